@@ -1,0 +1,12 @@
+#include "util/selftest/SelfTest.h"
+#include "util/selftest/Suites.h"
+
+namespace tevak2 {
+
+const SelfTestRow kSelfTests[] = {
+    {"testCoords", testCoords},
+};
+
+const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);
+
+} // namespace tevak2

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tevak2 {
+
+// Little-endian writer of the game's binary formats.
+struct ByteWriter {
+    std::vector<uint8_t> data;
+
+    void u8(uint8_t v) { data.push_back(v); }
+    void u16(uint16_t v);
+    void u32(uint32_t v);
+    void u64(uint64_t v);
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    void f32(float v);
+    // u16 byte length, then the bytes; longer strings are cut to 65,535 bytes
+    // so that the prefix always matches what follows.
+    void str(std::string_view s);
+};
+
+// Reader over a borrowed byte range. Never fails: a byte past the end reads
+// as 0 and does not advance, so callers check magic numbers and counts.
+struct ByteReader {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+
+    ByteReader() = default;
+    ByteReader(const uint8_t* d, size_t n) : data(d), size(n) {}
+    explicit ByteReader(const std::vector<uint8_t>& v) : data(v.data()), size(v.size()) {}
+
+    size_t remaining() const { return pos < size ? size - pos : 0; }
+
+    uint8_t u8();
+    uint16_t u16();
+    uint32_t u32();
+    int32_t i32() { return static_cast<int32_t>(u32()); }
+    uint64_t u64();
+    float f32();
+    std::string str();
+};
+
+// Replaces the file at path whole or not at all: temporary "<path>.tmp",
+// flush, fsync, rename, directory fsync. Creates missing parent folders.
+bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// Removes path when it is a symbolic link (never following it); errors ignored.
+void removeLinkedTemp(const std::string& path);
+
+} // namespace tevak2

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "block/BlockId.h"
+#include "util/AABB.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tevak2 {
+
+// The carved content of one chiseled_block cell: 16 x 16 x 16 sub-cells, each
+// empty (palette index 0) or one material. Stored in chunks as an immutable
+// shared value; an edit copies it.
+struct BitVolume {
+    static constexpr int kBits = 4096;
+
+    static constexpr int index(int x, int y, int z) { return x + (z << 4) + (y << 8); }
+
+    std::vector<BlockId> palette{BlockId::Air};
+    std::vector<uint8_t> bits = std::vector<uint8_t>(kBits, 0);
+    std::vector<uint16_t> counts{static_cast<uint16_t>(kBits)};
+    std::vector<AABB> boxes;
+    AABB bounds;
+
+    // Recounts, drops unused palette entries and refreshes boxes and bounds.
+    void rebuild();
+    int filled() const { return kBits - (counts.empty() ? kBits : counts[0]); }
+    BlockId soleMaterial() const;
+    std::vector<BlockId> materials() const;
+};
+
+namespace Chisel {
+// Appends the volume's self-delimiting byte form.
+void encode(const BitVolume& volume, std::vector<uint8_t>& out);
+// Reads one volume at pos; false (pos unchanged) on truncated or malformed bytes.
+bool decode(const uint8_t* data, size_t size, size_t& pos, BitVolume& out);
+} // namespace Chisel
+
+} // namespace tevak2

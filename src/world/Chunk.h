@@ -1,0 +1,174 @@
+#pragma once
+
+#include "block/BlockId.h"
+#include "world/ChunkPos.h"
+
+#include <glm/vec3.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace tevak2 {
+
+struct BitVolume;
+
+// 16 x 16 x 16 cells. Each per-cell array exists only while its cells differ;
+// cell index x + 16*z + 256*y. Writers hold the owning chunk's lock exclusively.
+struct ChunkSection {
+    static constexpr int VOL = 4096;
+
+    static constexpr int index(int x, int y, int z) { return x + (z << 4) + (y << 8); }
+
+    std::vector<BlockId> palette;            // empty: all air; one entry without idx: uniform
+    std::unique_ptr<uint8_t[]> idx;          // palette index of every cell, or absent
+    std::unique_ptr<uint16_t[]> wide;        // raw ids, only while more than 256 ids are live
+    std::unique_ptr<uint8_t[]> states;       // absent: every state 0
+    std::unique_ptr<uint8_t[]> skyLight;     // absent: every cell skyFill
+    std::unique_ptr<uint8_t[]> blockLight;   // absent: every cell blkFill
+    uint8_t skyFill = 15;
+    uint8_t blkFill = 0;
+    int32_t nonAir = 0;
+
+    ChunkSection() = default;
+    ChunkSection(const ChunkSection& other);
+    ChunkSection& operator=(const ChunkSection& other);
+    ChunkSection(ChunkSection&&) noexcept = default;
+    ChunkSection& operator=(ChunkSection&&) noexcept = default;
+
+    BlockId get(int x, int y, int z) const { return getIndex(index(x, y, z)); }
+    BlockId getIndex(int i) const
+    {
+        if (idx)
+            return palette[idx[i]];
+        if (wide)
+            return static_cast<BlockId>(wide[i]);
+        return palette.empty() ? BlockId::Air : palette[0];
+    }
+    uint8_t getState(int x, int y, int z) const { return states ? states[index(x, y, z)] : 0; }
+    uint8_t getSky(int x, int y, int z) const { return skyLight ? skyLight[index(x, y, z)] : skyFill; }
+    uint8_t getBlockLight(int x, int y, int z) const { return blockLight ? blockLight[index(x, y, z)] : blkFill; }
+    bool empty() const { return palette.empty(); }
+
+    void set(int x, int y, int z, BlockId id);
+    void setState(int x, int y, int z, uint8_t state);
+    void setBlocksFromRaw(const uint16_t* raw);
+    void compact();
+
+    void setSky(int x, int y, int z, uint8_t level);
+    void setBlockLight(int x, int y, int z, uint8_t level);
+    void fillSky(uint8_t level);
+    void fillBlockLight(uint8_t level);
+
+    // Resets to a new section: no blocks, no arrays, sky 15, block light 0.
+    void clear();
+};
+
+// One 16 x 16 x 256 column. Sections, chisels and removedChisels are guarded by
+// the chunk's lock; state is the only field read across threads without it.
+class Chunk {
+public:
+    static constexpr int NUM_SECTIONS = 16;
+    static constexpr size_t kMaxRemovedChisels = 32;
+
+    enum class State : uint8_t {
+        Empty = 0,
+        Generating = 1,
+        Generated = 2,
+        Stitched = 4,
+    };
+
+    explicit Chunk(ChunkPos pos);
+    ~Chunk();
+    Chunk(const Chunk&) = delete;
+    Chunk& operator=(const Chunk&) = delete;
+
+    // Chunk-local key of a cell: x + 16*z + 256*y.
+    static constexpr uint16_t cellKey(int x, int y, int z) { return static_cast<uint16_t>(x + (z << 4) + (y << 8)); }
+
+    ChunkPos pos() const { return m_pos; }
+    State state() const { return m_state.load(std::memory_order_acquire); }
+    void setState(State s) { m_state.store(s, std::memory_order_release); }
+
+    BlockId getBlock(int x, int y, int z) const
+    {
+        if (static_cast<unsigned>(y) > 255u)
+            return BlockId::Air;
+        return m_sections[y >> 4].get(x, y & 15, z);
+    }
+    uint8_t getBlockState(int x, int y, int z) const
+    {
+        if (static_cast<unsigned>(y) > 255u)
+            return 0;
+        return m_sections[y >> 4].getState(x, y & 15, z);
+    }
+    uint8_t getSky(int x, int y, int z) const { return m_sections[y >> 4].getSky(x, y & 15, z); }
+    uint8_t getBlockLight(int x, int y, int z) const { return m_sections[y >> 4].getBlockLight(x, y & 15, z); }
+
+    void setBlock(int x, int y, int z, BlockId id);
+    // Writes a state byte; the section's state array is created only for a non-zero state.
+    void setBlockState(int x, int y, int z, uint8_t state);
+
+    ChunkSection& section(int i) { return m_sections[i]; }
+    const ChunkSection& section(int i) const { return m_sections[i]; }
+
+    void compact();
+    void computeHeightmap();
+    uint16_t height(int x, int z) const { return m_heightmap[(z << 4) + x]; }
+    const uint16_t* heightmap() const { return m_heightmap; }
+
+    void addFluidSeed(const glm::ivec3& cell) { m_fluidSeeds.push_back(cell); }
+    std::vector<glm::ivec3> takeFluidSeeds() { return std::exchange(m_fluidSeeds, {}); }
+
+    using ChiselMap = std::unordered_map<uint16_t, std::shared_ptr<const BitVolume>>;
+    std::shared_ptr<const BitVolume> chisel(int x, int y, int z) const;
+    const ChiselMap& chisels() const { return m_chisels; }
+    // Stores a volume under a cell key, replacing any there, and bumps the revision.
+    void putChisel(uint16_t key, std::shared_ptr<const BitVolume> volume);
+    std::shared_ptr<const BitVolume> takeRemovedChisel(int x, int y, int z);
+    void clearChisels();
+
+    // Flags: written by the main thread (and a generation job before insertion).
+    bool dirty() const { return m_dirty.load(std::memory_order_relaxed); }
+    bool hasAuthoritativeData() const { return m_authoritative.load(std::memory_order_relaxed); }
+    bool meshDirty() const { return m_meshDirty.load(std::memory_order_relaxed); }
+    bool fluidMeshOnly() const { return m_fluidMeshOnly.load(std::memory_order_relaxed); }
+    void setDirty(bool v) { m_dirty.store(v, std::memory_order_relaxed); }
+    void setAuthoritative(bool v) { m_authoritative.store(v, std::memory_order_relaxed); }
+    void setMeshDirty(bool v) { m_meshDirty.store(v, std::memory_order_relaxed); }
+    void setFluidMeshOnly(bool v) { m_fluidMeshOnly.store(v, std::memory_order_relaxed); }
+    // A full, unthrottled remesh.
+    void markEdited();
+    // A remesh asked for by fluid changes only: throttled unless one is already pending.
+    void markFluidEdited();
+    double lastMeshTime() const { return m_lastMeshTime; }
+    void setLastMeshTime(double t) { m_lastMeshTime = t; }
+    bool fluidMeshDue(double now, double interval) const { return now - m_lastMeshTime >= interval; }
+
+    uint64_t geometryRevision() const { return m_geometryRevision.load(std::memory_order_relaxed); }
+    void bumpGeometryRevision() { m_geometryRevision.fetch_add(1, std::memory_order_relaxed); }
+
+    std::shared_mutex& mutex() const { return m_lock; }
+
+private:
+    ChunkPos m_pos;
+    std::atomic<State> m_state{State::Empty};
+    std::atomic<bool> m_dirty{false};
+    std::atomic<bool> m_authoritative{false};
+    std::atomic<bool> m_meshDirty{true};
+    std::atomic<bool> m_fluidMeshOnly{false};
+    double m_lastMeshTime = -1.0;
+    std::atomic<uint64_t> m_geometryRevision{0};
+    mutable std::shared_mutex m_lock;
+    std::vector<glm::ivec3> m_fluidSeeds;
+    ChunkSection m_sections[NUM_SECTIONS];
+    ChiselMap m_chisels;
+    std::vector<std::pair<uint16_t, std::shared_ptr<const BitVolume>>> m_removedChisels;
+    uint16_t m_heightmap[256] = {};
+};
+
+} // namespace tevak2
