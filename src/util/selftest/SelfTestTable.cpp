@@ -5,6 +5,10 @@ namespace tevak2 {
 
 const SelfTestRow kSelfTests[] = {
     {"testCoords", testCoords},
+    {"testRegistries", testRegistries},
+    {"testChunkWorld", testChunkWorld},
+    {"testPaletteSection", testPaletteSection},
+    {"testSaving", testSaving},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -5,5 +5,9 @@
 namespace tevak2 {
 
 void testCoords();
+void testRegistries();
+void testChunkWorld();
+void testPaletteSection();
+void testSaving();
 
 } // namespace tevak2

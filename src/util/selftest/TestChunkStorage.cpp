@@ -37,3 +37,17 @@ void testCoords()
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+void testChunkWorld()
+{
+    selftest::describe("chunk + world");
+}
+
+void testPaletteSection()
+{
+    selftest::describe("section palette");
+}
+
+} // namespace tevak2
