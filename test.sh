@@ -9,7 +9,8 @@ scripts/setup.sh
 jobs=$(nproc)
 
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build --output-on-failure -j "$jobs"
+# The graphics tests need a display: run the whole ctest inside a virtual one.
+xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
   -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libstb-dev
+  libglfw3-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

@@ -124,6 +124,9 @@ public:
     static bool explosionProof(BlockId id);
 
 private:
+    // Writes every row's own values; defined beside the table data.
+    static void fillRows();
+
     static BlockDef s_table[kBlockCount];
 };
 

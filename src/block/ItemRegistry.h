@@ -65,6 +65,9 @@ public:
     static ItemId fromResourceId(std::string_view text);
 
 private:
+    // Writes rows 448 to 978 from the item table data.
+    static void fillRows();
+
     static ItemDef s_table[items::Count];
     static const ItemDef s_none;
 };

@@ -26,7 +26,7 @@ struct ChunkSection {
 
     std::vector<BlockId> palette;            // empty: all air; one entry without idx: uniform
     std::unique_ptr<uint8_t[]> idx;          // palette index of every cell, or absent
-    std::unique_ptr<uint16_t[]> wide;        // raw ids, only while more than 256 ids are live
+    std::unique_ptr<uint16_t[]> wide;        // raw ids instead of idx once 256 entries cannot hold the live ids
     std::unique_ptr<uint8_t[]> states;       // absent: every state 0
     std::unique_ptr<uint8_t[]> skyLight;     // absent: every cell skyFill
     std::unique_ptr<uint8_t[]> blockLight;   // absent: every cell blkFill
@@ -58,6 +58,8 @@ struct ChunkSection {
     void setState(int x, int y, int z, uint8_t state);
     void setBlocksFromRaw(const uint16_t* raw);
     void compact();
+    // Moves the cells from idx to wide raw ids; palette keeps listing them.
+    void widen();
 
     void setSky(int x, int y, int z, uint8_t level);
     void setBlockLight(int x, int y, int z, uint8_t level);
@@ -141,10 +143,14 @@ public:
     void setAuthoritative(bool v) { m_authoritative.store(v, std::memory_order_relaxed); }
     void setMeshDirty(bool v) { m_meshDirty.store(v, std::memory_order_relaxed); }
     void setFluidMeshOnly(bool v) { m_fluidMeshOnly.store(v, std::memory_order_relaxed); }
-    // A full, unthrottled remesh.
+    // An edit of this chunk: dirty and authoritative, plus a full, unthrottled remesh.
     void markEdited();
-    // A remesh asked for by fluid changes only: throttled unless one is already pending.
+    // A fluid edit of this chunk: dirty and authoritative, plus a fluid remesh.
     void markFluidEdited();
+    // Remesh marks alone, for edge neighbours of an edit. A fluid remesh may be
+    // throttled, but never downgrades a remesh that is already pending.
+    void requestRemesh();
+    void requestFluidRemesh();
     double lastMeshTime() const { return m_lastMeshTime; }
     void setLastMeshTime(double t) { m_lastMeshTime = t; }
     bool fluidMeshDue(double now, double interval) const { return now - m_lastMeshTime >= interval; }

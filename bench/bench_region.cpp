@@ -1,0 +1,154 @@
+#include "world/Chunk.h"
+#include "world/RegionManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tevak2;
+
+namespace {
+
+// Roughly what the generator leaves: bedrock, stone below 60 with scattered
+// ores, a dirt and grass cap, air above.
+std::unique_ptr<Chunk> generatedLikeChunk(ChunkPos pos)
+{
+    auto c = std::make_unique<Chunk>(pos);
+    uint32_t h = static_cast<uint32_t>(pos.x * 73856093) ^ static_cast<uint32_t>(pos.z * 19349663) ^ 0x9E3779B9u;
+    auto next = [&h] {
+        h ^= h << 13;
+        h ^= h >> 17;
+        h ^= h << 5;
+        return h;
+    };
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x) {
+            c->setBlock(x, 0, z, BlockId::Bedrock);
+            for (int y = 1; y < 60; ++y) {
+                BlockId id = BlockId::Stone;
+                const uint32_t r = next() % 100;
+                if (r < 2)
+                    id = BlockId::CoalOre;
+                else if (r < 3)
+                    id = BlockId::IronOre;
+                else if (r < 4 && y < 16)
+                    id = BlockId::DiamondOre;
+                c->setBlock(x, y, z, id);
+            }
+            for (int y = 60; y < 63; ++y)
+                c->setBlock(x, y, z, BlockId::Dirt);
+            c->setBlock(x, 63, z, BlockId::Grass);
+        }
+    c->computeHeightmap();
+    return c;
+}
+
+struct ScratchFolder {
+    ScratchFolder()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "tevak2_bench_region_XXXXXX").string();
+        if (::mkdtemp(tmpl.data()) == nullptr)
+            std::abort();
+        path = tmpl;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+void BM_SerializeChunk(benchmark::State& state)
+{
+    auto c = generatedLikeChunk({3, 4});
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> rec = RegionManager::serializeChunk(*c);
+        bytes = rec.size();
+        benchmark::DoNotOptimize(rec.data());
+    }
+    state.counters["record_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SerializeChunk);
+
+void BM_DeserializeChunk(benchmark::State& state)
+{
+    auto c = generatedLikeChunk({3, 4});
+    const std::vector<uint8_t> rec = RegionManager::serializeChunk(*c);
+    Chunk target({3, 4});
+    for (auto _ : state) {
+        RegionManager::deserializeChunk(target, rec);
+        benchmark::DoNotOptimize(target.height(0, 0));
+    }
+}
+BENCHMARK(BM_DeserializeChunk);
+
+void BM_SaveRegionAndFlush(benchmark::State& state)
+{
+    ScratchFolder dir;
+    std::vector<std::unique_ptr<Chunk>> chunks;
+    for (int i = 0; i < 64; ++i)
+        chunks.push_back(generatedLikeChunk({i % 8, i / 8}));
+    RegionManager rm(dir.path);
+    for (auto _ : state) {
+        for (const auto& c : chunks)
+            rm.saveChunk(*c);
+        if (!rm.flushAndWait())
+            state.SkipWithError("region write failed");
+    }
+    state.SetItemsProcessed(state.iterations() * 64);
+}
+BENCHMARK(BM_SaveRegionAndFlush)->Unit(benchmark::kMillisecond);
+
+// Writes one region of 64 chunks so the load benchmarks have a file to read.
+void writeLoadFixture(const std::string& folder)
+{
+    RegionManager rm(folder);
+    for (int i = 0; i < 64; ++i)
+        rm.saveChunk(*generatedLikeChunk({i % 8, i / 8}));
+    rm.flush();
+}
+
+void BM_LoadChunkCached(benchmark::State& state)
+{
+    ScratchFolder dir;
+    writeLoadFixture(dir.path);
+    RegionManager rm(dir.path);
+    Chunk c({0, 0});
+    rm.loadChunk({0, 0}, c);
+    int i = 0;
+    for (auto _ : state) {
+        const ChunkPos pos{i % 8, (i / 8) % 8};
+        benchmark::DoNotOptimize(rm.loadChunk(pos, c));
+        ++i;
+    }
+}
+BENCHMARK(BM_LoadChunkCached);
+
+void BM_LoadChunkUncached(benchmark::State& state)
+{
+    ScratchFolder dir;
+    writeLoadFixture(dir.path);
+    Chunk c({0, 0});
+    for (auto _ : state) {
+        // A new manager has nothing cached: every load reads and parses the file.
+        state.PauseTiming();
+        auto rm = std::make_unique<RegionManager>(dir.path);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(rm->loadChunk({5, 5}, c));
+        state.PauseTiming();
+        rm.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadChunkUncached)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+// The program's single GLFW window, with an OpenGL 4.1 core context or with no
+// client API. Main thread only; callbacks run inside pollEvents.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct GLFWwindow;
+
+extern "C" void tevak2_set_dock_icon(const char* path);
+
+namespace tevak2 {
+
+class Window {
+public:
+    // Ends the program when GLFW or the window cannot be brought up.
+    Window(int width, int height, const std::string& title, bool vsync, bool gl, bool visible);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    bool shouldClose() const;
+    void setShouldClose(bool close);
+    void pollEvents();
+    void swapBuffers(); // OpenGL only
+    void setVsync(bool on); // OpenGL only: the swap interval
+    int refreshRate() const; // Hz of the monitor the window is on; 0 when unknown
+    void setFullscreen(bool on);
+    void setCursorCaptured(bool on);
+    void setCursorHidden(bool on);
+    void setIcon(const std::string& imagePath);
+    std::vector<std::string> consumeDroppedFiles();
+
+    static constexpr size_t kMaxDroppedFiles = 16;
+
+    GLFWwindow* handle = nullptr;
+    int32_t width = 0; // points
+    int32_t height = 0;
+    int32_t fbWidth = 0; // pixels
+    int32_t fbHeight = 0;
+    bool gl = false;
+    bool fullscreen = false;
+    bool cursorCaptured = false;
+    int32_t savedX = 0;
+    int32_t savedY = 0;
+    int32_t savedWidth = 0;
+    int32_t savedHeight = 0;
+    std::vector<std::string> droppedFiles;
+    std::string gpuName; // GL renderer string; empty without a GL context
+};
+
+} // namespace tevak2

@@ -1,0 +1,37 @@
+#include "world/GraveStore.h"
+
+#include <utility>
+
+namespace tevak2 {
+
+uint64_t positionKey(const glm::ivec3& pos)
+{
+    // Unsigned arithmetic: the offsets wrap instead of overflowing.
+    const uint64_t x = (static_cast<uint32_t>(pos.x) + 0x800000u) & 0xFFFFFFu;
+    const uint64_t z = (static_cast<uint32_t>(pos.z) + 0x800000u) & 0xFFFFFFu;
+    const uint64_t y = static_cast<uint32_t>(pos.y) & 511u;
+    return x | (z << 24) | (y << 48);
+}
+
+bool GraveStore::exists(const glm::ivec3& pos) const
+{
+    return m_graves.count(positionKey(pos)) != 0;
+}
+
+std::vector<ItemStack>* GraveStore::get(const glm::ivec3& pos)
+{
+    auto it = m_graves.find(positionKey(pos));
+    return it == m_graves.end() ? nullptr : &it->second;
+}
+
+void GraveStore::set(const glm::ivec3& pos, std::vector<ItemStack> items)
+{
+    m_graves[positionKey(pos)] = std::move(items);
+}
+
+size_t GraveStore::erase(const glm::ivec3& pos)
+{
+    return m_graves.erase(positionKey(pos));
+}
+
+} // namespace tevak2

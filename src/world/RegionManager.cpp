@@ -1,0 +1,535 @@
+#include "world/RegionManager.h"
+
+#include "util/Log.h"
+#include "util/Paths.h"
+#include "world/ByteIO.h"
+#include "world/Chisel.h"
+#include "world/Chunk.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint32_t kRegionMagic = 0x54325231; // "T2R1"
+constexpr uint16_t kRegionChunks = 1024;
+
+// Something that is not an empty region sits at the path but could not be read.
+bool unreadableFileAt(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode) || st.st_size > 0;
+}
+
+// A region file that could not be read whole is moved aside under a free name
+// before its region is written again, so nothing in it is lost for good.
+void keepDamagedFile(const std::string& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    std::string backup = path + ".damaged";
+    for (int n = 2; ::lstat(backup.c_str(), &st) == 0 && n < 1000; ++n)
+        backup = path + ".damaged-" + std::to_string(n);
+    if (::rename(path.c_str(), backup.c_str()) == 0)
+        logWarn("region: kept the damaged file as %s", backup.c_str());
+}
+constexpr off_t kMaxRegionFileBytes = 1073741824;
+constexpr int kSectionCells = ChunkSection::VOL;
+// More volumes than cells of a section are never read from one record.
+constexpr unsigned kMaxChiselVolumes = 4096;
+constexpr uint16_t kLegacySweetPotato1 = 71;
+constexpr uint16_t kLegacySweetPotato2 = 72;
+
+int64_t regionKey(int rx, int rz)
+{
+    return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(rx)) << 32) | static_cast<uint32_t>(rz));
+}
+
+int keyRx(int64_t key) { return static_cast<int32_t>(static_cast<uint64_t>(key) >> 32); }
+int keyRz(int64_t key) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(key))); }
+
+uint16_t chunkIndex(ChunkPos pos)
+{
+    return static_cast<uint16_t>((pos.x & 31) + 32 * (pos.z & 31));
+}
+
+// Appends maximal runs of one value: u16 length then the value's bytes.
+template <typename ValueAt, typename WriteValue>
+void writeRuns(ByteWriter& w, ValueAt valueAt, WriteValue writeValue)
+{
+    const size_t countAt = w.data.size();
+    w.u16(0);
+    uint16_t runs = 0;
+    int i = 0;
+    while (i < kSectionCells) {
+        const auto v = valueAt(i);
+        int j = i + 1;
+        while (j < kSectionCells && valueAt(j) == v)
+            ++j;
+        w.u16(static_cast<uint16_t>(j - i));
+        writeValue(v);
+        ++runs;
+        i = j;
+    }
+    w.data[countAt] = static_cast<uint8_t>(runs);
+    w.data[countAt + 1] = static_cast<uint8_t>(runs >> 8);
+}
+
+// Reads `count` runs into cells [0, 4096) in order: empty runs are skipped and
+// a run past the last cell is cut. Runs are consumed even when nothing is left
+// to fill, so the reader stays in step with the record.
+template <typename ReadValue, typename Fill>
+void readRuns(ByteReader& r, unsigned count, ReadValue readValue, Fill fill)
+{
+    int at = 0;
+    // Past the end every run reads as length 0, so stopping there changes nothing.
+    for (unsigned k = 0; k < count && r.remaining() > 0; ++k) {
+        const int len = r.u16();
+        const auto v = readValue();
+        if (len == 0 || at >= kSectionCells)
+            continue;
+        const int end = std::min(at + len, kSectionCells);
+        fill(at, end, v);
+        at = end;
+    }
+}
+
+} // namespace
+
+RegionManager::RegionManager(std::string folderPath) : folder(std::move(folderPath))
+{
+    paths::ensureDir(folder + "/region");
+    writer = std::thread(&RegionManager::writerLoop, this);
+}
+
+RegionManager::~RegionManager()
+{
+    {
+        std::lock_guard<std::mutex> lock(writeMtx);
+        stopping = true;
+    }
+    writeCv.notify_all();
+    if (writer.joinable())
+        writer.join();
+}
+
+std::string RegionManager::regionPath(int rx, int rz) const
+{
+    return folder + "/region/r." + std::to_string(rx) + "." + std::to_string(rz) + ".t2r";
+}
+
+std::vector<uint8_t> RegionManager::readRegionFile(int rx, int rz) const
+{
+    const std::string path = regionPath(rx, rz);
+    // Checked before opening: opening a fifo or device could block or have side effects.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::vector<uint8_t> bytes;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > kMaxRegionFileBytes) {
+        ::close(fd);
+        return {};
+    }
+    try {
+        bytes.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return {};
+    }
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got != bytes.size())
+        return {};
+    return bytes;
+}
+
+bool RegionManager::parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz)
+{
+    ByteReader r(bytes);
+    if (r.u32() != kRegionMagic) {
+        logWarn("bad region magic %d,%d", rx, rz);
+        return false;
+    }
+    const unsigned count = r.u16();
+    bool whole = true;
+    for (unsigned i = 0; i < count; ++i) {
+        if (r.remaining() < 6)
+            return false;
+        const uint16_t index = r.u16();
+        const uint32_t length = r.u32();
+        if (length > r.remaining()) {
+            logWarn("region %d,%d: entry %d is out of bounds, ignoring the rest", rx, rz, static_cast<int>(i));
+            return false;
+        }
+        // A bad chunk index costs only its own record: its length still leads to the next entry.
+        if (index >= kRegionChunks) {
+            logWarn("region %d,%d: entry %d names chunk %u, skipping it", rx, rz, static_cast<int>(i),
+                    static_cast<unsigned>(index));
+            r.pos += length;
+            whole = false;
+            continue;
+        }
+        const uint8_t* begin = bytes.data() + r.pos;
+        region.records[index].assign(begin, begin + length);
+        r.pos += length;
+    }
+    return whole;
+}
+
+std::vector<uint8_t> RegionManager::serializeChunk(const Chunk& chunk)
+{
+    ByteWriter w;
+    w.data.reserve(512);
+    const Chunk::ChiselMap& chisels = chunk.chisels();
+    w.u8(chisels.empty() ? 2 : 3);
+
+    for (int s = 0; s < Chunk::NUM_SECTIONS; ++s) {
+        const ChunkSection& sec = chunk.section(s);
+        if (sec.empty()) {
+            w.u8(0);
+            continue;
+        }
+        w.u8(1);
+        if (!sec.idx && !sec.wide) {
+            w.u16(1);
+            w.u16(static_cast<uint16_t>(kSectionCells));
+            w.u16(static_cast<uint16_t>(sec.palette[0]));
+        } else {
+            writeRuns(
+                w, [&](int i) { return sec.getIndex(i); }, [&](BlockId id) { w.u16(static_cast<uint16_t>(id)); });
+        }
+        const uint8_t* states = sec.states.get();
+        const bool anyState = states && std::any_of(states, states + kSectionCells, [](uint8_t v) { return v != 0; });
+        w.u8(anyState ? 1 : 0);
+        if (anyState)
+            writeRuns(
+                w, [&](int i) { return states[i]; }, [&](uint8_t v) { w.u8(v); });
+    }
+
+    if (!chisels.empty()) {
+        std::vector<uint16_t> keys;
+        keys.reserve(chisels.size());
+        for (const auto& [key, volume] : chisels)
+            if (volume)
+                keys.push_back(key);
+        std::sort(keys.begin(), keys.end());
+        // The count is 16 bits wide; the prefix must match the volumes that follow.
+        if (keys.size() > 0xFFFF)
+            keys.resize(0xFFFF);
+        w.u16(static_cast<uint16_t>(keys.size()));
+        for (uint16_t key : keys) {
+            w.u16(key);
+            Chisel::encode(*chisels.at(key), w.data);
+        }
+    }
+    return std::move(w.data);
+}
+
+void RegionManager::deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& bytes)
+{
+    ByteReader r(bytes);
+    const uint8_t version = r.u8();
+    chunk.bumpGeometryRevision();
+    chunk.setAuthoritative(true);
+    chunk.clearChisels();
+
+    uint16_t raw[kSectionCells];
+    uint8_t states[kSectionCells];
+    for (int s = 0; s < Chunk::NUM_SECTIONS; ++s) {
+        ChunkSection& sec = chunk.section(s);
+        sec.clear();
+        if (r.remaining() == 0 || r.u8() == 0)
+            continue;
+
+        std::fill(raw, raw + kSectionCells, static_cast<uint16_t>(BlockId::Air));
+        bool haveStates = false;
+        auto ensureStates = [&] {
+            if (!haveStates) {
+                std::fill(states, states + kSectionCells, uint8_t{0});
+                haveStates = true;
+            }
+        };
+
+        const unsigned blockRuns = r.u16();
+        readRuns(
+            r, blockRuns, [&] { return r.u16(); },
+            [&](int begin, int end, uint16_t id) {
+                uint8_t legacyState = 0;
+                if (id == kLegacySweetPotato1 || id == kLegacySweetPotato2) {
+                    legacyState = id == kLegacySweetPotato1 ? 1 : 2;
+                    id = static_cast<uint16_t>(BlockId::SweetPotatoCrop0);
+                } else if (id >= kBlockCount) {
+                    id = static_cast<uint16_t>(BlockId::Air);
+                }
+                std::fill(raw + begin, raw + end, id);
+                if (legacyState != 0) {
+                    ensureStates();
+                    std::fill(states + begin, states + end, legacyState);
+                }
+            });
+
+        if (version >= 2) {
+            if (r.remaining() < 3) {
+                r.u8();
+            } else if (r.u8() != 0) {
+                ensureStates();
+                const unsigned stateRuns = r.u16();
+                readRuns(
+                    r, stateRuns, [&] { return r.u8(); },
+                    [&](int begin, int end, uint8_t v) { std::fill(states + begin, states + end, v); });
+            }
+        }
+
+        sec.setBlocksFromRaw(raw);
+        if (haveStates) {
+            sec.states = std::make_unique<uint8_t[]>(kSectionCells);
+            std::memcpy(sec.states.get(), states, sizeof states);
+        }
+    }
+
+    if (version >= 3 && r.remaining() >= 2) {
+        const unsigned count = std::min<unsigned>(r.u16(), kMaxChiselVolumes);
+        for (unsigned k = 0; k < count && r.remaining() >= 2; ++k) {
+            const uint8_t zx = r.u8();
+            const uint8_t y = r.u8();
+            BitVolume volume;
+            size_t pos = r.pos;
+            if (!Chisel::decode(bytes.data(), bytes.size(), pos, volume))
+                break;
+            r.pos = pos;
+            const int x = zx & 15;
+            const int z = zx >> 4;
+            if (chunk.getBlock(x, y, z) == BlockId::ChiseledBlock && volume.filled() > 0)
+                chunk.putChisel(Chunk::cellKey(x, y, z), std::make_shared<const BitVolume>(std::move(volume)));
+        }
+    }
+
+    chunk.computeHeightmap();
+}
+
+RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& lock, int rx, int rz, bool& readFile)
+{
+    const int64_t key = regionKey(rx, rz);
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second.loaded) {
+        readFile = false;
+        return it->second;
+    }
+    readFile = true;
+    ++pendingReads[key];
+    lock.unlock();
+    std::vector<uint8_t> bytes = readRegionFile(rx, rz);
+    lock.lock();
+    auto pending = pendingReads.find(key);
+    if (--pending->second == 0)
+        pendingReads.erase(pending);
+    Region& region = cache[key];
+    // When another thread loaded it meanwhile, its records are at least as new as these bytes.
+    if (!region.loaded) {
+        if (!bytes.empty())
+            region.damaged = !parseRegionBytes(region, bytes, rx, rz);
+        else
+            region.damaged = unreadableFileAt(regionPath(rx, rz));
+        region.loaded = true;
+    }
+    return region;
+}
+
+bool RegionManager::loadChunk(ChunkPos pos, Chunk& chunk)
+{
+    const int rx = pos.x >> 5;
+    const int rz = pos.z >> 5;
+    std::vector<uint8_t> record;
+    {
+        std::unique_lock<std::mutex> lock(mtx);
+        bool readFile = false;
+        Region& region = fetchRegion(lock, rx, rz, readFile);
+        region.lastUse = ++useTick;
+        if (readFile)
+            evictColdRegions(regionKey(rx, rz));
+        auto it = region.records.find(chunkIndex(pos));
+        if (it == region.records.end())
+            return false;
+        record = it->second;
+    }
+    deserializeChunk(chunk, record);
+    return true;
+}
+
+void RegionManager::saveChunk(const Chunk& chunk)
+{
+    std::vector<uint8_t> record = serializeChunk(chunk);
+    const ChunkPos pos = chunk.pos();
+    const int rx = pos.x >> 5;
+    const int rz = pos.z >> 5;
+    std::unique_lock<std::mutex> lock(mtx);
+    bool readFile = false;
+    Region& region = fetchRegion(lock, rx, rz, readFile);
+    region.records[chunkIndex(pos)] = std::move(record);
+    region.dirty = true;
+    region.lastUse = ++useTick;
+    if (readFile)
+        evictColdRegions(regionKey(rx, rz));
+}
+
+void RegionManager::evictColdRegions(int64_t keep)
+{
+    if (cache.size() <= kMaxCachedRegions)
+        return;
+    std::lock_guard<std::mutex> writeLock(writeMtx);
+    const bool anyWrites = !inFlight.empty() || !failedWrites.empty();
+    while (cache.size() > kMaxCachedRegions) {
+        auto victim = cache.end();
+        for (auto it = cache.begin(); it != cache.end(); ++it) {
+            const Region& region = it->second;
+            if (it->first == keep || !region.loaded || region.dirty || pendingReads.count(it->first) != 0)
+                continue;
+            if (victim != cache.end() && region.lastUse >= victim->second.lastUse)
+                continue;
+            if (anyWrites) {
+                const std::string path = regionPath(keyRx(it->first), keyRz(it->first));
+                if (inFlight.count(path) != 0 || failedWrites.count(path) != 0)
+                    continue;
+            }
+            victim = it;
+        }
+        if (victim == cache.end())
+            return;
+        cache.erase(victim);
+    }
+}
+
+void RegionManager::flush()
+{
+    std::vector<WriteJob> jobs;
+    std::unique_lock<std::mutex> lock(mtx);
+    for (auto& [key, region] : cache) {
+        if (!region.dirty)
+            continue;
+        size_t total = 6;
+        for (const auto& [index, record] : region.records)
+            total += 6 + record.size();
+        ByteWriter w;
+        w.data.reserve(total);
+        w.u32(kRegionMagic);
+        w.u16(static_cast<uint16_t>(region.records.size()));
+        for (const auto& [index, record] : region.records) {
+            w.u16(index);
+            w.u32(static_cast<uint32_t>(record.size()));
+            w.data.insert(w.data.end(), record.begin(), record.end());
+        }
+        jobs.push_back({regionPath(keyRx(key), keyRz(key)), std::move(w.data), region.damaged});
+        region.dirty = false;
+        region.damaged = false;
+    }
+    if (jobs.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> writeLock(writeMtx);
+        for (WriteJob& job : jobs) {
+            ++inFlight[job.path];
+            writeQueue.push_back(std::move(job));
+        }
+    }
+    lock.unlock();
+    writeCv.notify_all();
+}
+
+void RegionManager::queueFailedWrites()
+{
+    for (const auto& [path, bytes] : failedWrites) {
+        ++inFlight[path];
+        writeQueue.push_back({path, bytes, false});
+    }
+}
+
+bool RegionManager::flushAndWait()
+{
+    flush();
+    std::unique_lock<std::mutex> lock(writeMtx);
+    auto idle = [this] { return writeQueue.empty() && !writing; };
+    writeCv.wait(lock, idle);
+    if (!failedWrites.empty()) {
+        queueFailedWrites();
+        writeCv.notify_all();
+        writeCv.wait(lock, idle);
+    }
+    return failedWrites.empty();
+}
+
+bool RegionManager::writesSettled()
+{
+    std::lock_guard<std::mutex> lock(writeMtx);
+    if (!writeQueue.empty() || writing)
+        return false;
+    if (failedWrites.empty() || retried) {
+        retried = false;
+        return true;
+    }
+    queueFailedWrites();
+    retried = true;
+    writeCv.notify_all();
+    return false;
+}
+
+size_t RegionManager::cachedRegions() const
+{
+    std::lock_guard<std::mutex> lock(mtx);
+    return cache.size();
+}
+
+void RegionManager::writerLoop()
+{
+    std::unique_lock<std::mutex> lock(writeMtx);
+    for (;;) {
+        writeCv.wait(lock, [this] { return stopping || !writeQueue.empty(); });
+        if (writeQueue.empty())
+            return;
+        WriteJob job = std::move(writeQueue.front());
+        writeQueue.pop_front();
+        writing = true;
+        lock.unlock();
+        if (job.keepOld)
+            keepDamagedFile(job.path);
+        const bool ok = atomicFileWrite(job.path, job.bytes);
+        if (!ok)
+            logWarn("region: failed to write %s", job.path.c_str());
+        lock.lock();
+        writing = false;
+        auto it = inFlight.find(job.path);
+        if (it != inFlight.end() && --it->second <= 0)
+            inFlight.erase(it);
+        if (ok)
+            failedWrites.erase(job.path);
+        else
+            failedWrites[job.path] = std::move(job.bytes);
+        writeCv.notify_all();
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "world/ChunkPos.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace tevak2 {
+
+class Chunk;
+
+// The chunks of one dimension on disk: one file per 32 x 32 chunk region,
+// parsed regions cached in memory, files written whole by a writer thread.
+// Lock order: mtx before writeMtx; the writer thread takes only writeMtx.
+class RegionManager {
+public:
+    static constexpr size_t kMaxCachedRegions = 24;
+
+    struct Region {
+        bool loaded = false; // the file was read, or found missing
+        bool dirty = false;  // records changed since the last flush
+        bool damaged = false; // its file could not be read whole: keep it aside before overwriting
+        uint64_t lastUse = 0;
+        std::unordered_map<uint16_t, std::vector<uint8_t>> records; // chunk index -> chunk record
+    };
+
+    struct WriteJob {
+        std::string path;
+        std::vector<uint8_t> bytes; // a whole file image
+        bool keepOld = false;       // move the existing file aside first
+    };
+
+    explicit RegionManager(std::string folder);
+    // Lets the writer drain its queue; regions still dirty in memory are not flushed.
+    ~RegionManager();
+    RegionManager(const RegionManager&) = delete;
+    RegionManager& operator=(const RegionManager&) = delete;
+
+    std::string regionPath(int rx, int rz) const;
+    // The whole file when it is a regular file of at most 1 GiB; empty otherwise.
+    std::vector<uint8_t> readRegionFile(int rx, int rz) const;
+    // Fills the region's records from a file image; false when part of the file
+    // could not be understood (records read before and around the damage are kept).
+    static bool parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz);
+
+    // The chunk record shared by region files and the chunk transfer. No lock is
+    // taken: the caller keeps the chunk from being edited (serialize) or owns it
+    // privately or exclusively (deserialize).
+    static std::vector<uint8_t> serializeChunk(const Chunk& chunk);
+    static void deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& bytes);
+
+    // Any thread. True when a record for pos was found and decoded into chunk;
+    // otherwise the chunk is left untouched.
+    bool loadChunk(ChunkPos pos, Chunk& chunk);
+    // Stores the chunk's record in memory; nothing reaches the disk before a flush.
+    void saveChunk(const Chunk& chunk);
+    // Queues a whole-file image of every dirty region and returns at once.
+    void flush();
+    // Flushes and waits for the writer, retrying failed writes once; true when none failed.
+    bool flushAndWait();
+    // Non-blocking: true once the queue is written; retries failures once per settle.
+    bool writesSettled();
+    size_t cachedRegions() const;
+
+private:
+    // The loaded region (rx, rz), created and read from its file when it is not
+    // cached; the file is read with the lock released. mtx held on entry and exit.
+    Region& fetchRegion(std::unique_lock<std::mutex>& lock, int rx, int rz, bool& readFile);
+    // Keeps the cache at or below kMaxCachedRegions where it can; mtx held.
+    void evictColdRegions(int64_t keep);
+    void queueFailedWrites();
+    void writerLoop();
+
+    std::string folder;
+
+    mutable std::mutex mtx;
+    std::unordered_map<int64_t, Region> cache; // guarded by mtx
+    uint64_t useTick = 0;                      // guarded by mtx
+    // Regions whose file some thread is reading without mtx; never evicted
+    // meanwhile, so a read that began before a write cannot bring back old bytes.
+    std::unordered_map<int64_t, int> pendingReads; // guarded by mtx
+
+    std::thread writer;
+
+    std::mutex writeMtx;
+    std::condition_variable writeCv;
+    std::deque<WriteJob> writeQueue;                                   // guarded by writeMtx
+    bool stopping = false;                                             // guarded by writeMtx
+    bool writing = false;                                              // guarded by writeMtx
+    bool retried = false;                                              // guarded by writeMtx
+    std::unordered_map<std::string, std::vector<uint8_t>> failedWrites; // guarded by writeMtx
+    std::unordered_map<std::string, int> inFlight;                     // guarded by writeMtx
+};
+
+} // namespace tevak2

@@ -1,0 +1,260 @@
+#include "util/Paths.h"
+#include "world/ByteIO.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tevak2;
+
+namespace {
+
+std::vector<uint8_t> bytesOf(std::initializer_list<int> v)
+{
+    std::vector<uint8_t> out;
+    for (int b : v)
+        out.push_back(static_cast<uint8_t>(b));
+    return out;
+}
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& p, const std::string& text)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+class ByteIOFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "tevak2_byteio_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        // Restore permissions a test may have taken away so the folder can be removed.
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_directory(ec) && !it->is_symlink(ec))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir, ec);
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST(ByteWriter, IntegersAreLittleEndianAndReadBack)
+{
+    ByteWriter w;
+    w.u8(0xAB);
+    w.u16(0x1234);
+    w.u32(0xDEADBEEF);
+    w.u64(0x0102030405060708ull);
+    w.i32(-2);
+    w.f32(1.0f);
+    EXPECT_EQ(w.data, bytesOf({0xAB, 0x34, 0x12, 0xEF, 0xBE, 0xAD, 0xDE, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03,
+                               0x02, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F}));
+
+    ByteReader r(w.data);
+    EXPECT_EQ(r.u8(), 0xAB);
+    EXPECT_EQ(r.u16(), 0x1234);
+    EXPECT_EQ(r.u32(), 0xDEADBEEFu);
+    EXPECT_EQ(r.u64(), 0x0102030405060708ull);
+    EXPECT_EQ(r.i32(), -2);
+    EXPECT_EQ(r.f32(), 1.0f);
+    EXPECT_EQ(r.remaining(), 0u);
+}
+
+TEST(ByteWriter, StringsCarryA16BitPrefix)
+{
+    ByteWriter w;
+    w.str("");
+    EXPECT_EQ(w.data, bytesOf({0, 0}));
+
+    w.data.clear();
+    w.str("abc");
+    EXPECT_EQ(w.data, bytesOf({3, 0, 'a', 'b', 'c'}));
+}
+
+TEST(ByteWriter, OverlongStringIsCutSoPrefixAndBytesAgree)
+{
+    for (size_t len : {size_t{65535}, size_t{65536}, size_t{70000}}) {
+        std::string s(len, 'x');
+        s[0] = 'a';
+        ByteWriter w;
+        w.str(s);
+        w.u8(0x7E); // what follows must still be found where it belongs
+        ASSERT_EQ(w.data.size(), 2u + 65535u + 1u) << len;
+        EXPECT_EQ(w.data[0], 0xFF);
+        EXPECT_EQ(w.data[1], 0xFF);
+
+        ByteReader r(w.data);
+        const std::string back = r.str();
+        EXPECT_EQ(back.size(), 65535u);
+        EXPECT_EQ(back, s.substr(0, 65535));
+        EXPECT_EQ(r.u8(), 0x7E);
+    }
+}
+
+TEST(ByteReader, OverrunReadsZerosAndStaysAtTheEnd)
+{
+    const auto three = bytesOf({0x11, 0x22, 0x33});
+    ByteReader r(three);
+    EXPECT_EQ(r.u32(), 0x332211u);
+    EXPECT_EQ(r.pos, 3u);
+    EXPECT_EQ(r.u8(), 0);
+    EXPECT_EQ(r.u16(), 0);
+    EXPECT_EQ(r.u32(), 0u);
+    EXPECT_EQ(r.u64(), 0u);
+    EXPECT_EQ(r.str(), "");
+    EXPECT_EQ(r.pos, 3u);
+
+    // u32 with two bytes left: those two as the low half.
+    const auto six = bytesOf({1, 2, 3, 4, 0xCD, 0xAB});
+    ByteReader r2(six);
+    EXPECT_EQ(r2.u32(), 0x04030201u);
+    EXPECT_EQ(r2.u32(), 0xABCDu);
+    EXPECT_EQ(r2.pos, 6u);
+
+    ByteReader empty;
+    EXPECT_EQ(empty.u64(), 0u);
+    EXPECT_EQ(empty.remaining(), 0u);
+}
+
+TEST(ByteReader, StringShorterThanItsPrefixReturnsWhatIsLeft)
+{
+    const auto bytes = bytesOf({5, 0, 'h', 'i'});
+    ByteReader r(bytes);
+    EXPECT_EQ(r.str(), "hi");
+    EXPECT_EQ(r.pos, 4u);
+
+    // A prefix cut in half reads as a length of its one byte, with no bytes behind it.
+    const auto half = bytesOf({9});
+    ByteReader r2(half);
+    EXPECT_EQ(r2.str(), "");
+    EXPECT_EQ(r2.pos, 1u);
+}
+
+TEST_F(ByteIOFiles, AtomicWriteCreatesParentsAndLeavesNoTemp)
+{
+    const fs::path target = dir / "a" / "b" / "c" / "file.bin";
+    ASSERT_TRUE(atomicFileWrite(target.string(), bytesOf("first")));
+    EXPECT_EQ(readFile(target), "first");
+    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+
+    ASSERT_TRUE(atomicFileWrite(target.string(), bytesOf("second, longer")));
+    EXPECT_EQ(readFile(target), "second, longer");
+    ASSERT_TRUE(atomicFileWrite(target.string(), {}));
+    EXPECT_EQ(fs::file_size(target), 0u);
+    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+}
+
+TEST_F(ByteIOFiles, AtomicWriteNeverWritesThroughALinkAtTheTempName)
+{
+    const fs::path victim = dir / "victim.txt";
+    const fs::path target = dir / "save.dat";
+    writeFile(victim, "precious");
+    fs::create_symlink(victim, target.string() + ".tmp");
+
+    ASSERT_TRUE(atomicFileWrite(target.string(), bytesOf("new content")));
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(readFile(target), "new content");
+    EXPECT_FALSE(fs::is_symlink(target));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(target.string() + ".tmp")));
+
+    // A dangling link is removed as well, not used to create its target.
+    const fs::path nowhere = dir / "nowhere.txt";
+    fs::create_symlink(nowhere, target.string() + ".tmp");
+    ASSERT_TRUE(atomicFileWrite(target.string(), bytesOf("again")));
+    EXPECT_FALSE(fs::exists(nowhere));
+    EXPECT_EQ(readFile(target), "again");
+}
+
+TEST_F(ByteIOFiles, AtomicWriteFailureLeavesTheTargetWhole)
+{
+    // The target is a folder with something in it: the rename cannot replace it.
+    const fs::path folderTarget = dir / "occupied";
+    fs::create_directories(folderTarget);
+    writeFile(folderTarget / "inside.txt", "keep me");
+    EXPECT_FALSE(atomicFileWrite(folderTarget.string(), bytesOf("x")));
+    ASSERT_TRUE(fs::is_directory(folderTarget));
+    EXPECT_EQ(readFile(folderTarget / "inside.txt"), "keep me");
+
+    // A file stands where a parent folder should be.
+    const fs::path blocker = dir / "blocker";
+    writeFile(blocker, "plain file");
+    EXPECT_FALSE(atomicFileWrite((blocker / "sub" / "f.bin").string(), bytesOf("x")));
+    EXPECT_EQ(readFile(blocker), "plain file");
+
+    // The temporary name is taken by a folder: nothing can be written, the target keeps its bytes.
+    const fs::path target = dir / "level.dat";
+    writeFile(target, "old level");
+    fs::create_directories(target.string() + ".tmp");
+    EXPECT_FALSE(atomicFileWrite(target.string(), bytesOf("new level")));
+    EXPECT_EQ(readFile(target), "old level");
+}
+
+TEST_F(ByteIOFiles, AtomicWriteIntoUnwritableFolderFails)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root";
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    const fs::path target = locked / "file.bin";
+    writeFile(target, "old");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(atomicFileWrite(target.string(), bytesOf("new")));
+    EXPECT_EQ(readFile(target), "old");
+}
+
+TEST_F(ByteIOFiles, RemoveLinkedTempRemovesOnlyLinks)
+{
+    const fs::path file = dir / "file.tmp";
+    writeFile(file, "data");
+    removeLinkedTemp(file.string());
+    EXPECT_EQ(readFile(file), "data");
+
+    const fs::path link = dir / "link.tmp";
+    fs::create_symlink(file, link);
+    removeLinkedTemp(link.string());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_EQ(readFile(file), "data");
+
+    removeLinkedTemp((dir / "missing.tmp").string());
+}
+
+TEST_F(ByteIOFiles, EnsureDirCreatesParentsAndReportsFailure)
+{
+    const fs::path nested = dir / "x" / "y" / "z";
+    EXPECT_TRUE(paths::ensureDir(nested.string()));
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_TRUE(paths::ensureDir(nested.string()));
+
+    const fs::path file = dir / "plain";
+    writeFile(file, "f");
+    EXPECT_FALSE(paths::ensureDir(file.string()));
+    EXPECT_FALSE(paths::ensureDir((file / "below").string()));
+}

@@ -1,0 +1,813 @@
+#include "world/ByteIO.h"
+#include "world/Chisel.h"
+#include "world/Chunk.h"
+#include "world/RegionManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <latch>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace tevak2;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class RegionFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = (fs::temp_directory_path() / "tevak2_region_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string folder() const { return dir.string(); }
+    std::string regionFile(int rx, int rz) const
+    {
+        return (dir / "region" / ("r." + std::to_string(rx) + "." + std::to_string(rz) + ".t2r")).string();
+    }
+    fs::path dir;
+};
+
+Bytes readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void putRuns(ByteWriter& w, const std::vector<std::pair<int, int>>& runs, bool wideValues)
+{
+    w.u16(static_cast<uint16_t>(runs.size()));
+    for (auto [len, value] : runs) {
+        w.u16(static_cast<uint16_t>(len));
+        if (wideValues)
+            w.u16(static_cast<uint16_t>(value));
+        else
+            w.u8(static_cast<uint8_t>(value));
+    }
+}
+
+// A version 2 record whose section 0 holds the given block and state runs; all other sections absent.
+Bytes sectionZeroRecord(const std::vector<std::pair<int, int>>& blockRuns,
+                        const std::vector<std::pair<int, int>>& stateRuns = {})
+{
+    ByteWriter w;
+    w.u8(2);
+    w.u8(1);
+    putRuns(w, blockRuns, true);
+    w.u8(stateRuns.empty() ? 0 : 1);
+    if (!stateRuns.empty())
+        putRuns(w, stateRuns, false);
+    for (int s = 1; s < Chunk::NUM_SECTIONS; ++s)
+        w.u8(0);
+    return std::move(w.data);
+}
+
+struct Entry {
+    int index;
+    Bytes record;
+};
+
+Bytes regionImage(const std::vector<Entry>& entries, uint32_t magic = 0x54325231)
+{
+    ByteWriter w;
+    w.u32(magic);
+    w.u16(static_cast<uint16_t>(entries.size()));
+    for (const Entry& e : entries) {
+        w.u16(static_cast<uint16_t>(e.index));
+        w.u32(static_cast<uint32_t>(e.record.size()));
+        w.data.insert(w.data.end(), e.record.begin(), e.record.end());
+    }
+    return std::move(w.data);
+}
+
+std::shared_ptr<const BitVolume> carvedVolume(BlockId material, int carvedLayers)
+{
+    BitVolume v;
+    v.palette = {BlockId::Air, material, BlockId::Glass};
+    for (int i = 0; i < BitVolume::kBits; ++i)
+        v.bits[i] = (i >> 8) < carvedLayers ? 0 : ((i & 1) ? 1 : 2);
+    v.rebuild();
+    return std::make_shared<const BitVolume>(std::move(v));
+}
+
+// A chunk exercising every part of the record: uniform, indexed and wide
+// sections, states (including an array of zeros), gaps and chisel volumes.
+std::unique_ptr<Chunk> richChunk(ChunkPos pos, int seed)
+{
+    auto c = std::make_unique<Chunk>(pos);
+    std::mt19937 rng(static_cast<uint32_t>(seed));
+    for (int y = 0; y < 16; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                c->setBlock(x, y, z, BlockId::Stone);
+    for (int y = 16; y < 60; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                c->setBlock(x, y, z, (rng() % 7 == 0) ? static_cast<BlockId>(rng() % 30) : BlockId::Dirt);
+    // Every id of the table but the two legacy crop ids, which a read converts.
+    auto anyId = [](int n) {
+        const int id = 1 + n % (kBlockCount - 3);
+        return static_cast<BlockId>(id < 71 ? id : id + 2);
+    };
+    // More than 256 different ids in one section.
+    for (int i = 0; i < 4096; ++i)
+        c->setBlock(i & 15, 80 + (i >> 8), (i >> 4) & 15, anyId(i * 7 + seed));
+    for (int i = 0; i < 200; ++i)
+        c->setBlockState(static_cast<int>(rng() % 16), 16 + static_cast<int>(rng() % 40), static_cast<int>(rng() % 16),
+                         static_cast<uint8_t>(1 + rng() % 255));
+    c->setBlockState(3, 100, 3, 9);
+    c->setBlockState(3, 100, 3, 0);
+    c->setBlock(4, 200, 4, BlockId::Glass);
+    const int chiselCells[][3] = {{1, 70, 2}, {15, 0, 15}, {0, 255, 0}, {7, 130, 9}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& p = chiselCells[i];
+        c->setBlock(p[0], p[1], p[2], BlockId::ChiseledBlock);
+        c->putChisel(Chunk::cellKey(p[0], p[1], p[2]), carvedVolume(i % 2 ? BlockId::Planks : BlockId::Stone, 1 + i));
+    }
+    c->computeHeightmap();
+    return c;
+}
+
+void expectSameCells(const Chunk& a, const Chunk& b)
+{
+    int blockDiffs = 0;
+    int stateDiffs = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x) {
+                blockDiffs += a.getBlock(x, y, z) != b.getBlock(x, y, z);
+                stateDiffs += a.getBlockState(x, y, z) != b.getBlockState(x, y, z);
+            }
+    EXPECT_EQ(blockDiffs, 0);
+    EXPECT_EQ(stateDiffs, 0);
+}
+
+// What no record may produce, however damaged: ids outside the table, or a
+// volume on a cell that is not chiseled_block, or an empty volume.
+void expectSane(const Chunk& c)
+{
+    int badIds = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                badIds += static_cast<int>(c.getBlock(x, y, z)) >= kBlockCount;
+    EXPECT_EQ(badIds, 0);
+    for (const auto& [key, volume] : c.chisels()) {
+        ASSERT_NE(volume, nullptr);
+        EXPECT_EQ(c.getBlock(key & 15, key >> 8, (key >> 4) & 15), BlockId::ChiseledBlock);
+        EXPECT_GT(volume->filled(), 0);
+    }
+}
+
+} // namespace
+
+TEST(ChunkRecord, OneStoneBlockEncodesExactly)
+{
+    Chunk c({0, 0});
+    c.setBlock(3, 5, 7, BlockId::Stone);
+    const int cell = 3 + 16 * 7 + 256 * 5;
+
+    ByteWriter expect;
+    expect.u8(2);
+    expect.u8(1);
+    expect.u16(3);
+    expect.u16(static_cast<uint16_t>(cell));
+    expect.u16(0);
+    expect.u16(1);
+    expect.u16(1);
+    expect.u16(static_cast<uint16_t>(4096 - cell - 1));
+    expect.u16(0);
+    expect.u8(0);
+    for (int s = 1; s < 16; ++s)
+        expect.u8(0);
+    EXPECT_EQ(RegionManager::serializeChunk(c), expect.data);
+
+    // A uniform section is a single run of 4096.
+    Chunk full({0, 0});
+    for (int i = 0; i < 4096; ++i)
+        full.setBlock(i & 15, 16 + (i >> 8), (i >> 4) & 15, BlockId::Dirt);
+    const Bytes rec = RegionManager::serializeChunk(full);
+    const Bytes uniform{2, 0, 1, 1, 0, 0x00, 0x10, 3, 0, 0};
+    ASSERT_GE(rec.size(), uniform.size());
+    EXPECT_TRUE(std::equal(uniform.begin(), uniform.end(), rec.begin()));
+    EXPECT_EQ(rec.size(), 1u + 1u + 8u + 14u);
+}
+
+TEST(ChunkRecord, RoundTripIsByteIdentical)
+{
+    for (int seed = 1; seed <= 3; ++seed) {
+        auto src = richChunk({-5, 7}, seed);
+        const Bytes first = RegionManager::serializeChunk(*src);
+        ASSERT_EQ(first[0], 3);
+
+        Chunk copy({-5, 7});
+        copy.setBlock(9, 250, 9, BlockId::Obsidian);
+        RegionManager::deserializeChunk(copy, first);
+        expectSameCells(*src, copy);
+        EXPECT_EQ(copy.chisels().size(), src->chisels().size());
+        for (const auto& [key, volume] : src->chisels()) {
+            auto it = copy.chisels().find(key);
+            ASSERT_NE(it, copy.chisels().end());
+            EXPECT_EQ(it->second->bits, volume->bits);
+            EXPECT_EQ(it->second->palette, volume->palette);
+        }
+        EXPECT_TRUE(copy.hasAuthoritativeData());
+        EXPECT_FALSE(copy.dirty());
+        for (int i = 0; i < 256; ++i)
+            EXPECT_EQ(copy.heightmap()[i], src->heightmap()[i]);
+        EXPECT_EQ(RegionManager::serializeChunk(copy), first);
+    }
+
+    // Without volumes the record is version 2 and round-trips the same way.
+    Chunk plain({0, 0});
+    plain.setBlock(0, 0, 0, BlockId::Bedrock);
+    plain.setBlockState(0, 0, 0, 4);
+    const Bytes rec = RegionManager::serializeChunk(plain);
+    EXPECT_EQ(rec[0], 2);
+    Chunk back({0, 0});
+    RegionManager::deserializeChunk(back, rec);
+    EXPECT_EQ(back.getBlockState(0, 0, 0), 4);
+    EXPECT_EQ(RegionManager::serializeChunk(back), rec);
+}
+
+TEST(ChunkRecord, UnknownAndLegacyIdsAreMapped)
+{
+    // 10 cells of 71, 5 of 72, one of 500, one of 448, the rest stone.
+    const Bytes rec = sectionZeroRecord({{10, 71}, {5, 72}, {1, 500}, {1, 448}, {4079, 1}});
+    Chunk c({0, 0});
+    RegionManager::deserializeChunk(c, rec);
+    auto at = [&](int i) { return c.getBlock(i & 15, i >> 8, (i >> 4) & 15); };
+    auto stateAt = [&](int i) { return c.getBlockState(i & 15, i >> 8, (i >> 4) & 15); };
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(at(i), BlockId::SweetPotatoCrop0) << i;
+        EXPECT_EQ(stateAt(i), 1) << i;
+    }
+    for (int i = 10; i < 15; ++i) {
+        EXPECT_EQ(at(i), BlockId::SweetPotatoCrop0) << i;
+        EXPECT_EQ(stateAt(i), 2) << i;
+    }
+    EXPECT_EQ(at(15), BlockId::Air);
+    EXPECT_EQ(at(16), BlockId::Air);
+    EXPECT_EQ(at(17), BlockId::Stone);
+    EXPECT_EQ(stateAt(17), 0);
+    EXPECT_EQ(at(4095), BlockId::Stone);
+
+    // Stored states are laid over the converted ones; cells no state run reaches keep theirs.
+    const Bytes withStates = sectionZeroRecord({{10, 71}, {4086, 1}}, {{3, 9}});
+    Chunk s({0, 0});
+    RegionManager::deserializeChunk(s, withStates);
+    EXPECT_EQ(s.getBlockState(0, 0, 0), 9);
+    EXPECT_EQ(s.getBlockState(2, 0, 0), 9);
+    EXPECT_EQ(s.getBlockState(3, 0, 0), 1);
+    EXPECT_EQ(s.getBlockState(9, 0, 0), 1);
+    EXPECT_EQ(s.getBlockState(10, 0, 0), 0);
+}
+
+TEST(ChunkRecord, RunsAreSkippedCutAndBounded)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> runs;
+        int stoneCells; // cells 0..stoneCells-1 are stone, the rest air
+    };
+    const Case cases[] = {
+        {"empty runs are skipped", {{0, 3}, {100, 1}, {0, 4}}, 100},
+        {"a run past the last cell is cut", {{4000, 1}, {500, 1}}, 4096},
+        {"runs after the last cell change nothing", {{4096, 1}, {10, 3}, {65535, 4}}, 4096},
+        {"short runs leave air", {{7, 1}}, 7},
+        {"no runs at all", {}, 0},
+    };
+    for (const Case& tc : cases) {
+        Chunk c({0, 0});
+        RegionManager::deserializeChunk(c, sectionZeroRecord(tc.runs));
+        int wrong = 0;
+        for (int i = 0; i < 4096; ++i)
+            wrong += c.getBlock(i & 15, i >> 8, (i >> 4) & 15) != (i < tc.stoneCells ? BlockId::Stone : BlockId::Air);
+        EXPECT_EQ(wrong, 0) << tc.name;
+        EXPECT_TRUE(c.section(1).empty()) << tc.name;
+    }
+
+    // A run count far beyond the bytes present ends with the bytes.
+    ByteWriter w;
+    w.u8(2);
+    w.u8(1);
+    w.u16(65535);
+    w.u16(5);
+    w.u16(1);
+    Chunk c({0, 0});
+    RegionManager::deserializeChunk(c, w.data);
+    EXPECT_EQ(c.getBlock(4, 0, 0), BlockId::Stone);
+    EXPECT_EQ(c.getBlock(5, 0, 0), BlockId::Air);
+    EXPECT_TRUE(c.section(15).empty());
+}
+
+TEST(ChunkRecord, ReadingReplacesEverythingAndEmptyRecordClears)
+{
+    Chunk c({2, 2});
+    c.setBlock(1, 1, 1, BlockId::Stone);
+    c.setBlockState(1, 1, 1, 5);
+    c.setBlock(2, 2, 2, BlockId::ChiseledBlock);
+    c.putChisel(Chunk::cellKey(2, 2, 2), carvedVolume(BlockId::Stone, 2));
+    const uint64_t before = c.geometryRevision();
+    RegionManager::deserializeChunk(c, {});
+    EXPECT_GT(c.geometryRevision(), before);
+    EXPECT_TRUE(c.hasAuthoritativeData());
+    EXPECT_TRUE(c.chisels().empty());
+    for (int s = 0; s < Chunk::NUM_SECTIONS; ++s)
+        EXPECT_TRUE(c.section(s).empty()) << s;
+    EXPECT_EQ(c.getBlockState(1, 1, 1), 0);
+    EXPECT_EQ(c.height(1, 1), 0);
+}
+
+TEST(ChunkRecord, ChiselVolumesNeedAChiseledCellAndContent)
+{
+    Chunk src({0, 0});
+    src.setBlock(1, 2, 3, BlockId::ChiseledBlock);
+    src.setBlock(4, 5, 6, BlockId::ChiseledBlock);
+    src.putChisel(Chunk::cellKey(1, 2, 3), carvedVolume(BlockId::Stone, 3));
+    src.putChisel(Chunk::cellKey(4, 5, 6), carvedVolume(BlockId::Planks, 16)); // carved away entirely
+    Bytes rec = RegionManager::serializeChunk(src);
+    ASSERT_EQ(rec[0], 3);
+
+    Chunk ok({0, 0});
+    RegionManager::deserializeChunk(ok, rec);
+    ASSERT_EQ(ok.chisels().size(), 1u);
+    EXPECT_NE(ok.chisel(1, 2, 3), nullptr);
+    EXPECT_EQ(ok.chisel(4, 5, 6), nullptr);
+
+    // The same record with the cell's block changed to stone: the volume is dropped.
+    Chunk moved({0, 0});
+    moved.setBlock(1, 2, 3, BlockId::Stone);
+    moved.setBlock(4, 5, 6, BlockId::ChiseledBlock);
+    // Same runs, other ids: its record is exactly as long as the block part of rec.
+    Bytes blocks = RegionManager::serializeChunk(moved);
+    ASSERT_LT(blocks.size(), rec.size());
+    Bytes spliced(blocks.begin(), blocks.end());
+    spliced[0] = 3;
+    spliced.insert(spliced.end(), rec.begin() + static_cast<std::ptrdiff_t>(blocks.size()), rec.end());
+    Chunk dropped({0, 0});
+    RegionManager::deserializeChunk(dropped, spliced);
+    EXPECT_EQ(dropped.getBlock(1, 2, 3), BlockId::Stone);
+    EXPECT_TRUE(dropped.chisels().empty());
+
+    // A volume that fails to decode ends the chisel block; earlier volumes stay.
+    Chunk two({0, 0});
+    two.setBlock(1, 2, 3, BlockId::ChiseledBlock);
+    two.setBlock(4, 5, 6, BlockId::ChiseledBlock);
+    two.putChisel(Chunk::cellKey(1, 2, 3), carvedVolume(BlockId::Stone, 3));
+    two.putChisel(Chunk::cellKey(4, 5, 6), carvedVolume(BlockId::Planks, 5));
+    const Bytes both = RegionManager::serializeChunk(two);
+    Bytes firstVolume, secondVolume;
+    Chisel::encode(*two.chisel(1, 2, 3), firstVolume);
+    Chisel::encode(*two.chisel(4, 5, 6), secondVolume);
+    const size_t secondAt = both.size() - secondVolume.size();
+    const size_t firstAt = secondAt - 2 - firstVolume.size();
+
+    Bytes badSecond = both;
+    badSecond[secondAt] = 0; // a palette count of 0 is refused
+    Chunk partial({0, 0});
+    RegionManager::deserializeChunk(partial, badSecond);
+    EXPECT_EQ(partial.chisels().size(), 1u);
+    EXPECT_NE(partial.chisel(1, 2, 3), nullptr);
+
+    Bytes badFirst = both;
+    badFirst[firstAt] = 0;
+    Chunk none({0, 0});
+    RegionManager::deserializeChunk(none, badFirst);
+    EXPECT_TRUE(none.chisels().empty());
+    EXPECT_EQ(none.getBlock(4, 5, 6), BlockId::ChiseledBlock);
+}
+
+TEST(ChunkRecord, DamagedRecordsNeverBreakTheReader)
+{
+    auto src = richChunk({1, 1}, 7);
+    const Bytes good = RegionManager::serializeChunk(*src);
+    std::mt19937 rng(12345);
+    Chunk target({1, 1});
+    for (int round = 0; round < 1500; ++round) {
+        Bytes bad = good;
+        switch (round % 3) {
+        case 0: {
+            const int n = 1 + static_cast<int>(rng() % 4);
+            for (int k = 0; k < n; ++k)
+                bad[rng() % bad.size()] = static_cast<uint8_t>(rng());
+            break;
+        }
+        case 1:
+            bad.resize(rng() % bad.size());
+            break;
+        default:
+            bad[rng() % bad.size()] = static_cast<uint8_t>(rng() % 2 ? 0xFF : 0x00);
+            bad.insert(bad.begin() + static_cast<std::ptrdiff_t>(rng() % bad.size()), static_cast<uint8_t>(rng()));
+            break;
+        }
+        RegionManager::deserializeChunk(target, bad);
+        if (round % 50 == 0)
+            expectSane(target);
+        if (HasFailure())
+            FAIL() << "round " << round;
+    }
+    // A damaged read leaves nothing behind: the good record reads back exactly afterwards.
+    RegionManager::deserializeChunk(target, good);
+    EXPECT_EQ(RegionManager::serializeChunk(target), good);
+}
+
+TEST(RegionParse, BadMagicLoadsNothing)
+{
+    RegionManager::Region region;
+    testing::internal::CaptureStderr();
+    RegionManager::parseRegionBytes(region, regionImage({{0, {2}}}, 0x54325232), -3, 7);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(region.records.empty());
+    EXPECT_NE(log.find("[warn]  bad region magic -3,7"), std::string::npos) << log;
+}
+
+TEST(RegionParse, BadChunkIndexSkipsOnlyThatEntry)
+{
+    const Bytes a{2, 1}, b{2, 2}, c{2, 3};
+    RegionManager::Region region;
+    testing::internal::CaptureStderr();
+    const bool whole = RegionManager::parseRegionBytes(region, regionImage({{5, a}, {1023, b}, {1024, c}, {7, c}}), 1, -1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(region.records.size(), 3u);
+    EXPECT_EQ(region.records[5], a);
+    EXPECT_EQ(region.records[1023], b);
+    EXPECT_EQ(region.records[7], c);
+    EXPECT_NE(log.find("[warn]  region 1,-1: entry 2 names chunk 1024, skipping it"), std::string::npos) << log;
+
+    // A length beyond the end is out of bounds too; a later entry of the same index replaces the earlier.
+    Bytes image = regionImage({{3, a}, {3, b}, {9, c}});
+    image.resize(image.size() - 1);
+    RegionManager::Region r2;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(RegionManager::parseRegionBytes(r2, image, 0, 0));
+    const std::string log2 = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r2.records.size(), 1u);
+    EXPECT_EQ(r2.records[3], b);
+    EXPECT_NE(log2.find("entry 2 is out of bounds"), std::string::npos) << log2;
+}
+
+TEST(RegionParse, TruncatedFileKeepsWholeRecordsBeforeTheCut)
+{
+    // Small records keep the number of cut lengths low.
+    std::vector<Entry> entries;
+    for (int i = 0; i < 6; ++i) {
+        Chunk c({i, 0});
+        for (int k = 0; k <= i; ++k) {
+            c.setBlock(k, 16 * k + i, 15 - k, static_cast<BlockId>(1 + k));
+            c.setBlockState(k, 16 * k + i, 15 - k, static_cast<uint8_t>(k + 1));
+        }
+        if (i % 2) {
+            c.setBlock(9, 9, 9, BlockId::ChiseledBlock);
+            c.putChisel(Chunk::cellKey(9, 9, 9), carvedVolume(BlockId::Stone, i));
+        }
+        entries.push_back({i * 37, RegionManager::serializeChunk(c)});
+    }
+    entries.push_back({1000, {}});
+    const Bytes image = regionImage(entries);
+    std::vector<size_t> ends;
+    size_t at = 6;
+    for (const Entry& e : entries) {
+        at += 6 + e.record.size();
+        ends.push_back(at);
+    }
+
+    testing::internal::CaptureStderr();
+    for (size_t cut = 0; cut <= image.size(); ++cut) {
+        const Bytes part(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut));
+        RegionManager::Region region;
+        RegionManager::parseRegionBytes(region, part, 0, 0);
+        size_t whole = 0;
+        while (whole < ends.size() && ends[whole] <= cut)
+            ++whole;
+        ASSERT_EQ(region.records.size(), whole) << "cut " << cut;
+        for (size_t i = 0; i < whole; ++i)
+            ASSERT_EQ(region.records[static_cast<uint16_t>(entries[i].index)], entries[i].record) << "cut " << cut;
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(RegionParse, CorruptedFileKeepsUntouchedRecords)
+{
+    std::vector<Entry> entries;
+    std::vector<std::pair<size_t, size_t>> bodies; // [begin, end) of each record in the image
+    size_t at = 6;
+    for (int i = 0; i < 5; ++i) {
+        auto c = richChunk({i, 3}, 10 + i);
+        entries.push_back({i * 200 + 3, RegionManager::serializeChunk(*c)});
+        bodies.push_back({at + 6, at + 6 + entries.back().record.size()});
+        at = bodies.back().second;
+    }
+    const Bytes image = regionImage(entries);
+
+    std::mt19937 rng(777);
+    Chunk scratch({0, 0});
+    int bodyOnlyRounds = 0;
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 3000; ++round) {
+        Bytes bad = image;
+        std::vector<size_t> hits;
+        const int n = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < n; ++k) {
+            const size_t off = rng() % bad.size();
+            const uint8_t v = static_cast<uint8_t>(rng());
+            if (bad[off] != v) {
+                bad[off] = v;
+                hits.push_back(off);
+            }
+        }
+        RegionManager::Region region;
+        RegionManager::parseRegionBytes(region, bad, 0, 0);
+        for (const auto& [index, record] : region.records) {
+            ASSERT_LT(index, 1024);
+            if (round % 10 == 0)
+                RegionManager::deserializeChunk(scratch, record);
+        }
+        bool bodiesOnly = true;
+        for (size_t off : hits) {
+            bool inBody = false;
+            for (auto [b, e] : bodies)
+                inBody |= off >= b && off < e;
+            bodiesOnly &= inBody;
+        }
+        if (!bodiesOnly)
+            continue;
+        ++bodyOnlyRounds;
+        // The framing is intact: every record is there, and the untouched ones are unchanged.
+        ASSERT_EQ(region.records.size(), entries.size()) << "round " << round;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            bool touched = false;
+            for (size_t off : hits)
+                touched |= off >= bodies[i].first && off < bodies[i].second;
+            if (!touched) {
+                ASSERT_EQ(region.records[static_cast<uint16_t>(entries[i].index)], entries[i].record)
+                    << "round " << round;
+            }
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_GT(bodyOnlyRounds, 1000);
+}
+
+TEST_F(RegionFiles, BadFilesLoadNothingAndNeverHang)
+{
+    Chunk c({0, 0});
+    c.setBlock(0, 0, 0, BlockId::Bedrock);
+    const uint64_t rev = c.geometryRevision();
+    {
+        RegionManager rm(folder());
+        ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), regionImage({{0, {2, 1, 1, 0, 0, 0x10, 1, 0}}}, 0x31523254)));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(rm.loadChunk({0, 0}, c));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("bad region magic 0,0"), std::string::npos) << log;
+        EXPECT_EQ(c.getBlock(0, 0, 0), BlockId::Bedrock);
+        EXPECT_EQ(c.geometryRevision(), rev);
+    }
+    // A folder and a fifo where region files should be: no records, and no blocking open.
+    fs::create_directories(regionFile(1, 0));
+    ASSERT_EQ(::mkfifo(regionFile(2, 0).c_str(), 0644), 0);
+    RegionManager rm(folder());
+    EXPECT_TRUE(rm.readRegionFile(1, 0).empty());
+    EXPECT_TRUE(rm.readRegionFile(2, 0).empty());
+    EXPECT_FALSE(rm.loadChunk({32, 0}, c));
+    EXPECT_FALSE(rm.loadChunk({64, 0}, c));
+    EXPECT_EQ(c.getBlock(0, 0, 0), BlockId::Bedrock);
+}
+
+TEST_F(RegionFiles, ChunksOfOneRegionShareAFile)
+{
+    {
+        RegionManager rm(folder());
+        for (int i = 0; i < 3; ++i) {
+            Chunk c({-32 + i, -1});
+            c.setBlock(i, 10, 0, BlockId::Stone);
+            rm.saveChunk(c);
+        }
+        EXPECT_EQ(rm.cachedRegions(), 1u);
+        EXPECT_TRUE(rm.flushAndWait());
+        EXPECT_TRUE(rm.writesSettled());
+    }
+    const Bytes file = readFile(regionFile(-1, -1));
+    ASSERT_GE(file.size(), 6u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 6), (Bytes{0x31, 0x52, 0x32, 0x54, 3, 0}));
+    EXPECT_FALSE(fs::exists(regionFile(-1, -1) + ".tmp"));
+
+    RegionManager rm(folder());
+    for (int i = 0; i < 3; ++i) {
+        Chunk c({-32 + i, -1});
+        ASSERT_TRUE(rm.loadChunk({-32 + i, -1}, c));
+        EXPECT_EQ(c.getBlock(i, 10, 0), BlockId::Stone);
+        EXPECT_EQ(c.height(i, 0), 11);
+    }
+    Chunk none({-29, -1});
+    EXPECT_FALSE(rm.loadChunk({-29, -1}, none));
+}
+
+TEST_F(RegionFiles, DestructorWritesEverythingQueued)
+{
+    constexpr int kRegions = 30;
+    {
+        RegionManager rm(folder());
+        for (int i = 0; i < kRegions; ++i) {
+            auto c = richChunk({i * 32, -i * 32}, i);
+            rm.saveChunk(*c);
+        }
+        rm.flush();
+    }
+    RegionManager rm(folder());
+    for (int i = 0; i < kRegions; ++i) {
+        Chunk c({i * 32, -i * 32});
+        ASSERT_TRUE(rm.loadChunk({i * 32, -i * 32}, c)) << i;
+        EXPECT_EQ(RegionManager::serializeChunk(c), RegionManager::serializeChunk(*richChunk({0, 0}, i))) << i;
+    }
+    EXPECT_LE(rm.cachedRegions(), RegionManager::kMaxCachedRegions);
+}
+
+TEST_F(RegionFiles, ConcurrentLoadsOfOneUncachedRegion)
+{
+    {
+        RegionManager rm(folder());
+        for (int i = 0; i < 32; ++i) {
+            Chunk c({i, 5});
+            c.setBlock(i % 16, 40 + i, 3, BlockId::IronOre);
+            rm.saveChunk(c);
+        }
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        RegionManager rm(folder());
+        constexpr int kThreads = 8;
+        std::latch start(kThreads);
+        std::atomic<int> failures{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                for (int k = 0; k < 32; ++k) {
+                    const int i = (k + t * 5) % 32;
+                    Chunk c({i, 5});
+                    if (!rm.loadChunk({i, 5}, c) || c.getBlock(i % 16, 40 + i, 3) != BlockId::IronOre)
+                        ++failures;
+                }
+            });
+        for (auto& th : threads)
+            th.join();
+        EXPECT_EQ(failures.load(), 0);
+        EXPECT_EQ(rm.cachedRegions(), 1u);
+    }
+}
+
+TEST_F(RegionFiles, ConcurrentTrafficKeepsTheNewestBytes)
+{
+    constexpr int kRegions = 40;
+    RegionManager rm(folder());
+    for (int i = 0; i < kRegions; ++i) {
+        Chunk c({i * 32, 0});
+        c.setBlock(0, 1, 0, BlockId::Stone);
+        rm.saveChunk(c);
+    }
+    ASSERT_TRUE(rm.flushAndWait());
+
+    // Workers stream regions through the cache while the main thread keeps
+    // editing one chunk and flushing it.
+    std::atomic<bool> done{false};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&, t] {
+            std::mt19937 rng(static_cast<uint32_t>(t));
+            while (!done.load()) {
+                const int i = static_cast<int>(rng() % kRegions);
+                Chunk c({i * 32, 0});
+                if (!rm.loadChunk({i * 32, 0}, c))
+                    ++failures;
+            }
+        });
+    Chunk edited({0, 0});
+    edited.setBlock(0, 1, 0, BlockId::Stone);
+    for (int step = 0; step < 200; ++step) {
+        edited.setBlock(1, 1, 0, static_cast<BlockId>(1 + step % 60));
+        rm.saveChunk(edited);
+        if (step % 3 == 0)
+            rm.flush();
+        else if (step % 3 == 1)
+            (void)rm.writesSettled();
+        Chunk check({0, 0});
+        if (!rm.loadChunk({0, 0}, check) || check.getBlock(1, 1, 0) != static_cast<BlockId>(1 + step % 60))
+            ++failures;
+    }
+    done = true;
+    for (auto& th : workers)
+        th.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_TRUE(rm.flushAndWait());
+
+    RegionManager reopened(folder());
+    Chunk c({0, 0});
+    ASSERT_TRUE(reopened.loadChunk({0, 0}, c));
+    EXPECT_EQ(c.getBlock(1, 1, 0), static_cast<BlockId>(1 + 199 % 60));
+}
+
+TEST_F(RegionFiles, FailedWritesAreKeptAndRetried)
+{
+    RegionManager rm(folder());
+    // A plain file where the region folder should be: every write fails.
+    const fs::path regionDir = dir / "region";
+    fs::remove_all(regionDir);
+    { std::ofstream(regionDir) << "in the way"; }
+
+    Chunk c({0, 0});
+    c.setBlock(2, 2, 2, BlockId::Glass);
+    rm.saveChunk(c);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(rm.flushAndWait());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("failed to write"), std::string::npos);
+
+    // Many other regions pass through; the one whose bytes are not on disk stays.
+    for (int i = 1; i <= 40; ++i) {
+        Chunk other({i * 32, 0});
+        EXPECT_FALSE(rm.loadChunk({i * 32, 0}, other));
+    }
+    EXPECT_LE(rm.cachedRegions(), RegionManager::kMaxCachedRegions);
+    Chunk back({0, 0});
+    ASSERT_TRUE(rm.loadChunk({0, 0}, back));
+    EXPECT_EQ(back.getBlock(2, 2, 2), BlockId::Glass);
+
+    // Polling retries once per settle and then reports settled, still failing.
+    testing::internal::CaptureStderr();
+    int polls = 0;
+    while (!rm.writesSettled() && polls < 10000) {
+        ++polls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_GE(polls, 1);
+    EXPECT_LT(polls, 10000);
+    EXPECT_FALSE(fs::is_directory(regionDir));
+
+    // Once the folder can be made, the kept bytes reach the disk without a new save.
+    fs::remove(regionDir);
+    fs::create_directories(regionDir);
+    EXPECT_TRUE(rm.flushAndWait());
+    EXPECT_TRUE(rm.writesSettled());
+    RegionManager reopened(folder());
+    Chunk fromDisk({0, 0});
+    ASSERT_TRUE(reopened.loadChunk({0, 0}, fromDisk));
+    EXPECT_EQ(fromDisk.getBlock(2, 2, 2), BlockId::Glass);
+}
+
+// A file that could not be read whole is moved aside, never overwritten, when its
+// region is written again; a file read whole is simply replaced.
+TEST_F(RegionFiles, DamagedFileIsKeptAsideBeforeTheRegionIsRewritten)
+{
+    fs::create_directories(dir / "region");
+    const Bytes foreign{'n', 'o', 't', ' ', 'a', ' ', 'r', 'e', 'g', 'i', 'o', 'n'};
+    {
+        std::ofstream out(regionFile(0, 0), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(foreign.data()), static_cast<std::streamsize>(foreign.size()));
+    }
+    testing::internal::CaptureStderr();
+    {
+        RegionManager rm(folder());
+        Chunk c({1, 1});
+        EXPECT_FALSE(rm.loadChunk({1, 1}, c));
+        c.setBlock(0, 0, 0, BlockId::Stone);
+        rm.saveChunk(c);
+        EXPECT_TRUE(rm.flushAndWait());
+        // A second write of the now healthy region keeps no further copy.
+        rm.saveChunk(c);
+        EXPECT_TRUE(rm.flushAndWait());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("bad region magic 0,0"), std::string::npos) << log;
+    EXPECT_EQ(readFile(regionFile(0, 0) + ".damaged"), foreign);
+    EXPECT_FALSE(fs::exists(regionFile(0, 0) + ".damaged-2"));
+    RegionManager rm(folder());
+    Chunk back({1, 1});
+    ASSERT_TRUE(rm.loadChunk({1, 1}, back));
+    EXPECT_EQ(back.getBlock(0, 0, 0), BlockId::Stone);
+}
