@@ -41,9 +41,12 @@ std::string lowered(const char* text)
     return s;
 }
 
+} // namespace
+
 // Comma-separated tokens; blanks are kept and empty tokens match nothing.
-bool filterMatches(const std::string& filter, const char* name)
+bool selfTestFilterMatches(const char* filterText, const char* name)
 {
+    const std::string filter = filterText ? filterText : "";
     const std::string lname = lowered(name);
     size_t start = 0;
     while (start <= filter.size()) {
@@ -57,8 +60,6 @@ bool filterMatches(const std::string& filter, const char* name)
     }
     return false;
 }
-
-} // namespace
 
 int runSelfTests(const char* filterArg)
 {
@@ -85,7 +86,7 @@ int runSelfTests(const char* filterArg)
     int suitesRun = 0;
     for (int i = 0; i < kSelfTestCount; ++i) {
         const SelfTestRow& row = kSelfTests[i];
-        if (!filter.empty() && !filterMatches(filter, row.name))
+        if (!filter.empty() && !selfTestFilterMatches(filter.c_str(), row.name))
             continue;
         auto t0 = std::chrono::steady_clock::now();
         row.fn();

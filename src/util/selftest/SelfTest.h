@@ -27,6 +27,9 @@ extern const int kSelfTestCount;
 // Runs every row of kSelfTests that the filter selects; 0 when no check failed.
 int runSelfTests(const char* filter);
 
+// Whether a filter (comma-separated, case-insensitive substrings) selects a row name.
+bool selfTestFilterMatches(const char* filter, const char* name);
+
 } // namespace tevak2
 
 #define CHECK(cond) ::tevak2::selftest::report(static_cast<bool>(cond), #cond, __FILE__, __LINE__)
