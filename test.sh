@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything and runs every test: the built-in
-# self-checks (plain and under the address and undefined-behaviour sanitizers)
-# and the unit tests.
+# self-checks (plain and under the address and undefined-behaviour sanitizers),
+# the unit tests, and the threaded tests under the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -15,4 +15,12 @@ xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
   -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2 --selftest
+
+# Only what starts threads: unit tests named *Thread* or *Concurrent*, and the
+# self-check suites that run a second thread.
+scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_TSAN=ON \
+  -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests
+tsan_options="halt_on_error=1 second_deadlock_stack=1"
+TSAN_OPTIONS=$tsan_options build-tsan/tests/tevak2_tests --gtest_filter='*Thread*:*Concurrent*'
+TSAN_OPTIONS=$tsan_options build-tsan/tevak2 --selftest snapshot
 echo "test.sh: all tests passed"

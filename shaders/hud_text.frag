@@ -13,10 +13,9 @@ const float kOutlineWidth = 0.12;
 
 void main()
 {
-    // Atlases come either as grey images or as white ink with the field in alpha;
-    // the smaller channel is the distance in both.
-    vec4 t = texture(uFont, vUv);
-    float d = min(t.r, t.a);
+    // White ink with the distance in alpha (0.5 on the outline); the built-in
+    // fallback atlas stores plain ink (1) and background (0) the same way.
+    float d = texture(uFont, vUv).a;
     float w = max(fwidth(d) * 0.75, 1.0 / 255.0);
 
     float fill = smoothstep(kEdge - w, kEdge + w, d);

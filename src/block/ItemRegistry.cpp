@@ -47,6 +47,8 @@ void ItemRegistry::init()
     if (done)
         return;
     done = true;
+    // Block items copy block rows, so the block table must be filled first.
+    BlockRegistry::init();
 
     // Block items copy their block's name; the icon is the front of an oriented block, else its top.
     for (int b = 0; b < kBlockCount; ++b) {

@@ -1,5 +1,6 @@
 #include "main/RunModes.h"
 
+#include "main/ToolModes.h"
 #include "util/selftest/SelfTest.h"
 
 #include <cctype>
@@ -71,6 +72,9 @@ void applyDeepLink(int& argc, char**& argv)
 
 std::optional<int> runModeOption(int argc, char** argv)
 {
+    // Tool modes come before the self-check group.
+    if (auto status = runTerrainToolMode(argc, argv))
+        return status;
     if (auto status = runSelfCheckGroup(argc, argv))
         return status;
     return std::nullopt;

@@ -4,10 +4,19 @@
 namespace tevak2 {
 
 const SelfTestRow kSelfTests[] = {
+    {"testTextMetrics", testTextMetrics},
     {"testCoords", testCoords},
     {"testRegistries", testRegistries},
     {"testChunkWorld", testChunkWorld},
+    {"testLighting", testLighting},
     {"testPaletteSection", testPaletteSection},
+    {"testCrossChunkLighting", testCrossChunkLighting},
+    {"testRelightQueue", testRelightQueue},
+    {"testIncrementalLightingMatchesFull", testIncrementalLightingMatchesFull},
+    {"testIncrementalCrossChunkLightingMatchesFull", testIncrementalCrossChunkLightingMatchesFull},
+    {"testSnapshotLightRace", testSnapshotLightRace},
+    {"testSnapshotBorders", testSnapshotBorders},
+    {"testPhysics", testPhysics},
     {"testSaving", testSaving},
 };
 

@@ -4,10 +4,19 @@
 // check counters of SelfTest.h.
 namespace tevak2 {
 
+void testTextMetrics();
 void testCoords();
 void testRegistries();
 void testChunkWorld();
+void testLighting();
 void testPaletteSection();
+void testCrossChunkLighting();
+void testRelightQueue();
+void testIncrementalLightingMatchesFull();
+void testIncrementalCrossChunkLightingMatchesFull();
+void testSnapshotLightRace();
+void testSnapshotBorders();
+void testPhysics();
 void testSaving();
 
 } // namespace tevak2

@@ -1,11 +1,20 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "block/Tile.h"
+#include "entity/SpawnEggs.h"
+#include "render/AtlasBuilder.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
 
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevak2 {
@@ -168,12 +177,280 @@ void testRegistries()
     for (int id = 0; id < items::Count; ++id)
         CHECK(resourceIds.insert(ItemRegistry::get(static_cast<ItemId>(id)).name).second);
 
-    // Item texture override targets and the item texture export go here.
+    // Override files named by resource id retexture that item; numbered tile names none.
+    CHECK(AtlasBuilder::itemTextureOverrideTarget("elemental_chest.png") == itemOfBlock(BlockId::ElementalChest));
+    CHECK(AtlasBuilder::itemTextureOverrideTarget("stick.png") == items::Stick);
+    CHECK(AtlasBuilder::itemTextureOverrideTarget("0001_stone.png") == -1);
+
+    // The item texture export goes here.
 
     CHECK(ItemRegistry::get(items::ThanksgivingStack).foodPoints >= 10);
     CHECK(ItemRegistry::get(items::Class09RaidActivator).icon == tileIndex(Tile::IconClass09RaidActivator));
 
-    // Asset files, models, block and item atlases, tile detail and spawn-egg icons go here.
+    // Asset files and models go here.
+
+    // Block atlas: no block face or item icon may be missing, empty or the missing picture.
+    int tileSize = 0;
+    int layers = 0;
+    const std::vector<uint8_t> atlas = AtlasBuilder::buildPixels(tileSize, layers);
+    const size_t tileBytes = static_cast<size_t>(tileSize) * static_cast<size_t>(tileSize) * 4;
+    // Null for a tile the atlas does not hold, which then reads as empty.
+    auto tilePixels = [&](auto tile) -> const uint8_t* {
+        const size_t t = static_cast<size_t>(tile);
+        if (tileBytes == 0 || (t + 1) * tileBytes > atlas.size())
+            return nullptr;
+        return atlas.data() + t * tileBytes;
+    };
+    auto alphaSum = [&](auto tile) {
+        uint64_t sum = 0;
+        if (const uint8_t* p = tilePixels(tile)) {
+            for (size_t i = 3; i < tileBytes; i += 4)
+                sum += p[i];
+        }
+        return sum;
+    };
+    auto tileHash = [&](auto tile) {
+        uint64_t h = 14695981039346656037ull;
+        if (const uint8_t* p = tilePixels(tile)) {
+            for (size_t i = 0; i < tileBytes; ++i) {
+                h ^= p[i];
+                h *= 1099511628211ull;
+            }
+        }
+        return h;
+    };
+    auto pixelColourCount = [&](auto tile) {
+        std::array<uint32_t, 256> seen{};
+        int n = 0;
+        if (const uint8_t* p = tilePixels(tile)) {
+            for (size_t i = 0; i < tileBytes && n < 256; i += 4) {
+                if (p[i + 3] == 0)
+                    continue;
+                const uint32_t colour = (uint32_t{p[i]} << 16) | (uint32_t{p[i + 1]} << 8) | p[i + 2];
+                if (std::find(seen.begin(), seen.begin() + n, colour) == seen.begin() + n)
+                    seen[static_cast<size_t>(n++)] = colour;
+            }
+        }
+        return n;
+    };
+
+    const uint64_t missingHash = tileHash(Tile::Missing);
+    for (int id = 1; id < ItemRegistry::count(); ++id) {
+        const ItemDef& item = ItemRegistry::get(static_cast<ItemId>(id));
+        CHECK(item.icon != tileIndex(Tile::Missing));
+        CHECK(alphaSum(item.icon) > 0);
+        if (tileHash(item.icon) == missingHash)
+            std::fprintf(stderr, "  missing item texture: id=%d name=%s tile=%d\n", id, item.name, item.icon);
+        CHECK(tileHash(item.icon) != missingHash);
+    }
+    for (int id = 1; id < BlockRegistry::count(); ++id) {
+        for (uint16_t face : BlockRegistry::get(static_cast<BlockId>(id)).tiles) {
+            CHECK(face != tileIndex(Tile::Missing));
+            CHECK(alphaSum(face) > 0);
+            CHECK(tileHash(face) != missingHash);
+        }
+    }
+
+    CHECK(tileHash(Tile::CraftingTableTop) != tileHash(Tile::Planks));
+    CHECK(tileHash(Tile::CraftingTableSide) != tileHash(Tile::Planks));
+    CHECK(tileHash(Tile::FurnaceFront) != tileHash(Tile::Stone));
+    CHECK(tileHash(Tile::FurnaceSide) != tileHash(Tile::Stone));
+
+    // Atlas sizes.
+    CHECK(tileSize == 16);
+    CHECK(layers == kTileCount);
+    int itemTileSize = 0;
+    int itemLayers = 0;
+    std::vector<uint8_t> itemAtlas = AtlasBuilder::buildItemPixels(itemTileSize, itemLayers);
+    CHECK(itemTileSize == 16);
+    CHECK(itemLayers == items::Count);
+    CHECK(itemAtlas.size() == static_cast<size_t>(itemTileSize) * itemTileSize * itemLayers * 4);
+    const size_t itemLayerBytes = static_cast<size_t>(itemTileSize) * static_cast<size_t>(itemTileSize) * 4;
+    // The reads below stay inside the array even when the sizes above are wrong.
+    itemAtlas.resize(std::max({itemAtlas.size(), itemLayerBytes * items::Count,
+                               itemLayerBytes * static_cast<size_t>(std::max(itemLayers, 0))}));
+
+    // Sprite items keep a cut-out background.
+    const ItemId cutOutItems[] = {items::AmbrosiumShard, items::GoldenFeather, items::CloudParachute,
+                                  items::ZaniteGemstone, items::BronzeDungeonKey, items::GravititeGemstone,
+                                  items::FourSol};
+    for (ItemId id : cutOutItems) {
+        const size_t base = static_cast<size_t>(id) * itemLayerBytes;
+        CHECK(itemAtlas[base+3]==0);
+        int visible = 0;
+        for (int i = 0; i < itemTileSize * itemTileSize; ++i) {
+            if (itemAtlas[base + static_cast<size_t>(i) * 4 + 3] != 0)
+                ++visible;
+        }
+        CHECK(visible>10 && visible<itemTileSize*itemTileSize);
+    }
+
+    // Machine icons copy their block's front and differ in shape.
+    const BlockId machines[] = {
+        BlockId::SaturationChamber, BlockId::RubberExtractor, BlockId::RubberRefiner,
+        BlockId::YarnBattery, BlockId::SiliconFrameConstructor, BlockId::FrackingChamber,
+        BlockId::OilCombustionChamber, BlockId::CarbonCell, BlockId::TreeGrowthTerrarium,
+        BlockId::CrystalGrowthChamber, BlockId::JadeCityCatCreator, BlockId::SiliconUpgrader,
+        BlockId::MachineManagementHub, BlockId::ElectricFurnace, BlockId::ChipManufacturer,
+        BlockId::WireFactory, BlockId::AdvancedOilCombustionChamber, BlockId::GadgetFactoryFront,
+        BlockId::GadgetFactoryRear, BlockId::HairballBattery, BlockId::HairballDuplicator,
+        BlockId::OreMiningDrill, BlockId::SuperfuelMixer, BlockId::SuperfuelCombustionChamber,
+        BlockId::DungeonGate, BlockId::HeartAssemblerController, BlockId::FrameAssemblerController,
+        BlockId::ElectricAlloyerController, BlockId::HeatsyncFactoryController, BlockId::ThunderBattery,
+        BlockId::ElementalProcessingUnitBlock, BlockId::JadeGateConstructorController, BlockId::SuperSuckyMachine,
+    };
+    std::vector<std::bitset<100>> silhouettes;
+    for (BlockId id : machines) {
+        const BlockDef& block = BlockRegistry::get(id);
+        const uint16_t front = block.oriented ? block.tiles[FACE_NEG_Z] : block.tiles[FACE_POS_Y];
+        const ItemId item = itemOfBlock(id);
+        CHECK(ItemRegistry::get(item).icon == front);
+        const size_t faceBase = static_cast<size_t>(front) * tileBytes;
+        const size_t iconBase = static_cast<size_t>(item) * itemLayerBytes;
+        const bool faceInAtlas = tileBytes == itemLayerBytes && faceBase + tileBytes <= atlas.size();
+        CHECK(faceInAtlas && std::equal(atlas.begin() + static_cast<std::ptrdiff_t>(faceBase),
+                                        atlas.begin() + static_cast<std::ptrdiff_t>(faceBase + tileBytes),
+                                        itemAtlas.begin() + static_cast<std::ptrdiff_t>(iconBase)));
+        std::bitset<100> silhouette;
+        for (int y = 2; y <= 11; ++y) {
+            for (int x = 3; x <= 12; ++x) {
+                const uint8_t* p = &itemAtlas[iconBase + static_cast<size_t>(y * itemTileSize + x) * 4];
+                silhouette[static_cast<size_t>((y - 2) * 10 + (x - 3))] = p[0] + p[1] + p[2] > 200;
+            }
+        }
+        for (const std::bitset<100>& previous : silhouettes)
+            CHECK(previous != silhouette);
+        silhouettes.push_back(silhouette);
+    }
+
+    // No item picture is fully transparent.
+    for (int layer = 0; layer < itemLayers; ++layer) {
+        uint64_t alpha = 0;
+        for (size_t i = 3; i < itemLayerBytes; i += 4)
+            alpha += itemAtlas[static_cast<size_t>(layer) * itemLayerBytes + i];
+        CHECK(alpha > 0);
+    }
+
+    // Block tiles carry colour detail, down to 2 x 2 pixel cells.
+    auto subCellDetail = [&](int tile) {
+        int detail = 0;
+        const uint8_t* p = tilePixels(tile);
+        if (p == nullptr)
+            return 0;
+        for (int cy = 0; cy + 1 < tileSize; cy += 2) {
+            for (int cx = 0; cx + 1 < tileSize; cx += 2) {
+                const uint8_t* cell[4] = {
+                    p + static_cast<size_t>(cy * tileSize + cx) * 4,
+                    p + static_cast<size_t>(cy * tileSize + cx + 1) * 4,
+                    p + static_cast<size_t>((cy + 1) * tileSize + cx) * 4,
+                    p + static_cast<size_t>((cy + 1) * tileSize + cx + 1) * 4,
+                };
+                int ref = -1;
+                for (int i = 0; i < 3 && ref < 0; ++i) {
+                    if (cell[i][3] != 0)
+                        ref = i;
+                }
+                if (ref < 0)
+                    continue;
+                for (int i = ref + 1; i < 4; ++i) {
+                    if (cell[i][3] != 0 && (cell[i][0] != cell[ref][0] || cell[i][1] != cell[ref][1] ||
+                                            cell[i][2] != cell[ref][2]))
+                        ++detail;
+                }
+            }
+        }
+        return detail;
+    };
+    std::array<bool, kTileCount> isBlockTile{};
+    for (int id = 1; id < kBlockCount; ++id) {
+        for (uint16_t face : BlockRegistry::get(static_cast<BlockId>(id)).tiles) {
+            if (face != tileIndex(Tile::Missing) && face < kTileCount)
+                isBlockTile[face] = true;
+        }
+    }
+    int blockTileCount = 0;
+    int detailedBlockTiles = 0;
+    int maxBlockTileColours = 0;
+    int subCellDetailCells = 0;
+    for (int t = 0; t < kTileCount; ++t) {
+        if (!isBlockTile[static_cast<size_t>(t)])
+            continue;
+        ++blockTileCount;
+        const int colours = pixelColourCount(t);
+        maxBlockTileColours = std::max(maxBlockTileColours, colours);
+        if (colours > 6)
+            ++detailedBlockTiles;
+        subCellDetailCells += subCellDetail(t);
+    }
+    CHECK(blockTileCount >= 100);
+    CHECK(detailedBlockTiles >= 40);
+    CHECK(maxBlockTileColours > 6);
+    CHECK(subCellDetailCells >= 100);
+    CHECK(pixelColourCount(Tile::Stone) > 6);
+    CHECK(pixelColourCount(Tile::Dirt) > 6);
+
+    // The power plant shows its cyan core and hazard stripes.
+    CHECK(alphaSum(Tile::PowerPlant) > 0);
+    CHECK(alphaSum(Tile::IconPowerPlant) > 0);
+    struct ColourStats {
+        int opaque = 0;
+        int bright = 0;
+        int cyan = 0;
+        int hazard = 0;
+    };
+    auto colourStats = [&](Tile tile) {
+        ColourStats s;
+        if (const uint8_t* p = tilePixels(tile)) {
+            for (size_t i = 0; i < tileBytes; i += 4) {
+                const int r = p[i];
+                const int g = p[i + 1];
+                const int b = p[i + 2];
+                if (p[i + 3] <= 200)
+                    continue;
+                ++s.opaque;
+                if (r + g + b > 420)
+                    ++s.bright;
+                if (r <= 79 && g >= 151 && b >= 181)
+                    ++s.cyan;
+                if (r > 220 && g > 170 && b < 80)
+                    ++s.hazard;
+            }
+        }
+        return s;
+    };
+    const ColourStats pp = colourStats(Tile::PowerPlant);
+    const ColourStats ppi = colourStats(Tile::IconPowerPlant);
+    CHECK(pp.opaque >= 250);
+    CHECK(pp.bright >= 30);
+    CHECK(pp.cyan >= 12);
+    CHECK(pp.hazard >= 6);
+    CHECK(ppi.opaque >= 100);
+    CHECK(ppi.bright >= 30);
+    CHECK(ppi.cyan >= 12);
+    CHECK(ppi.hazard >= 6);
+
+    // Newer tiles are painted and all differ.
+    std::vector<uint16_t> newTiles;
+    for (const auto& [first, last] : {std::pair{242, 319}, std::pair{354, 357}, std::pair{436, 477},
+                                      std::pair{505, 505}, std::pair{592, 592}, std::pair{602, 614},
+                                      std::pair{956, 957}}) {
+        for (int t = first; t <= last; ++t)
+            newTiles.push_back(static_cast<uint16_t>(t));
+    }
+    for (uint16_t t : newTiles)
+        CHECK(alphaSum(t) > 0);
+    for (size_t i = 0; i < newTiles.size(); ++i) {
+        for (size_t j = i + 1; j < newTiles.size(); ++j)
+            CHECK(tileHash(newTiles[i]) != tileHash(newTiles[j]));
+    }
+
+    // Spawn eggs are painted, and neighbours in the list never share a picture.
+    for (int i = 0; i < items::SpawnEggCount; ++i) {
+        const uint16_t eggTile = spawnEggIcon(spawnEggItemAt(i));
+        CHECK(alphaSum(eggTile) > 0);
+        if (i >= 1)
+            CHECK(tileHash(eggTile) != tileHash(spawnEggIcon(spawnEggItemAt(i - 1))));
+    }
 
     // Item table, second part.
     CHECK(ItemRegistry::count() == items::Count);

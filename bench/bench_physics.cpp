@@ -1,0 +1,80 @@
+#include "block/BlockId.h"
+#include "util/Physics.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+
+using namespace tevak2;
+
+namespace {
+
+// Flat stone ground with its top at 64, a few slabs and posts to walk into.
+void buildGround(World& w)
+{
+    for (int cz = -1; cz <= 1; ++cz) {
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            for (int y = 0; y < 64; ++y) {
+                for (int z = 0; z < 16; ++z) {
+                    for (int x = 0; x < 16; ++x)
+                        c->setBlock(x, y, z, BlockId::Stone);
+                }
+            }
+            for (int i = 0; i < 16; i += 3) {
+                c->setBlock(i, 64, (i * 7) & 15, BlockId::StoneSlab);
+                c->setBlock((i * 5) & 15, 64, i, BlockId::Planks);
+                c->setBlock((i * 5) & 15, 65, i, BlockId::Planks);
+            }
+            c->compact();
+            c->setState(Chunk::State::Stitched);
+            w.insertChunk(c);
+        }
+    }
+}
+
+const glm::vec3 kBody(0.6f, 1.8f, 0.6f);
+
+// One frame of a walking body: gravity into the ground and a sideways step,
+// back and forth across the obstacles. The argument opens a read scope around
+// the burst, as entity updates do.
+void BM_MoveEntityWalk(benchmark::State& state)
+{
+    World w;
+    buildGround(w);
+    const bool scoped = state.range(0) != 0;
+    std::unique_ptr<World::ReadScope> scope;
+    if (scoped)
+        scope = std::make_unique<World::ReadScope>(w);
+    glm::vec3 pos(0.5f, 64.001f, 0.5f);
+    glm::vec3 vel(0.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        const float dir = ((frame++ / 400) & 1) ? -1.0f : 1.0f;
+        vel = {dir * 4.3f, vel.y - 0.48f, dir * 2.1f};
+        const MoveResult r = Physics::moveEntity(w, pos, kBody, vel, vel * 0.016f);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_MoveEntityWalk)->Arg(0)->Arg(1);
+
+// A fast fall of 3 blocks in one call: 8 sub-steps.
+void BM_MoveEntityFall(benchmark::State& state)
+{
+    World w;
+    buildGround(w);
+    World::ReadScope scope(w);
+    for (auto _ : state) {
+        glm::vec3 pos(3.5f, 67.5f, 3.5f);
+        glm::vec3 vel(0.0f, -50.0f, 0.0f);
+        const MoveResult r = Physics::moveEntity(w, pos, kBody, vel, {0.0f, -3.0f, 0.0f});
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_MoveEntityFall);
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "world/gen/RiverGraph.h"
+#include "world/gen/RiverGraphImpl.h"
+#include "world/Noise.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace tevak2;
+
+namespace {
+
+// Noise continents with hills, coasts and pits, cheap enough that the build
+// itself dominates.
+struct Terrain {
+    std::shared_ptr<NoiseLayer> cont = std::make_shared<NoiseLayer>(NoiseDesc{.seed = 11, .frequency = 0.00025f, .fractal = FractalType::FBm, .octaves = 3});
+    std::shared_ptr<NoiseLayer> detail = std::make_shared<NoiseLayer>(NoiseDesc{.seed = 12, .frequency = 0.004f, .fractal = FractalType::FBm, .octaves = 3});
+    std::shared_ptr<NoiseLayer> wet = std::make_shared<NoiseLayer>(NoiseDesc{.seed = 13, .frequency = 0.0009f});
+
+    std::function<int(int, int)> height() const
+    {
+        return [c = cont, d = detail](int x, int z) {
+            return 62 + static_cast<int>(120.0f * (c->sample(float(x), float(z)) + 0.1f) + 14.0f * d->sample(float(x), float(z)));
+        };
+    }
+    std::function<float(int, int)> continent() const
+    {
+        return [c = cont](int x, int z) { return c->sample(float(x), float(z)) + 0.1f; };
+    }
+    std::function<float(int, int)> wetness() const
+    {
+        return [w = wet](int x, int z) { return w->sample(float(x), float(z)); };
+    }
+};
+
+void BM_BasinBuild(benchmark::State& state)
+{
+    Terrain t;
+    RiverGraph::Impl impl(1337, 62, t.height(), t.continent(), t.wetness());
+    size_t segments = 0;
+    for (auto _ : state) {
+        auto basin = impl.build(0, 0);
+        segments = basin->segments.size();
+        benchmark::DoNotOptimize(basin.get());
+    }
+    state.counters["segments"] = static_cast<double>(segments);
+}
+BENCHMARK(BM_BasinBuild)->Unit(benchmark::kMillisecond);
+
+// Every column of a 16 x 16 chunk in turn over a 512 x 512 area on a warm
+// graph: the per-thread sample cache misses, the basin cache hits.
+void BM_SamplePerColumn(benchmark::State& state)
+{
+    Terrain t;
+    RiverGraph graph(1337, 62, t.height(), t.continent(), t.wetness());
+    graph.prewarm(0, 0);
+    graph.sample(0, 0);
+    uint32_t i = 0;
+    for (auto _ : state) {
+        const int chunk = static_cast<int>(i >> 8);
+        const int x = (chunk & 31) * 16 + static_cast<int>(i & 15);
+        const int z = ((chunk >> 5) & 31) * 16 + static_cast<int>((i >> 4) & 15);
+        benchmark::DoNotOptimize(graph.sample(x + 1000, z + 1000));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SamplePerColumn);
+
+// The same column asked again, as several generator passes do.
+void BM_SampleRepeated(benchmark::State& state)
+{
+    Terrain t;
+    RiverGraph graph(1337, 62, t.height(), t.continent(), t.wetness());
+    graph.sample(1200, 1200);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(graph.sample(1200, 1200));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SampleRepeated);
+
+void BM_SampleThreads(benchmark::State& state)
+{
+    static Terrain t;
+    static RiverGraph graph(1337, 62, t.height(), t.continent(), t.wetness());
+    if (state.thread_index() == 0)
+        graph.prewarm(0, 0);
+    uint32_t i = static_cast<uint32_t>(state.thread_index()) * 7919u;
+    for (auto _ : state) {
+        const int x = static_cast<int>(i % 2048u);
+        const int z = static_cast<int>((i / 2048u) % 2048u);
+        benchmark::DoNotOptimize(graph.sample(x + 500, z + 500));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SampleThreads)->Threads(1)->Threads(4)->Threads(8);
+
+} // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+// Immediate-mode 2D drawing of every screen, menu and HUD. Coordinates are HUD
+// units of a virtual screen 720 units high, origin top-left, y downward, width
+// following the framebuffer's aspect; colours are RGBA floats 0..1. Each call is
+// one draw through the device's current encoder. Main thread only.
+
+#include "render/TextRenderer.h"
+#include "render/rhi/Rhi.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace tevak2 {
+
+class Texture;
+
+// How much of each HUD group shows while the HUD dissolves: 1 shown, 0 gone.
+struct HudVisibility {
+    float hearts = 1.0f;
+    float hunger = 1.0f;
+    float status = 1.0f;
+    float hotbar = 1.0f;
+    float crosshair = 1.0f;
+};
+
+class HudRenderer {
+public:
+    // Pipelines, the text renderer, then the three buffers; false when a pipeline
+    // or the text renderer cannot be made.
+    bool init(rhi::Device& device);
+    // Size and projection of the following draws; touches neither device nor viewport.
+    void begin(int fbWidth, int fbHeight, int layoutW, int layoutH);
+    glm::vec2 size() const { return {width, height}; }
+    glm::vec2 layoutSize() const { return {layoutWidth, layoutHeight}; }
+
+    void rect(float x, float y, float w, float h, const glm::vec4& color);
+    void disk(float cx, float cy, float r, const glm::vec4& color);
+    void ellipse(float cx, float cy, float rx, float ry, const glm::vec4& color);
+    void roundedRect(float x, float y, float w, float h, float radius, const glm::vec4& color);
+    // Corners in the order given, any winding.
+    void quad(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d, const glm::vec4& color);
+
+    void icon(float x, float y, float w, float h, int layer, const Texture& atlas, float shade);
+    // The slice u0..u1 of a layer over a box (u1 - u0) * w wide: a partly filled icon.
+    void iconEx(float x, float y, float w, float h, int layer, const Texture& atlas, const glm::vec4& tint, float u0,
+                float u1);
+    // Corner i at (x + corners[i].x * w, y + corners[i].y * h).
+    void iconQuad(float x, float y, float w, float h, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4],
+                  int layer, const Texture& atlas, float shade);
+    void image(float x, float y, float w, float h, const Texture& texture, const glm::vec4& tint);
+    // uv0..uv1 with the origin at the texture's top-left.
+    void imageSub(float x, float y, float w, float h, const Texture& texture, const glm::vec2& uv0,
+                  const glm::vec2& uv1, const glm::vec4& tint);
+    // Scaled to fit inside the box keeping the aspect ratio, centred.
+    void imageContain(float x, float y, float w, float h, const Texture& texture, const glm::vec4& tint);
+    void itemIcon(float x, float y, float w, float h, uint16_t item, const Texture& blockAtlas);
+
+    // Round hotbar slot pieces, drawn for a ring of radius 26 and scaled with r.
+    void roundSlot(float cx, float cy, float r, const glm::vec4& ringColor, bool selected, const glm::vec4& wellColor);
+    void roundSlotIcon(float cx, float cy, float r, uint16_t item, const Texture& blockAtlas);
+    void roundSlotBadge(float cx, float cy, float r, float scale, const glm::vec4& textColor, const std::string& label,
+                        bool tall);
+
+    // (x, y) is the left edge and top of the line; sizes are factors of a 12-unit line.
+    void text(float x, float y, float size, const glm::vec4& color, const std::string& s);
+    // Wrapped into the box, vertically centred, the last kept line elided.
+    void textBox(float x, float y, float w, float h, float maxSize, const glm::vec4& color, const std::string& s,
+                 bool centred);
+
+    void updateHotbar(bool classic, int selectedSlot, float dt, bool snap);
+    static float hotbarLift(float selected, float slot);
+    static HudVisibility whitespaceVisibility(float progress);
+
+    rhi::Device* device = nullptr;
+    rhi::PipelineHandle solidPipeline;
+    rhi::PipelineHandle iconPipeline;
+    rhi::PipelineHandle imagePipeline;
+    rhi::BufferHandle rectBuffer; // 6 solid vertices
+    rhi::BufferHandle iconBuffer; // 6 textured vertices
+    rhi::BufferHandle fanBuffer;  // 96 solid vertices: one 32-triangle fan
+    bool classicHotbar = false;
+    bool hotbarAnimStarted = false;
+    float animatedHotbarSlot = 0.0f; // 0..8
+    TextRenderer textRenderer;
+    const Texture* itemAtlas = nullptr; // set by the main program after init
+    float textScale = 1.0f;             // the user's text size, 1.0 to 1.6
+    float alpha = 1.0f;                 // multiplies every draw's alpha; callers keep it in 0..1
+    glm::mat4 projection{1.0f};
+    float width = 1280.0f;
+    float height = 720.0f;
+    float layoutWidth = 1280.0f;
+    float layoutHeight = 720.0f;
+
+private:
+    // Colour used as given: callers have already applied the global alpha.
+    void drawSolid(const float* xy, uint32_t vertexCount, rhi::BufferHandle buffer, const glm::vec4& color);
+    // Six textured vertices (x, y, u, v) through "hud_icon" with an array layer.
+    void drawIcon(const float* verts, int layer, const Texture& atlas, float shade, const glm::vec4& tint);
+    void drawImage(const float* verts, const Texture& texture, const glm::vec4& tint);
+
+    std::vector<std::string> boxLines_; // textBox scratch; keeps its capacity
+};
+
+} // namespace tevak2

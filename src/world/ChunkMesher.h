@@ -1,0 +1,89 @@
+#pragma once
+
+#include "block/BlockId.h"
+#include "world/ChunkPos.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tevak2 {
+
+class World;
+struct ChunkSnapshot;
+
+// One vertex of the "chunk" pipeline, packed into 64 bits (read on the GPU as
+// two u32 at attribute location 0, stride 8):
+//   0-9 x*32 | 10-19 z*32 | 20-33 y*32 | 34-43 layer bits 0-9 | 44-49 shade*63
+//   50-53 sky | 54-57 block light | 58-59 face axis (explicit mode: bit 58 is
+//   the liquid surface bit) | 60 explicit UV | 61 u corner or mirror flag
+//   62 v corner | 63 layer bit 10
+struct ChunkVertex {
+    uint64_t bits = 0;
+
+    static constexpr uint64_t kSurfaceBit = 1ull << 58;
+    static constexpr uint64_t kExplicitBit = 1ull << 60;
+
+    float x() const { return static_cast<float>(bits & 0x3FF) / 32.0f; }
+    float z() const { return static_cast<float>((bits >> 10) & 0x3FF) / 32.0f; }
+    float y() const { return static_cast<float>((bits >> 20) & 0x3FFF) / 32.0f; }
+    uint16_t layer() const
+    {
+        return static_cast<uint16_t>(((bits >> 34) & 0x3FF) | (((bits >> 63) & 1) << 10));
+    }
+    float shade() const { return static_cast<float>((bits >> 44) & 0x3F) / 63.0f; }
+    uint8_t sky() const { return static_cast<uint8_t>((bits >> 50) & 0xF); }
+    uint8_t block() const { return static_cast<uint8_t>((bits >> 54) & 0xF); }
+    uint8_t faceAxis() const { return static_cast<uint8_t>((bits >> 58) & 3); }
+    bool explicitUv() const { return ((bits >> 60) & 1) != 0; }
+    uint8_t uCorner() const { return static_cast<uint8_t>((bits >> 61) & 1); }
+    uint8_t vCorner() const { return static_cast<uint8_t>((bits >> 62) & 1); }
+    bool surface() const { return explicitUv() && (bits & kSurfaceBit) != 0; }
+};
+static_assert(sizeof(ChunkVertex) == 8, "ChunkVertex is the 8-byte GPU vertex");
+
+// The mesh of one chunk column. Built by a mesh worker, moved to the main
+// thread, uploaded and dropped. Indices are local to their own bucket.
+struct MeshData {
+    std::vector<ChunkVertex> opaque;       // opaque and cutout geometry, back faces culled
+    std::vector<uint32_t> opaqueIdx;
+    std::vector<ChunkVertex> transparent;  // liquids first, then transparent cubes
+    std::vector<uint32_t> transparentIdx;
+    int32_t opaqueMinY = 0;                // floor of the lowest opaque vertex
+    int32_t opaqueMaxY = 256;              // ceiling of the highest opaque vertex
+    int32_t transparentMinY = 0;
+    int32_t transparentMaxY = 256;
+    std::array<uint16_t, 16> sectionVis{}; // face-pair connectivity per 16-high section
+};
+
+// Packs one vertex into md.transparent (translucent) or md.opaque; appends no
+// index. tile is a whole number; sky and block are level / 15.
+void pushVert(MeshData& md, bool translucent, float x, float y, float z, float u, float v, float tile, float shade,
+              float sky, float block, uint8_t faceAxis, bool explicitUv);
+
+// Bit index (0..14) of the unordered pair of section faces a != b.
+constexpr int kFacePairBit(int a, int b)
+{
+    constexpr int kBase[5] = {0, 5, 9, 12, 14};
+    int lo = a < b ? a : b;
+    int hi = a < b ? b : a;
+    return kBase[lo] + (hi - lo - 1);
+}
+
+inline constexpr uint16_t kSectionAllOpen = 0x7FFF;
+
+// Atlas tile of one face of a block in a given state (facing, crop stage, ...).
+uint16_t tileForState(BlockId id, uint8_t state, int face);
+
+// Stateless; every function is safe on any number of threads at once. Reads
+// only the snapshot and the immutable block table.
+class ChunkMesher {
+public:
+    static MeshData mesh(const ChunkSnapshot& snap);
+    // Synchronous form for tools and checks: snapshots the column itself.
+    static MeshData mesh(const World& world, ChunkPos pos);
+    // Connectivity mask of section 0..15 (y 16s..16s+15) of the snapshot.
+    static uint16_t sectionVisBits(const ChunkSnapshot& snap, int section);
+};
+
+} // namespace tevak2

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "block/BlockId.h"
+
+#include <cstdint>
+
+namespace tevak2 {
+
+class Chunk;
+
+// The Liminal Latte islands (GenMode::Aether).
+namespace latte {
+
+constexpr int kSeaLevel = 62;
+
+struct LatteColumn {
+    bool land = false;
+    int32_t height = 0; // top solid block on land, sea floor at sea
+    char letter = 'W';
+    BlockId surface = BlockId::Air;
+    BlockId subsurface = BlockId::Air;
+    float shore = 0.0f;
+};
+
+LatteColumn columnAt(uint32_t seed, int x, int z);
+void generate(Chunk& chunk, uint32_t seed);
+// True when it changed the chunk.
+bool stampCauseways(Chunk& chunk, uint32_t seed, bool upgrade);
+
+} // namespace latte
+} // namespace tevak2

@@ -1,0 +1,7 @@
+#include "world/PowerGrid.h"
+
+namespace tevak2 {
+
+bool PowerGrid::isWire(BlockId id) { return id == BlockId::Wire || id == BlockId::ItemTransferWire; }
+
+} // namespace tevak2

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "block/BlockId.h"
+
+#include <cstdint>
+
+namespace tevak2 {
+
+// Wires that carry elen and items between machines.
+class PowerGrid {
+public:
+    // Connection bits of a wire, one per face neighbour.
+    static constexpr uint8_t WirePosX = 1;
+    static constexpr uint8_t WireNegX = 2;
+    static constexpr uint8_t WirePosY = 4;
+    static constexpr uint8_t WireNegY = 8;
+    static constexpr uint8_t WirePosZ = 16;
+    static constexpr uint8_t WireNegZ = 32;
+
+    // The two wire blocks: wire and item_transfer_wire.
+    static bool isWire(BlockId id);
+};
+
+} // namespace tevak2

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace tevak2 {
+
+class Chunk;
+class WorldGen;
+
+// Deterministic buildings and landmarks, stamped chunk by chunk during generation.
+namespace Structures {
+
+// Stamps every structure whose footprint overlaps the chunk, writing only blocks inside it.
+void stamp(const WorldGen& gen, Chunk& chunk);
+// An accepted surface structure site reaches within radius r of the column.
+bool nearSurfaceStructure(const WorldGen& gen, int x, int z, int r);
+
+} // namespace Structures
+} // namespace tevak2

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tevak2 {
+
+class Chunk;
+class WorldGen;
+
+// The tutorial campus: an ordinary overworld whose seed is one of two fixed values.
+class TutorialWorld {
+public:
+    static constexpr uint32_t kSeed = 3602012u;
+    static constexpr uint32_t kLegacySeed = 0xC3CED812u;
+    static constexpr int kGroundY = 64;
+
+    static bool isSeed(uint32_t seed);
+    // -96 <= x <= 96 and -48 <= z <= 150.
+    static bool inCampus(int x, int z);
+    // Writes the part of the campus layout that falls into the chunk.
+    static void stamp(const WorldGen& gen, Chunk& chunk);
+};
+
+} // namespace tevak2

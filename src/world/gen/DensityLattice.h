@@ -1,0 +1,152 @@
+#pragma once
+
+#include "world/Noise.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tevak2::gen {
+
+// The overhang density field sampled every 4 blocks in x and z and every 8 in
+// y, read back by trilinear interpolation. Lives on the stack: one per column
+// probe, one per generated chunk.
+class DensityLattice {
+public:
+    // Room for a chunk's 16 x 16 columns and the tallest overhang range.
+    static constexpr int kMaxSamples = 6 * 6 * 36;
+
+    // Samples the lattice cells covering x0..x1, z0..z1, y0..y1 (inclusive).
+    // False, with nothing sampled, when the range needs more than kMaxSamples.
+    bool build(const NoiseLayer& noise, int x0, int x1, int z0, int z1, int y0, int y1)
+    {
+        lx0 = x0 >> 2;
+        lz0 = z0 >> 2;
+        ly0 = y0 >> 3;
+        nx = (x1 >> 2) - lx0 + 2;
+        nz = (z1 >> 2) - lz0 + 2;
+        ny = (y1 >> 3) - ly0 + 2;
+        if (nx <= 0 || nz <= 0 || ny <= 0 || nx * nz * ny > kMaxSamples)
+            return false;
+        for (int i = 0; i < ny; ++i) {
+            float y = 0.7f * static_cast<float>(8 * (ly0 + i));
+            for (int j = 0; j < nz; ++j) {
+                float z = static_cast<float>(4 * (lz0 + j));
+                for (int k = 0; k < nx; ++k)
+                    samples[k + nx * (j + nz * i)] = noise.sample(static_cast<float>(4 * (lx0 + k)), y, z);
+            }
+        }
+        return true;
+    }
+
+    // Interpolated along x, then z, then y. The cell must lie inside the built range.
+    float density(int x, int y, int z) const
+    {
+        int k = (x >> 2) - lx0;
+        int j = (z >> 2) - lz0;
+        int i = (y >> 3) - ly0;
+        float fx = static_cast<float>(x & 3) / 4.0f;
+        float fy = static_cast<float>(y & 7) / 8.0f;
+        float fz = static_cast<float>(z & 3) / 4.0f;
+        auto at = [&](int ii, int jj, int kk) { return samples[kk + nx * (jj + nz * ii)]; };
+        auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+        float c00 = lerp(at(i, j, k), at(i, j, k + 1), fx);
+        float c01 = lerp(at(i, j + 1, k), at(i, j + 1, k + 1), fx);
+        float c10 = lerp(at(i + 1, j, k), at(i + 1, j, k + 1), fx);
+        float c11 = lerp(at(i + 1, j + 1, k), at(i + 1, j + 1, k + 1), fx);
+        return lerp(lerp(c00, c01, fz), lerp(c10, c11, fz), fy);
+    }
+
+private:
+    int lx0 = 0, lz0 = 0, ly0 = 0;
+    int nx = 0, nz = 0, ny = 0;
+    float samples[kMaxSamples];
+};
+
+// The same field for a single column, sampled one lattice row at a time as
+// the column scan reaches it: a column probe usually stops within a few rows
+// of the top. Reads exactly the lattice points DensityLattice reads.
+class ColumnLattice {
+public:
+    ColumnLattice(const NoiseLayer& noise, int x, int z, int y0, int y1)
+        : noise(noise), lx0(x >> 2), lz0(z >> 2), ly0(y0 >> 3), ny((y1 >> 3) - (y0 >> 3) + 2)
+    {
+    }
+
+    float density(int x, int y, int z)
+    {
+        int k = (x >> 2) - lx0;
+        int j = (z >> 2) - lz0;
+        int i = (y >> 3) - ly0;
+        fill(i);
+        fill(i + 1);
+        float fx = static_cast<float>(x & 3) / 4.0f;
+        float fy = static_cast<float>(y & 7) / 8.0f;
+        float fz = static_cast<float>(z & 3) / 4.0f;
+        auto at = [&](int ii, int jj, int kk) { return samples[kk + 2 * (jj + 2 * ii)]; };
+        auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+        float c00 = lerp(at(i, j, k), at(i, j, k + 1), fx);
+        float c01 = lerp(at(i, j + 1, k), at(i, j + 1, k + 1), fx);
+        float c10 = lerp(at(i + 1, j, k), at(i + 1, j, k + 1), fx);
+        float c11 = lerp(at(i + 1, j + 1, k), at(i + 1, j + 1, k + 1), fx);
+        return lerp(lerp(c00, c01, fz), lerp(c10, c11, fz), fy);
+    }
+
+private:
+    static constexpr int kMaxRows = 40;
+
+    void fill(int i)
+    {
+        if (i < 0 || i >= ny || i >= kMaxRows || (filled >> i) & 1u)
+            return;
+        float y = 0.7f * static_cast<float>(8 * (ly0 + i));
+        for (int j = 0; j < 2; ++j) {
+            float z = static_cast<float>(4 * (lz0 + j));
+            for (int k = 0; k < 2; ++k)
+                samples[k + 2 * (j + 2 * i)] = noise.sample(static_cast<float>(4 * (lx0 + k)), y, z);
+        }
+        filled |= uint64_t(1) << i;
+    }
+
+    const NoiseLayer& noise;
+    int lx0, lz0, ly0, ny;
+    uint64_t filled = 0;
+    float samples[4 * kMaxRows];
+};
+
+// Overhang range of a column whose river-carved surface is s.
+inline int overhangTop(int s) { return std::min(s, 222) + 26; }
+inline int overhangBottom(int s) { return std::max(s, 23) - 22; }
+
+// A cell is solid when this is above 0: solid ground deep down, open air high
+// up, and the density field shaping the band in between.
+template <class Lattice>
+inline float overhangValue(Lattice& lattice, int x, int y, int z, int s, float amp)
+{
+    int dy = y - s;
+    int depth = s - y;
+    return static_cast<float>(depth) * (dy > 0 ? 0.34f : 0.2f)
+         + amp * lattice.density(x, y, z) * (1.0f - WorldGen::smoothstep(static_cast<float>(dy - 6) / 20.0f))
+               * (1.0f - WorldGen::smoothstep(static_cast<float>(depth - 6) / 16.0f));
+}
+
+// The topmost solid cell of an overhang column: always solid more than 21
+// below s, never more than 25 above it; bottom - 1 when nothing qualifies.
+template <class Lattice>
+inline int overhangColumnHeight(Lattice& lattice, int x, int z, int s, float amp)
+{
+    int top = overhangTop(s);
+    int bottom = overhangBottom(s);
+    for (int y = top; y >= bottom; --y) {
+        int dy = y - s;
+        if (dy < -21)
+            return y;
+        if (dy > 25)
+            continue;
+        if (overhangValue(lattice, x, y, z, s, amp) > 0.0f)
+            return y;
+    }
+    return bottom - 1;
+}
+
+} // namespace tevak2::gen

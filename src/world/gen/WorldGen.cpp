@@ -1,0 +1,159 @@
+#include "world/gen/WorldGen.h"
+
+#include "game/Dodivuv.h"
+#include "world/TutorialWorld.h"
+#include "world/gen/ElectricCaveCache.h"
+#include "world/gen/RickGenome.h"
+
+namespace tevak2 {
+namespace {
+
+NoiseLayer makeLayer(uint32_t worldSeed, uint32_t offset, float frequency, FractalType fractal = FractalType::None,
+                     int octaves = 1)
+{
+    NoiseDesc d;
+    d.seed = noiseSeed(worldSeed, offset);
+    d.frequency = frequency;
+    d.fractal = fractal;
+    d.octaves = octaves;
+    d.lacunarity = 2.0f;
+    d.gain = 0.5f;
+    return NoiseLayer(d);
+}
+
+constexpr FractalType kFBm = FractalType::FBm;
+constexpr FractalType kRidged = FractalType::Ridged;
+
+// Answers rickGenome() while no genome is installed.
+const std::shared_ptr<const RickGenome>& defaultGenome()
+{
+    static const std::shared_ptr<const RickGenome> g = std::make_shared<const RickGenome>();
+    return g;
+}
+
+} // namespace
+
+const char* climateName(Climate climate)
+{
+    switch (climate) {
+    case Climate::Polar: return "Polar";
+    case Climate::Temperate: return "Temperate";
+    case Climate::Tropical: return "Tropical";
+    case Climate::Arid: return "Arid";
+    case Climate::Wetland: return "Wetland";
+    }
+    return "Temperate";
+}
+
+WorldGen::WorldGen(uint32_t seed, GenMode mode, const SuperflatConfig& superflat)
+    : m_seed(seed),
+      m_mode(mode),
+      m_tutorialSeed(TutorialWorld::isSeed(seed)),
+      m_superflat(superflat),
+      continentNoise(makeLayer(seed, 1300, 0.00026f, kFBm, 3)),
+      detailNoise(makeLayer(seed, 0, 0.0042f, kFBm, 5)),
+      ridgeNoise(makeLayer(seed, 17, 0.0016f, kRidged, 4)),
+      temperatureNoise(makeLayer(seed, 101, 0.0008f)),
+      humidityNoise(makeLayer(seed, 211, 0.0009f)),
+      themeNoise(makeLayer(seed, 614, 0.0011f, kFBm, 3)),
+      erosionNoise(makeLayer(seed, 777, 0.0018f, kFBm, 4)),
+      sulfurNoise(makeLayer(seed, 779, 0.0014f, kFBm, 3)),
+      cavernNoise(makeLayer(seed, 909, 0.018f, kFBm, 2)),
+      tunnelNoiseA(makeLayer(seed, 4001, 0.013f)),
+      tunnelNoiseB(makeLayer(seed, 4002, 0.013f)),
+      deepCaveNoise(makeLayer(seed, 4100, 0.0075f, kFBm, 2)),
+      ravineNoise(makeLayer(seed, 5000, 0.0052f, kRidged, 2)),
+      jitterNoise(makeLayer(seed, 333, 0.011f)),
+      overhangNoise(makeLayer(seed, 7000, 0.011f, kFBm, 3)),
+      warpNoiseX(makeLayer(seed, 8101, 0.00062f, kFBm, 3)),
+      warpNoiseZ(makeLayer(seed, 8102, 0.00057f, kFBm, 3)),
+      humidityDetailNoise(makeLayer(seed, 8201, 0.00068f, kFBm, 3)),
+      netherCavernNoise(makeLayer(seed, 8301, 0.0017f, kFBm, 2)),
+      netherPocketNoise(makeLayer(seed, 8302, 0.006f, kFBm, 2)),
+      netherHeightNoise(makeLayer(seed, 8303, 0.0008f, kFBm, 2)),
+      crestNoise(makeLayer(seed, 8401, 0.0032f, kRidged, 4)),
+      groveNoise(makeLayer(seed, 8402, 0.0024f, kFBm, 2)),
+      faultTraceNoise(makeLayer(seed, 8501, 0.0009f, kFBm, 2)),
+      faultNoise(makeLayer(seed, 8502, 0.00045f)),
+      m_electricCaves(std::make_unique<ElectricCaveCache>())
+{
+    // A biome number past the table would index nothing; the text parser
+    // already maps those to Plains, and so does the generator's own copy.
+    if (static_cast<uint8_t>(m_superflat.biome) >= static_cast<uint8_t>(Biome::COUNT))
+        m_superflat.biome = Biome::Plains;
+
+    if (mode == GenMode::RickPocket)
+        setRickGenome(rickGenomeLegacy(seed));
+
+    // The callbacks run on whichever thread builds a basin; everything they
+    // read is complete by now.
+    if (mode == GenMode::Overworld) {
+        m_rivers = std::make_unique<RiverGraph>(
+            seed, kSeaLevel,
+            [this](int x, int z) { return baseSurfaceHeight(x, z); },
+            [this](int x, int z) { return continentalnessAt(x, z); },
+            [this](int x, int z) { return rawClimateAt(x, z).humidity; });
+    }
+}
+
+WorldGen::~WorldGen() = default;
+
+uint32_t WorldGen::cellHash(int32_t a, int32_t b, uint32_t salt) const
+{
+    uint32_t h = (static_cast<uint32_t>(a) * 374761393u) ^ (static_cast<uint32_t>(b) * 668265263u)
+               ^ ((m_seed ^ salt) + 0x9E3779B9u);
+    h ^= h >> 13;
+    h *= 1274126177u;
+    h ^= h >> 16;
+    return h;
+}
+
+void WorldGen::setRickGenome(const RickGenome& genome)
+{
+    m_genome.store(std::make_shared<const RickGenome>(genome), std::memory_order_release);
+}
+
+std::shared_ptr<const RickGenome> WorldGen::rickGenome() const
+{
+    std::shared_ptr<const RickGenome> g = m_genome.load(std::memory_order_acquire);
+    return g ? g : defaultGenome();
+}
+
+uint64_t WorldGen::debugJadeElectricSolveCount() const
+{
+    return m_electricCaves->solveCount.load(std::memory_order_relaxed);
+}
+
+float WorldGen::dodivuvFade(int x, int z) const
+{
+    if (!dodivuvActive())
+        return 0.0f;
+    return 1.0f - smoothstep((Dodivuv::coreDistance(x, z) - 64.0f) / 276.0f);
+}
+
+bool WorldGen::riversExcludedAt(int x, int z) const
+{
+    return dodivuvActive() && Dodivuv::core(x, z);
+}
+
+bool WorldGen::nearestMainRiver(int x, int z, int radius, RiverCrossing& out) const
+{
+    return m_rivers ? m_rivers->nearestMainStem(x, z, radius, out) : false;
+}
+
+bool WorldGen::nearestWaterfall(int x, int z, int radius, RiverCrossing& out) const
+{
+    return m_rivers ? m_rivers->nearestWaterfall(x, z, radius, out) : false;
+}
+
+RiverGraphStats WorldGen::riverGraphStatsNear(int x, int z) const
+{
+    return m_rivers ? m_rivers->statsNear(x, z) : RiverGraphStats{};
+}
+
+bool WorldGen::exportRiverGraphMap(const std::string& path, int centerX, int centerZ, int radius, int size) const
+{
+    return m_rivers ? m_rivers->exportMap(path, centerX, centerZ, radius, size) : false;
+}
+
+} // namespace tevak2

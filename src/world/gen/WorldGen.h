@@ -1,0 +1,445 @@
+#pragma once
+
+#include "block/BlockId.h"
+#include "world/Noise.h"
+#include "world/gen/RiverGraph.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class Chunk;
+struct ChunkPos;
+struct RickGenome;
+struct RickColumn;
+
+// Which generator fills a dimension's chunks. Stored by number; any value
+// above Aperture generates as Overworld.
+enum class GenMode : uint8_t {
+    Overworld = 0,
+    Nether = 1,
+    End = 2,
+    RevavAri = 3,
+    Jade = 4,
+    Weed = 5,
+    Skyblock = 6,
+    NoahsArk = 7,
+    Fractal = 8,
+    Poop = 9,
+    Skygrid = 10,
+    Superflat = 11,
+    Dungeon = 12,
+    Aether = 13,
+    Zodazed = 14,
+    RickPocket = 15,
+    Aperture = 16,
+};
+
+enum class Climate : uint8_t {
+    Polar = 0,
+    Temperate = 1,
+    Tropical = 2,
+    Arid = 3,
+    Wetland = 4,
+};
+
+// Static text for the whole run; "Temperate" for any value above Wetland.
+const char* climateName(Climate climate);
+
+// Biome numbers are saved (superflat configurations hold one), so they never move.
+enum class Biome : uint8_t {
+    Ocean = 0,
+    Beach = 1,
+    Plains = 2,
+    Forest = 3,
+    Desert = 4,
+    Mountains = 5,
+    Ohio = 6,
+    WhiteSpace = 7,
+    Snowy = 8,
+    Jungle = 9,
+    PurpleIce = 10,
+    RudovovTrashHeap = 11,
+    TevakCreek = 12,
+    DeepOcean = 13,
+    KelpForest = 14,
+    CoralReef = 15,
+    River = 16,
+    SulfurSea = 17,
+    Taiwan = 18,
+    MAGAHat = 19,
+    RevavAriForest = 20,
+    SleepyStarGrove = 21,
+    RevavAriWastes = 22,
+    SakuraForest = 23,
+    Weedlands = 24,
+    SkyblockVoid = 25,
+    NoahsArkOcean = 26,
+    Lake = 27,
+    FractalWorld = 28,
+    PoopSea = 29,
+    JadeCity = 30,
+    Skygrid = 31,
+    LavenderCliffs = 32,
+    HairdryerFields = 33,
+    NetherWastes = 34,
+    SewageDelta = 35,
+    MethaneMarsh = 36,
+    CornReef = 37,
+    Hulu = 38,
+    Netflix = 39,
+    Paramount = 40,
+    Peacock = 41,
+    DisneyPlus = 42,
+    ESPN = 43,
+    FoxNews = 44,
+    ClassOf09 = 45,
+    LavenderGravelDunes = 46,
+    NylonHills = 47,
+    ChickenStarsHighlands = 48,
+    GoldenGrove = 49,
+    CrystalIsles = 50,
+    EndlessSchool = 51,
+    Dodivuv = 52,
+    AshfallMoor = 53,
+    EmberGrove = 54,
+    SoulDunes = 55,
+    GlowstoneGrotto = 56,
+    LatteSea = 57,
+    LatteIslands = 58,
+    ApertureLabs = 59,
+    Taiga = 60,
+    BirchForest = 61,
+    Savanna = 62,
+    Swamp = 63,
+    Meadow = 64,
+    Volcanic = 65,
+    COUNT = 66,
+};
+
+// One row of the static biome table.
+struct BiomeStats {
+    const char* name;    // display text
+    float temperature;   // -1 cold .. 1 hot; the climate that themed modes report
+    float humidity;      // -1 dry .. 1 wet
+    float roughness;     // 0 flat .. 1 broken ground
+    float danger;        // 0 safe .. 1 hostile
+    bool aquatic;        // the biome is water
+};
+
+struct ClimateSample {
+    Climate climate = Climate::Temperate; // padded to a 32-bit slot
+    float temperature = 0.0f;             // -1 cold .. 1 hot
+    float humidity = 0.0f;                // -1 dry .. 1 wet
+};
+
+struct SuperflatLayer {
+    BlockId block = BlockId::Air;
+    uint16_t count = 0;
+};
+
+// Layers bottom first; the biome is reported for every column of a superflat world.
+struct SuperflatConfig {
+    std::vector<SuperflatLayer> layers{{BlockId::Bedrock, 1}, {BlockId::Dirt, 3}, {BlockId::Grass, 1}};
+    Biome biome = Biome::Plains;
+};
+
+// A column coordinate after the macro domain warp that every overworld field shares.
+struct WarpedPos {
+    float x = 0.0f;
+    float z = 0.0f;
+};
+
+// The strongest special region at a column; Plains with weight 0 when none.
+struct SpecialRegionSample {
+    Biome biome = Biome::Plains;
+    float weight = 0.0f; // 1 well inside, 0 outside
+    int32_t centerX = 0;
+    int32_t centerZ = 0;
+};
+
+// Diagnostic macro fields of one overworld column; all zero elsewhere.
+struct MacroTerrain {
+    bool upgraded = false;
+    float continentalness = 0.0f;
+    float tectonic = 0.0f;
+    float erosion = 0.0f;
+    float temperature = 0.0f;
+    float humidity = 0.0f;
+    float riverWetness = 0.0f;
+    int32_t height = 0;
+};
+
+// The deterministic terrain generator of one dimension: every answer is a pure
+// function of the seed, the mode, the dodivuvTerrain switch, the Rick genome
+// and the position. All queries are const and safe on any number of threads;
+// shared mutable state is dodivuvTerrain, the genome pointer, the electric-cave
+// cache (own mutex) and per-thread memos keyed by seed.
+class WorldGen {
+public:
+    static constexpr int kSeaLevel = 62;
+
+    struct Volcano {
+        int32_t cx = 0;
+        int32_t cz = 0;
+        float coneR = 0.0f;
+        float craterR = 0.0f;
+        float height = 0.0f;      // cone height above its base
+        float craterDepth = 0.0f;
+        float baseY = 0.0f;       // ground level the cone stands on
+        int32_t lavaY = 0;        // lava surface in the crater
+        float distance = 0.0f;    // from the asked column; set by the searches
+    };
+
+    struct CliffSpring {
+        int32_t x = 0;
+        int32_t z = 0;
+        int32_t topY = 0;
+        int32_t dirX = 0;   // unit step toward the drop
+        int32_t dirZ = 0;
+        int32_t footX = 0;
+        int32_t footZ = 0;
+        int32_t footY = 0;
+        int32_t width = 1;  // 1 or 2
+    };
+
+    struct FaultSample {
+        float distance = 1e9f; // signed, across the trace; +-1000 far from it, 1e9 without a fault
+        float strength = 0.0f; // 0..1
+        float width = 0.0f;    // 5..14
+        float offset = 0.0f;   // height added to the ground
+    };
+
+    struct DistantColumn {
+        int32_t top = -1;
+        int32_t bottom = 0;
+        int32_t extraUnderside = -1;
+        uint16_t surface = 0;
+        uint16_t biome = 0;
+    };
+
+    struct JadeElectricCave {
+        glm::ivec3 mouth{0};
+        glm::ivec2 dir{0};
+        std::vector<glm::ivec3> path;
+    };
+
+    explicit WorldGen(uint32_t seed, GenMode mode = GenMode::Overworld,
+                      const SuperflatConfig& superflat = SuperflatConfig{});
+    ~WorldGen();
+    WorldGen(const WorldGen&) = delete;
+    WorldGen& operator=(const WorldGen&) = delete;
+
+    // Story-valley switch. Written by the owner at any time, read with acquire
+    // by every overworld query; memos key on its value.
+    std::atomic<bool> dodivuvTerrain{true};
+    bool dodivuvEnabled() const { return dodivuvTerrain.load(std::memory_order_acquire); }
+
+    uint32_t seed() const { return m_seed; }
+    GenMode mode() const { return m_mode; }
+    const SuperflatConfig& superflatConfig() const { return m_superflat; }
+    bool hasRiverGraph() const { return m_rivers != nullptr; }
+
+    // Row of the biome table; a value past the table reads the Plains row.
+    static const BiomeStats& biomeStats(Biome biome);
+    // Placement hash of every terrain grid feature; integer coordinates enter
+    // as their two's-complement bit patterns.
+    uint32_t cellHash(int32_t a, int32_t b, uint32_t salt) const;
+    // Clamps t to [0, 1], then t*t*(3 - 2t).
+    static float smoothstep(float t)
+    {
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        return t * t * (3.0f - 2.0f * t);
+    }
+
+    // Rick pocket genome. Never null: without an installed genome the built-in
+    // default answers.
+    void setRickGenome(const RickGenome& genome);
+    std::shared_ptr<const RickGenome> rickGenome() const;
+    RickColumn rickColumnAt(int x, int z, bool detailed) const;
+
+    // Climate and biomes.
+    WarpedPos overworldWarpAt(int x, int z) const;
+    ClimateSample rawClimateAt(int x, int z) const;
+    ClimateSample climateAt(int x, int z) const;
+    Biome biomeAt(int x, int z) const;
+    Biome biomeAtUncached(int x, int z) const;
+
+    // Overworld terrain height.
+    float continentalnessAt(int x, int z) const;
+    float tectonicActivityAt(int x, int z) const;
+    float tectonicActivityWarped(WarpedPos p) const;
+    float upliftAt(WarpedPos p, float c, int x, int z) const;
+    float flatnessAt(WarpedPos p) const;
+    // detail: -1 base for volcano cones, 0 coarse, 1 with detail noise and faults, 2 fine.
+    float overworldElevationDetail(int x, int z, int detail) const;
+    float overworldElevation(int x, int z, bool fine) const { return overworldElevationDetail(x, z, fine ? 2 : 1); }
+    float terrainAmpAt(int x, int z) const;
+    int baseSurfaceHeight(int x, int z) const;
+    int surfaceHeight(int x, int z) const;
+    int terrainHeightAt(int x, int z) const;
+    RiverSample riverSampleAt(int x, int z) const;
+    bool riverChannelAt(int x, int z) const;
+    float riverInfluenceAt(int x, int z) const;
+    MacroTerrain macroTerrainAt(int x, int z, bool withRivers) const;
+
+    // Chunk generation.
+    void generateChunk(Chunk& chunk) const;
+    void generateChunkUnsettled(Chunk& chunk) const;
+    void generateOverworld(Chunk& chunk) const;
+    void generateRickV2(Chunk& chunk) const;
+    void generateNether(Chunk& chunk) const;
+    void generateEnd(Chunk& chunk) const;
+    void generateRevavAri(Chunk& chunk) const;
+    void generateJade(Chunk& chunk) const;
+    void generateWeed(Chunk& chunk) const;
+    void generateSkyblock(Chunk& chunk) const;
+    void generateNoahsArk(Chunk& chunk) const;
+    void generatePoop(Chunk& chunk) const;
+    void generateSkygridWorld(Chunk& chunk) const;
+    void generateSuperflat(Chunk& chunk) const;
+    void generateDungeon(Chunk& chunk) const;
+    void generateZodazed(Chunk& chunk) const;
+    void generateRickPocket(Chunk& chunk) const;
+    bool caveCarved(int x, int y, int z, int surface, bool ohio) const;
+    bool seashellAt(int x, int z) const;
+    bool raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const;
+    bool safeOverworldSpawnColumn(int x, int z, int radius = 5) const;
+
+    // Distant columns, legacy chunks and the river network.
+    DistantColumn distantColumnAt(int x, int z) const;
+    bool migrateLegacyChunk(Chunk& chunk) const;
+    bool nearestMainRiver(int x, int z, int radius, RiverCrossing& out) const;
+    bool nearestWaterfall(int x, int z, int radius, RiverCrossing& out) const;
+    RiverGraphStats riverGraphStatsNear(int x, int z) const;
+    bool exportWorldMap(const std::string& path, int centerX, int centerZ, int radius, int size) const;
+    bool exportRiverGraphMap(const std::string& path, int centerX, int centerZ, int radius, int size) const;
+
+    // Faults, volcanoes, cliff springs and ravines.
+    FaultSample faultWarped(WarpedPos p, float c) const;
+    FaultSample faultAt(int x, int z) const;
+    bool faultRiftSlot(int x, int z, int& floorY) const;
+    bool volcanoCell(int cellX, int cellZ, Volcano& out) const;
+    bool volcanoAt(int x, int z, Volcano& out, float margin) const;
+    bool nearestVolcano(int x, int z, int radius, Volcano& out) const;
+    float volcanoShape(int x, int z, float elevation) const;
+    bool cliffSpringCell(int cellX, int cellZ, CliffSpring& out) const;
+    bool nearestCliffSpring(int x, int z, int radius, CliffSpring& out) const;
+    bool ravineColumn(int x, int z) const;
+    bool ravineSlot(int x, int z, int& floorY) const;
+
+    // Special regions and overworld masks.
+    bool specialRegionCell(int cx, int cz, Biome& biome, int& centerX, int& centerZ, float& radius) const;
+    SpecialRegionSample specialRegionAt(int x, int z) const;
+    bool specialRegionMayTouch(Biome biome, int x0, int z0, int x1, int z1) const;
+    bool tevakCreekRegionAt(int x, int z) const;
+    bool ohioMaskAt(int x, int z) const;
+    bool purpleIceMaskAt(int x, int z, int surfaceHeight) const;
+    bool tevakCreekChannelAt(int x, int z) const;
+    bool ohioPortalCenter(int cx, int cz, glm::ivec3& out) const;
+    bool revavAriLairCenterNear(int x, int z, int radius, int& outX, int& outZ) const;
+    bool zodazedSchoolCenterAt(int x, int z, int& outX, int& outZ) const;
+
+    // Themed-region queries the overworld and biome rules consult.
+    bool rudovovRegionAt(int x, int z) const;
+    bool jadeCityRegionAt(int x, int z) const;
+    Biome jadeLowlandBiomeAt(int x, int z) const;
+    // Primary biome of the Weed world's blend (the arrival square is decided by the caller).
+    Biome weedBiomeAt(int x, int z) const;
+
+    // Number of electric caves this generator has solved so far.
+    uint64_t debugJadeElectricSolveCount() const;
+
+    // Chunk generation pre-computes the terrain heights of its columns and
+    // hands them to the per-thread height memo.
+    void storeTerrainHeight(int x, int z, int height) const;
+
+private:
+    struct ElectricCaveCache;
+
+    // Macro fields of one column that the height, amplitude, climate and biome
+    // rules all start from; kept in a per-thread memo so that one column's
+    // rules compute them once.
+    struct ColumnFields {
+        WarpedPos p;                // macro warp
+        float continentalness;      // continentNoise at p
+        float flatness;             // flatnessAt(p)
+        float fade;                 // dodivuvFade
+        float tectonic;             // tectonicActivityWarped(p), with kFieldsPlates
+        float ridge;                // ridgeNoise at p, with kFieldsPlates
+        SpecialRegionSample region; // specialRegionAt, with kFieldsRegion
+        uint8_t have;               // which optional fields are filled
+    };
+    static constexpr unsigned kFieldsPlates = 1;
+    static constexpr unsigned kFieldsRegion = 2;
+    ColumnFields columnFields(int x, int z, unsigned need) const;
+    // upliftAt of the column, filling the plate fields when the coast needs them.
+    float upliftOf(ColumnFields& f, int x, int z) const;
+    SpecialRegionSample specialRegionAtUncached(int x, int z) const;
+    int surfaceHeightUncached(int x, int z) const;
+
+    // Every mode but those using the overworld rule.
+    int themedSurfaceHeight(int x, int z) const;
+    int zodazedTerrainHeight(int x, int z) const;
+    // Dodivuv shapes this world now: switch on and not a tutorial seed.
+    bool dodivuvActive() const { return !m_tutorialSeed && dodivuvEnabled(); }
+    // The fade B of the story valley: 1 near the valley, 0 far from it.
+    float dodivuvFade(int x, int z) const;
+    bool riversExcludedAt(int x, int z) const;
+    int overworldTerrainHeight(int x, int z) const;
+    Biome overworldTree(int x, int z, bool rivers) const;
+    FaultSample faultAtWarped(int x, int z, WarpedPos& p) const;
+    float volcanoBaseY(int cellX, int cellZ, int cx, int cz) const;
+    bool specialRegionCellUncached(int cx, int cz, Biome& biome, int& centerX, int& centerZ, float& radius) const;
+
+    // Replaced by the owner through setRickGenome, read by any thread; empty
+    // until a genome is installed.
+    std::atomic<std::shared_ptr<const RickGenome>> m_genome;
+    // Fixed at construction, then read by any thread.
+    uint32_t m_seed;
+    GenMode m_mode;
+    bool m_tutorialSeed;
+    SuperflatConfig m_superflat;
+
+    // Built once here, then only read.
+    NoiseLayer continentNoise;
+    NoiseLayer detailNoise;
+    NoiseLayer ridgeNoise;
+    NoiseLayer temperatureNoise;
+    NoiseLayer humidityNoise;
+    NoiseLayer themeNoise;
+    NoiseLayer erosionNoise;
+    NoiseLayer sulfurNoise;
+    NoiseLayer cavernNoise;
+    NoiseLayer tunnelNoiseA;
+    NoiseLayer tunnelNoiseB;
+    NoiseLayer deepCaveNoise;
+    NoiseLayer ravineNoise;
+    NoiseLayer jitterNoise;
+    NoiseLayer overhangNoise;
+    NoiseLayer warpNoiseX;
+    NoiseLayer warpNoiseZ;
+    NoiseLayer humidityDetailNoise;
+    NoiseLayer netherCavernNoise;
+    NoiseLayer netherPocketNoise;
+    NoiseLayer netherHeightNoise;
+    NoiseLayer crestNoise;
+    NoiseLayer groveNoise;
+    NoiseLayer faultTraceNoise;
+    NoiseLayer faultNoise;
+
+    std::unique_ptr<RiverGraph> m_rivers; // overworld only; synchronises itself
+
+    // Jade electric caves: solved once, shared by every chunk and thread.
+    // Declared last so that it goes first when the generator is destroyed.
+    std::unique_ptr<ElectricCaveCache> m_electricCaves;
+};
+
+} // namespace tevak2
