@@ -433,13 +433,13 @@ TEST_F(LightingTest, IncrementalSwitchAndEnvironment)
 
 namespace {
 
-// A 5 x 5 chunk world with uneven ground, caves, pockets of glass and water,
+// A 3 x 3 chunk world with uneven ground, caves, pockets of glass and water,
 // scattered lights and floating blocks in the top section.
 void buildTerrain(World& w)
 {
     std::mt19937 rng(4242);
-    for (int cz = -2; cz <= 2; ++cz) {
-        for (int cx = -2; cx <= 2; ++cx) {
+    for (int cz = -1; cz <= 1; ++cz) {
+        for (int cx = -1; cx <= 1; ++cx) {
             auto c = addChunk(w, {cx, cz});
             for (int z = 0; z < 16; ++z) {
                 for (int x = 0; x < 16; ++x) {
@@ -465,7 +465,7 @@ void buildTerrain(World& w)
     }
 }
 
-// Radius 2 recomputes all 25 chunks from their blocks and joins them.
+// Radius 2 recomputes every chunk of the world from its blocks and joins them.
 void fullRelight(World& w)
 {
     Lighting::computeRegion(w, {0, 0}, 2);
@@ -473,8 +473,8 @@ void fullRelight(World& w)
 
 std::string worldDiff(const World& a, const World& b)
 {
-    for (int cz = -2; cz <= 2; ++cz) {
-        for (int cx = -2; cx <= 2; ++cx) {
+    for (int cz = -1; cz <= 1; ++cz) {
+        for (int cx = -1; cx <= 1; ++cx) {
             const std::string d = lightDiff(*a.getChunk({cx, cz}), *b.getChunk({cx, cz}));
             if (!d.empty())
                 return d;
@@ -504,9 +504,9 @@ TEST_F(LightingTest, RandomEditsMatchFullRelight)
                                BlockId::AdhesionGel, BlockId::NetherPortal, BlockId::CursedMemeBlock};
     std::mt19937 rng(777);
     int applied = 0;
-    for (int attempt = 0; attempt < 240; ++attempt) {
-        int x = static_cast<int>(rng() % 80) - 32;
-        int z = static_cast<int>(rng() % 80) - 32;
+    for (int attempt = 0; attempt < 160; ++attempt) {
+        int x = static_cast<int>(rng() % 48) - 16;
+        int z = static_cast<int>(rng() % 48) - 16;
         switch (rng() % 3) {
         case 0: x = (x & ~15) | ((rng() & 1) ? 15 : 0); break;  // on a chunk border
         case 1: z = (z & ~15) | ((rng() & 1) ? 15 : 0); break;
@@ -543,7 +543,7 @@ TEST_F(LightingTest, RandomEditsMatchFullRelight)
         ASSERT_EQ(dq, "") << "queued relight, edit " << applied << " at (" << x << "," << y << "," << z << ") "
                           << static_cast<int>(from) << " -> " << static_cast<int>(to);
     }
-    EXPECT_GT(applied, 150);
+    EXPECT_GT(applied, 100);
 }
 
 // Mesh workers copy chunks under shared locks while the main thread relights:

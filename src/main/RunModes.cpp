@@ -2,6 +2,7 @@
 
 #include "main/ToolModes.h"
 #include "util/selftest/SelfTest.h"
+#include "util/selftest/TopicRunners.h"
 
 #include <cctype>
 #include <cstring>
@@ -32,6 +33,7 @@ int runAllSelfTests() { return runSelfTests(nullptr); }
 // "--selftest" takes an optional filter and is handled on its own.
 const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest", runAllSelfTests},
+    {"--selftest-lighting", runLightingTests},
 };
 
 std::optional<int> runSelfCheckGroup(int argc, char** argv)

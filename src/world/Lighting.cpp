@@ -29,6 +29,10 @@ constexpr int kMaxRadius = 64;
 constexpr int NB[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 constexpr int kDown = 3;
 
+// Chunk steps to the four sides: 0 west (-x), 1 east (+x), 2 north (-z), 3 south (+z).
+constexpr int kSideStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+constexpr int kOppositeSide[4] = {1, 0, 3, 2};
+
 constexpr int cellIndex(int x, int y, int z) { return x + (z << 4) + (y << 8); }
 
 bool isOpaque(BlockId id) { return BlockRegistry::get(id).opaque; }
@@ -82,8 +86,6 @@ bool canCross(const ChunkSection& from, const ChunkSection& to)
     return t < f - 1;
 }
 
-// ---- whole chunk ----
-
 struct ChunkScratch {
     uint8_t sky[kChunkCells];
     uint8_t blk[kChunkCells];
@@ -128,19 +130,21 @@ SectionFlags readSection(const ChunkSection& sec, uint8_t* opaque, uint8_t* emit
             f.anyOpaque |= op[p] != 0;
             f.anyEmit |= em[p] != 0;
         }
-        const uint8_t* ix = sec.idx.get();
-        if (f.anyOpaque) {
-            for (int i = 0; i < kVol; ++i)
-                opaque[i] = op[ix[i]];
-        } else {
-            std::memset(opaque, 0, kVol);
+        // Through a small local copy of the indices: the index array and the
+        // scratch slabs may sit a multiple of 4 KiB apart, and loads that
+        // alias earlier stores that way stall.
+        uint8_t ix[256];
+        for (int base = 0; base < kVol; base += 256) {
+            std::memcpy(ix, sec.idx.get() + base, sizeof ix);
+            for (int i = 0; i < 256; ++i)
+                opaque[base + i] = op[ix[i]];
+            if (f.anyEmit) {
+                for (int i = 0; i < 256; ++i)
+                    emit[base + i] = em[ix[i]];
+            }
         }
-        if (f.anyEmit) {
-            for (int i = 0; i < kVol; ++i)
-                emit[i] = em[ix[i]];
-        } else {
+        if (!f.anyEmit)
             std::memset(emit, 0, kVol);
-        }
         return f;
     }
     if (sec.wide) {
@@ -198,13 +202,9 @@ void fillChunk(uint8_t* light, const uint8_t* opaque, std::vector<uint16_t>& q)
 
 bool allEqual(const uint8_t* p, uint8_t v)
 {
-    const uint64_t pattern = 0x0101010101010101ull * v;
-    uint64_t diff = 0;
-    for (int i = 0; i < kVol; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, sizeof w);
-        diff |= w ^ pattern;
-    }
+    uint8_t diff = 0;
+    for (int i = 0; i < kVol; ++i)
+        diff |= static_cast<uint8_t>(p[i] ^ v);
     return diff == 0;
 }
 
@@ -222,64 +222,75 @@ void storeSection(ChunkSection& s, const uint8_t* src)
     std::memcpy(arr.get(), src, kVol);
 }
 
-// Sky 15 down every column to its first opaque cell. Only seeded cells beside a
-// non-opaque cell that the seeding left dark can raise anything, so only they
-// are queued: the cell above a seeded cell is seeded and the one below is
-// seeded or opaque.
+// Sky 15 down every column to its first opaque cell. A seeded cell can raise
+// only a dark, non-opaque cell beside it (the cell above it is seeded, the one
+// below seeded or opaque), and raises it to exactly 14; those dark cells are set
+// and queued directly, which is what the fill would do first.
 void seedSky(ChunkScratch& s, const SectionFlags* flags)
 {
+    // Per column: 0xFF while still open from the top, and the y of the cell
+    // that closed it.
     uint8_t open[256];
-    std::memset(open, 1, sizeof open);
-    uint16_t bottom[256] = {};  // lowest seeded y of each column; 256 when none
-    int openCount = 256;
+    uint8_t closedAt[256] = {};
+    std::memset(open, 0xFF, sizeof open);
+    bool allOpen = true;
     for (int y = 255; y >= 0; --y) {
         uint8_t* layer = s.sky + (y << 8);
-        if (openCount == 0) {
-            std::memset(s.sky, 0, static_cast<size_t>(y + 1) << 8);
-            break;
-        }
-        if (openCount == 256 && !flags[y >> 4].anyOpaque) {
+        if (allOpen && !flags[y >> 4].anyOpaque) {
             std::memset(layer, 15, 256);
             continue;
         }
+        // Branch-free byte lanes so that the compiler vectorises it.
         const uint8_t* op = s.opaque + (y << 8);
+        const uint8_t here = static_cast<uint8_t>(y);
+        uint8_t any = 0;
+        uint8_t all = 0xFF;
         for (int c = 0; c < 256; ++c) {
-            if (open[c] && op[c]) {
-                open[c] = 0;
-                --openCount;
-                bottom[c] = static_cast<uint16_t>(y + 1);
-            }
-            layer[c] = open[c] ? 15 : 0;
+            const uint8_t was = open[c];
+            const uint8_t now = static_cast<uint8_t>(was & (op[c] - 1));
+            closedAt[c] = was != now ? here : closedAt[c];
+            open[c] = now;
+            layer[c] = static_cast<uint8_t>(now & 15);
+            any |= now;
+            all &= now;
+        }
+        allOpen = all != 0;
+        if (!any) {
+            std::memset(s.sky, 0, static_cast<size_t>(y) << 8);
+            break;
         }
     }
+    uint16_t bottom[256];  // lowest seeded y of each column; 256 when none
+    for (int c = 0; c < 256; ++c)
+        bottom[c] = open[c] ? 0 : static_cast<uint16_t>(closedAt[c] + 1);
 
     for (int z = 0; z < 16; ++z) {
         for (int x = 0; x < 16; ++x) {
             const int c = x + (z << 4);
             const int b = bottom[c];
-            int hi = b;
+            int lo = b;
             if (x < 15)
-                hi = std::max<int>(hi, bottom[c + 1]);
+                lo = std::min<int>(lo, bottom[c + 1]);
             if (x > 0)
-                hi = std::max<int>(hi, bottom[c - 1]);
+                lo = std::min<int>(lo, bottom[c - 1]);
             if (z < 15)
-                hi = std::max<int>(hi, bottom[c + 16]);
+                lo = std::min<int>(lo, bottom[c + 16]);
             if (z > 0)
-                hi = std::max<int>(hi, bottom[c - 16]);
-            for (int y = b; y < hi; ++y) {
+                lo = std::min<int>(lo, bottom[c - 16]);
+            for (int y = lo; y < b; ++y) {
                 const int i = c + (y << 8);
-                const bool darkBeside = (x < 15 && y < bottom[c + 1] && !s.opaque[i + 1]) ||
-                                        (x > 0 && y < bottom[c - 1] && !s.opaque[i - 1]) ||
-                                        (z < 15 && y < bottom[c + 16] && !s.opaque[i + 16]) ||
-                                        (z > 0 && y < bottom[c - 16] && !s.opaque[i - 16]);
-                if (darkBeside)
+                if (s.opaque[i])
+                    continue;
+                const bool litBeside = (x < 15 && y >= bottom[c + 1]) || (x > 0 && y >= bottom[c - 1]) ||
+                                       (z < 15 && y >= bottom[c + 16]) || (z > 0 && y >= bottom[c - 16]);
+                if (litBeside) {
+                    s.sky[i] = 14;
                     s.q.push_back(static_cast<uint16_t>(i));
+                }
             }
         }
     }
 }
-
-// ---- several chunks ----
 
 // A square of side x side chunks addressed by local cells x, z in 0 .. 16*side-1
 // and y 0..255. Cells are packed x | z << Shift | y << 2*Shift.
@@ -293,10 +304,6 @@ struct Area {
 
     int extent() const { return side << 4; }
     int chunkIndex(int x, int z) const { return (x >> 4) + (z >> 4) * side; }
-    bool inside(int x, int y, int z) const
-    {
-        return x >= 0 && z >= 0 && x < extent() && z < extent() && static_cast<unsigned>(y) <= 255u;
-    }
     void noteWrite(int ci, int x, int z)
     {
         changed[ci] = 1;
@@ -304,6 +311,10 @@ struct Area {
             borderTouched = true;
     }
 };
+
+constexpr int kChunkShift = 4;      // one chunk: the packed cell is its cell index
+constexpr int kNeighbourShift = 6;  // 3 x 3 chunks: x bits 0-5, z 6-11, y 12-19
+constexpr int kRegionShift = 12;    // region windows up to 256 chunks wide
 
 template <int Shift>
 constexpr uint32_t pack(int x, int y, int z)
@@ -400,34 +411,6 @@ void spread(Area& a, std::vector<uint32_t>& q, size_t head)
     }
 }
 
-// Raises target cell T from its horizontal neighbour S: S - 1 when T is writable,
-// not opaque and darker. S outside the area or unloaded counts as 0.
-template <bool Sky, int Shift>
-void seedAcross(Area& a, std::vector<uint32_t>& q, int tx, int y, int tz, int sx, int sz)
-{
-    // Cheapest tests first: most border cells have nothing to hand over.
-    if (!a.inside(sx, y, sz))
-        return;
-    const Chunk* sc = a.chunks[a.chunkIndex(sx, sz)];
-    if (!sc)
-        return;
-    const int source = readLight<Sky>(sc->section(y >> 4), cellIndex(sx & 15, y & 15, sz & 15));
-    if (source < 2 || !a.inside(tx, y, tz))
-        return;
-    const int tci = a.chunkIndex(tx, tz);
-    Chunk* tc = a.chunks[tci];
-    if (!tc || !a.writable[tci])
-        return;
-    ChunkSection& ts = tc->section(y >> 4);
-    const int ti = cellIndex(tx & 15, y & 15, tz & 15);
-    const uint8_t cand = static_cast<uint8_t>(source - 1);
-    if (readLight<Sky>(ts, ti) >= cand || isOpaque(ts.getIndex(ti)))
-        return;
-    writeLight<Sky>(ts, ti, cand);
-    a.noteWrite(tci, tx & 15, tz & 15);
-    q.push_back(pack<Shift>(tx, y, tz));
-}
-
 // Exclusive locks on the chunks an operation writes, released in taking order.
 class LightWriteScope {
 public:
@@ -477,17 +460,15 @@ RegionScratch& regionScratch()
     return s;
 }
 
-constexpr int kRegionShift = 12;
-
-// Seeds the cells of one section's side of chunk (cx, cz) (window chunk units)
-// from the neighbouring chunk on that side: 0 west, 1 east, 2 north, 3 south.
-// A side across which no light can rise is skipped whole.
+// Raises the cells of one section's side of chunk (cx, cz) (window chunk units)
+// from the neighbouring chunk on side dir: a cell takes its neighbour's level
+// minus one when it is writable, not opaque and darker. A side across which no
+// light can rise is skipped whole; raised cells are queued.
 template <bool Sky, int Shift>
 void seedSide(Area& a, std::vector<uint32_t>& q, int cx, int cz, int dir, int sec)
 {
-    static constexpr int kStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    const int ncx = cx + kStep[dir][0];
-    const int ncz = cz + kStep[dir][1];
+    const int ncx = cx + kSideStep[dir][0];
+    const int ncz = cz + kSideStep[dir][1];
     if (ncx < 0 || ncz < 0 || ncx >= a.side || ncz >= a.side)
         return;
     const int tci = cx + cz * a.side;
@@ -535,34 +516,44 @@ void seedSide(Area& a, std::vector<uint32_t>& q, int cx, int cz, int dir, int se
     }
 }
 
-template <bool Sky>
-void regionPass(Area& a, std::vector<uint32_t>& q, int r, bool recomputeAll)
+// Every inner chunk of a window of radius r, from its four sides, inward.
+template <bool Sky, int Shift>
+void seedAllInward(Area& a, std::vector<uint32_t>& q, int r)
 {
-    constexpr int S = kRegionShift;
-    constexpr int kOpposite[4] = {1, 0, 3, 2};
-    static constexpr int kStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    q.clear();
-    const int c = r + 1;
-    if (recomputeAll) {
-        // Every inner chunk's four sides, inward.
-        for (int cz = 1; cz <= 2 * r + 1; ++cz) {
-            for (int cx = 1; cx <= 2 * r + 1; ++cx) {
-                for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
-                    for (int dir = 0; dir < 4; ++dir)
-                        seedSide<Sky, S>(a, q, cx, cz, dir, sec);
-                }
-            }
-        }
-    } else if (a.chunks[c + c * a.side]) {
-        // The centre's four sides, both ways; outward only into inner chunks.
-        for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
-            for (int dir = 0; dir < 4; ++dir) {
-                seedSide<Sky, S>(a, q, c, c, dir, sec);
-                seedSide<Sky, S>(a, q, c + kStep[dir][0], c + kStep[dir][1], kOpposite[dir], sec);
+    for (int cz = 1; cz <= 2 * r + 1; ++cz) {
+        for (int cx = 1; cx <= 2 * r + 1; ++cx) {
+            for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
+                for (int dir = 0; dir < 4; ++dir)
+                    seedSide<Sky, Shift>(a, q, cx, cz, dir, sec);
             }
         }
     }
-    spread<Sky, S>(a, q, 0);
+}
+
+// Across the four sides of the chunk at (c, c), into it and out of it; the
+// outward direction reaches only writable chunks.
+template <bool Sky, int Shift>
+void seedAroundCentre(Area& a, std::vector<uint32_t>& q, int c)
+{
+    if (!a.chunks[c + c * a.side])
+        return;
+    for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
+        for (int dir = 0; dir < 4; ++dir) {
+            seedSide<Sky, Shift>(a, q, c, c, dir, sec);
+            seedSide<Sky, Shift>(a, q, c + kSideStep[dir][0], c + kSideStep[dir][1], kOppositeSide[dir], sec);
+        }
+    }
+}
+
+template <bool Sky>
+void regionPass(Area& a, std::vector<uint32_t>& q, int r, bool recomputeAll)
+{
+    q.clear();
+    if (recomputeAll)
+        seedAllInward<Sky, kRegionShift>(a, q, r);
+    else
+        seedAroundCentre<Sky, kRegionShift>(a, q, r + 1);
+    spread<Sky, kRegionShift>(a, q, 0);
 }
 
 // Fetches the window of a region relight: (2r + 3)^2 chunks around the centre,
@@ -699,10 +690,6 @@ std::vector<uint8_t>& newBorderScratch()
     return v;
 }
 
-// ---- stitching a streamed chunk ----
-
-constexpr int kNeighbourShift = 6;  // 3 x 3 chunks: x bits 0-5, z 6-11, y 12-19
-
 std::vector<uint32_t>& stitchScratch()
 {
     thread_local std::vector<uint32_t> q = [] {
@@ -713,88 +700,76 @@ std::vector<uint32_t>& stitchScratch()
     return q;
 }
 
+// All nine chunks are writable: light may spread anywhere in the 48 x 48 area.
 template <bool Sky>
 void stitchChannel(Area& a, std::vector<uint32_t>& q)
 {
-    constexpr int S = kNeighbourShift;
     q.clear();
-    const Chunk& centre = *a.chunks[4];
-    // West, east, north, south neighbours.
-    const Chunk* nb[4] = {a.chunks[3], a.chunks[5], a.chunks[1], a.chunks[7]};
-    for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
-        const ChunkSection& cs = centre.section(sec);
-        bool into[4] = {};
-        bool out[4] = {};
-        bool any = false;
-        for (int k = 0; k < 4; ++k) {
-            if (!nb[k])
-                continue;
-            const ChunkSection& ns = nb[k]->section(sec);
-            into[k] = canCross<Sky>(ns, cs);
-            out[k] = canCross<Sky>(cs, ns);
-            any |= into[k] || out[k];
-        }
-        if (!any)
-            continue;
-        for (int y = sec << 4; y < (sec << 4) + 16; ++y) {
-            for (int j = 16; j < 32; ++j) {
-                if (into[0])
-                    seedAcross<Sky, S>(a, q, 16, y, j, 15, j);
-                if (out[0])
-                    seedAcross<Sky, S>(a, q, 15, y, j, 16, j);
-                if (into[1])
-                    seedAcross<Sky, S>(a, q, 31, y, j, 32, j);
-                if (out[1])
-                    seedAcross<Sky, S>(a, q, 32, y, j, 31, j);
-                if (into[2])
-                    seedAcross<Sky, S>(a, q, j, y, 16, j, 15);
-                if (out[2])
-                    seedAcross<Sky, S>(a, q, j, y, 15, j, 16);
-                if (into[3])
-                    seedAcross<Sky, S>(a, q, j, y, 31, j, 32);
-                if (out[3])
-                    seedAcross<Sky, S>(a, q, j, y, 32, j, 31);
-            }
-        }
-    }
-    spread<Sky, S>(a, q, 0);
+    seedAroundCentre<Sky, kNeighbourShift>(a, q, 1);
+    spread<Sky, kNeighbourShift>(a, q, 0);
 }
 
-void stitchStreamedChunk(World& world, ChunkPos pos)
-{
+// The 3 x 3 chunks around a position, held for one operation; every loaded
+// one is writable.
+struct Neighbourhood {
     std::shared_ptr<Chunk> held[9];
     Chunk* chunks[9] = {};
     uint8_t writable[9] = {};
     uint8_t changed[9] = {};
-    for (int dz = -1; dz <= 1; ++dz) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int ci = (dz + 1) * 3 + (dx + 1);
-            held[ci] = world.getChunk({pos.x + dx, pos.z + dz});
-            chunks[ci] = held[ci].get();
-            writable[ci] = chunks[ci] ? 1 : 0;
+
+    Neighbourhood(World& world, ChunkPos pos)
+    {
+        for (int dz = -1; dz <= 1; ++dz) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int ci = (dz + 1) * 3 + (dx + 1);
+                held[ci] = world.getChunk({pos.x + dx, pos.z + dz});
+                chunks[ci] = held[ci].get();
+                writable[ci] = chunks[ci] ? 1 : 0;
+            }
         }
     }
-    if (!chunks[4])
-        return;
 
+    bool centreLoaded() const { return chunks[4] != nullptr; }
+
+    // Index order is ascending z, then x.
+    void lock(LightWriteScope& scope)
+    {
+        for (Chunk* c : chunks)
+            scope.add(c);
+    }
+
+    Area area()
+    {
+        Area a;
+        a.side = 3;
+        a.chunks = chunks;
+        a.writable = writable;
+        a.changed = changed;
+        return a;
+    }
+
+    void markChanged()
+    {
+        for (int ci = 0; ci < 9; ++ci) {
+            if (changed[ci])
+                chunks[ci]->requestRemesh();
+        }
+    }
+};
+
+void stitchStreamedChunk(World& world, ChunkPos pos)
+{
+    Neighbourhood n(world, pos);
+    if (!n.centreLoaded())
+        return;
     LightWriteScope scope;
-    for (Chunk* c : chunks)
-        scope.add(c);
-    Area a;
-    a.side = 3;
-    a.chunks = chunks;
-    a.writable = writable;
-    a.changed = changed;
+    n.lock(scope);
+    Area a = n.area();
     std::vector<uint32_t>& q = stitchScratch();
     stitchChannel<true>(a, q);
     stitchChannel<false>(a, q);
-    for (int ci = 0; ci < 9; ++ci) {
-        if (changed[ci])
-            chunks[ci]->requestRemesh();
-    }
+    n.markChanged();
 }
-
-// ---- incremental relighting ----
 
 struct Removal {
     uint32_t cell;
@@ -915,10 +890,17 @@ void Lighting::computeChunk(Chunk& chunk)
     for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
         if (!flags[sec].anyEmit)
             continue;
-        for (int i = sec * kVol; i < (sec + 1) * kVol; ++i) {
-            if (s.emit[i]) {
-                s.blk[i] = s.emit[i];
-                s.q.push_back(static_cast<uint16_t>(i));
+        // Emitters are sparse: skip eight dark cells at a time.
+        for (int w = sec * kVol; w < (sec + 1) * kVol; w += 8) {
+            uint64_t word;
+            std::memcpy(&word, s.emit + w, sizeof word);
+            if (word == 0)
+                continue;
+            for (int i = w; i < w + 8; ++i) {
+                if (s.emit[i]) {
+                    s.blk[i] = s.emit[i];
+                    s.q.push_back(static_cast<uint16_t>(i));
+                }
             }
         }
     }
@@ -981,40 +963,19 @@ void Lighting::editLight(World& world, int x, int y, int z, BlockId oldId, Block
     if (!opaqueChanged && emissionOf(oldDef) == emissionOf(newDef))
         return;
 
-    const ChunkPos cp{x >> 4, z >> 4};
-    std::shared_ptr<Chunk> held[9];
-    Chunk* chunks[9] = {};
-    uint8_t writable[9] = {};
-    uint8_t changed[9] = {};
-    for (int dz = -1; dz <= 1; ++dz) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int ci = (dz + 1) * 3 + (dx + 1);
-            held[ci] = world.getChunk({cp.x + dx, cp.z + dz});
-            chunks[ci] = held[ci].get();
-            writable[ci] = chunks[ci] ? 1 : 0;
-        }
-    }
-    if (!chunks[4])
+    Neighbourhood n(world, {x >> 4, z >> 4});
+    if (!n.centreLoaded())
         return;
-
     LightWriteScope scope;
-    for (Chunk* c : chunks)
-        scope.add(c);
-    Area a;
-    a.side = 3;
-    a.chunks = chunks;
-    a.writable = writable;
-    a.changed = changed;
+    n.lock(scope);
+    Area a = n.area();
     EditScratch& s = worldEditScratch();
     const int lx = (x & 15) + 16;
     const int lz = (z & 15) + 16;
     if (opaqueChanged)
         relightPass<true, kNeighbourShift>(a, s, lx, y, lz, newDef);
     relightPass<false, kNeighbourShift>(a, s, lx, y, lz, newDef);
-    for (int ci = 0; ci < 9; ++ci) {
-        if (changed[ci])
-            chunks[ci]->requestRemesh();
-    }
+    n.markChanged();
 }
 
 bool Lighting::editLight(Chunk& chunk, int x, int y, int z, BlockId oldId, BlockId newId)
@@ -1038,8 +999,8 @@ bool Lighting::editLight(Chunk& chunk, int x, int y, int z, BlockId oldId, Block
     a.trackBorder = true;
     EditScratch& s = chunkEditScratch();
     if (opaqueChanged)
-        relightPass<true, 4>(a, s, x, y, z, newDef);
-    relightPass<false, 4>(a, s, x, y, z, newDef);
+        relightPass<true, kChunkShift>(a, s, x, y, z, newDef);
+    relightPass<false, kChunkShift>(a, s, x, y, z, newDef);
     return x == 0 || x == 15 || z == 0 || z == 15 || a.borderTouched;
 }
 

@@ -4,12 +4,31 @@
 // check counters of SelfTest.h.
 namespace tevak2 {
 
+void testPackedChunkVertex();
+void testDynamicLighting();
 void testTextMetrics();
 void testCoords();
 void testRegistries();
 void testChunkWorld();
+// The tint and mesh phases that close testFluidMountainFlow.
+void testFluidMountainFlowTintAndMesh();
+void testOhioBiome();
+void testOverworldCavesAndAnthills();
+void testWhitespaceBiome();
+void testWorldGenShape();
+void testMacroWorldgenV16();
+void testOverworldV21Revamp();
+void testOverworldV22Features();
+void testTransparentMeshOrder();
+void testRiverGraph();
 void testLighting();
+void testGenFluidSeeds();
+void testVulkanDevicePolicy();
+void testChunkArenaReclaimsEmptySlabs();
+void testOcclusionCulling();
+void testDensityTerrain();
 void testPaletteSection();
+void testSectionMemory();
 void testCrossChunkLighting();
 void testRelightQueue();
 void testIncrementalLightingMatchesFull();

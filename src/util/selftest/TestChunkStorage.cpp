@@ -3,8 +3,12 @@
 
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
+#include "world/Lighting.h"
 #include "world/World.h"
+#include "world/gen/WorldGen.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 
 namespace tevak2 {
@@ -222,6 +226,48 @@ void testPaletteSection()
         bulkOk = got == static_cast<BlockId>(raw[i]);
     }
     CHECK(bulkOk);
+}
+
+void testSectionMemory()
+{
+    selftest::describe("section memory (lazy arrays)");
+    BlockRegistry::init();
+    WorldGen gen(1337, static_cast<GenMode>(0), SuperflatConfig{});
+
+    // Storage of generated, lit land chunks against five flat bytes per cell.
+    uint64_t newTotal = 0;
+    uint64_t oldTotal = 0;
+    int sampled = 0;
+    for (int j = 0; j < 4096 && sampled < 4; ++j) {
+        const int cx = (j % 64) * 3;
+        const int cz = (j / 64) * 5 + 11;
+        if (gen.terrainHeightAt(cx * 16 + 8, cz * 16 + 8) < 62)
+            continue;
+        auto c = std::make_unique<Chunk>(ChunkPos{cx, cz});
+        gen.generateChunk(*c);
+        c->compact();
+        Lighting::computeChunk(*c);
+        for (int i = 0; i < Chunk::NUM_SECTIONS; ++i) {
+            const ChunkSection& s = c->section(i);
+            newTotal += s.palette.capacity() * sizeof(BlockId);
+            newTotal += s.idx ? ChunkSection::VOL : 0;
+            newTotal += s.states ? ChunkSection::VOL : 0;
+            newTotal += s.skyLight ? ChunkSection::VOL : 0;
+            newTotal += s.blockLight ? ChunkSection::VOL : 0;
+            if (!s.palette.empty())
+                oldTotal += 20480;
+        }
+        ++sampled;
+    }
+    const uint64_t avgNew = sampled > 0 ? newTotal / static_cast<uint64_t>(sampled) : 0;
+    const uint64_t avgOld = sampled > 0 ? oldTotal / static_cast<uint64_t>(sampled) : 0;
+
+    CHECK(sampled > 0);
+    std::printf("[selftest]   lit land chunk: ~%zu KB voxel data (old layout ~%zu KB) = %d%% of old\n",
+                static_cast<size_t>(avgNew >> 10), static_cast<size_t>(avgOld >> 10),
+                avgOld > 0 ? static_cast<int>(avgNew * 100 / avgOld) : 0);
+    CHECK(avgOld > 0);
+    CHECK(avgNew * 100 < avgOld * 75);
 }
 
 } // namespace tevak2

@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace tevak2 {
 
@@ -44,7 +46,6 @@ struct ColumnPlan {
     int snow = 0;             // snow line offset
     bool ravine = false;
     int ravineFloor = 0;
-    bool volcano = false;
     bool craterLava = false;
     bool rimZone = false;
     bool throat = false;
@@ -65,6 +66,117 @@ bool inChunk(int lx, int lz)
 {
     return static_cast<unsigned>(lx) < 16u && static_cast<unsigned>(lz) < 16u;
 }
+
+// The cave test of one column, asked cell by cell from the bottom up; every
+// answer equals caveCarved. The three smooth noises of the test change by at
+// most a known amount per block of y, so after a sample far from its
+// threshold the next samples are skipped until the threshold could be reached.
+class CaveColumnScan {
+public:
+    struct Noises {
+        const NoiseLayer& tunnelA;
+        const NoiseLayer& tunnelB;
+        const NoiseLayer& cavern;
+        const NoiseLayer& deep;
+        const NoiseLayer& jitter;
+    };
+
+    CaveColumnScan(const WorldGen& gen, const Noises& noises, int x, int z, int surface, bool ohio)
+        : gen(gen), n(noises), x(x), z(z), surface(surface), ohio(ohio),
+          fx(static_cast<float>(x)), fz(static_cast<float>(z))
+    {
+        // Rounding of large input coordinates moves a sample by up to this
+        // much; far from the origin a noise is simply sampled at every cell.
+        float m = static_cast<float>(std::max({std::abs(x), std::abs(z), 300}));
+        epsA = 0.005f + 5e-5f * kTunnelStep * m;
+        epsC = 0.005f + 5e-5f * 2.0f * kCavernStep * m;
+        epsD = 0.005f + 5e-5f * 2.0f * kDeepStep * m;
+    }
+
+    // y must not decrease from one call to the next.
+    bool carved(int y)
+    {
+        if (y <= 2)
+            return false;
+        if (y >= surface - 2)
+            return gen.caveCarved(x, y, z, surface, ohio);
+        const float fy = static_cast<float>(y);
+        float d = clampf(static_cast<float>(surface - y) / 90.0f, 0.0f, 1.0f);
+        float r = (ohio ? 0.14f : 0.115f) + 0.025f * d;
+        float r2 = r * r;
+
+        if (y > tunnelQuietTo) {
+            float a = n.tunnelA.sample(fx, 0.82f * fy, fz);
+            if (a * a < r2) {
+                float b = n.tunnelB.sample(fx, 0.82f * fy, fz);
+                if (a * a + b * b < r2)
+                    return true;
+            }
+            bool ohioRule = ohio && ohioJitter();
+            if (ohioRule && y >= 9 && y < surface - 6 && std::fabs(a) < 0.18f)
+                return true;
+            // Neither test passes while |a| stays above r, which only shrinks upward.
+            float limit = ohioRule ? std::max(r, 0.18f) : r;
+            tunnelQuietTo = quietUntil(y, std::fabs(a) - limit, epsA, kTunnelStep);
+        }
+        if (y > cavernQuietTo) {
+            float lhs = n.cavern.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f);
+            float threshold = ohio ? 0.56f : 0.61f;
+            if (lhs > threshold)
+                return true;
+            cavernQuietTo = quietUntil(y, threshold - lhs, epsC, kFractalGain * kCavernStep);
+        }
+        if (y < (ohio ? 56 : 42) && y > deepQuietTo) {
+            float v = n.deep.sample(fx, 0.8f * fy, fz);
+            float threshold = ohio ? 0.62f : 0.7f;
+            if (v > threshold)
+                return true;
+            deepQuietTo = quietUntil(y, threshold - v, epsD, kFractalGain * kDeepStep);
+        }
+        return false;
+    }
+
+private:
+    // Steepest slope of a single noise layer along any line, per unit of its
+    // own input: 6.83 at most for this kernel, with room to spare.
+    static constexpr float kSlope = 8.0f;
+    // Input units per block of y of the tunnel, cavern and deep-cave layers
+    // (frequency times the y scale of their samples).
+    static constexpr float kTunnelStep = 0.013f * 0.82f;
+    static constexpr float kCavernStep = 0.018f * 1.05f;
+    static constexpr float kDeepStep = 0.0075f * 0.8f;
+    // Two octaves, the second at double frequency and half weight, scaled by
+    // 1/1.5: the sum moves at most 4/3 as fast as its first octave.
+    static constexpr float kFractalGain = 4.0f / 3.0f;
+    static constexpr float kMaxEps = 0.25f;
+
+    static int quietUntil(int y, float margin, float eps, float step)
+    {
+        margin -= eps;
+        if (eps > kMaxEps || !(margin > 0.0f))
+            return y;
+        float blocks = margin / (kSlope * step);
+        return blocks >= 256.0f ? 512 : y + static_cast<int>(blocks);
+    }
+
+    bool ohioJitter()
+    {
+        if (jitterState < 0)
+            jitterState = n.jitter.sample(0.45f * fx, 0.45f * fz) > 0.82f ? 1 : 0;
+        return jitterState == 1;
+    }
+
+    const WorldGen& gen;
+    const Noises& n;
+    int x, z, surface;
+    bool ohio;
+    float fx, fz;
+    float epsA = 0.0f, epsC = 0.0f, epsD = 0.0f;
+    int tunnelQuietTo = -1;
+    int cavernQuietTo = -1;
+    int deepQuietTo = -1;
+    int jitterState = -1;
+};
 
 } // namespace
 
@@ -146,7 +258,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
     const int X0 = chunk.pos().x * 16;
     const int Z0 = chunk.pos().z * 16;
 
-    // 1. Heights: the chunk's columns and a one-block border.
+    // Heights: the chunk's columns and a one-block border.
     int heights[18][18];
     for (int j = 0; j < 18; ++j)
         for (int i = 0; i < 18; ++i)
@@ -297,6 +409,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
     };
 
     const bool dodivuv = dodivuvActive();
+    const CaveColumnScan::Noises caveNoises{tunnelNoiseA, tunnelNoiseB, cavernNoise, deepCaveNoise, jitterNoise};
     std::unique_ptr<uint16_t[]> raw = std::make_unique<uint16_t[]>(256 * 256);
     auto put = [&](int lx, int y, int lz, BlockId id) { raw[(y << 8) | (lz << 4) | lx] = static_cast<uint16_t>(id); };
     struct FallingCell {
@@ -311,7 +424,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
             const float fx = static_cast<float>(x);
             const float fz = static_cast<float>(z);
 
-            // 2. What the column needs before filling.
+            // What the column needs before filling.
             ColumnPlan c;
             c.h = hAt(lx, lz);
             c.amp = amps[lz * 16 + lx];
@@ -328,12 +441,8 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                 c.puddle = jitterNoise.sample(2.6f * fx + 311.0f, 2.6f * fz - 97.0f) > 0.18f;
             if (c.slope >= 5)
                 c.scree = jitterNoise.sample(2.3f * fx, 2.3f * fz) > 0.15f;
-            if (h >= 64)
-                c.ravine = ravineSlot(x, z, c.ravineFloor);
-
             Volcano v;
             if (c.biome == Biome::Volcanic && volcanoAt(x, z, v, 0.0f)) {
-                c.volcano = true;
                 c.lavaY = v.lavaY;
                 c.craterLava = c.river.feature == 0 && v.distance < v.craterR && h < v.lavaY;
                 c.rimZone = v.distance < v.craterR + 3.0f;
@@ -351,10 +460,13 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                     c.hot = q < 0.4f * wid && reach > 0.0f;
                 }
             }
+            // A ravine through a crater rim would drain the lava lake: rims stay whole, as they do for caves.
+            if (h >= 64 && !c.rimZone)
+                c.ravine = ravineSlot(x, z, c.ravineFloor);
             c.waterLevel = c.river.feature != 0 ? std::max(c.river.waterY, c.river.fallTopY) : kSeaLevel;
             c.fill = c.biome == Biome::SulfurSea ? BlockId::SulfuricWater : BlockId::Water;
 
-            // 3. Solid flags and the depth of each solid cell below the top of its run.
+            // Solid flags and the depth of each solid cell below the top of its run.
             c.top = c.amp >= 0.5f ? gen::overhangTop(h) : h;
             bool solid[256] = {};
             uint8_t depth[256] = {};
@@ -394,6 +506,8 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                 }
                 return wp;
             };
+
+            CaveColumnScan caves(*this, caveNoises, x, z, h, c.biome == Biome::Ohio);
 
             auto surfaceBlock = [&](int y) -> BlockId {
                 BlockId s;
@@ -450,7 +564,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                 return s;
             };
 
-            // 4. Fill from bedrock up.
+            // Fill from bedrock up.
             const int yMax = std::min(255, std::max({kSeaLevel, c.top, c.waterLevel, c.craterLava ? c.lavaY : 0}));
             put(lx, 0, lz, BlockId::Bedrock);
             for (int y = 1; y <= yMax; ++y) {
@@ -475,8 +589,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                         id = surfaceBlock(y);
                     }
 
-                    if ((c.river.feature == 0 || y < h - 4) && !c.rimZone
-                        && caveCarved(x, y, z, h, c.biome == Biome::Ohio)) {
+                    if ((c.river.feature == 0 || y < h - 4) && !c.rimZone && caves.carved(y)) {
                         id = BlockId::Air;
                         if (!c.ravine) {
                             if (!haveTable) {
@@ -525,12 +638,12 @@ void WorldGen::generateOverworld(Chunk& chunk) const
         chunk.setBlockState(f.x, f.y, f.z, 255);
     raw.reset();
 
-    // 5, 6. Decoration (structures included), then the tutorial campus.
+    // Decoration (structures included), then the tutorial campus.
     Decorator::decorate(*this, chunk);
     if (m_tutorialSeed)
         TutorialWorld::stamp(*this, chunk);
 
-    // 7. Raid altars on the sea floor.
+    // Raid altars on the sea floor.
     for (int cz = floorDiv(Z0 - 8, kAltarCell); cz <= floorDiv(Z0 + 24, kAltarCell); ++cz) {
         for (int cx = floorDiv(X0 - 8, kAltarCell); cx <= floorDiv(X0 + 24, kAltarCell); ++cx) {
             glm::ivec3 a;
@@ -560,7 +673,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
         }
     }
 
-    // 8. Lava that can flow: air below it or beside it inside the chunk.
+    // Lava that can flow: air below it or beside it inside the chunk.
     bool lavaIn[6] = {};
     bool anyLava = false;
     for (int s = 0; s <= 92 / 16; ++s) {
@@ -586,11 +699,11 @@ void WorldGen::generateOverworld(Chunk& chunk) const
         }
     }
 
-    // 9. The story valley's town.
+    // The story valley's town.
     if (dodivuv)
         Dodivuv::stamp(chunk);
 
-    // 10. Ohio gates: a pad with the portal and a causeway climbing away from it.
+    // Ohio gates: a pad with the portal and a causeway climbing away from it.
     for (int cz = floorDiv(Z0 - 12, kGateCell); cz <= floorDiv(Z0 + 28, kGateCell); ++cz) {
         for (int cx = floorDiv(X0 - 58, kGateCell); cx <= floorDiv(X0 + 28, kGateCell); ++cx) {
             glm::ivec3 g;

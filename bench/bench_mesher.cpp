@@ -1,0 +1,116 @@
+#include "block/BlockRegistry.h"
+#include "world/Chunk.h"
+#include "world/ChunkMesher.h"
+#include "world/ChunkSnapshot.h"
+#include "world/Lighting.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+// Generated overworld chunks of seed 1337, lit and stitched the way a mesh job
+// finds them: a 5 x 5 area, so every chunk of the inner 3 x 3 has all its
+// neighbours.
+struct GeneratedArea {
+    World world;
+    std::vector<std::shared_ptr<ChunkSnapshot>> snapshots;
+
+    GeneratedArea()
+    {
+        BlockRegistry::init();
+        WorldGen gen(1337);
+        for (int z = -2; z <= 2; ++z) {
+            for (int x = -2; x <= 2; ++x) {
+                auto c = std::make_shared<Chunk>(ChunkPos{x, z});
+                gen.generateChunk(*c);
+                c->compact();
+                c->computeHeightmap();
+                Lighting::computeChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                world.insertChunk(c);
+            }
+        }
+        for (int z = -2; z <= 2; ++z) {
+            for (int x = -2; x <= 2; ++x)
+                Lighting::stitchBorders(world, {x, z}, 1);
+        }
+        for (int z = -1; z <= 1; ++z) {
+            for (int x = -1; x <= 1; ++x)
+                snapshots.push_back(makeSnapshot(world, {x, z}));
+        }
+    }
+};
+
+GeneratedArea& area()
+{
+    static GeneratedArea a;
+    return a;
+}
+
+// Meshes the nine snapshots in turn; reports the mean vertex counts per chunk.
+void BM_MeshGeneratedChunk(benchmark::State& state)
+{
+    const auto& snaps = area().snapshots;
+    size_t i = 0;
+    double opaque = 0.0;
+    double transparent = 0.0;
+    double meshes = 0.0;
+    for (auto _ : state) {
+        MeshData md = ChunkMesher::mesh(*snaps[i]);
+        opaque += static_cast<double>(md.opaque.size());
+        transparent += static_cast<double>(md.transparent.size());
+        meshes += 1.0;
+        benchmark::DoNotOptimize(md.opaque.data());
+        i = (i + 1) % snaps.size();
+    }
+    state.counters["opaqueVerts"] = opaque / meshes;
+    state.counters["transparentVerts"] = transparent / meshes;
+}
+BENCHMARK(BM_MeshGeneratedChunk)->Unit(benchmark::kMicrosecond);
+
+// One chunk alone, the centre of the area.
+void BM_MeshGeneratedCentre(benchmark::State& state)
+{
+    const ChunkSnapshot& snap = *area().snapshots[4];
+    for (auto _ : state) {
+        MeshData md = ChunkMesher::mesh(snap);
+        benchmark::DoNotOptimize(md.opaque.data());
+        state.counters["opaqueVerts"] = static_cast<double>(md.opaque.size());
+        state.counters["transparentVerts"] = static_cast<double>(md.transparent.size());
+    }
+}
+BENCHMARK(BM_MeshGeneratedCentre)->Unit(benchmark::kMicrosecond);
+
+// The floor: an all-air column still walks every cell once per pass.
+void BM_MeshEmptyChunk(benchmark::State& state)
+{
+    BlockRegistry::init();
+    ChunkSnapshot snap;
+    for (auto _ : state) {
+        MeshData md = ChunkMesher::mesh(snap);
+        benchmark::DoNotOptimize(md.opaque.data());
+    }
+}
+BENCHMARK(BM_MeshEmptyChunk)->Unit(benchmark::kMicrosecond);
+
+// Sixteen connectivity masks of a generated column.
+void BM_SectionVisBits(benchmark::State& state)
+{
+    const ChunkSnapshot& snap = *area().snapshots[4];
+    for (auto _ : state) {
+        uint32_t sum = 0;
+        for (int s = 0; s < 16; ++s)
+            sum += ChunkMesher::sectionVisBits(snap, s);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_SectionVisBits)->Unit(benchmark::kMicrosecond);
+
+} // namespace

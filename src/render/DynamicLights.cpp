@@ -1,0 +1,139 @@
+#include "render/DynamicLights.h"
+
+#include "entity/EntityType.h"
+#include "render/rhi/Rhi.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace tevak2 {
+
+namespace {
+
+const char* const kPosRadiusNames[DynamicLightSet::MaxLights] = {"uDynLightPosRadius0", "uDynLightPosRadius1",
+                                                                 "uDynLightPosRadius2", "uDynLightPosRadius3"};
+const char* const kColorNames[DynamicLightSet::MaxLights] = {"uDynLightColor0", "uDynLightColor1", "uDynLightColor2",
+                                                             "uDynLightColor3"};
+
+bool finite3(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Glowing entity kinds; the first row matching type and variant range wins.
+struct EntityLightRow {
+    EntityType type;
+    int variantLo;
+    int variantHi;
+    float radius;
+    glm::vec3 color;
+    float intensity;
+};
+
+const EntityLightRow kEntityLights[] = {
+    {EntityType::Blaze,          0, 255,  6.5f, {1.0f, 0.46f, 0.10f},   0.82f},
+    {EntityType::Fireball,       1, 1,    5.5f, {1.0f, 0.34f, 0.06f},   1.2f},
+    {EntityType::Fireball,       0, 255,  7.0f, {1.0f, 0.34f, 0.06f},   1.2f},
+    {EntityType::SleepyStar,     0, 255, 10.0f, {0.56f, 1.0f, 0.22f},   0.85f},
+    {EntityType::WeedCar,        0, 255,  6.0f, {0.70f, 0.86f, 1.0f},   0.55f},
+    {EntityType::Zorvek,         0, 255, 12.0f, {0.24f, 0.72f, 1.0f},   0.95f},
+    {EntityType::Orange,         0, 255,  5.5f, {1.0f, 0.42f, 0.10f},   0.75f},
+    {EntityType::MiniSleepyStar, 0, 255,  5.0f, {0.56f, 1.0f, 0.22f},   0.70f},
+    {EntityType::Buffalo,        3, 3,   11.0f, {1.0f, 0.055f, 0.015f}, 1.35f},
+    {EntityType::RetroPhone,     0, 0,    2.8f, {0.2f, 1.0f, 0.44f},    0.46f},
+};
+
+} // namespace
+
+void DynamicLightSet::begin(const glm::vec3& camera)
+{
+    m_camera = camera;
+    m_count = 0;
+}
+
+void DynamicLightSet::setLimit(int n)
+{
+    m_limit = std::clamp(n, 0, MaxLights);
+    m_count = std::min(m_count, m_limit);
+}
+
+void DynamicLightSet::add(const glm::vec3& position, float radius, const glm::vec3& color, float intensity, float bias)
+{
+    if (!std::isfinite(radius) || !std::isfinite(intensity) || !std::isfinite(bias) || !finite3(position) ||
+        !finite3(color))
+        return;
+    if (intensity <= 0.0f || radius <= 0.01f)
+        return;
+    glm::vec3 c = glm::clamp(color, glm::vec3(0.0f), glm::vec3(2.0f));
+    float r = std::clamp(radius, 0.25f, 32.0f);
+    glm::vec3 d = position - m_camera;
+    float d2 = glm::dot(d, d);
+    if (d2 > (r + 48.0f) * (r + 48.0f))
+        return;
+    if (m_limit <= 0)
+        return;
+    float i = std::clamp(intensity, 0.0f, 2.0f);
+    float score = r * (r * i) / (d2 + 1.0f) + bias;
+
+    int at = 0;
+    if (m_count < m_limit) {
+        at = m_count++;
+    } else {
+        if (score <= m_lights[static_cast<size_t>(m_count - 1)].score)
+            return;
+        at = m_count - 1;
+    }
+    m_lights[static_cast<size_t>(at)] = {position, r, c, i, score};
+    // Equal scores keep the earlier record ahead.
+    while (at > 0 && m_lights[static_cast<size_t>(at)].score > m_lights[static_cast<size_t>(at - 1)].score) {
+        std::swap(m_lights[static_cast<size_t>(at)], m_lights[static_cast<size_t>(at - 1)]);
+        --at;
+    }
+}
+
+void DynamicLightSet::upload(rhi::CommandEncoder& encoder, const glm::vec3& origin) const
+{
+    encoder.setUniformInt("uDynLightCount", m_count);
+    for (int k = 0; k < m_count; ++k) {
+        const Light& l = m_lights[static_cast<size_t>(k)];
+        encoder.setUniformVec4(kPosRadiusNames[k], glm::vec4(l.position - origin, l.radius));
+        encoder.setUniformVec4(kColorNames[k], glm::vec4(l.color, l.intensity));
+    }
+}
+
+glm::vec3 DynamicLightSet::illuminationAt(const glm::vec3& point) const
+{
+    glm::vec3 sum(0.0f);
+    for (int k = 0; k < m_count; ++k) {
+        const Light& l = m_lights[static_cast<size_t>(k)];
+        glm::vec3 d = point - l.position;
+        float f = std::max(1.0f - glm::dot(d, d) / (l.radius * l.radius), 0.0f);
+        sum += l.color * l.intensity * (f * f);
+    }
+    return glm::clamp(sum, glm::vec3(0.0f), glm::vec3(2.0f));
+}
+
+const DynamicLightSet::Light& DynamicLightSet::light(int i) const
+{
+    return m_lights[static_cast<size_t>(std::clamp(i, 0, MaxLights - 1))];
+}
+
+bool dynamicLightForEntity(EntityType type, uint8_t variant, DynamicLightSpec& spec)
+{
+    if (type == EntityType::LegacyOhioMob)
+        type = EntityType::ToskoCube;
+    for (const EntityLightRow& row : kEntityLights) {
+        if (row.type != type || variant < row.variantLo || variant > row.variantHi)
+            continue;
+        spec.radius = row.radius;
+        spec.color = row.color;
+        spec.intensity = row.intensity;
+        return true;
+    }
+    return false;
+}
+
+} // namespace tevak2

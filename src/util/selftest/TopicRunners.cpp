@@ -1,0 +1,41 @@
+#include "util/selftest/TopicRunners.h"
+
+#include "util/selftest/SelfTest.h"
+#include "util/selftest/Suites.h"
+
+#include <cstdio>
+
+namespace tevak2 {
+
+namespace {
+
+void beginTopic(const char* banner)
+{
+    selftest::failed = 0;
+    selftest::checks = 0;
+    if (banner != nullptr)
+        std::puts(banner);
+}
+
+int endTopic()
+{
+    std::printf("==== %d checks, %d failed ====\n", selftest::checks, selftest::failed);
+    std::fflush(stdout);
+    return selftest::failed != 0 ? 1 : 0;
+}
+
+} // namespace
+
+int runLightingTests()
+{
+    beginTopic("==== Tevak 2 lighting tests ====");
+    testLighting();
+    testDynamicLighting();
+    testCrossChunkLighting();
+    testRelightQueue();
+    testIncrementalLightingMatchesFull();
+    testIncrementalCrossChunkLightingMatchesFull();
+    return endTopic();
+}
+
+} // namespace tevak2

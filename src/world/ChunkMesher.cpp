@@ -1,0 +1,529 @@
+#include "world/ChunkMesher.h"
+
+#include "block/BlockRegistry.h"
+#include "world/ChunkMesherPasses.h"
+#include "world/ChunkSnapshot.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace tevak2 {
+
+namespace mesher {
+
+namespace {
+
+uint32_t quantise(float value, float lo, float hi, float scale)
+{
+    // NaN falls to the low end.
+    if (!(value > lo))
+        value = lo;
+    if (value > hi)
+        value = hi;
+    return static_cast<uint32_t>(value * scale + 0.5f);
+}
+
+} // namespace
+
+uint64_t packVertex(float x, float y, float z, float u, float v, float tile, float shade, float sky, float block,
+                    uint8_t faceAxis, bool explicitUv)
+{
+    const uint64_t qx = quantise(x, 0.0f, 16.0f, 32.0f);
+    const uint64_t qz = quantise(z, 0.0f, 16.0f, 32.0f);
+    const uint64_t qy = quantise(y, 0.0f, 256.0f, 32.0f);
+    const uint64_t qt = quantise(tile, 0.0f, 2047.0f, 1.0f);
+    const uint64_t qs = quantise(shade, 0.0f, 1.0f, 63.0f);
+    const uint64_t qsky = quantise(sky, 0.0f, 1.0f, 15.0f);
+    const uint64_t qblk = quantise(block, 0.0f, 1.0f, 15.0f);
+    uint64_t w = qx | (qz << 10) | (qy << 20) | ((qt & 0x3FF) << 34) | (qs << 44) | (qsky << 50) | (qblk << 54);
+    if (!explicitUv)
+        w |= static_cast<uint64_t>(faceAxis & 3) << 58;
+    else
+        w |= ChunkVertex::kExplicitBit;
+    if (u >= 0.5f)
+        w |= 1ull << 61;
+    if (v >= 0.5f)
+        w |= 1ull << 62;
+    w |= ((qt >> 10) & 1) << 63;
+    return w;
+}
+
+void pushQuadIndices(MeshData& md, bool translucent)
+{
+    std::vector<uint32_t>& idx = translucent ? md.transparentIdx : md.opaqueIdx;
+    const uint32_t n = static_cast<uint32_t>(translucent ? md.transparent.size() : md.opaque.size());
+    const uint32_t q[6] = {n - 4, n - 3, n - 2, n - 4, n - 2, n - 1};
+    idx.insert(idx.end(), q, q + 6);
+}
+
+bool isMeshedLiquid(BlockId id)
+{
+    return id == BlockId::Water || id == BlockId::Lava || id == BlockId::Sludge || id == BlockId::SulfuricWater ||
+           id == BlockId::WateryStool;
+}
+
+} // namespace mesher
+
+using namespace mesher;
+
+void pushVert(MeshData& md, bool translucent, float x, float y, float z, float u, float v, float tile, float shade,
+              float sky, float block, uint8_t faceAxis, bool explicitUv)
+{
+    const ChunkVertex cv{packVertex(x, y, z, u, v, tile, shade, sky, block, faceAxis, explicitUv)};
+    (translucent ? md.transparent : md.opaque).push_back(cv);
+}
+
+namespace {
+
+// Machines that show a top, a front and sides by id: top, front, side.
+struct MachineTiles {
+    BlockId id;
+    uint16_t top;
+    uint16_t front;
+    uint16_t side;
+};
+
+constexpr MachineTiles kMachineTiles[] = {
+    {BlockId::Furnace, 33, 31, 32},
+    {BlockId::MetalFoundry, 307, 308, 306},
+    {BlockId::MarbleFurnace, 337, 338, 336},
+    {BlockId::Distiller, 471, 472, 470},
+    {BlockId::CombustionChamber, 542, 543, 541},
+    {BlockId::OilDerrick, 604, 605, 603},
+    {BlockId::Refinery, 607, 608, 606},
+    {BlockId::ElectricSmelter, 610, 611, 609},
+};
+
+// Fall tiles by the fall direction (state % 6): down, up, north, south, west, east.
+constexpr uint16_t kFallTiles[6] = {946, 971, 1001, 1002, 1003, 1004};
+constexpr uint16_t kCompactFallTiles[6] = {999, 1005, 1006, 1007, 1008, 1009};
+
+// The face an oriented block's front looks at, by state & 3.
+constexpr int kFrontFace[4] = {FACE_NEG_Z, FACE_POS_X, FACE_POS_Z, FACE_NEG_X};
+
+} // namespace
+
+uint16_t tileForState(BlockId id, uint8_t state, int face)
+{
+    const int f = face >= 0 && face < 6 ? face : 0;
+    const int front = kFrontFace[state & 3];
+    const bool topOrBottom = f == FACE_NEG_Y || f == FACE_POS_Y;
+    switch (id) {
+    case BlockId::Chest:
+        return topOrBottom ? 36 : (f == front ? 34 : 35);
+    case BlockId::SweetPotatoCrop0:
+        return static_cast<uint16_t>(196 + std::min<int>(state, 2));
+    case BlockId::GarlicCrop:
+        return static_cast<uint16_t>(511 + std::min<int>(state, 2));
+    case BlockId::MutantSlurryCrop:
+        return static_cast<uint16_t>(569 + std::min<int>(state, 2));
+    case BlockId::ZodazedFall:
+        return kFallTiles[state % 6];
+    case BlockId::CompactZodazedFall:
+        return kCompactFallTiles[state % 6];
+    case BlockId::ZodazedSchoolSign:
+        if (state & 0x10)
+            return 990;
+        if (state & 0x08)
+            return static_cast<uint16_t>(991 + (state & 7));
+        break;
+    default:
+        break;
+    }
+    for (const MachineTiles& m : kMachineTiles) {
+        if (m.id == id)
+            return topOrBottom ? m.top : (f == front ? m.front : m.side);
+    }
+    const BlockDef& def = BlockRegistry::get(id);
+    if (def.oriented)
+        return topOrBottom ? def.tiles[f] : (f == front ? def.tiles[FACE_NEG_Z] : def.tiles[FACE_POS_Z]);
+    return def.tiles[f];
+}
+
+namespace {
+
+// One face position of a greedy slice; merged only with byte-equal neighbours.
+struct MaskCell {
+    uint8_t present = 0;
+    uint8_t translucent = 0;
+    uint16_t tile = 0;
+    uint8_t ao[4] = {3, 3, 3, 3};
+    uint8_t sky[4] = {15, 15, 15, 15};
+    uint8_t block[4] = {0, 0, 0, 0};
+};
+static_assert(sizeof(MaskCell) == 16, "mask cells are compared as 16 bytes");
+
+bool sameCell(const MaskCell& a, const MaskCell& b)
+{
+    return std::memcmp(&a, &b, sizeof(MaskCell)) == 0;
+}
+
+struct FaceDir {
+    int axis;
+    int dir;
+    int uAxis;
+    int vAxis;
+    int face;
+    float shade;
+};
+
+constexpr FaceDir FD[6] = {
+    {0, -1, 2, 1, 0, 0.62f},
+    {0, +1, 2, 1, 1, 0.62f},
+    {1, -1, 0, 2, 2, 0.5f},
+    {1, +1, 0, 2, 3, 1.0f},
+    {2, -1, 0, 1, 4, 0.8f},
+    {2, +1, 0, 1, 5, 0.8f},
+};
+
+constexpr int kDims[3] = {16, 256, 16};
+constexpr float kAoCurve[4] = {0.45f, 0.62f, 0.8f, 1.0f};
+constexpr int kCornerSign[4][2] = {{-1, -1}, {+1, -1}, {+1, +1}, {-1, +1}};
+
+// Working storage of one mesh worker, kept between calls so that meshing
+// allocates only the output lists once the thread is warm.
+struct Scratch {
+    std::unique_ptr<uint8_t[]> flags{new uint8_t[ChunkSnapshot::kCells]};
+    std::unique_ptr<MaskCell[]> mask{new MaskCell[16 * 256]};
+    uint8_t layerFlags[256] = {};
+    uint16_t layerOpaque[256] = {};
+    // Rows of the padded grid as bits (bit x + 1 for cell x), by padded y and z.
+    uint32_t greedyRows[ChunkSnapshot::kHeight][ChunkSnapshot::kSide] = {};
+    uint32_t opaqueRows[ChunkSnapshot::kHeight][ChunkSnapshot::kSide] = {};
+    // Cubes of the column whose face of the current direction is not behind an
+    // opaque cell: bit x, by y and z.
+    uint16_t faceBits[256][16] = {};
+    uint16_t faceBitsX[16][256] = {};
+};
+
+thread_local Scratch t_scratch;
+
+// Cell flags of every block id.
+void buildIdFlags(uint8_t* byId)
+{
+    for (int i = 0; i < kBlockCount; ++i) {
+        const BlockDef& d = BlockRegistry::get(fromIndex(static_cast<uint16_t>(i)));
+        uint8_t f = 0;
+        if (d.opaque)
+            f |= kCellOpaque;
+        if (d.shape == BlockShape::Cube && !d.liquid)
+            f |= kCellGreedy;
+        if (d.shape == BlockShape::Cube && d.solid)
+            f |= kCellSolidCube;
+        if (d.shape >= BlockShape::Cross && d.shape <= BlockShape::Chiseled)
+            f |= kCellShaped;
+        if (isMeshedLiquid(d.id))
+            f |= kCellLiquid;
+        byId[i] = f;
+    }
+}
+
+uint8_t cellFlag(const uint8_t* byId, BlockId id)
+{
+    const uint16_t i = toIndex(id);
+    return i < kBlockCount ? byId[i] : byId[0];
+}
+
+// Cell flags of every padded cell of the snapshot, their greedy and opaque
+// row bits, and the per-layer summaries of the column's own cells.
+void buildCellFlags(const ChunkSnapshot& snap, Scratch& scratch)
+{
+    uint8_t byId[kBlockCount];
+    buildIdFlags(byId);
+    uint8_t* flags = scratch.flags.get();
+    int i = 0;
+    for (int py = 0; py < ChunkSnapshot::kHeight; ++py) {
+        // Open sky is most of a column: an all-air layer needs no lookups.
+        const BlockId* layer = snap.blocks + py * ChunkSnapshot::kLayer;
+        if (std::all_of(layer, layer + ChunkSnapshot::kLayer, [](BlockId b) { return b == BlockId::Air; })) {
+            std::memset(flags + i, byId[0], ChunkSnapshot::kLayer);
+            std::memset(scratch.greedyRows[py], 0, sizeof scratch.greedyRows[py]);
+            std::memset(scratch.opaqueRows[py], 0, sizeof scratch.opaqueRows[py]);
+            i += ChunkSnapshot::kLayer;
+            continue;
+        }
+        for (int pz = 0; pz < ChunkSnapshot::kSide; ++pz) {
+            uint32_t greedy = 0;
+            uint32_t opaque = 0;
+            for (int px = 0; px < ChunkSnapshot::kSide; ++px, ++i) {
+                const uint8_t f = cellFlag(byId, snap.blocks[i]);
+                flags[i] = f;
+                greedy |= static_cast<uint32_t>((f & kCellGreedy) != 0) << px;
+                opaque |= static_cast<uint32_t>(f & kCellOpaque) << px;
+            }
+            scratch.greedyRows[py][pz] = greedy;
+            scratch.opaqueRows[py][pz] = opaque;
+        }
+    }
+    for (int y = 0; y < 256; ++y) {
+        uint8_t any = 0;
+        uint16_t opaque = 0;
+        for (int z = 0; z < 16; ++z) {
+            const uint8_t* row = flags + ChunkSnapshot::paddedIndex(0, y, z);
+            for (int x = 0; x < 16; ++x)
+                any |= row[x];
+            opaque = static_cast<uint16_t>(opaque + std::popcount(scratch.opaqueRows[y + 1][z + 1] & 0x1FFFEu));
+        }
+        scratch.layerFlags[y] = any;
+        scratch.layerOpaque[y] = opaque;
+    }
+}
+
+// Bits of faceBits for face f: the cube's own bit cleared when its front cell is opaque.
+void buildFaceBits(const Scratch& scratch, int face, uint16_t (&out)[256][16])
+{
+    for (int y = 0; y < 256; ++y) {
+        if (!(scratch.layerFlags[y] & kCellGreedy)) {
+            std::memset(out[y], 0, sizeof out[y]);
+            continue;
+        }
+        const int py = y + 1;
+        for (int z = 0; z < 16; ++z) {
+            const int pz = z + 1;
+            uint32_t front = 0;
+            switch (face) {
+            case 0: front = scratch.opaqueRows[py][pz] << 1; break;
+            case 1: front = scratch.opaqueRows[py][pz] >> 1; break;
+            case 2: front = scratch.opaqueRows[py - 1][pz]; break;
+            case 3: front = scratch.opaqueRows[py + 1][pz]; break;
+            case 4: front = scratch.opaqueRows[py][pz - 1]; break;
+            default: front = scratch.opaqueRows[py][pz + 1]; break;
+            }
+            out[y][z] = static_cast<uint16_t>(((scratch.greedyRows[py][pz] & ~front) >> 1) & 0xFFFFu);
+        }
+    }
+}
+
+// Emits one merged rectangle of equal mask cells as a quad.
+void emitGreedyQuad(MeshData& md, const FaceDir& fd, const MaskCell& c, int s, int u, int v, int w, int h)
+{
+    const int a = fd.axis;
+    const bool mirror = fd.face == FACE_POS_X || fd.face == FACE_NEG_Z;
+    // Counter-clockwise from outside: -x, -y and +z push A B C D, the others A D C B.
+    const bool abcd = fd.dir == (a == 2 ? 1 : -1);
+    static constexpr int kAbcd[4] = {0, 1, 2, 3};
+    static constexpr int kAdcb[4] = {0, 3, 2, 1};
+    const int* order = abcd ? kAbcd : kAdcb;
+    const bool translucent = c.translucent != 0;
+    const float tile = static_cast<float>(c.tile);
+    const float plane = static_cast<float>(s + (fd.dir > 0 ? 1 : 0));
+    const float cu[4] = {static_cast<float>(u), static_cast<float>(u + w), static_cast<float>(u + w),
+                         static_cast<float>(u)};
+    const float cv[4] = {static_cast<float>(v), static_cast<float>(v), static_cast<float>(v + h),
+                         static_cast<float>(v + h)};
+    for (int i = 0; i < 4; ++i) {
+        const int k = order[i];
+        float p[3];
+        p[a] = plane;
+        p[fd.uAxis] = cu[k];
+        p[fd.vAxis] = cv[k];
+        pushVert(md, translucent, p[0], p[1], p[2], mirror ? 1.0f : 0.0f, k < 2 ? 1.0f : 0.0f, tile,
+                 fd.shade * kAoCurve[c.ao[k]], c.sky[k] / 15.0f, c.block[k] / 15.0f, static_cast<uint8_t>(a), false);
+    }
+    std::vector<uint32_t>& idx = translucent ? md.transparentIdx : md.opaqueIdx;
+    const uint32_t n = static_cast<uint32_t>(translucent ? md.transparent.size() : md.opaque.size());
+    // Split along the diagonal whose ends are lighter, so AO interpolates without a crease.
+    if (c.ao[0] + c.ao[2] > c.ao[1] + c.ao[3]) {
+        const uint32_t q[6] = {n - 3, n - 2, n - 1, n - 3, n - 1, n - 4};
+        idx.insert(idx.end(), q, q + 6);
+    } else {
+        const uint32_t q[6] = {n - 4, n - 3, n - 2, n - 4, n - 2, n - 1};
+        idx.insert(idx.end(), q, q + 6);
+    }
+}
+
+void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
+{
+    MaskCell* mask = scratch.mask.get();
+    uint16_t (&faceBits)[256][16] = scratch.faceBits;
+    uint16_t (&faceBitsX)[16][256] = scratch.faceBitsX;
+    // Present cells of the slice's mask, one bit per column u, by row v.
+    uint16_t rowBits[256];
+    const ChunkSnapshot& snap = in.snap;
+    const uint8_t* flags = in.flags;
+    const int base = ChunkSnapshot::paddedIndex(0, 0, 0);
+
+    for (const FaceDir& fd : FD) {
+        const int a = fd.axis;
+        const int depth = kDims[a];
+        const int W = kDims[fd.uAxis];
+        const int H = kDims[fd.vAxis];
+        const int sa = kStride[a];
+        const int su = kStride[fd.uAxis];
+        const int sv = kStride[fd.vAxis];
+        const int frontStep = fd.dir * sa;
+        buildFaceBits(scratch, fd.face, faceBits);
+        if (a == 0) {
+            // x faces run rows of z: transpose to bits over z by x and y.
+            std::memset(faceBitsX, 0, sizeof faceBitsX);
+            for (int y = 0; y < 256; ++y) {
+                for (int z = 0; z < 16; ++z) {
+                    for (uint32_t bits = faceBits[y][z]; bits != 0; bits &= bits - 1)
+                        faceBitsX[std::countr_zero(bits)][y] |= static_cast<uint16_t>(1u << z);
+                }
+            }
+        }
+
+        // Fills mask cell (u, v) from the cube at padded index idx; false when
+        // the same non-opaque block in front hides the face.
+        auto fillCell = [&](int idx, int u, int v) {
+            const int front = idx + frontStep;
+            const BlockId id = snap.blocks[idx];
+            const BlockDef& def = BlockRegistry::get(id);
+            if (snap.blocks[front] == id)
+                return false;
+            MaskCell& c = mask[v * W + u];
+            c.present = 1;
+            c.translucent = def.layer == RenderLayer::Transparent ? 1 : 0;
+            c.tile = tileForState(id, snap.states[idx], fd.face);
+            for (int k = 0; k < 4; ++k) {
+                const int s1 = front + kCornerSign[k][0] * su;
+                const int s2 = front + kCornerSign[k][1] * sv;
+                const int cr = s1 + kCornerSign[k][1] * sv;
+                const int o1 = flags[s1] & kCellOpaque;
+                const int o2 = flags[s2] & kCellOpaque;
+                const int oc = flags[cr] & kCellOpaque;
+                c.ao[k] = static_cast<uint8_t>(o1 && o2 ? 0 : 3 - (o1 + o2 + oc));
+                // The front cell is never opaque here, so count >= 1.
+                int count = 1;
+                int sky = snap.skyLight[front];
+                int blk = snap.blockLight[front];
+                if (!o1) {
+                    ++count;
+                    sky += snap.skyLight[s1];
+                    blk += snap.blockLight[s1];
+                }
+                if (!o2) {
+                    ++count;
+                    sky += snap.skyLight[s2];
+                    blk += snap.blockLight[s2];
+                }
+                if (!oc) {
+                    ++count;
+                    sky += snap.skyLight[cr];
+                    blk += snap.blockLight[cr];
+                }
+                c.sky[k] = static_cast<uint8_t>(sky / count);
+                c.block[k] = static_cast<uint8_t>(blk / count);
+            }
+            return true;
+        };
+
+        for (int s = 0; s < depth; ++s) {
+            if (a == 1 && !(in.layerFlags[s] & kCellGreedy))
+                continue;
+            uint32_t any = 0;
+            for (int v = 0; v < H; ++v) {
+                // y faces: rows z of layer s; z faces: rows y of z = s; x faces: rows y of x = s.
+                uint32_t bits = a == 1 ? faceBits[s][v] : (a == 2 ? faceBits[v][s] : faceBitsX[s][v]);
+                uint32_t kept = 0;
+                for (; bits != 0; bits &= bits - 1) {
+                    const int u = std::countr_zero(bits);
+                    if (fillCell(base + s * sa + v * sv + u * su, u, v))
+                        kept |= 1u << u;
+                }
+                rowBits[v] = static_cast<uint16_t>(kept);
+                any |= kept;
+            }
+            if (any == 0)
+                continue;
+
+            for (int v = 0; v < H; ++v) {
+                while (rowBits[v] != 0) {
+                    const int u = std::countr_zero(static_cast<uint32_t>(rowBits[v]));
+                    const MaskCell& c = mask[v * W + u];
+                    int w = 1;
+                    while (u + w < W && ((rowBits[v] >> (u + w)) & 1) && sameCell(mask[v * W + u + w], c))
+                        ++w;
+                    const uint32_t run = ((1u << w) - 1) << u;
+                    int h = 1;
+                    for (; v + h < H; ++h) {
+                        if ((rowBits[v + h] & run) != run)
+                            break;
+                        bool rowMatches = true;
+                        for (int k = 0; k < w && rowMatches; ++k)
+                            rowMatches = sameCell(mask[(v + h) * W + u + k], c);
+                        if (!rowMatches)
+                            break;
+                    }
+                    emitGreedyQuad(md, fd, c, s, u, v, w, h);
+                    for (int hh = 0; hh < h; ++hh)
+                        rowBits[v + hh] = static_cast<uint16_t>(rowBits[v + hh] & ~run);
+                }
+            }
+        }
+    }
+}
+
+void bucketExtents(const std::vector<ChunkVertex>& verts, int32_t& minY, int32_t& maxY)
+{
+    if (verts.empty()) {
+        minY = 0;
+        maxY = 256;
+        return;
+    }
+    float lo = 1e9f;
+    float hi = -1e9f;
+    for (const ChunkVertex& v : verts) {
+        const float y = v.y();
+        lo = std::min(lo, y);
+        hi = std::max(hi, y);
+    }
+    minY = static_cast<int32_t>(std::floor(lo));
+    maxY = static_cast<int32_t>(std::ceil(hi));
+}
+
+} // namespace
+
+MeshData ChunkMesher::mesh(const ChunkSnapshot& snap)
+{
+    MeshData md;
+    Scratch& scratch = t_scratch;
+    buildCellFlags(snap, scratch);
+    const MeshInput in{snap, scratch.flags.get(), scratch.layerFlags, scratch.layerOpaque};
+
+    meshLiquids(in, md);
+    meshGreedyCubes(in, md, scratch);
+    meshShapedBlocks(in, md);
+
+    bucketExtents(md.opaque, md.opaqueMinY, md.opaqueMaxY);
+    bucketExtents(md.transparent, md.transparentMinY, md.transparentMaxY);
+    for (int s = 0; s < 16; ++s)
+        md.sectionVis[s] = sectionVisFromFlags(in.flags, in.layerOpaque, s);
+    return md;
+}
+
+MeshData ChunkMesher::mesh(const World& world, ChunkPos pos)
+{
+    std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(world, pos);
+    return mesh(*snap);
+}
+
+uint16_t ChunkMesher::sectionVisBits(const ChunkSnapshot& snap, int section)
+{
+    if (section < 0 || section > 15)
+        return 0;
+    // Only the section's own cells are read.
+    uint8_t byId[kBlockCount];
+    buildIdFlags(byId);
+    Scratch& scratch = t_scratch;
+    uint8_t* flags = scratch.flags.get();
+    for (int y = section * 16; y < section * 16 + 16; ++y) {
+        uint16_t opaque = 0;
+        for (int z = 0; z < 16; ++z) {
+            const int row = ChunkSnapshot::paddedIndex(0, y, z);
+            for (int x = 0; x < 16; ++x) {
+                flags[row + x] = cellFlag(byId, snap.blocks[row + x]);
+                opaque += flags[row + x] & kCellOpaque;
+            }
+        }
+        scratch.layerOpaque[y] = opaque;
+    }
+    return sectionVisFromFlags(flags, scratch.layerOpaque, section);
+}
+
+} // namespace tevak2
