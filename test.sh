@@ -22,5 +22,5 @@ scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_TSAN=ON \
   -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests
 tsan_options="halt_on_error=1 second_deadlock_stack=1"
 TSAN_OPTIONS=$tsan_options build-tsan/tests/tevak2_tests --gtest_filter='*Thread*:*Concurrent*'
-TSAN_OPTIONS=$tsan_options build-tsan/tevak2 --selftest snapshot
+TSAN_OPTIONS=$tsan_options build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration
 echo "test.sh: all tests passed"

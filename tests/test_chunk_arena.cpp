@@ -90,6 +90,10 @@ TEST(ChunkArena, SizeLimitsOfOneSlab)
     EXPECT_FALSE(uploadBytes(arena, 256, 4194305).valid);
     EXPECT_FALSE(uploadBytes(arena, 0).valid);
     EXPECT_FALSE(uploadBytes(arena, 256, 0).valid);
+    // A stride that does not divide the granule could not be drawn from its range.
+    const std::vector<uint8_t> vertices(240);
+    const uint32_t indices[3] = {0, 1, 2};
+    EXPECT_FALSE(arena.upload(vertices.data(), 10, 24, indices, 3).valid);
 }
 
 TEST(ChunkArena, SpansRoundToTheGranuleAndCarryTheBaseVertex)

@@ -601,6 +601,80 @@ TEST_F(ChunkMesherTest, SectionVisibilityOfTypicalSections)
         EXPECT_EQ(ChunkMesher::sectionVisBits(*s.snap, i), md.sectionVis[i]) << i;
 }
 
+// The plain per-cell flood: regions of open cells joined across faces, each
+// adding every pair of section faces it touches.
+uint16_t referenceSectionVis(const ChunkSnapshot& snap, int section)
+{
+    std::vector<uint8_t> open(4096);
+    for (int c = 0; c < 4096; ++c)
+        open[c] = !BlockRegistry::get(snap.block(c & 15, section * 16 + (c >> 8), (c >> 4) & 15)).opaque;
+    uint16_t mask = 0;
+    std::vector<int> stack;
+    for (int c = 0; c < 4096; ++c) {
+        if (!open[c])
+            continue;
+        open[c] = 0;
+        stack.assign(1, c);
+        int touched = 0;
+        while (!stack.empty()) {
+            const int cell = stack.back();
+            stack.pop_back();
+            const int p[3] = {cell & 15, cell >> 8, (cell >> 4) & 15};
+            for (int axis = 0; axis < 3; ++axis) {
+                for (int dir = -1; dir <= 1; dir += 2) {
+                    int q[3] = {p[0], p[1], p[2]};
+                    q[axis] += dir;
+                    if (q[axis] < 0 || q[axis] > 15) {
+                        touched |= 1 << (axis * 2 + (dir > 0 ? 1 : 0));
+                        continue;
+                    }
+                    const int n = q[0] | q[2] << 4 | q[1] << 8;
+                    if (open[n]) {
+                        open[n] = 0;
+                        stack.push_back(n);
+                    }
+                }
+            }
+        }
+        for (int a = 0; a < 6; ++a)
+            for (int b = a + 1; b < 6; ++b)
+                if ((touched >> a & 1) && (touched >> b & 1))
+                    mask = static_cast<uint16_t>(mask | 1 << kFacePairBit(a, b));
+    }
+    return mask;
+}
+
+TEST_F(ChunkMesherTest, SectionVisibilityMatchesPlainFloodOnRandomCaves)
+{
+    uint32_t rng = 1729;
+    auto next = [&rng] {
+        rng ^= rng << 13;
+        rng ^= rng >> 17;
+        rng ^= rng << 5;
+        return rng;
+    };
+    int partial = 0;
+    for (int trial = 0; trial < 8; ++trial) {
+        Snap s;
+        // Each section a different share of stone, from sparse to nearly solid.
+        for (int y = 0; y < 256; ++y) {
+            const uint32_t solidPercent = 30 + ((y >> 4) * 5 + trial * 3) % 70;
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    if (next() % 100 < solidPercent)
+                        s.set(x, y, z, (next() & 7) ? BlockId::Stone : BlockId::Glass);
+        }
+        const MeshData md = s.mesh();
+        for (int section = 0; section < 16; ++section) {
+            const uint16_t expected = referenceSectionVis(*s.snap, section);
+            EXPECT_EQ(md.sectionVis[section], expected) << "trial " << trial << " section " << section;
+            EXPECT_EQ(ChunkMesher::sectionVisBits(*s.snap, section), expected);
+            partial += expected != 0 && expected != 0x7FFF;
+        }
+    }
+    EXPECT_GT(partial, 16);
+}
+
 // Shared fixture of the thread test: terrain, a cave, water, plants, shapes
 // and a carved cell, so that every pass contributes.
 void buildBusySnapshot(ChunkSnapshot& snap)

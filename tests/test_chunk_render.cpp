@@ -10,6 +10,7 @@
 #include "render/ChunkArena.h"
 #include "render/Culling.h"
 #include "render/DynamicLights.h"
+#include "render/ParticleSystem.h"
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"
 #include "util/Paths.h"
@@ -172,6 +173,8 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     ASSERT_NE(translucent.id, 0u);
     SkyRenderer skyRenderer;
     ASSERT_TRUE(skyRenderer.init(*device));
+    ParticleSystem particles;
+    ASSERT_TRUE(particles.init(*device));
 
     SkyParams sky;
     sky.time = 0.4f;
@@ -186,6 +189,10 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     const glm::mat4 proj = glm::perspective(glm::radians(60.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 1200.0f);
     const glm::mat4 viewRel = glm::lookAt(eye - origin, eye - origin + forward, glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::mat4 vpRel = proj * viewRel;
+
+    // A burst of red debris hanging in the air ahead (no world step, so it stays put).
+    const glm::vec3 burstAt = eye + forward * 14.0f;
+    particles.spawnBurst(burstAt, glm::vec3(1.0f, 0.05f, 0.05f), 60, 3.0f);
 
     Frustum frustum;
     frustum.extract(vpRel);
@@ -262,6 +269,7 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     enc.bindPipeline(translucent);
     setChunkUniforms(enc, in, 0.0f);
     drawList(translucentList, true);
+    particles.render(proj * glm::lookAt(eye, eye + forward, glm::vec3(0.0f, 1.0f, 0.0f)));
 
     std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 3);
     device->readbackBackbuffer(kWidth, kHeight, px.data());
@@ -306,6 +314,16 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     }
     EXPECT_GT(terrain, samples * 9 / 10);
     EXPECT_GT(green, samples / 4);
+
+    // The debris shows as red points around the middle of the frame.
+    int red = 0;
+    for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y) {
+        for (int x = kWidth / 4; x < kWidth * 3 / 4; ++x) {
+            Rgb p = pixel(px, x, y);
+            red += p.r > p.g + 80 && p.r > p.b + 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 60);
 
     // Fog: distant terrain just under the horizon is closer to the fog colour than the
     // terrain under the eye.

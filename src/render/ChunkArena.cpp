@@ -94,7 +94,9 @@ ChunkArena::Span ChunkArena::upload(const void* vertices, uint32_t vertexCount, 
                                     const uint32_t* indices, uint32_t indexCount)
 {
     Span span;
-    if (device == nullptr || vertexCount == 0 || indexCount == 0 || stride == 0)
+    // Ranges start on granule boundaries, so only a stride that divides the granule
+    // lets the first vertex be addressed as a whole base vertex.
+    if (device == nullptr || vertexCount == 0 || indexCount == 0 || stride == 0 || kGranule % stride != 0)
         return span;
     uint64_t vertexBytes = static_cast<uint64_t>(vertexCount) * stride;
     uint64_t indexBytes = static_cast<uint64_t>(indexCount) * 4;

@@ -67,7 +67,8 @@ public:
     ChunkArena(const ChunkArena&) = delete;
     ChunkArena& operator=(const ChunkArena&) = delete;
 
-    // Copies one mesh in; an invalid span when it is empty, too large or no device exists.
+    // Copies one mesh in; an invalid span when it is empty, too large, has a stride
+    // that does not divide kGranule, or no device exists.
     Span upload(const void* vertices, uint32_t vertexCount, uint32_t stride, const uint32_t* indices,
                 uint32_t indexCount);
     // Deferred: the ranges return to their lists in a later beginFrame. Invalid spans are ignored.

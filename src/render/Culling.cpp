@@ -3,6 +3,7 @@
 #include "world/ChunkMesher.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tevak2 {
@@ -20,6 +21,16 @@ constexpr uint8_t kPairBit[6][6] = {
     {3, 7, 10, 12, 0, 14},
     {4, 8, 11, 13, 14, 0},
 };
+
+constexpr bool pairTableMatches()
+{
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b)
+            if (a != b && kPairBit[a][b] != kFacePairBit(a, b))
+                return false;
+    return true;
+}
+static_assert(pairTableMatches(), "kPairBit must follow kFacePairBit");
 
 uint8_t exitsFrom(uint8_t from, uint16_t mask)
 {
@@ -154,9 +165,8 @@ void VisibilityGraph::compute(const ChunkRenderMap& renders, const glm::vec3& ca
         if (fresh == 0)
             continue;
         exitsDone[s] |= exits;
-        for (int j = 0; j < 6; ++j) {
-            if (!(fresh & (1u << j)))
-                continue;
+        for (unsigned bits = fresh; bits != 0; bits &= bits - 1) {
+            int j = std::countr_zero(bits);
             int nx = n.x + kStep[j][0];
             int ny = n.y + kStep[j][1];
             int nz = n.z + kStep[j][2];
@@ -169,6 +179,9 @@ void VisibilityGraph::compute(const ChunkRenderMap& renders, const glm::vec3& ca
                 continue;
             entered[ns] |= bit;
             columnVisible[ncol] = 1;
+            // A node that could open no new exit would do nothing when popped.
+            if ((exitsFrom(static_cast<uint8_t>(j ^ 1), connectivity[ns]) & ~exitsDone[ns]) == 0)
+                continue;
             queue.push_back({static_cast<uint16_t>(nx), static_cast<uint16_t>(nz), static_cast<uint8_t>(ny),
                              static_cast<uint8_t>(j ^ 1)});
         }

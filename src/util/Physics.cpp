@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "world/Chisel.h"
+#include "world/PortalMotion.h"
 #include "world/World.h"
 
 #include <glm/common.hpp>
@@ -23,20 +24,12 @@ constexpr float kStepProbe = 0.025f;
 // Far beyond any loaded world; keeps cell coordinates inside int.
 constexpr double kCoordLimit = 1 << 30;
 
-// Portal holes: cells whose centre lies strictly inside a hole box have no
-// collision boxes while the list is active for the scanned world. Filled by
-// the portal layer; switched off (no world, no boxes) until it is.
-struct HoleList {
-    const World* world = nullptr;
-    const AABB* boxes = nullptr;
-    int count = 0;
-};
-
-HoleList g_activeHoles;  // main thread only
-
+// Portal holes: cells whose centre lies strictly inside a box of the active
+// hole list have no collision boxes while the list is active for the scanned
+// world. The list belongs to the portal layer (PortalMotion.cpp).
 bool inPortalHole(const World& world, int x, int y, int z)
 {
-    const HoleList& holes = g_activeHoles;
+    const Physics::detail::HoleList& holes = Physics::detail::activeHoles;
     if (holes.world != &world || holes.count < 1)
         return false;
     const glm::vec3 c(x + 0.5f, y + 0.5f, z + 0.5f);
@@ -47,10 +40,6 @@ bool inPortalHole(const World& world, int x, int y, int z)
     }
     return false;
 }
-
-// Whether the portal layer carries this body through openings during the
-// move. No opening is wired to movement yet, so no body is carried.
-bool portalHookApplies(const World& world, const glm::vec3& pos) { return false; }
 
 struct CellRange {
     glm::ivec3 lo;
@@ -346,29 +335,27 @@ MoveResult moveEntity(const World& world, glm::vec3& pos, const glm::vec3& size,
     // A move that is not finite has no sub-step count; the body stays put.
     if (!finite(delta))
         return result;
-    const HoleList savedHoles = g_activeHoles;
-    const bool hooked = portalHookApplies(world, pos);
+    const detail::HoleList savedHoles = detail::activeHoles;
+    PortalMotion* hook = detail::portalHookFor(world, pos);
     // Cell reads in bulk: let them use this thread's chunk cache.
     World::ReadScope scope(world);
 
     const float longest = std::max({std::abs(delta.x), std::abs(delta.y), std::abs(delta.z)});
     const int steps = std::max(1, static_cast<int>(std::ceil(longest / kSubStep)));
     glm::vec3 step = delta / static_cast<float>(steps);
+    int crossings = 0;
     for (int i = 0; i < steps; ++i) {
-        const MoveResult r = moveStep(world, pos, size, vel, step);
-        merge(result, r);
-        // Only a body carried through openings stops pushing along a blocked
-        // axis: its motion may have been turned by a crossing.
-        if (hooked) {
-            if (r.hitX)
-                step.x = 0.0f;
-            if (r.hitY)
-                step.y = 0.0f;
-            if (r.hitZ)
-                step.z = 0.0f;
+        if (hook) {
+            if (!detail::portalSubStep(world, *hook, pos, size, vel, step, crossings, result)) {
+                // The body left for another world: the caller carries it there.
+                detail::activeHoles = savedHoles;
+                return MoveResult{};
+            }
+            continue;
         }
+        merge(result, moveStep(world, pos, size, vel, step));
     }
-    g_activeHoles = savedHoles;
+    detail::activeHoles = savedHoles;
     return result;
 }
 
@@ -442,6 +429,20 @@ float zodazedCurrent(const World& world, const glm::vec3& pos, const glm::vec3& 
 {
     return zodazedCurrentVelocity(world, pos, size).y;
 }
+
+namespace detail {
+
+bool scanSolidBoxes(const World& world, const AABB& box, void* context, BoxVisitor visit)
+{
+    return forEachSolidBox(world, box, [&](const AABB& solid) { return visit(context, solid); });
+}
+
+MoveResult moveStep(const World& world, glm::vec3& pos, const glm::vec3& size, glm::vec3& vel, const glm::vec3& d)
+{
+    return ::tevak2::moveStep(world, pos, size, vel, d);
+}
+
+} // namespace detail
 
 } // namespace Physics
 

@@ -184,11 +184,24 @@ constexpr int kDims[3] = {16, 256, 16};
 constexpr float kAoCurve[4] = {0.45f, 0.62f, 0.8f, 1.0f};
 constexpr int kCornerSign[4][2] = {{-1, -1}, {+1, -1}, {+1, +1}, {-1, +1}};
 
-// Working storage of one mesh worker, kept between calls so that meshing
-// allocates only the output lists once the thread is warm.
+// Truncating quotient sum / count of the smooth-light average (count 1..4, sum 0..60).
+struct DivideTable {
+    uint8_t q[5][61] = {};
+    constexpr DivideTable()
+    {
+        for (int c = 1; c <= 4; ++c)
+            for (int s = 0; s <= 60; ++s)
+                q[c][s] = static_cast<uint8_t>(s / c);
+    }
+    constexpr const uint8_t* operator[](int c) const { return q[c]; }
+};
+constexpr DivideTable kDivide;
+
+// Working storage of one mesh worker (about 200 KB), kept between calls so
+// that meshing allocates only the output lists once the thread is warm.
 struct Scratch {
-    std::unique_ptr<uint8_t[]> flags{new uint8_t[ChunkSnapshot::kCells]};
-    std::unique_ptr<MaskCell[]> mask{new MaskCell[16 * 256]};
+    uint8_t flags[ChunkSnapshot::kCells] = {};
+    MaskCell mask[16 * 256];
     uint8_t layerFlags[256] = {};
     uint16_t layerOpaque[256] = {};
     // Rows of the padded grid as bits (bit x + 1 for cell x), by padded y and z.
@@ -200,7 +213,11 @@ struct Scratch {
     uint16_t faceBitsX[16][256] = {};
 };
 
-thread_local Scratch t_scratch;
+Scratch& threadScratch()
+{
+    thread_local std::unique_ptr<Scratch> scratch = std::make_unique<Scratch>();
+    return *scratch;
+}
 
 // Cell flags of every block id.
 void buildIdFlags(uint8_t* byId)
@@ -234,7 +251,7 @@ void buildCellFlags(const ChunkSnapshot& snap, Scratch& scratch)
 {
     uint8_t byId[kBlockCount];
     buildIdFlags(byId);
-    uint8_t* flags = scratch.flags.get();
+    uint8_t* flags = scratch.flags;
     int i = 0;
     for (int py = 0; py < ChunkSnapshot::kHeight; ++py) {
         // Open sky is most of a column: an all-air layer needs no lookups.
@@ -338,7 +355,7 @@ void emitGreedyQuad(MeshData& md, const FaceDir& fd, const MaskCell& c, int s, i
 
 void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
 {
-    MaskCell* mask = scratch.mask.get();
+    MaskCell* mask = scratch.mask;
     uint16_t (&faceBits)[256][16] = scratch.faceBits;
     uint16_t (&faceBitsX)[16][256] = scratch.faceBitsX;
     // Present cells of the slice's mask, one bit per column u, by row v.
@@ -374,7 +391,7 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
             const int front = idx + frontStep;
             const BlockId id = snap.blocks[idx];
             const BlockDef& def = BlockRegistry::get(id);
-            if (snap.blocks[front] == id)
+            if (def.layer != RenderLayer::Opaque && snap.blocks[front] == id)
                 return false;
             MaskCell& c = mask[v * W + u];
             c.present = 1;
@@ -388,27 +405,28 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
                 const int o2 = flags[s2] & kCellOpaque;
                 const int oc = flags[cr] & kCellOpaque;
                 c.ao[k] = static_cast<uint8_t>(o1 && o2 ? 0 : 3 - (o1 + o2 + oc));
-                // The front cell is never opaque here, so count >= 1.
+                // The front cell is never opaque here, so count >= 1. Levels are
+                // masked to 0..15 so a damaged byte cannot leave kDivide.
                 int count = 1;
-                int sky = snap.skyLight[front];
-                int blk = snap.blockLight[front];
+                int sky = snap.skyLight[front] & 15;
+                int blk = snap.blockLight[front] & 15;
                 if (!o1) {
                     ++count;
-                    sky += snap.skyLight[s1];
-                    blk += snap.blockLight[s1];
+                    sky += snap.skyLight[s1] & 15;
+                    blk += snap.blockLight[s1] & 15;
                 }
                 if (!o2) {
                     ++count;
-                    sky += snap.skyLight[s2];
-                    blk += snap.blockLight[s2];
+                    sky += snap.skyLight[s2] & 15;
+                    blk += snap.blockLight[s2] & 15;
                 }
                 if (!oc) {
                     ++count;
-                    sky += snap.skyLight[cr];
-                    blk += snap.blockLight[cr];
+                    sky += snap.skyLight[cr] & 15;
+                    blk += snap.blockLight[cr] & 15;
                 }
-                c.sky[k] = static_cast<uint8_t>(sky / count);
-                c.block[k] = static_cast<uint8_t>(blk / count);
+                c.sky[k] = kDivide[count][sky];
+                c.block[k] = kDivide[count][blk];
             }
             return true;
         };
@@ -482,9 +500,9 @@ void bucketExtents(const std::vector<ChunkVertex>& verts, int32_t& minY, int32_t
 MeshData ChunkMesher::mesh(const ChunkSnapshot& snap)
 {
     MeshData md;
-    Scratch& scratch = t_scratch;
+    Scratch& scratch = threadScratch();
     buildCellFlags(snap, scratch);
-    const MeshInput in{snap, scratch.flags.get(), scratch.layerFlags, scratch.layerOpaque};
+    const MeshInput in{snap, scratch.flags, scratch.layerFlags, scratch.layerOpaque, scratch.opaqueRows};
 
     meshLiquids(in, md);
     meshGreedyCubes(in, md, scratch);
@@ -493,14 +511,14 @@ MeshData ChunkMesher::mesh(const ChunkSnapshot& snap)
     bucketExtents(md.opaque, md.opaqueMinY, md.opaqueMaxY);
     bucketExtents(md.transparent, md.transparentMinY, md.transparentMaxY);
     for (int s = 0; s < 16; ++s)
-        md.sectionVis[s] = sectionVisFromFlags(in.flags, in.layerOpaque, s);
+        md.sectionVis[s] = sectionVisFromRows(in.opaqueRows, in.layerOpaque, s);
     return md;
 }
 
 MeshData ChunkMesher::mesh(const World& world, ChunkPos pos)
 {
     std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(world, pos);
-    return mesh(*snap);
+    return snap ? mesh(*snap) : MeshData{};
 }
 
 uint16_t ChunkMesher::sectionVisBits(const ChunkSnapshot& snap, int section)
@@ -510,20 +528,20 @@ uint16_t ChunkMesher::sectionVisBits(const ChunkSnapshot& snap, int section)
     // Only the section's own cells are read.
     uint8_t byId[kBlockCount];
     buildIdFlags(byId);
-    Scratch& scratch = t_scratch;
-    uint8_t* flags = scratch.flags.get();
+    Scratch& scratch = threadScratch();
     for (int y = section * 16; y < section * 16 + 16; ++y) {
         uint16_t opaque = 0;
         for (int z = 0; z < 16; ++z) {
-            const int row = ChunkSnapshot::paddedIndex(0, y, z);
-            for (int x = 0; x < 16; ++x) {
-                flags[row + x] = cellFlag(byId, snap.blocks[row + x]);
-                opaque += flags[row + x] & kCellOpaque;
-            }
+            const BlockId* row = snap.blocks + ChunkSnapshot::paddedIndex(0, y, z);
+            uint32_t bits = 0;
+            for (int x = 0; x < 16; ++x)
+                bits |= static_cast<uint32_t>(cellFlag(byId, row[x]) & kCellOpaque) << (x + 1);
+            scratch.opaqueRows[y + 1][z + 1] = bits;
+            opaque = static_cast<uint16_t>(opaque + std::popcount(bits));
         }
         scratch.layerOpaque[y] = opaque;
     }
-    return sectionVisFromFlags(flags, scratch.layerOpaque, section);
+    return sectionVisFromRows(scratch.opaqueRows, scratch.layerOpaque, section);
 }
 
 } // namespace tevak2

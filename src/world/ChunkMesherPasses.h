@@ -31,6 +31,7 @@ struct MeshInput {
     const uint8_t* flags;
     const uint8_t* layerFlags;
     const uint16_t* layerOpaque;
+    const uint32_t (*opaqueRows)[ChunkSnapshot::kSide];  // bit x + 1 for cell x, by padded y and z
 };
 
 // Packs one vertex word; pushVert appends it.
@@ -49,7 +50,9 @@ float liquidCornerHeight(const ChunkSnapshot& snap, BlockId id, int x, int y, in
 
 void meshLiquids(const MeshInput& in, MeshData& md);
 void meshShapedBlocks(const MeshInput& in, MeshData& md);
-uint16_t sectionVisFromFlags(const uint8_t* flags, const uint16_t* layerOpaque, int section);
+// Connectivity mask of a section from the opaque row bits and per-layer opaque counts.
+uint16_t sectionVisFromRows(const uint32_t (*opaqueRows)[ChunkSnapshot::kSide], const uint16_t* layerOpaque,
+                            int section);
 
 } // namespace mesher
 } // namespace tevak2

@@ -12,14 +12,6 @@ constexpr int kFacePosY = 3;
 constexpr int kFaceNegZ = 4;
 constexpr int kFacePosZ = 5;
 
-// Working storage of one flood: open flags and the cell stack (about 12 KB).
-struct FloodScratch {
-    uint8_t open[4096];
-    uint16_t stack[4096];
-};
-
-thread_local FloodScratch t_flood;
-
 uint16_t pairsOf(uint8_t touched)
 {
     uint16_t mask = 0;
@@ -34,9 +26,90 @@ uint16_t pairsOf(uint8_t touched)
     return mask;
 }
 
+// The open cells of a section as 16-bit rows over x, indexed y << 4 | z. A
+// flood claims cells from them row by row, so each region is walked once.
+struct Flood {
+    uint16_t open[256];
+    uint8_t stack[4096];  // a row is pushed only after claiming a new bit
+    int top = 0;
+    uint8_t touched = 0;
+
+    // Takes open bits of a row for the current region and notes the faces they touch.
+    void claim(int row, uint16_t bits)
+    {
+        open[row] = static_cast<uint16_t>(open[row] & ~bits);
+        const int y = row >> 4;
+        const int z = row & 15;
+        if (bits & 0x0001)
+            touched |= 1u << kFaceNegX;
+        if (bits & 0x8000)
+            touched |= 1u << kFacePosX;
+        if (y == 0)
+            touched |= 1u << kFaceNegY;
+        if (y == 15)
+            touched |= 1u << kFacePosY;
+        if (z == 0)
+            touched |= 1u << kFaceNegZ;
+        if (z == 15)
+            touched |= 1u << kFacePosZ;
+    }
+
+    // Region bits by row, cleared per section. Rows keep the bits of the
+    // section's earlier, finished regions; those have no open neighbours left,
+    // so spreading them claims nothing.
+    uint16_t region[256];
+
+    void spread(int row, int neighbour)
+    {
+        const uint16_t bits = static_cast<uint16_t>(region[row] & open[neighbour]);
+        if (bits) {
+            region[neighbour] = static_cast<uint16_t>(region[neighbour] | bits);
+            claim(neighbour, bits);
+            stack[top++] = static_cast<uint8_t>(neighbour);
+        }
+    }
+
+    // Floods the region holding the seed bit of a row; returns the faces it touches.
+    uint8_t fill(int row, uint16_t seed)
+    {
+        touched = 0;
+        top = 0;
+        region[row] = seed;
+        claim(row, seed);
+        stack[top++] = static_cast<uint8_t>(row);
+        while (top > 0) {
+            const int r = stack[--top];
+            // Along the row first: the region's bits grow through open neighbours in x.
+            uint16_t cur = region[r];
+            for (;;) {
+                const uint16_t grow = static_cast<uint16_t>(((cur << 1) | (cur >> 1)) & open[r]);
+                if (!grow)
+                    break;
+                cur = static_cast<uint16_t>(cur | grow);
+                claim(r, grow);
+            }
+            region[r] = cur;
+            const int y = r >> 4;
+            const int z = r & 15;
+            if (y > 0)
+                spread(r, r - 16);
+            if (y < 15)
+                spread(r, r + 16);
+            if (z > 0)
+                spread(r, r - 1);
+            if (z < 15)
+                spread(r, r + 1);
+        }
+        return touched;
+    }
+};
+
+thread_local Flood t_flood;
+
 } // namespace
 
-uint16_t sectionVisFromFlags(const uint8_t* flags, const uint16_t* layerOpaque, int section)
+uint16_t sectionVisFromRows(const uint32_t (*opaqueRows)[ChunkSnapshot::kSide], const uint16_t* layerOpaque,
+                            int section)
 {
     int opaqueCells = 0;
     for (int y = 0; y < 16; ++y)
@@ -46,70 +119,22 @@ uint16_t sectionVisFromFlags(const uint8_t* flags, const uint16_t* layerOpaque, 
     if (opaqueCells == 0)
         return kSectionAllOpen;
 
-    FloodScratch& fs = t_flood;
-    int openCount = 0;
+    Flood& fl = t_flood;
     for (int y = 0; y < 16; ++y) {
-        for (int z = 0; z < 16; ++z) {
-            const int row = ChunkSnapshot::paddedIndex(0, section * 16 + y, z);
-            for (int x = 0; x < 16; ++x) {
-                const uint8_t o = (flags[row + x] & kCellOpaque) ? 0 : 1;
-                fs.open[x | z << 4 | y << 8] = o;
-                openCount += o;
-            }
-        }
+        const uint32_t* rows = opaqueRows[section * 16 + y + 1];
+        for (int z = 0; z < 16; ++z)
+            fl.open[y << 4 | z] = static_cast<uint16_t>(~(rows[z + 1] >> 1) & 0xFFFFu);
     }
-    if (openCount == 0)
-        return 0;
-    if (openCount == 4096)
-        return kSectionAllOpen;
-
+    for (uint16_t& r : fl.region)
+        r = 0;
     uint16_t mask = 0;
-    for (int c = 0; c < 4096; ++c) {
-        if (!fs.open[c])
-            continue;
-        int top = 0;
-        fs.stack[top++] = static_cast<uint16_t>(c);
-        fs.open[c] = 0;
-        uint8_t touched = 0;
-        while (top > 0) {
-            const int cell = fs.stack[--top];
-            const int x = cell & 15;
-            const int z = (cell >> 4) & 15;
-            const int y = cell >> 8;
-            if (x == 0)
-                touched |= 1u << kFaceNegX;
-            if (x == 15)
-                touched |= 1u << kFacePosX;
-            if (y == 0)
-                touched |= 1u << kFaceNegY;
-            if (y == 15)
-                touched |= 1u << kFacePosY;
-            if (z == 0)
-                touched |= 1u << kFaceNegZ;
-            if (z == 15)
-                touched |= 1u << kFacePosZ;
-            auto visit = [&](int n) {
-                if (fs.open[n]) {
-                    fs.open[n] = 0;
-                    fs.stack[top++] = static_cast<uint16_t>(n);
-                }
-            };
-            if (x > 0)
-                visit(cell - 1);
-            if (x < 15)
-                visit(cell + 1);
-            if (y > 0)
-                visit(cell - 256);
-            if (y < 15)
-                visit(cell + 256);
-            if (z > 0)
-                visit(cell - 16);
-            if (z < 15)
-                visit(cell + 16);
+    for (int row = 0; row < 256; ++row) {
+        while (fl.open[row] != 0) {
+            const uint16_t seed = static_cast<uint16_t>(fl.open[row] & (0u - fl.open[row]));
+            mask = static_cast<uint16_t>(mask | pairsOf(fl.fill(row, seed)));
+            if (mask == kSectionAllOpen)
+                return mask;
         }
-        mask = static_cast<uint16_t>(mask | pairsOf(touched));
-        if (mask == kSectionAllOpen)
-            return mask;
     }
     return mask;
 }

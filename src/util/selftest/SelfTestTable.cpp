@@ -34,6 +34,9 @@ const SelfTestRow kSelfTests[] = {
     {"testIncrementalCrossChunkLightingMatchesFull", testIncrementalCrossChunkLightingMatchesFull},
     {"testSnapshotLightRace", testSnapshotLightRace},
     {"testSnapshotBorders", testSnapshotBorders},
+    {"testPhantomChunkHeal", testPhantomChunkHeal},
+    {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
+    {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
     {"testPhysics", testPhysics},
     {"testSaving", testSaving},
 };

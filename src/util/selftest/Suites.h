@@ -35,6 +35,9 @@ void testIncrementalLightingMatchesFull();
 void testIncrementalCrossChunkLightingMatchesFull();
 void testSnapshotLightRace();
 void testSnapshotBorders();
+void testPhantomChunkHeal();
+void testMeshSchedulerWakesOnEdit();
+void testNetDistributedTerrainGeneration();
 void testPhysics();
 void testSaving();
 

@@ -3,13 +3,16 @@
 
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
+#include "world/ChunkManager.h"
 #include "world/Lighting.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace tevak2 {
 
@@ -268,6 +271,31 @@ void testSectionMemory()
                 avgOld > 0 ? static_cast<int>(avgNew * 100 / avgOld) : 0);
     CHECK(avgOld > 0);
     CHECK(avgNew * 100 < avgOld * 75);
+}
+
+void testPhantomChunkHeal()
+{
+    selftest::describe("phantom empty chunk regenerates");
+    BlockRegistry::init();
+    World w;
+    {
+        ChunkManager cm(w, 12648430, static_cast<GenMode>(0), 2, SuperflatConfig{});
+
+        // An edit ahead of the generator creates a bare chunk.
+        w.setBlock(1000, 64, 1000, BlockId::Water);
+        const std::shared_ptr<Chunk> phantom = w.getChunk({62, 62});
+        CHECK(phantom && phantom->state() == Chunk::State::Empty);
+
+        bool healed = false;
+        for (int pass = 0; pass < 400 && !healed; ++pass) {
+            cm.update(glm::vec3(1000.5f, 64.0f, 1000.5f), 3, 2);
+            for (int poll = 0; poll < 200 && cm.busy(); ++poll)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::shared_ptr<Chunk> c = w.getChunk({62, 62});
+            healed = c && c->state() > Chunk::State::Generating;
+        }
+        CHECK(healed);
+    }
 }
 
 } // namespace tevak2

@@ -2,13 +2,16 @@
 #include "util/selftest/Suites.h"
 
 #include "world/Chunk.h"
+#include "world/ChunkManager.h"
 #include "world/ChunkSnapshot.h"
 #include "world/Lighting.h"
 #include "world/PowerGrid.h"
 #include "world/World.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace tevak2 {
@@ -139,6 +142,69 @@ void testSnapshotBorders()
     std::shared_ptr<ChunkSnapshot> empty = makeSnapshot(emptyWorld, {-3, 5});
     CHECK(empty->block(-1, 64, -1) == BlockId::Air);
     CHECK(empty->getSky(-1, 64, -1) == 15 && empty->getSky(0, -1, 0) == 0);
+}
+
+void testMeshSchedulerWakesOnEdit()
+{
+    selftest::describe("block edits wake idle mesh scheduler");
+    World world;
+    for (int z = -2; z <= 2; ++z) {
+        for (int x = -2; x <= 2; ++x) {
+            auto c = std::make_shared<Chunk>(ChunkPos{x, z});
+            c->setState(Chunk::State::Stitched);
+            c->setMeshDirty(false);
+            world.insertChunk(c);
+        }
+    }
+    {
+        ChunkManager cm(world, 60695, static_cast<GenMode>(0), 1, SuperflatConfig{});
+        const glm::vec3 p(0.5f, 65.0f, 0.5f);
+        // Streams until a mesh of the centre chunk waits to be drained.
+        auto waitForResult = [&] {
+            for (int pass = 0; pass < 400; ++pass) {
+                cm.update(p, 1, 2);
+                if (cm.meshDiag({0, 0}, p, 1).find("resultQ=1") != std::string::npos)
+                    return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return false;
+        };
+
+        cm.update(p, 1, 2);
+        CHECK(!cm.busy());
+        const uint64_t before = world.meshEpoch();
+        world.setBlockWithState(1, 64, 1, BlockId::Water, 7);
+        CHECK(world.meshEpoch() == before + 1);
+        CHECK(world.getBlock(1, 64, 1) == BlockId::Water && world.getBlockState(1, 64, 1) == 7);
+
+        cm.update(p, 1, 2);
+        CHECK(cm.busy());
+        const bool oldResultReady = waitForResult();
+        CHECK(oldResultReady);
+
+        // The result built before the urgent request is stale.
+        cm.markUrgentRemesh({0, 0});
+        CHECK(cm.drainMeshResults(8).empty());
+        const bool urgentResultReady = waitForResult();
+        CHECK(urgentResultReady);
+        CHECK(!cm.drainMeshResults(8).empty());
+
+        world.setBlock(1, 65, 1, BlockId::Stone);
+        const bool replacedResultReady = waitForResult();
+        CHECK(replacedResultReady);
+
+        // A result of a chunk object that is no longer in the world is dropped.
+        auto fresh = std::make_shared<Chunk>(ChunkPos{0, 0});
+        fresh->setState(Chunk::State::Stitched);
+        fresh->setMeshDirty(true);
+        world.insertChunk(fresh);
+        CHECK(cm.drainMeshResults(8).empty());
+
+        world.setBlockWithState(1, 64, 1, BlockId::Water, 7);
+        const uint64_t changed = world.meshEpoch();
+        world.setBlockWithState(1, 64, 1, BlockId::Water, 7);
+        CHECK(world.meshEpoch() == changed);
+    }
 }
 
 } // namespace tevak2

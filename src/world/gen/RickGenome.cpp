@@ -1,14 +1,101 @@
 #include "world/gen/RickGenome.h"
 
 namespace tevak2 {
+namespace {
 
-// Marks the genome as legacy; the profile fields keep their defaults until the
-// pocket profile tables exist.
-RickGenome rickGenomeLegacy(uint32_t seed)
+constexpr BlockId kProfilePalette[12] = {
+    BlockId::Grass,
+    BlockId::Sand,
+    BlockId::PurpleIce,
+    BlockId::Holystone,
+    BlockId::AetherGrass,
+    BlockId::Netherrack,
+    BlockId::Snow,
+    BlockId::Stone,
+    BlockId::Obsidian,
+    BlockId::Magma,
+    BlockId::Dirt,
+    BlockId::Ice,
+};
+
+constexpr BlockId kProfileFluids[4] = {
+    BlockId::Air,
+    BlockId::Water,
+    BlockId::Lava,
+    BlockId::WateryStool,
+};
+
+// Creature kinds by their entity numbers; the bird is listed twice on purpose.
+constexpr uint8_t kProfileFauna[14] = {0, 1, 2, 3, 111, 111, 14, 15, 10, 16, 18, 20, 21, 22};
+
+uint32_t mix(uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7FEB352Du;
+    x ^= x >> 15;
+    x *= 0x846CA68Bu;
+    x ^= x >> 16;
+    return x;
+}
+
+// Each field draws from its own salt, so no field depends on another.
+struct ProfileDraw {
+    uint32_t address;
+    uint32_t h(uint32_t salt) const { return mix(address ^ salt); }
+    float u(uint32_t salt) const { return static_cast<float>(h(salt) >> 8) / 16777215.0f; }
+};
+
+} // namespace
+
+RickDimensionProfile rickDimensionProfile(uint32_t address)
+{
+    const ProfileDraw d{address};
+    RickDimensionProfile p;
+    p.gravity = 5.0f + 43.0f * d.u(0x5F00C9B2u);
+    p.playerScale = 0.45f + 1.3f * d.u(0xFD594379u);
+    p.temperature = -1.0f + 2.0f * d.u(0x1B91DD20u);
+    p.humidity = -1.0f + 2.0f * d.u(0xB9EA56EFu);
+    p.terrainScale = 0.25f + 1.5f * d.u(0xD622D096u);
+    p.terrainAmplitude = 8.0f + 48.0f * d.u(0x747B6A5Du);
+    p.caveThreshold = 0.3f + 0.45f * d.u(0x92B3E404u);
+    p.baseHeight = 62 + static_cast<int32_t>(d.h(0x308C7DC3u) % 48u);
+    p.fluidLevel = 48 + static_cast<int32_t>(d.h(0x4EC4F78Au) % 42u);
+    p.kind = static_cast<uint8_t>(d.h(0xEF1D7131u) & 3u);
+    p.storm = static_cast<uint8_t>(d.h(0x0D558AF8u) & 3u);
+    p.landmark = static_cast<uint8_t>(d.h(0xABAE04A7u) & 3u);
+    p.surface = kProfilePalette[d.h(0xC9E69E6Eu) % 12u];
+    p.filler = kProfilePalette[d.h(0x663F1815u) % 12u];
+    p.rock = kProfilePalette[d.h(0x847791DCu) % 12u];
+    p.fluid = kProfileFluids[d.h(0x4098A542u) & 3u];
+    p.landmarkBlock = kProfilePalette[d.h(0x22402B9Bu) % 12u];
+    constexpr uint32_t kFaunaSalts[4] = {0x4BB7F3A5u, 0xE9800D6Cu, 0x07D8872Bu, 0xA41100D2u};
+    for (int i = 0; i < 4; ++i)
+        p.fauna[i] = kProfileFauna[d.h(kFaunaSalts[i]) % 14u];
+    p.sky[0] = 0.18f + 0.45f * d.u(0x799CB4E3u);
+    p.sky[1] = 0.22f + 0.45f * d.u(0x97D5CEAAu);
+    p.sky[2] = 0.25f + 0.5f * d.u(0x342E4851u);
+    // Snow storms force the cold.
+    if (p.storm == 3)
+        p.temperature = -0.85f;
+    return p;
+}
+
+RickGenome rickGenomeLegacy(uint32_t address)
 {
     RickGenome g;
     g.version = 1;
-    g.address = seed;
+    g.address = address;
+    g.env = rickDimensionProfile(address);
+    for (int c = 0; c < 3; ++c) {
+        g.zenithColor[c] = g.env.sky[c];
+        g.horizonColor[c] = 0.7f * g.env.sky[c] + 0.21f;
+        g.fogColor[c] = g.horizonColor[c];
+    }
+    for (int i = 0; i < 4; ++i)
+        g.fauna[i] = g.env.fauna[i];
+    g.fauna[4] = g.env.fauna[0];
+    g.fauna[5] = g.env.fauna[1];
+    g.arrivalY = 112;
     return g;
 }
 

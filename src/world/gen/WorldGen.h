@@ -151,6 +151,12 @@ struct SuperflatConfig {
     Biome biome = Biome::Plains;
 };
 
+// An ore that generating a Jade chunk will place, at world coordinates.
+struct JadeOrePrediction {
+    BlockId ore = BlockId::Air;
+    glm::ivec3 position{0};
+};
+
 // A column coordinate after the macro domain warp that every overworld field shares.
 struct WarpedPos {
     float x = 0.0f;
@@ -163,6 +169,15 @@ struct SpecialRegionSample {
     float weight = 0.0f; // 1 well inside, 0 outside
     int32_t centerX = 0;
     int32_t centerZ = 0;
+};
+
+// One nether column; every field 0 outside the nether.
+struct NetherTerrain {
+    int32_t floorY = 0;   // top of the solid floor
+    int32_t ceilingY = 0; // the bedrock roof
+    int32_t lavaY = 0;    // open cells at or below it hold lava
+    int32_t ledgeY = 0;   // height of the floating ledge sheet
+    float pillar = 0.0f;  // 1 inside the nearest rock pillar, 0 beyond 18 blocks of it
 };
 
 // Diagnostic macro fields of one overworld column; all zero elsewhere.
@@ -264,6 +279,8 @@ public:
     void setRickGenome(const RickGenome& genome);
     std::shared_ptr<const RickGenome> rickGenome() const;
     RickColumn rickColumnAt(int x, int z, bool detailed) const;
+    // Arrival height of the installed genome; 112 without one.
+    int rickArrivalY() const;
 
     // Climate and biomes.
     WarpedPos overworldWarpAt(int x, int z) const;
@@ -308,6 +325,8 @@ public:
     void generateDungeon(Chunk& chunk) const;
     void generateZodazed(Chunk& chunk) const;
     void generateRickPocket(Chunk& chunk) const;
+    // The ship of the ark world at a cell: kBlockCount where the ship has no say.
+    BlockId arkBlockAt(int x, int y, int z) const;
     bool caveCarved(int x, int y, int z, int surface, bool ohio) const;
     bool seashellAt(int x, int z) const;
     bool raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const;
@@ -347,12 +366,38 @@ public:
     bool revavAriLairCenterNear(int x, int z, int radius, int& outX, int& outZ) const;
     bool zodazedSchoolCenterAt(int x, int z, int& outX, int& outZ) const;
 
+    // Nether columns.
+    NetherTerrain netherTerrainAt(int x, int z) const;
+    bool netherHairdryerRegionAt(int x, int z) const;
+
     // Themed-region queries the overworld and biome rules consult.
     bool rudovovRegionAt(int x, int z) const;
     bool jadeCityRegionAt(int x, int z) const;
     Biome jadeLowlandBiomeAt(int x, int z) const;
     // Primary biome of the Weed world's blend (the arrival square is decided by the caller).
     Biome weedBiomeAt(int x, int z) const;
+
+    // Jade world. Outside GenMode::Jade these answer false or -1, except
+    // jadeNaturalHeight and jadeLowlandBiomeAt, which have no mode test.
+    static constexpr int kJadeCityRadius = 44;
+    int jadeNaturalHeight(int x, int z) const;
+    bool lavenderCliffRegionAt(int x, int z) const;
+    int lavenderCliffHeightAt(int x, int z) const;
+    int lavenderCliffBaseHeightAt(int x, int z) const;
+    bool jadeCityCenter(int cellX, int cellZ, int& outX, int& outZ) const;
+    bool jadeOilFieldCenter(int cellX, int cellZ, int& outX, int& outZ) const;
+    bool nearestJadeOilField(int x, int z, int& outX, int& outZ) const;
+    bool moonAsteroidLanding(int chunkX, int chunkZ, int& outX, int& outZ) const;
+    bool nearestMoonAsteroidLanding(int x, int z, int& outX, int& outZ) const;
+    // Cells of 32 blocks; solved once per generator and cell, shared by all threads.
+    bool jadeElectricCave(int cellX, int cellZ, JadeElectricCave& out) const;
+    std::vector<JadeOrePrediction> predictJadeOres(ChunkPos pos) const;
+
+    // Rudovov trash heaps: at most one patch per 512-block cell.
+    static constexpr int kRudovovGrid = 512;
+    bool rudovovPatchCenterUncached(int cellX, int cellZ, int& outX, int& outZ) const;
+    bool rudovovPatchCenter(int cellX, int cellZ, int& outX, int& outZ) const;
+    bool rudovovSludgeChannelAt(int x, int z) const;
 
     // Number of electric caves this generator has solved so far.
     uint64_t debugJadeElectricSolveCount() const;

@@ -1,0 +1,260 @@
+#include "world/ChunkManager.h"
+
+#include "util/Log.h"
+#include "world/Chunk.h"
+#include "world/ChunkSnapshot.h"
+#include "world/Lighting.h"
+#include "world/RegionManager.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+namespace tevak2 {
+
+namespace {
+
+// The chunk of a viewer position; a position that is not a usable number
+// counts as the origin rather than overflowing the conversion.
+int viewerChunk(float v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    const double clamped = std::clamp(static_cast<double>(v), -1.0e9, 1.0e9);
+    return static_cast<int>(std::floor(clamped)) >> 4;
+}
+
+} // namespace
+
+bool ChunkManager::keepGenerated(ChunkPos pos) const
+{
+    const uint64_t count = std::min<uint64_t>(anchorCount.load(std::memory_order_acquire), kMaxAnchors);
+    for (uint64_t i = 0; i < count; ++i) {
+        const int32_t ax = anchorX[i].load(std::memory_order_acquire);
+        const int32_t az = anchorZ[i].load(std::memory_order_acquire);
+        const int32_t keep = anchorKeep[i].load(std::memory_order_acquire);
+        if (std::max(std::abs(pos.x - ax), std::abs(pos.z - az)) <= keep)
+            return true;
+    }
+    return false;
+}
+
+void ChunkManager::runGenJob(ChunkPos pos)
+{
+    if (keepGenerated(pos)) {
+        try {
+            auto chunk = std::make_shared<Chunk>(pos);
+            if (regions && regions->loadChunk(pos, *chunk)) {
+                // An older save: keep the upgraded form by saving it again.
+                if (gen.migrateLegacyChunk(*chunk)) {
+                    chunk->compact();
+                    chunk->setDirty(true);
+                    chunk->setAuthoritative(true);
+                }
+                chunk->setState(Chunk::State::Generated);
+            } else {
+                gen.generateChunk(*chunk);
+                chunk->compact();
+            }
+            // The anchors may have moved on while the chunk was made.
+            if (keepGenerated(pos)) {
+                Lighting::computeChunk(*chunk);
+                // Lit by itself only; stitching makes it Stitched.
+                chunk->setState(Chunk::State::Generated);
+                world.insertGeneratedChunk(std::move(chunk));
+                std::lock_guard<std::mutex> lock(stitchMutex);
+                stitchQueue.push_back(pos);
+            }
+        } catch (const std::exception& e) {
+            logError("chunk gen (%d,%d) failed: %s", pos.x, pos.z, e.what());
+        } catch (...) {
+            logError("chunk gen (%d,%d) failed", pos.x, pos.z);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(schedMutex);
+        pendingGen.erase(pos);
+    }
+    inGen.fetch_sub(1);
+}
+
+void ChunkManager::runMeshJob(ChunkPos pos, uint64_t seq)
+{
+    if (std::shared_ptr<Chunk> chunk = world.getChunk(pos)) {
+        try {
+            const std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(world, pos);
+            MeshData mesh = ChunkMesher::mesh(*snap);
+            std::lock_guard<std::mutex> lock(resultMutex);
+            results.push_back(MeshResult{pos, std::move(mesh), seq, chunk});
+        } catch (const std::exception& e) {
+            logError("chunk mesh (%d,%d) failed: %s", pos.x, pos.z, e.what());
+            if (std::shared_ptr<Chunk> loaded = world.getChunk(pos))
+                loaded->requestRemesh();
+        } catch (...) {
+            logError("chunk mesh (%d,%d) failed", pos.x, pos.z);
+            if (std::shared_ptr<Chunk> loaded = world.getChunk(pos))
+                loaded->requestRemesh();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(schedMutex);
+        pendingMesh.erase(pos);
+    }
+    inMesh.fetch_sub(1);
+}
+
+std::vector<MeshResult> ChunkManager::drainMeshResults(int max)
+{
+    std::vector<MeshResult> out;
+    if (max <= 0)
+        return out;
+    std::lock_guard<std::mutex> lock(resultMutex);
+    const size_t scanLimit = std::min<size_t>(results.size(), std::max<size_t>(64, 8 * static_cast<size_t>(max)));
+    size_t scanned = 0;
+    for (; scanned < scanLimit; ++scanned) {
+        if (out.size() >= static_cast<size_t>(max))
+            break;
+        MeshResult& r = results[scanned];
+        const std::shared_ptr<Chunk> loaded = world.getChunk(r.pos);
+        const std::shared_ptr<Chunk> built = r.chunk.lock();
+        if (!loaded || loaded != built)
+            continue;
+        bool stale = false;
+        {
+            std::lock_guard<std::mutex> sched(schedMutex);
+            auto it = urgentRemesh.find(r.pos);
+            if (it != urgentRemesh.end()) {
+                if (r.seq < it->second)
+                    stale = true;
+                else
+                    urgentRemesh.erase(it);
+            }
+        }
+        if (!stale)
+            out.push_back(std::move(r));
+    }
+    results.erase(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(scanned));
+    return out;
+}
+
+std::vector<ChunkPos> ChunkManager::drainRemovals(int max)
+{
+    std::lock_guard<std::mutex> lock(removalMutex);
+    const size_t n = static_cast<size_t>(std::clamp<int64_t>(max, 0, static_cast<int64_t>(removals.size())));
+    std::vector<ChunkPos> out(removals.begin(), removals.begin() + static_cast<std::ptrdiff_t>(n));
+    removals.erase(removals.begin(), removals.begin() + static_cast<std::ptrdiff_t>(n));
+    return out;
+}
+
+void ChunkManager::saveForUnload(const Chunk& chunk)
+{
+    // A chunk still below Generated is a placeholder that an edit created
+    // before the generator reached it: saving it would replace the terrain
+    // with that nearly empty chunk for good.
+    if (regions && chunk.dirty() && chunk.state() >= Chunk::State::Generated)
+        regions->saveChunk(chunk);
+}
+
+void ChunkManager::suspend()
+{
+    anchorCount.store(0, std::memory_order_release);
+    const std::vector<ChunkPos> loaded = world.loadedKeys();
+    for (const ChunkPos& pos : loaded) {
+        if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos))
+            saveForUnload(*chunk);
+        world.removeChunk(pos);
+    }
+    {
+        std::lock_guard<std::mutex> lock(removalMutex);
+        removals.insert(removals.end(), loaded.begin(), loaded.end());
+    }
+    {
+        std::lock_guard<std::mutex> lock(stitchMutex);
+        stitchQueue.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(resultMutex);
+        results.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(schedMutex);
+        urgentRemesh.clear();
+    }
+    anchorsChanged = true;
+    settled = false;
+}
+
+void ChunkManager::saveDirty()
+{
+    if (!regions)
+        return;
+    for (const ChunkPos& pos : world.loadedKeys()) {
+        const std::shared_ptr<Chunk> chunk = world.getChunk(pos);
+        if (!chunk || !chunk->dirty() || chunk->state() < Chunk::State::Generated)
+            continue;
+        regions->saveChunk(*chunk);
+        chunk->setDirty(false);
+    }
+    regions->flush();
+}
+
+bool ChunkManager::busy() const
+{
+    if (inGen.load() != 0 || inMesh.load() != 0 || pool.queued() != 0)
+        return true;
+    {
+        std::lock_guard<std::mutex> lock(stitchMutex);
+        if (!stitchQueue.empty())
+            return true;
+    }
+    std::lock_guard<std::mutex> lock(resultMutex);
+    return !results.empty();
+}
+
+std::string ChunkManager::meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const
+{
+    const ChunkPos view{viewerChunk(viewer.x), viewerChunk(viewer.z)};
+    const int64_t far = std::max(std::abs(int64_t{pos.x} - view.x), std::abs(int64_t{pos.z} - view.z));
+    const int d = static_cast<int>(std::min<int64_t>(far, INT32_MAX));
+    int minState = INT32_MAX;
+    ChunkPos minAt = pos;
+    for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const ChunkPos p{pos.x + dx, pos.z + dz};
+            const std::shared_ptr<Chunk> c = world.getChunk(p);
+            const int s = c ? static_cast<int>(c->state()) : -1;
+            if (s < minState) {
+                minState = s;
+                minAt = p;
+            }
+        }
+    }
+    int pendMesh = 0;
+    int pendGen = 0;
+    {
+        std::lock_guard<std::mutex> lock(schedMutex);
+        pendMesh = pendingMesh.count(pos) != 0 ? 1 : 0;
+        pendGen = pendingGen.count(pos) != 0 ? 1 : 0;
+    }
+    const size_t poolQ = pool.queued();
+    size_t waiting = 0;
+    int resultQ = 0;
+    {
+        std::lock_guard<std::mutex> lock(resultMutex);
+        waiting = results.size();
+        resultQ = std::any_of(results.begin(), results.end(), [&](const MeshResult& r) { return r.pos == pos; }) ? 1 : 0;
+    }
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "meshDiag (%d,%d) d=%d rd=%d cand=%d minNbrState=%d@(%d,%d) pendMesh=%d pendGen=%d inMesh=%d/%d "
+                  "inGen=%d/%d poolQ=%zu results=%zu resultQ=%d",
+                  pos.x, pos.z, d, radius, radius >= d ? 1 : 0, minState, minAt.x, minAt.z, pendMesh, pendGen,
+                  inMesh.load(), meshCap, inGen.load(), genCap, poolQ, waiting, resultQ);
+    return line;
+}
+
+} // namespace tevak2

@@ -1,0 +1,373 @@
+#include "world/ChunkManager.h"
+
+#include "world/Chunk.h"
+#include "world/Lighting.h"
+#include "world/RegionManager.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kMaxAnchorCoord = 3.0e7f;
+constexpr int kKeepMargin = 2;          // chunks stay loaded up to radius + 2
+constexpr int kMaxStitchPerUpdate = 256;
+constexpr double kStitchSeconds = 0.0025;
+constexpr int kRescanEvery = 8;
+constexpr double kFluidIntervalNear = 0.05;
+constexpr double kFluidIntervalFar = 0.15;
+
+// One merged anchor: every anchor standing in the same chunk.
+struct MergedAnchor {
+    ChunkPos chunk;
+    int radius = 0;
+    int meshRadius = -1; // -1: no anchor of this chunk wants meshes
+};
+
+struct CandidateRange {
+    int dist = 0;
+    bool meshRange = false;
+};
+
+struct Cand {
+    ChunkPos pos;
+    int dist = 0;
+    bool urgent = false;
+};
+
+int chebyshev(ChunkPos a, ChunkPos b) { return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z)); }
+
+int nearestAnchorDistance(ChunkPos p, const std::vector<MergedAnchor>& merged)
+{
+    int best = INT_MAX;
+    for (const MergedAnchor& m : merged)
+        best = std::min(best, chebyshev(p, m.chunk));
+    return best;
+}
+
+double steadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<MergedAnchor> mergeAnchors(const std::vector<ChunkManager::StreamAnchor>& anchors)
+{
+    std::vector<MergedAnchor> merged;
+    for (const ChunkManager::StreamAnchor& a : anchors) {
+        const float x = a.position.x;
+        const float z = a.position.z;
+        if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > kMaxAnchorCoord || std::abs(z) > kMaxAnchorCoord)
+            continue;
+        const int radius = std::clamp<int>(a.radius, 0, ChunkManager::kMaxRadius);
+        const ChunkPos chunk{static_cast<int32_t>(std::floor(x)) >> 4, static_cast<int32_t>(std::floor(z)) >> 4};
+        auto it = std::find_if(merged.begin(), merged.end(), [&](const MergedAnchor& m) { return m.chunk == chunk; });
+        if (it != merged.end()) {
+            it->radius = std::max(it->radius, radius);
+            if (a.wantMeshes)
+                it->meshRadius = std::max(it->meshRadius, radius);
+            continue;
+        }
+        if (static_cast<int>(merged.size()) >= ChunkManager::kMaxAnchors)
+            continue;
+        merged.push_back({chunk, radius, a.wantMeshes ? radius : -1});
+    }
+    return merged;
+}
+
+} // namespace
+
+ChunkManager::ChunkManager(World& world, uint32_t seed, GenMode mode, uint32_t threads,
+                           const SuperflatConfig& superflat)
+    : world(world), gen(seed, mode, superflat), pool(threads)
+{
+    const int workers = static_cast<int>(pool.workerCount());
+    genCap = std::max(3 * workers, 4);
+    meshCap = std::max(2 * workers, 4);
+}
+
+// The pool, the last member, is destroyed first: no job outlives the rest.
+ChunkManager::~ChunkManager() = default;
+
+void ChunkManager::update(const glm::vec3& position, int radius, int budget)
+{
+    update(std::vector<glm::vec3>{position}, radius, budget, true);
+}
+
+void ChunkManager::update(const std::vector<glm::vec3>& positions, int radius, int budget, bool wantMeshes)
+{
+    std::vector<StreamAnchor> anchors;
+    anchors.reserve(positions.size());
+    for (const glm::vec3& p : positions)
+        anchors.push_back({p, radius, wantMeshes});
+    updateAnchors(anchors, budget);
+}
+
+void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int budget)
+{
+    const std::vector<MergedAnchor> merged = mergeAnchors(anchors);
+    if (merged.empty())
+        return;
+
+    // Publish for the generation jobs' keep test.
+    std::vector<ChunkPos> chunks;
+    std::vector<int32_t> radii;
+    chunks.reserve(merged.size());
+    radii.reserve(merged.size() * 2);
+    for (size_t i = 0; i < merged.size(); ++i) {
+        anchorX[i].store(merged[i].chunk.x, std::memory_order_release);
+        anchorZ[i].store(merged[i].chunk.z, std::memory_order_release);
+        anchorKeep[i].store(merged[i].radius + 3, std::memory_order_release);
+        chunks.push_back(merged[i].chunk);
+        radii.push_back(merged[i].radius);
+        radii.push_back(merged[i].meshRadius);
+    }
+    anchorCount.store(merged.size(), std::memory_order_release);
+
+    // Stitch: at least `budget` chunks, then while the time allows; a long
+    // queue gives up at least a 64th of itself per update, closest first.
+    std::vector<ChunkPos> taken;
+    {
+        std::lock_guard<std::mutex> lock(stitchMutex);
+        const int n = static_cast<int>(stitchQueue.size());
+        const int h = std::max(std::min(std::max(budget, n / 64), kMaxStitchPerUpdate), 1);
+        const int k = std::min(n, h);
+        if (n > h) {
+            std::vector<int> dist(n);
+            for (int i = 0; i < n; ++i)
+                dist[i] = nearestAnchorDistance(stitchQueue[i], merged);
+            std::vector<int> order(n);
+            for (int i = 0; i < n; ++i)
+                order[i] = i;
+            std::partial_sort(order.begin(), order.begin() + k, order.end(),
+                              [&](int a, int b) { return dist[a] < dist[b]; });
+            std::vector<char> take(n, 0);
+            taken.reserve(k);
+            for (int i = 0; i < k; ++i) {
+                take[order[i]] = 1;
+                taken.push_back(stitchQueue[order[i]]);
+            }
+            // The rest keep their queue order.
+            std::deque<ChunkPos> rest;
+            for (int i = 0; i < n; ++i) {
+                if (!take[i])
+                    rest.push_back(stitchQueue[i]);
+            }
+            stitchQueue.swap(rest);
+        } else {
+            taken.assign(stitchQueue.begin(), stitchQueue.end());
+            stitchQueue.clear();
+        }
+    }
+    const auto stitchStart = std::chrono::steady_clock::now();
+    size_t done = 0;
+    while (done < taken.size()) {
+        const ChunkPos p = taken[done];
+        Lighting::stitchBorders(world, p, 1);
+        if (std::shared_ptr<Chunk> chunk = world.getChunk(p)) {
+            // A position can be queued twice (a stale entry of an unloaded
+            // chunk); the hook hears of each chunk once.
+            const bool fresh = chunk->state() < Chunk::State::Stitched;
+            chunk->setState(Chunk::State::Stitched);
+            if (fresh && onChunkReady)
+                onChunkReady(*chunk);
+        }
+        ++done;
+        if (static_cast<int>(done) >= budget &&
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stitchStart).count() > kStitchSeconds)
+            break;
+    }
+    if (done < taken.size()) {
+        std::lock_guard<std::mutex> lock(stitchMutex);
+        stitchQueue.insert(stitchQueue.begin(), taken.begin() + static_cast<std::ptrdiff_t>(done), taken.end());
+    }
+
+    // Rescan only when something may have changed.
+    const bool changed = anchorsChanged || chunks != lastAnchorChunks || radii != lastAnchorRadii;
+    lastAnchorChunks = std::move(chunks);
+    lastAnchorRadii = std::move(radii);
+    anchorsChanged = false;
+    const uint64_t epoch = world.meshEpoch();
+    const bool edited = epoch != lastMeshEpoch;
+    lastMeshEpoch = epoch;
+    const bool rescan = changed || !settled || edited || --rescanCountdown <= 0;
+    if (!rescan)
+        return;
+    rescanCountdown = kRescanEvery;
+
+    std::unordered_set<ChunkPos, ChunkPosHash> urgentKeys;
+    {
+        std::lock_guard<std::mutex> lock(schedMutex);
+        for (const auto& [pos, seq] : urgentRemesh)
+            urgentKeys.insert(pos);
+    }
+
+    // One ring beyond the radius, so that every chunk to mesh has its neighbours.
+    std::unordered_map<ChunkPos, CandidateRange, ChunkPosHash> candidates;
+    for (const MergedAnchor& m : merged) {
+        const int reach = m.radius + 1;
+        for (int dz = -reach; dz <= reach; ++dz) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int d = std::max(std::abs(dx), std::abs(dz));
+                const ChunkPos p{m.chunk.x + dx, m.chunk.z + dz};
+                auto [it, inserted] = candidates.try_emplace(p, CandidateRange{d, d <= m.meshRadius});
+                if (!inserted) {
+                    it->second.dist = std::min(it->second.dist, d);
+                    it->second.meshRange = it->second.meshRange || d <= m.meshRadius;
+                }
+            }
+        }
+    }
+
+    std::vector<Cand> genList;
+    std::vector<Cand> meshList;
+    for (const auto& [pos, range] : candidates) {
+        const std::shared_ptr<Chunk> chunk = world.getChunk(pos);
+        if (!chunk || chunk->state() < Chunk::State::Generated) {
+            genList.push_back({pos, range.dist, false});
+            continue;
+        }
+        if (range.meshRange && chunk->state() >= Chunk::State::Stitched && chunk->meshDirty())
+            meshList.push_back({pos, range.dist, urgentKeys.count(pos) != 0});
+    }
+    const auto byPriority = [](const Cand& a, const Cand& b) {
+        if (a.urgent != b.urgent)
+            return a.urgent;
+        return a.dist < b.dist;
+    };
+    std::sort(genList.begin(), genList.end(), byPriority);
+    std::sort(meshList.begin(), meshList.end(), byPriority);
+
+    bool stitchEmpty = false;
+    {
+        std::lock_guard<std::mutex> lock(stitchMutex);
+        stitchEmpty = stitchQueue.empty();
+    }
+    settled = genList.empty() && meshList.empty() && stitchEmpty && inGen.load() == 0 && inMesh.load() == 0;
+
+    const double now = steadySeconds();
+    for (const Cand& c : meshList) {
+        if (inMesh.load() >= meshCap + (c.urgent ? 1 : 0))
+            break;
+        if (!neighborsGenerated(c.pos))
+            continue;
+        const std::shared_ptr<Chunk> chunk = world.getChunk(c.pos);
+        if (!chunk)
+            continue;
+        const bool fluidOnly = chunk->fluidMeshOnly();
+        if (!c.urgent && fluidOnly) {
+            const double interval = c.dist <= 2 ? kFluidIntervalNear : kFluidIntervalFar;
+            if (now - chunk->lastMeshTime() < interval)
+                continue;
+        }
+        chunk->setMeshDirty(false);
+        chunk->setFluidMeshOnly(false);
+        if (scheduleMesh(c.pos, c.urgent)) {
+            if (fluidOnly)
+                chunk->setLastMeshTime(now);
+            continue;
+        }
+        // A mesh of the chunk is already pending: keep the request for later.
+        if (fluidOnly)
+            chunk->requestFluidRemesh();
+        else
+            chunk->requestRemesh();
+    }
+
+    for (const Cand& c : genList) {
+        if (inGen.load() >= genCap)
+            break;
+        scheduleGen(c.pos);
+    }
+
+    // Unload what every anchor has left behind.
+    for (const ChunkPos& pos : world.loadedKeys()) {
+        bool keep = false;
+        for (const MergedAnchor& m : merged) {
+            if (chebyshev(pos, m.chunk) <= m.radius + kKeepMargin) {
+                keep = true;
+                break;
+            }
+        }
+        if (keep)
+            continue;
+        if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos))
+            saveForUnload(*chunk);
+        world.removeChunk(pos);
+        {
+            std::lock_guard<std::mutex> lock(removalMutex);
+            removals.push_back(pos);
+        }
+        std::lock_guard<std::mutex> lock(schedMutex);
+        urgentRemesh.erase(pos);
+    }
+}
+
+void ChunkManager::scheduleGen(ChunkPos pos)
+{
+    {
+        std::lock_guard<std::mutex> lock(schedMutex);
+        if (!pendingGen.insert(pos).second)
+            return;
+    }
+    // A job may have inserted the chunk and released the position after the
+    // rescan found it missing; it inserts before it releases, so checking the
+    // world after claiming the position catches that, and nothing is made twice.
+    if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos); chunk && chunk->state() >= Chunk::State::Generated) {
+        std::lock_guard<std::mutex> lock(schedMutex);
+        pendingGen.erase(pos);
+        return;
+    }
+    inGen.fetch_add(1);
+    pool.enqueue([this, pos] { runGenJob(pos); });
+}
+
+bool ChunkManager::scheduleMesh(ChunkPos pos, bool urgent)
+{
+    uint64_t seq = 0;
+    {
+        std::lock_guard<std::mutex> lock(schedMutex);
+        if (!pendingMesh.insert(pos).second)
+            return false;
+        seq = ++meshSeq;
+    }
+    inMesh.fetch_add(1);
+    if (urgent)
+        pool.enqueueFront([this, pos, seq] { runMeshJob(pos, seq); });
+    else
+        pool.enqueue([this, pos, seq] { runMeshJob(pos, seq); });
+    return true;
+}
+
+bool ChunkManager::neighborsGenerated(ChunkPos pos) const
+{
+    for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const std::shared_ptr<Chunk> c = world.getChunk({pos.x + dx, pos.z + dz});
+            if (!c || c->state() < Chunk::State::Stitched)
+                return false;
+        }
+    }
+    return true;
+}
+
+void ChunkManager::markRemesh(ChunkPos pos)
+{
+    if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos))
+        chunk->requestRemesh();
+    settled = false;
+}
+
+void ChunkManager::markUrgentRemesh(ChunkPos pos)
+{
+    markRemesh(pos);
+    std::lock_guard<std::mutex> lock(schedMutex);
+    urgentRemesh[pos] = meshSeq + 1;
+}
+
+} // namespace tevak2

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "util/ThreadPool.h"
+#include "world/ChunkMesher.h"
+#include "world/ChunkPos.h"
+#include "world/gen/WorldGen.h"
+
+#include <glm/vec3.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tevak2 {
+
+class Chunk;
+class RegionManager;
+class World;
+
+// One finished mesh. Belongs to the manager until drainMeshResults hands it
+// out, which it does only while `chunk` is still the loaded chunk at `pos`.
+struct MeshResult {
+    ChunkPos pos;
+    MeshData mesh;
+    uint64_t seq = 0;          // the sequence number given when the job was scheduled
+    std::weak_ptr<Chunk> chunk; // the chunk object the mesh was built from
+};
+
+// Keeps the loaded chunks of one dimension's World matched to the anchors (the
+// players): generates chunks on its own workers, stitches their light into
+// their neighbours, schedules meshes and unloads chunks left behind.
+//
+// Threads: everything but the jobs runs on the main thread, which also owns
+// the world's light. Generation jobs build their chunk privately, light it
+// alone and insert it; mesh jobs read the world only through snapshots.
+class ChunkManager {
+public:
+    static constexpr int kMaxAnchors = 32;
+    static constexpr int kMaxRadius = 28;
+
+    struct StreamAnchor {
+        glm::vec3 position{0.0f}; // blocks; only x and z are used
+        int32_t radius = 0;       // chunks; clamped to 0..28
+        bool wantMeshes = true;   // false: generated, kept and stitched, never meshed
+    };
+
+    ChunkManager(World& world, uint32_t seed, GenMode mode, uint32_t threads, const SuperflatConfig& superflat);
+    // Stops the pool first: queued jobs are dropped, running ones joined.
+    ~ChunkManager();
+    ChunkManager(const ChunkManager&) = delete;
+    ChunkManager& operator=(const ChunkManager&) = delete;
+
+    // Main thread: one streaming step per frame.
+    void update(const glm::vec3& position, int radius, int budget);
+    void update(const std::vector<glm::vec3>& positions, int radius, int budget, bool wantMeshes);
+    // budget: the least number of chunks stitched per call.
+    void updateAnchors(const std::vector<StreamAnchor>& anchors, int budget);
+
+    void scheduleGen(ChunkPos pos);
+    bool scheduleMesh(ChunkPos pos, bool urgent);
+    // The 3 x 3 chunks around pos are all loaded and Stitched.
+    bool neighborsGenerated(ChunkPos pos) const;
+    void markRemesh(ChunkPos pos);
+    // As markRemesh; meshes of the chunk scheduled before the call are dropped.
+    void markUrgentRemesh(ChunkPos pos);
+
+    // Main thread, once per frame: at most max results and positions, oldest first.
+    std::vector<MeshResult> drainMeshResults(int max);
+    std::vector<ChunkPos> drainRemovals(int max);
+    // Unloads everything (dirty chunks into the region cache, not flushed) and
+    // withdraws the anchors, so pending generation drops its chunks.
+    void suspend();
+    // Saves every dirty loaded chunk and hands the region files to the writer.
+    void saveDirty();
+    bool busy() const;
+    std::string meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const;
+
+    // Set by the owner after construction, before the first update.
+    std::function<void(Chunk&)> onChunkReady; // main thread, once per chunk, right after it is stitched
+    // Read by generation jobs: must outlive the manager. Null: nothing is
+    // loaded from or saved to disk.
+    RegionManager* regions = nullptr;
+
+private:
+    friend struct ChunkManagerTestAccess;
+
+    // Generation and mesh jobs (ChunkJobs.cpp); run on the pool's workers.
+    void runGenJob(ChunkPos pos);
+    void runMeshJob(ChunkPos pos, uint64_t seq);
+    // Whether a finished generation job still has a published anchor near pos.
+    bool keepGenerated(ChunkPos pos) const;
+    // Saves a chunk that is about to leave memory, when there is something to save.
+    void saveForUnload(const Chunk& chunk);
+
+    World& world;
+    WorldGen gen; // queried concurrently by the workers; synchronises itself
+
+    // Lock order: resultMutex, then World lookups and schedMutex inside it
+    // (drainMeshResults); every other use holds one of the four alone, and the
+    // pool is never called under one.
+    mutable std::mutex schedMutex;
+    std::unordered_set<ChunkPos, ChunkPosHash> pendingGen;      // guarded by schedMutex
+    std::unordered_set<ChunkPos, ChunkPosHash> pendingMesh;     // guarded by schedMutex
+    std::unordered_map<ChunkPos, uint64_t, ChunkPosHash> urgentRemesh; // guarded by schedMutex
+    uint64_t meshSeq = 0;                                       // guarded by schedMutex
+
+    std::atomic<int32_t> inGen{0};  // jobs queued or running; raised by scheduling, lowered by the jobs
+    std::atomic<int32_t> inMesh{0};
+    // Published by updateAnchors (release), read by generation jobs (acquire);
+    // a job may see a mix of two updates, which only keeps or drops one chunk.
+    std::atomic<int32_t> anchorX[kMaxAnchors] = {};
+    std::atomic<int32_t> anchorZ[kMaxAnchors] = {};
+    std::atomic<uint64_t> anchorCount{0};
+    std::atomic<int32_t> anchorKeep[kMaxAnchors] = {}; // radius + 3
+
+    mutable std::mutex resultMutex;
+    std::vector<MeshResult> results;  // guarded by resultMutex
+
+    std::mutex removalMutex;
+    std::vector<ChunkPos> removals;   // guarded by removalMutex
+
+    mutable std::mutex stitchMutex;
+    std::deque<ChunkPos> stitchQueue; // guarded by stitchMutex
+
+    int32_t genCap = 4;  // max(3 x workers, 4); fixed after construction
+    int32_t meshCap = 4; // max(2 x workers, 4)
+
+    // Main thread only.
+    std::vector<ChunkPos> lastAnchorChunks;
+    std::vector<int32_t> lastAnchorRadii; // per merged anchor: radius, then mesh radius
+    bool anchorsChanged = true;
+    bool settled = false;
+    int32_t rescanCountdown = 0;
+    uint64_t lastMeshEpoch = 0;
+
+    ThreadPool pool; // last, so that it stops first
+};
+
+} // namespace tevak2

@@ -1,0 +1,272 @@
+#include "world/gen/WorldGen.h"
+
+#include "world/Chunk.h"
+#include "world/LatteIslands.h"
+#include "world/gen/GenMath.h"
+#include "world/gen/RickGenome.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace tevak2 {
+namespace {
+
+constexpr uint8_t kRickFloatingIslands = 1;
+constexpr int kRickArrivalHalf = 10; // the 21 x 21 arrival square
+
+uint16_t blockNumber(BlockId id)
+{
+    return static_cast<uint16_t>(id);
+}
+
+// Far-terrain colour of a land column that no special rule covers.
+BlockId overworldGround(Biome biome)
+{
+    switch (biome) {
+    case Biome::Mountains: return BlockId::Stone;
+    case Biome::Ohio: return BlockId::OhioGrass;
+    case Biome::Taiwan: return BlockId::TaiwanGrass;
+    case Biome::MAGAHat: return BlockId::MagaGrass;
+    default: return BlockId::Grass;
+    }
+}
+
+BlockId netherGround(Biome biome)
+{
+    switch (biome) {
+    case Biome::EmberGrove: return BlockId::ZodazedSoil;
+    case Biome::SoulDunes: return BlockId::SoulSand;
+    case Biome::GlowstoneGrotto: return BlockId::ZodazedStone;
+    default: return BlockId::Netherrack;
+    }
+}
+
+// Genomes come from files and the network: an id past the block table reads as air.
+BlockId genomeBlock(BlockId id)
+{
+    return static_cast<int>(id) < kBlockCount ? id : BlockId::Air;
+}
+
+bool sectionHolds(const ChunkSection& sec, BlockId id)
+{
+    return std::find(sec.palette.begin(), sec.palette.end(), id) != sec.palette.end();
+}
+
+} // namespace
+
+WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
+{
+    DistantColumn c;
+    c.top = -1;
+    c.bottom = 0;
+    c.extraUnderside = -1;
+    c.surface = blockNumber(BlockId::Grass);
+    c.biome = static_cast<uint16_t>(Biome::Plains);
+
+    switch (m_mode) {
+    case GenMode::Jade:
+    case GenMode::Skyblock:
+    case GenMode::Fractal:
+    case GenMode::Dungeon:
+    case GenMode::Aperture:
+        return c;
+    default:
+        break;
+    }
+
+    const Biome biome = biomeAt(x, z);
+    const int t = terrainHeightAt(x, z);
+    c.top = t;
+    c.biome = static_cast<uint16_t>(biome);
+
+    switch (m_mode) {
+    case GenMode::Nether: {
+        const NetherTerrain n = netherTerrainAt(x, z);
+        c.top = std::max(t, n.lavaY);
+        c.surface = blockNumber(t < n.lavaY ? BlockId::Lava : netherGround(biome));
+        break;
+    }
+    case GenMode::End: {
+        c.surface = blockNumber(BlockId::EndStone);
+        c.top = -1;
+        const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+        const float d = std::sqrt(fx * fx + fz * fz);
+        if (d < 36.0f) {
+            // The central island: one solid span between two noisy planes.
+            const float a = (36.0f - d) / 36.0f;
+            const float n = 4.0f * detailNoise.sample(fx, fz);
+            const int lo = std::max(40, static_cast<int>(std::ceil(54.0f - 3.0f * a + n)));
+            const int hi = std::min(80, static_cast<int>(std::floor(58.0f + 6.0f * a + n)));
+            if (lo <= hi) {
+                c.top = hi;
+                c.bottom = lo;
+            }
+        } else if (d > 70.0f) {
+            bool haveBottom = false;
+            for (int y = 40; y <= 80; ++y) {
+                const float v = cavernNoise.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz);
+                if (!haveBottom && v >= 0.58f) {
+                    c.bottom = y;
+                    haveBottom = true;
+                }
+                if (v > 0.58f)
+                    c.top = y;
+            }
+        }
+        break;
+    }
+    case GenMode::RevavAri:
+        c.surface = blockNumber(BlockId::SolGrass);
+        break;
+    case GenMode::Weed:
+        c.surface = blockNumber(BlockId::WeedGrass);
+        break;
+    case GenMode::NoahsArk:
+        c.top = kSeaLevel;
+        c.surface = blockNumber(BlockId::Water);
+        break;
+    case GenMode::Poop:
+        c.top = std::max(t, kSeaLevel);
+        c.surface = blockNumber(t < kSeaLevel ? BlockId::WateryStool : BlockId::Manure);
+        break;
+    case GenMode::Superflat: {
+        c.top = -1;
+        int y = 0;
+        for (const SuperflatLayer& layer : m_superflat.layers) {
+            if (y >= 256)
+                break;
+            // A layer of no cells covers nothing, so it cannot be the top.
+            if (layer.block != BlockId::Air && layer.count > 0) {
+                c.surface = blockNumber(layer.block);
+                c.top = std::min(y + layer.count - 1, 255);
+            }
+            y += layer.count;
+        }
+        break;
+    }
+    case GenMode::Aether: {
+        const latte::LatteColumn lc = latte::columnAt(m_seed, x, z);
+        if (lc.land) {
+            c.top = lc.height;
+            c.surface = blockNumber(lc.surface);
+        } else {
+            c.top = kSeaLevel;
+            c.surface = blockNumber(BlockId::Water);
+        }
+        break;
+    }
+    case GenMode::Zodazed: {
+        c.surface = blockNumber(BlockId::ZodazedTurf);
+        int sx = 0, sz = 0;
+        if (zodazedSchoolCenterAt(x, z, sx, sz) && std::abs(x - sx) <= 43 && std::abs(z - sz) <= 23) {
+            c.top = 71;
+            c.surface = blockNumber(BlockId::ZodazedSchoolCeiling);
+        }
+        break;
+    }
+    case GenMode::RickPocket: {
+        const std::shared_ptr<const RickGenome> genome = rickGenome();
+        if (!genome->legacy()) {
+            // The version 2 palette is not in the genome yet; such pockets
+            // read as plain ground from afar until it is.
+            break;
+        }
+        const RickDimensionProfile& p = genome->env;
+        const bool islands = p.kind == kRickFloatingIslands;
+        const bool arrival = std::abs(x) <= kRickArrivalHalf && std::abs(z) <= kRickArrivalHalf;
+        if (islands && !arrival
+            && themeNoise.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f) {
+            c.top = -1; // a gap between islands
+            break;
+        }
+        const BlockId liquid = genomeBlock(p.fluid);
+        const bool sea = liquid != BlockId::Air;
+        c.top = sea && p.fluidLevel >= t ? p.fluidLevel : t;
+        c.bottom = islands ? t - 12 : 0;
+        // Without a liquid a low column still shows its own ground, never air.
+        c.surface = blockNumber(sea && t < p.fluidLevel ? liquid : genomeBlock(p.surface));
+        break;
+    }
+    case GenMode::Skygrid:
+        break;
+    default: {
+        // The overworld, and every unknown mode, which generates as the overworld.
+        const RiverSample s = riverSampleAt(x, z);
+        const int water = s.feature != 0 ? std::max(s.waterY, s.fallTopY) : kSeaLevel;
+        if (t < water) {
+            c.top = water;
+            c.surface = blockNumber(BlockId::Water);
+            break;
+        }
+        switch (biome) {
+        case Biome::Beach:
+        case Biome::Desert:
+            c.surface = blockNumber(BlockId::Sand);
+            break;
+        case Biome::Volcanic: {
+            // Cones read as dark ash with a glowing crater, never snow.
+            Volcano v;
+            const bool cone = volcanoAt(x, z, v, 0.0f);
+            if (cone && v.distance < v.craterR && t < v.lavaY) {
+                c.top = v.lavaY;
+                c.surface = blockNumber(BlockId::Lava);
+            } else {
+                c.surface = blockNumber(cone && v.distance < v.craterR + 5.0f ? BlockId::Magma : BlockId::Gravel);
+            }
+            break;
+        }
+        case Biome::WhiteSpace:
+        case Biome::Snowy:
+        case Biome::PurpleIce:
+            c.surface = blockNumber(BlockId::Snow);
+            break;
+        default: {
+            const int snowLine = gen::roundHalfAway(32.0f * rawClimateAt(x, z).temperature) + 126;
+            c.surface = blockNumber(snowLine >= t ? overworldGround(biome) : BlockId::Snow);
+            break;
+        }
+        }
+        break;
+    }
+    }
+    return c;
+}
+
+bool WorldGen::migrateLegacyChunk(Chunk& chunk) const
+{
+    const bool scatling = m_mode == GenMode::Poop;
+    bool changed = false;
+    for (int s = 0; s < Chunk::NUM_SECTIONS; ++s) {
+        const ChunkSection& sec = chunk.section(s);
+        if (sec.palette.empty())
+            continue;
+        // The palette may list ids no cell uses any more; only real cells count as a change.
+        const bool stale = scatling ? sectionHolds(sec, BlockId::MobSpawner) || sectionHolds(sec, BlockId::Sludge)
+                                    : sectionHolds(sec, BlockId::CornGuardSpawner);
+        if (!stale)
+            continue;
+        for (int i = 0; i < ChunkSection::VOL; ++i) {
+            const BlockId from = sec.getIndex(i);
+            BlockId to = from;
+            if (scatling) {
+                if (from == BlockId::MobSpawner)
+                    to = BlockId::CornGuardSpawner;
+                else if (from == BlockId::Sludge)
+                    to = BlockId::WateryStool;
+            } else if (from == BlockId::CornGuardSpawner) {
+                to = BlockId::MobSpawner;
+            }
+            if (to == from)
+                continue;
+            chunk.setBlock(i & 15, s * 16 + (i >> 8), (i >> 4) & 15, to);
+            changed = true;
+        }
+    }
+    if (m_mode == GenMode::Aether && latte::stampCauseways(chunk, m_seed, true))
+        changed = true;
+    return changed;
+}
+
+} // namespace tevak2
