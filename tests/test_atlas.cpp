@@ -1,6 +1,7 @@
 // Block and item atlases: override folders, item picture sources, white-background
 // clearing, canonical tile names and the upload as array textures.
 
+#include "GlTestSupport.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "block/Tile.h"
@@ -469,29 +470,6 @@ TEST(TileNames, PriorityRules)
         EXPECT_EQ(names[tile], name) << "tile " << tile;
 }
 
-// Probes for a display with a 4.1 core context, so that machines without one skip.
-bool glDisplayAvailable()
-{
-    static int cached = -1;
-    if (cached < 0) {
-        cached = 0;
-        if (glfwInit()) {
-            glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-            glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-            glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-            if (GLFWwindow* w = glfwCreateWindow(16, 16, "probe", nullptr, nullptr)) {
-                cached = 1;
-                glfwDestroyWindow(w);
-            }
-            glfwDefaultWindowHints();
-            glfwTerminate();
-        }
-    }
-    return cached == 1;
-}
-
 struct ArrayTextureInfo {
     int width = 0;
     int height = 0;
@@ -518,7 +496,7 @@ ArrayTextureInfo readBack(rhi::gl::GLDevice& device, const Texture& texture)
 
 TEST(AtlasUpload, BlockAndItemArrayTextures)
 {
-    if (!glDisplayAvailable())
+    if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     Window window(64, 64, "tevak2 atlas test", false, true, false);
     std::unique_ptr<rhi::Device> device =

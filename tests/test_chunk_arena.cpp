@@ -2,15 +2,22 @@
 // render-map hand-over, beyond what the arena self-check pins.
 
 #include "RecordingDevice.h"
+#include "block/BlockRegistry.h"
+#include "main/BiomeTints.h"
 #include "render/ChunkArena.h"
 #include "render/rhi/ArenaTestDevice.h"
+#include "world/ChunkManager.h"
 #include "world/ChunkMesher.h"
+#include "world/World.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <set>
+#include <thread>
 #include <vector>
 
 using namespace tevak2;
@@ -288,4 +295,102 @@ TEST(RenderMap, HandOverRaisesTheRevisionAndKeepsFirstTints)
     EXPECT_EQ(meshRevision, rev + 3);
     EXPECT_TRUE(renders.empty());
     EXPECT_EQ(arena.pending.size(), 2u);
+}
+
+// Real streaming (worker threads, hence "Concurrent" for the thread-sanitizer run):
+// columns arrive through syncMeshes, leave when the anchor moves away, and every
+// change of the map moves meshRevision.
+TEST(RenderMapConcurrent, SyncMeshesFollowsStreamingInAndOut)
+{
+    BlockRegistry::init();
+    rhi::ArenaTestDevice device(true);
+    ChunkArena arena(&device); // outlives the map, whose meshes free into it
+    ChunkRenderMap renders;
+    World world;
+    ChunkManager cm(world, 7, GenMode::Superflat, 2, SuperflatConfig{});
+
+    // Nothing streamed yet: no notices, no results, no change.
+    uint64_t rev = meshRevision;
+    EXPECT_TRUE(syncMeshes(arena, cm, renders, 4).empty());
+    EXPECT_EQ(meshRevision, rev);
+
+    auto square = [](ChunkPos c, int r) {
+        std::set<std::pair<int, int>> s;
+        for (int z = c.z - r; z <= c.z + r; ++z)
+            for (int x = c.x - r; x <= c.x + r; ++x)
+                s.insert({x, z});
+        return s;
+    };
+    auto keys = [&] {
+        std::set<std::pair<int, int>> s;
+        for (const auto& [pos, r] : renders)
+            s.insert({pos.x, pos.z});
+        return s;
+    };
+    const glm::vec3 home{8.0f, 80.0f, 8.0f};
+    const std::set<std::pair<int, int>> homeSquare = square({0, 0}, 1);
+
+    // Stream in with a cap of one result per call: each call adds at most one
+    // column, and the revision moves by exactly one per result.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!(keys() == homeSquare && !cm.busy()) && std::chrono::steady_clock::now() < deadline) {
+        cm.update(home, 1, 8);
+        const size_t before = renders.size();
+        const uint64_t revBefore = meshRevision;
+        const std::vector<ChunkPos> removed = syncMeshes(arena, cm, renders, 1);
+        ASSERT_TRUE(removed.empty());
+        ASSERT_LE(meshRevision - revBefore, 1u);
+        ASSERT_LE(renders.size() - before, meshRevision - revBefore);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(keys(), homeSquare);
+    EXPECT_GE(meshRevision - rev, homeSquare.size());
+    size_t spans = 0;
+    for (const auto& [pos, r] : renders) {
+        SCOPED_TRACE(pos.x * 100 + pos.z);
+        EXPECT_TRUE(r.opaque.span.valid); // flat ground has a top
+        spans += 1 + (r.transparent.span.valid ? 1 : 0);
+        EXPECT_LT(r.opaqueMaxY, 256);
+        EXPECT_LE(r.opaqueMinY, r.opaqueMaxY);
+        ASSERT_TRUE(r.tintsReady);
+        const BiomeTints far = blendedBiomeTints(cm.generator(), pos.x * 16 + 16, pos.z * 16 + 16);
+        EXPECT_EQ(r.waterTint[3], far.water);
+        EXPECT_EQ(r.grassTint[3], far.grass);
+    }
+    EXPECT_TRUE(arena.pending.empty());
+
+    // Move far away and let the manager unload the home columns before the next
+    // hand-over: one call then drops every one of them and frees its meshes.
+    const glm::vec3 away{40 * 16 + 8.0f, 80.0f, 8.0f};
+    auto homeLoaded = [&] {
+        for (const auto& [x, z] : homeSquare) {
+            if (world.getChunk({x, z}) != nullptr)
+                return true;
+        }
+        return false;
+    };
+    while (homeLoaded() && std::chrono::steady_clock::now() < deadline) {
+        cm.update(away, 1, 8);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_FALSE(homeLoaded());
+    const uint64_t revAway = meshRevision;
+    std::set<std::pair<int, int>> reported;
+    for (const ChunkPos& p : syncMeshes(arena, cm, renders, 32))
+        reported.insert({p.x, p.z});
+    for (const auto& p : homeSquare) {
+        EXPECT_EQ(reported.count(p), 1u) << p.first << "," << p.second;
+        EXPECT_EQ(renders.count({p.first, p.second}), 0u) << p.first << "," << p.second;
+    }
+    EXPECT_GT(meshRevision, revAway);
+    EXPECT_EQ(arena.pending.size(), spans);
+
+    // The new neighbourhood streams in.
+    const std::set<std::pair<int, int>> awaySquare = square({40, 0}, 1);
+    while (!(keys() == awaySquare && !cm.busy()) && std::chrono::steady_clock::now() < deadline) {
+        cm.update(away, 1, 8);
+        syncMeshes(arena, cm, renders, 32);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_EQ(keys(), awaySquare);
 }

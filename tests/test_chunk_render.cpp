@@ -3,6 +3,7 @@
 // Needs a display; under CI the tests run inside Xvfb with Mesa's software GL.
 // The frame is written as chunk_render.png beside the test program.
 
+#include "GlTestSupport.h"
 #include "block/BlockRegistry.h"
 #include "main/ChunkUniforms.h"
 #include "main/Sky.h"
@@ -54,28 +55,6 @@ struct Rgb {
     int b = 0;
 };
 
-bool glDisplayAvailable()
-{
-    static int cached = -1;
-    if (cached < 0) {
-        cached = 0;
-        if (glfwInit()) {
-            glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-            glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-            glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-            if (GLFWwindow* w = glfwCreateWindow(16, 16, "probe", nullptr, nullptr)) {
-                cached = 1;
-                glfwDestroyWindow(w);
-            }
-            glfwDefaultWindowHints();
-            glfwTerminate();
-        }
-    }
-    return cached == 1;
-}
-
 Rgb pixel(const std::vector<uint8_t>& px, int x, int y)
 {
     size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
@@ -100,39 +79,8 @@ struct DrawItem {
     float dist2;
 };
 
-class ChunkRenderTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!glDisplayAvailable())
-            return;
-        window = new Window(kWidth, kHeight, "tevak2 chunk render", false, true, false);
-        rhi::SurfaceInfo surface{window->handle, window->fbWidth, window->fbHeight};
-        device = rhi::createDevice(rhi::Backend::gl, surface).release();
-    }
+class ChunkRenderTest : public test::GlSuite<kWidth, kHeight> {};
 
-    static void TearDownTestSuite()
-    {
-        delete device;
-        device = nullptr;
-        delete window;
-        window = nullptr;
-    }
-
-    void SetUp() override
-    {
-        if (device == nullptr)
-            GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-        ASSERT_EQ(window->fbWidth, kWidth);
-        ASSERT_EQ(window->fbHeight, kHeight);
-    }
-
-    static Window* window;
-    static rhi::Device* device;
-};
-
-Window* ChunkRenderTest::window = nullptr;
-rhi::Device* ChunkRenderTest::device = nullptr;
 
 } // namespace
 

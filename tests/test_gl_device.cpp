@@ -1,6 +1,7 @@
 // The OpenGL device, shader loading and texture wrapper on a real (hidden) window.
 // Needs a display; under CI the tests run inside Xvfb with Mesa's software GL.
 
+#include "GlTestSupport.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"
@@ -8,11 +9,14 @@
 #include "util/Paths.h"
 #include "util/Window.h"
 
+#include <epoxy/gl.h>
 #include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -27,30 +31,9 @@ constexpr int kSize = 64;
 using Rgb = std::array<int, 3>;
 
 const glm::vec4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
-
-// Probes for a display that can give a 4.1 core context, without the Window's
-// abort-on-failure, so that a machine without one skips instead of dying.
-bool glDisplayAvailable()
-{
-    static int cached = -1;
-    if (cached < 0) {
-        cached = 0;
-        if (glfwInit()) {
-            glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-            glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-            glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-            if (GLFWwindow* w = glfwCreateWindow(16, 16, "probe", nullptr, nullptr)) {
-                cached = 1;
-                glfwDestroyWindow(w);
-            }
-            glfwDefaultWindowHints();
-            glfwTerminate();
-        }
-    }
-    return cached == 1;
-}
+const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kCornerTone{0.8f, 0.2f, 0.1f, 1.0f};
+const glm::vec4 kRestTone{0.2f, 0.4f, 0.6f, 1.0f};
 
 rhi::PipelineDesc solidDesc()
 {
@@ -94,33 +77,8 @@ glm::mat4 pixelProjection(int w, int h)
     return glm::ortho(0.0f, static_cast<float>(w), static_cast<float>(h), 0.0f, -1.0f, 1.0f);
 }
 
-class GlDeviceTest : public ::testing::Test {
+class GlDeviceTest : public test::GlSuite<kSize, kSize> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!glDisplayAvailable())
-            return;
-        window = new Window(kSize, kSize, "tevak2 test", false, true, false);
-        rhi::SurfaceInfo surface{window->handle, window->fbWidth, window->fbHeight};
-        device = rhi::createDevice(rhi::Backend::gl, surface).release();
-    }
-
-    static void TearDownTestSuite()
-    {
-        delete device;
-        device = nullptr;
-        delete window;
-        window = nullptr;
-    }
-
-    void SetUp() override
-    {
-        if (device == nullptr)
-            GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-        ASSERT_EQ(window->fbWidth, kSize);
-        ASSERT_EQ(window->fbHeight, kSize);
-    }
-
     rhi::PipelineHandle solidPipeline()
     {
         static rhi::PipelineHandle p = device->createPipeline(solidDesc());
@@ -129,10 +87,10 @@ protected:
 
     // One frame on the back buffer: clear to black, let draw() record, read back.
     template <typename Fn>
-    std::vector<uint8_t> frame(Fn&& draw)
+    std::vector<uint8_t> frame(Fn&& draw, const glm::vec4& clear = kBlack)
     {
         device->beginFrame(kSize, kSize);
-        rhi::CommandEncoder& enc = device->beginPass({}, true, true, kBlack);
+        rhi::CommandEncoder& enc = device->beginPass({}, true, true, clear);
         draw(enc);
         std::vector<uint8_t> pixels(kSize * kSize * 3);
         device->readbackBackbuffer(kSize, kSize, pixels.data());
@@ -154,18 +112,28 @@ protected:
         enc.draw(6, 0);
     }
 
+    // A window-sized offscreen target: the top-left quarter kCornerTone, the rest kRestTone.
+    rhi::RenderTargetHandle cornerTarget()
+    {
+        rhi::RenderTargetHandle rt = device->createRenderTarget({kSize, kSize, rhi::TextureFormat::RGB8, true});
+        rhi::BufferHandle buf = device->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 48, nullptr);
+        device->beginFrame(kSize, kSize);
+        rhi::CommandEncoder& enc = device->beginPass(rt, true, true, kRestTone);
+        fillRect(enc, buf, 0, 0, kSize / 2, kSize / 2, kCornerTone);
+        device->endPass(enc);
+        device->endFrame();
+        device->destroyBuffer(buf);
+        return rt;
+    }
+
     static Rgb at(const std::vector<uint8_t>& px, int x, int y)
     {
         size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 3;
         return {px[i], px[i + 1], px[i + 2]};
     }
 
-    static Window* window;
-    static rhi::Device* device;
 };
 
-Window* GlDeviceTest::window = nullptr;
-rhi::Device* GlDeviceTest::device = nullptr;
 
 const Rgb kRed{255, 0, 0};
 const Rgb kGreen{0, 255, 0};
@@ -220,7 +188,10 @@ TEST_F(GlDeviceTest, EveryShaderInTheFolderCompilesAndLinks)
         if (entry.path().extension() == ".vert")
             stems.insert(entry.path().stem().string());
     ASSERT_FALSE(stems.empty());
-    for (const char* required : {"hud_solid", "hud_icon", "hud_image", "hud_text"})
+    // Every pipeline the renderers create.
+    for (const char* required : {"hud_solid", "hud_icon", "hud_image", "hud_text", "chunk", "sky", "particle",
+                                 "fluid_parcel", "rain", "post", "fractal", "distantterrain", "selection", "crack",
+                                 "ghost_block", "portal", "staticmodel", "blobshadow"})
         EXPECT_EQ(stems.count(required), 1u) << required;
 
     for (const std::string& stem : stems) {
@@ -635,4 +606,385 @@ TEST_F(GlDeviceTest, FencesPaceFramesAndCompletedFrameIndexAdvances)
     }
     EXPECT_GE(fresh.completedFrameIndex(), 4u);
     EXPECT_TRUE(measured);
+}
+
+namespace {
+
+// What the vertex stage reads at one attribute location.
+struct AttribShape {
+    int components = 0;
+    bool floats = true;
+};
+
+bool shapeOf(GLenum type, AttribShape& out)
+{
+    switch (type) {
+    case GL_FLOAT: out = {1, true}; return true;
+    case GL_FLOAT_VEC2: out = {2, true}; return true;
+    case GL_FLOAT_VEC3: out = {3, true}; return true;
+    case GL_FLOAT_VEC4: out = {4, true}; return true;
+    case GL_UNSIGNED_INT: case GL_INT: out = {1, false}; return true;
+    case GL_UNSIGNED_INT_VEC2: case GL_INT_VEC2: out = {2, false}; return true;
+    case GL_UNSIGNED_INT_VEC3: case GL_INT_VEC3: out = {3, false}; return true;
+    case GL_UNSIGNED_INT_VEC4: case GL_INT_VEC4: out = {4, false}; return true;
+    default: return false;
+    }
+}
+
+struct ActiveAttrib {
+    std::string name;
+    GLint location = -1;
+    GLenum type = 0;
+};
+
+std::vector<ActiveAttrib> activeAttributes(GLuint program)
+{
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
+    std::vector<ActiveAttrib> out;
+    for (GLint i = 0; i < count; ++i) {
+        char name[256] = {};
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveAttrib(program, static_cast<GLuint>(i), sizeof name, &len, &size, &type, name);
+        out.push_back({name, glGetAttribLocation(program, name), type});
+    }
+    return out;
+}
+
+rhi::PipelineDesc sceneDesc(const char* name, uint32_t stride, std::vector<rhi::VertexAttrib> attributes,
+                            rhi::Primitive primitive, rhi::BlendMode blend, rhi::DepthMode depth, rhi::CullMode cull)
+{
+    rhi::PipelineDesc d;
+    d.name = name;
+    d.stride = stride;
+    d.attributes = std::move(attributes);
+    d.primitive = primitive;
+    d.blend = blend;
+    d.depth = depth;
+    d.cull = cull;
+    return d;
+}
+
+constexpr rhi::AttribFormat kF = rhi::AttribFormat::Float;
+
+struct ScenePipeline {
+    rhi::PipelineDesc desc;
+    std::vector<std::string> uniforms; // every name the renderer sets must be live in the program
+};
+
+std::vector<std::string> withDynLights(std::vector<std::string> names)
+{
+    names.push_back("uDynLightCount");
+    for (int i = 0; i < 4; ++i) {
+        names.push_back("uDynLightPosRadius" + std::to_string(i));
+        names.push_back("uDynLightColor" + std::to_string(i));
+    }
+    return names;
+}
+
+// The world's pipelines with the vertex layouts and uniforms their renderers use.
+std::vector<ScenePipeline> scenePipelines()
+{
+    using rhi::BlendMode;
+    using rhi::CullMode;
+    using rhi::DepthMode;
+    using rhi::Primitive;
+    const rhi::VertexAttrib pos3{0, 3, kF, 0, false};
+    const rhi::VertexAttrib uv2{1, 2, kF, 12, false};
+    const Primitive tris = Primitive::Triangles;
+
+    rhi::PipelineDesc post = sceneDesc("post", 0, {}, tris, BlendMode::Opaque, DepthMode::Off, CullMode::None);
+    post.tag = 1;
+    rhi::PipelineDesc crack =
+        sceneDesc("crack", 20, {pos3, uv2}, tris, BlendMode::Alpha, DepthMode::TestWrite, CullMode::Back);
+    crack.depthBias = true;
+    rhi::PipelineDesc blob = sceneDesc("blobshadow", 24, {pos3, uv2, {2, 1, kF, 20, false}}, tris, BlendMode::Alpha,
+                                       DepthMode::TestNoWrite, CullMode::None);
+    blob.depthBias = true;
+    return {
+        {sceneDesc("rain", 16, {{0, 4, kF, 0, false}}, Primitive::Lines, BlendMode::Alpha, DepthMode::TestNoWrite,
+                   CullMode::Back),
+         {"uVP", "uCam", "uTime", "uRain", "uSnow"}},
+        {post,
+         {"uTex", "uMono", "uTonemap", "uTrip", "uTripPost", "uTripPostB", "uPcp", "uDungeonExposure", "uTime",
+          "uLighting", "uResolution"}},
+        {sceneDesc("fractal", 0, {}, tris, BlendMode::Opaque, DepthMode::Off, CullMode::None),
+         {"uCamPos", "uCamForward", "uCamRight", "uCamUp", "uTime", "uAspect", "uDissolve", "uDrop", "uVelocity",
+          "uImpact", "uMotion"}},
+        {sceneDesc("distantterrain", 24, {pos3, {1, 3, kF, 12, false}}, tris, BlendMode::Opaque, DepthMode::TestWrite,
+                   CullMode::None),
+         {"uDetailMask", "uVP", "uCamera", "uDetailOrigin", "uFog", "uFogStart", "uDetailSize", "uFogEnd", "uLight",
+          "uTileOrigin"}},
+        {sceneDesc("selection", 12, {pos3}, Primitive::Lines, BlendMode::Alpha, DepthMode::TestWrite, CullMode::Back),
+         {"uVP", "uOffset", "uColor"}},
+        {crack, {"uVP", "uOffset", "uAtlas", "uLayer"}},
+        {sceneDesc("ghost_block", 20, {pos3, uv2}, tris, BlendMode::Alpha, DepthMode::TestNoWrite, CullMode::Back),
+         {"uVP", "uOffset", "uAtlas", "uLayer", "uAlpha"}},
+        {sceneDesc("portal", 20, {pos3, uv2}, tris, BlendMode::Opaque, DepthMode::TestWrite, CullMode::None),
+         {"uView", "uVP", "uTint", "uHasView", "uGlowPass", "uTime", "uOpen", "uStyle", "uSeed"}},
+        {sceneDesc("staticmodel", 40, {pos3, {1, 3, kF, 12, false}, {2, 4, kF, 24, false}}, tris, BlendMode::Opaque,
+                   DepthMode::TestWrite, CullMode::Back),
+         withDynLights({"uMVP", "uModel", "uCamPos", "uLight", "uFog", "uFogStart", "uFogEnd", "uTint", "uFlash"})},
+        {blob, {"uVP"}},
+    };
+}
+
+Rgb toRgb(const glm::vec3& c)
+{
+    return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
+}
+
+rhi::PipelineDesc sceneDescNamed(const std::string& name)
+{
+    for (const ScenePipeline& sp : scenePipelines()) {
+        if (sp.desc.name == name)
+            return sp.desc;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(GlDeviceTest, ScenePipelinesMatchTheirVertexLayoutsAndUniforms)
+{
+    auto* gl = static_cast<rhi::gl::GLDevice*>(device);
+    for (const ScenePipeline& sp : scenePipelines()) {
+        SCOPED_TRACE(sp.desc.name);
+        testing::internal::CaptureStderr();
+        rhi::PipelineHandle h = device->createPipeline(sp.desc);
+        std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_NE(h.id, 0u) << log;
+        EXPECT_EQ(log, "");
+        rhi::gl::GLDevice::GLPipeline* p = gl->pipeline(h);
+        ASSERT_NE(p, nullptr);
+
+        // Every attribute the vertex stage reads comes from the layout, with its width and kind.
+        std::set<uint32_t> read;
+        for (const ActiveAttrib& a : activeAttributes(p->shader.program)) {
+            if (a.name.rfind("gl_", 0) == 0)
+                continue;
+            SCOPED_TRACE(a.name);
+            AttribShape shape;
+            ASSERT_TRUE(shapeOf(a.type, shape)) << std::hex << a.type;
+            ASSERT_GE(a.location, 0);
+            read.insert(static_cast<uint32_t>(a.location));
+            const auto& layout = sp.desc.attributes;
+            auto it = std::find_if(layout.begin(), layout.end(), [&](const rhi::VertexAttrib& v) {
+                return v.location == static_cast<uint32_t>(a.location);
+            });
+            ASSERT_NE(it, layout.end()) << "location " << a.location << " is not in the layout";
+            EXPECT_EQ(shape.components, it->components);
+            EXPECT_EQ(shape.floats, it->format == rhi::AttribFormat::Float || it->normalized);
+        }
+        // ... and nothing the layout feeds is left unread.
+        for (const rhi::VertexAttrib& v : sp.desc.attributes)
+            EXPECT_EQ(read.count(v.location), 1u) << "location " << v.location << " unread";
+
+        // A misspelt uniform would be ignored without a word: every name must be live.
+        for (const std::string& u : sp.uniforms)
+            EXPECT_GE(p->shader.loc(u.c_str()), 0) << u;
+    }
+}
+
+TEST_F(GlDeviceTest, PostResolveCopiesTheTargetAndGradesIt)
+{
+    rhi::PipelineHandle post = device->createPipeline(sceneDescNamed("post"));
+    ASSERT_NE(post.id, 0u);
+    rhi::RenderTargetHandle rt = cornerTarget();
+
+    auto resolve = [&](float mono, float tonemap, const glm::vec4& lighting) {
+        return frame([&](rhi::CommandEncoder& enc) {
+            enc.bindPipeline(post);
+            enc.bindTexture(0, device->renderTargetColor(rt), {});
+            enc.setUniformInt("uTex", 0);
+            enc.setUniformFloat("uMono", mono);
+            enc.setUniformFloat("uTonemap", tonemap);
+            enc.setUniformFloat("uTrip", 0.0f);
+            enc.setUniformVec4("uTripPost", glm::vec4(0.0f));
+            enc.setUniformVec4("uTripPostB", glm::vec4(0.0f));
+            enc.setUniformFloat("uPcp", 0.0f);
+            enc.setUniformFloat("uDungeonExposure", 0.0f);
+            enc.setUniformFloat("uTime", 3.0f);
+            enc.setUniformVec4("uLighting", lighting);
+            enc.setUniformVec2("uResolution", glm::vec2(kSize, kSize));
+            enc.draw(3, 0);
+        });
+    };
+    auto near = [](Rgb got, glm::vec4 want) {
+        for (int c = 0; c < 3; ++c) {
+            if (std::abs(got[c] - std::min(255.0f, want[c] * 255.0f)) > 2.5f)
+                return false;
+        }
+        return true;
+    };
+
+    // Neutral settings copy the frame unchanged and unflipped.
+    std::vector<uint8_t> px = resolve(0.0f, 0.0f, {1, 0, 0, 0});
+    EXPECT_TRUE(near(at(px, 4, 4), kCornerTone));
+    EXPECT_TRUE(near(at(px, 60, 4), kRestTone));
+    EXPECT_TRUE(near(at(px, 4, 60), kRestTone));
+    EXPECT_TRUE(near(at(px, 60, 60), kRestTone));
+    // Exposure scales the light.
+    px = resolve(0.0f, 0.0f, {2, 0, 0, 0});
+    EXPECT_TRUE(near(at(px, 60, 60), kRestTone * 2.0f));
+    // Full monochrome leaves greys that still tell the halves apart.
+    px = resolve(1.0f, 0.0f, {1, 0, 0, 0});
+    for (int x : {4, 60}) {
+        Rgb c = at(px, x, 4);
+        EXPECT_NEAR(c[0], c[1], 1) << x;
+        EXPECT_NEAR(c[1], c[2], 1) << x;
+    }
+    EXPECT_NE(at(px, 4, 4)[0], at(px, 60, 4)[0]);
+}
+
+TEST_F(GlDeviceTest, FarTerrainLeavesTheColumnsThatRealChunksCover)
+{
+    rhi::PipelineHandle pipe = device->createPipeline(sceneDescNamed("distantterrain"));
+    ASSERT_NE(pipe.id, 0u);
+
+    // Mask texels are chunk columns, x across and z down the rows: cover x 0..31, z -32..-1.
+    constexpr int kMask = 136;
+    std::vector<float> mask(kMask * kMask * 4, 0.0f);
+    for (int z : {0, 1})
+        for (int x : {2, 3})
+            mask[(z * kMask + x) * 4] = 1.0f;
+    rhi::TextureDesc td;
+    td.format = rhi::TextureFormat::RGBA32F;
+    td.width = kMask;
+    td.height = kMask;
+    td.filter = rhi::Filter::Nearest;
+    td.data = mask.data();
+    rhi::TextureHandle maskTex = device->createTexture(td);
+    ASSERT_NE(maskTex.id, 0u);
+
+    // One flat 64 x 64 top face at y 10, tile-local, placed at (-32, -32).
+    const glm::vec3 color{0.8f, 0.4f, 0.2f};
+    std::vector<float> v;
+    const glm::vec3 corners[6] = {{0, 10, 0}, {0, 10, 64}, {64, 10, 64}, {0, 10, 0}, {64, 10, 64}, {64, 10, 0}};
+    for (const glm::vec3& c : corners)
+        v.insert(v.end(), {c.x, c.y, c.z, color.r, color.g, color.b});
+    rhi::BufferHandle vb =
+        device->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Static, v.size() * 4, v.data());
+
+    // Looking straight down: +x to the right, -z up the screen, one pixel per block.
+    const glm::vec3 eye{0.0f, 100.0f, 0.0f};
+    const glm::mat4 vp = glm::ortho(-32.0f, 32.0f, -32.0f, 32.0f, 1.0f, 200.0f) *
+                         glm::lookAt(eye, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    struct Case {
+        float light, fogStart, fogEnd;
+        glm::vec3 seen;
+    };
+    const Case cases[] = {
+        {1.0f, 1000.0f, 2000.0f, color},
+        {0.5f, 1000.0f, 2000.0f, color * 0.5f},
+        {1.0f, 0.0f, 1.0f, {0.0f, 0.0f, 1.0f}}, // all fog
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.light + k.fogStart);
+        std::vector<uint8_t> px = frame([&](rhi::CommandEncoder& enc) {
+            enc.bindPipeline(pipe);
+            enc.bindTexture(0, maskTex, {});
+            enc.setUniformInt("uDetailMask", 0);
+            enc.setUniformMat4("uVP", vp);
+            enc.setUniformVec3("uCamera", eye);
+            enc.setUniformVec2("uDetailOrigin", glm::vec2(-32.0f, -32.0f));
+            enc.setUniformVec3("uFog", glm::vec3(0.0f, 0.0f, 1.0f));
+            enc.setUniformFloat("uFogStart", k.fogStart);
+            enc.setUniformFloat("uDetailSize", static_cast<float>(kMask));
+            enc.setUniformFloat("uFogEnd", k.fogEnd);
+            enc.setUniformFloat("uLight", k.light);
+            enc.setUniformVec3("uTileOrigin", glm::vec3(-32.0f, 0.0f, -32.0f));
+            enc.bindVertexBuffer(vb);
+            enc.draw(6, 0);
+        });
+        const Rgb seen = toRgb(k.seen);
+        for (auto [x, y] : {std::pair{40, 8}, std::pair{60, 28}})
+            EXPECT_EQ(at(px, x, y), kNone) << x << "," << y; // covered: the chunks draw there
+        const std::pair<int, int> open[] = {{8, 8}, {28, 28}, {8, 40}, {40, 40}, {60, 60}};
+        for (auto [x, y] : open) {
+            Rgb c = at(px, x, y);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(c[i], seen[i], 2) << x << "," << y;
+        }
+    }
+    device->destroyBuffer(vb);
+    device->destroyTexture(maskTex);
+}
+
+TEST_F(GlDeviceTest, BlobShadowDarkensTowardsItsCentreByStrength)
+{
+    rhi::PipelineHandle pipe = device->createPipeline(sceneDescNamed("blobshadow"));
+    ASSERT_NE(pipe.id, 0u);
+    rhi::BufferHandle vb = device->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 144, nullptr);
+    // One mark over the whole screen; the quad coordinate equals the position.
+    auto drawMark = [&](float strength) {
+        std::vector<float> v;
+        const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+        for (const glm::vec2& c : corners)
+            v.insert(v.end(), {c.x, c.y, 0.0f, c.x, c.y, strength});
+        return frame(
+            [&](rhi::CommandEncoder& enc) {
+                device->updateBuffer(vb, v.data(), v.size() * 4);
+                enc.bindPipeline(pipe);
+                enc.setUniformMat4("uVP", glm::mat4(1.0f));
+                enc.bindVertexBuffer(vb);
+                enc.draw(6, 0);
+            },
+            kWhite);
+    };
+    const Rgb white{255, 255, 255};
+    std::vector<uint8_t> weak = drawMark(1.0f);
+    std::vector<uint8_t> strong = drawMark(2.0f);
+    EXPECT_EQ(at(drawMark(0.0f), 32, 32), white);
+    EXPECT_LT(at(strong, 32, 32)[0], at(weak, 32, 32)[0]);
+    EXPECT_LT(at(weak, 32, 32)[0], 200);
+    EXPECT_LT(at(weak, 32, 32)[0], at(weak, 32, 52)[0]); // lighter towards the rim
+    EXPECT_EQ(at(strong, 1, 1), white);                  // outside the disc
+    device->destroyBuffer(vb);
+}
+
+TEST_F(GlDeviceTest, PortalSurfaceShowsItsViewInScreenSpace)
+{
+    rhi::PipelineHandle pipe = device->createPipeline(sceneDescNamed("portal"));
+    ASSERT_NE(pipe.id, 0u);
+    rhi::RenderTargetHandle view = cornerTarget();
+    rhi::BufferHandle vb = device->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 120, nullptr);
+    // A screen-filling surface whose every point is the oval's centre.
+    std::vector<float> v;
+    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2& c : corners)
+        v.insert(v.end(), {c.x, c.y, 0.5f, 0.0f, 0.0f});
+    auto drawSurface = [&](float hasView) {
+        return frame([&](rhi::CommandEncoder& enc) {
+            device->updateBuffer(vb, v.data(), v.size() * 4);
+            enc.bindPipeline(pipe);
+            enc.bindTexture(0, device->renderTargetColor(view), {});
+            enc.setUniformInt("uView", 0);
+            enc.setUniformMat4("uVP", glm::mat4(1.0f));
+            enc.setUniformVec3("uTint", {0.0f, 0.0f, 1.0f});
+            enc.setUniformFloat("uHasView", hasView);
+            enc.setUniformFloat("uGlowPass", 0.0f);
+            enc.setUniformFloat("uTime", 1.0f);
+            enc.setUniformFloat("uOpen", 1.0f);
+            enc.setUniformFloat("uStyle", 0.0f);
+            enc.setUniformFloat("uSeed", 0.0f);
+            enc.bindVertexBuffer(vb);
+            enc.draw(6, 0);
+        });
+    };
+    std::vector<uint8_t> px = drawSurface(1.0f);
+    for (auto [x, y] : {std::pair{6, 6}, std::pair{58, 6}, std::pair{6, 58}, std::pair{58, 58}}) {
+        Rgb want = toRgb(glm::vec3(x < 32 && y < 32 ? kCornerTone : kRestTone));
+        Rgb c = at(px, x, y);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(c[i], want[i], 2) << x << "," << y;
+    }
+    // Without a view the surface is the tint's own swirl.
+    Rgb closed = at(drawSurface(0.0f), 6, 6);
+    EXPECT_EQ(closed[0], 0);
+    EXPECT_EQ(closed[1], 0);
+    EXPECT_GT(closed[2], 0);
+    device->destroyBuffer(vb);
 }

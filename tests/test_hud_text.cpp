@@ -2,7 +2,9 @@
 // the draw calls the renderers issue (on a recording device), and one real frame
 // on the OpenGL device under Xvfb that is read back, checked and saved as a PNG.
 
+#include "GlTestSupport.h"
 #include "block/ItemRegistry.h"
+#include "render/AtlasBuilder.h"
 #include "render/FontTables.h"
 #include "render/HudRenderer.h"
 #include "render/Texture.h"
@@ -879,28 +881,6 @@ TEST(HudHotbar, UpdateClampsSnapsAndEases)
 
 namespace {
 
-bool glDisplayAvailable()
-{
-    static int cached = -1;
-    if (cached < 0) {
-        cached = 0;
-        if (glfwInit()) {
-            glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 4);
-            glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 1);
-            glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-            glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
-            if (GLFWwindow* w = glfwCreateWindow(16, 16, "probe", nullptr, nullptr)) {
-                cached = 1;
-                glfwDestroyWindow(w);
-            }
-            glfwDefaultWindowHints();
-            glfwTerminate();
-        }
-    }
-    return cached == 1;
-}
-
 using Rgb = std::array<int, 3>;
 
 struct Frame {
@@ -932,7 +912,7 @@ Rgb toRgb(const glm::vec4& c)
 
 TEST(HudTextGl, APanelAnIconAndALineOfTextOnTheRealDevice)
 {
-    if (!glDisplayAvailable())
+    if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     constexpr int kW = 1280;
     constexpr int kH = 720;
@@ -972,6 +952,13 @@ TEST(HudTextGl, APanelAnIconAndALineOfTextOnTheRealDevice)
     Texture atlas;
     atlas.create2DArray(*device, 16, 16, 2, texels.data(), false, true);
 
+    // The game's own item atlas: a few icons drawn from it must show its texels.
+    std::vector<uint8_t> itemPixels;
+    int itemTile = 0;
+    Texture itemAtlas = AtlasBuilder::buildItems(*device, &itemPixels, &itemTile);
+    ASSERT_EQ(itemTile, 16);
+    const ItemId shownItems[] = {itemOfBlock(BlockId::Grass), items::DiamondPickaxe, items::Apple};
+
     const glm::vec4 background{0.10f, 0.12f, 0.16f, 1.0f};
     const glm::vec4 border{0.85f, 0.85f, 0.90f, 1.0f};
     const glm::vec4 panel{0.15f, 0.30f, 0.50f, 1.0f};
@@ -998,6 +985,8 @@ TEST(HudTextGl, APanelAnIconAndALineOfTextOnTheRealDevice)
     hud.roundSlot(680, 400, 40, {0.9f, 0.9f, 0.95f, 1.0f}, true, {0.1f, 0.15f, 0.25f, 1.0f});
     hud.icon(680 - 26, 400 - 29, 52, 52, 1, atlas, 0.82f);
     hud.roundSlotBadge(680, 400, 40, 1.0f, white, "64", true);
+    for (int i = 0; i < 3; ++i)
+        hud.icon(880 + i * 96, 120, 64, 64, shownItems[i], itemAtlas, 1.0f);
     const char* faceNames[] = {"Sans: The quick brown fox 0123", "Tevak: NEW GAME / Options",
                                "Tevak title: TEVAK 2", "Pixel: Press start 1UP"};
     for (int f = 0; f < 4; ++f) {
@@ -1028,6 +1017,21 @@ TEST(HudTextGl, APanelAnIconAndALineOfTextOnTheRealDevice)
         for (int tx = 0; tx < 16; tx += 3)
             EXPECT_EQ(frame.at(128 + tx * 4 + 2, 128 + ty * 4 + 2), cellColour(tx / 4, ty / 4)) << tx << "," << ty;
     EXPECT_TRUE(near(frame.at(126, 160), pn, 1));
+
+    // Item atlas icons: every opaque texel shows as itself at 4 pixels per texel.
+    for (int i = 0; i < 3; ++i) {
+        int opaque = 0;
+        for (int ty = 0; ty < 16; ++ty)
+            for (int tx = 0; tx < 16; ++tx) {
+                const uint8_t* t = &itemPixels[((static_cast<size_t>(shownItems[i]) * 16 + ty) * 16 + tx) * 4];
+                if (t[3] != 255)
+                    continue;
+                ++opaque;
+                EXPECT_TRUE(near(frame.at(880 + i * 96 + tx * 4 + 2, 120 + ty * 4 + 2), Rgb{t[0], t[1], t[2]}, 1))
+                    << "item " << shownItems[i] << " texel " << tx << "," << ty;
+            }
+        EXPECT_GT(opaque, 20) << "item " << shownItems[i];
+    }
     EXPECT_TRUE(near(frame.at(193, 160), pn, 1));
 
     // Text: bright ink inside the measured box, nothing but panel around it.

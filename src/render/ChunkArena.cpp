@@ -1,9 +1,11 @@
 #include "render/ChunkArena.h"
 
 #include "main/BiomeTints.h"
+#include "world/ChunkManager.h"
 #include "world/ChunkMesher.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tevak2 {
 
@@ -297,6 +299,16 @@ void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& ren
     r.transparentMinY = mesh.transparentMinY;
     r.transparentMaxY = mesh.transparentMaxY;
     r.sectionVis = mesh.sectionVis;
+}
+
+std::vector<ChunkPos> syncMeshes(ChunkArena& arena, ChunkManager& manager, ChunkRenderMap& renders, int maxResults)
+{
+    // Removals first: a column unloaded and meshed again within one call stays present.
+    std::vector<ChunkPos> removed = manager.drainRemovals(std::numeric_limits<int32_t>::max());
+    dropChunkRenders(renders, removed);
+    for (const MeshResult& r : manager.drainMeshResults(maxResults))
+        applyMeshResult(arena, manager.generator(), renders, r.pos, r.mesh);
+    return removed;
 }
 
 } // namespace tevak2

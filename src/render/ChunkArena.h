@@ -18,6 +18,7 @@
 
 namespace tevak2 {
 
+class ChunkManager;
 struct ChunkVertex;
 struct MeshData;
 class WorldGen;
@@ -145,5 +146,10 @@ extern uint64_t meshRevision;
 void dropChunkRenders(ChunkRenderMap& renders, const std::vector<ChunkPos>& removed);
 void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& renders, ChunkPos pos,
                      const MeshData& mesh);
+
+// The once-per-frame hand-over: every unload notice of the manager leaves the map,
+// then at most maxResults finished meshes are uploaded into it. Returns the removed
+// positions, so that the caller can drop its own records of them.
+std::vector<ChunkPos> syncMeshes(ChunkArena& arena, ChunkManager& manager, ChunkRenderMap& renders, int maxResults);
 
 } // namespace tevak2

@@ -128,12 +128,11 @@ bool Shader::loadFromSource(const std::string& vertexSource, const std::string& 
 
 int32_t Shader::loc(const char* name)
 {
-    std::string key(name);
-    auto it = locations.find(key);
+    auto it = locations.find(std::string_view(name));
     if (it != locations.end())
         return it->second;
     GLint where = program != 0 ? glGetUniformLocation(program, name) : -1;
-    locations.emplace(std::move(key), where);
+    locations.emplace(std::string(name), where);
     return where;
 }
 

@@ -4,7 +4,9 @@
 // OpenGL back end only; main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <glm/fwd.hpp>
@@ -38,8 +40,14 @@ public:
     void setVec4(const char* name, const glm::vec4& value);
     void setMat4(const char* name, const glm::mat4& value);
 
+    // Looked up by the caller's text without building a string per uniform set.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+
     unsigned int program = 0; // GLuint; 0 while nothing is loaded
-    std::unordered_map<std::string, int32_t> locations;
+    std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>> locations;
 };
 
 } // namespace tevak2

@@ -80,6 +80,8 @@ public:
     // Saves every dirty loaded chunk and hands the region files to the writer.
     void saveDirty();
     bool busy() const;
+    // The dimension's terrain generator; safe to query from any thread.
+    const WorldGen& generator() const { return gen; }
     std::string meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const;
 
     // Set by the owner after construction, before the first update.

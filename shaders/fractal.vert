@@ -1,0 +1,11 @@
+#version 410 core
+
+// One triangle that covers the screen, made from the vertex index alone.
+out vec2 vNdc;
+
+void main()
+{
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}

@@ -1,0 +1,10 @@
+#version 410 core
+
+uniform vec4 uColor;
+
+out vec4 fragColor;
+
+void main()
+{
+    fragColor = uColor;
+}
