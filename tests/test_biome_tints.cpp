@@ -58,5 +58,39 @@ TEST(BiomeTints, BlendOfOneBiomeIsThatBiome)
     expectNear(t.foliage, foliageTint(Biome::Jungle));
 }
 
+// Across a biome border the nine samples, 8 blocks apart, weigh 1-2-1 by row
+// and by column: the centre 4/16, each edge sample 2/16, each corner 1/16.
+TEST(BiomeTints, BlendWeighsNineSamplesAcrossABorder)
+{
+    WorldGen gen(1337);
+    static constexpr int kOffsets[3] = {-8, 0, 8};
+    static constexpr float kWeights[3] = {1.0f, 2.0f, 1.0f};
+    int mixed = 0;
+    for (int x = 0; x < 4096 && mixed < 3; x += 24) {
+        const int z = 3 * x - 700;
+        glm::vec3 water(0.0f), grass(0.0f), foliage(0.0f);
+        bool differs = false;
+        const Biome centre = gen.biomeAt(x, z);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const Biome b = gen.biomeAt(x + kOffsets[c], z + kOffsets[r]);
+                differs = differs || b != centre;
+                const float w = kWeights[r] * kWeights[c] / 16.0f;
+                water += w * waterTint(b);
+                grass += w * grassTint(b);
+                foliage += w * (grassTint(b) * 0.82f + 0.18f);
+            }
+        }
+        if (!differs)
+            continue;
+        ++mixed;
+        const BiomeTints t = blendedBiomeTints(gen, x, z);
+        expectNear(t.water, water);
+        expectNear(t.grass, grass);
+        expectNear(t.foliage, foliage);
+    }
+    EXPECT_EQ(mixed, 3);
+}
+
 } // namespace
 } // namespace tevak2

@@ -1,6 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
+#include "world/Lighting.h"
 #include "world/RegionManager.h"
 #include "world/World.h"
 
@@ -505,6 +506,79 @@ TEST(ChunkManagerConcurrent, SuspendUnloadsAndSavesDirtyChunks)
     // The next update streams again, from the saved chunk.
     ASSERT_TRUE(settle(cm, one({0, 0}, 1)));
     EXPECT_EQ(world.getBlock(8, 100, 8), BlockId::Glowstone);
+}
+
+// A stale stitch entry whose chunk was unloaded and then stood in for by an
+// edit's placeholder leaves the placeholder to the generator: no Stitched
+// mark, no ready hook, none of its default light in the neighbours.
+TEST(ChunkManagerConcurrent, StaleStitchEntryLeavesAPlaceholderToTheGenerator)
+{
+    BlockRegistry::init();
+    World world;
+    for (int z = -2; z <= 2; ++z) {
+        for (int x = -2; x <= 2; ++x) {
+            if (x == 0 && z == 0)
+                continue;
+            auto c = stitchedChunk(world, {x, z});
+            for (int y = 0; y <= 100; ++y)
+                for (int lz = 0; lz < 16; ++lz)
+                    for (int lx = 0; lx < 16; ++lx)
+                        c->setBlock(lx, y, lz, BlockId::Stone);
+            c->setBlock(0, 50, 8, BlockId::Air); // a cave cell on the west border
+            Lighting::computeChunk(*c);
+        }
+    }
+    world.setBlock(8, 200, 8, BlockId::Glass);
+    const std::shared_ptr<Chunk> placeholder = world.getChunk({0, 0});
+    ASSERT_EQ(placeholder->state(), Chunk::State::Empty);
+
+    ChunkManager cm(world, 5, GenMode::Superflat, 1, SuperflatConfig{});
+    int ready = 0;
+    cm.onChunkReady = [&](Chunk& c) {
+        if (&c == placeholder.get())
+            ++ready;
+    };
+    Access::stitchQueue(cm).push_back({0, 0});
+    cm.updateAnchors(one({0, 0}, 1), 8);
+    EXPECT_EQ(placeholder->state(), Chunk::State::Empty);
+    EXPECT_EQ(ready, 0);
+    EXPECT_EQ(world.getSky(16, 50, 8), 0);
+
+    ASSERT_TRUE(settle(cm, one({0, 0}, 1)));
+    const std::shared_ptr<Chunk> healed = world.getChunk({0, 0});
+    ASSERT_TRUE(healed);
+    EXPECT_NE(healed, placeholder);
+    EXPECT_EQ(healed->state(), Chunk::State::Stitched);
+}
+
+// The ready hook hears of each stitched chunk object once: also of one that a
+// region relight made Stitched before its turn, never twice of one chunk.
+TEST(ChunkManagerConcurrent, ReadyHookOncePerChunk)
+{
+    BlockRegistry::init();
+    World world;
+    for (int z = -2; z <= 2; ++z) {
+        for (int x = -2; x <= 2; ++x) {
+            if (x != 0 || z != 0)
+                Lighting::computeChunk(*stitchedChunk(world, {x, z}));
+        }
+    }
+    auto fresh = std::make_shared<Chunk>(ChunkPos{0, 0});
+    Lighting::computeChunk(*fresh);
+    fresh->setState(Chunk::State::Generated);
+    world.insertGeneratedChunk(fresh);
+    Lighting::computeRegion(world, {0, 0}, 1);
+    ASSERT_EQ(fresh->state(), Chunk::State::Stitched);
+
+    ChunkManager cm(world, 5, GenMode::Superflat, 1, SuperflatConfig{});
+    std::vector<const Chunk*> told;
+    cm.onChunkReady = [&](Chunk& c) { told.push_back(&c); };
+    Access::stitchQueue(cm).push_back({0, 0});
+    cm.updateAnchors(one({0, 0}, 1), 8);
+    EXPECT_EQ(told, (std::vector<const Chunk*>{fresh.get()}));
+    Access::stitchQueue(cm).push_back({0, 0});
+    cm.updateAnchors(one({0, 0}, 1), 8);
+    EXPECT_EQ(told.size(), 1u);
 }
 
 // Fluid-only remeshes wait for their interval; a full remesh does not.

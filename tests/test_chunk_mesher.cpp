@@ -2,14 +2,17 @@
 #include "world/Chisel.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
+#include "world/PowerGrid.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -381,6 +384,18 @@ TEST_F(ChunkMesherTest, ShapedBlockVertexCounts)
     wires.set(8, 64, 8, BlockId::Wire);
     wires.set(8, 65, 8, BlockId::Wire);
     EXPECT_EQ(wires.mesh().opaque.size(), 2 * (24u + 48));
+
+    // An item transfer wire follows its mask bits (here -z, bit 32) even
+    // where the neighbour is no wire; its arm and plug reach the -z side.
+    Snap item;
+    item.set(8, 64, 8, BlockId::ItemTransferWire);
+    item.snap->wireMasks[ChunkSnapshot::paddedIndex(8, 64, 8)] = PowerGrid::WireNegZ;
+    const MeshData itemMd = item.mesh();
+    ASSERT_EQ(itemMd.opaque.size(), 24u + 48);
+    float minZ = 99.0f;
+    for (const ChunkVertex& v : itemMd.opaque)
+        minZ = std::min(minZ, v.z());
+    EXPECT_EQ(minZ, 8.0f);
 }
 
 TEST_F(ChunkMesherTest, PlantJitterDependsOnlyOnTheWorldCell)
@@ -599,6 +614,210 @@ TEST_F(ChunkMesherTest, SectionVisibilityOfTypicalSections)
     EXPECT_EQ(md.sectionVis[9], 0);
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(ChunkMesher::sectionVisBits(*s.snap, i), md.sectionVis[i]) << i;
+}
+
+// The greedy cube pass written out plainly, cell by cell and slice by slice:
+// culling, corner AO, smooth light, merging, push order and diagonal choice.
+MeshData referenceGreedy(const ChunkSnapshot& snap)
+{
+    struct Cell {
+        uint8_t present = 0;
+        uint8_t translucent = 0;
+        uint16_t tile = 0;
+        uint8_t ao[4] = {3, 3, 3, 3};
+        uint8_t sky[4] = {15, 15, 15, 15};
+        uint8_t block[4] = {0, 0, 0, 0};
+    };
+    struct Dir {
+        int axis, dir, uAxis, vAxis;
+        float shade;
+    };
+    static constexpr Dir kFd[6] = {{0, -1, 2, 1, 0.62f}, {0, 1, 2, 1, 0.62f}, {1, -1, 0, 2, 0.5f},
+                                   {1, 1, 0, 2, 1.0f},   {2, -1, 0, 1, 0.8f}, {2, 1, 0, 1, 0.8f}};
+    static constexpr int kDims[3] = {16, 256, 16};
+    static constexpr float kAo[4] = {0.45f, 0.62f, 0.8f, 1.0f};
+    static constexpr int kSign[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    auto at = [&snap](const int (&p)[3]) { return ChunkSnapshot::paddedIndex(p[0], p[1], p[2]); };
+    auto opaque = [&snap](int i) { return BlockRegistry::get(snap.blocks[i]).opaque ? 1 : 0; };
+    auto same = [](const Cell& a, const Cell& b) { return std::memcmp(&a, &b, sizeof(Cell)) == 0; };
+
+    MeshData md;
+    for (int f = 0; f < 6; ++f) {
+        const Dir& d = kFd[f];
+        const int W = kDims[d.uAxis];
+        const int H = kDims[d.vAxis];
+        std::vector<Cell> mask(static_cast<size_t>(W * H));
+        for (int s = 0; s < kDims[d.axis]; ++s) {
+            for (Cell& c : mask)
+                c.present = 0;
+            for (int v = 0; v < H; ++v) {
+                for (int u = 0; u < W; ++u) {
+                    int p[3];
+                    p[d.axis] = s;
+                    p[d.uAxis] = u;
+                    p[d.vAxis] = v;
+                    const BlockId id = snap.blocks[at(p)];
+                    const BlockDef& def = BlockRegistry::get(id);
+                    if (def.shape != BlockShape::Cube || def.liquid)
+                        continue;
+                    int fr[3] = {p[0], p[1], p[2]};
+                    fr[d.axis] += d.dir;
+                    const int front = at(fr);
+                    const bool visible = def.layer == RenderLayer::Opaque
+                                             ? !opaque(front)
+                                             : snap.blocks[front] != id && !opaque(front);
+                    if (!visible)
+                        continue;
+                    Cell& c = mask[static_cast<size_t>(v * W + u)];
+                    c.present = 1;
+                    c.translucent = def.layer == RenderLayer::Transparent ? 1 : 0;
+                    c.tile = tileForState(id, snap.states[at(p)], f);
+                    for (int k = 0; k < 4; ++k) {
+                        int s1[3] = {fr[0], fr[1], fr[2]};
+                        int s2[3] = {fr[0], fr[1], fr[2]};
+                        s1[d.uAxis] += kSign[k][0];
+                        s2[d.vAxis] += kSign[k][1];
+                        int cr[3] = {s1[0], s1[1], s1[2]};
+                        cr[d.vAxis] += kSign[k][1];
+                        const int cells[4] = {front, at(s1), at(s2), at(cr)};
+                        const int o1 = opaque(cells[1]);
+                        const int o2 = opaque(cells[2]);
+                        const int oc = opaque(cells[3]);
+                        c.ao[k] = static_cast<uint8_t>(o1 && o2 ? 0 : 3 - (o1 + o2 + oc));
+                        int count = 0, sky = 0, blk = 0;
+                        for (int i : cells) {
+                            if (opaque(i))
+                                continue;
+                            ++count;
+                            sky += snap.skyLight[i];
+                            blk += snap.blockLight[i];
+                        }
+                        c.sky[k] = static_cast<uint8_t>(count ? sky / count : 0);
+                        c.block[k] = static_cast<uint8_t>(count ? blk / count : 0);
+                    }
+                }
+            }
+            for (int v = 0; v < H; ++v) {
+                for (int u = 0; u < W; ++u) {
+                    const Cell c = mask[static_cast<size_t>(v * W + u)];
+                    if (!c.present)
+                        continue;
+                    int w = 1;
+                    while (u + w < W && same(mask[static_cast<size_t>(v * W + u + w)], c))
+                        ++w;
+                    int h = 1;
+                    for (bool ok = true; ok && v + h < H;) {
+                        for (int k = 0; k < w && ok; ++k)
+                            ok = same(mask[static_cast<size_t>((v + h) * W + u + k)], c);
+                        if (ok)
+                            ++h;
+                    }
+                    const int cu[4] = {u, u + w, u + w, u};
+                    const int cv[4] = {v, v, v + h, v + h};
+                    const bool abcd = d.dir == (d.axis == 2 ? 1 : -1);
+                    const int order[4] = {0, abcd ? 1 : 3, 2, abcd ? 3 : 1};
+                    for (int k : order) {
+                        float q[3];
+                        q[d.axis] = static_cast<float>(s + (d.dir > 0 ? 1 : 0));
+                        q[d.uAxis] = static_cast<float>(cu[k]);
+                        q[d.vAxis] = static_cast<float>(cv[k]);
+                        pushVert(md, c.translucent != 0, q[0], q[1], q[2], (f == 1 || f == 4) ? 1.0f : 0.0f,
+                                 k < 2 ? 1.0f : 0.0f, c.tile, d.shade * kAo[c.ao[k]], c.sky[k] / 15.0f,
+                                 c.block[k] / 15.0f, static_cast<uint8_t>(d.axis), false);
+                    }
+                    std::vector<uint32_t>& idx = c.translucent ? md.transparentIdx : md.opaqueIdx;
+                    const uint32_t n = static_cast<uint32_t>(c.translucent ? md.transparent.size() : md.opaque.size());
+                    if (c.ao[0] + c.ao[2] > c.ao[1] + c.ao[3])
+                        idx.insert(idx.end(), {n - 3, n - 2, n - 1, n - 3, n - 1, n - 4});
+                    else
+                        idx.insert(idx.end(), {n - 4, n - 3, n - 2, n - 4, n - 2, n - 1});
+                    for (int hh = 0; hh < h; ++hh)
+                        for (int ww = 0; ww < w; ++ww)
+                            mask[static_cast<size_t>((v + hh) * W + u + ww)].present = 0;
+                }
+            }
+        }
+    }
+    return md;
+}
+
+TEST_F(ChunkMesherTest, GreedyPassMatchesThePlainCellByCellPass)
+{
+    // Cubes of every layer, oriented and state-dependent tiles, and non-cube
+    // neighbours (liquid, slab, plant) that open faces without being meshed here.
+    static constexpr BlockId kCubes[] = {BlockId::Stone,     BlockId::Dirt,  BlockId::Grass,
+                                         BlockId::Glass,     BlockId::LeavesOak, BlockId::Ice,
+                                         BlockId::Chest,     BlockId::Furnace,   BlockId::SaturationChamber};
+    static constexpr BlockId kOthers[] = {BlockId::Water, BlockId::StoneSlab, BlockId::Flower};
+    uint32_t rng = 4242;
+    auto next = [&rng] {
+        rng ^= rng << 13;
+        rng ^= rng >> 17;
+        rng ^= rng << 5;
+        return rng;
+    };
+    for (int trial = 0; trial < 6; ++trial) {
+        Snap s;
+        // Blocky light regions, so that equal corners meet and merge.
+        const uint32_t seed = next();
+        for (int y = -1; y <= 256; ++y) {
+            for (int z = -1; z <= 16; ++z) {
+                for (int x = -1; x <= 16; ++x) {
+                    const int i = ChunkSnapshot::paddedIndex(x, y, z);
+                    const uint32_t region = seed ^ static_cast<uint32_t>((x + 1) / 6 * 73 + (y + 1) / 5 * 131 + (z + 1) / 6 * 17);
+                    s.snap->skyLight[i] = static_cast<uint8_t>(trial == 0 ? 15 : (region * 2654435761u) >> 28);
+                    s.snap->blockLight[i] = static_cast<uint8_t>(trial < 2 ? 0 : (region * 40503u) >> 12 & 15);
+                }
+            }
+        }
+        // A rough floor with holes, scattered blocks above it, all running into the border.
+        for (int z = -1; z <= 16; ++z) {
+            for (int x = -1; x <= 16; ++x) {
+                const int top = 60 + static_cast<int>(next() % 3);
+                for (int y = 50; y <= 72; ++y) {
+                    const uint32_t r = next() % 100;
+                    BlockId id = BlockId::Air;
+                    if (y <= top)
+                        id = r < 8 ? BlockId::Air : (r < 60 ? kCubes[trial % 3] : kCubes[next() % std::size(kCubes)]);
+                    else if (r < 25)
+                        id = kCubes[next() % std::size(kCubes)];
+                    else if (r < 30)
+                        id = kOthers[next() % std::size(kOthers)];
+                    s.set(x, y, z, id, static_cast<uint8_t>(next() % 4));
+                }
+            }
+        }
+        // Half the trials also reach the bottom and top layers of the column.
+        if (trial % 2) {
+            s.set(3, 0, 3, BlockId::Stone);
+            s.set(4, 255, 4, BlockId::Glass);
+        }
+
+        const MeshData ref = referenceGreedy(*s.snap);
+        const MeshData md = s.mesh();
+        ASSERT_GT(ref.opaque.size(), 1000u);
+        ASSERT_GT(ref.transparent.size(), 100u);
+        // The greedy pass comes after the liquids in the transparent bucket and
+        // before the shaped blocks in the opaque one.
+        ASSERT_GE(md.opaque.size(), ref.opaque.size());
+        ASSERT_GE(md.transparent.size(), ref.transparent.size());
+        ASSERT_GE(md.opaqueIdx.size(), ref.opaqueIdx.size());
+        ASSERT_GE(md.transparentIdx.size(), ref.transparentIdx.size());
+        size_t badVerts = 0;
+        for (size_t i = 0; i < ref.opaque.size(); ++i)
+            badVerts += md.opaque[i].bits != ref.opaque[i].bits;
+        const size_t liquidVerts = md.transparent.size() - ref.transparent.size();
+        for (size_t i = 0; i < ref.transparent.size(); ++i)
+            badVerts += md.transparent[liquidVerts + i].bits != ref.transparent[i].bits;
+        size_t badIdx = 0;
+        for (size_t i = 0; i < ref.opaqueIdx.size(); ++i)
+            badIdx += md.opaqueIdx[i] != ref.opaqueIdx[i];
+        const size_t liquidIdx = md.transparentIdx.size() - ref.transparentIdx.size();
+        for (size_t i = 0; i < ref.transparentIdx.size(); ++i)
+            badIdx += md.transparentIdx[liquidIdx + i] != ref.transparentIdx[i] + liquidVerts;
+        EXPECT_EQ(badVerts, 0u) << "trial " << trial;
+        EXPECT_EQ(badIdx, 0u) << "trial " << trial;
+    }
 }
 
 // The plain per-cell flood: regions of open cells joined across faces, each

@@ -145,7 +145,8 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     Frustum frustum;
     frustum.extract(vpRel);
     VisibilityGraph graph;
-    graph.compute(renders, eye - origin);
+    graph.compute(renders, eye); // the grid is keyed by absolute chunk positions
+    ASSERT_FALSE(graph.queue.empty()) << "the flood should start in the eye's column";
     std::vector<DrawItem> opaqueList;
     std::vector<DrawItem> translucentList;
     for (const auto& [pos, r] : renders) {

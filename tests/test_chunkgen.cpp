@@ -302,6 +302,31 @@ TEST_F(ChunkGenTest, CraterLavaFillsUpToItsSurface)
     EXPECT_EQ(c->getBlock(v.cx & 15, v.lavaY + 1, v.cz & 15), BlockId::Air);
 }
 
+TEST(ChunkGenVolcano, RavineCrossingACraterLeavesItsLavaLakeAFloor)
+{
+    // A ravine line of this seed runs through a crater; carving it there
+    // would hang the lava lake over an open shaft.
+    BlockRegistry::init();
+    WorldGen gen(98765u);
+    const int x = -8659, z = -2890;
+    WorldGen::Volcano v;
+    ASSERT_TRUE(gen.volcanoAt(x, z, v, 0.0f));
+    ASSERT_LT(v.distance, v.craterR);
+    int floorY = 0;
+    ASSERT_TRUE(gen.ravineSlot(x, z, floorY));
+    ASSERT_EQ(gen.biomeAt(x, z), Biome::Volcanic);
+    const int h = gen.surfaceHeight(x, z);
+    ASSERT_GE(h, 64);
+    ASSERT_LT(floorY, h);
+    ASSERT_LT(h, v.lavaY);
+
+    std::unique_ptr<Chunk> c = generated(gen, x >> 4, z >> 4);
+    for (int y = 1; y <= h; ++y)
+        EXPECT_NE(c->getBlock(x & 15, y, z & 15), BlockId::Air) << "y " << y;
+    for (int y = h + 1; y <= v.lavaY; ++y)
+        EXPECT_EQ(c->getBlock(x & 15, y, z & 15), BlockId::Lava) << "y " << y;
+}
+
 TEST_F(ChunkGenTest, RaidAltarStandsOnItsSeaFloorPad)
 {
     std::optional<glm::ivec3> altar;

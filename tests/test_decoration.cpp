@@ -418,6 +418,8 @@ TEST_F(DecorationTest, DistantSuperflatTopIsTheHighestFilledLayer)
         {{{BlockId::Stone, 250}, {BlockId::Dirt, 10}}, 255, BlockId::Dirt},
         {{{BlockId::Stone, 256}, {BlockId::Dirt, 3}}, 255, BlockId::Stone},
         {{{BlockId::Stone, 4}, {BlockId::Dirt, 0}}, 3, BlockId::Stone},
+        // An id past the block table generates nothing, so it is not the top either.
+        {{{BlockId::Stone, 4}, {static_cast<BlockId>(kBlockCount + 52), 3}}, 3, BlockId::Stone},
     };
     for (const Case& k : cases) {
         SuperflatConfig cfg;
@@ -428,6 +430,17 @@ TEST_F(DecorationTest, DistantSuperflatTopIsTheHighestFilledLayer)
         EXPECT_EQ(c.top, k.top) << "layers " << k.layers.size() << " top " << k.top;
         EXPECT_EQ(c.surface, static_cast<uint16_t>(k.surface));
         EXPECT_EQ(c.biome, static_cast<uint16_t>(Biome::Desert));
+        // The far view shows what the generator builds.
+        Chunk chunk(ChunkPos{-5, 18});
+        g.generateChunk(chunk);
+        int built = -1;
+        for (int y = 0; y < 256; ++y)
+            if (chunk.getBlock(10, y, 12) != BlockId::Air)
+                built = y;
+        EXPECT_EQ(built, k.top);
+        if (built >= 0) {
+            EXPECT_EQ(static_cast<uint16_t>(chunk.getBlock(10, built, 12)), c.surface);
+        }
     }
 }
 

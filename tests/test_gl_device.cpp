@@ -378,6 +378,18 @@ TEST_F(GlDeviceTest, IndexedDrawsRangeUpdatesAndBaseVertex)
     EXPECT_EQ(at(px, 8, 8), kNone);
     EXPECT_EQ(at(px, 56, 8), kRed);
 
+    // Making and filling another index buffer after the binds leaves the bound one in use.
+    const uint32_t leftOnly[] = {0, 1, 2, 0, 2, 3, 0, 1, 2, 0, 2, 3};
+    rhi::BufferHandle other = {};
+    px = drawing([&](rhi::CommandEncoder& enc) {
+        other = device->createBuffer(rhi::BufferKind::Index, rhi::BufferUsage::Dynamic, sizeof leftOnly, leftOnly);
+        device->updateBuffer(other, leftOnly, sizeof leftOnly);
+        enc.drawIndexed(6, 6);
+    });
+    EXPECT_EQ(at(px, 8, 8), kNone);
+    EXPECT_EQ(at(px, 56, 8), kRed);
+    device->destroyBuffer(other);
+
     // Rewriting the first quad in place moves it to the bottom-left corner.
     std::vector<float> corner = {0, 48, 16, 48, 16, 64, 0, 64};
     device->updateBufferRange(vb, corner.data(), 0, corner.size() * 4);
@@ -579,6 +591,23 @@ TEST_F(GlDeviceTest, RenderTargetsDrawOffscreenAndSampleBack)
 
     device->destroyBuffer(vb);
     device->destroyBuffer(solid);
+}
+
+TEST_F(GlDeviceTest, APassOnATargetNotYetBuiltLeavesTheBackBufferAlone)
+{
+    // Created without a size: its pass binds no storage of its own.
+    rhi::RenderTargetHandle rt = device->createRenderTarget({0, 0, rhi::TextureFormat::RGB8, true});
+    rhi::BufferHandle buf = device->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 48, nullptr);
+    std::vector<uint8_t> px = frame([&](rhi::CommandEncoder& enc) {
+        fillRect(enc, buf, 0, 0, kSize, kSize, {1, 0, 0, 1});
+        rhi::CommandEncoder& off = device->beginPass(rt, true, true, {0, 0, 1, 1});
+        fillRect(off, buf, 0, 0, kSize, kSize, {0, 1, 0, 1});
+        device->endPass(off);
+        device->endPass(device->beginPass(rt, false, true, {0, 0, 1, 1}));
+    });
+    EXPECT_EQ(at(px, 8, 8), kRed);
+    EXPECT_EQ(at(px, 56, 56), kRed);
+    device->destroyBuffer(buf);
 }
 
 TEST_F(GlDeviceTest, FencesPaceFramesAndCompletedFrameIndexAdvances)

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <latch>
 #include <memory>
@@ -354,6 +356,90 @@ TEST_F(JadeTerrainTest, BlendCellsUseFloorDivision)
     const float nearest = *std::min_element(a.cellDistance, a.cellDistance + 9);
     EXPECT_EQ(a.nearestDistance, nearest);
     EXPECT_EQ(a.primary, a.cellBiome[std::min_element(a.cellDistance, a.cellDistance + 9) - a.cellDistance]);
+}
+
+TEST_F(JadeTerrainTest, BlendCellsFollowTheirWorldsParameters)
+{
+    // Each world's salt, point offsets and labels, written out from their rules.
+    struct World {
+        BiomeBlend (*blend)(uint32_t, int, int);
+        uint32_t salt, margin, span, zShift;
+        Biome (*label)(uint32_t);
+    };
+    const World worlds[] = {
+        {jadeLowlandBlendAt, 0x6A4DEB10u, 18u, 76u, 11u,
+         [](uint32_t h) {
+             const uint32_t v = (h >> 20) % 100u;
+             return v < 10u ? Biome::LavenderGravelDunes : v < 16u ? Biome::NylonHills : Biome::SakuraForest;
+         }},
+        {weedBiomeBlendAt, 0xB10ADC45u, 20u, 73u, 8u,
+         [](uint32_t h) {
+             constexpr Biome kLabels[9] = {Biome::Weedlands, Biome::Weedlands, Biome::Hulu,
+                                           Biome::Netflix,   Biome::Paramount, Biome::Peacock,
+                                           Biome::DisneyPlus, Biome::ESPN,    Biome::FoxNews};
+             return kLabels[(h >> 16) % 9u];
+         }},
+    };
+    const WorldGen hashes(kSeed, GenMode::Jade);
+    for (const World& w : worlds) {
+        for (auto [x, z] : {std::pair{0, 0}, std::pair{-1, -1}, std::pair{-113, 250}, std::pair{5000, -7777}}) {
+            const BiomeBlend b = w.blend(kSeed, x, z);
+            ASSERT_EQ(b.cellCount, 9);
+            const int ci = x >= 0 ? x / 112 : -((-x + 111) / 112), cj = z >= 0 ? z / 112 : -((-z + 111) / 112);
+            int64_t best = INT64_MAX;
+            Biome primary{};
+            int n = 0;
+            for (int dj = -1; dj <= 1; ++dj) {
+                for (int di = -1; di <= 1; ++di, ++n) {
+                    const uint32_t h = hashes.cellHash(ci + di, cj + dj, w.salt);
+                    const int64_t fx = int64_t(112) * (ci + di) + w.margin + h % w.span;
+                    const int64_t fz = int64_t(112) * (cj + dj) + w.margin + (h >> w.zShift) % w.span;
+                    const int64_t s = (x - fx) * (x - fx) + (z - fz) * (z - fz);
+                    EXPECT_EQ(b.cellBiome[n], w.label(h)) << x << "," << z << " cell " << n;
+                    EXPECT_FLOAT_EQ(b.cellDistance[n], std::sqrt(static_cast<float>(s))) << x << "," << z;
+                    if (s < best) {
+                        best = s;
+                        primary = w.label(h);
+                    }
+                }
+            }
+            EXPECT_EQ(b.primary, primary) << x << "," << z;
+            EXPECT_FLOAT_EQ(b.nearestDistance, std::sqrt(static_cast<float>(best)));
+        }
+    }
+}
+
+TEST_F(JadeTerrainTest, CityPlateausFlattenTheLandAround)
+{
+    int flat = 0, slope = 0;
+    for (int j = -6; j <= 6; ++j) {
+        for (int i = -6; i <= 6; ++i) {
+            int cx = 0, cz = 0;
+            if (!jade.jadeCityCenter(i, j, cx, cz))
+                continue;
+            const int plateau = jade.jadeNaturalHeight(cx, cz);
+            for (int dz = -62; dz <= 62; dz += 3) {
+                for (int dx = -62; dx <= 62; dx += 3) {
+                    const int x = cx + dx, z = cz + dz;
+                    const float d = std::sqrt(static_cast<float>(dx * dx + dz * dz));
+                    if (d > 62.0f || jade.lavenderCliffRegionAt(x, z))
+                        continue;
+                    const int h = jade.surfaceHeight(x, z);
+                    if (d <= 44.0f) {
+                        ++flat;
+                        EXPECT_EQ(h, plateau) << x << "," << z;
+                    } else {
+                        ++slope;
+                        const int n = jade.jadeNaturalHeight(x, z);
+                        EXPECT_GE(h, std::min(n, plateau)) << x << "," << z;
+                        EXPECT_LE(h, std::max(n, plateau)) << x << "," << z;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(flat, 100);
+    EXPECT_GT(slope, 100);
 }
 
 TEST_F(JadeTerrainTest, CitiesOilFieldsAndLandingsKeepTheirDistances)

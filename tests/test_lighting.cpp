@@ -281,6 +281,36 @@ TEST_F(LightingTest, ComputeRegionMarksAndClears)
         EXPECT_TRUE(w.getChunk(p)->meshDirty()) << p.x << "," << p.z;
 }
 
+// A placeholder that an edit made ahead of the generator has default light and
+// no terrain: stitching ignores it, and relights leave it to the generator.
+TEST_F(LightingTest, PlaceholdersGiveNoLightAndStayUngenerated)
+{
+    World w;
+    auto rock = addChunk(w, {1, 0});
+    fillBox(*rock, 0, 0, 0, 15, 100, 15, BlockId::Stone);
+    rock->setBlock(0, 50, 8, BlockId::Air); // a cave cell on its west border
+    Lighting::computeChunk(*rock);
+    rock->setState(Chunk::State::Generated);
+    w.setBlock(8, 200, 8, BlockId::Glass);
+    const std::shared_ptr<Chunk> placeholder = w.getChunk({0, 0});
+    ASSERT_EQ(placeholder->state(), Chunk::State::Empty);
+
+    Lighting::stitchBorders(w, {1, 0}, 1);
+    EXPECT_EQ(w.getSky(16, 50, 8), 0);
+    Lighting::stitchBorders(w, {0, 0}, 1);
+    EXPECT_EQ(w.getSky(16, 50, 8), 0);
+
+    // Relit, the placeholder keeps its state; a generated chunk becomes Stitched.
+    w.setBlock(8, 100, 8, BlockId::TorchLit);
+    Lighting::computeRegion(w, {0, 0}, 2);
+    EXPECT_EQ(w.getBlockLight(8, 100, 8), 14);
+    EXPECT_EQ(placeholder->state(), Chunk::State::Empty);
+    EXPECT_EQ(rock->state(), Chunk::State::Stitched);
+    w.queueRelight({0, 0});
+    EXPECT_EQ(w.processRelights(1), 1);
+    EXPECT_EQ(placeholder->state(), Chunk::State::Empty);
+}
+
 TEST_F(LightingTest, EditLightWorldForm)
 {
     World w;

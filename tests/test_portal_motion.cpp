@@ -268,6 +268,30 @@ TEST_F(PortalWalk, CrossingIntoAnotherDimensionEndsTheMove)
     EXPECT_LT(feet.z, 0.1f);
 }
 
+// Openings tagged with another instance are not there for this body; an exit
+// in another instance of the same dimension ends the move like another dimension.
+TEST_F(PortalWalk, InstanceTagsChooseOpeningsAndEndTheMove)
+{
+    motion.instance = 3;
+    pairs[0].p[0].address = 5;
+    glm::vec3 feet(0.5f, 64.1f, 1.0f);
+    glm::vec3 vel(0.0f, 0.0f, -5.0f);
+    walk(feet, vel, {0.0f, 0.0f, -2.0f});
+    EXPECT_EQ(motion.exit, -1);
+    EXPECT_TRUE(motion.crossings.empty());
+
+    pairs[0].p[0].address = 3;
+    pairs[0].p[1].address = 4;
+    feet = {0.5f, 64.1f, 1.0f};
+    const MoveResult r = walk(feet, vel, {0.0f, -0.2f, -2.0f});
+    EXPECT_FALSE(r.onGround || r.hitX || r.hitY || r.hitZ);
+    EXPECT_EQ(motion.exit, 1);
+    EXPECT_EQ(motion.destinationDimension, 0);
+    EXPECT_EQ(motion.destinationInstance, 4);
+    EXPECT_GT(motion.destinationPosition.x, 20.0f);
+    EXPECT_GT(feet.z, -0.01f);
+}
+
 TEST_F(PortalWalk, FacingOpeningsCrossAtMostFourTimes)
 {
     // Blue faces +z at z 0, orange faces -z at z 1: whatever enters blue

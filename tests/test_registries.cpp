@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -473,6 +474,22 @@ TEST_F(Registries, AirItemIsNamedButPlacesNothing)
     EXPECT_FALSE(air.isBlock);
     EXPECT_EQ(blockOfItem(items::Stick), BlockId::Air);
     EXPECT_EQ(blockOfItem(itemOfBlock(BlockId::RoofTilesStairs)), BlockId::RoofTilesStairs);
+}
+
+// A caller that fills only the item table still gets block items copied from a
+// filled block table. Checked in a fresh process, where neither table is filled yet.
+TEST(RegistryOrder, ItemTableFillsTheBlockTableFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ItemRegistry::init();
+            const ItemDef& stone = ItemRegistry::get(itemOfBlock(BlockId::Stone));
+            const bool ok = std::strcmp(stone.name, "stone") == 0 && stone.icon != 240 &&
+                            BlockRegistry::get(BlockId::Stone).solid;
+            std::_Exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ItemStack, EmptyAndCopies)

@@ -201,7 +201,9 @@ TEST(ChunkUniforms, NamesInOrderAndTheirRules)
     in.submerged = true;
     in.fullbright = true;
     in.fogEnd = 1.0f;
+    in.lights = nullptr; // no light set: the shader still learns that there are none
     setChunkUniforms(enc, in, 0.0f);
+    EXPECT_EQ(enc.ints.at("uDynLightCount"), 0);
     EXPECT_EQ(enc.ints.at("uFogMode"), 0);
     EXPECT_EQ(enc.floats.at("uAmbient"), 1.0f);
     EXPECT_EQ(enc.floats.at("uFogDensity"), 4.2f);
@@ -350,6 +352,7 @@ TEST_F(ParticleTest, InitMakesThePipelinesAndBuffersInOrder)
     broken.failing.insert("particle");
     ParticleSystem failed;
     EXPECT_FALSE(failed.init(broken));
+    EXPECT_EQ(broken.pipelines.size(), 1u); // the failed point pipeline stops it at once
     EXPECT_TRUE(broken.bufferSizes.empty());
 }
 
@@ -415,6 +418,28 @@ TEST_F(ParticleTest, OrbitingParticlesAreSwallowedAtTheCentre)
     ps.update(world, 0.1f);
     EXPECT_LE(ps.particles[0].life, 0.15f);
     EXPECT_NEAR(std::hypot(ps.particles[0].pos.x - 10.0f, ps.particles[0].pos.z), 0.2f * 0.95f, 1e-5f);
+}
+
+TEST_F(ParticleTest, ParticlesWithoutAValidCellDie)
+{
+    // A non-finite or absurd step has no block to test against; such a particle
+    // dies instead of reaching the world with a meaningless position.
+    World world;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const glm::vec3 starts[] = {{nan, 80, 0}, {0, 80, 0}, {3.0e9f, 80, 0}};
+    const glm::vec3 velocities[] = {{0, 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0}, {0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        ParticleSystem::P p = particle(5.0f);
+        p.pos = starts[i];
+        p.vel = velocities[i];
+        ps.push(p);
+    }
+    ParticleSystem::P fine = particle(5.0f);
+    fine.pos = glm::vec3(0.5f, 80.0f, 0.5f);
+    ps.push(fine);
+    ps.update(world, 0.05f);
+    ASSERT_EQ(ps.particles.size(), 1u);
+    EXPECT_EQ(ps.particles[0].pos, fine.pos);
 }
 
 TEST_F(ParticleTest, ZeroStepMovesNothingButDropsTheDead)

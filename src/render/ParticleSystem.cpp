@@ -51,8 +51,10 @@ bool ParticleSystem::init(rhi::Device& dev)
 {
     device = &dev;
     pointPipeline = dev.createPipeline(pointDesc(rhi::Primitive::Points, rhi::CullMode::Back));
+    if (pointPipeline.id == 0)
+        return false;
     funnelPipeline = dev.createPipeline(pointDesc(rhi::Primitive::Triangles, rhi::CullMode::None));
-    if (pointPipeline.id == 0 || funnelPipeline.id == 0)
+    if (funnelPipeline.id == 0)
         return false;
     pointBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, kPointBytes, nullptr);
     funnelBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, kFunnelBytes, nullptr);

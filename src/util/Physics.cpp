@@ -16,6 +16,7 @@ namespace tevak2 {
 namespace {
 
 constexpr float kSubStep = 0.4f;
+constexpr float kMaxSubSteps = 1.0e6f;
 // Keeps a resolved box just clear of the face it was pushed against.
 constexpr float kSkin = 0.001f;
 // A box whose maximum lies on a cell boundary does not reach the next cell.
@@ -341,7 +342,8 @@ MoveResult moveEntity(const World& world, glm::vec3& pos, const glm::vec3& size,
     World::ReadScope scope(world);
 
     const float longest = std::max({std::abs(delta.x), std::abs(delta.y), std::abs(delta.z)});
-    const int steps = std::max(1, static_cast<int>(std::ceil(longest / kSubStep)));
+    // Bounded so that an absurd delta cannot overflow the count.
+    const int steps = static_cast<int>(std::clamp(std::ceil(longest / kSubStep), 1.0f, kMaxSubSteps));
     glm::vec3 step = delta / static_cast<float>(steps);
     int crossings = 0;
     for (int i = 0; i < steps; ++i) {

@@ -191,8 +191,9 @@ bool plantJitters(BlockId id)
 // Depends only on the world cell, so a plant never moves when its chunk is remeshed.
 void plantJitter(ChunkPos cp, int x, int y, int z, float& jx, float& jz)
 {
-    const uint32_t wx = static_cast<uint32_t>(16 * cp.x + x);
-    const uint32_t wz = static_cast<uint32_t>(16 * cp.z + z);
+    // Unsigned, so far chunks wrap instead of overflowing.
+    const uint32_t wx = static_cast<uint32_t>(cp.x) * 16u + static_cast<uint32_t>(x);
+    const uint32_t wz = static_cast<uint32_t>(cp.z) * 16u + static_cast<uint32_t>(z);
     uint32_t h = (wx * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^ (wz * 83492791u);
     h ^= h >> 15;
     h *= 0x2c1b3c6du;

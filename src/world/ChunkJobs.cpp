@@ -168,6 +168,7 @@ void ChunkManager::suspend()
             saveForUnload(*chunk);
         world.removeChunk(pos);
     }
+    readyChunks.clear();
     {
         std::lock_guard<std::mutex> lock(removalMutex);
         removals.insert(removals.end(), loaded.begin(), loaded.end());

@@ -168,14 +168,21 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
     size_t done = 0;
     while (done < taken.size()) {
         const ChunkPos p = taken[done];
-        Lighting::stitchBorders(world, p, 1);
-        if (std::shared_ptr<Chunk> chunk = world.getChunk(p)) {
+        // A stale entry (its chunk unloaded before it was stitched) may meet a
+        // placeholder that an edit made since: stitching would spread its
+        // default light and mark it Stitched, so it would never be generated.
+        std::shared_ptr<Chunk> chunk = world.getChunk(p);
+        if (chunk && chunk->state() >= Chunk::State::Generated) {
+            Lighting::stitchBorders(world, p, 1);
+            chunk->setState(Chunk::State::Stitched);
             // A position can be queued twice (a stale entry of an unloaded
             // chunk); the hook hears of each chunk once.
-            const bool fresh = chunk->state() < Chunk::State::Stitched;
-            chunk->setState(Chunk::State::Stitched);
-            if (fresh && onChunkReady)
-                onChunkReady(*chunk);
+            std::weak_ptr<Chunk>& told = readyChunks[p];
+            if (told.lock() != chunk) {
+                told = chunk;
+                if (onChunkReady)
+                    onChunkReady(*chunk);
+            }
         }
         ++done;
         if (static_cast<int>(done) >= budget &&
@@ -299,6 +306,7 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
         if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos))
             saveForUnload(*chunk);
         world.removeChunk(pos);
+        readyChunks.erase(pos);
         {
             std::lock_guard<std::mutex> lock(removalMutex);
             removals.push_back(pos);

@@ -135,6 +135,10 @@ private:
     int32_t meshCap = 4; // max(2 x workers, 4)
 
     // Main thread only.
+    // The chunk object each position last reported through onChunkReady: a
+    // chunk stitched twice (a stale queue entry) is reported once, and one
+    // already Stitched by a region relight before its turn still is.
+    std::unordered_map<ChunkPos, std::weak_ptr<Chunk>, ChunkPosHash> readyChunks;
     std::vector<ChunkPos> lastAnchorChunks;
     std::vector<int32_t> lastAnchorRadii; // per merged anchor: radius, then mesh radius
     bool anchorsChanged = true;

@@ -252,11 +252,13 @@ void buildCellFlags(const ChunkSnapshot& snap, Scratch& scratch)
     uint8_t byId[kBlockCount];
     buildIdFlags(byId);
     uint8_t* flags = scratch.flags;
+    bool airLayer[ChunkSnapshot::kHeight];
     int i = 0;
     for (int py = 0; py < ChunkSnapshot::kHeight; ++py) {
         // Open sky is most of a column: an all-air layer needs no lookups.
         const BlockId* layer = snap.blocks + py * ChunkSnapshot::kLayer;
-        if (std::all_of(layer, layer + ChunkSnapshot::kLayer, [](BlockId b) { return b == BlockId::Air; })) {
+        airLayer[py] = std::all_of(layer, layer + ChunkSnapshot::kLayer, [](BlockId b) { return b == BlockId::Air; });
+        if (airLayer[py]) {
             std::memset(flags + i, byId[0], ChunkSnapshot::kLayer);
             std::memset(scratch.greedyRows[py], 0, sizeof scratch.greedyRows[py]);
             std::memset(scratch.opaqueRows[py], 0, sizeof scratch.opaqueRows[py]);
@@ -279,6 +281,11 @@ void buildCellFlags(const ChunkSnapshot& snap, Scratch& scratch)
     for (int y = 0; y < 256; ++y) {
         uint8_t any = 0;
         uint16_t opaque = 0;
+        if (airLayer[y + 1]) {
+            scratch.layerFlags[y] = byId[0];
+            scratch.layerOpaque[y] = 0;
+            continue;
+        }
         for (int z = 0; z < 16; ++z) {
             const uint8_t* row = flags + ChunkSnapshot::paddedIndex(0, y, z);
             for (int x = 0; x < 16; ++x)
@@ -364,6 +371,19 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
     const uint8_t* flags = in.flags;
     const int base = ChunkSnapshot::paddedIndex(0, 0, 0);
 
+    // Only layers yLo..yHi hold cubes; the sky above them and any empty
+    // layers below are never walked.
+    int yLo = 256;
+    int yHi = -1;
+    for (int y = 0; y < 256; ++y) {
+        if (in.layerFlags[y] & kCellGreedy) {
+            yLo = std::min(yLo, y);
+            yHi = y;
+        }
+    }
+    if (yHi < 0)
+        return;
+
     for (const FaceDir& fd : FD) {
         const int a = fd.axis;
         const int depth = kDims[a];
@@ -373,11 +393,16 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
         const int su = kStride[fd.uAxis];
         const int sv = kStride[fd.vAxis];
         const int frontStep = fd.dir * sa;
+        // Slices along y and rows along y (x and z faces) stay within the cube layers.
+        const int sBegin = a == 1 ? yLo : 0;
+        const int sEnd = a == 1 ? yHi + 1 : depth;
+        const int vBegin = a == 1 ? 0 : yLo;
+        const int vEnd = a == 1 ? H : yHi + 1;
         buildFaceBits(scratch, fd.face, faceBits);
         if (a == 0) {
             // x faces run rows of z: transpose to bits over z by x and y.
             std::memset(faceBitsX, 0, sizeof faceBitsX);
-            for (int y = 0; y < 256; ++y) {
+            for (int y = yLo; y <= yHi; ++y) {
                 for (int z = 0; z < 16; ++z) {
                     for (uint32_t bits = faceBits[y][z]; bits != 0; bits &= bits - 1)
                         faceBitsX[std::countr_zero(bits)][y] |= static_cast<uint16_t>(1u << z);
@@ -431,11 +456,11 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
             return true;
         };
 
-        for (int s = 0; s < depth; ++s) {
+        for (int s = sBegin; s < sEnd; ++s) {
             if (a == 1 && !(in.layerFlags[s] & kCellGreedy))
                 continue;
             uint32_t any = 0;
-            for (int v = 0; v < H; ++v) {
+            for (int v = vBegin; v < vEnd; ++v) {
                 // y faces: rows z of layer s; z faces: rows y of z = s; x faces: rows y of x = s.
                 uint32_t bits = a == 1 ? faceBits[s][v] : (a == 2 ? faceBits[v][s] : faceBitsX[s][v]);
                 uint32_t kept = 0;
@@ -450,7 +475,7 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
             if (any == 0)
                 continue;
 
-            for (int v = 0; v < H; ++v) {
+            for (int v = vBegin; v < vEnd; ++v) {
                 while (rowBits[v] != 0) {
                     const int u = std::countr_zero(static_cast<uint32_t>(rowBits[v]));
                     const MaskCell& c = mask[v * W + u];
@@ -459,7 +484,7 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
                         ++w;
                     const uint32_t run = ((1u << w) - 1) << u;
                     int h = 1;
-                    for (; v + h < H; ++h) {
+                    for (; v + h < vEnd; ++h) {
                         if ((rowBits[v + h] & run) != run)
                             break;
                         bool rowMatches = true;

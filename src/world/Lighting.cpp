@@ -598,6 +598,55 @@ void releaseWindow(RegionScratch& s)
     std::fill(s.chunks.begin(), s.chunks.end(), nullptr);
 }
 
+// Both channels of a chunk from its blocks alone; the state is the caller's.
+void lightChunk(Chunk& chunk)
+{
+    ChunkScratch& s = chunkScratch();
+    SectionFlags flags[Chunk::NUM_SECTIONS];
+    for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec)
+        flags[sec] = readSection(chunk.section(sec), s.opaque + sec * kVol, s.emit + sec * kVol);
+
+    s.q.clear();
+    seedSky(s, flags);
+    fillChunk<true>(s.sky, s.opaque, s.q);
+
+    std::memset(s.blk, 0, sizeof s.blk);
+    s.q.clear();
+    for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
+        if (!flags[sec].anyEmit)
+            continue;
+        // Emitters are sparse: skip eight dark cells at a time.
+        for (int w = sec * kVol; w < (sec + 1) * kVol; w += 8) {
+            uint64_t word;
+            std::memcpy(&word, s.emit + w, sizeof word);
+            if (word == 0)
+                continue;
+            for (int i = w; i < w + 8; ++i) {
+                if (s.emit[i]) {
+                    s.blk[i] = s.emit[i];
+                    s.q.push_back(static_cast<uint16_t>(i));
+                }
+            }
+        }
+    }
+    fillChunk<false>(s.blk, s.opaque, s.q);
+
+    for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
+        storeSection<true>(chunk.section(sec), s.sky + sec * kVol);
+        storeSection<false>(chunk.section(sec), s.blk + sec * kVol);
+    }
+}
+
+// A chunk of the world relit from its blocks becomes Stitched, except a
+// placeholder that an edit made ahead of the generator: marked Stitched,
+// streaming would take it for terrain and never generate it.
+void relightChunk(Chunk& c)
+{
+    lightChunk(c);
+    if (c.state() >= Chunk::State::Generated)
+        c.setState(Chunk::State::Stitched);
+}
+
 // Recomputes all inner chunks, or the centre alone, or nothing; then carries
 // light across the borders and marks what changed for remeshing. The caller
 // holds the writable chunks' locks.
@@ -608,10 +657,10 @@ void relightWindow(RegionScratch& s, bool recomputeAll, bool recomputeCentre)
     if (recomputeAll) {
         for (size_t ci = 0; ci < cells; ++ci) {
             if (s.writable[ci])
-                Lighting::computeChunk(*s.chunks[ci]);
+                relightChunk(*s.chunks[ci]);
         }
     } else if (recomputeCentre && s.chunks[s.centreIndex]) {
-        Lighting::computeChunk(*s.chunks[s.centreIndex]);
+        relightChunk(*s.chunks[s.centreIndex]);
     }
 
     Area a;
@@ -717,12 +766,17 @@ struct Neighbourhood {
     uint8_t writable[9] = {};
     uint8_t changed[9] = {};
 
-    Neighbourhood(World& world, ChunkPos pos)
+    // generatedOnly: a chunk that holds no generated blocks yet (a placeholder
+    // that an edit made ahead of the generator) counts as not loaded; its
+    // default light says nothing about the terrain that will replace it.
+    Neighbourhood(World& world, ChunkPos pos, bool generatedOnly = false)
     {
         for (int dz = -1; dz <= 1; ++dz) {
             for (int dx = -1; dx <= 1; ++dx) {
                 const int ci = (dz + 1) * 3 + (dx + 1);
                 held[ci] = world.getChunk({pos.x + dx, pos.z + dz});
+                if (generatedOnly && held[ci] && held[ci]->state() < Chunk::State::Generated)
+                    held[ci].reset();
                 chunks[ci] = held[ci].get();
                 writable[ci] = chunks[ci] ? 1 : 0;
             }
@@ -759,7 +813,7 @@ struct Neighbourhood {
 
 void stitchStreamedChunk(World& world, ChunkPos pos)
 {
-    Neighbourhood n(world, pos);
+    Neighbourhood n(world, pos, true);
     if (!n.centreLoaded())
         return;
     LightWriteScope scope;
@@ -876,40 +930,7 @@ void relightPass(Area& a, EditScratch& s, int ex, int ey, int ez, const BlockDef
 
 void Lighting::computeChunk(Chunk& chunk)
 {
-    ChunkScratch& s = chunkScratch();
-    SectionFlags flags[Chunk::NUM_SECTIONS];
-    for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec)
-        flags[sec] = readSection(chunk.section(sec), s.opaque + sec * kVol, s.emit + sec * kVol);
-
-    s.q.clear();
-    seedSky(s, flags);
-    fillChunk<true>(s.sky, s.opaque, s.q);
-
-    std::memset(s.blk, 0, sizeof s.blk);
-    s.q.clear();
-    for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
-        if (!flags[sec].anyEmit)
-            continue;
-        // Emitters are sparse: skip eight dark cells at a time.
-        for (int w = sec * kVol; w < (sec + 1) * kVol; w += 8) {
-            uint64_t word;
-            std::memcpy(&word, s.emit + w, sizeof word);
-            if (word == 0)
-                continue;
-            for (int i = w; i < w + 8; ++i) {
-                if (s.emit[i]) {
-                    s.blk[i] = s.emit[i];
-                    s.q.push_back(static_cast<uint16_t>(i));
-                }
-            }
-        }
-    }
-    fillChunk<false>(s.blk, s.opaque, s.q);
-
-    for (int sec = 0; sec < Chunk::NUM_SECTIONS; ++sec) {
-        storeSection<true>(chunk.section(sec), s.sky + sec * kVol);
-        storeSection<false>(chunk.section(sec), s.blk + sec * kVol);
-    }
+    lightChunk(chunk);
     chunk.setState(Chunk::State::Stitched);
 }
 

@@ -24,9 +24,11 @@ public:
     static void computeChunk(Chunk& chunk);
     // Relights the loaded centre chunk from its blocks and exchanges light with
     // its neighbours; nothing when the centre is not loaded. The game passes 1.
+    // Relit chunks become Stitched, except placeholders below Generated.
     static void computeRegion(World& world, ChunkPos centre, int radius);
     // Merges a newly added chunk's light with its loaded neighbours, both ways;
-    // light only rises. Streaming passes radius 1.
+    // light only rises. Streaming passes radius 1, where chunks below Generated
+    // count as not loaded.
     static void stitchBorders(World& world, ChunkPos pos, int radius);
 
     // Repairs light after one block change (the new block already stored) in the

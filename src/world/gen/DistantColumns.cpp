@@ -137,8 +137,9 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         for (const SuperflatLayer& layer : m_superflat.layers) {
             if (y >= 256)
                 break;
-            // A layer of no cells covers nothing, so it cannot be the top.
-            if (layer.block != BlockId::Air && layer.count > 0) {
+            // A layer of no cells covers nothing, so it cannot be the top; an
+            // id past the block table generates as air.
+            if (layer.block != BlockId::Air && static_cast<int>(layer.block) < kBlockCount && layer.count > 0) {
                 c.surface = blockNumber(layer.block);
                 c.top = std::min(y + layer.count - 1, 255);
             }

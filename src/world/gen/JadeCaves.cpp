@@ -13,6 +13,7 @@
 
 namespace tevak2 {
 
+using gen::floorDiv;
 using gen::roundHalfAway;
 
 namespace {
@@ -41,6 +42,16 @@ public:
         for (int j = 0; j < kSide; ++j)
             for (int i = 0; i < kSide; ++i)
                 m_region[j * kSide + i] = gen.lavenderCliffRegionAt(m_x0 + i, m_z0 + j) ? 1 : 0;
+        // The slabs of every cell next to a column of the square, built once:
+        // the per-thread slab memo would keep evicting some of these cells.
+        m_cellX0 = floorDiv(m_x0, jade::kSlabCell) - 1;
+        m_cellZ0 = floorDiv(m_z0, jade::kSlabCell) - 1;
+        m_cellsX = floorDiv(m_x0 + kSide - 1, jade::kSlabCell) + 1 - m_cellX0 + 1;
+        m_cellsZ = floorDiv(m_z0 + kSide - 1, jade::kSlabCell) + 1 - m_cellZ0 + 1;
+        m_slabs.resize(size_t(m_cellsX) * m_cellsZ * jade::kSlabsPerCell);
+        for (int j = 0; j < m_cellsZ; ++j)
+            for (int i = 0; i < m_cellsX; ++i)
+                jade::buildCellSlabs(gen, m_cellX0 + i, m_cellZ0 + j, cellSlabs(i, j));
     }
 
     bool region(int x, int z) const
@@ -64,12 +75,25 @@ public:
         if (k < 0)
             return m_gen.lavenderCliffHeightAt(x, z);
         if (m_cliff[k] == kUnknown)
-            m_cliff[k] = m_region[k] ? natural(x, z) + jade::cliffRaiseAt(m_gen, x, z) : -1;
+            m_cliff[k] = m_region[k] ? natural(x, z) + raise(x, z) : -1;
         return m_cliff[k];
     }
 
 private:
     static constexpr int kUnknown = INT_MIN;
+
+    jade::CliffSlab* cellSlabs(int i, int j) { return &m_slabs[(size_t(j) * m_cellsX + i) * jade::kSlabsPerCell]; }
+
+    // jade::cliffRaiseAt for a column of the square, from the slabs built above.
+    int raise(int x, int z)
+    {
+        const int ci = floorDiv(x, jade::kSlabCell) - m_cellX0, cj = floorDiv(z, jade::kSlabCell) - m_cellZ0;
+        int r = 0;
+        for (int j = cj - 1; j <= cj + 1; ++j)
+            for (int i = ci - 1; i <= ci + 1; ++i)
+                r = jade::coveringRaise(cellSlabs(i, j), x, z, r);
+        return r;
+    }
 
     int slot(int x, int z) const
     {
@@ -82,6 +106,8 @@ private:
     std::vector<uint8_t> m_region;
     std::vector<int> m_natural;
     std::vector<int> m_cliff;
+    int m_cellX0 = 0, m_cellZ0 = 0, m_cellsX = 0, m_cellsZ = 0;
+    std::vector<jade::CliffSlab> m_slabs;
 };
 
 std::optional<WorldGen::JadeElectricCave> solveElectricCave(const WorldGen& gen, int cellX, int cellZ)

@@ -54,9 +54,29 @@ struct VibraphonePit {
 bool vibraphonePitCandidate(const WorldGen& gen, int cellX, int cellZ, VibraphonePit& out);
 bool vibraphonePitValid(const WorldGen& gen, const VibraphonePit& pit);
 
+// One raised block of a lavender mesa; every 48-block cell holds 24. A slab
+// reaches at most 16 blocks from its centre, so only the slabs of a column's
+// own cell and its eight neighbours can cover it.
+struct CliffSlab {
+    int32_t cx, cz;
+    float cosA, sinA;
+    int32_t halfLength, halfWidth, raise;
+};
+constexpr int kSlabCell = 48;
+constexpr int kSlabsPerCell = 24;
+void buildCellSlabs(const WorldGen& gen, int cellX, int cellZ, CliffSlab* out);
+// The highest raise among the 24 slabs of one cell that cover the column, or
+// `raise` when that is higher.
+int coveringRaise(const CliffSlab* slabs, int x, int z, int raise);
+
 // The highest raise of the cliff slabs covering a column, 0 when none does:
 // a lavender cliff column stands at its natural height plus this.
 int cliffRaiseAt(const WorldGen& gen, int x, int z);
+
+// The hash part of a city cell; the candidate is a city only when cityClear
+// holds at its centre.
+bool cityCandidate(const WorldGen& gen, int cellX, int cellZ, int& x, int& z);
+bool cityClear(const WorldGen& gen, int x, int z);
 
 // The hash test of an oil-field cell; the candidate still needs the clearance
 // test of WorldGen::jadeOilFieldCenter.

@@ -15,9 +15,11 @@ using gen::roundHalfAway;
 
 namespace {
 
+using jade::CliffSlab;
+using jade::kSlabCell;
+using jade::kSlabsPerCell;
+
 constexpr int kBlendCell = 112;
-constexpr int kSlabCell = 48;
-constexpr int kSlabsPerCell = 24;
 constexpr uint32_t kSlabSalt = 0x01A7E4D3u;
 constexpr int kCityCell = 384;
 constexpr uint32_t kCitySalt = 0xC17A4ADEu;
@@ -42,35 +44,6 @@ Biome jadeLowlandLabel(uint32_t h)
 
 constexpr gen::BlendParams kJadeLowlandBlend{0x6A4DEB10u, 18u, 76u, 11u, jadeLowlandLabel};
 
-// One raised block of a lavender mesa.
-struct CliffSlab {
-    int32_t cx, cz;
-    float cosA, sinA;
-    int32_t halfLength, halfWidth, raise;
-};
-
-void buildCellSlabs(const WorldGen& g, int32_t i, int32_t j, CliffSlab* out)
-{
-    const uint32_t d = g.cellHash(i, j, kSlabSalt);
-    const uint32_t iu = static_cast<uint32_t>(i), ju = static_cast<uint32_t>(j);
-    const uint32_t seedPart = (g.seed() ^ 0x00C11FF5u) + 0x9E3779B9u;
-    for (uint32_t k = 0; k < kSlabsPerCell; ++k) {
-        uint32_t p = seedPart ^ (iu * 0x9C5CD5D7u - k * 1267298705u) ^ (ju * 0xB6261B05u + k * 187861891u);
-        p ^= p >> 13;
-        p *= 1274126177u;
-        const uint32_t q = p ^ (p >> 16);
-        CliffSlab& s = out[k];
-        s.cx = static_cast<int32_t>(48u * iu + 8u + ((q ^ d) & 31u));
-        s.cz = static_cast<int32_t>(48u * ju + 8u + (((q >> 8) ^ d) & 31u));
-        const float angle = static_cast<float>((p >> 16) & 15u) * 0.19634955f;
-        s.cosA = std::cos(angle);
-        s.sinA = std::sin(angle);
-        s.halfLength = static_cast<int32_t>((p >> 20) % 7u + 7u);
-        s.halfWidth = static_cast<int32_t>((p >> 25) % 6u + 4u);
-        s.raise = static_cast<int32_t>((q >> 11) % 25u + 8u);
-    }
-}
-
 // The 24 slabs of a 48-block cell, per thread; keyed by seed so that one
 // thread can serve several generators.
 struct SlabMemoEntry {
@@ -87,7 +60,7 @@ const CliffSlab* cellSlabs(const WorldGen& g, int32_t i, int32_t j)
     const uint64_t key = gen::pairKey(i, j);
     SlabMemoEntry& e = gen::threadMemo<SlabMemoEntry, size_t(1) << kSlabMemoBits>()[gen::memoSlot<kSlabMemoBits>(key)];
     if (!(e.valid && e.seed == g.seed() && e.i == i && e.j == j)) {
-        buildCellSlabs(g, i, j, e.slabs);
+        jade::buildCellSlabs(g, i, j, e.slabs);
         e.seed = g.seed();
         e.i = i;
         e.j = j;
@@ -105,27 +78,6 @@ bool slabCovers(const CliffSlab& s, int x, int z)
     const float dx = static_cast<float>(ix), dz = static_cast<float>(iz);
     return std::fabs(dx * s.cosA - dz * s.sinA) <= static_cast<float>(s.halfLength)
         && std::fabs(dx * s.sinA + dz * s.cosA) <= static_cast<float>(s.halfWidth);
-}
-
-// The hash part of a city cell; the candidate still needs cityClear.
-bool cityCandidate(const WorldGen& g, int32_t i, int32_t j, int& x, int& z)
-{
-    const uint32_t h = g.cellHash(i, j, kCitySalt);
-    if (h % 5u != 0u)
-        return false;
-    x = static_cast<int32_t>(384u * static_cast<uint32_t>(i) + 56u + (h >> 4) % 272u);
-    z = static_cast<int32_t>(384u * static_cast<uint32_t>(j) + 56u + (h >> 15) % 272u);
-    return true;
-}
-
-// A city keeps its whole 3 x 3 grid of spacing 44 off the lavender cliffs.
-bool cityClear(const WorldGen& g, int x, int z)
-{
-    for (int b = -1; b <= 1; ++b)
-        for (int a = -1; a <= 1; ++a)
-            if (g.lavenderCliffRegionAt(x + WorldGen::kJadeCityRadius * a, z + WorldGen::kJadeCityRadius * b))
-                return false;
-    return true;
 }
 
 // Visits the cells of square rings 0..maxRing around (ci, cj): dz outer, dx
@@ -225,19 +177,64 @@ bool WorldGen::lavenderCliffRegionAt(int x, int z) const
 
 namespace jade {
 
+void buildCellSlabs(const WorldGen& gen, int cellX, int cellZ, CliffSlab* out)
+{
+    const uint32_t d = gen.cellHash(cellX, cellZ, kSlabSalt);
+    const uint32_t iu = static_cast<uint32_t>(cellX), ju = static_cast<uint32_t>(cellZ);
+    const uint32_t seedPart = (gen.seed() ^ 0x00C11FF5u) + 0x9E3779B9u;
+    for (uint32_t k = 0; k < kSlabsPerCell; ++k) {
+        uint32_t p = seedPart ^ (iu * 0x9C5CD5D7u - k * 1267298705u) ^ (ju * 0xB6261B05u + k * 187861891u);
+        p ^= p >> 13;
+        p *= 1274126177u;
+        const uint32_t q = p ^ (p >> 16);
+        CliffSlab& s = out[k];
+        s.cx = static_cast<int32_t>(48u * iu + 8u + ((q ^ d) & 31u));
+        s.cz = static_cast<int32_t>(48u * ju + 8u + (((q >> 8) ^ d) & 31u));
+        const float angle = static_cast<float>((p >> 16) & 15u) * 0.19634955f;
+        s.cosA = std::cos(angle);
+        s.sinA = std::sin(angle);
+        s.halfLength = static_cast<int32_t>((p >> 20) % 7u + 7u);
+        s.halfWidth = static_cast<int32_t>((p >> 25) % 6u + 4u);
+        s.raise = static_cast<int32_t>((q >> 11) % 25u + 8u);
+    }
+}
+
+int coveringRaise(const CliffSlab* slabs, int x, int z, int raise)
+{
+    for (int k = 0; k < kSlabsPerCell; ++k)
+        if (slabs[k].raise > raise && slabCovers(slabs[k], x, z))
+            raise = slabs[k].raise;
+    return raise;
+}
+
 int cliffRaiseAt(const WorldGen& gen, int x, int z)
 {
     int raise = 0;
     const int ci = floorDiv(x, kSlabCell), cj = floorDiv(z, kSlabCell);
-    for (int j = cj - 1; j <= cj + 1; ++j) {
-        for (int i = ci - 1; i <= ci + 1; ++i) {
-            const CliffSlab* slabs = cellSlabs(gen, i, j);
-            for (int k = 0; k < kSlabsPerCell; ++k)
-                if (slabs[k].raise > raise && slabCovers(slabs[k], x, z))
-                    raise = slabs[k].raise;
-        }
-    }
+    for (int j = cj - 1; j <= cj + 1; ++j)
+        for (int i = ci - 1; i <= ci + 1; ++i)
+            raise = coveringRaise(cellSlabs(gen, i, j), x, z, raise);
     return raise;
+}
+
+bool cityCandidate(const WorldGen& gen, int cellX, int cellZ, int& x, int& z)
+{
+    const uint32_t h = gen.cellHash(cellX, cellZ, kCitySalt);
+    if (h % 5u != 0u)
+        return false;
+    x = static_cast<int32_t>(384u * static_cast<uint32_t>(cellX) + 56u + (h >> 4) % 272u);
+    z = static_cast<int32_t>(384u * static_cast<uint32_t>(cellZ) + 56u + (h >> 15) % 272u);
+    return true;
+}
+
+// A city keeps its whole 3 x 3 grid of spacing 44 off the lavender cliffs.
+bool cityClear(const WorldGen& gen, int x, int z)
+{
+    for (int b = -1; b <= 1; ++b)
+        for (int a = -1; a <= 1; ++a)
+            if (gen.lavenderCliffRegionAt(x + WorldGen::kJadeCityRadius * a, z + WorldGen::kJadeCityRadius * b))
+                return false;
+    return true;
 }
 
 } // namespace jade
@@ -258,7 +255,7 @@ bool WorldGen::jadeCityCenter(int cellX, int cellZ, int& outX, int& outZ) const
 {
     if (m_mode != GenMode::Jade)
         return false;
-    return cityCandidate(*this, cellX, cellZ, outX, outZ) && cityClear(*this, outX, outZ);
+    return jade::cityCandidate(*this, cellX, cellZ, outX, outZ) && jade::cityClear(*this, outX, outZ);
 }
 
 bool WorldGen::jadeCityRegionAt(int x, int z) const
@@ -271,7 +268,7 @@ bool WorldGen::jadeCityRegionAt(int x, int z) const
     for (int j = cj - 1; j <= cj + 1; ++j) {
         for (int i = ci - 1; i <= ci + 1; ++i) {
             int cx = 0, cz = 0;
-            if (!cityCandidate(*this, i, j, cx, cz))
+            if (!jade::cityCandidate(*this, i, j, cx, cz))
                 continue;
             const int32_t ix = wrapDiff(x, cx), iz = wrapDiff(z, cz);
             // The wobbling radius never exceeds 55: skip the noise for far cities.
@@ -279,7 +276,7 @@ bool WorldGen::jadeCityRegionAt(int x, int z) const
                 continue;
             const float dx = static_cast<float>(ix), dz = static_cast<float>(iz);
             const float d = std::sqrt(dx * dx + dz * dz);
-            if (d > 57.0f || !cityClear(*this, cx, cz))
+            if (d > 57.0f || !jade::cityClear(*this, cx, cz))
                 continue;
             if (!haveRadius) {
                 const float fx = static_cast<float>(x), fz = static_cast<float>(z);

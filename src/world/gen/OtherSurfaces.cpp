@@ -4,6 +4,7 @@
 #include "world/ScatlingContent.h"
 #include "world/gen/BiomeBlend.h"
 #include "world/gen/GenMath.h"
+#include "world/gen/JadeFeatures.h"
 #include "world/gen/RickGenome.h"
 
 #include <algorithm>
@@ -77,12 +78,13 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
             for (int i = cx - 1; i <= cx + 1; ++i) {
                 int ax = 0;
                 int az = 0;
-                if (!jadeCityCenter(i, j, ax, az))
+                // The distance first: the cliff test of a city costs eighteen noise samples.
+                if (!jade::cityCandidate(*this, i, j, ax, az))
                     continue;
                 const float dx = fx - static_cast<float>(ax);
                 const float dz = fz - static_cast<float>(az);
                 const float d = std::sqrt(dx * dx + dz * dz);
-                if (d > 62.0f)
+                if (d > 62.0f || !jade::cityClear(*this, ax, az))
                     continue;
                 const float fax = static_cast<float>(ax);
                 const float faz = static_cast<float>(az);

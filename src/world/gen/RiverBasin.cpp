@@ -103,6 +103,28 @@ struct RiverNode {
     bool pit = false;
 };
 
+struct FloodEntry {
+    float level;
+    int32_t x; // absolute node coordinates of the cell
+    int32_t z;
+    int32_t cell;
+};
+
+// Heap order of the pit flood: pops the lowest level first, then the lowest x,
+// then the lowest z.
+struct Greater {
+    bool operator()(const FloodEntry& a, const FloodEntry& b) const
+    {
+        if (a.level != b.level)
+            return a.level > b.level;
+        if (a.x != b.x)
+            return a.x > b.x;
+        if (a.z != b.z)
+            return a.z > b.z;
+        return a.cell > b.cell;
+    }
+};
+
 struct TileEntry {
     int32_t tx;
     int32_t tz;
@@ -280,22 +302,7 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
     std::vector<float> rain(kGridCells, 0.0f);
     std::unordered_map<int32_t, PitInfo> pits;
     {
-        struct FloodEntry {
-            float level;
-            int32_t x;
-            int32_t z;
-            int32_t cell;
-        };
-        // Pops the lowest level first, then the lowest x, then the lowest z.
-        auto greater = [](const FloodEntry& a, const FloodEntry& b) {
-            if (a.level != b.level)
-                return a.level > b.level;
-            if (a.x != b.x)
-                return a.x > b.x;
-            if (a.z != b.z)
-                return a.z > b.z;
-            return a.cell > b.cell;
-        };
+        const Greater greater;
         std::vector<FloodEntry> queue;
         std::vector<float> best(kGridCells, 0.0f);
         std::vector<uint32_t> bestStamp(kGridCells, 0);

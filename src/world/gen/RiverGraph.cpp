@@ -28,7 +28,7 @@ struct SampleSlot {
     RiverSample sample;
 };
 
-struct BasinSlot {
+struct BasinCache {
     uint64_t uid = 0;
     uint32_t seed = 0;
     uint64_t key = 0;
@@ -38,7 +38,7 @@ struct BasinSlot {
 
 struct ThreadCaches {
     SampleSlot cache[kSampleSlots];
-    BasinSlot basinCache[kBasinSlots];
+    BasinCache basinCache[kBasinSlots];
 };
 
 // Owned by its thread; created on the thread's first query, freed at thread exit.
@@ -89,7 +89,7 @@ int roundToInt(float v)
 const Basin* cachedBasin(RiverGraph::Impl& impl, ThreadCaches& tc, int x, int z)
 {
     const uint64_t key = RiverGraph::Impl::cellKeyOf(x, z);
-    BasinSlot& slot = tc.basinCache[mix64(key) >> 59];
+    BasinCache& slot = tc.basinCache[mix64(key) >> 59];
     if (slot.valid && slot.uid == impl.uid && slot.seed == impl.seed && slot.key == key)
         return slot.basin.get();
     std::shared_ptr<const Basin> basin = impl.basinFor(x, z);

@@ -620,6 +620,10 @@ CommandEncoder& GLDevice::beginPass(RenderTargetHandle target, bool clearColor, 
         glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
         glViewport(0, 0, rt.width, rt.height);
         hasDepth = rt.depthWanted;
+        // Not built yet (no valid size so far): framebuffer 0 is bound with an empty
+        // viewport, so draws land nowhere, but a clear would wipe the back buffer.
+        if (rt.framebuffer == 0)
+            return encoder;
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, backbufferWidth, backbufferHeight);
