@@ -100,7 +100,7 @@ void ChunkSection::set(int x, int y, int z, BlockId id)
             if (id != BlockId::Air)
                 palette.push_back(BlockId::Air);
         } else {
-            palette.resize(1);
+            palette.erase(palette.begin() + 1, palette.end());
             old = palette[0];
         }
         if (id != old) {
@@ -236,7 +236,7 @@ void ChunkSection::compact()
         setBlocksFromRaw(raw);
         return;
     }
-    palette.resize(1);
+    palette.erase(palette.begin() + 1, palette.end());
     if (palette[0] == BlockId::Air) {
         palette.clear();
         nonAir = 0;
