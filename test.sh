@@ -21,6 +21,11 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2 -
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_TSAN=ON \
   -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests
 tsan_options="halt_on_error=1 second_deadlock_stack=1"
-TSAN_OPTIONS=$tsan_options build-tsan/tests/tevak2_tests --gtest_filter='*Thread*:*Concurrent*'
-TSAN_OPTIONS=$tsan_options build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration
+# Without address randomisation the thread sanitizer's shadow memory always fits.
+norand=""
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  norand="setarch $(uname -m) -R"
+fi
+TSAN_OPTIONS=$tsan_options $norand build-tsan/tests/tevak2_tests --gtest_filter='*Thread*:*Concurrent*'
+TSAN_OPTIONS=$tsan_options $norand build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration
 echo "test.sh: all tests passed"
