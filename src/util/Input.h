@@ -1,0 +1,144 @@
+#pragma once
+
+// One snapshot per frame of keyboard, mouse, text and gamepad, read by every
+// screen and by the game. A gamepad is mapped onto the same keys and mouse
+// buttons, so most code never asks about it. Main thread only: the GLFW
+// callbacks run inside the window's event poll and write into the attached
+// instance through the on* entry points, which a scripted source may call too.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+struct GLFWwindow;
+
+namespace tevak2 {
+
+struct Input {
+    // Pad style, from the pad's name: which glyphs the prompts show.
+    enum class PS : int32_t { Standard = 0, Symbols = 1, Swapped = 2 };
+
+    static constexpr int kKeyCount = 349; // GLFW key codes 0..348
+    static constexpr int kMouseButtons = 8;
+    static constexpr int kPadButtons = 15; // GLFW gamepad buttons 0..14
+    static constexpr size_t kMaxKeyEdits = 64;
+    static constexpr int kPulseMouseBase = 65536; // pulseKey code of mouse button 0
+
+    // One reading of a pad: GLFW's gamepad buttons and its six axes.
+    struct PadReading {
+        std::array<uint8_t, kPadButtons> buttons{};
+        std::array<float, 6> axes{0.0f, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f};
+        std::string name;
+    };
+
+    // What the window would report, used while no window is attached.
+    struct Scripted {
+        std::array<uint8_t, kKeyCount> keys{};
+        std::array<uint8_t, kMouseButtons> mouse{};
+        glm::dvec2 cursor{0.0};
+        glm::ivec2 windowSize{1, 1};
+        bool captured = false;
+        std::optional<PadReading> pad;
+    };
+
+    Input() = default;
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    void attach(GLFWwindow* w);
+    // Builds this frame's state; once per frame after the window's event poll.
+    void beginFrame();
+    void beginFrame(double now);
+
+    bool keyDown(int k) const;
+    bool keyPressed(int k) const;
+    int firstKeyPressed() const;
+    bool mouseDown(int b) const;
+    bool mousePressed(int b) const;
+    bool mouseReleased(int b) const;
+    bool padDown(int i) const;
+    bool padPressed(int i) const;
+
+    double scrollDelta();
+    int scrollSteps();
+    std::string consumeText();
+    std::vector<uint64_t> consumeKeyEdits();
+    void consumeCurrentPresses();
+    void recoverAfterStall();
+    // 1..348 a key, kPulseMouseBase + b a mouse button: one fresh press next frame.
+    void pulseKey(int code);
+
+    // The callbacks' work; GLFW's actions: 0 release, 1 press, 2 repeat.
+    void onMouseButton(int button, int action, double x, double y);
+    void onScroll(double dy);
+    void onChar(unsigned codepoint);
+    void onKey(int key, int action, int mods);
+
+    static bool appendClipboardText(std::string& text, const char* clip, size_t maxLen);
+    static glm::vec2 filterStick(glm::vec2 v, float deadZone = 0.18f);
+    static glm::ivec2 menuDirection(glm::vec2 v);
+    static PS styleForName(const std::string& name);
+    static const char* extraPadMappings();
+
+    GLFWwindow* window = nullptr;
+    std::array<uint8_t, kKeyCount> keyNow{};
+    std::array<uint8_t, kKeyCount> keyPrev{};
+    std::array<uint8_t, kMouseButtons> mouseNow{};
+    std::array<uint8_t, kMouseButtons> mousePrev{};
+    std::array<uint8_t, kMouseButtons> clickPending{};
+    std::array<glm::dvec2, kMouseButtons> clickPos{};
+    std::array<uint8_t, kPadButtons> padNow{};
+    std::array<uint8_t, kPadButtons> padPrev{};
+    std::array<uint8_t, kKeyCount> keyConsumed{};
+    std::array<uint8_t, kMouseButtons> mouseConsumed{};
+    std::array<uint8_t, kKeyCount> heldKeys{}; // held down by script; never cleared here
+    std::array<uint8_t, kMouseButtons> heldMouse{};
+    std::array<uint8_t, kPadButtons> padConsumed{};
+    int32_t padSlot = -1;
+    std::string padName;
+    PS padStyle = PS::Standard;
+    // Keys the pad gives in play: A, B, left stick, Y, D-pad down, left, up, right.
+    std::array<int32_t, 8> padKeys{32, 340, 341, 69, 81, 70, 294, 84};
+    std::array<int32_t, 22> bindKeys{}; // refreshed by main from the settings
+    bool forcePadStyle = false;
+    PS forcedPadStyle = PS::Standard;
+    bool padYMapped = true;
+    std::vector<int32_t> pulseQueue;
+    std::array<uint8_t, kKeyCount> forcedKeys{};
+    bool usingPad = false;
+    glm::ivec2 repeatDir{0};
+    double repeatTime = 0.0;
+    float leftTrigger = -1.0f; // -1 released .. 1 fully pressed
+    float rightTrigger = -1.0f;
+    glm::vec2 leftStick{0.0f}; // after the dead zone; y positive is up
+    glm::vec2 rightStick{0.0f};
+    bool padMenuFocus = false;
+    bool padMenuClick = false;
+    glm::dvec2 mousePos{0.0}; // window points
+    glm::dvec2 lastMousePos{0.0};
+    double lastTime = 0.0;
+    glm::vec2 mouseDelta{0.0f};
+    bool resetDelta = true;
+    double scrollAcc = 0.0;
+    double scrollFrac = 0.0;
+    std::string text;
+    std::vector<uint64_t> keyEdits; // key in the low 32 bits, modifier bits in the high 32
+    Scripted scripted;
+
+private:
+    bool cursorCaptured() const;
+    void pollDevices();
+    void pollController();
+    void applyPadState(const PadReading& pad);
+    void mapPadInPlay();
+    void mapPadInMenus(double now);
+    void injectPulses();
+    void trackPointer(double now, double frameTime);
+};
+
+} // namespace tevak2

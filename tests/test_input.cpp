@@ -1,0 +1,256 @@
+// The per-frame input snapshot, driven through its windowless entry points.
+
+#include "util/Input.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <sstream>
+#include <string>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr int kPadA = 0;
+constexpr int kPadRight = 12;
+
+Input::PadReading restingPad(const char* name = "Xbox Wireless Controller")
+{
+    Input::PadReading pad;
+    pad.name = name;
+    return pad;
+}
+
+} // namespace
+
+TEST(Input, PressIsAnEdgeAndConsumingLastsUntilRelease)
+{
+    Input in;
+    in.scripted.keys[87] = 1;
+    in.beginFrame(0.0);
+    EXPECT_TRUE(in.keyPressed(87));
+    EXPECT_EQ(in.firstKeyPressed(), 87);
+    in.beginFrame(0.016);
+    EXPECT_TRUE(in.keyDown(87));
+    EXPECT_FALSE(in.keyPressed(87));
+
+    in.consumeCurrentPresses();
+    in.beginFrame(0.032);
+    EXPECT_FALSE(in.keyDown(87));
+    in.scripted.keys[87] = 0;
+    in.beginFrame(0.048);
+    in.scripted.keys[87] = 1;
+    in.beginFrame(0.064);
+    EXPECT_TRUE(in.keyPressed(87));
+
+    for (int bad : {-1, 349, 100000})
+        EXPECT_FALSE(in.keyDown(bad) || in.keyPressed(bad));
+    EXPECT_FALSE(in.mouseDown(8) || in.padDown(15) || in.mouseReleased(-1));
+}
+
+TEST(Input, PulsesPressEvenWhileHeld)
+{
+    Input in;
+    in.scripted.keys[74] = 1;
+    in.beginFrame(0.0);
+    in.beginFrame(0.1);
+    ASSERT_FALSE(in.keyPressed(74));
+    in.pulseKey(74);
+    in.pulseKey(Input::kPulseMouseBase);
+    in.pulseKey(Input::kPulseMouseBase + 8); // no such button: ignored
+    in.beginFrame(0.2);
+    EXPECT_TRUE(in.keyPressed(74));
+    EXPECT_TRUE(in.mousePressed(0));
+    in.beginFrame(0.3);
+    EXPECT_FALSE(in.mouseDown(0));
+    EXPECT_TRUE(in.mouseReleased(0));
+}
+
+TEST(Input, ScrollStepsKeepTheFraction)
+{
+    Input in;
+    in.onScroll(0.4);
+    in.onScroll(0.4);
+    EXPECT_EQ(in.scrollSteps(), 0);
+    in.onScroll(0.4);
+    EXPECT_EQ(in.scrollSteps(), 1);
+    EXPECT_NEAR(in.scrollFrac, 0.2, 1e-9);
+    in.onScroll(-1.5);
+    EXPECT_EQ(in.scrollSteps(), -1);
+    EXPECT_NEAR(in.scrollFrac, -0.3, 1e-9);
+}
+
+TEST(Input, TextAndKeyEditsAreFilteredAndCapped)
+{
+    Input in;
+    for (unsigned c : {65u, 31u, 126u, 127u, 233u, 0x1F600u})
+        in.onChar(c);
+    EXPECT_EQ(in.consumeText(), "A~");
+    EXPECT_EQ(in.consumeText(), "");
+
+    for (int i = 0; i < 70; ++i)
+        in.onKey(259, i % 2 == 0 ? 1 : 2, 2);
+    in.onKey(259, 0, 0); // releases are not edits
+    std::vector<uint64_t> edits = in.consumeKeyEdits();
+    ASSERT_EQ(edits.size(), Input::kMaxKeyEdits);
+    EXPECT_EQ(edits[0] & 0xFFFFFFFFu, 259u);
+    EXPECT_EQ(edits[0] >> 32, 2u);
+    in.onKey(257, 1, 0);
+    EXPECT_EQ(in.consumeKeyEdits().size(), 1u);
+
+    in.onChar('x');
+    in.onKey(65, 1, 0);
+    in.onScroll(2.0);
+    in.consumeCurrentPresses();
+    EXPECT_EQ(in.consumeText(), "");
+    EXPECT_TRUE(in.consumeKeyEdits().empty());
+    EXPECT_EQ(in.scrollSteps(), 0);
+}
+
+TEST(Input, ShortClickIsReportedWhereItHappened)
+{
+    Input in;
+    in.scripted.cursor = {100.0, 100.0};
+    in.beginFrame(0.0);
+    in.onMouseButton(0, 1, 40.0, 50.0);
+    in.scripted.mouse[0] = 1;
+    in.scripted.cursor = {300.0, 200.0};
+    in.beginFrame(0.016);
+    EXPECT_EQ(in.mousePos, glm::dvec2(40.0, 50.0));
+    EXPECT_TRUE(in.mousePressed(0));
+    in.beginFrame(0.032);
+    EXPECT_EQ(in.mousePos, glm::dvec2(300.0, 200.0));
+}
+
+TEST(Input, DpadRepeatsInMenus)
+{
+    Input in;
+    Input::PadReading pad = restingPad();
+    pad.buttons[kPadRight] = 1;
+    in.scripted.pad = pad;
+    std::ostringstream presses;
+    // 60 frames a second for one second.
+    for (int f = 0; f <= 60; ++f) {
+        const double now = f / 60.0;
+        in.beginFrame(now);
+        if (in.keyPressed(262))
+            presses << f << ' ';
+    }
+    // At once, after 0.38 s (a released frame, then a press), then every 0.09 s plus a frame.
+    EXPECT_EQ(presses.str(), "0 24 30 36 42 48 54 60 ");
+}
+
+TEST(Input, PadInPlayAndUsingPad)
+{
+    Input in;
+    in.scripted.windowSize = {1280, 720};
+    in.scripted.captured = true;
+    Input::PadReading pad = restingPad("DualSense Wireless Controller");
+    pad.buttons[kPadA] = 1;
+    pad.axes[5] = 1.0f; // right trigger
+    in.scripted.pad = pad;
+    in.beginFrame(0.0);
+    EXPECT_TRUE(in.keyPressed(32));
+    EXPECT_TRUE(in.mouseDown(0));
+    EXPECT_TRUE(in.usingPad);
+    EXPECT_EQ(in.padStyle, Input::PS::Symbols);
+
+    // The mouse moving more than three points in a menu hands control back.
+    in.scripted.captured = false;
+    in.scripted.pad = restingPad();
+    in.beginFrame(0.016);
+    in.scripted.cursor = {10.0, 0.0};
+    in.beginFrame(0.032);
+    EXPECT_FALSE(in.usingPad);
+
+    Input::PadReading tilted = restingPad();
+    tilted.axes[0] = 0.6f;
+    in.scripted.pad = tilted;
+    in.beginFrame(0.048);
+    EXPECT_TRUE(in.usingPad);
+    // The stick moves a virtual pointer to the right.
+    EXPECT_GT(in.mousePos.x, 10.0);
+
+    in.scripted.pad.reset();
+    in.beginFrame(0.064);
+    EXPECT_FALSE(in.usingPad);
+    EXPECT_EQ(in.padSlot, -1);
+    EXPECT_TRUE(in.padName.empty());
+}
+
+TEST(Input, StickAndNameRules)
+{
+    struct StickCase {
+        glm::vec2 in;
+        glm::vec2 out;
+    };
+    for (const StickCase& c : {StickCase{{0.08f, -0.06f}, {0.0f, 0.0f}}, StickCase{{1.0f, 0.0f}, {1.0f, 0.0f}},
+                               StickCase{{0.59f, 0.0f}, {0.5f, 0.0f}}}) {
+        const glm::vec2 r = Input::filterStick(c.in);
+        EXPECT_NEAR(r.x, c.out.x, 1e-5f);
+        EXPECT_NEAR(r.y, c.out.y, 1e-5f);
+    }
+    const glm::vec2 diag = Input::filterStick({0.8f, 0.8f});
+    EXPECT_LE(glm::length(diag), 1.0f + 1e-6f);
+    EXPECT_GT(diag.x, 0.0f);
+    EXPECT_GT(diag.y, 0.0f);
+
+    struct DirCase {
+        glm::vec2 in;
+        glm::ivec2 out;
+    };
+    for (const DirCase& c : {DirCase{{0.3f, -0.2f}, {0, 0}}, DirCase{{0.8f, 0.2f}, {1, 0}},
+                             DirCase{{-0.8f, 0.2f}, {-1, 0}}, DirCase{{0.2f, 0.8f}, {0, -1}},
+                             DirCase{{0.2f, -0.8f}, {0, 1}}, DirCase{{0.7f, 0.7f}, {0, -1}}}) {
+        EXPECT_EQ(Input::menuDirection(c.in), c.out);
+    }
+
+    struct NameCase {
+        const char* name;
+        Input::PS style;
+    };
+    for (const NameCase& c : {NameCase{"DualSense Wireless Controller", Input::PS::Symbols},
+                              NameCase{"PS4 Controller", Input::PS::Symbols},
+                              NameCase{"Nintendo Switch Pro Controller", Input::PS::Swapped},
+                              NameCase{"Xbox Wireless Controller", Input::PS::Standard},
+                              NameCase{"Logitech Gamepad F310", Input::PS::Standard}}) {
+        EXPECT_EQ(Input::styleForName(c.name), c.style) << c.name;
+    }
+}
+
+TEST(Input, ClipboardPasteRules)
+{
+    std::string field;
+    EXPECT_TRUE(Input::appendClipboardText(field, "a\tb\xC3\xA9", 10));
+    EXPECT_EQ(field, "a b");
+    std::string crlf;
+    EXPECT_TRUE(Input::appendClipboardText(crlf, "x\r\ny", 10));
+    EXPECT_EQ(crlf, "x  y");
+    std::string full = "12345";
+    EXPECT_FALSE(Input::appendClipboardText(full, "6", 5));
+    std::string filtered;
+    EXPECT_FALSE(Input::appendClipboardText(filtered, "\x01\x02\xFF", 10));
+}
+
+TEST(Input, PadMappingsAreAcceptedByGlfw)
+{
+    const std::string text = Input::extraPadMappings();
+    std::istringstream lines(text);
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        ++count;
+        EXPECT_EQ(line.back(), ',');
+        EXPECT_NE(line.find(",platform:"), std::string::npos);
+    }
+    EXPECT_EQ(count, 14);
+    if (!glfwInit())
+        GTEST_SKIP() << "no display to bring GLFW up";
+    EXPECT_EQ(glfwUpdateGamepadMappings(text.c_str()), GLFW_TRUE);
+    glfwTerminate();
+}
