@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,4 +50,39 @@ TEST(RunModes, NoModeOptionStartsTheGame)
 {
     Args a({"tevak2", "--render-distance", "12"});
     EXPECT_FALSE(runModeOption(3, a.ptrs.data()).has_value());
+}
+
+TEST(RunModes, TheFirstModeInTableOrderDecides)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* decides; // nullptr: no mode, the game starts
+    };
+    const Case cases[] = {
+        {{"tevak2", "--selftest-net", "--selftest"}, "--selftest-net"},
+        {{"tevak2", "--soak", "--selftest-net"}, "--soak"},
+        {{"tevak2", "--sfxexport", "out", "--selftest-dodivuv"}, "--selftest-dodivuv"},
+        {{"tevak2", "--watertest", "--selftest-tnt"}, "--selftest-tnt"},
+        {{"tevak2", "--selftest-tnt", "--export-item-textures"}, "--export-item-textures"},
+        {{"tevak2", "--net-interop-host", "4000"}, "--net-interop-host"},
+        {{"tevak2", "--sfxexport"}, nullptr},
+        {{"tevak2", "--render-score"}, nullptr},
+        {{"tevak2", "--export-realistic-textures"}, nullptr},
+        {{"tevak2", "--net-interop-client", "host"}, nullptr},
+        {{"tevak2", "--relay-health"}, nullptr},
+        {{"tevak2", "tevak2://join/X"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        Args a(c.args);
+        testing::internal::CaptureStderr();
+        std::optional<int> status = runModeOption(static_cast<int>(c.args.size()), a.ptrs.data());
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.decides == nullptr) {
+            EXPECT_FALSE(status.has_value()) << c.args[1];
+            continue;
+        }
+        ASSERT_TRUE(status.has_value()) << c.decides;
+        EXPECT_EQ(*status, 1);
+        EXPECT_NE(err.find(std::string(c.decides) + " is not available"), std::string::npos) << err;
+    }
 }

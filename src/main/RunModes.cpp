@@ -1,6 +1,7 @@
 #include "main/RunModes.h"
 
 #include "main/ToolModes.h"
+#include "util/Log.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/TopicRunners.h"
 
@@ -22,25 +23,85 @@ bool startsWithSchemeNoCase(const char* arg)
     return true;
 }
 
+// The self-check group, in the order each argument is compared with it. A row
+// without a runner names a mode whose runner this build does not have yet: it
+// still wins the scan, so that its suites are never mistaken for the game.
 struct SelfCheckOption {
     const char* option;
+    int requiredArgs;
     int (*runner)();
 };
 
 int runAllSelfTests() { return runSelfTests(nullptr); }
 
-// The self-check group, in the order each argument is compared with it.
-// "--selftest" takes an optional filter and is handled on its own.
 const SelfCheckOption kSelfCheckOptions[] = {
-    {"--selftest", runAllSelfTests},
-    {"--selftest-lighting", runLightingTests},
+    {"--selftest", 0, runAllSelfTests}, // an optional filter follows; handled below
+    {"--selftest-dodivuv", 0, nullptr},
+    {"--selftest-net", 0, nullptr},
+    {"--selftest-session", 0, nullptr},
+    {"--selftest-progression", 0, nullptr},
+    {"--selftest-zuvovoz", 0, nullptr},
+    {"--net-interop-host", 1, nullptr},
+    {"--net-interop-client", 2, nullptr},
+    {"--selftest-controller", 0, nullptr},
+    {"--selftest-menu", 0, nullptr},
+    {"--selftest-music", 0, nullptr},
+    {"--selftest-expansion", 0, nullptr},
+    {"--gelbench", 0, nullptr},
+    {"--selftest-aveldra", 0, nullptr},
+    {"--selftest-engine-upgrades", 0, nullptr},
+    {"--selftest-physics-effects", 0, nullptr},
+    {"--selftest-lighting", 0, runLightingTests},
+    {"--selftest-tosko", 0, nullptr},
+    {"--selftest-achievements", 0, nullptr},
+    {"--selftest-dimensions", 0, nullptr},
+    {"--selftest-journal", 0, nullptr},
+    {"--selftest-textures", 0, nullptr},
+    {"--selftest-crafting", 0, nullptr},
+    {"--selftest-saving", 0, nullptr},
+    {"--selftest-strongholds", 0, nullptr},
+    {"--selftest-fishing", 0, nullptr},
+    {"--selftest-animals", 0, nullptr},
+    {"--selftest-rivergraph", 0, nullptr},
+    {"--selftest-second", 0, nullptr},
+    {"--selftest-cirrus", 0, nullptr},
+    {"--selftest-fourest", 0, nullptr},
+    {"--selftest-pathfinder", 0, nullptr},
+    {"--selftest-mobai", 0, nullptr},
+    {"--selftest-tnt", 0, nullptr},
+    {"--relay-health", 1, nullptr},
+    {"--soak", 0, nullptr},
 };
+
+// Tool modes of the mode table that this build cannot run yet, with the
+// arguments each requires; they still take the run, with an error.
+struct UnboundToolMode {
+    const char* option;
+    int requiredArgs;
+};
+
+const UnboundToolMode kUnboundBeforeSelfChecks[] = {
+    {"--render-score", 1},
+    {"--export-block-textures", 0},
+    {"--export-realistic-textures", 1},
+    {"--export-item-textures", 0},
+};
+const UnboundToolMode kUnboundAfterSelfChecks[] = {
+    {"--watertest", 0},
+    {"--sfxexport", 1},
+};
+
+int notInThisBuild(const char* option)
+{
+    logError("main: %s is not available in this build", option);
+    return 1;
+}
 
 std::optional<int> runSelfCheckGroup(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         for (const SelfCheckOption& opt : kSelfCheckOptions) {
-            if (std::strcmp(argv[i], opt.option) != 0)
+            if (std::strcmp(argv[i], opt.option) != 0 || i + opt.requiredArgs >= argc)
                 continue;
             if (std::strcmp(opt.option, "--selftest") == 0) {
                 const char* filter = nullptr;
@@ -48,7 +109,19 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv)
                     filter = argv[i + 1];
                 return runSelfTests(filter);
             }
-            return opt.runner();
+            return opt.runner != nullptr ? opt.runner() : notInThisBuild(opt.option);
+        }
+    }
+    return std::nullopt;
+}
+
+template <size_t N>
+std::optional<int> runUnboundToolMode(const UnboundToolMode (&modes)[N], int argc, char** argv)
+{
+    for (const UnboundToolMode& mode : modes) {
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], mode.option) == 0 && i + mode.requiredArgs < argc)
+                return notInThisBuild(mode.option);
         }
     }
     return std::nullopt;
@@ -77,7 +150,11 @@ std::optional<int> runModeOption(int argc, char** argv)
     // Tool modes come before the self-check group.
     if (auto status = runTerrainToolMode(argc, argv))
         return status;
+    if (auto status = runUnboundToolMode(kUnboundBeforeSelfChecks, argc, argv))
+        return status;
     if (auto status = runSelfCheckGroup(argc, argv))
+        return status;
+    if (auto status = runUnboundToolMode(kUnboundAfterSelfChecks, argc, argv))
         return status;
     return std::nullopt;
 }
