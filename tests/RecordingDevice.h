@@ -5,6 +5,7 @@
 
 #include "render/rhi/Rhi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -125,7 +126,10 @@ public:
     void endFrame() override { ++frame; }
     uint64_t frameIndex() const override { return frame; }
     uint64_t completedFrameIndex() const override { return completed; }
-    void readbackBackbuffer(int32_t, int32_t, uint8_t*) override {}
+    void readbackBackbuffer(int32_t w, int32_t h, uint8_t* out) override
+    {
+        std::fill(out, out + static_cast<size_t>(w) * static_cast<size_t>(h) * 3, readbackValue);
+    }
     const char* backendName() const override { return "recording"; }
     bool supportsBaseVertex() const override { return baseVertex; }
 
@@ -146,6 +150,7 @@ public:
     std::set<uint32_t> destroyed;
     uint32_t textures = 0;
     uint64_t frame = 0;
+    uint8_t readbackValue = 0; // every byte the back buffer reads back
     uint64_t completed = 0;
     bool baseVertex = true;
 };
