@@ -1,0 +1,55 @@
+#pragma once
+
+// One dimension with its world, chunk streaming and systems. Declared with no
+// effect until the dimension container lands: it keeps its generator only.
+
+#include "world/gen/WorldGen.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+
+enum class DimId : uint8_t {
+    Overworld = 0,
+    Inferno = 1,
+    Second = 2,
+    RevavAri = 3,
+    Jade = 4,
+    Weed = 5,
+    Skyblock = 6,
+    NoahsArk = 7,
+    Fractal = 8,
+    Poop = 9,
+    Dungeon = 10,
+    Cirrus = 11, // the Latte islands
+    Zodazed = 12,
+    JorvPocket = 13,
+    Crucible = 14,
+};
+
+constexpr int kDimCount = 15;
+
+class Dimension {
+public:
+    Dimension(DimId id, uint32_t seed, const std::string& worldFolder, bool save, GenMode mode,
+              const SuperflatConfig& superflat)
+        : id(id), gen(seed, mode, superflat)
+    {
+    }
+
+    WorldGen& generator() { return gen; }
+
+    DimId id;
+
+private:
+    WorldGen gen;
+};
+
+// The journey of the Fractal dimension; phase 3 is the shore's answers.
+class FractalJourney {
+public:
+    int phase() const { return 0; }
+};
+
+} // namespace tevak2
