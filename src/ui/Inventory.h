@@ -3,15 +3,12 @@
 // The player's item container. Declared with no effect until the inventory
 // lands: it keeps the stacks it is given and nothing else.
 
+#include "block/ItemRegistry.h"
+
 #include <array>
 #include <cstdint>
 
 namespace tevak2 {
-
-struct ItemStack {
-    uint16_t item = 0xFFFF;
-    int32_t count = 0;
-};
 
 class Inventory {
 public:
