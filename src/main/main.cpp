@@ -1,5 +1,5 @@
 #include "main/RunModes.h"
-#include "util/Log.h"
+#include "main/Startup.h"
 
 using namespace tevak2;
 
@@ -9,6 +9,10 @@ int main(int argc, char** argv)
     if (auto status = runModeOption(argc, argv))
         return *status;
 
-    logError("main: this build has no playable game yet; run it with --selftest");
-    return 1;
+    Session session;
+    if (auto status = startUp(session, argc, argv))
+        return *status;
+    // The frame loop is not part of this build yet: the session ends at once.
+    shutDown(session);
+    return 0;
 }

@@ -222,6 +222,11 @@ void Window::setIcon(const std::string& imagePath)
     tevak2_set_dock_icon(imagePath.c_str());
 }
 
+void Window::hide()
+{
+    glfwHideWindow(handle);
+}
+
 std::vector<std::string> Window::consumeDroppedFiles()
 {
     std::vector<std::string> out;

@@ -31,6 +31,7 @@ public:
     void setCursorCaptured(bool on);
     void setCursorHidden(bool on);
     void setIcon(const std::string& imagePath);
+    void hide(); // a dedicated host runs without a visible window
     std::vector<std::string> consumeDroppedFiles();
 
     static constexpr size_t kMaxDroppedFiles = 16;

@@ -1,0 +1,508 @@
+#include "main/Startup.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "game/Achievements.h"
+#include "game/CarRadio.h"
+#include "main/DeviceBringUp.h"
+#include "main/Music.h"
+#include "main/Screenshots.h"
+#include "main/Superflat.h"
+#include "player/SolMoveset.h"
+#include "render/AtlasBuilder.h"
+#include "ui/BootShells.h"
+#include "ui/Crafting.h"
+#include "ui/MenuKit.h"
+#include "util/DiscordPresence.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+#include "world/Lighting.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <thread>
+
+namespace tevak2 {
+
+std::atomic<bool> gShutdownRequested{false};
+
+void requestShutdown(int)
+{
+    gShutdownRequested.store(true);
+}
+
+void installShutdownSignals()
+{
+    std::signal(SIGINT, requestShutdown);
+    std::signal(SIGTERM, requestShutdown);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kDefaultSeed = 1337;
+constexpr uint32_t kTutorialSeed = 3602012;
+
+// The props drawn from binary glTF files: the bus, three cars, the pump shotgun and the phone.
+const char* const kModelFiles[6] = {
+    "models/DovUrezivi Bus.glb", "models/car.glb",          "models/car_2.glb",
+    "models/red_car.glb",        "models/pump_shotgun.glb", "models/phone.glb",
+};
+
+// The General MIDI SoundFont the set-up script installs, for an installation
+// whose music folder carries none.
+const std::string kSystemSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// A step that fails ends the start-up with its exit status.
+using StepResult = std::optional<int>;
+
+void stepFlags(Session& s)
+{
+    s.interactiveRun = !s.args.captureRun();
+    s.captureNetwork = s.args.captureRun() && (s.args.host || !s.args.joinAddress.empty());
+}
+
+void stepPresence(Session&)
+{
+    DiscordPresence& presence = DiscordPresence::get();
+    presence.init(DiscordPresence::resolveApplicationId(DiscordPresence::builtInApplicationId(), paths::saveDir()));
+}
+
+void stepFreshInstallCheck(Session& s)
+{
+    if (!s.interactiveRun)
+        return;
+    std::error_code ec;
+    const fs::file_status status = fs::status(paths::saveDir() + "/settings.cfg", ec);
+    s.freshInstall = status.type() == fs::file_type::not_found || status.type() == fs::file_type::none;
+    if (!s.args.dedicated)
+        logInfo("startup presentation: %s", s.freshInstall ? "fresh install" : "returning player");
+}
+
+void stepSettings(Session& s)
+{
+    if (s.interactiveRun)
+        s.loadedSettings.load();
+}
+
+void stepLaunchCounter(Session& s)
+{
+    if (!s.interactiveRun || s.args.dedicated)
+        return;
+    ++s.loadedSettings.launchCount;
+    s.jokeScreen = drawJokeScreen(s.loadedSettings.launchCount);
+    paths::ensureDir(paths::saveDir());
+    s.loadedSettings.save();
+}
+
+void stepWindowAndDevice(Session& s)
+{
+    s.device = bringUpWindowAndDevice(s.args, s.loadedSettings, s.window);
+}
+
+void stepDedicatedHost(Session& s)
+{
+    if (!s.args.dedicated)
+        return;
+    s.window->hide();
+    installShutdownSignals();
+}
+
+void stepDeviceSetUp(Session& s)
+{
+    logInfo("rhi backend: %s", s.device->backendName());
+    s.device->setVsync(s.args.vsync);
+    s.window->setVsync(s.args.vsync);
+    if (s.args.benchFrames > 0)
+        s.device->setPresentEnabled(false);
+}
+
+void stepLevelData(Session& s)
+{
+    s.worldFolder = paths::worldDir("world");
+    if (s.interactiveRun)
+        s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+}
+
+void stepWorldParameters(Session& s)
+{
+    s.seed = s.worldLoaded ? s.level.seed : s.args.tutorial ? kTutorialSeed : kDefaultSeed;
+    const auto skygrid = static_cast<uint8_t>(GenMode::Skygrid);
+    const auto superflat = static_cast<uint8_t>(GenMode::Superflat);
+    if (s.args.skygrid || (s.worldLoaded && s.level.genMode == skygrid))
+        s.genMode = GenMode::Skygrid;
+    else if (s.worldLoaded && s.level.genMode == superflat)
+        s.genMode = GenMode::Superflat;
+    else
+        s.genMode = GenMode::Overworld;
+    BlockRegistry::init();
+    ItemRegistry::init();
+    if (s.worldLoaded)
+        s.superflat = parseSuperflatConfig(s.level.superflatText, s.level.superflatBiome);
+}
+
+void stepRelighting(Session&)
+{
+    if (std::getenv("TEVAK2_FULL_RELIGHT") == nullptr)
+        return;
+    Lighting::setIncremental(false);
+    logInfo("incremental lighting disabled (TEVAK2_FULL_RELIGHT)");
+}
+
+StepResult stepAtlases(Session& s)
+{
+    if (s.args.realistic)
+        s.loadedSettings.textureMode = 1;
+    s.blockAtlas = buildBlockAtlas(*s.device, s.loadedSettings.textureMode);
+    s.itemAtlas = AtlasBuilder::buildItems(*s.device);
+
+    rhi::PipelineDesc chunk;
+    chunk.name = "chunk";
+    chunk.stride = 8;
+    chunk.attributes = {{0, 2, rhi::AttribFormat::UInt32, 0, false}};
+    chunk.blend = rhi::BlendMode::Opaque;
+    chunk.depth = rhi::DepthMode::TestWrite;
+    chunk.cull = rhi::CullMode::Back;
+    s.chunkOpaque = s.device->createPipeline(chunk);
+    chunk.blend = rhi::BlendMode::Alpha;
+    chunk.depth = rhi::DepthMode::TestNoWrite;
+    chunk.cull = rhi::CullMode::None;
+    s.chunkTranslucent = s.device->createPipeline(chunk);
+    if (s.chunkOpaque.id == 0 || s.chunkTranslucent.id == 0)
+        return 1;
+    return std::nullopt;
+}
+
+StepResult stepRenderers(Session& s)
+{
+    rhi::Device& d = *s.device;
+    if (!s.sky.init(d))
+        return 1;
+    s.postFx.init(d);
+    if (!s.farTerrain.init(d)) {
+        logError("distant terrain pipeline failed");
+        return 1;
+    }
+    if (!s.fractal.init(d))
+        return 1;
+    s.selection.init(d);
+    if (!s.hud.init(d))
+        return 1;
+    return std::nullopt;
+}
+
+void stepMenuArt(Session& s)
+{
+    rhi::Device& d = *s.device;
+    auto load = [&](Texture& t, const char* file) { loadImageTexture(d, t, paths::assetPath(file), false, 0); };
+    load(s.portraits, "img/dodivuv/portraits.png");
+    load(s.dreamscape, "img/system/dreamscape-opening.png");
+    menukit::setDreamscape(s.dreamscape);
+    load(s.titleBackground, "img/TEVAK-2-TITLE-BG.png");
+    load(s.lightbulbs, "img/pictures/lightbulbs.png");
+    load(s.antiPiracy, "img/system/anti_piracy.png");
+    load(s.splash1, "img/system/splash-1.png");
+    load(s.splash2, "img/system/splash-2.png");
+    load(s.logo, "img/tevak2_logo.png");
+    load(s.menuCursor, "img/system/cursor_menu.png");
+    menukit::setHand(s.menuCursor);
+    load(s.corvanelDirt, "img/system/corvanel-dirt.png");
+    load(s.corvanelStone, "img/system/corvanel-stone.png");
+    menukit::setCorvanelTiles(s.corvanelDirt, s.corvanelStone);
+    whitespace::setArt({&s.titleBackground, &s.logo});
+}
+
+StepResult stepMoreRenderers(Session& s)
+{
+    rhi::Device& d = *s.device;
+    if (!s.mobs.init(d))
+        return 1;
+    s.mobs.setItemAtlas(s.itemAtlas);
+    if (!s.blobShadows.init(d))
+        return 1;
+    if (!s.skins.init(d))
+        return 1;
+    for (size_t i = 0; i < s.models.size(); ++i)
+        s.models[i].init(d, paths::assetPath(kModelFiles[i]));
+    s.decals.init(d);
+    s.portals.init(d);
+    if (!s.particles.init(d))
+        return 1;
+    s.rain.init(d);
+    return std::nullopt;
+}
+
+void stepInput(Session& s)
+{
+    s.input.attach(s.window->handle);
+}
+
+void stepWorkingSettings(Session& s)
+{
+    s.settings = s.loadedSettings;
+    if (s.freshInstall) {
+        const unsigned threads = std::thread::hardware_concurrency();
+        if (Settings::potatoHardware(s.window->gpuName, threads)) {
+            s.settings.graphicsPreset = "potato";
+            s.settings.applyGraphicsPreset();
+            s.settings.save();
+            logInfo("first launch on low-end hardware (%s, %u threads): potato preset", s.window->gpuName.c_str(),
+                    threads);
+        }
+    }
+    if (!s.args.preset.empty()) {
+        s.settings.graphicsPreset = s.args.preset;
+        s.settings.sanitize();
+        s.settings.applyGraphicsPreset();
+        if (s.settings.graphicsPreset == "potato" && !s.args.rdGiven)
+            s.args.rd = s.settings.renderDistance;
+    }
+    Settings::setLowMemoryActive(s.settings.lowMemory);
+    if (s.args.textScale > 0.0f)
+        s.settings.uiTextScale = s.args.textScale;
+    if (s.args.materialDark >= 0)
+        s.settings.materialDark = s.args.materialDark == 1;
+    if (s.args.materialContrast >= 0)
+        s.settings.materialContrast = std::min(s.args.materialContrast, 2);
+    if (s.args.reduceMenuMotion)
+        s.settings.reduceMenuMotion = true;
+    if (s.args.raytrace)
+        s.settings.rayTracing = true;
+}
+
+void stepPlayer(Session& s)
+{
+    s.controller = std::make_unique<PlayerController>(s.player);
+    if (s.args.solPose.empty())
+        return;
+    if (auto action = solActionFromName(s.args.solPose))
+        SolMoveset::poseFor(*action);
+    else
+        logWarn("--solpose: unknown action '%s'", s.args.solPose.c_str());
+}
+
+void stepSkin(Session& s)
+{
+    s.skin = PlayerSkin::makeDefault();
+    if (!s.settings.skinFile.empty()) {
+        PlayerSkin loaded;
+        std::string error;
+        if (PlayerSkin::loadPng(PlayerSkin::libraryPath(s.settings.skinFile), loaded, error))
+            s.skin.pixels = loaded.pixels;
+        else
+            logWarn("player skin: %s; using built-in default", error.c_str());
+    }
+    s.skins.setActiveSkin(s.skin);
+}
+
+StepResult stepScreens(Session& s)
+{
+    if (!s.skinCreator.init(*s.device))
+        return 1;
+    s.inventoryScreen = std::make_unique<InventoryScreen>(s.inventory, s.settings);
+    if (s.interactiveRun)
+        s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
+    s.inventoryScreen->onCrafted = onItemCrafted;
+    return std::nullopt;
+}
+
+void stepTripAndPcp(Session& s)
+{
+    if (s.args.mushroom >= 0.0f)
+        s.stagedTripVisuals = s.trip.debugSimulate(s.args.mushroom, s.args.mushroomDown, s.args.mushroomSeed);
+    if (!s.args.pcp)
+        return;
+    if (s.player.pcpTime > 0.0f) {
+        s.player.pcpTime = std::min(s.player.pcpTime + 60.0f, 300.0f);
+        s.player.pcpLevel = std::min(s.player.pcpLevel + 1, 5);
+    } else {
+        s.player.pcpTime = 60.0f;
+        s.player.pcpLevel = 1;
+    }
+}
+
+void stepAudio(Session& s)
+{
+    s.audio.init();
+    if (s.args.achievement) {
+        s.level.achievements[0] &= ~uint64_t{1};
+        unlockAchievement(0);
+    }
+}
+
+void stepMusicLists(Session& s)
+{
+    s.herocardTheme = paths::assetPath("music/herocard-theme.mp3");
+    s.whitespaceTheme = paths::assetPath("music/002 - BLANK ROOM.mp3");
+    s.musicFiles = musicLibraryFiles();
+    buildRadioBank(s.musicFiles);
+    orbital::setTracks(numberedTrackTitles(s.musicFiles));
+}
+
+void stepSoundFont(Session& s)
+{
+    const std::string font = chooseSoundFont(paths::assetPath("music"));
+    if (!font.empty())
+        s.music.loadSoundFont(font);
+}
+
+void stepSessionState(Session& s)
+{
+    s.dungeons.setFolder(s.worldFolder + "/fluid-dungeons");
+    for (int slot = 0; slot < 32; ++slot)
+        VoroRadeveve::setPlayerKills(slot, s.level.dungeonKills[static_cast<size_t>(slot)]);
+}
+
+void stepOverworld(Session& s)
+{
+    auto overworld = std::make_unique<Dimension>(DimId::Overworld, s.seed, s.worldFolder, s.interactiveRun, s.genMode,
+                                                 s.superflat);
+    const bool story = s.worldLoaded ? s.level.dodivuvEnabled : s.args.story;
+    overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
+    s.dimensions[0] = std::move(overworld);
+}
+
+void stepInventoryHandOff(Session& s)
+{
+    s.inventoryHandOff = InventoryHandOff{};
+    InventoryHandOff* handOff = &s.inventoryHandOff;
+    s.inventoryScreen->onClose = [handOff] { onInventoryClosed(*handOff); };
+}
+
+// Times one step into the session's list.
+template <typename Step>
+auto timed(Session& s, const char* name, Step step)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    auto finish = [&] {
+        s.timings.push_back({name, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()});
+    };
+    if constexpr (std::is_void_v<decltype(step(s))>) {
+        step(s);
+        finish();
+    } else {
+        auto result = step(s);
+        finish();
+        return result;
+    }
+}
+
+} // namespace
+
+bool drawJokeScreen(uint64_t launchCount)
+{
+    if (launchCount == 0 || launchCount % 3 != 0)
+        return false;
+    std::random_device rd;
+    return std::uniform_int_distribution<int>(0, 99999)(rd) == 0;
+}
+
+void fillDefaultInventory(Inventory& inventory)
+{
+    static constexpr uint16_t kHotbar[9] = {2, 3, 1, 4, 5, 14, 25, 6, 29};
+    for (int i = 0; i < 9; ++i)
+        inventory.slot(i) = ItemStack(kHotbar[i], 64);
+    struct Extra {
+        uint16_t item;
+        int count;
+    };
+    static constexpr Extra kExtras[] = {{24, 64}, {480, 1}, {45, 16}, {481, 16}, {676, 1}, {677, 1}};
+    for (const Extra& e : kExtras)
+        inventory.add(e.item, e.count);
+}
+
+std::vector<std::string> numberedTrackTitles(const std::vector<std::string>& files)
+{
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string title = fs::path(files[i]).stem().string();
+        const size_t space = title.find(' ');
+        if (space != std::string::npos && space > 0 &&
+            std::all_of(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(space),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; }))
+            title.erase(0, space + 1);
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d  ", static_cast<int>(i + 1));
+        titles.push_back(number + title);
+    }
+    return titles;
+}
+
+std::string chooseSoundFont(const std::string& musicFolder)
+{
+    std::error_code ec;
+    if (!fs::is_directory(musicFolder, ec))
+        return fs::is_regular_file(kSystemSoundFont, ec) ? kSystemSoundFont : std::string();
+    const std::string generalMidi = musicFolder + "/TimGM6mb.sf2";
+    if (fs::is_regular_file(generalMidi, ec))
+        return generalMidi;
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(musicFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        for (char& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".sf2")
+            found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    if (!found.empty())
+        return found.front();
+    return fs::is_regular_file(kSystemSoundFont, ec) ? kSystemSoundFont : std::string();
+}
+
+std::optional<int> startUp(Session& s, int argc, const char* const* argv)
+{
+    timed(s, "options", [&](Session& x) { x.args = parseArgs(argc, argv); });
+    timed(s, "flags", stepFlags);
+    timed(s, "presence", stepPresence);
+    timed(s, "fresh install check", stepFreshInstallCheck);
+    timed(s, "settings", stepSettings);
+    timed(s, "launch counter", stepLaunchCounter);
+    timed(s, "window and device", stepWindowAndDevice);
+    timed(s, "dedicated host", stepDedicatedHost);
+    timed(s, "device set-up", stepDeviceSetUp);
+    timed(s, "level data", stepLevelData);
+    timed(s, "world parameters", stepWorldParameters);
+    timed(s, "relighting switch", stepRelighting);
+    if (auto status = timed(s, "atlases", stepAtlases))
+        return status;
+    if (auto status = timed(s, "renderers", stepRenderers))
+        return status;
+    timed(s, "menu art", stepMenuArt);
+    if (auto status = timed(s, "more renderers", stepMoreRenderers))
+        return status;
+    timed(s, "input", stepInput);
+    timed(s, "crafting", [](Session&) { Crafting::init(); });
+    timed(s, "default inventory", [](Session& x) { fillDefaultInventory(x.inventory); });
+    timed(s, "working settings", stepWorkingSettings);
+    timed(s, "player", stepPlayer);
+    timed(s, "skin", stepSkin);
+    if (auto status = timed(s, "screens", stepScreens))
+        return status;
+    timed(s, "trip and pcp staging", stepTripAndPcp);
+    timed(s, "audio", stepAudio);
+    timed(s, "music lists", stepMusicLists);
+    timed(s, "sound font", stepSoundFont);
+    timed(s, "session state", stepSessionState);
+    timed(s, "overworld", stepOverworld);
+    timed(s, "inventory hand-off", stepInventoryHandOff);
+    return std::nullopt;
+}
+
+void shutDown(Session& s)
+{
+    if (s.interactiveRun)
+        s.settings.save();
+    s.dimensions = {};
+    DiscordPresence::get().shutdown();
+    s.audio.shutdown();
+}
+
+} // namespace tevak2

@@ -1,0 +1,137 @@
+#pragma once
+
+// The game's start-up in its fixed order, and the objects it creates. Every
+// long-lived object of the session is a member of Session, declared in the
+// order of creation so that it is destroyed in reverse.
+
+#include "audio/AudioManager.h"
+#include "audio/MusicPlayer.h"
+#include "game/MushroomTrip.h"
+#include "main/Args.h"
+#include "main/ShellHooks.h"
+#include "player/Player.h"
+#include "player/PlayerSkin.h"
+#include "render/BlobShadowRenderer.h"
+#include "render/DecalRenderer.h"
+#include "render/FarTerrain.h"
+#include "render/FractalRenderer.h"
+#include "render/HudRenderer.h"
+#include "render/MobRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/PlayerSkinRenderer.h"
+#include "render/PortalRenderer.h"
+#include "render/PostFX.h"
+#include "render/RainRenderer.h"
+#include "render/SelectionRenderer.h"
+#include "render/StaticModelRenderer.h"
+#include "render/Texture.h"
+#include "render/rhi/Rhi.h"
+#include "main/Sky.h"
+#include "ui/Inventory.h"
+#include "ui/InventoryScreen.h"
+#include "ui/SkinCreatorScreen.h"
+#include "util/Input.h"
+#include "util/Settings.h"
+#include "util/Window.h"
+#include "world/Dimension.h"
+#include "world/LevelData.h"
+#include "world/VoroRadeveve.h"
+#include "world/gen/WorldGen.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+// Seconds each step of the start-up took, in order.
+struct StartupStepTime {
+    const char* name;
+    double seconds;
+};
+
+struct Session {
+    Args args;
+    bool interactiveRun = true;
+    bool captureNetwork = false;
+    bool freshInstall = false;
+    bool jokeScreen = false;
+    Settings loadedSettings;
+    std::optional<Window> window;
+    std::unique_ptr<rhi::Device> device;
+    std::string worldFolder;
+    LevelData level;
+    bool worldLoaded = false;
+    uint32_t seed = 1337;
+    GenMode genMode = GenMode::Overworld;
+    SuperflatConfig superflat;
+    Texture blockAtlas;
+    Texture itemAtlas;
+    rhi::PipelineHandle chunkOpaque;
+    rhi::PipelineHandle chunkTranslucent;
+    SkyRenderer sky;
+    PostFX postFx;
+    FarTerrain farTerrain;
+    FractalRenderer fractal;
+    SelectionRenderer selection;
+    HudRenderer hud;
+    Texture portraits, dreamscape, titleBackground, lightbulbs, antiPiracy, splash1, splash2, logo, menuCursor,
+        corvanelDirt, corvanelStone;
+    MobRenderer mobs;
+    BlobShadowRenderer blobShadows;
+    PlayerSkinRenderer skins;
+    std::array<StaticModelRenderer, 6> models;
+    DecalRenderer decals;
+    PortalRenderer portals;
+    ParticleSystem particles;
+    RainRenderer rain;
+    Input input;
+    Inventory inventory;
+    Settings settings; // the working copy the session uses and saves
+    Player player;
+    std::unique_ptr<PlayerController> controller;
+    PlayerSkin skin;
+    SkinCreatorScreen skinCreator;
+    std::unique_ptr<InventoryScreen> inventoryScreen;
+    MushroomTrip trip;
+    MushroomTrip::Visuals stagedTripVisuals;
+    AudioManager audio;
+    MusicPlayer music;
+    std::string herocardTheme;
+    std::string whitespaceTheme;
+    std::vector<std::string> musicFiles;
+    VoroRadeveve dungeons;
+    std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
+    InventoryHandOff inventoryHandOff;
+    ModeGuideState modeGuide;
+
+    std::vector<StartupStepTime> timings;
+};
+
+// Brings the game up; nullopt when it is ready, else the exit status.
+std::optional<int> startUp(Session& session, int argc, const char* const* argv);
+
+// The orderly end of a run: settings saved in an interactive run, services stopped.
+void shutDown(Session& session);
+
+// Set by SIGINT and SIGTERM in a dedicated host; read by the frame loop.
+extern std::atomic<bool> gShutdownRequested;
+void requestShutdown(int signal);
+void installShutdownSignals();
+
+// The joke screen: the third, sixth, ... launch, once in 100000.
+bool drawJokeScreen(uint64_t launchCount);
+
+// The default inventory of a new session.
+void fillDefaultInventory(Inventory& inventory);
+
+// "01  title" for each file, a leading word of digits and dots dropped.
+std::vector<std::string> numberedTrackTitles(const std::vector<std::string>& files);
+
+// The SoundFont the game uses, or empty when the music folder has none.
+std::string chooseSoundFont(const std::string& musicFolder);
+
+} // namespace tevak2
