@@ -1,0 +1,189 @@
+// The start-up sequence with the real window and OpenGL device.
+
+#include "main/Startup.h"
+
+#include "GlTestSupport.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScopedHome {
+public:
+    explicit ScopedHome(const fs::path& value)
+    {
+        if (const char* old = std::getenv("HOME"))
+            saved = old;
+        setenv("HOME", value.c_str(), 1);
+    }
+    ~ScopedHome()
+    {
+        if (saved)
+            setenv("HOME", saved->c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
+
+private:
+    std::optional<std::string> saved;
+};
+
+fs::path freshHome(const char* name)
+{
+    fs::path dir = fs::temp_directory_path() / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+fs::path saveFolder(const fs::path& home)
+{
+    return home / "Library/Application Support/Tevak2";
+}
+
+std::vector<char> bytesOf(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::optional<int> run(Session& s, std::vector<std::string> words)
+{
+    std::vector<const char*> argv{"tevak2"};
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    return startUp(s, static_cast<int>(argv.size()), argv.data());
+}
+
+} // namespace
+
+TEST(Startup, FreshInstallCountsLaunchesAndSavesSettings)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_fresh");
+    ScopedHome scoped(home);
+    for (uint64_t launch = 1; launch <= 2; ++launch) {
+        Session s;
+        testing::internal::CaptureStderr();
+        ASSERT_FALSE(run(s, {}).has_value());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.freshInstall, launch == 1);
+        EXPECT_NE(err.find(launch == 1 ? "startup presentation: fresh install" : "startup presentation: returning player"),
+                  std::string::npos);
+        EXPECT_NE(err.find("rhi backend: "), std::string::npos);
+        EXPECT_TRUE(s.interactiveRun);
+        ASSERT_NE(s.dimensions[0], nullptr);
+        EXPECT_EQ(s.seed, 1337u);
+        shutDown(s);
+        Settings stored;
+        stored.load((saveFolder(home) / "settings.cfg").string());
+        EXPECT_EQ(stored.launchCount, launch);
+    }
+}
+
+TEST(Startup, CaptureRunLeavesSettingsAndWorldUntouched)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_capture");
+    ScopedHome scoped(home);
+    const fs::path save = saveFolder(home);
+    fs::create_directories(save / "saves/world");
+    Settings mine;
+    mine.renderDistance = 17;
+    mine.launchCount = 41;
+    ASSERT_TRUE(mine.save((save / "settings.cfg").string()));
+    std::ofstream(save / "saves/world/level.dat", std::ios::binary) << "a saved world";
+    const std::vector<char> settingsBefore = bytesOf(save / "settings.cfg");
+    const std::vector<char> levelBefore = bytesOf(save / "saves/world/level.dat");
+
+    Session s;
+    ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--tutorial"}).has_value());
+    EXPECT_FALSE(s.interactiveRun);
+    EXPECT_EQ(s.settings.renderDistance, Settings{}.renderDistance); // defaults, not the file
+    EXPECT_EQ(s.seed, 3602012u);
+    EXPECT_EQ(glfwGetWindowAttrib(s.window->handle, GLFW_VISIBLE), 0);
+    shutDown(s);
+    EXPECT_EQ(bytesOf(save / "settings.cfg"), settingsBefore);
+    EXPECT_EQ(bytesOf(save / "saves/world/level.dat"), levelBefore);
+}
+
+TEST(Startup, DedicatedHostHidesTheWindowAndSigtermRequestsShutdown)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_dedicated");
+    ScopedHome scoped(home);
+    Session s;
+    ASSERT_FALSE(run(s, {"--dedicated", "--rd", "20"}).has_value());
+    EXPECT_EQ(glfwGetWindowAttrib(s.window->handle, GLFW_VISIBLE), 0);
+    EXPECT_EQ(s.args.rd, 8);
+    EXPECT_EQ(s.loadedSettings.launchCount, 0u); // a dedicated host counts no launch
+
+    gShutdownRequested.store(false);
+    std::raise(SIGTERM);
+    EXPECT_TRUE(gShutdownRequested.load());
+    gShutdownRequested.store(false);
+    std::raise(SIGINT);
+    EXPECT_TRUE(gShutdownRequested.load());
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    gShutdownRequested.store(false);
+    shutDown(s);
+}
+
+TEST(Startup, PresetOptionOverridesTheRunOnly)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_preset");
+    ScopedHome scoped(home);
+    {
+        Session s;
+        ASSERT_FALSE(run(s, {"--screenshot", "x.png", "--preset", "potato"}).has_value());
+        EXPECT_EQ(s.args.rd, Settings::kPotatoRenderDistance);
+        EXPECT_TRUE(s.settings.lowMemory);
+        EXPECT_EQ(Settings::fullRenderCap(), Settings::kLowMemoryFullRenderDistance);
+        shutDown(s);
+    }
+    {
+        Session s;
+        ASSERT_FALSE(run(s, {"--screenshot", "x.png", "--preset", "potato", "--rd", "12"}).has_value());
+        EXPECT_EQ(s.args.rd, 12);
+        shutDown(s);
+    }
+    Settings::setLowMemoryActive(false);
+}
+
+TEST(Startup, Helpers)
+{
+    for (uint64_t launch : {0ull, 1ull, 2ull, 4ull, 5ull, 7ull, 100ull})
+        EXPECT_FALSE(drawJokeScreen(launch)) << launch;
+
+    EXPECT_EQ(numberedTrackTitles({"/a/01.2 Intro.mp3", "/a/Moth Radio.flac", "/a/12 .wav", "/a/2024.mp3"}),
+              (std::vector<std::string>{"01  Intro", "02  Moth Radio", "03  ", "04  2024"}));
+
+    const fs::path dir = freshHome("tevak2_soundfonts");
+    EXPECT_EQ(chooseSoundFont((dir / "nothing").string()).find(dir.string()), std::string::npos);
+    std::ofstream(dir / "b.SF2") << "x";
+    std::ofstream(dir / "a.sf2") << "x";
+    EXPECT_EQ(chooseSoundFont(dir.string()), (dir / "a.sf2").string());
+    std::ofstream(dir / "TimGM6mb.sf2") << "x";
+    EXPECT_EQ(chooseSoundFont(dir.string()), (dir / "TimGM6mb.sf2").string());
+}
