@@ -66,7 +66,7 @@ TEST(Thumbnail, ScalesToAFixedWidthByNearestSampling)
     }
 }
 
-TEST(Thumbnail, QuickSuccessiveWritesLeaveOneWholePicture)
+TEST(Thumbnail, ConcurrentWritesInQuickSuccessionLeaveOneWholePicture)
 {
     const fs::path dir = freshTempDir("tevak2_thumbnails");
     for (int round = 0; round < 4; ++round) {
