@@ -204,7 +204,7 @@ void stepMenuArt(Session& s)
     auto load = [&](Texture& t, const char* file) { loadImageTexture(d, t, paths::assetPath(file), false, 0); };
     load(s.portraits, "img/dodivuv/portraits.png");
     load(s.dreamscape, "img/system/dreamscape-opening.png");
-    menukit::setDreamscape(s.dreamscape);
+    menukit::setDreamscape(&s.dreamscape);
     load(s.titleBackground, "img/TEVAK-2-TITLE-BG.png");
     load(s.lightbulbs, "img/pictures/lightbulbs.png");
     load(s.antiPiracy, "img/system/anti_piracy.png");
@@ -212,10 +212,10 @@ void stepMenuArt(Session& s)
     load(s.splash2, "img/system/splash-2.png");
     load(s.logo, "img/tevak2_logo.png");
     load(s.menuCursor, "img/system/cursor_menu.png");
-    menukit::setHand(s.menuCursor);
+    menukit::setHand(&s.menuCursor);
     load(s.corvanelDirt, "img/system/corvanel-dirt.png");
     load(s.corvanelStone, "img/system/corvanel-stone.png");
-    menukit::setCorvanelTiles(s.corvanelDirt, s.corvanelStone);
+    menukit::setCorvanelTiles(&s.corvanelDirt, &s.corvanelStone);
     whitespace::setArt({&s.titleBackground, &s.logo});
 }
 

@@ -33,6 +33,7 @@ const SelfTestRow kSelfTests[] = {
     {"testRelightQueue", testRelightQueue},
     {"testIncrementalLightingMatchesFull", testIncrementalLightingMatchesFull},
     {"testIncrementalCrossChunkLightingMatchesFull", testIncrementalCrossChunkLightingMatchesFull},
+    {"testChatEditing", testChatEditing},
     {"testPlainTextFieldPaste", testPlainTextFieldPaste},
     {"testSnapshotLightRace", testSnapshotLightRace},
     {"testSnapshotBorders", testSnapshotBorders},

@@ -34,6 +34,7 @@ void testCrossChunkLighting();
 void testRelightQueue();
 void testIncrementalLightingMatchesFull();
 void testIncrementalCrossChunkLightingMatchesFull();
+void testChatEditing();
 void testPlainTextFieldPaste();
 void testSnapshotLightRace();
 void testSnapshotBorders();

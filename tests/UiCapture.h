@@ -1,0 +1,169 @@
+#pragma once
+
+// A device without a GPU that keeps every 2D draw a HudRenderer makes: which
+// pipeline, which colour, and where its vertices lie. The widget and menu-kit
+// tests read back what was drawn from it.
+
+#include "render/HudRenderer.h"
+#include "render/rhi/Rhi.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tevak2::uitest {
+
+struct Shape {
+    std::string pipeline; // "hud_solid", "hud_image", "hud_icon" or "hud_text"
+    glm::vec4 colour{0.0f};
+    std::vector<float> verts; // x, y pairs (texture coordinates dropped)
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounding box
+    bool is(const char* p) const { return pipeline == p; }
+    float w() const { return x1 - x0; }
+    float h() const { return y1 - y0; }
+    // Glyph quads of a text draw.
+    int glyphs() const { return static_cast<int>(verts.size() / 12); }
+};
+
+class CaptureDevice;
+
+class CaptureEncoder final : public rhi::CommandEncoder {
+public:
+    explicit CaptureEncoder(CaptureDevice& d) : dev(d) {}
+    void bindPipeline(rhi::PipelineHandle p) override { pipeline = p.id; }
+    void bindVertexBuffer(rhi::BufferHandle b) override { bound = b.id; }
+    void bindIndexBuffer(rhi::BufferHandle, rhi::IndexType) override {}
+    void bindTexture(uint32_t, rhi::TextureHandle, rhi::SamplerHandle) override {}
+    void setUniformInt(const char*, int32_t) override {}
+    void setUniformFloat(const char*, float) override {}
+    void setUniformVec2(const char*, const glm::vec2&) override {}
+    void setUniformVec3(const char*, const glm::vec3&) override {}
+    void setUniformVec4(const char* n, const glm::vec4& v) override
+    {
+        if (std::strcmp(n, "uColor") == 0 || std::strcmp(n, "uTint") == 0)
+            colour = v;
+    }
+    void setUniformMat4(const char*, const glm::mat4&) override {}
+    void draw(uint32_t count, uint32_t first) override;
+    void drawIndexed(uint32_t, uint32_t) override {}
+    void drawIndexedBaseVertex(uint32_t, uint32_t, int32_t) override {}
+
+    CaptureDevice& dev;
+    uint32_t pipeline = 0;
+    uint32_t bound = 0;
+    glm::vec4 colour{0.0f};
+};
+
+class CaptureDevice final : public rhi::Device {
+public:
+    rhi::BufferHandle createBuffer(rhi::BufferKind, rhi::BufferUsage, size_t, const void*) override
+    {
+        buffers.emplace_back();
+        return {static_cast<uint32_t>(buffers.size())};
+    }
+    void updateBuffer(rhi::BufferHandle b, const void* data, size_t size) override
+    {
+        if (b.id == 0)
+            return;
+        std::vector<float>& v = buffers[b.id - 1];
+        v.resize(size / sizeof(float));
+        std::memcpy(v.data(), data, size);
+    }
+    void updateBufferRange(rhi::BufferHandle, const void*, size_t, size_t) override {}
+    void destroyBuffer(rhi::BufferHandle) override {}
+    rhi::TextureHandle createTexture(const rhi::TextureDesc&) override { return {++textures}; }
+    void updateTexture(rhi::TextureHandle, const void*, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void destroyTexture(rhi::TextureHandle) override {}
+    rhi::SamplerHandle createSampler(rhi::Filter, rhi::Wrap, bool) override { return {}; }
+    rhi::PipelineHandle createPipeline(const rhi::PipelineDesc& d) override
+    {
+        pipelines.push_back(d.name);
+        strides.push_back(d.stride / 4);
+        return {static_cast<uint32_t>(pipelines.size())};
+    }
+    void destroyPipeline(rhi::PipelineHandle) override {}
+    rhi::RenderTargetHandle createRenderTarget(const rhi::RenderTargetDesc&) override { return {}; }
+    void resizeRenderTarget(rhi::RenderTargetHandle, int32_t, int32_t) override {}
+    rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
+    bool beginFrame(int32_t, int32_t) override { return true; }
+    rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return enc; }
+    void endPass(rhi::CommandEncoder&) override {}
+    rhi::CommandEncoder& currentEncoder() override { return enc; }
+    void endFrame() override {}
+    uint64_t frameIndex() const override { return 0; }
+    uint64_t completedFrameIndex() const override { return 0; }
+    void readbackBackbuffer(int32_t, int32_t, uint8_t*) override {}
+    const char* backendName() const override { return "capture"; }
+
+    CaptureEncoder enc{*this};
+    std::vector<std::string> pipelines;
+    std::vector<int> strides; // floats per vertex
+    std::vector<std::vector<float>> buffers;
+    std::vector<Shape> shapes;
+    uint32_t textures = 0;
+};
+
+inline void CaptureEncoder::draw(uint32_t count, uint32_t first)
+{
+    if (pipeline == 0 || bound == 0)
+        return;
+    Shape s;
+    s.pipeline = dev.pipelines[pipeline - 1];
+    s.colour = colour;
+    const int stride = dev.strides[pipeline - 1];
+    const std::vector<float>& src = dev.buffers[bound - 1];
+    bool any = false;
+    for (uint32_t i = first; i < first + count && (i + 1) * stride <= src.size(); ++i) {
+        const float x = src[i * stride], y = src[i * stride + 1];
+        s.verts.push_back(x);
+        s.verts.push_back(y);
+        if (!any) {
+            s.x0 = s.x1 = x;
+            s.y0 = s.y1 = y;
+            any = true;
+        }
+        s.x0 = std::min(s.x0, x);
+        s.x1 = std::max(s.x1, x);
+        s.y0 = std::min(s.y0, y);
+        s.y1 = std::max(s.y1, y);
+    }
+    dev.shapes.push_back(std::move(s));
+}
+
+// A HudRenderer on a capture device, begun at 1280 x 720.
+struct CaptureHud {
+    CaptureHud()
+    {
+        testing::internal::CaptureStderr();
+        const bool ok = hud.init(dev);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ok);
+        hud.begin(1280, 720, 1280, 720);
+        dev.shapes.clear();
+    }
+    std::vector<Shape> take()
+    {
+        std::vector<Shape> out;
+        out.swap(dev.shapes);
+        return out;
+    }
+
+    CaptureDevice dev;
+    HudRenderer hud;
+};
+
+inline std::vector<Shape> only(const std::vector<Shape>& shapes, const char* pipeline)
+{
+    std::vector<Shape> out;
+    for (const Shape& s : shapes)
+        if (s.is(pipeline))
+            out.push_back(s);
+    return out;
+}
+
+} // namespace tevak2::uitest
