@@ -244,7 +244,7 @@ TEST(ChatSuggestions, CommandCompletionPicksTheVerb)
     const Case cases[] = {
         {"/GAM", {"gamemode", "gamerule"}, true, "/gamemode "},
         {"/zz", sorted, true, "/difficulty "},           // nothing sorts after it: the first verb
-        {"/gamerule keepInventory", sorted, true, "/gamerule "}, // exact verb; arguments are dropped
+        {"/gamerule anything 3", sorted, true, "/gamerule "}, // exact verb; arguments are dropped
         {"/", sorted, true, "/difficulty "},
         {"/gb", sorted, true, "/give "},                 // no prefix match: the next verb in order
         {"/Ti\tday", sorted, true, "/time "},
