@@ -28,9 +28,10 @@ using uitest::only;
 
 namespace {
 
-constexpr auto kXbox = Input::PadStyle::Xbox;
-constexpr auto kPlay = Input::PadStyle::PlayStation;
-constexpr auto kSwitch = Input::PadStyle::Nintendo;
+// The three controller families by number: letters, shapes, swapped letters.
+constexpr auto kXbox = static_cast<Input::PadStyle>(0);
+constexpr auto kPlay = static_cast<Input::PadStyle>(1);
+constexpr auto kSwitch = static_cast<Input::PadStyle>(2);
 
 std::vector<Action> actionList(int n)
 {

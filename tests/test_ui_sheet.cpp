@@ -93,7 +93,8 @@ std::vector<Box> drawSheet(UIContext& ui, HudRenderer& hud, float t)
     menukit::hand(hud, 1060, 350, t, 1.0f);
 
     // Controller glyphs in the three families, and a prompt bar.
-    const Input::PadStyle styles[] = {Input::PadStyle::Xbox, Input::PadStyle::PlayStation, Input::PadStyle::Nintendo};
+    const Input::PadStyle styles[] = {static_cast<Input::PadStyle>(0), static_cast<Input::PadStyle>(1),
+                                      static_cast<Input::PadStyle>(2)};
     for (int s = 0; s < 3; ++s) {
         float x = 40;
         const float y = 490 + static_cast<float>(s) * 40;
@@ -105,9 +106,9 @@ std::vector<Box> drawSheet(UIContext& ui, HudRenderer& hud, float t)
     boxes.push_back({"glyphs", 40, 490, 700, 110});
     const std::vector<padui::Prompt> bar = {
         {padui::Glyph::A, "Select"}, {padui::Glyph::B, "Back"}, {padui::Glyph::LB, "Page"}, {padui::Glyph::View, "Actions"}};
-    hud.roundedRect(1240 - padui::promptBarWidth(hud, bar, Input::PadStyle::Xbox, 26) - 12, 604,
-                    padui::promptBarWidth(hud, bar, Input::PadStyle::Xbox, 26) + 24, 40, 10, {0, 0, 0, 0.72f});
-    padui::promptBar(hud, 1240, 624, bar, Input::PadStyle::Xbox, 1.0f, 26);
+    hud.roundedRect(1240 - padui::promptBarWidth(hud, bar, styles[0], 26) - 12, 604,
+                    padui::promptBarWidth(hud, bar, styles[0], 26) + 24, 40, 10, {0, 0, 0, 0.72f});
+    padui::promptBar(hud, 1240, 624, bar, styles[0], 1.0f, 26);
     boxes.push_back({"prompt bar", 860, 604, 380, 40});
     menukit::prompts(hud, {{menukit::Pad::A, "SELECT"}, {menukit::Pad::B, "BACK"}, {menukit::Pad::Y, "DEFAULTS"}}, 1.0f);
     padui::pointer(hud, ui.mouse);
