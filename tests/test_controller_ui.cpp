@@ -28,10 +28,10 @@ using uitest::only;
 
 namespace {
 
-// The three controller families by number: letters, shapes, swapped letters.
-constexpr auto kXbox = static_cast<Input::PadStyle>(0);
-constexpr auto kPlay = static_cast<Input::PadStyle>(1);
-constexpr auto kSwitch = static_cast<Input::PadStyle>(2);
+// The three controller families: letters, shapes, swapped letters.
+constexpr auto kStandard = Input::PS::Standard;
+constexpr auto kSymbols = Input::PS::Symbols;
+constexpr auto kSwapped = Input::PS::Swapped;
 
 std::vector<Action> actionList(int n)
 {
@@ -59,19 +59,19 @@ TEST(PadGlyphs, LabelsFollowTheControllerFamily)
 {
     struct Case {
         Glyph glyph;
-        Input::PadStyle style;
+        Input::PS style;
         const char* label;
     };
     const Case cases[] = {
-        {Glyph::A, kXbox, "A"},        {Glyph::A, kPlay, "CROSS"},      {Glyph::A, kSwitch, "B"},
-        {Glyph::Y, kXbox, "Y"},        {Glyph::Y, kPlay, "TRIANGLE"},   {Glyph::Y, kSwitch, "X"},
-        {Glyph::LB, kPlay, "L1"},      {Glyph::LB, kSwitch, "L"},       {Glyph::RT, kSwitch, "ZR"},
-        {Glyph::View, kXbox, "VIEW"},  {Glyph::View, kPlay, "CREATE"},  {Glyph::View, kSwitch, "-"},
-        {Glyph::Menu, kXbox, "MENU"},  {Glyph::Menu, kPlay, "OPTIONS"}, {Glyph::Menu, kSwitch, "+"},
-        {Glyph::LS, kPlay, "L3"},      {Glyph::RStick, kPlay, "R"},     {Glyph::Dpad, kXbox, ""},
-        {Glyph::Dpad, kPlay, ""},      {Glyph::Dpad, kSwitch, ""},      {Glyph::DpadUp, kSwitch, ""},
-        {Glyph::B, static_cast<Input::PadStyle>(7), "B"},               {static_cast<Glyph>(19), kXbox, ""},
-        {static_cast<Glyph>(-1), kPlay, ""},
+        {Glyph::A, kStandard, "A"},        {Glyph::A, kSymbols, "CROSS"},      {Glyph::A, kSwapped, "B"},
+        {Glyph::Y, kStandard, "Y"},        {Glyph::Y, kSymbols, "TRIANGLE"},   {Glyph::Y, kSwapped, "X"},
+        {Glyph::LB, kSymbols, "L1"},      {Glyph::LB, kSwapped, "L"},       {Glyph::RT, kSwapped, "ZR"},
+        {Glyph::View, kStandard, "VIEW"},  {Glyph::View, kSymbols, "CREATE"},  {Glyph::View, kSwapped, "-"},
+        {Glyph::Menu, kStandard, "MENU"},  {Glyph::Menu, kSymbols, "OPTIONS"}, {Glyph::Menu, kSwapped, "+"},
+        {Glyph::LS, kSymbols, "L3"},      {Glyph::RStick, kSymbols, "R"},     {Glyph::Dpad, kStandard, ""},
+        {Glyph::Dpad, kSymbols, ""},      {Glyph::Dpad, kSwapped, ""},      {Glyph::DpadUp, kSwapped, ""},
+        {Glyph::B, static_cast<Input::PS>(7), "B"},               {static_cast<Glyph>(19), kStandard, ""},
+        {static_cast<Glyph>(-1), kSymbols, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(glyphLabel(c.glyph, c.style), c.label) << static_cast<int>(c.glyph) << " " << static_cast<int>(c.style);
@@ -80,11 +80,11 @@ TEST(PadGlyphs, LabelsFollowTheControllerFamily)
 TEST(PadGlyphs, WidthsAndTheGameplayTable)
 {
     CaptureHud c;
-    EXPECT_EQ(glyphWidth(c.hud, Glyph::A, kXbox, 26), 26.0f);
-    EXPECT_EQ(glyphWidth(c.hud, Glyph::Dpad, kXbox, 26), 26.0f);
-    EXPECT_EQ(glyphWidth(c.hud, Glyph::RS, kPlay, 26), 26.0f);
-    EXPECT_GE(glyphWidth(c.hud, Glyph::LB, kXbox, 26), 29.9f);
-    EXPECT_GT(glyphWidth(c.hud, Glyph::Menu, kPlay, 26), glyphWidth(c.hud, Glyph::Menu, kSwitch, 26));
+    EXPECT_EQ(glyphWidth(c.hud, Glyph::A, kStandard, 26), 26.0f);
+    EXPECT_EQ(glyphWidth(c.hud, Glyph::Dpad, kStandard, 26), 26.0f);
+    EXPECT_EQ(glyphWidth(c.hud, Glyph::RS, kSymbols, 26), 26.0f);
+    EXPECT_GE(glyphWidth(c.hud, Glyph::LB, kStandard, 26), 29.9f);
+    EXPECT_GT(glyphWidth(c.hud, Glyph::Menu, kSymbols, 26), glyphWidth(c.hud, Glyph::Menu, kSwapped, 26));
 
     const std::vector<MapRow>& map = gameplayButtonMap();
     ASSERT_EQ(map.size(), 18u);
@@ -93,7 +93,7 @@ TEST(PadGlyphs, WidthsAndTheGameplayTable)
     EXPECT_EQ(&map, &gameplayButtonMap());
     for (const MapRow& row : map) {
         EXPECT_NE(row.glyph, Glyph::Dpad);
-        for (Input::PadStyle style : {kXbox, kPlay, kSwitch}) {
+        for (Input::PS style : {kStandard, kSymbols, kSwapped}) {
             glyph(c.hud, 100, 100, 26, row.glyph, style, 1.0f);
             const std::vector<Shape> s = c.take();
             EXPECT_GE(s.size(), 2u) << row.action;
@@ -103,10 +103,10 @@ TEST(PadGlyphs, WidthsAndTheGameplayTable)
             }
         }
     }
-    // Shapes instead of letters on the PlayStation face buttons.
-    glyph(c.hud, 0, 0, 34, Glyph::X, kPlay, 1.0f);
+    // Shapes instead of letters on the symbol family's face buttons.
+    glyph(c.hud, 0, 0, 34, Glyph::X, kSymbols, 1.0f);
     EXPECT_TRUE(only(c.take(), "hud_text").empty());
-    glyph(c.hud, 0, 0, 34, Glyph::X, kXbox, 1.0f);
+    glyph(c.hud, 0, 0, 34, Glyph::X, kStandard, 1.0f);
     EXPECT_EQ(only(c.take(), "hud_text").size(), 1u);
 }
 
@@ -114,13 +114,13 @@ TEST(PadGlyphs, PromptBarsEndAtTheirRightEdge)
 {
     CaptureHud c;
     const std::vector<Prompt> none;
-    EXPECT_EQ(promptBarWidth(c.hud, none, kXbox, 26), 0.0f);
-    EXPECT_EQ(promptBar(c.hud, 600, 300, none, kXbox, 1.0f, 26), 0.0f);
+    EXPECT_EQ(promptBarWidth(c.hud, none, kStandard, 26), 0.0f);
+    EXPECT_EQ(promptBar(c.hud, 600, 300, none, kStandard, 1.0f, 26), 0.0f);
     EXPECT_TRUE(c.take().empty());
 
     const std::vector<Prompt> bar = {{Glyph::A, "Select"}, {Glyph::LB, "Page"}, {Glyph::B, "Back"}};
-    const float w = promptBarWidth(c.hud, bar, kXbox, 26);
-    EXPECT_EQ(promptBar(c.hud, 600, 300, bar, kXbox, 1.0f, 26), w);
+    const float w = promptBarWidth(c.hud, bar, kStandard, 26);
+    EXPECT_EQ(promptBar(c.hud, 600, 300, bar, kStandard, 1.0f, 26), w);
     const std::vector<Shape> s = c.take();
     float left = 1e9f, right = -1e9f;
     for (const Shape& x : s) {
@@ -207,7 +207,7 @@ TEST(ActionMenuNav, ThePointerSelectsWhenItMovesAndChoosesOnClick)
     CaptureHud c;
     ActionMenu menu;
     menu.open(actionList(12));
-    menu.render(c.hud, kXbox, 0.0f); // records the view size
+    menu.render(c.hud, kStandard, 0.0f); // records the view size
     EXPECT_EQ(menu.viewWidth, c.hud.width);
     const ActionMenu::Rect row3 = menu.rowRect({menu.viewWidth, menu.viewHeight}, 3);
     const glm::vec2 onRow3{row3.x + 10, row3.y + row3.h}; // the bottom edge counts
@@ -241,10 +241,10 @@ TEST(ActionMenuDraw, PanelRowsAndButtonMap)
 {
     CaptureHud c;
     ActionMenu menu;
-    menu.render(c.hud, kXbox, 0.0f);
+    menu.render(c.hud, kStandard, 0.0f);
     EXPECT_TRUE(c.take().empty()); // closed: nothing
     menu.open(actionList(12));
-    menu.render(c.hud, kPlay, 1.0f);
+    menu.render(c.hud, kSymbols, 1.0f);
     const std::vector<Shape> s = c.take();
     ASSERT_FALSE(s.empty());
     EXPECT_EQ(s[0].w(), c.hud.width); // the dimmed screen

@@ -20,7 +20,7 @@ constexpr glm::vec3 kRim{0.86f, 0.86f, 0.84f};
 constexpr glm::vec3 kLabel{0.97f, 0.97f, 0.95f};
 
 // clang-format off
-// Label per glyph in the columns Xbox, PlayStation, Nintendo.
+// Label per glyph in the columns standard, symbols, swapped.
 const char* const kGlyphLabels[19][3] = {
     {"A", "CROSS", "B"},
     {"B", "CIRCLE", "A"},
@@ -43,7 +43,7 @@ const char* const kGlyphLabels[19][3] = {
     {"MENU", "OPTIONS", "+"},
 };
 
-// Face-button colours per glyph 0..3 in the columns Xbox, PlayStation, Nintendo.
+// Face-button colours per glyph 0..3 in the columns standard, symbols, swapped.
 const glm::vec3 kFaceColours[4][3] = {
     {{0.42f, 0.78f, 0.29f}, {0.49f, 0.66f, 0.95f}, {0.97f, 0.97f, 0.95f}},
     {{0.90f, 0.29f, 0.25f}, {0.95f, 0.38f, 0.40f}, {0.97f, 0.97f, 0.95f}},

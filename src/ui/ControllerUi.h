@@ -60,7 +60,7 @@ struct Action {
     bool showGlyph = false; // draw the glyph at the row's right end
 };
 
-// Styles other than the three families read as Xbox.
+// Styles other than the three families read as the standard one.
 std::string glyphLabel(Glyph glyph, Input::PS style);
 float glyphWidth(const HudRenderer& hud, Glyph glyph, Input::PS style, float size);
 // One glyph in the square (x, y, size, size); keys and pills are wider.
