@@ -9,6 +9,7 @@ packages=(
   libglm-dev libstb-dev
   libglfw3-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
   timgm6mb-soundfont
+  libsdl2-dev
 )
 
 missing=()
