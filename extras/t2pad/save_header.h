@@ -1,0 +1,58 @@
+// Save files of the small games: a 16-byte header (magic, version, payload size,
+// FNV-1a of the payload, all little-endian) followed by the payload.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+enum {
+    SAVE_HEADER_SIZE = 16,
+    SAVE_PATH_MAX = 1024,  // a path and its ".tmp" name must fit this, terminator included
+    SAVE_REASON_MAX = 160,
+};
+
+struct SaveHeader {
+    char magic[4];
+    uint32_t version;
+    uint32_t payload_size;
+    uint32_t checksum;
+};
+
+// One accepted (version, payload size) pair of a file kind.
+struct SaveFormat {
+    uint32_t version;
+    uint32_t payload_size;
+};
+
+enum SaveReadResult {
+    SAVE_READ_OK = 0,
+    SAVE_READ_MISSING,  // no file at the path
+    SAVE_READ_REFUSED,  // a file is there but damaged, of another kind or version, or unreadable
+};
+
+// 32-bit FNV-1a.
+uint32_t save_fnv1a(const void* data, size_t size);
+
+void save_header_make(SaveHeader* header, const char magic[4], uint32_t version, const void* payload,
+                      uint32_t payload_size);
+void save_header_pack(const SaveHeader* header, uint8_t out[SAVE_HEADER_SIZE]);
+void save_header_unpack(const uint8_t in[SAVE_HEADER_SIZE], SaveHeader* header);
+
+// Writes header and payload to "<path>.tmp", syncs it, renames it over the path and
+// syncs the folder, so the path always holds either the old or the new file.
+// Returns 1 on success; on failure the temporary file is removed and the old file stays.
+int save_file_write(const char* path, const char magic[4], uint32_t version, const void* payload,
+                    uint32_t payload_size);
+
+// Reads a file written by save_file_write. The header must carry the magic and one of
+// the formats; the payload must be whole, match its checksum and end the file.
+// On success the payload (at most capacity bytes) and the header are stored; otherwise
+// nothing is, and for a refused file `reason` (if given) says why in one line.
+SaveReadResult save_file_read(const char* path, const char magic[4], const SaveFormat* formats, int format_count,
+                              void* payload, uint32_t capacity, SaveHeader* header, char* reason,
+                              size_t reason_size);
+
+// Moves a refused file out of the way as "<path>.refused-<unix time>" (with a
+// counter when that name is taken) so a later save never overwrites it.
+// Returns 1 and the new name on success.
+int save_file_set_aside(const char* path, char* new_path, size_t new_path_size);

@@ -1,0 +1,61 @@
+// Checks a small game's BMP screenshot (exact size, not blank) and writes it as PNG.
+// usage: extras_shot_check FILE.bmp WIDTH HEIGHT [OUT.png]
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string.h>
+
+#include <set>
+#include <vector>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        fprintf(stderr, "usage: %s FILE.bmp WIDTH HEIGHT [OUT.png]\n", argv[0]);
+        return 2;
+    }
+    int want_w = atoi(argv[2]);
+    int want_h = atoi(argv[3]);
+    SDL_Surface* loaded = SDL_LoadBMP(argv[1]);
+    if (!loaded) {
+        fprintf(stderr, "%s: cannot be read: %s\n", argv[1], SDL_GetError());
+        return 1;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        fprintf(stderr, "%s: cannot be converted: %s\n", argv[1], SDL_GetError());
+        return 1;
+    }
+    int status = 0;
+    if (rgba->w != want_w || rgba->h != want_h) {
+        fprintf(stderr, "%s: %dx%d, expected %dx%d\n", argv[1], rgba->w, rgba->h, want_w, want_h);
+        status = 1;
+    }
+    // Not blank: a real frame has many colours; a failed draw has one or two.
+    std::vector<unsigned char> pixels((size_t)rgba->w * rgba->h * 4);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < rgba->h; ++y) {
+        const uint32_t* row = (const uint32_t*)((const uint8_t*)rgba->pixels + (size_t)y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            uint32_t p = row[x] | 0xFF000000u;  // a BMP without alpha reads as transparent
+            colours.insert(p);
+            memcpy(&pixels[((size_t)y * rgba->w + x) * 4], &p, 4);
+        }
+    }
+    if (colours.size() < 16) {
+        fprintf(stderr, "%s: looks blank (%zu colours)\n", argv[1], colours.size());
+        status = 1;
+    }
+    if (argc > 4 && !stbi_write_png(argv[4], rgba->w, rgba->h, 4, pixels.data(), rgba->w * 4)) {
+        fprintf(stderr, "%s: cannot be written\n", argv[4]);
+        status = 1;
+    }
+    printf("%s: %dx%d, %zu colours%s\n", argv[1], rgba->w, rgba->h, colours.size(), status ? ", FAILED" : "");
+    SDL_FreeSurface(rgba);
+    return status;
+}
