@@ -13,13 +13,16 @@ scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
-  -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2
+  -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2 --selftest
+# The small games' self-tests, in a scratch folder that must stay empty.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak7/tevak7"
 
 # Only what starts threads: unit tests named *Thread* or *Concurrent*, and the
 # self-check suites that run a second thread.
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_TSAN=ON \
-  -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests
+  -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests tevak7_tests
 tsan_options="halt_on_error=1 second_deadlock_stack=1"
 # Without address randomisation the thread sanitizer's shadow memory always fits.
 norand=""
@@ -27,5 +30,6 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
   norand="setarch $(uname -m) -R"
 fi
 TSAN_OPTIONS=$tsan_options $norand build-tsan/tests/tevak2_tests --gtest_filter='*Thread*:*Concurrent*'
+TSAN_OPTIONS=$tsan_options $norand build-tsan/extras/tevak7/tevak7_tests --gtest_filter='*Thread*'
 TSAN_OPTIONS=$tsan_options $norand build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration
 echo "test.sh: all tests passed"

@@ -33,7 +33,7 @@ const CharacterDef CHARACTERS[CHARACTER_COUNT] = {
      {250, 222, 112, 0}, 338.0f, WAVE_SAW},
     {"SOMETHING", "TEVAK SIDE",
      "Something is tall, patient and always standing just behind you. It does not chase. It does not need to. It "
-     "came in the spring, and every time Tevak walks away from a door, it grows a little taller.",
+     "came in the spring, and every time Tevak walks away from a door, it grows a little taller in the dark.",
      {204, 44, 62, 0}, 68.0f, WAVE_NOISE},
     {"", "", "", {196, 196, 206, 0}, 202.0f, WAVE_TRIANGLE},
 };
