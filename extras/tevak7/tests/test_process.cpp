@@ -117,17 +117,26 @@ int finish(pid_t pid, int timeout_ms)
 
 TEST(Program, SigintOnTheTitleQuitsWithTheExitSave)
 {
-    std::string xdg = test_scratch() + "/xdg-sigint";
-    fs::remove_all(xdg);
-    Child run = start(xdg, {"--instant"});
-    ASSERT_GT(run.pid, 0);
-    ASSERT_TRUE(wait_until_catching(run.pid, 20000)) << "the program did not start";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(run.pid, SIGINT);
-    EXPECT_EQ(finish(run.pid, 20000), 0);
-    Progress back;
-    ASSERT_EQ(save_read_path(&back, save_path_in(xdg).c_str()), 1) << "the exit save landed";
-    EXPECT_EQ(back.text_speed, SPEED_INSTANT) << "--instant lives in the progress block";
+    const struct {
+        std::vector<std::string> args;
+        int text_speed;
+    } runs[] = {
+        {{}, SPEED_NORMAL},                // no arguments: the title, progress loaded and saved
+        {{"--instant"}, SPEED_INSTANT},    // an option that lives in the progress block
+    };
+    for (const auto& r : runs) {
+        std::string xdg = test_scratch() + "/xdg-sigint";
+        fs::remove_all(xdg);
+        Child run = start(xdg, r.args);
+        ASSERT_GT(run.pid, 0);
+        ASSERT_TRUE(wait_until_catching(run.pid, 20000)) << "the program did not start";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(run.pid, SIGINT);
+        EXPECT_EQ(finish(run.pid, 20000), 0);
+        Progress back;
+        ASSERT_EQ(save_read_path(&back, save_path_in(xdg).c_str()), 1) << "the exit save landed";
+        EXPECT_EQ(back.text_speed, r.text_speed);
+    }
 }
 
 TEST(Program, KillsAtRandomMomentsNeverLeaveARefusedFile)
