@@ -234,31 +234,39 @@ float voice_wave(const Voice& v, uint64_t n, double phi)
     }
 }
 
-// The exponential glide frequency * ratio^p, stepped by one sample at a time:
-// one multiply per sample instead of a power.
-struct Glide {
-    double value;
-    double step;
+// Per-block state of one voice: its progress p and the exponential glide
+// frequency * ratio^p, both stepped one sample at a time, so the mixer does a
+// few multiplies per sample instead of a power and two divisions.
+struct VoiceRun {
+    double p;
+    double dp;
+    double glide;
+    double glide_step;
+    double phase_scale;  // frequency / rate
 };
 
-Glide glide_of(const Voice& v)
+VoiceRun voice_run(const Voice& v, int rate)
 {
-    double p = 1.0 - (double)v.remaining / (double)v.total;
-    return Glide{pow((double)v.end_ratio, p), pow((double)v.end_ratio, 1.0 / (double)v.total)};
+    double total = (double)v.total;
+    double p = 1.0 - (double)v.remaining / total;
+    double ratio = (double)v.end_ratio;
+    return VoiceRun{p, 1.0 / total, pow(ratio, p), pow(ratio, 1.0 / total), (double)v.frequency / rate};
 }
 
-// One voice's contribution to frame n; advances its phase, glide and life.
-float voice_step(Voice& v, Glide& g, int rate, uint64_t n)
+// One voice's contribution to frame n; advances its phase and life.
+float voice_step(Voice& v, VoiceRun& run, uint64_t n)
 {
-    double p = 1.0 - (double)v.remaining / (double)v.total;
-    v.phase += v.frequency * g.value / rate;
-    g.value *= g.step;
+    double p = run.p;
+    v.phase += run.phase_scale * run.glide;
+    run.glide *= run.glide_step;
+    run.p += run.dp;
     double phi = frac(v.phase);
     float wave = voice_wave(v, n, phi);
     if (--v.remaining <= 0) {
         v.active = 0;
     }
-    double envelope = (1.0 - p) * fmin(1.0, p / 0.06);
+    double attack = p / 0.06;
+    double envelope = (1.0 - p) * (attack < 1.0 ? attack : 1.0);
     return (float)(envelope * wave * v.gain);
 }
 
@@ -297,10 +305,10 @@ void audio_callback(void* userdata, Uint8* stream, int length)
     int frames = length / 4 / channels;
     float* out = (float*)stream;
     uint64_t base = e->samples.load(std::memory_order_relaxed);
-    Glide glides[VOICE_COUNT];
+    VoiceRun runs[VOICE_COUNT];
     for (int k = 0; k < VOICE_COUNT; ++k) {
         if (e->voices[k].active) {
-            glides[k] = glide_of(e->voices[k]);
+            runs[k] = voice_run(e->voices[k], e->rate);
         }
     }
     for (int i = 0; i < frames; ++i) {
@@ -308,7 +316,7 @@ void audio_callback(void* userdata, Uint8* stream, int length)
         float s = synth_music(e->track, n, (double)n / e->rate);
         for (int k = 0; k < VOICE_COUNT; ++k) {
             if (e->voices[k].active) {
-                s += voice_step(e->voices[k], glides[k], e->rate, n);
+                s += voice_step(e->voices[k], runs[k], n);
             }
         }
         float value = tanhf(0.9f * s) * e->volume;

@@ -38,7 +38,10 @@ void render_title(SDL_Renderer* r, const Game* g)
 {
     float t = g->clock;
     bg_blank_room(r, t);
-    fill_rect(r, 0, 0, 1280, 720, colour_rgba(10, 12, 22, 176));
+    // The dimming fill and the band below overlap only on rows where nothing is
+    // drawn between them: there one fill with their combined colour and alpha
+    // gives the same picture at half the cost on a software renderer.
+    fill_rect(r, 0, 0, 1280, 472, colour_rgba(10, 12, 22, 176));
     int b = (int)(10.0 * sin(1.2 * t));
     for (int u = 0; u <= 5; ++u) {
         disc(r, 640, 250, 120 + b - 8 * u, colour_rgba((uint32_t)(90 + 22 * u), 240, 150, (uint32_t)(40 + 22 * u)));
@@ -46,7 +49,7 @@ void render_title(SDL_Renderer* r, const Game* g)
     disc(r, 640, 250, 70 + b, colour_rgba(10, 30, 20, 230));
     draw_character(r, 6, 452, 470, SMUG, 1, 0.0f, t);
     draw_character(r, 1, 828, 470, NEUTRAL, -1, 0.0f, t);
-    fill_rect(r, 0, 472, 1280, 248, colour_rgba(8, 10, 18, 224));
+    fill_rect(r, 0, 472, 1280, 248, colour_rgba(8, 10, 18, 245));  // (10, 12, 22, 176) then (8, 10, 18, 224)
     for (int y = 471; y <= 473; ++y) {
         hline(r, 0, 1280, y, colour_rgba(104, 236, 150, 180));
     }
