@@ -56,8 +56,8 @@ void BM_DistantColumnNewTiles(benchmark::State& state)
 }
 BENCHMARK(BM_DistantColumnNewTiles)
     ->Arg(static_cast<int>(GenMode::Overworld))
-    ->Arg(static_cast<int>(GenMode::Nether))
-    ->Arg(static_cast<int>(GenMode::End))
+    ->Arg(static_cast<int>(GenMode::Inferno))
+    ->Arg(static_cast<int>(GenMode::Second))
     ->Unit(benchmark::kMillisecond);
 
 // The same tile again: height and biome come from the memos.

@@ -49,18 +49,18 @@ void generateChunks(benchmark::State& state, GenMode mode, const std::vector<Chu
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_GenerateNetherChunk(benchmark::State& state)
+void BM_GenerateInfernoChunk(benchmark::State& state)
 {
     static const std::vector<ChunkPos> positions = scattered(400);
-    generateChunks(state, GenMode::Nether, positions);
+    generateChunks(state, GenMode::Inferno, positions);
 }
-BENCHMARK(BM_GenerateNetherChunk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateInfernoChunk)->Unit(benchmark::kMillisecond);
 
 // Near the origin: the central island, the void ring and the outer islands.
 void BM_GenerateSecondChunk(benchmark::State& state)
 {
     static const std::vector<ChunkPos> positions = scattered(12);
-    generateChunks(state, GenMode::End, positions);
+    generateChunks(state, GenMode::Second, positions);
 }
 BENCHMARK(BM_GenerateSecondChunk)->Unit(benchmark::kMillisecond);
 
@@ -106,11 +106,11 @@ void BM_GenerateDungeonChunk(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateDungeonChunk)->Unit(benchmark::kMillisecond);
 
-void BM_GenerateLegacyRickChunk(benchmark::State& state)
+void BM_GenerateLegacyJorvChunk(benchmark::State& state)
 {
     static const std::vector<ChunkPos> positions = scattered(400);
-    generateChunks(state, GenMode::RickPocket, positions);
+    generateChunks(state, GenMode::JorvPocket, positions);
 }
-BENCHMARK(BM_GenerateLegacyRickChunk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateLegacyJorvChunk)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -51,10 +51,10 @@ void main()
     float t = uTime;
     float open = clamp(uOpen, 0.0, 1.0);
     float r = length(vOval);
-    bool rick = uStyle > 0.5;
+    bool jorv = uStyle > 0.5;
 
     if (uGlowPass < 0.5) {
-        if (rick) {
+        if (jorv) {
             // A boiling edge: the fan reaches to 1.14, the noise decides how far it shows.
             float a = angleOf(vOval);
             float edge = 1.0 + 0.1 * (noise(vec2(a * 3.0 + uSeed, t * 2.2)) - 0.3) + 0.03 * sin(a * 11.0 + t * 6.0);
@@ -81,10 +81,10 @@ void main()
     }
 
     // Halo: brightest on the rim, fading outwards and slightly inwards.
-    float inner = rick ? 0.78 : 0.95;
+    float inner = jorv ? 0.78 : 0.95;
     float flicker = 0.85 + 0.15 * noise(vec2(angleOf(vOval) * 4.0 + uSeed, t * 3.0));
     float outside = max(r - 1.0, 0.0);
-    float glow = exp(-outside * (rick ? 3.0 : 9.0)) * smoothstep(inner, 1.0, r) * flicker;
+    float glow = exp(-outside * (jorv ? 3.0 : 9.0)) * smoothstep(inner, 1.0, r) * flicker;
     float a = clamp(glow * (0.35 + 0.65 * open), 0.0, 1.0);
     if (a < 0.004)
         discard;

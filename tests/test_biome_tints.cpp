@@ -38,7 +38,7 @@ TEST(BiomeTints, MinimapCellsAndDebris)
     EXPECT_EQ(minimapCellColor(BlockId::Water, Biome::Swamp), glm::vec4(waterTint(Biome::Swamp), 0.96f));
     EXPECT_EQ(minimapCellColor(BlockId::Grass, Biome::Swamp), minimapBiomeColor(Biome::Swamp));
     EXPECT_EQ(minimapCellColor(BlockId::JadeCrystalBrickStairs, Biome::Plains), glm::vec4(0.18f, 0.90f, 0.56f, 0.98f));
-    EXPECT_EQ(minimapCellColor(BlockId::EndStone, Biome::Plains), glm::vec4(0.72f, 0.72f, 0.48f, 0.96f));
+    EXPECT_EQ(minimapCellColor(BlockId::SecondStone, Biome::Plains), glm::vec4(0.72f, 0.72f, 0.48f, 0.96f));
 
     EXPECT_EQ(blockParticleColor(BlockId::Air), glm::vec3(0.5f));
     EXPECT_EQ(blockParticleColor(BlockId::Grass), glm::vec3(0.40f, 0.62f, 0.30f));

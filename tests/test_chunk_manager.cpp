@@ -204,7 +204,7 @@ TEST(ChunkManagerConcurrent, MovingAnchorKeepsResidentSetWholeAndSavesEdits)
     const glm::ivec3 edits[] = {{5, 40, 7}, {-60, 33, 20}, {40, 70, -90}, {-1, 10, -1}};
     std::map<std::pair<int, int>, std::vector<uint8_t>> editedRecords;
     for (const glm::ivec3& e : edits) {
-        world.setBlock(e.x, e.y, e.z, BlockId::Glowstone);
+        world.setBlock(e.x, e.y, e.z, BlockId::Lumenite);
         const ChunkPos p{e.x >> 4, e.z >> 4};
         ASSERT_TRUE(world.getChunk(p)->dirty());
         editedRecords[{p.x, p.z}] = RegionManager::serializeChunk(*world.getChunk(p));
@@ -240,7 +240,7 @@ TEST(ChunkManagerConcurrent, MovingAnchorKeepsResidentSetWholeAndSavesEdits)
 
     // Back home: the edits came back from the region store unchanged.
     for (const glm::ivec3& e : edits)
-        EXPECT_EQ(world.getBlock(e.x, e.y, e.z), BlockId::Glowstone);
+        EXPECT_EQ(world.getBlock(e.x, e.y, e.z), BlockId::Lumenite);
     for (const auto& [key, record] : editedRecords) {
         const std::shared_ptr<Chunk> c = world.getChunk({key.first, key.second});
         ASSERT_TRUE(c);
@@ -274,7 +274,7 @@ TEST(ChunkManagerConcurrent, KeepsChunksUpToRadiusPlusTwo)
             cm.regions = &regions;
             stitchedChunk(world, {k.kept, 0});
             auto gone = stitchedChunk(world, {-k.dropped, 0});
-            gone->setBlock(1, 1, 1, BlockId::Glowstone);
+            gone->setBlock(1, 1, 1, BlockId::Lumenite);
             gone->setDirty(true);
             cm.update(chunkCentre({0, 0}), k.radius, 1);
             removed = cm.drainRemovals(100);
@@ -286,7 +286,7 @@ TEST(ChunkManagerConcurrent, KeepsChunksUpToRadiusPlusTwo)
         EXPECT_EQ(removed[0], (ChunkPos{-k.dropped, 0}));
         Chunk back(ChunkPos{-k.dropped, 0});
         ASSERT_TRUE(regions.loadChunk(back.pos(), back));
-        EXPECT_EQ(back.getBlock(1, 1, 1), BlockId::Glowstone);
+        EXPECT_EQ(back.getBlock(1, 1, 1), BlockId::Lumenite);
     }
 }
 
@@ -488,8 +488,8 @@ TEST(ChunkManagerConcurrent, SuspendUnloadsAndSavesDirtyChunks)
     ChunkManager cm(world, 3, GenMode::Superflat, 2, SuperflatConfig{});
     cm.regions = &regions;
     ASSERT_TRUE(settle(cm, one({0, 0}, 1)));
-    world.setBlock(8, 100, 8, BlockId::Glowstone);
-    world.setBlock(9000, 100, 9000, BlockId::Glowstone); // a placeholder far away
+    world.setBlock(8, 100, 8, BlockId::Lumenite);
+    world.setBlock(9000, 100, 9000, BlockId::Lumenite); // a placeholder far away
     ASSERT_EQ(world.getChunk({562, 562})->state(), Chunk::State::Empty);
     const size_t loaded = world.loadedCount();
     cm.drainRemovals(1 << 20);
@@ -499,13 +499,13 @@ TEST(ChunkManagerConcurrent, SuspendUnloadsAndSavesDirtyChunks)
     EXPECT_EQ(cm.drainRemovals(1 << 20).size(), loaded);
     Chunk back(ChunkPos{0, 0});
     ASSERT_TRUE(regions.loadChunk(back.pos(), back));
-    EXPECT_EQ(back.getBlock(8, 100, 8), BlockId::Glowstone);
+    EXPECT_EQ(back.getBlock(8, 100, 8), BlockId::Lumenite);
     Chunk placeholder(ChunkPos{562, 562});
     EXPECT_FALSE(regions.loadChunk(placeholder.pos(), placeholder));
 
     // The next update streams again, from the saved chunk.
     ASSERT_TRUE(settle(cm, one({0, 0}, 1)));
-    EXPECT_EQ(world.getBlock(8, 100, 8), BlockId::Glowstone);
+    EXPECT_EQ(world.getBlock(8, 100, 8), BlockId::Lumenite);
 }
 
 // A stale stitch entry whose chunk was unloaded and then stood in for by an

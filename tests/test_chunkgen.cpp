@@ -342,23 +342,23 @@ TEST_F(ChunkGenTest, RaidAltarStandsOnItsSeaFloorPad)
     ASSERT_TRUE(altar.has_value());
     const glm::ivec3 a = *altar;
     std::unique_ptr<Chunk> c = generated(gen, a.x >> 4, a.z >> 4);
-    EXPECT_EQ(c->getBlock(a.x & 15, a.y, a.z & 15), BlockId::Class09Altar);
+    EXPECT_EQ(c->getBlock(a.x & 15, a.y, a.z & 15), BlockId::HomeroomAltar);
     EXPECT_EQ(c->getBlock(a.x & 15, a.y - 1, a.z & 15), BlockId::DeepOceanFloor);
     EXPECT_EQ(c->getBlock(a.x & 15, a.y - 2, a.z & 15), BlockId::DeepOceanFloor);
     for (glm::ivec2 d : {glm::ivec2(2, 0), glm::ivec2(-2, 0), glm::ivec2(0, 2), glm::ivec2(0, -2)}) {
         int x = a.x + d.x, z = a.z + d.y;
         if ((x >> 4) != c->pos().x || (z >> 4) != c->pos().z)
             continue;
-        EXPECT_EQ(c->getBlock(x & 15, a.y, z & 15), BlockId::Glowstone);
+        EXPECT_EQ(c->getBlock(x & 15, a.y, z & 15), BlockId::Lumenite);
     }
     // A pad column at distance 5 gets coral sand in place of its surface block.
     int ex = a.x + 5, ez = a.z;
     std::unique_ptr<Chunk> edge = generated(gen, ex >> 4, ez >> 4);
     EXPECT_EQ(edge->getBlock(ex & 15, gen.surfaceHeight(ex, ez), ez & 15), BlockId::CoralSand);
 
-    WorldGen nether(1337u, GenMode::Nether);
+    WorldGen inferno(1337u, GenMode::Inferno);
     glm::ivec3 out;
-    EXPECT_FALSE(nether.raidAltarAtCell(0, 0, out));
+    EXPECT_FALSE(inferno.raidAltarAtCell(0, 0, out));
 }
 
 TEST_F(ChunkGenTest, OhioGateHasItsPortalFrame)
@@ -403,8 +403,8 @@ TEST_F(ChunkGenTest, SpawnSafetyLooksAtTheWholeSquare)
     EXPECT_TRUE(gen.safeOverworldSpawnColumn(beside->x, beside->y, 0));
     EXPECT_FALSE(gen.safeOverworldSpawnColumn(beside->x, beside->y, gap));
 
-    WorldGen nether(1337u, GenMode::Nether);
-    EXPECT_TRUE(nether.safeOverworldSpawnColumn(rav->x, rav->y, 5));
+    WorldGen inferno(1337u, GenMode::Inferno);
+    EXPECT_TRUE(inferno.safeOverworldSpawnColumn(rav->x, rav->y, 5));
 }
 
 TEST_F(ChunkGenTest, OtherModesStillPassThroughTheGenerationStates)

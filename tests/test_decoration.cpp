@@ -2,7 +2,7 @@
 #include "world/Chunk.h"
 #include "world/gen/DecorFrame.h"
 #include "world/gen/Decorator.h"
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -389,7 +389,7 @@ TEST_F(DecorationTest, DistantOverworldSeaAndModesWithoutFarTerrain)
     EXPECT_EQ(d.top, 62);
     EXPECT_EQ(d.surface, static_cast<uint16_t>(BlockId::Water));
 
-    for (GenMode mode : {GenMode::Jade, GenMode::Skyblock, GenMode::Fractal, GenMode::Dungeon, GenMode::Aperture}) {
+    for (GenMode mode : {GenMode::Jade, GenMode::Skyblock, GenMode::Fractal, GenMode::Dungeon, GenMode::Crucible}) {
         WorldGen g(99u, mode);
         for (auto [x, z] : {std::pair{0, 0}, std::pair{-513, 2049}, std::pair{40000, -7}}) {
             const WorldGen::DistantColumn c = g.distantColumnAt(x, z);
@@ -484,12 +484,12 @@ TEST_F(DecorationTest, DistantThemedModes)
         EXPECT_EQ(ground.surface, static_cast<uint16_t>(BlockId::ZodazedTurf));
     }
     {
-        WorldGen g(seed, GenMode::End);
+        WorldGen g(seed, GenMode::Second);
         const WorldGen::DistantColumn centre = g.distantColumnAt(0, 0);
         EXPECT_GE(centre.bottom, 40);
         EXPECT_LE(centre.bottom, centre.top);
         EXPECT_LE(centre.top, 80);
-        EXPECT_EQ(centre.surface, static_cast<uint16_t>(BlockId::EndStone));
+        EXPECT_EQ(centre.surface, static_cast<uint16_t>(BlockId::SecondStone));
         EXPECT_EQ(g.distantColumnAt(50, 0).top, -1);
         EXPECT_EQ(g.distantColumnAt(-30, 40).top, -1);
         int islands = 0;
@@ -506,15 +506,15 @@ TEST_F(DecorationTest, DistantThemedModes)
     }
 }
 
-TEST_F(DecorationTest, DistantLegacyRickPocket)
+TEST_F(DecorationTest, DistantLegacyJorvPocket)
 {
-    WorldGen g(77u, GenMode::RickPocket);
-    RickGenome genome = rickGenomeLegacy(77u);
+    WorldGen g(77u, GenMode::JorvPocket);
+    JorvGenome genome = jorvGenomeLegacy(77u);
     genome.env.kind = 1; // floating islands
     genome.env.fluid = BlockId::Air;
     genome.env.fluidLevel = 200; // above every legacy height
     genome.env.surface = BlockId::Gravel;
-    g.setRickGenome(genome);
+    g.setJorvGenome(genome);
 
     // Inside the arrival square there are no gaps; outside some columns are gaps.
     auto gap = findColumn(-600, 600, 7, [&](int x, int z) {
@@ -536,7 +536,7 @@ TEST_F(DecorationTest, DistantLegacyRickPocket)
 
     genome.env.kind = 0;
     genome.env.fluid = BlockId::Water;
-    g.setRickGenome(genome);
+    g.setJorvGenome(genome);
     c = g.distantColumnAt(land->first, land->second);
     EXPECT_EQ(c.top, 200);
     EXPECT_EQ(c.bottom, 0);
@@ -561,7 +561,7 @@ TEST_F(DecorationTest, LegacyMigrationSwapsSpawnersBothWays)
     };
     const Case cases[] = {
         {GenMode::Overworld, {BlockId::MobSpawner, BlockId::MobSpawner, BlockId::Sludge, BlockId::Stone}},
-        {GenMode::Nether, {BlockId::MobSpawner, BlockId::MobSpawner, BlockId::Sludge, BlockId::Stone}},
+        {GenMode::Inferno, {BlockId::MobSpawner, BlockId::MobSpawner, BlockId::Sludge, BlockId::Stone}},
         {GenMode::Poop, {BlockId::CornGuardSpawner, BlockId::CornGuardSpawner, BlockId::WateryStool, BlockId::Stone}},
     };
     for (const Case& k : cases) {

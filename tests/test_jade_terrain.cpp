@@ -374,9 +374,9 @@ TEST_F(JadeTerrainTest, BlendCellsFollowTheirWorldsParameters)
          }},
         {weedBiomeBlendAt, 0xB10ADC45u, 20u, 73u, 8u,
          [](uint32_t h) {
-             constexpr Biome kLabels[9] = {Biome::Weedlands, Biome::Weedlands, Biome::Hulu,
-                                           Biome::Netflix,   Biome::Paramount, Biome::Peacock,
-                                           Biome::DisneyPlus, Biome::ESPN,    Biome::FoxNews};
+             constexpr Biome kLabels[9] = {Biome::Weedlands, Biome::Weedlands, Biome::Limelight,
+                                           Biome::Redreel,   Biome::Summit, Biome::Plumage,
+                                           Biome::CastlePlus, Biome::SPORTSNET, Biome::NewsNet};
              return kLabels[(h >> 16) % 9u];
          }},
     };
@@ -700,20 +700,20 @@ TEST_F(JadeTerrainTest, WeedWorldBiomesAndColumns)
     for (int z = -4000; z < 4000; z += 37)
         for (int x = -4000; x < 4000; x += 37)
             ++seen[static_cast<int>(weed.weedBiomeAt(x, z))];
-    for (Biome b : {Biome::Weedlands, Biome::Hulu, Biome::Netflix, Biome::Paramount, Biome::Peacock,
-                    Biome::DisneyPlus, Biome::ESPN, Biome::FoxNews})
+    for (Biome b : {Biome::Weedlands, Biome::Limelight, Biome::Redreel, Biome::Summit, Biome::Plumage,
+                    Biome::CastlePlus, Biome::SPORTSNET, Biome::NewsNet})
         EXPECT_GT(seen[static_cast<int>(b)], 0) << WorldGen::biomeStats(b).name;
-    EXPECT_GT(seen[static_cast<int>(Biome::Weedlands)], seen[static_cast<int>(Biome::Hulu)]);
+    EXPECT_GT(seen[static_cast<int>(Biome::Weedlands)], seen[static_cast<int>(Biome::Limelight)]);
 
     struct TurfRow {
         Biome biome;
         BlockId turf;
     };
     const TurfRow turfs[] = {
-        {Biome::Weedlands, BlockId::WeedGrass},     {Biome::Hulu, BlockId::HuluTurf},
-        {Biome::Netflix, BlockId::NetflixTurf},     {Biome::Paramount, BlockId::ParamountTurf},
-        {Biome::Peacock, BlockId::PeacockTurf},     {Biome::DisneyPlus, BlockId::DisneyPlusTurf},
-        {Biome::ESPN, BlockId::EspnTurf},           {Biome::FoxNews, BlockId::FoxNewsTurf},
+        {Biome::Weedlands, BlockId::WeedGrass},     {Biome::Limelight, BlockId::LimelightTurf},
+        {Biome::Redreel, BlockId::RedreelTurf},     {Biome::Summit, BlockId::SummitTurf},
+        {Biome::Plumage, BlockId::PlumageTurf},     {Biome::CastlePlus, BlockId::CastlePlusTurf},
+        {Biome::SPORTSNET, BlockId::SportsnetTurf}, {Biome::NewsNet, BlockId::NewsNetTurf},
     };
     std::array<int, static_cast<int>(Biome::COUNT)> columns{};
     int altars = 0;
@@ -736,11 +736,11 @@ TEST_F(JadeTerrainTest, WeedWorldBiomesAndColumns)
                         EXPECT_NE(c.getBlock(lx, y, lz), BlockId::Air);
                     for (int y = h - 3; y <= h; ++y)
                         EXPECT_NE(c.getBlock(lx, y, lz), BlockId::Air);
-                    for (int y = 1; y < h && b == Biome::Paramount; ++y)
+                    for (int y = 1; y < h && b == Biome::Summit; ++y)
                         EXPECT_NE(c.getBlock(lx, y, lz), BlockId::Dirt);
                     const BlockId above = c.getBlock(lx, h + 1, lz);
                     if (above == BlockId::Snow) {
-                        EXPECT_TRUE(b == Biome::Paramount && h >= 73);
+                        EXPECT_TRUE(b == Biome::Summit && h >= 73);
                     }
                     // The altar rule goes before every biome rule.
                     if (weed.cellHash(x, z, 0xA7CADEC0u) % 1800u == 0u) {
@@ -757,7 +757,7 @@ TEST_F(JadeTerrainTest, WeedWorldBiomesAndColumns)
 
 TEST_F(JadeTerrainTest, RudovovMemoMatchesUncachedAcrossSeedsModesAndSwitch)
 {
-    WorldGen a(kSeed), b(kSeed + 7), end(kSeed, GenMode::End);
+    WorldGen a(kSeed), b(kSeed + 7), end(kSeed, GenMode::Second);
     WorldGen* gens[] = {&a, &b, &end};
     int found = 0;
     for (int pass = 0; pass < 2; ++pass) {
@@ -788,7 +788,7 @@ TEST_F(JadeTerrainTest, RudovovMemoMatchesUncachedAcrossSeedsModesAndSwitch)
 
 TEST_F(JadeTerrainTest, RudovovClimateWindowAppliesOnlyToTheOverworld)
 {
-    WorldGen over(kSeed), end(kSeed, GenMode::End);
+    WorldGen over(kSeed), end(kSeed, GenMode::Second);
     int extra = 0, shared = 0;
     for (int j = -12; j <= 12; ++j) {
         for (int i = -12; i <= 12; ++i) {

@@ -149,7 +149,7 @@ TEST_F(LightingTest, ComputeChunkBlockLight)
     };
     const Case cases[] = {
         {BlockId::TorchLit, 14, 13, 12},
-        {BlockId::Glowstone, 15, 14, 13},  // opaque, yet lights its neighbours
+        {BlockId::Lumenite, 15, 14, 13},   // opaque, yet lights its neighbours
         {BlockId::Lava, 15, 14, 13},
         {BlockId::AdhesionGel, 2, 1, 0},
     };
@@ -365,7 +365,7 @@ TEST_F(LightingTest, EditLightWorldForm)
     EXPECT_EQ(w.getBlockLight(16, 70, 8), 0);
 
     // A torch in the light of a brighter source gets its own level back.
-    edit(-8, 70, 8, BlockId::Glowstone);
+    edit(-8, 70, 8, BlockId::Lumenite);
     edit(-7, 70, 8, BlockId::TorchLit);
     EXPECT_EQ(w.getBlockLight(-7, 70, 8), 14);
     edit(-8, 70, 8, BlockId::Air);
@@ -486,7 +486,7 @@ void buildTerrain(World& w)
                 }
             }
             for (int t = 0; t < 4; ++t) {
-                const BlockId lights[] = {BlockId::TorchLit, BlockId::Glowstone, BlockId::NetherPortal,
+                const BlockId lights[] = {BlockId::TorchLit, BlockId::Lumenite, BlockId::InfernoPortal,
                                           BlockId::CursedMemeBlock};
                 c->setBlock(static_cast<int>(rng() % 16), 30 + static_cast<int>(rng() % 30),
                             static_cast<int>(rng() % 16), lights[rng() % 4]);
@@ -530,8 +530,8 @@ TEST_F(LightingTest, RandomEditsMatchFullRelight)
 
     const BlockId palette[] = {BlockId::Air,      BlockId::Air,          BlockId::Stone,
                                BlockId::Stone,    BlockId::Glass,        BlockId::Water,
-                               BlockId::TorchLit, BlockId::Glowstone,    BlockId::Lava,
-                               BlockId::AdhesionGel, BlockId::NetherPortal, BlockId::CursedMemeBlock};
+                               BlockId::TorchLit, BlockId::Lumenite,     BlockId::Lava,
+                               BlockId::AdhesionGel, BlockId::InfernoPortal, BlockId::CursedMemeBlock};
     std::mt19937 rng(777);
     int applied = 0;
     for (int attempt = 0; attempt < 160; ++attempt) {

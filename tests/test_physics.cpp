@@ -169,7 +169,7 @@ TEST(BlockBoxes, FurnitureAndOtherShapes)
         {BlockId::Coffin, 3, box(0, 0, 0.18f, 1, 0.55f, 0.82f)},
         {BlockId::Campfire, 0, box(0.0625f, 0, 0.0625f, 0.9375f, 0.25f, 0.9375f)},
         {BlockId::CampfireLit, 7, box(0.0625f, 0, 0.0625f, 0.9375f, 0.25f, 0.9375f)},
-        {BlockId::ApertureButton, 0, box(0.0625f, 0, 0.0625f, 0.9375f, 0.25f, 0.9375f)},
+        {BlockId::CrucibleButton, 0, box(0.0625f, 0, 0.0625f, 0.9375f, 0.25f, 0.9375f)},
         {BlockId::Stone, 9, box(0, 0, 0, 1, 1, 1)},
         {BlockId::Fence, 0, box(0, 0, 0, 1, 1, 1)},
         {BlockId::ChiseledBlock, 0, box(0, 0, 0, 1, 1, 1)},

@@ -149,7 +149,7 @@ TEST_F(Registries, SelectedBlockRows)
     const BlockDef& obsidian = BlockRegistry::get(BlockId::Obsidian);
     EXPECT_EQ(obsidian.hardness, 50.0f);
     EXPECT_EQ(obsidian.bestTool, ToolType::Pickaxe);
-    EXPECT_EQ(obsidian.minTier, tier::MagneticMorty);
+    EXPECT_EQ(obsidian.minTier, tier::MagneticDilby);
     EXPECT_EQ(str(BlockRegistry::get(BlockId::RubberWood).name), "rubber_log");
     EXPECT_EQ(str(BlockRegistry::get(BlockId::RubberLog).name), "rubber_log");
 }
@@ -193,7 +193,7 @@ TEST_F(Registries, ToolTiers)
     EXPECT_EQ(toolTierDefaultSpeed(tier::None), 1.0f);
     EXPECT_EQ(toolTierDefaultSpeed(tier::Rubber), 2.8f);
     EXPECT_EQ(toolTierDefaultSpeed(16), 1.0f);
-    EXPECT_EQ(str(toolTierName(tier::MagneticMorty)), "Magnetic Morty");
+    EXPECT_EQ(str(toolTierName(tier::MagneticDilby)), "Magnetic Dilby");
     EXPECT_EQ(str(toolTierName(tier::None)), "-");
     EXPECT_EQ(str(toolTierName(200)), "-");
 }
@@ -265,7 +265,7 @@ TEST_F(Registries, ItemTableInvariants)
         }
         EXPECT_LE(d.element, 10);
         EXPECT_EQ(d.shield, i == items::Shield);
-        EXPECT_EQ(d.developerOnly, i == items::Dildo);
+        EXPECT_EQ(d.developerOnly, i == items::WobbleToy);
     }
 }
 
@@ -327,22 +327,19 @@ TEST_F(Registries, ByName)
         {"jade_city_cat_creator", 273},
         {"fire_elemental_brick", 290},
         {"ice_elemental_brick", 299},
-        {"end_stone", 44},
-        {"aether_portal", 314},
-        {"eye_of_ender", 481},
-        {"ender_pearl", 482},
-        {"zorvek_emerald_end", 565},
+        {"second_stone", 44},
+        {"cirrus_portal", 314},
+        {"eye_of_the_second", 481},
+        {"second_pearl", 482},
         {"zorvek_emerald_second", 565},
-        {"zuvovoz_shard_end", 565},
         {"zuvovoz_shard_second", 565},
         {"zorvek_emerald_happy_bob", 566},
         {"zorvek_emerald_poop", 691},
         {"zorvek_tnt", 167},
-        {"enderman_spawn_egg", 615},
-        {"braixen_spawn_egg", 602},
-        {"brxn_spawn_egg", 602},
-        {"braixen_stick", 588},
-        {"miyabi_sword", 590},
+        {"secondman_spawn_egg", 615},
+        {"kith09_spawn_egg", 602},
+        {"kith09_stick", 588},
+        {"foxblade_sword", 590},
         {"tailless", 590},
         {"fire_pickaxe", 864},
         {"pickaxe_of_fire_heart", 864},
@@ -395,7 +392,7 @@ TEST_F(Registries, StackLimits)
         {itemOfBlock(BlockId::CreativeBatteryBlock), 0},
         {itemOfBlock(BlockId::ChiseledBlock), 0},
         {itemOfBlock(BlockId::RubberLog), 0},
-        {items::FireStone, 64},
+        {items::FireGeode, 64},
         {items::IceDungeonKey, 1},
         {items::ShinyHeart, 1},
         {items::RetiredIcePickaxe, 0},
@@ -436,14 +433,14 @@ TEST_F(Registries, ElementalRows)
     const char* words[10] = {"fire", "water", "thunder", "leaf", "moon", "sun", "shiny", "dusk", "dawn", "ice"};
     for (int k = 1; k <= 10; ++k) {
         std::string w = words[k - 1];
-        const ItemDef& stone = ItemRegistry::get(static_cast<ItemId>(808 + k));
+        const ItemDef& geode = ItemRegistry::get(static_cast<ItemId>(808 + k));
         const ItemDef& key = ItemRegistry::get(static_cast<ItemId>(818 + k));
         const ItemDef& heart = ItemRegistry::get(static_cast<ItemId>(828 + k));
         const ItemDef& pick = ItemRegistry::get(static_cast<ItemId>(863 + k));
-        EXPECT_EQ(str(stone.name), w + "_stone");
+        EXPECT_EQ(str(geode.name), w + "_geode");
         EXPECT_EQ(str(key.name), w + "_dungeon_key");
         EXPECT_EQ(str(heart.name), w + "_heart");
-        EXPECT_EQ(stone.element, k);
+        EXPECT_EQ(geode.element, k);
         EXPECT_EQ(key.element, k);
         EXPECT_EQ(heart.element, k);
         EXPECT_EQ(pick.attackDamage, 23.0f);
@@ -529,7 +526,7 @@ TEST(SpawnEggs, KindsWithoutTheirOwnEgg)
     EXPECT_EQ(str(spawnEggName(items::VillagerSpawnEgg)), "villager_spawn_egg");
     for (EntityType t : {EntityType::Arrow, EntityType::Projectile, EntityType::Fireball, EntityType::PhysicsBall,
                          EntityType::DroppedItem, EntityType::XpOrb, EntityType::RetroPhone, EntityType::SoftbodyBall,
-                         EntityType::MayorGilt, EntityType::Thread, EntityType::ApertureCube, EntityType::ApertureProp,
+                         EntityType::MayorGilt, EntityType::Thread, EntityType::CrucibleCube, EntityType::CrucibleProp,
                          EntityType::PrimedTnt, EntityType::COUNT})
         EXPECT_EQ(spawnEggForEntity(t), ITEM_NONE) << static_cast<int>(t);
     EXPECT_EQ(spawnEggForEntity(EntityType::Winter), items::WildlifeSpawnEggFirst + 1);

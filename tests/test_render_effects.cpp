@@ -303,7 +303,7 @@ TEST(DynamicLights, EntityTable)
         float radius;
     };
     const Case cases[] = {
-        {EntityType::Blaze, 7, true, 6.5f},       {EntityType::Fireball, 1, true, 5.5f},
+        {EntityType::Emberkin, 7, true, 6.5f},    {EntityType::Fireball, 1, true, 5.5f},
         {EntityType::Fireball, 0, true, 7.0f},    {EntityType::Fireball, 200, true, 7.0f},
         {EntityType::SleepyStar, 0, true, 10.0f}, {EntityType::Orange, 3, true, 5.5f},
         {EntityType::Buffalo, 3, true, 11.0f},    {EntityType::Buffalo, 2, false, 0.0f},

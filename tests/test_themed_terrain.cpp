@@ -1,6 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +93,9 @@ SuperflatConfig flat(std::vector<SuperflatLayer> layers)
 }
 
 // A legacy pocket genome with a plain palette; tests change what they look at.
-RickGenome legacyGenome()
+JorvGenome legacyGenome()
 {
-    RickGenome g;
+    JorvGenome g;
     g.version = 1;
     g.env.terrainScale = 1.0f;
     g.env.terrainAmplitude = 10.0f;
@@ -114,10 +114,10 @@ RickGenome legacyGenome()
     return g;
 }
 
-std::unique_ptr<WorldGen> rickPocket(uint32_t seed, const RickGenome& genome)
+std::unique_ptr<WorldGen> jorvPocket(uint32_t seed, const JorvGenome& genome)
 {
-    auto gen = std::make_unique<WorldGen>(seed, GenMode::RickPocket);
-    gen->setRickGenome(genome);
+    auto gen = std::make_unique<WorldGen>(seed, GenMode::JorvPocket);
+    gen->setJorvGenome(genome);
     return gen;
 }
 
@@ -138,14 +138,14 @@ TEST_F(ThemedTerrainTest, ThemedChunksAreIdenticalAcrossGeneratorsAndFourThreads
         std::vector<ChunkPos> chunks;
     };
     const Case cases[] = {
-        {GenMode::Nether, {{0, 0}, {-3, 5}, {40, -71}, {-1, -1}}},
-        {GenMode::End, {{0, 0}, {-1, 2}, {6, 6}, {-30, 12}}},
+        {GenMode::Inferno, {{0, 0}, {-3, 5}, {40, -71}, {-1, -1}}},
+        {GenMode::Second, {{0, 0}, {-1, 2}, {6, 6}, {-30, 12}}},
         {GenMode::Skyblock, {{0, 0}, {-1, -1}, {-1, 0}, {3, 3}}},
         {GenMode::NoahsArk, {{0, 0}, {-4, -2}, {3, 1}, {4, 0}}},
         {GenMode::Skygrid, {{0, 0}, {-7, 3}, {100, -100}}},
         {GenMode::Superflat, {{0, 0}, {-9, 4}}},
         {GenMode::Dungeon, {{0, 0}, {-1, 0}, {12, -13}, {-50, 37}}},
-        {GenMode::RickPocket, {{0, 0}, {-1, -1}, {9, -4}, {-20, 31}}},
+        {GenMode::JorvPocket, {{0, 0}, {-1, -1}, {9, -4}, {-20, 31}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
@@ -193,7 +193,7 @@ TEST_F(ThemedTerrainTest, SurfaceHeightsOfTheSimpleModes)
     };
     const Case cases[] = {
         {GenMode::Skyblock, -1000}, {GenMode::Fractal, -1000}, {GenMode::Skygrid, 64},
-        {GenMode::Aperture, 64},    {GenMode::Dungeon, 60},    {GenMode::Superflat, 4},
+        {GenMode::Crucible, 64},    {GenMode::Dungeon, 60},    {GenMode::Superflat, 4},
     };
     const std::pair<int, int> columns[] = {{0, 0}, {-1, -1}, {1234, -98765}, {-3000000, 40}};
     for (const Case& c : cases) {
@@ -258,14 +258,14 @@ TEST_F(ThemedTerrainTest, ZodazedGroundLevelsOutAroundSchools)
     EXPECT_GT(checked, 0);
 }
 
-TEST_F(ThemedTerrainTest, NetherColumnSampleOnlyInTheNether)
+TEST_F(ThemedTerrainTest, InfernoColumnSampleOnlyInTheInferno)
 {
-    WorldGen nether(5150u, GenMode::Nether);
+    WorldGen inferno(5150u, GenMode::Inferno);
     for (int z = -3000; z <= 3000; z += 97) {
         for (int x = -3000; x <= 3000; x += 89) {
-            NetherTerrain t = nether.netherTerrainAt(x, z);
-            bool hairdryer = nether.netherHairdryerRegionAt(x, z);
-            EXPECT_EQ(hairdryer, nether.biomeAt(x, z) == Biome::HairdryerFields);
+            InfernoTerrain t = inferno.infernoTerrainAt(x, z);
+            bool hairdryer = inferno.infernoHairdryerRegionAt(x, z);
+            EXPECT_EQ(hairdryer, inferno.biomeAt(x, z) == Biome::HairdryerFields);
             if (hairdryer)
                 EXPECT_TRUE(t.floorY >= 43 && t.floorY <= 47) << t.floorY;
             else
@@ -273,28 +273,28 @@ TEST_F(ThemedTerrainTest, NetherColumnSampleOnlyInTheNether)
             EXPECT_TRUE(t.lavaY >= 8 && t.lavaY <= 48);
             EXPECT_TRUE(t.ledgeY >= 48 && t.ledgeY <= 172);
             EXPECT_TRUE(t.pillar >= 0.0f && t.pillar <= 1.0f);
-            EXPECT_EQ(nether.surfaceHeight(x, z), t.floorY);
+            EXPECT_EQ(inferno.surfaceHeight(x, z), t.floorY);
         }
     }
 
-    for (GenMode mode : {GenMode::Overworld, GenMode::Jade, GenMode::Skygrid, GenMode::RickPocket}) {
+    for (GenMode mode : {GenMode::Overworld, GenMode::Jade, GenMode::Skygrid, GenMode::JorvPocket}) {
         WorldGen other(5150u, mode);
-        NetherTerrain t = other.netherTerrainAt(100, -200);
+        InfernoTerrain t = other.infernoTerrainAt(100, -200);
         EXPECT_EQ(t.floorY, 0);
         EXPECT_EQ(t.ceilingY, 0);
         EXPECT_EQ(t.lavaY, 0);
         EXPECT_EQ(t.ledgeY, 0);
         EXPECT_EQ(t.pillar, 0.0f);
-        EXPECT_FALSE(other.netherHairdryerRegionAt(100, -200));
+        EXPECT_FALSE(other.infernoHairdryerRegionAt(100, -200));
     }
 }
 
 // Bedrock floor and roof, solid ground up to the floor and under the roof
-// crust, lava in the open cells of the lava sea, netherrack as the rock.
-TEST_F(ThemedTerrainTest, NetherChunksHaveBedrockFloorAndRoofAndALavaSea)
+// crust, lava in the open cells of the lava sea, ashrock as the rock.
+TEST_F(ThemedTerrainTest, InfernoChunksHaveBedrockFloorAndRoofAndALavaSea)
 {
-    WorldGen gen(5150u, GenMode::Nether);
-    int netherrack = 0;
+    WorldGen gen(5150u, GenMode::Inferno);
+    int ashrock = 0;
     int seaLava = 0;
     for (ChunkPos p : {ChunkPos{0, 0}, ChunkPos{-7, 3}, ChunkPos{25, -40}}) {
         std::unique_ptr<Chunk> c = generated(gen, p.x, p.z);
@@ -302,7 +302,7 @@ TEST_F(ThemedTerrainTest, NetherChunksHaveBedrockFloorAndRoofAndALavaSea)
             for (int lx = 0; lx < 16; ++lx) {
                 const int x = p.x * 16 + lx;
                 const int z = p.z * 16 + lz;
-                const NetherTerrain t = gen.netherTerrainAt(x, z);
+                const InfernoTerrain t = gen.infernoTerrainAt(x, z);
                 const bool hairdryer = gen.biomeAt(x, z) == Biome::HairdryerFields;
                 EXPECT_EQ(c->getBlock(lx, 0, lz), BlockId::Bedrock);
                 EXPECT_EQ(c->getBlock(lx, 240, lz), BlockId::Bedrock);
@@ -320,22 +320,22 @@ TEST_F(ThemedTerrainTest, NetherChunksHaveBedrockFloorAndRoofAndALavaSea)
                     }
                     if (b == BlockId::Lava && y <= t.lavaY)
                         ++seaLava;
-                    netherrack += b == BlockId::Netherrack;
+                    ashrock += b == BlockId::Ashrock;
                 }
             }
         }
     }
-    EXPECT_GT(netherrack, 10000);
+    EXPECT_GT(ashrock, 10000);
     EXPECT_GT(seaLava, 0);
 }
 
-TEST_F(ThemedTerrainTest, NetherHairdryerFieldsHaveAClearedIndustrialFloor)
+TEST_F(ThemedTerrainTest, InfernoHairdryerFieldsHaveAClearedIndustrialFloor)
 {
-    WorldGen gen(5150u, GenMode::Nether);
+    WorldGen gen(5150u, GenMode::Inferno);
     std::optional<ChunkPos> found;
     for (int z = -4096; z <= 4096 && !found; z += 64)
         for (int x = -4096; x <= 4096 && !found; x += 64)
-            if (gen.netherHairdryerRegionAt(x, z))
+            if (gen.infernoHairdryerRegionAt(x, z))
                 found = ChunkPos{floorDiv(x, 16), floorDiv(z, 16)};
     ASSERT_TRUE(found.has_value());
 
@@ -348,17 +348,17 @@ TEST_F(ThemedTerrainTest, NetherHairdryerFieldsHaveAClearedIndustrialFloor)
             if (gen.biomeAt(x, z) != Biome::HairdryerFields)
                 continue;
             ++columns;
-            const NetherTerrain t = gen.netherTerrainAt(x, z);
+            const InfernoTerrain t = gen.infernoTerrainAt(x, z);
             const BlockId top = c->getBlock(lx, t.floorY, lz);
             EXPECT_TRUE(top == BlockId::Gravel || top == BlockId::Cobblestone || top == BlockId::StoneBricks);
             for (int y = t.floorY - 3; y < t.floorY; ++y)
                 EXPECT_EQ(c->getBlock(lx, y, lz), BlockId::Stone);
             for (int y = 1; y < t.floorY - 3; ++y)
-                EXPECT_EQ(c->getBlock(lx, y, lz), BlockId::Netherrack);
+                EXPECT_EQ(c->getBlock(lx, y, lz), BlockId::Ashrock);
             for (int y = t.floorY + 1; y <= t.floorY + 12; ++y) {
                 const BlockId b = c->getBlock(lx, y, lz);
-                EXPECT_TRUE(b != BlockId::Netherrack && b != BlockId::SoulSand && b != BlockId::NetherQuartzOre
-                            && b != BlockId::Glowstone && b != BlockId::Stone)
+                EXPECT_TRUE(b != BlockId::Ashrock && b != BlockId::AshSand && b != BlockId::InfernoQuartzOre
+                            && b != BlockId::Lumenite && b != BlockId::Stone)
                     << x << "," << y << "," << z;
                 if (y <= t.lavaY) {
                     EXPECT_EQ(b, BlockId::Lava);
@@ -369,9 +369,9 @@ TEST_F(ThemedTerrainTest, NetherHairdryerFieldsHaveAClearedIndustrialFloor)
     EXPECT_GT(columns, 0);
 }
 
-TEST_F(ThemedTerrainTest, NetherLavafallsPourFromRoofToSea)
+TEST_F(ThemedTerrainTest, InfernoLavafallsPourFromRoofToSea)
 {
-    WorldGen gen(5150u, GenMode::Nether);
+    WorldGen gen(5150u, GenMode::Inferno);
     int falls = 0;
     for (int j = -6; j <= 6 && falls < 3; ++j) {
         for (int i = -6; i <= 6 && falls < 3; ++i) {
@@ -396,9 +396,9 @@ TEST_F(ThemedTerrainTest, NetherLavafallsPourFromRoofToSea)
 
 // A glow tree whose trunk stands on a chunk's east edge still spreads its
 // canopy into the chunk east of it: no canopy cell there is left as air.
-TEST_F(ThemedTerrainTest, NetherGlowTreesContinueAcrossChunkBorders)
+TEST_F(ThemedTerrainTest, InfernoGlowTreesContinueAcrossChunkBorders)
 {
-    WorldGen gen(5150u, GenMode::Nether);
+    WorldGen gen(5150u, GenMode::Inferno);
     int trees = 0;
     int canopyAcross = 0;
     for (int j = -200; j <= 200 && trees < 6; ++j) {
@@ -408,7 +408,7 @@ TEST_F(ThemedTerrainTest, NetherGlowTreesContinueAcrossChunkBorders)
             const int fz = 12 * j + 3 + static_cast<int>((h >> 8) % 6u);
             if ((fx & 15) != 15 || (h & 3u) == 0)
                 continue;
-            const NetherTerrain t = gen.netherTerrainAt(fx, fz);
+            const InfernoTerrain t = gen.infernoTerrainAt(fx, fz);
             if (t.lavaY >= t.floorY || gen.biomeAt(fx, fz) != Biome::EmberGrove)
                 continue;
             ++trees;
@@ -655,7 +655,7 @@ TEST_F(ThemedTerrainTest, DungeonOfTheMixedElementDrawsEveryBrick)
 
 TEST_F(ThemedTerrainTest, TheSecondHasItsCentralIslandLens)
 {
-    WorldGen gen(31u, GenMode::End);
+    WorldGen gen(31u, GenMode::Second);
     std::unique_ptr<Chunk> c = generated(gen, 0, 0);
     // The lens spans at least 55..60 at its centre whatever the relief noise.
     for (int y = 55; y <= 60; ++y)
@@ -667,7 +667,7 @@ TEST_F(ThemedTerrainTest, TheSecondHasItsCentralIslandLens)
         for (int y = 0; y < 256; ++y)
             for (int z = 0; z < 16; ++z)
                 for (int x = 0; x < 16; ++x)
-                    stone += far->getBlock(x, y, z) == BlockId::EndStone;
+                    stone += far->getBlock(x, y, z) == BlockId::SecondStone;
     }
     EXPECT_GT(stone, 0);
 }
@@ -747,8 +747,8 @@ TEST_F(ThemedTerrainTest, ArkWorldIsTheSeaWithTheShip)
 TEST_F(ThemedTerrainTest, LegacyGenomeWrapsTheAddressProfile)
 {
     for (uint32_t address : {0u, 1u, 0x5151A7A7u, 0xDEADBEEFu}) {
-        const RickGenome g = rickGenomeLegacy(address);
-        const RickDimensionProfile p = rickDimensionProfile(address);
+        const JorvGenome g = jorvGenomeLegacy(address);
+        const JorvDimensionProfile p = jorvDimensionProfile(address);
         EXPECT_EQ(g.version, 1);
         EXPECT_TRUE(g.legacy());
         EXPECT_EQ(g.address, address);
@@ -774,26 +774,26 @@ TEST_F(ThemedTerrainTest, LegacyGenomeWrapsTheAddressProfile)
     }
 }
 
-TEST_F(ThemedTerrainTest, RickPocketGenomeAndArrivalHeight)
+TEST_F(ThemedTerrainTest, JorvPocketGenomeAndArrivalHeight)
 {
     WorldGen overworld(8u);
-    EXPECT_FALSE(overworld.rickGenome()->legacy());
-    EXPECT_EQ(overworld.rickGenome()->version, 2);
-    EXPECT_EQ(overworld.rickArrivalY(), 112);
+    EXPECT_FALSE(overworld.jorvGenome()->legacy());
+    EXPECT_EQ(overworld.jorvGenome()->version, 2);
+    EXPECT_EQ(overworld.jorvArrivalY(), 112);
 
     for (uint32_t seed : {8u, 0x5151A7A7u}) {
-        WorldGen pocket(seed, GenMode::RickPocket);
-        EXPECT_TRUE(pocket.rickGenome()->legacy());
-        EXPECT_EQ(pocket.rickGenome()->address, seed);
-        EXPECT_EQ(pocket.rickArrivalY(), 112);
+        WorldGen pocket(seed, GenMode::JorvPocket);
+        EXPECT_TRUE(pocket.jorvGenome()->legacy());
+        EXPECT_EQ(pocket.jorvGenome()->address, seed);
+        EXPECT_EQ(pocket.jorvArrivalY(), 112);
         for (int z = -10; z <= 10; ++z)
             for (int x = -10; x <= 10; ++x)
                 EXPECT_EQ(pocket.surfaceHeight(x, z), 112);
 
-        // The arrival pad: stone under holystone at 112 and nothing above.
+        // The arrival pad: stone under paleslate at 112 and nothing above.
         std::unique_ptr<Chunk> c = generated(pocket, 0, 0);
-        const bool islands = pocket.rickGenome()->env.kind == 1;
-        EXPECT_EQ(c->getBlock(0, 112, 0), BlockId::Holystone);
+        const bool islands = pocket.jorvGenome()->env.kind == 1;
+        EXPECT_EQ(c->getBlock(0, 112, 0), BlockId::Paleslate);
         for (int y = islands ? 100 : 1; y < 112; ++y)
             EXPECT_EQ(c->getBlock(0, y, 0), BlockId::Stone) << y;
         EXPECT_EQ(c->getBlock(0, 0, 0), islands ? BlockId::Air : BlockId::Bedrock);
@@ -804,7 +804,7 @@ TEST_F(ThemedTerrainTest, RickPocketGenomeAndArrivalHeight)
 
 // Ground, subsoil and rock of the genome, its sea up to its level, caves only
 // in the rock band, snow in a cold pocket, nothing at all with air blocks.
-TEST_F(ThemedTerrainTest, LegacyRickPocketBuildsFromTheGenome)
+TEST_F(ThemedTerrainTest, LegacyJorvPocketBuildsFromTheGenome)
 {
     struct Case {
         const char* name;
@@ -821,12 +821,12 @@ TEST_F(ThemedTerrainTest, LegacyRickPocketBuildsFromTheGenome)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        RickGenome g = legacyGenome();
+        JorvGenome g = legacyGenome();
         g.env.fluid = k.fluid;
         g.env.fluidLevel = k.seaLevel;
         g.env.caveThreshold = k.caveThreshold;
         g.env.temperature = k.temperature;
-        auto gen = rickPocket(4711u, g);
+        auto gen = jorvPocket(4711u, g);
         int caveCells = 0;
         for (ChunkPos p : {ChunkPos{5, 5}, ChunkPos{-9, 3}}) {
             std::unique_ptr<Chunk> c = generated(*gen, p.x, p.z);
@@ -867,14 +867,14 @@ TEST_F(ThemedTerrainTest, LegacyRickPocketBuildsFromTheGenome)
     }
 }
 
-TEST_F(ThemedTerrainTest, LegacyRickReliefStyles)
+TEST_F(ThemedTerrainTest, LegacyJorvReliefStyles)
 {
     // Floating islands: a slab of thirteen cells under each island column,
     // and whole columns of void between the islands.
-    RickGenome g = legacyGenome();
+    JorvGenome g = legacyGenome();
     g.env.kind = 1;
     g.env.fluid = BlockId::Air;
-    auto islands = rickPocket(99u, g);
+    auto islands = jorvPocket(99u, g);
     int gaps = 0;
     int slabs = 0;
     // The island pattern is a few hundred blocks wide: look far apart.
@@ -912,11 +912,11 @@ TEST_F(ThemedTerrainTest, LegacyRickReliefStyles)
     // only rises above the base height (give or take the jitter).
     g = legacyGenome();
     g.env.terrainAmplitude = 60.0f;
-    auto plain = rickPocket(99u, g);
+    auto plain = jorvPocket(99u, g);
     g.env.kind = 2;
-    auto terraced = rickPocket(99u, g);
+    auto terraced = jorvPocket(99u, g);
     g.env.kind = 3;
-    auto sharp = rickPocket(99u, g);
+    auto sharp = jorvPocket(99u, g);
     int lower = 0;
     int plainBelowBase = 0;
     for (int z = 100; z < 2000; z += 13) {
@@ -936,7 +936,7 @@ TEST_F(ThemedTerrainTest, LegacyRickReliefStyles)
 
 // Landmarks stand on the ground of their centre with the genome's block and
 // the kind's shape, whole even where they span several chunks.
-TEST_F(ThemedTerrainTest, LegacyRickLandmarkShapes)
+TEST_F(ThemedTerrainTest, LegacyJorvLandmarkShapes)
 {
     const std::pair<uint8_t, int> kinds[] = {
         {0, 189}, // gate: two 2 x 3 pillars nine high under a 9 x 3 lintel three thick
@@ -946,10 +946,10 @@ TEST_F(ThemedTerrainTest, LegacyRickLandmarkShapes)
     };
     for (auto [kind, cells] : kinds) {
         SCOPED_TRACE(static_cast<int>(kind));
-        RickGenome g = legacyGenome();
+        JorvGenome g = legacyGenome();
         g.env.landmark = kind;
         g.env.landmarkBlock = BlockId::Obsidian;
-        auto gen = rickPocket(31337u, g);
+        auto gen = jorvPocket(31337u, g);
 
         int found = 0;
         for (int q = -4; q <= 4 && found < 2; ++q) {

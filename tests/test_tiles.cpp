@@ -89,7 +89,7 @@ TEST(TileTables, FixedFrontsSitOnOneFaceOnly)
         int face;
     };
     const Front fronts[] = {
-        {BlockId::Furnace, FACE_POS_Z},      {BlockId::Chest, FACE_POS_Z},        {BlockId::NetherForge, FACE_POS_Z},
+        {BlockId::Furnace, FACE_POS_Z},      {BlockId::Chest, FACE_POS_Z},        {BlockId::InfernoForge, FACE_POS_Z},
         {BlockId::MetalFoundry, FACE_NEG_Z}, {BlockId::MarbleFurnace, FACE_POS_Z}, {BlockId::Distiller, FACE_POS_Z},
         {BlockId::CombustionChamber, FACE_POS_Z}, {BlockId::OilDerrick, FACE_POS_Z}, {BlockId::Refinery, FACE_POS_Z},
         {BlockId::ElectricSmelter, FACE_POS_Z}, {BlockId::NesEmulator, FACE_NEG_Z},

@@ -174,12 +174,12 @@ TEST(WorldGenCore, BiomeTableRows)
         bool aquatic;
     } rows[] = {
         {Biome::Ocean, "Ocean", 0.0f, 1.0f, true},
-        {Biome::WhiteSpace, "White Space", -0.5f, -0.5f, false},
+        {Biome::BlankRoom, "Blank Room", -0.5f, -0.5f, false},
         {Biome::SulfurSea, "Sulfur Sea", 0.65f, 1.0f, true},
         {Biome::NoahsArkOcean, "Noah's Ark Ocean", 0.3f, 1.0f, true},
         {Biome::HairdryerFields, "Hairdryer Fields", 0.82f, -0.62f, false},
-        {Biome::ClassOf09, "Class of '09", 0.34f, 0.18f, false},
-        {Biome::DisneyPlus, "Disney+", 0.18f, 0.54f, false},
+        {Biome::Homeroom, "Homeroom", 0.34f, 0.18f, false},
+        {Biome::CastlePlus, "Castle+", 0.18f, 0.54f, false},
         {Biome::Dodivuv, "Land of Brimstone (Dodivuv)", 0.72f, -0.2f, false},
         {Biome::LatteSea, "Latte Sea", 0.46f, 1.0f, true},
         {Biome::Volcanic, "Volcanic", 0.85f, -0.35f, false},
@@ -269,7 +269,7 @@ TEST(WorldGenCore, OnlyTheOverworldHasRiversRegionsFaultsAndMacroFields)
     EXPECT_TRUE(WorldGen(1).hasRiverGraph());
     EXPECT_EQ(WorldGen(1).mode(), GenMode::Overworld);
 
-    const GenMode others[] = {GenMode::Nether, GenMode::Jade, GenMode::End, GenMode::Zodazed};
+    const GenMode others[] = {GenMode::Inferno, GenMode::Jade, GenMode::Second, GenMode::Zodazed};
     for (GenMode mode : others) {
         WorldGen g(1337, mode);
         SCOPED_TRACE(static_cast<int>(mode));

@@ -34,7 +34,7 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(IronOre), t(IronOre), t(IronOre), t(IronOre), t(IronOre), t(IronOre)}, // 19 iron_ore
     {t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre)}, // 20 gold_ore
     {t(DiamondOre), t(DiamondOre), t(DiamondOre), t(DiamondOre), t(DiamondOre), t(DiamondOre)}, // 21 diamond_ore
-    {t(RedstoneOre), t(RedstoneOre), t(RedstoneOre), t(RedstoneOre), t(RedstoneOre), t(RedstoneOre)}, // 22 redstone_ore
+    {t(CinnabarOre), t(CinnabarOre), t(CinnabarOre), t(CinnabarOre), t(CinnabarOre), t(CinnabarOre)}, // 22 cinnabar_ore
     {t(LapisOre), t(LapisOre), t(LapisOre), t(LapisOre), t(LapisOre), t(LapisOre)}, // 23 lapis_ore
     {t(Obsidian), t(Obsidian), t(Obsidian), t(Obsidian), t(Obsidian), t(Obsidian)}, // 24 obsidian
     {t(Torch), t(Torch), t(Torch), t(Torch), t(Torch), t(Torch)}, // 25 torch
@@ -50,16 +50,16 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(Sugarcane), t(Sugarcane), t(Sugarcane), t(Sugarcane), t(Sugarcane), t(Sugarcane)}, // 35 sugarcane
     {t(Flower), t(Flower), t(Flower), t(Flower), t(Flower), t(Flower)}, // 36 flower
     {t(TallGrass), t(TallGrass), t(TallGrass), t(TallGrass), t(TallGrass), t(TallGrass)}, // 37 tall_grass
-    {t(Netherrack), t(Netherrack), t(Netherrack), t(Netherrack), t(Netherrack), t(Netherrack)}, // 38 netherrack
-    {t(SoulSand), t(SoulSand), t(SoulSand), t(SoulSand), t(SoulSand), t(SoulSand)}, // 39 soul_sand
-    {t(Glowstone), t(Glowstone), t(Glowstone), t(Glowstone), t(Glowstone), t(Glowstone)}, // 40 glowstone
-    {t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick)}, // 41 nether_brick
-    {t(NetherQuartzOre), t(NetherQuartzOre), t(NetherQuartzOre), t(NetherQuartzOre), t(NetherQuartzOre), t(NetherQuartzOre)}, // 42 nether_quartz_ore
+    {t(Ashrock), t(Ashrock), t(Ashrock), t(Ashrock), t(Ashrock), t(Ashrock)}, // 38 ashrock
+    {t(AshSand), t(AshSand), t(AshSand), t(AshSand), t(AshSand), t(AshSand)}, // 39 ash_sand
+    {t(Lumenite), t(Lumenite), t(Lumenite), t(Lumenite), t(Lumenite), t(Lumenite)}, // 40 lumenite
+    {t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick)}, // 41 inferno_brick
+    {t(InfernoQuartzOre), t(InfernoQuartzOre), t(InfernoQuartzOre), t(InfernoQuartzOre), t(InfernoQuartzOre), t(InfernoQuartzOre)}, // 42 inferno_quartz_ore
     {t(Magma), t(Magma), t(Magma), t(Magma), t(Magma), t(Magma)}, // 43 magma
     {t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone)}, // 44 second_stone
     {t(SecondPortalFrame), t(SecondPortalFrame), t(SecondPortalFrame), t(SecondPortalFrame), t(SecondPortalFrame), t(SecondPortalFrame)}, // 45 second_portal_frame
     {t(SecondPortal), t(SecondPortal), t(SecondPortal), t(SecondPortal), t(SecondPortal), t(SecondPortal)}, // 46 second_portal
-    {t(NetherPortal), t(NetherPortal), t(NetherPortal), t(NetherPortal), t(NetherPortal), t(NetherPortal)}, // 47 nether_portal
+    {t(InfernoPortal), t(InfernoPortal), t(InfernoPortal), t(InfernoPortal), t(InfernoPortal), t(InfernoPortal)}, // 47 inferno_portal
     {t(Spawner), t(Spawner), t(Spawner), t(Spawner), t(Spawner), t(Spawner)}, // 48 spawner
     {t(Cobweb), t(Cobweb), t(Cobweb), t(Cobweb), t(Cobweb), t(Cobweb)}, // 49 cobweb
     {t(CampfireWest), t(CampfireWest), t(CampfireWest), t(CampfireTop), t(CampfireWest), t(CampfireWest)}, // 50 campfire
@@ -71,8 +71,8 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(Corn), t(Corn), t(Corn), t(Corn), t(Corn), t(Corn)}, // 56 corn
     {t(Wool), t(Wool), t(Wool), t(Wool), t(Wool), t(Wool)}, // 57 wool
     {t(Anthill), t(Anthill), t(Anthill), t(Anthill), t(Anthill), t(Anthill)}, // 58 anthill
-    {t(NetherForgeWest), t(NetherForgeWest), t(NetherForgeEnd), t(NetherForgeEnd), t(NetherForgeWest), t(NetherForgeSouth)}, // 59 nether_forge
-    {t(BrokenNetherForgeWest), t(BrokenNetherForgeWest), t(BrokenNetherForgeEnd), t(BrokenNetherForgeEnd), t(BrokenNetherForgeWest), t(BrokenNetherForgeSouth)}, // 60 broken_nether_forge
+    {t(InfernoForgeWest), t(InfernoForgeWest), t(InfernoForgeEnd), t(InfernoForgeEnd), t(InfernoForgeWest), t(InfernoForgeSouth)}, // 59 inferno_forge
+    {t(BrokenInfernoForgeWest), t(BrokenInfernoForgeWest), t(BrokenInfernoForgeEnd), t(BrokenInfernoForgeEnd), t(BrokenInfernoForgeWest), t(BrokenInfernoForgeSouth)}, // 60 broken_inferno_forge
     {t(SolSoil), t(SolSoil), t(SolSoil), t(SolSoil), t(SolSoil), t(SolSoil)}, // 61 sol_soil
     {t(UltraDankDeepfriedMemeBlock), t(UltraDankDeepfriedMemeBlock), t(UltraDankDeepfriedMemeBlock), t(UltraDankDeepfriedMemeBlock), t(UltraDankDeepfriedMemeBlock), t(UltraDankDeepfriedMemeBlock)}, // 62 ultra_dank_deepfried_meme_block
     {t(Asphalt), t(Asphalt), t(Asphalt), t(Asphalt), t(Asphalt), t(Asphalt)}, // 63 asphalt
@@ -95,17 +95,17 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(PowerPlant), t(PowerPlant), t(PowerPlant), t(PowerPlant), t(PowerPlant), t(PowerPlant)}, // 80 power_plant
     {t(PurpleIce), t(PurpleIce), t(PurpleIce), t(PurpleIce), t(PurpleIce), t(PurpleIce)}, // 81 purple_ice
     {t(NeodymiumOre), t(NeodymiumOre), t(NeodymiumOre), t(NeodymiumOre), t(NeodymiumOre), t(NeodymiumOre)}, // 82 neodymium_ore
-    {t(RickOre), t(RickOre), t(RickOre), t(RickOre), t(RickOre), t(RickOre)}, // 83 rick_ore
+    {t(JorvOre), t(JorvOre), t(JorvOre), t(JorvOre), t(JorvOre), t(JorvOre)}, // 83 jorv_ore
     {t(BlockOfCoal), t(BlockOfCoal), t(BlockOfCoal), t(BlockOfCoal), t(BlockOfCoal), t(BlockOfCoal)}, // 84 block_of_coal
     {t(BlockOfCharcoal), t(BlockOfCharcoal), t(BlockOfCharcoal), t(BlockOfCharcoal), t(BlockOfCharcoal), t(BlockOfCharcoal)}, // 85 block_of_charcoal
     {t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron)}, // 86 block_of_iron
     {t(BlockOfLapisLazuli), t(BlockOfLapisLazuli), t(BlockOfLapisLazuli), t(BlockOfLapisLazuli), t(BlockOfLapisLazuli), t(BlockOfLapisLazuli)}, // 87 block_of_lapis_lazuli
-    {t(BlockOfRedstone), t(BlockOfRedstone), t(BlockOfRedstone), t(BlockOfRedstone), t(BlockOfRedstone), t(BlockOfRedstone)}, // 88 block_of_redstone
+    {t(BlockOfCinnabar), t(BlockOfCinnabar), t(BlockOfCinnabar), t(BlockOfCinnabar), t(BlockOfCinnabar), t(BlockOfCinnabar)}, // 88 block_of_cinnabar
     {t(BlockOfDiamond), t(BlockOfDiamond), t(BlockOfDiamond), t(BlockOfDiamond), t(BlockOfDiamond), t(BlockOfDiamond)}, // 89 block_of_diamond
     {t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold)}, // 90 block_of_gold
     {t(BlockOfSilicon), t(BlockOfSilicon), t(BlockOfSilicon), t(BlockOfSilicon), t(BlockOfSilicon), t(BlockOfSilicon)}, // 91 block_of_silicon
     {t(BlockOfSteel), t(BlockOfSteel), t(BlockOfSteel), t(BlockOfSteel), t(BlockOfSteel), t(BlockOfSteel)}, // 92 block_of_steel
-    {t(BlockOfRick), t(BlockOfRick), t(BlockOfRick), t(BlockOfRick), t(BlockOfRick), t(BlockOfRick)}, // 93 block_of_rick
+    {t(BlockOfJorv), t(BlockOfJorv), t(BlockOfJorv), t(BlockOfJorv), t(BlockOfJorv), t(BlockOfJorv)}, // 93 block_of_jorv
     {t(BlockOfNeodymium), t(BlockOfNeodymium), t(BlockOfNeodymium), t(BlockOfNeodymium), t(BlockOfNeodymium), t(BlockOfNeodymium)}, // 94 block_of_neodymium
     {t(Sludge), t(Sludge), t(Sludge), t(Sludge), t(Sludge), t(Sludge)}, // 95 sludge
     {t(RubberLogSide), t(RubberLogSide), t(RubberLogTop), t(RubberLogTop), t(RubberLogSide), t(RubberLogSide)}, // 96 rubber_log
@@ -122,9 +122,9 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(SulfurSand), t(SulfurSand), t(SulfurSand), t(SulfurSand), t(SulfurSand), t(SulfurSand)}, // 107 sulfur_sand
     {t(SulfuricWater), t(SulfuricWater), t(SulfuricWater), t(SulfuricWater), t(SulfuricWater), t(SulfuricWater)}, // 108 sulfuric_water
     {t(TaiwanGrassSide), t(TaiwanGrassSide), t(Dirt), t(TaiwanGrassTop), t(TaiwanGrassSide), t(TaiwanGrassSide)}, // 109 taiwan_grass
-    {t(TSMCFoundrySide), t(TSMCFoundrySide), t(BlockOfSilicon), t(TSMCFoundryTop), t(TSMCFoundrySide), t(TSMCFoundrySide)}, // 110 tsmc_foundry
-    {t(MagaGrassSide), t(MagaGrassSide), t(Dirt), t(MagaGrassTop), t(MagaGrassSide), t(MagaGrassSide)}, // 111 maga_grass
-    {t(MagaHatBlockWest), t(MagaHatBlockWest), t(MagaHatBlockWest), t(MagaGrassTop), t(MagaHatBlockWest), t(MagaHatBlockWest)}, // 112 maga_hat_block
+    {t(FABCOFoundrySide), t(FABCOFoundrySide), t(BlockOfSilicon), t(FABCOFoundryTop), t(FABCOFoundrySide), t(FABCOFoundrySide)}, // 110 fabco_foundry
+    {t(RedcapGrassSide), t(RedcapGrassSide), t(Dirt), t(RedcapGrassTop), t(RedcapGrassSide), t(RedcapGrassSide)}, // 111 redcap_grass
+    {t(RedcapHatBlockWest), t(RedcapHatBlockWest), t(RedcapHatBlockWest), t(RedcapGrassTop), t(RedcapHatBlockWest), t(RedcapHatBlockWest)}, // 112 redcap_hat_block
     {t(StarGrassSide), t(StarGrassSide), t(Dirt), t(StarGrassTop), t(StarGrassSide), t(StarGrassSide)}, // 113 star_grass
     {t(StarCrystalOre), t(StarCrystalOre), t(StarCrystalOre), t(StarCrystalOre), t(StarCrystalOre), t(StarCrystalOre)}, // 114 star_crystal_ore
     {t(SleepyStarAltar), t(SleepyStarAltar), t(SleepyStarAltar), t(SleepyStarAltar), t(SleepyStarAltar), t(SleepyStarAltar)}, // 115 sleepy_star_altar
@@ -146,7 +146,7 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(CreativeBatteryBlock), t(CreativeBatteryBlock), t(CreativeBatteryBlock), t(CreativeBatteryBlock), t(CreativeBatteryBlock), t(CreativeBatteryBlock)}, // 131 creative_battery_block
     {t(MarbleFurnaceSide), t(MarbleFurnaceSide), t(MarbleFurnaceTop), t(MarbleFurnaceTop), t(MarbleFurnaceSide), t(MarbleFurnaceFront)}, // 132 marble_furnace
     {t(RoseGoldChandelier), t(RoseGoldChandelier), t(RoseGoldChandelier), t(RoseGoldChandelier), t(RoseGoldChandelier), t(RoseGoldChandelier)}, // 133 rose_gold_chandelier
-    {t(Class09Altar), t(Class09Altar), t(Class09Altar), t(Class09Altar), t(Class09Altar), t(Class09Altar)}, // 134 class_09_altar
+    {t(HomeroomAltar), t(HomeroomAltar), t(HomeroomAltar), t(HomeroomAltar), t(HomeroomAltar), t(HomeroomAltar)}, // 134 homeroom_altar
     {t(Seashell), t(Seashell), t(Seashell), t(Seashell), t(Seashell), t(Seashell)}, // 135 seashell
     {t(Fence), t(Fence), t(Fence), t(Fence), t(Fence), t(Fence)}, // 136 oak_fence
     {t(WateryStool), t(WateryStool), t(WateryStool), t(WateryStool), t(WateryStool), t(WateryStool)}, // 137 watery_stool
@@ -160,11 +160,11 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(JadeCrystalBricks), t(JadeCrystalBricks), t(JadeCrystalBricks), t(JadeCrystalBricks), t(JadeCrystalBricks), t(JadeCrystalBricks)}, // 145 jade_crystal_brick_slab
     {t(JadeCrystalBricks), t(JadeCrystalBricks), t(JadeCrystalBricks), t(JadeCrystalBricks), t(JadeCrystalBricks), t(JadeCrystalBricks)}, // 146 jade_crystal_brick_stairs
     {t(FluffyManure), t(FluffyManure), t(FluffyManure), t(FluffyManure), t(FluffyManure), t(FluffyManure)}, // 147 fluffy_manure
-    {t(HyveeTacoBellSign), t(HyveeTacoBellSign), t(HyveeTacoBellSign), t(HyveeTacoBellSign), t(HyveeTacoBellSign), t(HyveeTacoBellSign)}, // 148 hyvee_taco_bell_sign
+    {t(GrocerTacoSign), t(GrocerTacoSign), t(GrocerTacoSign), t(GrocerTacoSign), t(GrocerTacoSign), t(GrocerTacoSign)}, // 148 grocer_taco_sign
     {t(NuclearTnt), t(NuclearTnt), t(NuclearTnt), t(NuclearTnt), t(NuclearTnt), t(NuclearTnt)}, // 149 nuclear_tnt
     {t(OhioTnt), t(OhioTnt), t(OhioTnt), t(OhioTnt), t(OhioTnt), t(OhioTnt)}, // 150 ohio_tnt
-    {t(NetherTnt), t(NetherTnt), t(NetherTnt), t(NetherTnt), t(NetherTnt), t(NetherTnt)}, // 151 nether_tnt
-    {t(EnderTnt), t(EnderTnt), t(EnderTnt), t(EnderTnt), t(EnderTnt), t(EnderTnt)}, // 152 ender_tnt
+    {t(InfernoTnt), t(InfernoTnt), t(InfernoTnt), t(InfernoTnt), t(InfernoTnt), t(InfernoTnt)}, // 151 inferno_tnt
+    {t(SecondTnt), t(SecondTnt), t(SecondTnt), t(SecondTnt), t(SecondTnt), t(SecondTnt)}, // 152 second_tnt
     {t(IceAgeTnt), t(IceAgeTnt), t(IceAgeTnt), t(IceAgeTnt), t(IceAgeTnt), t(IceAgeTnt)}, // 153 ice_age_tnt
     {t(OceanTnt), t(OceanTnt), t(OceanTnt), t(OceanTnt), t(OceanTnt), t(OceanTnt)}, // 154 ocean_tnt
     {t(LavaTnt), t(LavaTnt), t(LavaTnt), t(LavaTnt), t(LavaTnt), t(LavaTnt)}, // 155 lava_tnt
@@ -195,8 +195,8 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(Sand), t(Sand), t(Sand), t(Sand), t(Sand), t(Sand)}, // 180 sand_stairs
     {t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks)}, // 181 stone_bricks_slab
     {t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks)}, // 182 stone_bricks_stairs
-    {t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick)}, // 183 nether_brick_slab
-    {t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick), t(NetherBrick)}, // 184 nether_brick_stairs
+    {t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick)}, // 183 inferno_brick_slab
+    {t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick), t(InfernoBrick)}, // 184 inferno_brick_stairs
     {t(LavenderBricks), t(LavenderBricks), t(LavenderBricks), t(LavenderBricks), t(LavenderBricks), t(LavenderBricks)}, // 185 lavender_bricks_slab
     {t(LavenderBricks), t(LavenderBricks), t(LavenderBricks), t(LavenderBricks), t(LavenderBricks), t(LavenderBricks)}, // 186 lavender_bricks_stairs
     {t(CornBricks), t(CornBricks), t(CornBricks), t(CornBricks), t(CornBricks), t(CornBricks)}, // 187 corn_bricks
@@ -231,13 +231,13 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(DungwormBurrowWall), t(DungwormBurrowWall), t(DungwormBurrowWall), t(DungwormBurrowWall), t(DungwormBurrowWall), t(DungwormBurrowWall)}, // 216 dungworm_burrow_wall
     {t(PreFlushPedestal), t(PreFlushPedestal), t(PreFlushPedestal), t(PreFlushPedestal), t(PreFlushPedestal), t(PreFlushPedestal)}, // 217 pre_flush_pedestal
     {t(DungwormEgg), t(DungwormEgg), t(DungwormEgg), t(DungwormEgg), t(DungwormEgg), t(DungwormEgg)}, // 218 dungworm_egg
-    {t(HuluTurf), t(HuluTurf), t(HuluTurf), t(HuluTurf), t(HuluTurf), t(HuluTurf)}, // 219 hulu_turf
-    {t(NetflixTurf), t(NetflixTurf), t(NetflixTurf), t(NetflixTurf), t(NetflixTurf), t(NetflixTurf)}, // 220 netflix_turf
-    {t(ParamountTurf), t(ParamountTurf), t(ParamountTurf), t(ParamountTurf), t(ParamountTurf), t(ParamountTurf)}, // 221 paramount_turf
-    {t(PeacockTurf), t(PeacockTurf), t(PeacockTurf), t(PeacockTurf), t(PeacockTurf), t(PeacockTurf)}, // 222 peacock_turf
-    {t(DisneyPlusTurf), t(DisneyPlusTurf), t(DisneyPlusTurf), t(DisneyPlusTurf), t(DisneyPlusTurf), t(DisneyPlusTurf)}, // 223 disney_plus_turf
-    {t(EspnTurf), t(EspnTurf), t(EspnTurf), t(EspnTurf), t(EspnTurf), t(EspnTurf)}, // 224 espn_turf
-    {t(FoxNewsTurf), t(FoxNewsTurf), t(FoxNewsTurf), t(FoxNewsTurf), t(FoxNewsTurf), t(FoxNewsTurf)}, // 225 fox_news_turf
+    {t(LimelightTurf), t(LimelightTurf), t(LimelightTurf), t(LimelightTurf), t(LimelightTurf), t(LimelightTurf)}, // 219 limelight_turf
+    {t(RedreelTurf), t(RedreelTurf), t(RedreelTurf), t(RedreelTurf), t(RedreelTurf), t(RedreelTurf)}, // 220 redreel_turf
+    {t(SummitTurf), t(SummitTurf), t(SummitTurf), t(SummitTurf), t(SummitTurf), t(SummitTurf)}, // 221 summit_turf
+    {t(PlumageTurf), t(PlumageTurf), t(PlumageTurf), t(PlumageTurf), t(PlumageTurf), t(PlumageTurf)}, // 222 plumage_turf
+    {t(CastlePlusTurf), t(CastlePlusTurf), t(CastlePlusTurf), t(CastlePlusTurf), t(CastlePlusTurf), t(CastlePlusTurf)}, // 223 castle_plus_turf
+    {t(SportsnetTurf), t(SportsnetTurf), t(SportsnetTurf), t(SportsnetTurf), t(SportsnetTurf), t(SportsnetTurf)}, // 224 sportsnet_turf
+    {t(NewsNetTurf), t(NewsNetTurf), t(NewsNetTurf), t(NewsNetTurf), t(NewsNetTurf), t(NewsNetTurf)}, // 225 news_net_turf
     {t(Wire), t(Wire), t(Wire), t(Wire), t(Wire), t(Wire)}, // 226 wire
     {t(OilDerrickSide), t(OilDerrickSide), t(OilDerrickTop), t(OilDerrickTop), t(OilDerrickSide), t(OilDerrickFront)}, // 227 oil_derrick
     {t(RefinerySide), t(RefinerySide), t(RefineryTop), t(RefineryTop), t(RefinerySide), t(RefineryFront)}, // 228 refinery
@@ -259,16 +259,16 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(ConductiveOre), t(ConductiveOre), t(ConductiveOre), t(ConductiveOre), t(ConductiveOre), t(ConductiveOre)}, // 244 conductive_ore
     {t(SiliconCrystal), t(SiliconCrystal), t(SiliconCrystal), t(SiliconCrystal), t(SiliconCrystal), t(SiliconCrystal)}, // 245 silicon_crystal
     {t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre)}, // 246 kinetic_ore
-    {t(FireStoneOre), t(FireStoneOre), t(FireStoneOre), t(FireStoneOre), t(FireStoneOre), t(FireStoneOre)}, // 247 fire_stone_ore
-    {t(WaterStoneOre), t(WaterStoneOre), t(WaterStoneOre), t(WaterStoneOre), t(WaterStoneOre), t(WaterStoneOre)}, // 248 water_stone_ore
-    {t(ThunderStoneOre), t(ThunderStoneOre), t(ThunderStoneOre), t(ThunderStoneOre), t(ThunderStoneOre), t(ThunderStoneOre)}, // 249 thunder_stone_ore
-    {t(LeafStoneOre), t(LeafStoneOre), t(LeafStoneOre), t(LeafStoneOre), t(LeafStoneOre), t(LeafStoneOre)}, // 250 leaf_stone_ore
-    {t(MoonStoneOre), t(MoonStoneOre), t(MoonStoneOre), t(MoonStoneOre), t(MoonStoneOre), t(MoonStoneOre)}, // 251 moon_stone_ore
-    {t(SunStoneOre), t(SunStoneOre), t(SunStoneOre), t(SunStoneOre), t(SunStoneOre), t(SunStoneOre)}, // 252 sun_stone_ore
-    {t(ShinyStoneOre), t(ShinyStoneOre), t(ShinyStoneOre), t(ShinyStoneOre), t(ShinyStoneOre), t(ShinyStoneOre)}, // 253 shiny_stone_ore
-    {t(DuskStoneOre), t(DuskStoneOre), t(DuskStoneOre), t(DuskStoneOre), t(DuskStoneOre), t(DuskStoneOre)}, // 254 dusk_stone_ore
-    {t(DawnStoneOre), t(DawnStoneOre), t(DawnStoneOre), t(DawnStoneOre), t(DawnStoneOre), t(DawnStoneOre)}, // 255 dawn_stone_ore
-    {t(IceStoneOre), t(IceStoneOre), t(IceStoneOre), t(IceStoneOre), t(IceStoneOre), t(IceStoneOre)}, // 256 ice_stone_ore
+    {t(FireGeodeOre), t(FireGeodeOre), t(FireGeodeOre), t(FireGeodeOre), t(FireGeodeOre), t(FireGeodeOre)}, // 247 fire_geode_ore
+    {t(WaterGeodeOre), t(WaterGeodeOre), t(WaterGeodeOre), t(WaterGeodeOre), t(WaterGeodeOre), t(WaterGeodeOre)}, // 248 water_geode_ore
+    {t(ThunderGeodeOre), t(ThunderGeodeOre), t(ThunderGeodeOre), t(ThunderGeodeOre), t(ThunderGeodeOre), t(ThunderGeodeOre)}, // 249 thunder_geode_ore
+    {t(LeafGeodeOre), t(LeafGeodeOre), t(LeafGeodeOre), t(LeafGeodeOre), t(LeafGeodeOre), t(LeafGeodeOre)}, // 250 leaf_geode_ore
+    {t(MoonGeodeOre), t(MoonGeodeOre), t(MoonGeodeOre), t(MoonGeodeOre), t(MoonGeodeOre), t(MoonGeodeOre)}, // 251 moon_geode_ore
+    {t(SunGeodeOre), t(SunGeodeOre), t(SunGeodeOre), t(SunGeodeOre), t(SunGeodeOre), t(SunGeodeOre)}, // 252 sun_geode_ore
+    {t(ShinyGeodeOre), t(ShinyGeodeOre), t(ShinyGeodeOre), t(ShinyGeodeOre), t(ShinyGeodeOre), t(ShinyGeodeOre)}, // 253 shiny_geode_ore
+    {t(DuskGeodeOre), t(DuskGeodeOre), t(DuskGeodeOre), t(DuskGeodeOre), t(DuskGeodeOre), t(DuskGeodeOre)}, // 254 dusk_geode_ore
+    {t(DawnGeodeOre), t(DawnGeodeOre), t(DawnGeodeOre), t(DawnGeodeOre), t(DawnGeodeOre), t(DawnGeodeOre)}, // 255 dawn_geode_ore
+    {t(IceGeodeOre), t(IceGeodeOre), t(IceGeodeOre), t(IceGeodeOre), t(IceGeodeOre), t(IceGeodeOre)}, // 256 ice_geode_ore
     {t(BlockOfJade), t(BlockOfJade), t(BlockOfJade), t(BlockOfJade), t(BlockOfJade), t(BlockOfJade)}, // 257 block_of_jade
     {t(BlockOfConductivity), t(BlockOfConductivity), t(BlockOfConductivity), t(BlockOfConductivity), t(BlockOfConductivity), t(BlockOfConductivity)}, // 258 block_of_conductivity
     {t(BlockOfElectricity), t(BlockOfElectricity), t(BlockOfElectricity), t(BlockOfElectricity), t(BlockOfElectricity), t(BlockOfElectricity)}, // 259 block_of_electricity
@@ -327,28 +327,28 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(SakuraDirt), t(SakuraDirt), t(SakuraDirt), t(SakuraDirt), t(SakuraDirt), t(SakuraDirt)}, // 312 sakura_dirt
     {t(ElementalChest), t(ElementalChest), t(ElementalChest), t(ElementalChest), t(ElementalChest), t(ElementalChest)}, // 313 elemental_chest
     {t(LiminalLatteGateway), t(LiminalLatteGateway), t(LiminalLatteGateway), t(LiminalLatteGateway), t(LiminalLatteGateway), t(LiminalLatteGateway)}, // 314 liminal_latte_gateway
-    {t(TaiwanGrassSide), t(TaiwanGrassSide), t(Dirt), t(TaiwanGrassTop), t(TaiwanGrassSide), t(TaiwanGrassSide)}, // 315 aether_grass
-    {t(Dirt), t(Dirt), t(Dirt), t(Dirt), t(Dirt), t(Dirt)}, // 316 aether_dirt
-    {t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone)}, // 317 holystone
-    {t(BirchLogSide), t(BirchLogSide), t(BirchLogEnd), t(BirchLogEnd), t(BirchLogSide), t(BirchLogSide)}, // 318 skyroot_log
-    {t(BirchLeaves), t(BirchLeaves), t(BirchLeaves), t(BirchLeaves), t(BirchLeaves), t(BirchLeaves)}, // 319 skyroot_leaves
-    {t(Planks), t(Planks), t(Planks), t(Planks), t(Planks), t(Planks)}, // 320 skyroot_planks
-    {t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre)}, // 321 ambrosium_ore
-    {t(MoonStoneOre), t(MoonStoneOre), t(MoonStoneOre), t(MoonStoneOre), t(MoonStoneOre), t(MoonStoneOre)}, // 322 zanite_ore
-    {t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre)}, // 323 gravitite_ore
-    {t(Snow), t(Snow), t(Snow), t(Snow), t(Snow), t(Snow)}, // 324 cold_aercloud
-    {t(Glowstone), t(Glowstone), t(Glowstone), t(Glowstone), t(Glowstone), t(Glowstone)}, // 325 golden_aercloud
-    {t(Sand), t(Sand), t(Sand), t(Sand), t(Sand), t(Sand)}, // 326 quicksoil
+    {t(TaiwanGrassSide), t(TaiwanGrassSide), t(Dirt), t(TaiwanGrassTop), t(TaiwanGrassSide), t(TaiwanGrassSide)}, // 315 cirrus_grass
+    {t(Dirt), t(Dirt), t(Dirt), t(Dirt), t(Dirt), t(Dirt)}, // 316 cirrus_dirt
+    {t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone), t(SecondStone)}, // 317 paleslate
+    {t(BirchLogSide), t(BirchLogSide), t(BirchLogEnd), t(BirchLogEnd), t(BirchLogSide), t(BirchLogSide)}, // 318 mistwood_log
+    {t(BirchLeaves), t(BirchLeaves), t(BirchLeaves), t(BirchLeaves), t(BirchLeaves), t(BirchLeaves)}, // 319 mistwood_leaves
+    {t(Planks), t(Planks), t(Planks), t(Planks), t(Planks), t(Planks)}, // 320 mistwood_planks
+    {t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre), t(GoldOre)}, // 321 nectarine_ore
+    {t(MoonGeodeOre), t(MoonGeodeOre), t(MoonGeodeOre), t(MoonGeodeOre), t(MoonGeodeOre), t(MoonGeodeOre)}, // 322 azurite_ore
+    {t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre), t(KineticOre)}, // 323 floatite_ore
+    {t(Snow), t(Snow), t(Snow), t(Snow), t(Snow), t(Snow)}, // 324 cold_vaporcloud
+    {t(Lumenite), t(Lumenite), t(Lumenite), t(Lumenite), t(Lumenite), t(Lumenite)}, // 325 golden_vaporcloud
+    {t(Sand), t(Sand), t(Sand), t(Sand), t(Sand), t(Sand)}, // 326 slipsoil
     {t(DungeonFloor), t(DungeonFloor), t(DungeonFloor), t(DungeonFloor), t(DungeonFloor), t(DungeonFloor)}, // 327 bronze_dungeon_stone
     {t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks), t(StoneBricks)}, // 328 silver_dungeon_stone
     {t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron)}, // 329 gold_dungeon_stone
     {t(CornGuardSpawner), t(CornGuardSpawner), t(CornGuardSpawner), t(CornGuardSpawner), t(CornGuardSpawner), t(CornGuardSpawner)}, // 330 bronze_dungeon_core
     {t(SleepyStarAltar), t(SleepyStarAltar), t(SleepyStarAltar), t(SleepyStarAltar), t(SleepyStarAltar), t(SleepyStarAltar)}, // 331 silver_dungeon_core
-    {t(Class09Altar), t(Class09Altar), t(Class09Altar), t(Class09Altar), t(Class09Altar), t(Class09Altar)}, // 332 gold_dungeon_core
-    {t(ChestWest), t(ChestWest), t(ChestEnd), t(ChestEnd), t(ChestWest), t(ChestSouth)}, // 333 aether_treasure_chest
-    {t(FurnaceSide), t(FurnaceSide), t(FurnaceTop), t(FurnaceTop), t(FurnaceSide), t(FurnaceFront)}, // 334 aether_incubator
-    {t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron)}, // 335 aether_freezer
-    {t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold)}, // 336 aether_altar
+    {t(HomeroomAltar), t(HomeroomAltar), t(HomeroomAltar), t(HomeroomAltar), t(HomeroomAltar), t(HomeroomAltar)}, // 332 gold_dungeon_core
+    {t(ChestWest), t(ChestWest), t(ChestEnd), t(ChestEnd), t(ChestWest), t(ChestSouth)}, // 333 cirrus_treasure_chest
+    {t(FurnaceSide), t(FurnaceSide), t(FurnaceTop), t(FurnaceTop), t(FurnaceSide), t(FurnaceFront)}, // 334 cirrus_incubator
+    {t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron), t(BlockOfIron)}, // 335 cirrus_freezer
+    {t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold), t(BlockOfGold)}, // 336 cirrus_altar
     {t(ZodazedPortal), t(ZodazedPortal), t(ZodazedPortal), t(ZodazedPortal), t(ZodazedPortal), t(ZodazedPortal)}, // 337 zodazed_portal
     {t(ZodazedTurfSide), t(ZodazedTurfSide), t(ZodazedSoil), t(ZodazedTurfTop), t(ZodazedTurfSide), t(ZodazedTurfSide)}, // 338 zodazed_turf
     {t(ZodazedSoil), t(ZodazedSoil), t(ZodazedSoil), t(ZodazedSoil), t(ZodazedSoil), t(ZodazedSoil)}, // 339 zodazed_soil
@@ -375,13 +375,13 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(ArkFrame), t(ArkFrame), t(ArkFrame), t(ArkFrame), t(ArkFrame), t(ArkFrame)}, // 360 ark_seal
     {t(ArkPassage), t(ArkPassage), t(ArkPassage), t(ArkPassage), t(ArkPassage), t(ArkPassage)}, // 361 ark_passage
     {t(ArkSocketOverworld), t(ArkSocketOverworld), t(ArkSocketOverworld), t(ArkSocketOverworld), t(ArkSocketOverworld), t(ArkSocketOverworld)}, // 362 ark_socket_overworld
-    {t(ArkSocketNether), t(ArkSocketNether), t(ArkSocketNether), t(ArkSocketNether), t(ArkSocketNether), t(ArkSocketNether)}, // 363 ark_socket_nether
+    {t(ArkSocketInferno), t(ArkSocketInferno), t(ArkSocketInferno), t(ArkSocketInferno), t(ArkSocketInferno), t(ArkSocketInferno)}, // 363 ark_socket_inferno
     {t(ArkSocketSecond), t(ArkSocketSecond), t(ArkSocketSecond), t(ArkSocketSecond), t(ArkSocketSecond), t(ArkSocketSecond)}, // 364 ark_socket_second
     {t(ArkSocketBob), t(ArkSocketBob), t(ArkSocketBob), t(ArkSocketBob), t(ArkSocketBob), t(ArkSocketBob)}, // 365 ark_socket_bob
     {t(ArkSocketJade), t(ArkSocketJade), t(ArkSocketJade), t(ArkSocketJade), t(ArkSocketJade), t(ArkSocketJade)}, // 366 ark_socket_jade
     {t(ArkSocketWeed), t(ArkSocketWeed), t(ArkSocketWeed), t(ArkSocketWeed), t(ArkSocketWeed), t(ArkSocketWeed)}, // 367 ark_socket_weed
     {t(ArkSocketOverworldFilled), t(ArkSocketOverworldFilled), t(ArkSocketOverworldFilled), t(ArkSocketOverworldFilled), t(ArkSocketOverworldFilled), t(ArkSocketOverworldFilled)}, // 368 ark_socket_overworld_filled
-    {t(ArkSocketNetherFilled), t(ArkSocketNetherFilled), t(ArkSocketNetherFilled), t(ArkSocketNetherFilled), t(ArkSocketNetherFilled), t(ArkSocketNetherFilled)}, // 369 ark_socket_nether_filled
+    {t(ArkSocketInfernoFilled), t(ArkSocketInfernoFilled), t(ArkSocketInfernoFilled), t(ArkSocketInfernoFilled), t(ArkSocketInfernoFilled), t(ArkSocketInfernoFilled)}, // 369 ark_socket_inferno_filled
     {t(ArkSocketSecondFilled), t(ArkSocketSecondFilled), t(ArkSocketSecondFilled), t(ArkSocketSecondFilled), t(ArkSocketSecondFilled), t(ArkSocketSecondFilled)}, // 370 ark_socket_second_filled
     {t(ArkSocketBobFilled), t(ArkSocketBobFilled), t(ArkSocketBobFilled), t(ArkSocketBobFilled), t(ArkSocketBobFilled), t(ArkSocketBobFilled)}, // 371 ark_socket_bob_filled
     {t(ArkSocketJadeFilled), t(ArkSocketJadeFilled), t(ArkSocketJadeFilled), t(ArkSocketJadeFilled), t(ArkSocketJadeFilled), t(ArkSocketJadeFilled)}, // 372 ark_socket_jade_filled
@@ -411,16 +411,16 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(Coffin), t(Coffin), t(Coffin), t(Coffin), t(Coffin), t(Coffin)}, // 396 coffin (oriented)
     {t(VantoshCage), t(VantoshCage), t(VantoshCage), t(VantoshCage), t(VantoshCage), t(VantoshCage)}, // 397 vantosh_cage
     {t(VantoshCageLock), t(VantoshCageLock), t(VantoshCageLock), t(VantoshCageLock), t(VantoshCageLock), t(VantoshCageLock)}, // 398 vantosh_cage_lock
-    {t(AperturePanel), t(AperturePanel), t(AperturePanel), t(AperturePanel), t(AperturePanel), t(AperturePanel)}, // 399 aperture_panel
-    {t(ApertureMetal), t(ApertureMetal), t(ApertureMetal), t(ApertureMetal), t(ApertureMetal), t(ApertureMetal)}, // 400 aperture_metal
-    {t(Glass), t(Glass), t(Glass), t(Glass), t(Glass), t(Glass)}, // 401 aperture_glass
-    {t(ApertureMetal), t(ApertureMetal), t(ApertureMetal), t(ApertureButtonTop), t(ApertureMetal), t(ApertureMetal)}, // 402 aperture_button
-    {t(ApertureDoor), t(ApertureDoor), t(ApertureDoor), t(ApertureDoor), t(ApertureDoor), t(ApertureDoor)}, // 403 aperture_door
-    {t(ApertureLift), t(ApertureLift), t(ApertureLift), t(ApertureLift), t(ApertureLift), t(ApertureLift)}, // 404 aperture_lift
-    {t(FluorescentLight), t(FluorescentLight), t(FluorescentLight), t(FluorescentLight), t(FluorescentLight), t(FluorescentLight)}, // 405 aperture_light
-    {t(AperturePanel), t(AperturePanel), t(AperturePanel), t(AperturePedestalTop), t(AperturePanel), t(AperturePanel)}, // 406 aperture_pedestal
-    {t(ApertureDoor), t(ApertureDoor), t(ApertureDoor), t(ApertureDoor), t(ApertureDoor), t(ApertureDoor)}, // 407 aperture_dropper
-    {t(ApertureSign), t(ApertureSign), t(ApertureSign), t(ApertureSign), t(ApertureSign), t(ApertureSign)}, // 408 aperture_sign
+    {t(CruciblePanel), t(CruciblePanel), t(CruciblePanel), t(CruciblePanel), t(CruciblePanel), t(CruciblePanel)}, // 399 crucible_panel
+    {t(CrucibleMetal), t(CrucibleMetal), t(CrucibleMetal), t(CrucibleMetal), t(CrucibleMetal), t(CrucibleMetal)}, // 400 crucible_metal
+    {t(Glass), t(Glass), t(Glass), t(Glass), t(Glass), t(Glass)}, // 401 crucible_glass
+    {t(CrucibleMetal), t(CrucibleMetal), t(CrucibleMetal), t(CrucibleButtonTop), t(CrucibleMetal), t(CrucibleMetal)}, // 402 crucible_button
+    {t(CrucibleDoor), t(CrucibleDoor), t(CrucibleDoor), t(CrucibleDoor), t(CrucibleDoor), t(CrucibleDoor)}, // 403 crucible_door
+    {t(CrucibleLift), t(CrucibleLift), t(CrucibleLift), t(CrucibleLift), t(CrucibleLift), t(CrucibleLift)}, // 404 crucible_lift
+    {t(FluorescentLight), t(FluorescentLight), t(FluorescentLight), t(FluorescentLight), t(FluorescentLight), t(FluorescentLight)}, // 405 crucible_light
+    {t(CruciblePanel), t(CruciblePanel), t(CruciblePanel), t(CruciblePedestalTop), t(CruciblePanel), t(CruciblePanel)}, // 406 crucible_pedestal
+    {t(CrucibleDoor), t(CrucibleDoor), t(CrucibleDoor), t(CrucibleDoor), t(CrucibleDoor), t(CrucibleDoor)}, // 407 crucible_dropper
+    {t(CrucibleSign), t(CrucibleSign), t(CrucibleSign), t(CrucibleSign), t(CrucibleSign), t(CrucibleSign)}, // 408 crucible_sign
     {t(PropulsionGel), t(PropulsionGel), t(PropulsionGel), t(PropulsionGel), t(PropulsionGel), t(PropulsionGel)}, // 409 propulsion_gel
     {t(RepulsionGel), t(RepulsionGel), t(RepulsionGel), t(RepulsionGel), t(RepulsionGel), t(RepulsionGel)}, // 410 repulsion_gel
     {t(ConversionGel), t(ConversionGel), t(ConversionGel), t(ConversionGel), t(ConversionGel), t(ConversionGel)}, // 411 conversion_gel

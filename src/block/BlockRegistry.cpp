@@ -25,7 +25,7 @@ const TierInfo kTiers[] = {
     {"Diamond", 4, 8.0f},
     {"Gold", 1, 12.0f},
     {"Steel", 3, 6.0f},
-    {"Magnetic Morty", 5, 10.0f},
+    {"Magnetic Dilby", 5, 10.0f},
     {"Sakura", 6, 2.0f},
     {"Lavender", 7, 4.0f},
     {"Goldwood", 8, 12.0f},

@@ -51,7 +51,7 @@ inline constexpr uint8_t Iron = 3;
 inline constexpr uint8_t Diamond = 4;
 inline constexpr uint8_t Gold = 5;
 inline constexpr uint8_t Steel = 6;
-inline constexpr uint8_t MagneticMorty = 7;
+inline constexpr uint8_t MagneticDilby = 7;
 inline constexpr uint8_t Sakura = 8;
 inline constexpr uint8_t Lavender = 9;
 inline constexpr uint8_t Goldwood = 10;
@@ -64,7 +64,7 @@ inline constexpr uint8_t Elemental = 15;
 
 int toolTierRank(uint8_t tier);
 float toolTierDefaultSpeed(uint8_t tier);
-// "Wood", "Magnetic Morty", ...; "-" for tier 0 and unknown tiers.
+// "Wood", "Magnetic Dilby", ...; "-" for tier 0 and unknown tiers.
 const char* toolTierName(uint8_t tier);
 
 // Sound and break-particle material of a block.

@@ -18,8 +18,8 @@ constexpr OwnIcon kOwnIcons[] = {
     {15, Tile::IconWaterBlock}, // water
     {16, Tile::IconLavaBlock}, // lava
     {25, Tile::TorchLit}, // torch
-    {46, Tile::IconEndPortalBlock}, // second_portal
-    {47, Tile::IconNetherPortalBlock}, // nether_portal
+    {46, Tile::IconSecondPortalBlock}, // second_portal
+    {47, Tile::IconInfernoPortalBlock}, // inferno_portal
     {50, Tile::LitCampfireTop}, // campfire
     {56, Tile::IconCorn}, // corn
     {57, Tile::IconWool}, // wool
@@ -37,7 +37,7 @@ constexpr OwnIcon kOwnIcons[] = {
     {451, Tile::IconIronIngot}, // iron_ingot
     {452, Tile::IconGoldIngot}, // gold_ingot
     {453, Tile::IconDiamond}, // diamond
-    {454, Tile::IconRedstone}, // redstone
+    {454, Tile::IconCinnabar}, // cinnabar
     {455, Tile::IconLapisLazuli}, // lapis_lazuli
     {456, Tile::IconFlint}, // flint
     {457, Tile::IconWoodenPickaxe}, // wooden_pickaxe
@@ -66,8 +66,8 @@ constexpr OwnIcon kOwnIcons[] = {
     {480, Tile::IconFlintAndSteel}, // flint_and_steel
     {481, Tile::IconEyeOfTheSecond}, // eye_of_the_second
     {482, Tile::IconSecondPearl}, // second_pearl
-    {483, Tile::IconBlazeRod}, // blaze_rod
-    {484, Tile::IconBlazePowder}, // blaze_powder
+    {483, Tile::IconEmberkinRod}, // emberkin_rod
+    {484, Tile::IconEmberkinPowder}, // emberkin_powder
     {485, Tile::IconGunpowder}, // gunpowder
     {486, Tile::IconBone}, // bone
     {487, Tile::IconString}, // string
@@ -75,7 +75,7 @@ constexpr OwnIcon kOwnIcons[] = {
     {489, Tile::IconRottenFlesh}, // rotten_flesh
     {490, Tile::IconSpiderEye}, // spider_eye
     {491, Tile::IconSlimeball}, // slimeball
-    {492, Tile::IconGhastTear}, // ghast_tear
+    {492, Tile::IconWailerTear}, // wailer_tear
     {493, Tile::IconFeather}, // feather
     {494, Tile::IconLeatherHelmet}, // leather_helmet
     {495, Tile::IconLeatherChestplate}, // leather_chestplate
@@ -103,8 +103,8 @@ constexpr OwnIcon kOwnIcons[] = {
     {517, Tile::IconWaterBucket}, // water_bucket
     {518, Tile::IconCookedBeef}, // cooked_beef
     {519, Tile::IconCookedPorkchop}, // cooked_porkchop
-    {520, Tile::IconBurgerKing}, // burger_king
-    {521, Tile::IconMcdonalds}, // mcdonalds
+    {520, Tile::IconBunPalace}, // bun_palace
+    {521, Tile::IconFryDepot}, // fry_depot
     {522, Tile::IconFiber}, // fiber
     {523, Tile::IconBiomass}, // biomass
     {524, Tile::IconPebble}, // pebble
@@ -130,7 +130,7 @@ constexpr OwnIcon kOwnIcons[] = {
     {544, Tile::IconSweetPotato}, // sweet_potato
     {545, Tile::IconSweetPotatoPancakes}, // sweet_potato_pancakes
     {546, Tile::IconChickenStar}, // chicken_star
-    {547, Tile::IconTsmcChip}, // tsmc_chip
+    {547, Tile::IconFabcoChip}, // fabco_chip
     {548, Tile::IconClampy}, // clampy
     {549, Tile::IconDovureziviBus}, // dovurezivi_bus
     {550, Tile::IconHedgeTrimmers}, // hedge_trimmers
@@ -138,53 +138,53 @@ constexpr OwnIcon kOwnIcons[] = {
     {552, Tile::IconRam}, // ram
     {553, Tile::IconSiliconIngot}, // silicon_ingot
     {554, Tile::IconCoconut}, // coconut
-    {555, Tile::IconEggman}, // eggman
+    {555, Tile::IconEggSack}, // egg_sack
     {556, Tile::IconFoxBoots}, // fox_boots
     {557, Tile::IconUraniumRod}, // uranium_rod
     {558, Tile::IconNuclearWaste}, // nuclear_waste
     {559, Tile::IconNeodymiumIngot}, // neodymium_ingot
-    {560, Tile::IconRickIngot}, // rick_ingot
+    {560, Tile::IconJorvIngot}, // jorv_ingot
     {561, Tile::IconCompass}, // compass
     {562, Tile::IconMagnetRod}, // magnet_rod
     {563, Tile::IconMinimap}, // minimap
     {564, Tile::IconZuvovozOverworld}, // zuvovoz_shard_overworld
-    {565, Tile::IconZuvovozEnd}, // zuvovoz_shard_second
+    {565, Tile::IconZuvovozSecond}, // zuvovoz_shard_second
     {566, Tile::IconZuvovozRevavAri}, // zuvovoz_shard_happy_bob
-    {567, Tile::IconZuvovozNether}, // zuvovoz_shard_nether
+    {567, Tile::IconZuvovozInferno}, // zuvovoz_shard_inferno
     {568, Tile::IconZuvovozTaiwan}, // zuvovoz_shard_taiwan
     {569, Tile::IconZuvovozSulfur}, // zuvovoz_shard_sulfur
-    {570, Tile::IconZuvovozMAGA}, // zuvovoz_shard_maga
+    {570, Tile::IconZuvovozREDCAP}, // zuvovoz_shard_redcap
     {571, Tile::IconStarCrystal}, // star_crystal
     {572, Tile::IconBobFragment}, // bob_fragment
-    {573, Tile::IconSmokehouseBeefAndCheddarBrisket}, // smokehouse_beef_and_cheddar_brisket
+    {573, Tile::IconSmokedBrisketSandwich}, // smoked_brisket_sandwich
     {574, Tile::IconLavaBucket}, // lava_bucket
-    {575, Tile::IconMagneticMortyIngot}, // magnetic_morty_ingot
-    {576, Tile::IconMagneticMortyPickaxe}, // magnetic_morty_pickaxe
-    {577, Tile::IconMagneticMortyAxe}, // magnetic_morty_axe
-    {578, Tile::IconMagneticMortyShovel}, // magnetic_morty_shovel
-    {579, Tile::IconMagneticMortySword}, // magnetic_morty_sword
+    {575, Tile::IconMagneticDilbyIngot}, // magnetic_dilby_ingot
+    {576, Tile::IconMagneticDilbyPickaxe}, // magnetic_dilby_pickaxe
+    {577, Tile::IconMagneticDilbyAxe}, // magnetic_dilby_axe
+    {578, Tile::IconMagneticDilbyShovel}, // magnetic_dilby_shovel
+    {579, Tile::IconMagneticDilbySword}, // magnetic_dilby_sword
     {580, Tile::IconVibraphoneIngot}, // vibraphone_ingot
     {581, Tile::IconBerry}, // berry
-    {582, Tile::IconBshrpScrap}, // bshrp_scrap
+    {582, Tile::IconKith60Scrap}, // kith60_scrap
     {583, Tile::IconFirehouseCompass}, // firehouse_compass
     {584, Tile::IconZuvovozJade}, // zuvovoz_shard_jade
     {585, Tile::IconZuvovozWeed}, // zuvovoz_shard_weed
     {586, Tile::IconZuvovozSkyblock}, // zuvovoz_shard_skyblock
     {587, Tile::IconTherianTail}, // therian_tail
-    {588, Tile::IconBrxnStick}, // brxn_stick
+    {588, Tile::IconKith09Stick}, // kith09_stick
     {589, Tile::IconRetroWeed}, // retro_weed
     {590, Tile::IconTailless}, // tailless
     {591, Tile::IconRubber}, // rubber
     {592, Tile::IconFloatingFoxBoots}, // floating_fox_boots
     {671, Tile::IconRoastedBerry}, // roasted_berry
     {672, Tile::IconThanksgivingStack}, // thanksgiving_stack
-    {673, Tile::IconClass09RaidActivator}, // class_09_raid_activator
+    {673, Tile::IconHomeroomRaidActivator}, // homeroom_raid_activator
     {674, Tile::IconLead}, // lead
     {675, Tile::IconFishingRod}, // fishing_rod
     {676, Tile::IconSpaceHelmet}, // space_helmet
     {677, Tile::IconTevak4Notebook}, // tevak_4_notebook
     {678, Tile::IconNullPetal}, // null_petal
-    {679, Tile::IconChorusShard}, // chorus_shard
+    {679, Tile::IconCantusShard}, // cantus_shard
     {680, Tile::IconStarfallPearl}, // starfall_pearl
     {681, Tile::IconVoidSilk}, // void_silk
     {682, Tile::IconLapisLens}, // lapis_lens
@@ -204,13 +204,13 @@ constexpr OwnIcon kOwnIcons[] = {
     {696, Tile::IconMushroom}, // mushroom
     {697, Tile::IconFlyAgaric}, // fly_agaric
     {698, Tile::IconCraftingViewer}, // crafting_viewer
-    {699, Tile::IconJgglypffBalloon}, // jgglypff_balloon
-    {700, Tile::IconTriscuits}, // triscuits
+    {699, Tile::IconKith73Balloon}, // kith73_balloon
+    {700, Tile::IconWheatCrackers}, // wheat_crackers
     {701, Tile::IconRoseGoldHelmet}, // rose_gold_helmet
     {702, Tile::IconRoseGoldChestplate}, // rose_gold_chestplate
     {703, Tile::IconRoseGoldLeggings}, // rose_gold_leggings
     {704, Tile::IconRoseGoldBoots}, // rose_gold_boots
-    {705, Tile::IconCreeperBalls}, // creeper_balls
+    {705, Tile::IconBlastlingBalls}, // blastling_balls
     {706, Tile::IconGarlicSeeds}, // garlic_seeds
     {707, Tile::IconGarlic}, // garlic
     {708, Tile::IconCoffeeBeans}, // coffee_beans
@@ -287,16 +287,16 @@ constexpr OwnIcon kOwnIcons[] = {
     {806, Tile::IconOreGadget}, // ore_gadget
     {807, Tile::IconUnstableDimensionalGadget}, // unstable_dimensional_gadget
     {808, Tile::IconElementalProcessingUnit}, // elemental_processing_unit
-    {809, Tile::IconFireStone}, // fire_stone
-    {810, Tile::IconWaterStone}, // water_stone
-    {811, Tile::IconThunderStone}, // thunder_stone
-    {812, Tile::IconLeafStone}, // leaf_stone
-    {813, Tile::IconMoonStone}, // moon_stone
-    {814, Tile::IconSunStone}, // sun_stone
-    {815, Tile::IconShinyStone}, // shiny_stone
-    {816, Tile::IconDuskStone}, // dusk_stone
-    {817, Tile::IconDawnStone}, // dawn_stone
-    {818, Tile::IconIceStone}, // ice_stone
+    {809, Tile::IconFireGeode}, // fire_geode
+    {810, Tile::IconWaterGeode}, // water_geode
+    {811, Tile::IconThunderGeode}, // thunder_geode
+    {812, Tile::IconLeafGeode}, // leaf_geode
+    {813, Tile::IconMoonGeode}, // moon_geode
+    {814, Tile::IconSunGeode}, // sun_geode
+    {815, Tile::IconShinyGeode}, // shiny_geode
+    {816, Tile::IconDuskGeode}, // dusk_geode
+    {817, Tile::IconDawnGeode}, // dawn_geode
+    {818, Tile::IconIceGeode}, // ice_geode
     {819, Tile::IconFireDungeonKey}, // fire_dungeon_key
     {820, Tile::IconWaterDungeonKey}, // water_dungeon_key
     {821, Tile::IconThunderDungeonKey}, // thunder_dungeon_key
@@ -363,30 +363,30 @@ constexpr OwnIcon kOwnIcons[] = {
     {882, Tile::IconShovelOfTheIceHeart}, // shovel_of_the_ice_heart
     {883, Tile::IconKineticIngot}, // kinetic_ingot
     {889, Tile::IconPeanutButter}, // peanut_butter
-    {890, Tile::IconBlazePowder}, // ambrosium_shard
-    {891, Tile::IconHornedGem}, // zanite_gemstone
-    {892, Tile::IconChorusShard}, // gravitite_gemstone
-    {893, Tile::IconWoodenPickaxe}, // skyroot_pickaxe
-    {894, Tile::IconWoodenAxe}, // skyroot_axe
-    {895, Tile::IconWoodenShovel}, // skyroot_shovel
-    {896, Tile::IconWoodenSword}, // skyroot_sword
-    {897, Tile::IconStonePickaxe}, // holystone_pickaxe
-    {898, Tile::IconStoneAxe}, // holystone_axe
-    {899, Tile::IconStoneShovel}, // holystone_shovel
-    {900, Tile::IconStoneSword}, // holystone_sword
-    {901, Tile::IconToolHeadWide}, // zanite_pickaxe
-    {902, Tile::IconToolHeadSquare}, // zanite_axe
-    {903, Tile::IconToolHeadFlat}, // zanite_shovel
-    {904, Tile::IconSwordSprite}, // zanite_sword
-    {905, Tile::IconDiamondPickaxe}, // gravitite_pickaxe
-    {906, Tile::IconDiamondAxe}, // gravitite_axe
-    {907, Tile::IconDiamondShovel}, // gravitite_shovel
-    {908, Tile::IconDiamondSword}, // gravitite_sword
+    {890, Tile::IconEmberkinPowder}, // nectarine_shard
+    {891, Tile::IconHornedGem}, // azurite_gemstone
+    {892, Tile::IconCantusShard}, // floatite_gemstone
+    {893, Tile::IconWoodenPickaxe}, // mistwood_pickaxe
+    {894, Tile::IconWoodenAxe}, // mistwood_axe
+    {895, Tile::IconWoodenShovel}, // mistwood_shovel
+    {896, Tile::IconWoodenSword}, // mistwood_sword
+    {897, Tile::IconStonePickaxe}, // paleslate_pickaxe
+    {898, Tile::IconStoneAxe}, // paleslate_axe
+    {899, Tile::IconStoneShovel}, // paleslate_shovel
+    {900, Tile::IconStoneSword}, // paleslate_sword
+    {901, Tile::IconToolHeadWide}, // azurite_pickaxe
+    {902, Tile::IconToolHeadSquare}, // azurite_axe
+    {903, Tile::IconToolHeadFlat}, // azurite_shovel
+    {904, Tile::IconSwordSprite}, // azurite_sword
+    {905, Tile::IconDiamondPickaxe}, // floatite_pickaxe
+    {906, Tile::IconDiamondAxe}, // floatite_axe
+    {907, Tile::IconDiamondShovel}, // floatite_shovel
+    {908, Tile::IconDiamondSword}, // floatite_sword
     {909, Tile::IconSunDungeonKey}, // bronze_dungeon_key
     {910, Tile::IconShinyDungeonKey}, // silver_dungeon_key
     {911, Tile::IconThunderDungeonKey}, // gold_dungeon_key
-    {912, Tile::IconFeather}, // cloud_parachute
-    {913, Tile::IconFeather}, // golden_feather
+    {912, Tile::IconFeather}, // cloud_glider
+    {913, Tile::IconFeather}, // gilded_plume
     {921, Tile::IconTeaserWand}, // teaser_wand
     {926, Tile::IconPortalGun}, // portal_gun
     {927, Tile::IconRainbowStone}, // rainbow_stone
@@ -394,10 +394,10 @@ constexpr OwnIcon kOwnIcons[] = {
     {929, Tile::IconCreativeBattery}, // creative_battery
     {930, Tile::IconJadeSpade}, // jade_spade
     {931, Tile::IconSoftbodyBall}, // softbody_ball
-    {932, Tile::IconDildo}, // dildo
+    {932, Tile::IconWobbleToy}, // wobble_toy
     {933, Tile::IconLunarTrinitysGift}, // lunar_trinitys_gift
     {934, Tile::IconLunarPliers}, // lunar_pliers
-    {935, Tile::IconRicksPortalGun}, // ricks_portal_gun
+    {935, Tile::IconJorvsPortalGun}, // jorvs_portal_gun
     {936, Tile::IconIceCream}, // ice_cream
     {943, Tile::IconSoftbodyI}, // softbody_i
     {944, Tile::IconSoftbodyO}, // softbody_o
@@ -406,14 +406,14 @@ constexpr OwnIcon kOwnIcons[] = {
     {947, Tile::IconSoftbodyZ}, // softbody_z
     {948, Tile::IconSoftbodyJ}, // softbody_j
     {949, Tile::IconSoftbodyL}, // softbody_l
-    {950, Tile::IconFourSol}, // four_sol
+    {950, Tile::IconNumeralSol}, // numeral_sol
     {953, Tile::IconLiquidDispersalGun}, // liquid_dispersal_gun
     {954, Tile::IconPigFat}, // pig_fat
     {955, Tile::IconLye}, // lye
     {956, Tile::IconSoap}, // soap
     {957, Tile::IconLubricant}, // lubricant
     {958, Tile::IconLiminalLatte}, // liminal_latte
-    {959, Tile::IconWeightedStorageCube}, // weighted_storage_cube
+    {959, Tile::IconTestCube}, // test_cube
     {966, Tile::IconVantoshShard}, // vantosh_shard
     {967, Tile::IconBottledRepulsionGel}, // bottled_repulsion_gel
     {968, Tile::IconBottledPropulsionGel}, // bottled_propulsion_gel

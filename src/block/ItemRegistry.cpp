@@ -28,7 +28,7 @@ const char* const kElementWords[10] = {"fire", "water", "thunder", "leaf", "moon
 
 // Block items that show a picture of their own rather than a face of the block.
 const BlockId kBlocksWithOwnIcon[] = {
-    BlockId::Water, BlockId::Lava, BlockId::Torch, BlockId::EndPortal, BlockId::NetherPortal,
+    BlockId::Water, BlockId::Lava, BlockId::Torch, BlockId::SecondPortal, BlockId::InfernoPortal,
     BlockId::Campfire, BlockId::Corn, BlockId::Wool, BlockId::SweetPotatoCrop0, BlockId::LegacySweetPotatoCrop1,
     BlockId::SweetPotatoCrop2, BlockId::PowerPlant, BlockId::OilDerrick, BlockId::Refinery, BlockId::ElectricSmelter,
     BlockId::CompactZodazedFall,
@@ -91,10 +91,10 @@ void ItemRegistry::init()
 
     for (int k = 1; k <= 10; ++k) {
         const std::string word = kElementWords[k - 1];
-        ItemDef& stone = s_table[items::FireStone + k - 1];
-        stone.name = keepName(word + "_stone");
-        stone.maxStack = 64;
-        stone.element = static_cast<uint8_t>(k);
+        ItemDef& geode = s_table[items::FireGeode + k - 1];
+        geode.name = keepName(word + "_geode");
+        geode.maxStack = 64;
+        geode.element = static_cast<uint8_t>(k);
         ItemDef& key = s_table[items::FireDungeonKey + k - 1];
         key.name = keepName(word + "_dungeon_key");
         key.maxStack = 1;
@@ -154,32 +154,31 @@ ItemId ItemRegistry::byName(std::string_view text)
         {"dusk_elemental_brick", itemOfBlock(BlockId::DuskBricks)},
         {"dawn_elemental_brick", itemOfBlock(BlockId::DawnBricks)},
         {"ice_elemental_brick", itemOfBlock(BlockId::IceElementalBrick)},
-        {"end_stone", itemOfBlock(BlockId::EndStone)},
-        {"aether_portal", itemOfBlock(BlockId::AetherPortal)},
-        {"end_portal_frame", itemOfBlock(BlockId::EndPortalFrame)},
-        {"end_portal", itemOfBlock(BlockId::EndPortal)},
-        {"eye_of_ender", items::EyeOfEnder},
-        {"ender_pearl", items::EnderPearl},
-        {"zuvovoz_shard_end", items::ZuvovozShardEnd},
+        {"second_stone", itemOfBlock(BlockId::SecondStone)},
+        {"cirrus_portal", itemOfBlock(BlockId::CirrusPortal)},
+        {"second_portal_frame", itemOfBlock(BlockId::SecondPortalFrame)},
+        {"second_portal", itemOfBlock(BlockId::SecondPortal)},
+        {"eye_of_the_second", items::EyeOfTheSecond},
+        {"second_pearl", items::SecondPearl},
+        {"zuvovoz_shard_second", items::ZuvovozShardSecond},
         {"zorvek_emerald_overworld", items::ZuvovozShardOverworld},
-        {"zorvek_emerald_end", items::ZuvovozShardEnd},
-        {"zorvek_emerald_second", items::ZuvovozShardEnd},
+        {"zorvek_emerald_second", items::ZuvovozShardSecond},
         {"zorvek_emerald_happy_bob", items::ZuvovozShardRevavAri},
-        {"zorvek_emerald_nether", items::ZuvovozShardNether},
+        {"zorvek_emerald_inferno", items::ZuvovozShardInferno},
         {"zorvek_emerald_taiwan", items::ZuvovozShardTaiwan},
         {"zorvek_emerald_sulfur", items::ZuvovozShardSulfur},
-        {"zorvek_emerald_maga", items::ZuvovozShardMAGA},
+        {"zorvek_emerald_redcap", items::ZuvovozShardREDCAP},
         {"zorvek_emerald_jade", items::ZuvovozShardJade},
         {"zorvek_emerald_weed", items::ZuvovozShardWeed},
         {"zorvek_emerald_skyblock", items::ZuvovozShardSkyblock},
         {"zorvek_emerald_poop", items::ZuvovozShardPoop},
         {"zorvek_tnt", itemOfBlock(BlockId::ZuvovozTnt)},
-        {"enderman_spawn_egg", spawnEggForEntity(EntityType::Enderman)},
-        {"braixen_spawn_egg", spawnEggForEntity(EntityType::Braixen)},
-        {"braixen_stick", items::BraixenStick},
-        {"bisharp_scrap", items::BisharpScrap},
-        {"jigglypuff_balloon", items::JigglypuffBalloon},
-        {"miyabi_sword", items::MiyabiSword},
+        {"secondman_spawn_egg", spawnEggForEntity(EntityType::Secondman)},
+        {"kith09_spawn_egg", spawnEggForEntity(EntityType::Kith09)},
+        {"kith09_stick", items::Kith09Stick},
+        {"kith60_scrap", items::Kith60Scrap},
+        {"kith73_balloon", items::Kith73Balloon},
+        {"foxblade_sword", items::FoxbladeSword},
         {"fire_pickaxe", items::FirePickaxe},
         {"pickaxe_of_fire_heart", items::FirePickaxe},
         {"pickaxe_of_the_fire_heart", items::FirePickaxe},

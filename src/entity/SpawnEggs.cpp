@@ -16,74 +16,74 @@ constexpr std::array<SpawnEggDef, items::SpawnEggCount> kSpawnEggs = {{
     {EntityType::ToskoCube, "tosko_cube_spawn_egg"}, // 6: item 599, icon 364
     {EntityType::Gubby, "gubby_spawn_egg"}, // 7: item 600, icon 365
     {EntityType::ArcticFox, "arctic_fox_spawn_egg"}, // 8: item 601, icon 366
-    {EntityType::Braixen, "brxn_spawn_egg"}, // 9: item 602, icon 367
+    {EntityType::Kith09, "kith09_spawn_egg"}, // 9: item 602, icon 367
     {EntityType::TallAlien, "tall_alien_spawn_egg"}, // 10: item 603, icon 368
-    {EntityType::Cuphead, "cuphead_spawn_egg"}, // 11: item 604, icon 369
-    {EntityType::Mugman, "mugman_spawn_egg"}, // 12: item 605, icon 370
+    {EntityType::Sipling, "sipling_spawn_egg"}, // 11: item 604, icon 369
+    {EntityType::Brewling, "brewling_spawn_egg"}, // 12: item 605, icon 370
     {EntityType::Walrus, "walrus_spawn_egg"}, // 13: item 606, icon 371
-    {EntityType::Rick, "rick_spawn_egg"}, // 14: item 607, icon 372
-    {EntityType::Morty, "morty_spawn_egg"}, // 15: item 608, icon 373
+    {EntityType::Jorv, "jorv_spawn_egg"}, // 14: item 607, icon 372
+    {EntityType::Dilby, "dilby_spawn_egg"}, // 15: item 608, icon 373
     {EntityType::Zombie, "zombie_spawn_egg"}, // 16: item 609, icon 374
     {EntityType::IceZombie, "ice_zombie_spawn_egg"}, // 17: item 610, icon 375
     {EntityType::Skeleton, "skeleton_spawn_egg"}, // 18: item 611, icon 376
-    {EntityType::Creeper, "creeper_spawn_egg"}, // 19: item 612, icon 377
+    {EntityType::Blastling, "blastling_spawn_egg"}, // 19: item 612, icon 377
     {EntityType::Spider, "spider_spawn_egg"}, // 20: item 613, icon 378
     {EntityType::Slime, "slime_spawn_egg"}, // 21: item 614, icon 379
-    {EntityType::Enderman, "secondman_spawn_egg"}, // 22: item 615, icon 380
-    {EntityType::SkibidiToilet, "skibidi_toilet_spawn_egg"}, // 23: item 616, icon 381
-    {EntityType::SkibidiHalvorn, "skibidi_halvorn_spawn_egg"}, // 24: item 617, icon 382
-    {EntityType::SteamMachine, "steam_machine_spawn_egg"}, // 25: item 618, icon 383
-    {EntityType::Ghast, "ghast_spawn_egg"}, // 26: item 619, icon 384
-    {EntityType::Blaze, "blaze_spawn_egg"}, // 27: item 620, icon 385
+    {EntityType::Secondman, "secondman_spawn_egg"}, // 22: item 615, icon 380
+    {EntityType::GurgleToilet, "gurgle_toilet_spawn_egg"}, // 23: item 616, icon 381
+    {EntityType::GurgleHalvorn, "gurgle_halvorn_spawn_egg"}, // 24: item 617, icon 382
+    {EntityType::BoilerBot, "boiler_bot_spawn_egg"}, // 25: item 618, icon 383
+    {EntityType::Wailer, "wailer_spawn_egg"}, // 26: item 619, icon 384
+    {EntityType::Emberkin, "emberkin_spawn_egg"}, // 27: item 620, icon 385
     {EntityType::Fenwick, "fenwick_spawn_egg"}, // 28: item 621, icon 386
     {EntityType::Tevak, "tevak_spawn_egg"}, // 29: item 622, icon 387
     {EntityType::SleepyStar, "sleepy_star_spawn_egg"}, // 30: item 623, icon 388
     {EntityType::VESPIR, "vespir_spawn_egg"}, // 31: item 624, icon 389
-    {EntityType::Eevee, "vv_spawn_egg"}, // 32: item 625, icon 390
-    {EntityType::Flrn, "flrn_spawn_egg"}, // 33: item 626, icon 391
-    {EntityType::Vprn, "vprn_spawn_egg"}, // 34: item 627, icon 392
-    {EntityType::Jltn, "jltn_spawn_egg"}, // 35: item 628, icon 393
-    {EntityType::Spn, "spn_spawn_egg"}, // 36: item 629, icon 394
-    {EntityType::Mbrn, "mbrn_spawn_egg"}, // 37: item 630, icon 395
-    {EntityType::Glcn, "glcn_spawn_egg"}, // 38: item 631, icon 396
-    {EntityType::Lfn, "lfn_spawn_egg"}, // 39: item 632, icon 397
-    {EntityType::Sylveon, "sylvn_spawn_egg"}, // 40: item 633, icon 398
-    {EntityType::Pikachu, "pkch_spawn_egg"}, // 41: item 634, icon 399
-    {EntityType::Mlg, "mlg_spawn_egg"}, // 42: item 635, icon 400
-    {EntityType::Sprigatito, "sprgtt_spawn_egg"}, // 43: item 636, icon 401
-    {EntityType::Flrgt, "flrgt_spawn_egg"}, // 44: item 637, icon 402
-    {EntityType::Mwscrd, "mwscrd_spawn_egg"}, // 45: item 638, icon 403
-    {EntityType::Lcr, "lcr_spawn_egg"}, // 46: item 639, icon 404
-    {EntityType::Mwstc, "mwstc_spawn_egg"}, // 47: item 640, icon 405
-    {EntityType::Zrr, "zrr_spawn_egg"}, // 48: item 641, icon 406
-    {EntityType::Plsl, "plsl_spawn_egg"}, // 49: item 642, icon 407
-    {EntityType::Mnn, "mnn_spawn_egg"}, // 50: item 643, icon 408
-    {EntityType::Lrnts, "lrnts_spawn_egg"}, // 51: item 644, icon 409
-    {EntityType::Flygn, "flygn_spawn_egg"}, // 52: item 645, icon 410
-    {EntityType::Bshrp, "bshrp_spawn_egg"}, // 53: item 646, icon 411
-    {EntityType::Stn, "stn_spawn_egg"}, // 54: item 647, icon 412
-    {EntityType::Popplio, "ppll_spawn_egg"}, // 55: item 648, icon 413
-    {EntityType::Lttn, "lttn_spawn_egg"}, // 56: item 649, icon 414
-    {EntityType::Comfey, "cmfy_spawn_egg"}, // 57: item 650, icon 415
-    {EntityType::Rsl, "rsl_spawn_egg"}, // 58: item 651, icon 416
-    {EntityType::Vctn, "vctn_spawn_egg"}, // 59: item 652, icon 417
-    {EntityType::Nckt, "nckt_spawn_egg"}, // 60: item 653, icon 418
-    {EntityType::Prrln, "prrln_spawn_egg"}, // 61: item 654, icon 419
-    {EntityType::Lprd, "lprd_spawn_egg"}, // 62: item 655, icon 420
-    {EntityType::Cndrc, "cndrc_spawn_egg"}, // 63: item 656, icon 421
-    {EntityType::Snvy, "snvy_spawn_egg"}, // 64: item 657, icon 422
-    {EntityType::Lcrm, "lcrm_spawn_egg"}, // 65: item 658, icon 423
-    {EntityType::Jigglypuff, "jgglypff_spawn_egg"}, // 66: item 659, icon 424
+    {EntityType::Kith39, "kith39_spawn_egg"}, // 32: item 625, icon 390
+    {EntityType::Kith40, "kith40_spawn_egg"}, // 33: item 626, icon 391
+    {EntityType::Kith41, "kith41_spawn_egg"}, // 34: item 627, icon 392
+    {EntityType::Kith42, "kith42_spawn_egg"}, // 35: item 628, icon 393
+    {EntityType::Kith43, "kith43_spawn_egg"}, // 36: item 629, icon 394
+    {EntityType::Kith44, "kith44_spawn_egg"}, // 37: item 630, icon 395
+    {EntityType::Kith45, "kith45_spawn_egg"}, // 38: item 631, icon 396
+    {EntityType::Kith46, "kith46_spawn_egg"}, // 39: item 632, icon 397
+    {EntityType::Kith47, "kith47_spawn_egg"}, // 40: item 633, icon 398
+    {EntityType::Kith48, "kith48_spawn_egg"}, // 41: item 634, icon 399
+    {EntityType::Kith49, "kith49_spawn_egg"}, // 42: item 635, icon 400
+    {EntityType::Kith50, "kith50_spawn_egg"}, // 43: item 636, icon 401
+    {EntityType::Kith51, "kith51_spawn_egg"}, // 44: item 637, icon 402
+    {EntityType::Kith52, "kith52_spawn_egg"}, // 45: item 638, icon 403
+    {EntityType::Kith53, "kith53_spawn_egg"}, // 46: item 639, icon 404
+    {EntityType::Kith54, "kith54_spawn_egg"}, // 47: item 640, icon 405
+    {EntityType::Kith55, "kith55_spawn_egg"}, // 48: item 641, icon 406
+    {EntityType::Kith56, "kith56_spawn_egg"}, // 49: item 642, icon 407
+    {EntityType::Kith57, "kith57_spawn_egg"}, // 50: item 643, icon 408
+    {EntityType::Kith58, "kith58_spawn_egg"}, // 51: item 644, icon 409
+    {EntityType::Kith59, "kith59_spawn_egg"}, // 52: item 645, icon 410
+    {EntityType::Kith60, "kith60_spawn_egg"}, // 53: item 646, icon 411
+    {EntityType::Kith61, "kith61_spawn_egg"}, // 54: item 647, icon 412
+    {EntityType::Kith62, "kith62_spawn_egg"}, // 55: item 648, icon 413
+    {EntityType::Kith63, "kith63_spawn_egg"}, // 56: item 649, icon 414
+    {EntityType::Kith64, "kith64_spawn_egg"}, // 57: item 650, icon 415
+    {EntityType::Kith65, "kith65_spawn_egg"}, // 58: item 651, icon 416
+    {EntityType::Kith66, "kith66_spawn_egg"}, // 59: item 652, icon 417
+    {EntityType::Kith67, "kith67_spawn_egg"}, // 60: item 653, icon 418
+    {EntityType::Kith68, "kith68_spawn_egg"}, // 61: item 654, icon 419
+    {EntityType::Kith69, "kith69_spawn_egg"}, // 62: item 655, icon 420
+    {EntityType::Kith70, "kith70_spawn_egg"}, // 63: item 656, icon 421
+    {EntityType::Kith71, "kith71_spawn_egg"}, // 64: item 657, icon 422
+    {EntityType::Kith72, "kith72_spawn_egg"}, // 65: item 658, icon 423
+    {EntityType::Kith73, "kith73_spawn_egg"}, // 66: item 659, icon 424
     {EntityType::FirehouseEmployee, "firehouse_employee_spawn_egg"}, // 67: item 660, icon 425
     {EntityType::HostileFirehouseEmployee, "hostile_firehouse_employee_spawn_egg"}, // 68: item 661, icon 426
     {EntityType::Therian, "therian_spawn_egg"}, // 69: item 662, icon 427
     {EntityType::Wolfinia, "wolfinia_spawn_egg"}, // 70: item 663, icon 428
     {EntityType::Mint, "mint_spawn_egg"}, // 71: item 664, icon 429
-    {EntityType::Miyabi, "miyabi_spawn_egg"}, // 72: item 665, icon 430
+    {EntityType::Foxblade, "foxblade_spawn_egg"}, // 72: item 665, icon 430
     {EntityType::Rolo, "rolo_spawn_egg"}, // 73: item 666, icon 431
     {EntityType::WeedGoblin, "weed_goblin_spawn_egg"}, // 74: item 667, icon 432
     {EntityType::WeedCar, "weed_car_spawn_egg"}, // 75: item 668, icon 433
-    {EntityType::Class09Raider, "class_09_raider_spawn_egg"}, // 76: item 669, icon 434
+    {EntityType::HomeroomRaider, "homeroom_raider_spawn_egg"}, // 76: item 669, icon 434
     {EntityType::Rabbit, "rabbit_spawn_egg"}, // 77: item 670, icon 435
     {EntityType::CornGuard, "corn_guard_spawn_egg"}, // 78: item 714, icon 537
     {EntityType::Buffalo, "buffalo_spawn_egg"}, // 79: item 746, icon 593
@@ -117,24 +117,24 @@ constexpr std::array<SpawnEggDef, items::SpawnEggCount> kSpawnEggs = {{
     {EntityType::Zuvovoz, "zuvovoz_spawn_egg"}, // 107: item 886, icon 869
     {EntityType::ShrillOtter, "shrill_otter_spawn_egg"}, // 108: item 887, icon 870
     {EntityType::DealDough, "deal_dough_spawn_egg"}, // 109: item 888, icon 871
-    {EntityType::AechorPlant, "aechor_plant_spawn_egg"}, // 110: item 914, icon 924
-    {EntityType::Aerwhale, "aerwhale_spawn_egg"}, // 111: item 915, icon 925
-    {EntityType::Zephyr, "zephyr_spawn_egg"}, // 112: item 916, icon 926
-    {EntityType::Moa, "moa_spawn_egg"}, // 113: item 917, icon 927
-    {EntityType::Slider, "slider_spawn_egg"}, // 114: item 918, icon 928
-    {EntityType::ValkyrieQueen, "valkyrie_queen_spawn_egg"}, // 115: item 919, icon 929
-    {EntityType::SunSpirit, "sun_spirit_spawn_egg"}, // 116: item 920, icon 930
+    {EntityType::SnapVine, "snap_vine_spawn_egg"}, // 110: item 914, icon 924
+    {EntityType::Skywhale, "skywhale_spawn_egg"}, // 111: item 915, icon 925
+    {EntityType::Gustcloud, "gustcloud_spawn_egg"}, // 112: item 916, icon 926
+    {EntityType::Runbird, "runbird_spawn_egg"}, // 113: item 917, icon 927
+    {EntityType::SlabGolem, "slab_golem_spawn_egg"}, // 114: item 918, icon 928
+    {EntityType::SkyMatron, "sky_matron_spawn_egg"}, // 115: item 919, icon 929
+    {EntityType::SolarWarden, "solar_warden_spawn_egg"}, // 116: item 920, icon 930
     {EntityType::HologramCat, "hologram_cat_spawn_egg"}, // 117: item 922, icon 932
     {EntityType::DungeonBrute, "dungeon_brute_spawn_egg"}, // 118: item 923, icon 933
     {EntityType::DungeonCaster, "dungeon_caster_spawn_egg"}, // 119: item 924, icon 934
     {EntityType::DungeonSkitter, "dungeon_skitter_spawn_egg"}, // 120: item 925, icon 935
     {EntityType::Oriel, "oriel_spawn_egg"}, // 121: item 937, icon 970
-    {EntityType::Four, "four_spawn_egg"}, // 122: item 938, icon 972
+    {EntityType::Numeral, "numeral_spawn_egg"}, // 122: item 938, icon 972
     {EntityType::Feep, "feep_spawn_egg"}, // 123: item 939, icon 973
     {EntityType::Fig, "fig_spawn_egg"}, // 124: item 940, icon 974
     {EntityType::Fow, "fow_spawn_egg"}, // 125: item 941, icon 975
     {EntityType::Fowl, "fowl_spawn_egg"}, // 126: item 942, icon 976
-    {EntityType::FallBean, "fall_bean_spawn_egg"}, // 127: item 951, icon 977
+    {EntityType::TumbleBean, "tumble_bean_spawn_egg"}, // 127: item 951, icon 977
     {EntityType::EmberMoth, "ember_moth_spawn_egg"}, // 128: item 952, icon 978
     {EntityType::Vezava, "vezava_spawn_egg"}, // 129: item 960, icon 918
     {EntityType::CoffinRabbit, "coffin_rabbit_spawn_egg"}, // 130: item 961, icon 919

@@ -48,7 +48,7 @@ const TintRow kWaterRows[] = {
     {Biome::Beach, {0.20f, 0.56f, 0.62f}},
     {Biome::Forest, {0.10f, 0.44f, 0.42f}},
     {Biome::Desert, {0.18f, 0.52f, 0.58f}},
-    {Biome::WhiteSpace, {0.72f, 0.80f, 0.88f}},
+    {Biome::BlankRoom, {0.72f, 0.80f, 0.88f}},
     {Biome::Snowy, {0.46f, 0.66f, 0.74f}},
     {Biome::Jungle, {0.08f, 0.42f, 0.34f}},
     {Biome::PurpleIce, {0.40f, 0.36f, 0.72f}},
@@ -80,7 +80,7 @@ const ColorRow kMinimapRows[] = {
     {Biome::Jungle, {0.08f, 0.42f, 0.15f, 0.92f}},
     {Biome::Mountains, {0.38f, 0.38f, 0.42f, 0.92f}},
     {Biome::Ohio, {0.55f, 0.25f, 0.52f, 0.92f}},
-    {Biome::WhiteSpace, {0.84f, 0.90f, 0.96f, 0.92f}},
+    {Biome::BlankRoom, {0.84f, 0.90f, 0.96f, 0.92f}},
     {Biome::Snowy, {0.84f, 0.90f, 0.96f, 0.92f}},
     {Biome::PurpleIce, {0.84f, 0.90f, 0.96f, 0.92f}},
     {Biome::DeepOcean, {0.02f, 0.08f, 0.30f, 0.92f}},
@@ -89,17 +89,17 @@ const ColorRow kMinimapRows[] = {
     {Biome::River, {0.12f, 0.48f, 0.85f, 0.92f}},
     {Biome::SulfurSea, {0.30f, 0.72f, 0.35f, 0.92f}},
     {Biome::Taiwan, {0.45f, 0.78f, 0.62f, 0.92f}},
-    {Biome::MAGAHat, {0.78f, 0.10f, 0.13f, 0.92f}},
+    {Biome::RedCap, {0.78f, 0.10f, 0.13f, 0.92f}},
     {Biome::Lake, {0.10f, 0.56f, 0.78f, 0.94f}},
     {Biome::HairdryerFields, {0.72f, 0.77f, 0.82f, 0.94f}},
-    {Biome::Hulu, {0.10f, 0.72f, 0.26f, 0.94f}},
-    {Biome::Netflix, {0.66f, 0.035f, 0.055f, 0.94f}},
-    {Biome::Paramount, {0.42f, 0.62f, 0.78f, 0.94f}},
-    {Biome::Peacock, {0.12f, 0.64f, 0.62f, 0.94f}},
-    {Biome::DisneyPlus, {0.12f, 0.30f, 0.78f, 0.94f}},
-    {Biome::ESPN, {0.88f, 0.28f, 0.055f, 0.94f}},
-    {Biome::FoxNews, {0.15f, 0.23f, 0.58f, 0.94f}},
-    {Biome::ClassOf09, {0.82f, 0.18f, 0.48f, 0.94f}},
+    {Biome::Limelight, {0.10f, 0.72f, 0.26f, 0.94f}},
+    {Biome::Redreel, {0.66f, 0.035f, 0.055f, 0.94f}},
+    {Biome::Summit, {0.42f, 0.62f, 0.78f, 0.94f}},
+    {Biome::Plumage, {0.12f, 0.64f, 0.62f, 0.94f}},
+    {Biome::CastlePlus, {0.12f, 0.30f, 0.78f, 0.94f}},
+    {Biome::SPORTSNET, {0.88f, 0.28f, 0.055f, 0.94f}},
+    {Biome::NewsNet, {0.15f, 0.23f, 0.58f, 0.94f}},
+    {Biome::Homeroom, {0.82f, 0.18f, 0.48f, 0.94f}},
     {Biome::EndlessSchool, {0.22f, 0.40f, 0.62f, 0.94f}},
     {Biome::Taiga, {0.10f, 0.30f, 0.22f, 0.92f}},
     {Biome::BirchForest, {0.30f, 0.52f, 0.20f, 0.92f}},
@@ -213,9 +213,9 @@ glm::vec4 minimapCellColor(BlockId block, Biome biome)
         return {0.55f, 0.34f, 0.16f, 0.98f};
     case BlockId::Sand:
         return {0.86f, 0.74f, 0.38f, 0.96f};
-    case BlockId::Netherrack:
+    case BlockId::Ashrock:
         return {0.48f, 0.10f, 0.10f, 0.96f};
-    case BlockId::EndStone:
+    case BlockId::SecondStone:
         return {0.72f, 0.72f, 0.48f, 0.96f};
     case BlockId::PurpleIce:
         return {0.58f, 0.42f, 0.88f, 0.96f};

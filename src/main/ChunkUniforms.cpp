@@ -12,7 +12,7 @@ namespace tevak2 {
 
 namespace {
 
-// Index = DimId; the Rick pocket (13) takes its genome's value instead.
+// Index = DimId; the Jorv pocket (13) takes its genome's value instead.
 constexpr float kAmbientBase[15] = {0.06f, 0.30f, 0.18f, 0.10f, 0.16f, 0.14f, 0.22f, 0.16f,
                                     0.06f, 0.13f, 0.06f, 0.28f, 0.38f, 0.14f, 0.30f};
 

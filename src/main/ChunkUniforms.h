@@ -38,7 +38,7 @@ struct ChunkUniformInputs {
     const SkyParams* sky = nullptr;
     bool fullbright = false;
     DimId dim{};
-    float pocketAmbient = 0.14f; // the Rick pocket's ambient base (0.14 for legacy genomes)
+    float pocketAmbient = 0.14f; // the Jorv pocket's ambient base (0.14 for legacy genomes)
     float ambientBoost = 0.0f;
     int32_t lightingStyle = 0;
     int32_t fogMode = 1;

@@ -30,8 +30,8 @@ constexpr int kMaxOverrideSide = 4096;
 // Items whose pictures sit on a white background that must not show in the inventory,
 // in the order they are cleared.
 constexpr ItemId kWhiteBackgroundItems[] = {
-    items::AmbrosiumShard, items::ZaniteGemstone, items::GravititeGemstone,
-    items::BronzeDungeonKey, items::GoldenFeather, items::CloudParachute,
+    items::NectarineShard, items::AzuriteGemstone, items::FloatiteGemstone,
+    items::BronzeDungeonKey, items::GildedPlume, items::CloudGlider,
 };
 
 const char* const kFaceWords[6] = {"west", "east", "bottom", "top", "north", "south"};

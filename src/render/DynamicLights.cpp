@@ -34,7 +34,7 @@ struct EntityLightRow {
 };
 
 const EntityLightRow kEntityLights[] = {
-    {EntityType::Blaze,          0, 255,  6.5f, {1.0f, 0.46f, 0.10f},   0.82f},
+    {EntityType::Emberkin,       0, 255,  6.5f, {1.0f, 0.46f, 0.10f},   0.82f},
     {EntityType::Fireball,       1, 1,    5.5f, {1.0f, 0.34f, 0.06f},   1.2f},
     {EntityType::Fireball,       0, 255,  7.0f, {1.0f, 0.34f, 0.06f},   1.2f},
     {EntityType::SleepyStar,     0, 255, 10.0f, {0.56f, 1.0f, 0.22f},   0.85f},

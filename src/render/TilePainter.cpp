@@ -44,7 +44,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "iron_ore", // 22
     "gold_ore", // 23
     "diamond_ore", // 24
-    "redstone_ore", // 25
+    "cinnabar_ore", // 25
     "lapis_ore", // 26
     "obsidian", // 27
     "torch", // 28
@@ -88,7 +88,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_iron_ingot", // 66
     "icon_gold_ingot", // 67
     "icon_diamond", // 68
-    "icon_redstone", // 69
+    "icon_cinnabar", // 69
     "icon_lapis_lazuli", // 70
     "icon_flint", // 71
     "icon_apple", // 72
@@ -98,16 +98,16 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_tool_head_square", // 76
     "icon_tool_head_flat", // 77
     "icon_sword_sprite", // 78
-    "netherrack", // 79
-    "soul_sand", // 80
-    "glowstone", // 81
-    "nether_brick", // 82
-    "nether_quartz_ore", // 83
+    "ashrock", // 79
+    "ash_sand", // 80
+    "lumenite", // 81
+    "inferno_brick", // 82
+    "inferno_quartz_ore", // 83
     "magma", // 84
     "second_stone", // 85
     "second_portal_frame", // 86
     "second_portal", // 87
-    "nether_portal", // 88
+    "inferno_portal", // 88
     "spawner", // 89
     "cobweb", // 90
     "icon_helmet_shape", // 91
@@ -156,8 +156,8 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_flint_and_steel", // 134
     "icon_eye_of_the_second", // 135
     "icon_second_pearl", // 136
-    "icon_blaze_rod", // 137
-    "icon_blaze_powder", // 138
+    "icon_emberkin_rod", // 137
+    "icon_emberkin_powder", // 138
     "icon_gunpowder", // 139
     "icon_bone", // 140
     "icon_string", // 141
@@ -165,7 +165,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_rotten_flesh", // 143
     "icon_spider_eye", // 144
     "icon_slimeball", // 145
-    "icon_ghast_tear", // 146
+    "icon_wailer_tear", // 146
     "icon_feather", // 147
     "icon_raw_fish", // 148
     "icon_cooked_fish", // 149
@@ -175,8 +175,8 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_cooked_porkchop", // 153
     "icon_bucket", // 154
     "icon_water_bucket", // 155
-    "icon_burger_king", // 156
-    "icon_mcdonalds", // 157
+    "icon_bun_palace", // 156
+    "icon_fry_depot", // 157
     "icon_fiber", // 158
     "icon_biomass", // 159
     "icon_pebble", // 160
@@ -193,9 +193,9 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_raw_mutton", // 171
     "icon_cooked_mutton", // 172
     "anthill", // 173
-    "nether_forge_west", // 174
-    "nether_forge_end", // 175
-    "nether_forge_south", // 176
+    "inferno_forge_west", // 174
+    "inferno_forge_end", // 175
+    "inferno_forge_south", // 176
     "icon_steel_ingot", // 177
     "icon_ant", // 178
     "icon_popcorn", // 179
@@ -203,9 +203,9 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_steel_axe", // 181
     "icon_steel_shovel", // 182
     "icon_steel_sword", // 183
-    "broken_nether_forge_west", // 184
-    "broken_nether_forge_end", // 185
-    "broken_nether_forge_south", // 186
+    "broken_inferno_forge_west", // 184
+    "broken_inferno_forge_end", // 185
+    "broken_inferno_forge_south", // 186
     "sol_soil", // 187
     "ultra_dank_deepfried_meme_block", // 188
     "asphalt", // 189
@@ -236,8 +236,8 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_happy_bob_dimensional_gun", // 214
     "icon_water_block", // 215
     "icon_lava_block", // 216
-    "icon_nether_portal_block", // 217
-    "icon_end_portal_block", // 218
+    "icon_inferno_portal_block", // 217
+    "icon_second_portal_block", // 218
     "icon_wool", // 219
     "icon_corn", // 220
     "icon_ant_plant_fiber_stew", // 221
@@ -246,7 +246,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_sweet_potato", // 224
     "icon_sweet_potato_pancakes", // 225
     "icon_chicken_star", // 226
-    "icon_tsmc_chip", // 227
+    "icon_fabco_chip", // 227
     "icon_clampy", // 228
     "icon_dovurezivi_bus", // 229
     "icon_hedge_trimmers", // 230
@@ -254,7 +254,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_ram", // 232
     "icon_silicon_ingot", // 233
     "icon_coconut", // 234
-    "icon_eggman", // 235
+    "icon_egg_sack", // 235
     "icon_fox_boots", // 236
     "icon_uranium_rod", // 237
     "icon_nuclear_waste", // 238
@@ -263,17 +263,17 @@ constexpr const char* kTileNames[kTileCount] = {
     "power_plant", // 241
     "purple_ice", // 242
     "neodymium_ore", // 243
-    "rick_ore", // 244
+    "jorv_ore", // 244
     "block_of_coal", // 245
     "block_of_charcoal", // 246
     "block_of_iron", // 247
     "block_of_lapis_lazuli", // 248
-    "block_of_redstone", // 249
+    "block_of_cinnabar", // 249
     "block_of_diamond", // 250
     "block_of_gold", // 251
     "block_of_silicon", // 252
     "block_of_steel", // 253
-    "block_of_rick", // 254
+    "block_of_jorv", // 254
     "block_of_neodymium", // 255
     "sludge", // 256
     "rubber_log_side", // 257
@@ -281,7 +281,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "rubber_leaves", // 259
     "schist", // 260
     "icon_neodymium_ingot", // 261
-    "icon_rick_ingot", // 262
+    "icon_jorv_ingot", // 262
     "icon_compass", // 263
     "icon_magnet_rod", // 264
     "sol_grass_top", // 265
@@ -298,19 +298,19 @@ constexpr const char* kTileNames[kTileCount] = {
     "sulfuric_water", // 276
     "taiwan_grass_top", // 277
     "taiwan_grass_side", // 278
-    "tsmc_foundry_side", // 279
-    "tsmc_foundry_top", // 280
-    "maga_grass_top", // 281
-    "maga_grass_side", // 282
-    "maga_hat_block_west", // 283
+    "fabco_foundry_side", // 279
+    "fabco_foundry_top", // 280
+    "redcap_grass_top", // 281
+    "redcap_grass_side", // 282
+    "redcap_hat_block_west", // 283
     "icon_minimap", // 284
     "icon_zuvovoz_overworld", // 285
-    "icon_zuvovoz_end", // 286
+    "icon_zuvovoz_second", // 286
     "icon_zuvovoz_revav_ari", // 287
-    "icon_zuvovoz_nether", // 288
+    "icon_zuvovoz_inferno", // 288
     "icon_zuvovoz_taiwan", // 289
     "icon_zuvovoz_sulfur", // 290
-    "icon_zuvovoz_maga", // 291
+    "icon_zuvovoz_redcap", // 291
     "badge_pocket_cartographer", // 292
     "badge_silicon_island", // 293
     "badge_acid_rain_holiday", // 294
@@ -331,13 +331,13 @@ constexpr const char* kTileNames[kTileCount] = {
     "levitation_block", // 309
     "firehouse_sign", // 310
     "icon_bob_fragment", // 311
-    "icon_smokehouse_beef_and_cheddar_brisket", // 312
+    "icon_smoked_brisket_sandwich", // 312
     "icon_lava_bucket", // 313
-    "icon_magnetic_morty_ingot", // 314
-    "icon_magnetic_morty_pickaxe", // 315
-    "icon_magnetic_morty_axe", // 316
-    "icon_magnetic_morty_shovel", // 317
-    "icon_magnetic_morty_sword", // 318
+    "icon_magnetic_dilby_ingot", // 314
+    "icon_magnetic_dilby_pickaxe", // 315
+    "icon_magnetic_dilby_axe", // 316
+    "icon_magnetic_dilby_shovel", // 317
+    "icon_magnetic_dilby_sword", // 318
     "badge_levitation_walk", // 319
     "jade_crystal", // 320
     "jade_dimensional_gate", // 321
@@ -361,21 +361,21 @@ constexpr const char* kTileNames[kTileCount] = {
     "rose_gold_chandelier", // 339
     "icon_vibraphone_ingot", // 340
     "icon_berry", // 341
-    "icon_bshrp_scrap", // 342
+    "icon_kith60_scrap", // 342
     "icon_firehouse_compass", // 343
     "icon_zuvovoz_jade", // 344
     "icon_zuvovoz_weed", // 345
     "icon_zuvovoz_skyblock", // 346
     "icon_therian_tail", // 347
-    "icon_brxn_stick", // 348
+    "icon_kith09_stick", // 348
     "icon_retro_weed", // 349
     "icon_tailless", // 350
     "icon_rubber", // 351
     "icon_floating_fox_boots", // 352
     "icon_roasted_berry", // 353
-    "class09_altar", // 354
+    "homeroom_altar", // 354
     "icon_thanksgiving_stack", // 355
-    "icon_class09_raid_activator", // 356
+    "icon_homeroom_raid_activator", // 356
     "seashell", // 357
     "icon_cow_spawn_egg", // 358
     "icon_pig_spawn_egg", // 359
@@ -386,74 +386,74 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_tosko_cube_spawn_egg", // 364
     "icon_gubby_spawn_egg", // 365
     "icon_arctic_fox_spawn_egg", // 366
-    "icon_brxn_spawn_egg", // 367
+    "icon_kith09_spawn_egg", // 367
     "icon_tall_alien_spawn_egg", // 368
-    "icon_cuphead_spawn_egg", // 369
-    "icon_mugman_spawn_egg", // 370
+    "icon_sipling_spawn_egg", // 369
+    "icon_brewling_spawn_egg", // 370
     "icon_walrus_spawn_egg", // 371
-    "icon_rick_spawn_egg", // 372
-    "icon_morty_spawn_egg", // 373
+    "icon_jorv_spawn_egg", // 372
+    "icon_dilby_spawn_egg", // 373
     "icon_zombie_spawn_egg", // 374
     "icon_ice_zombie_spawn_egg", // 375
     "icon_skeleton_spawn_egg", // 376
-    "icon_creeper_spawn_egg", // 377
+    "icon_blastling_spawn_egg", // 377
     "icon_spider_spawn_egg", // 378
     "icon_slime_spawn_egg", // 379
     "icon_secondman_spawn_egg", // 380
-    "icon_skibidi_toilet_spawn_egg", // 381
-    "icon_skibidi_halvorn_spawn_egg", // 382
-    "icon_steam_machine_spawn_egg", // 383
-    "icon_ghast_spawn_egg", // 384
-    "icon_blaze_spawn_egg", // 385
+    "icon_gurgle_toilet_spawn_egg", // 381
+    "icon_gurgle_halvorn_spawn_egg", // 382
+    "icon_boiler_bot_spawn_egg", // 383
+    "icon_wailer_spawn_egg", // 384
+    "icon_emberkin_spawn_egg", // 385
     "icon_fenwick_spawn_egg", // 386
     "icon_tevak_spawn_egg", // 387
     "icon_sleepy_star_spawn_egg", // 388
     "icon_vespir_spawn_egg", // 389
-    "icon_vv_spawn_egg", // 390
-    "icon_flrn_spawn_egg", // 391
-    "icon_vprn_spawn_egg", // 392
-    "icon_jltn_spawn_egg", // 393
-    "icon_spn_spawn_egg", // 394
-    "icon_mbrn_spawn_egg", // 395
-    "icon_glcn_spawn_egg", // 396
-    "icon_lfn_spawn_egg", // 397
-    "icon_sylvn_spawn_egg", // 398
-    "icon_pkch_spawn_egg", // 399
-    "icon_mlg_spawn_egg", // 400
-    "icon_sprgtt_spawn_egg", // 401
-    "icon_flrgt_spawn_egg", // 402
-    "icon_mwscrd_spawn_egg", // 403
-    "icon_lcr_spawn_egg", // 404
-    "icon_mwstc_spawn_egg", // 405
-    "icon_zrr_spawn_egg", // 406
-    "icon_plsl_spawn_egg", // 407
-    "icon_mnn_spawn_egg", // 408
-    "icon_lrnts_spawn_egg", // 409
-    "icon_flygn_spawn_egg", // 410
-    "icon_bshrp_spawn_egg", // 411
-    "icon_stn_spawn_egg", // 412
-    "icon_ppll_spawn_egg", // 413
-    "icon_lttn_spawn_egg", // 414
-    "icon_cmfy_spawn_egg", // 415
-    "icon_rsl_spawn_egg", // 416
-    "icon_vctn_spawn_egg", // 417
-    "icon_nckt_spawn_egg", // 418
-    "icon_prrln_spawn_egg", // 419
-    "icon_lprd_spawn_egg", // 420
-    "icon_cndrc_spawn_egg", // 421
-    "icon_snvy_spawn_egg", // 422
-    "icon_lcrm_spawn_egg", // 423
-    "icon_jgglypff_spawn_egg", // 424
+    "icon_kith39_spawn_egg", // 390
+    "icon_kith40_spawn_egg", // 391
+    "icon_kith41_spawn_egg", // 392
+    "icon_kith42_spawn_egg", // 393
+    "icon_kith43_spawn_egg", // 394
+    "icon_kith44_spawn_egg", // 395
+    "icon_kith45_spawn_egg", // 396
+    "icon_kith46_spawn_egg", // 397
+    "icon_kith47_spawn_egg", // 398
+    "icon_kith48_spawn_egg", // 399
+    "icon_kith49_spawn_egg", // 400
+    "icon_kith50_spawn_egg", // 401
+    "icon_kith51_spawn_egg", // 402
+    "icon_kith52_spawn_egg", // 403
+    "icon_kith53_spawn_egg", // 404
+    "icon_kith54_spawn_egg", // 405
+    "icon_kith55_spawn_egg", // 406
+    "icon_kith56_spawn_egg", // 407
+    "icon_kith57_spawn_egg", // 408
+    "icon_kith58_spawn_egg", // 409
+    "icon_kith59_spawn_egg", // 410
+    "icon_kith60_spawn_egg", // 411
+    "icon_kith61_spawn_egg", // 412
+    "icon_kith62_spawn_egg", // 413
+    "icon_kith63_spawn_egg", // 414
+    "icon_kith64_spawn_egg", // 415
+    "icon_kith65_spawn_egg", // 416
+    "icon_kith66_spawn_egg", // 417
+    "icon_kith67_spawn_egg", // 418
+    "icon_kith68_spawn_egg", // 419
+    "icon_kith69_spawn_egg", // 420
+    "icon_kith70_spawn_egg", // 421
+    "icon_kith71_spawn_egg", // 422
+    "icon_kith72_spawn_egg", // 423
+    "icon_kith73_spawn_egg", // 424
     "icon_firehouse_employee_spawn_egg", // 425
     "icon_hostile_firehouse_employee_spawn_egg", // 426
     "icon_therian_spawn_egg", // 427
     "icon_wolfinia_spawn_egg", // 428
     "icon_mint_spawn_egg", // 429
-    "icon_miyabi_spawn_egg", // 430
+    "icon_foxblade_spawn_egg", // 430
     "icon_rolo_spawn_egg", // 431
     "icon_weed_goblin_spawn_egg", // 432
     "icon_weed_car_spawn_egg", // 433
-    "icon_class09_raider_spawn_egg", // 434
+    "icon_homeroom_raider_spawn_egg", // 434
     "icon_rabbit_spawn_egg", // 435
     "fence", // 436
     "icon_lead", // 437
@@ -461,7 +461,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_space_helmet", // 439
     "icon_tevak4_notebook", // 440
     "icon_null_petal", // 441
-    "icon_chorus_shard", // 442
+    "icon_cantus_shard", // 442
     "icon_starfall_pearl", // 443
     "icon_void_silk", // 444
     "icon_lapis_lens", // 445
@@ -499,14 +499,14 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_fly_agaric", // 477
     "stone_bricks", // 478
     "fluffy_manure", // 479
-    "hyvee_taco_bell_sign", // 480
+    "grocer_taco_sign", // 480
     "icon_crafting_viewer", // 481
-    "icon_jgglypff_balloon", // 482
-    "icon_triscuits", // 483
+    "icon_kith73_balloon", // 482
+    "icon_wheat_crackers", // 483
     "nuclear_tnt", // 484
     "ohio_tnt", // 485
-    "nether_tnt", // 486
-    "ender_tnt", // 487
+    "inferno_tnt", // 486
+    "second_tnt", // 487
     "ice_age_tnt", // 488
     "ocean_tnt", // 489
     "lava_tnt", // 490
@@ -545,7 +545,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_rose_gold_chestplate", // 523
     "icon_rose_gold_leggings", // 524
     "icon_rose_gold_boots", // 525
-    "icon_creeper_balls", // 526
+    "icon_blastling_balls", // 526
     "icon_garlic_seeds", // 527
     "icon_garlic", // 528
     "icon_coffee_beans", // 529
@@ -613,13 +613,13 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_caged_animal", // 591
     "icon_animal_feed", // 592
     "icon_buffalo_spawn_egg", // 593
-    "hulu_turf", // 594
-    "netflix_turf", // 595
-    "paramount_turf", // 596
-    "peacock_turf", // 597
-    "disney_plus_turf", // 598
-    "espn_turf", // 599
-    "fox_news_turf", // 600
+    "limelight_turf", // 594
+    "redreel_turf", // 595
+    "summit_turf", // 596
+    "plumage_turf", // 597
+    "castle_plus_turf", // 598
+    "sportsnet_turf", // 599
+    "news_net_turf", // 600
     "icon_bird_spawn_egg", // 601
     "wire", // 602
     "oil_derrick_side", // 603
@@ -684,16 +684,16 @@ constexpr const char* kTileNames[kTileCount] = {
     "conductive_ore", // 662
     "silicon_crystal", // 663
     "kinetic_ore", // 664
-    "fire_stone_ore", // 665
-    "water_stone_ore", // 666
-    "thunder_stone_ore", // 667
-    "leaf_stone_ore", // 668
-    "moon_stone_ore", // 669
-    "sun_stone_ore", // 670
-    "shiny_stone_ore", // 671
-    "dusk_stone_ore", // 672
-    "dawn_stone_ore", // 673
-    "ice_stone_ore", // 674
+    "fire_geode_ore", // 665
+    "water_geode_ore", // 666
+    "thunder_geode_ore", // 667
+    "leaf_geode_ore", // 668
+    "moon_geode_ore", // 669
+    "sun_geode_ore", // 670
+    "shiny_geode_ore", // 671
+    "dusk_geode_ore", // 672
+    "dawn_geode_ore", // 673
+    "ice_geode_ore", // 674
     "block_of_jade", // 675
     "block_of_conductivity", // 676
     "block_of_electricity", // 677
@@ -811,16 +811,16 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_ore_gadget", // 789
     "icon_unstable_dimensional_gadget", // 790
     "icon_elemental_processing_unit", // 791
-    "icon_fire_stone", // 792
-    "icon_water_stone", // 793
-    "icon_thunder_stone", // 794
-    "icon_leaf_stone", // 795
-    "icon_moon_stone", // 796
-    "icon_sun_stone", // 797
-    "icon_shiny_stone", // 798
-    "icon_dusk_stone", // 799
-    "icon_dawn_stone", // 800
-    "icon_ice_stone", // 801
+    "icon_fire_geode", // 792
+    "icon_water_geode", // 793
+    "icon_thunder_geode", // 794
+    "icon_leaf_geode", // 795
+    "icon_moon_geode", // 796
+    "icon_sun_geode", // 797
+    "icon_shiny_geode", // 798
+    "icon_dusk_geode", // 799
+    "icon_dawn_geode", // 800
+    "icon_ice_geode", // 801
     "icon_fire_dungeon_key", // 802
     "icon_water_dungeon_key", // 803
     "icon_thunder_dungeon_key", // 804
@@ -918,13 +918,13 @@ constexpr const char* kTileNames[kTileCount] = {
     "coffin", // 896
     "vantosh_cage", // 897
     "vantosh_cage_lock", // 898
-    "aperture_panel", // 899
-    "aperture_metal", // 900
-    "aperture_button_top", // 901
-    "aperture_door", // 902
-    "aperture_lift", // 903
-    "aperture_pedestal_top", // 904
-    "aperture_sign", // 905
+    "crucible_panel", // 899
+    "crucible_metal", // 900
+    "crucible_button_top", // 901
+    "crucible_door", // 902
+    "crucible_lift", // 903
+    "crucible_pedestal_top", // 904
+    "crucible_sign", // 905
     "propulsion_gel", // 906
     "repulsion_gel", // 907
     "conversion_gel", // 908
@@ -936,20 +936,20 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_soap", // 914
     "icon_lubricant", // 915
     "icon_liminal_latte", // 916
-    "icon_weighted_storage_cube", // 917
+    "icon_test_cube", // 917
     "icon_vezava_spawn_egg", // 918
     "icon_coffin_rabbit_spawn_egg", // 919
     "icon_vantosh_spawn_egg", // 920
     "icon_furry_spawn_egg", // 921
     "icon_object_show_character_spawn_egg", // 922
     "icon_tevak8dos_spawn_egg", // 923
-    "icon_aechor_plant_spawn_egg", // 924
-    "icon_aerwhale_spawn_egg", // 925
-    "icon_zephyr_spawn_egg", // 926
-    "icon_moa_spawn_egg", // 927
-    "icon_slider_spawn_egg", // 928
-    "icon_valkyrie_queen_spawn_egg", // 929
-    "icon_sun_spirit_spawn_egg", // 930
+    "icon_snap_vine_spawn_egg", // 924
+    "icon_skywhale_spawn_egg", // 925
+    "icon_gustcloud_spawn_egg", // 926
+    "icon_runbird_spawn_egg", // 927
+    "icon_slab_golem_spawn_egg", // 928
+    "icon_sky_matron_spawn_egg", // 929
+    "icon_solar_warden_spawn_egg", // 930
     "icon_teaser_wand", // 931
     "icon_hologram_cat_spawn_egg", // 932
     "icon_dungeon_brute_spawn_egg", // 933
@@ -976,12 +976,12 @@ constexpr const char* kTileNames[kTileCount] = {
     "icon_creative_battery", // 954
     "icon_jade_spade", // 955
     "icon_softbody_ball", // 956
-    "icon_dildo", // 957
+    "icon_wobble_toy", // 957
     "shiny_moon_crystal", // 958
     "icon_lunar_trinitys_gift", // 959
     "icon_horned_gem", // 960
     "icon_lunar_pliers", // 961
-    "icon_ricks_portal_gun", // 962
+    "icon_jorvs_portal_gun", // 962
     "bordentown_truck_stop_sign", // 963
     "broken_ice_cream_machine_west", // 964
     "broken_ice_cream_machine_north", // 965
@@ -991,7 +991,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "badge_exit7_a", // 969
     "icon_oriel_spawn_egg", // 970
     "zodazed_fall_up", // 971
-    "icon_four_spawn_egg", // 972
+    "icon_numeral_spawn_egg", // 972
     "icon_feep_spawn_egg", // 973
     "icon_fig_spawn_egg", // 974
     "icon_fow_spawn_egg", // 975
@@ -1019,7 +1019,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "zodazed_school_room6", // 997
     "zodazed_school_room7", // 998
     "compact_zodazed_fall", // 999
-    "icon_four_sol", // 1000
+    "icon_numeral_sol", // 1000
     "zodazed_fall_north", // 1001
     "zodazed_fall_south", // 1002
     "zodazed_fall_west", // 1003
@@ -1032,13 +1032,13 @@ constexpr const char* kTileNames[kTileCount] = {
     "ark_frame", // 1010
     "ark_passage", // 1011
     "ark_socket_overworld", // 1012
-    "ark_socket_nether", // 1013
+    "ark_socket_inferno", // 1013
     "ark_socket_second", // 1014
     "ark_socket_bob", // 1015
     "ark_socket_jade", // 1016
     "ark_socket_weed", // 1017
     "ark_socket_overworld_filled", // 1018
-    "ark_socket_nether_filled", // 1019
+    "ark_socket_inferno_filled", // 1019
     "ark_socket_second_filled", // 1020
     "ark_socket_bob_filled", // 1021
     "ark_socket_jade_filled", // 1022
@@ -1189,16 +1189,16 @@ struct Material {
 // First match wins, so longer and more specific words come before the words they contain.
 constexpr Material kMaterials[] = {
     {"power_plant", {70, 200, 220}},
-    {"redstone", {185, 30, 30}},
-    {"glowstone", {235, 205, 110}},
+    {"cinnabar", {185, 30, 30}},
+    {"lumenite", {235, 205, 110}},
     {"cobblestone", {118, 118, 120}},
     {"stone_brick", {140, 140, 142}},
     {"obsidian", {38, 26, 56}},
     {"bedrock", {62, 62, 64}},
-    {"netherrack", {112, 42, 42}},
-    {"soul_sand", {88, 68, 52}},
+    {"ashrock", {112, 42, 42}},
+    {"ash_sand", {88, 68, 52}},
     {"quartz", {232, 226, 214}},
-    {"nether", {104, 32, 38}},
+    {"inferno", {104, 32, 38}},
     {"magma", {150, 62, 22}},
     {"lapis", {42, 72, 172}},
     {"rose_gold", {226, 160, 150}},
@@ -1218,7 +1218,7 @@ constexpr Material kMaterials[] = {
     {"purple", {142, 82, 192}},
     {"marble", {222, 216, 226}},
     {"zodazed", {92, 162, 172}},
-    {"aperture", {212, 212, 218}},
+    {"crucible", {212, 212, 218}},
     {"espresso", {74, 48, 34}},
     {"coffee", {112, 74, 48}},
     {"latte", {196, 160, 120}},
@@ -1251,7 +1251,7 @@ constexpr Material kMaterials[] = {
     {"meme", {202, 122, 202}},
     {"star", {232, 222, 142}},
     {"taiwan", {82, 162, 92}},
-    {"maga", {192, 42, 42}},
+    {"redcap", {192, 42, 42}},
     {"weed", {92, 152, 62}},
     {"sulfur", {212, 202, 72}},
     {"sludge", {92, 112, 52}},
@@ -1426,7 +1426,7 @@ void paintCrack(Canvas& c, int stage)
 void paintOre(Canvas& c, std::string_view name, Rgb ore)
 {
     Rgb rock = kGrey;
-    if (has(name, "nether"))
+    if (has(name, "inferno"))
         rock = {112, 42, 42};
     else if (has(name, "second"))
         rock = {222, 216, 162};
@@ -2045,19 +2045,19 @@ IconShape iconShapeOf(std::string_view name, uint32_t seed)
         return IconShape::Book;
     if (hasAny(name, {"fish", "eel", "carp", "minnow"}))
         return IconShape::Fish;
-    if (hasAny(name, {"powder", "dust", "gunpowder", "redstone", "grounds", "meal", "resin", "fertilizer"}))
+    if (hasAny(name, {"powder", "dust", "gunpowder", "cinnabar", "grounds", "meal", "resin", "fertilizer"}))
         return IconShape::Dust;
     if (hasAny(name, {"feather", "tail", "parachute"}))
         return IconShape::Feather;
     if (hasAny(name, {"meat", "beef", "pork", "mutton", "bread", "apple", "berry", "potato", "pancake",
-                      "burger", "mcdonalds", "coconut", "garlic", "corn", "popcorn", "flesh", "brisket",
-                      "triscuits", "ice_cream", "latte", "stack", "fat", "seeds", "beans"}))
+                      "burger", "bun_palace", "fry_depot", "coconut", "garlic", "corn", "popcorn", "flesh", "brisket",
+                      "wheat_crackers", "ice_cream", "latte", "stack", "fat", "seeds", "beans"}))
         return IconShape::Food;
     if (hasAny(name, {"gem", "diamond", "emerald", "crystal", "lapis", "quartz", "jewel"}))
         return IconShape::Gem;
     if (hasAny(name, {"shard", "flint", "pebble", "fragment", "petal", "coal"}))
         return IconShape::Shard;
-    if (hasAny(name, {"pearl", "eye", "ball", "orb", "egg", "slimeball", "bulb", "stone"}))
+    if (hasAny(name, {"pearl", "eye", "ball", "orb", "egg", "slimeball", "bulb", "stone", "geode"}))
         return IconShape::Orb;
     if (hasAny(name, {"gun", "gadget", "compass", "minimap", "trimmers", "pliers", "shears", "strippers",
                       "tiller", "chisel", "saturator", "activator", "kit", "gear", "unit", "frame", "battery"}))

@@ -324,7 +324,7 @@ void emitFurniture(MeshData& md, int x, int y, int z, BlockId id, uint8_t state,
     case BlockId::LubricantGel:
         emitCuboid(md, x, y, z, tile, light, kGelCoats[state & 7], true);
         return;
-    case BlockId::ApertureButton:
+    case BlockId::CrucibleButton:
         emitCuboid(md, x, y, z, kButtonBaseTile, light, {0.0625f, 0.0f, 0.0625f, 0.9375f, 0.0625f, 0.9375f}, true);
         emitCuboid(md, x, y, z, kButtonCapTile, light, {0.1875f, 0.0625f, 0.1875f, 0.8125f, 0.25f, 0.8125f}, true);
         return;

@@ -16,7 +16,7 @@ BlockId buriedSoil(BlockId id)
     case BlockId::OhioGrass: return BlockId::CursedDirt;
     case BlockId::SolGrass: return BlockId::SolSoil;
     case BlockId::SakuraGrass: return BlockId::SakuraDirt;
-    case BlockId::AetherGrass: return BlockId::AetherDirt;
+    case BlockId::CirrusGrass: return BlockId::CirrusDirt;
     case BlockId::ZodazedTurf: return BlockId::ZodazedSoil;
     default: return BlockId::Air;
     }

@@ -8,7 +8,7 @@ namespace tevak2 {
 
 class Chunk;
 
-// The Liminal Latte islands (GenMode::Aether).
+// The Liminal Latte islands (GenMode::Cirrus).
 namespace latte {
 
 constexpr int kSeaLevel = 62;

@@ -6,7 +6,7 @@ namespace tevak2 {
 
 class Chunk;
 
-// Zones, features and landmarks of The Second (GenMode::End).
+// Zones, features and landmarks of The Second (GenMode::Second).
 namespace SecondContent {
 
 // Dresses a chunk whose floating ground has just been laid.

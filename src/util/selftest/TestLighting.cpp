@@ -255,7 +255,7 @@ void testIncrementalLightingMatchesFull()
     const int interval = fuzz ? 1 : 20;
     static constexpr int kDensity[5] = {15, 30, 45, 60, 80};
     static constexpr BlockId kPalette[5] = {BlockId::Air, BlockId::Stone, BlockId::Glass, BlockId::TorchLit,
-                                            BlockId::Glowstone};
+                                            BlockId::Lumenite};
 
     bool allOk = true;
     int totalApplied = 0;
@@ -281,7 +281,7 @@ void testIncrementalLightingMatchesFull()
                     const BlockId id = r < 50 ? BlockId::Stone
                                        : r < 72 ? BlockId::Glass
                                        : r < 88 ? BlockId::TorchLit
-                                                : BlockId::Glowstone;
+                                                : BlockId::Lumenite;
                     incr->setBlock(x, y, z, id);
                     full->setBlock(x, y, z, id);
                 }

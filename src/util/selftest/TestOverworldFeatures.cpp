@@ -371,7 +371,7 @@ void testWhitespaceBiome()
     int wx = 0, wz = 0;
     for (int z = -6000; z <= 6000 && !sawWhitespace; z += 16) {
         for (int x = -6000; x <= 6000; x += 16) {
-            if (g.biomeAt(x, z) == Biome::WhiteSpace) {
+            if (g.biomeAt(x, z) == Biome::BlankRoom) {
                 sawWhitespace = true;
                 wx = x;
                 wz = z;
@@ -387,7 +387,7 @@ void testWhitespaceBiome()
     for (int lz = 0; lz < 16 && !sawWhiteSurface; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
             int x = wx + lx, z = wz + lz;
-            if (g.biomeAt(x, z) != Biome::WhiteSpace)
+            if (g.biomeAt(x, z) != Biome::BlankRoom)
                 continue;
             int t = g.terrainHeightAt(x, z);
             if (t > 255)

@@ -66,7 +66,7 @@ void testRegistries()
     CHECK(ItemRegistry::get(itemOfBlock(BlockId::PowerPlant)).icon == tileIndex(Tile::IconPowerPlant));
     CHECK(BlockRegistry::get(BlockId::PurpleIce).tiles[FACE_POS_Y] == tileIndex(Tile::PurpleIce));
     CHECK(BlockRegistry::get(BlockId::NeodymiumOre).minTier == tier::Iron);
-    CHECK(BlockRegistry::get(BlockId::RickOre).minTier == tier::Iron);
+    CHECK(BlockRegistry::get(BlockId::JorvOre).minTier == tier::Iron);
     CHECK(BlockRegistry::get(BlockId::Sludge).liquid);
     CHECK(!BlockRegistry::get(BlockId::Sludge).solid);
     CHECK(BlockRegistry::get(BlockId::Sludge).selectable);
@@ -83,13 +83,13 @@ void testRegistries()
     CHECK(BlockRegistry::get(BlockId::SulfuricWater).liquid);
     CHECK(!BlockRegistry::get(BlockId::SulfuricWater).solid);
     CHECK(BlockRegistry::get(BlockId::TaiwanGrass).tiles[FACE_POS_Y] == tileIndex(Tile::TaiwanGrassTop));
-    CHECK(BlockRegistry::get(BlockId::TSMCFoundry).tiles[FACE_POS_Y] == tileIndex(Tile::TSMCFoundryTop));
-    CHECK(BlockRegistry::get(BlockId::MagaGrass).tiles[FACE_POS_Y] == tileIndex(Tile::MagaGrassTop));
+    CHECK(BlockRegistry::get(BlockId::FABCOFoundry).tiles[FACE_POS_Y] == tileIndex(Tile::FABCOFoundryTop));
+    CHECK(BlockRegistry::get(BlockId::RedcapGrass).tiles[FACE_POS_Y] == tileIndex(Tile::RedcapGrassTop));
     CHECK(BlockRegistry::get(BlockId::StarGrass).tiles[FACE_POS_Y] == tileIndex(Tile::StarGrassTop));
     CHECK(BlockRegistry::get(BlockId::StarCrystalOre).lightEmission == 8);
     CHECK(BlockRegistry::get(BlockId::SleepyStarAltar).hardness < 0.0f);
-    CHECK(BlockRegistry::get(BlockId::Class09Altar).hardness < 0.0f);
-    CHECK(BlockRegistry::get(BlockId::Class09Altar).lightEmission >= 12);
+    CHECK(BlockRegistry::get(BlockId::HomeroomAltar).hardness < 0.0f);
+    CHECK(BlockRegistry::get(BlockId::HomeroomAltar).lightEmission >= 12);
     CHECK(BlockRegistry::get(BlockId::Seashell).shape == BlockShape::GroundQuad);
     CHECK(!BlockRegistry::get(BlockId::Seashell).solid);
     CHECK(BlockRegistry::get(BlockId::Fence).shape == BlockShape::Fence);
@@ -117,23 +117,23 @@ void testRegistries()
     CHECK(ItemRegistry::get(items::Compass).maxStack > 1);
     CHECK(ItemRegistry::get(items::FirehouseCompass).maxStack > 1);
     CHECK(ItemRegistry::get(items::MagnetRod).icon == tileIndex(Tile::IconMagnetRod));
-    CHECK(ItemRegistry::get(items::RickIngot).icon == tileIndex(Tile::IconRickIngot));
+    CHECK(ItemRegistry::get(items::JorvIngot).icon == tileIndex(Tile::IconJorvIngot));
     CHECK(ItemRegistry::get(items::NeodymiumIngot).icon == tileIndex(Tile::IconNeodymiumIngot));
     CHECK(ItemRegistry::get(items::Minimap).icon == tileIndex(Tile::IconMinimap));
     CHECK(ItemRegistry::get(items::ZuvovozShardOverworld).icon == tileIndex(Tile::IconZuvovozOverworld));
-    CHECK(ItemRegistry::get(items::ZuvovozShardEnd).icon == tileIndex(Tile::IconZuvovozEnd));
+    CHECK(ItemRegistry::get(items::ZuvovozShardSecond).icon == tileIndex(Tile::IconZuvovozSecond));
     CHECK(ItemRegistry::get(items::ZuvovozShardRevavAri).icon == tileIndex(Tile::IconZuvovozRevavAri));
-    CHECK(ItemRegistry::get(items::ZuvovozShardNether).icon == tileIndex(Tile::IconZuvovozNether));
+    CHECK(ItemRegistry::get(items::ZuvovozShardInferno).icon == tileIndex(Tile::IconZuvovozInferno));
     CHECK(ItemRegistry::get(items::ZuvovozShardTaiwan).icon == tileIndex(Tile::IconZuvovozTaiwan));
     CHECK(ItemRegistry::get(items::ZuvovozShardSulfur).icon == tileIndex(Tile::IconZuvovozSulfur));
-    CHECK(ItemRegistry::get(items::ZuvovozShardMAGA).icon == tileIndex(Tile::IconZuvovozMAGA));
+    CHECK(ItemRegistry::get(items::ZuvovozShardREDCAP).icon == tileIndex(Tile::IconZuvovozREDCAP));
     CHECK(ItemRegistry::get(items::ZuvovozShardPoop).icon == tileIndex(Tile::IconZuvovozPoop));
     CHECK(ItemRegistry::byName("zuvovoz_shard_poop") == items::ZuvovozShardPoop);
     CHECK(ItemRegistry::get(items::StarCrystal).icon == tileIndex(Tile::IconStarCrystal));
     CHECK(ItemRegistry::get(items::BobFragment).icon == tileIndex(Tile::IconBobFragment));
-    CHECK(ItemRegistry::get(items::SmokehouseBrisket).foodPoints == 9);
+    CHECK(ItemRegistry::get(items::SmokedBrisket).foodPoints == 9);
     CHECK(ItemRegistry::get(items::LavaBucket).maxStack == 1);
-    CHECK(toolTierRank(ItemRegistry::get(items::MagneticMortyPickaxe).toolTier) > toolTierRank(tier::Diamond));
+    CHECK(toolTierRank(ItemRegistry::get(items::MagneticDilbyPickaxe).toolTier) > toolTierRank(tier::Diamond));
     CHECK(toolTierRank(tier::Stone) > toolTierRank(tier::Wood));
     CHECK(toolTierRank(tier::Iron) > toolTierRank(tier::Stone));
     CHECK(toolTierRank(tier::Diamond) > toolTierRank(tier::Iron));
@@ -141,10 +141,10 @@ void testRegistries()
     CHECK(ItemRegistry::get(items::SakuraPickaxe).toolTier == tier::Sakura);
     CHECK(ItemRegistry::get(items::GoldwoodPickaxe).toolTier == tier::Goldwood);
     CHECK(ItemRegistry::get(items::ElectricPickaxe).toolTier == tier::Electric);
-    CHECK(ItemRegistry::get(items::MagneticMortySword).attackDamage > ItemRegistry::get(items::DiamondSword).attackDamage);
+    CHECK(ItemRegistry::get(items::MagneticDilbySword).attackDamage > ItemRegistry::get(items::DiamondSword).attackDamage);
 
     const std::vector<ItemId> jadeSwords = {
-        items::MagneticMortySword,
+        items::MagneticDilbySword,
         items::SakuraSword,
         ItemRegistry::byName("lavender_sword"),
         ItemRegistry::byName("goldwood_sword"),
@@ -164,7 +164,7 @@ void testRegistries()
     // Resource ids: the names saves store.
     CHECK(ItemRegistry::resourceId(itemOfBlock(BlockId::Dirt)) == "dirt");
     CHECK(ItemRegistry::fromResourceId("dirt") == itemOfBlock(BlockId::Dirt));
-    CHECK(ItemRegistry::resourceId(items::MiyabiSword) == "tailless");
+    CHECK(ItemRegistry::resourceId(items::FoxbladeSword) == "tailless");
     CHECK(ItemRegistry::resourceId(items::RepulsionGel) == "bottled_repulsion_gel");
     CHECK(ItemRegistry::resourceId(items::PropulsionGel) == "bottled_propulsion_gel");
     CHECK(ItemRegistry::fromResourceId("bottled_repulsion_gel") == items::RepulsionGel);
@@ -185,7 +185,7 @@ void testRegistries()
     // The item texture export goes here.
 
     CHECK(ItemRegistry::get(items::ThanksgivingStack).foodPoints >= 10);
-    CHECK(ItemRegistry::get(items::Class09RaidActivator).icon == tileIndex(Tile::IconClass09RaidActivator));
+    CHECK(ItemRegistry::get(items::HomeroomRaidActivator).icon == tileIndex(Tile::IconHomeroomRaidActivator));
 
     // Asset files and models go here.
 
@@ -271,9 +271,9 @@ void testRegistries()
                                itemLayerBytes * static_cast<size_t>(std::max(itemLayers, 0))}));
 
     // Sprite items keep a cut-out background.
-    const ItemId cutOutItems[] = {items::AmbrosiumShard, items::GoldenFeather, items::CloudParachute,
-                                  items::ZaniteGemstone, items::BronzeDungeonKey, items::GravititeGemstone,
-                                  items::FourSol};
+    const ItemId cutOutItems[] = {items::NectarineShard, items::GildedPlume, items::CloudGlider,
+                                  items::AzuriteGemstone, items::BronzeDungeonKey, items::FloatiteGemstone,
+                                  items::NumeralSol};
     for (ItemId id : cutOutItems) {
         const size_t base = static_cast<size_t>(id) * itemLayerBytes;
         CHECK(itemAtlas[base+3]==0);
@@ -465,8 +465,8 @@ void testRegistries()
     CHECK(ItemRegistry::get(itemOfBlock(BlockId::Torch)).icon == tileIndex(Tile::TorchLit));
     CHECK(ItemRegistry::get(itemOfBlock(BlockId::Water)).icon == tileIndex(Tile::IconWaterBlock));
     CHECK(ItemRegistry::get(itemOfBlock(BlockId::Lava)).icon == tileIndex(Tile::IconLavaBlock));
-    CHECK(ItemRegistry::get(itemOfBlock(BlockId::NetherPortal)).icon == tileIndex(Tile::IconNetherPortalBlock));
-    CHECK(ItemRegistry::get(itemOfBlock(BlockId::EndPortal)).icon == tileIndex(Tile::IconEndPortalBlock));
+    CHECK(ItemRegistry::get(itemOfBlock(BlockId::InfernoPortal)).icon == tileIndex(Tile::IconInfernoPortalBlock));
+    CHECK(ItemRegistry::get(itemOfBlock(BlockId::SecondPortal)).icon == tileIndex(Tile::IconSecondPortalBlock));
     CHECK(ItemRegistry::get(itemOfBlock(BlockId::Wool)).icon == tileIndex(Tile::IconWool));
     CHECK(ItemRegistry::get(itemOfBlock(BlockId::Corn)).icon == tileIndex(Tile::IconCorn));
     CHECK(ItemRegistry::get(itemOfBlock(BlockId::Seashell)).icon == tileIndex(Tile::Seashell));
@@ -480,7 +480,7 @@ void testRegistries()
     CHECK(ItemRegistry::get(items::SpaceHelmet).armorSlot == 1);
     CHECK(ItemRegistry::get(items::Tevak4Notebook).icon == tileIndex(Tile::IconTevak4Notebook));
     CHECK(ItemRegistry::get(items::NullPetal).icon == tileIndex(Tile::IconNullPetal));
-    CHECK(ItemRegistry::get(items::ChorusShard).icon == tileIndex(Tile::IconChorusShard));
+    CHECK(ItemRegistry::get(items::CantusShard).icon == tileIndex(Tile::IconCantusShard));
     CHECK(ItemRegistry::get(items::StarfallPearl).icon == tileIndex(Tile::IconStarfallPearl));
     CHECK(ItemRegistry::get(items::VoidSilk).icon == tileIndex(Tile::IconVoidSilk));
     CHECK(ItemRegistry::get(items::LapisLens).icon == tileIndex(Tile::IconLapisLens));
@@ -492,9 +492,9 @@ void testRegistries()
     CHECK(ItemRegistry::get(items::RiftBread).foodPoints >= 5);
     CHECK(ItemRegistry::get(items::ObservatoryMap).icon == tileIndex(Tile::IconObservatoryMap));
     CHECK(ItemRegistry::get(items::RoyalSecondRelic).icon == tileIndex(Tile::IconRoyalSecondRelic));
-    CHECK(std::string(ItemRegistry::get(items::EyeOfEnder).name) == "eye_of_the_second");
-    CHECK(std::string(ItemRegistry::get(items::EnderPearl).name) == "second_pearl");
-    CHECK(std::string(BlockRegistry::get(BlockId::EndStone).name) == "second_stone");
+    CHECK(std::string(ItemRegistry::get(items::EyeOfTheSecond).name) == "eye_of_the_second");
+    CHECK(std::string(ItemRegistry::get(items::SecondPearl).name) == "second_pearl");
+    CHECK(std::string(BlockRegistry::get(BlockId::SecondStone).name) == "second_stone");
     for (int id = 0; id < kBlockCount; ++id) {
         if (ItemRegistry::get(static_cast<ItemId>(id)).isBlock)
             CHECK(ItemRegistry::get(static_cast<ItemId>(id)).icon != tileIndex(Tile::Missing));
@@ -509,10 +509,10 @@ void testRegistries()
     CHECK(ItemRegistry::get(items::SweetPotatoPancakes).foodPoints == 4);
     CHECK(ItemRegistry::get(items::SweetPotatoPancakes).healthPoints == 20);
     CHECK(ItemRegistry::get(items::ChickenStar).foodPoints == 5);
-    CHECK(ItemRegistry::get(items::TSMCChip).icon == tileIndex(Tile::IconTsmcChip));
+    CHECK(ItemRegistry::get(items::FABCOChip).icon == tileIndex(Tile::IconFabcoChip));
     CHECK(ItemRegistry::get(items::SiliconIngot).icon == tileIndex(Tile::IconSiliconIngot));
     CHECK(ItemRegistry::get(items::Coconut).foodPoints == 3);
-    CHECK(ItemRegistry::get(items::Eggman).icon == tileIndex(Tile::IconEggman));
+    CHECK(ItemRegistry::get(items::EggSack).icon == tileIndex(Tile::IconEggSack));
     CHECK(ItemRegistry::get(items::FoxBoots).armorSlot == 4);
     CHECK(ItemRegistry::get(items::SlimeBoots).armorSlot == 4);
     CHECK(ItemRegistry::get(items::SlimeBoots).armorPoints == 2);
@@ -526,11 +526,11 @@ void testRegistries()
     CHECK(ItemRegistry::get(items::PhysicsBall).maxStack == 1);
     CHECK(ItemRegistry::get(items::SoftbodyBall).maxStack == 1);
     CHECK(ItemRegistry::get(items::SoftbodyBall).icon == tileIndex(Tile::IconSoftbodyBall));
-    CHECK(ItemRegistry::get(items::Dildo).armorSlot == 5);
-    CHECK(ItemRegistry::get(items::Dildo).maxStack == 1);
-    CHECK(ItemRegistry::get(items::Dildo).icon == tileIndex(Tile::IconDildo));
-    CHECK(ItemRegistry::get(items::Dildo).developerOnly);
-    CHECK(ItemRegistry::byName("dildo") == items::Dildo);
+    CHECK(ItemRegistry::get(items::WobbleToy).armorSlot == 5);
+    CHECK(ItemRegistry::get(items::WobbleToy).maxStack == 1);
+    CHECK(ItemRegistry::get(items::WobbleToy).icon == tileIndex(Tile::IconWobbleToy));
+    CHECK(ItemRegistry::get(items::WobbleToy).developerOnly);
+    CHECK(ItemRegistry::byName("wobble_toy") == items::WobbleToy);
     CHECK(!ItemRegistry::get(items::Diamond).developerOnly);
 
     // The drop rules of DealDough go here.

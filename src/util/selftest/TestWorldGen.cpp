@@ -290,7 +290,7 @@ void testWorldGenShape()
 
 void testMacroWorldgenV16()
 {
-    selftest::describe("v16 macro geography and colossal Nether");
+    selftest::describe("v16 macro geography and colossal Inferno");
     BlockRegistry::init();
     const uint32_t seed = 539363346u;
     WorldGen g(seed, GenMode::Overworld, SuperflatConfig{});
@@ -322,7 +322,7 @@ void testMacroWorldgenV16()
     WorldGen jade(seed, GenMode::Jade, SuperflatConfig{});
     CHECK(!jade.macroTerrainAt(1024,-2048,false).upgraded);
     CHECK(jade.terrainAmpAt(1024,-2048)==0.0f);
-    // The nether-column check of the Jade generator joins here with the nether generator.
+    // The inferno-column check of the Jade generator joins here with the inferno generator.
 
     {
         WorldGen fresh(seed, GenMode::Jade, SuperflatConfig{});
@@ -332,8 +332,8 @@ void testMacroWorldgenV16()
         CHECK(jadeSame);
     }
 
-    // The nether's ceiling, floor band, lava levels, pillars, voids and
-    // floating rock are checked here once the nether generator exists.
+    // The inferno's ceiling, floor band, lava levels, pillars, voids and
+    // floating rock are checked here once the inferno generator exists.
 }
 
 void testOverworldV21Revamp()

@@ -1,7 +1,7 @@
 #include "world/gen/WorldGen.h"
 
 #include "game/Dodivuv.h"
-#include "world/ApertureChambers.h"
+#include "world/CrucibleChambers.h"
 #include "world/Chunk.h"
 #include "world/Flora.h"
 #include "world/LatteIslands.h"
@@ -10,7 +10,7 @@
 #include "world/gen/Decorator.h"
 #include "world/gen/DensityLattice.h"
 #include "world/gen/GenMath.h"
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,11 +190,11 @@ void WorldGen::generateChunkUnsettled(Chunk& chunk) const
 {
     chunk.setState(Chunk::State::Generating);
     switch (m_mode) {
-    case GenMode::Nether:
-        generateNether(chunk);
+    case GenMode::Inferno:
+        generateInferno(chunk);
         break;
-    case GenMode::End:
-        generateEnd(chunk);
+    case GenMode::Second:
+        generateSecond(chunk);
         break;
     case GenMode::RevavAri:
         generateRevavAri(chunk);
@@ -229,20 +229,20 @@ void WorldGen::generateChunkUnsettled(Chunk& chunk) const
     case GenMode::Dungeon:
         generateDungeon(chunk);
         break;
-    case GenMode::Aether:
+    case GenMode::Cirrus:
         latte::generate(chunk, m_seed);
         break;
     case GenMode::Zodazed:
         generateZodazed(chunk);
         break;
-    case GenMode::RickPocket:
-        if (rickGenome()->version >= 2)
-            generateRickV2(chunk);
+    case GenMode::JorvPocket:
+        if (jorvGenome()->version >= 2)
+            generateJorvV2(chunk);
         else
-            generateRickPocket(chunk);
+            generateJorvPocket(chunk);
         break;
-    case GenMode::Aperture:
-        aperture::generate(chunk);
+    case GenMode::Crucible:
+        crucible::generate(chunk);
         break;
     case GenMode::Overworld:
     default:
@@ -304,7 +304,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
         case Biome::Ohio:
             return (c.h > 114 && jitterNoise.sample(1.7f * fx, 1.7f * fz) > 0.1f) ? BlockId::OhioCavestone
                                                                                   : BlockId::OhioGrass;
-        case Biome::WhiteSpace:
+        case Biome::BlankRoom:
         case Biome::PurpleIce: return BlockId::Snow;
         case Biome::Snowy: return c.steep ? BlockId::Stone : BlockId::Snow;
         case Biome::RudovovTrashHeap: {
@@ -333,7 +333,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
         case Biome::SulfurSea:
         case Biome::Dodivuv: return BlockId::SulfurSand;
         case Biome::Taiwan: return BlockId::TaiwanGrass;
-        case Biome::MAGAHat: return ((cellHash(x, z, 0u) / 7u) & 1u) ? BlockId::MagaHatBlock : BlockId::MagaGrass;
+        case Biome::RedCap: return ((cellHash(x, z, 0u) / 7u) & 1u) ? BlockId::RedcapHatBlock : BlockId::RedcapGrass;
         case Biome::HairdryerFields: {
             uint32_t u = cellHash(x, z, 0xA17D2E2u);
             if (u % 11u == 0)
@@ -353,11 +353,11 @@ void WorldGen::generateOverworld(Chunk& chunk) const
         case Biome::Volcanic: {
             uint32_t u = cellHash(x, z, 0xA5B0u);
             if (c.nearRim)
-                return u % 3u == 0 ? BlockId::Netherrack : BlockId::Magma;
+                return u % 3u == 0 ? BlockId::Ashrock : BlockId::Magma;
             if (c.channel)
                 return c.hot ? BlockId::Magma : BlockId::Obsidian;
             if ((u & 15u) == 0)
-                return BlockId::Netherrack;
+                return BlockId::Ashrock;
             if (u % 5u <= 1u)
                 return BlockId::Gravel;
             if (u % 5u == 2u)
@@ -528,7 +528,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                     s = surfaceBase;
                 }
                 if (y > c.snow + 126 && s != BlockId::Water && !c.scree
-                    && !isOneOf(c.biome, {Biome::Ohio, Biome::Taiwan, Biome::MAGAHat, Biome::Volcanic}))
+                    && !isOneOf(c.biome, {Biome::Ohio, Biome::Taiwan, Biome::RedCap, Biome::Volcanic}))
                     s = BlockId::Snow;
                 if (y <= 61 && (s == BlockId::Snow || s == BlockId::Grass))
                     s = BlockId::Dirt;
@@ -544,7 +544,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                 case Biome::PurpleIce: s = d == 1 ? BlockId::Snow : BlockId::Dirt; break;
                 case Biome::TevakCreek: s = d <= 2 ? BlockId::Dirt : BlockId::Stone; break;
                 case Biome::RudovovTrashHeap: s = BlockId::Dirt; break;
-                case Biome::WhiteSpace: s = BlockId::Snow; break;
+                case Biome::BlankRoom: s = BlockId::Snow; break;
                 case Biome::Ohio: s = (d == 1 || h < 103) ? BlockId::CursedDirt : BlockId::OhioCavestone; break;
                 case Biome::Mountains: s = BlockId::Stone; break;
                 case Biome::CoralReef: s = BlockId::CoralSand; break;
@@ -665,11 +665,11 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                 if (inChunk(wx - X0, wz - Z0))
                     chunk.setBlock(wx - X0, a.y, wz - Z0, id);
             };
-            place(a.x, a.z, BlockId::Class09Altar);
-            place(a.x + 2, a.z, BlockId::Glowstone);
-            place(a.x - 2, a.z, BlockId::Glowstone);
-            place(a.x, a.z + 2, BlockId::Glowstone);
-            place(a.x, a.z - 2, BlockId::Glowstone);
+            place(a.x, a.z, BlockId::HomeroomAltar);
+            place(a.x + 2, a.z, BlockId::Lumenite);
+            place(a.x - 2, a.z, BlockId::Lumenite);
+            place(a.x, a.z + 2, BlockId::Lumenite);
+            place(a.x, a.z - 2, BlockId::Lumenite);
         }
     }
 

@@ -5,7 +5,7 @@
 #include "world/ScatlingContent.h"
 #include "world/TutorialWorld.h"
 #include "world/gen/GenMath.h"
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,13 +92,13 @@ ClimateSample WorldGen::climateAt(int x, int z) const
                             -1.0f, 1.0f);
         break;
     }
-    case GenMode::RickPocket: {
-        std::shared_ptr<const RickGenome> g = rickGenome();
+    case GenMode::JorvPocket: {
+        std::shared_ptr<const JorvGenome> g = jorvGenome();
         s.temperature = clampf(g->env.temperature + 0.18f * temperatureNoise.sample(fx, fz), -1.0f, 1.0f);
         s.humidity = clampf(g->env.humidity + 0.18f * humidityNoise.sample(fx, fz), -1.0f, 1.0f);
         break;
     }
-    case GenMode::Nether:
+    case GenMode::Inferno:
     case GenMode::RevavAri:
     case GenMode::Jade:
     case GenMode::Weed:
@@ -109,15 +109,15 @@ ClimateSample WorldGen::climateAt(int x, int z) const
     case GenMode::Skygrid:
     case GenMode::Superflat:
     case GenMode::Dungeon:
-    case GenMode::Aether:
+    case GenMode::Cirrus:
     case GenMode::Zodazed:
-    case GenMode::Aperture: {
+    case GenMode::Crucible: {
         const BiomeStats& b = biomeStats(biomeAt(x, z));
         s.temperature = b.temperature;
         s.humidity = b.humidity;
         break;
     }
-    case GenMode::End:
+    case GenMode::Second:
     default:
         // Mode values past the table decide their biome with the overworld
         // tree, which asks for the climate; they take the plain noise climate
@@ -162,7 +162,7 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
             return Dodivuv::city(x, z) ? Biome::Dodivuv : Biome::AshfallMoor;
         return overworldTree(x, z, true);
 
-    case GenMode::Nether: {
+    case GenMode::Inferno: {
         float a = themeNoise.sample(0.74f * fx, 0.74f * fz);
         float b = humidityNoise.sample(1.11f * fx, 1.11f * fz);
         if (0.76f * a - 0.24f * b > 0.31f)
@@ -174,8 +174,8 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
         if (d < -0.12f)
             return Biome::SoulDunes;
         if (c < -0.14f)
-            return Biome::GlowstoneGrotto;
-        return Biome::NetherWastes;
+            return Biome::LumeniteGrotto;
+        return Biome::InfernoWastes;
     }
 
     case GenMode::RevavAri: {
@@ -210,11 +210,11 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
         return Biome::Skygrid;
     case GenMode::Superflat:
         return m_superflat.biome;
-    case GenMode::Aperture:
-        return Biome::ApertureLabs;
+    case GenMode::Crucible:
+        return Biome::CrucibleLabs;
     case GenMode::Poop:
         return ScatlingContent::biomeAt(m_seed, x, z);
-    case GenMode::Aether:
+    case GenMode::Cirrus:
         return latte::columnAt(m_seed, x, z).land ? Biome::LatteIslands : Biome::LatteSea;
 
     case GenMode::Zodazed: {
@@ -222,18 +222,18 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
         return zodazedSchoolCenterAt(x, z, sx, sz) ? Biome::EndlessSchool : Biome::Forest;
     }
 
-    case GenMode::RickPocket: {
-        std::shared_ptr<const RickGenome> g = rickGenome();
+    case GenMode::JorvPocket: {
+        std::shared_ptr<const JorvGenome> g = jorvGenome();
         if (!g->legacy()) {
             // Genomes arrive from files and from the network.
             return g->biome < static_cast<uint8_t>(Biome::COUNT) ? static_cast<Biome>(g->biome) : Biome::Plains;
         }
-        static constexpr Biome kLegacy[5] = {Biome::CrystalIsles, Biome::ChickenStarsHighlands, Biome::NetherWastes,
+        static constexpr Biome kLegacy[5] = {Biome::CrystalIsles, Biome::ChickenStarsHighlands, Biome::InfernoWastes,
                                              Biome::LavenderCliffs, Biome::JadeCity};
         return kLegacy[m_seed % 5u];
     }
 
-    case GenMode::End:
+    case GenMode::Second:
     default:
         return overworldTree(x, z, false);
     }

@@ -52,7 +52,7 @@ void ohioSinkholeCell(Stamper& st, const WorldGen& gen, int cx, int cz, uint32_t
 void groundColumn(Stamper& st, const WorldGen& gen, int x, int z);
 
 // Themed surface objects (DecorThemed.cpp).
-// Pass 4, 13-block cells; also the nether's hairdryer pass.
+// Pass 4, 13-block cells; also the inferno's hairdryer pass.
 void hairdryerCell(Stamper& st, const WorldGen& gen, int cx, int cz, uint32_t h);
 // Pass 15, 1024-block cells.
 void roadsideStoreCell(Stamper& st, const WorldGen& gen, int cx, int cz, uint32_t h);

@@ -13,7 +13,7 @@ class Decorator {
 public:
     // Every pass in its fixed order, then the structure stamp.
     static void decorate(const WorldGen& gen, Chunk& chunk);
-    // Only the hairdryer pass; the nether places its appliances with it.
+    // Only the hairdryer pass; the inferno places its appliances with it.
     static void decorateHairdryerFields(const WorldGen& gen, Chunk& chunk);
 };
 

@@ -3,7 +3,7 @@
 #include "world/Chunk.h"
 #include "world/LatteIslands.h"
 #include "world/gen/GenMath.h"
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 namespace tevak2 {
 namespace {
 
-constexpr uint8_t kRickFloatingIslands = 1;
-constexpr int kRickArrivalHalf = 10; // the 21 x 21 arrival square
+constexpr uint8_t kJorvFloatingIslands = 1;
+constexpr int kJorvArrivalHalf = 10; // the 21 x 21 arrival square
 
 uint16_t blockNumber(BlockId id)
 {
@@ -28,18 +28,18 @@ BlockId overworldGround(Biome biome)
     case Biome::Mountains: return BlockId::Stone;
     case Biome::Ohio: return BlockId::OhioGrass;
     case Biome::Taiwan: return BlockId::TaiwanGrass;
-    case Biome::MAGAHat: return BlockId::MagaGrass;
+    case Biome::RedCap: return BlockId::RedcapGrass;
     default: return BlockId::Grass;
     }
 }
 
-BlockId netherGround(Biome biome)
+BlockId infernoGround(Biome biome)
 {
     switch (biome) {
     case Biome::EmberGrove: return BlockId::ZodazedSoil;
-    case Biome::SoulDunes: return BlockId::SoulSand;
-    case Biome::GlowstoneGrotto: return BlockId::ZodazedStone;
-    default: return BlockId::Netherrack;
+    case Biome::SoulDunes: return BlockId::AshSand;
+    case Biome::LumeniteGrotto: return BlockId::ZodazedStone;
+    default: return BlockId::Ashrock;
     }
 }
 
@@ -70,7 +70,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
     case GenMode::Skyblock:
     case GenMode::Fractal:
     case GenMode::Dungeon:
-    case GenMode::Aperture:
+    case GenMode::Crucible:
         return c;
     default:
         break;
@@ -82,14 +82,14 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
     c.biome = static_cast<uint16_t>(biome);
 
     switch (m_mode) {
-    case GenMode::Nether: {
-        const NetherTerrain n = netherTerrainAt(x, z);
+    case GenMode::Inferno: {
+        const InfernoTerrain n = infernoTerrainAt(x, z);
         c.top = std::max(t, n.lavaY);
-        c.surface = blockNumber(t < n.lavaY ? BlockId::Lava : netherGround(biome));
+        c.surface = blockNumber(t < n.lavaY ? BlockId::Lava : infernoGround(biome));
         break;
     }
-    case GenMode::End: {
-        c.surface = blockNumber(BlockId::EndStone);
+    case GenMode::Second: {
+        c.surface = blockNumber(BlockId::SecondStone);
         c.top = -1;
         const float fx = static_cast<float>(x), fz = static_cast<float>(z);
         const float d = std::sqrt(fx * fx + fz * fz);
@@ -147,7 +147,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         }
         break;
     }
-    case GenMode::Aether: {
+    case GenMode::Cirrus: {
         const latte::LatteColumn lc = latte::columnAt(m_seed, x, z);
         if (lc.land) {
             c.top = lc.height;
@@ -167,16 +167,16 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         }
         break;
     }
-    case GenMode::RickPocket: {
-        const std::shared_ptr<const RickGenome> genome = rickGenome();
+    case GenMode::JorvPocket: {
+        const std::shared_ptr<const JorvGenome> genome = jorvGenome();
         if (!genome->legacy()) {
             // The version 2 palette is not in the genome yet; such pockets
             // read as plain ground from afar until it is.
             break;
         }
-        const RickDimensionProfile& p = genome->env;
-        const bool islands = p.kind == kRickFloatingIslands;
-        const bool arrival = std::abs(x) <= kRickArrivalHalf && std::abs(z) <= kRickArrivalHalf;
+        const JorvDimensionProfile& p = genome->env;
+        const bool islands = p.kind == kJorvFloatingIslands;
+        const bool arrival = std::abs(x) <= kJorvArrivalHalf && std::abs(z) <= kJorvArrivalHalf;
         if (islands && !arrival
             && themeNoise.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f) {
             c.top = -1; // a gap between islands
@@ -218,7 +218,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
             }
             break;
         }
-        case Biome::WhiteSpace:
+        case Biome::BlankRoom:
         case Biome::Snowy:
         case Biome::PurpleIce:
             c.surface = blockNumber(BlockId::Snow);
@@ -265,7 +265,7 @@ bool WorldGen::migrateLegacyChunk(Chunk& chunk) const
             changed = true;
         }
     }
-    if (m_mode == GenMode::Aether && latte::stampCauseways(chunk, m_seed, true))
+    if (m_mode == GenMode::Cirrus && latte::stampCauseways(chunk, m_seed, true))
         changed = true;
     return changed;
 }

@@ -40,9 +40,9 @@ bool springBiomeAllowed(Biome b)
     switch (b) {
     case Biome::Beach:
     case Biome::Desert:
-    case Biome::WhiteSpace:
+    case Biome::BlankRoom:
     case Biome::RudovovTrashHeap:
-    case Biome::MAGAHat:
+    case Biome::RedCap:
     case Biome::Savanna:
     case Biome::Volcanic:
         return false;

@@ -24,16 +24,16 @@ constexpr uint32_t kGeodeSalt = 0xA11CE7C0u;
 constexpr uint32_t kCraterSalt = 0x00C2157Au;
 
 constexpr BlockId kElementalOres[10] = {
-    BlockId::FireStoneOre,
-    BlockId::WaterStoneOre,
-    BlockId::ThunderStoneOre,
-    BlockId::LeafStoneOre,
-    BlockId::MoonStoneOre,
-    BlockId::SunStoneOre,
-    BlockId::ShinyStoneOre,
-    BlockId::DuskStoneOre,
-    BlockId::DawnStoneOre,
-    BlockId::IceStoneOre,
+    BlockId::FireGeodeOre,
+    BlockId::WaterGeodeOre,
+    BlockId::ThunderGeodeOre,
+    BlockId::LeafGeodeOre,
+    BlockId::MoonGeodeOre,
+    BlockId::SunGeodeOre,
+    BlockId::ShinyGeodeOre,
+    BlockId::DuskGeodeOre,
+    BlockId::DawnGeodeOre,
+    BlockId::IceGeodeOre,
 };
 
 // Arm directions of a silicon cluster.

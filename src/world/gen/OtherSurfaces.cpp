@@ -5,7 +5,7 @@
 #include "world/gen/BiomeBlend.h"
 #include "world/gen/GenMath.h"
 #include "world/gen/JadeFeatures.h"
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +57,8 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
     const float fz = static_cast<float>(z);
 
     switch (m_mode) {
-    case GenMode::Nether:
-        return netherTerrainAt(x, z).floorY;
+    case GenMode::Inferno:
+        return infernoTerrainAt(x, z).floorY;
 
     case GenMode::RevavAri:
         return clampi(roundHalfAway(66.0f + 8.0f * detailNoise.sample(0.7f * fx, 0.7f * fz)
@@ -119,13 +119,13 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
         const float width = 18.0f + 4.0f * jitterNoise.sample(0.37f * fx, 0.37f * fz);
         auto label = [&](Biome b) {
             switch (b) {
-            case Biome::Hulu: return base - 2.0f;
-            case Biome::Netflix: return 62.0f + 4.0f * std::floor((base - 58.0f) / 4.0f);
-            case Biome::Paramount: return base + 8.0f + 18.0f * std::max(ridgeNoise.sample(fx, fz), 0.0f);
-            case Biome::Peacock: return base;
-            case Biome::DisneyPlus: return base + 4.0f + 7.0f * std::max(ridgeNoise.sample(fx, fz), 0.0f);
-            case Biome::ESPN: return 64.0f + static_cast<float>(roundHalfAway(jitterNoise.sample(fx, fz)));
-            case Biome::FoxNews: return 66.0f + 3.0f * std::floor(std::max(base - 60.0f, 0.0f) / 3.0f);
+            case Biome::Limelight: return base - 2.0f;
+            case Biome::Redreel: return 62.0f + 4.0f * std::floor((base - 58.0f) / 4.0f);
+            case Biome::Summit: return base + 8.0f + 18.0f * std::max(ridgeNoise.sample(fx, fz), 0.0f);
+            case Biome::Plumage: return base;
+            case Biome::CastlePlus: return base + 4.0f + 7.0f * std::max(ridgeNoise.sample(fx, fz), 0.0f);
+            case Biome::SPORTSNET: return 64.0f + static_cast<float>(roundHalfAway(jitterNoise.sample(fx, fz)));
+            case Biome::NewsNet: return 66.0f + 3.0f * std::floor(std::max(base - 60.0f, 0.0f) / 3.0f);
             default: return base;
             }
         };
@@ -167,7 +167,7 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
             if (a > 0.24f)
                 return 62 + clampi(roundHalfAway(5.0f * a), 0, 4);
             return seaFloor(2.5f * jitterNoise.sample(1.45f * fx, 1.45f * fz), 58);
-        case Biome::ClassOf09: {
+        case Biome::Homeroom: {
             const int r = std::min(roundHalfAway(1.25f * j), 2);
             return 64 + (r < 0 ? -1 : r);
         }
@@ -179,7 +179,7 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
     }
 
     case GenMode::Skygrid:
-    case GenMode::Aperture:
+    case GenMode::Crucible:
         return 64;
 
     case GenMode::Superflat: {
@@ -192,18 +192,18 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
     case GenMode::Dungeon:
         return 60;
 
-    case GenMode::Aether:
+    case GenMode::Cirrus:
         return latte::columnAt(m_seed, x, z).height;
 
-    case GenMode::RickPocket: {
-        const std::shared_ptr<const RickGenome> g = rickGenome();
+    case GenMode::JorvPocket: {
+        const std::shared_ptr<const JorvGenome> g = jorvGenome();
         if (!g->legacy()) {
-            const RickColumn c = rickColumnAt(x, z, true);
+            const JorvColumn c = jorvColumnAt(x, z, true);
             return c.top >= 0 ? c.top : std::max(c.islandTop, 0);
         }
         if (std::abs(x) <= 10 && std::abs(z) <= 10)
             return 112; // the arrival pad
-        const RickDimensionProfile& p = g->env;
+        const JorvDimensionProfile& p = g->env;
         const float s = p.terrainScale;
         float n = detailNoise.sample(s * fx, s * fz);
         if (p.kind == 3)
@@ -216,7 +216,7 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
     }
 
     case GenMode::Overworld:
-    case GenMode::End:
+    case GenMode::Second:
     case GenMode::Zodazed:
     default:
         // These modes take the overworld rule before asking here.

@@ -208,7 +208,7 @@ void WorldGen::generateDungeon(Chunk& chunk) const
     }
 }
 
-void WorldGen::generateEnd(Chunk& chunk) const
+void WorldGen::generateSecond(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
@@ -231,12 +231,12 @@ void WorldGen::generateEnd(Chunk& chunk) const
                 for (int y = 40; y <= 80; ++y) {
                     const float fy = static_cast<float>(y);
                     if (fy >= low && fy <= high)
-                        chunk.setBlock(lx, y, lz, BlockId::EndStone);
+                        chunk.setBlock(lx, y, lz, BlockId::SecondStone);
                 }
             } else if (g > static_cast<float>(kSecondRing)) {
                 for (int y = 40; y <= 80; ++y)
                     if (cavernNoise.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz) > 0.58f)
-                        chunk.setBlock(lx, y, lz, BlockId::EndStone);
+                        chunk.setBlock(lx, y, lz, BlockId::SecondStone);
             }
         }
     }

@@ -55,14 +55,14 @@ bool WorldGen::specialRegionCellUncached(int cx, int cz, Biome& biome, int& cent
     if (roll >= 36u) {
         b = Biome::Volcanic;
     } else if ((h >> 26) <= 12u) {
-        b = Biome::WhiteSpace;
+        b = Biome::BlankRoom;
     } else {
         ClimateSample c = rawClimateAt(x, z);
         float t = c.temperature, u = c.humidity;
         if (t < -0.22f)
             b = Biome::PurpleIce;
         else if (t > 0.18f && u < -0.04f)
-            b = Biome::MAGAHat;
+            b = Biome::RedCap;
         else if (t > 0.16f && u > 0.2f)
             b = Biome::Taiwan;
         else if (u > 0.24f)

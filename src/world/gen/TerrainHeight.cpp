@@ -71,7 +71,7 @@ HeightMemoEntry& heightMemoSlot(uint64_t key)
 bool usesOverworldSurfaceRule(GenMode mode)
 {
     switch (mode) {
-    case GenMode::Nether:
+    case GenMode::Inferno:
     case GenMode::RevavAri:
     case GenMode::Jade:
     case GenMode::Weed:
@@ -82,12 +82,12 @@ bool usesOverworldSurfaceRule(GenMode mode)
     case GenMode::Skygrid:
     case GenMode::Superflat:
     case GenMode::Dungeon:
-    case GenMode::Aether:
-    case GenMode::RickPocket:
-    case GenMode::Aperture:
+    case GenMode::Cirrus:
+    case GenMode::JorvPocket:
+    case GenMode::Crucible:
         return false;
     case GenMode::Overworld:
-    case GenMode::End:
+    case GenMode::Second:
     case GenMode::Zodazed:
     default:
         return true;

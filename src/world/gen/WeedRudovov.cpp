@@ -20,13 +20,13 @@ struct WeedLabel {
 constexpr WeedLabel kWeedLabels[9] = {
     {Biome::Weedlands, BlockId::WeedGrass},
     {Biome::Weedlands, BlockId::WeedGrass},
-    {Biome::Hulu, BlockId::HuluTurf},
-    {Biome::Netflix, BlockId::NetflixTurf},
-    {Biome::Paramount, BlockId::ParamountTurf},
-    {Biome::Peacock, BlockId::PeacockTurf},
-    {Biome::DisneyPlus, BlockId::DisneyPlusTurf},
-    {Biome::ESPN, BlockId::EspnTurf},
-    {Biome::FoxNews, BlockId::FoxNewsTurf},
+    {Biome::Limelight, BlockId::LimelightTurf},
+    {Biome::Redreel, BlockId::RedreelTurf},
+    {Biome::Summit, BlockId::SummitTurf},
+    {Biome::Plumage, BlockId::PlumageTurf},
+    {Biome::CastlePlus, BlockId::CastlePlusTurf},
+    {Biome::SPORTSNET, BlockId::SportsnetTurf},
+    {Biome::NewsNet, BlockId::NewsNetTurf},
 };
 
 Biome weedLabel(uint32_t h)
@@ -49,17 +49,17 @@ BlockId weedSurfaceFeature(Biome b, int h, uint32_t u)
 {
     if (u % 1800u == 0u)
         return BlockId::WeedFunAltar;
-    if (b == Biome::Hulu && u % 41u == 0u)
+    if (b == Biome::Limelight && u % 41u == 0u)
         return BlockId::Bamboo;
-    if (b == Biome::Peacock && u % 29u == 0u)
+    if (b == Biome::Plumage && u % 29u == 0u)
         return BlockId::Flower;
-    if (b == Biome::Paramount && h >= 73 && u % 5u == 0u)
+    if (b == Biome::Summit && h >= 73 && u % 5u == 0u)
         return BlockId::Snow;
-    if (b == Biome::DisneyPlus && u % 73u == 0u)
-        return BlockId::Glowstone;
-    if (b == Biome::Netflix && u % 101u == 0u)
-        return BlockId::RedstoneOre;
-    if (b == Biome::FoxNews && u % 83u == 0u)
+    if (b == Biome::CastlePlus && u % 73u == 0u)
+        return BlockId::Lumenite;
+    if (b == Biome::Redreel && u % 101u == 0u)
+        return BlockId::CinnabarOre;
+    if (b == Biome::NewsNet && u % 83u == 0u)
         return BlockId::Cactus;
     if (u % 7001u == 1991u)
         return BlockId::NesEmulator;
@@ -131,7 +131,7 @@ void WorldGen::generateWeed(Chunk& chunk) const
                 BlockId id = BlockId::Stone;
                 if (y == h)
                     id = turf;
-                else if (b != Biome::Paramount && y >= h - 3)
+                else if (b != Biome::Summit && y >= h - 3)
                     id = BlockId::Dirt;
                 chunk.setBlock(lx, y, lz, id);
             }

@@ -3,7 +3,7 @@
 #include "game/Dodivuv.h"
 #include "world/TutorialWorld.h"
 #include "world/gen/ElectricCaveCache.h"
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 
 namespace tevak2 {
 namespace {
@@ -24,10 +24,10 @@ NoiseLayer makeLayer(uint32_t worldSeed, uint32_t offset, float frequency, Fract
 constexpr FractalType kFBm = FractalType::FBm;
 constexpr FractalType kRidged = FractalType::Ridged;
 
-// Answers rickGenome() while no genome is installed.
-const std::shared_ptr<const RickGenome>& defaultGenome()
+// Answers jorvGenome() while no genome is installed.
+const std::shared_ptr<const JorvGenome>& defaultGenome()
 {
-    static const std::shared_ptr<const RickGenome> g = std::make_shared<const RickGenome>();
+    static const std::shared_ptr<const JorvGenome> g = std::make_shared<const JorvGenome>();
     return g;
 }
 
@@ -68,9 +68,9 @@ WorldGen::WorldGen(uint32_t seed, GenMode mode, const SuperflatConfig& superflat
       warpNoiseX(makeLayer(seed, 8101, 0.00062f, kFBm, 3)),
       warpNoiseZ(makeLayer(seed, 8102, 0.00057f, kFBm, 3)),
       humidityDetailNoise(makeLayer(seed, 8201, 0.00068f, kFBm, 3)),
-      netherCavernNoise(makeLayer(seed, 8301, 0.0017f, kFBm, 2)),
-      netherPocketNoise(makeLayer(seed, 8302, 0.006f, kFBm, 2)),
-      netherHeightNoise(makeLayer(seed, 8303, 0.0008f, kFBm, 2)),
+      infernoCavernNoise(makeLayer(seed, 8301, 0.0017f, kFBm, 2)),
+      infernoPocketNoise(makeLayer(seed, 8302, 0.006f, kFBm, 2)),
+      infernoHeightNoise(makeLayer(seed, 8303, 0.0008f, kFBm, 2)),
       crestNoise(makeLayer(seed, 8401, 0.0032f, kRidged, 4)),
       groveNoise(makeLayer(seed, 8402, 0.0024f, kFBm, 2)),
       faultTraceNoise(makeLayer(seed, 8501, 0.0009f, kFBm, 2)),
@@ -82,8 +82,8 @@ WorldGen::WorldGen(uint32_t seed, GenMode mode, const SuperflatConfig& superflat
     if (static_cast<uint8_t>(m_superflat.biome) >= static_cast<uint8_t>(Biome::COUNT))
         m_superflat.biome = Biome::Plains;
 
-    if (mode == GenMode::RickPocket)
-        setRickGenome(rickGenomeLegacy(seed));
+    if (mode == GenMode::JorvPocket)
+        setJorvGenome(jorvGenomeLegacy(seed));
 
     // The callbacks run on whichever thread builds a basin; everything they
     // read is complete by now.
@@ -108,14 +108,14 @@ uint32_t WorldGen::cellHash(int32_t a, int32_t b, uint32_t salt) const
     return h;
 }
 
-void WorldGen::setRickGenome(const RickGenome& genome)
+void WorldGen::setJorvGenome(const JorvGenome& genome)
 {
-    m_genome.store(std::make_shared<const RickGenome>(genome), std::memory_order_release);
+    m_genome.store(std::make_shared<const JorvGenome>(genome), std::memory_order_release);
 }
 
-std::shared_ptr<const RickGenome> WorldGen::rickGenome() const
+std::shared_ptr<const JorvGenome> WorldGen::jorvGenome() const
 {
-    std::shared_ptr<const RickGenome> g = m_genome.load(std::memory_order_acquire);
+    std::shared_ptr<const JorvGenome> g = m_genome.load(std::memory_order_acquire);
     return g ? g : defaultGenome();
 }
 

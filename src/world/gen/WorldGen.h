@@ -17,15 +17,15 @@ namespace tevak2 {
 
 class Chunk;
 struct ChunkPos;
-struct RickGenome;
-struct RickColumn;
+struct JorvGenome;
+struct JorvColumn;
 
 // Which generator fills a dimension's chunks. Stored by number; any value
-// above Aperture generates as Overworld.
+// above Crucible generates as Overworld.
 enum class GenMode : uint8_t {
     Overworld = 0,
-    Nether = 1,
-    End = 2,
+    Inferno = 1,
+    Second = 2,
     RevavAri = 3,
     Jade = 4,
     Weed = 5,
@@ -36,10 +36,10 @@ enum class GenMode : uint8_t {
     Skygrid = 10,
     Superflat = 11,
     Dungeon = 12,
-    Aether = 13,
+    Cirrus = 13,
     Zodazed = 14,
-    RickPocket = 15,
-    Aperture = 16,
+    JorvPocket = 15,
+    Crucible = 16,
 };
 
 enum class Climate : uint8_t {
@@ -62,7 +62,7 @@ enum class Biome : uint8_t {
     Desert = 4,
     Mountains = 5,
     Ohio = 6,
-    WhiteSpace = 7,
+    BlankRoom = 7,
     Snowy = 8,
     Jungle = 9,
     PurpleIce = 10,
@@ -74,7 +74,7 @@ enum class Biome : uint8_t {
     River = 16,
     SulfurSea = 17,
     Taiwan = 18,
-    MAGAHat = 19,
+    RedCap = 19,
     RevavAriForest = 20,
     SleepyStarGrove = 21,
     RevavAriWastes = 22,
@@ -89,18 +89,18 @@ enum class Biome : uint8_t {
     Skygrid = 31,
     LavenderCliffs = 32,
     HairdryerFields = 33,
-    NetherWastes = 34,
+    InfernoWastes = 34,
     SewageDelta = 35,
     MethaneMarsh = 36,
     CornReef = 37,
-    Hulu = 38,
-    Netflix = 39,
-    Paramount = 40,
-    Peacock = 41,
-    DisneyPlus = 42,
-    ESPN = 43,
-    FoxNews = 44,
-    ClassOf09 = 45,
+    Limelight = 38,
+    Redreel = 39,
+    Summit = 40,
+    Plumage = 41,
+    CastlePlus = 42,
+    SPORTSNET = 43,
+    NewsNet = 44,
+    Homeroom = 45,
     LavenderGravelDunes = 46,
     NylonHills = 47,
     ChickenStarsHighlands = 48,
@@ -111,10 +111,10 @@ enum class Biome : uint8_t {
     AshfallMoor = 53,
     EmberGrove = 54,
     SoulDunes = 55,
-    GlowstoneGrotto = 56,
+    LumeniteGrotto = 56,
     LatteSea = 57,
     LatteIslands = 58,
-    ApertureLabs = 59,
+    CrucibleLabs = 59,
     Taiga = 60,
     BirchForest = 61,
     Savanna = 62,
@@ -171,8 +171,8 @@ struct SpecialRegionSample {
     int32_t centerZ = 0;
 };
 
-// One nether column; every field 0 outside the nether.
-struct NetherTerrain {
+// One inferno column; every field 0 outside the inferno.
+struct InfernoTerrain {
     int32_t floorY = 0;   // top of the solid floor
     int32_t ceilingY = 0; // the bedrock roof
     int32_t lavaY = 0;    // open cells at or below it hold lava
@@ -193,7 +193,7 @@ struct MacroTerrain {
 };
 
 // The deterministic terrain generator of one dimension: every answer is a pure
-// function of the seed, the mode, the dodivuvTerrain switch, the Rick genome
+// function of the seed, the mode, the dodivuvTerrain switch, the Jorv genome
 // and the position. All queries are const and safe on any number of threads;
 // shared mutable state is dodivuvTerrain, the genome pointer, the electric-cave
 // cache (own mutex) and per-thread memos keyed by seed.
@@ -274,13 +274,13 @@ public:
         return t * t * (3.0f - 2.0f * t);
     }
 
-    // Rick pocket genome. Never null: without an installed genome the built-in
+    // Jorv pocket genome. Never null: without an installed genome the built-in
     // default answers.
-    void setRickGenome(const RickGenome& genome);
-    std::shared_ptr<const RickGenome> rickGenome() const;
-    RickColumn rickColumnAt(int x, int z, bool detailed) const;
+    void setJorvGenome(const JorvGenome& genome);
+    std::shared_ptr<const JorvGenome> jorvGenome() const;
+    JorvColumn jorvColumnAt(int x, int z, bool detailed) const;
     // Arrival height of the installed genome; 112 without one.
-    int rickArrivalY() const;
+    int jorvArrivalY() const;
 
     // Climate and biomes.
     WarpedPos overworldWarpAt(int x, int z) const;
@@ -311,9 +311,9 @@ public:
     void generateChunk(Chunk& chunk) const;
     void generateChunkUnsettled(Chunk& chunk) const;
     void generateOverworld(Chunk& chunk) const;
-    void generateRickV2(Chunk& chunk) const;
-    void generateNether(Chunk& chunk) const;
-    void generateEnd(Chunk& chunk) const;
+    void generateJorvV2(Chunk& chunk) const;
+    void generateInferno(Chunk& chunk) const;
+    void generateSecond(Chunk& chunk) const;
     void generateRevavAri(Chunk& chunk) const;
     void generateJade(Chunk& chunk) const;
     void generateWeed(Chunk& chunk) const;
@@ -324,7 +324,7 @@ public:
     void generateSuperflat(Chunk& chunk) const;
     void generateDungeon(Chunk& chunk) const;
     void generateZodazed(Chunk& chunk) const;
-    void generateRickPocket(Chunk& chunk) const;
+    void generateJorvPocket(Chunk& chunk) const;
     // The ship of the ark world at a cell: kBlockCount where the ship has no say.
     BlockId arkBlockAt(int x, int y, int z) const;
     bool caveCarved(int x, int y, int z, int surface, bool ohio) const;
@@ -366,9 +366,9 @@ public:
     bool revavAriLairCenterNear(int x, int z, int radius, int& outX, int& outZ) const;
     bool zodazedSchoolCenterAt(int x, int z, int& outX, int& outZ) const;
 
-    // Nether columns.
-    NetherTerrain netherTerrainAt(int x, int z) const;
-    bool netherHairdryerRegionAt(int x, int z) const;
+    // Inferno columns.
+    InfernoTerrain infernoTerrainAt(int x, int z) const;
+    bool infernoHairdryerRegionAt(int x, int z) const;
 
     // Themed-region queries the overworld and biome rules consult.
     bool rudovovRegionAt(int x, int z) const;
@@ -444,9 +444,9 @@ private:
     float volcanoBaseY(int cellX, int cellZ, int cx, int cz) const;
     bool specialRegionCellUncached(int cx, int cz, Biome& biome, int& centerX, int& centerZ, float& radius) const;
 
-    // Replaced by the owner through setRickGenome, read by any thread; empty
+    // Replaced by the owner through setJorvGenome, read by any thread; empty
     // until a genome is installed.
-    std::atomic<std::shared_ptr<const RickGenome>> m_genome;
+    std::atomic<std::shared_ptr<const JorvGenome>> m_genome;
     // Fixed at construction, then read by any thread.
     uint32_t m_seed;
     GenMode m_mode;
@@ -472,9 +472,9 @@ private:
     NoiseLayer warpNoiseX;
     NoiseLayer warpNoiseZ;
     NoiseLayer humidityDetailNoise;
-    NoiseLayer netherCavernNoise;
-    NoiseLayer netherPocketNoise;
-    NoiseLayer netherHeightNoise;
+    NoiseLayer infernoCavernNoise;
+    NoiseLayer infernoPocketNoise;
+    NoiseLayer infernoHeightNoise;
     NoiseLayer crestNoise;
     NoiseLayer groveNoise;
     NoiseLayer faultTraceNoise;

@@ -1,4 +1,4 @@
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 
 namespace tevak2 {
 namespace {
@@ -7,9 +7,9 @@ constexpr BlockId kProfilePalette[12] = {
     BlockId::Grass,
     BlockId::Sand,
     BlockId::PurpleIce,
-    BlockId::Holystone,
-    BlockId::AetherGrass,
-    BlockId::Netherrack,
+    BlockId::Paleslate,
+    BlockId::CirrusGrass,
+    BlockId::Ashrock,
     BlockId::Snow,
     BlockId::Stone,
     BlockId::Obsidian,
@@ -47,10 +47,10 @@ struct ProfileDraw {
 
 } // namespace
 
-RickDimensionProfile rickDimensionProfile(uint32_t address)
+JorvDimensionProfile jorvDimensionProfile(uint32_t address)
 {
     const ProfileDraw d{address};
-    RickDimensionProfile p;
+    JorvDimensionProfile p;
     p.gravity = 5.0f + 43.0f * d.u(0x5F00C9B2u);
     p.playerScale = 0.45f + 1.3f * d.u(0xFD594379u);
     p.temperature = -1.0f + 2.0f * d.u(0x1B91DD20u);
@@ -80,12 +80,12 @@ RickDimensionProfile rickDimensionProfile(uint32_t address)
     return p;
 }
 
-RickGenome rickGenomeLegacy(uint32_t address)
+JorvGenome jorvGenomeLegacy(uint32_t address)
 {
-    RickGenome g;
+    JorvGenome g;
     g.version = 1;
     g.address = address;
-    g.env = rickDimensionProfile(address);
+    g.env = jorvDimensionProfile(address);
     for (int c = 0; c < 3; ++c) {
         g.zenithColor[c] = g.env.sky[c];
         g.horizonColor[c] = 0.7f * g.env.sky[c] + 0.21f;

@@ -9,7 +9,7 @@ namespace tevak2 {
 // The generation profile of a pocket address, every field from its own hash
 // of the address. The legacy pocket generator reads its relief, caves, sea
 // and palette; every pocket reads gravity, size, climate, storm and sky.
-struct RickDimensionProfile {
+struct JorvDimensionProfile {
     float gravity = 30.0f;
     float playerScale = 1.0f;
     float temperature = 0.0f;      // the pocket's climate centre, -1..1
@@ -31,12 +31,12 @@ struct RickDimensionProfile {
     float sky[3] = {0.3f, 0.5f, 0.9f};
 };
 
-// The description of one Rick pocket, held by the generator through a shared
+// The description of one Jorv pocket, held by the generator through a shared
 // pointer. Only the fields that are read so far.
-struct RickGenome {
+struct JorvGenome {
     uint8_t version = 2;  // below 2: legacy rules
     uint32_t address = 0; // pocket address, the seed of the roll
-    RickDimensionProfile env;
+    JorvDimensionProfile env;
     float zenithColor[3] = {0.3f, 0.5f, 0.9f};
     float horizonColor[3] = {0.7f, 0.8f, 0.9f};
     float fogColor[3] = {0.7f, 0.8f, 0.9f};
@@ -48,7 +48,7 @@ struct RickGenome {
 };
 
 // One column of a version 2 pocket; spans inclusive, -1 where absent.
-struct RickColumn {
+struct JorvColumn {
     int32_t top = -1;     // highest ground block; -1: no ground
     int32_t bottom = 0;
     bool grounded = true; // ground reaches y 0
@@ -70,10 +70,10 @@ struct RickColumn {
     int32_t chasmFloor = 0; // -1: bottomless
 };
 
-RickDimensionProfile rickDimensionProfile(uint32_t address);
+JorvDimensionProfile jorvDimensionProfile(uint32_t address);
 
 // The version 1 genome of pockets made before genomes existed: it wraps the
 // address's profile and keeps generating them the old way.
-RickGenome rickGenomeLegacy(uint32_t address);
+JorvGenome jorvGenomeLegacy(uint32_t address);
 
 } // namespace tevak2

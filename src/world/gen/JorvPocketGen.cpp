@@ -2,7 +2,7 @@
 
 #include "world/Chunk.h"
 #include "world/gen/GenMath.h"
-#include "world/gen/RickGenome.h"
+#include "world/gen/JorvGenome.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,15 +53,15 @@ bool landmarkHolds(uint8_t kind, int dx, int dz, int n)
 
 } // namespace
 
-int WorldGen::rickArrivalY() const
+int WorldGen::jorvArrivalY() const
 {
-    return rickGenome()->arrivalY;
+    return jorvGenome()->arrivalY;
 }
 
-void WorldGen::generateRickPocket(Chunk& chunk) const
+void WorldGen::generateJorvPocket(Chunk& chunk) const
 {
-    const std::shared_ptr<const RickGenome> genome = rickGenome();
-    const RickDimensionProfile& p = genome->env;
+    const std::shared_ptr<const JorvGenome> genome = jorvGenome();
+    const JorvDimensionProfile& p = genome->env;
     const BlockId ground = genomeBlock(p.surface);
     const BlockId subsoil = genomeBlock(p.filler);
     const BlockId rock = genomeBlock(p.rock);
@@ -121,7 +121,7 @@ void WorldGen::generateRickPocket(Chunk& chunk) const
                 } else if (y == 0) {
                     put(y, BlockId::Bedrock);
                 } else if (pad) {
-                    put(y, y == h ? BlockId::Holystone : BlockId::Stone);
+                    put(y, y == h ? BlockId::Paleslate : BlockId::Stone);
                 } else if (y == h) {
                     put(y, ground);
                 } else if (y >= h - 3) {

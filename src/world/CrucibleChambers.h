@@ -4,11 +4,11 @@ namespace tevak2 {
 
 class Chunk;
 
-// The test-chamber wing (GenMode::Aperture).
-namespace aperture {
+// The test-chamber wing (GenMode::Crucible).
+namespace crucible {
 
 // Writes the wing's blocks into a freshly generated chunk.
 void generate(Chunk& chunk);
 
-} // namespace aperture
+} // namespace crucible
 } // namespace tevak2

@@ -18,7 +18,7 @@ using gen::roundHalfAway;
 
 namespace {
 
-constexpr int kNetherRoof = 240;
+constexpr int kInfernoRoof = 240;
 constexpr int kRoofCrust = 231;
 constexpr int kPillarCell = 192;
 constexpr int kLavafallCell = 176;
@@ -60,9 +60,9 @@ BlockId hairdryerSurface(uint32_t u)
 
 } // namespace
 
-bool WorldGen::netherHairdryerRegionAt(int x, int z) const
+bool WorldGen::infernoHairdryerRegionAt(int x, int z) const
 {
-    if (m_mode != GenMode::Nether)
+    if (m_mode != GenMode::Inferno)
         return false;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
@@ -70,22 +70,22 @@ bool WorldGen::netherHairdryerRegionAt(int x, int z) const
          > 0.31f;
 }
 
-NetherTerrain WorldGen::netherTerrainAt(int x, int z) const
+InfernoTerrain WorldGen::infernoTerrainAt(int x, int z) const
 {
-    NetherTerrain t;
-    if (m_mode != GenMode::Nether)
+    InfernoTerrain t;
+    if (m_mode != GenMode::Inferno)
         return t;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
 
-    t.ceilingY = kNetherRoof;
-    t.lavaY = clampi(24 + roundHalfAway(22.0f * netherHeightNoise.sample(fx, fz)), 8, 48);
-    float p = netherPocketNoise.sample(0.38f * fx, 0.38f * fz);
-    if (netherHairdryerRegionAt(x, z))
+    t.ceilingY = kInfernoRoof;
+    t.lavaY = clampi(24 + roundHalfAway(22.0f * infernoHeightNoise.sample(fx, fz)), 8, 48);
+    float p = infernoPocketNoise.sample(0.38f * fx, 0.38f * fz);
+    if (infernoHairdryerRegionAt(x, z))
         t.floorY = clampi(45 + roundHalfAway(2.0f * p), 43, 47);
     else
         t.floorY = clampi(10 + roundHalfAway(8.0f * p), 4, 20);
-    t.ledgeY = clampi(104 + roundHalfAway(62.0f * netherHeightNoise.sample(1.9f * fx + 700.0f, 1.9f * fz - 900.0f)),
+    t.ledgeY = clampi(104 + roundHalfAway(62.0f * infernoHeightNoise.sample(1.9f * fx + 700.0f, 1.9f * fz - 900.0f)),
                       48, 172);
 
     // Centres may lie past the 32-bit range near its ends, hence 64-bit.
@@ -107,15 +107,15 @@ NetherTerrain WorldGen::netherTerrainAt(int x, int z) const
     return t;
 }
 
-void WorldGen::generateNether(Chunk& chunk) const
+void WorldGen::generateInferno(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
 
     gen::DensityLattice cavern;
     gen::DensityLattice pocket;
-    cavern.build(netherCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-    pocket.build(netherPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    cavern.build(infernoCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    pocket.build(infernoPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
 
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
@@ -123,7 +123,7 @@ void WorldGen::generateNether(Chunk& chunk) const
             const int z = z0 + lz;
             const float fx = static_cast<float>(x);
             const float fz = static_cast<float>(z);
-            const NetherTerrain t = netherTerrainAt(x, z);
+            const InfernoTerrain t = infernoTerrainAt(x, z);
             const Biome biome = biomeAt(x, z);
             const bool hairdryer = biome == Biome::HairdryerFields;
 
@@ -154,17 +154,17 @@ void WorldGen::generateNether(Chunk& chunk) const
 
             auto floorMaterial = [&](int y) {
                 switch (biome) {
-                case Biome::EmberGrove: return y == t.floorY ? BlockId::ZodazedSoil : BlockId::Netherrack;
-                case Biome::SoulDunes: return BlockId::SoulSand;
-                case Biome::GlowstoneGrotto: return BlockId::ZodazedStone;
-                default: return BlockId::Netherrack;
+                case Biome::EmberGrove: return y == t.floorY ? BlockId::ZodazedSoil : BlockId::Ashrock;
+                case Biome::SoulDunes: return BlockId::AshSand;
+                case Biome::LumeniteGrotto: return BlockId::ZodazedStone;
+                default: return BlockId::Ashrock;
                 }
             };
             const BlockId industrialTop = hairdryerSurface(cellHash(x, z, kHairdryerFloorSalt));
 
             chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
-            chunk.setBlock(lx, kNetherRoof, lz, BlockId::Bedrock);
-            for (int y = 1; y < kNetherRoof; ++y) {
+            chunk.setBlock(lx, kInfernoRoof, lz, BlockId::Bedrock);
+            for (int y = 1; y < kInfernoRoof; ++y) {
                 const float a = cavern.density(x, y, z);
                 const float c = pocket.density(x, y, z);
                 const float s = std::sin(2.6f * a + 0.047f * static_cast<float>(y));
@@ -195,15 +195,15 @@ void WorldGen::generateNether(Chunk& chunk) const
                     else if (y >= t.floorY - 3)
                         id = BlockId::Stone;
                     else
-                        id = BlockId::Netherrack;
+                        id = BlockId::Ashrock;
                 } else {
-                    id = (y >= t.floorY - 3 && y <= t.floorY) ? floorMaterial(y) : BlockId::Netherrack;
+                    id = (y >= t.floorY - 3 && y <= t.floorY) ? floorMaterial(y) : BlockId::Ashrock;
                     if (soulShore && y < t.lavaY + 8)
-                        id = BlockId::SoulSand;
+                        id = BlockId::AshSand;
                     if (c > 0.78f)
-                        id = BlockId::NetherQuartzOre;
+                        id = BlockId::InfernoQuartzOre;
                     else if (c < -0.84f && y > t.lavaY + 12)
-                        id = BlockId::Glowstone;
+                        id = BlockId::Lumenite;
                 }
                 chunk.setBlock(lx, y, lz, id);
             }
@@ -221,7 +221,7 @@ void WorldGen::generateNether(Chunk& chunk) const
             const uint32_t h = cellHash(i, j, kFeatureSalt);
             const int fx = kFeatureCell * i + 3 + static_cast<int>(h % 6u);
             const int fz = kFeatureCell * j + 3 + static_cast<int>((h >> 8) % 6u);
-            const NetherTerrain t = netherTerrainAt(fx, fz);
+            const InfernoTerrain t = infernoTerrainAt(fx, fz);
             if (t.lavaY >= t.floorY)
                 continue;
             const Biome biome = biomeAt(fx, fz);
@@ -235,32 +235,32 @@ void WorldGen::generateNether(Chunk& chunk) const
                 for (int dz = -2; dz <= 2; ++dz)
                     for (int dx = -2; dx <= 2; ++dx)
                         if (std::abs(dx) + std::abs(dz) <= 2)
-                            out.put(fx + dx, y0 + height - 1, fz + dz, BlockId::Glowstone);
+                            out.put(fx + dx, y0 + height - 1, fz + dz, BlockId::Lumenite);
                 for (int dz = -3; dz <= 3; ++dz)
                     for (int dx = -3; dx <= 3; ++dx)
                         if (dx * dx + dz * dz <= 10)
                             out.put(fx + dx, y0 + height, fz + dz, BlockId::ZodazedCanopy);
                 out.put(fx - 3, y0, fz - 1, BlockId::ZodazedGlowcap);
                 out.put(fx + 3, y0, fz + 1, BlockId::ZodazedGlowcap);
-            } else if (biome == Biome::GlowstoneGrotto && h % 3u != 0) {
-                out.put(fx, y0, fz, BlockId::Glowstone);
-                out.put(fx, y0 + 1, fz, BlockId::NetherQuartzOre);
-                out.put(fx, y0 + 2, fz, BlockId::NetherQuartzOre);
+            } else if (biome == Biome::LumeniteGrotto && h % 3u != 0) {
+                out.put(fx, y0, fz, BlockId::Lumenite);
+                out.put(fx, y0 + 1, fz, BlockId::InfernoQuartzOre);
+                out.put(fx, y0 + 2, fz, BlockId::InfernoQuartzOre);
                 if (q >= 1)
-                    out.put(fx, y0 + 3, fz, BlockId::Glowstone);
+                    out.put(fx, y0 + 3, fz, BlockId::Lumenite);
                 if (q >= 2)
-                    out.put(fx, y0 + 4, fz, BlockId::NetherQuartzOre);
+                    out.put(fx, y0 + 4, fz, BlockId::InfernoQuartzOre);
                 if (q == 3)
-                    out.put(fx, y0 + 5, fz, BlockId::NetherQuartzOre);
-                out.put(fx - 1, y0, fz, BlockId::Glowstone);
-                out.put(fx + 1, y0, fz, BlockId::Glowstone);
+                    out.put(fx, y0 + 5, fz, BlockId::InfernoQuartzOre);
+                out.put(fx - 1, y0, fz, BlockId::Lumenite);
+                out.put(fx + 1, y0, fz, BlockId::Lumenite);
                 out.put(fx - 3, y0, fz + 1, BlockId::ZodazedGlowcap);
                 out.put(fx + 3, y0, fz + 1, BlockId::ZodazedGlowcap);
             } else if (biome == Biome::SoulDunes && q == 0) {
                 for (int k = 0; k < 3; ++k)
-                    out.put(fx, y0 + k, fz, BlockId::NetherQuartzOre);
-                out.put(fx - 1, y0 + 2, fz, BlockId::NetherQuartzOre);
-                out.put(fx + 1, y0 + 2, fz, BlockId::NetherQuartzOre);
+                    out.put(fx, y0 + k, fz, BlockId::InfernoQuartzOre);
+                out.put(fx - 1, y0 + 2, fz, BlockId::InfernoQuartzOre);
+                out.put(fx + 1, y0 + 2, fz, BlockId::InfernoQuartzOre);
             }
         }
     }
