@@ -1,5 +1,6 @@
 // Program, data and save folders.
 
+#include "TempDir.h"
 #include "util/Paths.h"
 
 #include <gtest/gtest.h>
@@ -36,13 +37,7 @@ private:
     std::optional<std::string> saved;
 };
 
-fs::path freshTempDir(const char* name)
-{
-    fs::path dir = fs::temp_directory_path() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testsupport::freshTempDir;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Screenshots, world thumbnails and picture textures.
 
+#include "TempDir.h"
 #include "main/Screenshots.h"
 #include "render/Texture.h"
 
@@ -20,13 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path freshTempDir(const char* name)
-{
-    fs::path dir = fs::temp_directory_path() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testsupport::freshTempDir;
 
 void waitForThumbnails()
 {

@@ -1,6 +1,7 @@
 // The settings record's rules and its file, beyond what the graphics-preset
 // self-check pins.
 
+#include "TempDir.h"
 #include "util/Settings.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path freshTempDir(const char* name)
-{
-    fs::path dir = fs::temp_directory_path() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testsupport::freshTempDir;
 
 std::vector<uint8_t> readBytes(const fs::path& p)
 {
