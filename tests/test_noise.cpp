@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <random>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -201,4 +204,96 @@ TEST(Noise, ConcurrentSamplingMatchesOneThread)
         th.join();
     for (int t = 0; t < 8; ++t)
         EXPECT_EQ(got[t], expected) << "thread " << t;
+}
+
+namespace {
+
+// tests/data/noise_oracle.txt, written by tools/noise-oracle from the noise
+// library the terrain was tuned on.
+struct OracleSetting {
+    int dims = 2;
+    NoiseDesc desc;
+};
+
+struct OraclePoint {
+    float x, y, z;
+    double ref;      // the library's script form, which computes in double
+    double refFloat; // the same lattice after the float form's coordinate steps
+};
+
+struct OracleBlock {
+    OracleSetting setting;
+    std::vector<OraclePoint> points;
+};
+
+std::vector<OracleBlock> readOracle()
+{
+    std::vector<OracleBlock> blocks;
+    std::ifstream in(TEVAK2_TEST_DATA_DIR "/noise_oracle.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        std::string tag;
+        row >> tag;
+        if (tag == "S") {
+            OracleBlock b;
+            std::string fractal;
+            double frequency = 0.0;
+            row >> b.setting.dims >> b.setting.desc.seed >> frequency >> fractal >> b.setting.desc.octaves;
+            b.setting.desc.frequency = static_cast<float>(frequency);
+            b.setting.desc.fractal = fractal == "fbm"      ? FractalType::FBm
+                                   : fractal == "ridged" ? FractalType::Ridged
+                                                         : FractalType::None;
+            blocks.push_back(b);
+        } else if (tag == "P" && !blocks.empty()) {
+            double x, y, z;
+            OraclePoint p{};
+            row >> x >> y >> z >> p.ref >> p.refFloat;
+            p.x = static_cast<float>(x);
+            p.y = static_cast<float>(y);
+            p.z = static_cast<float>(z);
+            blocks.back().points.push_back(p);
+        }
+    }
+    return blocks;
+}
+
+} // namespace
+
+TEST(Noise, MatchesTheLibraryItWasTunedOn)
+{
+    const std::vector<OracleBlock> blocks = readOracle();
+    ASSERT_EQ(blocks.size(), 80u) << "fixture missing or changed: rerun tools/noise-oracle/regenerate.sh";
+
+    // Every point must match the float form the terrain was tuned on, far out
+    // too. The double script form agrees with it only near the origin: between
+    // 100 and 1000 lattice cells out, input rounding alone moves the float
+    // form's value by up to 1.5e-3.
+    constexpr double kNearCells = 100.0;
+    double worstNear = 0.0, worstFloat = 0.0;
+    int near = 0, total = 0;
+    for (const OracleBlock& b : blocks) {
+        NoiseLayer layer(b.setting.desc);
+        ASSERT_EQ(b.points.size(), 120u);
+        for (const OraclePoint& p : b.points) {
+            float v = b.setting.dims == 2 ? layer.sample(p.x, p.y) : layer.sample(p.x, p.y, p.z);
+            double reach = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}) * b.setting.desc.frequency;
+            double dFloat = std::fabs(v - p.refFloat);
+            worstFloat = std::max(worstFloat, dFloat);
+            EXPECT_LT(dFloat, 1e-5) << b.setting.dims << "D seed " << b.setting.desc.seed << " at " << p.x << ", "
+                                    << p.y << ", " << p.z;
+            ++total;
+            if (reach < kNearCells) {
+                double d = std::fabs(v - p.ref);
+                worstNear = std::max(worstNear, d);
+                EXPECT_LT(d, 1e-4) << b.setting.dims << "D seed " << b.setting.desc.seed << " at " << p.x << ", "
+                                   << p.y << ", " << p.z;
+                ++near;
+            }
+        }
+    }
+    std::printf("oracle: %d points, worst %.3g against the float form; %d near points, worst %.3g against the "
+                "script form\n",
+                total, worstFloat, near, worstNear);
+    EXPECT_GT(near, 4000);
 }
