@@ -160,10 +160,11 @@ TEST_F(ChunkGenTest, EightThreadsGenerateTheSameChunkBitForBit)
 TEST_F(ChunkGenTest, CaveScanAgreesWithCaveCarvedEverywhere)
 {
     // Chunks near the origin, far out (coarser float inputs) and in Ohio.
-    std::vector<ChunkPos> chunks = {{0, 0}, {-40, 25}, {300, 300}, {2000, -1500}, {-9000, 8000}};
+    std::vector<ChunkPos> chunks = {{0, 0},      {-40, 25},    {300, 300},   {2000, -1500}, {-9000, 8000}, {150, -220},
+                                    {-600, -600}, {40, 900}, {-300, 450}, {700, 120},   {-1200, -80},  {90, -2500}};
     if (auto ohio = findColumn(-4000, 4000, 48, [&](int x, int z) { return gen.biomeAt(x, z) == Biome::Ohio; }))
         chunks.push_back({ohio->x >> 4, ohio->y >> 4});
-    ASSERT_EQ(chunks.size(), 6u);
+    ASSERT_EQ(chunks.size(), 13u);
 
     int compared = 0;
     for (ChunkPos p : chunks) {

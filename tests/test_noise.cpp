@@ -297,3 +297,33 @@ TEST(Noise, MatchesTheLibraryItWasTunedOn)
                 total, worstFloat, near, worstNear);
     EXPECT_GT(near, 4000);
 }
+
+TEST(Noise, ThreeDLayersKeepTheirDeclaredSmoothness)
+{
+    // Pairs at every scale from one step across a lattice seam to a whole
+    // cell apart, in random directions.
+    std::mt19937 rng(12);
+    std::uniform_real_distribution<float> pos(-400.0f, 400.0f);
+    std::normal_distribution<float> dir(0.0f, 1.0f);
+    const float gaps[] = {1e-4f, 1e-3f, 1e-2f, 0.1f, 0.5f, 1.0f};
+    for (int seed : {0, 909, -4001}) {
+        NoiseLayer layer({.seed = seed, .frequency = 1.0f});
+        float worstExcess = -1.0f, worstTinyStep = 0.0f;
+        for (float gap : gaps) {
+            for (int i = 0; i < 100000; ++i) {
+                float dx = dir(rng), dy = dir(rng), dz = dir(rng);
+                float len = std::sqrt(dx * dx + dy * dy + dz * dz);
+                float x = pos(rng), y = pos(rng), z = pos(rng);
+                float qx = x + gap * dx / len, qy = y + gap * dy / len, qz = z + gap * dz / len;
+                float dist = std::sqrt((qx - x) * (qx - x) + (qy - y) * (qy - y) + (qz - z) * (qz - z));
+                float change = std::fabs(layer.sample(qx, qy, qz) - layer.sample(x, y, z));
+                worstExcess = std::max(worstExcess, change - (kNoiseSlope3 * dist + 2.0f * kNoiseStep3));
+                if (gap == 1e-4f)
+                    worstTinyStep = std::max(worstTinyStep, change);
+            }
+        }
+        EXPECT_LE(worstExcess, 0.0f) << "seed " << seed;
+        // The steps are real: without their allowance the bound would not hold.
+        EXPECT_GT(worstTinyStep, 0.002f) << "seed " << seed;
+    }
+}

@@ -17,6 +17,15 @@ struct NoiseDesc {
     float gain = 0.5f;
 };
 
+// How far a single 3D layer can move between two inputs p and q, measured in
+// the layer's own input units (block coordinates times frequency):
+//   |n(p) - n(q)| <= kNoiseSlope3 * |p - q| + 2 * kNoiseStep3.
+// The sum over every lattice point in reach is smooth, its slope at most 6.53;
+// the walk evaluates only two points per cubic lattice and so leaves out
+// points whose kernel base is at most 0.1, which shows as small steps.
+inline constexpr float kNoiseSlope3 = 6.83f;
+inline constexpr float kNoiseStep3 = 0.0144f;
+
 // A layer's seed: the world seed plus a fixed offset, wrapping as unsigned
 // 32-bit, read back as a signed value.
 int32_t noiseSeed(uint32_t worldSeed, uint32_t offset);

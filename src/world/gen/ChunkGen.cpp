@@ -85,12 +85,15 @@ public:
         : gen(gen), n(noises), x(x), z(z), surface(surface), ohio(ohio),
           fx(static_cast<float>(x)), fz(static_cast<float>(z))
     {
-        // Rounding of large input coordinates moves a sample by up to this
-        // much; far from the origin a noise is simply sampled at every cell.
+        // Allowed besides the slope: the noise's own small steps (a fractal
+        // sum of two octaves steps no further than one octave), and rounding
+        // of large input coordinates, which moves a sample by up to the rest.
+        // Far from the origin a noise is simply sampled at every cell.
         float m = static_cast<float>(std::max({std::abs(x), std::abs(z), 300}));
-        epsA = 0.005f + 5e-5f * kTunnelStep * m;
-        epsC = 0.005f + 5e-5f * 2.0f * kCavernStep * m;
-        epsD = 0.005f + 5e-5f * 2.0f * kDeepStep * m;
+        constexpr float kSteps = 2.0f * kNoiseStep3 + 0.005f;
+        epsA = kSteps + 5e-5f * kTunnelStep * m;
+        epsC = kSteps + 5e-5f * 2.0f * kCavernStep * m;
+        epsD = kSteps + 5e-5f * 2.0f * kDeepStep * m;
     }
 
     // y must not decrease from one call to the next.
@@ -117,29 +120,26 @@ public:
                 return true;
             // Neither test passes while |a| stays above r, which only shrinks upward.
             float limit = ohioRule ? std::max(r, 0.18f) : r;
-            tunnelQuietTo = quietUntil(y, std::fabs(a) - limit, epsA, kTunnelStep);
+            tunnelQuietTo = quietUntil(y, std::fabs(a) - limit, epsA, kBlocksPerTunnelChange);
         }
         if (y > cavernQuietTo) {
             float lhs = n.cavern.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f);
             float threshold = ohio ? 0.56f : 0.61f;
             if (lhs > threshold)
                 return true;
-            cavernQuietTo = quietUntil(y, threshold - lhs, epsC, kFractalGain * kCavernStep);
+            cavernQuietTo = quietUntil(y, threshold - lhs, epsC, kBlocksPerCavernChange);
         }
         if (y < (ohio ? 56 : 42) && y > deepQuietTo) {
             float v = n.deep.sample(fx, 0.8f * fy, fz);
             float threshold = ohio ? 0.62f : 0.7f;
             if (v > threshold)
                 return true;
-            deepQuietTo = quietUntil(y, threshold - v, epsD, kFractalGain * kDeepStep);
+            deepQuietTo = quietUntil(y, threshold - v, epsD, kBlocksPerDeepChange);
         }
         return false;
     }
 
 private:
-    // Steepest slope of a single noise layer along any line, per unit of its
-    // own input: 6.83 at most for this kernel, with room to spare.
-    static constexpr float kSlope = 8.0f;
     // Input units per block of y of the tunnel, cavern and deep-cave layers
     // (frequency times the y scale of their samples).
     static constexpr float kTunnelStep = 0.013f * 0.82f;
@@ -148,14 +148,18 @@ private:
     // Two octaves, the second at double frequency and half weight, scaled by
     // 1/1.5: the sum moves at most 4/3 as fast as its first octave.
     static constexpr float kFractalGain = 4.0f / 3.0f;
+    // Blocks of y per unit of change at the steepest, so a skip is one multiplication.
+    static constexpr float kBlocksPerTunnelChange = 1.0f / (kNoiseSlope3 * kTunnelStep);
+    static constexpr float kBlocksPerCavernChange = 1.0f / (kNoiseSlope3 * kFractalGain * kCavernStep);
+    static constexpr float kBlocksPerDeepChange = 1.0f / (kNoiseSlope3 * kFractalGain * kDeepStep);
     static constexpr float kMaxEps = 0.25f;
 
-    static int quietUntil(int y, float margin, float eps, float step)
+    static int quietUntil(int y, float margin, float eps, float blocksPerChange)
     {
         margin -= eps;
         if (eps > kMaxEps || !(margin > 0.0f))
             return y;
-        float blocks = margin / (kSlope * step);
+        float blocks = margin * blocksPerChange;
         return blocks >= 256.0f ? 512 : y + static_cast<int>(blocks);
     }
 
