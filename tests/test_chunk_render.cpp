@@ -41,12 +41,12 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 360;
-// Grassland with ponds of the seed, viewed along +x; past x 1024, so the render
-// origin is not the world origin.
-constexpr int kChunkX0 = 78;
-constexpr int kChunkX1 = 85;
-constexpr int kChunkZ0 = 15;
-constexpr int kChunkZ1 = 25;
+// Grassland by the sea of the seed, viewed along +x; beyond -1024 in z, so the
+// render origin is not the world origin.
+constexpr int kChunkX0 = -59;
+constexpr int kChunkX1 = -52;
+constexpr int kChunkZ0 = -109;
+constexpr int kChunkZ1 = -99;
 constexpr float kFogEnd = 96.0f;
 
 struct Rgb {
@@ -130,7 +130,7 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     sky.sunDir = glm::normalize(glm::vec3(0.6f, 0.55f, -0.58f));
 
     // Eye above the first column, looking along +x and a little down.
-    const glm::vec3 eye(1256.5f, static_cast<float>(gen.surfaceHeight(1256, 328)) + 14.0f, 328.5f);
+    const glm::vec3 eye(-935.5f, static_cast<float>(gen.surfaceHeight(-936, -1656)) + 14.0f, -1655.5f);
     const float pitch = glm::radians(-12.0f);
     const glm::vec3 forward(std::cos(pitch), std::sin(pitch), 0.0f);
     const glm::vec3 origin(std::floor(eye.x / 1024.0f) * 1024.0f, 0.0f, std::floor(eye.z / 1024.0f) * 1024.0f);

@@ -309,7 +309,7 @@ TEST(ChunkGenVolcano, RavineCrossingACraterLeavesItsLavaLakeAFloor)
     // would hang the lava lake over an open shaft.
     BlockRegistry::init();
     WorldGen gen(98765u);
-    const int x = -8659, z = -2890;
+    const int x = 9375, z = -3650;
     WorldGen::Volcano v;
     ASSERT_TRUE(gen.volcanoAt(x, z, v, 0.0f));
     ASSERT_LT(v.distance, v.craterR);
