@@ -322,7 +322,7 @@ void testMacroWorldgenV16()
     WorldGen jade(seed, GenMode::Jade, SuperflatConfig{});
     CHECK(!jade.macroTerrainAt(1024,-2048,false).upgraded);
     CHECK(jade.terrainAmpAt(1024,-2048)==0.0f);
-    // The inferno-column check of the Jade generator joins here with the inferno generator.
+    CHECK(jade.infernoTerrainAt(1024,-2048).ceilingY==0);
 
     {
         WorldGen fresh(seed, GenMode::Jade, SuperflatConfig{});
@@ -332,8 +332,47 @@ void testMacroWorldgenV16()
         CHECK(jadeSame);
     }
 
-    // The inferno's ceiling, floor band, lava levels, pillars, voids and
-    // floating rock are checked here once the inferno generator exists.
+    WorldGen inferno(seed, GenMode::Inferno, SuperflatConfig{});
+    int minLava = 999, maxLava = -999;
+    float maxPillar = 0.0f;
+    for (int z = -2048; z <= 1984; z += 96) {
+        for (int x = -2048; x <= 1984; x += 96) {
+            InfernoTerrain s = inferno.infernoTerrainAt(x, z);
+            CHECK(s.ceilingY==240&&s.floorY>=4&&s.floorY<=47);
+            minLava = std::min(minLava, s.lavaY);
+            maxLava = std::max(maxLava, s.lavaY);
+            maxPillar = std::max(maxPillar, s.pillar);
+        }
+    }
+    CHECK(maxLava-minLava>=12);
+    CHECK(maxPillar>.70f);
+
+    bool hundredBlockVoid = false;
+    bool midairRock = false;
+    for (int cz = -1; cz <= 1; ++cz) {
+        for (int cx = -1; cx <= 1; ++cx) {
+            std::unique_ptr<Chunk> c = generated(inferno, cx, cz);
+            for (int z = 0; z < 16; ++z) {
+                for (int x = 0; x < 16; ++x) {
+                    CHECK(c->getBlock(x,240,z)==BlockId::Bedrock);
+                    int run = 0;
+                    for (int y = 45; y <= 229; ++y) {
+                        BlockId id = c->getBlock(x, y, z);
+                        if (id == BlockId::Air) {
+                            if (++run == 100)
+                                hundredBlockVoid = true;
+                            continue;
+                        }
+                        run = 0;
+                        if (id != BlockId::Lava && y > 61 && y < 209)
+                            midairRock = true;
+                    }
+                }
+            }
+        }
+    }
+    CHECK(hundredBlockVoid);
+    CHECK(midairRock);
 }
 
 void testOverworldV21Revamp()
