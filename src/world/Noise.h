@@ -20,11 +20,13 @@ struct NoiseDesc {
 // How far a single 3D layer can move between two inputs p and q, measured in
 // the layer's own input units (block coordinates times frequency):
 //   |n(p) - n(q)| <= kNoiseSlope3 * |p - q| + 2 * kNoiseStep3.
-// The sum over every lattice point in reach is smooth, its slope at most 6.53;
-// the walk evaluates only two points per cubic lattice and so leaves out
-// points whose kernel base is at most 0.1, which shows as small steps.
+// The sum over every lattice point in reach is smooth, its slope at most 6.53
+// (found by searching); the walk evaluates only two points per cubic lattice
+// and so leaves out up to two points of one lattice, each with a kernel base
+// of at most 0.1 at an offset of length sqrt(0.5) there, which shows as small
+// steps: 2 * 0.1^4 * sqrt(2) * sqrt(0.5) * 32.69 = 0.00654 at most.
 inline constexpr float kNoiseSlope3 = 6.83f;
-inline constexpr float kNoiseStep3 = 0.0144f;
+inline constexpr float kNoiseStep3 = 0.0066f;
 
 // A layer's seed: the world seed plus a fixed offset, wrapping as unsigned
 // 32-bit, read back as a signed value.

@@ -108,12 +108,15 @@ public:
         float r = (ohio ? 0.14f : 0.115f) + 0.025f * d;
         float r2 = r * r;
 
-        if (y > tunnelQuietTo) {
+        // Either field far from zero rules a tunnel out; the second one is only
+        // asked where the first is near zero, and Ohio's rule needs the first.
+        if (y > tunnelQuietTo && (ohio || y > tunnelBQuietTo)) {
             float a = n.tunnelA.sample(fx, 0.82f * fy, fz);
             if (a * a < r2) {
                 float b = n.tunnelB.sample(fx, 0.82f * fy, fz);
                 if (a * a + b * b < r2)
                     return true;
+                tunnelBQuietTo = quietUntil(y, std::fabs(b) - r, epsA, kBlocksPerTunnelChange);
             }
             bool ohioRule = ohio && ohioJitter();
             if (ohioRule && y >= 9 && y < surface - 6 && std::fabs(a) < 0.18f)
@@ -177,6 +180,7 @@ private:
     float fx, fz;
     float epsA = 0.0f, epsC = 0.0f, epsD = 0.0f;
     int tunnelQuietTo = -1;
+    int tunnelBQuietTo = -1;
     int cavernQuietTo = -1;
     int deepQuietTo = -1;
     int jitterState = -1;
