@@ -195,8 +195,8 @@ TEST_F(ChunkGenTest, CaveScanAgreesWithCaveCarvedEverywhere)
 
 TEST(NoiseSlope, NoLayerRisesFasterThanTheCaveScanAssumes)
 {
-    // The cave scan skips samples on the promise that a layer changes by at
-    // most 8 per unit of its input along any line.
+    // Along y, steps included, a layer changes by less than 8 per unit of its
+    // input; the exact promise the cave scan relies on is checked with the noise.
     NoiseDesc d;
     d.seed = 4001;
     d.frequency = 1.0f;
