@@ -13,6 +13,7 @@
 #include "world/gen/JorvGenome.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -104,7 +105,7 @@ public:
         if (y >= surface - 2)
             return gen.caveCarved(x, y, z, surface, ohio);
         const float fy = static_cast<float>(y);
-        float d = clampf(static_cast<float>(surface - y) / 90.0f, 0.0f, 1.0f);
+        float d = depthFactor(surface - y);
         float r = (ohio ? 0.14f : 0.115f) + 0.025f * d;
         float r2 = r * r;
 
@@ -164,6 +165,19 @@ private:
             return y;
         float blocks = margin * blocksPerChange;
         return blocks >= 256.0f ? 512 : y + static_cast<int>(blocks);
+    }
+
+    // clamp(depth / 90, 0, 1), divided exactly as caveCarved divides; the
+    // scan only asks below the surface, so depth lies in 3..255.
+    static float depthFactor(int depth)
+    {
+        static const std::array<float, 256> table = [] {
+            std::array<float, 256> t{};
+            for (int i = 0; i < 256; ++i)
+                t[static_cast<size_t>(i)] = clampf(static_cast<float>(i) / 90.0f, 0.0f, 1.0f);
+            return t;
+        }();
+        return table[static_cast<size_t>(std::clamp(depth, 0, 255))];
     }
 
     bool ohioJitter()
