@@ -13,11 +13,13 @@ scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
-  -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7
+  -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7 tevak8
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2 --selftest
 # The small games' self-tests, in a scratch folder that must stay empty.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak7/tevak7"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak8/tevak8"
 
 # Only what starts threads: unit tests named *Thread* or *Concurrent*, and the
 # self-check suites that run a second thread.

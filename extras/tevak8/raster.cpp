@@ -50,14 +50,16 @@ struct Surface {
     float inset_x, inset_z;
 };
 
-uint32_t to_pixel(const float c[3], float f)
+inline int fog_channel(float c, float fog, float f)
 {
-    int ch[3];
-    for (int k = 0; k < 3; ++k) {
-        float v = c[k] + (FOG_COL[k] - c[k]) * f;
-        ch[k] = (int)clampf(v, 0, 255);
-    }
-    return pack_rgb(ch[0], ch[1], ch[2]);
+    float v = c + (fog - c) * f;
+    return (int)(v < 0 ? 0 : v > 255 ? 255 : v);
+}
+
+inline uint32_t to_pixel(const float c[3], float f)
+{
+    return pack_rgb(fog_channel(c[0], FOG_COL[0], f), fog_channel(c[1], FOG_COL[1], f),
+                    fog_channel(c[2], FOG_COL[2], f));
 }
 
 Surface surface_of(const Prim& p)
@@ -89,15 +91,30 @@ Surface surface_of(const Prim& p)
     return s;
 }
 
+// floor() of a float within +-1e6 without a library call: shifted positive in double
+// precision (exact), truncation is the floor.
+inline int floor_int(float v)
+{
+    return (int)((double)v + 1048576.0) - 1048576;
+}
+
 // Which colour variant a pattern gives at a world point.
 int pattern_variant(int mode, float wx, float wz)
 {
     if (mode == Checker) {
-        float cells = floorf(0.8f * wx) + floorf(0.8f * wz);
-        return fmodf(cells, 2.0f) == 0 ? 1 : 0;
+        float u = 0.8f * wx;
+        float v = 0.8f * wz;
+        if (fabsf(u) < 1e6f && fabsf(v) < 1e6f) {
+            return ((floor_int(u) + floor_int(v)) & 1) == 0 ? 1 : 0;
+        }
+        return fmodf(floorf(u) + floorf(v), 2.0f) == 0 ? 1 : 0;
     }
     if (mode == Stripes) {
-        return fmodf(wx * 0.75f + 16, 2.0f) >= 1 ? 1 : 0;
+        float v = wx * 0.75f + 16;
+        if (v >= 0 && v < 16777216.0f) {
+            return (int)v & 1;  // fmod(v, 2) >= 1 exactly when the whole part is odd
+        }
+        return fmodf(v, 2.0f) >= 1 ? 1 : 0;
     }
     return 0;
 }
@@ -136,24 +153,8 @@ void pixel_range(float lo, float hi, int limit, int& first, int& last)
 
 constexpr float EDGE_EPS = 1e-6f;
 constexpr float DEPTH_TIE = 1 + 1e-4f;
-
-// Narrows [x0, x1] to the pixels where an edge with value e at pixel base and step d can hold
-// (with a pixel to spare: the pixel loop still tests every edge).
-void narrow_span(float e, float d, int base, int& x0, int& x1)
-{
-    if (d == 0) {
-        if (e < -EDGE_EPS) x1 = x0 - 1;
-        return;
-    }
-    float cross = (float)base + (-EDGE_EPS - e) / d;  // where the edge value reaches -EDGE_EPS
-    if (d > 0) {
-        float lo = floorf(cross) - 1;
-        if (lo > (float)x0) x0 = lo > (float)x1 ? x1 + 1 : (int)lo;
-    } else {
-        float hi = ceilf(cross) + 1;
-        if (hi < (float)x1) x1 = hi < (float)x0 ? x0 - 1 : (int)hi;
-    }
-}
+// Nearer than this (1/w a little above 1/30) there is surely no fog: the colour is the prim's own.
+constexpr float IW_NO_FOG = 1.0f / 29.99f;
 
 struct Tri {
     ScreenVert v[3];
@@ -181,6 +182,78 @@ inline float edge_at(const Edge& e, float r, float px)
     return e.sign * (r - e.dy * (px - e.ax));
 }
 
+// Every pixel of a row between the first and the last covered one is covered (a
+// triangle is convex), so only the ends are searched with the exact edge test.
+struct RowSpan {
+    int x0, x1;
+};
+
+inline bool covered(const Edge* edges, const float* r, int x)
+{
+    float px = (float)x + 0.5f;
+    return edge_at(edges[0], r[0], px) >= -EDGE_EPS && edge_at(edges[1], r[1], px) >= -EDGE_EPS &&
+           edge_at(edges[2], r[2], px) >= -EDGE_EPS;
+}
+
+// Where each edge crosses a row, and on which side of it the triangle lies.
+struct EdgeCross {
+    float slope;  // x per row along the edge
+    int side;     // +1 covered right of the crossing, -1 left of it, 0 a horizontal edge
+};
+
+EdgeCross edge_cross(const Edge& e)
+{
+    if (e.dy == 0) {
+        return EdgeCross{0, 0};
+    }
+    return EdgeCross{e.dx / e.dy, -e.sign * e.dy > 0 ? 1 : -1};
+}
+
+// The covered pixels of one row: bounds from the edge crossings with a pixel to spare,
+// then the exact test walks in from both ends.
+RowSpan row_span(const Edge* edges, const EdgeCross* cross, const float* r, float py, int bx0, int bx1)
+{
+    float lo = (float)bx0;
+    float hi = (float)bx1;
+    for (int k = 0; k < 3; ++k) {
+        if (cross[k].side == 0) {
+            if (edge_at(edges[k], r[k], edges[k].ax) < -EDGE_EPS) {
+                return RowSpan{bx0, bx0 - 1};
+            }
+            continue;
+        }
+        float x = edges[k].ax + (py - edges[k].ay) * cross[k].slope - 0.5f;
+        if (cross[k].side > 0) {
+            lo = fmaxf(lo, x - 1);
+        } else {
+            hi = fminf(hi, x + 1);
+        }
+    }
+    if (!(lo <= hi)) {
+        return RowSpan{bx0, bx0 - 1};
+    }
+    RowSpan span = {(int)lo, (int)hi};  // both inside [bx0, bx1] here
+    while (span.x0 <= span.x1 && !covered(edges, r, span.x0)) ++span.x0;
+    while (span.x1 >= span.x0 && !covered(edges, r, span.x1)) --span.x1;
+    return span;
+}
+
+// A value known at the three corners, linear over the screen once divided by w.
+struct Gradient {
+    float at0;  // at the first pixel of the row
+    float dx;   // per pixel
+};
+
+Gradient gradient(const Edge* edges, const float* r, float inv_area, float px, const float value[3])
+{
+    Gradient g = {0, 0};
+    for (int k = 0; k < 3; ++k) {
+        g.at0 += edge_at(edges[k], r[k], px) * inv_area * value[k];
+        g.dx += -edges[k].sign * edges[k].dy * inv_area * value[k];
+    }
+    return g;
+}
+
 void raster_tri(FB& fb, const Tri& t, const Surface& s)
 {
     const ScreenVert& a = t.v[0];
@@ -199,46 +272,57 @@ void raster_tri(FB& fb, const Tri& t, const Surface& s)
     // Edge k is opposite corner k; with the winding folded in, a covered pixel has all three >= -eps.
     float sigma = area > 0 ? 1.0f : -1.0f;
     const Edge edges[3] = {make_edge(b, c, sigma), make_edge(c, a, sigma), make_edge(a, b, sigma)};
+    const EdgeCross cross[3] = {edge_cross(edges[0]), edge_cross(edges[1]), edge_cross(edges[2])};
     float inv_area = 1.0f / (area * sigma);
     bool patterned = s.mode == Checker || s.mode == Stripes;
-    float pxb = (float)bx0 + 0.5f;
+    const float iws[3] = {a.iw, b.iw, c.iw};
+    const float wxs[3] = {a.world_iw.x, b.world_iw.x, c.world_iw.x};
+    const float wzs[3] = {a.world_iw.z, b.world_iw.z, c.world_iw.z};
     for (int y = by0; y <= by1; ++y) {
         float py = (float)y + 0.5f;
         float r[3];
-        int x0 = bx0, x1 = bx1;
         for (int k = 0; k < 3; ++k) {
             r[k] = edges[k].dx * (py - edges[k].ay);
         }
-        for (int k = 0; k < 3 && x0 <= x1; ++k) {
-            narrow_span(edge_at(edges[k], r[k], pxb), -edges[k].sign * edges[k].dy, bx0, x0, x1);
+        RowSpan span = row_span(edges, cross, r, py, bx0, bx1);
+        if (span.x0 > span.x1) {
+            continue;
+        }
+        float px0 = (float)span.x0 + 0.5f;
+        Gradient iw = gradient(edges, r, inv_area, px0, iws);
+        Gradient wx = {0, 0}, wz = {0, 0};
+        if (patterned) {
+            wx = gradient(edges, r, inv_area, px0, wxs);
+            wz = gradient(edges, r, inv_area, px0, wzs);
         }
         uint32_t* prow = &fb.px[(size_t)y * fb.width];
         float* zrow = &fb.zbuf[(size_t)y * fb.width];
-        for (int x = x0; x <= x1; ++x) {
-            float px = (float)x + 0.5f;
-            float e0 = edge_at(edges[0], r[0], px);
-            float e1 = edge_at(edges[1], r[1], px);
-            float e2 = edge_at(edges[2], r[2], px);
-            if (e0 < -EDGE_EPS || e1 < -EDGE_EPS || e2 < -EDGE_EPS) {
-                continue;
-            }
-            float l0 = e0 * inv_area, l1 = e1 * inv_area, l2 = e2 * inv_area;
-            float iw = l0 * a.iw + l1 * b.iw + l2 * c.iw;
+        for (int x = span.x0; x <= span.x1; ++x) {
+            float n = (float)(x - span.x0);
+            float z = iw.at0 + iw.dx * n;
             // Equal depths keep the first surface; "equal" allows for the rounding of two
             // triangles that lie in one plane, or overlapping coplanar platforms shimmer.
-            if (iw <= 1e-7f || iw <= zrow[x] * DEPTH_TIE) {
+            if (z <= 1e-7f || z <= zrow[x] * DEPTH_TIE) {
                 continue;
             }
-            float w = 1.0f / iw;
+            zrow[x] = z;
+            if (!patterned && z > IW_NO_FOG) {
+                prow[x] = s.packed[0];
+                continue;
+            }
+            float w = 1.0f / z;
             int variant = 0;
             if (patterned) {
-                float wx = (l0 * a.world_iw.x + l1 * b.world_iw.x + l2 * c.world_iw.x) * w;
-                float wz = (l0 * a.world_iw.z + l1 * b.world_iw.z + l2 * c.world_iw.z) * w;
-                variant = pattern_variant(s.mode, wx + s.inset_x, wz + s.inset_z);
+                float px = (wx.at0 + wx.dx * n) * w + s.inset_x;
+                float pz = (wz.at0 + wz.dx * n) * w + s.inset_z;
+                variant = pattern_variant(s.mode, px, pz);
             }
-            float f = clampf((w - 30) / 70, 0, 1) * 0.92f;
-            prow[x] = f <= 0 ? s.packed[variant] : to_pixel(s.lit[variant], f);
-            zrow[x] = iw;
+            if (w <= 30) {
+                prow[x] = s.packed[variant];
+                continue;
+            }
+            float f = w < 100 ? (w - 30) * (1.0f / 70) * 0.92f : 0.92f;
+            prow[x] = to_pixel(s.lit[variant], f);
         }
     }
 }

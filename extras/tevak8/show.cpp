@@ -188,7 +188,7 @@ void update_particles(Game& g, float dt)
         p.pos = vec_add(p.pos, vec_scale(p.vel, dt));
         p.vel.y -= 6 * dt;
         if (p.age >= p.life) {
-            // The last piece takes this slot, which is then looked at again.
+            // The last particle moves into this slot, which is then looked at again.
             p = g.parts.back();
             g.parts.pop_back();
             continue;

@@ -1,5 +1,5 @@
-// Checks a small game's BMP screenshot (exact size, not blank) and writes it as PNG.
-// usage: extras_shot_check FILE.bmp WIDTH HEIGHT [OUT.png]
+// Checks a small game's BMP or PNG screenshot (exact size, not blank) and writes it as PNG.
+// usage: extras_shot_check FILE WIDTH HEIGHT [OUT.png]
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,16 +11,45 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace {
+
+// A BMP through SDL, anything else (PNG) through stb_image.
+SDL_Surface* load_image(const char* path)
+{
+    SDL_Surface* bmp = SDL_LoadBMP(path);
+    if (bmp) {
+        return bmp;
+    }
+    int w = 0, h = 0, n = 0;
+    unsigned char* rgba = stbi_load(path, &w, &h, &n, 4);
+    if (!rgba) {
+        SDL_SetError("%s", stbi_failure_reason());
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (s) {
+        for (int y = 0; y < h; ++y) {
+            memcpy((uint8_t*)s->pixels + (size_t)y * s->pitch, rgba + (size_t)y * w * 4, (size_t)w * 4);
+        }
+    }
+    stbi_image_free(rgba);
+    return s;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        fprintf(stderr, "usage: %s FILE.bmp WIDTH HEIGHT [OUT.png]\n", argv[0]);
+        fprintf(stderr, "usage: %s FILE WIDTH HEIGHT [OUT.png]\n", argv[0]);
         return 2;
     }
     int want_w = atoi(argv[2]);
     int want_h = atoi(argv[3]);
-    SDL_Surface* loaded = SDL_LoadBMP(argv[1]);
+    SDL_Surface* loaded = load_image(argv[1]);
     if (!loaded) {
         fprintf(stderr, "%s: cannot be read: %s\n", argv[1], SDL_GetError());
         return 1;
