@@ -66,6 +66,61 @@ void facing_quad(MeshBuf& mb, float cx, float cy, float z, float h, Col col, int
               col, mode, twoSided);
 }
 
+// Two platforms overlapping in one plane, seen low over the ground like the race camera:
+// the overlap shows the one drawn first, with no speckle of the other.
+void coplanar_overlap_keeps_the_first()
+{
+    FB fb;
+    fb_black(fb, 320, 180);
+    MeshBuf mb;
+    emit_box(mb, Vec3{0, -0.5f, 43}, Vec3{4, 0.5f, 1.5f}, 0, Col{255, 0, 0}, Unlit);
+    emit_box(mb, Vec3{0, -0.5f, 52}, Vec3{5, 0.5f, 8}, 0, Col{0, 0, 255}, Unlit);
+    draw_mesh(fb, camera_make(Vec3{0, 3.15f, 38}, Vec3{0, 0.7f, 46.7f}, 58, 320, 180), mb);
+    // Far (blue) is above near (red) on screen: going down a column, once red has begun
+    // (the overlap z 44..44.5 included) no blue may show again.
+    int speckles = 0;
+    for (int x = 0; x < fb.width; ++x) {
+        bool red_seen = false;
+        for (int y = 0; y < fb.height; ++y) {
+            Rgb c = rgb_at(fb, x, y);
+            red_seen = red_seen || c.r == 255;
+            speckles += red_seen && c.b == 255;
+        }
+    }
+    CHECK(count_pixels(fb, [](Rgb c) { return c.r == 255; }) > 100);
+    CHECK(speckles == 0);
+}
+
+// A checkered box whose end face lies exactly on a cell border (z 10 is 8 cells of 1.25):
+// each column of that face keeps one colour instead of flickering between two cells.
+void side_face_on_a_cell_border_is_steady()
+{
+    FB fb;
+    fb_black(fb, 160, 120);
+    MeshBuf mb;
+    emit_box(mb, Vec3{0, -0.5f, 5}, Vec3{3, 1.5f, 5}, 0, Col{200, 200, 200}, Checker);
+    Prim face = mb.prims[4];  // the +z face
+    mb.prims.assign(1, face);
+    draw_mesh(fb, camera_make(Vec3{0.3f, 0, 16}, Vec3{0.3f, 0, 10}, 60, 160, 120), mb);
+    int mixed_columns = 0;
+    int drawn = 0;
+    for (int x = 0; x < fb.width; ++x) {
+        uint32_t first = 0;
+        for (int y = 0; y < fb.height; ++y) {
+            uint32_t p = fb.px[(size_t)y * fb.width + x];
+            if (p == 0xFF000000u) continue;
+            ++drawn;
+            if (first == 0) first = p;
+            if (p != first) {
+                ++mixed_columns;
+                break;
+            }
+        }
+    }
+    CHECK(drawn > 1000);
+    CHECK(mixed_columns == 0);
+}
+
 }  // namespace
 
 void selftest_check(bool ok, int line, const char* text)
@@ -182,6 +237,8 @@ void group_raster()
                    Col{200, 120, 40}, Lit);
     draw_mesh(fb, cam, mb);
     CHECK(count_pixels(fb, [](Rgb c) { return c.r > c.g && c.g > c.b && c.r > 60; }) > 30);
+    coplanar_overlap_keeps_the_first();
+    side_face_on_a_cell_border_is_steady();
 }
 
 void group_course()
