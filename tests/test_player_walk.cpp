@@ -332,5 +332,53 @@ TEST_F(WalkCourse, UnloadedTerrainStopsTheBodyAndCapsFastMotion)
     EXPECT_EQ(player.pos, before);
 }
 
+
+TEST(WalkRules, GelBouncesSlimeBootsAndLeavingAWall)
+{
+    // Into a wall whose normal is -x at 10 blocks a second.
+    const glm::vec3 wall = repulsionWallBounce({10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(wall.x, 10.0f - 20.8f - 4.0f, 1e-4f);
+    EXPECT_NEAR(wall.y, 0.55f * 10.0f + 7.0f, 1e-4f);
+    const glm::vec3 away = repulsionWallBounce({-3.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(away.x, -7.0f, 1e-4f);
+
+    Player p;
+    PlayerController c(p);
+    float impact = 0.0f;
+    c.onImpact = [&impact](float speed) { impact = speed; };
+    EXPECT_TRUE(c.repulsionFloorLaunch({2.0f, -5.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(p.vel.y, 14.0f); // at least 14 up
+    EXPECT_FLOAT_EQ(p.vel.x, 1.84f);
+    EXPECT_TRUE(p.fallDamageNegated);
+    EXPECT_FLOAT_EQ(impact, glm::length(p.vel));
+    EXPECT_TRUE(c.hasPortalMomentum());
+    c.repulsionFloorLaunch({0.0f, -100.0f, 0.0f});
+    EXPECT_FLOAT_EQ(p.vel.y, 80.0f);
+
+    struct Slime {
+        float fall;
+        float distance;
+        float bounce;
+    };
+    for (const Slime& s : {Slime{1.0f, 1.0f, 0.0f}, Slime{3.0f, 3.0f, 7.45f}, Slime{7.0f, 4.0f, 10.05f},
+                           Slime{40.0f, 12.25f, 13.0f}}) {
+        EXPECT_FLOAT_EQ(PlayerController::slimeBootsFallDistance(s.fall), s.distance);
+        EXPECT_NEAR(PlayerController::slimeBootsBounceVelocity(s.fall), s.bounce, 1e-5f);
+    }
+
+    // Flying ends a gel walk on a -x wall with the body upright at the box centre.
+    Player g;
+    PlayerController walker(g);
+    g.gelWalking = true;
+    g.gelUp = {-1.0f, 0.0f, 0.0f};
+    g.pos = {10.0f, 70.0f, 0.5f};
+    g.flying = true;
+    Input none;
+    EXPECT_FALSE(walker.doGelWalk(none, 1.0f / 60.0f));
+    EXPECT_FALSE(g.gelWalking);
+    EXPECT_EQ(g.gelUp, glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_NEAR(glm::length(g.pos - glm::vec3(9.1f, 69.7f, 0.5f)), 0.0f, 1e-5f);
+}
+
 } // namespace
 } // namespace tevak2

@@ -136,7 +136,6 @@ void PlayerController::update(Input& input, double dtD, bool lookEnabled, double
 
     p.heldSpeedScale = heldItem() == items::CharmOfTheShinyHeart ? 1.5f : 1.0f;
     p.refreshBodyShape();
-    p.eyeHeight = p.modeEyeHeight(p.sneaking);
     if (!p.riding && !p.gelWalking)
         p.camera.easeWorldUp(glm::vec3(0.0f, 1.0f, 0.0f), dt, 3.0f);
     if (p.gelWalking)
