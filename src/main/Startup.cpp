@@ -280,6 +280,12 @@ void stepWorkingSettings(Session& s)
 void stepPlayer(Session& s)
 {
     s.controller = std::make_unique<PlayerController>(s.player);
+    s.controller->inventory = &s.inventory;
+    s.controller->settings = &s.settings;
+    s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
+    s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
+    s.player.refreshBodyShape();
+    s.player.eyeHeight = s.player.modeEyeHeight(false);
     if (s.args.solPose.empty())
         return;
     if (auto action = solActionFromName(s.args.solPose))
@@ -319,12 +325,14 @@ void stepTripAndPcp(Session& s)
         s.stagedTripVisuals = s.trip.debugSimulate(s.args.mushroom, s.args.mushroomDown, s.args.mushroomSeed);
     if (!s.args.pcp)
         return;
-    if (s.player.pcpTime > 0.0f) {
-        s.player.pcpTime = std::min(s.player.pcpTime + 60.0f, 300.0f);
-        s.player.pcpLevel = std::min(s.player.pcpLevel + 1, 5);
+    Player& p = s.player;
+    if (p.rageTime > 0.0f) {
+        p.rageTime = std::min(p.rageTime + 60.0f, 300.0f);
+        p.rageLevel = static_cast<uint8_t>(std::min(p.rageLevel + 1, 5));
     } else {
-        s.player.pcpTime = 60.0f;
-        s.player.pcpLevel = 1;
+        p.rageTime = 60.0f;
+        p.rageLevel = 1;
+        p.rageHold = false;
     }
 }
 

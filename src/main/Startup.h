@@ -10,6 +10,7 @@
 #include "main/Args.h"
 #include "main/ShellHooks.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
 #include "player/PlayerSkin.h"
 #include "render/BlobShadowRenderer.h"
 #include "render/DecalRenderer.h"

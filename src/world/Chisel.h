@@ -3,6 +3,8 @@
 #include "block/BlockId.h"
 #include "util/AABB.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +33,21 @@ struct BitVolume {
 };
 
 namespace Chisel {
+// The first solid sub-cell along a ray: ray parameter, sub-cell and entry face.
+struct BitHit {
+    bool hit = false;
+    float t = 0.0f;
+    glm::ivec3 cell{0};
+    glm::ivec3 normal{0};
+};
+
+// The ray (cell units, relative to the cell's lower corner) against a carved
+// volume. Declared with no effect until carving lands: it never hits.
+inline BitHit raycast(const BitVolume& volume, const glm::vec3& origin, const glm::vec3& dir, float maxT)
+{
+    return {};
+}
+
 // Appends the volume's self-delimiting byte form.
 void encode(const BitVolume& volume, std::vector<uint8_t>& out);
 // Reads one volume at pos; false (pos unchanged) on truncated or malformed bytes.

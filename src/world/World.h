@@ -99,6 +99,10 @@ public:
     void setSky(int x, int y, int z, uint8_t level);
     void setBlockLight(int x, int y, int z, uint8_t level);
 
+    // Whether an edit of the cell is refused: the edit guard, y outside 0..255,
+    // or a block the shard gate protects.
+    bool editRefused(int x, int y, int z) const;
+
     uint64_t meshEpoch() const { return m_meshEpoch.load(std::memory_order_acquire); }
 
     void queueRelight(ChunkPos pos);
@@ -106,7 +110,6 @@ public:
     size_t pendingRelights() const { return m_relightQueued.size(); }
 
 private:
-    bool editRefused(int x, int y, int z) const;
     void storeBlock(int x, int y, int z, BlockId id);
     void markEdgeNeighbours(ChunkPos pos, int lx, int lz, bool fluid) const;
     void bumpMeshEpoch() { m_meshEpoch.fetch_add(1, std::memory_order_acq_rel); }

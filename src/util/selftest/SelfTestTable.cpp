@@ -4,6 +4,7 @@
 namespace tevak2 {
 
 const SelfTestRow kSelfTests[] = {
+    {"testSwordCharge", testSwordCharge},
     {"testPackedChunkVertex", testPackedChunkVertex},
     {"testDynamicLighting", testDynamicLighting},
     {"testTextMetrics", testTextMetrics},
@@ -41,7 +42,12 @@ const SelfTestRow kSelfTests[] = {
     {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
     {"testPhysics", testPhysics},
+    {"testWheeledMovement", testWheeledMovement},
     {"testSaving", testSaving},
+    {"testGameModes", testGameModes},
+    {"testDifficulty", testDifficulty},
+    {"testInvOps", testInvOps},
+    {"player.slide", testPlayerSlide},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -43,5 +43,11 @@ void testMeshSchedulerWakesOnEdit();
 void testNetDistributedTerrainGeneration();
 void testPhysics();
 void testSaving();
+void testSwordCharge();
+void testWheeledMovement();
+void testPlayerSlide();
+void testGameModes();
+void testDifficulty();
+void testInvOps();
 
 } // namespace tevak2

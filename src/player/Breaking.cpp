@@ -1,0 +1,447 @@
+#include "player/PlayerController.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "game/GameRules.h"
+#include "player/Player.h"
+#include "ui/Inventory.h"
+#include "util/Input.h"
+#include "util/Settings.h"
+#include "world/Chunk.h"
+#include "world/Dimension.h"
+#include "world/Fluid.h"
+#include "world/Lighting.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kLeftShift = 340;
+constexpr int kRightShift = 344;
+constexpr int kFellLimit = 4096;
+constexpr int kFellReach = 24;
+
+bool isBlade(const ItemDef& item) { return item.tool == ToolType::Sword || item.tool == ToolType::Shears; }
+
+// Leaves, cloth and plants (materials 12 to 14), cobweb and glass need a blade.
+bool needsBlade(BlockId block, const BlockDef& def)
+{
+    const auto m = static_cast<uint8_t>(def.sfxMaterial);
+    return (m >= 12 && m <= 14) || block == BlockId::Cobweb || block == BlockId::Glass;
+}
+
+bool toolRule(BlockId block, ItemId held, bool noClassBreaks)
+{
+    const BlockDef& def = BlockRegistry::get(block);
+    const ItemDef& item = ItemRegistry::get(held);
+    if (needsBlade(block, def))
+        return isBlade(item);
+    if (def.bestTool != ToolType::None)
+        return item.tool == def.bestTool && toolTierCanMine(item.toolTier, def.minTier);
+    return noClassBreaks;
+}
+
+bool dungeonSoftBlock(BlockId b)
+{
+    switch (b) {
+    case BlockId::SakuraPlanks:
+    case BlockId::BerrySapling:
+    case BlockId::GoldwoodSapling:
+    case BlockId::NylonCloth:
+    case BlockId::YarnBlock:
+    case BlockId::SakuraGrass:
+    case BlockId::SakuraWood:
+    case BlockId::SakuraLeaves: return true;
+    default: return false;
+    }
+}
+
+bool dungeonBreak(BlockId block, ItemId held, bool alternate)
+{
+    const BlockDef& def = BlockRegistry::get(block);
+    if (dungeonSoftBlock(block))
+        return true;
+    if (held == ITEM_NONE)
+        return def.bestTool == ToolType::None || def.hardness <= 0.8f;
+    const ItemDef& item = ItemRegistry::get(held);
+    if (block == BlockId::SiliconCrystal)
+        return (item.tool == ToolType::Pickaxe && toolTierCanMine(item.toolTier, tier::Rubber)) ||
+               held == items::RubberPickaxe;
+    if (block == BlockId::KineticOre)
+        return held == items::KineticPickaxe || (alternate && held == items::ElectricPickaxe);
+    if (block == BlockId::BlockOfConductivity && (held == items::WireStrippers || held == items::LunarPliers))
+        return true;
+    return toolRule(block, held, true);
+}
+
+bool survivalBreak(GameMode mode, BlockId block, ItemId held, DimId dim, bool alternate)
+{
+    const BlockDef& def = BlockRegistry::get(block);
+    if (def.shape == BlockShape::Empty || def.hardness < 0.0f)
+        return false;
+    const auto id = static_cast<uint16_t>(block);
+    if (id >= 290 && id <= 299) {
+        const ItemDef& item = ItemRegistry::get(held);
+        return item.toolTier == tier::Elemental && item.tool != ToolType::None && item.element != 0;
+    }
+    if (dim == DimId::Jade)
+        return true;
+    if (dim != DimId::Dungeon)
+        return mode == GameMode::Scare ? toolRule(block, held, false) : true;
+    return dungeonBreak(block, held, alternate);
+}
+
+bool isTreeBlock(BlockId b)
+{
+    switch (b) {
+    case BlockId::WoodOak:
+    case BlockId::WoodBirch:
+    case BlockId::WoodSpruce:
+    case BlockId::LeavesOak:
+    case BlockId::LeavesBirch:
+    case BlockId::SpruceLeaves:
+    case BlockId::JungleWood:
+    case BlockId::JungleLeaves:
+    case BlockId::PalmWood:
+    case BlockId::PalmLeaves:
+    case BlockId::RubberLog:
+    case BlockId::RubberWood:
+    case BlockId::RubberLeaves:
+    case BlockId::VeinWood:
+    case BlockId::VeinyLeaves:
+    case BlockId::SakuraWood:
+    case BlockId::SakuraLeaves:
+    case BlockId::GoldwoodLog:
+    case BlockId::GoldwoodLeaves:
+    case BlockId::MistwoodLog:
+    case BlockId::MistwoodLeaves:
+    case BlockId::ZodazedBark:
+    case BlockId::ZodazedCanopy:
+    case BlockId::ZodazedGlowcap: return true;
+    default: return false;
+    }
+}
+
+bool grownTree(const World& w, const glm::ivec3& c)
+{
+    return isTreeBlock(w.getBlock(c.x, c.y, c.z)) && (w.getBlockState(c.x, c.y, c.z) & 0x80) != 0;
+}
+
+struct CellHash {
+    size_t operator()(const glm::ivec3& c) const
+    {
+        return static_cast<size_t>(c.x) * 73856093u ^ static_cast<size_t>(c.y) * 19349663u ^
+               static_cast<size_t>(c.z) * 83492791u;
+    }
+};
+
+// The connected grown tree cells around the start, leaves first, each group top down.
+std::vector<glm::ivec3> collectTree(const World& w, const glm::ivec3& start)
+{
+    static constexpr glm::ivec3 kDirs[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    std::vector<glm::ivec3> cells{start};
+    std::unordered_set<glm::ivec3, CellHash> seen{start};
+    for (size_t i = 0; i < cells.size() && cells.size() < kFellLimit; ++i) {
+        for (const glm::ivec3& d : kDirs) {
+            const glm::ivec3 n = cells[i] + d;
+            const glm::ivec3 off = glm::abs(n - start);
+            if (off.x > kFellReach || off.y > kFellReach || off.z > kFellReach || seen.count(n) || !grownTree(w, n))
+                continue;
+            seen.insert(n);
+            cells.push_back(n);
+            if (cells.size() >= kFellLimit)
+                break;
+        }
+    }
+    auto leaves = [&w](const glm::ivec3& c) {
+        return static_cast<uint8_t>(BlockRegistry::get(w.getBlock(c.x, c.y, c.z)).sfxMaterial) == 12;
+    };
+    std::stable_sort(cells.begin(), cells.end(), [&](const glm::ivec3& a, const glm::ivec3& b) {
+        const bool la = leaves(a);
+        const bool lb = leaves(b);
+        if (la != lb)
+            return la;
+        return a.y > b.y;
+    });
+    return cells;
+}
+
+} // namespace
+
+bool toolTierCanMine(uint8_t toolTier, uint8_t minTier)
+{
+    if (minTier == 0 || minTier > 15)
+        return true;
+    return toolTierRank(toolTier) >= toolTierRank(minTier);
+}
+
+bool PlayerController::canBreakInMode(GameMode mode, BlockId block, ItemId held, DimId dim, bool alternate)
+{
+    if (dim == DimId::Crucible)
+        return false;
+    switch (mode) {
+    case GameMode::Creative:
+        return BlockRegistry::get(block).shape != BlockShape::Empty &&
+               !(ItemRegistry::get(held).tool == ToolType::Sword && held != ITEM_NONE && dim != DimId::Jade);
+    case GameMode::Adventure:
+    case GameMode::Spectator: return false;
+    default:
+        return gmSurvivalRules(mode) && survivalBreak(mode, block, held, dim, alternate);
+    }
+}
+
+bool PlayerController::canHarvestDrop(BlockId block, ItemId held)
+{
+    if (block == BlockId::Air || block == BlockId::Gravestone)
+        return false;
+    if (block == BlockId::BlockOfConductivity && (held == items::WireStrippers || held == items::LunarPliers))
+        return true;
+    const BlockDef& def = BlockRegistry::get(block);
+    const ItemDef& item = ItemRegistry::get(held);
+    const bool tierReached = def.minTier > 15 || toolTierRank(item.toolTier) >= toolTierRank(def.minTier);
+    if (def.bestTool == ToolType::Pickaxe)
+        return held != ITEM_NONE && item.tool == ToolType::Pickaxe && (def.minTier == 0 || tierReached);
+    if (def.minTier == 0)
+        return true;
+    return held != ITEM_NONE && def.bestTool != ToolType::None && item.tool == def.bestTool && tierReached;
+}
+
+float PlayerController::miningSpeedFor(BlockId block, ItemId held)
+{
+    const BlockDef& def = BlockRegistry::get(block);
+    const ItemDef& item = ItemRegistry::get(held);
+    if (held == ITEM_NONE || item.tool == ToolType::None || item.tool != def.bestTool)
+        return 1.0f;
+    float speed = item.toolSpeed > 0.0f ? item.toolSpeed : toolTierDefaultSpeed(item.toolTier);
+    if (def.minTier >= 1 && def.minTier <= 15 && toolTierRank(def.minTier) > toolTierRank(item.toolTier))
+        speed *= 0.25f;
+    return speed;
+}
+
+float PlayerController::weaponDamageScale(ItemId held, DimId dim)
+{
+    return dim == DimId::Dungeon && held != ITEM_NONE && !ItemRegistry::get(held).jadeNative ? 0.0f : 1.0f;
+}
+
+float PlayerController::creativeBreakInterval(float speed)
+{
+    if (!std::isfinite(speed))
+        speed = 1.0f;
+    if (speed < 0.25f)
+        return 0.8f;
+    if (speed > 4.0f)
+        return 0.05f;
+    return 0.2f / speed;
+}
+
+float PlayerController::instantBreakInterval() const
+{
+    const float base = player.mode == GameMode::Creative && rules
+                           ? static_cast<float>(rules->creativeBlockBreakingSpeed) / 20.0f
+                           : creativeBreakInterval(settings ? settings->miningSpeed : 1.0f);
+    return base / std::max(player.attributes.get(AttributeId::BreakSpeed), 0.001f);
+}
+
+float PlayerController::chiselCarveInterval() const
+{
+    if (player.mode == GameMode::Creative)
+        return instantBreakInterval();
+    const float c = player.attributes.get(AttributeId::BreakSpeed) * player.miningMultiplier();
+    return c <= 0.001f ? 109.99999f : 0.11f / c;
+}
+
+bool PlayerController::canEditLoadedCell(const World& world, const glm::ivec3& cell)
+{
+    if (cell.y < 0 || cell.y > 255)
+        return false;
+    const std::shared_ptr<Chunk> c = world.getChunk({cell.x >> 4, cell.z >> 4});
+    if (!c || static_cast<uint8_t>(c->state()) < static_cast<uint8_t>(Chunk::State::Generated))
+        return false;
+    return !world.editRefused(cell.x, cell.y, cell.z);
+}
+
+bool PlayerController::editBlock(const glm::ivec3& cell, BlockId block, uint8_t state)
+{
+    if (!world || !canEditLoadedCell(*world, cell))
+        return false;
+    const BlockId old = world->getBlock(cell.x, cell.y, cell.z);
+    world->setBlockWithState(cell.x, cell.y, cell.z, block, state);
+    const ChunkPos chunk{cell.x >> 4, cell.z >> 4};
+    if (onRemeshChunk) {
+        onRemeshChunk(chunk);
+        const int lx = cell.x & 15;
+        const int lz = cell.z & 15;
+        if (lx == 0)
+            onRemeshChunk({chunk.x - 1, chunk.z});
+        else if (lx == 15)
+            onRemeshChunk({chunk.x + 1, chunk.z});
+        if (lz == 0)
+            onRemeshChunk({chunk.x, chunk.z - 1});
+        else if (lz == 15)
+            onRemeshChunk({chunk.x, chunk.z + 1});
+    }
+    if (Lighting::incrementalEnabled())
+        Lighting::editLight(*world, cell.x, cell.y, cell.z, old, block);
+    else
+        world->queueRelight(chunk);
+    if (fluid)
+        fluid->scheduleAround(cell, now);
+    return true;
+}
+
+bool PlayerController::destroyBlockAndNotify(const glm::ivec3& cell)
+{
+    if (!world)
+        return false;
+    const BlockId old = world->getBlock(cell.x, cell.y, cell.z);
+    if (old == BlockId::Air)
+        return false;
+    const uint8_t state = world->getBlockState(cell.x, cell.y, cell.z);
+    if (old != BlockId::Bed) {
+        if (!editBlock(cell, BlockId::Air, 0))
+            return false;
+        if (onBlockBroken)
+            onBlockBroken(cell, old, state);
+        return true;
+    }
+    static constexpr glm::ivec3 kBedStep[4] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+    const int facing = (state >> 1) & 3;
+    const glm::ivec3 d = kBedStep[facing];
+    const glm::ivec3 foot = (state & 8) ? cell + d : cell;
+    const glm::ivec3 head = foot - d;
+    for (const glm::ivec3& half : {foot, head}) {
+        if (world->getBlock(half.x, half.y, half.z) == BlockId::Bed)
+            editBlock(half, BlockId::Air, 0);
+    }
+    if (onBlockBroken)
+        onBlockBroken(foot, BlockId::Bed, static_cast<uint8_t>(2 * facing));
+    return true;
+}
+
+// The survival progress on the target, or the instant rules.
+void PlayerController::breakStep(const Input& input, float dt, bool entityTargeted)
+{
+    Player& p = player;
+    const ItemId held = heldItem();
+    const BlockId block = target.hit ? world->getBlock(target.cell.x, target.cell.y, target.cell.z) : BlockId::Air;
+    if (!input.mouseDown(0))
+        creativeBreakCooldown = 0.0f;
+    if (entityTargeted || !target.hit || !canBreakInMode(p.mode, block, held, dimension) || !input.mouseDown(0)) {
+        breakProgress = 0.0f;
+        return;
+    }
+    const BlockDef& def = BlockRegistry::get(block);
+    const bool shears = held == items::HedgeTrimmers && static_cast<uint8_t>(def.sfxMaterial) == 12;
+    const bool wireTool = (held == items::WireStrippers || held == items::LunarPliers) &&
+                          (block == BlockId::Wire || block == BlockId::BlockOfConductivity ||
+                           block == BlockId::ItemTransferWire);
+    if (p.mode == GameMode::Creative) {
+        if (creativeBreakCooldown <= 0.0f) {
+            breakAction(input);
+            creativeBreakCooldown = instantBreakInterval();
+        }
+        return;
+    }
+    if (shears || wireTool) {
+        breakAction(input);
+        return;
+    }
+
+    if (target.cell != breakCell) {
+        breakCell = target.cell;
+        breakProgress = 0.0f;
+    }
+    const float h = def.hardness;
+    if (h < 0.0f) {
+        breakProgress = 0.0f;
+        return;
+    }
+    const ItemDef& item = ItemRegistry::get(held);
+    float limit = p.difficulty == Difficulty::Nightmare ? 2.0f * h : h;
+    if (block == BlockId::Schist && !(item.tool == ToolType::Pickaxe && toolTierCanMine(item.toolTier, tier::Iron)))
+        limit *= 10.0f;
+    const bool shift = input.keyDown(kLeftShift) || input.keyDown(kRightShift);
+    if (!shift && item.tool != ToolType::None && (item.toolTier == tier::Steel || item.toolTier == tier::Elemental)) {
+        for (const glm::ivec3& c : breakArea(held, block)) {
+            const BlockId other = world->getBlock(c.x, c.y, c.z);
+            const BlockDef& od = BlockRegistry::get(other);
+            if (od.shape != BlockShape::Empty && (c == target.cell || canBreakInMode(p.mode, other, held, dimension)))
+                limit = std::max(limit, od.hardness);
+        }
+    }
+    breakProgress += p.attributes.get(AttributeId::BreakSpeed) * miningSpeedFor(block, held) * p.miningMultiplier() *
+                     dt / std::max(limit, 0.05f);
+    if (breakProgress >= 1.0f) {
+        p.gainStat(StatKind::Mining, 0.5f * (1.0f + 1.5f * std::max(h, 0.0f)));
+        breakAction(input);
+    }
+}
+
+std::vector<glm::ivec3> PlayerController::breakArea(ItemId held, BlockId block) const
+{
+    std::vector<glm::ivec3> area{target.cell};
+    const ItemDef& item = ItemRegistry::get(held);
+    const BlockDef& def = BlockRegistry::get(block);
+    if (item.tool == ToolType::None || item.tool != def.bestTool ||
+        (item.toolTier != tier::Steel && item.toolTier != tier::Elemental))
+        return area;
+    const int r = item.toolTier == tier::Steel ? 1 : (aoeSize - 1) / 2;
+    int normalAxis = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (target.normal[i] != 0)
+            normalAxis = i;
+    }
+    const int a = normalAxis == 0 ? 1 : 0;
+    const int b = normalAxis == 2 ? 1 : 2;
+    for (int u = -r; u <= r; ++u) {
+        for (int v = -r; v <= r; ++v) {
+            if (u == 0 && v == 0)
+                continue;
+            glm::ivec3 c = target.cell;
+            c[a] += u;
+            c[b] += v;
+            if (BlockRegistry::get(world->getBlock(c.x, c.y, c.z)).bestTool == def.bestTool)
+                area.push_back(c);
+        }
+    }
+    return area;
+}
+
+bool PlayerController::fellTree(const Input& input)
+{
+    const ItemId held = heldItem();
+    if (held != items::LeafAxe || input.keyDown(kLeftShift) || input.keyDown(kRightShift) ||
+        !grownTree(*world, target.cell))
+        return false;
+    for (const glm::ivec3& c : collectTree(*world, target.cell)) {
+        if (canBreakInMode(player.mode, world->getBlock(c.x, c.y, c.z), held, dimension))
+            destroyBlockAndNotify(c);
+    }
+    return true;
+}
+
+void PlayerController::breakAction(const Input& input)
+{
+    breakProgress = 0.0f;
+    if (fellTree(input))
+        return;
+    const ItemId held = heldItem();
+    const bool shift = input.keyDown(kLeftShift) || input.keyDown(kRightShift);
+    const BlockId block = world->getBlock(target.cell.x, target.cell.y, target.cell.z);
+    const std::vector<glm::ivec3> area =
+        shift ? std::vector<glm::ivec3>{target.cell} : breakArea(held, block);
+    destroyBlockAndNotify(target.cell);
+    for (size_t i = 1; i < area.size(); ++i) {
+        const glm::ivec3& c = area[i];
+        if (canBreakInMode(player.mode, world->getBlock(c.x, c.y, c.z), held, dimension))
+            destroyBlockAndNotify(c);
+    }
+}
+
+} // namespace tevak2

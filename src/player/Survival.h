@@ -1,0 +1,29 @@
+#pragma once
+
+// The survival rules over a Player: damage with invulnerability and rage,
+// fall damage on landing, and the per-frame hunger, regeneration and
+// starvation clock. In Creative and Spectator nothing hurts and the tick keeps
+// health and hunger full.
+
+#include "block/BlockId.h"
+
+#include <cstdint>
+
+namespace tevak2 {
+
+struct Player;
+enum class DimId : uint8_t;
+
+class Survival {
+public:
+    // The health left (the amount itself when nothing applies).
+    static float damage(Player& p, float amount);
+    // A landing after a fall of fallDistance blocks; a healthFloor above 0
+    // keeps a player who was above it from dropping below it.
+    static void onLanded(Player& p, float fallDistance, float healthFloor);
+    static void tick(Player& p, float dt);
+    // Whether a liquid at the head uses up breath: not watery stool in the Poop dimension.
+    static bool liquidConsumesAir(DimId dim, BlockId liquid);
+};
+
+} // namespace tevak2

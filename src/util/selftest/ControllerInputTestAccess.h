@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tevak2 {
+
+// The self-checks that drive the real player controller and input frame by
+// frame; a friend of both, so that fixtures can reach their private state.
+class ControllerInputTestAccess {
+public:
+    static void offhandAndSwordRush();
+};
+
+} // namespace tevak2
