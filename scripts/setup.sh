@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libglm-dev libstb-dev
   libglfw3-dev libepoxy-dev libgl1-mesa-dri xvfb xauth
+  libtinygltf-dev
   timgm6mb-soundfont
   libsdl2-dev
 )

@@ -150,4 +150,15 @@ PortalTraveller portalTravelStraddle(const PortalOpening& from, const PortalOpen
     return out;
 }
 
+void portalOvalRing(const PortalOpening& o, int n, glm::vec3* out, float scale)
+{
+    if (n < 1 || out == nullptr)
+        return;
+    const glm::vec3 base = o.center + o.normal * 0.014f;
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.28318530718f * static_cast<float>(i) / static_cast<float>(n);
+        out[i] = base + o.right * (0.5f * scale * std::cos(a)) + o.up * (scale * std::sin(a));
+    }
+}
+
 } // namespace tevak2

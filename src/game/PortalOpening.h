@@ -86,4 +86,9 @@ PortalTraveller portalTravelBody(const PortalOpening& from, const PortalOpening&
 PortalTraveller portalTravelStraddle(const PortalOpening& from, const PortalOpening& to, const PortalTraveller& tr,
                                      const glm::vec3& size);
 
+// n points of the rim at the given scale, 0.014 out of the surface: point i at
+// centre + normal * 0.014 + right * (0.5 * scale * cos a) + up * (scale * sin a),
+// a = 2 pi i / n. Writes nothing for n < 1 or a null array.
+void portalOvalRing(const PortalOpening& o, int n, glm::vec3* out, float scale);
+
 } // namespace tevak2

@@ -1,16 +1,22 @@
 #pragma once
 
-// Blob shadows under entities. Declared with no effect until the renderer lands.
+// Dark discs on the ground under the player and the entities: the first solid
+// block at most five cells below, faded with the height above it.
+
+#include "render/MarkBatch.h"
 
 namespace tevak2 {
 
-namespace rhi {
-class Device;
-}
+class World;
 
 class BlobShadowRenderer {
 public:
-    bool init(rhi::Device& device) { return true; }
+    bool init(rhi::Device& device) { return batch.init(device, "blob shadow pipeline failed"); }
+    void begin() { batch.vertices.clear(); }
+    void add(const World& world, const glm::vec3& position, float radius);
+    void draw(const glm::mat4& viewProj) { batch.draw(viewProj); }
+
+    MarkBatch batch;
 };
 
 } // namespace tevak2

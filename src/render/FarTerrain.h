@@ -1,16 +1,122 @@
 #pragma once
 
-// Distant terrain beyond the streamed chunks. Declared with no effect until the renderer lands.
+// The world beyond the streamed chunks, drawn coarsely: tiles of 128 x 128 blocks,
+// each a mesh of 4 x 4-block columns with flat tops and vertical sides, built on
+// one worker from the generator's cheap column query, and a coverage mask that
+// tells the shader which chunk columns real meshes already cover.
+// Every member function runs on the main thread; the worker reads only its own
+// generator copy, the tile colours (fixed after init) and the cancel flag, and
+// writes only the results, under the results mutex.
+
+#include "render/rhi/Rhi.h"
+#include "util/ThreadPool.h"
+#include "world/ChunkPos.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace tevak2 {
 
-namespace rhi {
-class Device;
-}
+class WorldGen;
+struct Frustum;
+
+struct FarTerrainVertex {
+    glm::vec3 pos{0.0f}; // tile-local x and z (0..128), absolute y
+    glm::vec3 color{0.0f};
+};
+static_assert(sizeof(FarTerrainVertex) == 24, "the GPU vertex is 24 bytes");
+
+// Every six vertices are the two triangles of one quad.
+struct FarTerrainMesh {
+    std::vector<FarTerrainVertex> vertices;
+};
+
+// One tile's mesh; empty when cancelled (checked before every sample row) or when
+// the generator has no distant terrain. tileColors: kTileCount entries, or null.
+FarTerrainMesh buildFarTerrain(const WorldGen& gen, ChunkPos tile, const std::atomic<bool>* cancel,
+                               const glm::vec3* tileColors);
+
+// Whether a generator mode has far terrain at all (Jade, skyblock, empty and dungeon have none).
+bool farTerrainMode(uint8_t genMode);
 
 class FarTerrain {
 public:
-    bool init(rhi::Device& device) { return true; }
+    static constexpr int kTileSize = 128;
+    static constexpr int kMaskSize = 136; // texels a side, one per chunk column
+
+    struct MaskSlot {
+        rhi::TextureHandle texture;
+        uint64_t busyUntil = 0; // rewritable once completedFrameIndex reaches it
+    };
+    struct Tile {
+        rhi::BufferHandle vertexBuffer; // 0 for an empty tile
+        uint32_t vertexCount = 0;
+    };
+    struct Result {
+        ChunkPos tile;
+        std::vector<FarTerrainVertex> vertices;
+        uint64_t generation = 0;
+    };
+
+    FarTerrain();
+    ~FarTerrain();
+    FarTerrain(const FarTerrain&) = delete;
+    FarTerrain& operator=(const FarTerrain&) = delete;
+
+    bool init(rhi::Device& device);
+    void update(const WorldGen& gen, const glm::vec3& camera, int renderDistance);
+    // At most once per device frame: every portal view of a frame shares the mask.
+    void prepareFrame(const glm::vec3& camera, const std::vector<ChunkPos>& loaded);
+    void draw(const glm::mat4& viewProj, const Frustum& frustum, const glm::vec3& origin, const glm::vec3& eye,
+              const glm::vec3& fog, float fogStart, float fogEnd, float light);
+    void clear();
+    uint64_t coverageUploads() const { return m_coverageUploads; }
+
+    static std::shared_ptr<WorldGen> cloneGenerator(const WorldGen& source);
+    static bool generatorMatches(const WorldGen& a, const WorldGen& b);
+
+    size_t builtTiles() const { return m_tiles.size(); }
+    size_t wantedTiles() const { return m_wanted.size(); }
+    uint64_t gpuBytes() const { return m_gpuBytes; }
+    bool loading() const { return m_loading; }
+    const std::array<glm::vec3, 1069>& tileColors() const { return m_tileColors; }
+
+private:
+    void collectResults();
+    void startBuilds(std::vector<std::pair<int64_t, ChunkPos>>& candidates);
+
+    rhi::Device* m_device = nullptr;
+    rhi::PipelineHandle m_pipeline;
+    rhi::TextureHandle m_maskTexture;
+    std::vector<MaskSlot> m_maskSlots;
+    uint64_t m_currentSlot = 0;
+    uint64_t m_coverageUploads = 0;
+    int32_t m_detailOriginX = 0;
+    int32_t m_detailOriginZ = 0;
+    std::vector<float> m_mask;    // kMaskSize^2 texels of four floats, row z major
+    std::vector<float> m_scratch; // the mask being built
+    std::shared_ptr<WorldGen> m_generator;
+    const WorldGen* m_source = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    std::unordered_map<ChunkPos, Tile> m_tiles;
+    std::unordered_set<ChunkPos> m_pending;
+    std::unordered_set<ChunkPos> m_wanted;
+    std::mutex m_resultsMutex; // guards m_results
+    std::vector<Result> m_results;
+    uint64_t m_generation = 0;
+    uint64_t m_gpuBytes = 0;
+    bool m_loading = false;
+    std::array<glm::vec3, 1069> m_tileColors{};
+    ThreadPool m_pool; // last: stops its worker before the members above go
 };
 
 } // namespace tevak2

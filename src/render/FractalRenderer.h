@@ -1,16 +1,25 @@
 #pragma once
 
-// The Fractal dimension's backdrop. Declared with no effect until the renderer lands.
+// The full-screen ray-marched fractal of the fractal journey. Main thread.
+
+#include "render/rhi/Rhi.h"
+
+#include <glm/vec3.hpp>
 
 namespace tevak2 {
 
-namespace rhi {
-class Device;
-}
+struct Camera;
+class FractalJourney;
 
 class FractalRenderer {
 public:
-    bool init(rhi::Device& device) { return true; }
+    // Writes "fractal pipeline failed" and returns false when the pipeline cannot be made.
+    bool init(rhi::Device& device);
+    void render(const Camera& camera, const glm::vec3& playerPos, float aspect, const FractalJourney& journey,
+                bool reducedMotion);
+
+    rhi::Device* device = nullptr;
+    rhi::PipelineHandle pipeline;
 };
 
 } // namespace tevak2

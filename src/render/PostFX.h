@@ -1,16 +1,32 @@
 #pragma once
 
-// The off-screen target and its post effects. Declared with no effect until the renderer lands.
+// The off-screen colour-and-depth target a post-processed frame is drawn into,
+// and the full-screen pass that resolves it to the back buffer through "post".
+// Main thread.
+
+#include "render/rhi/Rhi.h"
+
+#include <glm/vec4.hpp>
+
+#include <cstdint>
 
 namespace tevak2 {
 
-namespace rhi {
-class Device;
-}
-
 class PostFX {
 public:
-    bool init(rhi::Device& device) { return true; }
+    // Whether the pipeline was made; the (empty) target only then.
+    bool init(rhi::Device& device);
+    // Nothing for a size of 0 or less, before init, or when the size is unchanged.
+    void ensureSize(int width, int height);
+    void resolve(float mono, float tonemap, float trip, float pcp, float time, float dungeonExposure,
+                 const glm::vec4& lighting, const glm::vec4& tripPost, const glm::vec4& tripPostB);
+
+    rhi::Device* device = nullptr;
+    rhi::RenderTargetHandle target;
+    rhi::PipelineHandle pipeline;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool ready = false;
 };
 
 } // namespace tevak2

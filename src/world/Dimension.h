@@ -5,6 +5,8 @@
 
 #include "world/gen/WorldGen.h"
 
+#include <glm/vec2.hpp>
+
 #include <cstdint>
 #include <string>
 
@@ -50,6 +52,12 @@ private:
 class FractalJourney {
 public:
     int phase() const { return 0; }
+    float dissolution() const { return 0.0f; }
+
+    float elapsed = 0.0f; // seconds of the journey
+    glm::vec2 dropPos{0.5f};
+    glm::vec2 dropVel{0.0f};
+    float impactPulse = 0.0f;
 };
 
 } // namespace tevak2

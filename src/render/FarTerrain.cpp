@@ -1,0 +1,459 @@
+#include "render/FarTerrain.h"
+
+#include "block/BlockRegistry.h"
+#include "render/AtlasBuilder.h"
+#include "render/Culling.h"
+#include "render/FarTerrainColors.h"
+#include "util/Settings.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kCells = 32;   // per tile side
+constexpr int kCellSize = 4; // blocks
+constexpr int kSamples = kCells + 2;
+constexpr size_t kReserve = 12288;
+constexpr uint16_t kWaterBlock = 15;
+constexpr uint16_t kWaterTile = 18;
+constexpr uint16_t kGrassTopTile = 2;
+constexpr uint16_t kPlaceholderTile = 240;
+constexpr size_t kMaskFloats = static_cast<size_t>(FarTerrain::kMaskSize) * FarTerrain::kMaskSize * 4;
+
+using Column = WorldGen::DistantColumn;
+
+struct Builder {
+    std::vector<FarTerrainVertex>& out;
+
+    void quad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d, const glm::vec3& col)
+    {
+        for (const glm::vec3* p : {&a, &b, &c, &a, &c, &d})
+            out.push_back({*p, col});
+    }
+    // Top at t, sides down to l, in the corner orders of the mesh format.
+    void top(float x0, float x1, float z0, float z1, float t, const glm::vec3& c)
+    {
+        quad({x0, t, z0}, {x0, t, z1}, {x1, t, z1}, {x1, t, z0}, c);
+    }
+    void flat(float x0, float x1, float z0, float z1, float y, const glm::vec3& c)
+    {
+        quad({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, c);
+    }
+    void sideNegZ(float x0, float x1, float z0, float l, float t, const glm::vec3& c)
+    {
+        quad({x0, l, z0}, {x0, t, z0}, {x1, t, z0}, {x1, l, z0}, c);
+    }
+    void sidePosZ(float x0, float x1, float z1, float l, float t, const glm::vec3& c)
+    {
+        quad({x0, l, z1}, {x1, l, z1}, {x1, t, z1}, {x0, t, z1}, c);
+    }
+    void sideNegX(float x0, float z0, float z1, float l, float t, const glm::vec3& c)
+    {
+        quad({x0, l, z0}, {x0, l, z1}, {x0, t, z1}, {x0, t, z0}, c);
+    }
+    void sidePosX(float x1, float z0, float z1, float l, float t, const glm::vec3& c)
+    {
+        quad({x1, l, z0}, {x1, t, z0}, {x1, t, z1}, {x1, l, z1}, c);
+    }
+};
+
+void skygridCell(Builder& b, float x0, float x1, float z0, float z1)
+{
+    const glm::vec3 top(0.45f, 0.52f, 0.40f);
+    for (int h = 16; h <= 240; h += 32) {
+        const float lo = static_cast<float>(h);
+        const float hi = lo + 4.0f;
+        b.top(x0, x1, z0, z1, hi, top);
+        b.sideNegZ(x0, x1, z0, lo, hi, top * 0.72f);
+        b.sidePosZ(x0, x1, z1, lo, hi, top * 0.72f);
+        b.sideNegX(x0, z0, z1, lo, hi, top * 0.84f);
+        b.sidePosX(x1, z0, z1, lo, hi, top * 0.84f);
+        b.flat(x0, x1, z0, z1, lo, top * 0.55f);
+    }
+}
+
+// The colour of cell (i, j) for one face (3 top, 1 side) from the 3 x 3 samples around it.
+glm::vec3 columnColor(const std::vector<Column>& s, int i, int j, int face, const glm::vec3* tileColors)
+{
+    static constexpr int kWeights[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+    glm::vec3 water(0.0f);
+    glm::vec3 grass(0.0f);
+    for (int dr = 0; dr < 3; ++dr) {
+        for (int dc = 0; dc < 3; ++dc) {
+            const FarBiomeColors bc = farBiomeColors(s[static_cast<size_t>((i + dr) * kSamples + j + dc)].biome);
+            const float w = static_cast<float>(kWeights[dr][dc]) / 16.0f;
+            water += bc.water * w;
+            grass += bc.grass * w;
+        }
+    }
+    const Column& c = s[static_cast<size_t>((i + 1) * kSamples + j + 1)];
+    if (c.surface == kWaterBlock) {
+        const glm::vec3 tile = tileColors != nullptr ? 0.3f * tileColors[kWaterTile] : glm::vec3(0.06f, 0.12f, 0.24f);
+        return (water * glm::vec3(1.0384f, 1.0704f, 0.9616f) * 0.7f + tile) * 0.72f;
+    }
+    if (tileColors != nullptr) {
+        const uint16_t t = BlockRegistry::get(static_cast<BlockId>(c.surface)).tiles[face];
+        if (t != kPlaceholderTile && t < kTileCount)
+            return t == kGrassTopTile ? tileColors[t] * grass : tileColors[t];
+    }
+    return farFixedColor(c.surface, c.biome);
+}
+
+void landCell(Builder& b, const std::vector<Column>& s, int i, int j, const glm::vec3* tileColors)
+{
+    const Column& c = s[static_cast<size_t>((i + 1) * kSamples + j + 1)];
+    if (c.top < 0)
+        return;
+    const float x0 = static_cast<float>(kCellSize * j);
+    const float x1 = x0 + kCellSize;
+    const float z0 = static_cast<float>(kCellSize * i);
+    const float z1 = z0 + kCellSize;
+    const int t = c.top + 1;
+    const int bottom = c.bottom;
+    const glm::vec3 side = columnColor(s, i, j, 1, tileColors);
+    b.top(x0, x1, z0, z1, static_cast<float>(t), columnColor(s, i, j, 3, tileColors));
+    auto low = [&](int r, int col) {
+        const Column& n = s[static_cast<size_t>(r * kSamples + col)];
+        return n.top < 0 ? bottom : std::max(bottom, n.top + 1);
+    };
+    const float tf = static_cast<float>(t);
+    if (int l = low(i, j + 1); l < t)
+        b.sideNegZ(x0, x1, z0, static_cast<float>(l), tf, side * 0.8f);
+    if (int l = low(i + 2, j + 1); l < t)
+        b.sidePosZ(x0, x1, z1, static_cast<float>(l), tf, side * 0.8f);
+    if (int l = low(i + 1, j); l < t)
+        b.sideNegX(x0, z0, z1, static_cast<float>(l), tf, side * 0.88f);
+    if (int l = low(i + 1, j + 2); l < t)
+        b.sidePosX(x1, z0, z1, static_cast<float>(l), tf, side * 0.88f);
+    if (bottom >= 1)
+        b.flat(x0, x1, z0, z1, static_cast<float>(bottom), side * 0.6f);
+    if (c.extraUnderside >= 0)
+        b.flat(x0, x1, z0, z1, static_cast<float>(c.extraUnderside), side * 0.6f);
+}
+
+bool cancelled(const std::atomic<bool>* cancel)
+{
+    return cancel != nullptr && cancel->load();
+}
+
+} // namespace
+
+bool farTerrainMode(uint8_t genMode)
+{
+    return genMode != 4 && genMode != 6 && genMode != 8 && genMode != 12;
+}
+
+FarTerrainMesh buildFarTerrain(const WorldGen& gen, ChunkPos tile, const std::atomic<bool>* cancel,
+                               const glm::vec3* tileColors)
+{
+    FarTerrainMesh mesh;
+    const auto mode = static_cast<uint8_t>(gen.mode());
+    if (!farTerrainMode(mode))
+        return mesh;
+    const int bx = tile.x * FarTerrain::kTileSize;
+    const int bz = tile.z * FarTerrain::kTileSize;
+    const bool skygrid = mode == 10;
+    std::vector<Column> samples(static_cast<size_t>(kSamples * kSamples));
+    for (int r = 0; r < kSamples; ++r) {
+        if (cancelled(cancel))
+            return {};
+        if (skygrid)
+            continue;
+        for (int c = 0; c < kSamples; ++c)
+            samples[static_cast<size_t>(r * kSamples + c)] = gen.distantColumnAt(bx + 4 * c - 2, bz + 4 * r - 2);
+    }
+    mesh.vertices.reserve(kReserve);
+    Builder b{mesh.vertices};
+    for (int i = 0; i < kCells; ++i) {
+        for (int j = 0; j < kCells; ++j) {
+            if (skygrid) {
+                if (i % 8 == 0 && j % 8 == 0)
+                    skygridCell(b, static_cast<float>(4 * j), static_cast<float>(4 * j + 4),
+                                static_cast<float>(4 * i), static_cast<float>(4 * i + 4));
+                continue;
+            }
+            landCell(b, samples, i, j, tileColors);
+        }
+    }
+    return mesh;
+}
+
+FarTerrain::FarTerrain() : m_mask(kMaskFloats, 0.0f), m_pool(1) {}
+
+FarTerrain::~FarTerrain()
+{
+    clear();
+    if (m_device != nullptr) {
+        for (const MaskSlot& slot : m_maskSlots)
+            m_device->destroyTexture(slot.texture);
+        m_device->destroyPipeline(m_pipeline);
+    }
+}
+
+bool FarTerrain::init(rhi::Device& device)
+{
+    m_device = &device;
+    int tileSize = 0;
+    int layers = 0;
+    const std::vector<uint8_t> pixels = AtlasBuilder::buildPixels(tileSize, layers);
+    const size_t layerBytes = static_cast<size_t>(tileSize) * static_cast<size_t>(tileSize) * 4;
+    for (int l = 0; l < std::min(layers, kTileCount); ++l) {
+        if (layerBytes == 0 || (static_cast<size_t>(l) + 1) * layerBytes > pixels.size()) {
+            m_tileColors[static_cast<size_t>(l)] = glm::vec3(0.3f);
+            continue;
+        }
+        const uint8_t* p = pixels.data() + static_cast<size_t>(l) * layerBytes;
+        glm::vec3 sum(0.0f);
+        float weight = 0.0f;
+        for (size_t i = 0; i < layerBytes; i += 4) {
+            const float a = p[i + 3] / 255.0f;
+            sum += a * glm::vec3(p[i], p[i + 1], p[i + 2]) / 255.0f;
+            weight += a;
+        }
+        m_tileColors[static_cast<size_t>(l)] = weight > 0.0f ? sum / weight : glm::vec3(0.3f);
+    }
+
+    rhi::PipelineDesc d;
+    d.name = "distantterrain";
+    d.stride = sizeof(FarTerrainVertex);
+    d.attributes = {{0, 3, rhi::AttribFormat::Float, 0, false}, {1, 3, rhi::AttribFormat::Float, 12, false}};
+    d.primitive = rhi::Primitive::Triangles;
+    d.blend = rhi::BlendMode::Opaque;
+    d.depth = rhi::DepthMode::TestWrite;
+    d.cull = rhi::CullMode::None;
+    m_pipeline = device.createPipeline(d);
+
+    rhi::TextureDesc t;
+    t.kind = rhi::TextureKind::Texture2D;
+    t.format = rhi::TextureFormat::RGBA32F;
+    t.width = kMaskSize;
+    t.height = kMaskSize;
+    t.filter = rhi::Filter::Nearest;
+    t.wrap = rhi::Wrap::ClampToEdge;
+    t.mipmaps = false;
+    t.data = m_mask.data();
+    m_maskTexture = device.createTexture(t);
+    if (m_maskTexture.id != 0)
+        m_maskSlots.push_back({m_maskTexture, 0});
+    return m_pipeline.id != 0 && m_maskTexture.id != 0;
+}
+
+std::shared_ptr<WorldGen> FarTerrain::cloneGenerator(const WorldGen& source)
+{
+    auto copy = std::make_shared<WorldGen>(source.seed(), source.mode(), source.superflatConfig());
+    copy->dodivuvTerrain.store(source.dodivuvEnabled(), std::memory_order_release);
+    return copy;
+}
+
+bool FarTerrain::generatorMatches(const WorldGen& a, const WorldGen& b)
+{
+    return a.seed() == b.seed() && a.mode() == b.mode() && a.dodivuvEnabled() == b.dodivuvEnabled();
+}
+
+void FarTerrain::clear()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+    ++m_generation;
+    if (m_device != nullptr)
+        for (auto& [pos, tile] : m_tiles)
+            if (tile.vertexBuffer.id != 0)
+                m_device->destroyBuffer(tile.vertexBuffer);
+    m_tiles.clear();
+    m_pending.clear();
+    m_wanted.clear();
+    m_gpuBytes = 0;
+    m_loading = false;
+    m_generator.reset();
+    m_source = nullptr;
+    std::lock_guard<std::mutex> lock(m_resultsMutex);
+    m_results.clear();
+}
+
+void FarTerrain::update(const WorldGen& gen, const glm::vec3& camera, int renderDistance)
+{
+    if (m_device == nullptr || m_pipeline.id == 0)
+        return;
+    const int rd = std::clamp(renderDistance, 3, Settings::maxRenderDistance());
+    if (Settings::fullRenderCap() >= rd || !farTerrainMode(static_cast<uint8_t>(gen.mode()))) {
+        if (m_generator)
+            clear();
+        return;
+    }
+    if (&gen != m_source || !m_generator || !generatorMatches(*m_generator, gen)) {
+        clear();
+        m_source = &gen;
+        m_generator = cloneGenerator(gen);
+        m_cancel = std::make_shared<std::atomic<bool>>(false);
+    }
+
+    const int64_t h = static_cast<int64_t>(rd) * 16;
+    const int n = static_cast<int>((h + kTileSize - 1) / kTileSize);
+    const int cx = static_cast<int>(std::floor(camera.x / kTileSize));
+    const int cz = static_cast<int>(std::floor(camera.z / kTileSize));
+    m_wanted.clear();
+    std::vector<std::pair<int64_t, ChunkPos>> candidates;
+    for (int dz = -n - 1; dz <= n; ++dz) {
+        for (int dx = -n - 1; dx <= n; ++dx) {
+            const ChunkPos t{cx + dx, cz + dz};
+            const double minX = static_cast<double>(t.x) * kTileSize;
+            const double minZ = static_cast<double>(t.z) * kTileSize;
+            const double ex = std::max({0.0, minX - camera.x, camera.x - (minX + kTileSize)});
+            const double ez = std::max({0.0, minZ - camera.z, camera.z - (minZ + kTileSize)});
+            const double d2 = ex * ex + ez * ez;
+            if (d2 <= static_cast<double>(h * h)) {
+                m_wanted.insert(t);
+                candidates.push_back({static_cast<int64_t>(d2), t});
+            }
+        }
+    }
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        if (m_wanted.count(it->first) != 0) {
+            ++it;
+            continue;
+        }
+        m_gpuBytes -= static_cast<uint64_t>(it->second.vertexCount) * sizeof(FarTerrainVertex);
+        if (it->second.vertexBuffer.id != 0)
+            m_device->destroyBuffer(it->second.vertexBuffer);
+        it = m_tiles.erase(it);
+    }
+    collectResults();
+    startBuilds(candidates);
+    m_loading = m_tiles.size() < m_wanted.size() || !m_pending.empty();
+}
+
+void FarTerrain::collectResults()
+{
+    std::vector<Result> done;
+    {
+        std::lock_guard<std::mutex> lock(m_resultsMutex);
+        done.swap(m_results);
+    }
+    for (Result& r : done) {
+        if (r.generation != m_generation)
+            continue;
+        m_pending.erase(r.tile);
+        if (m_wanted.count(r.tile) == 0)
+            continue;
+        Tile tile;
+        tile.vertexCount = static_cast<uint32_t>(r.vertices.size());
+        if (tile.vertexCount > 0) {
+            const size_t bytes = r.vertices.size() * sizeof(FarTerrainVertex);
+            tile.vertexBuffer =
+                m_device->createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Static, bytes, r.vertices.data());
+            m_gpuBytes += bytes;
+        }
+        m_tiles[r.tile] = tile;
+    }
+}
+
+void FarTerrain::startBuilds(std::vector<std::pair<int64_t, ChunkPos>>& candidates)
+{
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [d2, tile] : candidates) {
+        if (m_pending.size() > 1)
+            break;
+        if (m_tiles.count(tile) != 0 || m_pending.count(tile) != 0)
+            continue;
+        m_pending.insert(tile);
+        std::shared_ptr<WorldGen> gen = m_generator;
+        std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
+        const uint64_t generation = m_generation;
+        const ChunkPos t = tile;
+        m_pool.enqueue([this, gen, cancel, generation, t] {
+            FarTerrainMesh mesh = buildFarTerrain(*gen, t, cancel.get(), m_tileColors.data());
+            if (cancel->load())
+                return;
+            std::lock_guard<std::mutex> lock(m_resultsMutex);
+            m_results.push_back({t, std::move(mesh.vertices), generation});
+        });
+    }
+}
+
+void FarTerrain::prepareFrame(const glm::vec3& camera, const std::vector<ChunkPos>& loaded)
+{
+    if (m_device == nullptr || m_maskTexture.id == 0)
+        return;
+    const int32_t ox = (static_cast<int32_t>(std::floor(camera.x)) >> 4) - kMaskSize / 2;
+    const int32_t oz = (static_cast<int32_t>(std::floor(camera.z)) >> 4) - kMaskSize / 2;
+    m_scratch.assign(kMaskFloats, 0.0f);
+    for (const ChunkPos& p : loaded) {
+        const int64_t dx = static_cast<int64_t>(p.x) - ox;
+        const int64_t dz = static_cast<int64_t>(p.z) - oz;
+        if (dx >= 0 && dx < kMaskSize && dz >= 0 && dz < kMaskSize)
+            m_scratch[static_cast<size_t>(dz * kMaskSize + dx) * 4] = 1.0f;
+    }
+    if (m_scratch != m_mask) {
+        const uint64_t completed = m_device->completedFrameIndex();
+        size_t slot = m_maskSlots.size();
+        for (size_t i = 0; i < m_maskSlots.size(); ++i) {
+            if (m_maskSlots[i].busyUntil <= completed) {
+                slot = i;
+                break;
+            }
+        }
+        if (slot == m_maskSlots.size()) {
+            rhi::TextureDesc t;
+            t.kind = rhi::TextureKind::Texture2D;
+            t.format = rhi::TextureFormat::RGBA32F;
+            t.width = kMaskSize;
+            t.height = kMaskSize;
+            t.filter = rhi::Filter::Nearest;
+            t.wrap = rhi::Wrap::ClampToEdge;
+            t.data = m_scratch.data();
+            const rhi::TextureHandle tex = m_device->createTexture(t);
+            if (tex.id == 0)
+                return;
+            m_maskSlots.push_back({tex, 0});
+        } else {
+            m_device->updateTexture(m_maskSlots[slot].texture, m_scratch.data(), 0, 0, kMaskSize, kMaskSize, 0);
+        }
+        m_currentSlot = slot;
+        m_maskTexture = m_maskSlots[slot].texture;
+        m_mask.swap(m_scratch);
+        ++m_coverageUploads;
+    }
+    m_detailOriginX = ox;
+    m_detailOriginZ = oz;
+    m_maskSlots[m_currentSlot].busyUntil = m_device->frameIndex() + 1;
+}
+
+void FarTerrain::draw(const glm::mat4& viewProj, const Frustum& frustum, const glm::vec3& origin,
+                      const glm::vec3& eye, const glm::vec3& fog, float fogStart, float fogEnd, float light)
+{
+    if (m_tiles.empty() || m_device == nullptr)
+        return;
+    rhi::CommandEncoder& enc = m_device->currentEncoder();
+    enc.bindPipeline(m_pipeline);
+    enc.bindTexture(0, m_maskTexture, {});
+    enc.setUniformInt("uDetailMask", 0);
+    enc.setUniformMat4("uVP", viewProj);
+    enc.setUniformVec3("uCamera", eye - origin);
+    enc.setUniformVec2("uDetailOrigin", glm::vec2(static_cast<float>(m_detailOriginX) * 16.0f - origin.x,
+                                                  static_cast<float>(m_detailOriginZ) * 16.0f - origin.z));
+    enc.setUniformVec3("uFog", fog);
+    enc.setUniformFloat("uFogStart", fogStart);
+    enc.setUniformFloat("uDetailSize", static_cast<float>(kMaskSize));
+    enc.setUniformFloat("uFogEnd", fogEnd);
+    enc.setUniformFloat("uLight", std::clamp(light, 0.08f, 1.0f));
+    for (const auto& [pos, tile] : m_tiles) {
+        if (tile.vertexBuffer.id == 0 || tile.vertexCount == 0)
+            continue;
+        const glm::vec3 mn(static_cast<float>(pos.x) * kTileSize - origin.x, -origin.y,
+                           static_cast<float>(pos.z) * kTileSize - origin.z);
+        const glm::vec3 mx = mn + glm::vec3(kTileSize, 256.0f, kTileSize);
+        if (!frustum.aabbVisible(mn, mx))
+            continue;
+        enc.setUniformVec3("uTileOrigin", mn);
+        enc.bindVertexBuffer(tile.vertexBuffer);
+        enc.draw(tile.vertexCount, 0);
+    }
+}
+
+} // namespace tevak2

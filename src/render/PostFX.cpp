@@ -1,0 +1,56 @@
+#include "render/PostFX.h"
+
+namespace tevak2 {
+
+bool PostFX::init(rhi::Device& dev)
+{
+    device = &dev;
+    rhi::PipelineDesc d;
+    d.name = "post";
+    d.stride = 0;
+    d.primitive = rhi::Primitive::Triangles;
+    d.blend = rhi::BlendMode::Opaque;
+    d.depth = rhi::DepthMode::Off;
+    d.cull = rhi::CullMode::None;
+    d.tag = 1;
+    pipeline = dev.createPipeline(d);
+    if (pipeline.id == 0)
+        return false;
+    target = dev.createRenderTarget({0, 0, rhi::TextureFormat::RGB8, true});
+    ready = true;
+    return true;
+}
+
+void PostFX::ensureSize(int w, int h)
+{
+    if (w <= 0 || h <= 0 || !ready || (w == width && h == height))
+        return;
+    device->resizeRenderTarget(target, w, h);
+    width = w;
+    height = h;
+}
+
+void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float time, float dungeonExposure,
+                     const glm::vec4& lighting, const glm::vec4& tripPost, const glm::vec4& tripPostB)
+{
+    if (!ready)
+        return;
+    rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
+    enc.bindPipeline(pipeline);
+    enc.bindTexture(0, device->renderTargetColor(target), {});
+    enc.setUniformInt("uTex", 0);
+    enc.setUniformFloat("uMono", mono);
+    enc.setUniformFloat("uTonemap", tonemap);
+    enc.setUniformFloat("uTrip", trip);
+    enc.setUniformVec4("uTripPost", tripPost);
+    enc.setUniformVec4("uTripPostB", tripPostB);
+    enc.setUniformFloat("uPcp", pcp);
+    enc.setUniformFloat("uDungeonExposure", dungeonExposure);
+    enc.setUniformFloat("uTime", time);
+    enc.setUniformVec4("uLighting", lighting);
+    enc.setUniformVec2("uResolution", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    enc.draw(3, 0);
+    device->endPass(enc);
+}
+
+} // namespace tevak2
