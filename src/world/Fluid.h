@@ -2,9 +2,17 @@
 
 // The fluid system of one dimension: scheduled flow, currents, whirlpools and
 // airborne parcels. Declared with no effect until world dynamics land: nothing
-// is scheduled and nothing pushes.
+// is scheduled and nothing pushes; parcels and whirlpools are only those added.
+
+#include "block/BlockId.h"
 
 #include <glm/vec3.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <vector>
 
 namespace tevak2 {
 
@@ -16,10 +24,48 @@ struct FluidPush {
     float jetCoverage = 0.0f;
 };
 
+// A lump of water or lava flying outside the cell grid.
+struct FluidParcel {
+    BlockId fluid = BlockId::Water;
+    int32_t volume = 16; // units: 1..16 water, 1..4 lava
+    glm::vec3 pos{0.0f};
+    glm::vec3 vel{0.0f};
+    float age = 0.0f;
+    double simTime = 0.0;
+};
+
+// A whirlpool over a hole that water pours down.
+struct FluidDrain {
+    glm::vec3 pos{0.0f}; // centre of the mouth cell
+    float surfaceY = 0.0f;
+    float rate = 0.0f;     // smoothed inflow, units per second
+    float rotation = 1.0f; // +1 or -1
+    double lastDrain = 0.0;
+    float drained = 0.0f;
+    double born = 0.0;
+
+    float radius() const
+    {
+        return std::clamp(1.5f + 0.32f * std::sqrt(std::max(rate, 0.0f)) + 0.22f * std::max(surfaceY - pos.y, 0.0f),
+                          2.5f, 14.0f);
+    }
+    float strength() const { return std::clamp(0.32f * std::sqrt(std::max(rate, 0.0f)), 0.8f, 9.0f); }
+};
+
 class Fluid {
 public:
     FluidPush pushAt(const glm::vec3& feet, const glm::vec3& size, double now) const { return {}; }
     void scheduleAround(const glm::ivec3& cell, double wallTime) {}
+    const std::deque<FluidParcel>& parcels() const { return m_parcels; }
+    const std::vector<FluidDrain>& drains() const { return m_drains; }
+
+    // Stand-ins for the simulation's own launching and whirlpool founding.
+    void addParcel(const FluidParcel& p) { m_parcels.push_back(p); }
+    void addDrain(const FluidDrain& d) { m_drains.push_back(d); }
+
+private:
+    std::deque<FluidParcel> m_parcels;
+    std::vector<FluidDrain> m_drains;
 };
 
 } // namespace tevak2
