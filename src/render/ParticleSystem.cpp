@@ -116,6 +116,10 @@ void ParticleSystem::spawnBurst(const glm::vec3& position, const glm::vec3& colo
 
 void ParticleSystem::update(const World& world, float dt)
 {
+    for (FunnelVisual& v : funnels)
+        v.holdTime = std::max(v.holdTime - dt, 0.0f);
+    funnels.erase(std::remove_if(funnels.begin(), funnels.end(), [](const FunnelVisual& v) { return v.holdTime <= 0.0f; }),
+                  funnels.end());
     for (P& p : particles) {
         p.life -= dt;
         p.vel.y -= p.gravity * dt;
@@ -159,6 +163,14 @@ void ParticleSystem::render(const glm::mat4& viewProj)
     if (device == nullptr || !matrixFinite(viewProj))
         return;
     rhi::CommandEncoder& enc = device->currentEncoder();
+    if (!funnels.empty() && buildFunnels(viewProj) > 0) {
+        enc.bindPipeline(funnelPipeline);
+        enc.setUniformMat4("uMVP", viewProj);
+        enc.setUniformFloat("uSize", 1.0f);
+        device->updateBuffer(funnelBuffer, funnelVertices.data(), funnelVertices.size() * sizeof(float));
+        enc.bindVertexBuffer(funnelBuffer);
+        enc.draw(static_cast<uint32_t>(funnelVertices.size() / 6), 0);
+    }
     if (particles.empty())
         return;
     m_points.clear();

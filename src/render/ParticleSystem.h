@@ -16,7 +16,9 @@
 
 namespace tevak2 {
 
+class Fluid;
 class World;
+struct TornadoState;
 
 class ParticleSystem {
 public:
@@ -36,6 +38,28 @@ public:
     };
     static_assert(sizeof(P) == 64, "one particle is 64 bytes");
 
+    // One tornado being shown, refreshed every frame by spawnTornadoFunnel.
+    struct FunnelVisual {
+        uint8_t phase = 0;
+        uint8_t category = 0;
+        uint8_t kind = 1;
+        uint8_t stage = 0;
+        uint32_t visualSeed = 0;
+        float rotation = 1.0f;
+        glm::vec3 pos{0.0f};
+        glm::vec3 velocity{0.0f};
+        float radius = 1.0f;
+        float targetRadius = 1.0f;
+        float height = 12.0f;
+        float intensity = 0.0f;
+        float spare0 = 0.0f;
+        float spare1 = 0.0f;
+        double lastTime = 0.0;
+        float holdTime = 0.0f;
+        int64_t debrisTick = -1;
+        uint32_t debrisSeed = 0;
+    };
+
     ParticleSystem();
 
     // Both particle pipelines, their buffers, the fluid pipeline and its buffers;
@@ -51,6 +75,19 @@ public:
     // Through the device's current encoder; nothing for a non-finite matrix.
     void render(const glm::mat4& viewProj);
 
+    // Airborne fluid parcels as shaded blobs, farthest first.
+    void renderFluids(const Fluid& fluid, const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& water);
+    // Funnel-shaped water surfaces with spiral foam over the four nearest strong drains.
+    void renderWhirlpools(const Fluid& fluid, const glm::mat4& viewProj, const glm::vec3& eye,
+                          const glm::vec3& water, float time);
+    void spawnWhirlpoolFoam(const glm::vec3& drain, float surfaceY, float radius, float spin, float strength,
+                            float dt);
+    void spawnTornadoFunnel(const TornadoState& state, double time);
+    void spawnTornadoFunnel(const glm::vec3& base, double time, float intensity, uint8_t category);
+    void spawnWaterspout(const glm::vec3& base, float radius, float spin, float intensity, float dt);
+    // The frame's funnel vertices (six floats each), built as render draws them.
+    size_t buildFunnels(const glm::mat4& viewProj);
+
     std::vector<P> particles; // oldest first, at most kMaxParticles
     rhi::Device* device = nullptr;
     rhi::PipelineHandle pointPipeline;
@@ -62,9 +99,13 @@ public:
     rhi::BufferHandle funnelBuffer;
     uint32_t rng = 0x1234;
     float density = 1.0f; // spawn-count factor 0..1, set by the game every frame
+    std::vector<FunnelVisual> funnels;
+    std::vector<float> funnelVertices; // position and colour per vertex, rebuilt every frame
 
 private:
+    void spawnDebris(FunnelVisual& v, double time);
     std::vector<float> m_points; // position and colour per particle, reused every frame
+    std::vector<float> m_fluidVertices;
 };
 
 } // namespace tevak2
