@@ -1,12 +1,18 @@
 #include "main/RunModes.h"
 
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "main/ToolModes.h"
+#include "render/AtlasBuilder.h"
 #include "util/Log.h"
+#include "util/Paths.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/TopicRunners.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace tevak2 {
 namespace {
@@ -73,18 +79,46 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--soak", 0, nullptr},
 };
 
-// Tool modes of the mode table that this build cannot run yet, with the
-// arguments each requires; they still take the run, with an error.
+// Tool modes of the mode table with the arguments each requires. A row without a
+// runner names a mode this build cannot run yet; it still takes the run, with an error.
 struct UnboundToolMode {
     const char* option;
     int requiredArgs;
+    int (*runner)(int argc, char** argv, int at) = nullptr;
 };
+
+// The folder after the option when there is one that is not another option, else the default.
+std::string exportFolder(int argc, char** argv, int at, const char* defaultAsset)
+{
+    if (at + 1 < argc && argv[at + 1][0] != '-')
+        return argv[at + 1];
+    return paths::assetPath(defaultAsset);
+}
+
+int runExportBlockTextures(int argc, char** argv, int at)
+{
+    const std::string folder = exportFolder(argc, argv, at, "textures/blocks");
+    BlockRegistry::init();
+    const bool ok = AtlasBuilder::exportBlockTextures(folder);
+    std::printf("%s block textures: %s\n", ok ? "exported" : "failed to export", folder.c_str());
+    return ok ? 0 : 1;
+}
+
+int runExportItemTextures(int argc, char** argv, int at)
+{
+    const std::string folder = exportFolder(argc, argv, at, "textures/items");
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const bool ok = AtlasBuilder::exportItemTextures(folder);
+    std::printf("%s item textures: %s\n", ok ? "exported" : "failed to export", folder.c_str());
+    return ok ? 0 : 1;
+}
 
 const UnboundToolMode kUnboundBeforeSelfChecks[] = {
     {"--render-score", 1},
-    {"--export-block-textures", 0},
+    {"--export-block-textures", 0, runExportBlockTextures},
     {"--export-realistic-textures", 1},
-    {"--export-item-textures", 0},
+    {"--export-item-textures", 0, runExportItemTextures},
 };
 const UnboundToolMode kUnboundAfterSelfChecks[] = {
     {"--watertest", 0},
@@ -121,7 +155,7 @@ std::optional<int> runUnboundToolMode(const UnboundToolMode (&modes)[N], int arg
     for (const UnboundToolMode& mode : modes) {
         for (int i = 1; i < argc; ++i) {
             if (std::strcmp(argv[i], mode.option) == 0 && i + mode.requiredArgs < argc)
-                return notInThisBuild(mode.option);
+                return mode.runner != nullptr ? mode.runner(argc, argv, i) : notInThisBuild(mode.option);
         }
     }
     return std::nullopt;

@@ -32,6 +32,14 @@ public:
     // caller when asked for them.
     static Texture buildItems(rhi::Device& device, std::vector<uint8_t>* pixelsOut = nullptr,
                               int* tileSizeOut = nullptr);
+    // Editable PNG folders of the generated pictures (one file per used tile or per
+    // item, a manifest, a reference sheet and a read-me); true when all was written.
+    // Old numbered exports ("0001_stone.png") in the folder are removed first.
+    static bool exportBlockTextures(const std::string& folder);
+    static bool exportItemTextures(const std::string& folder);
+    // The item's resource id made file-safe, or "item_" + id when it has none.
+    static std::string safeItemName(const ItemDef& item, int id);
+
     // The item id that an override file of this name retextures, or -1.
     static int itemTextureOverrideTarget(const std::string& fileName);
     // The canonical name of every tile ("" for a tile without one), index = Tile value.
