@@ -19,6 +19,8 @@
 namespace tevak2 {
 
 class Texture;
+struct Player;
+struct UltraArsenal;
 
 // How much of each HUD group shows while the HUD dissolves: 1 shown, 0 gone.
 struct HudVisibility {
@@ -72,6 +74,11 @@ public:
     // Wrapped into the box, vertically centred, the last kept line elided.
     void textBox(float x, float y, float w, float h, float maxSize, const glm::vec4& color, const std::string& s,
                  bool centred);
+
+    // The HUDs of the alternative movesets, drawn by the survival HUD after its stats line.
+    void renderSolHud(const Player& player);
+    void renderUltraHud(const Player& player, const UltraArsenal* arsenal);
+    void renderTerraHud(const Player& player);
 
     void updateHotbar(bool classic, int selectedSlot, float dt, bool snap);
     static float hotbarLift(float selected, float slot);
