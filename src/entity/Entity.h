@@ -1,14 +1,15 @@
 #pragma once
 
 // One mob, animal, character, projectile, drop or primed explosive of a
-// dimension. Declared with no effect until the entity store lands: only the
-// leading members, which the player's ray casts read, in their final order.
+// dimension, and the dimension's entity store. Declared with no effect until the
+// entity store lands: the members the player's ray casts and the world pass read.
 
 #include "entity/EntityType.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
@@ -26,6 +27,31 @@ struct Entity {
     glm::vec3 size{0.6f, 1.2f, 0.6f}; // width, height, depth
     float yaw = 0.0f;
     float health = 10.0f;
+    uint8_t onGround = 0;
+    uint8_t variant = 0;
+    uint16_t equipMain = 0xFFFF; // main-hand item, 0xFFFF none
+    bool leashed = false;
+    uint8_t leashHolder = 0; // player id
+    float burnTime = 0.0f;   // seconds; burning while above 0
+    float carPitch = 0.0f;
+    float carRoll = 0.0f;
 };
+
+struct BloodPool {
+    glm::vec3 pos{0.0f};
+    float radius = 0.0f;
+    float age = 0.0f;
+};
+
+class EntityManager {
+public:
+    std::vector<Entity> entities;
+    std::vector<BloodPool> bloodPools;
+};
+
+inline bool isHostile(EntityType type)
+{
+    return false;
+}
 
 } // namespace tevak2

@@ -2,7 +2,10 @@
 
 // The mushroom trip. Declared with no effect until the side modes land.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
@@ -12,8 +15,21 @@ public:
     struct Visuals {
         float intensity = 0.0f;
     };
+    // A phantom player seen during the trip.
+    struct Phantom {
+        glm::vec3 pos{0.0f};
+        float yaw = 0.0f;
+        float speed = 0.0f;
+        float walkPhase = 0.0f;
+        int32_t model = 0;
+    };
+    Visuals visuals() const { return {}; }
+    const std::vector<Phantom>& phantoms() const { return m_phantoms; }
     void reset() {}
     Visuals debugSimulate(float dose, bool down, uint32_t seed) { return {}; }
+
+private:
+    std::vector<Phantom> m_phantoms;
 };
 
 } // namespace tevak2

@@ -1,19 +1,63 @@
 #pragma once
 
 // Mobs, dropped items and held items. Declared with no effect until the mob
-// renderer lands.
+// renderer lands: every draw does nothing.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
 namespace rhi {
 class Device;
 }
+class DynamicLightSet;
+class MushroomTrip;
 class Texture;
+class World;
+struct BloodPool;
+struct Entity;
 
 class MobRenderer {
 public:
+    // A lit box of the test chambers, passed through to the entity draw.
+    struct GlowBox {
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+        glm::vec3 color{1.0f};
+    };
+    struct LiquidBlobVisual {
+        glm::vec3 position{0.0f};
+        glm::vec3 velocity{0.0f};
+        glm::vec3 color{1.0f};
+        float radius = 0.0f;
+        int kind = 0; // 1 for liquid mode 5, 2 for mode 6, else 0
+    };
+
     bool init(rhi::Device& device) { return true; }
     void setItemAtlas(const Texture& atlas) {}
+    void render(const std::vector<Entity>& entities, const glm::mat4& viewProj, const World& world, float daylight,
+                double clock, const Texture& blockAtlas, const DynamicLightSet& lights, bool fullbright,
+                const glm::vec3& eye, int drawDistance, const std::vector<GlowBox>* glowBoxes)
+    {
+    }
+    void renderItemAt(const glm::mat4& viewProj, const glm::mat4& model, uint16_t item, const Texture& blockAtlas,
+                      const DynamicLightSet& lights, float brightness)
+    {
+    }
+    void drawLiquidBlobs(const glm::mat4& viewProj, const std::vector<LiquidBlobVisual>& blobs, float brightness,
+                         const DynamicLightSet& lights)
+    {
+    }
+    void drawBloodPools(const glm::mat4& viewProj, const std::vector<BloodPool>& pools, float brightness,
+                        const DynamicLightSet& lights)
+    {
+    }
+
+    const MushroomTrip* tripSource = nullptr;
 };
 
 } // namespace tevak2

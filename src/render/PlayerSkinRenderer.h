@@ -1,19 +1,64 @@
 #pragma once
 
 // Players drawn from their skins. Declared with no effect until the skin
-// renderer lands.
+// renderer lands: every draw does nothing.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
 
 namespace tevak2 {
 
 namespace rhi {
 class Device;
 }
+class DynamicLightSet;
+struct PlayerRagdollPose;
 struct PlayerSkin;
+
+// How a body moves this frame, for the walk cycle.
+struct PlayerSkinGait {
+    float speed = 0.0f;
+    bool onGround = true;
+    float verticalSpeed = 0.0f;
+    bool sneaking = false;
+    bool sprinting = false;
+    bool sliding = false;
+    bool crawling = false;
+};
+
+// The Sol moveset's body pose: 14 angles and offsets; entry 6 is the arm swing in degrees.
+struct SolPose {
+    float v[14] = {};
+};
 
 class PlayerSkinRenderer {
 public:
     bool init(rhi::Device& device) { return true; }
     void setActiveSkin(const PlayerSkin& skin) {}
+    void renderWorld(const glm::vec3& position, float yaw, const PlayerSkinGait& gait, float& walkPhase, float dt,
+                     const glm::mat4& viewProj, float brightness, const DynamicLightSet& lights,
+                     const PlayerSkin* skin, int model, const glm::vec3& bodySize, const SolPose* pose,
+                     bool equipment)
+    {
+    }
+    void renderRagdoll(const PlayerRagdollPose& pose, const glm::mat4& viewProj, float brightness,
+                       const DynamicLightSet& lights, const PlayerSkin* skin, int model, bool first, bool equipment)
+    {
+    }
+    void renderZuvovozWorld(const glm::vec3& position, float yaw, const PlayerSkinGait& gait, float& walkPhase,
+                            float dt, const glm::mat4& viewProj, float brightness, const DynamicLightSet& lights,
+                            const SolPose* pose, float scale)
+    {
+    }
+    glm::mat4 worldHandMatrix(const glm::vec3& position, float yaw, const glm::vec3& bodySize, const SolPose& pose,
+                              int model) const
+    {
+        return glm::mat4(1.0f);
+    }
+    float handItemSize(uint16_t item) const { return 1.0f; }
+    glm::vec3 carriedBlockCenter(const glm::vec3& position, float bodyScale) const { return position; }
 };
 
 } // namespace tevak2

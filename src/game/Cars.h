@@ -1,0 +1,99 @@
+#pragma once
+
+// Cars, the driven bus and the car dealership of the side modes. Declared with no
+// effect until the side modes land.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace tevak2 {
+
+struct Car {
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f; // degrees
+    int32_t model = 0;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    float speed = 0.0f;
+};
+
+enum class CarCamera : uint8_t { Chase = 0 };
+
+struct CarView {
+    glm::vec3 eye{0.0f};
+    glm::vec3 target{0.0f};
+    float spare = 0.0f;
+    float distance = 0.0f; // nominal
+};
+
+inline CarView carView(const Car& car, CarCamera mode, const glm::vec3& front, double clock)
+{
+    return {car.pos + glm::vec3(0.0f, 3.0f, 0.0f) - front * 8.0f, car.pos, 0.0f, 8.0f};
+}
+
+inline glm::vec3 carSeatPosition(const Car& car)
+{
+    return {car.pos.x + std::cos(car.yaw) * 0.85f, car.pos.y + 1.28f, car.pos.z + std::sin(car.yaw) * 0.85f};
+}
+
+// Row of 14 tuning values of a car model; entry 11 is the car's length.
+inline std::array<float, 14> carTuning(int model)
+{
+    std::array<float, 14> row{};
+    row[11] = 4.25f;
+    return row;
+}
+
+inline glm::vec2 dealershipCarOffset(int slot)
+{
+    return {static_cast<float>(slot) * 5.0f - 10.0f, 0.0f};
+}
+inline float dealershipCarYaw(int slot)
+{
+    return 0.0f;
+}
+inline int dealershipCarModel(int slot)
+{
+    return slot % 3;
+}
+
+// The bus being driven, as stepBus leaves it.
+struct BusDriveState {
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    float roll = 0.0f;
+    bool driving = false;
+};
+
+struct BulletHole {
+    glm::vec3 pos{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    float age = 0.0f;
+    float size = 0.05f;
+};
+
+struct BulletHoles {
+    std::vector<BulletHole> holes;
+
+    // 1 while younger than 150 s, then falling linearly to 0 at 200 s.
+    static float fade(const BulletHole& h)
+    {
+        if (h.age < 150.0f)
+            return 1.0f;
+        return std::max(0.0f, 1.0f - (h.age - 150.0f) / 50.0f);
+    }
+};
+
+struct FishingGame {
+    int32_t phase = 0; // the line shows in phases 2, 3 and 4
+    glm::vec3 bobber{0.0f};
+};
+
+} // namespace tevak2

@@ -1,0 +1,51 @@
+#pragma once
+
+// The portal gun's state as the world pass reads it. Declared with no effect
+// until the portal gun lands.
+
+#include "game/PortalOpening.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tevak2 {
+
+// The player part-way through an opening.
+struct PortalStraddle {
+    bool active = false;
+    int32_t dim = 0;                  // DimId the straddled opening belongs to
+    glm::mat4 transform{1.0f};        // maps the player through the portal
+};
+
+struct GelBlob {
+    glm::vec3 pos{0.0f};
+    glm::vec3 vel{0.0f};
+    uint8_t mode = 0; // LiquidMode
+    float radius = 0.2f;
+    uint8_t flagA = 0;
+    uint8_t flagB = 0;
+};
+
+struct LiquidGunState {
+    std::vector<GelBlob> blobs;
+};
+
+struct PortalGunState {
+    int32_t dim = 0; // DimId of the gun's portals
+    std::array<PortalPair, 9> pairs{};
+    std::array<bool, 18> viewDrawn{}; // set once an opening's view is drawn this frame
+    PortalStraddle straddle;
+    LiquidGunState liquid;
+};
+
+// The colour of a liquid mode; white for modes above 6.
+inline glm::vec3 liquidModeColor(uint8_t mode)
+{
+    return glm::vec3(1.0f);
+}
+
+} // namespace tevak2
