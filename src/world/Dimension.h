@@ -1,8 +1,11 @@
 #pragma once
 
 // One dimension with its world, chunk streaming and systems. Declared with no
-// effect until the dimension container lands: it keeps its generator only.
+// effect until the dimension container lands: it keeps its generator, an empty
+// world and an idle fluid.
 
+#include "world/Fluid.h"
+#include "world/World.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/vec2.hpp>
@@ -41,11 +44,19 @@ public:
     }
 
     WorldGen& generator() { return gen; }
+    const WorldGen& generator() const { return gen; }
+    World& world() { return m_world; }
+    const World& world() const { return m_world; }
+    Fluid& fluid() { return m_fluid; }
+    const Fluid& fluid() const { return m_fluid; }
 
     DimId id;
+    uint32_t pocketId = 0; // pocket dimensions only
 
 private:
     WorldGen gen;
+    World m_world;
+    Fluid m_fluid;
 };
 
 // The journey of the Fractal dimension; phase 3 is the shore's answers.
