@@ -10,6 +10,7 @@
 #include "main/Superflat.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
+#include "render/PropModels.h"
 #include "ui/BootShells.h"
 #include "ui/Crafting.h"
 #include "ui/MenuKit.h"
@@ -49,12 +50,6 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t kDefaultSeed = 1337;
 constexpr uint32_t kTutorialSeed = 3602012;
-
-// The props drawn from binary glTF files: the bus, three cars, the pump shotgun and the phone.
-const char* const kModelFiles[6] = {
-    "models/DovUrezivi Bus.glb", "models/car.glb",          "models/car_2.glb",
-    "models/red_car.glb",        "models/pump_shotgun.glb", "models/phone.glb",
-};
 
 // The General MIDI SoundFont the set-up script installs, for an installation
 // whose music folder carries none.
@@ -229,8 +224,9 @@ StepResult stepMoreRenderers(Session& s)
         return 1;
     if (!s.skins.init(d))
         return 1;
+    // A missing or broken model leaves its renderer empty, with the loader's warning.
     for (size_t i = 0; i < s.models.size(); ++i)
-        s.models[i].init(d, paths::assetPath(kModelFiles[i]));
+        s.models[i].init(d, paths::assetPath(kPropModelFiles[i]));
     s.decals.init(d);
     s.portals.init(d);
     if (!s.particles.init(d))
@@ -377,6 +373,56 @@ void stepOverworld(Session& s)
     s.dimensions[0] = std::move(overworld);
 }
 
+// The world render pass, built once over the session's long-lived objects.
+void stepWorldPass(Session& s)
+{
+    s.arena = std::make_unique<ChunkArena>(s.device.get());
+    WorldPassContext& c = s.worldPassContext;
+    c.override = &s.portalOverride;
+    Session* session = &s;
+    c.currentDimension = [session] { return session->dimensions[0].get(); };
+    c.device = s.device.get();
+    c.window = &*s.window;
+    c.player = &s.player;
+    c.controller = s.controller.get();
+    c.inventory = &s.inventory;
+    c.settings = &s.settings;
+    c.args = &s.args;
+    c.level = &s.level;
+    c.sky = &s.sky;
+    c.fractal = &s.fractal;
+    c.journey = &s.journey;
+    c.farTerrain = &s.farTerrain;
+    c.arena = s.arena.get();
+    c.chunkOpaque = s.chunkOpaque;
+    c.chunkTranslucent = s.chunkTranslucent;
+    c.blockAtlas = &s.blockAtlas;
+    c.textureMode = s.loadedSettings.textureMode;
+    c.frustum = &s.frustum;
+    c.visibility = &s.visibility;
+    c.blobShadows = &s.blobShadows;
+    c.decals = &s.decals;
+    c.bulletHoles = &s.bulletHoles;
+    c.mobs = &s.mobs;
+    c.skins = &s.skins;
+    c.busModel = &s.models[PropBus];
+    c.carModels = {&s.models[PropCar], &s.models[PropCar2], &s.models[PropRedCar]};
+    c.shotgunModel = &s.models[PropShotgun];
+    c.phoneModel = &s.models[PropPhone];
+    c.selection = &s.selection;
+    c.portals = &s.portals;
+    c.rain = &s.rain;
+    c.particles = &s.particles;
+    c.renderMapOf = [session](const Dimension& d) { return &session->renderMaps[static_cast<size_t>(d.id)]; };
+    c.entitiesOf = [session](const Dimension& d) { return &session->entities[static_cast<size_t>(d.id)]; };
+    c.cars = &s.cars;
+    c.bus = &s.bus;
+    c.trip = &s.trip;
+    c.portalGun = &s.portalGun;
+    c.fishing = &s.fishing;
+    s.worldPass = std::make_unique<WorldPass>(c);
+}
+
 void stepInventoryHandOff(Session& s)
 {
     s.inventoryHandOff = InventoryHandOff{};
@@ -501,6 +547,7 @@ std::optional<int> startUp(Session& s, int argc, const char* const* argv)
     timed(s, "session state", stepSessionState);
     timed(s, "overworld", stepOverworld);
     timed(s, "inventory hand-off", stepInventoryHandOff);
+    timed(s, "world pass", stepWorldPass);
     return std::nullopt;
 }
 

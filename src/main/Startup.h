@@ -9,6 +9,10 @@
 #include "game/MushroomTrip.h"
 #include "main/Args.h"
 #include "main/ShellHooks.h"
+#include "main/WorldPass.h"
+#include "entity/Entity.h"
+#include "game/Cars.h"
+#include "game/PortalGun.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerSkin.h"
@@ -108,6 +112,22 @@ struct Session {
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
+
+    // The world render pass and what it draws from.
+    std::unique_ptr<ChunkArena> arena;
+    std::array<ChunkRenderMap, kDimCount> renderMaps;
+    std::array<EntityManager, kDimCount> entities;
+    Frustum frustum;
+    VisibilityGraph visibility;
+    FractalJourney journey;
+    std::vector<Car> cars;
+    BusDriveState bus;
+    BulletHoles bulletHoles;
+    FishingGame fishing;
+    PortalGunState portalGun;
+    PortalViewOverride portalOverride;
+    WorldPassContext worldPassContext;
+    std::unique_ptr<WorldPass> worldPass;
 
     std::vector<StartupStepTime> timings;
 };
