@@ -9,6 +9,7 @@ const SelfTestRow kSelfTests[] = {
     {"testDynamicLighting", testDynamicLighting},
     {"testTextMetrics", testTextMetrics},
     {"testCoords", testCoords},
+    {"testWhitespaceHudDissolution", testWhitespaceHudDissolution},
     {"testRegistries", testRegistries},
     {"testChunkWorld", testChunkWorld},
     {"testFluidMountainFlow", testFluidMountainFlowTintAndMesh},
@@ -48,6 +49,8 @@ const SelfTestRow kSelfTests[] = {
     {"testDifficulty", testDifficulty},
     {"testInvOps", testInvOps},
     {"player.slide", testPlayerSlide},
+    {"testFarTerrain", testFarTerrain},
+    {"testFarTerrainCoverage", testFarTerrainCoverage},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

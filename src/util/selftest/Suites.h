@@ -49,5 +49,8 @@ void testPlayerSlide();
 void testGameModes();
 void testDifficulty();
 void testInvOps();
+void testFarTerrain();
+void testFarTerrainCoverage();
+void testWhitespaceHudDissolution();
 
 } // namespace tevak2

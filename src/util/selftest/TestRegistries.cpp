@@ -3,6 +3,9 @@
 #include "block/Tile.h"
 #include "entity/SpawnEggs.h"
 #include "render/AtlasBuilder.h"
+#include "render/PropModels.h"
+#include "render/StaticModelRenderer.h"
+#include "util/Paths.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
 
@@ -12,10 +15,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <stb_image.h>
 
 namespace tevak2 {
 
@@ -182,12 +189,38 @@ void testRegistries()
     CHECK(AtlasBuilder::itemTextureOverrideTarget("stick.png") == items::Stick);
     CHECK(AtlasBuilder::itemTextureOverrideTarget("0001_stone.png") == -1);
 
-    // The item texture export goes here.
+    // The item export writes a block item as its block's face tile, byte for byte.
+    {
+        const std::string exportDir = "/tmp/tevak2_item_export_identity";
+        CHECK(AtlasBuilder::exportItemTextures(exportDir));
+        int ew = 0;
+        int eh = 0;
+        int channels = 0;
+        unsigned char* exportedChest = stbi_load((exportDir + "/elemental_chest.png").c_str(), &ew, &eh, &channels, 4);
+        int canonicalSize = 0;
+        int canonicalLayers = 0;
+        const std::vector<uint8_t> canonicalBlocks = AtlasBuilder::buildPixels(canonicalSize, canonicalLayers);
+        CHECK(exportedChest != nullptr);
+        CHECK(ew == 16 && eh == 16);
+        constexpr size_t kChestTile = 874;
+        if (exportedChest != nullptr && canonicalSize == 16 && ew == 16 && eh == 16 &&
+            canonicalBlocks.size() >= (kChestTile + 1) * 1024)
+            CHECK(std::memcmp(exportedChest, canonicalBlocks.data() + kChestTile * 1024, 1024) == 0);
+        stbi_image_free(exportedChest);
+        CHECK(std::filesystem::exists(exportDir + "/numeric_item_id_conversion.csv"));
+    }
 
     CHECK(ItemRegistry::get(items::ThanksgivingStack).foodPoints >= 10);
     CHECK(ItemRegistry::get(items::HomeroomRaidActivator).icon == tileIndex(Tile::IconHomeroomRaidActivator));
 
-    // Asset files and models go here.
+    // The prop models of the two cars, the red car, the pump shotgun and the phone load.
+    for (int prop : {PropCar, PropCar2, PropRedCar, PropShotgun, PropPhone}) {
+        StaticModel model;
+        CHECK(loadStaticModel(paths::assetPath(kPropModelFiles[prop]), model));
+        CHECK(!model.vertices.empty());
+        CHECK(!model.indices.empty());
+        CHECK(model.size().x > 0.01f && model.size().y > 0.01f && model.size().z > 0.01f);
+    }
 
     // Block atlas: no block face or item icon may be missing, empty or the missing picture.
     int tileSize = 0;
