@@ -1,0 +1,217 @@
+// The world render pass: CPU time of one pass on the recording device at render
+// distance 8 and 16 (with draws and triangles per frame), the mean build of one
+// far-terrain tile, and frame times of the whole pass on the real OpenGL device
+// (Mesa's llvmpipe under Xvfb; skipped without a display).
+
+#include "block/BlockRegistry.h"
+#include "main/Args.h"
+#include "main/ChunkUniforms.h"
+#include "main/WorldPass.h"
+#include "player/Player.h"
+#include "render/AtlasBuilder.h"
+#include "render/BlobShadowRenderer.h"
+#include "render/FarTerrain.h"
+#include "render/ParticleSystem.h"
+#include "render/RainRenderer.h"
+#include "render/Texture.h"
+#include "render/rhi/ArenaTestDevice.h"
+#include "ui/Inventory.h"
+#include "util/Settings.h"
+#include "util/Window.h"
+#include "world/Chunk.h"
+#include "world/ChunkMesher.h"
+#include "world/ChunkSnapshot.h"
+#include "world/Dimension.h"
+#include "world/Lighting.h"
+
+#include <benchmark/benchmark.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr int kEyeChunkX = 78;
+constexpr int kEyeChunkZ = 20;
+constexpr int kMeshed = 8; // real meshes around the eye; farther columns reuse them
+
+// Meshes of the overworld around the scene's eye, generated once.
+const std::vector<std::pair<ChunkPos, MeshData>>& sceneMeshes(Dimension& dim)
+{
+    static std::vector<std::pair<ChunkPos, MeshData>> meshes;
+    if (!meshes.empty())
+        return meshes;
+    BlockRegistry::init();
+    World& world = dim.world();
+    std::vector<ChunkPos> positions;
+    for (int cz = kEyeChunkZ - kMeshed; cz <= kEyeChunkZ + kMeshed; ++cz)
+        for (int cx = kEyeChunkX - kMeshed; cx <= kEyeChunkX + kMeshed; ++cx) {
+            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            dim.generator().generateChunk(*chunk);
+            Lighting::computeChunk(*chunk);
+            world.insertChunk(chunk);
+            positions.push_back({cx, cz});
+        }
+    for (const ChunkPos& p : positions)
+        Lighting::stitchBorders(world, p, 1);
+    for (const ChunkPos& p : positions)
+        meshes.push_back({p, ChunkMesher::mesh(*makeSnapshot(world, p))});
+    return meshes;
+}
+
+// Every column within rd of the eye, each with the mesh of a real column.
+void fillRenders(ChunkArena& arena, Dimension& dim, ChunkRenderMap& renders, int rd)
+{
+    const auto& meshes = sceneMeshes(dim);
+    const int side = 2 * kMeshed + 1;
+    for (int dz = -rd; dz <= rd; ++dz)
+        for (int dx = -rd; dx <= rd; ++dx) {
+            const int sx = ((dx % side) + side) % side;
+            const int sz = ((dz % side) + side) % side;
+            const MeshData& md = meshes[static_cast<size_t>(sz * side + sx)].second;
+            applyMeshResult(arena, dim.generator(), renders, ChunkPos{kEyeChunkX + dx, kEyeChunkZ + dz}, md);
+        }
+}
+
+struct Rig {
+    Dimension dim{DimId::Overworld, 1337, "", false, GenMode::Overworld, SuperflatConfig{}};
+    Player player;
+    PlayerController controller{player};
+    Inventory inventory;
+    Settings settings;
+    Args args;
+    Frustum frustum;
+    VisibilityGraph graph;
+    ChunkRenderMap renders;
+    PortalViewOverride override;
+    WorldPassContext ctx;
+
+    void bind(rhi::Device& device, int rd)
+    {
+        player.pos = glm::vec3(1256.5f, 80.0f, 328.5f);
+        player.camera.yaw = 0.0f;
+        player.camera.pitch = -14.0f;
+        args.rd = rd;
+        ctx.override = &override;
+        ctx.currentDimension = [this] { return &dim; };
+        ctx.device = &device;
+        ctx.player = &player;
+        ctx.controller = &controller;
+        ctx.inventory = &inventory;
+        ctx.settings = &settings;
+        ctx.args = &args;
+        ctx.frustum = &frustum;
+        ctx.visibility = &graph;
+        ctx.renderMapOf = [this](const Dimension&) { return &renders; };
+        ctx.camera.inGame = true;
+    }
+};
+
+void BM_WorldPassRecording(benchmark::State& state)
+{
+    const int rd = static_cast<int>(state.range(0));
+    rhi::ArenaTestDevice device;
+    ChunkArena arena(&device);
+    Rig rig;
+    rig.bind(device, rd);
+    fillRenders(arena, rig.dim, rig.renders, rd);
+    rig.ctx.arena = &arena;
+    BlobShadowRenderer shadows;
+    shadows.init(device);
+    RainRenderer rain;
+    rain.init(device);
+    ParticleSystem particles;
+    particles.init(device);
+    particles.spawnBurst(rig.player.eyePos() + glm::vec3(12, 0, 0), glm::vec3(1, 0, 0), 60, 3.0f);
+    rig.ctx.blobShadows = &shadows;
+    rig.ctx.rain = &rain;
+    rig.ctx.particles = &particles;
+    WorldPass pass(rig.ctx);
+    SkyParams sky;
+    sky.rain = 0.6f;
+    for (auto _ : state) {
+        pass(sky, {});
+        ++device.frame;
+        device.completedFrame = device.frame;
+    }
+    state.counters["draws"] = pass.stats.chunkDraws;
+    state.counters["triangles"] = static_cast<double>(pass.stats.triangles);
+    state.counters["columns"] = static_cast<double>(rig.renders.size());
+}
+BENCHMARK(BM_WorldPassRecording)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+void BM_FarTerrainTileBuild(benchmark::State& state)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337);
+    int i = 0;
+    for (auto _ : state) {
+        // A new tile every time: the generator's column caches never help.
+        const FarTerrainMesh mesh = buildFarTerrain(gen, ChunkPos{10 + i % 16, -4 + i / 16}, nullptr, nullptr);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+        ++i;
+    }
+}
+BENCHMARK(BM_FarTerrainTileBuild)->Unit(benchmark::kMillisecond)->Iterations(64);
+
+// Whole frames on the real device: the pass plus a read-back that waits for the GPU.
+void BM_WorldPassLlvmpipe(benchmark::State& state)
+{
+    if (!glfwInit()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    glfwTerminate();
+    const int rd = static_cast<int>(state.range(0));
+    Window window(640, 360, "bench", false, true, false);
+    rhi::SurfaceInfo surface{window.handle, window.fbWidth, window.fbHeight};
+    std::unique_ptr<rhi::Device> device = rhi::createDevice(rhi::Backend::gl, surface);
+    {
+        ChunkArena arena(device.get());
+        Rig rig;
+        rig.bind(*device, rd);
+        Settings::setLowMemoryActive(true);
+        fillRenders(arena, rig.dim, rig.renders, std::min(rd, 8));
+        Texture atlas = AtlasBuilder::build(*device);
+        SkyRenderer sky;
+        sky.init(*device);
+        FarTerrain far;
+        far.init(*device);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        do {
+            far.update(rig.dim.generator(), rig.player.eyePos(), rd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        } while (far.loading() && std::chrono::steady_clock::now() < until);
+        rig.ctx.arena = &arena;
+        rig.ctx.blockAtlas = &atlas;
+        rig.ctx.sky = &sky;
+        rig.ctx.farTerrain = &far;
+        rig.ctx.window = &window;
+        rig.ctx.chunkOpaque = device->createPipeline(chunkPipelineDesc(false));
+        rig.ctx.chunkTranslucent = device->createPipeline(chunkPipelineDesc(true));
+        WorldPass pass(rig.ctx);
+        std::vector<uint8_t> px(static_cast<size_t>(window.fbWidth) * window.fbHeight * 3);
+        SkyParams skyParams;
+        for (auto _ : state) {
+            device->beginFrame(window.fbWidth, window.fbHeight);
+            pass(skyParams, {});
+            rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
+            device->readbackBackbuffer(window.fbWidth, window.fbHeight, px.data());
+            device->endPass(enc);
+            device->endFrame();
+        }
+        state.counters["draws"] = pass.stats.chunkDraws;
+        state.counters["triangles"] = static_cast<double>(pass.stats.triangles);
+        Settings::setLowMemoryActive(false);
+    }
+    device.reset();
+}
+BENCHMARK(BM_WorldPassLlvmpipe)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
