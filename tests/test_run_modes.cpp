@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,7 +66,7 @@ TEST(RunModes, TheFirstModeInTableOrderDecides)
         {{"tevak2", "--soak", "--selftest-net"}, "--soak"},
         {{"tevak2", "--sfxexport", "out", "--selftest-dodivuv"}, "--selftest-dodivuv"},
         {{"tevak2", "--watertest", "--selftest-tnt"}, "--selftest-tnt"},
-        {{"tevak2", "--selftest-tnt", "--export-item-textures"}, "--export-item-textures"},
+        {{"tevak2", "--selftest-tnt", "--export-realistic-textures", "out"}, "--export-realistic-textures"},
         {{"tevak2", "--net-interop-host", "4000"}, "--net-interop-host"},
         {{"tevak2", "--sfxexport"}, nullptr},
         {{"tevak2", "--render-score"}, nullptr},
@@ -85,4 +88,36 @@ TEST(RunModes, TheFirstModeInTableOrderDecides)
         EXPECT_EQ(*status, 1);
         EXPECT_NE(err.find(std::string(c.decides) + " is not available"), std::string::npos) << err;
     }
+}
+
+TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "tevak2_run_modes_export";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "file") << "x";
+    struct Case {
+        const char* option;
+        std::string folder;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--export-block-textures", (dir / "blocks").string(), 0, "exported block textures: "},
+        {"--export-item-textures", (dir / "items").string(), 0, "exported item textures: "},
+        {"--export-block-textures", (dir / "file" / "below").string(), 1, "failed to export block textures: "},
+        {"--export-item-textures", (dir / "file" / "below").string(), 1, "failed to export item textures: "},
+    };
+    for (const Case& c : cases) {
+        Args a({"tevak2", c.option, c.folder});
+        testing::internal::CaptureStdout();
+        std::optional<int> status = runModeOption(3, a.ptrs.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(status.has_value()) << c.option;
+        EXPECT_EQ(*status, c.status) << c.folder;
+        EXPECT_EQ(out, std::string(c.line) + c.folder + "\n");
+    }
+    EXPECT_TRUE(fs::exists(dir / "items" / "numeric_item_id_conversion.csv"));
+    EXPECT_TRUE(fs::exists(dir / "blocks" / "manifest.txt"));
 }
