@@ -364,7 +364,7 @@ TEST(StaticModels, TwoDrawsAndTheViewModelProjection)
     EXPECT_TRUE(dev.encoder.draws.empty());
 }
 
-TEST(FarTerrainUpkeep, StreamedDistanceClearsAndLateResultsAreDropped)
+TEST(FarTerrainThreads, WorkerBuildsTilesAndTheStreamedDistanceClearsThem)
 {
     BlockRegistry::init();
     RecordingDevice dev;
