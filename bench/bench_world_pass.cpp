@@ -37,8 +37,8 @@ using namespace tevak2;
 
 namespace {
 
-constexpr int kEyeChunkX = 78;
-constexpr int kEyeChunkZ = 20;
+constexpr int kEyeChunkX = -59;
+constexpr int kEyeChunkZ = -104;
 constexpr int kMeshed = 8; // real meshes around the eye; farther columns reuse them
 
 // Meshes of the overworld around the scene's eye, generated once.
@@ -94,7 +94,7 @@ struct Rig {
 
     void bind(rhi::Device& device, int rd)
     {
-        player.pos = glm::vec3(1256.5f, 80.0f, 328.5f);
+        player.pos = glm::vec3(-935.5f, 80.0f, -1655.5f);
         player.camera.yaw = 0.0f;
         player.camera.pitch = -14.0f;
         args.rd = rd;

@@ -287,8 +287,9 @@ TEST(StaticModels, MaterialsIndicesNormalsAndSkins)
         EXPECT_EQ(m.vertices[0].color, c.colour) << c.name;
         EXPECT_EQ(m.vertices[0].position.y, 10.0f) << "the node's translation applies";
         EXPECT_EQ(m.indices[5], c.last) << c.name;
-        if (!c.normals)
+        if (!c.normals) {
             EXPECT_EQ(m.vertices[0].normal, glm::vec3(0.0f, 1.0f, 0.0f));
+        }
         EXPECT_EQ(m.size(), glm::vec3(1.0f, 2.0f, 0.0f));
     }
 

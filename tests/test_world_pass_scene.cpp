@@ -51,8 +51,8 @@ namespace {
 constexpr int kWidth = 480;
 constexpr int kHeight = 360;
 constexpr int kStreamed = 8; // chunks around the eye's column
-constexpr int kEyeChunkX = 78;
-constexpr int kEyeChunkZ = 20;
+constexpr int kEyeChunkX = -59;
+constexpr int kEyeChunkZ = -104;
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -141,9 +141,9 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     ASSERT_TRUE(carModel.init(*device, paths::assetPath(kPropModelFiles[PropRedCar])));
 
     // The player stands above the first column looking along +x and a little down.
-    const float groundY = static_cast<float>(gen.surfaceHeight(1256, 328)) + 1.0f;
+    const float groundY = static_cast<float>(gen.surfaceHeight(-936, -1656)) + 1.0f;
     Player player;
-    player.pos = glm::vec3(1256.5f, groundY + 6.0f, 328.5f);
+    player.pos = glm::vec3(-935.5f, groundY + 6.0f, -1655.5f);
     player.camera.yaw = 0.0f;
     player.camera.pitch = -14.0f;
     player.camera.fovDeg = 60.0f;
@@ -169,7 +169,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
             }
         return glm::ivec3(static_cast<int>(eye.x) + dx0, static_cast<int>(groundY) - 1, static_cast<int>(eye.z) + dz0);
     };
-    const glm::ivec3 pool = findColumn(24, 40, -6, 6, true);
+    const glm::ivec3 pool = findColumn(55, 100, 5, 38, true);
     const glm::ivec3 land = findColumn(14, 20, 2, 8, false);
     const glm::ivec3 pasture = findColumn(20, 30, -10, -4, false);
 
@@ -199,7 +199,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     FluidDrain drain;
     drain.pos = glm::vec3(pool) + glm::vec3(0.5f, -2.5f, 0.5f);
     drain.surfaceY = static_cast<float>(pool.y) + 0.9f;
-    drain.rate = 60.0f;
+    drain.rate = 200.0f;
     dim.fluid().addDrain(drain);
     particles.spawnBurst(eye + ahead * 18.0f + glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(1.0f, 0.05f, 0.05f), 60, 3.0f);
 
