@@ -8,6 +8,7 @@
 #include "main/ChunkUniforms.h"
 #include "main/WorldPass.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
 #include "render/AtlasBuilder.h"
 #include "render/BlobShadowRenderer.h"
 #include "render/FarTerrain.h"

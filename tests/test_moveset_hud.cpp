@@ -3,6 +3,7 @@
 
 #include "GlTestSupport.h"
 #include "player/Player.h"
+#include "player/UltraMoveset.h"
 #include "render/HudRenderer.h"
 #include "util/Paths.h"
 

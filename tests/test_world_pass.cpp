@@ -7,6 +7,7 @@
 #include "main/Args.h"
 #include "main/WorldPass.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
 #include "render/AtlasBuilder.h"
 #include "render/FarTerrain.h"
 #include "render/FractalRenderer.h"

@@ -14,6 +14,7 @@
 #include "main/ChunkUniforms.h"
 #include "main/WorldPass.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
 #include "render/AtlasBuilder.h"
 #include "ui/Inventory.h"
 #include "render/BlobShadowRenderer.h"

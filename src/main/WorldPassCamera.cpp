@@ -2,6 +2,7 @@
 
 #include "game/Cars.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
 #include "player/Raycast.h"
 #include "world/Dimension.h"
 
@@ -28,7 +29,7 @@ void modeFlags(WorldPassContext& ctx, WorldPassFrame& f)
 {
     const Player& p = *ctx.player;
     const WorldPassCameraState& cam = ctx.camera;
-    const bool ragdoll = ctx.controller != nullptr && ctx.controller->ragdollActive;
+    const bool ragdoll = ctx.controller != nullptr && ctx.controller->ragdoll.active();
     f.solView = (p.mode == GameMode::Sol || p.mode == GameMode::SolQuorrin) && cam.inGame;
     f.ragdollCamera = ragdoll && cam.inGame && !cam.thirdPerson && !f.solView;
     f.orbit = (f.solView || cam.thirdPerson) && cam.inGame && !f.ragdollCamera;
@@ -51,18 +52,20 @@ void orbitCamera(WorldPassContext& ctx, WorldPassFrame& f)
     const Player& p = *ctx.player;
     WorldPassCameraState& cam = ctx.camera;
     const glm::vec3 front = p.camera.front();
-    const bool ragdoll = ctx.controller != nullptr && ctx.controller->ragdollActive;
-    const bool solPivot = f.solView && !cam.farOrbit && !p.tiltedBody;
+    const bool ragdoll = ctx.controller != nullptr && ctx.controller->ragdoll.active();
+    // The body stands tilted while it walks on gel or rides a tilted mount.
+    const bool tilted = p.gelWalking || p.riding;
+    const bool solPivot = f.solView && !cam.farOrbit && !tilted;
     glm::vec3 pivot;
     if (solPivot)
         pivot = p.pos + glm::vec3(0.0f, 1.35f, 0.0f);
     else if (ragdoll)
-        pivot = ctx.controller->ragdollPosition + glm::vec3(0.0f, 0.22f, 0.0f);
+        pivot = p.ragdollEye + glm::vec3(0.0f, 0.22f, 0.0f);
     else
         pivot = p.eyePos();
     float distance = cam.farOrbit && cam.fartherOrbit ? 15.0f : cam.farOrbit ? 11.0f : solPivot ? 7.2f : 4.5f;
     const glm::vec3 dir = solPivot ? -front : glm::normalize(glm::vec3(-front.x, 0.18f - front.y, -front.z));
-    const RayHit hit = raycast(*f.world, pivot, dir, distance + 0.4f, false);
+    const RaycastHit hit = raycast(*f.world, pivot, dir, distance + 0.4f, false);
     if (hit.hit)
         distance = std::max(solPivot ? 1.5f : 0.7f, glm::length(hit.point - pivot) - 0.3f);
     const glm::vec3 target = pivot + dir * distance;
@@ -86,9 +89,9 @@ void carCamera(WorldPassContext& ctx, WorldPassFrame& f)
     const float len = glm::length(eye - target);
     if (cam.carDistance > 0.01f && len > 0.01f) {
         const glm::vec3 dir = (eye - target) / len;
-        const RayHit hit = raycast(*f.world, target, dir, len + 0.4f, false);
+        const RaycastHit hit = raycast(*f.world, target, dir, len + 0.4f, false);
         if (hit.hit) {
-            const float d = std::max({0.45f * cam.carDistance, 4.4f, glm::length(hit.point - target) - 0.35f});
+            const float d = std::max(std::max(0.45f * cam.carDistance, 4.4f), glm::length(hit.point - target) - 0.35f);
             eye = target + dir * d;
         }
     }

@@ -7,6 +7,7 @@
 #include "game/PortalGun.h"
 #include "net/Session.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
 #include "render/PlayerSkinRenderer.h"
 #include "render/SelectionRenderer.h"
 #include "render/StaticModelRenderer.h"
@@ -195,7 +196,8 @@ struct EntityStep {
         if (ctx.fishing != nullptr && ctx.fishing->phase >= 2 && ctx.fishing->phase <= 4)
             sel.addRope(anchor, ctx.fishing->bobber, 0.45f);
         sel.drawRopes(f.vp);
-        const int grabbed = ctx.controller != nullptr ? ctx.controller->grabbedEntity : -1;
+        // The Sol grab joins once the Sol moveset gives its held entity.
+        const int grabbed = -1;
         if (f.solView && f.entities != nullptr && grabbed >= 0 &&
             grabbed < static_cast<int>(f.entities->entities.size())) {
             const Entity& e = f.entities->entities[static_cast<size_t>(grabbed)];
@@ -244,34 +246,36 @@ struct EntityStep {
     {
         if (ctx.skins == nullptr || ctx.controller == nullptr)
             return;
-        const bool equipment = ctx.inventory != nullptr && ctx.inventory->hasEquipment();
+        const bool equipment = ctx.inventory != nullptr && ctx.inventory->wearingBooty();
         const float bright = bodyBrightness(p.pos);
         if (f.ragdollCamera && !f.overrideActive)
-            ctx.skins->renderRagdoll(ctx.controller->ragdollPose, f.vp, bright, f.lights, nullptr, 0, true, equipment);
+            ctx.skins->renderRagdoll(ctx.controller->ragdoll.pose(), f.vp, bright, f.lights, nullptr, 0, true, equipment);
         if (!f.bodyVisible)
             return;
         float dt = 0.0f;
         const PlayerSkinGait gait = playerGait(dt);
         const bool solPose = f.solView && !ctx.camera.farOrbit;
         const SolPose* pose = solPose && ctx.solPoseOverride ? ctx.solPose : nullptr;
-        if (ctx.controller->ragdollActive)
-            ctx.skins->renderRagdoll(ctx.controller->ragdollPose, f.vp, bright, f.lights, nullptr, 0, false, equipment);
+        if (ctx.controller->ragdoll.active())
+            ctx.skins->renderRagdoll(ctx.controller->ragdoll.pose(), f.vp, bright, f.lights, nullptr, 0, false, equipment);
         else
-            ctx.skins->renderWorld(p.pos, p.yaw, gait, ctx.playerWalkPhase, dt, f.vp, bright, f.lights, nullptr, 0,
+            ctx.skins->renderWorld(p.pos, p.camera.yaw, gait, ctx.playerWalkPhase, dt, f.vp, bright, f.lights, nullptr, 0,
                                    p.modeBodySize(), pose, equipment);
         if (!solPose || ctx.mobs == nullptr || ctx.blockAtlas == nullptr)
             return;
         const glm::vec3 body = glm::max(p.modeBodySize(), glm::vec3(0.01f));
-        if (ctx.controller->carriedBlock != 0) {
+        // The carried block joins once the Sol moveset gives it.
+        const uint16_t carried = 0;
+        if (carried != 0) {
             const glm::mat4 m = glm::translate(glm::mat4(1.0f), ctx.skins->carriedBlockCenter(p.pos, body.y / 1.8f)) *
-                                glm::rotate(glm::mat4(1.0f), glm::radians(90.0f - p.yaw), glm::vec3(0, 1, 0));
-            ctx.mobs->renderItemAt(f.vp, m, ctx.controller->carriedBlock, *ctx.blockAtlas, f.lights, bright);
+                                glm::rotate(glm::mat4(1.0f), glm::radians(90.0f - p.camera.yaw), glm::vec3(0, 1, 0));
+            ctx.mobs->renderItemAt(f.vp, m, carried, *ctx.blockAtlas, f.lights, bright);
         }
         if (ctx.inventory != nullptr) {
-            const ItemStack& held = ctx.inventory->slot(std::clamp(ctx.inventory->selectedHotbar, 0, 8));
+            const ItemStack& held = ctx.inventory->slot(std::clamp(ctx.inventory->selectedHotbar(), 0, 8));
             if (held.id != 0xFFFF && held.count > 0) {
                 const SolPose handPose = pose != nullptr ? *pose : SolPose{};
-                const glm::mat4 m = ctx.skins->worldHandMatrix(p.pos, p.yaw, body, handPose, 0) *
+                const glm::mat4 m = ctx.skins->worldHandMatrix(p.pos, p.camera.yaw, body, handPose, 0) *
                                     glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(held.id)) / body);
                 ctx.mobs->renderItemAt(f.vp, m, held.id, *ctx.blockAtlas, f.lights, bright);
             }
@@ -284,7 +288,7 @@ struct EntityStep {
             return;
         const PortalStraddle& s = ctx.portalGun->straddle;
         if (!s.active || s.dim != static_cast<int>(f.renderId) || !ctx.camera.inGame ||
-            (ctx.controller != nullptr && ctx.controller->ragdollActive) ||
+            (ctx.controller != nullptr && ctx.controller->ragdoll.active()) ||
             (f.overrideActive && ctx.override->throughStraddledPortal))
             return;
         const glm::vec3 mapped = transformPoint(s.transform, p.pos);
@@ -292,8 +296,8 @@ struct EntityStep {
         float phase = ctx.playerWalkPhase;
         float dt = 0.0f;
         const PlayerSkinGait gait = playerGait(dt);
-        ctx.skins->renderWorld(p.pos, p.yaw, gait, phase, 0.0f, f.vp * s.transform, bright, f.lights, nullptr, 0,
-                               p.modeBodySize(), nullptr, ctx.inventory != nullptr && ctx.inventory->hasEquipment());
+        ctx.skins->renderWorld(p.pos, p.camera.yaw, gait, phase, 0.0f, f.vp * s.transform, bright, f.lights, nullptr, 0,
+                               p.modeBodySize(), nullptr, ctx.inventory != nullptr && ctx.inventory->wearingBooty());
     }
 
     void drivenBus()

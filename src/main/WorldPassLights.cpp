@@ -50,7 +50,7 @@ void heldTorch(WorldPassContext& ctx, WorldPassFrame& f)
     if (ctx.inventory == nullptr)
         return;
     Inventory& inv = *ctx.inventory;
-    const uint16_t main = inv.slot(std::clamp(inv.selectedHotbar, 0, 8)).id;
+    const uint16_t main = inv.slot(std::clamp(inv.selectedHotbar(), 0, 8)).id;
     const uint16_t off = main == kCervicalDislocator ? uint16_t{0xFFFF} : inv.usableOffhand().id;
     if (!isTorch(main) && !isTorch(off))
         return;

@@ -1,6 +1,7 @@
 #include "render/HudRenderer.h"
 
 #include "player/Player.h"
+#include "player/UltraMoveset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,13 +91,13 @@ void HudRenderer::renderUltraHud(const Player& player, const UltraArsenal* arsen
 {
     const float W = width;
     const float style = player.ultraHud.style;
-    const uint8_t rank = ultraRankFromStyle(style);
+    const auto rank = static_cast<uint8_t>(ultraRankFromStyle(style));
     const glm::vec4 rc = rankColor(rank);
     const float l = W - 210.0f;
     rect(l - 8, 40, 198, 86, kUltraPanel);
     rect(l - 8, 40, 198, 2, withA(rc, 0.75f));
     text(l, 48, 0.95f, withA(rc, 0.7f), "STYLE");
-    const std::string name = ultraRankName(rank);
+    const std::string name = ultraRankName(static_cast<UltraRank>(rank));
     if (!name.empty())
         text(l, 64, rank == 8 ? 1.55f : 2.35f, rc, name);
     else
