@@ -111,16 +111,51 @@ bool writeAll(int fd, const uint8_t* p, size_t n)
 
 } // namespace
 
+void syncFolder(const std::string& path)
+{
+    const int dfd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+bool createFoldersDurably(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // The folders that do not exist yet, deepest first.
+    std::vector<fs::path> missing;
+    for (fs::path p = fs::path(path).lexically_normal(); !p.empty(); p = p.parent_path()) {
+        if (fs::exists(fs::symlink_status(p, ec)))
+            break;
+        missing.push_back(p);
+        if (p == p.parent_path())
+            break;
+    }
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path, ec))
+        return false;
+    // Shallowest first: a new folder's entry is on disk before the entries inside it.
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        const fs::path parent = it->parent_path();
+        syncFolder(parent.empty() ? std::string(".") : parent.string());
+    }
+    return true;
+}
+
 bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return atomicFileWrite(path, bytes, {});
+}
+
+bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
+                     const std::function<void()>& beforeReplace)
 {
     namespace fs = std::filesystem;
     const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) {
-        std::error_code ec;
-        fs::create_directories(parent, ec);
-        if (ec || !fs::is_directory(parent, ec))
-            return false;
-    }
+    if (!parent.empty() && !createFoldersDurably(parent.string()))
+        return false;
 
     const std::string tmp = path + ".tmp";
     removeLinkedTemp(tmp);
@@ -137,15 +172,12 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes)
     if (!synced || !closed)
         return false;
 
+    if (beforeReplace)
+        beforeReplace();
     if (::rename(tmp.c_str(), path.c_str()) != 0)
         return false;
 
-    const std::string dir = parent.empty() ? std::string(".") : parent.string();
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    syncFolder(parent.empty() ? std::string(".") : parent.string());
     return true;
 }
 

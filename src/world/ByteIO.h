@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,20 @@ struct ByteReader {
 
 // Replaces the file at path whole or not at all: temporary "<path>.tmp",
 // flush, fsync, rename, directory fsync. Creates missing parent folders.
+// A temporary left by an interrupted write is truncated and reused.
 bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes);
+// The same; beforeReplace runs once the new bytes are synced in the temporary
+// file and before they replace the old file, so the old file is still in place.
+bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
+                     const std::function<void()>& beforeReplace);
+
+// Creates the folder and any missing parents, then syncs the parent of every
+// folder it created so that the new entries survive a crash; false when the
+// folder cannot be made (an entry that is not a folder is in the way).
+bool createFoldersDurably(const std::string& path);
+
+// fsync of a folder, so that entries created or renamed in it are on disk; errors ignored.
+void syncFolder(const std::string& path);
 
 // Removes path when it is a symbolic link (never following it); errors ignored.
 void removeLinkedTemp(const std::string& path);

@@ -1,7 +1,6 @@
 #include "world/RegionManager.h"
 
 #include "util/Log.h"
-#include "util/Paths.h"
 #include "world/ByteIO.h"
 #include "world/Chisel.h"
 #include "world/Chunk.h"
@@ -34,23 +33,12 @@ bool unreadableFileAt(const std::string& path)
     return !S_ISREG(st.st_mode) || st.st_size > 0;
 }
 
-// A region file that could not be read whole is moved aside under a free name
-// before its region is written again, so nothing in it is lost for good.
-void keepDamagedFile(const std::string& path)
-{
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    std::string backup = path + ".damaged";
-    for (int n = 2; ::lstat(backup.c_str(), &st) == 0 && n < 1000; ++n)
-        backup = path + ".damaged-" + std::to_string(n);
-    if (::rename(path.c_str(), backup.c_str()) == 0)
-        logWarn("region: kept the damaged file as %s", backup.c_str());
-}
 constexpr off_t kMaxRegionFileBytes = 1073741824;
 constexpr int kSectionCells = ChunkSection::VOL;
-// More volumes than cells of a section are never read from one record.
-constexpr unsigned kMaxChiselVolumes = 4096;
+// The record's volume count is 16 bits wide; a chunk has one more cell than that.
+constexpr size_t kMaxChiselVolumes = 0xFFFF;
+// Damaged copies kept per region file ("<name>.damaged", "-2", ...).
+constexpr int kMaxKeptCopies = 999;
 constexpr uint16_t kLegacySweetPotato1 = 71;
 constexpr uint16_t kLegacySweetPotato2 = 72;
 
@@ -65,6 +53,89 @@ int keyRz(int64_t key) { return static_cast<int32_t>(static_cast<uint32_t>(stati
 uint16_t chunkIndex(ChunkPos pos)
 {
     return static_cast<uint16_t>((pos.x & 31) + 32 * (pos.z & 31));
+}
+
+// The whole regular file at path when it is at most 1 GiB; empty otherwise.
+std::vector<uint8_t> readWholeFile(const std::string& path)
+{
+    // Checked before opening: opening a fifo or device could block or have side effects.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::vector<uint8_t> bytes;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > kMaxRegionFileBytes) {
+        ::close(fd);
+        return {};
+    }
+    try {
+        bytes.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return {};
+    }
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (got != bytes.size())
+        return {};
+    return bytes;
+}
+
+std::string keptCopyName(const std::string& path, int n)
+{
+    return n < 2 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
+}
+
+// The newest copy of a damaged file that an earlier run kept aside; empty when none.
+std::string newestKeptCopy(const std::string& path)
+{
+    std::string newest;
+    struct stat st {};
+    for (int n = 1; n <= kMaxKeptCopies && ::lstat(keptCopyName(path, n).c_str(), &st) == 0; ++n)
+        newest = keptCopyName(path, n);
+    return newest;
+}
+
+// Keeps the bytes of the damaged file at path under the first free
+// "<path>.damaged[-N]" name: a hard link, or a copy where links are not had.
+// Runs while the file is still in place, after the new image is synced beside it.
+void keepDamagedFile(const std::string& path)
+{
+    struct stat current {};
+    if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode))
+        return;
+    int n = 1;
+    struct stat st {};
+    for (; n <= kMaxKeptCopies && ::lstat(keptCopyName(path, n).c_str(), &st) == 0; ++n) {
+        // An interrupted earlier write already kept this very file.
+        if (st.st_dev == current.st_dev && st.st_ino == current.st_ino)
+            return;
+    }
+    if (n > kMaxKeptCopies) {
+        logWarn("region: %d damaged copies of %s are kept already; replacing it without another", kMaxKeptCopies,
+                path.c_str());
+        return;
+    }
+    const std::string backup = keptCopyName(path, n);
+    bool kept = ::link(path.c_str(), backup.c_str()) == 0;
+    if (!kept) {
+        const std::vector<uint8_t> bytes = readWholeFile(path);
+        kept = (!bytes.empty() || current.st_size == 0) && atomicFileWrite(backup, bytes);
+    }
+    if (kept)
+        logWarn("region: kept the damaged file as %s", backup.c_str());
+    else
+        logWarn("region: could not keep the damaged file %s aside; replacing it", path.c_str());
 }
 
 // Appends maximal runs of one value: u16 length then the value's bytes.
@@ -112,7 +183,9 @@ void readRuns(ByteReader& r, unsigned count, ReadValue readValue, Fill fill)
 
 RegionManager::RegionManager(std::string folderPath) : folder(std::move(folderPath))
 {
-    paths::ensureDir(folder + "/region");
+    // Synced up to the first folder that existed: a fresh world's folders survive a crash.
+    if (!createFoldersDurably(folder + "/region"))
+        logWarn("region: failed to create dir %s/region", folder.c_str());
     writer = std::thread(&RegionManager::writerLoop, this);
 }
 
@@ -134,38 +207,7 @@ std::string RegionManager::regionPath(int rx, int rz) const
 
 std::vector<uint8_t> RegionManager::readRegionFile(int rx, int rz) const
 {
-    const std::string path = regionPath(rx, rz);
-    // Checked before opening: opening a fifo or device could block or have side effects.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::vector<uint8_t> bytes;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 || st.st_size > kMaxRegionFileBytes) {
-        ::close(fd);
-        return {};
-    }
-    try {
-        bytes.resize(static_cast<size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        return {};
-    }
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (got != bytes.size())
-        return {};
-    return bytes;
+    return readWholeFile(regionPath(rx, rz));
 }
 
 bool RegionManager::parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz)
@@ -238,9 +280,13 @@ std::vector<uint8_t> RegionManager::serializeChunk(const Chunk& chunk)
             if (volume)
                 keys.push_back(key);
         std::sort(keys.begin(), keys.end());
-        // The count is 16 bits wide; the prefix must match the volumes that follow.
-        if (keys.size() > 0xFFFF)
-            keys.resize(0xFFFF);
+        // The count is 16 bits wide and must match the volumes that follow; only a
+        // chunk whose every cell is chiseled has more.
+        if (keys.size() > kMaxChiselVolumes) {
+            logWarn("region: chunk %d,%d has %zu chiseled cells; its record keeps the shapes of the first %zu",
+                    chunk.pos().x, chunk.pos().z, keys.size(), kMaxChiselVolumes);
+            keys.resize(kMaxChiselVolumes);
+        }
         w.u16(static_cast<uint16_t>(keys.size()));
         for (uint16_t key : keys) {
             w.u16(key);
@@ -306,14 +352,15 @@ void RegionManager::deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& b
         }
 
         sec.setBlocksFromRaw(raw);
-        if (haveStates) {
+        // An all-air section is never written, so it keeps no states either.
+        if (haveStates && !sec.empty()) {
             sec.states = std::make_unique<uint8_t[]>(kSectionCells);
             std::memcpy(sec.states.get(), states, sizeof states);
         }
     }
 
     if (version >= 3 && r.remaining() >= 2) {
-        const unsigned count = std::min<unsigned>(r.u16(), kMaxChiselVolumes);
+        const unsigned count = r.u16();
         for (unsigned k = 0; k < count && r.remaining() >= 2; ++k) {
             const uint8_t zx = r.u8();
             const uint8_t y = r.u8();
@@ -344,6 +391,17 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
     ++pendingReads[key];
     lock.unlock();
     std::vector<uint8_t> bytes = readRegionFile(rx, rz);
+    // A region file that an older build moved aside but never replaced.
+    std::string keptCopy;
+    std::vector<uint8_t> keptBytes;
+    struct stat st {};
+    if (bytes.empty() && ::lstat(regionPath(rx, rz).c_str(), &st) != 0 && errno == ENOENT) {
+        keptCopy = newestKeptCopy(regionPath(rx, rz));
+        if (!keptCopy.empty())
+            keptBytes = readWholeFile(keptCopy);
+        if (keptBytes.empty())
+            keptCopy.clear();
+    }
     lock.lock();
     auto pending = pendingReads.find(key);
     if (--pending->second == 0)
@@ -351,10 +409,17 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
     Region& region = cache[key];
     // When another thread loaded it meanwhile, its records are at least as new as these bytes.
     if (!region.loaded) {
-        if (!bytes.empty())
+        if (!bytes.empty()) {
             region.damaged = !parseRegionBytes(region, bytes, rx, rz);
-        else
+        } else if (!keptCopy.empty()) {
+            logWarn("region: %s is missing; reading the records kept in %s", regionPath(rx, rz).c_str(),
+                    keptCopy.c_str());
+            parseRegionBytes(region, keptBytes, rx, rz);
+            // Written at the next flush as the region's own file.
+            region.dirty = !region.records.empty();
+        } else {
             region.damaged = unreadableFileAt(regionPath(rx, rz));
+        }
         region.loaded = true;
     }
     return region;
@@ -424,26 +489,34 @@ void RegionManager::evictColdRegions(int64_t keep)
     }
 }
 
+std::vector<uint8_t> RegionManager::regionImage(const Region& region)
+{
+    size_t total = 6;
+    for (const auto& [index, record] : region.records)
+        total += 6 + record.size();
+    ByteWriter w;
+    w.data.reserve(total);
+    w.u32(kRegionMagic);
+    w.u16(static_cast<uint16_t>(region.records.size()));
+    for (const auto& [index, record] : region.records) {
+        w.u16(index);
+        w.u32(static_cast<uint32_t>(record.size()));
+        w.data.insert(w.data.end(), record.begin(), record.end());
+    }
+    return std::move(w.data);
+}
+
 void RegionManager::flush()
 {
     std::vector<WriteJob> jobs;
+    std::vector<std::string> damagedPaths;
     std::unique_lock<std::mutex> lock(mtx);
     for (auto& [key, region] : cache) {
         if (!region.dirty)
             continue;
-        size_t total = 6;
-        for (const auto& [index, record] : region.records)
-            total += 6 + record.size();
-        ByteWriter w;
-        w.data.reserve(total);
-        w.u32(kRegionMagic);
-        w.u16(static_cast<uint16_t>(region.records.size()));
-        for (const auto& [index, record] : region.records) {
-            w.u16(index);
-            w.u32(static_cast<uint32_t>(record.size()));
-            w.data.insert(w.data.end(), record.begin(), record.end());
-        }
-        jobs.push_back({regionPath(keyRx(key), keyRz(key)), std::move(w.data), region.damaged});
+        jobs.push_back({regionPath(keyRx(key), keyRz(key)), regionImage(region)});
+        if (region.damaged)
+            damagedPaths.push_back(jobs.back().path);
         region.dirty = false;
         region.damaged = false;
     }
@@ -451,6 +524,7 @@ void RegionManager::flush()
         return;
     {
         std::lock_guard<std::mutex> writeLock(writeMtx);
+        keepAside.insert(damagedPaths.begin(), damagedPaths.end());
         for (WriteJob& job : jobs) {
             ++inFlight[job.path];
             writeQueue.push_back(std::move(job));
@@ -464,7 +538,7 @@ void RegionManager::queueFailedWrites()
 {
     for (const auto& [path, bytes] : failedWrites) {
         ++inFlight[path];
-        writeQueue.push_back({path, bytes, false});
+        writeQueue.push_back({path, bytes});
     }
 }
 
@@ -513,14 +587,18 @@ void RegionManager::writerLoop()
         WriteJob job = std::move(writeQueue.front());
         writeQueue.pop_front();
         writing = true;
+        const bool keepOld = keepAside.count(job.path) != 0;
         lock.unlock();
-        if (job.keepOld)
-            keepDamagedFile(job.path);
-        const bool ok = atomicFileWrite(job.path, job.bytes);
+        // The damaged file is kept only once the new image is synced beside it:
+        // one of the two images is in place at every moment.
+        const bool ok = keepOld ? atomicFileWrite(job.path, job.bytes, [&job] { keepDamagedFile(job.path); })
+                                : atomicFileWrite(job.path, job.bytes);
         if (!ok)
             logWarn("region: failed to write %s", job.path.c_str());
         lock.lock();
         writing = false;
+        if (ok)
+            keepAside.erase(job.path);
         auto it = inFlight.find(job.path);
         if (it != inFlight.end() && --it->second <= 0)
             inFlight.erase(it);

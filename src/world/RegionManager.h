@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tevak2 {
@@ -26,7 +27,7 @@ public:
     struct Region {
         bool loaded = false; // the file was read, or found missing
         bool dirty = false;  // records changed since the last flush
-        bool damaged = false; // its file could not be read whole: keep it aside before overwriting
+        bool damaged = false; // its file could not be read whole: keep it aside before it is replaced
         uint64_t lastUse = 0;
         std::unordered_map<uint16_t, std::vector<uint8_t>> records; // chunk index -> chunk record
     };
@@ -34,7 +35,6 @@ public:
     struct WriteJob {
         std::string path;
         std::vector<uint8_t> bytes; // a whole file image
-        bool keepOld = false;       // move the existing file aside first
     };
 
     explicit RegionManager(std::string folder);
@@ -49,6 +49,8 @@ public:
     // Fills the region's records from a file image; false when part of the file
     // could not be understood (records read before and around the damage are kept).
     static bool parseRegionBytes(Region& region, const std::vector<uint8_t>& bytes, int rx, int rz);
+    // The whole file image of a region: magic, record count, then every record.
+    static std::vector<uint8_t> regionImage(const Region& region);
 
     // The chunk record shared by region files and the chunk transfer. No lock is
     // taken: the caller keeps the chunk from being edited (serialize) or owns it
@@ -97,6 +99,8 @@ private:
     bool retried = false;                                              // guarded by writeMtx
     std::unordered_map<std::string, std::vector<uint8_t>> failedWrites; // guarded by writeMtx
     std::unordered_map<std::string, int> inFlight;                     // guarded by writeMtx
+    // Files read as damaged: kept aside by the first write of their path that succeeds.
+    std::unordered_set<std::string> keepAside; // guarded by writeMtx
 };
 
 } // namespace tevak2
