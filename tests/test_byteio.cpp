@@ -258,3 +258,47 @@ TEST_F(ByteIOFiles, EnsureDirCreatesParentsAndReportsFailure)
     EXPECT_FALSE(paths::ensureDir(file.string()));
     EXPECT_FALSE(paths::ensureDir((file / "below").string()));
 }
+
+TEST_F(ByteIOFiles, HookBeforeReplaceSeesTheOldFileAndTheSyncedNewBytes)
+{
+    const fs::path target = dir / "r.0.0.t2r";
+    writeFile(target, "old image");
+    std::string seenTarget, seenTemp;
+    int calls = 0;
+    ASSERT_TRUE(atomicFileWrite(target.string(), bytesOf("new image"), [&] {
+        ++calls;
+        seenTarget = readFile(target);
+        seenTemp = readFile(target.string() + ".tmp");
+    }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenTarget, "old image");
+    EXPECT_EQ(seenTemp, "new image");
+    EXPECT_EQ(readFile(target), "new image");
+
+    // A write that fails before the bytes are whole never runs the hook.
+    fs::create_directories(target.string() + ".tmp");
+    EXPECT_FALSE(atomicFileWrite(target.string(), bytesOf("never"), [&] { ++calls; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(readFile(target), "new image");
+}
+
+TEST_F(ByteIOFiles, FoldersAreCreatedDurablyOrRefused)
+{
+    struct Case {
+        const char* name;
+        fs::path path;
+        bool made;
+    };
+    writeFile(dir / "plain", "f");
+    const Case cases[] = {
+        {"nested new folders", dir / "w" / "x" / "region", true},
+        {"an existing folder", dir / "w", true},
+        {"a file in the way", dir / "plain", false},
+        {"a file where a parent should be", dir / "plain" / "region", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(createFoldersDurably(c.path.string()), c.made) << c.name;
+        EXPECT_EQ(fs::is_directory(c.path), c.made) << c.name;
+    }
+    EXPECT_EQ(readFile(dir / "plain"), "f");
+}

@@ -433,6 +433,101 @@ TEST(ChunkRecord, DamagedRecordsNeverBreakTheReader)
     EXPECT_EQ(RegionManager::serializeChunk(target), good);
 }
 
+// Records the writer never produces: reading one and writing it back gives a
+// record that reads as the same chunk and is written back byte for byte.
+TEST(ChunkRecord, ReadingThenWritingIsStable)
+{
+    auto withTail = [](Bytes head, int sectionsWritten) {
+        for (int s = sectionsWritten; s < Chunk::NUM_SECTIONS; ++s)
+            head.push_back(0);
+        return head;
+    };
+    Bytes volume;
+    Chisel::encode(*carvedVolume(BlockId::Stone, 2), volume);
+    auto chiselRecord = [&](std::vector<uint16_t> keys) {
+        Bytes r = sectionZeroRecord({{4096, static_cast<int>(BlockId::ChiseledBlock)}});
+        r[0] = 3;
+        ByteWriter w;
+        w.u16(static_cast<uint16_t>(keys.size()));
+        for (uint16_t key : keys) {
+            w.u16(key);
+            w.data.insert(w.data.end(), volume.begin(), volume.end());
+        }
+        r.insert(r.end(), w.data.begin(), w.data.end());
+        return r;
+    };
+    struct Case {
+        const char* name;
+        Bytes record;
+    };
+    const Case cases[] = {
+        {"states on an all-air section", sectionZeroRecord({{4096, 0}}, {{4096, 7}})},
+        {"states on a section of ids past the table", sectionZeroRecord({{4096, 900}}, {{10, 3}, {4086, 1}})},
+        {"states that are all zero", sectionZeroRecord({{4096, 1}}, {{4096, 0}})},
+        {"legacy crop ids", sectionZeroRecord({{3, 71}, {3, 72}, {4090, 2}})},
+        {"runs that are not maximal", sectionZeroRecord({{0, 1}, {2000, 1}, {2096, 1}}, {{1, 4}, {1, 4}})},
+        {"a version 1 record", withTail({1, 1, 1, 0, 0x00, 0x10, 1, 0}, 1)},
+        {"an unknown later version", withTail({9, 0}, 1)},
+        {"a volume stored twice", chiselRecord({5, 5, 9})},
+        {"volumes on cells that are not chiseled", chiselRecord({0x1000, 0xFFFF, 3})},
+    };
+    for (const Case& tc : cases) {
+        Chunk first({0, 0});
+        RegionManager::deserializeChunk(first, tc.record);
+        const Bytes written = RegionManager::serializeChunk(first);
+        Chunk second({0, 0});
+        RegionManager::deserializeChunk(second, written);
+        expectSameCells(first, second);
+        for (int s = 0; s < Chunk::NUM_SECTIONS; ++s)
+            EXPECT_EQ(first.section(s).empty(), second.section(s).empty()) << tc.name << " section " << s;
+        EXPECT_EQ(first.chisels().size(), second.chisels().size()) << tc.name;
+        EXPECT_EQ(RegionManager::serializeChunk(second), written) << tc.name;
+    }
+
+    // The all-air section keeps no state behind: its cells read 0.
+    Chunk air({0, 0});
+    RegionManager::deserializeChunk(air, cases[0].record);
+    EXPECT_EQ(air.getBlockState(0, 0, 0), 0);
+    EXPECT_EQ(air.section(0).states, nullptr);
+}
+
+TEST_F(RegionFiles, EveryChiselVolumeOfACrowdedChunkReloads)
+{
+    constexpr int kCells = 5000;
+    Chunk src({40, -3});
+    // Two simple shapes: a slab and a post, a few runs each.
+    std::shared_ptr<const BitVolume> shapes[2];
+    for (int k = 0; k < 2; ++k) {
+        BitVolume v;
+        v.palette = {BlockId::Air, k ? BlockId::Planks : BlockId::Stone};
+        for (int i = 0; i < BitVolume::kBits; ++i)
+            v.bits[i] = k ? ((i & 15) < 4 && ((i >> 4) & 15) < 4) : (i >> 8) < 8;
+        v.rebuild();
+        shapes[k] = std::make_shared<const BitVolume>(std::move(v));
+    }
+    for (int i = 0; i < kCells; ++i) {
+        const int x = i & 15, z = (i >> 4) & 15, y = i >> 8;
+        src.setBlock(x, y, z, BlockId::ChiseledBlock);
+        src.putChisel(Chunk::cellKey(x, y, z), shapes[i % 2]);
+    }
+    {
+        RegionManager rm(folder());
+        rm.saveChunk(src);
+        ASSERT_TRUE(rm.flushAndWait());
+    }
+    RegionManager rm(folder());
+    Chunk back({40, -3});
+    ASSERT_TRUE(rm.loadChunk({40, -3}, back));
+    ASSERT_EQ(back.chisels().size(), static_cast<size_t>(kCells));
+    int wrong = 0;
+    for (int i = 0; i < kCells; ++i) {
+        const auto v = back.chisel(i & 15, i >> 8, (i >> 4) & 15);
+        wrong += !v || v->bits != shapes[i % 2]->bits || v->palette != shapes[i % 2]->palette;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(RegionManager::serializeChunk(back), RegionManager::serializeChunk(src));
+}
+
 TEST(RegionParse, BadMagicLoadsNothing)
 {
     RegionManager::Region region;
@@ -810,4 +905,89 @@ TEST_F(RegionFiles, DamagedFileIsKeptAsideBeforeTheRegionIsRewritten)
     Chunk back({1, 1});
     ASSERT_TRUE(rm.loadChunk({1, 1}, back));
     EXPECT_EQ(back.getBlock(0, 0, 0), BlockId::Stone);
+}
+
+// A start that finds the kept copy of a damaged file but no region file (left so
+// by a write that was cut short) reads the records the copy still holds, and
+// writes them back as the region's file.
+TEST_F(RegionFiles, KeptCopyIsReadWhenTheRegionFileIsMissing)
+{
+    auto a = richChunk({2, 3}, 1);
+    auto b = richChunk({5, 3}, 2);
+    const Bytes whole = regionImage({{2 + 32 * 3, RegionManager::serializeChunk(*a)},
+                                     {5 + 32 * 3, RegionManager::serializeChunk(*b)}});
+    fs::create_directories(dir / "region");
+    // An older copy and the newest, cut inside the second record.
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".damaged", regionImage({{7, {2}}})));
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".damaged-2", Bytes(whole.begin(), whole.end() - 40)));
+    testing::internal::CaptureStderr();
+    {
+        RegionManager rm(folder());
+        Chunk back({2, 3});
+        ASSERT_TRUE(rm.loadChunk({2, 3}, back));
+        expectSameCells(*a, back);
+        Chunk lost({5, 3});
+        EXPECT_FALSE(rm.loadChunk({5, 3}, lost));
+        Chunk older({7, 0});
+        EXPECT_FALSE(rm.loadChunk({7, 0}, older));
+        EXPECT_TRUE(rm.flushAndWait());
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("reading the records kept in"), std::string::npos) << log;
+    EXPECT_NE(log.find(".damaged-2"), std::string::npos) << log;
+
+    // The region has its own file again; the copies are untouched.
+    RegionManager::Region region;
+    EXPECT_TRUE(RegionManager::parseRegionBytes(region, readFile(regionFile(0, 0)), 0, 0));
+    EXPECT_EQ(region.records.size(), 1u);
+    EXPECT_EQ(readFile(regionFile(0, 0) + ".damaged-2"), Bytes(whole.begin(), whole.end() - 40));
+    EXPECT_FALSE(fs::exists(regionFile(0, 0) + ".damaged-3"));
+}
+
+// A write cut short after the damaged file was kept leaves both names on one
+// file; the next write keeps no second copy of it.
+TEST_F(RegionFiles, DamagedFileKeptOnceAcrossInterruptedWrites)
+{
+    fs::create_directories(dir / "region");
+    auto a = richChunk({0, 0}, 3);
+    const Bytes image = regionImage({{0, RegionManager::serializeChunk(*a)}});
+    const Bytes cut(image.begin(), image.end() - 100);
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), cut));
+    ASSERT_EQ(::link(regionFile(0, 0).c_str(), (regionFile(0, 0) + ".damaged").c_str()), 0);
+    testing::internal::CaptureStderr();
+    {
+        RegionManager rm(folder());
+        Chunk c({1, 0});
+        c.setBlock(1, 1, 1, BlockId::Glass);
+        rm.saveChunk(c);
+        EXPECT_TRUE(rm.flushAndWait());
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(regionFile(0, 0) + ".damaged"), cut);
+    EXPECT_FALSE(fs::exists(regionFile(0, 0) + ".damaged-2"));
+    RegionManager rm(folder());
+    Chunk back({1, 0});
+    ASSERT_TRUE(rm.loadChunk({1, 0}, back));
+    EXPECT_EQ(back.getBlock(1, 1, 1), BlockId::Glass);
+}
+
+// A damaged file whose first write fails is still kept aside by the retry.
+TEST_F(RegionFiles, DamagedFileIsKeptAsideByARetriedWrite)
+{
+    fs::create_directories(dir / "region");
+    const Bytes foreign{'n', 'o', 'p', 'e'};
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0), foreign));
+    // A folder at the temporary name makes the first write fail.
+    fs::create_directories(regionFile(0, 0) + ".tmp");
+    testing::internal::CaptureStderr();
+    RegionManager rm(folder());
+    Chunk c({0, 0});
+    c.setBlock(0, 0, 0, BlockId::Stone);
+    rm.saveChunk(c);
+    EXPECT_FALSE(rm.flushAndWait());
+    EXPECT_EQ(readFile(regionFile(0, 0)), foreign);
+    fs::remove(regionFile(0, 0) + ".tmp");
+    EXPECT_TRUE(rm.flushAndWait());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(regionFile(0, 0) + ".damaged"), foreign);
 }
