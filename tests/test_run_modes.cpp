@@ -1,4 +1,5 @@
 #include "main/RunModes.h"
+#include "main/ToolModes.h"
 
 #include <gtest/gtest.h>
 
@@ -120,4 +121,43 @@ TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
     }
     EXPECT_TRUE(fs::exists(dir / "items" / "numeric_item_id_conversion.csv"));
     EXPECT_TRUE(fs::exists(dir / "blocks" / "manifest.txt"));
+}
+
+TEST(ToolModes, MapsTooLargeToDrawAreRefusedWithAReason)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "tevak2_refused_map.png").string();
+    std::filesystem::remove(path);
+    struct Case {
+        const char* name;
+        int (*run)(const std::string&, int);
+    };
+    const Case cases[] = {
+        {"world map",
+         [](const std::string& p, int radius) {
+             WorldMapRequest req;
+             req.path = p;
+             req.radius = radius;
+             return runWorldMap(req);
+         }},
+        {"river graph map",
+         [](const std::string& p, int radius) {
+             RiverMapRequest req;
+             req.path = p;
+             req.radius = radius;
+             return runRiverGraphMap(req);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int radius : {kMaxMapRadius + 1, 200000}) {
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(c.run(path, radius), 1) << c.name;
+            const std::string out = testing::internal::GetCapturedStdout();
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find(c.name), std::string::npos) << err;
+            EXPECT_NE(err.find("radius of " + std::to_string(radius)), std::string::npos) << err;
+            EXPECT_NE(out.find("failed to export"), std::string::npos) << out;
+            EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+        }
+    }
 }

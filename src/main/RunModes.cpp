@@ -131,6 +131,16 @@ int notInThisBuild(const char* option)
     return 1;
 }
 
+// The self-check run reads one filter word and nothing else: anything after it
+// that looks like an option is named, so a mistyped one is not silently ignored.
+void warnUnusedSelfTestArgs(int argc, char** argv, int from)
+{
+    for (int i = from; i < argc; ++i) {
+        if (argv[i][0] == '-')
+            logWarn("main: --selftest does not understand the option %s and ignores it", argv[i]);
+    }
+}
+
 std::optional<int> runSelfCheckGroup(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -141,6 +151,7 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv)
                 const char* filter = nullptr;
                 if (i + 1 < argc && argv[i + 1][0] != '-')
                     filter = argv[i + 1];
+                warnUnusedSelfTestArgs(argc, argv, filter ? i + 2 : i + 1);
                 return runSelfTests(filter);
             }
             return opt.runner != nullptr ? opt.runner() : notInThisBuild(opt.option);

@@ -1,6 +1,7 @@
 #include "main/ToolModes.h"
 
 #include "block/BlockRegistry.h"
+#include "util/Log.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 
@@ -60,6 +61,18 @@ void readCenter(int argc, char** argv, int& x, int& z)
 
 // Tool runs are pure terrain: the mode table asks for a plain overworld generator.
 constexpr GenMode kToolMode = GenMode::Overworld;
+
+// A map builds every river basin (3,072 blocks across) that its pixels land in,
+// so its work grows with the square of the radius: a radius of 16,384 is some
+// 150 basins and well under a minute; far larger ones would run for hours.
+bool mapRadiusAllowed(const char* tool, int radius)
+{
+    if (radius <= kMaxMapRadius)
+        return true;
+    logError("%s: a radius of %d is more than this tool maps (at most %d blocks); use a smaller --radius", tool,
+             radius, kMaxMapRadius);
+    return false;
+}
 
 } // namespace
 
@@ -143,6 +156,10 @@ std::optional<WorldgenBenchRequest> parseWorldgenBenchArgs(int argc, char** argv
 
 int runRiverGraphMap(const RiverMapRequest& req)
 {
+    if (!mapRadiusAllowed("river graph map", req.radius)) {
+        std::printf("failed to export river graph map: %s\n", req.path.c_str());
+        return 1;
+    }
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});
     bool ok = gen.exportRiverGraphMap(req.path, req.centerX, req.centerZ, req.radius, req.pixels);
     RiverGraphStats s = gen.riverGraphStatsNear(req.centerX, req.centerZ);
@@ -179,6 +196,11 @@ int runProbeColumns(const ProbeColumnsRequest& req)
 
 int runWorldMap(const WorldMapRequest& req)
 {
+    if (!mapRadiusAllowed("world map", req.radius)) {
+        std::printf("failed to export world map: %s (seed=%u center=%d,%d radius=%d)\n", req.path.c_str(), req.seed,
+                    req.centerX, req.centerZ, req.radius);
+        return 1;
+    }
     BlockRegistry::init();
     WorldGen gen(req.seed, kToolMode, SuperflatConfig{});
     gen.dodivuvTerrain.store(req.story, std::memory_order_release);

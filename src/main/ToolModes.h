@@ -13,12 +13,16 @@ class Chunk;
 // the parse functions answer nullopt when the mode option, with the arguments
 // it requires, is not present.
 
+// The largest radius, in blocks, that the two map tools draw; a larger one is
+// refused with a message and exit status 1.
+constexpr int kMaxMapRadius = 16384;
+
 struct RiverMapRequest {
     std::string path;
     uint32_t seed = 1337;
     int centerX = 0;
     int centerZ = 0;
-    int radius = 4096; // at least 128
+    int radius = 4096; // at least 128; above kMaxMapRadius the tool refuses
     int pixels = 1024; // 128..2048
 };
 
@@ -37,7 +41,7 @@ struct WorldMapRequest {
     uint32_t seed = 1337;
     int centerX = 0;
     int centerZ = 0;
-    int radius = 4096; // at least 64
+    int radius = 4096; // at least 64; above kMaxMapRadius the tool refuses
     int pixels = 1024; // 64..4096
     bool story = false;
 };
