@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
+
+#include <stdlib.h>
 
 namespace tevak2 {
 
@@ -29,6 +33,29 @@ void buildSourceChunk(Chunk& a)
     a.setBlock(7, 40, 5, BlockId::SweetPotatoCrop0);
     a.setBlockState(7, 40, 5, 2);
 }
+
+// A folder of this run's own under the system's temporary folder, removed with
+// everything in it at the end, so that runs side by side never share files.
+struct ScratchFolder {
+    std::string path;
+    explicit ScratchFolder(const char* stem)
+    {
+        std::error_code ec;
+        std::string tmpl = (std::filesystem::temp_directory_path(ec) / (std::string(stem) + "_XXXXXX")).string();
+        if (ec)
+            tmpl = "/tmp/" + std::string(stem) + "_XXXXXX";
+        if (::mkdtemp(tmpl.data()) != nullptr)
+            path = tmpl;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+};
 
 struct RoundTripState {
     std::vector<uint8_t> record;
@@ -70,7 +97,12 @@ void chunkRoundTrip(Chunk& a, RoundTripState& keep)
 
 void regionSaveReload(Chunk& a)
 {
-    const char* dir = "/tmp/tevak2_test_region";
+    const ScratchFolder scratch("tevak2_test_region");
+    if (scratch.path.empty()) {
+        CHECK(!scratch.path.empty());
+        return;
+    }
+    const std::string& dir = scratch.path;
     {
         RegionManager rm(dir);
         rm.saveChunk(a);
@@ -107,9 +139,12 @@ void regionSaveReload(Chunk& a)
 
 void regionCacheBound()
 {
-    const char* dir = "/tmp/tevak2_test_region_lru";
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    const ScratchFolder scratch("tevak2_test_region_lru");
+    if (scratch.path.empty()) {
+        CHECK(!scratch.path.empty());
+        return;
+    }
+    const std::string& dir = scratch.path;
 
     auto rm = std::make_unique<RegionManager>(dir);
     const int regions = 40;
@@ -158,7 +193,6 @@ void regionCacheBound()
     auto c = std::make_unique<Chunk>(ChunkPos{1, 2});
     CHECK(reopened->loadChunk({1, 2}, *c) && c->getBlock(5, 30, 5) == BlockId::Glass);
 
-    std::filesystem::remove_all(dir, ec);
     c.reset();
     reopened.reset();
 }
