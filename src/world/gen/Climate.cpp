@@ -8,6 +8,7 @@
 #include "world/gen/JorvGenome.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -86,7 +87,8 @@ ClimateSample WorldGen::climateAt(int x, int z) const
         // Colder with altitude; wetter on slopes that rise toward the west,
         // drier in the rain shadow behind higher ground there.
         float e0 = overworldElevationDetail(x, z, 0);
-        float e1 = overworldElevationDetail(x - 192, z - 20, 0);
+        // The upwind sample stays inside the 32-bit world at its western edge.
+        float e1 = overworldElevationDetail(std::max(x, INT_MIN + 192) - 192, std::max(z, INT_MIN + 20) - 20, 0);
         s.temperature = std::min(s.temperature - 0.0072f * std::max(e0 - 74.0f, 0.0f), 1.0f);
         s.humidity = clampf(s.humidity + 0.0032f * std::max(e0 - e1, 0.0f) - 0.0048f * std::max(e1 - e0 - 6.0f, 0.0f),
                             -1.0f, 1.0f);

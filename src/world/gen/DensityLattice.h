@@ -31,9 +31,9 @@ public:
         for (int i = 0; i < ny; ++i) {
             float y = 0.7f * static_cast<float>(8 * (ly0 + i));
             for (int j = 0; j < nz; ++j) {
-                float z = static_cast<float>(4 * (lz0 + j));
+                float z = static_cast<float>(int64_t{4} * (lz0 + j));
                 for (int k = 0; k < nx; ++k)
-                    samples[k + nx * (j + nz * i)] = noise.sample(static_cast<float>(4 * (lx0 + k)), y, z);
+                    samples[k + nx * (j + nz * i)] = noise.sample(static_cast<float>(int64_t{4} * (lx0 + k)), y, z);
             }
         }
         return true;
@@ -101,9 +101,10 @@ private:
             return;
         float y = 0.7f * static_cast<float>(8 * (ly0 + i));
         for (int j = 0; j < 2; ++j) {
-            float z = static_cast<float>(4 * (lz0 + j));
+            // 64-bit: the last lattice cell of the 32-bit world ends past 2^31.
+            float z = static_cast<float>(int64_t{4} * (lz0 + j));
             for (int k = 0; k < 2; ++k)
-                samples[k + 2 * (j + 2 * i)] = noise.sample(static_cast<float>(4 * (lx0 + k)), y, z);
+                samples[k + 2 * (j + 2 * i)] = noise.sample(static_cast<float>(int64_t{4} * (lx0 + k)), y, z);
         }
         filled |= uint64_t(1) << i;
     }

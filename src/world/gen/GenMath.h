@@ -44,8 +44,10 @@ inline uint64_t pairKey(int a, int b)
 constexpr int kRegionCell = 640;
 inline float regionCentreBoxDistance2(float px, float pz, int cellX, int cellZ)
 {
-    float x0 = static_cast<float>(kRegionCell * cellX + 170), x1 = static_cast<float>(kRegionCell * cellX + 469);
-    float z0 = static_cast<float>(kRegionCell * cellZ + 170), z1 = static_cast<float>(kRegionCell * cellZ + 469);
+    // 64-bit: the cells beside the last one begin past 2^31.
+    const int64_t cx = int64_t{kRegionCell} * cellX, cz = int64_t{kRegionCell} * cellZ;
+    float x0 = static_cast<float>(cx + 170), x1 = static_cast<float>(cx + 469);
+    float z0 = static_cast<float>(cz + 170), z1 = static_cast<float>(cz + 469);
     float dx = px < x0 ? x0 - px : (px > x1 ? px - x1 : 0.0f);
     float dz = pz < z0 ? z0 - pz : (pz > z1 ? pz - z1 : 0.0f);
     return dx * dx + dz * dz;

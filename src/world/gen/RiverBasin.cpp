@@ -568,8 +568,9 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
         return Vec2{fx, 0.0f};
     };
 
-    const float cellX0 = static_cast<float>(kCellBlocks * cellX);
-    const float cellZ0 = static_cast<float>(kCellBlocks * cellZ);
+    // 64-bit: the basins beside the last one begin past 2^31.
+    const float cellX0 = static_cast<float>(int64_t{kCellBlocks} * cellX);
+    const float cellZ0 = static_cast<float>(int64_t{kCellBlocks} * cellZ);
 
     // River pieces: a Hermite curve through the node points, bent by the
     // meander noise, cut into straight pieces.

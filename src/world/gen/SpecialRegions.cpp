@@ -41,9 +41,14 @@ bool WorldGen::specialRegionCellUncached(int cx, int cz, Biome& biome, int& cent
                                          float& radius) const
 {
     uint32_t h = cellHash(cx, cz, 0x5BEC1A1u);
-    // The centre keeps at least 170 blocks from the cell's edges.
-    int x = kRegionCell * cx + 170 + static_cast<int>(h % 300u);
-    int z = kRegionCell * cz + 170 + static_cast<int>((h >> 10) % 300u);
+    // The centre keeps at least 170 blocks from the cell's edges. A cell whose
+    // centre would lie outside the 32-bit world holds no region.
+    const int64_t x64 = int64_t{kRegionCell} * cx + 170 + static_cast<int64_t>(h % 300u);
+    const int64_t z64 = int64_t{kRegionCell} * cz + 170 + static_cast<int64_t>((h >> 10) % 300u);
+    if (x64 > INT32_MAX || x64 < INT32_MIN || z64 > INT32_MAX || z64 < INT32_MIN)
+        return false;
+    int x = static_cast<int>(x64);
+    int z = static_cast<int>(z64);
     float r = static_cast<float>(118u + (h >> 20) % 96u);
     uint32_t roll = h % 100u;
     if (roll > 41u)

@@ -162,8 +162,9 @@ float WorldGen::continentalnessAt(int x, int z) const
 
 float WorldGen::tectonicActivityWarped(WarpedPos p) const
 {
-    int px = static_cast<int>(std::floor(p.x)) >> 10;
-    int pz = static_cast<int>(std::floor(p.z)) >> 10;
+    // 64-bit: a warped position near the edge of the 32-bit world lies past it.
+    int px = static_cast<int>(static_cast<int64_t>(std::floor(p.x)) >> 10);
+    int pz = static_cast<int>(static_cast<int64_t>(std::floor(p.z)) >> 10);
 
     uint64_t cellKey = gen::pairKey(px, pz);
     PlateMemoEntry& memo = gen::threadMemo<PlateMemoEntry, kPlateMemoSize>()[gen::memoSlot<kPlateMemoBits>(cellKey)];
@@ -174,8 +175,9 @@ float WorldGen::tectonicActivityWarped(WarpedPos p) const
             for (int i = px - 2; i <= px + 2; ++i) {
                 uint32_t h = cellHash(i, k, 0x7EC701Cu);
                 PlateSite& s = memo.sites[n++];
-                s.x = static_cast<float>(1024 * i + 128 + static_cast<int>(h % 768u));
-                s.z = static_cast<float>(1024 * k + 128 + static_cast<int>((h >> 11) % 768u));
+                // Sites of the cells next to the last one lie past 2^31.
+                s.x = static_cast<float>(int64_t{1024} * i + 128 + static_cast<int64_t>(h % 768u));
+                s.z = static_cast<float>(int64_t{1024} * k + 128 + static_cast<int64_t>((h >> 11) % 768u));
                 float a = static_cast<float>(h >> 20) * kAngleStep;
                 s.mx = std::cos(a);
                 s.mz = std::sin(a);
