@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything and runs every test: the built-in
 # self-checks (plain and under the address and undefined-behaviour sanitizers),
-# the unit tests, and the threaded tests under the thread sanitizer.
+# the unit tests, the threaded tests under the thread sanitizer, and short runs
+# of the file parsers' fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
@@ -20,6 +21,11 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak7/tevak7"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak8/tevak8"
+# Terrain at the edge of the 32-bit world, where cell arithmetic could overflow.
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  build-asan/tevak2 --probe-columns 2147480000 0 2147480000 0 1 >/dev/null
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  build-asan/tevak2 --probe-columns -2147480000 -2147480000 -2147480000 2147480000 1 >/dev/null
 
 # Only what starts threads: unit tests named *Thread* or *Concurrent*, and the
 # self-check suites that run a second thread.
@@ -34,4 +40,11 @@ fi
 TSAN_OPTIONS=$tsan_options $norand build-tsan/tests/tevak2_tests --gtest_filter='*Thread*:*Concurrent*'
 TSAN_OPTIONS=$tsan_options $norand build-tsan/extras/tevak7/tevak7_tests --gtest_filter='*Thread*'
 TSAN_OPTIONS=$tsan_options $norand build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration
+# Fuzz targets of the file parsers: a short fixed number of inputs each, under
+# the address and undefined-behaviour sanitizers (longer runs: fuzz/CMakeLists.txt).
+if command -v clang++ >/dev/null 2>&1; then
+  scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DTEVAK2_FUZZ=ON -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- fuzzers
+  ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
+fi
 echo "test.sh: all tests passed"

@@ -11,6 +11,7 @@ packages=(
   libtinygltf-dev
   timgm6mb-soundfont
   libsdl2-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()
