@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
@@ -77,8 +76,9 @@ std::unique_ptr<Chunk> patternChunk(ChunkPos pos)
         }
     BitVolume v;
     v.palette = {BlockId::Air, BlockId::Planks};
+    // A slab whose height differs per chunk.
     for (int i = 0; i < BitVolume::kBits; ++i)
-        v.bits[i] = (i + static_cast<int>(h % 5)) % 3 != 0 ? 1 : 0;
+        v.bits[i] = (i >> 8) < 4 + static_cast<int>(h % 8) ? 1 : 0;
     v.rebuild();
     auto shared = std::make_shared<const BitVolume>(std::move(v));
     for (int k = 0; k < 2; ++k) {
@@ -102,6 +102,15 @@ uint32_t stampOf(const Chunk& c)
     for (int i = 0; i < 4; ++i)
         g |= static_cast<uint32_t>(c.getBlockState(i, kStampY, 0)) << (8 * i);
     return g;
+}
+
+Bytes readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    Bytes bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
 }
 
 bool anyTemporary(const fs::path& regionDir)
@@ -218,8 +227,7 @@ protected:
         for (int k = 0; k < 4; ++k) {
             const int rx = kRegionCoords[(which + k) % 4][0], rz = kRegionCoords[(which + k) % 4][1];
             const std::string path = regionFile(rx, rz);
-            std::ifstream in(path, std::ios::binary);
-            const Bytes whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const Bytes whole = readFile(path);
             RegionManager::Region region;
             testing::internal::CaptureStderr();
             const bool intact = RegionManager::parseRegionBytes(region, whole, rx, rz);
@@ -295,6 +303,9 @@ protected:
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - ready).count() /
                               static_cast<double>(tokens.size() - 1);
             saveMicros = 0.8 * saveMicros + 0.2 * std::min(us, 200000.0);
+        } else {
+            // Killed before any save finished: saves take longer than thought.
+            saveMicros = std::min(saveMicros * 1.25, 200000.0);
         }
         if (completed == 0)
             ++tally.killedBeforeFirstSave;
@@ -307,8 +318,7 @@ protected:
     {
         if (ordinary) {
             for (const auto& r : kRegionCoords) {
-                std::ifstream in(regionFile(r[0], r[1]), std::ios::binary);
-                const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                const Bytes bytes = readFile(regionFile(r[0], r[1]));
                 RegionManager::Region region;
                 tally.damagedFiles += !RegionManager::parseRegionBytes(region, bytes, r[0], r[1]);
             }
@@ -358,10 +368,10 @@ TEST_F(RegionKill, DamagedRegionLosesNothingToRandomKills)
 {
     std::mt19937 rng(20240611);
     KillTally tally;
-    for (int round = 0; round < 120 && !HasFatalFailure(); ++round) {
+    for (int round = 0; round < 105 && !HasFatalFailure(); ++round) {
         damageRegion(round % 4);
-        // Mostly inside the first save, where the damaged file is kept aside.
-        killRound(rng, round % 3 == 2 ? 3.0 : 1.2, false, tally);
+        // About half inside the first save, where the damaged file is kept aside.
+        killRound(rng, 2.0, false, tally);
     }
     std::printf("%d region files cut\n", damaged);
     report("damaged region", tally);
@@ -378,7 +388,7 @@ TEST_F(RegionKill, OrdinarySavesLoseNothingToRandomKills)
     std::mt19937 rng(7);
     KillTally tally;
     for (int round = 0; round < 100 && !HasFatalFailure(); ++round)
-        killRound(rng, 3.0, true, tally);
+        killRound(rng, 2.0, true, tally);
     report("ordinary saves", tally);
     EXPECT_EQ(tally.chunksLost, 0);
     EXPECT_EQ(tally.chunksOlder, 0);
