@@ -991,3 +991,24 @@ TEST_F(RegionFiles, DamagedFileIsKeptAsideByARetriedWrite)
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(readFile(regionFile(0, 0) + ".damaged"), foreign);
 }
+
+// The temporary file of a write cut short is never read as the region and is
+// gone once the region is written again.
+TEST_F(RegionFiles, LeftoverTemporaryIsIgnoredAndReplaced)
+{
+    fs::create_directories(dir / "region");
+    auto stale = richChunk({0, 0}, 5);
+    ASSERT_TRUE(atomicFileWrite(regionFile(0, 0) + ".tmp", regionImage({{0, RegionManager::serializeChunk(*stale)}})));
+    RegionManager rm(folder());
+    Chunk c({0, 0});
+    EXPECT_FALSE(rm.loadChunk({0, 0}, c));
+    c.setBlock(0, 9, 0, BlockId::Glass);
+    rm.saveChunk(c);
+    ASSERT_TRUE(rm.flushAndWait());
+    EXPECT_FALSE(fs::exists(regionFile(0, 0) + ".tmp"));
+    RegionManager reopened(folder());
+    Chunk back({0, 0});
+    ASSERT_TRUE(reopened.loadChunk({0, 0}, back));
+    EXPECT_EQ(back.getBlock(0, 9, 0), BlockId::Glass);
+    EXPECT_EQ(back.getBlock(0, 0, 0), BlockId::Air);
+}
