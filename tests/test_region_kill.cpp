@@ -38,7 +38,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kChunksPerRegion = 16;
+constexpr int kChunksPerRegion = 8;
 constexpr int kRegionCoords[4][2] = {{0, 0}, {1, 0}, {0, -1}, {-1, 1}};
 constexpr uint32_t kReady = 0;
 constexpr uint32_t kTempSurvived = 0xFFFFFFFF;
