@@ -11,6 +11,7 @@ packages=(
   libtinygltf-dev
   timgm6mb-soundfont
   libsdl2-dev
+  libfluidsynth-dev libsndfile1-dev
 )
 
 missing=()
