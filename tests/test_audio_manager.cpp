@@ -124,7 +124,7 @@ struct ConstantTakes {
 };
 
 // One contribution of a voice as the mixer adds it (default effects and master volume 0.8).
-int contribution(float gain, float x) { return static_cast<int>(gain * x * 0.8f * 0.8f * 32767.0f); }
+int contribution(float gain, float x) { return static_cast<int>(gain * 0.8f * 0.8f * 32767.0f * x); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "audio/AudioManager.h"
 
+#include "audio/MixerMath.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 
@@ -343,16 +344,8 @@ void AudioManager::mute()
 
 float AudioManager::distortSfxSample(float sample, float amount, float phase)
 {
-    const float a = std::clamp(amount, 0.0f, 3.0f);
-    if (a <= 0.001f)
-        return sample;
-    const float mixAmount = std::min(a, 1.0f);
-    const float steps = static_cast<float>(std::max(96 - static_cast<int>(mixAmount * 78.0f), 7));
-    const float drive = 1.0f + 2.4f * a;
-    const float wobble = 0.72f + 0.22f * std::sin(phase) + 0.09f * std::sin(2.71f * phase);
-    const float y = std::tanh(drive * (std::round(sample * steps) / steps) * wobble) /
-                    std::max(std::tanh(drive), 0.001f);
-    return std::clamp(sample + (y - sample) * mixAmount, -1.0f, 1.0f);
+    const mixmath::Distortion d = mixmath::Distortion::forAmount(amount);
+    return d.on ? d.apply(sample, mixmath::Distortion::wobble(phase)) : sample;
 }
 
 } // namespace tevak2

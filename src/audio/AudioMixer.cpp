@@ -3,6 +3,7 @@
 // order of the sources decides the result of an overflowing sum.
 
 #include "audio/AudioManager.h"
+#include "audio/MixerMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,18 @@
 namespace tevak2 {
 namespace {
 
-constexpr float kTwoPi = 6.2831853f;
+using mixmath::kTwoPi;
 constexpr float kRate = 44100.0f;
+
+std::array<float, 4097> makeSineTable()
+{
+    std::array<float, 4097> t{};
+    for (size_t i = 0; i < t.size(); ++i)
+        t[i] = static_cast<float>(std::sin(6.283185307179586 * static_cast<double>(i) / 4096.0));
+    return t;
+}
+
+
 
 uint32_t xorshift32(uint32_t x)
 {
@@ -30,6 +41,8 @@ inline void addTo(int16_t& sample, float value)
 inline float sampleAt(const std::vector<int16_t>& pcm, size_t i) { return static_cast<float>(pcm[i]) / 32768.0f; }
 
 } // namespace
+
+const std::array<float, 4097> mixmath::kSineTable = makeSineTable();
 
 void AudioManager::mix(int16_t* out, uint32_t frames)
 {
@@ -49,12 +62,15 @@ void AudioManager::mixVoices(int16_t* out, uint32_t frames, float sfx)
     const float master = effectiveMaster_.load();
     const float trip = std::clamp(tripAmount_, 0.0f, 3.0f);
     const float tripStep = (6.0f + 18.0f * trip) * kTwoPi / kRate;
+    const mixmath::Distortion distortion = mixmath::Distortion::forAmount(trip);
     for (Voice& v : voices_) {
         if (!v.active || !v.sound)
             continue;
         const std::vector<int16_t>& pcm = v.sound->pcm;
         const size_t count = pcm.size();
         const double countD = static_cast<double>(count);
+        const float left = v.leftGain * sfx * master * 32767.0f;
+        const float right = v.rightGain * sfx * master * 32767.0f;
         for (uint32_t f = 0; f < frames; ++f) {
             if (v.position >= countD) {
                 if (!v.loop || count == 0) {
@@ -69,13 +85,13 @@ void AudioManager::mixVoices(int16_t* out, uint32_t frames, float sfx)
             const float a = sampleAt(pcm, i);
             float x = a + (sampleAt(pcm, next) - a) * frac;
             v.position += v.rate;
-            if (trip > 0.001f)
-                x = distortSfxSample(x, trip, tripPhase_);
+            if (distortion.on)
+                x = distortion.apply(x, mixmath::Distortion::wobble(tripPhase_));
             tripPhase_ += tripStep;
             if (tripPhase_ > kTwoPi)
                 tripPhase_ -= kTwoPi;
-            addTo(out[f * 2], v.leftGain * x * sfx * master * 32767.0f);
-            addTo(out[f * 2 + 1], v.rightGain * x * sfx * master * 32767.0f);
+            addTo(out[f * 2], left * x);
+            addTo(out[f * 2 + 1], right * x);
         }
     }
 }
@@ -181,36 +197,47 @@ void AudioManager::mixLoops(int16_t* out, uint32_t frames, float sfx)
 
 void AudioManager::mixTones(int16_t* out, uint32_t frames, float sfx)
 {
+    using mixmath::sineCycles;
+    constexpr uint32_t kGlideStep = 16; // the glide's frequency is exact every 16 frames
     const float master = effectiveMaster_.load();
-    const float trip = std::clamp(tripAmount_, 0.0f, 3.0f);
+    const mixmath::Distortion distortion = mixmath::Distortion::forAmount(tripAmount_);
+    // The tones read the trip phase but do not advance it: one wobble serves the block.
+    const float wobble = mixmath::Distortion::wobble(tripPhase_);
     const float dt = 1.0f / kRate;
     for (Tone& t : tones_) {
         if (!t.active)
             continue;
         const float scale = t.volume * sfx * master * 32767.0f;
         const bool glides = t.startFrequency != t.endFrequency;
-        const float ratio = t.endFrequency / t.startFrequency;
+        const float logRatio = glides ? std::log2(t.endFrequency / t.startFrequency) : 0.0f;
+        const float invDuration = 1.0f / std::max(t.duration, 0.001f);
+        // The exponential decay runs as a product from its exact value at the block start.
+        const float rate = t.menu ? 2.7f : 4.2f;
+        float decay = std::exp(-rate * t.time * invDuration);
+        const float decayStep = std::exp(-rate * dt * invDuration);
+        float freq = t.startFrequency;
         for (uint32_t f = 0; f < frames; ++f) {
             if (t.time >= t.duration) {
                 t.active = false;
                 break;
             }
-            const float p = t.time / std::max(t.duration, 0.001f);
-            const float phi = t.phase;
+            const float p = t.time * invDuration;
+            const float c = t.phase * mixmath::kInvTwoPi; // cycles
             float env, wave;
             if (t.menu) {
-                env = std::min(t.time * 95.0f, 1.0f) * std::exp(-2.7f * p) *
-                      std::min((t.duration - t.time) * 42.0f, 1.0f);
-                wave = 0.62f * std::sin(phi) + 0.22f * std::sin(2.003f * phi) + 0.09f * std::sin(4.011f * phi);
+                env = std::min(t.time * 95.0f, 1.0f) * decay * std::min((t.duration - t.time) * 42.0f, 1.0f);
+                wave = 0.62f * sineCycles(c) + 0.22f * sineCycles(2.003f * c) + 0.09f * sineCycles(4.011f * c);
             } else {
-                env = std::min(t.time * 180.0f, 1.0f) * std::exp(-4.2f * p);
-                wave = 0.78f * std::sin(phi) + 0.18f * std::sin(2.01f * phi) + 0.06f * std::sin(3.99f * phi);
+                env = std::min(t.time * 180.0f, 1.0f) * decay;
+                wave = 0.78f * sineCycles(c) + 0.18f * sineCycles(2.01f * c) + 0.06f * sineCycles(3.99f * c);
             }
+            decay *= decayStep;
             float sample = env * wave;
-            if (trip > 0.001f)
-                sample = distortSfxSample(sample, trip, tripPhase_);
-            const float freq =
-                glides ? t.startFrequency * std::pow(ratio, p * p * (3.0f - 2.0f * p)) : t.startFrequency;
+            if (distortion.on)
+                sample = distortion.apply(sample, wobble);
+            // A smoothstep glide from the start to the end frequency.
+            if (glides && f % kGlideStep == 0)
+                freq = t.startFrequency * std::exp2(logRatio * p * p * (3.0f - 2.0f * p));
             t.phase += freq * kTwoPi / kRate;
             if (t.phase > kTwoPi)
                 t.phase = std::fmod(t.phase, kTwoPi);
