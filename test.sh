@@ -6,6 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 
+# Machines without a sound card still open an audio device: SDL's silent driver.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
 jobs=$(nproc)
 
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -7,6 +7,7 @@
 #include "audio/MusicPlayer.h"
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <cstring>
 #include <filesystem>
@@ -420,5 +421,41 @@ TEST(MusicPlayer, TheSoundFontIsShapedForMusic)
         const int held = level(0.8);
         ASSERT_GT(held, 100);
         EXPECT_LT(level(1.0 + c.releaseCap + 0.1), held / 50);
+    }
+}
+
+TEST(MusicPlayer, CompressedFilesDecode)
+{
+    // FLAC is lossless; MP3 keeps the level and pitch within its coding loss.
+    ScratchDir dir;
+    const std::vector<int16_t> source = tone(44100 * 2, 441.0f, 0.5f); // 100 frames per cycle, mono
+    struct Case {
+        const char* name;
+        int format;
+    };
+    const Case cases[] = {{"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                          {"tone.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 1;
+        info.format = c.format;
+        SNDFILE* f = sf_open(dir.file(c.name).c_str(), SFM_WRITE, &info);
+        ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+        sf_writef_short(f, source.data(), static_cast<sf_count_t>(source.size()));
+        sf_close(f);
+
+        MusicPlayer mp;
+        mp.setVolume(1.0f);
+        ASSERT_TRUE(mp.playFile(dir.file(c.name)));
+        const std::vector<int16_t> out = render(mp, 44100);
+        const int p = peak(out.data() + 44100, 44100);
+        EXPECT_NEAR(p, 16383, 1500);
+        int crossings = 0;
+        for (size_t i = 22050; i < 44100 - 1; ++i)
+            crossings += (out[i * 2] < 0) != (out[i * 2 + 2] < 0);
+        EXPECT_NEAR(crossings, 2 * 220, 4) << "still 441 Hz, in both channels";
+        EXPECT_EQ(out[30000], out[30001]);
     }
 }

@@ -24,9 +24,7 @@ bool playableFormat(int format)
     case SF_FORMAT_RF64:
     case SF_FORMAT_W64:
     case SF_FORMAT_FLAC:
-#ifdef SF_FORMAT_MPEG
     case SF_FORMAT_MPEG:
-#endif
         return true;
     default:
         return false;

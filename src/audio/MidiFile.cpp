@@ -66,6 +66,7 @@ struct TickEvent {
     uint64_t tick;
     uint32_t tempo; // microseconds per quarter note; 0 for a channel message
     MidiMessage msg;
+    size_t order = 0; // file order, which breaks ties between equal ticks
 };
 
 int dataBytes(uint8_t type) { return (type == midi::kProgramChange || type == midi::kChannelPressure) ? 1 : 2; }
@@ -167,8 +168,11 @@ std::optional<std::vector<MidiMessage>> parseMidi(const uint8_t* data, size_t si
         c.skip(body);
     }
 
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TickEvent& a, const TickEvent& b) { return a.tick < b.tick; });
+    for (size_t i = 0; i < events.size(); ++i)
+        events[i].order = i;
+    std::sort(events.begin(), events.end(), [](const TickEvent& a, const TickEvent& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
 
     // Ticks to milliseconds: SMPTE divisions are a fixed rate, beats follow the tempo.
     const bool smpte = division & 0x8000;

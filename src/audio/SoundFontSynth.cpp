@@ -73,7 +73,6 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(const std::string& path, in
     s->settings_ = settings;
     fluid_settings_setnum(settings, "synth.sample-rate", sampleRate > 0 ? sampleRate : 44100);
     fluid_settings_setint(settings, "synth.reverb.active", 0);
-    fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth)

@@ -9,7 +9,7 @@
 namespace tevak2 {
 
 // A SoundFont 2 instrument set played through FluidSynth, shaped for in-game
-// music: no reverb or chorus, a lowered output gain, and short releases and
+// music: no reverb, a lowered output gain, and short releases and
 // quieter pads, strings and leads of the General MIDI set so that dense
 // generated parts do not smear. Used under the music player's mutex.
 class SoundFontSynth {

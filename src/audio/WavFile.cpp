@@ -55,7 +55,8 @@ bool writeWav(const std::string& path, const int16_t* samples, size_t count, int
         bytes[i * 2] = static_cast<uint8_t>(v & 0xFF);
         bytes[i * 2 + 1] = static_cast<uint8_t>(v >> 8);
     }
-    ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (!bytes.empty())
+        ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
     return ok;
 }
