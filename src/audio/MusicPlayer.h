@@ -64,6 +64,8 @@ enum class Track : uint8_t {
     FirehouseRush,
 };
 inline constexpr int kTrackCount = 36;
+// Entries 0-6 are the shared tracks, part of the music library.
+inline constexpr int kSharedTrackCount = 7;
 // Indexed by Track.
 extern const SoundtrackEntry tracks[kTrackCount];
 } // namespace rovedurar
