@@ -50,9 +50,12 @@ struct Distortion {
         return d;
     }
     static float wobble(float phase) { return 0.72f + 0.22f * sineRadians(phase) + 0.09f * sineRadians(2.71f * phase); }
+    // Nearest integer, halves away from zero, for the small values of the quantiser.
+    static float roundHalfAway(float v) { return static_cast<float>(static_cast<int>(v + (v < 0.0f ? -0.5f : 0.5f))); }
+
     float apply(float x, float wobbleGain) const
     {
-        const float y = std::tanh(drive * (std::round(x * steps) / steps) * wobbleGain) * invNorm;
+        const float y = std::tanh(drive * (roundHalfAway(x * steps) / steps) * wobbleGain) * invNorm;
         return std::clamp(x + (y - x) * blend, -1.0f, 1.0f);
     }
 };
