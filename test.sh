@@ -7,11 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 
+# Machines without a sound card still open an audio device: SDL's silent driver.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
 jobs=$(nproc)
 
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The graphics tests need a display: run the whole ctest inside a virtual one.
-xvfb-run -a ctest --test-dir build --output-on-failure -j "$jobs"
+# By default the virtual server resets whenever its last client leaves, and a
+# test that connects during the reset finds no display: keep it up throughout.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
   -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7 tevak8

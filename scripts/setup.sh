@@ -12,6 +12,7 @@ packages=(
   timgm6mb-soundfont
   libsdl2-dev
   clang libclang-rt-14-dev
+  libfluidsynth-dev libsndfile1-dev
 )
 
 missing=()

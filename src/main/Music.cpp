@@ -66,8 +66,8 @@ std::vector<std::string> musicLibraryFiles()
             files.push_back(it->path().string());
         }
     }
-    for (const SoundtrackEntry& track : rovedurar::tracks) {
-        const std::string path = paths::assetPath(std::string("music/") + track.file);
+    for (int i = 0; i < rovedurar::kSharedTrackCount; ++i) {
+        const std::string path = paths::assetPath(std::string("music/") + rovedurar::tracks[i].file);
         if (regularFile(path))
             files.push_back(path);
     }

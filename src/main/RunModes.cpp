@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "main/AudioModes.h"
 #include "main/ToolModes.h"
 #include "render/AtlasBuilder.h"
 #include "util/Log.h"
@@ -115,14 +116,12 @@ int runExportItemTextures(int argc, char** argv, int at)
 }
 
 const UnboundToolMode kUnboundBeforeSelfChecks[] = {
-    {"--render-score", 1},
     {"--export-block-textures", 0, runExportBlockTextures},
     {"--export-realistic-textures", 1},
     {"--export-item-textures", 0, runExportItemTextures},
 };
 const UnboundToolMode kUnboundAfterSelfChecks[] = {
     {"--watertest", 0},
-    {"--sfxexport", 1},
 };
 
 int notInThisBuild(const char* option)
@@ -193,6 +192,8 @@ void applyDeepLink(int& argc, char**& argv)
 std::optional<int> runModeOption(int argc, char** argv)
 {
     // Tool modes come before the self-check group.
+    if (auto status = runScoreRenderMode(argc, argv))
+        return status;
     if (auto status = runTerrainToolMode(argc, argv))
         return status;
     if (auto status = runUnboundToolMode(kUnboundBeforeSelfChecks, argc, argv))
@@ -200,6 +201,8 @@ std::optional<int> runModeOption(int argc, char** argv)
     if (auto status = runSelfCheckGroup(argc, argv))
         return status;
     if (auto status = runUnboundToolMode(kUnboundAfterSelfChecks, argc, argv))
+        return status;
+    if (auto status = runSfxExportMode(argc, argv))
         return status;
     return std::nullopt;
 }

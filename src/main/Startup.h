@@ -104,7 +104,7 @@ struct Session {
     MushroomTrip trip;
     MushroomTrip::Visuals stagedTripVisuals;
     AudioManager audio;
-    MusicPlayer music;
+    MusicPlayer& music = audio.music(); // the player the audio manager's mixer renders
     std::string herocardTheme;
     std::string whitespaceTheme;
     std::vector<std::string> musicFiles;
