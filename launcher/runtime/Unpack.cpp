@@ -63,7 +63,9 @@ struct Unpacker {
         if (fd < 0) return makeError(systemText(errno));
         Status copied = copyData(a, fd, size);
         if (copied && ::fchmod(fd, 0644 | (mode & 0111)) != 0) copied = makeError(systemText(errno));
+#ifndef __linux__
         if (copied && ::fsync(fd) != 0) copied = makeError(systemText(errno));
+#endif
         if (::close(fd) != 0 && copied) copied = makeError(systemText(errno));
         return copied;
     }
@@ -94,7 +96,14 @@ struct Unpacker {
         return success();
     }
 
+    // One file-system sync on Linux costs far less than a sync per file.
     void syncFolders() const {
+#ifdef __linux__
+        if (const int fd = ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+#endif
         for (const fs::path& dir : folders) {
             const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0) continue;
@@ -115,13 +124,31 @@ Status countZipEntries(int fd, std::uint32_t cap) {
     if (archive_read_open_fd(a.get(), fd, 65536) != ARCHIVE_OK) return readerError(a.get());
     std::uint64_t count = 0;
     archive_entry* entry = nullptr;
-    while (archive_read_next_header(a.get(), &entry) >= ARCHIVE_WARN) {
+    // Header errors are left to the second pass, which reports them in entry order.
+    for (int r = archive_read_next_header(a.get(), &entry); r == ARCHIVE_OK || r == ARCHIVE_WARN;
+         r = archive_read_next_header(a.get(), &entry)) {
         if (++count > cap) return makeError("The update archive has too many files");
     }
     return success();
 }
 
+// A ZIP of no entries is only its end record, which the reader does not take
+// for an archive at all.
+bool isEmptyZip(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 22 || st.st_size > 22 + 65535) return false;
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    if (::pread(fd, bytes.data(), bytes.size(), 0) != st.st_size) return false;
+    const auto u16 = [&](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    return bytes.compare(0, 4, "PK\x05\x06") == 0 && u16(8) == 0 && u16(10) == 0 &&
+           u16(20) == bytes.size() - 22;
+}
+
 Status unpackZip(int fd, Unpacker& u, const UnpackLimits& limits) {
+    if (isEmptyZip(fd)) return success();
     if (Status s = countZipEntries(fd, limits.entryCap); !s) return s;
     if (::lseek(fd, 0, SEEK_SET) != 0) return makeError(systemText(errno));
 
