@@ -20,6 +20,8 @@ constexpr ImU32 kDark = rgb(41, 20, 56);
 constexpr ImU32 kChangelogOutline = rgb(194, 160, 204);
 constexpr ImU32 kMuted = rgb(203, 187, 224);
 constexpr ImU32 kBandLine = rgb(105, 74, 131);
+// The picker's own fill is the toolkit's choice; a shade of the panel keeps it in tone.
+constexpr ImU32 kPickerFill = rgb(62, 38, 84);
 
 struct Rect {
     float l, t, r, b;
@@ -198,6 +200,13 @@ void versions_band(Launcher& l, const FrameContext& frame, const Rect& p) {
 
     if (beginRegion("picker", {p.l + 167, n - 12, p.l + 357, n + 16})) {
         ImGui::BeginDisabled(!enabled);
+        ImGui::PushStyleColor(ImGuiCol_FrameBg, ImGui::ColorConvertU32ToFloat4(kPickerFill));
+        ImGui::PushStyleColor(ImGuiCol_FrameBgHovered, shade(kPickerFill, 1.0f, 0.1f));
+        ImGui::PushStyleColor(ImGuiCol_Button, ImGui::ColorConvertU32ToFloat4(kBandLine));
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImGui::ColorConvertU32ToFloat4(kLavender));
+        ImGui::PushStyleColor(ImGuiCol_PopupBg, ImGui::ColorConvertU32ToFloat4(kPickerFill));
+        ImGui::PushStyleColor(ImGuiCol_Header, ImGui::ColorConvertU32ToFloat4(kBandLine));
+        ImGui::PushStyleColor(ImGuiCol_HeaderHovered, shade(kBandLine, 1.0f, 0.15f));
         ImGui::SetNextItemWidth(174);
         const bool valid = l.selected < l.builds.size();
         const char* preview = valid ? l.builds[l.selected].version.c_str() : "No saved versions";
@@ -209,6 +218,7 @@ void versions_band(Launcher& l, const FrameContext& frame, const Rect& p) {
             }
             ImGui::EndCombo();
         }
+        ImGui::PopStyleColor(7);
         ImGui::EndDisabled();
     }
     ImGui::EndChild();

@@ -3,6 +3,7 @@
 // XDG_DATA_HOME and TEVAK2_UPDATE_MANIFEST say where to install from and to.
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -35,6 +36,13 @@ int main(int argc, char** argv) {
     std::optional<std::string> invite;
     if (argc > 2) invite = argv[2];
     Result<GameProcess> game = rt.value().play(std::nullopt, invite, sink);
+    // The peak resident memory of this process alone, for the benchmark.
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "VmHWM:", 6) == 0) std::printf("%s", line);
+        std::fclose(status);
+    }
     if (!game) {
         std::fprintf(stderr, "Error: %s\n", game.error().fullText().c_str());
         return 1;

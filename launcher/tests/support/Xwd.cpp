@@ -29,6 +29,7 @@ int shiftOf(std::uint32_t mask) {
 }  // namespace
 
 std::string screenshotPng(const std::filesystem::path& png, int width, int height) {
+    std::filesystem::create_directories(png.parent_path());
     const std::filesystem::path dump = png.string() + ".xwd";
     const std::string cmd = "xwd -root -silent -out '" + dump.string() + "'";
     if (std::system(cmd.c_str()) != 0) return "xwd failed";
@@ -37,24 +38,25 @@ std::string screenshotPng(const std::filesystem::path& png, int width, int heigh
     if (x.size() < 100) return "short xwd file";
     const std::uint32_t headerSize = be32(x, 0), format = be32(x, 8), w = be32(x, 16), h = be32(x, 20);
     const std::uint32_t byteOrder = be32(x, 28), bpp = be32(x, 44), bpl = be32(x, 48);
-    const std::uint32_t rm = be32(x, 60), gm = be32(x, 64), bm = be32(x, 68), ncolors = be32(x, 76);
-    if (format != 2 || bpp != 32) return "unexpected xwd pixel format";
+    const std::uint32_t rm = be32(x, 56), gm = be32(x, 60), bm = be32(x, 64), ncolors = be32(x, 76);
+    if (format != 2 || (bpp != 32 && bpp != 24))
+        return "unexpected xwd pixel format " + std::to_string(format) + "/" + std::to_string(bpp);
     const size_t data = headerSize + static_cast<size_t>(ncolors) * 12;
     if (x.size() < data + static_cast<size_t>(bpl) * h) return "truncated xwd file";
     const int ow = std::min<int>(width, static_cast<int>(w)), oh = std::min<int>(height, static_cast<int>(h));
     std::vector<unsigned char> rgb(static_cast<size_t>(ow) * oh * 3);
     for (int y = 0; y < oh; ++y)
         for (int i = 0; i < ow; ++i) {
-            const size_t at = data + static_cast<size_t>(y) * bpl + static_cast<size_t>(i) * 4;
-            const auto c = [&](int k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(x[at + k])); };
-            const std::uint32_t p = byteOrder == 0 ? (c(0) | c(1) << 8 | c(2) << 16 | c(3) << 24)
-                                                   : (c(3) | c(2) << 8 | c(1) << 16 | c(0) << 24);
+            const size_t bytes = bpp / 8;
+            const size_t at = data + static_cast<size_t>(y) * bpl + static_cast<size_t>(i) * bytes;
+            const auto c = [&](size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(x[at + k])); };
+            std::uint32_t p = 0;
+            for (size_t k = 0; k < bytes; ++k) p |= c(k) << (8 * (byteOrder == 0 ? k : bytes - 1 - k));
             unsigned char* o = &rgb[(static_cast<size_t>(y) * ow + i) * 3];
             o[0] = static_cast<unsigned char>((p & rm) >> shiftOf(rm));
             o[1] = static_cast<unsigned char>((p & gm) >> shiftOf(gm));
             o[2] = static_cast<unsigned char>((p & bm) >> shiftOf(bm));
         }
-    std::filesystem::create_directories(png.parent_path());
     if (!stbi_write_png(png.c_str(), ow, oh, 3, rgb.data(), ow * 3)) return "could not write the PNG";
     return "";
 }
