@@ -12,6 +12,8 @@ packages=(
   timgm6mb-soundfont
   libsdl2-dev
   clang libclang-rt-14-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libarchive-dev libssl-dev libimgui-dev
+  fonts-dejavu-core ca-certificates x11-apps
 )
 
 missing=()

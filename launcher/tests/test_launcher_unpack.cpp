@@ -136,6 +136,8 @@ TEST_F(LauncherUnpack, ZipModesByMakerSystem) {
         {"unix device", {"a", "x", 3, 0020644u << 16}, "Unsupported ZIP entry type", 0},
         {"ms-dos file", {"a", "x", 0, 0x20}, "", 0644},
         {"ms-dos read-only file", {"a", "x", 0, 0x21}, "", 0644},
+        {"unix without attributes", {"a", "x", 3, 0}, "", 0644},
+        {"other maker system", {"a", "x", 10, 0x20}, "", 0644},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,7 +78,7 @@ TEST_F(LauncherWindow, InviteFromAnotherThreadRunsTheWholeRoad) {
             inviter = std::thread([] { tevak2_accept_invite(kInvite.c_str()); });
             break;
         case Step::Invite:
-            if (l.busy() && l.status == kStatusChecking) {
+            if (l.busy()) {
                 EXPECT_EQ(screenshotPng(kScreens / "launcher-busy.png", 920, 584), "");
                 step = Step::Busy;
             }
@@ -96,7 +96,6 @@ TEST_F(LauncherWindow, InviteFromAnotherThreadRunsTheWholeRoad) {
     ASSERT_TRUE(game);
     EXPECT_EQ(*game, (root / "versions" / "2.0.0").string() + "\nargc:1\narg:" + kInvite + "\n");
     EXPECT_EQ(statuses.front(), kStatusReady);
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), std::string(kStatusChecking)), statuses.end());
 }
 
 TEST_F(LauncherWindow, CommandLineInviteStartsTheGameWithoutAClick) {

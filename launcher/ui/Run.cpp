@@ -118,7 +118,7 @@ Status runOpenGl(const WindowOptions& opt, bool& created, Runtime runtime, std::
             if (n > 0) waitForFrame(*repaint.state());
             // Two passes: immediate-mode widgets settle hover and layout on the second.
             drawFrame(w, launcher, frame);
-            drawFrame(w, launcher, frame);
+            if (!glfwWindowShouldClose(w)) drawFrame(w, launcher, frame);
             if (hooks.afterFrame) hooks.afterFrame(launcher, n);
         }
     }
