@@ -2,7 +2,9 @@
 
 #include <stb_image_write.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <cstdlib>
 #include <vector>
 
@@ -31,8 +33,14 @@ int shiftOf(std::uint32_t mask) {
 std::string screenshotPng(const std::filesystem::path& png, int width, int height) {
     std::filesystem::create_directories(png.parent_path());
     const std::filesystem::path dump = png.string() + ".xwd";
-    const std::string cmd = "xwd -root -silent -out '" + dump.string() + "'";
-    if (std::system(cmd.c_str()) != 0) return "xwd failed";
+    const std::string cmd = "xwd -root -silent -out '" + dump.string() + "' 2>/dev/null";
+    // A virtual X server under load now and then refuses one request: try again.
+    bool dumped = false;
+    for (int attempt = 0; attempt < 5 && !dumped; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        dumped = std::system(cmd.c_str()) == 0;
+    }
+    if (!dumped) return "xwd failed";
     const std::string x = readFile(dump);
     std::filesystem::remove(dump);
     if (x.size() < 100) return "short xwd file";
