@@ -13,6 +13,8 @@ packages=(
   libsdl2-dev
   clang libclang-rt-14-dev
   libfluidsynth-dev libsndfile1-dev
+  libcurl4-openssl-dev nlohmann-json3-dev libarchive-dev libssl-dev libimgui-dev
+  fonts-dejavu-core ca-certificates x11-apps
 )
 
 missing=()

@@ -1,0 +1,3 @@
+#include "Entry.h"
+
+int main(int argc, char** argv) { return tevak2::launcher::launcherMain(argc, argv); }

@@ -1,0 +1,86 @@
+#include "runtime/Download.h"
+
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <vector>
+
+namespace tevak2::launcher {
+
+namespace {
+
+struct DigestFree {
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+};
+using Digest = std::unique_ptr<EVP_MD_CTX, DigestFree>;
+
+std::string hexOf(const unsigned char* d, unsigned n) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string s;
+    for (unsigned i = 0; i < n; ++i) {
+        s += kHex[d[i] >> 4];
+        s += kHex[d[i] & 15];
+    }
+    return s;
+}
+
+bool sameDigest(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* p, size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string sha256Hex(std::string_view bytes) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_Digest(bytes.data(), bytes.size(), md, &len, EVP_sha256(), nullptr);
+    return hexOf(md, len);
+}
+
+Status download(BodyReader body, int fd, std::string_view expected, std::uint64_t cap) {
+    Digest digest(EVP_MD_CTX_new());
+    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
+        return makeError("SHA-256 is not available");
+    std::vector<char> buf(65536);
+    std::uint64_t total = 0;
+    while (true) {
+        Result<size_t> n = body.read(buf.data(), buf.size());
+        if (!n) return n.error();
+        if (n.value() == 0) break;
+        total += n.value();
+        if (total > cap) return makeError("The update download exceeds its size limit");
+        EVP_DigestUpdate(digest.get(), buf.data(), n.value());
+        if (!writeAll(fd, buf.data(), n.value())) return makeError(systemText(errno));
+    }
+    body.release();
+
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned len = 0;
+    EVP_DigestFinal_ex(digest.get(), md, &len);
+    if (!sameDigest(hexOf(md, len), expected))
+        return makeError("The downloaded update failed its SHA-256 check");
+    if (::lseek(fd, 0, SEEK_SET) != 0) return makeError(systemText(errno));
+    return success();
+}
+
+}  // namespace tevak2::launcher

@@ -1,0 +1,91 @@
+#pragma once
+// The update engine's fixed facts and the install folder it keeps: installed
+// builds under "versions", the pointer file naming the current one, the seed
+// build beside the launcher and an optional local game executable.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Error.h"
+
+namespace tevak2::launcher {
+
+struct Build {
+    std::string version;
+    std::filesystem::path path;
+};
+
+// Caps and waits of an update run. The defaults are the product's; tests use
+// small ones.
+struct Limits {
+    std::chrono::milliseconds connectTimeout{10000};
+    std::chrono::milliseconds readTimeout{30000};
+    std::uint64_t downloadCap = 2147483648ull;
+    std::uint64_t expansionBudget = 8589934592ull;
+    std::uint32_t entryCap = 50000;
+    std::chrono::milliseconds startGrace{750};
+};
+
+struct GameProcess;
+class StatusSink;
+
+// Where Runtime::create looks: the real environment unless a test says otherwise.
+struct RuntimeSetup {
+    std::optional<std::filesystem::path> game;
+    // PEM certificates that replace the built-in authorities (tests only).
+    std::shared_ptr<const std::string> trustAnchors;
+    // The launcher's own executable; by default the running program.
+    std::optional<std::filesystem::path> selfPath;
+    Limits limits;
+};
+
+struct Runtime {
+    std::filesystem::path root;
+    std::optional<std::filesystem::path> game;
+    std::optional<Build> seed;
+    std::string platform;
+    std::string versions;
+    std::string pointer;
+    std::string executable;
+    Limits limits;
+    std::shared_ptr<const std::string> trustAnchors;
+
+    static Result<Runtime> create(RuntimeSetup setup);
+    static Result<Runtime> create(std::optional<std::filesystem::path> game) {
+        return create(RuntimeSetup{std::move(game), nullptr, std::nullopt, Limits{}});
+    }
+
+    static bool usable(std::string_view executable, const std::filesystem::path& folder);
+    std::vector<Build> installed() const;
+    std::optional<Build> current() const;
+    Status save_current(const Build& build) const;
+
+    // Update (when no build is requested and no local game is set) and start
+    // the game; defined with the update flow.
+    Result<GameProcess> play(std::optional<Build> requested, std::optional<std::string> invite,
+                             const StatusSink& sink) const;
+};
+
+extern const std::string_view kPlatform;
+extern const std::string_view kPointerName;
+inline constexpr std::string_view kSeedVersion = "0.1.196";
+
+std::optional<std::array<std::uint32_t, 3>> version_parts(std::string_view text);
+// Negative, zero or positive as a is older, equal or newer than b; both valid.
+int compareVersions(std::string_view a, std::string_view b);
+
+// Pointer file text of a build; fails for a path that is not valid UTF-8.
+Result<std::string> pointerJson(const Build& build);
+std::optional<Build> parsePointer(std::string_view text);
+
+// Per-user data folder: $XDG_DATA_HOME, else ~/.local/share.
+std::optional<std::filesystem::path> userDataFolder();
+
+}  // namespace tevak2::launcher

@@ -1,0 +1,26 @@
+#pragma once
+// Starts the game as a process of its own, from its own folder, with the
+// invite link as its only argument, and checks that it did not die at once.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "runtime/Error.h"
+
+namespace tevak2::launcher {
+
+// The started game. The launcher lets go of it without waiting: the game runs on.
+struct GameProcess {
+    pid_t pid = -1;
+};
+
+Result<GameProcess> start(const std::filesystem::path& executable, const std::optional<std::string>& invite,
+                          std::chrono::milliseconds grace = std::chrono::milliseconds(750));
+
+// "exit status: 3" or "signal: 9 (SIGKILL)" for a wait status.
+std::string exitStatusText(int waitStatus);
+
+}  // namespace tevak2::launcher

@@ -1,0 +1,248 @@
+#include "runtime/Unpack.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "runtime/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace tevak2::launcher {
+
+namespace {
+
+struct ArchiveFree {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+using Reader = std::unique_ptr<archive, ArchiveFree>;
+
+Error readerError(archive* a) {
+    const char* text = archive_error_string(a);
+    return makeError(text ? text : "the archive could not be read");
+}
+
+// Every folder the unpack created, synced at the end so a crash cannot lose
+// the names of files whose data already reached the disk.
+struct Unpacker {
+    const fs::path& destination;
+    std::uint64_t budgetLeft;
+    std::set<fs::path> folders;
+
+    Status makeFolders(const fs::path& dir) {
+        std::vector<fs::path> missing;
+        for (fs::path p = dir; p != destination && p.has_relative_path(); p = p.parent_path()) missing.push_back(p);
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST) return makeError(systemText(errno));
+            // Only a real folder may hold entries; anything else at that name fails below.
+            struct stat st {};
+            if (::lstat(it->c_str(), &st) != 0) return makeError(systemText(errno));
+            if (!S_ISDIR(st.st_mode)) return makeError(systemText(ENOTDIR));
+            folders.insert(*it);
+            folders.insert(it->parent_path());
+        }
+        folders.insert(destination);
+        return success();
+    }
+
+    Status writeFile(archive* a, const fs::path& relative, std::uint64_t size, unsigned mode) {
+        if (size > budgetLeft) return makeError("The expanded update exceeds its size limit");
+        budgetLeft -= size;
+        const fs::path path = destination / relative;
+        if (!path.has_parent_path() || relative.empty()) return makeError("Invalid archive entry parent");
+        if (Status s = makeFolders(path.parent_path()); !s) return s;
+
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return makeError(systemText(errno));
+        Status copied = copyData(a, fd, size);
+        if (copied && ::fchmod(fd, 0644 | (mode & 0111)) != 0) copied = makeError(systemText(errno));
+#ifndef __linux__
+        if (copied && ::fsync(fd) != 0) copied = makeError(systemText(errno));
+#endif
+        if (::close(fd) != 0 && copied) copied = makeError(systemText(errno));
+        return copied;
+    }
+
+    static Status copyData(archive* a, int fd, std::uint64_t size) {
+        std::vector<char> buf(65536);
+        std::uint64_t total = 0;
+        // One byte past the declared size is enough to tell a longer entry.
+        while (total <= size) {
+            const std::uint64_t want = std::min<std::uint64_t>(buf.size(), size + 1 - total);
+            const la_ssize_t n = archive_read_data(a, buf.data(), static_cast<size_t>(want));
+            if (n < 0) return readerError(a);
+            if (n == 0) break;
+            const char* p = buf.data();
+            size_t left = static_cast<size_t>(n);
+            while (left > 0) {
+                const ssize_t w = ::write(fd, p, left);
+                if (w < 0) {
+                    if (errno == EINTR) continue;
+                    return makeError(systemText(errno));
+                }
+                p += w;
+                left -= static_cast<size_t>(w);
+            }
+            total += static_cast<std::uint64_t>(n);
+        }
+        if (total != size) return makeError("Unexpected archive entry length");
+        return success();
+    }
+
+    // One file-system sync on Linux costs far less than a sync per file.
+    void syncFolders() const {
+#ifdef __linux__
+        if (const int fd = ::open(destination.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+#endif
+        for (const fs::path& dir : folders) {
+            const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) continue;
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+};
+
+Reader openZip() {
+    Reader a(archive_read_new());
+    archive_read_support_format_zip_seekable(a.get());
+    return a;
+}
+
+Status countZipEntries(int fd, std::uint32_t cap) {
+    Reader a = openZip();
+    if (archive_read_open_fd(a.get(), fd, 65536) != ARCHIVE_OK) return readerError(a.get());
+    std::uint64_t count = 0;
+    archive_entry* entry = nullptr;
+    // Header errors are left to the second pass, which reports them in entry order.
+    for (int r = archive_read_next_header(a.get(), &entry); r == ARCHIVE_OK || r == ARCHIVE_WARN;
+         r = archive_read_next_header(a.get(), &entry)) {
+        if (++count > cap) return makeError("The update archive has too many files");
+    }
+    return success();
+}
+
+// A ZIP of no entries is only its end record, which the reader does not take
+// for an archive at all.
+bool isEmptyZip(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 22 || st.st_size > 22 + 65535) return false;
+    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    if (::pread(fd, bytes.data(), bytes.size(), 0) != st.st_size) return false;
+    const auto u16 = [&](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    return bytes.compare(0, 4, "PK\x05\x06") == 0 && u16(8) == 0 && u16(10) == 0 &&
+           u16(20) == bytes.size() - 22;
+}
+
+Status unpackZip(int fd, Unpacker& u, const UnpackLimits& limits) {
+    if (isEmptyZip(fd)) return success();
+    if (Status s = countZipEntries(fd, limits.entryCap); !s) return s;
+    if (::lseek(fd, 0, SEEK_SET) != 0) return makeError(systemText(errno));
+
+    Reader a = openZip();
+    if (archive_read_open_fd(a.get(), fd, 65536) != ARCHIVE_OK) return readerError(a.get());
+    archive_entry* entry = nullptr;
+    while (true) {
+        const int r = archive_read_next_header(a.get(), &entry);
+        if (r == ARCHIVE_EOF) break;
+        if (r < ARCHIVE_WARN) return readerError(a.get());
+        const char* raw = archive_entry_pathname(entry);
+        const std::string name = raw ? raw : "";
+        Result<fs::path> rel = entry_path(name);
+        if (!rel) return rel.error();
+        unsigned mode = archive_entry_mode(entry);
+        if (mode == 0) mode = 0644;
+        const unsigned type = mode & 0170000;
+        if (type != 0 && type != 0040000 && type != 0100000) return makeError("Unsupported ZIP entry type");
+        if (name.ends_with('/')) {
+            if (Status s = u.makeFolders(u.destination / rel.value()); !s) return s;
+            continue;
+        }
+        const la_int64_t size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        if (Status s = u.writeFile(a.get(), rel.value(), static_cast<std::uint64_t>(std::max<la_int64_t>(size, 0)), mode); !s)
+            return s;
+    }
+    return success();
+}
+
+Status unpackTar(int fd, Unpacker& u, const UnpackLimits& limits) {
+    Reader a(archive_read_new());
+    archive_read_support_filter_gzip(a.get());
+    archive_read_support_format_tar(a.get());
+    if (archive_read_open_fd(a.get(), fd, 65536) != ARCHIVE_OK) return readerError(a.get());
+    archive_entry* entry = nullptr;
+    std::uint64_t count = 0;
+    while (true) {
+        const int r = archive_read_next_header(a.get(), &entry);
+        if (r == ARCHIVE_EOF) break;
+        if (++count > limits.entryCap) return makeError("The update archive has too many files");
+        if (r < ARCHIVE_WARN) return readerError(a.get());
+        const char* raw = archive_entry_pathname(entry);
+        Result<fs::path> rel = entry_path(raw ? raw : "");
+        if (!rel) return rel.error();
+        const unsigned type = archive_entry_filetype(entry);
+        if (type == AE_IFDIR && !archive_entry_hardlink(entry)) {
+            if (Status s = u.makeFolders(u.destination / rel.value()); !s) return s;
+            continue;
+        }
+        // A hard link arrives as a regular entry that names a target.
+        if (type != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
+            return makeError("Unsupported TAR entry type");
+        const la_int64_t size = archive_entry_size(entry);
+        if (Status s = u.writeFile(a.get(), rel.value(), static_cast<std::uint64_t>(std::max<la_int64_t>(size, 0)),
+                                   archive_entry_perm(entry));
+            !s)
+            return s;
+    }
+    return success();
+}
+
+}  // namespace
+
+Result<fs::path> entry_path(std::string_view name) {
+    fs::path result;
+    const auto unsafe = [&] { return makeError("Unsafe archive entry: " + std::string(name)); };
+    size_t start = 0;
+    if (name.starts_with('/')) return unsafe();
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string_view::npos) slash = name.size();
+        const std::string_view part = name.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return unsafe();
+        if (!validUtf8(part)) return makeError("Invalid archive entry name");
+        if (part.find(':') != part.npos || part.find('\\') != part.npos) return unsafe();
+        if (part.back() == ' ' || part.back() == '.') return unsafe();
+        result /= std::string(part);
+    }
+    return result;
+}
+
+bool archiveIsZip(std::string_view platform, std::string_view url) {
+    if (platform.starts_with("windows")) return true;
+    const std::string_view path = url.substr(0, url.find('?'));
+    return path.size() >= 4 && path.ends_with(".zip");
+}
+
+Status unpack(int fd, const fs::path& destination, bool zip, const UnpackLimits& limits) {
+    Unpacker u{destination, limits.expansionBudget, {}};
+    Status s = zip ? unpackZip(fd, u, limits) : unpackTar(fd, u, limits);
+    if (s) u.syncFolders();
+    return s;
+}
+
+}  // namespace tevak2::launcher

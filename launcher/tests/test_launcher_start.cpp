@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "runtime/Start.h"
+#include "support/Fixture.h"
+
+namespace tevak2::launcher {
+namespace {
+
+using namespace test;
+using namespace std::chrono_literals;
+
+TEST(LauncherStart, StartsFromTheGameFolderWithAtMostOneArgument) {
+    Scratch scratch;
+    const fs::path record = scratch.dir() / "record";
+    const fs::path game = scratch.dir() / "game" / "tevak2";
+    writeExecutable(game, fakeGame(record));
+    fs::create_symlink(game, scratch.dir() / "link");
+    writeExecutable(scratch.dir() / "exits3", "#!/bin/sh\nexit 3\n");
+    writeExecutable(scratch.dir() / "killed", "#!/bin/sh\nkill -9 $$\n");
+    writeExecutable(scratch.dir() / "late-crash", "#!/bin/sh\nsleep 0.4\nkill -9 $$\n");
+    writeFile(scratch.dir() / "not-executable", "#!/bin/sh\n");
+
+    const struct {
+        const char* name;
+        fs::path exe;
+        std::optional<std::string> invite;
+        std::string error;  // empty: started
+        std::string cause;
+        std::string record;
+    } cases[] = {
+        {"with an invite", game, "tevak2://join/ABC", "", "",
+         game.parent_path().string() + "\nargc:1\narg:tevak2://join/ABC\n"},
+        {"without an invite, through a link", scratch.dir() / "link", std::nullopt, "", "",
+         game.parent_path().string() + "\nargc:0\n"},
+        {"exits at once", scratch.dir() / "exits3", std::nullopt, "TEVAK 2 closed during startup (exit status: 3)", "", ""},
+        {"killed at once", scratch.dir() / "killed", std::nullopt, "TEVAK 2 closed during startup (signal: 9 (SIGKILL))",
+         "", ""},
+        {"crashes after the wait", scratch.dir() / "late-crash", std::nullopt, "", "", ""},
+        {"missing", scratch.dir() / "missing", std::nullopt, "The game executable is missing", "No such file", ""},
+        {"not executable", scratch.dir() / "not-executable", std::nullopt,
+         "Could not start " + (scratch.dir() / "not-executable").string(), "Permission denied", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(record);
+        const Result<GameProcess> p = start(c.exe, c.invite, 200ms);
+        if (c.error.empty()) {
+            ASSERT_TRUE(p) << p.error().fullText();
+            EXPECT_GT(p.value().pid, 0);
+            if (!c.record.empty()) {
+                EXPECT_EQ(awaitFile(record), c.record);
+            }
+            continue;
+        }
+        ASSERT_FALSE(p);
+        EXPECT_EQ(p.error().message, c.error);
+        if (!c.cause.empty()) {
+            ASSERT_EQ(p.error().causes.size(), 1u);
+            EXPECT_NE(p.error().causes[0].find(c.cause), std::string::npos) << p.error().causes[0];
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tevak2::launcher
