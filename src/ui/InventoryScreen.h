@@ -17,6 +17,7 @@ public:
     InventoryScreen(Inventory& inventory, Settings& settings) {}
 
     void enableBoardPersistence(const std::string& path) {}
+    void openConsoleCrafting(bool atCraftingTable) {}
 
     std::function<void(uint16_t item, int32_t count)> onCrafted;
     std::function<void()> onClose;
