@@ -111,6 +111,7 @@ struct Input {
     std::vector<int32_t> pulseQueue;
     std::array<uint8_t, kKeyCount> forcedKeys{};
     bool usingPad = false;
+    bool altLatched = false; // the controller's "Hold Alt": full objective panels and field notes
     glm::ivec2 repeatDir{0};
     double repeatTime = 0.0;
     float leftTrigger = -1.0f; // -1 released .. 1 fully pressed
