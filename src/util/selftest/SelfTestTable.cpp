@@ -8,6 +8,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPackedChunkVertex", testPackedChunkVertex},
     {"testDynamicLighting", testDynamicLighting},
     {"testTextMetrics", testTextMetrics},
+    {"testReturningPlayerOpening", testReturningPlayerOpening},
     {"testCoords", testCoords},
     {"testWhitespaceHudDissolution", testWhitespaceHudDissolution},
     {"testRegistries", testRegistries},
