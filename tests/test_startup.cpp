@@ -90,6 +90,9 @@ TEST(Startup, FreshInstallCountsLaunchesAndSavesSettings)
         EXPECT_TRUE(s.interactiveRun);
         ASSERT_NE(s.dimensions[0], nullptr);
         EXPECT_EQ(s.seed, 1337u);
+        // The widgets read the input and speak through the menu cues.
+        EXPECT_EQ(s.ui.input, &s.input);
+        EXPECT_TRUE(s.ui.onHover && s.ui.onClick && s.ui.onChange && s.ui.onType && s.ui.onErase);
         shutDown(s);
         Settings stored;
         stored.load((saveFolder(home) / "settings.cfg").string());

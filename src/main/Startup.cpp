@@ -341,6 +341,14 @@ void stepAudio(Session& s)
     }
 }
 
+// The widgets read the input and the clipboard and speak through the menu cues.
+void stepInterfaceHooks(Session& s)
+{
+    s.ui.input = &s.input;
+    s.ui.window = s.window ? s.window->handle : nullptr;
+    s.cues.installHooks(s.ui);
+}
+
 void stepMusicLists(Session& s)
 {
     s.herocardTheme = paths::assetPath("music/herocard-theme.mp3");
@@ -542,6 +550,7 @@ std::optional<int> startUp(Session& s, int argc, const char* const* argv)
         return status;
     timed(s, "trip and pcp staging", stepTripAndPcp);
     timed(s, "audio", stepAudio);
+    timed(s, "interface hooks", stepInterfaceHooks);
     timed(s, "music lists", stepMusicLists);
     timed(s, "sound font", stepSoundFont);
     timed(s, "session state", stepSessionState);

@@ -8,6 +8,7 @@
 #include "audio/MusicPlayer.h"
 #include "game/MushroomTrip.h"
 #include "main/Args.h"
+#include "main/MenuCues.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
 #include "entity/Entity.h"
@@ -35,6 +36,7 @@
 #include "ui/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/SkinCreatorScreen.h"
+#include "ui/UIContext.h"
 #include "util/Input.h"
 #include "util/Settings.h"
 #include "util/Window.h"
@@ -94,6 +96,7 @@ struct Session {
     ParticleSystem particles;
     RainRenderer rain;
     Input input;
+    UIContext ui;
     Inventory inventory;
     Settings settings; // the working copy the session uses and saves
     Player player;
@@ -105,6 +108,7 @@ struct Session {
     MushroomTrip::Visuals stagedTripVisuals;
     AudioManager audio;
     MusicPlayer& music = audio.music(); // the player the audio manager's mixer renders
+    MenuCues cues{args, audio}; // the widget layer's sound hooks point here
     std::string herocardTheme;
     std::string whitespaceTheme;
     std::vector<std::string> musicFiles;
