@@ -27,15 +27,16 @@ constexpr int kKeyPageUp = 266;
 constexpr int kKeyPageDown = 267;
 constexpr int kDeveloperPage = 7;
 
+// A tab shows the page's label from Menus::kCategoryNames.
 struct Tab {
     int page;
-    const char* label;
+    const char* label() const { return Menus::kCategoryNames[Menus::kSettingsTabBase + page]; }
 };
 
 // Tab order per category; the Developer tab is appended while developer mode is on.
-constexpr Tab kGraphicsTabs[] = {{0, "Performance"}, {8, "Effects"}, {6, "Lighting"}, {9, "Advanced"}};
-constexpr Tab kControlsTabs[] = {{3, "Input"}, {10, "Key bindings"}};
-constexpr Tab kGameplayTabs[] = {{4, "Preferences"}, {11, "World rules"}, {5, "Physics"}, {7, "Developer"}};
+constexpr Tab kGraphicsTabs[] = {{0}, {8}, {6}, {9}};
+constexpr Tab kControlsTabs[] = {{3}, {10}};
+constexpr Tab kGameplayTabs[] = {{4}, {11}, {5}, {7}};
 constexpr int kPageCategory[Menus::kSettingsPageCount] = {0, 1, 2, 3, 4, 4, 0, 4, 0, 0, 3, 4};
 
 struct TabList {
@@ -159,7 +160,7 @@ int standardTabs(UIContext& ui, HudRenderer& hud, const TabList& tabs, int page,
         const float tx = x + w * static_cast<float>(i);
         const bool current = tabs.tabs[i].page == page;
         hud.textBox(tx + 6, y, w - 12, 40, 1.05f, current ? menukit::colText() : menukit::colMuted(),
-                    tabs.tabs[i].label, true);
+                    tabs.tabs[i].label(), true);
         if (current)
             hud.rect(tx + 8, y + 42, w - 16, 3, menukit::colAccent());
         if (ui.clicked && pointerIn(ui, tx, y, w, 46))
@@ -200,8 +201,8 @@ void corvanelBars(UIContext& ui, HudRenderer& hud, const TabList& tabs, int cate
     for (int i = 0; i < tabs.count; ++i) {
         const float x = tx0 + (t + 6) * static_cast<float>(i);
         if (tabs.tabs[i].page == page)
-            corvanelCurrent(hud, x, 88, t, 32, 0.95f, tabs.tabs[i].label);
-        else if (ui.button(x, 88, t, 32, tabs.tabs[i].label))
+            corvanelCurrent(hud, x, 88, t, 32, 0.95f, tabs.tabs[i].label());
+        else if (ui.button(x, 88, t, 32, tabs.tabs[i].label()))
             clickedPage = tabs.tabs[i].page;
     }
 }
