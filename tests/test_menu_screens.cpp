@@ -8,6 +8,7 @@
 #include "UiKitGuard.h"
 #include "game/Commands.h"
 #include "main/LoadingScreen.h"
+#include "player/Player.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "ui/MenuKit.h"
@@ -50,11 +51,11 @@ std::vector<Screen> screens()
     auto settings = [](int page) {
         return [page](UIContext& ui, HudRenderer& hud, float now) {
             static Settings s;
-            static uint8_t difficulty = 2;
+            static Difficulty difficulty = Difficulty::Normal;
             static bool keep = false, journal = true, rewards = true, day = false;
             if (now < 100.02f)
                 Menus::settingsMenuJumpToPage(page);
-            Menus::settingsMenu(ui, hud, s, reinterpret_cast<Difficulty*>(&difficulty), &keep, &journal, &rewards, &day,
+            Menus::settingsMenu(ui, hud, s, &difficulty, &keep, &journal, &rewards, &day,
                                 false, now, 0, false, false, now - 100, 0);
         };
     };
