@@ -187,8 +187,9 @@ int crossBarLayout(UIContext& ui, HudRenderer& hud, MainMemory& s, const Menus::
     if (textureReady(backdrop))
         hud.imageContain(0, 0, W, H, *backdrop, {0.12f, 0.3f, 0.75f, 0.05f});
 
-    const CrossBarGeometry g{std::max(0.27f * W, 170.0f), std::min(0.115f * W, 150.0f),
-                             std::min(W - std::max(0.27f * W, 170.0f) - 250, 470.0f), std::max(0.235f * H, 120.0f)};
+    const float anchor = std::max(0.27f * W, 170.0f);
+    const CrossBarGeometry g{anchor, std::min(0.115f * W, 150.0f), std::min(W - anchor - 250, 470.0f),
+                             std::max(0.235f * H, 120.0f)};
     s.easedCategory = menukit::easeTo(s.easedCategory, static_cast<float>(s.category), dt, 11.0f);
     s.easedRow = menukit::easeTo(s.easedRow, static_cast<float>(s.selected[s.category]), dt, 12.0f);
 
