@@ -296,10 +296,12 @@ void stepSkin(Session& s)
     if (!s.settings.skinFile.empty()) {
         PlayerSkin loaded;
         std::string error;
-        if (PlayerSkin::loadPng(PlayerSkin::libraryPath(s.settings.skinFile), loaded, error))
-            s.skin.pixels = loaded.pixels;
-        else
+        if (PlayerSkin::loadPng(PlayerSkin::libraryPath(s.settings.skinFile), loaded, error)) {
+            s.skin = loaded;
+            s.skin.model = s.settings.skinSlim ? PlayerSkin::Model::Slim : PlayerSkin::Model::Classic;
+        } else {
             logWarn("player skin: %s; using built-in default", error.c_str());
+        }
     }
     s.skins.setActiveSkin(s.skin);
 }
