@@ -284,8 +284,9 @@ void stepPlayer(Session& s)
     s.player.eyeHeight = s.player.modeEyeHeight(false);
     if (s.args.solPose.empty())
         return;
-    if (auto action = solActionFromName(s.args.solPose))
-        SolMoveset::poseFor(*action);
+    const SolAction action = solActionFromName(s.args.solPose.c_str());
+    if (action != SolAction::COUNT)
+        SolMoveset::poseFor(action, 0.0f, 0.0f, 0.0f, 0.0f);
     else
         logWarn("--solpose: unknown action '%s'", s.args.solPose.c_str());
 }
