@@ -3,6 +3,7 @@
 
 #include "util/AABB.h"
 #include "util/Physics.h"
+#include "world/World.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtx/norm.hpp>
@@ -141,11 +142,15 @@ void SoftbodyLattice::solve(float dt, const SoftbodyTune& tune)
         if (denom < 1e-16f)
             continue;
         float dl = (-alpha * t.lambda - c) / denom;
-        const float largest =
-            std::sqrt(std::max({glm::length2(ga), glm::length2(gb), glm::length2(gc), glm::length2(gd)}));
-        if (largest > 1e-10f) {
-            const float cap = 0.35f * std::cbrt(t.restVolume) / largest;
-            dl = std::clamp(dl, -cap, cap);
+        // No particle moves more than 0.35 of the tet's cube-root size in a
+        // pass; compared in cubes so the common case needs no roots.
+        const float largestSq = std::max({glm::length2(ga), glm::length2(gb), glm::length2(gc), glm::length2(gd)});
+        if (largestSq > 1e-20f) {
+            const float reach = dl * dl * largestSq / (0.35f * 0.35f);
+            if (reach * reach * reach > t.restVolume * t.restVolume) {
+                const float cap = 0.35f * std::cbrt(t.restVolume) / std::sqrt(largestSq);
+                dl = std::clamp(dl, -cap, cap);
+            }
         }
         t.lambda += dl;
         pa += ga * dl;
@@ -159,6 +164,8 @@ void SoftbodyLattice::collide(const World& world)
 {
     const glm::vec3 box(2.0f * radius);
     const glm::vec3 lift(0.0f, radius, 0.0f);
+    // One chunk cache for the whole sweep rather than one per particle.
+    const World::ReadScope scope(world);
     for (size_t i = 0; i < positions.size(); ++i) {
         const glm::vec3 wanted = positions[i];
         glm::vec3 feet = prevPositions[i] - lift;
@@ -332,6 +339,7 @@ void SoftbodyLattice::stepFree(const World& world, float dt, float gravity, cons
     for (glm::vec3& v : velocities)
         v += dv;
     meanVelocity = vel;
+    const World::ReadScope scope(world);
     dt = std::min(dt, 1.0f / 15.0f);
     const int n = std::max(1, static_cast<int>(std::ceil(dt * 240.0f)));
     const float h = dt / static_cast<float>(n);
