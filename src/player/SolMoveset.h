@@ -102,7 +102,7 @@ struct SolPose {
     float bodyPitchDeg = 0.0f;
     float bodyRollDeg = 0.0f;
     float bodyYawDeg = 0.0f;
-    float rootLift = 0.0f;
+    float bodyLiftY = 0.0f; // blocks
     float headPitchDeg = 0.0f;
     float headYawDeg = 0.0f;
     float armRPitchDeg = 0.0f;
@@ -186,7 +186,10 @@ struct SolMoveset {
 
     // The magnitude of a backwards speed, else 0.
     float bljSpeed() const { return forwardSpeed < 0.0f ? -forwardSpeed : 0.0f; }
-    SolPose pose() const { return poseFor(action, actionTime, forwardSpeed, animPhase, spinDeg); }
+    SolPose pose() const
+    {
+        return poseFor(action, actionTime, forwardSpeed < 0.0f ? -forwardSpeed : forwardSpeed, animPhase, spinDeg);
+    }
     static SolPose poseFor(SolAction a, float t, float speed, float phase, float angle) { return {}; }
 
 private:

@@ -198,24 +198,7 @@ struct UltraArsenal {
     const char* displayName() const { return ""; }
 };
 
-// The rank of a style score: none below 20, then D at 20 up to Ultra at 620.
-inline UltraRank ultraRankFromStyle(float style)
-{
-    static const float kFrom[8] = {20, 50, 90, 150, 230, 330, 460, 620};
-    uint8_t rank = 0;
-    for (float f : kFrom)
-        rank = static_cast<uint8_t>(rank + (style >= f ? 1 : 0));
-    return static_cast<UltraRank>(rank);
-}
-
-// "" for None and values above Ultra.
-inline const char* ultraRankName(UltraRank rank)
-{
-    static const char* const kNames[9] = {"", "D", "C", "B", "A", "S", "SS", "SSS", "UNSTOPPABLE"};
-    const auto r = static_cast<uint8_t>(rank);
-    return r <= 8 ? kNames[r] : "";
-}
-
+// The weapon names the HUD shows; part of the arsenal's declarations.
 inline const char* ultraWeaponSlotName(int32_t slot)
 {
     static const char* const kNames[5] = {"REVOLVER", "SHOTGUN", "NAILGUN", "RAIL RIFLE", "ROCKET LAUNCHER"};
