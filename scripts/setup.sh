@@ -15,6 +15,7 @@ packages=(
   libfluidsynth-dev libsndfile1-dev
   libcurl4-openssl-dev nlohmann-json3-dev libarchive-dev libssl-dev libimgui-dev
   fonts-dejavu-core ca-certificates x11-apps
+  libsodium-dev
 )
 
 missing=()

@@ -92,7 +92,7 @@ bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRender
     playerSkin = skin;
     renderer.setActiveSkin(playerSkin);
     settings.skinFile = stored.path;
-    settings.skinSlim = skin.slim;
+    settings.skinSlim = skin.model == PlayerSkin::Model::Slim;
     if (interactiveRun)
         settings.save();
     banner = {"PLAYER SKIN APPLIED", now + 4.0};

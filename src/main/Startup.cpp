@@ -284,8 +284,9 @@ void stepPlayer(Session& s)
     s.player.eyeHeight = s.player.modeEyeHeight(false);
     if (s.args.solPose.empty())
         return;
-    if (auto action = solActionFromName(s.args.solPose))
-        SolMoveset::poseFor(*action);
+    const SolAction action = solActionFromName(s.args.solPose.c_str());
+    if (action != SolAction::COUNT)
+        SolMoveset::poseFor(action, 0.0f, 0.0f, 0.0f, 0.0f);
     else
         logWarn("--solpose: unknown action '%s'", s.args.solPose.c_str());
 }
@@ -296,10 +297,12 @@ void stepSkin(Session& s)
     if (!s.settings.skinFile.empty()) {
         PlayerSkin loaded;
         std::string error;
-        if (PlayerSkin::loadPng(PlayerSkin::libraryPath(s.settings.skinFile), loaded, error))
-            s.skin.pixels = loaded.pixels;
-        else
+        if (PlayerSkin::loadPng(PlayerSkin::libraryPath(s.settings.skinFile), loaded, error)) {
+            s.skin = loaded;
+            s.skin.model = s.settings.skinSlim ? PlayerSkin::Model::Slim : PlayerSkin::Model::Classic;
+        } else {
             logWarn("player skin: %s; using built-in default", error.c_str());
+        }
     }
     s.skins.setActiveSkin(s.skin);
 }

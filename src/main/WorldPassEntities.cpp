@@ -103,10 +103,12 @@ struct EntityStep {
         if (driving) {
             const glm::vec3 seat = carSeatPosition(car);
             drawPos = car.pos + (seat - car.pos) * 2.25f - glm::vec3(0.0f, 2.52f, 0.0f);
-            pose.v[0] = 7, pose.v[3] = -0.18f, pose.v[6] = pose.v[7] = -56, pose.v[10] = pose.v[11] = -72;
+            pose.bodyPitchDeg = 7, pose.bodyLiftY = -0.18f, pose.armRPitchDeg = pose.armLPitchDeg = -56;
+            pose.legRPitchDeg = pose.legLPitchDeg = -72;
             posePtr = &pose;
         } else if (stance) {
-            pose.v[0] = 13, pose.v[3] = -0.42f, pose.v[6] = -38, pose.v[10] = pose.v[11] = -24;
+            pose.bodyPitchDeg = 13, pose.bodyLiftY = -0.42f, pose.armRPitchDeg = -38;
+            pose.legRPitchDeg = pose.legLPitchDeg = -24;
             posePtr = &pose;
         }
         const float bright = p.fullbright ? 1.0f : cellLight(cellOf(e.pos, 1.0f)) * 0.8f + 0.2f;
@@ -120,7 +122,7 @@ struct EntityStep {
         if (e.equipMain != 0xFFFF && ctx.mobs != nullptr && ctx.blockAtlas != nullptr) {
             SolPose hand = posePtr != nullptr ? *posePtr : SolPose{};
             if (posePtr == nullptr)
-                hand.v[6] = -34.0f;
+                hand.armRPitchDeg = -34.0f;
             const glm::mat4 m = ctx.skins->worldHandMatrix(drawPos, e.yaw, glm::vec3(2.25f), hand, 0) *
                                 glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(e.equipMain)));
             ctx.mobs->renderItemAt(f.vp, m, e.equipMain, *ctx.blockAtlas, f.lights, bright);
@@ -399,7 +401,7 @@ struct EntityStep {
                     ctx.blockAtlas != nullptr) {
                     SolPose hand;
                     const float w = gait.onGround ? std::clamp(r.speed / 4.5f, 0.0f, 1.0f) * 0.78f : 0.18f;
-                    hand.v[6] = std::sin(phase) * w * kRadToDeg;
+                    hand.armRPitchDeg = std::sin(phase) * w * kRadToDeg;
                     const glm::mat4 m = ctx.skins->worldHandMatrix(pos, yaw, body, hand, r.model) *
                                         glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(r.heldItem)) / body);
                     ctx.mobs->renderItemAt(f.vp, m, r.heldItem, *ctx.blockAtlas, f.lights, bodyBrightness(pos));

@@ -122,9 +122,24 @@ void PlayerController::clearIdleMovesets()
         terraEntered = false;
 }
 
-// The Sol, Ultra and Terra steps arrive with the movesets; until then their
-// modes hold the body where it is.
-void PlayerController::stepMovesetMode(Input& input, double dt) {}
+void PlayerController::stepMovesetMode(Input& input, double dt)
+{
+    const float d = static_cast<float>(dt);
+    if (gmIsTerra(player.mode))
+        doTerraMovement(input, d);
+    else if (gmIsUltra(player.mode))
+        doUltraMovement(input, d);
+    else if (gmIsSol(player.mode))
+        doSolMovement(input, d);
+}
+
+bool PlayerController::triggerRagdoll(const glm::vec3& impulse, bool fromImpact)
+{
+    if (ragdollMode == 0 || ragdoll.active() || player.riding || !(player.health > 0.0f))
+        return false;
+    ragdoll.launch(player, impulse, fromImpact, ragdollMode == 2);
+    return true;
+}
 
 void PlayerController::update(Input& input, double dtD, bool lookEnabled, double nowTime, float lookSensitivity)
 {

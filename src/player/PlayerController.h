@@ -177,9 +177,51 @@ public:
     // Removes the block (both halves of a bed) and reports it once.
     bool destroyBlockAndNotify(const glm::ivec3& cell);
 
-    // The hands: aim, and breaking while the attack button is held.
+    // The hands: aim, shield, eating, entity use, attack, breaking and placing.
     void doInteractHands(Input& input, float dt);
     void updateSwordCharge(Input& input, float dt);
+
+    // Magic mushroom, PCP and fly agaric always; other food when in Creative
+    // or when hunger or health is below its maximum.
+    static bool canEatItem(const Player& p, ItemId item);
+    // Eating uses up the item everywhere but in Creative.
+    static bool consumesFoodItem(GameMode mode);
+    // The placeable block of the selected hotbar slot; 0 without one,
+    // cobblestone without an inventory.
+    BlockId held() const;
+    // The placeable block of any slot; 0 without one or without an inventory.
+    BlockId blockInSlot(int32_t slot) const;
+    // The slot a right click places from: the selected one, else the
+    // offhand (Inventory::OFFHAND) unless the selected item has a use of its
+    // own (food edible now, portal lighters, the dislocator); -1 for none.
+    int32_t useSlotForPlacement() const;
+    // The slot a right click eats from; -1 for none.
+    int32_t useSlotForEating() const;
+    // Marks the press used and, outside Creative, takes one item from the slot.
+    void spendUse(int32_t slot);
+    static bool shouldRepeatPlace(bool repeatEnabled, bool held, bool pressed, float cooldown);
+    static float placeRepeatInterval(const Player& p, bool pressed);
+    // Torches are placed lit.
+    static BlockId placementBlockFor(BlockId block);
+    // Whether a collision box of the block in that cell overlaps the player.
+    bool wouldHitPlayer(const glm::ivec3& cell, BlockId block, uint8_t state) const;
+    // 0..1: how far the held item's attack has recharged.
+    float attackCharge() const;
+    // 0..1 of the eating animation; 0 while not eating.
+    float eatProgress() const;
+
+    // Knocks the player over into the ragdoll; false, and nothing changed,
+    // while ragdolls are off, one is running, the player rides or is dead.
+    bool triggerRagdoll(const glm::vec3& impulse, bool fromImpact);
+
+    // One frame of the Terra mode.
+    void doTerraMovement(Input& input, float dt);
+    // One frame of the Sol modes; declared with no effect until the Sol mode
+    // of the controller lands.
+    void doSolMovement(Input& input, float dt) {}
+    // One frame of the Ultra mode; declared with no effect until the Ultra
+    // mode of the controller lands.
+    void doUltraMovement(Input& input, float dt) {}
 
 private:
     friend class ControllerInputTestAccess;
@@ -211,6 +253,18 @@ private:
     void walkLanding(WalkFrame& f);
 
     void breakStep(const Input& input, float dt, bool entityTargeted);
+    bool buildingAllowed() const;
+    bool eatStep(const Input& input, float dt);
+    int32_t entityStep(const Input& input, const glm::vec3& eye, const glm::vec3& dir, bool& consumed);
+    void attackStep(int32_t entity);
+    void placeStep(const Input& input, float dt, bool consumed);
+    bool placeOnTarget(int32_t slot, BlockId block);
+    uint8_t placementState(BlockId block, const glm::ivec3& cell) const;
+    uint8_t stairCorner(const glm::ivec3& cell, uint8_t state) const;
+    bool placeBed(int32_t slot, const glm::ivec3& foot);
+    bool placeDoor(int32_t slot, BlockId block, const glm::ivec3& lower, uint8_t state);
+    bool cellTakesPlacement(const glm::ivec3& cell) const;
+    bool solidBelow(const glm::ivec3& cell) const;
     void breakAction(const Input& input);
     // The target and, for steel and elemental tools, the cells around it in
     // the plane of the hit face that share its tool class.

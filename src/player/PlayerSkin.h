@@ -1,7 +1,10 @@
 #pragma once
 
-// A 64 x 64 player skin and the skin library. Declared with no effect until
-// skins land: nothing is read or stored.
+// The picture that dresses a player model: 64 x 64 RGBA pixels in the
+// box-unwrap layout of the six body cuboids, a base layer and an overlay, and
+// whether the arms are slim. Imported from PNG files (the old 64 x 32 layout
+// too) and identified by a content hash in the skin library, the network skin
+// exchange and the renderer's cache. Plain value; main thread only.
 
 #include <array>
 #include <cstdint>
@@ -10,24 +13,49 @@
 namespace tevak2 {
 
 struct PlayerSkin {
-    std::array<uint8_t, 64 * 64 * 4> pixels{};
-    bool slim = false;
+    enum class Model : uint8_t { Classic = 0, Slim = 1 };
+    enum class Layer : uint8_t { Unused = 0, Base = 1, Overlay = 2 };
 
+    static constexpr int kSize = 64;
+    static constexpr size_t kPixelBytes = kSize * kSize * 4;
+    static constexpr uint64_t kMaxFileBytes = 4u * 1024u * 1024u;
+
+    // Rows from the top; pixel (x, y) starts at byte (y * 64 + x) * 4.
+    std::array<uint8_t, kPixelBytes> pixels{};
+    Model model = Model::Classic;
+
+    // Result of storing a skin in the library.
     struct Stored {
         bool ok = false;
         std::string path;
         std::string error;
     };
 
-    static PlayerSkin makeDefault() { return {}; }
-    static std::string libraryPath(const std::string& fileName) { return fileName; }
+    static PlayerSkin makeDefault();
+    // Every pixel of the six base rectangles becomes opaque; colours stay.
+    void normalizeBaseAlpha();
+    // The four alpha bytes that a slim right arm leaves empty are all zero.
+    static bool likelySlim(const uint8_t* rgba, int32_t width, int32_t height);
+    // A 64 x 64 or 64 x 32 RGBA image; false with the reason, out unchanged.
+    static bool fromRgba(const uint8_t* rgba, int32_t width, int32_t height, PlayerSkin& out, std::string* error);
+    // A ".png" file of at most 4 MiB; false with the reason, out unchanged.
+    static bool loadPng(const std::string& path, PlayerSkin& out, std::string* error);
     static bool loadPng(const std::string& path, PlayerSkin& out, std::string& error)
     {
-        error = "skins are not available in this build";
-        return false;
+        return loadPng(path, out, &error);
     }
-    static Stored saveToLibrary(const PlayerSkin& skin) { return {false, {}, "skins are not available in this build"}; }
-    void normalizeBaseAlpha() {}
+    // BLAKE2b, 16-byte digest, over the pixel bytes and then the model byte.
+    std::array<uint8_t, 16> hash() const;
+    std::string hashHex() const;
+    static Layer pixelLayer(int32_t x, int32_t y);
+
+    // The skin library. Declared with no effect until the library lands: the
+    // name is used as it stands and nothing is stored.
+    static std::string libraryPath(const std::string& fileName) { return fileName; }
+    static Stored saveToLibrary(const PlayerSkin& skin)
+    {
+        return {false, {}, "skins are not available in this build"};
+    }
 };
 
 } // namespace tevak2

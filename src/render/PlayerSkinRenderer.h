@@ -3,6 +3,8 @@
 // Players drawn from their skins. Declared with no effect until the skin
 // renderer lands: every draw does nothing.
 
+#include "player/SolMoveset.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
@@ -28,10 +30,6 @@ struct PlayerSkinGait {
     bool crawling = false;
 };
 
-// The Sol moveset's body pose: 14 angles and offsets; entry 6 is the arm swing in degrees.
-struct SolPose {
-    float v[14] = {};
-};
 
 class PlayerSkinRenderer {
 public:

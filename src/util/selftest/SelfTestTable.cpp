@@ -52,6 +52,7 @@ const SelfTestRow kSelfTests[] = {
     {"player.slide", testPlayerSlide},
     {"testFarTerrain", testFarTerrain},
     {"testFarTerrainCoverage", testFarTerrainCoverage},
+    {"testViewBobbing", testViewBobbing},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -53,5 +53,6 @@ void testInvOps();
 void testFarTerrain();
 void testFarTerrainCoverage();
 void testWhitespaceHudDissolution();
+void testViewBobbing();
 
 } // namespace tevak2

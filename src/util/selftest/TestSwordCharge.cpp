@@ -94,12 +94,110 @@ SwordCharge rush(bool withTarget, int frames, float& travelled, int& hits, float
     return c.swordCharge();
 }
 
+// The player of the placement scenarios, looking down at the top of floor cell (3, 63, 4).
+void standLookingAtFloor(Player& p)
+{
+    p.mode = GameMode::Survival;
+    p.pos = {3.5f, 64.0f, 7.5f};
+    p.camera.pos = {3.5f, 65.62f, 7.5f};
+    p.camera.lookAt({3.5f, 63.95f, 4.5f});
+}
+
+void placementScenario()
+{
+    World world;
+    stoneFloor(world, 16);
+    Player p;
+    standLookingAtFloor(p);
+    Inventory inv;
+    inv.slot(0) = ItemStack(items::IronPickaxe, 1);
+    inv.offhand() = ItemStack(itemOfBlock(BlockId::Torch), 4);
+    Settings settings;
+    Input input;
+    input.mouseNow[1] = 1;
+    PlayerController c(p);
+    c.world = &world;
+    c.inventory = &inv;
+    c.settings = &settings;
+
+    CHECK(c.useSlotForPlacement() == Inventory::OFFHAND);
+    c.update(input, 1.0 / 60.0, true, 1.0 / 60.0, 0.12f);
+    CHECK(world.getBlock(3, 64, 4) == BlockId::TorchLit);
+    CHECK(inv.offhand().count == 3 && inv.slot(0).id == items::IronPickaxe);
+
+    inv.slot(0) = ItemStack(itemOfBlock(BlockId::Planks), 2);
+    CHECK(c.useSlotForPlacement() == 0);
+    inv.slot(0) = ItemStack(items::Bread, 1);
+    p.health = p.maxHealth;
+    p.hunger = p.maxHunger;
+    CHECK(c.useSlotForPlacement() == Inventory::OFFHAND);
+    p.hunger = 4.0f;
+    CHECK(c.useSlotForPlacement() == -1);
+    inv.slot(0) = ItemStack(items::FlintAndSteel, 1);
+    CHECK(c.useSlotForPlacement() == -1);
+}
+
+void eatingScenario()
+{
+    World world;
+    stoneFloor(world, 16);
+    Player p;
+    p.mode = GameMode::Survival;
+    p.pos = {3.5f, 64.0f, 7.5f};
+    p.camera.pos = {3.5f, 65.62f, 7.5f};
+    p.hunger = 6.0f;
+    Inventory inv;
+    inv.offhand() = ItemStack(items::Bread, 2);
+    PlayerController c(p);
+    c.world = &world;
+    c.inventory = &inv;
+
+    CHECK(c.useSlotForEating() == Inventory::OFFHAND);
+    inv.slot(0) = ItemStack(items::IronSword, 1);
+    CHECK(c.useSlotForEating() == Inventory::OFFHAND);
+    p.health = p.maxHealth;
+    p.hunger = p.maxHunger;
+    CHECK(c.useSlotForEating() == -1);
+    inv.slot(0) = ItemStack(items::Bread, 1);
+    p.hunger = 4.0f;
+    CHECK(c.useSlotForEating() == 0);
+}
+
+void torchWithSwordScenario()
+{
+    World world;
+    stoneFloor(world, 16);
+    Player p;
+    standLookingAtFloor(p);
+    Inventory inv;
+    inv.slot(0) = ItemStack(items::IronSword, 1);
+    inv.offhand() = ItemStack(itemOfBlock(BlockId::Torch), 4);
+    Settings settings;
+    Input input;
+    input.mouseNow[1] = 1;
+    PlayerController c(p);
+    c.world = &world;
+    c.inventory = &inv;
+    c.settings = &settings;
+
+    c.update(input, 1.0 / 60.0, true, 1.0 / 60.0, 0.12f);
+    CHECK(world.getBlock(3, 64, 4) == BlockId::TorchLit && inv.offhand().count == 3);
+    input.mousePrev[1] = 1;
+    for (int j = 2; j <= 60; ++j)
+        c.update(input, 1.0 / 60.0, true, j / 60.0, 0.12f);
+    CHECK(!c.swordCharge().active());
+    CHECK(inv.offhand().count <= 3);
+}
+
 } // namespace
 
 void ControllerInputTestAccess::offhandAndSwordRush()
 {
     selftest::describe("offhand use (place/eat) and sword rush through the real controller");
     const float swordDamage = ItemRegistry::get(items::DiamondSword).attackDamage;
+
+    placementScenario();
+    eatingScenario();
 
     float travelled = 0.0f;
     int hits = 0;
@@ -114,6 +212,8 @@ void ControllerInputTestAccess::offhandAndSwordRush()
     CHECK(hits == 0 && !state.rushing() && !state.landedHit);
     CHECK(travelled > SwordCharge::kRushSpeed * SwordCharge::kMaxRushSeconds * 0.85f);
     CHECK(travelled < SwordCharge::kRushSpeed * SwordCharge::kMaxRushSeconds * 1.1f);
+
+    torchWithSwordScenario();
 }
 
 void testSwordCharge()

@@ -1,0 +1,291 @@
+// The hands through the real controller: placing against every face of a
+// target, the rules that refuse a placement, eating over the item's time,
+// the attack charge and critical hits, and the small rules behind them.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "player/Player.h"
+#include "player/PlayerController.h"
+#include "ui/Inventory.h"
+#include "util/Input.h"
+#include "util/Settings.h"
+#include "world/Chunk.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// Stone up to y 63 over chunks 0..1 x 0..1, a player in Survival and a
+// controller with an inventory; the right button is pressed this frame.
+class HandsRig : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        for (int cz = 0; cz < 2; ++cz) {
+            for (int cx = 0; cx < 2; ++cx) {
+                auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        for (int y = 60; y <= 63; ++y)
+                            chunk->setBlock(x, y, z, BlockId::Stone);
+                chunk->setState(Chunk::State::Stitched);
+                world.insertChunk(chunk);
+            }
+        }
+        player.mode = GameMode::Survival;
+        controller.world = &world;
+        controller.inventory = &inventory;
+        controller.settings = &settings;
+        controller.onBlockPlaced = [this](const glm::ivec3& c, BlockId b, uint8_t s) { placed.push_back({c, b, s}); };
+    }
+
+    void stand(const glm::vec3& feet, const glm::vec3& lookAt)
+    {
+        player.pos = feet;
+        player.onGround = true;
+        player.syncCamera();
+        player.camera.lookAt(lookAt);
+    }
+
+    // One frame with the right button freshly pressed, then released.
+    void rightClick()
+    {
+        input.mouseNow[1] = 1;
+        input.mousePrev[1] = 0;
+        frame();
+        input.mouseNow[1] = 0;
+        input.mousePrev[1] = 1;
+        frame();
+        input.mousePrev[1] = 0;
+    }
+
+    void frame()
+    {
+        clock += kDt;
+        controller.update(input, kDt, false, clock, 0.12f);
+    }
+
+    struct Placed {
+        glm::ivec3 cell;
+        BlockId block;
+        uint8_t state;
+    };
+
+    World world;
+    Inventory inventory;
+    Settings settings;
+    Player player;
+    PlayerController controller{player};
+    Input input;
+    double clock = 0.0;
+    std::vector<Placed> placed;
+};
+
+// A floating target block clicked on each of its six faces gets a block in
+// the cell beside that face, and each placement spends one item.
+TEST_F(HandsRig, PlacesAgainstEveryFaceOfATarget)
+{
+    const glm::ivec3 target(8, 68, 8);
+    struct Case {
+        glm::vec3 eye; // looking at the centre of the face
+        glm::ivec3 normal;
+    };
+    const Case cases[] = {
+        {{11.5f, 68.5f, 8.5f}, {1, 0, 0}},  {{5.5f, 68.5f, 8.5f}, {-1, 0, 0}},
+        {{8.5f, 72.5f, 8.5f}, {0, 1, 0}},   {{8.5f, 65.5f, 8.5f}, {0, -1, 0}},
+        {{8.5f, 68.5f, 11.5f}, {0, 0, 1}},  {{8.5f, 68.5f, 5.5f}, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "face " << c.normal.x << "," << c.normal.y << "," << c.normal.z);
+        world.setBlock(target.x, target.y, target.z, BlockId::Stone);
+        const glm::ivec3 cell = target + c.normal;
+        world.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
+        inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Planks), 3);
+        player.flying = true; // keep the floating eye where it is
+        stand(c.eye - glm::vec3(0.0f, player.eyeHeight, 0.0f), glm::vec3(target) + glm::vec3(0.5f) +
+                                                                 0.5f * glm::vec3(c.normal));
+        rightClick();
+        EXPECT_EQ(world.getBlock(cell.x, cell.y, cell.z), BlockId::Planks);
+        EXPECT_EQ(inventory.slot(0).count, 2);
+        ASSERT_FALSE(placed.empty());
+        EXPECT_EQ(placed.back().cell, cell);
+        world.setBlock(cell.x, cell.y, cell.z, BlockId::Air);
+    }
+}
+
+// Solid blocks are never placed into the player's own box; a torch, which
+// does not collide, is.
+TEST_F(HandsRig, RefusesASolidBlockInThePlayersBox)
+{
+    stand({3.5f, 64.0f, 3.5f}, {3.5f, 63.9f, 4.2f}); // the floor cell at the feet
+    player.camera.lookAt({3.5f, 64.0f, 3.5f});
+    player.camera.pitch = -89.0f;
+    inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Planks), 3);
+    rightClick();
+    EXPECT_EQ(world.getBlock(3, 64, 3), BlockId::Air);
+    EXPECT_EQ(inventory.slot(0).count, 3);
+    inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Torch), 3);
+    rightClick();
+    EXPECT_EQ(world.getBlock(3, 64, 3), BlockId::TorchLit);
+    EXPECT_TRUE(controller.wouldHitPlayer({3, 64, 3}, BlockId::Planks, 0));
+    EXPECT_FALSE(controller.wouldHitPlayer({3, 66, 3}, BlockId::Planks, 0));
+}
+
+// Holding the button on bread eats it after the eating time: hunger rises,
+// one bread is used, and the hook hears of it; with foodHeals off no health.
+TEST_F(HandsRig, EatingTakesTheEatingTimeAndRestoresHunger)
+{
+    stand({3.5f, 64.0f, 3.5f}, {3.5f, 80.0f, 9.5f}); // looking at the sky
+    player.hunger = 4.0f;
+    player.health = 10.0f;
+    player.foodHeals = false;
+    inventory.slot(0) = ItemStack(items::Bread, 2);
+    std::vector<ItemId> ate;
+    controller.onAte = [&](uint16_t item) { ate.push_back(item); };
+    const ItemDef& bread = ItemRegistry::get(items::Bread);
+    const int frames = static_cast<int>(std::ceil(bread.eatSeconds / kDt));
+    input.mouseNow[1] = 1;
+    for (int i = 0; i < frames - 2; ++i) {
+        frame();
+        input.mousePrev[1] = 1;
+    }
+    EXPECT_TRUE(ate.empty());
+    EXPECT_GT(controller.eatProgress(), 0.0f);
+    for (int i = 0; i < 4; ++i)
+        frame();
+    ASSERT_EQ(ate.size(), 1u);
+    EXPECT_EQ(ate[0], items::Bread);
+    EXPECT_FLOAT_EQ(player.hunger, std::min(4.0f + bread.foodPoints, player.maxHunger));
+    EXPECT_FLOAT_EQ(player.health, 10.0f);
+    EXPECT_EQ(inventory.slot(0).count, 1);
+}
+
+// Left clicks on an entity: a swing right after another is weak, a swing
+// after the item's cooldown deals the full damage, and a full swing while
+// falling is a critical at 1.5 times.
+TEST_F(HandsRig, AttacksFollowTheChargeOfTheHeldItem)
+{
+    stand({3.5f, 64.0f, 3.5f}, {3.5f, 65.6f, 6.5f});
+    inventory.slot(0) = ItemStack(items::IronSword, 1);
+    const ItemDef& sword = ItemRegistry::get(items::IronSword);
+    struct Hit {
+        float damage;
+        bool critical;
+    };
+    std::vector<Hit> hits;
+    controller.pickEntity = [](const glm::vec3&, const glm::vec3&, float) { return 0; };
+    controller.attackEntity = [&](int, float d, const glm::vec3&, bool crit, bool) { hits.push_back({d, crit}); };
+    const auto click = [&] {
+        input.mouseNow[0] = 1;
+        input.mousePrev[0] = 0;
+        frame();
+        input.mouseNow[0] = 0;
+    };
+    const float full = sword.attackDamage * player.attackMultiplier();
+    const int cooldownFrames = static_cast<int>(std::ceil(1.0f / sword.attackSpeed / kDt)) + 1;
+    for (int i = 0; i < cooldownFrames; ++i)
+        frame();
+    click();
+    click();
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].damage, full, 1e-3f);
+    EXPECT_LT(hits[1].damage, 0.25f * full);
+    EXPECT_GE(hits[1].damage, 0.2f * full - 1e-4f);
+    for (int i = 0; i < cooldownFrames; ++i)
+        frame();
+    EXPECT_FLOAT_EQ(controller.attackCharge(), 1.0f);
+    player.flying = true;
+    player.onGround = false;
+    player.vel.y = -3.0f;
+    input.mouseNow[0] = 1;
+    input.mousePrev[0] = 0;
+    controller.doInteract(input, static_cast<float>(kDt));
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_TRUE(hits[2].critical);
+    EXPECT_NEAR(hits[2].damage, 1.5f * full, 1e-3f);
+}
+
+// A bottom slab clicked on its top merges into a double slab; stairs face
+// the way the player looks; a bed needs two free cells on solid ground.
+TEST_F(HandsRig, SlabsMergeStairsFaceTheLookAndBedsNeedRoom)
+{
+    world.setBlockWithState(5, 64, 5, BlockId::StoneSlab, 0);
+    stand({5.5f, 64.0f, 8.5f}, {5.5f, 64.5f, 5.5f});
+    inventory.slot(0) = ItemStack(itemOfBlock(BlockId::StoneSlab), 2);
+    rightClick();
+    EXPECT_EQ(world.getBlock(5, 64, 5), BlockId::StoneSlab);
+    EXPECT_EQ(world.getBlockState(5, 64, 5), 2);
+
+    stand({10.5f, 64.0f, 12.5f}, {10.5f, 64.0f, 9.5f}); // looking toward -z at the floor
+    inventory.slot(0) = ItemStack(itemOfBlock(BlockId::StoneStairs), 2);
+    rightClick();
+    ASSERT_EQ(world.getBlock(10, 64, 9), BlockId::StoneStairs);
+    EXPECT_EQ(world.getBlockState(10, 64, 9) & 7, 2); // facing -z, upright
+
+    stand({3.5f, 64.0f, 12.5f}, {3.5f, 64.0f, 9.5f});
+    world.setBlock(3, 64, 8, BlockId::Stone); // blocks the head cell
+    inventory.slot(0) = ItemStack(itemOfBlock(BlockId::Bed), 1);
+    rightClick();
+    EXPECT_EQ(world.getBlock(3, 64, 9), BlockId::Air);
+    world.setBlock(3, 64, 8, BlockId::Air);
+    rightClick();
+    EXPECT_EQ(world.getBlock(3, 64, 9), BlockId::Bed);
+    EXPECT_EQ(world.getBlock(3, 64, 8), BlockId::Bed);
+    EXPECT_EQ(world.getBlockState(3, 64, 9), 4);
+    EXPECT_EQ(world.getBlockState(3, 64, 8), 12);
+    EXPECT_TRUE(inventory.slot(0).empty());
+}
+
+TEST(HandsRules, RepeatAndIntervalTables)
+{
+    struct Case {
+        bool repeat, held, pressed;
+        float cooldown;
+        bool expected;
+    };
+    const Case cases[] = {
+        {true, true, false, 0.0f, true},
+        {true, true, false, 0.1f, false},
+        {false, true, false, 0.0f, false},
+        {false, true, true, 1.0f, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayerController::shouldRepeatPlace(c.repeat, c.held, c.pressed, c.cooldown), c.expected);
+    Player p;
+    EXPECT_FLOAT_EQ(PlayerController::placeRepeatInterval(p, false), 0.12f);
+    EXPECT_FLOAT_EQ(PlayerController::placeRepeatInterval(p, true), 0.25f);
+    ASSERT_TRUE(p.attributes.set(AttributeId::PlaceSpeed, 4.0f));
+    EXPECT_FLOAT_EQ(PlayerController::placeRepeatInterval(p, false), 0.03f);
+    EXPECT_EQ(PlayerController::placementBlockFor(BlockId::Torch), BlockId::TorchLit);
+    EXPECT_EQ(PlayerController::placementBlockFor(BlockId::Planks), BlockId::Planks);
+}
+
+TEST(HandsRules, WhoMayEat)
+{
+    ItemRegistry::init();
+    Player p;
+    p.mode = GameMode::Survival;
+    EXPECT_FALSE(PlayerController::canEatItem(p, items::Bread)); // full
+    EXPECT_TRUE(PlayerController::canEatItem(p, items::MagicMushroom));
+    EXPECT_FALSE(PlayerController::canEatItem(p, items::IronSword));
+    p.health = 10.0f;
+    EXPECT_TRUE(PlayerController::canEatItem(p, items::Bread));
+    p.health = p.maxHealth;
+    p.mode = GameMode::Creative;
+    EXPECT_TRUE(PlayerController::canEatItem(p, items::Bread));
+    EXPECT_FALSE(PlayerController::consumesFoodItem(GameMode::Creative));
+    EXPECT_TRUE(PlayerController::consumesFoodItem(GameMode::Survival));
+}
+
+} // namespace
+} // namespace tevak2
