@@ -1,5 +1,5 @@
 #include "block/BlockId.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 
@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include <memory>
+#include <vector>
 
 using namespace tevak2;
 
@@ -61,6 +62,29 @@ void BM_MoveEntityWalk(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MoveEntityWalk)->Arg(0)->Arg(1);
+
+// The same walk with a full context: the most portal holes a frame lends,
+// none of them near the body, so every scanned cell tests them all.
+void BM_MoveEntityWalkWithHoles(benchmark::State& state)
+{
+    World w;
+    buildGround(w);
+    World::ReadScope scope(w);
+    std::vector<AABB> holes;
+    for (int i = 0; i < Physics::kMaxPortalHoles; ++i)
+        holes.push_back({{100.0f + i, 64.0f, 100.0f}, {101.0f + i, 66.0f, 101.0f}});
+    const Physics::MoveContext ctx(w, holes.data(), static_cast<int>(holes.size()));
+    glm::vec3 pos(0.5f, 64.001f, 0.5f);
+    glm::vec3 vel(0.0f);
+    int frame = 0;
+    for (auto _ : state) {
+        const float dir = ((frame++ / 400) & 1) ? -1.0f : 1.0f;
+        vel = {dir * 4.3f, vel.y - 0.48f, dir * 2.1f};
+        const MoveResult r = Physics::moveEntity(ctx, pos, kBody, vel, vel * 0.016f);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_MoveEntityWalkWithHoles);
 
 // A fast fall of 3 blocks in one call: 8 sub-steps.
 void BM_MoveEntityFall(benchmark::State& state)

@@ -1,6 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "util/AABB.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "world/Chisel.h"
 #include "world/World.h"
 

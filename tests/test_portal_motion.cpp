@@ -1,8 +1,8 @@
 #include "block/BlockRegistry.h"
 #include "game/PortalOpening.h"
 #include "util/AABB.h"
-#include "util/Physics.h"
-#include "world/PortalMotion.h"
+#include "util/physics/Physics.h"
+#include "util/physics/PortalMotion.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
@@ -139,14 +139,11 @@ TEST_F(OrientedBoxWorld, DroppedBoxRestsOnTheFloor)
 class PortalLayer : public ::testing::Test {
 protected:
     void SetUp() override { BlockRegistry::init(); }
-    void TearDown() override
-    {
-        Physics::setPortalHoles(nullptr, nullptr, 0);
-        Physics::setPortalMotion(nullptr, nullptr);
-    }
 };
 
-TEST_F(PortalLayer, HolesApplyToTheirWorldOnly)
+// Holes reach a scan only through the context it is given: the same world
+// without them, a null list and a count of 0 all keep the blocks solid.
+TEST_F(PortalLayer, HolesApplyToTheirContextOnly)
 {
     World a;
     World b;
@@ -156,17 +153,16 @@ TEST_F(PortalLayer, HolesApplyToTheirWorldOnly)
     }
     const AABB probe{{0.2f, 64.2f, 10.2f}, {0.8f, 66.8f, 10.8f}};
     const AABB hole{{0, 64, 10}, {1, 67, 11}};
-    Physics::setPortalHoles(&a, &hole, 1);
-    EXPECT_FALSE(Physics::boxCollides(a, probe));
+    EXPECT_FALSE(Physics::boxCollides({a, &hole, 1}, probe));
+    EXPECT_TRUE(Physics::boxCollides(a, probe));
     EXPECT_TRUE(Physics::boxCollides(b, probe));
 
-    Physics::setPortalHoles(nullptr, &hole, 1);
-    EXPECT_TRUE(Physics::boxCollides(a, probe));
-    Physics::setPortalHoles(&a, &hole, 0);
-    EXPECT_TRUE(Physics::boxCollides(a, probe));
+    EXPECT_TRUE(Physics::boxCollides({a, nullptr, 1}, probe));
+    EXPECT_TRUE(Physics::boxCollides({a, &hole, 0}, probe));
+    EXPECT_TRUE(Physics::boxCollides({a, &hole, -3}, probe));
 }
 
-TEST_F(PortalLayer, HoleTableKeepsTheFirst256Boxes)
+TEST_F(PortalLayer, ContextLendsTheFirst256Boxes)
 {
     World w;
     std::vector<AABB> holes;
@@ -174,9 +170,30 @@ TEST_F(PortalLayer, HoleTableKeepsTheFirst256Boxes)
         holes.push_back({{float(i), 64, 0}, {float(i + 1), 65, 1}});
     w.setBlock(255, 64, 0, BlockId::Stone);
     w.setBlock(256, 64, 0, BlockId::Stone);
-    Physics::setPortalHoles(&w, holes.data(), 300);
-    EXPECT_FALSE(Physics::boxCollides(w, {{255.2f, 64.2f, 0.2f}, {255.8f, 64.8f, 0.8f}}));
-    EXPECT_TRUE(Physics::boxCollides(w, {{256.2f, 64.2f, 0.2f}, {256.8f, 64.8f, 0.8f}}));
+    const Physics::MoveContext ctx(w, holes.data(), 300);
+    EXPECT_FALSE(Physics::boxCollides(ctx, {{255.2f, 64.2f, 0.2f}, {255.8f, 64.8f, 0.8f}}));
+    EXPECT_TRUE(Physics::boxCollides(ctx, {{256.2f, 64.2f, 0.2f}, {256.8f, 64.8f, 0.8f}}));
+}
+
+// Oriented boxes and their moves honour the context's holes as well.
+TEST_F(PortalLayer, OrientedBoxesPassThroughHoles)
+{
+    World w;
+    for (int x = -2; x <= 2; ++x) {
+        for (int z = -2; z <= 2; ++z)
+            w.setBlock(x, 63, z, BlockId::Stone);
+    }
+    const AABB hole{{-1, 63, -1}, {2, 64, 2}};
+    const Physics::MoveContext ctx(w, &hole, 1);
+    const OrientedBox sunk{{0.5f, 63.5f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+    EXPECT_TRUE(Physics::orientedBoxCollides(w, sunk));
+    EXPECT_FALSE(Physics::orientedBoxCollides(ctx, sunk));
+
+    OrientedBox box{{0.5f, 64.5f, 0.5f}, {0.5f, 0.5f, 0.5f}};
+    glm::vec3 vel(0.0f, -1.0f, 0.0f);
+    const MoveResult r = Physics::moveOrientedBox(ctx, box, vel, {0.0f, -1.0f, 0.0f});
+    EXPECT_FALSE(r.onGround || r.hitY);
+    EXPECT_NEAR(box.center.y, 63.5f, 1e-4f);
 }
 
 // --- Portal motion --------------------------------------------------------
@@ -195,10 +212,7 @@ protected:
     {
         motion.openings = pairs;
         motion.body = &feet;
-        Physics::setPortalMotion(&world, &motion);
-        const MoveResult r = Physics::moveEntity(world, feet, kBody, vel, delta);
-        Physics::setPortalMotion(nullptr, nullptr);
-        return r;
+        return Physics::moveEntity({world, nullptr, 0, &motion}, feet, kBody, vel, delta);
     }
 
     World world;
@@ -241,12 +255,11 @@ TEST_F(PortalWalk, MissingTheOpeningCrossesNothing)
     EXPECT_TRUE(motion.crossings.empty());
     expectNear(feet, {3.5f, 64.1f, -1.0f}, 1e-4f);
 
-    // A body that is not the hooked one is never carried.
+    // A body that is not the carried one is never carried.
     glm::vec3 other(0.5f, 64.1f, 1.0f);
     motion.openings = pairs;
     motion.body = &feet;
-    Physics::setPortalMotion(&world, &motion);
-    Physics::moveEntity(world, other, kBody, vel, {0.0f, 0.0f, -2.0f});
+    Physics::moveEntity({world, nullptr, 0, &motion}, other, kBody, vel, {0.0f, 0.0f, -2.0f});
     EXPECT_TRUE(motion.crossings.empty());
 }
 

@@ -3,7 +3,7 @@
 #include "game/GelWalk.h"
 #include "player/Player.h"
 #include "util/Input.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "util/Settings.h"
 #include "world/World.h"
 

@@ -6,7 +6,7 @@
 #include "player/Survival.h"
 #include "ui/Inventory.h"
 #include "util/Input.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "util/Settings.h"
 #include "world/Chunk.h"
 #include "world/Dimension.h"

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "render/Texture.h"
 #include "util/Log.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,7 +2,7 @@
 #include "util/selftest/Suites.h"
 
 #include "util/AABB.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "world/World.h"
 
 #include <glm/vec3.hpp>

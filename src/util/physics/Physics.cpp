@@ -1,8 +1,9 @@
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 
 #include "block/BlockRegistry.h"
+#include "util/physics/CollisionScan.h"
+#include "util/physics/PortalMotion.h"
 #include "world/Chisel.h"
-#include "world/PortalMotion.h"
 #include "world/World.h"
 
 #include <glm/common.hpp>
@@ -25,13 +26,13 @@ constexpr float kStepProbe = 0.025f;
 // Far beyond any loaded world; keeps cell coordinates inside int.
 constexpr double kCoordLimit = 1 << 30;
 
-// Portal holes: cells whose centre lies strictly inside a box of the active
-// hole list have no collision boxes while the list is active for the scanned
-// world. The list belongs to the portal layer (PortalMotion.cpp).
-bool inPortalHole(const World& world, int x, int y, int z)
+using Physics::detail::HoleList;
+
+// Portal holes: cells whose centre lies strictly inside a hole box have no
+// collision boxes.
+bool inPortalHole(const HoleList& holes, int x, int y, int z)
 {
-    const Physics::detail::HoleList& holes = Physics::detail::activeHoles;
-    if (holes.world != &world || holes.count < 1)
+    if (holes.count < 1)
         return false;
     const glm::vec3 c(x + 0.5f, y + 0.5f, z + 0.5f);
     for (int i = 0; i < holes.count; ++i) {
@@ -74,7 +75,7 @@ CellRange cellRange(const AABB& box)
 // Calls visit(box) for every solid box of every cell in the box's range,
 // y outermost, then z, then x; stops early when visit returns true.
 template <typename Visit>
-bool forEachSolidBox(const World& world, const AABB& box, Visit&& visit)
+bool forEachSolidBox(const World& world, const HoleList& holes, const AABB& box, Visit&& visit)
 {
     const CellRange r = cellRange(box);
     if (r.empty())
@@ -85,7 +86,7 @@ bool forEachSolidBox(const World& world, const AABB& box, Visit&& visit)
             for (int x = r.lo.x; x <= r.hi.x; ++x) {
                 const BlockId id = world.getBlock(x, y, z);
                 const BlockDef& def = BlockRegistry::get(id);
-                if (!def.solid || inPortalHole(world, x, y, z))
+                if (!def.solid || inPortalHole(holes, x, y, z))
                     continue;
                 if (id == BlockId::ChiseledBlock) {
                     if (std::shared_ptr<const BitVolume> volume = world.chiselAt(x, y, z)) {
@@ -231,7 +232,8 @@ int furnitureBoxes(BlockId id, uint8_t state, const glm::vec3& corner, AABB* out
 AABB bodyBox(const glm::vec3& pos, const glm::vec3& size) { return AABB::fromFeet(pos, size); }
 
 // One sub-step: Y, then X, then Z, each from the position the previous left.
-MoveResult moveStep(const World& world, glm::vec3& pos, const glm::vec3& size, glm::vec3& vel, const glm::vec3& d)
+MoveResult moveStep(const World& world, const HoleList& holes, glm::vec3& pos, const glm::vec3& size, glm::vec3& vel,
+                    const glm::vec3& d)
 {
     MoveResult r;
 
@@ -241,7 +243,7 @@ MoveResult moveStep(const World& world, glm::vec3& pos, const glm::vec3& size, g
         bool hit = false;
         float top = -INFINITY;
         float bottom = INFINITY;
-        forEachSolidBox(world, box, [&](const AABB& b) {
+        forEachSolidBox(world, holes, box, [&](const AABB& b) {
             if (box.intersects(b)) {
                 hit = true;
                 top = std::max(top, b.max.y);
@@ -268,7 +270,7 @@ MoveResult moveStep(const World& world, glm::vec3& pos, const glm::vec3& size, g
         bool hit = false;
         float nearMin = INFINITY;
         float farMax = -INFINITY;
-        forEachSolidBox(world, box, [&](const AABB& b) {
+        forEachSolidBox(world, holes, box, [&](const AABB& b) {
             if (box.intersects(b)) {
                 hit = true;
                 nearMin = std::min(nearMin, b.min[axis]);
@@ -324,20 +326,21 @@ int blockCollisionBoxes(BlockId id, uint8_t state, const glm::ivec3& cell, AABB 
     }
 }
 
-bool boxCollides(const World& world, const AABB& box)
+bool boxCollides(const MoveContext& ctx, const AABB& box)
 {
-    return forEachSolidBox(world, box, [&](const AABB& b) { return box.intersects(b); });
+    return forEachSolidBox(ctx.world, detail::contextHoles(ctx), box,
+                           [&](const AABB& b) { return box.intersects(b); });
 }
 
-MoveResult moveEntity(const World& world, glm::vec3& pos, const glm::vec3& size, glm::vec3& vel,
+MoveResult moveEntity(const MoveContext& ctx, glm::vec3& pos, const glm::vec3& size, glm::vec3& vel,
                       const glm::vec3& delta)
 {
     MoveResult result;
     // A move that is not finite has no sub-step count; the body stays put.
     if (!finite(delta))
         return result;
-    const detail::HoleList savedHoles = detail::activeHoles;
-    PortalMotion* hook = detail::portalHookFor(world, pos);
+    const World& world = ctx.world;
+    PortalMotion* carried = detail::carriedBody(ctx, pos);
     // Cell reads in bulk: let them use this thread's chunk cache.
     World::ReadScope scope(world);
 
@@ -345,32 +348,32 @@ MoveResult moveEntity(const World& world, glm::vec3& pos, const glm::vec3& size,
     // Bounded so that an absurd delta cannot overflow the count.
     const int steps = static_cast<int>(std::clamp(std::ceil(longest / kSubStep), 1.0f, kMaxSubSteps));
     glm::vec3 step = delta / static_cast<float>(steps);
+    if (!carried) {
+        const HoleList holes = detail::contextHoles(ctx);
+        for (int i = 0; i < steps; ++i)
+            merge(result, detail::moveStep(world, holes, pos, size, vel, step));
+        return result;
+    }
+    detail::CarryHoles holes;
     int crossings = 0;
     for (int i = 0; i < steps; ++i) {
-        if (hook) {
-            if (!detail::portalSubStep(world, *hook, pos, size, vel, step, crossings, result)) {
-                // The body left for another world: the caller carries it there.
-                detail::activeHoles = savedHoles;
-                return MoveResult{};
-            }
-            continue;
-        }
-        merge(result, moveStep(world, pos, size, vel, step));
+        // The body left for another world: the caller carries it there.
+        if (!detail::portalSubStep(world, *carried, holes, pos, size, vel, step, crossings, result))
+            return MoveResult{};
     }
-    detail::activeHoles = savedHoles;
     return result;
 }
 
-bool tryStepUp(const World& world, const glm::vec3& pos, const glm::vec3& size, const glm::vec3& move, float step,
+bool tryStepUp(const MoveContext& ctx, const glm::vec3& pos, const glm::vec3& size, const glm::vec3& move, float step,
                glm::vec3& stepped)
 {
     stepped = {pos.x + move.x, pos.y + move.y + step, pos.z + move.z};
     const AABB raised = AABB::fromFeet(stepped, size);
-    if (boxCollides(world, raised))
+    if (boxCollides(ctx, raised))
         return false;
     const AABB probe{{raised.min.x, stepped.y - kStepProbe, raised.min.z},
                      {raised.max.x, stepped.y + kSkin, raised.max.z}};
-    return boxCollides(world, probe);
+    return boxCollides(ctx, probe);
 }
 
 bool boxInLiquid(const World& world, const glm::vec3& pos, const glm::vec3& size)
@@ -434,14 +437,22 @@ float zodazedCurrent(const World& world, const glm::vec3& pos, const glm::vec3& 
 
 namespace detail {
 
-bool scanSolidBoxes(const World& world, const AABB& box, void* context, BoxVisitor visit)
+HoleList contextHoles(const MoveContext& ctx)
 {
-    return forEachSolidBox(world, box, [&](const AABB& solid) { return visit(context, solid); });
+    if (!ctx.holes || ctx.holeCount <= 0)
+        return {};
+    return {ctx.holes, std::min(ctx.holeCount, kMaxPortalHoles)};
 }
 
-MoveResult moveStep(const World& world, glm::vec3& pos, const glm::vec3& size, glm::vec3& vel, const glm::vec3& d)
+bool scanSolidBoxes(const World& world, const HoleList& holes, const AABB& box, void* context, BoxVisitor visit)
 {
-    return ::tevak2::moveStep(world, pos, size, vel, d);
+    return forEachSolidBox(world, holes, box, [&](const AABB& solid) { return visit(context, solid); });
+}
+
+MoveResult moveStep(const World& world, const HoleList& holes, glm::vec3& pos, const glm::vec3& size, glm::vec3& vel,
+                    const glm::vec3& d)
+{
+    return ::tevak2::moveStep(world, holes, pos, size, vel, d);
 }
 
 } // namespace detail

@@ -1,6 +1,7 @@
-#include "world/PortalMotion.h"
+#include "util/physics/PortalMotion.h"
 
 #include "game/PortalOpening.h"
+#include "util/physics/CollisionScan.h"
 
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
@@ -13,8 +14,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kMaxFrameHoles = 256;
-constexpr int kMaxTemporaryHoles = 48;
 constexpr int kMaxCrossings = 4;
 constexpr float kObbSubStep = 0.3f;
 constexpr int kObbPasses = 6;
@@ -22,12 +21,7 @@ constexpr float kObbSkin = 0.001f;
 constexpr float kContactAxis = 0.35f;
 constexpr float kHoleReachPad = 0.05f;
 
-// All of this is main-thread state: the game sets it between frames and
-// moves one body at a time.
-AABB g_frameHoles[kMaxFrameHoles];
-AABB g_temporaryHoles[kMaxTemporaryHoles];
-const World* g_hookWorld = nullptr;
-Physics::PortalMotion* g_hookMotion = nullptr;
+using Physics::detail::CarryHoles;
 
 struct BoxAxes {
     glm::vec3 axis[3];
@@ -94,8 +88,8 @@ bool openingMatches(const PortalOpening& o, const Physics::PortalMotion& motion)
 }
 
 // Makes the cells behind every opening the body is partly through passable
-// for this move, in place of the per-frame table.
-void buildTemporaryHoles(const World& world, const Physics::PortalMotion& motion, const glm::vec3& feet,
+// for this move, in place of the context's holes.
+void buildTemporaryHoles(CarryHoles& holes, const Physics::PortalMotion& motion, const glm::vec3& feet,
                          const glm::vec3& size, float reach)
 {
     int count = 0;
@@ -110,18 +104,18 @@ void buildTemporaryHoles(const World& world, const Physics::PortalMotion& motion
                     continue;
                 const int cells = std::min<int>(o.supportCount, PortalOpening::kMaxSupports);
                 if (cells == 0) {
-                    if (count < kMaxTemporaryHoles)
-                        g_temporaryHoles[count++] = portalHole(o);
+                    if (count < CarryHoles::kMaxBoxes)
+                        holes.boxes[count++] = portalHole(o);
                     continue;
                 }
-                for (int k = 0; k < cells && count < kMaxTemporaryHoles; ++k) {
+                for (int k = 0; k < cells && count < CarryHoles::kMaxBoxes; ++k) {
                     const glm::vec3 cell(o.supports[k]);
-                    g_temporaryHoles[count++] = {cell, cell + glm::vec3(1.0f)};
+                    holes.boxes[count++] = {cell, cell + glm::vec3(1.0f)};
                 }
             }
         }
     }
-    Physics::detail::activeHoles = {&world, g_temporaryHoles, count};
+    holes.list = {holes.boxes, count};
 }
 
 struct CrossingPick {
@@ -162,26 +156,24 @@ namespace Physics {
 
 namespace detail {
 
-HoleList activeHoles;
-
-PortalMotion* portalHookFor(const World& world, const glm::vec3& pos)
+PortalMotion* carriedBody(const MoveContext& ctx, const glm::vec3& pos)
 {
-    if (!g_hookMotion || g_hookWorld != &world || g_hookMotion->body != &pos)
+    if (!ctx.carried || ctx.carried->body != &pos)
         return nullptr;
-    return g_hookMotion;
+    return ctx.carried;
 }
 
-bool portalSubStep(const World& world, PortalMotion& motion, glm::vec3& pos, const glm::vec3& size, glm::vec3& vel,
-                   glm::vec3& step, int& crossings, MoveResult& result)
+bool portalSubStep(const World& world, PortalMotion& motion, CarryHoles& holes, glm::vec3& pos, const glm::vec3& size,
+                   glm::vec3& vel, glm::vec3& step, int& crossings, MoveResult& result)
 {
     const float w = glm::length(step);
-    buildTemporaryHoles(world, motion, pos, size, w + kHoleReachPad);
+    buildTemporaryHoles(holes, motion, pos, size, w + kHoleReachPad);
 
     CrossingPick pick;
     if (motion.openings && crossings < kMaxCrossings)
         pick = findCrossing(motion, bodyCentre(pos, size), step, size, w + 0.001f);
     if (pick.entry < 0) {
-        const MoveResult r = moveStep(world, pos, size, vel, step);
+        const MoveResult r = moveStep(world, holes.list, pos, size, vel, step);
         mergeFlags(result, r);
         zeroBlockedAxes(step, r);
         return true;
@@ -189,7 +181,7 @@ bool portalSubStep(const World& world, PortalMotion& motion, glm::vec3& pos, con
 
     // Up to just before the opening, then the rest through it.
     const float f = std::max(pick.t - (w < 0.001f ? 1.0f : 0.001f / w), 0.0f);
-    const MoveResult approach = moveStep(world, pos, size, vel, step * f);
+    const MoveResult approach = moveStep(world, holes.list, pos, size, vel, step * f);
     zeroBlockedAxes(step, approach);
     const glm::vec3 rest = step * (1.0f - f);
     const glm::vec3 c = bodyCentre(pos, size);
@@ -200,7 +192,7 @@ bool portalSubStep(const World& world, PortalMotion& motion, glm::vec3& pos, con
     if (!portalCenterCrossed(entry, c, c + rest, size, t2, 0.0f)) {
         // Held back before the opening: an ordinary sub-step after all.
         mergeFlags(result, approach);
-        const MoveResult r = moveStep(world, pos, size, vel, rest);
+        const MoveResult r = moveStep(world, holes.list, pos, size, vel, rest);
         mergeFlags(result, r);
         zeroBlockedAxes(step, r);
         return true;
@@ -229,10 +221,10 @@ bool portalSubStep(const World& world, PortalMotion& motion, glm::vec3& pos, con
     motion.rotation = turn * motion.rotation;
     const glm::vec3 turnedRest = turn * rest * (1.0f - t2);
     step = turn * step;
-    buildTemporaryHoles(world, motion, pos, size, glm::length(turnedRest) + kHoleReachPad);
+    buildTemporaryHoles(holes, motion, pos, size, glm::length(turnedRest) + kHoleReachPad);
     ++crossings;
     result = {};
-    const MoveResult r = moveStep(world, pos, size, vel, turnedRest);
+    const MoveResult r = moveStep(world, holes.list, pos, size, vel, turnedRest);
     mergeFlags(result, r);
     zeroBlockedAxes(step, r);
     return true;
@@ -317,19 +309,20 @@ bool orientedBoxesIntersect(const OrientedBox& a, const OrientedBox& b, glm::vec
     return true;
 }
 
-bool orientedBoxCollides(const World& world, const OrientedBox& box)
+bool orientedBoxCollides(const MoveContext& ctx, const OrientedBox& box)
 {
     struct Probe {
         const OrientedBox* box;
         AABB bounds;
     } probe{&box, orientedBoxBounds(box)};
-    return detail::scanSolidBoxes(world, probe.bounds, &probe, [](void* ctx, const AABB& solid) {
-        const Probe& p = *static_cast<const Probe*>(ctx);
+    return detail::scanSolidBoxes(ctx.world, detail::contextHoles(ctx), probe.bounds, &probe,
+                                  [](void* context, const AABB& solid) {
+        const Probe& p = *static_cast<const Probe*>(context);
         return p.bounds.intersects(solid) && orientedBoxesIntersect(*p.box, blockAsBox(solid));
     });
 }
 
-MoveResult moveOrientedBox(const World& world, OrientedBox& box, glm::vec3& velocity, const glm::vec3& delta)
+MoveResult moveOrientedBox(const MoveContext& ctx, OrientedBox& box, glm::vec3& velocity, const glm::vec3& delta)
 {
     MoveResult result;
     if (!std::isfinite(delta.x) || !std::isfinite(delta.y) || !std::isfinite(delta.z))
@@ -346,12 +339,13 @@ MoveResult moveOrientedBox(const World& world, OrientedBox& box, glm::vec3& velo
         MoveResult* result;
         bool contact;
     };
+    const detail::HoleList holes = detail::contextHoles(ctx);
     for (int i = 0; i < steps; ++i) {
         box.center += sub;
         for (int pass = 0; pass < kObbPasses; ++pass) {
             Push push{&box, &velocity, orientedBoxBounds(box), &result, false};
-            detail::scanSolidBoxes(world, push.bounds, &push, [](void* ctx, const AABB& solid) {
-                Push& p = *static_cast<Push*>(ctx);
+            detail::scanSolidBoxes(ctx.world, holes, push.bounds, &push, [](void* context, const AABB& solid) {
+                Push& p = *static_cast<Push*>(context);
                 if (!p.bounds.intersects(solid))
                     return false;
                 glm::vec3 n(0.0f);
@@ -378,23 +372,6 @@ MoveResult moveOrientedBox(const World& world, OrientedBox& box, glm::vec3& velo
         }
     }
     return result;
-}
-
-void setPortalHoles(const World* world, const AABB* boxes, int count)
-{
-    if (!world || !boxes || count <= 0) {
-        detail::activeHoles = {};
-        return;
-    }
-    count = std::min(count, kMaxFrameHoles);
-    std::copy(boxes, boxes + count, g_frameHoles);
-    detail::activeHoles = {world, g_frameHoles, count};
-}
-
-void setPortalMotion(const World* world, PortalMotion* motion)
-{
-    g_hookWorld = world;
-    g_hookMotion = motion;
 }
 
 } // namespace Physics
