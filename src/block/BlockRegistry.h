@@ -1,18 +1,11 @@
 #pragma once
 
 #include "block/BlockId.h"
+#include "block/CellFaces.h"
 
 #include <cstdint>
 
 namespace tevak2 {
-
-// Face indices of BlockDef::tiles.
-inline constexpr int FACE_NEG_X = 0;
-inline constexpr int FACE_POS_X = 1;
-inline constexpr int FACE_NEG_Y = 2;
-inline constexpr int FACE_POS_Y = 3;
-inline constexpr int FACE_NEG_Z = 4;
-inline constexpr int FACE_POS_Z = 5;
 
 enum class BlockShape : uint8_t {
     Empty = 0,

@@ -1,5 +1,6 @@
 #include "render/Culling.h"
 
+#include "block/CellFaces.h"
 #include "world/ChunkMesher.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace tevak2 {
 
 namespace {
-
-constexpr int kStep[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
 
 // kPairBit[a][b] = kFacePairBit(a, b); the diagonal is never read.
 constexpr uint8_t kPairBit[6][6] = {
@@ -167,23 +166,25 @@ void VisibilityGraph::compute(const ChunkRenderMap& renders, const glm::vec3& ca
         exitsDone[s] |= exits;
         for (unsigned bits = fresh; bits != 0; bits &= bits - 1) {
             int j = std::countr_zero(bits);
-            int nx = n.x + kStep[j][0];
-            int ny = n.y + kStep[j][1];
-            int nz = n.z + kStep[j][2];
+            const int* step = kCellFaces[j].step;
+            int nx = n.x + step[0];
+            int ny = n.y + step[1];
+            int nz = n.z + step[2];
             if (ny < 0 || ny > 15 || nx < 0 || nx >= width || nz < 0 || nz >= depth)
                 continue;
             size_t ncol = static_cast<size_t>(nz) * static_cast<size_t>(width) + static_cast<size_t>(nx);
             size_t ns = ncol * 16 + static_cast<size_t>(ny);
-            uint8_t bit = static_cast<uint8_t>(1u << (j ^ 1));
+            const int back = oppositeFace(j);
+            uint8_t bit = static_cast<uint8_t>(1u << back);
             if (entered[ns] & bit)
                 continue;
             entered[ns] |= bit;
             columnVisible[ncol] = 1;
             // A node that could open no new exit would do nothing when popped.
-            if ((exitsFrom(static_cast<uint8_t>(j ^ 1), connectivity[ns]) & ~exitsDone[ns]) == 0)
+            if ((exitsFrom(static_cast<uint8_t>(back), connectivity[ns]) & ~exitsDone[ns]) == 0)
                 continue;
             queue.push_back({static_cast<uint16_t>(nx), static_cast<uint16_t>(nz), static_cast<uint8_t>(ny),
-                             static_cast<uint8_t>(j ^ 1)});
+                             static_cast<uint8_t>(back)});
         }
     }
 }

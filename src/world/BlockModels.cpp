@@ -1,4 +1,5 @@
 #include "block/BlockRegistry.h"
+#include "block/Tile.h"
 #include "world/Chisel.h"
 #include "world/ChunkMesherPasses.h"
 #include "world/PowerGrid.h"
@@ -19,18 +20,17 @@ struct Light {
     float block;
 };
 
-constexpr float kCuboidShade[6] = {0.62f, 0.62f, 0.5f, 1.0f, 0.8f, 0.8f};
 constexpr float kCrossInset = 0.146f;
 
-constexpr uint16_t kWireSocketTile = 989;
-constexpr uint16_t kIronBlockTile = 247;
-constexpr uint16_t kCampfireBaseTile = 162;
-constexpr uint16_t kCampfireFlameTile = 163;
-constexpr uint16_t kButtonBaseTile = 900;
-constexpr uint16_t kButtonCapTile = 901;
-constexpr uint16_t kCoffinTile = 896;
-constexpr uint16_t kDoorLowerTile = 984;
-constexpr uint16_t kDoorUpperTile = 985;
+constexpr uint16_t kWireSocketTile = tileIndex(Tile::WireSocket);
+constexpr uint16_t kIronBlockTile = tileIndex(Tile::BlockOfIron);
+constexpr uint16_t kCampfireBaseTile = tileIndex(Tile::CampfireTop);
+constexpr uint16_t kCampfireFlameTile = tileIndex(Tile::LitCampfireTop);
+constexpr uint16_t kButtonBaseTile = tileIndex(Tile::CrucibleMetal);
+constexpr uint16_t kButtonCapTile = tileIndex(Tile::CrucibleButtonTop);
+constexpr uint16_t kCoffinTile = tileIndex(Tile::Coffin);
+constexpr uint16_t kDoorLowerTile = tileIndex(Tile::ZodazedSchoolDoor);
+constexpr uint16_t kDoorUpperTile = tileIndex(Tile::ZodazedSchoolDoorUpper);
 
 // Top first, then the four legs (iron).
 constexpr Box kSchoolDeskParts[] = {
@@ -83,62 +83,31 @@ constexpr Box kGelCoats[8] = {
 void emitCuboidFace(MeshData& md, int x, int y, int z, int face, float tile, Light light, const Box& b,
                     bool positionUv)
 {
+    const CellFace& cf = kCellFaces[face];
+    const float lo[3] = {b.x0, b.y0, b.z0};
+    const float hi[3] = {b.x1, b.y1, b.z1};
     float c[4][3];
-    switch (face) {
-    case 0:
-        c[0][0] = b.x0, c[0][1] = b.y0, c[0][2] = b.z1;
-        c[1][0] = b.x0, c[1][1] = b.y0, c[1][2] = b.z0;
-        c[2][0] = b.x0, c[2][1] = b.y1, c[2][2] = b.z0;
-        c[3][0] = b.x0, c[3][1] = b.y1, c[3][2] = b.z1;
-        break;
-    case 1:
-        c[0][0] = b.x1, c[0][1] = b.y0, c[0][2] = b.z0;
-        c[1][0] = b.x1, c[1][1] = b.y0, c[1][2] = b.z1;
-        c[2][0] = b.x1, c[2][1] = b.y1, c[2][2] = b.z1;
-        c[3][0] = b.x1, c[3][1] = b.y1, c[3][2] = b.z0;
-        break;
-    case 2:
-        c[0][0] = b.x0, c[0][1] = b.y0, c[0][2] = b.z0;
-        c[1][0] = b.x1, c[1][1] = b.y0, c[1][2] = b.z0;
-        c[2][0] = b.x1, c[2][1] = b.y0, c[2][2] = b.z1;
-        c[3][0] = b.x0, c[3][1] = b.y0, c[3][2] = b.z1;
-        break;
-    case 3:
-        c[0][0] = b.x0, c[0][1] = b.y1, c[0][2] = b.z1;
-        c[1][0] = b.x1, c[1][1] = b.y1, c[1][2] = b.z1;
-        c[2][0] = b.x1, c[2][1] = b.y1, c[2][2] = b.z0;
-        c[3][0] = b.x0, c[3][1] = b.y1, c[3][2] = b.z0;
-        break;
-    case 4:
-        c[0][0] = b.x0, c[0][1] = b.y0, c[0][2] = b.z0;
-        c[1][0] = b.x1, c[1][1] = b.y0, c[1][2] = b.z0;
-        c[2][0] = b.x1, c[2][1] = b.y1, c[2][2] = b.z0;
-        c[3][0] = b.x0, c[3][1] = b.y1, c[3][2] = b.z0;
-        break;
-    default:
-        c[0][0] = b.x1, c[0][1] = b.y0, c[0][2] = b.z1;
-        c[1][0] = b.x0, c[1][1] = b.y0, c[1][2] = b.z1;
-        c[2][0] = b.x0, c[2][1] = b.y1, c[2][2] = b.z1;
-        c[3][0] = b.x1, c[3][1] = b.y1, c[3][2] = b.z1;
-        break;
+    for (int k = 0; k < 4; ++k) {
+        for (int a = 0; a < 3; ++a)
+            c[k][a] = cf.corners[k][a] ? hi[a] : lo[a];
     }
     static constexpr float kU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
     static constexpr float kV[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-    const bool forward = face == 2 || face == 3;
-    const float mirror = (face == 1 || face == 4) ? 1.0f : 0.0f;
+    const bool forward = cf.axis == 1;
+    const float mirror = (face == FACE_POS_X || face == FACE_NEG_Z) ? 1.0f : 0.0f;
     for (int i = 0; i < 4; ++i) {
         const int k = forward ? i : 3 - i;
         const float u = positionUv ? mirror : kU[k];
         const float v = positionUv ? (k < 2 ? 1.0f : 0.0f) : kV[k];
-        pushVert(md, false, x + c[k][0], y + c[k][1], z + c[k][2], u, v, tile, kCuboidShade[face], light.sky,
-                 light.block, static_cast<uint8_t>(face / 2), !positionUv);
+        pushVert(md, false, x + c[k][0], y + c[k][1], z + c[k][2], u, v, tile, kFaceShade[face], light.sky,
+                 light.block, static_cast<uint8_t>(cf.axis), !positionUv);
     }
     pushQuadIndices(md, false);
 }
 
 void emitCuboid(MeshData& md, int x, int y, int z, uint16_t tile, Light light, const Box& b, bool positionUv)
 {
-    for (int f = 0; f < 6; ++f)
+    for (int f = 0; f < kFaceCount; ++f)
         emitCuboidFace(md, x, y, z, f, static_cast<float>(tile), light, b, positionUv);
 }
 
@@ -215,19 +184,20 @@ Box axisBox(int axis, float lo, float hi, float otherLo, float otherHi)
 
 void emitWire(const MeshInput& in, MeshData& md, int x, int y, int z, BlockId id, uint16_t tile, Light light)
 {
-    static constexpr int kDirs[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     emitCuboid(md, x, y, z, kWireSocketTile, light, {0.35f, 0.35f, 0.35f, 0.65f, 0.65f, 0.65f}, true);
     const bool itemWire = id == BlockId::ItemTransferWire;
     const uint8_t aux = in.snap.wireMask(x, y, z);
-    for (int d = 0; d < 6; ++d) {
-        const BlockId n = in.snap.block(x + kDirs[d][0], y + kDirs[d][1], z + kDirs[d][2]);
+    // Side bit d of the wire mask is neighbour d.
+    for (int d = 0; d < kFaceCount; ++d) {
+        const CellFace& side = kCellFaces[kNeighbourFaces[d]];
+        const BlockId n = in.snap.block(x + side.step[0], y + side.step[1], z + side.step[2]);
         // A plain wire also attaches to blocks that store elen once the power
         // grid can tell them; until then it joins only other wires.
         const bool connected = PowerGrid::isWire(n) || (itemWire && (aux & (1u << d)));
         if (!connected)
             continue;
-        const int axis = d / 2;
-        const bool positive = (d & 1) == 0;
+        const int axis = side.axis;
+        const bool positive = side.sign > 0;
         emitCuboid(md, x, y, z, tile, light,
                    axisBox(axis, positive ? 0.5f : 0.0f, positive ? 1.0f : 0.5f, 0.4f, 0.6f), true);
         emitCuboid(md, x, y, z, kWireSocketTile, light,
@@ -365,17 +335,18 @@ void emitChiseled(const MeshInput& in, MeshData& md, int x, int y, int z)
     };
 
     const Light inner{snap.getSky(x, y, z) / 15.0f, snap.getBlockLight(x, y, z) / 15.0f};
-    static constexpr int kNormals[6][3] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
     uint8_t mask[16][16];
-    for (int f = 0; f < 6; ++f) {
-        const int a = f / 2;
+    for (int f = 0; f < kFaceCount; ++f) {
+        const CellFace& face = kCellFaces[f];
+        const int a = face.axis;
+        // The carving's own slice order, cyclic from the face axis.
         const int ua = (a + 1) % 3;
         const int va = (a + 2) % 3;
-        const int dir = (f & 1) ? 1 : -1;
+        const int dir = face.sign;
         const int boundary = dir > 0 ? 15 : 0;
-        const int nx = x + kNormals[f][0];
-        const int ny = y + kNormals[f][1];
-        const int nz = z + kNormals[f][2];
+        const int nx = x + face.step[0];
+        const int ny = y + face.step[1];
+        const int nz = z + face.step[2];
         const int nIdx = ChunkSnapshot::paddedIndex(nx, ny, nz);
         const BlockDef& nDef = BlockRegistry::get(snap.blocks[nIdx]);
         const bool hidden = nDef.shape == BlockShape::Cube && nDef.opaque;

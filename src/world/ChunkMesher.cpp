@@ -1,6 +1,7 @@
 #include "world/ChunkMesher.h"
 
 #include "block/BlockRegistry.h"
+#include "block/Tile.h"
 #include "world/ChunkMesherPasses.h"
 #include "world/ChunkSnapshot.h"
 
@@ -8,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -82,28 +84,40 @@ namespace {
 // Machines that show a top, a front and sides by id: top, front, side.
 struct MachineTiles {
     BlockId id;
-    uint16_t top;
-    uint16_t front;
-    uint16_t side;
+    Tile top;
+    Tile front;
+    Tile side;
 };
 
 constexpr MachineTiles kMachineTiles[] = {
-    {BlockId::Furnace, 33, 31, 32},
-    {BlockId::MetalFoundry, 307, 308, 306},
-    {BlockId::MarbleFurnace, 337, 338, 336},
-    {BlockId::Distiller, 471, 472, 470},
-    {BlockId::CombustionChamber, 542, 543, 541},
-    {BlockId::OilDerrick, 604, 605, 603},
-    {BlockId::Refinery, 607, 608, 606},
-    {BlockId::ElectricSmelter, 610, 611, 609},
+    {BlockId::Furnace, Tile::FurnaceTop, Tile::FurnaceFront, Tile::FurnaceSide},
+    {BlockId::MetalFoundry, Tile::MetalFoundryTop, Tile::MetalFoundryFront, Tile::MetalFoundrySide},
+    {BlockId::MarbleFurnace, Tile::MarbleFurnaceTop, Tile::MarbleFurnaceFront, Tile::MarbleFurnaceSide},
+    {BlockId::Distiller, Tile::DistillerTop, Tile::DistillerFront, Tile::DistillerSide},
+    {BlockId::CombustionChamber, Tile::CombustionChamberTop, Tile::CombustionChamberFront, Tile::CombustionChamberSide},
+    {BlockId::OilDerrick, Tile::OilDerrickTop, Tile::OilDerrickFront, Tile::OilDerrickSide},
+    {BlockId::Refinery, Tile::RefineryTop, Tile::RefineryFront, Tile::RefinerySide},
+    {BlockId::ElectricSmelter, Tile::ElectricSmelterTop, Tile::ElectricSmelterFront, Tile::ElectricSmelterSide},
 };
+static_assert(std::size(kMachineTiles) == 8);
 
-// Fall tiles by the fall direction (state % 6): down, up, north, south, west, east.
-constexpr uint16_t kFallTiles[6] = {946, 971, 1001, 1002, 1003, 1004};
-constexpr uint16_t kCompactFallTiles[6] = {999, 1005, 1006, 1007, 1008, 1009};
+// Fall tiles by the fall direction (state % 6, kFallFaces): down, up, north, south, west, east.
+constexpr Tile kFallTiles[] = {Tile::ZodazedFall,      Tile::ZodazedFallUp,   Tile::ZodazedFallNorth,
+                               Tile::ZodazedFallSouth, Tile::ZodazedFallWest, Tile::ZodazedFallEast};
+constexpr Tile kCompactFallTiles[] = {Tile::CompactZodazedFall,      Tile::CompactZodazedFallUp,
+                                      Tile::CompactZodazedFallNorth, Tile::CompactZodazedFallSouth,
+                                      Tile::CompactZodazedFallWest,  Tile::CompactZodazedFallEast};
+static_assert(std::size(kFallTiles) == kFaceCount && std::size(kCompactFallTiles) == kFaceCount);
 
 // The face an oriented block's front looks at, by state & 3.
-constexpr int kFrontFace[4] = {FACE_NEG_Z, FACE_POS_X, FACE_POS_Z, FACE_NEG_X};
+constexpr int kFrontFace[] = {FACE_NEG_Z, FACE_POS_X, FACE_POS_Z, FACE_NEG_X};
+static_assert(std::size(kFrontFace) == 4);
+
+// Crop pictures: stage 0 and the two after it.
+uint16_t cropTile(Tile stage0, uint8_t state)
+{
+    return static_cast<uint16_t>(tileIndex(stage0) + std::min<int>(state, 2));
+}
 
 } // namespace
 
@@ -114,29 +128,29 @@ uint16_t tileForState(BlockId id, uint8_t state, int face)
     const bool topOrBottom = f == FACE_NEG_Y || f == FACE_POS_Y;
     switch (id) {
     case BlockId::Chest:
-        return topOrBottom ? 36 : (f == front ? 34 : 35);
+        return tileIndex(topOrBottom ? Tile::ChestEnd : (f == front ? Tile::ChestSouth : Tile::ChestWest));
     case BlockId::SweetPotatoCrop0:
-        return static_cast<uint16_t>(196 + std::min<int>(state, 2));
+        return cropTile(Tile::SweetPotatoCrop, state);
     case BlockId::GarlicCrop:
-        return static_cast<uint16_t>(511 + std::min<int>(state, 2));
+        return cropTile(Tile::GarlicCrop, state);
     case BlockId::MutantSlurryCrop:
-        return static_cast<uint16_t>(569 + std::min<int>(state, 2));
+        return cropTile(Tile::MutantSlurryCrop, state);
     case BlockId::ZodazedFall:
-        return kFallTiles[state % 6];
+        return tileIndex(kFallTiles[state % 6]);
     case BlockId::CompactZodazedFall:
-        return kCompactFallTiles[state % 6];
+        return tileIndex(kCompactFallTiles[state % 6]);
     case BlockId::ZodazedSchoolSign:
         if (state & 0x10)
-            return 990;
+            return tileIndex(Tile::ZodazedSchoolClock);
         if (state & 0x08)
-            return static_cast<uint16_t>(991 + (state & 7));
+            return static_cast<uint16_t>(tileIndex(Tile::ZodazedSchoolRoom0) + (state & 7));
         break;
     default:
         break;
     }
     for (const MachineTiles& m : kMachineTiles) {
         if (m.id == id)
-            return topOrBottom ? m.top : (f == front ? m.front : m.side);
+            return tileIndex(topOrBottom ? m.top : (f == front ? m.front : m.side));
     }
     const BlockDef& def = BlockRegistry::get(id);
     if (def.oriented)
@@ -161,24 +175,6 @@ bool sameCell(const MaskCell& a, const MaskCell& b)
 {
     return std::memcmp(&a, &b, sizeof(MaskCell)) == 0;
 }
-
-struct FaceDir {
-    int axis;
-    int dir;
-    int uAxis;
-    int vAxis;
-    int face;
-    float shade;
-};
-
-constexpr FaceDir FD[6] = {
-    {0, -1, 2, 1, 0, 0.62f},
-    {0, +1, 2, 1, 1, 0.62f},
-    {1, -1, 0, 2, 2, 0.5f},
-    {1, +1, 0, 2, 3, 1.0f},
-    {2, -1, 0, 1, 4, 0.8f},
-    {2, +1, 0, 1, 5, 0.8f},
-};
 
 constexpr int kDims[3] = {16, 256, 16};
 constexpr float kAoCurve[4] = {0.45f, 0.62f, 0.8f, 1.0f};
@@ -323,18 +319,19 @@ void buildFaceBits(const Scratch& scratch, int face, uint16_t (&out)[256][16])
 }
 
 // Emits one merged rectangle of equal mask cells as a quad.
-void emitGreedyQuad(MeshData& md, const FaceDir& fd, const MaskCell& c, int s, int u, int v, int w, int h)
+void emitGreedyQuad(MeshData& md, int face, const MaskCell& c, int s, int u, int v, int w, int h)
 {
+    const CellFace& fd = kCellFaces[face];
     const int a = fd.axis;
-    const bool mirror = fd.face == FACE_POS_X || fd.face == FACE_NEG_Z;
+    const bool mirror = face == FACE_POS_X || face == FACE_NEG_Z;
     // Counter-clockwise from outside: -x, -y and +z push A B C D, the others A D C B.
-    const bool abcd = fd.dir == (a == 2 ? 1 : -1);
+    const bool abcd = fd.sign == (a == 2 ? 1 : -1);
     static constexpr int kAbcd[4] = {0, 1, 2, 3};
     static constexpr int kAdcb[4] = {0, 3, 2, 1};
     const int* order = abcd ? kAbcd : kAdcb;
     const bool translucent = c.translucent != 0;
     const float tile = static_cast<float>(c.tile);
-    const float plane = static_cast<float>(s + (fd.dir > 0 ? 1 : 0));
+    const float plane = static_cast<float>(s + (fd.sign > 0 ? 1 : 0));
     const float cu[4] = {static_cast<float>(u), static_cast<float>(u + w), static_cast<float>(u + w),
                          static_cast<float>(u)};
     const float cv[4] = {static_cast<float>(v), static_cast<float>(v), static_cast<float>(v + h),
@@ -346,7 +343,7 @@ void emitGreedyQuad(MeshData& md, const FaceDir& fd, const MaskCell& c, int s, i
         p[fd.uAxis] = cu[k];
         p[fd.vAxis] = cv[k];
         pushVert(md, translucent, p[0], p[1], p[2], mirror ? 1.0f : 0.0f, k < 2 ? 1.0f : 0.0f, tile,
-                 fd.shade * kAoCurve[c.ao[k]], c.sky[k] / 15.0f, c.block[k] / 15.0f, static_cast<uint8_t>(a), false);
+                 kFaceShade[face] * kAoCurve[c.ao[k]], c.sky[k] / 15.0f, c.block[k] / 15.0f, static_cast<uint8_t>(a), false);
     }
     std::vector<uint32_t>& idx = translucent ? md.transparentIdx : md.opaqueIdx;
     const uint32_t n = static_cast<uint32_t>(translucent ? md.transparent.size() : md.opaque.size());
@@ -384,7 +381,8 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
     if (yHi < 0)
         return;
 
-    for (const FaceDir& fd : FD) {
+    for (int face = 0; face < kFaceCount; ++face) {
+        const CellFace& fd = kCellFaces[face];
         const int a = fd.axis;
         const int depth = kDims[a];
         const int W = kDims[fd.uAxis];
@@ -392,13 +390,13 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
         const int sa = kStride[a];
         const int su = kStride[fd.uAxis];
         const int sv = kStride[fd.vAxis];
-        const int frontStep = fd.dir * sa;
+        const int frontStep = fd.sign * sa;
         // Slices along y and rows along y (x and z faces) stay within the cube layers.
         const int sBegin = a == 1 ? yLo : 0;
         const int sEnd = a == 1 ? yHi + 1 : depth;
         const int vBegin = a == 1 ? 0 : yLo;
         const int vEnd = a == 1 ? H : yHi + 1;
-        buildFaceBits(scratch, fd.face, faceBits);
+        buildFaceBits(scratch, face, faceBits);
         if (a == 0) {
             // x faces run rows of z: transpose to bits over z by x and y.
             std::memset(faceBitsX, 0, sizeof faceBitsX);
@@ -421,7 +419,7 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
             MaskCell& c = mask[v * W + u];
             c.present = 1;
             c.translucent = def.layer == RenderLayer::Transparent ? 1 : 0;
-            c.tile = tileForState(id, snap.states[idx], fd.face);
+            c.tile = tileForState(id, snap.states[idx], face);
             for (int k = 0; k < 4; ++k) {
                 const int s1 = front + kCornerSign[k][0] * su;
                 const int s2 = front + kCornerSign[k][1] * sv;
@@ -493,7 +491,7 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
                         if (!rowMatches)
                             break;
                     }
-                    emitGreedyQuad(md, fd, c, s, u, v, w, h);
+                    emitGreedyQuad(md, face, c, s, u, v, w, h);
                     for (int hh = 0; hh < h; ++hh)
                         rowBits[v + hh] = static_cast<uint16_t>(rowBits[v + hh] & ~run);
                 }

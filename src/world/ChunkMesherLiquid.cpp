@@ -1,4 +1,5 @@
 #include "block/BlockRegistry.h"
+#include "block/Tile.h"
 #include "world/ChunkMesherPasses.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 constexpr float kTopShade = 0.95f;
 constexpr float kXSideShade = 0.62f;
 constexpr float kZSideShade = 0.8f;
-constexpr uint16_t kFallingWaterTile = 946;
+constexpr uint16_t kFallingWaterTile = tileIndex(Tile::ZodazedFall);
 
 struct Corner {
     float x, y, z;

@@ -2,10 +2,12 @@
 
 // Shared by the mesher's passes only; not part of the mesher's interface.
 
+#include "block/CellFaces.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
 
 #include <cstdint>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -21,7 +23,12 @@ inline constexpr uint8_t kCellShaped = 8;     // shapes Cross..Chiseled
 inline constexpr uint8_t kCellLiquid = 16;    // one of the five meshed liquids
 
 // Padded index steps along x, y and z.
-inline constexpr int kStride[3] = {1, ChunkSnapshot::kLayer, ChunkSnapshot::kSide};
+inline constexpr int kStride[] = {1, ChunkSnapshot::kLayer, ChunkSnapshot::kSide};
+static_assert(std::size(kStride) == 3);
+
+// Brightness of a cube face by its face number: the sides darker than the top.
+inline constexpr float kFaceShade[] = {0.62f, 0.62f, 0.5f, 1.0f, 0.8f, 0.8f};
+static_assert(std::size(kFaceShade) == kFaceCount);
 
 // What every pass reads: the snapshot, its cell flags (kCells entries) and,
 // per layer y 0..255 of the column itself, the union of its cells' flags and

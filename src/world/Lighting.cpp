@@ -25,9 +25,9 @@ constexpr int kChunkCells = kVol * Chunk::NUM_SECTIONS;
 // Keeps the window arithmetic of arbitrary radii small and in range.
 constexpr int kMaxRadius = 64;
 
-// Neighbour steps in visiting order: +x, -x, +y, -y, +z, -z. Entry 3 is downward.
-constexpr int NB[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+// Neighbours are visited in kNeighbourFaces order; entry 3 is downward.
 constexpr int kDown = 3;
+static_assert(kNeighbourFaces[kDown] == FACE_NEG_Y);
 
 // Chunk steps to the four sides: 0 west (-x), 1 east (+x), 2 north (-z), 3 south (+z).
 constexpr int kSideStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
@@ -336,9 +336,9 @@ void unpack(uint32_t p, int& x, int& y, int& z)
 template <int D, typename F>
 inline void visitNeighbour(const Area& a, int x, int y, int z, F& f)
 {
-    constexpr int dx = NB[D][0];
-    constexpr int dy = NB[D][1];
-    constexpr int dz = NB[D][2];
+    constexpr int dx = kCellFaces[kNeighbourFaces[D]].step[0];
+    constexpr int dy = kCellFaces[kNeighbourFaces[D]].step[1];
+    constexpr int dz = kCellFaces[kNeighbourFaces[D]].step[2];
     const int nx = x + dx;
     const int ny = y + dy;
     const int nz = z + dz;
@@ -370,7 +370,7 @@ inline void visitNeighbour(const Area& a, int x, int y, int z, F& f)
     f(std::integral_constant<int, D>{}, ci, nc->section(ny >> 4), cellIndex(nx & 15, ny & 15, nz & 15), nx, ny, nz);
 }
 
-// The six neighbours in NB order, unrolled so that each direction keeps its
+// The six neighbours in kNeighbourFaces order, unrolled so that each direction keeps its
 // own bounds test and branch history.
 template <typename F>
 inline void forNeighbours(const Area& a, int x, int y, int z, F&& f)

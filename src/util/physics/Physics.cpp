@@ -399,9 +399,6 @@ bool feetInLiquid(const World& world, const glm::vec3& pos)
 
 glm::vec3 zodazedCurrentVelocity(const World& world, const glm::vec3& pos, const glm::vec3& size)
 {
-    static constexpr glm::vec3 kDirections[6] = {
-        {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0},
-    };
     static constexpr float kHeights[3] = {0.1f, 0.5f, 0.9f};
     static constexpr float kOffsets[3] = {-0.49f, 0.0f, 0.49f};
     if (!finite(pos) || !finite(size))
@@ -422,7 +419,8 @@ glm::vec3 zodazedCurrentVelocity(const World& world, const glm::vec3& pos, const
                     speed = 32.0f;
                 if (speed > bestSpeed) {
                     bestSpeed = speed;
-                    best = kDirections[world.getBlockState(x, y, z) % 6] * speed;
+                    const int* step = kCellFaces[kFallFaces[world.getBlockState(x, y, z) % 6]].step;
+                    best = glm::vec3(step[0], step[1], step[2]) * speed;
                 }
             }
         }
