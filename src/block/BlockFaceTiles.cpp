@@ -1,6 +1,8 @@
 #include "block/Tile.h"
 #include "block/TileTables.h"
 
+#include <iterator>
+
 namespace tevak2 {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr uint16_t t(Tile tile) { return tileIndex(tile); }
 // Faces -X, +X, -Y (bottom), +Y (top), -Z, +Z. Oriented rows keep their front in the fifth
 // column and the other three sides in the sixth; blocks with a distinct front but no
 // facing show it on +Z, where the inventory cube and the isometric icon show it too.
-const uint16_t kBlockFaceTiles[kBlockCount][6] = {
+const uint16_t kBlockFaceTiles[][6] = {
     {t(Missing), t(Missing), t(Missing), t(Missing), t(Missing), t(Missing)}, // 0 air
     {t(Stone), t(Stone), t(Stone), t(Stone), t(Stone), t(Stone)}, // 1 stone
     {t(GrassSide), t(GrassSide), t(Dirt), t(GrassTop), t(GrassSide), t(GrassSide)}, // 2 grass
@@ -461,5 +463,6 @@ const uint16_t kBlockFaceTiles[kBlockCount][6] = {
     {t(RoofTiles), t(RoofTiles), t(RoofTiles), t(RoofTiles), t(RoofTiles), t(RoofTiles)}, // 446 roof_tiles_slab
     {t(RoofTiles), t(RoofTiles), t(RoofTiles), t(RoofTiles), t(RoofTiles), t(RoofTiles)}, // 447 roof_tiles_stairs
 };
+static_assert(std::size(kBlockFaceTiles) == kBlockCount);
 
 } // namespace tevak2

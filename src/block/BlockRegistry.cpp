@@ -3,6 +3,7 @@
 #include "util/Log.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -35,11 +36,14 @@ const TierInfo kTiers[] = {
     {"Kinetic", 12, 12.0f},
     {"Elemental", 13, 50.0f},
 };
+static_assert(std::size(kTiers) == 16);
 
 constexpr int kTierCount = static_cast<int>(sizeof kTiers / sizeof kTiers[0]);
 
 const char* const kShapeNames[] = {"empty", "cube", "cross", "torch", "ground", "fence", "slab", "stairs", "furniture", "chiseled"};
+static_assert(std::size(kShapeNames) == static_cast<size_t>(BlockShape::Chiseled) + 1);
 const char* const kLayerNames[] = {"opaque", "cutout", "transp"};
+static_assert(std::size(kLayerNames) == static_cast<size_t>(RenderLayer::Transparent) + 1);
 
 const char* shapeName(BlockShape s)
 {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -426,6 +427,7 @@ constexpr OwnIcon kOwnIcons[] = {
     {977, Tile::IconChisel}, // chisel
     {978, Tile::IconBoneMeal}, // bone_meal
 };
+static_assert(std::size(kOwnIcons) == 410);
 
 constexpr bool sortedAndInRange()
 {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -24,7 +25,8 @@ const char* keepName(std::string name)
     return s_names.back().c_str();
 }
 
-const char* const kElementWords[10] = {"fire", "water", "thunder", "leaf", "moon", "sun", "shiny", "dusk", "dawn", "ice"};
+const char* const kElementWords[] = {"fire", "water", "thunder", "leaf", "moon", "sun", "shiny", "dusk", "dawn", "ice"};
+static_assert(std::size(kElementWords) == 10);
 
 // Block items that show a picture of their own rather than a face of the block.
 const BlockId kBlocksWithOwnIcon[] = {
@@ -33,6 +35,7 @@ const BlockId kBlocksWithOwnIcon[] = {
     BlockId::SweetPotatoCrop2, BlockId::PowerPlant, BlockId::OilDerrick, BlockId::Refinery, BlockId::ElectricSmelter,
     BlockId::CompactZodazedFall,
 };
+static_assert(std::size(kBlocksWithOwnIcon) == 16);
 
 struct Alias {
     const char* name;
@@ -224,6 +227,7 @@ ItemId ItemRegistry::byName(std::string_view text)
         {"dawn_pickaxe", ITEM_NONE},
         {"ice_pickaxe", ITEM_NONE},
     };
+    static_assert(std::size(kAliases) == 90);
 
     std::string name(text);
     for (char& c : name) {

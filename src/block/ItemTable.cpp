@@ -2,6 +2,8 @@
 
 #include "block/TileTables.h"
 
+#include <iterator>
+
 namespace tevak2 {
 namespace {
 
@@ -663,6 +665,7 @@ const ToolRow kToolRows[] = {
     {items::JorvsPortalGun,       ToolType::None,     tier::None,           0.0f,  2.0f,    4.0f, false},
     {items::CervicalDislocator,   ToolType::None,     tier::None,           0.0f,  3.0f,    4.0f, false},
 };
+static_assert(std::size(kToolRows) == 89);
 
 // Wearables: slot (1 helmet, 2 chestplate, 3 leggings, 4 boots, 5 the fifth slot), defence, Jade-native, element.
 const ArmorRow kArmorRows[] = {
@@ -699,6 +702,7 @@ const ArmorRow kArmorRows[] = {
     {items::ChestplateOfTheSunHeart, 2, 12, true,   6},
     {items::WobbleToy,               5,  0, false,  0},
 };
+static_assert(std::size(kArmorRows) == 32);
 
 // Food: hunger, health, saturation, seconds to eat one.
 const FoodRow kFoodRows[] = {
@@ -747,6 +751,7 @@ const FoodRow kFoodRows[] = {
     {items::IceCream,             5,  3,  5.0f, 0.65f},
     {items::LiminalLatte,         6,  2,  7.2f, 0.5f},
 };
+static_assert(std::size(kFoodRows) == 44);
 
 static_assert(sizeof kItemRows / sizeof kItemRows[0] == items::Count - kBlockCount, "one row per item id from 448 on");
 
@@ -766,9 +771,11 @@ const ElementRow kElementRows[] = {
     {items::IceShovel, 10},
     {items::LunarTrinityGift, 5},
 };
+static_assert(std::size(kElementRows) == 7);
 
 // Jade-native rows that are neither tools nor armour.
 const ItemId kJadeNativeOthers[] = {items::WolfSpiritTome, items::CharmOfTheShinyHeart};
+static_assert(std::size(kJadeNativeOthers) == 2);
 
 } // namespace
 

@@ -6,7 +6,8 @@
 namespace tevak2 {
 namespace {
 
-constexpr std::array<SpawnEggDef, items::SpawnEggCount> kSpawnEggs = {{
+// Built with to_array so that a missing row fails to compile instead of reading as a blank egg.
+constexpr auto kSpawnEggs = std::to_array<SpawnEggDef>({
     {EntityType::Cow, "cow_spawn_egg"}, // 0: item 593, icon 358
     {EntityType::Pig, "pig_spawn_egg"}, // 1: item 594, icon 359
     {EntityType::Sheep, "sheep_spawn_egg"}, // 2: item 595, icon 360
@@ -144,7 +145,8 @@ constexpr std::array<SpawnEggDef, items::SpawnEggCount> kSpawnEggs = {{
     {EntityType::Tevak8dos, "tevak8dos_spawn_egg"}, // 134: item 965, icon 923
     {EntityType::Boymoder, "boymoder_spawn_egg"}, // 135: item 975, icon 1033
     {EntityType::Winter, "winter_spawn_egg"}, // 136: item 976, icon 1034
-}};
+});
+static_assert(kSpawnEggs.size() == items::SpawnEggCount);
 
 // The egg row of an item id, decoded from the runs of egg ids; -1 for no egg.
 int eggRowOfItem(ItemId id)

@@ -39,6 +39,7 @@ constexpr Building kBuildings[] = {
     {231, 49, 6, 5, 5, 2, 4},
     {277, 59, 5, 6, 4, 2, 8},
 };
+static_assert(std::size(kBuildings) == 20);
 
 struct Point {
     float x, z;
@@ -47,6 +48,7 @@ struct Point {
 constexpr Point kRoadNodes[] = {
     {0, 0}, {64, 0}, {92, 5}, {114, 0}, {136, 0}, {164, -4}, {182, 0}, {211, 0}, {235, 0}, {252, -66}, {252, 65},
 };
+static_assert(std::size(kRoadNodes) == 11);
 
 // The town street runs north-south through the square.
 constexpr Point kStreetA = {0, -25};
@@ -59,6 +61,7 @@ constexpr Point kBeatTargets[] = {
     {252, 52}, {136, 0}, {0, 0}, {-14, 24}, {28, 18}, {24, -31}, {14, -5}, {126, -4},
     {136, -14}, {271, -58}, {270, 31}, {44, -20}, {193, 0}, {209, 12}, {14, -5}, {136, 0},
 };
+static_assert(std::size(kBeatTargets) == 32);
 
 float segmentDistance(float px, float pz, Point a, Point b)
 {

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -162,6 +163,7 @@ const OptionRow kOptions[] = {
      }},
     {"--fluidstress", Take::None, [](Args& a, const char*, const char*) { a.fluidStress = true; }},
 };
+static_assert(std::size(kOptions) == 74);
 
 bool beginsWith(const char* s, const char* prefix)
 {

@@ -42,6 +42,7 @@ const TintRow kGrassRows[] = {
     {Biome::Swamp, {0.72f, 0.84f, 0.58f}},
     {Biome::Meadow, {0.94f, 1.10f, 0.84f}},
 };
+static_assert(std::size(kGrassRows) == 15);
 
 const TintRow kWaterRows[] = {
     {Biome::Ocean, {0.08f, 0.28f, 0.60f}},
@@ -71,6 +72,7 @@ const TintRow kWaterRows[] = {
     {Biome::Swamp, {0.20f, 0.40f, 0.16f}},
     {Biome::Meadow, {0.14f, 0.50f, 0.64f}},
 };
+static_assert(std::size(kWaterRows) == 26);
 
 const ColorRow kMinimapRows[] = {
     {Biome::Ocean, {0.08f, 0.30f, 0.62f, 0.92f}},
@@ -108,9 +110,10 @@ const ColorRow kMinimapRows[] = {
     {Biome::Meadow, {0.44f, 0.70f, 0.32f, 0.92f}},
     {Biome::Volcanic, {0.30f, 0.18f, 0.14f, 0.92f}},
 };
+static_assert(std::size(kMinimapRows) == 34);
 
 // Debris colour by SfxMaterial 0..12; anything above reads grey.
-const glm::vec3 kDebrisColors[13] = {
+const glm::vec3 kDebrisColors[] = {
     {0.50f, 0.50f, 0.50f},
     {0.40f, 0.62f, 0.30f},
     {0.45f, 0.33f, 0.22f},
@@ -125,6 +128,7 @@ const glm::vec3 kDebrisColors[13] = {
     {0.92f, 0.95f, 0.98f},
     {0.25f, 0.45f, 0.20f},
 };
+static_assert(std::size(kDebrisColors) == 13);
 
 // Tables indexed by biome number: the listed rows over a default.
 template <size_t N, typename Row, size_t R, typename Color>
@@ -162,8 +166,10 @@ glm::vec3 foliageTint(Biome biome)
 
 BiomeTints blendedBiomeTints(const WorldGen& gen, int x, int z)
 {
-    static constexpr int kOffsets[3] = {-8, 0, 8};
-    static constexpr float kWeights[3] = {1.0f, 2.0f, 1.0f};
+    static constexpr int kOffsets[] = {-8, 0, 8};
+    static_assert(std::size(kOffsets) == 3);
+    static constexpr float kWeights[] = {1.0f, 2.0f, 1.0f};
+    static_assert(std::size(kWeights) == 3);
     BiomeTints sum;
     float total = 0.0f;
     for (int r = 0; r < 3; ++r) {

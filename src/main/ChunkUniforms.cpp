@@ -7,14 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tevak2 {
 
 namespace {
 
 // Index = DimId; the Jorv pocket (13) takes its genome's value instead.
-constexpr float kAmbientBase[15] = {0.06f, 0.30f, 0.18f, 0.10f, 0.16f, 0.14f, 0.22f, 0.16f,
+constexpr float kAmbientBase[] = {0.06f, 0.30f, 0.18f, 0.10f, 0.16f, 0.14f, 0.22f, 0.16f,
                                     0.06f, 0.13f, 0.06f, 0.28f, 0.38f, 0.14f, 0.30f};
+static_assert(std::size(kAmbientBase) == 15);
 
 // Atlas layers the shader treats specially: tinted grass and foliage, animated falls.
 constexpr int32_t kZodazedFallLayer = 946;

@@ -11,6 +11,8 @@
 #include "render/PlayerSkinRenderer.h"
 #include "util/Settings.h"
 
+#include <iterator>
+
 namespace tevak2 {
 
 void switchGameMode(ModeGuideState& guide, GameMode mode, bool forced, const Args& args, const Settings& settings,
@@ -65,6 +67,7 @@ void onItemCrafted(uint16_t item, int32_t count)
         {30, [](uint16_t i) { return i == 549; }},
         {24, [](uint16_t i) { return i == 563; }},
     };
+    static_assert(std::size(kRules) == 6);
     for (const Rule& rule : kRules) {
         if (rule.applies(item))
             unlockAchievement(rule.achievement);

@@ -5,6 +5,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
+#include <iterator>
+
 namespace tevak2 {
 
 namespace {
@@ -26,7 +28,7 @@ struct DimSkyRow {
 };
 
 // Index = DimId; row 0 (the Overworld keeps the weather's sky) is never read.
-const DimSkyRow kDimSky[15] = {
+const DimSkyRow kDimSky[] = {
     {0.0f,  {0, 0, 0},                {0, 0, 0},               {0, 0, 0},               {kKeep, 0, 0},         0.0f,  0.0f,  kKeep, kKeep, kKeep},
     {0.6f,  {0.15f, 0.05f, 0.05f},    {0.22f, 0.06f, 0.06f},   {0.22f, 0.06f, 0.06f},   {kKeep, 0, 0},         0.0f,  0.0f,  kKeep, kKeep, kKeep},
     {0.55f, {0.02f, 0.01f, 0.05f},    {0.05f, 0.03f, 0.09f},   {0.05f, 0.03f, 0.09f},   {kKeep, 0, 0},         0.7f,  0.0f,  kKeep, kKeep, kKeep},
@@ -43,6 +45,7 @@ const DimSkyRow kDimSky[15] = {
     {0.78f, {0.035f, 0.11f, 0.12f},   {0.18f, 0.52f, 0.24f},   {0.08f, 0.30f, 0.16f},   {0.62f, 1.0f, 0.42f},  0.48f, 0.0f,  0.08f, kKeep, kKeep},
     {0.6f,  {0.02f, 0.02f, 0.025f},   {0.05f, 0.055f, 0.06f},  {0.05f, 0.055f, 0.06f},  {0.90f, 0.95f, 1.0f},  0.0f,  0.0f,  0.0f,  0.0f,  0.0f},
 };
+static_assert(std::size(kDimSky) == 15);
 
 } // namespace
 

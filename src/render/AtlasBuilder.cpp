@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <unordered_map>
 
@@ -33,16 +34,22 @@ constexpr ItemId kWhiteBackgroundItems[] = {
     items::NectarineShard, items::AzuriteGemstone, items::FloatiteGemstone,
     items::BronzeDungeonKey, items::GildedPlume, items::CloudGlider,
 };
+static_assert(std::size(kWhiteBackgroundItems) == 6);
 
-const char* const kFaceWords[6] = {"west", "east", "bottom", "top", "north", "south"};
-const char* const kFallDirectionWords[6] = {"down", "up", "north", "south", "west", "east"};
-constexpr uint16_t kFallTiles[6] = {946, 971, 1001, 1002, 1003, 1004};
-constexpr uint16_t kCompactFallTiles[6] = {999, 1005, 1006, 1007, 1008, 1009};
+const char* const kFaceWords[] = {"west", "east", "bottom", "top", "north", "south"};
+static_assert(std::size(kFaceWords) == kFaceCount);
+const char* const kFallDirectionWords[] = {"down", "up", "north", "south", "west", "east"};
+static_assert(std::size(kFallDirectionWords) == kFaceCount);
+constexpr uint16_t kFallTiles[] = {946, 971, 1001, 1002, 1003, 1004};
+static_assert(std::size(kFallTiles) == kFaceCount);
+constexpr uint16_t kCompactFallTiles[] = {999, 1005, 1006, 1007, 1008, 1009};
+static_assert(std::size(kCompactFallTiles) == kFaceCount);
 
 // Tiles no block face shows that the game still draws: the falls, the school door,
 // clock and rooms, and the wire socket.
 constexpr uint16_t kExtraUsedTiles[] = {946, 971, 985, 989, 990, 991, 992, 993, 994, 995, 996, 997, 998,
                                         999, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009};
+static_assert(std::size(kExtraUsedTiles) == 23);
 
 std::string asciiLower(std::string s)
 {

@@ -7,16 +7,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace tevak2 {
 
 namespace {
 
-const char* const kPosRadiusNames[DynamicLightSet::MaxLights] = {"uDynLightPosRadius0", "uDynLightPosRadius1",
+const char* const kPosRadiusNames[] = {"uDynLightPosRadius0", "uDynLightPosRadius1",
                                                                  "uDynLightPosRadius2", "uDynLightPosRadius3"};
-const char* const kColorNames[DynamicLightSet::MaxLights] = {"uDynLightColor0", "uDynLightColor1", "uDynLightColor2",
+static_assert(std::size(kPosRadiusNames) == DynamicLightSet::MaxLights);
+const char* const kColorNames[] = {"uDynLightColor0", "uDynLightColor1", "uDynLightColor2",
                                                              "uDynLightColor3"};
+static_assert(std::size(kColorNames) == DynamicLightSet::MaxLights);
 
 bool finite3(const glm::vec3& v)
 {
@@ -45,6 +48,7 @@ const EntityLightRow kEntityLights[] = {
     {EntityType::Buffalo,        3, 3,   11.0f, {1.0f, 0.055f, 0.015f}, 1.35f},
     {EntityType::RetroPhone,     0, 0,    2.8f, {0.2f, 1.0f, 0.44f},    0.46f},
 };
+static_assert(std::size(kEntityLights) == 10);
 
 } // namespace
 

@@ -1,9 +1,11 @@
 // Written by tools/fontgen from DotGothic16-Regular.ttf; regenerate, never edit.
 #include "render/FontTables.h"
 
+#include <iterator>
+
 namespace tevak2::pixelfont {
 
-const Glyph kGlyphs[kGlyphCount] = {
+const Glyph kGlyphs[] = {
     {0.571429f, 0.000000f, 0.000000f, 0.000000f, 0.000000f, 0, 0, 0, 0}, // space
     {0.571429f, 0.089286f, 1.053571f, 0.392857f, 1.232143f, 651, 144, 22, 69}, // '!'
     {0.571429f, 0.017857f, 1.125000f, 0.535714f, 0.607143f, 538, 215, 30, 34}, // '"'
@@ -100,6 +102,7 @@ const Glyph kGlyphs[kGlyphCount] = {
     {0.571429f, -0.071429f, 1.125000f, 0.589286f, 1.375000f, 86, 2, 33, 77}, // '}'
     {0.571429f, -0.089286f, 0.553571f, 0.750000f, 0.446429f, 628, 215, 42, 25}, // '~'
 };
+static_assert(std::size(kGlyphs) == kGlyphCount);
 
 // This face has no kerning.
 const int16_t kKernMilliEm[kGlyphCount * kGlyphCount] = {};

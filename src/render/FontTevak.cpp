@@ -1,9 +1,11 @@
 // Written by tools/fontgen from LeagueSpartan-Bold.otf; regenerate, never edit.
 #include "render/FontTables.h"
 
+#include <iterator>
+
 namespace tevak2::tevakfont {
 
-const Glyph kGlyphs[kGlyphCount] = {
+const Glyph kGlyphs[] = {
     {0.142857f, 0.000000f, 0.000000f, 0.000000f, 0.000000f, 0, 0, 0, 0}, // space
     {0.163783f, -0.125000f, 0.517857f, 0.410714f, 0.678571f, 824, 2, 23, 38}, // '!'
     {0.220424f, -0.125000f, 0.517857f, 0.464286f, 0.464286f, 90, 86, 26, 26}, // '"'
@@ -100,6 +102,7 @@ const Glyph kGlyphs[kGlyphCount] = {
     {0.205915f, -0.125000f, 0.517857f, 0.446429f, 0.785714f, 198, 2, 25, 44}, // '}'
     {0.312779f, -0.125000f, 0.375000f, 0.553571f, 0.392857f, 858, 111, 31, 22}, // '~'
 };
+static_assert(std::size(kGlyphs) == kGlyphCount);
 
 // This face has no kerning.
 const int16_t kKernMilliEm[kGlyphCount * kGlyphCount] = {};

@@ -1,9 +1,11 @@
 // Written by tools/fontgen from NotoSansDisplay-Bold.ttf; regenerate, never edit.
 #include "render/FontTables.h"
 
+#include <iterator>
+
 namespace tevak2::tevak2font {
 
-const Glyph kGlyphs[kGlyphCount] = {
+const Glyph kGlyphs[] = {
     {0.243862f, 0.000000f, 0.000000f, 0.000000f, 0.000000f, 0, 0, 0, 0}, // space
     {0.272042f, -0.071429f, 0.821429f, 0.410714f, 0.946429f, 986, 58, 23, 53}, // '!'
     {0.467076f, -0.053571f, 0.821429f, 0.571429f, 0.482143f, 949, 168, 32, 27}, // '"'
@@ -100,6 +102,7 @@ const Glyph kGlyphs[kGlyphCount] = {
     {0.388951f, -0.089286f, 0.821429f, 0.571429f, 1.089286f, 141, 2, 32, 61}, // '}'
     {0.535993f, -0.071429f, 0.553571f, 0.678571f, 0.392857f, 340, 171, 38, 22}, // '~'
 };
+static_assert(std::size(kGlyphs) == kGlyphCount);
 
 // This face has no kerning.
 const int16_t kKernMilliEm[kGlyphCount * kGlyphCount] = {};

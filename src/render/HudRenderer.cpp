@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -241,7 +242,8 @@ void HudRenderer::iconEx(float x, float y, float w, float h, int layer, const Te
 void HudRenderer::iconQuad(float x, float y, float w, float h, const glm::vec2 (&corners)[4],
                            const glm::vec2 (&uvs)[4], int layer, const Texture& atlas, float shade)
 {
-    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr int kOrder[] = {0, 1, 2, 0, 2, 3};
+    static_assert(std::size(kOrder) == 6);
     float v[24];
     for (int i = 0; i < 6; ++i) {
         const int k = kOrder[i];

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -183,6 +184,7 @@ const FallbackGlyph kFallbackGlyphs[] = {
     {'\'', {0x04, 0x04, 0x02, 0x00, 0x00, 0x00, 0x00}},
     {'~', {0x00, 0x00, 0x09, 0x16, 0x00, 0x00, 0x00}},
 };
+static_assert(std::size(kFallbackGlyphs) == 49);
 
 const FallbackGlyph* findFallback(char c)
 {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 
 namespace tevak2 {
@@ -18,7 +19,7 @@ constexpr int kSize = 16;
 constexpr size_t kLayerBytes = kSize * kSize * 4;
 
 // The tile's name in snake case, index = Tile value.
-constexpr const char* kTileNames[kTileCount] = {
+constexpr const char* kTileNames[] = {
     "stone", // 0
     "dirt", // 1
     "grass_top", // 2
@@ -1089,6 +1090,7 @@ constexpr const char* kTileNames[kTileCount] = {
     "sheet_metal", // 1067
     "roof_tiles", // 1068
 };
+static_assert(std::size(kTileNames) == kTileCount);
 
 struct Rgb {
     int r;
@@ -1338,6 +1340,7 @@ constexpr Material kMaterials[] = {
     {"wire", {202, 122, 62}},
     {"stone", {125, 125, 125}},
 };
+static_assert(std::size(kMaterials) == 149);
 
 Rgb materialColour(std::string_view name, bool& found)
 {
@@ -1592,7 +1595,8 @@ void paintIce(Canvas& c, Rgb col)
 }
 
 // Three letters of three columns and four rows, one bit a pixel.
-constexpr uint16_t kTntGlyphs[3] = {0b111'010'010'010, 0b101'111'111'101, 0b111'010'010'010};
+constexpr uint16_t kTntGlyphs[] = {0b111'010'010'010, 0b101'111'111'101, 0b111'010'010'010};
+static_assert(std::size(kTntGlyphs) == 3);
 
 void paintTnt(Canvas& c, std::string_view name, Rgb body)
 {
@@ -1740,6 +1744,7 @@ bool isPlant(std::string_view name)
         "allium", "bluebell", "lily_of_the_valley", "lavender", "sunflower", "foxglove", "edelweiss",
         "brown_mushroom", "red_mushroom", "lily_pad", "seashell",
     };
+    static_assert(std::size(kPlants) == 29);
     for (std::string_view p : kPlants) {
         if (name == p)
             return true;

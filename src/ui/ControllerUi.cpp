@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tevak2::padui {
 
@@ -21,7 +22,7 @@ constexpr glm::vec3 kLabel{0.97f, 0.97f, 0.95f};
 
 // clang-format off
 // Label per glyph in the columns standard, symbols, swapped.
-const char* const kGlyphLabels[19][3] = {
+const char* const kGlyphLabels[][3] = {
     {"A", "CROSS", "B"},
     {"B", "CIRCLE", "A"},
     {"X", "SQUARE", "Y"},
@@ -42,14 +43,16 @@ const char* const kGlyphLabels[19][3] = {
     {"VIEW", "CREATE", "-"},
     {"MENU", "OPTIONS", "+"},
 };
+static_assert(std::size(kGlyphLabels) == 19);
 
 // Face-button colours per glyph 0..3 in the columns standard, symbols, swapped.
-const glm::vec3 kFaceColours[4][3] = {
+const glm::vec3 kFaceColours[][3] = {
     {{0.42f, 0.78f, 0.29f}, {0.49f, 0.66f, 0.95f}, {0.97f, 0.97f, 0.95f}},
     {{0.90f, 0.29f, 0.25f}, {0.95f, 0.38f, 0.40f}, {0.97f, 0.97f, 0.95f}},
     {{0.25f, 0.56f, 0.90f}, {0.93f, 0.55f, 0.80f}, {0.97f, 0.97f, 0.95f}},
     {{0.96f, 0.76f, 0.19f}, {0.30f, 0.80f, 0.62f}, {0.97f, 0.97f, 0.95f}},
 };
+static_assert(std::size(kFaceColours) == 4);
 // clang-format on
 
 int styleIndex(Input::PS style)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace tevak2::menukit {
 
@@ -63,11 +64,12 @@ struct Ribbon {
 };
 
 // clang-format off
-const Ribbon kRibbons[3] = {
+const Ribbon kRibbons[] = {
     {0.585f, 44.0f,  0.4f,  0.0f, {0.14f, 0.42f, 0.94f}, 0.115f, 42.0f},
     {0.645f, 32.0f, -0.31f, 2.1f, {0.38f, 0.68f, 1.0f},  0.095f, 28.0f},
     {0.705f, 23.0f,  0.52f, 4.2f, {0.62f, 0.84f, 1.0f},  0.08f,  18.0f},
 };
+static_assert(std::size(kRibbons) == 3);
 // clang-format on
 
 void wave(HudRenderer& hud, const Ribbon& rb, float time, float alpha)

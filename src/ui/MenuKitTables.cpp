@@ -1,9 +1,11 @@
 #include "ui/MenuKitTables.h"
 
+#include <iterator>
+
 namespace tevak2::menukit {
 
 // clang-format off
-const glm::vec4 kPal[kPaletteCount][kPaletteSlots] = {
+const glm::vec4 kPal[][kPaletteSlots] = {
     { // cool blue-white on navy glass
         {0.95f, 0.98f, 1.0f, 1.0f},    // title
         {0.94f, 0.97f, 1.0f, 1.0f},    // text
@@ -83,9 +85,10 @@ const glm::vec4 kPal[kPaletteCount][kPaletteSlots] = {
         {0.72f, 0.72f, 0.72f, 0.9f},
     },
 };
+static_assert(std::size(kPal) == kPaletteCount);
 
 // A Tonal 3 scheme built around 6750A4.
-const uint32_t kMdScheme[kMaterialRoleCount][6] = {
+const uint32_t kMdScheme[][6] = {
     {0x4F378A, 0x3E2578, 0x33196E, 0xCFBCFF, 0xE3D6FF, 0xF5EDFF}, // Primary
     {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x381E72, 0x2C1067, 0x000000}, // OnPrimary
     {0x6750A4, 0x6750A4, 0x513A8D, 0x6750A4, 0x9A83DB, 0xCCB8FF}, // PrimaryContainer
@@ -119,6 +122,7 @@ const uint32_t kMdScheme[kMaterialRoleCount][6] = {
     {0xCFBCFF, 0xCFBCFF, 0xCFBCFF, 0x6750A4, 0x50398B, 0x50398B}, // InversePrimary
     {0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000}, // Scrim
 };
+static_assert(std::size(kMdScheme) == kMaterialRoleCount);
 // clang-format on
 
 } // namespace tevak2::menukit

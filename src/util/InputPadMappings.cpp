@@ -3,6 +3,7 @@
 
 #include "util/Input.h"
 
+#include <iterator>
 #include <string>
 
 namespace tevak2 {
@@ -10,7 +11,7 @@ namespace tevak2 {
 namespace {
 
 // Two layouts: most drivers report set 1; newer Linux drivers report set 2.
-const char* const kBindingSets[2] = {
+const char* const kBindingSets[] = {
     "a:b1,b:b2,back:b8,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,dpup:h0.1,guide:b12,leftshoulder:b4,leftstick:b10,"
     "lefttrigger:a3,leftx:a0,lefty:a1,rightshoulder:b5,rightstick:b11,righttrigger:a4,rightx:a2,righty:a5,"
     "start:b9,x:b0,y:b3,",
@@ -18,6 +19,7 @@ const char* const kBindingSets[2] = {
     "lefttrigger:a2,leftx:a0,lefty:a1,rightshoulder:b5,rightstick:b12,righttrigger:a5,rightx:a3,righty:a4,"
     "start:b9,x:b3,y:b2,",
 };
+static_assert(std::size(kBindingSets) == 2);
 
 struct PadMapping {
     const char* guid;
@@ -42,6 +44,7 @@ const PadMapping kPadMappings[] = {
     {"050000004c050000f20d000000010000", "PS5 DualSense Edge Bluetooth", 0, "Linux"},
     {"050000004c050000f20d000000810000", "PS5 DualSense Edge Bluetooth", 1, "Linux"},
 };
+static_assert(std::size(kPadMappings) == 14);
 
 } // namespace
 

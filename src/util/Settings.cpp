@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -17,13 +18,14 @@ namespace {
 // Written only by setLowMemoryActive; read by the renderer on any thread.
 std::atomic<int> gFullRenderCap{Settings::kFullRenderDistance};
 
-const char* const kBindLabels[kBindCount] = {
+const char* const kBindLabels[] = {
     "MOVE FORWARD", "MOVE BACK",    "MOVE LEFT",     "MOVE RIGHT",   "JUMP / FLY UP",
     "SNEAK / FLY DOWN", "SPRINT",   "INVENTORY",     "CHAT",         "COMMAND",
     "DROP ITEM",    "SWAP OFFHAND", "STATS",         "ACHIEVEMENTS", "JOURNAL",
     "PERSPECTIVE",  "GAME MODE",    "RAGDOLL / RECOVER", "MODE GUIDE",
     "CREATIVE BREAK FASTER (+)", "CREATIVE BREAK SLOWER (-)", "JORV GUN TUNING WHEEL",
 };
+static_assert(std::size(kBindLabels) == kBindCount);
 
 void clampInt(int32_t& v, int32_t lo, int32_t hi)
 {
@@ -93,6 +95,7 @@ void Settings::sanitize()
         graphicsPreset = "custom";
 
     static constexpr int32_t kCaps[] = {0, 30, 60, 120, 144, 240};
+    static_assert(std::size(kCaps) == 6);
     if (std::find(std::begin(kCaps), std::end(kCaps), fpsCap) == std::end(kCaps))
         fpsCap = 0;
 
@@ -153,6 +156,7 @@ void Settings::applyGraphicsPreset()
         {"fancy", true, 1, 4, 0.18f, 1.0f, 128, false},
         {"potato", false, 0, 0, 0.0f, 0.25f, 32, true},
     };
+    static_assert(std::size(kPresets) == 3);
     for (const Preset& p : kPresets) {
         if (graphicsPreset != p.name)
             continue;
@@ -269,6 +273,7 @@ std::string Settings::keyName(int32_t code)
         {280, "CAPS"},    {335, "NUM ENTER"}, {340, "L SHIFT"},   {341, "L CTRL"},   {342, "L ALT"},
         {343, "L CMD"},   {344, "R SHIFT"},   {345, "R CTRL"},    {346, "R ALT"},    {347, "R CMD"},
     };
+    static_assert(std::size(kNames) == 25);
     for (const Named& n : kNames) {
         if (n.code == code)
             return n.name;

@@ -1,15 +1,18 @@
 #include "world/Bed.h"
 
+#include <iterator>
+
 namespace tevak2::Bed {
 
 namespace {
 
-constexpr glm::ivec3 kFootStep[4] = {
+constexpr glm::ivec3 kFootStep[] = {
     {0, 0, -1},
     {1, 0, 0},
     {0, 0, 1},
     {-1, 0, 0},
 };
+static_assert(std::size(kFootStep) == 4);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "world/PowerGrid.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tevak2 {
 namespace mesher {
@@ -40,6 +41,7 @@ constexpr Box kSchoolDeskParts[] = {
     {0.125f, 0.0f, 0.75f, 0.25f, 0.75f, 0.875f},
     {0.75f, 0.0f, 0.75f, 0.875f, 0.75f, 0.875f},
 };
+static_assert(std::size(kSchoolDeskParts) == 5);
 
 // Legs, back posts, seat, back rails.
 constexpr Box kChairParts[] = {
@@ -51,25 +53,28 @@ constexpr Box kChairParts[] = {
     {0.25f, 0.71875f, 0.78125f, 0.75f, 0.8125f, 0.84375f},
     {0.25f, 0.90625f, 0.78125f, 0.75f, 1.0f, 0.84375f},
 };
+static_assert(std::size(kChairParts) == 7);
 
 // School door panel by quarter turn.
-constexpr Box kDoorPanels[4] = {
+constexpr Box kDoorPanels[] = {
     {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.125f},
     {0.875f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f},
     {0.0f, 0.0f, 0.875f, 1.0f, 1.0f, 1.0f},
     {0.0f, 0.0f, 0.0f, 0.125f, 1.0f, 1.0f},
 };
+static_assert(std::size(kDoorPanels) == 4);
 
 // School board and sign panel by wall.
-constexpr Box kWallPanels[4] = {
+constexpr Box kWallPanels[] = {
     {0.0f, 0.15f, 0.875f, 1.0f, 0.85f, 1.0f},
     {0.0f, 0.15f, 0.0f, 0.125f, 0.85f, 1.0f},
     {0.0f, 0.15f, 0.0f, 1.0f, 0.85f, 0.125f},
     {0.875f, 0.15f, 0.0f, 1.0f, 0.85f, 1.0f},
 };
+static_assert(std::size(kWallPanels) == 4);
 
 // Gel coat by state & 7; anything else lies on the floor.
-constexpr Box kGelCoats[8] = {
+constexpr Box kGelCoats[] = {
     {0.0f, 0.0f, 0.0f, 1.0f, 0.0625f, 1.0f},
     {0.0f, 0.9375f, 0.0f, 1.0f, 1.0f, 1.0f},
     {0.0f, 0.0f, 0.0f, 0.0625f, 1.0f, 1.0f},
@@ -79,6 +84,7 @@ constexpr Box kGelCoats[8] = {
     {0.0f, 0.0f, 0.0f, 1.0f, 0.0625f, 1.0f},
     {0.0f, 0.0f, 0.0f, 1.0f, 0.0625f, 1.0f},
 };
+static_assert(std::size(kGelCoats) == 8);
 
 void emitCuboidFace(MeshData& md, int x, int y, int z, int face, float tile, Light light, const Box& b,
                     bool positionUv)
@@ -91,8 +97,10 @@ void emitCuboidFace(MeshData& md, int x, int y, int z, int face, float tile, Lig
         for (int a = 0; a < 3; ++a)
             c[k][a] = cf.corners[k][a] ? hi[a] : lo[a];
     }
-    static constexpr float kU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    static constexpr float kV[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    static constexpr float kU[] = {0.0f, 1.0f, 1.0f, 0.0f};
+    static_assert(std::size(kU) == 4);
+    static constexpr float kV[] = {1.0f, 1.0f, 0.0f, 0.0f};
+    static_assert(std::size(kV) == 4);
     const bool forward = cf.axis == 1;
     const float mirror = (face == FACE_POS_X || face == FACE_NEG_Z) ? 1.0f : 0.0f;
     for (int i = 0; i < 4; ++i) {
@@ -114,8 +122,10 @@ void emitCuboid(MeshData& md, int x, int y, int z, uint16_t tile, Light light, c
 // One vertical plane, front then back, so both sides survive back-face culling.
 void emitDoubleQuad(MeshData& md, const float (&p)[4][3], float tile, Light light)
 {
-    static constexpr float kU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    static constexpr float kV[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    static constexpr float kU[] = {0.0f, 1.0f, 1.0f, 0.0f};
+    static_assert(std::size(kU) == 4);
+    static constexpr float kV[] = {1.0f, 1.0f, 0.0f, 0.0f};
+    static_assert(std::size(kV) == 4);
     for (int k = 0; k < 4; ++k)
         pushVert(md, false, p[k][0], p[k][1], p[k][2], kU[k], kV[k], tile, 1.0f, light.sky, light.block, 0, true);
     pushQuadIndices(md, false);
@@ -208,8 +218,10 @@ void emitWire(const MeshInput& in, MeshData& md, int x, int y, int z, BlockId id
 void emitFence(const MeshInput& in, MeshData& md, int x, int y, int z, uint16_t tile, Light light)
 {
     emitCuboid(md, x, y, z, tile, light, {0.36f, 0.0f, 0.36f, 0.64f, 1.24f, 0.64f}, false);
-    static constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    static constexpr float kRails[2][2] = {{0.38f, 0.55f}, {0.76f, 0.93f}};
+    static constexpr int kSides[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    static_assert(std::size(kSides) == 4);
+    static constexpr float kRails[][2] = {{0.38f, 0.55f}, {0.76f, 0.93f}};
+    static_assert(std::size(kRails) == 2);
     for (const auto& s : kSides) {
         const int idx = ChunkSnapshot::paddedIndex(x + s[0], y, z + s[1]);
         const bool joins = in.snap.blocks[idx] == BlockId::Fence || (in.flags[idx] & kCellSolidCube);
@@ -247,12 +259,13 @@ void emitStairs(MeshData& md, int x, int y, int z, uint8_t state, uint16_t tile,
             quarter(facing == 3, variant == 1);
         return;
     }
-    static constexpr Box kHalves[4] = {
+    static constexpr Box kHalves[] = {
         {0.0f, 0.0f, 0.5f, 1.0f, 0.0f, 1.0f},
         {0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f},
         {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.5f},
         {0.5f, 0.0f, 0.0f, 1.0f, 0.0f, 1.0f},
     };
+    static_assert(std::size(kHalves) == 4);
     Box half = kHalves[facing];
     half.y0 = y0;
     half.y1 = y1;

@@ -176,9 +176,12 @@ bool sameCell(const MaskCell& a, const MaskCell& b)
     return std::memcmp(&a, &b, sizeof(MaskCell)) == 0;
 }
 
-constexpr int kDims[3] = {16, 256, 16};
-constexpr float kAoCurve[4] = {0.45f, 0.62f, 0.8f, 1.0f};
-constexpr int kCornerSign[4][2] = {{-1, -1}, {+1, -1}, {+1, +1}, {-1, +1}};
+constexpr int kDims[] = {16, 256, 16};
+static_assert(std::size(kDims) == 3);
+constexpr float kAoCurve[] = {0.45f, 0.62f, 0.8f, 1.0f};
+static_assert(std::size(kAoCurve) == 4);
+constexpr int kCornerSign[][2] = {{-1, -1}, {+1, -1}, {+1, +1}, {-1, +1}};
+static_assert(std::size(kCornerSign) == 4);
 
 // Truncating quotient sum / count of the smooth-light average (count 1..4, sum 0..60).
 struct DivideTable {
@@ -326,8 +329,10 @@ void emitGreedyQuad(MeshData& md, int face, const MaskCell& c, int s, int u, int
     const bool mirror = face == FACE_POS_X || face == FACE_NEG_Z;
     // Counter-clockwise from outside: -x, -y and +z push A B C D, the others A D C B.
     const bool abcd = fd.sign == (a == 2 ? 1 : -1);
-    static constexpr int kAbcd[4] = {0, 1, 2, 3};
-    static constexpr int kAdcb[4] = {0, 3, 2, 1};
+    static constexpr int kAbcd[] = {0, 1, 2, 3};
+    static_assert(std::size(kAbcd) == 4);
+    static constexpr int kAdcb[] = {0, 3, 2, 1};
+    static_assert(std::size(kAdcb) == 4);
     const int* order = abcd ? kAbcd : kAdcb;
     const bool translucent = c.translucent != 0;
     const float tile = static_cast<float>(c.tile);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace tevak2 {
@@ -64,7 +65,8 @@ void pushVert(MeshData& md, bool translucent, float x, float y, float z, float u
 // Bit index (0..14) of the unordered pair of section faces a != b.
 constexpr int kFacePairBit(int a, int b)
 {
-    constexpr int kBase[5] = {0, 5, 9, 12, 14};
+    constexpr int kBase[] = {0, 5, 9, 12, 14};
+    static_assert(std::size(kBase) == 5);
     int lo = a < b ? a : b;
     int hi = a < b ? b : a;
     return kBase[lo] + (hi - lo - 1);

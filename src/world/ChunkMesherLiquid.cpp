@@ -3,6 +3,7 @@
 #include "world/ChunkMesherPasses.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tevak2 {
 namespace mesher {
@@ -21,8 +22,10 @@ struct Corner {
 void emitLiquidQuad(MeshData& md, const Corner (&c)[4], float tile, float shade, float sky, float block,
                     uint8_t surfaceMask)
 {
-    static constexpr float kU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    static constexpr float kV[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    static constexpr float kU[] = {0.0f, 1.0f, 1.0f, 0.0f};
+    static_assert(std::size(kU) == 4);
+    static constexpr float kV[] = {1.0f, 1.0f, 0.0f, 0.0f};
+    static_assert(std::size(kV) == 4);
     for (int k = 0; k < 4; ++k) {
         pushVert(md, true, c[k].x, c[k].y, c[k].z, kU[k], kV[k], tile, shade, sky, block, 0, true);
         if (surfaceMask & (1u << k))

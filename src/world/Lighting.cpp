@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -30,8 +31,10 @@ constexpr int kDown = 3;
 static_assert(kNeighbourFaces[kDown] == FACE_NEG_Y);
 
 // Chunk steps to the four sides: 0 west (-x), 1 east (+x), 2 north (-z), 3 south (+z).
-constexpr int kSideStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kOppositeSide[4] = {1, 0, 3, 2};
+constexpr int kSideStep[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+static_assert(std::size(kSideStep) == 4);
+constexpr int kOppositeSide[] = {1, 0, 3, 2};
+static_assert(std::size(kOppositeSide) == 4);
 
 constexpr int cellIndex(int x, int y, int z) { return x + (z << 4) + (y << 8); }
 

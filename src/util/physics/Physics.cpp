@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace tevak2 {
@@ -119,8 +120,10 @@ constexpr AABB kFullCube = local(0, 0, 0, 1, 1, 1);
 
 // Stair step ranges in x and z: L 0..0.5, H 0.5..1, F 0..1.
 enum Span : uint8_t { L, H, F };
-constexpr float kSpanMin[3] = {0.0f, 0.5f, 0.0f};
-constexpr float kSpanMax[3] = {0.5f, 1.0f, 1.0f};
+constexpr float kSpanMin[] = {0.0f, 0.5f, 0.0f};
+static_assert(std::size(kSpanMin) == 3);
+constexpr float kSpanMax[] = {0.5f, 1.0f, 1.0f};
+static_assert(std::size(kSpanMax) == 3);
 
 struct StepSpan {
     Span x;
@@ -128,12 +131,13 @@ struct StepSpan {
 };
 
 // Per facing: the straight step, then the quarters of corner kinds 1 to 4.
-constexpr StepSpan kStairSteps[4][5] = {
+constexpr StepSpan kStairSteps[][5] = {
     {{F, H}, {L, H}, {H, H}, {L, L}, {H, L}},
     {{L, F}, {L, H}, {L, L}, {H, H}, {H, L}},
     {{F, L}, {L, L}, {H, L}, {L, H}, {H, H}},
     {{H, F}, {H, H}, {H, L}, {L, H}, {L, L}},
 };
+static_assert(std::size(kStairSteps) == 4);
 
 constexpr AABB kChairBoxes[] = {
     local(0.125f, 0, 0.125f, 0.25f, 0.4375f, 0.25f),
@@ -144,6 +148,7 @@ constexpr AABB kChairBoxes[] = {
     local(0.25f, 0.71875f, 0.78125f, 0.75f, 0.8125f, 0.84375f),
     local(0.25f, 0.90625f, 0.78125f, 0.75f, 1, 0.84375f),
 };
+static_assert(std::size(kChairBoxes) == 7);
 
 constexpr AABB kDeskBoxes[] = {
     local(0.0625f, 0.75f, 0.0625f, 0.9375f, 0.875f, 0.9375f),
@@ -152,28 +157,32 @@ constexpr AABB kDeskBoxes[] = {
     local(0.125f, 0, 0.75f, 0.25f, 0.75f, 0.875f),
     local(0.75f, 0, 0.75f, 0.875f, 0.75f, 0.875f),
 };
+static_assert(std::size(kDeskBoxes) == 5);
 
 // By side t = ((state & 3) + open) & 3.
-constexpr AABB kSchoolDoorPanels[4] = {
+constexpr AABB kSchoolDoorPanels[] = {
     local(0, 0, 0, 1, 1, 0.125f),
     local(0.875f, 0, 0, 1, 1, 1),
     local(0, 0, 0.875f, 1, 1, 1),
     local(0, 0, 0, 0.125f, 1, 1),
 };
+static_assert(std::size(kSchoolDoorPanels) == 4);
 constexpr uint8_t kSchoolDoorOpen = 4;
 
 // By side g = (state >> 5) & 3.
-constexpr AABB kSchoolBoardPanels[4] = {
+constexpr AABB kSchoolBoardPanels[] = {
     local(0, 0.15f, 0.875f, 1, 0.85f, 1),
     local(0, 0.15f, 0, 0.125f, 0.85f, 1),
     local(0, 0.15f, 0, 1, 0.85f, 0.125f),
     local(0.875f, 0.15f, 0, 1, 0.85f, 1),
 };
+static_assert(std::size(kSchoolBoardPanels) == 4);
 
-constexpr AABB kCoffinBoxes[2] = {
+constexpr AABB kCoffinBoxes[] = {
     local(0.18f, 0, 0, 0.82f, 0.55f, 1),
     local(0, 0, 0.18f, 1, 0.55f, 0.82f),
 };
+static_assert(std::size(kCoffinBoxes) == 2);
 
 constexpr AABB kLowFurniture = local(0.0625f, 0, 0.0625f, 0.9375f, 0.25f, 0.9375f);
 
@@ -313,7 +322,8 @@ int blockCollisionBoxes(BlockId id, uint8_t state, const glm::ivec3& cell, AABB 
     const glm::vec3 corner(cell);
     switch (def.shape) {
     case BlockShape::Slab: {
-        static constexpr AABB kHalves[3] = {local(0, 0, 0, 1, 0.5f, 1), local(0, 0.5f, 0, 1, 1, 1), kFullCube};
+        static constexpr AABB kHalves[] = {local(0, 0, 0, 1, 0.5f, 1), local(0, 0.5f, 0, 1, 1, 1), kFullCube};
+        static_assert(std::size(kHalves) == 3);
         const int form = (state & 2) ? 2 : (state & 1);
         return writeBoxes(&kHalves[form], 1, corner, out);
     }
@@ -399,8 +409,10 @@ bool feetInLiquid(const World& world, const glm::vec3& pos)
 
 glm::vec3 zodazedCurrentVelocity(const World& world, const glm::vec3& pos, const glm::vec3& size)
 {
-    static constexpr float kHeights[3] = {0.1f, 0.5f, 0.9f};
-    static constexpr float kOffsets[3] = {-0.49f, 0.0f, 0.49f};
+    static constexpr float kHeights[] = {0.1f, 0.5f, 0.9f};
+    static_assert(std::size(kHeights) == 3);
+    static constexpr float kOffsets[] = {-0.49f, 0.0f, 0.49f};
+    static_assert(std::size(kOffsets) == 3);
     if (!finite(pos) || !finite(size))
         return glm::vec3(0.0f);
     glm::vec3 best(0.0f);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -243,7 +244,8 @@ bool WorldGen::cliffSpringCell(int cellX, int cellZ, CliffSpring& out) const
     if (cellHash(cellX, cellZ, 0x5F12A6u) % 100u >= 45u)
         return false;
 
-    static constexpr int kDirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    static constexpr int kDirs[][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    static_assert(std::size(kDirs) == 4);
     for (int i = 0; i < 6; ++i) {
         int32_t a = static_cast<int32_t>(7u * static_cast<uint32_t>(cellX) + static_cast<uint32_t>(i));
         int32_t b = static_cast<int32_t>(13u * static_cast<uint32_t>(cellZ) - static_cast<uint32_t>(i));

@@ -6,6 +6,7 @@
 #include "world/gen/JadeFeatures.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -23,7 +24,7 @@ constexpr uint32_t kSeepSalt = 0x005EE9A0u;
 constexpr uint32_t kGeodeSalt = 0xA11CE7C0u;
 constexpr uint32_t kCraterSalt = 0x00C2157Au;
 
-constexpr BlockId kElementalOres[10] = {
+constexpr BlockId kElementalOres[] = {
     BlockId::FireGeodeOre,
     BlockId::WaterGeodeOre,
     BlockId::ThunderGeodeOre,
@@ -35,9 +36,11 @@ constexpr BlockId kElementalOres[10] = {
     BlockId::DawnGeodeOre,
     BlockId::IceGeodeOre,
 };
+static_assert(std::size(kElementalOres) == 10);
 
 // Arm directions of a silicon cluster.
-constexpr int kArmDirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+constexpr int kArmDirs[][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+static_assert(std::size(kArmDirs) == 8);
 
 // Writes of one Jade chunk at world coordinates. Surface heights of the
 // chunk's own columns are kept from the column pass; features asking for

@@ -1,9 +1,11 @@
 #include "world/gen/JorvGenome.h"
 
+#include <iterator>
+
 namespace tevak2 {
 namespace {
 
-constexpr BlockId kProfilePalette[12] = {
+constexpr BlockId kProfilePalette[] = {
     BlockId::Grass,
     BlockId::Sand,
     BlockId::PurpleIce,
@@ -17,16 +19,19 @@ constexpr BlockId kProfilePalette[12] = {
     BlockId::Dirt,
     BlockId::Ice,
 };
+static_assert(std::size(kProfilePalette) == 12);
 
-constexpr BlockId kProfileFluids[4] = {
+constexpr BlockId kProfileFluids[] = {
     BlockId::Air,
     BlockId::Water,
     BlockId::Lava,
     BlockId::WateryStool,
 };
+static_assert(std::size(kProfileFluids) == 4);
 
 // Creature kinds by their entity numbers; the bird is listed twice on purpose.
-constexpr uint8_t kProfileFauna[14] = {0, 1, 2, 3, 111, 111, 14, 15, 10, 16, 18, 20, 21, 22};
+constexpr uint8_t kProfileFauna[] = {0, 1, 2, 3, 111, 111, 14, 15, 10, 16, 18, 20, 21, 22};
+static_assert(std::size(kProfileFauna) == 14);
 
 uint32_t mix(uint32_t x)
 {
@@ -68,7 +73,8 @@ JorvDimensionProfile jorvDimensionProfile(uint32_t address)
     p.rock = kProfilePalette[d.h(0x847791DCu) % 12u];
     p.fluid = kProfileFluids[d.h(0x4098A542u) & 3u];
     p.landmarkBlock = kProfilePalette[d.h(0x22402B9Bu) % 12u];
-    constexpr uint32_t kFaunaSalts[4] = {0x4BB7F3A5u, 0xE9800D6Cu, 0x07D8872Bu, 0xA41100D2u};
+    constexpr uint32_t kFaunaSalts[] = {0x4BB7F3A5u, 0xE9800D6Cu, 0x07D8872Bu, 0xA41100D2u};
+    static_assert(std::size(kFaunaSalts) == 4);
     for (int i = 0; i < 4; ++i)
         p.fauna[i] = kProfileFauna[d.h(kFaunaSalts[i]) % 14u];
     p.sky[0] = 0.18f + 0.45f * d.u(0x799CB4E3u);

@@ -3,6 +3,7 @@
 #include "world/Chunk.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace tevak2 {
 namespace {
@@ -23,11 +24,12 @@ struct Mast {
     int sailTop;
 };
 
-constexpr Mast kMasts[3] = {
+constexpr Mast kMasts[] = {
     {-30, 65, 98, 93, 94, 90, 69, 89},
     {6, 65, 104, 99, 100, 96, 69, 95},
     {36, 69, 92, 87, 88, 84, 73, 83},
 };
+static_assert(std::size(kMasts) == 3);
 
 // Multiples in the floor sense: -40 counts as a multiple of 10.
 bool multipleOf(int v, int n)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -17,7 +18,7 @@ struct WeedLabel {
     BlockId turf;
 };
 
-constexpr WeedLabel kWeedLabels[9] = {
+constexpr WeedLabel kWeedLabels[] = {
     {Biome::Weedlands, BlockId::WeedGrass},
     {Biome::Weedlands, BlockId::WeedGrass},
     {Biome::Limelight, BlockId::LimelightTurf},
@@ -28,6 +29,7 @@ constexpr WeedLabel kWeedLabels[9] = {
     {Biome::SPORTSNET, BlockId::SportsnetTurf},
     {Biome::NewsNet, BlockId::NewsNetTurf},
 };
+static_assert(std::size(kWeedLabels) == 9);
 
 Biome weedLabel(uint32_t h)
 {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -54,6 +55,7 @@ constexpr MapColor kBiomeMapColors[] = {
     {Biome::Meadow, 0.60f, 0.80f, 0.42f},
     {Biome::Volcanic, 0.36f, 0.20f, 0.16f},
 };
+static_assert(std::size(kBiomeMapColors) == 30);
 constexpr MapColor kUnmapped{Biome::COUNT, 0.9f, 0.1f, 0.9f};
 
 const MapColor& mapColor(uint8_t biome)
