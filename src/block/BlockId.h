@@ -460,4 +460,8 @@ inline constexpr int kBlockCount = 448;
 constexpr BlockId fromIndex(uint16_t index) { return static_cast<BlockId>(index); }
 constexpr uint16_t toIndex(BlockId id) { return static_cast<uint16_t>(id); }
 
+// The Ark gate's frame, seal, passage and sockets: the world refuses every
+// unforced edit of them, so the gate cannot be broken or overwritten in play.
+constexpr bool isArkGateBlock(BlockId id) { return id >= BlockId::ArkFrame && id <= BlockId::ArkSocketWeedFilled; }
+
 } // namespace tevak2

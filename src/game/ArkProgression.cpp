@@ -4,7 +4,7 @@ namespace tevak2 {
 
 bool ArkProgression::protectedBlock(BlockId id)
 {
-    return id >= BlockId::ArkFrame && id <= BlockId::ArkSocketWeedFilled;
+    return isArkGateBlock(id);
 }
 
 } // namespace tevak2

@@ -6,7 +6,8 @@ namespace tevak2 {
 
 class ArkProgression {
 public:
-    // The gate's frame, seal, passage and sockets: no unforced edit may touch them.
+    // The gate's frame, seal, passage and sockets: no unforced edit may touch
+    // them. The world applies the same test (isArkGateBlock) on its own.
     static bool protectedBlock(BlockId id);
 };
 

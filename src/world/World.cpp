@@ -1,7 +1,6 @@
 #include "world/World.h"
 
 #include "block/BlockRegistry.h"
-#include "game/ArkProgression.h"
 #include "world/Chisel.h"
 #include "world/Chunk.h"
 #include "world/Lighting.h"
@@ -292,7 +291,7 @@ bool World::editRefused(int x, int y, int z) const
         return true;
     if (!validY(y))
         return true;
-    return ArkProgression::protectedBlock(getBlock(x, y, z));
+    return isArkGateBlock(getBlock(x, y, z));
 }
 
 void World::markEdgeNeighbours(ChunkPos pos, int lx, int lz, bool fluid) const
@@ -506,7 +505,7 @@ World::BlockBatchResult World::setBlocks(std::span<const BlockChange> changes, b
                 const int lz = e.z & 15;
                 const BlockId oldId = c->getBlock(lx, e.y, lz);
                 const uint8_t oldState = c->getBlockState(lx, e.y, lz);
-                if (!force && (guarded[k] || ArkProgression::protectedBlock(oldId)))
+                if (!force && (guarded[k] || isArkGateBlock(oldId)))
                     continue;
                 if (oldId == e.id && oldState == e.state)
                     continue;
