@@ -1,5 +1,5 @@
 #include "block/BlockRegistry.h"
-#include "main/BiomeTints.h"
+#include "render/BiomeTints.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

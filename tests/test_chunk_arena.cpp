@@ -3,7 +3,7 @@
 
 #include "RecordingDevice.h"
 #include "block/BlockRegistry.h"
-#include "main/BiomeTints.h"
+#include "render/BiomeTints.h"
 #include "render/ChunkArena.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "world/ChunkManager.h"

@@ -1,9 +1,9 @@
 #include "main/WorldPass.h"
 
 #include "main/Args.h"
-#include "main/BiomeTints.h"
 #include "main/ChunkUniforms.h"
 #include "player/Player.h"
+#include "render/BiomeTints.h"
 #include "render/FarTerrain.h"
 #include "render/FractalRenderer.h"
 #include "render/ParticleSystem.h"

@@ -1,6 +1,6 @@
 #include "render/ChunkArena.h"
 
-#include "main/BiomeTints.h"
+#include "render/BiomeTints.h"
 #include "world/ChunkManager.h"
 #include "world/ChunkMesher.h"
 

@@ -2,7 +2,7 @@
 #include "util/selftest/Suites.h"
 
 #include "block/BlockRegistry.h"
-#include "main/BiomeTints.h"
+#include "render/BiomeTints.h"
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"

@@ -1,4 +1,4 @@
-#include "main/BiomeTints.h"
+#include "render/BiomeTints.h"
 
 #include "block/BlockRegistry.h"
 #include "world/gen/WorldGen.h"
