@@ -1,9 +1,7 @@
 #include "ui/TextEdit.h"
 
 #include "util/Input.h"
-
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include "util/Window.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -162,13 +160,8 @@ int TextEdit::apply(Input& input, GLFWwindow* window, std::string& text, size_t 
     if (window == nullptr)
         return applyKeys(keys, typed, nullptr, text, maxLen);
     Clipboard clipboard;
-    clipboard.get = [window]() -> std::optional<std::string> {
-        const char* s = glfwGetClipboardString(window);
-        if (s == nullptr)
-            return std::nullopt;
-        return std::string(s);
-    };
-    clipboard.set = [window](const std::string& s) { glfwSetClipboardString(window, s.c_str()); };
+    clipboard.get = [window]() { return clipboardText(window); };
+    clipboard.set = [window](const std::string& s) { setClipboardText(window, s); };
     return applyKeys(keys, typed, &clipboard, text, maxLen);
 }
 

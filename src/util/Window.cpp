@@ -234,6 +234,19 @@ std::vector<std::string> Window::consumeDroppedFiles()
     return out;
 }
 
+std::optional<std::string> clipboardText(GLFWwindow* window)
+{
+    const char* s = glfwGetClipboardString(window);
+    if (s == nullptr)
+        return std::nullopt;
+    return std::string(s);
+}
+
+void setClipboardText(GLFWwindow* window, const std::string& text)
+{
+    glfwSetClipboardString(window, text.c_str());
+}
+
 } // namespace tevak2
 
 #if !defined(__APPLE__)

@@ -4,6 +4,7 @@
 // client API. Main thread only; callbacks run inside pollEvents.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,10 @@ public:
     std::vector<std::string> droppedFiles;
     std::string gpuName; // GL renderer string; empty without a GL context
 };
+
+// The system clipboard as a window sees it: its text, or nothing when it holds
+// none; and replacing it. Main thread only, like the window.
+std::optional<std::string> clipboardText(GLFWwindow* window);
+void setClipboardText(GLFWwindow* window, const std::string& text);
 
 } // namespace tevak2
