@@ -161,3 +161,68 @@ TEST(ToolModes, MapsTooLargeToDrawAreRefusedWithAReason)
         }
     }
 }
+
+namespace {
+
+std::string g_filterSeen;
+int g_allRuns = 0;
+int g_lightingRuns = 0;
+
+int fakeAll(const char* filter)
+{
+    ++g_allRuns;
+    g_filterSeen = filter ? filter : "<none>";
+    return 7;
+}
+
+int fakeLighting()
+{
+    ++g_lightingRuns;
+    return 5;
+}
+
+} // namespace
+
+// The suites reach the run modes only as the runners the program hands in: each
+// mode calls its own runner with the filter, and a missing runner is named.
+TEST(RunModes, SelfChecksRunTheRunnersHandedIn)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool withRunners;
+        int status;
+        const char* filter;  // what the full run saw; nullptr: it did not run
+        bool lighting;       // the lighting group ran
+        const char* missing; // the mode named as not available, if any
+    };
+    const Case cases[] = {
+        {{"tevak2", "--selftest"}, true, 7, "<none>", false, nullptr},
+        {{"tevak2", "--selftest", "chunk,light"}, true, 7, "chunk,light", false, nullptr},
+        {{"tevak2", "--selftest", "--fullscreen"}, true, 7, "<none>", false, nullptr},
+        {{"tevak2", "--selftest-lighting"}, true, 5, nullptr, true, nullptr},
+        {{"tevak2", "--selftest"}, false, 1, nullptr, false, "--selftest"},
+        {{"tevak2", "--selftest-lighting"}, false, 1, nullptr, false, "--selftest-lighting"},
+    };
+    for (const Case& c : cases) {
+        g_filterSeen.clear();
+        g_allRuns = 0;
+        g_lightingRuns = 0;
+        Args a(c.args);
+        SelfCheckRunners runners;
+        if (c.withRunners)
+            runners = {fakeAll, fakeLighting};
+        testing::internal::CaptureStderr();
+        const std::optional<int> status = runModeOption(static_cast<int>(c.args.size()), a.ptrs.data(), runners);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(status.has_value()) << c.args[1];
+        EXPECT_EQ(*status, c.status) << c.args[1];
+        EXPECT_EQ(g_allRuns, c.filter ? 1 : 0) << c.args[1];
+        if (c.filter) {
+            EXPECT_EQ(g_filterSeen, c.filter);
+        }
+        EXPECT_EQ(g_lightingRuns, c.lighting ? 1 : 0) << c.args[1];
+        if (c.missing) {
+            EXPECT_NE(err.find(std::string(c.missing) + " is not available"), std::string::npos) << err;
+        }
+    }
+}

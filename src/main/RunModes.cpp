@@ -7,8 +7,6 @@
 #include "render/AtlasBuilder.h"
 #include "util/Log.h"
 #include "util/Paths.h"
-#include "util/selftest/SelfTest.h"
-#include "util/selftest/TopicRunners.h"
 
 #include <cctype>
 #include <cstdio>
@@ -36,13 +34,11 @@ bool startsWithSchemeNoCase(const char* arg)
 struct SelfCheckOption {
     const char* option;
     int requiredArgs;
-    int (*runner)();
+    int (*SelfCheckRunners::*runner)();
 };
 
-int runAllSelfTests() { return runSelfTests(nullptr); }
-
 const SelfCheckOption kSelfCheckOptions[] = {
-    {"--selftest", 0, runAllSelfTests}, // an optional filter follows; handled below
+    {"--selftest", 0, nullptr}, // runs SelfCheckRunners::all with the optional filter that follows
     {"--selftest-dodivuv", 0, nullptr},
     {"--selftest-net", 0, nullptr},
     {"--selftest-session", 0, nullptr},
@@ -58,7 +54,7 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest-aveldra", 0, nullptr},
     {"--selftest-engine-upgrades", 0, nullptr},
     {"--selftest-physics-effects", 0, nullptr},
-    {"--selftest-lighting", 0, runLightingTests},
+    {"--selftest-lighting", 0, &SelfCheckRunners::lighting},
     {"--selftest-tosko", 0, nullptr},
     {"--selftest-achievements", 0, nullptr},
     {"--selftest-dimensions", 0, nullptr},
@@ -140,20 +136,23 @@ void warnUnusedSelfTestArgs(int argc, char** argv, int from)
     }
 }
 
-std::optional<int> runSelfCheckGroup(int argc, char** argv)
+std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunners& runners)
 {
     for (int i = 1; i < argc; ++i) {
         for (const SelfCheckOption& opt : kSelfCheckOptions) {
             if (std::strcmp(argv[i], opt.option) != 0 || i + opt.requiredArgs >= argc)
                 continue;
             if (std::strcmp(opt.option, "--selftest") == 0) {
+                if (runners.all == nullptr)
+                    return notInThisBuild(opt.option);
                 const char* filter = nullptr;
                 if (i + 1 < argc && argv[i + 1][0] != '-')
                     filter = argv[i + 1];
                 warnUnusedSelfTestArgs(argc, argv, filter ? i + 2 : i + 1);
-                return runSelfTests(filter);
+                return runners.all(filter);
             }
-            return opt.runner != nullptr ? opt.runner() : notInThisBuild(opt.option);
+            int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;
+            return runner != nullptr ? runner() : notInThisBuild(opt.option);
         }
     }
     return std::nullopt;
@@ -189,7 +188,7 @@ void applyDeepLink(int& argc, char**& argv)
     }
 }
 
-std::optional<int> runModeOption(int argc, char** argv)
+std::optional<int> runModeOption(int argc, char** argv, const SelfCheckRunners& selfChecks)
 {
     // Tool modes come before the self-check group.
     if (auto status = runScoreRenderMode(argc, argv))
@@ -198,7 +197,7 @@ std::optional<int> runModeOption(int argc, char** argv)
         return status;
     if (auto status = runUnboundToolMode(kUnboundBeforeSelfChecks, argc, argv))
         return status;
-    if (auto status = runSelfCheckGroup(argc, argv))
+    if (auto status = runSelfCheckGroup(argc, argv, selfChecks))
         return status;
     if (auto status = runUnboundToolMode(kUnboundAfterSelfChecks, argc, argv))
         return status;

@@ -7,8 +7,16 @@ namespace tevak2 {
 // A "tevak2://" argument (scheme in any case) becomes the only argument.
 void applyDeepLink(int& argc, char**& argv);
 
+// The program's self-check entry points. The suites are a library that only
+// the program links, so it hands them in; a self-check mode whose runner is
+// missing says that it is not available in this build.
+struct SelfCheckRunners {
+    int (*all)(const char* filter) = nullptr; // "--selftest" with an optional filter
+    int (*lighting)() = nullptr;              // "--selftest-lighting"
+};
+
 // Runs the first mode option found on the command line (tools, benchmarks,
 // self-checks) and returns its exit status; nullopt when the game should start.
-std::optional<int> runModeOption(int argc, char** argv);
+std::optional<int> runModeOption(int argc, char** argv, const SelfCheckRunners& selfChecks = {});
 
 } // namespace tevak2

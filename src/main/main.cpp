@@ -1,12 +1,14 @@
 #include "main/RunModes.h"
 #include "main/Startup.h"
+#include "util/selftest/SelfTest.h"
+#include "util/selftest/TopicRunners.h"
 
 using namespace tevak2;
 
 int main(int argc, char** argv)
 {
     applyDeepLink(argc, argv);
-    if (auto status = runModeOption(argc, argv))
+    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests}))
         return *status;
 
     Session session;
