@@ -1,0 +1,44 @@
+# Which of the game's libraries a file under src/ belongs to. Shared by the
+# build (src/CMakeLists.txt) and the layering test (CheckLayers.cmake); both
+# read the same table: TEVAK2_LAYERS lists the libraries lowest first, and
+# TEVAK2_LAYER_<name>_MEMBERS holds each one's member patterns, paths under
+# src/: "folder/*" (its files), "folder/**" (with its subfolders) or a file
+# name pattern such as "util/Window.*".
+
+# A member pattern as a regular expression over paths under src/, and how
+# specific it is: a named file beats any folder, a deeper folder a shallower one.
+function(tevak2_member_regex pattern out_regex out_rank)
+  string(REGEX REPLACE "([.+^$()|\\[\\]])" "\\\\\\1" regex "${pattern}")
+  string(REPLACE "**" "@ANY@" regex "${regex}")
+  string(REPLACE "*" "[^/]*" regex "${regex}")
+  string(REPLACE "@ANY@" ".*" regex "${regex}")
+  string(REGEX MATCHALL "/" slashes "${pattern}")
+  list(LENGTH slashes depth)
+  if(pattern MATCHES "/\\*\\*?$")
+    math(EXPR rank "${depth} * 2")
+    if(pattern MATCHES "/\\*$")
+      math(EXPR rank "${rank} + 1")
+    endif()
+  else()
+    set(rank 1000)
+  endif()
+  set(${out_regex} "^${regex}$" PARENT_SCOPE)
+  set(${out_rank} ${rank} PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the library that owns <path> (relative to src/), or to "" when
+# no member pattern matches it.
+function(tevak2_layer_of path out)
+  set(best "")
+  set(best_rank -1)
+  foreach(layer IN LISTS TEVAK2_LAYERS)
+    foreach(pattern IN LISTS TEVAK2_LAYER_${layer}_MEMBERS)
+      tevak2_member_regex("${pattern}" regex rank)
+      if(path MATCHES "${regex}" AND rank GREATER best_rank)
+        set(best ${layer})
+        set(best_rank ${rank})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()

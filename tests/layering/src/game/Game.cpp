@@ -1,0 +1,2 @@
+#include "game/Valley.h"
+#include "world/World.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// Reaches up into the world: the check must name this include.
+#include "world/World.h"
