@@ -6,7 +6,7 @@
 
 #include "block/BlockRegistry.h"
 #include "util/AABB.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

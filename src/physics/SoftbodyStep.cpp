@@ -2,7 +2,7 @@
 #include "physics/SoftbodyLattice.h"
 
 #include "util/AABB.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -8,7 +8,7 @@
 #include "ui/Inventory.h"
 #include "util/AABB.h"
 #include "util/Input.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "world/Dimension.h"
 #include "world/World.h"
 

@@ -2,7 +2,7 @@
 #include "player/PlayerRagdoll.h"
 
 #include "player/Player.h"
-#include "world/PortalMotion.h"
+#include "util/physics/PortalMotion.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "player/Player.h"
 #include "util/AABB.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -2,7 +2,7 @@
 
 #include "player/Player.h"
 #include "util/AABB.h"
-#include "util/Physics.h"
+#include "util/physics/Physics.h"
 
 #include <glm/geometric.hpp>
 
