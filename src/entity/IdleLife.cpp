@@ -98,11 +98,13 @@ bool footingAt(const World& w, int x, int y, int z)
     return def.solid && !def.liquid && below != BlockId::Lava && below != BlockId::Fire;
 }
 
+// Fire counts as blocking too: an idle animal never strolls into flames.
 bool headroomAt(const World& w, int x, int y, int z, int cells)
 {
     for (int k = 0; k < cells; ++k) {
-        const BlockDef& def = BlockRegistry::get(w.getBlock(x, y + k, z));
-        if (def.solid || def.liquid)
+        const BlockId b = w.getBlock(x, y + k, z);
+        const BlockDef& def = BlockRegistry::get(b);
+        if (def.solid || def.liquid || b == BlockId::Fire)
             return false;
     }
     return true;
