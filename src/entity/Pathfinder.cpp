@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tevak2 {
@@ -25,28 +26,44 @@ uint64_t cellKey(const glm::ivec3& c)
 constexpr uint8_t kStandable = 1;
 constexpr uint8_t kBlocked = 2;
 
-// Everything one search knows about a cell: its standability memo and, once
-// reached, its best cost and predecessor.
+constexpr glm::ivec2 kNeighbours[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+
+constexpr uint8_t kFromStart = 9;
+
+// Everything one search knows about a cell: its standability and what a body
+// standing there reaches, and once reached its best cost and the move that
+// reached it. Sixteen bytes, four to a cache line.
 struct CellInfo {
     uint64_t key = 0;
-    uint32_t gen = 0; // the slot is empty unless this is the table's generation
-    uint8_t memo = 0;
-    bool reached = false;
     float cost = 0.0f;
-    uint64_t from = 0;
-    glm::ivec3 cell{0};
-};
+    uint8_t gen = 0;    // the slot is empty unless this is the table's generation
+    uint8_t flags = 0;  // bits 0-1 standability, 2-3 column, 4-7 the move that reached it
+    int16_t fromDy = 0; // the height that move climbed
 
-// Open addressing with linear probing. Clearing bumps the generation, so a
-// search empties the table in constant time and keeps its capacity.
+    uint8_t memo() const { return flags & 3; }
+    void setMemo(uint8_t m) { flags = static_cast<uint8_t>((flags & ~3) | m); }
+    // What a body standing here reaches: 1 no solid block, 2 some, 0 unknown.
+    uint8_t column() const { return (flags >> 2) & 3; }
+    void setColumn(uint8_t c) { flags = static_cast<uint8_t>((flags & ~12) | (c << 2)); }
+    // 1 + the neighbour index of the reaching move, kFromStart for the start, 0 not reached.
+    uint8_t from() const { return flags >> 4; }
+    void setFrom(uint8_t f) { flags = static_cast<uint8_t>((flags & 15) | (f << 4)); }
+    bool reached() const { return from() != 0; }
+};
+static_assert(sizeof(CellInfo) == 16);
+
+// Open addressing with linear probing over a hash that keeps neighbouring
+// cells in neighbouring slots. Clearing bumps the generation, so a search
+// empties the table in constant time and keeps its capacity.
 class CellTable {
 public:
     void clear()
     {
         if (m_slots.empty())
-            m_slots.resize(1u << 14);
+            m_slots.resize(1u << 13);
         m_used = 0;
-        if (++m_gen == 0) {
+        m_gen = static_cast<uint8_t>(m_gen + 1);
+        if (m_gen == 0) {
             std::fill(m_slots.begin(), m_slots.end(), CellInfo{});
             m_gen = 1;
         }
@@ -60,7 +77,9 @@ public:
         const uint64_t key = cellKey(cell);
         CellInfo& s = probe(key);
         if (s.gen != m_gen) {
-            s = CellInfo{key, m_gen, 0, false, 0.0f, 0, cell};
+            s = CellInfo{};
+            s.key = key;
+            s.gen = m_gen;
             ++m_used;
         }
         return s;
@@ -79,12 +98,16 @@ public:
     }
 
 private:
+    // The low bits of x, z and y place a cell within its 32 x 32 x 8 window;
+    // a mix of the window's position spreads the windows.
     static size_t hashOf(uint64_t key)
     {
-        key ^= key >> 33;
-        key *= 0xFF51AFD7ED558CCDull;
-        key ^= key >> 33;
-        return static_cast<size_t>(key);
+        const uint64_t local = (key & 31u) | (((key >> 26) & 31u) << 5) | (((key >> 52) & 7u) << 10);
+        uint64_t window = ((key >> 5) & 0x1FFFFFu) | (((key >> 31) & 0x1FFFFFu) << 21) | ((key >> 55) << 42);
+        window ^= window >> 33;
+        window *= 0xFF51AFD7ED558CCDull;
+        window ^= window >> 33;
+        return static_cast<size_t>(local ^ (window << 2) ^ (window >> 40));
     }
 
     CellInfo& probe(uint64_t key)
@@ -102,7 +125,7 @@ private:
         std::vector<CellInfo> old;
         old.swap(m_slots);
         m_slots.assign(old.size() * 2, CellInfo{});
-        const uint32_t gen = m_gen;
+        const uint8_t gen = m_gen;
         m_gen = 1;
         for (const CellInfo& s : old) {
             if (s.gen != gen)
@@ -115,7 +138,7 @@ private:
 
     std::vector<CellInfo> m_slots;
     size_t m_used = 0;
-    uint32_t m_gen = 0;
+    uint8_t m_gen = 0;
 };
 
 struct OpenNode {
@@ -123,22 +146,66 @@ struct OpenNode {
     glm::ivec3 cell;
 };
 
+// What one search has read of the blocks, direct-mapped in 32 KiB: most
+// sweeps cross only air, and this answers them without the collision scan.
+// A slot packs the cell (22 bits of x and z, 8 of y, which stays within
+// 0..255 here), the search generation and three facts into one word; cells 4
+// million blocks apart may share a tag, far beyond any search's reach.
+class BlockFacts {
+public:
+    static constexpr uint64_t kSolid = 1;
+    static constexpr uint64_t kLiquid = 2;
+    static constexpr uint64_t kLava = 4;
+
+    void clear()
+    {
+        m_gen = (m_gen + 1) & 0xFFu;
+        if (m_gen == 0) {
+            m_slots.fill(0);
+            m_gen = 1;
+        }
+    }
+
+    uint64_t at(const World& world, int x, int y, int z)
+    {
+        const uint64_t tag = (static_cast<uint64_t>(static_cast<uint32_t>(x) & 0x3FFFFFu)) |
+                             (static_cast<uint64_t>(static_cast<uint32_t>(z) & 0x3FFFFFu) << 22) |
+                             (static_cast<uint64_t>(static_cast<uint32_t>(y) & 0xFFu) << 44) |
+                             (static_cast<uint64_t>(m_gen) << 52);
+        const uint32_t h = (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^
+                           (static_cast<uint32_t>(z) * 83492791u);
+        uint64_t& s = m_slots[(h ^ (h >> 13)) & (kSize - 1)];
+        if ((s >> 3) != tag) {
+            const BlockId id = world.getBlock(x, y, z);
+            const BlockDef& def = BlockRegistry::get(id);
+            s = (tag << 3) | (def.solid ? kSolid : 0) | (def.liquid ? kLiquid : 0) | (id == BlockId::Lava ? kLava : 0);
+        }
+        return s & 7;
+    }
+
+private:
+    static constexpr size_t kSize = 1 << 12;
+    std::array<uint64_t, kSize> m_slots{};
+    uint32_t m_gen = 0;
+};
+
 struct Scratch {
     CellTable cells;
+    BlockFacts facts;
     std::vector<OpenNode> open;
     Pathfinder::Stats stats;
 };
 
 thread_local Scratch t_scratch;
 
-constexpr glm::ivec2 kNeighbours[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
 constexpr int kStartDy[5] = {0, 1, -1, 2, -2};
 constexpr int kGoalDy[9] = {0, 1, -1, 2, -2, 3, -3, 4, -4};
 
 class Search {
 public:
     Search(const World& world, const Pathfinder::AgentProfile& agent, Scratch& scratch)
-        : m_world(world), m_agent(agent), m_cells(scratch.cells)
+        : m_world(world), m_agent(agent), m_cells(scratch.cells), m_facts(scratch.facts),
+          m_narrow(agent.width <= 1.0f && agent.depth <= 1.0f)
     {
     }
 
@@ -147,9 +214,25 @@ public:
         if (c.y <= 0 || static_cast<float>(c.y) + m_agent.height >= 256.0f)
             return false;
         CellInfo& info = m_cells.insert(c);
-        if (info.memo == 0)
-            info.memo = computeStandable(c) ? kStandable : kBlocked;
-        return info.memo == kStandable;
+        if (info.memo() == 0)
+            info.setMemo(computeStandable(c) ? kStandable : kBlocked);
+        return info.memo() == kStandable;
+    }
+
+    // Whether the cells a body standing at c reaches hold no solid block.
+    bool columnClear(const glm::ivec3& c)
+    {
+        CellInfo& info = m_cells.insert(c);
+        if (info.column() == 0) {
+            const int top = std::min(floorCell(static_cast<float>(c.y) + 0.02f + m_agent.height), 255);
+            uint8_t column = 1;
+            for (int y = c.y; y <= top && column == 1; ++y) {
+                if (solidAt(c.x, y, c.z))
+                    column = 2;
+            }
+            info.setColumn(column);
+        }
+        return info.column() == 1;
     }
 
     // The first standable cell around c in the substitute search order.
@@ -202,6 +285,22 @@ public:
         const float tx = nx + 0.5f;
         const float tz = nz + 0.5f;
         const float along = static_cast<float>(std::max(ny, c.y)) + 0.02f;
+        // A body at most a block wide sweeps a level move within the columns of
+        // its two ends (and the two corner columns of a diagonal).
+        if (ny == c.y && m_narrow && columnClear(c) && columnClear({nx, ny, nz}) &&
+            (nx == c.x || nz == c.z || (columnClear({nx, ny, c.z}) && columnClear({c.x, ny, nz}))))
+            return true;
+        // Every box below lies in this region; with no solid block in it they all pass.
+        AABB region = bodyBox(cx, std::min(ny, c.y) + 0.02f, cz);
+        region.max.y = along + m_agent.height;
+        const AABB arrival = bodyBox(tx, 0.0f, tz);
+        region.min.x = std::min(region.min.x, arrival.min.x);
+        region.max.x = std::max(region.max.x, arrival.max.x);
+        region.min.z = std::min(region.min.z, arrival.min.z);
+        region.max.z = std::max(region.max.z, arrival.max.z);
+        if (!anySolid(region))
+            return true;
+
         if (ny > c.y && collides(cx, along, cz))
             return false;
         for (int q = 1; q <= 4; ++q) {
@@ -223,13 +322,13 @@ public:
         return true;
     }
 
-    float hazard(const glm::ivec3& c) const
+    float hazard(const glm::ivec3& c)
     {
-        const BlockId at = m_world.getBlock(c.x, c.y, c.z);
-        const BlockId above = m_world.getBlock(c.x, c.y + 1, c.z);
-        if (at == BlockId::Lava || above == BlockId::Lava || m_world.getBlock(c.x, c.y - 1, c.z) == BlockId::Lava)
+        const uint64_t at = m_facts.at(m_world, c.x, c.y, c.z);
+        const uint64_t above = m_facts.at(m_world, c.x, c.y + 1, c.z);
+        if (((at | above | m_facts.at(m_world, c.x, c.y - 1, c.z)) & BlockFacts::kLava) != 0)
             return 12.0f;
-        if (BlockRegistry::get(at).liquid || BlockRegistry::get(above).liquid)
+        if (((at | above) & BlockFacts::kLiquid) != 0)
             return 2.5f;
         return 0.0f;
     }
@@ -242,32 +341,60 @@ private:
         return {{cx - hw, baseY, cz - hd}, {cx + hw, baseY + m_agent.height, cz + hd}};
     }
 
-    bool collides(float cx, float baseY, float cz) const
+    bool solidAt(int x, int y, int z) { return (m_facts.at(m_world, x, y, z) & BlockFacts::kSolid) != 0; }
+    bool lavaAt(int x, int y, int z) { return (m_facts.at(m_world, x, y, z) & BlockFacts::kLava) != 0; }
+    bool isLiquid(int x, int y, int z) { return (m_facts.at(m_world, x, y, z) & BlockFacts::kLiquid) != 0; }
+
+    // Whether any cell the box reaches holds a solid block (a superset of the
+    // cells the collision test reads).
+    bool anySolid(const AABB& box)
     {
-        return Physics::boxCollides(m_world, bodyBox(cx, baseY, cz));
+        const int x0 = floorCell(box.min.x);
+        const int x1 = floorCell(box.max.x);
+        const int y0 = std::max(floorCell(box.min.y), 0);
+        const int y1 = std::min(floorCell(box.max.y), 255);
+        const int z0 = floorCell(box.min.z);
+        const int z1 = floorCell(box.max.z);
+        for (int y = y0; y <= y1; ++y) {
+            for (int z = z0; z <= z1; ++z) {
+                for (int x = x0; x <= x1; ++x) {
+                    if (solidAt(x, y, z))
+                        return true;
+                }
+            }
+        }
+        return false;
     }
 
-    bool isLiquid(int x, int y, int z) const { return BlockRegistry::get(m_world.getBlock(x, y, z)).liquid; }
+    // Exact: a box over cells without solid blocks touches nothing; any other
+    // box goes to the full collision test.
+    bool collides(const AABB& box) { return anySolid(box) && Physics::boxCollides(m_world, box); }
 
-    bool computeStandable(const glm::ivec3& c) const
+    bool collides(float cx, float baseY, float cz) { return collides(bodyBox(cx, baseY, cz)); }
+
+    static int floorCell(float v) { return static_cast<int>(std::floor(v)); }
+
+
+    bool computeStandable(const glm::ivec3& c)
     {
         const float cx = c.x + 0.5f;
         const float cz = c.z + 0.5f;
         if (collides(cx, c.y + 0.02f, cz))
             return false;
-        if (!m_agent.fireImmune &&
-            (m_world.getBlock(c.x, c.y, c.z) == BlockId::Lava || m_world.getBlock(c.x, c.y - 1, c.z) == BlockId::Lava))
+        if (!m_agent.fireImmune && (lavaAt(c.x, c.y, c.z) || lavaAt(c.x, c.y - 1, c.z)))
             return false;
         if (m_agent.avoidWater && (isLiquid(c.x, c.y, c.z) || isLiquid(c.x, c.y - 1, c.z)))
             return false;
         AABB support = bodyBox(cx, c.y - 0.06f, cz);
         support.max.y = c.y + 0.021f;
-        return Physics::boxCollides(m_world, support);
+        return collides(support);
     }
 
     const World& m_world;
     const Pathfinder::AgentProfile& m_agent;
     CellTable& m_cells;
+    BlockFacts& m_facts;
+    bool m_narrow;
 };
 
 float heuristic(const glm::ivec3& c, const glm::ivec3& goal)
@@ -282,15 +409,15 @@ bool heapAfter(const OpenNode& a, const OpenNode& b) { return a.f > b.f; }
 std::vector<glm::ivec3> walkBack(const CellTable& cells, const glm::ivec3& start, const glm::ivec3& end)
 {
     std::vector<glm::ivec3> route;
-    const uint64_t startKey = cellKey(start);
-    uint64_t key = cellKey(end);
+    glm::ivec3 c = end;
     // A chain never holds more links than the table holds cells; the cap only guards.
-    for (size_t guard = 0; key != startKey && guard < (1u << 24); ++guard) {
-        const CellInfo* info = cells.find(key);
-        if (info == nullptr || !info->reached)
+    for (size_t guard = 0; c != start && guard < (1u << 24); ++guard) {
+        const CellInfo* info = cells.find(cellKey(c));
+        if (info == nullptr || info->from() == 0 || info->from() == kFromStart)
             break;
-        route.push_back(info->cell);
-        key = info->from;
+        route.push_back(c);
+        const glm::ivec2 step = kNeighbours[info->from() - 1];
+        c = glm::ivec3(c.x - step.x, c.y - info->fromDy, c.z - step.y);
     }
     std::reverse(route.begin(), route.end());
     return route;
@@ -304,6 +431,7 @@ std::vector<glm::ivec3> Pathfinder::findPath(const World& world, const glm::ivec
     Scratch& scratch = t_scratch;
     scratch.stats.queries += 1;
     scratch.cells.clear();
+    scratch.facts.clear();
     scratch.open.clear();
     Search search(world, agent, scratch);
 
@@ -319,9 +447,8 @@ std::vector<glm::ivec3> Pathfinder::findPath(const World& world, const glm::ivec
     std::vector<OpenNode>& open = scratch.open;
     {
         CellInfo& s = cells.insert(start);
-        s.reached = true;
         s.cost = 0.0f;
-        s.from = cellKey(start);
+        s.setFrom(kFromStart);
     }
     const float startH = heuristic(start, goal);
     open.push_back({startH, start});
@@ -349,7 +476,6 @@ std::vector<glm::ivec3> Pathfinder::findPath(const World& world, const glm::ivec
             reached = true;
             break;
         }
-        const uint64_t fromKey = cellKey(node.cell);
         for (int n = 0; n < 8; ++n) {
             const int nx = node.cell.x + kNeighbours[n].x;
             const int nz = node.cell.z + kNeighbours[n].y;
@@ -361,11 +487,11 @@ std::vector<glm::ivec3> Pathfinder::findPath(const World& world, const glm::ivec
                                search.hazard(next);
             const float cost = g + step;
             CellInfo& info = cells.insert(next);
-            if (info.reached && info.cost <= cost)
+            if (info.reached() && info.cost <= cost)
                 continue;
-            info.reached = true;
             info.cost = cost;
-            info.from = fromKey;
+            info.setFrom(static_cast<uint8_t>(n + 1));
+            info.fromDy = static_cast<int16_t>(ny - node.cell.y);
             open.push_back({cost + heuristic(next, goal), next});
             std::push_heap(open.begin(), open.end(), heapAfter);
         }
