@@ -99,7 +99,11 @@ TEST_F(MotionTest, DropsSlideToAHaltAtAFixedRatePerStep)
         EXPECT_NEAR(item.vel.x, 2.8f, 1e-5f) << dt;
     }
     // Submerged drops float up.
-    m.fluidPush = [](const glm::vec3&, const glm::vec3&) { return FluidPush{{0.0f, 0.0f, 0.0f}, 1.0f, {}, 0.0f}; };
+    m.fluidPush = [](const glm::vec3&, const glm::vec3&) {
+        FluidPush wet;
+        wet.jetCoverage = 1.0f;
+        return wet;
+    };
     Entity item = m.makeMob(EntityType::DroppedItem, {0.5f, 70.0f, 0.5f});
     m.stepPhysics(item, player, 0.05f);
     EXPECT_EQ(item.vel.y, 1.5f);

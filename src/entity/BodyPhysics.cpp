@@ -103,7 +103,8 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
         if (fluid.current.y > 3.0f)
             e.onGround = false;
     }
-    const glm::vec3 push = fluid.push * fluid.submerged;
+    // The airborne jet over the share of the body it covers pushes the body along.
+    const glm::vec3 push = fluid.jet * fluid.jetCoverage;
     const float g = fallFactor();
 
     if (flying) {
@@ -176,7 +177,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
 
 void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt)
 {
-    const glm::vec3 push = fluid.push * fluid.submerged;
+    const glm::vec3 push = fluid.jet * fluid.jetCoverage;
     glm::vec3 w(e.wishDir.x, 0.0f, e.wishDir.z);
     e.vel.y = std::max(e.vel.y - 28.0f * g * dt, -50.0f);
 
@@ -184,7 +185,7 @@ void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched,
         const float f = (e.debris || launched) ? std::exp(-1.15f * dt) : 0.7f;
         e.vel.x *= f;
         e.vel.z *= f;
-        if (fluid.submerged > 0.0f) {
+        if (fluid.jetCoverage > 0.0f) {
             const float k = std::min(4.0f * dt, 1.0f);
             e.vel.x += (push.x - e.vel.x) * k;
             e.vel.z += (push.z - e.vel.z) * k;

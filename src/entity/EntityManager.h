@@ -12,6 +12,7 @@
 #include "entity/Entity.h"
 #include "entity/Pathfinder.h"
 #include "world/ChunkPos.h"
+#include "world/Fluid.h"
 
 #include <glm/vec3.hpp>
 
@@ -56,13 +57,12 @@ enum class AnimalFeedOutcome : uint8_t {
     SpecialReward = 5,
 };
 
-// What the dimension's fluids do to a body: a push (length at most 14) scaled
-// by the submerged fraction, and a current with its drag 0..1.
-struct FluidPush {
-    glm::vec3 push{0.0f};
-    float submerged = 0.0f;
-    glm::vec3 current{0.0f};
-    float drag = 0.0f;
+// A puddle of blood on the ground. Declared here until the store that ages
+// the pools lands with the blood globs.
+struct BloodPool {
+    glm::vec3 pos{0.0f};
+    float radius = 0.0f;
+    float age = 0.0f; // seconds
 };
 
 // How a walker wanders when idle; one constant profile per kind.
@@ -162,6 +162,7 @@ public:
     // Entities made while the update walks the list; they join it at its end.
     const std::vector<Entity>& pending() const { return m_pending; }
     size_t count() const { return m_entities.size(); }
+    const std::vector<BloodPool>& bloodPools() const { return m_bloodPools; }
     World& world() const { return m_world; }
     DimId dim() const { return m_dim; }
     uint32_t seed() const { return m_seed; }
@@ -359,6 +360,7 @@ private:
     std::vector<Entity> m_pending;
     std::vector<CreditedLoot> m_creditedLoot;
     std::vector<RemotePickup> m_remotePickups;
+    std::vector<BloodPool> m_bloodPools;
 };
 
 // The mining speed factor of a tool tier; 1 outside 1..15.
