@@ -381,6 +381,8 @@ void stepOverworld(Session& s)
                                                  s.superflat);
     const bool story = s.worldLoaded ? s.level.dodivuvEnabled : s.args.story;
     overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
+    s.entities[0] = std::make_unique<EntityManager>(overworld->world(), s.seed ^ 0x00E17717u, DimId::Overworld);
+    s.entities[0]->setWorldGen(&overworld->generator());
     s.dimensions[0] = std::move(overworld);
 }
 
@@ -425,7 +427,7 @@ void stepWorldPass(Session& s)
     c.rain = &s.rain;
     c.particles = &s.particles;
     c.renderMapOf = [session](const Dimension& d) { return &session->renderMaps[static_cast<size_t>(d.id)]; };
-    c.entitiesOf = [session](const Dimension& d) { return &session->entities[static_cast<size_t>(d.id)]; };
+    c.entitiesOf = [session](const Dimension& d) { return session->entities[static_cast<size_t>(d.id)].get(); };
     c.cars = &s.cars;
     c.bus = &s.bus;
     c.trip = &s.trip;
@@ -567,6 +569,7 @@ void shutDown(Session& s)
 {
     if (s.interactiveRun)
         s.settings.save();
+    s.entities = {};
     s.dimensions = {};
     DiscordPresence::get().shutdown();
     s.audio.shutdown();

@@ -11,7 +11,7 @@
 #include "main/MenuCues.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
-#include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
 #include "player/Player.h"
@@ -120,7 +120,7 @@ struct Session {
     // The world render pass and what it draws from.
     std::unique_ptr<ChunkArena> arena;
     std::array<ChunkRenderMap, kDimCount> renderMaps;
-    std::array<EntityManager, kDimCount> entities;
+    std::array<std::unique_ptr<EntityManager>, kDimCount> entities; // by DimId, beside the dimension
     Frustum frustum;
     VisibilityGraph visibility;
     FractalJourney journey;
