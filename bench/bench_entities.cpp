@@ -25,8 +25,8 @@ namespace {
 constexpr int kChunks = 5; // 80 x 80 blocks
 constexpr int kGround = 5; // the standing height of the default flat world
 
-// Generated flat chunks with three-block walls across the way: two long ones
-// that a walker must go around and a short one it can pass either side of.
+// Generated flat chunks with three-block walls across the way: two of twelve
+// blocks that a walker must go around and a short one between them.
 std::unique_ptr<World> buildCourse()
 {
     BlockRegistry::init();
@@ -47,9 +47,9 @@ std::unique_ptr<World> buildCourse()
                 world->setBlock(x, y, z, BlockId::Stone);
         }
     };
-    wall(20, 28, 52);
-    wall(34, 36, 44);
-    wall(48, 24, 48);
+    wall(20, 32, 44);
+    wall(34, 36, 40);
+    wall(48, 34, 46);
     return world;
 }
 

@@ -98,16 +98,17 @@ public:
     }
 
 private:
-    // The low bits of x, z and y place a cell within its 32 x 32 x 8 window;
-    // a mix of the window's position spreads the windows.
+    // The low bits of x, z and y place a cell within its 4 x 4 x 2 block of
+    // cells, whose 32 slots lie together; a mix of the block's position
+    // scatters the blocks over the table.
     static size_t hashOf(uint64_t key)
     {
-        const uint64_t local = (key & 31u) | (((key >> 26) & 31u) << 5) | (((key >> 52) & 7u) << 10);
-        uint64_t window = ((key >> 5) & 0x1FFFFFu) | (((key >> 31) & 0x1FFFFFu) << 21) | ((key >> 55) << 42);
-        window ^= window >> 33;
-        window *= 0xFF51AFD7ED558CCDull;
-        window ^= window >> 33;
-        return static_cast<size_t>(local ^ (window << 2) ^ (window >> 40));
+        const uint64_t local = (key & 3u) | (((key >> 26) & 3u) << 2) | (((key >> 52) & 1u) << 4);
+        uint64_t block = ((key >> 2) & 0xFFFFFFu) | (((key >> 28) & 0xFFFFFFu) << 24) | ((key >> 53) << 48);
+        block ^= block >> 33;
+        block *= 0xFF51AFD7ED558CCDull;
+        block ^= block >> 33;
+        return static_cast<size_t>((block << 5) | local);
     }
 
     CellInfo& probe(uint64_t key)
