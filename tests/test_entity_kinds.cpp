@@ -295,6 +295,7 @@ TEST(EntityKinds, NumbersOutsideTheTableAreRefused)
         EXPECT_EQ(mgr.releaseAnimal(cage, {0, 70, 0}), nullptr);
     }
     EXPECT_EQ(mgr.count(), 0u);
+    EXPECT_FALSE(mgr.spawn(kind(200), {0, 70, 0}).alive);
 }
 
 TEST(EntityKinds, PredicateEdgesOfTheRules)

@@ -5,6 +5,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
+#include "util/Log.h"
 #include "world/Dimension.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
@@ -226,6 +227,11 @@ Entity& EntityManager::spawn(EntityType type, const glm::vec3& pos)
     e.netId = nextNetId++;
     if (e.type == EntityType::Villager || (type == EntityType::HomeroomRaider && m_dim == DimId::Poop))
         e.alive = false;
+    // A kind number from damaged data is refused: the record is born dead.
+    if (!entityTypeFromNumber(static_cast<int>(type))) {
+        logWarn("entity: refused unknown kind %d", static_cast<int>(type));
+        e.alive = false;
+    }
     if (e.type == EntityType::Tevak8dos) {
         e.angry = false;
         e.alert = 0.0f;
