@@ -337,10 +337,11 @@ TEST_F(BehaviourTest, ZombiesOrderedToDigTakeTheBlockAhead)
     fillCells(world, {2, 66, 0}, {2, 66, 0}, BlockId::Stone);
     fillCells(world, {2, 65, 1}, {2, 65, 1}, BlockId::Bedrock);
     EntityManager m(world, 72, DimId::Overworld);
-    Entity& skeleton = mob(m, EntityType::Skeleton, {0.5f, 65.0f, 5.5f});
+    mob(m, EntityType::Skeleton, {0.5f, 65.0f, 5.5f});
     mob(m, EntityType::Zombie, {1.5f, 65.0f, 0.5f});
     mob(m, EntityType::Zombie, {1.5f, 65.0f, 1.5f});
     mob(m, EntityType::Spider, {0.5f, 65.0f, 8.5f});
+    const Entity skeleton = m.entities()[0];
     m.commandZombiesToward(skeleton, {8.5f, 65.0f, 0.5f}, true);
     m.commandSpidersToward(skeleton, {8.5f, 65.0f, 0.5f}, true);
     const std::vector<Entity>& list = m.entities();
