@@ -121,7 +121,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
         if (centreWet) {
             const float k = std::min((launched ? 0.72f : 3.0f) * dt, 1.0f);
             e.vel = (push + e.wishDir) * k + e.vel * (1.0f - k);
-            moveBody(m_world, e, dt);
+            e.onGround = moveBody(m_world, e, dt).onGround;
         } else {
             e.vel.x *= 0.8f;
             e.vel.z *= 0.8f;
