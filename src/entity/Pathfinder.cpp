@@ -236,6 +236,18 @@ public:
         return info.column() == 1;
     }
 
+    // columnClear of the cell being expanded, asked once per neighbour: kept
+    // beside the search rather than probed from the table each time.
+    bool fromColumnClear(const glm::ivec3& c)
+    {
+        if (!m_fromKnown || c != m_fromCell) {
+            m_fromCell = c;
+            m_fromClear = columnClear(c);
+            m_fromKnown = true;
+        }
+        return m_fromClear;
+    }
+
     // The first standable cell around c in the substitute search order.
     bool substitute(glm::ivec3& c, int maxRadius, const int* dys, int dyCount)
     {
@@ -288,7 +300,7 @@ public:
         const float along = static_cast<float>(std::max(ny, c.y)) + 0.02f;
         // A body at most a block wide sweeps a level move within the columns of
         // its two ends (and the two corner columns of a diagonal).
-        if (ny == c.y && m_narrow && columnClear(c) && columnClear({nx, ny, nz}) &&
+        if (ny == c.y && m_narrow && fromColumnClear(c) && columnClear({nx, ny, nz}) &&
             (nx == c.x || nz == c.z || (columnClear({nx, ny, c.z}) && columnClear({c.x, ny, nz}))))
             return true;
         // Every box below lies in this region; with no solid block in it they all pass.
@@ -396,6 +408,9 @@ private:
     CellTable& m_cells;
     BlockFacts& m_facts;
     bool m_narrow;
+    glm::ivec3 m_fromCell{0};
+    bool m_fromKnown = false;
+    bool m_fromClear = false;
 };
 
 float heuristic(const glm::ivec3& c, const glm::ivec3& goal)
