@@ -38,6 +38,17 @@ void save_header_make(SaveHeader* header, const char magic[4], uint32_t version,
 void save_header_pack(const SaveHeader* header, uint8_t out[SAVE_HEADER_SIZE]);
 void save_header_unpack(const uint8_t in[SAVE_HEADER_SIZE], SaveHeader* header);
 
+// One piece of a file image.
+struct SaveChunk {
+    const void* data;
+    size_t size;
+};
+
+// Writes the pieces in order to "<path>.tmp", syncs it, renames it over the path and
+// syncs the folder. Refuses (0) a path whose temporary name would not fit SAVE_PATH_MAX.
+// Returns 1 on success; on failure the temporary file is removed and the old file stays.
+int save_atomic_write(const char* path, const SaveChunk* chunks, int count);
+
 // Writes header and payload to "<path>.tmp", syncs it, renames it over the path and
 // syncs the folder, so the path always holds either the old or the new file.
 // Returns 1 on success; on failure the temporary file is removed and the old file stays.
