@@ -91,15 +91,19 @@ void list_versions(const SaveFormat* formats, int count, char* out, size_t size)
 
 }  // namespace
 
-uint32_t save_fnv1a(const void* data, size_t size)
+uint32_t save_fnv1a_from(uint32_t h, const void* data, size_t size)
 {
     const uint8_t* p = (const uint8_t*)data;
-    uint32_t h = 2166136261u;
     for (size_t i = 0; i < size; ++i) {
         h ^= p[i];
         h *= 16777619u;
     }
     return h;
+}
+
+uint32_t save_fnv1a(const void* data, size_t size)
+{
+    return save_fnv1a_from(SAVE_FNV_BASIS, data, size);
 }
 
 void save_header_make(SaveHeader* header, const char magic[4], uint32_t version, const void* payload,

@@ -30,8 +30,10 @@ enum SaveReadResult {
     SAVE_READ_REFUSED,  // a file is there but damaged, of another kind or version, or unreadable
 };
 
-// 32-bit FNV-1a.
+// 32-bit FNV-1a; the second form goes on from an earlier hash (start at SAVE_FNV_BASIS).
+enum : uint32_t { SAVE_FNV_BASIS = 2166136261u };
 uint32_t save_fnv1a(const void* data, size_t size);
+uint32_t save_fnv1a_from(uint32_t hash, const void* data, size_t size);
 
 void save_header_make(SaveHeader* header, const char magic[4], uint32_t version, const void* payload,
                       uint32_t payload_size);

@@ -1,5 +1,6 @@
 #include "songs.h"
 
+#include "save_header.h"
 #include "text.h"
 
 #include <string.h>
@@ -51,24 +52,16 @@ void put_u32(uint8_t* p, uint32_t v)
     p[3] = (uint8_t)(v >> 24);
 }
 
-uint32_t fnv_step(uint32_t h, const uint8_t* p, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        h = (h ^ p[i]) * 0x01000193u;
-    }
-    return h;
-}
-
 uint32_t chart_checksum(const Chart& c, int song, int difficulty)
 {
     uint8_t b[10];
-    uint32_t h = 0x811C9DC5u;
+    uint32_t h = SAVE_FNV_BASIS;
     put_u32(b, (uint32_t)song);
-    h = fnv_step(h, b, 4);
+    h = save_fnv1a_from(h, b, 4);
     put_u32(b, (uint32_t)difficulty);
-    h = fnv_step(h, b, 4);
+    h = save_fnv1a_from(h, b, 4);
     put_u32(b, (uint32_t)c.count);
-    h = fnv_step(h, b, 4);
+    h = save_fnv1a_from(h, b, 4);
     for (int i = 0; i < c.count; ++i) {
         uint32_t t;
         uint32_t s;
@@ -78,7 +71,7 @@ uint32_t chart_checksum(const Chart& c, int song, int difficulty)
         put_u32(b + 4, s);
         b[8] = c.notes[i].lane;
         b[9] = c.notes[i].performer;
-        h = fnv_step(h, b, 10);
+        h = save_fnv1a_from(h, b, 10);
     }
     return h;
 }
