@@ -19,7 +19,7 @@ scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
-  -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7 tevak8 tevak6 tevak2-launcher
+  -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7 tevak8 tevak6 tevak5 tevak2-launcher
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2 --selftest
 # The small games' self-tests, in a scratch folder that must stay empty.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -28,6 +28,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak8/tevak8"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak6/tevak6"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  extras/tools/run_selftest.sh "$PWD/build-asan/extras/tevak5/tevak5"
 # Terrain at the edge of the 32-bit world, where cell arithmetic could overflow.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   build-asan/tevak2 --probe-columns 2147480000 0 2147480000 0 1 >/dev/null
