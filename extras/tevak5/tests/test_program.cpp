@@ -57,18 +57,61 @@ bool can_type()
     return getenv("DISPLAY") && system("command -v xdotool >/dev/null 2>&1") == 0;
 }
 
+// The game's mapped window once it has stayed the same for a moment: making the
+// renderer may replace the first window with a new one. Empty when none shows.
+std::string settled_window(pid_t pid)
+{
+    const std::string search =
+        "timeout 20 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " --name 'TEVAK 5' 2>/dev/null";
+    std::string last;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::string found = shell_output(search + " | tail -1");
+        found = found.substr(0, found.find('\n'));
+        if (!found.empty() && found == last) {
+            return found;
+        }
+        last = found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    return "";
+}
+
 // Sends key presses straight to the game's window (no focus needed, so windows
-// of tests running beside this one cannot take them). False when no window shows.
+// of tests running beside this one cannot take them).
 bool type_keys(pid_t pid, const std::string& keys)
 {
-    const std::string pid_text = std::to_string(pid);
-    const std::string window =
-        shell_output("timeout 20 xdotool search --sync --pid " + pid_text + " --name 'TEVAK 5' 2>/dev/null | head -1");
-    if (window.empty()) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string id = settled_window(pid);
+        if (!id.empty() &&
+            system(("timeout 20 xdotool key --window " + id + " --delay 80 " + keys + " 2>/dev/null").c_str()) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Ends the game when a check stops the test early: it holds ctest's output pipe.
+struct KillAtExit {
+    pid_t pid;
+    ~KillAtExit()
+    {
+        if (pid > 0 && kill(pid, 0) == 0) {
+            kill(pid, SIGKILL);
+            finish(pid, 20000);
+        }
+    }
+};
+
+// NEW WORLD, then Return through the name and seed fields onto CREATE WORLD. Play
+// ignores Return, so a second round completes the walk when early keys were lost.
+bool create_world_through_title(pid_t pid)
+{
+    const std::string keys = "Return Return Return Return";
+    if (!type_keys(pid, keys)) {
         return false;
     }
-    const std::string id = window.substr(0, window.find('\n'));
-    return system(("timeout 20 xdotool key --window " + id + " --delay 60 " + keys).c_str()) == 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return type_keys(pid, keys);
 }
 
 std::unique_ptr<Game> load(const std::string& path)
@@ -151,6 +194,7 @@ TEST(Program, QaWorldQuitBySigintDoesNotSave)
     fs::remove_all(xdg);
     Child run = start_game(TEVAK5_EXE, xdg, {"--debug-game"});
     ASSERT_GT(run.pid, 0);
+    KillAtExit guard{run.pid};
     ASSERT_TRUE(wait_until_catching(run.pid, 20000)) << "the program did not start";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     kill(run.pid, SIGINT);
@@ -167,9 +211,9 @@ TEST(Program, SigintSavesTheWorldMadeThroughTheTitle)
     fs::remove_all(xdg);
     Child run = start_game(TEVAK5_EXE, xdg, {});
     ASSERT_GT(run.pid, 0);
+    KillAtExit guard{run.pid};
     ASSERT_TRUE(wait_until_catching(run.pid, 20000)) << "the program did not start";
-    // NEW WORLD, then Return through the name and seed fields onto CREATE WORLD.
-    ASSERT_TRUE(type_keys(run.pid, "Return Return Return Return"));
+    ASSERT_TRUE(create_world_through_title(run.pid));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(run.pid, SIGINT);
     EXPECT_EQ(finish(run.pid, 20000), 0);
@@ -188,20 +232,25 @@ TEST(Program, KillsAtRandomMomentsNeverLeaveARefusedFile)
     fs::remove_all(xdg);
     std::mt19937 random(5505);
     std::uniform_int_distribution<int> before_ms(0, 400);
-    std::uniform_int_distribution<int> after_sigint_ms(0, 30);
+    std::uniform_int_distribution<int> after_sigint_ms(0, 60);
     int saved = 0;
     for (int run_index = 0; run_index < 20; ++run_index) {
         Child run = start_game(TEVAK5_EXE, xdg, {});
         ASSERT_GT(run.pid, 0);
-        if (wait_until_catching(run.pid, 20000) && run_index % 2 == 0) {
-            type_keys(run.pid, "Return Return Return Return");
+        KillAtExit guard{run.pid};
+        ASSERT_TRUE(wait_until_catching(run.pid, 20000)) << "run " << run_index << " did not start";
+        if (run_index % 2 == 0) {
+            EXPECT_TRUE(create_world_through_title(run.pid)) << "run " << run_index << ": no window to type into";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(before_ms(random)));
-        if (run_index % 3 != 2 && catches_sigint(run.pid)) {
+        const bool quits = run_index % 8 == 0;  // a whole exit save now and then
+        if ((quits || run_index % 3 != 2) && catches_sigint(run.pid)) {
             kill(run.pid, SIGINT);  // aim at the exit save itself
-            std::this_thread::sleep_for(std::chrono::milliseconds(after_sigint_ms(random)));
+            std::this_thread::sleep_for(std::chrono::milliseconds(quits ? 0 : after_sigint_ms(random)));
         }
-        kill(run.pid, SIGKILL);
+        if (!quits) {
+            kill(run.pid, SIGKILL);
+        }
         finish(run.pid, 20000);
         if (fs::exists(save_path_in(xdg))) {
             ++saved;
