@@ -1,18 +1,53 @@
 #pragma once
 
 #include "block/BlockId.h"
+#include "block/ItemIds.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
 // The catalogue of the Jade tech tree's machine blocks.
 class JadeMachines {
 public:
+    // One recipe of a machine as screens list it.
+    struct MachineRecipeSummary {
+        std::vector<std::pair<ItemId, int32_t>> inputs; // item and count; may be empty
+        ItemId output = ITEM_NONE;
+        int32_t outputCount = 0;
+    };
+
+    // One machine connected to a machine management hub. The position comes
+    // first: it keys a selection across refreshes.
+    struct MachineOverview {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t z = 0;
+        BlockId block = BlockId::Air;
+        std::vector<MachineRecipeSummary> recipes;
+        std::string name;
+        bool busy = false;
+        bool repeating = false;
+        int32_t currentRecipe = -1; // negative when none
+        int32_t craftsLeft = 0;     // -1 while repeating
+    };
+
+    // The Jade machine blocks, the hub included.
+    static bool isMachine(BlockId id);
     // Every Jade machine plus the four item-taking container machines; the
     // item transfer wire itself is not one.
     static bool acceptsItemTransferWire(BlockId id);
     // Declared with no effect until the multiblocks land: no block is a
     // multiblock controller yet.
     static bool isMultiblockController(BlockId id) { return false; }
+
+    // Declared with the defaults of blocks outside the machine table until the
+    // machine table lands.
+    static int inputSlots(BlockId id) { return 2; }
+    static int outputSlots(BlockId id) { return 1; }
 };
 
 } // namespace tevak2
