@@ -45,6 +45,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
     {"testPhysics", testPhysics},
     {"testWheeledMovement", testWheeledMovement},
+    {"testCrafting", testCrafting},
     {"testSaving", testSaving},
     {"testGameModes", testGameModes},
     {"testDifficulty", testDifficulty},

@@ -50,6 +50,7 @@ void testPlayerSlide();
 void testGameModes();
 void testDifficulty();
 void testInvOps();
+void testCrafting();
 void testFarTerrain();
 void testFarTerrainCoverage();
 void testWhitespaceHudDissolution();
