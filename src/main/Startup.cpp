@@ -314,7 +314,7 @@ StepResult stepScreens(Session& s)
     s.inventoryScreen = std::make_unique<InventoryScreen>(s.inventory, s.settings);
     if (s.interactiveRun)
         s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
-    s.inventoryScreen->onCrafted = onItemCrafted;
+    s.inventoryScreen->onCraft_ = onItemCrafted;
     return std::nullopt;
 }
 
@@ -440,7 +440,7 @@ void stepInventoryHandOff(Session& s)
 {
     s.inventoryHandOff = InventoryHandOff{};
     InventoryHandOff* handOff = &s.inventoryHandOff;
-    s.inventoryScreen->onClose = [handOff] { onInventoryClosed(*handOff); };
+    s.inventoryScreen->onClose_ = [handOff] { onInventoryClosed(*handOff); };
 }
 
 // Times one step into the session's list.
