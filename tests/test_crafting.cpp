@@ -19,7 +19,11 @@ using namespace tevak2;
 
 namespace {
 
-ItemId item(const char* name) { return ItemRegistry::byName(name); }
+ItemId item(const char* name)
+{
+    ItemRegistry::init();
+    return ItemRegistry::byName(name);
+}
 
 const std::vector<Recipe>& table()
 {
@@ -81,6 +85,7 @@ TEST(RecipeTable, ShapeOfTheShippedTable)
 TEST(RecipeTable, NamesResolveAsTheItemTableSpellsThem)
 {
     // The table's own lookup must agree with the registry's, aliases included.
+    ItemRegistry::init();
     for (const char* name : {"planks", "eye_of_the_second", "second_pearl", "kith60_scrap", "zuvovoz_shard_second",
                              "second_stone", "lapis_lazuli", "cinnabar", "jorvs_portal_gun"})
         EXPECT_EQ(Crafting::itemByName(name), ItemRegistry::byName(name)) << name;

@@ -19,7 +19,11 @@ using namespace tevak2;
 
 namespace {
 
-ItemId item(const char* name) { return ItemRegistry::byName(name); }
+ItemId item(const char* name)
+{
+    ItemRegistry::init();
+    return ItemRegistry::byName(name);
+}
 
 struct Fixture {
     Inventory inventory;
@@ -385,7 +389,7 @@ TEST(InventoryScreenState, FurnaceTake)
         int heldAfter;
         bool taken;
     };
-    const ItemId iron = items::AnimalFeed; // stacks to 64
+    const ItemId iron = item("animal_feed"); // stacks to 64
     ASSERT_EQ(ItemRegistry::get(iron).maxStack, 64);
     const Case kCases[] = {
         {MachineMode::Furnace, ItemStack(iron, 60), ItemStack(iron, 10), 60, false},

@@ -323,6 +323,7 @@ TEST(NoteBoardFile, SurvivesKillsDuringSaves)
 
 TEST(StickyNote, ColoursFollowTheCategory)
 {
+    ItemRegistry::init();
     const glm::vec3 kColours[] = {{0.99f, 0.90f, 0.42f}, {0.99f, 0.68f, 0.36f}, {0.98f, 0.55f, 0.67f},
                                   {0.66f, 0.89f, 0.48f}, {0.96f, 0.93f, 0.84f}, {0.80f, 0.66f, 0.96f},
                                   {0.55f, 0.91f, 0.86f}};
