@@ -180,6 +180,9 @@ public:
     // Keeps the note board in this file; an empty path keeps it unsaved.
     void enableBoardPersistence(const std::string& path);
 
+    // Console crafting; declared with no effect until it lands.
+    void openConsoleCrafting(bool atTable) {}
+
     // Hooks installed by the game; an empty one is not called.
     std::function<void(const ItemStack&)> onDrop_;
     std::function<void(uint16_t item, int count)> onCraft_;
