@@ -31,6 +31,7 @@ namespace tevak2 {
 class HudRenderer;
 class Inventory;
 class Texture;
+struct Input;
 struct Settings;
 
 class InventoryScreen {
@@ -180,8 +181,31 @@ public:
     // Keeps the note board in this file; an empty path keeps it unsaved.
     void enableBoardPersistence(const std::string& path);
 
-    // Console crafting; declared with no effect until it lands.
-    void openConsoleCrafting(bool atTable) {}
+    // Console crafting: one large panel of tabs, a recipe grid, the chosen
+    // recipe's details and the hotbar, built for a gamepad.
+    struct ConsoleLayout {
+        glm::vec2 origin{0.0f}; // panel top-left
+        glm::vec2 size{0.0f};
+        glm::vec4 list{0.0f}; // the recipe grid
+        glm::vec4 detail{0.0f};
+        glm::vec4 craftButton{0.0f};
+        glm::vec4 craftAllButton{0.0f};
+        glm::vec4 hotbar{0.0f};
+        float cell = 0.0f;
+        float gap = 6.0f;
+        int cols = 1;
+        int rows = 1;
+        std::vector<glm::vec4> tabs; // one per craft category
+    };
+    // open, then the console view on the All tab.
+    void openConsoleCrafting(bool nearTable);
+    // From the open inventory view or the inferno forge; a held stack goes to storage first.
+    void switchToConsoleCrafting();
+    void switchToInventory();
+    void rebuildConsoleList();
+    ConsoleLayout consoleLayout(glm::vec2 size) const;
+    // One frame of the console view's input; only the renderer's size is used.
+    void updateConsoleCraft(Input& input, const HudRenderer& hud, double now);
 
     // Hooks installed by the game; an empty one is not called.
     std::function<void(const ItemStack&)> onDrop_;
@@ -332,6 +356,9 @@ private:
     // A crafted stack the held stack cannot take: into storage, any rest to the world.
     void stowOutput(ItemId item, int count);
 
+    // Console list scratch, rebuilt every frame; keeps its capacity.
+    std::vector<ConsoleRecipe> consoleWaiting_;
+    std::vector<ConsoleRecipe> consoleRest_;
     std::vector<uint16_t> noteIds_; // layout scratch; keeps its capacity
     std::vector<int> noteStacks_;   // storage index of each note id
 };
