@@ -42,8 +42,8 @@ struct Fixture {
 
     // One frame with these pad buttons and keys freshly pressed, keys held, and
     // perhaps a left click at the pointer.
-    void frame(std::initializer_list<int> pad, std::initializer_list<int> keys = {}, std::initializer_list<int> held = {},
-               bool click = false)
+    void frame(std::initializer_list<int> pad, std::initializer_list<int> keys = {},
+               std::initializer_list<int> held = {}, bool click = false)
     {
         Input in;
         for (const int b : pad)
@@ -181,8 +181,9 @@ TEST(ConsoleCraft, DimensionsTabKeepsThePathOrder)
         got.push_back(e.recipe);
     }
     EXPECT_EQ(got, want);
-    const auto shard = std::find_if(f.list().begin(), f.list().end(),
-                                    [](const auto& e) { return recipeOf(e.recipe).out.id == item("zuvovoz_shard_happy_bob"); });
+    const auto shard = std::find_if(f.list().begin(), f.list().end(), [](const auto& e) {
+        return recipeOf(e.recipe).out.id == item("zuvovoz_shard_happy_bob");
+    });
     ASSERT_NE(shard, f.list().end());
     EXPECT_TRUE(shard->ready);
     const int shardRecipe = shard->recipe;

@@ -3,6 +3,7 @@
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
+#include "ui/CraftingTables.h"
 #include "ui/Inventory.h"
 #include "util/Input.h"
 
@@ -34,14 +35,17 @@ constexpr int kPadY = 3;
 constexpr int kPadLeftBumper = 4;
 constexpr int kPadRightBumper = 5;
 
-bool contains(const glm::vec4& r, glm::vec2 p) { return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w; }
+bool contains(const glm::vec4& r, glm::vec2 p)
+{
+    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
+}
 
 // Items still missing for one craft, whatever the station.
-int missingItems(const Recipe& recipe, const Inventory& inventory)
+int missingItems(const Recipe& recipe, const Crafting::HeldCounts& held)
 {
     int64_t sum = 0;
     for (const Ingredient& in : recipe.in)
-        sum += std::max<int64_t>(static_cast<int64_t>(in.count) - inventory.count(in.id), 0);
+        sum += std::max<int64_t>(static_cast<int64_t>(in.count) - held[in.id], 0);
     return static_cast<int>(std::min<int64_t>(sum, 1'000'000));
 }
 
@@ -89,15 +93,19 @@ void InventoryScreen::rebuildConsoleList()
     consoleList_.clear();
     consoleWaiting_.clear();
     consoleRest_.clear();
+    // One pass over the inventory; every recipe below reads these totals.
+    const Crafting::HeldCounts held(inventory_);
+    auto ready = [&](const Recipe& r) {
+        return Crafting::stationOk(r, atTable_, infernoForge_) && missingItems(r, held) == 0;
+    };
 
     if (tab == 0 || tab == 1) {
         for (const int r : Crafting::dimensionPaths()) {
             const Recipe& recipe = table[static_cast<size_t>(r)];
             if (!gate(recipe))
                 continue;
-            const bool ready = Crafting::canCraft(recipe, inventory_, atTable_, infernoForge_);
-            const ConsoleRecipe entry{r, ready, true, missingItems(recipe, inventory_)};
-            (ready || tab == 1 ? consoleList_ : consoleWaiting_).push_back(entry);
+            const ConsoleRecipe entry{r, ready(recipe), true, missingItems(recipe, held)};
+            (entry.ready || tab == 1 ? consoleList_ : consoleWaiting_).push_back(entry);
         }
     }
 
@@ -108,7 +116,7 @@ void InventoryScreen::rebuildConsoleList()
         const Recipe& recipe = table[i];
         if (Crafting::isDimensionPath(recipe) || !gate(recipe) || !craftCategoryContains(recipe, tab))
             continue;
-        if (!Crafting::canCraft(recipe, inventory_, atTable_, infernoForge_))
+        if (!ready(recipe))
             continue;
         consoleList_.push_back({static_cast<int>(i), true, false, 0});
         if (recipe.out.id < kMarkedItems)
@@ -119,9 +127,9 @@ void InventoryScreen::rebuildConsoleList()
         const ItemId out = recipe.out.id;
         if (Crafting::isDimensionPath(recipe) || !gate(recipe) || !craftCategoryContains(recipe, tab))
             continue;
-        if ((out < kMarkedItems && made[out]) || Crafting::canCraft(recipe, inventory_, atTable_, infernoForge_))
+        if ((out < kMarkedItems && made[out]) || ready(recipe))
             continue;
-        int shortfall = missingItems(recipe, inventory_);
+        int shortfall = missingItems(recipe, held);
         if (!Crafting::stationOk(recipe, atTable_, infernoForge_))
             shortfall += 1000;
         // One entry per output: the first keeps its place, a closer recipe takes it over.

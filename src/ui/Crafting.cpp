@@ -45,30 +45,6 @@ void markItems(std::array<bool, items::Count>& set, const char* const* names, si
 
 bool inSet(const std::array<bool, items::Count>& set, ItemId id) { return id < items::Count && set[id]; }
 
-// What an inventory holds of every item, over the stacks Inventory::count reads.
-class HeldCounts {
-public:
-    explicit HeldCounts(const Inventory& inventory)
-    {
-        n_.fill(0);
-        for (int i = 0; i < Inventory::kHotbarSize; ++i)
-            tally(inventory.slot(i));
-        for (const ItemStack& s : inventory.storage())
-            tally(s);
-    }
-
-    int64_t operator[](ItemId id) const { return id < items::Count ? n_[id] : 0; }
-
-private:
-    void tally(const ItemStack& s)
-    {
-        if (s.id < items::Count && s.count > 0)
-            n_[s.id] += s.count;
-    }
-
-    std::array<int64_t, items::Count> n_;
-};
-
 bool holdsAll(const Recipe& r, const HeldCounts& held)
 {
     return std::all_of(r.in.begin(), r.in.end(), [&](const Ingredient& g) { return held[g.id] >= g.count; });
@@ -267,6 +243,19 @@ std::vector<int> nearMisses(const Inventory& inventory, bool nearTable, bool nea
     for (int& k : keys)
         k &= (1 << kIndexBits) - 1;
     return keys;
+}
+
+HeldCounts::HeldCounts(const Inventory& inventory)
+{
+    n_.fill(0);
+    auto tally = [this](const ItemStack& s) {
+        if (s.id < items::Count && s.count > 0)
+            n_[s.id] += s.count;
+    };
+    for (int i = 0; i < Inventory::kHotbarSize; ++i)
+        tally(inventory.slot(i));
+    for (const ItemStack& s : inventory.storage())
+        tally(s);
 }
 
 void consume(const Recipe& recipe, Inventory& inventory)
