@@ -5,6 +5,8 @@
 #include "ui/Crafting.h"
 #include "ui/Inventory.h"
 #include "ui/InventoryScreen.h"
+#include "ui/ItemTips.h"
+#include "util/Input.h"
 #include "util/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -106,5 +108,38 @@ void BM_LayoutPass(benchmark::State& state)
     state.counters["views"] = static_cast<double>(screen.views_.size());
 }
 BENCHMARK(BM_LayoutPass)->Arg(NoteBoard::Free)->Arg(NoteBoard::Grid)->Arg(NoteBoard::Stacks);
+
+// One frame of the console crafting view with nothing pressed: the list is rebuilt.
+void BM_ConsoleCraftFrame(benchmark::State& state)
+{
+    FullInventory full;
+    Settings settings;
+    InventoryScreen screen(full.inventory, settings);
+    HudRenderer hud;
+    screen.openConsoleCrafting(true);
+    Input input;
+    for (auto _ : state) {
+        screen.updateConsoleCraft(input, hud, 1.0);
+        benchmark::DoNotOptimize(screen.consoleList_.data());
+    }
+    state.counters["entries"] = static_cast<double>(screen.consoleList_.size());
+}
+BENCHMARK(BM_ConsoleCraftFrame);
+
+// The hovered stack's card, built as the screen does every frame, for a tool,
+// a fuel and a caged animal.
+void BM_TipCardBuild(benchmark::State& state)
+{
+    ItemRegistry::init();
+    ItemStack stacks[3] = {ItemStack(items::DiamondSword, 1), ItemStack(items::Coal, 12),
+                           ItemStack(items::AnimalCage, 1)};
+    stacks[2].caged.type = 0;
+    const ItemStack& stack = stacks[state.range(0)];
+    for (auto _ : state) {
+        TipCard card = itemTipCard(stack, MachineMode::Furnace);
+        benchmark::DoNotOptimize(card.rows.data());
+    }
+}
+BENCHMARK(BM_TipCardBuild)->Arg(0)->Arg(1)->Arg(2);
 
 } // namespace

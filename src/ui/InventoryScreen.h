@@ -178,6 +178,10 @@ public:
                                     bool craftingShown);
     static int visibleCraftRowsForHeight(float height);
 
+    // The tip card of a stack as text lines: title, type line (even when
+    // empty), "label: value" rows, then the notes. Empty for an empty stack.
+    static std::vector<std::string> itemTooltipText(const ItemStack& stack, MachineMode mode = MachineMode::Furnace);
+
     // Keeps the note board in this file; an empty path keeps it unsaved.
     void enableBoardPersistence(const std::string& path);
 
