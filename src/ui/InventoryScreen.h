@@ -35,6 +35,8 @@ struct Input;
 struct Settings;
 
 class InventoryScreen {
+    friend class InventoryScreenTestAccess;
+
 public:
     // Regions of views_.
     static constexpr int RegMain = 0;      // the 27 backpack grid cells and the board notes

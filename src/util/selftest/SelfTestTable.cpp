@@ -1,3 +1,4 @@
+#include "util/selftest/InventoryScreenTestAccess.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
 
@@ -51,6 +52,7 @@ const SelfTestRow kSelfTests[] = {
     {"testDifficulty", testDifficulty},
     {"testInvOps", testInvOps},
     {"player.slide", testPlayerSlide},
+    {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
     {"testFarTerrain", testFarTerrain},
     {"testFarTerrainCoverage", testFarTerrainCoverage},
     {"testViewBobbing", testViewBobbing},

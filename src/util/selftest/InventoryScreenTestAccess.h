@@ -1,0 +1,12 @@
+#pragma once
+
+namespace tevak2 {
+
+// The self-checks of the inventory screen; a friend of the screen, so that
+// fixtures can reach its state.
+class InventoryScreenTestAccess {
+public:
+    static void tooltipText();
+};
+
+} // namespace tevak2
