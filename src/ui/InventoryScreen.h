@@ -180,6 +180,33 @@ public:
                                     bool craftingShown);
     static int visibleCraftRowsForHeight(float height);
 
+    // Slot clicks, carrying and dragging. The pointer state of one frame's
+    // click handling, read from the input after the frame's last layout.
+    struct SlotPointer {
+        int hovered = -1; // index into views_
+        bool leftPressed = false, rightPressed = false, middlePressed = false;
+        bool leftDown = false, rightDown = false, middleDown = false;
+        bool shift = false, ctrl = false, alt = false;
+        int numberKey = 0; // 1..9 pressed this frame, 0 none
+        bool fPressed = false, qPressed = false;
+        bool padRightThumb = false, padY = false;
+        double now = 0.0;
+    };
+    static SlotPointer readSlotPointer(const Input& input, int hovered, double now);
+    // The slot under pointer_, or -1; notes lie on top of the backpack grid.
+    int hoveredIndex() const;
+    bool slotAccepts(const SlotView& view, uint16_t item) const;
+    std::vector<ItemStack*> playerSlots(bool storageFirst) const;
+    // The shift-click transfer of one slot's stack.
+    void quickMove(const SlotView& view);
+    // The slot actions of the click step, in this order; each of the first
+    // three returns true when it ended the frame.
+    bool carryRelease(const SlotPointer& p);
+    bool shiftDrag(const SlotPointer& p);
+    bool dragStep(const SlotPointer& p);
+    void slotClick(const SlotPointer& p);
+    void outsideDrop(const SlotPointer& p);
+
     // The tip card of a stack as text lines: title, type line (even when
     // empty), "label: value" rows, then the notes. Empty for an empty stack.
     static std::vector<std::string> itemTooltipText(const ItemStack& stack, MachineMode mode = MachineMode::Furnace);
@@ -359,6 +386,22 @@ private:
     void layoutPlain(glm::vec2 size);
     // The note ids of the backpack, after the search filter (outside the library).
     void collectNoteIds(bool creative);
+    // Pieces of the slot actions.
+    bool equipmentShown() const { return !chest_ && !machine_ && !foundry_; }
+    bool craftingShown() const { return !chest_ && !machine_ && !foundry_ && !creative_; }
+    // Over the inventory panel or a shown equipment or crafting pane.
+    bool pointerOverPanes() const;
+    void moveToInventory(ItemStack& s);
+    void moveToStorage(ItemStack& s);
+    void moveIntoTargets(ItemStack& s, const std::vector<ItemStack*>& targets);
+    // Rules of slotClick, each true when it matched.
+    bool clickTrash(const SlotPointer& p);
+    bool clickIntoBackpack(const SlotView& v, const SlotPointer& p);
+    bool clickModified(const SlotView& v, const SlotPointer& p);
+    bool clickHotkeys(const SlotView& v, const SlotPointer& p);
+    bool clickOutputOrQuickMove(const SlotView& v, const SlotPointer& p);
+    bool clickPalette(const SlotView& v, const SlotPointer& p);
+    void clickPickOrDrag(const SlotView& v, const SlotPointer& p);
     // A crafted stack the held stack cannot take: into storage, any rest to the world.
     void stowOutput(ItemId item, int count);
 
