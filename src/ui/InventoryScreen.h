@@ -207,6 +207,16 @@ public:
     void slotClick(const SlotPointer& p);
     void outsideDrop(const SlotPointer& p);
 
+    // Gamepad focus. The controls besides the slots, in focus order.
+    std::vector<glm::vec4> controllerExtraTargets(const HudRenderer& hud) const;
+    // The best target ahead of the current one in the direction; the current
+    // index when there is none.
+    static int controllerNeighbor(const std::vector<glm::vec4>& targets, int current, glm::vec2 dir);
+    // The first usable hotbar view, else the first usable view, else -1.
+    int initialControllerFocus() const;
+    // One frame of focus handling; the focused target's centre becomes pointer_.
+    void controllerFocusStep(const Input& input, const HudRenderer& hud);
+
     // The tip card of a stack as text lines: title, type line (even when
     // empty), "label: value" rows, then the notes. Empty for an empty stack.
     static std::vector<std::string> itemTooltipText(const ItemStack& stack, MachineMode mode = MachineMode::Furnace);
