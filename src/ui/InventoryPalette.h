@@ -1,7 +1,7 @@
 #pragma once
 
-// The inventory screen's named colours and the display form of item names,
-// shared by the screen's drawing, its tip cards and its panels.
+// The inventory screen's named colours, its scroll rail geometry and the
+// display form of item names, shared by the screen's input and drawing.
 
 #include <string>
 
@@ -25,6 +25,16 @@ inline constexpr glm::vec4 kSlotAmberWell{0.16f, 0.12f, 0.05f, 0.94f};
 inline constexpr glm::vec4 kSlotTrashWell{0.16f, 0.07f, 0.07f, 0.94f};
 inline constexpr glm::vec4 kSlotTrashRing{0.96f, 0.34f, 0.32f, 0.92f};
 inline constexpr glm::vec4 kSlotRingEmpty{1.0f, 1.0f, 1.0f, 0.45f};
+
+// The scroll rail beside a content rectangle: its two buttons, the groove and
+// the position marker. Geometry only; input and drawing share it.
+struct VerticalScrollRail {
+    glm::vec4 up{0.0f};
+    glm::vec4 down{0.0f};
+    glm::vec4 track{0.0f};
+    glm::vec4 thumb{0.0f};
+};
+VerticalScrollRail verticalScrollRail(const glm::vec4& content, int offset, int largestOffset);
 
 // "diamond_sword" -> "DIAMOND SWORD".
 std::string prettyName(const char* name);

@@ -207,6 +207,14 @@ public:
     void slotClick(const SlotPointer& p);
     void outsideDrop(const SlotPointer& p);
 
+    // One frame of input while the screen is open; pointer in HUD units.
+    void update(Input& input, const HudRenderer& hud, glm::vec2 pointer, double now);
+    void updateInner(Input& input, const HudRenderer& hud, glm::vec2 pointer, double now);
+    // The game leaves its own keys alone while this holds (search focused or Tab held).
+    bool capturesKeyboard(const Input& input) const;
+    // Note board mode buttons and pile choice; true when the click was used.
+    bool boardClick(Input& input, const HudRenderer& hud);
+
     // Gamepad focus. The controls besides the slots, in focus order.
     std::vector<glm::vec4> controllerExtraTargets(const HudRenderer& hud) const;
     // The best target ahead of the current one in the direction; the current
@@ -396,6 +404,20 @@ private:
     void layoutPlain(glm::vec2 size);
     // The note ids of the backpack, after the search filter (outside the library).
     void collectNoteIds(bool creative);
+    // Pieces of update.
+    bool textAndPageKeys(Input& input, bool& typing);
+    void onScreenKeyboard(Input& input);
+    void wheelStep(Input& input, const HudRenderer& hud);
+    bool startPaneGesture();
+    void continuePaneGesture(const Input& input, const HudRenderer& hud);
+    bool clickChipsAndTabs(const HudRenderer& hud, const SlotPointer& p);
+    bool clickArrowsAndCrafting(const HudRenderer& hud, const SlotPointer& p);
+    // The last scroll row of the crafting grid.
+    int lastCraftScroll(float height) const;
+    int64_t storageTotal(ItemId item) const;
+    // Where a stack let go over the board in free mode sticks its note.
+    void placeNoteAtPointer(ItemId item);
+
     // Pieces of the slot actions.
     bool equipmentShown() const { return !chest_ && !machine_ && !foundry_; }
     bool craftingShown() const { return !chest_ && !machine_ && !foundry_ && !creative_; }

@@ -6,6 +6,8 @@ namespace tevak2 {
 // fixtures can reach its state.
 class InventoryScreenTestAccess {
 public:
+    static void consoleCrafting();
+    static void padFocus();
     static void tooltipText();
 };
 

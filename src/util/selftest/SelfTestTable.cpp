@@ -51,6 +51,8 @@ const SelfTestRow kSelfTests[] = {
     {"testGameModes", testGameModes},
     {"testDifficulty", testDifficulty},
     {"testInvOps", testInvOps},
+    {"inventoryScreen.consoleCrafting", InventoryScreenTestAccess::consoleCrafting},
+    {"inventoryScreen.padFocus", InventoryScreenTestAccess::padFocus},
     {"player.slide", testPlayerSlide},
     {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
     {"testFarTerrain", testFarTerrain},
