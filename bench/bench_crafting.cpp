@@ -109,6 +109,29 @@ void BM_LayoutPass(benchmark::State& state)
 }
 BENCHMARK(BM_LayoutPass)->Arg(NoteBoard::Free)->Arg(NoteBoard::Grid)->Arg(NoteBoard::Stacks);
 
+// One input frame of the own inventory over a full storage, the pointer
+// resting on a note: crafting lists, layout, focus and the click step.
+void BM_InventoryInputFrame(benchmark::State& state)
+{
+    FullInventory full;
+    Settings settings;
+    InventoryScreen screen(full.inventory, settings);
+    HudRenderer hud;
+    screen.open(true);
+    Input input;
+    double now = 1.0;
+    screen.update(input, hud, {0.0f, 0.0f}, now);
+    const InventoryScreen::SlotView& note = screen.views_[40];
+    const glm::vec2 pointer{note.x + 4.0f, note.y + 4.0f};
+    for (auto _ : state) {
+        now += 1.0 / 60.0;
+        screen.update(input, hud, pointer, now);
+        benchmark::DoNotOptimize(screen.views_.data());
+    }
+    state.counters["views"] = static_cast<double>(screen.views_.size());
+}
+BENCHMARK(BM_InventoryInputFrame);
+
 // One frame of the console crafting view with nothing pressed: the list is rebuilt.
 void BM_ConsoleCraftFrame(benchmark::State& state)
 {

@@ -40,7 +40,10 @@ constexpr size_t kKeyboardTextLimit = 47; // a key adds only while the search is
 constexpr const char* kKeyboardLetters = "qwertyuiopasdfghjklzxcvbnm";
 constexpr int kContainerSlots = 27;
 
-bool inside(const glm::vec4& r, glm::vec2 p) { return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w; }
+bool inside(const glm::vec4& r, glm::vec2 p)
+{
+    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
+}
 glm::vec4 gripOf(const glm::vec4& r) { return {r.x + r.z - kGrip, r.y + r.w - kGrip, kGrip, kGrip}; }
 
 } // namespace
@@ -57,8 +60,9 @@ VerticalScrollRail verticalScrollRail(const glm::vec4& content, int offset, int 
     const float t = std::max(ch - 2.0f * k - 6.0f, 1.0f);
     rail.track = {x + 2.0f, content.y + k + 3.0f, b - 4.0f, t};
     const float m = std::min(std::max(t / static_cast<float>(std::max(largestOffset, 0) + 1), 10.0f), t);
-    const float f = largestOffset < 1 ? 0.0f
-                                      : std::clamp(static_cast<float>(offset) / static_cast<float>(largestOffset), 0.0f, 1.0f);
+    const float f = largestOffset < 1
+                        ? 0.0f
+                        : std::clamp(static_cast<float>(offset) / static_cast<float>(largestOffset), 0.0f, 1.0f);
     rail.thumb = {x + 2.0f, rail.track.y + (t - m) * f, b - 4.0f, m};
     return rail;
 }
@@ -80,7 +84,8 @@ int64_t InventoryScreen::storageTotal(ItemId item) const
 
 void InventoryScreen::placeNoteAtPointer(ItemId item)
 {
-    const glm::vec2 origin = inventoryPivot_ + (glm::vec2(boardWindow_.x, boardWindow_.y) - inventoryPivot_) * inventoryScale_ +
+    const glm::vec2 origin = inventoryPivot_ +
+                             (glm::vec2(boardWindow_.x, boardWindow_.y) - inventoryPivot_) * inventoryScale_ +
                              inventoryOffset_;
     const glm::vec2 size = glm::vec2(boardWindow_.z, boardWindow_.w) * inventoryScale_;
     if (size.x <= 0.0f || !inside({origin, size}, pointer_))
