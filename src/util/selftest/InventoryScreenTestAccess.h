@@ -6,6 +6,9 @@ namespace tevak2 {
 // fixtures can reach its state.
 class InventoryScreenTestAccess {
 public:
+    static void reachablePanes();
+    static void equipmentPane();
+    static void searchFocus();
     static void consoleCrafting();
     static void padFocus();
     static void tooltipText();
