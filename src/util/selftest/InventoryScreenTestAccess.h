@@ -6,6 +6,8 @@ namespace tevak2 {
 // fixtures can reach its state.
 class InventoryScreenTestAccess {
 public:
+    static void emptyBackpackDrop();
+    static void creativeDragging();
     static void reachablePanes();
     static void equipmentPane();
     static void searchFocus();

@@ -51,6 +51,8 @@ const SelfTestRow kSelfTests[] = {
     {"testGameModes", testGameModes},
     {"testDifficulty", testDifficulty},
     {"testInvOps", testInvOps},
+    {"inventoryScreen.emptyBackpackDrop", InventoryScreenTestAccess::emptyBackpackDrop},
+    {"inventoryScreen.creativeDragging", InventoryScreenTestAccess::creativeDragging},
     {"inventoryScreen.reachablePanes", InventoryScreenTestAccess::reachablePanes},
     {"inventoryScreen.equipmentPane", InventoryScreenTestAccess::equipmentPane},
     {"inventoryScreen.searchFocus", InventoryScreenTestAccess::searchFocus},
