@@ -13,6 +13,8 @@ public:
     static void searchFocus();
     static void consoleCrafting();
     static void padFocus();
+    static void noteBoard();
+    static void machineLayout();
     static void tooltipText();
 };
 

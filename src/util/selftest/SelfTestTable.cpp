@@ -59,6 +59,8 @@ const SelfTestRow kSelfTests[] = {
     {"inventoryScreen.consoleCrafting", InventoryScreenTestAccess::consoleCrafting},
     {"inventoryScreen.padFocus", InventoryScreenTestAccess::padFocus},
     {"player.slide", testPlayerSlide},
+    {"inventoryScreen.noteBoard", InventoryScreenTestAccess::noteBoard},
+    {"inventoryScreen.machineLayout", InventoryScreenTestAccess::machineLayout},
     {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
     {"testFarTerrain", testFarTerrain},
     {"testFarTerrainCoverage", testFarTerrainCoverage},
