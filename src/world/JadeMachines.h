@@ -2,6 +2,7 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 
 #include <cstdint>
 #include <string>
@@ -48,6 +49,22 @@ public:
     // machine table lands.
     static int inputSlots(BlockId id) { return 2; }
     static int outputSlots(BlockId id) { return 1; }
+
+    // Hub commands and battery settings, kept in the machine's 27 stacks.
+    // Declared with no effect until the machines land: no block is a battery
+    // and no command is carried out.
+    enum class HubCommandType : uint8_t { Start = 1, Cancel = 2, Rename = 3 };
+    enum class BatteryMode : uint8_t { Input = 0, Output = 1 };
+    static std::string title(BlockId id) { return "JADE MACHINE"; }
+    static bool isBattery(BlockId id) { return false; }
+    static BatteryMode batteryMode(const ItemStack* stacks) { return BatteryMode::Input; }
+    static void setBatteryMode(ItemStack* stacks, BatteryMode mode) {}
+    static int batteryOutputLimit(const ItemStack* stacks) { return 2500; }
+    static void setBatteryOutputLimit(ItemStack* stacks, int limit) {}
+    static void queueHubCommand(ItemStack* stacks, HubCommandType type, int32_t x, int32_t y, int32_t z, int recipe,
+                                int amount, bool repeat, const std::string& name)
+    {
+    }
 };
 
 } // namespace tevak2
