@@ -123,8 +123,14 @@ bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
 {
     const std::string text = input.consumeText();
     // The machine panels' own text fields come before the search.
-    const bool editorActive = (jadeMachine_ && batteryEditing_) ||
-                              (jadeMachine_ && machineBlock_ == BlockId::MachineManagementHub && hubRenaming_);
+    bool editorActive = false;
+    if (batteryOpen() && batteryEditing_) {
+        batteryTyping(input, text);
+        editorActive = true;
+    } else if (hubOpen() && hubRenaming_) {
+        hubNameTyping(input, text);
+        editorActive = true;
+    }
     typing = !editorActive && (input.keyDown(kKeyTab) || searchFocused_);
     bool changed = false;
     if (typing) {
@@ -141,7 +147,7 @@ bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
     }
     const int up = !typing && input.keyPressed(kKeyPageUp) ? 1 : 0;
     const int down = !typing && input.keyPressed(kKeyPageDown) ? 1 : 0;
-    const bool hub = jadeMachine_ && machineBlock_ == BlockId::MachineManagementHub;
+    const bool hub = hubOpen();
     if (changed || up != 0 || down != 0) {
         dragMode_ = -1;
         dragSlots_.clear();
@@ -154,11 +160,15 @@ bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
         } else {
             if (changed)
                 storagePage_ = 0;
-            if (!hub)
+            if (hub)
+                hubVaultPaging(up, down);
+            else
                 storagePage_ += down - up;
         }
     } else if (creative_) {
         refreshGiveableView();
+    } else if (hub) {
+        hubVaultPaging(0, 0);
     }
     return changed;
 }
@@ -246,6 +256,8 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
             return;
         }
     }
+    if (hubClicks(p) || batteryClicks(p))
+        return;
     if (paneGesture_ != PaneNone) {
         continuePaneGesture(input, hud);
         return;
@@ -328,7 +340,9 @@ void InventoryScreen::wheelStep(Input& input, const HudRenderer& hud)
             return;
         }
     }
-    if (machine_ && !jadeMachine_ && inside(machineGuideRect(), pointer_)) {
+    if (hubWheel(s)) {
+        // The hub's vault and overview took the wheel.
+    } else if (machine_ && !jadeMachine_ && inside(machineGuideRect(), pointer_)) {
         const int n = static_cast<int>(Crafting::machineRecipes(machineMode_).size());
         machineRecipeScroll_ = n == 0 ? 0 : std::clamp(machineRecipeScroll_ - s, 0, (n - 1) / 8);
     } else {

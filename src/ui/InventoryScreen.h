@@ -418,6 +418,18 @@ private:
     // Where a stack let go over the board in free mode sticks its note.
     void placeNoteAtPointer(ItemId item);
 
+    // The Jade machine hub's and battery's controls within update.
+    bool hubOpen() const;
+    bool batteryOpen() const;
+    void hubNameTyping(const Input& input, const std::string& text);
+    void batteryTyping(const Input& input, const std::string& text);
+    // Page keys step the hub's vault page; every frame keeps its page stack alive.
+    void hubVaultPaging(int up, int down);
+    // True when the hub's vault or overview took the wheel.
+    bool hubWheel(int steps);
+    bool hubClicks(const SlotPointer& p);
+    bool batteryClicks(const SlotPointer& p);
+
     // Pieces of the slot actions.
     bool equipmentShown() const { return !chest_ && !machine_ && !foundry_; }
     bool craftingShown() const { return !chest_ && !machine_ && !foundry_ && !creative_; }
