@@ -60,7 +60,7 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest-dimensions", 0, nullptr},
     {"--selftest-journal", 0, nullptr},
     {"--selftest-textures", 0, nullptr},
-    {"--selftest-crafting", 0, runCraftingTests},
+    {"--selftest-crafting", 0, &SelfCheckRunners::crafting},
     {"--selftest-saving", 0, nullptr},
     {"--selftest-strongholds", 0, nullptr},
     {"--selftest-fishing", 0, nullptr},

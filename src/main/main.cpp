@@ -8,7 +8,7 @@ using namespace tevak2;
 int main(int argc, char** argv)
 {
     applyDeepLink(argc, argv);
-    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests}))
+    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests}))
         return *status;
 
     Session session;
