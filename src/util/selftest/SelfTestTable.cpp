@@ -12,6 +12,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCoords", testCoords},
     {"testWhitespaceHudDissolution", testWhitespaceHudDissolution},
     {"testRegistries", testRegistries},
+    {"testDecorRegression", testDecorRegression},
     {"testChunkWorld", testChunkWorld},
     {"testFluidMountainFlow", testFluidMountainFlowTintAndMesh},
     {"testOhioBiome", testOhioBiome},
