@@ -28,6 +28,7 @@ const SelfTestRow kSelfTests[] = {
     {"testGenFluidSeeds", testGenFluidSeeds},
     {"testGraphicsPreset", testGraphicsPreset},
     {"testVulkanDevicePolicy", testVulkanDevicePolicy},
+    {"testRayTracingAabbs", testRayTracingAabbs},
     {"testChunkArenaReclaimsEmptySlabs", testChunkArenaReclaimsEmptySlabs},
     {"testOcclusionCulling", testOcclusionCulling},
     {"testDensityTerrain", testDensityTerrain},

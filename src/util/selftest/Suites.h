@@ -27,6 +27,7 @@ void testLighting();
 void testGenFluidSeeds();
 void testGraphicsPreset();
 void testVulkanDevicePolicy();
+void testRayTracingAabbs();
 void testChunkArenaReclaimsEmptySlabs();
 void testOcclusionCulling();
 void testDensityTerrain();
