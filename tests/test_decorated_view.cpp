@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -90,6 +91,27 @@ std::optional<glm::ivec2> plainsBesideForest(const WorldGen& gen)
             }
             if (forest >= 5 && level && gen.biomeAt(x + 4, z) == Biome::Plains)
                 return glm::ivec2(x, z);
+        }
+    }
+    return std::nullopt;
+}
+
+// A lily pad on a pond above sea level: one chunk in every 4 x 4 of plains,
+// forest, meadow or swamp around the origin is generated and searched.
+std::optional<glm::ivec3> findLilyPad(const WorldGen& gen)
+{
+    for (int cz = -40; cz <= 40; cz += 4) {
+        for (int cx = -40; cx <= 40; cx += 4) {
+            const Biome b = gen.biomeAt(cx * 16 + 8, cz * 16 + 8);
+            if (b != Biome::Plains && b != Biome::Forest && b != Biome::Meadow && b != Biome::Swamp)
+                continue;
+            Chunk c(ChunkPos{cx, cz});
+            gen.generateChunk(c);
+            for (int y = 64; y < 200; ++y)
+                for (int z = 0; z < 16; ++z)
+                    for (int x = 0; x < 16; ++x)
+                        if (c.getBlock(x, y, z) == BlockId::LilyPad && c.getBlock(x, y - 1, z) == BlockId::Water)
+                            return glm::ivec3(cx * 16 + x, y, cz * 16 + z);
         }
     }
     return std::nullopt;
@@ -247,6 +269,49 @@ TEST_F(DecoratedView, TreesAndTheSurvivalHudWhereTheyBelong)
     EXPECT_GT(energy.r, 200) << "full energy bars";
     const glm::ivec3 stats = scene.at(kW / 2 - 220, rowTop - 15);
     EXPECT_LT(stats.r + stats.g + stats.b, 120) << "the stats panel";
+
+    // A pond seen from its shore, for the saved picture: its water shows blue
+    // around the lily pad.
+    const std::optional<glm::ivec3> pad = findLilyPad(gen);
+    ASSERT_TRUE(pad.has_value());
+    {
+        std::vector<ChunkPos> around;
+        for (int cz = (pad->z >> 4) - 2; cz <= (pad->z >> 4) + 2; ++cz)
+            for (int cx = (pad->x >> 4) - 3; cx <= (pad->x >> 4) + 2; ++cx) {
+                if (world.getChunk({cx, cz}) != nullptr)
+                    continue;
+                auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*chunk);
+                Lighting::computeChunk(*chunk);
+                world.insertChunk(chunk);
+                around.push_back({cx, cz});
+            }
+        for (const ChunkPos& p : around)
+            Lighting::stitchBorders(world, p, 1);
+        for (const ChunkPos& p : around)
+            applyMeshResult(arena, gen, renders, p, ChunkMesher::mesh(*makeSnapshot(world, p)));
+        const Player saved = player;
+        const int shoreX = pad->x - 9;
+        const int shoreY = std::max(pad->y, gen.terrainHeightAt(shoreX, pad->z) + 1);
+        player.pos = glm::vec3(shoreX + 0.5f, static_cast<float>(shoreY), pad->z + 0.5f);
+        player.camera.pitch = -24.0f;
+        player.syncCamera();
+        Image pond;
+        drawFrame(false, true, pond);
+        const std::string pondPath = paths::exeDir() + "/decorated_pond.png";
+        EXPECT_NE(stbi_write_png(pondPath.c_str(), kW, kH, 3, pond.px.data(), kW * 3), 0) << pondPath;
+        int px = 0, py = 0;
+        ASSERT_TRUE(project(ctx.camera.publishedVP, glm::vec3(pad->x + 0.5f, pad->y - 0.1f, pad->z + 0.5f), px, py));
+        int blue = 0;
+        for (int y = std::max(py - 50, 0); y < std::min(py + 50, kH); ++y)
+            for (int x = std::max(px - 80, 0); x < std::min(px + 80, kW); ++x) {
+                const glm::ivec3 c = pond.at(x, y);
+                blue += c.b > c.g + 10 && c.b > c.r + 30;
+            }
+        EXPECT_GT(blue, 400) << "pond water around " << pad->x << "," << pad->y << "," << pad->z;
+        player = saved;
+        player.syncCamera();
+    }
 
     // The trees: removing their blocks changes the picture where their canopies project.
     struct Tree {
