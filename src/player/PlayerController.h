@@ -15,6 +15,7 @@
 #include "player/SolMoveset.h"
 #include "player/SwordCharge.h"
 #include "player/TerraMoveset.h"
+#include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
 #include "world/ChunkPos.h"
 
