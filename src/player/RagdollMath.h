@@ -29,6 +29,15 @@ inline glm::quat normalizeOrIdentity(const glm::quat& q)
     return len > 0.0f ? q / len : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
 }
 
+// Bounding spheres apart means the boxes are apart: skips the full box test
+// for most pairs of limbs.
+inline bool spheresApart(const PlayerRagdoll::Body& a, const PlayerRagdoll::Body& b)
+{
+    const float reach = 0.5f * (glm::length(a.size) + glm::length(b.size));
+    const glm::vec3 d = a.center - b.center;
+    return glm::dot(d, d) > reach * reach;
+}
+
 inline Physics::OrientedBox boxOf(const PlayerRagdoll::Body& b) { return {b.center, b.size, b.rotation}; }
 
 } // namespace tevak2::ragdoll

@@ -204,6 +204,8 @@ void PlayerRagdoll::solveSelfCollisions()
                 continue;
             Body& a = bodies[static_cast<size_t>(i)];
             Body& b = bodies[static_cast<size_t>(j)];
+            if (spheresApart(a, b))
+                continue;
             glm::vec3 n(0.0f);
             float depth = 0.0f;
             if (!Physics::orientedBoxesIntersect(boxOf(a), boxOf(b), &n, &depth) || depth <= kSelfSlop)
