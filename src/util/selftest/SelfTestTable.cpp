@@ -67,6 +67,7 @@ const SelfTestRow kSelfTests[] = {
     {"testFarTerrain", testFarTerrain},
     {"testFarTerrainCoverage", testFarTerrainCoverage},
     {"testViewBobbing", testViewBobbing},
+    {"testPlayerRagdoll", testPlayerRagdoll},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

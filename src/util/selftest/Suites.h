@@ -57,5 +57,6 @@ void testFarTerrain();
 void testFarTerrainCoverage();
 void testWhitespaceHudDissolution();
 void testViewBobbing();
+void testPlayerRagdoll();
 
 } // namespace tevak2
