@@ -4,6 +4,8 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "entity/EntityType.h"
+#include "game/SolGrab.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "ui/Inventory.h"
@@ -499,6 +501,45 @@ TEST_F(ModesRig, UltraWhiplashPullsTowardThePlayer)
     for (const Hit& h : hits)
         whiplash |= h.action == static_cast<int>(UltraAction::Whiplash);
     EXPECT_TRUE(whiplash);
+}
+
+// What a grab may take: reach and cone, wider for birds, and how long each
+// kind tolerates being carried.
+TEST(SolGrabRules, ReachConeAndTolerance)
+{
+    EXPECT_FLOAT_EQ(mobGrabReach(EntityType::Bird, 3.4f), 5.44f);
+    EXPECT_FLOAT_EQ(mobGrabReach(EntityType::Cow, 3.4f), 3.4f);
+    EXPECT_FLOAT_EQ(mobGrabAimCos(EntityType::Chicken), 0.34f);
+    EXPECT_FLOAT_EQ(mobGrabAimCos(EntityType::Cow), 0.64f);
+    EXPECT_EQ(mobGrabHoldSeconds(EntityType::Cow), 0.0f);
+    EXPECT_EQ(mobGrabHoldSeconds(EntityType::Zorvek), 5.0f);
+    EXPECT_EQ(mobGrabHoldSeconds(EntityType::Vantosh), 5.0f);
+
+    const glm::vec3 chest(0.0f, 65.35f, 0.0f);
+    const glm::vec3 size(0.6f, 1.2f, 0.6f);
+    struct Case {
+        glm::vec3 feet;
+        glm::vec3 dir;
+        float reach;
+        float aimCos;
+        bool found;
+    };
+    const Case cases[] = {
+        {{2.0f, 64.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 3.4f, 0.64f, true},
+        {{4.0f, 64.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 3.4f, 0.64f, false}, // beyond reach
+        {{1.5f, 64.0f, 1.5f}, {1.0f, 0.0f, 0.0f}, 3.4f, 0.64f, true},  // 45 degrees off: cos 0.707
+        {{0.5f, 64.0f, 2.0f}, {1.0f, 0.0f, 0.0f}, 3.4f, 0.64f, false}, // off the cone
+        {{0.5f, 64.0f, 2.0f}, {1.0f, 0.0f, 0.0f}, 3.4f, 0.20f, true},  // a bird's wider cone
+        {{0.0f, 62.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 3.4f, 0.64f, true},  // straight below: no aim test
+        {{2.0f, 64.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 3.4f, 0.64f, true}, // aiming straight down
+    };
+    for (const Case& k : cases) {
+        const float d = grabTargetDistance(chest, k.dir, k.feet, size, k.reach, k.aimCos);
+        EXPECT_EQ(d >= 0.0f, k.found) << k.feet.x << "," << k.feet.z;
+        if (k.found) {
+            EXPECT_NEAR(d, glm::length(k.feet + glm::vec3(0.0f, 0.6f, 0.0f) - chest), 1e-5f);
+        }
+    }
 }
 
 } // namespace
