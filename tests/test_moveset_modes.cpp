@@ -5,7 +5,10 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityType.h"
+#include "entity/Entity.h"
 #include "game/SolGrab.h"
+#include "game/UltraParry.h"
+#include "main/MovesetHooks.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "ui/Inventory.h"
@@ -540,6 +543,102 @@ TEST(SolGrabRules, ReachConeAndTolerance)
             EXPECT_NEAR(d, glm::length(k.feet + glm::vec3(0.0f, 0.6f, 0.0f) - chest), 1e-5f);
         }
     }
+}
+
+// A parry catches the nearest shot in the cone that is not flying away, and
+// sends it back along the aim, faster and no longer the shooter's.
+TEST(UltraParryRules, CatchesTheNearestShotAndSendsItBack)
+{
+    const glm::vec3 eye(0.0f, 65.6f, 0.0f);
+    const glm::vec3 look(1.0f, 0.0f, 0.0f);
+    auto shot = [&](EntityType type, float x, const glm::vec3& vel) {
+        Entity e;
+        e.type = type;
+        e.pos = eye + glm::vec3(x, 0.0f, 0.0f);
+        e.vel = vel;
+        e.ownerPlayer = 3;
+        e.shooterNetId = 44;
+        return e;
+    };
+    std::vector<Entity> list = {
+        shot(EntityType::Cow, 1.0f, {-5.0f, 0.0f, 0.0f}),       // not a shot
+        shot(EntityType::Arrow, 4.0f, {-30.0f, 0.0f, 0.0f}),    // in range, farther
+        shot(EntityType::Fireball, 2.0f, {-4.0f, 0.0f, 0.0f}),  // the nearest shot
+        shot(EntityType::Projectile, 8.0f, {-9.0f, 0.0f, 0.0f}) // out of range
+    };
+    EXPECT_EQ(parryProjectile(list, eye, look, 4.6f), 2);
+    list[2].alive = false;
+    EXPECT_EQ(parryProjectile(list, eye, look, 4.6f), 1);
+    EXPECT_EQ(parryProjectile(list, eye, -look, 4.6f), -1); // behind the player
+
+    ASSERT_TRUE(deflectProjectile(list, 1, look));
+    EXPECT_NEAR(list[1].vel.x, 1.75f * 30.0f, 1e-3f);
+    EXPECT_NEAR(list[1].pos.x, eye.x + 4.35f, 1e-4f);
+    EXPECT_EQ(list[1].ownerPlayer, 0);
+    EXPECT_EQ(list[1].shooterNetId, 0u);
+    ASSERT_TRUE(deflectProjectile(list, 3, glm::vec3(0.0f)));
+    EXPECT_NEAR(list[3].vel.z, -22.0f, 1e-4f); // slow shots leave at 22; no direction means -z
+    EXPECT_FALSE(deflectProjectile(list, 0, look)); // a cow
+    EXPECT_FALSE(deflectProjectile(list, 2, look)); // dead
+    EXPECT_FALSE(deflectProjectile(list, 4, look));
+    EXPECT_FALSE(deflectProjectile(list, -1, look));
+}
+
+// The game's hooks: each action's sound, a pound's thud and dust, a shot's
+// muzzle flash, and parrying through the current dimension's entities.
+TEST(MovesetHooks, SoundsBurstsAndParries)
+{
+    struct Played {
+        SoundId id;
+        float volume;
+    };
+    std::vector<Played> played;
+    std::vector<int> bursts;
+    std::vector<Entity> entities(1);
+    entities[0].type = EntityType::Arrow;
+    entities[0].pos = {2.0f, 65.6f, 0.0f};
+    MovesetEffects fx;
+    fx.play = [&](SoundId id, float v) { played.push_back({id, v}); };
+    fx.play3D = [&](SoundId id, const glm::vec3&, float v) { played.push_back({id, v}); };
+    fx.burst = [&](const glm::vec3&, const glm::vec3&, int count, float) { bursts.push_back(count); };
+    fx.entities = [&]() { return &entities; };
+    Player p;
+    PlayerController c(p);
+    installMovesetHooks(c, fx);
+
+    struct Case {
+        SolAction action;
+        SoundId sound;
+        float volume;
+    };
+    const Case cases[] = {{SolAction::TripleJump, SoundId::SolJump, 0.95f},
+                          {SolAction::Kick, SoundId::SolPunch, 0.32f},
+                          {SolAction::Idle, SoundId::SolJump, 0.0f}};
+    for (const Case& k : cases) {
+        played.clear();
+        c.solSound(k.action);
+        ASSERT_EQ(played.size(), k.volume > 0.0f ? 1u : 0u);
+        if (!played.empty()) {
+            EXPECT_EQ(played[0].id, k.sound);
+            EXPECT_FLOAT_EQ(played[0].volume, k.volume);
+        }
+    }
+    played.clear();
+    c.solHit(SolAction::PoundFall, glm::vec3(0.0f), 9.0f, 9.0f, 3.0f);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(played[0].id, SoundId::SolPound);
+    EXPECT_EQ(bursts.back(), 30);
+    c.ultraFire(UltraFireEvent{}, glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 2.0f));
+    EXPECT_EQ(bursts.back(), 6);
+    played.clear();
+    c.onUltraRankChange(UltraRank::None, UltraRank::Ultra);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_FLOAT_EQ(played[0].volume, 1.0f);
+
+    const int32_t caught = c.parryProjectiles({0.0f, 65.6f, 0.0f}, {1.0f, 0.0f, 0.0f}, 4.6f);
+    EXPECT_EQ(caught, 0);
+    EXPECT_TRUE(c.deflectEntity(caught, {1.0f, 0.0f, 0.0f}));
+    EXPECT_GE(entities[0].vel.x, 22.0f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/Achievements.h"
 #include "game/CarRadio.h"
 #include "main/DeviceBringUp.h"
+#include "main/MovesetHooks.h"
 #include "main/Music.h"
 #include "main/Screenshots.h"
 #include "main/Superflat.h"
@@ -279,6 +280,12 @@ void stepPlayer(Session& s)
     s.controller->inventory = &s.inventory;
     s.controller->settings = &s.settings;
     s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
+    PlayerController& controller = *s.controller;
+    installMovesetHooks(controller, movesetEffects(s.audio, s.particles, [&s, &controller]() {
+                            const auto dim = static_cast<size_t>(controller.dimension);
+                            EntityManager* m = dim < s.entities.size() ? s.entities[dim].get() : nullptr;
+                            return m ? &m->mutableEntities() : nullptr;
+                        }));
     s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
     s.player.refreshBodyShape();
     s.player.eyeHeight = s.player.modeEyeHeight(false);
