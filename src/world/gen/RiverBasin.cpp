@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tevak2 {
 namespace {
@@ -28,7 +29,7 @@ struct Offset {
     int dz;
 };
 
-constexpr Offset kDir8[8] = {
+constexpr Offset kDir8[] = {
     {1, 0},
     {1, 1},
     {0, 1},
@@ -38,6 +39,7 @@ constexpr Offset kDir8[8] = {
     {0, -1},
     {1, -1},
 };
+static_assert(std::size(kDir8) == 8);
 
 struct WarpOctave {
     int period;      // nodes
@@ -45,10 +47,11 @@ struct WarpOctave {
     uint64_t salt;
 };
 
-constexpr WarpOctave kOct[2] = {
+constexpr WarpOctave kOct[] = {
     {16, 96.0f, 0x574152504C4Eull},
     {4, 30.0f, 0x574152505348ull},
 };
+static_assert(std::size(kOct) == 2);
 
 struct Vec2 {
     float x = 0.0f;
