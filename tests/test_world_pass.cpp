@@ -16,6 +16,8 @@
 #include "util/Settings.h"
 #include "world/Dimension.h"
 
+#include "TempDir.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
@@ -33,10 +35,7 @@ namespace {
 
 fs::path scratch(const std::string& name)
 {
-    fs::path dir = fs::temp_directory_path() / ("tevak2_world_pass_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::freshTempDir(("tevak2_world_pass_" + name).c_str());
 }
 
 // A pass over an empty overworld on the recording device.

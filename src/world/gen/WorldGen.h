@@ -407,6 +407,7 @@ public:
     void storeTerrainHeight(int x, int z, int height) const;
 
 private:
+    friend struct OverworldChunk;
     struct ElectricCaveCache;
 
     // Macro fields of one column that the height, amplitude, climate and biome
