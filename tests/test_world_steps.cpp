@@ -212,3 +212,31 @@ TEST(WorldSteps, SkyblockSaveOpensOnTheOverworldGround)
     EXPECT_EQ(g.level.py, g.dimensions[0]->generator().terrainHeightAt(3, 4) + 2);
     fs::remove_all(dir);
 }
+
+TEST(WorldSteps, NewWorldNeverSavesOverAnUnreadableLevelFile)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_steps_aside");
+    std::ofstream(dir / "level.dat") << "damaged level";
+    Game g;
+    resetWorld(g.refs, 4242, dir.string());
+    newWorld(g.refs);
+    ASSERT_TRUE(saveWorld(g.refs));
+    LevelData fresh;
+    EXPECT_TRUE(loadLevel((dir / "level.dat").string(), fresh));
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().rfind("level.dat.unreadable-", 0) != 0)
+            continue;
+        ++aside;
+        std::ifstream in(e.path());
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "damaged level");
+    }
+    EXPECT_EQ(aside, 1);
+
+    // A readable level file stays where it is.
+    EXPECT_TRUE(setAsideUnreadableLevel(dir.string()));
+    EXPECT_TRUE(fs::exists(dir / "level.dat"));
+    fs::remove_all(dir);
+}

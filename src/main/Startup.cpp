@@ -122,8 +122,14 @@ void stepDeviceSetUp(Session& s)
 void stepLevelData(Session& s)
 {
     s.worldFolder = paths::worldDir("world");
-    if (s.interactiveRun)
-        s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+    if (!s.interactiveRun)
+        return;
+    s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+    // The world starts anew here: an unreadable file must not be saved over.
+    if (!s.worldLoaded) {
+        s.level = LevelData{};
+        setAsideUnreadableLevel(s.worldFolder);
+    }
 }
 
 void stepWorldParameters(Session& s)

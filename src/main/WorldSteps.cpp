@@ -382,6 +382,10 @@ bool applyTutorialRules(WorldRefs& w)
 
 void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<bool> story)
 {
+    // A folder whose level file could not be read keeps that file: it goes
+    // aside, or, when it cannot be moved, this world is not saved over it.
+    if (w.state.savingEnabled && !setAsideUnreadableLevel(w.worldFolder))
+        w.state.savingEnabled = false;
     LevelData& l = w.level;
     l = LevelData{};
     const bool storyOn = story.value_or(w.state.storyDefault);

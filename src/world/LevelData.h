@@ -243,6 +243,12 @@ bool saveLevel(const std::string& path, const LevelData& data);
 // has a malformed section. Logs nothing: callers report.
 bool loadLevel(const std::string& path, LevelData& data);
 
+// Moves an unreadable "level.dat" of the world folder aside to
+// "level.dat.unreadable-<UTC time>" and logs where it went, so that a new world
+// saved into the folder never overwrites it. True when nothing unreadable is
+// left in the way (also when there is no level file); false when it could not be moved.
+bool setAsideUnreadableLevel(const std::string& worldFolder);
+
 // A save left in the retired skyblock dimension goes back to the overworld
 // with the inventory put aside on entering it plus everything carried there;
 // false, with the record unchanged, for any other save.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -246,6 +247,34 @@ bool loadLevel(const std::string& path, LevelData& data)
         readGeneratorFooter(bytes, data);
     upgradeCrucibleLayout(data);
     data.valid = true;
+    return true;
+}
+
+bool setAsideUnreadableLevel(const std::string& worldFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string path = worldFolder + "/level.dat";
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec)))
+        return true;
+    LevelData probe;
+    if (loadLevel(path, probe))
+        return true;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string aside = path + ".unreadable-" + stamp;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        logError("level: %s cannot be read and cannot be moved aside (%s); nothing is saved over it", path.c_str(),
+                 ec.message().c_str());
+        return false;
+    }
+    logWarn("level: %s cannot be read; moved it to %s", path.c_str(), aside.c_str());
     return true;
 }
 
