@@ -21,6 +21,8 @@ namespace {
 constexpr uint16_t kCagedAnimalItem = 744;
 constexpr size_t kCagedBytes = 32;
 
+} // namespace
+
 void writeCaged(ByteWriter& w, const CagedAnimalData& c)
 {
     w.u8(c.type);
@@ -64,6 +66,8 @@ CagedAnimalData readCaged(ByteReader& r)
     c.traits.manureRate = r.u8();
     return c;
 }
+
+namespace {
 
 // Files of exactly T2M7 counted steroid doses in the caged flags byte.
 void boostStoredDoses(CagedAnimalData& c)
