@@ -123,8 +123,14 @@ void stepDeviceSetUp(Session& s)
 void stepLevelData(Session& s)
 {
     s.worldFolder = paths::worldDir("world");
-    if (s.interactiveRun)
-        s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+    if (!s.interactiveRun)
+        return;
+    s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+    // The world starts anew here: an unreadable file must not be saved over.
+    if (!s.worldLoaded) {
+        s.level = LevelData{};
+        setAsideUnreadableLevel(s.worldFolder);
+    }
 }
 
 void stepWorldParameters(Session& s)
@@ -132,16 +138,16 @@ void stepWorldParameters(Session& s)
     s.seed = s.worldLoaded ? s.level.seed : s.args.tutorial ? kTutorialSeed : kDefaultSeed;
     const auto skygrid = static_cast<uint8_t>(GenMode::Skygrid);
     const auto superflat = static_cast<uint8_t>(GenMode::Superflat);
-    if (s.args.skygrid || (s.worldLoaded && s.level.genMode == skygrid))
+    if (s.args.skygrid || (s.worldLoaded && s.level.worldGenMode == skygrid))
         s.genMode = GenMode::Skygrid;
-    else if (s.worldLoaded && s.level.genMode == superflat)
+    else if (s.worldLoaded && s.level.worldGenMode == superflat)
         s.genMode = GenMode::Superflat;
     else
         s.genMode = GenMode::Overworld;
     BlockRegistry::init();
     ItemRegistry::init();
     if (s.worldLoaded)
-        s.superflat = parseSuperflatConfig(s.level.superflatText, s.level.superflatBiome);
+        s.superflat = parseSuperflatConfig(s.level.superflatLayers, static_cast<int>(s.level.superflatBiome));
 }
 
 void stepRelighting(Session&)
@@ -346,7 +352,7 @@ void stepAudio(Session& s)
 {
     s.audio.init();
     if (s.args.achievement) {
-        s.level.achievements[0] &= ~uint64_t{1};
+        s.level.achievements &= ~uint64_t{1};
         unlockAchievement(0);
     }
 }
@@ -386,7 +392,7 @@ void stepOverworld(Session& s)
 {
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, s.seed, s.worldFolder, s.interactiveRun, s.genMode,
                                                  s.superflat);
-    const bool story = s.worldLoaded ? s.level.dodivuvEnabled : s.args.story;
+    const bool story = s.worldLoaded ? s.level.dodivuv.enabled : s.args.story;
     overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
     s.entities[0] = std::make_unique<EntityManager>(overworld->world(), s.seed ^ 0x00E17717u, DimId::Overworld);
     s.entities[0]->setWorldGen(&overworld->generator());

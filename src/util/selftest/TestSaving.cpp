@@ -1,6 +1,7 @@
 #include "util/selftest/ScratchFolder.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
+#include "util/selftest/TestSavingLevel.h"
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
 
@@ -181,7 +182,13 @@ void testSaving()
     RoundTripState roundTrip;
     chunkRoundTrip(*a, roundTrip);
 
-    // The level-file phases come here, before the region files.
+    selftest::levelSkyblockRetirement();
+    {
+        ScratchFolder level("tevak2_level");
+        selftest::levelRoundTrip(level.path);
+        selftest::levelFreshDefaults();
+        selftest::levelLegacyImages(level.path);
+    }
 
     regionSaveReload(*a);
     regionCacheBound();

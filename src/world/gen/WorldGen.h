@@ -200,6 +200,8 @@ struct MacroTerrain {
 class WorldGen {
 public:
     static constexpr int kSeaLevel = 62;
+    // The terrain generator's version, stamped into every saved level.
+    static constexpr uint32_t kWorldGenVersion = 24;
 
     struct Volcano {
         int32_t cx = 0;
