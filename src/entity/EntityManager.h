@@ -332,20 +332,46 @@ public:
     bool tryMobBreakBlock(const glm::ivec3& cell, bool dropItem);
     bool tryMobPlaceBlock(Entity& mob, const Player& player, const glm::ivec3& cell, BlockId block);
 
-    // ---- declared here, with no effect until the frame update, brains,
-    // damage and explosions land ----
+    // Experience orbs, flying blocks and lit explosives. Orbs and flying
+    // blocks join the list at the next flush; a primed charge is stored at once.
+    void spawnXp(const glm::vec3& pos, int amount);
+    int tornadoDebrisCount() const;
+    void spawnTornadoDebris(const glm::vec3& pos, BlockId block, const glm::vec3& vel);
+    uint32_t spawnPrimedTnt(const glm::vec3& pos, BlockId block, float fuseSeconds);
+    void spawnBlastEjecta(const glm::vec3& pos, BlockId block, const glm::vec3& vel);
+    void spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel, BlockId block, uint8_t ownerPlayer);
+
+    // ---- damage, death and blasts ----
+    // Every blow to an entity; an index outside the list does nothing.
+    // creditedPlayer: a remote player's slot, or 0 or less for the local game.
+    void damageEntity(int index, float amount, const glm::vec3& knockDir, bool sweep, int creditedPlayer);
+    int mobArmorPoints(const Entity& e) const;
+    void applyProjectileLeafBacklash(Entity& missile, float damageDealt);
+    void killMob(int index, int creditedPlayer);
+    // Carves a ball of blocks; hurts nobody.
+    void explode(const glm::vec3& centre, float radius);
+    void applyExplosionDamage(Player& player, const Entity* source, const glm::vec3& centre, float radius, float power,
+                              bool hurtPlayer);
+    void blast(Player& player, const glm::vec3& centre, float radius, float damage, float push, bool implode);
+    void blastWave(Player& player, const glm::vec3& centre, float radius, float damageScale, float push, bool implode,
+                   float exposureScale);
+
+    // ---- declared here, with no effect until the frame update, brains and
+    // body collisions land ----
     void update(Player& player, Inventory& inventory, float dt, double time, bool night, bool playerTargetable,
                 bool raining, const std::vector<ActivityAnchor>& anchors, float timeOfDay);
     void stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
                 bool playerTargetable, float timeOfDay);
-    void damageEntity(int index, float amount, const glm::vec3& direction, bool sweep, int killerPlayerId);
-    void killMob(int index, int killerPlayerId);
-    void explode(const glm::vec3& centre, float power);
     void resolveBallCollisions(float dt);
     void resolvePlayerMobCollisions(Player& player, float dt);
 
 private:
     Entity& store(Entity&& e);
+    // One blow on one live mob, after the prop and shop rules.
+    void hitVictim(Entity& e, float amount, const glm::vec3& dir);
+    void dropLoot(const glm::vec3& at, uint16_t item, int count, int creditedPlayer);
+    void dropKindLoot(const Entity& e, const glm::vec3& at, int creditedPlayer, bool& tableDrops);
+    void dropTableLoot(const Entity& e, const glm::vec3& at, int creditedPlayer);
     void stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt);
     // The cell's chunk is loaded and finished generating.
     bool chunkReady(const glm::ivec3& cell) const;
@@ -362,6 +388,9 @@ private:
     std::vector<RemotePickup> m_remotePickups;
     std::vector<BloodPool> m_bloodPools;
 };
+
+// The share of a blow that armour of that many points takes away: 0 .. 0.9.
+float armorReduction(int points);
 
 // The mining speed factor of a tool tier; 1 outside 1..15.
 float toolTierSpeed(uint8_t tier);
