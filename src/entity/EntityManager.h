@@ -14,6 +14,7 @@
 #include "world/ChunkPos.h"
 #include "world/Fluid.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -146,6 +147,8 @@ public:
     std::function<bool(const glm::ivec3& cell)> onExplosionCell; // true: the game handles the cell
     std::function<void(const glm::ivec3& cell, BlockId old, uint8_t oldState)> onBlockExploded;
     std::function<void(uint8_t playerId, float damage, const glm::vec3& pos)> onRemoteBacklash;
+    // The gel under a prop's feet (0 propulsion .. 4 lubricant, 5 none); none while empty.
+    std::function<int(const glm::vec3& feet, float halfWidth, float height)> gelContact;
 
     // State the frame update keeps and the behaviour code reads; plain members.
     uint32_t rngState;
@@ -289,6 +292,19 @@ public:
     // ---- body physics ----
     void stepPhysics(Entity& e, Player& player, float dt);
 
+    // The first solid cell a segment enters: the cell, the free cell before
+    // it, the point just short of it and the fraction of the segment walked.
+    struct PathHit {
+        bool hit = false;
+        glm::ivec3 cell{0};
+        glm::ivec3 before{0};
+        glm::vec3 point{0.0f};
+        float fraction = 1.0f;
+    };
+    PathHit firstSolidAlong(const glm::vec3& from, const glm::vec3& to) const;
+    // The tilt of a rolling ball's box by its roll angle.
+    static glm::quat ballOrientation(const Entity& e);
+
     // ---- locomotion and path following ----
     glm::vec3 pathFollowWish(Entity& e, const glm::vec3& goal, float speed, float dt, float spread);
     void governLocomotion(Entity& e, float dt);
@@ -373,6 +389,14 @@ private:
     void dropKindLoot(const Entity& e, const glm::vec3& at, int creditedPlayer, bool& tableDrops);
     void dropTableLoot(const Entity& e, const glm::vec3& at, int creditedPlayer);
     void stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt);
+    void stepOwnMotion(Entity& e, Player& player, float dt);
+    void stepMissile(Entity& e, Player& player, float g, float dt);
+    void stepBloodGlob(Entity& e, float g, float dt);
+    bool stepUltraShot(Entity& e, Player& player, float g, float dt);
+    void stepHomingVolley(Entity& e, float dt);
+    void stepPhysicsBall(Entity& e, float g, float dt);
+    void stepChamberProp(Entity& e, float g, float dt);
+    void stepPrimedCharge(Entity& e, float g, float dt);
     // The cell's chunk is loaded and finished generating.
     bool chunkReady(const glm::ivec3& cell) const;
 

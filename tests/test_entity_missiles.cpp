@@ -1,0 +1,167 @@
+// Missiles, balls, chamber props and primed charges in flight: walls stop
+// every missile at any frame length, and each kind keeps its own rules.
+
+#include "EntityTestWorld.h"
+
+#include "entity/EntityManager.h"
+#include "player/Player.h"
+#include "world/Dimension.h"
+#include "world/World.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tevak2 {
+namespace {
+
+using testsupport::fillCells;
+using K = EntityType;
+
+class MissileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testsupport::initBlockTables();
+        fillCells(world, {-30, 60, -30}, {40, 60, 30}, BlockId::Stone);
+    }
+
+    Entity& shot(EntityManager& m, K type, uint8_t variant, glm::vec3 at, glm::vec3 vel)
+    {
+        Entity& e = m.spawn(type, at);
+        e.variant = variant;
+        e.vel = vel;
+        e.size = glm::vec3(0.25f);
+        return e;
+    }
+
+    World world;
+    Player player;
+};
+
+TEST_F(MissileTest, NoMissileTunnelsThroughAOneBlockWall)
+{
+    fillCells(world, {5, 61, -30}, {5, 70, 30}, BlockId::Stone);
+    struct Kind {
+        K type;
+        uint8_t variant;
+    };
+    const Kind kinds[] = {{K::Arrow, 0}, {K::Arrow, 4}, {K::Projectile, 0}, {K::Projectile, 39},
+                          {K::Projectile, 35}, {K::Fireball, 0}, {K::Fireball, 12}};
+    for (const Kind k : kinds) {
+        for (const float dt : {1.0f / 144.0f, 1.0f / 60.0f, 0.05f, 1.0f / 15.0f, 0.1f}) {
+            for (const float speed : {20.0f, 60.0f, 119.0f}) {
+                World w;
+                fillCells(w, {-30, 60, -30}, {40, 60, 30}, BlockId::Stone);
+                fillCells(w, {5, 61, -30}, {5, 70, 30}, BlockId::Stone);
+                EntityManager m(w, 9, DimId::Overworld);
+                const uint32_t id = shot(m, k.type, k.variant, {0.5f, 65.5f, 0.5f}, {speed, 0.0f, 0.1f}).netId;
+                for (int i = 0; i < 200; ++i) {
+                    Entity* e = m.entityByNetId(id);
+                    if (!e->alive)
+                        break;
+                    m.stepPhysics(*e, player, dt);
+                    ASSERT_LT(e->pos.x, 5.0f) << int(k.type) << "/" << int(k.variant) << " dt " << dt << " v " << speed;
+                }
+                EXPECT_FALSE(m.entityByNetId(id)->alive) << int(k.type) << "/" << int(k.variant);
+            }
+        }
+    }
+}
+
+TEST_F(MissileTest, FlightRulesPerKind)
+{
+    EntityManager m(world, 3, DimId::Overworld);
+    // A mint-volley arrow flies level and is retired after six seconds.
+    Entity& level = shot(m, K::Arrow, 4, {0.5f, 70.5f, 0.5f}, {0.0f, 0.0f, 0.5f});
+    const uint32_t levelId = level.netId;
+    int frames = 0;
+    while (m.entityByNetId(levelId)->alive && frames < 1000) {
+        m.stepPhysics(*m.entityByNetId(levelId), player, 0.05f);
+        ++frames;
+    }
+    EXPECT_FLOAT_EQ(m.entityByNetId(levelId)->pos.y, 70.5f);
+    EXPECT_NEAR(frames, 120, 1) << "six seconds of 50 ms frames";
+
+    // A sawblade with three bounces ricochets twice and ends on its third wall.
+    fillCells(world, {4, 61, -3}, {4, 64, 3}, BlockId::Stone);
+    fillCells(world, {-4, 61, -3}, {-4, 64, 3}, BlockId::Stone);
+    Entity& saw = shot(m, K::Projectile, 36, {0.5f, 62.5f, 0.5f}, {20.0f, 0.0f, 0.0f});
+    saw.health = 3.0f;
+    const uint32_t sawId = saw.netId;
+    int turns = 0;
+    float lastVx = 20.0f;
+    for (int i = 0; i < 200 && m.entityByNetId(sawId)->alive; ++i) {
+        Entity* e = m.entityByNetId(sawId);
+        m.stepPhysics(*e, player, 0.02f);
+        if (e->alive && (e->vel.x > 0.0f) != (lastVx > 0.0f))
+            ++turns;
+        lastVx = e->vel.x;
+        ASSERT_GT(e->pos.x, -4.0f);
+        ASSERT_LT(e->pos.x, 4.0f);
+    }
+    EXPECT_EQ(turns, 2);
+    EXPECT_FALSE(m.entityByNetId(sawId)->alive);
+
+    // A blood glob that slows down splats in mid-air onto the floor below; far up it leaves nothing.
+    Entity& glob = shot(m, K::Projectile, 9, {2.5f, 64.5f, 8.5f}, {0.1f, 0.0f, 0.0f});
+    m.stepPhysics(glob, player, 0.01f);
+    ASSERT_EQ(m.bloodPools().size(), 1u);
+    EXPECT_NEAR(m.bloodPools()[0].pos.y, 61.02f, 1e-4f);
+    EXPECT_FLOAT_EQ(m.bloodPools()[0].radius, 0.42f);
+    Entity& high = shot(m, K::Projectile, 9, {2.5f, 75.5f, 8.5f}, {0.1f, 0.0f, 0.0f});
+    m.stepPhysics(high, player, 0.01f);
+    EXPECT_FALSE(m.entities().back().alive);
+    EXPECT_EQ(m.bloodPools().size(), 1u);
+}
+
+TEST_F(MissileTest, BallsPropsAndChargesFallByTheirOwnRules)
+{
+    EntityManager m(world, 3, DimId::Overworld);
+    // A dropped ball bounces back at 55% of its landing speed.
+    Entity& ball = m.spawn(K::PhysicsBall, {0.5f, 64.0f, 0.5f});
+    ball.size = glm::vec3(0.8f);
+    const uint32_t ballId = ball.netId;
+    float landing = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        Entity* e = m.entityByNetId(ballId);
+        const float before = e->vel.y;
+        m.stepPhysics(*e, player, 0.01f);
+        if (e->vel.y > 0.0f) {
+            landing = before - 26.0f * 0.01f;
+            break;
+        }
+    }
+    ASSERT_LT(landing, -1.0f);
+    EXPECT_NEAR(m.entityByNetId(ballId)->vel.y, -0.55f * landing, 0.05f);
+
+    // A chamber cube on bounce gel leaves faster the faster it lands.
+    struct Drop {
+        float speed;
+        float leaves;
+    };
+    m.gelContact = [](const glm::vec3&, float, float) { return 1; };
+    for (const Drop d : {Drop{20.0f, 18.36f}, {5.0f, 11.900001f}}) {
+        Entity& cube = m.spawn(K::ChamberCube, {3.5f, 61.05f, 0.5f});
+        cube.size = glm::vec3(0.9f);
+        cube.vel = {0.0f, -d.speed, 0.0f};
+        m.stepPhysics(cube, player, 0.01f);
+        // The landing speed grows by one frame of gravity before the contact.
+        const float s = d.speed + 0.26f;
+        EXPECT_NEAR(cube.vel.y, d.speed > 12.0f ? s * 1.08f * 0.85f : d.leaves, 1e-3f) << d.speed;
+    }
+
+    // A primed charge in water sinks slowly.
+    fillCells(world, {10, 61, 0}, {12, 70, 2}, BlockId::Water);
+    Entity& tnt = m.spawn(K::PrimedTnt, {11.5f, 69.0f, 1.5f});
+    tnt.vel = {0.0f, -20.0f, 0.0f};
+    for (int i = 0; i < 30; ++i) {
+        m.stepPhysics(tnt, player, 0.05f);
+        EXPECT_GE(tnt.vel.y, -1.6f);
+    }
+    EXPECT_NEAR(tnt.lifetime, 1.5f, 1e-4f);
+}
+
+} // namespace
+} // namespace tevak2
