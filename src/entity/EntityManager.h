@@ -357,6 +357,13 @@ public:
     void spawnBlastEjecta(const glm::vec3& pos, BlockId block, const glm::vec3& vel);
     void spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel, BlockId block, uint8_t ownerPlayer);
 
+    // ---- bodies pushing bodies ----
+    void resolvePlayerMobCollisions(Player& player, float dt);
+    // A joined game's player against its copy of the host's entities; moves only the player.
+    void resolvePlayerSnapshotCollisions(Player& player, const std::vector<Entity>& snapshot, float dt) const;
+    // Balls against balls, then balls against mobs, which they may hurt.
+    void resolveBallCollisions(float dt);
+
     // ---- damage, death and blasts ----
     // Every blow to an entity; an index outside the list does nothing.
     // creditedPlayer: a remote player's slot, or 0 or less for the local game.
@@ -372,14 +379,11 @@ public:
     void blastWave(Player& player, const glm::vec3& centre, float radius, float damageScale, float push, bool implode,
                    float exposureScale);
 
-    // ---- declared here, with no effect until the frame update, brains and
-    // body collisions land ----
+    // ---- declared here, with no effect until the frame update and brains land ----
     void update(Player& player, Inventory& inventory, float dt, double time, bool night, bool playerTargetable,
                 bool raining, const std::vector<ActivityAnchor>& anchors, float timeOfDay);
     void stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
                 bool playerTargetable, float timeOfDay);
-    void resolveBallCollisions(float dt);
-    void resolvePlayerMobCollisions(Player& player, float dt);
 
 private:
     Entity& store(Entity&& e);
