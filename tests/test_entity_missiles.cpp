@@ -4,6 +4,7 @@
 #include "EntityTestWorld.h"
 
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "player/Player.h"
 #include "world/Dimension.h"
 #include "world/World.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -161,6 +163,148 @@ TEST_F(MissileTest, BallsPropsAndChargesFallByTheirOwnRules)
         EXPECT_GE(tnt.vel.y, -1.6f);
     }
     EXPECT_NEAR(tnt.lifetime, 1.5f, 1e-4f);
+}
+
+} // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+class StrikeTest : public MissileTest {};
+
+TEST_F(StrikeTest, AFastArrowStrikesTheFirstBodyOnItsPathButNoneBehindAWall)
+{
+    for (const float dt : {1.0f / 144.0f, 0.05f, 0.1f}) {
+        for (const float speed : {30.0f, 119.0f}) {
+            for (const bool wall : {false, true}) {
+                World w;
+                fillCells(w, {-30, 60, -30}, {40, 60, 30}, BlockId::Stone);
+                if (wall)
+                    fillCells(w, {4, 61, -3}, {4, 70, 3}, BlockId::Stone);
+                EntityManager m(w, 9, DimId::Overworld);
+                Entity& arrow = m.spawn(K::Arrow, {0.5f, 62.0f, 0.5f});
+                arrow.variant = 4;
+                arrow.size = glm::vec3(0.25f);
+                arrow.vel = {speed, 0.0f, 0.0f};
+                for (const float x : {7.5f, 6.0f}) { // the nearer one is second in the list
+                    Entity& z = m.spawn(K::Zombie, {x, 61.0f, 0.5f});
+                    z.size = {0.6f, 1.9f, 0.6f};
+                    z.health = 20.0f;
+                }
+                Player far;
+                far.pos = {0.5f, 61.0f, 20.5f};
+                for (int i = 0; i < 100 && m.entities()[0].alive; ++i) {
+                    m.stepLooseThing(m.mutableEntities()[0], far, dt);
+                    if (m.entities()[0].alive)
+                        m.stepPhysics(m.mutableEntities()[0], far, dt);
+                }
+                SCOPED_TRACE(testing::Message() << dt << " " << speed << " " << wall);
+                EXPECT_FALSE(m.entities()[0].alive);
+                EXPECT_FLOAT_EQ(m.entities()[1].health, 20.0f) << "the farther zombie";
+                if (wall) {
+                    EXPECT_FLOAT_EQ(m.entities()[2].health, 20.0f);
+                } else {
+                    EXPECT_LT(m.entities()[2].health, 20.0f);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(StrikeTest, WhoEachMissileStrikes)
+{
+    EntityManager m(world, 9, DimId::Overworld);
+    auto missile = [&](K type, uint8_t variant, glm::vec3 at) -> Entity& {
+        Entity& e = m.spawn(type, at);
+        e.variant = variant;
+        e.size = glm::vec3(0.3f);
+        return e;
+    };
+    // Two overlapping creatures: only the first in the list is struck.
+    const int a = static_cast<int>(m.count());
+    m.spawn(K::Zombie, {0.5f, 61.0f, 0.5f});
+    m.spawn(K::Zombie, {0.6f, 61.0f, 0.5f});
+    missile(K::Arrow, 0, {0.55f, 62.0f, 0.5f});
+    m.stepLooseThing(m.mutableEntities()[static_cast<size_t>(a + 2)], player, 0.0f);
+    EXPECT_LT(m.entities()[static_cast<size_t>(a)].health, mobDef(K::Zombie).maxHealth);
+    EXPECT_FLOAT_EQ(m.entities()[static_cast<size_t>(a + 1)].health, mobDef(K::Zombie).maxHealth);
+
+    // A boiler bot's arrow passes a zombie and strikes a buffalo for 256 before armour.
+    const int b = static_cast<int>(m.count());
+    m.spawn(K::Zombie, {10.5f, 61.0f, 0.5f});
+    m.spawn(K::Buffalo, {10.5f, 61.0f, 0.5f});
+    missile(K::Arrow, 2, {10.5f, 62.0f, 0.5f});
+    m.stepLooseThing(m.mutableEntities()[static_cast<size_t>(b + 2)], player, 0.0f);
+    EXPECT_FLOAT_EQ(m.entities()[static_cast<size_t>(b)].health, mobDef(K::Zombie).maxHealth);
+    EXPECT_NEAR(mobDef(K::Buffalo).maxHealth - m.entities()[static_cast<size_t>(b + 1)].health,
+                256.0f * (1.0f - armorReduction(mobDef(K::Buffalo).armorPoints)), 1e-2f);
+
+    // A face touching exactly is no strike.
+    const int c = static_cast<int>(m.count());
+    Entity& side = m.spawn(K::Zombie, {20.5f, 61.0f, 0.5f});
+    side.size = {0.6f, 1.9f, 0.6f};
+    missile(K::Arrow, 0, {20.5f + 0.3f + 0.15f, 62.0f, 0.5f});
+    m.stepLooseThing(m.mutableEntities()[static_cast<size_t>(c + 1)], player, 0.0f);
+    EXPECT_TRUE(m.entities()[static_cast<size_t>(c + 1)].alive);
+
+    // An angry villager turns an arrow back; a twilight shard strikes him.
+    const int d = static_cast<int>(m.count());
+    Entity vill = m.makeMob(K::Villager, {-10.5f, 61.0f, 0.5f});
+    vill.angry = true;
+    vill.netId = 999;
+    m.mutableEntities().push_back(vill);
+    Entity& back = missile(K::Arrow, 0, {-10.5f, 62.0f, 0.5f});
+    back.vel = {2.0f, 0.0f, 0.0f};
+    m.stepLooseThing(m.mutableEntities()[static_cast<size_t>(d + 1)], player, 0.0f);
+    EXPECT_TRUE(m.entities()[static_cast<size_t>(d + 1)].alive);
+    EXPECT_FLOAT_EQ(m.entities()[static_cast<size_t>(d + 1)].vel.x, -2.7f);
+    missile(K::Projectile, 3, {-10.5f, 62.0f, 0.5f});
+    m.stepLooseThing(m.mutableEntities()[static_cast<size_t>(d + 2)], player, 0.0f);
+    EXPECT_FALSE(m.entities()[static_cast<size_t>(d + 2)].alive);
+    EXPECT_LT(m.entities()[static_cast<size_t>(d)].health, vill.health);
+}
+
+TEST_F(StrikeTest, FireballsCurseOrBurnAndOrbsSeekThePlayer)
+{
+    EntityManager m(world, 9, DimId::Overworld);
+    int explosions = 0;
+    m.onExplosion = [&](const glm::vec3&) { ++explosions; };
+    std::vector<float> hurt;
+    m.onPlayerHurt = [&](float d, const glm::vec3&) { hurt.push_back(d); };
+    Entity& ember = m.spawn(K::Emberkin, {0.5f, 61.0f, 0.5f});
+    ember.size = {0.6f, 1.8f, 0.6f};
+    Entity& bolt = m.spawn(K::Fireball, {0.5f, 62.0f, 0.5f});
+    bolt.variant = 13;
+    bolt.size = glm::vec3(0.3f);
+    m.stepLooseThing(m.mutableEntities().back(), player, 0.0f);
+    EXPECT_FALSE(m.entities()[1].alive) << "a curse bolt strikes even a fire creature";
+    ASSERT_EQ(m.entities()[0].effects.size(), 1u);
+    EXPECT_EQ(m.entities()[0].effects[0].type, EffectType::DungeonLeaf);
+    EXPECT_EQ(explosions, 0);
+
+    player.pos = {30.5f, 61.0f, 0.5f};
+    player.size = {0.6f, 1.8f, 0.6f};
+    player.burnTime = 2.0f;
+    Entity& f = m.spawn(K::Fireball, {30.5f, 62.0f, 0.5f});
+    f.size = glm::vec3(0.3f);
+    m.stepLooseThing(m.mutableEntities().back(), player, 0.0f);
+    EXPECT_FLOAT_EQ(player.burnTime, 6.0f);
+    EXPECT_EQ(hurt, std::vector<float>{6.0f});
+    EXPECT_EQ(explosions, 1);
+
+    // Orbs: 3.9 from the eye they are drawn in, at 4.0 not, and never while their delay runs.
+    struct Orb {
+        float distance;
+        float delay;
+        bool drawn;
+    };
+    for (const Orb o : {Orb{3.9f, 0.0f, true}, {4.0f, 0.0f, false}, {1.0f, 5.0f, false}}) {
+        Entity& orb = m.spawn(K::XpOrb, player.eyePos() + glm::vec3(o.distance, 0.0f, 0.0f));
+        orb.pickupDelay = o.delay;
+        m.stepLooseThing(m.mutableEntities().back(), player, 0.05f);
+        EXPECT_EQ(m.entities().back().vel.x < 0.0f, o.drawn) << o.distance;
+    }
 }
 
 } // namespace

@@ -357,6 +357,15 @@ public:
     void spawnBlastEjecta(const glm::vec3& pos, BlockId block, const glm::vec3& vel);
     void spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel, BlockId block, uint8_t ownerPlayer);
 
+    // ---- missiles meeting bodies; drops and orbs ----
+    // The brain's step for arrows, shots, fireballs, drops and orbs.
+    void stepLooseThing(Entity& e, Player& player, float dt);
+    // The first creature that counts which the missile's box meets along this
+    // frame's flight (short of any wall), by list order on ties; -1 for none.
+    // With none and a player given, playerHit tells whether it meets the player.
+    int firstStruckAlong(const Entity& missile, float dt, const std::function<bool(const Entity&)>& counts,
+                         const Player* player, bool& playerHit) const;
+
     // ---- bodies pushing bodies ----
     void resolvePlayerMobCollisions(Player& player, float dt);
     // A joined game's player against its copy of the host's entities; moves only the player.
@@ -394,6 +403,10 @@ private:
     void dropTableLoot(const Entity& e, const glm::vec3& at, int creditedPlayer);
     void stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt);
     void stepOwnMotion(Entity& e, Player& player, float dt);
+    static bool deflects(Entity& missile, const Entity& struck);
+    void strikeWithArrow(Entity& e, Player& player, float dt);
+    void strikeWithProjectile(Entity& e, Player& player, float dt);
+    void strikeWithFireball(Entity& e, Player& player, float dt);
     void stepMissile(Entity& e, Player& player, float g, float dt);
     void stepBloodGlob(Entity& e, float g, float dt);
     bool stepUltraShot(Entity& e, Player& player, float g, float dt);
