@@ -309,3 +309,81 @@ TEST_F(StrikeTest, FireballsCurseOrBurnAndOrbsSeekThePlayer)
 
 } // namespace
 } // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+TEST_F(MissileTest, ShotsVolleysAndRockets)
+{
+    EntityManager m(world, 4, DimId::Overworld);
+    EXPECT_FALSE(m.spawnUltraProjectile(31, {0, 70, 0}, {1, 0, 0}, 5.0f, 1));
+    EXPECT_FALSE(m.spawnUltraProjectile(43, {0, 70, 0}, {1, 0, 0}, 5.0f, 1));
+    EXPECT_TRUE(m.pending().empty());
+    ASSERT_TRUE(m.spawnUltraProjectile(36, {0, 70, 0}, {1, 0, 0}, 900.0f, 1));
+    EXPECT_FLOAT_EQ(m.pending().back().health, 8.0f);
+    EXPECT_FLOAT_EQ(m.pending().back().projectileDamage, 250.0f);
+
+    // Rockets: one moving, one at rest with an old saved velocity.
+    m.spawnUltraProjectile(39, {0, 70, 0}, {3, 0, 0}, 5.0f, 1);
+    m.spawnUltraProjectile(39, {0, 70, 0}, {0, 0, 0}, 5.0f, 1);
+    m.flushPending();
+    Entity& fast = m.mutableEntities()[1];
+    Entity& rest = m.mutableEntities()[2];
+    rest.wishDir = {0, 0, 7};
+    m.setUltraRocketsFrozen(true);
+    EXPECT_EQ(fast.vel, glm::vec3(0.0f));
+    EXPECT_EQ(fast.wishDir, glm::vec3(3, 0, 0));
+    EXPECT_EQ(rest.wishDir, glm::vec3(0, 0, 7)) << "a rocket at rest keeps its saved velocity";
+    fast.vel = {0, 1, 0};
+    m.setUltraRocketsFrozen(false);
+    EXPECT_EQ(fast.vel, glm::vec3(0, 1, 0)) << "a moving rocket is left alone";
+    EXPECT_EQ(rest.vel, glm::vec3(0, 0, 7));
+
+    // A mint volley aimed straight up fans along x.
+    EntityManager v(world, 4, DimId::Overworld);
+    v.spawnMintVolley({0, 70, 0}, {0, 30, 0}, 2, 1.0f);
+    ASSERT_EQ(v.pending().size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        const Entity& a = v.pending()[i];
+        EXPECT_EQ(a.variant, 4);
+        EXPECT_NEAR(a.pos.x, 0.07f * (static_cast<float>(i) - 2.0f), 1e-5f);
+        EXPECT_NEAR(glm::length(a.vel), 30.0f, 1e-3f);
+        EXPECT_FLOAT_EQ(a.pos.z, 0.0f);
+    }
+    v.spawnLunarVolley({0, 70, 0}, {1, 0, 0}, 2, 1.0f);
+    EXPECT_EQ(v.pending().size(), 12u);
+    EXPECT_NEAR(glm::length(v.pending().back().vel), 28.0f, 1e-3f);
+    v.spawnLunarVolley({0, 70, 0}, {0.05f, 0, 0}, 2, 1.0f);
+    EXPECT_EQ(v.pending().size(), 12u) << "no aim, no volley";
+}
+
+TEST_F(MissileTest, SpiritsAndHologramCats)
+{
+    EntityManager m(world, 4, DimId::Overworld);
+    const uint32_t zombieA = m.spawn(K::Zombie, {0, 61, 0}).netId;
+    const uint32_t zombieB = m.spawn(K::Zombie, {5, 61, 0}).netId;
+    const uint32_t wolf = m.summonSpiritWolf({1, 61, 0}, zombieA, 1);
+    ASSERT_NE(wolf, 0u);
+    EXPECT_EQ(m.summonSpiritWolf({1, 61, 0}, zombieA, 2), 0u) << "the target already has a wolf";
+    EXPECT_EQ(m.summonSpiritWolf({1, 61, 0}, wolf, 2), 0u) << "a spirit is never a target";
+    EXPECT_EQ(m.summonSpiritGuardian(K::Zombie, {1, 61, 0}, zombieB, 1), 0u);
+    const uint32_t second = m.summonSpiritWolf({1, 61, 0}, zombieB, 1);
+    ASSERT_NE(second, 0u);
+    EXPECT_FALSE(m.entityByNetId(wolf)->alive) << "one wolf per owner";
+    EXPECT_EQ(m.summonSpiritTrinity({1, 61, 0}, zombieA, 3), 3);
+
+    const uint32_t cat = m.spawn(K::HologramCat, {2, 61, 0}).netId;
+    m.spawn(K::HologramCat, {3, 61, 0}).ownerPlayer = 4;
+    EXPECT_EQ(m.commandHologramCats(cat, 0), 0) << "cats never hunt cats";
+    EXPECT_EQ(m.commandHologramCats(zombieA, 4), 1);
+    EXPECT_EQ(m.commandHologramCats(zombieA, 0), 2);
+    int hairballs = 0;
+    for (int i = 0; i < 200; ++i)
+        hairballs += m.petHologramCat(cat) ? 1 : 0;
+    EXPECT_GT(hairballs, 5);
+    EXPECT_LT(hairballs, 50);
+    EXPECT_FALSE(m.petHologramCat(zombieA));
+}
+
+} // namespace
+} // namespace tevak2

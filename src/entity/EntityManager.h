@@ -357,6 +357,27 @@ public:
     void spawnBlastEjecta(const glm::vec3& pos, BlockId block, const glm::vec3& vel);
     void spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel, BlockId block, uint8_t ownerPlayer);
 
+    // ---- shots and summoned allies; shots join the list at the next flush ----
+    void spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant, float power,
+                    bool leafBacklash);
+    void spawnPebble(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power, bool leafBacklash);
+    void spawnTwilightShard(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power);
+    // False, and nothing made, for a variant that is no Ultra shot.
+    bool spawnUltraProjectile(uint8_t variant, const glm::vec3& pos, const glm::vec3& vel, float power,
+                              uint8_t ownerPlayer);
+    void setUltraRocketsFrozen(bool frozen);
+    void spawnMintVolley(const glm::vec3& origin, const glm::vec3& aim, uint8_t ownerPlayer, float power);
+    void spawnLunarVolley(const glm::vec3& origin, const glm::vec3& aim, uint8_t ownerPlayer, float power);
+    void spawnFireball(const glm::vec3& pos, const glm::vec3& vel, uint8_t variant, uint32_t sourceNetId,
+                       bool leafBacklash);
+    // The spirit's netId; 0 when nothing was summoned.
+    uint32_t summonSpiritGuardian(EntityType type, const glm::vec3& pos, uint32_t targetNetId, uint8_t ownerPlayer);
+    uint32_t summonSpiritWolf(const glm::vec3& pos, uint32_t targetNetId, uint8_t ownerPlayer);
+    int summonSpiritTrinity(const glm::vec3& pos, uint32_t targetNetId, uint8_t ownerPlayer);
+    int commandHologramCats(uint32_t targetNetId, uint8_t ownerPlayer);
+    // True when the petting shook loose a hairball.
+    bool petHologramCat(uint32_t netId);
+
     // ---- missiles meeting bodies; drops and orbs ----
     // The brain's step for arrows, shots, fireballs, drops and orbs.
     void stepLooseThing(Entity& e, Player& player, float dt);
@@ -403,6 +424,8 @@ private:
     void dropTableLoot(const Entity& e, const glm::vec3& at, int creditedPlayer);
     void stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt);
     void stepOwnMotion(Entity& e, Player& player, float dt);
+    Entity& queueShot(EntityType type, const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power);
+    void spawnVolley(const glm::vec3& origin, const glm::vec3& aim, uint8_t ownerPlayer, float power, bool lunar);
     static bool deflects(Entity& missile, const Entity& struck);
     void strikeWithArrow(Entity& e, Player& player, float dt);
     void strikeWithProjectile(Entity& e, Player& player, float dt);
