@@ -8,7 +8,11 @@
 # A member pattern as a regular expression over paths under src/, and how
 # specific it is: a named file beats any folder, a deeper folder a shallower one.
 function(tevak2_member_regex pattern out_regex out_rank)
-  string(REGEX REPLACE "([.+^$()|\\[\\]])" "\\\\\\1" regex "${pattern}")
+  # CMake's bracket expressions take no escapes, so quote one character at a time.
+  set(regex "${pattern}")
+  foreach(special IN ITEMS "." "+" "^" "$" "(" ")" "|" "[" "]")
+    string(REPLACE "${special}" "\\${special}" regex "${regex}")
+  endforeach()
   string(REPLACE "**" "@ANY@" regex "${regex}")
   string(REPLACE "*" "[^/]*" regex "${regex}")
   string(REPLACE "@ANY@" ".*" regex "${regex}")
