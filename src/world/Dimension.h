@@ -27,7 +27,7 @@ enum class DimId : uint8_t {
     Fractal = 8,
     Poop = 9,
     Dungeon = 10,
-    Cirrus = 11, // the Latte islands
+    Latte = 11,
     Zodazed = 12,
     JorvPocket = 13,
     Crucible = 14,
