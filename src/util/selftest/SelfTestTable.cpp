@@ -53,6 +53,7 @@ const SelfTestRow kSelfTests[] = {
     {"testFarTerrain", testFarTerrain},
     {"testFarTerrainCoverage", testFarTerrainCoverage},
     {"testViewBobbing", testViewBobbing},
+    {"testFramePacing", testFramePacing},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -54,5 +54,6 @@ void testFarTerrain();
 void testFarTerrainCoverage();
 void testWhitespaceHudDissolution();
 void testViewBobbing();
+void testFramePacing();
 
 } // namespace tevak2
