@@ -5,13 +5,19 @@
 // entity store lands: the members the player's ray casts and the world pass read.
 
 #include "entity/EntityType.h"
+#include "world/Fluid.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tevak2 {
+
+class World;
+class WorldGen;
+enum class DimId : uint8_t;
 
 struct Entity {
     EntityType type = EntityType::Cow;
@@ -45,8 +51,30 @@ struct BloodPool {
 
 class EntityManager {
 public:
+    EntityManager() = default;
+    // The random stream starts at seed; a dimension passes its seed XOR 0xE17717.
+    EntityManager(World& world, uint32_t seed, DimId dim) : rngState(seed), m_dim(dim) {}
+    EntityManager(const EntityManager&) = delete;
+    EntityManager& operator=(const EntityManager&) = delete;
+
+    // Stores the generator; the gravity scale follows a Jorv pocket's genome (1 here).
+    float setWorldGen(const WorldGen* gen)
+    {
+        m_gen = gen;
+        return 1.0f;
+    }
+    const WorldGen* worldGen() const { return m_gen; }
+    DimId dim() const { return m_dim; }
+
+    // What the dimension's fluids do to a body box.
+    std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
+    uint32_t rngState = 1;
     std::vector<Entity> entities;
     std::vector<BloodPool> bloodPools;
+
+private:
+    DimId m_dim{};
+    const WorldGen* m_gen = nullptr;
 };
 
 inline bool isHostile(EntityType type)
