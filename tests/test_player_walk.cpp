@@ -9,7 +9,7 @@
 #include "ui/Inventory.h"
 #include "util/Input.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/Lighting.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"

@@ -2,7 +2,7 @@
 
 #include "main/GameState.h"
 #include "main/PresenceText.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "net/Session.h"
 #include "player/Player.h"
 #include "util/DiscordPresence.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 
 namespace tevak2 {
 

@@ -6,6 +6,7 @@
 #include "game/CarRadio.h"
 #include "main/DeviceBringUp.h"
 #include "main/Music.h"
+#include "main/DimensionRenders.h"
 #include "main/Screenshots.h"
 #include "main/Superflat.h"
 #include "player/SolMoveset.h"
@@ -377,17 +378,18 @@ void stepSessionState(Session& s)
 
 void stepOverworld(Session& s)
 {
+    s.arena = std::make_unique<ChunkArena>(s.device.get());
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, s.seed, s.worldFolder, s.interactiveRun, s.genMode,
                                                  s.superflat);
     const bool story = s.worldLoaded ? s.level.dodivuvEnabled : s.args.story;
     overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
     s.dimensions[0] = std::move(overworld);
+    ensureChunkRenders(*s.dimensions[0]);
 }
 
 // The world render pass, built once over the session's long-lived objects.
 void stepWorldPass(Session& s)
 {
-    s.arena = std::make_unique<ChunkArena>(s.device.get());
     WorldPassContext& c = s.worldPassContext;
     c.override = &s.portalOverride;
     Session* session = &s;
@@ -424,8 +426,8 @@ void stepWorldPass(Session& s)
     c.portals = &s.portals;
     c.rain = &s.rain;
     c.particles = &s.particles;
-    c.renderMapOf = [session](const Dimension& d) { return &session->renderMaps[static_cast<size_t>(d.id)]; };
-    c.entitiesOf = [session](const Dimension& d) { return &session->entities[static_cast<size_t>(d.id)]; };
+    c.renderMapOf = [](const Dimension& d) { return chunkRendersOf(d); };
+    c.entitiesOf = [](const Dimension& d) { return d.entities.get(); };
     c.cars = &s.cars;
     c.bus = &s.bus;
     c.trip = &s.trip;

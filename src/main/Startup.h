@@ -40,6 +40,7 @@
 #include "util/Input.h"
 #include "util/Settings.h"
 #include "util/Window.h"
+#include "game/FractalJourney.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
 #include "world/VoroRadeveve.h"
@@ -113,14 +114,13 @@ struct Session {
     std::string whitespaceTheme;
     std::vector<std::string> musicFiles;
     VoroRadeveve dungeons;
+    // Before the dimensions: their chunk meshes live in its slabs.
+    std::unique_ptr<ChunkArena> arena;
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
 
     // The world render pass and what it draws from.
-    std::unique_ptr<ChunkArena> arena;
-    std::array<ChunkRenderMap, kDimCount> renderMaps;
-    std::array<EntityManager, kDimCount> entities;
     Frustum frustum;
     VisibilityGraph visibility;
     FractalJourney journey;

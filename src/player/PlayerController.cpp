@@ -9,7 +9,7 @@
 #include "util/physics/Physics.h"
 #include "util/Settings.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/ElementalGear.h"
 #include "world/World.h"
 
