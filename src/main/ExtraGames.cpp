@@ -31,7 +31,7 @@ bool isRegularFile(const fs::path& p)
 }
 
 // Runs in the forked children: only async-signal-safe calls from here on.
-[[noreturn]] void execInFolder(const char* folder, const char* file, int errorPipe)
+[[noreturn]] void execInFolder(const char* folder, char* const* argv, int errorPipe)
 {
     if (::chdir(folder) == 0) {
         const int null = ::open("/dev/null", O_RDWR);
@@ -42,8 +42,7 @@ bool isRegularFile(const fs::path& p)
             if (null > 2)
                 ::close(null);
         }
-        char* const argv[] = {const_cast<char*>(file), nullptr};
-        ::execv(file, argv);
+        ::execv(argv[0], argv);
     }
     const int err = errno;
     (void)!::write(errorPipe, &err, sizeof err);
@@ -79,10 +78,15 @@ std::optional<ExtraLocation> findExtra(const ExtraGame& game, const ExtraSearchD
     return std::nullopt;
 }
 
-bool spawnDetached(const std::string& folder, const std::string& file)
+bool spawnDetached(const std::string& folder, const std::string& file, const std::vector<std::string>& args)
 {
     // A relative file runs as "./file" from the folder, as a shell would.
     const std::string program = fs::path(file).is_absolute() ? file : "./" + file;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int errorPipe[2];
     if (::pipe2(errorPipe, O_CLOEXEC) != 0)
         return false;
@@ -98,7 +102,7 @@ bool spawnDetached(const std::string& folder, const std::string& file)
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0)
-            execInFolder(folder.c_str(), program.c_str(), errorPipe[1]);
+            execInFolder(folder.c_str(), argv.data(), errorPipe[1]);
         ::_exit(grandchild < 0 ? 1 : 0);
     }
     ::close(errorPipe[1]);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -39,10 +40,10 @@ struct ExtraLocation {
 // with "bin/EXE" and then "EXE".
 std::optional<ExtraLocation> findExtra(const ExtraGame& game, const ExtraSearchDirs& dirs);
 
-// Starts folder/file with the working directory set to folder, in a session of
-// its own, its input and output on /dev/null, without a shell; true when the
-// program was started.
-bool spawnDetached(const std::string& folder, const std::string& file);
+// Starts folder/file with the working directory set to folder and the given
+// arguments, in a session of its own, its input and output on /dev/null, without
+// a shell; true when the program was started.
+bool spawnDetached(const std::string& folder, const std::string& file, const std::vector<std::string>& args = {});
 
 // Logs what it does; a program not found or not started gives a warning.
 bool launchExtraFrom(const ExtraGame& game, const ExtraSearchDirs& dirs);

@@ -526,7 +526,12 @@ std::string chooseSoundFont(const std::string& musicFolder)
 
 std::optional<int> startUp(Session& s, int argc, const char* const* argv)
 {
-    timed(s, "options", [&](Session& x) { x.args = parseArgs(argc, argv); });
+    return startUp(s, parseArgs(argc, argv));
+}
+
+std::optional<int> startUp(Session& s, const Args& args)
+{
+    timed(s, "options", [&](Session& x) { x.args = args; });
     timed(s, "flags", stepFlags);
     timed(s, "presence", stepPresence);
     timed(s, "fresh install check", stepFreshInstallCheck);
@@ -565,9 +570,9 @@ std::optional<int> startUp(Session& s, int argc, const char* const* argv)
     return std::nullopt;
 }
 
-void shutDown(Session& s)
+void shutDown(Session& s, bool save)
 {
-    if (s.interactiveRun)
+    if (save && s.interactiveRun)
         s.settings.save();
     s.dimensions = {};
     DiscordPresence::get().shutdown();

@@ -8,6 +8,7 @@
 #include "audio/MusicPlayer.h"
 #include "game/MushroomTrip.h"
 #include "main/Args.h"
+#include "main/FrameState.h"
 #include "main/MenuCues.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
@@ -43,6 +44,7 @@
 #include "game/FractalJourney.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
+#include "world/Weather.h"
 #include "world/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
@@ -114,6 +116,7 @@ struct Session {
     std::string whitespaceTheme;
     std::vector<std::string> musicFiles;
     VoroRadeveve dungeons;
+    Weather weather;
     // Before the dimensions: their chunk meshes live in its slabs.
     std::unique_ptr<ChunkArena> arena;
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
@@ -134,13 +137,21 @@ struct Session {
     std::unique_ptr<WorldPass> worldPass;
 
     std::vector<StartupStepTime> timings;
+
+    // The frame loop's own state, and the clock every stage reads (the window's
+    // timer unless a driver gives another).
+    FrameState frame;
+    std::function<double()> clock;
+    double startTime = 0.0; // clock when the start-up began
 };
 
 // Brings the game up; nullopt when it is ready, else the exit status.
+std::optional<int> startUp(Session& session, const Args& args);
 std::optional<int> startUp(Session& session, int argc, const char* const* argv);
 
-// The orderly end of a run: settings saved in an interactive run, services stopped.
-void shutDown(Session& session);
+// The orderly end of a run: settings saved in an interactive run (unless the run
+// ends early, before its first frame), services stopped.
+void shutDown(Session& session, bool save = true);
 
 // Set by SIGINT and SIGTERM in a dedicated host; read by the frame loop.
 extern std::atomic<bool> gShutdownRequested;
