@@ -18,6 +18,8 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
             worldStep(s);
             renderWorldView(s);
         }
+        if (driver.beforePresent)
+            driver.beforePresent(s);
         presentFrame(s);
         if (driver.afterFrame)
             driver.afterFrame(s);

@@ -16,8 +16,9 @@ struct Session;
 // on* entry points, as the window's callbacks deliver it.
 struct LoopDriver {
     std::function<double()> clock;              // the window's timer when empty
-    std::function<void(Session&)> afterEvents; // each pass, after the window's events
-    std::function<void(Session&)> afterFrame;  // each pass, after the present
+    std::function<void(Session&)> afterEvents;   // each pass, after the window's events
+    std::function<void(Session&)> beforePresent; // each pass, with the frame drawn and not yet shown
+    std::function<void(Session&)> afterFrame;    // each pass, after the present
 };
 
 // Start-up, session start, loop and shut-down; the exit status.

@@ -377,6 +377,7 @@ void handOverToTheLoop(Session& s)
         f.publicRelayEndpoint = endpoint;
     f.writeStatusFile = makeStatusFileWriter(f.statusFilePath, f.host, s.args, f.publicRelayEndpoint);
     f.autosaveClock = s.clock();
+    f.titleStartTime = f.autosaveClock;
 }
 
 } // namespace
