@@ -125,6 +125,20 @@ void streamDimensions(Session& s)
         s.weather.update(static_cast<float>(s.frame.frameDelta), false);
 }
 
+void streamAround(Session& s, const glm::vec3& pos, int32_t radius)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    ChunkManager::StreamAnchor anchor;
+    anchor.position = pos;
+    anchor.radius = radius;
+    anchor.wantMeshes = true;
+    d->world.processRelights(1);
+    d->cm->updateAnchors({anchor}, 2);
+    syncMeshes(*s.arena, *d->cm, ensureChunkRenders(*d), meshBudget(s));
+}
+
 bool warmUpAround(Session& s, const glm::vec3& pos)
 {
     Dimension* d = activeDimension(s);

@@ -31,6 +31,10 @@ ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
 // upload of the active dimension; suspension of the others; weather; machines.
 void streamDimensions(Session& s);
 
+// One streaming step of the active dimension around pos alone, with its meshes
+// uploaded (the local loading screen).
+void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
+
 // Streams, lights and meshes the active dimension around pos until every chunk
 // within the streaming radius has its mesh, or the limit runs out (with a
 // warning). The player is not moved. True when complete.

@@ -311,11 +311,7 @@ void loadingState(Session& s)
     }
     Dimension* d = activeDimension(s);
     const int radius = std::min(f.renderDistance, 3);
-    ChunkManager::StreamAnchor anchor;
-    anchor.position = s.player.pos;
-    anchor.radius = radius;
-    d->cm->updateAnchors({anchor}, 2);
-    streamDimensions(s);
+    streamAround(s, s.player.pos, radius);
     const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
                           static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
     const ChunkCoverage c = chunkCoverage(*d, centre, radius);

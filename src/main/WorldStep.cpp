@@ -1,6 +1,7 @@
 #include "main/WorldStep.h"
 
 #include "block/BlockRegistry.h"
+#include "game/Achievements.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -160,7 +161,10 @@ void voidAndDeath(Session& s, Dimension& d)
     }
     if (p.health > 0.0f || !survivalLike(p))
         return;
+    // Lives, forfeits, the chambers' checkpoint and the inventory lost to the void
+    // land with the game session.
     s.audio.play(SoundId::Hurt, 1.0f);
+    unlockAchievement(13);
     s.frame.gameState = GameState::Dead;
     s.window->setCursorCaptured(false);
 }
