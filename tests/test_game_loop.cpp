@@ -5,6 +5,7 @@
 
 #include "GlTestSupport.h"
 #include "main/Args.h"
+#include "main/FramePacing.h"
 #include "main/GameLoop.h"
 #include "main/Screenshots.h"
 #include "main/Startup.h"
@@ -89,9 +90,23 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
     Args args;
     args.screenshot = (home / "shot.png").string();
     args.frames = 4;
-    args.rd = 3;
+    args.rd = 2; // below the least distance: 3
     args.vsync = false;
-    EXPECT_EQ(runGame(args), 0);
+    args.timeSpeed = 5000.0f;
+    int passes = 0;
+    int32_t renderDistance = 0;
+    float speed = 0.0f;
+    LoopDriver driver;
+    driver.afterFrame = [&](Session& s) {
+        ++passes;
+        renderDistance = s.frame.renderDistance;
+        speed = WorldClock::get().speed;
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(renderDistance, 3);
+    EXPECT_EQ(speed, 1000.0f) << "the time speed is applied once play starts, at most 1000";
+    WorldClock::get() = WorldClock{};
 
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(args.screenshot.c_str(), &w, &h, &n, 3);
@@ -110,6 +125,32 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
     const std::vector<fs::path> files = regularFiles(home);
     ASSERT_EQ(files.size(), 1u) << files.back();
     EXPECT_EQ(files[0].filename(), "shot.png");
+    fs::remove_all(home);
+}
+
+TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)
+{
+    const fs::path home = freshHome("tevak2_loop_bench");
+    ScopedEnv env("HOME", home.string());
+    const fs::path cwd = fs::current_path();
+    fs::current_path(home);
+    Args args;
+    args.benchFrames = args.frames = 20;
+    args.screenshot = "__bench__";
+    args.rd = 3;
+    args.vsync = false;
+    size_t samples = 0;
+    float yaw = 0.0f;
+    LoopDriver driver;
+    driver.afterFrame = [&](Session& s) {
+        samples = s.frame.bench.frameMs.size();
+        yaw = s.player.camera.yaw;
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    fs::current_path(cwd);
+    EXPECT_EQ(samples, 18u); // passes 2 .. 19 of 20
+    EXPECT_FLOAT_EQ(yaw, 19.0f * 360.0f / 20.0f);
+    EXPECT_FALSE(fs::exists(home / "__bench__"));
     fs::remove_all(home);
 }
 

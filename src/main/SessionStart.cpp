@@ -3,6 +3,7 @@
 // and the network session.
 
 #include "main/GameLoop.h"
+#include "main/SessionStart.h"
 
 #include "main/DimensionRenders.h"
 #include "main/SessionGlue.h"
@@ -243,7 +244,8 @@ void chooseBootShell(Session& s)
     menukit::setSkin(menukit::skinForBootShell(static_cast<int>(f.runBootShell)));
 }
 
-// "host:port" at the last colon; a port outside 1..65535, or none, gives the default.
+} // namespace
+
 void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& port)
 {
     port = kDefaultRelayPort;
@@ -259,6 +261,18 @@ void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& po
     if (!digits.empty() && end != nullptr && *end == '\0' && v >= 1 && v <= 65535)
         port = static_cast<uint16_t>(v);
 }
+
+void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port)
+{
+    address = text;
+    port = defaultPort;
+    if (const size_t colon = address.find(':'); colon != std::string::npos) {
+        port = std::atoi(address.c_str() + colon + 1);
+        address.resize(colon);
+    }
+}
+
+namespace {
 
 // A persistent world hosted through a relay. False: the session could not start.
 bool hostThroughRelay(Session& s)
@@ -291,12 +305,9 @@ void joinAddress(Session& s)
 {
     FrameState& f = s.frame;
     s.interactiveRun = false;
-    std::string address = s.args.joinAddress;
-    int32_t port = s.args.joinPort;
-    if (const size_t colon = address.find(':'); colon != std::string::npos) {
-        port = std::atoi(address.c_str() + colon + 1);
-        address.resize(colon);
-    }
+    std::string address;
+    int32_t port = 0;
+    splitJoinAddress(s.args.joinAddress, s.args.joinPort, address, port);
     f.client = std::make_unique<net::Client>();
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
     f.pendingJoinAddress = s.args.joinAddress;
