@@ -109,6 +109,7 @@ struct FrameState {
     DimId activeDim = DimId::Overworld;
     DimId previousDim = DimId::Overworld;
     float hurtFlash = 0.0f;
+    float drowning = 0.0f; // seconds without air since the last drowning hurt
     float graceTimer = 0.0f;
     bool fellOut = false;
     bool postTarget = false; // the player's view goes to the post-effect target

@@ -69,77 +69,16 @@ void smoothCamera(Session& s)
 }
 
 // Air at the eye: a liquid that takes breath empties it, and drowning hurts.
-void breathe(Session& s, Dimension& d, float& drowning)
+void breathe(Session& s, Dimension& d)
 {
-    Player& p = s.player;
-    const float dt = s.frame.stepLength;
-    const glm::vec3 eye = p.eyePos();
+    const glm::vec3 eye = s.player.eyePos();
     const BlockId atEye = d.world.getBlock(static_cast<int>(std::floor(eye.x)), static_cast<int>(std::floor(eye.y)),
                                            static_cast<int>(std::floor(eye.z)));
-    const bool submerged = BlockRegistry::get(atEye).liquid;
-    if (!submerged || !survivalLike(p) || !Survival::liquidConsumesAir(d.id, atEye)) {
-        p.air = std::min(p.air + 5.0f * dt, p.maxAir);
-        drowning = 0.0f;
-        return;
-    }
-    p.air = std::max(p.air - dt, 0.0f);
-    if (p.air > 0.0f)
-        return;
-    drowning += dt;
-    if (drowning >= 1.0f) {
-        drowning = 0.0f;
-        Survival::damage(p, 2.0f);
+    const bool taken = BlockRegistry::get(atEye).liquid && Survival::liquidConsumesAir(d.id, atEye);
+    if (tickAir(s.player, taken, s.frame.stepLength, s.frame.drowning)) {
         s.frame.hurtFlash = 0.4f;
         s.audio.play(SoundId::Hurt, 0.7f);
     }
-}
-
-// Effects count down and act on their own clocks; those that ran out go.
-void timedEffects(Session& s)
-{
-    Player& p = s.player;
-    const float dt = s.frame.stepLength;
-    for (ActiveEffect& e : p.effects) {
-        e.timeLeft -= dt;
-        e.pulse += dt;
-        const float strength = static_cast<float>(e.amplifier + 1);
-        switch (e.type) {
-        case EffectType::Cancer:
-            if (e.pulse >= 1.5f) {
-                e.pulse -= 1.5f;
-                if (survivalLike(p)) {
-                    Survival::damage(p, strength);
-                    s.frame.hurtFlash = 0.35f;
-                }
-            }
-            break;
-        case EffectType::Poison:
-        case EffectType::MazePoison:
-            if (e.pulse >= 1.5f) {
-                e.pulse -= 1.5f;
-                if (survivalLike(p)) {
-                    const float floor = e.type == EffectType::Poison ? 1.0f : 0.0f;
-                    p.health = std::max(p.health - strength, std::min(p.health, floor));
-                }
-            }
-            break;
-        case EffectType::Regen:
-            if (e.pulse >= 2.0f) {
-                e.pulse -= 2.0f;
-                p.health = std::min(p.health + strength, p.maxHealth);
-            }
-            break;
-        case EffectType::DungeonIce:
-            if (e.pulse >= 1.0f) {
-                e.pulse -= 1.0f;
-                if (survivalLike(p))
-                    Survival::damage(p, 2.0f);
-            }
-            break;
-        default: break;
-        }
-    }
-    std::erase_if(p.effects, [](const ActiveEffect& e) { return e.timeLeft <= 0.0f; });
 }
 
 void audioFeed(Session& s)
@@ -171,14 +110,13 @@ void voidAndDeath(Session& s, Dimension& d)
 
 void simulatePlayer(Session& s, Dimension& d)
 {
-    static float drowning = 0.0f;
     const bool wasInWater = s.player.inLiquid;
     smoothCamera(s);
     if (!wasInWater && s.player.inLiquid)
         s.audio.play(SoundId::Splash, 0.62f);
     if (d.id != DimId::Fractal)
-        breathe(s, d, drowning);
-    timedEffects(s);
+        breathe(s, d);
+    tickEffects(s.player, s.frame.stepLength, s.frame.hurtFlash);
     audioFeed(s);
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
     updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.frame.graceTimer);
@@ -189,6 +127,69 @@ void simulatePlayer(Session& s, Dimension& d)
 }
 
 } // namespace
+
+bool tickAir(Player& p, bool airTaken, float dt, float& drowning)
+{
+    if (!airTaken || !survivalLike(p)) {
+        p.air = std::min(p.air + 5.0f * dt, p.maxAir);
+        drowning = 0.0f;
+        return false;
+    }
+    p.air = std::max(p.air - dt, 0.0f);
+    if (p.air > 0.0f)
+        return false;
+    drowning += dt;
+    if (drowning < 1.0f)
+        return false;
+    drowning = 0.0f;
+    Survival::damage(p, 2.0f);
+    return true;
+}
+
+void tickEffects(Player& p, float dt, float& hurtFlash)
+{
+    for (ActiveEffect& e : p.effects) {
+        e.timeLeft -= dt;
+        e.pulse += dt;
+        const float strength = static_cast<float>(e.amplifier + 1);
+        switch (e.type) {
+        case EffectType::Cancer:
+            if (e.pulse >= 1.5f) {
+                e.pulse -= 1.5f;
+                if (survivalLike(p)) {
+                    Survival::damage(p, strength);
+                    hurtFlash = 0.35f;
+                }
+            }
+            break;
+        case EffectType::Poison:
+        case EffectType::MazePoison:
+            if (e.pulse >= 1.5f) {
+                e.pulse -= 1.5f;
+                if (survivalLike(p)) {
+                    const float floor = e.type == EffectType::Poison ? 1.0f : 0.0f;
+                    p.health = std::max(p.health - strength, std::min(p.health, floor));
+                }
+            }
+            break;
+        case EffectType::Regen:
+            if (e.pulse >= 2.0f) {
+                e.pulse -= 2.0f;
+                p.health = std::min(p.health + strength, p.maxHealth);
+            }
+            break;
+        case EffectType::DungeonIce:
+            if (e.pulse >= 1.0f) {
+                e.pulse -= 1.0f;
+                if (survivalLike(p))
+                    Survival::damage(p, 2.0f);
+            }
+            break;
+        default: break;
+        }
+    }
+    std::erase_if(p.effects, [](const ActiveEffect& e) { return e.timeLeft <= 0.0f; });
+}
 
 void worldStep(Session& s)
 {

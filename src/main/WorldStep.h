@@ -8,7 +8,18 @@
 
 namespace tevak2 {
 
+struct Player;
 struct Session;
+
+// Breath at the eye for one step: refills at 5 a second unless a liquid that
+// takes air covers the eye of a survival-like player; with none left, every
+// whole second of drowning hurts 2. True when it hurt this step.
+bool tickAir(Player& p, bool airTaken, float dt, float& drowning);
+
+// Effects count down and act on their own clocks (cancer, poison, maze poison,
+// regeneration, the ice curse); those that ran out are removed. hurtFlash is
+// raised by the cancer's hurt.
+void tickEffects(Player& p, float dt, float& hurtFlash);
 
 // Chunk streaming of every dimension, then the world simulation of the pass.
 void worldStep(Session& s);
