@@ -2,6 +2,7 @@
 
 #include "main/ExtraGames.h"
 #include "main/LoadingScreen.h"
+#include "main/MenuCues.h"
 #include "main/MenuTones.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -70,17 +71,6 @@ bool capture(const Session& s)
     return s.args.captureRun();
 }
 
-// The pointer in HUD units: 720 high, the framebuffer's aspect wide.
-glm::vec2 pointerInHud(const Session& s)
-{
-    const Window& w = *s.window;
-    if (w.width <= 0 || w.height <= 0 || w.fbHeight <= 0)
-        return glm::vec2(-100.0f);
-    const float hudWidth = 720.0f * static_cast<float>(w.fbWidth) / static_cast<float>(w.fbHeight);
-    return glm::vec2(static_cast<float>(s.input.mousePos.x) / static_cast<float>(w.width) * hudWidth,
-                     static_cast<float>(s.input.mousePos.y) / static_cast<float>(w.height) * 720.0f);
-}
-
 // The HUD and the widgets over the back buffer; cleared when no world shows behind.
 void beginMenuScreen(Session& s, bool worldBehind)
 {
@@ -88,7 +78,7 @@ void beginMenuScreen(Session& s, bool worldBehind)
         renderWorldView(s);
     s.device->beginPass({}, !worldBehind, !worldBehind, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
-    s.frame.pointer = pointerInHud(s);
+    s.frame.pointer = mouseToHud(*s.window, s.input);
     s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.frame.now));
 }
 
@@ -170,7 +160,7 @@ void titleState(Session& s)
     }
     endMenuScreen(s);
     // No boot animation yet: the title goes on to the main menu.
-    playMenuChime(s.audio, capture(s), MenuChime::Title);
+    s.cues.playEnterCue();
     enterMainMenu(s);
 }
 
@@ -187,39 +177,39 @@ void mainMenuAction(Session& s, int action)
     FrameState& f = s.frame;
     if (action < 1 || action > 26)
         return;
-    playMenuChime(s.audio, capture(s), MenuChime::Confirm);
+    s.cues.playConfirmCue();
     switch (action) {
-    case 1: f.gameState = GameState::CreateWorld; break;
-    case 2: f.gameState = GameState::WorldList; break;
-    case 3:
+    case MenuAction::NewGame: f.gameState = GameState::CreateWorld; break;
+    case MenuAction::LoadWorld: f.gameState = GameState::WorldList; break;
+    case MenuAction::Link:
         f.onlineStatusText.clear();
         f.gameState = GameState::OnlinePlay;
         break;
-    case 5:
+    case MenuAction::Tutorial:
         if (!s.settings.photosensitivityAccepted) {
             f.tutorialPending = true;
             f.warningReturnState = GameState::MainMenu;
             f.gameState = GameState::PhotosensitivityWarning;
         }
         break;
-    case 9: s.window->setShouldClose(true); break;
-    case 10:
+    case MenuAction::Quit: s.window->setShouldClose(true); break;
+    case MenuAction::OpenSettings:
         f.settingsReturnState = GameState::MainMenu;
         f.gameState = GameState::SettingsMenu;
         break;
-    case 11: f.gameState = GameState::SkinCreator; break;
-    case 12:
+    case MenuAction::SkinCreator: f.gameState = GameState::SkinCreator; break;
+    case MenuAction::Account:
         f.onlineStatusText.clear();
         f.gameState = GameState::Account;
         break;
-    case 13:
+    case MenuAction::Errors:
         f.menuEntryTime = f.now;
         f.gameState = GameState::ErrorsJoke;
         break;
-    case 15: case 16: case 17: case 18: case 19:
-        launchExtra(kExtraGames[action - 15]);
+    default:
+        if (action >= MenuAction::FirstExtra && action <= MenuAction::LastExtra)
+            launchExtra(kExtraGames[action - MenuAction::FirstExtra]);
         break;
-    default: break;
     }
 }
 
@@ -227,24 +217,21 @@ void mainMenuState(Session& s)
 {
     FrameState& f = s.frame;
     beginMenuScreen(s, true);
-    if (!capture(s) && f.now >= f.nextMenuTick) {
-        playMenuChime(s.audio, false, MenuChime::MenuTick);
-        f.nextMenuTick = f.now + 1.2 + std::fmod(0.37 * f.now, 1.1);
-    }
+    s.cues.tickAmbientChime(f.now, f.nextMenuTick);
     const int action = Menus::mainMenu(s.ui, s.hud, s.worldLoaded, &s.titleBackground, &s.dreamscape,
                                        static_cast<float>(f.now), categoryStep(s), rowStep(s), confirmPressed(s),
                                        static_cast<float>(f.now - f.menuEntryTime));
     const float bottom = s.hud.height - 70.0f;
     centredText(s, bottom, 1.0f, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), "WARNING: DO NOT EMBELLISH!");
     if (s.ui.button(s.hud.width - 220.0f, bottom - 8.0f, 200.0f, 34.0f, "REPORT BUGS HERE")) {
-        playMenuChime(s.audio, capture(s), MenuChime::Confirm);
+        s.cues.playConfirmCue();
         openBugReport();
     }
     endMenuScreen(s);
     mainMenuAction(s, action);
     const bool padBack = s.input.padPressed(kPadB) || s.input.padPressed(kPadStart);
     if (f.gameState == GameState::MainMenu && s.input.keyPressed(kKeyEscape) && !padBack) {
-        playMenuChime(s.audio, capture(s), MenuChime::Back);
+        s.cues.playBackCue();
         s.window->setShouldClose(true);
     }
 }
@@ -284,8 +271,8 @@ void settingsState(Session& s)
     s.device->setVsync(s.settings.vsync);
     if (s.window->fullscreen != s.settings.fullscreen)
         s.window->setFullscreen(s.settings.fullscreen);
-    if (answer == 14) {
-        playMenuChime(s.audio, capture(s), MenuChime::Back);
+    if (answer == MenuAction::CloseSettings) {
+        s.cues.playBackCue();
         if (s.interactiveRun)
             s.settings.save();
         f.gameState = f.settingsReturnState;
@@ -328,7 +315,7 @@ void loadingState(Session& s)
         s.player.vel = glm::vec3(0.0f);
         f.gameState = GameState::Playing;
         s.window->setCursorCaptured(true);
-        playMenuChime(s.audio, capture(s), MenuChime::Title);
+        s.cues.playEnterCue();
     }
 }
 
@@ -352,7 +339,7 @@ void photosensitivityState(Session& s)
     const bool clicked = s.ui.button((hud.width - 380.0f) * 0.5f, top + 230.0f, 380.0f, 52.0f, "I UNDERSTAND - CONTINUE");
     endMenuScreen(s);
     if (clicked || s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace)) {
-        playMenuChime(s.audio, capture(s), MenuChime::Confirm);
+        s.cues.playConfirmCue();
         s.settings.photosensitivityAccepted = true;
         if (s.interactiveRun)
             s.settings.save();
@@ -400,7 +387,7 @@ void piracyState(Session& s)
     const bool ok = s.ui.button((hud.width - 320.0f) * 0.5f, top + 310.0f, 320.0f, 48.0f, "I OWN TEVAK 7 - CONTINUE");
     endMenuScreen(s);
     if (ok || s.input.keyPressed(kKeyEnter)) {
-        playMenuChime(s.audio, capture(s), MenuChime::Title);
+        s.cues.playEnterCue();
         f.titleStartTime = f.now;
         f.gameState = GameState::Title;
     }
@@ -413,7 +400,7 @@ void pageNotBuilt(Session& s)
     beginMenuScreen(s, true);
     endMenuScreen(s);
     if (backPressed(s)) {
-        playMenuChime(s.audio, capture(s), MenuChime::Back);
+        s.cues.playBackCue();
         s.frame.gameState = GameState::MainMenu;
     }
 }
