@@ -22,4 +22,11 @@ inline bool isFireImmune(EntityType type)
     return false;
 }
 
+// One step of a body's burn: the whole damage ticks due. Declared with no effect
+// until world dynamics land: nothing burns down and no tick is due.
+inline int tickBurning(float& burnTime, float& burnTick, float dt, bool inLiquid, bool rainExposed)
+{
+    return 0;
+}
+
 } // namespace tevak2
