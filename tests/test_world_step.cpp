@@ -1,8 +1,14 @@
 // The local player's per-frame survival rules of the world step: breath and
-// drowning, and the timed effects with their own clocks.
+// drowning, burning, radiation and poisoned air, the timed effects and curses
+// with their own clocks, and the heavy hit.
 
+#include "block/ItemIds.h"
 #include "main/WorldStep.h"
 #include "player/Player.h"
+#include "ui/Inventory.h"
+
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +109,169 @@ TEST(WorldStepEffects, RunOutAndGo)
     tickEffects(p, 0.05f, flash);
     ASSERT_EQ(p.effects.size(), 1u);
     EXPECT_EQ(p.effects[0].type, EffectType::Strength);
+}
+
+TEST(WorldStepEffects, Curses)
+{
+    std::mt19937 random(7);
+    std::vector<std::string> said;
+    EffectEnv env;
+    env.random = &random;
+    env.say = [&](const std::string& line) { said.push_back(line); };
+
+    // Thunder: strikes when its interval runs out, then every 2 to 5 s.
+    Player p;
+    p.effects.push_back({EffectType::DungeonThunder, 100.0f, 0, 0.0f});
+    EffectClocks clocks;
+    int strikes = 0;
+    for (int i = 0; i < 400; ++i) { // 20 s
+        tickEffects(p, 0.05f, clocks, env);
+        strikes += clocks.thunderFlash == 0.5f ? 1 : 0;
+        ASSERT_GE(clocks.thunderInterval, -0.05f);
+        ASSERT_LE(clocks.thunderInterval, 5.0f);
+    }
+    EXPECT_GE(strikes, 4);
+    EXPECT_LE(strikes, 10);
+    EXPECT_GE(clocks.screenFlicker, 0.22f);
+    p.effects.clear();
+    tickEffects(p, 0.05f, clocks, env);
+    EXPECT_EQ(clocks.thunderFlash, 0.0f);
+    EXPECT_EQ(clocks.thunderInterval, 2.0f);
+
+    // Shiny: hurts only under the open sky, once its clock reached 1 s.
+    for (int sky : {15, 14}) {
+        Player q;
+        q.effects.push_back({EffectType::DungeonShiny, 100.0f, 0, 0.0f});
+        EffectEnv lit;
+        lit.skyAtEye = sky;
+        EffectClocks c;
+        for (int i = 0; i < 21; ++i)
+            tickEffects(q, 0.05f, c, lit);
+        EXPECT_EQ(q.health, sky == 15 ? 18.0f : 20.0f) << sky;
+    }
+
+    // Fire keeps the player burning; regeneration waits while healing is blocked.
+    Player r;
+    r.health = 10.0f;
+    r.effects.push_back({EffectType::DungeonFire, 100.0f, 0, 0.0f});
+    r.effects.push_back({EffectType::Regen, 100.0f, 0, 0.0f});
+    EffectEnv blocked;
+    blocked.healingBlocked = true;
+    EffectClocks c;
+    for (int i = 0; i < 50; ++i)
+        tickEffects(r, 0.05f, c, blocked);
+    EXPECT_GE(r.burnTime, 1.0f);
+    EXPECT_EQ(r.health, 10.0f);
+
+    // Moon and sun blends ease in while their curse lasts and out after.
+    Player m;
+    m.effects.push_back({EffectType::DungeonMoon, 1.0f, 0, 0.0f});
+    for (int i = 0; i < 10; ++i)
+        tickEffects(m, 0.05f, c, env);
+    EXPECT_GT(m.moonCurseBlend, 0.6f);
+    EXPECT_EQ(m.sunCurseBlend, 0.0f);
+    const float high = m.moonCurseBlend;
+    for (int i = 0; i < 30; ++i)
+        tickEffects(m, 0.05f, c, env);
+    EXPECT_LT(m.moonCurseBlend, high * 0.5f);
+}
+
+TEST(WorldStepEffects, RabbitCurseTakesHeartsUntilTheLast)
+{
+    Player p;
+    p.maxHealth = p.health = 4.0f;
+    p.attributes.set(AttributeId::MaxHealth, 4.0f);
+    p.effects.push_back({EffectType::RabbitCurse, 5.0f, 0, 0.0f});
+    std::vector<std::string> said;
+    EffectEnv env;
+    env.say = [&](const std::string& line) { said.push_back(line); };
+    EffectClocks clocks;
+    for (int i = 0; i < 19; ++i)
+        tickEffects(p, 1.0f, clocks, env);
+    ASSERT_EQ(p.effects.size(), 1u); // pinned past its five seconds
+    EXPECT_EQ(p.maxHealth, 2.0f);
+    EXPECT_EQ(p.health, 2.0f);
+    EXPECT_EQ(clocks.hurtFlash, 0.45f);
+    EXPECT_TRUE(said.empty());
+    for (int i = 0; i < 18; ++i)
+        tickEffects(p, 1.0f, clocks, env);
+    EXPECT_EQ(p.maxHealth, 0.0f);
+    EXPECT_EQ(p.health, 0.0f);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "[RABBIT CURSE] Your last heart is gone.");
+}
+
+TEST(WorldStepSurvival, FireRadiationAndPoisonedAir)
+{
+    // Fire and lava set the burning time, the chestplate clears it.
+    struct BurnCase {
+        bool fire, lava, chestplate;
+        float before, after;
+    };
+    const BurnCase burns[] = {
+        {true, false, false, 0.0f, 4.0f},
+        {false, true, false, 0.0f, 8.0f},
+        {true, false, false, 6.0f, 6.0f},
+        {true, true, true, 6.0f, 0.0f},
+    };
+    for (const BurnCase& c : burns) {
+        Player p;
+        p.burnTime = c.before;
+        BurnEnv env;
+        env.fireAtBody = c.fire;
+        env.lavaAtBody = c.lava;
+        env.sunChestplate = c.chestplate;
+        float tick = 0.0f;
+        burnStep(p, env, 0.0f, tick);
+        EXPECT_EQ(p.burnTime, c.after);
+    }
+
+    // A carried rod gives cancer, except in Creative.
+    Inventory inv;
+    inv.slot(3) = ItemStack(items::NuclearWaste, 1);
+    for (GameMode m : {GameMode::Survival, GameMode::Creative}) {
+        Player p;
+        p.mode = m;
+        radiationStep(p, inv);
+        EXPECT_EQ(p.hasEffect(EffectType::Cancer), m == GameMode::Survival);
+    }
+
+    // The dungeon's air above the walls poisons, with one warning per 10 s.
+    std::vector<std::string> said;
+    const auto say = [&](const std::string& line) { said.push_back(line); };
+    Player p;
+    double last = -1e9;
+    p.pos.y = 70.0f;
+    dungeonAirStep(p, 1.0, last, say);
+    EXPECT_FALSE(p.hasEffect(EffectType::MazePoison));
+    p.pos.y = 71.0f;
+    for (double t : {1.0, 5.0, 10.9, 11.0})
+        dungeonAirStep(p, t, last, say);
+    EXPECT_TRUE(p.hasEffect(EffectType::MazePoison));
+    EXPECT_EQ(said.size(), 2u);
+}
+
+TEST(WorldStepSurvival, HeavyHitsAndMovementSounds)
+{
+    struct Case {
+        float before, after;
+        int physics;
+        bool ragdoll;
+    };
+    const Case cases[] = {
+        {20.0f, 14.0f, 1, true}, {20.0f, 14.5f, 1, false}, {20.0f, 14.0f, 0, false}, {6.0f, 0.0f, 2, false},
+    };
+    for (const Case& c : cases) {
+        Player p;
+        p.health = c.after;
+        EXPECT_EQ(heavyImpact(p, c.before, c.physics), c.ragdoll) << c.before << " " << c.after;
+    }
+    EXPECT_FLOAT_EQ(stepInterval(false), 0.34f);
+    EXPECT_FLOAT_EQ(stepInterval(true), 0.255f);
+    EXPECT_FLOAT_EQ(swimInterval(1.0f), 0.605f);
+    EXPECT_FLOAT_EQ(swimInterval(20.0f), 0.34f);
+    EXPECT_FLOAT_EQ(swimVolume(0.7f), 0.2926f);
+    EXPECT_FLOAT_EQ(swimVolume(50.0f), 0.46f);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "main/FramePacing.h"
 #include "main/GameState.h"
 #include "main/ShellHooks.h"
+#include "main/SurvivalStep.h"
 #include "net/Session.h"
 #include "ui/BootShells.h"
 #include "world/DimId.h"
@@ -108,8 +109,13 @@ struct FrameState {
     // The world step and what it leaves for the render pass.
     DimId activeDim = DimId::Overworld;
     DimId previousDim = DimId::Overworld;
-    float hurtFlash = 0.0f;
+    EffectClocks effects;  // the hurt flash, the thunder curse's flash and the screen flicker
     float drowning = 0.0f; // seconds without air since the last drowning hurt
+    float burnTick = 0.0f; // the share of a burn tick carried between frames
+    double lastDungeonAirWarning = -1e9;
+    double lastStepSound = 0.0;
+    double lastSwimSound = 0.0;
+    int32_t stepCounter = 0; // alternates the step and swim sounds
     float graceTimer = 0.0f;
     bool fellOut = false;
     bool postTarget = false; // the player's view goes to the post-effect target

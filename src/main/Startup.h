@@ -18,6 +18,7 @@
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerSkin.h"
+#include "player/ViewBob.h"
 #include "render/BlobShadowRenderer.h"
 #include "render/DecalRenderer.h"
 #include "render/FarTerrain.h"
@@ -34,6 +35,7 @@
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"
 #include "main/Sky.h"
+#include "ui/Chat.h"
 #include "ui/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/SkinCreatorScreen.h"
@@ -100,10 +102,12 @@ struct Session {
     RainRenderer rain;
     Input input;
     UIContext ui;
+    Chat chat;
     Inventory inventory;
     Settings settings; // the working copy the session uses and saves
     Player player;
     std::unique_ptr<PlayerController> controller;
+    ViewBob viewBob;
     PlayerSkin skin;
     SkinCreatorScreen skinCreator;
     std::unique_ptr<InventoryScreen> inventoryScreen;

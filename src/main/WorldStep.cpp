@@ -1,6 +1,8 @@
 #include "main/WorldStep.h"
 
+#include "audio/SoundBank.h"
 #include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
 #include "game/Achievements.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
@@ -51,7 +53,8 @@ void smoothCamera(Session& s)
 {
     Player& p = s.player;
     const float dt = s.frame.stepLength;
-    s.frame.hurtFlash = std::max(s.frame.hurtFlash - dt, 0.0f);
+    float& flash = s.frame.effects.hurtFlash;
+    flash = std::max(flash - dt, 0.0f);
     p.hurtTime = std::max(p.hurtTime - dt, 0.0f);
     float factor = p.sprinting ? 1.12f : 1.0f;
     if (p.flying && p.sprinting)
@@ -60,42 +63,161 @@ void smoothCamera(Session& s)
         factor *= 1.06f;
     if (p.inLiquid)
         factor *= 0.93f;
-    if (s.frame.hurtFlash > 0.0f)
-        factor *= 1.0f - 0.12f * (s.frame.hurtFlash / 0.45f);
+    if (flash > 0.0f)
+        factor *= 1.0f - 0.12f * (flash / 0.45f);
     const float ease = std::min(12.0f * dt, 1.0f);
     p.camera.fovDeg += (s.settings.fov * factor - p.camera.fovDeg) * ease;
     p.eyeHeight += (p.modeEyeHeight(p.sneaking) - p.eyeHeight) * ease;
     p.syncCamera();
 }
 
-// Air at the eye: a liquid that takes breath empties it, and drowning hurts.
+BlockId blockAt(const Dimension& d, const glm::vec3& at)
+{
+    return d.world.getBlock(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                            static_cast<int>(std::floor(at.z)));
+}
+
+void hurtFeedback(Session& s, float flash)
+{
+    s.frame.effects.hurtFlash = flash;
+    s.audio.play(SoundId::Hurt, 0.7f);
+}
+
+std::function<void(const std::string&)> chatSink(Session& s)
+{
+    return [&s](const std::string& line) { s.chat.addLine(line); };
+}
+
+// Air at the eye: a liquid (or the water curse) empties it unless the heart
+// helmet is worn, and drowning hurts.
 void breathe(Session& s, Dimension& d)
 {
-    const glm::vec3 eye = s.player.eyePos();
-    const BlockId atEye = d.world.getBlock(static_cast<int>(std::floor(eye.x)), static_cast<int>(std::floor(eye.y)),
-                                           static_cast<int>(std::floor(eye.z)));
-    const bool taken = BlockRegistry::get(atEye).liquid && Survival::liquidConsumesAir(d.id, atEye);
-    if (tickAir(s.player, taken, s.frame.stepLength, s.frame.drowning)) {
-        s.frame.hurtFlash = 0.4f;
-        s.audio.play(SoundId::Hurt, 0.7f);
+    const BlockId atEye = blockAt(d, s.player.eyePos());
+    const bool submerged = BlockRegistry::get(atEye).liquid || s.player.hasEffect(EffectType::DungeonWater);
+    const bool helmet = s.inventory.armor(0).id == items::HelmetOfTheWaterHeart;
+    const bool taken = submerged && !helmet && Survival::liquidConsumesAir(d.id, atEye);
+    if (tickAir(s.player, taken, s.frame.stepLength, s.frame.drowning))
+        hurtFeedback(s, 0.4f);
+}
+
+// Fire and lava at the feet or head set the player alight; water puts it out.
+void burn(Session& s, Dimension& d)
+{
+    const Player& p = s.player;
+    const BlockId feet = blockAt(d, p.pos);
+    const BlockId head = blockAt(d, p.eyePos());
+    const auto wet = [](BlockId b) { return b != BlockId::Lava && BlockRegistry::get(b).liquid; };
+    BurnEnv env;
+    env.fireAtBody = feet == BlockId::Fire || head == BlockId::Fire;
+    env.lavaAtBody = feet == BlockId::Lava || head == BlockId::Lava;
+    env.sunChestplate = s.inventory.armor(1).id == items::ChestplateOfTheSunHeart;
+    env.inWater = wet(feet) || wet(head);
+    const glm::ivec3 above = glm::ivec3(glm::floor(p.pos)) + glm::ivec3(0, 2, 0);
+    env.inRain = s.weather.rainIntensity > 0.4f && d.world.getSky(above.x, above.y, above.z) >= 15;
+    if (burnStep(s.player, env, s.frame.stepLength, s.frame.burnTick) > 0)
+        hurtFeedback(s, 0.4f);
+}
+
+void airAndCurses(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    radiationStep(p, s.inventory);
+    if (d.id == DimId::Dungeon)
+        dungeonAirStep(p, s.frame.now, s.frame.lastDungeonAirWarning, chatSink(s));
+    const glm::ivec3 eye = glm::ivec3(glm::floor(p.eyePos()));
+    EffectEnv env;
+    env.skyAtEye = d.world.getSky(eye.x, eye.y, eye.z);
+    env.random = &s.frame.dropRandom;
+    env.say = chatSink(s);
+    tickEffects(p, s.frame.stepLength, s.frame.effects, env);
+}
+
+// A fall in health sounds; a heavy one knocks the player over.
+void damageFeedback(Session& s)
+{
+    if (s.player.health < s.frame.healthBeforeFrame - 0.001f)
+        s.audio.play(SoundId::DamageTick, 0.72f);
+    if (!heavyImpact(s.player, s.frame.healthBeforeFrame, s.settings.playerPhysicsMode) || !s.controller)
+        return;
+    if (s.controller->triggerRagdoll(glm::vec3(0.0f), false)) {
+        s.chat.addLine("[RAGDOLL] Heavy impact! Hold Space 1.5s to get up; WASD wriggles.");
+        s.audio.play(SoundId::Hurt, 0.65f);
     }
 }
 
-void audioFeed(Session& s)
+float horizontalSpeed(const Player& p)
+{
+    return std::sqrt(p.vel.x * p.vel.x + p.vel.z * p.vel.z);
+}
+
+// Footsteps on the ground and strokes in the water, each on its own interval.
+void movementSounds(Session& s, Dimension& d)
+{
+    FrameState& f = s.frame;
+    const Player& p = s.player;
+    const float speed = horizontalSpeed(p);
+    if (p.onGround && !p.inLiquid && speed > 1.5f && f.now - f.lastStepSound > stepInterval(p.sprinting)) {
+        f.lastStepSound = f.now;
+        const BlockId under = blockAt(d, p.pos - glm::vec3(0.0f, 0.2f, 0.0f));
+        s.audio.play(SoundBank::stepFor(BlockRegistry::get(under).sfxMaterial, f.stepCounter++ & 1),
+                     p.sprinting ? 0.42f : 0.36f);
+    }
+    const float swimSpeed = glm::length(p.vel);
+    if (p.inLiquid && swimSpeed > 0.65f && f.now - f.lastSwimSound > swimInterval(swimSpeed)) {
+        f.lastSwimSound = f.now;
+        s.audio.play((f.stepCounter++ & 1) ? SoundId::SwimStrokeB : SoundId::SwimStrokeA, swimVolume(swimSpeed));
+    }
+}
+
+void audioFeed(Session& s, Dimension& d)
 {
     const Camera& cam = s.player.camera;
     s.audio.setListener(s.player.eyePos(), cam.front(), cam.right());
-    if (s.player.health < s.frame.healthBeforeFrame - 0.001f)
-        s.audio.play(SoundId::DamageTick, 0.72f);
+    if (!s.player.ragdolled)
+        movementSounds(s, d);
 }
 
-// Below the world: a survival-like player dies; the death screen follows.
+// The bob follows the body; its offset and roll reach the camera in first person.
+void viewBob(Session& s)
+{
+    Player& p = s.player;
+    ViewBobInput in;
+    in.dt = s.frame.stepLength;
+    in.onGround = p.onGround;
+    in.inLiquid = p.inLiquid;
+    in.flying = p.flying;
+    in.sprinting = p.sprinting;
+    in.riding = p.riding;
+    in.detached = p.ragdolled;
+    in.sneaking = p.sneaking;
+    in.speed = horizontalSpeed(p);
+    in.verticalVelocity = p.vel.y;
+    in.yaw = p.camera.yaw;
+    in.pitch = p.camera.pitch;
+    s.viewBob.update(in);
+    const bool firstPerson = !s.worldPassContext.camera.thirdPerson;
+    if (s.settings.viewBobbing && firstPerson && !p.ragdolled) {
+        p.camera.viewOffset = s.viewBob.cameraOffset();
+        p.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+    } else {
+        p.camera.viewOffset = glm::vec3(0.0f);
+        p.camera.viewRollDeg = 0.0f;
+    }
+}
+
+// Below the world: The Second folds its void over, elsewhere a survival-like
+// player dies and the death screen follows.
 void voidAndDeath(Session& s, Dimension& d)
 {
     Player& p = s.player;
     s.frame.fellOut = false;
-    if (d.id != DimId::Second && survivalLike(p) && p.pos.y < -64.0f && p.health > 0.0f) {
+    if (d.id == DimId::Second && p.pos.y < -30.0f) {
+        if (s.controller)
+            s.controller->resetAfterSecondVoidWrap(253.0f);
+        s.chat.addLine("[THE SECOND] The void folds over itself. You fall back in from the world ceiling.");
+    } else if (d.id != DimId::Second && survivalLike(p) && p.pos.y < -64.0f && p.health > 0.0f) {
         p.health = 0.0f;
+        s.chat.addLine("[VOID] You fell out of the world.");
         s.frame.fellOut = true;
     }
     if (p.health > 0.0f || !survivalLike(p))
@@ -114,10 +236,14 @@ void simulatePlayer(Session& s, Dimension& d)
     smoothCamera(s);
     if (!wasInWater && s.player.inLiquid)
         s.audio.play(SoundId::Splash, 0.62f);
-    if (d.id != DimId::Fractal)
+    if (d.id != DimId::Fractal) {
         breathe(s, d);
-    tickEffects(s.player, s.frame.stepLength, s.frame.hurtFlash);
-    audioFeed(s);
+        burn(s, d);
+        airAndCurses(s, d);
+    }
+    damageFeedback(s);
+    audioFeed(s, d);
+    viewBob(s);
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
     updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.frame.graceTimer);
     if (s.frame.activeDim != s.frame.previousDim)
@@ -127,69 +253,6 @@ void simulatePlayer(Session& s, Dimension& d)
 }
 
 } // namespace
-
-bool tickAir(Player& p, bool airTaken, float dt, float& drowning)
-{
-    if (!airTaken || !survivalLike(p)) {
-        p.air = std::min(p.air + 5.0f * dt, p.maxAir);
-        drowning = 0.0f;
-        return false;
-    }
-    p.air = std::max(p.air - dt, 0.0f);
-    if (p.air > 0.0f)
-        return false;
-    drowning += dt;
-    if (drowning < 1.0f)
-        return false;
-    drowning = 0.0f;
-    Survival::damage(p, 2.0f);
-    return true;
-}
-
-void tickEffects(Player& p, float dt, float& hurtFlash)
-{
-    for (ActiveEffect& e : p.effects) {
-        e.timeLeft -= dt;
-        e.pulse += dt;
-        const float strength = static_cast<float>(e.amplifier + 1);
-        switch (e.type) {
-        case EffectType::Cancer:
-            if (e.pulse >= 1.5f) {
-                e.pulse -= 1.5f;
-                if (survivalLike(p)) {
-                    Survival::damage(p, strength);
-                    hurtFlash = 0.35f;
-                }
-            }
-            break;
-        case EffectType::Poison:
-        case EffectType::MazePoison:
-            if (e.pulse >= 1.5f) {
-                e.pulse -= 1.5f;
-                if (survivalLike(p)) {
-                    const float floor = e.type == EffectType::Poison ? 1.0f : 0.0f;
-                    p.health = std::max(p.health - strength, std::min(p.health, floor));
-                }
-            }
-            break;
-        case EffectType::Regen:
-            if (e.pulse >= 2.0f) {
-                e.pulse -= 2.0f;
-                p.health = std::min(p.health + strength, p.maxHealth);
-            }
-            break;
-        case EffectType::DungeonIce:
-            if (e.pulse >= 1.0f) {
-                e.pulse -= 1.0f;
-                if (survivalLike(p))
-                    Survival::damage(p, 2.0f);
-            }
-            break;
-        default: break;
-        }
-    }
-    std::erase_if(p.effects, [](const ActiveEffect& e) { return e.timeLeft <= 0.0f; });
-}
 
 void worldStep(Session& s)
 {
