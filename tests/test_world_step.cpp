@@ -3,6 +3,7 @@
 // with their own clocks, and the heavy hit.
 
 #include "block/ItemIds.h"
+#include "main/Streaming.h"
 #include "main/WorldStep.h"
 #include "player/Player.h"
 #include "ui/Inventory.h"
@@ -272,6 +273,33 @@ TEST(WorldStepSurvival, HeavyHitsAndMovementSounds)
     EXPECT_FLOAT_EQ(swimInterval(20.0f), 0.34f);
     EXPECT_FLOAT_EQ(swimVolume(0.7f), 0.2926f);
     EXPECT_FLOAT_EQ(swimVolume(50.0f), 0.46f);
+}
+
+TEST(WorldStepMachines, FixedRateTicksWithTheirRemainder)
+{
+    struct Case {
+        float clock, dt;
+        int subSteps, ticks;
+        float left;
+    };
+    const Case cases[] = {
+        {0.0f, 1.0f / 30.0f, 1, 0, 1.0f / 30.0f}, // not a whole tick yet
+        {1.0f / 30.0f, 1.0f / 30.0f, 1, 1, 1.0f / 60.0f},
+        {0.0f, 0.5f, 1, 4, 0.0f},   // a long frame: four, the rest is dropped
+        {0.0f, 0.5f, 2, 8, 0.0f},   // four per sub-step
+        {0.0f, 0.5f, 0, 4, 0.0f},   // no plan counts as one sub-step
+        {0.04f, -1.0f, 1, 0, 0.04f}, // time never runs back
+        {0.0f, 0.2f, 1, 4, 0.0f},   // exactly four survive rounding
+    };
+    for (const Case& c : cases) {
+        float clock = c.clock;
+        EXPECT_EQ(machineTicksDue(clock, c.dt, c.subSteps), c.ticks) << c.clock << " " << c.dt << " " << c.subSteps;
+        EXPECT_NEAR(clock, c.left, 1e-5f);
+    }
+    uint32_t state = 0;
+    const uint32_t first = nextXorshift(state);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(nextXorshift(state), first);
 }
 
 } // namespace

@@ -103,6 +103,8 @@ struct FrameState {
     // Session objects of the wiring after the first dimension.
     std::mt19937 dropRandom;
     uint32_t floraRandomState = 1;
+    uint32_t splashRandom = 0x2545F491u; // the rain splashes' xorshift state
+    float machineClock = 0.0f;           // seconds of machine ticks not yet run
     float floraBudget = 8.0f;
     float whitespaceDissolve = 0.0f;
 

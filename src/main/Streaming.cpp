@@ -1,5 +1,7 @@
 #include "main/Streaming.h"
 
+#include "block/BlockRegistry.h"
+#include "game/Achievements.h"
 #include "main/DimensionRenders.h"
 #include "main/Startup.h"
 #include "render/ChunkArena.h"
@@ -9,6 +11,7 @@
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
+#include "world/MachineSimulation.h"
 #include "world/Weather.h"
 
 #include <algorithm>
@@ -81,7 +84,85 @@ void streamActive(Session& s, Dimension& d)
     syncMeshes(*s.arena, *d.cm, ensureChunkRenders(d), meshBudget(s));
 }
 
+// A machine's block change lands only where the oil it replaces is still there.
+void applyMachineChanges(Dimension& d, const MachineTickResult& r)
+{
+    for (const MachineTickResult::BlockChange& c : r.blockChanges) {
+        if (d.world.getBlock(c.pos.x, c.pos.y, c.pos.z) != BlockId::OilBlock)
+            continue;
+        d.world.setBlock(c.pos.x, c.pos.y, c.pos.z, c.block);
+        const ChunkPos chunk{c.pos.x >> 4, c.pos.z >> 4};
+        d.world.queueRelight(chunk);
+        d.cm->markUrgentRemesh(chunk);
+    }
+}
+
+// Every dimension's machines at a fixed rate; a client leaves them to its host.
+void machineTicks(Session& s)
+{
+    if (s.frame.client)
+        return;
+    const int ticks = machineTicksDue(s.frame.machineClock, s.frame.stepLength, s.frame.clockStep.subSteps);
+    for (int t = 0; t < ticks; ++t) {
+        for (std::unique_ptr<Dimension>& d : s.dimensions) {
+            if (d == nullptr)
+                continue;
+            const MachineTickResult r = MachineSimulation::tick(d->world, d->containers, d->automationVaults);
+            if (r.unlock53)
+                unlockAchievement(53);
+            if (r.unlock52)
+                unlockAchievement(52);
+            applyMachineChanges(*d, r);
+        }
+    }
+}
+
+// Rain lands around the player as small splashes on the first solid block below.
+void rainSplashes(Session& s, Dimension& d)
+{
+    const float rain = s.weather.rainIntensity;
+    if (rain <= 0.05f)
+        return;
+    const int tries = static_cast<int>(std::lround(rain * 3.0f));
+    const glm::vec3 feet = s.player.pos;
+    for (int i = 0; i < tries; ++i) {
+        const auto offset = [&s] {
+            return static_cast<float>(nextXorshift(s.frame.splashRandom) % 2401u) / 100.0f - 12.0f;
+        };
+        const int x = static_cast<int>(std::floor(feet.x + offset()));
+        const int z = static_cast<int>(std::floor(feet.z + offset()));
+        const int top = static_cast<int>(std::floor(feet.y)) + 8;
+        for (int y = top; y > top - 20; --y) {
+            if (!BlockRegistry::get(d.world.getBlock(x, y, z)).solid)
+                continue;
+            s.particles.spawnBurst(glm::vec3(x + 0.5f, y + 1.1f, z + 0.5f), glm::vec3(0.62f, 0.72f, 0.9f), 2, 1.2f);
+            break;
+        }
+    }
+}
+
 } // namespace
+
+int machineTicksDue(float& clock, float dt, int subSteps)
+{
+    constexpr float kTick = 0.05f;
+    const int perStep = 4 * std::max(subSteps, 1);
+    clock = std::min(clock + std::max(dt, 0.0f), kTick * static_cast<float>(perStep));
+    // A hair of slack so that four whole ticks are never lost to rounding.
+    const int ticks = std::min(static_cast<int>((clock + 1e-6f) / kTick), perStep);
+    clock = std::max(clock - static_cast<float>(ticks) * kTick, 0.0f);
+    return ticks;
+}
+
+uint32_t nextXorshift(uint32_t& state)
+{
+    if (state == 0)
+        state = 0x2545F491u;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
 
 Dimension* activeDimension(Session& s)
 {
@@ -120,9 +201,12 @@ void streamDimensions(Session& s)
         s.player.pos += glm::vec3(120.0f, 0.0f, 37.0f) * static_cast<float>(s.frame.frameDelta);
     suspendIdleDimensions(s, active);
     streamActive(s, *active);
-    // The weather moves on except in a capture, which keeps its sky.
+    // The weather moves on except in a capture, which keeps its sky. The rules'
+    // frozen time of day and the always-day switch come with the level file.
     if (s.args.screenshot.empty())
         s.weather.update(static_cast<float>(s.frame.frameDelta), false);
+    rainSplashes(s, *active);
+    machineTicks(s);
 }
 
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius)

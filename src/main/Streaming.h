@@ -31,6 +31,14 @@ ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius)
 // upload of the active dimension; suspension of the others; weather; machines.
 void streamDimensions(Session& s);
 
+// Fixed-rate machine ticks (0.05 s each): the clock gains dt, capped at four
+// ticks per simulation sub-step (at least one sub-step); the ticks due are taken
+// from it and the remainder stays.
+int machineTicksDue(float& clock, float dt, int subSteps);
+
+// The next value of a frame's xorshift generator (state never 0).
+uint32_t nextXorshift(uint32_t& state);
+
 // One streaming step of the active dimension around pos alone, with its meshes
 // uploaded (the local loading screen).
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
