@@ -10,6 +10,7 @@
 #include "main/ShellHooks.h"
 #include "main/SurvivalStep.h"
 #include "net/Session.h"
+#include "world/FloraSystem.h"
 #include "ui/BootShells.h"
 #include "world/DimId.h"
 
@@ -102,10 +103,8 @@ struct FrameState {
 
     // Session objects of the wiring after the first dimension.
     std::mt19937 dropRandom;
-    uint32_t floraRandomState = 1;
     uint32_t splashRandom = 0x2545F491u; // the rain splashes' xorshift state
     float machineClock = 0.0f;           // seconds of machine ticks not yet run
-    float floraBudget = 8.0f;
     float whitespaceDissolve = 0.0f;
 
     // The world step and what it leaves for the render pass.
@@ -114,6 +113,7 @@ struct FrameState {
     EffectClocks effects;  // the hurt flash, the thunder curse's flash and the screen flicker
     float drowning = 0.0f; // seconds without air since the last drowning hurt
     float burnTick = 0.0f; // the share of a burn tick carried between frames
+    Flora::TickOutput floraOut; // reused every frame
     double lastDungeonAirWarning = -1e9;
     double lastStepSound = 0.0;
     double lastSwimSound = 0.0;

@@ -46,8 +46,8 @@ void makeSessionObjects(Session& s)
 {
     FrameState& f = s.frame;
     f.dropRandom.seed((s.seed * 0x9E3779B1u) ^ 0x9E3779B9u);
-    f.floraRandomState = floraSeedFor(s.seed);
-    f.floraBudget = 8.0f;
+    s.flora.randomState = floraSeedFor(s.seed);
+    s.flora.growthBudget = 8.0f;
 }
 
 // The controller's hooks whose game side exists: the remesh request. The others

@@ -46,6 +46,7 @@
 #include "game/FractalJourney.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
+#include "world/FloraSystem.h"
 #include "world/Weather.h"
 #include "world/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
@@ -121,6 +122,7 @@ struct Session {
     std::vector<std::string> musicFiles;
     VoroRadeveve dungeons;
     Weather weather;
+    FloraSystem flora;
     // Before the dimensions: their chunk meshes live in its slabs.
     std::unique_ptr<ChunkArena> arena;
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;

@@ -4,13 +4,16 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "game/Achievements.h"
+#include "main/SaplingGrowth.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "player/Survival.h"
 #include "util/FrameProfiler.h"
+#include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/Fluid.h"
+#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,47 @@ namespace {
 bool survivalLike(const Player& p)
 {
     return gmSurvivalRules(p.mode);
+}
+
+// Relight and remesh the chunks around an edited cell.
+void refreshAround(Dimension& d, const glm::ivec3& cell)
+{
+    for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const ChunkPos c{(cell.x + dx) >> 4, (cell.z + dz) >> 4};
+            d.world.queueRelight(c);
+            d.cm->markUrgentRemesh(c);
+        }
+    }
+}
+
+// Plants around the player grow; main pops ripe saplings, writes the state
+// changes and grows the trees. Drops and spawns wait for the entity store.
+void growPlants(Session& s, Dimension& d)
+{
+    if (s.frame.client)
+        return;
+    Flora::TickOutput& out = s.frame.floraOut;
+    out.clear();
+    const std::vector<ChunkPos> chunks{
+        {static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4, static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4}};
+    const WorldGen& gen = d.generator();
+    const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
+    s.flora.tick(d.world, chunks, std::min(s.frame.renderDistance, 8), s.frame.stepLength, biomeAt, out);
+    s.flora.growthBudget = std::min(s.flora.growthBudget + 6.0f * s.frame.stepLength, 12.0f);
+    for (const Flora::TickOutput::Pop& p : out.pops) {
+        const BlockId sapling = p.item == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
+        if (d.world.getBlock(p.pos.x, p.pos.y, p.pos.z) != sapling)
+            continue;
+        d.world.setBlockWithState(p.pos.x, p.pos.y, p.pos.z, BlockId::Air, 0);
+        refreshAround(d, p.pos);
+    }
+    for (const Flora::TickOutput::StateChange& c : out.stateChanges)
+        d.world.setBlockState(c.pos.x, c.pos.y, c.pos.z, c.state);
+    for (const Flora::TickOutput::Growth& g : out.growth) {
+        if (!growSapling(d.world, g.pos, g.sapling, s.seed).empty())
+            refreshAround(d, g.pos);
+    }
 }
 
 // The active dimension's fluids tick once per simulation sub-step, each tick with
@@ -261,6 +305,7 @@ void worldStep(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
+    growPlants(s, *d);
     tickFluids(s, *d);
     if (s.frame.gameState == GameState::Playing)
         simulatePlayer(s, *d);
