@@ -15,6 +15,7 @@ struct LevelData {
     std::string superflatText = "bedrock:1,dirt:3,grass:1";
     uint8_t superflatBiome = 2;
     bool dodivuvEnabled = true; // the story-town switch of the world
+    bool keepItemsOnDeath = true;
     std::array<uint64_t, 2> achievements{};
     std::array<std::array<uint32_t, 10>, 32> dungeonKills{};
 };
