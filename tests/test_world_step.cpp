@@ -7,6 +7,7 @@
 #include "main/WorldStep.h"
 #include "player/Player.h"
 #include "ui/Inventory.h"
+#include "world/DimId.h"
 
 #include <string>
 #include <vector>
@@ -300,6 +301,49 @@ TEST(WorldStepMachines, FixedRateTicksWithTheirRemainder)
     const uint32_t first = nextXorshift(state);
     EXPECT_NE(first, 0u);
     EXPECT_NE(nextXorshift(state), first);
+}
+
+TEST(WorldStepDeath, SolLivesAndTheVoid)
+{
+    struct Case {
+        GameMode mode;
+        int lives;
+        DimId dim;
+        bool fellOut, keepItems;
+        bool lost, forfeit, emptied;
+        const char* line;
+    };
+    const Case cases[] = {
+        {GameMode::Sol, 3, DimId::Overworld, false, true, true, false, false, "[SOL] Life lost. 2 remaining."},
+        {GameMode::SolQuorrin, 1, DimId::Overworld, true, false, true, true, false,
+         "[SOL] No lives left. This world is forfeit."},
+        {GameMode::Sol, 0, DimId::Overworld, false, true, true, true, false, "[SOL] No lives left. This world is forfeit."},
+        {GameMode::Survival, 4, DimId::Overworld, true, false, false, false, true, "[VOID] Everything you carried fell with you."},
+        {GameMode::Survival, 4, DimId::Overworld, true, true, false, false, false, nullptr},
+        {GameMode::Survival, 4, DimId::Overworld, false, false, false, false, false, nullptr},
+        {GameMode::Adventure, 4, DimId::Dungeon, true, false, false, false, false, nullptr},
+        {GameMode::Survival, 4, DimId::Crucible, true, false, false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        Player p;
+        p.mode = c.mode;
+        p.solLives = c.lives;
+        Inventory inv;
+        inv.slot(4) = ItemStack(items::Stick, 5);
+        inv.selected = 4;
+        const DeathOutcome o = settleDeath(p, inv, c.dim, c.fellOut, c.keepItems);
+        EXPECT_EQ(o.solLifeLost, c.lost);
+        EXPECT_EQ(o.forfeit, c.forfeit);
+        EXPECT_EQ(o.inventoryLost, c.emptied);
+        EXPECT_EQ(inv.slot(4).empty(), c.emptied);
+        EXPECT_EQ(inv.selected, c.emptied ? 0 : 4);
+        if (c.line == nullptr) {
+            EXPECT_TRUE(o.lines.empty());
+        } else {
+            ASSERT_EQ(o.lines.size(), 1u);
+            EXPECT_EQ(o.lines[0], c.line);
+        }
+    }
 }
 
 } // namespace

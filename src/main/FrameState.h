@@ -120,6 +120,7 @@ struct FrameState {
     int32_t stepCounter = 0; // alternates the step and swim sounds
     float graceTimer = 0.0f;
     bool fellOut = false;
+    bool solForfeit = false; // the last Sol life was spent this frame
     bool postTarget = false; // the player's view goes to the post-effect target
     bool stalled = false;    // a client waiting for its chunks: small streaming radius
 };

@@ -4,6 +4,7 @@
 #include "player/Player.h"
 #include "player/Survival.h"
 #include "ui/Inventory.h"
+#include "world/DimId.h"
 #include "world/FireSystem.h"
 
 #include <algorithm>
@@ -192,6 +193,29 @@ void dungeonAirStep(Player& p, double now, double& lastWarning, const std::funct
 bool heavyImpact(const Player& p, float healthBeforeFrame, int physicsMode)
 {
     return physicsMode != 0 && p.health > 0.0f && healthBeforeFrame - p.health >= 6.0f;
+}
+
+DeathOutcome settleDeath(Player& p, Inventory& inventory, DimId dim, bool fellOut, bool keepItemsOnDeath)
+{
+    DeathOutcome o;
+    if (gmIsSol(p.mode)) {
+        p.solLives = std::max(p.solLives, 1) - 1;
+        o.solLifeLost = true;
+        if (p.solLives > 0) {
+            o.lines.push_back("[SOL] Life lost. " + std::to_string(p.solLives) + " remaining.");
+        } else {
+            o.forfeit = true;
+            o.lines.push_back("[SOL] No lives left. This world is forfeit.");
+        }
+        return o;
+    }
+    if (fellOut && dim != DimId::Dungeon && dim != DimId::Crucible && !keepItemsOnDeath) {
+        inventory.clearAll();
+        inventory.selected = 0;
+        o.inventoryLost = true;
+        o.lines.push_back("[VOID] Everything you carried fell with you.");
+    }
+    return o;
 }
 
 float stepInterval(bool sprinting)

@@ -8,11 +8,13 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
 class Inventory;
 struct Player;
+enum class DimId : uint8_t;
 
 // The screen-wide timers the effects drive; they outlive the frame.
 struct EffectClocks {
@@ -62,6 +64,18 @@ void dungeonAirStep(Player& p, double now, double& lastWarning, const std::funct
 // A heavy hit: health fell by 6 or more this frame while alive, with player
 // physics on. Whether the ragdoll should be tried.
 bool heavyImpact(const Player& p, float healthBeforeFrame, int physicsMode);
+
+// What a death costs. In the Sol modes a life (lives below 1 count as 1), and
+// the world is forfeit with the last; elsewhere everything carried when the void
+// took the player outside the dungeon and the test chambers, unless the world
+// keeps items. The chat lines to add, in order.
+struct DeathOutcome {
+    bool solLifeLost = false;
+    bool forfeit = false;
+    bool inventoryLost = false;
+    std::vector<std::string> lines;
+};
+DeathOutcome settleDeath(Player& p, Inventory& inventory, DimId dim, bool fellOut, bool keepItemsOnDeath);
 
 // The footstep interval and the swim stroke's interval and volume at a speed.
 float stepInterval(bool sprinting);

@@ -266,8 +266,15 @@ void voidAndDeath(Session& s, Dimension& d)
     }
     if (p.health > 0.0f || !survivalLike(p))
         return;
-    // Lives, forfeits, the chambers' checkpoint and the inventory lost to the void
-    // land with the game session.
+    // The death is recorded in the level data, the chambers' announcer speaks and a
+    // forfeit world is reset once the game session lands.
+    s.chat.close();
+    const DeathOutcome o = settleDeath(p, s.inventory, d.id, s.frame.fellOut, s.level.keepItemsOnDeath);
+    if (o.solLifeLost)
+        s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
+    for (const std::string& line : o.lines)
+        s.chat.addLine(line);
+    s.frame.solForfeit = o.forfeit;
     s.audio.play(SoundId::Hurt, 1.0f);
     unlockAchievement(13);
     s.frame.gameState = GameState::Dead;
