@@ -324,7 +324,7 @@ const OptionRow kOptions[] = {
          a.portalOrientation = a.portalPeek = a.portalGun = true;
      }},
 };
-static_assert(std::size(kOptions) == 74);
+static_assert(std::size(kOptions) == 181);
 
 bool beginsWith(const char* s, const char* prefix)
 {
