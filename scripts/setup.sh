@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev
   libfluidsynth-dev libsndfile1-dev
   libcurl4-openssl-dev nlohmann-json3-dev libarchive-dev libssl-dev libimgui-dev
-  fonts-dejavu-core ca-certificates x11-apps
+  fonts-dejavu-core ca-certificates x11-apps xdotool
   libsodium-dev
 )
 

@@ -3,7 +3,7 @@
 // where the dimension is saved, and the river currents of the overworld.
 
 #include "TempDir.h"
-#include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "world/CataclysmSystem.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"

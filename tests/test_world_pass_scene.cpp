@@ -7,7 +7,7 @@
 
 #include "GlTestSupport.h"
 #include "block/BlockRegistry.h"
-#include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
 #include "main/Args.h"
@@ -183,12 +183,8 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     settings.occlusionCulling = false;
     PlayerController controller(player);
     Inventory inventory;
-    EntityManager entities;
-    Entity cow;
-    cow.type = EntityType::Cow;
-    cow.pos = glm::vec3(pasture) + glm::vec3(0.5f, 1.4f, 0.5f);
+    Entity& cow = dim.entities->spawn(EntityType::Cow, glm::vec3(pasture) + glm::vec3(0.5f, 1.4f, 0.5f));
     cow.size = glm::vec3(1.4f, 1.3f, 1.4f);
-    entities.entities.push_back(cow);
     std::vector<Car> cars(1);
     cars[0].pos = glm::vec3(eye.x + 26.0f, 0.0f, eye.z + 7.0f);
     cars[0].pos.y = groundAt(cars[0].pos.x, cars[0].pos.z);
@@ -251,7 +247,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     ctx.cars = &cars;
     ctx.portalGun = &gun;
     ctx.renderMapOf = [&renders](const Dimension&) { return &renders; };
-    ctx.entitiesOf = [&entities](const Dimension&) { return &entities; };
+    ctx.entitiesOf = [](const Dimension& d) { return d.entities.get(); };
     ctx.camera.inGame = true;
     WorldPass pass(ctx);
 

@@ -91,15 +91,19 @@ void list_versions(const SaveFormat* formats, int count, char* out, size_t size)
 
 }  // namespace
 
-uint32_t save_fnv1a(const void* data, size_t size)
+uint32_t save_fnv1a_from(uint32_t h, const void* data, size_t size)
 {
     const uint8_t* p = (const uint8_t*)data;
-    uint32_t h = 2166136261u;
     for (size_t i = 0; i < size; ++i) {
         h ^= p[i];
         h *= 16777619u;
     }
     return h;
+}
+
+uint32_t save_fnv1a(const void* data, size_t size)
+{
+    return save_fnv1a_from(SAVE_FNV_BASIS, data, size);
 }
 
 void save_header_make(SaveHeader* header, const char magic[4], uint32_t version, const void* payload,
@@ -127,17 +131,11 @@ void save_header_unpack(const uint8_t in[SAVE_HEADER_SIZE], SaveHeader* header)
     header->checksum = get_u32(in + 12);
 }
 
-int save_file_write(const char* path, const char magic[4], uint32_t version, const void* payload,
-                    uint32_t payload_size)
+int save_atomic_write(const char* path, const SaveChunk* chunks, int count)
 {
-    if (!path || !path[0] || !magic || (!payload && payload_size > 0)) {
+    if (!path || !path[0] || count < 0 || (!chunks && count > 0)) {
         return 0;
     }
-    SaveHeader header;
-    save_header_make(&header, magic, version, payload, payload_size);
-    uint8_t head[SAVE_HEADER_SIZE];
-    save_header_pack(&header, head);
-
     char tmp[SAVE_PATH_MAX];
     int n = snprintf(tmp, sizeof tmp, "%s.tmp", path);
     if (n < 0 || n >= (int)sizeof tmp) {
@@ -147,7 +145,10 @@ int save_file_write(const char* path, const char magic[4], uint32_t version, con
     if (!f) {
         return 0;
     }
-    bool ok = write_all(f, head, sizeof head) && write_all(f, payload, payload_size);
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        ok = (chunks[i].data || chunks[i].size == 0) && write_all(f, chunks[i].data, chunks[i].size);
+    }
     ok = fflush(f) == 0 && ok;
     // The data must be on disk before the rename makes it the save.
     ok = fsync(fileno(f)) == 0 && ok;
@@ -158,6 +159,20 @@ int save_file_write(const char* path, const char magic[4], uint32_t version, con
     }
     sync_parent_folder(path);
     return 1;
+}
+
+int save_file_write(const char* path, const char magic[4], uint32_t version, const void* payload,
+                    uint32_t payload_size)
+{
+    if (!path || !path[0] || !magic || (!payload && payload_size > 0)) {
+        return 0;
+    }
+    SaveHeader header;
+    save_header_make(&header, magic, version, payload, payload_size);
+    uint8_t head[SAVE_HEADER_SIZE];
+    save_header_pack(&header, head);
+    const SaveChunk chunks[] = {{head, sizeof head}, {payload, payload_size}};
+    return save_atomic_write(path, chunks, 2);
 }
 
 SaveReadResult save_file_read(const char* path, const char magic[4], const SaveFormat* formats, int format_count,

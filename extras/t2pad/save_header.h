@@ -30,13 +30,26 @@ enum SaveReadResult {
     SAVE_READ_REFUSED,  // a file is there but damaged, of another kind or version, or unreadable
 };
 
-// 32-bit FNV-1a.
+// 32-bit FNV-1a; the second form goes on from an earlier hash (start at SAVE_FNV_BASIS).
+enum : uint32_t { SAVE_FNV_BASIS = 2166136261u };
 uint32_t save_fnv1a(const void* data, size_t size);
+uint32_t save_fnv1a_from(uint32_t hash, const void* data, size_t size);
 
 void save_header_make(SaveHeader* header, const char magic[4], uint32_t version, const void* payload,
                       uint32_t payload_size);
 void save_header_pack(const SaveHeader* header, uint8_t out[SAVE_HEADER_SIZE]);
 void save_header_unpack(const uint8_t in[SAVE_HEADER_SIZE], SaveHeader* header);
+
+// One piece of a file image.
+struct SaveChunk {
+    const void* data;
+    size_t size;
+};
+
+// Writes the pieces in order to "<path>.tmp", syncs it, renames it over the path and
+// syncs the folder. Refuses (0) a path whose temporary name would not fit SAVE_PATH_MAX.
+// Returns 1 on success; on failure the temporary file is removed and the old file stays.
+int save_atomic_write(const char* path, const SaveChunk* chunks, int count);
 
 // Writes header and payload to "<path>.tmp", syncs it, renames it over the path and
 // syncs the folder, so the path always holds either the old or the new file.

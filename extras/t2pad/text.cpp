@@ -39,23 +39,25 @@ struct CellBatch {
             flush();
         }
     }
+    int result;
+
     void flush()
     {
         if (count > 0) {
-            SDL_RenderFillRects(renderer, rects, count);
+            result = SDL_RenderFillRects(renderer, rects, count);
         }
         count = 0;
     }
 };
 
-void draw_text(SDL_Renderer* renderer, const FontGlyph* font, const GlyphIndex& index, int x, int y,
+int draw_text(SDL_Renderer* renderer, const FontGlyph* font, const GlyphIndex& index, int x, int y,
                const char* text, uint32_t colour, int scale)
 {
     if (!renderer || !text) {
-        return;
+        return 0;
     }
     colour_set(renderer, colour);
-    CellBatch batch{renderer, {}, 0};
+    CellBatch batch{renderer, {}, 0, 0};
     for (const char* p = text; *p; ++p, x += 6 * scale) {
         uint8_t ch = (uint8_t)*p;
         if (ch >= 'a' && ch <= 'z') {
@@ -72,6 +74,7 @@ void draw_text(SDL_Renderer* renderer, const FontGlyph* font, const GlyphIndex& 
         }
     }
     batch.flush();
+    return batch.result;
 }
 
 }  // namespace
@@ -91,15 +94,27 @@ void text_raw(SDL_Renderer* renderer, int x, int y, const char* text, uint32_t c
     draw_text(renderer, FONT, font_index(), x, y, text, colour, scale);
 }
 
-void text_raw_font(SDL_Renderer* renderer, const FontGlyph* font, int glyph_count, int x, int y, const char* text,
-                   uint32_t colour, int scale)
+int text_raw_font(SDL_Renderer* renderer, const FontGlyph* font, int glyph_count, int x, int y, const char* text,
+                  uint32_t colour, int scale)
 {
     if (!font || glyph_count <= 0) {
-        return;
+        return 0;
     }
     GlyphIndex index;
     build_index(font, glyph_count, &index);
-    draw_text(renderer, font, index, x, y, text, colour, scale);
+    return draw_text(renderer, font, index, x, y, text, colour, scale);
+}
+
+int font_subset(const char* chars, FontGlyph* out, int capacity)
+{
+    int stored = 0;
+    for (const char* p = chars; p && *p && stored < capacity; ++p) {
+        int slot = font_index().slot[(uint8_t)*p];
+        if (slot >= 0) {
+            out[stored++] = FONT[slot];
+        }
+    }
+    return stored;
 }
 
 int render_screenshot_sized(SDL_Renderer* renderer, const char* path, int width, int height)

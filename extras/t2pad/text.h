@@ -29,8 +29,14 @@ void colour_set(SDL_Renderer* renderer, uint32_t colour);
 void text_raw(SDL_Renderer* renderer, int x, int y, const char* text, uint32_t colour, int scale);
 
 // The same with a game's own glyph table (searched in order, first glyph for misses).
-void text_raw_font(SDL_Renderer* renderer, const FontGlyph* font, int glyph_count, int x, int y, const char* text,
-                   uint32_t colour, int scale);
+// Returns SDL's result of the last cell batch (0 when nothing was drawn).
+int text_raw_font(SDL_Renderer* renderer, const FontGlyph* font, int glyph_count, int x, int y, const char* text,
+                  uint32_t colour, int scale);
+
+// Fills out with the glyphs of FONT for the characters of chars, in that order, so a
+// game with fewer glyphs shares the one set of patterns. Returns the glyphs stored;
+// a character FONT lacks, or one past capacity, is skipped.
+int font_subset(const char* chars, FontGlyph* out, int capacity);
 
 // Width of n characters at a scale: 6 * scale * n - scale (0 for none).
 int text_width(int chars, int scale);

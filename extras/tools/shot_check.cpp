@@ -1,5 +1,7 @@
 // Checks a small game's BMP or PNG screenshot (exact size, not blank) and writes it as PNG.
 // usage: extras_shot_check FILE WIDTH HEIGHT [OUT.png]
+// SHOT_MIN_COLOURS lowers the colour count a frame needs (default 16) for games
+// whose menus are drawn in a few flat colours.
 #include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -76,7 +78,9 @@ int main(int argc, char** argv)
             memcpy(&pixels[((size_t)y * rgba->w + x) * 4], &p, 4);
         }
     }
-    if (colours.size() < 16) {
+    const char* min_env = getenv("SHOT_MIN_COLOURS");
+    const size_t min_colours = min_env && atoi(min_env) > 2 ? (size_t)atoi(min_env) : 16;
+    if (colours.size() < min_colours) {
         fprintf(stderr, "%s: looks blank (%zu colours)\n", argv[1], colours.size());
         status = 1;
     }

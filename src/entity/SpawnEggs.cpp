@@ -213,6 +213,8 @@ const std::array<SpawnEggDef, items::SpawnEggCount>& spawnEggDefs()
     return kSpawnEggs;
 }
 
+bool isSpawnEggItem(ItemId id) { return eggRowOfItem(id) >= 0; }
+
 EntityType entityForSpawnEgg(ItemId id)
 {
     int r = eggRowOfItem(id);

@@ -17,6 +17,9 @@ struct SpawnEggDef {
 // The 137 eggs in their fixed order; row i is the item spawnEggItemAt(i).
 const std::array<SpawnEggDef, items::SpawnEggCount>& spawnEggDefs();
 
+// True exactly for the 137 egg items.
+bool isSpawnEggItem(ItemId id);
+
 // The kind an egg item spawns; COUNT for an item that is no egg and for the
 // villager egg, which spawns nothing.
 EntityType entityForSpawnEgg(ItemId id);

@@ -12,7 +12,7 @@
 #include "main/MenuCues.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
-#include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
 #include "player/Player.h"

@@ -1,6 +1,7 @@
 #include "main/SurvivalStep.h"
 
 #include "block/ItemIds.h"
+#include "entity/ActiveEffect.h"
 #include "player/Player.h"
 #include "player/Survival.h"
 #include "ui/Inventory.h"

@@ -1,7 +1,7 @@
 #include "main/WorldPass.h"
 
 #include "block/ItemRegistry.h"
-#include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "game/Cars.h"
 #include "game/MushroomTrip.h"
 #include "game/PortalGun.h"
@@ -63,7 +63,7 @@ struct EntityStep {
     {
         if (ctx.client != nullptr && f.sameDim)
             return &ctx.client->entities;
-        return f.entities != nullptr ? &f.entities->entities : nullptr;
+        return f.entities != nullptr ? &f.entities->entities() : nullptr;
     }
 
     // A model standing on p, scaled to the given length along its longer horizontal side.
@@ -96,7 +96,7 @@ struct EntityStep {
             return;
         const bool driving = (e.variant & 0x80) != 0;
         const bool stance = (e.variant & 0x40) != 0;
-        const Car car{e.pos, e.yaw, 2, e.carPitch, e.carRoll, 0.0f};
+        const Car car{e.pos, e.yaw, 2, e.carState.pitch, e.carState.roll, 0.0f};
         SolPose pose;
         glm::vec3 drawPos = e.pos;
         const SolPose* posePtr = nullptr;
@@ -136,8 +136,8 @@ struct EntityStep {
             const glm::vec3 centre = (model->model.boundsMin + model->model.boundsMax) * 0.5f;
             glm::mat4 mm = glm::translate(glm::mat4(1.0f), e.pos);
             mm = glm::rotate(mm, glm::radians(-e.yaw), glm::vec3(0, 1, 0));
-            mm = glm::rotate(mm, glm::radians(e.carPitch), glm::vec3(0, 0, 1));
-            mm = glm::rotate(mm, glm::radians(e.carRoll), glm::vec3(1, 0, 0));
+            mm = glm::rotate(mm, glm::radians(e.carState.pitch), glm::vec3(0, 0, 1));
+            mm = glm::rotate(mm, glm::radians(e.carState.roll), glm::vec3(1, 0, 0));
             mm = glm::rotate(mm, glm::radians(90.0f), glm::vec3(0, 1, 0));
             mm = glm::scale(mm, glm::vec3(scale));
             mm = glm::translate(mm, glm::vec3(-centre.x, -model->model.boundsMin.y, -centre.z));
@@ -152,7 +152,7 @@ struct EntityStep {
         ProfScope scope(FrameProfiler::Entities);
         const bool chambers = static_cast<int>(f.renderId) == 14 && ctx.portalGun != nullptr &&
                               ctx.portalGun->dim == 14;
-        ctx.mobs->render(f.entities->entities, f.vp, *f.world, daylight, ctx.gameClock, *ctx.blockAtlas, f.lights,
+        ctx.mobs->render(f.entities->entities(), f.vp, *f.world, daylight, ctx.gameClock, *ctx.blockAtlas, f.lights,
                          p.fullbright, p.eyePos(), entityDistance(), chambers ? ctx.glowBoxes : nullptr);
     }
 
@@ -180,7 +180,7 @@ struct EntityStep {
         if (!globs.empty())
             ctx.mobs->drawLiquidBlobs(f.vp, globs, bright, f.lights);
         if (f.entities != nullptr)
-            ctx.mobs->drawBloodPools(f.vp, f.entities->bloodPools, bright, f.lights);
+            ctx.mobs->drawBloodPools(f.vp, f.entities->bloodPools(), bright, f.lights);
     }
 
     void ropesAndGrab()
@@ -193,7 +193,7 @@ struct EntityStep {
         sel.beginRopes();
         if (const std::vector<Entity>* list = listForPass())
             for (const Entity& e : *list)
-                if (e.alive && e.leashed && e.leashHolder == localId)
+                if (e.alive && e.leashed && e.ownerPlayer == localId)
                     sel.addRope(anchor, e.pos + glm::vec3(0.0f, e.size.y * 0.68f, 0.0f), 0.28f);
         if (ctx.fishing != nullptr && ctx.fishing->phase >= 2 && ctx.fishing->phase <= 4)
             sel.addRope(anchor, ctx.fishing->bobber, 0.45f);
@@ -201,8 +201,8 @@ struct EntityStep {
         // The Sol grab joins once the Sol moveset gives its held entity.
         const int grabbed = -1;
         if (f.solView && f.entities != nullptr && grabbed >= 0 &&
-            grabbed < static_cast<int>(f.entities->entities.size())) {
-            const Entity& e = f.entities->entities[static_cast<size_t>(grabbed)];
+            grabbed < static_cast<int>(f.entities->entities().size())) {
+            const Entity& e = f.entities->entities()[static_cast<size_t>(grabbed)];
             if (e.alive) {
                 glm::vec3 mn, mx;
                 grabHighlightBounds(e.pos, e.size, mn, mx);
@@ -452,7 +452,7 @@ void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f)
     step.blobsAndPools();
     // The story town's actors join once the side modes give them.
     if (ctx.client == nullptr && f.entities != nullptr)
-        for (const Entity& e : f.entities->entities)
+        for (const Entity& e : f.entities->entities())
             step.zuvovoz(e);
     step.ropesAndGrab();
     step.ownBody();

@@ -1,6 +1,6 @@
 #include "main/WorldPass.h"
 
-#include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
 #include "net/Session.h"
@@ -33,7 +33,7 @@ const std::vector<Entity>* entityList(const WorldPassContext& ctx, const WorldPa
 {
     if (ctx.client != nullptr && f.sameDim)
         return &ctx.client->entities;
-    return f.entities != nullptr ? &f.entities->entities : nullptr;
+    return f.entities != nullptr ? &f.entities->entities() : nullptr;
 }
 
 const std::vector<net::RemotePlayer>* remotePlayers(const WorldPassContext& ctx)

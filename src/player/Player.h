@@ -5,6 +5,7 @@
 // player belongs to main; a host builds more as stand-ins for remote players.
 // Copied by value. Main thread only.
 
+#include "entity/ActiveEffect.h"
 #include "player/Camera.h"
 
 #include <glm/vec3.hpp>
@@ -66,41 +67,8 @@ constexpr const char* difficultyName(Difficulty d)
     return i < kDifficultyCount ? kNames[i] : "UNKNOWN";
 }
 
-enum class EffectType : uint8_t {
-    Cancer = 0,
-    Poison = 1,
-    Regen = 2,
-    Speed = 3,
-    Strength = 4,
-    Resistance = 5,
-    Levitation = 6,
-    Nutrition = 7,
-    MazePoison = 8,
-    DungeonWater = 9,
-    DungeonThunder = 10,
-    DungeonLeaf = 11,
-    DungeonMoon = 12,
-    DungeonSun = 13,
-    DungeonShiny = 14,
-    DungeonDusk = 15,
-    DungeonDawn = 16,
-    DungeonIce = 17,
-    DungeonFire = 18,
-    Foxfire = 19,
-    RabbitCurse = 20,
-};
-
-inline constexpr int kEffectTypeCount = 21;
-
 // The HUD and command name ("MAZE POISON", ...); "UNKNOWN" beyond the table.
 const char* effectName(EffectType type);
-
-struct ActiveEffect {
-    EffectType type = EffectType::Cancer;
-    float timeLeft = 0.0f; // 1e9: until cleared
-    int32_t amplifier = 0; // 0 is level I
-    float pulse = 0.0f;    // seconds since the effect last acted
-};
 
 enum class StatKind : int32_t {
     Attack = 0,

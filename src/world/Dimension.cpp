@@ -1,6 +1,6 @@
 #include "world/Dimension.h"
 
-#include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "game/TntSystem.h"
 #include "world/AsteroidSystem.h"
 #include "world/CataclysmSystem.h"

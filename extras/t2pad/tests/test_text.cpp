@@ -133,6 +133,26 @@ TEST(BlockFont, GameFontWithFewerGlyphsDrawsTheRestBlank)
     EXPECT_EQ(with_small("a;B"), with_full("A; "));
 }
 
+TEST(BlockFont, SubsetTakesTheSharedPatternsInTheGivenOrder)
+{
+    FontGlyph picked[4];
+    // The tab has no glyph and is skipped; the capacity stops the fifth.
+    ASSERT_EQ(font_subset(" Z\t;0A", picked, 4), 4);
+    const char expected[] = {' ', 'Z', ';', '0'};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(picked[i].ch, expected[i]);
+        for (int row = 0; row < FONT_ROWS; ++row) {
+            EXPECT_STREQ(picked[i].rows[row], [&] {
+                for (const FontGlyph& g : FONT) {
+                    if (g.ch == expected[i]) return g.rows[row];
+                }
+                return "";
+            }());
+        }
+    }
+    EXPECT_EQ(font_subset(nullptr, picked, 4), 0);
+}
+
 TEST(BlockFont, DrawsInTheGivenColour)
 {
     Canvas c(40, 20);

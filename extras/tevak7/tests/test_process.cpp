@@ -6,113 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <string.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Child {
-    pid_t pid = -1;
-    std::string xdg;
-};
 
 std::string save_path_in(const std::string& xdg)
 {
     return xdg + "/tevak2/tevak7/tevak7_progress.t7s";
 }
 
-// Starts tevak7 with its own preference folder, sound off and software drawing;
-// on the display the tests run under, or offscreen when there is none.
 Child start(const std::string& xdg, const std::vector<std::string>& args)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        if (strncmp(*e, "XDG_DATA_HOME=", 14) != 0) {
-            env.push_back(*e);
-        }
-    }
-    env.push_back("XDG_DATA_HOME=" + xdg);
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("SDL_RENDER_DRIVER=software");
-    env.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
-    if (!getenv("DISPLAY")) {
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-    }
-    std::vector<char*> envp;
-    for (std::string& s : env) envp.push_back(s.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv_s = {TEVAK7_EXE};
-    argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : argv_s) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    Child run;
-    run.xdg = xdg;
-    if (posix_spawn(&run.pid, TEVAK7_EXE, &actions, nullptr, argv.data(), envp.data()) != 0) {
-        run.pid = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
-
-// True once the program has SDL's SIGINT handler in place.
-bool catches_sigint(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0) {
-            unsigned long long mask = strtoull(line.c_str() + 7, nullptr, 16);
-            return (mask >> (SIGINT - 1)) & 1;
-        }
-    }
-    return false;
-}
-
-bool wait_until_catching(pid_t pid, int timeout_ms)
-{
-    for (int waited = 0; waited < timeout_ms; waited += 10) {
-        if (catches_sigint(pid)) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
-// The exit status, or -1 when the program did not end in time (it is then killed).
-int finish(pid_t pid, int timeout_ms)
-{
-    int status = 0;
-    for (int waited = 0; waited < timeout_ms; waited += 10) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
+    return start_game(TEVAK7_EXE, xdg, args);
 }
 
 TEST(Program, SigintOnTheTitleQuitsWithTheExitSave)

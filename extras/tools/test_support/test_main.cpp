@@ -1,4 +1,4 @@
-// Every test of this program sees its own preference folder: XDG_DATA_HOME points
+// Every test of a small game sees its own preference folder: XDG_DATA_HOME points
 // at a scratch folder before anything asks SDL for the preference path.
 #include "test_support.h"
 
@@ -22,7 +22,7 @@ const std::string& test_scratch()
 
 int main(int argc, char** argv)
 {
-    char tmpl[] = "/tmp/tevak7-tests-XXXXXX";
+    char tmpl[] = "/tmp/extras-tests-XXXXXX";
     if (!mkdtemp(tmpl)) {
         return 1;
     }

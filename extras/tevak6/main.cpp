@@ -1,0 +1,188 @@
+// tevak6: the four-lane rhythm game. Start-up, the frame loop and shut-down.
+#include "audio.h"
+#include "game.h"
+#include "options.h"
+#include "render.h"
+#include "selftest.h"
+#include "t2pad.h"
+#include "text.h"
+
+#include <SDL.h>
+#include <stdio.h>
+
+namespace {
+
+int run_selftests()
+{
+    if (SDL_Init(SDL_INIT_TIMER) != 0) {
+        fprintf(stderr, "SDL timer init: %s\n", SDL_GetError());
+        return 1;
+    }
+    int game_failed = game_selftest();
+    SDL_Quit();
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "SDL events: %s\n", SDL_GetError());
+        return 1;
+    }
+    int pad_failed = pad_selftest();
+    SDL_Quit();
+    return game_failed || pad_failed ? 1 : 0;
+}
+
+struct Video {
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+};
+
+bool open_video(bool hidden, bool qa, Video* v)
+{
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_ALLOW_HIGHDPI);
+    v->window = SDL_CreateWindow("TEVAK 6", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    if (!v->window) {
+        fprintf(stderr, "window: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(v->window, 960, 540);
+    v->renderer = SDL_CreateRenderer(v->window, -1, SDL_RENDERER_ACCELERATED | (qa ? 0 : SDL_RENDERER_PRESENTVSYNC));
+    if (!v->renderer) {
+        v->renderer = SDL_CreateRenderer(v->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!v->renderer) {
+        fprintf(stderr, "renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(v->window);
+        return false;
+    }
+    SDL_RenderSetLogicalSize(v->renderer, 1280, 720);
+    SDL_SetRenderDrawBlendMode(v->renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+void toggle_fullscreen(SDL_Window* w)
+{
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void handle_events(Game* g, T2Pad* pad, SDL_Window* window)
+{
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (t2pad_handle(pad, &ev)) {
+            continue;
+        }
+        switch (ev.type) {
+        case SDL_QUIT: g->running = 0; break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !g->qa) {
+                game_pause_song(g);
+            }
+            break;
+        case SDL_KEYUP: game_key_up(g, ev.key.keysym.sym); break;
+        case SDL_KEYDOWN:
+            if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+                toggle_fullscreen(window);
+            } else {
+                game_key_down(g, ev.key.keysym.sym, ev.key.repeat);
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+// The frame loop; returns 1 when a requested screenshot was written.
+int run_frames(Game* g, const Options& o, int frames_to_run, const Video& v)
+{
+    T2PadMap menu;
+    T2PadMap play;
+    pad_maps_build(&menu, &play);
+    T2Pad pad;
+    t2pad_init(&pad, &menu);
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 previous = SDL_GetPerformanceCounter();
+    int frames = 0;
+    int shot = 0;
+    while (g->running) {
+        t2pad_set_map(&pad, g->screen == SCREEN_GAMEPLAY ? &play : &menu);
+        handle_events(g, &pad, v.window);
+        t2pad_tick(&pad);
+        float dt = 1.0f / 60.0f;
+        if (!g->qa) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = (float)((double)(now - previous) / (double)frequency);
+            previous = now;
+        }
+        game_update(g, dt);
+        SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(v.renderer);
+        render_game(v.renderer, g);
+        ++frames;
+        if (o.screenshot && frames == frames_to_run) {
+            if (render_screenshot(v.renderer, o.screenshot)) {
+                printf("screenshot: %s\n", o.screenshot);
+                shot = 1;
+            } else {
+                fprintf(stderr, "screenshot failed: %s\n", SDL_GetError());
+            }
+        }
+        SDL_RenderPresent(v.renderer);
+        if (frames_to_run >= 1 && frames >= frames_to_run) {
+            g->running = 0;
+        }
+    }
+    return shot;
+}
+
+int run_game(Options o)
+{
+    o.song = o.song < 0 ? 0 : o.song > SONG_COUNT - 1 ? SONG_COUNT - 1 : o.song;
+    const char* staged = o.screen ? o.screen : o.screenshot ? "gameplay" : nullptr;
+    const int frames_to_run = o.max_frames >= 1 ? o.max_frames : o.screenshot ? 3 : 0;
+    const bool qa = o.screenshot || o.screen || frames_to_run > 0;
+    SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "1");
+    SDL_SetHint("SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS", "0");
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!audio_init()) {
+        fprintf(stderr, "TEVAK 6 audio unavailable: %s\n", SDL_GetError());
+    }
+    Video v{};
+    if (!open_video(o.screenshot != nullptr, qa, &v)) {
+        audio_shutdown();
+        SDL_Quit();
+        return 1;
+    }
+    static Game game;
+    game_init(&game, qa ? 1 : 0);
+    if (o.autoplay) {
+        game.autoplay = 1;
+    }
+    if (staged) {
+        game_prepare_qa(&game, staged, o.song, o.difficulty, o.time);
+    }
+    int shot = run_frames(&game, o, frames_to_run, v);
+    game_shutdown(&game);
+    SDL_DestroyRenderer(v.renderer);
+    SDL_DestroyWindow(v.window);
+    audio_shutdown();
+    SDL_Quit();
+    return o.screenshot && !shot ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options o;
+    switch (options_read(argc, argv, &o)) {
+    case OPTIONS_DONE: return 0;
+    case OPTIONS_BAD: return 2;
+    case OPTIONS_RUN: break;
+    }
+    if (o.selftest) {
+        return run_selftests();
+    }
+    return run_game(o);
+}

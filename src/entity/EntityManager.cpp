@@ -1,0 +1,412 @@
+#include "entity/EntityManager.h"
+
+#include "block/ItemRegistry.h"
+#include "entity/BirdSpecies.h"
+#include "entity/EntityKinds.h"
+#include "entity/ManagerMath.h"
+#include "entity/MobData.h"
+#include "util/Log.h"
+#include "world/DimId.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+using namespace detail;
+
+namespace {
+
+// Kinds whose fresh record waits a few seconds before it may be fed into love.
+bool quickToBreed(EntityType t)
+{
+    switch (t) {
+    case EntityType::Cow:
+    case EntityType::Pig:
+    case EntityType::Sheep:
+    case EntityType::Chicken:
+    case EntityType::Donkey:
+    case EntityType::Feep:
+    case EntityType::Fig:
+    case EntityType::Fow:
+    case EntityType::Fowl:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The sword item with the strictly greatest damage; ITEM_NONE when there is none.
+uint16_t strongestRegisteredSword()
+{
+    uint16_t best = ITEM_NONE;
+    float bestDamage = 0.0f;
+    for (int id = kBlockCount; id < ItemRegistry::count(); ++id) {
+        const ItemDef& def = ItemRegistry::get(static_cast<ItemId>(id));
+        if (def.tool != ToolType::Sword)
+            continue;
+        if (best == ITEM_NONE || def.attackDamage > bestDamage) {
+            best = static_cast<uint16_t>(id);
+            bestDamage = def.attackDamage;
+        }
+    }
+    return best;
+}
+
+void giveZuvovozKit(Entity& e)
+{
+    e.equipMain = strongestRegisteredSword();
+    const ItemId kit[][2] = {
+        {e.equipMain, 1},
+        {items::Shotgun, 1},
+        {items::ShotgunShell, 64},
+        {itemOfBlock(BlockId::Cobblestone), 64},
+        {itemOfBlock(BlockId::Planks), 64},
+        {items::DiamondPickaxe, 1},
+        {items::DiamondAxe, 1},
+        {items::DiamondShovel, 1},
+    };
+    for (const auto& row : kit)
+        e.inventory.emplace_back(row[0], static_cast<int32_t>(row[1]));
+    e.angry = true;
+    e.variant = 0;
+    e.alert = 60.0f;
+    e.specialUsed = true;
+}
+
+} // namespace
+
+EntityManager::EntityManager(World& world, uint32_t seed, DimId dim)
+    : rngState(seed), m_world(world), m_dim(dim), m_seed(seed)
+{
+}
+
+EntityManager::~EntityManager() = default;
+
+float EntityManager::setWorldGen(const WorldGen* gen)
+{
+    m_gen = gen;
+    m_gravityScale = 1.0f;
+    if (gen != nullptr && m_dim == DimId::JorvPocket) {
+        if (std::shared_ptr<const JorvGenome> genome = gen->jorvGenome())
+            m_gravityScale = genome->env.gravity / 30.0f;
+    }
+    return m_gravityScale;
+}
+
+float EntityManager::fallFactor() const
+{
+    switch (m_dim) {
+    case DimId::Second:
+        return m_gravityScale * 0.5f;
+    case DimId::RevavAri:
+        return m_gravityScale * 1.4f;
+    default:
+        return m_gravityScale;
+    }
+}
+
+uint32_t EntityManager::rng()
+{
+    rngState = xorshift32(rngState);
+    return rngState;
+}
+
+float EntityManager::uniform() { return unitOf(rng()); }
+
+Entity EntityManager::makeMob(EntityType type, const glm::vec3& pos)
+{
+    const EntityType t = canonicalEntityType(type);
+    const MobDef& def = mobDef(t);
+    Entity e;
+    e.type = t;
+    e.pos = pos;
+    e.size = def.size;
+    e.health = def.maxHealth;
+    e.shootCd = initialProjectileCooldown(t);
+
+    if (quickToBreed(t))
+        e.breedCooldown = 3.0f * uniform();
+    else if (t == EntityType::Buffalo)
+        e.breedCooldown = 15.0f + 15.0f * uniform();
+    else if (isPassive(t))
+        e.breedCooldown = 25.0f + 35.0f * uniform();
+
+    e.focusPos = pos;
+    e.homePos = pos;
+    e.homeRadius = t == EntityType::Villager ? 54.0f : 0.0f;
+
+    const int fx = floorInt(pos.x);
+    const int fz = floorInt(pos.z);
+    const uint32_t h = (static_cast<uint32_t>(fx) * 73856093u) ^ (static_cast<uint32_t>(t) * 83492791u) ^
+                       (static_cast<uint32_t>(fz) * 19349663u);
+    e.animPhase = unitOf(h) * 6.0f;
+    e.idlePhase = unitOf(h >> 7) * 2.0f;
+
+    if (hasMobFamily(t))
+        e.familyId = nextFamilyId++;
+
+    if (hasAnimalGenetics(t)) {
+        const Biome biome = m_gen != nullptr ? m_gen->biomeAt(fx, fz) : Biome::Plains;
+        const uint32_t seed = xorshift32(rngState);
+        e.traits = wildAnimalTraits(t, m_dim, biome, seed);
+        e.traitOriginDimension = static_cast<uint8_t>(m_dim);
+        e.traitOriginBiome = static_cast<uint8_t>(biome);
+        rngState = xorshift32(seed);
+        e.manureTimer = 150.0f + 180.0f * unitOf(rngState);
+        applyPassiveAge(e);
+    }
+
+    switch (t) {
+    case EntityType::Villager:
+        e.variant = static_cast<uint8_t>(rng() % 5 + 1);
+        break;
+    case EntityType::Bird: {
+        const Climate climate = m_gen != nullptr ? m_gen->climateAt(fx, fz).climate : Climate::Temperate;
+        e.variant = birdSpeciesForClimate(climate, rng());
+        break;
+    }
+    case EntityType::Slime:
+        e.variant = 3;
+        e.size = glm::vec3(1.3f);
+        e.health = def.maxHealth;
+        break;
+    case EntityType::SepticTank:
+        e.shielded = true;
+        e.variant = 3;
+        break;
+    case EntityType::ScatlingRaft:
+    case EntityType::HologramCat:
+        e.tamed = true;
+        e.homeRadius = 0.0f;
+        break;
+    case EntityType::Buffalo:
+        applyPassiveAge(e);
+        break;
+    case EntityType::RetroPhone:
+        e.variant = 0;
+        e.ambientTimer = 0.35f + 1.2f * uniform();
+        e.yaw = 360.0f * uniform();
+        break;
+    case EntityType::Zuvovoz:
+        giveZuvovozKit(e);
+        break;
+    case EntityType::DungeonBrute:
+    case EntityType::DungeonCaster:
+    case EntityType::DungeonSkitter:
+        e.variant = 0;
+        break;
+    case EntityType::Vantosh:
+        e.specialCd = 3.0f;
+        e.shootCd = 2.0f;
+        break;
+    case EntityType::VantoshFurry:
+        e.variant = static_cast<uint8_t>(rng() % 5);
+        break;
+    case EntityType::VantoshObject:
+        e.variant = static_cast<uint8_t>(rng() % 6);
+        break;
+    default:
+        break;
+    }
+    return e;
+}
+
+Entity& EntityManager::store(Entity&& e)
+{
+    std::vector<Entity>& list = m_updating ? m_pending : m_entities;
+    list.push_back(std::move(e));
+    return list.back();
+}
+
+Entity& EntityManager::spawn(EntityType type, const glm::vec3& pos)
+{
+    Entity& e = store(makeMob(type, pos));
+    e.netId = nextNetId++;
+    if (e.type == EntityType::Villager || (type == EntityType::HomeroomRaider && m_dim == DimId::Poop))
+        e.alive = false;
+    // A kind number from damaged data is refused: the record is born dead.
+    if (!entityTypeFromNumber(static_cast<int>(type))) {
+        logWarn("entity: refused unknown kind %d", static_cast<int>(type));
+        e.alive = false;
+    }
+    if (e.type == EntityType::Tevak8dos) {
+        e.angry = false;
+        e.alert = 0.0f;
+    }
+    return e;
+}
+
+Entity EntityManager::makeBaby(EntityType type, const glm::vec3& pos, const Entity* parentA, const Entity* parentB)
+{
+    Entity e = makeMob(type, pos);
+    e.age = -150.0f;
+    e.breedCooldown = 180.0f;
+    const bool bothParents = parentA != nullptr && parentB != nullptr;
+    if (bothParents && hasMobFamily(e.type)) {
+        e.parentFamilyA = parentA->familyId;
+        e.parentFamilyB = parentB->familyId;
+        const int older = std::max<int>(parentA->familyGeneration, parentB->familyGeneration);
+        e.familyGeneration = static_cast<uint8_t>(std::min(older + 1, 255));
+    }
+    if (bothParents && hasAnimalGenetics(e.type)) {
+        const uint32_t seed = rng();
+        e.traits = inheritAnimalTraits(parentA->traits, parentB->traits, seed);
+        e.traitOriginDimension = static_cast<uint8_t>(m_dim);
+        e.traitOriginBiome = 254;
+        e.manureTimer = 180.0f + 180.0f * uniform();
+    }
+    applyPassiveAge(e);
+    return e;
+}
+
+void EntityManager::applySlimeSize(Entity& e) const
+{
+    const float s = static_cast<float>(std::max<int>(e.variant, 1));
+    const float edge = 0.4f + 0.3f * s;
+    e.size = glm::vec3(edge);
+    e.health = mobDef(EntityType::Slime).maxHealth * s / 3.0f;
+}
+
+void EntityManager::applyPassiveAge(Entity& e) const
+{
+    if (!isPassive(e.type) && canonicalEntityType(e.type) != EntityType::Buffalo)
+        return;
+    const MobDef& def = mobDef(e.type);
+    float scale = hasAnimalGenetics(e.type) ? traitMultiplier(e.traits.bodySize) : 1.0f;
+    if (e.age < 0.0f)
+        scale *= 0.55f;
+    e.size = def.size * scale;
+    e.health = std::min(e.health, def.maxHealth);
+}
+
+int EntityManager::indexOfNetId(uint32_t netId) const
+{
+    if (netId == 0)
+        return -1;
+    for (size_t i = 0; i < m_entities.size(); ++i) {
+        if (m_entities[i].alive && m_entities[i].netId == netId)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Entity* EntityManager::entityByNetId(uint32_t netId)
+{
+    if (netId == 0)
+        return nullptr;
+    for (std::vector<Entity>* list : {&m_entities, &m_pending}) {
+        for (Entity& e : *list) {
+            if (e.netId == netId)
+                return &e;
+        }
+    }
+    return nullptr;
+}
+
+void EntityManager::despawnInHorizontalBounds(float minX, float maxX, float minZ, float maxZ)
+{
+    auto inside = [&](const Entity& e) {
+        return e.pos.x >= minX && e.pos.x <= maxX && e.pos.z >= minZ && e.pos.z <= maxZ;
+    };
+    for (Entity& e : m_entities) {
+        if (inside(e))
+            e.alive = false;
+    }
+    std::erase_if(m_pending, inside);
+}
+
+std::vector<EntityManager::CreditedLoot> EntityManager::drainCreditedLoot()
+{
+    std::vector<CreditedLoot> out;
+    out.swap(m_creditedLoot);
+    return out;
+}
+
+std::vector<EntityManager::RemotePickup> EntityManager::drainRemotePickups()
+{
+    std::vector<RemotePickup> out;
+    out.swap(m_remotePickups);
+    return out;
+}
+
+void EntityManager::flushPending()
+{
+    for (Entity& e : m_pending) {
+        if (e.netId == 0)
+            e.netId = nextNetId++;
+        m_entities.push_back(std::move(e));
+    }
+    m_pending.clear();
+}
+
+void EntityManager::spawnDrop(const glm::vec3& pos, uint16_t item, int count)
+{
+    spawnDrop(pos, item, count, glm::vec3(0.0f));
+}
+
+void EntityManager::spawnDrop(const glm::vec3& pos, uint16_t item, int count, const glm::vec3& vel)
+{
+    Entity e = makeMob(EntityType::DroppedItem, pos);
+    e.itemId = item;
+    e.itemCount = count;
+    e.item = ItemStack(item, count);
+    e.pickupDelay = glm::length(vel) > 0.1f ? 0.75f : 0.5f;
+    const float u1 = uniform();
+    const float u2 = uniform();
+    e.vel = vel + glm::vec3((u1 - 0.5f) * 1.5f, 2.0f, (u2 - 0.5f) * 1.5f);
+    m_pending.push_back(std::move(e));
+}
+
+void EntityManager::spawnDrop(const glm::vec3& pos, const ItemStack& stack, const glm::vec3& vel)
+{
+    if (stack.count <= 0 || stack.id == ITEM_NONE)
+        return;
+    spawnDrop(pos, stack.id, stack.count, vel);
+    m_pending.back().item = stack;
+}
+
+bool EntityManager::canStepJump(EntityType type)
+{
+    return type != EntityType::WeedCar && type != EntityType::DungeonSkitter;
+}
+
+bool EntityManager::canExistInDimension(EntityType type, DimId dim)
+{
+    if (type == EntityType::Villager)
+        return false;
+    return !(type == EntityType::HomeroomRaider && dim == DimId::Poop);
+}
+
+float EntityManager::initialProjectileCooldown(EntityType type)
+{
+    switch (canonicalEntityType(type)) {
+    case EntityType::Kith09:
+    case EntityType::Skeleton:
+    case EntityType::BoilerBot:
+    case EntityType::Wailer:
+    case EntityType::Emberkin:
+    case EntityType::SleepyStar:
+    case EntityType::Kith48:
+    case EntityType::Kith55:
+    case EntityType::Kith66:
+    case EntityType::HostileFirehouseEmployee:
+    case EntityType::Zorvek:
+    case EntityType::HomeroomRaider:
+    case EntityType::MiniSleepyStar:
+    case EntityType::SterlingScatlord:
+    case EntityType::SepticTank:
+    case EntityType::GreatClog:
+    case EntityType::Zuvovoz:
+    case EntityType::DungeonCaster:
+        return 1.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+float toolTierSpeed(uint8_t tier) { return toolTierDefaultSpeed(tier); }
+
+} // namespace tevak2

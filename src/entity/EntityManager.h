@@ -1,0 +1,369 @@
+#pragma once
+
+// The entities of one dimension: their store in spawn order, creation, the
+// shared random stream, and the per-entity machinery that the mob brains
+// call (terrain probes, steering, path following, idle life, pack orders,
+// body physics, riding, breeding, cages and mob labour). Reports to the game
+// only through the hooks below, each skipped while empty. One per dimension,
+// owned by it; everything runs on the main thread, inside the world's read
+// scope while the frame update runs.
+
+#include "block/BlockId.h"
+#include "entity/Entity.h"
+#include "entity/Pathfinder.h"
+#include "world/ChunkPos.h"
+#include "world/Fluid.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class Inventory;
+class World;
+class WorldGen;
+struct Player;
+enum class Biome : uint8_t;
+enum class DimId : uint8_t;
+
+enum class MobSound : uint8_t {
+    Hurt = 0,
+    Death = 1,
+    Ambient = 2,
+    FuseHiss = 3,
+    Shot = 4,
+    Bounce = 5,
+    Blip = 6,
+};
+
+enum class IdleAct : uint8_t {
+    Rest = 0,
+    Amble = 1,
+    Graze = 2,
+    Look = 3,
+    Play = 4,
+    Interrupted = 5,
+};
+
+enum class AnimalFeedOutcome : uint8_t {
+    None = 0,
+    AdultReady = 1,
+    BabyGrew = 2,
+    Busy = 3,
+    SpecialReward = 5,
+};
+
+// A puddle of blood on the ground. Declared here until the store that ages
+// the pools lands with the blood globs.
+struct BloodPool {
+    glm::vec3 pos{0.0f};
+    float radius = 0.0f;
+    float age = 0.0f; // seconds
+};
+
+// How a walker wanders when idle; one constant profile per kind.
+struct IdleFlavor {
+    float stroll;
+    float graze;
+    float look;
+    float stand;
+    float cohesion; // chance to keep with the herd
+    float radius;   // herd radius, blocks
+    float turnRate; // degrees per second
+    bool quick;     // short, brisk grazing steps
+    bool rests;     // calmer at night
+    bool ownWeights;
+};
+
+class EntityManager {
+public:
+    // A connected player around whom mobs live this step.
+    struct ActivityAnchor {
+        glm::vec3 pos{0.0f};
+        uint32_t playerId = 0; // 0 the local player
+        uint32_t gameMode = 0;
+        float health = 20.0f;
+        uint16_t heldItem = ITEM_NONE;
+    };
+
+    struct DebrisImpact {
+        glm::vec3 boxMin{0.0f};
+        glm::vec3 boxMax{0.0f};
+        float damage = 0.0f;
+        glm::vec3 source{0.0f};
+    };
+
+    // A player in play whom idle mobs may watch.
+    struct IdleWatcher {
+        glm::vec3 pos{0.0f};
+        float speed = 0.0f; // horizontal, blocks per second
+        uint32_t playerId = 0;
+    };
+
+    // Loot owed to a remote player for a kill; item 0xFFFF credits experience only.
+    struct CreditedLoot {
+        int32_t player = 0;
+        uint16_t item = ITEM_NONE;
+        int32_t count = 0;
+        int32_t experience = 0;
+    };
+
+    struct RemotePickup {
+        uint32_t playerId = 0;
+        ItemStack stack;
+    };
+
+    // The seed starts the random stream; a dimension passes its world seed XOR 0x00E17717.
+    EntityManager(World& world, uint32_t seed, DimId dim);
+    ~EntityManager();
+    EntityManager(const EntityManager&) = delete;
+    EntityManager& operator=(const EntityManager&) = delete;
+
+    // Hooks into the game, installed when the dimension is set up.
+    std::function<void(const ChunkPos&)> onChunkEdited;
+    std::function<void(float damage, const glm::vec3& source)> onPlayerHurt;
+    std::function<void(float damage, const glm::vec3& source)> onContactHit;
+    std::function<void(uint8_t effect, const glm::vec3& source)> onProjectileEffect;
+    std::function<void(uint8_t playerId, float damage, const glm::vec3& source, uint8_t kind)> onRemoteHit;
+    std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
+    std::function<void(MobSound, EntityType, const glm::vec3&)> onMobSound;
+    std::function<void()> onPickup;
+    std::function<void(const glm::ivec3& cell, BlockId, float progress)> onMobBlockCrack;
+    std::function<bool(const DebrisImpact&)> onDebrisImpact;
+    std::function<void(const glm::ivec3& cell, BlockId old)> onMobBrokeBlock;
+    std::function<void(const glm::ivec3& cell, BlockId placed)> onMobPlacedBlock;
+    std::function<void(const glm::vec3& centre)> onExplosion;
+    std::function<void(const std::string& line)> onChatLine;
+    std::function<void(EntityType, const glm::vec3& pos, int killer)> onMobKilled;
+    std::function<void(int delta, const std::string& reason)> onReputationChange;
+    std::function<void(uint8_t element, const glm::vec3& pos)> onCurse;
+    std::function<void(const glm::vec3& pos, int particles)> onLoveBurst;
+    std::function<void(uint32_t netId, std::vector<ItemStack>& items)> onMobStorage;
+    std::function<bool(const glm::ivec3& cell)> onExplosionCell; // true: the game handles the cell
+    std::function<void(const glm::ivec3& cell, BlockId old, uint8_t oldState)> onBlockExploded;
+    std::function<void(uint8_t playerId, float damage, const glm::vec3& pos)> onRemoteBacklash;
+
+    // State the frame update keeps and the behaviour code reads; plain members.
+    uint32_t rngState;
+    uint32_t nextNetId = 1;
+    uint32_t nextFamilyId = 1;
+    uint8_t difficulty = 2;       // the player's, copied every update
+    bool isNight = false;         // the night test of the current update
+    int32_t pathBudget = 4;       // path searches left in the current update
+    std::vector<IdleWatcher> idleWatchers;
+
+    // ---- the store ----
+    const std::vector<Entity>& entities() const { return m_entities; }
+    std::vector<Entity>& mutableEntities() { return m_entities; }
+    // Entities made while the update walks the list; they join it at its end.
+    const std::vector<Entity>& pending() const { return m_pending; }
+    size_t count() const { return m_entities.size(); }
+    const std::vector<BloodPool>& bloodPools() const { return m_bloodPools; }
+    World& world() const { return m_world; }
+    DimId dim() const { return m_dim; }
+    uint32_t seed() const { return m_seed; }
+    const WorldGen* worldGen() const { return m_gen; }
+    // Stores the generator (may be null); the gravity scale follows a Jorv pocket's genome.
+    float setWorldGen(const WorldGen* gen);
+    float gravityScale() const { return m_gravityScale; }
+    // The gravity scale times the dimension's own factor: the fall rate multiplier.
+    float fallFactor() const;
+
+    // The next xorshift step of the stream, stored and returned.
+    uint32_t rng();
+    // The next step as a uniform value in [0, 1].
+    float uniform();
+
+    // A fresh record of the kind at the feet position; nothing is stored.
+    Entity makeMob(EntityType type, const glm::vec3& pos);
+    // Stores a new entity with the next netId; into the pending list while the
+    // update walks the list. Valid until the list grows.
+    Entity& spawn(EntityType type, const glm::vec3& pos);
+    // The offspring of two animals (either parent may be null); not stored.
+    Entity makeBaby(EntityType type, const glm::vec3& pos, const Entity* parentA, const Entity* parentB);
+    void applySlimeSize(Entity& e) const;
+    // Body box from the kind, the body-size trait and youth; never raises health.
+    void applyPassiveAge(Entity& e) const;
+    // The index of the live entity with that netId; -1 for 0 or none.
+    int indexOfNetId(uint32_t netId) const;
+    // The entity with that netId, live or dead, in the list or pending; null for none.
+    Entity* entityByNetId(uint32_t netId);
+    void despawnInHorizontalBounds(float minX, float maxX, float minZ, float maxZ);
+    std::vector<CreditedLoot> drainCreditedLoot();
+    std::vector<RemotePickup> drainRemotePickups();
+    // Appends the pending list to the live list, giving a netId to records that have none.
+    void flushPending();
+
+    // Dropped item stacks; they join the list at the next flush.
+    void spawnDrop(const glm::vec3& pos, uint16_t item, int count);
+    void spawnDrop(const glm::vec3& pos, uint16_t item, int count, const glm::vec3& vel);
+    void spawnDrop(const glm::vec3& pos, const ItemStack& stack, const glm::vec3& vel);
+
+    // ---- kind rules ----
+    static bool canStepJump(EntityType type);
+    static bool canExistInDimension(EntityType type, DimId dim);
+    static float initialProjectileCooldown(EntityType type);
+
+    // ---- spawn tables and spawn rules (rolls reduce to non-negative remainders) ----
+    static EntityType surfacePassiveSpawnForRoll(int roll, int sub);
+    static EntityType surfacePassiveSpawnForBiome(Biome biome, int roll, int sub);
+    static EntityType ohioSpawnForRoll(bool allowTosko, bool allowToilet, int roll);
+    static bool isOhioToskoSpawnCandidate(bool ohioBiome, BlockId ground, bool dark, bool hostilesAllowed);
+    static bool isDarkSpawnSpot(uint8_t skyLight, uint8_t blockLight, bool night, bool hostilesAllowed);
+    static EntityType infernoHostileSpawnForRoll(int roll);
+    static EntityType revavAriSpawnForRoll(bool wastes, int roll);
+    static EntityType jadeSpawnForRoll(int roll);
+    static EntityType poopSpawnForRoll(int roll);
+    static bool isBuffaloSpawnCandidate(DimId dim, Biome biome, bool flag, int roll);
+    static bool isBoilerBotSpawnCandidate(DimId dim, Biome biome, bool flag, int roll);
+    static bool isRetroPhoneSpawnCandidate(DimId dim, int roll);
+    static bool isOrielSpawnCandidate(DimId dim, int roll);
+    static bool isRedcapSecondmanRiderSpawn(DimId dim, Biome biome, bool allowed, int roll);
+    static void tagSpawnerMob(Entity& e, const glm::ivec3& cell);
+    static bool isSpawnerMobFor(const Entity& e, const glm::ivec3& cell);
+    static bool canSummonSleepyStar(DimId dim, BlockId block, uint16_t item);
+    static bool canSummonHomeroomRaid(DimId dim, BlockId block, uint16_t item);
+    static bool shouldDropMobItem(EntityType type, uint16_t item, DimId dim);
+    // A ToskoCube with a Secondman riding it; returns the rider.
+    Entity& spawnSecondmanToskoRider(const glm::vec3& pos);
+
+    // ---- genetics, breeding and cages ----
+    static float traitMultiplier(uint8_t value);
+    static AnimalTraits wildAnimalTraits(EntityType type, DimId dim, Biome biome, uint32_t seed);
+    static AnimalTraits inheritAnimalTraits(const AnimalTraits& a, const AnimalTraits& b, uint32_t seed);
+    static uint16_t breedingFood(EntityType type);
+    static float ephedraDamage(EntityType type);
+    static int ephedrineProduction(const Entity& e);
+    static int meatDropCount(const Entity& e, int base, uint32_t rand);
+    void restoreFamilyLineage(Entity& e, uint32_t familyId, uint32_t parentA, uint32_t parentB, uint8_t generation,
+                              bool grandparent);
+    void restoreAnimalTraits(Entity& e, const AnimalTraits& traits, uint8_t originDimension, uint8_t originBiome,
+                             float manureTimer);
+    void promoteParentsToGrandparents(const Entity& child);
+    AnimalFeedOutcome feedAnimal(int index);
+    bool applySteroid(int index);
+    bool captureAnimal(int index, CagedAnimalData& out);
+    // The released animal, or null when the record holds none or no livestock.
+    Entity* releaseAnimal(const CagedAnimalData& data, const glm::vec3& pos);
+
+    // ---- riding ----
+    void syncRider(Entity& mount, Player& rider, float dt) const;
+    void dismount(Entity& mount, Player& rider) const;
+    void stepRiddenTosko(Entity& mount, Player& rider, float dt);
+    void stepRiddenToskoPhysics(Entity& mount, float dt);
+    bool tryRiddenToskoClimb(Entity& mount, const glm::vec3& wish, float dt);
+
+    // ---- villages and mob block rules ----
+    bool villageCenterNear(const glm::vec3& pos, glm::vec3& center) const;
+    void refreshVillagerHome(Entity& e) const;
+    int villagerPopulationNear(const glm::vec3& center, float radius) const;
+    static bool canMobMineBlock(BlockId id);
+    static bool canMobBuildWith(BlockId id);
+    static bool canMobPlaceBlock(BlockId id);
+    static bool isTreeLog(BlockId id);
+    static bool isTreeLeaf(BlockId id);
+
+    // ---- ground probes and steering (directions are horizontal) ----
+    bool hasLineOfSight(const glm::vec3& from, const glm::vec3& to) const;
+    bool groundStepClear(const Entity& e, const glm::vec3& dir) const;
+    bool groundStepUpClear(const Entity& e, const glm::vec3& dir) const;
+    bool groundDropClear(const Entity& e, const glm::vec3& dir) const;
+    bool groundLineClear(const Entity& e, const glm::vec3& target) const;
+    bool tryStepLift(Entity& e, const glm::vec3& dir) const;
+    // A wish velocity along dir that steps up, drops or side-steps instead of
+    // walking into a wall, off a cliff or into lava. Does not move the entity.
+    glm::vec3 smartGroundWish(Entity& e, const glm::vec3& dir, float speed) const;
+    bool footingSafe(const Entity& e, const glm::vec3& dir, int maxDrop, bool liquidUnsafe) const;
+    static int navMaxDrop(const Entity& e);
+    // Turns yaw toward target at the rate; returns the angle still to turn.
+    static float yawTurnToward(float& yaw, float targetYaw, float rateDegPerSec, float dt);
+    // Up to ten random columns within 16 blocks of around; false when none had footing.
+    bool teleport(Entity& e, const glm::vec3& around);
+    glm::vec3 findStickySurface(const Entity& e, const glm::vec3& preferredUp) const;
+    bool stickySurfaceContact(const Entity& e, const glm::vec3& normal, float distance) const;
+
+    // ---- body physics ----
+    void stepPhysics(Entity& e, Player& player, float dt);
+
+    // ---- locomotion and path following ----
+    glm::vec3 pathFollowWish(Entity& e, const glm::vec3& goal, float speed, float dt, float spread);
+    void governLocomotion(Entity& e, float dt);
+    Pathfinder::AgentProfile agentProfileFor(const Entity& e) const;
+
+    // ---- idle life ----
+    static const IdleFlavor& idleFlavor(EntityType type);
+    glm::vec3 wanderWish(Entity& e, float speed, float dt, float activity, float idleMin, float idleMax);
+    void chooseIdleAct(Entity& e, float activity, float idleMin, float idleMax, bool afterStroll);
+    bool pickWanderGoal(Entity& e, float minDist, float maxDist, glm::vec3& out, const glm::vec3* preferredDir,
+                        float spread);
+    bool beginStroll(Entity& e, float minDist, float maxDist, float speedFactor, const glm::vec3* preferredDir,
+                     float spread);
+    bool noticeIdleWatcher(Entity& e, float dt);
+
+    // ---- pack tactics ----
+    void alertAllies(const Entity& alerter, const glm::vec3& alarmPos);
+    bool findBlastlingTarget(const Entity& blastling, const Player& player, bool considerPlayer, glm::vec3& outPos,
+                             float& outDist) const;
+    bool isPlayerSheltered(const Player& player) const;
+    bool findStandableNear(const glm::vec3& point, int baseY, glm::vec3& out) const;
+    bool findBlastlingSiegePoint(const Entity& from, const Player& player, glm::vec3& out) const;
+    glm::vec3 packIdleWish(Entity& e, float speed, float dt);
+    void commandZombiesToward(const Entity& commander, const glm::vec3& target, bool dig);
+    void commandSpidersToward(const Entity& commander, const glm::vec3& target, bool urgent);
+    bool tryCoordinateBlastlingSiege(Entity& skeleton, Player& player, float distToPlayer, bool requireShelter);
+    bool holdZombieForBlastlingSiege(Entity& zombie, const Player& player, glm::vec3& outLook) const;
+    void tryCoordinateSpiderPit(Entity& skeleton, Player& player, float distToPlayer, bool urgent);
+
+    // ---- mob inventories and labour ----
+    static bool addMobItem(Entity& e, uint16_t item, int n);
+    static int countMobItem(const Entity& e, uint16_t item);
+    static void removeMobItem(Entity& e, uint16_t item, int n);
+    static void autoEquipBestToolForBlock(Entity& e, BlockId block);
+    static void tryMobCrafting(Entity& e, bool atStation);
+    static bool mobNeedsCraftStation(const Entity& e);
+    bool tickMobLooting(Entity& e, float dt);
+    bool tickMobCraftStation(Entity& e, const Player& player, float dt);
+    bool isStandingTree(const glm::ivec3& p) const;
+    bool findCraftStationNear(const glm::vec3& pos, float radius, glm::ivec3& out) const;
+    bool tryMobBreakBlock(const glm::ivec3& cell, bool dropItem);
+    bool tryMobPlaceBlock(Entity& mob, const Player& player, const glm::ivec3& cell, BlockId block);
+
+    // ---- declared here, with no effect until the frame update, brains,
+    // damage and explosions land ----
+    void update(Player& player, Inventory& inventory, float dt, double time, bool night, bool playerTargetable,
+                bool raining, const std::vector<ActivityAnchor>& anchors, float timeOfDay);
+    void stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
+                bool playerTargetable, float timeOfDay);
+    void damageEntity(int index, float amount, const glm::vec3& direction, bool sweep, int killerPlayerId);
+    void killMob(int index, int killerPlayerId);
+    void explode(const glm::vec3& centre, float power);
+    void resolveBallCollisions(float dt);
+    void resolvePlayerMobCollisions(Player& player, float dt);
+
+private:
+    Entity& store(Entity&& e);
+    void stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt);
+    // The cell's chunk is loaded and finished generating.
+    bool chunkReady(const glm::ivec3& cell) const;
+
+    World& m_world;
+    const WorldGen* m_gen = nullptr;
+    DimId m_dim;
+    uint32_t m_seed;
+    float m_gravityScale = 1.0f;
+    bool m_updating = false; // spawn appends to the pending list while set
+    std::vector<Entity> m_entities;
+    std::vector<Entity> m_pending;
+    std::vector<CreditedLoot> m_creditedLoot;
+    std::vector<RemotePickup> m_remotePickups;
+    std::vector<BloodPool> m_bloodPools;
+};
+
+// The mining speed factor of a tool tier; 1 outside 1..15.
+float toolTierSpeed(uint8_t tier);
+
+} // namespace tevak2
