@@ -2,6 +2,7 @@
 #include "player/Player.h"
 #include "player/SolMoveset.h"
 #include "player/TerraMoveset.h"
+#include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
 #include "world/Chunk.h"
 #include "world/World.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 using namespace tevak2;
 
@@ -107,5 +109,22 @@ void BM_TerraUpdate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TerraUpdate);
+
+// One frame of the weapons with the trigger held: the nailgun's stream and
+// the firestarter's oil, the busiest weapons.
+void BM_UltraArsenalUpdate(benchmark::State& state)
+{
+    UltraArsenal a;
+    a.debugSetSlot(2, 0, UltraWeaponForm::Standard);
+    UltraArsenalInput in;
+    in.dt = 1.0f / 60.0f;
+    in.primaryHeld = true;
+    in.altHeld = true;
+    for (auto _ : state) {
+        std::vector<UltraFireEvent> events = a.update(in);
+        benchmark::DoNotOptimize(events.data());
+    }
+}
+BENCHMARK(BM_UltraArsenalUpdate);
 
 } // namespace

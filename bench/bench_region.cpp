@@ -1,6 +1,8 @@
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
 
+#include "support/GeneratedLikeChunk.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -16,39 +18,7 @@ using namespace tevak2;
 
 namespace {
 
-// Roughly what the generator leaves: bedrock, stone below 60 with scattered
-// ores, a dirt and grass cap, air above.
-std::unique_ptr<Chunk> generatedLikeChunk(ChunkPos pos)
-{
-    auto c = std::make_unique<Chunk>(pos);
-    uint32_t h = static_cast<uint32_t>(pos.x * 73856093) ^ static_cast<uint32_t>(pos.z * 19349663) ^ 0x9E3779B9u;
-    auto next = [&h] {
-        h ^= h << 13;
-        h ^= h >> 17;
-        h ^= h << 5;
-        return h;
-    };
-    for (int z = 0; z < 16; ++z)
-        for (int x = 0; x < 16; ++x) {
-            c->setBlock(x, 0, z, BlockId::Bedrock);
-            for (int y = 1; y < 60; ++y) {
-                BlockId id = BlockId::Stone;
-                const uint32_t r = next() % 100;
-                if (r < 2)
-                    id = BlockId::CoalOre;
-                else if (r < 3)
-                    id = BlockId::IronOre;
-                else if (r < 4 && y < 16)
-                    id = BlockId::DiamondOre;
-                c->setBlock(x, y, z, id);
-            }
-            for (int y = 60; y < 63; ++y)
-                c->setBlock(x, y, z, BlockId::Dirt);
-            c->setBlock(x, 63, z, BlockId::Grass);
-        }
-    c->computeHeightmap();
-    return c;
-}
+using benchsupport::generatedLikeChunk;
 
 struct ScratchFolder {
     ScratchFolder()

@@ -5,6 +5,8 @@
 #include "world/Chunk.h"
 #include "world/World.h"
 
+#include <glm/vec2.hpp>
+
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -86,5 +88,33 @@ void BM_RagdollSoftLaunch(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RagdollSoftLaunch);
+
+// One frame of the knocked-over player: the state argument picks the
+// articulated (0) or soft (1) body; each run starts from a fresh tumble and
+// steps it for four seconds, so the figure mixes falling, rolling and resting.
+void BM_RagdollUpdate(benchmark::State& state)
+{
+    BlockRegistry::init();
+    World w;
+    stoneFloor(w);
+    const bool soft = state.range(0) == 1;
+    Player p;
+    PlayerRagdoll r;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame % 240 == 0) {
+            state.PauseTiming();
+            r.reset(p);
+            p.pos = {0.5f, 64.0f, 0.5f};
+            p.vel = {4.0f, 0.0f, 0.0f};
+            r.launch(p, glm::vec3(0.0f, 2.0f, 0.0f), true, soft);
+            state.ResumeTiming();
+        }
+        r.update(w, p, 1.0f / 60.0f, 30.0f, glm::vec2(0.0f), false, p.ragdollFront);
+        benchmark::DoNotOptimize(r.bodies);
+        ++frame;
+    }
+}
+BENCHMARK(BM_RagdollUpdate)->Arg(0)->Arg(1);
 
 } // namespace

@@ -16,6 +16,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libarchive-dev libssl-dev libimgui-dev
   fonts-dejavu-core ca-certificates x11-apps xdotool
   libsodium-dev
+  glslang-tools
 )
 
 missing=()

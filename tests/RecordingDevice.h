@@ -132,6 +132,14 @@ public:
     }
     const char* backendName() const override { return "recording"; }
     bool supportsBaseVertex() const override { return baseVertex; }
+    bool supportsRayTracing() const override { return rayTracing; }
+    rhi::TextureHandle renderTargetDepth(rhi::RenderTargetHandle target) override { return {target.id + 100}; }
+    void rebuildRayScene(const RayAabb* boxes, uint32_t count) override
+    {
+        sceneBoxes.assign(boxes, boxes + count);
+        ++sceneRebuilds;
+    }
+    void drawRayShadows(const RayShadowParams& p) override { shadowPasses.push_back(p); }
 
     struct RangeWrite {
         uint32_t buffer;
@@ -153,6 +161,10 @@ public:
     uint8_t readbackValue = 0; // every byte the back buffer reads back
     uint64_t completed = 0;
     bool baseVertex = true;
+    bool rayTracing = false;
+    std::vector<RayAabb> sceneBoxes;
+    int sceneRebuilds = 0;
+    std::vector<RayShadowParams> shadowPasses;
 };
 
 } // namespace tevak2::rendertest

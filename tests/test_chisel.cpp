@@ -228,5 +228,38 @@ TEST(ChiselBytes, OversizedPaletteKeepsItsShape)
     EXPECT_EQ(got.boxes, v.boxes);
 }
 
+// The group under an aimed point: half a sub-cell back into the face that was
+// hit, aligned to the group size, and its box never past the cell.
+TEST(ChiselTargets, CarveTargetAndGroupBox)
+{
+    struct Case {
+        glm::ivec3 cell, normal;
+        glm::vec3 hit;
+        int size;
+        glm::ivec3 group;
+        int clampedSize;
+    };
+    const Case cases[] = {
+        {{0, 64, 0}, {0, 1, 0}, {0.3f, 65.0f, 0.9f}, 8, {0, 8, 8}, 8},     // top face: the upper half
+        {{0, 64, 0}, {0, -1, 0}, {0.3f, 64.0f, 0.9f}, 8, {0, 0, 8}, 8},    // bottom face: the lower half
+        {{-3, 10, 5}, {1, 0, 0}, {-2.0f, 10.51f, 5.26f}, 1, {15, 8, 4}, 1},  // +x face: the last column
+        {{-3, 10, 5}, {-1, 0, 0}, {-3.0f, 10.51f, 5.26f}, 4, {0, 8, 4}, 4},
+        {{2, 2, 2}, {0, 0, 1}, {2.5f, 2.5f, 3.0f}, 40, {0, 0, 0}, 16},     // sizes clamp to 16
+        {{2, 2, 2}, {0, 0, 1}, {2.5f, 2.5f, 3.0f}, 0, {8, 8, 15}, 1},      // and to 1
+    };
+    for (const Case& c : cases) {
+        const Chisel::Target t = Chisel::carveTarget(c.cell, c.normal, c.hit, c.size);
+        EXPECT_EQ(t.cell, c.cell);
+        EXPECT_EQ(t.group, c.group) << c.hit.x << "," << c.hit.y << "," << c.hit.z;
+        EXPECT_EQ(t.size, c.clampedSize);
+        const AABB box = Chisel::groupBox(t);
+        EXPECT_EQ(box.min, glm::vec3(c.cell) + glm::vec3(c.group) / 16.0f);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_LE(box.max[a], static_cast<float>(c.cell[a] + 1));
+    }
+    const AABB corner = Chisel::groupBox({{0, 0, 0}, {12, 12, 12}, 8});
+    EXPECT_EQ(corner.max, glm::vec3(1.0f));
+}
+
 } // namespace
 } // namespace tevak2

@@ -5,6 +5,9 @@
 #include "world/Noise.h"
 #include "world/gen/WorldGen.h"
 
+#include "TempDir.h"
+#include "support/ChunkImage.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -25,42 +28,16 @@ using namespace tevak2;
 
 namespace {
 
-// Everything generation leaves in a chunk, for bit-for-bit comparison.
-struct ChunkImage {
-    std::vector<uint16_t> blocks;
-    std::vector<uint8_t> states;
-    std::vector<glm::ivec3> seeds;
-    std::array<uint16_t, 256> heights{};
-    Chunk::State state = Chunk::State::Empty;
-
-    bool operator==(const ChunkImage&) const = default;
-};
+using testsupport::ChunkImage;
 
 ChunkImage capture(Chunk& c)
 {
-    ChunkImage img;
-    img.blocks.reserve(65536);
-    img.states.reserve(65536);
-    for (int y = 0; y < 256; ++y) {
-        for (int z = 0; z < 16; ++z) {
-            for (int x = 0; x < 16; ++x) {
-                img.blocks.push_back(static_cast<uint16_t>(c.getBlock(x, y, z)));
-                img.states.push_back(c.getBlockState(x, y, z));
-            }
-        }
-    }
-    img.seeds = c.takeFluidSeeds();
-    for (int i = 0; i < 256; ++i)
-        img.heights[i] = c.heightmap()[i];
-    img.state = c.state();
-    return img;
+    return testsupport::captureGenerated(c);
 }
 
 ChunkImage generateImage(const WorldGen& gen, ChunkPos pos)
 {
-    Chunk c(pos);
-    gen.generateChunk(c);
-    return capture(c);
+    return testsupport::generateImage(gen, pos, capture);
 }
 
 std::unique_ptr<Chunk> generated(const WorldGen& gen, int cx, int cz)
@@ -600,8 +577,7 @@ TEST(ToolModes, ArgumentsAreReadAndClamped)
 
 TEST(ToolModes, ProbeComesBeforeTheWorldMapAndPrintsOneLinePerColumn)
 {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "tevak2_probe_not_written.png";
-    std::filesystem::remove(out);
+    const std::filesystem::path out = testsupport::freshTempDir("tevak2_probe_not_written") / "map.png";
     Args a({"t", "--world-map", out.string(), "--probe-columns", "0", "0", "100", "0", "4"});
     std::optional<int> status;
     std::string text = captured([&] { status = runTerrainToolMode(a.argc(), a.argv()); });
@@ -623,8 +599,7 @@ TEST(ToolModes, ProbeComesBeforeTheWorldMapAndPrintsOneLinePerColumn)
 
 TEST(ToolModes, WorldMapWritesAClampedImageIntoNewFolders)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tevak2_world_map_test";
-    std::filesystem::remove_all(dir);
+    const std::filesystem::path dir = testsupport::freshTempDir("tevak2_world_map_test");
     const std::string path = (dir / "a" / "b" / "map.png").string();
     WorldMapRequest req;
     req.path = path;
@@ -655,8 +630,7 @@ TEST(ToolModes, WorldMapWritesAClampedImageIntoNewFolders)
 
 TEST(ToolModes, RiverMapLineAndImage)
 {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "tevak2_river_map_test.png";
-    std::filesystem::remove(out);
+    const std::filesystem::path out = testsupport::freshTempDir("tevak2_river_map_test") / "map.png";
     Args a({"t", "--rivergraph-map", out.string(), "--radius", "10", "--pixels", "10"});
     std::optional<int> status;
     std::string text = captured([&] { status = runTerrainToolMode(a.argc(), a.argv()); });
@@ -664,5 +638,5 @@ TEST(ToolModes, RiverMapLineAndImage)
     EXPECT_EQ(text.rfind("exported river graph map: " + out.string() + "\nseed=1337 center=0,0 radius=128 hash=", 0), 0u)
         << text;
     EXPECT_EQ(pngSize(out.string()), std::make_optional(std::make_pair(128, 128)));
-    std::filesystem::remove(out);
+    std::filesystem::remove_all(out.parent_path());
 }

@@ -15,9 +15,12 @@
 #include "util/Window.h"
 
 #include <GLFW/glfw3.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -1065,4 +1068,103 @@ TEST(HudTextGl, APanelAnIconAndALineOfTextOnTheRealDevice)
                 ++stray;
         }
     EXPECT_EQ(stray, 0) << "text pixels outside the measured box";
+}
+
+// Small light text on a dark panel must keep every stroke of its glyphs: each
+// glyph is drawn alone at a few small sizes and sub-pixel heights, and the ink of
+// every pixel row is compared with the same row of the glyph's plain anti-aliased
+// picture (the coverage atlas beside the distance-field one, in the same layout).
+TEST(HudTextGl, SmallTextKeepsTheInkOfEveryGlyphRow)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    constexpr int kW = 1280;
+    constexpr int kH = 720;
+    FaceGuard guard;
+    TextRenderer::setFace(TextFace::Sans);
+    Window window(kW, kH, "tevak2 small text test", false, true, false);
+    ASSERT_EQ(window.fbWidth, kW);
+    ASSERT_EQ(window.fbHeight, kH);
+    std::unique_ptr<rhi::Device> device = rhi::createDevice(rhi::Backend::gl, {window.handle, kW, kH});
+    ASSERT_NE(device, nullptr);
+    HudRenderer hud;
+    ASSERT_TRUE(hud.init(*device));
+
+    int cw = 0, ch = 0, channels = 0;
+    const std::string coveragePath = paths::assetPath("fonts/ui_sans_atlas.png");
+    uint8_t* coverage = stbi_load(coveragePath.c_str(), &cw, &ch, &channels, 4);
+    ASSERT_NE(coverage, nullptr) << coveragePath;
+    ASSERT_EQ(cw, uifont::kAtlasW);
+    ASSERT_EQ(ch, uifont::kAtlasH);
+
+    const std::string letters = "NEWGAMEFLZ";
+    // One unit is one pixel here: the HUD's smallest text (0.8) in windows from
+    // 540 rows up, and the menus' common sizes.
+    const float sizes[] = {0.6f, 0.8f, 1.0f, 1.5f};
+    const float phases[] = {0.0f, 0.25f, 0.5f, 0.75f};
+    struct Placed {
+        char c;
+        float x, y, size;
+    };
+    std::vector<Placed> placed;
+    for (size_t s = 0; s < std::size(sizes); ++s)
+        for (size_t p = 0; p < std::size(phases); ++p)
+            for (size_t i = 0; i < letters.size(); ++i)
+                placed.push_back({letters[i], 20.0f + static_cast<float>(i) * 44.0f + (p % 2) * 470.0f,
+                                  10.0f + static_cast<float>(s) * 96.0f + static_cast<float>(p / 2) * 44.0f + phases[p],
+                                  sizes[s]});
+
+    Frame frame{kW, kH, std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3)};
+    device->beginFrame(kW, kH);
+    device->beginPass({}, true, true, {0.0f, 0.0f, 0.0f, 1.0f});
+    const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(kW), static_cast<float>(kH), 0.0f, -1.0f, 1.0f);
+    for (const Placed& g : placed)
+        hud.textRenderer.draw(pixels, g.x, g.y, g.size, {1.0f, 1.0f, 1.0f, 1.0f}, std::string(1, g.c));
+    device->readbackBackbuffer(kW, kH, frame.px.data());
+    device->endPass(device->currentEncoder());
+    device->endFrame();
+    window.swapBuffers();
+    const std::string png = paths::exeDir() + "/hud_small_text.png";
+    EXPECT_NE(stbi_write_png(png.c_str(), kW, kH, 3, frame.px.data(), kW * 3), 0) << png;
+
+    const Face& face = sansFace();
+    for (const Placed& p : placed) {
+        const Glyph& g = face.glyphs[p.c - 32];
+        const float l = face.scale * p.size;
+        const float left = p.x + g.bearingX * l;
+        const float top = p.y + face.baseline * p.size - g.bearingY * l;
+        const float sx = g.quadW * l / static_cast<float>(g.w);
+        const float sy = g.quadH * l / static_cast<float>(g.h);
+        const int firstRow = static_cast<int>(std::floor(top));
+        const int rows = static_cast<int>(std::ceil(g.quadH * l)) + 2;
+        // Ink per screen row, in pixels: the picture's texels spread over the rows they cover.
+        std::vector<float> want(static_cast<size_t>(rows), 0.0f);
+        for (int ty = 0; ty < g.h; ++ty) {
+            float rowInk = 0.0f;
+            for (int tx = 0; tx < g.w; ++tx)
+                rowInk += coverage[((static_cast<size_t>(g.y) + ty) * cw + g.x + tx) * 4 + 3] / 255.0f;
+            const float y0 = top + static_cast<float>(ty) * sy;
+            const float y1 = y0 + sy;
+            for (int r = static_cast<int>(std::floor(y0)); r < y1; ++r) {
+                const float overlap = std::min(y1, r + 1.0f) - std::max(y0, static_cast<float>(r));
+                if (overlap > 0.0f && r - firstRow >= 0 && r - firstRow < rows)
+                    want[static_cast<size_t>(r - firstRow)] += rowInk * sx * overlap;
+            }
+        }
+        const float most = *std::max_element(want.begin(), want.end());
+        const int x0 = static_cast<int>(std::floor(left)) - 2;
+        const int x1 = static_cast<int>(std::ceil(left + g.quadW * l)) + 2;
+        for (int r = 0; r < rows; ++r) {
+            if (want[static_cast<size_t>(r)] < 0.35f * most)
+                continue;
+            float got = 0.0f;
+            for (int x = x0; x < x1; ++x) {
+                const Rgb c = frame.at(x, firstRow + r);
+                got += static_cast<float>(c[0] + c[1] + c[2]) / (3.0f * 255.0f);
+            }
+            EXPECT_GE(got, 0.6f * want[static_cast<size_t>(r)])
+                << "'" << p.c << "' at size " << p.size << ", top " << p.y << ": row " << r << " of its picture";
+        }
+    }
+    stbi_image_free(coverage);
 }

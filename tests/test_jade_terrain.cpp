@@ -3,6 +3,8 @@
 #include "world/gen/BiomeBlend.h"
 #include "world/gen/WorldGen.h"
 
+#include "support/ChunkImage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,32 +24,16 @@ namespace {
 
 constexpr uint32_t kSeed = 1337u;
 
-// Blocks and state bytes of a whole chunk, for bit-for-bit comparison.
-struct ChunkImage {
-    std::vector<uint16_t> blocks;
-    std::vector<uint8_t> states;
-    bool operator==(const ChunkImage&) const = default;
-};
+using testsupport::ChunkImage;
 
 ChunkImage capture(const Chunk& c)
 {
-    ChunkImage img;
-    img.blocks.reserve(65536);
-    img.states.reserve(65536);
-    for (int y = 0; y < 256; ++y)
-        for (int z = 0; z < 16; ++z)
-            for (int x = 0; x < 16; ++x) {
-                img.blocks.push_back(static_cast<uint16_t>(c.getBlock(x, y, z)));
-                img.states.push_back(c.getBlockState(x, y, z));
-            }
-    return img;
+    return testsupport::captureCells(c);
 }
 
 ChunkImage generateImage(const WorldGen& gen, ChunkPos pos)
 {
-    Chunk c(pos);
-    gen.generateChunk(c);
-    return capture(c);
+    return testsupport::generateImage(gen, pos, capture);
 }
 
 // Generated chunks by position, made on first use.

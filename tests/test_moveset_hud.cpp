@@ -3,6 +3,7 @@
 
 #include "GlTestSupport.h"
 #include "player/Player.h"
+#include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
 #include "render/HudRenderer.h"
 #include "util/Paths.h"
@@ -81,7 +82,7 @@ TEST_F(MovesetHud, UltraRankDashesAndWeapon)
     p.ultraHud.dashCharges = 2;
     p.ultraHud.slamStorage = 6.0f;
     UltraArsenal arsenal;
-    arsenal.slot = 2;
+    arsenal.slot = UltraWeaponSlot::Nailgun;
     arsenal.heat = 0.5f;
     const Frame f = draw("ultra", [&](HudRenderer& hud) { hud.renderUltraHud(p, &arsenal); });
     const glm::ivec3 rankAccent = f.at(kW - 210, 40);

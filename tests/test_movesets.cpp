@@ -531,5 +531,58 @@ TEST_F(MovesetRig, SwitchingModesStartsMovesetsAfresh)
     EXPECT_EQ(ultra.dashCharges, UltraMoveset::kDashCharges);
 }
 
+// The avatar's poses: the rest pose, flips following their spin, the pound
+// landing easing out, and finite values for every action.
+TEST(SolPoses, PosesFollowTheirClocks)
+{
+    const SolPose idle = SolMoveset::poseFor(SolAction::Idle, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(idle.bodyPitchDeg, 0.0f);
+    EXPECT_EQ(idle.armRPitchDeg, -4.0f);
+    EXPECT_EQ(idle.armLSplayDeg, 7.0f);
+
+    EXPECT_LT(SolMoveset::poseFor(SolAction::Backflip, 0.3f, 0.0f, 0.0f, 120.0f).bodyPitchDeg, -100.0f);
+    EXPECT_EQ(SolMoveset::poseFor(SolAction::SideFlip, 0.3f, 0.0f, 0.0f, 120.0f).bodyRollDeg, 120.0f);
+    EXPECT_EQ(SolMoveset::poseFor(SolAction::PoundSpin, 0.1f, 0.0f, 0.0f, 200.0f).bodyYawDeg, 200.0f);
+    EXPECT_EQ(SolMoveset::poseFor(SolAction::TripleJump, 0.1f, 0.0f, 0.0f, 90.0f).bodyPitchDeg, 90.0f);
+
+    const SolPose land0 = SolMoveset::poseFor(SolAction::PoundLand, 0.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(land0.legRPitchDeg, 74.0f);
+    EXPECT_EQ(land0.bodyLiftY, -0.5f);
+    EXPECT_EQ(SolMoveset::poseFor(SolAction::PoundLand, -1.0f, 0.0f, 0.0f, 0.0f).legLSplayDeg, 46.0f);
+    for (float t : {0.28f, 1.0f}) {
+        const SolPose p = SolMoveset::poseFor(SolAction::PoundLand, t, 0.0f, 0.0f, 0.0f);
+        EXPECT_NEAR(p.bodyPitchDeg, 0.0f, 1e-5f);
+        EXPECT_NEAR(p.legRPitchDeg, 0.0f, 1e-5f);
+    }
+
+    // A punch reaches full extension at 30% of its 0.26 s and eases back.
+    EXPECT_NEAR(SolMoveset::poseFor(SolAction::Punch1, 0.078f, 0.0f, 0.0f, 0.0f).armRPitchDeg, 92.0f, 1e-3f);
+    EXPECT_NEAR(SolMoveset::poseFor(SolAction::Punch2, 0.078f, 0.0f, 0.0f, 0.0f).armLPitchDeg, 92.0f, 1e-3f);
+    EXPECT_NEAR(SolMoveset::poseFor(SolAction::Punch1, 0.26f, 0.0f, 0.0f, 0.0f).armRPitchDeg, 92.0f * 0.08f, 1e-3f);
+
+    // Running swings the limbs harder than walking, legs opposite to arms.
+    const SolPose walk = SolMoveset::poseFor(SolAction::Walk, 0.0f, 4.6f, 1.5707964f, 0.0f);
+    const SolPose run = SolMoveset::poseFor(SolAction::Run, 0.0f, 9.0f, 1.5707964f, 0.0f);
+    EXPECT_NEAR(walk.legRPitchDeg, 34.0f, 1e-3f);
+    EXPECT_NEAR(walk.armRPitchDeg, -34.0f, 1e-3f);
+    EXPECT_NEAR(run.legRPitchDeg, 72.0f, 1e-3f);
+    EXPECT_GT(run.bodyLiftY, 0.05f);
+
+    for (int a = 0; a <= 40; ++a) {
+        for (float t : {0.0f, 0.13f, 5.0f}) {
+            const SolPose p = SolMoveset::poseFor(static_cast<SolAction>(a), t, 12.0f, 2.0f, 270.0f);
+            const float fields[] = {p.bodyPitchDeg, p.bodyRollDeg,  p.bodyYawDeg,   p.bodyLiftY,   p.headPitchDeg,
+                                    p.headYawDeg,   p.armRPitchDeg, p.armLPitchDeg, p.armRSplayDeg, p.armLSplayDeg,
+                                    p.legRPitchDeg, p.legLPitchDeg, p.legRSplayDeg, p.legLSplayDeg};
+            for (float f : fields) {
+                EXPECT_TRUE(std::isfinite(f)) << a;
+                if (a >= static_cast<int>(SolAction::COUNT)) {
+                    EXPECT_EQ(f, 0.0f) << a;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace tevak2

@@ -1,6 +1,8 @@
 #include "main/RunModes.h"
 #include "main/ToolModes.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,9 +96,7 @@ TEST(RunModes, TheFirstModeInTableOrderDecides)
 TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
 {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "tevak2_run_modes_export";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = testsupport::freshTempDir("tevak2_run_modes_export");
     std::ofstream(dir / "file") << "x";
     struct Case {
         const char* option;
@@ -125,8 +125,7 @@ TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
 
 TEST(ToolModes, MapsTooLargeToDrawAreRefusedWithAReason)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "tevak2_refused_map.png").string();
-    std::filesystem::remove(path);
+    const std::string path = (testsupport::freshTempDir("tevak2_refused_map") / "map.png").string();
     struct Case {
         const char* name;
         int (*run)(const std::string&, int);

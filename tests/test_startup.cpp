@@ -3,6 +3,7 @@
 #include "main/Startup.h"
 
 #include "GlTestSupport.h"
+#include "TempDir.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -45,10 +46,7 @@ private:
 
 fs::path freshHome(const char* name)
 {
-    fs::path dir = fs::temp_directory_path() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::freshTempDir(name);
 }
 
 fs::path saveFolder(const fs::path& home)

@@ -3,6 +3,8 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
+#include "support/ChunkImage.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,31 +26,11 @@ namespace {
 
 constexpr BlockId kNoShip = static_cast<BlockId>(kBlockCount);
 
-// Everything generation leaves in a chunk, for bit-for-bit comparison.
-struct ChunkImage {
-    std::vector<uint16_t> blocks;
-    std::vector<uint8_t> states;
-    std::array<uint16_t, 256> heights{};
-
-    bool operator==(const ChunkImage&) const = default;
-};
+using testsupport::ChunkImage;
 
 ChunkImage capture(const Chunk& c)
 {
-    ChunkImage img;
-    img.blocks.reserve(65536);
-    img.states.reserve(65536);
-    for (int y = 0; y < 256; ++y) {
-        for (int z = 0; z < 16; ++z) {
-            for (int x = 0; x < 16; ++x) {
-                img.blocks.push_back(static_cast<uint16_t>(c.getBlock(x, y, z)));
-                img.states.push_back(c.getBlockState(x, y, z));
-            }
-        }
-    }
-    for (int i = 0; i < 256; ++i)
-        img.heights[i] = c.heightmap()[i];
-    return img;
+    return testsupport::captureCellsAndHeights(c);
 }
 
 std::unique_ptr<Chunk> generated(const WorldGen& gen, int cx, int cz)

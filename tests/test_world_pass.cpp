@@ -19,6 +19,8 @@
 #include "world/Fluid.h"
 #include "world/gen/WorldGen.h"
 
+#include "TempDir.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
@@ -36,10 +38,7 @@ namespace {
 
 fs::path scratch(const std::string& name)
 {
-    fs::path dir = fs::temp_directory_path() / ("tevak2_world_pass_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::freshTempDir(("tevak2_world_pass_" + name).c_str());
 }
 
 // A pass over an empty overworld on the recording device.

@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace tevak2 {
 namespace {
 
-constexpr double kReverbSeconds[4] = {0.0297, 0.0371, 0.0411, 0.0437};
+constexpr double kReverbSeconds[] = {0.0297, 0.0371, 0.0411, 0.0437};
+static_assert(std::size(kReverbSeconds) == 4);
 
 float expf(float x) { return std::exp(x); }
 

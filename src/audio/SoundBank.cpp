@@ -2,6 +2,8 @@
 
 #include "block/BlockRegistry.h"
 
+#include <iterator>
+
 namespace tevak2 {
 namespace {
 
@@ -30,6 +32,7 @@ const MaterialSounds kMaterialSounds[] = {
     {SoundId::BreakCloth, SoundId::StepCloth, SoundId::StepCloth, SoundId::PlaceSoft},       // Cloth
     {SoundId::BreakGrass, SoundId::StepGrass, SoundId::StepGrassAlt, SoundId::PlaceSoft},    // Plant
 };
+static_assert(std::size(kMaterialSounds) == 15);
 
 const MaterialSounds& materialSounds(SfxMaterial material)
 {

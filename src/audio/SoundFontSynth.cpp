@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 
 namespace tevak2 {
@@ -45,6 +46,7 @@ const EnvelopeRule kEnvelopeRules[] = {
     {48, 55, 0.55f, 1.0f, 0.0f},  // ensembles
     {0, 127, 1.1f, 1.0f, 0.0f},
 };
+static_assert(std::size(kEnvelopeRules) == 6);
 
 const EnvelopeRule& ruleFor(int program)
 {

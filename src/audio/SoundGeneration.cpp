@@ -2,6 +2,8 @@
 
 #include "block/BlockRegistry.h"
 
+#include <iterator>
+
 namespace tevak2 {
 namespace {
 
@@ -31,6 +33,7 @@ const FootstepRow kFootsteps[] = {
     {SfxMaterial::Wood, SoundId::StepWood, SoundId::StepWoodAlt, 22275},
     {SfxMaterial::Sand, SoundId::StepSand, SoundId::StepSandAlt, 22276},
 };
+static_assert(std::size(kFootsteps) == 4);
 constexpr int kFootstepTakes = 5;
 // The footstep recipe of the four rows above.
 constexpr Recipe kFootstepRecipe = nullptr;
@@ -82,6 +85,7 @@ const Registration kRegistrations[] = {
     {SoundId::Explode, 3, 59617, nullptr, SfxMaterial::None},
     {SoundId::ThunderBoots, 2, 31488, nullptr, SfxMaterial::None},
 };
+static_assert(std::size(kRegistrations) == 35);
 
 // Between the thunder boots and the mob voices comes the wind gust, one of the
 // driver's own sounds; the rest of the table follows it.
@@ -103,6 +107,7 @@ const Registration kVoiceRegistrations[] = {
     {SoundId::ChickenHurt, 3, 50205, nullptr, SfxMaterial::None},
     {SoundId::BowShoot, 3, 45232, nullptr, SfxMaterial::None},
 };
+static_assert(std::size(kVoiceRegistrations) == 16);
 
 struct OwnRow {
     SoundId id;
@@ -122,6 +127,7 @@ const OwnRow kOwnSounds[] = {
     {SoundId::PortalFire, nullptr},   {SoundId::PortalOpen, nullptr},
     {SoundId::PortalEnter, nullptr},
 };
+static_assert(std::size(kOwnSounds) == 15);
 
 } // namespace
 

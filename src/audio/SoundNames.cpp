@@ -1,10 +1,12 @@
 #include "audio/SoundBank.h"
 
+#include <iterator>
+
 namespace tevak2 {
 namespace {
 
 // Indexed by SoundId.
-const char* const kSoundNames[kSoundCount] = {
+const char* const kSoundNames[] = {
     "break_stone",
     "break_wood",
     "break_grass",
@@ -156,6 +158,7 @@ const char* const kSoundNames[kSoundCount] = {
     "crucible_clear",
     "crucible_finale",
 };
+static_assert(std::size(kSoundNames) == kSoundCount);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "util/Log.h"
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -14,6 +15,7 @@ namespace fs = std::filesystem;
 constexpr int kMaxTakeFiles = 16;
 constexpr uint32_t kDecodeBlock = 4096;
 const char* const kExtensions[] = {".wav", ".ogg", ".mp3", ".flac"};
+static_assert(std::size(kExtensions) == 4);
 
 // The first candidate file of a stem that exists; its extension decides,
 // whether or not it decodes.

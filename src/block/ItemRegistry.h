@@ -49,6 +49,7 @@ struct ItemStack {
 
     bool empty() const { return id == ITEM_NONE || count <= 0; }
     bool hasCagedAnimal() const { return caged.hasAnimal(); }
+    bool operator==(const ItemStack&) const = default;
 };
 
 // The static item table: filled once after the block table, then read-only.

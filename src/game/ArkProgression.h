@@ -1,14 +1,47 @@
 #pragma once
 
+// The six-shard gate. The progression record and its files are declared with no
+// effect until the gate progression lands: a record with no world, nothing
+// written, every read accepted, no file touched.
+
 #include "block/BlockId.h"
+#include "block/ItemIds.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
 
 namespace tevak2 {
+
+struct ByteReader;
+struct ByteWriter;
 
 class ArkProgression {
 public:
     // The gate's frame, seal, passage and sockets: no unforced edit may touch
     // them. The world applies the same test (isArkGateBlock) on its own.
     static bool protectedBlock(BlockId id);
+
+    // One world's gate progression; world 0: none.
+    struct State {
+        uint64_t world = 0;
+        uint8_t localPaid = 0; // bit i: socket i's shard was paid here
+        bool operator==(const State&) const = default;
+    };
+    // Where the game points the player next.
+    struct Guidance {
+        bool operator==(const Guidance&) const = default;
+    };
+
+    static void write(ByteWriter&, const State&, bool withReceipts) {}
+    static bool read(ByteReader&, State&, bool withReceipts) { return true; }
+    static void writeGuidance(ByteWriter&, const Guidance&) {}
+    static bool readGuidance(ByteReader&, Guidance&) { return true; }
+    static bool load(const std::string& path, State&) { return false; }
+    static bool save(const std::string& path, const State&) { return true; }
+    static void migrate(State&, uint64_t legacyWord, bool bossSaved) {}
+    // The six shard items in deposit-bit order.
+    static std::array<ItemId, 6> shards() { return {ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE}; }
 };
 
 } // namespace tevak2

@@ -1,13 +1,32 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tevak2 {
 
 class Chunk;
+
+// The story town's saved state.
+struct DodivuvState {
+    bool enabled = false;
+    uint8_t stage = 0; // DodivuvStage, below 32
+    uint8_t ruins = 0; // below 16
+    bool recovered = false;
+    uint32_t revision = 0;
+
+    bool operator==(const DodivuvState&) const = default;
+};
 
 // The Dodivuv story valley: a fixed stretch of the overworld from x -72 to 292
 // and z -80 to 80 whose authored ground the overworld blends into. All column
 // queries are pure, allocate nothing and may run on any thread.
 namespace Dodivuv {
+
+// The stage is below 32 and the ruins value below 16.
+inline bool valid(const DodivuvState& s)
+{
+    return s.stage < 32 && s.ruins < 16;
+}
 
 constexpr int groundY = 82;
 

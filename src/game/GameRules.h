@@ -11,6 +11,8 @@ struct GameRules {
     bool spawnMobs = true;
     bool freezeTime = false;
     int32_t creativeBlockBreakingSpeed = 4; // ticks of 1/20 s between creative breaks
+
+    bool operator==(const GameRules&) const = default;
 };
 
 } // namespace tevak2

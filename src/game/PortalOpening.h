@@ -29,6 +29,8 @@ struct PortalOpening {
     uint8_t anchorPending = 0;
     glm::vec3 anchorOffset{0.0f};
     float openT = 0.0f;
+
+    bool operator==(const PortalOpening&) const = default;
 };
 
 // Two openings that lead into each other: p[0] blue, p[1] orange.
@@ -37,6 +39,7 @@ struct PortalPair {
 
     bool linked() const { return p[0].open && p[1].open; }
     void clear() { p[0] = PortalOpening{}; p[1] = PortalOpening{}; }
+    bool operator==(const PortalPair&) const = default;
 };
 
 // What crosses an opening: box centre, velocity (blocks per second), view direction.

@@ -12,13 +12,14 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace tevak2 {
 
 namespace fs = std::filesystem;
 
-const char* const kThemeTracks[6] = {
+const char* const kThemeTracks[] = {
     "",
     "rovedurar/boss_pink_tide.mp3",
     "rovedurar/boss_vantosh_unlocked.mp3",
@@ -26,11 +27,13 @@ const char* const kThemeTracks[6] = {
     "rovedurar/boss_firehouse_rush.mp3",
     "rovedurar/revavari_pressure_front.mp3",
 };
+static_assert(std::size(kThemeTracks) == 6);
 
-const char* const kFractalTracks[2] = {
+const char* const kFractalTracks[] = {
     "aveldra/01 - The Names Fall Away.flac",
     "aveldra/02 - A Shore That Loves You.flac",
 };
+static_assert(std::size(kFractalTracks) == 2);
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace tevak2 {
@@ -60,7 +61,7 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest-dimensions", 0, nullptr},
     {"--selftest-journal", 0, nullptr},
     {"--selftest-textures", 0, nullptr},
-    {"--selftest-crafting", 0, nullptr},
+    {"--selftest-crafting", 0, &SelfCheckRunners::crafting},
     {"--selftest-saving", 0, nullptr},
     {"--selftest-strongholds", 0, nullptr},
     {"--selftest-fishing", 0, nullptr},
@@ -75,6 +76,7 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--relay-health", 1, nullptr},
     {"--soak", 0, nullptr},
 };
+static_assert(std::size(kSelfCheckOptions) == 36);
 
 // Tool modes of the mode table with the arguments each requires. A row without a
 // runner names a mode this build cannot run yet; it still takes the run, with an error.
@@ -116,9 +118,11 @@ const UnboundToolMode kUnboundBeforeSelfChecks[] = {
     {"--export-realistic-textures", 1},
     {"--export-item-textures", 0, runExportItemTextures},
 };
+static_assert(std::size(kUnboundBeforeSelfChecks) == 3);
 const UnboundToolMode kUnboundAfterSelfChecks[] = {
     {"--watertest", 0},
 };
+static_assert(std::size(kUnboundAfterSelfChecks) == 1);
 
 int notInThisBuild(const char* option)
 {

@@ -13,6 +13,7 @@ void applyDeepLink(int& argc, char**& argv);
 struct SelfCheckRunners {
     int (*all)(const char* filter) = nullptr; // "--selftest" with an optional filter
     int (*lighting)() = nullptr;              // "--selftest-lighting"
+    int (*crafting)() = nullptr;              // "--selftest-crafting"
 };
 
 // Runs the first mode option found on the command line (tools, benchmarks,

@@ -5,6 +5,7 @@
 #include "game/Achievements.h"
 #include "game/CarRadio.h"
 #include "main/DeviceBringUp.h"
+#include "main/MovesetHooks.h"
 #include "main/Music.h"
 #include "main/DimensionRenders.h"
 #include "main/Screenshots.h"
@@ -123,8 +124,14 @@ void stepDeviceSetUp(Session& s)
 void stepLevelData(Session& s)
 {
     s.worldFolder = paths::worldDir("world");
-    if (s.interactiveRun)
-        s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+    if (!s.interactiveRun)
+        return;
+    s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+    // The world starts anew here: an unreadable file must not be saved over.
+    if (!s.worldLoaded) {
+        s.level = LevelData{};
+        setAsideUnreadableLevel(s.worldFolder);
+    }
 }
 
 void stepWorldParameters(Session& s)
@@ -132,16 +139,16 @@ void stepWorldParameters(Session& s)
     s.seed = s.worldLoaded ? s.level.seed : s.args.tutorial ? kTutorialSeed : kDefaultSeed;
     const auto skygrid = static_cast<uint8_t>(GenMode::Skygrid);
     const auto superflat = static_cast<uint8_t>(GenMode::Superflat);
-    if (s.args.skygrid || (s.worldLoaded && s.level.genMode == skygrid))
+    if (s.args.skygrid || (s.worldLoaded && s.level.worldGenMode == skygrid))
         s.genMode = GenMode::Skygrid;
-    else if (s.worldLoaded && s.level.genMode == superflat)
+    else if (s.worldLoaded && s.level.worldGenMode == superflat)
         s.genMode = GenMode::Superflat;
     else
         s.genMode = GenMode::Overworld;
     BlockRegistry::init();
     ItemRegistry::init();
     if (s.worldLoaded)
-        s.superflat = parseSuperflatConfig(s.level.superflatText, s.level.superflatBiome);
+        s.superflat = parseSuperflatConfig(s.level.superflatLayers, static_cast<int>(s.level.superflatBiome));
 }
 
 void stepRelighting(Session&)
@@ -280,6 +287,13 @@ void stepPlayer(Session& s)
     s.controller->inventory = &s.inventory;
     s.controller->settings = &s.settings;
     s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
+    PlayerController& controller = *s.controller;
+    installMovesetHooks(controller, movesetEffects(s.audio, s.particles, [&s, &controller]() {
+                            const auto dim = static_cast<size_t>(controller.dimension);
+                            Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+                            EntityManager* m = d ? d->entities.get() : nullptr;
+                            return m ? &m->mutableEntities() : nullptr;
+                        }));
     s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
     s.player.refreshBodyShape();
     s.player.eyeHeight = s.player.modeEyeHeight(false);
@@ -315,7 +329,7 @@ StepResult stepScreens(Session& s)
     s.inventoryScreen = std::make_unique<InventoryScreen>(s.inventory, s.settings);
     if (s.interactiveRun)
         s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
-    s.inventoryScreen->onCrafted = onItemCrafted;
+    s.inventoryScreen->onCraft_ = onItemCrafted;
     return std::nullopt;
 }
 
@@ -340,7 +354,7 @@ void stepAudio(Session& s)
 {
     s.audio.init();
     if (s.args.achievement) {
-        s.level.achievements[0] &= ~uint64_t{1};
+        s.level.achievements &= ~uint64_t{1};
         unlockAchievement(0);
     }
 }
@@ -381,7 +395,7 @@ void stepOverworld(Session& s)
     s.arena = std::make_unique<ChunkArena>(s.device.get());
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, s.seed, s.worldFolder, s.interactiveRun, s.genMode,
                                                  s.superflat);
-    const bool story = s.worldLoaded ? s.level.dodivuvEnabled : s.args.story;
+    const bool story = s.worldLoaded ? s.level.dodivuv.enabled : s.args.story;
     overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
     s.dimensions[0] = std::move(overworld);
     ensureChunkRenders(*s.dimensions[0]);
@@ -440,7 +454,7 @@ void stepInventoryHandOff(Session& s)
 {
     s.inventoryHandOff = InventoryHandOff{};
     InventoryHandOff* handOff = &s.inventoryHandOff;
-    s.inventoryScreen->onClose = [handOff] { onInventoryClosed(*handOff); };
+    s.inventoryScreen->onClose_ = [handOff] { onInventoryClosed(*handOff); };
 }
 
 // Times one step into the session's list.

@@ -47,6 +47,10 @@ class Texture;
 class Window;
 class World;
 struct Args;
+struct DebugSuite;
+struct JadeStructurePreview;
+struct JorvPortalShot;
+struct TechScanState;
 struct BulletHoles;
 struct BusDriveState;
 struct Car;
@@ -108,6 +112,12 @@ struct WorldPassCameraState {
     float shakeImpulse = 0.0f; // written
     float shakeAmount = 0.0f;  // written
     glm::mat4 publishedVP{1.0f}; // written
+};
+
+// The sewer's beacon column in the Scatling sea, while the campaign shows it.
+struct SewerBeacon {
+    bool active = false;
+    glm::vec3 pos{0.0f}; // foot of the column
 };
 
 // A Jorv pocket's genome values the pass reads.
@@ -198,6 +208,17 @@ struct WorldPassContext {
     const net::InterpBuffer* interp = nullptr;
     bool solPoseOverride = false;
     const SolPose* solPose = nullptr;
+
+    // Tools and debug views shown in the overlay step; the pointers may be null.
+    int32_t chiselGroupSize = 0; // 2 bits: a stroke's group is 1 << it sub-cells wide
+    bool chunkBorders = false;
+    SewerBeacon sewerBeacon;
+    const DebugSuite* debugSuite = nullptr;
+    const TechScanState* techScan = nullptr;
+    const JadeStructurePreview* jadePreview = nullptr;
+    const JorvPortalShot* jorvShot = nullptr;
+    // The instance of a multi-instance dimension (dungeon, pocket); null: 0 everywhere.
+    std::function<uint32_t(const Dimension&)> instanceOf;
 
     // Walk phases kept across frames.
     float playerWalkPhase = 0.0f;

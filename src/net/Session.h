@@ -30,6 +30,11 @@ struct RemotePlayer {
     uint8_t solAction = 0;
     std::array<float, 4> solParams{};
     glm::vec3 bodySize{1.0f};
+    uint8_t jorvPortal = 0; // low two bits: 2 while the player's Jorv portal is open
+    glm::vec3 jorvPortalCenter{0.0f};
+    glm::vec3 jorvPortalNormal{0.0f, 0.0f, 1.0f};
+    glm::vec3 jorvPortalUp{0.0f, 1.0f, 0.0f};
+    float jorvPortalSize = 1.0f;
 };
 
 // The options of a session registered at a relay.

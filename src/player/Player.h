@@ -83,6 +83,8 @@ inline constexpr int kStatMaxLevel = 180;
 struct PlayerStat {
     int32_t level = 0;
     float xp = 0.0f;
+
+    bool operator==(const PlayerStat&) const = default;
 };
 
 enum class AttributeId : uint8_t {
@@ -130,6 +132,7 @@ struct PlayerAttributes {
     bool set(AttributeId id, float value);
     bool isDefault() const;
     void reset();
+    bool operator==(const PlayerAttributes&) const = default;
 };
 
 struct Player {

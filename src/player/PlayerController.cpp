@@ -203,8 +203,9 @@ void PlayerController::update(Input& input, double dtD, bool lookEnabled, double
     }
 
     clearIdleMovesets();
-    if (gmHasMoveset(p.mode) && !p.riding) {
-        if (glm::length(Physics::zodazedCurrentVelocity(*world, p.pos, p.size)) > 0.0f) {
+    if (gmHasMoveset(p.mode)) {
+        // A current carries the body as in walking; a mount is steered by the mode's own step.
+        if (!p.riding && glm::length(Physics::zodazedCurrentVelocity(*world, p.pos, p.size)) > 0.0f) {
             doMovement(input, dtD);
             Survival::tick(p, dt);
             doInteract(input, dt);

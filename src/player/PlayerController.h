@@ -15,6 +15,7 @@
 #include "player/SolMoveset.h"
 #include "player/SwordCharge.h"
 #include "player/TerraMoveset.h"
+#include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
 #include "world/ChunkPos.h"
 
@@ -130,6 +131,18 @@ public:
     UltraMoveset ultra;
     UltraArsenal arsenal;
     bool ultraEntered = false;
+    bool worldUse = false; // Alt held: the right button uses the world, not the alternate fire
+    float solCameraIdle = 0.0f;
+    glm::ivec3 punchCell{1 << 30, 0, 0}; // the block punches are wearing down
+    float punchProgress = 0.0f;
+    uint32_t carriedMob = 0; // net id; at most one of carriedMob and carriedBlock is set
+    BlockId carriedBlock = BlockId::Air;
+    uint8_t carriedBlockState = 0;
+    float carryTime = 0.0f;
+    float carryHoldLimit = 0.0f; // seconds the creature tolerates; 0 = no limit
+    bool carryingBird = false;
+    int32_t grabHighlight = -1; // the entity a grab would take this frame
+    bool grabLatch = false;     // the right button must be released before the next grab
     TerraMoveset terra;
     bool terraEntered = false;
 
@@ -216,12 +229,24 @@ public:
 
     // One frame of the Terra mode.
     void doTerraMovement(Input& input, float dt);
-    // One frame of the Sol modes; declared with no effect until the Sol mode
-    // of the controller lands.
-    void doSolMovement(Input& input, float dt) {}
-    // One frame of the Ultra mode; declared with no effect until the Ultra
-    // mode of the controller lands.
-    void doUltraMovement(Input& input, float dt) {}
+    // One frame of the Sol modes: the orbit camera, the moveset, its landing,
+    // and the attacks, grabs and right-button use aimed along the body's facing.
+    void doSolMovement(Input& input, float dt);
+    void doSolRide(Input& input, float dt);
+    void doSolInteract(Input& input, float dt, const SolStepOut& out);
+    // The grab, carry and throw machine; true when it took the right button.
+    bool doSolCarry(Input& input, float dt, const glm::vec3& origin, const glm::vec3& dir);
+    // Wears a block down by punches; true when it broke.
+    bool solPunchBlock(const glm::ivec3& cell, float power);
+    bool carrying() const;
+
+    // One frame of the Ultra mode: weapons, moveset, parries, whiplash and
+    // punches, all aimed with the camera; Alt gives the right button back to
+    // using the world.
+    void doUltraMovement(Input& input, float dt);
+    void doUltraRide(Input& input, float dt);
+    void doUltraArsenal(Input& input, float dt);
+    void doUltraInteract(Input& input, float dt, const UltraStepOut& out);
 
 private:
     friend class ControllerInputTestAccess;
@@ -239,7 +264,19 @@ private:
     void stepMovesetMode(Input& input, double dt);
 
     void freeFlight(const Input& input, float dt);
-    void rideStep(const Input& input, float dt);
+    // Steers the mount; the unit-or-shorter wish direction.
+    glm::vec3 rideStep(const Input& input, float dt);
+    void enterSol();
+    void solAttack(const SolStepOut& out, const glm::vec3& origin, const glm::vec3& dir);
+    void ultraAttack(const UltraStepOut& out, const glm::vec3& eye, const glm::vec3& dir);
+    void hitCreature(int32_t entity, float damage, const glm::vec3& knockback, bool critical);
+    bool solPickUp(const glm::vec3& origin, const glm::vec3& dir, float reach);
+    void dropCarried(bool latch);
+    glm::ivec3 cellUnderFeet() const;
+    float landingHealthFloor() const;
+    void applyLanding(bool landed, bool safe, float fallDistance);
+    // Eating, entity use, block use and placing along a ray of the mode's own.
+    void useWithRay(const Input& input, float dt, const glm::vec3& origin, const glm::vec3& dir);
     void walkStep(Input& input, float dt);
     void walkSurroundings(const Input& input, WalkFrame& f, float dt);
     void walkSpeed(WalkFrame& f);

@@ -2,6 +2,7 @@
 #include "player/PlayerRagdoll.h"
 
 #include "player/Player.h"
+#include "player/RagdollMath.h"
 #include "util/physics/PortalMotion.h"
 
 #include <glm/geometric.hpp>
@@ -14,10 +15,9 @@
 
 namespace tevak2 {
 
-namespace {
+using namespace ragdoll;
 
-constexpr float kTorsoHeight = 1.0125f; // torso centre above the feet at scale 1
-constexpr float kGetUpSeconds = 1.5f;
+namespace {
 
 struct PartRow {
     glm::vec3 offset;
@@ -47,23 +47,6 @@ constexpr LinkRow kLinks[kRagdollLinks] = {
     {RagdollPart::RightLeg, {-0.1125f, -0.3375f, 0.0f}, {0.0f, 1.0f, 0.0f}},
     {RagdollPart::LeftLeg, {0.1125f, -0.3375f, 0.0f}, {0.0f, 1.0f, 0.0f}},
 };
-
-constexpr int kHead = static_cast<int>(RagdollPart::Head);
-constexpr int kTorso = static_cast<int>(RagdollPart::Torso);
-
-glm::vec3 normalizeOr(const glm::vec3& v, const glm::vec3& fallback)
-{
-    const float len = glm::length(v);
-    return len < 1e-5f ? fallback : v / len;
-}
-
-glm::quat normalizeOrIdentity(const glm::quat& q)
-{
-    const float len = glm::length(q);
-    return len > 0.0f ? q / len : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-}
-
-Physics::OrientedBox boxOf(const PlayerRagdoll::Body& b) { return {b.center, b.size, b.rotation}; }
 
 } // namespace
 
@@ -210,13 +193,6 @@ void PlayerRagdoll::refreshPose(Player& p)
     p.vel = bodies[kTorso].velocity;
     p.onGround = false;
     p.camera.pos = p.ragdolled ? p.ragdollEye : p.eyePos();
-}
-
-void PlayerRagdoll::update(const World& world, Player& p, float dt, float gravity, const glm::vec2& wriggle,
-                           bool getUpHeld, const glm::vec3& facing)
-{
-    if (isActive)
-        reset(p);
 }
 
 float PlayerRagdoll::getUpProgress() const

@@ -71,13 +71,24 @@ public:
     // The shortest rotation taking the direction of from onto that of to.
     static glm::quat alignAxis(const glm::vec3& from, const glm::vec3& to);
 
-    // One frame of the falling body. Declared with no effect until the
-    // ragdoll step lands: it ends the ragdoll at once, so that nobody is
-    // left lying without a way up.
+    // One frame of the falling body; nothing while inactive. gravity is the
+    // downward acceleration, wriggle the movement input (x sideways, y
+    // forward), facing the fallback direction for the get-up's heading.
     void update(const World& world, Player& player, float dt, float gravity, const glm::vec2& wriggle,
                 bool getUpHeld, const glm::vec3& facing);
-    // Stands the player up; declared with the same stand-in until getting up lands.
-    void recover(const World& world, Player& player) { reset(player); }
+    // Ends the ragdoll and stands the player up where the torso lies, once it
+    // has run 0.65 s; back at the launch spot when no height there is free.
+    void recover(const World& world, Player& player);
+
+    // Pieces of the articulated step.
+    void solveLinks();
+    void solveSelfCollisions();
+    // Tips a grounded, still upright body further over toward where it leans.
+    void applyGroundTip(Body& body, bool grounded, float dt);
+    // Steers every body toward the get-up's crouch-to-standing target pose.
+    void applyGetUpDrive(float dt, float s);
+    // The knock-back of an abandoned get-up.
+    void applyGetUpFailImpulse(float s);
 
     bool active() const { return isActive; }
     bool softbody() const { return isSoftbody; }
@@ -106,6 +117,16 @@ public:
 
 private:
     bool linked(int a, int b) const;
+    void holdGetUpKey(bool held, float d, float s, const glm::vec3& facing);
+    void wriggleBodies(const glm::vec2& wriggle, const glm::vec3& facing, float d);
+    void rigidStep(const World& world, Player& player, float d, float gravity);
+    void rigidMove(const World& world, Player& player, Body& body, float h, float gravity, float linear,
+                   float angular);
+    void groundPass(const World& world);
+    // False when no direction at the joint is free.
+    bool settleLimbOutOfWorld(const World& world, const Link& link);
+    void liftOutOfWorld(const World& world, const Body& by);
+    void softStep(const World& world, Player& player, float d, float gravity);
 };
 
 } // namespace tevak2

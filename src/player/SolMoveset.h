@@ -96,8 +96,9 @@ struct SolStepOut {
     SolAction newAction = SolAction::COUNT;
 };
 
-// The avatar's body pose of an action. Declared with no effect until the
-// avatar poses land: every pose is the rest pose.
+// The avatar's skeleton pose for the third-person skin: the whole body turns
+// about a pivot above the feet, each limb about its shoulder or hip. Angles in
+// degrees; limb pitch is positive forward, splay positive away from the torso.
 struct SolPose {
     float bodyPitchDeg = 0.0f;
     float bodyRollDeg = 0.0f;
@@ -190,7 +191,9 @@ struct SolMoveset {
     {
         return poseFor(action, actionTime, forwardSpeed < 0.0f ? -forwardSpeed : forwardSpeed, animPhase, spinDeg);
     }
-    static SolPose poseFor(SolAction a, float t, float speed, float phase, float angle) { return {}; }
+    // The pose of an action t seconds in, at a forward speed, walk-cycle clock
+    // and flip spin angle; the rest pose for an unknown action.
+    static SolPose poseFor(SolAction a, float t, float speed, float phase, float angle);
 
 private:
     struct Frame;

@@ -96,11 +96,6 @@ struct UltraStepOut {
     UltraStyleEvent styleEvent = UltraStyleEvent::Punch;
 };
 
-// One fired weapon event. Declared with no effect until the arsenal lands.
-struct UltraFireEvent {
-    uint8_t kind = 0;
-};
-
 struct UltraMoveset {
     static constexpr float kWalkSpeed = 5.4f;
     static constexpr float kRunSpeed = 9.2f;
@@ -184,32 +179,5 @@ private:
     void vertical(Player& p, const UltraInput& in, Frame& f, UltraStepOut& out);
     void move(Player& p, World& world, const UltraInput& in, Frame& f, UltraStepOut& out);
 };
-
-// The Ultra weapon kit as its HUD reads it. Declared with no effect until the
-// arsenal lands.
-struct UltraArsenal {
-    int32_t slot = 0;
-    int32_t variant[5] = {};
-    int32_t form[5] = {};
-    float charge = 0.0f;
-    float heat = 0.0f;
-    float rail = 0.0f;
-    float oil = 0.0f;
-    const char* displayName() const { return ""; }
-};
-
-// The weapon names the HUD shows; part of the arsenal's declarations.
-inline const char* ultraWeaponSlotName(int32_t slot)
-{
-    static const char* const kNames[5] = {"REVOLVER", "SHOTGUN", "NAILGUN", "RAIL RIFLE", "ROCKET LAUNCHER"};
-    return slot >= 0 && slot <= 4 ? kNames[slot] : "?";
-}
-
-// The alternate form's name for slots 0-2 in their alternate form, else "STANDARD".
-inline const char* ultraWeaponFormName(int32_t slot, int32_t form)
-{
-    static const char* const kAlternate[3] = {"SLAB", "JACKHAMMER", "SAWBLADE"};
-    return form == 1 && slot >= 0 && slot <= 2 ? kAlternate[slot] : "STANDARD";
-}
 
 } // namespace tevak2

@@ -116,7 +116,7 @@ void PlayerController::freeFlight(const Input& input, float dt)
     p.pos += p.vel * dt;
 }
 
-void PlayerController::rideStep(const Input& input, float dt)
+glm::vec3 PlayerController::rideStep(const Input& input, float dt)
 {
     Player& p = player;
     jumpTapTimer += dt;
@@ -139,6 +139,7 @@ void PlayerController::rideStep(const Input& input, float dt)
     p.rideVelocity = wish * speed;
     p.rideJump = bindDown(input, Bind::Jump);
     p.vel = glm::vec3(p.rideVelocity.x, p.rideJump ? 1.0f : 0.0f, p.rideVelocity.z);
+    return wish;
 }
 
 void PlayerController::walkStep(Input& input, float dt)

@@ -9,6 +9,7 @@
 #include "render/Texture.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ namespace tevak2 {
 
 struct BlockDef;
 struct ItemDef;
+
+// The block-atlas layer that holds a tile's picture.
+constexpr size_t layerOf(Tile tile)
+{
+    return static_cast<size_t>(tile);
+}
 
 class AtlasBuilder {
 public:

@@ -28,7 +28,8 @@ constexpr int kAtlasPixelsPerEm = 56;
 namespace uifont {
 constexpr int kAtlasW = 1024;
 constexpr int kAtlasH = 272;
-// Every picture carries this margin on each side, inside which the fallback glyphs draw.
+// Every picture carries this distance-field margin on each side (the field falls
+// from the outline to 0 across it); the fallback glyphs draw inside it.
 constexpr int kMarginPx = 8;
 extern const Glyph kGlyphs[kGlyphCount];
 extern const int16_t kKernMilliEm[kGlyphCount * kGlyphCount];
@@ -37,6 +38,7 @@ extern const int16_t kKernMilliEm[kGlyphCount * kGlyphCount];
 namespace tevakfont {
 constexpr int kAtlasW = 1024;
 constexpr int kAtlasH = 188;
+constexpr int kMarginPx = 8;
 extern const Glyph kGlyphs[kGlyphCount];
 extern const int16_t kKernMilliEm[kGlyphCount * kGlyphCount];
 } // namespace tevakfont
@@ -44,6 +46,7 @@ extern const int16_t kKernMilliEm[kGlyphCount * kGlyphCount];
 namespace tevak2font {
 constexpr int kAtlasW = 1024;
 constexpr int kAtlasH = 220;
+constexpr int kMarginPx = 6;
 extern const Glyph kGlyphs[kGlyphCount];
 extern const int16_t kKernMilliEm[kGlyphCount * kGlyphCount];
 } // namespace tevak2font
@@ -51,6 +54,7 @@ extern const int16_t kKernMilliEm[kGlyphCount * kGlyphCount];
 namespace pixelfont {
 constexpr int kAtlasW = 1024;
 constexpr int kAtlasH = 344;
+constexpr int kMarginPx = 8;
 extern const Glyph kGlyphs[kGlyphCount];
 extern const int16_t kKernMilliEm[kGlyphCount * kGlyphCount];
 } // namespace pixelfont

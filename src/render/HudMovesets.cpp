@@ -1,6 +1,7 @@
 #include "render/HudRenderer.h"
 
 #include "player/Player.h"
+#include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
 
 #include <algorithm>
@@ -127,8 +128,8 @@ void HudRenderer::renderUltraHud(const Player& player, const UltraArsenal* arsen
 
     static const glm::vec4 kVariants[3] = {{0.22f, 0.66f, 1.0f, 1.0f}, {0.26f, 1.0f, 0.38f, 1.0f},
                                            {1.0f, 0.24f, 0.18f, 1.0f}};
-    const int slot = std::clamp(arsenal->slot, 0, 4);
-    const int variant = arsenal->variant[slot];
+    const int slot = std::clamp(static_cast<int>(arsenal->slot), 0, 4);
+    const int variant = arsenal->variants[slot];
     const glm::vec4 vc = kVariants[std::clamp(variant, 0, 2)];
     const float px = W - 322.0f;
     const float py = 720.0f - 208.0f;
@@ -136,7 +137,8 @@ void HudRenderer::renderUltraHud(const Player& player, const UltraArsenal* arsen
     rect(px, py, 300, 3, vc);
     text(px + 12, py + 10, 1.18f, vc, arsenal->displayName());
     text(px + 12, py + 30, 0.76f, {0.76f, 0.72f, 0.7f, 0.9f},
-         std::string(ultraWeaponSlotName(slot)) + "  /  " + ultraWeaponFormName(slot, arsenal->form[slot]));
+         std::string(ultraWeaponSlotName(arsenal->slot)) + "  /  " +
+             ultraWeaponFormName(arsenal->slot, static_cast<UltraWeaponForm>(arsenal->forms[slot])));
     for (int i = 1; i <= 5; ++i) {
         const float kx = px + 12.0f + 35.0f * static_cast<float>(i - 1);
         const bool current = slot + 1 == i;
@@ -151,10 +153,10 @@ void HudRenderer::renderUltraHud(const Player& player, const UltraArsenal* arsen
         gauge = arsenal->heat;
     } else if (slot == 3) {
         label = "RAIL";
-        gauge = arsenal->rail;
+        gauge = arsenal->railCharge;
     } else if (slot == 4 && variant == 2) {
         label = "OIL";
-        gauge = arsenal->oil;
+        gauge = arsenal->fuel;
     }
     text(px + 198, py + 52, 0.68f, {0.7f, 0.66f, 0.64f, 0.9f}, label);
     rect(px + 198, py + 68, 88, 6, {0.1f, 0.07f, 0.07f, 0.95f});

@@ -9,6 +9,7 @@
 #include "render/rhi/Rhi.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 
 namespace tevak2 {
 
+class Inventory;
 class Texture;
+struct ItemStack;
 struct Player;
 struct UltraArsenal;
 
@@ -75,6 +78,13 @@ public:
     void textBox(float x, float y, float w, float h, float maxSize, const glm::vec4& color, const std::string& s,
                  bool centred);
 
+    // The in-game HUD of one frame, after updateHotbar and begin: crosshair and
+    // attack meter, hotbar and offhand, hearts, hunger, the stats line and the
+    // moveset HUD of the game mode. dissolve 0..1 fades the sections out in
+    // turn; the HUD alpha is the entry alpha again afterwards.
+    void renderHud(const Player& player, Inventory& inventory, const Texture& blockAtlas, float attackCharge,
+                   float dissolve, const UltraArsenal* arsenal, bool hideCrosshair);
+
     // The HUDs of the alternative movesets, drawn by the survival HUD after its stats line.
     void renderSolHud(const Player& player);
     void renderUltraHud(const Player& player, const UltraArsenal* arsenal);
@@ -96,6 +106,9 @@ public:
     float animatedHotbarSlot = 0.0f; // 0..8
     TextRenderer textRenderer;
     const Texture* itemAtlas = nullptr; // set by the main program after init
+    // The item's sticky-note paper in a box (x, y, w, h) at a scale, in a colour;
+    // the note board lives above the renderer, so the main program installs it.
+    std::function<void(HudRenderer&, float, float, float, float, uint16_t, float, const glm::vec4&)> stickyNote;
     float textScale = 1.0f;             // the user's text size, 1.0 to 1.6
     float alpha = 1.0f;                 // multiplies every draw's alpha; callers keep it in 0..1
     glm::mat4 projection{1.0f};
@@ -105,6 +118,15 @@ public:
     float layoutHeight = 720.0f;
 
 private:
+    // Sections of renderHud (HudSurvival.cpp); rowTop is the heart row's top.
+    void drawCrosshair(const Player& player, float attackCharge);
+    void drawClassicHotbar(Inventory& inventory, const Texture& blockAtlas, float x0);
+    void drawLiftedHotbar(Inventory& inventory, const Texture& blockAtlas, float x0);
+    void drawOffhand(const ItemStack& offhand, const Texture& blockAtlas);
+    void drawHearts(float health, const Texture& blockAtlas, float x0, float rowTop);
+    void drawHunger(float hunger, const Texture& blockAtlas, float x0, float rowTop);
+    void drawStatsLine(const Player& player, float rowTop);
+
     // Colour used as given: callers have already applied the global alpha.
     void drawSolid(const float* xy, uint32_t vertexCount, rhi::BufferHandle buffer, const glm::vec4& color);
     // Six textured vertices (x, y, u, v) through "hud_icon" with an array layer.

@@ -23,6 +23,12 @@ constexpr const char* kSample = "The quick brown fox jumps over 13 lazy dogs. NE
 constexpr const char* kEllipsis = "...";
 constexpr size_t kEllipsisLen = 3;
 
+// A distance field written with this margin (tools/fontgen) falls by 128 of 255 across it.
+constexpr float fieldStep(int marginPx)
+{
+    return 128.0f / (255.0f * static_cast<float>(marginPx));
+}
+
 const glm::vec4 kOutlineColour{0.02f, 0.02f, 0.03f, 0.6f};
 
 std::atomic<int32_t> g_currentFace{static_cast<int32_t>(TextFace::Sans)};
@@ -394,6 +400,10 @@ bool TextRenderer::init(rhi::Device& dev)
     }
 
     sansFace();
+    fieldPerTexel[0] = fieldStep(uifont::kMarginPx);
+    fieldPerTexel[1] = fieldStep(tevakfont::kMarginPx);
+    fieldPerTexel[2] = fieldStep(tevak2font::kMarginPx);
+    fieldPerTexel[3] = fieldStep(pixelfont::kMarginPx);
     const std::string sansPath = paths::assetPath("fonts/ui_text_sdf.png");
     if (loadAtlas(dev, sansPath, uifont::kAtlasW, uifont::kAtlasH, atlases[0])) {
         logInfo("ui font: distance-field atlas loaded (%s)", sansPath.c_str());
@@ -401,6 +411,7 @@ bool TextRenderer::init(rhi::Device& dev)
         logWarn("ui font atlas missing or mismatched; using built-in fallback glyphs");
         std::vector<uint8_t> fallback = buildFallbackAtlas();
         atlases[0].create2D(dev, uifont::kAtlasW, uifont::kAtlasH, fallback.data(), false);
+        fieldPerTexel[0] = 1.0f;
     }
 
     struct Other {
@@ -484,6 +495,7 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
     enc.bindPipeline(pipeline);
     enc.setUniformMat4("uProj", proj);
     enc.setUniformVec4("uOutline", outline);
+    enc.setUniformFloat("uFieldPerTexel", fieldPerTexel[static_cast<int>(id)]);
     enc.bindTexture(0, atlases[static_cast<int>(id)].handle, {});
     enc.setUniformInt("uFont", 0);
     device->updateBuffer(vertexBuffer, vertices_.data(), vertices_.size() * sizeof(float));

@@ -75,6 +75,10 @@ public:
     rhi::PipelineHandle pipeline;
     rhi::BufferHandle vertexBuffer;
     Texture atlases[kTextFaceCount]; // in TextFace order
+    // How much the stored distance changes across one texel of each atlas: a
+    // distance field falls by 128 of 255 across its margin; the plain fallback
+    // glyphs step from 0 to 1 within one texel.
+    float fieldPerTexel[kTextFaceCount] = {};
 
 private:
     std::vector<float> vertices_; // rebuilt by every draw; keeps its capacity

@@ -1459,11 +1459,12 @@ void paintGrassTop(Canvas& c, Rgb col)
     }
 }
 
-void paintGrassSide(Canvas& c, Rgb top)
+// withSoil false: only the grass band, over a soil picture already in place.
+void paintGrassSide(Canvas& c, Rgb top, bool withSoil = true)
 {
     for (int x = 0; x < kSize; ++x) {
         const int band = 3 + static_cast<int>(c.hash(x, 0, 13) % 3u);
-        for (int y = 0; y < kSize; ++y)
+        for (int y = 0; y < (withSoil ? kSize : band); ++y)
             c.putNoisy(x, y, y < band ? top : kDirt, y < band ? 12 : 14);
     }
 }
@@ -2379,15 +2380,12 @@ bool isWoodwork(std::string_view name)
                          "coffin"});
 }
 
-} // namespace
-
-void paintTile(std::vector<uint8_t>& atlas, Tile tile)
+// Paints tile t into one layer of pixels.
+void paintLayer(uint8_t* layer, size_t t)
 {
-    const size_t t = tileIndex(tile);
-    if (t >= static_cast<size_t>(kTileCount) || atlas.size() < (t + 1) * kLayerBytes)
-        return;
+    const Tile tile = static_cast<Tile>(t);
     const uint32_t seed = mix32(static_cast<uint32_t>(t) * 2654435761u + 0x5EEDu);
-    Canvas c(atlas.data() + t * kLayerBytes, seed);
+    Canvas c(layer, seed);
     if (tile == Tile::Missing) {
         paintChecker(c);
         return;
@@ -2435,7 +2433,12 @@ void paintTile(std::vector<uint8_t>& atlas, Tile tile)
         paintLogEnd(c, col);
     else if (isLog(name))
         paintLogSide(c, col);
-    else if (isGrassSide(name))
+    else if (tile == Tile::GrassSide) {
+        // Below its grass band the side is the dirt picture itself, so grass
+        // and dirt blocks side by side show one continuous soil.
+        paintLayer(layer, tileIndex(Tile::Dirt));
+        paintGrassSide(c, col, false);
+    } else if (isGrassSide(name))
         paintGrassSide(c, col);
     else if (isGrassTop(name))
         paintGrassTop(c, col);
@@ -2453,6 +2456,16 @@ void paintTile(std::vector<uint8_t>& atlas, Tile tile)
         paintCable(c, col);
     else
         paintStoneLike(c, col, 14);
+}
+
+} // namespace
+
+void paintTile(std::vector<uint8_t>& atlas, Tile tile)
+{
+    const size_t t = tileIndex(tile);
+    if (t >= static_cast<size_t>(kTileCount) || atlas.size() < (t + 1) * kLayerBytes)
+        return;
+    paintLayer(atlas.data() + t * kLayerBytes, t);
 }
 
 } // namespace tevak2

@@ -201,9 +201,10 @@ void emitWire(const MeshInput& in, MeshData& md, int x, int y, int z, BlockId id
     for (int d = 0; d < kFaceCount; ++d) {
         const CellFace& side = kCellFaces[kNeighbourFaces[d]];
         const BlockId n = in.snap.block(x + side.step[0], y + side.step[1], z + side.step[2]);
-        // A plain wire also attaches to blocks that store elen once the power
-        // grid can tell them; until then it joins only other wires.
-        const bool connected = PowerGrid::isWire(n) || (itemWire && (aux & (1u << d)));
+        // An item wire follows its own connection bits; a plain wire also
+        // attaches to every block that stores elen.
+        const bool connected =
+            PowerGrid::isWire(n) || (itemWire ? (aux & (1u << d)) != 0 : PowerGrid::storesElen(n));
         if (!connected)
             continue;
         const int axis = side.axis;

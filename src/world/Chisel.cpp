@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 
 namespace tevak2 {
 
@@ -213,6 +214,32 @@ bool decode(const uint8_t* data, size_t size, size_t& pos, BitVolume& out)
     out.rebuild();
     pos = at;
     return true;
+}
+
+Target carveTarget(const glm::ivec3& cell, const glm::ivec3& normal, const glm::vec3& hitPoint, int size)
+{
+    Target t;
+    t.cell = cell;
+    t.size = std::clamp(size, 1, 16);
+    const glm::vec3 local = hitPoint - glm::vec3(normal) / 32.0f - glm::vec3(cell);
+    for (int a = 0; a < 3; ++a) {
+        int sub = 0;
+        if (local[a] > 0.9999f)
+            sub = 15;
+        else if (local[a] > 0.0f)
+            sub = std::clamp(static_cast<int>(std::floor(local[a] * 16.0f)), 0, 15);
+        t.group[a] = sub / t.size * t.size;
+    }
+    return t;
+}
+
+AABB groupBox(const Target& target)
+{
+    const glm::vec3 cell(target.cell);
+    AABB box;
+    box.min = cell + glm::vec3(target.group) / 16.0f;
+    box.max = glm::min(box.min + glm::vec3(static_cast<float>(target.size) / 16.0f), cell + 1.0f);
+    return box;
 }
 
 } // namespace Chisel

@@ -41,6 +41,26 @@ struct BitHit {
     glm::ivec3 normal{0};
 };
 
+// A group of sub-cells a stroke works on: the cell, the group's origin
+// sub-cell (a multiple of size on each axis) and the group's edge in sub-cells.
+struct Target {
+    glm::ivec3 cell{0};
+    glm::ivec3 group{0};
+    int size = 1;
+};
+
+// Blocks that may be carved. Declared with no effect until carving lands: no
+// block may be chiseled yet.
+inline bool chiselable(BlockId block)
+{
+    return false;
+}
+// The group under a hit point on the face whose normal is given, half a sub-cell
+// back into the surface that was hit; size is clamped to 1..16.
+Target carveTarget(const glm::ivec3& cell, const glm::ivec3& normal, const glm::vec3& hitPoint, int size);
+// The group's box in world units, never past its cell.
+AABB groupBox(const Target& target);
+
 // The ray (cell units, relative to the cell's lower corner) against a carved
 // volume. Declared with no effect until carving lands: it never hits.
 inline BitHit raycast(const BitVolume& volume, const glm::vec3& origin, const glm::vec3& dir, float maxT)

@@ -23,48 +23,48 @@ constexpr int kRescanEvery = 8;
 constexpr double kFluidIntervalNear = 0.05;
 constexpr double kFluidIntervalFar = 0.15;
 
-// One merged anchor: every anchor standing in the same chunk.
-struct MergedAnchor {
-    ChunkPos chunk;
-    int radius = 0;
-    int meshRadius = -1; // -1: no anchor of this chunk wants meshes
-};
-
-struct CandidateRange {
-    int dist = 0;
-    bool meshRange = false;
-};
-
-struct Cand {
-    ChunkPos pos;
-    int dist = 0;
-    bool urgent = false;
-};
-
 int chebyshev(ChunkPos a, ChunkPos b) { return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z)); }
-
-int nearestAnchorDistance(ChunkPos p, const std::vector<MergedAnchor>& merged)
-{
-    int best = INT_MAX;
-    for (const MergedAnchor& m : merged)
-        best = std::min(best, chebyshev(p, m.chunk));
-    return best;
-}
 
 double steadySeconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::vector<MergedAnchor> mergeAnchors(const std::vector<ChunkManager::StreamAnchor>& anchors)
+struct CandidateRange {
+    int dist = 0;
+    bool meshRange = false;
+};
+
+} // namespace
+
+// One merged anchor: every anchor standing in the same chunk.
+struct ChunkManager::MergedAnchor {
+    ChunkPos chunk;
+    int radius = 0;
+    int meshRadius = -1; // -1: no anchor of this chunk wants meshes
+};
+
+struct ChunkManager::Cand {
+    ChunkPos pos;
+    int dist = 0;
+    bool urgent = false;
+};
+
+// What a rescan found missing and what it found to mesh, most pressing first.
+struct ChunkManager::ScanLists {
+    std::vector<Cand> gen;
+    std::vector<Cand> mesh;
+};
+
+std::vector<ChunkManager::MergedAnchor> ChunkManager::mergeAnchors(const std::vector<StreamAnchor>& anchors)
 {
     std::vector<MergedAnchor> merged;
-    for (const ChunkManager::StreamAnchor& a : anchors) {
+    for (const StreamAnchor& a : anchors) {
         const float x = a.position.x;
         const float z = a.position.z;
         if (!std::isfinite(x) || !std::isfinite(z) || std::abs(x) > kMaxAnchorCoord || std::abs(z) > kMaxAnchorCoord)
             continue;
-        const int radius = std::clamp<int>(a.radius, 0, ChunkManager::kMaxRadius);
+        const int radius = std::clamp<int>(a.radius, 0, kMaxRadius);
         const ChunkPos chunk{static_cast<int32_t>(std::floor(x)) >> 4, static_cast<int32_t>(std::floor(z)) >> 4};
         auto it = std::find_if(merged.begin(), merged.end(), [&](const MergedAnchor& m) { return m.chunk == chunk; });
         if (it != merged.end()) {
@@ -73,14 +73,12 @@ std::vector<MergedAnchor> mergeAnchors(const std::vector<ChunkManager::StreamAnc
                 it->meshRadius = std::max(it->meshRadius, radius);
             continue;
         }
-        if (static_cast<int>(merged.size()) >= ChunkManager::kMaxAnchors)
+        if (static_cast<int>(merged.size()) >= kMaxAnchors)
             continue;
         merged.push_back({chunk, radius, a.wantMeshes ? radius : -1});
     }
     return merged;
 }
-
-} // namespace
 
 ChunkManager::ChunkManager(World& world, uint32_t seed, GenMode mode, uint32_t threads,
                            const SuperflatConfig& superflat)
@@ -113,10 +111,23 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
     const std::vector<MergedAnchor> merged = mergeAnchors(anchors);
     if (merged.empty())
         return;
-
-    // Publish for the generation jobs' keep test.
     std::vector<ChunkPos> chunks;
     std::vector<int32_t> radii;
+    publishAnchors(merged, chunks, radii);
+    stitchBatch(takeStitchBatch(merged, budget), budget);
+    if (!needsRescan(std::move(chunks), std::move(radii)))
+        return;
+    const ScanLists lists = collectCandidates(merged);
+    scheduleMeshes(lists);
+    scheduleGens(lists);
+    unloadLeftBehind(merged);
+}
+
+// For the generation jobs' keep test; chunks and radii describe the anchors
+// for the rescan test.
+void ChunkManager::publishAnchors(const std::vector<MergedAnchor>& merged, std::vector<ChunkPos>& chunks,
+                                  std::vector<int32_t>& radii)
+{
     chunks.reserve(merged.size());
     radii.reserve(merged.size() * 2);
     for (size_t i = 0; i < merged.size(); ++i) {
@@ -128,42 +139,55 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
         radii.push_back(merged[i].meshRadius);
     }
     anchorCount.store(merged.size(), std::memory_order_release);
+}
 
-    // Stitch: at least `budget` chunks, then while the time allows; a long
-    // queue gives up at least a 64th of itself per update, closest first.
+// At least `budget` chunks off the stitch queue; a long queue gives up at
+// least a 64th of itself per update, closest first.
+std::vector<ChunkPos> ChunkManager::takeStitchBatch(const std::vector<MergedAnchor>& merged, int budget)
+{
+    const auto nearestAnchorDistance = [&merged](ChunkPos p) {
+        int best = INT_MAX;
+        for (const MergedAnchor& m : merged)
+            best = std::min(best, chebyshev(p, m.chunk));
+        return best;
+    };
     std::vector<ChunkPos> taken;
-    {
-        std::lock_guard<std::mutex> lock(stitchMutex);
-        const int n = static_cast<int>(stitchQueue.size());
-        const int h = std::max(std::min(std::max(budget, n / 64), kMaxStitchPerUpdate), 1);
-        const int k = std::min(n, h);
-        if (n > h) {
-            std::vector<int> dist(n);
-            for (int i = 0; i < n; ++i)
-                dist[i] = nearestAnchorDistance(stitchQueue[i], merged);
-            std::vector<int> order(n);
-            for (int i = 0; i < n; ++i)
-                order[i] = i;
-            std::partial_sort(order.begin(), order.begin() + k, order.end(),
-                              [&](int a, int b) { return dist[a] < dist[b]; });
-            std::vector<char> take(n, 0);
-            taken.reserve(k);
-            for (int i = 0; i < k; ++i) {
-                take[order[i]] = 1;
-                taken.push_back(stitchQueue[order[i]]);
-            }
-            // The rest keep their queue order.
-            std::deque<ChunkPos> rest;
-            for (int i = 0; i < n; ++i) {
-                if (!take[i])
-                    rest.push_back(stitchQueue[i]);
-            }
-            stitchQueue.swap(rest);
-        } else {
-            taken.assign(stitchQueue.begin(), stitchQueue.end());
-            stitchQueue.clear();
+    std::lock_guard<std::mutex> lock(stitchMutex);
+    const int n = static_cast<int>(stitchQueue.size());
+    const int h = std::max(std::min(std::max(budget, n / 64), kMaxStitchPerUpdate), 1);
+    const int k = std::min(n, h);
+    if (n > h) {
+        std::vector<int> dist(n);
+        for (int i = 0; i < n; ++i)
+            dist[i] = nearestAnchorDistance(stitchQueue[i]);
+        std::vector<int> order(n);
+        for (int i = 0; i < n; ++i)
+            order[i] = i;
+        std::partial_sort(order.begin(), order.begin() + k, order.end(), [&](int a, int b) { return dist[a] < dist[b]; });
+        std::vector<char> take(n, 0);
+        taken.reserve(k);
+        for (int i = 0; i < k; ++i) {
+            take[order[i]] = 1;
+            taken.push_back(stitchQueue[order[i]]);
         }
+        // The rest keep their queue order.
+        std::deque<ChunkPos> rest;
+        for (int i = 0; i < n; ++i) {
+            if (!take[i])
+                rest.push_back(stitchQueue[i]);
+        }
+        stitchQueue.swap(rest);
+    } else {
+        taken.assign(stitchQueue.begin(), stitchQueue.end());
+        stitchQueue.clear();
     }
+    return taken;
+}
+
+// Stitches the batch: at least `budget` chunks, then while the time allows;
+// what is left goes back to the front of the queue.
+void ChunkManager::stitchBatch(const std::vector<ChunkPos>& taken, int budget)
+{
     const auto stitchStart = std::chrono::steady_clock::now();
     size_t done = 0;
     while (done < taken.size()) {
@@ -193,8 +217,11 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
         std::lock_guard<std::mutex> lock(stitchMutex);
         stitchQueue.insert(stitchQueue.begin(), taken.begin() + static_cast<std::ptrdiff_t>(done), taken.end());
     }
+}
 
-    // Rescan only when something may have changed.
+// Rescan only when something may have changed, and now and then regardless.
+bool ChunkManager::needsRescan(std::vector<ChunkPos> chunks, std::vector<int32_t> radii)
+{
     const bool changed = anchorsChanged || chunks != lastAnchorChunks || radii != lastAnchorRadii;
     lastAnchorChunks = std::move(chunks);
     lastAnchorRadii = std::move(radii);
@@ -203,10 +230,16 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
     const bool edited = epoch != lastMeshEpoch;
     lastMeshEpoch = epoch;
     const bool rescan = changed || !settled || edited || --rescanCountdown <= 0;
-    if (!rescan)
-        return;
-    rescanCountdown = kRescanEvery;
+    if (rescan)
+        rescanCountdown = kRescanEvery;
+    return rescan;
+}
 
+// Every chunk within one ring beyond an anchor's radius (so that every chunk
+// to mesh has its neighbours): those to generate and those to mesh, urgent
+// ones first, then by distance. Also decides whether streaming has settled.
+ChunkManager::ScanLists ChunkManager::collectCandidates(const std::vector<MergedAnchor>& merged)
+{
     std::unordered_set<ChunkPos, ChunkPosHash> urgentKeys;
     {
         std::lock_guard<std::mutex> lock(schedMutex);
@@ -214,7 +247,6 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
             urgentKeys.insert(pos);
     }
 
-    // One ring beyond the radius, so that every chunk to mesh has its neighbours.
     std::unordered_map<ChunkPos, CandidateRange, ChunkPosHash> candidates;
     for (const MergedAnchor& m : merged) {
         const int reach = m.radius + 1;
@@ -231,34 +263,39 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
         }
     }
 
-    std::vector<Cand> genList;
-    std::vector<Cand> meshList;
+    ScanLists lists;
     for (const auto& [pos, range] : candidates) {
         const std::shared_ptr<Chunk> chunk = world.getChunk(pos);
         if (!chunk || chunk->state() < Chunk::State::Generated) {
-            genList.push_back({pos, range.dist, false});
+            lists.gen.push_back({pos, range.dist, false});
             continue;
         }
         if (range.meshRange && chunk->state() >= Chunk::State::Stitched && chunk->meshDirty())
-            meshList.push_back({pos, range.dist, urgentKeys.count(pos) != 0});
+            lists.mesh.push_back({pos, range.dist, urgentKeys.count(pos) != 0});
     }
     const auto byPriority = [](const Cand& a, const Cand& b) {
         if (a.urgent != b.urgent)
             return a.urgent;
         return a.dist < b.dist;
     };
-    std::sort(genList.begin(), genList.end(), byPriority);
-    std::sort(meshList.begin(), meshList.end(), byPriority);
+    std::sort(lists.gen.begin(), lists.gen.end(), byPriority);
+    std::sort(lists.mesh.begin(), lists.mesh.end(), byPriority);
 
     bool stitchEmpty = false;
     {
         std::lock_guard<std::mutex> lock(stitchMutex);
         stitchEmpty = stitchQueue.empty();
     }
-    settled = genList.empty() && meshList.empty() && stitchEmpty && inGen.load() == 0 && inMesh.load() == 0;
+    settled = lists.gen.empty() && lists.mesh.empty() && stitchEmpty && inGen.load() == 0 && inMesh.load() == 0;
+    return lists;
+}
 
+// Up to the mesh cap (one more for an urgent chunk); fluid-only remeshes wait
+// their interval.
+void ChunkManager::scheduleMeshes(const ScanLists& lists)
+{
     const double now = steadySeconds();
-    for (const Cand& c : meshList) {
+    for (const Cand& c : lists.mesh) {
         if (inMesh.load() >= meshCap + (c.urgent ? 1 : 0))
             break;
         if (!neighborsGenerated(c.pos))
@@ -285,14 +322,20 @@ void ChunkManager::updateAnchors(const std::vector<StreamAnchor>& anchors, int b
         else
             chunk->requestRemesh();
     }
+}
 
-    for (const Cand& c : genList) {
+void ChunkManager::scheduleGens(const ScanLists& lists)
+{
+    for (const Cand& c : lists.gen) {
         if (inGen.load() >= genCap)
             break;
         scheduleGen(c.pos);
     }
+}
 
-    // Unload what every anchor has left behind.
+// Unloads what every anchor has left behind, saving it first.
+void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
+{
     for (const ChunkPos& pos : world.loadedKeys()) {
         bool keep = false;
         for (const MergedAnchor& m : merged) {

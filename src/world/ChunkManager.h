@@ -95,6 +95,21 @@ public:
 private:
     friend struct ChunkManagerTestAccess;
 
+    // The steps of one streaming update (updateAnchors), in order.
+    struct MergedAnchor;
+    struct Cand;
+    struct ScanLists;
+    static std::vector<MergedAnchor> mergeAnchors(const std::vector<StreamAnchor>& anchors);
+    void publishAnchors(const std::vector<MergedAnchor>& merged, std::vector<ChunkPos>& chunks,
+                        std::vector<int32_t>& radii);
+    std::vector<ChunkPos> takeStitchBatch(const std::vector<MergedAnchor>& merged, int budget);
+    void stitchBatch(const std::vector<ChunkPos>& taken, int budget);
+    bool needsRescan(std::vector<ChunkPos> chunks, std::vector<int32_t> radii);
+    ScanLists collectCandidates(const std::vector<MergedAnchor>& merged);
+    void scheduleMeshes(const ScanLists& lists);
+    void scheduleGens(const ScanLists& lists);
+    void unloadLeftBehind(const std::vector<MergedAnchor>& merged);
+
     // Generation and mesh jobs (ChunkJobs.cpp); run on the pool's workers.
     void runGenJob(ChunkPos pos);
     void runMeshJob(ChunkPos pos, uint64_t seq);

@@ -34,6 +34,8 @@ struct FluidParcel {
     glm::vec3 vel{0.0f};
     float age = 0.0f;
     double simTime = 0.0;
+
+    bool operator==(const FluidParcel&) const = default;
 };
 
 // A whirlpool over a hole that water pours down.
@@ -75,6 +77,29 @@ public:
     double lastTickTime() const { return m_lastTick; }
     // Refuses every parcel until the simulation lands.
     bool launch(const FluidParcel& parcel, double timeOffset) { return false; }
+
+    // A parcel worth launching: water with 1..16 units or lava with 1..4, finite
+    // position and velocity inside the world's bounds, a finite age of 0 or
+    // more and a speed of at most 64.01.
+    static bool validParcel(const FluidParcel& p)
+    {
+        const uint16_t block = static_cast<uint16_t>(p.fluid);
+        if (block != 15 && block != 16)
+            return false;
+        if (p.volume < 1 || p.volume > (block == 16 ? 4 : 16))
+            return false;
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(p.pos[i]) || !std::isfinite(p.vel[i]))
+                return false;
+        if (std::fabs(p.pos.x) >= 10000000.0f || std::fabs(p.pos.z) >= 10000000.0f)
+            return false;
+        if (p.pos.y < -64.0f || p.pos.y > 512.0f)
+            return false;
+        if (!std::isfinite(p.age) || p.age < 0.0f)
+            return false;
+        const float speed2 = p.vel.x * p.vel.x + p.vel.y * p.vel.y + p.vel.z * p.vel.z;
+        return speed2 <= 64.01f * 64.01f;
+    }
 
     FluidPush pushAt(const glm::vec3& feet, const glm::vec3& size, double now) const { return {}; }
     void scheduleAround(const glm::ivec3& cell, double wallTime) {}

@@ -4,17 +4,13 @@
 
 namespace tevak2 {
 
-namespace {
-
-// Machines of the Jade range 263..309: everything but the wire (275), the
-// dungeon blocks (289..300), the frame block (306) and the sucky machine (308).
-bool isJadeMachine(BlockId id)
+// The Jade range 263..309 but the wire (275), the dungeon blocks (289..300),
+// the frame block (306) and the sucky machine (308).
+bool JadeMachines::isMachine(BlockId id)
 {
     const uint16_t v = static_cast<uint16_t>(id);
     return (v >= 263 && v <= 274) || (v >= 276 && v <= 288) || (v >= 301 && v <= 305) || v == 307 || v == 309;
 }
-
-} // namespace
 
 bool JadeMachines::acceptsItemTransferWire(BlockId id)
 {
@@ -25,7 +21,7 @@ bool JadeMachines::acceptsItemTransferWire(BlockId id)
     case BlockId::ElectricSmelter:
         return true;
     default:
-        return isJadeMachine(id);
+        return isMachine(id);
     }
 }
 

@@ -1,10 +1,36 @@
 #pragma once
 
 #include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
 class World;
+
+// The multiblock structure the player is building, shown as ghost blocks.
+// Declared with no effect until the machines land: no preview is ever active.
+struct JadeStructurePreview {
+    struct Part {
+        glm::ivec3 offset{0};
+        BlockId expected = BlockId::Air;
+    };
+    bool active = false;
+    glm::ivec3 anchor{0};
+    BlockId block = BlockId::Air;
+    uint8_t rotation = 0;
+    std::vector<Part> parts;
+};
 
 // The catalogue of the Jade tech tree's machine blocks.
 class JadeMachines {
@@ -13,12 +39,58 @@ public:
     // address). Declared with no effect until machines and automation land.
     static void forgetWorld(const World& world) {}
 
+
+    // One recipe of a machine as screens list it.
+    struct MachineRecipeSummary {
+        std::vector<std::pair<ItemId, int32_t>> inputs; // item and count; may be empty
+        ItemId output = ITEM_NONE;
+        int32_t outputCount = 0;
+    };
+
+    // One machine connected to a machine management hub. The position comes
+    // first: it keys a selection across refreshes.
+    struct MachineOverview {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t z = 0;
+        BlockId block = BlockId::Air;
+        std::vector<MachineRecipeSummary> recipes;
+        std::string name;
+        bool busy = false;
+        bool repeating = false;
+        int32_t currentRecipe = -1; // negative when none
+        int32_t craftsLeft = 0;     // -1 while repeating
+    };
+
+    // The Jade machine blocks, the hub included.
+    static bool isMachine(BlockId id);
     // Every Jade machine plus the four item-taking container machines; the
     // item transfer wire itself is not one.
     static bool acceptsItemTransferWire(BlockId id);
     // Declared with no effect until the multiblocks land: no block is a
     // multiblock controller yet.
     static bool isMultiblockController(BlockId id) { return false; }
+
+    // Declared with the defaults of blocks outside the machine table until the
+    // machine table lands.
+    static int inputSlots(BlockId id) { return 2; }
+    static int outputSlots(BlockId id) { return 1; }
+
+    // Hub commands and battery settings, kept in the machine's 27 stacks.
+    // Declared with no effect until the machines land: no block is a battery
+    // and no command is carried out.
+    enum class HubCommandType : uint8_t { Start = 1, Cancel = 2, Rename = 3 };
+    enum class BatteryMode : uint8_t { Input = 0, Output = 1 };
+    static std::string title(BlockId id) { return "JADE MACHINE"; }
+    static bool isBattery(BlockId id) { return false; }
+    static BatteryMode batteryMode(const ItemStack* stacks) { return BatteryMode::Input; }
+    static void setBatteryMode(ItemStack* stacks, BatteryMode mode) {}
+    static int batteryOutputLimit(const ItemStack* stacks) { return 2500; }
+    static void setBatteryOutputLimit(ItemStack* stacks, int limit) {}
+    static void queueHubCommand(ItemStack* stacks, HubCommandType type, int32_t x, int32_t y, int32_t z, int recipe,
+                                int amount, bool repeat, const std::string& name)
+    {
+    }
 };
 
 } // namespace tevak2

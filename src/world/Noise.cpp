@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 
 // Terrain thresholds were tuned on one particular OpenSimplex2: its lattice
 // primes, hash, gradient tables, normalisation and float operation order. Every
@@ -28,7 +29,7 @@ constexpr float kNorm3 = 32.69428253173828125f;
 // 2D gradients: 24 directions 15 degrees apart, starting 7.5 degrees off +y,
 // repeated five times, then 8 directions on the 22.5-degree diagonals, so that
 // 128 hash values spread evenly enough over the 24 main directions.
-constexpr float kDirections24[24][2] = {
+constexpr float kDirections24[][2] = {
     {0.130526192220052f, 0.99144486137381f},   {0.38268343236509f, 0.923879532511287f},
     {0.608761429008721f, 0.793353340291235f},  {0.793353340291235f, 0.608761429008721f},
     {0.923879532511287f, 0.38268343236509f},   {0.99144486137381f, 0.130526192220051f},
@@ -42,21 +43,25 @@ constexpr float kDirections24[24][2] = {
     {-0.793353340291235f, 0.608761429008721f}, {-0.608761429008721f, 0.793353340291235f},
     {-0.38268343236509f, 0.923879532511287f},  {-0.130526192220052f, 0.99144486137381f},
 };
-constexpr float kDirectionsTail2[8][2] = {
+static_assert(std::size(kDirections24) == 24);
+constexpr float kDirectionsTail2[][2] = {
     {0.38268343236509f, 0.923879532511287f},   {0.923879532511287f, 0.38268343236509f},
     {0.923879532511287f, -0.38268343236509f},  {0.38268343236509f, -0.923879532511287f},
     {-0.38268343236509f, -0.923879532511287f}, {-0.923879532511287f, -0.38268343236509f},
     {-0.923879532511287f, 0.38268343236509f},  {-0.38268343236509f, 0.923879532511287f},
 };
+static_assert(std::size(kDirectionsTail2) == 8);
 
 // 3D gradients: the 12 cube edges (unnormalised) five times, then four more
 // edges, as x, y, z and a pad so that an entry starts at a multiple of four.
-constexpr float kEdges12[12][3] = {
+constexpr float kEdges12[][3] = {
     {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
     {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
     {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0},
 };
-constexpr float kEdgesTail3[4][3] = {{1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
+static_assert(std::size(kEdges12) == 12);
+constexpr float kEdgesTail3[][3] = {{1, 1, 0}, {0, -1, 1}, {-1, 1, 0}, {0, -1, -1}};
+static_assert(std::size(kEdgesTail3) == 4);
 
 constexpr std::array<float, 256> makeGradients2()
 {

@@ -4,4 +4,6 @@ namespace tevak2 {
 
 bool PowerGrid::isWire(BlockId id) { return id == BlockId::Wire || id == BlockId::ItemTransferWire; }
 
+bool PowerGrid::storesElen(BlockId) { return false; }
+
 } // namespace tevak2

@@ -25,6 +25,9 @@ public:
 
     // The two wire blocks: wire and item_transfer_wire.
     static bool isWire(BlockId id);
+    // Blocks that hold elen: machines, generators and batteries. Declared with no
+    // effect until the machines land: nothing stores elen yet.
+    static bool storesElen(BlockId id);
 };
 
 } // namespace tevak2

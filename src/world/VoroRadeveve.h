@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tevak2 {
 
@@ -12,6 +13,21 @@ class VoroRadeveve {
 public:
     void setFolder(const std::string& folder) {}
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
+    // The ten kill counters of a player slot (0 to 31).
+    static std::array<uint32_t, 10> playerKills(int slot) { return {}; }
+
+    // Exactly 20 ASCII letters or digits: safe as a folder name.
+    static bool validInstanceId(std::string_view id)
+    {
+        if (id.size() != 20)
+            return false;
+        for (const char c : id) {
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            if (!letter && !(c >= '0' && c <= '9'))
+                return false;
+        }
+        return true;
+    }
 };
 
 } // namespace tevak2

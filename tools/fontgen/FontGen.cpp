@@ -54,9 +54,9 @@ struct FaceSpec {
 
 const FaceSpec kFaces[] = {
     {"sans", "uifont", "truetype/noto/NotoSans-Regular.ttf", "ui_text_sdf.png", "FontSans.cpp", uifont::kAtlasW, uifont::kAtlasH, 1.0f, uifont::kMarginPx, false, true, "ui_sans_atlas.png"},
-    {"tevak", "tevakfont", "opentype/league-spartan/LeagueSpartan-Bold.otf", "ui_tevak_sdf.png", "FontTevak.cpp", tevakfont::kAtlasW, tevakfont::kAtlasH, 0.54f, 8, false, false, nullptr},
-    {"tevak title", "tevak2font", "truetype/noto/NotoSansDisplay-Bold.ttf", "ui_tevak2_sdf.png", "FontTevak2.cpp", tevak2font::kAtlasW, tevak2font::kAtlasH, 1.0f, 6, false, false, nullptr},
-    {"pixel", "pixelfont", "truetype/dotgothic16/DotGothic16-Regular.ttf", "ui_pixel_sdf.png", "FontPixel.cpp", pixelfont::kAtlasW, pixelfont::kAtlasH, 8.0f / 7.0f, 8, true, false, nullptr},
+    {"tevak", "tevakfont", "opentype/league-spartan/LeagueSpartan-Bold.otf", "ui_tevak_sdf.png", "FontTevak.cpp", tevakfont::kAtlasW, tevakfont::kAtlasH, 0.54f, tevakfont::kMarginPx, false, false, nullptr},
+    {"tevak title", "tevak2font", "truetype/noto/NotoSansDisplay-Bold.ttf", "ui_tevak2_sdf.png", "FontTevak2.cpp", tevak2font::kAtlasW, tevak2font::kAtlasH, 1.0f, tevak2font::kMarginPx, false, false, nullptr},
+    {"pixel", "pixelfont", "truetype/dotgothic16/DotGothic16-Regular.ttf", "ui_pixel_sdf.png", "FontPixel.cpp", pixelfont::kAtlasW, pixelfont::kAtlasH, 8.0f / 7.0f, pixelfont::kMarginPx, true, false, nullptr},
 };
 
 struct Picture {

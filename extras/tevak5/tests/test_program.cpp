@@ -213,8 +213,12 @@ TEST(Program, SigintSavesTheWorldMadeThroughTheTitle)
     ASSERT_GT(run.pid, 0);
     KillAtExit guard{run.pid};
     ASSERT_TRUE(wait_until_catching(run.pid, 20000)) << "the program did not start";
-    ASSERT_TRUE(create_world_through_title(run.pid));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Under load the first keys can reach the window before the title reads
+    // them; play ignores Return, so further rounds are harmless once it runs.
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(create_world_through_title(run.pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
     kill(run.pid, SIGINT);
     EXPECT_EQ(finish(run.pid, 20000), 0);
     auto saved = load(save_path_in(xdg));

@@ -1,3 +1,4 @@
+#include "util/selftest/InventoryScreenTestAccess.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
 
@@ -12,6 +13,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCoords", testCoords},
     {"testWhitespaceHudDissolution", testWhitespaceHudDissolution},
     {"testRegistries", testRegistries},
+    {"testDecorRegression", testDecorRegression},
     {"testChunkWorld", testChunkWorld},
     {"testFluidMountainFlow", testFluidMountainFlowTintAndMesh},
     {"testOhioBiome", testOhioBiome},
@@ -27,6 +29,7 @@ const SelfTestRow kSelfTests[] = {
     {"testGenFluidSeeds", testGenFluidSeeds},
     {"testGraphicsPreset", testGraphicsPreset},
     {"testVulkanDevicePolicy", testVulkanDevicePolicy},
+    {"testRayTracingAabbs", testRayTracingAabbs},
     {"testChunkArenaReclaimsEmptySlabs", testChunkArenaReclaimsEmptySlabs},
     {"testOcclusionCulling", testOcclusionCulling},
     {"testDensityTerrain", testDensityTerrain},
@@ -45,15 +48,27 @@ const SelfTestRow kSelfTests[] = {
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
     {"testPhysics", testPhysics},
     {"testWheeledMovement", testWheeledMovement},
+    {"testCrafting", testCrafting},
     {"testSaving", testSaving},
     {"testGameModes", testGameModes},
     {"testDifficulty", testDifficulty},
     {"testInvOps", testInvOps},
+    {"inventoryScreen.emptyBackpackDrop", InventoryScreenTestAccess::emptyBackpackDrop},
+    {"inventoryScreen.creativeDragging", InventoryScreenTestAccess::creativeDragging},
+    {"inventoryScreen.reachablePanes", InventoryScreenTestAccess::reachablePanes},
+    {"inventoryScreen.equipmentPane", InventoryScreenTestAccess::equipmentPane},
+    {"inventoryScreen.searchFocus", InventoryScreenTestAccess::searchFocus},
+    {"inventoryScreen.consoleCrafting", InventoryScreenTestAccess::consoleCrafting},
+    {"inventoryScreen.padFocus", InventoryScreenTestAccess::padFocus},
     {"player.slide", testPlayerSlide},
+    {"inventoryScreen.noteBoard", InventoryScreenTestAccess::noteBoard},
+    {"inventoryScreen.machineLayout", InventoryScreenTestAccess::machineLayout},
+    {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
     {"testFarTerrain", testFarTerrain},
     {"testFarTerrainCoverage", testFarTerrainCoverage},
     {"testViewBobbing", testViewBobbing},
     {"testFramePacing", testFramePacing},
+    {"testPlayerRagdoll", testPlayerRagdoll},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -10,6 +10,7 @@ void testTextMetrics();
 void testReturningPlayerOpening();
 void testCoords();
 void testRegistries();
+void testDecorRegression();
 void testChunkWorld();
 // The tint and mesh phases that close testFluidMountainFlow.
 void testFluidMountainFlowTintAndMesh();
@@ -26,6 +27,7 @@ void testLighting();
 void testGenFluidSeeds();
 void testGraphicsPreset();
 void testVulkanDevicePolicy();
+void testRayTracingAabbs();
 void testChunkArenaReclaimsEmptySlabs();
 void testOcclusionCulling();
 void testDensityTerrain();
@@ -50,10 +52,12 @@ void testPlayerSlide();
 void testGameModes();
 void testDifficulty();
 void testInvOps();
+void testCrafting();
 void testFarTerrain();
 void testFarTerrainCoverage();
 void testWhitespaceHudDissolution();
 void testViewBobbing();
 void testFramePacing();
+void testPlayerRagdoll();
 
 } // namespace tevak2

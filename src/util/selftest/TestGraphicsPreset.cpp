@@ -1,11 +1,9 @@
 #include "util/Settings.h"
+#include "util/selftest/ScratchFolder.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 namespace tevak2 {
 
@@ -89,8 +87,8 @@ void checkPotatoAndFile(Settings& s)
     s.applyGraphicsPreset();
     CHECK(s.lowMemory);
 
-    std::error_code ec;
-    const std::string path = (std::filesystem::temp_directory_path(ec) / "tevak2_selftest_settings.cfg").string();
+    const ScratchFolder scratch("tevak2_selftest_settings");
+    const std::string path = scratch.path + "/settings.cfg";
     Settings loaded;
     s.save(path);
     loaded.load(path);
@@ -100,7 +98,6 @@ void checkPotatoAndFile(Settings& s)
     loaded.load(path);
     CHECK(!loaded.lowMemory);
     s.lowMemory = true;
-    std::remove(path.c_str());
 
     CHECK(sceneFeatures(s, false));
     CHECK(s.fogMode == 0 && !s.tonemap && s.maxDynLights == 0 && s.bloom == 0.0f && !s.rayTracing);

@@ -198,8 +198,17 @@ void testOverworldV22Features()
     CHECK(springs >= 10);
     if (spring) {
         CHECK(sp.topY - sp.footY >= 9);
-        // The falling-water curtain in front of the lip and the plunge pool at
-        // the foot are checked here once decoration lets springs fall.
+        int falling = 0;
+        for (int i = 1; i <= 3; ++i) {
+            const int x = sp.x + i * sp.dirX, z = sp.z + i * sp.dirZ;
+            std::unique_ptr<Chunk> c = generated(gen, x >> 4, z >> 4);
+            for (int y = sp.footY; y <= std::min(sp.topY, 255); ++y)
+                falling += cellOf(*c, x, y, z) == BlockId::Water && c->getBlockState(x & 15, y, z & 15) == 255;
+        }
+        std::unique_ptr<Chunk> foot = generated(gen, sp.footX >> 4, sp.footZ >> 4);
+        const bool pool = cellOf(*foot, sp.footX, sp.footY, sp.footZ) == BlockId::Water;
+        CHECK(falling >= sp.topY - sp.footY - 2);
+        CHECK(pool);
     }
 
     int falls = 0, tallest = 0;
@@ -238,15 +247,16 @@ void testOverworldCavesAndAnthills()
     BlockRegistry::init();
     WorldGen g(24680u, GenMode::Overworld, SuperflatConfig{});
 
-    bool sawCave = false;
-    // The scan also looks for an anthill on a plains column, and runs until
-    // both are seen, once decoration places anthills.
-    for (int cz = -18; cz <= 18 && !sawCave; ++cz) {
-        for (int cx = -18; cx <= 18 && !sawCave; ++cx) {
+    bool sawCave = false, sawAnthill = false;
+    for (int cz = -18; cz <= 18 && !(sawCave && sawAnthill); ++cz) {
+        for (int cx = -18; cx <= 18 && !(sawCave && sawAnthill); ++cx) {
             std::unique_ptr<Chunk> c = generated(g, cx, cz);
-            for (int lz = 0; lz < 16 && !sawCave; ++lz) {
-                for (int lx = 0; lx < 16 && !sawCave; ++lx) {
-                    int t = g.terrainHeightAt(cx * 16 + lx, cz * 16 + lz);
+            for (int lz = 0; lz < 16 && !(sawCave && sawAnthill); ++lz) {
+                for (int lx = 0; lx < 16 && !(sawCave && sawAnthill); ++lx) {
+                    int x = cx * 16 + lx, z = cz * 16 + lz;
+                    int t = g.terrainHeightAt(x, z);
+                    if (g.biomeAt(x, z) == Biome::Plains && c->getBlock(lx, t + 1, lz) == BlockId::Anthill)
+                        sawAnthill = true;
                     if (t < 9)
                         continue;
                     for (int y = 5; y <= t - 4; ++y) {
@@ -261,6 +271,7 @@ void testOverworldCavesAndAnthills()
         }
     }
     CHECK(sawCave);
+    CHECK(sawAnthill);
 }
 
 void testOhioBiome()
@@ -270,8 +281,9 @@ void testOhioBiome()
     WorldGen g(1337u, GenMode::Overworld, SuperflatConfig{});
 
     bool sawOhio = false, sawOhioSurface = false, sawOhioMountain = false, sawOhioPeakRock = false;
-    bool sawOhioCavestone = false, sawOhioCaveAir = false, sawOhioMountainMouth = false;
-    bool sawOhioCavePool = false, sawOhioBlockOutsideOhio = false;
+    bool sawOhioCavestone = false, sawOhioMemeOre = false, sawOhioCaveAir = false, sawOhioMountainMouth = false;
+    bool sawOhioCavePool = false, sawOhioUndergroundRelic = false, sawOhioBlockOutsideOhio = false;
+    bool sawMemeBlock = false, sawCorn = false;
     auto isOhioRock = [](BlockId id) { return id == BlockId::OhioCavestone || id == BlockId::OhioMemeOre; };
     auto inspect = [&](int cx, int cz) {
         std::unique_ptr<Chunk> chunk = generated(g, cx, cz);
@@ -299,17 +311,26 @@ void testOhioBiome()
                             sawOhioBlockOutsideOhio = true;
                         else if (id == BlockId::OhioCavestone)
                             sawOhioCavestone = true;
+                        else
+                            sawOhioMemeOre = true;
                     }
                     if (!inOhio)
                         continue;
                     if ((id == BlockId::Water || id == BlockId::Lava) && y < t - 5)
                         sawOhioCavePool = true;
+                    if ((id == BlockId::CursedMemeBlock || id == BlockId::UltraDankDeepfriedMemeBlock) && y < t - 5)
+                        sawOhioUndergroundRelic = true;
                     if (id == BlockId::Air && y >= 9) {
                         if (isOhioRock(c.getBlock(lx, y - 1, lz)) || isOhioRock(c.getBlock(lx, y + 1, lz)))
                             sawOhioCaveAir = true;
                         if (t >= 104 && y >= t - 10)
                             sawOhioMountainMouth = true;
                     }
+                }
+                for (int y = t + 1; y <= std::min(t + 5, 255); ++y) {
+                    BlockId id = c.getBlock(lx, y, lz);
+                    sawMemeBlock = sawMemeBlock || id == BlockId::CursedMemeBlock;
+                    sawCorn = sawCorn || id == BlockId::Corn;
                 }
             }
         }
@@ -353,12 +374,14 @@ void testOhioBiome()
     CHECK(sawOhioMountain);
     CHECK(sawOhioPeakRock);
     CHECK(sawOhioCavestone);
+    CHECK(sawOhioMemeOre);
     CHECK(sawOhioCaveAir);
     CHECK(sawOhioMountainMouth);
     CHECK(sawOhioCavePool);
+    CHECK(sawOhioUndergroundRelic);
     CHECK(!sawOhioBlockOutsideOhio);
-    // Meme ore in the cave stone, buried meme blocks, and cursed meme blocks
-    // and corn on the ground are looked for here once decoration places them.
+    CHECK(sawMemeBlock);
+    CHECK(sawCorn);
 }
 
 void testWhitespaceBiome()

@@ -6,6 +6,7 @@
 #include "render/PropModels.h"
 #include "render/StaticModelRenderer.h"
 #include "util/Paths.h"
+#include "util/selftest/ScratchFolder.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
 
@@ -191,7 +192,8 @@ void testRegistries()
 
     // The item export writes a block item as its block's face tile, byte for byte.
     {
-        const std::string exportDir = "/tmp/tevak2_item_export_identity";
+        const ScratchFolder scratch("tevak2_item_export_identity");
+        const std::string exportDir = scratch.path + "/items";
         CHECK(AtlasBuilder::exportItemTextures(exportDir));
         int ew = 0;
         int eh = 0;

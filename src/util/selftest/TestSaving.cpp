@@ -1,16 +1,14 @@
+#include "util/selftest/ScratchFolder.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
+#include "util/selftest/TestSavingLevel.h"
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
-
-#include <stdlib.h>
 
 namespace tevak2 {
 
@@ -33,29 +31,6 @@ void buildSourceChunk(Chunk& a)
     a.setBlock(7, 40, 5, BlockId::SweetPotatoCrop0);
     a.setBlockState(7, 40, 5, 2);
 }
-
-// A folder of this run's own under the system's temporary folder, removed with
-// everything in it at the end, so that runs side by side never share files.
-struct ScratchFolder {
-    std::string path;
-    explicit ScratchFolder(const char* stem)
-    {
-        std::error_code ec;
-        std::string tmpl = (std::filesystem::temp_directory_path(ec) / (std::string(stem) + "_XXXXXX")).string();
-        if (ec)
-            tmpl = "/tmp/" + std::string(stem) + "_XXXXXX";
-        if (::mkdtemp(tmpl.data()) != nullptr)
-            path = tmpl;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ec;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-};
 
 struct RoundTripState {
     std::vector<uint8_t> record;
@@ -207,7 +182,13 @@ void testSaving()
     RoundTripState roundTrip;
     chunkRoundTrip(*a, roundTrip);
 
-    // The level-file phases come here, before the region files.
+    selftest::levelSkyblockRetirement();
+    {
+        ScratchFolder level("tevak2_level");
+        selftest::levelRoundTrip(level.path);
+        selftest::levelFreshDefaults();
+        selftest::levelLegacyImages(level.path);
+    }
 
     regionSaveReload(*a);
     regionCacheBound();

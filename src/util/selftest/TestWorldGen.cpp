@@ -463,7 +463,7 @@ void testOverworldV21Revamp()
 
     // The first column of each of the five newer biomes.
     bool seen[5] = {};
-    glm::ivec2 at[5];
+    glm::ivec2 at[5] = {};
     for (int z = -6000; z <= 6000; z += 24) {
         for (int x = -6000; x <= 6000; x += 24) {
             int b = static_cast<int>(g.biomeAt(x, z)) - static_cast<int>(Biome::Taiga);
@@ -494,9 +494,26 @@ void testOverworldV21Revamp()
     CHECK(regions > 20);
     CHECK(consistent * 10 >= regions * 9);
 
-    // Spruce, birch and oak logs and meadow flowers near the first columns in
-    // `at` are looked for here once decoration plants trees and flowers.
-    (void)at;
+    // Whether a block stands at height 58 or more within r chunks of a column.
+    auto chunkHas = [&g](glm::ivec2 column, BlockId block, int r) {
+        if (r < 0)
+            return false;
+        for (int cz = (column.y >> 4) - r; cz <= (column.y >> 4) + r; ++cz) {
+            for (int cx = (column.x >> 4) - r; cx <= (column.x >> 4) + r; ++cx) {
+                std::unique_ptr<Chunk> c = generated(g, cx, cz);
+                for (int y = 58; y <= 255; ++y)
+                    for (int z = 0; z < 16; ++z)
+                        for (int x = 0; x < 16; ++x)
+                            if (c->getBlock(x, y, z) == block)
+                                return true;
+            }
+        }
+        return false;
+    };
+    CHECK(chunkHas(at[0], BlockId::WoodSpruce, 2));
+    CHECK(chunkHas(at[1], BlockId::WoodBirch, 2));
+    CHECK(chunkHas(at[2], BlockId::WoodOak, 3));
+    CHECK(chunkHas(at[4], BlockId::Flower, 2));
 
     WorldGen g2(1337u, GenMode::Overworld, SuperflatConfig{});
     g2.dodivuvTerrain.store(true);

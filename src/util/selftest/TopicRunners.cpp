@@ -38,4 +38,11 @@ int runLightingTests()
     return endTopic();
 }
 
+int runCraftingTests()
+{
+    beginTopic("==== Tevak 2 crafting tests ====");
+    testCrafting();
+    return endTopic();
+}
+
 } // namespace tevak2

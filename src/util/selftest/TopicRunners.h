@@ -6,5 +6,6 @@
 namespace tevak2 {
 
 int runLightingTests();
+int runCraftingTests();
 
 } // namespace tevak2

@@ -275,24 +275,61 @@ void WorldGen::generateChunkUnsettled(Chunk& chunk) const
     chunk.setState(Chunk::State::Generated);
 }
 
-void WorldGen::generateOverworld(Chunk& chunk) const
-{
-    const int X0 = chunk.pos().x * 16;
-    const int Z0 = chunk.pos().z * 16;
+// The overworld's chunk generator: generateOverworld's steps over one chunk.
+struct OverworldChunk {
+    struct FallingCell {
+        uint8_t x, y, z;
+    };
 
-    // Heights: the chunk's columns and a one-block border.
-    int heights[18][18];
+    OverworldChunk(const WorldGen& owner, Chunk& target);
+
+    void planHeights();
+    void fillColumns();
+    void commitCells();
+    void decorate();
+    void placeRaidAltars();
+    void seedFlowingLava();
+    void stampStoryTown();
+    void stampOhioGates();
+
+private:
+    int hAt(int lx, int lz) const { return heights[lz + 1][lx + 1]; }
+    void put(int lx, int y, int lz, BlockId id) { raw[(y << 8) | (lz << 4) | lx] = static_cast<uint16_t>(id); }
+    ColumnPlan planColumn(int lx, int lz) const;
+    BlockId columnSurface(const ColumnPlan& c, int x, int z) const;
+    void fillColumn(int lx, int lz, const CaveColumnScan::Noises& caveNoises);
+    void stampOhioGate(glm::ivec3 g);
+
+    const WorldGen& wg;
+    Chunk& chunk;
+    const int X0;
+    const int Z0;
+    const bool dodivuv;
+    int heights[18][18]; // the chunk's columns and a one-block border
+    float amps[256];
+    std::unique_ptr<gen::DensityLattice> lattice = std::make_unique<gen::DensityLattice>();
+    std::unique_ptr<uint16_t[]> raw;
+    std::vector<FallingCell> falling;
+};
+
+OverworldChunk::OverworldChunk(const WorldGen& owner, Chunk& target)
+    : wg(owner), chunk(target), X0(target.pos().x * 16), Z0(target.pos().z * 16), dodivuv(owner.dodivuvActive())
+{
+}
+
+// Surface heights, overhang amplitudes and one density lattice for every
+// overhang column; the final heights go to the height memo.
+void OverworldChunk::planHeights()
+{
     for (int j = 0; j < 18; ++j)
         for (int i = 0; i < 18; ++i)
-            heights[j][i] = surfaceHeight(X0 - 1 + i, Z0 - 1 + j);
-    auto hAt = [&](int lx, int lz) { return heights[lz + 1][lx + 1]; };
+            heights[j][i] = wg.surfaceHeight(X0 - 1 + i, Z0 - 1 + j);
 
-    float amps[256];
     bool anyOverhang = false;
     int lowest = 256, highest = 0;
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
-            float amp = terrainAmpAt(X0 + lx, Z0 + lz);
+            float amp = wg.terrainAmpAt(X0 + lx, Z0 + lz);
             amps[lz * 16 + lx] = amp;
             if (amp >= 0.5f) {
                 anyOverhang = true;
@@ -301,355 +338,335 @@ void WorldGen::generateOverworld(Chunk& chunk) const
             }
         }
     }
-    // One lattice serves every overhang column of the chunk.
-    auto lattice = std::make_unique<gen::DensityLattice>();
     if (anyOverhang)
-        lattice->build(overhangNoise, X0, X0 + 15, Z0, Z0 + 15, lowest, highest);
+        lattice->build(wg.overhangNoise, X0, X0 + 15, Z0, Z0 + 15, lowest, highest);
 
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
             int s = hAt(lx, lz);
             float amp = amps[lz * 16 + lx];
             int height = amp >= 0.5f ? gen::overhangColumnHeight(*lattice, X0 + lx, Z0 + lz, s, amp) : s;
-            storeTerrainHeight(X0 + lx, Z0 + lz, height);
+            wg.storeTerrainHeight(X0 + lx, Z0 + lz, height);
         }
     }
+}
 
-    // Top block of a run for every biome but Mountains, whose surface depends on y.
-    auto columnSurface = [&](const ColumnPlan& c, int x, int z) -> BlockId {
-        const float fx = static_cast<float>(x);
-        const float fz = static_cast<float>(z);
-        switch (c.biome) {
-        case Biome::Ocean: return c.h < 58 ? BlockId::Gravel : BlockId::Sand;
-        case Biome::Beach: return c.temperature < -0.36f ? BlockId::Gravel : BlockId::Sand;
-        case Biome::Desert: return BlockId::Sand;
-        case Biome::Ohio:
-            return (c.h > 114 && jitterNoise.sample(1.7f * fx, 1.7f * fz) > 0.1f) ? BlockId::OhioCavestone
-                                                                                  : BlockId::OhioGrass;
-        case Biome::BlankRoom:
-        case Biome::PurpleIce: return BlockId::Snow;
-        case Biome::Snowy: return c.steep ? BlockId::Stone : BlockId::Snow;
-        case Biome::RudovovTrashHeap: {
-            float r = ravineNoise.sample(0.55f * fx, 0.55f * fz);
-            if (r > 0.58f || (r >= 0.46f && jitterNoise.sample(0.3f * fx, 0.3f * fz) > 0.1f))
-                return BlockId::Sludge;
-            uint32_t u = cellHash(x, z, 0x51u);
-            if (u % 17u == 0)
-                return BlockId::Sludge;
-            if (u % 13u == 0)
-                return BlockId::OilBlock;
-            if (u % 9u == 0)
-                return BlockId::Manure;
-            return BlockId::Grass;
-        }
-        case Biome::TevakCreek: {
-            float k = ravineNoise.sample(0.72f * fx, 0.72f * fz);
-            bool creek = k > 0.76f || (k >= 0.68f && jitterNoise.sample(0.22f * fx, 0.22f * fz) > 0.18f);
-            return creek ? BlockId::Water : BlockId::Grass;
-        }
-        case Biome::DeepOcean:
-        case Biome::KelpForest: return BlockId::DeepOceanFloor;
-        case Biome::CoralReef: return BlockId::CoralSand;
-        case Biome::River:
-        case Biome::Lake: return BlockId::Riverbed;
-        case Biome::SulfurSea:
-        case Biome::Dodivuv: return BlockId::SulfurSand;
-        case Biome::Taiwan: return BlockId::TaiwanGrass;
-        case Biome::RedCap: return ((cellHash(x, z, 0u) / 7u) & 1u) ? BlockId::RedcapHatBlock : BlockId::RedcapGrass;
-        case Biome::HairdryerFields: {
-            uint32_t u = cellHash(x, z, 0xA17D2E2u);
-            if (u % 11u == 0)
-                return BlockId::Gravel;
-            if (u % 5u == 0)
-                return BlockId::Cobblestone;
-            return BlockId::StoneBricks;
-        }
-        case Biome::AshfallMoor: return BlockId::Gravel;
-        case Biome::Savanna:
-            if (c.steep)
-                return BlockId::Stone;
-            if (jitterNoise.sample(1.6f * fx, 1.6f * fz) > 0.38f)
-                return jitterNoise.sample(7.0f * fx + 90.0f, 7.0f * fz) > 0.12f ? BlockId::Dirt : BlockId::Grass;
-            return BlockId::Grass;
-        case Biome::Swamp: return c.puddle ? BlockId::Water : BlockId::Grass;
-        case Biome::Volcanic: {
-            uint32_t u = cellHash(x, z, 0xA5B0u);
-            if (c.nearRim)
-                return u % 3u == 0 ? BlockId::Ashrock : BlockId::Magma;
-            if (c.channel)
-                return c.hot ? BlockId::Magma : BlockId::Obsidian;
-            if ((u & 15u) == 0)
-                return BlockId::Ashrock;
-            if (u % 5u <= 1u)
-                return BlockId::Gravel;
-            if (u % 5u == 2u)
-                return BlockId::Cobblestone;
+// Top block of a run for every biome but Mountains, whose surface depends on y.
+BlockId OverworldChunk::columnSurface(const ColumnPlan& c, int x, int z) const
+{
+    const float fx = static_cast<float>(x);
+    const float fz = static_cast<float>(z);
+    switch (c.biome) {
+    case Biome::Ocean: return c.h < 58 ? BlockId::Gravel : BlockId::Sand;
+    case Biome::Beach: return c.temperature < -0.36f ? BlockId::Gravel : BlockId::Sand;
+    case Biome::Desert: return BlockId::Sand;
+    case Biome::Ohio:
+        return (c.h > 114 && wg.jitterNoise.sample(1.7f * fx, 1.7f * fz) > 0.1f) ? BlockId::OhioCavestone
+                                                                                 : BlockId::OhioGrass;
+    case Biome::BlankRoom:
+    case Biome::PurpleIce: return BlockId::Snow;
+    case Biome::Snowy: return c.steep ? BlockId::Stone : BlockId::Snow;
+    case Biome::RudovovTrashHeap: {
+        float r = wg.ravineNoise.sample(0.55f * fx, 0.55f * fz);
+        if (r > 0.58f || (r >= 0.46f && wg.jitterNoise.sample(0.3f * fx, 0.3f * fz) > 0.1f))
+            return BlockId::Sludge;
+        uint32_t u = wg.cellHash(x, z, 0x51u);
+        if (u % 17u == 0)
+            return BlockId::Sludge;
+        if (u % 13u == 0)
+            return BlockId::OilBlock;
+        if (u % 9u == 0)
+            return BlockId::Manure;
+        return BlockId::Grass;
+    }
+    case Biome::TevakCreek: {
+        float k = wg.ravineNoise.sample(0.72f * fx, 0.72f * fz);
+        bool creek = k > 0.76f || (k >= 0.68f && wg.jitterNoise.sample(0.22f * fx, 0.22f * fz) > 0.18f);
+        return creek ? BlockId::Water : BlockId::Grass;
+    }
+    case Biome::DeepOcean:
+    case Biome::KelpForest: return BlockId::DeepOceanFloor;
+    case Biome::CoralReef: return BlockId::CoralSand;
+    case Biome::River:
+    case Biome::Lake: return BlockId::Riverbed;
+    case Biome::SulfurSea:
+    case Biome::Dodivuv: return BlockId::SulfurSand;
+    case Biome::Taiwan: return BlockId::TaiwanGrass;
+    case Biome::RedCap: return ((wg.cellHash(x, z, 0u) / 7u) & 1u) ? BlockId::RedcapHatBlock : BlockId::RedcapGrass;
+    case Biome::HairdryerFields: {
+        uint32_t u = wg.cellHash(x, z, 0xA17D2E2u);
+        if (u % 11u == 0)
+            return BlockId::Gravel;
+        if (u % 5u == 0)
+            return BlockId::Cobblestone;
+        return BlockId::StoneBricks;
+    }
+    case Biome::AshfallMoor: return BlockId::Gravel;
+    case Biome::Savanna:
+        if (c.steep)
             return BlockId::Stone;
+        if (wg.jitterNoise.sample(1.6f * fx, 1.6f * fz) > 0.38f)
+            return wg.jitterNoise.sample(7.0f * fx + 90.0f, 7.0f * fz) > 0.12f ? BlockId::Dirt : BlockId::Grass;
+        return BlockId::Grass;
+    case Biome::Swamp: return c.puddle ? BlockId::Water : BlockId::Grass;
+    case Biome::Volcanic: {
+        uint32_t u = wg.cellHash(x, z, 0xA5B0u);
+        if (c.nearRim)
+            return u % 3u == 0 ? BlockId::Ashrock : BlockId::Magma;
+        if (c.channel)
+            return c.hot ? BlockId::Magma : BlockId::Obsidian;
+        if ((u & 15u) == 0)
+            return BlockId::Ashrock;
+        if (u % 5u <= 1u)
+            return BlockId::Gravel;
+        if (u % 5u == 2u)
+            return BlockId::Cobblestone;
+        return BlockId::Stone;
+    }
+    default: return c.steep ? BlockId::Stone : BlockId::Grass;
+    }
+}
+
+namespace {
+
+// Block d cells below the top of a solid run (0 < d <= 4).
+BlockId subsurfaceBlock(const ColumnPlan& c, int d)
+{
+    BlockId s;
+    switch (c.biome) {
+    case Biome::Volcanic: s = c.rimZone ? BlockId::Magma : (d == 1 ? BlockId::Gravel : BlockId::Stone); break;
+    case Biome::HairdryerFields: s = d <= 2 ? BlockId::StoneBricks : BlockId::Stone; break;
+    case Biome::Snowy:
+    case Biome::PurpleIce: s = d == 1 ? BlockId::Snow : BlockId::Dirt; break;
+    case Biome::TevakCreek: s = d <= 2 ? BlockId::Dirt : BlockId::Stone; break;
+    case Biome::RudovovTrashHeap: s = BlockId::Dirt; break;
+    case Biome::BlankRoom: s = BlockId::Snow; break;
+    case Biome::Ohio: s = (d == 1 || c.h < 103) ? BlockId::CursedDirt : BlockId::OhioCavestone; break;
+    case Biome::Mountains: s = BlockId::Stone; break;
+    case Biome::CoralReef: s = BlockId::CoralSand; break;
+    case Biome::SulfurSea: s = BlockId::SulfurSand; break;
+    case Biome::River:
+    case Biome::Lake: s = BlockId::Riverbed; break;
+    case Biome::DeepOcean:
+    case Biome::KelpForest: s = BlockId::DeepOceanFloor; break;
+    case Biome::Beach:
+    case Biome::Desert: s = BlockId::Sand; break;
+    default: s = BlockId::Dirt; break; // swamp puddles included
+    }
+    if (c.steep
+        && isOneOf(c.biome, {Biome::Plains, Biome::Forest, Biome::Snowy, Biome::Jungle, Biome::Taiga,
+                             Biome::BirchForest, Biome::Savanna, Biome::Meadow}))
+        s = BlockId::Stone;
+    return s;
+}
+
+} // namespace
+
+// What the column needs to know before filling: biome, river, slope, snow
+// line, volcano and ravine.
+ColumnPlan OverworldChunk::planColumn(int lx, int lz) const
+{
+    const int x = X0 + lx;
+    const int z = Z0 + lz;
+    const float fx = static_cast<float>(x);
+    const float fz = static_cast<float>(z);
+    ColumnPlan c;
+    c.h = hAt(lx, lz);
+    c.amp = amps[lz * 16 + lx];
+    c.biome = wg.biomeAt(x, z);
+    if (wg.m_rivers && !(dodivuv && Dodivuv::core(x, z)))
+        c.river = wg.m_rivers->sample(x, z);
+    const int h = c.h;
+    c.slope = std::max({std::abs(h - hAt(lx - 1, lz)), std::abs(h - hAt(lx + 1, lz)), std::abs(h - hAt(lx, lz - 1)),
+                        std::abs(h - hAt(lx, lz + 1))});
+    c.steep = h > 65 && c.slope > 2;
+    c.temperature = wg.rawClimateAt(x, z).temperature;
+    c.snow = roundHalfAway(32.0f * c.temperature + 5.0f * wg.jitterNoise.sample(0.9f * fx, 0.9f * fz));
+    if (c.biome == Biome::Swamp && c.slope < 2 && h <= 66)
+        c.puddle = wg.jitterNoise.sample(2.6f * fx + 311.0f, 2.6f * fz - 97.0f) > 0.18f;
+    if (c.slope >= 5)
+        c.scree = wg.jitterNoise.sample(2.3f * fx, 2.3f * fz) > 0.15f;
+    WorldGen::Volcano v;
+    if (c.biome == Biome::Volcanic && wg.volcanoAt(x, z, v, 0.0f)) {
+        c.lavaY = v.lavaY;
+        c.craterLava = c.river.feature == 0 && v.distance < v.craterR && h < v.lavaY;
+        c.rimZone = v.distance < v.craterR + 3.0f;
+        c.throat = v.distance < 3.5f;
+        c.nearRim = v.distance < v.craterR + 5.0f;
+        if (v.distance > v.craterR + 2.0f) {
+            uint32_t k = wg.cellHash(v.cx, v.cz, 0x5717EAu);
+            float a = std::atan2(static_cast<float>(z - v.cz), static_cast<float>(x - v.cx));
+            float q = std::fabs(std::sin(0.35f * wg.jitterNoise.sample(0.7f * fx, 0.7f * fz) + 2.0f * a
+                                         + 0.00614f * static_cast<float>(k & 1023u)));
+            float wid = clampf(5.0f / v.distance, 0.02f, 0.2f);
+            float reach = 1.0f - v.distance / ((0.62f + 0.3f * static_cast<float>((k >> 10) & 255u) / 255.0f) * v.coneR);
+            c.channel = q < wid && reach > 0.0f;
+            c.hot = q < 0.4f * wid && reach > 0.0f;
         }
-        default: return c.steep ? BlockId::Stone : BlockId::Grass;
+    }
+    // A ravine through a crater rim would drain the lava lake: rims stay whole, as they do for caves.
+    if (h >= 64 && !c.rimZone)
+        c.ravine = wg.ravineSlot(x, z, c.ravineFloor);
+    c.waterLevel = c.river.feature != 0 ? std::max(c.river.waterY, c.river.fallTopY) : WorldGen::kSeaLevel;
+    c.fill = c.biome == Biome::SulfurSea ? BlockId::SulfuricWater : BlockId::Water;
+    c.top = c.amp >= 0.5f ? gen::overhangTop(h) : h;
+    return c;
+}
+
+// One column from bedrock up: solid runs with their surface, subsurface and
+// stone bands, caves with their water table, ravines, crater lava and water.
+void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& caveNoises)
+{
+    const int x = X0 + lx;
+    const int z = Z0 + lz;
+    const float fx = static_cast<float>(x);
+    const float fz = static_cast<float>(z);
+    const ColumnPlan c = planColumn(lx, lz);
+    const int h = c.h;
+
+    // Solid flags and the depth of each solid cell below the top of its run.
+    bool solid[256] = {};
+    uint8_t depth[256] = {};
+    for (int y = 1; y <= c.top; ++y) {
+        if (c.amp < 0.5f) {
+            solid[y] = y <= h;
+        } else {
+            int dy = y - h;
+            solid[y] = dy < -21 || (dy <= 25 && gen::overhangValue(*lattice, x, y, z, h, c.amp) > 0.0f);
         }
-    };
-
-    auto ohioGate = [&](glm::ivec3 g) {
-        const int py = g.y;
-        for (int lz = 0; lz < 16; ++lz) {
-            for (int lx = 0; lx < 16; ++lx) {
-                int dx = X0 + lx - g.x;
-                int dz = Z0 + lz - g.z;
-                int adz = std::abs(dz);
-                bool pad = 100 * dx * dx + 81 * dz * dz <= 8100;
-                bool causeway = dx >= 0 && dx < 57 && adz <= 2;
-                if (!pad && !causeway)
-                    continue;
-                // The causeway rises one block per two from dx = 8.
-                int deck = pad ? py : py + (std::max(dx, 8) - 8) / 2;
-                for (int y = deck - 2; y <= deck; ++y)
-                    chunk.setBlock(lx, y, lz, BlockId::OhioCavestone);
-                for (int y = deck + 1; y <= deck + (pad ? 7 : 4); ++y)
-                    chunk.setBlock(lx, y, lz, BlockId::Air);
-                if (causeway && (dx & 1) && dx >= 9 && dx <= 55) {
-                    chunk.setBlock(lx, deck + 1, lz, BlockId::StoneStairs);
-                    chunk.setBlockState(lx, deck + 1, lz, 3);
-                }
-                if (causeway && adz == 2 && dx % 8 == 0 && dx >= 16 && dx <= 56)
-                    chunk.setBlock(lx, deck + 1, lz, BlockId::ZodazedGlowcap);
-                if (pad && dx == -6 && adz == 5)
-                    chunk.setBlock(lx, py + 1, lz, BlockId::ZodazedGlowcap);
-                if (pad && dx == -3) {
-                    if (adz == 2) {
-                        for (int y = py; y <= py + 5; ++y)
-                            chunk.setBlock(lx, y, lz, BlockId::BlockOfLapisLazuli);
-                    } else if (adz <= 1) {
-                        chunk.setBlock(lx, py, lz, BlockId::BlockOfLapisLazuli);
-                        for (int y = py + 1; y <= py + 4; ++y)
-                            chunk.setBlock(lx, y, lz, BlockId::ZodazedPortal);
-                        chunk.setBlock(lx, py + 5, lz, BlockId::BlockOfLapisLazuli);
-                    }
-                }
-            }
-        }
-    };
-
-    const bool dodivuv = dodivuvActive();
-    const CaveColumnScan::Noises caveNoises{tunnelNoiseA, tunnelNoiseB, cavernNoise, deepCaveNoise, jitterNoise};
-    std::unique_ptr<uint16_t[]> raw = std::make_unique<uint16_t[]>(256 * 256);
-    auto put = [&](int lx, int y, int lz, BlockId id) { raw[(y << 8) | (lz << 4) | lx] = static_cast<uint16_t>(id); };
-    struct FallingCell {
-        uint8_t x, y, z;
-    };
-    std::vector<FallingCell> falling;
-
-    for (int lz = 0; lz < 16; ++lz) {
-        for (int lx = 0; lx < 16; ++lx) {
-            const int x = X0 + lx;
-            const int z = Z0 + lz;
-            const float fx = static_cast<float>(x);
-            const float fz = static_cast<float>(z);
-
-            // What the column needs before filling.
-            ColumnPlan c;
-            c.h = hAt(lx, lz);
-            c.amp = amps[lz * 16 + lx];
-            c.biome = biomeAt(x, z);
-            if (m_rivers && !(dodivuv && Dodivuv::core(x, z)))
-                c.river = m_rivers->sample(x, z);
-            const int h = c.h;
-            c.slope = std::max({std::abs(h - hAt(lx - 1, lz)), std::abs(h - hAt(lx + 1, lz)),
-                                std::abs(h - hAt(lx, lz - 1)), std::abs(h - hAt(lx, lz + 1))});
-            c.steep = h > 65 && c.slope > 2;
-            c.temperature = rawClimateAt(x, z).temperature;
-            c.snow = roundHalfAway(32.0f * c.temperature + 5.0f * jitterNoise.sample(0.9f * fx, 0.9f * fz));
-            if (c.biome == Biome::Swamp && c.slope < 2 && h <= 66)
-                c.puddle = jitterNoise.sample(2.6f * fx + 311.0f, 2.6f * fz - 97.0f) > 0.18f;
-            if (c.slope >= 5)
-                c.scree = jitterNoise.sample(2.3f * fx, 2.3f * fz) > 0.15f;
-            Volcano v;
-            if (c.biome == Biome::Volcanic && volcanoAt(x, z, v, 0.0f)) {
-                c.lavaY = v.lavaY;
-                c.craterLava = c.river.feature == 0 && v.distance < v.craterR && h < v.lavaY;
-                c.rimZone = v.distance < v.craterR + 3.0f;
-                c.throat = v.distance < 3.5f;
-                c.nearRim = v.distance < v.craterR + 5.0f;
-                if (v.distance > v.craterR + 2.0f) {
-                    uint32_t k = cellHash(v.cx, v.cz, 0x5717EAu);
-                    float a = std::atan2(static_cast<float>(z - v.cz), static_cast<float>(x - v.cx));
-                    float q = std::fabs(std::sin(0.35f * jitterNoise.sample(0.7f * fx, 0.7f * fz) + 2.0f * a
-                                                 + 0.00614f * static_cast<float>(k & 1023u)));
-                    float wid = clampf(5.0f / v.distance, 0.02f, 0.2f);
-                    float reach = 1.0f - v.distance
-                                             / ((0.62f + 0.3f * static_cast<float>((k >> 10) & 255u) / 255.0f) * v.coneR);
-                    c.channel = q < wid && reach > 0.0f;
-                    c.hot = q < 0.4f * wid && reach > 0.0f;
-                }
-            }
-            // A ravine through a crater rim would drain the lava lake: rims stay whole, as they do for caves.
-            if (h >= 64 && !c.rimZone)
-                c.ravine = ravineSlot(x, z, c.ravineFloor);
-            c.waterLevel = c.river.feature != 0 ? std::max(c.river.waterY, c.river.fallTopY) : kSeaLevel;
-            c.fill = c.biome == Biome::SulfurSea ? BlockId::SulfuricWater : BlockId::Water;
-
-            // Solid flags and the depth of each solid cell below the top of its run.
-            c.top = c.amp >= 0.5f ? gen::overhangTop(h) : h;
-            bool solid[256] = {};
-            uint8_t depth[256] = {};
-            for (int y = 1; y <= c.top; ++y) {
-                if (c.amp < 0.5f) {
-                    solid[y] = y <= h;
-                } else {
-                    int dy = y - h;
-                    solid[y] = dy < -21 || (dy <= 25 && gen::overhangValue(*lattice, x, y, z, h, c.amp) > 0.0f);
-                }
-            }
-            int run = 0;
-            for (int y = c.top; y >= 1; --y) {
-                if (solid[y]) {
-                    depth[y] = static_cast<uint8_t>(std::min(run, 255));
-                    ++run;
-                } else {
-                    run = 0;
-                }
-            }
-
-            // Column values only some cells need, computed on first use.
-            bool haveStrata = false;
-            int strata = 0;
-            bool haveTable = false;
-            int waterTable = 0;
-            bool haveWetness = false;
-            float caveWetness = 0.0f;
-            bool haveSurface = false;
-            BlockId surfaceBase = BlockId::Grass;
-            WarpedPos wp{};
-            bool haveWarp = false;
-            auto warp = [&]() -> WarpedPos {
-                if (!haveWarp) {
-                    wp = columnFields(x, z, 0).p;
-                    haveWarp = true;
-                }
-                return wp;
-            };
-
-            CaveColumnScan caves(*this, caveNoises, x, z, h, c.biome == Biome::Ohio);
-
-            auto surfaceBlock = [&](int y) -> BlockId {
-                BlockId s;
-                if (c.biome == Biome::Mountains) {
-                    if (c.slope < 6 && y > c.snow + 122)
-                        s = BlockId::Snow;
-                    else if (c.scree)
-                        s = BlockId::Gravel;
-                    else if (y < c.snow + 114 && c.slope < 3)
-                        s = BlockId::Grass;
-                    else
-                        s = BlockId::Stone;
-                } else {
-                    if (!haveSurface) {
-                        surfaceBase = columnSurface(c, x, z);
-                        haveSurface = true;
-                    }
-                    s = surfaceBase;
-                }
-                if (y > c.snow + 126 && s != BlockId::Water && !c.scree
-                    && !isOneOf(c.biome, {Biome::Ohio, Biome::Taiwan, Biome::RedCap, Biome::Volcanic}))
-                    s = BlockId::Snow;
-                if (y <= 61 && (s == BlockId::Snow || s == BlockId::Grass))
-                    s = BlockId::Dirt;
-                return s;
-            };
-
-            auto subsurfaceBlock = [&](int d) -> BlockId {
-                BlockId s;
-                switch (c.biome) {
-                case Biome::Volcanic: s = c.rimZone ? BlockId::Magma : (d == 1 ? BlockId::Gravel : BlockId::Stone); break;
-                case Biome::HairdryerFields: s = d <= 2 ? BlockId::StoneBricks : BlockId::Stone; break;
-                case Biome::Snowy:
-                case Biome::PurpleIce: s = d == 1 ? BlockId::Snow : BlockId::Dirt; break;
-                case Biome::TevakCreek: s = d <= 2 ? BlockId::Dirt : BlockId::Stone; break;
-                case Biome::RudovovTrashHeap: s = BlockId::Dirt; break;
-                case Biome::BlankRoom: s = BlockId::Snow; break;
-                case Biome::Ohio: s = (d == 1 || h < 103) ? BlockId::CursedDirt : BlockId::OhioCavestone; break;
-                case Biome::Mountains: s = BlockId::Stone; break;
-                case Biome::CoralReef: s = BlockId::CoralSand; break;
-                case Biome::SulfurSea: s = BlockId::SulfurSand; break;
-                case Biome::River:
-                case Biome::Lake: s = BlockId::Riverbed; break;
-                case Biome::DeepOcean:
-                case Biome::KelpForest: s = BlockId::DeepOceanFloor; break;
-                case Biome::Beach:
-                case Biome::Desert: s = BlockId::Sand; break;
-                default: s = BlockId::Dirt; break; // swamp puddles included
-                }
-                if (c.steep
-                    && isOneOf(c.biome, {Biome::Plains, Biome::Forest, Biome::Snowy, Biome::Jungle, Biome::Taiga,
-                                         Biome::BirchForest, Biome::Savanna, Biome::Meadow}))
-                    s = BlockId::Stone;
-                return s;
-            };
-
-            // Fill from bedrock up.
-            const int yMax = std::min(255, std::max({kSeaLevel, c.top, c.waterLevel, c.craterLava ? c.lavaY : 0}));
-            put(lx, 0, lz, BlockId::Bedrock);
-            for (int y = 1; y <= yMax; ++y) {
-                BlockId id;
-                if (y <= c.top && solid[y]) {
-                    int d = depth[y];
-                    if (d > 4) {
-                        if (!haveStrata) {
-                            WarpedPos p = warp();
-                            strata = roundHalfAway(13.0f * erosionNoise.sample(0.31f * p.x, 0.31f * p.z));
-                            haveStrata = true;
-                        }
-                        bool band = y < 17 || (((y + strata) / 11) % 5 == 0 && y < h - 8);
-                        id = band ? BlockId::Schist : BlockId::Stone;
-                        if (c.throat && y > 16)
-                            id = BlockId::Magma;
-                        if (c.biome == Biome::Ohio && d > 5)
-                            id = BlockId::OhioCavestone;
-                    } else if (d > 0) {
-                        id = subsurfaceBlock(d);
-                    } else {
-                        id = surfaceBlock(y);
-                    }
-
-                    if ((c.river.feature == 0 || y < h - 4) && !c.rimZone && caves.carved(y)) {
-                        id = BlockId::Air;
-                        if (!c.ravine) {
-                            if (!haveTable) {
-                                WarpedPos p = warp();
-                                int w = roundHalfAway(
-                                    15.0f * humidityDetailNoise.sample(2.1f * p.x + 410.0f, 2.1f * p.z - 730.0f));
-                                waterTable = w < -11 ? 7 : (w < 18 ? w + 18 : 36);
-                                haveTable = true;
-                            }
-                            if (y <= waterTable) {
-                                if (!haveWetness) {
-                                    WarpedPos p = warp();
-                                    caveWetness = 0.6f * humidityNoise.sample(p.x, p.z)
-                                                + 0.4f * humidityDetailNoise.sample(p.x, p.z);
-                                    haveWetness = true;
-                                }
-                                float n = deepCaveNoise.sample(0.43f * fx, 0.31f * static_cast<float>(y), 0.43f * fz);
-                                if (0.35f * n + caveWetness > -0.08f)
-                                    id = BlockId::Water;
-                            }
-                        }
-                    }
-                    if (c.ravine && y >= c.ravineFloor)
-                        id = y < 17 ? BlockId::Lava : BlockId::Air;
-                } else if (c.craterLava && y <= c.lavaY) {
-                    id = BlockId::Lava;
-                } else if (y < 63 || (c.river.feature != 0 && y <= c.waterLevel)) {
-                    id = c.fill;
-                } else {
-                    continue;
-                }
-                put(lx, y, lz, id);
-                if (id == BlockId::Water && c.river.waterfall && y > c.river.waterY)
-                    falling.push_back({static_cast<uint8_t>(lx), static_cast<uint8_t>(y), static_cast<uint8_t>(lz)});
-            }
+    }
+    int run = 0;
+    for (int y = c.top; y >= 1; --y) {
+        if (solid[y]) {
+            depth[y] = static_cast<uint8_t>(std::min(run, 255));
+            ++run;
+        } else {
+            run = 0;
         }
     }
 
+    // Column values only some cells need, computed on first use.
+    bool haveStrata = false;
+    int strata = 0;
+    bool haveTable = false;
+    int waterTable = 0;
+    bool haveWetness = false;
+    float caveWetness = 0.0f;
+    bool haveSurface = false;
+    BlockId surfaceBase = BlockId::Grass;
+    WarpedPos wp{};
+    bool haveWarp = false;
+    auto warp = [&]() -> WarpedPos {
+        if (!haveWarp) {
+            wp = wg.columnFields(x, z, 0).p;
+            haveWarp = true;
+        }
+        return wp;
+    };
+
+    CaveColumnScan caves(wg, caveNoises, x, z, h, c.biome == Biome::Ohio);
+
+    auto surfaceBlock = [&](int y) -> BlockId {
+        BlockId s;
+        if (c.biome == Biome::Mountains) {
+            if (c.slope < 6 && y > c.snow + 122)
+                s = BlockId::Snow;
+            else if (c.scree)
+                s = BlockId::Gravel;
+            else if (y < c.snow + 114 && c.slope < 3)
+                s = BlockId::Grass;
+            else
+                s = BlockId::Stone;
+        } else {
+            if (!haveSurface) {
+                surfaceBase = columnSurface(c, x, z);
+                haveSurface = true;
+            }
+            s = surfaceBase;
+        }
+        if (y > c.snow + 126 && s != BlockId::Water && !c.scree
+            && !isOneOf(c.biome, {Biome::Ohio, Biome::Taiwan, Biome::RedCap, Biome::Volcanic}))
+            s = BlockId::Snow;
+        if (y <= 61 && (s == BlockId::Snow || s == BlockId::Grass))
+            s = BlockId::Dirt;
+        return s;
+    };
+
+    const int yMax = std::min(255, std::max({WorldGen::kSeaLevel, c.top, c.waterLevel, c.craterLava ? c.lavaY : 0}));
+    put(lx, 0, lz, BlockId::Bedrock);
+    for (int y = 1; y <= yMax; ++y) {
+        BlockId id;
+        if (y <= c.top && solid[y]) {
+            int d = depth[y];
+            if (d > 4) {
+                if (!haveStrata) {
+                    WarpedPos p = warp();
+                    strata = roundHalfAway(13.0f * wg.erosionNoise.sample(0.31f * p.x, 0.31f * p.z));
+                    haveStrata = true;
+                }
+                bool band = y < 17 || (((y + strata) / 11) % 5 == 0 && y < h - 8);
+                id = band ? BlockId::Schist : BlockId::Stone;
+                if (c.throat && y > 16)
+                    id = BlockId::Magma;
+                if (c.biome == Biome::Ohio && d > 5)
+                    id = BlockId::OhioCavestone;
+            } else if (d > 0) {
+                id = subsurfaceBlock(c, d);
+            } else {
+                id = surfaceBlock(y);
+            }
+
+            if ((c.river.feature == 0 || y < h - 4) && !c.rimZone && caves.carved(y)) {
+                id = BlockId::Air;
+                if (!c.ravine) {
+                    if (!haveTable) {
+                        WarpedPos p = warp();
+                        int w = roundHalfAway(
+                            15.0f * wg.humidityDetailNoise.sample(2.1f * p.x + 410.0f, 2.1f * p.z - 730.0f));
+                        waterTable = w < -11 ? 7 : (w < 18 ? w + 18 : 36);
+                        haveTable = true;
+                    }
+                    if (y <= waterTable) {
+                        if (!haveWetness) {
+                            WarpedPos p = warp();
+                            caveWetness = 0.6f * wg.humidityNoise.sample(p.x, p.z)
+                                        + 0.4f * wg.humidityDetailNoise.sample(p.x, p.z);
+                            haveWetness = true;
+                        }
+                        float n = wg.deepCaveNoise.sample(0.43f * fx, 0.31f * static_cast<float>(y), 0.43f * fz);
+                        if (0.35f * n + caveWetness > -0.08f)
+                            id = BlockId::Water;
+                    }
+                }
+            }
+            if (c.ravine && y >= c.ravineFloor)
+                id = y < 17 ? BlockId::Lava : BlockId::Air;
+        } else if (c.craterLava && y <= c.lavaY) {
+            id = BlockId::Lava;
+        } else if (y < 63 || (c.river.feature != 0 && y <= c.waterLevel)) {
+            id = c.fill;
+        } else {
+            continue;
+        }
+        put(lx, y, lz, id);
+        if (id == BlockId::Water && c.river.waterfall && y > c.river.waterY)
+            falling.push_back({static_cast<uint8_t>(lx), static_cast<uint8_t>(y), static_cast<uint8_t>(lz)});
+    }
+}
+
+void OverworldChunk::fillColumns()
+{
+    const CaveColumnScan::Noises caveNoises{wg.tunnelNoiseA, wg.tunnelNoiseB, wg.cavernNoise, wg.deepCaveNoise,
+                                            wg.jitterNoise};
+    raw = std::make_unique<uint16_t[]>(256 * 256);
+    for (int lz = 0; lz < 16; ++lz)
+        for (int lx = 0; lx < 16; ++lx)
+            fillColumn(lx, lz, caveNoises);
+}
+
+// The filled cells into the chunk's sections; falling water gets its state.
+void OverworldChunk::commitCells()
+{
     for (int s = 0; s < Chunk::NUM_SECTIONS; ++s) {
         ChunkSection& sec = chunk.section(s);
         sec.states.reset();
@@ -659,17 +676,23 @@ void WorldGen::generateOverworld(Chunk& chunk) const
     for (const FallingCell& f : falling)
         chunk.setBlockState(f.x, f.y, f.z, 255);
     raw.reset();
+}
 
-    // Decoration (structures included), then the tutorial campus.
-    Decorator::decorate(*this, chunk);
-    if (m_tutorialSeed)
-        TutorialWorld::stamp(*this, chunk);
+// Decoration (structures included), then the tutorial campus.
+void OverworldChunk::decorate()
+{
+    Decorator::decorate(wg, chunk);
+    if (wg.m_tutorialSeed)
+        TutorialWorld::stamp(wg, chunk);
+}
 
-    // Raid altars on the sea floor.
+// Raid altars on the sea floor.
+void OverworldChunk::placeRaidAltars()
+{
     for (int cz = floorDiv(Z0 - 8, kAltarCell); cz <= floorDiv(Z0 + 24, kAltarCell); ++cz) {
         for (int cx = floorDiv(X0 - 8, kAltarCell); cx <= floorDiv(X0 + 24, kAltarCell); ++cx) {
             glm::ivec3 a;
-            if (!raidAltarAtCell(cx, cz, a))
+            if (!wg.raidAltarAtCell(cx, cz, a))
                 continue;
             for (int dz = -6; dz <= 6; ++dz) {
                 for (int dx = -6; dx <= 6; ++dx) {
@@ -677,7 +700,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
                     int lx = a.x + dx - X0, lz = a.z + dz - Z0;
                     if (d2 > 36 || !inChunk(lx, lz))
                         continue;
-                    int sh = surfaceHeight(a.x + dx, a.z + dz);
+                    int sh = wg.surfaceHeight(a.x + dx, a.z + dz);
                     chunk.setBlock(lx, sh, lz, d2 < 25 ? BlockId::DeepOceanFloor : BlockId::CoralSand);
                     if (d2 < 10)
                         chunk.setBlock(lx, sh + 1, lz, BlockId::DeepOceanFloor);
@@ -694,8 +717,11 @@ void WorldGen::generateOverworld(Chunk& chunk) const
             place(a.x, a.z - 2, BlockId::Lumenite);
         }
     }
+}
 
-    // Lava that can flow: air below it or beside it inside the chunk.
+// Lava that can flow: air below it or beside it inside the chunk.
+void OverworldChunk::seedFlowingLava()
+{
     bool lavaIn[6] = {};
     bool anyLava = false;
     for (int s = 0; s <= 92 / 16; ++s) {
@@ -720,20 +746,79 @@ void WorldGen::generateOverworld(Chunk& chunk) const
             }
         }
     }
+}
 
-    // The story valley's town.
+// The story valley's town.
+void OverworldChunk::stampStoryTown()
+{
     if (dodivuv)
         Dodivuv::stamp(chunk);
+}
 
-    // Ohio gates: a pad with the portal and a causeway climbing away from it.
+// One Ohio gate: a pad with the portal and a causeway climbing away from it.
+void OverworldChunk::stampOhioGate(glm::ivec3 g)
+{
+    const int py = g.y;
+    for (int lz = 0; lz < 16; ++lz) {
+        for (int lx = 0; lx < 16; ++lx) {
+            int dx = X0 + lx - g.x;
+            int dz = Z0 + lz - g.z;
+            int adz = std::abs(dz);
+            bool pad = 100 * dx * dx + 81 * dz * dz <= 8100;
+            bool causeway = dx >= 0 && dx < 57 && adz <= 2;
+            if (!pad && !causeway)
+                continue;
+            // The causeway rises one block per two from dx = 8.
+            int deck = pad ? py : py + (std::max(dx, 8) - 8) / 2;
+            for (int y = deck - 2; y <= deck; ++y)
+                chunk.setBlock(lx, y, lz, BlockId::OhioCavestone);
+            for (int y = deck + 1; y <= deck + (pad ? 7 : 4); ++y)
+                chunk.setBlock(lx, y, lz, BlockId::Air);
+            if (causeway && (dx & 1) && dx >= 9 && dx <= 55) {
+                chunk.setBlock(lx, deck + 1, lz, BlockId::StoneStairs);
+                chunk.setBlockState(lx, deck + 1, lz, 3);
+            }
+            if (causeway && adz == 2 && dx % 8 == 0 && dx >= 16 && dx <= 56)
+                chunk.setBlock(lx, deck + 1, lz, BlockId::ZodazedGlowcap);
+            if (pad && dx == -6 && adz == 5)
+                chunk.setBlock(lx, py + 1, lz, BlockId::ZodazedGlowcap);
+            if (pad && dx == -3) {
+                if (adz == 2) {
+                    for (int y = py; y <= py + 5; ++y)
+                        chunk.setBlock(lx, y, lz, BlockId::BlockOfLapisLazuli);
+                } else if (adz <= 1) {
+                    chunk.setBlock(lx, py, lz, BlockId::BlockOfLapisLazuli);
+                    for (int y = py + 1; y <= py + 4; ++y)
+                        chunk.setBlock(lx, y, lz, BlockId::ZodazedPortal);
+                    chunk.setBlock(lx, py + 5, lz, BlockId::BlockOfLapisLazuli);
+                }
+            }
+        }
+    }
+}
+
+void OverworldChunk::stampOhioGates()
+{
     for (int cz = floorDiv(Z0 - 12, kGateCell); cz <= floorDiv(Z0 + 28, kGateCell); ++cz) {
         for (int cx = floorDiv(X0 - 58, kGateCell); cx <= floorDiv(X0 + 28, kGateCell); ++cx) {
             glm::ivec3 g;
-            if (!ohioPortalCenter(cx, cz, g))
-                continue;
-            ohioGate(g);
+            if (wg.ohioPortalCenter(cx, cz, g))
+                stampOhioGate(g);
         }
     }
+}
+
+void WorldGen::generateOverworld(Chunk& chunk) const
+{
+    OverworldChunk overworld(*this, chunk);
+    overworld.planHeights();
+    overworld.fillColumns();
+    overworld.commitCells();
+    overworld.decorate();
+    overworld.placeRaidAltars();
+    overworld.seedFlowingLava();
+    overworld.stampStoryTown();
+    overworld.stampOhioGates();
 }
 
 bool WorldGen::caveCarved(int x, int y, int z, int surface, bool ohio) const

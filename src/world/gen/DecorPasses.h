@@ -13,7 +13,19 @@ class WorldGen;
 // chunk streams; a pass decides and stamps. x, z are world coordinates.
 namespace decor {
 
+// Column tests shared by the surface passes (DecorTrees.cpp).
+// No river channel and no creek channel inside a creek region.
+bool clearOfWaterCourses(const WorldGen& gen, int x, int z);
+// Ground at sea level or higher, clear of water courses, no surface structure within 3.
+bool columnPlaceable(const WorldGen& gen, int x, int z, int terrainHeight);
+
 // Trees, bushes, stumps and boulders (DecorTrees.cpp).
+// The tree of the column's biome rooted on the column, or nothing.
+void stampTree(Stamper& st, const WorldGen& gen, int x, int z, uint32_t seed);
+// One palm tree on a dry desert column; structures are not looked at.
+void stampPalmTree(Stamper& st, const WorldGen& gen, int x, int z, uint32_t seed);
+// A boulder of stone and cobblestone bedded into the ground; h is its cell hash.
+void stampBoulder(Stamper& st, const WorldGen& gen, int x, int z, uint32_t h);
 // Pass 1, 5-block cells: biome trees, jungle and rubber trees, Ohio meme pillars, the Taiwan foundry.
 void treeCell(Stamper& st, const WorldGen& gen, int cx, int cz, uint32_t h);
 // Pass 2, 9-block cells: boulders, stumps and bushes.
@@ -56,6 +68,9 @@ void groundColumn(Stamper& st, const WorldGen& gen, int x, int z);
 void hairdryerCell(Stamper& st, const WorldGen& gen, int cx, int cz, uint32_t h);
 // Pass 15, 1024-block cells.
 void roadsideStoreCell(Stamper& st, const WorldGen& gen, int cx, int cz, uint32_t h);
+// Pass 1 in the Ohio and Taiwan biomes, at the tree cell's column.
+void memePillar(Stamper& st, const WorldGen& gen, int x, int z);
+void chipFoundry(Stamper& st, const WorldGen& gen, int x, int z);
 
 } // namespace decor
 } // namespace tevak2

@@ -2,12 +2,20 @@
 
 namespace tevak2::decor {
 
-// No hairdryers or roadside stores are built yet.
+// No hairdryers, roadside stores, meme pillars or chip foundries are built yet.
 void hairdryerCell(Stamper&, const WorldGen&, int, int, uint32_t)
 {
 }
 
 void roadsideStoreCell(Stamper&, const WorldGen&, int, int, uint32_t)
+{
+}
+
+void memePillar(Stamper&, const WorldGen&, int, int)
+{
+}
+
+void chipFoundry(Stamper&, const WorldGen&, int, int)
 {
 }
 

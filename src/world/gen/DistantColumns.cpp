@@ -54,6 +54,118 @@ bool sectionHolds(const ChunkSection& sec, BlockId id)
     return std::find(sec.palette.begin(), sec.palette.end(), id) != sec.palette.end();
 }
 
+// The second dimension: the central island is one solid span between two
+// noisy planes; beyond 70 blocks floating rocks from the cavern field.
+void secondColumn(WorldGen::DistantColumn& c, const NoiseLayer& detail, const NoiseLayer& cavern, int x, int z)
+{
+    c.surface = blockNumber(BlockId::SecondStone);
+    c.top = -1;
+    const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+    const float d = std::sqrt(fx * fx + fz * fz);
+    if (d < 36.0f) {
+        const float a = (36.0f - d) / 36.0f;
+        const float n = 4.0f * detail.sample(fx, fz);
+        const int lo = std::max(40, static_cast<int>(std::ceil(54.0f - 3.0f * a + n)));
+        const int hi = std::min(80, static_cast<int>(std::floor(58.0f + 6.0f * a + n)));
+        if (lo <= hi) {
+            c.top = hi;
+            c.bottom = lo;
+        }
+    } else if (d > 70.0f) {
+        bool haveBottom = false;
+        for (int y = 40; y <= 80; ++y) {
+            const float v = cavern.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz);
+            if (!haveBottom && v >= 0.58f) {
+                c.bottom = y;
+                haveBottom = true;
+            }
+            if (v > 0.58f)
+                c.top = y;
+        }
+    }
+}
+
+void superflatColumn(WorldGen::DistantColumn& c, const SuperflatConfig& config)
+{
+    c.top = -1;
+    int y = 0;
+    for (const SuperflatLayer& layer : config.layers) {
+        if (y >= 256)
+            break;
+        // A layer of no cells covers nothing, so it cannot be the top; an
+        // id past the block table generates as air.
+        if (layer.block != BlockId::Air && static_cast<int>(layer.block) < kBlockCount && layer.count > 0) {
+            c.surface = blockNumber(layer.block);
+            c.top = std::min(y + layer.count - 1, 255);
+        }
+        y += layer.count;
+    }
+}
+
+void jorvPocketColumn(WorldGen::DistantColumn& c, const JorvGenome& genome, const NoiseLayer& theme, int x, int z,
+                      int t)
+{
+    if (!genome.legacy()) {
+        // The version 2 palette is not in the genome yet; such pockets
+        // read as plain ground from afar until it is.
+        return;
+    }
+    const JorvDimensionProfile& p = genome.env;
+    const bool islands = p.kind == kJorvFloatingIslands;
+    const bool arrival = std::abs(x) <= kJorvArrivalHalf && std::abs(z) <= kJorvArrivalHalf;
+    if (islands && !arrival && theme.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f) {
+        c.top = -1; // a gap between islands
+        return;
+    }
+    const BlockId liquid = genomeBlock(p.fluid);
+    const bool sea = liquid != BlockId::Air;
+    c.top = sea && p.fluidLevel >= t ? p.fluidLevel : t;
+    c.bottom = islands ? t - 12 : 0;
+    // Without a liquid a low column still shows its own ground, never air.
+    c.surface = blockNumber(sea && t < p.fluidLevel ? liquid : genomeBlock(p.surface));
+}
+
+// The overworld, and every unknown mode, which generates as the overworld:
+// water over low columns, sand, volcano cones, snow above the snow line.
+void overworldColumn(WorldGen::DistantColumn& c, const WorldGen& wg, Biome biome, int x, int z, int t)
+{
+    const RiverSample s = wg.riverSampleAt(x, z);
+    const int water = s.feature != 0 ? std::max(s.waterY, s.fallTopY) : WorldGen::kSeaLevel;
+    if (t < water) {
+        c.top = water;
+        c.surface = blockNumber(BlockId::Water);
+        return;
+    }
+    switch (biome) {
+    case Biome::Beach:
+    case Biome::Desert:
+        c.surface = blockNumber(BlockId::Sand);
+        break;
+    case Biome::Volcanic: {
+        // Cones read as dark ash with a glowing crater, never snow.
+        WorldGen::Volcano v;
+        const bool cone = wg.volcanoAt(x, z, v, 0.0f);
+        if (cone && v.distance < v.craterR && t < v.lavaY) {
+            c.top = v.lavaY;
+            c.surface = blockNumber(BlockId::Lava);
+        } else {
+            c.surface = blockNumber(cone && v.distance < v.craterR + 5.0f ? BlockId::Magma : BlockId::Gravel);
+        }
+        break;
+    }
+    case Biome::BlankRoom:
+    case Biome::Snowy:
+    case Biome::PurpleIce:
+        c.surface = blockNumber(BlockId::Snow);
+        break;
+    default: {
+        const int snowLine = gen::roundHalfAway(32.0f * wg.rawClimateAt(x, z).temperature) + 126;
+        c.surface = blockNumber(snowLine >= t ? overworldGround(biome) : BlockId::Snow);
+        break;
+    }
+    }
+}
+
 } // namespace
 
 WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
@@ -88,35 +200,9 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         c.surface = blockNumber(t < n.lavaY ? BlockId::Lava : infernoGround(biome));
         break;
     }
-    case GenMode::Second: {
-        c.surface = blockNumber(BlockId::SecondStone);
-        c.top = -1;
-        const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-        const float d = std::sqrt(fx * fx + fz * fz);
-        if (d < 36.0f) {
-            // The central island: one solid span between two noisy planes.
-            const float a = (36.0f - d) / 36.0f;
-            const float n = 4.0f * detailNoise.sample(fx, fz);
-            const int lo = std::max(40, static_cast<int>(std::ceil(54.0f - 3.0f * a + n)));
-            const int hi = std::min(80, static_cast<int>(std::floor(58.0f + 6.0f * a + n)));
-            if (lo <= hi) {
-                c.top = hi;
-                c.bottom = lo;
-            }
-        } else if (d > 70.0f) {
-            bool haveBottom = false;
-            for (int y = 40; y <= 80; ++y) {
-                const float v = cavernNoise.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz);
-                if (!haveBottom && v >= 0.58f) {
-                    c.bottom = y;
-                    haveBottom = true;
-                }
-                if (v > 0.58f)
-                    c.top = y;
-            }
-        }
+    case GenMode::Second:
+        secondColumn(c, detailNoise, cavernNoise, x, z);
         break;
-    }
     case GenMode::RevavAri:
         c.surface = blockNumber(BlockId::SolGrass);
         break;
@@ -131,31 +217,13 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         c.top = std::max(t, kSeaLevel);
         c.surface = blockNumber(t < kSeaLevel ? BlockId::WateryStool : BlockId::Manure);
         break;
-    case GenMode::Superflat: {
-        c.top = -1;
-        int y = 0;
-        for (const SuperflatLayer& layer : m_superflat.layers) {
-            if (y >= 256)
-                break;
-            // A layer of no cells covers nothing, so it cannot be the top; an
-            // id past the block table generates as air.
-            if (layer.block != BlockId::Air && static_cast<int>(layer.block) < kBlockCount && layer.count > 0) {
-                c.surface = blockNumber(layer.block);
-                c.top = std::min(y + layer.count - 1, 255);
-            }
-            y += layer.count;
-        }
+    case GenMode::Superflat:
+        superflatColumn(c, m_superflat);
         break;
-    }
     case GenMode::Cirrus: {
         const latte::LatteColumn lc = latte::columnAt(m_seed, x, z);
-        if (lc.land) {
-            c.top = lc.height;
-            c.surface = blockNumber(lc.surface);
-        } else {
-            c.top = kSeaLevel;
-            c.surface = blockNumber(BlockId::Water);
-        }
+        c.top = lc.land ? lc.height : kSeaLevel;
+        c.surface = blockNumber(lc.land ? lc.surface : BlockId::Water);
         break;
     }
     case GenMode::Zodazed: {
@@ -167,70 +235,14 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         }
         break;
     }
-    case GenMode::JorvPocket: {
-        const std::shared_ptr<const JorvGenome> genome = jorvGenome();
-        if (!genome->legacy()) {
-            // The version 2 palette is not in the genome yet; such pockets
-            // read as plain ground from afar until it is.
-            break;
-        }
-        const JorvDimensionProfile& p = genome->env;
-        const bool islands = p.kind == kJorvFloatingIslands;
-        const bool arrival = std::abs(x) <= kJorvArrivalHalf && std::abs(z) <= kJorvArrivalHalf;
-        if (islands && !arrival
-            && themeNoise.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f) {
-            c.top = -1; // a gap between islands
-            break;
-        }
-        const BlockId liquid = genomeBlock(p.fluid);
-        const bool sea = liquid != BlockId::Air;
-        c.top = sea && p.fluidLevel >= t ? p.fluidLevel : t;
-        c.bottom = islands ? t - 12 : 0;
-        // Without a liquid a low column still shows its own ground, never air.
-        c.surface = blockNumber(sea && t < p.fluidLevel ? liquid : genomeBlock(p.surface));
+    case GenMode::JorvPocket:
+        jorvPocketColumn(c, *jorvGenome(), themeNoise, x, z, t);
         break;
-    }
     case GenMode::Skygrid:
         break;
-    default: {
-        // The overworld, and every unknown mode, which generates as the overworld.
-        const RiverSample s = riverSampleAt(x, z);
-        const int water = s.feature != 0 ? std::max(s.waterY, s.fallTopY) : kSeaLevel;
-        if (t < water) {
-            c.top = water;
-            c.surface = blockNumber(BlockId::Water);
-            break;
-        }
-        switch (biome) {
-        case Biome::Beach:
-        case Biome::Desert:
-            c.surface = blockNumber(BlockId::Sand);
-            break;
-        case Biome::Volcanic: {
-            // Cones read as dark ash with a glowing crater, never snow.
-            Volcano v;
-            const bool cone = volcanoAt(x, z, v, 0.0f);
-            if (cone && v.distance < v.craterR && t < v.lavaY) {
-                c.top = v.lavaY;
-                c.surface = blockNumber(BlockId::Lava);
-            } else {
-                c.surface = blockNumber(cone && v.distance < v.craterR + 5.0f ? BlockId::Magma : BlockId::Gravel);
-            }
-            break;
-        }
-        case Biome::BlankRoom:
-        case Biome::Snowy:
-        case Biome::PurpleIce:
-            c.surface = blockNumber(BlockId::Snow);
-            break;
-        default: {
-            const int snowLine = gen::roundHalfAway(32.0f * rawClimateAt(x, z).temperature) + 126;
-            c.surface = blockNumber(snowLine >= t ? overworldGround(biome) : BlockId::Snow);
-            break;
-        }
-        }
+    default:
+        overworldColumn(c, *this, biome, x, z, t);
         break;
-    }
     }
     return c;
 }

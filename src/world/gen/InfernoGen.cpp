@@ -107,110 +107,122 @@ InfernoTerrain WorldGen::infernoTerrainAt(int x, int z) const
     return t;
 }
 
-void WorldGen::generateInferno(Chunk& chunk) const
+namespace {
+
+// A lava fall pours through the column: at most one per cell, a block or two wide.
+bool lavafallAt(const WorldGen& wg, int x, int z)
+{
+    int ci = floorDiv(x, kLavafallCell);
+    int cj = floorDiv(z, kLavafallCell);
+    for (int j = cj - 1; j <= cj + 1; ++j) {
+        for (int i = ci - 1; i <= ci + 1; ++i) {
+            uint32_t h = wg.cellHash(i, j, kLavafallSalt);
+            if (h % 100u >= 22u)
+                continue;
+            int64_t px = int64_t(kLavafallCell) * i + 24 + ((h >> 7) & 127u);
+            int64_t pz = int64_t(kLavafallCell) * j + 24 + ((h >> 17) & 127u);
+            int64_t dx = x - px;
+            int64_t dz = z - pz;
+            int64_t reach = ((h >> 29) & 1u) ? 2 : 1;
+            if (dx * dx + dz * dz <= reach)
+                return true;
+        }
+    }
+    return false;
+}
+
+// What one inferno column is filled from: the chunk's two density lattices
+// and the column noises of ledges and soul-sand shores.
+struct InfernoFill {
+    const WorldGen& wg;
+    Chunk& chunk;
+    gen::DensityLattice& cavern;
+    gen::DensityLattice& pocket;
+    const NoiseLayer& jitter;
+    const NoiseLayer& humidity;
+};
+
+// Bedrock floor and roof, rock shaped by the caverns, pillars and ledges, the
+// floor's material by biome, lava below the lava level and in lava falls.
+void fillInfernoColumn(const InfernoFill& f, int lx, int lz)
+{
+    Chunk& chunk = f.chunk;
+    const int x = chunk.pos().x * 16 + lx;
+    const int z = chunk.pos().z * 16 + lz;
+    const float fx = static_cast<float>(x);
+    const float fz = static_cast<float>(z);
+    const InfernoTerrain t = f.wg.infernoTerrainAt(x, z);
+    const Biome biome = f.wg.biomeAt(x, z);
+    const bool hairdryer = biome == Biome::HairdryerFields;
+    const bool lavafall = lavafallAt(f.wg, x, z);
+
+    const float jit = f.jitter.sample(0.4f * fx, 0.4f * fz);
+    const bool ledge = jit > -0.18f;
+    const int ledgeHalf = jit > 0.35f ? 2 : 1;
+    const bool soulShore = f.humidity.sample(fx, fz) > 0.35f;
+
+    auto floorMaterial = [&](int y) {
+        switch (biome) {
+        case Biome::EmberGrove: return y == t.floorY ? BlockId::ZodazedSoil : BlockId::Ashrock;
+        case Biome::SoulDunes: return BlockId::AshSand;
+        case Biome::LumeniteGrotto: return BlockId::ZodazedStone;
+        default: return BlockId::Ashrock;
+        }
+    };
+    const BlockId industrialTop = hairdryerSurface(f.wg.cellHash(x, z, kHairdryerFloorSalt));
+
+    chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
+    chunk.setBlock(lx, kInfernoRoof, lz, BlockId::Bedrock);
+    for (int y = 1; y < kInfernoRoof; ++y) {
+        const float a = f.cavern.density(x, y, z);
+        const float c = f.pocket.density(x, y, z);
+        const float s = std::sin(2.6f * a + 0.047f * static_cast<float>(y));
+
+        bool solid = ledge && std::abs(y - t.ledgeY) <= ledgeHalf;
+        if (!solid)
+            solid = t.pillar + 0.16f * c > 0.72f + 0.2f * s || y <= t.floorY || y >= kRoofCrust;
+        if (!solid) {
+            // Caverns are widest at mid-height.
+            float shaped = 0.88f * std::copysign(std::pow(std::abs(a), 1.7f), a) + 0.22f * c;
+            float bias = 0.28f + 0.47f * (1.0f - std::abs(static_cast<float>(y) / 120.0f - 1.0f));
+            solid = shaped - bias > 0.0f;
+        }
+        // Room for the appliances on the industrial floor.
+        if (hairdryer && y > t.floorY && y <= t.floorY + 12)
+            solid = false;
+
+        if (!solid) {
+            if (y <= t.lavaY || lavafall)
+                chunk.setBlock(lx, y, lz, BlockId::Lava);
+            continue;
+        }
+
+        BlockId id;
+        if (hairdryer && y <= t.floorY) {
+            if (y == t.floorY)
+                id = industrialTop;
+            else if (y >= t.floorY - 3)
+                id = BlockId::Stone;
+            else
+                id = BlockId::Ashrock;
+        } else {
+            id = (y >= t.floorY - 3 && y <= t.floorY) ? floorMaterial(y) : BlockId::Ashrock;
+            if (soulShore && y < t.lavaY + 8)
+                id = BlockId::AshSand;
+            if (c > 0.78f)
+                id = BlockId::InfernoQuartzOre;
+            else if (c < -0.84f && y > t.lavaY + 12)
+                id = BlockId::Lumenite;
+        }
+        chunk.setBlock(lx, y, lz, id);
+    }
+}
+
+// Grid features on dry floors: glow trees, glow spires and quartz crosses.
+void placeInfernoFeatures(const WorldGen& wg, Chunk& chunk)
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
-
-    gen::DensityLattice cavern;
-    gen::DensityLattice pocket;
-    cavern.build(infernoCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-    pocket.build(infernoPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-
-    for (int lz = 0; lz < 16; ++lz) {
-        for (int lx = 0; lx < 16; ++lx) {
-            const int x = x0 + lx;
-            const int z = z0 + lz;
-            const float fx = static_cast<float>(x);
-            const float fz = static_cast<float>(z);
-            const InfernoTerrain t = infernoTerrainAt(x, z);
-            const Biome biome = biomeAt(x, z);
-            const bool hairdryer = biome == Biome::HairdryerFields;
-
-            bool lavafall = false;
-            int ci = floorDiv(x, kLavafallCell);
-            int cj = floorDiv(z, kLavafallCell);
-            for (int j = cj - 1; j <= cj + 1 && !lavafall; ++j) {
-                for (int i = ci - 1; i <= ci + 1; ++i) {
-                    uint32_t h = cellHash(i, j, kLavafallSalt);
-                    if (h % 100u >= 22u)
-                        continue;
-                    int64_t px = int64_t(kLavafallCell) * i + 24 + ((h >> 7) & 127u);
-                    int64_t pz = int64_t(kLavafallCell) * j + 24 + ((h >> 17) & 127u);
-                    int64_t dx = x - px;
-                    int64_t dz = z - pz;
-                    int64_t reach = ((h >> 29) & 1u) ? 2 : 1;
-                    if (dx * dx + dz * dz <= reach) {
-                        lavafall = true;
-                        break;
-                    }
-                }
-            }
-
-            const float jit = jitterNoise.sample(0.4f * fx, 0.4f * fz);
-            const bool ledge = jit > -0.18f;
-            const int ledgeHalf = jit > 0.35f ? 2 : 1;
-            const bool soulShore = humidityNoise.sample(fx, fz) > 0.35f;
-
-            auto floorMaterial = [&](int y) {
-                switch (biome) {
-                case Biome::EmberGrove: return y == t.floorY ? BlockId::ZodazedSoil : BlockId::Ashrock;
-                case Biome::SoulDunes: return BlockId::AshSand;
-                case Biome::LumeniteGrotto: return BlockId::ZodazedStone;
-                default: return BlockId::Ashrock;
-                }
-            };
-            const BlockId industrialTop = hairdryerSurface(cellHash(x, z, kHairdryerFloorSalt));
-
-            chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
-            chunk.setBlock(lx, kInfernoRoof, lz, BlockId::Bedrock);
-            for (int y = 1; y < kInfernoRoof; ++y) {
-                const float a = cavern.density(x, y, z);
-                const float c = pocket.density(x, y, z);
-                const float s = std::sin(2.6f * a + 0.047f * static_cast<float>(y));
-
-                bool solid = ledge && std::abs(y - t.ledgeY) <= ledgeHalf;
-                if (!solid)
-                    solid = t.pillar + 0.16f * c > 0.72f + 0.2f * s || y <= t.floorY || y >= kRoofCrust;
-                if (!solid) {
-                    // Caverns are widest at mid-height.
-                    float shaped = 0.88f * std::copysign(std::pow(std::abs(a), 1.7f), a) + 0.22f * c;
-                    float bias = 0.28f + 0.47f * (1.0f - std::abs(static_cast<float>(y) / 120.0f - 1.0f));
-                    solid = shaped - bias > 0.0f;
-                }
-                // Room for the appliances on the industrial floor.
-                if (hairdryer && y > t.floorY && y <= t.floorY + 12)
-                    solid = false;
-
-                if (!solid) {
-                    if (y <= t.lavaY || lavafall)
-                        chunk.setBlock(lx, y, lz, BlockId::Lava);
-                    continue;
-                }
-
-                BlockId id;
-                if (hairdryer && y <= t.floorY) {
-                    if (y == t.floorY)
-                        id = industrialTop;
-                    else if (y >= t.floorY - 3)
-                        id = BlockId::Stone;
-                    else
-                        id = BlockId::Ashrock;
-                } else {
-                    id = (y >= t.floorY - 3 && y <= t.floorY) ? floorMaterial(y) : BlockId::Ashrock;
-                    if (soulShore && y < t.lavaY + 8)
-                        id = BlockId::AshSand;
-                    if (c > 0.78f)
-                        id = BlockId::InfernoQuartzOre;
-                    else if (c < -0.84f && y > t.lavaY + 12)
-                        id = BlockId::Lumenite;
-                }
-                chunk.setBlock(lx, y, lz, id);
-            }
-        }
-    }
-
-    // Grid features on dry floors: glow trees, glow spires and quartz crosses.
     const FeatureWriter out{chunk, x0, z0};
     const int i0 = floorDiv(x0 - 5, kFeatureCell);
     const int i1 = floorDiv(x0 + 21, kFeatureCell);
@@ -218,13 +230,13 @@ void WorldGen::generateInferno(Chunk& chunk) const
     const int j1 = floorDiv(z0 + 21, kFeatureCell);
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
-            const uint32_t h = cellHash(i, j, kFeatureSalt);
+            const uint32_t h = wg.cellHash(i, j, kFeatureSalt);
             const int fx = kFeatureCell * i + 3 + static_cast<int>(h % 6u);
             const int fz = kFeatureCell * j + 3 + static_cast<int>((h >> 8) % 6u);
-            const InfernoTerrain t = infernoTerrainAt(fx, fz);
+            const InfernoTerrain t = wg.infernoTerrainAt(fx, fz);
             if (t.lavaY >= t.floorY)
                 continue;
-            const Biome biome = biomeAt(fx, fz);
+            const Biome biome = wg.biomeAt(fx, fz);
             const int y0 = t.floorY + 1;
             const uint32_t q = h & 3u;
 
@@ -264,7 +276,25 @@ void WorldGen::generateInferno(Chunk& chunk) const
             }
         }
     }
+}
 
+} // namespace
+
+void WorldGen::generateInferno(Chunk& chunk) const
+{
+    const int x0 = chunk.pos().x * 16;
+    const int z0 = chunk.pos().z * 16;
+
+    gen::DensityLattice cavern;
+    gen::DensityLattice pocket;
+    cavern.build(infernoCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    pocket.build(infernoPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    const InfernoFill fill{*this, chunk, cavern, pocket, jitterNoise, humidityNoise};
+    for (int lz = 0; lz < 16; ++lz)
+        for (int lx = 0; lx < 16; ++lx)
+            fillInfernoColumn(fill, lx, lz);
+
+    placeInfernoFeatures(*this, chunk);
     // Structures overwrite the rock; the appliances are then placed around them.
     Structures::stamp(*this, chunk);
     Decorator::decorateHairdryerFields(*this, chunk);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tevak2 {
 namespace {
@@ -28,7 +29,7 @@ struct Offset {
     int dz;
 };
 
-constexpr Offset kDir8[8] = {
+constexpr Offset kDir8[] = {
     {1, 0},
     {1, 1},
     {0, 1},
@@ -38,6 +39,7 @@ constexpr Offset kDir8[8] = {
     {0, -1},
     {1, -1},
 };
+static_assert(std::size(kDir8) == 8);
 
 struct WarpOctave {
     int period;      // nodes
@@ -45,10 +47,11 @@ struct WarpOctave {
     uint64_t salt;
 };
 
-constexpr WarpOctave kOct[2] = {
+constexpr WarpOctave kOct[] = {
     {16, 96.0f, 0x574152504C4Eull},
     {4, 30.0f, 0x574152505348ull},
 };
+static_assert(std::size(kOct) == 2);
 
 struct Vec2 {
     float x = 0.0f;
@@ -245,20 +248,55 @@ std::pair<float, float> RiverGraph::Impl::center(int i, int j) const
             static_cast<float>(baseZ + static_cast<double>(warpZ + jz))};
 }
 
-std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
-{
-    const int cellX = floorDiv(cx, kCellNodes);
-    const int cellZ = floorDiv(cz, kCellNodes);
-    const uint64_t cellKey = packXZ(kCellNodes * cellX, kCellNodes * cellZ);
-    const uint64_t seedMix = static_cast<uint64_t>(seed) << 1;
+namespace {
 
-    auto basin = std::make_shared<Basin>();
+// The working state of one basin build; each step below fills the next part.
+struct BasinBuild {
+    const RiverGraph::Impl& impl;
+    int cellX = 0;
+    int cellZ = 0;
+    uint64_t seedMix = 0;
+    std::shared_ptr<Basin> basin;
+    Grid g;
+    std::vector<float> rain;
+    std::unordered_map<int32_t, PitInfo> pits;
+    std::vector<float> flow;
+    std::vector<int32_t> kept;
+    std::vector<RiverNode> nodes;
+    std::vector<Vec2> P; // node points in blocks
+    float cellX0 = 0.0f; // the cell's first block
+    float cellZ0 = 0.0f;
+
+    BasinBuild(const RiverGraph::Impl& owner, int cx, int cz);
+
+    void sampleGrid();
+    void smoothGrid();
+    void resolvePit(int p, std::vector<FloodEntry>& queue, std::vector<float>& best, std::vector<uint32_t>& bestStamp,
+                    uint32_t& stamp);
+    void drainCells();
+    void accumulateFlow();
+    void keepCandidateTrees();
+    void makeNodes();
+    void settleWaterLevels();
+    Vec2 flowDirection(int k, float fx) const;
+    void traceSegments();
+    void placeLakes();
+    void gatherStats();
+};
+
+BasinBuild::BasinBuild(const RiverGraph::Impl& owner, int cx, int cz)
+    : impl(owner), cellX(floorDiv(cx, kCellNodes)), cellZ(floorDiv(cz, kCellNodes)),
+      seedMix(static_cast<uint64_t>(owner.seed) << 1)
+{
+    const uint64_t cellKey = packXZ(kCellNodes * cellX, kCellNodes * cellZ);
+    basin = std::make_shared<Basin>();
     basin->id = mix64(cellKey ^ seedMix ^ 0x424153494Eull);
     basin->segmentTiles.start.assign(1, 0);
     basin->lakeTiles.start.assign(1, 0);
+}
 
-    // Sampling.
-    Grid g;
+void BasinBuild::sampleGrid()
+{
     g.x0 = kCellNodes * cellX - kMargin;
     g.z0 = kCellNodes * cellZ - kMargin;
     g.height.resize(kGridCells);
@@ -271,195 +309,198 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
         for (int col = 0; col < kGridN; ++col) {
             const int bx = nodeBlock(g.x0 + col);
             const int c = row * kGridN + col;
-            g.height[c] = static_cast<float>(heightFn(bx, bz));
-            g.continent[c] = continentFn(bx, bz);
+            g.height[c] = static_cast<float>(impl.heightFn(bx, bz));
+            g.continent[c] = impl.continentFn(bx, bz);
         }
     }
+}
 
-    // Smoothing: a 9-tap tent, rows then columns, edges clamped.
-    {
-        static constexpr float kTent[9] = {1, 2, 3, 4, 5, 4, 3, 2, 1};
-        std::vector<float> tmp(kGridCells);
-        for (int row = 0; row < kGridN; ++row) {
-            for (int col = 0; col < kGridN; ++col) {
-                float sum = 0.0f;
-                for (int k = -4; k <= 4; ++k)
-                    sum += kTent[k + 4] * g.height[row * kGridN + std::clamp(col + k, 0, kGridN - 1)];
-                tmp[row * kGridN + col] = sum / 25.0f;
-            }
-        }
-        for (int row = 0; row < kGridN; ++row) {
-            for (int col = 0; col < kGridN; ++col) {
-                float sum = 0.0f;
-                for (int k = -4; k <= 4; ++k)
-                    sum += kTent[k + 4] * tmp[std::clamp(row + k, 0, kGridN - 1) * kGridN + col];
-                g.smooth[row * kGridN + col] = sum / 25.0f;
-            }
+// A 9-tap tent, rows then columns, edges clamped.
+void BasinBuild::smoothGrid()
+{
+    static constexpr float kTent[9] = {1, 2, 3, 4, 5, 4, 3, 2, 1};
+    std::vector<float> tmp(kGridCells);
+    for (int row = 0; row < kGridN; ++row) {
+        for (int col = 0; col < kGridN; ++col) {
+            float sum = 0.0f;
+            for (int k = -4; k <= 4; ++k)
+                sum += kTent[k + 4] * g.height[row * kGridN + std::clamp(col + k, 0, kGridN - 1)];
+            tmp[row * kGridN + col] = sum / 25.0f;
         }
     }
+    for (int row = 0; row < kGridN; ++row) {
+        for (int col = 0; col < kGridN; ++col) {
+            float sum = 0.0f;
+            for (int k = -4; k <= 4; ++k)
+                sum += kTent[k + 4] * tmp[std::clamp(row + k, 0, kGridN - 1) * kGridN + col];
+            g.smooth[row * kGridN + col] = sum / 25.0f;
+        }
+    }
+}
 
-    // Drainage, with pits resolved by a bounded priority flood.
-    std::vector<float> rain(kGridCells, 0.0f);
-    std::unordered_map<int32_t, PitInfo> pits;
-    {
-        const Greater greater;
-        std::vector<FloodEntry> queue;
-        std::vector<float> best(kGridCells, 0.0f);
-        std::vector<uint32_t> bestStamp(kGridCells, 0);
-        uint32_t stamp = 0;
-
-        auto resolvePit = [&](int p) {
-            const float hp = g.smooth[p];
-            ++stamp;
-            queue.clear();
-            best[p] = hp;
-            bestStamp[p] = stamp;
-            queue.push_back({hp, g.x0 + Grid::col(p), g.z0 + Grid::row(p), p});
-            int pops = 0;
-            int count = 0;
-            int outlet = -1;
-            float level = hp;
-            while (!queue.empty() && pops < kPitMaxPops) {
-                std::pop_heap(queue.begin(), queue.end(), greater);
-                const FloodEntry e = queue.back();
-                queue.pop_back();
-                const int c = e.cell;
-                if (best[c] != e.level)
-                    continue;
-                if (c != p && g.smooth[c] < hp - 0.001f) {
-                    outlet = c;
-                    level = e.level;
-                    break;
-                }
-                ++pops;
-                if (g.smooth[c] <= e.level)
-                    ++count;
-                if (Grid::ring(c))
-                    continue;
-                for (const Offset& o : kDir8) {
-                    const int m = c + o.dz * kGridN + o.dx;
-                    const float nl = std::max(e.level, g.smooth[m]);
-                    if (bestStamp[m] == stamp && best[m] <= nl)
-                        continue;
-                    best[m] = nl;
-                    bestStamp[m] = stamp;
-                    queue.push_back({nl, g.x0 + Grid::col(m), g.z0 + Grid::row(m), m});
-                    std::push_heap(queue.begin(), queue.end(), greater);
-                }
-            }
-            pits[p] = PitInfo{level, std::max(count, 1), outlet};
-            if (outlet < 0) {
-                g.kind[p] = DrainKind::Closed;
-                g.down[p] = -1;
-            } else {
-                g.down[p] = outlet;
-            }
-        };
-
-        for (int c = 0; c < kGridCells; ++c) {
-            if (!g.land(c))
+// A bounded priority flood from pit p: its spill level and outlet, or closed.
+void BasinBuild::resolvePit(int p, std::vector<FloodEntry>& queue, std::vector<float>& best,
+                            std::vector<uint32_t>& bestStamp, uint32_t& stamp)
+{
+    const Greater greater;
+    const float hp = g.smooth[p];
+    ++stamp;
+    queue.clear();
+    best[p] = hp;
+    bestStamp[p] = stamp;
+    queue.push_back({hp, g.x0 + Grid::col(p), g.z0 + Grid::row(p), p});
+    int pops = 0;
+    int count = 0;
+    int outlet = -1;
+    float level = hp;
+    while (!queue.empty() && pops < kPitMaxPops) {
+        std::pop_heap(queue.begin(), queue.end(), greater);
+        const FloodEntry e = queue.back();
+        queue.pop_back();
+        const int c = e.cell;
+        if (best[c] != e.level)
+            continue;
+        if (c != p && g.smooth[c] < hp - 0.001f) {
+            outlet = c;
+            level = e.level;
+            break;
+        }
+        ++pops;
+        if (g.smooth[c] <= e.level)
+            ++count;
+        if (Grid::ring(c))
+            continue;
+        for (const Offset& o : kDir8) {
+            const int m = c + o.dz * kGridN + o.dx;
+            const float nl = std::max(e.level, g.smooth[m]);
+            if (bestStamp[m] == stamp && best[m] <= nl)
                 continue;
-            const int col = Grid::col(c);
-            const int row = Grid::row(c);
-            const float wet = wetnessFn(nodeBlock(g.x0 + col), nodeBlock(g.z0 + row));
-            rain[c] = std::clamp((wet + 1.0f) * 0.5f, 0.0f, 1.0f) * 1.1f + 0.45f;
-            if (Grid::ring(c)) {
-                g.kind[c] = DrainKind::Edge;
-                g.down[c] = -1;
-                continue;
-            }
-            const uint64_t nodeHash = packXZ(g.x0 + col, g.z0 + row) ^ seedMix;
-            int chosen = -1;
-            float bestScore = 0.0f;
-            for (int k = 0; k < 8; ++k) {
-                const Offset& o = kDir8[k];
-                const int m = c + o.dz * kGridN + o.dx;
-                const float drop = g.smooth[c] - g.smooth[m];
-                if (!(drop > 0.0f))
-                    continue;
-                const uint64_t h = mix64(nodeHash ^ (0x464C4F5700ull + static_cast<uint64_t>(k) * 0x9E3779B9ull));
-                const bool diagonal = o.dx != 0 && o.dz != 0;
-                const float score = drop * (diagonal ? 0.70710677f : 1.0f) *
-                                    (0.68f + static_cast<float>(h & 0x3FF) * 0.32f / 1023.0f);
-                if (chosen < 0 || score > bestScore) {
-                    chosen = m;
-                    bestScore = score;
-                }
-            }
-            if (chosen < 0) {
-                resolvePit(c);
-            } else if (!g.land(chosen)) {
-                g.kind[c] = DrainKind::Sea;
-                g.down[c] = -1;
-            } else {
-                g.down[c] = chosen;
-            }
+            best[m] = nl;
+            bestStamp[m] = stamp;
+            queue.push_back({nl, g.x0 + Grid::col(m), g.z0 + Grid::row(m), m});
+            std::push_heap(queue.begin(), queue.end(), greater);
         }
     }
-
-    // Accumulation, highest cells first; every link goes strictly downhill.
-    std::vector<float> flow(rain);
-    {
-        std::vector<int32_t> order(kGridCells);
-        for (int c = 0; c < kGridCells; ++c)
-            order[c] = c;
-        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            if (g.smooth[a] != g.smooth[b])
-                return g.smooth[a] > g.smooth[b];
-            return a > b;
-        });
-        for (int32_t c : order)
-            if (g.down[c] >= 0)
-                flow[g.down[c]] += flow[c];
+    pits[p] = PitInfo{level, std::max(count, 1), outlet};
+    if (outlet < 0) {
+        g.kind[p] = DrainKind::Closed;
+        g.down[p] = -1;
+    } else {
+        g.down[p] = outlet;
     }
+}
 
-    // Candidates, labelled by the last cell of their downstream chain; trees of
-    // fewer than six candidates are dropped.
+// Rain on every land cell and the way each drains: the steepest (jittered)
+// way down, the sea, the grid's edge, or a pit resolved by a flood.
+void BasinBuild::drainCells()
+{
+    rain.assign(kGridCells, 0.0f);
+    std::vector<FloodEntry> queue;
+    std::vector<float> best(kGridCells, 0.0f);
+    std::vector<uint32_t> bestStamp(kGridCells, 0);
+    uint32_t stamp = 0;
+    for (int c = 0; c < kGridCells; ++c) {
+        if (!g.land(c))
+            continue;
+        const int col = Grid::col(c);
+        const int row = Grid::row(c);
+        const float wet = impl.wetnessFn(nodeBlock(g.x0 + col), nodeBlock(g.z0 + row));
+        rain[c] = std::clamp((wet + 1.0f) * 0.5f, 0.0f, 1.0f) * 1.1f + 0.45f;
+        if (Grid::ring(c)) {
+            g.kind[c] = DrainKind::Edge;
+            g.down[c] = -1;
+            continue;
+        }
+        const uint64_t nodeHash = packXZ(g.x0 + col, g.z0 + row) ^ seedMix;
+        int chosen = -1;
+        float bestScore = 0.0f;
+        for (int k = 0; k < 8; ++k) {
+            const Offset& o = kDir8[k];
+            const int m = c + o.dz * kGridN + o.dx;
+            const float drop = g.smooth[c] - g.smooth[m];
+            if (!(drop > 0.0f))
+                continue;
+            const uint64_t h = mix64(nodeHash ^ (0x464C4F5700ull + static_cast<uint64_t>(k) * 0x9E3779B9ull));
+            const bool diagonal = o.dx != 0 && o.dz != 0;
+            const float score = drop * (diagonal ? 0.70710677f : 1.0f) *
+                                (0.68f + static_cast<float>(h & 0x3FF) * 0.32f / 1023.0f);
+            if (chosen < 0 || score > bestScore) {
+                chosen = m;
+                bestScore = score;
+            }
+        }
+        if (chosen < 0) {
+            resolvePit(c, queue, best, bestStamp, stamp);
+        } else if (!g.land(chosen)) {
+            g.kind[c] = DrainKind::Sea;
+            g.down[c] = -1;
+        } else {
+            g.down[c] = chosen;
+        }
+    }
+}
+
+// Highest cells first; every link goes strictly downhill.
+void BasinBuild::accumulateFlow()
+{
+    flow = rain;
+    std::vector<int32_t> order(kGridCells);
+    for (int c = 0; c < kGridCells; ++c)
+        order[c] = c;
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        if (g.smooth[a] != g.smooth[b])
+            return g.smooth[a] > g.smooth[b];
+        return a > b;
+    });
+    for (int32_t c : order)
+        if (g.down[c] >= 0)
+            flow[g.down[c]] += flow[c];
+}
+
+// Candidates, labelled by the last cell of their downstream chain; trees of
+// fewer than six candidates are dropped.
+void BasinBuild::keepCandidateTrees()
+{
     std::vector<uint8_t> candidate(kGridCells, 0);
-    std::vector<int32_t> kept;
-    {
-        std::vector<int32_t> label(kGridCells, -1);
-        std::vector<int32_t> labelCount(kGridCells, 0);
-        std::vector<int32_t> candidates;
-        for (int c = 0; c < kGridCells; ++c) {
-            if (g.land(c) && flow[c] >= kCandidateFlow) {
-                candidate[c] = 1;
-                candidates.push_back(c);
-            }
+    std::vector<int32_t> label(kGridCells, -1);
+    std::vector<int32_t> labelCount(kGridCells, 0);
+    std::vector<int32_t> candidates;
+    for (int c = 0; c < kGridCells; ++c) {
+        if (g.land(c) && flow[c] >= kCandidateFlow) {
+            candidate[c] = 1;
+            candidates.push_back(c);
         }
-        std::vector<int32_t> path;
-        for (int32_t c : candidates) {
-            path.clear();
-            int32_t cur = c;
-            int32_t lab = -1;
-            for (;;) {
-                if (label[cur] >= 0) {
-                    lab = label[cur];
-                    break;
-                }
-                path.push_back(cur);
-                const int32_t d = g.down[cur];
-                if (d < 0 || !candidate[d]) {
-                    lab = cur;
-                    break;
-                }
-                cur = d;
+    }
+    std::vector<int32_t> path;
+    for (int32_t c : candidates) {
+        path.clear();
+        int32_t cur = c;
+        int32_t lab = -1;
+        for (;;) {
+            if (label[cur] >= 0) {
+                lab = label[cur];
+                break;
             }
-            for (int32_t p : path)
-                label[p] = lab;
-            ++labelCount[lab];
+            path.push_back(cur);
+            const int32_t d = g.down[cur];
+            if (d < 0 || !candidate[d]) {
+                lab = cur;
+                break;
+            }
+            cur = d;
         }
-        for (int32_t c : candidates)
-            if (labelCount[label[c]] >= kMinTreeCells)
-                kept.push_back(c);
+        for (int32_t p : path)
+            label[p] = lab;
+        ++labelCount[lab];
     }
-    if (kept.empty()) {
-        basin->stats.hash = mix64(basin->id);
-        return basin;
-    }
+    for (int32_t c : candidates)
+        if (labelCount[label[c]] >= kMinTreeCells)
+            kept.push_back(c);
+}
 
-    // Nodes.
-    std::vector<RiverNode> nodes(kept.size());
+void BasinBuild::makeNodes()
+{
+    nodes.resize(kept.size());
     std::vector<int32_t> nodeOf(kGridCells, -1);
     for (size_t k = 0; k < kept.size(); ++k)
         nodeOf[kept[k]] = static_cast<int32_t>(k);
@@ -483,101 +524,105 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
         n.width = std::clamp(1.35f * std::pow(static_cast<float>(n.flow), 0.47f), 3.0f, 36.0f);
         n.order = n.flow < 40 ? 1 : n.flow < 150 ? 2 : n.flow < 500 ? 3 : 4;
     }
-
-    // Water levels, each chain settled from its downstream end.
-    {
-        std::vector<uint8_t> visited(nodes.size(), 0);
-        std::vector<int32_t> stack;
-        for (size_t start = 0; start < nodes.size(); ++start) {
-            if (visited[start])
-                continue;
-            stack.clear();
-            // Links only go downhill, so a chain cannot loop; the bound is a guard.
-            for (int32_t cur = static_cast<int32_t>(start);
-                 cur >= 0 && !visited[cur] && stack.size() < nodes.size();
-                 cur = nodes[cur].down)
-                stack.push_back(cur);
-            while (!stack.empty()) {
-                const int32_t k = stack.back();
-                stack.pop_back();
-                RiverNode& n = nodes[k];
-                if (n.down < 0 || !visited[n.down]) {
-                    n.dist = 0;
-                    if (n.kind == DrainKind::Sea) {
-                        n.baseY = n.waterY = seaLevel;
-                    } else {
-                        const float h = n.pit ? pits[n.cell].level : g.smooth[n.cell];
-                        n.baseY = n.waterY = std::max(roundToInt(h), seaLevel + 1);
-                    }
-                } else {
-                    const RiverNode& d = nodes[n.down];
-                    const double lx = 64.0 * (n.gx - d.gx);
-                    const double lz = 64.0 * (n.gz - d.gz);
-                    n.dist = d.dist + static_cast<int32_t>(std::lround(std::sqrt(lx * lx + lz * lz)));
-                    n.baseY = d.baseY;
-                    const float h = n.pit ? pits[n.cell].level : g.smooth[n.cell] - 2.0f;
-                    const int cap = std::max(roundToInt(h), seaLevel);
-                    const int div = n.order == 1 ? 96 : n.order == 2 ? 240 : 352;
-                    n.waterY = std::max(d.waterY, std::min(n.baseY + n.dist / div, cap));
-                    const int drop = cap - d.waterY;
-                    if (n.order <= 2 && drop >= 4) {
-                        const uint64_t h2 = mix64(packXZ(n.gx, n.gz) ^ seedMix ^ 0x46414C4Cull);
-                        if (h2 % (drop <= 9 ? 7u : 3u) == 0) {
-                            n.waterY = d.waterY + std::min(drop, 24);
-                            n.waterfall = true;
-                        }
-                    }
-                }
-                visited[k] = 1;
-            }
-        }
-    }
-
-    // Points and flow directions.
-    std::vector<Vec2> P(nodes.size());
+    P.resize(nodes.size());
     for (size_t k = 0; k < nodes.size(); ++k) {
-        auto [x, z] = center(nodes[k].gx, nodes[k].gz);
+        auto [x, z] = impl.center(nodes[k].gx, nodes[k].gz);
         P[k] = {x, z};
     }
-    auto unitTo = [](Vec2 from, Vec2 to) {
-        const Vec2 d = to - from;
-        return (1.0f / std::max(length(d), 0.001f)) * d;
-    };
-    auto dir = [&](int k, float fx) -> Vec2 {
-        const RiverNode& n = nodes[k];
-        if (n.down >= 0)
-            return unitTo(P[k], P[n.down]);
-        if (n.kind == DrainKind::Sea) {
-            int bestCell = -1;
-            for (const Offset& o : kDir8) {
-                const int col = Grid::col(n.cell) + o.dx;
-                const int row = Grid::row(n.cell) + o.dz;
-                if (col < 0 || row < 0 || col >= kGridN || row >= kGridN)
-                    continue;
-                const int m = row * kGridN + col;
-                if (g.land(m))
-                    continue;
-                if (bestCell < 0 || g.smooth[m] < g.smooth[bestCell])
-                    bestCell = m;
+}
+
+// Each chain settled from its downstream end; small rivers may fall.
+void BasinBuild::settleWaterLevels()
+{
+    const int32_t seaLevel = impl.seaLevel;
+    std::vector<uint8_t> visited(nodes.size(), 0);
+    std::vector<int32_t> stack;
+    for (size_t start = 0; start < nodes.size(); ++start) {
+        if (visited[start])
+            continue;
+        stack.clear();
+        // Links only go downhill, so a chain cannot loop; the bound is a guard.
+        for (int32_t cur = static_cast<int32_t>(start); cur >= 0 && !visited[cur] && stack.size() < nodes.size();
+             cur = nodes[cur].down)
+            stack.push_back(cur);
+        while (!stack.empty()) {
+            const int32_t k = stack.back();
+            stack.pop_back();
+            RiverNode& n = nodes[k];
+            if (n.down < 0 || !visited[n.down]) {
+                n.dist = 0;
+                if (n.kind == DrainKind::Sea) {
+                    n.baseY = n.waterY = seaLevel;
+                } else {
+                    const float h = n.pit ? pits[n.cell].level : g.smooth[n.cell];
+                    n.baseY = n.waterY = std::max(roundToInt(h), seaLevel + 1);
+                }
+            } else {
+                const RiverNode& d = nodes[n.down];
+                const double lx = 64.0 * (n.gx - d.gx);
+                const double lz = 64.0 * (n.gz - d.gz);
+                n.dist = d.dist + static_cast<int32_t>(std::lround(std::sqrt(lx * lx + lz * lz)));
+                n.baseY = d.baseY;
+                const float h = n.pit ? pits[n.cell].level : g.smooth[n.cell] - 2.0f;
+                const int cap = std::max(roundToInt(h), seaLevel);
+                const int div = n.order == 1 ? 96 : n.order == 2 ? 240 : 352;
+                n.waterY = std::max(d.waterY, std::min(n.baseY + n.dist / div, cap));
+                const int drop = cap - d.waterY;
+                if (n.order <= 2 && drop >= 4) {
+                    const uint64_t h2 = mix64(packXZ(n.gx, n.gz) ^ seedMix ^ 0x46414C4Cull);
+                    if (h2 % (drop <= 9 ? 7u : 3u) == 0) {
+                        n.waterY = d.waterY + std::min(drop, 24);
+                        n.waterfall = true;
+                    }
+                }
             }
-            if (bestCell >= 0) {
-                auto [x, z] = center(g.x0 + Grid::col(bestCell), g.z0 + Grid::row(bestCell));
-                return unitTo(P[k], Vec2{x, z});
-            }
+            visited[k] = 1;
         }
-        return Vec2{fx, 0.0f};
-    };
+    }
+}
 
-    // 64-bit: the basins beside the last one begin past 2^31.
-    const float cellX0 = static_cast<float>(int64_t{kCellBlocks} * cellX);
-    const float cellZ0 = static_cast<float>(int64_t{kCellBlocks} * cellZ);
+Vec2 unitTo(Vec2 from, Vec2 to)
+{
+    const Vec2 d = to - from;
+    return (1.0f / std::max(length(d), 0.001f)) * d;
+}
 
-    // River pieces: a Hermite curve through the node points, bent by the
-    // meander noise, cut into straight pieces.
+// Towards the node downstream; a river mouth points at its lowest sea
+// neighbour; otherwise (fx, 0).
+Vec2 BasinBuild::flowDirection(int k, float fx) const
+{
+    const RiverNode& n = nodes[k];
+    if (n.down >= 0)
+        return unitTo(P[k], P[n.down]);
+    if (n.kind == DrainKind::Sea) {
+        int bestCell = -1;
+        for (const Offset& o : kDir8) {
+            const int col = Grid::col(n.cell) + o.dx;
+            const int row = Grid::row(n.cell) + o.dz;
+            if (col < 0 || row < 0 || col >= kGridN || row >= kGridN)
+                continue;
+            const int m = row * kGridN + col;
+            if (g.land(m))
+                continue;
+            if (bestCell < 0 || g.smooth[m] < g.smooth[bestCell])
+                bestCell = m;
+        }
+        if (bestCell >= 0) {
+            auto [x, z] = impl.center(g.x0 + Grid::col(bestCell), g.z0 + Grid::row(bestCell));
+            return unitTo(P[k], Vec2{x, z});
+        }
+    }
+    return Vec2{fx, 0.0f};
+}
+
+// A Hermite curve through the node points, bent by the meander noise, cut
+// into straight pieces; only pieces that reach the cell are kept.
+void BasinBuild::traceSegments()
+{
     std::vector<TileEntry> segmentEntries;
     auto meanderAt = [&](float w, Vec2 p) {
         const float s = 7.0f * w + 150.0f;
-        return meander.sample(p.x / s, p.z / s);
+        return impl.meander.sample(p.x / s, p.z / s);
     };
     auto amplitude = [](float w) { return std::clamp(1.15f * w + 9.0f, 9.0f, 46.0f); };
     for (size_t k = 0; k < nodes.size(); ++k) {
@@ -594,17 +639,17 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
             P1 = P[n.down];
             w1 = d.width;
             y1 = d.waterY;
-            T1 = dir(n.down, 0.0f);
+            T1 = flowDirection(n.down, 0.0f);
         } else {
-            T1 = dir(static_cast<int>(k), 1.0f);
+            T1 = flowDirection(static_cast<int>(k), 1.0f);
             P1 = P[k] + 35.2f * T1;
             w1 = std::min(1.35f * n.width, 36.0f);
-            y1 = seaLevel;
+            y1 = impl.seaLevel;
         }
         const Vec2 P0 = P[k];
         const float w0 = n.width;
         const int y0 = n.waterY;
-        Vec2 T0 = dir(static_cast<int>(k), 0.0f);
+        Vec2 T0 = flowDirection(static_cast<int>(k), 0.0f);
         const Vec2 D = P1 - P0;
         const float len = std::max(length(D), 0.001f);
         if (T0.x == 0.0f && T0.z == 0.0f)
@@ -672,8 +717,11 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
         }
     }
     buildTileIndex(basin->segmentTiles, segmentEntries);
+}
 
-    // Lakes on the larger pits.
+// Lakes on the larger pits that reach the cell.
+void BasinBuild::placeLakes()
+{
     std::vector<TileEntry> lakeEntries;
     for (const RiverNode& n : nodes) {
         if (!n.pit)
@@ -681,12 +729,12 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
         const PitInfo& pit = pits[n.cell];
         if (pit.count < 3 && n.flow < 90)
             continue;
-        auto [cxf, czf] = center(n.gx, n.gz);
+        auto [cxf, czf] = impl.center(n.gx, n.gz);
         BasinLake L;
         L.x = cxf;
         L.z = czf;
         L.radius = std::clamp(0.8f * 64.0f * std::sqrt(static_cast<float>(pit.count) / 3.14159f), 26.0f, 160.0f);
-        L.waterY = std::max(n.waterY, seaLevel + 1);
+        L.waterY = std::max(n.waterY, impl.seaLevel + 1);
         L.bedY = L.waterY - (2 * n.order + 3);
         if (!overlapsCell(L.x, L.z, L.x, L.z, 1.42f * L.radius + 40.0f, cellX0, cellZ0))
             continue;
@@ -704,8 +752,11 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
         addTiles(lakeEntries, static_cast<uint32_t>(i), L.x, L.z, L.x, L.z, 1.42f * L.radius + 32.0f);
     }
     buildTileIndex(basin->lakeTiles, lakeEntries);
+}
 
-    // Statistics over the nodes inside the cell itself.
+// Statistics over the nodes inside the cell itself.
+void BasinBuild::gatherStats()
+{
     RiverGraphStats& st = basin->stats;
     constexpr uint64_t kPrime = 0x100000001B3ull;
     st.hash = 0x14650FB0739D0383ull;
@@ -739,7 +790,31 @@ std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
         }
     }
     st.lakes = static_cast<int32_t>(basin->lakes.size());
-    return basin;
+}
+
+} // namespace
+
+std::shared_ptr<const Basin> RiverGraph::Impl::build(int cx, int cz) const
+{
+    BasinBuild b(*this, cx, cz);
+    b.sampleGrid();
+    b.smoothGrid();
+    b.drainCells();
+    b.accumulateFlow();
+    b.keepCandidateTrees();
+    if (b.kept.empty()) {
+        b.basin->stats.hash = mix64(b.basin->id);
+        return b.basin;
+    }
+    b.makeNodes();
+    b.settleWaterLevels();
+    // 64-bit: the basins beside the last one begin past 2^31.
+    b.cellX0 = static_cast<float>(int64_t{kCellBlocks} * b.cellX);
+    b.cellZ0 = static_cast<float>(int64_t{kCellBlocks} * b.cellZ);
+    b.traceSegments();
+    b.placeLakes();
+    b.gatherStats();
+    return b.basin;
 }
 
 } // namespace tevak2

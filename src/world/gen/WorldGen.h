@@ -200,6 +200,8 @@ struct MacroTerrain {
 class WorldGen {
 public:
     static constexpr int kSeaLevel = 62;
+    // The terrain generator's version, stamped into every saved level.
+    static constexpr uint32_t kWorldGenVersion = 24;
 
     struct Volcano {
         int32_t cx = 0;
@@ -407,6 +409,7 @@ public:
     void storeTerrainHeight(int x, int z, int height) const;
 
 private:
+    friend struct OverworldChunk;
     struct ElectricCaveCache;
 
     // Macro fields of one column that the height, amplitude, climate and biome

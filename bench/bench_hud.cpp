@@ -1,0 +1,45 @@
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "player/Player.h"
+#include "render/HudRenderer.h"
+#include "render/Texture.h"
+#include "render/rhi/ArenaTestDevice.h"
+#include "ui/Inventory.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace tevak2;
+
+namespace {
+
+// CPU cost of one survival HUD frame (crosshair, attack meter, a full hotbar with
+// counts, offhand, hearts of a higher tier, hunger, stats line) on a device that
+// draws nothing. The argument picks the classic (1) or the lifted (0) hotbar.
+void survivalHudFrame(benchmark::State& state)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    rhi::ArenaTestDevice device;
+    HudRenderer hud;
+    hud.init(device);
+    Texture atlas;
+    Player player;
+    player.health = 57.0f;
+    player.hunger = 13.0f;
+    player.stat(StatKind::Mining).level = 4;
+    Inventory inventory;
+    const BlockId blocks[] = {BlockId::Stone, BlockId::WoodOak, BlockId::Torch, BlockId::Dirt, BlockId::Sand};
+    for (int i = 0; i < 9; ++i)
+        inventory.slot(i) = ItemStack(static_cast<ItemId>(blocks[i % 5]), 1 + i * 7);
+    inventory.offhand() = ItemStack(static_cast<ItemId>(BlockId::Torch), 16);
+    inventory.selected = 2;
+    const bool classic = state.range(0) != 0;
+    for (auto _ : state) {
+        hud.begin(1920, 1080, 1920, 1080);
+        hud.updateHotbar(classic, inventory.selectedHotbar(), 1.0f / 60.0f, false);
+        hud.renderHud(player, inventory, atlas, 0.6f, 0.0f, nullptr, false);
+    }
+}
+BENCHMARK(survivalHudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace

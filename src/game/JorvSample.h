@@ -1,0 +1,26 @@
+#pragma once
+
+// One sample of the pocket-dimension gun. Declared until the pocket gun lands:
+// the plain record the level file keeps.
+
+#include <array>
+#include <cstdint>
+
+namespace tevak2 {
+
+struct JorvSample {
+    uint16_t block = 0;       // BlockId, at most 447
+    uint8_t dimension = 0;    // DimId
+    uint8_t biome = 255;      // 255: none
+    uint8_t source = 0;       // JorvSource
+    uint8_t terrain = 255;    // JorvTerrain, 255: none
+    int8_t climate = 0;       // climate reading x 100, -100..100
+    uint8_t weight = 0;       // 0..3
+    uint8_t fromInventory = 0;
+    std::array<uint16_t, 4> around{}; // block ids noted around the sample
+    std::array<uint8_t, 3> mobs{};    // EntityType + 1; 0 none
+
+    bool operator==(const JorvSample&) const = default;
+};
+
+} // namespace tevak2

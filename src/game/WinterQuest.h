@@ -1,0 +1,52 @@
+#pragma once
+
+// The winter quest's saved state. Declared until the winter quest lands: the
+// state record and its byte form.
+
+#include "world/ByteIO.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tevak2 {
+
+class WinterQuest {
+public:
+    struct State {
+        uint8_t stage = 0; // 0 none .. 5
+        std::array<int32_t, 3> village{}; // the quest village's block position
+
+        bool operator==(const State&) const = default;
+    };
+
+    // u8 stage, then, when it is not 0, the village position as three i32.
+    static void write(ByteWriter& w, const State& s)
+    {
+        w.u8(s.stage);
+        if (s.stage == 0)
+            return;
+        for (int32_t v : s.village)
+            w.i32(v);
+    }
+    // False when no byte is left, the stage exceeds 5, or a non-zero stage
+    // lacks its 12 bytes.
+    static bool read(ByteReader& r, State& s)
+    {
+        if (r.remaining() < 1)
+            return false;
+        const uint8_t stage = r.u8();
+        if (stage > 5)
+            return false;
+        s = State{};
+        s.stage = stage;
+        if (stage == 0)
+            return true;
+        if (r.remaining() < 12)
+            return false;
+        for (int32_t& v : s.village)
+            v = r.i32();
+        return true;
+    }
+};
+
+} // namespace tevak2

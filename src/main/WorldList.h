@@ -1,0 +1,40 @@
+#pragma once
+
+// The saved worlds under the save folder's "saves": whether there is one, and
+// the list the world selection screen shows. Main thread, on demand only: the
+// list reads every level file and decodes every thumbnail.
+
+#include "render/Texture.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+namespace rhi {
+class Device;
+}
+
+struct WorldEntry {
+    std::string path; // the saves folder, a slash, then the folder name
+    std::string name; // the level's world name, else the folder name
+    int32_t gamemode = 0;
+    float playTime = 0.0f;
+    int32_t lastBiome = -1;
+    std::filesystem::file_time_type modified = std::filesystem::file_time_type::min(); // min: none
+    Texture thumbnail;
+    bool hasThumbnail = false;
+};
+
+// Some folder directly inside "saves" holds an entry named "level.dat".
+bool anyWorldExists();
+// Every folder whose level file loads, newest first, then by name.
+std::vector<WorldEntry> scanWorlds(rhi::Device& device);
+
+// The same over a given saves folder.
+bool anyWorldExistsIn(const std::string& savesFolder);
+std::vector<WorldEntry> scanWorldsIn(const std::string& savesFolder, rhi::Device& device);
+
+} // namespace tevak2

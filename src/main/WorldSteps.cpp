@@ -1,0 +1,465 @@
+#include "main/WorldSteps.h"
+
+#include "entity/EntityManager.h"
+#include "game/Dodivuv.h"
+#include "game/PortalGun.h"
+#include "main/Startup.h"
+#include "main/Superflat.h"
+#include "player/Player.h"
+#include "player/PlayerController.h"
+#include "ui/Inventory.h"
+#include "util/Log.h"
+#include "world/CrucibleChambers.h"
+#include "world/LevelData.h"
+#include "world/TutorialWorld.h"
+#include "world/VoroRadeveve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int32_t kDungeonDim = 10;
+constexpr uint8_t kMaxSavedKind = 156;
+
+int floorInt(double v)
+{
+    return static_cast<int>(std::floor(v));
+}
+
+bool isStack(const ItemStack& s)
+{
+    return s.count > 0 && s.id != ITEM_NONE;
+}
+
+// ---- save ----
+
+void storeIdentity(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    l.seed = w.seed;
+    l.crucibleLayoutRevision = kLayoutRevision;
+    l.worldGenMode = static_cast<uint32_t>(w.genMode);
+    l.superflatBiome = static_cast<uint32_t>(w.superflat.biome);
+}
+
+// The test chambers keep their chamber's start and the fractal dimension its
+// way back, since neither is a place to wake up in.
+void storePlace(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    const WorldStepState& st = w.state;
+    const Camera& cam = w.player.camera;
+    glm::vec3 pos = w.player.pos;
+    float yaw = cam.yaw, pitch = cam.pitch;
+    int32_t dim = static_cast<int32_t>(st.currentDim);
+    if (st.currentDim == DimId::Crucible) {
+        int index = crucible::chamberAtX(pos.x);
+        if (index < 0)
+            index = l.crucibleChamberReached;
+        const crucible::Chamber& c = crucible::chamber(index);
+        pos = c.start;
+        yaw = c.startYaw;
+        pitch = 0.0f;
+    } else if (st.currentDim == DimId::Fractal) {
+        if (st.fractalReturnValid) {
+            dim = st.fractalReturnDim;
+            pos = st.fractalReturnPos;
+            yaw = st.fractalReturnYaw;
+            pitch = st.fractalReturnPitch;
+        } else {
+            dim = 0;
+            pos = {0.5f, 92.0f, 0.5f};
+        }
+    }
+    l.activeDim = dim;
+    l.px = pos.x;
+    l.py = pos.y;
+    l.pz = pos.z;
+    l.yaw = yaw;
+    l.pitch = pitch;
+}
+
+void storePlayer(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    const Player& p = w.player;
+    const bool alive = p.health > 0.0f;
+    l.health = alive ? p.health : p.maxHealth;
+    l.hunger = alive ? p.hunger : p.maxHunger;
+    l.gamemode = static_cast<int32_t>(p.mode);
+    l.difficulty = static_cast<int32_t>(p.difficulty);
+    l.xp = p.xp;
+    l.saturation = p.saturation;
+    l.air = p.air;
+    l.armorLube = p.lubricantCoat;
+    l.attributes = p.attributes;
+    l.solLives = static_cast<uint32_t>(std::max(p.solLives, 0));
+    l.solKills = static_cast<uint32_t>(std::max(p.solKills, 0));
+    l.attackStat = p.attackStat;
+    l.defenseStat = p.defenseStat;
+    l.speedStat = p.speedStat;
+    l.healthStat = p.healthStat;
+    l.miningStat = p.miningStat;
+}
+
+// The biome the world list shows; themed dimensions have fixed ones.
+void storeLastBiome(WorldRefs& w)
+{
+    const int dim = static_cast<int>(w.state.currentDim);
+    static constexpr struct {
+        int dim;
+        int32_t biome;
+    } kFixed[] = {{1, 100}, {2, 101}, {7, 26}, {8, 106}, {9, 107}};
+    for (const auto& f : kFixed) {
+        if (f.dim == dim) {
+            w.level.lastBiome = f.biome;
+            return;
+        }
+    }
+    if (const Dimension* d = w.dimensions[static_cast<size_t>(dim)].get())
+        w.level.lastBiome = static_cast<int32_t>(
+            d->generator().biomeAt(floorInt(w.player.pos.x), floorInt(w.player.pos.z)));
+}
+
+void storeInventory(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    const Inventory& inv = w.inventory;
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        l.inv[static_cast<size_t>(i)] = inv.slot(i);
+    l.booty = inv.booty();
+    l.compass = inv.compass();
+    l.backpack.clear();
+    for (const ItemStack& s : inv.storage())
+        if (isStack(s))
+            l.backpack.push_back(s);
+    l.favorites.clear();
+    for (const auto& [id, tier] : inv.favorites()) {
+        ItemStack s;
+        s.id = id;
+        s.count = static_cast<int32_t>(tier);
+        l.favorites.push_back(s);
+    }
+}
+
+// No dimension keeps live containers, graves, stores or mobs yet, so every
+// dimension's records are carried over as an unloaded dimension's would be.
+void carryOverUnloaded(LevelData& l)
+{
+    const auto inDungeon = [](const auto& r) { return r.dim == kDungeonDim; };
+    std::erase_if(l.chests, inDungeon); // only a live dungeon dimension keeps its chests
+    std::erase_if(l.graves, inDungeon);
+    std::erase_if(l.pollution, [&](const LevelData::SavedPollution& p) { return inDungeon(p) || p.points <= 0; });
+    std::erase_if(l.automationVaults, inDungeon);
+    std::erase_if(l.machineControls, inDungeon);
+    std::erase_if(l.mobs, [&](const LevelData::SavedMob& m) { return inDungeon(m) || m.type > kMaxSavedKind; });
+}
+
+// ---- apply ----
+
+void applyPlayer(WorldRefs& w)
+{
+    const LevelData& l = w.level;
+    Player& p = w.player;
+    p.pos = {static_cast<float>(l.px), static_cast<float>(l.py), static_cast<float>(l.pz)};
+    p.camera.yaw = l.yaw;
+    p.camera.pitch = l.pitch;
+    p.attackStat = l.attackStat;
+    p.defenseStat = l.defenseStat;
+    p.speedStat = l.speedStat;
+    p.healthStat = l.healthStat;
+    p.miningStat = l.miningStat;
+    p.applyStatBonuses();
+    p.health = std::min(p.maxHealth, l.health);
+    p.hunger = l.hunger;
+    p.mode = static_cast<GameMode>(l.gamemode >= 0 && l.gamemode < 10 ? l.gamemode : 1);
+    p.attributes = l.attributes;
+    p.applyStatBonuses();
+    p.health = std::min(p.maxHealth, l.health);
+    p.size = p.modeBodySize();
+    p.eyeHeight = p.modeEyeHeight(false);
+    p.difficulty = static_cast<Difficulty>(l.difficulty >= 0 && l.difficulty < 5 ? l.difficulty : 2);
+    if (l.nightmareLocked)
+        p.difficulty = Difficulty::Nightmare;
+    p.xp = l.xp;
+    p.solLives = static_cast<int32_t>(std::min<uint32_t>(l.solLives, 99));
+    p.solKills = static_cast<int32_t>(std::min<uint32_t>(l.solKills, INT32_MAX));
+    p.saturation = l.saturation;
+    p.lubricantCoat = std::clamp(l.armorLube, 0.0f, 1.0f);
+    p.air = std::min(l.air, p.maxAir);
+}
+
+void applyInventory(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    Inventory& inv = w.inventory;
+    inv.clearAll();
+    for (int i = 0; i < Inventory::kHotbarSize; ++i)
+        inv.slot(i) = l.inv[static_cast<size_t>(i)];
+    for (int i = Inventory::ARMOR_BASE; i < Inventory::OFFHAND; ++i)
+        inv.slot(i) = l.inv[static_cast<size_t>(i)];
+    inv.booty() = l.booty;
+    inv.compass() = Inventory::isCompassItem(l.compass.id) ? l.compass : ItemStack{};
+    inv.offhand() = l.inv[Inventory::OFFHAND];
+    // Saves from before the backpack keep their storage in the first page only.
+    if (!l.backpack.empty()) {
+        inv.loadStorage(l.backpack);
+    } else {
+        std::vector<ItemStack> page;
+        for (int i = Inventory::STORAGE_BASE; i < Inventory::ARMOR_BASE; ++i)
+            if (l.inv[static_cast<size_t>(i)].count > 0)
+                page.push_back(l.inv[static_cast<size_t>(i)]);
+        inv.loadStorage(page);
+    }
+    std::vector<std::pair<ItemId, Inventory::FavoriteTier>> tiers;
+    for (const ItemStack& s : l.favorites)
+        tiers.emplace_back(s.id, static_cast<Inventory::FavoriteTier>(std::clamp(s.count, 1, 3)));
+    inv.loadFavorites(tiers);
+    inv.grantTetrominoStarterSet(l.tetrominoStarterGranted);
+}
+
+// ---- new world ----
+
+void resetPlayerForNewWorld(WorldRefs& w, const glm::vec3& at)
+{
+    Player& p = w.player;
+    p.attackStat = p.defenseStat = p.speedStat = p.healthStat = p.miningStat = PlayerStat{};
+    p.attributes = PlayerAttributes{};
+    p.size = p.modeBodySize();
+    p.applyStatBonuses();
+    p.pos = at;
+    p.vel = glm::vec3(0.0f);
+    p.fallStartY = at.y;
+    p.health = p.maxHealth;
+    p.hunger = p.maxHunger;
+    p.saturation = 5.0f;
+    p.clearEffects();
+    if (p.maxHealthPenalty > 0.0f) {
+        p.maxHealthPenalty = 0.0f;
+        p.applyStatBonuses();
+        if (p.health <= 0.0f)
+            p.health = p.maxHealth;
+    }
+    p.solLives = 4;
+    p.solKills = 0;
+}
+
+bool storyExcluded(const WorldGen& g, bool tutorial, int x, int z)
+{
+    return g.dodivuvEnabled() && g.mode() == GenMode::Overworld && !tutorial && Dodivuv::terrainWeight(x, z) > 0.0f;
+}
+
+// Rings of growing size around the origin, z outer and x inner, both ascending.
+template <typename Take>
+std::optional<glm::ivec2> ringSearch(int maxRadius, int step, Take&& take)
+{
+    for (int r = 0; r <= maxRadius; r += step) {
+        for (int z = -r; z <= r; z += step) {
+            // Inside the ring's first and last rows only its two ends are on it.
+            const int inner = (z == -r || z == r || r == 0) ? step : 2 * r;
+            for (int x = -r; x <= r; x += inner)
+                if (take(x, z))
+                    return glm::ivec2(x, z);
+        }
+    }
+    return std::nullopt;
+}
+
+bool flatAround(const WorldGen& g, int x, int z, int h)
+{
+    for (int dz = -3; dz <= 3; dz += 3)
+        for (int dx = -3; dx <= 3; dx += 3)
+            if (std::abs(g.terrainHeightAt(x + dx, z + dz) - h) > 2)
+                return false;
+    return true;
+}
+
+} // namespace
+
+WorldRefs worldRefs(Session& s, WorldStepState& state)
+{
+    return WorldRefs{s.level,       s.worldLoaded, s.seed,   s.genMode,          s.superflat,
+                     s.worldFolder, s.dimensions,  s.player, s.controller.get(), s.inventory,
+                     s.portalGun,   s.dungeons,    state};
+}
+
+bool saveWorld(WorldRefs& w)
+{
+    if (!w.state.savingEnabled)
+        return true;
+    if (!w.worldLoaded)
+        return false;
+    LevelData& l = w.level;
+    storeIdentity(w);
+    storePlace(w);
+    storePlayer(w);
+    storeLastBiome(w);
+    storeInventory(w);
+    l.worldGenVersion = WorldGen::kWorldGenVersion;
+    l.portals.guns = w.portalGun.pairs;
+    if (w.controller) {
+        l.zodazedPlacementDirection = w.controller->zodazedPlacementDirection;
+        l.compactPlacementDirection = w.controller->compactPlacementDirection;
+    }
+    carryOverUnloaded(l);
+    return saveLevel(w.worldFolder + "/level.dat", l);
+}
+
+void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
+{
+    w.seed = seed;
+    w.worldFolder = folder;
+    w.dungeons.setFolder(folder + "/fluid-dungeons");
+    // Each dimension drops its own entities before its world.
+    w.dimensions[kDungeonDim].reset();
+    for (size_t i = 1; i < w.dimensions.size(); ++i)
+        w.dimensions[i].reset();
+    auto overworld = std::make_unique<Dimension>(DimId::Overworld, seed, folder, w.state.savingEnabled, w.genMode,
+                                                 w.superflat);
+    overworld->generator().dodivuvTerrain.store(w.level.dodivuv.enabled, std::memory_order_release);
+    w.dimensions[0] = std::move(overworld);
+    w.state.currentDim = DimId::Overworld;
+}
+
+bool loadWorld(WorldRefs& w, const std::string& folder)
+{
+    LevelData loaded;
+    if (!loadLevel(folder + "/level.dat", loaded)) {
+        logWarn("load failed: %s", folder.c_str());
+        return false;
+    }
+    LevelData& l = w.level;
+    l = std::move(loaded);
+    if (l.worldGenMode == static_cast<uint32_t>(GenMode::Skygrid))
+        w.genMode = GenMode::Skygrid;
+    else if (l.worldGenMode == static_cast<uint32_t>(GenMode::Superflat))
+        w.genMode = GenMode::Superflat;
+    else
+        w.genMode = GenMode::Overworld;
+    w.superflat = parseSuperflatConfig(l.superflatLayers, l.superflatBiome >= 66 ? 2 : static_cast<int>(l.superflatBiome));
+    resetWorld(w, l.seed, folder);
+    for (int slot = 0; slot < 32; ++slot)
+        VoroRadeveve::setPlayerKills(slot, l.dungeonKills[static_cast<size_t>(slot)]);
+    if (retireSkyblockSave(l))
+        l.py = w.dimensions[0]->generator().terrainHeightAt(floorInt(l.px), floorInt(l.pz)) + 2;
+    w.worldLoaded = true;
+    applyLevel(w);
+    logInfo("loaded world '%s' (seed %u) from %s", l.worldName.c_str(), l.seed, folder.c_str());
+    return true;
+}
+
+void applyLevel(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    l.jadeBound = false;
+    applyPlayer(w);
+    w.portalGun.pairs = l.portals.guns;
+    if (w.controller) {
+        w.controller->zodazedPlacementDirection = l.zodazedPlacementDirection;
+        w.controller->compactPlacementDirection = l.compactPlacementDirection;
+    }
+    applyTutorialRules(w);
+    applyInventory(w);
+    w.player.syncCamera();
+    if (l.worldGenVersion <= 23)
+        logWarn("old worldgen marker %u loaded; unexplored chunks use worldgen v%u", l.worldGenVersion,
+                WorldGen::kWorldGenVersion);
+}
+
+bool applyTutorialRules(WorldRefs& w)
+{
+    if (!TutorialWorld::isSeed(w.seed))
+        return false;
+    LevelData& l = w.level;
+    w.player.difficulty = Difficulty::Peaceful;
+    l.difficulty = 0;
+    l.journalEnabled = true;
+    l.keepItemsOnDeath = true;
+    l.alwaysDay = true;
+    l.journalRewardsEnabled = true;
+    return true;
+}
+
+void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<bool> story)
+{
+    // A folder whose level file could not be read keeps that file: it goes
+    // aside, or, when it cannot be moved, this world is not saved over it.
+    if (w.state.savingEnabled && !setAsideUnreadableLevel(w.worldFolder))
+        w.state.savingEnabled = false;
+    LevelData& l = w.level;
+    l = LevelData{};
+    const bool storyOn = story.value_or(w.state.storyDefault);
+    l.dodivuv.enabled = storyOn && w.genMode == GenMode::Overworld && !TutorialWorld::isSeed(w.seed) && !w.state.joined;
+    if (w.dimensions[0])
+        w.dimensions[0]->generator().dodivuvTerrain.store(l.dodivuv.enabled, std::memory_order_release);
+
+    resetPlayerForNewWorld(w, position ? *position : findSpawn(w));
+    const float start = w.state.startTimeOfDay >= 0.0f ? w.state.startTimeOfDay : 0.3f;
+    l.timeOfDay = start - std::floor(start);
+
+    l.seed = w.seed;
+    l.activeDim = 0;
+    l.health = w.player.health;
+    l.hunger = w.player.hunger;
+    l.gamemode = static_cast<int32_t>(w.player.mode);
+    l.difficulty = static_cast<int32_t>(w.player.difficulty);
+    l.worldGenVersion = WorldGen::kWorldGenVersion;
+    l.worldGenMode = static_cast<uint32_t>(w.genMode);
+    l.superflatBiome = static_cast<uint32_t>(w.superflat.biome);
+    for (PortalPair& pair : w.portalGun.pairs)
+        pair.clear();
+
+    w.player.syncCamera();
+    w.inventory.clearAll();
+    if (w.controller) {
+        w.controller->zodazedPlacementDirection = 0;
+        w.controller->compactPlacementDirection = 1;
+    }
+    w.inventory.add(items::PhysicsBall, 1);
+    w.inventory.add(items::SoftbodyBall, 1);
+    w.inventory.grantTetrominoStarterSet(l.tetrominoStarterGranted);
+    w.state.currentDim = DimId::Overworld;
+    w.worldLoaded = true;
+}
+
+glm::vec3 findSpawn(WorldRefs& w)
+{
+    if (!w.dimensions[0])
+        return {0.5f, 80.0f, 0.5f};
+    const WorldGen& g = w.dimensions[0]->generator();
+    const bool tutorial = TutorialWorld::isSeed(w.seed);
+    const int h0 = g.terrainHeightAt(0, 0);
+    if (w.level.dodivuv.enabled && g.mode() == GenMode::Overworld && !tutorial)
+        return {0.5f, 83.0f, 34.5f};
+    if (g.mode() == GenMode::Superflat)
+        return {0.5f, static_cast<float>(h0 + 1), 0.5f};
+    const auto at = [&](glm::ivec2 c) {
+        return glm::vec3(c.x + 0.5f, static_cast<float>(g.terrainHeightAt(c.x, c.y) + 1), c.y + 0.5f);
+    };
+    // Near: a flat, dry, safe column a little above the sea.
+    if (auto c = ringSearch(255, 3, [&](int x, int z) {
+            if (storyExcluded(g, tutorial, x, z) || static_cast<int>(g.biomeAt(x, z)) < 2)
+                return false;
+            if (!g.safeOverworldSpawnColumn(x, z, 5))
+                return false;
+            const int h = g.terrainHeightAt(x, z);
+            return h >= 63 && h <= 70 && flatAround(g, x, z, h);
+        }))
+        return at(*c);
+    // Far: any safe land column up to a little higher.
+    if (auto c = ringSearch(4000, 16, [&](int x, int z) {
+            if (storyExcluded(g, tutorial, x, z) || g.biomeAt(x, z) == Biome::Ocean)
+                return false;
+            if (!g.safeOverworldSpawnColumn(x, z, 5))
+                return false;
+            const int h = g.terrainHeightAt(x, z);
+            return h >= 63 && h <= 86;
+        }))
+        return at(*c);
+    return {0.5f, static_cast<float>(h0 + 1), 0.5f};
+}
+
+} // namespace tevak2
