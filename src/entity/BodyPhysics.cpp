@@ -81,9 +81,10 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
     e.springBoost = std::max(e.springBoost - 0.55f * dt, 0.0f);
     const bool launched = e.stunTime > 0.0f;
     e.stunTime = std::max(e.stunTime - dt, 0.0f);
-    // Missiles, balls, chamber props and primed charges move by rules that land with them.
-    if (hasOwnMotion(e.type))
+    if (hasOwnMotion(e.type)) {
+        stepOwnMotion(e, player, dt);
         return;
+    }
 
     const glm::vec3 current = Physics::zodazedCurrentVelocity(m_world, e.pos, e.size);
     if (glm::length(current) > 0.0f) {
@@ -173,6 +174,32 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
     }
 
     stepWalker(e, fluid, launched, g, dt);
+}
+
+void EntityManager::stepOwnMotion(Entity& e, Player& player, float dt)
+{
+    const float g = fallFactor();
+    switch (canonicalEntityType(e.type)) {
+    case EntityType::Arrow:
+    case EntityType::Projectile:
+    case EntityType::Fireball:
+        stepMissile(e, player, g, dt);
+        break;
+    case EntityType::PhysicsBall:
+        if (e.alive)
+            stepPhysicsBall(e, g, dt);
+        break;
+    case EntityType::CrucibleCube:
+    case EntityType::CrucibleTurret:
+        stepChamberProp(e, g, dt);
+        break;
+    case EntityType::PrimedTnt:
+        stepPrimedCharge(e, g, dt);
+        break;
+    default:
+        // Platforms and grills stay put; soft balls move with their lattice.
+        break;
+    }
 }
 
 void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt)

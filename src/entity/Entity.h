@@ -168,6 +168,7 @@ struct Entity {
     // A pit dig ordered by a pack leader, separate from the mining task above.
     bool pitDigging = false;
     glm::ivec3 pitCell{0};
+    uint32_t zuvovozArmor = 0;   // the Zuvovoz's armour points, which its phases change
 
     // The mean colour of the running effects (expired ones left out; black
     // when none runs); without effects the tint when its alpha is set.

@@ -14,6 +14,7 @@
 #include "world/ChunkPos.h"
 #include "world/Fluid.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -146,6 +147,8 @@ public:
     std::function<bool(const glm::ivec3& cell)> onExplosionCell; // true: the game handles the cell
     std::function<void(const glm::ivec3& cell, BlockId old, uint8_t oldState)> onBlockExploded;
     std::function<void(uint8_t playerId, float damage, const glm::vec3& pos)> onRemoteBacklash;
+    // The gel under a prop's feet (0 propulsion .. 4 lubricant, 5 none); none while empty.
+    std::function<int(const glm::vec3& feet, float halfWidth, float height)> gelContact;
 
     // State the frame update keeps and the behaviour code reads; plain members.
     uint32_t rngState;
@@ -289,6 +292,19 @@ public:
     // ---- body physics ----
     void stepPhysics(Entity& e, Player& player, float dt);
 
+    // The first solid cell a segment enters: the cell, the free cell before
+    // it, the point just short of it and the fraction of the segment walked.
+    struct PathHit {
+        bool hit = false;
+        glm::ivec3 cell{0};
+        glm::ivec3 before{0};
+        glm::vec3 point{0.0f};
+        float fraction = 1.0f;
+    };
+    PathHit firstSolidAlong(const glm::vec3& from, const glm::vec3& to) const;
+    // The tilt of a rolling ball's box by its roll angle.
+    static glm::quat ballOrientation(const Entity& e);
+
     // ---- locomotion and path following ----
     glm::vec3 pathFollowWish(Entity& e, const glm::vec3& goal, float speed, float dt, float spread);
     void governLocomotion(Entity& e, float dt);
@@ -332,21 +348,95 @@ public:
     bool tryMobBreakBlock(const glm::ivec3& cell, bool dropItem);
     bool tryMobPlaceBlock(Entity& mob, const Player& player, const glm::ivec3& cell, BlockId block);
 
-    // ---- declared here, with no effect until the frame update, brains,
-    // damage and explosions land ----
+    // Experience orbs, flying blocks and lit explosives. Orbs and flying
+    // blocks join the list at the next flush; a primed charge is stored at once.
+    void spawnXp(const glm::vec3& pos, int amount);
+    int tornadoDebrisCount() const;
+    void spawnTornadoDebris(const glm::vec3& pos, BlockId block, const glm::vec3& vel);
+    uint32_t spawnPrimedTnt(const glm::vec3& pos, BlockId block, float fuseSeconds);
+    void spawnBlastEjecta(const glm::vec3& pos, BlockId block, const glm::vec3& vel);
+    void spawnThrownBlock(const glm::vec3& pos, const glm::vec3& vel, BlockId block, uint8_t ownerPlayer);
+
+    // ---- shots and summoned allies; shots join the list at the next flush ----
+    void spawnArrow(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, uint8_t variant, float power,
+                    bool leafBacklash);
+    void spawnPebble(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power, bool leafBacklash);
+    void spawnTwilightShard(const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power);
+    // False, and nothing made, for a variant that is no Ultra shot.
+    bool spawnUltraProjectile(uint8_t variant, const glm::vec3& pos, const glm::vec3& vel, float power,
+                              uint8_t ownerPlayer);
+    void setUltraRocketsFrozen(bool frozen);
+    void spawnMintVolley(const glm::vec3& origin, const glm::vec3& aim, uint8_t ownerPlayer, float power);
+    void spawnLunarVolley(const glm::vec3& origin, const glm::vec3& aim, uint8_t ownerPlayer, float power);
+    void spawnFireball(const glm::vec3& pos, const glm::vec3& vel, uint8_t variant, uint32_t sourceNetId,
+                       bool leafBacklash);
+    // The spirit's netId; 0 when nothing was summoned.
+    uint32_t summonSpiritGuardian(EntityType type, const glm::vec3& pos, uint32_t targetNetId, uint8_t ownerPlayer);
+    uint32_t summonSpiritWolf(const glm::vec3& pos, uint32_t targetNetId, uint8_t ownerPlayer);
+    int summonSpiritTrinity(const glm::vec3& pos, uint32_t targetNetId, uint8_t ownerPlayer);
+    int commandHologramCats(uint32_t targetNetId, uint8_t ownerPlayer);
+    // True when the petting shook loose a hairball.
+    bool petHologramCat(uint32_t netId);
+
+    // ---- missiles meeting bodies; drops and orbs ----
+    // The brain's step for arrows, shots, fireballs, drops and orbs.
+    void stepLooseThing(Entity& e, Player& player, float dt);
+    // The first creature that counts which the missile's box meets along this
+    // frame's flight (short of any wall), by list order on ties; -1 for none.
+    // With none and a player given, playerHit tells whether it meets the player.
+    int firstStruckAlong(const Entity& missile, float dt, const std::function<bool(const Entity&)>& counts,
+                         const Player* player, bool& playerHit) const;
+
+    // ---- bodies pushing bodies ----
+    void resolvePlayerMobCollisions(Player& player, float dt);
+    // A joined game's player against its copy of the host's entities; moves only the player.
+    void resolvePlayerSnapshotCollisions(Player& player, const std::vector<Entity>& snapshot, float dt) const;
+    // Balls against balls, then balls against mobs, which they may hurt.
+    void resolveBallCollisions(float dt);
+
+    // ---- damage, death and blasts ----
+    // Every blow to an entity; an index outside the list does nothing.
+    // creditedPlayer: a remote player's slot, or 0 or less for the local game.
+    void damageEntity(int index, float amount, const glm::vec3& knockDir, bool sweep, int creditedPlayer);
+    int mobArmorPoints(const Entity& e) const;
+    void applyProjectileLeafBacklash(Entity& missile, float damageDealt);
+    void killMob(int index, int creditedPlayer);
+    // Carves a ball of blocks; hurts nobody.
+    void explode(const glm::vec3& centre, float radius);
+    void applyExplosionDamage(Player& player, const Entity* source, const glm::vec3& centre, float radius, float power,
+                              bool hurtPlayer);
+    void blast(Player& player, const glm::vec3& centre, float radius, float damage, float push, bool implode);
+    void blastWave(Player& player, const glm::vec3& centre, float radius, float damageScale, float push, bool implode,
+                   float exposureScale);
+
+    // ---- declared here, with no effect until the frame update and brains land ----
     void update(Player& player, Inventory& inventory, float dt, double time, bool night, bool playerTargetable,
                 bool raining, const std::vector<ActivityAnchor>& anchors, float timeOfDay);
     void stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
                 bool playerTargetable, float timeOfDay);
-    void damageEntity(int index, float amount, const glm::vec3& direction, bool sweep, int killerPlayerId);
-    void killMob(int index, int killerPlayerId);
-    void explode(const glm::vec3& centre, float power);
-    void resolveBallCollisions(float dt);
-    void resolvePlayerMobCollisions(Player& player, float dt);
 
 private:
     Entity& store(Entity&& e);
+    // One blow on one live mob, after the prop and shop rules.
+    void hitVictim(Entity& e, float amount, const glm::vec3& dir);
+    void dropLoot(const glm::vec3& at, uint16_t item, int count, int creditedPlayer);
+    void dropKindLoot(const Entity& e, const glm::vec3& at, int creditedPlayer, bool& tableDrops);
+    void dropTableLoot(const Entity& e, const glm::vec3& at, int creditedPlayer);
     void stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt);
+    void stepOwnMotion(Entity& e, Player& player, float dt);
+    Entity& queueShot(EntityType type, const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power);
+    void spawnVolley(const glm::vec3& origin, const glm::vec3& aim, uint8_t ownerPlayer, float power, bool lunar);
+    static bool deflects(Entity& missile, const Entity& struck);
+    void strikeWithArrow(Entity& e, Player& player, float dt);
+    void strikeWithProjectile(Entity& e, Player& player, float dt);
+    void strikeWithFireball(Entity& e, Player& player, float dt);
+    void stepMissile(Entity& e, Player& player, float g, float dt);
+    void stepBloodGlob(Entity& e, float g, float dt);
+    bool stepUltraShot(Entity& e, Player& player, float g, float dt);
+    void stepHomingVolley(Entity& e, float dt);
+    void stepPhysicsBall(Entity& e, float g, float dt);
+    void stepChamberProp(Entity& e, float g, float dt);
+    void stepPrimedCharge(Entity& e, float g, float dt);
     // The cell's chunk is loaded and finished generating.
     bool chunkReady(const glm::ivec3& cell) const;
 
@@ -362,6 +452,9 @@ private:
     std::vector<RemotePickup> m_remotePickups;
     std::vector<BloodPool> m_bloodPools;
 };
+
+// The share of a blow that armour of that many points takes away: 0 .. 0.9.
+float armorReduction(int points);
 
 // The mining speed factor of a tool tier; 1 outside 1..15.
 float toolTierSpeed(uint8_t tier);

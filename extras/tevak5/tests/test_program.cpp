@@ -208,20 +208,26 @@ TEST(Program, SigintSavesTheWorldMadeThroughTheTitle)
         GTEST_SKIP() << "needs a display and xdotool";
     }
     std::string xdg = test_scratch() + "/xdg-sigint";
-    fs::remove_all(xdg);
-    Child run = start_game(TEVAK5_EXE, xdg, {});
-    ASSERT_GT(run.pid, 0);
-    KillAtExit guard{run.pid};
-    ASSERT_TRUE(wait_until_catching(run.pid, 20000)) << "the program did not start";
-    // Under load the first keys can reach the window before the title reads
-    // them; play ignores Return, so further rounds are harmless once it runs.
-    for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(create_world_through_title(run.pid));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // Under load xdotool's keys can be dropped before the title reads them: then
+    // no world exists and there is rightly nothing to save. Such a run proves
+    // nothing either way, so the whole run is tried again from a fresh start.
+    std::unique_ptr<Game> saved;
+    for (int attempt = 0; attempt < 3 && !saved; ++attempt) {
+        fs::remove_all(xdg);
+        Child run = start_game(TEVAK5_EXE, xdg, {});
+        ASSERT_GT(run.pid, 0);
+        KillAtExit guard{run.pid};
+        ASSERT_TRUE(wait_until_catching(run.pid, 20000)) << "the program did not start";
+        // Play ignores Return, so further rounds are harmless once it runs.
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(create_world_through_title(run.pid));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        }
+        kill(run.pid, SIGINT);
+        ASSERT_EQ(finish(run.pid, 20000), 0);
+        saved = load(save_path_in(xdg));
+        EXPECT_TRUE(saved || !fs::exists(save_path_in(xdg))) << "a file was left that cannot be read";
     }
-    kill(run.pid, SIGINT);
-    EXPECT_EQ(finish(run.pid, 20000), 0);
-    auto saved = load(save_path_in(xdg));
     ASSERT_TRUE(saved) << "the exit save landed";
     EXPECT_STREQ(saved->name, "LANTERN WORLD");
     EXPECT_EQ(saved->seed, 5010501u);

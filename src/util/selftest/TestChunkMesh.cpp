@@ -3,6 +3,7 @@
 
 #include "block/BlockRegistry.h"
 #include "render/BiomeTints.h"
+#include "render/SelectionRenderer.h"
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
@@ -178,8 +179,7 @@ void checkLiquidAndBlockMeshes()
 void testPackedChunkVertex()
 {
     selftest::describe("packed chunk vertex");
-    // The crack overlay winding check of the selection renderer comes first
-    // here once that renderer exists.
+    CHECK(SelectionRenderer::crackCubeWindingOutward());
     CHECK(sizeof(ChunkVertex) == sizeof(uint64_t));
 
     MeshData md;
