@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds tevak2 and runs its main job.
+# Sets up a fresh machine, builds tevak2 with its small games and starts it in a
+# window. Without a display it runs a capture under a virtual one instead and
+# prints the path of the picture. Arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -- tevak2
-exec build/tevak2 --selftest "$@"
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- tevak2 tevak7 tevak8
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/tevak2 "$@"
+fi
+shot="$PWD/build/run-capture.png"
+xvfb-run -a build/tevak2 --screenshot "$shot" --frames 120 "$@"
+echo "$shot"

@@ -22,7 +22,10 @@
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
+#include "game/FractalJourney.h"
 #include "world/Dimension.h"
+#include "world/Fluid.h"
+#include "world/gen/WorldGen.h"
 #include "world/Lighting.h"
 
 #include <benchmark/benchmark.h>
@@ -49,7 +52,7 @@ const std::vector<std::pair<ChunkPos, MeshData>>& sceneMeshes(Dimension& dim)
     if (!meshes.empty())
         return meshes;
     BlockRegistry::init();
-    World& world = dim.world();
+    World& world = dim.world;
     std::vector<ChunkPos> positions;
     for (int cz = kEyeChunkZ - kMeshed; cz <= kEyeChunkZ + kMeshed; ++cz)
         for (int cx = kEyeChunkX - kMeshed; cx <= kEyeChunkX + kMeshed; ++cx) {

@@ -28,6 +28,7 @@
 #include "world/Dimension.h"
 #include "world/Lighting.h"
 #include "world/gen/DecorFrame.h"
+#include "world/gen/WorldGen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST_F(DecoratedView, TreesAndTheSurvivalHudWhereTheyBelong)
     ItemRegistry::init();
     Dimension dim(DimId::Overworld, 1337, "", false, GenMode::Overworld, SuperflatConfig{});
     WorldGen& gen = dim.generator();
-    World& world = dim.world();
+    World& world = dim.world;
     const std::optional<glm::ivec2> spot = plainsBesideForest(gen);
     ASSERT_TRUE(spot.has_value());
 
@@ -188,7 +189,7 @@ TEST_F(DecoratedView, TreesAndTheSurvivalHudWhereTheyBelong)
     settings.occlusionCulling = false;
     Frustum frustum;
     PortalViewOverride override;
-    EntityManager entities(world, 1337, DimId::Overworld);
+    EntityManager& entities = *dim.entities;
     WorldPassContext ctx;
     ctx.override = &override;
     ctx.currentDimension = [&dim] { return &dim; };

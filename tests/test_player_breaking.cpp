@@ -11,7 +11,7 @@
 #include "util/Input.h"
 #include "util/Settings.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/Lighting.h"
 #include "world/World.h"
 

@@ -3,7 +3,7 @@
 #include "block/BlockId.h"
 #include "player/Player.h"
 #include "player/Survival.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "ui/Inventory.h"
 #include "util/Input.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/Lighting.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
@@ -301,7 +301,7 @@ TEST_F(WalkCourse, FallsSwimsBouncesAndTerminalSpeed)
         float g;
     };
     for (const Gravity& g : {Gravity{DimId::Overworld, 30.0f}, Gravity{DimId::Second, 15.0f},
-                             Gravity{DimId::RevavAri, 42.0f}, Gravity{DimId::Cirrus, 18.0f}})
+                             Gravity{DimId::RevavAri, 42.0f}, Gravity{DimId::Latte, 18.0f}})
         EXPECT_EQ(PlayerController::gravityAcceleration(g.dim), g.g);
 }
 

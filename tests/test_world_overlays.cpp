@@ -17,6 +17,7 @@
 #include "world/Dimension.h"
 #include "world/JadeMachines.h"
 #include "world/LevelData.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ struct OverlayRig {
     Texture atlas;
     PortalGunState gun;
     PortalViewOverride override;
-    EntityManager entities{dim.world(), 7, DimId::Overworld};
+    EntityManager entities{dim.world, 7, DimId::Overworld};
     DebugSuite debug;
     WorldPassContext ctx;
     WorldPassFrame f;
@@ -61,7 +62,7 @@ struct OverlayRig {
         ctx.debugSuite = &debug;
         f.renderDim = &dim;
         f.playerDim = &dim;
-        f.world = &dim.world();
+        f.world = &dim.world;
         f.entities = &entities;
         f.renderId = dim.id;
         // Standing at (0.5, 64, 0.5), looking along +x.
@@ -97,7 +98,7 @@ TEST(WorldOverlays, AimedBlockOutlineAndCrackStage)
     EXPECT_TRUE(rig.device.encoder.draws.empty()) << "nothing aimed, nothing drawn";
 
     const int eyeY = static_cast<int>(std::floor(rig.player.eyePos().y));
-    rig.dim.world().setBlock(3, eyeY, 0, BlockId::Stone);
+    rig.dim.world.setBlock(3, eyeY, 0, BlockId::Stone);
     rig.run();
     EXPECT_GT(rig.drawsWith(rig.selection.boxPipeline), 0);
     EXPECT_EQ(rig.drawsWith(rig.selection.crackPipeline), 0);
@@ -114,8 +115,8 @@ TEST(WorldOverlays, AimedBlockOutlineAndCrackStage)
     }
     // Out of reach nothing is outlined.
     rig.controller.breakProgress = 0.5f;
-    rig.dim.world().setBlock(3, eyeY, 0, BlockId::Air);
-    rig.dim.world().setBlock(30, eyeY, 0, BlockId::Stone);
+    rig.dim.world.setBlock(3, eyeY, 0, BlockId::Air);
+    rig.dim.world.setBlock(30, eyeY, 0, BlockId::Stone);
     rig.run();
     EXPECT_TRUE(rig.device.encoder.draws.empty());
 }
@@ -136,7 +137,7 @@ TEST(WorldOverlays, OverlayBatchCounts)
     // The sewer beacon shows in the Scatling sea while the campaign has not finished it.
     Dimension poop{DimId::Poop, 7, "", false, GenMode::Poop, SuperflatConfig{}};
     rig.f.renderDim = rig.f.playerDim = &poop;
-    rig.f.world = &poop.world();
+    rig.f.world = &poop.world;
     rig.f.renderId = DimId::Poop;
     rig.ctx.sewerBeacon = {true, {100.0f, 40.0f, 40.0f}};
     struct BeaconCase {
@@ -155,7 +156,7 @@ TEST(WorldOverlays, OverlayBatchCounts)
 
     // A path whose remainder is empty still shows its goal and steering target.
     rig.f.renderDim = rig.f.playerDim = &rig.dim;
-    rig.f.world = &rig.dim.world();
+    rig.f.world = &rig.dim.world;
     rig.f.renderId = DimId::Overworld;
     rig.player.pos = {0.5f, 64.0f, 0.5f};
     Entity e;
@@ -187,7 +188,7 @@ TEST(WorldOverlays, JadePreviewGhostsAndCells)
     OverlayRig rig;
     Dimension jade{DimId::Jade, 7, "", false, GenMode::Jade, SuperflatConfig{}};
     rig.f.renderDim = rig.f.playerDim = &jade;
-    rig.f.world = &jade.world();
+    rig.f.world = &jade.world;
     rig.f.renderId = DimId::Jade;
     JadeStructurePreview preview;
     preview.active = true;
@@ -196,8 +197,8 @@ TEST(WorldOverlays, JadePreviewGhostsAndCells)
                      {{1, 0, 0}, BlockId::Stone},  // missing: ghost, no cell
                      {{2, 0, 0}, BlockId::Stone},  // wrong block: ghost and red cell
                      {{3, 0, 0}, BlockId::Air}};   // must stay clear: cell
-    jade.world().setBlock(10, 70, 10, BlockId::Stone);
-    jade.world().setBlock(12, 70, 10, BlockId::Dirt);
+    jade.world.setBlock(10, 70, 10, BlockId::Stone);
+    jade.world.setBlock(12, 70, 10, BlockId::Dirt);
     rig.ctx.jadePreview = &preview;
     rig.run();
     EXPECT_EQ(rig.drawsWith(rig.selection.ghostPipeline), 2);

@@ -14,7 +14,10 @@
 #include "render/StaticModelRenderer.h"
 #include "ui/Inventory.h"
 #include "util/Settings.h"
+#include "game/FractalJourney.h"
 #include "world/Dimension.h"
+#include "world/Fluid.h"
+#include "world/gen/WorldGen.h"
 
 #include "TempDir.h"
 
@@ -251,7 +254,7 @@ TEST(WorldPass, OriginSnapsToTheGridBelowTheEye)
         rig.player.eyeHeight = 0.0f;
         WorldPassFrame f;
         f.renderDim = &rig.dim;
-        f.world = &rig.dim.world();
+        f.world = &rig.dim.world;
         f.sameDim = true;
         chooseWorldPassCamera(rig.ctx, f);
         EXPECT_EQ(f.origin.x, c.origin) << c.x;

@@ -33,7 +33,10 @@
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
+#include "game/FractalJourney.h"
 #include "world/Dimension.h"
+#include "world/Fluid.h"
+#include "world/gen/WorldGen.h"
 #include "world/Lighting.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -100,7 +103,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     Settings::setLowMemoryActive(true); // everything past 8 chunks is far terrain
     Dimension dim(DimId::Overworld, 1337, "", false, GenMode::Overworld, SuperflatConfig{});
     WorldGen& gen = dim.generator();
-    World& world = dim.world();
+    World& world = dim.world;
     std::vector<ChunkPos> positions;
     for (int cz = kEyeChunkZ - kStreamed; cz <= kEyeChunkZ + kStreamed; ++cz) {
         for (int cx = kEyeChunkX - kStreamed; cx <= kEyeChunkX + kStreamed; ++cx) {
@@ -180,8 +183,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     settings.occlusionCulling = false;
     PlayerController controller(player);
     Inventory inventory;
-    EntityManager entities(world, 7, DimId::Overworld);
-    Entity& cow = entities.spawn(EntityType::Cow, glm::vec3(pasture) + glm::vec3(0.5f, 1.4f, 0.5f));
+    Entity& cow = dim.entities->spawn(EntityType::Cow, glm::vec3(pasture) + glm::vec3(0.5f, 1.4f, 0.5f));
     cow.size = glm::vec3(1.4f, 1.3f, 1.4f);
     std::vector<Car> cars(1);
     cars[0].pos = glm::vec3(eye.x + 26.0f, 0.0f, eye.z + 7.0f);
@@ -193,12 +195,12 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     parcel.pos = eye + ahead * 14.0f + glm::vec3(0.0f, -1.0f, -4.0f);
     parcel.vel = glm::vec3(3.0f, 2.0f, 0.0f);
     parcel.volume = 16;
-    dim.fluid().addParcel(parcel);
+    dim.fluid->addParcel(parcel);
     FluidDrain drain;
     drain.pos = glm::vec3(pool) + glm::vec3(0.5f, -2.5f, 0.5f);
     drain.surfaceY = static_cast<float>(pool.y) + 0.9f;
     drain.rate = 200.0f;
-    dim.fluid().addDrain(drain);
+    dim.fluid->addDrain(drain);
     particles.spawnBurst(eye + ahead * 18.0f + glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(1.0f, 0.05f, 0.05f), 60, 3.0f);
 
     PortalGunState gun;
@@ -245,7 +247,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     ctx.cars = &cars;
     ctx.portalGun = &gun;
     ctx.renderMapOf = [&renders](const Dimension&) { return &renders; };
-    ctx.entitiesOf = [&entities](const Dimension&) { return &entities; };
+    ctx.entitiesOf = [](const Dimension& d) { return d.entities.get(); };
     ctx.camera.inGame = true;
     WorldPass pass(ctx);
 

@@ -15,7 +15,7 @@
 #include "render/Texture.h"
 #include "game/PortalOpening.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "game/FractalJourney.h"
 #include "world/Fluid.h"
 #include "world/Tornado.h"
 #include "world/World.h"

@@ -9,6 +9,7 @@
 #include "ui/Inventory.h"
 #include "world/LevelData.h"
 #include "world/VoroRadeveve.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,13 @@ struct Game {
     SuperflatConfig superflat;
     std::string worldFolder;
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
-    std::array<std::unique_ptr<EntityManager>, kDimCount> entities;
     Player player;
     Inventory inventory;
     PortalGunState portalGun;
     VoroRadeveve dungeons;
     WorldStepState state;
-    WorldRefs refs{level,     worldLoaded, seed,      genMode,  superflat, worldFolder, dimensions,
-                   entities, player,     nullptr, inventory, portalGun, dungeons,    state};
+    WorldRefs refs{level,  worldLoaded, seed,      genMode,   superflat, worldFolder, dimensions,
+                   player, nullptr,     inventory, portalGun, dungeons,  state};
 };
 
 ItemStack stackOf(ItemId id, int count)
@@ -70,8 +70,8 @@ TEST(WorldSteps, NewWorldSavedAndOpenedAgain)
     resetWorld(g.refs, 4242, dir.string());
     newWorld(g.refs);
     EXPECT_TRUE(g.worldLoaded);
-    ASSERT_TRUE(g.entities[0]);
-    EXPECT_EQ(&g.entities[0]->world(), &g.dimensions[0]->world()); // the new overworld's own
+    ASSERT_TRUE(g.dimensions[0] && g.dimensions[0]->entities);
+    EXPECT_EQ(&g.dimensions[0]->entities->world(), &g.dimensions[0]->world); // the new overworld's own
     const int ground = g.dimensions[0]->generator().terrainHeightAt(0, 0);
     EXPECT_EQ(g.player.pos, glm::vec3(0.5f, static_cast<float>(ground + 1), 0.5f));
     EXPECT_GE(g.inventory.count(items::PhysicsBall), 1);

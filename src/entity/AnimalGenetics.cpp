@@ -3,7 +3,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>

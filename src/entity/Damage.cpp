@@ -5,7 +5,7 @@
 #include "entity/EntityManager.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 
 #include <glm/geometric.hpp>
 

@@ -6,7 +6,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
 #include "util/Log.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 

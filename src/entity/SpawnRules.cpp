@@ -2,7 +2,7 @@
 
 #include "block/ItemIds.h"
 #include "entity/ManagerMath.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/gen/WorldGen.h"
 
 #include <array>

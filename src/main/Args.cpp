@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,23 @@ uint32_t unsignedValue(const char* text)
 float number(const char* text)
 {
     return std::strtof(text, nullptr);
+}
+
+int32_t atLeastZero(const char* text)
+{
+    return std::max(whole(text), 0);
+}
+
+int32_t clampedWhole(const char* text, int32_t lo, int32_t hi)
+{
+    return std::min(std::max(whole(text), lo), hi);
+}
+
+// A value that is not a number gives the lower end, as one below the range does.
+float clampedNumber(const char* text, float lo, float hi)
+{
+    const float v = number(text);
+    return std::isnan(v) ? lo : std::min(std::max(v, lo), hi);
 }
 
 // A fluid scene that renders a benchmark capture when no screenshot was asked for.
@@ -130,26 +148,161 @@ const OptionRow kOptions[] = {
     {"--reduce-menu-motion", Take::None, [](Args& a, const char*, const char*) { a.reduceMenuMotion = true; }},
     {"--menuenter", Take::Next, [](Args& a, const char* v, const char*) { a.menuEnter = number(v); }},
 
-    // Staging and QA switches that the start-up and the option rules read.
+    // Capture staging and QA switches. Screens, menus and readouts.
     {"--inv", Take::None, [](Args& a, const char*, const char*) { a.inv = true; }},
+    {"--craftmenu", Take::None, [](Args& a, const char*, const char*) { a.craftMenu = a.inv = true; }},
+    {"--consolecraft", Take::None, [](Args& a, const char*, const char*) { a.consoleCraft = a.inv = true; }},
+    {"--chest", Take::None, [](Args& a, const char*, const char*) { a.chest = a.inv = true; }},
+    {"--creativeinv", Take::None, [](Args& a, const char*, const char*) { a.creativeInv = true; }},
+    {"--quicksearch", Take::None, [](Args& a, const char*, const char*) { a.quickSearch = true; }},
+    {"--padactions", Take::None, [](Args& a, const char*, const char*) { a.padActions = true; }},
+    {"--pad", Take::Next, [](Args& a, const char* v, const char*) { a.pad = v; }},
+    {"--invlayout", Take::Next, [](Args& a, const char* v, const char*) { a.invLayout = v; }},
+    {"--settings-part", Take::Next, [](Args& a, const char* v, const char*) { a.settingsPart = atLeastZero(v); }},
+    {"--classic-hud-preview", Take::None, [](Args& a, const char*, const char*) { a.classicHudPreview = true; }},
+    {"--fuel-tooltip", Take::None, [](Args& a, const char*, const char*) { a.fuelTooltip = true; }},
+    {"--cage-tooltip", Take::None, [](Args& a, const char*, const char*) { a.cageTooltip = a.inv = true; }},
+    {"--animal-feed-tooltip", Take::None, [](Args& a, const char*, const char*) { a.animalFeedTooltip = a.inv = true; }},
+    {"--stats", Take::None, [](Args& a, const char*, const char*) { a.stats = true; }},
+    {"--craftingviewer", Take::None, [](Args& a, const char*, const char*) { a.craftingViewer = true; }},
+    {"--toolviewer", Take::None, [](Args& a, const char*, const char*) { a.toolViewer = true; }},
+    {"--craftingsearch", Take::Next, [](Args& a, const char* v, const char*) { a.craftingSearch = v; }},
+    {"--forge", Take::None, [](Args& a, const char*, const char*) { a.forge = true; }},
+    {"--foundry", Take::None, [](Args& a, const char*, const char*) { a.foundry = true; }},
     {"--furnace", Take::None, [](Args& a, const char*, const char*) { a.furnace = a.inv = true; }},
     {"--distiller", Take::None, [](Args& a, const char*, const char*) { a.distiller = a.inv = true; }},
     {"--refinery", Take::None, [](Args& a, const char*, const char*) { a.refinery = a.inv = true; }},
     {"--hubui", Take::None, [](Args& a, const char*, const char*) { a.hubui = a.inv = true; }},
     {"--jadetech", Take::None, [](Args& a, const char*, const char*) { a.jadetech = true; }},
+    {"--techreadout", Take::None, [](Args& a, const char*, const char*) { a.techReadout = a.jadetech = true; }},
     {"--jadetut", Take::Next, [](Args& a, const char* v, const char*) { a.jadetut = whole(v); }},
     {"--achievement", Take::None, [](Args& a, const char*, const char*) { a.achievement = true; }},
+    {"--achlist", Take::None, [](Args& a, const char*, const char*) { a.achList = true; }},
+    {"--journal", Take::None, [](Args& a, const char*, const char*) { a.journal = true; }},
+    {"--journal-page", Take::Next, [](Args& a, const char* v, const char*) { a.journalPage = whole(v); a.journal = true; }},
+    {"--journal-dimensions", Take::None, [](Args& a, const char*, const char*) { a.journalDimensions = a.journal = true; }},
+    {"--trail-intro", Take::None, [](Args& a, const char*, const char*) { a.trailIntro = true; }},
+    {"--compassbar", Take::None, [](Args& a, const char*, const char*) { a.compassBar = true; }},
+    {"--debugsuite", Take::None, [](Args& a, const char*, const char*) { a.debugSuite = true; }},
+    {"--debugpalette", Take::None, [](Args& a, const char*, const char*) { a.debugPalette = true; }},
+    {"--debugmob", Take::None, [](Args& a, const char*, const char*) { a.debugMob = a.family = true; }},
+
+    // Player, modes, items and vehicles.
+    {"--tp", Take::None, [](Args& a, const char*, const char*) { a.thirdPerson = true; }},
+    {"--playeranim", Take::Next, [](Args& a, const char* v, const char*) { a.playerAnim = v; a.thirdPerson = true; }},
+    {"--gaittest", Take::None, [](Args& a, const char*, const char*) { a.gaitTest = a.thirdPerson = true; }},
+    {"--ragdolltest", Take::None, [](Args& a, const char*, const char*) { a.ragdollTest = a.thirdPerson = true; }},
+    {"--ragdollgetup", Take::None, [](Args& a, const char*, const char*) {
+         a.ragdollGetUp = a.ragdollTest = a.thirdPerson = true;
+     }},
+    {"--softbodytest", Take::None, [](Args& a, const char*, const char*) { a.softbodyTest = a.thirdPerson = true; }},
+    {"--fuzzy-softbody", Take::None, [](Args& a, const char*, const char*) { a.fuzzySoftbody = true; }},
+    {"--tetrominotest", Take::None, [](Args& a, const char*, const char*) {
+         a.tetrominoTest = a.softbodyTest = a.thirdPerson = true;
+     }},
+    // Held in the hand in the inventory views, in third person everywhere else.
+    {"--wobbletoy", Take::None, [](Args& a, const char*, const char*) {
+         a.wobbleToy = true;
+         if (!a.inv)
+             a.thirdPerson = true;
+     }},
+    {"--fist", Take::None, [](Args& a, const char*, const char*) { a.fist = true; }},
+    {"--weapon-pose", Take::Next, [](Args& a, const char* v, const char*) { a.weaponPose = v; }},
+    {"--weapon-t", Take::Next, [](Args& a, const char* v, const char*) { a.weaponT = number(v); }},
+    {"--vmpose", Take::Next, [](Args& a, const char* v, const char*) { a.vmPose = v; }},
+    {"--held-preview", Take::Next, [](Args& a, const char* v, const char*) { a.heldPreview = v; a.itemRender = true; }},
+    {"--mob-card-preview", Take::Next, [](Args& a, const char* v, const char*) { a.mobCardPreview = v; a.itemRender = true; }},
+    {"--itemrender", Take::None, [](Args& a, const char*, const char*) { a.itemRender = true; }},
+    {"--heldlight", Take::None, [](Args& a, const char*, const char*) { a.heldLight = true; }},
+    {"--liquidgun", Take::NextIfNotDash, [](Args& a, const char* v, const char*) {
+         a.liquidGun = a.liveSim = true;
+         if (v != nullptr)
+             a.liquidGel = whole(v);
+     }},
+    {"--portalgun", Take::None, [](Args& a, const char*, const char*) { a.portalGun = true; }},
+    {"--shotgun", Take::None, [](Args& a, const char*, const char*) { a.shotgun = true; }},
+    {"--atkbar", Take::None, [](Args& a, const char*, const char*) { a.attackBar = true; }},
     {"--sol", Take::None, [](Args& a, const char*, const char*) { a.sol = true; }},
     {"--solpose", Take::Next, [](Args& a, const char* v, const char*) { a.solPose = v; a.sol = true; }},
+    {"--solcarry", Take::None, [](Args& a, const char*, const char*) { a.solCarry = a.sol = true; }},
+    {"--solquorrin", Take::None, [](Args& a, const char*, const char*) { a.solQuorrin = a.sol = true; }},
+    {"--solhand", Take::Next, [](Args& a, const char* v, const char*) { a.solHand = v; a.sol = true; }},
+    {"--ultra", Take::None, [](Args& a, const char*, const char*) { a.ultra = true; }},
+    {"--ultrarank", Take::Next, [](Args& a, const char* v, const char*) { a.ultraRank = v; a.ultra = true; }},
+    {"--terra", Take::None, [](Args& a, const char*, const char*) { a.terra = true; }},
     {"--modeguide", Take::None, [](Args& a, const char*, const char*) { a.modeGuide = true; }},
+    {"--modeactionbar", Take::None, [](Args& a, const char*, const char*) { a.modeActionBar = true; }},
     {"--noguide", Take::None, [](Args& a, const char*, const char*) { a.noGuide = true; }},
+    {"--modewheel", Take::None, [](Args& a, const char*, const char*) { a.modeWheel = true; }},
+    {"--jorvwheel", Take::None, [](Args& a, const char*, const char*) { a.jorvWheel = true; }},
+    {"--stormwarn", Take::None, [](Args& a, const char*, const char*) { a.stormWarn = true; }},
+    {"--toskoride", Take::None, [](Args& a, const char*, const char*) { a.toskoRide = true; }},
+    {"--bus", Take::None, [](Args& a, const char*, const char*) { a.bus = true; }},
+    {"--busfly", Take::None, [](Args& a, const char*, const char*) { a.busFly = a.bus = true; }},
+    {"--car", Take::None, [](Args& a, const char*, const char*) { a.car = true; }},
+    {"--carcam", Take::Next, [](Args& a, const char* v, const char*) { a.carCam = v; a.car = true; }},
     {"--pcp", Take::None, [](Args& a, const char*, const char*) { a.pcp = true; }},
-    {"--mushroom", Take::Next, [](Args& a, const char* v, const char*) { a.mushroom = std::clamp(number(v), 0.0f, 2.99f); }},
+    {"--mushroom", Take::Next, [](Args& a, const char* v, const char*) { a.mushroom = clampedNumber(v, 0.0f, 2.99f); }},
     {"--mushroom-down", Take::None, [](Args& a, const char*, const char*) { a.mushroomDown = true; }},
     {"--mushroom-seed", Take::Next, [](Args& a, const char* v, const char*) { a.mushroomSeed = unsignedValue(v); }},
+
+    // World scenes and story.
+    {"--travel-preview", Take::None, [](Args& a, const char*, const char*) { a.travelPreview = true; }},
+    {"--biome-blend-preview", Take::None, [](Args& a, const char*, const char*) { a.biomeBlendPreview = true; }},
+    {"--wildlife", Take::Next, [](Args& a, const char* v, const char*) { a.wildlife = v; }},
+    {"--mobs", Take::None, [](Args& a, const char*, const char*) { a.mobs = true; }},
+    {"--mob-gallery", Take::Next, [](Args& a, const char* v, const char*) { a.mobGallery = atLeastZero(v); a.mobs = true; }},
+    {"--family", Take::None, [](Args& a, const char*, const char*) { a.family = true; }},
+    {"--neighbor", Take::None, [](Args& a, const char*, const char*) { a.neighbor = true; }},
+    {"--villagerlife", Take::None, [](Args& a, const char*, const char*) { a.villagerLife = true; }},
+    {"--foxfire", Take::None, [](Args& a, const char*, const char*) { a.foxfire = true; }},
+    {"--tntdemo", Take::None, [](Args& a, const char*, const char*) { a.tntDemo = true; }},
+    {"--chiseldemo", Take::None, [](Args& a, const char*, const char*) { a.chiselDemo = true; }},
+    {"--chatdemo", Take::None, [](Args& a, const char*, const char*) { a.chatDemo = true; }},
+    {"--theftwarn", Take::None, [](Args& a, const char*, const char*) { a.theftWarn = true; }},
+    {"--lube", Take::None, [](Args& a, const char*, const char*) { a.lube = true; }},
+    {"--livesim", Take::None, [](Args& a, const char*, const char*) { a.liveSim = true; }},
+    {"--boss", Take::None, [](Args& a, const char*, const char*) { a.boss = true; }},
+    {"--wildfire", Take::None, [](Args& a, const char*, const char*) { a.wildfire = true; }},
+    {"--noahsark", Take::None, [](Args& a, const char*, const char*) { a.noahsArk = true; a.dim = "noahsark"; }},
+    {"--zorvekcut", Take::None, [](Args& a, const char*, const char*) { a.zorvekCut = true; a.dim = "noahsark"; }},
+    {"--dodivuv", Take::Next, [](Args& a, const char* v, const char*) { a.dodivuv = clampedWhole(v, 0, 31); }},
+    {"--dodivuv-vista", Take::Next, [](Args& a, const char* v, const char*) {
+         a.dodivuvVista = clampedWhole(v, 0, 3);
+         a.dodivuv = 0;
+         a.dodivuvHud = true;
+     }},
+    {"--dodivuv-hud", Take::None, [](Args& a, const char*, const char*) { a.dodivuvHud = true; }},
+    {"--tevak4", Take::None, [](Args& a, const char*, const char*) { a.tevak4 = true; }},
+    {"--tevak4title", Take::None, [](Args& a, const char*, const char*) { a.tevak4Title = a.tevak4 = true; }},
+    {"--tevak4socks", Take::None, [](Args& a, const char*, const char*) { a.tevak4Socks = a.tevak4 = true; }},
+    {"--trip", Take::None, [](Args& a, const char*, const char*) { a.trip = true; a.dim = "fractal"; }},
+    {"--fractallost", Take::None, [](Args& a, const char*, const char*) { a.fractalLost = true; a.dim = "fractal"; }},
+    {"--trip-time", Take::Next, [](Args& a, const char* v, const char*) {
+         a.tripTime = clampedNumber(v, 0.0f, 600.0f);
+         a.dim = "fractal";
+     }},
+    {"--trip-page", Take::Next, [](Args& a, const char* v, const char*) {
+         a.tripPage = clampedWhole(v, 0, 15);
+         a.fractalLost = true;
+         a.dim = "fractal";
+     }},
+    {"--trip-inventory", Take::None, [](Args& a, const char*, const char*) { a.tripInventory = true; }},
     {"--trip-interactive", Take::None, [](Args& a, const char*, const char*) { a.tripInteractive = true; }},
+    {"--streamtest", Take::None, [](Args& a, const char*, const char*) { a.streamTest = true; }},
+
+    // Checks and their scenes.
+    {"--readback-check", Take::None, [](Args& a, const char*, const char*) { a.readbackCheck = true; }},
+    {"--resource-lifetime-check", Take::None, [](Args& a, const char*, const char*) { a.resourceLifetimeCheck = true; }},
+    {"--shotgun-aim-check", Take::None, [](Args& a, const char*, const char*) { a.shotgunAimCheck = a.shotgun = true; }},
+    {"--portal-net-check", Take::None, [](Args& a, const char*, const char*) { a.portalNetCheck = true; }},
+    {"--fluid-net-check", Take::None, [](Args& a, const char*, const char*) { a.fluidNetCheck = true; }},
+    {"--portal-travel-check", Take::None, [](Args& a, const char*, const char*) {
+         a.portalTravelCheck = a.portalCrossDim = a.portalGun = true;
+     }},
+    {"--portal-crossdim", Take::None, [](Args& a, const char*, const char*) { a.portalCrossDim = a.portalGun = true; }},
     {"--portal-current", Take::Next, [](Args& a, const char* v, const char*) {
-         a.portalCurrent = std::clamp(whole(v), 0, 5);
+         a.portalCurrent = clampedWhole(v, 0, 5);
          portalCurrentMembers(a);
      }},
     {"--portal-water", Take::None, [](Args& a, const char*, const char*) {
@@ -162,8 +315,16 @@ const OptionRow kOptions[] = {
              a.portalOceanGeyser = true;
      }},
     {"--fluidstress", Take::None, [](Args& a, const char*, const char*) { a.fluidStress = true; }},
+    {"--jorvportal", Take::None, [](Args& a, const char*, const char*) { a.jorvPortal = a.portalGun = true; }},
+    {"--portalpeek", Take::None, [](Args& a, const char*, const char*) { a.portalPeek = a.portalGun = true; }},
+    {"--portalstraddle", Take::None, [](Args& a, const char*, const char*) {
+         a.portalStraddle = a.portalPeek = a.portalGun = true;
+     }},
+    {"--portal-orientation", Take::None, [](Args& a, const char*, const char*) {
+         a.portalOrientation = a.portalPeek = a.portalGun = true;
+     }},
 };
-static_assert(std::size(kOptions) == 74);
+static_assert(std::size(kOptions) == 181);
 
 bool beginsWith(const char* s, const char* prefix)
 {

@@ -75,31 +75,144 @@ struct Args {
     bool reduceMenuMotion = false;
     float menuEnter = -1.0f;
 
-    // Staging and QA switches read at start-up and by the option rules.
+    // Capture staging and QA switches. Screens, menus and readouts.
     bool inv = false;
+    bool craftMenu = false;
+    bool consoleCraft = false;
+    bool chest = false;
+    bool creativeInv = false;
+    bool quickSearch = false;
+    bool padActions = false;
+    std::string pad;
+    std::string invLayout;
+    int32_t settingsPart = 0;
+    bool classicHudPreview = false;
+    bool fuelTooltip = false;
+    bool cageTooltip = false;
+    bool animalFeedTooltip = false;
+    bool stats = false;
+    bool craftingViewer = false;
+    bool toolViewer = false;
+    std::string craftingSearch;
+    bool forge = false;
+    bool foundry = false;
     bool furnace = false;
     bool distiller = false;
     bool refinery = false;
     bool hubui = false;
     bool jadetech = false;
+    bool techReadout = false;
     int32_t jadetut = -1;
     bool achievement = false;
+    bool achList = false;
+    bool journal = false;
+    int32_t journalPage = -1;
+    bool journalDimensions = false;
+    bool trailIntro = false;
+    bool compassBar = false;
+    bool debugSuite = false;
+    bool debugPalette = false;
+    bool debugMob = false;
+
+    // Player, modes, items and vehicles.
+    bool thirdPerson = false; // "--tp"
+    std::string playerAnim;
+    bool gaitTest = false;
+    bool ragdollTest = false;
+    bool ragdollGetUp = false;
+    bool softbodyTest = false;
+    bool fuzzySoftbody = false;
+    bool tetrominoTest = false;
+    bool wobbleToy = false;
+    bool fist = false;
+    std::string weaponPose;
+    float weaponT = -1.0f;
+    std::string vmPose;
+    std::string heldPreview;
+    std::string mobCardPreview;
+    bool itemRender = false;
+    bool heldLight = false;
+    bool liquidGun = false;
+    int32_t liquidGel = 0;
+    bool portalGun = false;
+    bool shotgun = false;
+    bool attackBar = false;
     bool sol = false;
     std::string solPose;
+    bool solCarry = false;
+    bool solQuorrin = false;
+    std::string solHand;
+    bool ultra = false;
+    std::string ultraRank;
+    bool terra = false;
     bool modeGuide = false;
+    bool modeActionBar = false;
     bool noGuide = false;
+    bool modeWheel = false;
+    bool jorvWheel = false;
+    bool stormWarn = false;
+    bool toskoRide = false;
+    bool bus = false;
+    bool busFly = false;
+    bool car = false;
+    std::string carCam;
     bool pcp = false;
     float mushroom = -1.0f;
     bool mushroomDown = false;
     uint32_t mushroomSeed = 24301;
+
+    // World scenes and story.
+    bool travelPreview = false;
+    bool biomeBlendPreview = false;
+    std::string wildlife;
+    bool mobs = false;
+    int32_t mobGallery = -1;
+    bool family = false;
+    bool neighbor = false;
+    bool villagerLife = false;
+    bool foxfire = false;
+    bool tntDemo = false;
+    bool chiselDemo = false;
+    bool chatDemo = false;
+    bool theftWarn = false;
+    bool lube = false;
+    bool liveSim = false;
+    bool boss = false;
+    bool wildfire = false;
+    bool noahsArk = false;
+    bool zorvekCut = false;
+    int32_t dodivuv = -1; // story beat 0..31
+    int32_t dodivuvVista = -1;
+    bool dodivuvHud = false;
+    bool tevak4 = false;
+    bool tevak4Title = false;
+    bool tevak4Socks = false;
+    bool trip = false;
+    bool fractalLost = false; // the fractal journey, also set by "--trip-page"
+    float tripTime = -1.0f;
+    int32_t tripPage = 0;
+    bool tripInventory = false;
     bool tripInteractive = false;
-    bool portalGun = false;
+    bool streamTest = false;
+
+    // Checks and their scenes.
+    bool readbackCheck = false;
+    bool resourceLifetimeCheck = false;
+    bool shotgunAimCheck = false;
+    bool portalNetCheck = false;
+    bool fluidNetCheck = false;
+    bool portalTravelCheck = false;
+    bool portalCrossDim = false;
     bool portalCurrentScene = false; // a fluid current through a portal is staged
     int32_t portalCurrent = -1;
     bool portalWater = false;
     bool portalOcean = false;
     bool portalOceanGeyser = false;
     bool fluidStress = false;
+    bool jorvPortal = false;
+    bool portalPeek = false;
+    bool portalStraddle = false;
+    bool portalOrientation = false;
 
     bool captureRun() const { return !screenshot.empty(); }
 };

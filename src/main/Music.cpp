@@ -4,7 +4,9 @@
 #include "audio/MusicPlayer.h"
 #include "main/Args.h"
 #include "util/Paths.h"
+#include "game/FractalJourney.h"
 #include "world/Dimension.h"
+#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,6 +7,7 @@
 #include "main/DeviceBringUp.h"
 #include "main/MovesetHooks.h"
 #include "main/Music.h"
+#include "main/DimensionRenders.h"
 #include "main/Screenshots.h"
 #include "main/Superflat.h"
 #include "player/SolMoveset.h"
@@ -289,7 +290,8 @@ void stepPlayer(Session& s)
     PlayerController& controller = *s.controller;
     installMovesetHooks(controller, movesetEffects(s.audio, s.particles, [&s, &controller]() {
                             const auto dim = static_cast<size_t>(controller.dimension);
-                            EntityManager* m = dim < s.entities.size() ? s.entities[dim].get() : nullptr;
+                            Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+                            EntityManager* m = d ? d->entities.get() : nullptr;
                             return m ? &m->mutableEntities() : nullptr;
                         }));
     s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
@@ -390,19 +392,18 @@ void stepSessionState(Session& s)
 
 void stepOverworld(Session& s)
 {
+    s.arena = std::make_unique<ChunkArena>(s.device.get());
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, s.seed, s.worldFolder, s.interactiveRun, s.genMode,
                                                  s.superflat);
     const bool story = s.worldLoaded ? s.level.dodivuv.enabled : s.args.story;
     overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
-    s.entities[0] = std::make_unique<EntityManager>(overworld->world(), s.seed ^ 0x00E17717u, DimId::Overworld);
-    s.entities[0]->setWorldGen(&overworld->generator());
     s.dimensions[0] = std::move(overworld);
+    ensureChunkRenders(*s.dimensions[0]);
 }
 
 // The world render pass, built once over the session's long-lived objects.
 void stepWorldPass(Session& s)
 {
-    s.arena = std::make_unique<ChunkArena>(s.device.get());
     WorldPassContext& c = s.worldPassContext;
     c.override = &s.portalOverride;
     Session* session = &s;
@@ -439,8 +440,8 @@ void stepWorldPass(Session& s)
     c.portals = &s.portals;
     c.rain = &s.rain;
     c.particles = &s.particles;
-    c.renderMapOf = [session](const Dimension& d) { return &session->renderMaps[static_cast<size_t>(d.id)]; };
-    c.entitiesOf = [session](const Dimension& d) { return session->entities[static_cast<size_t>(d.id)].get(); };
+    c.renderMapOf = [](const Dimension& d) { return chunkRendersOf(d); };
+    c.entitiesOf = [](const Dimension& d) { return d.entities.get(); };
     c.cars = &s.cars;
     c.bus = &s.bus;
     c.trip = &s.trip;
@@ -539,7 +540,12 @@ std::string chooseSoundFont(const std::string& musicFolder)
 
 std::optional<int> startUp(Session& s, int argc, const char* const* argv)
 {
-    timed(s, "options", [&](Session& x) { x.args = parseArgs(argc, argv); });
+    return startUp(s, parseArgs(argc, argv));
+}
+
+std::optional<int> startUp(Session& s, const Args& args)
+{
+    timed(s, "options", [&](Session& x) { x.args = args; });
     timed(s, "flags", stepFlags);
     timed(s, "presence", stepPresence);
     timed(s, "fresh install check", stepFreshInstallCheck);
@@ -578,11 +584,10 @@ std::optional<int> startUp(Session& s, int argc, const char* const* argv)
     return std::nullopt;
 }
 
-void shutDown(Session& s)
+void shutDown(Session& s, bool save)
 {
-    if (s.interactiveRun)
+    if (save && s.interactiveRun)
         s.settings.save();
-    s.entities = {};
     s.dimensions = {};
     DiscordPresence::get().shutdown();
     s.audio.shutdown();

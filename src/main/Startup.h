@@ -8,6 +8,7 @@
 #include "audio/MusicPlayer.h"
 #include "game/MushroomTrip.h"
 #include "main/Args.h"
+#include "main/FrameState.h"
 #include "main/MenuCues.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
@@ -17,6 +18,7 @@
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerSkin.h"
+#include "player/ViewBob.h"
 #include "render/BlobShadowRenderer.h"
 #include "render/DecalRenderer.h"
 #include "render/FarTerrain.h"
@@ -33,6 +35,7 @@
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"
 #include "main/Sky.h"
+#include "ui/Chat.h"
 #include "ui/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/SkinCreatorScreen.h"
@@ -40,8 +43,11 @@
 #include "util/Input.h"
 #include "util/Settings.h"
 #include "util/Window.h"
+#include "game/FractalJourney.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
+#include "world/FloraSystem.h"
+#include "world/Weather.h"
 #include "world/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
@@ -97,10 +103,12 @@ struct Session {
     RainRenderer rain;
     Input input;
     UIContext ui;
+    Chat chat;
     Inventory inventory;
     Settings settings; // the working copy the session uses and saves
     Player player;
     std::unique_ptr<PlayerController> controller;
+    ViewBob viewBob;
     PlayerSkin skin;
     SkinCreatorScreen skinCreator;
     std::unique_ptr<InventoryScreen> inventoryScreen;
@@ -113,14 +121,15 @@ struct Session {
     std::string whitespaceTheme;
     std::vector<std::string> musicFiles;
     VoroRadeveve dungeons;
+    Weather weather;
+    FloraSystem flora;
+    // Before the dimensions: their chunk meshes live in its slabs.
+    std::unique_ptr<ChunkArena> arena;
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
 
     // The world render pass and what it draws from.
-    std::unique_ptr<ChunkArena> arena;
-    std::array<ChunkRenderMap, kDimCount> renderMaps;
-    std::array<std::unique_ptr<EntityManager>, kDimCount> entities; // by DimId, beside the dimension
     Frustum frustum;
     VisibilityGraph visibility;
     FractalJourney journey;
@@ -134,13 +143,21 @@ struct Session {
     std::unique_ptr<WorldPass> worldPass;
 
     std::vector<StartupStepTime> timings;
+
+    // The frame loop's own state, and the clock every stage reads (the window's
+    // timer unless a driver gives another).
+    FrameState frame;
+    std::function<double()> clock;
+    double startTime = 0.0; // clock when the start-up began
 };
 
 // Brings the game up; nullopt when it is ready, else the exit status.
+std::optional<int> startUp(Session& session, const Args& args);
 std::optional<int> startUp(Session& session, int argc, const char* const* argv);
 
-// The orderly end of a run: settings saved in an interactive run, services stopped.
-void shutDown(Session& session);
+// The orderly end of a run: settings saved in an interactive run (unless the run
+// ends early, before its first frame), services stopped.
+void shutDown(Session& session, bool save = true);
 
 // Set by SIGINT and SIGTERM in a dedicated host; read by the frame loop.
 extern std::atomic<bool> gShutdownRequested;

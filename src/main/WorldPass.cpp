@@ -12,6 +12,8 @@
 #include "util/Settings.h"
 #include "util/Window.h"
 #include "world/Dimension.h"
+#include "world/Fluid.h"
+#include "world/gen/WorldGen.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -66,7 +68,7 @@ bool WorldPass::resolveDimensions(const SkyParams& sky, WorldPassFrame& f)
     f.sameDim = f.renderDim == f.playerDim;
     f.renders = ctx.renderMapOf ? ctx.renderMapOf(*f.renderDim) : nullptr;
     f.entities = ctx.entitiesOf ? ctx.entitiesOf(*f.renderDim) : nullptr;
-    f.world = &f.renderDim->world();
+    f.world = &f.renderDim->world;
     if (f.sameDim) {
         f.sky = sky;
     } else {
@@ -282,7 +284,7 @@ void WorldPass::drawRainParticlesAndFluids(WorldPassFrame& f)
     const glm::vec3 eye = f.overrideActive ? ctx.override->eye : ctx.player->eyePos();
     const Biome biome = f.renderDim->generator().biomeAt(static_cast<int>(eye.x), static_cast<int>(eye.z));
     const glm::vec3 tint = waterTint(biome);
-    const Fluid& fluid = f.renderDim->fluid();
+    const Fluid& fluid = *f.renderDim->fluid;
     ctx.particles->renderWhirlpools(fluid, f.vp, eye, tint, static_cast<float>(ctx.gameClock));
     ctx.particles->renderFluids(fluid, f.vp, eye, tint);
 }

@@ -109,7 +109,7 @@ void portalLights(WorldPassContext& ctx, WorldPassFrame& f)
     if (ctx.portalGun == nullptr)
         return;
     const int id = static_cast<int>(f.renderId);
-    const uint32_t instance = id == 13 ? f.renderDim->pocketId : 0u;
+    const uint32_t instance = id == 13 ? f.renderDim->seed : 0u;
     static const glm::vec3 kColours[2] = {{0.3f, 0.68f, 1.0f}, {1.0f, 0.56f, 0.12f}};
     for (const PortalPair& pair : ctx.portalGun->pairs) {
         for (int side = 0; side < 2; ++side) {

@@ -281,9 +281,9 @@ bool flatAround(const WorldGen& g, int x, int z, int h)
 
 WorldRefs worldRefs(Session& s, WorldStepState& state)
 {
-    return WorldRefs{s.level,     s.worldLoaded, s.seed,     s.genMode,          s.superflat,
-                     s.worldFolder, s.dimensions, s.entities, s.player, s.controller.get(),
-                     s.inventory, s.portalGun,  s.dungeons, state};
+    return WorldRefs{s.level,       s.worldLoaded, s.seed,   s.genMode,          s.superflat,
+                     s.worldFolder, s.dimensions,  s.player, s.controller.get(), s.inventory,
+                     s.portalGun,   s.dungeons,    state};
 }
 
 bool saveWorld(WorldRefs& w)
@@ -313,18 +313,13 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     w.seed = seed;
     w.worldFolder = folder;
     w.dungeons.setFolder(folder + "/fluid-dungeons");
-    w.entities[kDungeonDim].reset();
+    // Each dimension drops its own entities before its world.
     w.dimensions[kDungeonDim].reset();
-    for (size_t i = 1; i < w.dimensions.size(); ++i) {
-        w.entities[i].reset();
+    for (size_t i = 1; i < w.dimensions.size(); ++i)
         w.dimensions[i].reset();
-    }
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, seed, folder, w.state.savingEnabled, w.genMode,
                                                  w.superflat);
     overworld->generator().dodivuvTerrain.store(w.level.dodivuv.enabled, std::memory_order_release);
-    auto entities = std::make_unique<EntityManager>(overworld->world(), seed ^ 0x00E17717u, DimId::Overworld);
-    entities->setWorldGen(&overworld->generator());
-    w.entities[0] = std::move(entities);
     w.dimensions[0] = std::move(overworld);
     w.state.currentDim = DimId::Overworld;
 }

@@ -23,7 +23,6 @@
 namespace tevak2 {
 
 struct LevelData;
-class EntityManager;
 struct Player;
 class PlayerController;
 class Inventory;
@@ -53,8 +52,6 @@ struct WorldRefs {
     SuperflatConfig& superflat;
     std::string& worldFolder;
     std::array<std::unique_ptr<Dimension>, kDimCount>& dimensions;
-    // Each beside its dimension and holding its world: dropped before it, made with it.
-    std::array<std::unique_ptr<EntityManager>, kDimCount>& entities;
     Player& player;
     PlayerController* controller; // may be absent in tools and tests
     Inventory& inventory;

@@ -1,14 +1,17 @@
 #pragma once
 
 // The multiplayer session as the world pass reads it. Declared with no effect
-// until the multiplayer session lands: no host, no client, no remote players.
+// until the multiplayer session lands: no host, no client, no remote players;
+// nothing starts or connects.
 
 #include "entity/Entity.h"
 
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tevak2::net {
@@ -34,13 +37,44 @@ struct RemotePlayer {
     float jorvPortalSize = 1.0f;
 };
 
+// The options of a session registered at a relay.
+struct RelaySessionOptions {
+    std::string serverName = "Tevak 2 Server";
+    std::string password;
+    bool isPublic = false;
+    bool pvp = false;
+    uint8_t maxPlayers = 32;
+};
+
 class Host {
 public:
+    // Start a direct session on a UDP port, or register one at a relay; false when
+    // it cannot start.
+    bool start(uint16_t port, uint32_t seed) { return false; }
+    bool startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed, const RelaySessionOptions& options)
+    {
+        return false;
+    }
+    // The host's transport is up and its relay session registered and live.
+    bool transportValid() const { return false; }
+    bool relaySessionLive() const { return false; }
+    size_t connectedRemotePlayers() const { return 0; }
+    std::string sessionCode() const { return {}; }
+    // Two players (0: the host's own) in one dimension and replication group.
+    bool sameClientWorld(uint8_t a, uint8_t b) const { return false; }
+
     std::vector<RemotePlayer> players;
 };
 
 class Client {
 public:
+    bool connect(const std::string& address, uint16_t port, const std::string& playerName) { return false; }
+    bool connectInvite(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
+                       const std::string& password, const std::string& playerName, const std::string& relayText)
+    {
+        return false;
+    }
+
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;

@@ -9,7 +9,7 @@
 #include "util/AABB.h"
 #include "util/Input.h"
 #include "util/physics/Physics.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

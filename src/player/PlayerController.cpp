@@ -9,7 +9,7 @@
 #include "util/physics/Physics.h"
 #include "util/Settings.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/ElementalGear.h"
 #include "world/World.h"
 
@@ -97,7 +97,7 @@ float PlayerController::gravityAcceleration(DimId dim)
     switch (dim) {
     case DimId::Second: return 15.0f;
     case DimId::RevavAri: return 42.0f;
-    case DimId::Cirrus: return 18.0f;
+    case DimId::Latte: return 18.0f;
     default: return 30.0f;
     }
 }

@@ -1,7 +1,7 @@
 #include "player/Survival.h"
 
 #include "player/Player.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "player/Survival.h"
 #include "util/Input.h"
 #include "util/Settings.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 
 #include <glm/geometric.hpp>
 

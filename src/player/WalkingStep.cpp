@@ -8,7 +8,7 @@
 #include "util/Input.h"
 #include "util/physics/Physics.h"
 #include "util/Settings.h"
-#include "world/Dimension.h"
+#include "world/DimId.h"
 #include "world/Fluid.h"
 #include "world/World.h"
 

@@ -2,7 +2,7 @@
 
 #include "player/Camera.h"
 #include "util/Log.h"
-#include "world/Dimension.h"
+#include "game/FractalJourney.h"
 
 #include <glm/geometric.hpp>
 

@@ -20,6 +20,8 @@ public:
         return builtIn;
     }
     void init(const std::string& applicationId) {}
+    // Sent when the desktop client is connected.
+    void updateActivity(const std::string& details, const std::string& state) {}
     void shutdown() {}
 };
 

@@ -82,6 +82,8 @@ public:
     bool busy() const;
     // The dimension's terrain generator; safe to query from any thread.
     const WorldGen& generator() const { return gen; }
+    // The owner's handle for its settings (the story-town switch, a pocket's genome).
+    WorldGen& generator() { return gen; }
     std::string meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const;
 
     // Set by the owner after construction, before the first update.

@@ -2,16 +2,18 @@
 
 // The fluid system of one dimension: scheduled flow, currents, whirlpools and
 // airborne parcels. Declared with no effect until world dynamics land: nothing
-// is scheduled and nothing pushes; parcels and whirlpools are only those added.
+// is scheduled, launched or pushed; parcels and whirlpools are only those added.
 
 #include "block/BlockId.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tevak2 {
@@ -54,8 +56,28 @@ struct FluidDrain {
     float strength() const { return std::clamp(0.32f * std::sqrt(std::max(rate, 0.0f)), 0.8f, 9.0f); }
 };
 
+class World;
+
 class Fluid {
 public:
+    Fluid() = default;
+    explicit Fluid(World& world) {}
+    Fluid(const Fluid&) = delete;
+    Fluid& operator=(const Fluid&) = delete;
+
+    // Installed by the dimension: the river current of a column (blocks per second
+    // along x and z) and the wind at a point.
+    std::function<glm::vec2(int32_t x, int32_t z)> riverCurrent;
+    std::function<glm::vec3(const glm::vec3& pos)> windAt;
+
+    void setGravity(float g) { m_gravity = g; }
+    float gravity() const { return m_gravity; }
+    // One simulation step at world time `time`; later pushAt queries use that time.
+    void tick(double time, float budgetMs) { m_lastTick = time; }
+    double lastTickTime() const { return m_lastTick; }
+    // Refuses every parcel until the simulation lands.
+    bool launch(const FluidParcel& parcel, double timeOffset) { return false; }
+
     // A parcel worth launching: water with 1..16 units or lava with 1..4, finite
     // position and velocity inside the world's bounds, a finite age of 0 or
     // more and a speed of at most 64.01.
@@ -89,6 +111,8 @@ public:
     void addDrain(const FluidDrain& d) { m_drains.push_back(d); }
 
 private:
+    float m_gravity = 30.0f;
+    double m_lastTick = 0.0;
     std::deque<FluidParcel> m_parcels;
     std::vector<FluidDrain> m_drains;
 };

@@ -16,6 +16,8 @@
 
 namespace tevak2 {
 
+class World;
+
 // The multiblock structure the player is building, shown as ghost blocks.
 // Declared with no effect until the machines land: no preview is ever active.
 struct JadeStructurePreview {
@@ -33,6 +35,11 @@ struct JadeStructurePreview {
 // The catalogue of the Jade tech tree's machine blocks.
 class JadeMachines {
 public:
+    // Drops what the process-wide system keeps for that world (keyed by its
+    // address). Declared with no effect until machines and automation land.
+    static void forgetWorld(const World& world) {}
+
+
     // One recipe of a machine as screens list it.
     struct MachineRecipeSummary {
         std::vector<std::pair<ItemId, int32_t>> inputs; // item and count; may be empty

@@ -6,9 +6,15 @@
 
 namespace tevak2 {
 
+class World;
+
 // Wires that carry elen and items between machines.
 class PowerGrid {
 public:
+    // Drops what the process-wide system keeps for that world (keyed by its
+    // address). Declared with no effect until machines and automation land.
+    static void forgetWorld(const World& world) {}
+
     // Connection bits of a wire, one per face neighbour.
     static constexpr uint8_t WirePosX = 1;
     static constexpr uint8_t WireNegX = 2;

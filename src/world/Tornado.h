@@ -1,8 +1,8 @@
 #pragma once
 
-// One tornado's state and the lookups its visuals read. Declared with no effect
-// until world dynamics land: the category and kind rows the visuals need, no
-// simulation.
+// One tornado's state, the lookups its visuals read and the tornado system of a
+// dimension. Declared with no effect until world dynamics land: the category and
+// kind rows the visuals need, no simulation and no wind.
 
 #include <glm/vec3.hpp>
 
@@ -58,6 +58,27 @@ inline float tornadoMatureHeight(uint8_t category, TornadoKind kind)
 {
     static const float kHeight[6] = {58, 70, 86, 104, 126, 150};
     return kHeight[std::min<uint8_t>(category, 5)] * tornadoVariantDef(kind).heightScale;
+}
+
+class World;
+class EntityManager;
+class FireSystem;
+class Fluid;
+
+class TornadoSystem {
+public:
+    TornadoSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed) {}
+    TornadoSystem(const TornadoSystem&) = delete;
+    TornadoSystem& operator=(const TornadoSystem&) = delete;
+
+    TornadoState state;
+    Fluid* fluid = nullptr; // the dimension's, set by the dimension
+};
+
+// The wind one tornado makes at a point, scaled by strength.
+inline glm::vec3 sampleTornadoWind(const TornadoState& state, const glm::vec3& pos, float strength)
+{
+    return glm::vec3(0.0f);
 }
 
 } // namespace tevak2

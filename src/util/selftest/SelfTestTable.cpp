@@ -67,6 +67,7 @@ const SelfTestRow kSelfTests[] = {
     {"testFarTerrain", testFarTerrain},
     {"testFarTerrainCoverage", testFarTerrainCoverage},
     {"testViewBobbing", testViewBobbing},
+    {"testFramePacing", testFramePacing},
     {"testPlayerRagdoll", testPlayerRagdoll},
 };
 

@@ -57,6 +57,7 @@ void testFarTerrain();
 void testFarTerrainCoverage();
 void testWhitespaceHudDissolution();
 void testViewBobbing();
+void testFramePacing();
 void testPlayerRagdoll();
 
 } // namespace tevak2

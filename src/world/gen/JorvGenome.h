@@ -3,6 +3,7 @@
 #include "block/BlockId.h"
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
@@ -75,5 +76,15 @@ JorvDimensionProfile jorvDimensionProfile(uint32_t address);
 // The version 1 genome of pockets made before genomes existed: it wraps the
 // address's profile and keeps generating them the old way.
 JorvGenome jorvGenomeLegacy(uint32_t address);
+
+// The genome kept in a pocket's folder, else a new one (stored when persistent).
+// Declared with no effect until the genome file lands: a default genome of the
+// address, nothing read or written.
+inline JorvGenome loadJorvGenomeFor(const std::string& folder, uint32_t address, bool persistent)
+{
+    JorvGenome genome;
+    genome.address = address;
+    return genome;
+}
 
 } // namespace tevak2

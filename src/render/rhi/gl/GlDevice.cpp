@@ -1,5 +1,6 @@
 #include "render/rhi/gl/GlDevice.h"
 
+#include "render/rhi/Mipmaps.h"
 #include "util/Log.h"
 
 #include <epoxy/gl.h>
@@ -394,12 +395,26 @@ TextureHandle GLDevice::createTexture(const TextureDesc& d)
     const void* data = d.format == TextureFormat::Depth ? nullptr : d.data;
     GLsizei w = std::max(d.width, 0);
     GLsizei h = std::max(d.height, 0);
+    const GLsizei layers = std::max(d.layers, 1);
     if (rec.target == GL_TEXTURE_2D_ARRAY)
-        glTexImage3D(rec.target, 0, pf.internal, w, h, std::max(d.layers, 1), 0, pf.format, pf.type, data);
+        glTexImage3D(rec.target, 0, pf.internal, w, h, layers, 0, pf.format, pf.type, data);
     else
         glTexImage2D(rec.target, 0, pf.internal, w, h, 0, pf.format, pf.type, data);
-    if (d.mipmaps)
+    if (d.mipmaps && d.format == TextureFormat::RGBA8 && data != nullptr) {
+        const std::vector<MipLevel> levels = buildMipChain(w, h, layers, static_cast<const uint8_t*>(data));
+        for (size_t i = 0; i < levels.size(); ++i) {
+            const MipLevel& m = levels[i];
+            const GLint level = static_cast<GLint>(i + 1);
+            if (rec.target == GL_TEXTURE_2D_ARRAY)
+                glTexImage3D(rec.target, level, pf.internal, m.width, m.height, layers, 0, pf.format, pf.type,
+                             m.rgba.data());
+            else
+                glTexImage2D(rec.target, level, pf.internal, m.width, m.height, 0, pf.format, pf.type, m.rgba.data());
+        }
+        glTexParameteri(rec.target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+    } else if (d.mipmaps) {
         glGenerateMipmap(rec.target);
+    }
 
     glTexParameteri(rec.target, GL_TEXTURE_MAG_FILTER, magFilter(d.filter));
     glTexParameteri(rec.target, GL_TEXTURE_MIN_FILTER, minFilter(d.filter, d.mipmaps));

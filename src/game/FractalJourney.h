@@ -1,0 +1,21 @@
+#pragma once
+
+// The journey of the Fractal dimension; phase 3 is the shore's answers. Declared
+// with no effect until the side modes land: it never leaves its first phase.
+
+#include <glm/vec2.hpp>
+
+namespace tevak2 {
+
+class FractalJourney {
+public:
+    int phase() const { return 0; }
+    float dissolution() const { return 0.0f; }
+
+    float elapsed = 0.0f; // seconds of the journey
+    glm::vec2 dropPos{0.5f};
+    glm::vec2 dropVel{0.0f};
+    float impactPulse = 0.0f;
+};
+
+} // namespace tevak2

@@ -1,0 +1,45 @@
+#include "main/GameLoop.h"
+
+#include "main/FrameHead.h"
+#include "main/Present.h"
+#include "main/Startup.h"
+#include "main/TitleFlow.h"
+#include "main/WorldStep.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+namespace tevak2 {
+
+int runFrameLoop(Session& s, const LoopDriver& driver)
+{
+    while (frameHead(s, driver)) {
+        if (menuDispatch(s)) {
+            worldStep(s);
+            renderWorldView(s);
+        }
+        if (driver.beforePresent)
+            driver.beforePresent(s);
+        presentFrame(s);
+        if (driver.afterFrame)
+            driver.afterFrame(s);
+    }
+    return s.frame.exitStatus;
+}
+
+int runGame(const Args& args, const LoopDriver& driver)
+{
+    Session session;
+    session.clock = driver.clock ? driver.clock : [] { return glfwGetTime(); };
+    if (auto status = startUp(session, args))
+        return *status;
+    if (auto status = startSession(session)) {
+        shutDown(session, false);
+        return *status;
+    }
+    const int status = runFrameLoop(session, driver);
+    shutDown(session);
+    return status;
+}
+
+} // namespace tevak2

@@ -1,0 +1,131 @@
+#pragma once
+
+// The session locals of the frame loop that several stages read and write:
+// screen state, timers, the frame's time step, the measuring run modes' series,
+// the network slots and the per-frame values the world step leaves for the
+// render pass. Owned by main through the Session; main thread only.
+
+#include "main/FramePacing.h"
+#include "main/GameState.h"
+#include "main/ShellHooks.h"
+#include "main/SurvivalStep.h"
+#include "net/Session.h"
+#include "world/FloraSystem.h"
+#include "ui/BootShells.h"
+#include "world/DimId.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+// The series of a "--bench" run, one sample per frame after its warm-up share.
+struct BenchSeries {
+    std::vector<double> frameMs;
+    std::vector<double> cpuMs; // frame time less the present zone
+    std::vector<double> gpuMs;
+    std::vector<double> draws;
+    std::vector<double> triangles;
+    bool warmupComplete = false; // the chunks in reach were meshed when sampling began
+    bool started = false;
+};
+
+struct FrameState {
+    // Screen state and title flow.
+    int32_t gameState = GameState::Title;
+    int32_t previousState = -1;
+    double menuEntryTime = 0.0;
+    double titleStartTime = 0.0;
+    double noticeStartTime = -1.0;
+    bool noticeFlag = false;
+    bool firstRun = false;
+    int32_t lastJingleStep = -1;
+    int32_t settingsReturnState = GameState::MainMenu;
+    int32_t warningReturnState = GameState::MainMenu;
+    bool tutorialPending = false;
+    bool focusLostPause = false;
+    double nextMenuTick = 0.0;
+
+    // World entry and the network session.
+    BootShell runBootShell = BootShell::Ribbonmenu;
+    std::string effectiveRelayHost;
+    uint16_t effectiveRelayPort = 25667;
+    std::string pendingInviteText;
+    std::string onlineStatusText;
+    std::string pendingJoinAddress;
+    bool joinInProgress = false;
+    bool welcomeHandled = false;
+    double joinStartTime = 0.0;
+    std::unique_ptr<net::Host> host;
+    std::unique_ptr<net::Client> client;
+    std::string statusFilePath;
+    std::string publicRelayEndpoint;
+    std::function<void()> writeStatusFile;
+    int32_t exitStatus = 0;
+    int32_t renderDistance = 8; // the session's, clamped to 3 .. the settings' maximum
+    float lookSensitivity = 0.12f;
+
+    // The frame head.
+    double now = 0.0;
+    double lastFrameTime = 0.0;
+    double rawDelta = 0.0;
+    double frameDelta = 0.0;
+    double pacingResidual = 0.0;
+    float stepLength = 0.0f; // the simulation step: frame delta capped at 0.0333 s
+    WorldClock::Step clockStep;
+    int32_t refreshRate = 0;
+    double nextRefreshCheck = 0.0;
+    double lastPresence = 0.0;
+    double lastStatusWrite = 0.0;
+    double autosaveClock = 0.0;
+    bool saveRequested = false;
+    double smoothedFps = 0.0;
+    double lastProfileLine = 0.0;
+    int32_t frameCounter = 0;
+    float healthBeforeFrame = 20.0f;
+    SkinBanner skinMessage;
+    bool timeSpeedApplied = false;
+    std::vector<double> pacingCpu;
+    std::vector<double> pacingStep;
+    double pacingStart = -1.0;
+    std::vector<double> streamTestMs;
+    BenchSeries bench;
+
+    // Present and frame cap.
+    double nextFrameDeadline = 0.0;
+    glm::vec2 pointer{0.0f}; // HUD units
+
+    // Session objects of the wiring after the first dimension.
+    std::mt19937 dropRandom;
+    uint32_t splashRandom = 0x2545F491u; // the rain splashes' xorshift state
+    float machineClock = 0.0f;           // seconds of machine ticks not yet run
+    float whitespaceDissolve = 0.0f;
+
+    // The world step and what it leaves for the render pass.
+    DimId activeDim = DimId::Overworld;
+    DimId previousDim = DimId::Overworld;
+    EffectClocks effects;  // the hurt flash, the thunder curse's flash and the screen flicker
+    float drowning = 0.0f; // seconds without air since the last drowning hurt
+    float burnTick = 0.0f; // the share of a burn tick carried between frames
+    Flora::TickOutput floraOut; // reused every frame
+    double lastDungeonAirWarning = -1e9;
+    double lastStepSound = 0.0;
+    double lastSwimSound = 0.0;
+    int32_t stepCounter = 0; // alternates the step and swim sounds
+    float graceTimer = 0.0f;
+    bool fellOut = false;
+    bool solForfeit = false; // the last Sol life was spent this frame
+    bool postTarget = false; // the player's view goes to the post-effect target
+    bool stalled = false;    // a client waiting for its chunks: small streaming radius
+};
+
+// The flora system's random state for a world: the seed XOR 0xF10A17, never 0.
+uint32_t floraSeedFor(uint32_t worldSeed);
+
+} // namespace tevak2

@@ -1,0 +1,35 @@
+#pragma once
+
+// The game's run from the options record to the exit status: start-up, the
+// session start (wiring, start pose, world entry), one pass of the frame loop per
+// displayed frame until the window is asked to close, and the shut-down.
+
+#include <functional>
+#include <optional>
+
+namespace tevak2 {
+
+struct Args;
+struct Session;
+
+// What a caller may put around the loop. Input reaches the loop through Input's
+// on* entry points, as the window's callbacks deliver it.
+struct LoopDriver {
+    std::function<double()> clock;              // the window's timer when empty
+    std::function<void(Session&)> afterEvents;   // each pass, after the window's events
+    std::function<void(Session&)> beforePresent; // each pass, with the frame drawn and not yet shown
+    std::function<void(Session&)> afterFrame;    // each pass, after the present
+};
+
+// Start-up, session start, loop and shut-down; the exit status.
+int runGame(const Args& args, const LoopDriver& driver = {});
+
+// The steps between start-up and the first pass: the session wiring after the
+// first dimension, the start pose, the boot shell, world entry and the network
+// session. Nothing when the loop may start, else the exit status.
+std::optional<int> startSession(Session& s);
+
+// Passes until the window should close; the exit status.
+int runFrameLoop(Session& s, const LoopDriver& driver = {});
+
+} // namespace tevak2

@@ -1,0 +1,427 @@
+// The steps between start-up and the first pass of the frame loop: the session
+// wiring after the first dimension, the start pose, the boot shell, world entry
+// and the network session.
+
+#include "main/GameLoop.h"
+#include "main/SessionStart.h"
+
+#include "main/DimensionRenders.h"
+#include "main/SessionGlue.h"
+#include "main/StatusFile.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "ui/MenuKit.h"
+#include "util/Log.h"
+#include "world/ChunkManager.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint16_t kDefaultRelayPort = 25667;
+
+// ---- Session wiring after the first dimension ----
+
+void wireOverworld(Session& s)
+{
+    wireDimension(s, DimId::Overworld);
+    restoreChests(s, DimId::Overworld);
+    restoreItemLists(s, DimId::Overworld);
+    restorePollution(s, DimId::Overworld);
+    restoreVaults(s, DimId::Overworld);
+    restoreMobs(s, DimId::Overworld);
+}
+
+void makeSessionObjects(Session& s)
+{
+    FrameState& f = s.frame;
+    f.dropRandom.seed((s.seed * 0x9E3779B1u) ^ 0x9E3779B9u);
+    s.flora.randomState = floraSeedFor(s.seed);
+    s.flora.growthBudget = 8.0f;
+}
+
+// The controller's hooks whose game side exists: the remesh request. The others
+// stay empty until the game session lands (an empty hook is never called).
+void installControllerHooks(Session& s)
+{
+    Session* session = &s;
+    s.controller->onRemeshChunk = [session](ChunkPos chunk) {
+        if (Dimension* d = activeDimension(*session))
+            d->cm->markUrgentRemesh(chunk);
+    };
+}
+
+void applyWorkingSettings(Session& s)
+{
+    Settings& w = s.settings;
+    if (s.args.dedicated) {
+        w.vsync = false;
+        w.fpsCap = 30;
+        w.volume = w.musicVolume = w.sfxVolume = 0.0f;
+        w.renderDistance = std::min(w.renderDistance, 4);
+    }
+    if (s.args.noOcclusion)
+        w.occlusionCulling = false;
+    const int32_t maxRd = Settings::maxRenderDistance();
+    s.frame.renderDistance = std::clamp(s.args.rd, 3, maxRd);
+    if (s.interactiveRun) {
+        s.frame.renderDistance = std::clamp(w.renderDistance, 3, maxRd);
+        s.player.camera.fovDeg = w.fov;
+        s.audio.setMasterVolume(w.volume);
+        s.audio.setMusicVolume(w.musicVolume);
+        s.audio.setSfxVolume(w.sfxVolume);
+        s.window->setVsync(w.vsync);
+        s.device->setVsync(w.vsync);
+        if (w.fullscreen)
+            s.window->setFullscreen(true);
+    }
+    if (s.args.mute || s.args.captureRun())
+        s.audio.mute();
+    s.frame.lookSensitivity = w.sensitivity;
+    s.inventory.collectToHotbar = w.collectIntoHotbarFirst;
+    // The render pass reads the session's render distance through the options.
+    s.args.rd = s.frame.renderDistance;
+}
+
+// ---- Start pose ----
+
+// Rings r = 0, 3, 6, ... 600 around the origin, cells in steps of 3, z outer.
+template <typename Test>
+bool ringSearch(int radius, int step, Test test, int& outX, int& outZ)
+{
+    for (int r = 0; r <= radius; r += step)
+        for (int z = -r; z <= r; z += step)
+            for (int x = -r; x <= r; x += step)
+                if (std::max(std::abs(x), std::abs(z)) == r && test(x, z)) {
+                    outX = x;
+                    outZ = z;
+                    return true;
+                }
+    return false;
+}
+
+bool stageFlagOf(const Args& a)
+{
+    if (a.mobs || a.family || a.neighbor || a.inv || a.itemRender || !a.heldPreview.empty() ||
+        !a.mobCardPreview.empty() || a.jadetech || a.tntDemo || a.chiselDemo)
+        return true;
+    return !a.wildlife.empty();
+}
+
+// The demo stage's site near the origin: a beach column, or with a stage to build
+// a flat plains patch.
+void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
+{
+    sx = 0;
+    sz = 0;
+    auto flatPlains = [&](int x, int z) {
+        const int h = gen.terrainHeightAt(x, z);
+        if (gen.biomeAt(x, z) != Biome::Plains || h < 65 || h >= 70)
+            return false;
+        for (int dz = -4; dz <= 4; dz += 2)
+            for (int dx = -4; dx <= 4; dx += 2)
+                if (static_cast<int>(gen.biomeAt(x + dx, z + dz)) < 2 ||
+                    std::abs(gen.terrainHeightAt(x + dx, z + dz) - h) > 2)
+                    return false;
+        return true;
+    };
+    auto beach = [&](int x, int z) {
+        const int h = gen.terrainHeightAt(x, z);
+        return gen.biomeAt(x, z) == Biome::Beach && h >= 61 && h <= 64;
+    };
+    if (flag)
+        ringSearch(600, 3, flatPlains, sx, sz);
+    else
+        ringSearch(600, 3, beach, sx, sz);
+    sy = gen.terrainHeightAt(sx, sz);
+}
+
+void poseAt(Session& s, const glm::vec3& p)
+{
+    s.player.pos = p;
+    s.player.flying = true;
+    s.player.syncCamera();
+    warmUpAround(s, p);
+}
+
+void stageCapture(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    const WorldGen& gen = d->generator();
+    if (s.args.streamTest) {
+        s.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
+        s.player.flying = true;
+        s.player.syncCamera();
+        return;
+    }
+    if (!s.args.dim.empty() || !s.args.structure.empty())
+        return; // the staged scenes land with capture staging
+    int sx = 0, sy = 0, sz = 0;
+    findStage(gen, stageFlagOf(s.args), sx, sy, sz);
+    poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
+    const ChunkRenderMap* renders = chunkRendersOf(*d);
+    logInfo("vista (%d,%d) h=%d | %zu chunks, %zu meshes", sx, sz, sy, d->world.loadedCount(),
+            renders != nullptr ? renders->size() : size_t{0});
+}
+
+void startPose(Session& s)
+{
+    if (s.args.captureRun()) {
+        stageCapture(s);
+        return;
+    }
+    if (s.worldLoaded) {
+        logInfo("loaded world (seed %u) player at (%.1f,%.1f,%.1f)", s.seed, s.player.pos.x, s.player.pos.y,
+                s.player.pos.z);
+    } else {
+        const int h = activeDimension(s)->generator().terrainHeightAt(0, 0);
+        s.player.pos = glm::vec3(0.5f, static_cast<float>(h + 2), 0.5f);
+        logInfo("new world (seed %u)", s.seed);
+    }
+    s.player.syncCamera();
+    s.window->setCursorCaptured(true);
+}
+
+// ---- Boot shell, world entry and the network session ----
+
+void firstGameState(Session& s)
+{
+    FrameState& f = s.frame;
+    if (s.interactiveRun && s.args.menu.empty()) {
+        f.noticeFlag = true;
+        f.gameState = GameState::Title;
+    } else {
+        f.noticeFlag = s.args.menu == "notice";
+        f.gameState = s.interactiveRun ? GameState::Title : GameState::Playing;
+    }
+    if (s.jokeScreen)
+        f.gameState = GameState::PiracyJoke;
+}
+
+uint64_t shellSeed()
+{
+    const uint64_t steady = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return steady ^ (static_cast<uint64_t>(std::time(nullptr)) * 0x9E3779B9ull);
+}
+
+void chooseBootShell(Session& s)
+{
+    FrameState& f = s.frame;
+    Settings& w = s.settings;
+    f.runBootShell = BootShell::Ribbonmenu;
+    if (!s.args.boot.empty()) {
+        if (!parseBootShell(s.args.boot, f.runBootShell))
+            logWarn("--boot %s: expected ribbonmenu, herocard, orbital, portalverse, tonal3, cubeboot, corvanel, "
+                    "first-run or whitespace",
+                    s.args.boot.c_str());
+    } else if ((w.bootShell >= 1 && w.bootShell <= 8) || w.bootShell == 10) {
+        f.runBootShell = static_cast<BootShell>(w.bootShell);
+    } else if (w.bootShell == 9) {
+        f.runBootShell = shuffleBootShell(shellSeed());
+    } else {
+        f.runBootShell = w.seenWhitespace ? automaticBootShell(w.seenBootShells, shellSeed()) : BootShell::Whitespace;
+    }
+    f.firstRun = f.runBootShell == BootShell::FirstRun;
+    if (s.interactiveRun && !s.args.dedicated && s.args.menu.empty()) {
+        if (f.runBootShell == BootShell::Whitespace)
+            w.seenWhitespace = true;
+        else
+            w.seenBootShells |= bootShellBit(f.runBootShell);
+        w.save();
+    }
+    logInfo("boot shell: %s", bootShellName(f.runBootShell));
+    menukit::configureTonal3(w.materialDark, w.materialContrast, w.reduceMenuMotion);
+    menukit::setSkin(menukit::skinForBootShell(static_cast<int>(f.runBootShell)));
+}
+
+} // namespace
+
+void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& port)
+{
+    port = kDefaultRelayPort;
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        host = text;
+        return;
+    }
+    host = text.substr(0, colon);
+    const std::string digits = text.substr(colon + 1);
+    char* end = nullptr;
+    const long v = std::strtol(digits.c_str(), &end, 10);
+    if (!digits.empty() && end != nullptr && *end == '\0' && v >= 1 && v <= 65535)
+        port = static_cast<uint16_t>(v);
+}
+
+void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port)
+{
+    address = text;
+    port = defaultPort;
+    if (const size_t colon = address.find(':'); colon != std::string::npos) {
+        port = std::atoi(address.c_str() + colon + 1);
+        address.resize(colon);
+    }
+}
+
+namespace {
+
+// A persistent world hosted through a relay. False: the session could not start.
+bool hostThroughRelay(Session& s)
+{
+    FrameState& f = s.frame;
+    std::string relayHost;
+    uint16_t relayPort = kDefaultRelayPort;
+    splitRelayEndpoint(s.args.hostRelay, relayHost, relayPort);
+    net::RelaySessionOptions options;
+    options.serverName = s.args.serverName;
+    options.password = s.args.serverPassword;
+    options.isPublic = s.args.isPublic;
+    options.maxPlayers = static_cast<uint8_t>(s.args.maxPlayers);
+    f.host = std::make_unique<net::Host>();
+    if (f.host->startRelay(relayHost, relayPort, s.seed, options)) {
+        f.gameState = GameState::Playing;
+        if (!s.args.dedicated)
+            s.window->setCursorCaptured(true);
+        logInfo("cloud host '%s' starting through relay %s:%u (public=%d, max=%d)", s.args.serverName.c_str(),
+                relayHost.c_str(), relayPort, s.args.isPublic ? 1 : 0, s.args.maxPlayers);
+        return true;
+    }
+    logError("cloud host could not start relay session at %s:%u", relayHost.c_str(), relayPort);
+    f.host.reset();
+    return false;
+}
+
+// Direct join: "address:port" splits at the first colon.
+void joinAddress(Session& s)
+{
+    FrameState& f = s.frame;
+    s.interactiveRun = false;
+    std::string address;
+    int32_t port = 0;
+    splitJoinAddress(s.args.joinAddress, s.args.joinPort, address, port);
+    f.client = std::make_unique<net::Client>();
+    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
+    f.pendingJoinAddress = s.args.joinAddress;
+    f.joinInProgress = true;
+    f.welcomeHandled = false;
+    f.joinStartTime = s.clock();
+    f.gameState = GameState::Loading;
+    logInfo("joining host %s ...", s.args.joinAddress.c_str());
+}
+
+void joinInvite(Session& s)
+{
+    FrameState& f = s.frame;
+    s.interactiveRun = false;
+    f.client = std::make_unique<net::Client>();
+    if (f.client->connectInvite(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, "",
+                                s.settings.playerName, s.settings.relayAddress)) {
+        f.pendingInviteText = s.args.invite;
+        f.joinInProgress = true;
+        f.welcomeHandled = false;
+        f.joinStartTime = s.clock();
+        f.gameState = GameState::Loading;
+        logInfo("joining Tevak 2 Link invite ...");
+        return;
+    }
+    f.client.reset();
+    s.interactiveRun = !s.args.captureRun();
+    f.onlineStatusText = "Invalid Tevak 2 Link invite";
+    f.gameState = GameState::OnlinePlay;
+}
+
+void hostOnPort(Session& s)
+{
+    FrameState& f = s.frame;
+    s.worldLoaded = true;
+    f.host = std::make_unique<net::Host>();
+    if (f.host->start(static_cast<uint16_t>(s.args.hostPort), s.seed)) {
+        f.gameState = GameState::Playing;
+        if (!s.captureNetwork)
+            s.window->setCursorCaptured(true);
+        logInfo("hosting world (seed %u) on port %d \xE2\x80\x94 spawn (%.1f,%.1f,%.1f) \xE2\x80\x94 clients join with "
+                "--join <your-ip>",
+                s.seed, s.args.hostPort, s.player.pos.x, s.player.pos.y, s.player.pos.z);
+        return;
+    }
+    f.host.reset();
+    logWarn("could not start host; staying in menu");
+}
+
+// Nothing, or the exit status of a dedicated host whose relay session failed.
+std::optional<int> startNetworkSession(Session& s)
+{
+    if (!s.args.hostRelay.empty()) {
+        if (!hostThroughRelay(s) && s.args.dedicated) {
+            s.frame.exitStatus = 2;
+            return 2;
+        }
+        return std::nullopt;
+    }
+    if (s.args.host) {
+        hostOnPort(s);
+        return std::nullopt;
+    }
+    if (!s.args.invite.empty() && s.args.screenshot.empty())
+        joinInvite(s);
+    else if (!s.args.joinAddress.empty())
+        joinAddress(s);
+    return std::nullopt;
+}
+
+void handOverToTheLoop(Session& s)
+{
+    FrameState& f = s.frame;
+    const char* status = std::getenv("TEVAK2_STATUS_FILE");
+    f.statusFilePath = status != nullptr ? status : "";
+    f.publicRelayEndpoint = s.args.hostRelay;
+    if (const char* endpoint = std::getenv("TEVAK2_PUBLIC_RELAY_ENDPOINT"))
+        f.publicRelayEndpoint = endpoint;
+    f.writeStatusFile = makeStatusFileWriter(f.statusFilePath, f.host, s.args, f.publicRelayEndpoint);
+    f.autosaveClock = s.clock();
+    f.titleStartTime = f.autosaveClock;
+}
+
+} // namespace
+
+uint32_t floraSeedFor(uint32_t worldSeed)
+{
+    const uint32_t state = worldSeed ^ 0xF10A17u;
+    return state != 0 ? state : 0x51F10A17u;
+}
+
+std::optional<int> startSession(Session& s)
+{
+    if (!s.clock)
+        s.clock = [] { return glfwGetTime(); };
+    s.ui.input = &s.input;
+    s.ui.window = s.window->handle;
+    s.settings.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
+
+    wireOverworld(s);
+    makeSessionObjects(s);
+    installControllerHooks(s);
+    if (s.args.captureRun() && s.args.structure == "whitespace-dissolved")
+        s.frame.whitespaceDissolve = 0.72f;
+    applyWorkingSettings(s);
+    startPose(s);
+    s.frame.lastFrameTime = s.clock();
+
+    firstGameState(s);
+    chooseBootShell(s);
+    if (auto status = startNetworkSession(s))
+        return status;
+    handOverToTheLoop(s);
+    return std::nullopt;
+}
+
+} // namespace tevak2

@@ -1,0 +1,51 @@
+#pragma once
+
+// Chunk streaming of every loaded dimension each frame, the weather and the
+// machine ticks; the warm-up that streams a place fully before a capture; and
+// the chunk coverage counts that the run reports read.
+
+#include "world/ChunkPos.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace tevak2 {
+
+class Dimension;
+struct Session;
+
+// The dimension the player is in (slot 0 when its own slot is empty).
+Dimension* activeDimension(Session& s);
+
+// Chunks in the square of (2r + 1)^2 columns around a chunk.
+struct ChunkCoverage {
+    int32_t lit = 0;         // stitched with their neighbours' light
+    int32_t holes = 0;       // lit but without an uploaded mesh
+    int32_t ungenerated = 0; // missing, or not generated yet
+    int32_t total = 0;
+};
+ChunkCoverage chunkCoverage(const Dimension& d, ChunkPos centre, int32_t radius);
+
+// The streaming stretch of the world step: relight, anchors, far terrain, mesh
+// upload of the active dimension; suspension of the others; weather; machines.
+void streamDimensions(Session& s);
+
+// Fixed-rate machine ticks (0.05 s each): the clock gains dt, capped at four
+// ticks per simulation sub-step (at least one sub-step); the ticks due are taken
+// from it and the remainder stays.
+int machineTicksDue(float& clock, float dt, int subSteps);
+
+// The next value of a frame's xorshift generator (state never 0).
+uint32_t nextXorshift(uint32_t& state);
+
+// One streaming step of the active dimension around pos alone, with its meshes
+// uploaded (the local loading screen).
+void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
+
+// Streams, lights and meshes the active dimension around pos until every chunk
+// within the streaming radius has its mesh, or the limit runs out (with a
+// warning). The player is not moved. True when complete.
+bool warmUpAround(Session& s, const glm::vec3& pos);
+
+} // namespace tevak2

@@ -1,0 +1,25 @@
+#pragma once
+
+// The menu dispatch of every pass on the screen state: the start-up notice and
+// the title, the main menu and its actions, the settings reached from the title,
+// the joining and loading screen, the photosensitivity warning, the skin creator
+// and the joke screens. A menu state draws its screen (over the world where it
+// shows it) and ends the pass's work; the world states go on.
+
+#include <string>
+
+namespace tevak2 {
+
+class HudRenderer;
+struct Session;
+
+// True when the pass goes on to the world stages (playing, paused, dead).
+bool menuDispatch(Session& s);
+
+// The first line of the start-up notice.
+extern const char* const kNoticeLine;
+// The joke error list, 37 lines.
+extern const char* const kJokeErrors[];
+extern const int kJokeErrorCount;
+
+} // namespace tevak2

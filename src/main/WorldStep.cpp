@@ -1,0 +1,343 @@
+#include "main/WorldStep.h"
+
+#include "audio/SoundBank.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "game/Achievements.h"
+#include "main/SaplingGrowth.h"
+#include "main/SessionGlue.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "player/Survival.h"
+#include "util/FrameProfiler.h"
+#include "world/ChunkManager.h"
+#include "world/Dimension.h"
+#include "world/Fluid.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+bool survivalLike(const Player& p)
+{
+    return gmSurvivalRules(p.mode);
+}
+
+// Relight and remesh the chunks around an edited cell.
+void refreshAround(Dimension& d, const glm::ivec3& cell)
+{
+    for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const ChunkPos c{(cell.x + dx) >> 4, (cell.z + dz) >> 4};
+            d.world.queueRelight(c);
+            d.cm->markUrgentRemesh(c);
+        }
+    }
+}
+
+// Plants around the player grow; main pops ripe saplings, writes the state
+// changes and grows the trees. Drops and spawns wait for the entity store.
+void growPlants(Session& s, Dimension& d)
+{
+    if (s.frame.client)
+        return;
+    Flora::TickOutput& out = s.frame.floraOut;
+    out.clear();
+    const std::vector<ChunkPos> chunks{
+        {static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4, static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4}};
+    const WorldGen& gen = d.generator();
+    const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
+    s.flora.tick(d.world, chunks, std::min(s.frame.renderDistance, 8), s.frame.stepLength, biomeAt, out);
+    s.flora.growthBudget = std::min(s.flora.growthBudget + 6.0f * s.frame.stepLength, 12.0f);
+    for (const Flora::TickOutput::Pop& p : out.pops) {
+        const BlockId sapling = p.item == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
+        if (d.world.getBlock(p.pos.x, p.pos.y, p.pos.z) != sapling)
+            continue;
+        d.world.setBlockWithState(p.pos.x, p.pos.y, p.pos.z, BlockId::Air, 0);
+        refreshAround(d, p.pos);
+    }
+    for (const Flora::TickOutput::StateChange& c : out.stateChanges)
+        d.world.setBlockState(c.pos.x, c.pos.y, c.pos.z, c.state);
+    for (const Flora::TickOutput::Growth& g : out.growth) {
+        if (!growSapling(d.world, g.pos, g.sapling, s.seed).empty())
+            refreshAround(d, g.pos);
+    }
+}
+
+// The active dimension's fluids tick once per simulation sub-step, each tick with
+// a share of the budget and the world time of its place in the frame.
+void tickFluids(Session& s, Dimension& d)
+{
+    if (s.frame.client)
+        return;
+    ProfScope zone(FrameProfiler::FluidStep);
+    const WorldClock::Step& step = s.frame.clockStep;
+    const int32_t n = std::max(step.subSteps, 1);
+    float budget = s.frame.frameDelta > 1.0 / 45.0 ? 1.0f : 2.0f;
+    if (n >= 2)
+        budget *= static_cast<float>(std::min(n, 4)) / static_cast<float>(n);
+    for (int32_t i = 1; i <= n; ++i) {
+        double t = step.subSteps > 0
+                       ? step.previousWorldTime + i * (step.worldTime - step.previousWorldTime) / step.subSteps
+                       : step.worldTime;
+        t -= step.offset;
+        if (s.args.portalCurrentScene || s.args.portalWater || s.args.fluidStress)
+            t = s.frame.frameCounter / 60.0;
+        d.fluid->tick(t, budget);
+    }
+}
+
+// The hurt flash fades, the field of view and the eye height ease towards their
+// goals, and the camera follows the body.
+void smoothCamera(Session& s)
+{
+    Player& p = s.player;
+    const float dt = s.frame.stepLength;
+    float& flash = s.frame.effects.hurtFlash;
+    flash = std::max(flash - dt, 0.0f);
+    p.hurtTime = std::max(p.hurtTime - dt, 0.0f);
+    float factor = p.sprinting ? 1.12f : 1.0f;
+    if (p.flying && p.sprinting)
+        factor *= 1.12f;
+    if (p.vel.y < -14.0f && !p.onGround)
+        factor *= 1.06f;
+    if (p.inLiquid)
+        factor *= 0.93f;
+    if (flash > 0.0f)
+        factor *= 1.0f - 0.12f * (flash / 0.45f);
+    const float ease = std::min(12.0f * dt, 1.0f);
+    p.camera.fovDeg += (s.settings.fov * factor - p.camera.fovDeg) * ease;
+    p.eyeHeight += (p.modeEyeHeight(p.sneaking) - p.eyeHeight) * ease;
+    p.syncCamera();
+}
+
+BlockId blockAt(const Dimension& d, const glm::vec3& at)
+{
+    return d.world.getBlock(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                            static_cast<int>(std::floor(at.z)));
+}
+
+void hurtFeedback(Session& s, float flash)
+{
+    s.frame.effects.hurtFlash = flash;
+    s.audio.play(SoundId::Hurt, 0.7f);
+}
+
+std::function<void(const std::string&)> chatSink(Session& s)
+{
+    return [&s](const std::string& line) { s.chat.addLine(line); };
+}
+
+// Air at the eye: a liquid (or the water curse) empties it unless the heart
+// helmet is worn, and drowning hurts.
+void breathe(Session& s, Dimension& d)
+{
+    const BlockId atEye = blockAt(d, s.player.eyePos());
+    const bool submerged = BlockRegistry::get(atEye).liquid || s.player.hasEffect(EffectType::DungeonWater);
+    const bool helmet = s.inventory.armor(0).id == items::HelmetOfTheWaterHeart;
+    const bool taken = submerged && !helmet && Survival::liquidConsumesAir(d.id, atEye);
+    if (tickAir(s.player, taken, s.frame.stepLength, s.frame.drowning))
+        hurtFeedback(s, 0.4f);
+}
+
+// Fire and lava at the feet or head set the player alight; water puts it out.
+void burn(Session& s, Dimension& d)
+{
+    const Player& p = s.player;
+    const BlockId feet = blockAt(d, p.pos);
+    const BlockId head = blockAt(d, p.eyePos());
+    const auto wet = [](BlockId b) { return b != BlockId::Lava && BlockRegistry::get(b).liquid; };
+    BurnEnv env;
+    env.fireAtBody = feet == BlockId::Fire || head == BlockId::Fire;
+    env.lavaAtBody = feet == BlockId::Lava || head == BlockId::Lava;
+    env.sunChestplate = s.inventory.armor(1).id == items::ChestplateOfTheSunHeart;
+    env.inWater = wet(feet) || wet(head);
+    const glm::ivec3 above = glm::ivec3(glm::floor(p.pos)) + glm::ivec3(0, 2, 0);
+    env.inRain = s.weather.rainIntensity > 0.4f && d.world.getSky(above.x, above.y, above.z) >= 15;
+    if (burnStep(s.player, env, s.frame.stepLength, s.frame.burnTick) > 0)
+        hurtFeedback(s, 0.4f);
+}
+
+void airAndCurses(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    radiationStep(p, s.inventory);
+    if (d.id == DimId::Dungeon)
+        dungeonAirStep(p, s.frame.now, s.frame.lastDungeonAirWarning, chatSink(s));
+    const glm::ivec3 eye = glm::ivec3(glm::floor(p.eyePos()));
+    EffectEnv env;
+    env.skyAtEye = d.world.getSky(eye.x, eye.y, eye.z);
+    env.random = &s.frame.dropRandom;
+    env.say = chatSink(s);
+    tickEffects(p, s.frame.stepLength, s.frame.effects, env);
+}
+
+// A fall in health sounds; a heavy one knocks the player over.
+void damageFeedback(Session& s)
+{
+    if (s.player.health < s.frame.healthBeforeFrame - 0.001f)
+        s.audio.play(SoundId::DamageTick, 0.72f);
+    if (!heavyImpact(s.player, s.frame.healthBeforeFrame, s.settings.playerPhysicsMode) || !s.controller)
+        return;
+    if (s.controller->triggerRagdoll(glm::vec3(0.0f), false)) {
+        s.chat.addLine("[RAGDOLL] Heavy impact! Hold Space 1.5s to get up; WASD wriggles.");
+        s.audio.play(SoundId::Hurt, 0.65f);
+    }
+}
+
+float horizontalSpeed(const Player& p)
+{
+    return std::sqrt(p.vel.x * p.vel.x + p.vel.z * p.vel.z);
+}
+
+// Footsteps on the ground and strokes in the water, each on its own interval.
+void movementSounds(Session& s, Dimension& d)
+{
+    FrameState& f = s.frame;
+    const Player& p = s.player;
+    const float speed = horizontalSpeed(p);
+    if (p.onGround && !p.inLiquid && speed > 1.5f && f.now - f.lastStepSound > stepInterval(p.sprinting)) {
+        f.lastStepSound = f.now;
+        const BlockId under = blockAt(d, p.pos - glm::vec3(0.0f, 0.2f, 0.0f));
+        s.audio.play(SoundBank::stepFor(BlockRegistry::get(under).sfxMaterial, f.stepCounter++ & 1),
+                     p.sprinting ? 0.42f : 0.36f);
+    }
+    const float swimSpeed = glm::length(p.vel);
+    if (p.inLiquid && swimSpeed > 0.65f && f.now - f.lastSwimSound > swimInterval(swimSpeed)) {
+        f.lastSwimSound = f.now;
+        s.audio.play((f.stepCounter++ & 1) ? SoundId::SwimStrokeB : SoundId::SwimStrokeA, swimVolume(swimSpeed));
+    }
+}
+
+void audioFeed(Session& s, Dimension& d)
+{
+    const Camera& cam = s.player.camera;
+    s.audio.setListener(s.player.eyePos(), cam.front(), cam.right());
+    if (!s.player.ragdolled)
+        movementSounds(s, d);
+}
+
+// The bob follows the body; its offset and roll reach the camera in first person.
+void viewBob(Session& s)
+{
+    Player& p = s.player;
+    ViewBobInput in;
+    in.dt = s.frame.stepLength;
+    in.onGround = p.onGround;
+    in.inLiquid = p.inLiquid;
+    in.flying = p.flying;
+    in.sprinting = p.sprinting;
+    in.riding = p.riding;
+    in.detached = p.ragdolled;
+    in.sneaking = p.sneaking;
+    in.speed = horizontalSpeed(p);
+    in.verticalVelocity = p.vel.y;
+    in.yaw = p.camera.yaw;
+    in.pitch = p.camera.pitch;
+    s.viewBob.update(in);
+    const bool firstPerson = !s.worldPassContext.camera.thirdPerson;
+    if (s.settings.viewBobbing && firstPerson && !p.ragdolled) {
+        p.camera.viewOffset = s.viewBob.cameraOffset();
+        p.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+    } else {
+        p.camera.viewOffset = glm::vec3(0.0f);
+        p.camera.viewRollDeg = 0.0f;
+    }
+}
+
+// Below the world: The Second folds its void over, elsewhere a survival-like
+// player dies and the death screen follows.
+void voidAndDeath(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    s.frame.fellOut = false;
+    if (d.id == DimId::Second && p.pos.y < -30.0f) {
+        if (s.controller)
+            s.controller->resetAfterSecondVoidWrap(253.0f);
+        s.chat.addLine("[THE SECOND] The void folds over itself. You fall back in from the world ceiling.");
+    } else if (d.id != DimId::Second && survivalLike(p) && p.pos.y < -64.0f && p.health > 0.0f) {
+        p.health = 0.0f;
+        s.chat.addLine("[VOID] You fell out of the world.");
+        s.frame.fellOut = true;
+    }
+    if (p.health > 0.0f || !survivalLike(p))
+        return;
+    // The death is recorded in the level data, the chambers' announcer speaks and a
+    // forfeit world is reset once the game session lands.
+    s.chat.close();
+    const DeathOutcome o = settleDeath(p, s.inventory, d.id, s.frame.fellOut, s.level.keepItemsOnDeath);
+    if (o.solLifeLost)
+        s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
+    for (const std::string& line : o.lines)
+        s.chat.addLine(line);
+    s.frame.solForfeit = o.forfeit;
+    s.audio.play(SoundId::Hurt, 1.0f);
+    unlockAchievement(13);
+    s.frame.gameState = GameState::Dead;
+    s.window->setCursorCaptured(false);
+}
+
+void simulatePlayer(Session& s, Dimension& d)
+{
+    const bool wasInWater = s.player.inLiquid;
+    smoothCamera(s);
+    if (!wasInWater && s.player.inLiquid)
+        s.audio.play(SoundId::Splash, 0.62f);
+    if (d.id != DimId::Fractal) {
+        breathe(s, d);
+        burn(s, d);
+        airAndCurses(s, d);
+    }
+    damageFeedback(s);
+    audioFeed(s, d);
+    viewBob(s);
+    s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
+    updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.frame.graceTimer);
+    if (s.frame.activeDim != s.frame.previousDim)
+        s.audio.play(SoundId::PortalWhoosh, 0.85f);
+    s.frame.previousDim = s.frame.activeDim;
+    voidAndDeath(s, d);
+}
+
+} // namespace
+
+void worldStep(Session& s)
+{
+    ProfScope zone(FrameProfiler::WorldStep);
+    streamDimensions(s);
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    growPlants(s, *d);
+    tickFluids(s, *d);
+    if (s.frame.gameState == GameState::Playing)
+        simulatePlayer(s, *d);
+}
+
+SkyParams frameSky(Session& s)
+{
+    const Dimension* d = activeDimension(s);
+    SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, SkyParams{});
+    sky.fancySky = s.settings.fancySky ? 1.0f : 0.0f;
+    const bool clouds = d != nullptr && (d->id == DimId::Overworld || d->id == DimId::RevavAri);
+    sky.cloudAmt = s.settings.clouds && clouds ? sky.cloudAmt : 0.0f;
+    sky.rain = s.weather.rainIntensity;
+    return sky;
+}
+
+void renderWorldView(Session& s)
+{
+    WorldPassContext& c = s.worldPassContext;
+    c.gameClock = s.frame.now;
+    c.frameDt = s.frame.stepLength;
+    c.camera.inGame = s.frame.gameState == GameState::Playing;
+    // The post-effect target waits for its resolve; until then the view goes straight to the back buffer.
+    s.frame.postTarget = false;
+    (*s.worldPass)(frameSky(s), {});
+}
+
+} // namespace tevak2

@@ -1,0 +1,69 @@
+#pragma once
+
+// Plant growth of the loaded world around the players. Declared with no effect
+// until world dynamics land: nothing grows, pops or spawns.
+
+#include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "world/ChunkPos.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tevak2 {
+
+class World;
+enum class Biome : uint8_t;
+
+namespace Flora {
+
+// What one tick asks of the world; main applies pops, state changes and growth.
+struct TickOutput {
+    struct Pop {
+        glm::ivec3 pos{0};
+        ItemId item = ITEM_NONE;
+    };
+    struct StateChange {
+        glm::ivec3 pos{0};
+        uint8_t state = 0;
+    };
+    struct Growth {
+        glm::ivec3 pos{0};
+        BlockId sapling = BlockId::Air;
+    };
+    struct Spawn {
+        glm::vec3 pos{0.0f};
+        ItemId item = ITEM_NONE;
+        int32_t count = 0;
+    };
+    std::vector<Pop> pops;
+    std::vector<StateChange> stateChanges;
+    std::vector<Growth> growth;
+    std::vector<Spawn> spawns;
+
+    void clear()
+    {
+        pops.clear();
+        stateChanges.clear();
+        growth.clear();
+        spawns.clear();
+    }
+};
+
+} // namespace Flora
+
+class FloraSystem {
+public:
+    uint32_t randomState = 1;
+    float growthBudget = 8.0f;
+
+    void tick(World& world, const std::vector<ChunkPos>& chunks, int radius, float dt,
+              const std::function<Biome(int, int)>& biomeAt, Flora::TickOutput& out)
+    {
+    }
+};
+
+} // namespace tevak2

@@ -1,0 +1,40 @@
+#pragma once
+
+// The container-block machines of one dimension, ticked at a fixed rate.
+// Declared with no effect until machines and automation land: no machine runs,
+// changes a block or a container, or earns an achievement.
+
+#include "block/BlockId.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace tevak2 {
+
+class AutomationVaultStore;
+class ContainerStore;
+class World;
+
+struct MachineTickResult {
+    // The two flags that unlock the achievements 53 and 52.
+    bool unlock53 = false;
+    bool unlock52 = false;
+    struct BlockChange {
+        glm::ivec3 pos{0};
+        BlockId block = BlockId::Air;
+    };
+    std::vector<BlockChange> blockChanges;
+    std::vector<glm::ivec3> changedContainers;
+};
+
+class MachineSimulation {
+public:
+    static MachineTickResult tick(World& world, ContainerStore& containers, AutomationVaultStore& vault)
+    {
+        return {};
+    }
+};
+
+} // namespace tevak2

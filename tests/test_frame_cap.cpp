@@ -1,0 +1,138 @@
+// The frame cap and its limiter, the series reports of a finished run, the
+// pacing switch, and the small rules of the session start.
+
+#include "main/FrameHead.h"
+#include "main/FrameState.h"
+#include "main/Present.h"
+#include "main/SessionStart.h"
+
+#include <gtest/gtest.h>
+
+namespace tevak2 {
+namespace {
+
+TEST(FrameCap, CapByFocusStreamModeAndVsync)
+{
+    struct Case {
+        int fpsCap;
+        bool stream, vsync, background;
+        int bench;
+        bool capture;
+        int pacing;
+        int cap;
+        bool limiter;
+    };
+    const Case cases[] = {
+        {0, false, true, false, 0, false, 0, 0, false},    // unlimited in the foreground
+        {0, true, true, false, 0, false, 0, 60, true},     // stream mode: 60
+        {0, false, true, true, 0, false, 0, 30, true},     // background: 30
+        {144, false, true, true, 0, false, 0, 30, true},
+        {20, false, true, true, 0, false, 0, 20, true},
+        {144, true, true, false, 0, false, 0, 60, true},
+        {45, true, true, false, 0, false, 0, 45, true},
+        {60, false, true, false, 0, false, 0, 60, false},  // vsync paces the focused window
+        {60, false, false, false, 0, false, 0, 60, true},
+        {60, false, false, false, 600, false, 0, 60, false}, // a benchmark never sleeps
+        {60, false, false, true, 0, true, 0, 30, false},     // nor a capture
+        {60, false, false, false, 0, false, 10, 60, false},  // nor a pacing run
+    };
+    for (const Case& c : cases) {
+        const FrameCap f = frameCapOf(c.fpsCap, c.stream, c.vsync, c.background, c.bench, c.capture, c.pacing);
+        EXPECT_EQ(f.cap, c.cap) << c.fpsCap << " " << c.stream << c.vsync << c.background;
+        EXPECT_EQ(f.limiter, c.limiter) << c.fpsCap << " " << c.stream << c.vsync << c.background;
+    }
+}
+
+TEST(FrameCap, DeadlineMovesByWholeIntervals)
+{
+    const double interval = 1.0 / 30.0;
+    double deadline = 0.0;
+    EXPECT_EQ(frameCapSleep(10.0, interval, deadline), 0.0); // behind: restart, no sleep
+    EXPECT_DOUBLE_EQ(deadline, 10.0 + interval);
+    const double wait = frameCapSleep(10.01, interval, deadline);
+    EXPECT_NEAR(wait, interval - 0.01, 1e-12);
+    EXPECT_DOUBLE_EQ(deadline, 10.0 + 2 * interval); // a short oversleep does not add up
+    // A frame longer than two intervals restarts the deadline without sleeping.
+    EXPECT_EQ(frameCapSleep(11.0, interval, deadline), 0.0);
+    EXPECT_DOUBLE_EQ(deadline, 11.0 + interval);
+    // A deadline implausibly far ahead (a clock that went back) restarts too.
+    deadline = 100.0;
+    EXPECT_EQ(frameCapSleep(11.0, interval, deadline), 0.0);
+    EXPECT_DOUBLE_EQ(deadline, 11.0 + interval);
+}
+
+TEST(FrameCap, PacingOnlyUnderVsyncAtThirtyHertzOrMore)
+{
+    EXPECT_TRUE(pacingActive(true, 0, false, 60));
+    EXPECT_TRUE(pacingActive(true, 0, false, 30));
+    EXPECT_FALSE(pacingActive(true, 0, false, 29));
+    EXPECT_FALSE(pacingActive(true, 0, false, 0));
+    EXPECT_FALSE(pacingActive(false, 0, false, 60));
+    EXPECT_FALSE(pacingActive(true, 600, false, 60));
+    EXPECT_FALSE(pacingActive(true, 0, true, 60));
+}
+
+TEST(RunReports, PercentilesAndBenchLines)
+{
+    EXPECT_EQ(seriesPercentile({}, 95), -1.0);
+    std::vector<double> v;
+    for (int i = 100; i >= 1; --i)
+        v.push_back(i);
+    EXPECT_EQ(seriesPercentile(v, 95), 96.0);
+    EXPECT_EQ(seriesPercentile(v, 99), 100.0);
+    EXPECT_EQ(seriesPercentile({7.0}, 99), 7.0);
+
+    BenchSeries b;
+    b.frameMs = {10, 20, 30, 40};
+    b.cpuMs = {4, 8, 6, 2};
+    b.draws = {100, 100, 200, 200};
+    b.triangles = {1000, 3000, 1000, 3000};
+    b.warmupComplete = true;
+    const std::vector<std::string> lines = benchReportLines(b, 8, -1.0, 361, 289);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("bench zones: world ", 0), 0u);
+    EXPECT_EQ(lines[1], "bench cost: cpu p50=6.000ms p99=8.000ms | gpu p50=-1.000ms p99=-1.000ms (present wait "
+                        "excluded)");
+    EXPECT_EQ(lines[2], "bench: 4 frames rd=8 warmup=complete | avg=25.000ms (40 fps) p50=30.000ms p99=40.000ms | "
+                        "avg draws=150 tris=2k | loaded=361 meshes=289");
+    b.warmupComplete = false;
+    EXPECT_NE(benchReportLines(b, 8, -1.0, 0, 0)[2].find("warmup=INCOMPLETE"), std::string::npos);
+}
+
+TEST(SessionStart, RelayAndJoinAddresses)
+{
+    struct Relay {
+        const char* text;
+        const char* host;
+        uint16_t port;
+    };
+    const Relay relays[] = {
+        {"relay.test:4000", "relay.test", 4000}, {"relay.test:0", "relay.test", 25667},
+        {"relay.test:70000", "relay.test", 25667}, {"relay.test", "relay.test", 25667},
+        {"[::1]:9", "[::1]", 9}, {"relay.test:12x", "relay.test", 25667},
+    };
+    for (const Relay& r : relays) {
+        std::string host;
+        uint16_t port = 0;
+        splitRelayEndpoint(r.text, host, port);
+        EXPECT_EQ(host, r.host) << r.text;
+        EXPECT_EQ(port, r.port) << r.text;
+    }
+    std::string address;
+    int32_t port = 0;
+    splitJoinAddress("10.0.0.5:4000", 25666, address, port);
+    EXPECT_EQ(address, "10.0.0.5");
+    EXPECT_EQ(port, 4000);
+    splitJoinAddress("10.0.0.5", 25666, address, port);
+    EXPECT_EQ(address, "10.0.0.5");
+    EXPECT_EQ(port, 25666);
+}
+
+TEST(SessionStart, FloraSeedIsNeverZero)
+{
+    EXPECT_EQ(floraSeedFor(0xF10A17u), 0x51F10A17u);
+    EXPECT_EQ(floraSeedFor(1337u), 1337u ^ 0xF10A17u);
+}
+
+} // namespace
+} // namespace tevak2
