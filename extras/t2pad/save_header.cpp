@@ -1,5 +1,7 @@
 #include "save_header.h"
 
+#include <SDL.h>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
@@ -264,4 +266,17 @@ int save_file_set_aside(const char* path, char* new_path, size_t new_path_size)
         return 1;
     }
     return 0;
+}
+
+const char* save_pref_path(char out[SAVE_PATH_MAX], const char* game, const char* file)
+{
+    if (!out[0]) {
+        char* folder = SDL_GetPrefPath("tevak2", game);
+        int n = snprintf(out, SAVE_PATH_MAX, "%s%s", folder ? folder : "", file);
+        if (n < 0 || n >= SAVE_PATH_MAX) {
+            snprintf(out, SAVE_PATH_MAX, "%s", file);
+        }
+        SDL_free(folder);
+    }
+    return out;
 }

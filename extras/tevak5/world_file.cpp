@@ -2,7 +2,6 @@
 
 #include "save_header.h"
 
-#include <SDL.h>
 #include <errno.h>
 #include <math.h>
 #include <stdio.h>
@@ -326,15 +325,7 @@ bool game_save_exists(const char* path)
 const char* game_default_save_path()
 {
     static char path[SAVE_PATH_MAX];
-    if (!path[0]) {
-        char* folder = SDL_GetPrefPath("tevak2", "tevak5");
-        int n = snprintf(path, sizeof path, "%s%s", folder ? folder : "", "tevak5_world.t5w");
-        if (n < 0 || n >= (int)sizeof path) {
-            snprintf(path, sizeof path, "tevak5_world.t5w");
-        }
-        SDL_free(folder);
-    }
-    return path;
+    return save_pref_path(path, "tevak5", "tevak5_world.t5w");
 }
 
 bool world_save(Game* g, const char* path)
