@@ -280,3 +280,21 @@ const char* save_pref_path(char out[SAVE_PATH_MAX], const char* game, const char
     }
     return out;
 }
+
+int save_clear_refused(const char* path, int32_t* refused, const char* game, const char* what, const char* lost)
+{
+    if (!*refused) {
+        return 1;
+    }
+    char aside[SAVE_PATH_MAX];
+    if (!save_file_set_aside(path, aside, sizeof aside)) {
+        if (*refused == 1) {
+            fprintf(stderr, "%s: refused %s %s could not be moved aside; %s\n", game, what, path, lost);
+            *refused = 2;
+        }
+        return 0;
+    }
+    fprintf(stderr, "%s: refused %s kept as %s\n", game, what, aside);
+    *refused = 0;
+    return 1;
+}

@@ -342,12 +342,10 @@ bool world_save(Game* g, const char* path)
     free(scratch);
     if (existing == WORLD_READ_REFUSED) {
         fprintf(stderr, "tevak5: world file %s refused: %s\n", path, reason);
-        char aside[SAVE_PATH_MAX];
-        if (!save_file_set_aside(path, aside, sizeof aside)) {
-            fprintf(stderr, "tevak5: refused world file %s could not be moved aside; the world is not saved\n", path);
+        int32_t refused = 1;
+        if (!save_clear_refused(path, &refused, "tevak5", "world file", "the world is not saved")) {
             return false;
         }
-        fprintf(stderr, "tevak5: refused world file kept as %s\n", aside);
     }
     return game_save(g, path);
 }
