@@ -1,5 +1,7 @@
 #include "save_header.h"
 
+#include <SDL.h>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
@@ -264,4 +266,35 @@ int save_file_set_aside(const char* path, char* new_path, size_t new_path_size)
         return 1;
     }
     return 0;
+}
+
+const char* save_pref_path(char out[SAVE_PATH_MAX], const char* game, const char* file)
+{
+    if (!out[0]) {
+        char* folder = SDL_GetPrefPath("tevak2", game);
+        int n = snprintf(out, SAVE_PATH_MAX, "%s%s", folder ? folder : "", file);
+        if (n < 0 || n >= SAVE_PATH_MAX) {
+            snprintf(out, SAVE_PATH_MAX, "%s", file);
+        }
+        SDL_free(folder);
+    }
+    return out;
+}
+
+int save_clear_refused(const char* path, int32_t* refused, const char* game, const char* what, const char* lost)
+{
+    if (!*refused) {
+        return 1;
+    }
+    char aside[SAVE_PATH_MAX];
+    if (!save_file_set_aside(path, aside, sizeof aside)) {
+        if (*refused == 1) {
+            fprintf(stderr, "%s: refused %s %s could not be moved aside; %s\n", game, what, path, lost);
+            *refused = 2;
+        }
+        return 0;
+    }
+    fprintf(stderr, "%s: refused %s kept as %s\n", game, what, aside);
+    *refused = 0;
+    return 1;
 }

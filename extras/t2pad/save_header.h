@@ -69,3 +69,14 @@ SaveReadResult save_file_read(const char* path, const char magic[4], const SaveF
 // counter when that name is taken) so a later save never overwrites it.
 // Returns 1 and the new name on success.
 int save_file_set_aside(const char* path, char* new_path, size_t new_path_size);
+
+// The path of a game's save file in its preference folder ("tevak2/<game>/<file>"),
+// written to out once and kept there; just the file name when the folder is
+// unavailable or the path would not fit SAVE_PATH_MAX.
+const char* save_pref_path(char out[SAVE_PATH_MAX], const char* game, const char* file);
+
+// Before a save replaces a file that was refused: moves it aside and says so on
+// standard error ("<game>: refused <what> kept as ..."). `refused` is 0 (nothing
+// refused), 1 (refused) or 2 (refused and already reported as unmovable, so the
+// failure is said once). Returns 1 when the path may now be written.
+int save_clear_refused(const char* path, int32_t* refused, const char* game, const char* what, const char* lost);

@@ -1,15 +1,10 @@
 #include "frame_input.h"
+#include "video.h"
 
 #include <math.h>
 #include <string.h>
 
 namespace {
-
-void toggle_fullscreen(SDL_Window* w)
-{
-    const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
 
 void step_hotbar(Game* g, int step)
 {
@@ -99,7 +94,7 @@ void input_event(InputState* s, Game* g, const SDL_Event& e, SDL_Window* window,
     case SDL_KEYDOWN: {
         const SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_F11 && !e.key.repeat) {
-            toggle_fullscreen(window);
+            t2pad_toggle_fullscreen(window);
             break;
         }
         key_down(g, k, e.key.repeat);

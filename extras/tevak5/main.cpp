@@ -5,6 +5,7 @@
 #include "screens.h"
 #include "selftest.h"
 #include "text.h"
+#include "video.h"
 #include "world_file.h"
 
 #include <SDL.h>
@@ -83,17 +84,11 @@ bool open_video(const Options& o, Video* v)
         fprintf(stderr, "window: %s\n", SDL_GetError());
         return false;
     }
-    v->renderer = SDL_CreateRenderer(v->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    v->renderer = t2pad_make_renderer(v->window, true, VIEW_W, VIEW_H);
     if (!v->renderer) {
-        v->renderer = SDL_CreateRenderer(v->window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!v->renderer) {
-        fprintf(stderr, "renderer: %s\n", SDL_GetError());
         SDL_DestroyWindow(v->window);
         return false;
     }
-    SDL_RenderSetLogicalSize(v->renderer, VIEW_W, VIEW_H);
-    SDL_SetRenderDrawBlendMode(v->renderer, SDL_BLENDMODE_BLEND);
     SDL_StartTextInput();
     return true;
 }

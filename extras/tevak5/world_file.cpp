@@ -2,7 +2,6 @@
 
 #include "save_header.h"
 
-#include <SDL.h>
 #include <errno.h>
 #include <math.h>
 #include <stdio.h>
@@ -326,15 +325,7 @@ bool game_save_exists(const char* path)
 const char* game_default_save_path()
 {
     static char path[SAVE_PATH_MAX];
-    if (!path[0]) {
-        char* folder = SDL_GetPrefPath("tevak2", "tevak5");
-        int n = snprintf(path, sizeof path, "%s%s", folder ? folder : "", "tevak5_world.t5w");
-        if (n < 0 || n >= (int)sizeof path) {
-            snprintf(path, sizeof path, "tevak5_world.t5w");
-        }
-        SDL_free(folder);
-    }
-    return path;
+    return save_pref_path(path, "tevak5", "tevak5_world.t5w");
 }
 
 bool world_save(Game* g, const char* path)
@@ -351,12 +342,10 @@ bool world_save(Game* g, const char* path)
     free(scratch);
     if (existing == WORLD_READ_REFUSED) {
         fprintf(stderr, "tevak5: world file %s refused: %s\n", path, reason);
-        char aside[SAVE_PATH_MAX];
-        if (!save_file_set_aside(path, aside, sizeof aside)) {
-            fprintf(stderr, "tevak5: refused world file %s could not be moved aside; the world is not saved\n", path);
+        int32_t refused = 1;
+        if (!save_clear_refused(path, &refused, "tevak5", "world file", "the world is not saved")) {
             return false;
         }
-        fprintf(stderr, "tevak5: refused world file kept as %s\n", aside);
     }
     return game_save(g, path);
 }

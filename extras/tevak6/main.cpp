@@ -6,6 +6,7 @@
 #include "selftest.h"
 #include "t2pad.h"
 #include "text.h"
+#include "video.h"
 
 #include <SDL.h>
 #include <stdio.h>
@@ -43,24 +44,12 @@ bool open_video(bool hidden, bool qa, Video* v)
         return false;
     }
     SDL_SetWindowMinimumSize(v->window, 960, 540);
-    v->renderer = SDL_CreateRenderer(v->window, -1, SDL_RENDERER_ACCELERATED | (qa ? 0 : SDL_RENDERER_PRESENTVSYNC));
+    v->renderer = t2pad_make_renderer(v->window, !qa, 1280, 720);
     if (!v->renderer) {
-        v->renderer = SDL_CreateRenderer(v->window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!v->renderer) {
-        fprintf(stderr, "renderer: %s\n", SDL_GetError());
         SDL_DestroyWindow(v->window);
         return false;
     }
-    SDL_RenderSetLogicalSize(v->renderer, 1280, 720);
-    SDL_SetRenderDrawBlendMode(v->renderer, SDL_BLENDMODE_BLEND);
     return true;
-}
-
-void toggle_fullscreen(SDL_Window* w)
-{
-    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void handle_events(Game* g, T2Pad* pad, SDL_Window* window)
@@ -80,7 +69,7 @@ void handle_events(Game* g, T2Pad* pad, SDL_Window* window)
         case SDL_KEYUP: game_key_up(g, ev.key.keysym.sym); break;
         case SDL_KEYDOWN:
             if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-                toggle_fullscreen(window);
+                t2pad_toggle_fullscreen(window);
             } else {
                 game_key_down(g, ev.key.keysym.sym, ev.key.repeat);
             }

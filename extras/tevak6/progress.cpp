@@ -1,6 +1,5 @@
 #include "progress.h"
 
-#include <SDL.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -156,13 +155,5 @@ int save_read_path(Progress* progress, const char* path)
 const char* save_default_path()
 {
     static char path[SAVE_PATH_MAX];
-    if (!path[0]) {
-        char* folder = SDL_GetPrefPath("tevak2", "tevak6");
-        int n = snprintf(path, sizeof path, "%s%s", folder ? folder : "", "tevak6_progress.t6s");
-        if (n < 0 || n >= (int)sizeof path) {
-            snprintf(path, sizeof path, "tevak6_progress.t6s");
-        }
-        SDL_free(folder);
-    }
-    return path;
+    return save_pref_path(path, "tevak6", "tevak6_progress.t6s");
 }

@@ -40,19 +40,9 @@ int game_save(Game* g)
         return 0;
     }
     const char* path = save_default_path();
-    if (g->progress_refused) {
-        // The refused file is kept under a name of its own before anything replaces it.
-        char aside[SAVE_PATH_MAX];
-        if (!save_file_set_aside(path, aside, sizeof aside)) {
-            if (g->progress_refused == 1) {
-                fprintf(stderr, "tevak6: refused progress file %s could not be moved aside; progress is not saved\n",
-                        path);
-                g->progress_refused = 2;
-            }
-            return 0;
-        }
-        fprintf(stderr, "tevak6: refused progress file kept as %s\n", aside);
-        g->progress_refused = 0;
+    // The refused file is kept under a name of its own before anything replaces it.
+    if (!save_clear_refused(path, &g->progress_refused, "tevak6", "progress file", "progress is not saved")) {
+        return 0;
     }
     return save_write_path(&g->progress, path);
 }

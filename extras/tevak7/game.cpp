@@ -379,18 +379,8 @@ void game_init(Game* g, int qa_mode)
 int game_save(Game* g)
 {
     const char* path = save_default_path();
-    if (g->progress_refused) {
-        char aside[SAVE_PATH_MAX];
-        if (!save_file_set_aside(path, aside, sizeof aside)) {
-            if (g->progress_refused == 1) {
-                fprintf(stderr, "tevak7: refused progress file %s could not be moved aside; progress is not saved\n",
-                        path);
-                g->progress_refused = 2;  // say it once, keep refusing to overwrite
-            }
-            return 0;
-        }
-        fprintf(stderr, "tevak7: refused progress file kept as %s\n", aside);
-        g->progress_refused = 0;
+    if (!save_clear_refused(path, &g->progress_refused, "tevak7", "progress file", "progress is not saved")) {
+        return 0;
     }
     return save_write_path(&g->progress, path);
 }

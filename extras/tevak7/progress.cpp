@@ -1,6 +1,5 @@
 #include "progress.h"
 
-#include <SDL.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -113,13 +112,5 @@ int save_read_path(Progress* progress, const char* path)
 const char* save_default_path()
 {
     static char path[SAVE_PATH_MAX];
-    if (!path[0]) {
-        char* folder = SDL_GetPrefPath("tevak2", "tevak7");
-        int n = snprintf(path, sizeof path, "%s%s", folder ? folder : "", "tevak7_progress.t7s");
-        if (n < 0 || n >= (int)sizeof path) {
-            snprintf(path, sizeof path, "tevak7_progress.t7s");
-        }
-        SDL_free(folder);
-    }
-    return path;
+    return save_pref_path(path, "tevak7", "tevak7_progress.t7s");
 }

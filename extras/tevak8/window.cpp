@@ -6,6 +6,7 @@
 #include "raster.h"
 #include "scene.h"
 #include "t2pad.h"
+#include "video.h"
 
 #include <SDL.h>
 #include <math.h>
@@ -84,12 +85,6 @@ bool racing(const Game& g)
     return g.phase == Phase::Intro || g.phase == Phase::Race;
 }
 
-void toggle_fullscreen(SDL_Window* w)
-{
-    bool full = (SDL_GetWindowFlags(w) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
-    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
 void handle_key(Session& s, SDL_Window* window, SDL_Keycode key)
 {
     Game& g = s.game;
@@ -114,7 +109,7 @@ void handle_key(Session& s, SDL_Window* window, SDL_Keycode key)
     case SDLK_SPACE:
         if (!g.paused) g.in.jump = true;
         break;
-    case SDLK_F11: toggle_fullscreen(window); break;
+    case SDLK_F11: t2pad_toggle_fullscreen(window); break;
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
         if (!g.paused) g.in.dive = true;

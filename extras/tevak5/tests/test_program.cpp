@@ -30,15 +30,6 @@ std::string save_path_in(const std::string& xdg)
     return xdg + "/tevak2/tevak5/tevak5_world.t5w";
 }
 
-std::string fresh_folder(const std::string& name)
-{
-    std::string dir = test_scratch() + "/" + name;
-    fs::remove_all(dir);
-    fs::remove_all(dir + ".xdg");
-    fs::create_directories(dir);
-    return dir;
-}
-
 std::string shell_output(const std::string& command)
 {
     std::string out;

@@ -67,25 +67,6 @@ void expect_same_world(const Game& a, const Game& b)
     EXPECT_EQ(memcmp(a.miner.slots, b.miner.slots, sizeof a.miner.slots), 0);
 }
 
-std::vector<std::string> refused_files(const std::string& path)
-{
-    std::vector<std::string> found;
-    fs::path p(path);
-    for (const auto& e : fs::directory_iterator(p.parent_path())) {
-        if (e.path().filename().string().rfind(p.filename().string() + ".refused-", 0) == 0) {
-            found.push_back(e.path().string());
-        }
-    }
-    return found;
-}
-
-void remove_all_saves(const std::string& path)
-{
-    fs::remove(path);
-    fs::remove(path + ".tmp");
-    for (const std::string& f : refused_files(path)) fs::remove(f);
-}
-
 void put32(std::vector<uint8_t>& b, size_t at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) b[at + i] = (uint8_t)(v >> (8 * i));

@@ -23,15 +23,6 @@ std::string save_path_in(const std::string& xdg)
     return xdg + "/tevak2/tevak6/tevak6_progress.t6s";
 }
 
-std::string fresh_folder(const std::string& name)
-{
-    std::string dir = test_scratch() + "/" + name;
-    fs::remove_all(dir);
-    fs::remove_all(dir + ".xdg");
-    fs::create_directories(dir);
-    return dir;
-}
-
 TEST(Program, CommandLineExitsAndMessages)
 {
     const struct {

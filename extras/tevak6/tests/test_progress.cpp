@@ -34,29 +34,6 @@ Progress sample_record()
     return p;
 }
 
-std::vector<std::string> refused_files(const std::string& path)
-{
-    std::vector<std::string> found;
-    fs::path p(path);
-    if (!fs::exists(p.parent_path())) {
-        return found;
-    }
-    for (const auto& e : fs::directory_iterator(p.parent_path())) {
-        if (e.path().filename().string().rfind(p.filename().string() + ".refused-", 0) == 0) {
-            found.push_back(e.path().string());
-        }
-    }
-    return found;
-}
-
-void remove_all_saves(const std::string& path)
-{
-    fs::remove(path);
-    for (const std::string& f : refused_files(path)) {
-        fs::remove(f);
-    }
-}
-
 TEST(ProgressFile, HeaderThenLittleEndianPayload)
 {
     std::string path = test_scratch() + "/layout.t6s";

@@ -37,26 +37,6 @@ Progress sample_block()
     return p;
 }
 
-std::vector<std::string> refused_files(const std::string& path)
-{
-    std::vector<std::string> found;
-    fs::path p(path);
-    for (const auto& e : fs::directory_iterator(p.parent_path())) {
-        if (e.path().filename().string().rfind(p.filename().string() + ".refused-", 0) == 0) {
-            found.push_back(e.path().string());
-        }
-    }
-    return found;
-}
-
-void remove_all_saves(const std::string& path)
-{
-    fs::remove(path);
-    for (const std::string& f : refused_files(path)) {
-        fs::remove(f);
-    }
-}
-
 TEST(ProgressFile, HeaderThenPayloadWithLittleEndianBonds)
 {
     std::string path = test_scratch() + "/layout.t7s";

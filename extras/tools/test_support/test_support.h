@@ -25,6 +25,15 @@ inline void write_bytes(const std::string& path, const std::vector<uint8_t>& byt
     out.write((const char*)bytes.data(), (std::streamsize)bytes.size());
 }
 
+// An empty folder "<scratch>/<name>" (and no "<name>.xdg" beside it).
+std::string fresh_folder(const std::string& name);
+
+// The files a game set aside as "<path>.refused-<time>[...]"; none when the folder is missing.
+std::vector<std::string> refused_files(const std::string& path);
+
+// Removes a save file, its temporary and every refused copy.
+void remove_all_saves(const std::string& path);
+
 struct Child {
     pid_t pid = -1;
     std::string xdg;

@@ -1,0 +1,24 @@
+#include "video.h"
+
+#include <stdio.h>
+
+SDL_Renderer* t2pad_make_renderer(SDL_Window* window, bool vsync, int logical_w, int logical_h)
+{
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!r) {
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        fprintf(stderr, "renderer: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(r, logical_w, logical_h);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    return r;
+}
+
+void t2pad_toggle_fullscreen(SDL_Window* window)
+{
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
