@@ -62,6 +62,13 @@ public:
     std::string sessionCode() const { return {}; }
     // Two players (0: the host's own) in one dimension and replication group.
     bool sameClientWorld(uint8_t a, uint8_t b) const { return false; }
+    // Appends an edit to the log replicated to the clients in that dimension.
+    void recordEdit(uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state) {}
+    // The same for the clients of one dungeon run or pocket group; group 0 records nothing.
+    void recordEditForDungeonGroup(uint32_t group, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state,
+                                   uint8_t dim)
+    {
+    }
 
     std::vector<RemotePlayer> players;
 };
@@ -75,6 +82,11 @@ public:
         return false;
     }
 
+    // Queues an edit request for the host, who answers with the authoritative result.
+    void requestEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state, uint16_t heldItem,
+                     uint8_t gameMode)
+    {
+    }
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;
