@@ -153,3 +153,102 @@ TEST(EditOperations, GateCellsDropsAndHeldItems)
         EXPECT_TRUE(inv.slot(inv.selectedHotbar()) == c.after);
     }
 }
+
+TEST(BlockHooks, BrokenBlocksDropSpillAndClearWhatTheyHeld)
+{
+    struct Case {
+        const char* what;
+        GameMode mode;
+        bool client;
+        size_t drops; // rolled drops plus the grave's stacks
+    };
+    const Case cases[] = {
+        {"survival", GameMode::Survival, false, 3},
+        {"creative: no rolled drops", GameMode::Creative, false, 2},
+        {"client: the host rolls, the grave still spills", GameMode::Survival, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.player.mode = c.mode;
+        rig.client = c.client;
+        rig.rolled = {{items::Apple, 2}};
+        rig.dim->graves.set({1, 5, 1}, {stackOf(items::Diamond, 4), ItemStack{}, stackOf(items::Bread, 1)});
+        onBlockBroken(rig.hooks, {1, 5, 1}, BlockId::Gravestone, 0);
+        EXPECT_EQ(rig.drops().size(), c.drops);
+        EXPECT_EQ(rig.dim->graves.get({1, 5, 1}), nullptr);
+        EXPECT_EQ(rig.spilled.size(), 1u);
+    }
+}
+
+TEST(BlockHooks, OtherHalvesRespawnPointsAndSpecialBlocks)
+{
+    // Foot at (2,5,2) facing 0: the head lies at +z.
+    for (const bool breakHead : {false, true}) {
+        Rig rig;
+        rig.world().setBlockWithState(2, 5, 2, BlockId::Bed, 0);
+        rig.world().setBlockWithState(2, 5, 3, BlockId::Bed, 8);
+        rig.level.campfireSpawnValid = true;
+        rig.level.campfireSpawnX = 2;
+        rig.level.campfireSpawnY = 5;
+        rig.level.campfireSpawnZ = 2;
+        const glm::ivec3 broken = breakHead ? glm::ivec3(2, 5, 3) : glm::ivec3(2, 5, 2);
+        rig.world().setBlock(broken.x, broken.y, broken.z, BlockId::Air);
+        onBlockBroken(rig.hooks, broken, BlockId::Bed, breakHead ? 8 : 0);
+        EXPECT_EQ(rig.world().getBlock(2, 5, 2), BlockId::Air);
+        EXPECT_EQ(rig.world().getBlock(2, 5, 3), BlockId::Air);
+        EXPECT_FALSE(rig.level.campfireSpawnValid);
+        EXPECT_TRUE(rig.chatHas("[SPAWN] Bed spawn cleared."));
+    }
+    {
+        // A respawn point in another dimension stays; another campfire clears nothing.
+        Rig rig;
+        rig.level.campfireSpawnValid = true;
+        rig.level.campfireSpawnDim = 1;
+        onBlockBroken(rig.hooks, {0, 0, 0}, BlockId::Campfire, 0);
+        rig.level.campfireSpawnDim = 0;
+        rig.level.campfireSpawnX = 9;
+        onBlockBroken(rig.hooks, {0, 0, 0}, BlockId::CampfireLit, 0);
+        EXPECT_TRUE(rig.level.campfireSpawnValid);
+        onBlockBroken(rig.hooks, {9, 0, 0}, BlockId::CampfireLit, 0);
+        EXPECT_FALSE(rig.level.campfireSpawnValid);
+        EXPECT_TRUE(rig.chatHas("[SPAWN] Campfire spawn cleared."));
+    }
+    {
+        Rig rig;
+        rig.world().setBlockWithState(4, 7, 4, BlockId::ZodazedSchoolDoor, 1);
+        onBlockBroken(rig.hooks, {4, 6, 4}, BlockId::ZodazedSchoolDoor, 1);
+        EXPECT_EQ(rig.world().getBlock(4, 7, 4), BlockId::Air);
+        onBlockBroken(rig.hooks, {6, 6, 6}, BlockId::Secondcloud, 0);
+        rig.dim->entities->flushPending();
+        ASSERT_EQ(rig.dim->entities->entities().size(), 1u);
+        EXPECT_EQ(rig.dim->entities->entities()[0].type, EntityType::Secondman);
+        EXPECT_TRUE(rig.dim->entities->entities()[0].angry);
+    }
+    for (const GameMode mode : {GameMode::Survival, GameMode::Creative}) {
+        Rig rig;
+        rig.player.mode = mode;
+        rig.inventory.slot(rig.inventory.selectedHotbar()) = stackOf(items::JadeSpade, 1);
+        const float health = rig.player.health;
+        onBlockBroken(rig.hooks, {0, 1, 0}, BlockId::Dirt, 0);
+        const bool shattered = mode == GameMode::Survival;
+        EXPECT_EQ(rig.inventory.slot(rig.inventory.selectedHotbar()).empty(), shattered);
+        EXPECT_EQ(rig.player.health < health, shattered);
+    }
+}
+
+TEST(BlockHooks, PlacedMachinesGetTheirContainer)
+{
+    Rig rig;
+    int vacuumed = 0;
+    rig.hooks.vacuumAround = [&](Dimension&, const glm::ivec3&) { return ++vacuumed * 7; };
+    onBlockPlaced(rig.hooks, {3, 3, 3}, BlockId::CreativeBatteryBlock, 0);
+    EXPECT_NE(rig.dim->containers.get({3, 3, 3}), nullptr);
+    onBlockPlaced(rig.hooks, {4, 3, 3}, BlockId::Stone, 0);
+    EXPECT_EQ(rig.dim->containers.get({4, 3, 3}), nullptr);
+    onBlockPlaced(rig.hooks, {5, 3, 3}, BlockId::SuperSuckyMachine, 0);
+    EXPECT_TRUE(rig.chatHas("[SUPER SUCKY] Vacuumed 7 blocks and consumed itself."));
+    rig.client = true;
+    onBlockPlaced(rig.hooks, {6, 3, 3}, BlockId::SuperSuckyMachine, 0);
+    EXPECT_EQ(vacuumed, 1); // the host vacuums for a client
+}

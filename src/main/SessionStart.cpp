@@ -50,14 +50,26 @@ void makeSessionObjects(Session& s)
     s.flora.growthBudget = 8.0f;
 }
 
-// The controller's hooks whose game side exists: the remesh request. The others
-// stay empty until the game session lands (an empty hook is never called).
+// The controller's block changes go through the edit path; the game session's
+// rules behind the broken and placed hooks stay empty until it lands (an empty
+// rule does nothing).
 void installControllerHooks(Session& s)
 {
     Session* session = &s;
-    s.controller->onRemeshChunk = [session](ChunkPos chunk) {
-        if (Dimension* d = activeDimension(*session))
-            d->cm->markUrgentRemesh(chunk);
+    WorldEdits& e = s.edits;
+    e.activeDimension = [session] { return activeDimension(*session); };
+    e.currentDim = [session] { return static_cast<DimId>(session->frame.activeDim); };
+    e.player = &s.player;
+    e.inventory = &s.inventory;
+    s.blockHooks.particles = &s.particles;
+    s.blockHooks.audio = &s.audio;
+    s.blockHooks.chat = &s.chat;
+    s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->edits.remeshChunk(chunk); };
+    s.controller->onBlockBroken = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        onBlockBroken(session->blockHooks, cell, block, state);
+    };
+    s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        onBlockPlaced(session->blockHooks, cell, block, state);
     };
 }
 

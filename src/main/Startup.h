@@ -44,6 +44,8 @@
 #include "util/Settings.h"
 #include "util/Window.h"
 #include "game/FractalJourney.h"
+#include "main/BlockHooks.h"
+#include "main/WorldEdits.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
 #include "world/FloraSystem.h"
@@ -128,6 +130,10 @@ struct Session {
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
+    // The path of every block change; the controller's hooks and the game's
+    // interactions go through it.
+    WorldEdits edits;
+    BlockHookRefs blockHooks{edits, player, inventory, level, seed};
 
     // The world render pass and what it draws from.
     Frustum frustum;
