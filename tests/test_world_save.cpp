@@ -11,6 +11,7 @@
 #include "main/WorldList.h"
 #include "main/WorldSteps.h"
 #include "player/Player.h"
+#include "ui/Chat.h"
 #include "ui/Inventory.h"
 #include "world/Chunk.h"
 #include "world/LevelData.h"
@@ -53,8 +54,9 @@ struct Game {
     Weather weather;
     BusDriveState bus;
     std::vector<Car> cars;
+    Chat chat;
     WorldRefs refs{level,     worldLoaded, seed,     genMode, superflat, worldFolder, dimensions, player, nullptr,
-                   inventory, portalGun,   dungeons, state,   &weather,  &bus,        &cars,      nullptr};
+                   inventory, portalGun,   dungeons, state,   &weather,  &bus,        &cars,      &chat};
 
     Dimension& overworld() { return *dimensions[0]; }
 };
@@ -433,5 +435,38 @@ TEST(WorldSave, UnreadableLevelFileIsRefusedListedAroundAndKept)
     LevelData fresh;
     ASSERT_TRUE(loadLevel((folder / "level.dat").string(), fresh));
     EXPECT_EQ(fresh.seed, 99u);
+    fs::remove_all(dir);
+}
+
+TEST(WorldSave, UnreadableProgressionPausesTheGateAndIsKept)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_world_progression");
+    {
+        Game g;
+        resetWorld(g.refs, g.seed, dir.string());
+        newWorld(g.refs);
+        ASSERT_TRUE(saveWorld(g.refs));
+    }
+    std::ofstream(dir / "progression.dat") << "not a progression";
+    const auto paused = [](const Game& g) {
+        for (const std::string& line : g.chat.transcript())
+            if (line.find("[GATE] Could not read saved offerings.") != std::string::npos)
+                return true;
+        return false;
+    };
+    Game g;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_TRUE(paused(g));
+    EXPECT_TRUE(g.state.progressionLoadedFor.empty()); // nothing may be charged against it
+    std::ifstream in(dir / "progression.dat");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "not a progression");
+
+    // A joined game never reads the file.
+    Game joined;
+    joined.state.joined = true;
+    ASSERT_TRUE(loadWorld(joined.refs, dir.string()));
+    EXPECT_FALSE(paused(joined));
     fs::remove_all(dir);
 }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace tevak2 {
 
@@ -391,6 +392,7 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
 {
     w.seed = seed;
     w.worldFolder = folder;
+    w.state.progressionLoadedFor.clear();
     w.dungeons.setFolder(folder + "/fluid-dungeons");
     // Each dimension drops its own entities before its world.
     w.dimensions[kDungeonDim].reset();
@@ -452,6 +454,7 @@ void applyLevel(WorldRefs& w)
     }
     applyTutorialRules(w);
     applyInventory(w);
+    loadProgression(w);
     w.player.syncCamera();
     if (l.worldGenVersion <= 23 && w.chat)
         w.chat->addLine("[WORLDGEN] This older world uses updated biomes and rivers in unexplored chunks. Terrain "
@@ -533,6 +536,69 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
         walrus.specialCd = 4.0f;
     }
     w.worldLoaded = true;
+}
+
+namespace {
+
+bool gateBoss(EntityType type)
+{
+    return type == EntityType::Zorvek || type == EntityType::Zuvovoz;
+}
+
+void say(WorldRefs& w, const char* line)
+{
+    if (w.chat)
+        w.chat->addLine(line);
+}
+
+} // namespace
+
+void loadProgression(WorldRefs& w)
+{
+    if (w.state.joined || (!w.worldFolder.empty() && w.state.progressionLoadedFor == w.worldFolder))
+        return;
+    LevelData& l = w.level;
+    const ArkProgression::State before = l.progression;
+    ArkProgression::State state = l.progression;
+    const std::string path = w.worldFolder + "/progression.dat";
+    std::error_code ec;
+    if (w.state.savingEnabled && std::filesystem::exists(path, ec) && !ArkProgression::load(path, state)) {
+        // Nothing may be charged against offerings that could not be read.
+        logWarn("progression: %s cannot be read; the gate is paused", path.c_str());
+        say(w, "[GATE] Could not read saved offerings. The gate is paused to protect them.");
+        return;
+    }
+    const bool bossSaved = std::any_of(l.mobs.begin(), l.mobs.end(), [](const LevelData::SavedMob& m) {
+        return m.dim == static_cast<int32_t>(DimId::NoahsArk) && gateBoss(static_cast<EntityType>(m.type));
+    });
+    ArkProgression::migrate(state, l.achievements, bossSaved);
+    if (!saveProgression(w, state)) {
+        say(w, "[GATE] Could not save progression. Nothing has been charged.");
+        return;
+    }
+    // Shards paid into the gate leave the inventory, and the gate's bosses the ark.
+    const auto shards = ArkProgression::shards();
+    for (size_t i = 0; i < shards.size(); ++i) {
+        const uint8_t bit = static_cast<uint8_t>(1u << i);
+        if ((state.localPaid & bit) && !(before.localPaid & bit) && shards[i] != ITEM_NONE)
+            w.inventory.remove(shards[i], 1);
+    }
+    std::erase_if(l.mobs, [](const LevelData::SavedMob& m) {
+        return m.dim == static_cast<int32_t>(DimId::NoahsArk) && gateBoss(static_cast<EntityType>(m.type));
+    });
+    if (Dimension* ark = w.dimensions[static_cast<size_t>(DimId::NoahsArk)].get(); ark && ark->entities)
+        for (Entity& e : ark->entities->mutableEntities())
+            if (gateBoss(e.type))
+                e.alive = false;
+    w.state.progressionLoadedFor = w.worldFolder;
+}
+
+bool saveProgression(WorldRefs& w, const ArkProgression::State& state)
+{
+    if (w.state.savingEnabled && !ArkProgression::save(w.worldFolder + "/progression.dat", state))
+        return false;
+    w.level.progression = state;
+    return true;
 }
 
 glm::vec3 findSpawn(WorldRefs& w)

@@ -10,6 +10,7 @@
 // resetWorld(seed, folder) then newWorld(...); start-up, after its own read of
 // the level file, calls applyLevel.
 
+#include "game/ArkProgression.h"
 #include "world/Dimension.h"
 
 #include <glm/vec3.hpp>
@@ -51,6 +52,8 @@ struct WorldStepState {
     // The game's callbacks on a dimension the steps just built (the overworld of
     // a reset, the dimension a load reopens); none in tools and tests.
     std::function<void(DimId)> dimensionBuilt;
+    // The world folder whose "progression.dat" was read; empty: none yet.
+    std::string progressionLoadedFor;
 };
 
 struct WorldRefs {
@@ -108,6 +111,13 @@ void storeDimensionContents(WorldRefs& w);
 // Writes the dirty chunks of every loaded dimension and waits until their region
 // files are on disk; false when a region file could not be written.
 bool saveDimensionChunks(WorldRefs& w);
+
+// Reads, migrates and writes back the world's "progression.dat" once per world
+// folder; a file that cannot be read pauses the gate (chat line) and is kept.
+void loadProgression(WorldRefs& w);
+// Writes the gate progression beside the level file and takes it into the level
+// record; false, changing nothing, when it could not be written.
+bool saveProgression(WorldRefs& w, const ArkProgression::State& state);
 
 // Where a new world's player starts.
 glm::vec3 findSpawn(WorldRefs& w);
