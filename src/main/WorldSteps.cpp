@@ -393,6 +393,7 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     w.seed = seed;
     w.worldFolder = folder;
     w.state.progressionLoadedFor.clear();
+    w.state.fractalReturnValid = false;
     w.dungeons.setFolder(folder + "/fluid-dungeons");
     // Each dimension drops its own entities before its world.
     w.dimensions[kDungeonDim].reset();
@@ -454,6 +455,10 @@ void applyLevel(WorldRefs& w)
     }
     applyTutorialRules(w);
     applyInventory(w);
+    // The river basin around the player is built now rather than when its
+    // chunks first ask for it.
+    if (const Dimension* d = w.dimensions[static_cast<size_t>(w.state.currentDim)].get())
+        (void)d->generator().riverGraphStatsNear(floorInt(w.player.pos.x), floorInt(w.player.pos.z));
     loadProgression(w);
     w.player.syncCamera();
     if (l.worldGenVersion <= 23 && w.chat)
