@@ -6,6 +6,7 @@
 #include "main/SessionStart.h"
 
 #include "main/DimensionRenders.h"
+#include "main/LandingWarmup.h"
 #include "main/SessionGlue.h"
 #include "main/StatusFile.h"
 #include "main/Startup.h"
@@ -151,7 +152,7 @@ void poseAt(Session& s, const glm::vec3& p)
     s.player.pos = p;
     s.player.flying = true;
     s.player.syncCamera();
-    warmUpAround(s, p);
+    warmUpChunksAt(s, p);
 }
 
 void stageCapture(Session& s)
