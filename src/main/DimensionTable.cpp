@@ -3,6 +3,7 @@
 #include "game/JorvPocket.h"
 #include "main/DimensionRenders.h"
 #include "main/SessionGlue.h"
+#include "main/SessionHooks.h"
 #include "main/Startup.h"
 #include "util/Log.h"
 #include "world/Lighting.h"
@@ -95,6 +96,7 @@ DimensionTable dimensionTable(Session& s)
     Session* session = &s;
     t.wire = [session](DimId d) {
         ensureChunkRenders(*session->dimensions[static_cast<size_t>(d)]);
+        installDimensionHooks(*session, d);
         wireDimension(*session, d);
     };
     t.restore = [session](DimId d) {

@@ -8,6 +8,7 @@
 #include "main/DimensionRenders.h"
 #include "main/LandingWarmup.h"
 #include "main/SessionGlue.h"
+#include "main/SessionHooks.h"
 #include "main/StatusFile.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -35,6 +36,7 @@ constexpr uint16_t kDefaultRelayPort = 25667;
 
 void wireOverworld(Session& s)
 {
+    installDimensionHooks(s, DimId::Overworld);
     wireDimension(s, DimId::Overworld);
     restoreChests(s, DimId::Overworld);
     restoreItemLists(s, DimId::Overworld);
