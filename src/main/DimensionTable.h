@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct DimensionRuns {
     Dimension* pocket = nullptr;          // a held pocket world, used before slot 13
     std::shared_ptr<Dimension> dungeonRun; // the running dungeon, used before slot 10
     uint32_t dungeonGroup = 0;            // 0: no run
+    // Further pocket worlds kept loaded because a placed opening leads into them.
+    std::map<uint32_t, std::unique_ptr<Dimension>> pockets;
 };
 
 // References to the session's values that get-or-create reads and sets.
