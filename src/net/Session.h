@@ -5,6 +5,7 @@
 // nothing starts or connects.
 
 #include "entity/Entity.h"
+#include "net/InterpBuffer.h"
 
 #include <glm/vec3.hpp>
 
@@ -80,10 +81,5 @@ public:
     uint8_t localId = 0;
 };
 
-class InterpBuffer {
-public:
-    // False, leaving the outputs alone, without samples for that id.
-    bool sample(uint8_t id, double time, glm::vec3& pos, float& yaw) const { return false; }
-};
 
 } // namespace tevak2::net
