@@ -253,3 +253,15 @@ TEST(ContainerLoot, HashMixesPositionAndSeed)
     EXPECT_EQ(containerLootHash({1, 2, 3}, 0), (3u * 83492791u) ^ 73856093u ^ (2u * 19349663u));
     EXPECT_EQ(containerLootHash({-1, 0, 0}, 0), 0u - 73856093u) << "wrapping 32-bit arithmetic";
 }
+
+TEST_F(BlockDropsTest, ForageOnlyFromItsBlocksAndDimensions)
+{
+    Dimension inferno(DimId::Inferno, 5, "", false, GenMode::Overworld, SuperflatConfig{});
+    Dimension weed(DimId::Weed, 5, "", false, GenMode::Overworld, SuperflatConfig{});
+    for (int x = 0; x < 64; x += 3) {
+        EXPECT_EQ(forageDrop(inferno, {x, 40, x}, BlockId::Planks), ITEM_NONE);
+        EXPECT_EQ(forageDrop(weed, {x, 40, x}, BlockId::Ashrock), ITEM_NONE) << "ash forages only in the Inferno";
+        const ItemId ash = forageDrop(inferno, {x, 40, -x}, BlockId::Ashrock);
+        EXPECT_TRUE(ash == ITEM_NONE || ash == items::FlyAgaric || ash == items::MagicMushroom);
+    }
+}

@@ -3,13 +3,16 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
+#include "game/MushroomTrip.h"
 #include "player/PlayerController.h"
 #include "world/Chisel.h"
 #include "world/Dimension.h"
+#include "world/FloraSystem.h"
 #include "world/LootTable.h"
 #include "world/MachineSimulation.h"
 #include "world/SecondContent.h"
 #include "world/Structures.h"
+#include "world/gen/WorldGen.h"
 
 namespace tevak2 {
 
@@ -185,6 +188,38 @@ std::vector<BlockDrop> blockDrops(BlockId block, uint8_t state, ItemId tool, std
     if (std::optional<Drops> fixed = conversion(block, tool, rng))
         return *fixed;
     return laterRules(block, state, tier, rng);
+}
+
+ItemId forageDrop(const Dimension& d, const glm::ivec3& pos, BlockId block)
+{
+    if (d.id == DimId::Inferno) {
+        if (block != BlockId::Ashrock && block != BlockId::AshSand && block != BlockId::InfernoQuartzOre)
+            return ITEM_NONE;
+        switch (MushroomTrip::infernoForageKind(d.seed, pos.x, pos.y, pos.z)) {
+        case 2: return items::FlyAgaric;
+        case 3: return items::MagicMushroom;
+        default: return ITEM_NONE;
+        }
+    }
+    if (d.id != DimId::Overworld || !Flora::isGroundCover(block))
+        return ITEM_NONE;
+    switch (d.generator().biomeAt(pos.x, pos.z)) {
+    case Biome::Forest:
+    case Biome::Jungle:
+    case Biome::TevakCreek:
+    case Biome::Taiga:
+    case Biome::BirchForest:
+    case Biome::Swamp:
+        break;
+    default:
+        return ITEM_NONE;
+    }
+    switch (MushroomTrip::forageKind(d.seed, pos.x, pos.z)) {
+    case 1: return items::Mushroom;
+    case 2: return items::FlyAgaric;
+    case 3: return items::MagicMushroom;
+    default: return ITEM_NONE;
+    }
 }
 
 void dropChiselMaterials(Dimension& d, const glm::ivec3& pos, bool drop)

@@ -29,6 +29,11 @@ struct BlockDrop {
 // Each chance and count is its own draw from rng, in a fixed order.
 std::vector<BlockDrop> blockDrops(BlockId block, uint8_t state, ItemId tool, std::mt19937& rng);
 
+// The mushroom a foraged block yields in the dimension it was broken in (the
+// Inferno's ash and quartz, the overworld's ground cover in its woods and
+// swamps); ITEM_NONE for none.
+ItemId forageDrop(const Dimension& d, const glm::ivec3& pos, BlockId block);
+
 // Takes the broken chisel volume out of the world; with drop, one item of each
 // material falls at the block's centre.
 void dropChiselMaterials(Dimension& d, const glm::ivec3& pos, bool drop);

@@ -119,6 +119,8 @@ void applyClientEditEffects(HostBreakContext& ctx, const ClientBreak& edit, Bloc
     if (em != nullptr)
         for (const BlockDrop& d : blockDrops(oldBlock, oldState, edit.tool, ctx.rng))
             em->spawnDrop(centreOf(cell), d.item, d.count);
+    if (const ItemId forage = forageDrop(ctx.dim, cell, oldBlock); forage != ITEM_NONE && em != nullptr)
+        em->spawnDrop(centreOf(cell) + glm::vec3(0.0f, 0.25f, 0.0f), forage, 1);
     if (oldBlock == BlockId::Campfire || oldBlock == BlockId::CampfireLit)
         clearAnchorAt(ctx, cell, "[SPAWN] Campfire spawn cleared.");
     if (oldBlock == BlockId::Bed)
