@@ -64,6 +64,14 @@ public:
     // Two players (0: the host's own) in one dimension and replication group.
     bool sameClientWorld(uint8_t a, uint8_t b) const { return false; }
 
+    // The edit logs replicated to clients, and loot grants to one client.
+    void recordEdit(uint8_t dim, int x, int y, int z, uint16_t block, uint8_t state) {}
+    void recordEditForClient(uint8_t player, uint8_t dim, int x, int y, int z, uint16_t block, uint8_t state) {}
+    void recordEditForDungeonGroup(uint32_t group, int x, int y, int z, uint16_t block, uint8_t state, uint8_t dim)
+    {
+    }
+    void sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value) {}
+
     std::vector<RemotePlayer> players;
 };
 
