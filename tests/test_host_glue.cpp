@@ -132,3 +132,48 @@ TEST(HostGlue, LootGoesOutInPieces)
     EXPECT_TRUE(lootPieces(-4).empty());
     EXPECT_EQ(lootPieces(65535).size(), 1u);
 }
+
+TEST(HostGlue, EditsAndLootGoToTheRightClients)
+{
+    struct Sent {
+        char kind;
+        uint32_t who;
+        int dim;
+        glm::ivec3 cell;
+        BlockId block;
+        bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> sent;
+    std::vector<uint16_t> loot;
+    HostSink sink;
+    sink.recordEdit = [&](DimId d, const glm::ivec3& c, BlockId b, uint8_t) {
+        sent.push_back({'d', 0, static_cast<int>(d), c, b});
+    };
+    sink.recordEditForClient = [&](uint8_t p, DimId d, const glm::ivec3& c, BlockId b, uint8_t) {
+        sent.push_back({'c', p, static_cast<int>(d), c, b});
+    };
+    sink.recordEditForGroup = [&](uint32_t g, const glm::ivec3& c, BlockId b, uint8_t, DimId d) {
+        sent.push_back({'g', g, static_cast<int>(d), c, b});
+    };
+    sink.sendLoot = [&](uint8_t, ItemId, uint16_t n) { loot.push_back(n); };
+
+    const glm::ivec3 c(1, 2, 3);
+    replicateEdit(sink, 4, 0xAB, DimId::Dungeon, c, BlockId::Planks, 0);
+    replicateEdit(sink, 4, 0xAB, DimId::JorvPocket, c, BlockId::Planks, 0);
+    replicateEdit(sink, 4, 0xAB, DimId::Inferno, c, BlockId::Planks, 0);
+    revertClientEdit(sink, 4, DimId::JorvPocket, c, BlockId::Stone, 0);
+    revertClientEdit(sink, 4, DimId::Overworld, c, BlockId::Stone, 0);
+    const std::vector<Sent> expected = {
+        {'c', 4, 10, c, BlockId::Planks}, {'g', 0xAB, 13, c, BlockId::Planks}, {'d', 0, 1, c, BlockId::Planks},
+        {'c', 4, 13, c, BlockId::Stone},  {'d', 0, 0, c, BlockId::Stone},
+    };
+    EXPECT_EQ(sent, expected);
+
+    creditLoot(&sink, 2, items::Coal, 150000);
+    EXPECT_EQ(loot, (std::vector<uint16_t>{65535, 65535, 18930}));
+    creditLoot(&sink, 0, items::Coal, 5);
+    creditLoot(&sink, 2, ITEM_NONE, 5);
+    creditLoot(&sink, 2, items::Coal, 0);
+    creditLoot(nullptr, 2, items::Coal, 5);
+    EXPECT_EQ(loot.size(), 3u);
+}

@@ -1,6 +1,7 @@
 #include "main/HostGlue.h"
 
 #include "entity/EntityManager.h"
+#include "net/Session.h"
 #include "main/BlockDrops.h"
 #include "ui/Chat.h"
 #include "world/Chisel.h"
@@ -140,6 +141,56 @@ std::vector<uint16_t> lootPieces(int64_t count)
         count -= piece;
     }
     return pieces;
+}
+
+HostSink hostSink(net::Host& host)
+{
+    net::Host* h = &host;
+    HostSink sink;
+    sink.recordEdit = [h](DimId dim, const glm::ivec3& c, BlockId b, uint8_t s) {
+        h->recordEdit(static_cast<uint8_t>(dim), c.x, c.y, c.z, static_cast<uint16_t>(b), s);
+    };
+    sink.recordEditForClient = [h](uint8_t player, DimId dim, const glm::ivec3& c, BlockId b, uint8_t s) {
+        h->recordEditForClient(player, static_cast<uint8_t>(dim), c.x, c.y, c.z, static_cast<uint16_t>(b), s);
+    };
+    sink.recordEditForGroup = [h](uint32_t group, const glm::ivec3& c, BlockId b, uint8_t s, DimId dim) {
+        h->recordEditForDungeonGroup(group, c.x, c.y, c.z, static_cast<uint16_t>(b), s, static_cast<uint8_t>(dim));
+    };
+    sink.sendLoot = [h](uint8_t player, ItemId item, uint16_t count) { h->sendLoot(player, item, count, 0); };
+    return sink;
+}
+
+void replicateEdit(const HostSink& sink, uint8_t editor, uint32_t pocketInstance, DimId dim, const glm::ivec3& cell,
+                   BlockId block, uint8_t state)
+{
+    if (dim == DimId::Dungeon) {
+        if (sink.recordEditForClient)
+            sink.recordEditForClient(editor, dim, cell, block, state);
+    } else if (dim == DimId::JorvPocket) {
+        if (sink.recordEditForGroup)
+            sink.recordEditForGroup(pocketInstance, cell, block, state, dim);
+    } else if (sink.recordEdit) {
+        sink.recordEdit(dim, cell, block, state);
+    }
+}
+
+void revertClientEdit(const HostSink& sink, uint8_t editor, DimId dim, const glm::ivec3& cell, BlockId hostBlock,
+                      uint8_t hostState)
+{
+    if (dim == DimId::Dungeon || dim == DimId::JorvPocket) {
+        if (sink.recordEditForClient)
+            sink.recordEditForClient(editor, dim, cell, hostBlock, hostState);
+    } else if (sink.recordEdit) {
+        sink.recordEdit(dim, cell, hostBlock, hostState);
+    }
+}
+
+void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count)
+{
+    if (sink == nullptr || !sink->sendLoot || player == 0 || item == ITEM_NONE)
+        return;
+    for (uint16_t piece : lootPieces(count))
+        sink->sendLoot(player, item, piece);
 }
 
 } // namespace tevak2

@@ -66,4 +66,26 @@ void applyClientEditEffects(HostBreakContext& ctx, const ClientBreak& edit, Bloc
 // The pieces (at most 65535 each) a count of loot is sent in; none for count <= 0.
 std::vector<uint16_t> lootPieces(int64_t count);
 
+// The host's outgoing edit logs and grants, as functions so that the glue can be
+// driven by a fake; hostSink binds them to a real host.
+struct HostSink {
+    std::function<void(DimId, const glm::ivec3&, BlockId, uint8_t)> recordEdit;
+    std::function<void(uint8_t player, DimId, const glm::ivec3&, BlockId, uint8_t)> recordEditForClient;
+    std::function<void(uint32_t group, const glm::ivec3&, BlockId, uint8_t, DimId)> recordEditForGroup;
+    std::function<void(uint8_t player, ItemId, uint16_t count)> sendLoot;
+};
+HostSink hostSink(net::Host& host);
+
+// An edit recorded for the clients that must see it: a dungeon edit for the
+// editing player alone, a pocket edit for the pocket's clients, others for the
+// dimension. pocketInstance: the active pocket's address.
+void replicateEdit(const HostSink& sink, uint8_t editor, uint32_t pocketInstance, DimId dim, const glm::ivec3& cell,
+                   BlockId block, uint8_t state);
+// A refused edit: the host's own content of the cell, back to the editor (alone
+// in the dungeon and pocket worlds, else the whole dimension).
+void revertClientEdit(const HostSink& sink, uint8_t editor, DimId dim, const glm::ivec3& cell, BlockId hostBlock,
+                      uint8_t hostState);
+// Loot for a remote player in pieces; nothing for no player, no item or no count.
+void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count);
+
 } // namespace tevak2
