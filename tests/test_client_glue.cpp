@@ -1,6 +1,7 @@
 // The client's choice of chunks to ask the host for.
 
 #include "main/ClientGlue.h"
+#include "ui/Inventory.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +101,24 @@ TEST(ClientGlue, PruningForgetsFarBookkeeping)
     EXPECT_EQ(book.pendingEdits.count({0, 70}), 0u);
     EXPECT_EQ(book.pendingEdits.count({50, 0}), 1u);
     EXPECT_DOUBLE_EQ(book.nextPrune, 6.0);
+}
+
+TEST(ClientGlue, ReleasedAnimalEmptiesItsCage)
+{
+    Inventory inv;
+    ItemStack cage(items::AnimalCage, 1);
+    cage.caged.type = 2;
+    cage.caged.familyId = 7;
+    cage.caged.health = 0.3f;
+    ItemStack other = cage;
+    other.caged.familyId = 8;
+    inv.slot(3) = other;
+    inv.slot(Inventory::OFFHAND) = cage;
+    const ReleasedAnimal animal{2, 7, 0, 0};
+    ASSERT_TRUE(emptyReleasedCage(inv, animal)) << "found in the offhand after everything else";
+    EXPECT_EQ(inv.slot(Inventory::OFFHAND), ItemStack(items::EmptyAnimalCage, 1));
+    EXPECT_FALSE(inv.slot(Inventory::OFFHAND).caged.hasAnimal());
+    EXPECT_EQ(inv.slot(3), other) << "another family's cage stays";
+    EXPECT_FALSE(emptyReleasedCage(inv, animal));
+    EXPECT_FALSE(emptyReleasedCage(inv, ReleasedAnimal{255, 0, 0, 0}));
 }

@@ -1,5 +1,7 @@
 #include "main/ClientGlue.h"
 
+#include "ui/Inventory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -115,6 +117,29 @@ void noteChunkPristine(ClientChunkBook& book, ChunkPos c)
     book.revalidate.erase(c);
     book.requestTimes.erase(c);
     book.pristine.insert(c);
+}
+
+bool emptyReleasedCage(Inventory& inv, const ReleasedAnimal& a)
+{
+    auto holds = [&](const ItemStack& s) {
+        return s.id == items::AnimalCage && s.caged.type != 255 && s.caged.type == a.type &&
+               s.caged.familyId == a.familyId && s.caged.parentFamilyA == a.parentFamilyA &&
+               s.caged.parentFamilyB == a.parentFamilyB;
+    };
+    std::vector<ItemStack*> order;
+    for (int i = 0; i < 9; ++i)
+        order.push_back(&inv.slot(i));
+    for (ItemStack* s : inv.storagePointers())
+        order.push_back(s);
+    for (int i = 0; i < 4; ++i)
+        order.push_back(&inv.armor(i));
+    order.push_back(&inv.slot(Inventory::OFFHAND));
+    for (ItemStack* s : order)
+        if (s != nullptr && holds(*s)) {
+            *s = ItemStack(items::EmptyAnimalCage, 1); // the per-stack defaults: no animal, average traits
+            return true;
+        }
+    return false;
 }
 
 } // namespace tevak2

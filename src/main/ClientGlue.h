@@ -17,6 +17,8 @@
 
 namespace tevak2 {
 
+class Inventory;
+
 // Reset when a session or world starts and when the client changes dimension.
 struct ClientChunkBook {
     std::unordered_set<ChunkPos> received;
@@ -39,6 +41,15 @@ inline constexpr int kMaxChunkRequests = 12;
 std::vector<ChunkPos> requestMissingChunks(ClientChunkBook& book, double now, const std::vector<glm::vec3>& centres,
                                            int renderDistance, int fullRenderCap,
                                            const std::function<bool(ChunkPos)>& loaded);
+
+// The animal the host confirmed released from a cage.
+struct ReleasedAnimal {
+    uint8_t type = 255;
+    uint32_t familyId = 0, parentFamilyA = 0, parentFamilyB = 0;
+};
+// The first cage holding that animal (hotbar, storage, armour, then the offhand)
+// becomes one empty cage. False when none holds it.
+bool emptyReleasedCage(Inventory& inventory, const ReleasedAnimal& animal);
 
 // A chunk's data arrived / a pristine notice arrived.
 void noteChunkReceived(ClientChunkBook& book, ChunkPos chunk);
