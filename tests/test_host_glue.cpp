@@ -177,3 +177,51 @@ TEST(HostGlue, EditsAndLootGoToTheRightClients)
     creditLoot(nullptr, 2, items::Coal, 5);
     EXPECT_EQ(loot.size(), 3u);
 }
+
+TEST(HostGlue, PlayersLeavingARunComeBackToIt)
+{
+    HostPlayers players;
+    std::vector<std::string> local, everyone;
+    std::vector<std::pair<int, glm::vec3>> moves;
+    std::vector<int> forgotten;
+    std::map<uint32_t, DungeonRunInfo> runs{{9, DungeonRunInfo{9, glm::vec3(1.0f, 50.0f, 2.0f), glm::ivec3(30, 60, -4)}}};
+    HostRoster roster;
+    roster.say = [&](const std::string& l) { local.push_back(l); };
+    roster.broadcast = [&](const std::string& l) { everyone.push_back(l); };
+    roster.findRun = [&](uint32_t n) -> std::optional<DungeonRunInfo> {
+        const auto it = runs.find(n);
+        return it == runs.end() ? std::nullopt : std::optional<DungeonRunInfo>(it->second);
+    };
+    uint32_t group = 0;
+    roster.setClientDungeonGroup = [&](uint8_t, uint32_t g) { group = g; };
+    roster.transitionClient = [&](uint8_t, DimId d, const glm::vec3& p) { moves.push_back({static_cast<int>(d), p}); };
+    roster.forget = [&](uint8_t id) { forgotten.push_back(id); };
+
+    onPlayerJoined(players, roster, 3, "Ada");
+    EXPECT_EQ(local.back(), "Ada joined the game");
+    EXPECT_EQ(everyone.back(), "Ada joined the game");
+    EXPECT_TRUE(moves.empty());
+
+    // Leaves during run 9, rejoins while it runs: back into it.
+    players.dungeonGroupOfPlayer[3] = 9;
+    onPlayerLeft(players, roster, 3, "Ada");
+    EXPECT_EQ(local.back(), "Ada left the game");
+    EXPECT_EQ(forgotten, std::vector<int>{3});
+    EXPECT_TRUE(players.dungeonGroupOfPlayer.empty());
+    onPlayerJoined(players, roster, 5, "Ada");
+    EXPECT_EQ(group, 9u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].first, 10);
+    EXPECT_EQ(moves[0].second, glm::vec3(1.0f, 50.0f, 2.0f));
+    EXPECT_EQ(players.dungeonGroupOfPlayer[5], 9u);
+    EXPECT_TRUE(players.pendingDungeonRejoins.empty());
+
+    // Leaves again; the run ends before the rejoin: the Jade world at its source cell.
+    onPlayerLeft(players, roster, 5, "Ada");
+    runs.clear();
+    onPlayerJoined(players, roster, 6, "Ada");
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1].first, 4);
+    EXPECT_EQ(moves[1].second, glm::vec3(30.5f, 61.01f, -3.5f));
+    EXPECT_TRUE(players.pendingDungeonRejoins.empty());
+}

@@ -193,4 +193,49 @@ void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count
         sink->sendLoot(player, item, piece);
 }
 
+namespace {
+
+void announce(const HostRoster& roster, const std::string& line)
+{
+    if (roster.say)
+        roster.say(line);
+    if (roster.broadcast)
+        roster.broadcast(line);
+}
+
+} // namespace
+
+void onPlayerJoined(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name)
+{
+    announce(roster, name + " joined the game");
+    const auto it = players.pendingDungeonRejoins.find(name);
+    if (it == players.pendingDungeonRejoins.end())
+        return;
+    const HostPlayers::Rejoin rejoin = it->second;
+    players.pendingDungeonRejoins.erase(it);
+    const std::optional<DungeonRunInfo> run = roster.findRun ? roster.findRun(rejoin.run) : std::nullopt;
+    if (run) {
+        players.dungeonGroupOfPlayer[id] = run->number;
+        if (roster.setClientDungeonGroup)
+            roster.setClientDungeonGroup(id, run->number);
+        if (roster.transitionClient)
+            roster.transitionClient(id, DimId::Dungeon, run->entry);
+    } else if (roster.transitionClient) {
+        roster.transitionClient(id, DimId::Jade, glm::vec3(rejoin.source) + glm::vec3(0.5f, 1.01f, 0.5f));
+    }
+}
+
+void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name)
+{
+    announce(roster, name + " left the game");
+    if (roster.forget)
+        roster.forget(id);
+    const auto it = players.dungeonGroupOfPlayer.find(id);
+    if (it == players.dungeonGroupOfPlayer.end())
+        return;
+    if (const std::optional<DungeonRunInfo> run = roster.findRun ? roster.findRun(it->second) : std::nullopt)
+        players.pendingDungeonRejoins[name] = HostPlayers::Rejoin{run->number, run->source};
+    players.dungeonGroupOfPlayer.erase(it);
+}
+
 } // namespace tevak2

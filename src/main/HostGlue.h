@@ -14,6 +14,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <random>
 #include <unordered_set>
 #include <vector>
@@ -87,5 +90,39 @@ void revertClientEdit(const HostSink& sink, uint8_t editor, DimId dim, const glm
                       uint8_t hostState);
 // Loot for a remote player in pieces; nothing for no player, no item or no count.
 void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count);
+
+// ---- Players joining and leaving ----
+
+struct DungeonRunInfo {
+    uint32_t number = 0;
+    glm::vec3 entry{0.0f}; // where a player enters the run
+    glm::ivec3 source{0};  // the cell the run was started from
+};
+
+// The host's memory of players across their connections.
+struct HostPlayers {
+    struct Rejoin {
+        uint32_t run = 0;
+        glm::ivec3 source{0};
+    };
+    std::map<std::string, Rejoin> pendingDungeonRejoins; // by player name
+    std::map<uint8_t, uint32_t> dungeonGroupOfPlayer;     // connected players in a run
+};
+
+// What joining and leaving reach of the game and the host.
+struct HostRoster {
+    std::function<void(const std::string&)> say;       // the local chat
+    std::function<void(const std::string&)> broadcast; // every client's chat
+    std::function<std::optional<DungeonRunInfo>(uint32_t run)> findRun;
+    std::function<void(uint8_t player, uint32_t run)> setClientDungeonGroup;
+    std::function<void(uint8_t player, DimId, const glm::vec3&)> transitionClient;
+    std::function<void(uint8_t player)> forget; // the player's cached skin and ride
+};
+
+// "<name> joined the game"; a player who left during a dungeon run goes back into
+// it, or to the Jade world at the run's source cell when the run has ended.
+void onPlayerJoined(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
+// "<name> left the game"; a player in a running dungeon is remembered by name.
+void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
 
 } // namespace tevak2
