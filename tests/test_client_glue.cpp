@@ -122,3 +122,26 @@ TEST(ClientGlue, ReleasedAnimalEmptiesItsCage)
     EXPECT_FALSE(emptyReleasedCage(inv, animal));
     EXPECT_FALSE(emptyReleasedCage(inv, ReleasedAnimal{255, 0, 0, 0}));
 }
+
+TEST(ClientGlue, RemoteSkinsAreCheckedAgainstTheirHash)
+{
+    PlayerSkin skin = PlayerSkin::makeDefault();
+    skin.model = PlayerSkin::Model::Slim;
+    net::PlayerSkinData data = localSkinData(skin);
+    EXPECT_EQ(data.playerId, 0);
+    EXPECT_EQ(data.model, 1);
+    const std::optional<PlayerSkin> back = verifiedRemoteSkin(data);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->hash(), skin.hash());
+    EXPECT_EQ(back->model, PlayerSkin::Model::Slim);
+
+    net::PlayerSkinData badModel = data;
+    badModel.model = 2;
+    EXPECT_FALSE(verifiedRemoteSkin(badModel));
+    net::PlayerSkinData tampered = data;
+    tampered.pixels[100] ^= 0x40;
+    EXPECT_FALSE(verifiedRemoteSkin(tampered)) << "pixels that do not match the hash";
+    net::PlayerSkinData relabelled = data;
+    relabelled.model = 0;
+    EXPECT_FALSE(verifiedRemoteSkin(relabelled)) << "the model byte is part of the hash";
+}

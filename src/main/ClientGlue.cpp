@@ -142,4 +142,27 @@ bool emptyReleasedCage(Inventory& inv, const ReleasedAnimal& a)
     return false;
 }
 
+net::PlayerSkinData localSkinData(const PlayerSkin& skin)
+{
+    net::PlayerSkinData d;
+    d.playerId = 0;
+    d.hash = skin.hash();
+    d.model = skin.model == PlayerSkin::Model::Slim ? 1 : 0;
+    d.pixels = skin.pixels;
+    return d;
+}
+
+std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data)
+{
+    if (data.model >= 2)
+        return std::nullopt;
+    PlayerSkin skin;
+    if (!PlayerSkin::fromRgba(data.pixels.data(), 64, 64, skin, nullptr))
+        return std::nullopt;
+    skin.model = data.model == 1 ? PlayerSkin::Model::Slim : PlayerSkin::Model::Classic;
+    if (skin.hash() != data.hash)
+        return std::nullopt;
+    return skin;
+}
+
 } // namespace tevak2

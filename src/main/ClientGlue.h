@@ -4,6 +4,8 @@
 // host has sent, and the choice, ten times a second, of the chunks around the
 // player (and the story camera) still to ask for. Main thread only.
 
+#include "net/PlayerSkinData.h"
+#include "player/PlayerSkin.h"
 #include "world/ChunkPos.h"
 
 #include <glm/vec3.hpp>
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -50,6 +53,12 @@ struct ReleasedAnimal {
 // The first cage holding that animal (hotbar, storage, armour, then the offhand)
 // becomes one empty cage. False when none holds it.
 bool emptyReleasedCage(Inventory& inventory, const ReleasedAnimal& animal);
+
+// The local skin as the other side receives it (player id 0).
+net::PlayerSkinData localSkinData(const PlayerSkin& skin);
+// Another player's skin, when its model byte is known, its pixels decode and its
+// hash matches them; nothing otherwise (the player's previous skin stays).
+std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data);
 
 // A chunk's data arrived / a pristine notice arrived.
 void noteChunkReceived(ClientChunkBook& book, ChunkPos chunk);
