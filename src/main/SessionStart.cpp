@@ -6,7 +6,9 @@
 #include "main/SessionStart.h"
 
 #include "main/DimensionRenders.h"
+#include "main/LandingWarmup.h"
 #include "main/SessionGlue.h"
+#include "main/SessionHooks.h"
 #include "main/StatusFile.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -34,6 +36,7 @@ constexpr uint16_t kDefaultRelayPort = 25667;
 
 void wireOverworld(Session& s)
 {
+    installDimensionHooks(s, DimId::Overworld);
     wireDimension(s, DimId::Overworld);
     restoreChests(s, DimId::Overworld);
     restoreItemLists(s, DimId::Overworld);
@@ -163,7 +166,7 @@ void poseAt(Session& s, const glm::vec3& p)
     s.player.pos = p;
     s.player.flying = true;
     s.player.syncCamera();
-    warmUpAround(s, p);
+    warmUpChunksAt(s, p);
 }
 
 void stageCapture(Session& s)

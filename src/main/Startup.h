@@ -8,6 +8,7 @@
 #include "audio/MusicPlayer.h"
 #include "game/MushroomTrip.h"
 #include "main/Args.h"
+#include "main/DimensionTable.h"
 #include "main/FrameState.h"
 #include "main/MenuCues.h"
 #include "main/ShellHooks.h"
@@ -128,6 +129,7 @@ struct Session {
     // Before the dimensions: their chunk meshes live in its slabs.
     std::unique_ptr<ChunkArena> arena;
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
+    DimensionRuns dimensionRuns;
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
     // The path of every block change; the controller's hooks and the game's

@@ -5,6 +5,7 @@
 // nothing starts or connects.
 
 #include "entity/Entity.h"
+#include "net/InterpBuffer.h"
 
 #include <glm/vec3.hpp>
 
@@ -70,6 +71,14 @@ public:
     {
     }
 
+    // The edit logs replicated to clients, and loot grants to one client.
+    void recordEdit(uint8_t dim, int x, int y, int z, uint16_t block, uint8_t state) {}
+    void recordEditForClient(uint8_t player, uint8_t dim, int x, int y, int z, uint16_t block, uint8_t state) {}
+    void recordEditForDungeonGroup(uint32_t group, int x, int y, int z, uint16_t block, uint8_t state, uint8_t dim)
+    {
+    }
+    void sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value) {}
+
     std::vector<RemotePlayer> players;
 };
 
@@ -92,10 +101,5 @@ public:
     uint8_t localId = 0;
 };
 
-class InterpBuffer {
-public:
-    // False, leaving the outputs alone, without samples for that id.
-    bool sample(uint8_t id, double time, glm::vec3& pos, float& yaw) const { return false; }
-};
 
 } // namespace tevak2::net
