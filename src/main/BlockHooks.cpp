@@ -134,7 +134,7 @@ void dropsAndForage(BlockHookRefs& r, Dimension& d, const glm::ivec3& cell, Bloc
     if (r.rollBlockDrops)
         for (const auto& [item, count] : r.rollBlockDrops(block, state, held))
             drop(d, centre, item, count);
-    const ItemId found = r.rollForageFind ? r.rollForageFind(cell) : ITEM_NONE;
+    const ItemId found = r.rollForageFind ? r.rollForageFind(d, cell, block) : ITEM_NONE;
     if (found == ITEM_NONE)
         return;
     drop(d, centre + glm::vec3(0.0f, 0.25f, 0.0f), found, 1);

@@ -51,7 +51,7 @@ struct BlockHookRefs {
     std::function<void(Dimension&, const glm::ivec3&, BlockId, uint8_t, bool authoritative)> spillBrokenContainer;
     std::function<void(Dimension&, const glm::ivec3&)> dropChiselMaterials;
     std::function<std::vector<std::pair<ItemId, int>>(BlockId, uint8_t, ItemId held)> rollBlockDrops;
-    std::function<ItemId(const glm::ivec3&)> rollForageFind; // ITEM_NONE: nothing found
+    std::function<ItemId(Dimension&, const glm::ivec3&, BlockId)> rollForageFind; // ITEM_NONE: nothing found
     std::function<void(Dimension&, const glm::ivec3&)> popUnsupportedPlants;
     std::function<int(Dimension&, const glm::ivec3&)> vacuumAround;
     // The wire connections of one cell.

@@ -5,6 +5,7 @@
 #include "main/GameLoop.h"
 #include "main/SessionStart.h"
 
+#include "main/BlockDrops.h"
 #include "main/DimensionRenders.h"
 #include "main/LandingWarmup.h"
 #include "main/SessionGlue.h"
@@ -53,9 +54,28 @@ void makeSessionObjects(Session& s)
     s.flora.growthBudget = 8.0f;
 }
 
-// The controller's block changes go through the edit path; the game session's
-// rules behind the broken and placed hooks stay empty until it lands (an empty
-// rule does nothing).
+// The game session's rules behind the broken hook: drops, forage finds, container
+// contents and chisel materials. Flora, vacuum and wires stay empty until their
+// systems exist (an empty rule does nothing).
+void installBlockRules(Session& s)
+{
+    Session* session = &s;
+    BlockHookRefs& h = s.blockHooks;
+    h.rollBlockDrops = [session](BlockId block, uint8_t state, ItemId held) {
+        std::vector<std::pair<ItemId, int>> out;
+        for (const BlockDrop& d : blockDrops(block, state, held, session->frame.dropRandom))
+            out.emplace_back(d.item, d.count);
+        return out;
+    };
+    h.rollForageFind = [](Dimension& d, const glm::ivec3& cell, BlockId block) { return forageDrop(d, cell, block); };
+    h.spillBrokenContainer = [session](Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state,
+                                       bool authoritative) {
+        spillContainer(d, cell, block, state, authoritative, session->seed);
+    };
+    h.dropChiselMaterials = [](Dimension& d, const glm::ivec3& cell) { dropChiselMaterials(d, cell, true); };
+}
+
+// The controller's block changes go through the edit path.
 void installControllerHooks(Session& s)
 {
     Session* session = &s;
@@ -67,6 +87,7 @@ void installControllerHooks(Session& s)
     s.blockHooks.particles = &s.particles;
     s.blockHooks.audio = &s.audio;
     s.blockHooks.chat = &s.chat;
+    installBlockRules(s);
     s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->edits.remeshChunk(chunk); };
     s.controller->onBlockBroken = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
         onBlockBroken(session->blockHooks, cell, block, state);

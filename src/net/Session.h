@@ -71,10 +71,9 @@ public:
     {
     }
 
-    // The edit logs replicated to clients, and loot grants to one client.
-    void recordEdit(uint8_t dim, int x, int y, int z, uint16_t block, uint8_t state) {}
-    void recordEditForClient(uint8_t player, uint8_t dim, int x, int y, int z, uint16_t block, uint8_t state) {}
-    void recordEditForDungeonGroup(uint32_t group, int x, int y, int z, uint16_t block, uint8_t state, uint8_t dim)
+    // The same for one client only, and loot granted to one client.
+    void recordEditForClient(uint8_t player, uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block,
+                             uint8_t state)
     {
     }
     void sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value) {}
@@ -100,6 +99,5 @@ public:
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;
 };
-
 
 } // namespace tevak2::net
