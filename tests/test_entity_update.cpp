@@ -44,8 +44,11 @@ protected:
         return e;
     }
 
+    // Spawning stays off so that only the records a test makes take part.
     void step(EntityManager& m, const std::vector<Anchor>& anchors = {}, bool targetable = true, bool night = true)
     {
+        static const bool kNoSpawning = false;
+        m.mobSpawningRule = &kNoSpawning;
         m.update(player, inventory, kDt, 100.0, night, targetable, false, anchors, 0.5f);
     }
 

@@ -470,6 +470,15 @@ public:
                                                                     uint8_t ownerPlayer = 0, uint32_t rideNetId = 0);
 
     // ---- spawning and the neighbour model ----
+    // The most anchors that scale spawn pacing and the budget.
+    static constexpr uint64_t kAnchorScaleCap = 4;
+    static double spawnAttemptInterval(bool nightmare, uint64_t anchors);
+    static uint64_t mobBudget(bool nightmare, uint64_t anchors);
+    static EntityType spawnerMobForDimension(DimId dim, bool cold, uint32_t hash);
+    // Moves the player record to the next anchor in turn; nothing with no anchors.
+    void pickAnchor(Player& player, uint64_t& cursor) const;
+    // True when a school was attempted, even if no fish fit.
+    bool trySpawnFishSchool(int x, int z, int groundY, const Player& player);
     void observeNeighborPlayer(const Player& player, const Inventory& inventory, float dt);
     void ensureVillageResidents(Player& player, double time);
     void ensureBoymoderVillage(Player& player, double time);
@@ -520,6 +529,28 @@ private:
     void stepHologramCat(Entity& e, float dt);
     void stepDungeonMob(Entity& e, Player& player, float dt, bool playerTargetable);
     void stepSpecialKind(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    // Spawning: one judged column and the pacing state.
+    struct SpawnColumn {
+        int x, z, top, bottom, py;
+        bool night, peaceful, nightmare;
+        int ground = 0;
+    };
+    struct SpawnState {
+        double lastSpawnAttempt = 0.0;
+        double lastResidentCheck = -100.0;
+        double lastSpawnerTick = 0.0;
+        double lastBoymoderVillageCheck = -100.0;
+        uint64_t spawnCursor = 0;
+        uint64_t residentCursor = 0;
+        uint64_t spawnerCursor = 0;
+        uint64_t villageCursor = 0;
+    };
+    // The highest cell with solid footing and two free cells above, scanning down.
+    bool standingSpot(int x, int z, int top, int bottom, int& y) const;
+    bool spawnInColumn(const SpawnColumn& c, const Player& player);
+    bool spawnByGeneralRules(const SpawnColumn& c, Biome biome, const Player& player);
+    static EntityType hostileForSpot(Biome biome, bool night, bool nightmare, uint32_t r);
+    bool spawnPassive(const SpawnColumn& c, Biome biome, BlockId ground, uint8_t sky, const glm::vec3& spot);
     // Steps of the frame update.
     void rebuildAnchors(const Player& player, const std::vector<ActivityAnchor>& passed);
     void rebuildWatchers(const Player& player, float dt);
@@ -556,6 +587,7 @@ private:
     std::vector<RemotePickup> m_remotePickups;
     std::vector<BloodPool> m_bloodPools;
     std::vector<ActivityAnchor> m_anchors;
+    SpawnState m_spawn;
 };
 
 // How open to the sky a body is, 0 .. 1; 0 where its chunk is not loaded.
