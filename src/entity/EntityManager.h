@@ -449,6 +449,8 @@ public:
     void stepVillagePet(Entity& e, float dt);
     void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
     void stepWinter(Entity& e, Player& player, float dt);
+    // A neighbour mob's building toward the player; true when it used the frame.
+    bool tickNeighborConstruction(Entity& e, Player& player, float distToPlayer, bool hunting);
     void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt);
 
     // The players of the last update: the local player first, then the distinct remote anchors.
@@ -511,6 +513,13 @@ private:
     bool chunkReady(const glm::ivec3& cell) const;
     bool companionSpotFree(const glm::vec3& p, const glm::vec3& size, bool needGround) const;
     bool findCompanionSpot(const glm::vec3& arrival, const glm::vec3& size, glm::vec3& out) const;
+    // Steps of the mob action step.
+    bool mineStep(Entity& m, float dt, bool hostile, bool hunting);
+    bool moveSoil(Entity& m, const Player& player);
+    bool placeBuildingBlock(Entity& m, const Player& player, bool hunting);
+    bool digThrough(Entity& m, const glm::vec3& toPlayer, float reach, bool hunting);
+    void searchForWork(Entity& m);
+    bool walkToWork(Entity& m, float dt);
     // Steps of the brain frame; a true result ends the call.
     bool burnsInDaylight(Entity& e, bool night, float dt);
     void runBrainTimers(Entity& e, float dt);
@@ -589,6 +598,9 @@ private:
     std::vector<ActivityAnchor> m_anchors;
     SpawnState m_spawn;
 };
+
+// Points a numeral's beam at target: the packed reach and rise in its colour, and its yaw.
+void aimNumeralBeam(Entity& e, const glm::vec3& target);
 
 // How open to the sky a body is, 0 .. 1; 0 where its chunk is not loaded.
 float tornadoExposure(const World& world, const Entity& e);
