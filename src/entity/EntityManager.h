@@ -10,6 +10,7 @@
 
 #include "block/BlockId.h"
 #include "entity/Entity.h"
+#include "entity/NeighborBrain.h"
 #include "entity/Pathfinder.h"
 #include "world/ChunkPos.h"
 #include "world/Fluid.h"
@@ -449,7 +450,7 @@ public:
     void stepVillagePet(Entity& e, float dt);
     void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
     void stepWinter(Entity& e, Player& player, float dt);
-    // A neighbour mob's building toward the player; true when it used the frame.
+    // A neighbour mob's climbing or burrowing after the player; true when it used the frame.
     bool tickNeighborConstruction(Entity& e, Player& player, float distToPlayer, bool hunting);
     void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt);
 
@@ -471,7 +472,17 @@ public:
                                                                     const glm::vec3& arrival,
                                                                     uint8_t ownerPlayer = 0, uint32_t rideNetId = 0);
 
-    // ---- spawning and the neighbour model ----
+    // ---- the neighbour model (overworld only) ----
+    NeighborBrain neighborBrain;
+    glm::vec3 lastPlayerPos{0.0f}; // written each update
+    bool lastPlayerKnown = false;
+    // The point a hunting neighbour mob heads for this frame.
+    glm::vec3 neighborChaseTarget(Entity& e, const Player& player, bool sees, float distance,
+                                  const glm::vec3& fallback, float unused);
+    bool neighborHolding(const Entity& e) const;
+    bool neighborFlankPoint(const Entity& e, const Player& player, glm::vec3& out) const;
+
+    // ---- spawning ----
     // The most anchors that scale spawn pacing and the budget.
     static constexpr uint64_t kAnchorScaleCap = 4;
     static double spawnAttemptInterval(bool nightmare, uint64_t anchors);
