@@ -116,7 +116,12 @@ void EntityManager::killMob(int index, int creditedPlayer)
         onMobSound(MobSound::Death, dead.type, at);
     if (onMobKilled)
         onMobKilled(dead.type, at, creditedPlayer);
-    // Pack losses reach the neighbour brain once it watches a player.
+    if (m_dim == DimId::Overworld && lastPlayerKnown &&
+        (t == K::Zombie || t == K::Skeleton || t == K::Blastling || t == K::Spider)) {
+        const float distance = glm::length(at - lastPlayerPos);
+        if (distance < 40.0f)
+            neighborBrain.noteMobDeath(at, distance);
+    }
 
     bool tableDrops = true;
     dropKindLoot(dead, at, creditedPlayer, tableDrops);

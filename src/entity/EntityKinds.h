@@ -39,6 +39,8 @@ bool mustSwim(EntityType type);
 bool isBouncyGroundMob(EntityType type);
 // Cows, pigs, sheep, chickens, donkeys and their Zodazed kin: fences stop them.
 bool isFencedLivestock(EntityType type);
+// Projectile variants 32 to 42: the Ultra arsenal's shots.
+constexpr bool isUltraProjectileVariant(uint8_t variant) { return variant >= 32 && variant <= 42; }
 // Vertical speed of a walker jumping a one-block step.
 float jumpSpeedOf(EntityType type);
 

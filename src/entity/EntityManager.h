@@ -10,6 +10,7 @@
 
 #include "block/BlockId.h"
 #include "entity/Entity.h"
+#include "entity/NeighborBrain.h"
 #include "entity/Pathfinder.h"
 #include "world/ChunkPos.h"
 #include "world/Fluid.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevak2 {
@@ -28,6 +30,8 @@ class Inventory;
 class World;
 class WorldGen;
 struct Player;
+struct TornadoState;
+struct CataclysmForce;
 enum class Biome : uint8_t;
 enum class DimId : uint8_t;
 
@@ -409,11 +413,90 @@ public:
     void blastWave(Player& player, const glm::vec3& centre, float radius, float damageScale, float push, bool implode,
                    float exposureScale);
 
-    // ---- declared here, with no effect until the frame update and brains land ----
+    // ---- the frame update ----
+    // One simulation step of every entity of the dimension around the local
+    // (or substitute) player and the connected players' anchors.
     void update(Player& player, Inventory& inventory, float dt, double time, bool night, bool playerTargetable,
                 bool raining, const std::vector<ActivityAnchor>& anchors, float timeOfDay);
+    // The brain of one entity for one step: leaves its wish, facing, timers
+    // and aggression in the record, and may act on the player at once.
     void stepAI(Entity& e, Player& player, Inventory& inventory, float dt, double time, bool night,
                 bool playerTargetable, float timeOfDay);
+    // What the brain works out once per call and hands to the behaviours.
+    struct BrainFrame {
+        glm::vec3 toPlayer{0.0f};
+        float flatDist = 0.0f;     // horizontal distance to the player
+        glm::vec3 flatDir{0.0f};   // horizontal unit direction to the player; zero when on top
+        glm::vec3 eyePoint{0.0f};  // the player's eye
+        bool sees = false;
+        glm::vec3 toAim{0.0f};     // from the mob's muzzle to the player's eye
+        double time = 0.0;
+        float timeOfDay = 0.0f;
+    };
+    // How a mob idles: fliers and swimmers drift, walkers wander.
+    struct IdleParams {
+        float resetBase, resetSpan, moveChance, driftSpeed; // drift
+        float walkFactor, activity, idleMin, idleMax;       // wander
+    };
+    static bool isFlierOrSwimmer(EntityType type);
+    // Fliers' and swimmers' idle decisions: a new heading or a pause when the timer runs out.
+    void driftWish(Entity& e, float dt, float resetBase, float resetSpan, float moveChance, float speed);
+    void idleLikeKind(Entity& e, float dt, const IdleParams& p);
+
+    // ---- mob actions, villages and special kinds ----
+    // True when the mob's work decided this frame.
+    bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);
+    void tickZuvovozPhaseOne(Entity& e, Player& player, float dt, bool playerTargetable, bool sees);
+    void stepVillagePet(Entity& e, float dt);
+    void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
+    void stepWinter(Entity& e, Player& player, float dt);
+    // A neighbour mob's climbing or burrowing after the player; true when it used the frame.
+    bool tickNeighborConstruction(Entity& e, Player& player, float distToPlayer, bool hunting);
+    void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt);
+
+    // The players of the last update: the local player first, then the distinct remote anchors.
+    const std::vector<ActivityAnchor>& anchors() const { return m_anchors; }
+    // The game rule for mob spawning; null counts as on.
+    const bool* mobSpawningRule = nullptr;
+
+    // ---- weather forces: every body, pending ones too, is carried ----
+    void applyTornadoWind(const TornadoState& tornado, float dt);
+    void applyCataclysmForce(const CataclysmForce& force, float dt);
+
+    // ---- companions travelling with a player ----
+    // Moves the player's mount, leashed animals and tamed cubes near origin
+    // into destination around arrival; (old netId, new netId) per entity moved,
+    // in list order. Empty for the same manager.
+    std::vector<std::pair<uint32_t, uint32_t>> transferCompanionsTo(EntityManager& destination,
+                                                                    const glm::vec3& origin,
+                                                                    const glm::vec3& arrival,
+                                                                    uint8_t ownerPlayer = 0, uint32_t rideNetId = 0);
+
+    // ---- the neighbour model (overworld only) ----
+    NeighborBrain neighborBrain;
+    glm::vec3 lastPlayerPos{0.0f}; // written each update
+    bool lastPlayerKnown = false;
+    // The point a hunting neighbour mob heads for this frame.
+    glm::vec3 neighborChaseTarget(Entity& e, const Player& player, bool sees, float distance,
+                                  const glm::vec3& fallback, float unused);
+    bool neighborHolding(const Entity& e) const;
+    bool neighborFlankPoint(const Entity& e, const Player& player, glm::vec3& out) const;
+
+    // ---- spawning ----
+    // The most anchors that scale spawn pacing and the budget.
+    static constexpr uint64_t kAnchorScaleCap = 4;
+    static double spawnAttemptInterval(bool nightmare, uint64_t anchors);
+    static uint64_t mobBudget(bool nightmare, uint64_t anchors);
+    static EntityType spawnerMobForDimension(DimId dim, bool cold, uint32_t hash);
+    // Moves the player record to the next anchor in turn; nothing with no anchors.
+    void pickAnchor(Player& player, uint64_t& cursor) const;
+    // True when a school was attempted, even if no fish fit.
+    bool trySpawnFishSchool(int x, int z, int groundY, const Player& player);
+    void observeNeighborPlayer(const Player& player, const Inventory& inventory, float dt);
+    void ensureVillageResidents(Player& player, double time);
+    void ensureBoymoderVillage(Player& player, double time);
+    void trySpawn(Player& player, double time, bool night);
+    void tickSpawners(Player& player, double time);
 
 private:
     Entity& store(Entity&& e);
@@ -439,6 +522,78 @@ private:
     void stepPrimedCharge(Entity& e, float g, float dt);
     // The cell's chunk is loaded and finished generating.
     bool chunkReady(const glm::ivec3& cell) const;
+    bool companionSpotFree(const glm::vec3& p, const glm::vec3& size, bool needGround) const;
+    bool findCompanionSpot(const glm::vec3& arrival, const glm::vec3& size, glm::vec3& out) const;
+    // Steps of the mob action step.
+    bool mineStep(Entity& m, float dt, bool hostile, bool hunting);
+    bool moveSoil(Entity& m, const Player& player);
+    bool placeBuildingBlock(Entity& m, const Player& player, bool hunting);
+    bool digThrough(Entity& m, const glm::vec3& toPlayer, float reach, bool hunting);
+    void searchForWork(Entity& m);
+    bool walkToWork(Entity& m, float dt);
+    // Steps of the brain frame; a true result ends the call.
+    bool burnsInDaylight(Entity& e, bool night, float dt);
+    void runBrainTimers(Entity& e, float dt);
+    bool stepDelegatedKinds(Entity& e, Player& player, float dt, bool playerTargetable);
+    void growUp(Entity& e, float dt);
+    bool fleeFromPlayer(Entity& e, const BrainFrame& f, float dt);
+    bool stepCalmHunter(Entity& e, float dt);
+    bool stepPanic(Entity& e, float dt);
+    bool lookForPlayer(Entity& e, const Player& player, const Inventory& inventory, const BrainFrame& f,
+                       bool playerTargetable, bool night);
+    void dispatchBehaviour(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                           bool playerTargetable);
+    // Routines of special kinds, declared with no effect until their behaviours land.
+    void stepCagedVantosh(Entity& e, float dt);
+    void stepSpiritSummon(Entity& e, float dt);
+    void stepHologramCat(Entity& e, float dt);
+    void stepDungeonMob(Entity& e, Player& player, float dt, bool playerTargetable);
+    void stepSpecialKind(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    // Spawning: one judged column and the pacing state.
+    struct SpawnColumn {
+        int x, z, top, bottom, py;
+        bool night, peaceful, nightmare;
+        int ground = 0;
+    };
+    struct SpawnState {
+        double lastSpawnAttempt = 0.0;
+        double lastResidentCheck = -100.0;
+        double lastSpawnerTick = 0.0;
+        double lastBoymoderVillageCheck = -100.0;
+        uint64_t spawnCursor = 0;
+        uint64_t residentCursor = 0;
+        uint64_t spawnerCursor = 0;
+        uint64_t villageCursor = 0;
+    };
+    // The highest cell with solid footing and two free cells above, scanning down.
+    bool standingSpot(int x, int z, int top, int bottom, int& y) const;
+    bool spawnInColumn(const SpawnColumn& c, const Player& player);
+    bool spawnByGeneralRules(const SpawnColumn& c, Biome biome, const Player& player);
+    static EntityType hostileForSpot(Biome biome, bool night, bool nightmare, uint32_t r);
+    bool spawnPassive(const SpawnColumn& c, Biome biome, BlockId ground, uint8_t sky, const glm::vec3& spot);
+    // Steps of the frame update.
+    void rebuildAnchors(const Player& player, const std::vector<ActivityAnchor>& passed);
+    void rebuildWatchers(const Player& player, float dt);
+    void mergeDrops();
+    void applyDimensionRules();
+    void settleRiding(Player& player);
+    void runWorldSteps(const Player& player, float dt, double time, bool night);
+    void settlePassengers();
+    void eraseDead();
+    // The per-entity pass; each step returns false when the record is done for this update.
+    struct StepContext;
+    void stepEntity(int index, StepContext& ctx);
+    bool stepEffects(int index, float dt);
+    void stepDoughBounce(Entity& e, Player& player, bool playerTargetable);
+    void stepManure(Entity& e, float dt);
+    void stepBurning(Entity& e, float dt, bool raining);
+    void stepBehaviour(Entity& e, StepContext& ctx);
+    void stepBrainFor(Entity& e, StepContext& ctx);
+    void stepLead(Entity& e, const StepContext& ctx);
+    void stepThrownMob(int index, const glm::vec3& oldPos, const glm::vec3& oldVel, float dt);
+    void stepDebrisImpact(int index, Player& player, const glm::vec3& oldPos, const glm::vec3& oldVel);
+    void stepPickups(Entity& e, Player& player, Inventory& inventory);
+    void stepDeathAndDespawn(Entity& e, Player& player, float dt);
 
     World& m_world;
     const WorldGen* m_gen = nullptr;
@@ -451,7 +606,17 @@ private:
     std::vector<CreditedLoot> m_creditedLoot;
     std::vector<RemotePickup> m_remotePickups;
     std::vector<BloodPool> m_bloodPools;
+    std::vector<ActivityAnchor> m_anchors;
+    SpawnState m_spawn;
 };
+
+// Points a numeral's beam at target: the packed reach and rise in its colour, and its yaw.
+void aimNumeralBeam(Entity& e, const glm::vec3& target);
+
+// How open to the sky a body is, 0 .. 1; 0 where its chunk is not loaded.
+float tornadoExposure(const World& world, const Entity& e);
+// How readily wind carries a body: light ones more, heavy bosses less.
+float tornadoMassResponse(const Entity& e);
 
 // The share of a blow that armour of that many points takes away: 0 .. 0.9.
 float armorReduction(int points);

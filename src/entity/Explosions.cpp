@@ -94,8 +94,8 @@ void EntityManager::applyExplosionDamage(Player& player, const Entity* source, c
         if (d < radius && harm > 0.1f && onPlayerHurt)
             onPlayerHurt(harm, centre);
     }
-    const bool ultraShot = source && canonicalEntityType(source->type) == K::Projectile && source->variant >= 32 &&
-                           source->variant <= 42;
+    const bool ultraShot =
+        source && canonicalEntityType(source->type) == K::Projectile && isUltraProjectileVariant(source->variant);
     const int credited = ultraShot ? source->ownerPlayer : -1;
     for (size_t i = 0; i < m_entities.size(); ++i) {
         Entity& e = m_entities[i];

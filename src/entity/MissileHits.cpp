@@ -49,8 +49,6 @@ bool sweepHits(const glm::vec3& c, const glm::vec3& h, const glm::vec3& delta, c
     return true;
 }
 
-bool isUltraVariant(uint8_t v) { return v >= 32 && v <= 42; }
-
 constexpr EffectType kCurseEffects[10] = {
     EffectType::DungeonFire,  EffectType::DungeonWater, EffectType::DungeonThunder, EffectType::DungeonLeaf,
     EffectType::DungeonMoon,  EffectType::DungeonSun,   EffectType::DungeonShiny,   EffectType::DungeonDusk,
@@ -198,7 +196,7 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
         }
         return;
     }
-    if (isUltraVariant(v)) {
+    if (isUltraProjectileVariant(v)) {
         if (v == 32 || v == 37)
             return;
         const int hit = firstStruckAlong(e, dt, [](const Entity&) { return true; }, nullptr, playerHit);

@@ -128,7 +128,7 @@ void EntityManager::stepMissile(Entity& e, Player& player, float g, float dt)
     } else if (e.variant == 9) {
         stepBloodGlob(e, g, dt);
         return;
-    } else if (e.variant >= 32 && e.variant <= 42) {
+    } else if (isUltraProjectileVariant(e.variant)) {
         if (!stepUltraShot(e, player, g, dt))
             return;
     } else if (e.variant == 6 || e.variant == 3) {
@@ -143,7 +143,7 @@ void EntityManager::stepMissile(Entity& e, Player& player, float g, float dt)
         e.pos = next;
     }
 
-    const bool pebble = type == K::Projectile && !(e.variant >= 32 && e.variant <= 42) && e.variant != 6 &&
+    const bool pebble = type == K::Projectile && !isUltraProjectileVariant(e.variant) && e.variant != 6 &&
                         e.variant != 3;
     if (!pebble)
         e.yaw = yawOf(e.vel.x, e.vel.z);
@@ -157,7 +157,7 @@ void EntityManager::stepMissile(Entity& e, Player& player, float g, float dt)
         case 37: limit = 12.0f; break;
         case 39: limit = 8.0f; break;
         case 32: limit = 4.0f; break;
-        default: limit = (e.variant >= 32 && e.variant <= 42) ? 5.0f : 4.0f; break;
+        default: limit = isUltraProjectileVariant(e.variant) ? 5.0f : 4.0f; break;
         }
     }
     if (e.lifetime > limit)

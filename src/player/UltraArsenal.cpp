@@ -98,7 +98,6 @@ uint8_t ultraProjectileForFire(UltraFireKind kind)
     return i < kUltraFireKinds ? kFire[i].projectile : 35;
 }
 
-bool isUltraProjectileVariant(uint8_t variant) { return variant >= 32 && variant <= 42; }
 
 void UltraArsenal::clearCharge()
 {

@@ -5,6 +5,8 @@
 // turns one frame of trigger input into fire events; it casts no ray and
 // spawns nothing: the controller hands every event to the game. Main thread only.
 
+#include "entity/EntityKinds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,7 +56,6 @@ int32_t ultraWeaponLoadoutCount();
 const char* ultraFireKindName(UltraFireKind kind);
 // The projectile variant the game spawns for a shot of this kind.
 uint8_t ultraProjectileForFire(UltraFireKind kind);
-bool isUltraProjectileVariant(uint8_t variant);
 
 struct UltraFireEvent {
     UltraFireKind kind = UltraFireKind::Revolver;

@@ -81,4 +81,14 @@ inline glm::vec3 sampleTornadoWind(const TornadoState& state, const glm::vec3& p
     return glm::vec3(0.0f);
 }
 
+struct TornadoCategoryDef {
+    float bodySpeedCap = 36.0f; // blocks per second a carried body may reach
+};
+
+inline const TornadoCategoryDef& tornadoCategoryDef(uint8_t category)
+{
+    static const TornadoCategoryDef kCategories[6] = {{36}, {46}, {58}, {72}, {86}, {104}};
+    return kCategories[std::min<uint8_t>(category, 5)];
+}
+
 } // namespace tevak2

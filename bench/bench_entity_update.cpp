@@ -1,0 +1,110 @@
+// The entity frame update and the shared brain frame over crowds of mixed
+// mobs on generated flat ground.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "player/Player.h"
+#include "ui/Inventory.h"
+#include "world/Chunk.h"
+#include "world/Dimension.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr int kChunks = 6; // 96 x 96 blocks
+constexpr int kGround = 5; // the standing height of the default flat world
+constexpr float kCentre = 48.5f;
+
+World& flatWorld()
+{
+    static std::unique_ptr<World> world = [] {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        auto w = std::make_unique<World>();
+        WorldGen gen(77, GenMode::Superflat, SuperflatConfig{});
+        for (int cz = 0; cz < kChunks; ++cz) {
+            for (int cx = 0; cx < kChunks; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                w->insertChunk(c);
+            }
+        }
+        return w;
+    }();
+    return *world;
+}
+
+constexpr EntityType kMix[] = {
+    EntityType::Cow,    EntityType::Pig,    EntityType::Sheep,    EntityType::Chicken, EntityType::Zombie,
+    EntityType::Spider, EntityType::Rabbit, EntityType::Skeleton, EntityType::Slime,   EntityType::Donkey,
+};
+
+// n mobs on a spiral around the centre, within 40 blocks.
+void populate(EntityManager& m, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const float a = static_cast<float>(i) * 2.39996f;
+        const float r = 3.0f + 37.0f * std::sqrt(static_cast<float>(i) / static_cast<float>(n));
+        Entity& e = m.spawn(kMix[i % std::size(kMix)], {kCentre + std::cos(a) * r, kGround, kCentre + std::sin(a) * r});
+        e.onGround = true;
+    }
+}
+
+Player centredPlayer()
+{
+    Player p;
+    p.pos = {kCentre, static_cast<float>(kGround), kCentre};
+    p.syncCamera();
+    return p;
+}
+
+// One brain frame for each of 100 mixed mobs.
+void BM_BrainFrames100Mixed(benchmark::State& state)
+{
+    World& w = flatWorld();
+    World::ReadScope scope(w);
+    EntityManager m(w, 11, DimId::Overworld);
+    populate(m, 100);
+    Player player = centredPlayer();
+    Inventory inventory;
+    double t = 0.0;
+    for (auto _ : state) {
+        for (Entity& e : m.mutableEntities())
+            m.stepAI(e, player, inventory, 0.05f, t, true, true, 0.6f);
+        t += 0.05;
+        benchmark::ClobberMemory();
+    }
+    state.counters["mobs"] = static_cast<double>(m.count());
+}
+BENCHMARK(BM_BrainFrames100Mixed)->Unit(benchmark::kMicrosecond);
+
+// The whole update of a dimension with 200 mobs around the player.
+void BM_EntityUpdate200Mobs(benchmark::State& state)
+{
+    World& w = flatWorld();
+    EntityManager m(w, 12, DimId::Overworld);
+    populate(m, 200);
+    m.flushPending();
+    Player player = centredPlayer();
+    Inventory inventory;
+    const std::vector<EntityManager::ActivityAnchor> anchors;
+    double t = 0.0;
+    for (auto _ : state) {
+        m.update(player, inventory, 0.05f, t, true, true, false, anchors, 0.6f);
+        t += 0.05;
+    }
+    state.counters["mobs"] = static_cast<double>(m.count());
+}
+BENCHMARK(BM_EntityUpdate200Mobs)->Unit(benchmark::kMicrosecond);
+
+} // namespace
