@@ -250,8 +250,11 @@ void InventoryScreen::layoutJadeMachine(glm::vec2 size, float y)
     int rows = 2;
     float extra = 104.0f;
     if (machineBlock_ == BlockId::MachineManagementHub) {
+        // The overview panel (14 + 470 units) stands right of the vault: move
+        // the vault left as far as needed to keep the panel inside the window.
+        const float x0 = (size.x - 387.0f) / 2.0f - std::max(691.5f - size.x / 2.0f, 0.0f);
         for (int j = 0; j < 20; ++j) {
-            pushContainer(machineSlots_, j, (size.x - 387.0f) / 2.0f + 39.0f * static_cast<float>(j % 10),
+            pushContainer(machineSlots_, j, x0 + 39.0f * static_cast<float>(j % 10),
                           y + 48.0f + 39.0f * static_cast<float>(j / 10), 36.0f, 36.0f, false);
         }
     } else {
