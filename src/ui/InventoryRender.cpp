@@ -182,6 +182,8 @@ void InventoryScreen::render(HudRenderer& hud, const Texture& items, float clock
                 renderJadePanel(hud, pane, clock);
         } else if (chest_) {
             drawChestButtons(hud);
+        } else {
+            renderCraftingPanel(hud, items, clock, hint);
         }
     }
     if (equipmentShown())

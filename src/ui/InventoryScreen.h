@@ -33,6 +33,7 @@ class Inventory;
 class Texture;
 struct Input;
 struct Settings;
+struct TipCard;
 
 class InventoryScreen {
     friend class InventoryScreenTestAccess;
@@ -475,6 +476,10 @@ private:
     // The Jade machine's charge, progress, battery or structure state and the hub overview.
     void renderJadePanel(HudRenderer& hud, const glm::vec4& pane, float clock);
     void drawHubOverview(HudRenderer& hud, float clock);
+    // The crafting pane of the plain inventory and the inferno forge.
+    void renderCraftingPanel(HudRenderer& hud, const Texture& items, float clock, std::string& hint);
+    // What the cell's recipe, or every near miss for its output, needs against what is held.
+    TipCard recipeTipCard(const CraftCell& cell) const;
     // The console view's pieces.
     void drawConsoleTabs(HudRenderer& hud, const Texture& items, const ConsoleLayout& l);
     void drawConsoleGrid(HudRenderer& hud, const Texture& items, const ConsoleLayout& l, float clock);
