@@ -68,12 +68,21 @@ std::vector<Scene> scenes()
          [](InventoryScreen& s, Inventory&, std::array<ItemStack, 27>& c) {
              c[0] = ItemStack(id("iron_ore"), 8);
              c[1] = ItemStack(id("coal"), 3);
+             c[3].count = 800; // burning, half of the coal left
+             c[4].count = 1600;
+             c[5].count = 100; // cook progress
              s.openFurnace(c.data(), MachineMode::Furnace);
          }},
         {"distiller",
          [](InventoryScreen& s, Inventory&, std::array<ItemStack, 27>& c) {
              c[0] = ItemStack(id("apple"), 5);
              s.openFurnace(c.data(), MachineMode::Distiller);
+         }},
+        {"foundry",
+         [](InventoryScreen& s, Inventory&, std::array<ItemStack, 27>& c) {
+             c[25].count = 20;
+             c[26].count = 64;
+             s.openMetalFoundry(c.data());
          }},
         {"chest",
          [](InventoryScreen& s, Inventory&, std::array<ItemStack, 27>& c) {
@@ -302,6 +311,10 @@ TEST(InventoryDraw, GaugesAndNames)
     EXPECT_EQ(titleCase("iron_pickaxe"), "Iron Pickaxe");
     EXPECT_EQ(titleCase("TNT_minecart_X"), "Tnt Minecart X");
     EXPECT_EQ(titleCase(nullptr), "");
+    EXPECT_EQ(machineFuelStatus(0, 0, false), "Add anything that burns");
+    EXPECT_EQ(machineFuelStatus(0, 1600, true), "Ready to burn");
+    EXPECT_EQ(machineFuelStatus(800, 1600, true), "Burning - 50% left");
+    EXPECT_EQ(machineFuelStatus(5, 0, false), "Burning - 0% left");
 }
 
 namespace {

@@ -59,6 +59,8 @@ void invFlameGauge(HudRenderer& hud, float cx, float top, float w, float h, floa
 glm::vec2 invGlint(const std::string& label, float time, float barX, float barW);
 // "iron_pickaxe" -> "Iron Pickaxe"; null gives "".
 std::string titleCase(const char* name);
+// A furnace's fuel line: burning with the share left, ready, or asking for fuel.
+std::string machineFuelStatus(int burnLeft, int burnTotal, bool fuelWaiting);
 // The share of damage the armour points block, in whole percent.
 int armorBlockedPercent(int points);
 

@@ -176,10 +176,12 @@ void InventoryScreen::render(HudRenderer& hud, const Texture& items, float clock
 
     if (!creative_) {
         if (foundry_) {
-            // The metal foundry's panel is drawn by later work.
+            renderFoundryPanel(hud);
         } else if (machine_) {
             if (jadeMachine_)
                 renderJadePanel(hud, pane, clock);
+            else
+                renderMachinePanel(hud, items);
         } else if (chest_) {
             drawChestButtons(hud);
         } else {

@@ -476,6 +476,10 @@ private:
     // The Jade machine's charge, progress, battery or structure state and the hub overview.
     void renderJadePanel(HudRenderer& hud, const glm::vec4& pane, float clock);
     void drawHubOverview(HudRenderer& hud, float clock);
+    // The furnace-type machine's panel and guide, and the metal foundry's panel.
+    void renderMachinePanel(HudRenderer& hud, const Texture& items);
+    void drawMachineGuide(HudRenderer& hud, const Texture& items);
+    void renderFoundryPanel(HudRenderer& hud);
     // The crafting pane of the plain inventory and the inferno forge.
     void renderCraftingPanel(HudRenderer& hud, const Texture& items, float clock, std::string& hint);
     // What the cell's recipe, or every near miss for its output, needs against what is held.
