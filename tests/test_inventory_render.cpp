@@ -105,6 +105,15 @@ std::vector<Scene> scenes()
              c[24].count = 2;
              s.openJadeMachine(c.data(), BlockId::MachineManagementHub, {m, m});
          }},
+        {"gamepad",
+         [](InventoryScreen& s, Inventory&, auto&) {
+             s.open(false);
+             s.padActive_ = true;
+             s.controllerActive_ = true;
+             s.controllerIndex_ = 0;
+             s.controllerKeyboardOpen_ = true;
+             s.keyboardKey_ = 12;
+         }},
         {"tipcard",
          [](InventoryScreen& s, Inventory&, auto&) {
              s.open(false);
@@ -388,8 +397,8 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
         EXPECT_NE(stbi_write_png(png.c_str(), 1280, 720, 3, px.data(), 1280 * 3), 0) << png;
 
         // Every filled slot shows more than its card's flat colours: the icon is there.
-        if (rig.screen.consoleCraftingOpen())
-            continue;
+        if (rig.screen.consoleCraftingOpen() || rig.screen.controllerKeyboardOpen_)
+            continue; // the console has no views; the keyboard covers the hotbar
         for (const InventoryScreen::SlotView& v : rig.screen.views_) {
             if (v.hidden || v.st->empty() || v.note)
                 continue;
@@ -403,4 +412,26 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
             EXPECT_GE(seen.size(), 4u) << "slot at " << v.x << "," << v.y;
         }
     }
+}
+
+TEST(InventoryDraw, PadPromptsFollowTheOpenKindAndTheHeldStack)
+{
+    auto labels = [](const InventoryScreen& s) {
+        std::string out;
+        for (const padui::Prompt& p : s.padPrompts())
+            out += p.label + ",";
+        return out;
+    };
+    Rig rig(scenes()[0]);
+    EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Crafting,Drop,Search,Close,");
+    rig.screen.cursor_ = ItemStack(id("stick"), 2);
+    EXPECT_EQ(labels(rig.screen).substr(0, 6), "Place,");
+    rig.screen.cursor_ = ItemStack();
+    rig.screen.openCreative();
+    EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Search,Close,");
+    std::array<ItemStack, 27> chest{};
+    rig.screen.openChest(chest.data());
+    EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Drop,Search,Close,");
+    rig.screen.controllerKeyboardOpen_ = true;
+    EXPECT_EQ(labels(rig.screen), "Type,Close keyboard,");
 }

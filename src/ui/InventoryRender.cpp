@@ -191,6 +191,8 @@ void InventoryScreen::render(HudRenderer& hud, const Texture& items, float clock
     if (equipmentShown())
         drawEquipment(hud, items, focused);
 
+    drawPadOverlays(hud, clock, focused);
+
     const glm::vec4 recenter{14.0f, 10.0f, 84.0f, 24.0f};
     framedBox(hud, recenter, {1.0f, 1.0f, 1.0f, 0.5f}, {0.05f, 0.185f, 0.38f, 1.0f});
     hud.textBox(recenter.x, recenter.y, recenter.z, recenter.w, 0.78f, kInvMuted, "Recenter", true);

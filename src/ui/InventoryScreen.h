@@ -13,6 +13,7 @@
 
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
+#include "ui/ControllerUi.h"
 #include "ui/Crafting.h"
 #include "ui/NoteBoard.h"
 #include "world/JadeMachines.h"
@@ -264,6 +265,8 @@ public:
     void render(HudRenderer& hud, const Texture& items, float clock);
     // The worn armour, offhand and compass pane.
     void renderEquipment(HudRenderer& hud, const Texture& items);
+    // The gamepad prompts of the open kind, in bar order.
+    std::vector<padui::Prompt> padPrompts() const;
     // The console view, drawn instead of everything else while it is open.
     void renderConsoleCraft(HudRenderer& hud, const Texture& items, float clock);
 
@@ -480,6 +483,8 @@ private:
     void renderMachinePanel(HudRenderer& hud, const Texture& items);
     void drawMachineGuide(HudRenderer& hud, const Texture& items);
     void renderFoundryPanel(HudRenderer& hud);
+    // The gamepad's hand, prompt bar and on-screen keyboard.
+    void drawPadOverlays(HudRenderer& hud, float clock, int focused);
     // The crafting pane of the plain inventory and the inferno forge.
     void renderCraftingPanel(HudRenderer& hud, const Texture& items, float clock, std::string& hint);
     // What the cell's recipe, or every near miss for its output, needs against what is held.
