@@ -208,12 +208,15 @@ Texture captureAtlas(rhi::Device& device)
 
 TEST(InventoryDraw, EveryKindKeepsItsPanesInsideAndDrawsEveryFilledSlot)
 {
-    for (const Scene& scene : scenes()) {
-        SCOPED_TRACE(scene.name);
-        Rig rig(scene);
-        uitest::CaptureHud cap;
-        const Texture items = captureAtlas(cap.dev);
-        checkFrame(rig, cap, items);
+    for (const glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(960, 720)}) {
+        for (const Scene& scene : scenes()) {
+            SCOPED_TRACE(std::string(scene.name) + " " + std::to_string(window.x));
+            Rig rig(scene);
+            uitest::CaptureHud cap;
+            cap.hud.begin(window.x, window.y, window.x, window.y);
+            const Texture items = captureAtlas(cap.dev);
+            checkFrame(rig, cap, items);
+        }
     }
 }
 
