@@ -338,12 +338,12 @@ std::vector<uint8_t> groundPicture(int& w, int& h)
     int tile = 0, layers = 0;
     const std::vector<uint8_t> atlas = AtlasBuilder::buildPixels(tile, layers);
     WorldGen gen(20261217u);
-    w = 64;
-    h = 64;
+    w = 160;
+    h = 96;
     std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 255);
-    for (int cz = 0; cz < 4; ++cz)
-        for (int cx = 0; cx < 4; ++cx) {
-            Chunk chunk(ChunkPos{cx - 2, cz - 2});
+    for (int cz = 0; cz < 6; ++cz)
+        for (int cx = 0; cx < 10; ++cx) {
+            Chunk chunk(ChunkPos{cx - 5, cz - 3});
             gen.generateChunk(chunk);
             for (int z = 0; z < 16; ++z)
                 for (int x = 0; x < 16; ++x) {
