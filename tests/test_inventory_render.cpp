@@ -258,6 +258,8 @@ TEST(InventoryDraw, HeldStackHidesTheTipCardAndRidesOnThePointer)
 
 TEST(InventoryDraw, SlotCountsAndBadges)
 {
+    BlockRegistry::init();
+    ItemRegistry::init();
     uitest::CaptureHud cap;
     const Texture items = captureAtlas(cap.dev);
     struct Case {
