@@ -65,6 +65,9 @@ public:
     // Scaled to fit inside the box keeping the aspect ratio, centred.
     void imageContain(float x, float y, float w, float h, const Texture& texture, const glm::vec4& tint);
     void itemIcon(float x, float y, float w, float h, uint16_t item, const Texture& blockAtlas);
+    // A flat full-body figure of a 64 x 64 skin, base then overlay layer, scale units per
+    // skin pixel, top-left at (x, y); 2 x arm width + 8 pixels wide and 32 tall.
+    void skinAvatar(const Texture& skin, bool slim, float x, float y, float scale, bool back);
 
     // Round hotbar slot pieces, drawn for a ring of radius 26 and scaled with r.
     void roundSlot(float cx, float cy, float r, const glm::vec4& ringColor, bool selected, const glm::vec4& wellColor);

@@ -57,6 +57,10 @@ public:
     {
     }
 
+    // The RGB tint of an armour item's material. Declared with the tint of
+    // iron for every item until the mob renderer lands.
+    static glm::vec3 armorTint(uint16_t item) { return {0.74f, 0.76f, 0.80f}; }
+
     const MushroomTrip* tripSource = nullptr;
 };
 

@@ -246,12 +246,17 @@ void InventoryScreen::layoutMachine(glm::vec2 size)
 
 void InventoryScreen::layoutJadeMachine(glm::vec2 size, float y)
 {
-    const float c = (size.x - kGridWidth) / 2.0f;
+    const bool hub = machineBlock_ == BlockId::MachineManagementHub;
+    // The hub's overview panel (14 + 470 units) stands right of the vault:
+    // the whole screen moves left as far as needed to keep it in the window.
+    const float shift = hub ? std::max(691.5f - size.x / 2.0f, 0.0f) : 0.0f;
+    const float c = (size.x - kGridWidth) / 2.0f - shift;
     int rows = 2;
     float extra = 104.0f;
-    if (machineBlock_ == BlockId::MachineManagementHub) {
+    if (hub) {
+        const float x0 = (size.x - 387.0f) / 2.0f - shift;
         for (int j = 0; j < 20; ++j) {
-            pushContainer(machineSlots_, j, (size.x - 387.0f) / 2.0f + 39.0f * static_cast<float>(j % 10),
+            pushContainer(machineSlots_, j, x0 + 39.0f * static_cast<float>(j % 10),
                           y + 48.0f + 39.0f * static_cast<float>(j / 10), 36.0f, 36.0f, false);
         }
     } else {

@@ -13,6 +13,7 @@
 
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
+#include "ui/ControllerUi.h"
 #include "ui/Crafting.h"
 #include "ui/NoteBoard.h"
 #include "world/JadeMachines.h"
@@ -33,6 +34,7 @@ class Inventory;
 class Texture;
 struct Input;
 struct Settings;
+struct TipCard;
 
 class InventoryScreen {
     friend class InventoryScreenTestAccess;
@@ -258,6 +260,16 @@ public:
     // One frame of the console view's input; only the renderer's size is used.
     void updateConsoleCraft(Input& input, const HudRenderer& hud, double now);
 
+    // Drawing, once per frame after the world and the HUD; draws nothing while
+    // closed. Lays out views_ for the renderer's size first.
+    void render(HudRenderer& hud, const Texture& items, float clock);
+    // The worn armour, offhand and compass pane.
+    void renderEquipment(HudRenderer& hud, const Texture& items);
+    // The gamepad prompts of the open kind, in bar order.
+    std::vector<padui::Prompt> padPrompts() const;
+    // The console view, drawn instead of everything else while it is open.
+    void renderConsoleCraft(HudRenderer& hud, const Texture& items, float clock);
+
     // Hooks installed by the game; an empty one is not called.
     std::function<void(const ItemStack&)> onDrop_;
     std::function<void(uint16_t item, int count)> onCraft_;
@@ -448,6 +460,39 @@ private:
     void clickPickOrDrag(const SlotView& v, const SlotPointer& p);
     // A crafted stack the held stack cannot take: into storage, any rest to the world.
     void stowOutput(ItemId item, int count);
+
+    // Layers of render.
+    std::string paneTitle() const;
+    // The focused slot while the controller focus is on a slot, else -1.
+    int controllerSlot() const;
+    // Moves the pointer where the capture staging settings ask.
+    void stagePointer();
+    void drawBoardNotes(HudRenderer& hud, const Texture& items, int hovered, int focused);
+    void drawBoardWindow(HudRenderer& hud, const glm::vec4& pane);
+    void drawSearchAndModes(HudRenderer& hud, const glm::vec4& pane, std::string& hint);
+    void drawHotbarDivider(HudRenderer& hud);
+    void drawCreativeChips(HudRenderer& hud, std::string& hint);
+    void drawSlots(HudRenderer& hud, const Texture& items, int focused);
+    void drawPaging(HudRenderer& hud, float clock);
+    void drawChestButtons(HudRenderer& hud);
+    void drawEquipment(HudRenderer& hud, const Texture& items, int focused);
+    // The Jade machine's charge, progress, battery or structure state and the hub overview.
+    void renderJadePanel(HudRenderer& hud, const glm::vec4& pane, float clock);
+    void drawHubOverview(HudRenderer& hud, float clock);
+    // The furnace-type machine's panel and guide, and the metal foundry's panel.
+    void renderMachinePanel(HudRenderer& hud, const Texture& items);
+    void drawMachineGuide(HudRenderer& hud, const Texture& items);
+    void renderFoundryPanel(HudRenderer& hud);
+    // The gamepad's hand, prompt bar and on-screen keyboard.
+    void drawPadOverlays(HudRenderer& hud, float clock, int focused);
+    // The crafting pane of the plain inventory and the inferno forge.
+    void renderCraftingPanel(HudRenderer& hud, const Texture& items, float clock, std::string& hint);
+    // What the cell's recipe, or every near miss for its output, needs against what is held.
+    TipCard recipeTipCard(const CraftCell& cell) const;
+    // The console view's pieces.
+    void drawConsoleTabs(HudRenderer& hud, const Texture& items, const ConsoleLayout& l);
+    void drawConsoleGrid(HudRenderer& hud, const Texture& items, const ConsoleLayout& l, float clock);
+    void drawConsoleDetails(HudRenderer& hud, const Texture& items, const ConsoleLayout& l, float clock);
 
     // Console list scratch, rebuilt every frame; keeps its capacity.
     std::vector<ConsoleRecipe> consoleWaiting_;

@@ -70,6 +70,17 @@ public:
     // Declared with no effect until the multiblocks land: no block is a
     // multiblock controller yet.
     static bool isMultiblockController(BlockId id) { return false; }
+    // Declared with the catalogue's defaults until the machine table lands: no
+    // block processes or generates, a machine stores 20000 ELEN (the hub none),
+    // a run takes 100 ticks and uses no ELEN.
+    static bool isProcessor(BlockId id) { return false; }
+    static bool isGenerator(BlockId id) { return false; }
+    static int64_t elenCapacity(BlockId id)
+    {
+        return isMachine(id) && id != BlockId::MachineManagementHub ? 20000 : 0;
+    }
+    static int recipeTicks(BlockId id) { return 100; }
+    static int recipeElenPerTick(BlockId id) { return 0; }
 
     // Declared with the defaults of blocks outside the machine table until the
     // machine table lands.

@@ -7,6 +7,8 @@ namespace tevak2 {
 class ControllerInputTestAccess {
 public:
     static void offhandAndSwordRush();
+    static void miningTiming();
+    static void consoleLayout();
 };
 
 } // namespace tevak2

@@ -6,6 +6,7 @@ namespace tevak2 {
 
 const SelfTestRow kSelfTests[] = {
     {"testSwordCharge", testSwordCharge},
+    {"testControllerInputMath", testControllerInputMath},
     {"testPackedChunkVertex", testPackedChunkVertex},
     {"testDynamicLighting", testDynamicLighting},
     {"testTextMetrics", testTextMetrics},

@@ -47,6 +47,7 @@ void testNetDistributedTerrainGeneration();
 void testPhysics();
 void testSaving();
 void testSwordCharge();
+void testControllerInputMath();
 void testWheeledMovement();
 void testPlayerSlide();
 void testGameModes();
