@@ -1,6 +1,7 @@
 #include "main/GameLoop.h"
 
 #include "main/FrameHead.h"
+#include "main/PlayScreens.h"
 #include "main/Present.h"
 #include "main/Startup.h"
 #include "main/TitleFlow.h"
@@ -15,8 +16,10 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
         if (menuDispatch(s)) {
+            stepLocalPlayer(s);
             worldStep(s);
             renderWorldView(s);
+            drawOverWorld(s);
         }
         if (driver.beforePresent)
             driver.beforePresent(s);

@@ -8,6 +8,7 @@
 #include "main/DimensionRenders.h"
 #include "main/SessionGlue.h"
 #include "main/StatusFile.h"
+#include "main/WorldList.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "ui/MenuKit.h"
@@ -181,6 +182,8 @@ void startPose(Session& s)
         return;
     }
     if (s.worldLoaded) {
+        WorldRefs refs = worldRefs(s, s.worldState);
+        applyLevel(refs);
         logInfo("loaded world (seed %u) player at (%.1f,%.1f,%.1f)", s.seed, s.player.pos.x, s.player.pos.y,
                 s.player.pos.z);
     } else {
@@ -407,6 +410,8 @@ std::optional<int> startSession(Session& s)
     s.ui.window = s.window->handle;
     s.settings.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
 
+    s.worldState.storyDefault = s.args.story;
+    s.worldState.savingEnabled = s.interactiveRun;
     wireOverworld(s);
     makeSessionObjects(s);
     installControllerHooks(s);
@@ -417,6 +422,7 @@ std::optional<int> startSession(Session& s)
     s.frame.lastFrameTime = s.clock();
 
     firstGameState(s);
+    s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
     if (auto status = startNetworkSession(s))
         return status;

@@ -12,6 +12,8 @@
 #include "main/MenuCues.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
+#include "main/WorldPages.h"
+#include "main/WorldSteps.h"
 #include "entity/EntityManager.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
@@ -126,6 +128,8 @@ struct Session {
     // Before the dimensions: their chunk meshes live in its slabs.
     std::unique_ptr<ChunkArena> arena;
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
+    WorldStepState worldState;  // what the open, create and save steps keep per world
+    WorldPagesState worldPages; // the world list and the new-world form
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
 

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the frame loop does for the world states beyond the world step: the
+// local player's and the entities' simulation of a pass, the survival HUD over
+// the world, and the pause and death menus with their actions. Main thread only.
+
+namespace tevak2 {
+
+struct Session;
+
+// Pause on Escape, the hotbar keys, one step of the player controller and of the
+// active dimension's entities; only while playing.
+void stepLocalPlayer(Session& s);
+
+// The HUD over the world while playing, paused or dead, then the pause menu or
+// the death screen and their answers.
+void drawOverWorld(Session& s);
+
+// Quit to the main menu from the pause menu: the network session ends, the world
+// is saved, the list of worlds is refreshed and the menus take the cursor.
+void quitToMainMenu(Session& s);
+
+} // namespace tevak2
