@@ -403,7 +403,7 @@ std::string rowValue(const NewWorldForm& f, const FormRow& row)
     if (label == "ALWAYS DAY")
         return f.alwaysDay ? "ON" : "OFF";
     if (label == "KEEP INVENTORY")
-        return f.keepInventory ? "ON" : "OFF";
+        return f.keepItemsOnDeath ? "ON" : "OFF";
     if (label == "DODIVUV STORY")
         return f.story ? "ON" : "OFF";
     if (label == "SUPERFLAT LAYERS")
@@ -437,7 +437,7 @@ void flipSwitch(NewWorldForm& f, const std::string& label)
     else if (label == "ALWAYS DAY")
         f.alwaysDay = !f.alwaysDay;
     else if (label == "KEEP INVENTORY")
-        f.keepInventory = !f.keepInventory;
+        f.keepItemsOnDeath = !f.keepItemsOnDeath;
     else if (label == "DODIVUV STORY")
         f.story = !f.story;
 }
@@ -621,7 +621,7 @@ void createWorldFromForm(Session& s)
     l.journalEnabled = f.journal || tutorial;
     l.journalRewardsEnabled = f.journalRewards || tutorial;
     l.alwaysDay = f.alwaysDay || tutorial;
-    l.keepItemsOnDeath = f.keepInventory || tutorial;
+    l.keepItemsOnDeath = f.keepItemsOnDeath || tutorial;
     l.gameRules = f.rules;
     l.superflatLayers = f.superflatText;
     l.superflatBiome = static_cast<uint32_t>(s.superflat.biome);

@@ -27,7 +27,7 @@ struct NewWorldForm {
     bool journal = true;
     bool journalRewards = true;
     bool alwaysDay = false;
-    bool keepInventory = true;
+    bool keepItemsOnDeath = true;
     bool story = false;
     GameRules rules;
     Menus::GameRulesMenuState rulesPage;
