@@ -165,7 +165,7 @@ void throughMainMenu(Session& s, Script& script, int32_t target, int& tries)
     }
 }
 
-class PlayScript : public ::testing::Test {
+class PlayWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -174,7 +174,7 @@ protected:
     }
 };
 
-TEST_F(PlayScript, NewWorldPlayedSavedAndLoadedFromTheList)
+TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
 {
     const fs::path home = scratchHome();
     ScopedHome scopedHome(home);
