@@ -1,6 +1,7 @@
 #include "main/GameLoop.h"
 
 #include "main/FrameHead.h"
+#include "main/PlayInput.h"
 #include "main/Present.h"
 #include "main/Startup.h"
 #include "main/TitleFlow.h"
@@ -15,6 +16,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
         if (menuDispatch(s)) {
+            inputPhase(s);
             worldStep(s);
             renderWorldView(s);
         }
