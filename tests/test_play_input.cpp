@@ -11,6 +11,7 @@
 #include "main/PlayInput.h"
 #include "main/PlayState.h"
 #include "main/PlayerMotion.h"
+#include "main/WorldDynamics.h"
 #include "player/Player.h"
 #include "util/Input.h"
 #include "util/Settings.h"
@@ -224,6 +225,51 @@ TEST(PlayerMotionRules, SecondHazardForces)
     mend.flags = 128;
     EXPECT_TRUE(applySecondHazard(p, mend, 1.0, 0.016f, last, false).mended);
     EXPECT_TRUE(p.hasEffect(EffectType::Regen));
+}
+
+} // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+TEST(WorldDynamicsRules, WeedCarComesAfterFifteenStillSecondsAndWaitsEight)
+{
+    const float dt = 0.5f;
+    // Stand still; count when cars come over 60 s.
+    struct Row {
+        bool allowed;
+        bool wander; // moves 0.1 blocks every step
+        std::vector<double> cars;
+    } rows[] = {
+        {true, false, {15.0, 30.0, 45.0, 60.0}},
+        {false, false, {}},
+        {true, true, {}},
+    };
+    for (const Row& r : rows) {
+        WeedCarClock clock;
+        std::vector<double> cars;
+        glm::vec3 pos(0.0f);
+        for (int i = 0; i <= 120; ++i) {
+            const double now = i * dt;
+            if (r.wander)
+                pos.x += 0.1f;
+            if (clock.step(pos, dt, now, r.allowed))
+                cars.push_back(now);
+        }
+        EXPECT_EQ(cars, r.cars);
+    }
+    WeedCarClock clock;
+    for (int i = 0; i < 28; ++i)
+        EXPECT_FALSE(clock.step(glm::vec3(0.0f), 0.5f, i * 0.5, true)) << "14 seconds bring no car";
+
+    glm::vec3 start, vel;
+    weedCarStart(glm::vec3(0.0f, 64.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), start, vel);
+    EXPECT_NEAR(glm::distance(start, glm::vec3(0.0f, 64.0f, -18.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(vel), 16.0f, 1e-4f);
+    EXPECT_GT(vel.z, 15.9f);
+    weedCarStart(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), start, vel);
+    EXPECT_NEAR(start.x, -18.0f, 1e-4f) << "without a horizontal right the car comes along x";
 }
 
 } // namespace

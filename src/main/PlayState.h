@@ -6,6 +6,7 @@
 // record the player's moves lend to the physics, the dash, the hazard clock of
 // The Second and the two network checks. Owned by the Session; main thread only.
 
+#include "main/WorldDynamics.h"
 #include "player/Raycast.h"
 #include "util/physics/PortalMotion.h"
 
@@ -65,6 +66,9 @@ struct PlayState {
     bool dashHit = false;
     double lastHazardDamage = -1e9;
     double lastPocketCrossing = -1e9;
+
+    // World dynamics.
+    WeedCarClock weedCar;
 
     PortalNetCheck portalCheck;
     FluidNetCheck fluidCheck;
