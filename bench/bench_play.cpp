@@ -104,12 +104,14 @@ static void BM_WorldStepFiftyMobs(benchmark::State& state)
         return;
     }
     const glm::vec3 p = s->player.pos;
-    for (int i = 0; i < 50; ++i) {
+    static bool spawned = false; // the benchmark runs this function more than once
+    for (int i = 0; i < 50 && !spawned; ++i) {
         const float a = static_cast<float>(i) * 0.7f;
         const float r = 3.0f + static_cast<float>(i % 10);
         d->entities->spawn(i % 2 ? EntityType::Pig : EntityType::Zombie,
                            p + glm::vec3(std::cos(a) * r, 1.0f, std::sin(a) * r));
     }
+    spawned = true;
     double now = 200.0;
     for (auto _ : state) {
         s->frame.now = now;

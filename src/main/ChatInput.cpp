@@ -4,6 +4,7 @@
 #include "game/Commands.h"
 #include "main/PlayInput.h"
 #include "main/Startup.h"
+#include "net/Session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -148,19 +149,21 @@ std::string firstWord(const std::string& text)
 void chatMessage(Session& s, const std::string& text)
 {
     if (s.frame.client) {
-        // The client's chat goes out once the multiplayer session lands.
-        s.chat.addLine("[NET] Chat is not connected or its send queue is full");
+        if (!s.frame.client->sendChat(text))
+            s.chat.addLine("[NET] Chat is not connected or its send queue is full");
     } else {
         s.chat.addLine("<" + s.settings.playerName + "> " + text);
+        if (s.frame.host)
+            s.frame.host->broadcastChatLine("<" + s.settings.playerName + "> " + text);
     }
     if (staysInCharacter(text))
         unlockAchievement(43);
 }
 
-void pvpCommand(Session& s)
+void pvpCommand(Session& s, const std::string& line)
 {
     if (s.frame.client)
-        s.chat.addLine("Could not send PvP change.");
+        s.chat.addLine(s.frame.client->sendChat(line) ? "PvP change requested." : "Could not send PvP change.");
     else if (s.frame.host) {
         s.play.pvp = !s.play.pvp;
         s.chat.addLine(std::string("PvP ") + (s.play.pvp ? "ENABLED - players can hurt each other" : "disabled"));
@@ -176,9 +179,11 @@ void moderationCommand(Session& s, const std::string& lower)
     }
     const bool ban = startsWith(lower, "/ban ");
     const int id = rosterIdAfterVerb(lower, ban ? 5 : 6);
-    // No guest is ever connected until the transport lands: every id is unknown.
-    (void)id;
-    s.chat.addLine("No connected player has that roster ID");
+    if (id < 1 || id > 255 || !s.frame.host->kick(static_cast<uint8_t>(id), ban)) {
+        s.chat.addLine("No connected player has that roster ID");
+        return;
+    }
+    s.chat.addLine(std::string(ban ? "Banned" : "Kicked") + " roster player " + std::to_string(id));
 }
 
 void runCommand(Session& s, const std::string& line)
@@ -197,7 +202,7 @@ void command(Session& s, const std::string& line)
 {
     const std::string lower = lowered(line);
     if (lower == "/pvp" || startsWith(lower, "/pvp ")) {
-        pvpCommand(s);
+        pvpCommand(s, line);
         return;
     }
     if (startsWith(lower, "/kick ") || startsWith(lower, "/ban ")) {
@@ -209,7 +214,7 @@ void command(Session& s, const std::string& line)
         const std::string verb = firstWord(lower);
         for (const char* v : kWorldVerbs) {
             if (verb == v) {
-                s.chat.addLine("Could not send world command.");
+                s.chat.addLine(s.frame.client->sendChat(line) ? "World command sent." : "Could not send world command.");
                 return;
             }
         }

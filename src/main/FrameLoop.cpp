@@ -1,6 +1,7 @@
 #include "main/GameLoop.h"
 
 #include "main/FrameHead.h"
+#include "main/HostStep.h"
 #include "main/PlayInput.h"
 #include "main/Present.h"
 #include "main/Startup.h"
@@ -17,6 +18,8 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
     while (frameHead(s, driver)) {
         if (menuDispatch(s)) {
             inputPhase(s);
+            hostStep(s);
+            clientStep(s);
             worldStep(s);
             renderWorldView(s);
         }

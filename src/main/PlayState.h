@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
@@ -59,6 +60,8 @@ struct PlayState {
     bool chatOpenedThisPass = false;
     bool useEnded = false; // a use action ended this pass's input phase
     bool pvp = false; // attacks between players, switched by the host
+    std::string lastInvite; // the invite text last announced
+    bool relayWarned = false;
 
     // Player motion.
     Physics::PortalMotion motion;
