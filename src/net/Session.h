@@ -69,6 +69,17 @@ struct AttackRequest {
     bool critical = false;
 };
 
+// A guest's break, placement or block use, stamped with its sender on receipt.
+struct ClientEdit {
+    uint8_t dimension = 0;
+    int32_t x = 0, y = 0, z = 0;
+    uint16_t block = 0;
+    uint8_t state = 0;
+    uint16_t heldItem = 0xFFFF;
+    uint8_t gameMode = 0;
+    uint8_t clientId = 0;
+};
+
 // The options of a session registered at a relay.
 struct RelaySessionOptions {
     std::string serverName = "Tevak 2 Server";
@@ -100,6 +111,10 @@ public:
     // The requests of one kind since the last call, in arrival order.
     std::vector<CommandRequest> drainCommands() { return {}; }
     std::vector<AttackRequest> drainAttacks() { return {}; }
+    std::vector<ClientEdit> drainClientEdits() { return {}; }
+    // Replication of an edit the host applied, and of the host's block where it refused one.
+    void recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state) {}
+    void recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state) {}
     // A client's current dimension and world epoch; 0 for an unknown client.
     uint8_t clientDimension(uint8_t client) const { return 0; }
     uint32_t clientWorldEpoch(uint8_t client) const { return 0; }
