@@ -184,3 +184,80 @@ TEST(HostInvite, ChatLineKeepsTheLinkAndDedicatedHasNoClipboardNote)
 
 } // namespace
 } // namespace tevak2
+
+#include "block/BlockRegistry.h"
+#include "main/ClientEdits.h"
+#include "world/World.h"
+
+namespace tevak2 {
+namespace {
+
+class GuestEdits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BlockRegistry::init();
+        world.setBlock(0, 64, 0, BlockId::Stone);
+        world.setBlock(1, 64, 0, BlockId::Bedrock);
+        world.setBlock(2, 65, 0, BlockId::TallGrass);
+    }
+    net::ClientEdit edit(int x, int y, int z, BlockId block, uint8_t state, uint8_t mode, uint16_t held = 0xFFFF)
+    {
+        net::ClientEdit e;
+        e.x = x, e.y = y, e.z = z;
+        e.block = static_cast<uint16_t>(block);
+        e.state = state;
+        e.gameMode = mode;
+        e.heldItem = held;
+        e.clientId = 2;
+        return e;
+    }
+    World world;
+};
+
+TEST_F(GuestEdits, VerdictsFollowTheSendersPlaceModeAndTheHostsWorld)
+{
+    const glm::vec3 near(0.5f, 66.6f, 2.5f); // an eye beside the stone
+    const glm::vec3 far(97.5f, 64.5f, 0.5f); // far from the origin
+    const glm::vec3 three(0.5f, 64.5f, 3.7f); // 3.2 blocks from the stone's centre
+    struct Row {
+        const char* what;
+        net::ClientEdit e;
+        const glm::vec3* eye;
+        EditVerdict verdict;
+    } rows[] = {
+        {"place into air", edit(0, 65, 0, BlockId::Dirt, 0, 0), &near, EditVerdict::Place},
+        {"place over grass", edit(2, 65, 0, BlockId::Dirt, 0, 0), &near, EditVerdict::Place},
+        {"place into stone", edit(0, 64, 0, BlockId::Dirt, 0, 0), &near, EditVerdict::Echo},
+        {"same block is a state change", edit(0, 64, 0, BlockId::Stone, 3, 0), &near, EditVerdict::Place},
+        {"a use of nothing scripted", edit(0, 64, 0, BlockId::Stone, 0x80, 0), &near, EditVerdict::Echo},
+        {"far out, beside the sender", edit(97, 65, 0, BlockId::Dirt, 0, 0), &far, EditVerdict::Place},
+        {"sender not in that world", edit(0, 65, 0, BlockId::Dirt, 0, 0), nullptr, EditVerdict::Echo},
+        {"adventure may not place", edit(0, 65, 0, BlockId::Dirt, 0, 2), &near, EditVerdict::Echo},
+        {"spectator may not place", edit(0, 65, 0, BlockId::Dirt, 0, 3), &near, EditVerdict::Echo},
+        {"mode 10 counts as adventure", edit(0, 65, 0, BlockId::Dirt, 0, 12), &near, EditVerdict::Echo},
+        {"bed with the use flag", edit(0, 65, 0, BlockId::Bed, 0x81, 0), &near, EditVerdict::Echo},
+        {"current block state 6", edit(0, 65, 0, BlockId::ZodazedFall, 6, 0), &near, EditVerdict::Echo},
+        {"new locker needs 0x40", edit(0, 65, 0, BlockId::ZodazedSchoolLocker, 0, 0), &near, EditVerdict::Echo},
+        {"new locker with 0x40", edit(0, 65, 0, BlockId::ZodazedSchoolLocker, 0x40, 0), &near, EditVerdict::Place},
+        {"break in creative", edit(0, 64, 0, BlockId::Air, 0, 1), &near, EditVerdict::Break},
+        {"bedrock outside creative", edit(1, 64, 0, BlockId::Air, 0, 0), &near, EditVerdict::Echo},
+        {"half body 3.2 blocks away", edit(0, 64, 0, BlockId::Air, 0, 5), &three, EditVerdict::Echo},
+        {"half body placing 3.2 away", edit(0, 65, 0, BlockId::Dirt, 0, 5), &three, EditVerdict::Echo},
+        {"unknown block", edit(0, 65, 0, static_cast<BlockId>(448), 0, 1), &near, EditVerdict::Skip},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(judgeClientEdit(r.e, world, r.eye), r.verdict) << r.what;
+
+    net::ClientEdit odd = edit(0, 65, 0, BlockId::Dirt, 0, 0);
+    odd.dimension = 15;
+    EXPECT_EQ(judgeClientEdit(odd, world, &near), EditVerdict::Skip) << "no such dimension";
+    const glm::vec3 beyond(97.5f, 65.5f, 0.5f); // 97 blocks from the cell's centre
+    EXPECT_EQ(judgeClientEdit(edit(0, 65, 0, BlockId::Dirt, 0, 0), world, &beyond), EditVerdict::Echo)
+        << "97 blocks from the sender";
+    const glm::vec3 nan(std::nanf(""), 64.0f, 0.0f);
+    EXPECT_EQ(judgeClientEdit(edit(0, 65, 0, BlockId::Dirt, 0, 1), world, &nan), EditVerdict::Echo);
+}
+
+} // namespace
+} // namespace tevak2

@@ -2,6 +2,7 @@
 
 #include "block/ItemIds.h"
 #include "game/Commands.h"
+#include "main/ClientEdits.h"
 #include "main/Startup.h"
 #include "net/Session.h"
 #include "util/Log.h"
@@ -204,6 +205,7 @@ void hostStep(Session& s)
                        " never answered. Check Multiplayer settings, or host over Direct-IP.");
         logWarn("relay registration timed out; session not open");
     }
+    handleClientEdits(s);
     HostSide side = bindHost(s, *h);
     handleGuestCommands(h->drainCommands(), side);
     handleAttacks(h->drainAttacks(), side);
