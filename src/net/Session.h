@@ -80,6 +80,31 @@ struct ClientEdit {
     uint8_t clientId = 0;
 };
 
+// A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 17.
+struct GameplayRequest {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint8_t entityType = 0;
+    uint32_t target = 0;
+    uint16_t item = 0xFFFF;
+    int32_t count = 0;
+    glm::vec3 pos{0.0f};
+    glm::vec3 vec{0.0f};
+    float yaw = 0.0f;
+};
+
+// The host's one answer to a gameplay request; the client removes the consumed items when ok.
+struct GameplayResult {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t ok = 0;
+    uint16_t consumedItem = 0xFFFF;
+    uint16_t consumedCount = 0;
+    uint32_t value = 0;
+};
+
 // The options of a session registered at a relay.
 struct RelaySessionOptions {
     std::string serverName = "Tevak 2 Server";
@@ -112,6 +137,8 @@ public:
     std::vector<CommandRequest> drainCommands() { return {}; }
     std::vector<AttackRequest> drainAttacks() { return {}; }
     std::vector<ClientEdit> drainClientEdits() { return {}; }
+    std::vector<GameplayRequest> drainGameplayRequests() { return {}; }
+    void sendGameplayResult(uint8_t client, const GameplayResult& result) {}
     // Replication of an edit the host applied, and of the host's block where it refused one.
     void recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state) {}
     void recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state) {}
