@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -189,6 +190,9 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     glm::vec3 walkStart{0.0f};
     float walked = 0.0f;
     bool typed = false;
+    // Wall time from the create press to the first pass of play, for the report.
+    std::chrono::steady_clock::time_point createdAt;
+    std::optional<std::chrono::steady_clock::time_point> playingAt;
     BlockId brokenWas = BlockId::Air;
     auto next = [&](Phase p, int frame) {
         std::fprintf(stderr, "play script: phase %d at pass %d\n", static_cast<int>(p), frame);
@@ -238,8 +242,11 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             EXPECT_EQ(s.worldPages.form.name, "ci");
             EXPECT_EQ(s.worldPages.form.seedText, "1337");
             script.key(kEnter);
+            createdAt = std::chrono::steady_clock::now();
             return next(Enter, frame);
         case Enter:
+            if (state == GameState::Playing && !playingAt)
+                playingAt = std::chrono::steady_clock::now();
             if (state == GameState::Playing && frame > phaseFrame + 10) {
                 walkStart = s.player.pos;
                 script.held = {kW};
@@ -359,6 +366,9 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     };
     EXPECT_EQ(play(agent, capture), 0);
     ASSERT_EQ(phase, Close) << "the first run stopped early";
+    ASSERT_TRUE(playingAt.has_value());
+    std::fprintf(stderr, "play world: create to playing %.2f s\n",
+                 std::chrono::duration<double>(*playingAt - createdAt).count());
     EXPECT_GT(walked, 3.0f) << "three seconds of walking moved the player " << walked << " blocks";
     EXPECT_NE(brokenWas, BlockId::Air);
     EXPECT_EQ(saved.seed, 1337u);

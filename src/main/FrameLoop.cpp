@@ -1,6 +1,8 @@
 #include "main/GameLoop.h"
 
 #include "main/FrameHead.h"
+#include "main/HostStep.h"
+#include "main/PlayInput.h"
 #include "main/PlayScreens.h"
 #include "main/Present.h"
 #include "main/Startup.h"
@@ -16,7 +18,10 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
         if (menuDispatch(s)) {
-            stepLocalPlayer(s);
+            pauseOnEscape(s);
+            inputPhase(s);
+            hostStep(s);
+            clientStep(s);
             worldStep(s);
             renderWorldView(s);
             drawOverWorld(s);

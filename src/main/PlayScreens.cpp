@@ -2,11 +2,9 @@
 
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
-#include "main/Streaming.h"
 #include "main/WorldList.h"
 #include "main/WorldStep.h"
 #include "ui/Menus.h"
-#include "util/FrameProfiler.h"
 
 namespace tevak2 {
 
@@ -17,7 +15,6 @@ constexpr int kKeySpace = 32;
 constexpr int kKeyEscape = 256;
 constexpr int kKeyUp = 265;
 constexpr int kKeyDown = 264;
-constexpr int kKey1 = 49;
 constexpr int kPadA = 0;
 constexpr int kPadUp = 11;
 constexpr int kPadDown = 13;
@@ -102,33 +99,17 @@ void deathScreen(Session& s, float since)
 
 } // namespace
 
-void stepLocalPlayer(Session& s)
+void pauseOnEscape(Session& s)
 {
     FrameState& f = s.frame;
-    if (f.gameState != GameState::Playing)
+    if (f.gameState != GameState::Playing || !s.input.keyPressed(kKeyEscape) || s.chat.isOpen)
         return;
-    if (s.input.keyPressed(kKeyEscape)) {
-        // The menu opens with this press behind it: it must not close it again.
-        f.menuEntryTime = f.now;
-        f.gameState = GameState::Paused;
-        s.window->setCursorCaptured(false);
+    if (s.inventoryScreen && s.inventoryScreen->isOpen())
         return;
-    }
-    for (int k = 0; k < Inventory::kHotbarSize; ++k)
-        if (s.input.keyPressed(kKey1 + k))
-            s.inventory.selected = k;
-    Dimension* d = activeDimension(s);
-    if (d == nullptr || !s.controller)
-        return;
-    PlayerController& c = *s.controller;
-    c.world = &d->world;
-    c.dimension = d->id;
-    c.update(s.input, f.stepLength, true, f.now, f.lookSensitivity);
-    if (d->entities) {
-        ProfScope zone(FrameProfiler::Entities);
-        d->entities->update(s.player, s.inventory, f.stepLength, f.now, s.weather.isNight(), true,
-                            s.weather.rainIntensity > 0.0f, {}, s.weather.timeOfDay);
-    }
+    // The menu opens with this press behind it: it must not close it again.
+    f.menuEntryTime = f.now;
+    f.gameState = GameState::Paused;
+    s.window->setCursorCaptured(false);
 }
 
 void drawOverWorld(Session& s)

@@ -1,16 +1,15 @@
 #pragma once
 
-// What the frame loop does for the world states beyond the world step: the
-// local player's and the entities' simulation of a pass, the survival HUD over
-// the world, and the pause and death menus with their actions. Main thread only.
+// What the frame loop does for the world states beyond the input phase and the
+// world step: the pause on Escape, the survival HUD over the world, and the pause
+// and death menus with their actions. Main thread only.
 
 namespace tevak2 {
 
 struct Session;
 
-// Pause on Escape, the hotbar keys, one step of the player controller and of the
-// active dimension's entities; only while playing.
-void stepLocalPlayer(Session& s);
+// Escape in play, with the chat and the inventory screen closed, pauses the game.
+void pauseOnEscape(Session& s);
 
 // The HUD over the world while playing, paused or dead, then the pause menu or
 // the death screen and their answers.

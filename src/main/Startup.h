@@ -10,6 +10,7 @@
 #include "main/Args.h"
 #include "main/FrameState.h"
 #include "main/MenuCues.h"
+#include "main/PlayState.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
 #include "main/WorldPages.h"
@@ -151,6 +152,7 @@ struct Session {
     // The frame loop's own state, and the clock every stage reads (the window's
     // timer unless a driver gives another).
     FrameState frame;
+    PlayState play; // the input phase of play
     std::function<double()> clock;
     double startTime = 0.0; // clock when the start-up began
 };
