@@ -271,8 +271,9 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             }
             if (frame > phaseFrame + 5 && d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z) == BlockId::Air) {
                 script.holdMouse = -1;
+                // A few blocks further on, so the new block stands on the ground in view.
                 s.player.camera.yaw += 35.0f;
-                s.player.camera.pitch = -35.0f;
+                s.player.camera.pitch = -22.0f;
                 s.player.syncCamera();
                 return next(Select, frame);
             }
@@ -306,10 +307,6 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
                 script.holdMouse = -1;
             if (frame == phaseFrame + 12) {
                 saved.placedBlock = d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z);
-                // Step back in view so the picture shows the new block beside the ground.
-                s.player.camera.yaw -= 30.0f;
-                s.player.camera.pitch = -30.0f;
-                s.player.syncCamera();
                 EXPECT_NE(saved.placedBlock, BlockId::Air)
                     << "no block was placed at " << saved.placed.x << "," << saved.placed.y << "," << saved.placed.z
                     << " from " << s.player.pos.x << "," << s.player.pos.y << "," << s.player.pos.z << " held "
