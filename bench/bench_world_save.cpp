@@ -1,58 +1,90 @@
-// The world save at shutdown: a streamed overworld with 100 changed chunks
-// writes them to its region files (queued and flushed) and then the level file.
+// The whole save step of a world with 100 edited chunks: level record refresh,
+// region images written and synced, then the level file.
 
-#include "block/BlockRegistry.h"
-#include "world/ChunkManager.h"
-#include "world/Dimension.h"
+#include "entity/EntityManager.h"
+#include "game/Cars.h"
+#include "game/PortalGun.h"
+#include "main/WorldSteps.h"
+#include "player/Player.h"
+#include "ui/Inventory.h"
+#include "world/Chunk.h"
 #include "world/LevelData.h"
-#include "world/LevelFile.h"
-#include "world/RegionManager.h"
+#include "world/VoroRadeveve.h"
+#include "world/Weather.h"
 #include "world/gen/WorldGen.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <string>
-#include <thread>
+#include <unistd.h>
 
 using namespace tevak2;
 
 namespace {
 
-void BM_ShutdownSave100DirtyChunks(benchmark::State& state)
-{
-    BlockRegistry::init();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tevak2_bench_save." + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    Dimension d(DimId::Overworld, 1337, folder.string(), true, GenMode::Overworld, SuperflatConfig{});
-    const glm::vec3 anchor(8.0f, 80.0f, 8.0f);
-    // Radius 5 streams 11 x 11 = 121 chunks; wait until they are all in.
-    for (int i = 0; i < 20000 && d.world.loadedCount() < 121; ++i) {
-        d.cm->update({anchor}, 5, 16, false);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+struct Game {
     LevelData level;
-    int round = 0;
+    bool worldLoaded = false;
+    uint32_t seed = 777;
+    GenMode genMode = GenMode::Superflat;
+    SuperflatConfig superflat;
+    std::string worldFolder;
+    std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
+    Player player;
+    Inventory inventory;
+    PortalGunState portalGun;
+    VoroRadeveve dungeons;
+    WorldStepState state;
+    Weather weather;
+    BusDriveState bus;
+    std::vector<Car> cars;
+    WorldRefs refs{level,     worldLoaded, seed,     genMode, superflat, worldFolder, dimensions, player, nullptr,
+                   inventory, portalGun,   dungeons, state,   &weather,  &bus,        &cars,      nullptr};
+};
+
+void BM_SaveWorld100DirtyChunks(benchmark::State& state)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tevak2_bench_world." + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Game g;
+    resetWorld(g.refs, g.seed, dir.string());
+    newWorld(g.refs);
+    Dimension& d = *g.dimensions[0];
+    // A 10 x 10 square of terrain-like chunks with 40 full chests and 100 mobs.
+    for (int cz = 0; cz < 10; ++cz)
+        for (int cx = 0; cx < 10; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx - 5, cz - 5});
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x)
+                    for (int y = 0; y < 64; ++y)
+                        c->setBlock(x, y, z, y < 60 ? BlockId::Stone : (y < 63 ? BlockId::Dirt : BlockId::Grass));
+            c->setState(Chunk::State::Generated);
+            d.world.insertChunk(c);
+        }
+    for (int i = 0; i < 40; ++i) {
+        ContainerStore::Slots slots;
+        for (ItemStack& s : slots) {
+            s.id = items::Diamond;
+            s.count = 64;
+        }
+        d.containers.set({i * 3 - 60, 64, 7}, slots);
+    }
+    for (int i = 0; i < 100; ++i)
+        d.entities->spawn(EntityType::Cow, {static_cast<float>(i - 50), 64.0f, 3.0f});
+    d.entities->flushPending();
+    int stamp = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        int changed = 0;
-        for (int cz = -5; cz <= 5 && changed < 100; ++cz)
-            for (int cx = -5; cx <= 5 && changed < 100; ++cx, ++changed)
-                d.world.setBlock(cx * 16 + 3, 120, cz * 16 + 3, round % 2 ? BlockId::Stone : BlockId::Dirt);
-        ++round;
+        ++stamp;
+        for (int cz = 0; cz < 10; ++cz)
+            for (int cx = 0; cx < 10; ++cx)
+                d.world.setBlock((cx - 5) * 16 + 3, 70, (cz - 5) * 16 + 3, stamp & 1 ? BlockId::Stone : BlockId::Air);
         state.ResumeTiming();
-        d.cm->saveDirty();
-        d.regions->flushAndWait();
-        benchmark::DoNotOptimize(saveLevel((folder / "level.dat").string(), level));
+        benchmark::DoNotOptimize(saveWorld(g.refs));
     }
-    state.counters["loaded"] = static_cast<double>(d.world.loadedCount());
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ShutdownSave100DirtyChunks)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SaveWorld100DirtyChunks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

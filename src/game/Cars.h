@@ -21,6 +21,10 @@ struct Car {
     float pitch = 0.0f;
     float roll = 0.0f;
     float speed = 0.0f;
+    uint16_t id = 0;
+    uint8_t marker = 0;
+    uint8_t slot = 0; // dealership slot
+    float health = 100.0f;
 };
 
 enum class CarCamera : uint8_t { Chase = 0 };

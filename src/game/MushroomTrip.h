@@ -28,6 +28,10 @@ public:
     void reset() {}
     Visuals debugSimulate(float dose, bool down, uint32_t seed) { return {}; }
 
+    // The mushroom kind a foraged column or Inferno cell yields (0: none).
+    static int forageKind(uint32_t seed, int x, int z) { return 0; }
+    static int infernoForageKind(uint32_t seed, int x, int y, int z) { return 0; }
+
 private:
     std::vector<Phantom> m_phantoms;
 };

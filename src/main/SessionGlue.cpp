@@ -3,7 +3,6 @@
 #include "main/Startup.h"
 #include "main/WorldSteps.h"
 #include "util/Log.h"
-#include "world/ChunkManager.h"
 
 namespace tevak2 {
 
@@ -23,11 +22,6 @@ bool saveRunningWorld(Session& s)
         return true;
     if (!s.worldLoaded)
         return false;
-    // Chunks first: a level file never names more than the regions hold. The
-    // dungeon dimension's chunks are saved with its run.
-    for (size_t i = 0; i < s.dimensions.size(); ++i)
-        if (s.dimensions[i] && i != static_cast<size_t>(DimId::Dungeon))
-            s.dimensions[i]->cm->saveDirty();
     WorldRefs refs = worldRefs(s, s.worldState);
     const bool saved = saveWorld(refs);
     if (!saved) {

@@ -21,8 +21,8 @@ void restoreItemLists(Session& s, DimId id);
 void restorePollution(Session& s, DimId id);
 void restoreVaults(Session& s, DimId id);
 void restoreMobs(Session& s, DimId id);
-// The world save of main: the dirty chunks of every loaded dimension, then the
-// level file. True when written or when saving is disabled; false before a world
+// The world save of main: the save step of the world folder (chunks, then the
+// level file). True when written or when saving is disabled; false before a world
 // is loaded or on a write failure, which the chat shows and the log records.
 bool saveRunningWorld(Session& s);
 // The same in an interactive run only (captures and joined games save nothing).

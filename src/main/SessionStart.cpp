@@ -6,7 +6,9 @@
 #include "main/SessionStart.h"
 
 #include "main/DimensionRenders.h"
+#include "main/LandingWarmup.h"
 #include "main/SessionGlue.h"
+#include "main/SessionHooks.h"
 #include "main/StatusFile.h"
 #include "main/WorldList.h"
 #include "main/Startup.h"
@@ -33,14 +35,24 @@ constexpr uint16_t kDefaultRelayPort = 25667;
 
 // ---- Session wiring after the first dimension ----
 
+void wireAndRestore(Session& s, DimId id)
+{
+    installDimensionHooks(s, id);
+    wireDimension(s, id);
+    restoreChests(s, id);
+    restoreItemLists(s, id);
+    restorePollution(s, id);
+    restoreVaults(s, id);
+    restoreMobs(s, id);
+}
+
+// The first overworld now, and every dimension the world steps build later
+// (a created world's overworld, the dimension a loaded world reopens).
 void wireOverworld(Session& s)
 {
-    wireDimension(s, DimId::Overworld);
-    restoreChests(s, DimId::Overworld);
-    restoreItemLists(s, DimId::Overworld);
-    restorePollution(s, DimId::Overworld);
-    restoreVaults(s, DimId::Overworld);
-    restoreMobs(s, DimId::Overworld);
+    wireAndRestore(s, DimId::Overworld);
+    Session* session = &s;
+    s.worldState.dimensionBuilt = [session](DimId id) { wireAndRestore(*session, id); };
 }
 
 void makeSessionObjects(Session& s)
@@ -51,14 +63,26 @@ void makeSessionObjects(Session& s)
     s.flora.growthBudget = 8.0f;
 }
 
-// The controller's hooks whose game side exists: the remesh request. The others
-// stay empty until the game session lands (an empty hook is never called).
+// The controller's block changes go through the edit path; the game session's
+// rules behind the broken and placed hooks stay empty until it lands (an empty
+// rule does nothing).
 void installControllerHooks(Session& s)
 {
     Session* session = &s;
-    s.controller->onRemeshChunk = [session](ChunkPos chunk) {
-        if (Dimension* d = activeDimension(*session))
-            d->cm->markUrgentRemesh(chunk);
+    WorldEdits& e = s.edits;
+    e.activeDimension = [session] { return activeDimension(*session); };
+    e.currentDim = [session] { return static_cast<DimId>(session->frame.activeDim); };
+    e.player = &s.player;
+    e.inventory = &s.inventory;
+    s.blockHooks.particles = &s.particles;
+    s.blockHooks.audio = &s.audio;
+    s.blockHooks.chat = &s.chat;
+    s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->edits.remeshChunk(chunk); };
+    s.controller->onBlockBroken = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        onBlockBroken(session->blockHooks, cell, block, state);
+    };
+    s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        onBlockPlaced(session->blockHooks, cell, block, state);
     };
 }
 
@@ -152,7 +176,7 @@ void poseAt(Session& s, const glm::vec3& p)
     s.player.pos = p;
     s.player.flying = true;
     s.player.syncCamera();
-    warmUpAround(s, p);
+    warmUpChunksAt(s, p);
 }
 
 void stageCapture(Session& s)

@@ -394,12 +394,14 @@ void stepSessionState(Session& s)
 void stepOverworld(Session& s)
 {
     s.arena = std::make_unique<ChunkArena>(s.device.get());
-    auto overworld = std::make_unique<Dimension>(DimId::Overworld, s.seed, s.worldFolder, s.interactiveRun, s.genMode,
-                                                 s.superflat);
+    // Its hooks and saved state follow once the session's objects exist.
+    DimensionTable table = dimensionTable(s);
+    table.wire = nullptr;
+    table.restore = nullptr;
+    Dimension* overworld = getOrCreateDimension(table, DimId::Overworld, false);
     const bool story = s.worldLoaded ? s.level.dodivuv.enabled : s.args.story;
     overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
-    s.dimensions[0] = std::move(overworld);
-    ensureChunkRenders(*s.dimensions[0]);
+    ensureChunkRenders(*overworld);
 }
 
 // The world render pass, built once over the session's long-lived objects.
@@ -408,7 +410,10 @@ void stepWorldPass(Session& s)
     WorldPassContext& c = s.worldPassContext;
     c.override = &s.portalOverride;
     Session* session = &s;
-    c.currentDimension = [session] { return session->dimensions[0].get(); };
+    c.currentDimension = [session] {
+        Dimension* d = currentDimension(*session);
+        return d != nullptr ? d : session->dimensions[0].get();
+    };
     c.device = s.device.get();
     c.window = &*s.window;
     c.player = &s.player;

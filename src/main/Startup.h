@@ -8,6 +8,7 @@
 #include "audio/MusicPlayer.h"
 #include "game/MushroomTrip.h"
 #include "main/Args.h"
+#include "main/DimensionTable.h"
 #include "main/FrameState.h"
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
@@ -47,6 +48,8 @@
 #include "util/Settings.h"
 #include "util/Window.h"
 #include "game/FractalJourney.h"
+#include "main/BlockHooks.h"
+#include "main/WorldEdits.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
 #include "world/FloraSystem.h"
@@ -131,8 +134,13 @@ struct Session {
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
     WorldStepState worldState;  // what the open, create and save steps keep per world
     WorldPagesState worldPages; // the world list and the new-world form
+    DimensionRuns dimensionRuns;
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
+    // The path of every block change; the controller's hooks and the game's
+    // interactions go through it.
+    WorldEdits edits;
+    BlockHookRefs blockHooks{edits, player, inventory, level, seed};
 
     // The world render pass and what it draws from.
     Frustum frustum;

@@ -2,27 +2,30 @@
 
 #include "entity/EntityManager.h"
 #include "game/Dodivuv.h"
+#include "game/Cars.h"
 #include "game/PortalGun.h"
 #include "main/Startup.h"
 #include "main/Superflat.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "ui/Inventory.h"
+#include "ui/Chat.h"
 #include "util/Log.h"
 #include "world/CrucibleChambers.h"
 #include "world/LevelData.h"
 #include "world/TutorialWorld.h"
+#include "world/Weather.h"
 #include "world/VoroRadeveve.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace tevak2 {
 
 namespace {
 
 constexpr int32_t kDungeonDim = 10;
-constexpr uint8_t kMaxSavedKind = 156;
 
 int floorInt(double v)
 {
@@ -145,17 +148,37 @@ void storeInventory(WorldRefs& w)
     }
 }
 
-// No dimension keeps live containers, graves, stores or mobs yet, so every
-// dimension's records are carried over as an unloaded dimension's would be.
-void carryOverUnloaded(LevelData& l)
+// Bus, cars, and the time and rain of the weather.
+void storeVehiclesAndWeather(WorldRefs& w)
 {
-    const auto inDungeon = [](const auto& r) { return r.dim == kDungeonDim; };
-    std::erase_if(l.chests, inDungeon); // only a live dungeon dimension keeps its chests
-    std::erase_if(l.graves, inDungeon);
-    std::erase_if(l.pollution, [&](const LevelData::SavedPollution& p) { return inDungeon(p) || p.points <= 0; });
-    std::erase_if(l.automationVaults, inDungeon);
-    std::erase_if(l.machineControls, inDungeon);
-    std::erase_if(l.mobs, [&](const LevelData::SavedMob& m) { return inDungeon(m) || m.type > kMaxSavedKind; });
+    LevelData& l = w.level;
+    if (w.bus) {
+        l.busActive = w.bus->driving;
+        l.busX = w.bus->pos.x;
+        l.busY = w.bus->pos.y;
+        l.busZ = w.bus->pos.z;
+        l.busYaw = w.bus->yaw;
+    }
+    if (w.cars) {
+        l.cars.clear();
+        for (const Car& c : *w.cars)
+            l.cars.push_back({static_cast<uint8_t>(c.model), c.slot, c.pos.x, c.pos.y, c.pos.z, c.yaw});
+    }
+    if (w.weather) {
+        l.timeOfDay = w.weather->timeOfDay;
+        l.rainLevel = w.weather->rainIntensity;
+    }
+}
+
+// A pocket that cannot keep its contents says so in the chat; the save goes on.
+void saveJorvPocket(WorldRefs& w)
+{
+    Dimension* jorv = w.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    if (!jorv || jorv->saveJorvState())
+        return;
+    logWarn("save: Jorv dimension %08X could not be saved", jorv->seed);
+    if (w.chat)
+        w.chat->addLine("[SAVE] Jorv dimension contents could not be saved. Check free disk space.");
 }
 
 // ---- apply ----
@@ -277,13 +300,64 @@ bool flatAround(const WorldGen& g, int x, int z, int h)
     return true;
 }
 
+void applyVehiclesAndWeather(WorldRefs& w)
+{
+    const LevelData& l = w.level;
+    if (w.bus) {
+        w.bus->driving = l.busActive;
+        w.bus->pos = {static_cast<float>(l.busX), static_cast<float>(l.busY), static_cast<float>(l.busZ)};
+        w.bus->yaw = l.busYaw;
+    }
+    if (w.cars) {
+        w.cars->clear();
+        for (const LevelData::SavedCar& r : l.cars) {
+            Car c;
+            // Dealership cars keep their slot's id; others follow them.
+            c.id = static_cast<uint16_t>(r.slot <= 4 ? 256 + r.slot : 256 + 5 + w.cars->size());
+            c.marker = 255;
+            c.pos = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.z)};
+            c.yaw = r.yaw;
+            c.model = r.model < 3 ? r.model : 0;
+            c.slot = r.slot;
+            c.health = 100.0f;
+            w.cars->push_back(c);
+        }
+    }
+    if (w.weather) {
+        w.weather->timeOfDay = l.timeOfDay - std::floor(l.timeOfDay);
+        w.weather->rainIntensity = std::clamp(l.rainLevel, 0.0f, 1.0f);
+        w.weather->raining = w.weather->rainIntensity > 0.4f;
+        w.weather->changeTimer = 60.0f;
+    }
+}
+
+// The dimension the player was in opens with the world; the retired skyblock,
+// dungeon runs and Jorv pockets open in the overworld, where the main loop
+// places the player.
+void reopenSavedDimension(WorldRefs& w)
+{
+    const int32_t d = w.level.activeDim;
+    if (d < 1 || d >= kDimCount || d == kDungeonDim || d == static_cast<int32_t>(DimId::Skyblock) ||
+        d == static_cast<int32_t>(DimId::JorvPocket))
+        return;
+    const auto id = static_cast<DimId>(d);
+    w.dimensions[static_cast<size_t>(d)] = std::make_unique<Dimension>(
+        id, dimSeed(w.seed, id), dimDir(w.worldFolder, id), w.state.savingEnabled, GenMode::Overworld,
+        SuperflatConfig{});
+    if (w.state.dimensionBuilt)
+        w.state.dimensionBuilt(id);
+    w.state.currentDim = id;
+    restoreDimensionContents(w, id);
+}
+
 } // namespace
 
 WorldRefs worldRefs(Session& s, WorldStepState& state)
 {
-    return WorldRefs{s.level,       s.worldLoaded, s.seed,   s.genMode,          s.superflat,
-                     s.worldFolder, s.dimensions,  s.player, s.controller.get(), s.inventory,
-                     s.portalGun,   s.dungeons,    state};
+    return WorldRefs{s.level,       s.worldLoaded, s.seed,    s.genMode,          s.superflat,
+                     s.worldFolder, s.dimensions,  s.player,  s.controller.get(), s.inventory,
+                     s.portalGun,   s.dungeons,    state,     &s.weather,         &s.bus,
+                     &s.cars,       &s.chat};
 }
 
 bool saveWorld(WorldRefs& w)
@@ -296,6 +370,7 @@ bool saveWorld(WorldRefs& w)
     storeIdentity(w);
     storePlace(w);
     storePlayer(w);
+    storeVehiclesAndWeather(w);
     storeLastBiome(w);
     storeInventory(w);
     l.worldGenVersion = WorldGen::kWorldGenVersion;
@@ -304,14 +379,21 @@ bool saveWorld(WorldRefs& w)
         l.zodazedPlacementDirection = w.controller->zodazedPlacementDirection;
         l.compactPlacementDirection = w.controller->compactPlacementDirection;
     }
-    carryOverUnloaded(l);
-    return saveLevel(w.worldFolder + "/level.dat", l);
+    storeDimensionContents(w);
+    // The level file names what the chunks hold (chests, mobs, the player's
+    // place), so it goes into place only once the region files are on disk.
+    const bool chunksSaved = saveDimensionChunks(w);
+    saveJorvPocket(w);
+    const bool levelSaved = saveLevel(w.worldFolder + "/level.dat", l);
+    return chunksSaved && levelSaved;
 }
 
 void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
 {
     w.seed = seed;
     w.worldFolder = folder;
+    w.state.progressionLoadedFor.clear();
+    w.state.fractalReturnValid = false;
     w.dungeons.setFolder(folder + "/fluid-dungeons");
     // Each dimension drops its own entities before its world.
     w.dimensions[kDungeonDim].reset();
@@ -322,6 +404,8 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     overworld->generator().dodivuvTerrain.store(w.level.dodivuv.enabled, std::memory_order_release);
     w.dimensions[0] = std::move(overworld);
     w.state.currentDim = DimId::Overworld;
+    if (w.state.dimensionBuilt)
+        w.state.dimensionBuilt(DimId::Overworld);
 }
 
 bool loadWorld(WorldRefs& w, const std::string& folder)
@@ -343,10 +427,17 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     resetWorld(w, l.seed, folder);
     for (int slot = 0; slot < 32; ++slot)
         VoroRadeveve::setPlayerKills(slot, l.dungeonKills[static_cast<size_t>(slot)]);
+    restoreDimensionContents(w, DimId::Overworld);
     if (retireSkyblockSave(l))
         l.py = w.dimensions[0]->generator().terrainHeightAt(floorInt(l.px), floorInt(l.pz)) + 2;
+    reopenSavedDimension(w);
     w.worldLoaded = true;
     applyLevel(w);
+    if (w.controller) {
+        Dimension* current = w.dimensions[static_cast<size_t>(w.state.currentDim)].get();
+        w.controller->world = current ? &current->world : nullptr;
+        w.controller->fluid = current ? current->fluid.get() : nullptr;
+    }
     logInfo("loaded world '%s' (seed %u) from %s", l.worldName.c_str(), l.seed, folder.c_str());
     return true;
 }
@@ -356,6 +447,7 @@ void applyLevel(WorldRefs& w)
     LevelData& l = w.level;
     l.jadeBound = false;
     applyPlayer(w);
+    applyVehiclesAndWeather(w);
     w.portalGun.pairs = l.portals.guns;
     if (w.controller) {
         w.controller->zodazedPlacementDirection = l.zodazedPlacementDirection;
@@ -363,7 +455,15 @@ void applyLevel(WorldRefs& w)
     }
     applyTutorialRules(w);
     applyInventory(w);
+    // The river basin around the player is built now rather than when its
+    // chunks first ask for it.
+    if (const Dimension* d = w.dimensions[static_cast<size_t>(w.state.currentDim)].get())
+        (void)d->generator().riverGraphStatsNear(floorInt(w.player.pos.x), floorInt(w.player.pos.z));
+    loadProgression(w);
     w.player.syncCamera();
+    if (l.worldGenVersion <= 23 && w.chat)
+        w.chat->addLine("[WORLDGEN] This older world uses updated biomes and rivers in unexplored chunks. Terrain "
+                        "seams may appear; a fresh world is recommended.");
     if (l.worldGenVersion <= 23)
         logWarn("old worldgen marker %u loaded; unexplored chunks use worldgen v%u", l.worldGenVersion,
                 WorldGen::kWorldGenVersion);
@@ -380,6 +480,8 @@ bool applyTutorialRules(WorldRefs& w)
     l.keepItemsOnDeath = true;
     l.alwaysDay = true;
     l.journalRewardsEnabled = true;
+    if (w.weather)
+        w.weather->timeOfDay = 0.5f;
     return true;
 }
 
@@ -399,6 +501,12 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
     resetPlayerForNewWorld(w, position ? *position : findSpawn(w));
     const float start = w.state.startTimeOfDay >= 0.0f ? w.state.startTimeOfDay : 0.3f;
     l.timeOfDay = start - std::floor(start);
+    if (w.weather) {
+        w.weather->timeOfDay = l.timeOfDay;
+        w.weather->rainIntensity = 0.0f;
+        w.weather->raining = false;
+        w.weather->changeTimer = 60.0f;
+    }
 
     l.seed = w.seed;
     l.activeDim = 0;
@@ -414,6 +522,10 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
 
     w.player.syncCamera();
     w.inventory.clearAll();
+    if (w.bus)
+        w.bus->driving = false;
+    if (w.cars)
+        w.cars->clear();
     if (w.controller) {
         w.controller->zodazedPlacementDirection = 0;
         w.controller->compactPlacementDirection = 1;
@@ -422,7 +534,76 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
     w.inventory.add(items::SoftbodyBall, 1);
     w.inventory.grantTetrominoStarterSet(l.tetrominoStarterGranted);
     w.state.currentDim = DimId::Overworld;
+    // A tame companion starts beside the player.
+    if (Dimension* d = w.dimensions[0].get(); d && d->entities) {
+        Entity& walrus = d->entities->spawn(EntityType::Walrus, w.player.pos + glm::vec3(1.4f, 0.0f, 1.0f));
+        walrus.tamed = true;
+        walrus.specialCd = 4.0f;
+    }
     w.worldLoaded = true;
+}
+
+namespace {
+
+bool gateBoss(EntityType type)
+{
+    return type == EntityType::Zorvek || type == EntityType::Zuvovoz;
+}
+
+void say(WorldRefs& w, const char* line)
+{
+    if (w.chat)
+        w.chat->addLine(line);
+}
+
+} // namespace
+
+void loadProgression(WorldRefs& w)
+{
+    if (w.state.joined || (!w.worldFolder.empty() && w.state.progressionLoadedFor == w.worldFolder))
+        return;
+    LevelData& l = w.level;
+    const ArkProgression::State before = l.progression;
+    ArkProgression::State state = l.progression;
+    const std::string path = w.worldFolder + "/progression.dat";
+    std::error_code ec;
+    if (w.state.savingEnabled && std::filesystem::exists(path, ec) && !ArkProgression::load(path, state)) {
+        // Nothing may be charged against offerings that could not be read.
+        logWarn("progression: %s cannot be read; the gate is paused", path.c_str());
+        say(w, "[GATE] Could not read saved offerings. The gate is paused to protect them.");
+        return;
+    }
+    const bool bossSaved = std::any_of(l.mobs.begin(), l.mobs.end(), [](const LevelData::SavedMob& m) {
+        return m.dim == static_cast<int32_t>(DimId::NoahsArk) && gateBoss(static_cast<EntityType>(m.type));
+    });
+    ArkProgression::migrate(state, l.achievements, bossSaved);
+    if (!saveProgression(w, state)) {
+        say(w, "[GATE] Could not save progression. Nothing has been charged.");
+        return;
+    }
+    // Shards paid into the gate leave the inventory, and the gate's bosses the ark.
+    const auto shards = ArkProgression::shards();
+    for (size_t i = 0; i < shards.size(); ++i) {
+        const uint8_t bit = static_cast<uint8_t>(1u << i);
+        if ((state.localPaid & bit) && !(before.localPaid & bit) && shards[i] != ITEM_NONE)
+            w.inventory.remove(shards[i], 1);
+    }
+    std::erase_if(l.mobs, [](const LevelData::SavedMob& m) {
+        return m.dim == static_cast<int32_t>(DimId::NoahsArk) && gateBoss(static_cast<EntityType>(m.type));
+    });
+    if (Dimension* ark = w.dimensions[static_cast<size_t>(DimId::NoahsArk)].get(); ark && ark->entities)
+        for (Entity& e : ark->entities->mutableEntities())
+            if (gateBoss(e.type))
+                e.alive = false;
+    w.state.progressionLoadedFor = w.worldFolder;
+}
+
+bool saveProgression(WorldRefs& w, const ArkProgression::State& state)
+{
+    if (w.state.savingEnabled && !ArkProgression::save(w.worldFolder + "/progression.dat", state))
+        return false;
+    w.level.progression = state;
+    return true;
 }
 
 glm::vec3 findSpawn(WorldRefs& w)

@@ -10,20 +10,27 @@
 // resetWorld(seed, folder) then newWorld(...); start-up, after its own read of
 // the level file, calls applyLevel.
 
+#include "game/ArkProgression.h"
 #include "world/Dimension.h"
 
 #include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
+struct BusDriveState;
+struct Car;
+class Chat;
 struct LevelData;
 struct Player;
+class Weather;
 class PlayerController;
 class Inventory;
 struct PortalGunState;
@@ -42,6 +49,11 @@ struct WorldStepState {
     bool joined = false; // joined to a host
     bool storyDefault = false; // the command line's story-town switch
     float startTimeOfDay = -1.0f; // the command line's start time, below 0: none
+    // The game's callbacks on a dimension the steps just built (the overworld of
+    // a reset, the dimension a load reopens); none in tools and tests.
+    std::function<void(DimId)> dimensionBuilt;
+    // The world folder whose "progression.dat" was read; empty: none yet.
+    std::string progressionLoadedFor;
 };
 
 struct WorldRefs {
@@ -58,6 +70,11 @@ struct WorldRefs {
     PortalGunState& portalGun;
     VoroRadeveve& dungeons;
     WorldStepState& state;
+    // Absent in tools and tests: then what they hold is neither saved nor restored.
+    Weather* weather = nullptr;
+    BusDriveState* bus = nullptr;
+    std::vector<Car>* cars = nullptr;
+    Chat* chat = nullptr;
 };
 
 WorldRefs worldRefs(Session& s, WorldStepState& state);
@@ -80,6 +97,27 @@ void applyLevel(WorldRefs& w);
 // Fills the level record with a new world's defaults for the seed and folder
 // of the preceding reset, and places and equips the player.
 void newWorld(WorldRefs& w, std::optional<glm::vec3> position = std::nullopt, std::optional<bool> story = std::nullopt);
+
+// The level record's chests, graves, pollution, vaults with their machine
+// orders, saved mobs and airborne fluids of one dimension into its live stores,
+// entity manager and fluid; nothing when the dimension is not loaded.
+void restoreDimensionContents(WorldRefs& w, DimId id);
+
+// The live per-dimension contents back into the level record: airborne fluids,
+// chests, graves, pollution, vaults, machine orders and saved mobs. Records of
+// dimensions that are not loaded are carried over.
+void storeDimensionContents(WorldRefs& w);
+
+// Writes the dirty chunks of every loaded dimension and waits until their region
+// files are on disk; false when a region file could not be written.
+bool saveDimensionChunks(WorldRefs& w);
+
+// Reads, migrates and writes back the world's "progression.dat" once per world
+// folder; a file that cannot be read pauses the gate (chat line) and is kept.
+void loadProgression(WorldRefs& w);
+// Writes the gate progression beside the level file and takes it into the level
+// record; false, changing nothing, when it could not be written.
+bool saveProgression(WorldRefs& w, const ArkProgression::State& state);
 
 // Where a new world's player starts.
 glm::vec3 findSpawn(WorldRefs& w);

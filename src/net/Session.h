@@ -5,6 +5,7 @@
 // nothing starts or connects.
 
 #include "entity/Entity.h"
+#include "net/InterpBuffer.h"
 
 #include <glm/vec3.hpp>
 
@@ -130,6 +131,13 @@ public:
     std::string sessionCode() const { return {}; }
     // Two players (0: the host's own) in one dimension and replication group.
     bool sameClientWorld(uint8_t a, uint8_t b) const { return false; }
+    // The edit logs replicated to clients, and loot grants to one client.
+    void recordEdit(uint8_t dim, int x, int y, int z, uint16_t block, uint8_t state) {}
+    void recordEditForClient(uint8_t player, uint8_t dim, int x, int y, int z, uint16_t block, uint8_t state) {}
+    void recordEditForDungeonGroup(uint32_t group, int x, int y, int z, uint16_t block, uint8_t state, uint8_t dim)
+    {
+    }
+    void sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value) {}
 
     // Exchanges packets with every connection and fills the request queues.
     void update(double now, const PlayerState& local) {}
@@ -173,6 +181,11 @@ public:
     // False when the line cannot be queued.
     bool sendChat(const std::string& line) { return false; }
 
+    // Queues an edit request for the host, who answers with the authoritative result.
+    void requestEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state, uint16_t heldItem,
+                     uint8_t gameMode)
+    {
+    }
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;
@@ -185,10 +198,5 @@ inline std::string inviteLink(const std::string& code, const std::string& relayH
     return {};
 }
 
-class InterpBuffer {
-public:
-    // False, leaving the outputs alone, without samples for that id.
-    bool sample(uint8_t id, double time, glm::vec3& pos, float& yaw) const { return false; }
-};
 
 } // namespace tevak2::net

@@ -43,8 +43,10 @@ void ByteWriter::str(std::string_view s)
 
 uint8_t ByteReader::u8()
 {
-    if (pos >= size)
+    if (pos >= size) {
+        overran = true;
         return 0;
+    }
     return data[pos++];
 }
 
@@ -80,6 +82,8 @@ std::string ByteReader::str()
 {
     const size_t n = u16();
     const size_t take = n < remaining() ? n : remaining();
+    if (take < n)
+        overran = true;
     std::string s(reinterpret_cast<const char*>(data) + pos, take);
     pos += take;
     return s;

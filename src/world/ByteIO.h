@@ -30,6 +30,8 @@ struct ByteReader {
     const uint8_t* data = nullptr;
     size_t size = 0;
     size_t pos = 0;
+    // Set once a read wanted more bytes than were left: the input was cut short.
+    bool overran = false;
 
     ByteReader() = default;
     ByteReader(const uint8_t* d, size_t n) : data(d), size(n) {}

@@ -11,6 +11,8 @@
 
 namespace tevak2 {
 
+class World;
+
 // The carved content of one chiseled_block cell: 16 x 16 x 16 sub-cells, each
 // empty (palette index 0) or one material. Stored in chunks as an immutable
 // shared value; an edit copies it.
@@ -64,6 +66,18 @@ AABB groupBox(const Target& target);
 // The ray (cell units, relative to the cell's lower corner) against a carved
 // volume. Declared with no effect until carving lands: it never hits.
 inline BitHit raycast(const BitVolume& volume, const glm::vec3& origin, const glm::vec3& dir, float maxT)
+{
+    return {};
+}
+
+struct StrokeResult {
+    bool changed = false;
+    BlockId block = BlockId::Air; // the cell's block afterwards
+    uint8_t state = 0;
+};
+// One carve (to air) or fill of a sub-cell group. Declared with no effect until
+// carving lands: nothing changes.
+inline StrokeResult stroke(World& world, const Target& target, BlockId block, bool fill)
 {
     return {};
 }

@@ -20,6 +20,13 @@ enum class Biome : uint8_t;
 
 namespace Flora {
 
+// Low plants a forager searches. Declared with no effect until the plant
+// groups land: nothing counts as ground cover.
+inline bool isGroundCover(BlockId block)
+{
+    return false;
+}
+
 // What one tick asks of the world; main applies pops, state changes and growth.
 struct TickOutput {
     struct Pop {

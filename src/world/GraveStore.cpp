@@ -13,6 +13,14 @@ uint64_t positionKey(const glm::ivec3& pos)
     return x | (z << 24) | (y << 48);
 }
 
+glm::ivec3 positionFromKey(uint64_t key)
+{
+    const auto x = static_cast<int32_t>(key & 0xFFFFFFu) - 0x800000;
+    const auto z = static_cast<int32_t>((key >> 24) & 0xFFFFFFu) - 0x800000;
+    const auto y = static_cast<int32_t>((key >> 48) & 511u);
+    return {x, y, z};
+}
+
 bool GraveStore::exists(const glm::ivec3& pos) const
 {
     return m_graves.count(positionKey(pos)) != 0;
@@ -32,6 +40,12 @@ void GraveStore::set(const glm::ivec3& pos, std::vector<ItemStack> items)
 size_t GraveStore::erase(const glm::ivec3& pos)
 {
     return m_graves.erase(positionKey(pos));
+}
+
+void GraveStore::forEach(const std::function<void(const glm::ivec3&, const std::vector<ItemStack>&)>& fn) const
+{
+    for (const auto& [key, items] : m_graves)
+        fn(positionFromKey(key), items);
 }
 
 } // namespace tevak2

@@ -188,19 +188,29 @@ bool saveLevel(const std::string& path, const LevelData& data)
 
 namespace {
 
-// The whole file, or nothing when it is no regular file of at most 256 MiB.
+// The whole file, or nothing when it is no regular file of at most 256 MiB; a
+// file that is there but refused says why.
 bool readLevelBytes(const std::string& path, std::vector<uint8_t>& bytes)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || ec)
+    if (!fs::exists(fs::symlink_status(path, ec)))
         return false;
+    if (!fs::is_regular_file(path, ec) || ec) {
+        logWarn("level: %s refused: not a regular file", path.c_str());
+        return false;
+    }
     const uintmax_t size = fs::file_size(path, ec);
-    if (ec || size > kMaxFileBytes)
+    if (ec || size > kMaxFileBytes) {
+        logWarn("level: %s refused: larger than %llu bytes", path.c_str(),
+                static_cast<unsigned long long>(kMaxFileBytes));
         return false;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
+        logWarn("level: %s refused: cannot be opened", path.c_str());
         return false;
+    }
     bytes.resize(static_cast<size_t>(size));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     // A file that shrank meanwhile is read as far as it goes.
@@ -230,8 +240,10 @@ bool loadLevel(const std::string& path, LevelData& data)
 
     ByteReader head(bytes);
     const uint32_t magic = head.u32();
-    if (stepIndex(magic) < 0)
+    if (stepIndex(magic) < 0) {
+        logWarn("level: %s refused: no level file header of a known version", path.c_str());
         return false;
+    }
     if (magic >= tag("T2MJ")) {
         BlockRegistry::init();
         ItemRegistry::init();
@@ -245,8 +257,14 @@ bool loadLevel(const std::string& path, LevelData& data)
     if (in.skippedRecords > 0 || in.skippedItems > 0)
         logWarn("level: %s: left out %d records of an unknown dimension or kind and %d items beyond the item table",
                 path.c_str(), in.skippedRecords, in.skippedItems);
-    if (!sectionsRead)
+    // Every byte belongs to a record: a file cut inside its tagged sections
+    // leaves a part that no tag matches. Files of T2LO end in the generator
+    // version.
+    const size_t trailer = magic == tag("T2LO") ? 4 : 0;
+    if (!sectionsRead || in.r.overran || in.left() > trailer) {
+        logWarn("level: %s refused: cut short or damaged (%zu bytes)", path.c_str(), bytes.size());
         return false;
+    }
     if (magic == tag("T2LO"))
         readGeneratorFooter(bytes, data);
     upgradeCrucibleLayout(data);

@@ -5,6 +5,7 @@
 // changes a block or a container, or earns an achievement.
 
 #include "block/BlockId.h"
+#include "block/ItemRegistry.h"
 
 #include <glm/vec3.hpp>
 
@@ -35,6 +36,14 @@ public:
     {
         return {};
     }
+
+    // The blocks that keep a container. Until machines land: the plain containers,
+    // furnaces and campfires; no Jade machine, power consumer or wire yet.
+    static bool holdsContainer(BlockId block);
+    // What breaking a container block drops; its container leaves the store. Until
+    // machines land only the plain containers, furnaces and campfires release items.
+    static std::vector<ItemStack> takeBrokenContents(BlockId block, const glm::ivec3& pos,
+                                                     ContainerStore& containers, AutomationVaultStore* vaults);
 };
 
 } // namespace tevak2

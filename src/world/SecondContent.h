@@ -24,5 +24,12 @@ struct HazardSample {
 // Declared with no effect until the zones of The Second land: no hazards.
 HazardSample hazardAt(uint32_t seed, const glm::vec3& position);
 
+// The loot kind of a generated container at the cell (0: none). Declared with no
+// effect until the zones' loot lands.
+inline uint8_t lootKindAt(uint32_t seed, const glm::ivec3& cell)
+{
+    return 0;
+}
+
 } // namespace SecondContent
 } // namespace tevak2

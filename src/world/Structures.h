@@ -2,6 +2,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 namespace tevak2 {
 
 class Chunk;
@@ -19,6 +21,13 @@ bool nearSurfaceStructure(const WorldGen& gen, int x, int z, int r);
 inline bool villageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& centre)
 {
     return false;
+}
+
+// The loot kind of a generated container at the cell (0: none). Declared with no
+// effect until structure loot lands: no container is a generated one.
+inline uint8_t lootKindAt(const WorldGen& gen, const glm::ivec3& cell)
+{
+    return 0;
 }
 
 } // namespace Structures

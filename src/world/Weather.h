@@ -13,7 +13,9 @@ public:
 
     float dayLength = 1200.0f; // seconds
     float timeOfDay = 0.5f;    // 0..1, 0.5 noon
-    float rainIntensity = 0.0f;
+    float rainIntensity = 0.0f; // the rain level, 0..1
+    bool raining = false;
+    float changeTimer = 0.0f; // seconds to the next change of the spell
 };
 
 } // namespace tevak2

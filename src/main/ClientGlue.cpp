@@ -1,0 +1,168 @@
+#include "main/ClientGlue.h"
+
+#include "ui/Inventory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr double kRequestInterval = 0.1;
+constexpr double kPruneInterval = 5.0;
+constexpr double kRetry = 1.5;
+constexpr double kChiselRetry = 0.2;
+
+ChunkPos chunkOfPoint(const glm::vec3& p)
+{
+    return ChunkPos{static_cast<int32_t>(std::floor(p.x)) >> 4, static_cast<int32_t>(std::floor(p.z)) >> 4};
+}
+
+int32_t chebyshev(ChunkPos a, ChunkPos b)
+{
+    return std::max(std::abs(a.x - b.x), std::abs(a.z - b.z));
+}
+
+bool farFromAll(ChunkPos c, const std::vector<ChunkPos>& centres, int32_t keep)
+{
+    for (const ChunkPos& centre : centres)
+        if (chebyshev(c, centre) <= keep)
+            return false;
+    return true;
+}
+
+void prune(ClientChunkBook& book, const std::vector<ChunkPos>& centres, int32_t keep,
+           const std::function<bool(ChunkPos)>& loaded)
+{
+    std::erase_if(book.requestTimes, [&](const auto& e) { return farFromAll(e.first, centres, keep); });
+    std::erase_if(book.pristine, [&](ChunkPos c) { return farFromAll(c, centres, keep) && !(loaded && loaded(c)); });
+    std::erase_if(book.pendingEdits, [&](const auto& e) {
+        return farFromAll(e.first, centres, keep) && book.pristine.count(e.first) == 0;
+    });
+}
+
+bool wanted(const ClientChunkBook& book, ChunkPos c, double now)
+{
+    const bool chisel = book.chiselRefetch.count(c) != 0;
+    const bool missing = book.received.count(c) == 0 && book.pristine.count(c) == 0;
+    if (!(book.revalidate.count(c) != 0 || chisel || missing))
+        return false;
+    const auto it = book.requestTimes.find(c);
+    return it == book.requestTimes.end() || now - it->second >= (chisel ? kChiselRetry : kRetry);
+}
+
+} // namespace
+
+std::vector<ChunkPos> requestMissingChunks(ClientChunkBook& book, double now, const std::vector<glm::vec3>& points,
+                                           int renderDistance, int fullRenderCap,
+                                           const std::function<bool(ChunkPos)>& loaded)
+{
+    if (now < book.nextRequest)
+        return {};
+    book.nextRequest = now + kRequestInterval;
+    const int32_t r = std::max(0, std::min(fullRenderCap, renderDistance));
+
+    std::vector<ChunkPos> centres;
+    for (const glm::vec3& p : points) {
+        const ChunkPos c = chunkOfPoint(p);
+        if (std::find(centres.begin(), centres.end(), c) == centres.end())
+            centres.push_back(c);
+    }
+    std::unordered_map<ChunkPos, int32_t> candidates; // chunk -> nearest ring
+    for (const ChunkPos& centre : centres)
+        for (int32_t dz = -(r + 1); dz <= r + 1; ++dz)
+            for (int32_t dx = -(r + 1); dx <= r + 1; ++dx) {
+                const ChunkPos c{centre.x + dx, centre.z + dz};
+                if (!wanted(book, c, now))
+                    continue;
+                const int32_t ring = std::max(std::abs(dx), std::abs(dz));
+                auto [it, inserted] = candidates.try_emplace(c, ring);
+                if (!inserted)
+                    it->second = std::min(it->second, ring);
+            }
+
+    if (now >= book.nextPrune) {
+        book.nextPrune = now + kPruneInterval;
+        prune(book, centres, r + 9, loaded);
+    }
+
+    std::vector<std::pair<int32_t, ChunkPos>> order;
+    order.reserve(candidates.size());
+    for (const auto& [c, ring] : candidates)
+        order.push_back({ring, c});
+    const size_t take = std::min(order.size(), static_cast<size_t>(kMaxChunkRequests));
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(take), order.end(),
+                      [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ChunkPos> out;
+    out.reserve(take);
+    for (size_t i = 0; i < take; ++i) {
+        book.requestTimes[order[i].second] = now;
+        out.push_back(order[i].second);
+    }
+    return out;
+}
+
+void noteChunkReceived(ClientChunkBook& book, ChunkPos c)
+{
+    book.pristine.erase(c);
+    book.revalidate.erase(c);
+    book.chiselRefetch.erase(c);
+    book.received.insert(c);
+}
+
+void noteChunkPristine(ClientChunkBook& book, ChunkPos c)
+{
+    book.revalidate.erase(c);
+    book.requestTimes.erase(c);
+    book.pristine.insert(c);
+}
+
+bool emptyReleasedCage(Inventory& inv, const ReleasedAnimal& a)
+{
+    auto holds = [&](const ItemStack& s) {
+        return s.id == items::AnimalCage && s.caged.type != 255 && s.caged.type == a.type &&
+               s.caged.familyId == a.familyId && s.caged.parentFamilyA == a.parentFamilyA &&
+               s.caged.parentFamilyB == a.parentFamilyB;
+    };
+    std::vector<ItemStack*> order;
+    for (int i = 0; i < 9; ++i)
+        order.push_back(&inv.slot(i));
+    for (ItemStack* s : inv.storagePointers())
+        order.push_back(s);
+    for (int i = 0; i < 4; ++i)
+        order.push_back(&inv.armor(i));
+    order.push_back(&inv.slot(Inventory::OFFHAND));
+    for (ItemStack* s : order)
+        if (s != nullptr && holds(*s)) {
+            *s = ItemStack(items::EmptyAnimalCage, 1); // the per-stack defaults: no animal, average traits
+            return true;
+        }
+    return false;
+}
+
+net::PlayerSkinData localSkinData(const PlayerSkin& skin)
+{
+    net::PlayerSkinData d;
+    d.playerId = 0;
+    d.hash = skin.hash();
+    d.model = skin.model == PlayerSkin::Model::Slim ? 1 : 0;
+    d.pixels = skin.pixels;
+    return d;
+}
+
+std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data)
+{
+    if (data.model >= 2)
+        return std::nullopt;
+    PlayerSkin skin;
+    if (!PlayerSkin::fromRgba(data.pixels.data(), 64, 64, skin, nullptr))
+        return std::nullopt;
+    skin.model = data.model == 1 ? PlayerSkin::Model::Slim : PlayerSkin::Model::Classic;
+    if (skin.hash() != data.hash)
+        return std::nullopt;
+    return skin;
+}
+
+} // namespace tevak2

@@ -1,0 +1,64 @@
+#pragma once
+
+// The dimensions of the open world: fifteen slots by id, the pocket world and the
+// dungeon run that stand in for slots 13 and 10, and the one way in, get-or-create,
+// that every travel, respawn, load and network step goes through. Main thread only.
+
+#include "world/Dimension.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tevak2 {
+
+struct LevelData;
+struct Session;
+struct SuperflatConfig;
+
+// The dimensions that live beside the slots.
+struct DimensionRuns {
+    Dimension* pocket = nullptr;          // a held pocket world, used before slot 13
+    std::shared_ptr<Dimension> dungeonRun; // the running dungeon, used before slot 10
+    uint32_t dungeonGroup = 0;            // 0: no run
+    // Further pocket worlds kept loaded because a placed opening leads into them.
+    std::map<uint32_t, std::unique_ptr<Dimension>> pockets;
+};
+
+// References to the session's values that get-or-create reads and sets.
+struct DimensionTable {
+    std::array<std::unique_ptr<Dimension>, kDimCount>& slots;
+    DimensionRuns& runs;
+    LevelData& level; // the pocket counter and address
+    uint32_t worldSeed;
+    std::string worldFolder;
+    GenMode genMode; // counts only for the overworld
+    const SuperflatConfig& superflat;
+    DimId activeDim;
+    bool keepsFiles; // the game's dimensions keep region files (never the dungeon)
+    // Called for a dimension just created: hooks, then (when asked) the saved state.
+    std::function<void(DimId)> wire;
+    std::function<void(DimId)> restore;
+};
+
+DimensionTable dimensionTable(Session& s);
+
+// The dimension for an id, created (wired, and restored when asked) when missing.
+// Never null; an id above 14 names no slot and gets the overworld, with a warning.
+Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore);
+Dimension* getOrCreateDimension(Session& s, DimId d, bool restore);
+
+// The dimension of the active id: the held pocket or the dungeon run where they apply.
+Dimension* currentDimension(const DimensionTable& t);
+Dimension* currentDimension(Session& s);
+
+// The instance number of a dimension: the dungeon group for the dungeon run, the
+// pocket address for a pocket, 0 otherwise.
+uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d);
+
+// Relights the chunks around a block column of the current dimension.
+void relightRegion(Session& s, int x, int z);
+
+} // namespace tevak2

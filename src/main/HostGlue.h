@@ -1,0 +1,128 @@
+#pragma once
+
+// The host's side of a session as far as the world goes: one edit written into a
+// dimension with its lighting and fluid side effects (shared with the client),
+// what a block broken by a connected player leaves behind, and loot credited to
+// a remote player in pieces. Main thread only.
+
+#include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "world/ChunkPos.h"
+#include "world/DimId.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <random>
+#include <unordered_set>
+#include <vector>
+
+namespace tevak2 {
+
+class Chat;
+class Dimension;
+struct LevelData;
+
+namespace net {
+class Host;
+}
+
+// One block edit into a dimension: fluid cells through the fluid path, any other
+// block with its lighting and the rescheduling of fluid around it. On a client a
+// chiseled block's chunk is queued so that its chisel data is fetched again.
+struct EditTarget {
+    Dimension& dim;
+    bool isClient = false;
+    std::unordered_set<ChunkPos>* chiselRefetch = nullptr;
+};
+void applyEdit(EditTarget& target, int x, int y, int z, BlockId block, uint8_t state, double t);
+
+// A connected player's break as the host received it.
+struct ClientBreak {
+    glm::ivec3 cell{0};
+    ItemId tool = ITEM_NONE;
+    uint8_t gameMode = 0; // 1: creative
+    uint8_t playerId = 0; // 0: the host's own
+};
+
+struct HostBreakContext {
+    Dimension& dim; // the edit's dimension
+    DimId dimId = DimId::Overworld;
+    LevelData& level; // the respawn anchor
+    Chat* chat = nullptr;
+    std::mt19937& rng; // the shared drop stream
+    uint32_t worldSeed = 0;
+    // Records the removal of a bed's or door's other half for the clients.
+    std::function<void(const glm::ivec3&, BlockId, uint8_t)> recordRemoval;
+};
+
+// What a connected player's break of a block leaves behind, before the host
+// writes the edit: spilled containers, chisel materials, the block's drops and a
+// grave's items (not in creative), the other half of beds and doors, and the
+// respawn anchor the block held.
+void applyClientEditEffects(HostBreakContext& ctx, const ClientBreak& edit, BlockId oldBlock, uint8_t oldState);
+
+// The pieces (at most 65535 each) a count of loot is sent in; none for count <= 0.
+std::vector<uint16_t> lootPieces(int64_t count);
+
+// The host's outgoing edit logs and grants, as functions so that the glue can be
+// driven by a fake; hostSink binds them to a real host.
+struct HostSink {
+    std::function<void(DimId, const glm::ivec3&, BlockId, uint8_t)> recordEdit;
+    std::function<void(uint8_t player, DimId, const glm::ivec3&, BlockId, uint8_t)> recordEditForClient;
+    std::function<void(uint32_t group, const glm::ivec3&, BlockId, uint8_t, DimId)> recordEditForGroup;
+    std::function<void(uint8_t player, ItemId, uint16_t count)> sendLoot;
+};
+HostSink hostSink(net::Host& host);
+
+// An edit recorded for the clients that must see it: a dungeon edit for the
+// editing player alone, a pocket edit for the pocket's clients, others for the
+// dimension. pocketInstance: the active pocket's address.
+void replicateEdit(const HostSink& sink, uint8_t editor, uint32_t pocketInstance, DimId dim, const glm::ivec3& cell,
+                   BlockId block, uint8_t state);
+// A refused edit: the host's own content of the cell, back to the editor (alone
+// in the dungeon and pocket worlds, else the whole dimension).
+void revertClientEdit(const HostSink& sink, uint8_t editor, DimId dim, const glm::ivec3& cell, BlockId hostBlock,
+                      uint8_t hostState);
+// Loot for a remote player in pieces; nothing for no player, no item or no count.
+void creditLoot(const HostSink* sink, uint8_t player, ItemId item, int64_t count);
+
+// ---- Players joining and leaving ----
+
+struct DungeonRunInfo {
+    uint32_t number = 0;
+    glm::vec3 entry{0.0f}; // where a player enters the run
+    glm::ivec3 source{0};  // the cell the run was started from
+};
+
+// The host's memory of players across their connections.
+struct HostPlayers {
+    struct Rejoin {
+        uint32_t run = 0;
+        glm::ivec3 source{0};
+    };
+    std::map<std::string, Rejoin> pendingDungeonRejoins; // by player name
+    std::map<uint8_t, uint32_t> dungeonGroupOfPlayer;     // connected players in a run
+};
+
+// What joining and leaving reach of the game and the host.
+struct HostRoster {
+    std::function<void(const std::string&)> say;       // the local chat
+    std::function<void(const std::string&)> broadcast; // every client's chat
+    std::function<std::optional<DungeonRunInfo>(uint32_t run)> findRun;
+    std::function<void(uint8_t player, uint32_t run)> setClientDungeonGroup;
+    std::function<void(uint8_t player, DimId, const glm::vec3&)> transitionClient;
+    std::function<void(uint8_t player)> forget; // the player's cached skin and ride
+};
+
+// "<name> joined the game"; a player who left during a dungeon run goes back into
+// it, or to the Jade world at the run's source cell when the run has ended.
+void onPlayerJoined(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
+// "<name> left the game"; a player in a running dungeon is remembered by name.
+void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
+
+} // namespace tevak2

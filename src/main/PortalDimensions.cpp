@@ -1,0 +1,192 @@
+#include "main/PortalDimensions.h"
+
+#include "game/JorvPocket.h"
+#include "world/Chunk.h"
+#include "world/Dimension.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kOpeningAnchorRadius = 3;
+
+// The pocket with an address: the held one or one of the map's.
+Dimension* pocketWithAddress(const DimensionTable& t, uint32_t address)
+{
+    Dimension* held = t.runs.pocket != nullptr ? t.runs.pocket : t.slots[13].get();
+    if (held != nullptr && held->seed == address)
+        return held;
+    const auto it = t.runs.pockets.find(address);
+    return it != t.runs.pockets.end() ? it->second.get() : nullptr;
+}
+
+bool chunkInFrontLoaded(const Dimension& d, const PortalOpening& o)
+{
+    const glm::vec3 front = o.center + o.normal;
+    const ChunkPos pos{static_cast<int32_t>(std::floor(front.x)) >> 4, static_cast<int32_t>(std::floor(front.z)) >> 4};
+    const std::shared_ptr<Chunk> c = d.world.getChunk(pos);
+    return c && static_cast<int>(c->state()) > 3;
+}
+
+bool anyOpeningInto(const PortalPairs& pairs, uint32_t address)
+{
+    for (const PortalPair& pair : pairs)
+        for (const PortalOpening& o : pair.p)
+            if (o.open && o.dim == static_cast<int32_t>(DimId::JorvPocket) && o.address == address)
+                return true;
+    return false;
+}
+
+void unloadUnusedPockets(DimensionTable& t, const PortalPairs& pairs)
+{
+    for (auto it = t.runs.pockets.begin(); it != t.runs.pockets.end();) {
+        if (anyOpeningInto(pairs, it->first)) {
+            ++it;
+            continue;
+        }
+        Dimension& d = *it->second;
+        d.cm->saveDirty();
+        d.saveJorvState();
+        it = t.runs.pockets.erase(it);
+    }
+}
+
+Dimension* ensurePocket(DimensionTable& t, uint32_t address, const PortalDimensionHooks& hooks)
+{
+    if (Dimension* d = pocketWithAddress(t, address))
+        return d;
+    auto pocket = std::make_unique<Dimension>(DimId::JorvPocket, address, jorvPocketDirectory(t.worldFolder, address),
+                                              hooks.persistent, GenMode::Overworld, t.superflat);
+    if (hooks.install)
+        hooks.install(*pocket);
+    Dimension* raw = pocket.get();
+    t.runs.pockets[address] = std::move(pocket);
+    return raw;
+}
+
+} // namespace
+
+Dimension* dimensionForOpening(const DimensionTable& t, const PortalOpening& o)
+{
+    if (!o.open || o.dim < 0 || o.dim >= kDimCount)
+        return nullptr;
+    if (o.dim == static_cast<int32_t>(DimId::JorvPocket))
+        return pocketWithAddress(t, o.address);
+    if (o.dim == static_cast<int32_t>(DimId::Dungeon)) {
+        const bool run = t.runs.dungeonRun && t.runs.dungeonGroup != 0 && t.runs.dungeonGroup == o.address;
+        return run ? t.runs.dungeonRun.get() : nullptr;
+    }
+    return t.slots[static_cast<size_t>(o.dim)].get();
+}
+
+bool openingInDimension(const PortalOpening& o, const Dimension& d, const DimensionRuns& runs)
+{
+    return o.open && o.dim == static_cast<int32_t>(d.id) && o.address == dimensionInstanceId(runs, d);
+}
+
+bool openingChunkLoaded(const DimensionTable& t, const PortalOpening& o)
+{
+    const Dimension* d = dimensionForOpening(t, o);
+    return d != nullptr && chunkInFrontLoaded(*d, o);
+}
+
+bool portalLinkedHere(const DimensionTable& t, const PortalPairs& pairs)
+{
+    const Dimension* here = currentDimension(t);
+    if (here == nullptr)
+        return false;
+    for (const PortalPair& pair : pairs)
+        if (pair.linked() && (openingInDimension(pair.p[0], *here, t.runs) || openingInDimension(pair.p[1], *here, t.runs)))
+            return true;
+    return false;
+}
+
+bool openingRingVisible(const glm::mat4& viewProj, const PortalOpening& o)
+{
+    glm::vec3 rim[8];
+    portalOvalRing(o, 8, rim, 1.0f);
+    int behind = 0;
+    int outside[4] = {0, 0, 0, 0}; // left, right, bottom, top
+    for (const glm::vec3& p : rim) {
+        const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+        if (c.w <= 0.0f) {
+            ++behind;
+            continue;
+        }
+        outside[0] += c.x < -c.w ? 1 : 0;
+        outside[1] += c.x > c.w ? 1 : 0;
+        outside[2] += c.y < -c.w ? 1 : 0;
+        outside[3] += c.y > c.w ? 1 : 0;
+    }
+    if (behind == 8)
+        return false;
+    for (int n : outside)
+        if (n == 8)
+            return false;
+    return true;
+}
+
+PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& pairs, const PortalDimensionHooks& hooks)
+{
+    PortalAnchors anchors;
+    unloadUnusedPockets(t, pairs);
+    for (const PortalPair& pair : pairs)
+        for (const PortalOpening& o : pair.p) {
+            if (!o.open || o.dim < 0 || o.dim >= kDimCount)
+                continue;
+            Dimension* d = nullptr;
+            if (o.dim == static_cast<int32_t>(DimId::JorvPocket)) {
+                if (o.address != 0)
+                    d = ensurePocket(t, o.address, hooks);
+            } else if (o.dim == static_cast<int32_t>(DimId::Dungeon)) {
+                d = dimensionForOpening(t, o); // dungeon worlds belong to their runs
+            } else {
+                d = getOrCreateDimension(t, static_cast<DimId>(o.dim), !hooks.hosting);
+            }
+            if (d == nullptr)
+                continue;
+            ChunkManager::StreamAnchor anchor;
+            anchor.position = o.center;
+            anchor.radius = kOpeningAnchorRadius;
+            anchor.wantMeshes = true;
+            anchors[d].push_back(anchor);
+        }
+    return anchors;
+}
+
+std::vector<AABB> portalHoleBoxes(const DimensionTable& t, const PortalPairs& pairs)
+{
+    std::vector<AABB> boxes;
+    const Dimension* here = currentDimension(t);
+    if (here == nullptr)
+        return boxes;
+    for (const PortalPair& pair : pairs) {
+        if (!pair.linked())
+            continue;
+        for (int i = 0; i < 2; ++i) {
+            const PortalOpening& o = pair.p[i];
+            const PortalOpening& other = pair.p[1 - i];
+            if (!openingInDimension(o, *here, t.runs) || o.anchorEntity != 0)
+                continue;
+            const Dimension* far = dimensionForOpening(t, other);
+            if (far == nullptr || !chunkInFrontLoaded(*far, other))
+                continue;
+            if (o.supportCount == 0) {
+                boxes.push_back(portalHole(o));
+                continue;
+            }
+            const int n = std::min<int>(o.supportCount, PortalOpening::kMaxSupports);
+            for (int k = 0; k < n; ++k)
+                boxes.push_back(AABB{glm::vec3(o.supports[k]), glm::vec3(o.supports[k]) + glm::vec3(1.0f)});
+        }
+    }
+    if (boxes.size() > kMaxPortalHoleBoxes)
+        boxes.resize(kMaxPortalHoleBoxes);
+    return boxes;
+}
+
+} // namespace tevak2

@@ -1,0 +1,54 @@
+#pragma once
+
+// Dimensions behind the portal guns' openings: which dimension an opening lies
+// in, keeping the far side of every placed opening loaded and streamed, and the
+// passable holes in the walls behind open, linked openings. Main thread only.
+
+#include "game/PortalOpening.h"
+#include "main/DimensionTable.h"
+#include "util/AABB.h"
+#include "world/ChunkManager.h"
+
+#include <glm/mat4x4.hpp>
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace tevak2 {
+
+using PortalPairs = std::array<PortalPair, 9>;
+
+// The most hole boxes: 18 openings of at most 12 support cells.
+inline constexpr size_t kMaxPortalHoleBoxes = 216;
+
+// The dimension an opening lies in, or null (closed, unknown id, not loaded).
+Dimension* dimensionForOpening(const DimensionTable& t, const PortalOpening& o);
+// Open, in that dimension and that instance.
+bool openingInDimension(const PortalOpening& o, const Dimension& d, const DimensionRuns& runs);
+// The chunk in front of the opening is loaded and stitched in its dimension.
+bool openingChunkLoaded(const DimensionTable& t, const PortalOpening& o);
+// Some linked pair has an opening in the current dimension.
+bool portalLinkedHere(const DimensionTable& t, const PortalPairs& pairs);
+// Whether the opening's rim may be on screen under the view-projection.
+bool openingRingVisible(const glm::mat4& viewProj, const PortalOpening& o);
+
+// The stream anchors of one call, by dimension.
+using PortalAnchors = std::map<Dimension*, std::vector<ChunkManager::StreamAnchor>>;
+
+// What creating a pocket world behind an opening needs of the session.
+struct PortalDimensionHooks {
+    bool hosting = false;
+    bool persistent = true; // pockets keep their files (not in a capture)
+    std::function<void(Dimension&)> install; // the game's hooks and fluid routes
+};
+
+// Unloads pockets no opening leads into (saved first), creates the dimensions
+// open openings lead into, and anchors streaming around every open opening.
+PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& pairs, const PortalDimensionHooks& hooks);
+
+// The hole boxes of the current dimension: behind each opening here whose pair is
+// linked, whose far side is loaded, and which is not carried by an entity.
+std::vector<AABB> portalHoleBoxes(const DimensionTable& t, const PortalPairs& pairs);
+
+} // namespace tevak2

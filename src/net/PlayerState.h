@@ -1,0 +1,48 @@
+#pragma once
+
+// What one side tells the other about its own player every frame. A plain
+// record; the transport that carries it lands with the multiplayer session.
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace tevak2::net {
+
+struct JorvPortalState {
+    uint8_t state = 0; // (portal << 2) | phase: 1 in flight, 2 landed, 0 neither
+    glm::vec3 position{0.0f};
+    glm::vec2 extent{0.0f};
+    float size = 1.0f;
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    float open = 0.0f;
+};
+
+struct PlayerState {
+    uint8_t playerId = 0;
+    uint8_t dimension = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f;
+    float speed = 0.0f;
+    uint8_t flags = 1; // bit 0 on ground, bit 1 burning, bit 2 half scale, bit 3 booty
+    uint16_t held = 0xFFFF;
+    float health = 20.0f;
+    float maxHealth = 20.0f;
+    std::array<uint8_t, 16> skinHash{};
+    uint8_t slim = 0;
+    uint8_t gameMode = 0;
+    uint16_t level = 0;
+    uint8_t solAction = 0;
+    float solActionTime = 0.0f;
+    float solSpinDeg = 0.0f;
+    std::array<float, 2> solExtra{};
+    uint32_t ridingMob = 0;
+    glm::vec2 rideMove{0.0f};
+    uint8_t rideJump = 0;
+    JorvPortalState jorvPortal;
+    glm::vec3 bodyShape{0.0f};
+};
+
+} // namespace tevak2::net

@@ -1,0 +1,33 @@
+#pragma once
+
+// Loot of generated containers. Declared with no effect until structure loot
+// lands: every roll is empty and no school locker holds loot.
+
+#include "block/ItemRegistry.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace tevak2 {
+
+class WorldGen;
+
+using LootKind = uint8_t; // 0: none
+
+namespace LootTable {
+
+inline std::array<ItemStack, 27> roll(LootKind kind, uint32_t hash)
+{
+    return {};
+}
+
+// Whether a school locker at the cell is a generated one with loot.
+inline bool naturalZodazedLocker(const WorldGen& gen, const glm::ivec3& cell, uint8_t state)
+{
+    return false;
+}
+
+} // namespace LootTable
+} // namespace tevak2

@@ -1,0 +1,267 @@
+// What broken blocks leave behind: the drop rules per tool, containers spilling
+// their contents (natural loot rolled once), chisel materials and graves, and
+// the world-system break handler in a test world.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "main/BlockDrops.h"
+#include "player/PlayerController.h"
+#include "world/Dimension.h"
+#include "world/MachineSimulation.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace tevak2;
+
+namespace {
+
+class BlockDropsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+    }
+};
+
+using Drops = std::vector<BlockDrop>;
+
+// Sums of item counts, as a player picking everything up would see them.
+std::map<ItemId, int> tally(const Drops& drops)
+{
+    std::map<ItemId, int> out;
+    for (const BlockDrop& d : drops)
+        out[d.item] += d.count;
+    return out;
+}
+
+std::map<ItemId, int> tally(const std::vector<Entity>& pending)
+{
+    std::map<ItemId, int> out;
+    for (const Entity& e : pending)
+        if (e.type == EntityType::DroppedItem)
+            out[e.item.id] += e.item.count;
+    return out;
+}
+
+ItemId blockItem(BlockId b)
+{
+    return itemOfBlock(b);
+}
+
+// The first pickaxe that may harvest the block.
+ItemId harvestingPickaxe(BlockId block)
+{
+    for (int id = items::Stick; id < 2048; ++id) {
+        const auto item = static_cast<ItemId>(id);
+        if (ItemRegistry::get(item).tool == ToolType::Pickaxe && PlayerController::canHarvestDrop(block, item))
+            return item;
+    }
+    return ITEM_NONE;
+}
+
+} // namespace
+
+TEST_F(BlockDropsTest, FixedRulesPerBlockAndTool)
+{
+    struct Case {
+        BlockId block;
+        uint8_t state;
+        ItemId tool;
+        Drops expected;
+    };
+    const Case cases[] = {
+        {BlockId::Stone, 0, ITEM_NONE, {{items::Pebble, 3}}},                // a hand cannot harvest stone, yet pebbles
+        {BlockId::Stone, 0, items::IronShovel, {{items::Pebble, 3}}}, // any non-pickaxe
+        {BlockId::Stone, 0, items::IronPickaxe, {{blockItem(BlockId::Stone), 1}}},
+        {BlockId::Stone, 0, items::SteelPickaxe, {{blockItem(BlockId::Stone), 1}}},
+        {BlockId::Fire, 0, items::IronPickaxe, {}},
+        {BlockId::ChiseledBlock, 0, items::IronPickaxe, {}},
+        {BlockId::WeedFunAltar, 0, items::IronPickaxe, {}},
+        {BlockId::StarCrystalOre, 0, items::IronPickaxe, {{items::StarCrystal, 1}}},
+        {BlockId::UraniumDeposit, 0, items::IronPickaxe, {{items::UraniumRod, 1}}},
+        {BlockId::KineticOre, 0, harvestingPickaxe(BlockId::KineticOre), {{items::KineticIngot, 1}}},
+        {BlockId::BlockOfConductivity, 0, harvestingPickaxe(BlockId::BlockOfConductivity), {{blockItem(BlockId::BlockOfConductivity), 1}}},
+        {BlockId::CampfireLit, 0, ITEM_NONE, {{blockItem(BlockId::Campfire), 1}}},
+        {BlockId::TorchLit, 0, ITEM_NONE, {{blockItem(BlockId::Torch), 1}}},
+        {BlockId::SweetPotatoCrop0, 1, ITEM_NONE, {{items::SweetPotatoSeeds, 1}}},
+        {BlockId::GarlicCrop, 0, ITEM_NONE, {{items::GarlicSeeds, 1}}},
+        {BlockId::GoldwoodSapling, 0, ITEM_NONE, {{items::GoldenAppleSeeds, 1}}},
+        {BlockId::BerrySapling, 0, ITEM_NONE, {{items::BerrySeeds, 1}}},
+        {BlockId::RubberLog, 0, items::IronAxe, {{blockItem(BlockId::RubberWood), 1}}},
+        {BlockId::BrownMushroom, 0, ITEM_NONE, {{items::Mushroom, 1}}},
+        {BlockId::RedMushroom, 0, ITEM_NONE, {{items::FlyAgaric, 1}}},
+        {BlockId::Podzol, 0, ITEM_NONE, {{blockItem(BlockId::Dirt), 1}}},
+        {BlockId::DirtPath, 0, ITEM_NONE, {{blockItem(BlockId::Dirt), 1}}},
+        {BlockId::Planks, 0, ITEM_NONE, {{blockItem(BlockId::Planks), 1}}},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(7);
+        EXPECT_EQ(blockDrops(c.block, c.state, c.tool, rng), c.expected)
+            << BlockRegistry::get(c.block).name << " tool " << c.tool;
+    }
+}
+
+TEST_F(BlockDropsTest, DrawnCountsStayInTheirRanges)
+{
+    struct Case {
+        BlockId block;
+        uint8_t state;
+        ItemId tool;
+        // Each outcome seen must be one of these; every one must turn up over the draws.
+        std::vector<std::map<ItemId, int>> outcomes;
+    };
+    const ItemId stone = blockItem(BlockId::Stone), cobble = blockItem(BlockId::Cobblestone);
+    const Case cases[] = {
+        {BlockId::Stone, 0, items::StonePickaxe, {{{stone, 1}}, {{cobble, 1}}}},
+        {BlockId::Stone, 0, items::WoodPickaxe, {{{items::Pebble, 3}}, {{cobble, 1}}}},
+        {BlockId::CoalOre, 0, items::IronPickaxe, {{{items::Coal, 1}}, {{items::Coal, 2}}, {{items::Coal, 3}}, {{items::Coal, 4}}}},
+        {BlockId::BlockOfConductivity, 0, items::WireStrippers,
+         {{{items::RawWire, 8}}, {{items::RawWire, 9}}, {{items::RawWire, 10}}, {{items::RawWire, 11}}, {{items::RawWire, 12}}}},
+        {BlockId::DeadBush, 0, ITEM_NONE, {{}, {{items::Stick, 1}}, {{items::Stick, 2}}}},
+        {BlockId::PalmLeaves, 0, ITEM_NONE, {{{items::Coconut, 1}}, {{blockItem(BlockId::PalmLeaves), 1}}}},
+        {BlockId::NectarineOre, 0, items::IronPickaxe,
+         {{{items::NectarineShard, 2}}, {{items::NectarineShard, 3}}, {{items::NectarineShard, 4}}, {{items::NectarineShard, 5}}}},
+    };
+    for (const Case& c : cases) {
+        std::mt19937 rng(11);
+        std::vector<bool> seen(c.outcomes.size(), false);
+        for (int i = 0; i < 400; ++i) {
+            const auto got = tally(blockDrops(c.block, c.state, c.tool, rng));
+            bool known = false;
+            for (size_t k = 0; k < c.outcomes.size(); ++k)
+                if (got == c.outcomes[k])
+                    known = seen[k] = true;
+            ASSERT_TRUE(known) << BlockRegistry::get(c.block).name << " gave an outcome outside its rule";
+        }
+        for (size_t k = 0; k < seen.size(); ++k)
+            EXPECT_TRUE(seen[k]) << BlockRegistry::get(c.block).name << " never gave outcome " << k;
+    }
+
+    // A ripe crop: harvest 1-3, then seeds 1-3 (sweet potato) or 1-2 (garlic), in that order.
+    std::mt19937 rng(3);
+    for (int i = 0; i < 200; ++i) {
+        const Drops potato = blockDrops(BlockId::SweetPotatoCrop0, 2, ITEM_NONE, rng);
+        ASSERT_EQ(potato.size(), 2u);
+        EXPECT_EQ(potato[0].item, items::SweetPotato);
+        EXPECT_EQ(potato[1].item, items::SweetPotatoSeeds);
+        EXPECT_TRUE(potato[0].count >= 1 && potato[0].count <= 3 && potato[1].count >= 1 && potato[1].count <= 3);
+        const Drops garlic = blockDrops(BlockId::GarlicCrop, 3, ITEM_NONE, rng);
+        ASSERT_EQ(garlic.size(), 2u);
+        EXPECT_TRUE(garlic[1].item == items::GarlicSeeds && garlic[1].count >= 1 && garlic[1].count <= 2);
+    }
+}
+
+TEST_F(BlockDropsTest, DoubleSlabsDropTwo)
+{
+    std::mt19937 rng(1);
+    EXPECT_EQ(blockDrops(BlockId::PlanksSlab, 2, ITEM_NONE, rng), (Drops{{blockItem(BlockId::PlanksSlab), 2}}));
+    EXPECT_EQ(blockDrops(BlockId::PlanksSlab, 1, ITEM_NONE, rng), (Drops{{blockItem(BlockId::PlanksSlab), 1}}));
+}
+
+// Every block kind broken by a world system in a test world drops exactly what
+// the rules give an iron pickaxe; with each tool class, the player-side rules
+// never hand out an item outside the tables.
+TEST_F(BlockDropsTest, EveryBlockKindInATestWorld)
+{
+    Dimension d(DimId::Inferno, 5, "", false, GenMode::Overworld, SuperflatConfig{});
+    const ItemId tools[] = {ITEM_NONE,        items::WoodPickaxe, items::StonePickaxe, items::IronPickaxe,
+                            items::SteelPickaxe, items::IronAxe,  items::IronShovel};
+    for (int b = 1; b < BlockRegistry::count(); ++b) {
+        const auto block = static_cast<BlockId>(b);
+        if (BlockRegistry::get(block).isAir() || MachineSimulation::holdsContainer(block) ||
+            block == BlockId::Gravestone)
+            continue;
+        const glm::ivec3 pos(b % 16, 70, 0);
+        std::mt19937 a(static_cast<uint32_t>(b)), expect(static_cast<uint32_t>(b));
+        std::vector<Entity>& pending = const_cast<std::vector<Entity>&>(d.entities->pending());
+        pending.clear();
+        breakBlockBySystem(d, pos, block, 0, true, SystemBreakContext{false, 1, &a});
+        EXPECT_EQ(tally(d.entities->pending()), tally(blockDrops(block, 0, items::IronPickaxe, expect)))
+            << BlockRegistry::get(block).name;
+        for (const Entity& e : d.entities->pending())
+            EXPECT_EQ(e.pos, glm::vec3(pos) + glm::vec3(0.5f)) << "drops fall at the block's centre";
+        for (ItemId tool : tools) {
+            std::mt19937 r(static_cast<uint32_t>(b) * 31u + tool);
+            for (const BlockDrop& drop : blockDrops(block, 0, tool, r))
+                EXPECT_TRUE(drop.count > 0 && drop.item != ITEM_NONE) << BlockRegistry::get(block).name;
+        }
+    }
+    // A client leaves the decision to the host.
+    std::mt19937 rng(1);
+    const_cast<std::vector<Entity>&>(d.entities->pending()).clear();
+    breakBlockBySystem(d, {0, 70, 0}, BlockId::Planks, 0, true, SystemBreakContext{true, 1, &rng});
+    EXPECT_TRUE(d.entities->pending().empty());
+}
+
+TEST_F(BlockDropsTest, BrokenChestSpillsItsStacks)
+{
+    Dimension d(DimId::Inferno, 5, "", false, GenMode::Overworld, SuperflatConfig{});
+    const glm::ivec3 pos(3, 64, -7);
+    ContainerStore::Slots slots;
+    for (size_t i = 0; i < slots.size(); ++i)
+        slots[i] = ItemStack(static_cast<ItemId>(items::Stick + (i % 5)), static_cast<int32_t>(i + 1));
+    d.containers.entries[positionKey(pos)] = slots;
+
+    std::mt19937 rng(1);
+    // A mob's blast: no drop of the block itself, yet the contents spill.
+    breakBlockBySystem(d, pos, BlockId::Chest, 0, false, SystemBreakContext{false, 1, &rng});
+    const std::vector<Entity>& spilled = d.entities->pending();
+    ASSERT_EQ(spilled.size(), 27u);
+    for (size_t i = 0; i < spilled.size(); ++i) {
+        EXPECT_EQ(spilled[i].item, slots[i]);
+        EXPECT_EQ(spilled[i].pos, glm::vec3(pos) + glm::vec3(0.5f));
+    }
+    EXPECT_EQ(d.containers.entries.count(positionKey(pos)), 0u) << "the container leaves the store";
+
+    // A generated chest without a loot kind: an empty entry, never rolled again.
+    const glm::ivec3 other(9, 64, 9);
+    fillNaturalLoot(d, other, 1);
+    ASSERT_EQ(d.containers.entries.count(positionKey(other)), 1u);
+    for (const ItemStack& s : d.containers.entries[positionKey(other)])
+        EXPECT_TRUE(s.empty());
+    d.containers.entries[positionKey(other)][0] = ItemStack(items::Stick, 4);
+    fillNaturalLoot(d, other, 1);
+    EXPECT_EQ(d.containers.entries[positionKey(other)][0], ItemStack(items::Stick, 4));
+
+    // Without spill the stores empty and nothing falls.
+    const_cast<std::vector<Entity>&>(d.entities->pending()).clear();
+    spillContainer(d, other, BlockId::Chest, 0, false, 1);
+    EXPECT_TRUE(d.entities->pending().empty());
+    EXPECT_EQ(d.containers.entries.count(positionKey(other)), 0u);
+}
+
+TEST_F(BlockDropsTest, BrokenGraveSpillsAndIsErased)
+{
+    Dimension d(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+    const glm::ivec3 pos(1, 65, 1);
+    d.graves.set(pos, {ItemStack(items::Coal, 5), ItemStack(), ItemStack(items::Stick, 0), ItemStack(items::Stick, 2)});
+    std::mt19937 rng(1);
+    breakBlockBySystem(d, pos, BlockId::Gravestone, 0, false, SystemBreakContext{false, 1, &rng});
+    ASSERT_EQ(d.entities->pending().size(), 2u);
+    EXPECT_EQ(d.entities->pending()[0].pos, glm::vec3(1.5f, 65.85f, 1.5f));
+    EXPECT_FALSE(d.graves.exists(pos));
+}
+
+TEST(ContainerLoot, HashMixesPositionAndSeed)
+{
+    EXPECT_EQ(containerLootHash({0, 0, 0}, 1234), 1234u);
+    EXPECT_EQ(containerLootHash({1, 2, 3}, 0), (3u * 83492791u) ^ 73856093u ^ (2u * 19349663u));
+    EXPECT_EQ(containerLootHash({-1, 0, 0}, 0), 0u - 73856093u) << "wrapping 32-bit arithmetic";
+}
+
+TEST_F(BlockDropsTest, ForageOnlyFromItsBlocksAndDimensions)
+{
+    Dimension inferno(DimId::Inferno, 5, "", false, GenMode::Overworld, SuperflatConfig{});
+    Dimension weed(DimId::Weed, 5, "", false, GenMode::Overworld, SuperflatConfig{});
+    for (int x = 0; x < 64; x += 3) {
+        EXPECT_EQ(forageDrop(inferno, {x, 40, x}, BlockId::Planks), ITEM_NONE);
+        EXPECT_EQ(forageDrop(weed, {x, 40, x}, BlockId::Ashrock), ITEM_NONE) << "ash forages only in the Inferno";
+        const ItemId ash = forageDrop(inferno, {x, 40, -x}, BlockId::Ashrock);
+        EXPECT_TRUE(ash == ITEM_NONE || ash == items::FlyAgaric || ash == items::MagicMushroom);
+    }
+}

@@ -1,0 +1,147 @@
+// The client's choice of chunks to ask the host for.
+
+#include "main/ClientGlue.h"
+#include "ui/Inventory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tevak2;
+
+namespace {
+
+int ringOf(ChunkPos c, ChunkPos centre)
+{
+    return std::max(std::abs(c.x - centre.x), std::abs(c.z - centre.z));
+}
+
+const std::function<bool(ChunkPos)> kNothingLoaded = [](ChunkPos) { return false; };
+
+} // namespace
+
+TEST(ClientGlue, NearestRingsFirstAtMostTwelve)
+{
+    ClientChunkBook book;
+    const glm::vec3 player(8.0f, 70.0f, 8.0f);
+    const auto first = requestMissingChunks(book, 1.0, {player, player}, 4, 12, kNothingLoaded);
+    ASSERT_EQ(first.size(), 12u);
+    int rings[3] = {0, 0, 0};
+    for (size_t i = 0; i < first.size(); ++i) {
+        const int ring = ringOf(first[i], {0, 0});
+        ASSERT_LE(ring, 2);
+        ++rings[ring];
+        if (i > 0) {
+            EXPECT_LE(ringOf(first[i - 1], {0, 0}), ring) << "ring order";
+        }
+    }
+    EXPECT_EQ(rings[0], 1);
+    EXPECT_EQ(rings[1], 8);
+    EXPECT_EQ(rings[2], 3);
+
+    // Not again before 0.1 s; after it, the asked chunks wait 1.5 s.
+    EXPECT_TRUE(requestMissingChunks(book, 1.05, {player}, 4, 12, kNothingLoaded).empty());
+    const auto second = requestMissingChunks(book, 1.1, {player}, 4, 12, kNothingLoaded);
+    ASSERT_EQ(second.size(), 12u);
+    for (const ChunkPos& c : second)
+        EXPECT_TRUE(std::find(first.begin(), first.end(), c) == first.end()) << "asked again too soon";
+
+    // Everything of the 11 x 11 square (rings 0 to 5) is asked for once before
+    // the first requests are due again at 2.5 s.
+    size_t total = first.size() + second.size();
+    for (double t = 1.2001; t < 2.4; t += 0.1001)
+        for (const ChunkPos& c : requestMissingChunks(book, t, {player}, 4, 12, kNothingLoaded)) {
+            EXPECT_LE(ringOf(c, {0, 0}), 5);
+            ++total;
+        }
+    EXPECT_EQ(total, 121u);
+}
+
+TEST(ClientGlue, RetriesReceivedAndRevalidated)
+{
+    ClientChunkBook book;
+    const glm::vec3 player(-0.5f, 70.0f, 0.5f); // chunk -1, not 0
+    for (int z = -1; z <= 1; ++z)
+        for (int x = -2; x <= 0; ++x)
+            noteChunkReceived(book, {x, z});
+    book.revalidate.insert({-1, 0});
+    book.chiselRefetch.insert({0, 0});
+    const auto a = requestMissingChunks(book, 10.0, {player}, 0, 12, kNothingLoaded);
+    ASSERT_EQ(a.size(), 2u) << "render distance 0 still looks at the 3 x 3 around the player";
+    EXPECT_EQ(a[0].x + a[1].x, -1); // (-1, 0) and (0, 0), both ring 0 and 1
+
+    // The chisel refetch comes again after 0.2 s, the other after 1.5 s.
+    EXPECT_EQ(requestMissingChunks(book, 10.21, {player}, 0, 12, kNothingLoaded).size(), 1u);
+    EXPECT_EQ(requestMissingChunks(book, 11.6, {player}, 0, 12, kNothingLoaded).size(), 2u);
+    noteChunkReceived(book, {-1, 0});
+    noteChunkReceived(book, {0, 0});
+    EXPECT_TRUE(requestMissingChunks(book, 20.0, {player}, 0, 12, kNothingLoaded).empty());
+
+    // Pristine chunks are made locally, not asked for.
+    ClientChunkBook p;
+    noteChunkPristine(p, {0, 0});
+    const auto b = requestMissingChunks(p, 1.0, {glm::vec3(1.0f)}, 0, 12, kNothingLoaded);
+    EXPECT_EQ(b.size(), 8u);
+}
+
+TEST(ClientGlue, PruningForgetsFarBookkeeping)
+{
+    ClientChunkBook book;
+    book.requestTimes[{40, 40}] = 0.5;
+    book.requestTimes[{2, 2}] = 0.5;
+    book.pristine.insert({50, 0});
+    book.pristine.insert({60, 0}); // far but loaded: kept
+    book.pendingEdits[{0, 70}][3] = {1};
+    book.pendingEdits[{50, 0}][4] = {1}; // far, but its chunk is pristine (and loaded): kept
+    const auto loaded = [](ChunkPos c) { return c.x == 60 || c.x == 50; };
+    requestMissingChunks(book, 1.0, {glm::vec3(0.0f)}, 4, 12, loaded);
+    EXPECT_EQ(book.requestTimes.count({40, 40}), 0u);
+    EXPECT_EQ(book.requestTimes.count({2, 2}), 1u);
+    EXPECT_EQ(book.pristine.count({60, 0}), 1u);
+    EXPECT_EQ(book.pendingEdits.count({0, 70}), 0u);
+    EXPECT_EQ(book.pendingEdits.count({50, 0}), 1u);
+    EXPECT_DOUBLE_EQ(book.nextPrune, 6.0);
+}
+
+TEST(ClientGlue, ReleasedAnimalEmptiesItsCage)
+{
+    Inventory inv;
+    ItemStack cage(items::AnimalCage, 1);
+    cage.caged.type = 2;
+    cage.caged.familyId = 7;
+    cage.caged.health = 0.3f;
+    ItemStack other = cage;
+    other.caged.familyId = 8;
+    inv.slot(3) = other;
+    inv.slot(Inventory::OFFHAND) = cage;
+    const ReleasedAnimal animal{2, 7, 0, 0};
+    ASSERT_TRUE(emptyReleasedCage(inv, animal)) << "found in the offhand after everything else";
+    EXPECT_EQ(inv.slot(Inventory::OFFHAND), ItemStack(items::EmptyAnimalCage, 1));
+    EXPECT_FALSE(inv.slot(Inventory::OFFHAND).caged.hasAnimal());
+    EXPECT_EQ(inv.slot(3), other) << "another family's cage stays";
+    EXPECT_FALSE(emptyReleasedCage(inv, animal));
+    EXPECT_FALSE(emptyReleasedCage(inv, ReleasedAnimal{255, 0, 0, 0}));
+}
+
+TEST(ClientGlue, RemoteSkinsAreCheckedAgainstTheirHash)
+{
+    PlayerSkin skin = PlayerSkin::makeDefault();
+    skin.model = PlayerSkin::Model::Slim;
+    net::PlayerSkinData data = localSkinData(skin);
+    EXPECT_EQ(data.playerId, 0);
+    EXPECT_EQ(data.model, 1);
+    const std::optional<PlayerSkin> back = verifiedRemoteSkin(data);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->hash(), skin.hash());
+    EXPECT_EQ(back->model, PlayerSkin::Model::Slim);
+
+    net::PlayerSkinData badModel = data;
+    badModel.model = 2;
+    EXPECT_FALSE(verifiedRemoteSkin(badModel));
+    net::PlayerSkinData tampered = data;
+    tampered.pixels[100] ^= 0x40;
+    EXPECT_FALSE(verifiedRemoteSkin(tampered)) << "pixels that do not match the hash";
+    net::PlayerSkinData relabelled = data;
+    relabelled.model = 0;
+    EXPECT_FALSE(verifiedRemoteSkin(relabelled)) << "the model byte is part of the hash";
+}

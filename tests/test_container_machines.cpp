@@ -1,0 +1,204 @@
+// Power plants and campfires run from their containers.
+
+#include "entity/EntityManager.h"
+#include "main/ContainerMachines.h"
+#include "player/Player.h"
+#include "ui/Crafting.h"
+#include "world/Chunk.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+namespace {
+
+ItemStack stackOf(ItemId id, int count)
+{
+    ItemStack s;
+    s.id = id;
+    s.count = count;
+    return s;
+}
+
+constexpr glm::ivec3 kAt{4, 10, 4};
+
+struct Rig {
+    std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
+    ContainerMachineState state;
+    Player player;
+    ContainerView view;
+    std::vector<int> unlocked;
+    std::vector<uint8_t> radiated;
+    std::vector<glm::ivec3> edits;
+    ContainerMachineRefs refs{dimensions, state, DimId::Overworld, player};
+
+    explicit Rig(BlockId block)
+    {
+        ItemRegistry::init();
+        Crafting::init();
+        dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
+        chunk->setState(Chunk::State::Generated);
+        dim().world.insertChunk(chunk);
+        dim().world.setBlock(kAt.x, kAt.y, kAt.z, block);
+        player.pos = glm::vec3(kAt) + glm::vec3(3.0f, 0.0f, 0.0f);
+        refs.view = &view;
+        refs.unlock = [this](int a) { unlocked.push_back(a); };
+        refs.sendRadiation = [this](uint8_t id) { radiated.push_back(id); };
+        refs.blockEdited = [this](DimId, const glm::ivec3& p, BlockId) { edits.push_back(p); };
+    }
+    Dimension& dim() { return *dimensions[0]; }
+    ContainerStore::Slots& slots() { return *dim().containers.get(kAt); }
+    size_t drops(ItemId id)
+    {
+        dim().entities->flushPending();
+        size_t n = 0;
+        for (const Entity& e : dim().entities->entities())
+            n += e.type == EntityType::DroppedItem && e.item.id == id ? 1 : 0;
+        return n;
+    }
+    void plantPass()
+    {
+        PowerPlantPass pass{dim(), refs};
+        dim().containers.forEachMut([&](const glm::ivec3& p, ContainerStore::Slots& s) { powerPlantStep(pass, p, s); });
+    }
+};
+
+} // namespace
+
+TEST(ContainerMachines, PowerPlantCases)
+{
+    const ItemStack rod = stackOf(items::UraniumRod, 1);
+    const ItemStack beef = stackOf(items::RawBeef, 3);
+    struct Case {
+        const char* what;
+        BlockId block;
+        ItemStack input, fuel, output;
+        ItemStack inputAfter, outputAfter;
+        size_t waste;
+        bool radiation;
+    };
+    const Case cases[] = {
+        {"runs", BlockId::PowerPlant, beef, rod, {}, stackOf(items::RawBeef, 2), stackOf(items::CookedBeef, 1), 1, true},
+        {"adds to its output", BlockId::PowerPlant, beef, rod, stackOf(items::CookedBeef, 5), stackOf(items::RawBeef, 2),
+         stackOf(items::CookedBeef, 6), 1, true},
+        {"last input item", BlockId::PowerPlant, stackOf(items::RawBeef, 1), rod, {}, {},
+         stackOf(items::CookedBeef, 1), 1, true},
+        {"no rod", BlockId::PowerPlant, beef, stackOf(items::Stick, 1), {}, beef, {}, 0, false},
+        {"nothing to smelt", BlockId::PowerPlant, stackOf(items::Stick, 4), rod, {}, stackOf(items::Stick, 4), {}, 0,
+         true},
+        {"other output", BlockId::PowerPlant, beef, rod, stackOf(items::Stick, 1), beef, stackOf(items::Stick, 1), 0,
+         true},
+        {"full output", BlockId::PowerPlant, beef, rod, stackOf(items::CookedBeef, ItemRegistry::get(items::CookedBeef).maxStack),
+         beef, stackOf(items::CookedBeef, ItemRegistry::get(items::CookedBeef).maxStack), 0, true},
+        {"not a power plant any more", BlockId::Stone, beef, rod, {}, beef, {}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(c.block);
+        ContainerStore::Slots slots{};
+        slots[0] = c.input;
+        slots[1] = c.fuel;
+        slots[2] = c.output;
+        rig.dim().containers.set(kAt, slots);
+        rig.view.open = true;
+        rig.view.pos = kAt;
+        rig.plantPass();
+        EXPECT_TRUE(rig.slots()[0] == c.inputAfter);
+        EXPECT_TRUE(rig.slots()[1] == c.fuel); // the rod is never used up
+        EXPECT_TRUE(rig.slots()[2] == c.outputAfter);
+        EXPECT_EQ(rig.drops(items::NuclearWaste), c.waste);
+        EXPECT_EQ(rig.player.hasEffect(EffectType::Cancer), c.radiation);
+        EXPECT_EQ(rig.view.dirty, c.waste > 0); // the open screen sees what was made
+        if (c.waste > 0) {
+            EXPECT_TRUE(rig.view.slots == rig.slots());
+        }
+        EXPECT_EQ(rig.unlocked.size(), c.fuel == rod && c.block == BlockId::PowerPlant ? 1u : 0u);
+    }
+}
+
+TEST(ContainerMachines, RadiationReachesNearPlayersOnlyAndRemotesEveryEightSeconds)
+{
+    Rig rig(BlockId::PowerPlant);
+    ContainerStore::Slots slots{};
+    slots[1] = stackOf(items::UraniumRod, 1);
+    rig.dim().containers.set(kAt, slots);
+    rig.player.pos = glm::vec3(kAt) + glm::vec3(8.6f, 0.5f, 0.5f); // 8.1 from the centre
+    rig.refs.hosting = true;
+    rig.refs.remotes = {{7, DimId::Overworld, glm::vec3(kAt) + glm::vec3(1.0f)},
+                        {8, DimId::Overworld, glm::vec3(kAt) + glm::vec3(30.0f)},
+                        {9, DimId::Inferno, glm::vec3(kAt)}};
+    for (double t : {0.0, 0.25, 7.9, 8.0, 8.25}) {
+        rig.refs.clock = t;
+        rig.plantPass();
+    }
+    EXPECT_FALSE(rig.player.hasEffect(EffectType::Cancer));
+    EXPECT_EQ(rig.radiated, (std::vector<uint8_t>{7, 7}));
+}
+
+TEST(ContainerMachines, CampfireBurnsOutAndGoesDark)
+{
+    struct Case {
+        int fuel, seconds;
+        bool burntOut;
+        int fuelAfter;
+        bool otherStack;
+    };
+    const Case cases[] = {
+        {3, 5, true, 0, false}, // out in this pass; nothing left: the container goes
+        {3, 3, true, 0, true},  // out, but a cooking slot keeps the container
+        {10, 2, false, 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fuel * 100 + c.seconds);
+        Rig rig(BlockId::CampfireLit);
+        ContainerStore::Slots slots{};
+        slots[0] = stackOf(items::Stick, c.fuel);
+        if (c.otherStack)
+            slots[1] = stackOf(items::RawBeef, 1);
+        rig.dim().containers.set(kAt, slots);
+        CampfirePass pass{rig.dim().world, c.seconds, {}, {}};
+        rig.dim().containers.forEachMut([&](const glm::ivec3& p, ContainerStore::Slots& s) { campfireStep(pass, p, s); });
+        finishCampfirePass(rig.refs, rig.dim(), pass);
+        EXPECT_EQ(pass.burntOut.size(), c.burntOut ? 1u : 0u);
+        EXPECT_EQ(rig.dim().world.getBlock(kAt.x, kAt.y, kAt.z), c.burntOut ? BlockId::Campfire : BlockId::CampfireLit);
+        EXPECT_EQ(rig.edits.size(), c.burntOut ? 1u : 0u);
+        const ContainerStore::Slots* left = rig.dim().containers.get(kAt);
+        if (c.burntOut && !c.otherStack) {
+            EXPECT_EQ(left, nullptr);
+        } else {
+            ASSERT_NE(left, nullptr);
+            EXPECT_EQ((*left)[0].count, c.fuelAfter);
+        }
+    }
+}
+
+TEST(ContainerMachines, PassClocks)
+{
+    ContainerMachineState s;
+    EXPECT_EQ(takeCampfireSeconds(s, 2.7f), 2);
+    EXPECT_NEAR(s.campfireClock, 0.7f, 1e-5f);
+    EXPECT_EQ(takeCampfireSeconds(s, 0.2f), 0);
+    EXPECT_EQ(takeCampfireSeconds(s, 0.1f), 1);
+
+    // A long frame runs one pass and keeps at most half a second.
+    EXPECT_TRUE(takePowerPlantPass(s, 3.0f));
+    EXPECT_FLOAT_EQ(s.plantClock, 0.25f);
+    EXPECT_TRUE(takePowerPlantPass(s, 0.0f));
+    EXPECT_FALSE(takePowerPlantPass(s, 0.1f));
+    EXPECT_FALSE(takePowerPlantPass(s, 0.1f));
+    EXPECT_TRUE(takePowerPlantPass(s, 0.1f));
+
+    // A client runs neither.
+    Rig rig(BlockId::CampfireLit);
+    ContainerStore::Slots slots{};
+    slots[0] = stackOf(items::Stick, 1);
+    rig.dim().containers.set(kAt, slots);
+    rig.refs.joined = true;
+    tickContainerMachines(rig.refs, 5.0f);
+    EXPECT_EQ(rig.dim().world.getBlock(kAt.x, kAt.y, kAt.z), BlockId::CampfireLit);
+    rig.refs.joined = false;
+    tickContainerMachines(rig.refs, 5.0f);
+    EXPECT_EQ(rig.dim().world.getBlock(kAt.x, kAt.y, kAt.z), BlockId::Campfire);
+}

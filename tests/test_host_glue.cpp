@@ -1,0 +1,227 @@
+// The host's handling of a connected player's break and the shared edit path.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "main/HostGlue.h"
+#include "ui/Chat.h"
+#include "world/Chunk.h"
+#include "world/Dimension.h"
+#include "world/LevelData.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+namespace {
+
+struct Host {
+    Dimension dim{DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{}};
+    LevelData level;
+    Chat chat;
+    std::mt19937 rng{5};
+    std::vector<glm::ivec3> recorded;
+    HostBreakContext ctx{dim, DimId::Overworld, level, &chat, rng, 3, {}};
+
+    Host()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                c->setState(Chunk::State::Stitched);
+                dim.world.insertChunk(c);
+            }
+        ctx.recordRemoval = [this](const glm::ivec3& c, BlockId, uint8_t) { recorded.push_back(c); };
+    }
+    void set(const glm::ivec3& c, BlockId b, uint8_t s) { dim.world.setBlockWithState(c.x, c.y, c.z, b, s); }
+    BlockId at(const glm::ivec3& c) const { return dim.world.getBlock(c.x, c.y, c.z); }
+    size_t drops() const { return dim.entities->pending().size(); }
+};
+
+ClientBreak byPlayer(glm::ivec3 cell, uint8_t mode = 0, ItemId tool = ITEM_NONE)
+{
+    return ClientBreak{cell, tool, mode, 3};
+}
+
+} // namespace
+
+TEST(HostGlue, BedHalvesAndTheirAnchor)
+{
+    // The head of a bed facing 2 at (10, 64, 10): its foot is (10, 64, 11).
+    Host h;
+    h.set({10, 64, 11}, BlockId::Bed, 2 * 2);
+    h.level.campfireSpawnValid = true;
+    h.level.campfireSpawnDim = 0;
+    h.level.campfireSpawnX = 10;
+    h.level.campfireSpawnY = 64;
+    h.level.campfireSpawnZ = 11;
+    applyClientEditEffects(h.ctx, byPlayer({10, 64, 10}), BlockId::Bed, 2 * 2 | 8);
+    EXPECT_EQ(h.at({10, 64, 11}), BlockId::Air);
+    ASSERT_EQ(h.recorded.size(), 1u);
+    EXPECT_EQ(h.recorded[0], glm::ivec3(10, 64, 11));
+    EXPECT_FALSE(h.level.campfireSpawnValid);
+    ASSERT_FALSE(h.chat.lines.empty());
+    EXPECT_EQ(h.chat.lines.back().text, "[SPAWN] Bed spawn cleared.");
+
+    // Breaking the foot instead removes the head.
+    Host f;
+    f.set({10, 64, 10}, BlockId::Bed, 2 * 2 | 8);
+    applyClientEditEffects(f.ctx, byPlayer({10, 64, 11}), BlockId::Bed, 2 * 2);
+    EXPECT_EQ(f.at({10, 64, 10}), BlockId::Air);
+}
+
+TEST(HostGlue, CreativeSpillsButEarnsNothing)
+{
+    Host h;
+    ContainerStore::Slots slots;
+    slots[0] = ItemStack(items::Coal, 2);
+    h.dim.containers.entries[positionKey({1, 64, 1})] = slots;
+    applyClientEditEffects(h.ctx, byPlayer({1, 64, 1}, 1), BlockId::Chest, 0);
+    EXPECT_EQ(h.drops(), 1u) << "the chest still spills";
+    h.dim.graves.set({2, 64, 2}, {ItemStack(items::Stick, 3)});
+    applyClientEditEffects(h.ctx, byPlayer({2, 64, 2}, 1), BlockId::Gravestone, 0);
+    applyClientEditEffects(h.ctx, byPlayer({3, 64, 3}, 1), BlockId::Planks, 0);
+    EXPECT_EQ(h.drops(), 1u) << "no ordinary drops and no grave contents in creative";
+    EXPECT_TRUE(h.dim.graves.exists({2, 64, 2}));
+
+    // In survival: the planks drop, the grave empties.
+    applyClientEditEffects(h.ctx, byPlayer({3, 64, 3}), BlockId::Planks, 0);
+    applyClientEditEffects(h.ctx, byPlayer({2, 64, 2}), BlockId::Gravestone, 0);
+    EXPECT_EQ(h.drops(), 3u);
+    EXPECT_FALSE(h.dim.graves.exists({2, 64, 2}));
+}
+
+TEST(HostGlue, CampfireAnchorOfAnotherDimensionStays)
+{
+    Host h;
+    h.level.campfireSpawnValid = true;
+    h.level.campfireSpawnDim = 1;
+    h.level.campfireSpawnX = 4;
+    h.level.campfireSpawnY = 64;
+    h.level.campfireSpawnZ = 4;
+    applyClientEditEffects(h.ctx, byPlayer({4, 64, 4}), BlockId::Campfire, 0);
+    EXPECT_TRUE(h.level.campfireSpawnValid);
+    h.level.campfireSpawnDim = 0;
+    applyClientEditEffects(h.ctx, byPlayer({4, 64, 4}), BlockId::CampfireLit, 0);
+    EXPECT_FALSE(h.level.campfireSpawnValid);
+    EXPECT_EQ(h.chat.lines.back().text, "[SPAWN] Campfire spawn cleared.");
+}
+
+TEST(HostGlue, ApplyEditWritesOnceAndQueuesChiselRefetch)
+{
+    Host h;
+    std::unordered_set<ChunkPos> refetch;
+    EditTarget t{h.dim, true, &refetch};
+    applyEdit(t, 5, 70, 5, BlockId::Planks, 0, 1.0);
+    EXPECT_EQ(h.at({5, 70, 5}), BlockId::Planks);
+    applyEdit(t, 5, 70, 5, BlockId::Water, 0, 1.0); // solid to fluid: the ordinary path
+    EXPECT_EQ(h.at({5, 70, 5}), BlockId::Water);
+    applyEdit(t, 5, 70, 5, BlockId::Air, 0, 1.0); // fluid to air: the fluid path
+    EXPECT_EQ(h.at({5, 70, 5}), BlockId::Air);
+    applyEdit(t, -3, 70, 20, BlockId::ChiseledBlock, 0, 1.0);
+    EXPECT_EQ(refetch.count(ChunkPos{-1, 1}), 1u);
+}
+
+TEST(HostGlue, LootGoesOutInPieces)
+{
+    EXPECT_EQ(lootPieces(150000), (std::vector<uint16_t>{65535, 65535, 18930}));
+    EXPECT_TRUE(lootPieces(0).empty());
+    EXPECT_TRUE(lootPieces(-4).empty());
+    EXPECT_EQ(lootPieces(65535).size(), 1u);
+}
+
+TEST(HostGlue, EditsAndLootGoToTheRightClients)
+{
+    struct Sent {
+        char kind;
+        uint32_t who;
+        int dim;
+        glm::ivec3 cell;
+        BlockId block;
+        bool operator==(const Sent&) const = default;
+    };
+    std::vector<Sent> sent;
+    std::vector<uint16_t> loot;
+    HostSink sink;
+    sink.recordEdit = [&](DimId d, const glm::ivec3& c, BlockId b, uint8_t) {
+        sent.push_back({'d', 0, static_cast<int>(d), c, b});
+    };
+    sink.recordEditForClient = [&](uint8_t p, DimId d, const glm::ivec3& c, BlockId b, uint8_t) {
+        sent.push_back({'c', p, static_cast<int>(d), c, b});
+    };
+    sink.recordEditForGroup = [&](uint32_t g, const glm::ivec3& c, BlockId b, uint8_t, DimId d) {
+        sent.push_back({'g', g, static_cast<int>(d), c, b});
+    };
+    sink.sendLoot = [&](uint8_t, ItemId, uint16_t n) { loot.push_back(n); };
+
+    const glm::ivec3 c(1, 2, 3);
+    replicateEdit(sink, 4, 0xAB, DimId::Dungeon, c, BlockId::Planks, 0);
+    replicateEdit(sink, 4, 0xAB, DimId::JorvPocket, c, BlockId::Planks, 0);
+    replicateEdit(sink, 4, 0xAB, DimId::Inferno, c, BlockId::Planks, 0);
+    revertClientEdit(sink, 4, DimId::JorvPocket, c, BlockId::Stone, 0);
+    revertClientEdit(sink, 4, DimId::Overworld, c, BlockId::Stone, 0);
+    const std::vector<Sent> expected = {
+        {'c', 4, 10, c, BlockId::Planks}, {'g', 0xAB, 13, c, BlockId::Planks}, {'d', 0, 1, c, BlockId::Planks},
+        {'c', 4, 13, c, BlockId::Stone},  {'d', 0, 0, c, BlockId::Stone},
+    };
+    EXPECT_EQ(sent, expected);
+
+    creditLoot(&sink, 2, items::Coal, 150000);
+    EXPECT_EQ(loot, (std::vector<uint16_t>{65535, 65535, 18930}));
+    creditLoot(&sink, 0, items::Coal, 5);
+    creditLoot(&sink, 2, ITEM_NONE, 5);
+    creditLoot(&sink, 2, items::Coal, 0);
+    creditLoot(nullptr, 2, items::Coal, 5);
+    EXPECT_EQ(loot.size(), 3u);
+}
+
+TEST(HostGlue, PlayersLeavingARunComeBackToIt)
+{
+    HostPlayers players;
+    std::vector<std::string> local, everyone;
+    std::vector<std::pair<int, glm::vec3>> moves;
+    std::vector<int> forgotten;
+    std::map<uint32_t, DungeonRunInfo> runs{{9, DungeonRunInfo{9, glm::vec3(1.0f, 50.0f, 2.0f), glm::ivec3(30, 60, -4)}}};
+    HostRoster roster;
+    roster.say = [&](const std::string& l) { local.push_back(l); };
+    roster.broadcast = [&](const std::string& l) { everyone.push_back(l); };
+    roster.findRun = [&](uint32_t n) -> std::optional<DungeonRunInfo> {
+        const auto it = runs.find(n);
+        return it == runs.end() ? std::nullopt : std::optional<DungeonRunInfo>(it->second);
+    };
+    uint32_t group = 0;
+    roster.setClientDungeonGroup = [&](uint8_t, uint32_t g) { group = g; };
+    roster.transitionClient = [&](uint8_t, DimId d, const glm::vec3& p) { moves.push_back({static_cast<int>(d), p}); };
+    roster.forget = [&](uint8_t id) { forgotten.push_back(id); };
+
+    onPlayerJoined(players, roster, 3, "Ada");
+    EXPECT_EQ(local.back(), "Ada joined the game");
+    EXPECT_EQ(everyone.back(), "Ada joined the game");
+    EXPECT_TRUE(moves.empty());
+
+    // Leaves during run 9, rejoins while it runs: back into it.
+    players.dungeonGroupOfPlayer[3] = 9;
+    onPlayerLeft(players, roster, 3, "Ada");
+    EXPECT_EQ(local.back(), "Ada left the game");
+    EXPECT_EQ(forgotten, std::vector<int>{3});
+    EXPECT_TRUE(players.dungeonGroupOfPlayer.empty());
+    onPlayerJoined(players, roster, 5, "Ada");
+    EXPECT_EQ(group, 9u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].first, 10);
+    EXPECT_EQ(moves[0].second, glm::vec3(1.0f, 50.0f, 2.0f));
+    EXPECT_EQ(players.dungeonGroupOfPlayer[5], 9u);
+    EXPECT_TRUE(players.pendingDungeonRejoins.empty());
+
+    // Leaves again; the run ends before the rejoin: the Jade world at its source cell.
+    onPlayerLeft(players, roster, 5, "Ada");
+    runs.clear();
+    onPlayerJoined(players, roster, 6, "Ada");
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1].first, 4);
+    EXPECT_EQ(moves[1].second, glm::vec3(30.5f, 61.01f, -3.5f));
+    EXPECT_TRUE(players.pendingDungeonRejoins.empty());
+}

@@ -1,0 +1,129 @@
+// The landing warm-up: the mode table, a cold far spot that ends generated, lit
+// and meshed, and a stream that does not settle within the pass limit.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "main/DimensionRenders.h"
+#include "main/LandingWarmup.h"
+#include "main/Streaming.h"
+#include "render/rhi/ArenaTestDevice.h"
+#include "world/ChunkManager.h"
+#include "world/Dimension.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace tevak2;
+
+TEST(LandingWarmup, ModeTable)
+{
+    struct Case {
+        bool bench, capture;
+        int rd, cap;
+        bool travelling;
+        WarmUpMode mode;
+        int radius, stream, uploads, passes;
+    };
+    const Case cases[] = {
+        {true, false, 20, 12, false, WarmUpMode::Full, 12, 64, 64, 12000},
+        {true, false, 20, 12, true, WarmUpMode::Full, 12, 64, 4, 12000}, // travelling still decides uploads
+        {false, true, 16, 12, false, WarmUpMode::Full, 12, 64, 64, 12000},
+        {false, true, 12, 12, false, WarmUpMode::Plain, 8, 8, 64, 4000}, // a capture within the cap
+        {false, false, 12, 12, true, WarmUpMode::Travel, 3, 1, 4, 1800},
+        {false, false, 2, 12, true, WarmUpMode::Travel, 2, 1, 4, 1800},
+        {false, false, 2, 12, false, WarmUpMode::Plain, 2, 8, 64, 4000},
+    };
+    for (const Case& c : cases) {
+        const WarmUpPlan p = warmUpPlan(c.bench, c.capture, c.rd, c.cap, c.travelling);
+        EXPECT_EQ(p.mode, c.mode);
+        EXPECT_EQ(p.radius, c.radius);
+        EXPECT_EQ(p.streamBudget, c.stream);
+        EXPECT_EQ(p.uploadBudget, c.uploads);
+        EXPECT_EQ(p.passLimit, c.passes);
+    }
+}
+
+namespace {
+
+struct ColdSpot {
+    rhi::ArenaTestDevice device;
+    ChunkArena arena{&device};
+    Dimension dim{DimId::Overworld, 1337, "", false, GenMode::Overworld, SuperflatConfig{}};
+    ChunkRenderMap& renders = ensureChunkRenders(dim);
+    WarmUpTarget target{*dim.cm, dim.world, arena, renders, nullptr, nullptr, 3, false, {}, {}, {}, nullptr};
+
+    ColdSpot()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+    }
+};
+
+} // namespace
+
+TEST(LandingWarmup, ColdFarSpotEndsGeneratedLitAndMeshed)
+{
+    ColdSpot s;
+    const glm::vec3 spot(250000.5f, 90.0f, -180000.5f);
+    bool inputRecovered = false;
+    int screens = 0;
+    s.target.recoverInput = [&] { inputRecovered = true; };
+    s.target.travelling = true;
+    s.target.drawTravelScreen = [&](float progress, const char* status) {
+        EXPECT_GE(progress, 0.12f);
+        EXPECT_LE(progress, 0.92f + 1e-6f);
+        EXPECT_STREQ(status, "Preparing a safe landing...");
+        ++screens;
+        std::this_thread::sleep_for(std::chrono::milliseconds(4)); // presenting a frame takes time
+    };
+    const WarmUpPlan plan = warmUpPlan(false, false, 3, 12, true);
+    ASSERT_EQ(s.dim.world.loadedCount(), 0u);
+    ASSERT_TRUE(warmUpChunksAt(s.target, plan, spot));
+    EXPECT_TRUE(inputRecovered);
+    EXPECT_GE(screens, 10);
+
+    const ChunkPos centre{static_cast<int32_t>(std::floor(spot.x)) >> 4, static_cast<int32_t>(std::floor(spot.z)) >> 4};
+    const ChunkCoverage c = chunkCoverage(s.dim, centre, plan.radius);
+    EXPECT_EQ(c.total, 49);
+    EXPECT_EQ(c.ungenerated, 0);
+    EXPECT_EQ(c.lit, c.total);
+    EXPECT_EQ(c.holes, 0);
+    for (int z = -3; z <= 3; ++z)
+        for (int x = -3; x <= 3; ++x)
+            EXPECT_EQ(s.renders.count(ChunkPos{centre.x + x, centre.z + z}), 1u) << x << "," << z;
+
+    // Already meshed: ends on the tenth pass.
+    int passes = 0;
+    s.target.drawTravelScreen = [&](float progress, const char*) {
+        ++passes;
+        EXPECT_FLOAT_EQ(progress, 0.92f);
+    };
+    EXPECT_TRUE(warmUpChunksAt(s.target, plan, spot));
+    EXPECT_EQ(passes, 10);
+}
+
+TEST(LandingWarmup, StreamThatNeverSettlesStopsAtThePassLimit)
+{
+    ColdSpot s;
+    WarmUpPlan plan = warmUpPlan(true, false, 8, 12, false);
+    plan.passLimit = 2; // a cold full-radius spot cannot settle in two passes
+    bool complete = true;
+    s.target.benchWarmupComplete = &complete;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(warmUpChunksAt(s.target, plan, glm::vec3(-400000.5f, 90.0f, 90000.5f)));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("chunk warmup stopped before streaming completed (rd=8 loaded="), std::string::npos) << err;
+    EXPECT_FALSE(complete) << "a benchmark reports its warm-up INCOMPLETE";
+
+    // A window that closes ends a travel warm-up at once.
+    ColdSpot t;
+    int screens = 0;
+    t.target.travelling = true;
+    t.target.drawTravelScreen = [&](float, const char*) { ++screens; };
+    t.target.shouldClose = [] { return true; };
+    warmUpChunksAt(t.target, warmUpPlan(false, false, 3, 12, true), glm::vec3(0.5f, 90.0f, 0.5f));
+    EXPECT_EQ(screens, 1);
+}

@@ -1,0 +1,64 @@
+// The local player's state as the other side sees it.
+
+#include "main/LocalPlayerState.h"
+#include "player/Player.h"
+#include "player/PlayerSkin.h"
+#include "player/SolMoveset.h"
+#include "ui/Inventory.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+TEST(LocalPlayerState, FieldsFollowThePlayer)
+{
+    Player p;
+    Inventory inv;
+    p.pos = glm::vec3(1.0f, 70.0f, -3.0f);
+    p.vel = glm::vec3(3.0f, -9.0f, 4.0f);
+    p.camera.yaw = 33.0f;
+    p.onGround = true;
+    p.burnTime = 1.0f;
+    p.health = 13.0f;
+    p.mode = GameMode::Survival;
+    p.xp = 12345;
+    inv.slot(0) = ItemStack(items::Coal, 3);
+    inv.booty() = ItemStack(items::Stick, 1);
+    PlayerSkin skin;
+    skin.model = PlayerSkin::Model::Slim;
+    const net::PlayerState s = buildLocalPlayerState({p, inv, &skin, nullptr, DimId::Weed, 77});
+    EXPECT_EQ(s.playerId, 0);
+    EXPECT_EQ(s.dimension, 5);
+    EXPECT_EQ(s.pos, p.pos);
+    EXPECT_FLOAT_EQ(s.yaw, 33.0f);
+    EXPECT_FLOAT_EQ(s.speed, 5.0f);
+    EXPECT_EQ(s.flags, 1 | 2 | 8);
+    EXPECT_EQ(s.held, items::Coal);
+    EXPECT_FLOAT_EQ(s.health, 13.0f);
+    EXPECT_EQ(s.skinHash, skin.hash());
+    EXPECT_EQ(s.slim, 1);
+    EXPECT_EQ(s.level, 123);
+    EXPECT_EQ(s.ridingMob, 77u);
+    EXPECT_EQ(s.bodyShape, glm::vec3(p.modeScale()));
+
+    // The half-size modes send half scale; Sol modes send the moveset's facing.
+    p.mode = GameMode::SolQuorrin;
+    SolMoveset sol;
+    sol.facingYaw = 120.0f;
+    sol.spinDeg = 45.0f;
+    const net::PlayerState half = buildLocalPlayerState({p, inv, nullptr, &sol, DimId::Overworld, 0});
+    EXPECT_NEAR(p.modeScale(), 0.5f, 1e-6f);
+    EXPECT_NE(half.flags & 4, 0);
+    EXPECT_FLOAT_EQ(half.yaw, 120.0f);
+    EXPECT_FLOAT_EQ(half.solSpinDeg, 45.0f);
+    EXPECT_EQ(half.bodyShape, glm::vec3(0.5f));
+}
+
+TEST(LocalPlayerState, LevelOfExperience)
+{
+    EXPECT_EQ(levelOfExperience(-50), 0);
+    EXPECT_EQ(levelOfExperience(-100), 0);
+    EXPECT_EQ(levelOfExperience(99), 0);
+    EXPECT_EQ(levelOfExperience(250), 2);
+    EXPECT_EQ(levelOfExperience(10000000), 65535);
+}

@@ -1,0 +1,155 @@
+// Dimensions behind portal openings: the lookup, keeping far sides loaded (and
+// unloading pockets no opening needs), the wall holes and the rim visibility.
+
+#include "TempDir.h"
+
+#include "main/PortalDimensions.h"
+#include "world/Chunk.h"
+#include "world/LevelData.h"
+#include "world/gen/WorldGen.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Game {
+    std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+    DimensionRuns runs;
+    LevelData level;
+    SuperflatConfig superflat;
+    DimensionTable t{slots, runs, level, 99u, "", GenMode::Superflat, superflat, DimId::Overworld, false, {}, {}};
+    PortalPairs pairs{};
+};
+
+PortalOpening openingAt(DimId dim, glm::vec3 centre, uint32_t address = 0)
+{
+    PortalOpening o;
+    o.open = 1;
+    o.dim = static_cast<int32_t>(dim);
+    o.address = address;
+    o.center = centre;
+    o.normal = glm::vec3(0.0f, 0.0f, 1.0f);
+    return o;
+}
+
+void stitchChunkAt(Dimension& d, const glm::vec3& p)
+{
+    auto c = std::make_shared<Chunk>(ChunkPos{static_cast<int32_t>(std::floor(p.x)) >> 4,
+                                              static_cast<int32_t>(std::floor(p.z)) >> 4});
+    c->setState(Chunk::State::Stitched);
+    d.world.insertChunk(c);
+}
+
+} // namespace
+
+TEST(PortalDimensions, LookupByOpening)
+{
+    Game g;
+    PortalOpening o = openingAt(DimId::Inferno, glm::vec3(0.0f));
+    EXPECT_EQ(dimensionForOpening(g.t, o), nullptr) << "not created yet";
+    Dimension* inferno = getOrCreateDimension(g.t, DimId::Inferno, false);
+    EXPECT_EQ(dimensionForOpening(g.t, o), inferno);
+    o.open = 0;
+    EXPECT_EQ(dimensionForOpening(g.t, o), nullptr);
+    o = openingAt(static_cast<DimId>(15), glm::vec3(0.0f));
+    EXPECT_EQ(dimensionForOpening(g.t, o), nullptr);
+
+    // A dungeon opening finds only its own run.
+    g.runs.dungeonRun = std::make_shared<Dimension>(DimId::Dungeon, 5, "", false, GenMode::Overworld, g.superflat);
+    g.runs.dungeonGroup = 4;
+    EXPECT_EQ(dimensionForOpening(g.t, openingAt(DimId::Dungeon, glm::vec3(0.0f), 4)), g.runs.dungeonRun.get());
+    EXPECT_EQ(dimensionForOpening(g.t, openingAt(DimId::Dungeon, glm::vec3(0.0f), 5)), nullptr);
+    EXPECT_TRUE(openingInDimension(openingAt(DimId::Dungeon, glm::vec3(0.0f), 4), *g.runs.dungeonRun, g.runs));
+    EXPECT_FALSE(openingInDimension(openingAt(DimId::Dungeon, glm::vec3(0.0f), 0), *g.runs.dungeonRun, g.runs));
+}
+
+TEST(PortalDimensions, FarSidesStayLoadedAndPocketsUnload)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_portal_dims");
+    Game g;
+    g.t.worldFolder = (dir / "w").string();
+    int installed = 0;
+    PortalDimensionHooks hooks;
+    hooks.persistent = false;
+    hooks.install = [&](Dimension&) { ++installed; };
+
+    g.pairs[0].p[0] = openingAt(DimId::Overworld, glm::vec3(1.0f, 70.0f, 1.0f));
+    g.pairs[0].p[1] = openingAt(DimId::Inferno, glm::vec3(40.0f, 70.0f, 8.0f));
+    g.pairs[1].p[0] = openingAt(DimId::JorvPocket, glm::vec3(0.5f, 100.0f, 0.5f), 0x55);
+    g.pairs[2].p[0] = openingAt(DimId::Dungeon, glm::vec3(0.0f), 7); // its run has ended
+    PortalAnchors anchors = keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
+    ASSERT_TRUE(g.slots[0] && g.slots[1]);
+    ASSERT_EQ(g.runs.pockets.count(0x55u), 1u);
+    EXPECT_EQ(installed, 1);
+    EXPECT_EQ(anchors.size(), 3u) << "overworld, inferno and the pocket; nothing for the ended run";
+    ASSERT_EQ(anchors[g.slots[1].get()].size(), 1u);
+    EXPECT_EQ(anchors[g.slots[1].get()][0].radius, 3);
+    EXPECT_EQ(anchors[g.slots[1].get()][0].position, glm::vec3(40.0f, 70.0f, 8.0f));
+
+    // The pocket stays while an opening leads in; the next call after closing unloads it.
+    keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
+    EXPECT_EQ(installed, 1);
+    EXPECT_EQ(g.runs.pockets.size(), 1u);
+    g.pairs[1].clear();
+    anchors = keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
+    EXPECT_TRUE(g.runs.pockets.empty());
+    EXPECT_EQ(anchors.size(), 2u);
+    fs::remove_all(dir);
+}
+
+TEST(PortalDimensions, HolesOnlyBehindLinkedOpeningsWithAReadyFarSide)
+{
+    Game g;
+    Dimension* here = getOrCreateDimension(g.t, DimId::Overworld, false);
+    Dimension* inferno = getOrCreateDimension(g.t, DimId::Inferno, false);
+    PortalOpening a = openingAt(DimId::Overworld, glm::vec3(3.5f, 71.0f, 2.0f));
+    a.supportCount = 2;
+    a.supports[0] = glm::ivec3(3, 70, 1);
+    a.supports[1] = glm::ivec3(3, 71, 1);
+    const PortalOpening b = openingAt(DimId::Inferno, glm::vec3(40.5f, 70.0f, 8.0f));
+    g.pairs[3].p[0] = a;
+    EXPECT_TRUE(portalHoleBoxes(g.t, g.pairs).empty()) << "not linked";
+    EXPECT_FALSE(portalLinkedHere(g.t, g.pairs));
+    g.pairs[3].p[1] = b;
+    EXPECT_TRUE(portalLinkedHere(g.t, g.pairs));
+    EXPECT_TRUE(portalHoleBoxes(g.t, g.pairs).empty()) << "the far side's chunk is not ready";
+    EXPECT_FALSE(openingChunkLoaded(g.t, b));
+
+    stitchChunkAt(*inferno, b.center + b.normal);
+    EXPECT_TRUE(openingChunkLoaded(g.t, b));
+    const std::vector<AABB> holes = portalHoleBoxes(g.t, g.pairs);
+    ASSERT_EQ(holes.size(), 2u);
+    EXPECT_EQ(holes[0].min, glm::vec3(3.0f, 70.0f, 1.0f));
+    EXPECT_EQ(holes[1].max, glm::vec3(4.0f, 72.0f, 2.0f));
+
+    // Without supports: the opening's own hole box; on an entity: none.
+    g.pairs[3].p[0].supportCount = 0;
+    ASSERT_EQ(portalHoleBoxes(g.t, g.pairs).size(), 1u);
+    EXPECT_EQ(portalHoleBoxes(g.t, g.pairs)[0].min, portalHole(g.pairs[3].p[0]).min);
+    g.pairs[3].p[0].anchorEntity = 12;
+    EXPECT_TRUE(portalHoleBoxes(g.t, g.pairs).empty());
+    (void)here;
+}
+
+TEST(PortalDimensions, RimVisibility)
+{
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), 16.0f / 9.0f, 0.05f, 500.0f);
+    const glm::mat4 view = glm::lookAt(glm::vec3(0.0f, 0.0f, 5.0f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 vp = proj * view;
+    PortalOpening o = openingAt(DimId::Overworld, glm::vec3(0.0f));
+    EXPECT_TRUE(openingRingVisible(vp, o));
+    o.center = glm::vec3(0.0f, 0.0f, 20.0f); // behind the camera
+    EXPECT_FALSE(openingRingVisible(vp, o));
+    o.center = glm::vec3(60.0f, 0.0f, 0.0f); // far off to the right
+    EXPECT_FALSE(openingRingVisible(vp, o));
+    // Straddling the camera plane: part behind, part on screen.
+    o.center = glm::vec3(0.0f, 0.0f, 5.0f);
+    o.normal = glm::vec3(1.0f, 0.0f, 0.0f);
+    o.right = glm::vec3(0.0f, 0.0f, 1.0f);
+    o.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    EXPECT_TRUE(openingRingVisible(vp, o));
+}

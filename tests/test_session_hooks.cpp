@@ -1,0 +1,206 @@
+// The game's reactions to a dimension's systems: the hit rules on the local
+// player, curses, mob sounds, dust, relight batches, disaster lines, and the
+// installed hooks firing against a real dimension, player and inventory.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "main/BlockDrops.h"
+#include "main/SessionHooks.h"
+#include "player/Player.h"
+#include "ui/ArmorPoints.h"
+#include "ui/Chat.h"
+#include "ui/Inventory.h"
+#include "world/Dimension.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+TEST(SessionHooks, HitRules)
+{
+    struct Case {
+        const char* what;
+        HitTaker taker;
+        float amount;
+        float expected;
+    };
+    auto taker = [](Difficulty d, int armor = 0, bool blocking = false, int resistance = -1,
+                    GameMode mode = GameMode::Survival) {
+        HitTaker t;
+        t.difficulty = d;
+        t.armorPoints = armor;
+        t.blocking = blocking;
+        t.resistance = resistance;
+        t.mode = mode;
+        return t;
+    };
+    HitTaker invulnerable = taker(Difficulty::Normal);
+    invulnerable.invulnTime = 0.2f;
+    HitTaker stat = taker(Difficulty::Normal);
+    stat.defenseBonus = 90; // the Defense stat at level 200
+    const Case cases[] = {
+        {"peaceful", taker(Difficulty::Peaceful), 5.0f, 0.0f},
+        {"nightmare doubles", taker(Difficulty::Nightmare), 5.0f, 10.0f},
+        {"easy halves", taker(Difficulty::Easy), 5.0f, 2.5f},
+        {"creative", taker(Difficulty::Hard, 0, false, -1, GameMode::Creative), 5.0f, 0.0f},
+        {"spectator", taker(Difficulty::Hard, 0, false, -1, GameMode::Spectator), 5.0f, 0.0f},
+        {"invulnerable", invulnerable, 5.0f, 0.0f},
+        {"10 points take 40%", taker(Difficulty::Normal, 10), 10.0f, 6.0f},
+        {"30 points take 90%", taker(Difficulty::Normal, 30), 10.0f, 1.0f},
+        {"25 points take 85%", taker(Difficulty::Normal, 25), 10.0f, 1.5f},
+        {"defense stat caps at 90%", stat, 10.0f, 1.0f},
+        {"blocking quarters", taker(Difficulty::Normal, 0, true), 8.0f, 2.0f},
+        {"resistance 1 takes 40%", taker(Difficulty::Normal, 0, false, 1), 10.0f, 6.0f},
+        {"resistance 4 takes all", taker(Difficulty::Normal, 0, false, 4), 10.0f, 0.0f},
+        {"unblockable ignores guard, armour and resistance", taker(Difficulty::Normal, 30, true, 4), -5.0f, 5.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(hitDamage(c.taker, c.amount), c.expected, 1e-5f) << c.what;
+
+    Player p;
+    p.defenseStat.level = 200;
+    EXPECT_EQ(p.naturalDefensePoints(), 90);
+    p.defenseStat.level = -1;
+    EXPECT_EQ(p.naturalDefensePoints(), 0);
+}
+
+TEST(SessionHooks, SmallRules)
+{
+    EXPECT_EQ(middleChunkOf({{-48, 0, 5}, {16, 0, 5}, {-20, 0, 5}}), (ChunkPos{-1, 0})); // chunks -3..1
+    EXPECT_EQ(middleChunkOf({{0, 0, 0}, {15, 0, 15}}), (ChunkPos{0, 0})); // one chunk: (0 + 1) / 2 = 0
+
+    EXPECT_EQ(dustColour(SfxMaterial::Grass), glm::vec3(0.40f, 0.62f, 0.30f));
+    EXPECT_EQ(dustColour(SfxMaterial::Leaves), glm::vec3(0.25f, 0.45f, 0.20f));
+    EXPECT_EQ(dustColour(SfxMaterial::None), glm::vec3(0.5f));
+    EXPECT_EQ(dustColour(SfxMaterial::Cloth), glm::vec3(0.5f));
+
+    EffectType curse{};
+    ASSERT_TRUE(curseOfElement(0, curse));
+    EXPECT_EQ(curse, EffectType::DungeonFire);
+    ASSERT_TRUE(curseOfElement(9, curse));
+    EXPECT_EQ(curse, EffectType::DungeonIce);
+    EXPECT_FALSE(curseOfElement(10, curse));
+
+    EXPECT_EQ(cataclysmWarningLine(1, 11.6f), "[REVAV ARI] TSUNAMI WARNING: 12-BLOCK WALL OF WATER INBOUND.");
+    EXPECT_EQ(cataclysmWarningLine(2, 6.25f), "[REVAV ARI] MAGNITUDE 6.2 EARTHQUAKE. THE GROUND IS OPENING.");
+    EXPECT_EQ(cataclysmWarningLine(2, 3e38f).size(), 95u) << "at most 95 characters";
+    EXPECT_EQ(cataclysmCountdownLine(0, 29.5f),
+              "[REVAV ARI] THE PRESSURE IS DROPPING. HURRICANE IN ABOUT 30 SECONDS. FIND SHELTER.");
+    EXPECT_EQ(cataclysmCountdownLine(7, 3.0f), "[REVAV ARI] A WALL CLOUD IS FORMING. FUNNEL IN ABOUT 3 SECONDS.");
+}
+
+TEST(SessionHooks, MobSounds)
+{
+    struct Case {
+        MobSound sound;
+        int type;
+        bool audible;
+        SoundId first;
+        float volume;
+        bool death;
+    };
+    const Case cases[] = {
+        {MobSound::Hurt, 0, true, SoundId::CowHurt, 0.7f, false},
+        {MobSound::Hurt, 17, true, SoundId::ZombieHurt, 0.7f, false},
+        {MobSound::Hurt, 40, true, SoundId::MobHurt, 0.7f, false},
+        {MobSound::Death, 18, true, SoundId::SkeletonHurt, 0.75f, true},
+        {MobSound::Ambient, 25, false, SoundId::MobHurt, 0.0f, false}, // 25 counts as 6: silent
+        {MobSound::Ambient, 3, true, SoundId::ChickenCluck, 0.5f, false},
+        {MobSound::Ambient, 40, false, SoundId::MobHurt, 0.0f, false},
+        {MobSound::Bounce, 150, true, SoundId::GelBounce, 0.85f, false},
+        {MobSound::Bounce, 149, true, SoundId::ToskoBounce, 0.85f, false},
+        {MobSound::Blip, 1, true, SoundId::Pickup, 0.48f, false},
+    };
+    for (const Case& c : cases) {
+        MobSoundPlay play;
+        ASSERT_EQ(mobSoundFor(c.sound, static_cast<EntityType>(c.type), play), c.audible) << c.type;
+        if (!c.audible)
+            continue;
+        EXPECT_EQ(play.first, c.first) << c.type;
+        EXPECT_FLOAT_EQ(play.firstVolume, c.volume) << c.type;
+        EXPECT_EQ(play.second, c.death);
+    }
+}
+
+namespace {
+
+struct Rig {
+    Dimension dim{DimId::Overworld, 77, "", false, GenMode::Superflat, SuperflatConfig{}};
+    Player player;
+    Inventory inventory;
+    Chat chat;
+    std::mt19937 drops{1};
+    int breaks = 0;
+    DimHookGame game;
+
+    Rig()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        player.mode = GameMode::Survival;
+        player.difficulty = Difficulty::Normal;
+        player.health = 20.0f;
+        player.pos = glm::vec3(10.0f, 64.0f, 0.0f);
+        player.onGround = true;
+        game.player = &player;
+        game.inventory = &inventory;
+        game.chat = &chat;
+        game.breakHandler = [this](Dimension& d, const glm::ivec3& p, BlockId b, uint8_t s, bool drop) {
+            ++breaks;
+            breakBlockBySystem(d, p, b, s, drop, SystemBreakContext{false, 77, &drops});
+        };
+        setupDimCallbacks(dim, game);
+    }
+};
+
+} // namespace
+
+TEST(SessionHooks, InstalledHooksReachTheGame)
+{
+    Rig r;
+    EntityManager& em = *r.dim.entities;
+
+    // A blockable hit with 10 armour points: 40% off, knocked away from the source.
+    r.inventory.armor(1) = ItemStack(items::IronHelmet, 1);
+    const int32_t armour = playerArmorPoints(r.inventory);
+    ASSERT_TRUE(em.onPlayerHurt);
+    em.onPlayerHurt(5.0f, glm::vec3(0.0f, 64.0f, 0.0f));
+    const float reduction = armour <= 20 ? armour / 25.0f : 0.9f;
+    EXPECT_NEAR(r.player.health, 20.0f - 5.0f * (1.0f - reduction), 1e-4f);
+    EXPECT_GT(r.player.vel.x, 0.0f);
+    EXPECT_GT(r.player.vel.y, 0.0f) << "on the ground the hit lifts the player";
+    EXPECT_FLOAT_EQ(r.player.hurtTime, 0.45f);
+
+    // Curses: the charm in the off-hand protects.
+    em.onCurse(2, glm::vec3(0.0f));
+    ASSERT_FALSE(r.player.effects.empty());
+    EXPECT_EQ(r.player.effects.back().type, EffectType::DungeonThunder);
+    const size_t effects = r.player.effects.size();
+    r.inventory.slot(40) = ItemStack(items::CharmOfTheShinyHeart, 1);
+    em.onCurse(5, glm::vec3(0.0f));
+    EXPECT_EQ(r.player.effects.size(), effects);
+
+    // Chat lines of mobs.
+    em.onChatLine("<Mob> hello");
+    ASSERT_FALSE(r.chat.lines.empty());
+    EXPECT_EQ(r.chat.lines.back().text, "<Mob> hello");
+
+    // A mob's blast: no drop of the block, but a chest spills.
+    const glm::ivec3 chest(4, 64, 4);
+    ContainerStore::Slots slots;
+    slots[3] = ItemStack(items::Coal, 9);
+    r.dim.containers.entries[positionKey(chest)] = slots;
+    em.onBlockExploded(chest, BlockId::Chest, 0);
+    EXPECT_EQ(r.breaks, 1);
+    ASSERT_EQ(em.pending().size(), 1u);
+    EXPECT_EQ(em.pending()[0].item, ItemStack(items::Coal, 9));
+    em.onBlockExploded({5, 64, 5}, BlockId::Planks, 0);
+    EXPECT_EQ(em.pending().size(), 1u) << "blasted blocks drop nothing themselves";
+
+    // Mob edits relight the chunk.
+    const size_t before = r.dim.world.pendingRelights();
+    em.onChunkEdited(ChunkPos{7, 7});
+    EXPECT_EQ(r.dim.world.pendingRelights(), before + 1);
+}
