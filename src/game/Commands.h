@@ -1,46 +1,46 @@
 #pragma once
 
-// The chat command interpreter. Declared until the chat commands land: only the
-// world's game-rules record exists, with the setter the commands and the
-// game-rules menu share.
+// The chat command interpreter. Declared until the chat commands land: the
+// context a command line runs against, as the chat line fills it, and a run
+// that knows no verb yet.
+
+#include "game/GameRules.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
-struct GameRules {
-    bool spawnMobs = true;
-    bool freezeTime = false;
-    int32_t creativeBlockBreakingSpeed = 4; // ticks of 1/20 s between held creative breaks
+class Inventory;
+struct LevelData;
+struct Player;
 
-    static constexpr int kCount = 3;
-    static constexpr const char* names[kCount] = {"do_mob_spawning", "freeze_time", "creative_block_breaking_speed"};
-    static constexpr const char* labels[kCount] = {"Do Mob Spawning", "Freeze Time", "Creative Block Breaking Speed"};
-
-    // Rules 0 and 1 take "true" or "false", rule 2 a non-negative decimal integer
-    // in the int range; false, and nothing changes, for anything else.
-    bool set(int index, const std::string& text)
-    {
-        if (index == 0 || index == 1) {
-            if (text != "true" && text != "false")
-                return false;
-            (index == 0 ? spawnMobs : freezeTime) = text == "true";
-            return true;
-        }
-        if (index != 2 || text.empty())
-            return false;
-        int64_t v = 0;
-        for (char c : text) {
-            if (c < '0' || c > '9')
-                return false;
-            v = v * 10 + (c - '0');
-            if (v > INT32_MAX)
-                return false;
-        }
-        creativeBlockBreakingSpeed = static_cast<int32_t>(v);
-        return true;
-    }
+// What one command line runs against; lives for that line only.
+struct CommandCtx {
+    Player* player = nullptr;
+    Inventory* inventory = nullptr;
+    LevelData* level = nullptr; // null on a client
+    uint32_t seed = 0;
+    int32_t fillLimit = 262144;
+    std::vector<std::string> out; // the reply lines
 };
+
+namespace Commands {
+
+// Runs one line; every line, an unknown verb included, leaves at least one reply.
+void run(const std::string& line, CommandCtx& ctx);
+
+// Whether a guest of a hosted game may run the line.
+bool guestSafe(const std::string& line);
+
+struct Suggestions {
+    std::vector<std::string> list;
+    int start = 0;  // the replaced range of the input
+    int length = 0;
+};
+Suggestions suggest(const std::string& text, int cursor);
+
+} // namespace Commands
 
 } // namespace tevak2

@@ -1,18 +1,52 @@
 #pragma once
 
 // The rules of one world that commands change and the level file keeps.
-// Declared until the game-rule commands land: the record with its defaults.
+// Declared until the game-rule commands land: the record with its defaults and
+// the setter the commands and the game-rules menu share.
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
 struct GameRules {
     bool spawnMobs = true;
     bool freezeTime = false;
-    int32_t creativeBlockBreakingSpeed = 4; // ticks of 1/20 s between creative breaks
+    int32_t creativeBlockBreakingSpeed = 4; // ticks of 1/20 s between held creative breaks
 
-    bool operator==(const GameRules&) const = default;
+    static constexpr int kCount = 3;
+    static constexpr const char* names[kCount] = {"do_mob_spawning", "freeze_time", "creative_block_breaking_speed"};
+    static constexpr const char* labels[kCount] = {"Do Mob Spawning", "Freeze Time", "Creative Block Breaking Speed"};
+
+    bool operator==(const GameRules& o) const
+    {
+        return spawnMobs == o.spawnMobs && freezeTime == o.freezeTime &&
+               creativeBlockBreakingSpeed == o.creativeBlockBreakingSpeed;
+    }
+
+    // Rules 0 and 1 take "true" or "false", rule 2 a non-negative decimal integer
+    // in the int range; false, and nothing changes, for anything else.
+    bool set(int index, const std::string& text)
+    {
+        if (index == 0 || index == 1) {
+            if (text != "true" && text != "false")
+                return false;
+            (index == 0 ? spawnMobs : freezeTime) = text == "true";
+            return true;
+        }
+        if (index != 2 || text.empty())
+            return false;
+        int64_t v = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9')
+                return false;
+            v = v * 10 + (c - '0');
+            if (v > INT32_MAX)
+                return false;
+        }
+        creativeBlockBreakingSpeed = static_cast<int32_t>(v);
+        return true;
+    }
 };
 
 } // namespace tevak2

@@ -1,6 +1,9 @@
 #include "main/GameLoop.h"
 
 #include "main/FrameHead.h"
+#include "main/HostStep.h"
+#include "main/PlayInput.h"
+#include "main/PlayScreens.h"
 #include "main/Present.h"
 #include "main/Startup.h"
 #include "main/TitleFlow.h"
@@ -15,8 +18,13 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
         if (menuDispatch(s)) {
+            pauseOnEscape(s);
+            inputPhase(s);
+            hostStep(s);
+            clientStep(s);
             worldStep(s);
             renderWorldView(s);
+            drawOverWorld(s);
         }
         if (driver.beforePresent)
             driver.beforePresent(s);

@@ -1,8 +1,8 @@
 #pragma once
 
 // Services of the game session and the level file that the frame loop calls.
-// Declared with no effect until the game session and the level file land: no
-// callbacks are installed, nothing is restored, saved or updated.
+// The world save is real; the dimension callbacks, the restores and the
+// per-frame world update wait for the game session.
 
 #include "world/DimId.h"
 
@@ -21,7 +21,11 @@ void restoreItemLists(Session& s, DimId id);
 void restorePollution(Session& s, DimId id);
 void restoreVaults(Session& s, DimId id);
 void restoreMobs(Session& s, DimId id);
-// The world save of main: the level file and the dirty chunks.
+// The world save of main: the save step of the world folder (chunks, then the
+// level file). True when written or when saving is disabled; false before a world
+// is loaded or on a write failure, which the chat shows and the log records.
+bool saveRunningWorld(Session& s);
+// The same in an interactive run only (captures and joined games save nothing).
 void saveWorld(Session& s, bool flag);
 // The per-frame world and player update of the active dimension.
 void updateActiveWorld(Session& s, double now, float dt, float& graceTimer);

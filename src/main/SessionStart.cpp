@@ -11,6 +11,7 @@
 #include "main/SessionGlue.h"
 #include "main/SessionHooks.h"
 #include "main/StatusFile.h"
+#include "main/WorldList.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "ui/MenuKit.h"
@@ -35,15 +36,24 @@ constexpr uint16_t kDefaultRelayPort = 25667;
 
 // ---- Session wiring after the first dimension ----
 
+void wireAndRestore(Session& s, DimId id)
+{
+    installDimensionHooks(s, id);
+    wireDimension(s, id);
+    restoreChests(s, id);
+    restoreItemLists(s, id);
+    restorePollution(s, id);
+    restoreVaults(s, id);
+    restoreMobs(s, id);
+}
+
+// The first overworld now, and every dimension the world steps build later
+// (a created world's overworld, the dimension a loaded world reopens).
 void wireOverworld(Session& s)
 {
-    installDimensionHooks(s, DimId::Overworld);
-    wireDimension(s, DimId::Overworld);
-    restoreChests(s, DimId::Overworld);
-    restoreItemLists(s, DimId::Overworld);
-    restorePollution(s, DimId::Overworld);
-    restoreVaults(s, DimId::Overworld);
-    restoreMobs(s, DimId::Overworld);
+    wireAndRestore(s, DimId::Overworld);
+    Session* session = &s;
+    s.worldState.dimensionBuilt = [session](DimId id) { wireAndRestore(*session, id); };
 }
 
 void makeSessionObjects(Session& s)
@@ -217,6 +227,8 @@ void startPose(Session& s)
         return;
     }
     if (s.worldLoaded) {
+        WorldRefs refs = worldRefs(s, s.worldState);
+        applyLevel(refs);
         logInfo("loaded world (seed %u) player at (%.1f,%.1f,%.1f)", s.seed, s.player.pos.x, s.player.pos.y,
                 s.player.pos.z);
     } else {
@@ -443,6 +455,8 @@ std::optional<int> startSession(Session& s)
     s.ui.window = s.window->handle;
     s.settings.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
 
+    s.worldState.storyDefault = s.args.story;
+    s.worldState.savingEnabled = s.interactiveRun;
     wireOverworld(s);
     makeSessionObjects(s);
     installControllerHooks(s);
@@ -453,6 +467,7 @@ std::optional<int> startSession(Session& s)
     s.frame.lastFrameTime = s.clock();
 
     firstGameState(s);
+    s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
     if (auto status = startNetworkSession(s))
         return status;

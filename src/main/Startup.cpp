@@ -1,4 +1,5 @@
 #include "main/Startup.h"
+#include "main/SessionGlue.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -591,9 +592,17 @@ std::optional<int> startUp(Session& s, const Args& args)
 
 void shutDown(Session& s, bool save)
 {
-    if (save && s.interactiveRun)
+    if (save && s.interactiveRun && s.worldLoaded)
+        saveRunningWorld(s);
+    if (save && s.interactiveRun) {
         s.settings.save();
-    s.dimensions = {};
+        logInfo("world saved to %s", s.worldFolder.c_str());
+    }
+    s.frame.client.reset();
+    s.frame.host.reset();
+    // In id order: each dimension stops its streaming workers and drains its region writer.
+    for (auto& d : s.dimensions)
+        d.reset();
     DiscordPresence::get().shutdown();
     s.audio.shutdown();
 }

@@ -11,8 +11,11 @@
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
 #include "main/MenuCues.h"
+#include "main/PlayState.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
+#include "main/WorldPages.h"
+#include "main/WorldSteps.h"
 #include "entity/EntityManager.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
@@ -129,6 +132,8 @@ struct Session {
     // Before the dimensions: their chunk meshes live in its slabs.
     std::unique_ptr<ChunkArena> arena;
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
+    WorldStepState worldState;  // what the open, create and save steps keep per world
+    WorldPagesState worldPages; // the world list and the new-world form
     DimensionRuns dimensionRuns;
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
@@ -155,6 +160,7 @@ struct Session {
     // The frame loop's own state, and the clock every stage reads (the window's
     // timer unless a driver gives another).
     FrameState frame;
+    PlayState play; // the input phase of play
     std::function<double()> clock;
     double startTime = 0.0; // clock when the start-up began
 };

@@ -6,6 +6,7 @@
 #include "main/MenuTones.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/WorldPages.h"
 #include "main/WorldStep.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
@@ -179,8 +180,15 @@ void mainMenuAction(Session& s, int action)
         return;
     s.cues.playConfirmCue();
     switch (action) {
-    case MenuAction::NewGame: f.gameState = GameState::CreateWorld; break;
-    case MenuAction::LoadWorld: f.gameState = GameState::WorldList; break;
+    case MenuAction::NewGame:
+        resetNewWorldForm(s);
+        f.gameState = GameState::CreateWorld;
+        break;
+    case MenuAction::LoadWorld:
+        s.worldPages.scanned = false;
+        s.worldPages.selected = 0;
+        f.gameState = GameState::WorldList;
+        break;
     case MenuAction::Link:
         f.onlineStatusText.clear();
         f.gameState = GameState::OnlinePlay;
@@ -218,7 +226,7 @@ void mainMenuState(Session& s)
     FrameState& f = s.frame;
     beginMenuScreen(s, true);
     s.cues.tickAmbientChime(f.now, f.nextMenuTick);
-    const int action = Menus::mainMenu(s.ui, s.hud, s.worldLoaded, &s.titleBackground, &s.dreamscape,
+    const int action = Menus::mainMenu(s.ui, s.hud, s.worldPages.anyWorld, &s.titleBackground, &s.dreamscape,
                                        static_cast<float>(f.now), categoryStep(s), rowStep(s), confirmPressed(s),
                                        static_cast<float>(f.now - f.menuEntryTime));
     const float bottom = s.hud.height - 70.0f;
@@ -393,7 +401,7 @@ void piracyState(Session& s)
     }
 }
 
-// World list, new world, online play, account and skin creator pages land with
+// Online play, account and skin creator pages land with
 // their own tasks; until then the world shows and Escape goes back.
 void pageNotBuilt(Session& s)
 {
@@ -435,8 +443,8 @@ bool menuDispatch(Session& s)
     case GameState::PhotosensitivityWarning: photosensitivityState(s); return false;
     case GameState::ErrorsJoke: errorsState(s); return false;
     case GameState::PiracyJoke: piracyState(s); return false;
-    case GameState::WorldList:
-    case GameState::CreateWorld:
+    case GameState::WorldList: worldListPage(s); return false;
+    case GameState::CreateWorld: newWorldPage(s); return false;
     case GameState::OnlinePlay:
     case GameState::SkinCreator:
     case GameState::Account: pageNotBuilt(s); return false;

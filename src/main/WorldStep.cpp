@@ -8,6 +8,7 @@
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/WorldDynamics.h"
 #include "player/Survival.h"
 #include "util/FrameProfiler.h"
 #include "world/ChunkManager.h"
@@ -308,6 +309,7 @@ void simulatePlayer(Session& s, Dimension& d)
 void worldStep(Session& s)
 {
     ProfScope zone(FrameProfiler::WorldStep);
+    activeDimensionDynamics(s);
     streamDimensions(s);
     Dimension* d = activeDimension(s);
     if (d == nullptr)

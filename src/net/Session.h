@@ -38,6 +38,74 @@ struct RemotePlayer {
     float jorvPortalSize = 1.0f;
 };
 
+// A player's replicated state as the session exchanges it.
+struct PlayerState {
+    uint8_t id = 0;
+    uint8_t dim = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f;
+    uint8_t flags = 0;
+    uint16_t heldItem = 0xFFFF;
+    float health = 20.0f;
+    float hunger = 20.0f;
+    uint8_t gameMode = 0;
+};
+
+// A guest's command line, with the dimension and world epoch it believed it was in.
+struct CommandRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint32_t epoch = 0;
+    std::string line;
+};
+
+// A guest's blow: kind 0 a mob, 1 a player, 2 a projectile removal.
+struct AttackRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint8_t kind = 0;
+    uint32_t target = 0;
+    float damage = 0.0f;
+    glm::vec3 hit{0.0f};
+    bool critical = false;
+};
+
+// A guest's break, placement or block use, stamped with its sender on receipt.
+struct ClientEdit {
+    uint8_t dimension = 0;
+    int32_t x = 0, y = 0, z = 0;
+    uint16_t block = 0;
+    uint8_t state = 0;
+    uint16_t heldItem = 0xFFFF;
+    uint8_t gameMode = 0;
+    uint8_t clientId = 0;
+};
+
+// A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 17.
+struct GameplayRequest {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint8_t entityType = 0;
+    uint32_t target = 0;
+    uint16_t item = 0xFFFF;
+    int32_t count = 0;
+    glm::vec3 pos{0.0f};
+    glm::vec3 vec{0.0f};
+    float yaw = 0.0f;
+};
+
+// The host's one answer to a gameplay request; the client removes the consumed items when ok.
+struct GameplayResult {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t ok = 0;
+    uint16_t consumedItem = 0xFFFF;
+    uint16_t consumedCount = 0;
+    uint32_t value = 0;
+};
+
 // The options of a session registered at a relay.
 struct RelaySessionOptions {
     std::string serverName = "Tevak 2 Server";
@@ -78,6 +146,30 @@ public:
     }
     void sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value) {}
 
+    // Exchanges packets with every connection and fills the request queues.
+    void update(double now, const PlayerState& local) {}
+    // The requests of one kind since the last call, in arrival order.
+    std::vector<CommandRequest> drainCommands() { return {}; }
+    std::vector<AttackRequest> drainAttacks() { return {}; }
+    std::vector<ClientEdit> drainClientEdits() { return {}; }
+    std::vector<GameplayRequest> drainGameplayRequests() { return {}; }
+    void sendGameplayResult(uint8_t client, const GameplayResult& result) {}
+    // Replication of an edit the host applied, and of the host's block where it refused one.
+    void recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state) {}
+    void recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state) {}
+    // A client's current dimension and world epoch; 0 for an unknown client.
+    uint8_t clientDimension(uint8_t client) const { return 0; }
+    uint32_t clientWorldEpoch(uint8_t client) const { return 0; }
+    void broadcastChatLine(const std::string& line) {}
+    // False for an id that names no connected player.
+    bool kick(uint8_t id, bool ban) { return false; }
+    void sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t sourceKind) {}
+    // The relay session's invite text, its address, and whether registering timed out.
+    std::string inviteText() const { return {}; }
+    std::string relayEndpoint() const { return {}; }
+    bool relayTimedOut() const { return false; }
+    std::vector<PlayerState> remoteStates() const { return {}; }
+
     std::vector<RemotePlayer> players;
 };
 
@@ -90,6 +182,12 @@ public:
         return false;
     }
 
+    // Exchanges packets with the host and fills the client's queues.
+    void update(double now, const PlayerState& local) {}
+    bool connected() const { return false; }
+    // False when the line cannot be queued.
+    bool sendChat(const std::string& line) { return false; }
+
     // Queues an edit request for the host, who answers with the authoritative result.
     void requestEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state, uint16_t heldItem,
                      uint8_t gameMode)
@@ -99,5 +197,12 @@ public:
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;
 };
+
+// The link a player opens to join a relay session; the password travels in it.
+inline std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
+                              const std::string& password)
+{
+    return {};
+}
 
 } // namespace tevak2::net

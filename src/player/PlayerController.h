@@ -28,6 +28,11 @@
 
 namespace tevak2 {
 
+namespace Physics {
+struct MoveContext;
+struct PortalMotion;
+}
+
 class Fluid;
 class Inventory;
 class World;
@@ -127,6 +132,9 @@ public:
     float iceTimer = 0.0f;
     uint8_t gelContact = 0;
     bool portalMomentum = false;
+    // While set, the body's own moves go through linked portal openings (main
+    // lends the record for the update and takes it back after).
+    Physics::PortalMotion* portalMotion = nullptr;
     SolMoveset sol;
     UltraMoveset ultra;
     UltraArsenal arsenal;
@@ -259,6 +267,8 @@ private:
     ItemId offhandItem() const;
     ItemId armorItem(int i) const;
     bool columnReady(int blockX, int blockZ) const;
+    // The world of the body's own moves, with the lent portal record.
+    Physics::MoveContext moveContext() const;
     void applyLook(const Input& input, float dt, float sensitivity);
     void clearIdleMovesets();
     void stepMovesetMode(Input& input, double dt);

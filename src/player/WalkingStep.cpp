@@ -322,6 +322,11 @@ void PlayerController::walkSlide(const Input& input, WalkFrame& f, float dt)
     p.sliding = slide.active;
 }
 
+Physics::MoveContext PlayerController::moveContext() const
+{
+    return Physics::MoveContext(*world, nullptr, 0, portalMotion);
+}
+
 // A Zodazed fall current carries the body on its own.
 bool PlayerController::walkCurrent(WalkFrame& f, float dt)
 {
@@ -331,7 +336,7 @@ bool PlayerController::walkCurrent(WalkFrame& f, float dt)
         return false;
     const float k = 1.0f - std::exp(-dt * (c > 8.0f ? 18.0f : 6.0f));
     p.vel += (f.current - p.vel) * k;
-    p.onGround = Physics::moveEntity(*world, p.pos, p.size, p.vel, p.vel * dt).onGround;
+    p.onGround = Physics::moveEntity(moveContext(), p.pos, p.size, p.vel, p.vel * dt).onGround;
     p.fallDamageNegated = true;
     p.fallStartY = p.pos.y;
     launchPortalMomentum(p.vel);
@@ -363,7 +368,7 @@ bool PlayerController::walkFlight(WalkFrame& f, float dt)
     } else {
         p.vel += (target - p.vel) * std::min(2.2f * dt, 1.0f);
     }
-    const MoveResult r = Physics::moveEntity(*world, p.pos, p.size, p.vel, p.vel * dt);
+    const MoveResult r = Physics::moveEntity(moveContext(), p.pos, p.size, p.vel, p.vel * dt);
     p.onGround = r.onGround;
     if (sword.rushing())
         rushHitWall = r.hitX || r.hitZ;
@@ -523,7 +528,7 @@ void PlayerController::walkMove(WalkFrame& f, float dt)
     const glm::vec3 start = p.pos;
     const glm::vec3 before = p.vel;
     const glm::vec3 delta = p.vel * dt;
-    const MoveResult r = Physics::moveEntity(w, p.pos, p.size, p.vel, delta);
+    const MoveResult r = Physics::moveEntity(moveContext(), p.pos, p.size, p.vel, delta);
     f.landed = r.onGround;
     f.wallHit = r.hitX || r.hitZ;
     const glm::vec3 horizontal(delta.x, 0.0f, delta.z);

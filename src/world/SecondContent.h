@@ -14,6 +14,16 @@ namespace SecondContent {
 // Dresses a chunk whose floating ground has just been laid.
 void generateChunk(Chunk& chunk, uint32_t seed);
 
+// The hazards at a point: bit 0 void wind, 1 pull, 2 levitation geyser, 3
+// starfall pulse, 4 glass field, 5 shelter, 6 unstable bridge, 7 fountain.
+struct HazardSample {
+    uint8_t flags = 0;
+    glm::vec3 pullCenter{0.0f}; // with bit 1 only
+};
+
+// Declared with no effect until the zones of The Second land: no hazards.
+HazardSample hazardAt(uint32_t seed, const glm::vec3& position);
+
 // The loot kind of a generated container at the cell (0: none). Declared with no
 // effect until the zones' loot lands.
 inline uint8_t lootKindAt(uint32_t seed, const glm::ivec3& cell)

@@ -1,0 +1,125 @@
+// The input phase of a pass and the world step while playing, with the real
+// session (run it under a display, for example xvfb-run). A capture run, so
+// that no settings or world files are touched; the world loads around the
+// start pose before measuring.
+
+#include "entity/EntityManager.h"
+#include "main/Args.h"
+#include "main/GameLoop.h"
+#include "main/GameState.h"
+#include "main/PlayInput.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "main/WorldStep.h"
+#include "world/ChunkManager.h"
+#include "world/Dimension.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+using namespace tevak2;
+
+namespace {
+
+// One session for every benchmark of the program, loaded and playing.
+Session* playingSession()
+{
+    static std::unique_ptr<Session> session;
+    static bool tried = false;
+    if (tried)
+        return session.get();
+    tried = true;
+    auto s = std::make_unique<Session>();
+    Args args;
+    args.screenshot = "/tmp/tevak2_bench_play.png";
+    args.rd = 4;
+    args.vsync = false;
+    if (startUp(*s, args).has_value() || startSession(*s).has_value())
+        return nullptr;
+    s->input.window = nullptr; // scripted keys from here on
+    s->frame.gameState = GameState::Playing;
+    s->frame.stepLength = 1.0f / 60.0f;
+    Dimension* d = activeDimension(*s);
+    if (d == nullptr)
+        return nullptr;
+    const ChunkPos centre{static_cast<int32_t>(std::floor(s->player.pos.x)) >> 4,
+                          static_cast<int32_t>(std::floor(s->player.pos.z)) >> 4};
+    for (int i = 0; i < 600; ++i) {
+        streamAround(*s, s->player.pos, 3);
+        const ChunkCoverage c = chunkCoverage(*d, centre, 3);
+        if (c.lit - c.holes >= c.total)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    session = std::move(s);
+    return session.get();
+}
+
+} // namespace
+
+// The chat closed, walking forward with the mouse moving: world input, the
+// interaction ray and the player's motion step.
+static void BM_InputPhaseWalking(benchmark::State& state)
+{
+    Session* s = playingSession();
+    if (s == nullptr) {
+        state.SkipWithError("no session (needs a display)");
+        return;
+    }
+    const glm::vec3 start = s->player.pos;
+    double now = 100.0;
+    int n = 0;
+    for (auto _ : state) {
+        s->input.scripted.keys[87] = 1;
+        s->input.scripted.cursor.x += 1.0;
+        s->input.beginFrame(now);
+        s->frame.now = now;
+        inputPhase(*s);
+        now += 1.0 / 60.0;
+        if (++n % 240 == 0) { // back to the start now and then, to stay on loaded ground
+            s->player.pos = start;
+            s->player.vel = glm::vec3(0.0f);
+        }
+    }
+    s->input.scripted.keys[87] = 0;
+    s->player.pos = start;
+}
+BENCHMARK(BM_InputPhaseWalking)->Unit(benchmark::kMicrosecond);
+
+// The world step with 50 mobs within 12 blocks of the player.
+static void BM_WorldStepFiftyMobs(benchmark::State& state)
+{
+    Session* s = playingSession();
+    if (s == nullptr) {
+        state.SkipWithError("no session (needs a display)");
+        return;
+    }
+    Dimension* d = activeDimension(*s);
+    if (d == nullptr || !d->entities) {
+        state.SkipWithError("no entity store");
+        return;
+    }
+    const glm::vec3 p = s->player.pos;
+    static bool spawned = false; // the benchmark runs this function more than once
+    for (int i = 0; i < 50 && !spawned; ++i) {
+        const float a = static_cast<float>(i) * 0.7f;
+        const float r = 3.0f + static_cast<float>(i % 10);
+        d->entities->spawn(i % 2 ? EntityType::Pig : EntityType::Zombie,
+                           p + glm::vec3(std::cos(a) * r, 1.0f, std::sin(a) * r));
+    }
+    spawned = true;
+    double now = 200.0;
+    for (auto _ : state) {
+        s->frame.now = now;
+        s->frame.clockStep.subSteps = 1;
+        s->frame.clockStep.subStepLength = 1.0f / 60.0f;
+        worldStep(*s);
+        now += 1.0 / 60.0;
+    }
+    state.counters["entities"] = static_cast<double>(d->entities->count());
+}
+BENCHMARK(BM_WorldStepFiftyMobs)->Unit(benchmark::kMicrosecond);

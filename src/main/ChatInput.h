@@ -1,0 +1,31 @@
+#pragma once
+
+// The chat line in play: opening it, its keys while open, and what a
+// submitted line does (a message, one of the moderation commands the loop
+// handles itself, or a command for the interpreter).
+
+#include <string>
+
+namespace tevak2 {
+
+struct Session;
+
+// Opens the chat line ("/" in command mode) and drops what was typed this pass.
+void openChatLine(Session& s, bool command);
+
+// One pass while the chat line is open.
+void chatLineStep(Session& s);
+
+// Runs a submitted line: the history, closing, then the message or command.
+void submitChatLine(Session& s, const std::string& raw);
+
+// The line without blanks and tabs at both ends.
+std::string trimChatLine(const std::string& line);
+
+// "*...*" of at least three characters.
+bool staysInCharacter(const std::string& text);
+
+// The roster id after "/kick " or "/ban ", read like atoi; 0 when there is none.
+int rosterIdAfterVerb(const std::string& line, size_t verbLength);
+
+} // namespace tevak2

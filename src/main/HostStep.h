@@ -1,0 +1,67 @@
+#pragma once
+
+// The host's side of a multiplayer session, once per pass after the input
+// phase: the session exchanges packets, then the host empties the queues of
+// what its guests asked for, checks every request against the sender's
+// replicated state and the host's own world, applies what passes and answers.
+// Nothing a guest sends is trusted. The client step follows for a joined game.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+struct Session;
+
+namespace net {
+struct AttackRequest;
+struct CommandRequest;
+} // namespace net
+
+// Stage 5 of a pass; nothing without a host.
+void hostStep(Session& s);
+// Stage 6 of a pass; nothing without a client.
+void clientStep(Session& s);
+
+// What the host's request handling answers through; main binds it to the session.
+struct HostSide {
+    std::function<uint8_t(uint8_t client)> clientDimension;
+    std::function<uint32_t(uint8_t client)> clientWorldEpoch;
+    std::function<void(const std::string&)> broadcast;
+    std::function<bool(uint8_t a, uint8_t b)> sameClientWorld;
+    std::function<void(uint8_t client, float damage, const glm::vec3& from, uint8_t kind)> sendHurt;
+    // The sender's replicated position and held item in that dimension; false without one.
+    std::function<bool(uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held)> senderState;
+    // Runs a guest's line for the sender; the reply lines.
+    std::function<std::vector<std::string>(const net::CommandRequest&)> runCommand;
+    std::function<bool(const std::string& verb)> guestSafe;
+    // Kind 0: the mob with that network id takes the blow; false when there is none.
+    std::function<bool(uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical, uint8_t client)>
+        damageMob;
+    // Kind 2: removes a live arrow-like projectile with that network id.
+    std::function<void(uint8_t dim, uint32_t netId)> removeProjectile;
+    // The host player was hit in the local player's dimension.
+    std::function<void(uint8_t dim, const glm::vec3& from, float damage)> hurtHostPlayer;
+    bool publicSession = false;
+    bool* pvp = nullptr;
+};
+
+// Guest command lines in arrival order (skipping stale ones and Jade and
+// dungeon lines; refusing unsafe verbs on a public session).
+void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostSide& host);
+
+// The damage a guest's blow may deal: at most 40, or 250 with the two heavy
+// weapons in hand; never negative, never a number that is not finite.
+float allowedAttackDamage(float requested, uint16_t heldItem);
+
+void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& host);
+
+// The chat line and log line of a new invite: the chat keeps the whole link
+// (sharing it is the point); the log never shows the password.
+std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated);
+
+} // namespace tevak2

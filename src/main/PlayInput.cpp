@@ -1,0 +1,393 @@
+#include "main/PlayInput.h"
+
+#include "audio/SoundId.h"
+#include "block/ItemIds.h"
+#include "entity/EntityManager.h"
+#include "game/Achievements.h"
+#include "main/ChatInput.h"
+#include "main/PlayerMotion.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "world/Dimension.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kKeyR = 82;
+constexpr int kKeyLeftShift = 340;
+constexpr int kKeyLeftControl = 341;
+constexpr int kKeyLeftAlt = 342;
+constexpr int kKeyRightShift = 344;
+constexpr int kKeyRightControl = 345;
+constexpr int kKeyRightAlt = 346;
+constexpr int kKeypadMinus = 333;
+constexpr int kKeypadPlus = 334;
+constexpr double kSneakTapLength = 0.35;
+constexpr int kTurns = 6;
+
+const char* const kFacingNames[kTurns] = {"Down", "Up", "North", "South", "West", "East"};
+
+bool shiftHeld(const Input& in)
+{
+    return in.keyDown(kKeyLeftShift) || in.keyDown(kKeyRightShift);
+}
+
+bool altHeld(const Input& in)
+{
+    return in.keyDown(kKeyLeftAlt) || in.keyDown(kKeyRightAlt);
+}
+
+void releasePointer(Session& s)
+{
+    if (s.window)
+        s.window->setCursorCaptured(false);
+    s.input.scripted.captured = false;
+}
+
+ItemId heldItem(const Session& s)
+{
+    return s.inventory.slot(s.inventory.selectedHotbar()).id;
+}
+
+bool isClient(const Session& s)
+{
+    return s.frame.client != nullptr;
+}
+
+// Steps 1 to 5: the keys that open the player's own screens.
+bool openScreens(Session& s)
+{
+    const Settings& k = s.settings;
+    if (bindPressed(s.input, k, Bind::OpenChat) || bindPressed(s.input, k, Bind::Command)) {
+        openChatLine(s, bindPressed(s.input, k, Bind::Command));
+        return true;
+    }
+    if (bindPressed(s.input, k, Bind::OpenInventory)) {
+        // Vehicles arrive with the side modes; until then the player never sits in one.
+        if (!s.inventoryScreen)
+            return true;
+        if (s.player.mode == GameMode::Creative)
+            s.inventoryScreen->openCreative();
+        else
+            s.inventoryScreen->open(false);
+        releasePointer(s);
+        return true;
+    }
+    if (bindPressed(s.input, k, Bind::Journal)) {
+        if (!s.level.journalEnabled)
+            s.chat.addLine("Adventure Journal is disabled for this world");
+        // The journal screen opens once progression lands.
+        return true;
+    }
+    return false;
+}
+
+// Step 6: the creative breaking speed, from the faster and slower keys.
+void creativeBreakingSpeed(Session& s)
+{
+    if (s.player.mode != GameMode::Creative || s.modeGuide.open || isClient(s))
+        return;
+    const bool faster = bindPressed(s.input, s.settings, Bind::MiningFaster) || s.input.keyPressed(kKeypadPlus);
+    const bool slower = bindPressed(s.input, s.settings, Bind::MiningSlower) || s.input.keyPressed(kKeypadMinus);
+    int32_t& rule = s.level.gameRules.creativeBlockBreakingSpeed;
+    const int32_t next = creativeSpeedAfter(rule, faster, slower);
+    if (faster == slower)
+        return;
+    rule = next;
+    s.chat.addLine("[GAMERULE] creative_block_breaking_speed = " + std::to_string(rule));
+}
+
+// Step 7: a short sneak tap with the handheld portal device flips its placement mode.
+bool portalDeviceTap(Session& s, bool otherAction)
+{
+    const bool device = heldItem(s) == items::PortalGun;
+    if (!sneakTapStep(s.play.sneakTap, device, sneakHeld(s.input, s.settings), otherAction, s.frame.now))
+        return false;
+    s.play.portalSnap = !s.play.portalSnap;
+    s.chat.addLine(s.play.portalSnap ? "[PORTAL] Placement mode: BLOCK SNAP" : "[PORTAL] Placement mode: FREE");
+    s.audio.play(SoundId::Pickup, 0.32f);
+    s.play.portalBannerUntil = s.frame.now + 3.0;
+    return true;
+}
+
+// Step 8: Shift (or the tap) turns the placement facing of a current block in hand.
+void currentFacing(Session& s, bool tapped)
+{
+    if (!s.controller)
+        return;
+    PlayerController& c = *s.controller;
+    BlockId block = c.held();
+    if (block != BlockId::ZodazedFall && block != BlockId::CompactZodazedFall && heldItem(s) != items::CervicalDislocator)
+        block = c.blockInSlot(Inventory::OFFHAND);
+    const bool turn = s.input.keyPressed(kKeyLeftShift) || s.input.keyPressed(kKeyRightShift) || tapped;
+    if (!turn || (block != BlockId::ZodazedFall && block != BlockId::CompactZodazedFall))
+        return;
+    uint8_t& facing =
+        block == BlockId::ZodazedFall ? c.zodazedPlacementDirection : c.compactPlacementDirection;
+    facing = static_cast<uint8_t>((facing + 1) % kTurns);
+    s.level.journalSignals |= 0x20000u;
+    s.chat.addLine(std::string("[CURRENT] Place facing ") + kFacingNames[facing]);
+    s.audio.play(SoundId::Pickup, 0.32f);
+}
+
+// Step 9: the interaction ray from the eye along the view.
+void interactionRay(Session& s, const Dimension& d)
+{
+    const Player& p = s.player;
+    const ItemId held = heldItem(s);
+    const bool liquids = held == items::Bucket || held == items::IceShovel || held == items::GlassBottle;
+    s.play.hit = raycast(d.world, p.eyePos(), p.camera.front(), p.reachDistance(), liquids);
+}
+
+// Step 12: the ore gadget's guide on a sneaking use of a hit block.
+void sneakUseGuides(Session& s)
+{
+    if (!s.play.hit.hit || !s.play.usePressed || !sneakHeld(s.input, s.settings))
+        return;
+    if (heldItem(s) == items::OreGadget) {
+        unlockAchievement(60);
+        releasePointer(s);
+        s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
+                       "update as nearer veins are found.");
+        s.audio.play(SoundId::Pickup, 0.42f);
+    }
+}
+
+// Step 15: R steps the liquid dispersal gun's mode.
+void liquidGunMode(Session& s)
+{
+    if (heldItem(s) != items::LiquidDispersalGun || !useAllowed(s.player.mode, altHeld(s.input)) ||
+        !s.input.keyPressed(kKeyR))
+        return;
+    const bool back = shiftHeld(s.input);
+    s.play.gunMode = gunModeAfter(s.play.gunMode, back);
+    s.audio.play(SoundId::Pickup, back ? 0.32f : 0.4f);
+    s.play.gunBannerUntil = s.frame.now + 2.2;
+    s.play.gunReadyAt = s.frame.now + 0.12;
+}
+
+// Step 17, the wheel: the Alt-held adjusters take the steps first.
+void wheel(Session& s, int32_t steps)
+{
+    if (altHeld(s.input) && s.controller &&
+        (s.controller->adjustDungeonSpawnElement(steps, s.frame.now) ||
+         s.controller->adjustElementalAoe(steps, s.frame.now)))
+        return;
+    if (steps == 0)
+        return;
+    if (s.player.mode == GameMode::Ultra) {
+        if (s.controller)
+            s.controller->arsenal.selectSlot(((static_cast<int32_t>(s.controller->arsenal.slot) - steps) % 5 + 5) % 5, false);
+        return;
+    }
+    s.inventory.selected = wheelSlot(s.inventory.selected, steps);
+}
+
+// Step 17, the drop key: one item, or the whole stack with Sprint or Right Control.
+void dropItem(Session& s, Dimension& d)
+{
+    ItemStack& stack = s.inventory.slot(s.inventory.selectedHotbar());
+    if (stack.empty())
+        return;
+    const bool whole = bindDown(s.input, s.settings, Bind::Sprint) || s.input.keyDown(kKeyRightControl);
+    const int32_t n = dropCount(stack, whole);
+    const glm::vec3 front = s.player.camera.front();
+    const glm::vec3 from = s.player.eyePos() + front * 0.65f;
+    const glm::vec3 vel = front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f);
+    if (isClient(s)) {
+        // The host removes the items once the gameplay requests land.
+        s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
+        return;
+    }
+    if (!d.entities)
+        return;
+    ItemStack thrown = stack;
+    thrown.count = n;
+    d.entities->spawnDrop(from, thrown, vel);
+    stack.count -= n;
+    if (stack.count <= 0)
+        stack = ItemStack{};
+}
+
+// Step 17: hotbar keys, wheel, swap and drop, when no use action ended the pass.
+void hotbarAndDrops(Session& s, Dimension& d)
+{
+    const bool ultra = s.player.mode == GameMode::Ultra;
+    if (!ultra) {
+        const int32_t slot = hotbarKeySlot(s.input);
+        if (slot >= 0)
+            s.inventory.selected = slot;
+    }
+    wheel(s, s.input.scrollSteps());
+    if (!ultra && bindPressed(s.input, s.settings, Bind::SwapOffhand) && s.inventory.swapSelectedWithOffhand())
+        s.audio.play(SoundId::Pickup, 0.45f);
+    if (bindPressed(s.input, s.settings, Bind::DropItem))
+        dropItem(s, d);
+}
+
+} // namespace
+
+// ---- Rules ----
+
+bool bindDown(const Input& input, const Settings& settings, Bind bind)
+{
+    return input.keyDown(settings.key(bind));
+}
+
+bool bindPressed(const Input& input, const Settings& settings, Bind bind)
+{
+    return input.keyPressed(settings.key(bind));
+}
+
+bool sneakHeld(const Input& input, const Settings& settings)
+{
+    const int32_t key = settings.key(Bind::Sneak);
+    return input.keyDown(key) || (key != kKeyRightShift && input.keyDown(kKeyRightShift));
+}
+
+int32_t creativeSpeedAfter(int32_t value, bool faster, bool slower)
+{
+    if (faster == slower)
+        return value;
+    const int64_t next = static_cast<int64_t>(value) + (faster ? -1 : 1);
+    return static_cast<int32_t>(std::clamp<int64_t>(next, 0, INT32_MAX));
+}
+
+bool sneakTapStep(SneakTap& tap, bool deviceInHand, bool sneakDown, bool otherAction, double now)
+{
+    if (!deviceInHand) {
+        tap = SneakTap{};
+        return false;
+    }
+    if (tap.pressTime < 0.0) {
+        if (sneakDown) {
+            tap.pressTime = now;
+            tap.spoiled = false;
+        }
+        return false;
+    }
+    if (otherAction)
+        tap.spoiled = true;
+    if (sneakDown)
+        return false;
+    const bool fired = now - tap.pressTime < kSneakTapLength && !tap.spoiled;
+    tap = SneakTap{};
+    return fired;
+}
+
+int32_t wheelSlot(int32_t selected, int32_t steps)
+{
+    return ((selected - steps) % 9 + 9) % 9;
+}
+
+int32_t hotbarKeySlot(const Input& input)
+{
+    int32_t slot = -1;
+    for (int32_t i = 0; i < 9; ++i)
+        if (input.keyPressed(49 + i))
+            slot = i;
+    return slot;
+}
+
+uint8_t gunModeAfter(uint8_t mode, bool back)
+{
+    return static_cast<uint8_t>((mode % 7 + (back ? 6 : 1)) % 7);
+}
+
+int32_t dropCount(const ItemStack& stack, bool whole)
+{
+    if (stack.empty())
+        return 0;
+    return whole ? stack.count : 1;
+}
+
+bool useAllowed(GameMode mode, bool alt)
+{
+    if (mode == GameMode::Spectator)
+        return false;
+    return mode != GameMode::Ultra || alt;
+}
+
+void playChime(AudioManager& audio, bool silent, Chime chime)
+{
+    if (silent)
+        return;
+    struct Note {
+        float hz, length, volume;
+    };
+    static const Note kRising[] = {{523.25f, 0.22f, 0.075f}, {1046.5f, 0.34f, 0.05f}};
+    static const Note kFalling[] = {{739.99f, 0.2f, 0.066f}, {493.88f, 0.31f, 0.052f}};
+    static const Note kAccept[] = {{987.77f, 0.12f, 0.032f}, {1318.51f, 0.18f, 0.018f}};
+    static const Note kTick[] = {{1396.91f, 0.075f, 0.016f}};
+    static const Note kStep[] = {{659.25f, 0.18f, 0.052f}, {987.77f, 0.3f, 0.036f}};
+    static const Note kTriple[] = {{783.99f, 0.18f, 0.08f}, {1174.66f, 0.3f, 0.058f}, {1567.98f, 0.38f, 0.032f}};
+    const Note* notes = kRising;
+    int n = 2;
+    switch (chime) {
+    case Chime::Rising: break;
+    case Chime::Falling: notes = kFalling; break;
+    case Chime::Accept: notes = kAccept; break;
+    case Chime::Tick: notes = kTick, n = 1; break;
+    case Chime::Step: notes = kStep; break;
+    case Chime::Triple: notes = kTriple, n = 3; break;
+    }
+    for (int i = 0; i < n; ++i)
+        audio.playMenuTone(notes[i].hz, notes[i].length, notes[i].volume);
+}
+
+// ---- The world input ----
+
+bool worldInput(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return true;
+    if (openScreens(s))
+        return true;
+    creativeBreakingSpeed(s);
+    const bool tapped = portalDeviceTap(s, s.input.mousePressed(0) || s.input.mousePressed(1));
+    currentFacing(s, tapped);
+    interactionRay(s, *d);
+    const bool allowed = useAllowed(s.player.mode, altHeld(s.input));
+    s.play.usePressed = allowed && s.input.mousePressed(1);
+    s.play.useHeld = allowed && s.input.mouseDown(1);
+    sneakUseGuides(s);
+    liquidGunMode(s);
+    if (useActions(s)) {
+        s.play.useEnded = true;
+        return true;
+    }
+    hotbarAndDrops(s, *d);
+    return false;
+}
+
+void inputPhase(Session& s)
+{
+    if (s.frame.gameState != GameState::Playing)
+        return;
+    s.play.chatOpenedThisPass = false;
+    s.play.useEnded = false;
+    // While a screen or the chat takes the input, the body still moves, on no keys.
+    bool blank = true;
+    if (s.chat.isOpen) {
+        chatLineStep(s);
+    } else if (s.inventoryScreen && s.inventoryScreen->isOpen()) {
+        // The screens take the input in their own step.
+    } else if (worldInput(s)) {
+        if (!s.play.chatOpenedThisPass) {
+            s.input.consumeText();
+            s.input.consumeKeyEdits();
+        }
+    } else {
+        blank = false;
+    }
+    if (!s.play.useEnded)
+        playerMotionStep(s, blank);
+}
+
+} // namespace tevak2

@@ -1,0 +1,80 @@
+#pragma once
+
+// What the input phase of play keeps between passes: the interaction ray's
+// hit, the use flags, the handheld portal device's sneak tap and placement
+// mode, the placement facings, the liquid gun's mode, the portal motion
+// record the player's moves lend to the physics, the dash, the hazard clock of
+// The Second and the two network checks. Owned by the Session; main thread only.
+
+#include "main/WorldDynamics.h"
+#include "player/Raycast.h"
+#include "util/physics/PortalMotion.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+
+// A sneak press while the handheld portal device is held: a short one that
+// nothing else interrupted flips the placement mode.
+struct SneakTap {
+    double pressTime = -1.0; // -1: no press running
+    bool spoiled = false;
+};
+
+// The scripted portal check of a joined game.
+struct PortalNetCheck {
+    int32_t phase = 0;
+    double startTime = -1.0;
+    int32_t crossings = 0;
+    double readyTime = -1.0;
+    int32_t expectedDim = 0;
+};
+
+// The scripted water check of a joined game.
+struct FluidNetCheck {
+    int32_t phase = 0;
+    double startTime = -1.0;
+    glm::ivec3 base{0};
+    double fillTime = 0.0;
+    double settleTime = -1.0;
+    double lastWaitLine = -1.0;
+};
+
+struct PlayState {
+    // World input.
+    RaycastHit hit;          // the interaction ray of this pass
+    bool usePressed = false; // right button, as the game mode allows
+    bool useHeld = false;
+    SneakTap sneakTap;
+    bool portalSnap = true; // the handheld portal device snaps to blocks
+    double portalBannerUntil = 0.0;
+    std::array<uint8_t, 2> facing{0, 1}; // placement facing of the two current blocks
+    uint8_t gunMode = 0;
+    double gunBannerUntil = 0.0;
+    double gunReadyAt = 0.0;
+    double lastGiftUse = -1e9;
+    bool chatOpenedThisPass = false;
+    bool useEnded = false; // a use action ended this pass's input phase
+    bool pvp = false; // attacks between players, switched by the host
+    std::string lastInvite; // the invite text last announced
+    bool relayWarned = false;
+
+    // Player motion.
+    Physics::PortalMotion motion;
+    float dashTimer = 0.0f;
+    bool dashHit = false;
+    double lastHazardDamage = -1e9;
+    double lastPocketCrossing = -1e9;
+
+    // World dynamics.
+    WeedCarClock weedCar;
+
+    PortalNetCheck portalCheck;
+    FluidNetCheck fluidCheck;
+};
+
+} // namespace tevak2

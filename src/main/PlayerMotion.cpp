@@ -1,0 +1,191 @@
+#include "main/PlayerMotion.h"
+
+#include "audio/SoundId.h"
+#include "block/BlockId.h"
+#include "game/Achievements.h"
+#include "game/PortalOpening.h"
+#include "main/PortalCrossing.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "player/Survival.h"
+#include "util/physics/Physics.h"
+#include "world/Dimension.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kOpeningTime = 0.22f;
+constexpr double kHazardInterval = 2.0;
+
+// The keys and pointer a screen leaves the body: none.
+Input& blankInput()
+{
+    static Input none;
+    return none;
+}
+
+BlockId blockUnderFeet(const Dimension& d, const Player& p)
+{
+    return d.world.getBlock(static_cast<int>(std::floor(p.pos.x)), static_cast<int>(std::floor(p.pos.y - 0.2f)),
+                            static_cast<int>(std::floor(p.pos.z)));
+}
+
+// The instance of the active world: a pocket's address, 0 elsewhere.
+int32_t instanceKey(const Dimension& d)
+{
+    return d.id == DimId::JorvPocket ? static_cast<int32_t>(d.seed) : 0;
+}
+
+// Step 6: the record the physics carries the body with, for the active world.
+void rebuildMotion(Session& s, const Dimension& d)
+{
+    Physics::PortalMotion& m = s.play.motion;
+    resetPortalMotion(m);
+    m.openings = s.portalGun.pairs.data();
+    m.body = &s.player.pos;
+    m.dimension = static_cast<int>(d.id);
+    m.instance = instanceKey(d);
+    m.look = s.player.camera.front();
+    // A joined game's pairs wait for the host's preparation once the client lands.
+}
+
+// Step 7: the controller's own step, with the portal record lent while travel is allowed.
+void moveThePlayer(Session& s, Dimension& d, bool blank)
+{
+    if (!s.controller)
+        return;
+    PlayerController& c = *s.controller;
+    c.world = &d.world;
+    c.fluid = d.fluid.get();
+    c.dimension = d.id;
+    c.rules = &s.level.gameRules;
+    const bool carry = s.player.mode != GameMode::Spectator && !s.player.riding;
+    c.portalMotion = carry ? &s.play.motion : nullptr;
+    if (!s.modeGuide.open) {
+        Input& in = blank ? blankInput() : s.input;
+        c.update(in, s.frame.stepLength, !blank, s.frame.now, s.frame.lookSensitivity);
+    }
+    c.portalMotion = nullptr;
+}
+
+// Step 11: a body straddling an opening whose wall it has sunk into is pushed
+// back out along the opening's normal. The first straddled pair counts.
+void pushOutOfPortalWalls(Session& s, const Dimension& d)
+{
+    Player& p = s.player;
+    const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+    for (const PortalPair& pair : s.portalGun.pairs) {
+        for (int side = 0; side < 2; ++side) {
+            const PortalOpening& o = pair.p[side];
+            const PortalOpening& partner = pair.p[1 - side];
+            if (!o.open || !partner.open || o.dim != static_cast<int32_t>(d.id))
+                continue;
+            if (!portalStraddleAllowed(o, centre, p.size, 0.0f))
+                continue;
+            const glm::vec3 half = p.size * 0.5f;
+            const float extent =
+                std::abs(o.normal.x) * half.x + std::abs(o.normal.y) * half.y + std::abs(o.normal.z) * half.z;
+            const float depth = extent - glm::dot(centre - o.center, o.normal);
+            if (depth > 0.0f && Physics::boxCollides(d.world, AABB::fromFeet(p.pos, p.size))) {
+                p.pos += o.normal * (depth + 0.03f);
+                p.syncCamera();
+            }
+            return;
+        }
+    }
+}
+
+// Step 15: the blocks under the feet.
+void feetBlocks(Session& s, const Dimension& d)
+{
+    Player& p = s.player;
+    if (blockUnderFeet(d, p) == BlockId::LevitationBlock && !p.hasEffect(EffectType::Levitation)) {
+        p.addEffect(EffectType::Levitation, 5.0f, 0);
+        unlockAchievement(33);
+    }
+}
+
+// Step 16: The Second's hazards at the player's position.
+void secondHazards(Session& s, const Dimension& d)
+{
+    if (d.id != DimId::Second)
+        return;
+    const SecondContent::HazardSample h = SecondContent::hazardAt(d.seed, s.player.pos);
+    const HazardOutcome o =
+        applySecondHazard(s.player, h, s.frame.now, s.frame.stepLength, s.play.lastHazardDamage, false);
+    if (o.harmed) {
+        s.frame.effects.hurtFlash = 0.35f;
+        s.audio.play(SoundId::Hurt, 0.35f);
+    }
+}
+
+} // namespace
+
+void growPortalOpenings(std::array<PortalPair, 9>& pairs, float dt)
+{
+    for (PortalPair& pair : pairs)
+        for (PortalOpening& o : pair.p)
+            if (o.open)
+                o.openT = std::min(o.openT + dt / kOpeningTime, 1.0f);
+}
+
+HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h, double now, float dt,
+                                double& lastHarm, bool immune)
+{
+    HazardOutcome out;
+    const float t = static_cast<float>(now);
+    if (h.flags & 1u) {
+        p.vel.x += std::sin(t * 0.9f + p.pos.z * 0.08f) * 1.8f * dt;
+        p.vel.z += std::cos(t * 0.7f + p.pos.x * 0.05f) * 1.2f * dt;
+    }
+    if (h.flags & 2u) {
+        const glm::vec2 offset(h.pullCenter.x - p.pos.x, h.pullCenter.z - p.pos.z);
+        const glm::vec2 pull = offset / std::max(glm::length(offset), 1.0f) * 3.2f * dt;
+        p.vel.x += pull.x;
+        p.vel.z += pull.y;
+    }
+    if (h.flags & 4u) {
+        p.vel.y = std::max(p.vel.y, 9.0f);
+        p.addEffect(EffectType::Levitation, 2.0f, 0);
+        out.lifted = true;
+    }
+    if (h.flags & 16u) {
+        p.vel.x *= 0.88f;
+        p.vel.z *= 0.88f;
+    }
+    if ((h.flags & 8u) && !immune && gmSurvivalRules(p.mode) && now - lastHarm > kHazardInterval) {
+        Survival::damage(p, 1.0f);
+        lastHarm = now;
+        out.harmed = true;
+    }
+    if (h.flags & 128u) {
+        p.addEffect(EffectType::Regen, 3.0f, 0);
+        out.mended = true;
+    }
+    return out;
+}
+
+void playerMotionStep(Session& s, bool blank)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    growPortalOpenings(s.portalGun.pairs, s.frame.stepLength);
+    rebuildMotion(s, *d);
+    moveThePlayer(s, *d, blank);
+    applyPortalCrossing(s);
+    d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    pushOutOfPortalWalls(s, *d);
+    feetBlocks(s, *d);
+    secondHazards(s, *d);
+}
+
+} // namespace tevak2

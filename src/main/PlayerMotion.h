@@ -1,0 +1,38 @@
+#pragma once
+
+// The player's own simulation step at the end of the input phase: portal
+// openings grow open, the movement runs with the portal record lent to the
+// physics, the crossing is completed, the body is pushed out of portal walls,
+// the blocks under the feet act, and The Second's hazards push, lift and hurt.
+
+#include "world/SecondContent.h"
+
+#include <array>
+
+namespace tevak2 {
+
+struct PortalPair;
+struct Player;
+struct Session;
+
+// One pass of the player's motion; with blankInput the controller reads no
+// keys or pointer (a screen or the chat has the input).
+void playerMotionStep(Session& s, bool blankInput);
+
+// Every open opening's progress grows by dt / 0.22, up to 1.
+void growPortalOpenings(std::array<PortalPair, 9>& pairs, float dt);
+
+// What a hazard sample of The Second did this pass.
+struct HazardOutcome {
+    bool harmed = false; // one point of damage was dealt
+    bool lifted = false;
+    bool mended = false;
+};
+
+// Pushes, lifts, slows, hurts and mends the player for one pass. Harm comes at
+// most once every 2 s (lastHarm is its time) and only where survival rules
+// apply and the player is not immune.
+HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h, double now, float dt,
+                                double& lastHarm, bool immune);
+
+} // namespace tevak2

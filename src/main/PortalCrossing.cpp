@@ -1,0 +1,110 @@
+#include "main/PortalCrossing.h"
+
+#include "audio/SoundId.h"
+#include "main/DimensionTravel.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "util/Log.h"
+#include "world/Dimension.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tevak2 {
+
+namespace {
+
+const glm::vec3 kBlue(0.30f, 0.68f, 1.0f);
+const glm::vec3 kOrange(1.0f, 0.56f, 0.12f);
+
+// The view along a direction; a zero direction leaves it.
+void lookAlong(Camera& cam, const glm::vec3& dir)
+{
+    if (!(glm::length(dir) > 1e-6f))
+        return;
+    cam.lookAt(cam.pos + dir);
+    cam.pitch = std::clamp(cam.pitch, -89.0f, 89.0f);
+}
+
+// The far opening lies in another dimension: travel there. False when the
+// travel was refused and the crossing is cancelled.
+bool crossIntoOtherDimension(Session& s, const Physics::PortalMotion& m)
+{
+    const bool client = s.frame.client != nullptr;
+    // Companions follow once the entity store can hand them over.
+    if (!travelToDimension(s, static_cast<DimId>(m.destinationDimension), m.destinationPosition, client, 0, true))
+        return false;
+    s.player.pos = m.destinationPosition;
+    s.player.vel = m.destinationVelocity;
+    s.player.syncCamera();
+    lookAlong(s.player.camera, m.destinationLook);
+    return true;
+}
+
+} // namespace
+
+void resetPortalMotion(Physics::PortalMotion& m)
+{
+    m.openings = nullptr;
+    m.body = nullptr;
+    m.dimension = 0;
+    m.look = glm::vec3(0.0f, 0.0f, -1.0f);
+    m.exit = -1;
+    m.rotation = glm::mat3(1.0f);
+    m.instance = 0;
+    m.destinationDimension = -1;
+    m.destinationInstance = 0;
+    m.destinationPosition = glm::vec3(0.0f);
+    m.destinationVelocity = glm::vec3(0.0f);
+    m.destinationLook = glm::vec3(0.0f, 0.0f, -1.0f);
+    std::vector<Physics::PortalCrossing>().swap(m.crossings);
+}
+
+void applyPortalCrossing(Session& s)
+{
+    Physics::PortalMotion& m = s.play.motion;
+    if (m.exit < 0)
+        return;
+    // A joined game's trips are asked of the host once the multiplayer session
+    // lands; no client exists until then.
+    if (m.destinationDimension >= 0) {
+        const Physics::PortalMotion copy = [&m] {
+            Physics::PortalMotion c;
+            c.exit = m.exit;
+            c.destinationDimension = m.destinationDimension;
+            c.destinationInstance = m.destinationInstance;
+            c.destinationPosition = m.destinationPosition;
+            c.destinationVelocity = m.destinationVelocity;
+            c.destinationLook = m.destinationLook;
+            return c;
+        }();
+        if (!crossIntoOtherDimension(s, copy)) {
+            resetPortalMotion(m);
+            return;
+        }
+        m.rotation = glm::mat3(1.0f);
+    }
+    Player& p = s.player;
+    Camera& cam = p.camera;
+    lookAlong(cam, m.rotation * cam.front());
+    p.syncCamera();
+    if (s.controller)
+        s.controller->launchPortalMomentum(p.vel);
+    if (s.args.profile) {
+        std::fprintf(stderr,
+                     "[info]  portal crossed: client=%d dim=%d exit=%d pos=(%.3f,%.3f,%.3f) "
+                     "velocity=(%.3f,%.3f,%.3f) loading=%d\n",
+                     s.frame.client ? 1 : 0, static_cast<int>(s.frame.activeDim), m.exit, p.pos.x, p.pos.y, p.pos.z,
+                     p.vel.x, p.vel.y, p.vel.z, s.frame.gameState == GameState::Loading ? 1 : 0);
+    }
+    s.audio.play(SoundId::PortalWhoosh, 0.6f);
+    const glm::vec3 at = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+    s.particles.spawnBurst(at, (m.exit % 2 == 0) ? kBlue : kOrange, 10, 2.2f);
+    m.exit = -1;
+    m.rotation = glm::mat3(1.0f);
+    m.crossings.clear();
+}
+
+} // namespace tevak2

@@ -1,0 +1,22 @@
+#pragma once
+
+// Completing a crossing that the player's move through linked portal openings
+// recorded: the trip request of a joined game, travel into another dimension,
+// companions, the view turned through the portal and the crossing feedback.
+
+namespace tevak2 {
+
+struct Session;
+
+namespace Physics {
+struct PortalMotion;
+}
+
+// Openings, body and crossings cleared; view and arrival look (0, 0, -1),
+// no crossing, identity rotation, no target.
+void resetPortalMotion(Physics::PortalMotion& motion);
+
+// Once per pass right after the player's move, with the session's record.
+void applyPortalCrossing(Session& s);
+
+} // namespace tevak2

@@ -1,0 +1,646 @@
+#include "main/WorldPages.h"
+
+#include "block/ItemRegistry.h"
+#include "main/ExtraGames.h"
+#include "main/Startup.h"
+#include "main/Superflat.h"
+#include "render/TextRenderer.h"
+#include "ui/MenuKit.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+#include "world/TutorialWorld.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace tevak2 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kKeyEnter = 257;
+constexpr int kKeySpace = 32;
+constexpr int kKeyEscape = 256;
+constexpr int kKeyBackspace = 259;
+constexpr int kKeyDelete = 261;
+constexpr int kKeyLeft = 263;
+constexpr int kKeyRight = 262;
+constexpr int kKeyUp = 265;
+constexpr int kKeyDown = 264;
+constexpr int kPadA = 0;
+constexpr int kPadB = 1;
+constexpr int kPadX = 2;
+constexpr int kPadUp = 11;
+constexpr int kPadRight = 12;
+constexpr int kPadDown = 13;
+constexpr int kPadLeft = 14;
+
+const glm::vec4 kText(0.92f, 0.94f, 1.0f, 1.0f);
+const glm::vec4 kMuted(0.62f, 0.66f, 0.74f, 1.0f);
+const glm::vec4 kPanel(0.04f, 0.05f, 0.08f, 0.88f);
+const glm::vec4 kFocus(0.35f, 0.55f, 0.95f, 0.35f);
+const glm::vec4 kDanger(0.9f, 0.3f, 0.3f, 1.0f);
+
+int navStep(const Session& s)
+{
+    if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
+        return -1;
+    return s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown) ? 1 : 0;
+}
+
+int sideStep(const Session& s)
+{
+    if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
+        return -1;
+    return s.input.keyPressed(kKeyRight) || s.input.padPressed(kPadRight) ? 1 : 0;
+}
+
+bool confirmKey(const Session& s)
+{
+    return s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace) || s.input.padPressed(kPadA);
+}
+
+bool backKey(const Session& s)
+{
+    return s.input.keyPressed(kKeyEscape) || s.input.padPressed(kPadB);
+}
+
+void beginPage(Session& s)
+{
+    s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.frame.now));
+}
+
+void endPage(Session& s)
+{
+    s.device->endPass(s.device->currentEncoder());
+}
+
+void centred(Session& s, float top, float size, const glm::vec4& colour, const std::string& text)
+{
+    const float w = TextRenderer::measure(text, size * s.hud.textScale);
+    s.hud.text((s.hud.width - w) * 0.5f, top, size, colour, text);
+}
+
+void header(Session& s, const char* path, const char* title, float enter)
+{
+    const float slide = (1.0f - std::min(enter * 4.0f, 1.0f)) * 30.0f;
+    centred(s, 40.0f + slide, 0.9f, kMuted, path);
+    centred(s, 64.0f + slide, 2.2f, kText, title);
+}
+
+std::string playTimeText(float seconds)
+{
+    const int total = std::max(0, static_cast<int>(seconds));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%dh %02dm", total / 3600, (total / 60) % 60);
+    return buf;
+}
+
+std::string modeText(int32_t mode)
+{
+    if (mode > 9)
+        return "SPECTATOR";
+    return gmName(static_cast<GameMode>(mode));
+}
+
+// ---- World list ----
+
+void rescanWorlds(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    w.worlds = scanWorlds(*s.device);
+    w.anyWorld = anyWorldExists();
+    w.selected = clampSelection(w.selected, w.worlds.size());
+    w.scanned = true;
+}
+
+void leaveWorldList(Session& s, int32_t state)
+{
+    WorldPagesState& w = s.worldPages;
+    w.worlds.clear();
+    w.scanned = false;
+    w.confirmOpen = false;
+    w.anyWorld = anyWorldExists();
+    s.frame.gameState = state;
+}
+
+// Shared by a listed world and a created one: the loading screen streams
+// around the player and enters play.
+void enterLoading(Session& s)
+{
+    s.worldLoaded = true;
+    s.frame.menuEntryTime = s.frame.now;
+    s.frame.lastJingleStep = -1;
+    s.frame.gameState = GameState::Loading;
+}
+
+void loadSelected(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    if (w.selected < 0 || static_cast<size_t>(w.selected) >= w.worlds.size())
+        return;
+    s.cues.playConfirmCue();
+    const std::string folder = w.worlds[static_cast<size_t>(w.selected)].path;
+    leaveWorldList(s, GameState::MainMenu);
+    WorldRefs refs = worldRefs(s, s.worldState);
+    s.worldState.savingEnabled = true;
+    if (!loadWorld(refs, folder))
+        return;
+    enterLoading(s);
+}
+
+void confirmDelete(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    w.confirmOpen = false;
+    if (w.selected < 0 || static_cast<size_t>(w.selected) >= w.worlds.size())
+        return;
+    const std::string folder = w.worlds[static_cast<size_t>(w.selected)].path;
+    std::string error;
+    if (!deleteWorldFolder(paths::saveDir() + "/saves", folder, error))
+        logWarn("world delete failed for %s: %s", folder.c_str(), error.c_str());
+    rescanWorlds(s);
+}
+
+void deletePanel(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    HudRenderer& hud = s.hud;
+    const float pw = 520.0f, ph = 200.0f;
+    const float x = (hud.width - pw) * 0.5f, y = (hud.height - ph) * 0.5f;
+    hud.rect(0.0f, 0.0f, hud.width, hud.height, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
+    hud.rect(x, y, pw, ph, kPanel);
+    centred(s, y + 24.0f, 1.6f, kDanger, "DELETE WORLD");
+    centred(s, y + 70.0f, 0.95f, kText, "THIS DREAM WILL BE GONE FOREVER. NO UNDO.");
+    const int side = sideStep(s);
+    if (side != 0) {
+        w.confirmFocus = side < 0 ? 0 : 1;
+        s.cues.playChangeCue();
+    }
+    hud.rect(x + 30.0f + 240.0f * static_cast<float>(w.confirmFocus) - 4.0f, y + 126.0f, 228.0f, 52.0f, kFocus);
+    const bool cancel = s.ui.button(x + 30.0f, y + 130.0f, 220.0f, 44.0f, "CANCEL");
+    const bool erase = s.ui.button(x + 270.0f, y + 130.0f, 220.0f, 44.0f, "DELETE FOREVER");
+    if (erase || (confirmKey(s) && w.confirmFocus == 1)) {
+        s.cues.playConfirmCue();
+        confirmDelete(s);
+    } else if (cancel || backKey(s) || (confirmKey(s) && w.confirmFocus == 0)) {
+        s.cues.playBackCue();
+        w.confirmOpen = false;
+    }
+}
+
+void noteRowClick(Session& s, float x, float y, float w, int32_t index)
+{
+    if (s.ui.clickedIn(x, y, w, 78.0f))
+        s.worldPages.selected = index;
+}
+
+void worldRows(Session& s, float x, float top, float width)
+{
+    WorldPagesState& w = s.worldPages;
+    HudRenderer& hud = s.hud;
+    for (size_t i = 0; i < w.worlds.size() && i < 6; ++i) {
+        const WorldEntry& e = w.worlds[i];
+        const float y = top + 86.0f * static_cast<float>(i);
+        const bool selected = static_cast<int32_t>(i) == w.selected;
+        hud.rect(x, y, width, 78.0f, selected ? kFocus : kPanel);
+        if (e.hasThumbnail)
+            hud.imageContain(x + 6.0f, y + 6.0f, 116.0f, 66.0f, e.thumbnail, glm::vec4(1.0f));
+        else
+            hud.text(x + 20.0f, y + 32.0f, 0.8f, kMuted, "NO PREVIEW");
+        hud.text(x + 136.0f, y + 10.0f, 1.3f, kText, e.name);
+        const std::string details = "GAME MODE " + modeText(e.gamemode) + "   PLAY TIME " + playTimeText(e.playTime) +
+                                    "   LAST BIOME " + (e.lastBiome >= 0 ? std::to_string(e.lastBiome) : "-");
+        hud.text(x + 136.0f, y + 46.0f, 0.8f, kMuted, details);
+        noteRowClick(s, x, y, width, static_cast<int32_t>(i));
+    }
+}
+
+void listButtons(Session& s, float x, float y)
+{
+    WorldPagesState& w = s.worldPages;
+    const bool any = !w.worlds.empty();
+    const bool load = any && s.ui.button(x, y, 180.0f, 44.0f, "LOAD");
+    const bool del = any && s.ui.button(x + 196.0f, y, 180.0f, 44.0f, "DELETE");
+    const bool back = s.ui.button(x + 392.0f, y, 180.0f, 44.0f, "BACK");
+    const bool folder = s.ui.button(x + 588.0f, y, 260.0f, 44.0f, "OPEN WORLDS FOLDER");
+    if (folder) {
+        s.cues.playConfirmCue();
+        const std::string saves = paths::saveDir() + "/saves";
+        if (!spawnDetached("/", "/usr/bin/xdg-open", {saves}))
+            logWarn("could not open the worlds folder at %s", saves.c_str());
+    }
+    if (back || backKey(s)) {
+        s.cues.playBackCue();
+        leaveWorldList(s, GameState::MainMenu);
+        return;
+    }
+    const bool delKey = s.input.keyPressed(kKeyDelete) || s.input.keyPressed(kKeyBackspace) || s.input.padPressed(kPadX);
+    if (any && (del || delKey)) {
+        s.cues.playOpenCue();
+        w.confirmOpen = true;
+        w.confirmFocus = 0;
+        return;
+    }
+    if (load || (any && confirmKey(s)))
+        loadSelected(s);
+}
+
+} // namespace
+
+void worldListPage(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    if (!w.scanned)
+        rescanWorlds(s);
+    beginPage(s);
+    const float enter = static_cast<float>(s.frame.now - s.frame.menuEntryTime);
+    header(s, "GAME  /  SAVED DATA", "CONTINUE", enter);
+    const float width = std::min(s.hud.width - 80.0f, 860.0f);
+    const float x = (s.hud.width - width) * 0.5f;
+    if (w.worlds.empty()) {
+        centred(s, 220.0f, 1.6f, kText, "NO SAVED DATA");
+        centred(s, 262.0f, 0.95f, kMuted, "CREATE A WORLD TO BEGIN A NEW DREAM.");
+    } else {
+        if (!w.confirmOpen) {
+            const int step = navStep(s);
+            if (step != 0) {
+                const auto n = static_cast<int32_t>(w.worlds.size());
+                w.selected = (w.selected + step + n) % n;
+                s.cues.playChangeCue();
+            }
+        }
+        worldRows(s, x, 120.0f, width);
+    }
+    if (w.confirmOpen)
+        deletePanel(s);
+    else
+        listButtons(s, x, s.hud.height - 90.0f);
+    endPage(s);
+}
+
+// ---- New-world form ----
+
+std::vector<FormRow> newWorldRows(uint8_t worldType)
+{
+    std::vector<FormRow> rows = {{"WORLD NAME", 0},        {"SEED", 0},           {"GAME MODE", 1},
+                                 {"DIFFICULTY", 1},        {"WORLD TYPE", 1},     {"ADVENTURE JOURNAL", 2},
+                                 {"JOURNAL REWARDS", 2},   {"ALWAYS DAY", 2},     {"KEEP INVENTORY", 2}};
+    if (worldType == 0)
+        rows.push_back({"DODIVUV STORY", 2});
+    else if (worldType == 11) {
+        rows.push_back({"SUPERFLAT LAYERS", 3});
+        rows.push_back({"BIOME", 3});
+    }
+    rows.push_back({"GAMERULES", 3});
+    rows.push_back({"CREATE WORLD", 4});
+    rows.push_back({"BACK TO MAIN MENU", 5});
+    return rows;
+}
+
+uint32_t seedFromText(const std::string& text, uint32_t randomValue)
+{
+    if (text.empty())
+        return randomValue;
+    const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+        uint32_t seed = 0;
+        for (char c : text)
+            seed = seed * 10u + static_cast<uint32_t>(c - '0');
+        return seed;
+    }
+    uint32_t h = 0x811C9DC5u;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+uint32_t randomSeed(double now)
+{
+    std::random_device device;
+    const uint64_t ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto mixed = static_cast<uint32_t>((static_cast<unsigned __int128>(ticks) * 0x9E3779B97F4A7C15ull) >> 32);
+    return static_cast<uint32_t>(device()) ^ mixed ^ static_cast<uint32_t>(static_cast<uint64_t>(now * 1000.0));
+}
+
+bool deleteWorldFolder(const std::string& savesFolder, const std::string& folder, std::string& error)
+{
+    std::error_code ec;
+    const fs::path saves = fs::weakly_canonical(savesFolder, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    const fs::path target = fs::path(folder).lexically_normal();
+    // The entry itself must be a real folder directly inside the real saves folder.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
+        error = "not a folder";
+        return false;
+    }
+    const fs::path parent = fs::weakly_canonical(target.parent_path(), ec);
+    if (ec || parent != saves || target.filename().empty() || target.filename() == "." || target.filename() == "..") {
+        error = "outside the saves folder";
+        return false;
+    }
+    // remove_all unlinks symbolic links inside without following them.
+    fs::remove_all(target, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    return true;
+}
+
+int32_t clampSelection(int32_t selected, size_t count)
+{
+    if (count == 0)
+        return 0;
+    return std::clamp<int32_t>(selected, 0, static_cast<int32_t>(count) - 1);
+}
+
+void resetNewWorldForm(Session& s)
+{
+    NewWorldForm& f = s.worldPages.form;
+    f = NewWorldForm{};
+    f.story = s.args.story;
+    f.rulesPage.text = std::to_string(f.rules.creativeBlockBreakingSpeed);
+}
+
+namespace {
+
+std::string rowValue(const NewWorldForm& f, const FormRow& row)
+{
+    const std::string label = row.label;
+    if (label == "GAME MODE")
+        return gmName(static_cast<GameMode>(f.gameMode));
+    if (label == "DIFFICULTY")
+        return difficultyName(static_cast<Difficulty>(f.difficulty));
+    if (label == "WORLD TYPE")
+        return f.worldType == 10 ? "SKYGRID" : f.worldType == 11 ? "SUPERFLAT" : "DEFAULT";
+    if (label == "ADVENTURE JOURNAL")
+        return f.journal ? "ON" : "OFF";
+    if (label == "JOURNAL REWARDS")
+        return f.journalRewards ? "ON" : "OFF";
+    if (label == "ALWAYS DAY")
+        return f.alwaysDay ? "ON" : "OFF";
+    if (label == "KEEP INVENTORY")
+        return f.keepItemsOnDeath ? "ON" : "OFF";
+    if (label == "DODIVUV STORY")
+        return f.story ? "ON" : "OFF";
+    if (label == "SUPERFLAT LAYERS")
+        return std::to_string(f.layers.size()) + " LAYERS";
+    if (label == "BIOME")
+        return "BIOME " + std::to_string(f.superflatBiome);
+    if (label == "GAMERULES")
+        return "EDIT";
+    return "";
+}
+
+void changeChoice(NewWorldForm& f, const std::string& label, int step)
+{
+    if (label == "GAME MODE")
+        f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount;
+    else if (label == "DIFFICULTY")
+        f.difficulty = static_cast<uint8_t>((f.difficulty + step + kDifficultyCount) % kDifficultyCount);
+    else if (label == "WORLD TYPE") {
+        static constexpr uint8_t kTypes[3] = {0, 10, 11};
+        int i = f.worldType == 10 ? 1 : f.worldType == 11 ? 2 : 0;
+        f.worldType = kTypes[(i + step + 3) % 3];
+    }
+}
+
+void flipSwitch(NewWorldForm& f, const std::string& label)
+{
+    if (label == "ADVENTURE JOURNAL")
+        f.journal = !f.journal;
+    else if (label == "JOURNAL REWARDS")
+        f.journalRewards = !f.journalRewards;
+    else if (label == "ALWAYS DAY")
+        f.alwaysDay = !f.alwaysDay;
+    else if (label == "KEEP INVENTORY")
+        f.keepItemsOnDeath = !f.keepItemsOnDeath;
+    else if (label == "DODIVUV STORY")
+        f.story = !f.story;
+}
+
+void rulesPage(Session& s)
+{
+    NewWorldForm& f = s.worldPages.form;
+    int move = 0;
+    if (s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown))
+        move = 1;
+    else if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
+        move = -1;
+    int adjust = 0;
+    if (s.input.keyPressed(kKeyRight) || s.input.padPressed(kPadRight))
+        adjust = 1;
+    else if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
+        adjust = -1;
+    const bool activate = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
+    const int answer = Menus::gameRulesMenu(s.ui, s.hud, f.rules, f.rulesPage, move, adjust, activate, backKey(s),
+                                            s.input.scrollSteps());
+    if (answer != 0) {
+        s.cues.playBackCue();
+        f.rulesOpen = false;
+    }
+    s.input.consumeText();
+    s.input.consumeKeyEdits();
+}
+
+// One row: a focus strip, the label and its value, a text field or a button.
+// True when the row was pressed with the pointer.
+bool drawRow(Session& s, const NewWorldForm& f, const FormRow& row, int index, float x, float y, float w, bool focused,
+             std::string* text, TextEdit* edit)
+{
+    HudRenderer& hud = s.hud;
+    hud.rect(x, y, w, 38.0f, focused ? kFocus : kPanel);
+    if (row.kind == 0) {
+        s.ui.textField(x + 220.0f, y + 3.0f, w - 230.0f, 32.0f, row.label, *text, focused, edit, 64, false);
+        hud.text(x + 14.0f, y + 11.0f, 0.95f, kText, row.label);
+        return s.ui.clickedIn(x, y, w, 38.0f);
+    }
+    if (row.kind >= 3) {
+        const std::string value = rowValue(f, row);
+        const std::string label = value.empty() ? row.label : std::string(row.label) + "   " + value;
+        (void)index;
+        return s.ui.button(x, y, w, 38.0f, label);
+    }
+    hud.text(x + 14.0f, y + 11.0f, 0.95f, kText, row.label);
+    const std::string value = rowValue(f, row);
+    const float vw = TextRenderer::measure(value, 0.95f * hud.textScale);
+    hud.text(x + w - 16.0f - vw, y + 11.0f, 0.95f, row.kind == 2 && value == "OFF" ? kMuted : kText, value);
+    return s.ui.clickedIn(x, y, w, 38.0f);
+}
+
+void pressRow(Session& s, const FormRow& row)
+{
+    NewWorldForm& f = s.worldPages.form;
+    const std::string label = row.label;
+    switch (row.kind) {
+    case 1: changeChoice(f, label, 1); s.cues.playChangeCue(); break;
+    case 2: flipSwitch(f, label); s.cues.playChangeCue(); break;
+    case 3:
+        if (label == "GAMERULES") {
+            s.cues.playConfirmCue();
+            f.rulesOpen = true;
+        }
+        // The superflat layer and biome editors are not built; their rows do nothing yet.
+        break;
+    case 4: createWorldFromForm(s); break;
+    case 5:
+        s.cues.playBackCue();
+        s.frame.gameState = GameState::MainMenu;
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void newWorldPage(Session& s)
+{
+    NewWorldForm& f = s.worldPages.form;
+    beginPage(s);
+    if (f.rulesOpen) {
+        rulesPage(s);
+        endPage(s);
+        return;
+    }
+    header(s, "GAME  /  NEW DREAM", "CREATE NEW WORLD", static_cast<float>(s.frame.now - s.frame.menuEntryTime));
+    const std::vector<FormRow> rows = newWorldRows(f.worldType);
+    const auto n = static_cast<int32_t>(rows.size());
+    f.focusedRow = (f.focusedRow % n + n) % n;
+    if (const int step = navStep(s); step != 0) {
+        f.focusedRow = (f.focusedRow + step + n) % n;
+        s.cues.playChangeCue();
+    }
+    const FormRow& focused = rows[static_cast<size_t>(f.focusedRow)];
+    const int side = sideStep(s);
+    if (side != 0 && focused.kind == 1) {
+        changeChoice(f, focused.label, side);
+        s.cues.playChangeCue();
+    }
+    const bool enter = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
+    const bool escape = s.input.keyPressed(kKeyEscape);
+    // Typed text goes to a focused text field only.
+    if (focused.kind != 0) {
+        s.input.consumeText();
+        s.input.consumeKeyEdits();
+    }
+    const float w = std::min(s.hud.width - 80.0f, 720.0f);
+    const float x = (s.hud.width - w) * 0.5f;
+    const float rowH = std::min(42.0f, (s.hud.height - 200.0f) / static_cast<float>(n));
+    int pressed = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const FormRow& row = rows[static_cast<size_t>(i)];
+        std::string* text = i == 0 ? &f.name : i == 1 ? &f.seedText : nullptr;
+        TextEdit* edit = i == 0 ? &f.nameEdit : i == 1 ? &f.seedEdit : nullptr;
+        if (drawRow(s, f, row, i, x, 120.0f + rowH * static_cast<float>(i), w, i == f.focusedRow, text, edit)) {
+            f.focusedRow = i;
+            if (row.kind != 0)
+                pressed = i;
+        }
+    }
+    const std::string chips = "SEED: " + (f.seedText.empty() ? std::string("RANDOM") : f.seedText) + "    " +
+                              (f.journal ? "JOURNAL ON" : "JOURNAL OFF") + (f.story ? "  /  STORY ON" : "  /  STORY OFF");
+    centred(s, 128.0f + rowH * static_cast<float>(n), 0.85f, kMuted, chips);
+    endPage(s);
+    if (escape) {
+        s.cues.playBackCue();
+        s.frame.gameState = GameState::MainMenu;
+        return;
+    }
+    if (pressed < 0 && enter && focused.kind >= 3)
+        pressed = f.focusedRow;
+    if (pressed >= 0)
+        pressRow(s, rows[static_cast<size_t>(pressed)]);
+}
+
+namespace {
+
+void starterKit(Inventory& inventory)
+{
+    static constexpr std::pair<const char*, int> kKit[] = {
+        {"stone_sword", 1}, {"stone_pickaxe", 1}, {"stone_axe", 1}, {"stone_shovel", 1}, {"bread", 16},
+        {"cooked_beef", 8}, {"oak_log", 32},      {"stick", 16},    {"torch", 24},
+    };
+    for (const auto& [name, count] : kKit)
+        if (const ItemId id = ItemRegistry::byName(name); id != ITEM_NONE)
+            inventory.add(id, count);
+}
+
+} // namespace
+
+void createWorldFromForm(Session& s)
+{
+    NewWorldForm& f = s.worldPages.form;
+    s.cues.playConfirmCue();
+    const uint32_t seed = seedFromText(f.seedText, f.seedText.empty() ? randomSeed(s.frame.now) : 0u);
+    const bool tutorial = TutorialWorld::isSeed(seed);
+
+    Player& p = s.player;
+    p.mode = tutorial ? GameMode::Survival : static_cast<GameMode>(f.gameMode);
+    p.refreshBodyShape();
+    p.eyeHeight = p.modeEyeHeight(false);
+    p.difficulty = tutorial ? Difficulty::Peaceful : static_cast<Difficulty>(f.difficulty);
+    const uint8_t type = tutorial ? 0 : f.worldType;
+    s.genMode = type == 10 ? GenMode::Skygrid : type == 11 ? GenMode::Superflat : GenMode::Overworld;
+
+    f.superflatText = serializeSuperflatLayers(f.layers);
+    s.superflat = parseSuperflatConfig(f.superflatText, f.superflatBiome);
+
+    const std::string name = f.name.empty() ? "world" : f.name;
+    const std::string folder = paths::uniqueWorldDir(name);
+    s.worldState.savingEnabled = true;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    resetWorld(refs, seed, folder);
+    newWorld(refs, std::nullopt, f.story);
+
+    LevelData& l = s.level;
+    l.worldName = name;
+    l.difficulty = static_cast<int32_t>(p.difficulty);
+    l.journalEnabled = f.journal || tutorial;
+    l.journalRewardsEnabled = f.journalRewards || tutorial;
+    l.alwaysDay = f.alwaysDay || tutorial;
+    l.keepItemsOnDeath = f.keepItemsOnDeath || tutorial;
+    l.gameRules = f.rules;
+    l.superflatLayers = f.superflatText;
+    l.superflatBiome = static_cast<uint32_t>(s.superflat.biome);
+    if (l.alwaysDay) {
+        l.timeOfDay = 0.5f;
+        s.weather.timeOfDay = 0.5f;
+    }
+    if (p.difficulty == Difficulty::Easy && !tutorial)
+        starterKit(s.inventory);
+    l.chests.clear();
+    l.graves.clear();
+    l.pollution.clear();
+    l.automationVaults.clear();
+    l.machineControls.clear();
+    l.playTime = 0.0f;
+    l.lastBiome = -1;
+
+    enterLoading(s);
+    logInfo("created world '%s' seed %u", f.name.c_str(), seed);
+}
+
+} // namespace tevak2

@@ -1,0 +1,263 @@
+// The host's handling of what guests send, against a fake session: guest
+// command lines (stale ones, Jade and dungeon lines, public-session refusals,
+// PvP, the reply cap) and blows (damage caps by the sender's own held item,
+// senders outside the claimed world, PvP and same-world rules), and the
+// invite line.
+
+#include "block/ItemIds.h"
+#include "main/HostStep.h"
+#include "net/Session.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+struct FakeHost {
+    std::map<uint8_t, std::pair<uint8_t, uint32_t>> where; // client -> (dim, epoch)
+    std::map<uint8_t, net::PlayerState> states;
+    std::vector<std::string> broadcasts;
+    std::vector<std::string> ran;
+    std::vector<std::pair<uint8_t, float>> hurts;
+    std::vector<std::pair<uint32_t, float>> mobHits;
+    std::vector<float> hostHurts;
+    size_t replies = 1;
+    bool pvp = false;
+    bool sameWorld = true;
+
+    HostSide side(bool publicSession)
+    {
+        HostSide h;
+        h.clientDimension = [this](uint8_t c) { return where.count(c) ? where[c].first : uint8_t(0); };
+        h.clientWorldEpoch = [this](uint8_t c) { return where.count(c) ? where[c].second : 0u; };
+        h.broadcast = [this](const std::string& l) { broadcasts.push_back(l); };
+        h.sameClientWorld = [this](uint8_t, uint8_t) { return sameWorld; };
+        h.sendHurt = [this](uint8_t c, float d, const glm::vec3&, uint8_t) { hurts.push_back({c, d}); };
+        h.senderState = [this](uint8_t c, uint8_t dim, glm::vec3& pos, uint16_t& held) {
+            auto it = states.find(c);
+            if (it == states.end() || it->second.dim != dim)
+                return false;
+            pos = it->second.pos;
+            held = it->second.heldItem;
+            return true;
+        };
+        h.runCommand = [this](const net::CommandRequest& r) {
+            ran.push_back(r.line);
+            std::vector<std::string> out;
+            for (size_t i = 0; i < replies; ++i)
+                out.push_back("reply " + std::to_string(i));
+            return out;
+        };
+        h.guestSafe = [](const std::string& verb) { return verb == "/seed"; };
+        h.damageMob = [this](uint8_t, uint32_t id, float d, const glm::vec3&, bool, uint8_t) {
+            mobHits.push_back({id, d});
+            return true;
+        };
+        h.hurtHostPlayer = [this](uint8_t, const glm::vec3&, float d) { hostHurts.push_back(d); };
+        h.publicSession = publicSession;
+        h.pvp = &pvp;
+        return h;
+    }
+};
+
+net::CommandRequest line(uint8_t client, uint8_t dim, uint32_t epoch, const char* text)
+{
+    return {client, dim, epoch, text};
+}
+
+TEST(HostGuestCommands, StaleJadeAndDungeonLinesAreIgnored)
+{
+    FakeHost f;
+    f.where[3] = {0, 7};
+    f.where[4] = {4, 2};
+    f.where[5] = {10, 2};
+    HostSide h = f.side(false);
+    handleGuestCommands({line(3, 0, 6, "/time set day"),  // an older epoch
+                         line(3, 2, 7, "/time set day"),  // another dimension
+                         line(4, 4, 2, "/time set day"),  // Jade
+                         line(5, 10, 2, "/time set day"), // dungeon
+                         line(9, 0, 0, "/time set day"),  // an unknown client has no epoch
+                         line(3, 0, 7, "/time set night")},
+                        h);
+    ASSERT_EQ(f.ran.size(), 1u);
+    EXPECT_EQ(f.ran[0], "/time set night");
+    ASSERT_EQ(f.broadcasts.size(), 1u);
+    EXPECT_EQ(f.broadcasts[0], "[WORLD 3] reply 0");
+}
+
+TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
+{
+    FakeHost f;
+    f.where[2] = {0, 1};
+    HostSide pub = f.side(true);
+    handleGuestCommands({line(2, 0, 1, "/GIVE player diamond 64"), line(2, 0, 1, "/pvp"), line(2, 0, 1, "/seed")},
+                        pub);
+    ASSERT_EQ(f.broadcasts.size(), 3u);
+    EXPECT_EQ(f.broadcasts[0], "[WORLD 2] Only the host can use /give on a public server.");
+    EXPECT_EQ(f.broadcasts[1], "[WORLD 2] Only the host can use /pvp on a public server.");
+    EXPECT_EQ(f.broadcasts[2], "[WORLD 2] reply 0");
+    EXPECT_FALSE(f.pvp);
+
+    FakeHost g;
+    g.where[2] = {0, 1};
+    HostSide priv = g.side(false);
+    handleGuestCommands({line(2, 0, 1, "/pvp"), line(2, 0, 1, "/pvp"), line(2, 0, 1, "/pvp")}, priv);
+    EXPECT_TRUE(g.pvp);
+    EXPECT_EQ(g.broadcasts, (std::vector<std::string>{"PvP enabled.", "PvP disabled.", "PvP enabled."}));
+    EXPECT_TRUE(g.ran.empty());
+}
+
+TEST(HostGuestCommands, AtMostTwelveRepliesThenACount)
+{
+    FakeHost f;
+    f.where[1] = {0, 1};
+    f.replies = 15;
+    HostSide h = f.side(false);
+    handleGuestCommands({line(1, 0, 1, "/probe")}, h);
+    ASSERT_EQ(f.broadcasts.size(), 13u);
+    EXPECT_EQ(f.broadcasts[11], "[WORLD 1] reply 11");
+    EXPECT_EQ(f.broadcasts[12], "[WORLD 1] ... 3 more lines not shown.");
+}
+
+TEST(HostAttacks, DamageIsCappedByTheSendersOwnHeldItem)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        float requested;
+        uint16_t held;
+        float dealt;
+    } rows[] = {
+        {1000.0f, items::Bucket, 40.0f}, {1000.0f, items::LunarTrinityGift, 250.0f}, {1000.0f, 590, 250.0f},
+        {12.5f, items::Bucket, 12.5f},   {-5.0f, items::Bucket, 0.0f},               {nan, items::Bucket, 0.0f},
+        {std::numeric_limits<float>::infinity(), items::LunarTrinityGift, 0.0f},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(allowedAttackDamage(r.requested, r.held), r.dealt) << r.requested << " " << r.held;
+}
+
+TEST(HostAttacks, SenderMustBeInTheClaimedWorldAndPvpDecidesPlayerHits)
+{
+    FakeHost f;
+    net::PlayerState a;
+    a.id = 2;
+    a.dim = 0;
+    a.heldItem = items::Bucket;
+    f.states[2] = a;
+    HostSide h = f.side(false);
+    std::vector<net::AttackRequest> blows;
+    blows.push_back({2, 0, 0, 77, 1000.0f, glm::vec3(1.0f), false}); // a mob, capped
+    blows.push_back({2, 3, 0, 78, 10.0f, glm::vec3(1.0f), false});   // claims a world it is not in
+    blows.push_back({5, 0, 0, 79, 10.0f, glm::vec3(1.0f), false});   // an unknown sender
+    blows.push_back({2, 0, 1, 3, 10.0f, glm::vec3(1.0f), false});    // a player while PvP is off
+    handleAttacks(blows, h);
+    ASSERT_EQ(f.mobHits.size(), 1u);
+    EXPECT_EQ(f.mobHits[0].first, 77u);
+    EXPECT_FLOAT_EQ(f.mobHits[0].second, 40.0f);
+    EXPECT_TRUE(f.hurts.empty());
+
+    f.pvp = true;
+    handleAttacks({{2, 0, 1, 3, 10.0f, glm::vec3(1.0f), false},
+                   {2, 0, 1, 0, 6.0f, glm::vec3(1.0f), false},
+                   {2, 0, 1, 2, 6.0f, glm::vec3(1.0f), false},   // itself
+                   {2, 0, 1, 300, 6.0f, glm::vec3(1.0f), false}}, // no such roster id
+                  h);
+    ASSERT_EQ(f.hurts.size(), 1u);
+    EXPECT_EQ(f.hurts[0].first, 3);
+    EXPECT_EQ(f.hostHurts, std::vector<float>{6.0f});
+
+    f.sameWorld = false;
+    handleAttacks({{2, 0, 1, 3, 10.0f, glm::vec3(1.0f), false}}, h);
+    EXPECT_EQ(f.hurts.size(), 1u) << "players in different worlds cannot hit each other";
+}
+
+TEST(HostInvite, ChatLineKeepsTheLinkAndDedicatedHasNoClipboardNote)
+{
+    EXPECT_EQ(inviteChatLine("tevak2://join/ABC", "ABC", false), "ONLINE INVITE: tevak2://join/ABC (copied to clipboard)");
+    EXPECT_EQ(inviteChatLine("", "ABC", true), "ONLINE INVITE: ABC");
+}
+
+} // namespace
+} // namespace tevak2
+
+#include "block/BlockRegistry.h"
+#include "main/ClientEdits.h"
+#include "world/World.h"
+
+namespace tevak2 {
+namespace {
+
+class GuestEdits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        BlockRegistry::init();
+        world.setBlock(0, 64, 0, BlockId::Stone);
+        world.setBlock(1, 64, 0, BlockId::Bedrock);
+        world.setBlock(2, 65, 0, BlockId::TallGrass);
+    }
+    net::ClientEdit edit(int x, int y, int z, BlockId block, uint8_t state, uint8_t mode, uint16_t held = 0xFFFF)
+    {
+        net::ClientEdit e;
+        e.x = x, e.y = y, e.z = z;
+        e.block = static_cast<uint16_t>(block);
+        e.state = state;
+        e.gameMode = mode;
+        e.heldItem = held;
+        e.clientId = 2;
+        return e;
+    }
+    World world;
+};
+
+TEST_F(GuestEdits, VerdictsFollowTheSendersPlaceModeAndTheHostsWorld)
+{
+    const glm::vec3 near(0.5f, 66.6f, 2.5f); // an eye beside the stone
+    const glm::vec3 far(97.5f, 64.5f, 0.5f); // far from the origin
+    const glm::vec3 three(0.5f, 64.5f, 3.7f); // 3.2 blocks from the stone's centre
+    struct Row {
+        const char* what;
+        net::ClientEdit e;
+        const glm::vec3* eye;
+        EditVerdict verdict;
+    } rows[] = {
+        {"place into air", edit(0, 65, 0, BlockId::Dirt, 0, 0), &near, EditVerdict::Place},
+        {"place over grass", edit(2, 65, 0, BlockId::Dirt, 0, 0), &near, EditVerdict::Place},
+        {"place into stone", edit(0, 64, 0, BlockId::Dirt, 0, 0), &near, EditVerdict::Echo},
+        {"same block is a state change", edit(0, 64, 0, BlockId::Stone, 3, 0), &near, EditVerdict::Place},
+        {"a use of nothing scripted", edit(0, 64, 0, BlockId::Stone, 0x80, 0), &near, EditVerdict::Echo},
+        {"far out, beside the sender", edit(97, 65, 0, BlockId::Dirt, 0, 0), &far, EditVerdict::Place},
+        {"sender not in that world", edit(0, 65, 0, BlockId::Dirt, 0, 0), nullptr, EditVerdict::Echo},
+        {"adventure may not place", edit(0, 65, 0, BlockId::Dirt, 0, 2), &near, EditVerdict::Echo},
+        {"spectator may not place", edit(0, 65, 0, BlockId::Dirt, 0, 3), &near, EditVerdict::Echo},
+        {"mode 10 counts as adventure", edit(0, 65, 0, BlockId::Dirt, 0, 12), &near, EditVerdict::Echo},
+        {"bed with the use flag", edit(0, 65, 0, BlockId::Bed, 0x81, 0), &near, EditVerdict::Echo},
+        {"current block state 6", edit(0, 65, 0, BlockId::ZodazedFall, 6, 0), &near, EditVerdict::Echo},
+        {"new locker needs 0x40", edit(0, 65, 0, BlockId::ZodazedSchoolLocker, 0, 0), &near, EditVerdict::Echo},
+        {"new locker with 0x40", edit(0, 65, 0, BlockId::ZodazedSchoolLocker, 0x40, 0), &near, EditVerdict::Place},
+        {"break in creative", edit(0, 64, 0, BlockId::Air, 0, 1), &near, EditVerdict::Break},
+        {"bedrock outside creative", edit(1, 64, 0, BlockId::Air, 0, 0), &near, EditVerdict::Echo},
+        {"half body 3.2 blocks away", edit(0, 64, 0, BlockId::Air, 0, 5), &three, EditVerdict::Echo},
+        {"half body placing 3.2 away", edit(0, 65, 0, BlockId::Dirt, 0, 5), &three, EditVerdict::Echo},
+        {"unknown block", edit(0, 65, 0, static_cast<BlockId>(448), 0, 1), &near, EditVerdict::Skip},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(judgeClientEdit(r.e, world, r.eye), r.verdict) << r.what;
+
+    net::ClientEdit odd = edit(0, 65, 0, BlockId::Dirt, 0, 0);
+    odd.dimension = 15;
+    EXPECT_EQ(judgeClientEdit(odd, world, &near), EditVerdict::Skip) << "no such dimension";
+    const glm::vec3 beyond(97.5f, 65.5f, 0.5f); // 97 blocks from the cell's centre
+    EXPECT_EQ(judgeClientEdit(edit(0, 65, 0, BlockId::Dirt, 0, 0), world, &beyond), EditVerdict::Echo)
+        << "97 blocks from the sender";
+    const glm::vec3 nan(std::nanf(""), 64.0f, 0.0f);
+    EXPECT_EQ(judgeClientEdit(edit(0, 65, 0, BlockId::Dirt, 0, 1), world, &nan), EditVerdict::Echo);
+}
+
+} // namespace
+} // namespace tevak2

@@ -1,0 +1,276 @@
+// The rules of the input phase of play that decide on plain values: the
+// creative breaking-speed keys, the portal device's sneak tap, the hotbar
+// wheel and number keys, the liquid gun's mode, drops, the use flags, the chat
+// line's own parsing, the portal opening animation and The Second's hazards.
+
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "game/Commands.h"
+#include "game/PortalOpening.h"
+#include "main/ChatInput.h"
+#include "main/PlayInput.h"
+#include "main/PlayState.h"
+#include "main/PlayerMotion.h"
+#include "main/WorldDynamics.h"
+#include "player/Player.h"
+#include "util/Input.h"
+#include "util/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace tevak2 {
+namespace {
+
+TEST(PlayInputRules, CreativeBreakingSpeedKeys)
+{
+    struct Row {
+        int32_t value;
+        bool faster, slower;
+        int32_t expected;
+    } rows[] = {
+        {4, true, false, 3},   {4, false, true, 5},   {4, true, true, 4}, // both at once change nothing
+        {0, true, false, 0},   {4, false, false, 4},  {INT32_MAX, false, true, INT32_MAX},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(creativeSpeedAfter(r.value, r.faster, r.slower), r.expected) << r.value;
+}
+
+TEST(PlayInputRules, SneakTapFlipsOnlyWhenShortAndClean)
+{
+    // (release time, another action during the press, device switched away) -> fired
+    struct Row {
+        double release;
+        bool other;
+        bool switchAway;
+        bool fired;
+    } rows[] = {
+        {1.2, false, false, true},
+        {1.34, false, false, true},
+        {1.35, false, false, false}, // 0.35 s or longer does not count
+        {1.2, true, false, false},   // spoiled by another action
+        {1.2, false, true, false},   // switching items clears the press
+    };
+    for (const Row& r : rows) {
+        SneakTap tap;
+        EXPECT_FALSE(sneakTapStep(tap, true, true, false, 1.0));
+        EXPECT_FALSE(sneakTapStep(tap, true, true, r.other, 1.1));
+        if (r.switchAway) {
+            EXPECT_FALSE(sneakTapStep(tap, false, true, false, 1.15));
+        }
+        EXPECT_EQ(sneakTapStep(tap, true, false, false, r.release), r.fired) << r.release;
+        EXPECT_LT(tap.pressTime, 0.0) << "the press is over after the release";
+    }
+}
+
+TEST(PlayInputRules, WheelAndNumberKeys)
+{
+    EXPECT_EQ(wheelSlot(0, 1), 8) << "wheel up from slot 0 selects slot 8";
+    EXPECT_EQ(wheelSlot(8, -1), 0);
+    EXPECT_EQ(wheelSlot(4, 3), 1);
+    EXPECT_EQ(wheelSlot(4, -22), 8);
+
+    Input in;
+    in.beginFrame(0.0);
+    EXPECT_EQ(hotbarKeySlot(in), -1);
+    in.scripted.keys[50] = 1; // "2"
+    in.scripted.keys[55] = 1; // "7": the later key in order wins
+    in.beginFrame(0.1);
+    EXPECT_EQ(hotbarKeySlot(in), 6);
+    in.beginFrame(0.2);
+    EXPECT_EQ(hotbarKeySlot(in), -1) << "held keys select only on the press";
+}
+
+TEST(PlayInputRules, GunModeDropsAndUseFlags)
+{
+    EXPECT_EQ(gunModeAfter(0, false), 1);
+    EXPECT_EQ(gunModeAfter(6, false), 0);
+    EXPECT_EQ(gunModeAfter(0, true), 6) << "Shift-R steps back by one";
+    EXPECT_EQ(gunModeAfter(3, true), 2);
+
+    EXPECT_EQ(dropCount(ItemStack(items::Bucket, 12), true), 12);
+    EXPECT_EQ(dropCount(ItemStack(items::Bucket, 12), false), 1);
+    EXPECT_EQ(dropCount(ItemStack(), true), 0);
+
+    EXPECT_TRUE(useAllowed(GameMode::Survival, false));
+    EXPECT_FALSE(useAllowed(GameMode::Spectator, true));
+    EXPECT_FALSE(useAllowed(GameMode::Ultra, false)) << "Ultra needs Alt for the world";
+    EXPECT_TRUE(useAllowed(GameMode::Ultra, true));
+}
+
+TEST(PlayInputRules, SneakCountsRightShiftUnlessItIsTheBind)
+{
+    Settings settings;
+    Input in;
+    in.scripted.keys[344] = 1;
+    in.beginFrame(0.0);
+    EXPECT_TRUE(sneakHeld(in, settings));
+    in.scripted.keys[344] = 0;
+    in.scripted.keys[static_cast<size_t>(settings.key(Bind::Sneak))] = 1;
+    in.beginFrame(0.1);
+    EXPECT_TRUE(sneakHeld(in, settings));
+}
+
+TEST(ChatLineRules, TrimCharacterAndRosterIds)
+{
+    EXPECT_EQ(trimChatLine("  \thello there \t "), "hello there");
+    EXPECT_EQ(trimChatLine(" \t  "), "");
+    EXPECT_TRUE(staysInCharacter("*waves*"));
+    EXPECT_TRUE(staysInCharacter("*a*"));
+    EXPECT_FALSE(staysInCharacter("**")) << "two asterisks alone are too short";
+    EXPECT_FALSE(staysInCharacter("*waves"));
+
+    struct Row {
+        const char* line;
+        size_t verb;
+        int id;
+    } rows[] = {
+        {"/kick 7", 6, 7},     {"/ban 12", 5, 12},      {"/kick 0", 6, 0},          {"/kick 300", 6, 300},
+        {"/kick x", 6, 0},     {"/kick -4", 6, -4},     {"/kick 99999999999", 6, 1000000},
+        {"/kick ", 6, 0},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(rosterIdAfterVerb(r.line, r.verb), r.id) << r.line;
+}
+
+TEST(ChatLineRules, UnknownVerbsAnswerWithTheirFoldedName)
+{
+    struct Row {
+        const char* line;
+        const char* reply;
+    } rows[] = {
+        {"/Seed", "Unknown command: /seed  (try /help)"},
+        {"/", "Unknown command: /  (try /help)"},
+        {"//fill 1 2 3", "Unknown command: //fill  (try /help)"},
+    };
+    for (const Row& r : rows) {
+        CommandCtx ctx;
+        Commands::run(r.line, ctx);
+        ASSERT_EQ(ctx.out.size(), 1u) << r.line;
+        EXPECT_EQ(ctx.out[0], r.reply);
+    }
+}
+
+TEST(PlayerMotionRules, OpeningsOpenInAFifthOfASecond)
+{
+    std::array<PortalPair, 9> pairs{};
+    pairs[0].p[0].open = 1;
+    pairs[0].p[1].open = 1;
+    pairs[0].p[1].openT = 0.9f;
+    growPortalOpenings(pairs, 0.11f);
+    EXPECT_NEAR(pairs[0].p[0].openT, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(pairs[0].p[1].openT, 1.0f) << "never past fully open";
+    EXPECT_FLOAT_EQ(pairs[1].p[0].openT, 0.0f) << "closed openings stay as they are";
+}
+
+TEST(PlayerMotionRules, SecondHazardHarmsAtMostOnceEveryTwoSeconds)
+{
+    SecondContent::HazardSample harm;
+    harm.flags = 8;
+    struct Row {
+        GameMode mode;
+        bool immune;
+        int harms;
+    } rows[] = {
+        {GameMode::Survival, false, 3}, // at 0 s, just past 2 s and just past 4 s of 5 s
+        {GameMode::Terra, false, 3},
+        {GameMode::Creative, false, 0},
+        {GameMode::Spectator, false, 0},
+        {GameMode::Survival, true, 0},
+    };
+    for (const Row& r : rows) {
+        Player p;
+        p.mode = r.mode;
+        double last = -1e9;
+        int harms = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            p.invulnTime = 0.0f;
+            harms += applySecondHazard(p, harm, frame / 60.0, 1.0f / 60.0f, last, r.immune).harmed ? 1 : 0;
+        }
+        EXPECT_EQ(harms, r.harms) << static_cast<int>(r.mode);
+        if (r.harms > 0) {
+            EXPECT_LT(p.health, 20.0f);
+        }
+    }
+}
+
+TEST(PlayerMotionRules, SecondHazardForces)
+{
+    Player p;
+    p.pos = glm::vec3(10.0f, 70.0f, 0.0f);
+    double last = -1e9;
+    SecondContent::HazardSample lift;
+    lift.flags = 4;
+    EXPECT_TRUE(applySecondHazard(p, lift, 1.0, 0.016f, last, false).lifted);
+    EXPECT_FLOAT_EQ(p.vel.y, 9.0f);
+    EXPECT_TRUE(p.hasEffect(EffectType::Levitation));
+
+    p.vel = glm::vec3(0.0f);
+    SecondContent::HazardSample pull;
+    pull.flags = 2;
+    pull.pullCenter = glm::vec3(0.0f, 0.0f, 0.0f);
+    applySecondHazard(p, pull, 1.0, 0.5f, last, false);
+    EXPECT_NEAR(p.vel.x, -1.6f, 1e-5f) << "toward the point, 3.2 per second";
+    EXPECT_NEAR(p.vel.z, 0.0f, 1e-6f);
+
+    p.vel = glm::vec3(10.0f, 0.0f, -5.0f);
+    SecondContent::HazardSample drag;
+    drag.flags = 16;
+    applySecondHazard(p, drag, 1.0, 0.016f, last, false);
+    EXPECT_FLOAT_EQ(p.vel.x, 8.8f);
+    EXPECT_FLOAT_EQ(p.vel.z, -4.4f);
+
+    SecondContent::HazardSample mend;
+    mend.flags = 128;
+    EXPECT_TRUE(applySecondHazard(p, mend, 1.0, 0.016f, last, false).mended);
+    EXPECT_TRUE(p.hasEffect(EffectType::Regen));
+}
+
+} // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+TEST(WorldDynamicsRules, WeedCarComesAfterFifteenStillSecondsAndWaitsEight)
+{
+    const float dt = 0.5f;
+    // Stand still; count when cars come over 60 s.
+    struct Row {
+        bool allowed;
+        bool wander; // moves 0.1 blocks every step
+        std::vector<double> cars;
+    } rows[] = {
+        {true, false, {15.0, 30.0, 45.0, 60.0}},
+        {false, false, {}},
+        {true, true, {}},
+    };
+    for (const Row& r : rows) {
+        WeedCarClock clock;
+        std::vector<double> cars;
+        glm::vec3 pos(0.0f);
+        for (int i = 0; i <= 120; ++i) {
+            const double now = i * dt;
+            if (r.wander)
+                pos.x += 0.1f;
+            if (clock.step(pos, dt, now, r.allowed))
+                cars.push_back(now);
+        }
+        EXPECT_EQ(cars, r.cars);
+    }
+    WeedCarClock clock;
+    for (int i = 0; i < 28; ++i)
+        EXPECT_FALSE(clock.step(glm::vec3(0.0f), 0.5f, i * 0.5, true)) << "14 seconds bring no car";
+
+    glm::vec3 start, vel;
+    weedCarStart(glm::vec3(0.0f, 64.0f, 0.0f), glm::vec3(0.0f, 0.0f, 1.0f), start, vel);
+    EXPECT_NEAR(glm::distance(start, glm::vec3(0.0f, 64.0f, -18.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(vel), 16.0f, 1e-4f);
+    EXPECT_GT(vel.z, 15.9f);
+    weedCarStart(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), start, vel);
+    EXPECT_NEAR(start.x, -18.0f, 1e-4f) << "without a horizontal right the car comes along x";
+}
+
+} // namespace
+} // namespace tevak2

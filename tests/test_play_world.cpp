@@ -1,0 +1,431 @@
+// The game played end to end through its real loop, window and OpenGL device,
+// with scripted keys, mouse buttons and typed text on a scripted clock: a new
+// world is created from the menus, walked in, dug and built on, saved from the
+// pause menu and left; a second run opens it from the world list and finds
+// everything as it was left.
+
+#include "GlTestSupport.h"
+#include "block/ItemRegistry.h"
+#include "main/Args.h"
+#include "main/GameLoop.h"
+#include "main/Screenshots.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEnter = 257, kEscape = 256, kUp = 265, kDown = 264, kA = 65, kControl = 2;
+constexpr int kW = 87, kAnyKey = 65, kKey5 = 53;
+constexpr int kFrameLimit = 2500;
+
+struct SavedPlay {
+    uint32_t seed = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f, pitch = 0.0f;
+    std::vector<ItemStack> slots;
+    glm::ivec3 broken{0}, placed{0};
+    BlockId placedBlock = BlockId::Air;
+    bool saved = false;
+};
+
+std::vector<ItemStack> allSlots(const Inventory& inv)
+{
+    std::vector<ItemStack> out;
+    for (int i = 0; i < 41; ++i)
+        out.push_back(inv.slot(i));
+    return out;
+}
+
+// One key or button held for one pass, then released for one, so each is a fresh press.
+class Script {
+public:
+    void key(int code) { queue_.push_back(code); }
+    void mouse(int button) { queue_.push_back(-1 - button); }
+    bool idle() const { return queue_.empty() && !down_; }
+    // Called after the window's events: sets this pass's scripted state.
+    void apply(Input& in)
+    {
+        in.window = nullptr;
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        in.scripted.captured = true;
+        for (int k : held)
+            in.scripted.keys[static_cast<size_t>(k)] = 1;
+        if (holdMouse >= 0)
+            in.scripted.mouse[static_cast<size_t>(holdMouse)] = 1;
+        if (down_) {
+            down_ = false;
+            return;
+        }
+        if (queue_.empty())
+            return;
+        const int code = queue_.front();
+        queue_.erase(queue_.begin());
+        if (code >= 0)
+            in.scripted.keys[static_cast<size_t>(code)] = 1;
+        else
+            in.scripted.mouse[static_cast<size_t>(-1 - code)] = 1;
+        down_ = true;
+    }
+    std::set<int> held;
+    int holdMouse = -1;
+
+private:
+    std::vector<int> queue_;
+    bool down_ = false;
+};
+
+fs::path scratchHome()
+{
+    fs::path dir = fs::temp_directory_path() / ("tevak2_play." + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct ScopedHome {
+    explicit ScopedHome(const fs::path& home)
+    {
+        if (const char* old = std::getenv("HOME"))
+            saved = old;
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~ScopedHome()
+    {
+        if (saved)
+            setenv("HOME", saved->c_str(), 1);
+    }
+    std::optional<std::string> saved;
+};
+
+// Runs the game with a per-pass agent; the clock moves one 60th of a second per pass.
+int play(const std::function<void(Session&, Script&, int frame)>& agent,
+         const std::function<void(Session&, int frame)>& beforePresent = {})
+{
+    Args args;
+    args.vsync = false;
+    args.rd = 4;
+    double clock = 100.0;
+    int frame = 0;
+    Script script;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        s.settings.renderDistance = 4;
+        s.frame.renderDistance = std::min(s.frame.renderDistance, 4);
+        agent(s, script, frame);
+        script.apply(s.input);
+    };
+    driver.beforePresent = [&](Session& s) {
+        if (beforePresent)
+            beforePresent(s, frame);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++frame;
+        clock += 1.0 / 60.0;
+        if (frame > kFrameLimit)
+            s.window->setShouldClose(true);
+    };
+    return runGame(args, driver);
+}
+
+// From the title to a target state reached through the main menu's select key;
+// a wrong page is left with Escape and the next row tried.
+void throughMainMenu(Session& s, Script& script, int32_t target, int& tries)
+{
+    const int32_t state = s.frame.gameState;
+    if (!script.idle())
+        return;
+    if (state == GameState::Title) {
+        script.key(kAnyKey);
+    } else if (state == GameState::MainMenu) {
+        for (int i = 0; i < tries; ++i)
+            script.key(kDown);
+        script.key(kEnter);
+    } else if (state != target && state != GameState::Loading && state != GameState::Playing) {
+        script.key(kEscape);
+        ++tries;
+    }
+}
+
+class PlayWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::glDisplayAvailable())
+            GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    }
+};
+
+TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
+{
+    const fs::path home = scratchHome();
+    ScopedHome scopedHome(home);
+    const std::string shot = paths::exeDir() + "/play_ci_world.png";
+    fs::remove(shot);
+
+    // ---- First run: create "ci", walk, dig, build, save, quit ----
+    SavedPlay saved;
+    enum Phase { Menus, Form, Enter, Walk, Dig, Select, Place, Shot, Pause, Quit, Close, Done };
+    Phase phase = Menus;
+    int tries = 0, phaseFrame = 0;
+    glm::vec3 walkStart{0.0f};
+    float walked = 0.0f;
+    bool typed = false;
+    // Wall time from the create press to the first pass of play, for the report.
+    std::chrono::steady_clock::time_point createdAt;
+    std::optional<std::chrono::steady_clock::time_point> playingAt;
+    BlockId brokenWas = BlockId::Air;
+    auto next = [&](Phase p, int frame) {
+        std::fprintf(stderr, "play script: phase %d at pass %d\n", static_cast<int>(p), frame);
+        phase = p;
+        phaseFrame = frame;
+    };
+    auto agent = [&](Session& s, Script& script, int frame) {
+        const int32_t state = s.frame.gameState;
+        Dimension* d = activeDimension(s);
+        switch (phase) {
+        case Menus:
+            if (frame < 50)
+                return;
+            if (state == GameState::CreateWorld)
+                return next(Form, frame);
+            throughMainMenu(s, script, GameState::CreateWorld, tries);
+            return;
+        case Form:
+            if (!typed) {
+                // The name field has the focus: clear "world" and type the name.
+                s.input.onKey(kA, 1, kControl); // select all, then type over it
+                s.input.onChar('c');
+                s.input.onChar('i');
+                typed = true;
+                return;
+            }
+            if (!script.idle())
+                return;
+            if (s.worldPages.form.focusedRow == 0 && s.worldPages.form.name == "ci") {
+                script.key(kDown);
+                return;
+            }
+            if (s.worldPages.form.focusedRow == 1 && s.worldPages.form.seedText.empty()) {
+                for (char c : std::string("1337"))
+                    s.input.onChar(static_cast<unsigned>(c));
+                return;
+            }
+            if (s.worldPages.form.focusedRow == 1 || s.worldPages.form.focusedRow == 0) {
+                script.key(kUp);
+                script.key(kUp);
+                return;
+            }
+            if (newWorldRows(s.worldPages.form.worldType)[static_cast<size_t>(s.worldPages.form.focusedRow)].kind != 4) {
+                script.key(kUp);
+                return;
+            }
+            EXPECT_EQ(s.worldPages.form.name, "ci");
+            EXPECT_EQ(s.worldPages.form.seedText, "1337");
+            script.key(kEnter);
+            createdAt = std::chrono::steady_clock::now();
+            return next(Enter, frame);
+        case Enter:
+            if (state == GameState::Playing && !playingAt)
+                playingAt = std::chrono::steady_clock::now();
+            if (state == GameState::Playing && frame > phaseFrame + 10) {
+                walkStart = s.player.pos;
+                script.held = {kW};
+                return next(Walk, frame);
+            }
+            return;
+        case Walk:
+            if (frame < phaseFrame + 180)
+                return;
+            script.held.clear();
+            walked = glm::length(glm::vec2(s.player.pos.x - walkStart.x, s.player.pos.z - walkStart.z));
+            s.player.camera.pitch = -55.0f;
+            s.player.syncCamera();
+            return next(Dig, frame);
+        case Dig: {
+            const RaycastHit& t = s.controller->target;
+            if (frame == phaseFrame + 5) {
+                ASSERT_TRUE(t.hit) << "nothing in reach in front";
+                saved.broken = t.cell;
+                brokenWas = d->world.getBlock(t.cell.x, t.cell.y, t.cell.z);
+                script.holdMouse = 0;
+            }
+            if (frame > phaseFrame + 5 && d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z) == BlockId::Air) {
+                script.holdMouse = -1;
+                // A few blocks further on, so the new block stands on the ground in view.
+                s.player.camera.yaw += 35.0f;
+                s.player.camera.pitch = -22.0f;
+                s.player.syncCamera();
+                return next(Select, frame);
+            }
+            if (frame > phaseFrame + 900) {
+                ADD_FAILURE() << "the block in front never broke";
+                script.holdMouse = -1;
+                return next(Select, frame);
+            }
+            return;
+        }
+        case Select:
+            if (frame == phaseFrame + 1) {
+                const ItemId cobble = ItemRegistry::byName("cobblestone");
+                ASSERT_NE(cobble, ITEM_NONE);
+                s.inventory.slot(4) = ItemStack(cobble, 16);
+                script.key(kKey5);
+            }
+            if (frame == phaseFrame + 6) {
+                EXPECT_EQ(s.inventory.selected, 4);
+                return next(Place, frame);
+            }
+            return;
+        case Place: {
+            const RaycastHit& t = s.controller->target;
+            if (frame == phaseFrame + 2) {
+                ASSERT_TRUE(t.hit);
+                saved.placed = t.cell + t.normal;
+                script.holdMouse = 1;
+            }
+            if (frame == phaseFrame + 5)
+                script.holdMouse = -1;
+            if (frame == phaseFrame + 12) {
+                saved.placedBlock = d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z);
+                EXPECT_NE(saved.placedBlock, BlockId::Air)
+                    << "no block was placed at " << saved.placed.x << "," << saved.placed.y << "," << saved.placed.z
+                    << " from " << s.player.pos.x << "," << s.player.pos.y << "," << s.player.pos.z << " held "
+                    << s.inventory.slot(s.inventory.selected).id << " mode " << static_cast<int>(s.player.mode);
+                return next(Shot, frame);
+            }
+            return;
+        }
+        case Shot:
+            if (frame == phaseFrame + 4) {
+                script.key(kEscape);
+                return next(Pause, frame);
+            }
+            return;
+        case Pause:
+            if (!script.idle() || frame < phaseFrame + 40)
+                return;
+            std::fprintf(stderr, "play script: pause phase sees state %d\n", state);
+            if (state != GameState::Paused)
+                return;
+            script.key(kDown); // SAVE, below RESUME
+            script.key(kEnter);
+            return next(Quit, frame);
+        case Quit:
+            if (!script.idle())
+                return;
+            if (!saved.saved) {
+                saved.saved = fs::exists(s.worldFolder + "/level.dat");
+                saved.seed = s.seed;
+                saved.pos = s.player.pos;
+                saved.yaw = s.player.camera.yaw;
+                saved.pitch = s.player.camera.pitch;
+                saved.slots = allSlots(s.inventory);
+                EXPECT_TRUE(saved.saved) << "SAVE wrote no level file";
+                EXPECT_EQ(state, GameState::Paused) << "SAVE leaves the menu open";
+                for (int i = 0; i < 5; ++i) // past mode guide, settings and the two hosting rows
+                    script.key(kDown);
+                script.key(kEnter);
+                return;
+            }
+            if (state == GameState::MainMenu)
+                return next(Close, frame);
+            return;
+        case Close:
+            if (frame == phaseFrame + 10)
+                script.key(kEscape);
+            return;
+        case Done: return;
+        }
+    };
+    auto capture = [&](Session& s, int frame) {
+        if (phase == Shot && frame == phaseFrame + 3)
+            writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
+    };
+    EXPECT_EQ(play(agent, capture), 0);
+    ASSERT_EQ(phase, Close) << "the first run stopped early";
+    ASSERT_TRUE(playingAt.has_value());
+    std::fprintf(stderr, "play world: create to playing %.2f s\n",
+                 std::chrono::duration<double>(*playingAt - createdAt).count());
+    EXPECT_GT(walked, 3.0f) << "three seconds of walking moved the player " << walked << " blocks";
+    EXPECT_NE(brokenWas, BlockId::Air);
+    EXPECT_EQ(saved.seed, 1337u);
+    ASSERT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/saves/ci/level.dat"));
+
+    // The picture: sky, terrain and the HUD, many colours.
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << "no screenshot";
+    std::set<int> colours;
+    for (int i = 0; i < w * h; i += 53)
+        colours.insert(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]);
+    EXPECT_GT(colours.size(), 200u);
+    stbi_image_free(px);
+
+    // ---- Second run: the world list opens "ci" as it was left ----
+    tries = 0;
+    bool checked = false;
+    int listed = -1;
+    auto second = [&](Session& s, Script& script, int frame) {
+        const int32_t state = s.frame.gameState;
+        if (frame % 100 == 0)
+            std::fprintf(stderr, "play script: second run pass %d state %d\n", frame, state);
+        if (frame < 50 || checked)
+            return;
+        if (state == GameState::WorldList && script.idle()) {
+            listed = static_cast<int>(s.worldPages.worlds.size());
+            if (listed == 1 && s.worldPages.worlds[0].name == "ci")
+                script.key(kEnter);
+            else
+                script.key(kEscape);
+            return;
+        }
+        if (state == GameState::Playing) {
+            checked = true;
+            Dimension* d = activeDimension(s);
+            EXPECT_EQ(s.seed, saved.seed);
+            EXPECT_NEAR(s.player.pos.x, saved.pos.x, 0.001f);
+            EXPECT_NEAR(s.player.pos.y, saved.pos.y, 0.001f);
+            EXPECT_NEAR(s.player.pos.z, saved.pos.z, 0.001f);
+            EXPECT_NEAR(s.player.camera.yaw, saved.yaw, 0.001f);
+            EXPECT_NEAR(s.player.camera.pitch, saved.pitch, 0.001f);
+            const std::vector<ItemStack> slots = allSlots(s.inventory);
+            for (size_t i = 0; i < slots.size(); ++i) {
+                EXPECT_EQ(slots[i].id, saved.slots[i].id) << "slot " << i;
+                EXPECT_EQ(slots[i].count, saved.slots[i].count) << "slot " << i;
+            }
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z), BlockId::Air);
+            EXPECT_EQ(d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z), saved.placedBlock);
+            s.window->setShouldClose(true);
+            return;
+        }
+        throughMainMenu(s, script, GameState::WorldList, tries);
+    };
+    EXPECT_EQ(play(second), 0);
+    EXPECT_TRUE(checked) << "the second run never reached play";
+    EXPECT_EQ(listed, 1);
+    fs::remove_all(home);
+}
+
+} // namespace
+} // namespace tevak2

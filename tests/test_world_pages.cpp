@@ -1,0 +1,125 @@
+// The world list's delete, the new-world form's rows and the seed of a seed text.
+
+#include "main/WorldPages.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WorldPages, SeedTextDigitsWrapOtherTextHashesEmptyIsRandom)
+{
+    struct Case {
+        const char* text;
+        uint32_t seed;
+    };
+    const Case cases[] = {
+        {"12345", 12345u}, {"00042", 42u},         {"4294967297", 1u},
+        {"1337", 1337u},   {"12a", 0x0u},          {"", 777u},
+    };
+    for (const Case& c : cases) {
+        uint32_t expected = c.seed;
+        if (std::string(c.text) == "12a") {
+            expected = 0x811C9DC5u;
+            for (unsigned char ch : std::string("12a")) {
+                expected ^= ch;
+                expected *= 16777619u;
+            }
+        }
+        EXPECT_EQ(seedFromText(c.text, 777u), expected) << c.text;
+    }
+}
+
+TEST(WorldPages, RowsFollowTheWorldType)
+{
+    auto labels = [](uint8_t type) {
+        std::string all;
+        for (const FormRow& r : newWorldRows(type))
+            all += std::string(r.label) + "|";
+        return all;
+    };
+    EXPECT_NE(labels(0).find("DODIVUV STORY"), std::string::npos);
+    EXPECT_EQ(labels(0).find("SUPERFLAT LAYERS"), std::string::npos);
+    EXPECT_EQ(labels(11).find("DODIVUV STORY"), std::string::npos);
+    EXPECT_NE(labels(11).find("SUPERFLAT LAYERS|BIOME|GAMERULES"), std::string::npos);
+    EXPECT_EQ(labels(10).find("DODIVUV STORY"), std::string::npos);
+    EXPECT_EQ(labels(10).find("BIOME"), std::string::npos);
+    for (uint8_t type : {0, 10, 11}) {
+        const std::vector<FormRow> rows = newWorldRows(type);
+        ASSERT_GE(rows.size(), 3u);
+        EXPECT_EQ(rows[0].kind, 0);
+        EXPECT_EQ(rows[rows.size() - 2].kind, 4);
+        EXPECT_EQ(rows.back().kind, 5);
+    }
+}
+
+TEST(WorldPages, SelectionClampsToTheShorterList)
+{
+    EXPECT_EQ(clampSelection(0, 0), 0);
+    EXPECT_EQ(clampSelection(3, 0), 0);
+    EXPECT_EQ(clampSelection(3, 3), 2);
+    EXPECT_EQ(clampSelection(1, 3), 1);
+    EXPECT_EQ(clampSelection(-2, 3), 0);
+}
+
+class WorldDelete : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("tevak2_delete." + std::to_string(::getpid()));
+        fs::remove_all(root);
+        saves = root / "saves";
+        fs::create_directories(saves / "a" / "region");
+        std::ofstream(saves / "a" / "level.dat") << "x";
+        fs::create_directories(saves / "b");
+        std::ofstream(saves / "b" / "level.dat") << "y";
+        fs::create_directories(root / "outside");
+        std::ofstream(root / "outside" / "keep.txt") << "z";
+    }
+    void TearDown() override { fs::remove_all(root); }
+    fs::path root, saves;
+};
+
+TEST_F(WorldDelete, RemovesOnlyThatWorldsFolder)
+{
+    std::string error;
+    ASSERT_TRUE(deleteWorldFolder(saves.string(), (saves / "a").string(), error)) << error;
+    EXPECT_FALSE(fs::exists(saves / "a"));
+    EXPECT_TRUE(fs::exists(saves / "b" / "level.dat"));
+    EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));
+}
+
+TEST_F(WorldDelete, NeverFollowsALinkNorLeavesTheSavesFolder)
+{
+    // A link inside a world is removed as a link; what it points at stays.
+    fs::create_directory_symlink(root / "outside", saves / "a" / "link");
+    std::string error;
+    ASSERT_TRUE(deleteWorldFolder(saves.string(), (saves / "a").string(), error)) << error;
+    EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));
+
+    // A world entry that is itself a link is refused.
+    fs::create_directory_symlink(root / "outside", saves / "c");
+    EXPECT_FALSE(deleteWorldFolder(saves.string(), (saves / "c").string(), error));
+    EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));
+
+    // Paths outside the saves folder, the saves folder itself and climbing out are refused.
+    const std::string refused[] = {(root / "outside").string(), saves.string(), (saves / "b" / "..").string(),
+                                   (saves / ".." / "outside").string(), (saves / "missing").string()};
+    for (const std::string& p : refused) {
+        EXPECT_FALSE(deleteWorldFolder(saves.string(), p, error)) << p;
+        EXPECT_FALSE(error.empty()) << p;
+    }
+    EXPECT_TRUE(fs::exists(root / "outside" / "keep.txt"));
+    EXPECT_TRUE(fs::exists(saves / "b" / "level.dat"));
+}
+
+} // namespace
+} // namespace tevak2
