@@ -261,3 +261,54 @@ TEST_F(GuestEdits, VerdictsFollowTheSendersPlaceModeAndTheHostsWorld)
 
 } // namespace
 } // namespace tevak2
+
+#include "main/GameplayRequests.h"
+
+namespace tevak2 {
+namespace {
+
+TEST(GuestGameplay, DropsNeedTheHeldItemNearTheSenderAndOtherKindsAreRefused)
+{
+    GameplaySender sender{true, glm::vec3(0.0f, 64.0f, 0.0f), items::Bucket, 0};
+    int spawned = 0;
+    GameplayWorld world;
+    world.spawnDrop = [&spawned](const net::GameplayRequest&) { ++spawned; };
+    auto drop = [](uint16_t item, int32_t count, glm::vec3 at) {
+        net::GameplayRequest r;
+        r.id = 9;
+        r.kind = 1;
+        r.item = item;
+        r.count = count;
+        r.pos = at;
+        return r;
+    };
+    const glm::vec3 near(1.0f, 65.0f, 0.0f);
+    struct Row {
+        const char* what;
+        net::GameplayRequest r;
+        GameplaySender who;
+        bool ok;
+    } rows[] = {
+        {"held stack nearby", drop(items::Bucket, 3, near), sender, true},
+        {"an item not in hand", drop(items::GlassBottle, 1, near), sender, false},
+        {"no count", drop(items::Bucket, 0, near), sender, false},
+        {"more than a stack may hold", drop(items::Bucket, 4097, near), sender, false},
+        {"nine blocks away", drop(items::Bucket, 1, glm::vec3(9.0f, 64.0f, 0.0f)), sender, false},
+        {"not a number", drop(items::Bucket, 1, glm::vec3(std::nanf(""), 64.0f, 0.0f)), sender, false},
+        {"sender elsewhere", drop(items::Bucket, 1, near), GameplaySender{}, false},
+        {"spectator", drop(items::Bucket, 1, near), GameplaySender{true, sender.pos, items::Bucket, 3}, false},
+    };
+    for (const Row& row : rows) {
+        const net::GameplayResult res = answerGameplayRequest(row.r, row.who, world);
+        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(res.id, 9u);
+        EXPECT_EQ(res.consumedCount, row.ok ? row.r.count : 0) << row.what;
+    }
+    EXPECT_EQ(spawned, 1);
+    net::GameplayRequest spawn = drop(items::Bucket, 1, near);
+    spawn.kind = 0;
+    EXPECT_EQ(answerGameplayRequest(spawn, sender, world).ok, 0) << "kinds not built yet are refused";
+}
+
+} // namespace
+} // namespace tevak2

@@ -3,6 +3,7 @@
 #include "block/ItemIds.h"
 #include "game/Commands.h"
 #include "main/ClientEdits.h"
+#include "main/GameplayRequests.h"
 #include "main/Startup.h"
 #include "net/Session.h"
 #include "util/Log.h"
@@ -209,6 +210,7 @@ void hostStep(Session& s)
     HostSide side = bindHost(s, *h);
     handleGuestCommands(h->drainCommands(), side);
     handleAttacks(h->drainAttacks(), side);
+    handleGameplayRequests(s);
 }
 
 void clientStep(Session& s)
