@@ -99,6 +99,7 @@ struct Script {
     bool jumped = false, sneaked = false, everInBlock = false;
     bool rayHit = false, rayFaceUp = false, rayBlockSolid = false;
     bool chatOpened = false, chatSent = false, escClosed = false, escNotSent = false;
+    bool invOpened = false, invClosedByKey = false, invClosedByEscape = false, invEscapeDidNotPause = false;
     bool crossed = false;
     float exitSpeed = 0.0f;
     glm::vec3 exitNormal{0.0f}, exitCentre{0.0f}, afterCross{0.0f}, velAfter{0.0f};
@@ -173,6 +174,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
                 in.onChar(static_cast<unsigned>(c));
         if (f == 249)
             in.onKey(kEscape, 1, 0);
+        // The inventory: its key opens and closes it; Escape closes it without pausing.
+        const int invKey = s.settings.keys[static_cast<int>(Bind::OpenInventory)];
+        if (f == 251 || f == 254 || f == 256)
+            in.scripted.keys[invKey] = 1;
+        if (f == 257)
+            in.scripted.keys[kEscape] = 1;
         // Portals: fly high, one opening three blocks ahead facing back at the player,
         // its partner twenty blocks to the side facing +x.
         if (f == 260) {
@@ -229,6 +236,16 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.escClosed = !s.chat.isOpen;
             sc.escNotSent = !chatHas(s, "<" + s.settings.playerName + "> not sent");
         }
+        if (f == 252) {
+            sc.invOpened = s.inventoryScreen && s.inventoryScreen->isOpen();
+            writeScreenshot(*s.device, paths::exeDir() + "/play_inventory.png", s.window->fbWidth, s.window->fbHeight);
+        }
+        if (f == 255)
+            sc.invClosedByKey = s.inventoryScreen && !s.inventoryScreen->isOpen();
+        if (f == 258) {
+            sc.invClosedByEscape = s.inventoryScreen && !s.inventoryScreen->isOpen();
+            sc.invEscapeDidNotPause = s.frame.gameState == GameState::Playing;
+        }
         if (f > 261 && !sc.crossed && glm::distance(p.pos, sc.exitCentre) < 3.0f) {
             sc.crossed = true;
             sc.afterCross = p.pos;
@@ -257,6 +274,10 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.chatSent) << "Enter puts the line in the chat log";
     EXPECT_TRUE(sc.escClosed);
     EXPECT_TRUE(sc.escNotSent) << "Escape closes the chat without sending";
+    EXPECT_TRUE(sc.invOpened) << "the inventory key opens the screen";
+    EXPECT_TRUE(sc.invClosedByKey) << "and closes it again";
+    EXPECT_TRUE(sc.invClosedByEscape) << "Escape closes the screen";
+    EXPECT_TRUE(sc.invEscapeDidNotPause) << "the Escape that closes a screen does not open the pause menu";
     EXPECT_TRUE(sc.crossed) << "walking into the opening comes out of its partner";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
 }

@@ -5,9 +5,11 @@
 #include "entity/EntityManager.h"
 #include "game/Achievements.h"
 #include "main/ChatInput.h"
+#include "main/MenuCues.h"
 #include "main/PlayerMotion.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "ui/InventoryScreen.h"
 #include "world/Dimension.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@ namespace tevak2 {
 namespace {
 
 constexpr int kKeyR = 82;
+constexpr int kKeyEscape = 256;
 constexpr int kKeyLeftShift = 340;
 constexpr int kKeyLeftControl = 341;
 constexpr int kKeyLeftAlt = 342;
@@ -42,6 +45,13 @@ bool altHeld(const Input& in)
     return in.keyDown(kKeyLeftAlt) || in.keyDown(kKeyRightAlt);
 }
 
+void capturePointer(Session& s)
+{
+    if (s.window)
+        s.window->setCursorCaptured(true);
+    s.input.scripted.captured = true;
+}
+
 void releasePointer(Session& s)
 {
     if (s.window)
@@ -57,6 +67,25 @@ ItemId heldItem(const Session& s)
 bool isClient(const Session& s)
 {
     return s.frame.client != nullptr;
+}
+
+// The open inventory screen has the input: its open key closes it again unless
+// its search field is typing, Escape backs out of the on-screen keyboard first.
+void inventoryScreenStep(Session& s)
+{
+    InventoryScreen& screen = *s.inventoryScreen;
+    const bool escape = s.input.keyPressed(kKeyEscape);
+    if ((bindPressed(s.input, s.settings, Bind::OpenInventory) && !screen.takingText()) ||
+        (escape && !screen.backOut())) {
+        screen.close();
+        capturePointer(s);
+        s.cues.playBackCue();
+    } else if (!escape) {
+        s.frame.pointer = mouseToHud(*s.window, s.input);
+        screen.update(s.input, s.hud, s.frame.pointer, s.frame.now);
+    }
+    s.input.consumeText();
+    s.input.consumeKeyEdits();
 }
 
 // Steps 1 to 5: the keys that open the player's own screens.
@@ -377,7 +406,7 @@ void inputPhase(Session& s)
     if (s.chat.isOpen) {
         chatLineStep(s);
     } else if (s.inventoryScreen && s.inventoryScreen->isOpen()) {
-        // The screens take the input in their own step.
+        inventoryScreenStep(s);
     } else if (worldInput(s)) {
         if (!s.play.chatOpenedThisPass) {
             s.input.consumeText();

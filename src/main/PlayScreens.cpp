@@ -121,6 +121,8 @@ void drawOverWorld(Session& s)
     beginOverlay(s);
     s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, s.controller ? &s.controller->arsenal : nullptr,
                     state != GameState::Playing);
+    if (state == GameState::Playing && s.inventoryScreen && s.inventoryScreen->isOpen())
+        s.inventoryScreen->render(s.hud, s.itemAtlas, static_cast<float>(f.now));
     const float since = static_cast<float>(f.now - f.menuEntryTime);
     if (state == GameState::Paused) {
         const int answer = Menus::pauseMenu(s.ui, s.hud, networkRole(s), static_cast<float>(f.now), menuStep(s),

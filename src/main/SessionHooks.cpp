@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/SoundBank.h"
+#include "entity/EntityManager.h"
 #include "main/BlockDrops.h"
 #include "main/Startup.h"
 #include "player/Survival.h"
@@ -383,6 +384,9 @@ void installDimensionHooks(Session& s, DimId id)
         breakBlockBySystem(d, p, block, state, drop, ctx);
     };
     setupDimCallbacks(*s.dimensions[slot], game);
+    // The world's "do mob spawning" rule, which the level file keeps and commands change.
+    if (s.dimensions[slot]->entities)
+        s.dimensions[slot]->entities->mobSpawningRule = &s.level.gameRules.spawnMobs;
 }
 
 } // namespace tevak2

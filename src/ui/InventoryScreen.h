@@ -122,6 +122,8 @@ public:
     bool backOut();
 
     bool isOpen() const { return open_ && visible_; }
+    // The search field has the keys, so the open key types rather than closes.
+    bool takingText() const { return searchFocused_; }
     bool isPouch() const { return pouch_; }
     bool consoleCraftingOpen() const { return open_ && visible_ && consoleCrafting_; }
     int consoleSelectedRecipe() const { return consoleSelected_; }
