@@ -201,7 +201,10 @@ private:
     // of the gap, where each threshold is nearest.
     int aheadY(int quietTo, int stretch, int top) const { return std::min(quietTo + 1 + stretch, top); }
 
-    static Ahead aheadSpan(int yAhead, int radius) { return radius < 0 ? Ahead{} : Ahead{yAhead - radius, yAhead + radius}; }
+    static Ahead aheadSpan(int yAhead, int radius)
+    {
+        return radius < 0 ? Ahead{} : Ahead{yAhead - radius, yAhead + radius};
+    }
 
     Ahead lookAheadTunnel(int quietTo, int stretch)
     {

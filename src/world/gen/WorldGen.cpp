@@ -3,7 +3,11 @@
 #include "game/Dodivuv.h"
 #include "world/TutorialWorld.h"
 #include "world/gen/ElectricCaveCache.h"
+#include "world/gen/InfernoGen.h"
 #include "world/gen/JorvGenome.h"
+#include "world/gen/JorvPocketGen.h"
+#include "world/gen/NoahsArkGen.h"
+#include "world/gen/SmallWorlds.h"
 
 namespace tevak2 {
 namespace {
@@ -154,6 +158,68 @@ RiverGraphStats WorldGen::riverGraphStatsNear(int x, int z) const
 bool WorldGen::exportRiverGraphMap(const std::string& path, int centerX, int centerZ, int radius, int size) const
 {
     return m_rivers ? m_rivers->exportMap(path, centerX, centerZ, radius, size) : false;
+}
+
+// Each world kind's generator answers for its kind.
+
+BlockId WorldGen::arkBlockAt(int x, int y, int z) const
+{
+    return ArkGenerator(*this).blockAt(x, y, z);
+}
+
+void WorldGen::generateNoahsArk(Chunk& chunk) const
+{
+    ArkGenerator(*this).generate(chunk);
+}
+
+void WorldGen::generateSkyblock(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).skyblock(chunk);
+}
+
+void WorldGen::generateSkygridWorld(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).skygrid(chunk);
+}
+
+void WorldGen::generateSuperflat(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).superflat(chunk);
+}
+
+void WorldGen::generateDungeon(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).dungeon(chunk);
+}
+
+void WorldGen::generateSecond(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).second(chunk);
+}
+
+int WorldGen::jorvArrivalY() const
+{
+    return JorvPocketGenerator(*this).arrivalY();
+}
+
+void WorldGen::generateJorvPocket(Chunk& chunk) const
+{
+    JorvPocketGenerator(*this).generate(chunk);
+}
+
+bool WorldGen::infernoHairdryerRegionAt(int x, int z) const
+{
+    return InfernoGenerator(*this).hairdryerRegionAt(x, z);
+}
+
+InfernoTerrain WorldGen::infernoTerrainAt(int x, int z) const
+{
+    return InfernoGenerator(*this).terrainAt(x, z);
+}
+
+void WorldGen::generateInferno(Chunk& chunk) const
+{
+    InfernoGenerator(*this).generate(chunk);
 }
 
 } // namespace tevak2

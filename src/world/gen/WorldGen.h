@@ -410,6 +410,10 @@ public:
 
 private:
     friend struct OverworldChunk;
+    friend class ArkGenerator;
+    friend class InfernoGenerator;
+    friend class JorvPocketGenerator;
+    friend class SmallWorldGenerator;
     struct ElectricCaveCache;
 
     // Macro fields of one column that the height, amplitude, climate and biome
