@@ -1,6 +1,7 @@
 #include "world/gen/WorldGen.h"
 
 #include "game/Dodivuv.h"
+#include "world/ChunkPos.h"
 #include "world/TutorialWorld.h"
 #include "world/gen/ElectricCaveCache.h"
 #include "world/gen/InfernoGen.h"
@@ -8,6 +9,7 @@
 #include "world/gen/JorvPocketGen.h"
 #include "world/gen/NoahsArkGen.h"
 #include "world/gen/SmallWorlds.h"
+#include "world/gen/JadeGen.h"
 
 namespace tevak2 {
 namespace {
@@ -220,6 +222,76 @@ InfernoTerrain WorldGen::infernoTerrainAt(int x, int z) const
 void WorldGen::generateInferno(Chunk& chunk) const
 {
     InfernoGenerator(*this).generate(chunk);
+}
+
+void WorldGen::generateJade(Chunk& target) const
+{
+    JadeGenerator(*this).generate(target);
+}
+
+Biome WorldGen::jadeLowlandBiomeAt(int x, int z) const
+{
+    return JadeGenerator(*this).lowlandBiomeAt(x, z);
+}
+
+int WorldGen::jadeNaturalHeight(int x, int z) const
+{
+    return JadeGenerator(*this).naturalHeight(x, z);
+}
+
+bool WorldGen::lavenderCliffRegionAt(int x, int z) const
+{
+    return JadeGenerator(*this).lavenderCliffRegionAt(x, z);
+}
+
+int WorldGen::lavenderCliffHeightAt(int x, int z) const
+{
+    return JadeGenerator(*this).lavenderCliffHeightAt(x, z);
+}
+
+int WorldGen::lavenderCliffBaseHeightAt(int x, int z) const
+{
+    return JadeGenerator(*this).lavenderCliffBaseHeightAt(x, z);
+}
+
+bool WorldGen::jadeCityCenter(int cellX, int cellZ, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).cityCenter(cellX, cellZ, outX, outZ);
+}
+
+bool WorldGen::jadeCityRegionAt(int x, int z) const
+{
+    return JadeGenerator(*this).cityRegionAt(x, z);
+}
+
+bool WorldGen::jadeOilFieldCenter(int cellX, int cellZ, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).oilFieldCenter(cellX, cellZ, outX, outZ);
+}
+
+bool WorldGen::nearestJadeOilField(int x, int z, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).nearestOilField(x, z, outX, outZ);
+}
+
+bool WorldGen::moonAsteroidLanding(int chunkX, int chunkZ, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).moonAsteroidLanding(chunkX, chunkZ, outX, outZ);
+}
+
+bool WorldGen::nearestMoonAsteroidLanding(int x, int z, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).nearestMoonAsteroidLanding(x, z, outX, outZ);
+}
+
+bool WorldGen::jadeElectricCave(int cellX, int cellZ, JadeElectricCave& out) const
+{
+    return JadeGenerator(*this).electricCave(cellX, cellZ, out);
+}
+
+std::vector<JadeOrePrediction> WorldGen::predictJadeOres(ChunkPos pos) const
+{
+    return JadeGenerator(*this).predictOres(pos);
 }
 
 } // namespace tevak2
