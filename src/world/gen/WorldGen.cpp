@@ -5,11 +5,12 @@
 #include "world/TutorialWorld.h"
 #include "world/gen/ElectricCaveCache.h"
 #include "world/gen/InfernoGen.h"
+#include "world/gen/JadeGen.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/JorvPocketGen.h"
 #include "world/gen/NoahsArkGen.h"
 #include "world/gen/SmallWorlds.h"
-#include "world/gen/JadeGen.h"
+#include "world/gen/ThemedWorlds.h"
 
 namespace tevak2 {
 namespace {
@@ -292,6 +293,31 @@ bool WorldGen::jadeElectricCave(int cellX, int cellZ, JadeElectricCave& out) con
 std::vector<JadeOrePrediction> WorldGen::predictJadeOres(ChunkPos pos) const
 {
     return JadeGenerator(*this).predictOres(pos);
+}
+
+Biome WorldGen::weedBiomeAt(int x, int z) const
+{
+    return ThemedWorldGenerator(*this).weedBiomeAt(x, z);
+}
+
+void WorldGen::generateWeed(Chunk& chunk) const
+{
+    ThemedWorldGenerator(*this).weed(chunk);
+}
+
+void WorldGen::generateRevavAri(Chunk& chunk) const
+{
+    ThemedWorldGenerator(*this).revavAri(chunk);
+}
+
+void WorldGen::generatePoop(Chunk& chunk) const
+{
+    ThemedWorldGenerator(*this).scatling(chunk);
+}
+
+void WorldGen::generateZodazed(Chunk& chunk) const
+{
+    ThemedWorldGenerator(*this).zodazed(chunk);
 }
 
 } // namespace tevak2

@@ -406,6 +406,7 @@ private:
     friend class JadeGenerator;
     friend class JorvPocketGenerator;
     friend class SmallWorldGenerator;
+    friend class ThemedWorldGenerator;
     struct ElectricCaveCache;
 
     // Macro fields of one column that the height, amplitude, climate and biome
