@@ -1,7 +1,12 @@
 #include "world/gen/WorldGen.h"
 
 #include "game/Dodivuv.h"
+#include "world/Chunk.h"
 #include "world/ChunkPos.h"
+#include "world/CrucibleChambers.h"
+#include "world/Flora.h"
+#include "world/LatteIslands.h"
+#include "world/Structures.h"
 #include "world/TutorialWorld.h"
 #include "world/gen/ElectricCaveCache.h"
 #include "world/gen/InfernoGen.h"
@@ -9,6 +14,7 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/JorvPocketGen.h"
 #include "world/gen/NoahsArkGen.h"
+#include "world/gen/OverworldGen.h"
 #include "world/gen/SmallWorlds.h"
 #include "world/gen/ThemedWorlds.h"
 
@@ -161,6 +167,79 @@ RiverGraphStats WorldGen::riverGraphStatsNear(int x, int z) const
 bool WorldGen::exportRiverGraphMap(const std::string& path, int centerX, int centerZ, int radius, int size) const
 {
     return m_rivers ? m_rivers->exportMap(path, centerX, centerZ, radius, size) : false;
+}
+
+void WorldGen::generateChunk(Chunk& chunk) const
+{
+    generateChunkUnsettled(chunk);
+    Flora::settleGenerated(chunk);
+}
+
+void WorldGen::generateChunkUnsettled(Chunk& chunk) const
+{
+    chunk.setState(Chunk::State::Generating);
+    switch (m_mode) {
+    case GenMode::Inferno:
+        generateInferno(chunk);
+        break;
+    case GenMode::Second:
+        generateSecond(chunk);
+        break;
+    case GenMode::RevavAri:
+        generateRevavAri(chunk);
+        Structures::stamp(*this, chunk);
+        break;
+    case GenMode::Jade:
+        generateJade(chunk);
+        Structures::stamp(*this, chunk);
+        break;
+    case GenMode::Weed:
+        generateWeed(chunk);
+        Structures::stamp(*this, chunk);
+        break;
+    case GenMode::Skyblock:
+        generateSkyblock(chunk);
+        break;
+    case GenMode::NoahsArk:
+        generateNoahsArk(chunk);
+        break;
+    case GenMode::Fractal:
+        break;
+    case GenMode::Poop:
+        generatePoop(chunk);
+        Structures::stamp(*this, chunk);
+        break;
+    case GenMode::Skygrid:
+        generateSkygridWorld(chunk);
+        break;
+    case GenMode::Superflat:
+        generateSuperflat(chunk);
+        break;
+    case GenMode::Dungeon:
+        generateDungeon(chunk);
+        break;
+    case GenMode::Cirrus:
+        latte::generate(chunk, m_seed);
+        break;
+    case GenMode::Zodazed:
+        generateZodazed(chunk);
+        break;
+    case GenMode::JorvPocket:
+        if (jorvGenome()->version >= 2)
+            generateJorvV2(chunk);
+        else
+            generateJorvPocket(chunk);
+        break;
+    case GenMode::Crucible:
+        crucible::generate(chunk);
+        break;
+    case GenMode::Overworld:
+    default:
+        generateOverworld(chunk);
+        break;
+    }
+    chunk.computeHeightmap();
+    chunk.setState(Chunk::State::Generated);
 }
 
 // Each world kind's generator answers for its kind.
@@ -318,6 +397,31 @@ void WorldGen::generatePoop(Chunk& chunk) const
 void WorldGen::generateZodazed(Chunk& chunk) const
 {
     ThemedWorldGenerator(*this).zodazed(chunk);
+}
+
+void WorldGen::generateOverworld(Chunk& chunk) const
+{
+    OverworldGenerator(*this).generate(chunk);
+}
+
+bool WorldGen::caveCarved(int x, int y, int z, int surface, bool ohio) const
+{
+    return OverworldGenerator(*this).caveCarved(x, y, z, surface, ohio);
+}
+
+bool WorldGen::seashellAt(int x, int z) const
+{
+    return OverworldGenerator(*this).seashellAt(x, z);
+}
+
+bool WorldGen::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const
+{
+    return OverworldGenerator(*this).raidAltarAtCell(cellX, cellZ, out);
+}
+
+bool WorldGen::safeOverworldSpawnColumn(int x, int z, int radius) const
+{
+    return OverworldGenerator(*this).safeSpawnColumn(x, z, radius);
 }
 
 } // namespace tevak2

@@ -401,6 +401,7 @@ public:
 
 private:
     friend struct OverworldChunk;
+    friend class OverworldGenerator;
     friend class ArkGenerator;
     friend class InfernoGenerator;
     friend class JadeGenerator;

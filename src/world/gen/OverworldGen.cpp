@@ -1,16 +1,13 @@
+#include "world/gen/OverworldGen.h"
+
 #include "world/gen/WorldGen.h"
 
 #include "game/Dodivuv.h"
-#include "world/CrucibleChambers.h"
 #include "world/Chunk.h"
-#include "world/Flora.h"
-#include "world/LatteIslands.h"
-#include "world/Structures.h"
 #include "world/TutorialWorld.h"
 #include "world/gen/Decorator.h"
 #include "world/gen/DensityLattice.h"
 #include "world/gen/GenMath.h"
-#include "world/gen/JorvGenome.h"
 
 #include <algorithm>
 #include <array>
@@ -333,79 +330,6 @@ private:
 };
 
 } // namespace
-
-void WorldGen::generateChunk(Chunk& chunk) const
-{
-    generateChunkUnsettled(chunk);
-    Flora::settleGenerated(chunk);
-}
-
-void WorldGen::generateChunkUnsettled(Chunk& chunk) const
-{
-    chunk.setState(Chunk::State::Generating);
-    switch (m_mode) {
-    case GenMode::Inferno:
-        generateInferno(chunk);
-        break;
-    case GenMode::Second:
-        generateSecond(chunk);
-        break;
-    case GenMode::RevavAri:
-        generateRevavAri(chunk);
-        Structures::stamp(*this, chunk);
-        break;
-    case GenMode::Jade:
-        generateJade(chunk);
-        Structures::stamp(*this, chunk);
-        break;
-    case GenMode::Weed:
-        generateWeed(chunk);
-        Structures::stamp(*this, chunk);
-        break;
-    case GenMode::Skyblock:
-        generateSkyblock(chunk);
-        break;
-    case GenMode::NoahsArk:
-        generateNoahsArk(chunk);
-        break;
-    case GenMode::Fractal:
-        break;
-    case GenMode::Poop:
-        generatePoop(chunk);
-        Structures::stamp(*this, chunk);
-        break;
-    case GenMode::Skygrid:
-        generateSkygridWorld(chunk);
-        break;
-    case GenMode::Superflat:
-        generateSuperflat(chunk);
-        break;
-    case GenMode::Dungeon:
-        generateDungeon(chunk);
-        break;
-    case GenMode::Cirrus:
-        latte::generate(chunk, m_seed);
-        break;
-    case GenMode::Zodazed:
-        generateZodazed(chunk);
-        break;
-    case GenMode::JorvPocket:
-        if (jorvGenome()->version >= 2)
-            generateJorvV2(chunk);
-        else
-            generateJorvPocket(chunk);
-        break;
-    case GenMode::Crucible:
-        crucible::generate(chunk);
-        break;
-    case GenMode::Overworld:
-    default:
-        generateOverworld(chunk);
-        break;
-    }
-    chunk.computeHeightmap();
-    chunk.setState(Chunk::State::Generated);
-}
 
 // The overworld's chunk generator: generateOverworld's steps over one chunk.
 struct OverworldChunk {
@@ -939,9 +863,9 @@ void OverworldChunk::stampOhioGates()
     }
 }
 
-void WorldGen::generateOverworld(Chunk& chunk) const
+void OverworldGenerator::generate(Chunk& chunk) const
 {
-    OverworldChunk overworld(*this, chunk);
+    OverworldChunk overworld(wg, chunk);
     overworld.planHeights();
     overworld.fillColumns();
     overworld.commitCells();
@@ -952,7 +876,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
     overworld.stampOhioGates();
 }
 
-bool WorldGen::caveCarved(int x, int y, int z, int surface, bool ohio) const
+bool OverworldGenerator::caveCarved(int x, int y, int z, int surface, bool ohio) const
 {
     if (y <= 2)
         return false;
@@ -967,74 +891,74 @@ bool WorldGen::caveCarved(int x, int y, int z, int surface, bool ohio) const
     if (nearSurface && (surface < 68 || y > surface + 6))
         return false;
 
-    float a = tunnelNoiseA.sample(fx, 0.82f * fy, fz);
+    float a = wg.tunnelNoiseA.sample(fx, 0.82f * fy, fz);
     float tunnel = r2;
     if (a * a < r2) {
-        float b = tunnelNoiseB.sample(fx, 0.82f * fy, fz);
+        float b = wg.tunnelNoiseB.sample(fx, 0.82f * fy, fz);
         tunnel = a * a + b * b;
     }
     if (nearSurface)
-        return tunnel < 0.7f * r2 && themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
+        return tunnel < 0.7f * r2 && wg.themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
 
     if (tunnel < r2)
         return true;
     if (ohio && y >= 9 && y < surface - 6 && std::fabs(a) < 0.18f
-        && jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
+        && wg.jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
         return true;
-    if (cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
+    if (wg.cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
         return true;
-    return y < (ohio ? 56 : 42) && deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
+    return y < (ohio ? 56 : 42) && wg.deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
 }
 
-bool WorldGen::seashellAt(int x, int z) const
+bool OverworldGenerator::seashellAt(int x, int z) const
 {
-    if (cellHash(x, z, 0x5EA5E11u) % 1000u >= 90u)
+    if (wg.cellHash(x, z, 0x5EA5E11u) % 1000u >= 90u)
         return false;
-    int t = terrainHeightAt(x, z);
-    if (t < 62 || t > 65 || biomeAt(x, z) != Biome::Beach)
+    int t = wg.terrainHeightAt(x, z);
+    if (t < 62 || t > 65 || wg.biomeAt(x, z) != Biome::Beach)
         return false;
     // The open sea within four blocks: not a river or lake.
     for (int dz = -4; dz <= 4; ++dz) {
         for (int dx = -4; dx <= 4; ++dx) {
             if (std::max(std::abs(dx), std::abs(dz)) != 4)
                 continue;
-            if (surfaceHeight(x + dx, z + dz) > 61)
+            if (wg.surfaceHeight(x + dx, z + dz) > 61)
                 continue;
-            Biome b = biomeAt(x + dx, z + dz);
-            if (biomeStats(b).aquatic && b != Biome::River && b != Biome::Lake)
+            Biome b = wg.biomeAt(x + dx, z + dz);
+            if (WorldGen::biomeStats(b).aquatic && b != Biome::River && b != Biome::Lake)
                 return true;
         }
     }
     return false;
 }
 
-bool WorldGen::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const
+bool OverworldGenerator::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (wg.m_mode != GenMode::Overworld)
         return false;
-    uint32_t h = cellHash(cellX, cellZ, 0xC10909u);
+    uint32_t h = wg.cellHash(cellX, cellZ, 0xC10909u);
     if (h % 100u > 27u)
         return false;
     int x = kAltarCell * cellX + 36 + static_cast<int>(h % 120u);
     int z = kAltarCell * cellZ + 36 + static_cast<int>((h >> 8) % 120u);
-    Biome b = biomeAt(x, z);
+    Biome b = wg.biomeAt(x, z);
     if (b != Biome::Ocean && b != Biome::DeepOcean && b != Biome::KelpForest && b != Biome::CoralReef)
         return false;
-    int sh = surfaceHeight(x, z);
+    int sh = wg.surfaceHeight(x, z);
     if (sh > 58)
         return false;
     out = glm::ivec3(x, sh + 2, z);
     return true;
 }
 
-bool WorldGen::safeOverworldSpawnColumn(int x, int z, int radius) const
+bool OverworldGenerator::safeSpawnColumn(int x, int z, int radius) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (wg.m_mode != GenMode::Overworld)
         return true;
     radius = std::max(radius, 0);
     for (int dz = -radius; dz <= radius; ++dz)
         for (int dx = -radius; dx <= radius; ++dx)
-            if (ravineColumn(x + dx, z + dz))
+            if (wg.ravineColumn(x + dx, z + dz))
                 return false;
     return true;
 }
