@@ -71,4 +71,26 @@ void BM_GenerateNeighbouringChunks(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateNeighbouringChunks)->Unit(benchmark::kMillisecond);
 
+// The square that `--bench-worldgen` times (12 x 12 chunks from chunk 300,
+// 300, story valley on): hilly ground with overhangs and deep caves, where
+// the cave scan takes the largest share.
+void BM_GenerateWorldgenModeSquare(benchmark::State& state)
+{
+    static WorldGen* gen = [] {
+        BlockRegistry::init();
+        auto* g = new WorldGen(1337);
+        benchmark::DoNotOptimize(g->riverSampleAt(4800, 4800));
+        return g;
+    }();
+    int i = 0;
+    for (auto _ : state) {
+        Chunk chunk(ChunkPos{300 + i % 12, 300 + (i / 12) % 12});
+        ++i;
+        gen->generateChunk(chunk);
+        benchmark::DoNotOptimize(chunk.height(0, 0));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GenerateWorldgenModeSquare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 } // namespace

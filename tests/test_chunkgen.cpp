@@ -461,6 +461,49 @@ TEST(WorldgenDigest, FoldsEveryCellInLayerOrder)
     EXPECT_NE(worldgenDigest(kWorldgenDigestStart, c), worldgenDigest(kWorldgenDigestStart, Chunk(ChunkPos{0, 0})));
 }
 
+// Every world kind fills a few chunks around its origin with the cells it
+// always has: a change to any generator shows here as a changed digest.
+TEST(WorldgenDigest, EveryKindGeneratesItsRecordedCells)
+{
+    BlockRegistry::init();
+    struct Case {
+        GenMode mode;
+        uint64_t digest;
+    };
+    // Some kinds leave these chunks empty: their generators are not written
+    // yet, or nothing of theirs stands near the origin.
+    const Case cases[] = {
+        {GenMode::Overworld, 0x17a7679f4be1ab14ull},
+        {GenMode::Inferno, 0xd4d64036103331a9ull},
+        {GenMode::Second, 0x0da74a27c22e9093ull},
+        {GenMode::RevavAri, 0x0feb61957bfd0383ull},
+        {GenMode::Jade, 0xcf351543080e62f1ull},
+        {GenMode::Weed, 0x9f53e32f85f4f80eull},
+        {GenMode::Skyblock, 0xa1877073e18cc7b4ull},
+        {GenMode::NoahsArk, 0x9b8c9cdb9b9b7f11ull},
+        {GenMode::Fractal, 0x0feb61957bfd0383ull},
+        {GenMode::Poop, 0x0feb61957bfd0383ull},
+        {GenMode::Skygrid, 0x68aeb354b8650111ull},
+        {GenMode::Superflat, 0x763be3483b2d4383ull},
+        {GenMode::Dungeon, 0x5cc32177dd671e0aull},
+        {GenMode::Cirrus, 0x0feb61957bfd0383ull},
+        {GenMode::Zodazed, 0x0feb61957bfd0383ull},
+        {GenMode::JorvPocket, 0xcfd8d5c5c765b6bfull},
+        {GenMode::Crucible, 0x0feb61957bfd0383ull},
+    };
+    const ChunkPos positions[] = {{0, 0}, {-1, 0}, {2, -3}, {-4, 5}};
+    for (const Case& k : cases) {
+        WorldGen gen(1337u, k.mode);
+        uint64_t digest = kWorldgenDigestStart;
+        for (ChunkPos p : positions) {
+            Chunk chunk(p);
+            gen.generateChunk(chunk);
+            digest = worldgenDigest(digest, chunk);
+        }
+        EXPECT_EQ(digest, k.digest) << "mode " << static_cast<int>(k.mode) << " digest 0x" << std::hex << digest;
+    }
+}
+
 TEST(ToolModes, BenchDigestIsStableAcrossRuns)
 {
     auto line = [] { return captured([] { EXPECT_EQ(runWorldgenBench(WorldgenBenchRequest{1337u, 2}), 0); }); };

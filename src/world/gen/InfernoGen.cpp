@@ -1,3 +1,5 @@
+#include "world/gen/InfernoGen.h"
+
 #include "world/gen/WorldGen.h"
 
 #include "world/Chunk.h"
@@ -60,32 +62,33 @@ BlockId hairdryerSurface(uint32_t u)
 
 } // namespace
 
-bool WorldGen::infernoHairdryerRegionAt(int x, int z) const
+bool InfernoGenerator::hairdryerRegionAt(int x, int z) const
 {
-    if (m_mode != GenMode::Inferno)
+    if (wg.m_mode != GenMode::Inferno)
         return false;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    return 0.76f * themeNoise.sample(0.74f * fx, 0.74f * fz) - 0.24f * humidityNoise.sample(1.11f * fx, 1.11f * fz)
+    return 0.76f * wg.themeNoise.sample(0.74f * fx, 0.74f * fz)
+             - 0.24f * wg.humidityNoise.sample(1.11f * fx, 1.11f * fz)
          > 0.31f;
 }
 
-InfernoTerrain WorldGen::infernoTerrainAt(int x, int z) const
+InfernoTerrain InfernoGenerator::terrainAt(int x, int z) const
 {
     InfernoTerrain t;
-    if (m_mode != GenMode::Inferno)
+    if (wg.m_mode != GenMode::Inferno)
         return t;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
 
     t.ceilingY = kInfernoRoof;
-    t.lavaY = clampi(24 + roundHalfAway(22.0f * infernoHeightNoise.sample(fx, fz)), 8, 48);
-    float p = infernoPocketNoise.sample(0.38f * fx, 0.38f * fz);
-    if (infernoHairdryerRegionAt(x, z))
+    t.lavaY = clampi(24 + roundHalfAway(22.0f * wg.infernoHeightNoise.sample(fx, fz)), 8, 48);
+    float p = wg.infernoPocketNoise.sample(0.38f * fx, 0.38f * fz);
+    if (hairdryerRegionAt(x, z))
         t.floorY = clampi(45 + roundHalfAway(2.0f * p), 43, 47);
     else
         t.floorY = clampi(10 + roundHalfAway(8.0f * p), 4, 20);
-    t.ledgeY = clampi(104 + roundHalfAway(62.0f * infernoHeightNoise.sample(1.9f * fx + 700.0f, 1.9f * fz - 900.0f)),
+    t.ledgeY = clampi(104 + roundHalfAway(62.0f * wg.infernoHeightNoise.sample(1.9f * fx + 700.0f, 1.9f * fz - 900.0f)),
                       48, 172);
 
     // Centres may lie past the 32-bit range near its ends, hence 64-bit.
@@ -93,14 +96,14 @@ InfernoTerrain WorldGen::infernoTerrainAt(int x, int z) const
     int cj = floorDiv(z, kPillarCell);
     for (int j = cj - 1; j <= cj + 1; ++j) {
         for (int i = ci - 1; i <= ci + 1; ++i) {
-            uint32_t h = cellHash(i, j, kPillarSalt);
+            uint32_t h = wg.cellHash(i, j, kPillarSalt);
             int64_t cx = int64_t(kPillarCell) * i + 32 + (h & 127u);
             int64_t cz = int64_t(kPillarCell) * j + 32 + ((h >> 9) & 127u);
             float r = static_cast<float>((h >> 18) % 25u + 18u);
             float dx = static_cast<float>(x - cx);
             float dz = static_cast<float>(z - cz);
             float d = std::sqrt(dx * dx + dz * dz);
-            float w = 1.0f - smoothstep((d - r) / 18.0f);
+            float w = 1.0f - WorldGen::smoothstep((d - r) / 18.0f);
             t.pillar = std::max(t.pillar, w);
         }
     }
@@ -280,24 +283,24 @@ void placeInfernoFeatures(const WorldGen& wg, Chunk& chunk)
 
 } // namespace
 
-void WorldGen::generateInferno(Chunk& chunk) const
+void InfernoGenerator::generate(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
 
     gen::DensityLattice cavern;
     gen::DensityLattice pocket;
-    cavern.build(infernoCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-    pocket.build(infernoPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-    const InfernoFill fill{*this, chunk, cavern, pocket, jitterNoise, humidityNoise};
+    cavern.build(wg.infernoCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    pocket.build(wg.infernoPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    const InfernoFill fill{wg, chunk, cavern, pocket, wg.jitterNoise, wg.humidityNoise};
     for (int lz = 0; lz < 16; ++lz)
         for (int lx = 0; lx < 16; ++lx)
             fillInfernoColumn(fill, lx, lz);
 
-    placeInfernoFeatures(*this, chunk);
+    placeInfernoFeatures(wg, chunk);
     // Structures overwrite the rock; the appliances are then placed around them.
-    Structures::stamp(*this, chunk);
-    Decorator::decorateHairdryerFields(*this, chunk);
+    Structures::stamp(wg, chunk);
+    Decorator::decorateHairdryerFields(wg, chunk);
 }
 
 } // namespace tevak2

@@ -1,3 +1,5 @@
+#include "world/gen/JadeGen.h"
+
 #include "world/gen/WorldGen.h"
 
 #include "world/gen/BiomeBlend.h"
@@ -153,25 +155,25 @@ BiomeBlend jadeLowlandBlendAt(uint32_t seed, int x, int z)
     return gen::nineCellBlend(seed, x, z, kJadeLowlandBlend);
 }
 
-Biome WorldGen::jadeLowlandBiomeAt(int x, int z) const
+Biome JadeGenerator::lowlandBiomeAt(int x, int z) const
 {
-    return jadeLowlandBlendAt(m_seed, x, z).primary;
+    return jadeLowlandBlendAt(wg.m_seed, x, z).primary;
 }
 
-int WorldGen::jadeNaturalHeight(int x, int z) const
+int JadeGenerator::naturalHeight(int x, int z) const
 {
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    const float v = 70.0f + 9.0f * detailNoise.sample(0.72f * fx, 0.72f * fz)
-                  + 16.0f * std::max(ridgeNoise.sample(fx, fz), 0.0f);
+    const float v = 70.0f + 9.0f * wg.detailNoise.sample(0.72f * fx, 0.72f * fz)
+                  + 16.0f * std::max(wg.ridgeNoise.sample(fx, fz), 0.0f);
     return gen::clampi(roundHalfAway(v), 44, 208);
 }
 
-bool WorldGen::lavenderCliffRegionAt(int x, int z) const
+bool JadeGenerator::lavenderCliffRegionAt(int x, int z) const
 {
-    if (m_mode != GenMode::Jade)
+    if (wg.m_mode != GenMode::Jade)
         return false;
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    return 0.78f * themeNoise.sample(1.35f * fx, 1.35f * fz) + 0.22f * humidityNoise.sample(2.1f * fx, 2.1f * fz)
+    return 0.78f * wg.themeNoise.sample(1.35f * fx, 1.35f * fz) + 0.22f * wg.humidityNoise.sample(2.1f * fx, 2.1f * fz)
          > 0.28f;
 }
 
@@ -239,28 +241,28 @@ bool cityClear(const WorldGen& gen, int x, int z)
 
 } // namespace jade
 
-int WorldGen::lavenderCliffHeightAt(int x, int z) const
+int JadeGenerator::lavenderCliffHeightAt(int x, int z) const
 {
     if (!lavenderCliffRegionAt(x, z))
         return -1;
-    return jadeNaturalHeight(x, z) + jade::cliffRaiseAt(*this, x, z);
+    return naturalHeight(x, z) + jade::cliffRaiseAt(wg, x, z);
 }
 
-int WorldGen::lavenderCliffBaseHeightAt(int x, int z) const
+int JadeGenerator::lavenderCliffBaseHeightAt(int x, int z) const
 {
-    return m_mode == GenMode::Jade ? jadeNaturalHeight(x, z) : -1;
+    return wg.m_mode == GenMode::Jade ? naturalHeight(x, z) : -1;
 }
 
-bool WorldGen::jadeCityCenter(int cellX, int cellZ, int& outX, int& outZ) const
+bool JadeGenerator::cityCenter(int cellX, int cellZ, int& outX, int& outZ) const
 {
-    if (m_mode != GenMode::Jade)
+    if (wg.m_mode != GenMode::Jade)
         return false;
-    return jade::cityCandidate(*this, cellX, cellZ, outX, outZ) && jade::cityClear(*this, outX, outZ);
+    return jade::cityCandidate(wg, cellX, cellZ, outX, outZ) && jade::cityClear(wg, outX, outZ);
 }
 
-bool WorldGen::jadeCityRegionAt(int x, int z) const
+bool JadeGenerator::cityRegionAt(int x, int z) const
 {
-    if (m_mode != GenMode::Jade)
+    if (wg.m_mode != GenMode::Jade)
         return false;
     const int ci = floorDiv(x, kCityCell), cj = floorDiv(z, kCityCell);
     bool haveRadius = false;
@@ -268,7 +270,7 @@ bool WorldGen::jadeCityRegionAt(int x, int z) const
     for (int j = cj - 1; j <= cj + 1; ++j) {
         for (int i = ci - 1; i <= ci + 1; ++i) {
             int cx = 0, cz = 0;
-            if (!jade::cityCandidate(*this, i, j, cx, cz))
+            if (!jade::cityCandidate(wg, i, j, cx, cz))
                 continue;
             const int32_t ix = wrapDiff(x, cx), iz = wrapDiff(z, cz);
             // The wobbling radius never exceeds 55: skip the noise for far cities.
@@ -276,12 +278,12 @@ bool WorldGen::jadeCityRegionAt(int x, int z) const
                 continue;
             const float dx = static_cast<float>(ix), dz = static_cast<float>(iz);
             const float d = std::sqrt(dx * dx + dz * dz);
-            if (d > 57.0f || !jade::cityClear(*this, cx, cz))
+            if (d > 57.0f || !jade::cityClear(wg, cx, cz))
                 continue;
             if (!haveRadius) {
                 const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-                r = static_cast<float>(kJadeCityRadius) + 7.0f * jitterNoise.sample(0.31f * fx, 0.31f * fz)
-                  + 4.0f * themeNoise.sample(0.13f * fx, 0.13f * fz);
+                r = static_cast<float>(WorldGen::kJadeCityRadius) + 7.0f * wg.jitterNoise.sample(0.31f * fx, 0.31f * fz)
+                  + 4.0f * wg.themeNoise.sample(0.13f * fx, 0.13f * fz);
                 haveRadius = true;
             }
             if (d <= r)
@@ -305,13 +307,13 @@ bool oilFieldCandidate(const WorldGen& gen, int cellX, int cellZ, int& x, int& z
 
 } // namespace jade
 
-bool WorldGen::jadeOilFieldCenter(int cellX, int cellZ, int& outX, int& outZ) const
+bool JadeGenerator::oilFieldCenter(int cellX, int cellZ, int& outX, int& outZ) const
 {
-    if (m_mode != GenMode::Jade)
+    if (wg.m_mode != GenMode::Jade)
         return false;
-    if (!jade::oilFieldCandidate(*this, cellX, cellZ, outX, outZ))
+    if (!jade::oilFieldCandidate(wg, cellX, cellZ, outX, outZ))
         return false;
-    if (jadeCityRegionAt(outX, outZ))
+    if (cityRegionAt(outX, outZ))
         return false;
     for (int dz = -5; dz <= 5; ++dz)
         for (int dx = -5; dx <= 5; ++dx)
@@ -320,28 +322,28 @@ bool WorldGen::jadeOilFieldCenter(int cellX, int cellZ, int& outX, int& outZ) co
     return true;
 }
 
-bool WorldGen::nearestJadeOilField(int x, int z, int& outX, int& outZ) const
+bool JadeGenerator::nearestOilField(int x, int z, int& outX, int& outZ) const
 {
-    if (m_mode != GenMode::Jade)
+    if (wg.m_mode != GenMode::Jade)
         return false;
-    return ringSearch(x >> 6, z >> 6, 64, [&](int i, int j) { return jadeOilFieldCenter(i, j, outX, outZ); });
+    return ringSearch(x >> 6, z >> 6, 64, [&](int i, int j) { return oilFieldCenter(i, j, outX, outZ); });
 }
 
-bool WorldGen::moonAsteroidLanding(int chunkX, int chunkZ, int& outX, int& outZ) const
+bool JadeGenerator::moonAsteroidLanding(int chunkX, int chunkZ, int& outX, int& outZ) const
 {
-    if (m_mode != GenMode::Jade)
+    if (wg.m_mode != GenMode::Jade)
         return false;
-    const uint32_t h = cellHash(chunkX, chunkZ, kLandingSalt);
+    const uint32_t h = wg.cellHash(chunkX, chunkZ, kLandingSalt);
     if (h % 1250u != 0u)
         return false;
     outX = static_cast<int32_t>(16u * static_cast<uint32_t>(chunkX) + 5u + (h >> 8) % 6u);
     outZ = static_cast<int32_t>(16u * static_cast<uint32_t>(chunkZ) + 5u + (h >> 14) % 6u);
-    return !jadeCityRegionAt(outX, outZ) && !lavenderCliffRegionAt(outX, outZ);
+    return !cityRegionAt(outX, outZ) && !lavenderCliffRegionAt(outX, outZ);
 }
 
-bool WorldGen::nearestMoonAsteroidLanding(int x, int z, int& outX, int& outZ) const
+bool JadeGenerator::nearestMoonAsteroidLanding(int x, int z, int& outX, int& outZ) const
 {
-    if (m_mode != GenMode::Jade)
+    if (wg.m_mode != GenMode::Jade)
         return false;
     return ringSearch(x >> 4, z >> 4, 160, [&](int i, int j) { return moonAsteroidLanding(i, j, outX, outZ); });
 }

@@ -1,3 +1,5 @@
+#include "world/gen/JorvPocketGen.h"
+
 #include "world/gen/WorldGen.h"
 
 #include "world/Chunk.h"
@@ -53,14 +55,14 @@ bool landmarkHolds(uint8_t kind, int dx, int dz, int n)
 
 } // namespace
 
-int WorldGen::jorvArrivalY() const
+int JorvPocketGenerator::arrivalY() const
 {
-    return jorvGenome()->arrivalY;
+    return wg.jorvGenome()->arrivalY;
 }
 
-void WorldGen::generateJorvPocket(Chunk& chunk) const
+void JorvPocketGenerator::generate(Chunk& chunk) const
 {
-    const std::shared_ptr<const JorvGenome> genome = jorvGenome();
+    const std::shared_ptr<const JorvGenome> genome = wg.jorvGenome();
     const JorvDimensionProfile& p = genome->env;
     const BlockId ground = genomeBlock(p.surface);
     const BlockId subsoil = genomeBlock(p.filler);
@@ -82,12 +84,12 @@ void WorldGen::generateJorvPocket(Chunk& chunk) const
     {
         const int cellX = floorDiv(x0, kLandmarkCell);
         const int cellZ = floorDiv(z0, kLandmarkCell);
-        const uint32_t m = cellHash(cellX, cellZ, kLandmarkSalt);
+        const uint32_t m = wg.cellHash(cellX, cellZ, kLandmarkSalt);
         if ((m & 3u) != 0) {
             markX = kLandmarkCell * cellX + 16 + static_cast<int>((m >> 4) & 31u);
             markZ = kLandmarkCell * cellZ + 16 + static_cast<int>((m >> 10) & 31u);
             if (std::abs(markX) > 20 || std::abs(markZ) > 20) {
-                markGround = baseSurfaceHeight(markX, markZ);
+                markGround = wg.baseSurfaceHeight(markX, markZ);
                 if (markGround < 255) {
                     landmark = true;
                     markLayers = std::min(14, 255 - markGround);
@@ -100,12 +102,12 @@ void WorldGen::generateJorvPocket(Chunk& chunk) const
         for (int lx = 0; lx < 16; ++lx) {
             const int x = x0 + lx;
             const int z = z0 + lz;
-            const int h = baseSurfaceHeight(x, z);
+            const int h = wg.baseSurfaceHeight(x, z);
             const bool pad = onArrivalPad(x, z);
 
             // Gaps between the floating islands stay empty from top to bottom.
             if (!pad && islands
-                && themeNoise.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f)
+                && wg.themeNoise.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f)
                 continue;
 
             auto put = [&](int y, BlockId id) {
@@ -127,7 +129,7 @@ void WorldGen::generateJorvPocket(Chunk& chunk) const
                 } else if (y >= h - 3) {
                     put(y, subsoil);
                 } else if (y >= 6 && y < h - 4
-                           && cavernNoise.sample(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z))
+                           && wg.cavernNoise.sample(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z))
                                   > p.caveThreshold) {
                     // A cave.
                 } else {

@@ -1,3 +1,5 @@
+#include "world/gen/NoahsArkGen.h"
+
 #include "world/gen/WorldGen.h"
 
 #include "world/Chunk.h"
@@ -39,7 +41,7 @@ bool multipleOf(int v, int n)
 
 } // namespace
 
-BlockId WorldGen::arkBlockAt(int x, int y, int z) const
+BlockId ArkGenerator::blockAt(int x, int y, int z) const
 {
     if (x < -61 || x > 55 || y < 51 || y > 104 || z < -21 || z > 21)
         return kNoShip;
@@ -155,7 +157,7 @@ BlockId WorldGen::arkBlockAt(int x, int y, int z) const
     return BlockId::Air;
 }
 
-void WorldGen::generateNoahsArk(Chunk& chunk) const
+void ArkGenerator::generate(Chunk& chunk) const
 {
     const int cx = chunk.pos().x;
     const int cz = chunk.pos().z;
@@ -164,7 +166,7 @@ void WorldGen::generateNoahsArk(Chunk& chunk) const
 
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
-            const int h = surfaceHeight(x0 + lx, z0 + lz);
+            const int h = wg.surfaceHeight(x0 + lx, z0 + lz);
             chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
             for (int y = 1; y <= kSeaTop; ++y) {
                 BlockId id = y < h ? BlockId::Stone : (y == h ? BlockId::Sand : BlockId::Water);
@@ -179,7 +181,7 @@ void WorldGen::generateNoahsArk(Chunk& chunk) const
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
             for (int y = 51; y <= 104; ++y) {
-                const BlockId b = arkBlockAt(x0 + lx, y, z0 + lz);
+                const BlockId b = blockAt(x0 + lx, y, z0 + lz);
                 if (b != kNoShip)
                     chunk.setBlock(lx, y, lz, b);
             }

@@ -1,9 +1,9 @@
-#include "world/gen/WorldGen.h"
+#include "world/gen/ThemedWorlds.h"
 
 namespace tevak2 {
 
 // The Revav Ari world's terrain is not generated yet: its chunks stay empty.
-void WorldGen::generateRevavAri(Chunk&) const
+void ThemedWorldGenerator::revavAri(Chunk& chunk) const
 {
 }
 

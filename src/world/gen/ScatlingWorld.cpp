@@ -1,9 +1,9 @@
-#include "world/gen/WorldGen.h"
+#include "world/gen/ThemedWorlds.h"
 
 namespace tevak2 {
 
 // The Scatling world's terrain is not generated yet: its chunks stay empty.
-void WorldGen::generatePoop(Chunk&) const
+void ThemedWorldGenerator::scatling(Chunk& chunk) const
 {
 }
 

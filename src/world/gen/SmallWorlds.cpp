@@ -1,3 +1,5 @@
+#include "world/gen/SmallWorlds.h"
+
 #include "world/gen/WorldGen.h"
 
 #include "world/Chunk.h"
@@ -49,7 +51,7 @@ int toward(int n)
 
 } // namespace
 
-void WorldGen::generateSkyblock(Chunk& chunk) const
+void SmallWorldGenerator::skyblock(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
@@ -90,11 +92,11 @@ void WorldGen::generateSkyblock(Chunk& chunk) const
     }
 }
 
-void WorldGen::generateSkygridWorld(Chunk& chunk) const
+void SmallWorldGenerator::skygrid(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
-    const uint32_t seedMix = (m_seed ^ 0x5A7B61Du) + 0x9E3779B9u;
+    const uint32_t seedMix = (wg.m_seed ^ 0x5A7B61Du) + 0x9E3779B9u;
     // Chunk origins are multiples of 16, so the grid columns sit at local 0, 4, 8 and 12.
     for (int lz = 0; lz < 16; lz += 4) {
         for (int lx = 0; lx < 16; lx += 4) {
@@ -124,10 +126,10 @@ void WorldGen::generateSkygridWorld(Chunk& chunk) const
     }
 }
 
-void WorldGen::generateSuperflat(Chunk& chunk) const
+void SmallWorldGenerator::superflat(Chunk& chunk) const
 {
     int y = 0;
-    for (const SuperflatLayer& layer : m_superflat.layers) {
+    for (const SuperflatLayer& layer : wg.m_superflat.layers) {
         if (y >= 256)
             break;
         const int top = std::min(y + static_cast<int>(layer.count), 256);
@@ -143,11 +145,11 @@ void WorldGen::generateSuperflat(Chunk& chunk) const
     }
 }
 
-void WorldGen::generateDungeon(Chunk& chunk) const
+void SmallWorldGenerator::dungeon(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
-    const int element = static_cast<int>(m_seed % kElementCount);
+    const int element = static_cast<int>(wg.m_seed % kElementCount);
     const uint8_t elementState = static_cast<uint8_t>(element + 1);
 
     // Every cell but the origin's has one parent, so the passages form a tree
@@ -157,7 +159,7 @@ void WorldGen::generateDungeon(Chunk& chunk) const
             return {0, toward(c.b)};
         if (c.b == 0)
             return {toward(c.a), 0};
-        if (cellHash(c.a, c.b, kDungeonParentSalt) & 1u)
+        if (wg.cellHash(c.a, c.b, kDungeonParentSalt) & 1u)
             return {c.a, toward(c.b)};
         return {toward(c.a), c.b};
     };
@@ -189,7 +191,7 @@ void WorldGen::generateDungeon(Chunk& chunk) const
             if (wall) {
                 int kind = element;
                 if (element == kElementCount - 1)
-                    kind = static_cast<int>(cellHash(x, z, kDungeonBrickSalt) % 10u);
+                    kind = static_cast<int>(wg.cellHash(x, z, kDungeonBrickSalt) % 10u);
                 const BlockId brick = static_cast<BlockId>(kFirstElementBrick + kind);
                 for (int y = kDungeonWallBottom; y <= kDungeonWallTop; ++y)
                     chunk.setBlock(lx, y, lz, brick);
@@ -200,15 +202,15 @@ void WorldGen::generateDungeon(Chunk& chunk) const
                 chunk.setBlockState(lx, kDungeonWallBottom, lz, elementState);
             }
 
-            if (u == 4 && v == 4 && cellHash(cell.a, cell.b, kDungeonChestSalt) % 19u == 0) {
-                const bool locked = cellHash(cell.a, cell.b, kDungeonLockedSalt) % 75u == 0;
+            if (u == 4 && v == 4 && wg.cellHash(cell.a, cell.b, kDungeonChestSalt) % 19u == 0) {
+                const bool locked = wg.cellHash(cell.a, cell.b, kDungeonLockedSalt) % 75u == 0;
                 chunk.setBlock(lx, kDungeonWallBottom, lz, locked ? BlockId::LockedElementalChest : BlockId::Chest);
             }
         }
     }
 }
 
-void WorldGen::generateSecond(Chunk& chunk) const
+void SmallWorldGenerator::second(Chunk& chunk) const
 {
     const int x0 = chunk.pos().x * 16;
     const int z0 = chunk.pos().z * 16;
@@ -225,7 +227,7 @@ void WorldGen::generateSecond(Chunk& chunk) const
             if (g < static_cast<float>(kSecondIsland)) {
                 // A lens that thins toward its rim.
                 const float t = (static_cast<float>(kSecondIsland) - g) / static_cast<float>(kSecondIsland);
-                const float m = 4.0f * detailNoise.sample(fx, fz);
+                const float m = 4.0f * wg.detailNoise.sample(fx, fz);
                 const float low = 54.0f - 3.0f * t + m;
                 const float high = 58.0f + 6.0f * t + m;
                 for (int y = 40; y <= 80; ++y) {
@@ -235,12 +237,12 @@ void WorldGen::generateSecond(Chunk& chunk) const
                 }
             } else if (g > static_cast<float>(kSecondRing)) {
                 for (int y = 40; y <= 80; ++y)
-                    if (cavernNoise.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz) > 0.58f)
+                    if (wg.cavernNoise.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz) > 0.58f)
                         chunk.setBlock(lx, y, lz, BlockId::SecondStone);
             }
         }
     }
-    SecondContent::generateChunk(chunk, m_seed);
+    SecondContent::generateChunk(chunk, wg.m_seed);
 }
 
 } // namespace tevak2

@@ -3,6 +3,7 @@
 #include "world/Chunk.h"
 #include "world/gen/BiomeBlend.h"
 #include "world/gen/GenMath.h"
+#include "world/gen/ThemedWorlds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,29 +107,29 @@ BiomeBlend weedBiomeBlendAt(uint32_t seed, int x, int z)
     return gen::nineCellBlend(seed, x, z, kWeedBlend);
 }
 
-Biome WorldGen::weedBiomeAt(int x, int z) const
+Biome ThemedWorldGenerator::weedBiomeAt(int x, int z) const
 {
-    return weedBiomeBlendAt(m_seed, x, z).primary;
+    return weedBiomeBlendAt(wg.m_seed, x, z).primary;
 }
 
-void WorldGen::generateWeed(Chunk& chunk) const
+void ThemedWorldGenerator::weed(Chunk& chunk) const
 {
     const int X0 = chunk.pos().x * 16;
     const int Z0 = chunk.pos().z * 16;
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
             const int x = X0 + lx, z = Z0 + lz;
-            const int h = surfaceHeight(x, z);
+            const int h = wg.surfaceHeight(x, z);
             if (h < 0)
                 continue;
-            const Biome b = biomeAt(x, z);
+            const Biome b = wg.biomeAt(x, z);
             const BlockId turf = weedTurf(b);
             const float fx = static_cast<float>(x), fz = static_cast<float>(z);
 
             chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
             const int top = std::min(h, 255);
             for (int y = 1; y <= top; ++y) {
-                if (y >= 7 && y < h - 3 && cavernNoise.sample(fx, 1.1f * static_cast<float>(y), fz) > 0.8f)
+                if (y >= 7 && y < h - 3 && wg.cavernNoise.sample(fx, 1.1f * static_cast<float>(y), fz) > 0.8f)
                     continue;
                 BlockId id = BlockId::Stone;
                 if (y == h)
@@ -138,7 +139,7 @@ void WorldGen::generateWeed(Chunk& chunk) const
                 chunk.setBlock(lx, y, lz, id);
             }
             if (h + 1 <= 255) {
-                const BlockId feature = weedSurfaceFeature(b, h, cellHash(x, z, 0xA7CADEC0u));
+                const BlockId feature = weedSurfaceFeature(b, h, wg.cellHash(x, z, 0xA7CADEC0u));
                 if (feature != BlockId::Air)
                     chunk.setBlock(lx, h + 1, lz, feature);
             }

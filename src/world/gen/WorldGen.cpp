@@ -1,9 +1,22 @@
 #include "world/gen/WorldGen.h"
 
 #include "game/Dodivuv.h"
+#include "world/Chunk.h"
+#include "world/ChunkPos.h"
+#include "world/CrucibleChambers.h"
+#include "world/Flora.h"
+#include "world/LatteIslands.h"
+#include "world/Structures.h"
 #include "world/TutorialWorld.h"
 #include "world/gen/ElectricCaveCache.h"
+#include "world/gen/InfernoGen.h"
+#include "world/gen/JadeGen.h"
 #include "world/gen/JorvGenome.h"
+#include "world/gen/JorvPocketGen.h"
+#include "world/gen/NoahsArkGen.h"
+#include "world/gen/OverworldGen.h"
+#include "world/gen/SmallWorlds.h"
+#include "world/gen/ThemedWorlds.h"
 
 namespace tevak2 {
 namespace {
@@ -154,6 +167,261 @@ RiverGraphStats WorldGen::riverGraphStatsNear(int x, int z) const
 bool WorldGen::exportRiverGraphMap(const std::string& path, int centerX, int centerZ, int radius, int size) const
 {
     return m_rivers ? m_rivers->exportMap(path, centerX, centerZ, radius, size) : false;
+}
+
+void WorldGen::generateChunk(Chunk& chunk) const
+{
+    generateChunkUnsettled(chunk);
+    Flora::settleGenerated(chunk);
+}
+
+void WorldGen::generateChunkUnsettled(Chunk& chunk) const
+{
+    chunk.setState(Chunk::State::Generating);
+    switch (m_mode) {
+    case GenMode::Inferno:
+        generateInferno(chunk);
+        break;
+    case GenMode::Second:
+        generateSecond(chunk);
+        break;
+    case GenMode::RevavAri:
+        generateRevavAri(chunk);
+        Structures::stamp(*this, chunk);
+        break;
+    case GenMode::Jade:
+        generateJade(chunk);
+        Structures::stamp(*this, chunk);
+        break;
+    case GenMode::Weed:
+        generateWeed(chunk);
+        Structures::stamp(*this, chunk);
+        break;
+    case GenMode::Skyblock:
+        generateSkyblock(chunk);
+        break;
+    case GenMode::NoahsArk:
+        generateNoahsArk(chunk);
+        break;
+    case GenMode::Fractal:
+        break;
+    case GenMode::Poop:
+        generatePoop(chunk);
+        Structures::stamp(*this, chunk);
+        break;
+    case GenMode::Skygrid:
+        generateSkygridWorld(chunk);
+        break;
+    case GenMode::Superflat:
+        generateSuperflat(chunk);
+        break;
+    case GenMode::Dungeon:
+        generateDungeon(chunk);
+        break;
+    case GenMode::Cirrus:
+        latte::generate(chunk, m_seed);
+        break;
+    case GenMode::Zodazed:
+        generateZodazed(chunk);
+        break;
+    case GenMode::JorvPocket:
+        if (jorvGenome()->version >= 2)
+            generateJorvV2(chunk);
+        else
+            generateJorvPocket(chunk);
+        break;
+    case GenMode::Crucible:
+        crucible::generate(chunk);
+        break;
+    case GenMode::Overworld:
+    default:
+        generateOverworld(chunk);
+        break;
+    }
+    chunk.computeHeightmap();
+    chunk.setState(Chunk::State::Generated);
+}
+
+// Each world kind's generator answers for its kind.
+
+BlockId WorldGen::arkBlockAt(int x, int y, int z) const
+{
+    return ArkGenerator(*this).blockAt(x, y, z);
+}
+
+void WorldGen::generateNoahsArk(Chunk& chunk) const
+{
+    ArkGenerator(*this).generate(chunk);
+}
+
+void WorldGen::generateSkyblock(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).skyblock(chunk);
+}
+
+void WorldGen::generateSkygridWorld(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).skygrid(chunk);
+}
+
+void WorldGen::generateSuperflat(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).superflat(chunk);
+}
+
+void WorldGen::generateDungeon(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).dungeon(chunk);
+}
+
+void WorldGen::generateSecond(Chunk& chunk) const
+{
+    SmallWorldGenerator(*this).second(chunk);
+}
+
+int WorldGen::jorvArrivalY() const
+{
+    return JorvPocketGenerator(*this).arrivalY();
+}
+
+void WorldGen::generateJorvPocket(Chunk& chunk) const
+{
+    JorvPocketGenerator(*this).generate(chunk);
+}
+
+bool WorldGen::infernoHairdryerRegionAt(int x, int z) const
+{
+    return InfernoGenerator(*this).hairdryerRegionAt(x, z);
+}
+
+InfernoTerrain WorldGen::infernoTerrainAt(int x, int z) const
+{
+    return InfernoGenerator(*this).terrainAt(x, z);
+}
+
+void WorldGen::generateInferno(Chunk& chunk) const
+{
+    InfernoGenerator(*this).generate(chunk);
+}
+
+void WorldGen::generateJade(Chunk& target) const
+{
+    JadeGenerator(*this).generate(target);
+}
+
+Biome WorldGen::jadeLowlandBiomeAt(int x, int z) const
+{
+    return JadeGenerator(*this).lowlandBiomeAt(x, z);
+}
+
+int WorldGen::jadeNaturalHeight(int x, int z) const
+{
+    return JadeGenerator(*this).naturalHeight(x, z);
+}
+
+bool WorldGen::lavenderCliffRegionAt(int x, int z) const
+{
+    return JadeGenerator(*this).lavenderCliffRegionAt(x, z);
+}
+
+int WorldGen::lavenderCliffHeightAt(int x, int z) const
+{
+    return JadeGenerator(*this).lavenderCliffHeightAt(x, z);
+}
+
+int WorldGen::lavenderCliffBaseHeightAt(int x, int z) const
+{
+    return JadeGenerator(*this).lavenderCliffBaseHeightAt(x, z);
+}
+
+bool WorldGen::jadeCityCenter(int cellX, int cellZ, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).cityCenter(cellX, cellZ, outX, outZ);
+}
+
+bool WorldGen::jadeCityRegionAt(int x, int z) const
+{
+    return JadeGenerator(*this).cityRegionAt(x, z);
+}
+
+bool WorldGen::jadeOilFieldCenter(int cellX, int cellZ, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).oilFieldCenter(cellX, cellZ, outX, outZ);
+}
+
+bool WorldGen::nearestJadeOilField(int x, int z, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).nearestOilField(x, z, outX, outZ);
+}
+
+bool WorldGen::moonAsteroidLanding(int chunkX, int chunkZ, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).moonAsteroidLanding(chunkX, chunkZ, outX, outZ);
+}
+
+bool WorldGen::nearestMoonAsteroidLanding(int x, int z, int& outX, int& outZ) const
+{
+    return JadeGenerator(*this).nearestMoonAsteroidLanding(x, z, outX, outZ);
+}
+
+bool WorldGen::jadeElectricCave(int cellX, int cellZ, JadeElectricCave& out) const
+{
+    return JadeGenerator(*this).electricCave(cellX, cellZ, out);
+}
+
+std::vector<JadeOrePrediction> WorldGen::predictJadeOres(ChunkPos pos) const
+{
+    return JadeGenerator(*this).predictOres(pos);
+}
+
+Biome WorldGen::weedBiomeAt(int x, int z) const
+{
+    return ThemedWorldGenerator(*this).weedBiomeAt(x, z);
+}
+
+void WorldGen::generateWeed(Chunk& chunk) const
+{
+    ThemedWorldGenerator(*this).weed(chunk);
+}
+
+void WorldGen::generateRevavAri(Chunk& chunk) const
+{
+    ThemedWorldGenerator(*this).revavAri(chunk);
+}
+
+void WorldGen::generatePoop(Chunk& chunk) const
+{
+    ThemedWorldGenerator(*this).scatling(chunk);
+}
+
+void WorldGen::generateZodazed(Chunk& chunk) const
+{
+    ThemedWorldGenerator(*this).zodazed(chunk);
+}
+
+void WorldGen::generateOverworld(Chunk& chunk) const
+{
+    OverworldGenerator(*this).generate(chunk);
+}
+
+bool WorldGen::caveCarved(int x, int y, int z, int surface, bool ohio) const
+{
+    return OverworldGenerator(*this).caveCarved(x, y, z, surface, ohio);
+}
+
+bool WorldGen::seashellAt(int x, int z) const
+{
+    return OverworldGenerator(*this).seashellAt(x, z);
+}
+
+bool WorldGen::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const
+{
+    return OverworldGenerator(*this).raidAltarAtCell(cellX, cellZ, out);
+}
+
+bool WorldGen::safeOverworldSpawnColumn(int x, int z, int radius) const
+{
+    return OverworldGenerator(*this).safeSpawnColumn(x, z, radius);
 }
 
 } // namespace tevak2

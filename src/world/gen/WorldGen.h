@@ -2,6 +2,7 @@
 
 #include "block/BlockId.h"
 #include "world/Noise.h"
+#include "world/gen/JadeGen.h"
 #include "world/gen/RiverGraph.h"
 
 #include <glm/vec2.hpp>
@@ -151,12 +152,6 @@ struct SuperflatConfig {
     Biome biome = Biome::Plains;
 };
 
-// An ore that generating a Jade chunk will place, at world coordinates.
-struct JadeOrePrediction {
-    BlockId ore = BlockId::Air;
-    glm::ivec3 position{0};
-};
-
 // A column coordinate after the macro domain warp that every overworld field shares.
 struct WarpedPos {
     float x = 0.0f;
@@ -242,11 +237,7 @@ public:
         uint16_t biome = 0;
     };
 
-    struct JadeElectricCave {
-        glm::ivec3 mouth{0};
-        glm::ivec2 dir{0};
-        std::vector<glm::ivec3> path;
-    };
+    using JadeElectricCave = tevak2::JadeElectricCave;
 
     explicit WorldGen(uint32_t seed, GenMode mode = GenMode::Overworld,
                       const SuperflatConfig& superflat = SuperflatConfig{});
@@ -410,6 +401,13 @@ public:
 
 private:
     friend struct OverworldChunk;
+    friend class OverworldGenerator;
+    friend class ArkGenerator;
+    friend class InfernoGenerator;
+    friend class JadeGenerator;
+    friend class JorvPocketGenerator;
+    friend class SmallWorldGenerator;
+    friend class ThemedWorldGenerator;
     struct ElectricCaveCache;
 
     // Macro fields of one column that the height, amplitude, climate and biome

@@ -1,9 +1,9 @@
-#include "world/gen/WorldGen.h"
+#include "world/gen/ThemedWorlds.h"
 
 namespace tevak2 {
 
 // The Zodazed world's terrain is not generated yet: its chunks stay empty.
-void WorldGen::generateZodazed(Chunk&) const
+void ThemedWorldGenerator::zodazed(Chunk& chunk) const
 {
 }
 

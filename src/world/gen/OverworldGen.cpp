@@ -1,16 +1,13 @@
+#include "world/gen/OverworldGen.h"
+
 #include "world/gen/WorldGen.h"
 
 #include "game/Dodivuv.h"
-#include "world/CrucibleChambers.h"
 #include "world/Chunk.h"
-#include "world/Flora.h"
-#include "world/LatteIslands.h"
-#include "world/Structures.h"
 #include "world/TutorialWorld.h"
 #include "world/gen/Decorator.h"
 #include "world/gen/DensityLattice.h"
 #include "world/gen/GenMath.h"
-#include "world/gen/JorvGenome.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +15,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tevak2 {
@@ -111,7 +109,7 @@ public:
 
         // Either field far from zero rules a tunnel out; the second one is only
         // asked where the first is near zero, and Ohio's rule needs the first.
-        if (y > tunnelQuietTo && (ohio || y > tunnelBQuietTo)) {
+        if (y > tunnelQuietTo && (ohio || y > tunnelBQuietTo) && !tunnelAhead.covers(y, tunnelQuietTo)) {
             float a = n.tunnelA.sample(fx, 0.82f * fy, fz);
             if (a * a < r2) {
                 float b = n.tunnelB.sample(fx, 0.82f * fy, fz);
@@ -123,22 +121,25 @@ public:
             if (ohioRule && y >= 9 && y < surface - 6 && std::fabs(a) < 0.18f)
                 return true;
             // Neither test passes while |a| stays above r, which only shrinks upward.
-            float limit = ohioRule ? std::max(r, 0.18f) : r;
-            tunnelQuietTo = quietUntil(y, std::fabs(a) - limit, epsA, kBlocksPerTunnelChange);
+            tunnelQuietTo = quietUntil(y, std::fabs(a) - tunnelLimit(y), epsA, kBlocksPerTunnelChange);
+            if (tunnelQuietTo > y && tunnelAhead.to <= tunnelQuietTo)
+                tunnelAhead = lookAheadTunnel(tunnelQuietTo, tunnelQuietTo - y);
         }
-        if (y > cavernQuietTo) {
-            float lhs = n.cavern.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f);
-            float threshold = ohio ? 0.56f : 0.61f;
-            if (lhs > threshold)
+        if (y > cavernQuietTo && !cavernAhead.covers(y, cavernQuietTo)) {
+            float lhs = n.cavern.sample(fx, 1.05f * fy, fz) + cavernLift(y);
+            if (lhs > cavernThreshold())
                 return true;
-            cavernQuietTo = quietUntil(y, threshold - lhs, epsC, kBlocksPerCavernChange);
+            cavernQuietTo = quietUntil(y, cavernThreshold() - lhs, epsC, kBlocksPerCavernChange);
+            if (cavernQuietTo > y && cavernAhead.to <= cavernQuietTo)
+                cavernAhead = lookAheadCavern(cavernQuietTo, cavernQuietTo - y);
         }
-        if (y < (ohio ? 56 : 42) && y > deepQuietTo) {
+        if (y < deepTop() && y > deepQuietTo && !deepAhead.covers(y, deepQuietTo)) {
             float v = n.deep.sample(fx, 0.8f * fy, fz);
-            float threshold = ohio ? 0.62f : 0.7f;
-            if (v > threshold)
+            if (v > deepThreshold())
                 return true;
-            deepQuietTo = quietUntil(y, threshold - v, epsD, kBlocksPerDeepChange);
+            deepQuietTo = quietUntil(y, deepThreshold() - v, epsD, kBlocksPerDeepChange);
+            if (deepQuietTo > y && deepAhead.to <= deepQuietTo)
+                deepAhead = lookAheadDeep(deepQuietTo, deepQuietTo - y);
         }
         return false;
     }
@@ -160,24 +161,99 @@ private:
 
     static int quietUntil(int y, float margin, float eps, float blocksPerChange)
     {
+        int k = quietRadius(margin, eps, blocksPerChange);
+        return k < 0 ? y : y + k;
+    }
+
+    // Blocks of y either side of a sample that stay clear of the threshold;
+    // -1 when not even the sample's own cell may be skipped on its strength.
+    static int quietRadius(float margin, float eps, float blocksPerChange)
+    {
         margin -= eps;
         if (eps > kMaxEps || !(margin > 0.0f))
-            return y;
+            return -1;
         float blocks = margin * blocksPerChange;
-        return blocks >= 256.0f ? 512 : y + static_cast<int>(blocks);
+        return blocks >= 256.0f ? 512 : static_cast<int>(blocks);
     }
+
+    // Cells [from, to] of the column known clear of one test from a sample
+    // taken ahead of the scan.
+    struct Ahead {
+        int from = 1;
+        int to = 0;
+
+        // Whether y lies in the span; the scan then skips to its end.
+        bool covers(int y, int& quietTo) const
+        {
+            if (y < from || y > to)
+                return false;
+            quietTo = to;
+            return true;
+        }
+    };
+
+    // After a clear stretch ending at quietTo, one sample as far past its end
+    // as the stretch was long: when that sample is clear as far back, the
+    // cells between need none. Its margin is taken against the lowest cell
+    // of the gap, where each threshold is nearest.
+    int aheadY(int quietTo, int stretch, int top) const { return std::min(quietTo + 1 + stretch, top); }
+
+    static Ahead aheadSpan(int yAhead, int radius)
+    {
+        return radius < 0 ? Ahead{} : Ahead{yAhead - radius, yAhead + radius};
+    }
+
+    Ahead lookAheadTunnel(int quietTo, int stretch)
+    {
+        int ya = aheadY(quietTo, stretch, surface - 3);
+        if (ya <= quietTo + 1)
+            return {};
+        float a = n.tunnelA.sample(fx, 0.82f * static_cast<float>(ya), fz);
+        return aheadSpan(ya, quietRadius(std::fabs(a) - tunnelLimit(quietTo + 1), epsA, kBlocksPerTunnelChange));
+    }
+
+    Ahead lookAheadCavern(int quietTo, int stretch)
+    {
+        int ya = aheadY(quietTo, stretch, surface - 3);
+        if (ya <= quietTo + 1)
+            return {};
+        float lhs = n.cavern.sample(fx, 1.05f * static_cast<float>(ya), fz) + cavernLift(quietTo + 1);
+        return aheadSpan(ya, quietRadius(cavernThreshold() - lhs, epsC, kBlocksPerCavernChange));
+    }
+
+    Ahead lookAheadDeep(int quietTo, int stretch)
+    {
+        int ya = aheadY(quietTo, stretch, std::min(surface - 3, deepTop() - 1));
+        if (ya <= quietTo + 1)
+            return {};
+        float v = n.deep.sample(fx, 0.8f * static_cast<float>(ya), fz);
+        return aheadSpan(ya, quietRadius(deepThreshold() - v, epsD, kBlocksPerDeepChange));
+    }
+
+    // The tunnel radius at y, raised to Ohio's band where that rule applies;
+    // it only shrinks upward.
+    float tunnelLimit(int y)
+    {
+        float r = (ohio ? 0.14f : 0.115f) + 0.025f * depthFactor(surface - y);
+        return ohio && ohioJitter() ? std::max(r, 0.18f) : r;
+    }
+    // What depth adds to the cavern field at y; it only shrinks upward.
+    float cavernLift(int y) const { return depthFactor(surface - y) * (ohio ? 0.15f : 0.12f); }
+    float cavernThreshold() const { return ohio ? 0.56f : 0.61f; }
+    float deepThreshold() const { return ohio ? 0.62f : 0.7f; }
+    int deepTop() const { return ohio ? 56 : 42; }
 
     // clamp(depth / 90, 0, 1), divided exactly as caveCarved divides; the
     // scan only asks below the surface, so depth lies in 3..255.
     static float depthFactor(int depth)
     {
-        static const std::array<float, 256> table = [] {
+        static constexpr std::array<float, 256> kTable = [] {
             std::array<float, 256> t{};
             for (int i = 0; i < 256; ++i)
-                t[static_cast<size_t>(i)] = clampf(static_cast<float>(i) / 90.0f, 0.0f, 1.0f);
+                t[static_cast<size_t>(i)] = std::min(static_cast<float>(i) / 90.0f, 1.0f);
             return t;
         }();
-        return table[static_cast<size_t>(std::clamp(depth, 0, 255))];
+        return kTable[static_cast<size_t>(std::clamp(depth, 0, 255))];
     }
 
     bool ohioJitter()
@@ -198,82 +274,62 @@ private:
     int cavernQuietTo = -1;
     int deepQuietTo = -1;
     int jitterState = -1;
+    Ahead tunnelAhead;
+    Ahead cavernAhead;
+    Ahead deepAhead;
+};
+
+// Whether a carved cell below the water table floods, asked bottom up along
+// one column; every answer equals the direct test
+//   0.35 * deepCave(0.43x, 0.31y, 0.43z) + wetness > -0.08.
+// After a sample the answer stays the same for as many blocks as the noise
+// needs to close the gap to the threshold at its steepest.
+class CaveWaterScan {
+public:
+    CaveWaterScan(const NoiseLayer& deep, int x, int z, float wetness)
+        : deep(deep), fx(static_cast<float>(x)), fz(static_cast<float>(z)), wetness(wetness),
+          threshold((-0.08f - wetness) / 0.35f)
+    {
+        float m = static_cast<float>(std::max({std::abs(x), std::abs(z), 300}));
+        eps = 2.0f * kNoiseStep3 + 0.005f + 5e-5f * 2.0f * kWaterStepXZ * m;
+    }
+
+    // y must not decrease from one call to the next.
+    bool flooded(int y)
+    {
+        if (y <= knownTo)
+            return known;
+        float n = deep.sample(0.43f * fx, 0.31f * static_cast<float>(y), 0.43f * fz);
+        known = 0.35f * n + wetness > -0.08f;
+        // The margin in noise units, less the noise's own steps and a little
+        // for the rounding of the comparison above.
+        float margin = std::fabs(n - threshold) - eps - 1e-4f;
+        if (eps > 0.25f || !(margin > 0.0f)) {
+            knownTo = y;
+        } else {
+            float blocks = margin * kBlocksPerChange;
+            knownTo = blocks >= 256.0f ? 512 : y + static_cast<int>(blocks);
+        }
+        return known;
+    }
+
+private:
+    // Input units per block of y, and per block of x or z, of the deep-cave
+    // layer as the water test samples it; two octaves move 4/3 as fast as one.
+    static constexpr float kWaterStepY = 0.0075f * 0.31f;
+    static constexpr float kWaterStepXZ = 0.0075f * 0.43f;
+    static constexpr float kBlocksPerChange = 1.0f / (kNoiseSlope3 * (4.0f / 3.0f) * kWaterStepY);
+
+    const NoiseLayer& deep;
+    float fx, fz;
+    float wetness;
+    float threshold;
+    float eps = 0.0f;
+    int knownTo = -1;
+    bool known = false;
 };
 
 } // namespace
-
-void WorldGen::generateChunk(Chunk& chunk) const
-{
-    generateChunkUnsettled(chunk);
-    Flora::settleGenerated(chunk);
-}
-
-void WorldGen::generateChunkUnsettled(Chunk& chunk) const
-{
-    chunk.setState(Chunk::State::Generating);
-    switch (m_mode) {
-    case GenMode::Inferno:
-        generateInferno(chunk);
-        break;
-    case GenMode::Second:
-        generateSecond(chunk);
-        break;
-    case GenMode::RevavAri:
-        generateRevavAri(chunk);
-        Structures::stamp(*this, chunk);
-        break;
-    case GenMode::Jade:
-        generateJade(chunk);
-        Structures::stamp(*this, chunk);
-        break;
-    case GenMode::Weed:
-        generateWeed(chunk);
-        Structures::stamp(*this, chunk);
-        break;
-    case GenMode::Skyblock:
-        generateSkyblock(chunk);
-        break;
-    case GenMode::NoahsArk:
-        generateNoahsArk(chunk);
-        break;
-    case GenMode::Fractal:
-        break;
-    case GenMode::Poop:
-        generatePoop(chunk);
-        Structures::stamp(*this, chunk);
-        break;
-    case GenMode::Skygrid:
-        generateSkygridWorld(chunk);
-        break;
-    case GenMode::Superflat:
-        generateSuperflat(chunk);
-        break;
-    case GenMode::Dungeon:
-        generateDungeon(chunk);
-        break;
-    case GenMode::Cirrus:
-        latte::generate(chunk, m_seed);
-        break;
-    case GenMode::Zodazed:
-        generateZodazed(chunk);
-        break;
-    case GenMode::JorvPocket:
-        if (jorvGenome()->version >= 2)
-            generateJorvV2(chunk);
-        else
-            generateJorvPocket(chunk);
-        break;
-    case GenMode::Crucible:
-        crucible::generate(chunk);
-        break;
-    case GenMode::Overworld:
-    default:
-        generateOverworld(chunk);
-        break;
-    }
-    chunk.computeHeightmap();
-    chunk.setState(Chunk::State::Generated);
-}
 
 // The overworld's chunk generator: generateOverworld's steps over one chunk.
 struct OverworldChunk {
@@ -519,8 +575,6 @@ void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& ca
 {
     const int x = X0 + lx;
     const int z = Z0 + lz;
-    const float fx = static_cast<float>(x);
-    const float fz = static_cast<float>(z);
     const ColumnPlan c = planColumn(lx, lz);
     const int h = c.h;
 
@@ -552,6 +606,7 @@ void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& ca
     int waterTable = 0;
     bool haveWetness = false;
     float caveWetness = 0.0f;
+    std::optional<CaveWaterScan> water;
     bool haveSurface = false;
     BlockId surfaceBase = BlockId::Grass;
     WarpedPos wp{};
@@ -632,9 +687,9 @@ void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& ca
                             caveWetness = 0.6f * wg.humidityNoise.sample(p.x, p.z)
                                         + 0.4f * wg.humidityDetailNoise.sample(p.x, p.z);
                             haveWetness = true;
+                            water.emplace(wg.deepCaveNoise, x, z, caveWetness);
                         }
-                        float n = wg.deepCaveNoise.sample(0.43f * fx, 0.31f * static_cast<float>(y), 0.43f * fz);
-                        if (0.35f * n + caveWetness > -0.08f)
+                        if (water->flooded(y))
                             id = BlockId::Water;
                     }
                 }
@@ -808,9 +863,9 @@ void OverworldChunk::stampOhioGates()
     }
 }
 
-void WorldGen::generateOverworld(Chunk& chunk) const
+void OverworldGenerator::generate(Chunk& chunk) const
 {
-    OverworldChunk overworld(*this, chunk);
+    OverworldChunk overworld(wg, chunk);
     overworld.planHeights();
     overworld.fillColumns();
     overworld.commitCells();
@@ -821,7 +876,7 @@ void WorldGen::generateOverworld(Chunk& chunk) const
     overworld.stampOhioGates();
 }
 
-bool WorldGen::caveCarved(int x, int y, int z, int surface, bool ohio) const
+bool OverworldGenerator::caveCarved(int x, int y, int z, int surface, bool ohio) const
 {
     if (y <= 2)
         return false;
@@ -836,74 +891,74 @@ bool WorldGen::caveCarved(int x, int y, int z, int surface, bool ohio) const
     if (nearSurface && (surface < 68 || y > surface + 6))
         return false;
 
-    float a = tunnelNoiseA.sample(fx, 0.82f * fy, fz);
+    float a = wg.tunnelNoiseA.sample(fx, 0.82f * fy, fz);
     float tunnel = r2;
     if (a * a < r2) {
-        float b = tunnelNoiseB.sample(fx, 0.82f * fy, fz);
+        float b = wg.tunnelNoiseB.sample(fx, 0.82f * fy, fz);
         tunnel = a * a + b * b;
     }
     if (nearSurface)
-        return tunnel < 0.7f * r2 && themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
+        return tunnel < 0.7f * r2 && wg.themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
 
     if (tunnel < r2)
         return true;
     if (ohio && y >= 9 && y < surface - 6 && std::fabs(a) < 0.18f
-        && jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
+        && wg.jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
         return true;
-    if (cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
+    if (wg.cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
         return true;
-    return y < (ohio ? 56 : 42) && deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
+    return y < (ohio ? 56 : 42) && wg.deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
 }
 
-bool WorldGen::seashellAt(int x, int z) const
+bool OverworldGenerator::seashellAt(int x, int z) const
 {
-    if (cellHash(x, z, 0x5EA5E11u) % 1000u >= 90u)
+    if (wg.cellHash(x, z, 0x5EA5E11u) % 1000u >= 90u)
         return false;
-    int t = terrainHeightAt(x, z);
-    if (t < 62 || t > 65 || biomeAt(x, z) != Biome::Beach)
+    int t = wg.terrainHeightAt(x, z);
+    if (t < 62 || t > 65 || wg.biomeAt(x, z) != Biome::Beach)
         return false;
     // The open sea within four blocks: not a river or lake.
     for (int dz = -4; dz <= 4; ++dz) {
         for (int dx = -4; dx <= 4; ++dx) {
             if (std::max(std::abs(dx), std::abs(dz)) != 4)
                 continue;
-            if (surfaceHeight(x + dx, z + dz) > 61)
+            if (wg.surfaceHeight(x + dx, z + dz) > 61)
                 continue;
-            Biome b = biomeAt(x + dx, z + dz);
-            if (biomeStats(b).aquatic && b != Biome::River && b != Biome::Lake)
+            Biome b = wg.biomeAt(x + dx, z + dz);
+            if (WorldGen::biomeStats(b).aquatic && b != Biome::River && b != Biome::Lake)
                 return true;
         }
     }
     return false;
 }
 
-bool WorldGen::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const
+bool OverworldGenerator::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (wg.m_mode != GenMode::Overworld)
         return false;
-    uint32_t h = cellHash(cellX, cellZ, 0xC10909u);
+    uint32_t h = wg.cellHash(cellX, cellZ, 0xC10909u);
     if (h % 100u > 27u)
         return false;
     int x = kAltarCell * cellX + 36 + static_cast<int>(h % 120u);
     int z = kAltarCell * cellZ + 36 + static_cast<int>((h >> 8) % 120u);
-    Biome b = biomeAt(x, z);
+    Biome b = wg.biomeAt(x, z);
     if (b != Biome::Ocean && b != Biome::DeepOcean && b != Biome::KelpForest && b != Biome::CoralReef)
         return false;
-    int sh = surfaceHeight(x, z);
+    int sh = wg.surfaceHeight(x, z);
     if (sh > 58)
         return false;
     out = glm::ivec3(x, sh + 2, z);
     return true;
 }
 
-bool WorldGen::safeOverworldSpawnColumn(int x, int z, int radius) const
+bool OverworldGenerator::safeSpawnColumn(int x, int z, int radius) const
 {
-    if (m_mode != GenMode::Overworld)
+    if (wg.m_mode != GenMode::Overworld)
         return true;
     radius = std::max(radius, 0);
     for (int dz = -radius; dz <= radius; ++dz)
         for (int dx = -radius; dx <= radius; ++dx)
-            if (ravineColumn(x + dx, z + dz))
+            if (wg.ravineColumn(x + dx, z + dz))
                 return false;
     return true;
 }
