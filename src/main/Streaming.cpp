@@ -15,15 +15,11 @@
 #include "world/Weather.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace tevak2 {
 
 namespace {
-
-constexpr double kWarmUpLimitSeconds = 60.0;
 
 // The radius that gets full meshes around the active player.
 int32_t fullRadius(const Session& s)
@@ -221,35 +217,6 @@ void streamAround(Session& s, const glm::vec3& pos, int32_t radius)
     d->world.processRelights(1);
     d->cm->updateAnchors({anchor}, 2);
     syncMeshes(*s.arena, *d->cm, ensureChunkRenders(*d), meshBudget(s));
-}
-
-bool warmUpAround(Session& s, const glm::vec3& pos)
-{
-    Dimension* d = activeDimension(s);
-    if (d == nullptr)
-        return false;
-    const ChunkPos centre{static_cast<int32_t>(std::floor(pos.x)) >> 4, static_cast<int32_t>(std::floor(pos.z)) >> 4};
-    ChunkManager::StreamAnchor anchor;
-    anchor.position = pos;
-    anchor.radius = fullRadius(s);
-    anchor.wantMeshes = true;
-    const int32_t meshed = anchor.radius;
-    ChunkRenderMap& renders = ensureChunkRenders(*d);
-    const auto start = std::chrono::steady_clock::now();
-    while (true) {
-        d->world.processRelights(8);
-        d->cm->updateAnchors({anchor}, 64);
-        syncMeshes(*s.arena, *d->cm, renders, 256);
-        const ChunkCoverage c = chunkCoverage(*d, centre, meshed);
-        if (c.ungenerated == 0 && c.holes == 0 && c.lit == c.total)
-            return true;
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kWarmUpLimitSeconds) {
-            logWarn("chunk warmup stopped before streaming completed (rd=%d loaded=%zu meshes=%zu)", anchor.radius,
-                    d->world.loadedCount(), renders.size());
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
 }
 
 } // namespace tevak2

@@ -43,9 +43,4 @@ uint32_t nextXorshift(uint32_t& state);
 // uploaded (the local loading screen).
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius);
 
-// Streams, lights and meshes the active dimension around pos until every chunk
-// within the streaming radius has its mesh, or the limit runs out (with a
-// warning). The player is not moved. True when complete.
-bool warmUpAround(Session& s, const glm::vec3& pos);
-
 } // namespace tevak2
