@@ -1,5 +1,6 @@
 #include "t2pad.h"
 
+#include <stdio.h>
 #include <string.h>
 
 namespace {
@@ -312,4 +313,21 @@ const uint8_t* t2pad_keys(T2Pad* pad)
         pad->key_state[sc] = (keyboard && keyboard[sc]) || pad->presses[sc] ? 1 : 0;
     }
     return pad->key_state;
+}
+
+int t2pad_run_selftests(int (*game_selftest)(), int (*pad_selftest)())
+{
+    if (SDL_Init(SDL_INIT_TIMER) != 0) {
+        fprintf(stderr, "SDL timer init: %s\n", SDL_GetError());
+        return 1;
+    }
+    const int game_failed = game_selftest();
+    SDL_Quit();
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        fprintf(stderr, "SDL events: %s\n", SDL_GetError());
+        return 1;
+    }
+    const int pad_failed = pad_selftest();
+    SDL_Quit();
+    return game_failed || pad_failed ? 1 : 0;
 }

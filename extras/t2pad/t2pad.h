@@ -75,3 +75,7 @@ const uint8_t* t2pad_keys(T2Pad* pad);
 
 // Scancode the bridge uses for a keycode (0 when it has none).
 int t2pad_scancode(int32_t key);
+
+// Runs a game's self-test with SDL's timer, then its pad self-test with SDL's
+// events, each in a fresh SDL; 0 when both pass, 1 otherwise.
+int t2pad_run_selftests(int (*game_selftest)(), int (*pad_selftest)());

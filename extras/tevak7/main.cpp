@@ -14,23 +14,6 @@
 
 namespace {
 
-int run_selftests()
-{
-    if (SDL_Init(SDL_INIT_TIMER) != 0) {
-        fprintf(stderr, "SDL timer init: %s\n", SDL_GetError());
-        return 1;
-    }
-    int game_failed = game_selftest();
-    SDL_Quit();
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        fprintf(stderr, "SDL events: %s\n", SDL_GetError());
-        return 1;
-    }
-    int pad_failed = pad_selftest();
-    SDL_Quit();
-    return game_failed || pad_failed ? 1 : 0;
-}
-
 struct Video {
     SDL_Window* window;
     SDL_Renderer* renderer;
@@ -180,7 +163,7 @@ int main(int argc, char** argv)
     case OPTIONS_RUN: break;
     }
     if (o.selftest) {
-        return run_selftests();
+        return t2pad_run_selftests(game_selftest, pad_selftest);
     }
     return run_game(o);
 }
