@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds tevak2 with its small games and starts it in a
+# Sets up a fresh machine, builds tevak2 with its four small games and starts it in a
 # window. Without a display it runs a capture under a virtual one instead and
 # prints the path of the picture. Arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- tevak2 tevak7 tevak8
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- tevak2 tevak7 tevak8 tevak6 tevak5
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/tevak2 "$@"
 fi
