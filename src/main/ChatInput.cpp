@@ -5,6 +5,7 @@
 #include "main/PlayInput.h"
 #include "main/Startup.h"
 #include "net/Session.h"
+#include "util/KeyCodes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,22 +15,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyA = 65;
-constexpr int kKeyC = 67;
-constexpr int kKeyV = 86;
-constexpr int kKeyX = 88;
-constexpr int kKeyEnter = 257;
-constexpr int kKeyEscape = 256;
-constexpr int kKeyTab = 258;
-constexpr int kKeyBackspace = 259;
-constexpr int kKeyDelete = 261;
-constexpr int kKeyRight = 262;
-constexpr int kKeyLeft = 263;
-constexpr int kKeyDown = 264;
-constexpr int kKeyUp = 265;
-constexpr int kKeyHome = 268;
-constexpr int kKeyEnd = 269;
-constexpr int kKeypadEnter = 335;
 
 constexpr uint32_t kShift = 1;
 constexpr uint32_t kControl = 2;

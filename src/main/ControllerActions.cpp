@@ -6,6 +6,7 @@
 #include "ui/Chat.h"
 #include "ui/InventoryScreen.h"
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 #include "util/Settings.h"
 #include "util/Window.h"
 
@@ -17,9 +18,6 @@ namespace {
 
 using G = padui::Glyph;
 
-constexpr int kKeyEscape = 256;
-constexpr int kKeyR = 82;
-constexpr int kKeyC = 67;
 
 bool craftsByHand(GameMode m)
 {

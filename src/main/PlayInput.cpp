@@ -10,6 +10,7 @@
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "ui/InventoryScreen.h"
+#include "util/KeyCodes.h"
 #include "world/Dimension.h"
 
 #include <algorithm>
@@ -20,16 +21,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyR = 82;
-constexpr int kKeyEscape = 256;
-constexpr int kKeyLeftShift = 340;
-constexpr int kKeyLeftControl = 341;
-constexpr int kKeyLeftAlt = 342;
-constexpr int kKeyRightShift = 344;
-constexpr int kKeyRightControl = 345;
-constexpr int kKeyRightAlt = 346;
-constexpr int kKeypadMinus = 333;
-constexpr int kKeypadPlus = 334;
 constexpr double kSneakTapLength = 0.35;
 constexpr int kTurns = 6;
 

@@ -5,16 +5,12 @@
 #include "main/WorldList.h"
 #include "main/WorldStep.h"
 #include "ui/Menus.h"
+#include "util/KeyCodes.h"
 
 namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyEnter = 257;
-constexpr int kKeySpace = 32;
-constexpr int kKeyEscape = 256;
-constexpr int kKeyUp = 265;
-constexpr int kKeyDown = 264;
 constexpr int kPadA = 0;
 constexpr int kPadUp = 11;
 constexpr int kPadDown = 13;

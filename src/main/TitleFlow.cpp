@@ -11,6 +11,7 @@
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
+#include "util/KeyCodes.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "world/Chunk.h"
@@ -23,13 +24,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyEnter = 257;
-constexpr int kKeySpace = 32;
-constexpr int kKeyEscape = 256;
-constexpr int kKeyLeft = 263;
-constexpr int kKeyRight = 262;
-constexpr int kKeyUp = 265;
-constexpr int kKeyDown = 264;
 constexpr int kPadA = 0;
 constexpr int kPadB = 1;
 constexpr int kPadStart = 7;

@@ -6,6 +6,7 @@
 #include "main/Superflat.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
+#include "util/KeyCodes.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "world/TutorialWorld.h"
@@ -27,15 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kKeyEnter = 257;
-constexpr int kKeySpace = 32;
-constexpr int kKeyEscape = 256;
-constexpr int kKeyBackspace = 259;
-constexpr int kKeyDelete = 261;
-constexpr int kKeyLeft = 263;
-constexpr int kKeyRight = 262;
-constexpr int kKeyUp = 265;
-constexpr int kKeyDown = 264;
 constexpr int kPadA = 0;
 constexpr int kPadB = 1;
 constexpr int kPadX = 2;

@@ -2,6 +2,7 @@
 
 #include "player/Player.h"
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 #include "util/Settings.h"
 #include "world/World.h"
 
@@ -14,10 +15,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyF = 70;
-constexpr int kKeyG = 71;
-constexpr int kKeyR = 82;
-constexpr int kKey1 = 49;
 constexpr int kLeftAlt = 342;
 constexpr int kRightAlt = 346;
 constexpr int kPadPunch = 1;

@@ -6,6 +6,7 @@
 #include "ui/CraftingTables.h"
 #include "ui/Inventory.h"
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 
 #include <algorithm>
 #include <array>
@@ -19,16 +20,6 @@ constexpr int kMarkedItems = 980; // outputs above this id are never marked made
 constexpr double kDoubleClick = 0.35;
 
 // GLFW codes and gamepad buttons the view reads.
-constexpr int kKeyEnter = 257;
-constexpr int kKeyRight = 262;
-constexpr int kKeyLeft = 263;
-constexpr int kKeyDown = 264;
-constexpr int kKeyUp = 265;
-constexpr int kKeyPageUp = 266;
-constexpr int kKeyPageDown = 267;
-constexpr int kKeyPadEnter = 335;
-constexpr int kKeyLeftShift = 340;
-constexpr int kKeyRightShift = 344;
 constexpr int kPadA = 0;
 constexpr int kPadX = 2;
 constexpr int kPadY = 3;

@@ -5,6 +5,7 @@
 
 #include "render/HudRenderer.h"
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyRight = 262;
-constexpr int kKeyLeft = 263;
-constexpr int kKeyDown = 264;
-constexpr int kKeyUp = 265;
 constexpr float kStillPointer = 0.5f;  // window units of pointer travel that keep the focus
 constexpr float kRefindRange2 = 1600.0f; // an extra target moved less than 40 units is the same one
 constexpr int kHubRowsPerPage = 3;

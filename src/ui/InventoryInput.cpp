@@ -8,6 +8,7 @@
 #include "ui/Inventory.h"
 #include "ui/InventoryPalette.h"
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 #include "util/Settings.h"
 
 #include <algorithm>
@@ -18,17 +19,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyTab = 258;
-constexpr int kKeyBackspace = 259;
-constexpr int kKeyRight = 262;
-constexpr int kKeyLeft = 263;
-constexpr int kKeyDown = 264;
-constexpr int kKeyUp = 265;
-constexpr int kKeyPageUp = 266;
-constexpr int kKeyPageDown = 267;
-constexpr int kKeyHome = 268;
-constexpr int kKeyLeftAlt = 342;
-constexpr int kKeyRightAlt = 346;
 constexpr int kPadA = 0;
 constexpr int kPadX = 2;
 constexpr int kPadBack = 6;

@@ -5,6 +5,7 @@
 #include "ui/InventoryScreen.h"
 
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,10 +15,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyEnter = 257;
-constexpr int kKeyBackspace = 259;
-constexpr int kKeyEscape = 256;
-constexpr int kKeyPadEnter = 335;
 constexpr size_t kNameLimit = 30;
 constexpr size_t kLimitDigits = 5;
 constexpr int kAmountMax = 1000000;

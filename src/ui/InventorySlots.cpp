@@ -9,6 +9,7 @@
 #include "ui/InvOps.h"
 #include "ui/Inventory.h"
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 
 #include <algorithm>
 
@@ -22,15 +23,6 @@ constexpr int kHubVaultSlots = 20;
 constexpr int kContainerSlots = 27;
 
 // GLFW codes the slot rules read.
-constexpr int kKey1 = 49;
-constexpr int kKeyF = 70;
-constexpr int kKeyQ = 81;
-constexpr int kKeyLeftShift = 340;
-constexpr int kKeyLeftControl = 341;
-constexpr int kKeyLeftAlt = 342;
-constexpr int kKeyRightShift = 344;
-constexpr int kKeyRightControl = 345;
-constexpr int kKeyRightAlt = 346;
 constexpr int kPadY = 3;
 constexpr int kPadRightThumb = 10;
 

@@ -4,6 +4,7 @@
 #include "ui/Menus.h"
 #include "ui/SettingsRows.h"
 #include "ui/UIContext.h"
+#include "util/KeyCodes.h"
 #include "util/Settings.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@ namespace settingsui {
 
 namespace {
 
-constexpr int kKeyTab = 258;
-constexpr int kKeyRight = 262;
-constexpr int kKeyLeft = 263;
-constexpr int kKeyPageUp = 266;
-constexpr int kKeyPageDown = 267;
 constexpr int kDeveloperPage = 7;
 
 // A tab shows the page's label from Menus::kCategoryNames.

@@ -1,6 +1,7 @@
 #include "ui/TextEdit.h"
 
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 #include "util/Window.h"
 
 #include <algorithm>
@@ -11,16 +12,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyA = 65;
-constexpr int kKeyC = 67;
-constexpr int kKeyV = 86;
-constexpr int kKeyX = 88;
-constexpr int kKeyBackspace = 259;
-constexpr int kKeyDelete = 261;
-constexpr int kKeyRight = 262;
-constexpr int kKeyLeft = 263;
-constexpr int kKeyHome = 268;
-constexpr int kKeyEnd = 269;
 
 constexpr int kModShift = 1;
 constexpr int kModControl = 2;

@@ -10,6 +10,7 @@
 #include "ui/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 #include "util/Settings.h"
 #include "util/selftest/InventoryScreenTestAccess.h"
 #include "util/selftest/SelfTest.h"
@@ -22,7 +23,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyPageDown = 267;
 using View = InventoryScreen::SlotView;
 
 struct BackpackFixture {

@@ -8,6 +8,7 @@
 #include "ui/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "util/Input.h"
+#include "util/KeyCodes.h"
 #include "util/Settings.h"
 #include "util/selftest/InventoryScreenTestAccess.h"
 #include "util/selftest/SelfTest.h"
@@ -18,11 +19,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyE = 69;
-constexpr int kKeyTab = 258;
-constexpr int kKeyEnter = 257;
-constexpr int kKeyPageDown = 267;
-constexpr int kKeyLeftShift = 340;
 
 struct PaneFixture {
     Inventory inventory;
