@@ -26,13 +26,6 @@ bool silent(const Session& s)
     return !s.args.screenshot.empty();
 }
 
-void capturePointer(Session& s, bool on)
-{
-    if (s.window)
-        s.window->setCursorCaptured(on);
-    s.input.scripted.captured = on;
-}
-
 void computeSuggestions(Session& s)
 {
     Commands::Suggestions sg = Commands::suggest(s.chat.input(), s.chat.caret);

@@ -36,20 +36,6 @@ bool altHeld(const Input& in)
     return in.keyDown(kKeyLeftAlt) || in.keyDown(kKeyRightAlt);
 }
 
-void capturePointer(Session& s)
-{
-    if (s.window)
-        s.window->setCursorCaptured(true);
-    s.input.scripted.captured = true;
-}
-
-void releasePointer(Session& s)
-{
-    if (s.window)
-        s.window->setCursorCaptured(false);
-    s.input.scripted.captured = false;
-}
-
 ItemId heldItem(const Session& s)
 {
     return s.inventory.slot(s.inventory.selectedHotbar()).id;
@@ -69,7 +55,7 @@ void inventoryScreenStep(Session& s)
     if ((bindPressed(s.input, s.settings, Bind::OpenInventory) && !screen.takingText()) ||
         (escape && !screen.backOut())) {
         screen.close();
-        capturePointer(s);
+        capturePointer(s, true);
         s.cues.playBackCue();
     } else if (!escape) {
         s.frame.pointer = mouseToHud(*s.window, s.input);
@@ -95,7 +81,7 @@ bool openScreens(Session& s)
             s.inventoryScreen->openCreative();
         else
             s.inventoryScreen->open(false);
-        releasePointer(s);
+        capturePointer(s, false);
         return true;
     }
     if (bindPressed(s.input, k, Bind::Journal)) {
@@ -171,7 +157,7 @@ void sneakUseGuides(Session& s)
         return;
     if (heldItem(s) == items::OreGadget) {
         unlockAchievement(60);
-        releasePointer(s);
+        capturePointer(s, false);
         s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
                        "update as nearer veins are found.");
         s.audio.play(SoundId::Pickup, 0.42f);
@@ -251,6 +237,13 @@ void hotbarAndDrops(Session& s, Dimension& d)
 }
 
 } // namespace
+
+void capturePointer(Session& s, bool on)
+{
+    if (s.window)
+        s.window->setCursorCaptured(on);
+    s.input.scripted.captured = on;
+}
 
 // ---- Rules ----
 

@@ -31,6 +31,10 @@ bool worldInput(Session& s);
 // when one applied (it ends the pass).
 bool useActions(Session& s);
 
+// Captures the pointer for looking around, or releases it for a screen; also in
+// scripted runs, which have no window.
+void capturePointer(Session& s, bool on);
+
 // The short tone sequences of the input screens; silent in capture and
 // benchmark runs.
 enum class Chime { Rising, Falling, Accept, Tick, Step, Triple };
