@@ -77,11 +77,11 @@ public:
     void setMusicVolume(float v);
     void setSfxVolume(float v);
     void mute();
-    uint64_t hurtSoundCount() const { return hurtCount_.load(); }
+    uint64_t hurtSoundCount() const { return m_hurtCount.load(); }
 
-    MusicPlayer& music() { return music_; }
-    const SoundBank& bank() const { return bank_; }
-    bool running() const { return running_.load(); }
+    MusicPlayer& music() { return m_music; }
+    const SoundBank& bank() const { return m_bank; }
+    bool running() const { return m_running.load(); }
 
     // Mixes `frames` stereo frames into `out` (device thread; allocates nothing).
     void mix(int16_t* out, uint32_t frames);
@@ -137,31 +137,31 @@ private:
     void mixLoops(int16_t* out, uint32_t frames, float sfx);
     void mixTones(int16_t* out, uint32_t frames, float sfx);
 
-    SoundBank bank_;
-    MusicPlayer music_;
+    SoundBank m_bank;
+    MusicPlayer m_music;
 
-    std::mutex mutex_;
-    std::array<Voice, kVoices> voices_{};
-    std::array<Tone, kToneVoices> tones_{};
-    EngineVoice engine_{};
-    std::array<LoopSlot, kLoopSlots> loops_{};
-    float tripAmount_ = 0.0f;
-    float tripPhase_ = 0.0f;
-    uint32_t random_ = 0xA2D10F5Bu;
+    std::mutex m_mutex;
+    std::array<Voice, kVoices> m_voices{};
+    std::array<Tone, kToneVoices> m_tones{};
+    EngineVoice m_engine{};
+    std::array<LoopSlot, kLoopSlots> m_loops{};
+    float m_tripAmount = 0.0f;
+    float m_tripPhase = 0.0f;
+    uint32_t m_random = 0xA2D10F5Bu;
 
     // Game thread only.
-    glm::vec3 listener_{0.0f, 0.0f, 0.0f};
-    glm::vec3 forward_{0.0f, 0.0f, 1.0f};
-    glm::vec3 right_{1.0f, 0.0f, 0.0f};
-    float master_ = 0.8f;
-    bool muted_ = false;
+    glm::vec3 m_listener{0.0f, 0.0f, 0.0f};
+    glm::vec3 m_forward{0.0f, 0.0f, 1.0f};
+    glm::vec3 m_right{1.0f, 0.0f, 0.0f};
+    float m_master = 0.8f;
+    bool m_muted = false;
 
-    std::atomic<float> effectiveMaster_{0.8f};
-    std::atomic<float> musicVolume_{0.55f};
-    std::atomic<float> sfxVolume_{0.8f};
-    std::atomic<uint64_t> hurtCount_{0};
-    std::atomic<bool> running_{false};
-    uint32_t device_ = 0; // SDL audio device id; 0 for none
+    std::atomic<float> m_effectiveMaster{0.8f};
+    std::atomic<float> m_musicVolume{0.55f};
+    std::atomic<float> m_sfxVolume{0.8f};
+    std::atomic<uint64_t> m_hurtCount{0};
+    std::atomic<bool> m_running{false};
+    uint32_t m_device = 0; // SDL audio device id; 0 for none
 };
 
 // The device's data callback: mixes into the stream for the AudioManager in `userdata`.

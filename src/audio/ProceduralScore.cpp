@@ -74,32 +74,32 @@ ProceduralScore::ProceduralScore()
             double v = 0.0;
             for (int n = 1; n <= 12; ++n)
                 v += harmonicWeight(j, n) * std::sin(kTwoPi * n * i / kTableSize);
-            tables_[static_cast<size_t>(j)][static_cast<size_t>(i)] = static_cast<float>(v / norm);
+            m_tables[static_cast<size_t>(j)][static_cast<size_t>(i)] = static_cast<float>(v / norm);
         }
     }
     for (int i = 0; i <= kTableSize; ++i)
-        sineTable_[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
+        m_sineTable[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
     prepareRate(44100);
 }
 
 uint32_t ProceduralScore::random()
 {
-    rng_ = xorshift(rng_);
-    return rng_;
+    m_rng = xorshift(m_rng);
+    return m_rng;
 }
 
 int ProceduralScore::tone(int degree) const
 {
     const int octave = floorDiv(degree, 7);
     const int index = degree - octave * 7;
-    return root_ + 12 * octave + score::kScales[static_cast<size_t>(scale_)][static_cast<size_t>(index)];
+    return m_root + 12 * octave + score::kScales[static_cast<size_t>(m_scale)][static_cast<size_t>(index)];
 }
 
 float ProceduralScore::wave(int table, float phase) const
 {
     const float x = std::max(phase, 0.0f) * kTableSize;
     const int i = std::min(static_cast<int>(x), kTableSize - 1);
-    const auto& t = tables_[static_cast<size_t>(table)];
+    const auto& t = m_tables[static_cast<size_t>(table)];
     return t[static_cast<size_t>(i)] + (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * (x - i);
 }
 
@@ -108,7 +108,7 @@ float ProceduralScore::sine(float phase) const
     const float f = phase - std::floor(phase);
     const float x = f * kTableSize;
     const int i = std::min(static_cast<int>(x), kTableSize - 1);
-    const auto& t = sineTable_;
+    const auto& t = m_sineTable;
     return t[static_cast<size_t>(i)] + (t[static_cast<size_t>(i) + 1] - t[static_cast<size_t>(i)]) * (x - i);
 }
 
@@ -120,7 +120,7 @@ bool ProceduralScore::samePiece(const Context& a, const Context& b) const
 
 void ProceduralScore::configure(const Context& context)
 {
-    context_ = context;
+    m_context = context;
     const score::Palette& p = kPalettes[static_cast<size_t>(context.dimension % kThemeCount)];
     uint32_t h = context.seed ^ ((static_cast<uint32_t>(context.dimension) + 1u) * 0x9E3779B9u);
     h ^= h >> 16;
@@ -133,80 +133,80 @@ void ProceduralScore::configure(const Context& context)
     const uint32_t g3 = xorshift(g2);
     const uint32_t g4 = xorshift(g3);
     const uint32_t g5 = xorshift(g4);
-    root_ = p.root + static_cast<int>(g1 % 3) - 1;
-    scale_ = context.dream ? 3 : p.scale;
-    motif_ = static_cast<int>(g2 & 7);
-    progressionOffset_ = static_cast<int>(g3 & 3);
-    movement_ = static_cast<int>(g4 % 3);
-    rng_ = g5;
-    tempo_ = static_cast<float>(p.tempo + static_cast<int>(g5 % 5) - 2);
+    m_root = p.root + static_cast<int>(g1 % 3) - 1;
+    m_scale = context.dream ? 3 : p.scale;
+    m_motif = static_cast<int>(g2 & 7);
+    m_progressionOffset = static_cast<int>(g3 & 3);
+    m_movement = static_cast<int>(g4 % 3);
+    m_rng = g5;
+    m_tempo = static_cast<float>(p.tempo + static_cast<int>(g5 % 5) - 2);
     if (context.menu) {
-        tempo_ = 68.0f;
+        m_tempo = 68.0f;
         if (context.dimension == 13) {
-            tempo_ = 132.0f;
-            movement_ = 1;
+            m_tempo = 132.0f;
+            m_movement = 1;
         }
     }
     if (context.dream)
-        tempo_ = std::max(tempo_ * 0.76f, 48.0f);
+        m_tempo = std::max(m_tempo * 0.76f, 48.0f);
     if (context.combat)
-        tempo_ = std::max(tempo_ * 1.25f, 96.0f);
-    chord_ = {root_ + 7, root_ + 12, root_ + 16, root_ + 21};
-    stats_.tempo = tempo_;
+        m_tempo = std::max(m_tempo * 1.25f, 96.0f);
+    m_chord = {m_root + 7, m_root + 12, m_root + 16, m_root + 21};
+    m_stats.tempo = m_tempo;
 }
 
 void ProceduralScore::start(const Context& context)
 {
-    transitionGain_ = 0.0f;
-    for (Voice& v : voices_)
+    m_transitionGain = 0.0f;
+    for (Voice& v : m_voices)
         v.active = false;
-    stats_ = Stats{};
-    tempo_ = 76.0f;
-    tickCountdown_ = 0.0;
-    step_ = 0;
-    phraseStart_ = 0;
+    m_stats = Stats{};
+    m_tempo = 76.0f;
+    m_tickCountdown = 0.0;
+    m_step = 0;
+    m_phraseStart = 0;
     configure(context);
-    requested_ = context;
-    playing_ = true;
-    pending_ = false;
-    noise_ = context.seed < 2 ? 1u : context.seed;
-    ambience_ = {};
-    ambienceTarget_ = {};
+    m_requested = context;
+    m_playing = true;
+    m_pending = false;
+    m_noise = context.seed < 2 ? 1u : context.seed;
+    m_ambience = {};
+    m_ambienceTarget = {};
     clearEffects();
 }
 
 void ProceduralScore::request(const Context& context)
 {
-    if (!playing_) {
+    if (!m_playing) {
         start(context);
         return;
     }
-    requested_ = context;
-    if (!samePiece(context, context_) || context.biome != context_.biome)
-        pending_ = true;
+    m_requested = context;
+    if (!samePiece(context, m_context) || context.biome != m_context.biome)
+        m_pending = true;
 }
 
 void ProceduralScore::stop()
 {
-    playing_ = false;
-    pending_ = false;
-    transitionGain_ = 0.0f;
-    for (Voice& v : voices_)
+    m_playing = false;
+    m_pending = false;
+    m_transitionGain = 0.0f;
+    for (Voice& v : m_voices)
         v.active = false;
 }
 
 void ProceduralScore::ambience(float a, float b, float c)
 {
     auto level = [](float x) { return std::isfinite(x) ? std::clamp(x, 0.0f, 1.0f) : 0.0f; };
-    ambienceTarget_ = {level(a), level(b), level(c)};
+    m_ambienceTarget = {level(a), level(b), level(c)};
 }
 
 void ProceduralScore::note(Instrument instrument, int key, float beats, float velocity, float pan)
 {
     if (key < 28 || key > 90)
         return;
-    auto it = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
-    if (it == voices_.end())
+    auto it = std::find_if(m_voices.begin(), m_voices.end(), [](const Voice& v) { return !v.active; });
+    if (it == m_voices.end())
         return;
     const int instr = static_cast<int>(instrument);
     Voice& v = *it;
@@ -214,11 +214,11 @@ void ProceduralScore::note(Instrument instrument, int key, float beats, float ve
     v.active = true;
     v.instrument = instr;
     v.key = key;
-    v.length = beats * 60.0f / tempo_;
+    v.length = beats * 60.0f / m_tempo;
     const uint32_t r = random();
     v.amplitude = velocity * 0.2f * (0.92f + 0.00016f * static_cast<float>(r % 1000));
     const uint32_t r2 = random();
-    v.startDelay = static_cast<int>((r2 & 7) * static_cast<uint32_t>(rate_) / 1000);
+    v.startDelay = static_cast<int>((r2 & 7) * static_cast<uint32_t>(m_rate) / 1000);
     v.frequency = 440.0f * std::pow(2.0f, static_cast<float>(key - 69) / 12.0f);
     float a = pan * 1.5707964f;
     if (!std::isfinite(pan) || pan < 0.0f)
@@ -232,38 +232,38 @@ void ProceduralScore::note(Instrument instrument, int key, float beats, float ve
     v.attack = score::kAttacks[static_cast<size_t>(instr)];
     v.release = score::kReleases[static_cast<size_t>(instr)];
 
-    ++stats_.notes;
-    stats_.instruments |= 1u << instr;
-    stats_.fingerprint = (stats_.fingerprint ^ static_cast<uint32_t>(key + instr * 128)) * 16777619u;
+    ++m_stats.notes;
+    m_stats.instruments |= 1u << instr;
+    m_stats.fingerprint = (m_stats.fingerprint ^ static_cast<uint32_t>(key + instr * 128)) * 16777619u;
 }
 
 void ProceduralScore::composeTick()
 {
     Step st{};
-    st.s = step_;
+    st.s = m_step;
     st.bar = st.s >> 4;
     st.q = static_cast<int>(st.s & 15);
 
     // A requested change of piece lands on a phrase boundary.
-    if (st.s % 64 == 0 && pending_) {
-        if (!samePiece(requested_, context_)) {
-            for (Voice& v : voices_) {
+    if (st.s % 64 == 0 && m_pending) {
+        if (!samePiece(m_requested, m_context)) {
+            for (Voice& v : m_voices) {
                 if (!v.active)
                     continue;
                 v.length = std::min(v.time, v.length);
                 v.release = 0.35f;
             }
-            configure(requested_);
-            phraseStart_ = st.bar;
+            configure(m_requested);
+            m_phraseStart = st.bar;
         } else {
-            context_.biome = requested_.biome;
+            m_context.biome = m_requested.biome;
         }
-        pending_ = false;
+        m_pending = false;
     }
 
-    st.rel = st.bar - phraseStart_;
+    st.rel = st.bar - m_phraseStart;
     st.section = static_cast<int>((st.rel >> 3) & 7);
-    const Context& c = context_;
+    const Context& c = m_context;
     st.theme = c.dimension % kThemeCount;
     st.sparse = st.section == 0 && (!c.menu || c.dimension != 13);
     st.white = c.dimension == 0 && c.biome == 7;
@@ -271,23 +271,23 @@ void ProceduralScore::composeTick()
     st.outro = st.section == 7;
     st.metal = c.dimension == 1 && !c.dream && !c.menu;
 
-    const bool phraseTurn = st.bar != phraseStart_ && st.rel % 64 == 0;
+    const bool phraseTurn = st.bar != m_phraseStart && st.rel % 64 == 0;
     if (st.q == 0 && phraseTurn) {
-        movement_ = (movement_ + 1) % 3;
-        progressionOffset_ = (progressionOffset_ + 1) % 4;
+        m_movement = (m_movement + 1) % 3;
+        m_progressionOffset = (m_progressionOffset + 1) % 4;
         if (c.dimension == 1 && !c.dream)
-            scale_ = movement_ == 1 ? 5 : 4;
+            m_scale = m_movement == 1 ? 5 : 4;
     }
 
-    const int row = (movement_ + (st.section == 4 ? 1 : 0) + progressionOffset_) % 4;
+    const int row = (m_movement + (st.section == 4 ? 1 : 0) + m_progressionOffset) % 4;
     st.chord = score::kProgressions[static_cast<size_t>(row)][static_cast<size_t>((st.rel >> 1) & 7)];
-    st.v = (st.sparse ? 0.65f : st.outro ? 0.4f : st.full ? 1.0f : 0.8f) * (1.0f - 0.2f * ambience_[0]) *
+    st.v = (st.sparse ? 0.65f : st.outro ? 0.4f : st.full ? 1.0f : 0.8f) * (1.0f - 0.2f * m_ambience[0]) *
            (st.white ? 0.6f : 1.0f);
 
     if (st.q == 0) {
-        stats_.bars = st.bar + 1;
+        m_stats.bars = st.bar + 1;
         if (phraseTurn)
-            motif_ = static_cast<int>((static_cast<uint32_t>(motif_) + random() % 3 + 1) % 8);
+            m_motif = static_cast<int>((static_cast<uint32_t>(m_motif) + random() % 3 + 1) % 8);
         composeHarmony(st);
     }
     const bool melodyPlayed = composeMelody(st);
@@ -295,7 +295,7 @@ void ProceduralScore::composeTick()
         composeArpeggio(st);
     composeCounterAndBell(st);
     composePercussion(st);
-    ++step_;
+    ++m_step;
 }
 
 void ProceduralScore::composeHarmony(const Step& st)
@@ -305,7 +305,7 @@ void ProceduralScore::composeHarmony(const Step& st)
     const score::Palette& p = kPalettes[static_cast<size_t>(st.theme)];
     if (evenRel) {
         for (int i = 0; i < 4; ++i) {
-            int& voice = chord_[static_cast<size_t>(i)];
+            int& voice = m_chord[static_cast<size_t>(i)];
             int n = tone(st.chord + 7 + 2 * i);
             while (n - voice > 6)
                 n -= 12;
@@ -317,7 +317,7 @@ void ProceduralScore::composeHarmony(const Step& st)
                 n -= 12;
             voice = n;
             const float pan = static_cast<float>(i + 1) / 5.0f;
-            note(st.metal ? I::Strings : movement_ == 2 ? I::Pad : I::WarmPad, n, 6.6f, st.v * 0.25f, pan);
+            note(st.metal ? I::Strings : m_movement == 2 ? I::Pad : I::WarmPad, n, 6.6f, st.v * 0.25f, pan);
             if (!st.white && (st.full || (st.rel & 0x18) == 0x10))
                 note(I::Pad, n, 6.3f, st.v * 0.32f * p.doubling, pan);
         }
@@ -325,10 +325,10 @@ void ProceduralScore::composeHarmony(const Step& st)
     if (evenRel || !st.white)
         note(I::Bass, tone(st.chord - 7), st.outro ? 3.0f : 2.7f, st.v * 0.65f, 0.5f);
     if (evenRel || !st.outro) {
-        const I stab = st.metal ? I::Organ : movement_ == 1 ? I::Stab : movement_ == 2 ? I::Glass : I::Keys;
+        const I stab = st.metal ? I::Organ : m_movement == 1 ? I::Stab : m_movement == 2 ? I::Glass : I::Keys;
         const float pans[3] = {0.28f, 0.4f, 0.52f};
         for (size_t i = 0; i < 3; ++i)
-            note(stab, chord_[i], 2.4f, st.v * 0.37f, pans[i]);
+            note(stab, m_chord[i], 2.4f, st.v * 0.37f, pans[i]);
     }
 }
 
@@ -336,7 +336,7 @@ bool ProceduralScore::composeMelody(const Step& st)
 {
     if (st.sparse && (st.rel & 7) < 2)
         return false;
-    const Context& c = context_;
+    const Context& c = m_context;
     for (int i = 0; i < 8; ++i) {
         if (score::kMelodySlotSteps[static_cast<size_t>(i)] != st.q)
             continue;
@@ -347,12 +347,12 @@ bool ProceduralScore::composeMelody(const Step& st)
         if (c.dream && i % 3 == 1)
             continue;
 
-        const auto& motif = score::kMotifs[static_cast<size_t>(motif_)];
+        const auto& motif = score::kMotifs[static_cast<size_t>(m_motif)];
         int d = motif[static_cast<size_t>(i)];
         if ((st.rel & 0x18) == 0x10)
             d = motif[static_cast<size_t>(7 - i)] - (i > 3 ? 1 : 0);
         if (st.section == 4)
-            d = score::kMotifs[static_cast<size_t>((motif_ + 3) % 8)][static_cast<size_t>(i)] - 2;
+            d = score::kMotifs[static_cast<size_t>((m_motif + 3) % 8)][static_cast<size_t>(i)] - 2;
         if (st.full && i < 4)
             d += 2;
 
@@ -377,10 +377,10 @@ bool ProceduralScore::composeMelody(const Step& st)
         int instrument = 0;
         int menuChoice = 0;
         if (c.dimension == 13) {
-            instrument = static_cast<int>((c.seed + static_cast<uint32_t>(movement_) * 5) % 14);
+            instrument = static_cast<int>((c.seed + static_cast<uint32_t>(m_movement) * 5) % 14);
             menuChoice = 11;
         } else {
-            instrument = score::kMelodyInstruments[static_cast<size_t>(st.theme)][static_cast<size_t>(movement_)];
+            instrument = score::kMelodyInstruments[static_cast<size_t>(st.theme)][static_cast<size_t>(m_movement)];
             menuChoice = instrument;
         }
         if (c.dream)
@@ -401,7 +401,7 @@ bool ProceduralScore::composeMelody(const Step& st)
 
 void ProceduralScore::composeArpeggio(const Step& st)
 {
-    const Context& c = context_;
+    const Context& c = m_context;
     if (st.outro || st.white || (st.s & 3) != 2)
         return;
     if (c.dream && st.q != 6 && st.q != 14)
@@ -409,12 +409,12 @@ void ProceduralScore::composeArpeggio(const Step& st)
     using I = Instrument;
     const I instrument = st.metal                                 ? I::Stab
                          : (c.dimension == 3 || c.dimension == 11) ? I::Mallet
-                         : movement_ == 1                          ? I::Brass
+                         : m_movement == 1                          ? I::Brass
                                                                    : I::Pluck;
     const auto& pattern = score::kArpeggioPatterns[static_cast<size_t>(((st.rel >> 6) + (st.rel >> 1)) & 3)];
     const int degree = st.chord + 7 + pattern[static_cast<size_t>((st.s >> 2) & 3)];
     const float level = kPalettes[static_cast<size_t>(st.theme)].arpeggio;
-    note(instrument, tone(degree), 1.8f, st.v * level * 0.35f * (1.0f - 0.3f * ambience_[1]), 0.25f);
+    note(instrument, tone(degree), 1.8f, st.v * level * 0.35f * (1.0f - 0.3f * m_ambience[1]), 0.25f);
 }
 
 void ProceduralScore::composeCounterAndBell(const Step& st)
@@ -434,14 +434,14 @@ void ProceduralScore::composeCounterAndBell(const Step& st)
 void ProceduralScore::composePercussion(const Step& st)
 {
     using I = Instrument;
-    const Context& c = context_;
+    const Context& c = m_context;
     const uint64_t s = st.s;
     const int q = st.q;
     if (!c.dream && !st.outro && !st.sparse && !c.menu) {
         const int t = st.theme;
-        if ((s & 7) == 4 && (st.full || ambience_[2] > 0.3f || t == 1 || t == 3 || t == 9 || t == 10))
+        if ((s & 7) == 4 && (st.full || m_ambience[2] > 0.3f || t == 1 || t == 3 || t == 9 || t == 10))
             note(I::Shaker, 48, 0.2f, st.v * 0.12f, 0.56f);
-        if ((q == 0 || q == 8) && (c.combat || ambience_[2] > 0.65f))
+        if ((q == 0 || q == 8) && (c.combat || m_ambience[2] > 0.65f))
             note(I::Kick, 36, 0.35f, st.v * 0.33f, 0.5f);
     }
 
@@ -449,7 +449,7 @@ void ProceduralScore::composePercussion(const Step& st)
         if ((s & 3) == 0 && !st.outro) {
             const int riff = tone(st.chord - 7) + (q == 12 ? 1 : 0);
             note(I::Stab, riff, 0.42f, st.v * 0.66f, 0.25f);
-            if (movement_ == 1 || st.full)
+            if (m_movement == 1 || st.full)
                 note(I::Stab, riff + 7, 0.4f, st.v * 0.48f, 0.75f);
         }
         if (q == 0 || (q == 8 && !st.outro))
@@ -457,12 +457,12 @@ void ProceduralScore::composePercussion(const Step& st)
         if ((s & 7) == 4 && !st.outro && !st.sparse)
             note(I::Snare, 48, 0.2f, st.v * 0.38f, 0.55f);
         if (q == 0 && (st.rel & 1) == 0)
-            note(I::Organ, root_ - 12, 5.5f, st.v * 0.5f, 0.5f);
+            note(I::Organ, m_root - 12, 5.5f, st.v * 0.5f, 0.5f);
         if (st.full && (s & 1) == 0)
             note(I::Cymbal, 70, 0.2f, st.v * 0.12f, 0.78f);
         return;
     }
-    if (st.outro || st.white || st.sparse || movement_ < 1 || c.dream)
+    if (st.outro || st.white || st.sparse || m_movement < 1 || c.dream)
         return;
     if ((s & 7) == 4)
         note(I::Snare, 48, 0.16f, st.v * 0.16f, 0.55f);

@@ -48,21 +48,21 @@ const std::vector<Sound> kNoTakes;
 const Sound& SoundBank::get(SoundId id) const
 {
     const auto i = static_cast<size_t>(id);
-    if (i >= takes_.size() || takes_[i].empty())
+    if (i >= m_takes.size() || m_takes[i].empty())
         return kNoSound;
-    return takes_[i].front();
+    return m_takes[i].front();
 }
 
 int SoundBank::variantCount(SoundId id) const
 {
     const auto i = static_cast<size_t>(id);
-    return i < takes_.size() ? static_cast<int>(takes_[i].size()) : 0;
+    return i < m_takes.size() ? static_cast<int>(m_takes[i].size()) : 0;
 }
 
 const std::vector<Sound>& SoundBank::variants(SoundId id) const
 {
     const auto i = static_cast<size_t>(id);
-    return i < takes_.size() ? takes_[i] : kNoTakes;
+    return i < m_takes.size() ? m_takes[i] : kNoTakes;
 }
 
 bool SoundBank::isLoopBed(SoundId id)
@@ -73,9 +73,9 @@ bool SoundBank::isLoopBed(SoundId id)
 const Sound* SoundBank::pick(SoundId id, uint32_t& state) const
 {
     const auto i = static_cast<size_t>(id);
-    if (i >= takes_.size() || takes_[i].empty())
+    if (i >= m_takes.size() || m_takes[i].empty())
         return nullptr;
-    const std::vector<Sound>& list = takes_[i];
+    const std::vector<Sound>& list = m_takes[i];
     if (list.size() < 2)
         return &list.front();
     uint32_t x = state != 0 ? state : 0x6C8E9CF5u;

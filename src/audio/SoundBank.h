@@ -67,7 +67,7 @@ private:
     // Empties the list of every id in [first, last].
     void clearRange(SoundId first, SoundId last);
 
-    std::array<std::vector<Sound>, kSoundCount> takes_;
+    std::array<std::vector<Sound>, kSoundCount> m_takes;
 };
 
 } // namespace tevak2

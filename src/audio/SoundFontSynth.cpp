@@ -72,14 +72,14 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(const std::string& path, in
     fluid_settings_t* settings = new_fluid_settings();
     if (!settings)
         return nullptr;
-    s->settings_ = settings;
+    s->m_settings = settings;
     fluid_settings_setnum(settings, "synth.sample-rate", sampleRate > 0 ? sampleRate : 44100);
     fluid_settings_setint(settings, "synth.reverb.active", 0);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_synth_t* synth = new_fluid_synth(settings);
     if (!synth)
         return nullptr;
-    s->synth_ = synth;
+    s->m_synth = synth;
     if (fluid_synth_sfload(synth, path.c_str(), 1) == FLUID_FAILED)
         return nullptr;
     s->prepare(sampleRate);
@@ -88,33 +88,33 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(const std::string& path, in
 
 SoundFontSynth::~SoundFontSynth()
 {
-    if (synth_)
-        delete_fluid_synth(fs(synth_));
-    if (settings_)
-        delete_fluid_settings(static_cast<fluid_settings_t*>(settings_));
+    if (m_synth)
+        delete_fluid_synth(fs(m_synth));
+    if (m_settings)
+        delete_fluid_settings(static_cast<fluid_settings_t*>(m_settings));
 }
 
 void SoundFontSynth::prepare(int sampleRate)
 {
     (void)sampleRate; // fixed when the synthesizer was made
-    fluid_synth_set_gain(fs(synth_), kOutputGain);
-    const int voices = std::max(fluid_synth_get_polyphony(fs(synth_)), kMinVoices);
-    fluid_synth_set_polyphony(fs(synth_), voices);
-    program_.fill(0);
-    bank_.fill(0);
-    bank_[9] = kDrumBank;
+    fluid_synth_set_gain(fs(m_synth), kOutputGain);
+    const int voices = std::max(fluid_synth_get_polyphony(fs(m_synth)), kMinVoices);
+    fluid_synth_set_polyphony(fs(m_synth), voices);
+    m_program.fill(0);
+    m_bank.fill(0);
+    m_bank[9] = kDrumBank;
     for (int ch = 0; ch < 16; ++ch)
         shapeChannel(ch);
-    scratch_.reserve(4096 * 2);
+    m_scratch.reserve(4096 * 2);
 }
 
 void SoundFontSynth::shapeNewVoices(int channel, int key)
 {
-    if (bank_[static_cast<size_t>(channel)] != 0)
+    if (m_bank[static_cast<size_t>(channel)] != 0)
         return;
-    const EnvelopeRule& rule = ruleFor(program_[static_cast<size_t>(channel)]);
+    const EnvelopeRule& rule = ruleFor(m_program[static_cast<size_t>(channel)]);
     fluid_voice_t* voices[kMaxVoiceScan + 1] = {};
-    fluid_synth_get_voicelist(fs(synth_), voices, kMaxVoiceScan, -1);
+    fluid_synth_get_voicelist(fs(m_synth), voices, kMaxVoiceScan, -1);
     // The voices of the note just started carry the newest id of their key.
     unsigned newest = 0;
     for (int i = 0; i < kMaxVoiceScan && voices[i]; ++i) {
@@ -140,16 +140,16 @@ void SoundFontSynth::shapeChannel(int channel)
     const auto ch = static_cast<size_t>(channel);
     float attenuation = 0.0f;
     float sustain = 0.0f;
-    if (bank_[ch] == 0) {
-        const EnvelopeRule& rule = ruleFor(program_[ch]);
+    if (m_bank[ch] == 0) {
+        const EnvelopeRule& rule = ruleFor(m_program[ch]);
         attenuation = rule.extraAttenDb * 10.0f;
         // Most sustains of these programs are full level, so lowering them all by
         // the cap's amount keeps each at or under it.
         if (rule.maxSustain < 1.0f)
             sustain = levelToCentibels(rule.maxSustain);
     }
-    fluid_synth_set_gen(fs(synth_), channel, GEN_ATTENUATION, attenuation);
-    fluid_synth_set_gen(fs(synth_), channel, GEN_VOLENVSUSTAIN, sustain);
+    fluid_synth_set_gen(fs(m_synth), channel, GEN_ATTENUATION, attenuation);
+    fluid_synth_set_gen(fs(m_synth), channel, GEN_VOLENVSUSTAIN, sustain);
 }
 
 void SoundFontSynth::noteOn(int channel, int key, float velocity)
@@ -157,24 +157,24 @@ void SoundFontSynth::noteOn(int channel, int key, float velocity)
     if (channel < 0 || channel > 15)
         return;
     const int vel = std::clamp(static_cast<int>(std::lround(velocity * 127.0f)), 1, 127);
-    if (fluid_synth_noteon(fs(synth_), channel, key & 0x7F, vel) == FLUID_OK)
+    if (fluid_synth_noteon(fs(m_synth), channel, key & 0x7F, vel) == FLUID_OK)
         shapeNewVoices(channel, key & 0x7F);
 }
 
 void SoundFontSynth::noteOff(int channel, int key)
 {
     if (channel >= 0 && channel <= 15)
-        fluid_synth_noteoff(fs(synth_), channel, key & 0x7F);
+        fluid_synth_noteoff(fs(m_synth), channel, key & 0x7F);
 }
 
 void SoundFontSynth::releaseKey(int channel, int key)
 {
     fluid_voice_t* voices[kMaxVoiceScan + 1] = {};
-    fluid_synth_get_voicelist(fs(synth_), voices, kMaxVoiceScan, -1);
+    fluid_synth_get_voicelist(fs(m_synth), voices, kMaxVoiceScan, -1);
     for (int i = 0; i < kMaxVoiceScan && voices[i]; ++i) {
         fluid_voice_t* v = voices[i];
         if (fluid_voice_get_channel(v) == channel && fluid_voice_get_key(v) == key && fluid_voice_is_on(v))
-            fluid_synth_stop(fs(synth_), fluid_voice_get_id(v));
+            fluid_synth_stop(fs(m_synth), fluid_voice_get_id(v));
     }
 }
 
@@ -182,9 +182,9 @@ void SoundFontSynth::control(int channel, int controller, int value)
 {
     if (channel < 0 || channel > 15)
         return;
-    fluid_synth_cc(fs(synth_), channel, controller & 0x7F, value & 0x7F);
+    fluid_synth_cc(fs(m_synth), channel, controller & 0x7F, value & 0x7F);
     if (controller == 0 && channel != 9) {
-        bank_[static_cast<size_t>(channel)] = value & 0x7F;
+        m_bank[static_cast<size_t>(channel)] = value & 0x7F;
         shapeChannel(channel);
     }
 }
@@ -193,31 +193,31 @@ void SoundFontSynth::setProgram(int channel, int program, bool drums)
 {
     if (channel < 0 || channel > 15)
         return;
-    program_[static_cast<size_t>(channel)] = program & 0x7F;
+    m_program[static_cast<size_t>(channel)] = program & 0x7F;
     if (drums)
-        bank_[static_cast<size_t>(channel)] = kDrumBank;
-    fluid_synth_program_change(fs(synth_), channel, program & 0x7F);
+        m_bank[static_cast<size_t>(channel)] = kDrumBank;
+    fluid_synth_program_change(fs(m_synth), channel, program & 0x7F);
     shapeChannel(channel);
 }
 
 void SoundFontSynth::pitchWheel(int channel, int value)
 {
     if (channel >= 0 && channel <= 15)
-        fluid_synth_pitch_bend(fs(synth_), channel, std::clamp(value, 0, 16383));
+        fluid_synth_pitch_bend(fs(m_synth), channel, std::clamp(value, 0, 16383));
 }
 
 void SoundFontSynth::noteOffAll()
 {
-    fluid_synth_all_notes_off(fs(synth_), -1);
+    fluid_synth_all_notes_off(fs(m_synth), -1);
 }
 
 void SoundFontSynth::render(int16_t* out, uint32_t frames)
 {
     const size_t n = static_cast<size_t>(frames) * 2;
-    if (scratch_.size() < n)
-        scratch_.resize(n);
-    float* buf = scratch_.data();
-    fluid_synth_write_float(fs(synth_), static_cast<int>(frames), buf, 0, 2, buf, 1, 2);
+    if (m_scratch.size() < n)
+        m_scratch.resize(n);
+    float* buf = m_scratch.data();
+    fluid_synth_write_float(fs(m_synth), static_cast<int>(frames), buf, 0, 2, buf, 1, 2);
     for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<int16_t>(std::clamp(buf[i] * 32767.0f, -32767.0f, 32767.0f));
 }

@@ -134,7 +134,7 @@ static_assert(std::size(kOwnSounds) == 15);
 void SoundBank::registerVariants(SoundId id, int count, uint32_t seed,
                                  const std::function<Sound(uint32_t)>& recipe)
 {
-    std::vector<Sound>& list = takes_[static_cast<size_t>(id)];
+    std::vector<Sound>& list = m_takes[static_cast<size_t>(id)];
     list.clear();
     list.shrink_to_fit();
     if (!recipe)
@@ -146,8 +146,8 @@ void SoundBank::registerVariants(SoundId id, int count, uint32_t seed,
 void SoundBank::clearRange(SoundId first, SoundId last)
 {
     for (auto i = static_cast<size_t>(first); i <= static_cast<size_t>(last); ++i) {
-        takes_[i].clear();
-        takes_[i].shrink_to_fit();
+        m_takes[i].clear();
+        m_takes[i].shrink_to_fit();
     }
 }
 
@@ -162,7 +162,7 @@ void SoundBank::generate(int sampleRate)
         registerVariants(id, takes, seed, make);
     };
     auto writeOwn = [&](const OwnRow& row) {
-        std::vector<Sound>& list = takes_[static_cast<size_t>(row.id)];
+        std::vector<Sound>& list = m_takes[static_cast<size_t>(row.id)];
         list.clear();
         list.shrink_to_fit();
         if (row.make)
@@ -189,7 +189,7 @@ void SoundBank::generate(int sampleRate)
     generateTripSounds(rate);
 
     // Every id ends with at least one take, silent where no recipe made one.
-    for (std::vector<Sound>& list : takes_) {
+    for (std::vector<Sound>& list : m_takes) {
         if (list.empty())
             list.emplace_back();
     }

@@ -189,49 +189,49 @@ std::vector<std::string> MusicPlayer::explorationCandidates(const ProceduralScor
 
 double MusicPlayer::ambientRandomMs(double low, double high)
 {
-    ambientRandom_ = xorshift(ambientRandom_);
-    return low + (high - low) * static_cast<double>(ambientRandom_ & 0xFFFFFFu) / 16777215.0;
+    m_ambientRandom = xorshift(m_ambientRandom);
+    return low + (high - low) * static_cast<double>(m_ambientRandom & 0xFFFFFFu) / 16777215.0;
 }
 
 void MusicPlayer::startScore(const ProceduralScore::Context& context)
 {
-    if (!score_)
-        score_ = std::make_unique<ProceduralScore>();
+    if (!m_score)
+        m_score = std::make_unique<ProceduralScore>();
     clearMidi();
     clearWav();
     resetSynth();
     silenceSoundFont();
-    score_->start(context);
+    m_score->start(context);
 }
 
 void MusicPlayer::playExploration(const ProceduralScore::Context& context)
 {
     const std::vector<std::string> candidates = explorationCandidates(context);
-    auto samePlace = [&] { return context.seed == place_.seed && context.dimension == place_.dimension; };
+    auto samePlace = [&] { return context.seed == m_place.seed && context.dimension == m_place.dimension; };
 
     if (isAmbientContext(context)) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (ambientActive_ && samePlace()) {
-            playlist_ = candidates;
-            place_ = context;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_ambientActive && samePlace()) {
+            m_playlist = candidates;
+            m_place = context;
             if (scorePlaying())
-                score_->request(context);
+                m_score->request(context);
             return;
         }
-        ambientActive_ = true;
-        playlist_ = candidates;
-        place_ = context;
-        playlistActive_ = false;
-        explorationList_ = false;
-        transitionRunning_ = false;
-        transitionPending_ = false;
-        lowNotesOnly_ = false;
-        fadeIn_ = 1.0f;
-        ambientIndex_ = -1;
-        lastAmbientSong_.clear();
-        cueFile_.clear();
-        silenceRemaining_ = ambientRandomMs(kAmbientFirstMinMs, kAmbientFirstMaxMs);
-        fadeOutLength_ = fadeOutRemaining_ = sourcePresent() ? 2500.0 : 0.0;
+        m_ambientActive = true;
+        m_playlist = candidates;
+        m_place = context;
+        m_playlistActive = false;
+        m_explorationList = false;
+        m_transitionRunning = false;
+        m_transitionPending = false;
+        m_lowNotesOnly = false;
+        m_fadeIn = 1.0f;
+        m_ambientIndex = -1;
+        m_lastAmbientSong.clear();
+        m_cueFile.clear();
+        m_silenceRemaining = ambientRandomMs(kAmbientFirstMinMs, kAmbientFirstMaxMs);
+        m_fadeOutLength = m_fadeOutRemaining = sourcePresent() ? 2500.0 : 0.0;
         return;
     }
 
@@ -240,42 +240,42 @@ void MusicPlayer::playExploration(const ProceduralScore::Context& context)
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(m_mutex);
         leaveAmbient();
-        if (explorationList_ && decoder_ && samePlace()) {
+        if (m_explorationList && m_decoder && samePlace()) {
             // The same place: the playing track carries on.
-            if (candidates != playlist_) {
-                playlistIndex_ = currentFile_ == candidates.front() ? 0 : candidates.size() - 1;
-                playlist_ = candidates;
+            if (candidates != m_playlist) {
+                m_playlistIndex = m_currentFile == candidates.front() ? 0 : candidates.size() - 1;
+                m_playlist = candidates;
             }
-            place_ = context;
+            m_place = context;
             return;
         }
         if (sourcePresent()) {
-            playlist_ = candidates;
-            playlistIndex_ = 0;
-            playlistActive_ = true;
-            explorationList_ = true;
-            place_ = context;
-            lowNotesOnly_ = false;
-            transitionPending_ = true;
-            transitionDelay_ = 0.0;
-            transitionFile_ = candidates.front();
-            transitionRunning_ = false;
-            transitionElapsed_ = 0.0;
+            m_playlist = candidates;
+            m_playlistIndex = 0;
+            m_playlistActive = true;
+            m_explorationList = true;
+            m_place = context;
+            m_lowNotesOnly = false;
+            m_transitionPending = true;
+            m_transitionDelay = 0.0;
+            m_transitionFile = candidates.front();
+            m_transitionRunning = false;
+            m_transitionElapsed = 0.0;
             return;
         }
         for (size_t i = 0; i < candidates.size(); ++i) {
             if (!loadLocked(candidates[i]))
                 continue;
-            playlist_ = candidates;
-            playlistIndex_ = i;
-            playlistActive_ = true;
-            explorationList_ = true;
-            place_ = context;
-            transitionPending_ = false;
-            transitionRunning_ = false;
-            lowNotesOnly_ = false;
+            m_playlist = candidates;
+            m_playlistIndex = i;
+            m_playlistActive = true;
+            m_explorationList = true;
+            m_place = context;
+            m_transitionPending = false;
+            m_transitionRunning = false;
+            m_lowNotesOnly = false;
             return;
         }
     }
@@ -284,79 +284,79 @@ void MusicPlayer::playExploration(const ProceduralScore::Context& context)
 
 void MusicPlayer::playProcedural(const ProceduralScore::Context& context)
 {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cueFile_.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cueFile.clear();
     leaveAmbient();
-    if (!score_)
-        score_ = std::make_unique<ProceduralScore>();
-    if (score_->playing())
-        score_->request(context);
+    if (!m_score)
+        m_score = std::make_unique<ProceduralScore>();
+    if (m_score->playing())
+        m_score->request(context);
     else
         startScore(context);
-    lowNotesOnly_ = false;
-    playlistActive_ = false;
-    transitionRunning_ = false;
-    transitionPending_ = false;
-    currentFile_.clear();
+    m_lowNotesOnly = false;
+    m_playlistActive = false;
+    m_transitionRunning = false;
+    m_transitionPending = false;
+    m_currentFile.clear();
 }
 
 void MusicPlayer::playCue(const std::string& path)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (path == cueFile_ && !ambientActive_ && (path == currentFile_ || path == transitionFile_))
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (path == m_cueFile && !m_ambientActive && (path == m_currentFile || path == m_transitionFile))
             return;
     }
     if (!regularFile(path)) {
         logWarn("music: cue %s missing", path.c_str());
         return;
     }
-    loop_.store(true);
+    m_loop.store(true);
     bool somethingPlays = false;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(m_mutex);
         somethingPlays = sourcePresent();
     }
     if (somethingPlays) {
         scheduleTransition(0.0, path);
     } else {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::mutex> lock(m_mutex);
         leaveAmbient();
-        lowNotesOnly_ = false;
+        m_lowNotesOnly = false;
         if (loadLocked(path)) {
-            transitionPending_ = false;
-            transitionRunning_ = false;
-            playlistActive_ = false;
+            m_transitionPending = false;
+            m_transitionRunning = false;
+            m_playlistActive = false;
         }
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    cueFile_ = path;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cueFile = path;
 }
 
 void MusicPlayer::runAmbientClock(double blockMs)
 {
-    if (fadeOutRemaining_ > 0.0) {
-        fadeOutRemaining_ -= blockMs;
-        if (fadeOutRemaining_ <= 0.0 || !sourcePresent()) {
+    if (m_fadeOutRemaining > 0.0) {
+        m_fadeOutRemaining -= blockMs;
+        if (m_fadeOutRemaining <= 0.0 || !sourcePresent()) {
             // The silence drawn when the fade began stays in force.
-            const double silence = silenceRemaining_;
+            const double silence = m_silenceRemaining;
             ambientSongEndedLocked();
-            silenceRemaining_ = silence;
+            m_silenceRemaining = silence;
         }
         return;
     }
-    if (scorePlaying() && !midi_ && !decoder_) {
-        liveScoreRemaining_ -= blockMs;
-        if (liveScoreRemaining_ <= 0.0) {
-            fadeOutRemaining_ = fadeOutLength_ = 8000.0;
-            silenceRemaining_ = ambientRandomMs(kAmbientGapMinMs, kAmbientGapMaxMs);
+    if (scorePlaying() && !m_midi && !m_decoder) {
+        m_liveScoreRemaining -= blockMs;
+        if (m_liveScoreRemaining <= 0.0) {
+            m_fadeOutRemaining = m_fadeOutLength = 8000.0;
+            m_silenceRemaining = ambientRandomMs(kAmbientGapMinMs, kAmbientGapMaxMs);
         }
         return;
     }
-    if (midi_ || decoder_)
+    if (m_midi || m_decoder)
         return; // a song plays to its end
-    silenceRemaining_ -= blockMs;
-    if (silenceRemaining_ <= 0.0)
+    m_silenceRemaining -= blockMs;
+    if (m_silenceRemaining <= 0.0)
         ambientStartNextLocked();
 }
 
@@ -365,36 +365,36 @@ void MusicPlayer::ambientSongEndedLocked()
     clearMidi();
     clearWav();
     stopScore();
-    currentFile_.clear();
-    fadeOutRemaining_ = 0.0;
-    silenceRemaining_ = ambientRandomMs(kAmbientGapMinMs, kAmbientGapMaxMs);
-    logInfo("music: ambient song finished; next in %.0f s", silenceRemaining_ / 1000.0);
+    m_currentFile.clear();
+    m_fadeOutRemaining = 0.0;
+    m_silenceRemaining = ambientRandomMs(kAmbientGapMinMs, kAmbientGapMaxMs);
+    logInfo("music: ambient song finished; next in %.0f s", m_silenceRemaining / 1000.0);
 }
 
 void MusicPlayer::ambientStartNextLocked()
 {
-    fadeIn_ = 0.0f;
-    if (!playlist_.empty()) {
-        const bool allLast = std::all_of(playlist_.begin(), playlist_.end(),
-                                         [&](const std::string& p) { return p == lastAmbientSong_; });
-        const double count = static_cast<double>(playlist_.size());
+    m_fadeIn = 0.0f;
+    if (!m_playlist.empty()) {
+        const bool allLast = std::all_of(m_playlist.begin(), m_playlist.end(),
+                                         [&](const std::string& p) { return p == m_lastAmbientSong; });
+        const double count = static_cast<double>(m_playlist.size());
         for (int attempt = 0; attempt < 12; ++attempt) {
-            ambientRandom_ = xorshift(ambientRandom_);
+            m_ambientRandom = xorshift(m_ambientRandom);
             const auto index = static_cast<size_t>((count - 0.000001) *
-                                                   static_cast<double>(ambientRandom_ & 0xFFFFFFu) / 16777215.0);
-            const std::string candidate = playlist_[std::min(index, playlist_.size() - 1)];
-            if (!allLast && candidate == lastAmbientSong_)
+                                                   static_cast<double>(m_ambientRandom & 0xFFFFFFu) / 16777215.0);
+            const std::string candidate = m_playlist[std::min(index, m_playlist.size() - 1)];
+            if (!allLast && candidate == m_lastAmbientSong)
                 continue;
             if (loadLocked(candidate)) {
-                ambientIndex_ = static_cast<int>(index);
-                lastAmbientSong_ = candidate;
+                m_ambientIndex = static_cast<int>(index);
+                m_lastAmbientSong = candidate;
                 return;
             }
         }
     }
-    startScore(place_);
-    currentFile_.clear();
-    liveScoreRemaining_ = ambientRandomMs(150000.0, 240000.0);
+    startScore(m_place);
+    m_currentFile.clear();
+    m_liveScoreRemaining = ambientRandomMs(150000.0, 240000.0);
 }
 
 } // namespace tevak2

@@ -56,7 +56,7 @@ WarpedPos WorldGen::overworldWarpAt(int x, int z) const
 {
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    return {fx + 280.0f * warpNoiseX.sample(fx, fz), fz + 280.0f * warpNoiseZ.sample(fx, fz)};
+    return {fx + 280.0f * m_warpNoiseX.sample(fx, fz), fz + 280.0f * m_warpNoiseZ.sample(fx, fz)};
 }
 
 ClimateSample WorldGen::rawClimateAt(int x, int z) const
@@ -70,8 +70,8 @@ ClimateSample WorldGen::rawClimateAt(int x, int z) const
 
     ClimateSample s;
     s.climate = Climate::Temperate;
-    s.temperature = clampf(0.78f * temperatureNoise.sample(0.62f * hx, 0.62f * hz) + 0.24f * latitude, -1.0f, 1.0f);
-    s.humidity = clampf(0.66f * humidityNoise.sample(0.66f * hx, 0.66f * hz) + 0.48f * humidityDetailNoise.sample(hx, hz),
+    s.temperature = clampf(0.78f * m_temperatureNoise.sample(0.62f * hx, 0.62f * hz) + 0.24f * latitude, -1.0f, 1.0f);
+    s.humidity = clampf(0.66f * m_humidityNoise.sample(0.66f * hx, 0.66f * hz) + 0.48f * m_humidityDetailNoise.sample(hx, hz),
                         -1.0f, 1.0f);
     return s;
 }
@@ -96,8 +96,8 @@ ClimateSample WorldGen::climateAt(int x, int z) const
     }
     case GenMode::JorvPocket: {
         std::shared_ptr<const JorvGenome> g = jorvGenome();
-        s.temperature = clampf(g->env.temperature + 0.18f * temperatureNoise.sample(fx, fz), -1.0f, 1.0f);
-        s.humidity = clampf(g->env.humidity + 0.18f * humidityNoise.sample(fx, fz), -1.0f, 1.0f);
+        s.temperature = clampf(g->env.temperature + 0.18f * m_temperatureNoise.sample(fx, fz), -1.0f, 1.0f);
+        s.humidity = clampf(g->env.humidity + 0.18f * m_humidityNoise.sample(fx, fz), -1.0f, 1.0f);
         break;
     }
     case GenMode::Inferno:
@@ -124,8 +124,8 @@ ClimateSample WorldGen::climateAt(int x, int z) const
         // Mode values past the table decide their biome with the overworld
         // tree, which asks for the climate; they take the plain noise climate
         // of The Second instead of looping back into the biome.
-        s.temperature = temperatureNoise.sample(fx, fz);
-        s.humidity = humidityNoise.sample(fx, fz);
+        s.temperature = m_temperatureNoise.sample(fx, fz);
+        s.humidity = m_humidityNoise.sample(fx, fz);
         break;
     }
     s.climate = classify(s.temperature, s.humidity);
@@ -165,12 +165,12 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
         return overworldTree(x, z, true);
 
     case GenMode::Inferno: {
-        float a = themeNoise.sample(0.74f * fx, 0.74f * fz);
-        float b = humidityNoise.sample(1.11f * fx, 1.11f * fz);
+        float a = m_themeNoise.sample(0.74f * fx, 0.74f * fz);
+        float b = m_humidityNoise.sample(1.11f * fx, 1.11f * fz);
         if (0.76f * a - 0.24f * b > 0.31f)
             return Biome::HairdryerFields;
-        float c = humidityNoise.sample(0.58f * fx, 0.58f * fz);
-        float d = temperatureNoise.sample(0.72f * fx, 0.72f * fz);
+        float c = m_humidityNoise.sample(0.58f * fx, 0.58f * fz);
+        float d = m_temperatureNoise.sample(0.72f * fx, 0.72f * fz);
         if (c > 0.12f)
             return Biome::EmberGrove;
         if (d < -0.12f)
@@ -184,13 +184,13 @@ Biome WorldGen::biomeAtUncached(int x, int z) const
         int lx = 0, lz = 0;
         if (revavAriLairCenterNear(x, z, 34, lx, lz))
             return Biome::SleepyStarGrove;
-        float a = themeNoise.sample(0.82f * fx, 0.82f * fz);
-        float b = humidityNoise.sample(0.72f * fx, 0.72f * fz);
+        float a = m_themeNoise.sample(0.82f * fx, 0.82f * fz);
+        float b = m_humidityNoise.sample(0.72f * fx, 0.72f * fz);
         return (b < 0.34f && a > 0.2f) ? Biome::RevavAriWastes : Biome::RevavAriForest;
     }
 
     case GenMode::Jade:
-        if (0.78f * themeNoise.sample(1.35f * fx, 1.35f * fz) + 0.22f * humidityNoise.sample(2.1f * fx, 2.1f * fz) > 0.28f)
+        if (0.78f * m_themeNoise.sample(1.35f * fx, 1.35f * fz) + 0.22f * m_humidityNoise.sample(2.1f * fx, 2.1f * fz) > 0.28f)
             return Biome::LavenderCliffs;
         if (jadeCityRegionAt(x, z))
             return Biome::JadeCity;
@@ -258,7 +258,7 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
     // A small opposed jitter frays the isotherms into ecotones.
     auto jitteredClimate = [&](float& t, float& u) {
         ClimateSample c = climateAt(x, z);
-        float n = jitterNoise.sample(0.28f * fx, 0.28f * fz);
+        float n = m_jitterNoise.sample(0.28f * fx, 0.28f * fz);
         t = c.temperature + 0.045f * n;
         u = c.humidity - 0.045f * n;
     };
@@ -266,8 +266,8 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
     if (h <= 60) {
         float t, u;
         jitteredClimate(t, u);
-        float a = themeNoise.sample(fx, fz);
-        float b = sulfurNoise.sample(fx, fz);
+        float a = m_themeNoise.sample(fx, fz);
+        float b = m_sulfurNoise.sample(fx, fz);
         if (b > 0.73f && a > 0.42f && t > 0.28f && u < -0.08f)
             return Biome::SulfurSea;
         if (h <= 36 && t < -0.05f && u > 0.0f)
@@ -295,7 +295,7 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
         return Biome::Volcanic;
 
     float up = upliftOf(cf, x, z);
-    float e = jitterNoise.sample(w.x, w.z);
+    float e = m_jitterNoise.sample(w.x, w.z);
     float f = cf.flatness;
     int h2 = gen::roundHalfAway(static_cast<float>(h) - e * (0.6f + 1.4f * (1.0f - f)));
     if (h2 > 131 || (up > 0.5f && h2 > 105))
@@ -321,7 +321,7 @@ Biome WorldGen::overworldTree(int x, int z, bool rivers) const
             return Biome::Meadow;
     }
 
-    float g = groveNoise.sample(fx, fz);
+    float g = m_groveNoise.sample(fx, fz);
     if (t < -0.4f)
         return (h2 < 92 && u > 0.1f) ? Biome::Taiga : Biome::Snowy;
     if (t < -0.12f)

@@ -201,7 +201,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         break;
     }
     case GenMode::Second:
-        secondColumn(c, detailNoise, cavernNoise, x, z);
+        secondColumn(c, m_detailNoise, m_cavernNoise, x, z);
         break;
     case GenMode::RevavAri:
         c.surface = blockNumber(BlockId::SolGrass);
@@ -236,7 +236,7 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         break;
     }
     case GenMode::JorvPocket:
-        jorvPocketColumn(c, *jorvGenome(), themeNoise, x, z, t);
+        jorvPocketColumn(c, *jorvGenome(), m_themeNoise, x, z, t);
         break;
     case GenMode::Skygrid:
         break;

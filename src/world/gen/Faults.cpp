@@ -58,7 +58,7 @@ WorldGen::FaultSample WorldGen::faultWarped(WarpedPos p, float c) const
 {
     if (c <= 0.0f)
         return noFault();
-    float f = faultNoise.sample(p.x, p.z);
+    float f = m_faultNoise.sample(p.x, p.z);
     float strength = smoothstep(c / 0.06f) * smoothstep((f - 0.08f) / 0.24f);
     if (strength <= 0.0f)
         return noFault();
@@ -66,13 +66,13 @@ WorldGen::FaultSample WorldGen::faultWarped(WarpedPos p, float c) const
     FaultSample s;
     s.strength = strength;
     s.width = 5.0f + 9.0f * smoothstep((f - 0.25f) / 0.4f);
-    float t = faultTraceNoise.sample(p.x, p.z);
+    float t = m_faultTraceNoise.sample(p.x, p.z);
     if (std::fabs(t) > 0.06f) {
         s.distance = t > 0.0f ? 1000.0f : -1000.0f;
     } else {
         // Distance to the zero crossing of the trace, from its gradient.
-        float gx = (faultTraceNoise.sample(p.x + 2.0f, p.z) - t) / 2.0f;
-        float gz = (faultTraceNoise.sample(p.x, p.z + 2.0f) - t) / 2.0f;
+        float gx = (m_faultTraceNoise.sample(p.x + 2.0f, p.z) - t) / 2.0f;
+        float gz = (m_faultTraceNoise.sample(p.x, p.z + 2.0f) - t) / 2.0f;
         s.distance = t / std::max(std::hypot(gx, gz), 1e-6f);
     }
     // One side of the trace stands higher, the other lower, across a 5.2-block ramp.
@@ -106,7 +106,7 @@ bool WorldGen::faultRiftSlot(int x, int z, int& floorY) const
     float ad = std::fabs(f.distance);
     if (f.strength < 0.35f || ad > 3.0f)
         return false;
-    float e = smoothstep((faultNoise.sample(3.1f * p.x + 913.0f, 3.1f * p.z - 411.0f) - 0.3f) / 0.32f);
+    float e = smoothstep((m_faultNoise.sample(3.1f * p.x + 913.0f, 3.1f * p.z - 411.0f) - 0.3f) / 0.32f);
     float tw = 0.6f + 1.6f * e * f.strength;
     if (!(e > 0.0f && ad <= tw))
         return false;
@@ -334,7 +334,7 @@ bool WorldGen::ravineColumn(int x, int z) const
 {
     if (surfaceHeight(x, z) < 64)
         return false;
-    if (ravineNoise.sample(static_cast<float>(x), static_cast<float>(z)) >= 0.93f)
+    if (m_ravineNoise.sample(static_cast<float>(x), static_cast<float>(z)) >= 0.93f)
         return true;
     int floorY = 0;
     return faultRiftSlot(x, z, floorY);
@@ -342,7 +342,7 @@ bool WorldGen::ravineColumn(int x, int z) const
 
 bool WorldGen::ravineSlot(int x, int z, int& floorY) const
 {
-    float n = ravineNoise.sample(static_cast<float>(x), static_cast<float>(z));
+    float n = m_ravineNoise.sample(static_cast<float>(x), static_cast<float>(z));
     if (n < 0.93f)
         return faultRiftSlot(x, z, floorY);
     // The slot's floor deepens to 12 along the strongest crests.

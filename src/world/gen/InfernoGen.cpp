@@ -68,8 +68,8 @@ bool InfernoGenerator::hairdryerRegionAt(int x, int z) const
         return false;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    return 0.76f * wg.themeNoise.sample(0.74f * fx, 0.74f * fz)
-             - 0.24f * wg.humidityNoise.sample(1.11f * fx, 1.11f * fz)
+    return 0.76f * wg.m_themeNoise.sample(0.74f * fx, 0.74f * fz)
+             - 0.24f * wg.m_humidityNoise.sample(1.11f * fx, 1.11f * fz)
          > 0.31f;
 }
 
@@ -82,13 +82,13 @@ InfernoTerrain InfernoGenerator::terrainAt(int x, int z) const
     float fz = static_cast<float>(z);
 
     t.ceilingY = kInfernoRoof;
-    t.lavaY = clampi(24 + roundHalfAway(22.0f * wg.infernoHeightNoise.sample(fx, fz)), 8, 48);
-    float p = wg.infernoPocketNoise.sample(0.38f * fx, 0.38f * fz);
+    t.lavaY = clampi(24 + roundHalfAway(22.0f * wg.m_infernoHeightNoise.sample(fx, fz)), 8, 48);
+    float p = wg.m_infernoPocketNoise.sample(0.38f * fx, 0.38f * fz);
     if (hairdryerRegionAt(x, z))
         t.floorY = clampi(45 + roundHalfAway(2.0f * p), 43, 47);
     else
         t.floorY = clampi(10 + roundHalfAway(8.0f * p), 4, 20);
-    t.ledgeY = clampi(104 + roundHalfAway(62.0f * wg.infernoHeightNoise.sample(1.9f * fx + 700.0f, 1.9f * fz - 900.0f)),
+    t.ledgeY = clampi(104 + roundHalfAway(62.0f * wg.m_infernoHeightNoise.sample(1.9f * fx + 700.0f, 1.9f * fz - 900.0f)),
                       48, 172);
 
     // Centres may lie past the 32-bit range near its ends, hence 64-bit.
@@ -290,9 +290,9 @@ void InfernoGenerator::generate(Chunk& chunk) const
 
     gen::DensityLattice cavern;
     gen::DensityLattice pocket;
-    cavern.build(wg.infernoCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-    pocket.build(wg.infernoPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
-    const InfernoFill fill{wg, chunk, cavern, pocket, wg.jitterNoise, wg.humidityNoise};
+    cavern.build(wg.m_infernoCavernNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    pocket.build(wg.m_infernoPocketNoise, x0, x0 + 15, z0, z0 + 15, 1, 239);
+    const InfernoFill fill{wg, chunk, cavern, pocket, wg.m_jitterNoise, wg.m_humidityNoise};
     for (int lz = 0; lz < 16; ++lz)
         for (int lx = 0; lx < 16; ++lx)
             fillInfernoColumn(fill, lx, lz);

@@ -592,7 +592,7 @@ void JadeGenerator::generate(Chunk& target) const
                 else
                     id = BlockId::LavenderMarble;
                 if (!cliff) {
-                    if (y >= 9 && y < s - 4 && wg.cavernNoise.sample(fx, 1.25f * static_cast<float>(y), fz) > 0.76f)
+                    if (y >= 9 && y < s - 4 && wg.m_cavernNoise.sample(fx, 1.25f * static_cast<float>(y), fz) > 0.76f)
                         continue;
                     if (s >= 15 && y >= 6 && y < s - 8) {
                         const uint32_t yu = static_cast<uint32_t>(y - 6);

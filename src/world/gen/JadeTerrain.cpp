@@ -163,8 +163,8 @@ Biome JadeGenerator::lowlandBiomeAt(int x, int z) const
 int JadeGenerator::naturalHeight(int x, int z) const
 {
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    const float v = 70.0f + 9.0f * wg.detailNoise.sample(0.72f * fx, 0.72f * fz)
-                  + 16.0f * std::max(wg.ridgeNoise.sample(fx, fz), 0.0f);
+    const float v = 70.0f + 9.0f * wg.m_detailNoise.sample(0.72f * fx, 0.72f * fz)
+                  + 16.0f * std::max(wg.m_ridgeNoise.sample(fx, fz), 0.0f);
     return gen::clampi(roundHalfAway(v), 44, 208);
 }
 
@@ -173,7 +173,7 @@ bool JadeGenerator::lavenderCliffRegionAt(int x, int z) const
     if (wg.m_mode != GenMode::Jade)
         return false;
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    return 0.78f * wg.themeNoise.sample(1.35f * fx, 1.35f * fz) + 0.22f * wg.humidityNoise.sample(2.1f * fx, 2.1f * fz)
+    return 0.78f * wg.m_themeNoise.sample(1.35f * fx, 1.35f * fz) + 0.22f * wg.m_humidityNoise.sample(2.1f * fx, 2.1f * fz)
          > 0.28f;
 }
 
@@ -282,8 +282,8 @@ bool JadeGenerator::cityRegionAt(int x, int z) const
                 continue;
             if (!haveRadius) {
                 const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-                r = static_cast<float>(WorldGen::kJadeCityRadius) + 7.0f * wg.jitterNoise.sample(0.31f * fx, 0.31f * fz)
-                  + 4.0f * wg.themeNoise.sample(0.13f * fx, 0.13f * fz);
+                r = static_cast<float>(WorldGen::kJadeCityRadius) + 7.0f * wg.m_jitterNoise.sample(0.31f * fx, 0.31f * fz)
+                  + 4.0f * wg.m_themeNoise.sample(0.13f * fx, 0.13f * fz);
                 haveRadius = true;
             }
             if (d <= r)

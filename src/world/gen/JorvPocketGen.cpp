@@ -107,7 +107,7 @@ void JorvPocketGenerator::generate(Chunk& chunk) const
 
             // Gaps between the floating islands stay empty from top to bottom.
             if (!pad && islands
-                && wg.themeNoise.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f)
+                && wg.m_themeNoise.sample(0.54f * static_cast<float>(x), 0.54f * static_cast<float>(z)) < -0.12f)
                 continue;
 
             auto put = [&](int y, BlockId id) {
@@ -129,7 +129,7 @@ void JorvPocketGenerator::generate(Chunk& chunk) const
                 } else if (y >= h - 3) {
                     put(y, subsoil);
                 } else if (y >= 6 && y < h - 4
-                           && wg.cavernNoise.sample(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z))
+                           && wg.m_cavernNoise.sample(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z))
                                   > p.caveThreshold) {
                     // A cave.
                 } else {

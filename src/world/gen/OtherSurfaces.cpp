@@ -203,15 +203,15 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
 {
     const float fx = static_cast<float>(x);
     const float fz = static_cast<float>(z);
-    const SurfaceNoises noise{detailNoise, ridgeNoise, jitterNoise, themeNoise};
+    const SurfaceNoises noise{m_detailNoise, m_ridgeNoise, m_jitterNoise, m_themeNoise};
 
     switch (m_mode) {
     case GenMode::Inferno:
         return infernoTerrainAt(x, z).floorY;
 
     case GenMode::RevavAri:
-        return clampi(roundHalfAway(66.0f + 8.0f * detailNoise.sample(0.7f * fx, 0.7f * fz)
-                                    + 18.0f * std::max(ridgeNoise.sample(fx, fz), 0.0f)),
+        return clampi(roundHalfAway(66.0f + 8.0f * m_detailNoise.sample(0.7f * fx, 0.7f * fz)
+                                    + 18.0f * std::max(m_ridgeNoise.sample(fx, fz), 0.0f)),
                       42, 246);
 
     case GenMode::Jade:
@@ -225,7 +225,7 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
         return kNoGround;
 
     case GenMode::NoahsArk: {
-        const int r = roundHalfAway(2.0f * jitterNoise.sample(0.6f * fx, 0.6f * fz));
+        const int r = roundHalfAway(2.0f * m_jitterNoise.sample(0.6f * fx, 0.6f * fz));
         return r < -4 ? 44 : 48 + std::min(r, 4);
     }
 
@@ -265,9 +265,9 @@ int WorldGen::zodazedTerrainHeight(int x, int z) const
 {
     const float fx = static_cast<float>(x);
     const float fz = static_cast<float>(z);
-    const int h0 = clampi(roundHalfAway(54.0f + 9.0f * detailNoise.sample(0.55f * fx, 0.55f * fz)
-                                        + 7.0f * erosionNoise.sample(0.2f * fx, 0.2f * fz)
-                                        + 1.6f * jitterNoise.sample(1.7f * fx, 1.7f * fz)),
+    const int h0 = clampi(roundHalfAway(54.0f + 9.0f * m_detailNoise.sample(0.55f * fx, 0.55f * fz)
+                                        + 7.0f * m_erosionNoise.sample(0.2f * fx, 0.2f * fz)
+                                        + 1.6f * m_jitterNoise.sample(1.7f * fx, 1.7f * fz)),
                           8, 196);
     int sx = 0;
     int sz = 0;

@@ -395,7 +395,7 @@ void OverworldChunk::planHeights()
         }
     }
     if (anyOverhang)
-        lattice->build(wg.overhangNoise, X0, X0 + 15, Z0, Z0 + 15, lowest, highest);
+        lattice->build(wg.m_overhangNoise, X0, X0 + 15, Z0, Z0 + 15, lowest, highest);
 
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
@@ -417,14 +417,14 @@ BlockId OverworldChunk::columnSurface(const ColumnPlan& c, int x, int z) const
     case Biome::Beach: return c.temperature < -0.36f ? BlockId::Gravel : BlockId::Sand;
     case Biome::Desert: return BlockId::Sand;
     case Biome::Ohio:
-        return (c.h > 114 && wg.jitterNoise.sample(1.7f * fx, 1.7f * fz) > 0.1f) ? BlockId::OhioCavestone
+        return (c.h > 114 && wg.m_jitterNoise.sample(1.7f * fx, 1.7f * fz) > 0.1f) ? BlockId::OhioCavestone
                                                                                  : BlockId::OhioGrass;
     case Biome::BlankRoom:
     case Biome::PurpleIce: return BlockId::Snow;
     case Biome::Snowy: return c.steep ? BlockId::Stone : BlockId::Snow;
     case Biome::RudovovTrashHeap: {
-        float r = wg.ravineNoise.sample(0.55f * fx, 0.55f * fz);
-        if (r > 0.58f || (r >= 0.46f && wg.jitterNoise.sample(0.3f * fx, 0.3f * fz) > 0.1f))
+        float r = wg.m_ravineNoise.sample(0.55f * fx, 0.55f * fz);
+        if (r > 0.58f || (r >= 0.46f && wg.m_jitterNoise.sample(0.3f * fx, 0.3f * fz) > 0.1f))
             return BlockId::Sludge;
         uint32_t u = wg.cellHash(x, z, 0x51u);
         if (u % 17u == 0)
@@ -436,8 +436,8 @@ BlockId OverworldChunk::columnSurface(const ColumnPlan& c, int x, int z) const
         return BlockId::Grass;
     }
     case Biome::TevakCreek: {
-        float k = wg.ravineNoise.sample(0.72f * fx, 0.72f * fz);
-        bool creek = k > 0.76f || (k >= 0.68f && wg.jitterNoise.sample(0.22f * fx, 0.22f * fz) > 0.18f);
+        float k = wg.m_ravineNoise.sample(0.72f * fx, 0.72f * fz);
+        bool creek = k > 0.76f || (k >= 0.68f && wg.m_jitterNoise.sample(0.22f * fx, 0.22f * fz) > 0.18f);
         return creek ? BlockId::Water : BlockId::Grass;
     }
     case Biome::DeepOcean:
@@ -461,8 +461,8 @@ BlockId OverworldChunk::columnSurface(const ColumnPlan& c, int x, int z) const
     case Biome::Savanna:
         if (c.steep)
             return BlockId::Stone;
-        if (wg.jitterNoise.sample(1.6f * fx, 1.6f * fz) > 0.38f)
-            return wg.jitterNoise.sample(7.0f * fx + 90.0f, 7.0f * fz) > 0.12f ? BlockId::Dirt : BlockId::Grass;
+        if (wg.m_jitterNoise.sample(1.6f * fx, 1.6f * fz) > 0.38f)
+            return wg.m_jitterNoise.sample(7.0f * fx + 90.0f, 7.0f * fz) > 0.12f ? BlockId::Dirt : BlockId::Grass;
         return BlockId::Grass;
     case Biome::Swamp: return c.puddle ? BlockId::Water : BlockId::Grass;
     case Biome::Volcanic: {
@@ -537,11 +537,11 @@ ColumnPlan OverworldChunk::planColumn(int lx, int lz) const
                         std::abs(h - hAt(lx, lz + 1))});
     c.steep = h > 65 && c.slope > 2;
     c.temperature = wg.rawClimateAt(x, z).temperature;
-    c.snow = roundHalfAway(32.0f * c.temperature + 5.0f * wg.jitterNoise.sample(0.9f * fx, 0.9f * fz));
+    c.snow = roundHalfAway(32.0f * c.temperature + 5.0f * wg.m_jitterNoise.sample(0.9f * fx, 0.9f * fz));
     if (c.biome == Biome::Swamp && c.slope < 2 && h <= 66)
-        c.puddle = wg.jitterNoise.sample(2.6f * fx + 311.0f, 2.6f * fz - 97.0f) > 0.18f;
+        c.puddle = wg.m_jitterNoise.sample(2.6f * fx + 311.0f, 2.6f * fz - 97.0f) > 0.18f;
     if (c.slope >= 5)
-        c.scree = wg.jitterNoise.sample(2.3f * fx, 2.3f * fz) > 0.15f;
+        c.scree = wg.m_jitterNoise.sample(2.3f * fx, 2.3f * fz) > 0.15f;
     WorldGen::Volcano v;
     if (c.biome == Biome::Volcanic && wg.volcanoAt(x, z, v, 0.0f)) {
         c.lavaY = v.lavaY;
@@ -552,7 +552,7 @@ ColumnPlan OverworldChunk::planColumn(int lx, int lz) const
         if (v.distance > v.craterR + 2.0f) {
             uint32_t k = wg.cellHash(v.cx, v.cz, 0x5717EAu);
             float a = std::atan2(static_cast<float>(z - v.cz), static_cast<float>(x - v.cx));
-            float q = std::fabs(std::sin(0.35f * wg.jitterNoise.sample(0.7f * fx, 0.7f * fz) + 2.0f * a
+            float q = std::fabs(std::sin(0.35f * wg.m_jitterNoise.sample(0.7f * fx, 0.7f * fz) + 2.0f * a
                                          + 0.00614f * static_cast<float>(k & 1023u)));
             float wid = clampf(5.0f / v.distance, 0.02f, 0.2f);
             float reach = 1.0f - v.distance / ((0.62f + 0.3f * static_cast<float>((k >> 10) & 255u) / 255.0f) * v.coneR);
@@ -656,7 +656,7 @@ void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& ca
             if (d > 4) {
                 if (!haveStrata) {
                     WarpedPos p = warp();
-                    strata = roundHalfAway(13.0f * wg.erosionNoise.sample(0.31f * p.x, 0.31f * p.z));
+                    strata = roundHalfAway(13.0f * wg.m_erosionNoise.sample(0.31f * p.x, 0.31f * p.z));
                     haveStrata = true;
                 }
                 bool band = y < 17 || (((y + strata) / 11) % 5 == 0 && y < h - 8);
@@ -677,17 +677,17 @@ void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& ca
                     if (!haveTable) {
                         WarpedPos p = warp();
                         int w = roundHalfAway(
-                            15.0f * wg.humidityDetailNoise.sample(2.1f * p.x + 410.0f, 2.1f * p.z - 730.0f));
+                            15.0f * wg.m_humidityDetailNoise.sample(2.1f * p.x + 410.0f, 2.1f * p.z - 730.0f));
                         waterTable = w < -11 ? 7 : (w < 18 ? w + 18 : 36);
                         haveTable = true;
                     }
                     if (y <= waterTable) {
                         if (!haveWetness) {
                             WarpedPos p = warp();
-                            caveWetness = 0.6f * wg.humidityNoise.sample(p.x, p.z)
-                                        + 0.4f * wg.humidityDetailNoise.sample(p.x, p.z);
+                            caveWetness = 0.6f * wg.m_humidityNoise.sample(p.x, p.z)
+                                        + 0.4f * wg.m_humidityDetailNoise.sample(p.x, p.z);
                             haveWetness = true;
-                            water.emplace(wg.deepCaveNoise, x, z, caveWetness);
+                            water.emplace(wg.m_deepCaveNoise, x, z, caveWetness);
                         }
                         if (water->flooded(y))
                             id = BlockId::Water;
@@ -711,8 +711,8 @@ void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& ca
 
 void OverworldChunk::fillColumns()
 {
-    const CaveColumnScan::Noises caveNoises{wg.tunnelNoiseA, wg.tunnelNoiseB, wg.cavernNoise, wg.deepCaveNoise,
-                                            wg.jitterNoise};
+    const CaveColumnScan::Noises caveNoises{wg.m_tunnelNoiseA, wg.m_tunnelNoiseB, wg.m_cavernNoise, wg.m_deepCaveNoise,
+                                            wg.m_jitterNoise};
     raw = std::make_unique<uint16_t[]>(256 * 256);
     for (int lz = 0; lz < 16; ++lz)
         for (int lx = 0; lx < 16; ++lx)
@@ -891,23 +891,23 @@ bool OverworldGenerator::caveCarved(int x, int y, int z, int surface, bool ohio)
     if (nearSurface && (surface < 68 || y > surface + 6))
         return false;
 
-    float a = wg.tunnelNoiseA.sample(fx, 0.82f * fy, fz);
+    float a = wg.m_tunnelNoiseA.sample(fx, 0.82f * fy, fz);
     float tunnel = r2;
     if (a * a < r2) {
-        float b = wg.tunnelNoiseB.sample(fx, 0.82f * fy, fz);
+        float b = wg.m_tunnelNoiseB.sample(fx, 0.82f * fy, fz);
         tunnel = a * a + b * b;
     }
     if (nearSurface)
-        return tunnel < 0.7f * r2 && wg.themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
+        return tunnel < 0.7f * r2 && wg.m_themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
 
     if (tunnel < r2)
         return true;
     if (ohio && y >= 9 && y < surface - 6 && std::fabs(a) < 0.18f
-        && wg.jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
+        && wg.m_jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
         return true;
-    if (wg.cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
+    if (wg.m_cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
         return true;
-    return y < (ohio ? 56 : 42) && wg.deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
+    return y < (ohio ? 56 : 42) && wg.m_deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
 }
 
 bool OverworldGenerator::seashellAt(int x, int z) const

@@ -227,7 +227,7 @@ void SmallWorldGenerator::second(Chunk& chunk) const
             if (g < static_cast<float>(kSecondIsland)) {
                 // A lens that thins toward its rim.
                 const float t = (static_cast<float>(kSecondIsland) - g) / static_cast<float>(kSecondIsland);
-                const float m = 4.0f * wg.detailNoise.sample(fx, fz);
+                const float m = 4.0f * wg.m_detailNoise.sample(fx, fz);
                 const float low = 54.0f - 3.0f * t + m;
                 const float high = 58.0f + 6.0f * t + m;
                 for (int y = 40; y <= 80; ++y) {
@@ -237,7 +237,7 @@ void SmallWorldGenerator::second(Chunk& chunk) const
                 }
             } else if (g > static_cast<float>(kSecondRing)) {
                 for (int y = 40; y <= 80; ++y)
-                    if (wg.cavernNoise.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz) > 0.58f)
+                    if (wg.m_cavernNoise.sample(0.8f * fx, 0.8f * static_cast<float>(y), 0.8f * fz) > 0.58f)
                         chunk.setBlock(lx, y, lz, BlockId::SecondStone);
             }
         }

@@ -131,8 +131,8 @@ SpecialRegionSample WorldGen::specialRegionAtUncached(int x, int z) const
 
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    float wx = fx + 68.0f * jitterNoise.sample(0.13f * fx, 0.13f * fz);
-    float wz = fz + 68.0f * jitterNoise.sample(0.13f * fx + 517.0f, 0.13f * fz - 733.0f);
+    float wx = fx + 68.0f * m_jitterNoise.sample(0.13f * fx, 0.13f * fz);
+    float wz = fz + 68.0f * m_jitterNoise.sample(0.13f * fx + 517.0f, 0.13f * fz - 733.0f);
     float m = -2.0f; // theme noise, sampled once a region is near
     int ox = floorDiv(x, kRegionCell);
     int oz = floorDiv(z, kRegionCell);
@@ -154,7 +154,7 @@ SpecialRegionSample WorldGen::specialRegionAtUncached(int x, int z) const
             if (d > 1.45f * r + 80.0f)
                 continue;
             if (m < -1.5f)
-                m = themeNoise.sample(1.9f * fx, 1.9f * fz);
+                m = m_themeNoise.sample(1.9f * fx, 1.9f * fz);
             float a = std::atan2(dz, dx);
             uint32_t g = cellHash(cx, cz, 0x10BE5u);
             float p1 = static_cast<float>(g % 1024u) * 0.00614f;
@@ -219,12 +219,12 @@ bool WorldGen::tevakCreekChannelAt(int x, int z) const
 {
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    float k = ravineNoise.sample(0.72f * fx, 0.72f * fz);
+    float k = m_ravineNoise.sample(0.72f * fx, 0.72f * fz);
     if (k > 0.76f)
         return true;
     if (!(k > 0.68f))
         return false;
-    return jitterNoise.sample(0.22f * fx, 0.22f * fz) > 0.18f;
+    return m_jitterNoise.sample(0.22f * fx, 0.22f * fz) > 0.18f;
 }
 
 bool WorldGen::ohioPortalCenter(int cx, int cz, glm::ivec3& out) const
@@ -282,7 +282,7 @@ bool WorldGen::zodazedSchoolCenterAt(int x, int z, int& outX, int& outZ) const
         return false;
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
-    float jitter = jitterNoise.sample(0.42f * fx, 0.42f * fz);
+    float jitter = m_jitterNoise.sample(0.42f * fx, 0.42f * fz);
     int ox = floorDiv(x, kSchoolCell);
     int oz = floorDiv(z, kSchoolCell);
     float bestD = 0.0f;

@@ -114,7 +114,7 @@ WorldGen::ColumnFields WorldGen::columnFields(int x, int z, unsigned need) const
             return f;
     } else {
         f.p = overworldWarpAt(x, z);
-        f.continentalness = continentNoise.sample(f.p.x, f.p.z);
+        f.continentalness = m_continentNoise.sample(f.p.x, f.p.z);
         f.flatness = flatnessAt(f.p);
         f.fade = dodivuvFade(x, z);
         f.tectonic = 0.0f;
@@ -124,7 +124,7 @@ WorldGen::ColumnFields WorldGen::columnFields(int x, int z, unsigned need) const
     }
     if ((need & kFieldsPlates) && !(f.have & kFieldsPlates)) {
         f.tectonic = tectonicActivityWarped(f.p);
-        f.ridge = ridgeNoise.sample(f.p.x, f.p.z);
+        f.ridge = m_ridgeNoise.sample(f.p.x, f.p.z);
         f.have |= kFieldsPlates;
     }
     // The region asks other columns for their fields, which may take this
@@ -219,7 +219,7 @@ float WorldGen::tectonicActivityWarped(WarpedPos p) const
             activity = std::max(activity, proximity * push);
         }
     }
-    return clampf(activity * (0.78f + 0.22f * ridgeNoise.sample(1.85f * p.x, 1.85f * p.z)), 0.0f, 1.0f);
+    return clampf(activity * (0.78f + 0.22f * m_ridgeNoise.sample(1.85f * p.x, 1.85f * p.z)), 0.0f, 1.0f);
 }
 
 float WorldGen::tectonicActivityAt(int x, int z) const
@@ -229,7 +229,7 @@ float WorldGen::tectonicActivityAt(int x, int z) const
 
 float WorldGen::flatnessAt(WarpedPos p) const
 {
-    return smoothstep((erosionNoise.sample(0.62f * p.x, 0.62f * p.z) + 0.42f) / 0.8f);
+    return smoothstep((m_erosionNoise.sample(0.62f * p.x, 0.62f * p.z) + 0.42f) / 0.8f);
 }
 
 float WorldGen::upliftAt(WarpedPos p, float c, int x, int z) const
@@ -238,7 +238,7 @@ float WorldGen::upliftAt(WarpedPos p, float c, int x, int z) const
     if (coast <= 0.0f)
         return 0.0f;
     float plates = smoothstep((tectonicActivityWarped(p) - 0.08f) / 0.77f);
-    float ridges = 0.45f * smoothstep((ridgeNoise.sample(p.x, p.z) - 0.3f) / 0.55f);
+    float ridges = 0.45f * smoothstep((m_ridgeNoise.sample(p.x, p.z) - 0.3f) / 0.55f);
     return (1.0f - dodivuvFade(x, z)) * coast * std::max(plates, ridges);
 }
 
@@ -250,8 +250,8 @@ float WorldGen::overworldElevationDetail(int x, int z, int detail) const
     float B = cf.fade;
     float flat = std::max(cf.flatness, 0.7f * B);
     float rough = 1.0f - flat;
-    float m = detail >= 1 ? detailNoise.sample(0.72f * p.x, 0.72f * p.z) : 0.0f;
-    float o = detail == 2 ? jitterNoise.sample(p.x, p.z) : 0.0f;
+    float m = detail >= 1 ? m_detailNoise.sample(0.72f * p.x, 0.72f * p.z) : 0.0f;
+    float o = detail == 2 ? m_jitterNoise.sample(p.x, p.z) : 0.0f;
 
     float e;
     if (I < 0.0f) {
@@ -268,7 +268,7 @@ float WorldGen::overworldElevationDetail(int x, int z, int detail) const
 
         float up = upliftOf(cf, x, z);
         if (up > 0.0f) {
-            float crest = detail >= 1 ? clampf(0.5f * crestNoise.sample(p.x, p.z) + 0.5f, 0.0f, 1.0f) : 0.6f;
+            float crest = detail >= 1 ? clampf(0.5f * m_crestNoise.sample(p.x, p.z) + 0.5f, 0.0f, 1.0f) : 0.6f;
             e += up * (10.0f + 8.0f * rough)
                + std::pow(up * (0.42f + 0.58f * crest * crest), 1.55f) * (96.0f - 30.0f * flat);
         }
@@ -279,9 +279,9 @@ float WorldGen::overworldElevationDetail(int x, int z, int detail) const
         if (region.biome == Biome::Ohio && region.weight > 0.0f) {
             float fx = static_cast<float>(x);
             float fz = static_cast<float>(z);
-            float j = std::max(jitterNoise.sample(0.23f * fx, 0.23f * fz), 0.0f);
+            float j = std::max(m_jitterNoise.sample(0.23f * fx, 0.23f * fz), 0.0f);
             e += region.weight * smoothstep((I - 0.03f) / 0.27f)
-               * (8.0f + 20.0f * j * j + 10.0f * std::fabs(themeNoise.sample(1.4f * fx, 1.4f * fz)));
+               * (8.0f + 20.0f * j * j + 10.0f * std::fabs(m_themeNoise.sample(1.4f * fx, 1.4f * fz)));
         }
     }
 
@@ -420,7 +420,7 @@ int WorldGen::overworldTerrainHeight(int x, int z) const
     float amp = terrainAmpAt(x, z);
     int height = s;
     if (amp >= 0.5f) {
-        gen::ColumnLattice lattice(overhangNoise, x, z, gen::overhangBottom(s), gen::overhangTop(s));
+        gen::ColumnLattice lattice(m_overhangNoise, x, z, gen::overhangBottom(s), gen::overhangTop(s));
         height = gen::overhangColumnHeight(lattice, x, z, s, amp);
     }
 
@@ -469,7 +469,7 @@ MacroTerrain WorldGen::macroTerrainAt(int x, int z, bool withRivers) const
     t.upgraded = true;
     t.continentalness = cf.continentalness;
     t.tectonic = cf.tectonic;
-    t.erosion = erosionNoise.sample(cf.p.x, cf.p.z);
+    t.erosion = m_erosionNoise.sample(cf.p.x, cf.p.z);
     ClimateSample c = climateAt(x, z);
     t.temperature = c.temperature;
     t.humidity = c.humidity;

@@ -129,7 +129,7 @@ void ThemedWorldGenerator::weed(Chunk& chunk) const
             chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
             const int top = std::min(h, 255);
             for (int y = 1; y <= top; ++y) {
-                if (y >= 7 && y < h - 3 && wg.cavernNoise.sample(fx, 1.1f * static_cast<float>(y), fz) > 0.8f)
+                if (y >= 7 && y < h - 3 && wg.m_cavernNoise.sample(fx, 1.1f * static_cast<float>(y), fz) > 0.8f)
                     continue;
                 BlockId id = BlockId::Stone;
                 if (y == h)
@@ -216,7 +216,7 @@ bool WorldGen::rudovovRegionAt(int x, int z) const
             if (s > 8100.0f)
                 continue;
             if (!haveJitter) {
-                w = jitterNoise.sample(0.6f * fx, 0.6f * fz);
+                w = m_jitterNoise.sample(0.6f * fx, 0.6f * fz);
                 haveJitter = true;
             }
             const float theta = std::atan2(dz, dx);
@@ -235,10 +235,10 @@ bool WorldGen::rudovovRegionAt(int x, int z) const
 bool WorldGen::rudovovSludgeChannelAt(int x, int z) const
 {
     const float fx = static_cast<float>(x), fz = static_cast<float>(z);
-    const float a = ravineNoise.sample(0.55f * fx, 0.55f * fz);
+    const float a = m_ravineNoise.sample(0.55f * fx, 0.55f * fz);
     if (a > 0.58f)
         return true;
-    return a > 0.46f && jitterNoise.sample(0.3f * fx, 0.3f * fz) > 0.1f;
+    return a > 0.46f && m_jitterNoise.sample(0.3f * fx, 0.3f * fz) > 0.1f;
 }
 
 } // namespace tevak2

@@ -415,11 +415,11 @@ private:
     // rules compute them once.
     struct ColumnFields {
         WarpedPos p;                // macro warp
-        float continentalness;      // continentNoise at p
+        float continentalness;      // m_continentNoise at p
         float flatness;             // flatnessAt(p)
         float fade;                 // dodivuvFade
         float tectonic;             // tectonicActivityWarped(p), with kFieldsPlates
-        float ridge;                // ridgeNoise at p, with kFieldsPlates
+        float ridge;                // m_ridgeNoise at p, with kFieldsPlates
         SpecialRegionSample region; // specialRegionAt, with kFieldsRegion
         uint8_t have;               // which optional fields are filled
     };
@@ -455,31 +455,31 @@ private:
     SuperflatConfig m_superflat;
 
     // Built once here, then only read.
-    NoiseLayer continentNoise;
-    NoiseLayer detailNoise;
-    NoiseLayer ridgeNoise;
-    NoiseLayer temperatureNoise;
-    NoiseLayer humidityNoise;
-    NoiseLayer themeNoise;
-    NoiseLayer erosionNoise;
-    NoiseLayer sulfurNoise;
-    NoiseLayer cavernNoise;
-    NoiseLayer tunnelNoiseA;
-    NoiseLayer tunnelNoiseB;
-    NoiseLayer deepCaveNoise;
-    NoiseLayer ravineNoise;
-    NoiseLayer jitterNoise;
-    NoiseLayer overhangNoise;
-    NoiseLayer warpNoiseX;
-    NoiseLayer warpNoiseZ;
-    NoiseLayer humidityDetailNoise;
-    NoiseLayer infernoCavernNoise;
-    NoiseLayer infernoPocketNoise;
-    NoiseLayer infernoHeightNoise;
-    NoiseLayer crestNoise;
-    NoiseLayer groveNoise;
-    NoiseLayer faultTraceNoise;
-    NoiseLayer faultNoise;
+    NoiseLayer m_continentNoise;
+    NoiseLayer m_detailNoise;
+    NoiseLayer m_ridgeNoise;
+    NoiseLayer m_temperatureNoise;
+    NoiseLayer m_humidityNoise;
+    NoiseLayer m_themeNoise;
+    NoiseLayer m_erosionNoise;
+    NoiseLayer m_sulfurNoise;
+    NoiseLayer m_cavernNoise;
+    NoiseLayer m_tunnelNoiseA;
+    NoiseLayer m_tunnelNoiseB;
+    NoiseLayer m_deepCaveNoise;
+    NoiseLayer m_ravineNoise;
+    NoiseLayer m_jitterNoise;
+    NoiseLayer m_overhangNoise;
+    NoiseLayer m_warpNoiseX;
+    NoiseLayer m_warpNoiseZ;
+    NoiseLayer m_humidityDetailNoise;
+    NoiseLayer m_infernoCavernNoise;
+    NoiseLayer m_infernoPocketNoise;
+    NoiseLayer m_infernoHeightNoise;
+    NoiseLayer m_crestNoise;
+    NoiseLayer m_groveNoise;
+    NoiseLayer m_faultTraceNoise;
+    NoiseLayer m_faultNoise;
 
     std::unique_ptr<RiverGraph> m_rivers; // overworld only; synchronises itself
 
