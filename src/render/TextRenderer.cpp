@@ -448,7 +448,7 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
     const float invH = 1.0f / static_cast<float>(f.atlasHeight);
     float pen = x;
 
-    vertices_.clear();
+    m_vertices.clear();
     const size_t len = text.size();
     for (size_t i = 0; i < len; ++i) {
         const int c = glyphIndex(text[i]);
@@ -464,13 +464,13 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
             const float vB = (g.y + g.h) * invH;
             const float quad[24] = {left, top, uL, vT, right, top, uR, vT, right, bottom, uR, vB,
                                     left, top, uL, vT, right, bottom, uR, vB, left, bottom, uL, vB};
-            vertices_.insert(vertices_.end(), quad, quad + 24);
+            m_vertices.insert(m_vertices.end(), quad, quad + 24);
         }
         pen += g.advance * f.scale * size;
         if (i + 1 < len)
             pen += kernOf(f, c, glyphIndex(text[i + 1])) * 0.001f * f.scale * size;
     }
-    const uint32_t n = static_cast<uint32_t>(vertices_.size() / 4);
+    const uint32_t n = static_cast<uint32_t>(m_vertices.size() / 4);
     if (n == 0)
         return;
 
@@ -484,10 +484,10 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
         outline.a = 0.0f;
     if (shadow) {
         const float d = l * 0.125f;
-        const size_t floats = vertices_.size();
+        const size_t floats = m_vertices.size();
         for (size_t i = 0; i < floats; i += 4) {
-            const float v[4] = {vertices_[i] + d, vertices_[i + 1] + d, vertices_[i + 2], vertices_[i + 3]};
-            vertices_.insert(vertices_.end(), v, v + 4);
+            const float v[4] = {m_vertices[i] + d, m_vertices[i + 1] + d, m_vertices[i + 2], m_vertices[i + 3]};
+            m_vertices.insert(m_vertices.end(), v, v + 4);
         }
     }
 
@@ -498,7 +498,7 @@ void TextRenderer::draw(const glm::mat4& proj, float x, float y, float size, con
     enc.setUniformFloat("uFieldPerTexel", fieldPerTexel[static_cast<int>(id)]);
     enc.bindTexture(0, atlases[static_cast<int>(id)].handle, {});
     enc.setUniformInt("uFont", 0);
-    device->updateBuffer(vertexBuffer, vertices_.data(), vertices_.size() * sizeof(float));
+    device->updateBuffer(vertexBuffer, m_vertices.data(), m_vertices.size() * sizeof(float));
     enc.bindVertexBuffer(vertexBuffer);
     if (shadow) {
         enc.setUniformVec4("uColor", {color.r / 4.0f, color.g / 4.0f, color.b / 4.0f, color.a});

@@ -81,7 +81,7 @@ public:
     float fieldPerTexel[kTextFaceCount] = {};
 
 private:
-    std::vector<float> vertices_; // rebuilt by every draw; keeps its capacity
+    std::vector<float> m_vertices; // rebuilt by every draw; keeps its capacity
 };
 
 } // namespace tevak2

@@ -22,19 +22,19 @@ unsigned ThreadPool::workersFor(unsigned n, unsigned hardwareThreads)
 ThreadPool::ThreadPool(unsigned n)
 {
     unsigned count = workersFor(n, std::thread::hardware_concurrency());
-    workers.reserve(count);
+    m_workers.reserve(count);
     try {
         for (unsigned i = 0; i < count; ++i)
-            workers.emplace_back([this] { workerLoop(); });
+            m_workers.emplace_back([this] { workerLoop(); });
     } catch (...) {
         // Threads already started must be joined before the error leaves,
         // or their destructors would end the program.
         {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
         }
-        wake.notify_all();
-        for (std::thread& t : workers)
+        m_wake.notify_all();
+        for (std::thread& t : m_workers)
             t.join();
         throw;
     }
@@ -44,43 +44,43 @@ ThreadPool::~ThreadPool()
 {
     std::deque<Job> dropped;
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
-        dropped.swap(jobs);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+        dropped.swap(m_jobs);
     }
     // Destroyed outside the lock: a job's captured state may itself touch the pool.
     dropped.clear();
-    wake.notify_all();
-    for (std::thread& t : workers)
+    m_wake.notify_all();
+    for (std::thread& t : m_workers)
         t.join();
 }
 
 void ThreadPool::enqueue(Job job)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (stopping)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
             return;
-        jobs.push_back(std::move(job));
+        m_jobs.push_back(std::move(job));
     }
-    wake.notify_one();
+    m_wake.notify_one();
 }
 
 void ThreadPool::enqueueFront(Job job)
 {
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (stopping)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_stopping)
             return;
-        jobs.push_front(std::move(job));
+        m_jobs.push_front(std::move(job));
     }
-    wake.notify_one();
+    m_wake.notify_one();
 }
 
 size_t ThreadPool::queued() const
 {
-    std::lock_guard<std::mutex> lock(mutex);
-    return jobs.size();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_jobs.size();
 }
 
 void ThreadPool::workerLoop()
@@ -88,12 +88,12 @@ void ThreadPool::workerLoop()
     for (;;) {
         Job job;
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-            if (stopping)
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
                 return;
-            job = std::move(jobs.front());
-            jobs.pop_front();
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
         }
         try {
             job();

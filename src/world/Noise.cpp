@@ -255,52 +255,52 @@ int32_t noiseSeed(uint32_t worldSeed, uint32_t offset)
 }
 
 NoiseLayer::NoiseLayer(const NoiseDesc& desc)
-    : seed(static_cast<uint32_t>(desc.seed)),
-      frequency(desc.frequency),
-      fractal(desc.fractal),
-      octaves(desc.octaves < 1 ? 1 : desc.octaves),
-      lacunarity(desc.lacunarity),
-      gain(desc.gain)
+    : m_seed(static_cast<uint32_t>(desc.seed)),
+      m_frequency(desc.frequency),
+      m_fractal(desc.fractal),
+      m_octaves(desc.octaves < 1 ? 1 : desc.octaves),
+      m_lacunarity(desc.lacunarity),
+      m_gain(desc.gain)
 {
     float g = std::fabs(desc.gain);
     float amp = g;
     float total = 1.0f;
-    for (int o = 1; o < octaves; ++o) {
+    for (int o = 1; o < m_octaves; ++o) {
         total += amp;
         amp *= g;
     }
-    bounding = 1.0f / total;
+    m_bounding = 1.0f / total;
 }
 
 float NoiseLayer::sample(float x, float y) const
 {
-    x *= frequency;
-    y *= frequency;
+    x *= m_frequency;
+    y *= m_frequency;
     // The skew is linear, so it is applied once and the octaves scale the skewed point.
     float t = (x + y) * kSkew2;
     x += t;
     y += t;
 
-    if (fractal == FractalType::None)
-        return simplex2(seed, x, y);
+    if (m_fractal == FractalType::None)
+        return simplex2(m_seed, x, y);
 
-    uint32_t s = seed;
+    uint32_t s = m_seed;
     float sum = 0.0f;
-    float amp = bounding;
-    if (fractal == FractalType::FBm) {
-        for (int o = 0; o < octaves; ++o) {
+    float amp = m_bounding;
+    if (m_fractal == FractalType::FBm) {
+        for (int o = 0; o < m_octaves; ++o) {
             sum += simplex2(s++, x, y) * amp;
-            x *= lacunarity;
-            y *= lacunarity;
-            amp *= gain;
+            x *= m_lacunarity;
+            y *= m_lacunarity;
+            amp *= m_gain;
         }
     } else {
-        for (int o = 0; o < octaves; ++o) {
+        for (int o = 0; o < m_octaves; ++o) {
             float n = std::fabs(simplex2(s++, x, y));
             sum += (n * -2.0f + 1.0f) * amp;
-            x *= lacunarity;
-            y *= lacunarity;
-            amp *= gain;
+            x *= m_lacunarity;
+            y *= m_lacunarity;
+            amp *= m_gain;
         }
     }
     return sum;
@@ -308,9 +308,9 @@ float NoiseLayer::sample(float x, float y) const
 
 float NoiseLayer::sample(float x, float y, float z) const
 {
-    x *= frequency;
-    y *= frequency;
-    z *= frequency;
+    x *= m_frequency;
+    y *= m_frequency;
+    z *= m_frequency;
     // A reflection through the plane normal to the main diagonal: distances
     // are kept, but the lattice axes no longer line up with the world's, so
     // axis-aligned slices do not show the grid.
@@ -319,28 +319,28 @@ float NoiseLayer::sample(float x, float y, float z) const
     y = r - y;
     z = r - z;
 
-    if (fractal == FractalType::None)
-        return simplex3(seed, x, y, z);
+    if (m_fractal == FractalType::None)
+        return simplex3(m_seed, x, y, z);
 
-    uint32_t s = seed;
+    uint32_t s = m_seed;
     float sum = 0.0f;
-    float amp = bounding;
-    if (fractal == FractalType::FBm) {
-        for (int o = 0; o < octaves; ++o) {
+    float amp = m_bounding;
+    if (m_fractal == FractalType::FBm) {
+        for (int o = 0; o < m_octaves; ++o) {
             sum += simplex3(s++, x, y, z) * amp;
-            x *= lacunarity;
-            y *= lacunarity;
-            z *= lacunarity;
-            amp *= gain;
+            x *= m_lacunarity;
+            y *= m_lacunarity;
+            z *= m_lacunarity;
+            amp *= m_gain;
         }
     } else {
-        for (int o = 0; o < octaves; ++o) {
+        for (int o = 0; o < m_octaves; ++o) {
             float n = std::fabs(simplex3(s++, x, y, z));
             sum += (n * -2.0f + 1.0f) * amp;
-            x *= lacunarity;
-            y *= lacunarity;
-            z *= lacunarity;
-            amp *= gain;
+            x *= m_lacunarity;
+            y *= m_lacunarity;
+            z *= m_lacunarity;
+            amp *= m_gain;
         }
     }
     return sum;

@@ -181,28 +181,28 @@ void readRuns(ByteReader& r, unsigned count, ReadValue readValue, Fill fill)
 
 } // namespace
 
-RegionManager::RegionManager(std::string folderPath) : folder(std::move(folderPath))
+RegionManager::RegionManager(std::string folderPath) : m_folder(std::move(folderPath))
 {
     // Synced up to the first folder that existed: a fresh world's folders survive a crash.
-    if (!createFoldersDurably(folder + "/region"))
-        logWarn("region: failed to create dir %s/region", folder.c_str());
-    writer = std::thread(&RegionManager::writerLoop, this);
+    if (!createFoldersDurably(m_folder + "/region"))
+        logWarn("region: failed to create dir %s/region", m_folder.c_str());
+    m_writer = std::thread(&RegionManager::writerLoop, this);
 }
 
 RegionManager::~RegionManager()
 {
     {
-        std::lock_guard<std::mutex> lock(writeMtx);
-        stopping = true;
+        std::lock_guard<std::mutex> lock(m_writeMtx);
+        m_stopping = true;
     }
-    writeCv.notify_all();
-    if (writer.joinable())
-        writer.join();
+    m_writeCv.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
 }
 
 std::string RegionManager::regionPath(int rx, int rz) const
 {
-    return folder + "/region/r." + std::to_string(rx) + "." + std::to_string(rz) + ".t2r";
+    return m_folder + "/region/r." + std::to_string(rx) + "." + std::to_string(rz) + ".t2r";
 }
 
 std::vector<uint8_t> RegionManager::readRegionFile(int rx, int rz) const
@@ -382,13 +382,13 @@ void RegionManager::deserializeChunk(Chunk& chunk, const std::vector<uint8_t>& b
 RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& lock, int rx, int rz, bool& readFile)
 {
     const int64_t key = regionKey(rx, rz);
-    auto it = cache.find(key);
-    if (it != cache.end() && it->second.loaded) {
+    auto it = m_cache.find(key);
+    if (it != m_cache.end() && it->second.loaded) {
         readFile = false;
         return it->second;
     }
     readFile = true;
-    ++pendingReads[key];
+    ++m_pendingReads[key];
     lock.unlock();
     std::vector<uint8_t> bytes = readRegionFile(rx, rz);
     // A region file that an older build moved aside but never replaced.
@@ -403,10 +403,10 @@ RegionManager::Region& RegionManager::fetchRegion(std::unique_lock<std::mutex>& 
             keptCopy.clear();
     }
     lock.lock();
-    auto pending = pendingReads.find(key);
+    auto pending = m_pendingReads.find(key);
     if (--pending->second == 0)
-        pendingReads.erase(pending);
-    Region& region = cache[key];
+        m_pendingReads.erase(pending);
+    Region& region = m_cache[key];
     // When another thread loaded it meanwhile, its records are at least as new as these bytes.
     if (!region.loaded) {
         if (!bytes.empty()) {
@@ -431,10 +431,10 @@ bool RegionManager::loadChunk(ChunkPos pos, Chunk& chunk)
     const int rz = pos.z >> 5;
     std::vector<uint8_t> record;
     {
-        std::unique_lock<std::mutex> lock(mtx);
+        std::unique_lock<std::mutex> lock(m_mtx);
         bool readFile = false;
         Region& region = fetchRegion(lock, rx, rz, readFile);
-        region.lastUse = ++useTick;
+        region.lastUse = ++m_useTick;
         if (readFile)
             evictColdRegions(regionKey(rx, rz));
         auto it = region.records.find(chunkIndex(pos));
@@ -452,40 +452,40 @@ void RegionManager::saveChunk(const Chunk& chunk)
     const ChunkPos pos = chunk.pos();
     const int rx = pos.x >> 5;
     const int rz = pos.z >> 5;
-    std::unique_lock<std::mutex> lock(mtx);
+    std::unique_lock<std::mutex> lock(m_mtx);
     bool readFile = false;
     Region& region = fetchRegion(lock, rx, rz, readFile);
     region.records[chunkIndex(pos)] = std::move(record);
     region.dirty = true;
-    region.lastUse = ++useTick;
+    region.lastUse = ++m_useTick;
     if (readFile)
         evictColdRegions(regionKey(rx, rz));
 }
 
 void RegionManager::evictColdRegions(int64_t keep)
 {
-    if (cache.size() <= kMaxCachedRegions)
+    if (m_cache.size() <= kMaxCachedRegions)
         return;
-    std::lock_guard<std::mutex> writeLock(writeMtx);
-    const bool anyWrites = !inFlight.empty() || !failedWrites.empty();
-    while (cache.size() > kMaxCachedRegions) {
-        auto victim = cache.end();
-        for (auto it = cache.begin(); it != cache.end(); ++it) {
+    std::lock_guard<std::mutex> writeLock(m_writeMtx);
+    const bool anyWrites = !m_inFlight.empty() || !m_failedWrites.empty();
+    while (m_cache.size() > kMaxCachedRegions) {
+        auto victim = m_cache.end();
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
             const Region& region = it->second;
-            if (it->first == keep || !region.loaded || region.dirty || pendingReads.count(it->first) != 0)
+            if (it->first == keep || !region.loaded || region.dirty || m_pendingReads.count(it->first) != 0)
                 continue;
-            if (victim != cache.end() && region.lastUse >= victim->second.lastUse)
+            if (victim != m_cache.end() && region.lastUse >= victim->second.lastUse)
                 continue;
             if (anyWrites) {
                 const std::string path = regionPath(keyRx(it->first), keyRz(it->first));
-                if (inFlight.count(path) != 0 || failedWrites.count(path) != 0)
+                if (m_inFlight.count(path) != 0 || m_failedWrites.count(path) != 0)
                     continue;
             }
             victim = it;
         }
-        if (victim == cache.end())
+        if (victim == m_cache.end())
             return;
-        cache.erase(victim);
+        m_cache.erase(victim);
     }
 }
 
@@ -510,8 +510,8 @@ void RegionManager::flush()
 {
     std::vector<WriteJob> jobs;
     std::vector<std::string> damagedPaths;
-    std::unique_lock<std::mutex> lock(mtx);
-    for (auto& [key, region] : cache) {
+    std::unique_lock<std::mutex> lock(m_mtx);
+    for (auto& [key, region] : m_cache) {
         if (!region.dirty)
             continue;
         jobs.push_back({regionPath(keyRx(key), keyRz(key)), regionImage(region)});
@@ -523,71 +523,71 @@ void RegionManager::flush()
     if (jobs.empty())
         return;
     {
-        std::lock_guard<std::mutex> writeLock(writeMtx);
-        keepAside.insert(damagedPaths.begin(), damagedPaths.end());
+        std::lock_guard<std::mutex> writeLock(m_writeMtx);
+        m_keepAside.insert(damagedPaths.begin(), damagedPaths.end());
         for (WriteJob& job : jobs) {
-            ++inFlight[job.path];
-            writeQueue.push_back(std::move(job));
+            ++m_inFlight[job.path];
+            m_writeQueue.push_back(std::move(job));
         }
     }
     lock.unlock();
-    writeCv.notify_all();
+    m_writeCv.notify_all();
 }
 
 void RegionManager::queueFailedWrites()
 {
-    for (const auto& [path, bytes] : failedWrites) {
-        ++inFlight[path];
-        writeQueue.push_back({path, bytes});
+    for (const auto& [path, bytes] : m_failedWrites) {
+        ++m_inFlight[path];
+        m_writeQueue.push_back({path, bytes});
     }
 }
 
 bool RegionManager::flushAndWait()
 {
     flush();
-    std::unique_lock<std::mutex> lock(writeMtx);
-    auto idle = [this] { return writeQueue.empty() && !writing; };
-    writeCv.wait(lock, idle);
-    if (!failedWrites.empty()) {
+    std::unique_lock<std::mutex> lock(m_writeMtx);
+    auto idle = [this] { return m_writeQueue.empty() && !m_writing; };
+    m_writeCv.wait(lock, idle);
+    if (!m_failedWrites.empty()) {
         queueFailedWrites();
-        writeCv.notify_all();
-        writeCv.wait(lock, idle);
+        m_writeCv.notify_all();
+        m_writeCv.wait(lock, idle);
     }
-    return failedWrites.empty();
+    return m_failedWrites.empty();
 }
 
 bool RegionManager::writesSettled()
 {
-    std::lock_guard<std::mutex> lock(writeMtx);
-    if (!writeQueue.empty() || writing)
+    std::lock_guard<std::mutex> lock(m_writeMtx);
+    if (!m_writeQueue.empty() || m_writing)
         return false;
-    if (failedWrites.empty() || retried) {
-        retried = false;
+    if (m_failedWrites.empty() || m_retried) {
+        m_retried = false;
         return true;
     }
     queueFailedWrites();
-    retried = true;
-    writeCv.notify_all();
+    m_retried = true;
+    m_writeCv.notify_all();
     return false;
 }
 
 size_t RegionManager::cachedRegions() const
 {
-    std::lock_guard<std::mutex> lock(mtx);
-    return cache.size();
+    std::lock_guard<std::mutex> lock(m_mtx);
+    return m_cache.size();
 }
 
 void RegionManager::writerLoop()
 {
-    std::unique_lock<std::mutex> lock(writeMtx);
+    std::unique_lock<std::mutex> lock(m_writeMtx);
     for (;;) {
-        writeCv.wait(lock, [this] { return stopping || !writeQueue.empty(); });
-        if (writeQueue.empty())
+        m_writeCv.wait(lock, [this] { return m_stopping || !m_writeQueue.empty(); });
+        if (m_writeQueue.empty())
             return;
-        WriteJob job = std::move(writeQueue.front());
-        writeQueue.pop_front();
-        writing = true;
-        const bool keepOld = keepAside.count(job.path) != 0;
+        WriteJob job = std::move(m_writeQueue.front());
+        m_writeQueue.pop_front();
+        m_writing = true;
+        const bool keepOld = m_keepAside.count(job.path) != 0;
         lock.unlock();
         // The damaged file is kept only once the new image is synced beside it:
         // one of the two images is in place at every moment.
@@ -596,17 +596,17 @@ void RegionManager::writerLoop()
         if (!ok)
             logWarn("region: failed to write %s", job.path.c_str());
         lock.lock();
-        writing = false;
+        m_writing = false;
         if (ok)
-            keepAside.erase(job.path);
-        auto it = inFlight.find(job.path);
-        if (it != inFlight.end() && --it->second <= 0)
-            inFlight.erase(it);
+            m_keepAside.erase(job.path);
+        auto it = m_inFlight.find(job.path);
+        if (it != m_inFlight.end() && --it->second <= 0)
+            m_inFlight.erase(it);
         if (ok)
-            failedWrites.erase(job.path);
+            m_failedWrites.erase(job.path);
         else
-            failedWrites[job.path] = std::move(job.bytes);
-        writeCv.notify_all();
+            m_failedWrites[job.path] = std::move(job.bytes);
+        m_writeCv.notify_all();
     }
 }
 

@@ -80,27 +80,27 @@ private:
     void queueFailedWrites();
     void writerLoop();
 
-    std::string folder;
+    std::string m_folder;
 
-    mutable std::mutex mtx;
-    std::unordered_map<int64_t, Region> cache; // guarded by mtx
-    uint64_t useTick = 0;                      // guarded by mtx
+    mutable std::mutex m_mtx;
+    std::unordered_map<int64_t, Region> m_cache; // guarded by mtx
+    uint64_t m_useTick = 0;                      // guarded by mtx
     // Regions whose file some thread is reading without mtx; never evicted
     // meanwhile, so a read that began before a write cannot bring back old bytes.
-    std::unordered_map<int64_t, int> pendingReads; // guarded by mtx
+    std::unordered_map<int64_t, int> m_pendingReads; // guarded by mtx
 
-    std::thread writer;
+    std::thread m_writer;
 
-    std::mutex writeMtx;
-    std::condition_variable writeCv;
-    std::deque<WriteJob> writeQueue;                                   // guarded by writeMtx
-    bool stopping = false;                                             // guarded by writeMtx
-    bool writing = false;                                              // guarded by writeMtx
-    bool retried = false;                                              // guarded by writeMtx
-    std::unordered_map<std::string, std::vector<uint8_t>> failedWrites; // guarded by writeMtx
-    std::unordered_map<std::string, int> inFlight;                     // guarded by writeMtx
+    std::mutex m_writeMtx;
+    std::condition_variable m_writeCv;
+    std::deque<WriteJob> m_writeQueue;                                   // guarded by writeMtx
+    bool m_stopping = false;                                             // guarded by writeMtx
+    bool m_writing = false;                                              // guarded by writeMtx
+    bool m_retried = false;                                              // guarded by writeMtx
+    std::unordered_map<std::string, std::vector<uint8_t>> m_failedWrites; // guarded by writeMtx
+    std::unordered_map<std::string, int> m_inFlight;                     // guarded by writeMtx
     // Files read as damaged: kept aside by the first write of their path that succeeds.
-    std::unordered_set<std::string> keepAside; // guarded by writeMtx
+    std::unordered_set<std::string> m_keepAside; // guarded by writeMtx
 };
 
 } // namespace tevak2

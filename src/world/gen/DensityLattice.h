@@ -20,20 +20,20 @@ public:
     // False, with nothing sampled, when the range needs more than kMaxSamples.
     bool build(const NoiseLayer& noise, int x0, int x1, int z0, int z1, int y0, int y1)
     {
-        lx0 = x0 >> 2;
-        lz0 = z0 >> 2;
-        ly0 = y0 >> 3;
-        nx = (x1 >> 2) - lx0 + 2;
-        nz = (z1 >> 2) - lz0 + 2;
-        ny = (y1 >> 3) - ly0 + 2;
-        if (nx <= 0 || nz <= 0 || ny <= 0 || nx * nz * ny > kMaxSamples)
+        m_lx0 = x0 >> 2;
+        m_lz0 = z0 >> 2;
+        m_ly0 = y0 >> 3;
+        m_nx = (x1 >> 2) - m_lx0 + 2;
+        m_nz = (z1 >> 2) - m_lz0 + 2;
+        m_ny = (y1 >> 3) - m_ly0 + 2;
+        if (m_nx <= 0 || m_nz <= 0 || m_ny <= 0 || m_nx * m_nz * m_ny > kMaxSamples)
             return false;
-        for (int i = 0; i < ny; ++i) {
-            float y = 0.7f * static_cast<float>(8 * (ly0 + i));
-            for (int j = 0; j < nz; ++j) {
-                float z = static_cast<float>(int64_t{4} * (lz0 + j));
-                for (int k = 0; k < nx; ++k)
-                    samples[k + nx * (j + nz * i)] = noise.sample(static_cast<float>(int64_t{4} * (lx0 + k)), y, z);
+        for (int i = 0; i < m_ny; ++i) {
+            float y = 0.7f * static_cast<float>(8 * (m_ly0 + i));
+            for (int j = 0; j < m_nz; ++j) {
+                float z = static_cast<float>(int64_t{4} * (m_lz0 + j));
+                for (int k = 0; k < m_nx; ++k)
+                    m_samples[k + m_nx * (j + m_nz * i)] = noise.sample(static_cast<float>(int64_t{4} * (m_lx0 + k)), y, z);
             }
         }
         return true;
@@ -42,13 +42,13 @@ public:
     // Interpolated along x, then z, then y. The cell must lie inside the built range.
     float density(int x, int y, int z) const
     {
-        int k = (x >> 2) - lx0;
-        int j = (z >> 2) - lz0;
-        int i = (y >> 3) - ly0;
+        int k = (x >> 2) - m_lx0;
+        int j = (z >> 2) - m_lz0;
+        int i = (y >> 3) - m_ly0;
         float fx = static_cast<float>(x & 3) / 4.0f;
         float fy = static_cast<float>(y & 7) / 8.0f;
         float fz = static_cast<float>(z & 3) / 4.0f;
-        auto at = [&](int ii, int jj, int kk) { return samples[kk + nx * (jj + nz * ii)]; };
+        auto at = [&](int ii, int jj, int kk) { return m_samples[kk + m_nx * (jj + m_nz * ii)]; };
         auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
         float c00 = lerp(at(i, j, k), at(i, j, k + 1), fx);
         float c01 = lerp(at(i, j + 1, k), at(i, j + 1, k + 1), fx);
@@ -58,9 +58,9 @@ public:
     }
 
 private:
-    int lx0 = 0, lz0 = 0, ly0 = 0;
-    int nx = 0, nz = 0, ny = 0;
-    float samples[kMaxSamples];
+    int m_lx0 = 0, m_lz0 = 0, m_ly0 = 0;
+    int m_nx = 0, m_nz = 0, m_ny = 0;
+    float m_samples[kMaxSamples];
 };
 
 // The same field for a single column, sampled one lattice row at a time as
@@ -69,21 +69,21 @@ private:
 class ColumnLattice {
 public:
     ColumnLattice(const NoiseLayer& noise, int x, int z, int y0, int y1)
-        : noise(noise), lx0(x >> 2), lz0(z >> 2), ly0(y0 >> 3), ny((y1 >> 3) - (y0 >> 3) + 2)
+        : m_noise(noise), m_lx0(x >> 2), m_lz0(z >> 2), m_ly0(y0 >> 3), m_ny((y1 >> 3) - (y0 >> 3) + 2)
     {
     }
 
     float density(int x, int y, int z)
     {
-        int k = (x >> 2) - lx0;
-        int j = (z >> 2) - lz0;
-        int i = (y >> 3) - ly0;
+        int k = (x >> 2) - m_lx0;
+        int j = (z >> 2) - m_lz0;
+        int i = (y >> 3) - m_ly0;
         fill(i);
         fill(i + 1);
         float fx = static_cast<float>(x & 3) / 4.0f;
         float fy = static_cast<float>(y & 7) / 8.0f;
         float fz = static_cast<float>(z & 3) / 4.0f;
-        auto at = [&](int ii, int jj, int kk) { return samples[kk + 2 * (jj + 2 * ii)]; };
+        auto at = [&](int ii, int jj, int kk) { return m_samples[kk + 2 * (jj + 2 * ii)]; };
         auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
         float c00 = lerp(at(i, j, k), at(i, j, k + 1), fx);
         float c01 = lerp(at(i, j + 1, k), at(i, j + 1, k + 1), fx);
@@ -97,22 +97,22 @@ private:
 
     void fill(int i)
     {
-        if (i < 0 || i >= ny || i >= kMaxRows || (filled >> i) & 1u)
+        if (i < 0 || i >= m_ny || i >= kMaxRows || (m_filled >> i) & 1u)
             return;
-        float y = 0.7f * static_cast<float>(8 * (ly0 + i));
+        float y = 0.7f * static_cast<float>(8 * (m_ly0 + i));
         for (int j = 0; j < 2; ++j) {
             // 64-bit: the last lattice cell of the 32-bit world ends past 2^31.
-            float z = static_cast<float>(int64_t{4} * (lz0 + j));
+            float z = static_cast<float>(int64_t{4} * (m_lz0 + j));
             for (int k = 0; k < 2; ++k)
-                samples[k + 2 * (j + 2 * i)] = noise.sample(static_cast<float>(int64_t{4} * (lx0 + k)), y, z);
+                m_samples[k + 2 * (j + 2 * i)] = m_noise.sample(static_cast<float>(int64_t{4} * (m_lx0 + k)), y, z);
         }
-        filled |= uint64_t(1) << i;
+        m_filled |= uint64_t(1) << i;
     }
 
-    const NoiseLayer& noise;
-    int lx0, lz0, ly0, ny;
-    uint64_t filled = 0;
-    float samples[4 * kMaxRows];
+    const NoiseLayer& m_noise;
+    int m_lx0, m_lz0, m_ly0, m_ny;
+    uint64_t m_filled = 0;
+    float m_samples[4 * kMaxRows];
 };
 
 // Overhang range of a column whose river-carved surface is s.

@@ -192,11 +192,11 @@ std::optional<WorldGen::JadeElectricCave> solveElectricCave(const WorldGen& gen,
 bool JadeGenerator::electricCave(int cellX, int cellZ, JadeElectricCave& out) const
 {
     out = JadeElectricCave{};
-    if (wg.m_mode != GenMode::Jade)
+    if (m_wg.m_mode != GenMode::Jade)
         return false;
 
     const uint64_t key = gen::pairKey(cellX, cellZ);
-    WorldGen::ElectricCaveCache& cache = *wg.m_electricCaves;
+    WorldGen::ElectricCaveCache& cache = *m_wg.m_electricCaves;
     WorldGen::ElectricCaveCache::Result result;
     std::promise<std::optional<JadeElectricCave>> promise;
     bool solveHere = false;
@@ -218,7 +218,7 @@ bool JadeGenerator::electricCave(int cellX, int cellZ, JadeElectricCave& out) co
     if (solveHere) {
         cache.solveCount.fetch_add(1, std::memory_order_relaxed);
         try {
-            promise.set_value(solveElectricCave(wg, cellX, cellZ));
+            promise.set_value(solveElectricCave(m_wg, cellX, cellZ));
         } catch (...) {
             // A failed solve must neither stay cached nor leave its waiters hanging.
             {
@@ -240,29 +240,29 @@ bool JadeGenerator::electricCave(int cellX, int cellZ, JadeElectricCave& out) co
 std::vector<JadeOrePrediction> JadeGenerator::predictOres(ChunkPos pos) const
 {
     std::vector<JadeOrePrediction> out;
-    if (wg.m_mode != GenMode::Jade)
+    if (m_wg.m_mode != GenMode::Jade)
         return out;
     const int X0 = pos.x * 16, Z0 = pos.z * 16;
 
     jade::FlintBoulder fb;
-    if (jade::flintBoulderOf(wg, pos.x, pos.z, fb))
+    if (jade::flintBoulderOf(m_wg, pos.x, pos.z, fb))
         out.push_back({BlockId::DenseRoseFlint, {fb.px, gen::clampi(fb.base + 1, 1, 254), fb.pz}});
 
     jade::SiliconCluster sc;
-    if (jade::siliconClusterOf(wg, pos.x, pos.z, sc))
+    if (jade::siliconClusterOf(m_wg, pos.x, pos.z, sc))
         out.push_back({BlockId::SiliconCrystal, {sc.px, gen::clampi(sc.s + 1, 1, 254), sc.pz}});
 
     for (int j = gen::floorDiv(Z0, jade::kPitCell); j <= gen::floorDiv(Z0 + 15, jade::kPitCell); ++j) {
         for (int i = gen::floorDiv(X0, jade::kPitCell); i <= gen::floorDiv(X0 + 15, jade::kPitCell); ++i) {
             jade::VibraphonePit pit;
-            if (!jade::vibraphonePitCandidate(wg, i, j, pit))
+            if (!jade::vibraphonePitCandidate(m_wg, i, j, pit))
                 continue;
-            if ((pit.cx >> 4) != pos.x || (pit.cz >> 4) != pos.z || !jade::vibraphonePitValid(wg, pit))
+            if ((pit.cx >> 4) != pos.x || (pit.cz >> 4) != pos.z || !jade::vibraphonePitValid(m_wg, pit))
                 continue;
-            const int s = wg.surfaceHeight(pit.cx + pit.ri, pit.cz);
+            const int s = m_wg.surfaceHeight(pit.cx + pit.ri, pit.cz);
             out.push_back({BlockId::VibraphoneOre,
                            {pit.cx + pit.ri, std::min(std::max(s - pit.depth, 6) + 2, 254), pit.cz}});
-            const int rim = gen::clampi(wg.surfaceHeight(pit.cx + pit.ri + 1, pit.cz), 1, 254);
+            const int rim = gen::clampi(m_wg.surfaceHeight(pit.cx + pit.ri + 1, pit.cz), 1, 254);
             out.push_back({BlockId::JadeCrystal, {pit.cx + pit.ri + 1, rim, pit.cz}});
         }
     }
@@ -280,7 +280,7 @@ std::vector<JadeOrePrediction> JadeGenerator::predictOres(ChunkPos pos) const
             for (const glm::ivec3& p : cave.path) {
                 if (p == last)
                     continue;
-                const uint32_t r = jade::conductiveHash(wg.m_seed, p.x, p.y, p.z);
+                const uint32_t r = jade::conductiveHash(m_wg.m_seed, p.x, p.y, p.z);
                 if (r & 1u)
                     continue;
                 const int side = (r & 8u) ? 3 : -3;
@@ -294,12 +294,12 @@ std::vector<JadeOrePrediction> JadeGenerator::predictOres(ChunkPos pos) const
 
     for (int k = 0; k < 10; ++k) {
         jade::ElementalOre eo;
-        if (jade::elementalOreOf(wg, pos.x, pos.z, k, eo))
+        if (jade::elementalOreOf(m_wg, pos.x, pos.z, k, eo))
             out.push_back({eo.ore, {eo.x, eo.y0, eo.z}});
     }
 
     jade::KineticGeode g;
-    if (jade::kineticGeodeOf(wg, pos.x, pos.z, g)) {
+    if (jade::kineticGeodeOf(m_wg, pos.x, pos.z, g)) {
         const int in2 = (3 + g.e) * (3 + g.e), out2 = (4 + g.e) * (4 + g.e);
         bool done = false;
         for (int dy = -6; dy <= 6 && !done; ++dy) {
@@ -307,7 +307,7 @@ std::vector<JadeOrePrediction> JadeGenerator::predictOres(ChunkPos pos) const
                 for (int dx = -6; dx <= 6 && !done; ++dx) {
                     const int d = dx * dx + dy * dy + dz * dz;
                     const int x = g.gx + dx, y = g.gy + dy, z = g.gz + dz;
-                    if (d >= in2 && d <= out2 && jade::kineticShellOre(wg.m_seed, x, y, z)) {
+                    if (d >= in2 && d <= out2 && jade::kineticShellOre(m_wg.m_seed, x, y, z)) {
                         out.push_back({BlockId::KineticOre, {x, gen::clampi(y, 1, 254), z}});
                         done = true;
                     }

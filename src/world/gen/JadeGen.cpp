@@ -558,20 +558,20 @@ uint32_t conductiveHash(uint32_t seed, int x, int y, int z)
 
 void JadeGenerator::generate(Chunk& target) const
 {
-    JadeChunk c(wg, target);
+    JadeChunk c(m_wg, target);
     Chunk& chunk = c.chunk();
     const int X0 = c.x0(), Z0 = c.z0();
-    const uint32_t speckSeed = (wg.m_seed ^ kSpeckSalt) + 0x9E3779B9u;
+    const uint32_t speckSeed = (m_wg.m_seed ^ kSpeckSalt) + 0x9E3779B9u;
 
     // Columns: ground, caves, ore specks, yarn. Later passes overwrite earlier ones.
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
             const int x = X0 + lx, z = Z0 + lz;
-            const int s = wg.surfaceHeight(x, z);
+            const int s = m_wg.surfaceHeight(x, z);
             c.setSurface(lx, lz, s);
             if (s < 0)
                 continue;
-            const Biome b = wg.biomeAt(x, z);
+            const Biome b = m_wg.biomeAt(x, z);
             // The Jade biome query reports the lavender cliffs exactly on their region.
             const bool cliff = b == Biome::LavenderCliffs;
             const float fx = static_cast<float>(x), fz = static_cast<float>(z);
@@ -592,7 +592,7 @@ void JadeGenerator::generate(Chunk& target) const
                 else
                     id = BlockId::LavenderMarble;
                 if (!cliff) {
-                    if (y >= 9 && y < s - 4 && wg.m_cavernNoise.sample(fx, 1.25f * static_cast<float>(y), fz) > 0.76f)
+                    if (y >= 9 && y < s - 4 && m_wg.m_cavernNoise.sample(fx, 1.25f * static_cast<float>(y), fz) > 0.76f)
                         continue;
                     if (s >= 15 && y >= 6 && y < s - 8) {
                         const uint32_t yu = static_cast<uint32_t>(y - 6);
@@ -607,7 +607,7 @@ void JadeGenerator::generate(Chunk& target) const
                 }
                 chunk.setBlock(lx, y, lz, id);
             }
-            if (b == Biome::NylonHills && wg.cellHash(x, z, kYarnSalt) % 31u == 0u) {
+            if (b == Biome::NylonHills && m_wg.cellHash(x, z, kYarnSalt) % 31u == 0u) {
                 c.put(x, s + 1, z, BlockId::YarnBlock);
                 c.put(x, s + 2, z, BlockId::YarnBlock);
             }

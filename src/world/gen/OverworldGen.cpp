@@ -865,7 +865,7 @@ void OverworldChunk::stampOhioGates()
 
 void OverworldGenerator::generate(Chunk& chunk) const
 {
-    OverworldChunk overworld(wg, chunk);
+    OverworldChunk overworld(m_wg, chunk);
     overworld.planHeights();
     overworld.fillColumns();
     overworld.commitCells();
@@ -891,40 +891,40 @@ bool OverworldGenerator::caveCarved(int x, int y, int z, int surface, bool ohio)
     if (nearSurface && (surface < 68 || y > surface + 6))
         return false;
 
-    float a = wg.m_tunnelNoiseA.sample(fx, 0.82f * fy, fz);
+    float a = m_wg.m_tunnelNoiseA.sample(fx, 0.82f * fy, fz);
     float tunnel = r2;
     if (a * a < r2) {
-        float b = wg.m_tunnelNoiseB.sample(fx, 0.82f * fy, fz);
+        float b = m_wg.m_tunnelNoiseB.sample(fx, 0.82f * fy, fz);
         tunnel = a * a + b * b;
     }
     if (nearSurface)
-        return tunnel < 0.7f * r2 && wg.m_themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
+        return tunnel < 0.7f * r2 && m_wg.m_themeNoise.sample(2.0f * fx, 2.0f * fz) > 0.36f;
 
     if (tunnel < r2)
         return true;
     if (ohio && y >= 9 && y < surface - 6 && std::fabs(a) < 0.18f
-        && wg.m_jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
+        && m_wg.m_jitterNoise.sample(0.45f * fx, 0.45f * fz) > 0.82f)
         return true;
-    if (wg.m_cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
+    if (m_wg.m_cavernNoise.sample(fx, 1.05f * fy, fz) + d * (ohio ? 0.15f : 0.12f) > (ohio ? 0.56f : 0.61f))
         return true;
-    return y < (ohio ? 56 : 42) && wg.m_deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
+    return y < (ohio ? 56 : 42) && m_wg.m_deepCaveNoise.sample(fx, 0.8f * fy, fz) > (ohio ? 0.62f : 0.7f);
 }
 
 bool OverworldGenerator::seashellAt(int x, int z) const
 {
-    if (wg.cellHash(x, z, 0x5EA5E11u) % 1000u >= 90u)
+    if (m_wg.cellHash(x, z, 0x5EA5E11u) % 1000u >= 90u)
         return false;
-    int t = wg.terrainHeightAt(x, z);
-    if (t < 62 || t > 65 || wg.biomeAt(x, z) != Biome::Beach)
+    int t = m_wg.terrainHeightAt(x, z);
+    if (t < 62 || t > 65 || m_wg.biomeAt(x, z) != Biome::Beach)
         return false;
     // The open sea within four blocks: not a river or lake.
     for (int dz = -4; dz <= 4; ++dz) {
         for (int dx = -4; dx <= 4; ++dx) {
             if (std::max(std::abs(dx), std::abs(dz)) != 4)
                 continue;
-            if (wg.surfaceHeight(x + dx, z + dz) > 61)
+            if (m_wg.surfaceHeight(x + dx, z + dz) > 61)
                 continue;
-            Biome b = wg.biomeAt(x + dx, z + dz);
+            Biome b = m_wg.biomeAt(x + dx, z + dz);
             if (WorldGen::biomeStats(b).aquatic && b != Biome::River && b != Biome::Lake)
                 return true;
         }
@@ -934,17 +934,17 @@ bool OverworldGenerator::seashellAt(int x, int z) const
 
 bool OverworldGenerator::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const
 {
-    if (wg.m_mode != GenMode::Overworld)
+    if (m_wg.m_mode != GenMode::Overworld)
         return false;
-    uint32_t h = wg.cellHash(cellX, cellZ, 0xC10909u);
+    uint32_t h = m_wg.cellHash(cellX, cellZ, 0xC10909u);
     if (h % 100u > 27u)
         return false;
     int x = kAltarCell * cellX + 36 + static_cast<int>(h % 120u);
     int z = kAltarCell * cellZ + 36 + static_cast<int>((h >> 8) % 120u);
-    Biome b = wg.biomeAt(x, z);
+    Biome b = m_wg.biomeAt(x, z);
     if (b != Biome::Ocean && b != Biome::DeepOcean && b != Biome::KelpForest && b != Biome::CoralReef)
         return false;
-    int sh = wg.surfaceHeight(x, z);
+    int sh = m_wg.surfaceHeight(x, z);
     if (sh > 58)
         return false;
     out = glm::ivec3(x, sh + 2, z);
@@ -953,12 +953,12 @@ bool OverworldGenerator::raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) 
 
 bool OverworldGenerator::safeSpawnColumn(int x, int z, int radius) const
 {
-    if (wg.m_mode != GenMode::Overworld)
+    if (m_wg.m_mode != GenMode::Overworld)
         return true;
     radius = std::max(radius, 0);
     for (int dz = -radius; dz <= radius; ++dz)
         for (int dx = -radius; dx <= radius; ++dx)
-            if (wg.ravineColumn(x + dx, z + dz))
+            if (m_wg.ravineColumn(x + dx, z + dz))
                 return false;
     return true;
 }

@@ -11,7 +11,7 @@ class WorldGen;
 // decoration, structures and spawning.
 class OverworldGenerator {
 public:
-    explicit OverworldGenerator(const WorldGen& owner) : wg(owner) {}
+    explicit OverworldGenerator(const WorldGen& owner) : m_wg(owner) {}
 
     void generate(Chunk& chunk) const;
     bool caveCarved(int x, int y, int z, int surface, bool ohio) const;
@@ -20,7 +20,7 @@ public:
     bool safeSpawnColumn(int x, int z, int radius) const;
 
 private:
-    const WorldGen& wg;
+    const WorldGen& m_wg;
 };
 
 } // namespace tevak2

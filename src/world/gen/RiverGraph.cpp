@@ -326,7 +326,7 @@ RiverGraph::RiverGraph(uint32_t seed, int32_t seaLevel,
                        std::function<int(int, int)> height,
                        std::function<float(int, int)> continent,
                        std::function<float(int, int)> wetness)
-    : impl(std::make_unique<Impl>(seed, seaLevel, std::move(height), std::move(continent), std::move(wetness)))
+    : m_impl(std::make_unique<Impl>(seed, seaLevel, std::move(height), std::move(continent), std::move(wetness)))
 {
 }
 
@@ -336,14 +336,14 @@ RiverSample RiverGraph::sample(int x, int z) const
 {
     ThreadCaches& tc = threadCaches();
     SampleSlot& slot = tc.cache[mix64(packXZ(x, z)) >> 55];
-    if (slot.valid && slot.uid == impl->uid && slot.seed == impl->seed && slot.x == x && slot.z == z)
+    if (slot.valid && slot.uid == m_impl->uid && slot.seed == m_impl->seed && slot.x == x && slot.z == z)
         return slot.sample;
-    const Basin* basin = cachedBasin(*impl, tc, x, z);
+    const Basin* basin = cachedBasin(*m_impl, tc, x, z);
     if (basin == nullptr)
         return RiverSample{};
     slot.sample = sampleBasin(*basin, x, z);
-    slot.uid = impl->uid;
-    slot.seed = impl->seed;
+    slot.uid = m_impl->uid;
+    slot.seed = m_impl->seed;
     slot.x = x;
     slot.z = z;
     slot.valid = true;
@@ -352,12 +352,12 @@ RiverSample RiverGraph::sample(int x, int z) const
 
 void RiverGraph::prewarm(int x, int z) const
 {
-    impl->basinFor(x, z);
+    m_impl->basinFor(x, z);
 }
 
 bool RiverGraph::nearestMainStem(int x, int z, int radius, RiverCrossing& out) const
 {
-    std::shared_ptr<const Basin> basin = heldBasin(*impl, x, z);
+    std::shared_ptr<const Basin> basin = heldBasin(*m_impl, x, z);
     if (!basin || basin->segments.empty())
         return false;
     const RiverTileIndex& tiles = basin->segmentTiles;
@@ -412,7 +412,7 @@ bool RiverGraph::nearestMainStem(int x, int z, int radius, RiverCrossing& out) c
 
 bool RiverGraph::nearestWaterfall(int x, int z, int radius, RiverCrossing& out) const
 {
-    std::shared_ptr<const Basin> basin = heldBasin(*impl, x, z);
+    std::shared_ptr<const Basin> basin = heldBasin(*m_impl, x, z);
     if (!basin)
         return false;
     const float fx = static_cast<float>(x);
@@ -450,7 +450,7 @@ bool RiverGraph::nearestWaterfall(int x, int z, int radius, RiverCrossing& out) 
 
 RiverGraphStats RiverGraph::statsNear(int x, int z) const
 {
-    std::shared_ptr<const Basin> basin = heldBasin(*impl, x, z);
+    std::shared_ptr<const Basin> basin = heldBasin(*m_impl, x, z);
     return basin ? basin->stats : RiverGraphStats{};
 }
 

@@ -92,7 +92,7 @@ public:
     bool exportMap(const std::string& path, int centerX, int centerZ, int radius, int size) const;
 
 private:
-    std::unique_ptr<Impl> impl;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace tevak2

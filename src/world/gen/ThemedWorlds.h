@@ -12,7 +12,7 @@ enum class Biome : uint8_t;
 // the Revav Ari, Scatling and Zodazed worlds.
 class ThemedWorldGenerator {
 public:
-    explicit ThemedWorldGenerator(const WorldGen& owner) : wg(owner) {}
+    explicit ThemedWorldGenerator(const WorldGen& owner) : m_wg(owner) {}
 
     // Primary biome of the Weed world's blend (the arrival square is decided by the caller).
     Biome weedBiomeAt(int x, int z) const;
@@ -22,7 +22,7 @@ public:
     void zodazed(Chunk& chunk) const;
 
 private:
-    const WorldGen& wg;
+    const WorldGen& m_wg;
 };
 
 } // namespace tevak2

@@ -109,7 +109,7 @@ BiomeBlend weedBiomeBlendAt(uint32_t seed, int x, int z)
 
 Biome ThemedWorldGenerator::weedBiomeAt(int x, int z) const
 {
-    return weedBiomeBlendAt(wg.m_seed, x, z).primary;
+    return weedBiomeBlendAt(m_wg.m_seed, x, z).primary;
 }
 
 void ThemedWorldGenerator::weed(Chunk& chunk) const
@@ -119,17 +119,17 @@ void ThemedWorldGenerator::weed(Chunk& chunk) const
     for (int lz = 0; lz < 16; ++lz) {
         for (int lx = 0; lx < 16; ++lx) {
             const int x = X0 + lx, z = Z0 + lz;
-            const int h = wg.surfaceHeight(x, z);
+            const int h = m_wg.surfaceHeight(x, z);
             if (h < 0)
                 continue;
-            const Biome b = wg.biomeAt(x, z);
+            const Biome b = m_wg.biomeAt(x, z);
             const BlockId turf = weedTurf(b);
             const float fx = static_cast<float>(x), fz = static_cast<float>(z);
 
             chunk.setBlock(lx, 0, lz, BlockId::Bedrock);
             const int top = std::min(h, 255);
             for (int y = 1; y <= top; ++y) {
-                if (y >= 7 && y < h - 3 && wg.m_cavernNoise.sample(fx, 1.1f * static_cast<float>(y), fz) > 0.8f)
+                if (y >= 7 && y < h - 3 && m_wg.m_cavernNoise.sample(fx, 1.1f * static_cast<float>(y), fz) > 0.8f)
                     continue;
                 BlockId id = BlockId::Stone;
                 if (y == h)
@@ -139,7 +139,7 @@ void ThemedWorldGenerator::weed(Chunk& chunk) const
                 chunk.setBlock(lx, y, lz, id);
             }
             if (h + 1 <= 255) {
-                const BlockId feature = weedSurfaceFeature(b, h, wg.cellHash(x, z, 0xA7CADEC0u));
+                const BlockId feature = weedSurfaceFeature(b, h, m_wg.cellHash(x, z, 0xA7CADEC0u));
                 if (feature != BlockId::Air)
                     chunk.setBlock(lx, h + 1, lz, feature);
             }
