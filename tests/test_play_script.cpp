@@ -19,6 +19,7 @@
 #include "world/Dimension.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
 #include <glm/geometric.hpp>
 
@@ -90,6 +91,22 @@ PortalOpening uprightOpening(const glm::vec3& centre, const glm::vec3& normal)
 }
 
 // The scripted play: each phase runs for its frames from the first playing pass.
+// Pixels of the magenta that marks a texture with no painted tile.
+int missingTilePixels(const std::string& png)
+{
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+    if (px == nullptr)
+        return -1;
+    int count = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const unsigned char* p = px + 3 * i;
+        count += p[0] > 220 && p[1] < 50 && p[2] > 220 ? 1 : 0;
+    }
+    stbi_image_free(px);
+    return count;
+}
+
 struct Script {
     int frame = 0;        // passes since play began
     int playStart = -1;   // pass count at the first playing pass
@@ -275,6 +292,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.escClosed);
     EXPECT_TRUE(sc.escNotSent) << "Escape closes the chat without sending";
     EXPECT_TRUE(sc.invOpened) << "the inventory key opens the screen";
+    EXPECT_EQ(missingTilePixels(paths::exeDir() + "/play_inventory.png"), 0)
+        << "every item in the open inventory has its icon";
     EXPECT_TRUE(sc.invClosedByKey) << "and closes it again";
     EXPECT_TRUE(sc.invClosedByEscape) << "Escape closes the screen";
     EXPECT_TRUE(sc.invEscapeDidNotPause) << "the Escape that closes a screen does not open the pause menu";

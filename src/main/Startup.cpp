@@ -166,6 +166,8 @@ StepResult stepAtlases(Session& s)
         s.loadedSettings.textureMode = 1;
     s.blockAtlas = buildBlockAtlas(*s.device, s.loadedSettings.textureMode);
     s.itemAtlas = AtlasBuilder::buildItems(*s.device);
+    // Hotbar and screens draw every item from its own icon layer.
+    s.hud.itemAtlas = &s.itemAtlas;
 
     rhi::PipelineDesc chunk;
     chunk.name = "chunk";
