@@ -70,6 +70,11 @@ const SelfTestRow kSelfTests[] = {
     {"testViewBobbing", testViewBobbing},
     {"testFramePacing", testFramePacing},
     {"testPlayerRagdoll", testPlayerRagdoll},
+    {"testPathfinder", testPathfinder},
+    {"testNeighborBrainLearning", testNeighborBrainLearning},
+    {"testNeighborTactics", testNeighborTactics},
+    {"testNeighborGathering", testNeighborGathering},
+    {"testMobWorldEdits", testMobWorldEdits},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -60,5 +60,10 @@ void testWhitespaceHudDissolution();
 void testViewBobbing();
 void testFramePacing();
 void testPlayerRagdoll();
+void testPathfinder();
+void testNeighborBrainLearning();
+void testNeighborTactics();
+void testNeighborGathering();
+void testMobWorldEdits();
 
 } // namespace tevak2
