@@ -75,6 +75,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNeighborTactics", testNeighborTactics},
     {"testNeighborGathering", testNeighborGathering},
     {"testMobWorldEdits", testMobWorldEdits},
+    {"testPebbleProjectile", testPebbleProjectile},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

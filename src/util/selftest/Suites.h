@@ -65,5 +65,6 @@ void testNeighborBrainLearning();
 void testNeighborTactics();
 void testNeighborGathering();
 void testMobWorldEdits();
+void testPebbleProjectile();
 
 } // namespace tevak2
