@@ -76,6 +76,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNeighborGathering", testNeighborGathering},
     {"testMobWorldEdits", testMobWorldEdits},
     {"testPebbleProjectile", testPebbleProjectile},
+    {"testBreeding", testBreeding},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

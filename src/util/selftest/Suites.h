@@ -66,5 +66,6 @@ void testNeighborTactics();
 void testNeighborGathering();
 void testMobWorldEdits();
 void testPebbleProjectile();
+void testBreeding();
 
 } // namespace tevak2
