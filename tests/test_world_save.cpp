@@ -8,6 +8,7 @@
 #include "entity/EntityManager.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
+#include "main/DimensionTable.h"
 #include "main/WorldList.h"
 #include "main/WorldSteps.h"
 #include "player/Player.h"
@@ -55,8 +56,9 @@ struct Game {
     BusDriveState bus;
     std::vector<Car> cars;
     Chat chat;
+    DimensionRuns runs;
     WorldRefs refs{level,     worldLoaded, seed,     genMode, superflat, worldFolder, dimensions, player, nullptr,
-                   inventory, portalGun,   dungeons, state,   &weather,  &bus,        &cars,      &chat};
+                   inventory, portalGun,   dungeons, state,   &weather,  &bus,        &cars,      &chat, &runs};
 
     Dimension& overworld() { return *dimensions[0]; }
 };
@@ -468,5 +470,41 @@ TEST(WorldSave, UnreadableProgressionPausesTheGateAndIsKept)
     joined.state.joined = true;
     ASSERT_TRUE(loadWorld(joined.refs, dir.string()));
     EXPECT_FALSE(paused(joined));
+    fs::remove_all(dir);
+}
+
+namespace {
+
+FluidParcel parcelAt(float x)
+{
+    FluidParcel p;
+    p.pos = {x, 80.0f, 0.5f};
+    p.vel = {0.0f, 2.0f, 0.0f};
+    return p;
+}
+
+} // namespace
+
+// The running dungeon's airborne fluids are kept under its run, beside those of
+// other runs; pocket worlds keep theirs in their own state.
+TEST(WorldSave, DungeonRunFluidsKeepTheirRun)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_dungeon_fluids");
+    Game g;
+    g.worldFolder = dir.string();
+    g.runs.dungeonRun = std::make_shared<Dimension>(DimId::Dungeon, 91u, g.worldFolder, false, GenMode::Overworld,
+                                                    g.superflat);
+    g.runs.dungeonGroup = 77;
+    ASSERT_NE(g.runs.dungeonRun->fluid, nullptr);
+    g.runs.dungeonRun->fluid->addParcel(parcelAt(1.5f));
+    g.runs.dungeonRun->fluid->addParcel(parcelAt(2.5f));
+    const uint32_t dungeon = static_cast<uint32_t>(DimId::Dungeon);
+    g.level.flyingFluids = {{dungeon, 77, parcelAt(9.5f)}, {dungeon, 5, parcelAt(8.5f)}, {0, 0, parcelAt(7.5f)}};
+
+    storeDimensionContents(g.refs);
+
+    const std::vector<LevelData::FlyingFluid> want = {
+        {dungeon, 5, parcelAt(8.5f)}, {0, 0, parcelAt(7.5f)}, {dungeon, 77, parcelAt(1.5f)}, {dungeon, 77, parcelAt(2.5f)}};
+    EXPECT_EQ(g.level.flyingFluids, want);
     fs::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include "main/WorldSteps.h"
 
 #include "entity/EntityManager.h"
+#include "main/DimensionTable.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/Fluid.h"
@@ -57,19 +58,34 @@ void appendSorted(std::vector<R>& out, Walk&& walk)
               [](const R& a, const R& b) { return byBlock(a, b); });
 }
 
+// The airborne parcels of one dimension replace its earlier records; a Jorv
+// pocket keeps its own in its state file.
+void collectFlyingFluids(WorldRefs& w, const Dimension& d)
+{
+    if (d.id == DimId::JorvPocket || !d.fluid)
+        return;
+    auto& list = w.level.flyingFluids;
+    const auto dim = static_cast<uint32_t>(d.id);
+    const uint32_t instance = d.id == DimId::Dungeon && w.runs ? dimensionInstanceId(*w.runs, d) : 0;
+    std::erase_if(list, [&](const LevelData::FlyingFluid& f) { return f.dimension == dim && f.instance == instance; });
+    for (const FluidParcel& p : d.fluid->parcels())
+        list.push_back({dim, instance, p});
+}
+
 void storeFlyingFluids(WorldRefs& w)
 {
-    auto& list = w.level.flyingFluids;
-    for (int id = 0; id < kDimCount; ++id) {
-        const Dimension* d = loadedDim(w, id);
-        if (!d || id == kJorv || !d->fluid)
-            continue;
-        const auto dim = static_cast<uint32_t>(id);
-        const uint32_t instance = 0; // dungeon runs carry no id of their own yet
-        std::erase_if(list, [&](const LevelData::FlyingFluid& f) { return f.dimension == dim && f.instance == instance; });
-        for (const FluidParcel& p : d->fluid->parcels())
-            list.push_back({dim, instance, p});
-    }
+    for (int id = 0; id < kDimCount; ++id)
+        if (const Dimension* d = loadedDim(w, id))
+            collectFlyingFluids(w, *d);
+    if (!w.runs)
+        return;
+    // Pocket worlds save their own state; a failure shows at the next visit.
+    const Dimension* slotPocket = loadedDim(w, kJorv);
+    for (auto& [address, pocket] : w.runs->pockets)
+        if (pocket && pocket.get() != slotPocket)
+            (void)pocket->saveJorvState();
+    if (const Dimension* run = w.runs->dungeonRun.get(); run && run != loadedDim(w, kDungeon))
+        collectFlyingFluids(w, *run);
 }
 
 void collectChests(const Dimension& d, int dim, std::vector<LevelData::Chest>& out)

@@ -4,6 +4,7 @@
 #include "game/Dodivuv.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
+#include "main/DimensionTable.h"
 #include "main/Startup.h"
 #include "main/Superflat.h"
 #include "player/Player.h"
@@ -11,6 +12,7 @@
 #include "ui/Inventory.h"
 #include "ui/Chat.h"
 #include "util/Log.h"
+#include "world/ChunkManager.h"
 #include "world/CrucibleChambers.h"
 #include "world/LevelData.h"
 #include "world/TutorialWorld.h"
@@ -171,6 +173,31 @@ void storeVehiclesAndWeather(WorldRefs& w)
 }
 
 // A pocket that cannot keep its contents says so in the chat; the save goes on.
+// Kill counts, and the run to resume when the player is inside a dungeon; its
+// chunks are saved only then.
+void storeDungeons(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    for (int slot = 0; slot < 32; ++slot)
+        l.dungeonKills[static_cast<size_t>(slot)] = VoroRadeveve::playerKills(slot);
+    l.dungeonResumeValid = false;
+    if (w.state.currentDim != DimId::Dungeon || !w.runs || !w.runs->dungeonRun)
+        return;
+    const VoroRadeveve::Run* run = VoroRadeveve::runById(w.runs->dungeonGroup);
+    if (!run)
+        return;
+    Dimension& d = *w.runs->dungeonRun;
+    l.dungeonResumeValid = true;
+    l.dungeonElement = run->element;
+    l.dungeonSeed = d.seed;
+    l.dungeonInstanceId = run->instanceId;
+    l.dungeonSourceX = run->sourceX;
+    l.dungeonSourceY = run->sourceY;
+    l.dungeonSourceZ = run->sourceZ;
+    if (d.cm)
+        d.cm->saveDirty();
+}
+
 void saveJorvPocket(WorldRefs& w)
 {
     Dimension* jorv = w.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
@@ -357,7 +384,7 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
     return WorldRefs{s.level,       s.worldLoaded, s.seed,    s.genMode,          s.superflat,
                      s.worldFolder, s.dimensions,  s.player,  s.controller.get(), s.inventory,
                      s.portalGun,   s.dungeons,    state,     &s.weather,         &s.bus,
-                     &s.cars,       &s.chat};
+                     &s.cars,       &s.chat,       &s.dimensionRuns};
 }
 
 bool saveWorld(WorldRefs& w)
@@ -372,6 +399,7 @@ bool saveWorld(WorldRefs& w)
     storePlayer(w);
     storeVehiclesAndWeather(w);
     storeLastBiome(w);
+    storeDungeons(w);
     storeInventory(w);
     l.worldGenVersion = WorldGen::kWorldGenVersion;
     l.portals.guns = w.portalGun.pairs;

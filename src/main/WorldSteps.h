@@ -26,6 +26,7 @@
 namespace tevak2 {
 
 struct BusDriveState;
+struct DimensionRuns;
 struct Car;
 class Chat;
 struct LevelData;
@@ -75,6 +76,8 @@ struct WorldRefs {
     BusDriveState* bus = nullptr;
     std::vector<Car>* cars = nullptr;
     Chat* chat = nullptr;
+    // The pocket worlds and the dungeon run beside the slots.
+    DimensionRuns* runs = nullptr;
 };
 
 WorldRefs worldRefs(Session& s, WorldStepState& state);

@@ -11,7 +11,16 @@ namespace tevak2 {
 
 class VoroRadeveve {
 public:
+    // One running dungeon: what a save needs to resume it.
+    struct Run {
+        uint8_t element = 0;
+        std::string instanceId;
+        int32_t sourceX = 0, sourceY = 0, sourceZ = 0;
+    };
+
     void setFolder(const std::string& folder) {}
+    // The run with that id, or null.
+    static const Run* runById(uint32_t id) { return nullptr; }
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
     // The ten kill counters of a player slot (0 to 31).
     static std::array<uint32_t, 10> playerKills(int slot) { return {}; }
