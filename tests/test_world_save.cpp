@@ -7,6 +7,8 @@
 
 #include "entity/EntityManager.h"
 #include "game/Cars.h"
+#include "game/FractalJourney.h"
+#include "game/MushroomTrip.h"
 #include "game/PortalGun.h"
 #include "main/DimensionTable.h"
 #include "main/WorldList.h"
@@ -506,5 +508,66 @@ TEST(WorldSave, DungeonRunFluidsKeepTheirRun)
     const std::vector<LevelData::FlyingFluid> want = {
         {dungeon, 5, parcelAt(8.5f)}, {0, 0, parcelAt(7.5f)}, {dungeon, 77, parcelAt(1.5f)}, {dungeon, 77, parcelAt(2.5f)}};
     EXPECT_EQ(g.level.flyingFluids, want);
+    fs::remove_all(dir);
+}
+
+// A world left inside its Jorv pocket opens there, at the pocket's own address.
+TEST(WorldSave, WorldSavedInItsPocketReopensThere)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_pocket_reopen");
+    LevelData saved;
+    saved.seed = 4321;
+    saved.activeDim = static_cast<int32_t>(DimId::JorvPocket);
+    saved.jorvPocketSeed = 0x5150u;
+    saved.worldGenMode = static_cast<uint32_t>(GenMode::Superflat);
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), saved));
+
+    Game g;
+    g.state.savingEnabled = false;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_EQ(g.state.currentDim, DimId::JorvPocket);
+    const Dimension* pocket = g.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    ASSERT_NE(pocket, nullptr);
+    EXPECT_EQ(pocket->seed, 0x5150u);
+    fs::remove_all(dir);
+}
+
+// A reset and a new world leave no pocket world, dungeon run or trip of the old world behind.
+TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_reset_pockets");
+    Game g;
+    g.state.savingEnabled = false;
+    MushroomTrip trip;
+    MushroomTrip::Visuals staged;
+    staged.intensity = 0.7f;
+    FractalJourney journey;
+    journey.elapsed = 12.0f;
+    g.refs.trip = &trip;
+    g.refs.tripVisuals = &staged;
+    g.refs.journey = &journey;
+    const auto fill = [&] {
+        g.runs.pockets[7] = std::make_unique<Dimension>(DimId::JorvPocket, 7u, dir.string(), false,
+                                                        GenMode::Overworld, g.superflat);
+        g.runs.pocket = g.runs.pockets[7].get();
+        g.runs.dungeonRun = std::make_shared<Dimension>(DimId::Dungeon, 9u, dir.string(), false, GenMode::Overworld,
+                                                        g.superflat);
+        g.runs.dungeonGroup = 3;
+    };
+    fill();
+    resetWorld(g.refs, 99u, dir.string());
+    EXPECT_TRUE(g.runs.pockets.empty());
+    EXPECT_EQ(g.runs.pocket, nullptr);
+    EXPECT_EQ(g.runs.dungeonRun, nullptr);
+    EXPECT_EQ(g.runs.dungeonGroup, 0u);
+    EXPECT_EQ(staged.intensity, 0.0f);
+    EXPECT_EQ(journey.elapsed, 0.0f);
+
+    g.runs.pockets[7] = std::make_unique<Dimension>(DimId::JorvPocket, 7u, dir.string(), false, GenMode::Overworld,
+                                                    g.superflat);
+    g.runs.pocket = g.runs.pockets[7].get();
+    newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+    EXPECT_TRUE(g.runs.pockets.empty());
+    EXPECT_EQ(g.runs.pocket, nullptr);
     fs::remove_all(dir);
 }

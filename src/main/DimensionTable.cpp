@@ -19,11 +19,17 @@ constexpr int kPocketAddressTries = 1024;
 
 uint32_t pocketAddress(DimensionTable& t)
 {
-    LevelData& level = t.level;
+    return levelPocketAddress(t.level, t.worldSeed);
+}
+
+} // namespace
+
+uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed)
+{
     if (level.jorvPocketSerial == 0)
         level.jorvPocketSerial = 1;
     for (int tries = 0; level.jorvPocketSeed == 0 && tries < kPocketAddressTries; ++tries) {
-        level.jorvPocketSeed = jorvPocketAddress(t.worldSeed, level.jorvPocketSerial);
+        level.jorvPocketSeed = jorvPocketAddress(worldSeed, level.jorvPocketSerial);
         if (level.jorvPocketSeed == 0)
             ++level.jorvPocketSerial;
     }
@@ -31,8 +37,6 @@ uint32_t pocketAddress(DimensionTable& t)
         logWarn("dimension: no pocket address after %d tries; the pocket uses address 0", kPocketAddressTries);
     return level.jorvPocketSeed;
 }
-
-} // namespace
 
 Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore)
 {

@@ -45,6 +45,10 @@ struct DimensionTable {
 
 DimensionTable dimensionTable(Session& s);
 
+// The world's pocket address, derived (and kept in the level record) on first use;
+// 0 when no address could be derived.
+uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed);
+
 // The dimension for an id, created (wired, and restored when asked) when missing.
 // Never null; an id above 14 names no slot and gets the overworld, with a warning.
 Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore);

@@ -4,6 +4,9 @@
 #include "game/Dodivuv.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
+#include "game/FractalJourney.h"
+#include "game/JorvPocket.h"
+#include "main/Args.h"
 #include "main/DimensionTable.h"
 #include "main/Startup.h"
 #include "main/Superflat.h"
@@ -208,6 +211,68 @@ void saveJorvPocket(WorldRefs& w)
         w.chat->addLine("[SAVE] Jorv dimension contents could not be saved. Check free disk space.");
 }
 
+// Pocket worlds kept loaded for openings and the held pocket belong to one world.
+void dropPocketWorlds(WorldRefs& w)
+{
+    if (!w.runs)
+        return;
+    w.runs->pocket = nullptr;
+    w.runs->pockets.clear();
+}
+
+// The mushroom trip ends with the world; a trip the command line asked for starts again.
+void resetTrip(WorldRefs& w)
+{
+    if (!w.trip)
+        return;
+    w.trip->reset();
+    MushroomTrip::Visuals visuals{};
+    if (w.args && w.args->mushroom >= 0.0f)
+        visuals = w.trip->debugSimulate(w.args->mushroom, w.args->mushroomDown, w.args->mushroomSeed);
+    if (w.tripVisuals)
+        *w.tripVisuals = visuals;
+    if (w.chat)
+        w.chat->forgetHallucinations();
+}
+
+// No run, no kills, runs kept under the new folder; the running dungeon is forgotten.
+void resetDungeons(WorldRefs& w, const std::string& folder)
+{
+    w.dungeons.reset();
+    w.dungeons.setFolder(folder + "/fluid-dungeons");
+    if (w.runs) {
+        w.runs->dungeonRun.reset();
+        w.runs->dungeonGroup = 0;
+    }
+}
+
+// The saved run reopens from its source when the dungeons can resume it; its
+// chests come back with it.
+bool resumeDungeon(WorldRefs& w)
+{
+    const LevelData& l = w.level;
+    if (l.activeDim != kDungeonDim || !l.dungeonResumeValid || !w.runs)
+        return false;
+    VoroRadeveve::Run saved;
+    saved.element = l.dungeonElement;
+    saved.instanceId = l.dungeonInstanceId;
+    saved.sourceX = l.dungeonSourceX;
+    saved.sourceY = l.dungeonSourceY;
+    saved.sourceZ = l.dungeonSourceZ;
+    const uint32_t run = w.dungeons.restore(saved, l.dungeonSeed);
+    if (run == 0)
+        return false;
+    auto d = std::make_shared<Dimension>(DimId::Dungeon, l.dungeonSeed, dimDir(w.worldFolder, DimId::Dungeon), false,
+                                         GenMode::Overworld, SuperflatConfig{});
+    for (const LevelData::Chest& c : l.chests)
+        if (c.dim == kDungeonDim)
+            d->containers.set({c.x, c.y, c.z}, c.slots);
+    w.runs->dungeonRun = std::move(d);
+    w.runs->dungeonGroup = run;
+    w.state.currentDim = DimId::Dungeon;
+    return true;
+}
+
 // ---- apply ----
 
 void applyPlayer(WorldRefs& w)
@@ -358,19 +423,23 @@ void applyVehiclesAndWeather(WorldRefs& w)
     }
 }
 
-// The dimension the player was in opens with the world; the retired skyblock,
-// dungeon runs and Jorv pockets open in the overworld, where the main loop
-// places the player.
+// The dimension the player was in opens with the world; the retired skyblock
+// and a dungeon run that cannot resume open in the overworld, where the main
+// loop places the player. The world's Jorv pocket opens at its address.
 void reopenSavedDimension(WorldRefs& w)
 {
     const int32_t d = w.level.activeDim;
-    if (d < 1 || d >= kDimCount || d == kDungeonDim || d == static_cast<int32_t>(DimId::Skyblock) ||
-        d == static_cast<int32_t>(DimId::JorvPocket))
+    if (d < 1 || d >= kDimCount || d == kDungeonDim || d == static_cast<int32_t>(DimId::Skyblock))
         return;
     const auto id = static_cast<DimId>(d);
-    w.dimensions[static_cast<size_t>(d)] = std::make_unique<Dimension>(
-        id, dimSeed(w.seed, id), dimDir(w.worldFolder, id), w.state.savingEnabled, GenMode::Overworld,
-        SuperflatConfig{});
+    uint32_t seed = dimSeed(w.seed, id);
+    std::string folder = dimDir(w.worldFolder, id);
+    if (id == DimId::JorvPocket) {
+        seed = levelPocketAddress(w.level, w.seed);
+        folder = jorvPocketDirectory(w.worldFolder, seed);
+    }
+    w.dimensions[static_cast<size_t>(d)] = std::make_unique<Dimension>(id, seed, folder, w.state.savingEnabled,
+                                                                       GenMode::Overworld, SuperflatConfig{});
     if (w.state.dimensionBuilt)
         w.state.dimensionBuilt(id);
     w.state.currentDim = id;
@@ -384,7 +453,8 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
     return WorldRefs{s.level,       s.worldLoaded, s.seed,    s.genMode,          s.superflat,
                      s.worldFolder, s.dimensions,  s.player,  s.controller.get(), s.inventory,
                      s.portalGun,   s.dungeons,    state,     &s.weather,         &s.bus,
-                     &s.cars,       &s.chat,       &s.dimensionRuns};
+                     &s.cars,       &s.chat,       &s.dimensionRuns, &s.trip,
+                     &s.stagedTripVisuals, &s.journey, &s.args};
 }
 
 bool saveWorld(WorldRefs& w)
@@ -421,8 +491,12 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     w.seed = seed;
     w.worldFolder = folder;
     w.state.progressionLoadedFor.clear();
+    dropPocketWorlds(w);
+    if (w.journey)
+        *w.journey = FractalJourney{};
     w.state.fractalReturnValid = false;
-    w.dungeons.setFolder(folder + "/fluid-dungeons");
+    resetTrip(w);
+    resetDungeons(w, folder);
     // Each dimension drops its own entities before its world.
     w.dimensions[kDungeonDim].reset();
     for (size_t i = 1; i < w.dimensions.size(); ++i)
@@ -458,7 +532,8 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     restoreDimensionContents(w, DimId::Overworld);
     if (retireSkyblockSave(l))
         l.py = w.dimensions[0]->generator().terrainHeightAt(floorInt(l.px), floorInt(l.pz)) + 2;
-    reopenSavedDimension(w);
+    if (!resumeDungeon(w))
+        reopenSavedDimension(w);
     w.worldLoaded = true;
     applyLevel(w);
     if (w.controller) {
@@ -476,6 +551,7 @@ void applyLevel(WorldRefs& w)
     l.jadeBound = false;
     applyPlayer(w);
     applyVehiclesAndWeather(w);
+    dropPocketWorlds(w);
     w.portalGun.pairs = l.portals.guns;
     if (w.controller) {
         w.controller->zodazedPlacementDirection = l.zodazedPlacementDirection;
@@ -554,6 +630,7 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
         w.bus->driving = false;
     if (w.cars)
         w.cars->clear();
+    dropPocketWorlds(w);
     if (w.controller) {
         w.controller->zodazedPlacementDirection = 0;
         w.controller->compactPlacementDirection = 1;

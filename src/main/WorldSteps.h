@@ -11,6 +11,7 @@
 // the level file, calls applyLevel.
 
 #include "game/ArkProgression.h"
+#include "game/MushroomTrip.h"
 #include "world/Dimension.h"
 
 #include <glm/vec3.hpp>
@@ -25,7 +26,9 @@
 
 namespace tevak2 {
 
+struct Args;
 struct BusDriveState;
+class FractalJourney;
 struct DimensionRuns;
 struct Car;
 class Chat;
@@ -78,6 +81,11 @@ struct WorldRefs {
     Chat* chat = nullptr;
     // The pocket worlds and the dungeon run beside the slots.
     DimensionRuns* runs = nullptr;
+    // Per-world state of the main loop that a reset returns to its start.
+    MushroomTrip* trip = nullptr;
+    MushroomTrip::Visuals* tripVisuals = nullptr;
+    FractalJourney* journey = nullptr;
+    const Args* args = nullptr; // the command line's simulated trip
 };
 
 WorldRefs worldRefs(Session& s, WorldStepState& state);

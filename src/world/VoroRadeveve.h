@@ -19,6 +19,10 @@ public:
     };
 
     void setFolder(const std::string& folder) {}
+    // Back to no runs and no kills.
+    void reset() {}
+    // Reopens a saved run; its id, 0 when it cannot be resumed.
+    uint32_t restore(const Run& saved, uint32_t seed) { return 0; }
     // The run with that id, or null.
     static const Run* runById(uint32_t id) { return nullptr; }
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
