@@ -32,6 +32,7 @@ class WorldGen;
 struct Player;
 struct TornadoState;
 struct CataclysmForce;
+enum class VillagerProfession : uint8_t;
 enum class Biome : uint8_t;
 enum class DimId : uint8_t;
 
@@ -452,7 +453,35 @@ public:
     void stepWinter(Entity& e, Player& player, float dt);
     // A neighbour mob's climbing or burrowing after the player; true when it used the frame.
     bool tickNeighborConstruction(Entity& e, Player& player, float distToPlayer, bool hunting);
-    void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    // A resident's job at its workplace; true when the job decided the frame.
+    bool tickVillagerJob(Entity& e, Player& player, float dt, VillagerProfession profession, const glm::vec3& home,
+                         const glm::vec3& destination);
+
+    // ---- recurring acts of the per-kind brains ----
+    // A blow at the player within reach when the kind hits, the cooldown is over
+    // and the line to the player's chest is clear; true when it landed.
+    bool meleeStrike(Entity& e, const Player& player, float reach);
+    // The player may be targeted and carries food in the hotbar, storage or offhand.
+    static bool playerCarriesFood(const Inventory& inventory, bool playerTargetable);
+    // Keeps the food stack with the largest count; a later stack wins only when strictly larger.
+    static void keepLargestFood(const ItemStack*& kept, const ItemStack& stack);
+    // n angry allies around the summoner, hunting the target, into the pending list.
+    void summonMinions(const Entity& summoner, EntityType kind, int n, const glm::vec3& target);
+    // An animal's idle wandering at its walking pace.
+    void passiveWander(Entity& e, float dt);
+    // Walks toward a point: along a route when far (anchorDist above 14) from the anchor, else straight.
+    void walkToPoint(Entity& e, const glm::vec3& point, float speed, float dt, float anchorDist);
+    // o's anchor lies within 6 of the point, or o stands within radius of it.
+    static bool belongsToPlace(const Entity& o, const glm::vec3& point, float radius);
+    // Pauses and short strolls near an anchor, heading home when more than 50 away.
+    void idleRhythm(Entity& e, float dt, const glm::vec3& anchor, float anchorDist);
+    // A charge's blow on its quarry: the player when quarryIndex is negative, else that entity.
+    void quarryHit(const Entity& mob, const glm::vec3& soundAt, int quarryIndex, float damage, bool withSound);
+    // n fireballs fanned evenly around the mob at the given speed.
+    void fireballRing(const Entity& e, int n, float speed);
+    // Three allies of a kind around a boss, into the pending list.
+    void callBossMinions(const Entity& boss, EntityType kind);
 
     // The players of the last update: the local player first, then the distinct remote anchors.
     const std::vector<ActivityAnchor>& anchors() const { return m_anchors; }
