@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -487,6 +488,11 @@ public:
     const std::vector<ActivityAnchor>& anchors() const { return m_anchors; }
     // The game rule for mob spawning; null counts as on.
     const bool* mobSpawningRule = nullptr;
+    // The winter quest's view of a boymoder village: its route is in place, and
+    // the quest is open there (no quest, stage 0, or this village below stage 4).
+    // Empty: not ready, open.
+    std::function<bool(const glm::ivec3& village)> winterQuestReady;
+    std::function<bool(const glm::ivec3& village)> winterQuestOpenAt;
 
     // ---- weather forces: every body, pending ones too, is carried ----
     void applyTornadoWind(const TornadoState& tornado, float dt);
@@ -593,7 +599,26 @@ private:
         uint64_t residentCursor = 0;
         uint64_t spawnerCursor = 0;
         uint64_t villageCursor = 0;
+        std::unordered_set<uint64_t> garrisonedSepticVaults;
+        std::unordered_set<uint64_t> garrisonedFortresses;
+        std::unordered_set<uint64_t> populatedBoymoderVillages;
+        bool scatlordPlaced = false;
     };
+    // The sewer's structures: the septic vault's tank and the one scatlord.
+    void garrisonSewer(const Player& anchor);
+    void garrisonFortress(const Player& anchor);
+    // The sewer's own rules for one column; true when the call ends.
+    bool spawnInPoop(const SpawnColumn& c);
+    // The residents of the themed dimensions; 0 go on, 1 the call ends, 2 the attempt ends.
+    int spawnByDimensionRules(const SpawnColumn& c, Biome biome, const Player& player);
+    // The hostile rules of The Second and the Inferno; true when they applied.
+    bool spawnSecondOrInfernoHostile(const SpawnColumn& c);
+    // A mob raised into the air above the spot, or the fallback at the spot when that cell is solid.
+    void spawnRaised(const SpawnColumn& c, EntityType type, EntityType fallback, float base, float span);
+    bool livingWithin(EntityType type, const glm::vec3& at, float radius, bool horizontal) const;
+    // The chunk holding the column is loaded (and generated, when asked).
+    bool chunkLoadedAt(int x, int z, bool generated) const;
+    static constexpr uint8_t kVillagePetVariant = 64;
     // The highest cell with solid footing and two free cells above, scanning down.
     bool standingSpot(int x, int z, int top, int bottom, int& y) const;
     bool spawnInColumn(const SpawnColumn& c, const Player& player);
