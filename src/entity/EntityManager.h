@@ -486,6 +486,21 @@ public:
 
     // The players of the last update: the local player first, then the distinct remote anchors.
     const std::vector<ActivityAnchor>& anchors() const { return m_anchors; }
+    // The jelly bodies of soft balls live in the soft-body layer above; the
+    // game installs these. Empty: soft balls keep still and meet as hard boxes.
+    struct SoftBallHooks {
+        // A whole frame of a live ball's lattice, writing pos, vel, size and squash back.
+        std::function<void(Entity& ball, float dt, float gravity)> step;
+        // Two soft balls close enough to touch: push the lattices apart and bounce them.
+        std::function<void(Entity& a, Entity& b)> meet;
+        // A hard contact moved the ball and shook it: the lattice follows.
+        std::function<void(const Entity& ball, const glm::vec3& move, const glm::vec3& kick)> nudge;
+        std::function<void(uint32_t netId)> release;
+    };
+    SoftBallHooks softBalls;
+    // The jiggle of the soft-body settings, which scales how hard contacts shake a lattice.
+    float softBallJiggle = 0.7f;
+
     // The game rule for mob spawning; null counts as on.
     const bool* mobSpawningRule = nullptr;
     // The winter quest's view of a boymoder village: its route is in place, and
