@@ -88,6 +88,39 @@ void BM_BrainFrames100Mixed(benchmark::State& state)
 }
 BENCHMARK(BM_BrainFrames100Mixed)->Unit(benchmark::kMicrosecond);
 
+// The same frame with a village of 20 residents among 80 animals and monsters:
+// routines, courting and children's parent search.
+void BM_BrainFrames100WithVillagers(benchmark::State& state)
+{
+    World& w = flatWorld();
+    World::ReadScope scope(w);
+    EntityManager m(w, 11, DimId::Overworld);
+    populate(m, 80);
+    for (int i = 0; i < 20; ++i) {
+        Entity v = m.makeMob(EntityType::Villager, {kCentre + static_cast<float>(i % 5) * 3.0f, kGround,
+                                                    kCentre + static_cast<float>(i / 5) * 3.0f});
+        v.netId = 5000 + static_cast<uint32_t>(i);
+        v.familyId = 100 + static_cast<uint32_t>(i);
+        v.onGround = true;
+        v.age = i % 4 == 0 ? -60.0f : 0.0f;
+        m.mutableEntities().push_back(v);
+    }
+    Player player = centredPlayer();
+    Inventory inventory;
+    double t = 0.0;
+    float day = 0.1f;
+    for (auto _ : state) {
+        for (Entity& e : m.mutableEntities())
+            m.stepAI(e, player, inventory, 0.05f, t, false, true, day);
+        t += 0.05;
+        day = day + 0.001f > 1.0f ? 0.0f : day + 0.001f;
+        m.flushPending();
+        benchmark::ClobberMemory();
+    }
+    state.counters["mobs"] = static_cast<double>(m.count());
+}
+BENCHMARK(BM_BrainFrames100WithVillagers)->Unit(benchmark::kMicrosecond);
+
 // The whole update of a dimension with 200 mobs around the player.
 void BM_EntityUpdate200Mobs(benchmark::State& state)
 {

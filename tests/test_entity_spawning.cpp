@@ -7,12 +7,14 @@
 #include "entity/EntityManager.h"
 #include "player/Player.h"
 #include "world/Dimension.h"
+#include "world/Structures.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace tevak2 {
 namespace {
@@ -172,6 +174,123 @@ TEST_F(SpawningTest, ShallowSchoolsSwimAtOneHeight)
     }
     EntityManager dry(world, 21, DimId::Overworld);
     EXPECT_FALSE(dry.trySpawnFishSchool(11, 11, 64, player)) << "no generator, no school";
+}
+
+} // namespace
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+class DimensionSpawnTest : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::initBlockTables(); }
+
+    // The kinds that many spawning passes place on a flat floor of that block.
+    std::set<K> kindsSpawned(DimId dim, BlockId floor, Difficulty difficulty, bool night = false)
+    {
+        World world;
+        fillCells(world, {-64, 64, -64}, {64, 64, 64}, floor);
+        testsupport::markGenerated(world);
+        Player player;
+        player.pos = {0.5f, 65.0f, 0.5f};
+        player.syncCamera();
+        EntityManager m(world, 21, dim);
+        m.difficulty = static_cast<uint8_t>(difficulty);
+        std::set<K> kinds;
+        for (int i = 1; i <= 60; ++i) {
+            m.trySpawn(player, 10.0 * i, night);
+            for (const Entity& e : m.entities())
+                kinds.insert(e.type);
+            m.mutableEntities().clear();
+        }
+        return kinds;
+    }
+};
+
+TEST_F(DimensionSpawnTest, EachDimensionSpawnsOnlyItsOwnResidents)
+{
+    using D = Difficulty;
+    struct Case {
+        const char* what;
+        DimId dim;
+        BlockId floor;
+        D difficulty;
+        std::set<K> allowed; // empty: nothing may appear
+    };
+    const std::set<K> jade = [] {
+        std::set<K> s;
+        for (int k = 39; k <= 73; ++k)
+            s.insert(static_cast<K>(k));
+        s.insert({K::Kith09, K::Therian, K::Wolfinia, K::Mint, K::Foxblade});
+        return s;
+    }();
+    const Case cases[] = {
+        {"zodazed turf", DimId::Zodazed, BlockId::ZodazedTurf, D::Normal, {K::Numeral, K::Feep, K::Fig, K::Fow, K::Fowl}},
+        {"zodazed grass", DimId::Zodazed, BlockId::Grass, D::Normal, {}},
+        {"weed", DimId::Weed, BlockId::Grass, D::Normal,
+         {K::Buffalo, K::BoilerBot, K::RetroPhone, K::Oriel, K::WeedGoblin, K::Rolo}},
+        {"weed peaceful", DimId::Weed, BlockId::Grass, D::Peaceful, {K::RetroPhone, K::Oriel, K::WeedGoblin, K::Rolo}},
+        {"latte foam", DimId::Latte, BlockId::MatchaFoam, D::Normal, {K::CoffinRabbit, K::Vezava}},
+        {"latte peaceful", DimId::Latte, BlockId::Grass, D::Peaceful, {K::CoffinRabbit}},
+        {"revav ari", DimId::RevavAri, BlockId::Grass, D::Peaceful, {K::Fenwick, K::Tevak, K::Jorv, K::Dilby, K::TallAlien}},
+        {"jade", DimId::Jade, BlockId::Grass, D::Normal, jade},
+        {"inferno", DimId::Inferno, BlockId::Stone, D::Normal, {K::Emberkin, K::GurgleHalvorn, K::Wailer}},
+        {"inferno peaceful", DimId::Inferno, BlockId::Stone, D::Peaceful, {}},
+        {"second", DimId::Second, BlockId::Stone, D::Normal,
+         {K::ShrillOtter, K::NullMite, K::PearlWraith, K::Secondman, K::SecondSentinel}},
+        {"second peaceful", DimId::Second, BlockId::Stone, D::Peaceful, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::set<K> got = kindsSpawned(c.dim, c.floor, c.difficulty);
+        EXPECT_EQ(got.empty(), c.allowed.empty());
+        for (K k : got)
+            EXPECT_TRUE(c.allowed.count(k) != 0) << static_cast<int>(k);
+    }
+}
+
+TEST_F(DimensionSpawnTest, TheSewerSpawnsOnDeepStoolAndPlacesOneScatlord)
+{
+    World world;
+    fillCells(world, {-64, 58, -64}, {64, 59, 64}, BlockId::WateryStool);
+    testsupport::markGenerated(world);
+    Player player;
+    player.pos = {0.5f, 60.0f, 0.5f};
+    player.syncCamera();
+    for (const Difficulty d : {Difficulty::Normal, Difficulty::Peaceful}) {
+        SCOPED_TRACE(static_cast<int>(d));
+        EntityManager m(world, 21, DimId::Poop);
+        m.difficulty = static_cast<uint8_t>(d);
+        for (int i = 1; i <= 40; ++i)
+            m.trySpawn(player, 10.0 * i, false);
+        int lords = 0, others = 0;
+        for (const Entity& e : m.entities()) {
+            if (e.type == K::SterlingScatlord) {
+                ++lords;
+                EXPECT_FLOAT_EQ(e.pos.y, 60.7f);
+                EXPECT_EQ(std::max(std::abs(e.pos.x - 0.5f), std::abs(e.pos.z - 0.5f)), 18.0f);
+            } else {
+                ++others;
+                const float frac = e.pos.y - 59.0f;
+                EXPECT_TRUE(std::abs(frac - 0.72f) < 1e-4f || std::abs(frac - 0.05f) < 1e-4f) << e.pos.y;
+            }
+        }
+        const bool hostile = d != Difficulty::Peaceful;
+        EXPECT_EQ(lords, hostile ? 1 : 0);
+        EXPECT_EQ(others > 0, hostile);
+    }
+}
+
+TEST(BoymoderVillage, HutsRingTheCentreElevenBlocksOut)
+{
+    const glm::ivec3 v{100, 70, -40};
+    EXPECT_EQ(Structures::boymoderHutCenter(v, 0), glm::ivec3(111, 70, -37));
+    for (int i = 0; i < 6; ++i) {
+        const glm::ivec3 h = Structures::boymoderHutCenter(v, i);
+        EXPECT_EQ(h.y, 70);
+        EXPECT_NEAR(std::hypot(h.x - v.x, h.z - v.z), 11.0, 0.75);
+    }
 }
 
 } // namespace

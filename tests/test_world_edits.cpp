@@ -10,6 +10,7 @@
 #include "world/Dimension.h"
 #include "world/LevelData.h"
 #include "world/SchoolDoor.h"
+#include "world/TutorialWorld.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -251,4 +252,61 @@ TEST(BlockHooks, PlacedMachinesGetTheirContainer)
     rig.client = true;
     onBlockPlaced(rig.hooks, {6, 3, 3}, BlockId::SuperSuckyMachine, 0);
     EXPECT_EQ(vacuumed, 1); // the host vacuums for a client
+}
+
+TEST(BlockHooks, TutorialBridgeCountsOnlyItsCellsBlocksAndStage)
+{
+    struct Case {
+        const char* what;
+        uint32_t seed;
+        uint8_t stage;
+        BlockId block;
+        glm::ivec3 cell;
+        bool counts;
+    };
+    const Case cases[] = {
+        {"planks on the gap", TutorialWorld::kSeed, 4, BlockId::Planks, {0, 66, 16}, true},
+        {"cobblestone, legacy seed", TutorialWorld::kLegacySeed, 4, BlockId::Cobblestone, {-2, 66, 15}, true},
+        {"stone", TutorialWorld::kSeed, 4, BlockId::Stone, {0, 66, 16}, false},
+        {"beside the gap", TutorialWorld::kSeed, 4, BlockId::Planks, {3, 66, 16}, false},
+        {"one higher", TutorialWorld::kSeed, 4, BlockId::Planks, {0, 67, 16}, false},
+        {"earlier stage", TutorialWorld::kSeed, 3, BlockId::Planks, {0, 66, 16}, false},
+        {"ordinary world", 5, 4, BlockId::Planks, {0, 66, 16}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.seed = c.seed;
+        rig.level.tutorialStage = c.stage;
+        onBlockPlaced(rig.hooks, c.cell, c.block, 0);
+        EXPECT_EQ(rig.level.tutorialBridgeBlocks, c.counts ? 1 : 0);
+        EXPECT_EQ(rig.chatHas("[TUTORIAL] Bridge repaired: 1 / 4 blocks"), c.counts);
+    }
+    Rig rig;
+    rig.seed = TutorialWorld::kSeed;
+    rig.level.tutorialStage = 4;
+    for (int i = 0; i < 6; ++i)
+        onBlockPlaced(rig.hooks, {i % 5 - 2, 66, 17}, BlockId::Planks, 0);
+    EXPECT_EQ(rig.level.tutorialBridgeBlocks, 4); // never past four
+    EXPECT_TRUE(rig.chatHas("[TUTORIAL] Bridge repaired: 4 / 4 blocks"));
+}
+
+TEST(BlockHooks, WiresWithinEightCellsOfABrokenBlockAreRefreshed)
+{
+    Rig rig;
+    const glm::ivec3 cell{0, 10, 0};
+    rig.world().setBlock(3, 10, 0, BlockId::Wire);
+    rig.world().setBlock(0, 10, 9, BlockId::Wire);
+    rig.world().setBlock(-8, 2, 8, BlockId::Wire);
+    std::vector<glm::ivec3> refreshed;
+    rig.hooks.refreshWires = [&](Dimension&, const glm::ivec3& c) { refreshed.push_back(c); };
+    onBlockBroken(rig.hooks, cell, BlockId::Stone, 0);
+    const auto has = [&](glm::ivec3 c) { return std::find(refreshed.begin(), refreshed.end(), c) != refreshed.end(); };
+    EXPECT_EQ(refreshed.front(), cell);
+    EXPECT_TRUE(has({3, 10, 0}));
+    EXPECT_TRUE(has({-8, 2, 8}));
+    EXPECT_FALSE(has({0, 10, 9}));
+    refreshed.clear();
+    onBlockPlaced(rig.hooks, cell, BlockId::Stone, 0);
+    EXPECT_EQ(refreshed, std::vector<glm::ivec3>{cell}); // placing refreshes the cell only
 }

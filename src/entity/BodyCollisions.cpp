@@ -195,7 +195,7 @@ void EntityManager::resolvePlayerSnapshotCollisions(Player& player, const std::v
 void EntityManager::resolveBallCollisions(float dt)
 {
     // Ball against ball, each unordered pair once. Two soft balls meet through
-    // their lattices, which step with the soft bodies; here only hard contacts.
+    // their lattices when those exist.
     for (size_t i = 0; i < m_entities.size(); ++i) {
         if (!isBall(m_entities[i]))
             continue;
@@ -206,8 +206,14 @@ void EntityManager::resolveBallCollisions(float dt)
                 continue;
             const bool softA = canonicalEntityType(a.type) == K::SoftbodyBall;
             const bool softB = canonicalEntityType(b.type) == K::SoftbodyBall;
-            if (softA && softB)
+            if (softA && softB && softBalls.meet) {
+                const glm::vec3 gap = glm::abs((a.pos + glm::vec3(0.0f, 0.5f * a.size.y, 0.0f)) -
+                                               (b.pos + glm::vec3(0.0f, 0.5f * b.size.y, 0.0f)));
+                const glm::vec3 reach = 0.6f * (a.size + b.size);
+                if (gap.x <= reach.x && gap.y <= reach.y && gap.z <= reach.z)
+                    softBalls.meet(a, b);
                 continue;
+            }
             glm::vec3 n(0.0f);
             float depth = 0.0f;
             if (!Physics::orientedBoxesIntersect(ballBox(a), ballBox(b), &n, &depth))
@@ -216,6 +222,11 @@ void EntityManager::resolveBallCollisions(float dt)
             a.pos -= apart;
             b.pos += apart;
             const float vn = glm::dot(n, b.vel - a.vel);
+            const float shake = vn < 0.0f ? -0.35f * vn * softBallJiggle : 0.0f;
+            if (softA && softBalls.nudge)
+                softBalls.nudge(a, -apart, -n * shake);
+            if (softB && softBalls.nudge)
+                softBalls.nudge(b, apart, n * shake);
             if (vn >= 0.0f)
                 continue;
             const float k = -0.5f * vn * ((softA || softB) ? 1.78f : 1.55f);

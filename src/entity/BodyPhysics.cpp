@@ -196,8 +196,16 @@ void EntityManager::stepOwnMotion(Entity& e, Player& player, float dt)
     case EntityType::PrimedTnt:
         stepPrimedCharge(e, g, dt);
         break;
+    case EntityType::SoftbodyBall:
+        if (!e.alive) {
+            if (softBalls.release)
+                softBalls.release(e.netId);
+        } else if (softBalls.step) {
+            softBalls.step(e, dt, 26.0f * g);
+        }
+        break;
     default:
-        // Platforms and grills stay put; soft balls move with their lattice.
+        // Platforms and grills stay put.
         break;
     }
 }

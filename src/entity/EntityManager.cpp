@@ -83,7 +83,16 @@ EntityManager::EntityManager(World& world, uint32_t seed, DimId dim)
 {
 }
 
-EntityManager::~EntityManager() = default;
+EntityManager::~EntityManager()
+{
+    // Soft balls' lattices outlive no manager: the list first, then the pending ones.
+    if (!softBalls.release)
+        return;
+    for (const std::vector<Entity>* list : {&m_entities, &m_pending})
+        for (const Entity& e : *list)
+            if (canonicalEntityType(e.type) == EntityType::SoftbodyBall)
+                softBalls.release(e.netId);
+}
 
 float EntityManager::setWorldGen(const WorldGen* gen)
 {

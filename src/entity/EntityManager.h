@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,7 @@ class WorldGen;
 struct Player;
 struct TornadoState;
 struct CataclysmForce;
+enum class VillagerProfession : uint8_t;
 enum class Biome : uint8_t;
 enum class DimId : uint8_t;
 
@@ -452,12 +454,60 @@ public:
     void stepWinter(Entity& e, Player& player, float dt);
     // A neighbour mob's climbing or burrowing after the player; true when it used the frame.
     bool tickNeighborConstruction(Entity& e, Player& player, float distToPlayer, bool hunting);
-    void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    // A resident's job at its workplace; true when the job decided the frame.
+    bool tickVillagerJob(Entity& e, Player& player, float dt, VillagerProfession profession, const glm::vec3& home,
+                         const glm::vec3& destination);
+
+    // ---- recurring acts of the per-kind brains ----
+    // A blow at the player within reach when the kind hits, the cooldown is over
+    // and the line to the player's chest is clear; true when it landed.
+    bool meleeStrike(Entity& e, const Player& player, float reach);
+    // The player may be targeted and carries food in the hotbar, storage or offhand.
+    static bool playerCarriesFood(const Inventory& inventory, bool playerTargetable);
+    // Keeps the food stack with the largest count; a later stack wins only when strictly larger.
+    static void keepLargestFood(const ItemStack*& kept, const ItemStack& stack);
+    // n angry allies around the summoner, hunting the target, into the pending list.
+    void summonMinions(const Entity& summoner, EntityType kind, int n, const glm::vec3& target);
+    // An animal's idle wandering at its walking pace.
+    void passiveWander(Entity& e, float dt);
+    // Walks toward a point: along a route when far (anchorDist above 14) from the anchor, else straight.
+    void walkToPoint(Entity& e, const glm::vec3& point, float speed, float dt, float anchorDist);
+    // o's anchor lies within 6 of the point, or o stands within radius of it.
+    static bool belongsToPlace(const Entity& o, const glm::vec3& point, float radius);
+    // Pauses and short strolls near an anchor, heading home when more than 50 away.
+    void idleRhythm(Entity& e, float dt, const glm::vec3& anchor, float anchorDist);
+    // A charge's blow on its quarry: the player when quarryIndex is negative, else that entity.
+    void quarryHit(const Entity& mob, const glm::vec3& soundAt, int quarryIndex, float damage, bool withSound);
+    // n fireballs fanned evenly around the mob at the given speed.
+    void fireballRing(const Entity& e, int n, float speed);
+    // Three allies of a kind around a boss, into the pending list.
+    void callBossMinions(const Entity& boss, EntityType kind);
 
     // The players of the last update: the local player first, then the distinct remote anchors.
     const std::vector<ActivityAnchor>& anchors() const { return m_anchors; }
+    // The jelly bodies of soft balls live in the soft-body layer above; the
+    // game installs these. Empty: soft balls keep still and meet as hard boxes.
+    struct SoftBallHooks {
+        // A whole frame of a live ball's lattice, writing pos, vel, size and squash back.
+        std::function<void(Entity& ball, float dt, float gravity)> step;
+        // Two soft balls close enough to touch: push the lattices apart and bounce them.
+        std::function<void(Entity& a, Entity& b)> meet;
+        // A hard contact moved the ball and shook it: the lattice follows.
+        std::function<void(const Entity& ball, const glm::vec3& move, const glm::vec3& kick)> nudge;
+        std::function<void(uint32_t netId)> release;
+    };
+    SoftBallHooks softBalls;
+    // The jiggle of the soft-body settings, which scales how hard contacts shake a lattice.
+    float softBallJiggle = 0.7f;
+
     // The game rule for mob spawning; null counts as on.
     const bool* mobSpawningRule = nullptr;
+    // The winter quest's view of a boymoder village: its route is in place, and
+    // the quest is open there (no quest, stage 0, or this village below stage 4).
+    // Empty: not ready, open.
+    std::function<bool(const glm::ivec3& village)> winterQuestReady;
+    std::function<bool(const glm::ivec3& village)> winterQuestOpenAt;
 
     // ---- weather forces: every body, pending ones too, is carried ----
     void applyTornadoWind(const TornadoState& tornado, float dt);
@@ -564,7 +614,26 @@ private:
         uint64_t residentCursor = 0;
         uint64_t spawnerCursor = 0;
         uint64_t villageCursor = 0;
+        std::unordered_set<uint64_t> garrisonedSepticVaults;
+        std::unordered_set<uint64_t> garrisonedFortresses;
+        std::unordered_set<uint64_t> populatedBoymoderVillages;
+        bool scatlordPlaced = false;
     };
+    // The sewer's structures: the septic vault's tank and the one scatlord.
+    void garrisonSewer(const Player& anchor);
+    void garrisonFortress(const Player& anchor);
+    // The sewer's own rules for one column; true when the call ends.
+    bool spawnInPoop(const SpawnColumn& c);
+    // The residents of the themed dimensions; 0 go on, 1 the call ends, 2 the attempt ends.
+    int spawnByDimensionRules(const SpawnColumn& c, Biome biome, const Player& player);
+    // The hostile rules of The Second and the Inferno; true when they applied.
+    bool spawnSecondOrInfernoHostile(const SpawnColumn& c);
+    // A mob raised into the air above the spot, or the fallback at the spot when that cell is solid.
+    void spawnRaised(const SpawnColumn& c, EntityType type, EntityType fallback, float base, float span);
+    bool livingWithin(EntityType type, const glm::vec3& at, float radius, bool horizontal) const;
+    // The chunk holding the column is loaded (and generated, when asked).
+    bool chunkLoadedAt(int x, int z, bool generated) const;
+    static constexpr uint8_t kVillagePetVariant = 64;
     // The highest cell with solid footing and two free cells above, scanning down.
     bool standingSpot(int x, int z, int top, int bottom, int& y) const;
     bool spawnInColumn(const SpawnColumn& c, const Player& player);

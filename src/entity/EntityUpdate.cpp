@@ -279,6 +279,10 @@ void EntityManager::settlePassengers()
 
 void EntityManager::eraseDead()
 {
+    if (softBalls.release)
+        for (const Entity& e : m_entities)
+            if (!e.alive && canonicalEntityType(e.type) == EntityType::SoftbodyBall)
+                softBalls.release(e.netId);
     m_entities.erase(std::remove_if(m_entities.begin(), m_entities.end(), [](const Entity& e) { return !e.alive; }),
                      m_entities.end());
 }

@@ -316,7 +316,7 @@ void EntityManager::dispatchBehaviour(Entity& e, Player& player, Inventory& inve
     case K::Fireball:
     case K::DroppedItem:
     case K::XpOrb: stepLooseThing(e, player, dt); return;
-    case K::Villager: stepVillager(e, player, f, dt); return;
+    case K::Villager: stepVillager(e, player, f, dt, playerTargetable); return;
     default:
         // The other kinds' behaviours come with their own files; until then
         // they keep the wish they have.

@@ -13,13 +13,18 @@
 #include "entity/MobData.h"
 #include "player/Player.h"
 #include "world/DimId.h"
+#include "world/Chunk.h"
+#include "world/SecondContent.h"
+#include "world/Structures.h"
 #include "world/World.h"
+#include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace tevak2 {
 
@@ -109,10 +114,14 @@ void EntityManager::trySpawn(Player& player, double time, bool night)
         return;
     m_spawn.lastSpawnAttempt = time;
     pickAnchor(player, m_spawn.spawnCursor);
+    const bool peaceful = difficulty == static_cast<uint8_t>(Difficulty::Peaceful);
+    if (m_dim == DimId::Poop && !peaceful)
+        garrisonSewer(player);
     if (m_entities.size() > mobBudget(nightmare, m_anchors.size()))
         return;
+    if (m_dim == DimId::Inferno && m_gen)
+        garrisonFortress(player);
 
-    const bool peaceful = difficulty == static_cast<uint8_t>(Difficulty::Peaceful);
     const uint32_t r0 = rng();
     int call = 0; // 1 buffalo, 2 boiler bot
     if (!peaceful && m_dim == DimId::Weed)
@@ -140,8 +149,11 @@ void EntityManager::trySpawn(Player& player, double time, bool night)
             }
             continue;
         }
-        if (m_dim == DimId::Poop)
-            continue; // the sewer's own rules come with its settlements
+        if (m_dim == DimId::Poop) {
+            if (spawnInPoop(col))
+                return;
+            continue;
+        }
         int y = 0;
         if (!standingSpot(x, z, top, bottom, y))
             continue;
@@ -160,20 +172,196 @@ bool EntityManager::spawnInColumn(const SpawnColumn& c, const Player& player)
     if (m_dim == DimId::Overworld && m_world.getBlock(x, y + 1, z) == BlockId::Water &&
         trySpawnFishSchool(x, z, y, player))
         return true;
+    const std::shared_ptr<const JorvGenome> genome =
+        m_dim == DimId::JorvPocket && m_gen ? m_gen->jorvGenome() : nullptr;
+    if (genome) {
+        const uint32_t r = rng();
+        K type;
+        if (genome->legacy())
+            type = c.peaceful ? K::Chicken : static_cast<K>(genome->env.fauna[r % 4]);
+        else
+            type = static_cast<K>(genome->fauna[r % 6]);
+        if (!genome->legacy() && c.peaceful && isHostile(type))
+            type = K::Chicken;
+        spawn(type, spot);
+        return true;
+    }
+    if (m_dim == DimId::Zodazed) {
+        const BlockId ground = m_world.getBlock(x, y, z);
+        if (ground != BlockId::ZodazedTurf && ground != BlockId::ZodazedSchoolFloor)
+            return false;
+        static constexpr K kZodazed[5] = {K::Numeral, K::Feep, K::Fig, K::Fow, K::Fowl};
+        spawn(kZodazed[rng() % 5], spot);
+        return true;
+    }
     const Biome biome = m_gen ? m_gen->biomeAt(x, z) : Biome::Plains;
     const uint32_t r1 = rng();
     if (!c.peaceful && m_dim == DimId::Overworld && biome == Biome::RedCap && r1 % 100 < 80) {
         spawnSecondmanToskoRider(spot);
         return true;
     }
-    const bool general = m_dim == DimId::Overworld || m_dim == DimId::Skyblock || m_dim == DimId::Fractal ||
-                         (m_dim == DimId::JorvPocket && !m_gen);
-    // The other dimensions' residents come with their own content.
-    if (!general)
-        return false;
+    switch (spawnByDimensionRules(c, biome, player)) {
+    case 1: return true;
+    case 2: return false;
+    default: break;
+    }
     if (c.peaceful && m_dim != DimId::Overworld)
         return true;
+    if (spawnSecondOrInfernoHostile(c))
+        return true;
+    const bool general = m_dim == DimId::Overworld || m_dim == DimId::Skyblock || m_dim == DimId::Fractal ||
+                         m_dim == DimId::JorvPocket;
+    // Dimensions without rules of their own spawn nothing here.
+    if (!general)
+        return false;
     return spawnByGeneralRules(c, biome, player);
+}
+
+bool EntityManager::livingWithin(EntityType type, const glm::vec3& at, float radius, bool horizontal) const
+{
+    for (const std::vector<Entity>* list : {&m_entities, &m_pending})
+        for (const Entity& e : *list) {
+            if (!e.alive || e.type != type)
+                continue;
+            const float d = horizontal ? detail::horizontalDistance(e.pos, at) : glm::length(e.pos - at);
+            if (d <= radius)
+                return true;
+        }
+    return false;
+}
+
+int EntityManager::spawnByDimensionRules(const SpawnColumn& c, Biome biome, const Player& player)
+{
+    const int x = c.x;
+    const int y = c.ground;
+    const int z = c.z;
+    const glm::vec3 spot(x + 0.5f, y + 1.0f, z + 0.5f);
+    switch (m_dim) {
+    case DimId::Inferno:
+        if (m_gen && (biome == Biome::LumeniteGrotto || biome == Biome::EmberGrove) && rng() % 100 < 38) {
+            if (rng() % 3 != 0)
+                spawn(K::EmberMoth, spot + glm::vec3(0.0f, 2.0f, 0.0f));
+            else
+                spawn(K::TumbleBean, spot);
+            return 1;
+        }
+        return 0;
+    case DimId::RevavAri:
+        spawn(revavAriSpawnForRoll(biome == Biome::RevavAriWastes, static_cast<int>(rng() % 10)), spot);
+        return 1;
+    case DimId::Jade: {
+        glm::ivec3 f;
+        if (m_gen && Structures::nearestFirehouse(*m_gen, floorInt(player.pos.x), floorInt(player.pos.z), f)) {
+            const glm::vec3 p(f.x + 0.5f, f.y + 0.05f, f.z + 0.5f);
+            if (detail::horizontalDistance(p, player.pos) <= 34.0f && !livingWithin(K::FirehouseEmployee, p, 38.0f, false) &&
+                !livingWithin(K::HostileFirehouseEmployee, p, 38.0f, false)) {
+                spawn(K::FirehouseEmployee, p);
+                return 1;
+            }
+        }
+        spawn(jadeSpawnForRoll(static_cast<int32_t>(rng())), spot);
+        return 1;
+    }
+    case DimId::Weed: {
+        const uint32_t u = rng() % 100;
+        if (u < 8 && !livingWithin(K::RetroPhone, spot, 72.0f, true))
+            spawn(K::RetroPhone, spot);
+        else if (u >= 8 && u <= 11 && !livingWithin(K::Oriel, spot, 128.0f, true))
+            spawn(K::Oriel, spot);
+        else if (u < 58)
+            spawn(K::WeedGoblin, spot + glm::vec3(0.0f, 2.0f, 0.0f));
+        else
+            spawn(K::Rolo, spot);
+        return 1;
+    }
+    case DimId::Latte: {
+        const BlockId ground = m_world.getBlock(x, y, z);
+        const uint32_t u = rng() % 100;
+        if ((ground == BlockId::MatchaFoam || ground == BlockId::PistachioFoam) && u <= 54)
+            spawn(K::CoffinRabbit, spot);
+        else if (!c.peaceful && u < 80)
+            spawn(K::Vezava, spot);
+        else if (u < 88)
+            spawn(K::CoffinRabbit, spot);
+        return 1;
+    }
+    default: return 0;
+    }
+}
+
+void EntityManager::spawnRaised(const SpawnColumn& c, EntityType type, EntityType fallback, float base, float span)
+{
+    const glm::vec3 raised(c.x + 0.5f, c.ground + base + span * unitOf(rng()), c.z + 0.5f);
+    if (m_world.isSolid(c.x, floorInt(raised.y), c.z))
+        spawn(fallback, {c.x + 0.5f, c.ground + 1.0f, c.z + 0.5f});
+    else
+        spawn(type, raised);
+}
+
+bool EntityManager::spawnSecondOrInfernoHostile(const SpawnColumn& c)
+{
+    const glm::vec3 spot(c.x + 0.5f, c.ground + 1.0f, c.z + 0.5f);
+    if (m_dim == DimId::Inferno) {
+        const K type = infernoHostileSpawnForRoll(static_cast<int>(rng() % 100));
+        if (type == K::Wailer)
+            spawnRaised(c, K::Wailer, K::Emberkin, 6.0f, 6.0f);
+        else
+            spawn(type, spot);
+        return true;
+    }
+    if (m_dim != DimId::Second)
+        return false;
+    const uint32_t u = rng() % 100;
+    const int zone = m_gen ? SecondContent::zoneAt(m_gen->seed(), c.x, c.z) : 0;
+    if (u < 18)
+        spawn(K::ShrillOtter, spot);
+    else if (zone == 9 && u < 25)
+        spawn(K::VoidCow, spot);
+    else if (zone == 3 && u < 40)
+        spawn(K::GlassWatcher, spot);
+    else if (zone == 4 && u < 42)
+        spawn(K::LapisLibrarian, spot);
+    else if (zone == 6 && u < 38)
+        spawnRaised(c, K::Emberkin, K::SecondSentinel, 5.0f, 5.0f);
+    else if (zone == 8 && u <= 54)
+        spawnRaised(c, K::PearlWraith, K::Secondman, 5.0f, 5.0f);
+    else if (zone == 2 && u < 45)
+        spawn(K::SecondSentinel, spot);
+    else if (u < 22)
+        spawn(K::NullMite, spot);
+    else if (u <= 35)
+        spawnRaised(c, K::PearlWraith, K::Secondman, 5.0f, 5.0f);
+    else if (u <= 47)
+        spawn(K::SecondSentinel, spot);
+    else
+        spawn(K::Secondman, spot);
+    return true;
+}
+
+bool EntityManager::spawnInPoop(const SpawnColumn& c)
+{
+    const Biome biome = m_gen ? m_gen->biomeAt(c.x, c.z) : Biome::Plains;
+    if (biome == Biome::Homeroom) {
+        int y = 0;
+        if (!standingSpot(c.x, c.z, c.top, c.bottom, y))
+            return false;
+        if (c.night || rng() % 100 > 37)
+            return true;
+        Entity& bird = spawn(K::Bird, {c.x + 0.5f, y + 3.5f, c.z + 0.5f});
+        bird.variant = birdSpeciesForClimate(m_gen->climateAt(c.x, c.z).climate, rng());
+        return true;
+    }
+    if (c.peaceful)
+        return true;
+    for (int y = std::min(c.top, 61); y >= c.bottom; --y) {
+        if (m_world.getBlock(c.x, y, c.z) != BlockId::WateryStool ||
+            m_world.getBlock(c.x, y - 1, c.z) != BlockId::WateryStool)
+            continue;
+        const K type = poopSpawnForRoll(static_cast<int>(rng() % 100));
+        spawn(type, {c.x + 0.5f, y + (type == K::Dungworm ? 0.05f : 0.72f), c.z + 0.5f});
+        return true;
+    }
+    return false;
 }
 
 bool EntityManager::spawnByGeneralRules(const SpawnColumn& c, Biome biome, const Player& player)
@@ -385,10 +573,134 @@ void EntityManager::tickSpawners(Player& player, double time)
     }
 }
 
-// Sewer settlements, the boymoders' village and structure garrisons wait for
-// the structure queries they need.
-void EntityManager::ensureVillageResidents(Player&, double) {}
+namespace {
 
-void EntityManager::ensureBoymoderVillage(Player&, double) {}
+uint64_t columnKey(int x, int z)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+}
+
+} // namespace
+
+bool EntityManager::chunkLoadedAt(int x, int z, bool generated) const
+{
+    const std::shared_ptr<Chunk> chunk = m_world.getChunk(ChunkPos{x >> 4, z >> 4});
+    return chunk && (!generated || static_cast<uint8_t>(chunk->state()) >= static_cast<uint8_t>(Chunk::State::Generated));
+}
+
+void EntityManager::garrisonSewer(const Player& anchor)
+{
+    glm::ivec3 v;
+    if (m_gen && Structures::nearestSepticVault(*m_gen, floorInt(anchor.pos.x), floorInt(anchor.pos.z), v) &&
+        detail::horizontalDistance(glm::vec3(v), anchor.pos) < 70.0f && chunkLoadedAt(v.x, v.z, false) &&
+        m_spawn.garrisonedSepticVaults.insert(columnKey(v.x, v.z)).second) {
+        Entity& tank = spawn(K::SepticTank, {v.x + 0.5f, v.y - 1.6f, v.z + 0.5f});
+        tank.homePos = glm::vec3(v);
+        tank.homeRadius = 18.0f;
+    }
+    if (m_spawn.scatlordPlaced)
+        return;
+    for (int r = 18; r <= 38; r += 4) {
+        for (int z = -r; z <= r; z += 4) {
+            for (int x = -r; x <= r; x += 4) {
+                if (std::max(std::abs(x), std::abs(z)) != r || m_world.getBlock(x, 59, z) != BlockId::WateryStool)
+                    continue;
+                spawn(K::SterlingScatlord, {x + 0.5f, 60.7f, z + 0.5f});
+                m_spawn.scatlordPlaced = true;
+                return;
+            }
+        }
+    }
+}
+
+void EntityManager::garrisonFortress(const Player& anchor)
+{
+    glm::ivec3 f;
+    if (!Structures::zodazedFortressAt(*m_gen, floorInt(anchor.pos.x), floorInt(anchor.pos.z), f) ||
+        m_spawn.garrisonedFortresses.count(columnKey(f.x, f.z)) != 0)
+        return;
+    static constexpr glm::ivec2 kCorners[6] = {{-7, -7}, {7, 7}, {24, 24}, {-24, -24}, {0, 18}, {18, 0}};
+    for (const glm::ivec2& c : kCorners)
+        if (!chunkLoadedAt(f.x + c.x, f.z + c.y, true))
+            return;
+    m_spawn.garrisonedFortresses.insert(columnKey(f.x, f.z));
+    const glm::vec3 origin(f);
+    for (const Entity& e : m_entities)
+        if (e.alive && (e.type == K::TumbleBean || e.type == K::Emberkin) && glm::length(e.homePos - origin) <= 2.0f)
+            return;
+    const bool peaceful = difficulty == static_cast<uint8_t>(Difficulty::Peaceful);
+    for (int i = 0; i < 6; ++i) {
+        if (i >= 3 && peaceful)
+            break;
+        const int x = f.x + kCorners[i].x;
+        const int z = f.z + kCorners[i].y;
+        if (!isSolidBlock(m_world, x, f.y, z) || isSolidBlock(m_world, x, f.y + 1, z) || m_world.isSolid(x, f.y + 2, z))
+            continue;
+        Entity& guard = spawn(i < 3 ? K::TumbleBean : K::Emberkin, {x + 0.5f, f.y + 1.0f, z + 0.5f});
+        guard.homePos = origin;
+        guard.homeRadius = 32.0f;
+    }
+}
+
+void EntityManager::ensureVillageResidents(Player& player, double time)
+{
+    if (m_dim != DimId::Poop || !m_gen || time - m_spawn.lastResidentCheck < 2.0)
+        return;
+    m_spawn.lastResidentCheck = time;
+    pickAnchor(player, m_spawn.residentCursor);
+    glm::ivec3 s;
+    if (!Structures::nearestScatlingSettlement(*m_gen, floorInt(player.pos.x), floorInt(player.pos.z), s) ||
+        detail::horizontalDistance(glm::vec3(s), player.pos) > 72.0f ||
+        livingWithin(K::ScatlingTrader, glm::vec3(s), 52.0f, false) || !chunkLoadedAt(s.x, s.z, false))
+        return;
+    Entity& trader = spawn(K::ScatlingTrader, {s.x + 0.5f, s.y + 0.05f, s.z + 0.5f});
+    trader.homePos = {s.x + 0.5f, static_cast<float>(s.y), s.z + 0.5f};
+    trader.homeRadius = 12.0f;
+}
+
+void EntityManager::ensureBoymoderVillage(Player& player, double time)
+{
+    if (m_dim != DimId::Overworld || !m_gen || time - m_spawn.lastBoymoderVillageCheck < 2.0)
+        return;
+    m_spawn.lastBoymoderVillageCheck = time;
+    pickAnchor(player, m_spawn.villageCursor);
+    std::erase_if(m_spawn.populatedBoymoderVillages, [&](uint64_t key) {
+        const glm::vec3 v(static_cast<float>(static_cast<int32_t>(key >> 32)), 0.0f,
+                          static_cast<float>(static_cast<int32_t>(key & 0xFFFFFFFFu)));
+        return detail::horizontalDistance(v, player.pos) > 120.0f;
+    });
+    glm::ivec3 v;
+    if (!Structures::boymoderVillageNear(*m_gen, floorInt(player.pos.x), floorInt(player.pos.z), 72, v) ||
+        m_spawn.populatedBoymoderVillages.count(columnKey(v.x, v.z)) != 0)
+        return;
+    for (int i = 0; i < 6; ++i) {
+        const glm::ivec3 hut = Structures::boymoderHutCenter(v, i);
+        if (!chunkLoadedAt(hut.x, hut.z, true))
+            return;
+    }
+    m_spawn.populatedBoymoderVillages.insert(columnKey(v.x, v.z));
+    const glm::vec3 centre(v);
+    for (K kind : {K::Vantosh, K::Boymoder, K::Winter, K::Kith47})
+        if (livingWithin(kind, centre, 30.0f, false))
+            return;
+    const glm::vec3 home(v.x + 0.5f, static_cast<float>(v.y), v.z + 0.5f);
+    const auto resident = [&](K kind, const glm::vec3& at, float radius) -> Entity& {
+        Entity& e = spawn(kind, at);
+        e.homePos = home;
+        e.homeRadius = radius;
+        return e;
+    };
+    if (difficulty != static_cast<uint8_t>(Difficulty::Peaceful))
+        for (int i = 0; i < 6; ++i) {
+            const glm::ivec3 hut = Structures::boymoderHutCenter(v, i);
+            resident(K::Boymoder, {hut.x + 0.5f, hut.y + 0.1f, hut.z + 0.5f}, 18.0f);
+        }
+    resident(K::Winter, {v.x + 3.5f, v.y + 0.1f, v.z + 2.5f}, 10.0f);
+    resident(K::Kith47, {v.x + 2.75f, v.y + 0.1f, v.z + 3.9f}, 10.0f).variant = kVillagePetVariant;
+    const bool ready = winterQuestReady && winterQuestReady(v);
+    const bool open = !winterQuestOpenAt || winterQuestOpenAt(v);
+    if (!(ready && open))
+        resident(K::Kith47, {v.x + 4.25f, v.y + 0.1f, v.z + 3.9f}, 10.0f).variant = kVillagePetVariant;
+}
 
 } // namespace tevak2

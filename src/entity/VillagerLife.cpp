@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tevak2 {
 
@@ -49,6 +50,14 @@ const char* VillagerLife::professionName(VillagerProfession p)
 const char* VillagerLife::personalityName(VillagerPersonality p)
 {
     return kPersonalities[std::min<uint8_t>(static_cast<uint8_t>(p), 5)];
+}
+
+uint16_t VillagerLife::workItem(VillagerProfession profession)
+{
+    // The tool of each trade: shovel, pickaxe, sword, emerald, iron, bread.
+    static constexpr uint16_t kItems[] = {469, 459, 474, 536, 451, 479};
+    const auto i = static_cast<size_t>(profession);
+    return i < std::size(kItems) ? kItems[i] : 0xFFFF;
 }
 
 VillagerRoutine VillagerLife::routineAt(float dayFraction)

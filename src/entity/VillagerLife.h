@@ -42,6 +42,9 @@ uint16_t harvestItem(BlockId block);
 bool isOre(BlockId block);
 bool quarryBlock(BlockId block);
 bool workstation(BlockId block);
+// The item a resident shows in its hand during work time; 0xFFFF beyond the
+// known professions.
+uint16_t workItem(VillagerProfession profession);
 
 int32_t clampReputation(int32_t r);
 const char* reputationName(int32_t r);

@@ -18,8 +18,10 @@
 #include "world/LevelData.h"
 #include "world/PowerGrid.h"
 #include "world/SchoolDoor.h"
+#include "world/TutorialWorld.h"
 #include "world/gen/WorldGen.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -197,6 +199,40 @@ void brokenSpecial(BlockHookRefs& r, Dimension& d, const glm::ivec3& cell, Block
     }
 }
 
+// The wires of a multiblock the cell completes or belongs to.
+void refreshMultiblock(BlockHookRefs& r, Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state)
+{
+    glm::ivec3 controller{0};
+    BlockId controllerBlock = BlockId::Air;
+    uint8_t facing = 0;
+    if (JadeMachines::multiblockControllerAt(d.world, cell, controller)) {
+        controllerBlock = d.world.getBlock(controller.x, controller.y, controller.z);
+        facing = d.world.getBlockState(controller.x, controller.y, controller.z) & 3;
+    } else if (JadeMachines::isMultiblockController(block) &&
+               JadeMachines::structureComplete(d.world, cell, block, state & 3)) {
+        controller = cell;
+        controllerBlock = block;
+        facing = state & 3;
+    } else {
+        return;
+    }
+    if (!r.refreshWires)
+        return;
+    for (const glm::ivec3& offset : JadeMachines::structurePreview(controllerBlock, facing))
+        r.refreshWires(d, controller + offset);
+}
+
+// The tutorial's bridge lesson counts cobblestone and planks on its gap, up to four.
+void countBridgeBlock(BlockHookRefs& r, DimId dim, const glm::ivec3& cell, BlockId block)
+{
+    if (dim != DimId::Overworld || !TutorialWorld::isSeed(r.seed) ||
+        (block != BlockId::Cobblestone && block != BlockId::Planks) || r.level.tutorialStage != 4 ||
+        !TutorialWorld::isBridgeBuildCell(cell))
+        return;
+    r.level.tutorialBridgeBlocks = static_cast<uint16_t>(std::min<int>(r.level.tutorialBridgeBlocks, 3) + 1);
+    say(r, "[TUTORIAL] Bridge repaired: " + std::to_string(r.level.tutorialBridgeBlocks) + " / 4 blocks");
+}
+
 } // namespace
 
 void onBlockBroken(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint8_t state)
@@ -238,15 +274,19 @@ void onBlockPlaced(BlockHookRefs& r, const glm::ivec3& cell, BlockId block, uint
     const DimId dim = current(r, *d);
     if (r.refreshWires)
         r.refreshWires(*d, cell);
+    refreshMultiblock(r, *d, cell, block, state);
     if (JadeMachines::isMachine(block) || block == BlockId::CreativeBatteryBlock) {
         if (!d->containers.get(cell))
             d->containers.set(cell, ContainerStore::Slots{});
+        if (JadeMachines::isMachine(block))
+            JadeMachines::rememberType(*d->containers.get(cell), block);
     }
     if (r.audio)
         r.audio->play3D(SoundBank::placeFor(BlockRegistry::get(block).sfxMaterial), centre, kSoundVolume);
     if (block == BlockId::Ice && dim == DimId::Overworld &&
         static_cast<int>(d->generator().biomeAt(cell.x, cell.z)) == kIceBiome)
         unlockAchievement(kIceToMeetYou);
+    countBridgeBlock(r, dim, cell, block);
     r.edits.recordBlockEdit(dim, cell, block, state, 0);
     if (block == BlockId::SuperSuckyMachine && authoritative(r)) {
         const int n = r.vacuumAround ? r.vacuumAround(*d, cell) : 0;

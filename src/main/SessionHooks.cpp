@@ -1,4 +1,5 @@
 #include "main/SessionHooks.h"
+#include "physics/SoftbodyBalls.h"
 
 #include "audio/AudioManager.h"
 #include "audio/SoundBank.h"
@@ -364,6 +365,8 @@ void setupDimCallbacks(Dimension& d, const DimHookGame& game)
         installChunkReady(h);
     if (d.entities)
         installPlayerAndEffects(h, *d.entities);
+    if (d.entities)
+        installSoftBallHooks(*d.entities);
 }
 
 void installDimensionHooks(Session& s, DimId id)

@@ -17,6 +17,7 @@
 #include "ui/MenuKit.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
+#include "world/PowerGrid.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
@@ -65,8 +66,8 @@ void makeSessionObjects(Session& s)
 }
 
 // The game session's rules behind the broken hook: drops, forage finds, container
-// contents and chisel materials. Flora, vacuum and wires stay empty until their
-// systems exist (an empty rule does nothing).
+// contents, chisel materials and wire shapes. Flora and vacuum stay empty until
+// their systems exist (an empty rule does nothing).
 void installBlockRules(Session& s)
 {
     Session* session = &s;
@@ -83,6 +84,7 @@ void installBlockRules(Session& s)
         spillContainer(d, cell, block, state, authoritative, session->seed);
     };
     h.dropChiselMaterials = [](Dimension& d, const glm::ivec3& cell) { dropChiselMaterials(d, cell, true); };
+    h.refreshWires = [](Dimension& d, const glm::ivec3& cell) { PowerGrid::refreshConnections(d.world, cell); };
 }
 
 // The controller's block changes go through the edit path.

@@ -4,6 +4,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -70,6 +71,20 @@ public:
     // Declared with no effect until the multiblocks land: no block is a
     // multiblock controller yet.
     static bool isMultiblockController(BlockId id) { return false; }
+    // Declared with no effect until the multiblocks land: no structure is ever
+    // complete, found or previewed.
+    static bool structureComplete(const World& world, const glm::ivec3& cell, BlockId id, uint8_t facing)
+    {
+        return false;
+    }
+    static std::vector<glm::ivec3> structurePreview(BlockId id, uint8_t facing) { return {}; }
+    static bool multiblockControllerAt(const World& world, const glm::ivec3& cell, glm::ivec3& controller)
+    {
+        return false;
+    }
+    // Stores the machine's block in its container's reserved slot. Declared
+    // with no effect until the machine table lands.
+    static void rememberType(std::array<ItemStack, 27>& slots, BlockId id) {}
     // Declared with the catalogue's defaults until the machine table lands: no
     // block processes or generates, a machine stores 20000 ELEN (the hub none),
     // a run takes 100 ticks and uses no ELEN.

@@ -2,6 +2,8 @@
 
 #include "block/BlockId.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -28,6 +30,9 @@ public:
     // Blocks that hold elen: machines, generators and batteries. Declared with no
     // effect until the machines land: nothing stores elen yet.
     static bool storesElen(BlockId id);
+    // Recomputes the connection shape of a wire at the cell and of the wires
+    // beside it. Declared with no effect until the power network lands.
+    static void refreshConnections(World& world, const glm::ivec3& cell) {}
 };
 
 } // namespace tevak2

@@ -24,6 +24,10 @@ struct HazardSample {
 // Declared with no effect until the zones of The Second land: no hazards.
 HazardSample hazardAt(uint32_t seed, const glm::vec3& position);
 
+// The zone of a column, 0 to 14. Declared with no effect until the zones of
+// The Second land: every column is zone 0.
+inline int zoneAt(uint32_t seed, int x, int z) { return 0; }
+
 // The loot kind of a generated container at the cell (0: none). Declared with no
 // effect until the zones' loot lands.
 inline uint8_t lootKindAt(uint32_t seed, const glm::ivec3& cell)

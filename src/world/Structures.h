@@ -23,6 +23,17 @@ inline bool villageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec
     return false;
 }
 
+// Spawning's structure queries. Declared with no effect until the sewer
+// vaults, fortresses, firehouses, settlements and boymoder villages are
+// placed: none is ever found.
+inline bool nearestSepticVault(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
+inline bool zodazedFortressAt(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
+inline bool nearestFirehouse(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
+inline bool nearestScatlingSettlement(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
+inline bool boymoderVillageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& cell) { return false; }
+// The centre of hut 0-5 around a boymoder village centre, at the village's y.
+glm::ivec3 boymoderHutCenter(const glm::ivec3& village, int index);
+
 // The loot kind of a generated container at the cell (0: none). Declared with no
 // effect until structure loot lands: no container is a generated one.
 inline uint8_t lootKindAt(const WorldGen& gen, const glm::ivec3& cell)

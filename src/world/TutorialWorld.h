@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -17,6 +19,9 @@ public:
     static bool isSeed(uint32_t seed);
     // -96 <= x <= 96 and -48 <= z <= 150.
     static bool inCampus(int x, int z);
+    // The 15 cells over the water gap that the bridge lesson counts: y 66,
+    // z 15 to 17, x -2 to 2.
+    static bool isBridgeBuildCell(const glm::ivec3& cell);
     // Writes the part of the campus layout that falls into the chunk.
     static void stamp(const WorldGen& gen, Chunk& chunk);
 };
