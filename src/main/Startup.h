@@ -12,6 +12,7 @@
 #include "main/FrameState.h"
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
+#include "main/SessionHooks.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
 #include "main/WorldPages.h"
@@ -136,6 +137,7 @@ struct Session {
     WorldPagesState worldPages; // the world list and the new-world form
     DimensionRuns dimensionRuns;
     InventoryHandOff inventoryHandOff;
+    PouchState pouch; // a tamed creature's pouch open in the inventory screen
     ModeGuideState modeGuide;
     // The path of every block change; the controller's hooks and the game's
     // interactions go through it.
