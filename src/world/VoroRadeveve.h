@@ -2,15 +2,43 @@
 
 // Elemental dungeon runs. Declared with no effect until the machines land.
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tevak2 {
 
+class Dimension;
+
 class VoroRadeveve {
 public:
+    // A running dungeon: its number, the gate cell it was entered from and where
+    // a player arrives in it.
+    struct Run {
+        uint32_t group = 0;
+        glm::ivec3 gate{0};
+        glm::vec3 arrival{0.0f};
+    };
+    struct Restored {
+        std::shared_ptr<Dimension> dimension;
+        uint32_t group = 0;
+    };
+
+    // Reopens a saved run; nothing until the runs land.
+    std::optional<Restored> restore(const glm::ivec3& entrance, uint8_t element, uint32_t group,
+                                    const std::string& text)
+    {
+        return std::nullopt;
+    }
+    void recordKill(Dimension& dimension, const glm::vec3& pos, int source) {}
+    const Run* runById(uint32_t run) const { return nullptr; }
+    std::shared_ptr<Dimension> dimensionForRun(uint32_t run) const { return nullptr; }
+
     void setFolder(const std::string& folder) {}
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
     // The ten kill counters of a player slot (0 to 31).
