@@ -570,11 +570,8 @@ void setupDimCallbacks(Dimension& d, const DimHookGame& game)
         installPlayerAndEffects(h, *d.entities);
 }
 
-void installDimensionHooks(Session& s, DimId id)
+DimHookGame sessionHookGame(Session& s, DimId id)
 {
-    const auto slot = static_cast<size_t>(id);
-    if (slot >= s.dimensions.size() || !s.dimensions[slot])
-        return;
     DimHookGame game;
     game.rules = &s.level.gameRules;
     game.effects = &s.frame.effects;
@@ -610,8 +607,17 @@ void installDimensionHooks(Session& s, DimId id)
         host->sendHurt(static_cast<uint8_t>(victim), impact.damage, impact.source, 255);
         return true;
     };
+    return game;
+}
+
+void installDimensionHooks(Session& s, DimId id)
+{
+    const auto slot = static_cast<size_t>(id);
+    if (slot >= s.dimensions.size() || !s.dimensions[slot])
+        return;
+    Session* session = &s;
     Dimension& d = *s.dimensions[slot];
-    setupDimCallbacks(d, game);
+    setupDimCallbacks(d, sessionHookGame(s, id));
     if (d.entities)
         d.entities->onReputationChange = [session, id](int change, const std::string& reason) {
             if (session->frame.activeDim != id)

@@ -60,6 +60,9 @@ void setupDimCallbacks(Dimension& d, const DimHookGame& game);
 // The session's objects as the hook targets of the dimension in a slot.
 struct Session;
 void installDimensionHooks(Session& s, DimId id);
+// The session's hook targets for a dimension of that id (the edits recorded for
+// it, the debris check of the host).
+DimHookGame sessionHookGame(Session& s, DimId id);
 
 // ---- The rules the hooks apply ----
 
