@@ -70,6 +70,18 @@ public:
     // Declared with no effect until the multiblocks land: no block is a
     // multiblock controller yet.
     static bool isMultiblockController(BlockId id) { return false; }
+    // The controller of the multiblock structure a cell belongs to, its structure
+    // being complete, and the structure's cells relative to the controller.
+    // Declared with no effect until the multiblocks land: no cell has one.
+    static bool multiblockControllerAt(const World& world, const glm::ivec3& cell, glm::ivec3& controller)
+    {
+        return false;
+    }
+    static bool structureComplete(const World& world, const glm::ivec3& controller, BlockId block, int facing)
+    {
+        return false;
+    }
+    static std::vector<glm::ivec3> structurePreview(BlockId block, int facing) { return {}; }
     // Declared with the catalogue's defaults until the machine table lands: no
     // block processes or generates, a machine stores 20000 ELEN (the hub none),
     // a run takes 100 ticks and uses no ELEN.

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <glm/vec3.hpp>
+
 namespace tevak2 {
 
 class World;
@@ -28,6 +30,8 @@ public:
     // Blocks that hold elen: machines, generators and batteries. Declared with no
     // effect until the machines land: nothing stores elen yet.
     static bool storesElen(BlockId id);
+    // Re-links the grid at a cell. Declared with no effect until the grid lands.
+    static void refreshConnections(World& world, const glm::ivec3& cell) {}
 };
 
 } // namespace tevak2
