@@ -7,6 +7,7 @@
 
 #include "main/BlockDrops.h"
 #include "main/DimensionRenders.h"
+#include "main/HostGlue.h"
 #include "main/LandingWarmup.h"
 #include "main/SessionGlue.h"
 #include "main/SessionHooks.h"
@@ -335,6 +336,7 @@ bool hostThroughRelay(Session& s)
     options.isPublic = s.args.isPublic;
     options.maxPlayers = static_cast<uint8_t>(s.args.maxPlayers);
     f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
     if (f.host->startRelay(relayHost, relayPort, s.seed, options)) {
         f.gameState = GameState::Playing;
         if (!s.args.dedicated)
@@ -392,6 +394,7 @@ void hostOnPort(Session& s)
     FrameState& f = s.frame;
     s.worldLoaded = true;
     f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
     if (f.host->start(static_cast<uint16_t>(s.args.hostPort), s.seed)) {
         f.gameState = GameState::Playing;
         if (!s.captureNetwork)

@@ -10,6 +10,7 @@
 #include "main/Args.h"
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
+#include "main/HostGlue.h"
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
 #include "main/SessionHooks.h"
@@ -138,6 +139,7 @@ struct Session {
     DimensionRuns dimensionRuns;
     InventoryHandOff inventoryHandOff;
     PouchState pouch; // a tamed creature's pouch open in the inventory screen
+    HostPlayers hostPlayers; // the host's memory of remote players
     ModeGuideState modeGuide;
     // The path of every block change; the controller's hooks and the game's
     // interactions go through it.
