@@ -5,6 +5,7 @@
 #include "entity/EntityManager.h"
 #include "main/ClientGlue.h"
 #include "main/HostGlue.h"
+#include "net/InterpBuffer.h"
 #include "net/Session.h"
 #include "player/PlayerSkin.h"
 #include "world/Fluid.h"
@@ -372,4 +373,21 @@ TEST(HostGlue, VehicleProbes)
                     static_cast<float>(gen.terrainHeightAt(8, 8) + 1));
     EXPECT_TRUE(vehicleSolidAt(h.dim.world, 5, 62, 5));
     EXPECT_FALSE(vehicleSolidAt(h.dim.world, 5, 63, 5));
+}
+
+TEST(HostGlue, RemotePlayersFeedTheInterpolation)
+{
+    // Only the players of this dimension are tracked; silent ones drop out after 1.5 s.
+    net::InterpBuffer buffer(0.1);
+    std::vector<net::RemotePlayer> players(2);
+    players[0].id = 2, players[0].dim = 0, players[0].pos = glm::vec3(1.0f, 64.0f, 1.0f);
+    players[1].id = 3, players[1].dim = 1;
+    feedRemotePlayers(buffer, players, DimId::Overworld, 1.0);
+    glm::vec3 pos(0.0f);
+    float yaw = 0.0f;
+    EXPECT_TRUE(buffer.sample(2, 1.2, pos, yaw));
+    EXPECT_EQ(pos, players[0].pos);
+    EXPECT_FALSE(buffer.sample(3, 1.2, pos, yaw)) << "another dimension";
+    feedRemotePlayers(buffer, {}, DimId::Overworld, 3.0);
+    EXPECT_FALSE(buffer.sample(2, 3.0, pos, yaw)) << "not heard from for two seconds";
 }

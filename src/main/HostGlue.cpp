@@ -338,6 +338,15 @@ void configureHost(Session& s, net::Host* host)
 
 // ---- Acting for remote players ----
 
+void feedRemotePlayers(net::InterpBuffer& buffer, const std::vector<net::RemotePlayer>& players, DimId here,
+                       double now)
+{
+    for (const net::RemotePlayer& p : players)
+        if (p.dim == static_cast<uint8_t>(here))
+            buffer.push(p.id, p.pos, p.yaw, now);
+    buffer.evictStale(now, 1.5);
+}
+
 std::optional<glm::vec3> clientEyePosition(const std::vector<net::RemotePlayer>& players, uint8_t player, DimId dim,
                                            float heightScale)
 {

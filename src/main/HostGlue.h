@@ -36,6 +36,7 @@ struct Session;
 
 namespace net {
 class Host;
+class InterpBuffer;
 struct PlayerSkinData;
 struct RemotePlayer;
 }
@@ -164,6 +165,11 @@ bool configureHost(net::Host& host, const HostProfile& profile, const net::Playe
 void configureHost(Session& s, net::Host* host);
 
 // ---- Acting for remote players ----
+
+// The remote players of the local player's dimension into the interpolation
+// buffer (keyed by player id); players not heard from for 1.5 s drop out.
+void feedRemotePlayers(net::InterpBuffer& buffer, const std::vector<net::RemotePlayer>& players, DimId here,
+                       double now);
 
 // The editing player's eye: the latest feet position in the edit's dimension
 // raised by 1.62 times the body-height scale; none without an entry.

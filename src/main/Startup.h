@@ -11,6 +11,7 @@
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
 #include "main/HostGlue.h"
+#include "net/InterpBuffer.h"
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
 #include "main/SessionHooks.h"
@@ -140,6 +141,7 @@ struct Session {
     InventoryHandOff inventoryHandOff;
     PouchState pouch; // a tamed creature's pouch open in the inventory screen
     HostPlayers hostPlayers; // the host's memory of remote players
+    net::InterpBuffer remotePlayers{0.1}; // the other players of this dimension, drawn a little behind
     ModeGuideState modeGuide;
     // The path of every block change; the controller's hooks and the game's
     // interactions go through it.
