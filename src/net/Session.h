@@ -220,6 +220,10 @@ public:
                      uint8_t gameMode)
     {
     }
+    // The local player's profile and skin as the host and the other players see them.
+    void setProfile(const std::string& pronouns, const std::string& politics) {}
+    void setLocalSkin(const PlayerSkinData& skin) {}
+
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;
