@@ -6,6 +6,7 @@
 #include "main/SessionStart.h"
 
 #include "main/BlockDrops.h"
+#include "main/ClientGlue.h"
 #include "main/DimensionRenders.h"
 #include "main/HostGlue.h"
 #include "main/LandingWarmup.h"
@@ -359,6 +360,7 @@ void joinAddress(Session& s)
     int32_t port = 0;
     splitJoinAddress(s.args.joinAddress, s.args.joinPort, address, port);
     f.client = std::make_unique<net::Client>();
+    configureClient(s, f.client.get());
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
     f.pendingJoinAddress = s.args.joinAddress;
     f.joinInProgress = true;
@@ -373,6 +375,7 @@ void joinInvite(Session& s)
     FrameState& f = s.frame;
     s.interactiveRun = false;
     f.client = std::make_unique<net::Client>();
+    configureClient(s, f.client.get());
     if (f.client->connectInvite(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, "",
                                 s.settings.playerName, s.settings.relayAddress)) {
         f.pendingInviteText = s.args.invite;
