@@ -12,6 +12,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace tevak2;
 namespace fs = std::filesystem;
 
@@ -77,6 +79,11 @@ TEST(PortalDimensions, FarSidesStayLoadedAndPocketsUnload)
     PortalDimensionHooks hooks;
     hooks.persistent = false;
     hooks.install = [&](Dimension&) { ++installed; };
+    std::vector<uint32_t> genomesAsked;
+    hooks.genomeFor = [&](uint32_t address) -> const JorvGenome* {
+        genomesAsked.push_back(address);
+        return nullptr;
+    };
 
     g.pairs[0].p[0] = openingAt(DimId::Overworld, glm::vec3(1.0f, 70.0f, 1.0f));
     g.pairs[0].p[1] = openingAt(DimId::Inferno, glm::vec3(40.0f, 70.0f, 8.0f));
@@ -87,6 +94,7 @@ TEST(PortalDimensions, FarSidesStayLoadedAndPocketsUnload)
     ASSERT_EQ(g.runs.pockets.count(0x55u), 1u);
     EXPECT_EQ(installed, 1);
     EXPECT_EQ(anchors.size(), 3u) << "overworld, inferno and the pocket; nothing for the ended run";
+    EXPECT_EQ(genomesAsked, std::vector<uint32_t>{0x55u}) << "a new pocket asks for its kept genome";
     ASSERT_EQ(anchors[g.slots[1].get()].size(), 1u);
     EXPECT_EQ(anchors[g.slots[1].get()][0].radius, 3);
     EXPECT_EQ(anchors[g.slots[1].get()][0].position, glm::vec3(40.0f, 70.0f, 8.0f));
@@ -265,4 +273,32 @@ TEST(PortalDimensions, FluidRoutesToTheFarSide)
     EXPECT_TRUE(here->fluid->cellPortal(cell.cell, viaHook));
     EXPECT_TRUE(here->fluid->parcelPortal(parcel.from, parcel.to, viaHook));
     EXPECT_EQ(asked, 2);
+}
+
+TEST(PortalDimensions, ViewReadyNeedsTheChunksAClientKnows)
+{
+    Game g;
+    Dimension* inferno = getOrCreateDimension(g.t, DimId::Inferno, false);
+    const PortalOpening o = openingAt(DimId::Inferno, glm::vec3(40.5f, 70.0f, 8.0f)); // chunk (2, 0)
+    PortalViewChunks host;
+    EXPECT_FALSE(portalViewReady(g.t, o, host)) << "its chunk is not loaded";
+    stitchChunkAt(*inferno, o.center + o.normal);
+    EXPECT_TRUE(portalViewReady(g.t, o, host)) << "a host or single player needs no more";
+
+    std::set<std::pair<int, int>> known, meshed;
+    PortalViewChunks client;
+    client.client = true;
+    client.known = [&](const Dimension& d, ChunkPos c) { return &d == inferno && known.count({c.x, c.z}) > 0; };
+    client.meshed = [&](const Dimension&, ChunkPos c) { return meshed.count({c.x, c.z}) > 0; };
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = 1; dx <= 3; ++dx) {
+            known.insert({dx, dz});
+            meshed.insert({dx, dz});
+        }
+    EXPECT_TRUE(portalViewReady(g.t, o, client));
+    meshed.erase({3, 1});
+    EXPECT_FALSE(portalViewReady(g.t, o, client)) << "a corner chunk without its mesh";
+    meshed.insert({3, 1});
+    known.erase({1, -1});
+    EXPECT_FALSE(portalViewReady(g.t, o, client)) << "a corner chunk the client never received";
 }

@@ -60,8 +60,9 @@ Dimension* ensurePocket(DimensionTable& t, uint32_t address, const PortalDimensi
 {
     if (Dimension* d = pocketWithAddress(t, address))
         return d;
+    const JorvGenome* genome = hooks.genomeFor ? hooks.genomeFor(address) : nullptr;
     auto pocket = std::make_unique<Dimension>(DimId::JorvPocket, address, jorvPocketDirectory(t.worldFolder, address),
-                                              hooks.persistent, GenMode::Overworld, t.superflat);
+                                              hooks.persistent, GenMode::Overworld, t.superflat, genome);
     if (hooks.install)
         hooks.install(*pocket);
     Dimension* raw = pocket.get();
@@ -93,6 +94,26 @@ bool openingChunkLoaded(const DimensionTable& t, const PortalOpening& o)
 {
     const Dimension* d = dimensionForOpening(t, o);
     return d != nullptr && chunkInFrontLoaded(*d, o);
+}
+
+bool portalViewReady(const DimensionTable& t, const PortalOpening& o, const PortalViewChunks& chunks)
+{
+    if (!openingChunkLoaded(t, o))
+        return false;
+    if (!chunks.client)
+        return true;
+    const Dimension* d = dimensionForOpening(t, o);
+    if (d == nullptr || !chunks.known || !chunks.meshed)
+        return false;
+    const ChunkPos centre{static_cast<int32_t>(std::floor(o.center.x)) >> 4,
+                          static_cast<int32_t>(std::floor(o.center.z)) >> 4};
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const ChunkPos c{centre.x + dx, centre.z + dz};
+            if (!chunks.known(*d, c) || !chunks.meshed(*d, c))
+                return false;
+        }
+    return true;
 }
 
 bool portalLinkedHere(const DimensionTable& t, const PortalPairs& pairs)

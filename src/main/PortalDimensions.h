@@ -32,6 +32,16 @@ bool openingInDimension(const PortalOpening& o, const Dimension& d, const Dimens
 bool openingChunkLoaded(const DimensionTable& t, const PortalOpening& o);
 // Some linked pair has an opening in the current dimension.
 bool portalLinkedHere(const DimensionTable& t, const PortalPairs& pairs);
+// What a client knows of a dimension's chunks: received (through previews, or
+// for the current dimension its own received and pristine sets) and meshed.
+struct PortalViewChunks {
+    bool client = false;
+    std::function<bool(const Dimension&, ChunkPos)> known;
+    std::function<bool(const Dimension&, ChunkPos)> meshed;
+};
+// The view through an opening can be drawn: its chunk is loaded and, on a client,
+// the 3 x 3 chunks around its centre are known and meshed in its dimension.
+bool portalViewReady(const DimensionTable& t, const PortalOpening& o, const PortalViewChunks& chunks);
 // Whether the opening's rim may be on screen under the view-projection.
 bool openingRingVisible(const glm::mat4& viewProj, const PortalOpening& o);
 
@@ -67,6 +77,9 @@ struct PortalDimensionHooks {
     bool hosting = false;
     bool persistent = true; // pockets keep their files (not in a capture)
     std::function<void(Dimension&)> install; // the game's hooks and fluid routes
+    // The genome kept for a pocket address (from a sample or a preview); null:
+    // the pocket loads or rolls its own.
+    std::function<const JorvGenome*(uint32_t address)> genomeFor;
 };
 
 // Unloads pockets no opening leads into (saved first), creates the dimensions
