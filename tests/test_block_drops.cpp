@@ -7,7 +7,9 @@
 #include "entity/EntityManager.h"
 #include "main/BlockDrops.h"
 #include "player/PlayerController.h"
+#include "world/Chunk.h"
 #include "world/Dimension.h"
+#include "world/FloraSystem.h"
 #include "world/MachineSimulation.h"
 #include "world/gen/WorldGen.h"
 
@@ -264,4 +266,109 @@ TEST_F(BlockDropsTest, ForageOnlyFromItsBlocksAndDimensions)
         const ItemId ash = forageDrop(inferno, {x, 40, -x}, BlockId::Ashrock);
         EXPECT_TRUE(ash == ITEM_NONE || ash == items::FlyAgaric || ash == items::MagicMushroom);
     }
+}
+
+namespace {
+
+// A dimension with a few stitched empty chunks around the origin.
+struct EditWorld {
+    Dimension dim{DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{}};
+    EditWorld()
+    {
+        for (int cx = -1; cx <= 1; ++cx)
+            for (int cz = -1; cz <= 1; ++cz) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                c->setState(Chunk::State::Stitched);
+                dim.world.insertChunk(c);
+            }
+    }
+    BlockId at(const glm::ivec3& c) const { return dim.world.getBlock(c.x, c.y, c.z); }
+    void set(const glm::ivec3& c, BlockId b) { dim.world.setBlockWithState(c.x, c.y, c.z, b, 0); }
+};
+
+} // namespace
+
+TEST_F(BlockDropsTest, VacuumCarvesSolidCellsInsideTheWorld)
+{
+    EditWorld w;
+    w.set({0, 70, 0}, BlockId::Stone);
+    w.set({15, 70, 0}, BlockId::Dirt);
+    w.set({16, 70, 0}, BlockId::Dirt); // the next chunk
+    w.set({1, 70, 1}, BlockId::Stone);
+    const std::vector<glm::ivec3> cells = {{0, 70, 0}, {15, 70, 0}, {16, 70, 0}, {2, 70, 2}, {0, -1, 0}, {0, 256, 0}};
+    std::vector<glm::ivec3> recorded;
+    const HostEditRecorder record = [&](DimId dim, const glm::ivec3& c, BlockId b, uint8_t) {
+        EXPECT_EQ(dim, DimId::Overworld);
+        EXPECT_EQ(b, BlockId::Air);
+        recorded.push_back(c);
+    };
+    const size_t relights = w.dim.world.pendingRelights();
+    EXPECT_EQ(carveVacuumCells(w.dim, DimId::Overworld, cells, 1.0, record), 3);
+    EXPECT_EQ(w.at({0, 70, 0}), BlockId::Air);
+    EXPECT_EQ(w.at({16, 70, 0}), BlockId::Air);
+    EXPECT_EQ(w.at({1, 70, 1}), BlockId::Stone) << "only the listed cells";
+    EXPECT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(w.dim.world.pendingRelights(), relights + 2) << "each touched chunk once";
+
+    // Cells that are all air carve nothing and relight nothing.
+    EXPECT_EQ(carveVacuumCells(w.dim, DimId::Overworld, {{0, 70, 0}, {3, 80, 3}}, 2.0, record), 0);
+    EXPECT_EQ(w.dim.world.pendingRelights(), relights + 2);
+    EXPECT_EQ(carveVacuum(w.dim, DimId::Overworld, {0, 70, 0}, 2.0), 0);
+}
+
+TEST_F(BlockDropsTest, FloraOutputKeepsToItsBudget)
+{
+    struct Case {
+        bool budgeted;
+        float budget;
+        int applied;
+        float left;
+    };
+    const Case cases[] = {{true, 2.5f, 2, 0.5f}, {true, 0.9f, 0, 0.9f}, {false, 0.0f, 4, 0.0f}};
+    for (const Case& c : cases) {
+        EditWorld w;
+        w.set({1, 65, 1}, BlockId::BerrySapling);
+        w.set({2, 65, 1}, BlockId::Dirt); // no longer what the plan expects
+        Flora::TickOutput out;
+        out.edits = {{{1, 65, 1}, BlockId::BerrySapling, BlockId::Air},
+                     {{2, 65, 1}, BlockId::TallGrass, BlockId::Air},
+                     {{3, 65, 1}, BlockId::Air, BlockId::TallGrass},
+                     {{4, 65, 1}, BlockId::Air, BlockId::TallGrass},
+                     {{5, 65, 1}, BlockId::Air, BlockId::TallGrass}};
+        out.drops = {{{1, 65, 1}, items::Stick, 2}, {{9, 65, 9}, items::Stick, 1}};
+        float budget = c.budget;
+        int recorded = 0;
+        FloraApply to{w.dim, [&](const glm::ivec3&, BlockId) { ++recorded; }, &budget};
+        applyFloraOutput(to, out, c.budgeted);
+        EXPECT_EQ(recorded, c.applied) << c.budget;
+        EXPECT_FLOAT_EQ(budget, c.left);
+        EXPECT_EQ(w.at({2, 65, 1}), BlockId::Dirt) << "a changed cell is left alone";
+        EXPECT_TRUE(out.edits.empty() && out.drops.empty()) << "unapplied edits are discarded too";
+        if (c.applied > 0) {
+            EXPECT_EQ(w.at({1, 65, 1}), BlockId::Air);
+            ASSERT_EQ(w.dim.entities->pending().size(), 1u) << "only the drops of the cleared cell";
+            EXPECT_EQ(w.dim.entities->pending()[0].item, ItemStack(items::Stick, 2));
+        }
+    }
+}
+
+TEST_F(BlockDropsTest, OpeningAContainerCopiesOrCreatesIt)
+{
+    EditWorld w;
+    ContainerStore::Slots slots;
+    slots[26] = ItemStack(items::Coal, 5);
+    w.dim.containers.set({1, 65, 1}, slots);
+    OpenContainer open;
+    openContainer(open, w.dim, {1, 65, 1}, 4.5, false);
+    EXPECT_TRUE(open.open && open.locallyOwned && !open.remote);
+    EXPECT_EQ(open.slots[26], ItemStack(items::Coal, 5));
+    EXPECT_DOUBLE_EQ(open.openedAt, 4.5);
+
+    openContainer(open, w.dim, {2, 65, 2}, 5.0, true);
+    ASSERT_NE(w.dim.containers.get({2, 65, 2}), nullptr) << "a missing container is created empty";
+    EXPECT_TRUE(open.slots[26].empty());
+    EXPECT_TRUE(open.remote && !open.locallyOwned);
+
+    // The elemental gear plans nothing until its tools land: nothing is applied.
+    EXPECT_FALSE(applyElementalGearUse(w.dim, DimId::Overworld, {1, 65, 1}, items::IronPickaxe));
 }

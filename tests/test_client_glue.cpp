@@ -1,6 +1,9 @@
 // The client's choice of chunks to ask the host for.
 
 #include "main/ClientGlue.h"
+#include "main/SurvivalStep.h"
+#include "player/Player.h"
+#include "render/ParticleSystem.h"
 #include "ui/Inventory.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +94,8 @@ TEST(ClientGlue, PruningForgetsFarBookkeeping)
     book.requestTimes[{2, 2}] = 0.5;
     book.pristine.insert({50, 0});
     book.pristine.insert({60, 0}); // far but loaded: kept
-    book.pendingEdits[{0, 70}][3] = {1};
-    book.pendingEdits[{50, 0}][4] = {1}; // far, but its chunk is pristine (and loaded): kept
+    book.pendingEdits[{0, 70}][3] = PendingChunkEdit{};
+    book.pendingEdits[{50, 0}][4] = PendingChunkEdit{}; // far, but its chunk is pristine (and loaded): kept
     const auto loaded = [](ChunkPos c) { return c.x == 60 || c.x == 50; };
     requestMissingChunks(book, 1.0, {glm::vec3(0.0f)}, 4, 12, loaded);
     EXPECT_EQ(book.requestTimes.count({40, 40}), 0u);
@@ -144,4 +147,61 @@ TEST(ClientGlue, RemoteSkinsAreCheckedAgainstTheirHash)
     net::PlayerSkinData relabelled = data;
     relabelled.model = 0;
     EXPECT_FALSE(verifiedRemoteSkin(relabelled)) << "the model byte is part of the hash";
+}
+
+TEST(ClientGlue, HeldEditsApplyWhenTheirChunkArrives)
+{
+    ClientChunkBook book;
+    auto edit = [](int x, BlockId b) { return PendingChunkEdit{glm::ivec3(x, 64, 0), b, 0}; };
+    book.pendingEdits[{0, 0}][7] = edit(7, BlockId::Dirt);
+    book.pendingEdits[{0, 0}][3] = edit(3, BlockId::Stone); // older than the chunk data
+    book.pendingEdits[{0, 0}][9] = edit(9, BlockId::Air);
+    book.pendingEdits[{1, 0}][2] = edit(20, BlockId::Stone);
+    std::vector<int> applied;
+    const auto apply = [&](const PendingChunkEdit& e) { applied.push_back(e.cell.x); };
+    applyPendingChunkEdits(book, {0, 0}, 5, apply);
+    EXPECT_EQ(applied, (std::vector<int>{7, 9})) << "newer than the data, in sequence order";
+    EXPECT_EQ(book.pendingEdits.count({0, 0}), 0u);
+    EXPECT_EQ(book.pendingEdits.count({1, 0}), 1u);
+    applyPendingChunkEdits(book, {5, 5}, 0, apply);
+    EXPECT_EQ(applied.size(), 2u) << "no bucket: nothing";
+}
+
+TEST(ClientGlue, FoxfireKills)
+{
+    struct Case {
+        GameMode mode;
+        bool hurts;
+    };
+    for (const Case& c : {Case{GameMode::Survival, true}, Case{GameMode::Creative, false}}) {
+        Player p;
+        p.mode = c.mode;
+        p.health = 20.0f;
+        Inventory inv;
+        inv.slot(inv.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
+        EffectClocks clocks;
+        ParticleSystem sparks;
+        FoxfireKill k{p, inv, true, &clocks, nullptr, &sparks};
+        for (int kill = 1; kill <= 3; ++kill) {
+            refreshFoxfire(k);
+            ASSERT_TRUE(p.hasEffect(EffectType::Foxfire));
+            EXPECT_FLOAT_EQ(p.health, 20.0f) << "kill " << kill << " only refreshes";
+        }
+        EXPECT_TRUE(sparks.particles.empty());
+        refreshFoxfire(k);
+        EXPECT_FLOAT_EQ(p.health, c.hurts ? 18.0f : 20.0f);
+        EXPECT_FLOAT_EQ(clocks.hurtFlash, c.hurts ? 0.35f : 0.0f);
+        EXPECT_FALSE(sparks.particles.empty()) << "the sparks show in every mode";
+    }
+    // Another held item: nothing.
+    Player p;
+    Inventory inv;
+    FoxfireKill k{p, inv};
+    refreshFoxfire(k);
+    EXPECT_FALSE(p.hasEffect(EffectType::Foxfire));
+    // Not allowed to start: nothing either.
+    inv.slot(inv.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
+    k.foxfireEnabled = false;
+    refreshFoxfire(k);
+    EXPECT_FALSE(p.hasEffect(EffectType::Foxfire));
 }

@@ -6,6 +6,7 @@
 
 #include "main/DimensionTable.h"
 #include "world/LevelData.h"
+#include "world/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -128,4 +129,33 @@ TEST(DimensionTable, StandInsWinOverTheirSlots)
     Dimension* stray = getOrCreateDimension(g.t, static_cast<DimId>(40), false);
     EXPECT_EQ(stray, g.slots[0].get());
     EXPECT_EQ(stray->id, DimId::Overworld);
+}
+
+TEST(DimensionTable, SavedDungeonRunOnlyWhenLeftInIt)
+{
+    struct Case {
+        const char* what;
+        int32_t activeDim;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"no saved run", 10, false},
+        {"left elsewhere", 0, true},
+        {"the runs cannot reopen it yet", 10, true},
+    };
+    for (const Case& c : cases) {
+        Table g("");
+        g.level.activeDim = c.activeDim;
+        g.level.dungeonResumeValid = c.saved;
+        VoroRadeveve runs;
+        int wired = 0;
+        EXPECT_FALSE(restoreDungeonRun(g.t, runs, [&](const std::shared_ptr<Dimension>&, uint32_t) { ++wired; }))
+            << c.what;
+        EXPECT_EQ(wired, 0) << c.what;
+        EXPECT_FALSE(g.runs.dungeonRun) << c.what;
+        EXPECT_EQ(g.t.activeDim, DimId::Overworld) << c.what;
+    }
+    EXPECT_EQ(dungeonEditGroup(7, 3), 7u);
+    EXPECT_EQ(dungeonEditGroup(0, 3), 3u);
+    EXPECT_EQ(dungeonEditGroup(0, 0), 0u) << "nothing is recorded";
 }

@@ -3,9 +3,16 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
+#include "main/ClientGlue.h"
 #include "main/HostGlue.h"
+#include "net/InterpBuffer.h"
+#include "net/Session.h"
+#include "player/PlayerSkin.h"
+#include "world/Fluid.h"
+#include "world/VoroRadeveve.h"
 #include "ui/Chat.h"
 #include "world/Chunk.h"
+#include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
 #include "world/gen/WorldGen.h"
@@ -224,4 +231,163 @@ TEST(HostGlue, PlayersLeavingARunComeBackToIt)
     EXPECT_EQ(moves[1].first, 4);
     EXPECT_EQ(moves[1].second, glm::vec3(30.5f, 61.01f, -3.5f));
     EXPECT_TRUE(players.pendingDungeonRejoins.empty());
+}
+
+TEST(HostGlue, ConfiguringAHostTwiceSendsTheRosterOnce)
+{
+    net::Host host;
+    std::vector<std::string> heard;
+    HostCallbacks callbacks;
+    callbacks.joined = [&](uint8_t, const std::string& name) { heard.push_back("joined " + name); };
+    callbacks.left = [&](uint8_t, const std::string& name) { heard.push_back("left " + name); };
+    callbacks.chatLine = [&](uint8_t, const std::string& line) { heard.push_back(line); };
+    host.onPlayerJoined = [&](uint8_t, const std::string&) { heard.push_back("an earlier session"); };
+    PlayerSkin skin = PlayerSkin::makeDefault();
+    skin.model = PlayerSkin::Model::Slim;
+    const net::PlayerSkinData data = localSkinData(skin);
+    EXPECT_EQ(data.playerId, 0);
+    EXPECT_EQ(data.model, 1);
+    EXPECT_EQ(data.hash, skin.hash());
+    EXPECT_EQ(data.pixels, skin.pixels);
+
+    HostProfile profile{"ana", "", "", 0};
+    const bool defaultInfo = host.sessionInfo() == net::Host::SessionInfo{255, 0};
+    EXPECT_EQ(configureHost(host, profile, data, callbacks), !defaultInfo);
+    EXPECT_FALSE(configureHost(host, profile, data, callbacks)) << "nothing changed: the roster stays";
+    profile.gameMode = 1;
+    EXPECT_TRUE(configureHost(host, profile, data, callbacks)) << "the host player's mode changed";
+    EXPECT_EQ(host.sessionInfo().spawnBiome, 255);
+    EXPECT_EQ(host.sessionInfo().defaultGameMode, 1);
+
+    host.onPlayerJoined(2, "bo");
+    host.onPlayerLeft(2, "bo");
+    host.showChatLine(2, "<bo> hi");
+    EXPECT_EQ(heard, (std::vector<std::string>{"joined bo", "left bo", "<bo> hi"}));
+}
+
+TEST(HostGlue, RemotePlayersEyesDimensionsAndRides)
+{
+    std::vector<net::RemotePlayer> players(2);
+    players[0].id = 3, players[0].dim = 1, players[0].pos = glm::vec3(1.0f, 50.0f, 1.0f);
+    players[1].id = 3, players[1].dim = 0, players[1].pos = glm::vec3(2.0f, 60.0f, 2.0f);
+    const std::optional<glm::vec3> eye = clientEyePosition(players, 3, DimId::Overworld, 0.5f);
+    ASSERT_TRUE(eye.has_value());
+    EXPECT_NEAR(eye->y, 60.81f, 1e-4f);
+    EXPECT_FALSE(clientEyePosition(players, 4, DimId::Overworld, 1.0f).has_value());
+    EXPECT_FALSE(clientEyePosition(players, 3, DimId::Jade, 1.0f).has_value());
+
+    // Dungeon and pocket ids fall back to the shared dimension when the player has none.
+    HostPlayers hp;
+    VoroRadeveve runs;
+    std::vector<DimId> asked;
+    Dimension shared(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    auto fallback = [&](DimId d) {
+        asked.push_back(d);
+        return &shared;
+    };
+    auto pocket = std::make_shared<Dimension>(DimId::JorvPocket, 77, "", false, GenMode::Superflat, SuperflatConfig{});
+    hp.pockets[5] = pocket;
+    hp.dungeonGroupOfPlayer[5] = 9; // a run without a dimension yet
+    EXPECT_EQ(dimensionForRemotePlayer(hp, runs, 5, DimId::JorvPocket, fallback), pocket.get());
+    EXPECT_EQ(dimensionForRemotePlayer(hp, runs, 5, DimId::Dungeon, fallback), &shared);
+    EXPECT_EQ(dimensionForRemotePlayer(hp, runs, 6, DimId::JorvPocket, fallback), &shared);
+    EXPECT_EQ(asked, (std::vector<DimId>{DimId::Dungeon, DimId::JorvPocket}));
+
+    // A ridden mob crossing with its player keeps the ride current.
+    Dimension to(DimId::Inferno, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    for (int cz = 0; cz <= 1; ++cz)
+        for (int cx = 0; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Stitched);
+            to.world.insertChunk(c);
+        }
+    for (int x = 4; x < 16; ++x)
+        for (int z = 4; z < 16; ++z)
+            to.world.setBlockWithState(x, 63, z, BlockId::Stone, 0);
+    Entity& horse = shared.entities->spawn(EntityType::Cow, glm::vec3(0.0f, 64.0f, 0.0f));
+    horse.ownerPlayer = 5;
+    shared.entities->flushPending();
+    hp.rides[5] = RemoteRide{0, horse.netId};
+    const uint32_t before = horse.netId;
+    moveCompanions(hp, 5, *shared.entities, *to.entities, DimId::Inferno, glm::vec3(0.0f, 64.0f, 0.0f),
+                   glm::vec3(10.0f, 64.0f, 10.0f));
+    EXPECT_EQ(hp.rides[5].dim, static_cast<uint8_t>(DimId::Inferno)) << "the ride follows its mount";
+    const Entity* moved = to.entities->entityByNetId(hp.rides[5].netId);
+    ASSERT_NE(moved, nullptr) << "the ride names the mount's new net id";
+    EXPECT_EQ(moved->type, EntityType::Cow);
+    EXPECT_FALSE(shared.entities->entityByNetId(before) != nullptr &&
+                 shared.entities->entityByNetId(before)->alive) << "it left the old world";
+}
+
+TEST(HostGlue, RemotePlayerHooksGoOverTheNetwork)
+{
+    struct Hurt {
+        uint8_t player;
+        float amount;
+        uint8_t kind;
+        bool operator==(const Hurt&) const = default;
+    };
+    std::vector<Hurt> hurts;
+    std::vector<std::pair<uint32_t, BlockId>> pocketEdits;
+    HostSink sink;
+    sink.sendHurt = [&](uint8_t p, float a, const glm::vec3&, uint8_t k) { hurts.push_back({p, a, k}); };
+    sink.recordEditForGroup = [&](uint32_t g, const glm::ivec3&, BlockId b, uint8_t, DimId d) {
+        EXPECT_EQ(d, DimId::JorvPocket);
+        pocketEdits.emplace_back(g, b);
+    };
+    Dimension pocket(DimId::JorvPocket, 4242, "", false, GenMode::Superflat, SuperflatConfig{});
+    EntityManager& em = *pocket.entities;
+    bindRemotePlayerHurts(em, 7, sink);
+    em.onPlayerHurt(3.0f, glm::vec3(0.0f));
+    em.onContactHit(2.0f, glm::vec3(0.0f));
+    em.onRemoteBacklash(9, 1.5f, glm::vec3(0.0f));
+    em.onCurse(4, glm::vec3(0.0f));
+    em.onRemoteHit(8, 6.0f, glm::vec3(0.0f), 2);
+    EXPECT_EQ(hurts, (std::vector<Hurt>{{7, 3.0f, 255}, {7, -2.0f, 255}, {9, -1.5f, 255}, {7, 0.0f, 4}, {8, 6.0f, 2}}));
+
+    bindRemotePocket(pocket, sink, [] { return 1.0; });
+    em.onMobBrokeBlock({1, 60, 1}, BlockId::Stone);
+    em.onMobPlacedBlock({1, 61, 1}, BlockId::Dirt);
+    pocket.fluid->onEdit({2, 60, 2}, BlockId::Water, 16);
+    ASSERT_EQ(pocketEdits.size(), 3u);
+    EXPECT_EQ(pocketEdits[0], (std::pair<uint32_t, BlockId>{4242u, BlockId::Air}));
+    EXPECT_EQ(pocketEdits[1].second, BlockId::Dirt);
+    EXPECT_EQ(pocketEdits[2].second, BlockId::Water);
+}
+
+TEST(HostGlue, VehicleProbes)
+{
+    Host h;
+    h.set({5, 62, 5}, BlockId::Stone, 0);
+    h.set({5, 70, 5}, BlockId::Stone, 0);
+    const WorldGen& gen = h.dim.cm->generator();
+    struct Case {
+        int yHint;
+        float ground;
+    };
+    const Case cases[] = {{60, 63.0f}, {66, 71.0f}, {72, 71.0f}, {58, 63.0f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(vehicleGroundHeight(h.dim.world, gen, 5, 5, c.yHint), c.ground) << c.yHint;
+    // Nothing solid in reach: the terrain's own height.
+    EXPECT_FLOAT_EQ(vehicleGroundHeight(h.dim.world, gen, 8, 8, 200),
+                    static_cast<float>(gen.terrainHeightAt(8, 8) + 1));
+    EXPECT_TRUE(vehicleSolidAt(h.dim.world, 5, 62, 5));
+    EXPECT_FALSE(vehicleSolidAt(h.dim.world, 5, 63, 5));
+}
+
+TEST(HostGlue, RemotePlayersFeedTheInterpolation)
+{
+    // Only the players of this dimension are tracked; silent ones drop out after 1.5 s.
+    net::InterpBuffer buffer(0.1);
+    std::vector<net::RemotePlayer> players(2);
+    players[0].id = 2, players[0].dim = 0, players[0].pos = glm::vec3(1.0f, 64.0f, 1.0f);
+    players[1].id = 3, players[1].dim = 1;
+    feedRemotePlayers(buffer, players, DimId::Overworld, 1.0);
+    glm::vec3 pos(0.0f);
+    float yaw = 0.0f;
+    EXPECT_TRUE(buffer.sample(2, 1.2, pos, yaw));
+    EXPECT_EQ(pos, players[0].pos);
+    EXPECT_FALSE(buffer.sample(3, 1.2, pos, yaw)) << "another dimension";
+    feedRemotePlayers(buffer, {}, DimId::Overworld, 3.0);
+    EXPECT_FALSE(buffer.sample(2, 3.0, pos, yaw)) << "not heard from for two seconds";
 }

@@ -1,5 +1,6 @@
 // The local player's state as the other side sees it.
 
+#include "game/JorvPortalShot.h"
 #include "main/LocalPlayerState.h"
 #include "player/Player.h"
 #include "player/PlayerSkin.h"
@@ -61,4 +62,42 @@ TEST(LocalPlayerState, LevelOfExperience)
     EXPECT_EQ(levelOfExperience(99), 0);
     EXPECT_EQ(levelOfExperience(250), 2);
     EXPECT_EQ(levelOfExperience(10000000), 65535);
+}
+
+TEST(LocalPlayerState, JorvShotAndRemotePlayers)
+{
+    struct Case {
+        uint8_t portal;
+        bool inFlight, landed;
+        uint8_t state;
+        glm::vec3 pos;
+    };
+    const glm::vec3 flying(1.0f, 2.0f, 3.0f), landing(4.0f, 5.0f, 6.0f);
+    const Case cases[] = {
+        {1, false, true, 6, landing}, {0, false, true, 2, landing}, {1, true, false, 5, flying}, {0, false, false, 0, landing},
+    };
+    for (const Case& c : cases) {
+        JorvPortalShot shot;
+        shot.portal = c.portal;
+        shot.inFlight = c.inFlight;
+        shot.landed = c.landed;
+        shot.position = flying;
+        shot.landing = landing;
+        shot.size = 2.0f;
+        const net::JorvPortalState j = jorvPortalState(shot);
+        EXPECT_EQ(j.state, c.state);
+        EXPECT_EQ(j.position, c.pos);
+        EXPECT_FLOAT_EQ(j.size, 2.0f);
+    }
+    // The state carries the shot only when one is given (the controller is in this world).
+    Player p;
+    Inventory inv;
+    JorvPortalShot shot;
+    shot.portal = 1;
+    shot.landed = true;
+    LocalPlayerView view{p, inv};
+    EXPECT_EQ(buildLocalPlayerState(view).jorvPortal.state, 0);
+    view.jorvShot = &shot;
+    EXPECT_EQ(buildLocalPlayerState(view).jorvPortal.state, 6);
+
 }

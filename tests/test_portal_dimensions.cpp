@@ -3,6 +3,7 @@
 
 #include "TempDir.h"
 
+#include "game/PortalFluid.h"
 #include "main/PortalDimensions.h"
 #include "world/Chunk.h"
 #include "world/LevelData.h"
@@ -10,6 +11,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace tevak2;
 namespace fs = std::filesystem;
@@ -76,6 +79,11 @@ TEST(PortalDimensions, FarSidesStayLoadedAndPocketsUnload)
     PortalDimensionHooks hooks;
     hooks.persistent = false;
     hooks.install = [&](Dimension&) { ++installed; };
+    std::vector<uint32_t> genomesAsked;
+    hooks.genomeFor = [&](uint32_t address) -> const JorvGenome* {
+        genomesAsked.push_back(address);
+        return nullptr;
+    };
 
     g.pairs[0].p[0] = openingAt(DimId::Overworld, glm::vec3(1.0f, 70.0f, 1.0f));
     g.pairs[0].p[1] = openingAt(DimId::Inferno, glm::vec3(40.0f, 70.0f, 8.0f));
@@ -86,6 +94,7 @@ TEST(PortalDimensions, FarSidesStayLoadedAndPocketsUnload)
     ASSERT_EQ(g.runs.pockets.count(0x55u), 1u);
     EXPECT_EQ(installed, 1);
     EXPECT_EQ(anchors.size(), 3u) << "overworld, inferno and the pocket; nothing for the ended run";
+    EXPECT_EQ(genomesAsked, std::vector<uint32_t>{0x55u}) << "a new pocket asks for its kept genome";
     ASSERT_EQ(anchors[g.slots[1].get()].size(), 1u);
     EXPECT_EQ(anchors[g.slots[1].get()][0].radius, 3);
     EXPECT_EQ(anchors[g.slots[1].get()][0].position, glm::vec3(40.0f, 70.0f, 8.0f));
@@ -152,4 +161,144 @@ TEST(PortalDimensions, RimVisibility)
     o.right = glm::vec3(0.0f, 0.0f, 1.0f);
     o.up = glm::vec3(0.0f, 1.0f, 0.0f);
     EXPECT_TRUE(openingRingVisible(vp, o));
+}
+
+TEST(PortalDimensions, FluidEntersInFrontOfAnOpening)
+{
+    PortalPair pair;
+    pair.p[0] = openingAt(DimId::Overworld, glm::vec3(4.5f, 71.0f, 2.0f)); // faces +z
+    pair.p[1] = openingAt(DimId::Inferno, glm::vec3(40.5f, 70.0f, 8.0f));
+    struct Case {
+        const char* what;
+        glm::ivec3 cell;
+        int32_t dim;
+        int expected;
+    };
+    const Case cases[] = {
+        {"the cell in front", {4, 71, 2}, 0, 0},
+        {"the upper cell in front", {4, 72, 2}, 0, 0},
+        {"behind the plane", {4, 71, 1}, 0, -1},
+        {"two cells out", {4, 71, 3}, 0, -1},
+        {"beside the oval", {6, 71, 2}, 0, -1},
+        {"another dimension", {4, 71, 2}, 2, -1},
+        {"the second opening", {40, 70, 8}, 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(portalFluidEntrance(pair, c.dim, c.cell, 0), c.expected) << c.what;
+    PortalPair carried = pair;
+    carried.p[1].anchorEntity = 3;
+    EXPECT_EQ(portalFluidEntrance(carried, 0, {4, 71, 2}, 0), -1) << "openings on entities pass no fluid";
+    PortalPair pocket = pair;
+    pocket.p[0].address = 7;
+    EXPECT_EQ(portalFluidEntrance(pocket, 0, {4, 71, 2}, 8), -1) << "another pocket";
+    EXPECT_EQ(portalFluidEntrance(pocket, 0, {4, 71, 2}, 7), 0);
+
+    float t = -1.0f;
+    const PortalOpening& o = pair.p[0];
+    EXPECT_TRUE(portalCrossed(o, glm::vec3(4.5f, 71.0f, 3.0f), glm::vec3(4.5f, 71.0f, 1.0f), t));
+    EXPECT_FLOAT_EQ(t, 0.5f);
+    EXPECT_FALSE(portalCrossed(o, glm::vec3(4.5f, 71.0f, 1.0f), glm::vec3(4.5f, 71.0f, 3.0f), t)) << "from behind";
+    EXPECT_FALSE(portalCrossed(o, glm::vec3(6.5f, 71.0f, 3.0f), glm::vec3(6.5f, 71.0f, 1.0f), t)) << "beside";
+    EXPECT_FALSE(portalCrossed(o, glm::vec3(4.5f, 71.0f, 3.0f), glm::vec3(4.5f, 71.0f, 2.5f), t)) << "short";
+}
+
+TEST(PortalDimensions, FluidRoutesToTheFarSide)
+{
+    Game g;
+    Dimension* here = getOrCreateDimension(g.t, DimId::Overworld, false);
+    Dimension* inferno = getOrCreateDimension(g.t, DimId::Inferno, false);
+    g.pairs[2].p[0] = openingAt(DimId::Overworld, glm::vec3(4.5f, 71.0f, 2.0f));
+    g.pairs[2].p[1] = openingAt(DimId::Inferno, glm::vec3(40.5f, 70.0f, 8.0f));
+    FluidPortalEntry cell;
+    cell.cell = glm::ivec3(4, 71, 2);
+    FluidPortalEntry parcel;
+    parcel.cellMode = false;
+    parcel.from = glm::vec3(4.5f, 71.5f, 3.0f);
+    parcel.to = glm::vec3(4.5f, 71.5f, 1.0f);
+
+    FluidPortalRoute route;
+    EXPECT_FALSE(routeFluidThroughPortals(g.t, g.pairs, DimId::Overworld, 0, cell, route)) << "far chunk not ready";
+    stitchChunkAt(*inferno, g.pairs[2].p[1].center + g.pairs[2].p[1].normal);
+    ASSERT_TRUE(routeFluidThroughPortals(g.t, g.pairs, DimId::Overworld, 0, cell, route));
+    EXPECT_EQ(route.target, inferno->fluid.get());
+    EXPECT_EQ(route.exitNormal, g.pairs[2].p[1].normal);
+    EXPECT_EQ(route.entryNormal, g.pairs[2].p[0].normal);
+    // The cell's centre, half a block above the entrance's, comes out half a block
+    // above the exit's centre, 0.16 in front of it.
+    const glm::vec3 expected =
+        g.pairs[2].p[1].center + glm::vec3(0.0f, 0.5f, 0.0f) + g.pairs[2].p[1].normal * 0.16f;
+    EXPECT_NEAR(glm::length(route.pos - expected), 0.0f, 1e-3f);
+
+    FluidPortalRoute flown;
+    ASSERT_TRUE(routeFluidThroughPortals(g.t, g.pairs, DimId::Overworld, 0, parcel, flown));
+    EXPECT_EQ(flown.target, inferno->fluid.get());
+    EXPECT_NEAR(glm::length(flown.pos - expected), 0.0f, 1e-3f) << "the parcel crosses at the same point";
+
+    struct Refusal {
+        const char* what;
+        std::function<void(PortalPairs&)> change;
+        DimId here;
+        uint32_t instance;
+    };
+    const Refusal refusals[] = {
+        {"another instance", [](PortalPairs&) {}, DimId::Overworld, 5},
+        {"another dimension", [](PortalPairs&) {}, DimId::Second, 0},
+        {"one side closed", [](PortalPairs& p) { p[2].p[1].open = 0; }, DimId::Overworld, 0},
+        {"on an entity", [](PortalPairs& p) { p[2].p[0].anchorEntity = 9; }, DimId::Overworld, 0},
+        {"far side not created", [](PortalPairs& p) { p[2].p[1].dim = 2; }, DimId::Overworld, 0},
+    };
+    for (const Refusal& r : refusals) {
+        PortalPairs pairs = g.pairs;
+        r.change(pairs);
+        FluidPortalRoute none;
+        EXPECT_FALSE(routeFluidThroughPortals(g.t, pairs, r.here, r.instance, cell, none)) << r.what;
+        EXPECT_EQ(none.target, nullptr) << r.what;
+    }
+
+    // Wiring installs both routers, clears the cell link and restores saved parcels once.
+    std::vector<LevelData::FlyingFluid> saved(1);
+    saved[0].parcel.pos = glm::vec3(4.5f, 80.0f, 4.5f);
+    int asked = 0;
+    here->fluid->cellLink = [](const glm::ivec3&, glm::ivec3&) { return true; };
+    wireFluidPortals(*here, 0, saved, 1.0, [&](DimId d, uint32_t inst, const FluidPortalEntry& e, FluidPortalRoute& r) {
+        ++asked;
+        EXPECT_EQ(d, DimId::Overworld);
+        EXPECT_EQ(inst, 0u);
+        return routeFluidThroughPortals(g.t, g.pairs, d, inst, e, r);
+    });
+    EXPECT_TRUE(here->flyingFluidRestored);
+    EXPECT_FALSE(here->fluid->cellLink);
+    FluidPortalRoute viaHook;
+    ASSERT_TRUE(here->fluid->cellPortal && here->fluid->parcelPortal);
+    EXPECT_TRUE(here->fluid->cellPortal(cell.cell, viaHook));
+    EXPECT_TRUE(here->fluid->parcelPortal(parcel.from, parcel.to, viaHook));
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(PortalDimensions, ViewReadyNeedsTheChunksAClientKnows)
+{
+    Game g;
+    Dimension* inferno = getOrCreateDimension(g.t, DimId::Inferno, false);
+    const PortalOpening o = openingAt(DimId::Inferno, glm::vec3(40.5f, 70.0f, 8.0f)); // chunk (2, 0)
+    PortalViewChunks host;
+    EXPECT_FALSE(portalViewReady(g.t, o, host)) << "its chunk is not loaded";
+    stitchChunkAt(*inferno, o.center + o.normal);
+    EXPECT_TRUE(portalViewReady(g.t, o, host)) << "a host or single player needs no more";
+
+    std::set<std::pair<int, int>> known, meshed;
+    PortalViewChunks client;
+    client.client = true;
+    client.known = [&](const Dimension& d, ChunkPos c) { return &d == inferno && known.count({c.x, c.z}) > 0; };
+    client.meshed = [&](const Dimension&, ChunkPos c) { return meshed.count({c.x, c.z}) > 0; };
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = 1; dx <= 3; ++dx) {
+            known.insert({dx, dz});
+            meshed.insert({dx, dz});
+        }
+    EXPECT_TRUE(portalViewReady(g.t, o, client));
+    meshed.erase({3, 1});
+    EXPECT_FALSE(portalViewReady(g.t, o, client)) << "a corner chunk without its mesh";
+    meshed.insert({3, 1});
+    known.erase({1, -1});
+    EXPECT_FALSE(portalViewReady(g.t, o, client)) << "a corner chunk the client never received";
 }

@@ -7,6 +7,17 @@
 #include "entity/EntityManager.h"
 #include "main/BlockDrops.h"
 #include "main/SessionHooks.h"
+#include "main/SurvivalStep.h"
+#include "game/GameRules.h"
+#include "game/TntSystem.h"
+#include "net/Session.h"
+#include "render/ParticleSystem.h"
+#include "world/AsteroidSystem.h"
+#include "world/CataclysmSystem.h"
+#include "world/FireSystem.h"
+#include "world/Fluid.h"
+#include "world/ScatlingSystem.h"
+#include "world/Tornado.h"
 #include "player/Player.h"
 #include "ui/ArmorPoints.h"
 #include "ui/Chat.h"
@@ -203,4 +214,201 @@ TEST(SessionHooks, InstalledHooksReachTheGame)
     const size_t before = r.dim.world.pendingRelights();
     em.onChunkEdited(ChunkPos{7, 7});
     EXPECT_EQ(r.dim.world.pendingRelights(), before + 1);
+}
+
+namespace {
+
+// A dimension of one kind with the game's hooks, recording what reaches the game.
+struct SystemRig {
+    Dimension dim;
+    Player player;
+    Inventory inventory;
+    Chat chat;
+    ParticleSystem particles;
+    EffectClocks effects;
+    GameRules rules;
+    std::vector<std::pair<glm::ivec3, BlockId>> replicated;
+    std::vector<bool> breaks; // the drop flag of each break handed to the game
+
+    explicit SystemRig(DimId id) : dim(id, 77, "", false, GenMode::Superflat, SuperflatConfig{})
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        player.mode = GameMode::Survival;
+        player.difficulty = Difficulty::Normal;
+        player.health = 20.0f;
+        player.pos = glm::vec3(0.0f, 64.0f, 0.0f);
+        DimHookGame game;
+        game.rules = &rules;
+        game.player = &player;
+        game.inventory = &inventory;
+        game.particles = &particles;
+        game.chat = &chat;
+        game.effects = &effects;
+        game.replicate = [this](const glm::ivec3& p, BlockId b, uint8_t) { replicated.emplace_back(p, b); };
+        game.breakHandler = [this](Dimension&, const glm::ivec3&, BlockId, uint8_t, bool drop) {
+            breaks.push_back(drop);
+        };
+        setupDimCallbacks(dim, game);
+    }
+    std::string lastLine() const { return chat.lines.empty() ? std::string() : chat.lines.back().text; }
+};
+
+} // namespace
+
+TEST(SessionHooks, WorldSystemHooksReachTheGame)
+{
+    SystemRig r(DimId::Overworld);
+    Dimension& d = r.dim;
+    ASSERT_TRUE(d.tnt && d.fluid && d.fire && d.tornado);
+    EXPECT_EQ(d.entities->mobSpawningRule, &r.rules.spawnMobs) << "the entity manager reads the world's rules";
+
+    // Every system's changed cell is replicated.
+    d.fluid->onEdit({1, 60, 1}, BlockId::Water, 16);
+    d.fire->onBlockChanged({2, 60, 2}, BlockId::Fire, 3);
+    d.tornado->onBlockChanged({3, 60, 3}, BlockId::Air, 0);
+    ASSERT_EQ(r.replicated.size(), 3u);
+    EXPECT_EQ(r.replicated[0].second, BlockId::Water);
+    EXPECT_EQ(r.replicated[2].first, glm::ivec3(3, 60, 3));
+
+    // Explosions: destroyed blocks go to the break handler with their own drop flag;
+    // a batch is replicated and relights the middle chunk once.
+    d.tnt->onBlockDestroyed({4, 60, 4}, BlockId::Stone, 0, true);
+    d.tnt->onBlockDestroyed({4, 60, 5}, BlockId::Stone, 0, false);
+    EXPECT_EQ(r.breaks, (std::vector<bool>{true, false}));
+    const size_t relights = d.world.pendingRelights();
+    d.tnt->onEdits({{{-48, 60, 0}, BlockId::Air, true}, {{16, 60, 0}, BlockId::Air, false}});
+    EXPECT_EQ(r.replicated.size(), 5u);
+    EXPECT_EQ(d.world.pendingRelights(), relights + 1);
+
+    // Fuses and flashes make particles; the flash's three bursts use at least 12 + n + 30.
+    size_t before = r.particles.particles.size();
+    d.tnt->onFuseTick(glm::vec3(0.0f, 61.0f, 0.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+    EXPECT_EQ(r.particles.particles.size(), before + 3);
+    before = r.particles.particles.size();
+    d.tnt->onFlash(glm::vec3(0.0f, 61.0f, 0.0f), glm::vec3(1.0f), 8, 1.0f);
+    EXPECT_EQ(r.particles.particles.size(), before + 12 + 8 + 30);
+    EXPECT_FLOAT_EQ(boomVolume(-3.0f), 0.75f);
+    EXPECT_FLOAT_EQ(boomVolume(2.5f), 1.05f);
+    EXPECT_FLOAT_EQ(boomVolume(40.0f), 1.5f);
+
+    // A burning cell shows particles up to 32 blocks from the eye, not beyond.
+    const glm::vec3 eye = r.player.eyePos();
+    const glm::ivec3 near(static_cast<int>(std::floor(eye.x)), static_cast<int>(std::floor(eye.y - 0.65f)) + 0,
+                          static_cast<int>(std::floor(eye.z)) + 20);
+    before = r.particles.particles.size();
+    d.fire->onFlicker(near, false);
+    EXPECT_EQ(r.particles.particles.size(), before + 3);
+    d.fire->onFlicker(near + glm::ivec3(0, 0, 40), true);
+    EXPECT_EQ(r.particles.particles.size(), before + 3);
+
+    // A mob's explosion reaching TNT asks the explosive system (none primed here).
+    ASSERT_TRUE(d.entities->onExplosionCell);
+    EXPECT_FALSE(d.entities->onExplosionCell({0, 60, 0}));
+}
+
+TEST(SessionHooks, DisasterHooksSpeakInChat)
+{
+    struct Case {
+        DimId dim;
+        std::function<void(Dimension&)> fire;
+        const char* line; // "" : no line
+    };
+    const Case cases[] = {
+        {DimId::RevavAri, [](Dimension& d) { d.cataclysm->onEvent(CataclysmKind::Hurricane, true, 0.0f); },
+         "[REVAV ARI] HURRICANE WARNING: STRONG WINDS ARE MOVING THROUGH."},
+        {DimId::RevavAri, [](Dimension& d) { d.cataclysm->onEvent(CataclysmKind::Tsunami, false, 9.0f); }, ""},
+        {DimId::RevavAri, [](Dimension& d) { d.cataclysm->onWarning(CataclysmKind::Tsunami, 14.6f); },
+         "[REVAV ARI] THE HORIZON IS RISING. TSUNAMI IN ABOUT 15 SECONDS. GET TO HIGH GROUND."},
+        {DimId::Weed, [](Dimension& d) { d.asteroids->onPhase(AsteroidSystem::Phase::Warning, glm::vec3(0.0f)); },
+         "[VADEZ UZED] ASTEROID WARNING: IMPACT IN SIX SECONDS."},
+        {DimId::Weed, [](Dimension& d) { d.asteroids->onPhase(AsteroidSystem::Phase::Impact, glm::vec3(0.0f)); },
+         "[VADEZ UZED] ASTEROID IMPACT."},
+        {DimId::Poop,
+         [](Dimension& d) { d.scatling->eventHook(ScatlingSystem::Event::Raid, true, glm::vec3(0.0f)); },
+         "[SCATLING] Corn Guard raid incoming at the floating village!"},
+        {DimId::Poop,
+         [](Dimension& d) { d.scatling->eventHook(ScatlingSystem::Event::Dredged, true, glm::vec3(0.0f)); },
+         "[RAFT] The dredger found an item."},
+        {DimId::Poop,
+         [](Dimension& d) { d.scatling->eventHook(ScatlingSystem::Event::Raid, false, glm::vec3(0.0f)); }, ""},
+    };
+    for (const Case& c : cases) {
+        SystemRig r(c.dim);
+        c.fire(r.dim);
+        EXPECT_EQ(r.lastLine(), c.line) << static_cast<int>(c.dim);
+    }
+
+    // Their block edits wake fluid and fire and are replicated; Scatling hits land on the player.
+    SystemRig sea(DimId::Poop);
+    sea.dim.scatling->editHook({1, 40, 1}, BlockId::Water, 0);
+    EXPECT_EQ(sea.replicated.size(), 1u);
+    sea.dim.scatling->hurtHook(5.0f, glm::vec3(10.0f, 64.0f, 0.0f));
+    EXPECT_FLOAT_EQ(sea.player.health, 15.0f);
+
+    // Asteroid debris shows only within 160 blocks of the eye.
+    SystemRig weed(DimId::Weed);
+    size_t before = weed.particles.particles.size();
+    weed.dim.asteroids->onEffect(weed.player.eyePos() + glm::vec3(0.0f, 0.0f, 150.0f), 1);
+    EXPECT_EQ(weed.particles.particles.size(), before + 180);
+    before = weed.particles.particles.size();
+    weed.dim.asteroids->onEffect(weed.player.eyePos() + glm::vec3(0.0f, 0.0f, 170.0f), 0);
+    EXPECT_EQ(weed.particles.particles.size(), before);
+}
+
+TEST(SessionHooks, ThunderBootsRaiseTheirTimers)
+{
+    SystemRig r(DimId::Overworld);
+    r.inventory.slot(39) = ItemStack(items::BootsOfTheThunderHeart, 1);
+    int cancelled = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float before = r.player.health;
+        r.player.invulnTime = 0.0f;
+        r.dim.entities->onPlayerHurt(0.5f, glm::vec3(0.0f, 64.0f, 5.0f));
+        if (r.player.health == before)
+            ++cancelled;
+    }
+    ASSERT_GT(cancelled, 0) << "one hit in four is cancelled";
+    EXPECT_GE(r.effects.thunderFlash, 5.0f);
+    EXPECT_GE(r.effects.screenFlicker, 0.28f);
+}
+
+TEST(SessionHooks, PouchDebrisAndStanding)
+{
+    // Opening a pouch writes the one open before back into its creature.
+    SystemRig r(DimId::Overworld);
+    EntityManager& em = *r.dim.entities;
+    Entity& mule = em.spawn(EntityType::Cow, glm::vec3(0.0f, 64.0f, 0.0f));
+    em.flushPending();
+    const uint32_t id = mule.netId;
+    ASSERT_NE(id, 0u);
+    PouchState pouch;
+    bool captured = true;
+    PouchTargets to;
+    to.captureCursor = [&](bool on) { captured = on; };
+    openPouch(pouch, to, &em, id, ItemStack(items::Coal, 3));
+    EXPECT_EQ(pouch.entity, id);
+    EXPECT_FALSE(captured);
+    pouch.slot = ItemStack(items::Coal, 7); // the player changed it
+    openPouch(pouch, to, &em, 0, ItemStack());
+    Entity* owner = em.entityByNetId(id);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_FALSE(owner->inventory.empty());
+    EXPECT_EQ(owner->inventory.front(), ItemStack(items::Coal, 7));
+
+    // Debris hits the first remote player in the dimension whose body it overlaps.
+    std::vector<net::RemotePlayer> players(3);
+    players[0].id = 4, players[0].dim = 1, players[0].pos = glm::vec3(0.0f, 64.0f, 0.0f);
+    players[1].id = 5, players[1].dim = 0, players[1].pos = glm::vec3(0.0f, 64.0f, 0.0f);
+    players[2].id = 6, players[2].dim = 0, players[2].pos = glm::vec3(0.0f, 64.0f, 0.0f);
+    EntityManager::DebrisImpact hit;
+    hit.boxMin = glm::vec3(-0.1f, 65.0f, -0.1f);
+    hit.boxMax = glm::vec3(0.1f, 65.5f, 0.1f);
+    EXPECT_EQ(debrisVictim(hit, players, DimId::Overworld), 5);
+    EXPECT_EQ(debrisVictim(hit, players, DimId::Inferno), -1) << "only the overworld and Revav Ari";
+    hit.boxMin.y = 65.8f, hit.boxMax.y = 66.0f; // above a 1.8-block body
+    EXPECT_EQ(debrisVictim(hit, players, DimId::Overworld), -1);
+
+    EXPECT_EQ(villageStandingLine(0, 0).rfind("[VILLAGE] Standing +0  /  ", 0), 0u);
+    EXPECT_EQ(villageStandingLine(-3, -10).rfind("[VILLAGE] Standing -3  /  ", 0), 0u);
 }

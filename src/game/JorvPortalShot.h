@@ -5,6 +5,11 @@
 
 #include "game/PortalOpening.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
 namespace tevak2 {
 
 class World;
@@ -12,6 +17,18 @@ class World;
 struct JorvPortalShot {
     const World* world = nullptr; // the world it was fired in
     PortalOpening opening;
+    // The shot as the other players see it: which portal it makes, whether it
+    // flies or has landed, where it is and where it landed, and the remaining
+    // portal geometry as the shot keeps it.
+    uint8_t portal = 0;
+    bool inFlight = false;
+    bool landed = false;
+    glm::vec3 position{0.0f};
+    glm::vec3 landing{0.0f};
+    glm::vec2 extent{0.0f};
+    float size = 1.0f;
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    float open = 0.0f;
 };
 
 } // namespace tevak2

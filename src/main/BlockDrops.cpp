@@ -4,8 +4,14 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/MushroomTrip.h"
+#include "game/SuperSucky.h"
 #include "player/PlayerController.h"
 #include "world/Chisel.h"
+#include "world/ChunkManager.h"
+#include "world/ElementalGear.h"
+#include "world/FireSystem.h"
+#include "world/Fluid.h"
+#include "world/Lighting.h"
 #include "world/Dimension.h"
 #include "world/FloraSystem.h"
 #include "world/LootTable.h"
@@ -13,6 +19,8 @@
 #include "world/SecondContent.h"
 #include "world/Structures.h"
 #include "world/gen/WorldGen.h"
+
+#include <algorithm>
 
 namespace tevak2 {
 
@@ -315,6 +323,120 @@ void breakBlockBySystem(Dimension& d, const glm::ivec3& pos, BlockId block, uint
             d.graves.erase(pos);
         }
     }
+}
+
+} // namespace tevak2
+
+// ---- Edits of the main loop ----
+
+namespace tevak2 {
+
+namespace {
+
+ChunkPos chunkOfCell(const glm::ivec3& c)
+{
+    return ChunkPos{c.x >> 4, c.z >> 4};
+}
+
+void relightAndRemesh(Dimension& d, const ChunkPos& c)
+{
+    d.world.queueRelight(c);
+    if (d.cm)
+        d.cm->markUrgentRemesh(c);
+}
+
+} // namespace
+
+bool applyElementalGearUse(Dimension& d, DimId dim, const glm::ivec3& pos, ItemId item, const HostEditRecorder& record)
+{
+    const ElementalGear::Transform plan = ElementalGear::planBlockUse(d.world, pos, static_cast<uint16_t>(item));
+    if (!plan.handled)
+        return false;
+    for (const ElementalGear::BlockChange& c : plan.changes) {
+        d.world.setBlock(c.pos.x, c.pos.y, c.pos.z, c.block);
+        d.world.setBlockState(c.pos.x, c.pos.y, c.pos.z, c.state);
+        relightAndRemesh(d, chunkOfCell(c.pos));
+        if (record)
+            record(dim, c.pos, c.block, c.state);
+    }
+    if (d.entities)
+        for (const ItemStack& stack : plan.drops)
+            d.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f, 0.8f, 0.5f), stack, glm::vec3(0.0f));
+    return true;
+}
+
+int carveVacuumCells(Dimension& d, DimId dim, const std::vector<glm::ivec3>& cells, double now,
+                     const HostEditRecorder& record)
+{
+    std::vector<ChunkPos> touched;
+    int carved = 0;
+    for (const glm::ivec3& c : cells) {
+        if (c.y < 0 || c.y >= 256)
+            continue;
+        const BlockId old = d.world.getBlock(c.x, c.y, c.z);
+        if (old == BlockId::Air)
+            continue;
+        d.world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
+        if (Lighting::incrementalEnabled())
+            Lighting::editLight(d.world, c.x, c.y, c.z, old, BlockId::Air);
+        if (d.fluid)
+            d.fluid->scheduleAround(c, now);
+        if (d.fire)
+            d.fire->scheduleAround(c, now);
+        const ChunkPos chunk = chunkOfCell(c);
+        if (std::find(touched.begin(), touched.end(), chunk) == touched.end())
+            touched.push_back(chunk);
+        if (record)
+            record(dim, c, BlockId::Air, 0);
+        ++carved;
+    }
+    for (const ChunkPos& chunk : touched)
+        relightAndRemesh(d, chunk);
+    return carved;
+}
+
+int carveVacuum(Dimension& d, DimId dim, const glm::ivec3& pos, double now, const HostEditRecorder& record)
+{
+    return carveVacuumCells(d, dim, SuperSucky::carveCells(pos), now, record);
+}
+
+void applyFloraOutput(FloraApply& to, Flora::TickOutput& output, bool budgeted)
+{
+    World& world = to.dim.world;
+    for (const Flora::Edit& e : output.edits) {
+        if (budgeted && (to.budget == nullptr || *to.budget < 1.0f))
+            break;
+        if (world.getBlock(e.pos.x, e.pos.y, e.pos.z) != e.expect)
+            continue; // the cell changed since the plan: it costs nothing
+        world.setBlock(e.pos.x, e.pos.y, e.pos.z, e.block);
+        if (to.recordEdit)
+            to.recordEdit(e.pos, e.block);
+        if (budgeted)
+            *to.budget -= 1.0f;
+        if (e.block != BlockId::Air || !to.dim.entities)
+            continue;
+        for (const Flora::Drop& drop : output.drops)
+            if (drop.pos == e.pos)
+                to.dim.entities->spawnDrop(glm::vec3(e.pos) + glm::vec3(0.5f), drop.id, drop.count);
+    }
+    output.edits.clear();
+    output.drops.clear();
+}
+
+void openContainer(OpenContainer& open, Dimension& d, const glm::ivec3& pos, double now, bool isClient)
+{
+    open.pos = pos;
+    open.open = true;
+    ContainerStore::Slots* slots = d.containers.get(pos);
+    if (slots == nullptr) {
+        d.containers.set(pos, ContainerStore::Slots{});
+        slots = d.containers.get(pos);
+    }
+    for (size_t i = 0; i < open.slots.size(); ++i)
+        open.slots[i] = (*slots)[i];
+    open.locallyOwned = !isClient;
+    open.remote = isClient;
+    open.openedAt = now;
 }
 
 } // namespace tevak2

@@ -7,10 +7,14 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "world/DimId.h"
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
@@ -18,6 +22,9 @@
 namespace tevak2 {
 
 class Dimension;
+namespace Flora {
+struct TickOutput;
+}
 
 struct BlockDrop {
     ItemId item = ITEM_NONE;
@@ -63,5 +70,45 @@ struct SystemBreakContext {
 // with drop the block's own items (as an iron pickaxe would), a grave's items.
 void breakBlockBySystem(Dimension& d, const glm::ivec3& pos, BlockId block, uint8_t state, bool drop,
                         const SystemBreakContext& ctx);
+
+// ---- Edits of the main loop ----
+
+// Records an edit for the clients when the game hosts; empty otherwise.
+using HostEditRecorder = std::function<void(DimId, const glm::ivec3&, BlockId, uint8_t)>;
+
+// One use of an elemental tool at a block: the planned changes written (lit,
+// remeshed first, recorded for the clients), the planned items dropped. False
+// when the tool plans nothing there.
+bool applyElementalGearUse(Dimension& d, DimId dim, const glm::ivec3& pos, ItemId item,
+                           const HostEditRecorder& record = {});
+
+// The vacuum's carving around a cell: every non-air cell of the ball within
+// 0 <= y < 256 becomes air; the touched chunks relight and remesh once each.
+// The number of cells carved.
+int carveVacuum(Dimension& d, DimId dim, const glm::ivec3& pos, double now, const HostEditRecorder& record = {});
+int carveVacuumCells(Dimension& d, DimId dim, const std::vector<glm::ivec3>& cells, double now,
+                     const HostEditRecorder& record = {});
+
+// A plant tick's planned edits on the world: each applied while its cell still
+// holds the expected block, costing 1 of the budget when budgeted (none left
+// below 1); cells turned to air get their drops. Both lists are emptied.
+struct FloraApply {
+    Dimension& dim;
+    std::function<void(const glm::ivec3&, BlockId)> recordEdit; // the session's edit record
+    float* budget = nullptr;                                  // the main loop's; budgeted only
+};
+void applyFloraOutput(FloraApply& to, Flora::TickOutput& output, bool budgeted);
+
+// The container the container screen shows.
+struct OpenContainer {
+    glm::ivec3 pos{0};
+    bool open = false;
+    std::array<ItemStack, 27> slots{};
+    bool locallyOwned = true; // false on a client: the host owns the contents
+    bool remote = false;      // the screen waits for the host's contents
+    double openedAt = 0.0;
+};
+// Opens the container at a cell of the dimension (an empty one is created).
+void openContainer(OpenContainer& open, Dimension& d, const glm::ivec3& pos, double now, bool isClient);
 
 } // namespace tevak2

@@ -1,5 +1,12 @@
 #include "main/ClientGlue.h"
 
+#include "audio/AudioManager.h"
+#include "main/Startup.h"
+#include "main/SurvivalStep.h"
+#include "net/Session.h"
+#include "player/Player.h"
+#include "player/Survival.h"
+#include "render/ParticleSystem.h"
 #include "ui/Inventory.h"
 
 #include <algorithm>
@@ -163,6 +170,52 @@ std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data)
     if (skin.hash() != data.hash)
         return std::nullopt;
     return skin;
+}
+
+void applyPendingChunkEdits(ClientChunkBook& book, ChunkPos chunk, uint32_t dataSequence,
+                            const std::function<void(const PendingChunkEdit&)>& apply)
+{
+    const auto bucket = book.pendingEdits.find(chunk);
+    if (bucket == book.pendingEdits.end())
+        return;
+    if (apply)
+        for (const auto& [sequence, edit] : bucket->second)
+            if (sequence > dataSequence)
+                apply(edit);
+    book.pendingEdits.erase(bucket);
+}
+
+void configureClient(Session& s, net::Client* client)
+{
+    if (client == nullptr)
+        return;
+    s.skins.clearRemoteSkins();
+    client->setProfile(s.settings.playerPronouns, s.settings.playerPolitics);
+    client->setLocalSkin(localSkinData(s.skin));
+}
+
+void refreshFoxfire(FoxfireKill& k)
+{
+    const ItemStack& held = k.inventory.slot(k.inventory.selectedHotbar());
+    if (held.empty() || held.id != items::FoxbladeSword)
+        return;
+    Player& p = k.player;
+    if (!p.hasEffect(EffectType::Foxfire) && k.foxfireEnabled)
+        p.startFoxfire(15.0f);
+    if (!p.hasEffect(EffectType::Foxfire))
+        return;
+    p.refreshFoxfire();
+    if (!p.creditFoxfireKill())
+        return;
+    if (gmSurvivalRules(p.mode)) {
+        Survival::damage(p, 2.0f);
+        if (k.effects != nullptr)
+            k.effects->hurtFlash = std::max(k.effects->hurtFlash, 0.35f);
+        if (k.audio != nullptr)
+            k.audio->play(SoundId::Hurt, 0.58f);
+    }
+    if (k.particles != nullptr)
+        k.particles->spawnBurst(p.pos + glm::vec3(0.0f, 1.0f, 0.0f), glm::vec3(0.22f, 0.72f, 1.0f), 10, 1.4f);
 }
 
 } // namespace tevak2

@@ -4,6 +4,7 @@
 // host has sent, and the choice, ten times a second, of the chunks around the
 // player (and the story camera) still to ask for. Main thread only.
 
+#include "block/BlockId.h"
 #include "net/PlayerSkinData.h"
 #include "player/PlayerSkin.h"
 #include "world/ChunkPos.h"
@@ -20,7 +21,23 @@
 
 namespace tevak2 {
 
+class AudioManager;
 class Inventory;
+class ParticleSystem;
+struct EffectClocks;
+struct Player;
+struct Session;
+
+namespace net {
+class Client;
+}
+
+// A host edit for a chunk the client does not have yet.
+struct PendingChunkEdit {
+    glm::ivec3 cell{0};
+    BlockId block = BlockId::Air;
+    uint8_t state = 0;
+};
 
 // Reset when a session or world starts and when the client changes dimension.
 struct ClientChunkBook {
@@ -29,8 +46,8 @@ struct ClientChunkBook {
     std::unordered_set<ChunkPos> revalidate; // held from previews, to be fetched in full
     std::unordered_set<ChunkPos> chiselRefetch;
     std::unordered_map<ChunkPos, double> requestTimes;
-    // Host edits for chunks not here yet, by sequence; the edit record is opaque here.
-    std::unordered_map<ChunkPos, std::map<uint32_t, std::vector<uint8_t>>> pendingEdits;
+    // Host edits for chunks not here yet, by sequence.
+    std::unordered_map<ChunkPos, std::map<uint32_t, PendingChunkEdit>> pendingEdits;
     double nextRequest = 0.0;
     double nextPrune = 0.0;
 };
@@ -63,5 +80,26 @@ std::optional<PlayerSkin> verifiedRemoteSkin(const net::PlayerSkinData& data);
 // A chunk's data arrived / a pristine notice arrived.
 void noteChunkReceived(ClientChunkBook& book, ChunkPos chunk);
 void noteChunkPristine(ClientChunkBook& book, ChunkPos chunk);
+// A chunk's data arrived with its own edit sequence: the held host edits newer
+// than it are applied in sequence order and the chunk's bucket is dropped.
+void applyPendingChunkEdits(ClientChunkBook& book, ChunkPos chunk, uint32_t dataSequence,
+                            const std::function<void(const PendingChunkEdit&)>& apply);
+
+// Gives a new client the local player's profile and skin (no remote skin of an
+// earlier session survives). Nothing for no client.
+void configureClient(Session& s, net::Client* client);
+
+// A kill credited to the Foxfire power of the held sword: the power starts when
+// it may, lasts 15 s from each kill, and from the fourth kill on bites back
+// (2 damage outside creative and spectator, the hurt tint, a sound, blue sparks).
+struct FoxfireKill {
+    Player& player;
+    const Inventory& inventory;
+    bool foxfireEnabled = true; // the player may start the power
+    EffectClocks* effects = nullptr; // the hurt tint
+    AudioManager* audio = nullptr;
+    ParticleSystem* particles = nullptr;
+};
+void refreshFoxfire(FoxfireKill& k);
 
 } // namespace tevak2

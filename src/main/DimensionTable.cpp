@@ -3,11 +3,16 @@
 #include "game/JorvPocket.h"
 #include "main/DimensionRenders.h"
 #include "main/SessionGlue.h"
+#include "main/PortalDimensions.h"
 #include "main/SessionHooks.h"
 #include "main/Startup.h"
 #include "util/Log.h"
 #include "world/Lighting.h"
 #include "world/LevelData.h"
+#include "world/VoroRadeveve.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 
 namespace tevak2 {
 
@@ -87,6 +92,28 @@ uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d)
     return 0;
 }
 
+bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
+                       const std::function<void(const std::shared_ptr<Dimension>&, uint32_t)>& wireDungeon)
+{
+    LevelData& level = t.level;
+    if (level.activeDim != static_cast<int32_t>(DimId::Dungeon) || !level.dungeonResumeValid)
+        return false;
+    const glm::ivec3 entrance(level.dungeonSourceX, level.dungeonSourceY, level.dungeonSourceZ);
+    std::optional<VoroRadeveve::Restored> run =
+        runs.restore(entrance, level.dungeonElement, level.dungeonSeed, level.dungeonInstanceId);
+    if (!run || !run->dimension)
+        return false;
+    t.runs.dungeonRun = run->dimension;
+    t.runs.dungeonGroup = run->group;
+    if (wireDungeon)
+        wireDungeon(run->dimension, run->group);
+    t.activeDim = DimId::Dungeon;
+    for (const LevelData::Chest& c : level.chests)
+        if (c.dim == static_cast<int32_t>(DimId::Dungeon))
+            run->dimension->containers.set(glm::ivec3(c.x, c.y, c.z), c.slots);
+    return true;
+}
+
 } // namespace tevak2
 
 // ---- The session's table ----
@@ -128,6 +155,93 @@ void relightRegion(Session& s, int x, int z)
 {
     if (Dimension* d = currentDimension(s))
         Lighting::computeRegion(d->world, ChunkPos{x >> 4, z >> 4}, 1);
+}
+
+} // namespace tevak2
+
+// ---- The session's wiring ----
+
+namespace tevak2 {
+
+namespace {
+
+double wallClock(const Session& s)
+{
+    return s.clock ? s.clock() : glfwGetTime();
+}
+
+} // namespace
+
+void wireFluidPortals(Session& s, Dimension& d, uint32_t instance)
+{
+    Session* session = &s;
+    FluidRouter route = [session](DimId here, uint32_t inst, const FluidPortalEntry& e, FluidPortalRoute& out) {
+        const DimensionTable t = dimensionTable(*session);
+        return routeFluidThroughPortals(t, session->portalGun.pairs, here, inst, e, out);
+    };
+    wireFluidPortals(d, instance, s.level.flyingFluids, wallClock(s), route);
+}
+
+void wireDimension(Session& s, DimId id)
+{
+    const auto slot = static_cast<size_t>(id);
+    if (slot >= s.dimensions.size() || !s.dimensions[slot])
+        return;
+    Dimension& d = *s.dimensions[slot];
+    wireFluidPortals(s, d, id == DimId::JorvPocket ? d.seed : 0);
+    if (!d.entities)
+        return;
+    Session* session = &s;
+    d.entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
+        if (id == DimId::Dungeon)
+            if (Dimension* dungeon = session->dimensions[static_cast<size_t>(DimId::Dungeon)].get())
+                session->dungeons.recordKill(*dungeon, at, 0);
+        if (source <= 0 && static_cast<int>(type) == 144)
+            session->level.journalSignals |= 0x100000u; // the journal's watched creature fell
+    };
+}
+
+void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint32_t group)
+{
+    if (!d)
+        return;
+    Session* session = &s;
+    DimHookGame game = sessionHookGame(s, DimId::Dungeon);
+    game.replicate = [session, group](const glm::ivec3& p, BlockId block, uint8_t state) {
+        if (net::Host* host = session->frame.host.get()) {
+            const uint32_t g = dungeonEditGroup(group, session->dimensionRuns.dungeonGroup);
+            if (g != 0)
+                host->recordEditForDungeonGroup(g, p.x, p.y, p.z, static_cast<uint16_t>(block), state,
+                                                static_cast<uint8_t>(DimId::Dungeon));
+        } else if (net::Client* client = session->frame.client.get()) {
+            const ItemStack& held = session->inventory.slot(session->inventory.selectedHotbar());
+            client->requestEdit(p.x, p.y, p.z, static_cast<uint16_t>(block), state, held.id,
+                                static_cast<uint8_t>(session->player.mode));
+        }
+    };
+    game.debrisCheck = [](const EntityManager::DebrisImpact&) { return false; };
+    setupDimCallbacks(*d, game);
+    wireFluidPortals(s, *d, group);
+    if (!d->entities)
+        return;
+    std::weak_ptr<Dimension> weak = d;
+    d->entities->onMobKilled = [session, weak, group](EntityType type, const glm::vec3& at, int source) {
+        const std::shared_ptr<Dimension> dim = weak.lock();
+        if (dim && group != 0)
+            session->dungeons.recordKill(*dim, at, std::max(source, 0));
+    };
+}
+
+bool restoreDungeonRun(Session& s)
+{
+    DimensionTable t = dimensionTable(s);
+    Session* session = &s;
+    const bool restored = restoreDungeonRun(t, s.dungeons, [session](const std::shared_ptr<Dimension>& d, uint32_t g) {
+        wireDungeonDimension(*session, d, g);
+    });
+    if (restored)
+        s.frame.activeDim = t.activeDim;
+    return restored;
 }
 
 } // namespace tevak2

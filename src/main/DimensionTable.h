@@ -65,4 +65,30 @@ uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d);
 // Relights the chunks around a block column of the current dimension.
 void relightRegion(Session& s, int x, int z);
 
+// The group a dungeon edit is recorded for: the replicator's own, else the
+// running one; 0 records nothing.
+inline uint32_t dungeonEditGroup(uint32_t own, uint32_t current)
+{
+    return own != 0 ? own : current;
+}
+
+// The level's saved dungeon run, reopened when the level was left in it: the
+// run's dimension becomes the dungeon run (wired by wireDungeon), the active id
+// 10, and the saved containers of id 10 go into it. False, with nothing
+// changed, when there is no run, the level was elsewhere or reopening fails.
+class VoroRadeveve;
+bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
+                       const std::function<void(const std::shared_ptr<Dimension>&, uint32_t)>& wireDungeon);
+
+// ---- The session's wiring ----
+
+// Hooks of a running dungeon's dimension: edits go to the run's group (or, on a
+// client, to the host), debris never hits remote players, kills count for the
+// run. Nothing for no dimension.
+void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint32_t group);
+bool restoreDungeonRun(Session& s);
+// Saved parcels back in flight and the fluid's portal routes, over the session's
+// portal guns and dimensions.
+void wireFluidPortals(Session& s, Dimension& d, uint32_t instance);
+
 } // namespace tevak2

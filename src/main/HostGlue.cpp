@@ -8,7 +8,17 @@
 #include "world/Dimension.h"
 #include "world/Fluid.h"
 #include "world/LevelData.h"
+#include "world/FireSystem.h"
+#include "world/JadeMachines.h"
 #include "world/Lighting.h"
+#include "world/PowerGrid.h"
+#include "world/VoroRadeveve.h"
+#include "world/gen/WorldGen.h"
+#include "block/BlockRegistry.h"
+#include "main/ClientGlue.h"
+#include "main/DimensionTable.h"
+#include "main/Startup.h"
+#include "player/PlayerSkin.h"
 
 #include <algorithm>
 
@@ -77,6 +87,31 @@ void graveItems(HostBreakContext& ctx, const glm::ivec3& cell)
     ctx.dim.graves.erase(cell);
 }
 
+// A multiblock controller whose structure the cell belongs to: the controller
+// owning the cell, or the block itself when it is a complete controller.
+struct Controller {
+    glm::ivec3 cell{0};
+    BlockId block = BlockId::Air;
+    int facing = 0;
+};
+std::optional<Controller> controllerOf(const World& w, const glm::ivec3& cell, BlockId block, uint8_t state)
+{
+    glm::ivec3 at(0);
+    if (JadeMachines::multiblockControllerAt(w, cell, at)) {
+        const uint8_t s = w.getBlockState(at.x, at.y, at.z);
+        return Controller{at, w.getBlock(at.x, at.y, at.z), s & 3};
+    }
+    if (JadeMachines::isMultiblockController(block) && JadeMachines::structureComplete(w, cell, block, state & 3))
+        return Controller{cell, block, state & 3};
+    return std::nullopt;
+}
+
+void refreshStructure(World& w, const Controller& c)
+{
+    for (const glm::ivec3& offset : JadeMachines::structurePreview(c.block, c.facing))
+        PowerGrid::refreshConnections(w, c.cell + offset);
+}
+
 } // namespace
 
 void applyEdit(EditTarget& t, int x, int y, int z, BlockId block, uint8_t state, double time)
@@ -92,13 +127,22 @@ void applyEdit(EditTarget& t, int x, int y, int z, BlockId block, uint8_t state,
         Lighting::editLight(w, x, y, z, old, block);
         return;
     }
+    const glm::ivec3 cell(x, y, z);
+    const std::optional<Controller> before = controllerOf(w, cell, old, w.getBlockState(x, y, z));
     w.setBlockWithState(x, y, z, block, state);
+    PowerGrid::refreshConnections(w, cell);
+    if (before)
+        refreshStructure(w, *before);
+    if (const std::optional<Controller> after = controllerOf(w, cell, block, state))
+        refreshStructure(w, *after);
     if (Lighting::incrementalEnabled())
         Lighting::editLight(w, x, y, z, old, block);
     else
         w.queueRelight(chunkOf(x, z));
     if (t.dim.fluid)
-        t.dim.fluid->scheduleAround(glm::ivec3(x, y, z), time);
+        t.dim.fluid->scheduleAround(cell, time);
+    if (t.dim.fire)
+        t.dim.fire->scheduleAround(cell, time);
 }
 
 void applyClientEditEffects(HostBreakContext& ctx, const ClientBreak& edit, BlockId oldBlock, uint8_t oldState)
@@ -157,6 +201,9 @@ HostSink hostSink(net::Host& host)
         h->recordEditForDungeonGroup(group, c.x, c.y, c.z, static_cast<uint16_t>(b), s, static_cast<uint8_t>(dim));
     };
     sink.sendLoot = [h](uint8_t player, ItemId item, uint16_t count) { h->sendLoot(player, item, count, 0); };
+    sink.sendHurt = [h](uint8_t player, float amount, const glm::vec3& source, uint8_t kind) {
+        h->sendHurt(player, amount, source, kind);
+    };
     return sink;
 }
 
@@ -236,6 +283,168 @@ void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, co
     if (const std::optional<DungeonRunInfo> run = roster.findRun ? roster.findRun(it->second) : std::nullopt)
         players.pendingDungeonRejoins[name] = HostPlayers::Rejoin{run->number, run->source};
     players.dungeonGroupOfPlayer.erase(it);
+}
+
+// ---- Configuring a host ----
+
+bool configureHost(net::Host& host, const HostProfile& profile, const net::PlayerSkinData& skin,
+                   const HostCallbacks& callbacks)
+{
+    host.onPlayerJoined = callbacks.joined;
+    host.onPlayerLeft = callbacks.left;
+    host.showChatLine = callbacks.chatLine;
+    host.setLocalProfile(profile.name, profile.pronouns, profile.politics);
+    host.setLocalSkin(skin);
+    const net::Host::SessionInfo info{255, profile.gameMode};
+    if (host.sessionInfo() == info)
+        return false;
+    host.setSessionInfo(info);
+    host.markRosterDirty();
+    return true;
+}
+
+void configureHost(Session& s, net::Host* host)
+{
+    if (host == nullptr)
+        return;
+    Session* session = &s;
+    HostRoster roster;
+    roster.say = [session](const std::string& line) { session->chat.addLine(line); };
+    roster.broadcast = [host](const std::string& line) { host->broadcastChatLine(line); };
+    roster.findRun = [session](uint32_t run) -> std::optional<DungeonRunInfo> {
+        const VoroRadeveve::Run* r = session->dungeons.runById(run);
+        if (r == nullptr)
+            return std::nullopt;
+        return DungeonRunInfo{r->group, r->arrival, r->gate};
+    };
+    roster.setClientDungeonGroup = [host](uint8_t player, uint32_t run) { host->setClientDungeonGroup(player, run); };
+    roster.transitionClient = [host](uint8_t player, DimId dim, const glm::vec3& pos) {
+        host->transitionClient(player, static_cast<uint8_t>(dim), pos);
+    };
+    roster.forget = [session](uint8_t player) { session->hostPlayers.rides.erase(player); };
+    HostCallbacks callbacks;
+    callbacks.joined = [session, roster](uint8_t id, const std::string& name) {
+        onPlayerJoined(session->hostPlayers, roster, id, name);
+    };
+    callbacks.left = [session, roster](uint8_t id, const std::string& name) {
+        onPlayerLeft(session->hostPlayers, roster, id, name);
+    };
+    callbacks.chatLine = [session](uint8_t, const std::string& line) { session->chat.addLine(line); };
+    s.skins.clearRemoteSkins();
+    HostProfile profile{s.settings.playerName, s.settings.playerPronouns, s.settings.playerPolitics,
+                        static_cast<uint8_t>(s.player.mode)};
+    configureHost(*host, profile, localSkinData(s.skin), callbacks);
+}
+
+// ---- Acting for remote players ----
+
+void feedRemotePlayers(net::InterpBuffer& buffer, const std::vector<net::RemotePlayer>& players, DimId here,
+                       double now)
+{
+    for (const net::RemotePlayer& p : players)
+        if (p.dim == static_cast<uint8_t>(here))
+            buffer.push(p.id, p.pos, p.yaw, now);
+    buffer.evictStale(now, 1.5);
+}
+
+std::optional<glm::vec3> clientEyePosition(const std::vector<net::RemotePlayer>& players, uint8_t player, DimId dim,
+                                           float heightScale)
+{
+    for (const net::RemotePlayer& p : players)
+        if (p.id == player && p.dim == static_cast<uint8_t>(dim))
+            return p.pos + glm::vec3(0.0f, 1.62f * heightScale, 0.0f);
+    return std::nullopt;
+}
+
+void moveCompanions(HostPlayers& players, uint8_t player, EntityManager& from, EntityManager& to, DimId toDim,
+                    const glm::vec3& fromPos, const glm::vec3& toPos)
+{
+    const auto ride = players.rides.find(player);
+    if (ride == players.rides.end()) {
+        from.transferCompanionsTo(to, fromPos, toPos, player, 0);
+        return;
+    }
+    const uint32_t ridden = ride->second.netId;
+    for (const auto& [oldId, newId] : from.transferCompanionsTo(to, fromPos, toPos, player, ridden))
+        if (oldId == ridden) {
+            ride->second.dim = static_cast<uint8_t>(toDim);
+            ride->second.netId = newId;
+        }
+}
+
+Dimension* dimensionForRemotePlayer(const HostPlayers& players, const VoroRadeveve& runs, uint8_t player, DimId dim,
+                                    const std::function<Dimension*(DimId)>& shared)
+{
+    if (dim == DimId::Dungeon) {
+        const auto run = players.dungeonGroupOfPlayer.find(player);
+        if (run != players.dungeonGroupOfPlayer.end())
+            if (const std::shared_ptr<Dimension> d = runs.dimensionForRun(run->second))
+                return d.get();
+    } else if (dim == DimId::JorvPocket) {
+        const auto pocket = players.pockets.find(player);
+        if (pocket != players.pockets.end() && pocket->second)
+            return pocket->second.get();
+    }
+    return shared ? shared(dim) : nullptr;
+}
+
+void bindRemotePlayerHurts(EntityManager& em, uint8_t player, const HostSink& sink)
+{
+    const auto send = sink.sendHurt;
+    if (!send)
+        return;
+    em.onPlayerHurt = [send, player](float amount, const glm::vec3& source) { send(player, amount, source, 255); };
+    em.onContactHit = [send, player](float amount, const glm::vec3& source) {
+        send(player, -std::fabs(amount), source, 255);
+    };
+    em.onRemoteBacklash = [send](uint8_t id, float amount, const glm::vec3& source) {
+        send(id, -std::fabs(amount), source, 255);
+    };
+    em.onCurse = [send, player](uint8_t element, const glm::vec3& at) { send(player, 0.0f, at, element); };
+    em.onRemoteHit = [send](uint8_t id, float amount, const glm::vec3& source, uint8_t kind) {
+        send(id, amount, source, kind);
+    };
+}
+
+void bindRemotePocket(Dimension& pocket, const HostSink& sink, const std::function<double()>& clock)
+{
+    const auto record = sink.recordEditForGroup;
+    if (!record)
+        return;
+    const uint32_t instance = pocket.seed; // the pocket's address
+    Dimension* d = &pocket;
+    auto mobEdit = [record, instance, d, clock](const glm::ivec3& cell, BlockId block) {
+        const double now = clock ? clock() : 0.0;
+        if (d->fluid)
+            d->fluid->scheduleAround(cell, now);
+        if (d->fire)
+            d->fire->scheduleAround(cell, now);
+        record(instance, cell, block, 0, DimId::JorvPocket);
+    };
+    if (d->entities) {
+        d->entities->onMobBrokeBlock = [mobEdit](const glm::ivec3& cell, BlockId) { mobEdit(cell, BlockId::Air); };
+        d->entities->onMobPlacedBlock = mobEdit;
+    }
+    auto edit = [record, instance](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        record(instance, cell, block, state, DimId::JorvPocket);
+    };
+    if (d->fluid)
+        d->fluid->onEdit = edit;
+    if (d->fire)
+        d->fire->onBlockChanged = edit;
+}
+
+float vehicleGroundHeight(const World& world, const WorldGen& gen, int x, int z, int yHint)
+{
+    for (int y = yHint + 4; y >= yHint - 10; --y)
+        if (BlockRegistry::get(world.getBlock(x, y, z)).solid)
+            return static_cast<float>(y + 1);
+    return static_cast<float>(gen.terrainHeightAt(x, z) + 1);
+}
+
+bool vehicleSolidAt(const World& world, int x, int y, int z)
+{
+    return BlockRegistry::get(world.getBlock(x, y, z)).solid;
 }
 
 } // namespace tevak2

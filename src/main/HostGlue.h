@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <random>
@@ -25,10 +26,19 @@ namespace tevak2 {
 
 class Chat;
 class Dimension;
+class EntityManager;
+class VoroRadeveve;
+class WorldGen;
+class World;
 struct LevelData;
+struct PlayerSkin;
+struct Session;
 
 namespace net {
 class Host;
+class InterpBuffer;
+struct PlayerSkinData;
+struct RemotePlayer;
 }
 
 // One block edit into a dimension: fluid cells through the fluid path, any other
@@ -76,6 +86,7 @@ struct HostSink {
     std::function<void(uint8_t player, DimId, const glm::ivec3&, BlockId, uint8_t)> recordEditForClient;
     std::function<void(uint32_t group, const glm::ivec3&, BlockId, uint8_t, DimId)> recordEditForGroup;
     std::function<void(uint8_t player, ItemId, uint16_t count)> sendLoot;
+    std::function<void(uint8_t player, float amount, const glm::vec3& source, uint8_t kind)> sendHurt;
 };
 HostSink hostSink(net::Host& host);
 
@@ -99,6 +110,12 @@ struct DungeonRunInfo {
     glm::ivec3 source{0};  // the cell the run was started from
 };
 
+// What a remote player rides: the mob's dimension and net id.
+struct RemoteRide {
+    uint8_t dim = 0;
+    uint32_t netId = 0;
+};
+
 // The host's memory of players across their connections.
 struct HostPlayers {
     struct Rejoin {
@@ -107,6 +124,8 @@ struct HostPlayers {
     };
     std::map<std::string, Rejoin> pendingDungeonRejoins; // by player name
     std::map<uint8_t, uint32_t> dungeonGroupOfPlayer;     // connected players in a run
+    std::map<uint8_t, RemoteRide> rides;
+    std::map<uint8_t, std::shared_ptr<Dimension>> pockets; // remote players' pocket worlds
 };
 
 // What joining and leaving reach of the game and the host.
@@ -124,5 +143,59 @@ struct HostRoster {
 void onPlayerJoined(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
 // "<name> left the game"; a player in a running dungeon is remembered by name.
 void onPlayerLeft(HostPlayers& players, const HostRoster& roster, uint8_t id, const std::string& name);
+
+// ---- Configuring a host ----
+
+// The hosting player as the clients see them.
+struct HostProfile {
+    std::string name, pronouns, politics;
+    uint8_t gameMode = 0; // the hosting player's current mode
+};
+
+struct HostCallbacks {
+    std::function<void(uint8_t, const std::string&)> joined, left, chatLine;
+};
+// Replaces the host's callbacks, sends the profile and skin, and sets the session
+// information to {spawn biome 255, the host player's mode}; true when that
+// changed (the roster is then marked dirty and sent again).
+bool configureHost(net::Host& host, const HostProfile& profile, const net::PlayerSkinData& skin,
+                   const HostCallbacks& callbacks);
+// The same for the session's host: its players' joins and leaves, chat lines, no
+// remote skins of an earlier session.
+void configureHost(Session& s, net::Host* host);
+
+// ---- Acting for remote players ----
+
+// The remote players of the local player's dimension into the interpolation
+// buffer (keyed by player id); players not heard from for 1.5 s drop out.
+void feedRemotePlayers(net::InterpBuffer& buffer, const std::vector<net::RemotePlayer>& players, DimId here,
+                       double now);
+
+// The editing player's eye: the latest feet position in the edit's dimension
+// raised by 1.62 times the body-height scale; none without an entry.
+std::optional<glm::vec3> clientEyePosition(const std::vector<net::RemotePlayer>& players, uint8_t player, DimId dim,
+                                           float heightScale);
+
+// Moves a remote player's companions between dimensions; a ridden mob's new
+// net id and dimension are kept in the player's ride.
+void moveCompanions(HostPlayers& players, uint8_t player, EntityManager& from, EntityManager& to, DimId toDim,
+                    const glm::vec3& fromPos, const glm::vec3& toPos);
+
+// The dimension a remote player uses for an id: their dungeon run's or their
+// pocket where they have one, else the shared dimension (created when missing).
+Dimension* dimensionForRemotePlayer(const HostPlayers& players, const VoroRadeveve& runs, uint8_t player, DimId dim,
+                                    const std::function<Dimension*(DimId)>& shared);
+
+// Hooks of a dimension the host updates around a remote player: hurts, curses and
+// backlash go to that player (or the player named) over the network.
+void bindRemotePlayerHurts(EntityManager& em, uint8_t player, const HostSink& sink);
+// A remote player's pocket: its edits and its mobs' block changes go to the
+// pocket's players (the mobs' changes wake fluid and fire first).
+void bindRemotePocket(Dimension& pocket, const HostSink& sink, const std::function<double()>& clock);
+
+// Probes of remote players' vehicles on the overworld: the ground under a point
+// (from yHint + 4 down to yHint - 10, else the terrain height) and solidity.
+float vehicleGroundHeight(const World& world, const WorldGen& gen, int x, int z, int yHint);
+bool vehicleSolidAt(const World& world, int x, int y, int z);
 
 } // namespace tevak2

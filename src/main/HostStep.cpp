@@ -4,6 +4,7 @@
 #include "game/Commands.h"
 #include "main/ClientEdits.h"
 #include "main/GameplayRequests.h"
+#include "main/HostGlue.h"
 #include "main/Startup.h"
 #include "net/Session.h"
 #include "util/Log.h"
@@ -184,6 +185,7 @@ void hostStep(Session& s)
     local.health = s.player.health;
     local.gameMode = static_cast<uint8_t>(s.player.mode);
     h->update(s.frame.now, local);
+    feedRemotePlayers(s.remotePlayers, h->players, s.frame.activeDim, s.frame.now);
 
     const std::string invite = h->inviteText();
     if (!invite.empty() && invite != s.play.lastInvite) {
@@ -226,6 +228,7 @@ void clientStep(Session& s)
     local.health = s.player.health;
     local.gameMode = static_cast<uint8_t>(s.player.mode);
     c->update(s.frame.now, local);
+    feedRemotePlayers(s.remotePlayers, c->players, s.frame.activeDim, s.frame.now);
 }
 
 } // namespace tevak2

@@ -1,5 +1,6 @@
 #include "main/LocalPlayerState.h"
 
+#include "game/JorvPortalShot.h"
 #include "player/Player.h"
 #include "player/PlayerSkin.h"
 #include "player/SolMoveset.h"
@@ -15,6 +16,19 @@ uint16_t levelOfExperience(int32_t xp)
     if (xp < -99)
         return 0;
     return static_cast<uint16_t>(std::clamp(xp / 100, 0, 65535));
+}
+
+net::JorvPortalState jorvPortalState(const JorvPortalShot& shot)
+{
+    net::JorvPortalState j;
+    const uint8_t phase = shot.inFlight ? 1 : shot.landed ? 2 : 0;
+    j.state = static_cast<uint8_t>((shot.portal << 2) | phase);
+    j.position = shot.inFlight ? shot.position : shot.landing;
+    j.extent = shot.extent;
+    j.size = shot.size;
+    j.up = shot.up;
+    j.open = shot.open;
+    return j;
 }
 
 net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
@@ -47,6 +61,8 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
         s.solExtra = {v.sol->forwardSpeed, v.sol->animPhase};
     }
     s.ridingMob = v.ridingMob;
+    if (v.jorvShot != nullptr)
+        s.jorvPortal = jorvPortalState(*v.jorvShot);
     const float w = p.attributes.get(AttributeId::Width), h = p.attributes.get(AttributeId::Height);
     s.bodyShape = glm::vec3(w * scale, h * scale, w * scale);
     return s;

@@ -10,6 +10,8 @@
 namespace tevak2 {
 
 class Inventory;
+struct JorvPortalShot;
+
 struct PlayerSkin;
 struct Player;
 struct SolMoveset;
@@ -21,7 +23,14 @@ struct LocalPlayerView {
     const SolMoveset* sol = nullptr; // read in the Sol modes
     DimId dimension = DimId::Overworld;
     uint32_t ridingMob = 0;
+    // The local Jorv shot, only while the controller is attached to the active
+    // dimension's world.
+    const JorvPortalShot* jorvShot = nullptr;
 };
+
+// The state byte and position of a Jorv shot: (portal << 2) | phase with phase 1
+// in flight, 2 landed, 0 neither; the flying position or the landing.
+net::JorvPortalState jorvPortalState(const JorvPortalShot& shot);
 
 // Body scale of the state: the mode scale of the player (halved in the half-size modes).
 net::PlayerState buildLocalPlayerState(const LocalPlayerView& view);

@@ -1,6 +1,7 @@
 #include "main/PortalDimensions.h"
 
 #include "game/JorvPocket.h"
+#include "game/PortalFluid.h"
 #include "world/Chunk.h"
 #include "world/Dimension.h"
 #include "world/gen/WorldGen.h"
@@ -59,8 +60,9 @@ Dimension* ensurePocket(DimensionTable& t, uint32_t address, const PortalDimensi
 {
     if (Dimension* d = pocketWithAddress(t, address))
         return d;
+    const JorvGenome* genome = hooks.genomeFor ? hooks.genomeFor(address) : nullptr;
     auto pocket = std::make_unique<Dimension>(DimId::JorvPocket, address, jorvPocketDirectory(t.worldFolder, address),
-                                              hooks.persistent, GenMode::Overworld, t.superflat);
+                                              hooks.persistent, GenMode::Overworld, t.superflat, genome);
     if (hooks.install)
         hooks.install(*pocket);
     Dimension* raw = pocket.get();
@@ -92,6 +94,26 @@ bool openingChunkLoaded(const DimensionTable& t, const PortalOpening& o)
 {
     const Dimension* d = dimensionForOpening(t, o);
     return d != nullptr && chunkInFrontLoaded(*d, o);
+}
+
+bool portalViewReady(const DimensionTable& t, const PortalOpening& o, const PortalViewChunks& chunks)
+{
+    if (!openingChunkLoaded(t, o))
+        return false;
+    if (!chunks.client)
+        return true;
+    const Dimension* d = dimensionForOpening(t, o);
+    if (d == nullptr || !chunks.known || !chunks.meshed)
+        return false;
+    const ChunkPos centre{static_cast<int32_t>(std::floor(o.center.x)) >> 4,
+                          static_cast<int32_t>(std::floor(o.center.z)) >> 4};
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const ChunkPos c{centre.x + dx, centre.z + dz};
+            if (!chunks.known(*d, c) || !chunks.meshed(*d, c))
+                return false;
+        }
+    return true;
 }
 
 bool portalLinkedHere(const DimensionTable& t, const PortalPairs& pairs)
@@ -128,6 +150,79 @@ bool openingRingVisible(const glm::mat4& viewProj, const PortalOpening& o)
         if (n == 8)
             return false;
     return true;
+}
+
+bool routeFluidThroughPortals(const DimensionTable& t, const PortalPairs& pairs, DimId here, uint32_t instance,
+                              const FluidPortalEntry& entry, FluidPortalRoute& route)
+{
+    const auto hereId = static_cast<int32_t>(here);
+    for (const PortalPair& pair : pairs) {
+        if (!pair.linked() || pair.p[0].anchorEntity != 0 || pair.p[1].anchorEntity != 0)
+            continue;
+        for (int k = 0; k < 2; ++k) {
+            const PortalOpening& in = pair.p[k];
+            const PortalOpening& out = pair.p[1 - k];
+            if (in.dim != hereId || in.address != instance)
+                continue;
+            Dimension* far = dimensionForOpening(t, out);
+            if (far == nullptr || !far->fluid || !chunkInFrontLoaded(*far, out))
+                continue;
+            glm::vec3 entryPoint(0.0f);
+            if (entry.cellMode) {
+                if (portalFluidEntrance(pair, hereId, entry.cell, instance) != k)
+                    continue;
+                const glm::vec3 start = glm::vec3(entry.cell) + glm::vec3(0.5f);
+                entryPoint = start - in.normal * glm::dot(start - in.center, in.normal);
+            } else {
+                float f = 0.0f;
+                if (!portalCrossed(in, entry.from, entry.to, f))
+                    continue;
+                entryPoint = entry.from * (1.0f - f) + entry.to * f;
+            }
+            const glm::mat4 link = portalLink(in, out);
+            route.target = far->fluid.get();
+            route.basis = glm::mat3(link);
+            route.entryNormal = in.normal;
+            route.exitNormal = out.normal;
+            route.pos = glm::vec3(link * glm::vec4(entryPoint, 1.0f)) + out.normal * 0.16f;
+            return true;
+        }
+    }
+    return false;
+}
+
+void wireFluidPortals(Dimension& d, uint32_t instance, const std::vector<LevelData::FlyingFluid>& saved, double now,
+                      const FluidRouter& route)
+{
+    if (!d.fluid)
+        return;
+    Fluid& fluid = *d.fluid;
+    if (!d.flyingFluidRestored) {
+        for (const LevelData::FlyingFluid& f : saved)
+            if (f.dimension == static_cast<uint32_t>(d.id) && f.instance == instance && Fluid::validParcel(f.parcel))
+                fluid.launch(f.parcel, now);
+        d.flyingFluidRestored = true;
+    }
+    fluid.cellLink = nullptr;
+    if (!route) {
+        fluid.cellPortal = nullptr;
+        fluid.parcelPortal = nullptr;
+        return;
+    }
+    const DimId id = d.id;
+    fluid.cellPortal = [route, id, instance](const glm::ivec3& cell, FluidPortalRoute& out) {
+        FluidPortalEntry e;
+        e.cellMode = true;
+        e.cell = cell;
+        return route(id, instance, e, out);
+    };
+    fluid.parcelPortal = [route, id, instance](const glm::vec3& from, const glm::vec3& to, FluidPortalRoute& out) {
+        FluidPortalEntry e;
+        e.cellMode = false;
+        e.from = from;
+        e.to = to;
+        return route(id, instance, e, out);
+    };
 }
 
 PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& pairs, const PortalDimensionHooks& hooks)

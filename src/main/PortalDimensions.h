@@ -8,6 +8,8 @@
 #include "main/DimensionTable.h"
 #include "util/AABB.h"
 #include "world/ChunkManager.h"
+#include "world/Fluid.h"
+#include "world/LevelData.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -30,8 +32,42 @@ bool openingInDimension(const PortalOpening& o, const Dimension& d, const Dimens
 bool openingChunkLoaded(const DimensionTable& t, const PortalOpening& o);
 // Some linked pair has an opening in the current dimension.
 bool portalLinkedHere(const DimensionTable& t, const PortalPairs& pairs);
+// What a client knows of a dimension's chunks: received (through previews, or
+// for the current dimension its own received and pristine sets) and meshed.
+struct PortalViewChunks {
+    bool client = false;
+    std::function<bool(const Dimension&, ChunkPos)> known;
+    std::function<bool(const Dimension&, ChunkPos)> meshed;
+};
+// The view through an opening can be drawn: its chunk is loaded and, on a client,
+// the 3 x 3 chunks around its centre are known and meshed in its dimension.
+bool portalViewReady(const DimensionTable& t, const PortalOpening& o, const PortalViewChunks& chunks);
 // Whether the opening's rim may be on screen under the view-projection.
 bool openingRingVisible(const glm::mat4& viewProj, const PortalOpening& o);
+
+// Fluid arriving at a portal: a cell of fluid flowing in (cell mode) or a flying
+// parcel moving along a segment.
+struct FluidPortalEntry {
+    bool cellMode = true;
+    glm::ivec3 cell{0};
+    glm::vec3 from{0.0f};
+    glm::vec3 to{0.0f};
+};
+
+// The first linked pair (in arsenal order, first opening before second) whose
+// opening in this dimension and instance the fluid enters, with the far side's
+// dimension loaded and its chunk in front of the exit stitched. The route carries
+// the entry point through the link to just in front of the exit.
+bool routeFluidThroughPortals(const DimensionTable& t, const PortalPairs& pairs, DimId here, uint32_t instance,
+                              const FluidPortalEntry& entry, FluidPortalRoute& route);
+
+// Routes fluid of a dimension (its id and instance) through the portals.
+using FluidRouter = std::function<bool(DimId, uint32_t instance, const FluidPortalEntry&, FluidPortalRoute&)>;
+
+// Puts the level's saved flying fluids of this dimension and instance back in
+// flight (once per dimension object), then gives its fluid the portal routes.
+void wireFluidPortals(Dimension& d, uint32_t instance, const std::vector<LevelData::FlyingFluid>& saved, double now,
+                      const FluidRouter& route);
 
 // The stream anchors of one call, by dimension.
 using PortalAnchors = std::map<Dimension*, std::vector<ChunkManager::StreamAnchor>>;
@@ -41,6 +77,9 @@ struct PortalDimensionHooks {
     bool hosting = false;
     bool persistent = true; // pockets keep their files (not in a capture)
     std::function<void(Dimension&)> install; // the game's hooks and fluid routes
+    // The genome kept for a pocket address (from a sample or a preview); null:
+    // the pocket loads or rolls its own.
+    std::function<const JorvGenome*(uint32_t address)> genomeFor;
 };
 
 // Unloads pockets no opening leads into (saved first), creates the dimensions

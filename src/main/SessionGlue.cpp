@@ -6,10 +6,9 @@
 
 namespace tevak2 {
 
-// Dimension callbacks and the level record's per-dimension contents (chests,
-// item lists, pollution, vaults, mobs) wait for the game session and the
-// container store; until then a dimension keeps only its chunks.
-void wireDimension(Session&, DimId) {}
+// The level record's per-dimension contents (chests, item lists, pollution,
+// vaults, mobs) wait for the game session and the container store; until then
+// a dimension keeps only its chunks.
 void restoreChests(Session&, DimId) {}
 void restoreItemLists(Session&, DimId) {}
 void restorePollution(Session&, DimId) {}

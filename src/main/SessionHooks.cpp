@@ -15,6 +15,17 @@
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/Fluid.h"
+#include "game/GameRules.h"
+#include "game/TntSystem.h"
+#include "entity/VillagerLife.h"
+#include "main/SurvivalStep.h"
+#include "net/Session.h"
+#include "ui/InventoryScreen.h"
+#include "world/AsteroidSystem.h"
+#include "world/CataclysmSystem.h"
+#include "world/FireSystem.h"
+#include "world/ScatlingSystem.h"
+#include "world/Tornado.h"
 
 #include <glm/geometric.hpp>
 
@@ -74,12 +85,16 @@ struct HookState {
         if (game.replicate)
             game.replicate(p, block, state);
     }
-    // Fluid (and, once it lands, fire) look again at the cells around p.
+    // Fluid and fire look again at the cells around p.
     void reschedule(const glm::ivec3& p) const
     {
+        const double t = now();
         if (dim->fluid)
-            dim->fluid->scheduleAround(p, now());
+            dim->fluid->scheduleAround(p, t);
+        if (dim->fire)
+            dim->fire->scheduleAround(p, t);
     }
+    glm::vec3 eye() const { return game.player != nullptr ? game.player->eyePos() : glm::vec3(0.0f); }
 };
 
 void playerHit(HookState& h, float amount, const glm::vec3& source)
@@ -105,6 +120,10 @@ void playerHit(HookState& h, float amount, const glm::vec3& source)
     if (amount >= 0.0f && d <= 14.0f && h.game.inventory != nullptr &&
         h.game.inventory->slot(kBootsSlot).id == items::BootsOfTheThunderHeart &&
         std::uniform_int_distribution<int>(0, 3)(h.random) == 0) {
+        if (h.game.effects != nullptr) {
+            h.game.effects->thunderFlash = std::max(h.game.effects->thunderFlash, 5.0f);
+            h.game.effects->screenFlicker = std::max(h.game.effects->screenFlicker, 0.28f);
+        }
         h.play(SoundId::ThunderBoots, 0.82f);
         return;
     }
@@ -184,13 +203,140 @@ void installBlockEdits(const std::shared_ptr<HookState>& h, EntityManager& em)
 void installChunkReady(const std::shared_ptr<HookState>& h)
 {
     h->dim->cm->onChunkReady = [h](Chunk& chunk) {
-        if (!h->dim->fluid)
-            return;
         const double now = h->now();
         const std::vector<glm::ivec3> seeds = chunk.takeFluidSeeds();
-        for (size_t i = 0; i < seeds.size(); ++i)
-            h->dim->fluid->scheduleAround(seeds[i], now + 0.25 + static_cast<double>(i % 24) * 0.2);
+        if (h->dim->fluid)
+            for (size_t i = 0; i < seeds.size(); ++i)
+                h->dim->fluid->scheduleAround(seeds[i], now + 0.25 + static_cast<double>(i % 24) * 0.2);
+        if (h->dim->fire)
+            h->dim->fire->seedChunk(chunk, now);
     };
+}
+
+// A block a world system changed: replicated; the moving systems also wake the
+// fluid and fire around it.
+void installSystemEdits(const std::shared_ptr<HookState>& h)
+{
+    Dimension& d = *h->dim;
+    auto replicate = [h](const glm::ivec3& p, BlockId b, uint8_t s) { h->replicate(p, b, s); };
+    auto moved = [h](const glm::ivec3& p, BlockId b, uint8_t s) {
+        h->reschedule(p);
+        h->replicate(p, b, s);
+    };
+    if (d.tnt)
+        d.tnt->onBlockDestroyed = [h](const glm::ivec3& p, BlockId old, uint8_t state, bool yields) {
+            if (h->game.breakHandler)
+                h->game.breakHandler(*h->dim, p, old, state, yields);
+        };
+    if (d.fluid)
+        d.fluid->onEdit = replicate;
+    if (d.fire)
+        d.fire->onBlockChanged = replicate;
+    if (d.tornado)
+        d.tornado->onBlockChanged = moved;
+    if (d.cataclysm) {
+        d.cataclysm->onBlockChanged = moved;
+        d.cataclysm->onEvent = [h](CataclysmKind kind, bool started, float magnitude) {
+            if (!started || h->game.chat == nullptr)
+                return;
+            const int k = static_cast<int>(kind);
+            h->say(cataclysmWarningLine(k, magnitude));
+            h->play(k == 0 ? SoundId::TornadoGust : k == 1 ? SoundId::Splash : SoundId::Explode,
+                    k == 0 ? 0.65f : k == 1 ? 0.95f : 0.82f);
+        };
+        d.cataclysm->onWarning = [h](CataclysmKind kind, float seconds) {
+            if (h->game.chat == nullptr)
+                return;
+            h->say(cataclysmCountdownLine(static_cast<int>(kind), seconds));
+            h->play(SoundId::TornadoGust, 0.4f);
+        };
+    }
+    if (d.scatling) {
+        d.scatling->editHook = moved;
+        d.scatling->hurtHook = [h](float amount, const glm::vec3& source) { playerHit(*h, amount, source); };
+        d.scatling->eventHook = [h](ScatlingSystem::Event event, bool announce, const glm::vec3& at) {
+            if (!announce)
+                return;
+            switch (event) {
+            case ScatlingSystem::Event::Vents:
+                h->play(SoundId::Splash, 0.72f);
+                h->burst(at + glm::vec3(0.0f, 8.0f, 0.0f), glm::vec3(0.45f, 0.32f, 0.16f), 80, 7.0f);
+                break;
+            case ScatlingSystem::Event::Raid:
+                h->say("[SCATLING] Corn Guard raid incoming at the floating village!");
+                h->play(SoundId::BlastlingHiss, 0.68f);
+                break;
+            case ScatlingSystem::Event::Dredged:
+                h->say("[RAFT] The dredger found an item.");
+                h->play(SoundId::Pickup, 0.62f);
+                h->burst(at + glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(0.75f, 0.62f, 0.28f), 18, 1.8f);
+                break;
+            default: break;
+            }
+        };
+    }
+    if (d.asteroids) {
+        d.asteroids->onBlockChanged = moved;
+        d.asteroids->onPhase = [h](AsteroidSystem::Phase phase, const glm::vec3& at) {
+            if (phase == AsteroidSystem::Phase::Warning) {
+                h->say("[VADEZ UZED] ASTEROID WARNING: IMPACT IN SIX SECONDS.");
+                h->play(SoundId::BlastlingHiss, 0.86f);
+            } else if (phase == AsteroidSystem::Phase::Impact) {
+                h->say("[VADEZ UZED] ASTEROID IMPACT.");
+                h->play3D(SoundId::Explode, at, 1.0f);
+                h->burst(at, glm::vec3(1.0f, 0.28f, 0.035f), 180, 13.0f);
+                h->burst(at, glm::vec3(0.2f, 0.17f, 0.14f), 140, 10.0f);
+            }
+        };
+        d.asteroids->onEffect = [h](const glm::vec3& at, uint8_t effect) {
+            const glm::vec3 off = at - h->eye();
+            if (glm::dot(off, off) > 160.0f * 160.0f)
+                return;
+            const bool big = effect != 0;
+            h->burst(at, glm::vec3(1.0f, 0.26f, 0.03f), big ? 100 : 5, big ? 9.0f : 1.8f);
+            h->burst(at, glm::vec3(0.16f, 0.14f, 0.13f), big ? 80 : 4, big ? 7.0f : 1.2f);
+        };
+    }
+}
+
+void installFireAndBlasts(const std::shared_ptr<HookState>& h)
+{
+    Dimension& d = *h->dim;
+    if (d.fire)
+        d.fire->onFlicker = [h](const glm::ivec3& p, bool crackle) {
+            const glm::vec3 c = glm::vec3(p) + glm::vec3(0.5f, 0.65f, 0.5f);
+            const glm::vec3 off = c - h->eye();
+            const float d2 = glm::dot(off, off);
+            if (d2 <= 1024.0f) {
+                h->burst(c, glm::vec3(0.16f, 0.15f, 0.14f), 2, 0.65f);
+                h->burst(c, glm::vec3(1.0f, 0.28f, 0.03f), 1, 0.9f);
+            }
+            if (crackle && d2 <= 196.0f)
+                h->play3D(SoundId::FireCrackle, c, 0.32f);
+        };
+    if (!d.tnt)
+        return;
+    d.tnt->onEdits = [h](const std::vector<TntBlockEdit>& edits) {
+        if (edits.empty())
+            return;
+        std::vector<glm::ivec3> cells;
+        cells.reserve(edits.size());
+        for (const TntBlockEdit& e : edits) {
+            h->replicate(e.pos, e.block, 0);
+            cells.push_back(e.pos);
+        }
+        h->dim->world.queueRelight(middleChunkOf(cells));
+    };
+    d.tnt->onFuseTick = [h](const glm::vec3& at, const glm::vec3& colour) {
+        h->play3D(SoundId::BlastlingHiss, at, 0.22f);
+        h->burst(at, colour, 3, 0.65f);
+    };
+    d.tnt->onFlash = [h](const glm::vec3& at, const glm::vec3& colour, int n, float power) {
+        h->burst(at, glm::vec3(1.0f, 0.93f, 0.7f), std::max(n / 4, 12), 3.0f * power + 9.0f);
+        h->burst(at, colour, n, 2.0f * power + 4.5f);
+        h->burst(at, glm::vec3(0.18f), std::max(n / 2, 30), 2.4f * power + 5.0f);
+    };
+    d.tnt->onBoom = [h](const glm::vec3& at, float power, float) { h->play3D(SoundId::Explode, at, boomVolume(power)); };
 }
 
 void installPlayerAndEffects(const std::shared_ptr<HookState>& h, EntityManager& em)
@@ -208,9 +354,63 @@ void installPlayerAndEffects(const std::shared_ptr<HookState>& h, EntityManager&
     em.onMobSound = [h](MobSound sound, EntityType type, const glm::vec3& at) { mobSound(*h, sound, type, at); };
     if (h->game.debrisCheck)
         em.onDebrisImpact = h->game.debrisCheck;
+    em.onExplosionCell = [h](const glm::ivec3& p) { return h->dim->tnt && h->dim->tnt->ignite(p, 0.35f); };
+    em.onMobStorage = [h, manager = &em](uint32_t id, std::vector<ItemStack>& items) {
+        if (h->game.openPouch)
+            h->game.openPouch(manager, id, items.empty() ? ItemStack() : items.front());
+    };
 }
 
 } // namespace
+
+float boomVolume(float power)
+{
+    return std::clamp(0.75f + 0.12f * power, 0.75f, 1.5f);
+}
+
+void openPouch(PouchState& pouch, const PouchTargets& to, EntityManager* manager, uint32_t entity,
+               const ItemStack& stack)
+{
+    if (pouch.manager != nullptr && pouch.entity != 0) {
+        if (Entity* owner = pouch.manager->entityByNetId(pouch.entity)) {
+            if (owner->inventory.empty())
+                owner->inventory.emplace_back();
+            owner->inventory.front() = pouch.slot;
+        }
+    }
+    pouch = PouchState{};
+    pouch.manager = manager;
+    pouch.entity = entity;
+    pouch.slot = stack;
+    if (to.screen != nullptr)
+        to.screen->openPouch(&pouch.slot);
+    if (to.captureCursor)
+        to.captureCursor(false);
+    if (to.audio != nullptr)
+        to.audio->play(SoundId::Pickup, 0.35f);
+}
+
+int debrisVictim(const EntityManager::DebrisImpact& impact, const std::vector<net::RemotePlayer>& players, DimId dim)
+{
+    if (dim != DimId::Overworld && dim != DimId::RevavAri)
+        return -1;
+    for (const net::RemotePlayer& p : players) {
+        if (p.dim != static_cast<uint8_t>(dim))
+            continue;
+        const glm::vec3 lo(p.pos.x - 0.3f * p.bodySize.x, p.pos.y, p.pos.z - 0.3f * p.bodySize.z);
+        const glm::vec3 hi(p.pos.x + 0.3f * p.bodySize.x, p.pos.y + 1.8f * p.bodySize.y, p.pos.z + 0.3f * p.bodySize.z);
+        if (lo.x < impact.boxMax.x && hi.x > impact.boxMin.x && lo.y < impact.boxMax.y && hi.y > impact.boxMin.y &&
+            lo.z < impact.boxMax.z && hi.z > impact.boxMin.z)
+            return p.id;
+    }
+    return -1;
+}
+
+std::string villageStandingLine(int change, int32_t reputation)
+{
+    return std::string("[VILLAGE] Standing ") + (change >= 0 ? "+" : "") + std::to_string(change) + "  /  " +
+           VillagerLife::reputationName(reputation);
+}
 
 glm::vec3 dustColour(SfxMaterial material)
 {
@@ -358,9 +558,13 @@ bool curseOfElement(uint8_t element, EffectType& curse)
 
 void setupDimCallbacks(Dimension& d, const DimHookGame& game)
 {
+    if (d.entities && game.rules != nullptr)
+        d.entities->mobSpawningRule = &game.rules->spawnMobs;
     auto h = std::make_shared<HookState>(HookState{&d, game, std::mt19937(d.seed ^ kHookSalt)});
     if (d.entities)
         installBlockEdits(h, *d.entities);
+    installSystemEdits(h);
+    installFireAndBlasts(h);
     if (d.cm)
         installChunkReady(h);
     if (d.entities)
@@ -369,12 +573,11 @@ void setupDimCallbacks(Dimension& d, const DimHookGame& game)
         installSoftBallHooks(*d.entities);
 }
 
-void installDimensionHooks(Session& s, DimId id)
+DimHookGame sessionHookGame(Session& s, DimId id)
 {
-    const auto slot = static_cast<size_t>(id);
-    if (slot >= s.dimensions.size() || !s.dimensions[slot])
-        return;
     DimHookGame game;
+    game.rules = &s.level.gameRules;
+    game.effects = &s.frame.effects;
     game.player = &s.player;
     game.inventory = &s.inventory;
     game.audio = &s.audio;
@@ -386,10 +589,48 @@ void installDimensionHooks(Session& s, DimId id)
         const SystemBreakContext ctx{session->frame.client != nullptr, session->seed, &session->frame.dropRandom};
         breakBlockBySystem(d, p, block, state, drop, ctx);
     };
-    setupDimCallbacks(*s.dimensions[slot], game);
-    // The world's "do mob spawning" rule, which the level file keeps and commands change.
-    if (s.dimensions[slot]->entities)
-        s.dimensions[slot]->entities->mobSpawningRule = &s.level.gameRules.spawnMobs;
+    game.replicate = [session, id](const glm::ivec3& p, BlockId block, uint8_t state) {
+        session->edits.recordBlockEdit(id, p, block, state, 0);
+    };
+    game.openPouch = [session](EntityManager* manager, uint32_t entity, const ItemStack& stack) {
+        PouchTargets to;
+        to.screen = session->inventoryScreen.get();
+        to.audio = &session->audio;
+        if (session->window)
+            to.captureCursor = [session](bool on) { session->window->setCursorCaptured(on); };
+        openPouch(session->pouch, to, manager, entity, stack);
+    };
+    game.debrisCheck = [session, id](const EntityManager::DebrisImpact& impact) {
+        net::Host* host = session->frame.host.get();
+        if (host == nullptr)
+            return false;
+        const int victim = debrisVictim(impact, host->players, id);
+        if (victim < 0)
+            return false;
+        host->sendHurt(static_cast<uint8_t>(victim), impact.damage, impact.source, 255);
+        return true;
+    };
+    return game;
+}
+
+void installDimensionHooks(Session& s, DimId id)
+{
+    const auto slot = static_cast<size_t>(id);
+    if (slot >= s.dimensions.size() || !s.dimensions[slot])
+        return;
+    Session* session = &s;
+    Dimension& d = *s.dimensions[slot];
+    setupDimCallbacks(d, sessionHookGame(s, id));
+    if (d.entities)
+        d.entities->onReputationChange = [session, id](int change, const std::string& reason) {
+            if (session->frame.activeDim != id)
+                return;
+            LevelData& level = session->level;
+            level.villagerReputation = VillagerLife::clampReputation(level.villagerReputation + change);
+            if ((reason == "caught" || reason == "theft") && level.villagerThefts != 0xFFFF)
+                ++level.villagerThefts;
+            session->chat.addLine(villageStandingLine(change, level.villagerReputation));
+        };
 }
 
 } // namespace tevak2

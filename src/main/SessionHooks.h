@@ -27,9 +27,15 @@ class AudioManager;
 class Chat;
 class Dimension;
 class Inventory;
+class InventoryScreen;
 class ParticleSystem;
+struct EffectClocks;
 struct GameRules;
 struct Player;
+
+namespace net {
+struct RemotePlayer;
+}
 
 using BlockBreakHandler = std::function<void(Dimension&, const glm::ivec3&, BlockId, uint8_t state, bool drop)>;
 
@@ -46,6 +52,7 @@ struct DimHookGame {
     std::function<bool(const EntityManager::DebrisImpact&)> debrisCheck;
     BlockBreakHandler breakHandler; // world systems' destroyed blocks
     std::function<double()> clock; // for rescheduling; 0 when empty
+    EffectClocks* effects = nullptr; // the thunder timers the boots raise
 };
 
 void setupDimCallbacks(Dimension& d, const DimHookGame& game);
@@ -53,8 +60,37 @@ void setupDimCallbacks(Dimension& d, const DimHookGame& game);
 // The session's objects as the hook targets of the dimension in a slot.
 struct Session;
 void installDimensionHooks(Session& s, DimId id);
+// The session's hook targets for a dimension of that id (the edits recorded for
+// it, the debris check of the host).
+DimHookGame sessionHookGame(Session& s, DimId id);
 
 // ---- The rules the hooks apply ----
+
+// The volume of an explosion's bang: 0.75 + 0.12 power, within 0.75..1.5.
+float boomVolume(float power);
+
+// The pouch of a tamed creature shown in the inventory screen: whose it is and
+// the one slot the screen edits.
+struct PouchState {
+    EntityManager* manager = nullptr;
+    uint32_t entity = 0; // 0: no pouch open
+    ItemStack slot;
+};
+struct PouchTargets {
+    InventoryScreen* screen = nullptr;
+    std::function<void(bool)> captureCursor;
+    AudioManager* audio = nullptr;
+};
+// Writes an open pouch back into its creature, then opens the given one.
+void openPouch(PouchState& pouch, const PouchTargets& to, EntityManager* manager, uint32_t entity,
+               const ItemStack& stack);
+
+// The remote player (in dimension dim, in list order) whose body the debris box
+// overlaps strictly; -1 for none. Only the overworld and Revav Ari count.
+int debrisVictim(const EntityManager::DebrisImpact& impact, const std::vector<net::RemotePlayer>& players, DimId dim);
+
+// The village standing line: "[VILLAGE] Standing +3  /  Friendly".
+std::string villageStandingLine(int change, int32_t reputation);
 
 // Dust of a broken block by its sound material; grey outside the table.
 glm::vec3 dustColour(SfxMaterial material);

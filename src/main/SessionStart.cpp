@@ -6,7 +6,9 @@
 #include "main/SessionStart.h"
 
 #include "main/BlockDrops.h"
+#include "main/ClientGlue.h"
 #include "main/DimensionRenders.h"
+#include "main/HostGlue.h"
 #include "main/LandingWarmup.h"
 #include "main/SessionGlue.h"
 #include "main/SessionHooks.h"
@@ -337,6 +339,7 @@ bool hostThroughRelay(Session& s)
     options.isPublic = s.args.isPublic;
     options.maxPlayers = static_cast<uint8_t>(s.args.maxPlayers);
     f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
     if (f.host->startRelay(relayHost, relayPort, s.seed, options)) {
         f.gameState = GameState::Playing;
         if (!s.args.dedicated)
@@ -359,6 +362,7 @@ void joinAddress(Session& s)
     int32_t port = 0;
     splitJoinAddress(s.args.joinAddress, s.args.joinPort, address, port);
     f.client = std::make_unique<net::Client>();
+    configureClient(s, f.client.get());
     f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
     f.pendingJoinAddress = s.args.joinAddress;
     f.joinInProgress = true;
@@ -373,6 +377,7 @@ void joinInvite(Session& s)
     FrameState& f = s.frame;
     s.interactiveRun = false;
     f.client = std::make_unique<net::Client>();
+    configureClient(s, f.client.get());
     if (f.client->connectInvite(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, "",
                                 s.settings.playerName, s.settings.relayAddress)) {
         f.pendingInviteText = s.args.invite;
@@ -394,6 +399,7 @@ void hostOnPort(Session& s)
     FrameState& f = s.frame;
     s.worldLoaded = true;
     f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
     if (f.host->start(static_cast<uint16_t>(s.args.hostPort), s.seed)) {
         f.gameState = GameState::Playing;
         if (!s.captureNetwork)

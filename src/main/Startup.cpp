@@ -411,6 +411,7 @@ void stepWorldPass(Session& s)
 {
     WorldPassContext& c = s.worldPassContext;
     c.override = &s.portalOverride;
+    c.interp = &s.remotePlayers;
     Session* session = &s;
     c.currentDimension = [session] {
         Dimension* d = currentDimension(*session);

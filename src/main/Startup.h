@@ -10,8 +10,11 @@
 #include "main/Args.h"
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
+#include "main/HostGlue.h"
+#include "net/InterpBuffer.h"
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
+#include "main/SessionHooks.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
 #include "main/WorldPages.h"
@@ -136,6 +139,9 @@ struct Session {
     WorldPagesState worldPages; // the world list and the new-world form
     DimensionRuns dimensionRuns;
     InventoryHandOff inventoryHandOff;
+    PouchState pouch; // a tamed creature's pouch open in the inventory screen
+    HostPlayers hostPlayers; // the host's memory of remote players
+    net::InterpBuffer remotePlayers{0.1}; // the other players of this dimension, drawn a little behind
     ModeGuideState modeGuide;
     // The path of every block change; the controller's hooks and the game's
     // interactions go through it.

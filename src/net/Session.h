@@ -6,12 +6,14 @@
 
 #include "entity/Entity.h"
 #include "net/InterpBuffer.h"
+#include "net/PlayerSkinData.h"
 
 #include <glm/vec3.hpp>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,7 +172,32 @@ public:
     bool relayTimedOut() const { return false; }
     std::vector<PlayerState> remoteStates() const { return {}; }
 
+    // What the game hears of players joining, leaving and chatting.
+    std::function<void(uint8_t player, const std::string& name)> onPlayerJoined;
+    std::function<void(uint8_t player, const std::string& name)> onPlayerLeft;
+    std::function<void(uint8_t player, const std::string& line)> showChatLine;
+    // The host player's profile and skin as every client sees them.
+    void setLocalProfile(const std::string& name, const std::string& pronouns, const std::string& politics) {}
+    void setLocalSkin(const PlayerSkinData& skin) {}
+    // The two bytes the roster pages carry to every client; a change is sent once
+    // the roster is marked dirty.
+    struct SessionInfo {
+        uint8_t spawnBiome = 255;
+        uint8_t defaultGameMode = 0;
+        bool operator==(const SessionInfo&) const = default;
+    };
+    SessionInfo sessionInfo() const { return m_sessionInfo; }
+    void setSessionInfo(const SessionInfo& info) { m_sessionInfo = info; }
+    void markRosterDirty() {}
+    // Puts a client into a dungeon run's replication group, and moves a client to
+    // a dimension and position.
+    void setClientDungeonGroup(uint8_t player, uint32_t group) {}
+    void transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos) {}
+
     std::vector<RemotePlayer> players;
+
+private:
+    SessionInfo m_sessionInfo;
 };
 
 class Client {
@@ -193,6 +220,10 @@ public:
                      uint8_t gameMode)
     {
     }
+    // The local player's profile and skin as the host and the other players see them.
+    void setProfile(const std::string& pronouns, const std::string& politics) {}
+    void setLocalSkin(const PlayerSkinData& skin) {}
+
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;

@@ -35,6 +35,8 @@ class PlayerSkinRenderer {
 public:
     bool init(rhi::Device& device) { return true; }
     void setActiveSkin(const PlayerSkin& skin) {}
+    // Forgets every remote player's skin (a new session starts clean).
+    void clearRemoteSkins() {}
     void renderWorld(const glm::vec3& position, float yaw, const PlayerSkinGait& gait, float& walkPhase, float dt,
                      const glm::mat4& viewProj, float brightness, const DynamicLightSet& lights,
                      const PlayerSkin* skin, int model, const glm::vec3& bodySize, const SolPose* pose,

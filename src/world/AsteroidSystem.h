@@ -3,7 +3,12 @@
 // Asteroid impacts of the Weed dimension. Declared with no effect until world
 // dynamics land: nothing falls.
 
+#include "block/BlockId.h"
+
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <functional>
 
 namespace tevak2 {
 
@@ -16,6 +21,13 @@ public:
     AsteroidSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed) {}
     AsteroidSystem(const AsteroidSystem&) = delete;
     AsteroidSystem& operator=(const AsteroidSystem&) = delete;
+
+    enum class Phase : uint8_t { Idle = 0, Warning = 1, Impact = 2 };
+
+    std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
+    std::function<void(Phase phase, const glm::vec3& target)> onPhase;
+    // effect 0: a trail puff at the falling rock, 1: the impact
+    std::function<void(const glm::vec3& pos, uint8_t effect)> onEffect;
 };
 
 } // namespace tevak2

@@ -6,9 +6,12 @@
 #include "world/Tornado.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tevak2 {
+
+enum class CataclysmKind : uint8_t { Hurricane = 0, Tsunami = 1, Earthquake = 2 };
 
 class CataclysmSystem {
 public:
@@ -17,6 +20,12 @@ public:
     CataclysmSystem& operator=(const CataclysmSystem&) = delete;
 
     void setFluid(Fluid* fluid) {}
+
+    // Every changed block (its tornadoes' too); a disaster starting or ending; a
+    // scheduled disaster coming within its warning lead.
+    std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
+    std::function<void(CataclysmKind kind, bool started, float magnitude)> onEvent;
+    std::function<void(CataclysmKind kind, float secondsUntil)> onWarning;
     // The tornado states of the current storms, in order.
     const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }
 

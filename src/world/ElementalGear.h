@@ -1,16 +1,39 @@
 #pragma once
 
 // Elemental gear of the dungeon runs. Declared with no effect until elemental
-// gear lands: no item counts as an elemental tool and area sizes stay put.
+// gear lands: no item counts as an elemental tool, area sizes stay put and no
+// use plans anything.
+
+#include "block/BlockId.h"
+#include "block/ItemRegistry.h"
+
+#include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
+class World;
+
 class ElementalGear {
 public:
+    struct BlockChange {
+        glm::ivec3 pos{0};
+        BlockId block = BlockId::Air;
+        uint8_t state = 0;
+    };
+    // The plan of one use: the changes in the order made and the items that drop
+    // at the used cell. Nothing here touches the world.
+    struct Transform {
+        bool handled = false;
+        std::vector<BlockChange> changes;
+        std::vector<ItemStack> drops;
+    };
+
     static bool isElementalTool(uint16_t item) { return false; }
     static int32_t stepAoeSize(int32_t size, int32_t step) { return size; }
+    static Transform planBlockUse(const World& world, const glm::ivec3& pos, uint16_t item) { return {}; }
 };
 
 } // namespace tevak2

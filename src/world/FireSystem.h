@@ -3,10 +3,16 @@
 // Fire spread and burning bodies of one dimension. Declared with no effect until
 // world dynamics land: no fire spreads and no kind counts as fire-immune yet.
 
+#include "block/BlockId.h"
+
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <functional>
 
 namespace tevak2 {
 
+class Chunk;
 class World;
 enum class EntityType : uint8_t;
 
@@ -15,6 +21,14 @@ public:
     FireSystem(World& world, uint32_t seed) {}
     FireSystem(const FireSystem&) = delete;
     FireSystem& operator=(const FireSystem&) = delete;
+
+    // Every block and fire age the system writes, and every fire update (crackle:
+    // this update may sound); empty unless installed.
+    std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
+    std::function<void(const glm::ivec3& cell, bool crackle)> onFlicker;
+
+    void scheduleAround(const glm::ivec3& cell, double now) {}
+    void seedChunk(Chunk& chunk, double now) {}
 };
 
 inline bool isFireImmune(EntityType type)

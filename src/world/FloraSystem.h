@@ -27,6 +27,19 @@ inline bool isGroundCover(BlockId block)
     return false;
 }
 
+// A planned block change: applied only while the cell still holds expect.
+struct Edit {
+    glm::ivec3 pos{0};
+    BlockId expect = BlockId::Air;
+    BlockId block = BlockId::Air;
+};
+// Items for the centre of a cell that an edit turned into air.
+struct Drop {
+    glm::ivec3 pos{0};
+    ItemId id = ITEM_NONE;
+    int32_t count = 0;
+};
+
 // What one tick asks of the world; main applies pops, state changes and growth.
 struct TickOutput {
     struct Pop {
@@ -46,6 +59,8 @@ struct TickOutput {
         ItemId item = ITEM_NONE;
         int32_t count = 0;
     };
+    std::vector<Edit> edits;
+    std::vector<Drop> drops;
     std::vector<Pop> pops;
     std::vector<StateChange> stateChanges;
     std::vector<Growth> growth;
@@ -53,6 +68,8 @@ struct TickOutput {
 
     void clear()
     {
+        edits.clear();
+        drops.clear();
         pops.clear();
         stateChanges.clear();
         growth.clear();

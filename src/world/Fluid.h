@@ -7,6 +7,7 @@
 #include "block/BlockId.h"
 
 #include <glm/vec2.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include <algorithm>
@@ -57,6 +58,16 @@ struct FluidDrain {
 };
 
 class World;
+class Fluid;
+
+// Where fluid that enters a linked portal goes; filled by the game's routers.
+struct FluidPortalRoute {
+    Fluid* target = nullptr;
+    glm::vec3 pos{0.0f};
+    glm::vec3 entryNormal{0.0f, 1.0f, 0.0f};
+    glm::vec3 exitNormal{0.0f, 1.0f, 0.0f};
+    glm::mat3 basis{1.0f}; // entry velocity to exit velocity
+};
 
 class Fluid {
 public:
@@ -69,6 +80,12 @@ public:
     // along x and z) and the wind at a point.
     std::function<glm::vec2(int32_t x, int32_t z)> riverCurrent;
     std::function<glm::vec3(const glm::vec3& pos)> windAt;
+    // Installed by the game: every cell write, a link between two cells, and the
+    // routes of fluid entering a portal as a cell or as a flying parcel.
+    std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onEdit;
+    std::function<bool(const glm::ivec3& cell, glm::ivec3& outCell)> cellLink;
+    std::function<bool(const glm::ivec3& cell, FluidPortalRoute& route)> cellPortal;
+    std::function<bool(const glm::vec3& from, const glm::vec3& to, FluidPortalRoute& route)> parcelPortal;
 
     void setGravity(float g) { m_gravity = g; }
     float gravity() const { return m_gravity; }

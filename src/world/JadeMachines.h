@@ -71,17 +71,18 @@ public:
     // Declared with no effect until the multiblocks land: no block is a
     // multiblock controller yet.
     static bool isMultiblockController(BlockId id) { return false; }
-    // Declared with no effect until the multiblocks land: no structure is ever
-    // complete, found or previewed.
-    static bool structureComplete(const World& world, const glm::ivec3& cell, BlockId id, uint8_t facing)
-    {
-        return false;
-    }
-    static std::vector<glm::ivec3> structurePreview(BlockId id, uint8_t facing) { return {}; }
+    // The controller of the multiblock structure a cell belongs to, its structure
+    // being complete, and the structure's cells relative to the controller.
+    // Declared with no effect until the multiblocks land: no cell has one.
     static bool multiblockControllerAt(const World& world, const glm::ivec3& cell, glm::ivec3& controller)
     {
         return false;
     }
+    static bool structureComplete(const World& world, const glm::ivec3& controller, BlockId block, int facing)
+    {
+        return false;
+    }
+    static std::vector<glm::ivec3> structurePreview(BlockId block, int facing) { return {}; }
     // Stores the machine's block in its container's reserved slot. Declared
     // with no effect until the machine table lands.
     static void rememberType(std::array<ItemStack, 27>& slots, BlockId id) {}

@@ -31,7 +31,8 @@ public:
     // effect until the machines land: nothing stores elen yet.
     static bool storesElen(BlockId id);
     // Recomputes the connection shape of a wire at the cell and of the wires
-    // beside it. Declared with no effect until the power network lands.
+    // beside it, re-linking the grid there. Declared with no effect until the
+    // power network lands.
     static void refreshConnections(World& world, const glm::ivec3& cell) {}
 };
 

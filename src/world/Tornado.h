@@ -4,10 +4,13 @@
 // dimension. Declared with no effect until world dynamics land: the category and
 // kind rows the visuals need, no simulation and no wind.
 
+#include "block/BlockId.h"
+
 #include <glm/vec3.hpp>
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace tevak2 {
 
@@ -73,6 +76,7 @@ public:
 
     TornadoState state;
     Fluid* fluid = nullptr; // the dimension's, set by the dimension
+    std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
 };
 
 // The wind one tornado makes at a point, scaled by strength.

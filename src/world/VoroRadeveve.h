@@ -2,21 +2,44 @@
 
 // Elemental dungeon runs. Declared with no effect until the machines land.
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tevak2 {
 
+class Dimension;
+
 class VoroRadeveve {
 public:
-    // One running dungeon: what a save needs to resume it.
+    // A running dungeon: its number, element, instance folder id, the source
+    // cell it was entered from, the gate cell and where a player arrives in it.
     struct Run {
+        uint32_t group = 0;
         uint8_t element = 0;
         std::string instanceId;
         int32_t sourceX = 0, sourceY = 0, sourceZ = 0;
+        glm::ivec3 gate{0};
+        glm::vec3 arrival{0.0f};
     };
+    struct Restored {
+        std::shared_ptr<Dimension> dimension;
+        uint32_t group = 0;
+    };
+
+    // Reopens a saved run; nothing until the runs land.
+    std::optional<Restored> restore(const glm::ivec3& entrance, uint8_t element, uint32_t group,
+                                    const std::string& text)
+    {
+        return std::nullopt;
+    }
+    void recordKill(Dimension& dimension, const glm::vec3& pos, int source) {}
+    std::shared_ptr<Dimension> dimensionForRun(uint32_t run) const { return nullptr; }
 
     void setFolder(const std::string& folder) {}
     // Back to no runs and no kills.
