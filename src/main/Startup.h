@@ -12,6 +12,7 @@
 #include "main/FrameState.h"
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
+#include "main/TravelStatus.h"
 #include "main/ShellHooks.h"
 #include "main/WorldPass.h"
 #include "main/WorldPages.h"
@@ -161,6 +162,7 @@ struct Session {
     // timer unless a driver gives another).
     FrameState frame;
     PlayState play; // the input phase of play
+    TravelState travel; // dimension travel of the local player
     std::function<double()> clock;
     double startTime = 0.0; // clock when the start-up began
 };
