@@ -193,6 +193,10 @@ public:
                      uint8_t gameMode)
     {
     }
+    // Asks the host to move this player to a dimension; false when it cannot be queued.
+    bool requestWorldTravel(uint8_t dim, bool flag) { return false; }
+    // Forgets what the host sent of the old dimension's world.
+    void clearWorldSnapshotState() {}
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;
