@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
 #include "game/MushroomTrip.h"
+#include "main/ActiveWorld.h"
 #include "main/Args.h"
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
@@ -163,6 +164,7 @@ struct Session {
     FrameState frame;
     PlayState play; // the input phase of play
     TravelState travel; // dimension travel of the local player
+    ActiveWorldState activeWorld; // the per-frame update of the surroundings
     std::function<double()> clock;
     double startTime = 0.0; // clock when the start-up began
 };
