@@ -296,7 +296,7 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     ActiveWorldRefs r(t, s.player, s.inventory, s.level, s.chat, s.activeWorld);
     Session* session = &s;
     r.client = s.frame.client != nullptr;
-    r.pairs = &s.level.portals.guns;
+    r.pairs = &s.portalGun.pairs;
     r.windowTimer = [session] { return session->clock ? session->clock() : session->frame.now; };
     r.travel = [session](DimId d, const glm::vec3& pos) {
         return travelToDimension(*session, d, pos, false, 0, false);
