@@ -15,6 +15,7 @@
 #include "main/PlayState.h"
 #include "main/TravelStatus.h"
 #include "main/ShellHooks.h"
+#include "main/TechScanner.h"
 #include "main/WorldPass.h"
 #include "main/WorldPages.h"
 #include "main/WorldSteps.h"
@@ -165,6 +166,7 @@ struct Session {
     PlayState play; // the input phase of play
     TravelState travel; // dimension travel of the local player
     ActiveWorldState activeWorld; // the per-frame update of the surroundings
+    TechScannerState techScanner;
     std::function<double()> clock;
     double startTime = 0.0; // clock when the start-up began
 };

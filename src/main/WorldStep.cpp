@@ -9,6 +9,7 @@
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/TechScanner.h"
 #include "main/WorldDynamics.h"
 #include "player/Survival.h"
 #include "util/FrameProfiler.h"
@@ -300,6 +301,7 @@ void simulatePlayer(Session& s, Dimension& d)
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
     s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.frame.frameDelta, 0.0);
     updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
+    tickTechScanner(s, s.frame.now);
     if (s.frame.activeDim != s.frame.previousDim)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     s.frame.previousDim = s.frame.activeDim;
