@@ -121,3 +121,23 @@ TEST(PortalPreviews, PayloadIsStagedWholeOrNotAtAll)
     const PortalOpening nowhere = opening(DimId::Inferno, {500.5f, 64.0f, 0.5f});
     EXPECT_TRUE(buildPreviewPayload(r.table, a, nowhere).empty()) << "chunks not there yet";
 }
+
+TEST(PortalPreviews, RemoteCrossingNeedsStandingOpeningsAndAFreeArrival)
+{
+    Rig r;
+    CrossingCheck check;
+    check.dimensionFor = [&](const PortalOpening& o) { return getOrCreateDimension(r.table, static_cast<DimId>(o.dim), false); };
+    PortalOpening a = opening(DimId::Overworld, {3.5f, 65.0f, 3.5f});
+    a.supportCount = 1;
+    a.supports[0] = glm::ivec3(3, 63, 3);
+    const PortalOpening b = opening(DimId::Inferno, {10.5f, 65.0f, 0.5f});
+    const glm::vec3 free(10.5f, 64.0f, 2.5f);
+    EXPECT_TRUE(remoteCrossingAllowed(check, a, b, free));
+    EXPECT_FALSE(remoteCrossingAllowed(check, a, b, glm::vec3(10.5f, 63.0f, 2.5f))) << "arrival inside the floor";
+    EXPECT_FALSE(remoteCrossingAllowed(check, opening(DimId::Jade, {}), b, free)) << "out of Jade";
+    r.slots[0]->world.setBlock(3, 63, 3, BlockId::Air);
+    EXPECT_FALSE(remoteCrossingAllowed(check, a, b, free)) << "its support was broken";
+    PortalOpening carried = opening(DimId::Overworld, {0.5f, 65.0f, 0.5f});
+    carried.anchorEntity = 4242;
+    EXPECT_FALSE(remoteCrossingAllowed(check, carried, b, free)) << "its carrier is gone";
+}

@@ -1,5 +1,7 @@
 #include "main/PortalPreviews.h"
 
+#include "entity/EntityManager.h"
+#include "util/physics/Physics.h"
 #include "world/ByteIO.h"
 #include "world/Chunk.h"
 #include "world/Dimension.h"
@@ -134,6 +136,44 @@ bool stagePreviewPayload(const DimensionTable& t, const PortalOpening& first, co
     for (PortalChunkStage& s : records)
         staged.push_back(std::move(s));
     return true;
+}
+
+namespace {
+
+constexpr float kCarrierReach = 4.0f;
+
+// The opening still stands where it was placed in that dimension.
+bool openingStands(Dimension& d, const PortalOpening& o)
+{
+    const glm::ivec3 c = glm::ivec3(glm::floor(o.center));
+    const std::shared_ptr<Chunk> chunk = d.world.getChunk(ChunkPos{c.x >> 4, c.z >> 4});
+    if (!chunk || static_cast<int>(chunk->state()) <= 1)
+        return false;
+    if (o.anchorEntity != 0) {
+        const Entity* e = d.entities ? d.entities->entityByNetId(o.anchorEntity) : nullptr;
+        if (e == nullptr || !e->alive || glm::length(o.center - (e->pos + o.anchorOffset)) > kCarrierReach)
+            return false;
+    }
+    for (int i = 0; i < o.supportCount && i < PortalOpening::kMaxSupports; ++i) {
+        const glm::ivec3& s = o.supports[i];
+        if (!d.world.isSolid(s.x, s.y, s.z))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool remoteCrossingAllowed(const CrossingCheck& c, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q)
+{
+    if (!previewAllowed(a, b, c.arkUnlocked) || !c.dimensionFor)
+        return false;
+    Dimension* da = c.dimensionFor(a);
+    Dimension* db = c.dimensionFor(b);
+    if (da == nullptr || db == nullptr || !openingStands(*da, a) || !openingStands(*db, b))
+        return false;
+    const AABB body{glm::vec3(q.x - 0.3f, q.y, q.z - 0.3f), glm::vec3(q.x + 0.3f, q.y + 1.8f, q.z + 0.3f)};
+    return !Physics::boxCollides(Physics::MoveContext(db->world), body);
 }
 
 } // namespace tevak2

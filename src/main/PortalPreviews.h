@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace tevak2 {
@@ -43,5 +44,16 @@ std::vector<uint8_t> buildPreviewPayload(const DimensionTable& t, const PortalOp
 // when any record is malformed or does not belong to its opening.
 bool stagePreviewPayload(const DimensionTable& t, const PortalOpening& first, const PortalOpening& second,
                          const std::vector<uint8_t>& payload, std::deque<PortalChunkStage>& staged);
+
+// The host's check before a remote player crosses from a into b and arrives at q:
+// both dimensions are there (the dimension hooks find or create them), the
+// openings' chunks are generated, an opening carried by an entity is still near
+// it, its support cells are still solid, and the arrival box is free. Moving the
+// player's companions and the pocket bookkeeping follow the approval.
+struct CrossingCheck {
+    bool arkUnlocked = false;
+    std::function<Dimension*(const PortalOpening&)> dimensionFor;
+};
+bool remoteCrossingAllowed(const CrossingCheck& c, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q);
 
 } // namespace tevak2
