@@ -81,6 +81,8 @@ std::vector<Screen> screens()
         {"settings_graphics", S::Ribbonmenu, settings(0)},
         {"settings_audio", S::Ribbonmenu, settings(2)},
         {"settings_corvanel", S::Corvanel, settings(3)},
+        {"settings_keys", S::Ribbonmenu, settings(10)},
+        {"settings_rules", S::Tonal3, settings(11)},
         {"gamerules", S::Ribbonmenu, rules},
         {"loading", S::Ribbonmenu, loading},
         {"loading_corvanel", S::Corvanel, loading},

@@ -48,4 +48,19 @@ inline glm::vec3 liquidModeColor(uint8_t mode)
     return glm::vec3(1.0f);
 }
 
+// Where a carried prop is held: the point distance along the view from the eye
+// (possibly beyond a linked opening) and the anchor it hangs from. Declared with
+// no effect of the openings until the portal gun lands: the point straight ahead
+// and the eye.
+struct CarryHold {
+    glm::vec3 point{0.0f};
+    glm::vec3 anchor{0.0f};
+};
+class World;
+inline CarryHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>& pairs, int32_t dim, const glm::vec3& eye,
+                                  const glm::vec3& dir, float distance)
+{
+    return {eye + dir * distance, eye};
+}
+
 } // namespace tevak2

@@ -88,6 +88,16 @@ glm::mat4 portalLink(const PortalOpening& from, const PortalOpening& to)
     return portalFrame(to) * turn * glm::inverse(portalFrame(from));
 }
 
+bool portalSwallowed(const PortalOpening& o, const glm::vec3& p)
+{
+    if (!o.open)
+        return false;
+    const glm::vec3 d = p - o.center;
+    const float behind = glm::dot(d, o.normal);
+    return behind > -1.0f && behind <= 0.0f && std::abs(glm::dot(d, o.right)) <= kHalfWidth &&
+           std::abs(glm::dot(d, o.up)) <= kHalfHeight;
+}
+
 bool portalCenterCrossed(const PortalOpening& o, const glm::vec3& from, const glm::vec3& to, const glm::vec3& size,
                          float& t, float margin)
 {

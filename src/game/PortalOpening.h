@@ -74,6 +74,10 @@ bool portalCenterCrossed(const PortalOpening& o, const glm::vec3& from, const gl
 // its half extent along the normal, and inside the oval (widened by 0.02).
 bool portalStraddleAllowed(const PortalOpening& o, const glm::vec3& center, const glm::vec3& size, float depth);
 
+// Whether a point lies less than one block behind the open opening's plane (the
+// plane itself included) and inside the oval.
+bool portalSwallowed(const PortalOpening& o, const glm::vec3& p);
+
 // The traveller mapped out of `to`, at least exitDepth (0.02 or more) in front
 // of it, leaving with at least 3.2 blocks per second along its normal.
 PortalTraveller portalTravel(const PortalOpening& from, const PortalOpening& to, const PortalTraveller& tr,

@@ -36,6 +36,4 @@ void saveWorld(Session& s, bool)
         saveRunningWorld(s);
 }
 
-void updateActiveWorld(Session&, double, float, float&) {}
-
 } // namespace tevak2

@@ -1,8 +1,8 @@
 #pragma once
 
 // Services of the game session and the level file that the frame loop calls.
-// The world save is real; the dimension callbacks, the restores and the
-// per-frame world update wait for the game session.
+// The world save is real; the dimension callbacks and the restores wait for
+// the game session.
 
 #include "world/DimId.h"
 
@@ -27,7 +27,5 @@ void restoreMobs(Session& s, DimId id);
 bool saveRunningWorld(Session& s);
 // The same in an interactive run only (captures and joined games save nothing).
 void saveWorld(Session& s, bool flag);
-// The per-frame world and player update of the active dimension.
-void updateActiveWorld(Session& s, double now, float dt, float& graceTimer);
 
 } // namespace tevak2

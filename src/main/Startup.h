@@ -7,6 +7,7 @@
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
 #include "game/MushroomTrip.h"
+#include "main/ActiveWorld.h"
 #include "main/Args.h"
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
@@ -15,7 +16,9 @@
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
 #include "main/SessionHooks.h"
+#include "main/TravelStatus.h"
 #include "main/ShellHooks.h"
+#include "main/TechScanner.h"
 #include "main/WorldPass.h"
 #include "main/WorldPages.h"
 #include "main/WorldSteps.h"
@@ -167,6 +170,9 @@ struct Session {
     // timer unless a driver gives another).
     FrameState frame;
     PlayState play; // the input phase of play
+    TravelState travel; // dimension travel of the local player
+    ActiveWorldState activeWorld; // the per-frame update of the surroundings
+    TechScannerState techScanner;
     std::function<double()> clock;
     double startTime = 0.0; // clock when the start-up began
 };

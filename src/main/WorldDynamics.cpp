@@ -1,6 +1,7 @@
 #include "main/WorldDynamics.h"
 
 #include "entity/EntityManager.h"
+#include "main/EntityPortals.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "world/Dimension.h"
@@ -92,6 +93,7 @@ void activeDimensionDynamics(Session& s)
     // Fire, asteroids, the sewer, tornadoes, cataclysms and TNT join as their systems land.
     if (!s.frame.client) {
         stepEntities(s, *d, n, subDt);
+        moveEntitiesThroughPortals(s);
         weedCar(s, *d);
     }
     for (int32_t i = 0; i < n; ++i)

@@ -4,10 +4,12 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "game/Achievements.h"
+#include "main/ActiveWorld.h"
 #include "main/SaplingGrowth.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/TechScanner.h"
 #include "main/WorldDynamics.h"
 #include "player/Survival.h"
 #include "util/FrameProfiler.h"
@@ -297,7 +299,9 @@ void simulatePlayer(Session& s, Dimension& d)
     audioFeed(s, d);
     viewBob(s);
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
-    updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.frame.graceTimer);
+    s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.frame.frameDelta, 0.0);
+    updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
+    tickTechScanner(s, s.frame.now);
     if (s.frame.activeDim != s.frame.previousDim)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     s.frame.previousDim = s.frame.activeDim;

@@ -224,6 +224,10 @@ public:
     void setProfile(const std::string& pronouns, const std::string& politics) {}
     void setLocalSkin(const PlayerSkinData& skin) {}
 
+    // Asks the host to move this player to a dimension; false when it cannot be queued.
+    bool requestWorldTravel(uint8_t dim, bool flag) { return false; }
+    // Forgets what the host sent of the old dimension's world.
+    void clearWorldSnapshotState() {}
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;

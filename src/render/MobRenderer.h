@@ -5,6 +5,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -24,10 +25,11 @@ struct Entity;
 class MobRenderer {
 public:
     // A lit box of the test chambers, passed through to the entity draw.
+    // A coloured box drawn as the unit cube through its matrix: columns 0 to 2
+    // are the scaled axes, column 3 the centre.
     struct GlowBox {
-        glm::vec3 min{0.0f};
-        glm::vec3 max{0.0f};
-        glm::vec3 color{1.0f};
+        glm::mat4 model{1.0f};
+        glm::vec4 color{1.0f};
     };
     struct LiquidBlobVisual {
         glm::vec3 position{0.0f};

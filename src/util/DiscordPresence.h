@@ -23,6 +23,10 @@ public:
     // Sent when the desktop client is connected.
     void updateActivity(const std::string& details, const std::string& state) {}
     void shutdown() {}
+    // The connection state as the settings page shows it.
+    std::string statusText() const { return "Not connected"; }
+    // Shuts down and starts again with the application id of that save folder.
+    void restart(const std::string& saveFolder) {}
 };
 
 } // namespace tevak2

@@ -1,0 +1,318 @@
+#include "main/ActiveWorld.h"
+
+#include "audio/SoundId.h"
+#include "block/ItemIds.h"
+#include "entity/EntityManager.h"
+#include "game/LiquidGun.h"
+#include "game/PortalGun.h"
+#include "main/DimensionTravel.h"
+#include "main/Startup.h"
+#include "player/Player.h"
+#include "ui/Chat.h"
+#include "ui/Inventory.h"
+#include "util/Log.h"
+#include "world/CrucibleChambers.h"
+#include "world/Dimension.h"
+#include "world/LevelData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kHoldDistance = 1.8f;
+constexpr float kLubePerSecond = 0.08f;
+constexpr float kSlickAbove = 0.2f;
+constexpr double kLiftCooldown = 2.0;
+constexpr int kLineCube = 10;
+constexpr int kLineFinale = 12;
+constexpr int kLineLoan = 32;
+constexpr int kSoundWhoosh = 85;
+constexpr int kSoundReclaim = 122;
+
+DimId activeId(const ActiveWorldRefs& r)
+{
+    const Dimension* d = currentDimension(r.dims);
+    return d != nullptr ? d->id : r.dims.activeDim;
+}
+
+bool inWing(const ActiveWorldRefs& r)
+{
+    return activeId(r) == DimId::Crucible;
+}
+
+double windowTimer(const ActiveWorldRefs& r, double now)
+{
+    return r.windowTimer ? r.windowTimer() : now;
+}
+
+bool announce(ActiveWorldRefs& r, int line, bool once)
+{
+    return r.announce && r.announce(line, once);
+}
+
+void sound(ActiveWorldRefs& r, int id, float volume)
+{
+    if (r.sound)
+        r.sound(id, volume);
+}
+
+// The prop in the player's hands follows the view; a prop that is gone is
+// forgotten, and a spectator lets go.
+void carryProp(ActiveWorldRefs& r)
+{
+    ActiveWorldState& s = r.state;
+    if (s.carriedPropId == 0)
+        return;
+    Dimension* d = currentDimension(r.dims);
+    Entity* e = d != nullptr && d->entities ? d->entities->entityByNetId(s.carriedPropId) : nullptr;
+    if (e == nullptr || !e->alive) {
+        s.carriedPropId = 0;
+        return;
+    }
+    Player& p = r.player;
+    if (p.mode == GameMode::Spectator) {
+        if (r.releaseProp)
+            r.releaseProp();
+        s.carriedPropId = 0;
+        return;
+    }
+    const glm::vec3 eye = p.eyePos();
+    const glm::vec3 dir = p.camera.front();
+    CarryHold hold{eye + dir * kHoldDistance, eye};
+    if (d->id != DimId::JorvPocket && r.pairs != nullptr)
+        hold = carriedHoldPoint(d->world, *r.pairs, static_cast<int32_t>(d->id), eye, dir, kHoldDistance);
+    s.carryAnchor = hold.anchor;
+    e->heldByPlayer = true;
+    e->pos = hold.point - glm::vec3(0.0f, e->size.y * 0.5f, 0.0f);
+    e->vel = p.vel;
+    e->onGround = false;
+    s.propTrails.erase(s.carriedPropId);
+    if (d->id == DimId::Crucible)
+        announce(r, kLineCube, true);
+}
+
+bool wearsArmour(const Inventory& inv)
+{
+    for (int i = 0; i < 4; ++i) {
+        const ItemStack& a = inv.armor(i);
+        if (a.count >= 1 && a.id != ITEM_NONE)
+            return true;
+    }
+    return false;
+}
+
+// Lubricant gel under armoured feet coats the armour; nothing here wipes it off.
+void lubricateArmour(ActiveWorldRefs& r, float dt)
+{
+    Player& p = r.player;
+    if (!wearsArmour(r.inventory)) {
+        p.lubricated = false;
+        return;
+    }
+    const Dimension* d = currentDimension(r.dims);
+    if (d != nullptr && p.onGround && !p.flying &&
+        gelContactAt(d->world, p.pos, p.size.x * 0.5f, p.size.y).floor == GelKind::Lubricant)
+        p.lubricantCoat = std::clamp(p.lubricantCoat + kLubePerSecond * dt, 0.0f, 1.0f);
+    p.lubricated = p.lubricantCoat > kSlickAbove;
+    if (p.lubricated)
+        r.level.journalSignals |= kSignalArmourLube;
+}
+
+// The island events run in the islands; elsewhere the last name is forgotten so
+// that it is announced again on return.
+void latteEvents(ActiveWorldRefs& r)
+{
+    if (activeId(r) != DimId::Latte)
+        r.state.lastIslandName = nullptr;
+}
+
+bool onLiftPad(const ActiveWorldRefs& r)
+{
+    const Dimension* d = currentDimension(r.dims);
+    if (d == nullptr)
+        return false;
+    const glm::vec3& p = r.player.pos;
+    return d->world.getBlock(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y - 0.2f)),
+                             static_cast<int>(std::floor(p.z))) == BlockId::CrucibleLift;
+}
+
+// A full reset of the run: entering the wing starts it over.
+void resetRun(ChamberRunState& run)
+{
+    run = ChamberRunState{};
+}
+
+// Outside the wing a lift pad takes the player in: to chamber 0 after the tests
+// were completed, else to the highest chamber reached.
+void liftPads(ActiveWorldRefs& r, double& liftCooldown)
+{
+    Player& p = r.player;
+    const bool pad = onLiftPad(r);
+    if (!pad)
+        r.state.liftPadArmed = true;
+    if (inWing(r))
+        return;
+    const bool ride = pad && p.onGround && p.health > 0.0f && p.mode != GameMode::Spectator;
+    if (!ride || !r.state.liftPadArmed || liftCooldown > 0.0)
+        return;
+    r.state.liftPadArmed = false;
+    liftCooldown = kLiftCooldown;
+    const int target = r.level.crucibleComplete ? 0 : std::min<int>(r.level.crucibleChamberReached, 23);
+    const crucible::Chamber& c = crucible::chamber(target);
+    if (!r.travel || !r.travel(DimId::Crucible, c.start))
+        return;
+    resetRun(r.state.run);
+    p.camera.yaw = c.startYaw;
+    p.camera.pitch = 0.0f;
+    p.syncCamera();
+    sound(r, kSoundWhoosh, 0.8f);
+}
+
+// A line held back while another played is spoken once the announcer is free;
+// the finale line wherever the player is.
+void queuedLine(ActiveWorldRefs& r, double now)
+{
+    ChamberRunState& run = r.state.run;
+    if (run.queuedLine < 0 || (run.queuedLine != kLineFinale && !inWing(r)))
+        return;
+    if (windowTimer(r, now) < run.busyUntil)
+        return;
+    const int line = run.queuedLine;
+    run.queuedLine = -1;
+    announce(r, line, line != kLineFinale);
+}
+
+bool holdsPortalGun(const Inventory& inv)
+{
+    return inv.count(items::PortalGun) > 0 || inv.offhand().id == items::PortalGun;
+}
+
+// Leaving the wing: the chamber's fixed openings go, and a lent gun is taken back
+// unless the tests were completed.
+void leaveWing(ActiveWorldRefs& r)
+{
+    ActiveWorldState& s = r.state;
+    s.containmentArmed = false;
+    if (s.run.chamber != -1 || s.run.fixedPairSlot >= 0) {
+        s.run.fixedPairSlot = -1;
+        s.run.chamber = -1;
+    }
+    if (!r.level.crucibleLoanerOut || r.level.crucibleComplete)
+        return;
+    r.level.crucibleLoanerOut = false;
+    if (r.inventory.remove(items::PortalGun, 1) < 1)
+        return;
+    r.chat.addLine("<TEVAK8DOS> You left the testing center with Crucible property. I have taken it back. Your "
+                   "progress is saved. Your dignity is not.");
+    sound(r, kSoundReclaim, 1.0f);
+}
+
+// The chamber that holds the player; a change starts the chamber's devices over.
+int chamberLookup(ActiveWorldRefs& r)
+{
+    ChamberRunState& run = r.state.run;
+    const int c = crucible::chamberAtX(r.player.pos.x);
+    if (c != run.chamber) {
+        run.chamber = c;
+        run.nextPropCheck = 0.0;
+        run.pressedButtons = 0;
+        run.openDoors = 0;
+        run.latchedDoors = 0;
+        run.doorOpenUntil = {};
+        run.timerTicks = {};
+        run.platformClocks = {};
+        run.platformFlags = {};
+        run.platformEntities = {};
+        run.turretsIssued = 0;
+        run.chamberClock = 0.0;
+        if (c >= 0 && !r.client)
+            r.level.crucibleChamberReached = static_cast<uint8_t>(std::max<int>(r.level.crucibleChamberReached, c));
+    }
+    run.lastPlayerPos = r.player.pos;
+    return c;
+}
+
+// The pedestal lends the gun to a player who has none; a client never grants it.
+bool lendPortalGun(ActiveWorldRefs& r, float dt)
+{
+    r.state.run.chamberClock += dt;
+    if (holdsPortalGun(r.inventory))
+        return true;
+    if (r.client)
+        return false;
+    if (r.inventory.addCollected(items::PortalGun, 1) > 0)
+        return false;
+    if (!r.level.crucibleComplete) {
+        r.level.crucibleLoanerOut = true;
+        announce(r, kLineLoan, true);
+    }
+    return true;
+}
+
+} // namespace
+
+void pushGlowBox(std::vector<MobRenderer::GlowBox>& boxes, const glm::vec3& centre, const glm::vec3& a1,
+                 const glm::vec3& a2, const glm::vec3& a3, const glm::vec3& size, const glm::vec4& colour)
+{
+    MobRenderer::GlowBox b;
+    b.model[0] = glm::vec4(a1 * size.x, 0.0f);
+    b.model[1] = glm::vec4(a2 * size.y, 0.0f);
+    b.model[2] = glm::vec4(a3 * size.z, 0.0f);
+    b.model[3] = glm::vec4(centre, 1.0f);
+    b.color = colour;
+    boxes.push_back(b);
+}
+
+void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCooldown)
+{
+    r.state.glowBoxes.clear();
+    carryProp(r);
+    lubricateArmour(r, dt);
+    latteEvents(r);
+    liftPads(r, liftCooldown);
+    queuedLine(r, now);
+    if (!inWing(r)) {
+        leaveWing(r);
+        return;
+    }
+    const int c = chamberLookup(r);
+    if (c < 0)
+        return;
+    lendPortalGun(r, dt);
+}
+
+} // namespace tevak2
+
+// ---- The session's update ----
+
+namespace tevak2 {
+
+void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
+{
+    DimensionTable t = dimensionTable(s);
+    ActiveWorldRefs r(t, s.player, s.inventory, s.level, s.chat, s.activeWorld);
+    Session* session = &s;
+    r.client = s.frame.client != nullptr;
+    r.pairs = &s.portalGun.pairs;
+    r.windowTimer = [session] { return session->clock ? session->clock() : session->frame.now; };
+    r.travel = [session](DimId d, const glm::vec3& pos) {
+        return travelToDimension(*session, d, pos, false, 0, false);
+    };
+    // The release that finds the prop a landing spot comes with the announcer;
+    // until then the prop is let go where it hangs.
+    r.releaseProp = [session] {
+        if (Dimension* d = currentDimension(*session); d != nullptr && d->entities) {
+            if (Entity* e = d->entities->entityByNetId(session->activeWorld.carriedPropId))
+                e->heldByPlayer = false;
+        }
+        session->activeWorld.carriedPropId = 0;
+    };
+    r.sound = [session](int id, float volume) { session->audio.play(static_cast<SoundId>(id), volume); };
+    s.worldPassContext.glowBoxes = &s.activeWorld.glowBoxes;
+    updateActiveWorld(r, now, dt, liftCooldown);
+}
+
+} // namespace tevak2

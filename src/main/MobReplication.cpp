@@ -1,0 +1,103 @@
+#include "main/MobReplication.h"
+
+#include "entity/EntityManager.h"
+#include "net/MobSelection.h"
+#include "world/Dimension.h"
+#include "world/Tornado.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+uint8_t channel(float c)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
+}
+
+uint32_t packedEffectTint(const Entity& e)
+{
+    if (e.effects.empty())
+        return 0;
+    const glm::vec3 c = e.averageEffectColor();
+    return static_cast<uint32_t>(channel(c.r)) << 24 | static_cast<uint32_t>(channel(c.g)) << 16 |
+           static_cast<uint32_t>(channel(c.b)) << 8 | 0x80u;
+}
+
+} // namespace
+
+bool replicatedType(uint8_t type)
+{
+    return type < 157 && !(type >= 136 && type <= 141) && type != 156;
+}
+
+uint8_t surfaceCode(const glm::vec3& n)
+{
+    const glm::vec3 a = glm::abs(n);
+    if (a.x >= a.y && a.x >= a.z)
+        return n.x >= 0.0f ? 1 : 2;
+    if (a.z >= a.y)
+        return n.z >= 0.0f ? 5 : 6;
+    return n.y >= 0.0f ? 0 : 3;
+}
+
+net::MobState mobStateOf(const Entity& e, DimId dim)
+{
+    net::MobState m;
+    m.id = e.netId;
+    m.familyId = e.familyId != 0 ? e.familyId : e.netId;
+    m.dimension = static_cast<uint8_t>(dim);
+    m.type = static_cast<uint8_t>(e.type);
+    uint8_t flags = 0;
+    flags |= e.hurtTime > 0.0f ? 1 : 0;
+    flags |= e.burnTime > 0.0f ? 2 : 0;
+    flags |= e.debris ? 4 : 0;
+    if (e.stickyTosko)
+        flags |= static_cast<uint8_t>(8 | surfaceCode(e.stickyUp) << 4);
+    m.flags = flags;
+    m.pos = e.pos;
+    m.yaw = e.yaw;
+    m.size = e.size;
+    m.variant = e.variant;
+    m.cosmeticColor = e.cosmeticColor;
+    m.effectTint = packedEffectTint(e);
+    m.ownerPlayer = e.ownerPlayer;
+    m.companionFlags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.leashed ? 2 : 0) | (e.ridden ? 4 : 0));
+    return m;
+}
+
+std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const std::vector<glm::vec3>& focus)
+{
+    std::vector<net::MobState> mobs;
+    if (!d.entities)
+        return mobs;
+    for (const Entity& e : d.entities->entities()) {
+        if (e.alive && replicatedType(static_cast<uint8_t>(e.type)))
+            mobs.push_back(mobStateOf(e, dim));
+    }
+    return net::selectReplicatedMobs(mobs, focus);
+}
+
+TornadoState fromNetTornado(const net::TornadoState& t)
+{
+    TornadoState s;
+    s.phase = t.phase >= 3 ? 0 : t.phase;
+    s.category = std::min<uint8_t>(t.category, 5);
+    s.kind = t.kind >= 6 ? 1 : t.kind;
+    s.stage = t.stage >= 3 ? 0 : t.stage;
+    s.visualSeed = t.visualSeed == 0 ? 1 : t.visualSeed;
+    s.rotation = t.rotation < 0.0f ? -1.0f : 1.0f;
+    s.pos = t.pos;
+    s.velocity = t.velocity;
+    s.radius = t.radius;
+    s.targetRadius = t.targetRadius;
+    s.height = t.height;
+    s.intensity = t.intensity;
+    s.secondsRemaining = t.secondsRemaining;
+    s.ageSeconds = t.ageSeconds;
+    return s;
+}
+
+} // namespace tevak2

@@ -1,0 +1,181 @@
+#include "main/TechScanner.h"
+
+#include "audio/SoundId.h"
+#include "block/ItemIds.h"
+#include "main/Startup.h"
+#include "player/Player.h"
+#include "player/Raycast.h"
+#include "ui/Chat.h"
+#include "ui/Inventory.h"
+#include "world/Dimension.h"
+#include "world/LevelData.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr double kScanInterval = 0.2;
+constexpr int kReservoirSlack = 1024;
+constexpr int kFieldReachSquared = 196; // 14 blocks
+constexpr uint8_t kNotStarted = 255;
+constexpr uint8_t kChainRuns = 5;
+constexpr ItemId kOilBlockItem = 64;
+constexpr ItemId kDerrickItem = 227;
+constexpr ItemId kRetiredCrudeOil = 748;
+
+glm::ivec3 cellOf(const glm::vec3& p)
+{
+    return glm::ivec3(glm::floor(p));
+}
+
+bool holdsDerrick(const Inventory& inv)
+{
+    return inv.slot(inv.selected).id == kDerrickItem || inv.offhand().id == kDerrickItem;
+}
+
+BlockId blockAt(const World& w, const glm::ivec3& c)
+{
+    return w.getBlock(c.x, c.y, c.z);
+}
+
+void addBore(TechScanState& scan, const World& w, const glm::ivec3& c)
+{
+    const TechScan::BoreResult r = TechScan::bore(w, c);
+    scan.firstCells.insert(scan.firstCells.end(), r.oil.begin(), r.oil.end());
+    scan.secondCells.insert(scan.secondCells.end(), r.shaft.begin(), r.shaft.end());
+}
+
+// Steps 3 to 8: aim, scan and outlines.
+void scanAround(TechScannerRefs& r, Dimension& d)
+{
+    TechScannerState& s = r.state;
+    const World& w = d.world;
+    const Player& p = r.player;
+    const RaycastHit hit = raycast(w, p.eyePos(), p.camera.front(), p.reachDistance(), false);
+    s.aimingAtTech = hit.hit && TechScan::isTechBlock(blockAt(w, hit.cell));
+    const glm::ivec3 target = hit.hit ? hit.cell : glm::ivec3(kNoTechTarget, 0, 0);
+    s.scan.nodes = TechScan::scan(w, d.containers, cellOf(p.pos), target);
+    s.scan.firstCells.clear();
+    s.scan.secondCells.clear();
+    for (const TechScanNode& n : s.scan.nodes) {
+        if (n.kind == 2 && blockAt(w, n.cell) == BlockId::OilDerrick)
+            addBore(s.scan, w, n.cell);
+    }
+    if (hit.hit && holdsDerrick(r.inventory))
+        addBore(s.scan, w, hit.cell + hit.normal);
+    if (hit.hit && blockAt(w, hit.cell) == BlockId::OilBlock) {
+        const int limit = std::max(0, static_cast<int>(s.scan.firstCells.size() + s.scan.nodes.size()) + kReservoirSlack);
+        const std::vector<glm::ivec3> blob = TechScan::reservoirBlob(w, hit.cell, limit);
+        s.scan.firstCells.insert(s.scan.firstCells.end(), blob.begin(), blob.end());
+        addBore(s.scan, w, hit.cell);
+    }
+}
+
+bool refinedRubber(const TechScannerRefs& r, Dimension& d)
+{
+    if (r.inventory.count(items::Rubber) >= 1)
+        return true;
+    for (const TechScanNode& n : r.state.scan.nodes) {
+        if (n.kind != 2 || blockAt(d.world, n.cell) != BlockId::Refinery)
+            continue;
+        const ContainerStore::Slots* slots = d.containers.get(n.cell);
+        if (slots != nullptr && (*slots)[2].id == items::Rubber && (*slots)[2].count > 0)
+            return true;
+    }
+    return false;
+}
+
+void markOilField(TechScannerRefs& r, Dimension& d)
+{
+    TechScannerState& s = r.state;
+    const glm::vec3& p = r.player.pos;
+    int fx = 0, fz = 0;
+    s.oilFieldValid = d.generator().nearestJadeOilField(static_cast<int>(std::floor(p.x)),
+                                                        static_cast<int>(std::floor(p.z)), fx, fz);
+    if (!s.oilFieldValid)
+        return;
+    s.oilField = glm::ivec3(fx, d.generator().surfaceHeight(fx, fz), fz);
+    const double dx = fx - p.x, dz = fz - p.z;
+    if (dx * dx + dz * dz <= kFieldReachSquared)
+        s.signals.survey = true;
+}
+
+// The signals read off the world, the scan and the inventory; only ever set.
+void readSignals(TechScannerRefs& r, Dimension& d, uint8_t stage)
+{
+    JadeTutorial::Signals& sig = r.state.signals;
+    if (!sig.survey)
+        sig.survey = r.inventory.count(kRetiredCrudeOil) >= 1 || r.inventory.count(kOilBlockItem) >= 1;
+    if (!sig.survey || stage == 0)
+        markOilField(r, d);
+    for (const TechScanNode& n : r.state.scan.nodes) {
+        if (n.kind == 1 && n.flag)
+            sig.power = true;
+        if (n.kind == 2 && n.state != 0 && blockAt(d.world, n.cell) == BlockId::OilDerrick &&
+            TechScan::bore(d.world, n.cell).foundOil)
+            sig.drill = true;
+    }
+    if (sig.power) {
+        for (const TechScanNode& n : r.state.scan.nodes)
+            sig.cable = sig.cable || (n.kind == 0 && n.flag);
+    }
+    if (!sig.refine)
+        sig.refine = refinedRubber(r, d);
+}
+
+void tutorialStep(TechScannerRefs& r, Dimension& d, double now)
+{
+    uint8_t stage = r.level.jadeTechStage;
+    if (stage == kNotStarted) {
+        stage = 0;
+        r.level.jadeTechStage = 0;
+        r.state.signals = {};
+        r.state.stageStart = now;
+    } else if (stage >= kChainRuns) {
+        return;
+    }
+    readSignals(r, d, stage);
+    if (r.stageFixed)
+        return;
+    const uint8_t next = JadeTutorial::advance(stage, r.state.signals);
+    if (next == stage)
+        return;
+    r.level.jadeTechStage = next;
+    r.state.stageStart = now;
+    if (r.stageSound)
+        r.stageSound(next < kChainRuns ? 0.55f : 0.85f);
+    if (next >= kChainRuns)
+        r.chat.addLine("[JADE TECH] The chain runs. Machine outlines stay on near a rig.");
+}
+
+} // namespace
+
+void tickTechScanner(TechScannerRefs& r, double now)
+{
+    if (now - r.state.lastScan < kScanInterval)
+        return;
+    r.state.lastScan = now;
+    Dimension* d = currentDimension(r.dims);
+    if (d == nullptr)
+        return;
+    scanAround(r, *d);
+    if (d->id == DimId::Jade)
+        tutorialStep(r, *d, now);
+}
+
+void tickTechScanner(Session& s, double now)
+{
+    DimensionTable t = dimensionTable(s);
+    TechScannerRefs r(t, s.player, s.inventory, s.level, s.chat, s.techScanner);
+    r.stageFixed = s.args.jadetut >= 0;
+    Session* session = &s;
+    r.stageSound = [session](float volume) { session->audio.play(SoundId::Pickup, volume); };
+    s.worldPassContext.techScan = &s.techScanner.scan;
+    tickTechScanner(r, now);
+}
+
+} // namespace tevak2

@@ -1,0 +1,133 @@
+// The session's side of dimension travel: the refs bound to the session's
+// objects, the travel screen presented between the travel's steps, and the
+// landing warm-up with its progress on that screen.
+
+#include "main/DimensionTravel.h"
+
+#include "audio/SoundId.h"
+#include "game/Achievements.h"
+#include "main/DimensionRenders.h"
+#include "main/LandingWarmup.h"
+#include "main/LoadingScreen.h"
+#include "main/Screenshots.h"
+#include "main/Startup.h"
+#include "util/Settings.h"
+#include "world/ChunkManager.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr double kNetServiceInterval = 0.05;
+constexpr double kScreenInterval = 1.0 / 60.0;
+
+bool travelScreenAllowed(const Session& s)
+{
+    if (!s.window || !s.device || !s.arena)
+        return false;
+    if (s.args.benchFrames > 0)
+        return false;
+    return s.args.screenshot.empty() || s.args.travelPreview;
+}
+
+void serveNetwork(Session& s, double now)
+{
+    TravelState& t = s.travel;
+    if (t.lastNetService >= 0.0 && now - t.lastNetService <= kNetServiceInterval)
+        return;
+    t.lastNetService = now;
+    net::PlayerState local;
+    local.dim = static_cast<uint8_t>(s.frame.activeDim);
+    local.pos = s.player.pos;
+    if (s.frame.host)
+        s.frame.host->update(now, local);
+    else if (s.frame.client)
+        s.frame.client->update(now, local);
+}
+
+// The warm-up of the current dimension with its progress on the travel screen.
+bool travelWarmUp(Session& s, const glm::vec3& pos)
+{
+    Dimension* d = currentDimension(s);
+    if (d == nullptr || s.arena == nullptr)
+        return false;
+    const bool travelling = s.travel.status.travelling;
+    const WarmUpPlan plan = warmUpPlan(s.args.benchFrames > 0, !s.args.screenshot.empty(), s.frame.renderDistance,
+                                       Settings::fullRenderCap(), travelling);
+    WarmUpTarget t{*d->cm, d->world, *s.arena, ensureChunkRenders(*d), nullptr, nullptr, 8, false, {}, {}, {}, nullptr};
+    t.farTerrain = &s.farTerrain;
+    t.generator = &d->generator();
+    t.renderDistance = s.frame.renderDistance;
+    t.travelling = travelling;
+    Session* session = &s;
+    t.drawTravelScreen = [session](float progress, const char* status) { drawTravelScreen(*session, progress, status); };
+    t.shouldClose = [session] { return session->window && session->window->shouldClose(); };
+    t.recoverInput = [session] { session->input.recoverAfterStall(); };
+    return warmUpChunksAt(t, plan, pos);
+}
+
+} // namespace
+
+bool drawTravelScreen(Session& s, float progress, const char* status)
+{
+    if (!travelScreenAllowed(s))
+        return false;
+    const double begun = s.clock ? s.clock() : 0.0;
+    const TravelStatus& t = s.travel.status;
+    s.device->beginPass({}, true, true, glm::vec4(0.015f, 0.025f, 0.05f, 1.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    renderDashboardLoading(s.hud, "TRAVELLING TO " + t.label, progress, status,
+                           static_cast<float>(begun - t.startTime));
+    s.device->endPass(s.device->currentEncoder());
+    if (s.args.travelPreview && !s.args.screenshot.empty() && !s.travel.previewWritten) {
+        s.travel.previewWritten = true;
+        writeScreenshot(*s.device, s.args.screenshot + "-loading.png", s.window->fbWidth, s.window->fbHeight);
+    }
+    s.device->endFrame();
+    s.window->swapBuffers();
+    s.window->pollEvents();
+    serveNetwork(s, begun);
+    const double spent = (s.clock ? s.clock() : begun) - begun;
+    if (spent < kScreenInterval)
+        std::this_thread::sleep_for(std::chrono::duration<double>(kScreenInterval - spent));
+    s.device->beginFrame(s.window->fbWidth, s.window->fbHeight);
+    s.arena->beginFrame();
+    return true;
+}
+
+TravelRefs travelRefs(Session& s, DimensionTable& t)
+{
+    TravelRefs r{t, s.frame.activeDim, s.level, s.player, s.controller.get(), s.chat, s.travel};
+    Session* session = &s;
+    r.now = s.clock ? s.clock() : s.frame.now;
+    r.client = s.frame.client != nullptr;
+    r.requestTravel = [session](DimId d) {
+        return session->frame.client && session->frame.client->requestWorldTravel(static_cast<uint8_t>(d), false);
+    };
+    r.resetClientChunks = [session](bool) {
+        if (session->frame.client)
+            session->frame.client->clearWorldSnapshotState();
+    };
+    r.drawScreen = [session](float progress, const char* status) { return drawTravelScreen(*session, progress, status); };
+    r.warmUp = [session](const glm::vec3& pos) { return travelWarmUp(*session, pos); };
+    r.refusalSound = [session] { session->audio.play(SoundId::Hurt, 0.35f); };
+    r.achievement = [](int id) { unlockAchievement(id); };
+    r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block) {
+        session->edits.recordBlockEdit(dim, cell, block, 0, 0);
+    };
+    r.freshJourney = [session] { session->journey = FractalJourney{}; };
+    return r;
+}
+
+bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)
+{
+    DimensionTable t = dimensionTable(s);
+    TravelRefs r = travelRefs(s, t);
+    const auto c = static_cast<JadeTravel::Cause>(cause < 0 || cause > 5 ? 0 : cause);
+    return travelToDimension(r, target, pos, followHost, c, silent);
+}
+
+} // namespace tevak2

@@ -1,0 +1,64 @@
+#pragma once
+
+// What a dimension travel of the local player leaves for the travel screen, the
+// landing warm-up, the client step and the HUD, and what the session remembers
+// of travels between frames. Owned by the Session; main thread only.
+
+#include "world/DimId.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+
+namespace JadeTravel {
+// Why the player travels. The Jade binding accepts 1 and 5 beside the others;
+// a respawn leaves tamed companions behind.
+enum class Cause : uint8_t { Ordinary = 0, Release = 1, DungeonGate = 2, Respawn = 3, FollowHost = 4, Pass = 5 };
+} // namespace JadeTravel
+
+struct TravelStatus {
+    bool requested = false;     // a client asked its host and waits for the answer
+    bool screenVisible = false; // the frame loop shows its own travel screen
+    double startTime = 0.0;     // wall seconds when the travel began
+    float progress = 0.0f;      // of the frame loop's own travel screen
+    std::string label;          // shown after "TRAVELLING TO "
+    bool travelling = false;    // a local travel is in progress
+};
+
+// Where the player came from before entering the Fractal dimension.
+struct FractalReturn {
+    bool valid = false;
+    uint8_t dim = 0;
+    glm::vec3 pos{0.0f};
+    bool flying = false;
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+};
+
+struct TravelState {
+    TravelStatus status;
+    FractalReturn fractalReturn;
+    // Set once the saved offerings of the six-shard gate are available.
+    bool arkOfferingsReady = false;
+    // The return warp the Inferno built beside the first safe landing. Kept for
+    // the session until the level file keeps it.
+    bool infernoWarpValid = false;
+    glm::ivec3 infernoWarp{0};
+    bool firstInfernoArrivalSet = false;
+    glm::ivec3 firstInfernoArrival{0};
+    double scatlingBannerUntil = 0.0;
+    // The Scatling arrival lines were shown. Held for the session until the
+    // level file keeps the arrival flag.
+    bool scatlingArrived = false;
+    // The travel screen: the last network service and the preview capture.
+    double lastNetService = -1.0;
+    bool previewWritten = false;
+};
+
+// The destination text of a dimension id; "ANOTHER DIMENSION" for ids without one.
+const char* travelLabel(DimId d);
+
+} // namespace tevak2

@@ -1,0 +1,17 @@
+#pragma once
+
+// Which mobs fit into one snapshot: carried items first, then fair passes that
+// give every focus position its nearest mob in turn, storm debris last, each
+// class within its budget. Any thread.
+
+#include "net/MobState.h"
+
+#include <vector>
+
+namespace tevak2::net {
+
+std::vector<MobState> selectReplicatedMobs(const std::vector<MobState>& mobs, const std::vector<glm::vec3>& focus);
+// Without focus: the first mobs of each class in list order.
+std::vector<MobState> selectReplicatedMobs(const std::vector<MobState>& mobs);
+
+} // namespace tevak2::net

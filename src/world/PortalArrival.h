@@ -1,0 +1,44 @@
+#pragma once
+
+// Where a traveller lands in another dimension and the portal that leads back:
+// a safe standing place near the target, the Inferno's return warp beside it
+// (reached by a short walk that the warp clears and floors), and the Zodazed's
+// gateway behind the traveller. All three look only at loaded chunks and write
+// nothing when they fail. Main thread only.
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace tevak2 {
+
+class World;
+
+namespace Portal {
+
+// The highest feet height the Inferno arrival and its warp accept.
+inline constexpr int kInfernoRoofSafeLimit = 228;
+
+struct SafeArrival {
+    bool found = false;
+    glm::ivec3 feet{0}; // the head cell is the one above
+};
+
+struct ReturnWarp {
+    bool success = false;
+    std::vector<glm::ivec3> changed; // cells written, in order
+    glm::ivec3 entry{0};             // the Inferno warp's lower portal cell by the path's end
+};
+
+// The standing place nearest the target within radius columns and reach heights,
+// never with the feet above the ceiling (negative: 253).
+SafeArrival findSafeArrival(const World& world, const glm::vec3& target, int radius, int reach, int ceiling);
+
+// A 2 x 3 portal in an obsidian frame at the end of a short walk from start.
+ReturnWarp buildInfernoReturnWarp(World& world, const glm::ivec3& start);
+
+// A lapis-framed gateway 3 to 9 cells behind the traveller with a corridor to it.
+ReturnWarp buildZodazedReturnWarp(World& world, const glm::ivec3& feet, const glm::vec3& facing);
+
+} // namespace Portal
+} // namespace tevak2
