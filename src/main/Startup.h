@@ -59,6 +59,7 @@
 
 #include <array>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -122,6 +123,9 @@ struct Session {
     MushroomTrip::Visuals stagedTripVisuals;
     AudioManager audio;
     MusicPlayer& music = audio.music(); // the player the audio manager's mixer renders
+    // The SoundFont loads on a worker during the world warm-up; joined before the
+    // first frame (and by its destructor, before the audio manager goes).
+    std::future<void> soundFontLoad;
     MenuCues cues{args, audio}; // the widget layer's sound hooks point here
     std::string herocardTheme;
     std::string whitespaceTheme;
