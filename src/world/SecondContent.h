@@ -24,6 +24,15 @@ struct HazardSample {
 // Declared with no effect until the zones of The Second land: no hazards.
 HazardSample hazardAt(uint32_t seed, const glm::vec3& position);
 
+// Whether a point lies inside a shelter bubble. Declared with no effect until the
+// zones of The Second land: no shelters.
+inline bool shelterAt(unsigned int seed, const glm::vec3& position)
+{
+    (void)seed;
+    (void)position;
+    return false;
+}
+
 // The loot kind of a generated container at the cell (0: none). Declared with no
 // effect until the zones' loot lands.
 inline uint8_t lootKindAt(uint32_t seed, const glm::ivec3& cell)
