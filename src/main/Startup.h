@@ -49,6 +49,7 @@
 #include "util/Window.h"
 #include "game/FractalJourney.h"
 #include "main/BlockHooks.h"
+#include "main/ContainerMachines.h"
 #include "main/WorldEdits.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
@@ -139,6 +140,7 @@ struct Session {
     WorldStepState worldState;  // what the open, create and save steps keep per world
     WorldPagesState worldPages; // the world list and the new-world form
     DimensionRuns dimensionRuns;
+    ContainerMachineState containerMachines; // the power plants' and campfires' clocks
     InventoryHandOff inventoryHandOff;
     ModeGuideState modeGuide;
     // The path of every block change; the controller's hooks and the game's
