@@ -486,6 +486,19 @@ void viewTarget(Session& s)
     s.frame.postTarget = false;
 }
 
+// A capture that names a viewmodel pose holds the view bob in it. The weapon
+// timings of the pose come with the held items.
+void captureViewPose(Session& s)
+{
+    if (!s.args.captureRun() || s.args.vmPose.empty())
+        return;
+    s.viewBob.forceDemoPose(s.args.vmPose.c_str());
+    if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.player.ragdolled) {
+        s.player.camera.viewOffset = s.viewBob.cameraOffset();
+        s.player.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+    }
+}
+
 } // namespace
 
 void renderWorldView(Session& s)
@@ -495,6 +508,11 @@ void renderWorldView(Session& s)
     c.frameDt = s.frame.stepLength;
     c.camera.inGame = s.frame.gameState == GameState::Playing;
     viewTarget(s);
+    if (s.frame.gameState == GameState::Playing) {
+        captureViewPose(s);
+        jadeTechTutorialTick(s, s.frame.now);
+        chunkReloadTick(s, s.frame.now);
+    }
     (*s.worldPass)(frameSky(s), {});
 }
 
