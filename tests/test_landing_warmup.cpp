@@ -1,5 +1,6 @@
 // The landing warm-up: the mode table, a cold far spot that ends generated, lit
-// and meshed, and a stream that does not settle within the pass limit.
+// and meshed, and a stream that does not settle within the pass limit. Also the
+// streaming upload that drains a backlog past its budget.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 using namespace tevak2;
@@ -126,4 +128,57 @@ TEST(LandingWarmup, StreamThatNeverSettlesStopsAtThePassLimit)
     t.target.shouldClose = [] { return true; };
     warmUpChunksAt(t.target, warmUpPlan(false, false, 3, 12, true), glm::vec3(0.5f, 90.0f, 0.5f));
     EXPECT_EQ(screens, 1);
+}
+
+// A backlog of finished meshes larger than the frame-rate budget: the budget
+// alone uploads that many; with a time slice the rest follows in the same frame.
+TEST(StreamUpload, BacklogBeyondTheBudgetDrainsWithinTheSlice)
+{
+    struct Case {
+        double slice;
+        bool drained;
+    };
+    for (const Case c : {Case{0.0, false}, Case{1.0, true}}) {
+        ColdSpot s;
+        const glm::vec3 spot(8.5f, 90.0f, 8.5f);
+        // Stream without uploading until every mesh of radius 2 is waiting.
+        for (int i = 0; i < 20000 && s.dim.cm->waitingResults() < 25; ++i) {
+            s.dim.cm->update(spot, 2, 64);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_GE(s.dim.cm->waitingResults(), 25u);
+        uploadFinishedMeshes(s.arena, *s.dim.cm, s.renders, 4, c.slice);
+        SCOPED_TRACE(c.slice);
+        if (c.drained) {
+            EXPECT_EQ(s.dim.cm->waitingResults(), 0u);
+            EXPECT_GE(s.renders.size(), 25u);
+        } else {
+            EXPECT_EQ(s.renders.size(), 4u);
+            EXPECT_GE(s.dim.cm->waitingResults(), 21u);
+        }
+    }
+}
+
+TEST(StreamUpload, BudgetsFollowTheFrameTime)
+{
+    struct Case {
+        double dt;
+        int stitch;
+        double slice;
+    };
+    const Case cases[] = {
+        {1.0 / 144.0, 2, 0.001}, // fast frames keep the fixed budget
+        {1.0 / 60.0, 2, 0.001},
+        {0.1, 12, 0.004},
+        {0.25, 30, 0.006},
+        {2.0, 48, 0.006}, // a stall is capped
+        {0.0, 2, 0.001},
+        {-1.0, 2, 0.001},
+        {std::numeric_limits<double>::quiet_NaN(), 2, 0.001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dt);
+        EXPECT_EQ(stitchBudgetFor(c.dt), c.stitch);
+        EXPECT_NEAR(uploadSliceSeconds(c.dt), c.slice, 1e-9);
+    }
 }

@@ -9,6 +9,7 @@
 #include "main/GameState.h"
 #include "main/ShellHooks.h"
 #include "main/SurvivalStep.h"
+#include "main/ViewTarget.h"
 #include "net/Session.h"
 #include "world/FloraSystem.h"
 #include "ui/BootShells.h"
@@ -115,6 +116,8 @@ struct FrameState {
     float burnTick = 0.0f; // the share of a burn tick carried between frames
     Flora::TickOutput floraOut; // reused every frame
     double lastDungeonAirWarning = -1e9;
+    double lastSecondAirWarning = -1e9;
+    double checkpointCardUntil = 0.0; // the "BACK AT THE CHECKPOINT" card shows until then (clock)
     double lastStepSound = 0.0;
     double lastSwimSound = 0.0;
     int32_t stepCounter = 0; // alternates the step and swim sounds
@@ -122,6 +125,8 @@ struct FrameState {
     bool fellOut = false;
     bool solForfeit = false; // the last Sol life was spent this frame
     bool postTarget = false; // the player's view goes to the post-effect target
+    bool postNeeded = false; // some post effect is asked for this frame
+    RagdollCamera ragdollCamera;
     bool stalled = false;    // a client waiting for its chunks: small streaming radius
 };
 

@@ -26,7 +26,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <random>
+#include <system_error>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -168,6 +170,24 @@ bool stageFlagOf(const Args& a)
     return !a.wildlife.empty();
 }
 
+// The search below walks outward from the origin and first touches each of the
+// four large terrain cells around it (rivers) one after another; building them
+// side by side first saves most of that wait.
+void prewarmAroundOrigin(const WorldGen& gen)
+{
+    std::vector<std::future<void>> jobs;
+    for (const int z : {-1, 0})
+        for (const int x : {-1, 0}) {
+            try {
+                jobs.push_back(std::async(std::launch::async, [&gen, x, z] { (void)gen.terrainHeightAt(x, z); }));
+            } catch (const std::system_error&) {
+                break; // no thread: the search builds them itself
+            }
+        }
+    for (std::future<void>& j : jobs)
+        j.get();
+}
+
 // The demo stage's site near the origin: a beach column, or with a stage to build
 // a flat plains patch.
 void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
@@ -189,6 +209,7 @@ void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
         const int h = gen.terrainHeightAt(x, z);
         return gen.biomeAt(x, z) == Biome::Beach && h >= 61 && h <= 64;
     };
+    prewarmAroundOrigin(gen);
     if (flag)
         ringSearch(600, 3, flatPlains, sx, sz);
     else
@@ -472,6 +493,8 @@ std::optional<int> startSession(Session& s)
         s.frame.whitespaceDissolve = 0.72f;
     applyWorkingSettings(s);
     startPose(s);
+    if (s.soundFontLoad.valid())
+        s.soundFontLoad.get();
     s.frame.lastFrameTime = s.clock();
 
     firstGameState(s);

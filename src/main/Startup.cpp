@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -382,8 +383,16 @@ void stepMusicLists(Session& s)
 void stepSoundFont(Session& s)
 {
     const std::string font = chooseSoundFont(paths::assetPath("music"));
-    if (!font.empty())
-        s.music.loadSoundFont(font);
+    if (font.empty())
+        return;
+    // Decoding the font takes a few hundred milliseconds; the player swaps it in
+    // under its own lock, so the warm-up need not wait for it.
+    MusicPlayer* music = &s.music;
+    try {
+        s.soundFontLoad = std::async(std::launch::async, [music, font] { music->loadSoundFont(font); });
+    } catch (const std::system_error&) {
+        music->loadSoundFont(font); // no thread to be had: load it here
+    }
 }
 
 void stepSessionState(Session& s)

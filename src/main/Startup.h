@@ -55,6 +55,7 @@
 #include "util/Window.h"
 #include "game/FractalJourney.h"
 #include "main/BlockHooks.h"
+#include "main/ContainerMachines.h"
 #include "main/WorldEdits.h"
 #include "world/Dimension.h"
 #include "world/LevelData.h"
@@ -65,6 +66,7 @@
 
 #include <array>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +130,9 @@ struct Session {
     MushroomTrip::Visuals stagedTripVisuals;
     AudioManager audio;
     MusicPlayer& music = audio.music(); // the player the audio manager's mixer renders
+    // The SoundFont loads on a worker during the world warm-up; joined before the
+    // first frame (and by its destructor, before the audio manager goes).
+    std::future<void> soundFontLoad;
     MenuCues cues{args, audio}; // the widget layer's sound hooks point here
     std::string herocardTheme;
     std::string whitespaceTheme;
@@ -141,6 +146,7 @@ struct Session {
     WorldStepState worldState;  // what the open, create and save steps keep per world
     WorldPagesState worldPages; // the world list and the new-world form
     DimensionRuns dimensionRuns;
+    ContainerMachineState containerMachines; // the power plants' and campfires' clocks
     InventoryHandOff inventoryHandOff;
     PouchState pouch; // a tamed creature's pouch open in the inventory screen
     HostPlayers hostPlayers; // the host's memory of remote players

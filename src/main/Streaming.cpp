@@ -15,6 +15,7 @@
 #include "world/Weather.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace tevak2 {
@@ -48,6 +49,21 @@ int32_t meshBudget(const Session& s)
     return fps > 200.0 ? 32 : fps > 90.0 ? 16 : 8;
 }
 
+void uploadMeshes(Session& s, Dimension& d)
+{
+    const double slice = s.frame.stalled ? 0.0 : uploadSliceSeconds(s.frame.frameDelta);
+    uploadFinishedMeshes(*s.arena, *d.cm, ensureChunkRenders(d), meshBudget(s), slice);
+}
+
+// Stitching is budgeted per frame; a slow frame covers more of the player's
+// path, so the budget grows with the frame time (2 per 60th of a second).
+int stitchBudget(const Session& s)
+{
+    if (s.frame.stalled)
+        return 1;
+    return stitchBudgetFor(s.frame.frameDelta);
+}
+
 // Every other dimension: no meshes, and its streaming suspended while nobody is in it.
 void suspendIdleDimensions(Session& s, const Dimension* active)
 {
@@ -72,12 +88,12 @@ void streamActive(Session& s, Dimension& d)
     }
     {
         ProfScope stream(FrameProfiler::Stream);
-        d.cm->updateAnchors(activeAnchors(s), s.frame.stalled ? 1 : 2);
+        d.cm->updateAnchors(activeAnchors(s), stitchBudget(s));
     }
     if (!s.args.dedicated)
         s.farTerrain.update(d.generator(), s.player.eyePos(), s.frame.renderDistance);
     ProfScope upload(FrameProfiler::Upload);
-    syncMeshes(*s.arena, *d.cm, ensureChunkRenders(d), meshBudget(s));
+    uploadMeshes(s, d);
 }
 
 // A machine's block change lands only where the oil it replaces is still there.
@@ -138,6 +154,35 @@ void rainSplashes(Session& s, Dimension& d)
 }
 
 } // namespace
+
+void uploadFinishedMeshes(ChunkArena& arena, ChunkManager& cm, ChunkRenderMap& renders, int budget,
+                          double sliceSeconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    syncMeshes(arena, cm, renders, budget);
+    // Bounded: a drain that finds only undeliverable results still empties them.
+    for (int round = 0; round < 256 && cm.waitingResults() > 0; ++round) {
+        if (std::chrono::duration<double>(Clock::now() - start).count() >= sliceSeconds)
+            break;
+        for (const MeshResult& r : cm.drainMeshResults(4))
+            applyMeshResult(arena, cm.generator(), renders, r.pos, r.mesh);
+    }
+}
+
+double uploadSliceSeconds(double frameDelta)
+{
+    if (!std::isfinite(frameDelta) || frameDelta <= 0.0)
+        return 0.001;
+    return std::clamp(frameDelta * 0.04, 0.001, 0.006);
+}
+
+int stitchBudgetFor(double frameDelta)
+{
+    if (!std::isfinite(frameDelta) || frameDelta <= 1.0 / 60.0)
+        return 2;
+    return static_cast<int>(std::min(std::ceil(frameDelta * 120.0), 48.0));
+}
 
 int machineTicksDue(float& clock, float dt, int subSteps)
 {

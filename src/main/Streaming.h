@@ -4,6 +4,7 @@
 // machine ticks; the warm-up that streams a place fully before a capture; and
 // the chunk coverage counts that the run reports read.
 
+#include "render/ChunkArena.h"
 #include "world/ChunkPos.h"
 
 #include <glm/vec3.hpp>
@@ -12,6 +13,7 @@
 
 namespace tevak2 {
 
+class ChunkManager;
 class Dimension;
 struct Session;
 
@@ -35,6 +37,21 @@ void streamDimensions(Session& s);
 // ticks per simulation sub-step (at least one sub-step); the ticks due are taken
 // from it and the remainder stays.
 int machineTicksDue(float& clock, float dt, int subSteps);
+
+// The frame's mesh upload: `budget` meshes as the frame rate allows, then more
+// while the finished meshes wait and less than sliceSeconds has passed. A slow
+// renderer (a few frames a second) otherwise uploads far fewer meshes per
+// second than a moving player needs, and the backlog, drained oldest first,
+// leaves the nearest chunks without meshes.
+void uploadFinishedMeshes(ChunkArena& arena, ChunkManager& cm, ChunkRenderMap& renders, int budget,
+                          double sliceSeconds);
+
+// How long the mesh upload may go on past its frame-rate budget: 4 % of the
+// last frame, between 1 and 6 ms.
+double uploadSliceSeconds(double frameDelta);
+
+// Chunks stitched at least per frame: 2 per 60th of a second of frame time, at most 48.
+int stitchBudgetFor(double frameDelta);
 
 // The next value of a frame's xorshift generator (state never 0).
 uint32_t nextXorshift(uint32_t& state);

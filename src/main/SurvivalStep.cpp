@@ -6,6 +6,7 @@
 #include "player/Survival.h"
 #include "ui/Inventory.h"
 #include "world/DimId.h"
+#include "world/LevelData.h"
 #include "world/FireSystem.h"
 
 #include <algorithm>
@@ -189,6 +190,39 @@ void dungeonAirStep(Player& p, double now, double& lastWarning, const std::funct
     lastWarning = now;
     if (say)
         say("[DUNGEON] The air above the maze walls is poisonous. Stay inside the corridors.");
+}
+
+void secondAirStep(Player& p, const Inventory& inventory, bool sheltered, double now, double& lastWarning,
+                   const std::function<void(const std::string&)>& say)
+{
+    if (!survivalLike(p) || sheltered || inventory.armor(0).id == items::SpaceHelmet)
+        return;
+    p.addEffect(EffectType::Poison, 4.0f, 0);
+    if (now - lastWarning < 10.0)
+        return;
+    lastWarning = now;
+    if (say)
+        say("[THE SECOND] The air is poisonous. Equip a Space Helmet or find a glass shelter bubble.");
+}
+
+bool rabbitCurseStep(Player& p, bool fires, float& hurtFlash, const std::function<void(const std::string&)>& say)
+{
+    if (!fires)
+        return false;
+    p.addEffect(EffectType::RabbitCurse, 1e9f, 0);
+    hurtFlash = 0.5f;
+    if (say)
+        say("[RABBIT CURSE] The blood soaks in. Your hearts will fade one by one until you die.");
+    return true;
+}
+
+void recordDeath(LevelData& level, DimId dim, const glm::vec3& pos)
+{
+    level.lastDeathValid = true;
+    level.lastDeathDim = static_cast<int32_t>(dim);
+    level.lastDeathX = pos.x;
+    level.lastDeathY = pos.y;
+    level.lastDeathZ = pos.z;
 }
 
 bool heavyImpact(const Player& p, float healthBeforeFrame, int physicsMode)

@@ -5,6 +5,8 @@
 // burning, radiation, the dungeon's poisoned air, the timed effects and curses
 // with their own clocks, and the heavy-hit ragdoll. Main thread only.
 
+#include <glm/vec3.hpp>
+
 #include <functional>
 #include <random>
 #include <string>
@@ -13,6 +15,7 @@
 namespace tevak2 {
 
 class Inventory;
+struct LevelData;
 struct Player;
 enum class DimId : uint8_t;
 
@@ -60,6 +63,17 @@ int burnStep(Player& p, const BurnEnv& env, float dt, float& burnTick);
 // maze walls (its warning at most every 10 s, on the clock of now).
 void radiationStep(Player& p, const Inventory& inventory);
 void dungeonAirStep(Player& p, double now, double& lastWarning, const std::function<void(const std::string&)>& say);
+
+// The Second's air poisons a survival-like player outside a shelter bubble
+// without the space helmet (its warning at most every 10 s).
+void secondAirStep(Player& p, const Inventory& inventory, bool sheltered, double now, double& lastWarning,
+                   const std::function<void(const std::string&)>& say);
+// When the blood has soaked in (fires): the rabbit curse for good, a hurt flash
+// and its line. True when it took hold.
+bool rabbitCurseStep(Player& p, bool fires, float& hurtFlash, const std::function<void(const std::string&)>& say);
+
+// Where the player died, kept in the level data.
+void recordDeath(LevelData& level, DimId dim, const glm::vec3& pos);
 
 // A heavy hit: health fell by 6 or more this frame while alive, with player
 // physics on. Whether the ragdoll should be tried.

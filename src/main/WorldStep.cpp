@@ -3,23 +3,33 @@
 #include "audio/SoundBank.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
+#include "entity/BloodPools.h"
 #include "game/Achievements.h"
 #include "main/ActiveWorld.h"
+#include "game/CurseSoak.h"
+#include "main/ContainerMachines.h"
+#include "main/DimensionTravel.h"
 #include "main/SaplingGrowth.h"
 #include "main/SessionGlue.h"
+#include "main/SessionSteps.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "main/TechScanner.h"
 #include "main/WorldDynamics.h"
+#include "main/WorldGates.h"
 #include "player/Survival.h"
 #include "util/FrameProfiler.h"
+#include "util/Log.h"
+#include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/Fluid.h"
+#include "world/SecondContent.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tevak2 {
 
@@ -69,6 +79,24 @@ void growPlants(Session& s, Dimension& d)
         if (!growSapling(d.world, g.pos, g.sapling, s.seed).empty())
             refreshAround(d, g.pos);
     }
+}
+
+// Power plants (about four passes a second) and lit campfires (whole seconds);
+// a client leaves both to its host.
+void containerMachines(Session& s, Dimension& d)
+{
+    ContainerMachineRefs refs(s.dimensions, s.containerMachines, d.id, s.player);
+    refs.joined = s.frame.client != nullptr;
+    refs.hosting = s.frame.host != nullptr;
+    refs.clock = s.frame.now;
+    refs.unlock = [](int achievement) { unlockAchievement(achievement); };
+    refs.pickupSound = [&s](const glm::vec3& at) { s.audio.play3D(SoundId::Pickup, at, 0.45f); };
+    refs.blockEdited = [&s](DimId dim, const glm::ivec3& cell, BlockId block) {
+        if (Dimension* target = s.dimensions[static_cast<size_t>(dim) % kDimCount].get())
+            refreshAround(*target, cell);
+        s.edits.recordBlockEdit(dim, cell, block, 0, 0);
+    };
+    tickContainerMachines(refs, s.frame.stepLength);
 }
 
 // The active dimension's fluids tick once per simulation sub-step, each tick with
@@ -169,8 +197,16 @@ void airAndCurses(Session& s, Dimension& d)
 {
     Player& p = s.player;
     radiationStep(p, s.inventory);
+    if (d.id == DimId::Second)
+        secondAirStep(p, s.inventory, SecondContent::shelterAt(d.seed, p.pos), s.frame.now,
+                      s.frame.lastSecondAirWarning, chatSink(s));
     if (d.id == DimId::Dungeon)
         dungeonAirStep(p, s.frame.now, s.frame.lastDungeonAirWarning, chatSink(s));
+    if (survivalLike(p)) {
+        const bool inBlood = BloodPools::standingIn(p.pos);
+        const bool fires = CurseSoak::tick(inBlood, s.frame.stepLength, p.hasEffect(EffectType::RabbitCurse));
+        rabbitCurseStep(p, fires, s.frame.effects.hurtFlash, chatSink(s));
+    }
     const glm::ivec3 eye = glm::ivec3(glm::floor(p.eyePos()));
     EffectEnv env;
     env.skyAtEye = d.world.getSky(eye.x, eye.y, eye.z);
@@ -252,6 +288,86 @@ void viewBob(Session& s)
     }
 }
 
+std::optional<glm::ivec3> latteGateOf(const WorldGen& gen)
+{
+    glm::ivec3 g(0);
+    if (!gen.zodazedLatteGateNear(0, 0, g.x, g.z, g.y))
+        return std::nullopt;
+    return g;
+}
+
+// In the Zodazed the Latte gate is built once its chunk has been generated.
+void buildZodazedGate(Session& s, Dimension& d)
+{
+    if (d.id != DimId::Zodazed || s.frame.client || s.level.latteGateFound)
+        return;
+    const std::optional<glm::ivec3> gate = latteGateOf(d.generator());
+    if (!gate)
+        return;
+    const std::shared_ptr<Chunk> chunk = d.world.getChunk({gate->x >> 4, gate->z >> 4});
+    if (!chunk || chunk->state() < Chunk::State::Generated)
+        return;
+    buildLatteGate(d.world, *gate, [&s, &d](const glm::ivec3& cell, BlockId block) {
+        s.edits.recordBlockEdit(d.id, cell, block, 0, 0);
+        refreshAround(d, cell);
+    });
+    s.level.latteGateFound = true;
+}
+
+// Standing on a gate block travels once the grace time has run out.
+void gates(Session& s, Dimension& d)
+{
+    buildZodazedGate(s, d);
+    if (s.frame.graceTimer > 0.0f)
+        return;
+    const BlockId feet = blockAt(d, s.player.pos);
+    if (feet != BlockId::SecondPortal && feet != BlockId::InfernoPortal && feet != BlockId::ZodazedPortal &&
+        feet != BlockId::CirrusPortal)
+        return;
+    std::optional<glm::ivec3> latteGate;
+    std::optional<glm::ivec3> zodazedGate;
+    if (feet == BlockId::ZodazedPortal && d.id != DimId::Zodazed) {
+        if (const Dimension* z = s.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
+            latteGate = latteGateOf(z->generator());
+    }
+    if (feet == BlockId::CirrusPortal && d.id == DimId::Latte && !s.level.latteReturnValid) {
+        const WorldGen zodazed(s.seed ^ 0x464F5552u, GenMode::Zodazed);
+        zodazedGate = latteGateOf(zodazed);
+    }
+    const std::optional<GateTravel> t = gateTravelFor(feet, d.id, s.player.pos, s.level, latteGate, zodazedGate);
+    if (!t)
+        return;
+    s.frame.graceTimer = 3.0f;
+    const DimId from = d.id;
+    if (!travelToDimension(s, t->target, t->arrival, s.frame.client != nullptr, 0, false))
+        return; // refused: the player stays
+    applyGateTravel(s.level, from, *t);
+    for (const std::string& line : t->arrivalLines)
+        s.chat.addLine(line);
+}
+
+// A death in the test chambers outside the Sol modes: back to the chamber's
+// checkpoint with its card, and no death screen.
+void backToCheckpoint(Session& s)
+{
+    respawnLocalPlayer(s);
+    // The player comes back whole; never left at 0, which would repeat this every frame.
+    if (s.player.health <= 0.0f)
+        s.player.health = s.player.maxHealth;
+    s.frame.checkpointCardUntil = s.frame.now + 2.4;
+    s.audio.play(SoundId::PortalFizzle, 0.45f);
+    logInfo("crucible: returned to the chamber checkpoint");
+}
+
+// Everything open over the world closes for the death screen.
+void closeOverlays(Session& s)
+{
+    if (s.inventoryScreen && s.inventoryScreen->isOpen())
+        s.inventoryScreen->close();
+    s.chat.close();
+    s.modeGuide.open = false;
+}
+
 // Below the world: The Second folds its void over, elsewhere a survival-like
 // player dies and the death screen follows.
 void voidAndDeath(Session& s, Dimension& d)
@@ -267,17 +383,28 @@ void voidAndDeath(Session& s, Dimension& d)
         s.chat.addLine("[VOID] You fell out of the world.");
         s.frame.fellOut = true;
     }
+    if (p.health <= 0.0f && d.id == DimId::Crucible && !gmIsSol(p.mode) && !s.frame.client) {
+        backToCheckpoint(s);
+        return;
+    }
     if (p.health > 0.0f || !survivalLike(p))
         return;
-    // The death is recorded in the level data, the chambers' announcer speaks and a
-    // forfeit world is reset once the game session lands.
-    s.chat.close();
+    if (d.id == DimId::Crucible) {
+        const std::string line = announcerDeathLine(s);
+        if (!line.empty())
+            announcerLine(s, line, true);
+    }
+    recordDeath(s.level, d.id, p.pos);
+    solLivesBookkeeping(s);
+    closeOverlays(s);
     const DeathOutcome o = settleDeath(p, s.inventory, d.id, s.frame.fellOut, s.level.keepItemsOnDeath);
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     for (const std::string& line : o.lines)
         s.chat.addLine(line);
     s.frame.solForfeit = o.forfeit;
+    if (o.forfeit)
+        resetForfeitedWorld(s);
     s.audio.play(SoundId::Hurt, 1.0f);
     unlockAchievement(13);
     s.frame.gameState = GameState::Dead;
@@ -305,6 +432,7 @@ void simulatePlayer(Session& s, Dimension& d)
     if (s.frame.activeDim != s.frame.previousDim)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     s.frame.previousDim = s.frame.activeDim;
+    gates(s, d);
     voidAndDeath(s, d);
 }
 
@@ -318,6 +446,7 @@ void worldStep(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
+    containerMachines(s, *d);
     growPlants(s, *d);
     tickFluids(s, *d);
     if (s.frame.gameState == GameState::Playing)
@@ -335,14 +464,59 @@ SkyParams frameSky(Session& s)
     return sky;
 }
 
+namespace {
+
+// The ragdoll's camera, then whether the view needs post effects.
+void viewTarget(Session& s)
+{
+    WorldPassCameraState& cam = s.worldPassContext.camera;
+    stepRagdollCamera(s.frame.ragdollCamera, s.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
+                      s.args.captureRun() && s.args.thirdPerson, cam.thirdPerson);
+    const Dimension* d = activeDimension(s);
+    PostEffectInputs in;
+    in.fractal = d != nullptr && d->id == DimId::Fractal;
+    in.damageTint = s.frame.effects.hurtFlash;
+    in.tripVisual = s.trip.visuals().intensity;
+    in.moonBlend = s.player.moonCurseBlend;
+    in.sunBlend = s.player.sunCurseBlend;
+    in.exposure = s.settings.exposure;
+    in.warmth = s.settings.warmth;
+    in.vignette = s.settings.vignette;
+    in.tonemap = s.settings.tonemap;
+    in.rayTracing = s.settings.rayTracing && s.device->supportsRayTracing();
+    s.frame.postNeeded = postEffectsNeeded(in);
+    // The post-effect target and its resolve are not drawn yet: the view goes
+    // straight to the back buffer.
+    s.frame.postTarget = false;
+}
+
+// A capture that names a viewmodel pose holds the view bob in it. The weapon
+// timings of the pose come with the held items.
+void captureViewPose(Session& s)
+{
+    if (!s.args.captureRun() || s.args.vmPose.empty())
+        return;
+    s.viewBob.forceDemoPose(s.args.vmPose.c_str());
+    if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.player.ragdolled) {
+        s.player.camera.viewOffset = s.viewBob.cameraOffset();
+        s.player.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+    }
+}
+
+} // namespace
+
 void renderWorldView(Session& s)
 {
     WorldPassContext& c = s.worldPassContext;
     c.gameClock = s.frame.now;
     c.frameDt = s.frame.stepLength;
     c.camera.inGame = s.frame.gameState == GameState::Playing;
-    // The post-effect target waits for its resolve; until then the view goes straight to the back buffer.
-    s.frame.postTarget = false;
+    viewTarget(s);
+    if (s.frame.gameState == GameState::Playing) {
+        captureViewPose(s);
+        jadeTechTutorialTick(s, s.frame.now);
+        chunkReloadTick(s, s.frame.now);
+    }
     (*s.worldPass)(frameSky(s), {});
 }
 

@@ -141,6 +141,12 @@ std::vector<MeshResult> ChunkManager::drainMeshResults(int max)
     return out;
 }
 
+size_t ChunkManager::waitingResults() const
+{
+    std::lock_guard<std::mutex> lock(resultMutex);
+    return results.size();
+}
+
 std::vector<ChunkPos> ChunkManager::drainRemovals(int max)
 {
     std::lock_guard<std::mutex> lock(removalMutex);

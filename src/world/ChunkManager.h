@@ -74,6 +74,8 @@ public:
     // Main thread, once per frame: at most max results and positions, oldest first.
     std::vector<MeshResult> drainMeshResults(int max);
     std::vector<ChunkPos> drainRemovals(int max);
+    // Finished meshes not yet drained (some may be undeliverable by now).
+    size_t waitingResults() const;
     // Unloads everything (dirty chunks into the region cache, not flushed) and
     // withdraws the anchors, so pending generation drops its chunks.
     void suspend();

@@ -28,6 +28,15 @@ HazardSample hazardAt(uint32_t seed, const glm::vec3& position);
 // The Second land: every column is zone 0.
 inline int zoneAt(uint32_t seed, int x, int z) { return 0; }
 
+// Whether a point lies inside a shelter bubble. Declared with no effect until the
+// zones of The Second land: no shelters.
+inline bool shelterAt(unsigned int seed, const glm::vec3& position)
+{
+    (void)seed;
+    (void)position;
+    return false;
+}
+
 // The loot kind of a generated container at the cell (0: none). Declared with no
 // effect until the zones' loot lands.
 inline uint8_t lootKindAt(uint32_t seed, const glm::ivec3& cell)

@@ -1,0 +1,27 @@
+#pragma once
+
+// Per-frame steps of the game session that the world step calls: the respawn,
+// the announcer, the Sol lives, the forfeited world, the tutorial ticks.
+// Declared with no effect until the game session's own rules land.
+
+#include <string>
+
+namespace tevak2 {
+
+struct Session;
+
+// Respawns the local player (also at the test chambers' checkpoint).
+inline void respawnLocalPlayer(Session&) {}
+// Speaks and shows one announcer line.
+inline void announcerLine(Session&, const std::string&, bool interrupt) { (void)interrupt; }
+// The test chambers' announcer line for a death.
+inline std::string announcerDeathLine(Session&) { return {}; }
+// The Sol lives bookkeeping after a death.
+inline void solLivesBookkeeping(Session&) {}
+// Resets a world whose Sol run was forfeited.
+inline void resetForfeitedWorld(Session&) {}
+// The Jade tech tutorial and the chunk-reload ticks.
+inline void jadeTechTutorialTick(Session&, double now) { (void)now; }
+inline void chunkReloadTick(Session&, double now) { (void)now; }
+
+} // namespace tevak2
