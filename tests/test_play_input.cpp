@@ -12,6 +12,9 @@
 #include "main/PlayState.h"
 #include "main/PlayerMotion.h"
 #include "main/WorldDynamics.h"
+#include "entity/Entity.h"
+#include "ui/Inventory.h"
+#include "util/AABB.h"
 #include "player/Player.h"
 #include "util/Input.h"
 #include "util/Settings.h"
@@ -232,6 +235,64 @@ TEST(PlayerMotionRules, SecondHazardForces)
 
 namespace tevak2 {
 namespace {
+
+TEST(PlayInputRules, CreativePickSelectsAHeldStackOrFillsTheSelectedSlot)
+{
+    const uint16_t stone = itemOfBlock(BlockId::Stone);
+    const uint16_t dirt = itemOfBlock(BlockId::Dirt);
+    {
+        Inventory inv;
+        inv.selected = 0;
+        inv.slot(4) = ItemStack(stone, 30);
+        creativePickItem(inv, GameMode::Creative, stone);
+        EXPECT_EQ(inv.selected, 4);
+        EXPECT_EQ(inv.slot(4).count, 1);
+        EXPECT_TRUE(inv.slot(0).empty());
+    }
+    {
+        Inventory inv;
+        inv.selected = 2;
+        inv.slot(2) = ItemStack(dirt, 5);
+        creativePickItem(inv, GameMode::Creative, stone);
+        EXPECT_EQ(inv.slot(2), ItemStack(stone, 1)); // the selected slot is replaced
+        creativePickItem(inv, GameMode::Survival, dirt); // only in Creative
+        EXPECT_EQ(inv.slot(2), ItemStack(stone, 1));
+        creativePickItem(inv, GameMode::Creative, ITEM_NONE);
+        EXPECT_EQ(inv.slot(2), ItemStack(stone, 1));
+    }
+}
+
+TEST(PlayerMotionRules, DashHitsOneOverlappingMobOnce)
+{
+    const AABB body = AABB::fromFeet(glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0.6f, 1.8f, 0.6f));
+    auto mob = [](EntityType t, float x, bool alive = true, uint8_t variant = 0) {
+        Entity e;
+        e.type = t;
+        e.pos = glm::vec3(x, 64.0f, 0.5f);
+        e.alive = alive;
+        e.variant = variant;
+        return e;
+    };
+    std::vector<Entity> list = {
+        mob(EntityType::Zombie, 5.0f),                    // too far
+        mob(EntityType::Zombie, 0.8f, false),             // dead
+        mob(EntityType::Wolfinia, 0.7f, true, 255),       // a companion waiting unseen
+        mob(EntityType::Pig, 0.9f),                       // the first that counts
+        mob(EntityType::Zombie, 0.6f),
+    };
+    EXPECT_EQ(dashHitIndex(list, body), 3);
+    list[2].variant = 0; // a visible companion is hit like any mob
+    EXPECT_EQ(dashHitIndex(list, body), 2);
+    EXPECT_EQ(dashHitIndex({mob(EntityType::Zombie, 9.0f)}, body), -1);
+
+    float timer = 0.05f;
+    EXPECT_TRUE(dashMayHit(timer, false, 0.02f));
+    EXPECT_NEAR(timer, 0.03f, 1e-6f);
+    EXPECT_FALSE(dashMayHit(timer, true, 0.02f)); // one dash hits at most once
+    EXPECT_TRUE(dashMayHit(timer, false, 0.02f));
+    EXPECT_EQ(timer, 0.0f); // never below zero
+    EXPECT_FALSE(dashMayHit(timer, false, 0.02f));
+}
 
 TEST(WorldDynamicsRules, WeedCarComesAfterFifteenStillSecondsAndWaitsEight)
 {

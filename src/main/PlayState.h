@@ -8,6 +8,7 @@
 
 #include "main/WorldDynamics.h"
 #include "player/Raycast.h"
+#include "ui/GameModeWheel.h"
 #include "util/physics/PortalMotion.h"
 
 #include <glm/vec3.hpp>
@@ -62,6 +63,7 @@ struct PlayState {
     bool pvp = false; // attacks between players, switched by the host
     std::string lastInvite; // the invite text last announced
     bool relayWarned = false;
+    GameModeWheel modeWheel;
 
     // Player motion.
     Physics::PortalMotion motion;
