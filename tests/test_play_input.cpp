@@ -18,6 +18,7 @@
 #include "player/Player.h"
 #include "util/Input.h"
 #include "util/Settings.h"
+#include "world/Tornado.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +332,104 @@ TEST(WorldDynamicsRules, WeedCarComesAfterFifteenStillSecondsAndWaitsEight)
     EXPECT_GT(vel.z, 15.9f);
     weedCarStart(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), start, vel);
     EXPECT_NEAR(start.x, -18.0f, 1e-4f) << "without a horizontal right the car comes along x";
+}
+
+TEST(WorldDynamicsRules, TornadoStorminessPerWorld)
+{
+    struct Row {
+        uint32_t genMode;
+        bool pocket;
+        uint8_t stormMode;
+        float rain, playTime;
+        float expected;
+        const char* what;
+    } rows[] = {
+        {0, false, 0, 0.8f, 1199.0f, -1.0f, "before one full day"},
+        {0, false, 0, 0.8f, 1200.0f, 0.8f, "after a day the rain"},
+        {0, false, 0, 1.7f, 5000.0f, 1.0f, "clamped to 1"},
+        {12, false, 0, 0.9f, 5000.0f, -1.0f, "a world without weather"},
+        {16, false, 0, 0.9f, 5000.0f, -1.0f, "a world without weather"},
+        {0, true, 1, 0.9f, 5000.0f, -1.0f, "a calm pocket"},
+        {0, true, 2, 0.9f, 0.0f, 1.0f, "a stormy pocket in heavy rain"},
+        {0, true, 2, 0.6f, 0.0f, -1.0f, "a stormy pocket in light rain"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(tornadoStorminess(r.genMode, r.pocket, r.stormMode, r.rain, r.playTime, 1200.0f), r.expected)
+            << r.what;
+}
+
+TEST(WorldDynamicsRules, RemoteHurtsOfAsteroidsAndTornadoes)
+{
+    const glm::vec3 impact(100.0f, 64.0f, 100.0f);
+    const std::vector<RemoteBody> bodies = {
+        {1, 5, impact + glm::vec3(13.0f, 0.0f, 0.0f)}, // hurt
+        {2, 5, impact + glm::vec3(0.0f, 0.0f, 15.0f)}, // too far
+        {3, 0, impact},                                // another world
+    };
+    EXPECT_EQ(asteroidVictims(bodies, impact), std::vector<uint8_t>{1});
+
+    TornadoHurtClock clock;
+    EXPECT_TRUE(clock.take(4, 10.0));
+    EXPECT_TRUE(clock.take(9, 10.0)); // each player has its own clock
+    EXPECT_FALSE(clock.take(4, 10.5));
+    EXPECT_FALSE(clock.take(9, 10.99));
+    EXPECT_TRUE(clock.take(4, 11.0));
+}
+
+TEST(WorldDynamicsRules, TornadoNoticesFollowTheFirstTornado)
+{
+    TornadoNotices n;
+    TornadoState t;
+    t.kind = 2;
+    t.category = 3;
+    t.radius = 20.0f;
+    t.pos = glm::vec3(0.0f, 64.0f, 0.0f);
+    const glm::vec3 far(1000.0f, 64.0f, 0.0f);
+
+    t.phase = 1;
+    TornadoNoticeStep st = tornadoNoticeStep(n, &t, far, 1.0, true);
+    EXPECT_EQ(st.line, "[WEATHER] TORNADO WATCH: WEDGE circulation detected. Find underground shelter.");
+    EXPECT_TRUE(st.watchTones);
+    EXPECT_TRUE(tornadoNoticeStep(n, &t, far, 1.1, true).line.empty()); // said once per change
+
+    t.phase = 2;
+    st = tornadoNoticeStep(n, &t, far, 2.0, true);
+    EXPECT_EQ(st.line, "[WEATHER] EF3 WEDGE tornado on the ground. A roof may not survive.");
+    EXPECT_TRUE(st.touchdown);
+    EXPECT_FALSE(st.roar); // beyond max(reach x 1.15, 150)
+
+    // Lifting with the player never within reach gives no achievement.
+    t.phase = 0;
+    st = tornadoNoticeStep(n, &t, far, 3.0, true);
+    EXPECT_EQ(st.line, "[WEATHER] The tornado has lifted.");
+    EXPECT_FALSE(st.achievement);
+
+    // Within reach while down, and alive when it lifts: the achievement.
+    t.phase = 2;
+    tornadoNoticeStep(n, &t, far, 4.0, true);
+    const float reach = tornadoReach(t); // 20 x 3.3 x 1.16
+    EXPECT_NEAR(reach, 76.56f, 1e-3f);
+    st = tornadoNoticeStep(n, &t, glm::vec3(70.0f, 64.0f, 0.0f), 5.0, true);
+    EXPECT_TRUE(st.roar);
+    EXPECT_NEAR(st.roarVolume, 1.0f - 70.0f / 150.0f, 1e-4f);
+    // The roar waits max(1.55 - 0.11 x 3, 0.72) = 1.22 s.
+    EXPECT_FALSE(tornadoNoticeStep(n, &t, glm::vec3(70.0f, 64.0f, 0.0f), 6.2, true).roar);
+    EXPECT_TRUE(tornadoNoticeStep(n, &t, glm::vec3(70.0f, 64.0f, 0.0f), 6.3, true).roar);
+    st = tornadoNoticeStep(n, nullptr, far, 7.0, true);
+    EXPECT_TRUE(st.achievement);
+    t.phase = 2;
+    tornadoNoticeStep(n, &t, glm::vec3(0.0f), 8.0, true);
+    EXPECT_FALSE(tornadoNoticeStep(n, nullptr, far, 9.0, false).achievement) << "not when dead";
+}
+
+TEST(WorldDynamicsRules, RaidEndsOnceWhenItsRaidersAreGone)
+{
+    RaidWatch w;
+    EXPECT_FALSE(w.step(0)); // no raid ran
+    EXPECT_FALSE(w.step(6));
+    EXPECT_FALSE(w.step(1));
+    EXPECT_TRUE(w.step(0));
+    EXPECT_FALSE(w.step(0));
 }
 
 } // namespace

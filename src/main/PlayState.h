@@ -74,6 +74,12 @@ struct PlayState {
 
     // World dynamics.
     WeedCarClock weedCar;
+    TornadoNotices tornadoNotices;
+    TornadoHurtClock tornadoHurts;
+    RaidWatch raid;
+    uint32_t lastAsteroidImpact = 0;
+    bool enginePlaying = false; // the engine loop sound runs for a driven vehicle
+    float cameraShake = 0.0f;   // the largest shake of this frame's systems
 
     PortalNetCheck portalCheck;
     FluidNetCheck fluidCheck;

@@ -3,6 +3,8 @@
 // Asteroid impacts of the Weed dimension. Declared with no effect until world
 // dynamics land: nothing falls.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -10,12 +12,19 @@ namespace tevak2 {
 class World;
 class EntityManager;
 class FireSystem;
+struct Player;
 
 class AsteroidSystem {
 public:
     AsteroidSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed) {}
     AsteroidSystem(const AsteroidSystem&) = delete;
     AsteroidSystem& operator=(const AsteroidSystem&) = delete;
+
+    void tick(double now, float dt, const glm::vec3& playerPos, Player& player) {}
+    // The impact under way: none yet. Each impact has its own number.
+    bool impacting() const { return false; }
+    uint32_t impactNumber() const { return 0; }
+    glm::vec3 impactPoint() const { return glm::vec3(0.0f); }
 };
 
 } // namespace tevak2

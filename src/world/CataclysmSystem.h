@@ -17,6 +17,8 @@ public:
     CataclysmSystem& operator=(const CataclysmSystem&) = delete;
 
     void setFluid(Fluid* fluid) {}
+    void tick(double now, float dt, const glm::vec3& playerPos, Player& player) {}
+    float cameraShake() const { return 0.0f; }
     // The tornado states of the current storms, in order.
     const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }
 

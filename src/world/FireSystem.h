@@ -15,6 +15,9 @@ public:
     FireSystem(World& world, uint32_t seed) {}
     FireSystem(const FireSystem&) = delete;
     FireSystem& operator=(const FireSystem&) = delete;
+
+    // One step of spread and burn-out at a simulation time: nothing burns yet.
+    void tick(double time, bool raining) {}
 };
 
 inline bool isFireImmune(EntityType type)
