@@ -11,6 +11,9 @@
 #include "main/PlayInput.h"
 #include "main/PlayState.h"
 #include "main/PlayerMotion.h"
+#include "main/PortalCrossing.h"
+#include "net/Session.h"
+#include "util/physics/PortalMotion.h"
 #include "main/WorldDynamics.h"
 #include "entity/Entity.h"
 #include "ui/Inventory.h"
@@ -430,6 +433,19 @@ TEST(WorldDynamicsRules, RaidEndsOnceWhenItsRaidersAreGone)
     EXPECT_FALSE(w.step(1));
     EXPECT_TRUE(w.step(0));
     EXPECT_FALSE(w.step(0));
+}
+
+TEST(PlayerMotionRules, AJoinedGameAsksTheHostForEveryCrossing)
+{
+    net::Client client; // asks, and is refused, until the transport lands
+    Physics::PortalMotion m;
+    EXPECT_TRUE(requestCrossings(client, m)) << "nothing passed, nothing to ask";
+    m.crossings.push_back({3, glm::vec3(1.0f)});
+    EXPECT_FALSE(requestCrossings(client, m)) << "a refusal undoes the crossing";
+    m.crossings = {{18, glm::vec3(0.0f)}};
+    EXPECT_FALSE(requestCrossings(client, m)) << "an opening beyond the eighteen";
+    m.crossings = {{-2, glm::vec3(0.0f)}};
+    EXPECT_FALSE(requestCrossings(client, m));
 }
 
 } // namespace

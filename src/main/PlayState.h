@@ -7,6 +7,7 @@
 // The Second and the two network checks. Owned by the Session; main thread only.
 
 #include "main/WorldDynamics.h"
+#include "game/PortalOpening.h"
 #include "player/Raycast.h"
 #include "ui/GameModeWheel.h"
 #include "util/physics/PortalMotion.h"
@@ -67,10 +68,12 @@ struct PlayState {
 
     // Player motion.
     Physics::PortalMotion motion;
+    std::array<PortalPair, 9> motionPairs; // a joined game's pairs as the host prepared them
     float dashTimer = 0.0f;
     bool dashHit = false;
     double lastHazardDamage = -1e9;
     double lastPocketCrossing = -1e9;
+    uint32_t transitionEpoch = 0; // a joined game's epoch when it last crossed
 
     // World dynamics.
     WeedCarClock weedCar;

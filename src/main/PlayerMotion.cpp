@@ -10,6 +10,7 @@
 #include "main/PortalCrossing.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "net/Session.h"
 #include "player/Survival.h"
 #include "util/physics/Physics.h"
 #include "world/Dimension.h"
@@ -50,12 +51,21 @@ void rebuildMotion(Session& s, const Dimension& d)
 {
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
-    m.openings = s.portalGun.pairs.data();
     m.body = &s.player.pos;
     m.dimension = static_cast<int>(d.id);
     m.instance = instanceKey(d);
     m.look = s.player.camera.front();
-    // A joined game's pairs wait for the host's preparation once the client lands.
+    // A joined game walks only through the pairs the host has prepared for it;
+    // the others are cleared in the record's copy, never in the player's own.
+    if (s.frame.client) {
+        s.play.motionPairs = s.portalGun.pairs;
+        for (int i = 0; i < Physics::PortalMotion::kPairs; ++i)
+            if (!s.frame.client->portalPrepared(i))
+                s.play.motionPairs[static_cast<size_t>(i)].clear();
+        m.openings = s.play.motionPairs.data();
+    } else {
+        m.openings = s.portalGun.pairs.data();
+    }
 }
 
 // Step 7: the controller's own step, with the portal record lent while travel is allowed.

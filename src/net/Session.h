@@ -193,6 +193,13 @@ public:
                      uint8_t gameMode)
     {
     }
+    // Asks the host for a walk through a portal pair (entry and exit opening,
+    // 0..17); false when it cannot be asked.
+    bool requestPortalTravel(int32_t entry, int32_t exit, const glm::vec3& pos, bool reliable) { return false; }
+    // The epoch of the last world transition the host sent.
+    uint32_t transitionEpoch() const { return 0; }
+    // Whether the host has prepared a portal pair (0..8) for this client.
+    bool portalPrepared(int32_t pair) const { return false; }
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;
