@@ -8,6 +8,9 @@
 #include "game/Commands.h"
 #include "game/PortalOpening.h"
 #include "main/ChatInput.h"
+#include "main/CommandHooks.h"
+#include "block/BlockRegistry.h"
+#include "world/World.h"
 #include "main/PlayInput.h"
 #include "main/PlayState.h"
 #include "main/PlayerMotion.h"
@@ -446,6 +449,34 @@ TEST(PlayerMotionRules, AJoinedGameAsksTheHostForEveryCrossing)
     EXPECT_FALSE(requestCrossings(client, m)) << "an opening beyond the eighteen";
     m.crossings = {{-2, glm::vec3(0.0f)}};
     EXPECT_FALSE(requestCrossings(client, m));
+}
+
+TEST(CommandHookRules, DimensionArrivalHeights)
+{
+    struct Row {
+        int dim;
+        float y;
+    } rows[] = {{0, 86.0f}, {1, 72.0f}, {8, 32.0f}, {13, 86.0f}, {14, 86.0f}, {15, -1.0f}, {-1, -1.0f}};
+    for (const Row& r : rows)
+        EXPECT_EQ(dimensionArrivalY(r.dim), r.y) << r.dim;
+}
+
+TEST(CommandHookRules, ProbeNamesTheHitTheFaceAndTheCellAbove)
+{
+    BlockRegistry::init();
+    World world;
+    world.setBlock(5, 64, 0, BlockId::Stone);
+    world.setBlock(4, 64, 0, BlockId::Dirt);
+    world.setBlock(4, 64, 0, BlockId::Air);
+    const std::vector<std::string> lines = probeLines(world, {0.5f, 64.5f, 0.5f}, {1.0f, 0.0f, 0.0f});
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("probe: hit 5 64 0 ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("(1)"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("probe: face 4 64 0 ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("probe: above 5 65 0 ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("probe: chunk 0 0 loaded", 0), 0u) << lines[3];
+    EXPECT_EQ(probeLines(world, {0.5f, 64.5f, 0.5f}, {-1.0f, 0.0f, 0.0f}),
+              std::vector<std::string>{"probe: no target within 64 blocks"});
 }
 
 } // namespace
