@@ -211,6 +211,10 @@ void hostStep(Session& s)
     handleGuestCommands(h->drainCommands(), side);
     handleAttacks(h->drainAttacks(), side);
     handleGameplayRequests(s);
+    const auto here = static_cast<uint8_t>(s.frame.activeDim);
+    for (const net::PlayerState& p : h->remoteStates())
+        if (p.dim == here)
+            s.play.remotePlayers.push(p.id, p.pos, p.yaw, s.frame.now);
 }
 
 void clientStep(Session& s)
@@ -226,6 +230,10 @@ void clientStep(Session& s)
     local.health = s.player.health;
     local.gameMode = static_cast<uint8_t>(s.player.mode);
     c->update(s.frame.now, local);
+    const auto here = static_cast<uint8_t>(s.frame.activeDim);
+    for (const net::RemotePlayer& p : c->players)
+        if (p.dim == here)
+            s.play.remotePlayers.push(p.id, p.pos, p.yaw, s.frame.now);
 }
 
 } // namespace tevak2

@@ -7,6 +7,7 @@
 // The Second and the two network checks. Owned by the Session; main thread only.
 
 #include "main/WorldDynamics.h"
+#include "net/InterpBuffer.h"
 #include "game/PortalOpening.h"
 #include "player/Raycast.h"
 #include "ui/GameModeWheel.h"
@@ -83,6 +84,9 @@ struct PlayState {
     uint32_t lastAsteroidImpact = 0;
     bool enginePlaying = false; // the engine loop sound runs for a driven vehicle
     float cameraShake = 0.0f;   // the largest shake of this frame's systems
+
+    // Remote players' motion, smoothed for drawing (host and client alike).
+    net::InterpBuffer remotePlayers;
 
     PortalNetCheck portalCheck;
     FluidNetCheck fluidCheck;

@@ -455,6 +455,7 @@ void stepWorldPass(Session& s)
     c.trip = &s.trip;
     c.portalGun = &s.portalGun;
     c.fishing = &s.fishing;
+    c.interp = &s.play.remotePlayers;
     s.worldPass = std::make_unique<WorldPass>(c);
 }
 

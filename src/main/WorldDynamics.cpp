@@ -247,6 +247,8 @@ void activeDimensionDynamics(Session& s)
     const int32_t n = std::max(step.subSteps, 1);
     const float subDt = step.subSteps > 0 ? step.subStepLength : s.frame.stepLength;
     s.play.cameraShake = 0.0f;
+    if (s.frame.host || s.frame.client)
+        s.play.remotePlayers.evictStale(s.frame.now, 1.5);
     std::vector<TornadoState> tornadoes;
     // A joined game's forces come from the host's states once they are received.
     if (!s.frame.client) {
