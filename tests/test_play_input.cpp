@@ -9,6 +9,7 @@
 #include "game/PortalOpening.h"
 #include "main/ChatInput.h"
 #include "main/CommandHooks.h"
+#include "main/NetworkChecks.h"
 #include "block/BlockRegistry.h"
 #include "world/World.h"
 #include "main/PlayInput.h"
@@ -477,6 +478,46 @@ TEST(CommandHookRules, ProbeNamesTheHitTheFaceAndTheCellAbove)
     EXPECT_EQ(lines[3].rfind("probe: chunk 0 0 loaded", 0), 0u) << lines[3];
     EXPECT_EQ(probeLines(world, {0.5f, 64.5f, 0.5f}, {-1.0f, 0.0f, 0.0f}),
               std::vector<std::string>{"probe: no target within 64 blocks"});
+}
+
+TEST(NetworkCheckRules, FillLinesAndTheSettledBasin)
+{
+    const glm::ivec3 base(10, 64, -20);
+    EXPECT_EQ(fillCommandLine(base, {-4, 0, -4}, {4, 0, 4}, "stone"), "/fill 6 64 -24 14 64 -16 stone");
+    EXPECT_EQ(fillCommandLine(base, {-1, 4, -1}, {1, 6, 1}, "water"), "/fill 9 68 -21 11 70 -19 water");
+
+    BlockRegistry::init();
+    World world;
+    for (int z = -4; z <= 4; ++z)
+        for (int x = -4; x <= 4; ++x) {
+            world.setBlock(base.x + x, base.y, base.z + z, BlockId::Stone);
+            if (x == -4 || x == 4 || z == -4 || z == 4)
+                world.setBlock(base.x + x, base.y + 1, base.z + z, BlockId::Stone);
+        }
+    EXPECT_TRUE(basinCellRight(world, base, base + glm::ivec3(4, 1, 0)));
+    EXPECT_TRUE(basinCellRight(world, base, base + glm::ivec3(0, 5, 0)));
+    world.setBlock(base.x, base.y + 3, base.z, BlockId::Dirt);
+    EXPECT_FALSE(basinCellRight(world, base, base + glm::ivec3(0, 3, 0))) << "the inside must be air";
+    world.setBlock(base.x, base.y + 3, base.z, BlockId::Air);
+
+    // 432 units spread over the 49 floor cells: 27 cells' worth, settled flat.
+    int32_t left = 432;
+    for (int z = -3; z <= 3; ++z)
+        for (int x = -3; x <= 3; ++x) {
+            const int32_t units = std::min(left, 9);
+            left -= units;
+            if (units > 0)
+                world.setBlockWithState(base.x + x, base.y + 1, base.z + z, BlockId::Water,
+                                        static_cast<uint8_t>(16 - units));
+        }
+    BasinWater w = basinWater(world, base);
+    EXPECT_EQ(w.total, 432);
+    EXPECT_EQ(w.floor, 432);
+    EXPECT_EQ(w.visible, 48);
+    world.setBlockWithState(base.x, base.y + 2, base.z, BlockId::Water, 255); // a full cell above the floor
+    w = basinWater(world, base);
+    EXPECT_EQ(w.total, 448);
+    EXPECT_EQ(w.floor, 432);
 }
 
 } // namespace

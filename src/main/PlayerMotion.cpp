@@ -7,6 +7,7 @@
 #include "game/Achievements.h"
 #include "game/PortalOpening.h"
 #include "main/FramePacing.h"
+#include "main/NetworkChecks.h"
 #include "main/PortalCrossing.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -248,6 +249,7 @@ void playerMotionStep(Session& s, bool blank)
     moveThePlayer(s, *d, blank);
     dashHit(s, *d);
     applyPortalCrossing(s);
+    networkChecks(s);
     d = activeDimension(s);
     if (d == nullptr)
         return;

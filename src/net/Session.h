@@ -198,6 +198,8 @@ public:
     bool requestPortalTravel(int32_t entry, int32_t exit, const glm::vec3& pos, bool reliable) { return false; }
     // The epoch of the last world transition the host sent.
     uint32_t transitionEpoch() const { return 0; }
+    // Where the host's world sync put this client.
+    glm::vec3 worldSyncPosition() const { return glm::vec3(0.0f); }
     // Whether the host has prepared a portal pair (0..8) for this client.
     bool portalPrepared(int32_t pair) const { return false; }
     std::vector<RemotePlayer> players;
