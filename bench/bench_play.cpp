@@ -114,7 +114,9 @@ static void BM_WorldStepFiftyMobs(benchmark::State& state)
                            p + glm::vec3(std::cos(a) * r, 1.0f, std::sin(a) * r));
     }
     spawned = true;
-    double now = 200.0;
+    // On from the clock the earlier benchmarks left: a clock gone backwards
+    // holds the entities' timers, and they would stand idle.
+    double now = s->frame.now + 1.0;
     for (auto _ : state) {
         s->frame.now = now;
         s->frame.clockStep.subSteps = 1;
@@ -181,7 +183,9 @@ static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
     const float dt = 1.0f / 60.0f;
     layRing();
     const double startDistance = meanDistance();
-    double now = 400.0;
+    // The clock goes on from where the earlier benchmarks left it: the entities
+    // keep timers against it.
+    double now = s->frame.now + 1.0;
     int64_t steps = 0;
     double endSum = 0.0;
     int rounds = 0;
