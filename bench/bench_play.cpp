@@ -3,6 +3,7 @@
 // that no settings or world files are touched; the world loads around the
 // start pose before measuring.
 
+#include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "main/Args.h"
 #include "main/GameLoop.h"
@@ -15,6 +16,7 @@
 #include "world/Dimension.h"
 
 #include <benchmark/benchmark.h>
+#include <glm/geometric.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -112,7 +114,9 @@ static void BM_WorldStepFiftyMobs(benchmark::State& state)
                            p + glm::vec3(std::cos(a) * r, 1.0f, std::sin(a) * r));
     }
     spawned = true;
-    double now = 200.0;
+    // On from the clock the earlier benchmarks left: a clock gone backwards
+    // holds the entities' timers, and they would stand idle.
+    double now = s->frame.now + 1.0;
     for (auto _ : state) {
         s->frame.now = now;
         s->frame.clockStep.subSteps = 1;
@@ -123,3 +127,92 @@ static void BM_WorldStepFiftyMobs(benchmark::State& state)
     state.counters["entities"] = static_cast<double>(d->entities->count());
 }
 BENCHMARK(BM_WorldStepFiftyMobs)->Unit(benchmark::kMicrosecond);
+
+// The world step at night with 50 hostile mobs 8 to 24 blocks away that chase
+// the player along found paths: path searches (4 per step, as the entity
+// update allows), path following, body physics and collisions all run. The
+// hostile kinds' own chase behaviour is not in the entity brains yet, so the
+// benchmark asks each of them for the path-following wish toward the player
+// before every step, inside the timing, as that behaviour will. The ring is
+// laid anew every 600 steps so that they keep coming; the player keeps full
+// health so that the scene stays the same.
+static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
+{
+    Session* s = playingSession();
+    if (s == nullptr) {
+        state.SkipWithError("no session (needs a display)");
+        return;
+    }
+    Dimension* d = activeDimension(*s);
+    if (d == nullptr || !d->entities) {
+        state.SkipWithError("no entity store");
+        return;
+    }
+    EntityManager& em = *d->entities;
+    static constexpr EntityType kKinds[] = {EntityType::Zombie, EntityType::Skeleton, EntityType::Spider,
+                                            EntityType::Zombie, EntityType::IceZombie};
+    const glm::vec3 p = s->player.pos;
+    auto layRing = [&] {
+        for (Entity& e : em.mutableEntities())
+            e.alive = false;
+        for (int i = 0; i < 50; ++i) {
+            const float a = static_cast<float>(i) * 0.7f;
+            const float r = 8.0f + static_cast<float>(i % 9) * 2.0f;
+            const glm::vec3 at = p + glm::vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+            const int x = static_cast<int>(std::floor(at.x)), z = static_cast<int>(std::floor(at.z));
+            int y = 200;
+            while (y > 1 && !d->world.isSolid(x, y - 1, z))
+                --y;
+            em.spawn(kKinds[i % 5], glm::vec3(at.x, static_cast<float>(y) + 0.05f, at.z));
+        }
+    };
+    auto meanDistance = [&] {
+        double sum = 0.0;
+        int n = 0;
+        for (const Entity& e : em.entities())
+            if (e.alive && isMobType(e.type)) {
+                sum += glm::length(glm::vec2(e.pos.x - p.x, e.pos.z - p.z));
+                ++n;
+            }
+        return n ? sum / n : -1.0;
+    };
+    const float oldTime = s->weather.timeOfDay;
+    const GameMode oldMode = s->player.mode;
+    s->weather.timeOfDay = 0.9f;
+    s->player.mode = GameMode::Survival;
+    const float dt = 1.0f / 60.0f;
+    layRing();
+    const double startDistance = meanDistance();
+    // The clock goes on from where the earlier benchmarks left it: the entities
+    // keep timers against it.
+    double now = s->frame.now + 1.0;
+    int64_t steps = 0;
+    double endSum = 0.0;
+    int rounds = 0;
+    for (auto _ : state) {
+        s->frame.now = now;
+        s->frame.clockStep.subSteps = 1;
+        s->frame.clockStep.subStepLength = dt;
+        s->player.pos = p;
+        s->player.health = s->player.maxHealth;
+        em.pathBudget = 4;
+        for (Entity& e : em.mutableEntities())
+            if (e.alive && isMobType(e.type))
+                e.wishDir = em.pathFollowWish(e, p, 2.3f, dt, 0.8f);
+        worldStep(*s);
+        now += dt;
+        if (++steps % 600 == 0) {
+            state.PauseTiming();
+            endSum += meanDistance();
+            ++rounds;
+            layRing();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["hostiles"] = 50;
+    state.counters["startDist"] = startDistance;
+    state.counters["distAfter10s"] = rounds ? endSum / rounds : -1.0;
+    s->weather.timeOfDay = oldTime;
+    s->player.mode = oldMode;
+}
+BENCHMARK(BM_WorldStepFiftyHostilesChasing)->Unit(benchmark::kMicrosecond)->MinTime(4.0);

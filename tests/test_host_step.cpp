@@ -263,6 +263,9 @@ TEST_F(GuestEdits, VerdictsFollowTheSendersPlaceModeAndTheHostsWorld)
 } // namespace tevak2
 
 #include "main/GameplayRequests.h"
+#include "entity/EntityType.h"
+
+#include <tuple>
 
 namespace tevak2 {
 namespace {
@@ -308,6 +311,123 @@ TEST(GuestGameplay, DropsNeedTheHeldItemNearTheSenderAndOtherKindsAreRefused)
     net::GameplayRequest spawn = drop(items::Bucket, 1, near);
     spawn.kind = 0;
     EXPECT_EQ(answerGameplayRequest(spawn, sender, world).ok, 0) << "kinds not built yet are refused";
+}
+
+TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
+{
+    const glm::vec3 at(0.5f, 65.0f, 0.5f);
+    GameplaySender egg{true, glm::vec3(2.0f, 64.0f, 0.0f), items::ZombieSpawnEgg, 0};
+    size_t count = 0;
+    int spawned = 0;
+    float yaw = 0.0f;
+    auto worldFor = [&](bool privateSession, uint8_t dim) {
+        GameplayWorld w;
+        w.dim = dim;
+        w.privateSession = privateSession;
+        w.entityCount = [&count] { return count; };
+        w.solidAt = [](const glm::ivec3& c) { return c.y < 64; };
+        w.spawnMob = [&](uint8_t, const glm::vec3&, float y) {
+            ++spawned;
+            yaw = y;
+            return 77u;
+        };
+        return w;
+    };
+    auto spawn = [&](uint16_t item, uint8_t type, glm::vec3 pos, uint8_t dim = 0) {
+        net::GameplayRequest r;
+        r.kind = 0;
+        r.item = item;
+        r.count = item == ITEM_NONE ? 0 : 1;
+        r.entityType = type;
+        r.pos = pos;
+        r.yaw = 30.0f;
+        r.dim = dim;
+        return r;
+    };
+    const uint8_t zombie = static_cast<uint8_t>(EntityType::Zombie);
+    GameplaySender empty = egg;
+    empty.heldItem = ITEM_NONE;
+    GameplaySender creative = egg;
+    creative.gameMode = 1;
+    struct Row {
+        const char* what;
+        net::GameplayRequest r;
+        GameplaySender who;
+        bool privateSession;
+        size_t entities;
+        bool ok;
+        uint16_t consumed;
+    } rows[] = {
+        {"the egg in hand", spawn(items::ZombieSpawnEgg, zombie, at), egg, false, 0, true, 1},
+        {"creative keeps its egg", spawn(items::ZombieSpawnEgg, zombie, at), creative, false, 0, true, 0},
+        {"another kind than the egg's", spawn(items::ZombieSpawnEgg, static_cast<uint8_t>(EntityType::Pig), at), egg,
+         false, 0, false, 0},
+        {"an egg not in hand", spawn(items::IceZombieSpawnEgg, static_cast<uint8_t>(EntityType::IceZombie), at), egg,
+         false, 0, false, 0},
+        {"nine blocks away", spawn(items::ZombieSpawnEgg, zombie, glm::vec3(11.0f, 65.0f, 0.0f)), egg, false, 0, false,
+         0},
+        {"free on a private session, far", spawn(ITEM_NONE, zombie, glm::vec3(500.0f, 65.0f, 0.0f)), empty, true, 0,
+         true, 0},
+        {"free beyond 512", spawn(ITEM_NONE, zombie, glm::vec3(600.0f, 65.0f, 0.0f)), empty, true, 0, false, 0},
+        {"no item on a public session", spawn(ITEM_NONE, zombie, at), empty, false, 0, false, 0},
+        {"a full dimension", spawn(items::ZombieSpawnEgg, zombie, at), egg, false, 4096, false, 0},
+        {"inside a solid cell", spawn(items::ZombieSpawnEgg, zombie, glm::vec3(0.5f, 63.5f, 0.5f)), egg, false, 0,
+         false, 0},
+        {"the ark", spawn(items::ZombieSpawnEgg, zombie, at, 7), egg, false, 0, false, 0},
+        {"no such kind", spawn(ITEM_NONE, 200, at), empty, true, 0, false, 0},
+        {"not a number", spawn(items::ZombieSpawnEgg, zombie, glm::vec3(NAN, 65.0f, 0.0f)), egg, false, 0, false, 0},
+    };
+    for (const Row& row : rows) {
+        count = row.entities;
+        spawned = 0;
+        const net::GameplayResult res = answerGameplayRequest(row.r, row.who, worldFor(row.privateSession, row.r.dim));
+        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(spawned, row.ok ? 1 : 0) << row.what;
+        EXPECT_EQ(res.consumedCount, row.consumed) << row.what;
+        if (row.ok) {
+            EXPECT_EQ(res.value, 77u) << row.what;
+            EXPECT_EQ(yaw, 210.0f) << "faces the sender";
+        }
+    }
+}
+
+TEST(GuestGameplay, IceCreamMachineRepairAndServing)
+{
+    std::map<std::tuple<int, int, int>, uint16_t> blocks;
+    const glm::ivec3 cell(3, 64, 0);
+    std::vector<std::pair<uint16_t, uint16_t>> granted;
+    GameplayWorld w;
+    w.blockAt = [&](const glm::ivec3& c) {
+        const auto it = blocks.find({c.x, c.y, c.z});
+        return it == blocks.end() ? uint16_t{0} : it->second;
+    };
+    w.setBlock = [&](const glm::ivec3& c, uint16_t b, uint8_t) { blocks[{c.x, c.y, c.z}] = b; };
+    w.grant = [&](uint16_t item, uint16_t n) { granted.emplace_back(item, n); };
+    const uint16_t wire = static_cast<uint16_t>(BlockId::ItemTransferWire);
+    GameplaySender sender{true, glm::vec3(0.0f, 64.0f, 0.0f), wire, 0};
+    auto request = [&](uint8_t kind, int32_t count, glm::vec3 at = glm::vec3(3.5f, 64.5f, 0.5f)) {
+        net::GameplayRequest r;
+        r.kind = kind;
+        r.item = wire;
+        r.count = count;
+        r.pos = at;
+        return r;
+    };
+    blocks[{3, 64, 0}] = static_cast<uint16_t>(BlockId::BrokenIceCreamMachine);
+    EXPECT_EQ(answerGameplayRequest(request(12, 0), sender, w).ok, 0) << "a broken machine serves nothing";
+    EXPECT_EQ(answerGameplayRequest(request(11, 15), sender, w).ok, 0) << "fifteen wires are too few";
+    EXPECT_EQ(answerGameplayRequest(request(11, 16, glm::vec3(12.0f, 64.0f, 0.0f)), sender, w).ok, 0) << "too far";
+    const net::GameplayResult mended = answerGameplayRequest(request(11, 16), sender, w);
+    EXPECT_EQ(mended.ok, 1);
+    EXPECT_EQ(mended.consumedCount, 16);
+    EXPECT_EQ(blocks[std::make_tuple(3, 64, 0)], static_cast<uint16_t>(BlockId::IceCreamMachine));
+    EXPECT_EQ(answerGameplayRequest(request(11, 16), sender, w).ok, 0) << "mended already";
+    EXPECT_EQ(answerGameplayRequest(request(12, 0), sender, w).ok, 1);
+    ASSERT_EQ(granted.size(), 1u);
+    EXPECT_EQ(granted[0], std::make_pair(items::IceCream, uint16_t{1}));
+    GameplaySender spectator = sender;
+    spectator.gameMode = 3;
+    EXPECT_EQ(answerGameplayRequest(request(12, 0), spectator, w).ok, 0);
 }
 
 } // namespace

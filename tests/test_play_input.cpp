@@ -8,13 +8,24 @@
 #include "game/Commands.h"
 #include "game/PortalOpening.h"
 #include "main/ChatInput.h"
+#include "main/CommandHooks.h"
+#include "main/NetworkChecks.h"
+#include "block/BlockRegistry.h"
+#include "world/World.h"
 #include "main/PlayInput.h"
 #include "main/PlayState.h"
 #include "main/PlayerMotion.h"
+#include "main/PortalCrossing.h"
+#include "net/Session.h"
+#include "util/physics/PortalMotion.h"
 #include "main/WorldDynamics.h"
+#include "entity/Entity.h"
+#include "ui/Inventory.h"
+#include "util/AABB.h"
 #include "player/Player.h"
 #include "util/Input.h"
 #include "util/Settings.h"
+#include "world/Tornado.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +244,64 @@ TEST(PlayerMotionRules, SecondHazardForces)
 namespace tevak2 {
 namespace {
 
+TEST(PlayInputRules, CreativePickSelectsAHeldStackOrFillsTheSelectedSlot)
+{
+    const uint16_t stone = itemOfBlock(BlockId::Stone);
+    const uint16_t dirt = itemOfBlock(BlockId::Dirt);
+    {
+        Inventory inv;
+        inv.selected = 0;
+        inv.slot(4) = ItemStack(stone, 30);
+        creativePickItem(inv, GameMode::Creative, stone);
+        EXPECT_EQ(inv.selected, 4);
+        EXPECT_EQ(inv.slot(4).count, 1);
+        EXPECT_TRUE(inv.slot(0).empty());
+    }
+    {
+        Inventory inv;
+        inv.selected = 2;
+        inv.slot(2) = ItemStack(dirt, 5);
+        creativePickItem(inv, GameMode::Creative, stone);
+        EXPECT_EQ(inv.slot(2), ItemStack(stone, 1)); // the selected slot is replaced
+        creativePickItem(inv, GameMode::Survival, dirt); // only in Creative
+        EXPECT_EQ(inv.slot(2), ItemStack(stone, 1));
+        creativePickItem(inv, GameMode::Creative, ITEM_NONE);
+        EXPECT_EQ(inv.slot(2), ItemStack(stone, 1));
+    }
+}
+
+TEST(PlayerMotionRules, DashHitsOneOverlappingMobOnce)
+{
+    const AABB body = AABB::fromFeet(glm::vec3(0.5f, 64.0f, 0.5f), glm::vec3(0.6f, 1.8f, 0.6f));
+    auto mob = [](EntityType t, float x, bool alive = true, uint8_t variant = 0) {
+        Entity e;
+        e.type = t;
+        e.pos = glm::vec3(x, 64.0f, 0.5f);
+        e.alive = alive;
+        e.variant = variant;
+        return e;
+    };
+    std::vector<Entity> list = {
+        mob(EntityType::Zombie, 5.0f),                    // too far
+        mob(EntityType::Zombie, 0.8f, false),             // dead
+        mob(EntityType::Wolfinia, 0.7f, true, 255),       // a companion waiting unseen
+        mob(EntityType::Pig, 0.9f),                       // the first that counts
+        mob(EntityType::Zombie, 0.6f),
+    };
+    EXPECT_EQ(dashHitIndex(list, body), 3);
+    list[2].variant = 0; // a visible companion is hit like any mob
+    EXPECT_EQ(dashHitIndex(list, body), 2);
+    EXPECT_EQ(dashHitIndex({mob(EntityType::Zombie, 9.0f)}, body), -1);
+
+    float timer = 0.05f;
+    EXPECT_TRUE(dashMayHit(timer, false, 0.02f));
+    EXPECT_NEAR(timer, 0.03f, 1e-6f);
+    EXPECT_FALSE(dashMayHit(timer, true, 0.02f)); // one dash hits at most once
+    EXPECT_TRUE(dashMayHit(timer, false, 0.02f));
+    EXPECT_EQ(timer, 0.0f); // never below zero
+    EXPECT_FALSE(dashMayHit(timer, false, 0.02f));
+}
+
 TEST(WorldDynamicsRules, WeedCarComesAfterFifteenStillSecondsAndWaitsEight)
 {
     const float dt = 0.5f;
@@ -270,6 +339,185 @@ TEST(WorldDynamicsRules, WeedCarComesAfterFifteenStillSecondsAndWaitsEight)
     EXPECT_GT(vel.z, 15.9f);
     weedCarStart(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), start, vel);
     EXPECT_NEAR(start.x, -18.0f, 1e-4f) << "without a horizontal right the car comes along x";
+}
+
+TEST(WorldDynamicsRules, TornadoStorminessPerWorld)
+{
+    struct Row {
+        uint32_t genMode;
+        bool pocket;
+        uint8_t stormMode;
+        float rain, playTime;
+        float expected;
+        const char* what;
+    } rows[] = {
+        {0, false, 0, 0.8f, 1199.0f, -1.0f, "before one full day"},
+        {0, false, 0, 0.8f, 1200.0f, 0.8f, "after a day the rain"},
+        {0, false, 0, 1.7f, 5000.0f, 1.0f, "clamped to 1"},
+        {12, false, 0, 0.9f, 5000.0f, -1.0f, "a world without weather"},
+        {16, false, 0, 0.9f, 5000.0f, -1.0f, "a world without weather"},
+        {0, true, 1, 0.9f, 5000.0f, -1.0f, "a calm pocket"},
+        {0, true, 2, 0.9f, 0.0f, 1.0f, "a stormy pocket in heavy rain"},
+        {0, true, 2, 0.6f, 0.0f, -1.0f, "a stormy pocket in light rain"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(tornadoStorminess(r.genMode, r.pocket, r.stormMode, r.rain, r.playTime, 1200.0f), r.expected)
+            << r.what;
+}
+
+TEST(WorldDynamicsRules, RemoteHurtsOfAsteroidsAndTornadoes)
+{
+    const glm::vec3 impact(100.0f, 64.0f, 100.0f);
+    const std::vector<RemoteBody> bodies = {
+        {1, 5, impact + glm::vec3(13.0f, 0.0f, 0.0f)}, // hurt
+        {2, 5, impact + glm::vec3(0.0f, 0.0f, 15.0f)}, // too far
+        {3, 0, impact},                                // another world
+    };
+    EXPECT_EQ(asteroidVictims(bodies, impact), std::vector<uint8_t>{1});
+
+    TornadoHurtClock clock;
+    EXPECT_TRUE(clock.take(4, 10.0));
+    EXPECT_TRUE(clock.take(9, 10.0)); // each player has its own clock
+    EXPECT_FALSE(clock.take(4, 10.5));
+    EXPECT_FALSE(clock.take(9, 10.99));
+    EXPECT_TRUE(clock.take(4, 11.0));
+}
+
+TEST(WorldDynamicsRules, TornadoNoticesFollowTheFirstTornado)
+{
+    TornadoNotices n;
+    TornadoState t;
+    t.kind = 2;
+    t.category = 3;
+    t.radius = 20.0f;
+    t.pos = glm::vec3(0.0f, 64.0f, 0.0f);
+    const glm::vec3 far(1000.0f, 64.0f, 0.0f);
+
+    t.phase = 1;
+    TornadoNoticeStep st = tornadoNoticeStep(n, &t, far, 1.0, true);
+    EXPECT_EQ(st.line, "[WEATHER] TORNADO WATCH: WEDGE circulation detected. Find underground shelter.");
+    EXPECT_TRUE(st.watchTones);
+    EXPECT_TRUE(tornadoNoticeStep(n, &t, far, 1.1, true).line.empty()); // said once per change
+
+    t.phase = 2;
+    st = tornadoNoticeStep(n, &t, far, 2.0, true);
+    EXPECT_EQ(st.line, "[WEATHER] EF3 WEDGE tornado on the ground. A roof may not survive.");
+    EXPECT_TRUE(st.touchdown);
+    EXPECT_FALSE(st.roar); // beyond max(reach x 1.15, 150)
+
+    // Lifting with the player never within reach gives no achievement.
+    t.phase = 0;
+    st = tornadoNoticeStep(n, &t, far, 3.0, true);
+    EXPECT_EQ(st.line, "[WEATHER] The tornado has lifted.");
+    EXPECT_FALSE(st.achievement);
+
+    // Within reach while down, and alive when it lifts: the achievement.
+    t.phase = 2;
+    tornadoNoticeStep(n, &t, far, 4.0, true);
+    const float reach = tornadoReach(t); // 20 x 3.3 x 1.16
+    EXPECT_NEAR(reach, 76.56f, 1e-3f);
+    st = tornadoNoticeStep(n, &t, glm::vec3(70.0f, 64.0f, 0.0f), 5.0, true);
+    EXPECT_TRUE(st.roar);
+    EXPECT_NEAR(st.roarVolume, 1.0f - 70.0f / 150.0f, 1e-4f);
+    // The roar waits max(1.55 - 0.11 x 3, 0.72) = 1.22 s.
+    EXPECT_FALSE(tornadoNoticeStep(n, &t, glm::vec3(70.0f, 64.0f, 0.0f), 6.2, true).roar);
+    EXPECT_TRUE(tornadoNoticeStep(n, &t, glm::vec3(70.0f, 64.0f, 0.0f), 6.3, true).roar);
+    st = tornadoNoticeStep(n, nullptr, far, 7.0, true);
+    EXPECT_TRUE(st.achievement);
+    t.phase = 2;
+    tornadoNoticeStep(n, &t, glm::vec3(0.0f), 8.0, true);
+    EXPECT_FALSE(tornadoNoticeStep(n, nullptr, far, 9.0, false).achievement) << "not when dead";
+}
+
+TEST(WorldDynamicsRules, RaidEndsOnceWhenItsRaidersAreGone)
+{
+    RaidWatch w;
+    EXPECT_FALSE(w.step(0)); // no raid ran
+    EXPECT_FALSE(w.step(6));
+    EXPECT_FALSE(w.step(1));
+    EXPECT_TRUE(w.step(0));
+    EXPECT_FALSE(w.step(0));
+}
+
+TEST(PlayerMotionRules, AJoinedGameAsksTheHostForEveryCrossing)
+{
+    net::Client client; // asks, and is refused, until the transport lands
+    Physics::PortalMotion m;
+    EXPECT_TRUE(requestCrossings(client, m)) << "nothing passed, nothing to ask";
+    m.crossings.push_back({3, glm::vec3(1.0f)});
+    EXPECT_FALSE(requestCrossings(client, m)) << "a refusal undoes the crossing";
+    m.crossings = {{18, glm::vec3(0.0f)}};
+    EXPECT_FALSE(requestCrossings(client, m)) << "an opening beyond the eighteen";
+    m.crossings = {{-2, glm::vec3(0.0f)}};
+    EXPECT_FALSE(requestCrossings(client, m));
+}
+
+TEST(CommandHookRules, DimensionArrivalHeights)
+{
+    struct Row {
+        int dim;
+        float y;
+    } rows[] = {{0, 86.0f}, {1, 72.0f}, {8, 32.0f}, {13, 86.0f}, {14, 86.0f}, {15, -1.0f}, {-1, -1.0f}};
+    for (const Row& r : rows)
+        EXPECT_EQ(dimensionArrivalY(r.dim), r.y) << r.dim;
+}
+
+TEST(CommandHookRules, ProbeNamesTheHitTheFaceAndTheCellAbove)
+{
+    BlockRegistry::init();
+    World world;
+    world.setBlock(5, 64, 0, BlockId::Stone);
+    world.setBlock(4, 64, 0, BlockId::Dirt);
+    world.setBlock(4, 64, 0, BlockId::Air);
+    const std::vector<std::string> lines = probeLines(world, {0.5f, 64.5f, 0.5f}, {1.0f, 0.0f, 0.0f});
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("probe: hit 5 64 0 ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("(1)"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("probe: face 4 64 0 ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("probe: above 5 65 0 ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("probe: chunk 0 0 loaded", 0), 0u) << lines[3];
+    EXPECT_EQ(probeLines(world, {0.5f, 64.5f, 0.5f}, {-1.0f, 0.0f, 0.0f}),
+              std::vector<std::string>{"probe: no target within 64 blocks"});
+}
+
+TEST(NetworkCheckRules, FillLinesAndTheSettledBasin)
+{
+    const glm::ivec3 base(10, 64, -20);
+    EXPECT_EQ(fillCommandLine(base, {-4, 0, -4}, {4, 0, 4}, "stone"), "/fill 6 64 -24 14 64 -16 stone");
+    EXPECT_EQ(fillCommandLine(base, {-1, 4, -1}, {1, 6, 1}, "water"), "/fill 9 68 -21 11 70 -19 water");
+
+    BlockRegistry::init();
+    World world;
+    for (int z = -4; z <= 4; ++z)
+        for (int x = -4; x <= 4; ++x) {
+            world.setBlock(base.x + x, base.y, base.z + z, BlockId::Stone);
+            if (x == -4 || x == 4 || z == -4 || z == 4)
+                world.setBlock(base.x + x, base.y + 1, base.z + z, BlockId::Stone);
+        }
+    EXPECT_TRUE(basinCellRight(world, base, base + glm::ivec3(4, 1, 0)));
+    EXPECT_TRUE(basinCellRight(world, base, base + glm::ivec3(0, 5, 0)));
+    world.setBlock(base.x, base.y + 3, base.z, BlockId::Dirt);
+    EXPECT_FALSE(basinCellRight(world, base, base + glm::ivec3(0, 3, 0))) << "the inside must be air";
+    world.setBlock(base.x, base.y + 3, base.z, BlockId::Air);
+
+    // 432 units spread over the 49 floor cells: 27 cells' worth, settled flat.
+    int32_t left = 432;
+    for (int z = -3; z <= 3; ++z)
+        for (int x = -3; x <= 3; ++x) {
+            const int32_t units = std::min(left, 9);
+            left -= units;
+            if (units > 0)
+                world.setBlockWithState(base.x + x, base.y + 1, base.z + z, BlockId::Water,
+                                        static_cast<uint8_t>(16 - units));
+        }
+    BasinWater w = basinWater(world, base);
+    EXPECT_EQ(w.total, 432);
+    EXPECT_EQ(w.floor, 432);
+    EXPECT_EQ(w.visible, 48);
+    world.setBlockWithState(base.x, base.y + 2, base.z, BlockId::Water, 255); // a full cell above the floor
+    w = basinWater(world, base);
+    EXPECT_EQ(w.total, 448);
+    EXPECT_EQ(w.floor, 432);
 }
 
 } // namespace

@@ -6,7 +6,12 @@
 
 #include "game/GameRules.h"
 
+#include "block/BlockId.h"
+
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,13 +21,39 @@ class Inventory;
 struct LevelData;
 struct Player;
 
-// What one command line runs against; lives for that line only.
+// A command aimed at selected players or mobs, and its outcome.
+struct TargetCommandRequest {
+    std::string line; // the whole command line
+};
+struct TargetCommandResult {
+    bool ok = false;
+    std::string message;
+};
+
+// What one command line runs against; lives for that line only. An empty hook
+// means the feature is unavailable where the line runs.
 struct CommandCtx {
     Player* player = nullptr;
     Inventory* inventory = nullptr;
     LevelData* level = nullptr; // null on a client
     uint32_t seed = 0;
     int32_t fillLimit = 262144;
+
+    std::function<void()> openJournal;
+    std::function<void(const glm::vec3&)> teleport;
+    std::function<TargetCommandResult(const TargetCommandRequest&)> targetCommand;
+    std::function<void()> returnToSpawn;
+    std::function<void()> travelToArk;
+    std::function<bool(int)> travelToDimension;
+    std::function<bool(const std::string&, const glm::vec3&)> summon;
+    std::function<bool(const glm::vec3&, uint8_t, uint8_t)> startTornado;
+    std::function<void(const glm::ivec3&, BlockId, uint8_t)> setBlock;
+    std::function<std::vector<std::string>()> probe;
+    std::function<std::vector<std::string>(const std::string&)> techReadout;
+    std::function<std::vector<std::string>()> neighborReadout;
+    std::function<bool(int)> setPortalAnywhere;
+    std::function<std::vector<std::string>(const std::vector<std::string>&)> meshEdit;
+
     std::vector<std::string> out; // the reply lines
 };
 

@@ -26,6 +26,9 @@ public:
     Visuals visuals() const { return {}; }
     const std::vector<Phantom>& phantoms() const { return m_phantoms; }
     void reset() {}
+    // Whether a trip is running, and its clock moved on by a time-scale step.
+    bool active() const { return false; }
+    void advance(float timeScale) {}
     Visuals debugSimulate(float dose, bool down, uint32_t seed) { return {}; }
 
     // The mushroom kind a foraged column or Inferno cell yields (0: none).

@@ -15,6 +15,7 @@ namespace tevak2 {
 
 class World;
 class EntityManager;
+struct Player;
 
 // One cell an explosion writes; yields: the destroyed block drops its items.
 struct TntBlockEdit {
@@ -39,6 +40,9 @@ public:
 
     // Lights the charge at a cell; false when there is none.
     bool ignite(const glm::ivec3& cell, float fuse) { return false; }
+    // One sub-step of fuses and blasts, and the camera shake they leave.
+    void update(Player& player, float dt) {}
+    float cameraShake() const { return 0.0f; }
 };
 
 } // namespace tevak2

@@ -2,6 +2,7 @@
 
 #include "game/Achievements.h"
 #include "game/Commands.h"
+#include "main/CommandHooks.h"
 #include "main/PlayInput.h"
 #include "main/Startup.h"
 #include "net/Session.h"
@@ -171,6 +172,7 @@ void runCommand(Session& s, const std::string& line)
     ctx.inventory = &s.inventory;
     ctx.level = s.frame.client ? nullptr : &s.level;
     ctx.seed = s.seed;
+    installCommandHooks(s, ctx, line);
     Commands::run(line, ctx);
     for (const std::string& reply : ctx.out)
         s.chat.addLine(reply);

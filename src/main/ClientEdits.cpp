@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "main/Startup.h"
+#include "main/WorldEdits.h"
 #include "net/Session.h"
 #include "player/PlayerController.h"
 #include "world/ChunkManager.h"
@@ -9,6 +10,8 @@
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
+
+#include <functional>
 
 namespace tevak2 {
 
@@ -51,6 +54,31 @@ void refreshAround(Dimension& d, const glm::ivec3& cell)
             d.cm->markUrgentRemesh(c);
         }
 }
+
+// While one guest edit is handled, the session's edit path acts on the edit's
+// dimension; the context before is put back afterwards.
+class EditContextScope {
+public:
+    EditContextScope(WorldEdits& edits, Dimension& d) : m_edits(edits), m_active(edits.activeDimension), m_dim(edits.currentDim)
+    {
+        Dimension* target = &d;
+        const DimId id = d.id;
+        edits.activeDimension = [target] { return target; };
+        edits.currentDim = [id] { return id; };
+    }
+    ~EditContextScope()
+    {
+        m_edits.activeDimension = std::move(m_active);
+        m_edits.currentDim = std::move(m_dim);
+    }
+    EditContextScope(const EditContextScope&) = delete;
+    EditContextScope& operator=(const EditContextScope&) = delete;
+
+private:
+    WorldEdits& m_edits;
+    std::function<Dimension*()> m_active;
+    std::function<DimId()> m_dim;
+};
 
 } // namespace
 
@@ -135,7 +163,9 @@ void handleClientEdits(Session& s)
             const uint8_t state = v == EditVerdict::Place ? e.state : 0;
             d->world.setBlockWithState(e.x, e.y, e.z, block, state);
             refreshAround(*d, cell);
-            h.recordAppliedEdit(e, static_cast<uint16_t>(block), state);
+            // Replicated through the same path as the host's own edits.
+            const EditContextScope scope(s.edits, *d);
+            s.edits.recordBlockEdit(d->id, cell, block, state, 0);
             break;
         }
         }

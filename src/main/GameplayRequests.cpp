@@ -1,8 +1,14 @@
 #include "main/GameplayRequests.h"
 
 #include "block/ItemRegistry.h"
+#include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
+#include "entity/SpawnEggs.h"
 #include "main/Startup.h"
+#include "main/WorldEdits.h"
+#include "world/ChunkManager.h"
 #include "net/Session.h"
 #include "world/Dimension.h"
 
@@ -14,14 +20,87 @@ namespace tevak2 {
 
 namespace {
 
+constexpr uint8_t kSpawn = 0;
 constexpr uint8_t kDrop = 1;
+constexpr uint8_t kRepair = 11;
+constexpr uint8_t kServe = 12;
+constexpr uint8_t kCreative = 1;
 constexpr uint8_t kSpectator = 3;
 constexpr float kDropReach = 8.0f;
+constexpr float kFreeSpawnReach = 512.0f;
 constexpr int32_t kMostDropped = 4096;
+constexpr size_t kMostEntities = 4096;
+constexpr uint8_t kKindCount = 157;
+constexpr uint8_t kArk = 7;
+constexpr uint8_t kDungeonDim = 10;
+constexpr int32_t kRepairWires = 16;
 
 bool finite(const glm::vec3& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+glm::ivec3 cellOf(const glm::vec3& p)
+{
+    return glm::ivec3(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
+                      static_cast<int>(std::floor(p.z)));
+}
+
+// A mob (or a spawn egg's mob) placed by a guest. Balls and the kinds with
+// their own variants (126 to 129) wait for their game side.
+void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
+                 uint8_t mode, net::GameplayResult& out)
+{
+    if (r.entityType >= kKindCount || r.dim == kArk || !finite(r.pos) || !std::isfinite(r.yaw))
+        return;
+    const auto type = static_cast<EntityType>(r.entityType);
+    const bool free = world.privateSession && r.item == ITEM_NONE;
+    if (!free && (r.item != sender.heldItem || r.count != 1 || !isSpawnEggItem(r.item) ||
+                  entityForSpawnEgg(r.item) != type))
+        return;
+    if (!isMobType(type) || r.entityType >= 126)
+        return;
+    if (glm::distance(sender.pos, r.pos) > (free ? kFreeSpawnReach : kDropReach))
+        return;
+    // Guest spawns in dungeon runs need the run's mob cells, which come with the runs.
+    if (r.dim == kDungeonDim || r.pos.y < 0.0f || r.pos.y > 255.0f)
+        return;
+    if (!world.entityCount || !world.solidAt || !world.spawnMob || world.entityCount() >= kMostEntities ||
+        world.solidAt(cellOf(r.pos)) || !EntityManager::canExistInDimension(type, static_cast<DimId>(r.dim)))
+        return;
+    out.ok = 1;
+    out.value = world.spawnMob(r.entityType, r.pos, r.yaw + 180.0f);
+    if (!free && mode != kCreative) {
+        out.consumedItem = r.item;
+        out.consumedCount = 1;
+    }
+}
+
+// The ice cream machine: sixteen transfer wires mend a broken one; a working
+// one serves one ice cream.
+void answerIceCream(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
+                    uint8_t mode, net::GameplayResult& out)
+{
+    if (!finite(r.pos) || glm::distance(sender.pos, r.pos) > kDropReach || !world.blockAt)
+        return;
+    const glm::ivec3 cell = cellOf(r.pos);
+    const auto block = static_cast<BlockId>(world.blockAt(cell));
+    if (r.kind == kServe) {
+        if (block != BlockId::IceCreamMachine || !world.grant)
+            return;
+        world.grant(items::IceCream, 1);
+        out.ok = 1;
+        return;
+    }
+    const ItemId wire = itemOfBlock(BlockId::ItemTransferWire);
+    if (r.item != wire || r.count != kRepairWires || block != BlockId::BrokenIceCreamMachine || !world.setBlock)
+        return;
+    world.setBlock(cell, static_cast<uint16_t>(BlockId::IceCreamMachine), world.stateAt ? world.stateAt(cell) : 0);
+    out.ok = 1;
+    if (mode != kCreative) {
+        out.consumedItem = wire;
+        out.consumedCount = kRepairWires;
+    }
 }
 
 } // namespace
@@ -33,7 +112,17 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     out.id = r.id;
     out.kind = r.kind;
     const uint8_t mode = sender.gameMode >= 10 ? 2 : sender.gameMode;
-    if (r.kind != kDrop || !sender.present || mode == kSpectator)
+    if (!sender.present || mode == kSpectator)
+        return out;
+    if (r.kind == kSpawn) {
+        answerSpawn(r, sender, world, mode, out);
+        return out;
+    }
+    if (r.kind == kRepair || r.kind == kServe) {
+        answerIceCream(r, sender, world, mode, out);
+        return out;
+    }
+    if (r.kind != kDrop)
         return out; // the other kinds are refused until their game side lands
     // The stack must be the item the sender holds, in a count a stack may have.
     if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.count > kMostDropped)
@@ -47,6 +136,34 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     out.consumedCount = static_cast<uint16_t>(r.count);
     return out;
 }
+
+namespace {
+
+void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayWorld& world)
+{
+    Dimension* dp = &d;
+    world.spawnDrop = [dp](const net::GameplayRequest& q) {
+        dp->entities->spawnDrop(q.pos, ItemStack(q.item, q.count), q.vec);
+    };
+    world.blockAt = [dp](const glm::ivec3& c) { return static_cast<uint16_t>(dp->world.getBlock(c.x, c.y, c.z)); };
+    world.stateAt = [dp](const glm::ivec3& c) { return dp->world.getBlockState(c.x, c.y, c.z); };
+    world.solidAt = [dp](const glm::ivec3& c) { return dp->world.isSolid(c.x, c.y, c.z); };
+    world.entityCount = [dp] { return dp->entities->entities().size() + dp->entities->pending().size(); };
+    world.spawnMob = [dp](uint8_t type, const glm::vec3& pos, float yaw) {
+        Entity& e = dp->entities->spawn(static_cast<EntityType>(type), pos);
+        e.yaw = yaw;
+        return e.netId;
+    };
+    world.setBlock = [&s, dp](const glm::ivec3& c, uint16_t block, uint8_t state) {
+        dp->world.setBlockWithState(c.x, c.y, c.z, static_cast<BlockId>(block), state);
+        dp->world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
+        dp->cm->markUrgentRemesh(ChunkPos{c.x >> 4, c.z >> 4});
+        s.edits.recordBlockEdit(dp->id, c, static_cast<BlockId>(block), state, dp->id == DimId::JorvPocket ? dp->seed : 0);
+    };
+    world.grant = [&h, client](uint16_t item, uint16_t count) { h.sendLoot(client, item, count, 0); };
+}
+
+} // namespace
 
 void handleGameplayRequests(Session& s)
 {
@@ -65,12 +182,13 @@ void handleGameplayRequests(Session& s)
         }
         Dimension* d = r.dim < kDimCount ? s.dimensions[r.dim].get() : nullptr;
         GameplayWorld world;
-        if (d != nullptr && d->entities)
-            world.spawnDrop = [d](const net::GameplayRequest& q) {
-                d->entities->spawnDrop(q.pos, ItemStack(q.item, q.count), q.vec);
-            };
-        else
+        world.dim = r.dim;
+        world.privateSession = !s.args.isPublic;
+        if (d != nullptr && d->entities) {
+            bindWorld(s, h, *d, r.client, world);
+        } else {
             sender.present = false; // no world to carry it out in
+        }
         h.sendGameplayResult(r.client, answerGameplayRequest(r, sender, world));
     }
 }

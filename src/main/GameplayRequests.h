@@ -6,6 +6,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
+
 #include <cstdint>
 #include <functional>
 
@@ -26,9 +28,22 @@ struct GameplaySender {
     uint8_t gameMode = 0; // 10 and above count as 2
 };
 
-// What carrying a request out needs of the host's world.
+// What checking and carrying a request out needs of the host's world (the
+// request's dimension). A hook left empty refuses what needs it.
 struct GameplayWorld {
+    uint8_t dim = 0;
+    bool privateSession = false; // a request without an item spawns freely
     std::function<void(const net::GameplayRequest&)> spawnDrop;
+    std::function<uint16_t(const glm::ivec3&)> blockAt; // block id
+    std::function<uint8_t(const glm::ivec3&)> stateAt;
+    std::function<bool(const glm::ivec3&)> solidAt;
+    std::function<size_t()> entityCount;
+    // Spawns a mob facing the yaw; its network id.
+    std::function<uint32_t(uint8_t type, const glm::vec3& pos, float yaw)> spawnMob;
+    // Sets a block, relights it and records it for the other players.
+    std::function<void(const glm::ivec3&, uint16_t block, uint8_t state)> setBlock;
+    // One stack granted to the sender.
+    std::function<void(uint16_t item, uint16_t count)> grant;
 };
 
 net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,

@@ -213,6 +213,10 @@ void hostStep(Session& s)
     handleGuestCommands(h->drainCommands(), side);
     handleAttacks(h->drainAttacks(), side);
     handleGameplayRequests(s);
+    const auto here = static_cast<uint8_t>(s.frame.activeDim);
+    for (const net::PlayerState& p : h->remoteStates())
+        if (p.dim == here)
+            s.remotePlayers.push(p.id, p.pos, p.yaw, s.frame.now);
 }
 
 void clientStep(Session& s)

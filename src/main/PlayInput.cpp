@@ -164,6 +164,17 @@ void sneakUseGuides(Session& s)
     }
 }
 
+// Step 13: a middle click in Creative puts the hit block into the hotbar.
+void pickBlock(Session& s, const Dimension& d)
+{
+    if (s.player.mode != GameMode::Creative || !s.play.hit.hit || !s.input.mousePressed(2))
+        return;
+    const glm::ivec3 c = s.play.hit.cell;
+    const BlockId block = d.world.getBlock(c.x, c.y, c.z);
+    if (block != BlockId::Air)
+        creativePickItem(s.inventory, s.player.mode, itemOfBlock(block));
+}
+
 // Step 15: R steps the liquid dispersal gun's mode.
 void liquidGunMode(Session& s)
 {
@@ -230,6 +241,14 @@ void hotbarAndDrops(Session& s, Dimension& d)
             s.inventory.selected = slot;
     }
     wheel(s, s.input.scrollSteps());
+    if (bindPressed(s.input, s.settings, Bind::ModeWheel)) {
+        s.play.modeWheel.open(s.player.mode, s.frame.now);
+        // Until the wheel can take the input the pointer stays with the view.
+        if (s.play.modeWheel.isOpen()) {
+            capturePointer(s, false);
+            playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
+        }
+    }
     if (!ultra && bindPressed(s.input, s.settings, Bind::SwapOffhand) && s.inventory.swapSelectedWithOffhand())
         s.audio.play(SoundId::Pickup, 0.45f);
     if (bindPressed(s.input, s.settings, Bind::DropItem))
@@ -319,6 +338,21 @@ int32_t dropCount(const ItemStack& stack, bool whole)
     return whole ? stack.count : 1;
 }
 
+void creativePickItem(Inventory& inventory, GameMode mode, uint16_t item)
+{
+    if (mode != GameMode::Creative || item == ITEM_NONE)
+        return;
+    for (int i = 0; i < 9; ++i) {
+        ItemStack& st = inventory.slot(i);
+        if (st.id == item && st.count >= 1) {
+            inventory.selected = i;
+            st.count = 1;
+            return;
+        }
+    }
+    inventory.slot(inventory.selectedHotbar()) = ItemStack(item, 1);
+}
+
 bool useAllowed(GameMode mode, bool alt)
 {
     if (mode == GameMode::Spectator)
@@ -370,6 +404,7 @@ bool worldInput(Session& s)
     s.play.usePressed = allowed && s.input.mousePressed(1);
     s.play.useHeld = allowed && s.input.mouseDown(1);
     sneakUseGuides(s);
+    pickBlock(s, *d);
     liquidGunMode(s);
     if (useActions(s)) {
         s.play.useEnded = true;

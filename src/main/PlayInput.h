@@ -67,6 +67,11 @@ uint8_t gunModeAfter(uint8_t mode, bool back);
 // How many items a drop key press throws from a stack: all with `whole`, else one.
 int32_t dropCount(const ItemStack& stack, bool whole);
 
+// A creative pick of an item: the first hotbar slot holding it is selected and
+// cut to one, else the selected slot becomes one of it. Nothing outside
+// Creative or for no item.
+void creativePickItem(Inventory& inventory, GameMode mode, uint16_t item);
+
 // Whether the right button may use the world in this mode: never in Spectator,
 // in Ultra only with Alt held.
 bool useAllowed(GameMode mode, bool altHeld);

@@ -7,7 +7,9 @@
 // The Second and the two network checks. Owned by the Session; main thread only.
 
 #include "main/WorldDynamics.h"
+#include "game/PortalOpening.h"
 #include "player/Raycast.h"
+#include "ui/GameModeWheel.h"
 #include "util/physics/PortalMotion.h"
 
 #include <glm/vec3.hpp>
@@ -62,16 +64,25 @@ struct PlayState {
     bool pvp = false; // attacks between players, switched by the host
     std::string lastInvite; // the invite text last announced
     bool relayWarned = false;
+    GameModeWheel modeWheel;
 
     // Player motion.
     Physics::PortalMotion motion;
+    std::array<PortalPair, 9> motionPairs; // a joined game's pairs as the host prepared them
     float dashTimer = 0.0f;
     bool dashHit = false;
     double lastHazardDamage = -1e9;
     double lastPocketCrossing = -1e9;
+    uint32_t transitionEpoch = 0; // a joined game's epoch when it last crossed
 
     // World dynamics.
     WeedCarClock weedCar;
+    TornadoNotices tornadoNotices;
+    TornadoHurtClock tornadoHurts;
+    RaidWatch raid;
+    uint32_t lastAsteroidImpact = 0;
+    bool enginePlaying = false; // the engine loop sound runs for a driven vehicle
+    float cameraShake = 0.0f;   // the largest shake of this frame's systems
 
     PortalNetCheck portalCheck;
     FluidNetCheck fluidCheck;

@@ -2,11 +2,16 @@
 
 #include "audio/SoundId.h"
 #include "block/BlockId.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
 #include "game/Achievements.h"
 #include "game/PortalOpening.h"
+#include "main/FramePacing.h"
+#include "main/NetworkChecks.h"
 #include "main/PortalCrossing.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "net/Session.h"
 #include "player/Survival.h"
 #include "util/physics/Physics.h"
 #include "world/Dimension.h"
@@ -47,12 +52,21 @@ void rebuildMotion(Session& s, const Dimension& d)
 {
     Physics::PortalMotion& m = s.play.motion;
     resetPortalMotion(m);
-    m.openings = s.portalGun.pairs.data();
     m.body = &s.player.pos;
     m.dimension = static_cast<int>(d.id);
     m.instance = instanceKey(d);
     m.look = s.player.camera.front();
-    // A joined game's pairs wait for the host's preparation once the client lands.
+    // A joined game walks only through the pairs the host has prepared for it;
+    // the others are cleared in the record's copy, never in the player's own.
+    if (s.frame.client) {
+        s.play.motionPairs = s.portalGun.pairs;
+        for (int i = 0; i < Physics::PortalMotion::kPairs; ++i)
+            if (!s.frame.client->portalPrepared(i))
+                s.play.motionPairs[static_cast<size_t>(i)].clear();
+        m.openings = s.play.motionPairs.data();
+    } else {
+        m.openings = s.portalGun.pairs.data();
+    }
 }
 
 // Step 7: the controller's own step, with the portal record lent while travel is allowed.
@@ -101,6 +115,37 @@ void pushOutOfPortalWalls(Session& s, const Dimension& d)
     }
 }
 
+// Step 9: a dash that runs into a mob hits it once.
+void dashHit(Session& s, Dimension& d)
+{
+    PlayState& ps = s.play;
+    if (!dashMayHit(ps.dashTimer, ps.dashHit, s.frame.stepLength))
+        return;
+    // A joined game's blows go through the host's entity list once it lands.
+    if (s.frame.client || !d.entities)
+        return;
+    Player& p = s.player;
+    const int32_t i = dashHitIndex(d.entities->entities(), AABB::fromFeet(p.pos, p.size));
+    if (i < 0)
+        return;
+    const glm::vec3 front = p.camera.front();
+    glm::vec3 flat(front.x, 0.0f, front.z);
+    const float len = glm::length(flat);
+    flat = len > 1e-4f ? flat / len : glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 at = d.entities->entities()[static_cast<size_t>(i)].pos;
+    d.entities->damageEntity(i, p.damageFromBase(50.0f), flat * 1.6f, false, 0);
+    ps.dashHit = true;
+    s.particles.spawnBurst(at + glm::vec3(0.0f, 0.8f, 0.0f), glm::vec3(0.9f, 0.9f, 0.85f), 18, 3.0f);
+    s.audio.play(SoundId::Hurt, 0.55f);
+}
+
+// Step 14: a trip in the Weed world runs on the pass's time scale.
+void tripClock(Session& s, const Dimension& d)
+{
+    if (d.id == DimId::Weed && gmSurvivalRules(s.player.mode) && s.trip.active())
+        s.trip.advance(WorldClock::get().speed);
+}
+
 // Step 15: the blocks under the feet.
 void feetBlocks(Session& s, const Dimension& d)
 {
@@ -126,6 +171,29 @@ void secondHazards(Session& s, const Dimension& d)
 }
 
 } // namespace
+
+int32_t dashHitIndex(const std::vector<Entity>& entities, const AABB& body)
+{
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const Entity& e = entities[i];
+        if (!e.alive || !isMobType(e.type))
+            continue;
+        const bool hiddenCompanion =
+            (e.type == EntityType::Kith67 || e.type == EntityType::Kith68 || e.type == EntityType::Wolfinia) &&
+            e.variant == 255;
+        if (!hiddenCompanion && AABB::fromFeet(e.pos, e.size).intersects(body))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+bool dashMayHit(float& timer, bool hit, float dt)
+{
+    if (timer <= 0.0f)
+        return false;
+    timer = std::max(timer - dt, 0.0f);
+    return !hit;
+}
 
 void growPortalOpenings(std::array<PortalPair, 9>& pairs, float dt)
 {
@@ -179,11 +247,14 @@ void playerMotionStep(Session& s, bool blank)
     growPortalOpenings(s.portalGun.pairs, s.frame.stepLength);
     rebuildMotion(s, *d);
     moveThePlayer(s, *d, blank);
+    dashHit(s, *d);
     applyPortalCrossing(s);
+    networkChecks(s);
     d = activeDimension(s);
     if (d == nullptr)
         return;
     pushOutOfPortalWalls(s, *d);
+    tripClock(s, *d);
     feetBlocks(s, *d);
     secondHazards(s, *d);
 }

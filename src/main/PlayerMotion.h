@@ -8,9 +8,12 @@
 #include "world/SecondContent.h"
 
 #include <array>
+#include <vector>
 
 namespace tevak2 {
 
+struct AABB;
+struct Entity;
 struct PortalPair;
 struct Player;
 struct Session;
@@ -34,5 +37,14 @@ struct HazardOutcome {
 // apply and the player is not immune.
 HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h, double now, float dt,
                                 double& lastHarm, bool immune);
+
+// A dash hits the first living mob whose box overlaps the body's, passing
+// over the companions that wait unseen (kinds 67, 68 and 77 with variant 255);
+// -1 when none does.
+int32_t dashHitIndex(const std::vector<Entity>& entities, const AABB& body);
+
+// The dash timer runs down by dt (not below 0); true while a dash that has
+// not hit yet may still hit something this pass.
+bool dashMayHit(float& timer, bool hit, float dt);
 
 } // namespace tevak2

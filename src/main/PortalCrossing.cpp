@@ -4,6 +4,7 @@
 #include "main/DimensionTravel.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "net/Session.h"
 #include "util/Log.h"
 #include "world/Dimension.h"
 
@@ -62,13 +63,31 @@ void resetPortalMotion(Physics::PortalMotion& m)
     std::vector<Physics::PortalCrossing>().swap(m.crossings);
 }
 
+bool requestCrossings(net::Client& client, const Physics::PortalMotion& m)
+{
+    bool all = true;
+    for (const Physics::PortalCrossing& c : m.crossings) {
+        if (c.exit < 0 || c.exit >= 2 * Physics::PortalMotion::kPairs)
+            return false;
+        all = client.requestPortalTravel(c.exit ^ 1, c.exit, c.position, true) && all;
+    }
+    return all;
+}
+
 void applyPortalCrossing(Session& s)
 {
     Physics::PortalMotion& m = s.play.motion;
     if (m.exit < 0)
         return;
-    // A joined game's trips are asked of the host once the multiplayer session
-    // lands; no client exists until then.
+    // A joined game asks the host for every opening it passed; one refusal
+    // undoes the whole move's crossing.
+    if (s.frame.client) {
+        if (!requestCrossings(*s.frame.client, m)) {
+            resetPortalMotion(m);
+            return;
+        }
+        s.play.transitionEpoch = s.frame.client->transitionEpoch();
+    }
     if (m.destinationDimension >= 0) {
         const Physics::PortalMotion copy = [&m] {
             Physics::PortalMotion c;

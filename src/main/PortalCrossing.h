@@ -11,6 +11,13 @@ struct Session;
 namespace Physics {
 struct PortalMotion;
 }
+namespace net {
+class Client;
+}
+
+// A joined game's request to the host for each opening passed during a move
+// (entry, exit, feet after it); false when any was refused or out of range.
+bool requestCrossings(net::Client& client, const Physics::PortalMotion& motion);
 
 // Openings, body and crossings cleared; view and arrival look (0, 0, -1),
 // no crossing, identity rotation, no target.

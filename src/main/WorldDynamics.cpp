@@ -1,10 +1,20 @@
 #include "main/WorldDynamics.h"
 
+#include "audio/SoundId.h"
+#include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "main/EntityPortals.h"
+#include "game/Achievements.h"
+#include "game/TntSystem.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "net/Session.h"
+#include "world/AsteroidSystem.h"
+#include "world/CataclysmSystem.h"
 #include "world/Dimension.h"
+#include "world/FireSystem.h"
+#include "world/ScatlingSystem.h"
+#include "world/Tornado.h"
 
 #include <glm/geometric.hpp>
 
@@ -23,17 +33,164 @@ bool targetable(const Player& p)
     return p.mode != GameMode::Creative && p.mode != GameMode::Spectator && p.health > 0.0f;
 }
 
-// Every sub-step of the frame: the entity store of the active dimension.
+constexpr float kAsteroidReach = 14.0f;
+constexpr float kAsteroidDamage = 28.0f;
+constexpr uint8_t kNoSourceKind = 255;
+
+bool raining(const Session& s, const Dimension& d)
+{
+    return s.weather.rainIntensity > 0.4f || d.id == DimId::RevavAri;
+}
+
+// The remote players in the host's own world of this dimension.
+std::vector<net::PlayerState> remotesHere(const Session& s, const Dimension& d)
+{
+    std::vector<net::PlayerState> out;
+    if (!s.frame.host)
+        return out;
+    for (const net::PlayerState& p : s.frame.host->remoteStates())
+        if (p.dim == static_cast<uint8_t>(d.id) && s.frame.host->sameClientWorld(0, p.id))
+            out.push_back(p);
+    return out;
+}
+
+// Fire once per sub-step, at the sub-step's time between the previous and the
+// current simulation time.
+void stepFire(Session& s, Dimension& d, int32_t n)
+{
+    if (!d.fire)
+        return;
+    const WorldClock::Step& step = s.frame.clockStep;
+    const bool wet = raining(s, d);
+    for (int32_t i = 0; i < n; ++i) {
+        const double t = step.previousWorldTime +
+                         (step.worldTime - step.previousWorldTime) * static_cast<double>(i + 1) / static_cast<double>(n);
+        d.fire->tick(t, wet);
+    }
+}
+
+// The Weed world's asteroids; an impact hurts the remote players near it once.
+void stepAsteroids(Session& s, Dimension& d)
+{
+    if (d.id != DimId::Weed || !d.asteroids)
+        return;
+    d.asteroids->tick(s.frame.now, s.frame.stepLength, s.player.pos, s.player);
+    if (!s.frame.host || !d.asteroids->impacting() || d.asteroids->impactNumber() == s.play.lastAsteroidImpact)
+        return;
+    s.play.lastAsteroidImpact = d.asteroids->impactNumber();
+    std::vector<RemoteBody> bodies;
+    for (const net::PlayerState& p : s.frame.host->remoteStates())
+        bodies.push_back({p.id, p.dim, p.pos});
+    const glm::vec3 at = d.asteroids->impactPoint();
+    for (const uint8_t id : asteroidVictims(bodies, at))
+        s.frame.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
+}
+
+// The tornado of the overworld, Revav Ari and the pockets, and the storms of
+// Revav Ari; fills the frame's tornado list.
+void stepStorms(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
+{
+    const bool stormWorld = d.id == DimId::Overworld || d.id == DimId::RevavAri || d.id == DimId::JorvPocket;
+    if (stormWorld && d.tornado) {
+        // A pocket's storm mode is read from its genome once pockets land.
+        const float storminess = tornadoStorminess(s.level.worldGenMode, d.id == DimId::JorvPocket, 0,
+                                                   s.weather.rainIntensity, s.level.playTime, s.weather.dayLength);
+        d.tornado->tick(s.frame.now, s.frame.stepLength, storminess, s.player.pos, s.player);
+    }
+    if (d.id == DimId::RevavAri && d.cataclysm) {
+        d.cataclysm->tick(s.frame.now, s.frame.stepLength, s.player.pos, s.player);
+        tornadoes = d.cataclysm->tornadoes();
+        s.play.cameraShake = std::max(s.play.cameraShake, d.cataclysm->cameraShake());
+    }
+}
+
+// A grounded tornado hurts the exposed remote players in its core, each at
+// most once a second; it joins the frame's list.
+void tornadoOnRemotes(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
+{
+    if (!d.tornado)
+        return;
+    const TornadoState& t = d.tornado->state;
+    if (t.phase != 0)
+        tornadoes.push_back(t);
+    if (!s.frame.host || t.phase != 2)
+        return;
+    for (const net::PlayerState& p : remotesHere(s, d)) {
+        if (!d.tornado->exposed(d.world, p.pos) || !d.tornado->inDamagingCore(p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
+            continue;
+        if (s.play.tornadoHurts.take(p.id, s.frame.now))
+            s.frame.host->sendHurt(p.id, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
+    }
+}
+
+// Every sub-step of the frame: the entity store of the active dimension, with
+// the remote players of the host's own world as anchors.
 void stepEntities(Session& s, Dimension& d, int32_t subSteps, float subDt)
 {
     if (!d.entities)
         return;
-    // Remote players join as anchors once the host lands.
-    static const std::vector<EntityManager::ActivityAnchor> kNoAnchors;
-    const bool raining = s.weather.rainIntensity > 0.4f || d.id == DimId::RevavAri;
+    std::vector<EntityManager::ActivityAnchor> anchors;
+    for (const net::PlayerState& p : remotesHere(s, d))
+        anchors.push_back({p.pos, p.id, p.gameMode, p.health, p.heldItem});
     for (int32_t i = 0; i < subSteps; ++i)
         d.entities->update(s.player, s.inventory, subDt, s.frame.now, s.weather.isNight(), targetable(s.player),
-                           raining, kNoAnchors, s.weather.timeOfDay);
+                           raining(s, d), anchors, s.weather.timeOfDay);
+}
+
+void stepExplosives(Session& s, Dimension& d, int32_t n, float subDt)
+{
+    if (!d.tnt)
+        return;
+    for (int32_t i = 0; i < n; ++i)
+        d.tnt->update(s.player, subDt);
+    s.play.cameraShake = std::max(s.play.cameraShake, d.tnt->cameraShake());
+}
+
+void tornadoNotices(Session& s, const std::vector<TornadoState>& tornadoes)
+{
+    const TornadoState* first = tornadoes.empty() ? nullptr : &tornadoes.front();
+    const TornadoNoticeStep n =
+        tornadoNoticeStep(s.play.tornadoNotices, first, s.player.pos, s.frame.now, s.player.health > 0.0f);
+    if (!n.line.empty())
+        s.chat.addLine(n.line);
+    if (n.watchTones) {
+        s.audio.playTone(220.0f, 0.55f, 0.45f);
+        s.audio.playTone(165.0f, 0.85f, 0.34f);
+    }
+    if (n.touchdown)
+        s.audio.play(SoundId::TornadoGust, 0.75f);
+    if (n.achievement)
+        unlockAchievement(45);
+    if (n.roar && first)
+        s.audio.play3D(SoundId::TornadoGust, first->pos, n.roarVolume);
+}
+
+// The homeroom raid ends with its last raider: one overworld shard.
+void raidEnd(Session& s, const Dimension& d)
+{
+    if (!d.entities)
+        return;
+    int living = 0;
+    for (const Entity& e : d.entities->entities())
+        living += e.alive && e.type == EntityType::HomeroomRaider ? 1 : 0;
+    if (!s.play.raid.step(living))
+        return;
+    bool carried = false;
+    for (int i = 0; i < Inventory::kSlotCount && !carried; ++i)
+        carried = s.inventory.slot(i).id == items::ZuvovozShardOverworld && s.inventory.slot(i).count > 0;
+    if (!carried) {
+        s.inventory.add(items::ZuvovozShardOverworld, 1);
+        s.chat.addLine("[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.");
+    }
+}
+
+// The engine loop stops once no vehicle is driven.
+void engineUpkeep(Session& s)
+{
+    if (s.play.enginePlaying && !s.bus.driving) {
+        s.audio.setEngine(false, 1.0f, 0.0f);
+        s.play.enginePlaying = false;
+    }
 }
 
 void weedCar(Session& s, Dimension& d)
@@ -90,14 +247,107 @@ void activeDimensionDynamics(Session& s)
     const WorldClock::Step& step = s.frame.clockStep;
     const int32_t n = std::max(step.subSteps, 1);
     const float subDt = step.subSteps > 0 ? step.subStepLength : s.frame.stepLength;
-    // Fire, asteroids, the sewer, tornadoes, cataclysms and TNT join as their systems land.
+    s.play.cameraShake = 0.0f;
+    if (s.frame.host || s.frame.client)
+        s.remotePlayers.evictStale(s.frame.now, 1.5);
+    std::vector<TornadoState> tornadoes;
+    // A joined game's forces come from the host's states once they are received.
     if (!s.frame.client) {
+        stepFire(s, *d, n);
+        stepAsteroids(s, *d);
+        if (d->scatling)
+            d->scatling->tick(s.frame.now, s.frame.stepLength, s.player, s.inventory);
+        stepStorms(s, *d, tornadoes);
+        tornadoOnRemotes(s, *d, tornadoes);
         stepEntities(s, *d, n, subDt);
         moveEntitiesThroughPortals(s);
+        stepExplosives(s, *d, n, subDt);
+    }
+    tornadoNotices(s, tornadoes);
+    if (!s.frame.client) {
         weedCar(s, *d);
+        raidEnd(s, *d);
     }
     for (int32_t i = 0; i < n; ++i)
         s.particles.update(d->world, subDt);
+    engineUpkeep(s);
+}
+
+float tornadoStorminess(uint32_t genMode, bool pocket, uint8_t pocketStormMode, float rain, float playTime,
+                        float dayLength)
+{
+    if ((genMode >= 11 && genMode <= 14) || genMode == 16)
+        return -1.0f;
+    if (pocket)
+        return pocketStormMode != 2 ? -1.0f : (rain > 0.65f ? 1.0f : -1.0f);
+    return TornadoSystem::overworldStorminess(true, playTime, dayLength, rain);
+}
+
+std::vector<uint8_t> asteroidVictims(const std::vector<RemoteBody>& players, const glm::vec3& impact)
+{
+    std::vector<uint8_t> out;
+    for (const RemoteBody& p : players)
+        if (p.dim == static_cast<uint8_t>(DimId::Weed) && glm::length(p.pos - impact) <= kAsteroidReach)
+            out.push_back(p.id);
+    return out;
+}
+
+bool TornadoHurtClock::take(uint8_t id, double now)
+{
+    if (now < until[id])
+        return false;
+    until[id] = now + 1.0;
+    return true;
+}
+
+TornadoNoticeStep tornadoNoticeStep(TornadoNotices& n, const TornadoState* first, const glm::vec3& player,
+                                    double now, bool alive)
+{
+    TornadoNoticeStep out;
+    const uint8_t phase = first ? first->phase : 0;
+    const auto kind = static_cast<TornadoKind>(first ? first->kind : 1);
+    if (phase != n.lastPhase) {
+        if (phase == 1) {
+            out.line = std::string("[WEATHER] TORNADO WATCH: ") + tornadoKindDisplayName(kind) +
+                       " circulation detected. Find underground shelter.";
+            out.watchTones = true;
+        } else if (phase == 2) {
+            out.line = "[WEATHER] EF" + std::to_string(first->category) + " " + tornadoKindDisplayName(kind) +
+                       " tornado on the ground. A roof may not survive.";
+            out.touchdown = true;
+        }
+        if (n.lastPhase == 2 && phase != 2) {
+            out.line = "[WEATHER] The tornado has lifted.";
+            out.achievement = n.wasClose && alive;
+            n.wasClose = false;
+        }
+        n.lastPhase = phase;
+    }
+    if (phase != 2)
+        return out;
+    const float reach = tornadoReach(*first);
+    const float dist = glm::length(glm::vec2(player.x - first->pos.x, player.z - first->pos.z));
+    if (dist <= reach)
+        n.wasClose = true;
+    const float limit = std::max(reach * 1.15f, 150.0f);
+    const double gap = std::max(1.55 - 0.11 * first->category, 0.72);
+    if (dist <= limit && now - n.lastRoar >= gap) {
+        n.lastRoar = now;
+        out.roar = true;
+        out.roarVolume = std::clamp(1.0f - dist / limit, 0.1f, 1.0f);
+    }
+    return out;
+}
+
+bool RaidWatch::step(int livingRaiders)
+{
+    if (livingRaiders > 0) {
+        running = true;
+        return false;
+    }
+    const bool ended = running;
+    running = false;
+    return ended;
 }
 
 } // namespace tevak2

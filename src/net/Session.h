@@ -228,6 +228,15 @@ public:
     bool requestWorldTravel(uint8_t dim, bool flag) { return false; }
     // Forgets what the host sent of the old dimension's world.
     void clearWorldSnapshotState() {}
+    // Asks the host for a walk through a portal pair (entry and exit opening,
+    // 0..17); false when it cannot be asked.
+    bool requestPortalTravel(int32_t entry, int32_t exit, const glm::vec3& pos, bool reliable) { return false; }
+    // The epoch of the last world transition the host sent.
+    uint32_t transitionEpoch() const { return 0; }
+    // Where the host's world sync put this client.
+    glm::vec3 worldSyncPosition() const { return glm::vec3(0.0f); }
+    // Whether the host has prepared a portal pair (0..8) for this client.
+    bool portalPrepared(int32_t pair) const { return false; }
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     uint8_t localId = 0;

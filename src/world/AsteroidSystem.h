@@ -15,6 +15,7 @@ namespace tevak2 {
 class World;
 class EntityManager;
 class FireSystem;
+struct Player;
 
 class AsteroidSystem {
 public:
@@ -28,6 +29,11 @@ public:
     std::function<void(Phase phase, const glm::vec3& target)> onPhase;
     // effect 0: a trail puff at the falling rock, 1: the impact
     std::function<void(const glm::vec3& pos, uint8_t effect)> onEffect;
+    void tick(double now, float dt, const glm::vec3& playerPos, Player& player) {}
+    // The impact under way: none yet. Each impact has its own number.
+    bool impacting() const { return false; }
+    uint32_t impactNumber() const { return 0; }
+    glm::vec3 impactPoint() const { return glm::vec3(0.0f); }
 };
 
 } // namespace tevak2

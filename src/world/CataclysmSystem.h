@@ -26,6 +26,8 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
     std::function<void(CataclysmKind kind, bool started, float magnitude)> onEvent;
     std::function<void(CataclysmKind kind, float secondsUntil)> onWarning;
+    void tick(double now, float dt, const glm::vec3& playerPos, Player& player) {}
+    float cameraShake() const { return 0.0f; }
     // The tornado states of the current storms, in order.
     const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }
 

@@ -29,6 +29,8 @@ public:
 
     void scheduleAround(const glm::ivec3& cell, double now) {}
     void seedChunk(Chunk& chunk, double now) {}
+    // One step of spread and burn-out at a simulation time: nothing burns yet.
+    void tick(double time, bool raining) {}
 };
 
 inline bool isFireImmune(EntityType type)

@@ -15,6 +15,8 @@ namespace tevak2 {
 class World;
 class EntityManager;
 class WorldGen;
+class Inventory;
+struct Player;
 
 class ScatlingSystem {
 public:
@@ -29,6 +31,7 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> editHook;
     std::function<void(Event event, bool announce, const glm::vec3& pos)> eventHook;
     std::function<void(float damage, const glm::vec3& pos)> hurtHook;
+    void tick(double now, float dt, Player& player, Inventory& inventory) {}
 };
 
 } // namespace tevak2

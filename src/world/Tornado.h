@@ -34,6 +34,8 @@ struct TornadoState {
 };
 
 struct TornadoVariantDef {
+    const char* displayName = "CONE";
+    float reachScale = 1.0f;
     float radiusScale = 1.0f;
     float heightScale = 1.0f;
     float wanderScale = 1.0f;   // also the funnel wall's shape factor
@@ -44,8 +46,12 @@ struct TornadoVariantDef {
 inline const TornadoVariantDef& tornadoVariantDef(TornadoKind kind)
 {
     static const TornadoVariantDef kVariants[6] = {
-        {0.58f, 1.18f, 1.55f, 0.72f, 0}, {1.0f, 1.0f, 1.0f, 1.0f, 0},   {1.55f, 0.82f, 0.58f, 1.55f, 0},
-        {1.18f, 1.06f, 1.3f, 1.3f, 4},   {1.34f, 0.96f, 0.82f, 1.42f, 0}, {0.76f, 0.92f, 1.42f, 0.62f, 0},
+        {"ROPE", 0.95f, 0.58f, 1.18f, 1.55f, 0.72f, 0},
+        {"CONE", 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0},
+        {"WEDGE", 1.16f, 1.55f, 0.82f, 0.58f, 1.55f, 0},
+        {"MULTI-VORTEX", 1.08f, 1.18f, 1.06f, 1.3f, 1.3f, 4},
+        {"RAIN-WRAPPED", 1.22f, 1.34f, 0.96f, 0.82f, 1.42f, 0},
+        {"LANDSPOUT", 0.92f, 0.76f, 0.92f, 1.42f, 0.62f, 0},
     };
     const auto k = static_cast<uint8_t>(kind);
     return kVariants[k < 6 ? k : 1];
@@ -63,16 +69,37 @@ inline float tornadoMatureHeight(uint8_t category, TornadoKind kind)
     return kHeight[std::min<uint8_t>(category, 5)] * tornadoVariantDef(kind).heightScale;
 }
 
+inline const char* tornadoKindDisplayName(TornadoKind kind)
+{
+    return tornadoVariantDef(kind).displayName;
+}
+
 class World;
 class EntityManager;
 class FireSystem;
 class Fluid;
+struct Player;
 
 class TornadoSystem {
 public:
     TornadoSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed) {}
     TornadoSystem(const TornadoSystem&) = delete;
     TornadoSystem& operator=(const TornadoSystem&) = delete;
+
+    // Watch, touchdown and lifting under a storminess of -1..1: nothing forms yet.
+    void tick(double now, float dt, float storminess, const glm::vec3& playerPos, Player& player) {}
+    // Whether a position stands open to the tornado's wind: nothing is, yet.
+    bool exposed(const World& world, const glm::vec3& pos) const { return false; }
+    bool inDamagingCore(const glm::vec3& pos) const { return false; }
+
+    // -1 while disabled or before the first full day of play, then the rain
+    // intensity clamped to 0..1.
+    static float overworldStorminess(bool enabled, float playTime, float dayLength, float rain)
+    {
+        if (!enabled || playTime < dayLength)
+            return -1.0f;
+        return std::clamp(rain, 0.0f, 1.0f);
+    }
 
     TornadoState state;
     Fluid* fluid = nullptr; // the dimension's, set by the dimension
@@ -87,12 +114,23 @@ inline glm::vec3 sampleTornadoWind(const TornadoState& state, const glm::vec3& p
 
 struct TornadoCategoryDef {
     float bodySpeedCap = 36.0f; // blocks per second a carried body may reach
+    float reachMultiplier = 3.0f;
+    float contactDamage = 1.2f;
 };
 
 inline const TornadoCategoryDef& tornadoCategoryDef(uint8_t category)
 {
-    static const TornadoCategoryDef kCategories[6] = {{36}, {46}, {58}, {72}, {86}, {104}};
+    static const TornadoCategoryDef kCategories[6] = {{36, 3.0f, 1.2f},  {46, 3.1f, 2.2f},  {58, 3.2f, 3.6f},
+                                                      {72, 3.3f, 5.4f},  {86, 3.42f, 7.6f}, {104, 3.55f, 10.0f}};
     return kCategories[std::min<uint8_t>(category, 5)];
+}
+
+// The horizontal distance beyond which a tornado's wind is zero.
+inline float tornadoReach(const TornadoState& state)
+{
+    return std::max(state.radius * tornadoCategoryDef(state.category).reachMultiplier *
+                        tornadoVariantDef(static_cast<TornadoKind>(state.kind)).reachScale,
+                    1.0f);
 }
 
 } // namespace tevak2

@@ -1,0 +1,45 @@
+#pragma once
+
+// The scripted water check of a joined game: it builds a stone basin on the
+// host through chat commands, pours 27 cells of water into it and waits for
+// the replicated water to settle on the basin floor. Reports on standard error;
+// the run ends with the result.
+
+#include <glm/vec3.hpp>
+
+#include <string>
+
+namespace tevak2 {
+
+class World;
+struct Session;
+
+namespace net {
+class Client;
+}
+
+// 0 nothing to report (not active, or waiting), 1 passed, -1 failed.
+int32_t fluidNetworkQaStep(Session& s, double now);
+
+// After the portal crossing of a pass: a failed check ends the run at once with
+// status 1, a passed one three frames later.
+void networkChecks(Session& s);
+
+// "/fill x1 y1 z1 x2 y2 z2 block" for the base plus two offsets.
+std::string fillCommandLine(const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const std::string& block);
+
+// Whether a cell of the basin is as the check expects: the floor and rim stone,
+// the inside air up to eight above the floor.
+bool basinCellRight(const World& world, const glm::ivec3& base, const glm::ivec3& cell);
+
+// The water over the basin's 7 x 7 inside columns: units on the floor layer,
+// units up to eight above it, and wet floor cells. A cell holds 16 units at
+// state 255, else 16 - state.
+struct BasinWater {
+    int32_t floor = 0;
+    int32_t total = 0;
+    int32_t visible = 0;
+};
+BasinWater basinWater(const World& world, const glm::ivec3& base);
+
+} // namespace tevak2

@@ -1,0 +1,18 @@
+#pragma once
+
+// The game-mode wheel held open over play. Declared with no effect until the
+// wheel lands with the in-game overlays: it never opens.
+
+#include <cstdint>
+
+namespace tevak2 {
+
+enum class GameMode : int32_t;
+
+class GameModeWheel {
+public:
+    void open(GameMode current, double now) {}
+    bool isOpen() const { return false; }
+};
+
+} // namespace tevak2
