@@ -51,11 +51,12 @@ struct Rig {
     std::vector<DimId> travels;
     net::Client client;
     bool joined = false;
+    std::optional<RaycastHit> fixedHit; // every use aims here when set
 
-    Rig()
+    explicit Rig(DimId id = DimId::Overworld)
     {
         ItemRegistry::init();
-        dim = std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        dim = std::make_unique<Dimension>(id, 5, "", false, GenMode::Superflat, SuperflatConfig{});
         for (int cx = -1; cx <= 1; ++cx)
             for (int cz = -1; cz <= 1; ++cz) {
                 auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
@@ -96,6 +97,8 @@ struct Rig {
     // One use press on whatever the ray from the eye hits within reach.
     bool use(double now = 1.0, bool sneak = false, bool pressed = true, const RaycastHit* given = nullptr)
     {
+        if (!given && fixedHit)
+            given = &*fixedHit;
         UseContext c(*dim, player, inventory, level, edits, chat, state);
         c.hit = given ? *given
                       : raycast(world(), player.eyePos(), player.camera.front(), player.reachDistance(),
@@ -228,6 +231,83 @@ TEST(UseActions, BlocksChangeTheWorldAndTheScreen)
         r.lookAt(cell, {0.5f, 0.2f, 0.5f}); // low enough for the campfire's model
         const bool applied = r.use();
         EXPECT_EQ(applied, row.block != BlockId::Stone);
+        row.check(r, cell);
+    }
+}
+
+TEST(UseActions, SewerAndAltarBlocks)
+{
+    struct Row {
+        const char* name;
+        DimId dim;
+        BlockId block;
+        uint8_t state;
+        ItemId held;
+        int heldCount;
+        std::function<void(Rig&, const glm::ivec3&)> check;
+    };
+    const Row rows[] = {
+        {"pump station holds pressure once", DimId::Poop, BlockId::PumpStation, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 1);
+             EXPECT_EQ(r.level.scatlingCampaign.pumpsRepaired, 1);
+             EXPECT_TRUE(r.use(2.0));
+             EXPECT_EQ(r.level.scatlingCampaign.pumpsRepaired, 1) << "the second use only talks";
+             EXPECT_TRUE(r.said("[PUMP] This station is already holding pressure."));
+         }},
+        {"valve turns", DimId::Poop, BlockId::PipeValve, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 1);
+             EXPECT_TRUE(r.said("[VALVE] Open. The septic pressure drops."));
+         }},
+        {"pre-flush pedestal gives its relic", DimId::Poop, BlockId::PreFlushPedestal, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.inventory.count(items::PreFlushRelic), 1); }},
+        {"methane vent fills a canister", DimId::Poop, BlockId::MethaneVent, 0, items::EmptyCanister, 1,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 1);
+             EXPECT_EQ(r.inventory.count(items::MethaneCanister), 1);
+             EXPECT_EQ(r.inventory.count(items::EmptyCanister), 0);
+         }},
+        {"ripe slurry crop is harvested", DimId::Poop, BlockId::MutantSlurryCrop, 2, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.at(c), BlockId::Air);
+             EXPECT_GE(r.inventory.count(items::MutantCorn), 2);
+             EXPECT_LE(r.inventory.count(items::MutantCorn), 4);
+             EXPECT_EQ(r.inventory.count(items::SlurryBulb), 1);
+         }},
+        {"fertilizer ripens a young crop", DimId::Poop, BlockId::MutantSlurryCrop, 0, items::SepticFertilizer, 2,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c) & 3, 2);
+             EXPECT_EQ(r.held().count, 1);
+         }},
+        {"dungworm egg hatches", DimId::Poop, BlockId::DungwormEgg, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.at(c), BlockId::Air);
+             EXPECT_EQ(r.entityCount(), 1u);
+         }},
+        {"the sewer blocks do nothing in the overworld", DimId::Overworld, BlockId::PumpStation, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) { EXPECT_EQ(r.stateAt(c), 0); }},
+        {"sleepy star altar wakes the star once", DimId::RevavAri, BlockId::SleepyStarAltar, 0, items::StarCrystal, 2,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.entityCount(), 1u);
+             EXPECT_EQ(r.held().count, 1);
+             EXPECT_TRUE(r.use(2.0));
+             EXPECT_TRUE(r.said("[ALTAR] Sleepy Star is already awake."));
+             EXPECT_EQ(r.held().count, 1) << "the crystal is kept";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r(row.dim);
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, row.block, row.state);
+        r.hold(row.held, row.heldCount);
+        RaycastHit hit;
+        hit.hit = true;
+        hit.cell = cell;
+        hit.normal = {0, 0, -1};
+        r.fixedHit = hit;
+        r.use();
         row.check(r, cell);
     }
 }

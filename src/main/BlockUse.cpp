@@ -11,6 +11,8 @@
 #include "audio/SoundId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
+#include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "main/WorldEdits.h"
 #include "player/Player.h"
 #include "ui/Chat.h"
@@ -177,6 +179,82 @@ bool bed(UseContext& c)
 
 // ---- The sewer world's stations ----
 
+// The slurry garden: the crop, its planter, the dungworm egg and the raft dock.
+bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
+{
+    const glm::vec3 centre = glm::vec3(c.hit.cell) + glm::vec3(0.5f);
+    const glm::ivec3 above = c.hit.cell + glm::ivec3(0, 1, 0);
+    switch (block) {
+    case BlockId::MutantSlurryCrop: {
+        const ItemId held = c.held();
+        if (held != ITEM_NONE && held != items::SepticFertilizer)
+            return false;
+        if (c.client) {
+            askHost(c, true, "[SLURRY GARDEN] Sending the shared crop action to the host...");
+            return true;
+        }
+        const int stage = state & 3;
+        if (stage < 2 && held == items::SepticFertilizer) {
+            use::writeCell(c, c.hit.cell, block, static_cast<uint8_t>((state & ~3u) | 2u));
+            use::spendHeld(c);
+            use::say(c, "[SLURRY GARDEN] The fertilizer mutates the crop instantly.");
+        } else if (stage < 2) {
+            use::say(c, "[SLURRY GARDEN] Still growing. Septic Fertilizer will force a mutation.");
+            return true;
+        } else {
+            const uint32_t mix = static_cast<uint32_t>(c.hit.cell.z * 17 + c.hit.cell.x * 31);
+            const int corn = 2 + static_cast<int>((c.worldSeed ^ mix) % 3u);
+            use::writeCell(c, c.hit.cell, BlockId::Air, 0);
+            c.inventory.addCollected(items::MutantCorn, corn);
+            c.inventory.addCollected(items::SlurryBulb, 1);
+            use::say(c, "[SLURRY GARDEN] Harvested " + std::to_string(corn) + " mutant corn.");
+        }
+        use::sound(c, SoundId::Pickup, 0.65f);
+        return true;
+    }
+    case BlockId::FloatingSlurryPlanter:
+        if (c.held() != items::SlurryBulb)
+            return false;
+        if (c.client) {
+            askHost(c, true, "[SLURRY GARDEN] Asking the host to plant the bulb...");
+            return true;
+        }
+        if (takesPlacement(c.dim.world.getBlock(above.x, above.y, above.z), false)) {
+            use::writeCell(c, above, BlockId::MutantSlurryCrop, 0);
+            use::spendHeld(c);
+            use::say(c, "[SLURRY GARDEN] Slurry bulb planted.");
+        }
+        return true;
+    case BlockId::DungwormEgg:
+        if (c.client) {
+            askHost(c, true, "[BURROW] Asking the host to hatch the egg...");
+            return true;
+        }
+        if (c.dim.entities)
+            c.dim.entities->spawn(EntityType::Dungworm, centre + glm::vec3(0.0f, 0.5f, 0.0f));
+        use::writeCell(c, c.hit.cell, BlockId::Air, 0);
+        use::say(c, "[BURROW] A dungworm uncurls from the egg.");
+        return true;
+    case BlockId::WateryStool:
+        if (c.held() != items::ScatlingRaft)
+            return false;
+        if (c.client) {
+            askHost(c, true, "[RAFT] Asking the host to launch the raft.");
+            return true;
+        }
+        if (c.dim.entities) {
+            Entity& raft = c.dim.entities->spawn(EntityType::ScatlingRaft, centre + glm::vec3(0.0f, -0.85f, 0.0f));
+            raft.yaw = c.player.camera.yaw;
+            use::spendHeld(c);
+        }
+        use::say(c, "[RAFT] Placed. Right-click it to board.");
+        use::sound(c, SoundId::Splash, 1.0f);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool sewerStations(UseContext& c)
 {
     if (c.dimId() != DimId::Poop)
@@ -237,8 +315,42 @@ bool sewerStations(UseContext& c)
         }
         return true;
     default:
-        return false;
+        return sewerGarden(c, block, state);
     }
+}
+
+// ---- Altars ----
+
+bool livingOf(const UseContext& c, EntityType kind)
+{
+    if (!c.dim.entities)
+        return false;
+    for (const Entity& e : c.dim.entities->entities())
+        if (e.type == kind && e.alive)
+            return true;
+    return false;
+}
+
+bool sleepyStarAltar(UseContext& c)
+{
+    if (hitBlock(c) != BlockId::SleepyStarAltar || c.dimId() != DimId::RevavAri)
+        return false;
+    if (!EntityManager::canSummonSleepyStar(c.dimId(), BlockId::SleepyStarAltar, c.held())) {
+        use::say(c, "[ALTAR] A star-shaped socket waits for a Star Crystal.");
+        return true;
+    }
+    if (c.client) {
+        askHost(c, false, "[ALTAR] Sending the Star Crystal to the host...");
+        return true;
+    }
+    if (livingOf(c, EntityType::SleepyStar) || !c.dim.entities) {
+        use::say(c, "[ALTAR] Sleepy Star is already awake.");
+        return true;
+    }
+    c.dim.entities->spawn(EntityType::SleepyStar, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+    use::spendHeld(c);
+    use::say(c, "[ALTAR] The Star Crystal cracks. Sleepy Star awakens!");
+    return true;
 }
 
 // ---- Gates and props ----
@@ -411,6 +523,8 @@ bool blockUseAction(UseContext& c, BlockGroup group)
         if (!c.usePressed)
             return false;
         return schoolDoor(c) || currentBlock(c) || bed(c) || sewerStations(c);
+    case BlockGroup::Altars:
+        return c.usePressed && sleepyStarAltar(c);
     case BlockGroup::Gates:
         return jadeGate(c);
     case BlockGroup::Props:

@@ -142,6 +142,7 @@ bool runUseActions(UseContext& c)
            heldItemAction(c, ItemGroup::Chamber) || heldItemAction(c, ItemGroup::Tools) ||
            blockUseAction(c, BlockGroup::Blocks) || heldItemAction(c, ItemGroup::Farming) ||
            blockUseAction(c, BlockGroup::Gates) || blockUseAction(c, BlockGroup::Props) ||
+           blockUseAction(c, BlockGroup::Altars) ||
            heldItemAction(c, ItemGroup::Liquids) || heldItemAction(c, ItemGroup::Balls) ||
            heldItemAction(c, ItemGroup::Throwing) || heldItemAction(c, ItemGroup::Growing) ||
            blockUseAction(c, BlockGroup::Campfire) || blockUseAction(c, BlockGroup::Machines);

@@ -103,6 +103,7 @@ enum class BlockGroup {
     Blocks,    // school door, current blocks, bed, sewer blocks
     Gates,     // Jade dimensional gate
     Props,     // bucket block and yoga ball, kith09 stick
+    Altars,    // the sleepy star altar
     Campfire,  // campfire food, spawn and biomass
     Machines,  // crafting table, containers, machines, gadget factory, multiblocks
 };
