@@ -562,6 +562,7 @@ TEST(UseActions, RefusalsChangeNothing)
 
 TEST(UseActionsRules, PlainValues)
 {
+    ItemRegistry::init(); // the block table too
     EXPECT_TRUE(bedNight(0.8f));
     EXPECT_TRUE(bedNight(0.1f));
     EXPECT_TRUE(bedNight(0.72f));

@@ -461,7 +461,9 @@ bool ranged(UseContext& c)
         if (em && !c.client)
             em->spawnPebble(eye + dir * 0.5f, dir * 24.0f, owner, 1.0f, false);
         c.player.gainStat(StatKind::Attack, 0.12f);
-        use::spendHeld(c);
+        // A joined game keeps its pebble until the host's projectile channel takes the throw.
+        if (!c.client)
+            use::spendHeld(c);
         unlockAchievement(kThrower);
         use::sound(c, SoundId::BowShoot, 0.5f);
         return true;
