@@ -475,9 +475,8 @@ bool machines(UseContext& c)
         use::say(c, "[ELEN] Each fuel-burning tick produces 15 ELEN.");
         return true;
     case BlockId::OilDerrick:
+        // Its reservoir line waits for the powered machines' survey: no line beats a wrong one.
         use::openContainer(c, [&](ItemStack* s) { screen.openTechMachine(s, MachineMode::Derrick); });
-        // The reservoir survey comes with the powered machines.
-        use::say(c, "[DERRICK] Dry hole. Place it over an underground oil reservoir.");
         return true;
     case BlockId::Refinery:
         use::openContainer(c, [&](ItemStack* s) { screen.openTechMachine(s, MachineMode::Refinery); });
