@@ -184,7 +184,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
 
     // ---- First run: create "ci", walk, dig, build, save, quit ----
     SavedPlay saved;
-    enum Phase { Menus, Form, Enter, Walk, Dig, Select, Place, Shot, Pause, Quit, Close, Done };
+    enum Phase { Menus, Form, Enter, Walk, Dig, Select, Place, Use, Shot, Pause, Quit, Close, Done };
     Phase phase = Menus;
     int tries = 0, phaseFrame = 0;
     glm::vec3 walkStart{0.0f};
@@ -194,6 +194,14 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     std::chrono::steady_clock::time_point createdAt;
     std::optional<std::chrono::steady_clock::time_point> playingAt;
     BlockId brokenWas = BlockId::Air;
+    // The use step: a chest put over the player's head opens on a right click
+    // (with blocks in hand, nothing is placed against it) and Escape closes it.
+    glm::ivec3 chest{0}, faceCell{0};
+    BlockId faceBefore = BlockId::Air;
+    float aimYaw = 0.0f, aimPitch = 0.0f;
+    bool chestOpened = false, chestClosed = false, placedAgainst = false;
+    const std::string useShot = paths::exeDir() + "/play_ci_chest.png";
+    fs::remove(useShot);
     auto next = [&](Phase p, int frame) {
         std::fprintf(stderr, "play script: phase %d at pass %d\n", static_cast<int>(p), frame);
         phase = p;
@@ -311,6 +319,42 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
                     << "no block was placed at " << saved.placed.x << "," << saved.placed.y << "," << saved.placed.z
                     << " from " << s.player.pos.x << "," << s.player.pos.y << "," << s.player.pos.z << " held "
                     << s.inventory.slot(s.inventory.selected).id << " mode " << static_cast<int>(s.player.mode);
+                return next(Use, frame);
+            }
+            return;
+        }
+        case Use: {
+            if (frame == phaseFrame + 1) {
+                // Two cells above the head, looking straight up: nothing else is in the way.
+                const glm::ivec3 head = glm::ivec3(glm::floor(s.player.eyePos()));
+                chest = head + glm::ivec3(0, 2, 0);
+                d->world.setBlock(head.x, head.y + 1, head.z, BlockId::Air);
+                d->world.setBlock(chest.x, chest.y, chest.z, BlockId::Chest);
+                aimYaw = s.player.camera.yaw;
+                aimPitch = s.player.camera.pitch;
+                s.player.camera.pitch = 89.0f;
+                s.player.syncCamera();
+            }
+            if (frame == phaseFrame + 3) {
+                const RaycastHit& t = s.controller->target;
+                EXPECT_TRUE(t.hit && t.cell == chest)
+                    << "the chest is not under the cross-hair: hit " << t.hit << " at " << t.cell.x << ","
+                    << t.cell.y << "," << t.cell.z << ", chest " << chest.x << "," << chest.y << "," << chest.z;
+                faceCell = t.cell + t.normal;
+                faceBefore = d->world.getBlock(faceCell.x, faceCell.y, faceCell.z);
+                script.mouse(1);
+            }
+            if (frame == phaseFrame + 8) {
+                chestOpened = s.inventoryScreen->isOpen();
+                placedAgainst = d->world.getBlock(faceCell.x, faceCell.y, faceCell.z) != faceBefore;
+            }
+            if (frame == phaseFrame + 10)
+                script.key(kEscape);
+            if (frame == phaseFrame + 16) {
+                chestClosed = !s.inventoryScreen->isOpen() && state == GameState::Playing;
+                s.player.camera.yaw = aimYaw;
+                s.player.camera.pitch = aimPitch;
+                s.player.syncCamera();
                 return next(Shot, frame);
             }
             return;
@@ -358,6 +402,8 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
         }
     };
     auto capture = [&](Session& s, int frame) {
+        if (phase == Use && frame == phaseFrame + 8)
+            writeScreenshot(*s.device, useShot, s.window->fbWidth, s.window->fbHeight);
         if (phase == Shot && frame == phaseFrame + 3)
             writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
     };
@@ -368,6 +414,10 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
                  std::chrono::duration<double>(*playingAt - createdAt).count());
     EXPECT_GT(walked, 3.0f) << "three seconds of walking moved the player " << walked << " blocks";
     EXPECT_NE(brokenWas, BlockId::Air);
+    EXPECT_TRUE(chestOpened) << "a right click on the chest did not open it";
+    EXPECT_FALSE(placedAgainst) << "the click that opened the chest also placed a block";
+    EXPECT_TRUE(chestClosed) << "Escape did not close the chest and return to play";
+    EXPECT_TRUE(fs::exists(useShot));
     EXPECT_EQ(saved.seed, 1337u);
     ASSERT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/saves/ci/level.dat"));
 

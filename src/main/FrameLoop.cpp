@@ -4,6 +4,7 @@
 #include "main/HostStep.h"
 #include "main/PlayInput.h"
 #include "main/PlayScreens.h"
+#include "main/PlayStateGlue.h"
 #include "main/Present.h"
 #include "main/Startup.h"
 #include "main/TitleFlow.h"
@@ -18,6 +19,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
         if (menuDispatch(s)) {
+            playStateGlue(s);
             pauseOnEscape(s);
             inputPhase(s);
             hostStep(s);

@@ -6,6 +6,8 @@
 // record the player's moves lend to the physics, the dash, the hazard clock of
 // The Second and the two network checks. Owned by the Session; main thread only.
 
+#include "main/PlayStateGlue.h"
+#include "main/UseActions.h"
 #include "main/WorldDynamics.h"
 #include "game/PortalOpening.h"
 #include "player/Raycast.h"
@@ -61,6 +63,8 @@ struct PlayState {
     double lastGiftUse = -1e9;
     bool chatOpenedThisPass = false;
     bool useEnded = false; // a use action ended this pass's input phase
+    UseState use;          // the use actions' cooldowns and counters
+    PlayGlueState glue;    // the play-state steps before the input phase
     bool pvp = false; // attacks between players, switched by the host
     std::string lastInvite; // the invite text last announced
     bool relayWarned = false;

@@ -1,12 +1,11 @@
 #include "main/PlayInput.h"
+#include "main/UseActions.h"
 
 namespace tevak2 {
 
-// The held-item and block use actions land with their own task; until then
-// nothing applies and the world input goes on to the hotbar and drops.
-bool useActions(Session&)
+bool useActions(Session& s)
 {
-    return false;
+    return sessionUseActions(s);
 }
 
 } // namespace tevak2

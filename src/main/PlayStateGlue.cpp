@@ -1,0 +1,133 @@
+#include "main/PlayStateGlue.h"
+
+#include "block/ItemIds.h"
+#include "main/PlayInput.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "util/KeyCodes.h"
+#include "world/Dimension.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kPadA = 0;
+constexpr int kPadB = 1;
+constexpr float kPoisonSeconds = 12.0f;
+
+// Step 2: the ModeGuide key shows or hides the guide; while it is shown, a
+// click or a confirming key hides it. Either way the presses are spent.
+void modeGuide(Session& s, Dimension& d)
+{
+    if (d.id == DimId::Fractal)
+        return;
+    Input& in = s.input;
+    if (s.modeGuide.open) {
+        const bool dismiss = in.mousePressed(0) || in.mousePressed(1) || in.keyPressed(kKeyEscape) ||
+                             in.keyPressed(kKeySpace) || in.keyPressed(kKeyEnter) || in.padPressed(kPadA) ||
+                             in.padPressed(kPadB) || bindPressed(in, s.settings, Bind::ModeGuide);
+        if (dismiss) {
+            s.modeGuide.open = false;
+            in.consumeCurrentPresses();
+        }
+        return;
+    }
+    if (s.chat.isOpen || (s.inventoryScreen && s.inventoryScreen->isOpen()))
+        return;
+    if (bindPressed(in, s.settings, Bind::ModeGuide)) {
+        s.modeGuide.open = true;
+        s.modeGuide.guideMode = static_cast<int32_t>(s.player.mode);
+        in.consumeCurrentPresses();
+    }
+}
+
+// Step 5: the heart armour's factors, recomputed every pass.
+void armour(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    const glm::vec3 eye = p.eyePos();
+    const int32_t light = d.world.getLight(static_cast<int>(std::floor(eye.x)), static_cast<int>(std::floor(eye.y)),
+                                           static_cast<int>(std::floor(eye.z)));
+    const ArmourFactors f =
+        armourFactors(s.inventory.armor(2).id, s.inventory.armor(1).id, s.weather.timeOfDay, light,
+                      p.hasEffect(EffectType::DungeonDawn), p.hasEffect(EffectType::DungeonDusk));
+    p.attackScale = f.damage;
+    s.play.glue.dayFactor = f.day;
+    if (p.maxHealthBonus != f.bonusHealth) {
+        p.maxHealthBonus = f.bonusHealth;
+        p.applyStatBonuses();
+    }
+}
+
+// Step 6: the Jade pollution of the player's chunk.
+void pollution(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    PlayGlueState& g = s.play.glue;
+    const ChunkPos chunk{static_cast<int32_t>(std::floor(p.pos.x / 16.0f)),
+                         static_cast<int32_t>(std::floor(p.pos.z / 16.0f))};
+    const int32_t points = d.id == DimId::Jade ? d.pollution.points(chunk) : 0;
+    const int32_t phase = pollutionPhase(points);
+    g.pollutionPoints = points;
+    p.speedScale = points > 1000 ? 0.75f : 1.0f;
+    p.sprintAllowed = points <= 2000;
+    p.foodHeals = points <= 2000;
+    if (pollutionWarns(g, phase, d.id, chunk, p.mode)) {
+        p.addEffect(EffectType::Poison, kPoisonSeconds, 0);
+        s.chat.addLine("[POLLUTION] Phase 3 air is poisonous. Sprinting and food healing are disabled.");
+    }
+    g.pollutionPhase = phase;
+    g.pollutionDim = d.id;
+    g.pollutionChunk = chunk;
+}
+
+} // namespace
+
+void playStateGlue(Session& s)
+{
+    if (s.frame.gameState != GameState::Playing)
+        return;
+    Dimension* d = activeDimension(s);
+    if (!d)
+        return;
+    modeGuide(s, *d);
+    armour(s, *d);
+    pollution(s, *d);
+}
+
+ArmourFactors armourFactors(ItemId legs, ItemId chest, float t, int32_t eyeLight, bool dawnCurse, bool duskCurse)
+{
+    ArmourFactors f;
+    const bool night = t < 0.23f || t >= 0.72f;
+    if (legs == items::LeggingsOfTheMoonHeart && (night || eyeLight == 0))
+        f.damage = 1.5f;
+    if (dawnCurse)
+        f.damage *= 0.5f;
+    if (chest == items::ChestplateOfTheSunHeart) {
+        f.bonusHealth = 10.0f;
+        if (!night)
+            f.day = 1.5f;
+    }
+    if (duskCurse)
+        f.day *= 0.5f;
+    return f;
+}
+
+int32_t pollutionPhase(int32_t points)
+{
+    return points <= 1000 ? 1 : points <= 2000 ? 2 : 3;
+}
+
+bool pollutionWarns(const PlayGlueState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode)
+{
+    const auto m = static_cast<int32_t>(mode);
+    const bool harmed = m == 0 || m == 2 || (m >= 4 && m <= 9);
+    if (phase != 3 || !harmed)
+        return false;
+    return dim != last.pollutionDim || !(chunk == last.pollutionChunk) || last.pollutionPhase <= 2;
+}
+
+} // namespace tevak2

@@ -1,0 +1,49 @@
+#pragma once
+
+// The small play-state steps that run each pass after the menu dispatch and
+// before the input phase, while the player is in the world: the mode guide's
+// toggle and dismissal, the armour's day and night factors, and the Jade
+// pollution's limits and warning. The rules over plain values are free
+// functions.
+
+#include "block/ItemRegistry.h"
+#include "world/ChunkPos.h"
+#include "world/DimId.h"
+
+#include <cstdint>
+
+namespace tevak2 {
+
+struct Session;
+enum class GameMode : int32_t;
+
+// What the steps remember between passes.
+struct PlayGlueState {
+    int32_t pollutionPhase = 0;
+    DimId pollutionDim = DimId::Overworld;
+    ChunkPos pollutionChunk{0, 0};
+    int32_t pollutionPoints = 0; // the player's chunk in the Jade world; the sky reads it
+    float dayFactor = 1.0f;      // the sun heart's daytime strength
+};
+
+// Steps 2, 5 and 6 of a playing pass.
+void playStateGlue(Session& s);
+
+// ---- Rules over plain values ----
+
+struct ArmourFactors {
+    float damage = 1.0f;      // outgoing damage
+    float day = 1.0f;         // daytime strength
+    float bonusHealth = 0.0f; // added to the maximum health
+};
+// legs, chest: the worn items; eyeLight: the light at the eye, 0..15.
+ArmourFactors armourFactors(ItemId legs, ItemId chest, float timeOfDay, int32_t eyeLight, bool dawnCurse,
+                            bool duskCurse);
+
+// 1 up to 1000 points, 2 up to 2000, 3 above.
+int32_t pollutionPhase(int32_t points);
+// Whether entering this place in phase 3 poisons and warns: a new dimension or
+// chunk, or a rise from a lower phase, in the modes that take damage.
+bool pollutionWarns(const PlayGlueState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode);
+
+} // namespace tevak2

@@ -1,0 +1,135 @@
+#pragma once
+
+// The right-button actions of play: what the item in hand does (eating and
+// placing stay with the controller's hands) and what the block under the
+// cross-hair does when used. Both act on the objects one UseContext names, so
+// that they can be checked on a small world without a running session; the
+// input phase fills one from the session each pass and tries the actions in
+// their one fixed order until one applies, which ends the pass.
+
+#include "block/BlockId.h"
+#include "block/ItemRegistry.h"
+#include "player/Raycast.h"
+#include "world/DimId.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace tevak2 {
+
+class AudioManager;
+class Chat;
+class Dimension;
+class Inventory;
+class InventoryScreen;
+class ParticleSystem;
+class PlayerController;
+struct LevelData;
+struct Player;
+struct Session;
+struct WorldEdits;
+
+// What the use actions keep between passes: cooldowns and counters.
+struct UseState {
+    double travelReadyAt = 0.0; // retro weed, dimensional gun, flush bucket, Jade gate, kith09 stick
+    double lastDuskShot = -1e9;
+    double lastSpearThrow = -1e9;
+    double lastBowShot = -1e9;
+    double lastPebble = -1e9;
+    double lastDash = -1e9;
+    int32_t dashes = 0;
+    uint8_t chiselTip = 0; // index: 1, 2, 4 or 8 bits
+};
+
+struct UseContext {
+    UseContext(Dimension& d, Player& p, Inventory& inv, LevelData& l, const WorldEdits& e, Chat& c, UseState& st)
+        : dim(d), player(p), inventory(inv), level(l), edits(e), chat(c), state(st)
+    {
+    }
+
+    Dimension& dim;
+    Player& player;
+    Inventory& inventory;
+    LevelData& level;
+    const WorldEdits& edits;
+    Chat& chat;
+    UseState& state;
+
+    RaycastHit hit;          // the interaction ray of this pass
+    bool usePressed = false; // as the game mode allows
+    bool useHeld = false;
+    bool sneak = false;
+    bool client = false;  // joined to a host: ask, never change the world
+    bool gamepad = false; // the pad was used last
+    double now = 0.0;
+    uint32_t worldSeed = 0;
+    float* timeOfDay = nullptr; // the live day clock, 0..1
+    float* dashTimer = nullptr; // the fox-tail dash of the player's motion
+
+    // Any may be null / empty.
+    AudioManager* audio = nullptr;
+    ParticleSystem* particles = nullptr;
+    InventoryScreen* screen = nullptr;
+    PlayerController* controller = nullptr;
+    std::function<void(bool captured)> capturePointer;
+    // Dimension travel of the local player; false when refused.
+    std::function<bool(DimId target, const glm::vec3& arrival)> travel;
+
+    ItemStack& heldStack();
+    ItemId held();
+    DimId dimId() const;
+};
+
+// The held-item actions that do not depend on the target block's kind come
+// in groups of the common order; each returns true when an action applied.
+enum class ItemGroup {
+    Guns,         // liquid dispersal gun, soap
+    Chamber,      // test cube
+    Tools,        // chisel
+    Farming,      // flint and steel, creative battery, spawn eggs, flush bucket, saturator, tiller
+    Liquids,      // glass bottle, bucket on fluids, water and lava buckets
+    Balls,        // physics and softbody balls
+    Throwing,     // eye, dimensional jumps, ranged weapons, pebble, fox tail
+    Growing,      // stick on torch, seeds, bone meal, shovel paths, caged animal
+};
+bool heldItemAction(UseContext& c, ItemGroup group);
+
+// The block actions in the same manner.
+enum class BlockGroup {
+    Story,     // crucible pedestal, forge inscription
+    Blocks,    // school door, current blocks, bed, sewer blocks
+    Gates,     // Jade dimensional gate
+    Props,     // bucket block and yoga ball, kith09 stick
+    Altars,    // the sleepy star altar
+    Campfire,  // campfire food, spawn and biomass
+    Machines,  // crafting table, containers, machines, gadget factory, multiblocks
+};
+bool blockUseAction(UseContext& c, BlockGroup group);
+
+// Every action in the fixed order; true when one applied.
+bool runUseActions(UseContext& c);
+
+// The session's context of this pass (requires an active dimension).
+bool sessionUseActions(Session& s);
+
+// ---- Rules over plain values ----
+
+// The school door panel of a door cell (state: bits 0-1 facing, bit 2 open) as
+// a box; the panel is 0.125 thick on the side the facing gives.
+void schoolDoorPanel(const glm::ivec3& cell, uint8_t state, glm::vec3& lo, glm::vec3& hi);
+// Night for the bed: from 0.72 of the day up to 0.23.
+bool bedNight(float timeOfDay);
+// The next facing of a placed current block (low three bits).
+uint8_t nextCurrentFacing(uint8_t state);
+// The cell a fluid or fire goes into: the face cell of the hit.
+glm::ivec3 faceCell(const RaycastHit& hit);
+// The chisel tip after one step, and its size in bits.
+uint8_t nextChiselTip(uint8_t index);
+int32_t chiselTipBits(uint8_t index);
+// Whether the cell can take a placed block: empty, or replaceable and not a liquid.
+bool takesPlacement(BlockId block, bool allowLiquid);
+
+} // namespace tevak2

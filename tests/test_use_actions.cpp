@@ -1,0 +1,581 @@
+// The right-button actions on a small world: what using each kind of block
+// changes in the world, the inventory and the screen; what the item in hand
+// does (buckets, fire, bottles, thrown and shot items, seeds, tools, eggs);
+// and the refusals: nothing in reach, no use allowed, the wrong mode, a client
+// that only asks the host.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "entity/EntityManager.h"
+#include "main/UseActions.h"
+#include "main/WorldEdits.h"
+#include "net/Session.h"
+#include "player/Player.h"
+#include "player/Raycast.h"
+#include "ui/Chat.h"
+#include "ui/Inventory.h"
+#include "ui/InventoryScreen.h"
+#include "util/Settings.h"
+#include "world/Chunk.h"
+#include "world/Dimension.h"
+#include "world/LevelData.h"
+#include "world/SchoolDoor.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr int kFloor = 10; // stone up to here; the player stands on it
+
+struct Rig {
+    std::unique_ptr<Dimension> dim;
+    Player player;
+    Inventory inventory;
+    LevelData level;
+    Chat chat;
+    Settings settings;
+    WorldEdits edits;
+    UseState state;
+    std::unique_ptr<InventoryScreen> screen;
+    float timeOfDay = 0.5f;
+    float dashTimer = 0.0f;
+    std::optional<bool> captured;
+    std::vector<DimId> travels;
+    net::Client client;
+    bool joined = false;
+    std::optional<RaycastHit> fixedHit; // every use aims here when set
+
+    explicit Rig(DimId id = DimId::Overworld)
+    {
+        ItemRegistry::init();
+        dim = std::make_unique<Dimension>(id, 5, "", false, GenMode::Superflat, SuperflatConfig{});
+        for (int cx = -1; cx <= 1; ++cx)
+            for (int cz = -1; cz <= 1; ++cz) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                c->setState(Chunk::State::Generated);
+                dim->world.insertChunk(c);
+            }
+        for (int x = -8; x < 8; ++x)
+            for (int z = -8; z < 8; ++z)
+                world().setBlock(x, kFloor, z, BlockId::Stone);
+        edits.activeDimension = [this] { return dim.get(); };
+        edits.currentDim = [this] { return dim->id; };
+        edits.client = [this] { return joined ? &client : nullptr; };
+        edits.player = &player;
+        edits.inventory = &inventory;
+        screen = std::make_unique<InventoryScreen>(inventory, settings);
+        player.mode = GameMode::Survival;
+        player.pos = glm::vec3(0.5f, kFloor + 1.0f, -2.5f);
+        player.onGround = true;
+        look(0.0f, 0.0f);
+    }
+    World& world() { return dim->world; }
+    void look(float yaw, float pitch)
+    {
+        player.camera.yaw = yaw;
+        player.camera.pitch = pitch;
+        player.syncCamera();
+    }
+    // Looks from the player's eye at a point of a cell (in cell units).
+    void lookAt(const glm::ivec3& cell, const glm::vec3& inCell = glm::vec3(0.5f))
+    {
+        const glm::vec3 d = glm::vec3(cell) + inCell - player.eyePos();
+        look(glm::degrees(std::atan2(d.z, d.x)), glm::degrees(std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z))));
+    }
+    // At the middle of the cell's top face.
+    void lookAtTop(const glm::ivec3& cell) { lookAt(cell, {0.5f, 0.98f, 0.5f}); }
+    void hold(ItemId id, int count = 1) { inventory.slot(0) = id == ITEM_NONE ? ItemStack{} : ItemStack(id, count); }
+    const ItemStack& held() { return inventory.slot(0); }
+    // One use press on whatever the ray from the eye hits within reach.
+    bool use(double now = 1.0, bool sneak = false, bool pressed = true, const RaycastHit* given = nullptr)
+    {
+        if (!given && fixedHit)
+            given = &*fixedHit;
+        UseContext c(*dim, player, inventory, level, edits, chat, state);
+        c.hit = given ? *given
+                      : raycast(world(), player.eyePos(), player.camera.front(), player.reachDistance(),
+                                held().id == items::Bucket || held().id == items::GlassBottle);
+        c.usePressed = pressed;
+        c.useHeld = pressed;
+        c.sneak = sneak;
+        c.client = joined;
+        c.now = now;
+        c.timeOfDay = &timeOfDay;
+        c.dashTimer = &dashTimer;
+        c.screen = screen.get();
+        c.capturePointer = [this](bool on) { captured = on; };
+        c.travel = [this](DimId target, const glm::vec3&) {
+            travels.push_back(target);
+            return true;
+        };
+        return runUseActions(c);
+    }
+    BlockId at(const glm::ivec3& c) { return world().getBlock(c.x, c.y, c.z); }
+    uint8_t stateAt(const glm::ivec3& c) { return world().getBlockState(c.x, c.y, c.z); }
+    void put(const glm::ivec3& c, BlockId b, uint8_t s = 0) { world().setBlockWithState(c.x, c.y, c.z, b, s); }
+    bool said(const std::string& text) const
+    {
+        for (const std::string& line : chat.transcript())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    size_t entityCount()
+    {
+        dim->entities->flushPending();
+        return dim->entities->entities().size();
+    }
+};
+
+// The door stands two blocks ahead of the player, across the view.
+void placeDoor(Rig& r, const glm::ivec3& lower)
+{
+    r.put(lower, BlockId::ZodazedSchoolDoor, 0);
+    r.put(lower + glm::ivec3(0, 1, 0), BlockId::ZodazedSchoolDoor, SchoolDoor::kUpper);
+}
+
+} // namespace
+
+TEST(UseActions, BlocksChangeTheWorldAndTheScreen)
+{
+    // Each row: the block in front (at eye level, two ahead), what is held,
+    // the day clock; then what must hold after one use.
+    struct Row {
+        const char* name;
+        BlockId block;
+        uint8_t state;
+        float time;
+        std::function<void(Rig&, const glm::ivec3&)> check;
+    };
+    const Row rows[] = {
+        {"current turns", BlockId::ZodazedFall, 0, 0.5f,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 1);
+             EXPECT_TRUE(r.said("[CURRENT] Up | 8 blocks/second | Use again to change direction."));
+         }},
+        {"compact current is faster", BlockId::CompactZodazedFall, 5, 0.5f,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 0) << "East wraps round to Down";
+             EXPECT_TRUE(r.said("[CURRENT] Down | 32 blocks/second"));
+         }},
+        {"bed by day sets the spawn only", BlockId::Bed, 0, 0.5f,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_TRUE(r.level.campfireSpawnValid);
+             EXPECT_EQ(glm::ivec3(r.level.campfireSpawnX, r.level.campfireSpawnY, r.level.campfireSpawnZ), c);
+             EXPECT_FLOAT_EQ(r.timeOfDay, 0.5f);
+             EXPECT_TRUE(r.said("[BED] Spawn set. You can sleep here when night falls."));
+         }},
+        {"bed at night skips to morning", BlockId::Bed, 0, 0.8f,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_FLOAT_EQ(r.timeOfDay, 0.25f);
+             EXPECT_TRUE(r.said("[BED] Spawn set. Night skipped to morning."));
+         }},
+        {"chest opens its container", BlockId::Chest, 0, 0.5f,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_TRUE(r.screen->isOpen());
+             EXPECT_NE(r.dim->containers.get(c), nullptr) << "an empty container is made for the screen";
+             EXPECT_EQ(r.captured, std::optional<bool>(false)) << "the pointer is released";
+         }},
+        {"furnace opens", BlockId::Furnace, 0, 0.5f,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_TRUE(r.screen->isOpen());
+             EXPECT_NE(r.dim->containers.get(c), nullptr);
+         }},
+        {"distiller opens and explains", BlockId::Distiller, 0, 0.5f,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_TRUE(r.screen->isOpen());
+             EXPECT_TRUE(r.said("[DISTILLER]"));
+         }},
+        {"crafting table opens the grid", BlockId::CraftingTable, 0, 0.5f,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_TRUE(r.screen->isOpen());
+             EXPECT_EQ(r.dim->containers.get(c), nullptr) << "a table keeps no stacks";
+         }},
+        {"gadget factory without its rear stays shut", BlockId::GadgetFactoryFront, 0, 0.5f,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_FALSE(r.screen->isOpen());
+             EXPECT_TRUE(r.said("[GADGET FACTORY] Missing rear block."));
+         }},
+        {"lit campfire with an empty hand anchors the spawn", BlockId::CampfireLit, 0, 0.5f,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_TRUE(r.level.campfireSpawnValid);
+             EXPECT_EQ(r.level.campfireSpawnX, c.x);
+             EXPECT_TRUE(r.said("[SPAWN] Respawn set at this lit campfire."));
+         }},
+        {"Jade gate travels", BlockId::JadeDimensionalGate, 0, 0.5f,
+         [](Rig& r, const glm::ivec3&) {
+             ASSERT_EQ(r.travels.size(), 1u);
+             EXPECT_EQ(r.travels[0], DimId::Jade);
+         }},
+        {"plain stone does nothing", BlockId::Stone, 0, 0.5f,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_FALSE(r.screen->isOpen());
+             EXPECT_TRUE(r.chat.transcript().empty());
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r;
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, row.block, row.state);
+        r.timeOfDay = row.time;
+        r.hold(ITEM_NONE);
+        r.lookAt(cell, {0.5f, 0.2f, 0.5f}); // low enough for the campfire's model
+        const bool applied = r.use();
+        EXPECT_EQ(applied, row.block != BlockId::Stone);
+        row.check(r, cell);
+    }
+}
+
+TEST(UseActions, SewerAndAltarBlocks)
+{
+    struct Row {
+        const char* name;
+        DimId dim;
+        BlockId block;
+        uint8_t state;
+        ItemId held;
+        int heldCount;
+        std::function<void(Rig&, const glm::ivec3&)> check;
+    };
+    const Row rows[] = {
+        {"pump station holds pressure once", DimId::Poop, BlockId::PumpStation, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 1);
+             EXPECT_EQ(r.level.scatlingCampaign.pumpsRepaired, 1);
+             EXPECT_TRUE(r.use(2.0));
+             EXPECT_EQ(r.level.scatlingCampaign.pumpsRepaired, 1) << "the second use only talks";
+             EXPECT_TRUE(r.said("[PUMP] This station is already holding pressure."));
+         }},
+        {"valve turns", DimId::Poop, BlockId::PipeValve, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 1);
+             EXPECT_TRUE(r.said("[VALVE] Open. The septic pressure drops."));
+         }},
+        {"pre-flush pedestal gives its relic", DimId::Poop, BlockId::PreFlushPedestal, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.inventory.count(items::PreFlushRelic), 1); }},
+        {"methane vent fills a canister", DimId::Poop, BlockId::MethaneVent, 0, items::EmptyCanister, 1,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 1);
+             EXPECT_EQ(r.inventory.count(items::MethaneCanister), 1);
+             EXPECT_EQ(r.inventory.count(items::EmptyCanister), 0);
+         }},
+        {"ripe slurry crop is harvested", DimId::Poop, BlockId::MutantSlurryCrop, 2, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.at(c), BlockId::Air);
+             EXPECT_GE(r.inventory.count(items::MutantCorn), 2);
+             EXPECT_LE(r.inventory.count(items::MutantCorn), 4);
+             EXPECT_EQ(r.inventory.count(items::SlurryBulb), 1);
+         }},
+        {"fertilizer ripens a young crop", DimId::Poop, BlockId::MutantSlurryCrop, 0, items::SepticFertilizer, 2,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c) & 3, 2);
+             EXPECT_EQ(r.held().count, 1);
+         }},
+        {"dungworm egg hatches", DimId::Poop, BlockId::DungwormEgg, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.at(c), BlockId::Air);
+             EXPECT_EQ(r.entityCount(), 1u);
+         }},
+        {"the sewer blocks do nothing in the overworld", DimId::Overworld, BlockId::PumpStation, 0, ITEM_NONE, 0,
+         [](Rig& r, const glm::ivec3& c) { EXPECT_EQ(r.stateAt(c), 0); }},
+        {"sleepy star altar wakes the star once", DimId::RevavAri, BlockId::SleepyStarAltar, 0, items::StarCrystal, 2,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.entityCount(), 1u);
+             EXPECT_EQ(r.held().count, 1);
+             EXPECT_TRUE(r.use(2.0));
+             EXPECT_TRUE(r.said("[ALTAR] Sleepy Star is already awake."));
+             EXPECT_EQ(r.held().count, 1) << "the crystal is kept";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r(row.dim);
+        const glm::ivec3 cell(0, kFloor + 1, 0);
+        r.put(cell, row.block, row.state);
+        r.hold(row.held, row.heldCount);
+        RaycastHit hit;
+        hit.hit = true;
+        hit.cell = cell;
+        hit.normal = {0, 0, -1};
+        r.fixedHit = hit;
+        r.use();
+        row.check(r, cell);
+    }
+}
+
+TEST(UseActions, SchoolDoorSwingsUnlessThePlayerStandsInIt)
+{
+    Rig r;
+    const glm::ivec3 lower(0, kFloor + 1, 0);
+    placeDoor(r, lower);
+    r.lookAt(lower);
+    ASSERT_TRUE(r.use());
+    EXPECT_TRUE(r.stateAt(lower) & SchoolDoor::kOpen);
+    EXPECT_TRUE(r.stateAt(lower + glm::ivec3(0, 1, 0)) & SchoolDoor::kOpen) << "both halves move";
+    r.lookAt(lower, {0.94f, 0.5f, 0.5f}); // the open panel stands along the side
+    ASSERT_TRUE(r.use());
+    EXPECT_FALSE(r.stateAt(lower) & SchoolDoor::kOpen);
+
+    // Standing in the doorway: the use is taken, the door stays.
+    r.player.pos = glm::vec3(0.5f, kFloor + 1.0f, 0.3f);
+    r.look(90.0f, 0.0f);
+    r.player.pos.z = 0.05f;
+    r.player.syncCamera();
+    RaycastHit hit;
+    hit.hit = true;
+    hit.cell = lower;
+    UseContext c(*r.dim, r.player, r.inventory, r.level, r.edits, r.chat, r.state);
+    c.hit = hit;
+    c.usePressed = true;
+    EXPECT_TRUE(runUseActions(c));
+    EXPECT_FALSE(r.stateAt(lower) & SchoolDoor::kOpen);
+}
+
+TEST(UseActions, HeldItemsActOnTheWorldAndTheInventory)
+{
+    const glm::ivec3 ground(0, kFloor, 0);
+    const glm::ivec3 front(0, kFloor + 1, 0);
+
+    {
+        SCOPED_TRACE("bucket takes water, the full bucket pours it out again");
+        Rig r;
+        r.put(front, BlockId::Water);
+        r.hold(items::Bucket);
+        r.lookAt(front);
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.at(front), BlockId::Air);
+        EXPECT_EQ(r.held(), ItemStack(items::WaterBucket, 1));
+        r.lookAt(ground, {0.5f, 0.98f, 0.5f});
+        ASSERT_TRUE(r.use(2.0));
+        EXPECT_EQ(r.at(ground + glm::ivec3(0, 1, 0)), BlockId::Water);
+        EXPECT_EQ(r.held(), ItemStack(items::Bucket, 1));
+    }
+    {
+        SCOPED_TRACE("one of a stack of buckets fills; the rest stay in hand");
+        Rig r;
+        r.put(front, BlockId::Lava);
+        r.hold(items::Bucket, 3);
+        r.lookAt(front);
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.held(), ItemStack(items::Bucket, 2));
+        EXPECT_EQ(r.inventory.count(items::LavaBucket), 1);
+    }
+    {
+        SCOPED_TRACE("flint and steel lights the face cell, not obsidian");
+        Rig r;
+        r.hold(items::FlintAndSteel);
+        r.lookAt(ground, {0.5f, 0.98f, 0.5f});
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.at(ground + glm::ivec3(0, 1, 0)), BlockId::Fire);
+        Rig o;
+        o.put(ground, BlockId::Obsidian);
+        o.hold(items::FlintAndSteel);
+        o.lookAt(ground, {0.5f, 0.98f, 0.5f});
+        EXPECT_FALSE(o.use()) << "obsidian frames belong to the portal lighter of the hands";
+    }
+    {
+        SCOPED_TRACE("stick lights a torch and is used up");
+        Rig r;
+        r.put(front, BlockId::Torch);
+        r.hold(items::Stick, 2);
+        r.lookAt(front);
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.at(front), BlockId::TorchLit);
+        EXPECT_EQ(r.held().count, 1);
+    }
+    {
+        SCOPED_TRACE("shovel turns grass into a path");
+        Rig r;
+        r.put(ground, BlockId::Grass);
+        r.hold(items::WoodShovel);
+        r.lookAt(ground, {0.5f, 0.98f, 0.5f});
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.at(ground), BlockId::DirtPath);
+    }
+    {
+        SCOPED_TRACE("sweet potato seeds plant on grass");
+        Rig r;
+        r.put(ground, BlockId::Grass);
+        r.hold(items::SweetPotatoSeeds, 4);
+        r.lookAt(ground, {0.5f, 0.98f, 0.5f});
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.at(ground + glm::ivec3(0, 1, 0)), BlockId::SweetPotatoCrop0);
+        EXPECT_EQ(r.held().count, 3);
+    }
+    {
+        SCOPED_TRACE("a spawn egg hatches its mob, and not inside a block");
+        Rig r;
+        r.hold(items::PigSpawnEgg, 2);
+        r.lookAt(ground, {0.5f, 0.98f, 0.5f});
+        const size_t before = r.entityCount();
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.entityCount(), before + 1);
+        EXPECT_EQ(r.held().count, 1);
+        // A hit whose face cell is taken (the ray grazed past a low block there).
+        RaycastHit crowded;
+        crowded.hit = true;
+        crowded.cell = ground;
+        crowded.normal = {0, 1, 0};
+        r.put(front, BlockId::Stone);
+        ASSERT_TRUE(r.use(2.0, false, true, &crowded));
+        EXPECT_TRUE(r.said("[SPAWN EGG] No room to hatch that mob."));
+        EXPECT_EQ(r.held().count, 1) << "a refused egg is kept";
+    }
+    {
+        SCOPED_TRACE("a pebble leaves the hand, at most one per 0.32 s");
+        Rig r;
+        r.hold(items::Pebble, 5);
+        const size_t before = r.entityCount();
+        ASSERT_TRUE(r.use(1.0));
+        EXPECT_EQ(r.held().count, 4);
+        EXPECT_EQ(r.entityCount(), before + 1);
+        EXPECT_FALSE(r.use(1.2)) << "too soon";
+        EXPECT_EQ(r.held().count, 4);
+        EXPECT_TRUE(r.use(1.4));
+        EXPECT_EQ(r.held().count, 3);
+    }
+    {
+        SCOPED_TRACE("a bow shoots and stays in hand");
+        Rig r;
+        r.hold(items::Bow);
+        const size_t before = r.entityCount();
+        ASSERT_TRUE(r.use());
+        EXPECT_EQ(r.entityCount(), before + 1);
+        EXPECT_EQ(r.held(), ItemStack(items::Bow, 1));
+    }
+    {
+        SCOPED_TRACE("the fox tail dashes along the view");
+        Rig r;
+        r.hold(items::FoxTail, 2);
+        r.look(0.0f, 0.0f);
+        ASSERT_TRUE(r.use());
+        EXPECT_NEAR(r.player.vel.x, 8.0f, 1e-4f);
+        EXPECT_GE(r.player.vel.y, 5.5f);
+        EXPECT_GE(r.dashTimer, 8.0f);
+        EXPECT_EQ(r.held().count, 2) << "every second dash uses a tail";
+        ASSERT_TRUE(r.use(2.0));
+        EXPECT_EQ(r.held().count, 1);
+    }
+    {
+        SCOPED_TRACE("a glass bottle fills only in the latte sea");
+        Rig r;
+        r.put(front, BlockId::Water);
+        r.hold(items::GlassBottle);
+        r.lookAt(front);
+        ASSERT_TRUE(r.use());
+        EXPECT_TRUE(r.said("[LATTE] That is only water."));
+        EXPECT_EQ(r.held(), ItemStack(items::GlassBottle, 1));
+    }
+    {
+        SCOPED_TRACE("soap with nothing to wash says so and stays");
+        Rig r;
+        r.hold(items::Soap);
+        r.lookAt(ground, {0.5f, 0.98f, 0.5f});
+        ASSERT_TRUE(r.use());
+        EXPECT_TRUE(r.said("[SOAP] Nothing here needs washing."));
+        EXPECT_EQ(r.held().count, 1);
+    }
+    {
+        SCOPED_TRACE("the chisel tip steps 1, 2, 4, 8 bits");
+        Rig r;
+        r.hold(items::Chisel);
+        ASSERT_TRUE(r.use());
+        EXPECT_TRUE(r.said("[CHISEL] Tip: 2x2x2 bits. Hold a block in your offhand to add bits."));
+    }
+}
+
+TEST(UseActions, RefusalsChangeNothing)
+{
+    const glm::ivec3 front(0, kFloor + 1, 0);
+    {
+        SCOPED_TRACE("out of reach: nothing is hit");
+        Rig r;
+        const glm::ivec3 far(0, kFloor + 1, 7);
+        r.put(far, BlockId::Chest);
+        r.player.pos = glm::vec3(0.5f, kFloor + 1.0f, -7.5f);
+        r.lookAt(far);
+        EXPECT_FALSE(r.use());
+        EXPECT_FALSE(r.screen->isOpen());
+    }
+    {
+        SCOPED_TRACE("no use allowed (spectator, Ultra without Alt): the input phase passes no press");
+        Rig r;
+        r.put(front, BlockId::Chest);
+        r.lookAt(front);
+        EXPECT_FALSE(r.use(1.0, false, false));
+        EXPECT_FALSE(r.screen->isOpen());
+    }
+    {
+        SCOPED_TRACE("sneaking leaves the chest shut, so the hands may place against it");
+        Rig r;
+        r.put(front, BlockId::Chest);
+        r.lookAt(front);
+        EXPECT_FALSE(r.use(1.0, true));
+        EXPECT_FALSE(r.screen->isOpen());
+    }
+    {
+        SCOPED_TRACE("creative battery outside Creative");
+        Rig r;
+        r.hold(items::CreativeBattery);
+        r.lookAtTop(front - glm::ivec3(0, 1, 0));
+        ASSERT_TRUE(r.use());
+        EXPECT_TRUE(r.said("[CREATIVE BATTERY] This block is Creative-only."));
+        EXPECT_EQ(r.at(front), BlockId::Air);
+        EXPECT_EQ(r.held().count, 1);
+    }
+    {
+        SCOPED_TRACE("a client asks the host and changes nothing itself");
+        Rig r;
+        r.joined = true;
+        placeDoor(r, front);
+        r.lookAt(front);
+        ASSERT_TRUE(r.use());
+        EXPECT_FALSE(r.stateAt(front) & SchoolDoor::kOpen);
+        Rig b;
+        b.joined = true;
+        b.put(front, BlockId::Water);
+        b.hold(items::Bucket);
+        b.lookAt(front);
+        ASSERT_TRUE(b.use());
+        EXPECT_EQ(b.at(front), BlockId::Water) << "the host takes the water";
+    }
+    {
+        SCOPED_TRACE("the Jade gate waits out its cooldown");
+        Rig r;
+        r.put(front, BlockId::JadeDimensionalGate);
+        r.lookAt(front);
+        ASSERT_TRUE(r.use(1.0));
+        EXPECT_FALSE(r.use(1.5));
+        EXPECT_TRUE(r.use(2.1));
+        EXPECT_EQ(r.travels.size(), 2u);
+    }
+}
+
+TEST(UseActionsRules, PlainValues)
+{
+    ItemRegistry::init(); // the block table too
+    EXPECT_TRUE(bedNight(0.8f));
+    EXPECT_TRUE(bedNight(0.1f));
+    EXPECT_TRUE(bedNight(0.72f));
+    EXPECT_FALSE(bedNight(0.23f));
+    EXPECT_FALSE(bedNight(0.5f));
+    EXPECT_EQ(nextCurrentFacing(0), 1);
+    EXPECT_EQ(nextCurrentFacing(5), 0);
+    EXPECT_EQ(nextCurrentFacing(0x42), 0x43) << "bits above the facing stay";
+    EXPECT_EQ(chiselTipBits(nextChiselTip(3)), 1);
+    EXPECT_EQ(chiselTipBits(3), 8);
+    EXPECT_TRUE(takesPlacement(BlockId::Air, false));
+    EXPECT_TRUE(takesPlacement(BlockId::TallGrass, false));
+    EXPECT_FALSE(takesPlacement(BlockId::Water, false));
+    EXPECT_TRUE(takesPlacement(BlockId::Water, true));
+    EXPECT_FALSE(takesPlacement(BlockId::Stone, true));
+}
