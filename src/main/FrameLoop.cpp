@@ -2,6 +2,7 @@
 
 #include "main/FrameHead.h"
 #include "main/HostStep.h"
+#include "main/MenuScreens.h"
 #include "main/PlayInput.h"
 #include "main/PlayScreens.h"
 #include "main/Present.h"
@@ -26,6 +27,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
             renderWorldView(s);
             drawOverWorld(s);
         }
+        drawMenuTransition(s);
         if (driver.beforePresent)
             driver.beforePresent(s);
         presentFrame(s);

@@ -9,6 +9,7 @@
 #include "main/GameState.h"
 #include "main/ShellHooks.h"
 #include "main/SurvivalStep.h"
+#include "main/TravelStatus.h"
 #include "net/Session.h"
 #include "world/FloraSystem.h"
 #include "ui/BootShells.h"
@@ -123,6 +124,11 @@ struct FrameState {
     bool solForfeit = false; // the last Sol life was spent this frame
     bool postTarget = false; // the player's view goes to the post-effect target
     bool stalled = false;    // a client waiting for its chunks: small streaming radius
+
+    // The menus over the world.
+    TravelStatus travel;
+    bool jadeNotice = false;        // the pause state shows the Jade notice instead of the pause menu
+    bool solWorldDeleted = false;   // the forfeited world's folder was already handled
 };
 
 // The flora system's random state for a world: the seed XOR 0xF10A17, never 0.
