@@ -2,6 +2,9 @@
 // clicks under every skin, and the menu transition veil over time.
 
 #include "MenuRig.h"
+#include "main/GameState.h"
+#include "main/MenuScreens.h"
+#include "main/ShellHooks.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuTransition.h"
 #include "ui/Menus.h"
@@ -201,4 +204,49 @@ TEST(MenuTransition, VeilFollowsTheSkinAndRunsOut)
     const std::vector<Shape> thin = uitest::only(cap.take(), "hud_solid");
     EXPECT_EQ(thin.size(), 2u);
     EXPECT_EQ(fullScreen(thin, W, H).size(), 1u);
+}
+
+TEST(MenuTransition, OnlyMenuStatesTakeTheVeil)
+{
+    struct Case {
+        int32_t state;
+        bool veil;
+    } cases[] = {{GameState::Title, false},        {GameState::MainMenu, true},
+                 {GameState::WorldList, true},     {GameState::Playing, false},
+                 {GameState::Paused, true},        {GameState::Dead, true},
+                 {GameState::Loading, false},      {GameState::Account, true},
+                 {GameState::ErrorsJoke, false},   {GameState::PiracyJoke, false},
+                 {-1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(takesMenuTransition(c.state), c.veil) << c.state;
+}
+
+TEST(MenuTransition, SkinBannerFitsTheScreenAndExpires)
+{
+    uitest::KitGuard guard;
+    uitest::CaptureHud cap;
+    menukit::setSkin(S::Ribbonmenu);
+    const float W = cap.hud.width;
+    SkinBanner banner{"SKIN IMPORTED", 10.0};
+    drawSkinBanner(cap.hud, banner, 10.0);
+    EXPECT_TRUE(cap.take().empty()) << "expired";
+
+    drawSkinBanner(cap.hud, banner, 9.0);
+    std::vector<Shape> shapes = cap.take();
+    std::vector<Shape> solid = uitest::only(shapes, "hud_solid");
+    ASSERT_EQ(solid.size(), 2u);
+    EXPECT_NEAR(solid[0].y0, 22, 0.01f);
+    EXPECT_NEAR(solid[0].h(), 34, 0.01f);
+    EXPECT_NEAR(solid[0].x0 + solid[0].w() / 2, W / 2, 0.5f) << "centred";
+    EXPECT_NEAR(solid[1].h(), 2, 0.01f);
+
+    banner.text = std::string(400, 'W');
+    drawSkinBanner(cap.hud, banner, 9.0);
+    shapes = cap.take();
+    solid = uitest::only(shapes, "hud_solid");
+    ASSERT_FALSE(solid.empty());
+    EXPECT_NEAR(solid[0].w(), W - 40, 0.5f) << "a long message is cut to the screen less 40";
+    const std::vector<Shape> text = uitest::only(shapes, "hud_text");
+    ASSERT_FALSE(text.empty());
+    EXPECT_GE(text[0].x0, 20 + 12 - 2.0f) << "and starts 12 inside the banner";
 }

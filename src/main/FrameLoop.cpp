@@ -27,7 +27,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
             renderWorldView(s);
             drawOverWorld(s);
         }
-        drawMenuTransition(s);
+        drawScreenTop(s);
         if (driver.beforePresent)
             driver.beforePresent(s);
         presentFrame(s);

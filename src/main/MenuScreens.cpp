@@ -6,7 +6,9 @@
 #include "main/Startup.h"
 #include "main/WorldList.h"
 #include "main/WorldPages.h"
+#include "ui/MenuKit.h"
 #include "ui/MenuTransition.h"
+#include "ui/UiDraw.h"
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
@@ -277,14 +279,38 @@ bool takesMenuTransition(int32_t state)
            state != GameState::Playing && state != GameState::Loading;
 }
 
-void drawMenuTransition(Session& s)
+void drawSkinBanner(HudRenderer& hud, const SkinBanner& banner, double now)
+{
+    if (banner.text.empty() || now >= banner.until)
+        return;
+    const float W = hud.width;
+    const float tw = uidraw::textWidth(hud, banner.text, 1.05f);
+    const float w = std::max(std::min(tw + 40, W - 40), 1.0f);
+    const float x0 = (W - w) / 2;
+    if (menukit::skin() == menukit::Skin::Tonal3) {
+        menukit::roundRect(hud, x0, 22, w, 34, 4, menukit::mdColor(menukit::MaterialRole::InverseSurface, 1.0f));
+        hud.rect(x0, 22, w, 2, menukit::mdColor(menukit::MaterialRole::InversePrimary, 1.0f));
+        hud.text(x0 + std::max((w - tw) / 2, 12.0f), 33, 1.05f,
+                 menukit::mdColor(menukit::MaterialRole::InverseOnSurface, 1.0f), banner.text);
+        return;
+    }
+    hud.rect(x0, 22, w, 34, {0.025f, 0.1f, 0.22f, 0.92f});
+    hud.rect(x0, 22, w, 2, {0.52f, 0.84f, 1.0f, 0.94f});
+    hud.text(x0 + std::max((w - tw) / 2, 12.0f), 33, 1.05f, {0.88f, 0.96f, 1.0f, 1.0f}, banner.text);
+}
+
+void drawScreenTop(Session& s)
 {
     const FrameState& f = s.frame;
-    if (!takesMenuTransition(f.gameState) || f.previousState != f.gameState)
+    const bool veil = takesMenuTransition(f.gameState) && f.previousState == f.gameState;
+    const bool banner = !f.skinMessage.text.empty() && f.now < f.skinMessage.until;
+    if (!veil && !banner)
         return;
     s.device->beginPass({}, false, false, glm::vec4(0.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
-    renderMenuTransition(s.hud, static_cast<float>(f.now - f.menuEntryTime));
+    if (veil)
+        renderMenuTransition(s.hud, static_cast<float>(f.now - f.menuEntryTime));
+    drawSkinBanner(s.hud, f.skinMessage, f.now);
     s.device->endPass(s.device->currentEncoder());
 }
 

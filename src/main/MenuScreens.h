@@ -9,7 +9,9 @@
 
 namespace tevak2 {
 
+class HudRenderer;
 struct Session;
+struct SkinBanner;
 
 // The frame's menu navigation: -1 up, +1 down, else 0; and the select press.
 int menuStep(const Session& s);
@@ -36,7 +38,10 @@ void pauseAnswer(Session& s, int answer);
 void pendingTravel(Session& s);
 // The veil in every menu state but the title, play and loading.
 bool takesMenuTransition(int32_t state);
-void drawMenuTransition(Session& s);
+// The skin screens' message at the top centre until it expires.
+void drawSkinBanner(HudRenderer& hud, const SkinBanner& banner, double now);
+// Last over every screen: the transition veil, then the skin banner.
+void drawScreenTop(Session& s);
 
 // Leaves play for the main menu: the network session ends, the world is saved
 // (before or after the disconnect), the world list is refreshed, the menus take the cursor.
