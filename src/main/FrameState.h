@@ -7,6 +7,7 @@
 
 #include "main/FramePacing.h"
 #include "main/GameState.h"
+#include "main/Instrument.h"
 #include "main/ShellHooks.h"
 #include "main/SurvivalStep.h"
 #include "main/TravelStatus.h"
@@ -129,6 +130,7 @@ struct FrameState {
     TravelStatus travel;
     bool jadeNotice = false;        // the pause state shows the Jade notice instead of the pause menu
     bool solWorldDeleted = false;   // the forfeited world's folder was already handled
+    InstrumentState instrument;     // the vibraphone's keyboard over the world
 };
 
 // The flora system's random state for a world: the seed XOR 0xF10A17, never 0.

@@ -4,6 +4,7 @@
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/WorldList.h"
+#include "main/WorldScreens.h"
 #include "main/WorldStep.h"
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
@@ -27,7 +28,7 @@ void pauseOnEscape(Session& s)
     FrameState& f = s.frame;
     if (f.gameState != GameState::Playing || !s.input.keyPressed(kKeyEscape) || s.chat.isOpen)
         return;
-    if (s.inventoryScreen && s.inventoryScreen->isOpen())
+    if ((s.inventoryScreen && s.inventoryScreen->isOpen()) || f.instrument.open)
         return;
     // The menu opens with this press behind it: it must not close it again.
     f.menuEntryTime = f.now;
@@ -44,8 +45,7 @@ void drawOverWorld(Session& s)
     beginOverlay(s);
     s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, s.controller ? &s.controller->arsenal : nullptr,
                     state != GameState::Playing);
-    if (state == GameState::Playing && s.inventoryScreen && s.inventoryScreen->isOpen())
-        s.inventoryScreen->render(s.hud, s.itemAtlas, static_cast<float>(f.now));
+    drawScreensOverWorld(s);
     const float since = static_cast<float>(f.now - f.menuEntryTime);
     if (state == GameState::Paused) {
         const bool back = s.input.keyPressed(kKeyEscape) && since > 0.0f;
