@@ -3,6 +3,7 @@
 
 #include "entity/Entity.h"
 #include "entity/MobData.h"
+#include "main/HudPanels.h"
 #include "main/Instrument.h"
 #include "main/WorldScreens.h"
 #include "player/Player.h"
@@ -112,4 +113,34 @@ TEST(Instrument, KeysBarsAndPitches)
     }
     EXPECT_EQ(instrumentBarAt(1280, 720, {170 + 28 + pitch * 36 + 2, 445 - 100}), -1) << "above the shortest bar";
     EXPECT_EQ(instrumentBarAt(1280, 720, {100, 440}), -1);
+}
+
+TEST(HudPanels, LastDeathDirectionDistanceAndPosition)
+{
+    struct Case {
+        glm::vec3 death;
+        const char* line;
+    } cases[] = {
+        {{11.5f, 64, 11.5f}, "LAST DEATH HERE  D 1  XYZ 11 64 11"}, // 1 east, 1 south
+        {{10.5f, 64, 20.5f}, "LAST DEATH S  D 10  XYZ 10 64 20"},
+        {{10.5f, 64, 0.5f}, "LAST DEATH N  D 10  XYZ 10 64 0"},
+        {{-9.5f, 60, -9.5f}, "LAST DEATH NW  D 29  XYZ -10 60 -10"},
+        {{13.6f, 64, 7.4f}, "LAST DEATH NE  D 4  XYZ 13 64 7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lastDeathLine({10.5f, 64, 10.5f}, c.death), c.line);
+    EXPECT_EQ(deathDirection(2.0f, -2.0f), "HERE") << "2 blocks is still here";
+}
+
+TEST(HudPanels, HeldNamesAndLiquidOverlays)
+{
+    EXPECT_EQ(heldItemLabel("iron_pickaxe"), "IRON PICKAXE");
+    EXPECT_EQ(heldItemLabel(""), "");
+    EXPECT_EQ(heldItemLabel(nullptr), "");
+    EXPECT_EQ(liquidOverlayFor(16).tile, 19) << "lava";
+    EXPECT_FLOAT_EQ(liquidOverlayFor(16).a, 0.30f);
+    EXPECT_EQ(liquidOverlayFor(108).tile, 276);
+    EXPECT_EQ(liquidOverlayFor(137).tile, 463);
+    EXPECT_EQ(liquidOverlayFor(95).tile, 256);
+    EXPECT_EQ(liquidOverlayFor(9).tile, 18) << "water and anything else";
 }

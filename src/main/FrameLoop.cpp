@@ -1,5 +1,6 @@
 #include "main/GameLoop.h"
 
+#include "main/FrameGrading.h"
 #include "main/FrameHead.h"
 #include "main/HostStep.h"
 #include "main/MenuScreens.h"
@@ -18,6 +19,7 @@ namespace tevak2 {
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
+        musicThemeStep(s);
         if (menuDispatch(s)) {
             pauseOnEscape(s);
             inputPhase(s);

@@ -6,7 +6,9 @@
 // render pass. Owned by main through the Session; main thread only.
 
 #include "main/FramePacing.h"
+#include "main/FrameGrading.h"
 #include "main/GameState.h"
+#include "main/HudPanels.h"
 #include "main/Instrument.h"
 #include "main/ShellHooks.h"
 #include "main/SurvivalStep.h"
@@ -131,6 +133,8 @@ struct FrameState {
     bool jadeNotice = false;        // the pause state shows the Jade notice instead of the pause menu
     bool solWorldDeleted = false;   // the forfeited world's folder was already handled
     InstrumentState instrument;     // the vibraphone's keyboard over the world
+    HudPanelState hudPanels;
+    MusicThemeState musicTheme;     // the theme playing and the Blank Room's fade
 };
 
 // The flora system's random state for a world: the seed XOR 0xF10A17, never 0.

@@ -1,5 +1,6 @@
 #include "main/PlayScreens.h"
 
+#include "main/HudPanels.h"
 #include "main/MenuScreens.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
@@ -43,8 +44,10 @@ void drawOverWorld(Session& s)
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
     beginOverlay(s);
+    prepareHud(s);
     s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, s.controller ? &s.controller->arsenal : nullptr,
                     state != GameState::Playing);
+    drawHudPanels(s);
     drawScreensOverWorld(s);
     const float since = static_cast<float>(f.now - f.menuEntryTime);
     if (state == GameState::Paused) {

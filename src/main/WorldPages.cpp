@@ -163,6 +163,8 @@ void confirmDelete(Session& s)
     std::string error;
     if (!deleteWorldFolder(paths::saveDir() + "/saves", folder, error))
         logWarn("world delete failed for %s: %s", folder.c_str(), error.c_str());
+    else if (fs::path(folder).lexically_normal() == fs::path(s.worldFolder).lexically_normal())
+        s.worldLoaded = false; // the world left in memory must not write its folder back at exit
     rescanWorlds(s);
 }
 

@@ -107,7 +107,10 @@ void drawMinimap(Session& s, Dimension& d)
     char line[160];
     std::snprintf(line, sizeof line, "X %d  Z %d  %s  TEMP %.2f  DANGER %.2f", bx, bz, climateName(climate.climate),
                   static_cast<double>(climate.temperature), static_cast<double>(WorldGen::biomeStats(biome).danger));
-    hud.text(18, 204, 0.75f, {0.82f, 1.0f, 0.66f, 0.92f}, line);
+    // Shrunk to stay inside the frame where the text is wider than it.
+    const float width = uidraw::textWidth(hud, line, 0.75f);
+    const float scale = width > 124.0f ? 0.75f * 124.0f / width : 0.75f;
+    hud.text(18, 204, scale, {0.82f, 1.0f, 0.66f, 0.92f}, line);
 }
 
 void drawBossBar(HudRenderer& hud, const BossBar& bar)

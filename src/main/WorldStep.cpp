@@ -1,9 +1,12 @@
 #include "main/WorldStep.h"
 
+#include "main/FrameGrading.h"
+
 #include "audio/SoundBank.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "game/Achievements.h"
+#include "main/FrameGrading.h"
 #include "main/SaplingGrowth.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
@@ -324,10 +327,8 @@ SkyParams frameSky(Session& s)
 {
     const Dimension* d = activeDimension(s);
     SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, SkyParams{});
-    sky.fancySky = s.settings.fancySky ? 1.0f : 0.0f;
-    const bool clouds = d != nullptr && (d->id == DimId::Overworld || d->id == DimId::RevavAri);
-    sky.cloudAmt = s.settings.clouds && clouds ? sky.cloudAmt : 0.0f;
     sky.rain = s.weather.rainIntensity;
+    gradeFrameSky(s, sky);
     return sky;
 }
 
