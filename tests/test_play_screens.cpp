@@ -2,7 +2,8 @@
 // it plays: what was saved before the kill is all there when the world list
 // opens the world again. The same run then shows the screens over the world
 // (minimap, effects, boss bar, vibraphone), dies and respawns from the death
-// screen, and deletes the world from the world list: only that folder goes.
+// screen, deletes the world from the world list (only that folder goes), and
+// opens the superflat editors of the new-world form and the tutorial world.
 
 #include "GlTestSupport.h"
 #include "PlayHarness.h"
@@ -12,6 +13,7 @@
 #include "main/Streaming.h"
 #include "main/Screenshots.h"
 #include "util/Paths.h"
+#include "world/TutorialWorld.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -216,10 +218,11 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
     fs::create_symlink(home / "outside/precious.txt", saves / "kill/linked_file");
 
     // ---- The second run: open "kill" from the list, then the screens ----
-    enum Phase { List, Check, Screens, Instrument, Die, Respawn, Pause, Quit, ToList, Delete, Confirm, Done };
+    enum Phase { List, Check, Screens, Instrument, Die, Respawn, Pause, Quit, ToList, Delete, Confirm, ToForm, Editors, Tutorial, Done };
     Phase phase = List;
     int tries = 0, phaseFrame = 0;
-    bool checked = false, deleted = false;
+    bool checked = false, deleted = false, tutorialChecked = false;
+    int tutorialPlaying = -1;
     std::vector<std::string> listedAfter;
     const std::string dir = paths::exeDir();
     auto next = [&](Phase p, int frame) {
@@ -350,6 +353,68 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
                 deleted = true;
                 for (const WorldEntry& e : s.worldPages.worlds)
                     listedAfter.push_back(fs::path(e.path).filename().string());
+                tries = 0;
+                return next(ToForm, frame);
+            }
+            return;
+        case ToForm:
+            if (state == GameState::CreateWorld && script.idle()) {
+                s.worldPages.form.worldType = 11;
+                s.worldPages.form.focusedRow = 10; // BIOME, with its name
+                return next(Editors, frame);
+            }
+            throughMainMenu(s, script, GameState::CreateWorld, tries);
+            return;
+        case Editors: {
+            // The superflat editors, each drawn for a few passes, then closed with Escape.
+            SuperflatEditorState& ed = s.worldPages.form.editors;
+            const int t = frame - phaseFrame;
+            if (t == 12)
+                ed.layersOpen = true;
+            if (t == 24) {
+                ed.target = 2;
+                ed.blockOpen = true;
+            }
+            if (t == 36)
+                script.key(kEscape);
+            if (t == 40) {
+                EXPECT_FALSE(ed.blockOpen) << "Escape closes the block chooser";
+                EXPECT_TRUE(ed.layersOpen) << "and goes back to the layers";
+                ed.biomeOpen = true;
+            }
+            if (t == 52)
+                script.key(kEscape);
+            if (t == 56) {
+                EXPECT_FALSE(ed.biomeOpen);
+                s.worldPages.form.superflatText.clear();
+                script.key(kEscape); // DONE
+            }
+            if (t == 62) {
+                EXPECT_FALSE(superflatEditorOpen(ed));
+                EXPECT_EQ(s.worldPages.form.superflatText, "bedrock:1,dirt:3,grass:1") << "DONE writes the layers";
+                // The tutorial seed: whatever the form says, the world starts in the campus shelter.
+                NewWorldForm& form = s.worldPages.form;
+                form.seedText = std::to_string(TutorialWorld::kSeed);
+                form.gameMode = 1;
+                form.focusedRow = static_cast<int32_t>(newWorldRows(form.worldType).size()) - 2; // CREATE WORLD
+                script.key(kEnter);
+                return next(Tutorial, frame);
+            }
+            return;
+        }
+        case Tutorial:
+            if (state == GameState::Playing && tutorialPlaying < 0)
+                tutorialPlaying = frame;
+            if (tutorialPlaying >= 0 && frame == tutorialPlaying + 30) {
+                EXPECT_EQ(s.seed, TutorialWorld::kSeed);
+                EXPECT_EQ(s.player.mode, GameMode::Survival);
+                EXPECT_NEAR(s.player.pos.x, 0.5f, 1.0f);
+                EXPECT_NEAR(s.player.pos.z, -29.5f, 1.0f);
+                bool welcomed = false;
+                for (const auto& line : s.chat.lines)
+                    welcomed = welcomed || line.text.find("[TUTORIAL] Welcome to the Tutorial World.") == 0;
+                EXPECT_TRUE(welcomed) << "no welcome in the chat";
+                tutorialChecked = true;
                 s.window->setShouldClose(true);
                 return next(Done, frame);
             }
@@ -367,11 +432,22 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
             name = "play_death.png";
         else if (phase == Pause && frame == phaseFrame + 6)
             name = "play_pause_transition.png";
+        else if (phase == Editors && frame == phaseFrame + 10)
+            name = "play_new_world_superflat.png";
+        else if (phase == Editors && frame == phaseFrame + 22)
+            name = "play_superflat_layers.png";
+        else if (phase == Editors && frame == phaseFrame + 34)
+            name = "play_block_chooser.png";
+        else if (phase == Editors && frame == phaseFrame + 50)
+            name = "play_biome_chooser.png";
+        else if (phase == Tutorial && tutorialPlaying >= 0 && frame == tutorialPlaying + 25)
+            name = "play_tutorial.png";
         if (name)
             writeScreenshot(*s.device, dir + "/" + name, s.window->fbWidth, s.window->fbHeight);
     };
     EXPECT_EQ(play(agent, capture), 0);
     EXPECT_TRUE(checked) << "the killed world never opened again";
+    EXPECT_TRUE(tutorialChecked) << "the tutorial world never opened";
     ASSERT_TRUE(deleted) << "the run stopped before the delete, in phase " << static_cast<int>(phase);
     EXPECT_EQ(listedAfter, std::vector<std::string>{"keep"});
     EXPECT_FALSE(fs::exists(saves / "kill"));

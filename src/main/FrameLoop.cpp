@@ -49,8 +49,12 @@ int runGame(const Args& args, const LoopDriver& driver)
         shutDown(session, false);
         return *status;
     }
-    const int status = runFrameLoop(session, driver);
+    int status = runFrameLoop(session, driver);
     shutDown(session);
+    // A failed menu check of a capture run fails the run.
+    for (int32_t failures : session.frame.menuCheckFailures)
+        if (failures != 0)
+            status = 1;
     return status;
 }
 

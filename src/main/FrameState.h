@@ -20,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -135,6 +136,7 @@ struct FrameState {
     InstrumentState instrument;     // the vibraphone's keyboard over the world
     HudPanelState hudPanels;
     MusicThemeState musicTheme;     // the theme playing and the Blank Room's fade
+    std::array<int32_t, 3> menuCheckFailures{}; // of the capture runs' three menu checks
 };
 
 // The flora system's random state for a world: the seed XOR 0xF10A17, never 0.
