@@ -84,18 +84,13 @@ void drawMinimap(Session& s, Dimension& d)
     const int bx = static_cast<int>(std::floor(p.pos.x)), bz = static_cast<int>(std::floor(p.pos.z));
     const WorldGen& gen = d.generator();
     hudDigitalFrame(hud, 11, 46, 138, 178, {0.3f, 0.92f, 0.2f, 0.78f}, {0.01f, 0.052f, 0.03f, 0.82f});
-    glm::vec4 centre = kUnloadedCell;
+    MinimapCells cells;
+    minimapCellColours(d, bx, bz, cells);
     for (int i = 0; i < kMinimapCells; ++i)
-        for (int j = 0; j < kMinimapCells; ++j) {
-            const glm::ivec2 c = minimapColumn(bx, bz, i, j);
-            glm::vec4 colour = kUnloadedCell;
-            BlockId block = BlockId::Air;
-            if (topBlock(d.world, c.x, c.y, block))
-                colour = minimapCellColor(block, gen.biomeAt(c.x, c.y));
-            if (i == kMinimapCells / 2 && j == kMinimapCells / 2)
-                centre = colour;
-            hud.rect(18.0f + 4.0f * static_cast<float>(j), 72.0f + 4.0f * static_cast<float>(i), 4, 4, colour);
-        }
+        for (int j = 0; j < kMinimapCells; ++j)
+            hud.rect(18.0f + 4.0f * static_cast<float>(j), 72.0f + 4.0f * static_cast<float>(i), 4, 4,
+                     cells[static_cast<size_t>(i * kMinimapCells + j)]);
+    const glm::vec4 centre = cells[static_cast<size_t>(kMinimapCells / 2 * kMinimapCells + kMinimapCells / 2)];
     hud.rect(77, 131, 6, 6, minimapMarkerBorder(centre));
     hud.rect(78, 132, 4, 4, {1 - centre.r, 1 - centre.g, 1 - centre.b, 1});
     const glm::vec3 front = p.camera.front();
@@ -151,6 +146,20 @@ void drawEffects(Session& s)
 }
 
 } // namespace
+
+void minimapCellColours(const Dimension& d, int blockX, int blockZ, MinimapCells& out)
+{
+    const WorldGen& gen = d.generator();
+    for (int i = 0; i < kMinimapCells; ++i)
+        for (int j = 0; j < kMinimapCells; ++j) {
+            const glm::ivec2 c = minimapColumn(blockX, blockZ, i, j);
+            glm::vec4 colour = kUnloadedCell;
+            BlockId block = BlockId::Air;
+            if (topBlock(d.world, c.x, c.y, block))
+                colour = minimapCellColor(block, gen.biomeAt(c.x, c.y));
+            out[static_cast<size_t>(i * kMinimapCells + j)] = colour;
+        }
+}
 
 glm::ivec2 minimapColumn(int blockX, int blockZ, int row, int column)
 {

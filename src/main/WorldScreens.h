@@ -11,17 +11,23 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 
+class Dimension;
 struct Entity;
 struct Session;
 
 // ---- Minimap ----
 
 inline constexpr int kMinimapCells = 31;
+using MinimapCells = std::array<glm::vec4, kMinimapCells * kMinimapCells>;
+// Every cell's colour, row by row: the top block of each sampled column in its
+// biome, or the dark unloaded colour where its chunk is not loaded.
+void minimapCellColours(const Dimension& d, int blockX, int blockZ, MinimapCells& out);
 // The world column the cell in column j and row i shows (-z is up).
 glm::ivec2 minimapColumn(int blockX, int blockZ, int row, int column);
 // The marker's border over a cell of that colour: black over bright ground, else white.
