@@ -2,8 +2,9 @@
 // it plays: what was saved before the kill is all there when the world list
 // opens the world again. The same run then shows the screens over the world
 // (minimap, effects, boss bar, vibraphone), dies and respawns from the death
-// screen, deletes the world from the world list (only that folder goes), and
-// opens the superflat editors of the new-world form and the tutorial world.
+// screen and deletes the world from the world list: only that folder goes.
+// A second run opens the superflat editors of the new-world form and creates
+// the tutorial world.
 
 #include "GlTestSupport.h"
 #include "PlayHarness.h"
@@ -218,11 +219,10 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
     fs::create_symlink(home / "outside/precious.txt", saves / "kill/linked_file");
 
     // ---- The second run: open "kill" from the list, then the screens ----
-    enum Phase { List, Check, Screens, Instrument, Die, Respawn, Pause, Quit, ToList, Delete, Confirm, ToForm, Editors, Tutorial, Done };
+    enum Phase { List, Check, Screens, Instrument, Die, Respawn, Pause, Quit, ToList, Delete, Confirm, Done };
     Phase phase = List;
     int tries = 0, phaseFrame = 0;
-    bool checked = false, deleted = false, tutorialChecked = false;
-    int tutorialPlaying = -1;
+    bool checked = false, deleted = false;
     std::vector<std::string> listedAfter;
     const std::string dir = paths::exeDir();
     auto next = [&](Phase p, int frame) {
@@ -353,10 +353,57 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
                 deleted = true;
                 for (const WorldEntry& e : s.worldPages.worlds)
                     listedAfter.push_back(fs::path(e.path).filename().string());
-                tries = 0;
-                return next(ToForm, frame);
+                s.window->setShouldClose(true);
+                return next(Done, frame);
             }
             return;
+        case Done: return;
+        }
+    };
+    auto capture = [&](Session& s, int frame) {
+        const char* name = nullptr;
+        if (phase == Screens && frame == phaseFrame + 15)
+            name = "play_minimap_effects.png";
+        else if (phase == Instrument && frame == phaseFrame + 3)
+            name = "play_vibraphone.png";
+        else if (phase == Die && frame == phaseFrame + 25)
+            name = "play_death.png";
+        else if (phase == Pause && frame == phaseFrame + 6)
+            name = "play_pause_transition.png";
+        if (name)
+            writeScreenshot(*s.device, dir + "/" + name, s.window->fbWidth, s.window->fbHeight);
+    };
+    EXPECT_EQ(play(agent, capture), 0);
+    EXPECT_TRUE(checked) << "the killed world never opened again";
+    ASSERT_TRUE(deleted) << "the run stopped before the delete, in phase " << static_cast<int>(phase);
+    EXPECT_EQ(listedAfter, std::vector<std::string>{"keep"});
+    EXPECT_FALSE(fs::exists(saves / "kill"));
+    EXPECT_TRUE(fs::exists(saves / "keep/level.dat"));
+    EXPECT_TRUE(fs::exists(home / "outside/precious.txt")) << "the delete followed a link out of the world";
+    fs::remove_all(home);
+}
+
+
+TEST_F(PlayScreens, SuperflatEditorsOverTheFormAndTheTutorialWorldStartsInItsShelter)
+{
+    const fs::path home = scratchHome("editors");
+    ScopedHome scopedHome(home);
+    enum Phase { ToForm, Editors, Tutorial, Done };
+    Phase phase = ToForm;
+    int tries = 0, phaseFrame = 0;
+    bool tutorialChecked = false;
+    int tutorialPlaying = -1;
+    const std::string dir = paths::exeDir();
+    auto next = [&](Phase p, int frame) {
+        std::fprintf(stderr, "editors script: phase %d at pass %d\n", static_cast<int>(p), frame);
+        phase = p;
+        phaseFrame = frame;
+    };
+    auto agent = [&](Session& s, Script& script, int frame) {
+        const int32_t state = s.frame.gameState;
+        if (frame < 50)
+            return;
+        switch (phase) {
         case ToForm:
             if (state == GameState::CreateWorld && script.idle()) {
                 s.worldPages.form.worldType = 11;
@@ -424,15 +471,7 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
     };
     auto capture = [&](Session& s, int frame) {
         const char* name = nullptr;
-        if (phase == Screens && frame == phaseFrame + 15)
-            name = "play_minimap_effects.png";
-        else if (phase == Instrument && frame == phaseFrame + 3)
-            name = "play_vibraphone.png";
-        else if (phase == Die && frame == phaseFrame + 25)
-            name = "play_death.png";
-        else if (phase == Pause && frame == phaseFrame + 6)
-            name = "play_pause_transition.png";
-        else if (phase == Editors && frame == phaseFrame + 10)
+        if (phase == Editors && frame == phaseFrame + 10)
             name = "play_new_world_superflat.png";
         else if (phase == Editors && frame == phaseFrame + 22)
             name = "play_superflat_layers.png";
@@ -446,13 +485,7 @@ TEST_F(PlayScreens, KilledWhilePlayingKeepsTheSaveThenDiesRespawnsAndDeletesOnly
             writeScreenshot(*s.device, dir + "/" + name, s.window->fbWidth, s.window->fbHeight);
     };
     EXPECT_EQ(play(agent, capture), 0);
-    EXPECT_TRUE(checked) << "the killed world never opened again";
-    EXPECT_TRUE(tutorialChecked) << "the tutorial world never opened";
-    ASSERT_TRUE(deleted) << "the run stopped before the delete, in phase " << static_cast<int>(phase);
-    EXPECT_EQ(listedAfter, std::vector<std::string>{"keep"});
-    EXPECT_FALSE(fs::exists(saves / "kill"));
-    EXPECT_TRUE(fs::exists(saves / "keep/level.dat"));
-    EXPECT_TRUE(fs::exists(home / "outside/precious.txt")) << "the delete followed a link out of the world";
+    EXPECT_TRUE(tutorialChecked) << "the tutorial world never opened, in phase " << static_cast<int>(phase);
     fs::remove_all(home);
 }
 
