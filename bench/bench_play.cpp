@@ -6,11 +6,14 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "main/Args.h"
+#include "main/FrameGrading.h"
 #include "main/GameLoop.h"
 #include "main/GameState.h"
 #include "main/PlayInput.h"
+#include "main/Sky.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/WorldScreens.h"
 #include "main/WorldStep.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
@@ -216,3 +219,38 @@ static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
     s->player.mode = oldMode;
 }
 BENCHMARK(BM_WorldStepFiftyHostilesChasing)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
+
+// The held map's 31 x 31 cells around the player: one column top and biome each.
+static void BM_MinimapCells(benchmark::State& state)
+{
+    Session* s = playingSession();
+    Dimension* d = s != nullptr ? activeDimension(*s) : nullptr;
+    if (d == nullptr) {
+        state.SkipWithError("no session (needs a display)");
+        return;
+    }
+    MinimapCells cells;
+    const int bx = static_cast<int>(std::floor(s->player.pos.x)), bz = static_cast<int>(std::floor(s->player.pos.z));
+    for (auto _ : state) {
+        minimapCellColours(*d, bx, bz, cells);
+        benchmark::DoNotOptimize(cells);
+    }
+}
+BENCHMARK(BM_MinimapCells)->Unit(benchmark::kMicrosecond);
+
+// What each pass prepares after the frame head: the music theme and the graded sky.
+static void BM_FrameGrading(benchmark::State& state)
+{
+    Session* s = playingSession();
+    if (s == nullptr) {
+        state.SkipWithError("no session (needs a display)");
+        return;
+    }
+    for (auto _ : state) {
+        musicThemeStep(*s);
+        SkyParams sky;
+        gradeFrameSky(*s, sky);
+        benchmark::DoNotOptimize(sky);
+    }
+}
+BENCHMARK(BM_FrameGrading)->Unit(benchmark::kMicrosecond);

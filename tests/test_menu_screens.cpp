@@ -13,6 +13,7 @@
 #include "render/rhi/ArenaTestDevice.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuRowPaint.h"
+#include "ui/MenuTransition.h"
 #include "ui/Menus.h"
 #include "ui/UIContext.h"
 #include "util/Paths.h"
@@ -71,6 +72,21 @@ std::vector<Screen> screens()
         renderDashboardLoading(hud, "GENERATING WORLD", 0.62f, "carving caves and oceans...", now - 100);
     };
     auto opening = [](UIContext&, HudRenderer& hud, float) { Menus::opening(hud, 6.4f); };
+    auto death = [](UIContext& ui, HudRenderer& hud, float now) { Menus::deathMenu(ui, hud, now, 0, false, now - 100); };
+    auto sol = [](int lives, bool gameOver) {
+        return [lives, gameOver](UIContext& ui, HudRenderer& hud, float now) {
+            Menus::solDeathMenu(ui, hud, now, 0, false, now - 100, lives, gameOver);
+        };
+    };
+    auto jade = [](UIContext& ui, HudRenderer& hud, float) { Menus::jadeNotice(ui, hud, false, 0, false); };
+    auto transition = [](UIContext& ui, HudRenderer& hud, float now) {
+        Menus::pauseMenu(ui, hud, 0, now, 0, false, now - 100);
+        renderMenuTransition(hud, 0.12f);
+    };
+    auto travel = [](UIContext&, HudRenderer& hud, float now) {
+        renderDashboardLoading(hud, "TRAVELLING TO THE NEXT DIMENSION", 0.3f,
+                               "Waiting for the host to prepare a safe arrival...", now - 100);
+    };
     using S = menukit::Skin;
     return {
         {"main", S::Ribbonmenu, main},
@@ -88,6 +104,16 @@ std::vector<Screen> screens()
         {"loading_corvanel", S::Corvanel, loading},
         {"loading_whitespace", S::Whitespace, loading},
         {"opening", S::Ribbonmenu, opening},
+        {"death", S::Ribbonmenu, death},
+        {"death_tonal3", S::Tonal3, death},
+        {"death_corvanel", S::Corvanel, death},
+        {"death_whitespace", S::Whitespace, death},
+        {"sol_life_lost", S::Ribbonmenu, sol(3, false)},
+        {"sol_game_over", S::Ribbonmenu, sol(0, true)},
+        {"sol_life_lost_tonal3", S::Tonal3, sol(2, false)},
+        {"jade_notice", S::Ribbonmenu, jade},
+        {"travel", S::Ribbonmenu, travel},
+        {"transition", S::Ribbonmenu, transition},
     };
 }
 
@@ -98,6 +124,7 @@ void drawSettled(const Screen& screen, HudRenderer& target, int width, int heigh
     menurows::forgetMainMenu();
     menurows::forgetPauseMenu();
     menurows::forgetSettingsMenu();
+    menurows::forgetDeathMenus();
     menukit::setSkin(screen.skin);
     rhi::ArenaTestDevice quiet;
     HudRenderer scratch;

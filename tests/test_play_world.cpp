@@ -5,6 +5,7 @@
 // everything as it was left.
 
 #include "GlTestSupport.h"
+#include "PlayHarness.h"
 #include "block/ItemRegistry.h"
 #include "main/Args.h"
 #include "main/GameLoop.h"
@@ -32,9 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kEnter = 257, kEscape = 256, kUp = 265, kDown = 264, kA = 65, kControl = 2;
-constexpr int kW = 87, kAnyKey = 65, kKey5 = 53;
-constexpr int kFrameLimit = 2500;
+using namespace playtest;
 
 struct SavedPlay {
     uint32_t seed = 0;
@@ -45,126 +44,6 @@ struct SavedPlay {
     BlockId placedBlock = BlockId::Air;
     bool saved = false;
 };
-
-std::vector<ItemStack> allSlots(const Inventory& inv)
-{
-    std::vector<ItemStack> out;
-    for (int i = 0; i < 41; ++i)
-        out.push_back(inv.slot(i));
-    return out;
-}
-
-// One key or button held for one pass, then released for one, so each is a fresh press.
-class Script {
-public:
-    void key(int code) { queue_.push_back(code); }
-    void mouse(int button) { queue_.push_back(-1 - button); }
-    bool idle() const { return queue_.empty() && !down_; }
-    // Called after the window's events: sets this pass's scripted state.
-    void apply(Input& in)
-    {
-        in.window = nullptr;
-        in.scripted.keys.fill(0);
-        in.scripted.mouse.fill(0);
-        in.scripted.captured = true;
-        for (int k : held)
-            in.scripted.keys[static_cast<size_t>(k)] = 1;
-        if (holdMouse >= 0)
-            in.scripted.mouse[static_cast<size_t>(holdMouse)] = 1;
-        if (down_) {
-            down_ = false;
-            return;
-        }
-        if (queue_.empty())
-            return;
-        const int code = queue_.front();
-        queue_.erase(queue_.begin());
-        if (code >= 0)
-            in.scripted.keys[static_cast<size_t>(code)] = 1;
-        else
-            in.scripted.mouse[static_cast<size_t>(-1 - code)] = 1;
-        down_ = true;
-    }
-    std::set<int> held;
-    int holdMouse = -1;
-
-private:
-    std::vector<int> queue_;
-    bool down_ = false;
-};
-
-fs::path scratchHome()
-{
-    fs::path dir = fs::temp_directory_path() / ("tevak2_play." + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct ScopedHome {
-    explicit ScopedHome(const fs::path& home)
-    {
-        if (const char* old = std::getenv("HOME"))
-            saved = old;
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome()
-    {
-        if (saved)
-            setenv("HOME", saved->c_str(), 1);
-    }
-    std::optional<std::string> saved;
-};
-
-// Runs the game with a per-pass agent; the clock moves one 60th of a second per pass.
-int play(const std::function<void(Session&, Script&, int frame)>& agent,
-         const std::function<void(Session&, int frame)>& beforePresent = {})
-{
-    Args args;
-    args.vsync = false;
-    args.rd = 4;
-    double clock = 100.0;
-    int frame = 0;
-    Script script;
-    LoopDriver driver;
-    driver.clock = [&clock] { return clock; };
-    driver.afterEvents = [&](Session& s) {
-        s.settings.renderDistance = 4;
-        s.frame.renderDistance = std::min(s.frame.renderDistance, 4);
-        agent(s, script, frame);
-        script.apply(s.input);
-    };
-    driver.beforePresent = [&](Session& s) {
-        if (beforePresent)
-            beforePresent(s, frame);
-    };
-    driver.afterFrame = [&](Session& s) {
-        ++frame;
-        clock += 1.0 / 60.0;
-        if (frame > kFrameLimit)
-            s.window->setShouldClose(true);
-    };
-    return runGame(args, driver);
-}
-
-// From the title to a target state reached through the main menu's select key;
-// a wrong page is left with Escape and the next row tried.
-void throughMainMenu(Session& s, Script& script, int32_t target, int& tries)
-{
-    const int32_t state = s.frame.gameState;
-    if (!script.idle())
-        return;
-    if (state == GameState::Title) {
-        script.key(kAnyKey);
-    } else if (state == GameState::MainMenu) {
-        for (int i = 0; i < tries; ++i)
-            script.key(kDown);
-        script.key(kEnter);
-    } else if (state != target && state != GameState::Loading && state != GameState::Playing) {
-        script.key(kEscape);
-        ++tries;
-    }
-}
 
 class PlayWorld : public ::testing::Test {
 protected:
@@ -219,39 +98,11 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
             throughMainMenu(s, script, GameState::CreateWorld, tries);
             return;
         case Form:
-            if (!typed) {
-                // The name field has the focus: clear "world" and type the name.
-                s.input.onKey(kA, 1, kControl); // select all, then type over it
-                s.input.onChar('c');
-                s.input.onChar('i');
-                typed = true;
-                return;
+            if (fillNewWorldForm(s, script, "ci", "1337", typed)) {
+                createdAt = std::chrono::steady_clock::now();
+                return next(Enter, frame);
             }
-            if (!script.idle())
-                return;
-            if (s.worldPages.form.focusedRow == 0 && s.worldPages.form.name == "ci") {
-                script.key(kDown);
-                return;
-            }
-            if (s.worldPages.form.focusedRow == 1 && s.worldPages.form.seedText.empty()) {
-                for (char c : std::string("1337"))
-                    s.input.onChar(static_cast<unsigned>(c));
-                return;
-            }
-            if (s.worldPages.form.focusedRow == 1 || s.worldPages.form.focusedRow == 0) {
-                script.key(kUp);
-                script.key(kUp);
-                return;
-            }
-            if (newWorldRows(s.worldPages.form.worldType)[static_cast<size_t>(s.worldPages.form.focusedRow)].kind != 4) {
-                script.key(kUp);
-                return;
-            }
-            EXPECT_EQ(s.worldPages.form.name, "ci");
-            EXPECT_EQ(s.worldPages.form.seedText, "1337");
-            script.key(kEnter);
-            createdAt = std::chrono::steady_clock::now();
-            return next(Enter, frame);
+            return;
         case Enter:
             if (state == GameState::Playing && !playingAt)
                 playingAt = std::chrono::steady_clock::now();

@@ -1,7 +1,9 @@
 #include "main/GameLoop.h"
 
+#include "main/FrameGrading.h"
 #include "main/FrameHead.h"
 #include "main/HostStep.h"
+#include "main/MenuScreens.h"
 #include "main/PlayInput.h"
 #include "main/PlayScreens.h"
 #include "main/PlayStateGlue.h"
@@ -18,6 +20,7 @@ namespace tevak2 {
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
+        musicThemeStep(s);
         if (menuDispatch(s)) {
             playStateGlue(s);
             pauseOnEscape(s);
@@ -28,6 +31,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
             renderWorldView(s);
             drawOverWorld(s);
         }
+        drawScreenTop(s);
         if (driver.beforePresent)
             driver.beforePresent(s);
         presentFrame(s);
@@ -47,8 +51,12 @@ int runGame(const Args& args, const LoopDriver& driver)
         shutDown(session, false);
         return *status;
     }
-    const int status = runFrameLoop(session, driver);
+    int status = runFrameLoop(session, driver);
     shutDown(session);
+    // A failed menu check of a capture run fails the run.
+    for (int32_t failures : session.frame.menuCheckFailures)
+        if (failures != 0)
+            status = 1;
     return status;
 }
 

@@ -6,7 +6,10 @@
 // render pass. Owned by main through the Session; main thread only.
 
 #include "main/FramePacing.h"
+#include "main/FrameGrading.h"
 #include "main/GameState.h"
+#include "main/HudPanels.h"
+#include "main/Instrument.h"
 #include "main/ShellHooks.h"
 #include "main/SurvivalStep.h"
 #include "main/ViewTarget.h"
@@ -17,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -128,6 +132,14 @@ struct FrameState {
     bool postNeeded = false; // some post effect is asked for this frame
     RagdollCamera ragdollCamera;
     bool stalled = false;    // a client waiting for its chunks: small streaming radius
+
+    // The menus over the world.
+    bool jadeNotice = false;        // the pause state shows the Jade notice instead of the pause menu
+    bool solWorldDeleted = false;   // the forfeited world's folder was already handled
+    InstrumentState instrument;     // the vibraphone's keyboard over the world
+    HudPanelState hudPanels;
+    MusicThemeState musicTheme;     // the theme playing and the Blank Room's fade
+    std::array<int32_t, 3> menuCheckFailures{}; // of the capture runs' three menu checks
 };
 
 // The flora system's random state for a world: the seed XOR 0xF10A17, never 0.

@@ -6,6 +6,7 @@
 #include "game/Achievements.h"
 #include "main/ChatInput.h"
 #include "main/MenuCues.h"
+#include "main/Instrument.h"
 #include "main/PlayerMotion.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -426,6 +427,7 @@ void inputPhase(Session& s)
         chatLineStep(s);
     } else if (s.inventoryScreen && s.inventoryScreen->isOpen()) {
         inventoryScreenStep(s);
+    } else if (instrumentStep(s)) {
     } else if (worldInput(s)) {
         if (!s.play.chatOpenedThisPass) {
             s.input.consumeText();

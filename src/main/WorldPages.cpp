@@ -3,12 +3,14 @@
 #include "block/ItemRegistry.h"
 #include "main/ExtraGames.h"
 #include "main/Startup.h"
+#include "main/Streaming.h"
 #include "main/Superflat.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
 #include "util/Paths.h"
+#include "world/Dimension.h"
 #include "world/TutorialWorld.h"
 
 #include <sys/stat.h>
@@ -163,6 +165,8 @@ void confirmDelete(Session& s)
     std::string error;
     if (!deleteWorldFolder(paths::saveDir() + "/saves", folder, error))
         logWarn("world delete failed for %s: %s", folder.c_str(), error.c_str());
+    else if (fs::path(folder).lexically_normal() == fs::path(s.worldFolder).lexically_normal())
+        s.worldLoaded = false; // the world left in memory must not write its folder back at exit
     rescanWorlds(s);
 }
 
@@ -401,7 +405,7 @@ std::string rowValue(const NewWorldForm& f, const FormRow& row)
     if (label == "SUPERFLAT LAYERS")
         return std::to_string(f.layers.size()) + " LAYERS";
     if (label == "BIOME")
-        return "BIOME " + std::to_string(f.superflatBiome);
+        return biomeLabel(f.superflatBiome);
     if (label == "GAMERULES")
         return "EDIT";
     return "";
@@ -491,11 +495,13 @@ void pressRow(Session& s, const FormRow& row)
     case 1: changeChoice(f, label, 1); s.cues.playChangeCue(); break;
     case 2: flipSwitch(f, label); s.cues.playChangeCue(); break;
     case 3:
-        if (label == "GAMERULES") {
-            s.cues.playConfirmCue();
+        s.cues.playConfirmCue();
+        if (label == "GAMERULES")
             f.rulesOpen = true;
-        }
-        // The superflat layer and biome editors are not built; their rows do nothing yet.
+        else if (label == "SUPERFLAT LAYERS")
+            f.editors.layersOpen = true;
+        else if (label == "BIOME")
+            f.editors.biomeOpen = true;
         break;
     case 4: createWorldFromForm(s); break;
     case 5:
@@ -514,6 +520,11 @@ void newWorldPage(Session& s)
     beginPage(s);
     if (f.rulesOpen) {
         rulesPage(s);
+        endPage(s);
+        return;
+    }
+    if (superflatEditorOpen(f.editors)) {
+        superflatEditorPage(s);
         endPage(s);
         return;
     }
@@ -582,6 +593,31 @@ void starterKit(Inventory& inventory)
 
 } // namespace
 
+namespace {
+
+// The tutorial world starts in its shelter, facing the course, on stage 0 with its chests stocked.
+void placeInTutorial(Session& s)
+{
+    Player& p = s.player;
+    p.mode = GameMode::Survival;
+    p.difficulty = Difficulty::Peaceful;
+    s.level.difficulty = 0;
+    p.pos = TutorialWorld::spawnPosition();
+    p.vel = glm::vec3(0.0f);
+    p.syncCamera();
+    p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
+    s.level.tutorialStage = 0;
+    if (Dimension* d = activeDimension(s)) {
+        d->containers.entries.clear();
+        TutorialWorld::stockContainers(d->containers);
+    }
+    s.chat.addLine("[TUTORIAL] Welcome to the Tutorial World. Complete the basic course to open the northern gate.");
+    if (const std::string first = TutorialWorld::stageInstruction(0); !first.empty())
+        s.chat.addLine("[TUTORIAL] " + first);
+}
+
+} // namespace
+
 void createWorldFromForm(Session& s)
 {
     NewWorldForm& f = s.worldPages.form;
@@ -623,6 +659,8 @@ void createWorldFromForm(Session& s)
     }
     if (p.difficulty == Difficulty::Easy && !tutorial)
         starterKit(s.inventory);
+    if (tutorial)
+        placeInTutorial(s);
     l.chests.clear();
     l.graves.clear();
     l.pollution.clear();

@@ -4,6 +4,7 @@
 // creates a world from the form. Main thread only.
 
 #include "game/GameRules.h"
+#include "main/SuperflatEditor.h"
 #include "main/WorldList.h"
 #include "ui/Menus.h"
 #include "ui/TextEdit.h"
@@ -36,6 +37,7 @@ struct NewWorldForm {
     int32_t superflatBiome = 2;
     int32_t focusedRow = 0;
     bool rulesOpen = false;
+    SuperflatEditorState editors;
     TextEdit nameEdit, seedEdit;
     double lastDrawTime = -1.0;
 };

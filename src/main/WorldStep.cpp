@@ -5,10 +5,11 @@
 #include "block/ItemIds.h"
 #include "entity/BloodPools.h"
 #include "game/Achievements.h"
-#include "main/ActiveWorld.h"
 #include "game/CurseSoak.h"
+#include "main/ActiveWorld.h"
 #include "main/ContainerMachines.h"
 #include "main/DimensionTravel.h"
+#include "main/FrameGrading.h"
 #include "main/SaplingGrowth.h"
 #include "main/SessionGlue.h"
 #include "main/SessionSteps.h"
@@ -457,10 +458,8 @@ SkyParams frameSky(Session& s)
 {
     const Dimension* d = activeDimension(s);
     SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, SkyParams{});
-    sky.fancySky = s.settings.fancySky ? 1.0f : 0.0f;
-    const bool clouds = d != nullptr && (d->id == DimId::Overworld || d->id == DimId::RevavAri);
-    sky.cloudAmt = s.settings.clouds && clouds ? sky.cloudAmt : 0.0f;
     sky.rain = s.weather.rainIntensity;
+    gradeFrameSky(s, sky);
     return sky;
 }
 

@@ -122,6 +122,8 @@ public:
     // Start a direct session on a UDP port, or register one at a relay; false when
     // it cannot start.
     bool start(uint16_t port, uint32_t seed) { return false; }
+    // A direct session bound to one local address ("0.0.0.0" for every one).
+    bool startDirect(const std::string& bindAddress, uint16_t port, uint32_t seed) { return false; }
     bool startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed, const RelaySessionOptions& options)
     {
         return false;
@@ -245,6 +247,13 @@ public:
 // The link a player opens to join a relay session; the password travels in it.
 inline std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
                               const std::string& password)
+{
+    return {};
+}
+
+// The machine's address on its local network that others most likely reach;
+// empty when none is known.
+inline std::string preferredLocalIPv4()
 {
     return {};
 }

@@ -54,6 +54,7 @@ void noteHoverText(UIContext& ui, std::string_view prefix, std::string_view text
 void forgetMainMenu();
 void forgetPauseMenu();
 void forgetSettingsMenu();
+void forgetDeathMenus();
 
 // Text centred on cx.
 void centredText(HudRenderer& hud, float cx, float y, float scale, const glm::vec4& colour, const std::string& s);

@@ -101,6 +101,16 @@ public:
     static int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm,
                          float enterTime);
 
+    // ---- Death screens and the Jade notice ----
+
+    // Respawn 6, quit to the title screen 8, else 0. The selection survives between deaths.
+    static int deathMenu(UIContext& ui, HudRenderer& hud, float time, int rowStep, bool confirm, float enterTime);
+    // The Sol modes: continue 6 (a life lost), 8 to quit or end the run; lives below 0 read as 0.
+    static int solDeathMenu(UIContext& ui, HudRenderer& hud, float time, int rowStep, bool confirm, float enterTime,
+                            int lives, bool gameOver);
+    // Claim the shard 25, enter Jade 24, stay 14, else 0. step moves the focus over the three buttons.
+    static int jadeNotice(UIContext& ui, HudRenderer& hud, bool shardObtained, int step, bool confirm);
+
     // ---- Settings menu ----
 
     // Edits the records in place; returns 14 to close, 22 when the developer row

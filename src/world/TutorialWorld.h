@@ -3,10 +3,12 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
 class Chunk;
+class ContainerStore;
 class WorldGen;
 
 // The tutorial campus: an ordinary overworld whose seed is one of two fixed values.
@@ -24,6 +26,13 @@ public:
     static bool isBridgeBuildCell(const glm::ivec3& cell);
     // Writes the part of the campus layout that falls into the chunk.
     static void stamp(const WorldGen& gen, Chunk& chunk);
+    // Inside the starting shelter.
+    static glm::vec3 spawnPosition() { return {0.5f, 65.01f, -29.5f}; }
+
+    // The stages' texts and the campus chests: declared with no effect until the
+    // tutorial stages land (no instruction, nothing stocked).
+    static std::string stageInstruction(int) { return {}; }
+    static void stockContainers(ContainerStore&) {}
 };
 
 } // namespace tevak2

@@ -1,0 +1,50 @@
+#pragma once
+
+// The menus the frame loop draws over the world and what their answers do: the
+// death screens, the Jade notice and the pause menu, the travel screen of a
+// client waiting for its host, and the transition veil of the menu screens.
+// Main thread only.
+
+#include <cstdint>
+
+namespace tevak2 {
+
+class HudRenderer;
+struct Session;
+struct SkinBanner;
+
+// The frame's menu navigation: -1 up, +1 down, else 0; and the select press.
+int menuStep(const Session& s);
+bool menuSelect(const Session& s);
+// 0 alone, 1 hosting, 2 joined.
+int networkRole(const Session& s);
+
+// One frame of the death screen (the Sol screens in the Sol modes) and its
+// answer, carried out after the drawing pass has ended.
+int drawDeathState(Session& s, float since);
+void deathAnswer(Session& s, int answer);
+
+// One frame of the pause state: the Jade notice while flagged, else the pause
+// menu; back is the Escape that resumes when nothing else was chosen.
+struct PauseAnswer {
+    int code = 0;
+    bool jadeNotice = false; // the code answers the Jade notice
+};
+PauseAnswer drawPauseState(Session& s, float since, bool back);
+void applyPauseAnswer(Session& s, const PauseAnswer& answer);
+// Carries out an answer of the pause menu.
+void pauseAnswer(Session& s, int answer);
+// The loading screen of a pending multiplayer travel, or giving it up.
+void pendingTravel(Session& s);
+// The veil in every menu state but the title, play and loading.
+bool takesMenuTransition(int32_t state);
+// The skin screens' message at the top centre until it expires.
+void drawSkinBanner(HudRenderer& hud, const SkinBanner& banner, double now);
+// Last over every screen: the transition veil, then the skin banner.
+void drawScreenTop(Session& s);
+
+// Leaves play for the main menu: the network session ends, the world is saved
+// (before or after the disconnect), the world list is refreshed, the menus take the cursor.
+void leaveToMainMenu(Session& s, bool saveBeforeDisconnect);
+
+} // namespace tevak2

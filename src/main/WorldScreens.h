@@ -1,0 +1,59 @@
+#pragma once
+
+// The screens, maps, bars and rows the frame loop draws over the world after
+// the HUD: the inventory screen, the minimap, the instrument keyboard, the boss
+// bar and the active effects. Each screen owns its state; this file fixes the
+// order and builds what main shows for them. Main thread only.
+
+#include "entity/EntityType.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class Dimension;
+struct Entity;
+struct Session;
+
+// ---- Minimap ----
+
+inline constexpr int kMinimapCells = 31;
+using MinimapCells = std::array<glm::vec4, kMinimapCells * kMinimapCells>;
+// Every cell's colour, row by row: the top block of each sampled column in its
+// biome, or the dark unloaded colour where its chunk is not loaded.
+void minimapCellColours(const Dimension& d, int blockX, int blockZ, MinimapCells& out);
+// The world column the cell in column j and row i shows (-z is up).
+glm::ivec2 minimapColumn(int blockX, int blockZ, int row, int column);
+// The marker's border over a cell of that colour: black over bright ground, else white.
+glm::vec4 minimapMarkerBorder(const glm::vec4& cell);
+// The facing mark's top-left corner for a horizontal camera front (x, z).
+glm::vec2 minimapFacingMark(glm::vec2 front);
+
+// ---- Boss bar ----
+
+struct BossBar {
+    std::string title;
+    float health = 0.0f; // of the boss, or the whole raid
+    float maxHealth = 1.0f;
+    bool finalBoss = false; // marks at one and two thirds, colour by health
+};
+// The boss within 80 blocks nearest to the player among the kinds that get a
+// bar; the Homeroom raiders near the player share one bar. Nothing: empty title.
+BossBar nearestBossBar(const std::vector<Entity>& entities, const glm::vec3& player);
+
+// ---- Active effects ----
+
+// "NAME +2 DMG  12s", or for the rabbit curse "RABBIT CURSE -4 HEARTS  ".
+std::string effectRowText(uint8_t type, int32_t amplifier, float timeLeft, float heartsLost);
+
+// Everything of this file in drawing order, over the world while playing,
+// paused or dead (the pointer's screens only while playing).
+void drawScreensOverWorld(Session& s);
+
+} // namespace tevak2

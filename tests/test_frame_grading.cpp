@@ -1,0 +1,142 @@
+// The frame's sky graded for events and the music theme chosen per pass.
+
+#include "entity/Entity.h"
+#include "main/FrameGrading.h"
+#include "main/Sky.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+void expectColour(const glm::vec3& got, const glm::vec3& want, const char* what)
+{
+    EXPECT_NEAR(got.r, want.r, 1e-4f) << what;
+    EXPECT_NEAR(got.g, want.g, 1e-4f) << what;
+    EXPECT_NEAR(got.b, want.b, 1e-4f) << what;
+}
+
+} // namespace
+
+TEST(FrameGrading, SmogRisesToItsCapPastTwoThousandPoints)
+{
+    EXPECT_FLOAT_EQ(smogStrength(1000), 0.0f);
+    EXPECT_FLOAT_EQ(smogStrength(1500), 0.36f);
+    EXPECT_FLOAT_EQ(smogStrength(2000), 0.72f);
+    EXPECT_FLOAT_EQ(smogStrength(2001), 1.0f);
+
+    SkyParams sky;
+    SkyGrade in;
+    in.dim = DimId::Jade;
+    in.pollution = 2001;
+    gradeSky(sky, in);
+    expectColour(sky.zenith, glm::vec3(0.31f), "full smog greys the zenith");
+    EXPECT_FLOAT_EQ(sky.dayLight, 0.76f);
+    SkyParams elsewhere;
+    in.dim = DimId::Overworld;
+    gradeSky(elsewhere, in);
+    expectColour(elsewhere.zenith, SkyParams{}.zenith, "smog only in Jade");
+}
+
+TEST(FrameGrading, FluidAtTheEyeSetsTheFogAndTheSubmergedFlag)
+{
+    struct Case {
+        int block;
+        float daylight;
+        bool submerged;
+        glm::vec3 fog;
+    } cases[] = {
+        {15, 0.2f, true, {0.035f, 0.084f, 0.119f}}, // L held at 0.35
+        {15, 1.0f, true, {0.1f, 0.24f, 0.34f}},
+        {16, 0.2f, true, {0.55f, 0.18f, 0.03f}},
+        {108, 0.5f, true, {0.15f, 0.15f, 0.05f}},
+        {1, 0.5f, false, SkyParams{}.fogColor},
+    };
+    for (const Case& c : cases) {
+        SkyParams sky;
+        sky.dayLight = c.daylight;
+        SkyGrade in;
+        in.eyeBlock = c.block;
+        EXPECT_EQ(gradeSky(sky, in), c.submerged) << c.block;
+        expectColour(sky.fogColor, c.fog, "fog");
+    }
+}
+
+TEST(FrameGrading, TornadoDarkensBySeverityAndCloudsFollowTheSettings)
+{
+    // Category 5, dark variant, full intensity: 1.05 clamps to 0.94; its watch phase gives 0.52.
+    struct Case {
+        int phase;
+        bool dark;
+        float T;
+    } cases[] = {{2, true, 0.94f}, {1, false, 0.42f}, {1, true, 0.52f}};
+    for (const Case& c : cases) {
+        SkyParams sky;
+        SkyGrade in;
+        in.tornado = {c.phase, 5, 1, 1.0f, c.dark};
+        gradeSky(sky, in);
+        const glm::vec3 storm{0.18f, 0.21f, 0.24f};
+        expectColour(sky.horizon, SkyParams{}.horizon * (1 - c.T) + storm * c.T, "horizon toward the storm colour");
+        EXPECT_NEAR(sky.dayLight, 1.0f - 0.52f * c.T, 1e-5f);
+        EXPECT_FLOAT_EQ(sky.cloudAmt, 1.0f);
+    }
+    for (DimId dim : {DimId::Overworld, DimId::Jade}) {
+        SkyParams sky;
+        sky.cloudAmt = 0.5f;
+        SkyGrade in;
+        in.dim = dim;
+        in.clouds = false;
+        gradeSky(sky, in);
+        EXPECT_FLOAT_EQ(sky.cloudAmt, 0.0f) << "clouds off: none anywhere";
+    }
+    SkyParams jade;
+    jade.cloudAmt = 0.5f;
+    SkyGrade in;
+    in.dim = DimId::Jade;
+    gradeSky(jade, in);
+    EXPECT_FLOAT_EQ(jade.cloudAmt, 0.0f) << "clouds only over the Overworld and Revav Ari";
+}
+
+TEST(FrameGrading, BossThemeTakesOverWithinFortyEightAndHoldsToSixtyFour)
+{
+    auto boss = [](EntityType t, float distance) {
+        Entity e;
+        e.type = t;
+        e.pos = {distance, 0, 0};
+        return std::vector<Entity>{e};
+    };
+    const glm::vec3 player{0.0f};
+    EXPECT_EQ(bossTheme(boss(EntityType::SleepyStar, 50), player, 0), 0) << "too far to take over";
+    EXPECT_EQ(bossTheme(boss(EntityType::SleepyStar, 47), player, 0), 3);
+    EXPECT_EQ(bossTheme(boss(EntityType::SleepyStar, 63), player, 3), 3) << "a playing theme holds";
+    EXPECT_EQ(bossTheme(boss(EntityType::SleepyStar, 65), player, 3), 0);
+    EXPECT_EQ(bossTheme(boss(EntityType::Cow, 5), player, 0), 0);
+    std::vector<Entity> two = boss(EntityType::HomeroomRaider, 30);
+    two.push_back(boss(EntityType::HostileFirehouseEmployee, 10)[0]);
+    EXPECT_EQ(bossTheme(two, player, 0), 4) << "the closer wins";
+
+    EXPECT_EQ(stormTheme(0.2f, 0), 0);
+    EXPECT_EQ(stormTheme(0.2f, 5), 5) << "a playing storm theme stays";
+    EXPECT_EQ(stormTheme(0.36f, 0), 5);
+    EXPECT_EQ(stormTheme(0.05f, 5), 0);
+}
+
+TEST(FrameGrading, BlankRoomFadesInSnapsOutAndWhitensTheSky)
+{
+    float fade = 0.0f;
+    for (int i = 0; i < 120; ++i)
+        fade = blankRoomFade(fade, true, 1.0f / 60.0f, false);
+    EXPECT_GT(fade, 0.99f);
+    EXPECT_FLOAT_EQ(blankRoomFade(0.0f, true, 0.01f, true), 1.0f) << "a capture jumps";
+    EXPECT_FLOAT_EQ(blankRoomFade(0.0021f, false, 0.1f, false), 0.0f) << "snaps to 0 below 0.002";
+
+    SkyParams sky;
+    SkyGrade in;
+    in.blankFade = 1.0f;
+    gradeSky(sky, in);
+    expectColour(sky.zenith, glm::vec3(0.97f), "zenith");
+    expectColour(sky.fogColor, glm::vec3(0.97f), "fog");
+}

@@ -1,0 +1,146 @@
+// What main builds for the screens over the world: the minimap's columns and
+// marker, the boss bar's choice, the effect rows and the instrument keyboard.
+
+#include "entity/Entity.h"
+#include "entity/MobData.h"
+#include "main/HudPanels.h"
+#include "main/Instrument.h"
+#include "main/WorldScreens.h"
+#include "player/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+TEST(WorldScreens, MinimapReachesSixtyBlocksEachWayWithNorthUp)
+{
+    EXPECT_EQ(minimapColumn(100, -37, 0, 0), glm::ivec2(40, -97));
+    EXPECT_EQ(minimapColumn(100, -37, 30, 30), glm::ivec2(160, 23));
+    EXPECT_EQ(minimapColumn(100, -37, 15, 15), glm::ivec2(100, -37)) << "the player sits in the centre cell";
+    EXPECT_EQ(minimapColumn(0, 0, 0, 30), glm::ivec2(60, -60)) << "row 0 is the far north";
+
+    EXPECT_EQ(minimapMarkerBorder({0.9f, 0.9f, 0.8f, 1}), glm::vec4(0, 0, 0, 1)) << "bright ground: black border";
+    EXPECT_EQ(minimapMarkerBorder({0.1f, 0.3f, 0.9f, 1}), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(minimapMarkerBorder({0.02f, 0.03f, 0.025f, 0.94f}), glm::vec4(1, 1, 1, 1)) << "unloaded cell";
+
+    EXPECT_EQ(minimapFacingMark({0, 0}), glm::vec2(78, 132));
+    EXPECT_EQ(minimapFacingMark({0.00005f, 0}), glm::vec2(78, 132));
+    const glm::vec2 east = minimapFacingMark({3, 0});
+    EXPECT_NEAR(east.x, 86, 1e-4f);
+    EXPECT_NEAR(east.y, 132, 1e-4f);
+    const glm::vec2 north = minimapFacingMark({0, -0.5f});
+    EXPECT_NEAR(north.y, 124, 1e-4f);
+}
+
+TEST(WorldScreens, OnlyTheNearestBossWithinReachGetsABar)
+{
+    auto mob = [](EntityType t, float x, float z, float health) {
+        Entity e;
+        e.type = t;
+        e.pos = {x, 64, z};
+        e.health = health;
+        return e;
+    };
+    const glm::vec3 player{0, 70, 0};
+    EXPECT_TRUE(nearestBossBar({mob(EntityType::Cow, 1, 1, 5)}, player).title.empty());
+    EXPECT_TRUE(nearestBossBar({mob(EntityType::Zorvek, 81, 0, 5)}, player).title.empty()) << "beyond 80 blocks";
+
+    BossBar bar = nearestBossBar({mob(EntityType::Zorvek, 50, 0, 10), mob(EntityType::SleepyStar, 0, 30, 7)}, player);
+    EXPECT_EQ(bar.title, "SLEEPY STAR");
+    EXPECT_FLOAT_EQ(bar.health, 7);
+    EXPECT_FLOAT_EQ(bar.maxHealth, mobDef(EntityType::SleepyStar).maxHealth);
+    EXPECT_FALSE(bar.finalBoss);
+
+    std::vector<Entity> dead = {mob(EntityType::Zuvovoz, 5, 0, 0), mob(EntityType::Zorvek, 60, 0, 10)};
+    dead[0].alive = false;
+    bar = nearestBossBar(dead, player);
+    EXPECT_EQ(bar.title, "Z O R V E K") << "a dead boss gets no bar";
+    EXPECT_TRUE(bar.finalBoss);
+
+    // The raid shares one bar over every raider in reach.
+    bar = nearestBossBar({mob(EntityType::HomeroomRaider, 10, 0, 4), mob(EntityType::HomeroomRaider, 20, 0, 6),
+                          mob(EntityType::HomeroomRaider, 200, 0, 9)},
+                         player);
+    EXPECT_EQ(bar.title, "HOMEROOM RAID");
+    EXPECT_FLOAT_EQ(bar.health, 10);
+    EXPECT_FLOAT_EQ(bar.maxHealth, 2 * mobDef(EntityType::HomeroomRaider).maxHealth);
+}
+
+TEST(WorldScreens, EffectRowsNameStrengthAndSeconds)
+{
+    struct Case {
+        EffectType type;
+        int amplifier;
+        float left;
+        float hearts;
+        std::string text; // after the effect's name
+    } cases[] = {
+        {EffectType::Speed, 0, 11.2f, 0, "  12s"},
+        {EffectType::Poison, 3, 0.5f, 0, "  1s"},
+        {EffectType::DungeonFire, 1, 3.0f, 0, " +2 DMG  3s"},
+        {EffectType::DungeonWater, 0, 2.5f, 0, " +1 DMG  3s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(effectRowText(static_cast<uint8_t>(c.type), c.amplifier, c.left, c.hearts),
+                  effectName(c.type) + c.text);
+    EXPECT_EQ(effectRowText(static_cast<uint8_t>(EffectType::RabbitCurse), 0, 1e9f, 4), "RABBIT CURSE -4 HEARTS  ");
+}
+
+TEST(Instrument, KeysBarsAndPitches)
+{
+    EXPECT_EQ(instrumentNoteForKey('Z'), 0);
+    EXPECT_EQ(instrumentNoteForKey('M'), 11);
+    EXPECT_EQ(instrumentNoteForKey(','), 12);
+    EXPECT_EQ(instrumentNoteForKey('Q'), 17);
+    EXPECT_EQ(instrumentNoteForKey(']'), 36);
+    EXPECT_EQ(instrumentNoteForKey('A'), -1);
+    EXPECT_NEAR(instrumentFrequency(0), 261.6256f, 1e-3f);
+    EXPECT_NEAR(instrumentFrequency(12), 523.2512f, 1e-2f);
+    EXPECT_NEAR(instrumentFrequency(36), 2093.005f, 0.05f);
+    EXPECT_STREQ(instrumentNoteName(24), "C6");
+    EXPECT_STREQ(instrumentNoteName(13), "");
+
+    // 1280 x 720: panel 940 wide at x 170, pitch 884 / 37; bar bottoms at 445.
+    const float pitch = 884.0f / 37.0f;
+    for (int i : {0, 5, 36}) {
+        const float x = 170 + 28 + pitch * static_cast<float>(i) + 2;
+        EXPECT_EQ(instrumentBarAt(1280, 720, {x, 440}), i);
+        EXPECT_EQ(instrumentBarAt(1280, 720, {x, 446}), -1) << "below the bars";
+    }
+    EXPECT_EQ(instrumentBarAt(1280, 720, {170 + 28 + pitch * 36 + 2, 445 - 100}), -1) << "above the shortest bar";
+    EXPECT_EQ(instrumentBarAt(1280, 720, {100, 440}), -1);
+}
+
+TEST(HudPanels, LastDeathDirectionDistanceAndPosition)
+{
+    struct Case {
+        glm::vec3 death;
+        const char* line;
+    } cases[] = {
+        {{11.5f, 64, 11.5f}, "LAST DEATH HERE  D 1  XYZ 11 64 11"}, // 1 east, 1 south
+        {{10.5f, 64, 20.5f}, "LAST DEATH S  D 10  XYZ 10 64 20"},
+        {{10.5f, 64, 0.5f}, "LAST DEATH N  D 10  XYZ 10 64 0"},
+        {{-9.5f, 60, -9.5f}, "LAST DEATH NW  D 29  XYZ -10 60 -10"},
+        {{13.6f, 64, 7.4f}, "LAST DEATH NE  D 4  XYZ 13 64 7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lastDeathLine({10.5f, 64, 10.5f}, c.death), c.line);
+    EXPECT_EQ(deathDirection(2.0f, -2.0f), "HERE") << "2 blocks is still here";
+}
+
+TEST(HudPanels, HeldNamesAndLiquidOverlays)
+{
+    EXPECT_EQ(heldItemLabel("iron_pickaxe"), "IRON PICKAXE");
+    EXPECT_EQ(heldItemLabel(""), "");
+    EXPECT_EQ(heldItemLabel(nullptr), "");
+    EXPECT_EQ(liquidOverlayFor(16).tile, 19) << "lava";
+    EXPECT_FLOAT_EQ(liquidOverlayFor(16).a, 0.30f);
+    EXPECT_EQ(liquidOverlayFor(108).tile, 276);
+    EXPECT_EQ(liquidOverlayFor(137).tile, 463);
+    EXPECT_EQ(liquidOverlayFor(95).tile, 256);
+    EXPECT_EQ(liquidOverlayFor(9).tile, 18) << "water and anything else";
+}
