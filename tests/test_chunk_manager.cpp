@@ -29,16 +29,16 @@ namespace tevak2 {
 
 // Reaches the scheduler's private state for the cases no public call shows.
 struct ChunkManagerTestAccess {
-    static bool settled(const ChunkManager& cm) { return cm.settled; }
-    static std::deque<ChunkPos>& stitchQueue(ChunkManager& cm) { return cm.stitchQueue; }
-    static std::vector<MeshResult>& results(ChunkManager& cm) { return cm.results; }
+    static bool settled(const ChunkManager& cm) { return cm.m_settled; }
+    static std::deque<ChunkPos>& stitchQueue(ChunkManager& cm) { return cm.m_stitchQueue; }
+    static std::vector<MeshResult>& results(ChunkManager& cm) { return cm.m_results; }
     // A copy of the stitch queue: every entry is one finished generation job.
     static std::vector<ChunkPos> stitchQueueCopy(ChunkManager& cm)
     {
-        std::lock_guard<std::mutex> lock(cm.stitchMutex);
-        return {cm.stitchQueue.begin(), cm.stitchQueue.end()};
+        std::lock_guard<std::mutex> lock(cm.m_stitchMutex);
+        return {cm.m_stitchQueue.begin(), cm.m_stitchQueue.end()};
     }
-    static bool jobsIdle(const ChunkManager& cm) { return cm.inGen.load() == 0 && cm.inMesh.load() == 0; }
+    static bool jobsIdle(const ChunkManager& cm) { return cm.m_inGen.load() == 0 && cm.m_inMesh.load() == 0; }
 };
 
 namespace {

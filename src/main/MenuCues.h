@@ -51,8 +51,8 @@ private:
     bool silent() const;
     void chord(std::initializer_list<Tone> tones) const;
 
-    const Args& args_;
-    ToneSink tone_;
+    const Args& m_args;
+    ToneSink m_tone;
 };
 
 // The hover blip's pitch for a widget id: one of five, from the id's FNV-1a hash.

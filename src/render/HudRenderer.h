@@ -136,7 +136,7 @@ private:
     void drawIcon(const float* verts, int layer, const Texture& atlas, float shade, const glm::vec4& tint);
     void drawImage(const float* verts, const Texture& texture, const glm::vec4& tint);
 
-    std::vector<std::string> boxLines_; // textBox scratch; keeps its capacity
+    std::vector<std::string> m_boxLines; // textBox scratch; keeps its capacity
 };
 
 } // namespace tevak2

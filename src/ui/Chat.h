@@ -31,7 +31,7 @@ public:
     void clearSuggestions();
     // The first 256 bytes of s become the input, caret at its end.
     void setLine(const std::string& s);
-    const std::string& input() const { return input_; }
+    const std::string& input() const { return m_input; }
 
     // Editing.
     void insert(const std::string& s);
@@ -105,7 +105,7 @@ public:
     mutable int suggCount = 0;
 
 private:
-    std::string input_; // the line being typed, at most 256 printable bytes
+    std::string m_input; // the line being typed, at most 256 printable bytes
 
     void clampPositions();
     void showHistoryEntry(const std::string& entry);

@@ -475,7 +475,7 @@ int categoryOfPage(int page)
 
 void PageBuilder::addChoiceRow(std::string label, std::string value, std::function<void()> action)
 {
-    Row& r = rows_.emplace_back();
+    Row& r = m_rows.emplace_back();
     r.kind = RowKind::Choice;
     r.label = std::move(label);
     r.value = std::move(value);
@@ -484,7 +484,7 @@ void PageBuilder::addChoiceRow(std::string label, std::string value, std::functi
 
 void PageBuilder::addToggleRow(std::string label, bool& field)
 {
-    Row& r = rows_.emplace_back();
+    Row& r = m_rows.emplace_back();
     r.kind = RowKind::Toggle;
     r.label = std::move(label);
     r.flag = &field;
@@ -492,7 +492,7 @@ void PageBuilder::addToggleRow(std::string label, bool& field)
 
 void PageBuilder::addFloatRow(std::string label, float& field, float min, float max, float step)
 {
-    Row& r = rows_.emplace_back();
+    Row& r = m_rows.emplace_back();
     r.kind = RowKind::FloatSlider;
     r.label = std::move(label);
     r.real = &field;
@@ -503,7 +503,7 @@ void PageBuilder::addFloatRow(std::string label, float& field, float min, float 
 
 void PageBuilder::addIntRow(std::string label, int32_t& field, int32_t min, int32_t max)
 {
-    Row& r = rows_.emplace_back();
+    Row& r = m_rows.emplace_back();
     r.kind = RowKind::IntSlider;
     r.label = std::move(label);
     r.whole = &field;
@@ -523,12 +523,12 @@ void PageBuilder::addRuleRow(std::string label, bool* rule)
 
 void PageBuilder::toggleCapture(int binding)
 {
-    if (capture_.binding == binding) {
-        capture_ = {};
+    if (m_capture.binding == binding) {
+        m_capture = {};
         return;
     }
-    capture_.binding = binding;
-    capture_.armed = true;
+    m_capture.binding = binding;
+    m_capture.armed = true;
 }
 
 int settingsFrame(UIContext& ui, HudRenderer& hud, const Records& records, const FrameInput& in, PageFunction pages)

@@ -56,7 +56,7 @@ struct KeyCapture {
 class PageBuilder {
 public:
     PageBuilder(const Records& records, std::vector<Row>& rows, KeyCapture& capture)
-        : records(records), rows_(rows), capture_(capture)
+        : records(records), m_rows(rows), m_capture(capture)
     {
     }
 
@@ -69,7 +69,7 @@ public:
     void addRuleRow(std::string label, bool* rule);
 
     // The binding being captured, -1 none.
-    int capturing() const { return capture_.binding; }
+    int capturing() const { return m_capture.binding; }
     // Starts capturing the binding (its key comes in a later frame), or stops when
     // it is the one being captured.
     void toggleCapture(int binding);
@@ -81,8 +81,8 @@ public:
     bool hiddenItem = false;
 
 private:
-    std::vector<Row>& rows_;
-    KeyCapture& capture_;
+    std::vector<Row>& m_rows;
+    KeyCapture& m_capture;
 };
 
 // Registers the rows of a page (0..11) and sets its hint.

@@ -32,11 +32,11 @@ int viewerChunk(float v)
 
 bool ChunkManager::keepGenerated(ChunkPos pos) const
 {
-    const uint64_t count = std::min<uint64_t>(anchorCount.load(std::memory_order_acquire), kMaxAnchors);
+    const uint64_t count = std::min<uint64_t>(m_anchorCount.load(std::memory_order_acquire), kMaxAnchors);
     for (uint64_t i = 0; i < count; ++i) {
-        const int32_t ax = anchorX[i].load(std::memory_order_acquire);
-        const int32_t az = anchorZ[i].load(std::memory_order_acquire);
-        const int32_t keep = anchorKeep[i].load(std::memory_order_acquire);
+        const int32_t ax = m_anchorX[i].load(std::memory_order_acquire);
+        const int32_t az = m_anchorZ[i].load(std::memory_order_acquire);
+        const int32_t keep = m_anchorKeep[i].load(std::memory_order_acquire);
         if (std::max(std::abs(pos.x - ax), std::abs(pos.z - az)) <= keep)
             return true;
     }
@@ -50,14 +50,14 @@ void ChunkManager::runGenJob(ChunkPos pos)
             auto chunk = std::make_shared<Chunk>(pos);
             if (regions && regions->loadChunk(pos, *chunk)) {
                 // An older save: keep the upgraded form by saving it again.
-                if (gen.migrateLegacyChunk(*chunk)) {
+                if (m_gen.migrateLegacyChunk(*chunk)) {
                     chunk->compact();
                     chunk->setDirty(true);
                     chunk->setAuthoritative(true);
                 }
                 chunk->setState(Chunk::State::Generated);
             } else {
-                gen.generateChunk(*chunk);
+                m_gen.generateChunk(*chunk);
                 chunk->compact();
             }
             // The anchors may have moved on while the chunk was made.
@@ -65,9 +65,9 @@ void ChunkManager::runGenJob(ChunkPos pos)
                 Lighting::computeChunk(*chunk);
                 // Lit by itself only; stitching makes it Stitched.
                 chunk->setState(Chunk::State::Generated);
-                world.insertGeneratedChunk(std::move(chunk));
-                std::lock_guard<std::mutex> lock(stitchMutex);
-                stitchQueue.push_back(pos);
+                m_world.insertGeneratedChunk(std::move(chunk));
+                std::lock_guard<std::mutex> lock(m_stitchMutex);
+                m_stitchQueue.push_back(pos);
             }
         } catch (const std::exception& e) {
             logError("chunk gen (%d,%d) failed: %s", pos.x, pos.z, e.what());
@@ -76,35 +76,35 @@ void ChunkManager::runGenJob(ChunkPos pos)
         }
     }
     {
-        std::lock_guard<std::mutex> lock(schedMutex);
-        pendingGen.erase(pos);
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        m_pendingGen.erase(pos);
     }
-    inGen.fetch_sub(1);
+    m_inGen.fetch_sub(1);
 }
 
 void ChunkManager::runMeshJob(ChunkPos pos, uint64_t seq)
 {
-    if (std::shared_ptr<Chunk> chunk = world.getChunk(pos)) {
+    if (std::shared_ptr<Chunk> chunk = m_world.getChunk(pos)) {
         try {
-            const std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(world, pos);
+            const std::shared_ptr<ChunkSnapshot> snap = makeSnapshot(m_world, pos);
             MeshData mesh = ChunkMesher::mesh(*snap);
-            std::lock_guard<std::mutex> lock(resultMutex);
-            results.push_back(MeshResult{pos, std::move(mesh), seq, chunk});
+            std::lock_guard<std::mutex> lock(m_resultMutex);
+            m_results.push_back(MeshResult{pos, std::move(mesh), seq, chunk});
         } catch (const std::exception& e) {
             logError("chunk mesh (%d,%d) failed: %s", pos.x, pos.z, e.what());
-            if (std::shared_ptr<Chunk> loaded = world.getChunk(pos))
+            if (std::shared_ptr<Chunk> loaded = m_world.getChunk(pos))
                 loaded->requestRemesh();
         } catch (...) {
             logError("chunk mesh (%d,%d) failed", pos.x, pos.z);
-            if (std::shared_ptr<Chunk> loaded = world.getChunk(pos))
+            if (std::shared_ptr<Chunk> loaded = m_world.getChunk(pos))
                 loaded->requestRemesh();
         }
     }
     {
-        std::lock_guard<std::mutex> lock(schedMutex);
-        pendingMesh.erase(pos);
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        m_pendingMesh.erase(pos);
     }
-    inMesh.fetch_sub(1);
+    m_inMesh.fetch_sub(1);
 }
 
 std::vector<MeshResult> ChunkManager::drainMeshResults(int max)
@@ -112,47 +112,47 @@ std::vector<MeshResult> ChunkManager::drainMeshResults(int max)
     std::vector<MeshResult> out;
     if (max <= 0)
         return out;
-    std::lock_guard<std::mutex> lock(resultMutex);
-    const size_t scanLimit = std::min<size_t>(results.size(), std::max<size_t>(64, 8 * static_cast<size_t>(max)));
+    std::lock_guard<std::mutex> lock(m_resultMutex);
+    const size_t scanLimit = std::min<size_t>(m_results.size(), std::max<size_t>(64, 8 * static_cast<size_t>(max)));
     size_t scanned = 0;
     for (; scanned < scanLimit; ++scanned) {
         if (out.size() >= static_cast<size_t>(max))
             break;
-        MeshResult& r = results[scanned];
-        const std::shared_ptr<Chunk> loaded = world.getChunk(r.pos);
+        MeshResult& r = m_results[scanned];
+        const std::shared_ptr<Chunk> loaded = m_world.getChunk(r.pos);
         const std::shared_ptr<Chunk> built = r.chunk.lock();
         if (!loaded || loaded != built)
             continue;
         bool stale = false;
         {
-            std::lock_guard<std::mutex> sched(schedMutex);
-            auto it = urgentRemesh.find(r.pos);
-            if (it != urgentRemesh.end()) {
+            std::lock_guard<std::mutex> sched(m_schedMutex);
+            auto it = m_urgentRemesh.find(r.pos);
+            if (it != m_urgentRemesh.end()) {
                 if (r.seq < it->second)
                     stale = true;
                 else
-                    urgentRemesh.erase(it);
+                    m_urgentRemesh.erase(it);
             }
         }
         if (!stale)
             out.push_back(std::move(r));
     }
-    results.erase(results.begin(), results.begin() + static_cast<std::ptrdiff_t>(scanned));
+    m_results.erase(m_results.begin(), m_results.begin() + static_cast<std::ptrdiff_t>(scanned));
     return out;
 }
 
 size_t ChunkManager::waitingResults() const
 {
-    std::lock_guard<std::mutex> lock(resultMutex);
-    return results.size();
+    std::lock_guard<std::mutex> lock(m_resultMutex);
+    return m_results.size();
 }
 
 std::vector<ChunkPos> ChunkManager::drainRemovals(int max)
 {
-    std::lock_guard<std::mutex> lock(removalMutex);
-    const size_t n = static_cast<size_t>(std::clamp<int64_t>(max, 0, static_cast<int64_t>(removals.size())));
-    std::vector<ChunkPos> out(removals.begin(), removals.begin() + static_cast<std::ptrdiff_t>(n));
-    removals.erase(removals.begin(), removals.begin() + static_cast<std::ptrdiff_t>(n));
+    std::lock_guard<std::mutex> lock(m_removalMutex);
+    const size_t n = static_cast<size_t>(std::clamp<int64_t>(max, 0, static_cast<int64_t>(m_removals.size())));
+    std::vector<ChunkPos> out(m_removals.begin(), m_removals.begin() + static_cast<std::ptrdiff_t>(n));
+    m_removals.erase(m_removals.begin(), m_removals.begin() + static_cast<std::ptrdiff_t>(n));
     return out;
 }
 
@@ -167,40 +167,40 @@ void ChunkManager::saveForUnload(const Chunk& chunk)
 
 void ChunkManager::suspend()
 {
-    anchorCount.store(0, std::memory_order_release);
-    const std::vector<ChunkPos> loaded = world.loadedKeys();
+    m_anchorCount.store(0, std::memory_order_release);
+    const std::vector<ChunkPos> loaded = m_world.loadedKeys();
     for (const ChunkPos& pos : loaded) {
-        if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos))
+        if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos))
             saveForUnload(*chunk);
-        world.removeChunk(pos);
+        m_world.removeChunk(pos);
     }
-    readyChunks.clear();
+    m_readyChunks.clear();
     {
-        std::lock_guard<std::mutex> lock(removalMutex);
-        removals.insert(removals.end(), loaded.begin(), loaded.end());
-    }
-    {
-        std::lock_guard<std::mutex> lock(stitchMutex);
-        stitchQueue.clear();
+        std::lock_guard<std::mutex> lock(m_removalMutex);
+        m_removals.insert(m_removals.end(), loaded.begin(), loaded.end());
     }
     {
-        std::lock_guard<std::mutex> lock(resultMutex);
-        results.clear();
+        std::lock_guard<std::mutex> lock(m_stitchMutex);
+        m_stitchQueue.clear();
     }
     {
-        std::lock_guard<std::mutex> lock(schedMutex);
-        urgentRemesh.clear();
+        std::lock_guard<std::mutex> lock(m_resultMutex);
+        m_results.clear();
     }
-    anchorsChanged = true;
-    settled = false;
+    {
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        m_urgentRemesh.clear();
+    }
+    m_anchorsChanged = true;
+    m_settled = false;
 }
 
 void ChunkManager::saveDirty()
 {
     if (!regions)
         return;
-    for (const ChunkPos& pos : world.loadedKeys()) {
-        const std::shared_ptr<Chunk> chunk = world.getChunk(pos);
+    for (const ChunkPos& pos : m_world.loadedKeys()) {
+        const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos);
         if (!chunk || !chunk->dirty() || chunk->state() < Chunk::State::Generated)
             continue;
         regions->saveChunk(*chunk);
@@ -211,15 +211,15 @@ void ChunkManager::saveDirty()
 
 bool ChunkManager::busy() const
 {
-    if (inGen.load() != 0 || inMesh.load() != 0 || pool.queued() != 0)
+    if (m_inGen.load() != 0 || m_inMesh.load() != 0 || m_pool.queued() != 0)
         return true;
     {
-        std::lock_guard<std::mutex> lock(stitchMutex);
-        if (!stitchQueue.empty())
+        std::lock_guard<std::mutex> lock(m_stitchMutex);
+        if (!m_stitchQueue.empty())
             return true;
     }
-    std::lock_guard<std::mutex> lock(resultMutex);
-    return !results.empty();
+    std::lock_guard<std::mutex> lock(m_resultMutex);
+    return !m_results.empty();
 }
 
 std::string ChunkManager::meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const
@@ -232,7 +232,7 @@ std::string ChunkManager::meshDiag(ChunkPos pos, const glm::vec3& viewer, int ra
     for (int dz = -1; dz <= 1; ++dz) {
         for (int dx = -1; dx <= 1; ++dx) {
             const ChunkPos p{pos.x + dx, pos.z + dz};
-            const std::shared_ptr<Chunk> c = world.getChunk(p);
+            const std::shared_ptr<Chunk> c = m_world.getChunk(p);
             const int s = c ? static_cast<int>(c->state()) : -1;
             if (s < minState) {
                 minState = s;
@@ -243,24 +243,24 @@ std::string ChunkManager::meshDiag(ChunkPos pos, const glm::vec3& viewer, int ra
     int pendMesh = 0;
     int pendGen = 0;
     {
-        std::lock_guard<std::mutex> lock(schedMutex);
-        pendMesh = pendingMesh.count(pos) != 0 ? 1 : 0;
-        pendGen = pendingGen.count(pos) != 0 ? 1 : 0;
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        pendMesh = m_pendingMesh.count(pos) != 0 ? 1 : 0;
+        pendGen = m_pendingGen.count(pos) != 0 ? 1 : 0;
     }
-    const size_t poolQ = pool.queued();
+    const size_t poolQ = m_pool.queued();
     size_t waiting = 0;
     int resultQ = 0;
     {
-        std::lock_guard<std::mutex> lock(resultMutex);
-        waiting = results.size();
-        resultQ = std::any_of(results.begin(), results.end(), [&](const MeshResult& r) { return r.pos == pos; }) ? 1 : 0;
+        std::lock_guard<std::mutex> lock(m_resultMutex);
+        waiting = m_results.size();
+        resultQ = std::any_of(m_results.begin(), m_results.end(), [&](const MeshResult& r) { return r.pos == pos; }) ? 1 : 0;
     }
     char line[320];
     std::snprintf(line, sizeof line,
                   "meshDiag (%d,%d) d=%d rd=%d cand=%d minNbrState=%d@(%d,%d) pendMesh=%d pendGen=%d inMesh=%d/%d "
                   "inGen=%d/%d poolQ=%zu results=%zu resultQ=%d",
                   pos.x, pos.z, d, radius, radius >= d ? 1 : 0, minState, minAt.x, minAt.z, pendMesh, pendGen,
-                  inMesh.load(), meshCap, inGen.load(), genCap, poolQ, waiting, resultQ);
+                  m_inMesh.load(), m_meshCap, m_inGen.load(), m_genCap, poolQ, waiting, resultQ);
     return line;
 }
 

@@ -82,11 +82,11 @@ std::vector<ChunkManager::MergedAnchor> ChunkManager::mergeAnchors(const std::ve
 
 ChunkManager::ChunkManager(World& world, uint32_t seed, GenMode mode, uint32_t threads,
                            const SuperflatConfig& superflat)
-    : world(world), gen(seed, mode, superflat), pool(threads)
+    : m_world(world), m_gen(seed, mode, superflat), m_pool(threads)
 {
-    const int workers = static_cast<int>(pool.workerCount());
-    genCap = std::max(3 * workers, 4);
-    meshCap = std::max(2 * workers, 4);
+    const int workers = static_cast<int>(m_pool.workerCount());
+    m_genCap = std::max(3 * workers, 4);
+    m_meshCap = std::max(2 * workers, 4);
 }
 
 // The pool, the last member, is destroyed first: no job outlives the rest.
@@ -131,14 +131,14 @@ void ChunkManager::publishAnchors(const std::vector<MergedAnchor>& merged, std::
     chunks.reserve(merged.size());
     radii.reserve(merged.size() * 2);
     for (size_t i = 0; i < merged.size(); ++i) {
-        anchorX[i].store(merged[i].chunk.x, std::memory_order_release);
-        anchorZ[i].store(merged[i].chunk.z, std::memory_order_release);
-        anchorKeep[i].store(merged[i].radius + 3, std::memory_order_release);
+        m_anchorX[i].store(merged[i].chunk.x, std::memory_order_release);
+        m_anchorZ[i].store(merged[i].chunk.z, std::memory_order_release);
+        m_anchorKeep[i].store(merged[i].radius + 3, std::memory_order_release);
         chunks.push_back(merged[i].chunk);
         radii.push_back(merged[i].radius);
         radii.push_back(merged[i].meshRadius);
     }
-    anchorCount.store(merged.size(), std::memory_order_release);
+    m_anchorCount.store(merged.size(), std::memory_order_release);
 }
 
 // At least `budget` chunks off the stitch queue; a long queue gives up at
@@ -152,14 +152,14 @@ std::vector<ChunkPos> ChunkManager::takeStitchBatch(const std::vector<MergedAnch
         return best;
     };
     std::vector<ChunkPos> taken;
-    std::lock_guard<std::mutex> lock(stitchMutex);
-    const int n = static_cast<int>(stitchQueue.size());
+    std::lock_guard<std::mutex> lock(m_stitchMutex);
+    const int n = static_cast<int>(m_stitchQueue.size());
     const int h = std::max(std::min(std::max(budget, n / 64), kMaxStitchPerUpdate), 1);
     const int k = std::min(n, h);
     if (n > h) {
         std::vector<int> dist(n);
         for (int i = 0; i < n; ++i)
-            dist[i] = nearestAnchorDistance(stitchQueue[i]);
+            dist[i] = nearestAnchorDistance(m_stitchQueue[i]);
         std::vector<int> order(n);
         for (int i = 0; i < n; ++i)
             order[i] = i;
@@ -168,18 +168,18 @@ std::vector<ChunkPos> ChunkManager::takeStitchBatch(const std::vector<MergedAnch
         taken.reserve(k);
         for (int i = 0; i < k; ++i) {
             take[order[i]] = 1;
-            taken.push_back(stitchQueue[order[i]]);
+            taken.push_back(m_stitchQueue[order[i]]);
         }
         // The rest keep their queue order.
         std::deque<ChunkPos> rest;
         for (int i = 0; i < n; ++i) {
             if (!take[i])
-                rest.push_back(stitchQueue[i]);
+                rest.push_back(m_stitchQueue[i]);
         }
-        stitchQueue.swap(rest);
+        m_stitchQueue.swap(rest);
     } else {
-        taken.assign(stitchQueue.begin(), stitchQueue.end());
-        stitchQueue.clear();
+        taken.assign(m_stitchQueue.begin(), m_stitchQueue.end());
+        m_stitchQueue.clear();
     }
     return taken;
 }
@@ -195,13 +195,13 @@ void ChunkManager::stitchBatch(const std::vector<ChunkPos>& taken, int budget)
         // A stale entry (its chunk unloaded before it was stitched) may meet a
         // placeholder that an edit made since: stitching would spread its
         // default light and mark it Stitched, so it would never be generated.
-        std::shared_ptr<Chunk> chunk = world.getChunk(p);
+        std::shared_ptr<Chunk> chunk = m_world.getChunk(p);
         if (chunk && chunk->state() >= Chunk::State::Generated) {
-            Lighting::stitchBorders(world, p, 1);
+            Lighting::stitchBorders(m_world, p, 1);
             chunk->setState(Chunk::State::Stitched);
             // A position can be queued twice (a stale entry of an unloaded
             // chunk); the hook hears of each chunk once.
-            std::weak_ptr<Chunk>& told = readyChunks[p];
+            std::weak_ptr<Chunk>& told = m_readyChunks[p];
             if (told.lock() != chunk) {
                 told = chunk;
                 if (onChunkReady)
@@ -214,24 +214,24 @@ void ChunkManager::stitchBatch(const std::vector<ChunkPos>& taken, int budget)
             break;
     }
     if (done < taken.size()) {
-        std::lock_guard<std::mutex> lock(stitchMutex);
-        stitchQueue.insert(stitchQueue.begin(), taken.begin() + static_cast<std::ptrdiff_t>(done), taken.end());
+        std::lock_guard<std::mutex> lock(m_stitchMutex);
+        m_stitchQueue.insert(m_stitchQueue.begin(), taken.begin() + static_cast<std::ptrdiff_t>(done), taken.end());
     }
 }
 
 // Rescan only when something may have changed, and now and then regardless.
 bool ChunkManager::needsRescan(std::vector<ChunkPos> chunks, std::vector<int32_t> radii)
 {
-    const bool changed = anchorsChanged || chunks != lastAnchorChunks || radii != lastAnchorRadii;
-    lastAnchorChunks = std::move(chunks);
-    lastAnchorRadii = std::move(radii);
-    anchorsChanged = false;
-    const uint64_t epoch = world.meshEpoch();
-    const bool edited = epoch != lastMeshEpoch;
-    lastMeshEpoch = epoch;
-    const bool rescan = changed || !settled || edited || --rescanCountdown <= 0;
+    const bool changed = m_anchorsChanged || chunks != m_lastAnchorChunks || radii != m_lastAnchorRadii;
+    m_lastAnchorChunks = std::move(chunks);
+    m_lastAnchorRadii = std::move(radii);
+    m_anchorsChanged = false;
+    const uint64_t epoch = m_world.meshEpoch();
+    const bool edited = epoch != m_lastMeshEpoch;
+    m_lastMeshEpoch = epoch;
+    const bool rescan = changed || !m_settled || edited || --m_rescanCountdown <= 0;
     if (rescan)
-        rescanCountdown = kRescanEvery;
+        m_rescanCountdown = kRescanEvery;
     return rescan;
 }
 
@@ -242,8 +242,8 @@ ChunkManager::ScanLists ChunkManager::collectCandidates(const std::vector<Merged
 {
     std::unordered_set<ChunkPos, ChunkPosHash> urgentKeys;
     {
-        std::lock_guard<std::mutex> lock(schedMutex);
-        for (const auto& [pos, seq] : urgentRemesh)
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        for (const auto& [pos, seq] : m_urgentRemesh)
             urgentKeys.insert(pos);
     }
 
@@ -265,7 +265,7 @@ ChunkManager::ScanLists ChunkManager::collectCandidates(const std::vector<Merged
 
     ScanLists lists;
     for (const auto& [pos, range] : candidates) {
-        const std::shared_ptr<Chunk> chunk = world.getChunk(pos);
+        const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos);
         if (!chunk || chunk->state() < Chunk::State::Generated) {
             lists.gen.push_back({pos, range.dist, false});
             continue;
@@ -283,10 +283,10 @@ ChunkManager::ScanLists ChunkManager::collectCandidates(const std::vector<Merged
 
     bool stitchEmpty = false;
     {
-        std::lock_guard<std::mutex> lock(stitchMutex);
-        stitchEmpty = stitchQueue.empty();
+        std::lock_guard<std::mutex> lock(m_stitchMutex);
+        stitchEmpty = m_stitchQueue.empty();
     }
-    settled = lists.gen.empty() && lists.mesh.empty() && stitchEmpty && inGen.load() == 0 && inMesh.load() == 0;
+    m_settled = lists.gen.empty() && lists.mesh.empty() && stitchEmpty && m_inGen.load() == 0 && m_inMesh.load() == 0;
     return lists;
 }
 
@@ -296,11 +296,11 @@ void ChunkManager::scheduleMeshes(const ScanLists& lists)
 {
     const double now = steadySeconds();
     for (const Cand& c : lists.mesh) {
-        if (inMesh.load() >= meshCap + (c.urgent ? 1 : 0))
+        if (m_inMesh.load() >= m_meshCap + (c.urgent ? 1 : 0))
             break;
         if (!neighborsGenerated(c.pos))
             continue;
-        const std::shared_ptr<Chunk> chunk = world.getChunk(c.pos);
+        const std::shared_ptr<Chunk> chunk = m_world.getChunk(c.pos);
         if (!chunk)
             continue;
         const bool fluidOnly = chunk->fluidMeshOnly();
@@ -327,7 +327,7 @@ void ChunkManager::scheduleMeshes(const ScanLists& lists)
 void ChunkManager::scheduleGens(const ScanLists& lists)
 {
     for (const Cand& c : lists.gen) {
-        if (inGen.load() >= genCap)
+        if (m_inGen.load() >= m_genCap)
             break;
         scheduleGen(c.pos);
     }
@@ -336,7 +336,7 @@ void ChunkManager::scheduleGens(const ScanLists& lists)
 // Unloads what every anchor has left behind, saving it first.
 void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
 {
-    for (const ChunkPos& pos : world.loadedKeys()) {
+    for (const ChunkPos& pos : m_world.loadedKeys()) {
         bool keep = false;
         for (const MergedAnchor& m : merged) {
             if (chebyshev(pos, m.chunk) <= m.radius + kKeepMargin) {
@@ -346,52 +346,52 @@ void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
         }
         if (keep)
             continue;
-        if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos))
+        if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos))
             saveForUnload(*chunk);
-        world.removeChunk(pos);
-        readyChunks.erase(pos);
+        m_world.removeChunk(pos);
+        m_readyChunks.erase(pos);
         {
-            std::lock_guard<std::mutex> lock(removalMutex);
-            removals.push_back(pos);
+            std::lock_guard<std::mutex> lock(m_removalMutex);
+            m_removals.push_back(pos);
         }
-        std::lock_guard<std::mutex> lock(schedMutex);
-        urgentRemesh.erase(pos);
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        m_urgentRemesh.erase(pos);
     }
 }
 
 void ChunkManager::scheduleGen(ChunkPos pos)
 {
     {
-        std::lock_guard<std::mutex> lock(schedMutex);
-        if (!pendingGen.insert(pos).second)
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        if (!m_pendingGen.insert(pos).second)
             return;
     }
     // A job may have inserted the chunk and released the position after the
     // rescan found it missing; it inserts before it releases, so checking the
     // world after claiming the position catches that, and nothing is made twice.
-    if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos); chunk && chunk->state() >= Chunk::State::Generated) {
-        std::lock_guard<std::mutex> lock(schedMutex);
-        pendingGen.erase(pos);
+    if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos); chunk && chunk->state() >= Chunk::State::Generated) {
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        m_pendingGen.erase(pos);
         return;
     }
-    inGen.fetch_add(1);
-    pool.enqueue([this, pos] { runGenJob(pos); });
+    m_inGen.fetch_add(1);
+    m_pool.enqueue([this, pos] { runGenJob(pos); });
 }
 
 bool ChunkManager::scheduleMesh(ChunkPos pos, bool urgent)
 {
     uint64_t seq = 0;
     {
-        std::lock_guard<std::mutex> lock(schedMutex);
-        if (!pendingMesh.insert(pos).second)
+        std::lock_guard<std::mutex> lock(m_schedMutex);
+        if (!m_pendingMesh.insert(pos).second)
             return false;
-        seq = ++meshSeq;
+        seq = ++m_meshSeq;
     }
-    inMesh.fetch_add(1);
+    m_inMesh.fetch_add(1);
     if (urgent)
-        pool.enqueueFront([this, pos, seq] { runMeshJob(pos, seq); });
+        m_pool.enqueueFront([this, pos, seq] { runMeshJob(pos, seq); });
     else
-        pool.enqueue([this, pos, seq] { runMeshJob(pos, seq); });
+        m_pool.enqueue([this, pos, seq] { runMeshJob(pos, seq); });
     return true;
 }
 
@@ -399,7 +399,7 @@ bool ChunkManager::neighborsGenerated(ChunkPos pos) const
 {
     for (int dz = -1; dz <= 1; ++dz) {
         for (int dx = -1; dx <= 1; ++dx) {
-            const std::shared_ptr<Chunk> c = world.getChunk({pos.x + dx, pos.z + dz});
+            const std::shared_ptr<Chunk> c = m_world.getChunk({pos.x + dx, pos.z + dz});
             if (!c || c->state() < Chunk::State::Stitched)
                 return false;
         }
@@ -409,16 +409,16 @@ bool ChunkManager::neighborsGenerated(ChunkPos pos) const
 
 void ChunkManager::markRemesh(ChunkPos pos)
 {
-    if (const std::shared_ptr<Chunk> chunk = world.getChunk(pos))
+    if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos))
         chunk->requestRemesh();
-    settled = false;
+    m_settled = false;
 }
 
 void ChunkManager::markUrgentRemesh(ChunkPos pos)
 {
     markRemesh(pos);
-    std::lock_guard<std::mutex> lock(schedMutex);
-    urgentRemesh[pos] = meshSeq + 1;
+    std::lock_guard<std::mutex> lock(m_schedMutex);
+    m_urgentRemesh[pos] = m_meshSeq + 1;
 }
 
 } // namespace tevak2

@@ -83,9 +83,9 @@ public:
     void saveDirty();
     bool busy() const;
     // The dimension's terrain generator; safe to query from any thread.
-    const WorldGen& generator() const { return gen; }
+    const WorldGen& generator() const { return m_gen; }
     // The owner's handle for its settings (the story-town switch, a pocket's genome).
-    WorldGen& generator() { return gen; }
+    WorldGen& generator() { return m_gen; }
     std::string meshDiag(ChunkPos pos, const glm::vec3& viewer, int radius) const;
 
     // Set by the owner after construction, before the first update.
@@ -120,52 +120,52 @@ private:
     // Saves a chunk that is about to leave memory, when there is something to save.
     void saveForUnload(const Chunk& chunk);
 
-    World& world;
-    WorldGen gen; // queried concurrently by the workers; synchronises itself
+    World& m_world;
+    WorldGen m_gen; // queried concurrently by the workers; synchronises itself
 
     // Lock order: resultMutex, then World lookups and schedMutex inside it
     // (drainMeshResults); every other use holds one of the four alone, and the
     // pool is never called under one.
-    mutable std::mutex schedMutex;
-    std::unordered_set<ChunkPos, ChunkPosHash> pendingGen;      // guarded by schedMutex
-    std::unordered_set<ChunkPos, ChunkPosHash> pendingMesh;     // guarded by schedMutex
-    std::unordered_map<ChunkPos, uint64_t, ChunkPosHash> urgentRemesh; // guarded by schedMutex
-    uint64_t meshSeq = 0;                                       // guarded by schedMutex
+    mutable std::mutex m_schedMutex;
+    std::unordered_set<ChunkPos, ChunkPosHash> m_pendingGen;      // guarded by schedMutex
+    std::unordered_set<ChunkPos, ChunkPosHash> m_pendingMesh;     // guarded by schedMutex
+    std::unordered_map<ChunkPos, uint64_t, ChunkPosHash> m_urgentRemesh; // guarded by schedMutex
+    uint64_t m_meshSeq = 0;                                       // guarded by schedMutex
 
-    std::atomic<int32_t> inGen{0};  // jobs queued or running; raised by scheduling, lowered by the jobs
-    std::atomic<int32_t> inMesh{0};
+    std::atomic<int32_t> m_inGen{0};  // jobs queued or running; raised by scheduling, lowered by the jobs
+    std::atomic<int32_t> m_inMesh{0};
     // Published by updateAnchors (release), read by generation jobs (acquire);
     // a job may see a mix of two updates, which only keeps or drops one chunk.
-    std::atomic<int32_t> anchorX[kMaxAnchors] = {};
-    std::atomic<int32_t> anchorZ[kMaxAnchors] = {};
-    std::atomic<uint64_t> anchorCount{0};
-    std::atomic<int32_t> anchorKeep[kMaxAnchors] = {}; // radius + 3
+    std::atomic<int32_t> m_anchorX[kMaxAnchors] = {};
+    std::atomic<int32_t> m_anchorZ[kMaxAnchors] = {};
+    std::atomic<uint64_t> m_anchorCount{0};
+    std::atomic<int32_t> m_anchorKeep[kMaxAnchors] = {}; // radius + 3
 
-    mutable std::mutex resultMutex;
-    std::vector<MeshResult> results;  // guarded by resultMutex
+    mutable std::mutex m_resultMutex;
+    std::vector<MeshResult> m_results;  // guarded by resultMutex
 
-    std::mutex removalMutex;
-    std::vector<ChunkPos> removals;   // guarded by removalMutex
+    std::mutex m_removalMutex;
+    std::vector<ChunkPos> m_removals;   // guarded by removalMutex
 
-    mutable std::mutex stitchMutex;
-    std::deque<ChunkPos> stitchQueue; // guarded by stitchMutex
+    mutable std::mutex m_stitchMutex;
+    std::deque<ChunkPos> m_stitchQueue; // guarded by stitchMutex
 
-    int32_t genCap = 4;  // max(3 x workers, 4); fixed after construction
-    int32_t meshCap = 4; // max(2 x workers, 4)
+    int32_t m_genCap = 4;  // max(3 x workers, 4); fixed after construction
+    int32_t m_meshCap = 4; // max(2 x workers, 4)
 
     // Main thread only.
     // The chunk object each position last reported through onChunkReady: a
     // chunk stitched twice (a stale queue entry) is reported once, and one
     // already Stitched by a region relight before its turn still is.
-    std::unordered_map<ChunkPos, std::weak_ptr<Chunk>, ChunkPosHash> readyChunks;
-    std::vector<ChunkPos> lastAnchorChunks;
-    std::vector<int32_t> lastAnchorRadii; // per merged anchor: radius, then mesh radius
-    bool anchorsChanged = true;
-    bool settled = false;
-    int32_t rescanCountdown = 0;
-    uint64_t lastMeshEpoch = 0;
+    std::unordered_map<ChunkPos, std::weak_ptr<Chunk>, ChunkPosHash> m_readyChunks;
+    std::vector<ChunkPos> m_lastAnchorChunks;
+    std::vector<int32_t> m_lastAnchorRadii; // per merged anchor: radius, then mesh radius
+    bool m_anchorsChanged = true;
+    bool m_settled = false;
+    int32_t m_rescanCountdown = 0;
+    uint64_t m_lastMeshEpoch = 0;
 
-    ThreadPool pool; // last, so that it stops first
+    ThreadPool m_pool; // last, so that it stops first
 };
 
 } // namespace tevak2
