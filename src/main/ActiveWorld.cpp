@@ -1,11 +1,17 @@
 #include "main/ActiveWorld.h"
 
+#include "main/ChamberRun.h"
+
 #include "audio/SoundId.h"
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "game/LiquidGun.h"
 #include "game/PortalGun.h"
 #include "main/DimensionTravel.h"
+#include "main/LandingWarmup.h"
+#include "main/PortalDimensions.h"
+#include "main/SessionGlue.h"
+#include "main/WorldSteps.h"
 #include "main/Startup.h"
 #include "player/Player.h"
 #include "ui/Chat.h"
@@ -25,12 +31,7 @@ namespace {
 constexpr float kHoldDistance = 1.8f;
 constexpr float kLubePerSecond = 0.08f;
 constexpr float kSlickAbove = 0.2f;
-constexpr double kLiftCooldown = 2.0;
 constexpr int kLineCube = 10;
-constexpr int kLineFinale = 12;
-constexpr int kLineLoan = 32;
-constexpr int kSoundWhoosh = 85;
-constexpr int kSoundReclaim = 122;
 
 DimId activeId(const ActiveWorldRefs& r)
 {
@@ -43,20 +44,9 @@ bool inWing(const ActiveWorldRefs& r)
     return activeId(r) == DimId::Crucible;
 }
 
-double windowTimer(const ActiveWorldRefs& r, double now)
-{
-    return r.windowTimer ? r.windowTimer() : now;
-}
-
 bool announce(ActiveWorldRefs& r, int line, bool once)
 {
     return r.announce && r.announce(line, once);
-}
-
-void sound(ActiveWorldRefs& r, int id, float volume)
-{
-    if (r.sound)
-        r.sound(id, volume);
 }
 
 // The prop in the player's hands follows the view; a prop that is gone is
@@ -129,129 +119,6 @@ void latteEvents(ActiveWorldRefs& r)
         r.state.lastIslandName = nullptr;
 }
 
-bool onLiftPad(const ActiveWorldRefs& r)
-{
-    const Dimension* d = currentDimension(r.dims);
-    if (d == nullptr)
-        return false;
-    const glm::vec3& p = r.player.pos;
-    return d->world.getBlock(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y - 0.2f)),
-                             static_cast<int>(std::floor(p.z))) == BlockId::CrucibleLift;
-}
-
-// A full reset of the run: entering the wing starts it over.
-void resetRun(ChamberRunState& run)
-{
-    run = ChamberRunState{};
-}
-
-// Outside the wing a lift pad takes the player in: to chamber 0 after the tests
-// were completed, else to the highest chamber reached.
-void liftPads(ActiveWorldRefs& r, double& liftCooldown)
-{
-    Player& p = r.player;
-    const bool pad = onLiftPad(r);
-    if (!pad)
-        r.state.liftPadArmed = true;
-    if (inWing(r))
-        return;
-    const bool ride = pad && p.onGround && p.health > 0.0f && p.mode != GameMode::Spectator;
-    if (!ride || !r.state.liftPadArmed || liftCooldown > 0.0)
-        return;
-    r.state.liftPadArmed = false;
-    liftCooldown = kLiftCooldown;
-    const int target = r.level.crucibleComplete ? 0 : std::min<int>(r.level.crucibleChamberReached, 23);
-    const crucible::Chamber& c = crucible::chamber(target);
-    if (!r.travel || !r.travel(DimId::Crucible, c.start))
-        return;
-    resetRun(r.state.run);
-    p.camera.yaw = c.startYaw;
-    p.camera.pitch = 0.0f;
-    p.syncCamera();
-    sound(r, kSoundWhoosh, 0.8f);
-}
-
-// A line held back while another played is spoken once the announcer is free;
-// the finale line wherever the player is.
-void queuedLine(ActiveWorldRefs& r, double now)
-{
-    ChamberRunState& run = r.state.run;
-    if (run.queuedLine < 0 || (run.queuedLine != kLineFinale && !inWing(r)))
-        return;
-    if (windowTimer(r, now) < run.busyUntil)
-        return;
-    const int line = run.queuedLine;
-    run.queuedLine = -1;
-    announce(r, line, line != kLineFinale);
-}
-
-bool holdsPortalGun(const Inventory& inv)
-{
-    return inv.count(items::PortalGun) > 0 || inv.offhand().id == items::PortalGun;
-}
-
-// Leaving the wing: the chamber's fixed openings go, and a lent gun is taken back
-// unless the tests were completed.
-void leaveWing(ActiveWorldRefs& r)
-{
-    ActiveWorldState& s = r.state;
-    s.containmentArmed = false;
-    if (s.run.chamber != -1 || s.run.fixedPairSlot >= 0) {
-        s.run.fixedPairSlot = -1;
-        s.run.chamber = -1;
-    }
-    if (!r.level.crucibleLoanerOut || r.level.crucibleComplete)
-        return;
-    r.level.crucibleLoanerOut = false;
-    if (r.inventory.remove(items::PortalGun, 1) < 1)
-        return;
-    r.chat.addLine("<TEVAK8DOS> You left the testing center with Crucible property. I have taken it back. Your "
-                   "progress is saved. Your dignity is not.");
-    sound(r, kSoundReclaim, 1.0f);
-}
-
-// The chamber that holds the player; a change starts the chamber's devices over.
-int chamberLookup(ActiveWorldRefs& r)
-{
-    ChamberRunState& run = r.state.run;
-    const int c = crucible::chamberAtX(r.player.pos.x);
-    if (c != run.chamber) {
-        run.chamber = c;
-        run.nextPropCheck = 0.0;
-        run.pressedButtons = 0;
-        run.openDoors = 0;
-        run.latchedDoors = 0;
-        run.doorOpenUntil = {};
-        run.timerTicks = {};
-        run.platformClocks = {};
-        run.platformFlags = {};
-        run.platformEntities = {};
-        run.turretsIssued = 0;
-        run.chamberClock = 0.0;
-        if (c >= 0 && !r.client)
-            r.level.crucibleChamberReached = static_cast<uint8_t>(std::max<int>(r.level.crucibleChamberReached, c));
-    }
-    run.lastPlayerPos = r.player.pos;
-    return c;
-}
-
-// The pedestal lends the gun to a player who has none; a client never grants it.
-bool lendPortalGun(ActiveWorldRefs& r, float dt)
-{
-    r.state.run.chamberClock += dt;
-    if (holdsPortalGun(r.inventory))
-        return true;
-    if (r.client)
-        return false;
-    if (r.inventory.addCollected(items::PortalGun, 1) > 0)
-        return false;
-    if (!r.level.crucibleComplete) {
-        r.level.crucibleLoanerOut = true;
-        announce(r, kLineLoan, true);
-    }
-    return true;
-}
-
 } // namespace
 
 void pushGlowBox(std::vector<MobRenderer::GlowBox>& boxes, const glm::vec3& centre, const glm::vec3& a1,
@@ -272,16 +139,18 @@ void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCoo
     carryProp(r);
     lubricateArmour(r, dt);
     latteEvents(r);
-    liftPads(r, liftCooldown);
-    queuedLine(r, now);
+    chamberLiftPads(r, dt, liftCooldown);
+    chamberQueuedLine(r, now);
     if (!inWing(r)) {
-        leaveWing(r);
+        chamberLeaveWing(r);
         return;
     }
+    chamberContainment(r);
     const int c = chamberLookup(r);
     if (c < 0)
         return;
-    lendPortalGun(r, dt);
+    chamberFrame(r, c, now, dt);
+    chamberWallLine(r);
 }
 
 } // namespace tevak2
@@ -295,11 +164,17 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     DimensionTable t = dimensionTable(s);
     ActiveWorldRefs r(t, s.player, s.inventory, s.level, s.chat, s.activeWorld);
     Session* session = &s;
+    DimensionTable* table = &t;
     r.client = s.frame.client != nullptr;
     r.pairs = &s.portalGun.pairs;
+    r.controller = s.controller.get();
+    r.particles = &s.particles;
+    r.input = &s.input;
     r.windowTimer = [session] { return session->clock ? session->clock() : session->frame.now; };
-    r.travel = [session](DimId d, const glm::vec3& pos) {
-        return travelToDimension(*session, d, pos, false, 0, false);
+    r.travel = [session, table](DimId d, const glm::vec3& pos) {
+        const bool moved = travelToDimension(*session, d, pos, false, 0, false);
+        table->activeDim = session->frame.activeDim;
+        return moved;
     };
     // The release that finds the prop a landing spot comes with the announcer;
     // until then the prop is let go where it hangs.
@@ -311,6 +186,23 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
         session->activeWorld.carriedPropId = 0;
     };
     r.sound = [session](int id, float volume) { session->audio.play(static_cast<SoundId>(id), volume); };
+    r.soundAt = [session](int id, const glm::vec3& at, float volume) {
+        session->audio.play3D(static_cast<SoundId>(id), at, volume);
+    };
+    r.warmUp = [session](const glm::vec3& at) { return warmUpChunksAt(*session, at); };
+    r.save = [session] { return saveRunningWorld(*session); };
+    r.home = [session] {
+        WorldRefs w = worldRefs(*session, session->worldState);
+        return findSpawn(w);
+    };
+    // The boxes are kept for the moves of the current dimension.
+    r.updateHoles = [session, table] {
+        session->activeWorld.portalHoles = portalHoleBoxes(*table, session->portalGun.pairs);
+    };
+    r.instance = [session, table] {
+        const Dimension* d = currentDimension(*table);
+        return d != nullptr ? dimensionInstanceId(session->dimensionRuns, *d) : 0u;
+    };
     s.worldPassContext.glowBoxes = &s.activeWorld.glowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);
 }

@@ -7,8 +7,11 @@
 // the world pass draws there. Main thread only; the session owns the state.
 
 #include "game/PortalOpening.h"
+#include "game/PortalPlacement.h"
 #include "main/DimensionTable.h"
 #include "render/MobRenderer.h"
+#include "util/AABB.h"
+#include "world/CrucibleChambers.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -22,7 +25,10 @@
 namespace tevak2 {
 
 class Chat;
+struct Input;
 class Inventory;
+class ParticleSystem;
+class PlayerController;
 struct LevelData;
 struct Player;
 struct Session;
@@ -49,8 +55,7 @@ struct ChamberRunState {
     int32_t queuedLine = -1;
     double nextPropCheck = 0.0;
     int32_t fixedPairSlot = -1;
-    int32_t liftChamber = -1;
-    float liftElapsed = 0.0f;
+    crucible::LiftDeparture lift;
     int32_t clearedChamber = -1;
     double bannerUntil = 0.0;
     double checkpointBannerUntil = 0.0;
@@ -69,6 +74,18 @@ struct ActiveWorldState {
     const char* lastIslandName = nullptr;
     double nextIslandCheck = 0.0, nextCageCheck = 0.0;
     double nextGelSplash = 0.0;
+    std::vector<AABB> portalHoles; // behind the openings of the current dimension
+};
+
+// The wing's layout queries; the chamber module's unless a test lays its own.
+struct ChamberLayout {
+    int (*chamberAt)(const glm::vec3&) = crucible::chamberAt;
+    int (*chamberAtX)(float) = crucible::chamberAtX;
+    const crucible::Chamber& (*chamber)(int) = crucible::chamber;
+    bool (*bodyContained)(const World&, const glm::vec3&, const glm::vec3&, bool) = crucible::bodyContained;
+    PortalPlacement (*placePortal)(PortalOpening&, int, const glm::ivec3&, const glm::ivec3&, const glm::vec3&,
+                                   const glm::vec3&, const PortalSurface&, const glm::vec3&,
+                                   PortalPlacementMode) = tevak2::placePortal;
 };
 
 // What one update reads and changes. The hooks are optional.
@@ -85,16 +102,29 @@ struct ActiveWorldRefs {
     Chat& chat;
     ActiveWorldState& state;
     bool client = false;           // a joined game
-    const std::array<PortalPair, 9>* pairs = nullptr;
+    std::array<PortalPair, 9>* pairs = nullptr;
+    PlayerController* controller = nullptr;
+    ParticleSystem* particles = nullptr;
+    const Input* input = nullptr;
+    ChamberLayout layout;
     std::function<double()> windowTimer; // a fresh reading of the frame clock
+    // Moves the player; later stages see the dimension it arrived in.
     std::function<bool(DimId, const glm::vec3&)> travel;
     std::function<void()> releaseProp;                  // drops the carried prop where it may land
     std::function<bool(int line, bool once)> announce; // true when the line started
     std::function<void(int sound, float volume)> sound;
+    std::function<void(int sound, const glm::vec3& at, float volume)> soundAt;
+    std::function<bool(const glm::vec3&)> warmUp; // false: the chunks there are not ready yet
+    std::function<bool()> save;                  // the running world
+    std::function<glm::vec3()> home;             // the world spawn in the overworld
+    std::function<void()> updateHoles;           // after openings changed
+    std::function<void()> endQaWalk;             // stops a scripted chamber walk, if one runs
+    std::function<uint32_t()> instance;          // of the current dimension
 };
 
 // Journal signal bits this update sets.
 inline constexpr uint32_t kSignalArmourLube = 1u << 24;
+inline constexpr uint32_t kSignalAllTestsCleared = 1u << 26;
 
 // The stages of one frame in their order; now is the frame clock, dt the step.
 void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCooldown);
