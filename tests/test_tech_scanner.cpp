@@ -109,3 +109,68 @@ TEST(TechScanner, AFixedStageNeverMovesAndAFinishedChainStops)
     EXPECT_FALSE(done.state.signals.refine) << "the chain runs: no tutorial step";
     EXPECT_TRUE(done.chat.lines.empty());
 }
+
+TEST(TechScanner, StageChangesPlayTheirSoundAndTheLastPostsALine)
+{
+    struct Case {
+        const char* name;
+        DimId dim;
+        uint8_t stage;
+        bool crude, rubber, fixed;
+        uint8_t after;
+        std::vector<float> volumes;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"first tick starts at survey", DimId::Jade, 255, false, false, false, 0, {}, 0},
+        {"crude in hand: survey done", DimId::Jade, 0, true, false, false, 1, {0.55f}, 0},
+        {"rubber finishes the chain", DimId::Jade, 4, false, true, false, 5, {0.85f}, 1},
+        {"rubber does not skip drilling", DimId::Jade, 3, false, true, false, 3, {}, 0},
+        {"a fixed stage stays", DimId::Jade, 4, false, true, true, 4, {}, 0},
+        {"only in Jade", DimId::Overworld, 4, false, true, false, 4, {}, 0},
+    };
+    for (const Case& c : cases) {
+        Rig r(c.dim);
+        std::vector<float> volumes;
+        r.refs.stageSound = [&](float v) { volumes.push_back(v); };
+        r.refs.stageFixed = c.fixed;
+        r.level.jadeTechStage = c.stage;
+        if (c.crude)
+            r.inventory.add(748, 1);
+        if (c.rubber)
+            r.inventory.add(items::Rubber, 1);
+        tickTechScanner(r.refs, 1.0);
+        tickTechScanner(r.refs, 1.5);
+        EXPECT_EQ(r.level.jadeTechStage, c.after) << c.name;
+        EXPECT_EQ(volumes, c.volumes) << c.name;
+        EXPECT_EQ(r.chat.lines.size(), c.lines) << c.name;
+        if (c.lines == 1) {
+            EXPECT_EQ(r.chat.lines[0].text, "[JADE TECH] The chain runs. Machine outlines stay on near a rig.");
+        }
+        if (!c.volumes.empty()) {
+            EXPECT_DOUBLE_EQ(r.state.stageStart, 1.0) << c.name;
+        }
+    }
+}
+
+TEST(TechScanner, TutorialStagesAdvanceInOrder)
+{
+    using T = JadeTutorial;
+    auto sig = [](bool a, bool b, bool c, bool d, bool e) { return T::Signals{a, b, c, d, e}; };
+    struct Case {
+        uint8_t stage;
+        T::Signals s;
+        uint8_t next;
+    };
+    const Case cases[] = {
+        {255, sig(false, false, false, false, false), 0}, {255, sig(true, true, true, true, true), 5},
+        {5, sig(false, false, false, false, false), 5},   {254, sig(false, false, false, false, false), 5},
+        {0, sig(false, false, false, false, true), 0},    {2, sig(false, false, true, true, false), 4},
+        {1, sig(true, true, false, true, true), 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(T::advance(c.stage, c.s), c.next) << int(c.stage);
+    EXPECT_STREQ(T::stageTitle(7), "FACTORY ONLINE");
+    EXPECT_EQ(T::stageIcon(7), items::Rubber);
+    EXPECT_EQ(T::stageIcon(0), static_cast<ItemId>(BlockId::OilBlock));
+}

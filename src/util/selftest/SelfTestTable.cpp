@@ -77,6 +77,7 @@ const SelfTestRow kSelfTests[] = {
     {"testMobWorldEdits", testMobWorldEdits},
     {"testPebbleProjectile", testPebbleProjectile},
     {"testBreeding", testBreeding},
+    {"testJadeTutorial", testJadeTutorial},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

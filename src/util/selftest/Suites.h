@@ -67,5 +67,6 @@ void testNeighborGathering();
 void testMobWorldEdits();
 void testPebbleProjectile();
 void testBreeding();
+void testJadeTutorial();
 
 } // namespace tevak2
