@@ -261,7 +261,7 @@ TEST(ChamberRun, IntroLineOfEachChamber)
 
 TEST(ChamberRun, DepartureLiftMovesToTheNextChamber)
 {
-    enum class Then { Stay, StepOff, LeaveChamber, Die, Spectate };
+    enum class Then { Stay, StepOff, LeaveChamber, Die, Spectate, Client };
     struct Case {
         const char* name;
         int chamber;
@@ -276,6 +276,7 @@ TEST(ChamberRun, DepartureLiftMovesToTheNextChamber)
         {"the dead do not ride", 0, Then::Die, true, false},
         {"nor spectators", 0, Then::Spectate, true, false},
         {"chunks not ready: wait", 5, Then::Stay, false, false},
+        {"a client moves but does not raise its progress", 2, Then::Client, true, true},
     };
     for (const Case& c : cases) {
         Rig r;
@@ -302,11 +303,15 @@ TEST(ChamberRun, DepartureLiftMovesToTheNextChamber)
         case Then::Spectate:
             r.player.mode = GameMode::Spectator;
             break;
+        case Then::Client:
+            r.refs.client = true;
+            break;
         }
         r.frames(30);
         const glm::vec3 next = testChamber(c.chamber + 1).start;
         EXPECT_EQ(r.player.pos == next, c.moves) << c.name;
-        EXPECT_EQ(r.level.crucibleChamberReached, c.moves ? c.chamber + 1 : c.chamber) << c.name;
+        const bool raises = c.moves && c.then != Then::Client;
+        EXPECT_EQ(r.level.crucibleChamberReached, raises ? c.chamber + 1 : c.chamber) << c.name;
         EXPECT_EQ(r.saves, c.moves ? 1 : 0) << c.name;
         if (!c.moves)
             continue;
@@ -352,12 +357,14 @@ TEST(ChamberRun, FinaleSendsThePlayerHomeWithTheGun)
         bool gunInOffhand;
         size_t tries;
         bool done;
+        bool client = false;
     };
     const Case cases[] = {
         {"spawn", false, 0, {}, false, 1, true},
         {"return point first", true, 1, {}, false, 1, true},
         {"return refused: spawn", true, 1, {DimId::Inferno}, true, 2, true},
         {"every stop refused", true, 1, {DimId::Inferno, DimId::Overworld}, false, 2, false},
+        {"a client is given nothing", false, 0, {}, false, 1, true, true},
     };
     for (const Case& c : cases) {
         Rig r;
@@ -366,6 +373,7 @@ TEST(ChamberRun, FinaleSendsThePlayerHomeWithTheGun)
         r.level.crucibleReturnPoint = glm::vec3(3.5f, 70.0f, 3.5f);
         r.level.crucibleLoanerOut = true;
         r.refusedDims = c.refused;
+        r.refs.client = c.client;
         if (c.gunInOffhand)
             r.inventory.offhand() = ItemStack(items::PortalGun, 1);
         r.pairs[4].p[0].open = 1;
@@ -384,10 +392,11 @@ TEST(ChamberRun, FinaleSendsThePlayerHomeWithTheGun)
             continue;
         }
         EXPECT_FALSE(r.level.crucibleReturnValid);
-        EXPECT_EQ(r.level.crucibleChamberReached, 23);
+        EXPECT_EQ(r.level.crucibleChamberReached, c.client ? 0 : 23) << c.name;
         EXPECT_FALSE(r.level.crucibleLoanerOut);
         EXPECT_NE(r.level.journalSignals & kSignalAllTestsCleared, 0u);
-        EXPECT_EQ(r.inventory.count(items::PortalGun), c.gunInOffhand ? 0 : 1) << c.name << ": never a second gun";
+        EXPECT_EQ(r.inventory.count(items::PortalGun), c.gunInOffhand || c.client ? 0 : 1)
+            << c.name << ": never a second gun";
         EXPECT_FALSE(r.pairs[4].p[0].open) << "the last chamber's openings close";
         EXPECT_EQ(r.state.run.clearedChamber, 23);
         ASSERT_FALSE(r.lines.empty());

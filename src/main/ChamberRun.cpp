@@ -162,7 +162,9 @@ void advanceChamber(ActiveWorldRefs& r, int c)
     faceChamber(r.player, next.startYaw);
     s.liftPadArmed = false;
 
-    r.level.crucibleChamberReached = static_cast<uint8_t>(std::max<int>(r.level.crucibleChamberReached, c + 1));
+    // A client's progress comes from its host.
+    if (!r.client)
+        r.level.crucibleChamberReached = static_cast<uint8_t>(std::max<int>(r.level.crucibleChamberReached, c + 1));
     s.run.lift = crucible::LiftDeparture{};
     s.run.clearedChamber = c;
     s.run.bannerUntil = windowTimer(r, 0.0) + 1.85;
@@ -199,11 +201,13 @@ void finale(ActiveWorldRefs& r)
 
     closeChamberOpenings(r, kLastChamber);
     level.crucibleReturnValid = false;
-    level.crucibleChamberReached = kLastChamber;
+    if (!r.client)
+        level.crucibleChamberReached = kLastChamber;
     level.crucibleComplete = true;
     level.crucibleLoanerOut = false;
     level.journalSignals |= kSignalAllTestsCleared;
-    if (!holdsPortalGun(r.inventory))
+    // A client never grants the gun: the host's inventory reaches it.
+    if (!r.client && !holdsPortalGun(r.inventory))
         r.inventory.addCollected(items::PortalGun, 1);
 
     ChamberRunState& run = r.state.run;
