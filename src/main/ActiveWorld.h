@@ -6,6 +6,7 @@
 // once the player has left it and the chamber run inside it, and the glow boxes
 // the world pass draws there. Main thread only; the session owns the state.
 
+#include "block/BlockId.h"
 #include "game/PortalOpening.h"
 #include "main/DimensionTable.h"
 #include "render/MobRenderer.h"
@@ -23,6 +24,7 @@ namespace tevak2 {
 
 class Chat;
 class Inventory;
+struct LiquidGunState;
 struct LevelData;
 struct Player;
 struct Session;
@@ -86,15 +88,26 @@ struct ActiveWorldRefs {
     ActiveWorldState& state;
     bool client = false;           // a joined game
     const std::array<PortalPair, 9>* pairs = nullptr;
+    LiquidGunState* gun = nullptr; // the gel blobs in flight
     std::function<double()> windowTimer; // a fresh reading of the frame clock
     std::function<bool(DimId, const glm::vec3&)> travel;
     std::function<void()> releaseProp;                  // drops the carried prop where it may land
     std::function<bool(int line, bool once)> announce; // true when the line started
     std::function<void(int sound, float volume)> sound;
+    std::function<void(int sound, float volume, const glm::vec3& at)> soundAt;
+    std::function<void(const glm::vec3& at, const glm::vec3& colour, int count, float speed)> burst;
+    // The block-edit replicator: a coat written by a gel splat.
+    std::function<void(DimId, const glm::ivec3& cell, BlockId block, uint8_t state)> recordEdit;
 };
 
 // Journal signal bits this update sets.
+inline constexpr uint32_t kSignalGelSplat = 1u << 23;
 inline constexpr uint32_t kSignalArmourLube = 1u << 24;
+
+// The face centre of a splat lies on an open opening of this dimension and
+// instance, so no coat is written there.
+struct GelSplat;
+bool splatOnOpenPortal(const GelSplat& splat, const std::array<PortalPair, 9>& pairs, DimId dim, uint32_t instance);
 
 // The stages of one frame in their order; now is the frame clock, dt the step.
 void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCooldown);
