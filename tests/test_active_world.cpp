@@ -12,6 +12,7 @@
 #include "player/Player.h"
 #include "ui/Chat.h"
 #include "ui/Inventory.h"
+#include "world/LatteIslands.h"
 #include "world/LevelData.h"
 #include "world/gen/WorldGen.h"
 
@@ -185,4 +186,67 @@ TEST(ActiveWorld, GlowBoxColumnsAreTheScaledAxes)
     EXPECT_EQ(boxes[0].model[1], glm::vec4(0, 3, 0, 0));
     EXPECT_EQ(boxes[0].model[2], glm::vec4(0, 0, 4, 0));
     EXPECT_EQ(boxes[0].model[3], glm::vec4(1, 2, 3, 1));
+}
+
+// The boss of the islands waits at its cage as its lock says: caged while the lock
+// is shut, free and angry once open, never after its defeat, once at a time, and
+// never spawned by a joined game. Checked every 2 s from 72 blocks.
+TEST(ActiveWorld, IslandBossWaitsAtItsCageAsItsLockSays)
+{
+    struct Case {
+        const char* what;
+        uint8_t lock;
+        bool client;
+        float away; // the player's distance from the cage
+        int bosses;
+        bool caged, angry;
+    };
+    const Case cases[] = {
+        {"lock shut", 0, false, 10.0f, 1, true, false},
+        {"lock open", 1, false, 10.0f, 1, false, true},
+        {"defeated", 2, false, 10.0f, 0, false, false},
+        {"a joined game", 0, true, 10.0f, 0, false, false},
+        {"too far", 0, false, 72.5f, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        Dimension* latteDim = getOrCreateDimension(r.table, DimId::Latte, false);
+        r.table.activeDim = DimId::Latte;
+        World& w = latteDim->world;
+        const glm::ivec3 centre = latte::cageCenter(latteDim->seed);
+        const glm::ivec3 lock = latte::cageLockPos(latteDim->seed);
+        fillCells(w, lock, lock, BlockId::VantoshCageLock, c.lock);
+        r.refs.client = c.client;
+        r.player.pos = glm::vec3(centre) + glm::vec3(c.away, 0.0f, 0.0f);
+        const auto bosses = [&] {
+            std::vector<Entity> out;
+            for (const auto* list : {&latteDim->entities->entities(), &latteDim->entities->pending()})
+                for (const Entity& e : *list)
+                    if (e.alive && e.type == EntityType::Vantosh)
+                        out.push_back(e);
+            return out;
+        };
+        updateActiveWorld(r.refs, 1.0, 0.016f, r.cooldown);
+        ASSERT_EQ(bosses().size(), static_cast<size_t>(c.bosses));
+        if (c.bosses > 0) {
+            const Entity b = bosses()[0];
+            EXPECT_EQ((b.variant & 0x80) != 0, c.caged);
+            EXPECT_EQ(b.angry, c.angry);
+            EXPECT_EQ(b.pos, glm::vec3(centre) + glm::vec3(0.5f, 1.0f, 0.5f));
+        }
+        // A living boss is not doubled, and the next check waits 2 s.
+        updateActiveWorld(r.refs, 3.5, 0.016f, r.cooldown);
+        EXPECT_EQ(bosses().size(), static_cast<size_t>(c.bosses));
+        EXPECT_DOUBLE_EQ(r.state.nextCageCheck, c.client ? 0.0 : 5.5);
+    }
+}
+
+TEST(ActiveWorld, LeavingTheIslandsForgetsTheLastName)
+{
+    Rig r;
+    static const char* const kName = "somewhere";
+    r.state.lastIslandName = kName;
+    r.frame();
+    EXPECT_EQ(r.state.lastIslandName, nullptr) << "announced again on return";
 }

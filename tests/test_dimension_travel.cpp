@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -317,4 +318,86 @@ TEST(DimensionTravel, LabelsByDimension)
     EXPECT_STREQ(travelLabel(DimId::Skyblock), "ANOTHER DIMENSION");
     EXPECT_STREQ(travelLabel(DimId::Crucible), "CRUCIBLE LABS");
     EXPECT_STREQ(travelLabel(static_cast<DimId>(200)), "ANOTHER DIMENSION");
+}
+
+// The Ark: the arrival stands beside the return gate's site, found once and
+// saved with the progression before the switch; without a site or a saved
+// progression the travel stops where it was.
+TEST(DimensionTravel, ArkArrivalNeedsASavedReturnSite)
+{
+    struct Case {
+        const char* what;
+        bool known;   // the level already holds the site
+        bool found;   // the search finds one
+        bool saves;   // the progression can be written
+        bool arrives;
+        int searches;
+    };
+    const Case cases[] = {
+        {"found and saved", false, true, true, true, 1},
+        {"already known", true, false, true, true, 0},
+        {"no site", false, false, true, false, 1},
+        {"progression not written", false, true, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r("tevak2_travel_ark");
+        r.travel.arkOfferingsReady = true;
+        r.player.mode = GameMode::Creative;
+        r.player.pos = glm::vec3(3.5f, 90.0f, 3.5f);
+        const ArkProgression::Site site{true, glm::ivec3(-20, 64, 0)};
+        if (c.known)
+            r.level.progression.arkReturn = site;
+        int searches = 0;
+        std::vector<ArkProgression::State> saved;
+        r.refs.locateArkReturn = [&](Dimension& ark) {
+            EXPECT_EQ(ark.id, DimId::NoahsArk);
+            ++searches;
+            return c.found ? site : ArkProgression::Site{};
+        };
+        r.refs.saveProgression = [&](const ArkProgression::State& s) {
+            saved.push_back(s);
+            if (c.saves)
+                r.level.progression = s;
+            return c.saves;
+        };
+        r.refs.warmUp = [](const glm::vec3&) { return false; }; // stop right after the switch
+        travelToDimension(r.refs, DimId::NoahsArk, glm::vec3(0.5f, 80.0f, 0.5f), false, JadeTravel::Cause::Ordinary,
+                          false);
+        EXPECT_EQ(searches, c.searches);
+        if (!c.arrives) {
+            EXPECT_EQ(r.active, DimId::Overworld);
+            EXPECT_EQ(r.player.pos, glm::vec3(3.5f, 90.0f, 3.5f));
+            EXPECT_EQ(r.lastLine(), "[GATE] No safe return-gateway site is available. Travel paused.");
+            EXPECT_FALSE(r.travel.status.travelling);
+            continue;
+        }
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].arkReturn, site);
+        EXPECT_EQ(saved[0].revision, c.known ? 0u : 1u) << "a found site is a change";
+        // The warm-up failed, so the travel rolled back; the way back was asked at the arrival point.
+        EXPECT_EQ(r.level.progression.arkReturn, site);
+    }
+}
+
+TEST(DimensionTravel, ScatlingArrivalStampsTheDockAndGreetsOnce)
+{
+    Rig r("tevak2_travel_scatling");
+    int docks = 0;
+    r.refs.ensureDock = [&] { ++docks; };
+    r.refs.warmUp = [](const glm::vec3&) { return true; };
+    travelToDimension(r.refs, DimId::Poop, glm::vec3(0.5f, 80.0f, 0.5f), false, JadeTravel::Cause::Ordinary, false);
+    EXPECT_EQ(docks, 1);
+    const auto greeted = std::count_if(r.chat.lines.begin(), r.chat.lines.end(), [](const auto& l) {
+        return l.text == "[SCATLING] You washed up on the arrival dock. Three steps clean this sea:";
+    });
+    EXPECT_EQ(greeted, 1);
+    r.travel.scatlingArrived = true;
+    r.chat.lines.clear();
+    r.active = DimId::Overworld;
+    r.table.activeDim = DimId::Overworld;
+    travelToDimension(r.refs, DimId::Poop, glm::vec3(0.5f, 80.0f, 0.5f), false, JadeTravel::Cause::Ordinary, false);
+    EXPECT_EQ(docks, 2) << "the dock is checked on every arrival";
+    for (const auto& l : r.chat.lines)
+        EXPECT_EQ(l.text.rfind("[SCATLING] You washed", 0), std::string::npos);
 }

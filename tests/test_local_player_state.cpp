@@ -23,6 +23,8 @@ TEST(LocalPlayerState, FieldsFollowThePlayer)
     p.health = 13.0f;
     p.mode = GameMode::Survival;
     p.xp = 12345;
+    p.moveInput = glm::vec2(-1.0f, 0.5f);
+    p.jumpInput = true;
     inv.slot(0) = ItemStack(items::Coal, 3);
     inv.booty() = ItemStack(items::Stick, 1);
     PlayerSkin skin;
@@ -40,6 +42,8 @@ TEST(LocalPlayerState, FieldsFollowThePlayer)
     EXPECT_EQ(s.slim, 1);
     EXPECT_EQ(s.level, 123);
     EXPECT_EQ(s.ridingMob, 77u);
+    EXPECT_EQ(s.rideMove, glm::vec2(-1.0f, 0.5f));
+    EXPECT_EQ(s.rideJump, 1);
     EXPECT_EQ(s.bodyShape, glm::vec3(p.modeScale()));
 
     // The half-size modes send half scale; Sol modes send the moveset's facing.
@@ -53,6 +57,8 @@ TEST(LocalPlayerState, FieldsFollowThePlayer)
     EXPECT_FLOAT_EQ(half.yaw, 120.0f);
     EXPECT_FLOAT_EQ(half.solSpinDeg, 45.0f);
     EXPECT_EQ(half.bodyShape, glm::vec3(0.5f));
+    EXPECT_EQ(half.rideMove, glm::vec2(0.0f)) << "the ride input goes only with a mount";
+    EXPECT_EQ(half.rideJump, 0);
 }
 
 TEST(LocalPlayerState, LevelOfExperience)

@@ -110,6 +110,44 @@ TEST(PortalDimensions, FarSidesStayLoadedAndPocketsUnload)
     fs::remove_all(dir);
 }
 
+// A host keeps the chunks behind a client's pending preparation generated (not
+// meshed, a smaller radius) in dimensions that are loaded, and drops stale ones;
+// the openings' own anchors ask for meshes.
+TEST(PortalDimensions, PreparationsAnchorLoadedDimensionsOnly)
+{
+    Game g;
+    Dimension* inferno = getOrCreateDimension(g.t, DimId::Inferno, false);
+    g.pairs[0].p[0] = openingAt(DimId::Overworld, glm::vec3(1.0f, 70.0f, 1.0f));
+    std::vector<PortalPreparation> preparations = {
+        {1, 10, openingAt(DimId::Inferno, glm::vec3(30.0f, 60.0f, 2.0f)), openingAt(DimId::Second, glm::vec3(0.0f))},
+        {2, 11, openingAt(DimId::Inferno, glm::vec3(-30.0f, 60.0f, 2.0f)), openingAt(DimId::Inferno, glm::vec3(0.0f))},
+        {3, 12, openingAt(DimId::JorvPocket, glm::vec3(0.0f), 0x77), openingAt(DimId::Dungeon, glm::vec3(0.0f), 4)},
+    };
+    PortalDimensionHooks hooks;
+    hooks.persistent = false;
+    hooks.preparations = &preparations;
+    hooks.preparationCurrent = [](uint8_t player, uint32_t) { return player != 2; };
+
+    hooks.hosting = false;
+    PortalAnchors anchors = keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
+    EXPECT_EQ(anchors.count(inferno), 0u) << "only a host serves preparations";
+    EXPECT_EQ(preparations.size(), 3u);
+
+    hooks.hosting = true;
+    anchors = keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
+    ASSERT_EQ(preparations.size(), 2u) << "the stale request is dropped";
+    EXPECT_EQ(preparations[1].player, 3);
+    EXPECT_FALSE(g.slots[static_cast<size_t>(DimId::Second)]) << "a preparation creates nothing";
+    EXPECT_TRUE(g.runs.pockets.empty());
+    ASSERT_EQ(anchors[inferno].size(), 1u);
+    EXPECT_EQ(anchors[inferno][0].position, glm::vec3(30.0f, 60.0f, 2.0f));
+    EXPECT_EQ(anchors[inferno][0].radius, 2);
+    EXPECT_FALSE(anchors[inferno][0].wantMeshes);
+    ASSERT_EQ(anchors[g.slots[0].get()].size(), 1u);
+    EXPECT_TRUE(anchors[g.slots[0].get()][0].wantMeshes);
+    EXPECT_EQ(anchors.size(), 2u);
+}
+
 TEST(PortalDimensions, HolesOnlyBehindLinkedOpeningsWithAReadyFarSide)
 {
     Game g;

@@ -7,6 +7,8 @@
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,12 +24,32 @@ public:
     // them. The world applies the same test (isArkGateBlock) on its own.
     static bool protectedBlock(BlockId id);
 
+    // A landmark location.
+    struct Site {
+        bool valid = false;
+        glm::ivec3 pos{0};
+        bool operator==(const Site&) const = default;
+    };
     // One world's gate progression; world 0: none.
     struct State {
         uint64_t world = 0;
+        uint32_t revision = 0; // raised by every change
+        Site gateway;          // the gate in the overworld
+        Site forge;            // the forge ruins in the Inferno
+        Site arkReturn;        // the return gate in the Ark, where travellers arrive
+        uint8_t deposited = 0; // bit i: socket i holds its shard
         uint8_t localPaid = 0; // bit i: socket i's shard was paid here
         bool operator==(const State&) const = default;
     };
+
+    // All six shards are in.
+    static bool unlocked(const State& s) { return (s.deposited & 63) == 63; }
+    // Where travellers through the open passage arrive at a site.
+    static glm::vec3 arrival(const Site& site)
+    {
+        return {static_cast<float>(site.pos.x) + 0.5f, static_cast<float>(site.pos.y) + 1.0f,
+                static_cast<float>(site.pos.z) + 4.5f};
+    }
     // Where the game points the player next.
     struct Guidance {
         bool operator==(const Guidance&) const = default;

@@ -21,10 +21,15 @@ struct Car {
     float pitch = 0.0f;
     float roll = 0.0f;
     float speed = 0.0f;
-    uint16_t id = 0;
+    uint32_t id = 0; // the car's network id; 0 a car the host does not know
     uint8_t marker = 0;
     uint8_t slot = 0; // dealership slot
     float health = 100.0f;
+    uint8_t driver = 255; // player id, 255 none
+    uint8_t tuning = 0;
+    std::array<float, 3> motion{}; // the motion values after speed, as the host sends them
+    float nitro = 100.0f;          // boost gauge, 0..100
+    bool boosting = false;
 };
 
 enum class CarCamera : uint8_t { Chase = 0 };
@@ -74,7 +79,18 @@ struct BusDriveState {
     float pitch = 0.0f;
     float roll = 0.0f;
     bool driving = false;
+    bool active = false;  // placed in the world
+    uint8_t driver = 255; // player id, 255 none
+    float speed = 0.0f;
+    float steer = 0.0f;
+    float climb = 0.0f;
+    float reserve = 100.0f;
+    bool driveFlag1 = false;
+    bool driveFlag2 = false;
 };
+
+// Ends driving the current car. Declared with no effect until the side modes land.
+inline void leaveCar() {}
 
 struct BulletHole {
     glm::vec3 pos{0.0f};

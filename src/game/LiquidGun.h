@@ -3,9 +3,12 @@
 // The liquid gun's gels and what a body touches of them. Declared with no
 // effect until the liquid gun lands: no body ever touches a coat.
 
+#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace tevak2 {
 
@@ -30,6 +33,49 @@ struct GelContact {
 inline GelContact gelContactAt(const World& world, const glm::vec3& feet, float radius, float height)
 {
     return {};
+}
+
+struct LiquidGunState;
+struct PortalOpening;
+
+// A blob's hit on a block face (0 -y, 1 +y, 2 -x, 3 +x, 4 -z, 5 +z).
+struct GelSplat {
+    glm::ivec3 cell{0};
+    GelKind kind = GelKind::Propulsion;
+    uint8_t face = 0;
+};
+struct LiquidSplash {
+    glm::vec3 pos{0.0f};
+    glm::vec3 vel{0.0f};
+    uint8_t mode = 0; // LiquidMode
+    bool big = false;
+};
+// A coat written or removed (kind None) by the splats.
+struct GelCellEdit {
+    glm::ivec3 cell{0};
+    GelKind kind = GelKind::None;
+    uint8_t state = 0;
+};
+// What a blob's segment meets: 0 no portal, 1 a portal of this dimension (the
+// exit position and basis are set), 2 a portal that leads out of it.
+using GelPortalResult = int;
+using GelPortalRouter = std::function<GelPortalResult(const glm::vec3& from, const glm::vec3& to, glm::vec3& pos,
+                                                      glm::mat3& basis)>;
+
+// One step of the blobs in flight: no blob moves and nothing hits.
+inline void stepGelBlobs(LiquidGunState&, World&, float, uint32_t, std::vector<GelSplat>&,
+                         std::vector<LiquidSplash>&, const GelPortalRouter&)
+{
+}
+// The coats the splats leave: none.
+inline std::vector<GelCellEdit> applyGelSplats(World&, const std::vector<GelSplat>&)
+{
+    return {};
+}
+// Whether a point lies inside an opening's outline, with a margin: never.
+inline bool portalContains(const PortalOpening&, const glm::vec3&, float)
+{
+    return false;
 }
 
 } // namespace tevak2

@@ -5,10 +5,14 @@
 
 #include "world/ByteIO.h"
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <cstdint>
 
 namespace tevak2 {
+
+class World;
 
 class WinterQuest {
 public:
@@ -18,6 +22,17 @@ public:
 
         bool operator==(const State&) const = default;
     };
+
+    // The village's quest route is in place (its chunks generated); false
+    // until the quest lands.
+    static bool ready(const World&, const glm::ivec3&) { return false; }
+    // The quest is open at a village: no quest state, none begun, or this
+    // village's quest short of stage 4.
+    static bool openAt(const State* s, const glm::ivec3& village)
+    {
+        return s == nullptr || s->stage == 0 ||
+               (s->village[0] == village.x && s->village[1] == village.y && s->village[2] == village.z && s->stage < 4);
+    }
 
     // u8 stage, then, when it is not 0, the village position as three i32.
     static void write(ByteWriter& w, const State& s)

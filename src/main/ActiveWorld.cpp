@@ -19,10 +19,15 @@
 #include "util/Log.h"
 #include "world/CrucibleChambers.h"
 #include "world/Dimension.h"
+#include "world/Fluid.h"
+#include "world/LatteIslands.h"
 #include "world/LevelData.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tevak2 {
 
@@ -32,6 +37,11 @@ constexpr float kHoldDistance = 1.8f;
 constexpr float kLubePerSecond = 0.08f;
 constexpr float kSlickAbove = 0.2f;
 constexpr int kLineCube = 10;
+constexpr int kSoundSplash = 25;
+constexpr int kFirstGelBlock = 409; // propulsion_gel; the other coats follow in kind order
+constexpr float kCageReach = 72.0f;
+constexpr uint8_t kCagedBit = 0x80;
+constexpr float kFreeBossAnger = 20.0f;
 
 DimId activeId(const ActiveWorldRefs& r)
 {
@@ -111,12 +121,134 @@ void lubricateArmour(ActiveWorldRefs& r, float dt)
         r.level.journalSignals |= kSignalArmourLube;
 }
 
+// ---- Gel blobs in flight ----
+
+// A blob's segment through this dimension's fluid portal router.
+GelPortalRouter gelRouter(Fluid* fluid)
+{
+    return [fluid](const glm::vec3& from, const glm::vec3& to, glm::vec3& pos, glm::mat3& basis) -> GelPortalResult {
+        if (fluid == nullptr || !fluid->parcelPortal)
+            return 0;
+        FluidPortalRoute route;
+        if (!fluid->parcelPortal(from, to, route))
+            return 0;
+        if (route.target != fluid)
+            return 2;
+        pos = route.pos;
+        basis = route.basis;
+        return 1;
+    };
+}
+
+void splashEffects(ActiveWorldRefs& r, const std::vector<LiquidSplash>& splashes, double now)
+{
+    for (const LiquidSplash& sp : splashes) {
+        if (r.particles == nullptr)
+            break;
+        const glm::vec3 colour = liquidModeColor(sp.mode);
+        r.particles->spawnBurst(sp.pos + sp.vel * 0.12f, colour, sp.big ? 7 : 2, sp.big ? 2.6f : 1.2f);
+        if (sp.big)
+            r.particles->spawnBurst(sp.pos + sp.vel * 0.05f, colour * 0.45f + glm::vec3(0.55f), 3, 1.6f);
+    }
+    if (splashes.empty() || now < r.state.nextGelSplash)
+        return;
+    r.state.nextGelSplash = now + 0.09;
+    if (r.soundAt)
+        r.soundAt(kSoundSplash, splashes.front().pos, splashes.front().big ? 0.22f : 0.1f);
+}
+
+// Blobs fly, pass through linked openings, and coat the faces they hit except
+// where an open portal covers the face.
+void gelBlobs(ActiveWorldRefs& r, double now, float dt)
+{
+    if (r.gun == nullptr || r.gun->blobs.empty())
+        return;
+    Dimension* d = currentDimension(r.dims);
+    if (d == nullptr)
+        return;
+    std::vector<GelSplat> splats;
+    std::vector<LiquidSplash> splashes;
+    const auto seed = static_cast<uint32_t>(now * 997.0);
+    stepGelBlobs(*r.gun, d->world, dt, seed, splats, splashes, gelRouter(d->fluid.get()));
+    const DimId dim = activeId(r);
+    const uint32_t instance = dimensionInstanceId(r.dims.runs, *d);
+    if (r.pairs != nullptr)
+        std::erase_if(splats, [&](const GelSplat& g) { return splatOnOpenPortal(g, *r.pairs, dim, instance); });
+    for (const GelCellEdit& e : applyGelSplats(d->world, splats)) {
+        const BlockId block =
+            e.kind == GelKind::None ? BlockId::Air : static_cast<BlockId>(kFirstGelBlock + static_cast<int>(e.kind));
+        if (r.recordEdit)
+            r.recordEdit(dim, e.cell, block, e.state);
+    }
+    splashEffects(r, splashes, now);
+    if (!splats.empty())
+        r.level.journalSignals |= kSignalGelSplat;
+}
+
+// ---- The Liminal Latte islands ----
+
+void announceIsland(ActiveWorldRefs& r, double now)
+{
+    ActiveWorldState& s = r.state;
+    if (now < s.nextIslandCheck)
+        return;
+    s.nextIslandCheck = now + 0.5;
+    const glm::vec3 p = r.player.pos;
+    const char* name = latte::islandNameAt(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.z)));
+    if (name != nullptr && name != s.lastIslandName) {
+        s.lastIslandName = name;
+        r.chat.addLine(std::string("[LIMINAL LATTE] ") + name);
+    }
+}
+
+bool bossAlive(const EntityManager& em)
+{
+    for (const std::vector<Entity>* list : {&em.entities(), &em.pending()})
+        for (const Entity& e : *list)
+            if (e.alive && e.type == EntityType::Vantosh)
+                return true;
+    return false;
+}
+
+// The boss waits at its cage while its lock says it is there: caged while the
+// lock is shut, free and angry once it is open, gone for good once defeated.
+void keepBossAtCage(ActiveWorldRefs& r, double now)
+{
+    ActiveWorldState& s = r.state;
+    if (r.client || now < s.nextCageCheck)
+        return;
+    s.nextCageCheck = now + 2.0;
+    Dimension* d = currentDimension(r.dims);
+    if (d == nullptr || !d->entities)
+        return;
+    const glm::ivec3 centre = latte::cageCenter(d->seed);
+    const glm::ivec3 lock = latte::cageLockPos(d->seed);
+    if (glm::length(r.player.pos - glm::vec3(centre)) >= kCageReach)
+        return;
+    if (d->world.getBlock(lock.x, lock.y, lock.z) != BlockId::VantoshCageLock)
+        return;
+    const uint8_t fate = d->world.getBlockState(lock.x, lock.y, lock.z);
+    if (fate > 1 || bossAlive(*d->entities))
+        return;
+    Entity& boss = d->entities->spawn(EntityType::Vantosh, glm::vec3(centre) + glm::vec3(0.5f, 1.0f, 0.5f));
+    if (fate == 0) {
+        boss.variant = static_cast<uint8_t>(boss.variant | kCagedBit);
+    } else {
+        boss.angry = true;
+        boss.alert = kFreeBossAnger;
+    }
+}
+
 // The island events run in the islands; elsewhere the last name is forgotten so
 // that it is announced again on return.
-void latteEvents(ActiveWorldRefs& r)
+void latteEvents(ActiveWorldRefs& r, double now)
 {
-    if (activeId(r) != DimId::Latte)
+    if (activeId(r) != DimId::Latte) {
         r.state.lastIslandName = nullptr;
+        return;
+    }
+    announceIsland(r, now);
+    keepBossAtCage(r, now);
 }
 
 } // namespace
@@ -133,12 +265,28 @@ void pushGlowBox(std::vector<MobRenderer::GlowBox>& boxes, const glm::vec3& cent
     boxes.push_back(b);
 }
 
+bool splatOnOpenPortal(const GelSplat& splat, const std::array<PortalPair, 9>& pairs, DimId dim, uint32_t instance)
+{
+    static const glm::vec3 kFaceNormals[6] = {{0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
+    const int face = splat.face < 6 ? splat.face : 0;
+    const glm::vec3 centre = glm::vec3(splat.cell) + glm::vec3(0.5f) + kFaceNormals[face] * 0.5f;
+    for (const PortalPair& pair : pairs)
+        for (const PortalOpening& o : pair.p) {
+            if (!o.open || o.dim != static_cast<int32_t>(dim) || o.address != instance)
+                continue;
+            if (std::abs(glm::dot(centre - o.center, o.normal)) < 0.3f && portalContains(o, centre, 0.15f))
+                return true;
+        }
+    return false;
+}
+
 void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCooldown)
 {
     r.state.glowBoxes.clear();
     carryProp(r);
+    gelBlobs(r, now, dt);
     lubricateArmour(r, dt);
-    latteEvents(r);
+    latteEvents(r, now);
     chamberLiftPads(r, dt, liftCooldown);
     chamberQueuedLine(r, now);
     if (!inWing(r)) {
@@ -203,6 +351,10 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
         const Dimension* d = currentDimension(*table);
         return d != nullptr ? dimensionInstanceId(session->dimensionRuns, *d) : 0u;
     };
+    r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state) {
+        session->edits.recordBlockEdit(dim, cell, block, state, 0);
+    };
+    r.gun = &s.portalGun.liquid;
     s.worldPassContext.glowBoxes = &s.activeWorld.glowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);
 }

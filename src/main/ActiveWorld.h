@@ -6,6 +6,7 @@
 // once the player has left it and the chamber run inside it, and the glow boxes
 // the world pass draws there. Main thread only; the session owns the state.
 
+#include "block/BlockId.h"
 #include "game/PortalOpening.h"
 #include "game/PortalPlacement.h"
 #include "main/DimensionTable.h"
@@ -27,6 +28,7 @@ namespace tevak2 {
 class Chat;
 struct Input;
 class Inventory;
+struct LiquidGunState;
 class ParticleSystem;
 class PlayerController;
 struct LevelData;
@@ -107,6 +109,7 @@ struct ActiveWorldRefs {
     ParticleSystem* particles = nullptr;
     const Input* input = nullptr;
     ChamberLayout layout;
+    LiquidGunState* gun = nullptr; // the gel blobs in flight
     std::function<double()> windowTimer; // a fresh reading of the frame clock
     // Moves the player; later stages see the dimension it arrived in.
     std::function<bool(DimId, const glm::vec3&)> travel;
@@ -120,11 +123,19 @@ struct ActiveWorldRefs {
     std::function<void()> updateHoles;           // after openings changed
     std::function<void()> endQaWalk;             // stops a scripted chamber walk, if one runs
     std::function<uint32_t()> instance;          // of the current dimension
+    // The block-edit replicator: a coat written by a gel splat.
+    std::function<void(DimId, const glm::ivec3& cell, BlockId block, uint8_t state)> recordEdit;
 };
 
 // Journal signal bits this update sets.
+inline constexpr uint32_t kSignalGelSplat = 1u << 23;
 inline constexpr uint32_t kSignalArmourLube = 1u << 24;
 inline constexpr uint32_t kSignalAllTestsCleared = 1u << 26;
+
+// The face centre of a splat lies on an open opening of this dimension and
+// instance, so no coat is written there.
+struct GelSplat;
+bool splatOnOpenPortal(const GelSplat& splat, const std::array<PortalPair, 9>& pairs, DimId dim, uint32_t instance);
 
 // The stages of one frame in their order; now is the frame clock, dt the step.
 void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCooldown);

@@ -1,6 +1,7 @@
 #include "main/DimensionTable.h"
 
 #include "game/JorvPocket.h"
+#include "game/WinterQuest.h"
 #include "main/DimensionRenders.h"
 #include "main/SessionGlue.h"
 #include "main/PortalDimensions.h"
@@ -130,13 +131,7 @@ DimensionTable dimensionTable(Session& s)
         installDimensionHooks(*session, d);
         wireDimension(*session, d);
     };
-    t.restore = [session](DimId d) {
-        restoreChests(*session, d);
-        restoreItemLists(*session, d);
-        restorePollution(*session, d);
-        restoreVaults(*session, d);
-        restoreMobs(*session, d);
-    };
+    t.restore = [session](DimId d) { restoreDimension(*session, d); };
     return t;
 }
 
@@ -192,6 +187,13 @@ void wireDimension(Session& s, DimId id)
     if (!d.entities)
         return;
     Session* session = &s;
+    if (id == DimId::Overworld) {
+        // Read at each call: the quest moves on while the dimension lives.
+        const WinterQuest::State* quest = &s.level.winterQuest;
+        const World* world = &d.world;
+        d.entities->winterQuestReady = [world](const glm::ivec3& v) { return WinterQuest::ready(*world, v); };
+        d.entities->winterQuestOpenAt = [quest](const glm::ivec3& v) { return WinterQuest::openAt(quest, v); };
+    }
     d.entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
         if (id == DimId::Dungeon)
             if (Dimension* dungeon = session->dimensions[static_cast<size_t>(DimId::Dungeon)].get())

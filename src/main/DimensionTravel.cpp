@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
+#include "game/ProgressionLandmarks.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "ui/Chat.h"
@@ -396,6 +397,38 @@ void scatlingArrival(TravelRefs& r)
     say(r, "[SCATLING] An empty Bucket (right-click) flushes you home at any time.");
 }
 
+// Step 12: the arrival beside the Ark's return gate, its site found once and the
+// progression saved with it before anything moves; none when either fails.
+std::optional<glm::vec3> arkArrival(TravelRefs& r, Dimension& ark)
+{
+    ArkProgression::State copy = r.level.progression;
+    if (!copy.arkReturn.valid && r.locateArkReturn) {
+        copy.arkReturn = r.locateArkReturn(ark);
+        ++copy.revision;
+    }
+    if (!copy.arkReturn.valid || !r.saveProgression || !r.saveProgression(copy))
+        return std::nullopt;
+    return ArkProgression::arrival(copy.arkReturn);
+}
+
+// Step 20: the return gate stands in the Ark; built whole while its frame is missing.
+void buildArkLandmark(const ArkProgression::State& state, Dimension& ark)
+{
+    const glm::ivec3 g = state.arkReturn.pos;
+    const bool full = ark.world.getBlock(g.x, g.y, g.z) != BlockId::ArkFrame;
+    std::vector<World::BlockChange> changes;
+    for (const ProgressionLandmarks::Placement& p : ProgressionLandmarks::edits(state, DimId::NoahsArk, full))
+        changes.push_back({p.pos.x, p.pos.y, p.pos.z, p.block, p.state});
+    if (changes.empty())
+        return;
+    const World::BlockBatchResult done = ark.world.setBlocks(changes, false);
+    for (const ChunkPos& c : done.chunks) {
+        ark.world.queueRelight(c);
+        if (ark.cm)
+            ark.cm->markUrgentRemesh(c);
+    }
+}
+
 // Steps 18 to 28: warm-up, landing and arrival.
 bool land(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
 {
@@ -403,8 +436,14 @@ bool land(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target,
     if (r.warmUp && !r.warmUp(p.pos))
         return abortTravel(r, snap, target, "the landing area did not finish loading");
     Dimension* d = currentDimension(r.dims);
-    if (is(target, DimId::Poop) && !r.travel.scatlingArrived)
-        scatlingArrival(r);
+    if (is(target, DimId::Poop)) {
+        if (r.ensureDock)
+            r.ensureDock();
+        if (!r.travel.scatlingArrived)
+            scatlingArrival(r);
+    }
+    if (is(target, DimId::NoahsArk))
+        buildArkLandmark(r.level.progression, *d);
     screen(r, false, 0.94f, "Checking the arrival and return route...");
     const glm::ivec3 c = landingCell(r, *d, target, p.pos, snap.infernoToOverworld);
     if (c.y < 0)
@@ -476,7 +515,7 @@ bool travelToDimension(TravelRefs& r, DimId target, glm::vec3 pos, bool followHo
     Dimension* to = getOrCreateDimension(r.dims, target, !followHost);
 
     if (is(target, DimId::NoahsArk) && !followHost) {
-        const std::optional<glm::vec3> arrival = r.arkArrival ? r.arkArrival() : std::nullopt;
+        const std::optional<glm::vec3> arrival = arkArrival(r, *to);
         if (!arrival) {
             t.travelling = false;
             return refuse(r, "[GATE] No safe return-gateway site is available. Travel paused.");

@@ -6,6 +6,7 @@
 // everything back when a step after the switch fails. One blocking call on the
 // main thread; the travel screen keeps the window and the network served.
 
+#include "game/ArkProgression.h"
 #include "main/DimensionTable.h"
 #include "main/TravelStatus.h"
 #include "world/DimId.h"
@@ -54,9 +55,13 @@ struct TravelRefs {
     std::function<void(DimId, const glm::ivec3&, BlockId)> recordEdit;
     std::function<void()> freshJourney; // the Fractal journey starts over
     std::function<void()> endTrip;
-    // The six-shard gate: opened, and the arrival beside its return site.
+    // The six-shard gate: opened; the search for its return site in the Ark; the
+    // progression written to the world folder (false: not written).
     std::function<bool()> arkUnlocked;
-    std::function<std::optional<glm::vec3>()> arkArrival;
+    std::function<ArkProgression::Site(Dimension&)> locateArkReturn;
+    std::function<bool(const ArkProgression::State&)> saveProgression;
+    // The Scatling sea's arrival dock is stamped where it is missing.
+    std::function<void()> ensureDock;
 };
 
 // Moves the local player to the target dimension at pos. followHost: a client

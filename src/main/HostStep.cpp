@@ -6,6 +6,7 @@
 #include "main/GameplayRequests.h"
 #include "main/HostGlue.h"
 #include "main/Startup.h"
+#include "main/VehicleSnapshot.h"
 #include "net/Session.h"
 #include "util/Log.h"
 #include "util/Window.h"
@@ -233,6 +234,7 @@ void clientStep(Session& s)
     local.gameMode = static_cast<uint8_t>(s.player.mode);
     c->update(s.frame.now, local);
     feedRemotePlayers(s.remotePlayers, c->players, s.frame.activeDim, s.frame.now);
+    applyVehicleSnapshot(s);
 }
 
 } // namespace tevak2

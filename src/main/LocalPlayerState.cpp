@@ -61,6 +61,10 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
         s.solExtra = {v.sol->forwardSpeed, v.sol->animPhase};
     }
     s.ridingMob = v.ridingMob;
+    if (v.ridingMob != 0) {
+        s.rideMove = p.moveInput;
+        s.rideJump = p.jumpInput ? 1 : 0;
+    }
     if (v.jorvShot != nullptr)
         s.jorvPortal = jorvPortalState(*v.jorvShot);
     const float w = p.attributes.get(AttributeId::Width), h = p.attributes.get(AttributeId::Height);

@@ -14,6 +14,7 @@ namespace tevak2 {
 namespace {
 
 constexpr int kOpeningAnchorRadius = 3;
+constexpr int kPreparationAnchorRadius = 2;
 
 // The pocket with an address: the held one or one of the map's.
 Dimension* pocketWithAddress(const DimensionTable& t, uint32_t address)
@@ -225,6 +226,41 @@ void wireFluidPortals(Dimension& d, uint32_t instance, const std::vector<LevelDa
     };
 }
 
+namespace {
+
+ChunkManager::StreamAnchor anchorAt(const PortalOpening& o, int32_t radius, bool meshes)
+{
+    ChunkManager::StreamAnchor anchor;
+    anchor.position = o.center;
+    anchor.radius = radius;
+    anchor.wantMeshes = meshes;
+    return anchor;
+}
+
+// A loaded dimension only: a preparation never creates one here.
+Dimension* loadedBehind(DimensionTable& t, const PortalOpening& o)
+{
+    if (!o.open || o.dim < 0 || o.dim >= kDimCount || o.dim == static_cast<int32_t>(DimId::Dungeon))
+        return nullptr;
+    if (o.dim == static_cast<int32_t>(DimId::JorvPocket)) {
+        const auto it = t.runs.pockets.find(o.address);
+        return it != t.runs.pockets.end() ? it->second.get() : nullptr;
+    }
+    return t.slots[static_cast<size_t>(o.dim)].get();
+}
+
+void anchorPreparations(DimensionTable& t, std::vector<PortalPreparation>& preparations,
+                        const std::function<bool(uint8_t, uint32_t)>& current, PortalAnchors& anchors)
+{
+    std::erase_if(preparations, [&](const PortalPreparation& p) { return current && !current(p.player, p.request); });
+    for (const PortalPreparation& p : preparations)
+        for (const PortalOpening* o : {&p.first, &p.second})
+            if (Dimension* d = loadedBehind(t, *o))
+                anchors[d].push_back(anchorAt(*o, kPreparationAnchorRadius, false));
+}
+
+} // namespace
+
 PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& pairs, const PortalDimensionHooks& hooks)
 {
     PortalAnchors anchors;
@@ -244,12 +280,10 @@ PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& p
             }
             if (d == nullptr)
                 continue;
-            ChunkManager::StreamAnchor anchor;
-            anchor.position = o.center;
-            anchor.radius = kOpeningAnchorRadius;
-            anchor.wantMeshes = true;
-            anchors[d].push_back(anchor);
+            anchors[d].push_back(anchorAt(o, kOpeningAnchorRadius, true));
         }
+    if (hooks.hosting && hooks.preparations != nullptr)
+        anchorPreparations(t, *hooks.preparations, hooks.preparationCurrent, anchors);
     return anchors;
 }
 

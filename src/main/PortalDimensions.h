@@ -72,6 +72,14 @@ void wireFluidPortals(Dimension& d, uint32_t instance, const std::vector<LevelDa
 // The stream anchors of one call, by dimension.
 using PortalAnchors = std::map<Dimension*, std::vector<ChunkManager::StreamAnchor>>;
 
+// A client's request that the host prepare the chunks behind a portal pair,
+// held until answered.
+struct PortalPreparation {
+    uint8_t player = 0;
+    uint32_t request = 0;
+    PortalOpening first, second;
+};
+
 // What creating a pocket world behind an opening needs of the session.
 struct PortalDimensionHooks {
     bool hosting = false;
@@ -80,10 +88,16 @@ struct PortalDimensionHooks {
     // The genome kept for a pocket address (from a sample or a preview); null:
     // the pocket loads or rolls its own.
     std::function<const JorvGenome*(uint32_t address)> genomeFor;
+    // A host's pending preparations: stale ones (as the transport judges them)
+    // are dropped, the others keep the chunks around their openings generated.
+    std::vector<PortalPreparation>* preparations = nullptr;
+    std::function<bool(uint8_t player, uint32_t request)> preparationCurrent;
 };
 
 // Unloads pockets no opening leads into (saved first), creates the dimensions
-// open openings lead into, and anchors streaming around every open opening.
+// open openings lead into, and anchors streaming around every open opening
+// (meshed, radius 3) and, on a host, around the openings of every pending
+// preparation whose dimension is loaded (generated only, radius 2).
 PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& pairs, const PortalDimensionHooks& hooks);
 
 // The hole boxes of the current dimension: behind each opening here whose pair is

@@ -1,19 +1,61 @@
 #include "main/SessionGlue.h"
 
+#include "main/DimensionRestore.h"
 #include "main/Startup.h"
 #include "main/WorldSteps.h"
 #include "util/Log.h"
 
 namespace tevak2 {
 
-// The level record's per-dimension contents (chests, item lists, pollution,
-// vaults, mobs) wait for the game session and the container store; until then
-// a dimension keeps only its chunks.
-void restoreChests(Session&, DimId) {}
-void restoreItemLists(Session&, DimId) {}
-void restorePollution(Session&, DimId) {}
-void restoreVaults(Session&, DimId) {}
-void restoreMobs(Session&, DimId) {}
+namespace {
+
+// The dimension in slot d, or null; the restore steps fill slots only.
+Dimension* slotOf(Session& s, DimId id)
+{
+    const auto i = static_cast<size_t>(id);
+    return i < s.dimensions.size() ? s.dimensions[i].get() : nullptr;
+}
+
+} // namespace
+
+void restoreContainers(Session& s, DimId id)
+{
+    if (Dimension* d = slotOf(s, id))
+        restoreContainers(s.level, *d);
+}
+
+void restoreGraves(Session& s, DimId id)
+{
+    if (Dimension* d = slotOf(s, id))
+        restoreGraves(s.level, *d);
+}
+
+void restorePollution(Session& s, DimId id)
+{
+    if (Dimension* d = slotOf(s, id))
+        restorePollution(s.level, *d);
+}
+
+void restoreVaults(Session& s, DimId id)
+{
+    if (Dimension* d = slotOf(s, id))
+        restoreVaults(s.level, *d);
+}
+
+void restoreMobs(Session& s, DimId id)
+{
+    if (Dimension* d = slotOf(s, id))
+        restoreMobs(s.level, *d);
+}
+
+void restoreDimension(Session& s, DimId id)
+{
+    restoreContainers(s, id);
+    restoreGraves(s, id);
+    restorePollution(s, id);
+    restoreVaults(s, id);
+    restoreMobs(s, id);
+}
 
 bool saveRunningWorld(Session& s)
 {

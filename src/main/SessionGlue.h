@@ -1,8 +1,6 @@
 #pragma once
 
 // Services of the game session and the level file that the frame loop calls.
-// The world save is real; the dimension callbacks and the restores wait for
-// the game session.
 
 #include "world/DimId.h"
 
@@ -15,12 +13,14 @@ struct Session;
 
 // Hooks a created dimension into the game (its callbacks, the ready hook).
 void wireDimension(Session& s, DimId id);
-// Copy the level record's entries of that dimension into it.
-void restoreChests(Session& s, DimId id);
-void restoreItemLists(Session& s, DimId id);
+// The level record's entries of that dimension copied into the dimension in its
+// slot (nothing for an empty slot); restoreDimension runs all five in order.
+void restoreContainers(Session& s, DimId id);
+void restoreGraves(Session& s, DimId id);
 void restorePollution(Session& s, DimId id);
 void restoreVaults(Session& s, DimId id);
 void restoreMobs(Session& s, DimId id);
+void restoreDimension(Session& s, DimId id);
 // The world save of main: the save step of the world folder (chunks, then the
 // level file). True when written or when saving is disabled; false before a world
 // is loaded or on a write failure, which the chat shows and the log records.

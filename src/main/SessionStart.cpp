@@ -41,24 +41,23 @@ constexpr uint16_t kDefaultRelayPort = 25667;
 
 // ---- Session wiring after the first dimension ----
 
-void wireAndRestore(Session& s, DimId id)
+void wire(Session& s, DimId id)
 {
     installDimensionHooks(s, id);
     wireDimension(s, id);
-    restoreChests(s, id);
-    restoreItemLists(s, id);
-    restorePollution(s, id);
-    restoreVaults(s, id);
-    restoreMobs(s, id);
 }
 
-// The first overworld now, and every dimension the world steps build later
-// (a created world's overworld, the dimension a loaded world reopens).
+// The first overworld is wired and given the saved state of the level read at
+// start-up; every dimension the world steps build later (a created world's
+// overworld, the dimension a loaded world reopens) is only wired here, since
+// those steps restore the level's state themselves.
 void wireOverworld(Session& s)
 {
-    wireAndRestore(s, DimId::Overworld);
+    wire(s, DimId::Overworld);
+    if (s.worldLoaded)
+        restoreDimension(s, DimId::Overworld);
     Session* session = &s;
-    s.worldState.dimensionBuilt = [session](DimId id) { wireAndRestore(*session, id); };
+    s.worldState.dimensionBuilt = [session](DimId id) { wire(*session, id); };
 }
 
 void makeSessionObjects(Session& s)

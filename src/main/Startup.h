@@ -19,6 +19,7 @@
 #include "main/TravelStatus.h"
 #include "main/ShellHooks.h"
 #include "main/TechScanner.h"
+#include "main/VehicleSnapshot.h"
 #include "main/WorldPass.h"
 #include "main/WorldPages.h"
 #include "main/WorldSteps.h"
@@ -163,6 +164,7 @@ struct Session {
     FractalJourney journey;
     std::vector<Car> cars;
     BusDriveState bus;
+    VehicleSeat vehicleSeat; // the local player's seat in the cars and the bus
     BulletHoles bulletHoles;
     FishingGame fishing;
     PortalGunState portalGun;

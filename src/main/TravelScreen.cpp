@@ -6,9 +6,12 @@
 
 #include "audio/SoundId.h"
 #include "game/Achievements.h"
+#include "game/ProgressionLandmarks.h"
 #include "main/DimensionRenders.h"
 #include "main/LandingWarmup.h"
 #include "main/LoadingScreen.h"
+#include "main/Music.h"
+#include "main/ScatlingDock.h"
 #include "main/Screenshots.h"
 #include "main/Startup.h"
 #include "util/Settings.h"
@@ -119,6 +122,25 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
         session->edits.recordBlockEdit(dim, cell, block, 0, 0);
     };
     r.freshJourney = [session] { session->journey = FractalJourney{}; };
+    r.endTrip = [session] {
+        session->trip.reset();
+        session->stagedTripVisuals = MushroomTrip::Visuals{};
+        session->chat.forgetHallucinations();
+    };
+    r.music = [session] {
+        MusicThemeState& m = session->frame.musicTheme;
+        MusicChoice choice{session->args, session->audio, session->music, session->journey, m.fractalTrack,
+                           m.lastBiome};
+        MusicPlace place{session->frame.activeDim, currentDimension(*session), session->player.pos, false, 0};
+        chooseMusic(choice, place, false, false);
+    };
+    r.arkUnlocked = [session] { return ArkProgression::unlocked(session->level.progression); };
+    r.locateArkReturn = [](Dimension& ark) { return ProgressionLandmarks::locateArkReturn(ark); };
+    r.saveProgression = [session](const ArkProgression::State& state) {
+        WorldRefs refs = worldRefs(*session, session->worldState);
+        return saveProgression(refs, state);
+    };
+    r.ensureDock = [session] { ensureScatlingDock(*session); };
     return r;
 }
 

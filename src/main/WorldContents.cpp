@@ -5,6 +5,7 @@
 #include "main/WorldSteps.h"
 
 #include "entity/EntityManager.h"
+#include "main/DimensionRestore.h"
 #include "main/DimensionTable.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
@@ -31,14 +32,6 @@ bool isStack(const ItemStack& s)
 Dimension* loadedDim(WorldRefs& w, int id)
 {
     return id >= 0 && id < kDimCount ? w.dimensions[static_cast<size_t>(id)].get() : nullptr;
-}
-
-// Arrows, drops, orbs, balls, props, chamber fixtures and primed explosives only
-// live for the moment.
-bool persistableKind(uint8_t type)
-{
-    return type <= 28 || (type >= 35 && type <= 128) || (type >= 130 && type <= 135) ||
-           (type >= 142 && type <= 150) || type == 154 || type == 155;
 }
 
 template <typename R>
@@ -201,7 +194,7 @@ void collectMobs(const Dimension& d, int dim, std::vector<LevelData::SavedMob>& 
 {
     for (const Entity& e : d.entities->entities()) {
         const auto type = static_cast<uint8_t>(e.type);
-        if (!e.alive || !persistableKind(type) || !EntityManager::canExistInDimension(e.type, static_cast<DimId>(dim)))
+        if (!e.alive || !persistableMobKind(type) || !EntityManager::canExistInDimension(e.type, static_cast<DimId>(dim)))
             continue;
         if (e.type == EntityType::Wolfinia && e.variant == 255)
             continue;
@@ -263,40 +256,6 @@ void storeStores(WorldRefs& w)
     l.mobs = std::move(mobs);
 }
 
-void restoreMob(EntityManager& em, const LevelData::SavedMob& m)
-{
-    const auto type = static_cast<EntityType>(m.type);
-    Entity& e = em.spawn(type, {m.x, m.y, m.z});
-    e.tamed = (m.flags & 1) != 0;
-    e.angry = (m.flags & 2) != 0;
-    e.shielded = (m.flags & 4) != 0;
-    e.summonedMinions = (m.flags & 8) != 0;
-    e.specialUsed = (m.flags & 32) != 0;
-    e.stickyTosko = (m.flags & 64) != 0;
-    e.grandparent = (m.flags & 128) != 0;
-    e.variant = m.variant;
-    e.cosmeticColor = m.cosmeticColor;
-    e.leashed = m.leashed;
-    e.yaw = m.yaw;
-    e.age = m.age;
-    e.familyId = m.familyId;
-    e.parentFamilyA = m.parentFamilyA;
-    e.parentFamilyB = m.parentFamilyB;
-    e.familyGeneration = m.familyGeneration & 15;
-    e.steroidStacks = (m.familyGeneration & 16) != 0 ? 1 : 0;
-    e.traits = m.traits;
-    e.traitOriginDimension = m.traitOriginDimension;
-    e.traitOriginBiome = m.traitOriginBiome;
-    e.manureTimer = m.manureTimer;
-    e.homePos = m.homePos;
-    e.homeRadius = m.homeRadius;
-    e.equipMain = m.equipMain;
-    e.equipArmor = m.equipArmor;
-    e.inventory = m.inventory;
-    em.applyPassiveAge(e);
-    e.health = m.health;
-}
-
 } // namespace
 
 void storeDimensionContents(WorldRefs& w)
@@ -312,53 +271,7 @@ void restoreDimensionContents(WorldRefs& w, DimId id)
     if (!d)
         return;
     const LevelData& l = w.level;
-    for (const LevelData::Chest& c : l.chests)
-        if (c.dim == dim)
-            d->containers.set({c.x, c.y, c.z}, c.slots);
-    for (const LevelData::Grave& g : l.graves)
-        if (g.dim == dim)
-            d->graves.set({g.x, g.y, g.z}, g.slots);
-    d->pollution.clear();
-    for (const LevelData::SavedPollution& p : l.pollution)
-        if (p.dim == dim && p.points > 0)
-            d->pollution.setPoints({p.x, p.z}, p.points);
-    for (const LevelData::SavedAutomationVault& v : l.automationVaults) {
-        if (v.dim != dim)
-            continue;
-        std::vector<AutomationVaultStore::Entry> entries;
-        for (const auto& item : v.items)
-            entries.push_back({item.item, item.count});
-        d->automationVaults.setEntries({v.x, v.y, v.z}, std::move(entries));
-    }
-    // Orders of one hub go back as one list, in their saved order.
-    std::vector<std::pair<glm::ivec3, std::vector<AutomationVaultStore::MachineControl>>> hubs;
-    for (const LevelData::SavedMachineControl& r : l.machineControls) {
-        if (r.dim != dim)
-            continue;
-        const glm::ivec3 hub{r.hubX, r.hubY, r.hubZ};
-        auto it = std::find_if(hubs.begin(), hubs.end(), [&](const auto& h) { return h.first == hub; });
-        if (it == hubs.end())
-            it = hubs.insert(hubs.end(), {hub, {}});
-        AutomationVaultStore::MachineControl c;
-        c.machine = {r.machineX, r.machineY, r.machineZ};
-        c.recipe = r.recipe;
-        c.amount = r.amount;
-        c.completed = r.completed;
-        c.name = r.name;
-        for (int bit = 0; bit < 3; ++bit)
-            c.flags[bit] = (r.flags & (1u << bit)) != 0;
-        it->second.push_back(std::move(c));
-    }
-    for (auto& [hub, controls] : hubs)
-        d->automationVaults.setControls(hub, std::move(controls));
-    if (d->entities) {
-        for (const LevelData::SavedMob& m : l.mobs) {
-            if (m.dim != dim || m.type > kLastKind || !persistableKind(m.type) ||
-                !EntityManager::canExistInDimension(static_cast<EntityType>(m.type), id))
-                continue;
-            restoreMob(*d->entities, m);
-        }
-    }
+    restoreDimensionState(l, *d);
     if (d->fluid && !d->flyingFluidRestored && dim != kJorv) {
         for (const LevelData::FlyingFluid& f : l.flyingFluids)
             if (f.dimension == static_cast<uint32_t>(dim) && f.instance == 0 && Fluid::validParcel(f.parcel))

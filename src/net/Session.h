@@ -7,6 +7,7 @@
 #include "entity/Entity.h"
 #include "net/InterpBuffer.h"
 #include "net/PlayerSkinData.h"
+#include "net/VehicleState.h"
 
 #include <glm/vec3.hpp>
 
@@ -241,6 +242,7 @@ public:
     bool portalPrepared(int32_t pair) const { return false; }
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
+    std::vector<VehicleState> vehicles; // the latest vehicle list of the client's dimension
     uint8_t localId = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "entity/ActiveEffect.h"
 #include "player/Camera.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -169,6 +170,10 @@ struct Player {
     bool gelWalking = false;
     glm::vec3 gelUp{0.0f, 1.0f, 0.0f};
     bool rideJump = false;
+    // The movement axes (x right, y forward) and jump key of the last ride step,
+    // which a joined game sends along so that the host steers the mount alike.
+    glm::vec2 moveInput{0.0f};
+    bool jumpInput = false;
     bool fullbright = false;
     bool ragdolled = false;
     glm::vec3 ragdollEye{0.0f};

@@ -138,6 +138,8 @@ glm::vec3 PlayerController::rideStep(const Input& input, float dt)
     float speed = (p.sprinting ? 5.94f : 4.4f) * p.movementSpeedMultiplier(p.sprinting) * p.movementScale();
     p.rideVelocity = wish * speed;
     p.rideJump = bindDown(input, Bind::Jump);
+    p.moveInput = m;
+    p.jumpInput = p.rideJump;
     p.vel = glm::vec3(p.rideVelocity.x, p.rideJump ? 1.0f : 0.0f, p.rideVelocity.z);
     return wish;
 }

@@ -2,6 +2,8 @@
 
 #include "block/BlockId.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -26,6 +28,21 @@ LatteColumn columnAt(uint32_t seed, int x, int z);
 void generate(Chunk& chunk, uint32_t seed);
 // True when it changed the chunk.
 bool stampCauseways(Chunk& chunk, uint32_t seed, bool upgrade);
+
+// The island names and the boss cage. Declared with no effect until the islands'
+// landmarks land: no island is named and the cage sits at the origin.
+inline const char* islandNameAt(int, int)
+{
+    return nullptr;
+}
+inline glm::ivec3 cageCenter(uint32_t)
+{
+    return glm::ivec3(0);
+}
+inline glm::ivec3 cageLockPos(uint32_t)
+{
+    return glm::ivec3(0);
+}
 
 } // namespace latte
 } // namespace tevak2

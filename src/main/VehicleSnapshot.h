@@ -1,0 +1,57 @@
+#pragma once
+
+// A client's mirror of the host's cars and bus, and the local player's seat in
+// them: each frame the host's vehicle list of this dimension replaces the local
+// one, and the player sits in whatever the host says it drives. Main thread only.
+
+#include "world/DimId.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tevak2 {
+
+struct BusDriveState;
+struct Car;
+struct Player;
+struct Session;
+
+namespace net {
+struct VehicleState;
+}
+
+// The local player's place in the vehicles.
+struct VehicleSeat {
+    int32_t drivenCar = -1; // index into the car list, -1 none
+    bool onBus = false;
+    bool vehicleCamera = false; // the view follows the vehicle
+    // The vehicle camera flag as it was when the player got in.
+    bool carCameraBefore = false;
+    bool busCameraBefore = false;
+};
+
+struct VehicleMirror {
+    std::vector<Car>& cars;
+    BusDriveState& bus;
+    VehicleSeat& seat;
+    uint8_t& takenCars;           // bit n: a car of dealership model n appeared
+    bool vehicleCameraPreference; // the view to take in a car
+    std::function<void()> leaveCar;
+    std::function<void()> leaveBus;
+};
+
+// The host's list for the client's active dimension and player id.
+void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>& vehicles, DimId active,
+                          uint8_t localId);
+
+// Leaving the bus: the seat is given up (on a host or alone the bus has no
+// driver), the camera flag returns to what it was, the bus's driving values are
+// zeroed and the player stands still, its fall starting here.
+void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client);
+
+// The session's: nothing without a client.
+void applyVehicleSnapshot(Session& s);
+void leaveVehicle(Session& s);
+
+} // namespace tevak2

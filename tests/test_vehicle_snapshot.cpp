@@ -1,0 +1,178 @@
+// A client's mirror of the host's vehicles and the local player's seat in them.
+
+#include "game/Cars.h"
+#include "main/VehicleSnapshot.h"
+#include "net/VehicleState.h"
+#include "player/Player.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr uint8_t kMe = 3;
+
+net::VehicleState car(uint32_t id, uint8_t driver, uint8_t dim = 0, uint8_t flags = 1)
+{
+    net::VehicleState v;
+    v.id = id;
+    v.dimension = dim;
+    v.kind = 1;
+    v.model = driver;
+    v.flags = flags;
+    return v;
+}
+
+net::VehicleState bus(uint8_t driver)
+{
+    net::VehicleState v;
+    v.id = 1;
+    v.kind = 0;
+    v.model = driver;
+    v.flags = 1;
+    return v;
+}
+
+struct Rig {
+    std::vector<Car> cars;
+    BusDriveState busState;
+    VehicleSeat seat;
+    uint8_t taken = 0;
+    int carsLeft = 0, busesLeft = 0;
+    // Leaving gives the seat up, as the game's own steps do.
+    VehicleMirror mirror{cars,  busState, seat, taken, false, [this] { ++carsLeft, seat.drivenCar = -1; },
+                         [this] { ++busesLeft, seat.onBus = false; }};
+};
+
+} // namespace
+
+TEST(VehicleSnapshot, CarsFollowTheHostsList)
+{
+    Rig r;
+    Car local; // a car the host does not know
+    r.cars.push_back(local);
+    Car gone;
+    gone.id = 500;
+    r.cars.push_back(gone);
+    Car kept;
+    kept.id = 900;
+    kept.health = 40.0f;
+    r.cars.push_back(kept);
+
+    net::VehicleState dealer = car(256, 7, 0, 1 | 4);
+    dealer.mode = 2;
+    dealer.pos = {1.0f, 2.0f, 3.0f};
+    dealer.yaw = 90.0f;
+    dealer.motion = {10.0f, 11.0f, 12.0f, 13.0f, 14.0f};
+    dealer.gauge = 55.0f;
+    const std::vector<net::VehicleState> list = {
+        car(900, 255), dealer, car(258, 255, 0, 0) /* not present */, car(259, 255, 4) /* elsewhere */};
+    applyVehicleSnapshot(r.mirror, list, DimId::Overworld, kMe);
+
+    ASSERT_EQ(r.cars.size(), 3u);
+    EXPECT_EQ(r.cars[0].id, 0u) << "a local car stays";
+    EXPECT_EQ(r.cars[1].id, 900u);
+    EXPECT_EQ(r.cars[1].health, 40.0f) << "found, not replaced";
+    EXPECT_EQ(r.cars[1].model, 0) << "its model is not the mirror's to change";
+    const Car& d = r.cars[2];
+    EXPECT_EQ(d.id, 256u);
+    EXPECT_EQ(d.model, 0);
+    EXPECT_EQ(d.driver, 7);
+    EXPECT_EQ(d.tuning, 2);
+    EXPECT_EQ(d.pos, glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(d.yaw, 90.0f);
+    EXPECT_EQ(d.speed, 12.0f);
+    EXPECT_EQ(d.motion, (std::array<float, 3>{13.0f, 10.0f, 11.0f}));
+    EXPECT_EQ(d.nitro, 55.0f);
+    EXPECT_TRUE(d.boosting);
+    EXPECT_EQ(r.taken, 1) << "dealership model 0 was seen";
+    EXPECT_FALSE(r.busState.active);
+    EXPECT_EQ(r.busState.driver, 255);
+
+    // A new car of another id gets model 255.
+    applyVehicleSnapshot(r.mirror, {car(901, 255)}, DimId::Overworld, kMe);
+    ASSERT_EQ(r.cars.size(), 2u);
+    EXPECT_EQ(r.cars[1].model, 255);
+}
+
+TEST(VehicleSnapshot, TheLocalPlayerSitsWhereTheHostSays)
+{
+    struct Case {
+        const char* what;
+        std::vector<net::VehicleState> list;
+        VehicleSeat before;
+        int32_t drivenCar;
+        bool onBus;
+        bool vehicleCamera;
+        int carsLeft, busesLeft;
+    };
+    VehicleSeat inCar;
+    inCar.drivenCar = 0;
+    VehicleSeat onBus;
+    onBus.onBus = true;
+    VehicleSeat viewing;
+    viewing.vehicleCamera = true;
+    const Case cases[] = {
+        {"the last car I drive", {car(300, kMe), car(301, 9), car(302, kMe)}, viewing, 2, false, false, 0, 0},
+        {"the bus", {car(300, 9), bus(kMe)}, viewing, -1, true, true, 0, 0},
+        {"a car wins over the bus", {bus(kMe), car(300, kMe)}, VehicleSeat{}, 0, false, false, 0, 0},
+        {"out of my car", {car(300, 9)}, inCar, -1, false, false, 1, 0},
+        {"off the bus", {bus(9)}, onBus, -1, false, false, 0, 1},
+        {"walking stays walking", {car(300, 9), bus(9)}, VehicleSeat{}, -1, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Rig r;
+        r.seat = c.before;
+        if (c.before.drivenCar >= 0) {
+            Car mine;
+            mine.id = 300;
+            mine.driver = kMe;
+            r.cars.push_back(mine);
+        }
+        applyVehicleSnapshot(r.mirror, c.list, DimId::Overworld, kMe);
+        EXPECT_EQ(r.seat.drivenCar, c.drivenCar) << c.what;
+        EXPECT_EQ(r.seat.onBus, c.onBus) << c.what;
+        EXPECT_EQ(r.seat.vehicleCamera, c.vehicleCamera) << c.what;
+        EXPECT_EQ(r.carsLeft, c.carsLeft) << c.what;
+        EXPECT_EQ(r.busesLeft, c.busesLeft) << c.what;
+    }
+}
+
+TEST(VehicleSnapshot, BusStateAndCameraComeBack)
+{
+    Rig r;
+    r.seat.vehicleCamera = false;
+    net::VehicleState b = bus(kMe);
+    b.pos = {5.0f, 6.0f, 7.0f};
+    b.yaw = 30.0f;
+    b.motion = {1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
+    b.gauge = 80.0f;
+    b.flags = 1 | 2;
+    applyVehicleSnapshot(r.mirror, {b}, DimId::Overworld, kMe);
+    EXPECT_TRUE(r.busState.active);
+    EXPECT_EQ(r.busState.pos, glm::vec3(5.0f, 6.0f, 7.0f));
+    EXPECT_EQ(r.busState.speed, 3.0f);
+    EXPECT_EQ(r.busState.reserve, 80.0f);
+    EXPECT_TRUE(r.busState.driveFlag1);
+    EXPECT_FALSE(r.busState.driveFlag2);
+    EXPECT_TRUE(r.seat.onBus);
+    EXPECT_TRUE(r.seat.vehicleCamera);
+
+    Player p;
+    p.pos = {5.0f, 64.0f, 7.0f};
+    p.vel = {3.0f, 1.0f, 0.0f};
+    leaveVehicle(r.seat, r.busState, p, false);
+    EXPECT_FALSE(r.seat.onBus);
+    EXPECT_FALSE(r.seat.vehicleCamera) << "the view from before the ride";
+    EXPECT_EQ(r.busState.driver, 255);
+    EXPECT_EQ(r.busState.speed, 0.0f);
+    EXPECT_EQ(r.busState.reserve, 0.0f);
+    EXPECT_EQ(p.vel, glm::vec3(0.0f));
+    EXPECT_EQ(p.fallStartY, 64.0f);
+
+    // Not on the bus: nothing happens.
+    p.vel = {1.0f, 0.0f, 0.0f};
+    leaveVehicle(r.seat, r.busState, p, false);
+    EXPECT_EQ(p.vel.x, 1.0f);
+}
