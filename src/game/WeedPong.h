@@ -3,6 +3,8 @@
 // The pong mini-game of the altar. Declared with no effect until it lands: it
 // never runs.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -12,6 +14,7 @@ struct Input;
 struct WeedPongState {
     bool active = false;
     bool altarChallenge = false;
+    glm::ivec3 altar{0}; // the altar of the challenge
 };
 
 // 1 won, 2 abandoned, 0 still running.
