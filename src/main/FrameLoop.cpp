@@ -20,6 +20,7 @@ namespace tevak2 {
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
+        disasterStep(s);
         musicThemeStep(s);
         if (menuDispatch(s)) {
             playStateGlue(s);
