@@ -1,6 +1,7 @@
 // Who takes the input over play: the Escape chain's order, and the rules the
 // screens' results apply (trades, journal pins, the match, the quick search).
 
+#include "main/PlayStateGlue.h"
 #include "main/ScreenInput.h"
 #include "main/Startup.h"
 #include "util/KeyCodes.h"
@@ -175,4 +176,40 @@ TEST(ScreenInput, QuickSearchAimAndQuery)
     EXPECT_EQ(quickSearchChar(' '), 0);
     EXPECT_EQ(quickSearchChar('\n'), 0);
     EXPECT_EQ(quickSearchChar(0xE9), 0);
+}
+
+TEST(ScreenInput, EarlyEscapeResumesAPauseAndClosesPlayOverlaysFirst)
+{
+    struct Case {
+        const char* what;
+        int32_t state;
+        bool guide, capture;
+        bool taken;
+        int32_t stateAfter;
+        float grace;
+    } cases[] = {
+        {"a pause resumes with its grace", GameState::Paused, false, false, true, GameState::Playing, 3.0f},
+        {"the multiblock guide closes and play goes on", GameState::Playing, true, false, true, GameState::Playing,
+         0.0f},
+        {"plain play leaves Escape to the screens", GameState::Playing, false, false, false, GameState::Playing,
+         0.0f},
+        {"a capture run ignores it", GameState::Paused, false, true, false, GameState::Paused, 0.0f},
+        {"the death screen ignores it", GameState::Dead, false, false, false, GameState::Dead, 0.0f},
+    };
+    for (const Case& c : cases) {
+        auto s = bareSession();
+        if (!c.capture)
+            s->args.screenshot.clear();
+        s->frame.gameState = c.state;
+        s->play.screens.multiblockGuide = c.guide;
+        pressEscape(*s);
+        EXPECT_EQ(earlyEscape(*s), c.taken) << c.what;
+        EXPECT_EQ(s->frame.gameState, c.stateAfter) << c.what;
+        EXPECT_FLOAT_EQ(s->frame.graceTimer, c.grace) << c.what;
+        EXPECT_FALSE(s->play.screens.multiblockGuide) << c.what;
+        if (c.taken) {
+            EXPECT_FALSE(escapeChain(*s)) << "one press closes one thing: " << c.what;
+            EXPECT_EQ(s->frame.gameState, c.stateAfter) << c.what;
+        }
+    }
 }
