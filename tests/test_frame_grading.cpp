@@ -140,3 +140,87 @@ TEST(FrameGrading, BlankRoomFadesInSnapsOutAndWhitensTheSky)
     expectColour(sky.zenith, glm::vec3(0.97f), "zenith");
     expectColour(sky.fogColor, glm::vec3(0.97f), "fog");
 }
+
+TEST(FrameGrading, DisasterViewFromTheSystemsOrTheHost)
+{
+    TornadoState grounded;
+    grounded.phase = 2;
+    grounded.category = 3;
+    std::vector<TornadoState> five(5, grounded);
+    HurricaneState hurricane;
+    hurricane.active = true;
+    struct Case {
+        const char* what;
+        DimId dim;
+        bool client, fresh;
+        float threat;
+        size_t shown;
+        bool hurricane;
+        float storm;
+    } cases[] = {
+        {"Revav Ari alone: the system's list, capped at four", DimId::RevavAri, false, false, 0.4f, 4, true, 0.4f},
+        {"a fresh client shows the host's storms at full strength", DimId::RevavAri, true, true, 0.0f, 4, true, 1.0f},
+        {"a stale client shows nothing and gets no storm", DimId::RevavAri, true, false, 0.9f, 0, false, 0.0f},
+        {"the overworld lists its own grounded tornado", DimId::Overworld, false, false, 0.9f, 1, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        DisasterSource src;
+        src.dim = c.dim;
+        src.client = c.client;
+        src.fresh = c.fresh;
+        src.tornado = &grounded;
+        src.list = c.dim == DimId::RevavAri ? &five : nullptr;
+        src.hurricane = &hurricane;
+        src.stormThreat = c.threat;
+        DisasterView view;
+        view.tornadoes.resize(3); // last pass's list is never kept
+        buildDisasterView(view, src);
+        EXPECT_EQ(view.tornadoes.size(), c.shown) << c.what;
+        EXPECT_EQ(view.hurricane.active, c.hurricane) << c.what;
+        EXPECT_FLOAT_EQ(view.storm, c.storm) << c.what;
+    }
+    DisasterView idle;
+    buildDisasterView(idle, DisasterSource{});
+    EXPECT_TRUE(idle.tornadoes.empty());
+    EXPECT_EQ(idle.tornado.phase, 0);
+}
+
+TEST(FrameGrading, StormTintRaisesTheStormScalarAndOnlyInRevavAri)
+{
+    SkyGrade in;
+    in.dim = DimId::RevavAri;
+    in.storm = 0.5f;
+    SkyParams sky;
+    float storm = -1.0f;
+    gradeSky(sky, in, &storm);
+    EXPECT_FLOAT_EQ(storm, 0.45f * 0.25f);
+    EXPECT_FLOAT_EQ(sky.dayLight, 1.0f - 0.35f * 0.5f);
+    EXPECT_GE(sky.cloudAmt, 0.85f * 0.5f);
+
+    SkyParams client;
+    in.storm = 0.0f;
+    in.clientStormShown = true; // a client counts anything shown as a full storm
+    gradeSky(client, in, &storm);
+    EXPECT_FLOAT_EQ(storm, 0.45f);
+    EXPECT_FLOAT_EQ(client.dayLight, 0.65f);
+
+    SkyParams overworld;
+    in.dim = DimId::Overworld;
+    gradeSky(overworld, in, &storm);
+    EXPECT_FLOAT_EQ(storm, 0.0f);
+    EXPECT_FLOAT_EQ(overworld.dayLight, 1.0f);
+
+    // A grounded tornado's sky carries its storm scalar.
+    TornadoState t;
+    t.phase = 2;
+    t.category = 5;
+    t.intensity = 2.0f; // clamped to 1
+    const TornadoView v = tornadoView(t);
+    EXPECT_FLOAT_EQ(v.intensity, 1.0f);
+    EXPECT_EQ(v.category, 5);
+    in.tornado = v;
+    in.clientStormShown = false;
+    SkyParams dark;
+    gradeSky(dark, in, &storm);
+    EXPECT_FLOAT_EQ(storm, 0.85f);
+}

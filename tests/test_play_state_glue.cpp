@@ -2,6 +2,7 @@
 // day, night and darkness, and when the Jade pollution poisons and warns.
 
 #include "block/ItemIds.h"
+#include "main/GameState.h"
 #include "main/PlayStateGlue.h"
 #include "player/Player.h"
 
@@ -58,4 +59,29 @@ TEST(PlayStateGlue, PollutionPhasesAndWarning)
     EXPECT_FALSE(pollutionWarns(last, 2, DimId::Jade, {5, 4}, GameMode::Survival));
     last.pollutionPhase = 2;
     EXPECT_TRUE(pollutionWarns(last, 3, DimId::Jade, {4, 4}, GameMode::Survival)) << "a rise into phase 3";
+}
+
+TEST(PlayStateGlue, SimulationGate)
+{
+    namespace G = GameState;
+    struct Row {
+        const char* name;
+        int32_t state;
+        bool networked, capture, live, intro, runs;
+    } rows[] = {
+        {"playing alone", G::Playing, false, false, false, false, true},
+        {"paused alone stops the world", G::Paused, false, false, false, false, false},
+        {"paused while hosting runs on", G::Paused, true, false, false, false, true},
+        {"dead alone stops", G::Dead, false, false, false, false, false},
+        {"dead while joined runs on", G::Dead, true, false, false, false, true},
+        {"menus never", G::MainMenu, true, false, false, false, false},
+        {"a capture without a live option never simulates", G::Playing, false, true, false, false, false},
+        {"a live capture does", G::Playing, false, true, true, false, true},
+        {"the boss intro alone holds the world", G::Playing, false, false, false, true, false},
+        {"the boss intro in a session does not", G::Playing, true, false, false, true, true},
+    };
+    for (const Row& r : rows) {
+        SimulationGate g{r.state, r.networked, r.capture, r.live, r.intro};
+        EXPECT_EQ(simulationRuns(g), r.runs) << r.name;
+    }
 }

@@ -48,6 +48,8 @@ struct Rig {
     float timeOfDay = 0.5f;
     float dashTimer = 0.0f;
     std::optional<bool> captured;
+    int keyboards = 0; // instrument keyboards opened
+    int pages = 0;     // bookcase pages opened
     std::vector<DimId> travels;
     net::Client client;
     bool joined = false;
@@ -112,6 +114,8 @@ struct Rig {
         c.dashTimer = &dashTimer;
         c.screen = screen.get();
         c.capturePointer = [this](bool on) { captured = on; };
+        c.openInstrument = [this] { ++keyboards; };
+        c.openBookcasePage = [this] { ++pages; };
         c.travel = [this](DimId target, const glm::vec3&) {
             travels.push_back(target);
             return true;
@@ -165,6 +169,17 @@ TEST(UseActions, BlocksChangeTheWorldAndTheScreen)
          [](Rig& r, const glm::ivec3& c) {
              EXPECT_EQ(r.stateAt(c), 0) << "East wraps round to Down";
              EXPECT_TRUE(r.said("[CURRENT] Down | 32 blocks/second"));
+         }},
+        {"the vibraphone opens its keyboard", BlockId::VibraphoneBlock, 0, 0.5f,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.keyboards, 1);
+             EXPECT_EQ(r.pages, 0);
+             EXPECT_EQ(r.captured, std::optional<bool>(false)) << "the pointer is released";
+         }},
+        {"the crystal bookcase opens its page", BlockId::CrystalBookcase, 0, 0.5f,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.pages, 1);
+             EXPECT_EQ(r.keyboards, 0);
          }},
         {"bed by day sets the spawn only", BlockId::Bed, 0, 0.5f,
          [](Rig& r, const glm::ivec3& c) {
@@ -521,6 +536,14 @@ TEST(UseActions, RefusalsChangeNothing)
         r.lookAt(front);
         EXPECT_FALSE(r.use(1.0, true));
         EXPECT_FALSE(r.screen->isOpen());
+    }
+    {
+        SCOPED_TRACE("sneaking leaves the vibraphone's keyboard shut");
+        Rig r;
+        r.put(front, BlockId::VibraphoneBlock);
+        r.lookAt(front);
+        EXPECT_FALSE(r.use(1.0, true));
+        EXPECT_EQ(r.keyboards, 0);
     }
     {
         SCOPED_TRACE("creative battery outside Creative");

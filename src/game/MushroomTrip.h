@@ -5,9 +5,27 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
+
+// What the trip senses of the player each pass.
+struct TripSenses {
+    glm::vec3 pos{0.0f};
+    glm::vec3 front{0.0f, 0.0f, -1.0f};
+    std::string playerName;
+    std::vector<std::string> transcript; // the chat's recent lines while the trip runs
+};
+
+// One thing the trip makes up: a chat line, or a sound at a place.
+struct TripEvent {
+    bool sound = false;
+    std::string line;
+    int32_t soundId = 0;
+    glm::vec3 pos{0.0f};
+    float volume = 0.0f;
+};
 
 class MushroomTrip {
 public:
@@ -29,6 +47,13 @@ public:
     // Whether a trip is running, and its clock moved on by a time-scale step.
     bool active() const { return false; }
     void advance(float timeScale) {}
+    void tick(float seconds) {}
+    std::vector<TripEvent> update(float seconds, const TripSenses& senses) { return {}; }
+    // 1 when a breakthrough is due; reading it clears it.
+    int takeBreakthrough() { return 0; }
+
+    float intensity = 0.0f;
+    float distortion = 0.0f;
     Visuals debugSimulate(float dose, bool down, uint32_t seed) { return {}; }
 
     // The mushroom kind a foraged column or Inferno cell yields (0: none).

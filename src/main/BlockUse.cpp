@@ -366,6 +366,23 @@ bool jadeGate(UseContext& c)
     return true;
 }
 
+// The crystal bookcase's page and the vibraphone's keyboard open over play.
+bool pageOrKeyboard(UseContext& c)
+{
+    const BlockId block = hitBlock(c);
+    if (c.sneak || (block != BlockId::CrystalBookcase && block != BlockId::VibraphoneBlock))
+        return false;
+    const bool bookcase = block == BlockId::CrystalBookcase;
+    const auto& open = bookcase ? c.openBookcasePage : c.openInstrument;
+    if (!open)
+        return false;
+    open();
+    if (c.capturePointer)
+        c.capturePointer(false);
+    use::sound(c, SoundId::Pickup, bookcase ? 0.62f : 0.45f);
+    return true;
+}
+
 bool yogaBucket(UseContext& c)
 {
     const BlockId block = hitBlock(c);
@@ -527,7 +544,7 @@ bool blockUseAction(UseContext& c, BlockGroup group)
     case BlockGroup::Gates:
         return jadeGate(c);
     case BlockGroup::Props:
-        return c.usePressed && yogaBucket(c);
+        return c.usePressed && (pageOrKeyboard(c) || yogaBucket(c));
     case BlockGroup::Campfire:
         return c.usePressed && campfire(c);
     case BlockGroup::Machines:

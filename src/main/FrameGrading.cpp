@@ -6,6 +6,7 @@
 #include "main/Sky.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "world/CataclysmSystem.h"
 #include "world/Dimension.h"
 #include "world/gen/WorldGen.h"
 
@@ -24,8 +25,9 @@ glm::vec3 toward(const glm::vec3& c, const glm::vec3& target, float w)
     return c * (1.0f - w) + target * w;
 }
 
-void stormTint(SkyParams& sky, float v)
+void stormTint(SkyParams& sky, float& storm, float v)
 {
+    storm = std::max(storm, 0.45f * v * v);
     sky.zenith = toward(sky.zenith, {0.121f, 0.088f, 0.143f}, 0.55f * v);
     sky.horizon = toward(sky.horizon, {0.22f, 0.16f, 0.26f}, 0.5f * v);
     sky.fogColor = toward(sky.fogColor, {0.187f, 0.136f, 0.221f}, 0.45f * v);
@@ -52,8 +54,9 @@ void smog(SkyParams& sky, float S)
     sky.dayLight *= 1.0f - 0.24f * S;
 }
 
-void tornadoSky(SkyParams& sky, const TornadoView& t)
+void tornadoSky(SkyParams& sky, float& storm, const TornadoView& t)
 {
+    storm = std::max(storm, t.dark ? 1.0f : 0.85f);
     const float k = static_cast<float>(t.category) / 5.0f;
     float level = t.phase == 1 ? 0.3f + 0.12f * k : 0.43f + t.intensity * (0.34f + 0.18f * k);
     if (t.dark)
@@ -74,9 +77,10 @@ void blend(SkyParams& sky, float keep, const glm::vec3& z, const glm::vec3& h, c
     sky.fogColor = keep * sky.fogColor + f;
 }
 
-void arkSky(SkyParams& sky, const ArkSky& a)
+void arkSky(SkyParams& sky, float& storm, const ArkSky& a)
 {
     if (a.health >= 0.0f) {
+        storm = 1.0f;
         if (a.enraged)
             blend(sky, 0.45f, {0.187f, 0.165f, 0.066f}, {0.319f, 0.286f, 0.143f}, {0.286f, 0.253f, 0.121f});
         else if (a.health > 0.66f)
@@ -93,6 +97,7 @@ void arkSky(SkyParams& sky, const ArkSky& a)
     if (a.defeatTimer <= 0.0f)
         return;
     const float w = std::min((7.0f - a.defeatTimer) / 2.0f, 1.0f);
+    storm = 1.0f - w;
     sky.zenith = toward(sky.zenith, {0.45f, 0.62f, 0.85f}, 0.6f * w);
     sky.horizon = toward(sky.horizon, {0.95f, 0.85f, 0.62f}, 0.7f * w);
     sky.fogColor = toward(sky.fogColor, {0.82f, 0.74f, 0.55f}, 0.7f * w);
@@ -155,18 +160,20 @@ float smogStrength(int points)
     return points <= 2000 ? 0.72f * static_cast<float>(points - 1000) / 1000.0f : 1.0f;
 }
 
-bool gradeSky(SkyParams& sky, const SkyGrade& in)
+bool gradeSky(SkyParams& sky, const SkyGrade& in, float* stormOut)
 {
-    if (in.dim == DimId::RevavAri && in.storm > 0.0f)
-        stormTint(sky, in.storm);
+    float storm = 0.0f;
+    const float v = in.clientStormShown ? 1.0f : in.storm;
+    if (in.dim == DimId::RevavAri && v > 0.0f)
+        stormTint(sky, storm, v);
     if (in.flicker > 0.0f)
         flickerFlash(sky, in.flicker);
     if (in.dim == DimId::Jade && in.pollution > 1000)
         smog(sky, smogStrength(in.pollution));
     if ((in.dim == DimId::Overworld || in.dim == DimId::RevavAri) && in.tornado.phase != 0)
-        tornadoSky(sky, in.tornado);
+        tornadoSky(sky, storm, in.tornado);
     if (in.dim == DimId::NoahsArk)
-        arkSky(sky, in.ark);
+        arkSky(sky, storm, in.ark);
     if (in.tripStrength > 0.0f && in.dim != DimId::Fractal)
         tripWash(sky, in.tripWash, in.tripStrength);
     sky.fancySky = in.fancySky ? 1.0f : 0.0f;
@@ -174,6 +181,8 @@ bool gradeSky(SkyParams& sky, const SkyGrade& in)
         sky.cloudAmt = 0.0f;
     if (in.blankFade > 0.0f)
         blankRoom(sky, in.blankFade);
+    if (stormOut)
+        *stormOut = storm;
     return fluidFog(sky, in.eyeBlock);
 }
 
@@ -218,12 +227,78 @@ float blankRoomFade(float fade, bool inside, float dt, bool capture)
     return fade < 0.002f ? 0.0f : fade;
 }
 
+void buildDisasterView(DisasterView& view, const DisasterSource& src)
+{
+    view.tornado = src.tornado ? *src.tornado : TornadoState{};
+    view.tornadoes.clear();
+    view.hurricane = {};
+    view.tsunami = {};
+    view.earthquake = {};
+    const bool revavAri = src.dim == DimId::RevavAri && src.list != nullptr;
+    if (revavAri && (!src.client || src.fresh)) {
+        const size_t count = std::min<size_t>(src.list->size(), 4);
+        view.tornadoes.assign(src.list->begin(), src.list->begin() + static_cast<std::ptrdiff_t>(count));
+        if (src.hurricane)
+            view.hurricane = *src.hurricane;
+        if (src.tsunami)
+            view.tsunami = *src.tsunami;
+        if (src.earthquake)
+            view.earthquake = *src.earthquake;
+    } else if (!revavAri && view.tornado.phase != 0) {
+        view.tornadoes.push_back(view.tornado);
+    }
+    if (src.dim != DimId::RevavAri)
+        view.storm = 0.0f;
+    else if (src.client)
+        view.storm = view.hurricane.active || view.tsunami.active || !view.tornadoes.empty() ? 1.0f : 0.0f;
+    else
+        view.storm = std::clamp(src.stormThreat, 0.0f, 1.0f);
+}
+
+TornadoView tornadoView(const TornadoState& t)
+{
+    TornadoView v;
+    v.phase = t.phase;
+    v.category = std::min<int>(t.category, 5);
+    v.kind = t.kind;
+    v.intensity = std::clamp(t.intensity, 0.0f, 1.0f);
+    v.dark = tornadoVariantDef(static_cast<TornadoKind>(t.kind)).dark;
+    return v;
+}
+
+void disasterStep(Session& s)
+{
+    DisasterView& view = s.frame.disasters;
+    Dimension* d = activeDimension(s);
+    DisasterSource src;
+    src.dim = d != nullptr ? d->id : DimId::Overworld;
+    src.client = s.frame.client != nullptr;
+    // A client's host records arrive with the network session; until then a
+    // client is never fresh and shows nothing.
+    src.fresh = src.client && s.frame.client->cataclysmFresh(s.frame.now, static_cast<uint8_t>(DimId::RevavAri));
+    if (d != nullptr && d->tornado && !src.client)
+        src.tornado = &d->tornado->state;
+    if (d != nullptr && d->cataclysm && !src.client) {
+        src.list = &d->cataclysm->tornadoes();
+        src.hurricane = &d->cataclysm->hurricane();
+        src.tsunami = &d->cataclysm->tsunami();
+        src.earthquake = &d->cataclysm->earthquake();
+        src.stormThreat = d->cataclysm->stormThreat();
+    }
+    buildDisasterView(view, src);
+}
+
 void gradeFrameSky(Session& s, SkyParams& sky)
 {
     MusicThemeState& m = s.frame.musicTheme;
     Dimension* d = activeDimension(s);
+    const DisasterView& disasters = s.frame.disasters;
     SkyGrade in;
     in.dim = d != nullptr ? d->id : DimId::Overworld;
+    in.storm = disasters.storm;
+    in.clientStormShown = s.frame.client != nullptr && disasters.storm > 0.0f;
+    in.tornado = tornadoView(disasters.tornado);
+    in.pollution = s.play.glue.pollutionPoints;
     in.flicker = s.frame.effects.screenFlicker;
     const MushroomTrip::Visuals trip = s.trip.visuals();
     in.tripStrength = trip.intensity;
@@ -236,7 +311,7 @@ void gradeFrameSky(Session& s, SkyParams& sky)
                                                          static_cast<int>(std::floor(eye.y)),
                                                          static_cast<int>(std::floor(eye.z))));
     }
-    m.submerged = gradeSky(sky, in);
+    m.submerged = gradeSky(sky, in, &m.skyStorm);
 }
 
 void musicThemeStep(Session& s)
@@ -262,7 +337,7 @@ void musicThemeStep(Session& s)
 
     int theme = world && d->entities ? bossTheme(d->entities->entities(), s.player.pos, m.theme) : 0;
     if (theme == 0 && world && d->id == DimId::RevavAri)
-        theme = stormTheme(0.0f, m.theme); // the storm value waits for the cataclysm system
+        theme = stormTheme(f.disasters.storm, m.theme);
     const bool poop = world && d->id == DimId::Poop;
     bool choose = theme != m.theme || poop != m.inPoop || m.changeRequest;
     m.theme = theme;
@@ -273,8 +348,8 @@ void musicThemeStep(Session& s)
     if (choose && !capture && world)
         runChooseMusic(s, d, theme);
 
-    // The storm scalar and the danger reading arrive with the cataclysms and the threat guide.
-    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, 0.0f, 0.0f);
+    // The danger reading arrives with the threat guide.
+    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, 0.0f);
 }
 
 } // namespace tevak2

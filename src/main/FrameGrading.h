@@ -4,7 +4,9 @@
 // frame head: the sky graded for the dimension and its events, the music theme
 // (boss, storm or biome) and the score's ambience. Main thread only.
 
+#include "world/Cataclysm.h"
 #include "world/DimId.h"
+#include "world/Tornado.h"
 
 #include <glm/vec3.hpp>
 
@@ -16,6 +18,31 @@ namespace tevak2 {
 struct Entity;
 struct Session;
 struct SkyParams;
+
+// The disasters to draw this pass, rebuilt every pass.
+struct DisasterView {
+    TornadoState tornado;               // the dimension's own tornado
+    std::vector<TornadoState> tornadoes; // up to four shown
+    HurricaneState hurricane;
+    TsunamiState tsunami;
+    EarthquakeState earthquake;
+    // Revav Ari's storm value for the sky and the music, 0..1.
+    float storm = 0.0f;
+};
+
+// What the disaster step reads from the dimension's systems or the host.
+struct DisasterSource {
+    DimId dim = DimId::Overworld;
+    bool client = false;
+    bool fresh = false;                        // a client's host records are recent
+    const TornadoState* tornado = nullptr;     // the single tornado; idle without
+    const std::vector<TornadoState>* list = nullptr; // the cataclysm system's or the host's
+    const HurricaneState* hurricane = nullptr;
+    const TsunamiState* tsunami = nullptr;
+    const EarthquakeState* earthquake = nullptr;
+    float stormThreat = 0.0f;                  // the cataclysm system's, of the previous pass
+};
+void buildDisasterView(DisasterView& view, const DisasterSource& src);
 
 // A tornado as the sky reads it; phase 0 is idle, 1 the watch.
 struct TornadoView {
@@ -46,11 +73,14 @@ struct SkyGrade {
     bool clouds = true;
     float blankFade = 0.0f;
     int eyeBlock = 0; // the block at the eye
+    bool clientStormShown = false; // a client shows a disaster: the storm value counts as 1
 };
 
-// Steps 3 to 13 of the grading that have their inputs here; true when the eye
-// is in a fluid (the camera is submerged).
-bool gradeSky(SkyParams& sky, const SkyGrade& in);
+// The grading after the base sky; true when the eye is in a fluid (the camera
+// is submerged). The frame's storm scalar goes to *storm when given.
+bool gradeSky(SkyParams& sky, const SkyGrade& in, float* storm = nullptr);
+// The sky view of a tornado: the variant's dark flag read from its kind.
+TornadoView tornadoView(const TornadoState& t);
 // Jade smog strength for the pollution points of a chunk.
 float smogStrength(int points);
 
@@ -65,6 +95,7 @@ struct MusicThemeState {
     float blankDwell = 0.0f;
     int fractalTrack = -1;
     bool submerged = false;
+    float skyStorm = 0.0f; // the storm scalar of the frame's sky
 };
 
 // The boss theme for the living entities near the player, given the theme playing.
@@ -74,6 +105,8 @@ int stormTheme(float storm, int playing);
 // The Blank Room fade one pass on: toward 1 inside, 0 outside; a capture jumps.
 float blankRoomFade(float fade, bool inside, float dt, bool capture);
 
+// The disasters of the pass from the active dimension or the host.
+void disasterStep(Session& s);
 // The frame's sky for the world pass, graded.
 void gradeFrameSky(Session& s, SkyParams& sky);
 // The music theme and the score ambience of the pass.

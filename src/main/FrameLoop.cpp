@@ -20,14 +20,20 @@ namespace tevak2 {
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
+        disasterStep(s);
         musicThemeStep(s);
+        earlyEscape(s);
         if (menuDispatch(s)) {
             playStateGlue(s);
-            pauseOnEscape(s);
-            inputPhase(s);
-            hostStep(s);
-            clientStep(s);
-            worldStep(s);
+            if (worldSimulates(s)) {
+                if (worldInputRuns(s)) {
+                    pauseOnEscape(s);
+                    inputPhase(s);
+                }
+                hostStep(s);
+                clientStep(s);
+                worldStep(s);
+            }
             renderWorldView(s);
             drawOverWorld(s);
         }

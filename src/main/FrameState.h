@@ -139,6 +139,7 @@ struct FrameState {
     InstrumentState instrument;     // the vibraphone's keyboard over the world
     HudPanelState hudPanels;
     MusicThemeState musicTheme;     // the theme playing and the Blank Room's fade
+    DisasterView disasters;         // the disasters drawn this pass
     std::array<int32_t, 3> menuCheckFailures{}; // of the capture runs' three menu checks
 };
 

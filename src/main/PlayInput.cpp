@@ -8,6 +8,7 @@
 #include "main/MenuCues.h"
 #include "main/Instrument.h"
 #include "main/PlayerMotion.h"
+#include "main/ScreenInput.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "ui/InventoryScreen.h"
@@ -423,11 +424,13 @@ void inputPhase(Session& s)
     s.play.useEnded = false;
     // While a screen or the chat takes the input, the body still moves, on no keys.
     bool blank = true;
-    if (s.chat.isOpen) {
+    if (actionMenuStep(s)) {
+    } else if (s.chat.isOpen) {
         chatLineStep(s);
+    } else if (screensBeforeInventory(s)) {
     } else if (s.inventoryScreen && s.inventoryScreen->isOpen()) {
         inventoryScreenStep(s);
-    } else if (instrumentStep(s)) {
+    } else if (screensAfterInventory(s) || instrumentStep(s) || miniGameInput(s) || padMenuKeys(s)) {
     } else if (worldInput(s)) {
         if (!s.play.chatOpenedThisPass) {
             s.input.consumeText();

@@ -2,6 +2,7 @@
 
 #include "main/HudPanels.h"
 #include "main/MenuScreens.h"
+#include "main/ScreenInput.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/WorldList.h"
@@ -26,15 +27,7 @@ void beginOverlay(Session& s)
 
 void pauseOnEscape(Session& s)
 {
-    FrameState& f = s.frame;
-    if (f.gameState != GameState::Playing || !s.input.keyPressed(kKeyEscape) || s.chat.isOpen)
-        return;
-    if ((s.inventoryScreen && s.inventoryScreen->isOpen()) || f.instrument.open)
-        return;
-    // The menu opens with this press behind it: it must not close it again.
-    f.menuEntryTime = f.now;
-    f.gameState = GameState::Paused;
-    s.window->setCursorCaptured(false);
+    escapeChain(s);
 }
 
 void drawOverWorld(Session& s)

@@ -8,7 +8,7 @@ namespace tevak2 {
 
 struct Session;
 
-// Escape in play, with the chat and the inventory screen closed, pauses the game.
+// Escape in play with the chat closed: the first open screen or game closes, else the pause menu opens.
 void pauseOnEscape(Session& s);
 
 // The HUD over the world while playing, paused or dead, then the pause menu or

@@ -7,6 +7,7 @@
 // The Second and the two network checks. Owned by the Session; main thread only.
 
 #include "main/PlayStateGlue.h"
+#include "main/ScreenInput.h"
 #include "main/UseActions.h"
 #include "main/WorldDynamics.h"
 #include "game/PortalOpening.h"
@@ -69,6 +70,7 @@ struct PlayState {
     std::string lastInvite; // the invite text last announced
     bool relayWarned = false;
     GameModeWheel modeWheel;
+    ScreenInputState screens; // the screens and mini-games that take the input
 
     // Player motion.
     Physics::PortalMotion motion;

@@ -1,6 +1,9 @@
 #include "main/PlayStateGlue.h"
 
+#include "audio/SoundId.h"
 #include "block/ItemIds.h"
+#include "main/DimensionTravel.h"
+#include "main/ScreenInput.h"
 #include "main/PlayInput.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -84,7 +87,100 @@ void pollution(Session& s, Dimension& d)
     g.pollutionChunk = chunk;
 }
 
+// Step 3: the shore's gift, handed over once the player has left the Fractal.
+void aveldraGift(Session& s, Dimension& d)
+{
+    PlayGlueState& g = s.play.glue;
+    if (!g.aveldraGift || d.id == DimId::Fractal)
+        return;
+    s.inventory.addCollected(items::MagicMushroom, 2);
+    s.inventory.addCollected(items::StarfallPearl, 1);
+    s.inventory.addCollected(items::PCP, 1);
+    g.aveldraGift = false;
+}
+
+// Step 4: the mushroom trip: its made-up lines and sounds, and a breakthrough
+// into the Fractal.
+void mushroomTrip(Session& s, Dimension& d)
+{
+    PlayGlueState& g = s.play.glue;
+    const float dt = s.frame.stepLength;
+    if (d.id != DimId::Fractal) {
+        MushroomTrip& trip = s.trip;
+        trip.tick(dt);
+        TripSenses senses;
+        senses.pos = s.player.pos;
+        senses.front = s.player.camera.front();
+        senses.playerName = s.settings.playerName;
+        if (trip.active())
+            senses.transcript = s.chat.transcript();
+        for (const TripEvent& e : trip.update(dt, senses)) {
+            if (e.sound)
+                s.audio.play3D(static_cast<SoundId>(e.soundId), e.pos, e.volume);
+            else
+                s.chat.addHallucination(e.line);
+        }
+        const bool on = trip.intensity > 0.0f;
+        if (g.tripWasOn && !on)
+            s.chat.forgetHallucinations();
+        g.tripWasOn = on;
+        if (trip.takeBreakthrough() == 1 && s.settings.fractalSpheres) {
+            s.chat.close();
+            if (s.inventoryScreen)
+                s.inventoryScreen->close();
+            // The journey's own reset arrives with the side modes.
+            if (travelToDimension(s, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
+                trip.distortion = 0.0f;
+                s.audio.play(SoundId::Explode, 0.8f);
+                capturePointer(s, true);
+            }
+        }
+    }
+    const Dimension* now = activeDimension(s);
+    g.inFractal = now != nullptr && now->id == DimId::Fractal;
+    s.audio.setTripDistortion(g.inFractal ? 0.0f : s.trip.distortion);
+}
+
 } // namespace
+
+bool earlyEscape(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.input.keyPressed(kKeyEscape) || s.args.captureRun())
+        return false;
+    if (s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText())
+        return false;
+    ScreenInputState& screens = s.play.screens;
+    if (f.gameState == GameState::Paused) {
+        f.gameState = GameState::Playing;
+        f.graceTimer = 3.0f;
+        capturePointer(s, true);
+        s.cues.playBackCue();
+    } else if (f.gameState != GameState::Playing) {
+        return false;
+    } else if (s.modeGuide.open) {
+        s.modeGuide.open = false;
+        s.input.consumeCurrentPresses();
+        return true;
+    } else if (screens.multiblockGuide) {
+        screens.multiblockGuide = false;
+        capturePointer(s, true);
+        s.cues.playBackCue();
+    } else if (screens.catCreator.isOpen()) {
+        // The heist warning comes before the cat creator once the heists land.
+        screens.catCreator.close();
+        capturePointer(s, true);
+        s.cues.playBackCue();
+    } else if (screens.bookcasePage) {
+        screens.bookcasePage = false;
+        capturePointer(s, true);
+        s.cues.playBackCue();
+    } else {
+        return false;
+    }
+    s.input.keyConsumed[static_cast<size_t>(kKeyEscape)] = 1;
+    return true;
+}
 
 void playStateGlue(Session& s)
 {
@@ -94,8 +190,42 @@ void playStateGlue(Session& s)
     if (!d)
         return;
     modeGuide(s, *d);
+    aveldraGift(s, *d);
+    mushroomTrip(s, *d);
+    d = activeDimension(s); // a breakthrough may have moved the player
+    if (!d)
+        return;
     armour(s, *d);
     pollution(s, *d);
+}
+
+bool worldSimulates(const Session& s)
+{
+    const Args& a = s.args;
+    SimulationGate g;
+    g.state = s.frame.gameState;
+    g.networked = s.frame.host != nullptr || s.frame.client != nullptr;
+    g.capture = a.captureRun();
+    g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
+                    a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
+    return simulationRuns(g);
+}
+
+bool worldInputRuns(const Session& s)
+{
+    // The boss intro and the Dodivuv scenes arrive with the story glue.
+    return s.frame.gameState == GameState::Playing && !s.travel.status.requested;
+}
+
+bool simulationRuns(const SimulationGate& g)
+{
+    const bool state = g.state == GameState::Playing ||
+                       ((g.state == GameState::Dead || g.state == GameState::Paused) && g.networked);
+    if (!state)
+        return false;
+    if (g.capture && !g.liveCapture)
+        return false;
+    return !g.bossIntro || g.networked;
 }
 
 ArmourFactors armourFactors(ItemId legs, ItemId chest, float t, int32_t eyeLight, bool dawnCurse, bool duskCurse)

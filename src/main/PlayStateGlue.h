@@ -24,12 +24,33 @@ struct PlayGlueState {
     ChunkPos pollutionChunk{0, 0};
     int32_t pollutionPoints = 0; // the player's chunk in the Jade world; the sky reads it
     float dayFactor = 1.0f;      // the sun heart's daytime strength
+    bool aveldraGift = false;    // the shore's gift waits for the next pass outside the Fractal
+    bool tripWasOn = false;      // the trip's intensity was above 0 last pass
+    bool inFractal = false;      // the render inputs: the current dimension is the Fractal
 };
 
-// Steps 2, 5 and 6 of a playing pass.
+// Escape before the menus, in every state: a pause resumes, an overlay of play
+// closes. True when it took the press.
+bool earlyEscape(Session& s);
+// The steps of a playing pass after the menus: the mode guide, the shore's
+// gift, the mushroom trip, the armour and the pollution.
 void playStateGlue(Session& s);
+// Whether the world part of this pass runs (portal previews, world input, host,
+// client and world step).
+bool worldSimulates(const Session& s);
+// Whether the world input of this pass runs.
+bool worldInputRuns(const Session& s);
 
 // ---- Rules over plain values ----
+
+struct SimulationGate {
+    int32_t state = 0; // GameState
+    bool networked = false;   // hosting or joined
+    bool capture = false;     // a run with a screenshot path
+    bool liveCapture = false; // a capture option that needs the world to run
+    bool bossIntro = false;
+};
+bool simulationRuns(const SimulationGate& g);
 
 struct ArmourFactors {
     float damage = 1.0f;      // outgoing damage

@@ -435,6 +435,7 @@ void stepWorldPass(Session& s)
     c.args = &s.args;
     c.level = &s.level;
     c.sky = &s.sky;
+    c.weatherParams = [session] { return session->weather.params(); };
     c.fractal = &s.fractal;
     c.journey = &s.journey;
     c.farTerrain = &s.farTerrain;

@@ -242,10 +242,10 @@ void streamDimensions(Session& s)
         s.player.pos += glm::vec3(120.0f, 0.0f, 37.0f) * static_cast<float>(s.frame.frameDelta);
     suspendIdleDimensions(s, active);
     streamActive(s, *active);
-    // The weather moves on except in a capture, which keeps its sky. The rules'
-    // frozen time of day and the always-day switch come with the level file.
+    // The weather moves on except in a capture, which keeps its sky; the rule
+    // that freezes time stops the clock but not the rain.
     if (s.args.screenshot.empty())
-        s.weather.update(static_cast<float>(s.frame.frameDelta), false);
+        s.weather.update(static_cast<float>(s.frame.frameDelta), s.level.gameRules.freezeTime);
     rainSplashes(s, *active);
     machineTicks(s);
 }

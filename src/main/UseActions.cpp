@@ -169,6 +169,13 @@ bool sessionUseActions(Session& s)
     c.screen = s.inventoryScreen.get();
     c.controller = s.controller.get();
     c.capturePointer = [&s](bool on) { capturePointer(s, on); };
+    c.openInstrument = [&s] {
+        s.frame.instrument.open = true;
+        s.frame.instrument.lastNote = -1;
+        s.frame.instrument.highlightUntil = 0.0;
+    };
+    // The page's text in a random installed font arrives with the font layer.
+    c.openBookcasePage = [&s] { s.play.screens.bookcasePage = true; };
     c.travel = [&s, &c](DimId target, const glm::vec3& arrival) {
         return travelToDimension(s, target, arrival, c.client, 0, false);
     };

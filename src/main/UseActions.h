@@ -75,6 +75,9 @@ struct UseContext {
     InventoryScreen* screen = nullptr;
     PlayerController* controller = nullptr;
     std::function<void(bool captured)> capturePointer;
+    // The instrument keyboard and the bookcase page over play.
+    std::function<void()> openInstrument;
+    std::function<void()> openBookcasePage;
     // Dimension travel of the local player; false when refused.
     std::function<bool(DimId target, const glm::vec3& arrival)> travel;
 
@@ -102,7 +105,7 @@ enum class BlockGroup {
     Story,     // crucible pedestal, forge inscription
     Blocks,    // school door, current blocks, bed, sewer blocks
     Gates,     // Jade dimensional gate
-    Props,     // bucket block and yoga ball, kith09 stick
+    Props,     // crystal bookcase, vibraphone, bucket block and yoga ball, kith09 stick
     Altars,    // the sleepy star altar
     Campfire,  // campfire food, spawn and biomass
     Machines,  // crafting table, containers, machines, gadget factory, multiblocks

@@ -457,8 +457,7 @@ void worldStep(Session& s)
 SkyParams frameSky(Session& s)
 {
     const Dimension* d = activeDimension(s);
-    SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, SkyParams{});
-    sky.rain = s.weather.rainIntensity;
+    SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.weather.params());
     gradeFrameSky(s, sky);
     return sky;
 }

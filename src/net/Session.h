@@ -240,6 +240,8 @@ public:
     glm::vec3 worldSyncPosition() const { return glm::vec3(0.0f); }
     // Whether the host has prepared a portal pair (0..8) for this client.
     bool portalPrepared(int32_t pair) const { return false; }
+    // Whether the host's tornado and cataclysm records of a dimension are recent.
+    bool cataclysmFresh(double now, uint8_t dim) const { return false; }
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     std::vector<VehicleState> vehicles; // the latest vehicle list of the client's dimension

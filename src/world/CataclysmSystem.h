@@ -3,6 +3,7 @@
 // The storms and disasters of Revav Ari. Declared with no effect until world
 // dynamics land: no storm, so no tornado states.
 
+#include "world/Cataclysm.h"
 #include "world/Tornado.h"
 
 #include <cstdint>
@@ -30,9 +31,17 @@ public:
     float cameraShake() const { return 0.0f; }
     // The tornado states of the current storms, in order.
     const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }
+    const HurricaneState& hurricane() const { return m_hurricane; }
+    const TsunamiState& tsunami() const { return m_tsunami; }
+    const EarthquakeState& earthquake() const { return m_earthquake; }
+    // 1 while a disaster runs, rising toward 1 as the next one comes due: no storm yet.
+    float stormThreat() const { return 0.0f; }
 
 private:
     std::vector<TornadoState> m_tornadoes;
+    HurricaneState m_hurricane;
+    TsunamiState m_tsunami;
+    EarthquakeState m_earthquake;
 };
 
 } // namespace tevak2

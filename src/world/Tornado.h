@@ -41,6 +41,7 @@ struct TornadoVariantDef {
     float wanderScale = 1.0f;   // also the funnel wall's shape factor
     float funnelDensity = 1.0f; // debris factor
     uint8_t subVortices = 0;
+    bool dark = false; // darkens the sky more; no variant is marked yet
 };
 
 inline const TornadoVariantDef& tornadoVariantDef(TornadoKind kind)

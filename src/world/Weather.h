@@ -1,21 +1,36 @@
 #pragma once
 
-// The weather spell and the time of day. Declared with no effect until world
-// dynamics land: a dry sky and a clock that stands still.
+// The clock of day and night and the rain: clear and rainy spells at random, a
+// smoothed rain level, lightning flashes in heavy rain, and the sky lighting of
+// a frame made from them. One per running game, common to every dimension.
+
+#include "world/SkyParams.h"
+
+#include <cstdint>
 
 namespace tevak2 {
 
 class Weather {
 public:
     // Advances the spell and, unless frozen, the time of day.
-    void update(float dt, bool freezeTime) {}
-    bool isNight() const { return timeOfDay < 0.23f || timeOfDay > 0.77f; }
+    void update(float dt, bool freezeTime);
+    // The sky of the current time, rain and flash, before any dimension's own.
+    SkyParams params() const;
+    // The sky light of params() is below 0.35.
+    bool isNight() const;
+    // One uniform draw in 0..1.
+    float frand();
 
-    float dayLength = 1200.0f; // seconds
-    float timeOfDay = 0.5f;    // 0..1, 0.5 noon
-    float rainIntensity = 0.0f; // the rain level, 0..1
+    float time() const { return timeOfDay; }
+    float rainLevel() const { return rainIntensity; }
+
+    float dayLength = 1200.0f;  // seconds
+    float timeOfDay = 0.3f;     // 0..1: 0 midnight, 0.25 sunrise, 0.5 noon, 0.75 sunset
+    float changeTimer = 60.0f;  // seconds to the next change of the spell
     bool raining = false;
-    float changeTimer = 0.0f; // seconds to the next change of the spell
+    float rainIntensity = 0.0f; // the smoothed rain level, 0..1
+    float flash = 0.0f;         // lightning brightness, 0..1
+    uint32_t rng = 0x51ED2B3Fu; // xorshift state
 };
 
 } // namespace tevak2

@@ -1,0 +1,24 @@
+#pragma once
+
+// The school mini-game. Declared with no effect until it lands: it never runs.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace tevak2 {
+
+class AudioManager;
+struct Input;
+
+class Tevak4Game {
+public:
+    bool active() const { return false; }
+    // 1 escaped, 2 caught, 3 slipped out, 0 still running.
+    int32_t update(Input& input, AudioManager& audio, double now, float dt) { return 0; }
+    // Escape in the game; true when that left it.
+    bool escape(double now) { return false; }
+    bool consumePrizePending() { return false; }
+};
+
+} // namespace tevak2

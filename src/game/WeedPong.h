@@ -1,0 +1,26 @@
+#pragma once
+
+// The pong mini-game of the altar. Declared with no effect until it lands: it
+// never runs.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace tevak2 {
+
+struct Input;
+
+struct WeedPongState {
+    bool active = false;
+    bool altarChallenge = false;
+    glm::ivec3 altar{0}; // the altar of the challenge
+};
+
+// 1 won, 2 abandoned, 0 still running.
+inline int32_t weedPongUpdate(WeedPongState& state, Input& input, float dt)
+{
+    return 0;
+}
+
+} // namespace tevak2

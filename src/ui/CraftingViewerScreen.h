@@ -1,0 +1,22 @@
+#pragma once
+
+// The crafting viewer. Declared with no effect until the crafting screens land:
+// it never opens.
+
+struct GLFWwindow;
+
+namespace tevak2 {
+
+struct Input;
+
+class CraftingViewerScreen {
+public:
+    void open() {}
+    bool isOpen() const { return false; }
+    void close() {}
+    // Bit 0: the step sound; bit 1: the close sound.
+    int update(Input& input, GLFWwindow* window) { return 0; }
+    void page(int delta) {}
+};
+
+} // namespace tevak2

@@ -1,0 +1,72 @@
+#pragma once
+
+// The small feature screens over play: villager trade, stats, achievements,
+// the adventure journal and the cat creator, and the World Cup match. Declared
+// with no effect until the feature screens land: none of them ever opens.
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace tevak2 {
+
+class Inventory;
+struct Input;
+class HudRenderer;
+
+class VillagerTradeScreen {
+public:
+    // One pass of the open screen; true when a trade completed.
+    bool update(glm::vec2 pointer, glm::vec2 screen, bool leftClick, Inventory& inventory) { return false; }
+    bool isOpen() const { return false; }
+    void close() {}
+    // The village project of the screen's villager, -1 for none.
+    int32_t project() const { return -1; }
+};
+
+class StatsScreen {
+public:
+    bool isOpen() const { return false; }
+    void close() {}
+};
+
+class AchievementsScreen {
+public:
+    bool isOpen() const { return false; }
+    void close() {}
+    void previousPage() {}
+    void nextPage() {}
+};
+
+// What the journal asks of the game after a pass: one-shot requests.
+struct JournalRequests {
+    int32_t pinQuest = -1; // a quest whose pin is toggled
+    bool pageChosen = false;
+    bool claimHiatusShard = false;
+};
+
+class AdventureJournalScreen {
+public:
+    bool isOpen() const { return false; }
+    void close() {}
+    void update(Input& input, HudRenderer& hud, glm::vec2 pointer, const std::vector<uint8_t>& pinned) {}
+    // The requests of the last update, cleared.
+    JournalRequests takeRequests() { return {}; }
+};
+
+class CatCreatorScreen {
+public:
+    bool isOpen() const { return false; }
+    void close() {}
+};
+
+// The World Cup match: 1 won, 2 lost, 3 forfeited, 0 still running.
+class WorldCupMatch {
+public:
+    bool active() const { return false; }
+    int32_t update(bool kick, bool secondary, float dt, glm::vec2 move) { return 0; }
+    void stop() {}
+};
+
+} // namespace tevak2

@@ -1,0 +1,45 @@
+#pragma once
+
+// The quick hotbar search held open with Tab. Declared with no effect until the
+// search lands with the in-game overlays: it finds nothing and equips nothing.
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class Inventory;
+
+struct QuickInventoryChoice {
+    uint16_t item = 0;
+    int count = 0;
+    int priority = 0;
+};
+
+struct QuickHotbarSearchState {
+    bool active = false;
+    std::string query;
+    glm::vec2 aim{0.0f, -92.0f};
+    int selected = 0;
+    int firstVisible = 0;
+    std::vector<QuickInventoryChoice> choices;
+    std::string equippedName;
+    double equippedUntil = 0.0;
+};
+
+inline void refreshQuickSearch(QuickHotbarSearchState& state, Inventory& inventory) {}
+// Commits the selection with equip set, then resets the state.
+inline void closeQuickSearch(QuickHotbarSearchState& state, Inventory& inventory, double now, bool equip)
+{
+    state.active = false;
+    state.query.clear();
+    state.choices.clear();
+    state.aim = {0.0f, -92.0f};
+    state.selected = 0;
+    state.firstVisible = 0;
+}
+
+} // namespace tevak2
