@@ -445,6 +445,23 @@ public:
     void driftWish(Entity& e, float dt, float resetBase, float resetSpan, float moveChance, float speed);
     void idleLikeKind(Entity& e, float dt, const IdleParams& p);
 
+    // ---- per-kind behaviours ----
+    // Farm animals and small passive wildlife.
+    void stepFarmAnimal(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                        bool playerTargetable);
+    // An animal's walking speed: the kind's, scaled by its speed trait when it has genetics.
+    static float animalSpeed(const Entity& e);
+    void animalIdle(Entity& e, float dt);
+    void followTamer(Entity& e, const Player& player, const BrainFrame& f, float s);
+    void stepProvokedFireFox(Entity& e, const Player& player, const BrainFrame& f, float s, float dt,
+                             bool playerTargetable);
+    void followParent(Entity& e, float s, float dt);
+    bool watchGrandchild(Entity& e, float s);
+    void courtAndBreed(Entity& e, float s, float dt);
+    // Zombies and the other close-combat pack hunters.
+    void stepMeleeHunter(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepSecondman(Entity& e, Player& player, const BrainFrame& f, float dt);
+
     // ---- mob actions, villages and special kinds ----
     // True when the mob's work decided this frame.
     bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);

@@ -77,6 +77,8 @@ const SelfTestRow kSelfTests[] = {
     {"testMobWorldEdits", testMobWorldEdits},
     {"testPebbleProjectile", testPebbleProjectile},
     {"testBreeding", testBreeding},
+    {"testMobAiIdleLife", testMobAiIdleLife},
+    {"testPassiveMobStepUp", testPassiveMobStepUp},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

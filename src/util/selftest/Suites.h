@@ -67,5 +67,7 @@ void testNeighborGathering();
 void testMobWorldEdits();
 void testPebbleProjectile();
 void testBreeding();
+void testMobAiIdleLife();
+void testPassiveMobStepUp();
 
 } // namespace tevak2
