@@ -254,9 +254,10 @@ int EntityManager::interactTrade(int index, Player& player, Inventory& inv, cons
             say("<Scatling Trader> One emerald buys resin, a gas canister, or a stronghold map.");
             return 1;
         }
-        const int k = e.variant;
+        // The goods go round in sevens: the map last, the gas on the odd trades of the round.
+        const int k = e.variant % 7;
         useUpHeld(inv, player);
-        if (k % 7 == 6) {
+        if (k == 6) {
             inv.add(items::ScatlingStrongholdMap, 1);
             say("<Scatling Trader> Jackpot. Follow the map to the buried palace.");
         } else if (k % 2 == 1) {

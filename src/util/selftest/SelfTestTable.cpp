@@ -79,6 +79,7 @@ const SelfTestRow kSelfTests[] = {
     {"testBreeding", testBreeding},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testPassiveMobStepUp", testPassiveMobStepUp},
+    {"testLeadAndFence", testLeadAndFence},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -69,5 +69,6 @@ void testPebbleProjectile();
 void testBreeding();
 void testMobAiIdleLife();
 void testPassiveMobStepUp();
+void testLeadAndFence();
 
 } // namespace tevak2
