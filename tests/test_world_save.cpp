@@ -571,3 +571,52 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     EXPECT_EQ(g.runs.pocket, nullptr);
     fs::remove_all(dir);
 }
+
+// The journal and compass pins go into the level file and come back; a new world
+// starts with none, and the world's side modes start afresh.
+TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_journal_round_trip");
+    BulletHoles holes;
+    {
+        Game g;
+        g.refs.bulletHoles = &holes;
+        resetWorld(g.refs, 31u, dir.string());
+        newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+        g.state.journal.completed = 0x8000000000000005ull;
+        g.state.journal.signals = 77;
+        g.state.journal.observed[3] = 5; // quest states are 0..7
+        g.state.journal.completedHi = 2;
+        g.state.journal.observedHi[63] = 1;
+        g.state.compassPins = {1, 2, 3};
+        g.state.radioStation = 4;
+        holes.holes.push_back(BulletHole{});
+        g.runs.playerJorv[2] = std::make_unique<Dimension>(DimId::JorvPocket, 11u, dir.string(), false,
+                                                           GenMode::Overworld, g.superflat);
+        ASSERT_TRUE(saveWorld(g.refs));
+        for (const std::string& line : g.chat.transcript())
+            EXPECT_EQ(line.find("[SAVE]"), std::string::npos) << line;
+    }
+    Game g;
+    g.refs.bulletHoles = &holes;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_EQ(g.state.journal.completed, 0x8000000000000005ull);
+    EXPECT_EQ(g.state.journal.signals, 77u);
+    EXPECT_EQ(g.state.journal.observed[3], 5);
+    EXPECT_EQ(g.state.journal.completedHi, 2u);
+    EXPECT_EQ(g.state.journal.observedHi[63], 1);
+    EXPECT_EQ(g.state.compassPins, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(g.state.radioStation, 0);
+    EXPECT_TRUE(holes.holes.empty());
+    EXPECT_EQ(g.state.journalPendingTimer, -1.0f);
+
+    g.runs.playerJorv[5] = std::make_unique<Dimension>(DimId::JorvPocket, 12u, dir.string(), false,
+                                                       GenMode::Overworld, g.superflat);
+    resetWorld(g.refs, 32u, dir.string());
+    EXPECT_TRUE(g.runs.playerJorv.empty());
+    newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+    EXPECT_EQ(g.state.journal, AdventureJournalState{});
+    EXPECT_TRUE(g.state.noQuestCompletedYet);
+    EXPECT_TRUE(g.state.compassPins.empty());
+    fs::remove_all(dir);
+}

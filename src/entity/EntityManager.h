@@ -445,6 +445,30 @@ public:
     void driftWish(Entity& e, float dt, float resetBase, float resetSpan, float moveChance, float speed);
     void idleLikeKind(Entity& e, float dt, const IdleParams& p);
 
+    // ---- right-clicking an entity ----
+    // What a right click with the selected hotbar stack does; false when the
+    // click was not used, so the game may use the button otherwise.
+    bool interactEntity(int index, Player& player, Inventory& inv);
+    // False for id 0, no live entity with the id, or one that is no retro phone.
+    bool answerRetroPhone(uint32_t netId);
+
+    // ---- per-kind behaviours ----
+    // Farm animals and small passive wildlife.
+    void stepFarmAnimal(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                        bool playerTargetable);
+    // An animal's walking speed: the kind's, scaled by its speed trait when it has genetics.
+    static float animalSpeed(const Entity& e);
+    void animalIdle(Entity& e, float dt);
+    void followTamer(Entity& e, const Player& player, const BrainFrame& f, float s);
+    void stepProvokedFireFox(Entity& e, const Player& player, const BrainFrame& f, float s, float dt,
+                             bool playerTargetable);
+    void followParent(Entity& e, float s, float dt);
+    bool watchGrandchild(Entity& e, float s);
+    void courtAndBreed(Entity& e, float s, float dt);
+    // Zombies and the other close-combat pack hunters.
+    void stepMeleeHunter(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepSecondman(Entity& e, Player& player, const BrainFrame& f, float dt);
+
     // ---- mob actions, villages and special kinds ----
     // True when the mob's work decided this frame.
     bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);
@@ -550,6 +574,19 @@ public:
 
 private:
     Entity& store(Entity&& e);
+    // Hooks, each skipped while empty.
+    void say(const std::string& line) const;
+    void pickupSound() const;
+    void loveBurst(const glm::vec3& at, int particles) const;
+    // Rules of a right click: 1 used, 0 not used, -1 no rule matched.
+    bool takeBackBall(Entity& e, Inventory& inv);
+    int interactTrade(int index, Player& player, Inventory& inv, const ItemStack& held);
+    bool pickpocket(Entity& villager, const Player& player, Inventory& inv);
+    int interactOwnership(int index, Player& player, Inventory& inv, const ItemStack& held);
+    int interactDonkey(Entity& e, Player& player, Inventory& inv, const ItemStack& held);
+    void mountEntity(Entity& e, Player& player) const;
+    int interactAnimal(int index, Player& player, Inventory& inv, const ItemStack& held);
+    int interactTameable(int index, Player& player, Inventory& inv, ItemId heldId);
     // One blow on one live mob, after the prop and shop rules.
     void hitVictim(Entity& e, float amount, const glm::vec3& dir);
     void dropLoot(const glm::vec3& at, uint16_t item, int count, int creditedPlayer);
@@ -678,6 +715,11 @@ private:
     std::vector<ActivityAnchor> m_anchors;
     SpawnState m_spawn;
 };
+
+// The walrus's advice line for the talk count.
+std::string walrusAdvice(const Inventory& inventory, uint32_t talkCount, bool tableNearby);
+// A crafting table lies within 4 across and from 1 below to 2 above pos.
+bool walrusTableNearby(const World& world, const glm::vec3& pos);
 
 // Points a numeral's beam at target: the packed reach and rise in its colour, and its yaw.
 void aimNumeralBeam(Entity& e, const glm::vec3& target);

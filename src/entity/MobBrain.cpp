@@ -307,10 +307,27 @@ bool EntityManager::lookForPlayer(Entity& e, const Player& player, const Invento
 void EntityManager::dispatchBehaviour(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                                       bool playerTargetable)
 {
-    static_cast<void>(inventory);
-    static_cast<void>(f);
-    static_cast<void>(playerTargetable);
     switch (e.type) {
+    case K::Cow:
+    case K::Pig:
+    case K::Sheep:
+    case K::Chicken:
+    case K::Gubby:
+    case K::ArcticFox:
+    case K::Kith09:
+    case K::Rabbit:
+    case K::Donkey:
+    case K::DealDough:
+    case K::Feep:
+    case K::Fig:
+    case K::Fow:
+    case K::Fowl: stepFarmAnimal(e, player, inventory, f, dt, playerTargetable); return;
+    case K::Zombie:
+    case K::IceZombie:
+    case K::VESPIR:
+    case K::CornGuard:
+    case K::Clogling: stepMeleeHunter(e, player, f, dt); return;
+    case K::Secondman: stepSecondman(e, player, f, dt); return;
     case K::Arrow:
     case K::Projectile:
     case K::Fireball:

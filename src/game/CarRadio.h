@@ -7,6 +7,14 @@
 
 namespace tevak2 {
 
-inline void buildRadioBank(const std::vector<std::string>& musicFiles) {}
+// The stations the car radio tunes through.
+struct RadioStationBank {
+    std::vector<std::string> stations;
+};
+
+inline RadioStationBank buildRadioBank(const std::vector<std::string>& musicFiles)
+{
+    return {};
+}
 
 } // namespace tevak2

@@ -111,6 +111,16 @@ struct BulletHoles {
     }
 };
 
+// The dealership's pump shotgun in the player's hands.
+struct ShotgunState {
+    bool operator==(const ShotgunState&) const = default;
+};
+
+// The car dealership robbery in progress.
+struct DealershipHeistState {
+    bool operator==(const DealershipHeistState&) const = default;
+};
+
 struct FishingGame {
     int32_t phase = 0; // the line shows in phases 2, 3 and 4
     glm::vec3 bobber{0.0f};

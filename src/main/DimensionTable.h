@@ -25,6 +25,8 @@ struct DimensionRuns {
     uint32_t dungeonGroup = 0;            // 0: no run
     // Further pocket worlds kept loaded because a placed opening leads into them.
     std::map<uint32_t, std::unique_ptr<Dimension>> pockets;
+    // The Jorv dimensions of the players of a hosted game, by player id.
+    std::map<uint8_t, std::unique_ptr<Dimension>> playerJorv;
 };
 
 // References to the session's values that get-or-create reads and sets.

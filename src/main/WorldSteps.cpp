@@ -18,6 +18,7 @@
 #include "world/ChunkManager.h"
 #include "world/CrucibleChambers.h"
 #include "world/LevelData.h"
+#include "world/Structures.h"
 #include "world/TutorialWorld.h"
 #include "world/Weather.h"
 #include "world/VoroRadeveve.h"
@@ -209,6 +210,71 @@ void saveJorvPocket(WorldRefs& w)
     logWarn("save: Jorv dimension %08X could not be saved", jorv->seed);
     if (w.chat)
         w.chat->addLine("[SAVE] Jorv dimension contents could not be saved. Check free disk space.");
+}
+
+// The Jorv dimensions of a hosted game's players; each failure is told in the chat.
+void savePlayerJorv(WorldRefs& w)
+{
+    if (!w.runs)
+        return;
+    for (auto& [player, dim] : w.runs->playerJorv) {
+        if (!dim || dim->saveJorvState())
+            continue;
+        logWarn("save: Jorv dimension of player %u could not be saved", static_cast<unsigned>(player));
+        if (w.chat)
+            w.chat->addLine("[SAVE] A multiplayer Jorv dimension could not be saved. Check free disk space.");
+    }
+}
+
+void storeJournal(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    const AdventureJournalState& j = w.state.journal;
+    l.journalCompleted = j.completed;
+    l.journalSignals = j.signals;
+    l.journalObserved = j.observed;
+    l.journalCompletedHi = j.completedHi;
+    l.journalObservedHi = j.observedHi;
+}
+
+void applyJournal(WorldRefs& w)
+{
+    const LevelData& l = w.level;
+    AdventureJournalState& j = w.state.journal;
+    j.completed = l.journalCompleted;
+    j.signals = l.journalSignals;
+    j.observed = l.journalObserved;
+    j.completedHi = l.journalCompletedHi;
+    j.observedHi = l.journalObservedHi;
+    w.state.noQuestCompletedYet = adventureQuestsCompleted(j) == 0;
+    w.state.journalPendingTimer = -1.0f;
+}
+
+// The shotgun, the bullet holes, the robbery and the radio start afresh with a world.
+void resetSideModes(WorldRefs& w)
+{
+    w.state.shotgun = ShotgunState{};
+    w.state.heist = DealershipHeistState{};
+    w.state.radioStation = 0;
+    if (w.bulletHoles)
+        w.bulletHoles->holes.clear();
+}
+
+// The radio's stations from the music library, the dealership of the new
+// overworld, the boss announcements and the music choice.
+void rebuildWorldServices(WorldRefs& w)
+{
+    static const std::vector<std::string> kNoMusic;
+    w.state.radio = buildRadioBank(w.musicFiles ? *w.musicFiles : kNoMusic);
+    w.state.radioStation = 0;
+    w.state.dealershipFound = false;
+    w.state.dealershipSite = glm::ivec3(0);
+    if (const Dimension* overworld = w.dimensions[0].get())
+        w.state.dealershipFound = Structures::evcoDealershipSite(overworld->generator(), w.state.dealershipSite);
+    w.state.bossAnnounced = false;
+    w.state.bossAnnouncementShown = false;
+    if (w.state.restartMusicSelection)
+        w.state.restartMusicSelection();
 }
 
 // Pocket worlds kept loaded for openings and the held pocket belong to one world.
@@ -454,7 +520,7 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
                      s.worldFolder, s.dimensions,  s.player,  s.controller.get(), s.inventory,
                      s.portalGun,   s.dungeons,    state,     &s.weather,         &s.bus,
                      &s.cars,       &s.chat,       &s.dimensionRuns, &s.trip,
-                     &s.stagedTripVisuals, &s.journey, &s.args};
+                     &s.stagedTripVisuals, &s.journey, &s.args, &s.musicFiles, &s.bulletHoles};
 }
 
 bool saveWorld(WorldRefs& w)
@@ -471,7 +537,9 @@ bool saveWorld(WorldRefs& w)
     storeLastBiome(w);
     storeDungeons(w);
     storeInventory(w);
+    l.compassPins = w.state.compassPins;
     l.worldGenVersion = WorldGen::kWorldGenVersion;
+    storeJournal(w);
     l.portals.guns = w.portalGun.pairs;
     if (w.controller) {
         l.zodazedPlacementDirection = w.controller->zodazedPlacementDirection;
@@ -482,6 +550,7 @@ bool saveWorld(WorldRefs& w)
     // place), so it goes into place only once the region files are on disk.
     const bool chunksSaved = saveDimensionChunks(w);
     saveJorvPocket(w);
+    savePlayerJorv(w);
     const bool levelSaved = saveLevel(w.worldFolder + "/level.dat", l);
     return chunksSaved && levelSaved;
 }
@@ -492,6 +561,8 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     w.worldFolder = folder;
     w.state.progressionLoadedFor.clear();
     dropPocketWorlds(w);
+    if (w.runs)
+        w.runs->playerJorv.clear();
     if (w.journey)
         *w.journey = FractalJourney{};
     w.state.fractalReturnValid = false;
@@ -508,6 +579,7 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     w.state.currentDim = DimId::Overworld;
     if (w.state.dimensionBuilt)
         w.state.dimensionBuilt(DimId::Overworld);
+    rebuildWorldServices(w);
 }
 
 bool loadWorld(WorldRefs& w, const std::string& folder)
@@ -549,8 +621,10 @@ void applyLevel(WorldRefs& w)
 {
     LevelData& l = w.level;
     l.jadeBound = false;
+    applyJournal(w);
     applyPlayer(w);
     applyVehiclesAndWeather(w);
+    resetSideModes(w);
     dropPocketWorlds(w);
     w.portalGun.pairs = l.portals.guns;
     if (w.controller) {
@@ -559,6 +633,7 @@ void applyLevel(WorldRefs& w)
     }
     applyTutorialRules(w);
     applyInventory(w);
+    w.state.compassPins = l.compassPins;
     // The river basin around the player is built now rather than when its
     // chunks first ask for it.
     if (const Dimension* d = w.dimensions[static_cast<size_t>(w.state.currentDim)].get())
@@ -624,8 +699,15 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
     for (PortalPair& pair : w.portalGun.pairs)
         pair.clear();
 
+    w.state.journal = AdventureJournalState{};
+    w.state.noQuestCompletedYet = true;
+    w.state.journalPendingTimer = -1.0f;
+    w.state.journalReward = 0;
+    w.state.compassPins.clear();
+
     w.player.syncCamera();
     w.inventory.clearAll();
+    resetSideModes(w);
     if (w.bus)
         w.bus->driving = false;
     if (w.cars)

@@ -10,7 +10,10 @@
 // resetWorld(seed, folder) then newWorld(...); start-up, after its own read of
 // the level file, calls applyLevel.
 
+#include "game/AdventureJournal.h"
 #include "game/ArkProgression.h"
+#include "game/CarRadio.h"
+#include "game/Cars.h"
 #include "game/MushroomTrip.h"
 #include "world/Dimension.h"
 
@@ -58,6 +61,23 @@ struct WorldStepState {
     std::function<void(DimId)> dimensionBuilt;
     // The world folder whose "progression.dat" was read; empty: none yet.
     std::string progressionLoadedFor;
+    // The adventure journal and the loop's values around it.
+    AdventureJournalState journal;
+    bool noQuestCompletedYet = true;
+    float journalPendingTimer = -1.0f;
+    int32_t journalReward = 0;
+    std::vector<uint8_t> compassPins;
+    // The side modes of the world: the car radio, the dealership and its robbery.
+    RadioStationBank radio;
+    int32_t radioStation = 0;
+    ShotgunState shotgun;
+    DealershipHeistState heist;
+    bool dealershipFound = false;
+    glm::ivec3 dealershipSite{0};
+    bool bossAnnounced = false;
+    bool bossAnnouncementShown = false;
+    // Restarts the choice of menu or game music; none in tools and tests.
+    std::function<void()> restartMusicSelection;
 };
 
 struct WorldRefs {
@@ -86,6 +106,8 @@ struct WorldRefs {
     MushroomTrip::Visuals* tripVisuals = nullptr;
     FractalJourney* journey = nullptr;
     const Args* args = nullptr; // the command line's simulated trip
+    const std::vector<std::string>* musicFiles = nullptr; // the music library, for the radio
+    BulletHoles* bulletHoles = nullptr;
 };
 
 WorldRefs worldRefs(Session& s, WorldStepState& state);

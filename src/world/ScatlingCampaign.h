@@ -23,4 +23,9 @@ struct ScatlingCampaignState {
     bool operator==(const ScatlingCampaignState&) const = default;
 };
 
+namespace ScatlingCampaign {
+// The name of a raft attachment by its bit; "unknown attachment" for any other value.
+const char* raftUpgradeName(uint8_t bit);
+} // namespace ScatlingCampaign
+
 } // namespace tevak2

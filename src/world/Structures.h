@@ -34,6 +34,10 @@ inline bool boymoderVillageNear(const WorldGen& gen, int x, int z, int radius, g
 // The centre of hut 0-5 around a boymoder village centre, at the village's y.
 glm::ivec3 boymoderHutCenter(const glm::ivec3& village, int index);
 
+// The car dealership's site. Declared with no effect until the dealership is
+// placed: none is ever found.
+inline bool evcoDealershipSite(const WorldGen& gen, glm::ivec3& site) { return false; }
+
 // The loot kind of a generated container at the cell (0: none). Declared with no
 // effect until structure loot lands: no container is a generated one.
 inline uint8_t lootKindAt(const WorldGen& gen, const glm::ivec3& cell)

@@ -78,6 +78,9 @@ const SelfTestRow kSelfTests[] = {
     {"testPebbleProjectile", testPebbleProjectile},
     {"testBreeding", testBreeding},
     {"testJadeTutorial", testJadeTutorial},
+    {"testMobAiIdleLife", testMobAiIdleLife},
+    {"testPassiveMobStepUp", testPassiveMobStepUp},
+    {"testLeadAndFence", testLeadAndFence},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -68,5 +68,8 @@ void testMobWorldEdits();
 void testPebbleProjectile();
 void testBreeding();
 void testJadeTutorial();
+void testMobAiIdleLife();
+void testPassiveMobStepUp();
+void testLeadAndFence();
 
 } // namespace tevak2

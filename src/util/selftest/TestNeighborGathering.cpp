@@ -2,6 +2,8 @@
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
 
+#include "block/ItemIds.h"
+
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -72,7 +74,7 @@ void logging(Bystander& by)
         }
     selftest::markChunksReady(w);
     auto em = std::make_unique<EntityManager>(w, 4242u, DimId::Overworld);
-    em->spawn(EntityType::Zombie, {4.5f, 65.0f, 6.5f}).actionCd = 0.0f;
+    em->spawn(EntityType::Zombie, {4.5f, 65.0f, 6.5f}).actionTimer = 0.0f;
     for (int i = 0; i < 400 && w.getBlock(6, 68, 6) == BlockId::WoodOak; ++i)
         selftest::stepEntities(*em, *by.player, *by.inventory, 0.1f, 1.0 + 0.1 * i, true);
     CHECK(w.getBlock(6, 65, 6) == BlockId::Air);
@@ -94,12 +96,56 @@ void lyingLogs(Bystander& by)
     selftest::fillCells(w, {2, 65, 2}, {5, 65, 2}, BlockId::WoodOak);
     selftest::markChunksReady(w);
     auto em = std::make_unique<EntityManager>(w, 777u, DimId::Overworld);
-    em->spawn(EntityType::Zombie, {3.5f, 65.0f, 4.5f}).actionCd = 0.0f;
+    em->spawn(EntityType::Zombie, {3.5f, 65.0f, 4.5f}).actionTimer = 0.0f;
     by.steps(*em, 40, 0.1f, 1.0);
     int logsLeft = 0;
     for (int x = 2; x <= 5; ++x)
         logsLeft += w.getBlock(x, 65, 2) == BlockId::WoodOak ? 1 : 0;
     CHECK(logsLeft == 4);
+}
+
+void looting(Bystander& by)
+{
+    auto world = std::make_unique<World>();
+    selftest::neighborGround(*world);
+    auto em = std::make_unique<EntityManager>(*world, 31337u, DimId::Overworld);
+    em->spawnDrop({12.5f, 65.2f, 0.5f}, items::IronIngot, 3);
+    Entity& spawned = em->spawn(EntityType::Zombie, {0.5f, 65.0f, 0.5f});
+    spawned.actionTimer = 999.0f;
+    const glm::vec3 start = spawned.pos;
+    by.steps(*em, 200, 0.1f, 1.0);
+    const Entity* zombie = lastZombie(*em);
+    int dropsLeft = 0;
+    for (const Entity& e : em->entities())
+        dropsLeft += e.type == EntityType::ItemDrop ? 1 : 0;
+    CHECK(zombie != nullptr);
+    CHECK(zombie && zombie->pos.x > start.x + 4.0f);
+    CHECK(dropsLeft == 0);
+}
+
+void crafting(Bystander& by)
+{
+    auto world = std::make_unique<World>();
+    World& w = *world;
+    selftest::neighborGround(w);
+    auto em = std::make_unique<EntityManager>(w, 5150u, DimId::Overworld);
+    Entity& spawned = em->spawn(EntityType::Zombie, {0.5f, 65.0f, 0.5f});
+    spawned.actionTimer = 999.0f;
+    spawned.inventory.push_back(ItemStack(items::IronIngot, 20));
+    spawned.inventory.push_back(ItemStack(items::Stick, 4));
+    spawned.inventory.push_back(ItemStack(static_cast<ItemId>(BlockId::Planks), 4));
+    by.steps(*em, 1, 0.05f, 1.0);
+    const Entity* m = &em->entities().front();
+    CHECK(m->equipMain == ITEM_NONE);
+    by.steps(*em, 200, 0.1f, 2.0);
+    m = lastZombie(*em);
+    CHECK(m != nullptr);
+    if (m == nullptr)
+        return;
+    CHECK(m->hasCraftStation);
+    CHECK(w.getBlock(m->craftStation.x, m->craftStation.y, m->craftStation.z) == BlockId::CraftingTable);
+    CHECK(m->equipMain == items::IronSword);
+    CHECK(m->equipArmor[1] == items::IronChest || m->equipArmor[0] == items::IronHelmet);
 }
 
 } // namespace
@@ -112,6 +158,8 @@ void testNeighborGathering()
     blockRules();
     logging(by);
     lyingLogs(by);
+    looting(by);
+    crafting(by);
 }
 
 } // namespace tevak2

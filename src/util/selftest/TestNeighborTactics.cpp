@@ -5,6 +5,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/NeighborBrain.h"
 
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include <memory>
@@ -49,14 +50,14 @@ struct TacticScene {
             brain().observe(o);
     }
 
-    // A hunting zombie that starts no labour of its own.
+    // A hunting zombie that starts no labour of its own: its next search for work is far off.
     uint32_t zombie(const glm::vec3& at, bool carriesCobble, bool idleHands = true)
     {
         Entity& z = em->spawn(EntityType::Zombie, at);
         z.alert = 20.0f;
         z.onGround = true;
         if (idleHands)
-            z.actionCd = 999.0f;
+            z.actionTimer = 999.0f;
         if (carriesCobble)
             z.inventory.push_back(ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 8));
         return z.netId;
@@ -73,6 +74,10 @@ void climb()
     s.zombie({3.0f, 65.0f, 0.5f}, true);
     const NeighborBrain& brain = s.brain();
     CHECK(brain.climbCounter() > 0.5f);
+    s.step();
+    const Entity& after = s.em->entities()[0];
+    CHECK(after.vel.y > 0.0f);
+    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Climb);
 }
 
 void burrow()
@@ -83,6 +88,11 @@ void burrow()
     s.zombie({2.0f, 65.0f, 0.5f}, false);
     const NeighborBrain& brain = s.brain();
     CHECK(brain.digCounter() > 0.5f);
+    s.step();
+    const Entity& after = s.em->entities()[0];
+    CHECK(after.isMining);
+    CHECK(after.miningTarget.y == 64);
+    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Burrow);
 }
 
 void inferno()
@@ -104,6 +114,11 @@ void flank()
     s.zombie({8.5f, 65.0f, 0.5f}, false);
     const NeighborBrain& brain = s.brain();
     CHECK(brain.flank() > 0.55f);
+    s.step();
+    const Entity& after = s.em->entities()[0];
+    const Player& p = *s.p;
+    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Flank);
+    CHECK(after.tacticPos.x < p.pos.x);
 }
 
 void hold()
@@ -116,6 +131,20 @@ void hold()
     s.zombie({6.5f, 65.0f, 0.5f}, false);
     const NeighborBrain& brain = s.brain();
     CHECK(brain.patience() > 0.6f);
+    s.step();
+    {
+        const Entity& lone = s.em->entities()[0];
+        CHECK(lone.neighborTactic == (uint8_t)NeighborTactic::Hold);
+        CHECK(glm::length(glm::vec3(lone.wishDir.x, 0.0f, lone.wishDir.z)) < 0.01f);
+    }
+    for (const glm::vec3& at : {glm::vec3(3.5f, 65.0f, 3.5f), glm::vec3(3.5f, 65.0f, -2.5f)})
+        s.em->spawn(EntityType::Zombie, at).alert = 20.0f;
+    s.step(1.05);
+    bool anyoneMoving = false;
+    for (const Entity& e : s.em->entities())
+        anyoneMoving = anyoneMoving ||
+                       (e.type == EntityType::Zombie && glm::length(glm::vec3(e.wishDir.x, 0.0f, e.wishDir.z)) > 0.01f);
+    CHECK(anyoneMoving);
 }
 
 } // namespace

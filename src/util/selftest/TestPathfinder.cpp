@@ -60,6 +60,28 @@ void stepUp()
     CHECK(!up.empty());
 }
 
+// A hunting zombie that starts no work of its own walks off the ledge toward the player.
+void zombieTakesDrop(World& world, int d)
+{
+    selftest::markChunksReady(world);
+    auto player = std::make_unique<Player>();
+    player->mode = GameMode::Survival;
+    selftest::placePlayer(*player, {6.5f, 65.0f, 1.5f});
+    auto inventory = std::make_unique<Inventory>();
+    auto em = std::make_unique<EntityManager>(world, 9100u + static_cast<uint32_t>(d), DimId::Overworld);
+    Entity& z = em->spawn(EntityType::Zombie, {2.5f, 65.0f + static_cast<float>(d), 1.5f});
+    z.onGround = true;
+    z.alert = 30.0f;
+    z.actionTimer = 999.0f;
+    bool descended = false;
+    for (int j = 0; j < 160 && !descended; ++j) {
+        selftest::stepEntities(*em, *player, *inventory, 0.05f, 1.0 + 0.05 * j, true);
+        for (const Entity& e : em->entities())
+            descended = descended || (e.alive && e.type == EntityType::Zombie && e.pos.x > 4.3f && e.pos.y < 65.2f);
+    }
+    CHECK(descended);
+}
+
 void drops()
 {
     for (int d = 1; d <= 4; ++d) {
@@ -72,6 +94,7 @@ void drops()
         const Profile shortDrop{0.6f, 1.9f, 0.6f, d - 1, true, false, false};
         const Path unsafe = Pathfinder::findPath(*world, top, {6, 65, 1}, shortDrop, 1000);
         CHECK(unsafe.empty() || unsafe.back().x < 4);
+        zombieTakesDrop(*world, d);
     }
 }
 

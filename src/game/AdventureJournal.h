@@ -1,0 +1,24 @@
+#pragma once
+
+// The adventure journal's progress. Declared with no effect until the journal
+// lands: the plain record the level file keeps, and a count that reads none.
+
+#include <array>
+#include <cstdint>
+
+namespace tevak2 {
+
+struct AdventureJournalState {
+    uint64_t completed = 0;
+    uint32_t signals = 0;
+    std::array<uint8_t, 64> observed{};
+    uint64_t completedHi = 0;
+    std::array<uint8_t, 64> observedHi{};
+
+    bool operator==(const AdventureJournalState&) const = default;
+};
+
+// The number of completed quests.
+inline int adventureQuestsCompleted(const AdventureJournalState&) { return 0; }
+
+} // namespace tevak2
