@@ -74,7 +74,33 @@ struct BusDriveState {
     float pitch = 0.0f;
     float roll = 0.0f;
     bool driving = false;
+    float speed = 0.0f; // blocks per second along the heading
+    float nitro = 0.0f; // 0..1
+    bool airborne = false;
 };
+
+inline const char* carCameraName(CarCamera camera)
+{
+    return "";
+}
+inline const char* radioStationName(int station)
+{
+    return "RADIO OFF";
+}
+
+// The dealership's security notice: no heist, yet.
+inline const char* heistTargetNoun(int target)
+{
+    return "";
+}
+inline int heistWarningLineCount(int target)
+{
+    return 0;
+}
+inline const char* heistWarningLine(int target, int index)
+{
+    return "";
+}
 
 struct BulletHole {
     glm::vec3 pos{0.0f};

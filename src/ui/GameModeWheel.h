@@ -8,11 +8,13 @@
 namespace tevak2 {
 
 enum class GameMode : int32_t;
+class HudRenderer;
 
 class GameModeWheel {
 public:
     void open(GameMode current, double now) {}
     bool isOpen() const { return false; }
+    void render(HudRenderer& hud) {}
 };
 
 } // namespace tevak2
