@@ -272,6 +272,12 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
          "TUTORIAL  1 / 5  -  "},
         {"pocket gun", [](Playing& p) { p.hold(items::JorvsPortalGun); }, kPanelPocketGun, "TUNED: "},
         {"shotgun cross-hair", [](Playing& p) { p.hold(items::Shotgun); }, kPanelWeaponCrosshair, "#ring"},
+        {"checkpoint card in the chambers",
+         [](Playing& p) {
+             p.s.frame.activeDim = DimId::Crucible;
+             p.s.frame.checkpointCardUntil = p.s.frame.now + 1;
+         },
+         kPanelChambers, "BACK AT THE CHECKPOINT"},
         {"mode guide", [](Playing& p) {
              p.s.modeGuide.open = true;
              p.s.modeGuide.guideMode = 8;
@@ -355,6 +361,14 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
              p.s.frame.gameState = GameState::Paused;
          },
          kPanelModeGuide},
+        {"checkpoint card outside the chambers",
+         [](Playing& p) { p.s.frame.checkpointCardUntil = p.s.frame.now + 1; }, kPanelChambers},
+        {"checkpoint card after it expired",
+         [](Playing& p) {
+             p.s.frame.activeDim = DimId::Crucible;
+             p.s.frame.checkpointCardUntil = p.s.frame.now;
+         },
+         kPanelChambers},
         {"no fun after both timers", [](Playing& p) { p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now; },
          kPanelNoFun},
     };

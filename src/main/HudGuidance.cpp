@@ -16,6 +16,7 @@
 #include "ui/HudFrames.h"
 #include "ui/UiDraw.h"
 #include "world/AsteroidSystem.h"
+#include "world/CrucibleChambers.h"
 #include "world/Dimension.h"
 #include "world/Structures.h"
 #include "world/TechScan.h"
@@ -172,6 +173,38 @@ void markersPanel(Session& s)
     // The journal's tracked quest joins the bar with the journal.
 }
 
+// A result card centred in the upper screen: a title over one line.
+void resultCard(Session& s, int32_t panel, const std::string& title, const std::string& line)
+{
+    HudRenderer& hud = s.hud;
+    const float w = std::max(uidraw::textWidth(hud, title, 1.8f), uidraw::textWidth(hud, line, 0.95f)) + 60;
+    const float x = (hud.width - w) / 2, y = hud.height * 0.24f;
+    hudDigitalFrame(hud, x, y, w, 76, {0.45f, 0.8f, 1, 0.95f}, {0.01f, 0.03f, 0.06f, 0.9f});
+    hudSay(s, panel, x + (w - uidraw::textWidth(hud, title, 1.8f)) / 2, y + 12, 1.8f, {0.9f, 0.97f, 1, 1}, title);
+    hudSay(s, panel, x + (w - uidraw::textWidth(hud, line, 0.95f)) / 2, y + 48, 0.95f, {0.75f, 0.85f, 0.92f, 1}, line);
+}
+
+// Panel 35: the test chambers' route card, hint and checkpoint card.
+void chambersPanel(Session& s)
+{
+    if (s.frame.activeDim != DimId::Crucible || s.player.mode == GameMode::Spectator)
+        return;
+    const int chamber = crucible::chamberAtX(s.player.pos.x);
+    if (chamber >= 0) {
+        HudRenderer& hud = s.hud;
+        const std::string header = chamberHeader(chamber + 1, s.level.crucibleChamberReached);
+        const std::string hint = s.input.usingPad ? "Use Hold Alt in the Actions menu for a hint."
+                                                  : std::string("Hold ") + altKeyLabel() + " for a hint.";
+        const float w = std::max(uidraw::textWidth(hud, header, 1.0f), uidraw::textWidth(hud, hint, 0.8f)) + 28;
+        hudDigitalFrame(hud, 20, 120, w, 52, {0.45f, 0.8f, 1, 0.9f}, {0.01f, 0.03f, 0.06f, 0.85f});
+        hudSay(s, kPanelChambers, 34, 128, 1.0f, {0.85f, 0.95f, 1, 1}, header);
+        hudSay(s, kPanelChambers, 34, 150, 0.8f, {0.7f, 0.8f, 0.9f, 1}, hint);
+        // The chambers' own steps, gate timers and goals come with the chamber layouts.
+    }
+    if (s.frame.now < s.frame.checkpointCardUntil)
+        resultCard(s, kPanelChambers, "BACK AT THE CHECKPOINT", "Your inventory is intact. Try the route again.");
+}
+
 // Panel 42: the incoming asteroid.
 void asteroidPanel(Session& s)
 {
@@ -277,7 +310,8 @@ void drawGuidancePanels(Session& s)
     // come with the gate progression, the story town and the field notes.
     techScanPanel(s);
     markersPanel(s);
-    // The journal's tracking (34), the chamber route (35), the
+    chambersPanel(s);
+    // The journal's tracking (34), the
     // Winter quest or journal locator (40 / 39), the trail card (36), the
     // Scatling campaign (37) and the dimension guides (38) come with the
     // journal, the test chambers and the themed worlds' guides.
