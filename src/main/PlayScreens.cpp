@@ -50,8 +50,11 @@ void drawOverWorld(Session& s)
     if (!s.args.cleanCapture && !fractal) {
         prepareHud(s);
         drawPortalPeekHint(s);
-        s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f,
-                        s.controller ? &s.controller->arsenal : nullptr, state != GameState::Playing);
+        const float attack = s.args.attackBar ? 0.45f : s.controller ? s.controller->attackCharge() : 1.0f;
+        const UltraArsenal* arsenal =
+            s.controller && s.player.mode == GameMode::Ultra ? &s.controller->arsenal : nullptr;
+        s.hud.renderHud(s.player, s.inventory, s.blockAtlas, attack, f.whitespaceDissolve, arsenal,
+                        state != GameState::Playing);
         drawHudPanels(s);
         drawScreensOverWorld(s);
     }
