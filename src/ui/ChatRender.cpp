@@ -88,6 +88,50 @@ std::vector<VisibleRow> collectRows(const Chat& chat, const HudRenderer& hud, fl
     return rows;
 }
 
+// The completion list above the panel, anchored at the replaced text (anchorX
+// from the text's start); records its layout for the pointer.
+void drawCompletions(const Chat& c, HudRenderer& hud, float pw, float py, float tx, float anchorX)
+{
+    if (c.suggestions.empty())
+        return;
+    const float scale = Chat::kOpenTextScale;
+    const int total = static_cast<int>(c.suggestions.size());
+    const int shown = std::min(total, 5);
+    const int first = std::clamp(c.suggIndex - shown / 2, 0, std::max(total - shown, 0));
+    float widest = 0;
+    for (int i = first; i < first + shown; ++i)
+        widest = std::max(widest, widthOf(hud, c.suggestions[static_cast<size_t>(i)], scale));
+    const float bw = widest + 18 < 84 ? 84.0f : std::min(widest + 18, pw - 18);
+    const float bh = 24.0f * static_cast<float>(shown) + 6;
+    const float bx = std::max(27.0f, std::min(tx + anchorX - 6, 27 + (pw - 18) - bw));
+    const float by = std::max(py - bh - 6, 8.0f);
+    hud.rect(bx, by, bw, bh, {0, 0, 0, 1});
+    hud.rect(bx, by, bw, 1, kRule);
+    for (int i = 0; i < shown; ++i) {
+        const int index = first + i;
+        const float ry = by + 3 + 24.0f * static_cast<float>(i);
+        const bool selected = index == c.suggIndex;
+        if (selected)
+            hud.rect(bx + 2, ry - 1, bw - 4, 24, {0.35f, 0.35f, 0.35f, 0.72f});
+        std::string label = c.suggestions[static_cast<size_t>(index)];
+        if (widthOf(hud, label, scale) > bw - 16) {
+            while (label.size() >= 2 && widthOf(hud, label + "...", scale) > bw - 16)
+                label.pop_back();
+            label += "...";
+        }
+        hud.text(bx + 8, ry + 5, scale, selected ? glm::vec4(1, 1, 1, 1) : kPlain, label);
+    }
+    if (total > 5)
+        hud.text(bx + bw - 44, by - 15, 0.85f, {0.48f, 0.66f, 0.44f, 0.92f},
+                 std::to_string(c.suggIndex + 1) + "/" + std::to_string(total));
+    c.suggX = bx;
+    c.suggY = by + 3;
+    c.suggW = bw;
+    c.suggRowH = 24;
+    c.suggFirst = first;
+    c.suggCount = shown;
+}
+
 } // namespace
 
 void Chat::render(HudRenderer& hud, float /*time*/) const
@@ -167,46 +211,7 @@ void Chat::render(HudRenderer& hud, float /*time*/) const
     textScale = uidraw::effectiveScale(hud, scale);
     firstVisible = start;
 
-    // The completion list above the panel, anchored at the replaced text.
-    if (suggestions.empty())
-        return;
-    const int total = static_cast<int>(suggestions.size());
-    const int shown = std::min(total, 5);
-    const int first = std::clamp(suggIndex - shown / 2, 0, std::max(total - shown, 0));
-    float widest = 0;
-    for (int i = first; i < first + shown; ++i)
-        widest = std::max(widest, widthOf(hud, suggestions[static_cast<size_t>(i)], scale));
-    const float bw = widest + 18 < 84 ? 84.0f : std::min(widest + 18, pw - 18);
-    const float bh = 24.0f * static_cast<float>(shown) + 6;
-    const int anchorByte = std::clamp(replaceStart, 0, len);
-    const float bx = std::max(27.0f, std::min(tx + (anchorByte >= start ? span(start, anchorByte) : 0.0f) - 6,
-                                              27 + (pw - 18) - bw));
-    const float by = std::max(py - bh - 6, 8.0f);
-    hud.rect(bx, by, bw, bh, {0, 0, 0, 1});
-    hud.rect(bx, by, bw, 1, kRule);
-    for (int i = 0; i < shown; ++i) {
-        const int index = first + i;
-        const float ry = by + 3 + 24.0f * static_cast<float>(i);
-        const bool selected = index == suggIndex;
-        if (selected)
-            hud.rect(bx + 2, ry - 1, bw - 4, 24, {0.35f, 0.35f, 0.35f, 0.72f});
-        std::string label = suggestions[static_cast<size_t>(index)];
-        if (widthOf(hud, label, scale) > bw - 16) {
-            while (label.size() >= 2 && widthOf(hud, label + "...", scale) > bw - 16)
-                label.pop_back();
-            label += "...";
-        }
-        hud.text(bx + 8, ry + 5, scale, selected ? glm::vec4(1, 1, 1, 1) : kPlain, label);
-    }
-    if (total > 5)
-        hud.text(bx + bw - 44, by - 15, 0.85f, {0.48f, 0.66f, 0.44f, 0.92f},
-                 std::to_string(suggIndex + 1) + "/" + std::to_string(total));
-    suggX = bx;
-    suggY = by + 3;
-    suggW = bw;
-    suggRowH = 24;
-    suggFirst = first;
-    suggCount = shown;
+    drawCompletions(*this, hud, pw, py, tx, span(start, std::clamp(replaceStart, start, len)));
 }
 
 } // namespace tevak2
