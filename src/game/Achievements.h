@@ -2,8 +2,24 @@
 
 // Achievements. Declared with no effect until progression lands.
 
+#include <string>
+
 namespace tevak2 {
 
 inline void unlockAchievement(int id) {}
+
+struct AchievementDef {
+    std::string title;
+    std::string description;
+    int icon = 240; // an item, or the generic tile 240
+};
+inline AchievementDef achievementDef(int id) { return {}; }
+
+// The toast of the achievement unlocked last: none while nothing unlocks.
+struct AchievementToast {
+    int id = -1;
+    float timeLeft = 0.0f;
+};
+inline AchievementToast achievementToast() { return {}; }
 
 } // namespace tevak2

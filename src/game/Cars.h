@@ -81,7 +81,9 @@ struct BusDriveState {
     bool driving = false;
     bool active = false;  // placed in the world
     uint8_t driver = 255; // player id, 255 none
-    float speed = 0.0f;
+    float speed = 0.0f; // blocks per second along the heading
+    float nitro = 0.0f; // 0..1
+    bool airborne = false;
     float steer = 0.0f;
     float climb = 0.0f;
     float reserve = 100.0f;
@@ -91,6 +93,29 @@ struct BusDriveState {
 
 // Ends driving the current car. Declared with no effect until the side modes land.
 inline void leaveCar() {}
+
+inline const char* carCameraName(CarCamera camera)
+{
+    return "";
+}
+inline const char* radioStationName(int station)
+{
+    return "RADIO OFF";
+}
+
+// The dealership's security notice: no heist, yet.
+inline const char* heistTargetNoun(int target)
+{
+    return "";
+}
+inline int heistWarningLineCount(int target)
+{
+    return 0;
+}
+inline const char* heistWarningLine(int target, int index)
+{
+    return "";
+}
 
 struct BulletHole {
     glm::vec3 pos{0.0f};

@@ -1,6 +1,7 @@
 #include "game/Commands.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace tevak2::Commands {
 
@@ -26,6 +27,20 @@ bool guestSafe(const std::string&)
 Suggestions suggest(const std::string&, int cursor)
 {
     return {{}, cursor, 0};
+}
+
+std::string timeScaleText(float scale)
+{
+    if (!(scale > 0.0f))
+        return "frozen";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(scale));
+    std::string out = text;
+    while (!out.empty() && out.back() == '0')
+        out.pop_back();
+    if (!out.empty() && out.back() == '.')
+        out.pop_back();
+    return out + "x";
 }
 
 } // namespace tevak2::Commands

@@ -62,6 +62,10 @@ namespace Commands {
 // Runs one line; every line, an unknown verb included, leaves at least one reply.
 void run(const std::string& line, CommandCtx& ctx);
 
+// A time speed in words: "frozen" at 0 or below, else the factor with its
+// trailing zeros dropped and an "x" ("0.25x", "4x").
+std::string timeScaleText(float scale);
+
 // Whether a guest of a hosted game may run the line.
 bool guestSafe(const std::string& line);
 

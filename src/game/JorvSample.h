@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -22,5 +24,11 @@ struct JorvSample {
 
     bool operator==(const JorvSample&) const = default;
 };
+
+// The pocket gun's tuning in words: declared with no effect until the pocket gun lands.
+inline std::string describeJorvTuning(const std::vector<JorvSample>& samples)
+{
+    return {};
+}
 
 } // namespace tevak2

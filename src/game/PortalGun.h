@@ -42,6 +42,30 @@ struct PortalGunState {
     LiquidGunState liquid;
 };
 
+// Whether the eye looks through an opening from close by: never, yet.
+inline bool portalPeek(const PortalOpening& opening, const glm::vec3& eye, const glm::vec3& front, float reach)
+{
+    return false;
+}
+
+// Which portal gun an item is: none, yet.
+inline int heldGunOf(uint16_t item)
+{
+    return 0;
+}
+
+// The pump shotgun's spread in radians: none, yet.
+inline float shotgunSpreadRadians()
+{
+    return 0.0f;
+}
+
+// The name of a liquid mode: none, yet.
+inline const char* liquidModeName(uint8_t mode)
+{
+    return "";
+}
+
 // The colour of a liquid mode; white for modes above 6.
 inline glm::vec3 liquidModeColor(uint8_t mode)
 {

@@ -8,7 +8,7 @@
 #include "main/FramePacing.h"
 #include "main/FrameGrading.h"
 #include "main/GameState.h"
-#include "main/HudPanels.h"
+#include "main/HudState.h"
 #include "main/Instrument.h"
 #include "main/ShellHooks.h"
 #include "main/SurvivalStep.h"
@@ -138,6 +138,7 @@ struct FrameState {
     bool solWorldDeleted = false;   // the forfeited world's folder was already handled
     InstrumentState instrument;     // the vibraphone's keyboard over the world
     HudPanelState hudPanels;
+    WorldScreensState screens;      // controller prompts, action menu, credits page
     MusicThemeState musicTheme;     // the theme playing and the Blank Room's fade
     DisasterView disasters;         // the disasters drawn this pass
     std::array<int32_t, 3> menuCheckFailures{}; // of the capture runs' three menu checks

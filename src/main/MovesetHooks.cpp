@@ -128,6 +128,8 @@ void installSolHooks(PlayerController& c, const std::shared_ptr<MovesetEffects>&
         }
     };
     c.onSpeedBanner = [fx](float speed) {
+        if (fx->speedBanner)
+            fx->speedBanner(speed);
         if (fx->tone)
             fx->tone(64.0f + 2.0f * std::min(speed, 180.0f), 0.1f, 0.42f);
     };

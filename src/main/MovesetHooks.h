@@ -26,6 +26,7 @@ struct MovesetEffects {
     std::function<void(float hz, float seconds, float volume)> tone;
     std::function<void(const glm::vec3& at, const glm::vec3& colour, int count, float spread)> burst;
     std::function<std::vector<Entity>*()> entities; // the player's current dimension's; null for none
+    std::function<void(float speed)> speedBanner;    // the HUD's banner text and its expiry
 };
 
 MovesetEffects movesetEffects(AudioManager& audio, ParticleSystem& particles,

@@ -37,11 +37,20 @@ void drawOverWorld(Session& s)
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
     beginOverlay(s);
-    prepareHud(s);
-    s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, s.controller ? &s.controller->arsenal : nullptr,
-                    state != GameState::Playing);
-    drawHudPanels(s);
-    drawScreensOverWorld(s);
+    // A clean capture shows the world alone; the Fractal dimension in play has
+    // only its own overlay, which comes with its journey.
+    const bool fractal = state == GameState::Playing && f.activeDim == DimId::Fractal;
+    if (!s.args.cleanCapture && !fractal) {
+        prepareHud(s);
+        drawPortalPeekHint(s);
+        const float attack = s.args.attackBar ? 0.45f : s.controller ? s.controller->attackCharge() : 1.0f;
+        const UltraArsenal* arsenal =
+            s.controller && s.player.mode == GameMode::Ultra ? &s.controller->arsenal : nullptr;
+        s.hud.renderHud(s.player, s.inventory, s.blockAtlas, attack, f.whitespaceDissolve, arsenal,
+                        state != GameState::Playing);
+        drawHudPanels(s);
+        drawScreensOverWorld(s);
+    }
     const float since = static_cast<float>(f.now - f.menuEntryTime);
     if (state == GameState::Paused) {
         const bool back = s.input.keyPressed(kKeyEscape) && since > 0.0f;

@@ -6,6 +6,7 @@
 #include "game/Achievements.h"
 #include "game/CarRadio.h"
 #include "main/DeviceBringUp.h"
+#include "main/HudPanels.h"
 #include "main/MovesetHooks.h"
 #include "main/Music.h"
 #include "main/DimensionRenders.h"
@@ -292,12 +293,14 @@ void stepPlayer(Session& s)
     s.controller->settings = &s.settings;
     s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
     PlayerController& controller = *s.controller;
-    installMovesetHooks(controller, movesetEffects(s.audio, s.particles, [&s, &controller]() {
-                            const auto dim = static_cast<size_t>(controller.dimension);
-                            Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
-                            EntityManager* m = d ? d->entities.get() : nullptr;
-                            return m ? &m->mutableEntities() : nullptr;
-                        }));
+    MovesetEffects effects = movesetEffects(s.audio, s.particles, [&s, &controller]() {
+        const auto dim = static_cast<size_t>(controller.dimension);
+        Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+        EntityManager* m = d ? d->entities.get() : nullptr;
+        return m ? &m->mutableEntities() : nullptr;
+    });
+    effects.speedBanner = [&s](float speed) { showSpeedBanner(s.frame.hudPanels, speed, s.frame.now); };
+    installMovesetHooks(controller, std::move(effects));
     s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
     s.player.refreshBodyShape();
     s.player.eyeHeight = s.player.modeEyeHeight(false);

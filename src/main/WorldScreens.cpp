@@ -1,16 +1,20 @@
 #include "main/WorldScreens.h"
 
 #include "block/ItemIds.h"
+#include "game/Achievements.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "main/DimensionTable.h"
+#include "main/HudPanels.h"
 #include "main/Startup.h"
 #include "render/BiomeTints.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
 #include "ui/UiDraw.h"
+#include "world/CataclysmSystem.h"
 #include "world/Chunk.h"
+#include "world/Tornado.h"
 #include "world/Dimension.h"
 #include "world/gen/WorldGen.h"
 
@@ -145,6 +149,163 @@ void drawEffects(Session& s)
     }
 }
 
+
+// Step 12: the gameplay prompt bar, then the action menu.
+void drawControllerPrompts(Session& s)
+{
+    FrameState& f = s.frame;
+    PromptBarView view;
+    view.covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen || f.instrument.open ||
+                   s.play.screens.bookcasePage || f.gameState != GameState::Playing;
+    view.mode = s.player.mode;
+    view.inVehicle = s.bus.driving;
+    drawControllerPromptBar(s.hud, s.input, f.screens.promptBar, view, f.now);
+    if (s.play.screens.actionMenu.isOpen())
+        s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(f.now));
+}
+
+// Step 13: the chat, hidden under the inventory screen unless its input is open.
+void drawChat(Session& s)
+{
+    const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    s.chat.tick(s.frame.stepLength);
+    if (inventoryOpen && !s.chat.isOpen)
+        return;
+    HudRenderer& hud = s.hud;
+    const float before = hud.alpha;
+    hud.alpha = s.chat.isOpen ? 1.0f : HudRenderer::whitespaceVisibility(s.frame.whitespaceDissolve).status;
+    s.chat.render(hud, static_cast<float>(s.frame.now));
+    hud.alpha = before;
+    if (s.frame.hudPanels.record)
+        s.frame.hudPanels.record->push_back({kScreenChat, 0, 0, s.chat.isOpen ? "#chat open" : "#chat"});
+}
+
+// Step 14: the crystal bookcase's credits page.
+void drawCredits(Session& s)
+{
+    const WorldScreensState& st = s.frame.screens;
+    if (!s.play.screens.bookcasePage)
+        return;
+    HudRenderer& hud = s.hud;
+    const float W = hud.width, H = hud.height;
+    hud.rect(0, 0, W, H, {0.01f, 0.012f, 0.02f, 0.94f});
+    auto centred = [&](float y, float scale, const glm::vec4& colour, const std::string& text) {
+        const float w = uidraw::textWidth(hud, text, scale);
+        hudSay(s, kScreenCredits, (W - w) / 2, y, scale, colour, text);
+    };
+    centred(70, 2.2f, {0.74f, 0.9f, 1, 1}, "CRYSTAL BOOKCASE CREDITS");
+    // The picture: a crystal shelf of glowing book spines.
+    const float pw = std::min(W - 120, 520.0f), px = (W - pw) / 2, py = 130, ph = 220;
+    hud.roundedRect(px, py, pw, ph, 10, {0.05f, 0.08f, 0.14f, 1});
+    for (int i = 0; i < 24; ++i) {
+        const float t = static_cast<float>(i) / 23.0f;
+        const float bw = (pw - 40) / 24;
+        const float bh = 120 + 50 * std::sin(static_cast<float>(i) * 1.7f);
+        hud.rect(px + 20 + bw * static_cast<float>(i), py + ph - 20 - bh, bw - 3, bh,
+                 {0.35f + 0.5f * t, 0.55f + 0.3f * std::sin(static_cast<float>(i)), 1.0f - 0.4f * t, 0.9f});
+    }
+    hud.rect(px + 10, py + ph - 20, pw - 20, 6, {0.6f, 0.85f, 1, 0.9f});
+    if (st.creditsPictureShown)
+        centred(py + ph + 30, 1.5f, {1, 0.9f, 0.6f, 1}, "SPECIAL THANKS: VANTOSH!");
+    centred(py + ph + 74, 1.0f, {0.7f, 0.8f, 0.9f, 1}, creditsFontLine(st.creditsFont));
+    centred(H - 60, 1.0f, {0.6f, 0.7f, 0.8f, 1}, "ESC: CLOSE");
+}
+
+// Step 16: the storm banner and the tornado frame.
+void drawStormNotices(Session& s, Dimension& d)
+{
+    HudRenderer& hud = s.hud;
+    const float W = hud.width;
+    const float now = static_cast<float>(s.frame.now);
+    const DimId dim = s.frame.activeDim;
+    const TornadoState* single = d.tornado ? &d.tornado->state : nullptr;
+    const bool alert = single && (single->phase == 1 || single->phase == 2);
+    if (dim == DimId::RevavAri && d.cataclysm && !alert) {
+        const CataclysmSystem& c = *d.cataclysm;
+        StormView v;
+        v.threat = c.stormThreat();
+        v.hurricane = c.active(CataclysmKind::Hurricane);
+        v.tsunami = c.active(CataclysmKind::Tsunami);
+        v.countdowns[0] = c.countdown(CataclysmKind::Hurricane);
+        v.countdowns[1] = c.countdown(CataclysmKind::Tsunami);
+        // The funnel cloud's countdown is the single tornado's.
+        v.countdowns[2] = single && single->phase == 0 ? -1.0f : -1.0f;
+        const std::string line = stormBannerLine(v);
+        if (!line.empty()) {
+            const float w = std::min(W - 24, 440.0f), x = (W - w) / 2, y = 102 - 20;
+            const float pulse = (0.75f + 0.25f * std::sin(5 * now)) * 0.95f;
+            hud.rect(x - 2, y - 2, w + 4, 44, {1, 0.5f, 0.2f, pulse});
+            hud.rect(x, y, w, 40, {0.05f, 0.03f, 0.02f, 0.92f});
+            hudSay(s, kScreenStorm, x + 18, 113 - 20 + 9, 1.1f, {1, 0.86f, 0.7f, 1}, line);
+        }
+    }
+    if (!alert || (dim != DimId::Overworld && dim != DimId::RevavAri))
+        return;
+    const glm::vec3 p = s.player.pos;
+    const TornadoState* nearest = single;
+    const bool revav = dim == DimId::RevavAri && d.cataclysm;
+    if (revav) {
+        float best = 1e30f;
+        for (const TornadoState& t : d.cataclysm->tornadoes()) {
+            const float dist = horizontalDistance(t.pos, p);
+            if (dist < best) {
+                best = dist;
+                nearest = &t;
+            }
+        }
+    }
+    const TornadoState& t = *nearest;
+    const float dist = horizontalDistance(t.pos, p);
+    const bool exposed = d.tornado->exposed(d.world, p);
+    const char* kind = tornadoKindDisplayName(static_cast<TornadoKind>(t.kind));
+    const float w = std::min(W - 24, revav ? 720.0f : 660.0f), h = revav ? 78.0f : 68.0f;
+    const float x = (W - w) / 2, y = 102 - h / 2;
+    hud.rect(x - 2, y - 2, w + 4, h + 4, {1, single->phase == 2 ? 0.2f : 0.7f, 0.1f, 0.9f});
+    hud.rect(x, y, w, h, {0.04f, 0.03f, 0.03f, 0.92f});
+    std::vector<std::string> lines;
+    if (revav) {
+        const CataclysmSystem& c = *d.cataclysm;
+        lines.push_back("REVAV ARI STORM - EF" + std::to_string(t.category));
+        char line[200];
+        std::snprintf(line, sizeof line, "HURRICANE %s  |  TSUNAMI %s  |  QUAKE %s",
+                      c.active(CataclysmKind::Hurricane) ? "ACTIVE" : "CLEAR",
+                      c.active(CataclysmKind::Tsunami) ? "ACTIVE" : "RE-FORMING",
+                      c.active(CataclysmKind::Earthquake) ? "ACTIVE" : "RE-LOADING");
+        lines.emplace_back(line);
+        std::snprintf(line, sizeof line, "NEAREST: EF%d %s  |  %s  |  %.0f BLOCKS  |  %s", t.category, kind,
+                      tornadoPhaseWord(t.stage), static_cast<double>(dist), exposed ? "EXPOSED" : "SHELTERED");
+        lines.emplace_back(line);
+    } else {
+        lines.push_back(tornadoTitle(t.category, kind, single->phase));
+        lines.push_back(tornadoDetailLine(exposed, t.stage, dist, t.secondsRemaining));
+    }
+    hudSay(s, kScreenStorm, x + 18, y + 8, 1.42f, {1, 0.9f, 0.8f, 1}, lines[0]);
+    for (size_t i = 1; i < lines.size(); ++i)
+        hudSay(s, kScreenStorm, x + 18, y + 14 + 20 * static_cast<float>(i) + 4, 0.85f, {0.9f, 0.85f, 0.8f, 1},
+               lines[i]);
+}
+
+// Step 17: the achievement toast.
+void drawAchievementToast(Session& s)
+{
+    const AchievementToast toast = achievementToast();
+    if (toast.id < 0 || !(toast.timeLeft > 0.0f))
+        return;
+    HudRenderer& hud = s.hud;
+    const AchievementDef def = achievementDef(toast.id);
+    const float w = 440, x = (hud.width - w) / 2, y = 86;
+    hud.alpha = achievementToastAlpha(toast.timeLeft, s.args.achievement);
+    hudDigitalFrame(hud, x, y, w, 70, {1, 0.82f, 0.3f, 0.95f}, {0.03f, 0.025f, 0.01f, 0.9f});
+    if (def.icon == 240)
+        hud.roundedRect(x + 14, y + 15, 40, 40, 8, {1, 0.8f, 0.3f, 1});
+    else
+        hud.itemIcon(x + 14, y + 15, 40, 40, static_cast<uint16_t>(def.icon), s.blockAtlas);
+    hudSay(s, kScreenToast, x + 66, y + 8, 0.8f, {1, 0.8f, 0.35f, 1}, "ACHIEVEMENT UNLOCKED");
+    hudSay(s, kScreenToast, x + 66, y + 26, 1.1f, {1, 1, 1, 1}, def.title);
+    hudSay(s, kScreenToast, x + 66, y + 48, 0.75f, {0.85f, 0.85f, 0.8f, 1}, def.description);
+    hud.alpha = 1.0f;
+}
+
 } // namespace
 
 void minimapCellColours(const Dimension& d, int blockX, int blockZ, MinimapCells& out)
@@ -225,20 +386,83 @@ std::string effectRowText(uint8_t type, int32_t amplifier, float timeLeft, float
     return text + "  " + std::to_string(static_cast<int>(std::ceil(std::max(timeLeft, 0.0f)))) + "s";
 }
 
+
+std::string stormBannerLine(const StormView& v)
+{
+    if (!(v.threat > 0.0f))
+        return {};
+    if (v.hurricane)
+        return "HURRICANE: STAY LOW AND SHELTERED";
+    if (v.tsunami)
+        return "TSUNAMI: GET TO HIGH GROUND";
+    static const char* const kKinds[3] = {"HURRICANE", "TSUNAMI", "FUNNEL CLOUD"};
+    int soonest = -1;
+    for (int i = 0; i < 3; ++i)
+        if (v.countdowns[i] >= 0.0f && (soonest < 0 || v.countdowns[i] < v.countdowns[soonest]))
+            soonest = i;
+    if (soonest < 0)
+        return {};
+    const int seconds = static_cast<int>(std::ceil(v.countdowns[soonest]));
+    return std::string("STORM WARNING: ") + kKinds[soonest] + " IN " + std::to_string(seconds) + " S";
+}
+
+std::string tornadoTitle(int category, const char* kindName, int alert)
+{
+    return "EF" + std::to_string(category) + " " + (kindName ? kindName : "") +
+           (alert == 2 ? " TORNADO WARNING" : " TORNADO WATCH");
+}
+
+const char* tornadoPhaseWord(int stage)
+{
+    return stage == 0 ? "DEVELOPING" : stage == 1 ? "MATURE" : "ROPING OUT";
+}
+
+std::string tornadoDetailLine(bool exposed, int stage, float distance, float countdown)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%s  |  %s  |  %.0f BLOCKS  |  %.0f SEC", exposed ? "EXPOSED" : "SHELTERED",
+                  tornadoPhaseWord(stage), static_cast<double>(distance),
+                  static_cast<double>(std::max(countdown, 0.0f)));
+    return line;
+}
+
+float achievementToastAlpha(float timeLeft, bool capture)
+{
+    return capture ? 1.0f : std::clamp(timeLeft, 0.0f, 1.0f);
+}
+
+std::string creditsFontLine(const std::string& fontName)
+{
+    return fontName.empty() ? "FONT: BUILT-IN FALLBACK" : "RANDOM INSTALLED FONT: " + fontName;
+}
+
 void drawScreensOverWorld(Session& s)
 {
-    const FrameState& f = s.frame;
+    FrameState& f = s.frame;
     const bool playing = f.gameState == GameState::Playing;
     const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    // Steps 1 and 2 (quick hotbar search, the school game, pong, the world-cup
+    // match) come with those games.
     if (playing && inventoryOpen)
         s.inventoryScreen->render(s.hud, s.itemAtlas, static_cast<float>(f.now));
+    // Step 4 (trade and cat creator screens) comes with the village trade and the cat creator.
     Dimension* d = currentDimension(s);
     if (d && minimapHeld(s) && !inventoryOpen)
         drawMinimap(s, *d);
+    // Steps 6 and 7 (stats screen, pocket-gun tuning wheel) come with those screens.
+    s.play.modeWheel.render(s.hud);
+    // Steps 9 to 11 (achievements, journal, crafting viewer) come with progression.
+    drawControllerPrompts(s);
+    drawChat(s);
+    drawCredits(s);
     if (playing)
         drawInstrument(s.hud, f.instrument, f.pointer, f.now);
+    if (d)
+        drawStormNotices(s, *d);
+    drawAchievementToast(s);
     if (d && d->entities)
         drawBossBar(s.hud, nearestBossBar(d->entities->entities(), s.player.pos));
+    // Step 19 (final-boss cards) comes with the final bosses' entrances.
     drawEffects(s);
 }
 

@@ -6,6 +6,7 @@
 // order and builds what main shows for them. Main thread only.
 
 #include "entity/EntityType.h"
+#include "main/HudState.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -51,6 +52,30 @@ BossBar nearestBossBar(const std::vector<Entity>& entities, const glm::vec3& pla
 
 // "NAME +2 DMG  12s", or for the rabbit curse "RABBIT CURSE -4 HEARTS  ".
 std::string effectRowText(uint8_t type, int32_t amplifier, float timeLeft, float heartsLost);
+
+// ---- Storm notices ----
+
+// What the storm banner and the tornado frame read of the active dimension.
+struct StormView {
+    float threat = 0.0f;                      // of the cataclysm system
+    bool hurricane = false, tsunami = false;  // running disasters
+    float countdowns[3] = {-1.0f, -1.0f, -1.0f}; // hurricane, tsunami, funnel cloud; negative: none due
+};
+// The banner's line, or empty when it shows nothing (no threat, or no disaster running or due).
+std::string stormBannerLine(const StormView& v);
+// "EF3 CONE TORNADO WATCH" (alert 1) or "... TORNADO WARNING" (alert 2).
+std::string tornadoTitle(int category, const char* kindName, int alert);
+// "DEVELOPING", "MATURE" or "ROPING OUT".
+const char* tornadoPhaseWord(int stage);
+// "EXPOSED  |  MATURE  |  120 BLOCKS  |  30 SEC"; the countdown never below 0.
+std::string tornadoDetailLine(bool exposed, int stage, float distance, float countdown);
+
+// ---- Toast and credits ----
+
+// The achievement toast's alpha with that much of its time left (1 throughout in a capture).
+float achievementToastAlpha(float timeLeft, bool capture);
+// The credits page's font line.
+std::string creditsFontLine(const std::string& fontName);
 
 // Everything of this file in drawing order, over the world while playing,
 // paused or dead (the pointer's screens only while playing).

@@ -21,6 +21,7 @@ namespace tevak2 {
 
 class Inventory;
 class Texture;
+enum class GameMode : int32_t;
 struct ItemStack;
 struct Player;
 struct UltraArsenal;
@@ -92,6 +93,16 @@ public:
     void renderSolHud(const Player& player);
     void renderUltraHud(const Player& player, const UltraArsenal* arsenal);
     void renderTerraHud(const Player& player);
+
+    // The armour and lube meters above the heart row; 24 when anything was drawn.
+    float renderArmorLube(int armorPoints, float lube, bool noSpeedCap, double time);
+    // The air bubbles over the heart row while the air is not full.
+    void renderAir(const Player& player);
+    // The full-screen guide card of a game mode.
+    void renderModeGuide(GameMode mode);
+    // The hand-held guns' cross-hair: two arcs or a gapped ring, then the centre dot.
+    void weaponCrosshair(const glm::vec2& centre, float radius, bool twinArcs, bool green, bool leftPip,
+                         bool rightPip, float spread, bool ready);
 
     void updateHotbar(bool classic, int selectedSlot, float dt, bool snap);
     static float hotbarLift(float selected, float slot);

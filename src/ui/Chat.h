@@ -10,6 +10,8 @@
 
 namespace tevak2 {
 
+class HudRenderer;
+
 class Chat {
 public:
     struct Line {
@@ -70,6 +72,10 @@ public:
     bool acceptSuggestion();
     // Completes the verb of a command line from the verbs (without slash) given.
     bool autocompleteCommand(const std::vector<std::string>& names);
+
+    // Draws the console: closed, the fresh messages; open, the panel, the input
+    // line and the completion list. Records the layout the pointer operations read.
+    void render(HudRenderer& hud, float time) const;
 
     // Pointer operations on the layout of the last drawn frame.
     bool clickInput(float x, float y);

@@ -10,6 +10,7 @@
 namespace tevak2 {
 
 enum class GameMode : int32_t;
+class HudRenderer;
 
 // A pass of the open wheel: the mode chosen (-1 none), and whether it closed.
 struct GameModeWheelResult {
@@ -27,6 +28,7 @@ public:
     {
         return {};
     }
+    void render(HudRenderer& hud) {}
 };
 
 } // namespace tevak2

@@ -34,6 +34,8 @@ public:
     bool impacting() const { return false; }
     uint32_t impactNumber() const { return 0; }
     glm::vec3 impactPoint() const { return glm::vec3(0.0f); }
+    // Seconds until the incoming rock lands; negative while none comes.
+    float warningSecondsLeft() const { return -1.0f; }
 };
 
 } // namespace tevak2

@@ -29,6 +29,11 @@ public:
     std::function<void(CataclysmKind kind, float secondsUntil)> onWarning;
     void tick(double now, float dt, const glm::vec3& playerPos, Player& player) {}
     float cameraShake() const { return 0.0f; }
+    // 1 while a disaster runs, rising towards 1 as one approaches; 0 for none.
+    float stormThreat() const { return 0.0f; }
+    bool active(CataclysmKind kind) const { return false; }
+    // Seconds until the next disaster of a kind; negative when none is due.
+    float countdown(CataclysmKind kind) const { return -1.0f; }
     // The tornado states of the current storms, in order.
     const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }
     const HurricaneState& hurricane() const { return m_hurricane; }

@@ -55,6 +55,14 @@ public:
     // Takes the item id as an int; false for no item and retired items.
     static bool isTechItem(int /*item*/) { return false; }
     static glm::vec4 nodeColor(const TechScanNode&) { return glm::vec4(1.0f); }
+    // A machine's state as its node keeps it.
+    enum class MachineState : uint8_t { NoCable = 0, NoPower = 1, OutputFull = 2, Idle = 3, Running = 4 };
+    static const char* stateWord(MachineState state)
+    {
+        static const char* const kWords[5] = {"NO CABLE", "NO POWER", "OUTPUT FULL", "IDLE", "RUNNING"};
+        const auto i = static_cast<uint8_t>(state);
+        return i < 5 ? kWords[i] : "";
+    }
 };
 
 } // namespace tevak2

@@ -32,6 +32,9 @@ public:
     // The stages' texts and the campus chests: declared with no effect until the
     // tutorial stages land (no instruction, nothing stocked).
     static std::string stageInstruction(int) { return {}; }
+    static std::string stageTitle(int) { return {}; }
+    static bool inFinaleLessonArea(const glm::vec3&) { return false; }
+    static std::string finaleLessonLine(int) { return {}; }
     static void stockContainers(ContainerStore&) {}
 };
 

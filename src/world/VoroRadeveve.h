@@ -48,6 +48,8 @@ public:
     uint32_t restore(const Run& saved, uint32_t seed) { return 0; }
     // The run with that id, or null.
     static const Run* runById(uint32_t id) { return nullptr; }
+    static const char* elementName(int element) { return ""; }
+    static glm::vec3 skyColor(int element) { return glm::vec3(0.5f); }
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
     // The ten kill counters of a player slot (0 to 31).
     static std::array<uint32_t, 10> playerKills(int slot) { return {}; }

@@ -1,0 +1,67 @@
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "main/FramePacing.h"
+#include "main/HudPanels.h"
+#include "main/Startup.h"
+#include "main/WorldScreens.h"
+#include "render/HudRenderer.h"
+#include "render/rhi/ArenaTestDevice.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace tevak2;
+
+namespace {
+
+// CPU cost of one whole HUD frame over play on a device that draws nothing: the
+// core HUD, then every panel and screen of the loop with a busy state (time
+// badge, two compass lines, shotgun read-out and cross-hair, air, armour and
+// lube, the game-mode label, five chat lines and two effect rows). Argument 1
+// opens the chat console with its completion list.
+void hudFrameOverPlay(benchmark::State& state)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    rhi::ArenaTestDevice device;
+    auto s = std::make_unique<Session>();
+    s->hud.init(device);
+    s->hud.itemAtlas = &s->itemAtlas;
+    fillDefaultInventory(s->inventory);
+    s->frame.gameState = GameState::Playing;
+    s->frame.stepLength = 1.0f / 60.0f;
+    s->frame.hudPanels.lastSlot = s->inventory.selected;
+    s->inventory.slot(s->inventory.selected) = ItemStack{items::Shotgun, 1};
+    s->inventory.offhand() = ItemStack{items::Compass, 1};
+    s->inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
+    s->level.lastDeathValid = true;
+    s->level.lastDeathX = 40;
+    s->player.air = 4.0f;
+    s->player.lubricantCoat = 0.4f;
+    s->player.addEffect(EffectType::Speed, 30.0f, 1);
+    s->player.addEffect(EffectType::Regen, 12.0f, 0);
+    for (int i = 0; i < 5; ++i)
+        s->chat.addLine("<ada> message number " + std::to_string(i) + " about the road to the lake");
+    if (state.range(0) != 0) {
+        s->chat.open(true);
+        s->chat.setLine("/ti");
+        s->chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
+    }
+    WorldClock::get().speed = 0.5f;
+    double now = 10.0;
+    for (auto _ : state) {
+        s->frame.now = now;
+        s->modeGuide.actionBarUntil = now + 1.0;
+        s->hud.begin(1920, 1080, 1920, 1080);
+        prepareHud(*s);
+        drawPortalPeekHint(*s);
+        s->hud.renderHud(s->player, s->inventory, s->blockAtlas, 1.0f, 0.0f, nullptr, false);
+        drawHudPanels(*s);
+        drawScreensOverWorld(*s);
+        now += 1.0 / 60.0;
+    }
+    WorldClock::get().speed = 1.0f;
+}
+BENCHMARK(hudFrameOverPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace

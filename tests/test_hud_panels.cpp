@@ -1,0 +1,605 @@
+// The HUD panels and the screens over the world: the texts main builds for
+// them, and which panel a given state draws where (read from the panels' own
+// record of what they drew, with no device behind the HUD).
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "game/Commands.h"
+#include "main/FramePacing.h"
+#include "main/HudPanels.h"
+#include "main/Startup.h"
+#include "main/WorldScreens.h"
+#include "player/PlayerController.h"
+#include "player/SwordCharge.h"
+#include "render/HudRenderer.h"
+#include "ui/Chat.h"
+#include "ui/CompassBar.h"
+#include "world/LevelData.h"
+#include "ui/UiDraw.h"
+#include "world/TutorialWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+TEST(HudPanelTexts, BuiltTextsFollowTheirRules)
+{
+    struct Case {
+        std::string got, want;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {Commands::timeScaleText(0.25f), "0.25x"},
+        {Commands::timeScaleText(4), "4x"},
+        {Commands::timeScaleText(1), "1x"},
+        {Commands::timeScaleText(0), "frozen"},
+        {Commands::timeScaleText(-3), "frozen"},
+        {Commands::timeScaleText(nan), "frozen"},
+        {Commands::timeScaleText(1000), "1000x"},
+        {Commands::timeScaleText(0.125f), "0.125x"},
+        {timeBadgeText(1, true), ""},
+        {timeBadgeText(0, false), "TIME FROZEN"},
+        {timeBadgeText(-1, false), "TIME FROZEN"},
+        {timeBadgeText(0.5f, false), "TIME 0.5x"},
+        {timeBadgeText(4, true), "TIME 4x  +YOU"},
+        {portalPeekHint(true, "LEFT SHIFT"), "PEEKING THROUGH PORTAL  |  Release Sneak to lean back"},
+        {portalPeekHint(false, "LEFT SHIFT"), "LEFT SHIFT  Hold Sneak to peek through portal"},
+        {speedBannerText(123.9f), "BLJ  123 B/S"},
+        {speedBannerText(nan), "BLJ  0 B/S"},
+        {speedReadout(10), "D   36 KM/H"},
+        {speedReadout(-10), "R   36 KM/H"},
+        {speedReadout(0.3f), "N   1 KM/H"},
+        {speedReadout(nan), "N   0 KM/H"},
+        {carBoostLabel(0.4f, true, true, 0.5f), "LAUNCH 40%"},
+        {carBoostLabel(0, true, true, 0.5f), "DRIFT BOOST"},
+        {carBoostLabel(0, false, true, 0.314f), "DRIFT 31"},
+        {carBoostLabel(0, false, false, 0), "NITRO / REGEN"},
+        {shotgunLine(2, 14, 1, 3, false, false), "2 / 14  DRILL 1+3  READY"},
+        {shotgunLine(0, 14, 0, 0, false, false), "0 / 14  DRILL 0+0  EMPTY - R"},
+        {shotgunLine(0, 14, 0, 0, true, true), "0 / 14  DRILL 0+0  PUMP"},
+        {shotgunLine(3, 0, 0, 0, false, true), "3 / 0  DRILL 0+0  RELOADING"},
+        {heistChoiceLine(1), "[ P ] PAY 4096 DRUG CREDITS     [ Y ] STEAL     [ N ] BACK AWAY"},
+        {heistChoiceLine(2), "[ Y ] TAKE IT ANYWAY        [ N ] BACK AWAY"},
+        {liquidAmmoText(0, true, 0, 0), "  INFINITE"},
+        {liquidAmmoText(6, true, 99, 99), "  INFINITE"},
+        {liquidAmmoText(2, false, 3, 2), " 23 SPRAYS"},
+        {liquidAmmoText(5, false, 1, 2), " 9 SHOTS"},
+        {gameModeLabel(GameMode::Sol), "GAMEMODE  SOL"},
+        {gameModeLabel(static_cast<GameMode>(12)), ""},
+        {gameModeLabel(static_cast<GameMode>(-1)), ""},
+        {currentLine("NORTH"), "CURRENT: NORTH   SHIFT TO TURN"},
+        {speedrunLine(125.9), "POBBLETON SPEEDRUN  02:05"},
+        {speedrunLine(-4), "POBBLETON SPEEDRUN  00:00"},
+        {oreVeinLine("DIAMOND ORE", -120, 12, 48, 131),
+         "DIAMOND ORE" + std::string(13, ' ') + "  " + " -120" + " " + "  12" + " " + "   48" + "   (131 blocks)"},
+        {tutorialHeader(3, "BUILD A BRIDGE"), "TUTORIAL  3 / 5  -  BUILD A BRIDGE"},
+        {buildingPrompt("BAKERY", false, "x"), "RMB: USE BAKERY"},
+        {buildingPrompt("FORGE", true, "REBUILD THE ANVIL"), "RMB: USE FORGE  /  PROJECT REBUILD THE ANVIL"},
+        {villagerPrompt("ADA MOSS", "FARMER"), "RMB: TALK TO ADA MOSS  /  FARMER"},
+        {chamberHeader(3, 2), "CHAMBER 03   /   2 OF 24 CLEARED"},
+        {chamberGateLine(2.46f), "Gate closes in 2.5 s"},
+        {chamberGateLine(0), "Gate closed. Step on the switch to try again."},
+        {asteroidLine(3.54f), "ASTEROID IMPACT IN 3.5 SECONDS"},
+        {asteroidLine(0), "ASTEROID IMPACT"},
+        {journalTrailTitle("THE FIRST SHARD", 2), "THE SIXFOLD TRAIL  /  THE FIRST SHARD  /  SHARDS 2 OF 6"},
+        {journalTrailTitle("X", 9), "THE SIXFOLD TRAIL  /  X  /  SHARDS 6 OF 6"},
+        {creditsFontLine(""), "FONT: BUILT-IN FALLBACK"},
+        {creditsFontLine("DejaVu Sans"), "RANDOM INSTALLED FONT: DejaVu Sans"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want);
+    EXPECT_STREQ(gearLetter(0.31f), "D");
+    EXPECT_STREQ(gearLetter(-0.31f), "R");
+    EXPECT_STREQ(gearLetter(0.0f), "N");
+
+    // The time badge: grey frozen, amber slow, white fast.
+    EXPECT_EQ(timeBadgeColour(0), glm::vec4(0.62f, 0.64f, 0.68f, 1));
+    EXPECT_EQ(timeBadgeColour(0.5f), glm::vec4(1, 0.74f, 0.22f, 1));
+    EXPECT_EQ(timeBadgeColour(2), glm::vec4(1, 1, 1, 1));
+
+    // The trail card fades in and out over its nine seconds.
+    EXPECT_FLOAT_EQ(trailCardAlpha(0), 0);
+    EXPECT_FLOAT_EQ(trailCardAlpha(0.5f), 0.75f);
+    EXPECT_FLOAT_EQ(trailCardAlpha(4.5f), 1);
+    EXPECT_FLOAT_EQ(trailCardAlpha(8.5f), 0.75f);
+    EXPECT_FLOAT_EQ(trailCardAlpha(9.5f), 0);
+    EXPECT_FLOAT_EQ(trailCardAlpha(-1), 0);
+    EXPECT_FLOAT_EQ(ragdollGetUpShare(0.75f), 0.5f);
+    EXPECT_FLOAT_EQ(ragdollGetUpShare(4), 1);
+    EXPECT_FLOAT_EQ(achievementToastAlpha(0.4f, false), 0.4f);
+    EXPECT_FLOAT_EQ(achievementToastAlpha(3, false), 1);
+    EXPECT_FLOAT_EQ(achievementToastAlpha(0.1f, true), 1);
+}
+
+TEST(HudPanelTexts, SwordMeterShowsChargeRushAndCombo)
+{
+    SwordCharge sword;
+    int tone = -1;
+    EXPECT_LT(swordMeterFill(sword, 0, tone), 0) << "idle without a combo: hidden";
+    EXPECT_FLOAT_EQ(swordMeterFill(sword, 1.15f, tone), 0.5f);
+    EXPECT_EQ(tone, 0);
+    EXPECT_FLOAT_EQ(swordMeterFill(sword, 5, tone), 1);
+    sword.phase = SwordCharge::Phase::Charging;
+    sword.phaseTime = SwordCharge::kChargeSeconds / 2;
+    EXPECT_NEAR(swordMeterFill(sword, 0, tone), sword.meter(), 1e-6f);
+    EXPECT_EQ(tone, 1);
+    sword.phase = SwordCharge::Phase::Rushing;
+    EXPECT_GE(swordMeterFill(sword, 0, tone), 0);
+    EXPECT_EQ(tone, 2);
+    sword.phase = SwordCharge::Phase::Recovering;
+    EXPECT_LT(swordMeterFill(sword, 0, tone), 0);
+}
+
+TEST(HudPanelTexts, StormBannerNamesTheSoonestStorm)
+{
+    struct Case {
+        float threat;
+        bool hurricane, tsunami;
+        float h, t, f;
+        std::string want;
+    };
+    const Case cases[] = {
+        {0, true, false, 5, 5, 5, ""},
+        {0.5f, false, false, -1, -1, -1, ""},
+        {0.5f, true, true, 5, 5, 5, "HURRICANE: STAY LOW AND SHELTERED"},
+        {0.5f, false, true, 5, 5, 5, "TSUNAMI: GET TO HIGH GROUND"},
+        {0.5f, false, false, -1, 40, 12.2f, "STORM WARNING: FUNNEL CLOUD IN 13 S"},
+        {0.5f, false, false, 30, 30, -1, "STORM WARNING: HURRICANE IN 30 S"},
+        {0.5f, false, false, 31, 30, 30, "STORM WARNING: TSUNAMI IN 30 S"},
+        {1, false, false, 0, -1, -1, "STORM WARNING: HURRICANE IN 0 S"},
+    };
+    for (const Case& c : cases) {
+        StormView v;
+        v.threat = c.threat;
+        v.hurricane = c.hurricane;
+        v.tsunami = c.tsunami;
+        v.countdowns[0] = c.h;
+        v.countdowns[1] = c.t;
+        v.countdowns[2] = c.f;
+        EXPECT_EQ(stormBannerLine(v), c.want);
+    }
+    EXPECT_EQ(tornadoTitle(3, "CONE", 1), "EF3 CONE TORNADO WATCH");
+    EXPECT_EQ(tornadoTitle(5, "WEDGE", 2), "EF5 WEDGE TORNADO WARNING");
+    EXPECT_EQ(tornadoDetailLine(true, 1, 119.6f, -4), "EXPOSED  |  MATURE  |  120 BLOCKS  |  0 SEC");
+    EXPECT_EQ(tornadoDetailLine(false, 7, 5, 30.2f), "SHELTERED  |  ROPING OUT  |  5 BLOCKS  |  30 SEC");
+    EXPECT_STREQ(tornadoPhaseWord(0), "DEVELOPING");
+}
+
+namespace {
+
+// A session playing with no device behind its HUD; the panels record what they draw.
+struct Playing {
+    Session s;
+    std::vector<HudLine> drawn;
+    Playing()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        s.frame.gameState = GameState::Playing;
+        s.frame.now = 100.0;
+        s.frame.stepLength = 1.0f / 60.0f;
+        s.frame.hudPanels.record = &drawn;
+        s.frame.hudPanels.lastSlot = s.inventory.selected; // no slot change to announce
+        s.player.pos = {10.5f, 70, -20.5f};
+    }
+    void frame()
+    {
+        drawn.clear();
+        drawHudPanels(s);
+    }
+    std::vector<HudLine> of(int32_t panel) const
+    {
+        std::vector<HudLine> out;
+        for (const HudLine& l : drawn)
+            if (l.panel == panel)
+                out.push_back(l);
+        return out;
+    }
+    void hold(ItemId id, int count = 1) { s.inventory.slot(s.inventory.selected) = ItemStack{id, count}; }
+};
+
+} // namespace
+
+TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
+{
+    struct Case {
+        const char* name;
+        void (*set)(Playing&);
+        int32_t panel;
+        std::string first; // the panel's first text; "#..." for a drawn mark
+    };
+    const Case cases[] = {
+        {"frozen time", [](Playing& p) { WorldClock::get().speed = 0; }, kPanelTimeBadge, "TIME FROZEN"},
+        {"fast time with the player",
+         [](Playing& p) {
+             WorldClock::get().speed = 4;
+             WorldClock::get().playerFollowsSpeed = true;
+         },
+         kPanelTimeBadge, "TIME 4x  +YOU"},
+        {"Sol speed banner",
+         [](Playing& p) {
+             p.s.player.mode = GameMode::Sol;
+             showSpeedBanner(p.s.frame.hudPanels, 71.5f, p.s.frame.now);
+         },
+         kPanelSpeedBanner, "BLJ  71 B/S"},
+        {"shotgun shells",
+         [](Playing& p) {
+             p.hold(items::Shotgun);
+             p.s.inventory.slot(3) = ItemStack{items::ShotgunShell, 14};
+         },
+         kPanelShotgun, "0 / 14  DRILL 0+0  EMPTY - R"},
+        {"liquid gun in Creative",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.player.mode = GameMode::Creative;
+         },
+         kPanelLiquidGun, "  INFINITE"},
+        {"liquid gun water shots",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.play.gunMode = 5;
+             p.s.inventory.slot(4) = ItemStack{items::WaterBucket, 1};
+         },
+         kPanelLiquidGun, " 4 SHOTS"},
+        {"game mode label",
+         [](Playing& p) {
+             p.s.modeGuide.hudMode = static_cast<int32_t>(GameMode::Terra);
+             p.s.modeGuide.actionBarUntil = p.s.frame.now + 1;
+         },
+         kPanelGameMode, "GAMEMODE  TERRA"},
+        {"no fun allowed",
+         [](Playing& p) {
+             p.s.frame.hudPanels.noFunFlashUntil = p.s.frame.now + 5;
+             p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now + 5;
+         },
+         kPanelNoFun, "#flash"},
+        {"air running out", [](Playing& p) { p.s.player.air = 2; }, kPanelAirArmour, "#air"},
+        {"lube without armour", [](Playing& p) { p.s.player.lubricantCoat = 0.25f; }, kPanelAirArmour, "#armour 0"},
+        {"ragdolled", [](Playing& p) { p.s.player.ragdolled = true; }, kPanelRagdoll, "HOLD SPACE TO GET UP"},
+        {"compass in the off-hand",
+         [](Playing& p) { p.s.inventory.offhand() = ItemStack{items::Compass, 1}; }, kPanelCompass,
+         "XYZ 10 70 -21"},
+        {"ore gadget in the off-hand",
+         [](Playing& p) { p.s.inventory.offhand() = ItemStack{items::OreGadget, 1}; }, kPanelCompass,
+         "ORE GADGET  XYZ 10 70 -21"},
+        {"tutorial world", [](Playing& p) { p.s.seed = TutorialWorld::kSeed; }, kPanelTutorial,
+         "TUTORIAL  1 / 5  -  "},
+        {"pocket gun", [](Playing& p) { p.hold(items::JorvsPortalGun); }, kPanelPocketGun, "TUNED: "},
+        {"shotgun cross-hair", [](Playing& p) { p.hold(items::Shotgun); }, kPanelWeaponCrosshair, "#ring"},
+        {"checkpoint card in the chambers",
+         [](Playing& p) {
+             p.s.frame.activeDim = DimId::Crucible;
+             p.s.frame.checkpointCardUntil = p.s.frame.now + 1;
+         },
+         kPanelChambers, "BACK AT THE CHECKPOINT"},
+        {"mode guide", [](Playing& p) {
+             p.s.modeGuide.open = true;
+             p.s.modeGuide.guideMode = 8;
+         },
+         kPanelModeGuide, "#guide 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Playing p;
+        c.set(p);
+        p.frame();
+        const std::vector<HudLine> lines = p.of(c.panel);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().text, c.first);
+        WorldClock::get().speed = 1;
+        WorldClock::get().playerFollowsSpeed = false;
+    }
+}
+
+TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
+{
+    struct Case {
+        const char* name;
+        void (*set)(Playing&);
+        int32_t panel;
+    };
+    const Case cases[] = {
+        {"time at speed exactly 1", [](Playing&) {}, kPanelTimeBadge},
+        {"time badge while paused",
+         [](Playing& p) {
+             WorldClock::get().speed = 0;
+             p.s.frame.gameState = GameState::Paused;
+         },
+         kPanelTimeBadge},
+        {"speed banner outside Sol", [](Playing& p) { showSpeedBanner(p.s.frame.hudPanels, 80, p.s.frame.now); },
+         kPanelSpeedBanner},
+        {"speed banner expired",
+         [](Playing& p) {
+             p.s.player.mode = GameMode::Sol;
+             showSpeedBanner(p.s.frame.hudPanels, 80, p.s.frame.now - 2);
+         },
+         kPanelSpeedBanner},
+        {"liquid gun as a spectator",
+         [](Playing& p) {
+             p.hold(items::LiquidDispersalGun);
+             p.s.player.mode = GameMode::Spectator;
+         },
+         kPanelLiquidGun},
+        {"armour meters in Creative",
+         [](Playing& p) {
+             p.s.player.lubricantCoat = 0.5f;
+             p.s.player.mode = GameMode::Creative;
+         },
+         kPanelAirArmour},
+        {"full air", [](Playing& p) { p.s.player.air = p.s.player.maxAir; }, kPanelAirArmour},
+        {"game mode label after it expired",
+         [](Playing& p) { p.s.modeGuide.actionBarUntil = p.s.frame.now - 0.01; }, kPanelGameMode},
+        {"ore gadget line with the dislocator in hand",
+         [](Playing& p) {
+             p.s.inventory.offhand() = ItemStack{items::OreGadget, 1};
+             p.hold(items::CervicalDislocator);
+         },
+         kPanelCompass},
+        {"ore gadget in the main hand only", [](Playing& p) { p.hold(items::OreGadget); }, kPanelCompass},
+        {"tutorial panel in another world", [](Playing& p) { p.s.seed = 1337; }, kPanelTutorial},
+        {"tutorial panel for a spectator",
+         [](Playing& p) {
+             p.s.seed = TutorialWorld::kSeed;
+             p.s.player.mode = GameMode::Spectator;
+         },
+         kPanelTutorial},
+        {"weapon cross-hair while ragdolled",
+         [](Playing& p) {
+             p.hold(items::Shotgun);
+             p.s.player.ragdolled = true;
+         },
+         kPanelWeaponCrosshair},
+        {"mode guide while paused",
+         [](Playing& p) {
+             p.s.modeGuide.open = true;
+             p.s.frame.gameState = GameState::Paused;
+         },
+         kPanelModeGuide},
+        {"checkpoint card outside the chambers",
+         [](Playing& p) { p.s.frame.checkpointCardUntil = p.s.frame.now + 1; }, kPanelChambers},
+        {"checkpoint card after it expired",
+         [](Playing& p) {
+             p.s.frame.activeDim = DimId::Crucible;
+             p.s.frame.checkpointCardUntil = p.s.frame.now;
+         },
+         kPanelChambers},
+        {"no fun after both timers", [](Playing& p) { p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now; },
+         kPanelNoFun},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Playing p;
+        c.set(p);
+        p.frame();
+        EXPECT_TRUE(p.of(c.panel).empty());
+        WorldClock::get().speed = 1;
+    }
+}
+
+TEST(HudPanelFrame, PositionsFollowTheLayout)
+{
+    Playing p;
+    p.s.hud.width = 1280;
+    p.s.hud.height = 720;
+    p.s.player.mode = GameMode::Sol;
+    showSpeedBanner(p.s.frame.hudPanels, 99, p.s.frame.now);
+    p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now + 1;
+    WorldClock::get().speed = 0.5f;
+    p.frame();
+    WorldClock::get().speed = 1;
+
+    const std::vector<HudLine> banner = p.of(kPanelSpeedBanner);
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_FLOAT_EQ(banner[0].y, 118);
+    EXPECT_NEAR(banner[0].x + uidraw::textWidth(p.s.hud, banner[0].text, 2.4f) / 2, 640, 0.01) << "centred";
+
+    const std::vector<HudLine> noFun = p.of(kPanelNoFun);
+    ASSERT_EQ(noFun.size(), 1u);
+    EXPECT_EQ(noFun[0].text, "NO FUN ALLOWED");
+    EXPECT_FLOAT_EQ(noFun[0].y, 0.38f * 720);
+
+    // The badge's box ends 16 units from the right edge; its text sits 12 inside it.
+    const std::vector<HudLine> badge = p.of(kPanelTimeBadge);
+    ASSERT_EQ(badge.size(), 1u);
+    EXPECT_NEAR(badge[0].x + uidraw::textWidth(p.s.hud, badge[0].text, 1.0f) + 12, 1280 - 16, 0.01);
+    EXPECT_FLOAT_EQ(badge[0].y, 24);
+}
+
+TEST(HudPanelFrame, LastDeathLineStacksUnderTheCompassLine)
+{
+    Playing p;
+    p.s.inventory.offhand() = ItemStack{items::FirehouseCompass, 1};
+    p.s.level.lastDeathValid = true;
+    p.s.level.lastDeathDim = 0;
+    p.s.level.lastDeathX = 11;
+    p.s.level.lastDeathY = 70;
+    p.s.level.lastDeathZ = -20;
+    p.frame();
+    const std::vector<HudLine> lines = p.of(kPanelCompass);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "XYZ 10 70 -21");
+    EXPECT_EQ(lines[1].text, "LAST DEATH HERE  D 1  XYZ 11 70 -20");
+    EXPECT_FLOAT_EQ(lines[1].y - lines[0].y, 36);
+}
+
+TEST(HudPanelFrame, RagdollGetUpBarFillsWhileJumpIsHeld)
+{
+    Playing p;
+    p.s.player.ragdolled = true;
+    const auto jump = static_cast<size_t>(p.s.settings.key(Bind::Jump));
+    p.s.input.keyNow[jump] = 1;
+    for (int i = 0; i < 45; ++i)
+        p.frame();
+    EXPECT_NEAR(p.s.frame.hudPanels.ragdollHold, 0.75f, 1e-3f);
+    bool half = false;
+    for (const HudLine& l : p.of(kPanelRagdoll))
+        half = half || l.text == "#get-up 50" || l.text == "#get-up 49";
+    EXPECT_TRUE(half);
+    p.s.input.keyNow[jump] = 0;
+    p.frame();
+    EXPECT_FLOAT_EQ(p.s.frame.hudPanels.ragdollHold, 0) << "letting go starts over";
+    p.s.player.ragdolled = false;
+    p.frame();
+    EXPECT_TRUE(p.of(kPanelRagdoll).empty());
+}
+
+TEST(WorldScreensFrame, ChatShowsOverPlayAndOpenAtFullOpacity)
+{
+    Playing p;
+    p.s.chat.addLine("hello");
+    p.drawn.clear();
+    drawScreensOverWorld(p.s);
+    bool closed = false;
+    for (const HudLine& l : p.drawn)
+        closed = closed || l.text == "#chat";
+    EXPECT_TRUE(closed);
+    p.s.chat.open(false);
+    p.drawn.clear();
+    drawScreensOverWorld(p.s);
+    bool open = false;
+    for (const HudLine& l : p.drawn)
+        open = open || l.text == "#chat open";
+    EXPECT_TRUE(open);
+    EXPECT_GT(p.s.chat.inputW, 0) << "the open console records its input box";
+
+    p.s.play.screens.bookcasePage = true;
+    p.drawn.clear();
+    drawScreensOverWorld(p.s);
+    std::vector<std::string> credits;
+    for (const HudLine& l : p.drawn)
+        if (l.panel == kScreenCredits)
+            credits.push_back(l.text);
+    ASSERT_EQ(credits.size(), 3u) << "no picture shown yet: no thanks line";
+    EXPECT_EQ(credits[0], "CRYSTAL BOOKCASE CREDITS");
+    EXPECT_EQ(credits[1], "FONT: BUILT-IN FALLBACK");
+    EXPECT_EQ(credits[2], "ESC: CLOSE");
+}
+
+TEST(ChatConsole, LayoutRecordsFollowWhatWasDrawn)
+{
+    HudRenderer hud; // no device: drawing does nothing, measuring works
+    hud.begin(1280, 720, 1280, 720);
+    Chat chat;
+    chat.addLine("a line");
+    chat.render(hud, 0);
+    EXPECT_FALSE(chat.clickInput(100, 600)) << "closed: no input box";
+    EXPECT_EQ(chat.suggestionAt(100, 100), -1);
+
+    chat.open(false);
+    chat.setSuggestions({"one", "two", "three", "four", "five", "six", "seven"}, 0, 0);
+    chat.suggIndex = 3;
+    chat.render(hud, 0);
+    EXPECT_EQ(chat.suggFirst, 1);
+    EXPECT_EQ(chat.suggCount, 5);
+    EXPECT_FLOAT_EQ(chat.inputX, 27);
+    EXPECT_FLOAT_EQ(chat.suggRowH, 24);
+
+    // A long input scrolls to keep the caret in view, and back for the caret at home.
+    chat.clearSuggestions();
+    chat.setLine(std::string(250, 'w'));
+    chat.render(hud, 0);
+    EXPECT_GT(chat.firstVisible, 0);
+    chat.moveHome(false);
+    chat.render(hud, 0);
+    EXPECT_EQ(chat.firstVisible, 0);
+
+    chat.close();
+    chat.render(hud, 0);
+    EXPECT_FLOAT_EQ(chat.inputW, 0) << "closing clears the recorded box";
+    EXPECT_EQ(chat.suggCount, 0);
+}
+
+TEST(CompassBar, BearingsHeadingsAndBarPositions)
+{
+    bool outside = true;
+    EXPECT_FLOAT_EQ(compassBarPosition(0, &outside), 0);
+    EXPECT_FALSE(outside);
+    EXPECT_NEAR(compassBarPosition(0.7853982f), 0.5f, 1e-6f);
+    EXPECT_FLOAT_EQ(compassBarPosition(2.6f, &outside), 1);
+    EXPECT_TRUE(outside);
+    EXPECT_FLOAT_EQ(compassBarPosition(-3, &outside), -1);
+    EXPECT_TRUE(outside);
+
+    EXPECT_NEAR(compassHeadingDegrees({0, 0, -1}), 0, 1e-4f);
+    EXPECT_NEAR(compassHeadingDegrees({1, 0, 0}), 90, 1e-4f);
+    EXPECT_NEAR(compassHeadingDegrees({0, 0, 1}), 180, 1e-4f);
+    EXPECT_NEAR(compassHeadingDegrees({-1, 0, 0}), 270, 1e-4f);
+
+    const glm::vec3 north{0, 0, -1}, east{1, 0, 0};
+    EXPECT_NEAR(locatorBearing(north, east, {10, -10}), 0.7853982f, 1e-5f);
+    EXPECT_FLOAT_EQ(locatorBearing(north, east, {0.3f, 0}), 0) << "a target on the player is straight ahead";
+    EXPECT_NEAR(std::fabs(locatorBearing(north, east, {0, 50})), 3.1415927f, 1e-5f) << "behind";
+    EXPECT_FLOAT_EQ(locatorBearing({0, 1, 0}, {0, 0, 0}, {0, 10}), 0) << "degenerate view falls back to +z";
+
+    EXPECT_EQ(guideDistance(12.4f), "12 m");
+    EXPECT_EQ(guideDistance(999.4f), "999 m");
+    EXPECT_EQ(guideDistance(1250), "1.2 km");
+    EXPECT_EQ(guideDistance(std::numeric_limits<float>::quiet_NaN()), "0 m");
+}
+
+TEST(CompassBar, LocatorFoldOpensFoldsAndReopens)
+{
+    LocatorFold fold;
+    EXPECT_FLOAT_EQ(fold.open(), 0);
+    EXPECT_FLOAT_EQ(fold.update("step 1", 0.016f, false), 1);
+    EXPECT_TRUE(fold.announcing());
+    float t = 0;
+    for (int i = 0; i < 156; ++i)
+        t = fold.update("step 1", 0.016f, false);
+    EXPECT_FLOAT_EQ(t, 1) << "still open at 2.5 s";
+    for (int i = 0; i < 94; ++i)
+        t = fold.update("step 1", 0.016f, false);
+    EXPECT_FLOAT_EQ(t, 0) << "folded by 4 s";
+    EXPECT_FALSE(fold.announcing());
+    for (int i = 0; i < 19; ++i)
+        t = fold.update("step 1", 0.016f, true);
+    EXPECT_FLOAT_EQ(t, 1) << "Alt brings it back";
+    EXPECT_FALSE(fold.announcing());
+    for (int i = 0; i < 32; ++i)
+        t = fold.update("step 1", 0.016f, false);
+    EXPECT_FLOAT_EQ(t, 0);
+    for (int i = 0; i < 19; ++i)
+        t = fold.update("step 2", 0.016f, false);
+    EXPECT_FLOAT_EQ(t, 1) << "a new objective reopens it";
+    EXPECT_TRUE(fold.announcing());
+}
+
+TEST(CompassBar, MarkersOfThisDimensionOnly)
+{
+    LevelData level;
+    EXPECT_TRUE(worldMarkers(level, 0).empty());
+    level.campfireSpawnValid = true;
+    level.campfireSpawnDim = 0;
+    level.campfireSpawnX = 10;
+    level.campfireSpawnZ = -4;
+    level.lastDeathValid = true;
+    level.lastDeathDim = 1;
+    level.lastDeathX = 3;
+    level.lastDeathZ = 7;
+    std::vector<CompassMarker> m = worldMarkers(level, 0);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].name, "Home");
+    EXPECT_EQ(m[0].type, 0);
+    EXPECT_EQ(m[0].pos, glm::vec2(10.5f, -3.5f));
+    m = worldMarkers(level, 1);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].name, "Last death");
+    EXPECT_EQ(m[0].type, 1);
+
+    // Holding the compass draws the bar with its markers.
+    Playing p;
+    p.s.level = level;
+    p.s.frame.activeDim = DimId::Inferno;
+    p.hold(items::Compass);
+    p.frame();
+    const std::vector<HudLine> bar = p.of(kPanelMarkers);
+    ASSERT_EQ(bar.size(), 2u);
+    EXPECT_EQ(bar[0].text, "#compass 1");
+    EXPECT_EQ(bar[1].text, "#Last death");
+}

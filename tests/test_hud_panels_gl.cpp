@@ -1,0 +1,150 @@
+// The HUD panels and the screens over the world drawn with the real OpenGL
+// device at 1280 x 720, saved as hud_<name>.png beside the test program and
+// judged by a few pixels: a player's view of what the frame loop draws.
+
+#include "GlTestSupport.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "main/FramePacing.h"
+#include "main/HudPanels.h"
+#include "main/Startup.h"
+#include "main/WorldScreens.h"
+#include "render/AtlasBuilder.h"
+#include "render/HudRenderer.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <functional>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr int kW = 1280;
+constexpr int kH = 720;
+
+struct Frame {
+    std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3);
+    glm::ivec3 at(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+};
+
+class HudPanelsGl : public test::GlSuite<kW, kH> {
+protected:
+    static void SetUpTestSuite()
+    {
+        GlSuite::SetUpTestSuite();
+        BlockRegistry::init();
+        ItemRegistry::init();
+    }
+
+    // One frame of the HUD and the screens over a plain sky-and-grass backdrop.
+    Frame draw(Session& s, const char* name)
+    {
+        EXPECT_TRUE(s.hud.init(*device));
+        s.blockAtlas = AtlasBuilder::build(*device);
+        s.itemAtlas = AtlasBuilder::buildItems(*device);
+        s.hud.itemAtlas = &s.itemAtlas;
+        Frame f;
+        device->beginFrame(kW, kH);
+        rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(0.42f, 0.62f, 0.86f, 1.0f));
+        s.hud.begin(kW, kH, kW, kH);
+        s.hud.rect(0, 430, 1280, 290, {0.28f, 0.52f, 0.22f, 1});
+        prepareHud(s);
+        drawPortalPeekHint(s);
+        s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
+        drawHudPanels(s);
+        drawScreensOverWorld(s);
+        device->readbackBackbuffer(kW, kH, f.px.data());
+        device->endPass(enc);
+        device->endFrame();
+        window->swapBuffers();
+        const std::string out = paths::exeDir() + "/hud_" + name + ".png";
+        EXPECT_NE(stbi_write_png(out.c_str(), kW, kH, 3, f.px.data(), kW * 3), 0) << out;
+        return f;
+    }
+
+    static void playing(Session& s)
+    {
+        fillDefaultInventory(s.inventory);
+        s.frame.gameState = GameState::Playing;
+        s.frame.now = 50.0;
+        s.frame.stepLength = 1.0f / 60.0f;
+        s.player.pos = {212.4f, 71, -88.6f};
+    }
+};
+
+} // namespace
+
+TEST_F(HudPanelsGl, PanelsOverPlay)
+{
+    Session s;
+    playing(s);
+    s.inventory.slot(s.inventory.selected) = ItemStack{items::Shotgun, 1};
+    s.inventory.slot(5) = ItemStack{items::ShotgunShell, 24};
+    s.inventory.offhand() = ItemStack{items::Compass, 1};
+    s.inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
+    s.level.lastDeathValid = true;
+    s.level.lastDeathX = 180;
+    s.level.lastDeathY = 64;
+    s.level.lastDeathZ = -40;
+    s.player.air = 3.0f;
+    s.player.lubricantCoat = 0.35f;
+    s.modeGuide.hudMode = 0;
+    s.modeGuide.actionBarUntil = s.frame.now + 2;
+    s.chat.addLine("<ada> the shelter is north of the lake");
+    s.chat.addLine("[CURRENT] Place facing North");
+    WorldClock::get().speed = 0.5f;
+    const Frame f = draw(s, "panels");
+    WorldClock::get().speed = 1.0f;
+    // The time badge's box sits at the top right.
+    const glm::ivec3 badge = f.at(kW - 30, 30);
+    EXPECT_LT(badge.b, 80) << "dark badge over the sky";
+    // The cross-hair's centre dot is bright on the screen's centre.
+    const glm::ivec3 dot = f.at(kW / 2, kH / 2);
+    EXPECT_GT(dot.r + dot.g + dot.b, 600);
+}
+
+TEST_F(HudPanelsGl, OpenChatAndNoFunBanner)
+{
+    Session s;
+    playing(s);
+    s.chat.addLine("/timespeed 4");
+    s.chat.addLine("Time speed: 4x (world only, you move at normal speed)");
+    s.chat.open(true);
+    s.chat.setLine("/ti");
+    s.chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
+    s.chat.suggIndex = 1;
+    s.frame.hudPanels.noFunFlashUntil = s.frame.now + 3;
+    s.frame.hudPanels.noFunTextUntil = s.frame.now + 3;
+    const Frame f = draw(s, "chat_open");
+    // The open console is an opaque black panel at the left.
+    const glm::ivec3 panel = f.at(300, 560);
+    EXPECT_LT(panel.r + panel.g + panel.b, 30);
+}
+
+TEST_F(HudPanelsGl, CreditsPage)
+{
+    Session s;
+    playing(s);
+    s.play.screens.bookcasePage = true;
+    s.frame.screens.creditsPictureShown = true;
+    const Frame f = draw(s, "credits");
+    const glm::ivec3 corner = f.at(20, 20);
+    EXPECT_LT(corner.r + corner.g + corner.b, 60) << "the page darkens the view";
+}
+
+TEST_F(HudPanelsGl, ModeGuideCard)
+{
+    Session s;
+    playing(s);
+    s.modeGuide.open = true;
+    s.modeGuide.guideMode = 8;
+    draw(s, "mode_guide");
+}
