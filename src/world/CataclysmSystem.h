@@ -39,8 +39,6 @@ public:
     const HurricaneState& hurricane() const { return m_hurricane; }
     const TsunamiState& tsunami() const { return m_tsunami; }
     const EarthquakeState& earthquake() const { return m_earthquake; }
-    // 1 while a disaster runs, rising toward 1 as the next one comes due: no storm yet.
-    float stormThreat() const { return 0.0f; }
 
 private:
     std::vector<TornadoState> m_tornadoes;
