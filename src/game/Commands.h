@@ -17,6 +17,7 @@
 
 namespace tevak2 {
 
+class EntityManager;
 class Inventory;
 struct LevelData;
 struct Player;
@@ -61,6 +62,13 @@ namespace Commands {
 
 // Runs one line; every line, an unknown verb included, leaves at least one reply.
 void run(const std::string& line, CommandCtx& ctx);
+
+// Spawns the entity a command names at a position; false for a name it does
+// not know. No name is known until the chat commands land.
+inline bool summon(EntityManager& entities, const std::string& name, const glm::vec3& pos)
+{
+    return false;
+}
 
 // Whether a guest of a hosted game may run the line.
 bool guestSafe(const std::string& line);
