@@ -22,6 +22,10 @@
 #include <glm/geometric.hpp>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -29,6 +33,23 @@
 using namespace tevak2;
 
 namespace {
+
+// A fresh folder under the temporary folder for the run's files.
+struct BenchFolder {
+    std::string path;
+    BenchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tevak2-bench-play-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            path = pattern;
+    }
+    ~BenchFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+};
 
 // One session for every benchmark of the program, loaded and playing.
 Session* playingSession()
@@ -40,7 +61,12 @@ Session* playingSession()
     tried = true;
     auto s = std::make_unique<Session>();
     Args args;
-    args.screenshot = "/tmp/tevak2_bench_play.png";
+    // A capture run, so that nothing of the player's is touched; its capture
+    // path lies in a folder of its own, removed at exit.
+    static const BenchFolder folder;
+    if (folder.path.empty())
+        return nullptr;
+    args.screenshot = folder.path + "/capture.png";
     args.rd = 4;
     args.vsync = false;
     if (startUp(*s, args).has_value() || startSession(*s).has_value())
@@ -64,6 +90,86 @@ Session* playingSession()
     return session.get();
 }
 
+// What a benchmark changes of the shared session, put back when it ends, so
+// that the next benchmark starts from the same scene: the player's place,
+// motion, mode and health, the game state, the time of day and the keys. The
+// velocity matters most: a walk that ends in mid-fall hands the next world
+// step a landing at full speed, the player dies, and a dead player's world
+// step leaves every mob standing. The clock only goes forward (entity timers
+// are kept against it).
+class PlayScene {
+public:
+    explicit PlayScene(Session& s)
+        : m_s(s), m_pos(s.player.pos), m_mode(s.player.mode), m_health(s.player.health), m_time(s.weather.timeOfDay),
+          m_state(s.frame.gameState)
+    {
+        s.player.vel = glm::vec3(0.0f);
+    }
+    ~PlayScene()
+    {
+        m_s.player.pos = m_pos;
+        m_s.player.vel = glm::vec3(0.0f);
+        m_s.player.mode = m_mode;
+        m_s.player.health = m_health;
+        m_s.weather.timeOfDay = m_time;
+        m_s.frame.gameState = m_state;
+        m_s.input.scripted.keys.fill(0);
+    }
+    PlayScene(const PlayScene&) = delete;
+    PlayScene& operator=(const PlayScene&) = delete;
+
+private:
+    Session& m_s;
+    glm::vec3 m_pos;
+    GameMode m_mode;
+    float m_health;
+    float m_time;
+    int32_t m_state;
+};
+
+// Clears the store's mobs and lays 50 on the ground in a ring around the
+// player: mob i at angle 0.7 i, radius r0 + step x (i mod bands), kinds in turn.
+template <size_t N>
+void layRing(Dimension& d, const glm::vec3& p, const EntityType (&kinds)[N], float r0, float step, int bands)
+{
+    EntityManager& em = *d.entities;
+    for (Entity& e : em.mutableEntities())
+        if (isMobType(e.type))
+            e.alive = false;
+    for (int i = 0; i < 50; ++i) {
+        const float a = static_cast<float>(i) * 0.7f;
+        const float r = r0 + static_cast<float>(i % bands) * step;
+        const glm::vec3 at = p + glm::vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
+        const int x = static_cast<int>(std::floor(at.x)), z = static_cast<int>(std::floor(at.z));
+        int y = 200;
+        while (y > 1 && !d.world.isSolid(x, y - 1, z))
+            --y;
+        em.spawn(kinds[static_cast<size_t>(i) % N], glm::vec3(at.x, static_cast<float>(y) + 0.05f, at.z));
+    }
+}
+
+std::vector<glm::vec3> mobPositions(const EntityManager& em)
+{
+    std::vector<glm::vec3> out;
+    for (const Entity& e : em.entities())
+        out.push_back(e.alive && isMobType(e.type) ? e.pos : glm::vec3(NAN));
+    return out;
+}
+
+// The mean distance the mobs alive at the start went since.
+double meanMoved(const EntityManager& em, const std::vector<glm::vec3>& before)
+{
+    double sum = 0.0;
+    int n = 0;
+    const std::vector<Entity>& now = em.entities();
+    for (size_t i = 0; i < before.size() && i < now.size(); ++i)
+        if (!std::isnan(before[i].x) && now[i].alive) {
+            sum += glm::length(now[i].pos - before[i]);
+            ++n;
+        }
+    return n ? sum / n : 0.0;
+}
+
 } // namespace
 
 // The chat closed, walking forward with the mouse moving: world input, the
@@ -75,8 +181,9 @@ static void BM_InputPhaseWalking(benchmark::State& state)
         state.SkipWithError("no session (needs a display)");
         return;
     }
+    const PlayScene scene(*s);
     const glm::vec3 start = s->player.pos;
-    double now = 100.0;
+    double now = s->frame.now + 1.0;
     int n = 0;
     for (auto _ : state) {
         s->input.scripted.keys[87] = 1;
@@ -90,12 +197,12 @@ static void BM_InputPhaseWalking(benchmark::State& state)
             s->player.vel = glm::vec3(0.0f);
         }
     }
-    s->input.scripted.keys[87] = 0;
-    s->player.pos = start;
 }
 BENCHMARK(BM_InputPhaseWalking)->Unit(benchmark::kMicrosecond);
 
-// The world step with 50 mobs within 12 blocks of the player.
+// The world step with 50 mobs 3 to 12 blocks from the player, half of them
+// pigs, half zombies, by day. The counter "moved" is the mean distance a mob
+// went over the run: a step that leaves every mob standing measures nothing.
 static void BM_WorldStepFiftyMobs(benchmark::State& state)
 {
     Session* s = playingSession();
@@ -108,26 +215,25 @@ static void BM_WorldStepFiftyMobs(benchmark::State& state)
         state.SkipWithError("no entity store");
         return;
     }
+    static constexpr EntityType kKinds[] = {EntityType::Zombie, EntityType::Pig};
+    const PlayScene scene(*s);
     const glm::vec3 p = s->player.pos;
-    static bool spawned = false; // the benchmark runs this function more than once
-    for (int i = 0; i < 50 && !spawned; ++i) {
-        const float a = static_cast<float>(i) * 0.7f;
-        const float r = 3.0f + static_cast<float>(i % 10);
-        d->entities->spawn(i % 2 ? EntityType::Pig : EntityType::Zombie,
-                           p + glm::vec3(std::cos(a) * r, 1.0f, std::sin(a) * r));
-    }
-    spawned = true;
-    // On from the clock the earlier benchmarks left: a clock gone backwards
-    // holds the entities' timers, and they would stand idle.
+    layRing(*d, p, kKinds, 3.0f, 1.0f, 10);
+    const std::vector<glm::vec3> before = mobPositions(*d->entities);
+    const float dt = 1.0f / 60.0f;
     double now = s->frame.now + 1.0;
     for (auto _ : state) {
         s->frame.now = now;
         s->frame.clockStep.subSteps = 1;
-        s->frame.clockStep.subStepLength = 1.0f / 60.0f;
+        s->frame.clockStep.subStepLength = dt;
+        s->player.pos = p;
         worldStep(*s);
-        now += 1.0 / 60.0;
+        now += dt;
     }
     state.counters["entities"] = static_cast<double>(d->entities->count());
+    state.counters["moved"] = meanMoved(*d->entities, before);
+    if (s->frame.gameState != GameState::Playing)
+        state.SkipWithError("the player died: the mobs stood still");
 }
 BENCHMARK(BM_WorldStepFiftyMobs)->Unit(benchmark::kMicrosecond);
 
@@ -154,21 +260,8 @@ static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
     EntityManager& em = *d->entities;
     static constexpr EntityType kKinds[] = {EntityType::Zombie, EntityType::Skeleton, EntityType::Spider,
                                             EntityType::Zombie, EntityType::IceZombie};
+    const PlayScene scene(*s);
     const glm::vec3 p = s->player.pos;
-    auto layRing = [&] {
-        for (Entity& e : em.mutableEntities())
-            e.alive = false;
-        for (int i = 0; i < 50; ++i) {
-            const float a = static_cast<float>(i) * 0.7f;
-            const float r = 8.0f + static_cast<float>(i % 9) * 2.0f;
-            const glm::vec3 at = p + glm::vec3(std::cos(a) * r, 0.0f, std::sin(a) * r);
-            const int x = static_cast<int>(std::floor(at.x)), z = static_cast<int>(std::floor(at.z));
-            int y = 200;
-            while (y > 1 && !d->world.isSolid(x, y - 1, z))
-                --y;
-            em.spawn(kKinds[i % 5], glm::vec3(at.x, static_cast<float>(y) + 0.05f, at.z));
-        }
-    };
     auto meanDistance = [&] {
         double sum = 0.0;
         int n = 0;
@@ -179,15 +272,11 @@ static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
             }
         return n ? sum / n : -1.0;
     };
-    const float oldTime = s->weather.timeOfDay;
-    const GameMode oldMode = s->player.mode;
     s->weather.timeOfDay = 0.9f;
     s->player.mode = GameMode::Survival;
     const float dt = 1.0f / 60.0f;
-    layRing();
+    layRing(*d, p, kKinds, 8.0f, 2.0f, 9);
     const double startDistance = meanDistance();
-    // The clock goes on from where the earlier benchmarks left it: the entities
-    // keep timers against it.
     double now = s->frame.now + 1.0;
     int64_t steps = 0;
     double endSum = 0.0;
@@ -208,15 +297,13 @@ static void BM_WorldStepFiftyHostilesChasing(benchmark::State& state)
             state.PauseTiming();
             endSum += meanDistance();
             ++rounds;
-            layRing();
+            layRing(*d, p, kKinds, 8.0f, 2.0f, 9);
             state.ResumeTiming();
         }
     }
     state.counters["hostiles"] = 50;
     state.counters["startDist"] = startDistance;
     state.counters["distAfter10s"] = rounds ? endSum / rounds : -1.0;
-    s->weather.timeOfDay = oldTime;
-    s->player.mode = oldMode;
 }
 BENCHMARK(BM_WorldStepFiftyHostilesChasing)->Unit(benchmark::kMicrosecond)->MinTime(4.0);
 

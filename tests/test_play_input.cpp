@@ -522,3 +522,302 @@ TEST(NetworkCheckRules, FillLinesAndTheSettledBasin)
 
 } // namespace
 } // namespace tevak2
+
+#include "main/HeldWeapons.h"
+#include "main/JorvCrossing.h"
+#include "main/VehicleDriving.h"
+#include "world/LevelData.h"
+
+namespace tevak2 {
+namespace {
+
+TEST(HeldWeaponRules, YawTurnLeftButtonToolsAndShotgunRounds)
+{
+    struct Turn {
+        float last, now, want;
+    };
+    for (const Turn& t : {Turn{10.0f, 25.0f, 15.0f}, Turn{25.0f, 10.0f, -15.0f}, Turn{0.0f, 180.0f, 180.0f},
+                          Turn{-179.0f, 179.0f, 0.0f}, Turn{0.0f, NAN, 0.0f}})
+        EXPECT_FLOAT_EQ(yawTurnSince(t.last, t.now), t.want) << t.last << " -> " << t.now;
+
+    for (ItemId item : {items::PortalGun, items::JorvsPortalGun, items::Shotgun, items::Chisel,
+                        items::CervicalDislocator}) {
+        EXPECT_TRUE(leftButtonTool(item, GameMode::Survival)) << item;
+        EXPECT_FALSE(leftButtonTool(item, GameMode::Spectator)) << item;
+    }
+    EXPECT_FALSE(leftButtonTool(items::Bucket, GameMode::Survival));
+    EXPECT_FALSE(leftButtonTool(ITEM_NONE, GameMode::Creative));
+
+    Inventory inv;
+    inv.add(items::ShotgunShell, 2);
+    inv.add(items::DrillShell, 1);
+    EXPECT_TRUE(takeShotgunRound(inv, true, GameMode::Survival));
+    EXPECT_EQ(inv.count(items::DrillShell), 0);
+    EXPECT_EQ(inv.count(items::ShotgunShell), 2) << "a slug round leaves the shells";
+    EXPECT_FALSE(takeShotgunRound(inv, true, GameMode::Survival)) << "no slug left";
+    EXPECT_TRUE(takeShotgunRound(inv, false, GameMode::Creative));
+    EXPECT_EQ(inv.count(items::ShotgunShell), 2) << "Creative loads for free";
+    EXPECT_TRUE(takeShotgunRound(inv, false, GameMode::Survival));
+    EXPECT_EQ(inv.count(items::ShotgunShell), 1);
+}
+
+TEST(JorvCrossingRules, AddressesReturnPointsAndTheCrossingGap)
+{
+    // Counter 1 gives no address: it is skipped.
+    auto table = [](uint32_t seed, uint32_t counter) { return counter == 1 ? 0u : seed * 10u + counter; };
+    uint32_t counter = 0;
+    EXPECT_EQ(nextPocketAddress(7, counter, table), 72u);
+    EXPECT_EQ(counter, 2u);
+    EXPECT_EQ(nextPocketAddress(7, counter, table), 73u);
+    EXPECT_EQ(counter, 3u);
+    // No counter ever gives one: the search stops and the counter is as it was.
+    counter = 5;
+    EXPECT_EQ(nextPocketAddress(7, counter, [](uint32_t, uint32_t) { return 0u; }), 0u);
+    EXPECT_EQ(counter, 5u);
+
+    LevelData level;
+    JorvDestination home = jorvHomeDestination(level);
+    EXPECT_EQ(home.dim, 0) << "no return point: the overworld";
+    EXPECT_EQ(home.pos, glm::dvec3(0.5, 82.0, 0.5));
+    storeJorvReturn(level, 3, glm::vec3(10.0f, 70.0f, -4.0f), glm::vec3(0.0f, 0.0f, -1.0f));
+    home = jorvHomeDestination(level);
+    EXPECT_EQ(home.dim, 3);
+    EXPECT_EQ(home.pos, glm::dvec3(10.0, 70.0, -6.0)) << "two portal normals away from the portal";
+    level.jorvReturnDim = 99; // a damaged record leads to the overworld
+    EXPECT_EQ(jorvHomeDestination(level).dim, 0);
+
+    struct Gap {
+        float open;
+        double now, last;
+        bool ready;
+    };
+    for (const Gap& g : {Gap{1.0f, 10.0, 8.0, true}, Gap{1.0f, 10.0, 9.5, false}, Gap{1.0f, 10.0, 9.0, false},
+                         Gap{0.8f, 10.0, 0.0, false}, Gap{0.81f, 10.0, 0.0, true}})
+        EXPECT_EQ(jorvCrossingReady(g.open, g.now, g.last), g.ready) << g.open << " " << g.now - g.last;
+}
+
+TEST(DrivingRules, BusSpeedAndBoostMeter)
+{
+    const float dt = 0.1f;
+    CarInput forward;
+    forward.throttle = 1.0f;
+    BusMotion bus;
+    busSpeedStep(bus, forward, true, dt);
+    // 6 x 1 x 0.1 up, then drag (1 + 0.006 x 0.36 + 0) x 0.1 down.
+    EXPECT_NEAR(bus.speed, 0.6f - (1.0f + 0.006f * 0.36f) * dt, 1e-5f);
+    EXPECT_FLOAT_EQ(bus.boost, 100.0f);
+    for (int i = 0; i < 600; ++i)
+        busSpeedStep(bus, forward, true, dt);
+    // The pull, 6 x (16 - v) / 6.4, meets the drag, 1 + 0.006 v^2, at 13.73.
+    EXPECT_NEAR(bus.speed, 13.73f, 0.05f) << "the pull fades toward 16 blocks a second";
+
+    CarInput boost = forward;
+    boost.boost = true;
+    BusMotion b2 = bus;
+    busSpeedStep(b2, boost, true, dt);
+    EXPECT_FLOAT_EQ(b2.boost, 98.0f) << "20 a second while boosting";
+    EXPECT_GT(b2.speed, bus.speed + 1.0f);
+    boost.hop = true;
+    busSpeedStep(b2, boost, true, dt);
+    EXPECT_FLOAT_EQ(b2.boost, 93.6f) << "44 a second boosting and hopping";
+    b2.boost = 0.0f;
+    const float before = b2.speed;
+    busSpeedStep(b2, boost, true, dt);
+    EXPECT_LT(b2.speed, before + 0.2f) << "an empty meter gives no boost";
+    EXPECT_FLOAT_EQ(b2.boost, 4.0f) << "nothing drains it: it refills on the ground";
+    BusMotion air = b2;
+    air.airborne = true;
+    busSpeedStep(air, forward, false, dt);
+    EXPECT_FLOAT_EQ(air.boost, 4.0f) << "no refill in the air";
+
+    CarInput brake;
+    brake.brake = true;
+    BusMotion stop = bus;
+    busSpeedStep(stop, brake, true, dt);
+    EXPECT_LT(stop.speed, bus.speed - 2.4f) << "braking adds 24 to the drag";
+    BusMotion flying = bus;
+    busSpeedStep(flying, brake, false, dt);
+    EXPECT_GT(flying.speed, stop.speed + 2.0f) << "brakes only hold on the ground";
+
+    CarInput back;
+    back.throttle = -1.0f;
+    BusMotion rolling = bus;
+    busSpeedStep(rolling, back, true, dt);
+    EXPECT_LT(rolling.speed, bus.speed - 1.3f) << "reverse brakes a moving bus at 13";
+    BusMotion standing;
+    busSpeedStep(standing, back, true, dt);
+    EXPECT_LT(standing.speed, 0.0f) << "and backs a standing one";
+    EXPECT_GT(standing.speed, -0.3f);
+
+    BusMotion coast;
+    coast.speed = 0.5f;
+    busSpeedStep(coast, CarInput{}, true, dt);
+    EXPECT_FLOAT_EQ(coast.speed, 0.31f - 0.006f * 0.25f * dt) << "coasting drag 1 + 0.9, stopping at 0";
+    coast.speed = 0.05f;
+    busSpeedStep(coast, CarInput{}, true, dt);
+    EXPECT_FLOAT_EQ(coast.speed, 0.0f);
+
+    for (float t : {0.5f, 0.09f})
+        EXPECT_EQ(throttleSign(t), 1) << t;
+    for (float t : {0.08f, 0.0f, -0.08f})
+        EXPECT_EQ(throttleSign(t), 0) << t;
+    EXPECT_EQ(throttleSign(-0.09f), -1);
+}
+
+TEST(DrivingRules, InputFromBindsAndStick)
+{
+    Settings k;
+    Input in;
+    in.scripted.keys[static_cast<size_t>(k.key(Bind::MoveForward))] = 1;
+    in.scripted.keys[static_cast<size_t>(k.key(Bind::MoveLeft))] = 1;
+    in.scripted.keys[static_cast<size_t>(k.key(Bind::Jump))] = 1;
+    in.beginFrame(1.0);
+    CarInput car = drivingInput(in, k, false);
+    EXPECT_FLOAT_EQ(car.throttle, 1.0f);
+    EXPECT_FLOAT_EQ(car.steer, -1.0f);
+    EXPECT_TRUE(car.brake) << "Jump brakes a car";
+    EXPECT_FALSE(car.hop);
+    CarInput bus = drivingInput(in, k, true);
+    EXPECT_FALSE(bus.brake);
+    EXPECT_TRUE(bus.hop) << "and makes the bus hop";
+    in.leftStick = glm::vec2(0.7f, 0.5f);
+    car = drivingInput(in, k, false);
+    EXPECT_FLOAT_EQ(car.throttle, 1.0f) << "clamped";
+    EXPECT_FLOAT_EQ(car.steer, -0.3f);
+}
+
+TEST(PlayInputRules, TrinityGiftLungesOrFiresWhenNoMobIsClose)
+{
+    struct Case {
+        bool sneak, pressed, held, mob;
+        double now, last;
+        GiftAct want;
+    };
+    const Case cases[] = {
+        {true, true, false, true, 5.0, 4.9, GiftAct::Lunge},   // a sneaking press lunges, mob or not
+        {true, false, true, false, 5.0, 0.0, GiftAct::None},   // a held button does not
+        {false, true, false, false, 5.0, 0.0, GiftAct::Volley},
+        {false, false, true, false, 5.0, 0.0, GiftAct::Volley}, // held fires too
+        {false, true, false, true, 5.0, 0.0, GiftAct::None},   // a mob in front: the attack has it
+        {false, true, false, false, 5.0, 4.8, GiftAct::None},  // within 0.28 s
+        {false, true, false, false, 5.0, 4.72, GiftAct::Volley},
+        {false, false, false, false, 5.0, 0.0, GiftAct::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(giftAct(c.sneak, c.pressed, c.held, c.mob, c.now, c.last), c.want)
+            << c.sneak << c.pressed << c.held << c.mob << " " << c.now - c.last;
+
+    std::vector<Entity> mobs(4);
+    for (Entity& e : mobs) {
+        e.alive = true;
+        e.type = EntityType::Pig;
+        e.size = glm::vec3(0.9f, 0.9f, 0.9f);
+    }
+    mobs[0].pos = glm::vec3(0.0f, 0.0f, -2.0f);
+    mobs[0].type = EntityType::Wolfinia;
+    mobs[0].variant = 255;                       // waits unseen: passed over
+    mobs[1].pos = glm::vec3(0.0f, 0.0f, -2.5f);
+    mobs[1].alive = false;                       // dead
+    mobs[2].pos = glm::vec3(0.0f, 0.0f, -3.0f);  // the one picked
+    mobs[3].pos = glm::vec3(0.0f, 0.0f, -2.9f);
+    mobs[3].type = EntityType::Item;             // not a mob
+    const glm::vec3 eye(0.0f, 0.5f, 0.0f), ahead(0.0f, 0.0f, -1.0f);
+    EXPECT_EQ(pickLivingMob(mobs, eye, ahead, 3.2f), 2);
+    EXPECT_EQ(pickLivingMob(mobs, eye, ahead, 2.4f), -1) << "beyond reach";
+    EXPECT_EQ(pickLivingMob(mobs, eye, glm::vec3(1.0f, 0.0f, 0.0f), 3.2f), -1);
+}
+
+} // namespace
+} // namespace tevak2
+
+#include "entity/EntityKinds.h"
+#include "entity/NeighborBrain.h"
+#include "game/Cars.h"
+#include "main/PortalSurface.h"
+
+namespace tevak2 {
+namespace {
+
+TEST(PortalSurfaceRules, WallsPanelsGelAndAnywhere)
+{
+    BlockRegistry::init();
+    World world;
+    world.setBlock(0, 64, 0, BlockId::Stone);
+    world.setBlock(2, 64, 0, BlockId::Glass);
+    world.setBlock(4, 64, 0, BlockId::CruciblePanel);
+    world.setBlock(6, 64, 0, BlockId::Stone);
+    world.setBlockWithState(7, 64, 0, BlockId::ConversionGel, 2); // on the +x face of (6, 64, 0)
+    world.setBlock(8, 64, 0, BlockId::Stone);
+    world.setBlockWithState(9, 64, 0, BlockId::ConversionGel, 3); // names the -x face: not this wall's
+    PortalSurface plain{&world, false, false};
+    PortalSurface chamber{&world, false, true};
+    PortalSurface anywhere{&world, true, false};
+    struct Case {
+        glm::ivec3 cell;
+        bool plain, chamber, anywhere;
+    };
+    const Case cases[] = {
+        {{0, 64, 0}, true, false, true},  // stone: a wall, refused in the chambers
+        {{2, 64, 0}, false, false, true}, // glass is not opaque
+        {{4, 64, 0}, true, true, true},   // the chambers' panel
+        {{6, 64, 0}, true, true, true},   // stone coated with conversion gel on the facing side
+        {{8, 64, 0}, true, false, true},  // gel on the wrong face does not count
+        {{1, 64, 0}, false, false, false}, // air
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isPortalSurfaceCell(plain, c.cell), c.plain) << c.cell.x;
+        EXPECT_EQ(isPortalSurfaceCell(chamber, c.cell), c.chamber) << c.cell.x;
+        EXPECT_EQ(isPortalSurfaceCell(anywhere, c.cell), c.anywhere) << c.cell.x;
+    }
+    EXPECT_TRUE(isOpenCell(plain, {1, 64, 0}));
+    EXPECT_FALSE(isOpenCell(plain, {0, 64, 0}));
+    EXPECT_TRUE(isOpenCell(anywhere, {0, 64, 0}));
+    EXPECT_FALSE(isPortalSurfaceCell(PortalSurface{}, {0, 64, 0})) << "no world, no surface";
+}
+
+TEST(CommandHookRules, PortalAnywhereSwitchAndNeighbourReadout)
+{
+    bool flag = false;
+    EXPECT_TRUE(setPortalAnywhere(flag, -1));
+    EXPECT_FALSE(setPortalAnywhere(flag, -1)) << "a negative argument toggles";
+    EXPECT_TRUE(setPortalAnywhere(flag, 5));
+    EXPECT_TRUE(setPortalAnywhere(flag, 1));
+    EXPECT_FALSE(setPortalAnywhere(flag, 0));
+
+    NeighborBrain brain;
+    std::vector<Entity> mobs(3);
+    for (Entity& e : mobs) {
+        e.alive = true;
+        e.type = EntityType::Zombie;
+    }
+    mobs[0].pos = glm::vec3(10.0f, 64.0f, 0.0f); // no plan
+    mobs[1].pos = glm::vec3(100.0f, 64.0f, 0.0f);
+    mobs[1].tacticTimer = 2.0f; // a plan, but too far
+    EXPECT_EQ(neighborLines(mobs, brain, glm::vec3(0.0f, 64.0f, 0.0f)),
+              std::vector<std::string>{"  nothing hunting you right now"});
+    mobs[2].pos = glm::vec3(0.0f, 64.0f, 20.0f);
+    mobs[2].tacticTimer = 1.0f;
+    mobs[2].neighborTactic = static_cast<uint8_t>(NeighborTactic::Direct);
+    brain.pressureValue = 0.5f;
+    const std::vector<std::string> lines = neighborLines(mobs, brain, glm::vec3(0.0f, 64.0f, 0.0f));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("direct plan, 20 blocks away"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1].rfind("  tells: run 0.00", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2], "  pressure 0.50");
+}
+
+TEST(WorldDynamicsRules, BulletHolesAgeAndFadeOut)
+{
+    BulletHoles holes;
+    holes.holes.resize(2);
+    holes.holes[1].age = 199.0f;
+    holes.update(0.5f);
+    ASSERT_EQ(holes.holes.size(), 2u);
+    EXPECT_FLOAT_EQ(BulletHoles::fade(holes.holes[0]), 1.0f);
+    holes.update(0.5f);
+    ASSERT_EQ(holes.holes.size(), 1u) << "a hole 200 s old is gone";
+    EXPECT_FLOAT_EQ(holes.holes[0].age, 1.0f);
+}
+
+} // namespace
+} // namespace tevak2

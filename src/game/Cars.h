@@ -94,10 +94,6 @@ struct BusDriveState {
 // Ends driving the current car. Declared with no effect until the side modes land.
 inline void leaveCar() {}
 
-inline const char* carCameraName(CarCamera camera)
-{
-    return "";
-}
 inline const char* radioStationName(int station)
 {
     return "RADIO OFF";
@@ -117,6 +113,45 @@ inline const char* heistWarningLine(int target, int index)
     return "";
 }
 
+// One pass of driving input: steer and throttle -1..1.
+struct CarInput {
+    float steer = 0.0f;
+    float throttle = 0.0f;
+    bool brake = false;
+    bool boost = false;
+    bool hop = false; // the bus only
+};
+
+class World;
+// What a vehicle asks of the world it drives on.
+struct CarWorldProbe {
+    const World* world = nullptr;
+};
+
+// One step of a car; returns the skid amount (0..1). No effect until the side
+// modes land: the car stays where it is.
+inline float stepCar(Car& car, const CarInput& input, const CarWorldProbe& probe, float dt)
+{
+    return 0.0f;
+}
+// One step of the bus's own motion at the speed main gives it. No effect
+// until the side modes land.
+inline void stepBus(BusDriveState& bus, const CarInput& input, const CarWorldProbe& probe, float dt) {}
+// How fast the car goes against its top speed, 0..1 (the engine sound follows it).
+inline float carSpeedFactor(const Car& car)
+{
+    return 0.0f;
+}
+
+inline CarCamera nextCarCamera(CarCamera camera)
+{
+    return camera;
+}
+inline const char* carCameraName(CarCamera camera)
+{
+    return "CHASE";
+}
+
 struct BulletHole {
     glm::vec3 pos{0.0f};
     glm::vec3 normal{0.0f, 1.0f, 0.0f};
@@ -126,6 +161,14 @@ struct BulletHole {
 
 struct BulletHoles {
     std::vector<BulletHole> holes;
+
+    // Every hole ages; one that has faded out is dropped.
+    void update(float dt)
+    {
+        for (BulletHole& h : holes)
+            h.age += dt;
+        std::erase_if(holes, [](const BulletHole& h) { return h.age >= 200.0f; });
+    }
 
     // 1 while younger than 150 s, then falling linearly to 0 at 200 s.
     static float fade(const BulletHole& h)

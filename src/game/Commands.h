@@ -17,6 +17,7 @@
 
 namespace tevak2 {
 
+class EntityManager;
 class Inventory;
 struct LevelData;
 struct Player;
@@ -65,6 +66,12 @@ void run(const std::string& line, CommandCtx& ctx);
 // A time speed in words: "frozen" at 0 or below, else the factor with its
 // trailing zeros dropped and an "x" ("0.25x", "4x").
 std::string timeScaleText(float scale);
+// Spawns the entity a command names at a position; false for a name it does
+// not know. No name is known until the chat commands land.
+inline bool summon(EntityManager& entities, const std::string& name, const glm::vec3& pos)
+{
+    return false;
+}
 
 // Whether a guest of a hosted game may run the line.
 bool guestSafe(const std::string& line);

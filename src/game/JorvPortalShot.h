@@ -29,6 +29,16 @@ struct JorvPortalShot {
     float size = 1.0f;
     glm::vec3 up{0.0f, 1.0f, 0.0f};
     float open = 0.0f;
+    int32_t dim = 0;   // DimId it was fired in
+    bool home = false; // its portal leads back to the stored return point
+
+    // Fires the shot from a point along a direction. No effect until the portal
+    // guns land.
+    void fire(const glm::vec3& origin, const glm::vec3& direction, int32_t dimId, bool homeShot, float power) {}
+    // Advances the shot; non-zero on a splash.
+    int tick(World& w, float dt) { return 0; }
+    // Forgets the shot and its portal.
+    void reset() { *this = JorvPortalShot{}; }
 };
 
 } // namespace tevak2

@@ -72,6 +72,21 @@ inline glm::vec3 liquidModeColor(uint8_t mode)
     return glm::vec3(1.0f);
 }
 
+// How an opening is fitted to the aimed face.
+enum class PortalPlacementMode : uint8_t { Snap = 0, Free = 1 };
+
+struct PortalSurface;
+
+// Fits an opening on a cell face: 0 when it was placed, else a refusal code.
+// Declared with no effect until the portal gun lands: every placement is
+// refused (code 1) and the opening is left as it was.
+inline int placePortal(PortalOpening& opening, int32_t dim, const glm::ivec3& cell, const glm::ivec3& normal,
+                       const glm::vec3& centre, const glm::vec3& facing, const PortalSurface& surface,
+                       const glm::vec3& up, PortalPlacementMode mode)
+{
+    return 1;
+}
+
 // Where a carried prop is held: the point distance along the view from the eye
 // (possibly beyond a linked opening) and the anchor it hangs from. Declared with
 // no effect of the openings until the portal gun lands: the point straight ahead

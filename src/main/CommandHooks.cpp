@@ -1,6 +1,10 @@
 #include "main/CommandHooks.h"
 
 #include "block/BlockRegistry.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "game/ArkProgression.h"
+#include "world/Tornado.h"
 #include "game/Commands.h"
 #include "main/DimensionTravel.h"
 #include "main/LandingWarmup.h"
@@ -13,6 +17,8 @@
 #include "world/Fluid.h"
 #include "world/World.h"
 
+#include <cstdio>
+#include <optional>
 #include <string>
 
 namespace tevak2 {
@@ -20,6 +26,7 @@ namespace tevak2 {
 namespace {
 
 constexpr float kProbeReach = 64.0f;
+constexpr float kNeighborReach = 64.0f;
 
 ChunkPos chunkOf(const glm::ivec3& c)
 {
@@ -97,7 +104,73 @@ void setBlock(Session& s, const glm::ivec3& c, BlockId block, uint8_t state)
     s.edits.recordBlockEdit(d->id, c, block, state, 0);
 }
 
+// The Ark from anywhere else; from the Ark back to the overworld beside its
+// site (the world's spawn while the site is unknown).
+void arkTravel(Session& s)
+{
+    if (s.frame.activeDim != DimId::NoahsArk) {
+        // The travel puts the player at the gate's arrival point, or refuses.
+        travelToDimension(s, DimId::NoahsArk, s.player.pos, s.frame.client != nullptr, 0, false);
+        return;
+    }
+    std::optional<glm::vec3> at = ArkProgression::arrival(ArkProgression::Site{});
+    if (!at) {
+        WorldRefs w = worldRefs(s, s.worldState);
+        at = findSpawn(w);
+    }
+    travelToDimension(s, DimId::Overworld, *at, s.frame.client != nullptr, 0, false);
+}
+
+// A tornado where the command asks; never on a pure client, nor in a world
+// without one.
+bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kind)
+{
+    if (s.frame.client && !s.frame.host)
+        return false;
+    Dimension* d = activeDimension(s);
+    if (d == nullptr || !d->tornado)
+        return false;
+    s.play.stormNotice = true;
+    s.play.stormNoticeTimer = 30.0f;
+    d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
+    if (s.frame.host)
+        s.frame.host->setTornadoState(d->tornado->state);
+    return true;
+}
+
 } // namespace
+
+bool setPortalAnywhere(bool& flag, int arg)
+{
+    flag = arg < 0 ? !flag : arg != 0;
+    return flag;
+}
+
+std::vector<std::string> neighborLines(const std::vector<Entity>& entities, const NeighborBrain& brain,
+                                       const glm::vec3& player)
+{
+    std::vector<std::string> out;
+    char line[160];
+    for (const Entity& e : entities) {
+        if (!e.alive || !isMobType(e.type) || e.tacticTimer <= 0.0f)
+            continue;
+        const float dist = glm::length(e.pos - player);
+        if (dist > kNeighborReach)
+            continue;
+        std::snprintf(line, sizeof line, "  mob kind %d: %s plan, %.0f blocks away", static_cast<int>(e.type),
+                      neighborTacticName(static_cast<NeighborTactic>(e.neighborTactic)), dist);
+        out.emplace_back(line);
+    }
+    if (out.empty())
+        return {"  nothing hunting you right now"};
+    std::snprintf(line, sizeof line, "  tells: run %.2f shelter %.2f ranged %.2f melee %.2f climb %.2f dig %.2f",
+                  brain.runTell, brain.shelterTell(), brain.rangedTell(), brain.meleeTell(), brain.climbTell,
+                  brain.digTell);
+    out.emplace_back(line);
+    std::snprintf(line, sizeof line, "  pressure %.2f", brain.pressure());
+    out.emplace_back(line);
+    return out;
+}
 
 float dimensionArrivalY(int dim)
 {
@@ -148,6 +221,14 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         const glm::vec3 at(s.player.pos.x, y, s.player.pos.z);
         return travelToDimension(s, static_cast<DimId>(dim), at, s.frame.client != nullptr, 0, true);
     };
+    ctx.travelToArk = [&s] { arkTravel(s); };
+    ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
+        Dimension* d = activeDimension(s);
+        return d != nullptr && d->entities && Commands::summon(*d->entities, name, at);
+    };
+    ctx.startTornado = [&s](const glm::vec3& at, uint8_t category, uint8_t kind) {
+        return startTornado(s, at, category, kind);
+    };
     ctx.setBlock = [&s](const glm::ivec3& c, BlockId block, uint8_t state) { setBlock(s, c, block, state); };
     ctx.probe = [&s] {
         const Dimension* d = activeDimension(s);
@@ -155,6 +236,15 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
             return std::vector<std::string>{"probe: no target within 64 blocks"};
         return probeLines(d->world, s.player.camera.pos, s.player.camera.front());
     };
+    ctx.neighborReadout = [&s] {
+        const Dimension* d = activeDimension(s);
+        if (d == nullptr || !d->entities)
+            return std::vector<std::string>{"  nothing hunting you right now"};
+        return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.player.pos);
+    };
+    ctx.setPortalAnywhere = [&s](int arg) { return setPortalAnywhere(s.play.portalAnywhere, arg); };
+    // The tech read-out and the ragdoll's mesh edit arrive with the machines'
+    // grid read-out and the soft body's edit surface: unavailable until then.
 }
 
 } // namespace tevak2

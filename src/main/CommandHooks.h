@@ -2,7 +2,8 @@
 
 // The hooks through which a local command line acts on the game: the journal,
 // teleport, commands aimed at targets (a joined game's go to the host), the
-// return to spawn, dimension travel, block setting and the probe read-out. A
+// return to spawn, the Ark, dimension travel, summons, tornadoes, block
+// setting, the probe and neighbour read-outs and the portal-anywhere switch. A
 // hook left empty is a feature not available here; the command answers so.
 
 #include <glm/vec3.hpp>
@@ -22,6 +23,17 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line);
 // The height a dimension command arrives at: 72 in the Inferno, 32 in the
 // fractal world, 86 elsewhere; -1 for no such dimension.
 float dimensionArrivalY(int dim);
+
+// The portal-anywhere switch: a negative argument flips it, else it becomes
+// (argument != 0); the new value.
+bool setPortalAnywhere(bool& flag, int arg);
+
+// The neighbour read-out: each mob within 64 blocks that follows a plan, then
+// the tells and pressure it reads the player by; one line when none hunts.
+struct Entity;
+struct NeighborBrain;
+std::vector<std::string> neighborLines(const std::vector<Entity>& entities, const NeighborBrain& brain,
+                                       const glm::vec3& player);
 
 // The probe's lines for a 64-block ray from the eye along the view.
 std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, const glm::vec3& front);

@@ -1,6 +1,14 @@
 #include "main/NetworkChecks.h"
 
 #include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "game/PortalGun.h"
+#include "main/DimensionTable.h"
+#include "main/PortalCrossing.h"
+#include "main/PortalDimensions.h"
+#include "main/PortalSurface.h"
+#include "main/WorldPass.h"
+#include "util/physics/Physics.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "net/Session.h"
@@ -124,11 +132,209 @@ int32_t count(Session& s, const World& world, double now)
     if (now - q.settleTime < kSettleHold)
         return 0;
     q.phase = Done;
-    std::fprintf(stderr, "[info]  fluid network QA: PASS\n");
+    std::fprintf(stderr, "[info]  fluid network QA: PASS complete conserved volume, spread and stable delivery\n");
     return 1;
 }
 
+// ---- The portal check ----
+
+constexpr double kPortalTimeLimit = 60.0;
+constexpr double kApproachDelay = 0.4;
+constexpr int kCheckPair = 8; // the pair the check keeps for itself
+enum PortalPhase : int32_t { Fixture = 0, Ready = 1, Walk = 2, Waiting = 3, Passed = 4 };
+
+PortalOpening& checkOpening(Session& s, int side)
+{
+    return s.portalGun.pairs[kCheckPair].p[side];
+}
+
+// Pockets behind the openings are loaded, unused ones dropped.
+void refreshPortalLinks(Session& s)
+{
+    DimensionTable t = dimensionTable(s);
+    PortalDimensionHooks hooks;
+    hooks.hosting = s.frame.host != nullptr;
+    hooks.persistent = !s.args.captureRun();
+    keepPortalDimensionsLoaded(t, s.portalGun.pairs, hooks);
+}
+
+// The chunks behind an opening are loaded in its dimension.
+bool openingChunksReady(Session& s, const PortalOpening& o)
+{
+    const size_t slot = static_cast<size_t>(o.dim);
+    const Dimension* d = slot < s.dimensions.size() ? s.dimensions[slot].get() : nullptr;
+    if (d == nullptr)
+        return false;
+    const glm::vec3 behind = o.center - o.normal;
+    return d->world.getChunk({static_cast<int32_t>(std::floor(behind.x)) >> 4,
+                              static_cast<int32_t>(std::floor(behind.z)) >> 4}) != nullptr;
+}
+
+// Phase 0: a wall opening and a floor opening near the synced position.
+int32_t placeFixture(Session& s, net::Client& c, const Dimension& d)
+{
+    const glm::vec3 sync = c.worldSyncPosition();
+    const glm::ivec3 base(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
+                          static_cast<int>(std::floor(sync.z - 3.5f)));
+    PortalSurface surface;
+    surface.world = &d.world;
+    surface.anywhere = s.play.portalAnywhere;
+    surface.panelOnly = d.id == DimId::Crucible;
+    const struct {
+        glm::ivec3 cell, normal;
+    } kPlaces[2] = {{base + glm::ivec3(-2, 1, -7), {0, 0, 1}}, {base + glm::ivec3(-3, -1, 3), {0, 1, 0}}};
+    for (int side = 0; side < 2; ++side) {
+        const glm::vec3 n(kPlaces[side].normal);
+        const glm::vec3 centre = glm::vec3(kPlaces[side].cell) + glm::vec3(0.5f) + 0.5f * n + glm::vec3(0.0f, 0.6f, 0.0f);
+        if (placePortal(checkOpening(s, side), static_cast<int32_t>(d.id), kPlaces[side].cell, kPlaces[side].normal,
+                        centre, -n, surface, glm::vec3(0.0f, 1.0f, 0.0f), PortalPlacementMode::Snap) != 0)
+            return 0; // tried again next pass
+    }
+    checkOpening(s, 0).openT = 1.0f;
+    checkOpening(s, 1).openT = 1.0f;
+    s.inventory.slot(0) = ItemStack(items::PortalGun, 1);
+    s.inventory.selected = 0;
+    s.player.mode = GameMode::Creative;
+    refreshPortalLinks(s);
+    s.play.portalCheck.phase = Ready;
+    std::fprintf(stderr, "[info]  portal network QA: live fixture ready at (%d,%d,%d)\n", base.x, base.y, base.z);
+    return 0;
+}
+
+// Phase 3: the host's answer to the last crossing. 1 when the check passed;
+// otherwise 0 with the phase at 1 for the next approach, or -1.
+int32_t hostAnswer(Session& s, net::Client& c, bool& approach)
+{
+    PortalNetCheck& q = s.play.portalCheck;
+    approach = false;
+    if (c.portalRequestPending())
+        return 0;
+    if (static_cast<int32_t>(s.frame.activeDim) != q.expectedDim) {
+        std::fprintf(stderr, "[error] portal network QA: host rejected crossing %d\n", q.crossings);
+        return -1;
+    }
+    if (c.chunkRequestsPending())
+        return 0;
+    ++q.crossings;
+    std::fprintf(stderr,
+                 "[info]  portal network QA: crossing %d accepted, dimension=%d, loading=%d, terrain revalidated\n",
+                 q.crossings, static_cast<int>(s.frame.activeDim), s.frame.gameState == GameState::Loading ? 1 : 0);
+    if (q.crossings == 2) {
+        // From here the partner lies in another world, four blocks higher.
+        PortalOpening moved = checkOpening(s, 0);
+        const glm::ivec3 up(0, 4, 0);
+        moved.center += glm::vec3(up);
+        moved.cellLow += up;
+        moved.cellHigh += up;
+        for (int i = 0; i < moved.supportCount && i < PortalOpening::kMaxSupports; ++i)
+            moved.supports[i] += up;
+        moved.dim = static_cast<int32_t>(DimId::Zodazed);
+        checkOpening(s, 1) = moved;
+        refreshPortalLinks(s);
+    }
+    if (q.crossings >= 6) {
+        q.phase = Passed;
+        s.player.camera.lookAt(checkOpening(s, 0).center);
+        std::fprintf(stderr, "[info]  portal network QA: PASS same-world and four cross-world crossings, momentum "
+                             "preserved, no loading overlay\n");
+        return 1;
+    }
+    q.phase = Ready;
+    approach = true;
+    return 0;
+}
+
+// Phases 1 and 2: stand before the entry, wait until both sides are ready,
+// then walk through at 12 blocks a second and check the crossing at once.
+int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
+{
+    PortalNetCheck& q = s.play.portalCheck;
+    const int entryIndex = q.crossings % 2;
+    const PortalOpening entry = checkOpening(s, entryIndex);
+    const PortalOpening exit = checkOpening(s, 1 - entryIndex);
+    if (entry.dim != static_cast<int32_t>(d.id)) {
+        std::fprintf(stderr, "[error] portal network QA: wrong approach dimension\n");
+        return -1;
+    }
+    Player& p = s.player;
+    const glm::vec3 n = entry.normal, c0 = entry.center, size = p.size;
+    const float e = std::abs(n.x) * size.x * 0.5f + std::abs(n.y) * size.y * 0.5f + std::abs(n.z) * size.z * 0.5f;
+    p.pos = glm::vec3(c0.x + (e + 0.04f) * n.x, c0.y + (e + 0.04f) * n.y - size.y * 0.5f, c0.z + (e + 0.04f) * n.z);
+    p.vel = glm::vec3(0.0f);
+    p.syncCamera();
+    p.camera.lookAt(c0 - n);
+    if (q.phase == Ready) {
+        if (openingChunksReady(s, entry) && openingChunksReady(s, exit) && c.portalPrepared(kCheckPair)) {
+            q.readyTime = now;
+            q.phase = Walk;
+        }
+        return 0;
+    }
+    if (now - q.readyTime < kApproachDelay)
+        return 0;
+    p.vel = -12.0f * n;
+    const glm::vec3 expected = transformDir(portalLink(entry, exit), p.camera.front());
+    Physics::PortalMotion& m = s.play.motion;
+    resetPortalMotion(m);
+    m.openings = s.portalGun.pairs.data();
+    m.body = &p.pos;
+    m.dimension = static_cast<int>(d.id);
+    m.instance = d.id == DimId::JorvPocket ? static_cast<int32_t>(d.seed) : 0;
+    m.look = p.camera.front();
+    Physics::moveEntity(Physics::MoveContext(d.world, nullptr, 0, &m), p.pos, size, p.vel, -n * (e + 0.16f));
+    const bool crossed = m.exit >= 0;
+    applyPortalCrossing(s);
+    const Dimension* now_ = activeDimension(s);
+    const bool sameWorld = entry.dim == static_cast<int32_t>(s.frame.activeDim) && entry.address == exit.address;
+    const bool loading = s.frame.gameState == GameState::Loading;
+    const bool passed = crossed && static_cast<int32_t>(s.frame.activeDim) == exit.dim && !loading &&
+                        (sameWorld || c.chunkRequestsPending()) && glm::dot(p.vel, exit.normal) >= 11.9f &&
+                        glm::dot(p.camera.front(), expected) >= 0.999f && now_ != nullptr &&
+                        !Physics::boxCollides(now_->world, AABB::fromFeet(p.pos, size));
+    if (!passed) {
+        std::fprintf(stderr, "[error] portal network QA: immediate crossing failed, crossed=%d dim=%d loading=%d\n",
+                     crossed ? 1 : 0, static_cast<int>(s.frame.activeDim), loading ? 1 : 0);
+        return -1;
+    }
+    q.expectedDim = exit.dim;
+    q.phase = Waiting;
+    return 0;
+}
+
 } // namespace
+
+int32_t portalNetworkQaStep(Session& s, double now)
+{
+    PortalNetCheck& q = s.play.portalCheck;
+    net::Client* c = s.frame.client.get();
+    if (!s.args.portalNetCheck || q.phase == Passed || c == nullptr || !c->connected() ||
+        s.frame.gameState == GameState::Loading)
+        return 0;
+    s.modeGuide.open = false;
+    if (q.startTime < 0.0)
+        q.startTime = now;
+    if (now - q.startTime > kPortalTimeLimit) {
+        std::fprintf(stderr, "[error] portal network QA: timed out at phase %d crossing %d\n", q.phase, q.crossings);
+        return -1;
+    }
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return 0;
+    if (q.phase == Fixture) {
+        placeFixture(s, *c, *d);
+        if (q.phase == Fixture)
+            return 0;
+    } else if (q.phase == Waiting) {
+        bool next = false;
+        const int32_t r = hostAnswer(s, *c, next);
+        if (r != 0 || !next)
+            return r;
+        d = activeDimension(s);
+        if (d == nullptr)
+            return 0;
+    }
+    return approach(s, *c, *d, now);
+}
 
 std::string fillCommandLine(const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const std::string& block)
 {
@@ -190,14 +396,16 @@ int32_t fluidNetworkQaStep(Session& s, double now)
 
 void networkChecks(Session& s)
 {
-    // The portal check of a joined game arrives with the transport's portal preparation.
-    const int32_t r = fluidNetworkQaStep(s, s.frame.now);
-    if (r < 0) {
-        s.frame.exitStatus = 1;
-        if (s.window)
-            s.window->setShouldClose(true);
-    } else if (r > 0) {
-        s.args.frames = s.frame.frameCounter + 3;
+    for (int32_t (*check)(Session&, double) : {portalNetworkQaStep, fluidNetworkQaStep}) {
+        const int32_t r = check(s, s.frame.now);
+        if (r < 0) {
+            s.frame.exitStatus = 1;
+            if (s.window)
+                s.window->setShouldClose(true);
+            return;
+        }
+        if (r > 0)
+            s.args.frames = s.frame.frameCounter + 3;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The scripted water check of a joined game: it builds a stone basin on the
+// The scripted checks of a joined game. The water check builds a stone basin on the
 // host through chat commands, pours 27 cells of water into it and waits for
 // the replicated water to settle on the basin floor. Reports on standard error;
 // the run ends with the result.
@@ -20,6 +20,9 @@ class Client;
 
 // 0 nothing to report (not active, or waiting), 1 passed, -1 failed.
 int32_t fluidNetworkQaStep(Session& s, double now);
+// The scripted portal check of a joined game: six walks through a pair it
+// places itself, two inside one world, four between worlds. Same results.
+int32_t portalNetworkQaStep(Session& s, double now);
 
 // After the portal crossing of a pass: a failed check ends the run at once with
 // status 1, a passed one three frames later.

@@ -9,6 +9,10 @@
 #include "main/Instrument.h"
 #include "main/PlayerMotion.h"
 #include "main/ScreenInput.h"
+#include "main/VehicleDriving.h"
+#include "game/LunarRelics.h"
+#include "net/Session.h"
+#include "player/Raycast.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "ui/InventoryScreen.h"
@@ -18,15 +22,41 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace tevak2 {
 
 namespace {
 
 constexpr double kSneakTapLength = 0.35;
+constexpr double kGiftInterval = 0.28;
+constexpr float kGiftPickReach = 3.2f;
 constexpr int kTurns = 6;
 
 const char* const kFacingNames[kTurns] = {"Down", "Up", "North", "South", "West", "East"};
+
+// Where a ray from the origin meets the box (0 from inside); false when it misses.
+bool rayEntersBox(const AABB& box, const glm::vec3& origin, const glm::vec3& dir, float& t)
+{
+    float near = 0.0f, far = 1e30f;
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(dir[a]) < 1e-8f) {
+            if (origin[a] < box.min[a] || origin[a] > box.max[a])
+                return false;
+            continue;
+        }
+        float t0 = (box.min[a] - origin[a]) / dir[a];
+        float t1 = (box.max[a] - origin[a]) / dir[a];
+        if (t0 > t1)
+            std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far)
+            return false;
+    }
+    t = near;
+    return true;
+}
 
 bool shiftHeld(const Input& in)
 {
@@ -76,8 +106,7 @@ bool openScreens(Session& s)
         return true;
     }
     if (bindPressed(s.input, k, Bind::OpenInventory)) {
-        // Vehicles arrive with the side modes; until then the player never sits in one.
-        if (!s.inventoryScreen)
+        if (leaveVehicle(s) || !s.inventoryScreen)
             return true;
         if (s.player.mode == GameMode::Creative)
             s.inventoryScreen->openCreative();
@@ -86,10 +115,24 @@ bool openScreens(Session& s)
         capturePointer(s, false);
         return true;
     }
+    if (bindPressed(s.input, k, Bind::Stats)) {
+        s.play.screens.stats.open();
+        capturePointer(s, false);
+        return true;
+    }
+    if (bindPressed(s.input, k, Bind::Achievements)) {
+        s.play.screens.achievements.open(0);
+        capturePointer(s, false);
+        return true;
+    }
     if (bindPressed(s.input, k, Bind::Journal)) {
-        if (!s.level.journalEnabled)
+        if (!s.level.journalEnabled) {
             s.chat.addLine("Adventure Journal is disabled for this world");
-        // The journal screen opens once progression lands.
+            return true;
+        }
+        AdventureContext context; // a fresh snapshot of the adventure facts
+        s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, context));
+        capturePointer(s, false);
         return true;
     }
     return false;
@@ -152,6 +195,39 @@ void interactionRay(Session& s, const Dimension& d)
     s.play.hit = raycast(d.world, p.eyePos(), p.camera.front(), p.reachDistance(), liquids);
 }
 
+// Step 11: the Lunar Trinity's Gift lunges on a sneaking use press, and
+// otherwise fires a volley when no mob is close in front, at most every 0.28 s.
+void trinityGift(Session& s, Dimension& d)
+{
+    PlayState& ps = s.play;
+    if (heldItem(s) != items::LunarTrinityGift || s.player.mode == GameMode::Spectator ||
+        !(ps.usePressed || ps.useHeld))
+        return;
+    const std::vector<Entity>* list = nullptr;
+    if (s.frame.client)
+        list = &s.frame.client->entities;
+    else if (d.entities)
+        list = &d.entities->entities();
+    const Player& p = s.player;
+    const bool mob = list != nullptr && pickLivingMob(*list, p.eyePos(), p.camera.front(), kGiftPickReach) >= 0;
+    const GiftAct act = giftAct(sneakHeld(s.input, s.settings), ps.usePressed, ps.useHeld, mob, s.frame.now,
+                                ps.lastGiftUse);
+    if (act == GiftAct::None)
+        return;
+    const glm::vec3 front = p.camera.front();
+    if (act == GiftAct::Lunge) {
+        if (s.controller)
+            s.controller->launchPortalMomentum(LunarTrinity::addLungeMomentum(front, s.player.vel));
+        s.audio.play(SoundId::Pickup, 0.6f);
+        return;
+    }
+    ps.lastGiftUse = s.frame.now;
+    if (!s.frame.client && d.entities)
+        d.entities->spawnLunarVolley(p.eyePos(), front, 0, p.damageScaleForBase(1.0f));
+    s.audio.play(SoundId::BowShoot, 0.6f);
+    s.particles.spawnBurst(p.eyePos() + front * 0.6f, glm::vec3(0.75f, 0.8f, 1.0f), 10, 1.6f);
+}
+
 // Step 12: the ore gadget's guide on a sneaking use of a hit block.
 void sneakUseGuides(Session& s)
 {
@@ -175,6 +251,17 @@ void pickBlock(Session& s, const Dimension& d)
     const BlockId block = d.world.getBlock(c.x, c.y, c.z);
     if (block != BlockId::Air)
         creativePickItem(s.inventory, s.player.mode, itemOfBlock(block));
+}
+
+// Step 14: the Jorv portal gun's tuning wheel.
+void jorvWheel(Session& s)
+{
+    if (heldItem(s) != items::JorvsPortalGun || s.player.mode == GameMode::Spectator ||
+        !bindPressed(s.input, s.settings, Bind::JorvWheel))
+        return;
+    s.play.screens.jorvWheel.open(s.level.jorvSamples, s.inventory, s.frame.now);
+    capturePointer(s, false);
+    s.audio.play(SoundId::JorvEquip, 0.35f);
 }
 
 // Step 15: R steps the liquid dispersal gun's mode.
@@ -355,6 +442,32 @@ void creativePickItem(Inventory& inventory, GameMode mode, uint16_t item)
     inventory.slot(inventory.selectedHotbar()) = ItemStack(item, 1);
 }
 
+GiftAct giftAct(bool sneak, bool pressed, bool held, bool mobPicked, double now, double lastUse)
+{
+    if (sneak)
+        return pressed ? GiftAct::Lunge : GiftAct::None;
+    if (mobPicked || !(pressed || held) || now - lastUse < kGiftInterval)
+        return GiftAct::None;
+    return GiftAct::Volley;
+}
+
+int32_t pickLivingMob(const std::vector<Entity>& entities, const glm::vec3& eye, const glm::vec3& dir, float reach)
+{
+    int32_t best = -1;
+    float bestT = reach;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const Entity& e = entities[i];
+        if (!e.alive || !isMobType(e.type) || hiddenCompanion(e))
+            continue;
+        float t = 0.0f;
+        if (rayEntersBox(AABB::fromFeet(e.pos, e.size), eye, dir, t) && t <= bestT) {
+            best = static_cast<int32_t>(i);
+            bestT = t;
+        }
+    }
+    return best;
+}
+
 bool useAllowed(GameMode mode, bool alt)
 {
     if (mode == GameMode::Spectator)
@@ -405,13 +518,17 @@ bool worldInput(Session& s)
     const bool allowed = useAllowed(s.player.mode, altHeld(s.input));
     s.play.usePressed = allowed && s.input.mousePressed(1);
     s.play.useHeld = allowed && s.input.mouseDown(1);
+    trinityGift(s, *d);
     sneakUseGuides(s);
     pickBlock(s, *d);
+    jorvWheel(s);
     liquidGunMode(s);
     if (useActions(s)) {
         s.play.useEnded = true;
         return true;
     }
+    if (drivingStep(s))
+        return true;
     hotbarAndDrops(s, *d);
     return false;
 }

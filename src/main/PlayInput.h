@@ -6,13 +6,17 @@
 // then the player's own motion step. The rules that decide on plain values are
 // free functions, so that they can be checked without a session.
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
 class AudioManager;
 class Inventory;
 enum class GameMode : int32_t;
+struct Entity;
 struct Input;
 struct ItemStack;
 struct Player;
@@ -71,6 +75,16 @@ int32_t dropCount(const ItemStack& stack, bool whole);
 // cut to one, else the selected slot becomes one of it. Nothing outside
 // Creative or for no item.
 void creativePickItem(Inventory& inventory, GameMode mode, uint16_t item);
+
+// What the Lunar Trinity's Gift does this pass: with sneak a lunge on a use
+// press; without, a volley on a press or hold when no mob is picked, at most
+// every 0.28 s.
+enum class GiftAct { None, Lunge, Volley };
+GiftAct giftAct(bool sneak, bool pressed, bool held, bool mobPicked, double now, double lastUse);
+
+// The nearest living mob whose box the ray meets within reach, passing over
+// the companions that wait unseen; -1 for none.
+int32_t pickLivingMob(const std::vector<Entity>& entities, const glm::vec3& eye, const glm::vec3& dir, float reach);
 
 // Whether the right button may use the world in this mode: never in Spectator,
 // in Ultra only with Alt held.

@@ -10,7 +10,14 @@
 #include "main/ScreenInput.h"
 #include "main/UseActions.h"
 #include "main/WorldDynamics.h"
+#include "game/CarRadio.h"
+#include "game/Cars.h"
+#include "game/Dislocator.h"
+#include "game/Heist.h"
+#include "game/JorvPortalShot.h"
 #include "game/PortalOpening.h"
+#include "game/Shotgun.h"
+#include "ui/FeatureScreens.h"
 #include "player/Raycast.h"
 #include "ui/GameModeWheel.h"
 #include "util/physics/PortalMotion.h"
@@ -49,6 +56,13 @@ struct FluidNetCheck {
     double lastWaitLine = -1.0;
 };
 
+// The bus's speed along its heading, its boost meter and whether it flies.
+struct BusMotion {
+    float speed = 0.0f; // blocks per second
+    float boost = 100.0f; // 0..100
+    bool airborne = false;
+};
+
 struct PlayState {
     // World input.
     RaycastHit hit;          // the interaction ray of this pass
@@ -67,10 +81,29 @@ struct PlayState {
     UseState use;          // the use actions' cooldowns and counters
     PlayGlueState glue;    // the play-state steps before the input phase
     bool pvp = false; // attacks between players, switched by the host
+    bool portalAnywhere = false; // openings may rest on any block (a command switches it)
+    bool stormNotice = false;    // a commanded tornado's notice is armed
+    float stormNoticeTimer = 0.0f;
     std::string lastInvite; // the invite text last announced
     bool relayWarned = false;
     GameModeWheel modeWheel;
     ScreenInputState screens; // the screens and mini-games that take the input
+
+    // Vehicles: the car the player sits in (-1 none) and the bus being driven.
+    int32_t car = -1;
+    CarCamera carCamera = CarCamera::Chase;
+    double lastSkidSound = -1e9;
+    BusMotion busMotion;
+
+    // Held weapons.
+    DislocatorState dislocator;
+    bool dislocatorInHand = false; // it was in hand last pass
+    float lastYaw = 0.0f;
+    ShotgunState shotgun;
+    DealershipSite dealership;
+    JorvPortalShot jorvShot;
+    glm::vec3 lastJorvCentre{0.0f}; // the body's centre at the end of the last pass
+    glm::vec3 jorvArrival{0.0f};    // a joined game's pocket arrival, for the host's transfer
 
     // Player motion.
     Physics::PortalMotion motion;
@@ -89,6 +122,7 @@ struct PlayState {
     uint32_t lastAsteroidImpact = 0;
     bool enginePlaying = false; // the engine loop sound runs for a driven vehicle
     float cameraShake = 0.0f;   // the largest shake of this frame's systems
+    double lastFoamSound = -1e9;
 
     PortalNetCheck portalCheck;
     FluidNetCheck fluidCheck;

@@ -5,8 +5,11 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "game/Achievements.h"
+#include "game/LunarRelics.h"
 #include "game/PortalOpening.h"
 #include "main/FramePacing.h"
+#include "main/HeldWeapons.h"
+#include "main/JorvCrossing.h"
 #include "main/NetworkChecks.h"
 #include "main/PortalCrossing.h"
 #include "main/Startup.h"
@@ -79,7 +82,8 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
     c.fluid = d.fluid.get();
     c.dimension = d.id;
     c.rules = &s.level.gameRules;
-    const bool carry = s.player.mode != GameMode::Spectator && !s.player.riding;
+    const Player& p = s.player;
+    const bool carry = p.mode != GameMode::Spectator && !p.riding && !p.inVehicle && p.portalHold == 0;
     c.portalMotion = carry ? &s.play.motion : nullptr;
     if (!s.modeGuide.open) {
         Input& in = blank ? blankInput() : s.input;
@@ -146,11 +150,30 @@ void tripClock(Session& s, const Dimension& d)
         s.trip.advance(WorldClock::get().speed);
 }
 
+// Step 8: wire strippers and rose flint shears over a shiny moon crystal.
+void lunarPliers(Session& s, const Dimension& d)
+{
+    if (!LunarPliers::tryFuse(s.inventory, blockUnderFeet(d, s.player)))
+        return;
+    s.chat.addLine("[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers.");
+    s.audio.play(SoundId::Pickup, 0.78f);
+    s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(0.8f, 0.85f, 1.0f), 20, 2.0f);
+}
+
 // Step 15: the blocks under the feet.
 void feetBlocks(Session& s, const Dimension& d)
 {
     Player& p = s.player;
-    if (blockUnderFeet(d, p) == BlockId::LevitationBlock && !p.hasEffect(EffectType::Levitation)) {
+    const BlockId under = blockUnderFeet(d, p);
+    if (under == BlockId::ShinyMoonCrystal && gmSurvivalRules(p.mode) && p.moonChargeActive) {
+        p.moonCharge = std::min(p.moonCharge + 4.0f * s.frame.stepLength, p.moonChargeMax);
+        if (!s.frame.client && LunarTrinity::tryCraftGift(s.inventory)) {
+            s.audio.play(SoundId::Pickup, 0.95f);
+            s.particles.spawnBurst(p.pos + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.85f, 0.8f, 1.0f), 28, 2.4f);
+            s.chat.addLine("[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.");
+        }
+    }
+    if (under == BlockId::LevitationBlock && !p.hasEffect(EffectType::Levitation)) {
         p.addEffect(EffectType::Levitation, 5.0f, 0);
         unlockAchievement(33);
     }
@@ -172,16 +195,19 @@ void secondHazards(Session& s, const Dimension& d)
 
 } // namespace
 
+bool hiddenCompanion(const Entity& e)
+{
+    return (e.type == EntityType::Kith67 || e.type == EntityType::Kith68 || e.type == EntityType::Wolfinia) &&
+           e.variant == 255;
+}
+
 int32_t dashHitIndex(const std::vector<Entity>& entities, const AABB& body)
 {
     for (size_t i = 0; i < entities.size(); ++i) {
         const Entity& e = entities[i];
         if (!e.alive || !isMobType(e.type))
             continue;
-        const bool hiddenCompanion =
-            (e.type == EntityType::Kith67 || e.type == EntityType::Kith68 || e.type == EntityType::Wolfinia) &&
-            e.variant == 255;
-        if (!hiddenCompanion && AABB::fromFeet(e.pos, e.size).intersects(body))
+        if (!hiddenCompanion(e) && AABB::fromFeet(e.pos, e.size).intersects(body))
             return static_cast<int32_t>(i);
     }
     return -1;
@@ -244,16 +270,22 @@ void playerMotionStep(Session& s, bool blank)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
+    heldWeaponsStep(s, blank);
     growPortalOpenings(s.portalGun.pairs, s.frame.stepLength);
     rebuildMotion(s, *d);
     moveThePlayer(s, *d, blank);
+    lunarPliers(s, *d);
     dashHit(s, *d);
     applyPortalCrossing(s);
-    networkChecks(s);
     d = activeDimension(s);
     if (d == nullptr)
         return;
     pushOutOfPortalWalls(s, *d);
+    networkChecks(s);
+    jorvShotStep(s);
+    d = activeDimension(s);
+    if (d == nullptr)
+        return;
     tripClock(s, *d);
     feetBlocks(s, *d);
     secondHazards(s, *d);

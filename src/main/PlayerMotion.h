@@ -43,6 +43,10 @@ HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h,
 // -1 when none does.
 int32_t dashHitIndex(const std::vector<Entity>& entities, const AABB& body);
 
+// The companions that wait unseen (kinds 67, 68 and 77 with variant 255):
+// rays and dashes pass over them.
+bool hiddenCompanion(const Entity& e);
+
 // The dash timer runs down by dt (not below 0); true while a dash that has
 // not hit yet may still hit something this pass.
 bool dashMayHit(float& timer, bool hit, float dt);

@@ -5,7 +5,10 @@
 #include "entity/EntityManager.h"
 #include "main/EntityPortals.h"
 #include "game/Achievements.h"
+#include "game/Heist.h"
 #include "game/TntSystem.h"
+#include "main/PortalDimensions.h"
+#include "world/Fluid.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "net/Session.h"
@@ -26,6 +29,10 @@ namespace tevak2 {
 namespace {
 
 constexpr float kStillLimit = 15.0f;
+constexpr float kFoamStrength = 24.0f;
+constexpr float kFoamReach = 90.0f;
+constexpr double kFoamSoundGap = 1.5;
+constexpr float kPortalAmbienceReach = 48.0f;
 constexpr double kCarGap = 8.0;
 
 bool targetable(const Player& p)
@@ -184,10 +191,85 @@ void raidEnd(Session& s, const Dimension& d)
     }
 }
 
+// A host sends each remote player the loot credited to it and the stacks it
+// picked up.
+void sendRemoteLoot(Session& s, Dimension& d)
+{
+    if (!s.frame.host || !d.entities)
+        return;
+    for (const EntityManager::CreditedLoot& l : d.entities->drainCreditedLoot())
+        if (l.player > 0 && l.player < 256 && l.count > 0)
+            s.frame.host->sendLoot(static_cast<uint8_t>(l.player), l.item,
+                                   static_cast<uint16_t>(std::min(l.count, 65535)), l.experience);
+    for (const EntityManager::RemotePickup& p : d.entities->drainRemotePickups())
+        if (p.playerId > 0 && p.playerId < 256 && !p.stack.empty())
+            s.frame.host->sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
+}
+
+// The funnels of the frame's tornadoes, and a waterspout where one stands on water.
+void tornadoAmbience(Session& s, const Dimension& d, const std::vector<TornadoState>& tornadoes)
+{
+    for (const TornadoState& t : tornadoes) {
+        if (t.phase == 0)
+            continue;
+        s.particles.spawnTornadoFunnel(t, s.frame.now);
+        const glm::ivec3 base(static_cast<int>(std::floor(t.pos.x)), static_cast<int>(std::floor(t.pos.y)),
+                              static_cast<int>(std::floor(t.pos.z)));
+        if (t.phase == 2 && (d.world.getBlock(base.x, base.y, base.z) == BlockId::Water ||
+                             d.world.getBlock(base.x, base.y - 1, base.z) == BlockId::Water))
+            s.particles.spawnWaterspout(t.pos, 2.0f + 0.5f * t.category, 1.0f, 1.0f, s.frame.stepLength);
+    }
+}
+
+// Foam over the strong drains near the player, with a gurgle now and then.
+void drainAmbience(Session& s, const Dimension& d)
+{
+    if (!d.fluid)
+        return;
+    for (const FluidDrain& drain : d.fluid->drains()) {
+        if (drain.rate < kFoamStrength || glm::length(drain.pos - s.player.pos) > kFoamReach)
+            continue;
+        s.particles.spawnWhirlpoolFoam(drain.pos, drain.surfaceY, drain.radius(), drain.rotation, drain.rate,
+                                       s.frame.stepLength);
+        if (s.frame.now - s.play.lastFoamSound >= kFoamSoundGap) {
+            s.audio.play3D(SoundId::Splash, drain.pos, 0.3f);
+            s.play.lastFoamSound = s.frame.now;
+        }
+    }
+}
+
+// A faint shimmer at the open openings of this world near the player.
+void portalAmbience(Session& s, const Dimension& d)
+{
+    for (size_t i = 0; i < s.portalGun.pairs.size(); ++i)
+        for (int side = 0; side < 2; ++side) {
+            const PortalOpening& o = s.portalGun.pairs[i].p[side];
+            if (!o.open || !openingInDimension(o, d, s.dimensionRuns) ||
+                glm::length(o.center - s.player.pos) > kPortalAmbienceReach)
+                continue;
+            const glm::vec3 colour = side == 0 ? glm::vec3(0.30f, 0.68f, 1.0f) : glm::vec3(1.0f, 0.56f, 0.12f);
+            if ((s.frame.frameCounter + i * 2 + static_cast<size_t>(side)) % 6 == 0)
+                s.particles.spawnBurst(o.center + o.normal * 0.1f, colour, 1, 0.3f);
+        }
+}
+
+// Step 16: the ambient effects, then the particles and bullet holes age.
+void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornadoes, int32_t n, float subDt)
+{
+    tornadoAmbience(s, d, tornadoes);
+    drainAmbience(s, d);
+    portalAmbience(s, d);
+    for (int32_t i = 0; i < n; ++i)
+        s.particles.update(d.world, subDt);
+    s.bulletHoles.update(s.frame.stepLength);
+    if (d.id == DimId::Overworld)
+        heistDealershipSite(s.play.dealership, d.world, s.seed, s.player.pos);
+}
+
 // The engine loop stops once no vehicle is driven.
 void engineUpkeep(Session& s)
 {
-    if (s.play.enginePlaying && !s.bus.driving) {
+    if (s.play.enginePlaying && s.play.car < 0 && !s.bus.driving) {
         s.audio.setEngine(false, 1.0f, 0.0f);
         s.play.enginePlaying = false;
     }
@@ -268,8 +350,12 @@ void activeDimensionDynamics(Session& s)
         weedCar(s, *d);
         raidEnd(s, *d);
     }
-    for (int32_t i = 0; i < n; ++i)
-        s.particles.update(d->world, subDt);
+    if (!s.frame.client)
+        sendRemoteLoot(s, *d);
+    ambience(s, *d, tornadoes, n, subDt);
+    // The heist holds the world in NIGHTMARE for good.
+    if (s.level.nightmareLocked)
+        s.player.difficulty = Difficulty::Nightmare;
     engineUpkeep(s);
 }
 

@@ -18,6 +18,10 @@
 #include <string>
 #include <vector>
 
+namespace tevak2 {
+struct TornadoState;
+}
+
 namespace tevak2::net {
 
 struct RemotePlayer {
@@ -150,6 +154,8 @@ public:
     {
     }
     void sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value) {}
+    // Grants a remote player a stack it picked up.
+    void sendStackGrant(uint8_t player, const ItemStack& stack) {}
 
     // Exchanges packets with every connection and fills the request queues.
     void update(double now, const PlayerState& local) {}
@@ -197,6 +203,9 @@ public:
     void setClientDungeonGroup(uint8_t player, uint32_t group) {}
     void transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos) {}
 
+    // Sends the active dimension's tornado to the clients.
+    void setTornadoState(const TornadoState& state) {}
+
     std::vector<RemotePlayer> players;
 
 private:
@@ -242,6 +251,20 @@ public:
     bool portalPrepared(int32_t pair) const { return false; }
     // Whether the host's tornado and cataclysm records of a dimension are recent.
     bool cataclysmFresh(double now, uint8_t dim) const { return false; }
+    // Whether a portal walk asked of the host is still unanswered.
+    bool portalRequestPending() const { return false; }
+    // Whether chunks asked of the host are still unanswered.
+    bool chunkRequestsPending() const { return false; }
+    // Asks the host to enter (0), leave (1), place (2) or take (3) a vehicle
+    // (1 is the bus); false when it cannot be queued.
+    bool requestVehicle(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw, uint8_t slot)
+    {
+        return false;
+    }
+    // The latest driving input for the host: steer -1..1, throttle -1, 0 or 1,
+    // flags bit 0 brake, bit 1 boost, bit 2 hop.
+    void setVehicleInput(uint32_t vehicle, float steer, int8_t throttle, uint8_t flags) {}
+
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     std::vector<VehicleState> vehicles; // the latest vehicle list of the client's dimension

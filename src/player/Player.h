@@ -232,6 +232,13 @@ struct Player {
     PlayerStat miningStat;
     std::vector<ActiveEffect> effects;
     bool secondVoidRecovery = false;
+    bool leftButtonTool = false; // a held tool takes the left button: the controller does not mine with it
+    bool inVehicle = false;      // sitting in a car or driving the bus
+    uint8_t portalHold = 0;      // set by other systems: the body does not move through portals
+    // The moon charge that a shiny moon crystal fills; the progression owns it.
+    bool moonChargeActive = false;
+    float moonCharge = 0.0f;
+    float moonChargeMax = 0.0f;
 
     glm::vec3 eyePos() const;
     void syncCamera() { camera.pos = eyePos(); }

@@ -4,6 +4,9 @@
 // the adventure journal and the cat creator, and the World Cup match. Declared
 // with no effect until the feature screens land: none of them ever opens.
 
+#include "game/AdventureJournal.h"
+#include "ui/JorvTuningWheel.h"
+
 #include <glm/vec2.hpp>
 
 #include <cstdint>
@@ -28,12 +31,14 @@ public:
 class StatsScreen {
 public:
     bool isOpen() const { return false; }
+    void open() {}
     void close() {}
 };
 
 class AchievementsScreen {
 public:
     bool isOpen() const { return false; }
+    void open(int32_t page) {}
     void close() {}
     void previousPage() {}
     void nextPage() {}
@@ -46,9 +51,21 @@ struct JournalRequests {
     bool claimHiatusShard = false;
 };
 
+// The facts the journal reads, taken fresh when it opens.
+struct AdventureContext {};
+// The quest the journal tracks next.
+struct AdventureQuest {
+    int32_t id = -1;
+};
+inline AdventureQuest nextAdventureStep(AdventureJournalState&, AdventureContext&)
+{
+    return {};
+}
+
 class AdventureJournalScreen {
 public:
     bool isOpen() const { return false; }
+    void open(const AdventureQuest& quest) {}
     void close() {}
     void update(Input& input, HudRenderer& hud, glm::vec2 pointer, const std::vector<uint8_t>& pinned) {}
     // The requests of the last update, cleared.

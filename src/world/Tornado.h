@@ -89,6 +89,9 @@ public:
 
     // Watch, touchdown and lifting under a storminess of -1..1: nothing forms yet.
     void tick(double now, float dt, float storminess, const glm::vec3& playerPos, Player& player) {}
+    // Starts a tornado at a point with a category, a duration factor and a kind
+    // (255 any). No effect until the weather systems land.
+    void forceStart(const glm::vec3& pos, uint8_t category, float factor, uint8_t kind) {}
     // Whether a position stands open to the tornado's wind: nothing is, yet.
     bool exposed(const World& world, const glm::vec3& pos) const { return false; }
     bool inDamagingCore(const glm::vec3& pos) const { return false; }

@@ -46,6 +46,9 @@ struct JorvGenome {
     int32_t arrivalY = 112;
 
     bool legacy() const { return version < 2; }
+    // One line about the pocket for its arrival. Declared with no effect until
+    // the pocket guns land: a fixed line.
+    std::string describe() const { return "an uncharted pocket"; }
 };
 
 // One column of a version 2 pocket; spans inclusive, -1 where absent.

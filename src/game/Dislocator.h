@@ -1,0 +1,37 @@
+#pragma once
+
+// The cervical dislocator of the side modes. Declared with no effect until the
+// side modes land: it never dislocates and makes no sound.
+
+#include <cstdint>
+
+namespace tevak2 {
+
+struct DislocatorState {
+    bool equipped = false;
+};
+
+// What one pass gives the dislocator; while a screen takes the input only dt.
+struct DislocatorInput {
+    float dt = 0.0f;
+    bool leftHeld = false;
+    bool reloadPressed = false;
+    bool rightHeld = false;
+    bool sprinting = false;
+    bool onGround = false;
+    float horizontalSpeed = 0.0f;
+    float yawDelta = 0.0f; // degrees since the last pass; 0 for a jump above 180
+};
+
+inline void dislocatorEquip(DislocatorState& s)
+{
+    s.equipped = true;
+}
+
+// Bits: 0 run the dislocation, 8 a grip sound, 24 a snap sound, 32 a release sound.
+inline uint64_t tickDislocator(DislocatorState&, const DislocatorInput&)
+{
+    return 0;
+}
+
+} // namespace tevak2

@@ -1,0 +1,33 @@
+#pragma once
+
+// The car heist of the side modes. Declared with no effect until the side modes
+// land: no dealership site exists and no heist step acts.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace tevak2 {
+
+enum class HeistTarget : uint8_t { Car = 1, Shotgun = 2, Building = 3, Stock = 4 };
+
+// The dealership of the car heist as the overworld keeps it.
+struct DealershipSite {
+    bool found = false;
+    bool safeOpen = false;
+};
+
+// True when the column lies inside the dealership (widened by margin).
+inline bool insideDealership(const DealershipSite&, int /*x*/, int /*z*/, int /*margin*/)
+{
+    return false;
+}
+
+// Keeps the dealership site of the car heist up to date around the player.
+class World;
+inline void heistDealershipSite(DealershipSite& site, const World& world, uint32_t seed, const glm::vec3& player) {}
+
+// Acts on a heist target (kind, slot or step, cell).
+inline void heistStep(HeistTarget, int32_t, const glm::vec3&) {}
+
+} // namespace tevak2
