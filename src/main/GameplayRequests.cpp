@@ -175,8 +175,8 @@ void handleGameplayRequests(Session& s)
     for (const net::GameplayRequest& r : requests) {
         GameplaySender sender;
         for (const net::PlayerState& p : states) {
-            if (p.id == r.client && p.dim == r.dim) {
-                sender = {true, p.pos, p.heldItem, p.gameMode};
+            if (p.playerId == r.client && p.dimension == r.dim) {
+                sender = {true, p.pos, p.held, p.gameMode};
                 break;
             }
         }

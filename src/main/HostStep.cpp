@@ -78,9 +78,9 @@ HostSide bindHost(Session& s, net::Host& h)
     side.sendHurt = [&h](uint8_t c, float d, const glm::vec3& from, uint8_t k) { h.sendHurt(c, d, from, k); };
     side.senderState = [&h](uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held) {
         for (const net::PlayerState& p : h.remoteStates()) {
-            if (p.id == client && p.dim == dim) {
+            if (p.playerId == client && p.dimension == dim) {
                 pos = p.pos;
-                held = p.heldItem;
+                held = p.held;
                 return true;
             }
         }
@@ -179,7 +179,7 @@ void hostStep(Session& s)
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
     net::PlayerState local;
-    local.dim = static_cast<uint8_t>(s.frame.activeDim);
+    local.dimension = static_cast<uint8_t>(s.frame.activeDim);
     local.pos = s.player.pos;
     local.yaw = s.player.camera.yaw;
     local.health = s.player.health;
@@ -215,8 +215,8 @@ void hostStep(Session& s)
     handleGameplayRequests(s);
     const auto here = static_cast<uint8_t>(s.frame.activeDim);
     for (const net::PlayerState& p : h->remoteStates())
-        if (p.dim == here)
-            s.remotePlayers.push(p.id, p.pos, p.yaw, s.frame.now);
+        if (p.dimension == here)
+            s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.frame.now);
 }
 
 void clientStep(Session& s)
@@ -225,8 +225,8 @@ void clientStep(Session& s)
     if (c == nullptr)
         return;
     net::PlayerState local;
-    local.id = c->localId;
-    local.dim = static_cast<uint8_t>(s.frame.activeDim);
+    local.playerId = c->localId;
+    local.dimension = static_cast<uint8_t>(s.frame.activeDim);
     local.pos = s.player.pos;
     local.yaw = s.player.camera.yaw;
     local.health = s.player.health;

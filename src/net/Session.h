@@ -7,6 +7,7 @@
 #include "entity/Entity.h"
 #include "net/InterpBuffer.h"
 #include "net/PlayerSkinData.h"
+#include "net/PlayerState.h"
 
 #include <glm/vec3.hpp>
 
@@ -38,19 +39,6 @@ struct RemotePlayer {
     glm::vec3 jorvPortalNormal{0.0f, 0.0f, 1.0f};
     glm::vec3 jorvPortalUp{0.0f, 1.0f, 0.0f};
     float jorvPortalSize = 1.0f;
-};
-
-// A player's replicated state as the session exchanges it.
-struct PlayerState {
-    uint8_t id = 0;
-    uint8_t dim = 0;
-    glm::vec3 pos{0.0f};
-    float yaw = 0.0f;
-    uint8_t flags = 0;
-    uint16_t heldItem = 0xFFFF;
-    float health = 20.0f;
-    float hunger = 20.0f;
-    uint8_t gameMode = 0;
 };
 
 // A guest's command line, with the dimension and world epoch it believed it was in.
