@@ -1,0 +1,37 @@
+#pragma once
+
+// A joined game's side of the session, once per pass after the host step: the
+// session exchanges packets, then the host's results and state are applied to
+// the local game in a fixed order. The host's word is checked before use: ids
+// and counts are bounded, and what names nothing here is ignored.
+
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+
+class Inventory;
+struct Player;
+
+namespace net {
+struct AdminAction;
+}
+
+// The chat line of a gameplay result; empty where the result shows nothing.
+std::string gameplayResultLine(uint8_t kind, bool ok);
+
+// A session command's change to the local player; the line the chat shows
+// ("" where a kind shows none, or for an effect refused by its amplifier).
+std::string applyAdminAction(Player& player, Inventory& inventory, const net::AdminAction& action);
+
+// What a feed result does here.
+struct FeedEffect {
+    uint16_t take = 0xFFFF; // one of this item leaves the inventory (not in Creative)
+    uint16_t give = 0xFFFF;
+    int sound = -1;
+    float volume = 0.0f;
+    std::string line;
+};
+FeedEffect feedResultEffect(uint8_t code);
+
+} // namespace tevak2
