@@ -12,6 +12,7 @@
 #include "main/HostRequests.h"
 #include "main/HostTravel.h"
 #include "main/MobReplication.h"
+#include "main/PortalPreviewStep.h"
 #include "main/RemoteWorlds.h"
 #include "player/Player.h"
 #include "ui/Inventory.h"
@@ -710,4 +711,60 @@ TEST(MobReplicationHost, GuestRidersShowAsOwners)
     EXPECT_EQ(pocket[0].companionFlags, 0) << "someone else's pocket";
     markRemoteRiders(pocket, pocketRides, DimId::JorvPocket, [](uint8_t g) { return g == kGuest; });
     EXPECT_EQ(pocket[0].ownerPlayer, kGuest);
+}
+
+TEST(PortalPreviewNet, AsksReplaceOlderOnesAndRulesRefuse)
+{
+    PortalPreviewState st;
+    auto ask = [](uint8_t player, uint32_t id, int32_t nearDim, int32_t farDim) {
+        net::PortalPrepare p;
+        p.player = player;
+        p.requestId = id;
+        p.first.dim = nearDim;
+        p.second.dim = farDim;
+        return p;
+    };
+    acceptPortalPreparations(st, {ask(1, 10, 0, 1), ask(2, 11, 0, 2), ask(1, 12, 0, 3)}, false);
+    ASSERT_EQ(st.pending.size(), 2u);
+    EXPECT_EQ(st.pending[0].requestId, 11u);
+    EXPECT_EQ(st.pending[1].requestId, 12u) << "the newer ask replaces the older";
+    acceptPortalPreparations(st, {ask(2, 13, 4, 0)}, false);
+    EXPECT_EQ(st.pending.size(), 1u) << "Jade into the overworld is refused, and the old ask is gone";
+    acceptPortalPreparations(st, {ask(3, 14, 0, 7), ask(4, 15, 10, 0), ask(5, 16, 4, 4)}, false);
+    ASSERT_EQ(st.pending.size(), 2u) << "the locked ark and the dungeon are refused; Jade to Jade is not";
+    EXPECT_EQ(st.pending[1].requestId, 16u);
+    acceptPortalPreparations(st, {ask(3, 17, 0, 7)}, true);
+    EXPECT_EQ(st.pending.back().requestId, 17u) << "the ark once open";
+}
+
+TEST(PortalPreviewNet, StagedChunksInstallTwoAFrame)
+{
+    Dimension there(DimId::Inferno, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    Dimension here(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    PortalPreviewState st;
+    PortalOpening far;
+    far.dim = 1;
+    PortalOpening gone;
+    gone.dim = 9;
+    PortalOpening near;
+    near.dim = 0;
+    for (int i = 0; i < 18; ++i)
+        st.staged.push_back(PortalChunkStage{far, ChunkPos{i, 0}, {1, 2, 3}});
+    st.staged.push_back(PortalChunkStage{gone, ChunkPos{0, 0}, {1}});
+    st.staged.push_back(PortalChunkStage{near, ChunkPos{5, 5}, {1}});
+    const auto dimOf = [&](const PortalOpening& o) -> Dimension* {
+        return o.dim == 1 ? &there : o.dim == 0 ? &here : nullptr;
+    };
+    int installs = 0, frames = 0;
+    const auto install = [&](Dimension&, ChunkPos, const std::vector<uint8_t>&) { ++installs; };
+    while (installs < 18 && frames < 100) {
+        installStagedPreviewChunks(st, dimOf, &here, [](ChunkPos) { return true; }, install);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 9) << "eighteen chunks take nine frames";
+    installStagedPreviewChunks(st, dimOf, &here, [](ChunkPos) { return true; }, install);
+    EXPECT_EQ(installs, 18) << "a chunk without its world is dropped; one held here is not installed again";
+    EXPECT_TRUE(st.staged.empty());
+    EXPECT_EQ(st.installed[&there].size(), 18u);
+    EXPECT_EQ(st.installed[&here].count(ChunkPos{5, 5}), 1u) << "but it is recorded";
 }

@@ -9,6 +9,7 @@
 #include "main/HostGlue.h"
 #include "main/HostStep.h"
 #include "main/LocalPlayerState.h"
+#include "main/PortalPreviewStep.h"
 #include "main/Startup.h"
 #include "net/Session.h"
 #include "player/Player.h"
@@ -131,6 +132,19 @@ FeedEffect feedResultEffect(uint8_t code)
     }
 }
 
+bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty() || bytes.size() > kMostChunkBytes)
+        return false;
+    auto chunk = std::make_shared<Chunk>(pos);
+    RegionManager::deserializeChunk(*chunk, bytes);
+    chunk->setState(Chunk::State::Generated);
+    d.world.insertChunk(chunk);
+    if (d.cm)
+        d.cm->markUrgentRemesh(pos);
+    return true;
+}
+
 namespace {
 
 void applyResults(Session& s, net::Client& c)
@@ -189,14 +203,8 @@ void applyEdits(Session& s, net::Client& c)
             book.pendingEdits[pos][e.sequence] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
     }
     for (const net::ChunkBlob& blob : c.drainChunks()) {
-        if (blob.bytes.empty() || blob.bytes.size() > kMostChunkBytes)
+        if (!installHostChunk(*d, blob.pos, blob.bytes))
             continue;
-        auto chunk = std::make_shared<Chunk>(blob.pos);
-        RegionManager::deserializeChunk(*chunk, blob.bytes);
-        chunk->setState(Chunk::State::Generated);
-        d->world.insertChunk(chunk);
-        if (d->cm)
-            d->cm->markUrgentRemesh(blob.pos);
         noteChunkReceived(book, blob.pos);
         for (const net::HostEdit& e : blob.edits)
             if ((e.x >> 4) == blob.pos.x && (e.z >> 4) == blob.pos.z)
@@ -308,6 +316,7 @@ void clientStep(Session& s)
         if (cs.ridden != 0 && e.netId == cs.ridden && e.alive)
             cs.rideSeen = s.frame.now;
     s.remotePlayers.evictStale(s.frame.now, kStaleSamples);
+    stepPortalPreviews(s);
 }
 
 } // namespace tevak2

@@ -5,11 +5,15 @@
 // the local game in a fixed order. The host's word is checked before use: ids
 // and counts are bounded, and what names nothing here is ignored.
 
+#include "world/ChunkPos.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
+class Dimension;
 class Inventory;
 struct Player;
 
@@ -33,5 +37,9 @@ struct FeedEffect {
     std::string line;
 };
 FeedEffect feedResultEffect(uint8_t code);
+
+// A chunk the host sent, in its stored form, put into a dimension in place of
+// what was there; false for bytes no chunk could be.
+bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes);
 
 } // namespace tevak2

@@ -5,6 +5,7 @@
 #include "main/ClientGlue.h"
 #include "main/HostChunks.h"
 #include "main/HostTravel.h"
+#include "main/PortalPreviewStep.h"
 #include "main/RemoteWorlds.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct HostStepState {
     HostTravelState travel;
     ChunkServeCache chunks; // emptied at the end of every host step
     ClientStepState client;
+    PortalPreviewState previews;
     RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
 };
 

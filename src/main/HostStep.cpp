@@ -10,6 +10,7 @@
 #include "main/HostRequests.h"
 #include "main/LocalPlayerState.h"
 #include "main/MobReplication.h"
+#include "main/PortalPreviewStep.h"
 #include "main/RemoteWorlds.h"
 #include "player/PlayerSkin.h"
 #include "main/ClientGlue.h"
@@ -387,6 +388,7 @@ void hostStep(Session& s)
     // The worlds only guests stand in follow the host's own world's step.
     if (state == GameState::Playing)
         simulateRemoteDimensions(s, s.frame.stepLength);
+    stepPortalPreviews(s);
 }
 
 } // namespace tevak2

@@ -6,6 +6,7 @@
 
 #include "entity/CagedAnimalData.h"
 #include "entity/Entity.h"
+#include "game/PortalOpening.h"
 #include "net/MobState.h"
 #include "world/ChunkPos.h"
 #include "net/InterpBuffer.h"
@@ -125,6 +126,17 @@ struct LootNotice {
 struct CageCaptureResult {
     bool ok = false;
     CagedAnimalData animal;
+};
+
+// A guest's ask for the view through a portal pair, and the host's answer.
+struct PortalPrepare {
+    uint8_t player = 0;
+    uint32_t requestId = 0;
+    PortalOpening first, second;
+};
+struct PortalPreview {
+    PortalOpening first, second;
+    std::vector<uint8_t> payload;
 };
 
 // A guest's command line, with the dimension and world epoch it believed it was in.
@@ -249,6 +261,13 @@ public:
     void sendPristineChunk(uint8_t client, ChunkPos pos) {}
     void sendStackGrant(uint8_t client, const ItemStack& stack) {}
     void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob) {}
+    // Portal previews: the guests' asks, whether an ask is still the guest's
+    // latest, the answer; and the check the host asks before a guest crosses.
+    std::vector<PortalPrepare> drainPortalPreparations() { return {}; }
+    bool portalPreparationCurrent(uint8_t player, uint32_t requestId) const { return false; }
+    void finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload) {}
+    std::function<bool(uint8_t player, const PortalOpening& entered, const PortalOpening& left, const glm::vec3& at)>
+        portalTravelCheck;
     // What the clients of each dimension see move this frame.
     void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const std::vector<MobState>& mobs) {}
     void setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
@@ -332,6 +351,9 @@ public:
     // Whether the connection failed, and why.
     bool connectionFailed() const { return false; }
     std::string failureReason() const { return {}; }
+    // Asks the host for the view through a portal pair; the previews it answered.
+    void preparePortal(const PortalOpening& nearOpening, const PortalOpening& farOpening) {}
+    std::vector<PortalPreview> drainPortalPreviews() { return {}; }
     // Queues a gameplay request for the host; false when it cannot be queued.
     bool requestGameplay(const GameplayRequest& request) { return false; }
 
