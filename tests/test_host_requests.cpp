@@ -13,6 +13,8 @@
 #include "main/HostTravel.h"
 #include "main/MobReplication.h"
 #include "main/PortalPreviewStep.h"
+#include "main/Startup.h"
+#include "world/RegionManager.h"
 #include "main/RemoteWorlds.h"
 #include "player/Player.h"
 #include "ui/Inventory.h"
@@ -767,4 +769,51 @@ TEST(PortalPreviewNet, StagedChunksInstallTwoAFrame)
     EXPECT_TRUE(st.staged.empty());
     EXPECT_EQ(st.installed[&there].size(), 18u);
     EXPECT_EQ(st.installed[&here].count(ChunkPos{5, 5}), 1u) << "but it is recorded";
+}
+
+TEST(ClientStepInbox, HostResultsReachTheLocalGame)
+{
+    Session s;
+    BlockRegistry::init();
+    ItemRegistry::init();
+    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    Dimension& d = *s.dimensions[0];
+    auto here = std::make_shared<Chunk>(ChunkPos{0, 0});
+    here->setState(Chunk::State::Generated);
+    d.world.insertChunk(here);
+    s.inventory.addCollected(items::Lead, 3);
+    s.inventory.addCollected(items::Berry, 2);
+
+    ClientInbox in;
+    in.results.push_back({1, 1, 1, items::Lead, 2, 0});    // a drop the host took: two leads leave
+    in.results.push_back({2, 1, 0, items::Lead, 1, 0});    // refused: nothing leaves
+    in.admin.push_back({6, 0, 5, 0});                       // give of item 0
+    in.edits.push_back({5, 1, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});      // loaded: at once
+    in.edits.push_back({6, 40, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});     // chunk (2,0) missing
+    in.edits.push_back({7, 41, 70, 1, static_cast<uint16_t>(BlockId::Dirt), 0});      // chunk (2,0) missing
+    in.edits.push_back({8, 41, 70, 1, 60000, 0});                                      // no such block
+    in.feeds.push_back(5);
+    in.loot.push_back({0xFFFF, 0, 30});
+    applyClientInbox(s, in);
+    EXPECT_EQ(s.inventory.count(items::Lead), 1);
+    EXPECT_EQ(d.world.getBlock(1, 70, 1), BlockId::Stone);
+    ASSERT_EQ(s.hostState.client.book.pendingEdits.count(ChunkPos{2, 0}), 1u);
+    EXPECT_EQ((s.hostState.client.book.pendingEdits[ChunkPos{2, 0}].size()), 2u);
+    EXPECT_EQ(s.inventory.count(items::Berry), 1) << "the kith73 took a berry";
+    EXPECT_EQ(s.inventory.count(items::Kith73Balloon), 1);
+    EXPECT_EQ(s.player.xp, 30);
+
+    // The chunk arrives carrying sequence 6: the held edit 7 is newer and applies,
+    // 6 is already in the chunk's data.
+    Chunk source(ChunkPos{2, 0});
+    source.setBlock(8, 70, 1, BlockId::Glass);
+    ClientInbox later;
+    later.chunks.push_back({ChunkPos{2, 0}, RegionManager::serializeChunk(source), 6, {}});
+    later.chunks.push_back({ChunkPos{3, 0}, {}, 0, {}}); // empty bytes: refused
+    applyClientInbox(s, later);
+    EXPECT_EQ(d.world.getBlock(41, 70, 1), BlockId::Dirt);
+    EXPECT_EQ(d.world.getBlock(40, 70, 1), BlockId::Glass) << "the chunk's own data, not the older held edit";
+    EXPECT_TRUE(s.hostState.client.book.pendingEdits.empty());
+    EXPECT_EQ(s.hostState.client.book.received.count(ChunkPos{2, 0}), 1u);
+    EXPECT_EQ(d.world.getChunk(ChunkPos{3, 0}), nullptr);
 }

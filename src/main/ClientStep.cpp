@@ -6,6 +6,7 @@
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "main/ClientGlue.h"
+#include "main/DimensionTravel.h"
 #include "main/HostGlue.h"
 #include "main/HostStep.h"
 #include "main/LocalPlayerState.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <unordered_map>
 
 namespace tevak2 {
 
@@ -147,10 +149,10 @@ bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& by
 
 namespace {
 
-void applyResults(Session& s, net::Client& c)
+void applyResults(Session& s, ClientInbox& c)
 {
     ClientStepState& cs = s.hostState.client;
-    for (const net::GameplayResult& r : c.drainGameplayResults()) {
+    for (const net::GameplayResult& r : c.results) {
         if (r.ok && r.consumedItem != 0xFFFF && r.consumedCount > 0)
             s.inventory.remove(r.consumedItem, r.consumedCount);
         if (r.kind == 2 && r.ok) {
@@ -165,22 +167,22 @@ void applyResults(Session& s, net::Client& c)
         if (!line.empty())
             s.chat.addLine(line);
     }
-    for (const ItemStack& stack : c.drainStackGrants())
+    for (const ItemStack& stack : c.grants)
         if (!stack.empty() && stack.id < ItemRegistry::count())
             s.inventory.addCollected(stack);
-    for (const net::AdminAction& a : c.drainAdminActions()) {
+    for (const net::AdminAction& a : c.admin) {
         const std::string line = applyAdminAction(s.player, s.inventory, a);
         if (!line.empty())
             s.chat.addLine(line);
     }
-    for (const std::string& line : c.drainChatLines())
+    for (const std::string& line : c.chat)
         s.chat.addLine(line);
-    for (const net::PlayerSkinData& skin : c.drainSkins())
+    for (const net::PlayerSkinData& skin : c.skins)
         if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
             s.skins.setRemoteSkin(skin.playerId, *verified);
 }
 
-void applyEdits(Session& s, net::Client& c)
+void applyEdits(Session& s, ClientInbox& c)
 {
     Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
     if (d == nullptr)
@@ -195,14 +197,14 @@ void applyEdits(Session& s, net::Client& c)
         const auto chunk = d->world.getChunk(pos);
         return chunk && chunk->state() >= Chunk::State::Generated;
     };
-    for (const net::HostEdit& e : c.drainEdits()) {
+    for (const net::HostEdit& e : c.edits) {
         const ChunkPos pos{e.x >> 4, e.z >> 4};
         if (ready(pos))
             apply({e.x, e.y, e.z}, e.block, e.state);
         else if (e.block < kBlockCount)
             book.pendingEdits[pos][e.sequence] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
     }
-    for (const net::ChunkBlob& blob : c.drainChunks()) {
+    for (const net::ChunkBlob& blob : c.chunks) {
         if (!installHostChunk(*d, blob.pos, blob.bytes))
             continue;
         noteChunkReceived(book, blob.pos);
@@ -213,7 +215,7 @@ void applyEdits(Session& s, net::Client& c)
             apply(e.cell, static_cast<uint16_t>(e.block), e.state);
         });
     }
-    for (const ChunkPos& pos : c.drainPristineChunks())
+    for (const ChunkPos& pos : c.pristine)
         noteChunkPristine(book, pos);
     // Held edits whose chunk is here now.
     for (auto it = book.pendingEdits.begin(); it != book.pendingEdits.end();) {
@@ -227,22 +229,22 @@ void applyEdits(Session& s, net::Client& c)
     }
 }
 
-void applyHurtsAndLoot(Session& s, net::Client& c)
+void applyHurtsAndLoot(Session& s, ClientInbox& c)
 {
     Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
-    for (const net::HurtNotice& h : c.drainHurts()) {
+    for (const net::HurtNotice& h : c.hurts) {
         if (!std::isfinite(h.damage) || h.damage == 0.0f || d == nullptr || !d->entities)
             continue;
         if (d->entities->onPlayerHurt)
             d->entities->onPlayerHurt(h.damage, h.from);
     }
-    for (const net::LootNotice& l : c.drainLoot()) {
+    for (const net::LootNotice& l : c.loot) {
         if (l.item != 0xFFFF && l.count > 0 && l.item < ItemRegistry::count())
             s.inventory.addCollected(static_cast<ItemId>(l.item), l.count);
         if (l.experience > 0)
             s.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.player.xp} + l.experience, INT32_MAX));
     }
-    for (const net::CageCaptureResult& r : c.drainCageCaptures()) {
+    for (const net::CageCaptureResult& r : c.captures) {
         if (!r.ok) {
             s.chat.addLine("[CAGE] The host rejected the capture; the animal may have moved.");
             continue;
@@ -254,7 +256,7 @@ void applyHurtsAndLoot(Session& s, net::Client& c)
         s.audio.play(static_cast<SoundId>(16), 0.72f);
         s.chat.addLine("[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits.");
     }
-    for (const bool ok : c.drainCageReleases()) {
+    for (const bool ok : c.releases) {
         if (ok) {
             s.audio.play(static_cast<SoundId>(5), 0.72f);
             s.chat.addLine("[CAGE] Animal released by the host.");
@@ -262,7 +264,7 @@ void applyHurtsAndLoot(Session& s, net::Client& c)
             s.chat.addLine("[CAGE] The host rejected the release; your animal remains in its cage.");
         }
     }
-    for (const uint8_t code : c.drainFeedResults()) {
+    for (const uint8_t code : c.feeds) {
         const FeedEffect f = feedResultEffect(code);
         if (f.take != 0xFFFF)
             takeOne(s.inventory, s.player, f.take);
@@ -271,6 +273,139 @@ void applyHurtsAndLoot(Session& s, net::Client& c)
         if (f.sound >= 0)
             s.audio.play(static_cast<SoundId>(f.sound), f.volume);
         s.chat.addLine(f.line);
+    }
+}
+
+} // namespace
+
+ClientInbox drainClientInbox(net::Client& c)
+{
+    ClientInbox in;
+    in.results = c.drainGameplayResults();
+    in.grants = c.drainStackGrants();
+    in.admin = c.drainAdminActions();
+    in.chat = c.drainChatLines();
+    in.skins = c.drainSkins();
+    in.edits = c.drainEdits();
+    in.chunks = c.drainChunks();
+    in.pristine = c.drainPristineChunks();
+    in.hurts = c.drainHurts();
+    in.loot = c.drainLoot();
+    in.captures = c.drainCageCaptures();
+    in.releases = c.drainCageReleases();
+    in.feeds = c.drainFeedResults();
+    return in;
+}
+
+void applyClientInbox(Session& s, ClientInbox& inbox)
+{
+    applyResults(s, inbox);
+    applyEdits(s, inbox);
+    applyHurtsAndLoot(s, inbox);
+}
+
+namespace {
+
+// The host's time of day and rain, outside the worlds with their own sky.
+void followHostClock(Session& s, net::Client& c)
+{
+    if (!c.hostWorldFresh(s.frame.now) || s.frame.activeDim == DimId::Jade || s.frame.activeDim == DimId::Dungeon)
+        return;
+    const double clock = c.hostClock();
+    if (std::isfinite(clock))
+        s.weather.timeOfDay = static_cast<float>(clock - std::floor(clock));
+    const float rain = c.hostRain();
+    s.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+}
+
+// The host moved this player: through a portal, or to the dimension its view names.
+void followHostDimension(Session& s, net::Client& c)
+{
+    ClientStepState& cs = s.hostState.client;
+    for (const net::PortalCorrection& p : c.drainPortalCorrections()) {
+        if (p.dim >= kDimCount || !std::isfinite(p.pos.x) || !std::isfinite(p.pos.y) || !std::isfinite(p.pos.z))
+            continue;
+        travelToDimension(s, static_cast<DimId>(p.dim), p.pos, true, 4, true);
+        s.player.syncCamera();
+        cs.lastEpoch = c.transitionEpoch();
+    }
+    if (!c.hostDimensionFresh())
+        return;
+    const uint8_t dim = c.hostDimension();
+    const uint32_t epoch = c.transitionEpoch();
+    if (dim >= kDimCount || (dim == static_cast<uint8_t>(s.frame.activeDim) && epoch == cs.lastEpoch))
+        return;
+    const glm::vec3 at = c.hostPosition();
+    if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
+        travelToDimension(s, static_cast<DimId>(dim), at, true, 0, true);
+    cs.lastEpoch = epoch;
+}
+
+// The chunks around the player that the host has not sent, the wait for them
+// after a stall, and no falling into terrain that is not there yet.
+void streamFromHost(Session& s, net::Client& c)
+{
+    Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+    if (d == nullptr)
+        return;
+    ClientChunkBook& book = s.hostState.client.book;
+    const auto loaded = [d](ChunkPos pos) { return d->world.getChunk(pos) != nullptr; };
+    for (const ChunkPos& pos :
+         requestMissingChunks(book, s.frame.now, {s.player.pos, s.player.pos}, s.frame.renderDistance, 32, loaded))
+        c.requestChunk(pos);
+    const ChunkPos own{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
+                       static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+    const auto ready = [&](ChunkPos pos) {
+        const auto chunk = d->world.getChunk(pos);
+        const bool generated = chunk && chunk->state() >= Chunk::State::Generated;
+        return generated && (book.received.count(pos) != 0 || book.pristine.count(pos) != 0);
+    };
+    ClientStepState& cs = s.hostState.client;
+    if (s.frame.stalled) {
+        int count = 0;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx)
+                count += ready(ChunkPos{own.x + dx, own.z + dz}) ? 1 : 0;
+        cs.stallProgress = static_cast<float>(count) / 9.0f;
+        if (count == 9) {
+            s.frame.stalled = false;
+            s.input.recoverAfterStall();
+        }
+    }
+    if (!ready(own) && s.player.vel.y < 0.0f)
+        s.player.vel.y = 0.0f;
+}
+
+// The host's mobs of this dimension: their motion, the mount, and pushing the
+// player out of them.
+void followHostMobs(Session& s, net::Client& c)
+{
+    ClientStepState& cs = s.hostState.client;
+    const float dt = s.frame.stepLength;
+    std::unordered_map<uint32_t, glm::vec3> before;
+    for (const auto& [id, pos] : cs.mobPositions)
+        before[id] = pos;
+    cs.mobPositions.clear();
+    const Entity* mount = nullptr;
+    for (Entity& e : c.entities) {
+        const auto prev = before.find(e.netId);
+        if (prev != before.end() && dt > 0.0001f)
+            e.vel = (e.pos - prev->second) / dt;
+        cs.mobPositions.emplace_back(e.netId, e.pos);
+        if (cs.ridden != 0 && e.netId == cs.ridden && e.alive)
+            mount = &e;
+    }
+    if (mount != nullptr) {
+        s.player.pos = mount->pos + glm::vec3(0.0f, mount->size.y + 0.01f, 0.0f);
+        cs.rideSeen = s.frame.now;
+    } else if (cs.ridden != 0 && s.frame.now - cs.rideSeen > kStaleSamples) {
+        cs.ridden = 0;
+        s.chat.addLine("[RIDE] The mount is no longer available.");
+    }
+    if (cs.ridden == 0) {
+        Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+        if (d != nullptr && d->entities)
+            d->entities->resolvePlayerSnapshotCollisions(s.player, c.entities, dt);
     }
 }
 
@@ -297,7 +432,8 @@ void clientStep(Session& s)
     net::PlayerState local = buildLocalPlayerState(view);
     local.playerId = c->localId;
     c->update(s.frame.now, local);
-    applyResults(s, *c);
+    ClientInbox inbox = drainClientInbox(*c);
+    applyResults(s, inbox);
     if (c->connectionFailed()) {
         const std::string reason = c->failureReason();
         s.chat.addLine("[NET] " + reason);
@@ -305,16 +441,13 @@ void clientStep(Session& s)
         s.frame.client.reset();
         return;
     }
-    applyEdits(s, *c);
+    followHostClock(s, *c);
+    followHostDimension(s, *c);
+    applyEdits(s, inbox);
+    streamFromHost(s, *c);
     feedRemotePlayers(s.remotePlayers, c->players, s.frame.activeDim, s.frame.now);
-    applyHurtsAndLoot(s, *c);
-    if (cs.ridden != 0 && s.frame.now - cs.rideSeen > kStaleSamples) {
-        cs.ridden = 0;
-        s.chat.addLine("[RIDE] The mount is no longer available.");
-    }
-    for (const Entity& e : c->entities)
-        if (cs.ridden != 0 && e.netId == cs.ridden && e.alive)
-            cs.rideSeen = s.frame.now;
+    followHostMobs(s, *c);
+    applyHurtsAndLoot(s, inbox);
     s.remotePlayers.evictStale(s.frame.now, kStaleSamples);
     stepPortalPreviews(s);
 }

@@ -5,6 +5,7 @@
 // the local game in a fixed order. The host's word is checked before use: ids
 // and counts are bounded, and what names nothing here is ignored.
 
+#include "net/Session.h"
 #include "world/ChunkPos.h"
 
 #include <cstdint>
@@ -16,10 +17,29 @@ namespace tevak2 {
 class Dimension;
 class Inventory;
 struct Player;
+struct Session;
 
-namespace net {
-struct AdminAction;
-}
+// Everything the host sent since the last pass, drained from the session in
+// the order the step applies it.
+struct ClientInbox {
+    std::vector<net::GameplayResult> results;
+    std::vector<ItemStack> grants;
+    std::vector<net::AdminAction> admin;
+    std::vector<std::string> chat;
+    std::vector<net::PlayerSkinData> skins;
+    std::vector<net::HostEdit> edits;
+    std::vector<net::ChunkBlob> chunks;
+    std::vector<ChunkPos> pristine;
+    std::vector<net::HurtNotice> hurts;
+    std::vector<net::LootNotice> loot;
+    std::vector<net::CageCaptureResult> captures;
+    std::vector<bool> releases;
+    std::vector<uint8_t> feeds;
+};
+ClientInbox drainClientInbox(net::Client& c);
+// Results, grants, session commands, chat, skins; edits and chunks; hurts,
+// loot, cages and feeds: what does not need the live session object.
+void applyClientInbox(Session& s, ClientInbox& inbox);
 
 // The chat line of a gameplay result; empty where the result shows nothing.
 std::string gameplayResultLine(uint8_t kind, bool ok);

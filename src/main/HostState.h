@@ -8,7 +8,11 @@
 #include "main/PortalPreviewStep.h"
 #include "main/RemoteWorlds.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -18,6 +22,9 @@ struct ClientStepState {
     uint32_t ridden = 0; // the mount's net id; 0 none
     double rideSeen = 0.0;
     bool pendingDismount = false;
+    uint32_t lastEpoch = 0;   // the host's last transition this game followed
+    float stallProgress = 0.0f; // ninths of the chunks around the player that are ready
+    std::vector<std::pair<uint32_t, glm::vec3>> mobPositions; // last frame's, by net id
 };
 
 struct HostStepState {

@@ -139,6 +139,13 @@ struct PortalPreview {
     std::vector<uint8_t> payload;
 };
 
+// The host's move of a guest through a portal: where the guest must be now.
+struct PortalCorrection {
+    uint8_t dim = 0;
+    uint32_t pocketAddress = 0;
+    glm::vec3 pos{0.0f};
+};
+
 // A guest's command line, with the dimension and world epoch it believed it was in.
 struct CommandRequest {
     uint8_t client = 0;
@@ -351,6 +358,16 @@ public:
     // Whether the connection failed, and why.
     bool connectionFailed() const { return false; }
     std::string failureReason() const { return {}; }
+    // The host's clock, rain and view of this player's dimension, when fresh.
+    bool hostWorldFresh(double now) const { return false; }
+    double hostClock() const { return 0.0; }
+    float hostRain() const { return 0.0f; }
+    bool hostDimensionFresh() const { return false; }
+    uint8_t hostDimension() const { return 0; }
+    glm::vec3 hostPosition() const { return glm::vec3(0.0f); }
+    std::vector<PortalCorrection> drainPortalCorrections() { return {}; }
+    // Asks the host for one chunk of the current dimension.
+    void requestChunk(ChunkPos pos) {}
     // Asks the host for the view through a portal pair; the previews it answered.
     void preparePortal(const PortalOpening& nearOpening, const PortalOpening& farOpening) {}
     std::vector<PortalPreview> drainPortalPreviews() { return {}; }
