@@ -5,6 +5,8 @@
 #include "main/DimensionTable.h"
 #include "main/GameplayRequests.h"
 #include "main/HostGlue.h"
+#include "main/PortalPreviewStep.h"
+#include "game/JorvPocket.h"
 #include "main/Startup.h"
 #include "net/Session.h"
 #include "util/AABB.h"
@@ -265,6 +267,41 @@ void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
                                     std::to_string(target) + ".");
 }
 
+constexpr int kPocketAddressTries = 1024;
+
+// A plain trip into a pocket without a given arrival makes the guest a new
+// pocket (the address it names, or the next free one); false when none can be made.
+bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
+{
+    HostTravelState& t = s.hostState.travel;
+    auto& pockets = s.hostPlayers.pockets;
+    const auto own = pockets.find(r.client);
+    const bool hasPocket = own != pockets.end() && own->second;
+    const auto back = t.fractalReturns.find(r.client);
+    if (r.fromDim == kFractal && hasPocket && back != t.fractalReturns.end() && back->second.dim == kPocket)
+        return true; // coming back to the pocket it left
+    uint32_t address = 0;
+    if (r.pocketFlag != 0 && r.pocketAddress != 0 && !(hasPocket && own->second->seed == r.pocketAddress))
+        address = r.pocketAddress;
+    for (int i = 0; i < kPocketAddressTries && address == 0; ++i)
+        address = jorvPocketAddress(s.seed, ++t.pocketCounter);
+    if (address == 0)
+        return false;
+    std::shared_ptr<Dimension> pocket = hostPocketFor(s, address);
+    if (!pocket)
+        return false;
+    if (hasPocket && own->second != pocket) {
+        if (own->second->cm)
+            own->second->cm->saveDirty();
+        t.pocketStash[r.client] = own->second;
+    }
+    pockets[r.client] = pocket;
+    s.frame.host->setClientDungeonGroup(r.client, address);
+    if (r.fromDim != kPocket)
+        t.pocketReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+    return true;
+}
+
 void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
 {
     if (travelRefused(r, false))
@@ -273,9 +310,10 @@ void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerSta
     Dimension* source = requestDimension(s, r.client, r.fromDim);
     if (who == nullptr || source == nullptr)
         return;
+    const bool pocketTrip = r.toDim == kPocket && r.cause == 0 && r.arrivalGiven == 0;
+    if (pocketTrip && !makeGuestPocket(s, r))
+        return;
     const uint8_t target = travelTarget(r, s.hostState.travel);
-    // A new pocket needs an address, which the portal guns hand out; until then
-    // a trip into a pocket the guest does not have goes nowhere.
     Dimension* dest = target == kPocket ? requestDimension(s, r.client, kPocket) : getOrCreateDimension(s, static_cast<DimId>(target), true);
     if (dest == nullptr)
         return;

@@ -177,6 +177,13 @@ void installStagedPreviewChunks(PortalPreviewState& st, const std::function<Dime
     }
 }
 
+std::shared_ptr<Dimension> hostPocketFor(Session& s, uint32_t address)
+{
+    if (pocketNamed(s, address) == nullptr && makeHostPocket(s, address) == nullptr)
+        return nullptr;
+    return s.hostState.previews.hostPockets[address];
+}
+
 Dimension* dimensionForPreparation(Session& s, const PortalOpening& o)
 {
     if (o.dim < 0 || o.dim >= kDimCount)

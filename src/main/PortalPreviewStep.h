@@ -46,6 +46,10 @@ void installStagedPreviewChunks(PortalPreviewState& st, const std::function<Dime
 // or a guest's pocket with that address.
 Dimension* dimensionForPreparation(Session& s, const PortalOpening& o);
 
+// The pocket with that address for guests: one a guest holds, one made
+// before, or a new one; null for address 0.
+std::shared_ptr<Dimension> hostPocketFor(Session& s, uint32_t address);
+
 // Both halves, once per frame.
 void stepPortalPreviews(Session& s);
 
