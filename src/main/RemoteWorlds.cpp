@@ -13,6 +13,7 @@
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/FireSystem.h"
+#include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
 
@@ -236,7 +237,8 @@ void simulateRemotePockets(Session& s, float dt)
 {
     if (!s.frame.host)
         return;
-    const std::vector<net::PlayerState> states = s.frame.host->remoteStates();
+    net::Host& h = *s.frame.host;
+    const std::vector<net::PlayerState> states = h.remoteStates();
     auto& pockets = s.hostPlayers.pockets;
     for (auto it = pockets.begin(); it != pockets.end();) {
         const uint8_t owner = it->first;
@@ -245,15 +247,18 @@ void simulateRemotePockets(Session& s, float dt)
             if (p.playerId == owner)
                 who = &p;
         Dimension* d = it->second.get();
+        // Where the host has put the owner; its replicated state may still name
+        // the world it came from.
+        const uint8_t ownerDim = who != nullptr ? h.clientDimension(owner) : 0xFF;
         const auto back = s.hostState.travel.fractalReturns.find(owner);
-        const bool away = who != nullptr && who->dimension == static_cast<uint8_t>(DimId::Fractal) &&
+        const bool away = ownerDim == static_cast<uint8_t>(DimId::Fractal) &&
                           back != s.hostState.travel.fractalReturns.end() &&
                           back->second.dim == static_cast<uint8_t>(DimId::JorvPocket);
         if (away) {
             ++it; // kept for the owner's return
             continue;
         }
-        if (who == nullptr || who->dimension != static_cast<uint8_t>(DimId::JorvPocket) || d == nullptr) {
+        if (ownerDim != static_cast<uint8_t>(DimId::JorvPocket) || d == nullptr) {
             if (d != nullptr && d->cm)
                 d->cm->saveDirty();
             s.hostPlayers.rides.erase(owner);
@@ -261,6 +266,8 @@ void simulateRemotePockets(Session& s, float dt)
             continue;
         }
         net::PlayerState centre = *who;
+        if (who->dimension != static_cast<uint8_t>(DimId::JorvPocket))
+            centre.pos = glm::vec3(0.5f, static_cast<float>(d->generator().jorvArrivalY()) + 1.01f, 0.5f);
         if (d->cm)
             d->cm->update(std::vector<glm::vec3>{centre.pos}, 4, 2, false);
         if (d->entities) {
