@@ -41,10 +41,10 @@ struct FakeHost {
         h.sendHurt = [this](uint8_t c, float d, const glm::vec3&, uint8_t) { hurts.push_back({c, d}); };
         h.senderState = [this](uint8_t c, uint8_t dim, glm::vec3& pos, uint16_t& held) {
             auto it = states.find(c);
-            if (it == states.end() || it->second.dim != dim)
+            if (it == states.end() || it->second.dimension != dim)
                 return false;
             pos = it->second.pos;
-            held = it->second.heldItem;
+            held = it->second.held;
             return true;
         };
         h.runCommand = [this](const net::CommandRequest& r) {
@@ -145,9 +145,9 @@ TEST(HostAttacks, SenderMustBeInTheClaimedWorldAndPvpDecidesPlayerHits)
 {
     FakeHost f;
     net::PlayerState a;
-    a.id = 2;
-    a.dim = 0;
-    a.heldItem = items::Bucket;
+    a.playerId = 2;
+    a.dimension = 0;
+    a.held = items::Bucket;
     f.states[2] = a;
     HostSide h = f.side(false);
     std::vector<net::AttackRequest> blows;

@@ -143,7 +143,7 @@ void handleClientEdits(Session& s)
         glm::vec3 eye(0.0f);
         bool found = false;
         for (const net::PlayerState& p : senders) {
-            if (p.id == e.clientId && p.dim == e.dimension) {
+            if (p.playerId == e.clientId && p.dimension == e.dimension) {
                 eye = p.pos + glm::vec3(0.0f, eyeHeightFor(senderMode(e.gameMode)), 0.0f);
                 found = true;
                 break;

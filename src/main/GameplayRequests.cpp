@@ -1,4 +1,5 @@
 #include "main/GameplayRequests.h"
+#include "main/GameplayActionsInternal.h"
 
 #include "block/ItemRegistry.h"
 #include "block/BlockId.h"
@@ -6,7 +7,10 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/SpawnEggs.h"
+#include "main/DimensionTable.h"
+#include "main/HostGlue.h"
 #include "main/Startup.h"
+#include "world/Chisel.h"
 #include "main/WorldEdits.h"
 #include "world/ChunkManager.h"
 #include "net/Session.h"
@@ -112,6 +116,15 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     out.id = r.id;
     out.kind = r.kind;
     const uint8_t mode = sender.gameMode >= 10 ? 2 : sender.gameMode;
+    // A replicated position that is not a number places the sender nowhere.
+    if (!finite(sender.pos)) {
+        GameplaySender nowhere;
+        return answerGameplayRequest(r, nowhere, world);
+    }
+    if (r.kind != kSpawn && r.kind != kDrop && r.kind != kRepair && r.kind != kServe) {
+        gameplay::answerEntityAction(r, sender, world, mode, out);
+        return out;
+    }
     if (!sender.present || mode == kSpectator)
         return out;
     if (r.kind == kSpawn) {
@@ -122,8 +135,6 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
         answerIceCream(r, sender, world, mode, out);
         return out;
     }
-    if (r.kind != kDrop)
-        return out; // the other kinds are refused until their game side lands
     // The stack must be the item the sender holds, in a count a stack may have.
     if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.count > kMostDropped)
         return out;
@@ -161,9 +172,37 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
         s.edits.recordBlockEdit(dp->id, c, static_cast<BlockId>(block), state, dp->id == DimId::JorvPocket ? dp->seed : 0);
     };
     world.grant = [&h, client](uint16_t item, uint16_t count) { h.sendLoot(client, item, count, 0); };
+    world.entities = dp->entities.get();
+    world.rides = &s.hostPlayers.rides;
+    world.chisel = [&s, dp](const glm::ivec3& cell, const glm::ivec3& sub, int res, uint16_t add) {
+        const bool fill = add != 0xFFFF;
+        const BlockId before = dp->world.getBlock(cell.x, cell.y, cell.z);
+        const Chisel::StrokeResult r =
+            s.edits.applyChiselStroke(*dp, dp->id, Chisel::Target{cell, sub, res}, fill ? blockOfItem(add) : before, fill);
+        GameplayWorld::ChiselOutcome out;
+        out.ok = r.changed;
+        if (fill)
+            out.consumedBlock = add;
+        return out;
+    };
+    // The story's objective, the six-shard gate and the winter quest answer
+    // once their systems land; until then their requests are refused.
 }
 
 } // namespace
+
+Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim)
+{
+    if (dim >= kDimCount)
+        return nullptr;
+    const auto id = static_cast<DimId>(dim);
+    if (id == DimId::Dungeon || id == DimId::JorvPocket) {
+        // A guest's own run or pocket, never a shared one made for a forged id.
+        Dimension* own = dimensionForRemotePlayer(s.hostPlayers, s.dungeons, client, id, {});
+        return own;
+    }
+    return getOrCreateDimension(s, id, true);
+}
 
 void handleGameplayRequests(Session& s)
 {
@@ -175,12 +214,12 @@ void handleGameplayRequests(Session& s)
     for (const net::GameplayRequest& r : requests) {
         GameplaySender sender;
         for (const net::PlayerState& p : states) {
-            if (p.id == r.client && p.dim == r.dim) {
-                sender = {true, p.pos, p.heldItem, p.gameMode};
+            if (p.playerId == r.client && p.dimension == r.dim) {
+                sender = {true, p.pos, p.held, p.gameMode};
                 break;
             }
         }
-        Dimension* d = r.dim < kDimCount ? s.dimensions[r.dim].get() : nullptr;
+        Dimension* d = requestDimension(s, r.client, r.dim);
         GameplayWorld world;
         world.dim = r.dim;
         world.privateSession = !s.args.isPublic;
@@ -188,6 +227,7 @@ void handleGameplayRequests(Session& s)
             bindWorld(s, h, *d, r.client, world);
         } else {
             sender.present = false; // no world to carry it out in
+            world.rides = &s.hostPlayers.rides; // a ride may still end
         }
         h.sendGameplayResult(r.client, answerGameplayRequest(r, sender, world));
     }

@@ -7,12 +7,16 @@
 #include <glm/vec3.hpp>
 
 #include <cstddef>
-
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace tevak2 {
 
+class Dimension;
+class EntityManager;
+struct RemoteRide;
 struct Session;
 
 namespace net {
@@ -44,6 +48,27 @@ struct GameplayWorld {
     std::function<void(const glm::ivec3&, uint16_t block, uint8_t state)> setBlock;
     // One stack granted to the sender.
     std::function<void(uint16_t item, uint16_t count)> grant;
+
+    // The request's dimension's entities; the kinds that name an entity are
+    // refused without them.
+    EntityManager* entities = nullptr;
+    // Who rides what among the remote players (mount and dismount).
+    std::map<uint8_t, RemoteRide>* rides = nullptr;
+    // The story's objective (revision, choice, sender position); its answer.
+    std::function<bool(uint32_t revision, uint8_t choice, const glm::vec3& at)> advanceStory;
+    // The six-shard gate's encounter for the sender; whether it started.
+    std::function<bool(uint8_t client)> startGateEncounter;
+    // One chisel stroke (cell, sub-cell corner, resolution, the block added or
+    // 0xFFFF to carve); whether it changed anything, and the blocks it gave back.
+    struct ChiselOutcome {
+        bool ok = false;
+        uint16_t consumedBlock = 0xFFFF;
+        std::vector<uint16_t> yields;
+    };
+    std::function<ChiselOutcome(const glm::ivec3& cell, const glm::ivec3& sub, int resolution, uint16_t add)> chisel;
+    // The winter quest: the stop's site near the sender, and whether the quest took
+    // the stop; the new stage, or -1.
+    std::function<int(uint8_t stop, const glm::vec3& at)> winterStop;
 };
 
 net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,
@@ -51,5 +76,10 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
 
 // Every queued request of this pass (part of the host step).
 void handleGameplayRequests(Session& s);
+
+// The host's world a guest's request names: its own pocket (13) or dungeon run
+// (10), which must exist, else the shared dimension, made on demand; null for
+// an id past the table.
+Dimension* requestDimension(Session& s, uint8_t client, uint8_t dim);
 
 } // namespace tevak2

@@ -3,10 +3,19 @@
 #include "block/ItemIds.h"
 #include "game/Commands.h"
 #include "main/ClientEdits.h"
+#include "entity/EntityManager.h"
 #include "main/GameplayRequests.h"
 #include "main/HostGlue.h"
+#include "main/HostRequests.h"
+#include "main/LocalPlayerState.h"
+#include "main/MobReplication.h"
+#include "main/PortalPreviewStep.h"
+#include "main/RemoteWorlds.h"
+#include "player/PlayerSkin.h"
+#include "main/ClientGlue.h"
+#include "world/Dimension.h"
+#include "world/Tornado.h"
 #include "main/Startup.h"
-#include "main/VehicleSnapshot.h"
 #include "net/Session.h"
 #include "util/Log.h"
 #include "util/Window.h"
@@ -14,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 namespace tevak2 {
 
@@ -79,9 +89,9 @@ HostSide bindHost(Session& s, net::Host& h)
     side.sendHurt = [&h](uint8_t c, float d, const glm::vec3& from, uint8_t k) { h.sendHurt(c, d, from, k); };
     side.senderState = [&h](uint8_t client, uint8_t dim, glm::vec3& pos, uint16_t& held) {
         for (const net::PlayerState& p : h.remoteStates()) {
-            if (p.id == client && p.dim == dim) {
+            if (p.playerId == client && p.dimension == dim) {
                 pos = p.pos;
-                held = p.heldItem;
+                held = p.held;
                 return true;
             }
         }
@@ -98,6 +108,29 @@ HostSide bindHost(Session& s, net::Host& h)
         ctx.fillLimit = 32768;
         Commands::run(r.line, ctx);
         return ctx.out;
+    };
+    side.damageMob = [&s](uint8_t dim, uint32_t netId, float damage, const glm::vec3& hit, bool critical,
+                          uint8_t client) {
+        Dimension* d = requestDimension(s, client, dim);
+        const int i = d != nullptr && d->entities ? d->entities->indexOfNetId(netId) : -1;
+        if (i < 0)
+            return false;
+        const Entity& e = d->entities->entities()[static_cast<size_t>(i)];
+        const glm::vec3 away = e.pos - hit;
+        const float len = std::sqrt(away.x * away.x + away.z * away.z);
+        const glm::vec3 knock = len > 1e-4f ? glm::vec3(away.x / len, 0.0f, away.z / len) : glm::vec3(0.0f);
+        (void)critical; // the blow's strength already carries it
+        d->entities->damageEntity(i, damage, knock, false, client);
+        return true;
+    };
+    side.removeProjectile = [&s](uint8_t dim, uint32_t netId) {
+        // Only a guest's own kind of shot in flight: a live arrow-like projectile.
+        if (dim >= kDimCount)
+            return;
+        Dimension* d = s.dimensions[dim].get();
+        Entity* e = d != nullptr && d->entities ? d->entities->entityByNetId(netId) : nullptr;
+        if (e != nullptr && e->alive && e->type == EntityType::Projectile && e->variant == 32)
+            e->alive = false;
     };
     side.publicSession = s.args.dedicated;
     side.pvp = &s.play.pvp;
@@ -171,6 +204,148 @@ std::string inviteChatLine(const std::string& link, const std::string& inviteTex
     return "ONLINE INVITE: " + (link.empty() ? inviteText : link) + (dedicated ? "" : " (copied to clipboard)");
 }
 
+namespace {
+
+// The local player as the guests see it.
+net::PlayerState localState(Session& s)
+{
+    LocalPlayerView view{s.player, s.inventory, &s.skin};
+    view.dimension = s.frame.activeDim;
+    return buildLocalPlayerState(view);
+}
+
+// What moves in each world for the guests there: mobs around the players of
+// that world and its tornado. Only when the session's snapshot clock is due.
+void publishSnapshots(Session& s, net::Host& h)
+{
+    if (h.connectedRemotePlayers() == 0 || !h.snapshotDue())
+        return;
+    const std::vector<net::PlayerState> states = h.remoteStates();
+    for (int dim = 0; dim < kDimCount; ++dim) {
+        Dimension* d = s.dimensions[static_cast<size_t>(dim)].get();
+        if (d == nullptr)
+            continue;
+        const auto id = static_cast<DimId>(dim);
+        std::vector<glm::vec3> focus;
+        if (id == s.frame.activeDim)
+            focus.push_back(s.player.pos);
+        for (const net::PlayerState& p : states)
+            if (p.dimension == dim)
+                focus.push_back(p.pos);
+        const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
+        const auto riders = [&s, id](std::vector<net::MobState>& mobs) {
+            markRemoteRiders(mobs, s.hostPlayers.rides, id, {});
+        };
+        h.setDimensionSnapshot(static_cast<uint8_t>(dim), tornado, collectReplicatedMobs(*d, id, focus, riders));
+    }
+    // Each guest's own pocket.
+    for (const auto& [guest, pocket] : s.hostPlayers.pockets) {
+        if (!pocket)
+            continue;
+        std::vector<glm::vec3> focus;
+        for (const net::PlayerState& p : states)
+            if (p.playerId == guest)
+                focus.push_back(p.pos);
+        const uint8_t owner = guest;
+        const auto riders = [&s, owner](std::vector<net::MobState>& mobs) {
+            markRemoteRiders(mobs, s.hostPlayers.rides, DimId::JorvPocket,
+                             [owner](uint8_t rider) { return rider == owner; });
+        };
+        const net::TornadoState tornado = pocket->tornado ? toNetTornado(pocket->tornado->state) : net::TornadoState{};
+        h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*pocket, DimId::JorvPocket, focus, riders),
+                                   static_cast<uint8_t>(DimId::JorvPocket), tornado);
+    }
+}
+
+void announceInvite(Session& s, net::Host& h)
+{
+    const std::string invite = h.inviteText();
+    if (invite.empty() || invite == s.play.lastInvite)
+        return;
+    s.play.lastInvite = invite;
+    const std::string link = net::inviteLink(h.sessionCode(), s.frame.effectiveRelayHost, s.frame.effectiveRelayPort,
+                                             s.args.serverPassword);
+    s.chat.addLine(inviteChatLine(link, invite, s.args.dedicated));
+    if (s.args.dedicated) {
+        // The log keeps the link without the session password.
+        const std::string shown =
+            net::inviteLink(h.sessionCode(), s.frame.effectiveRelayHost, s.frame.effectiveRelayPort, std::string());
+        logInfo("dedicated session ready: %s", (shown.empty() ? h.sessionCode() : shown).c_str());
+    } else if (s.window) {
+        setClipboardText(s.window->handle, link.empty() ? invite : link);
+    }
+}
+
+void serveChunks(Session& s, net::Host& h)
+{
+    for (const net::ChunkRequest& r : h.drainChunkRequests()) {
+        Dimension* d = requestDimension(s, r.client, r.dim);
+        if (d == nullptr)
+            continue;
+        const std::vector<uint8_t>* bytes = nullptr;
+        switch (serveChunk(*d, static_cast<DimId>(r.dim), r.pos, s.hostState.chunks, &bytes)) {
+        case ChunkReply::Pristine: h.sendPristineChunk(r.client, r.pos); break;
+        case ChunkReply::Bytes: h.sendChunk(r.client, r.pos, *bytes); break;
+        case ChunkReply::None: break;
+        }
+    }
+}
+
+// The sender's replicated position in the dimension it names; none when it is
+// not there.
+std::optional<glm::vec3> senderIn(const std::vector<net::PlayerState>& states, uint8_t client, uint8_t dim)
+{
+    for (const net::PlayerState& p : states)
+        if (p.playerId == client && p.dimension == dim)
+            return p.pos;
+    return std::nullopt;
+}
+
+void fireProjectiles(Session& s, net::Host& h, const std::vector<net::PlayerState>& states)
+{
+    for (const net::ProjectileRequest& r : h.drainProjectiles()) {
+        Dimension* d = senderIn(states, r.client, r.dim) ? requestDimension(s, r.client, r.dim) : nullptr;
+        if (d != nullptr && d->entities)
+            fireGuestProjectile(*d->entities, r);
+    }
+}
+
+void answerAnimals(Session& s, net::Host& h, const std::vector<net::PlayerState>& states)
+{
+    auto world = [&](uint8_t client, uint8_t dim, glm::vec3& from) -> Dimension* {
+        const std::optional<glm::vec3> at = senderIn(states, client, dim);
+        Dimension* d = at ? requestDimension(s, client, dim) : nullptr;
+        if (d == nullptr || !d->entities)
+            return nullptr;
+        from = *at;
+        return d;
+    };
+    glm::vec3 from(0.0f);
+    for (const net::EntityRequest& r : h.drainCageCaptures()) {
+        CagedAnimalData caught;
+        Dimension* d = world(r.client, r.dim, from);
+        const bool ok = d != nullptr && answerCageCapture(*d->entities, r, from, caught);
+        h.sendCageCapture(r.client, ok, ok ? caught : CagedAnimalData{});
+    }
+    for (const net::CageRelease& r : h.drainCageReleases()) {
+        Dimension* d = world(r.client, r.dim, from);
+        h.sendCageReleaseResult(r.client, d != nullptr && answerCageRelease(*d, r, from));
+    }
+    for (const net::EntityRequest& r : h.drainAnimalFeeds()) {
+        Dimension* d = world(r.client, r.dim, from);
+        h.sendAnimalFeedResult(r.client, d != nullptr ? answerAnimalFeed(*d->entities, r, from, s.frame.dropRandom) : 0);
+    }
+    // A phone's answer needs the phone's own behaviour, which comes with its
+    // mob; the checks stand ready.
+    for (const net::EntityRequest& r : h.drainPhoneAnswers()) {
+        Dimension* d = world(r.client, r.dim, from);
+        if (d != nullptr)
+            phoneAnswerAllowed(*d->entities, r, from);
+    }
+}
+
+} // namespace
+
 void hostStep(Session& s)
 {
     net::Host* h = s.frame.host.get();
@@ -179,30 +354,14 @@ void hostStep(Session& s)
     const int32_t state = s.frame.gameState;
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
-    net::PlayerState local;
-    local.dim = static_cast<uint8_t>(s.frame.activeDim);
-    local.pos = s.player.pos;
-    local.yaw = s.player.camera.yaw;
-    local.health = s.player.health;
-    local.gameMode = static_cast<uint8_t>(s.player.mode);
-    h->update(s.frame.now, local);
+    publishSnapshots(s, *h);
+    h->setReplicatedWorld(s.seed, s.weather.timeOfDay, 0.0f);
+    h->update(s.frame.now, localState(s));
     feedRemotePlayers(s.remotePlayers, h->players, s.frame.activeDim, s.frame.now);
-
-    const std::string invite = h->inviteText();
-    if (!invite.empty() && invite != s.play.lastInvite) {
-        s.play.lastInvite = invite;
-        const std::string link = net::inviteLink(h->sessionCode(), s.frame.effectiveRelayHost,
-                                                 s.frame.effectiveRelayPort, s.args.serverPassword);
-        s.chat.addLine(inviteChatLine(link, invite, s.args.dedicated));
-        if (s.args.dedicated) {
-            // The log keeps the link without the session password.
-            const std::string shown = net::inviteLink(h->sessionCode(), s.frame.effectiveRelayHost,
-                                                      s.frame.effectiveRelayPort, std::string());
-            logInfo("dedicated session ready: %s", (shown.empty() ? h->sessionCode() : shown).c_str());
-        } else if (s.window) {
-            setClipboardText(s.window->handle, link.empty() ? invite : link);
-        }
-    }
+    for (const net::PlayerSkinData& skin : h->drainSkins())
+        if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
+            s.skins.setRemoteSkin(skin.playerId, *verified);
+    announceInvite(s, *h);
     if (h->relayTimedOut() && !s.play.relayWarned) {
         s.play.relayWarned = true;
         s.chat.addLine("Your relay at " + h->relayEndpoint() +
@@ -210,31 +369,25 @@ void hostStep(Session& s)
         logWarn("relay registration timed out; session not open");
     }
     handleClientEdits(s);
+    serveChunks(s, *h);
+    handleWorldTravel(s);
     HostSide side = bindHost(s, *h);
     handleGuestCommands(h->drainCommands(), side);
+    simulateRemotePockets(s, s.frame.stepLength);
+    const std::vector<net::PlayerState> states = h->remoteStates();
     handleAttacks(h->drainAttacks(), side);
+    fireProjectiles(s, *h, states);
     handleGameplayRequests(s);
+    answerAnimals(s, *h, states);
     const auto here = static_cast<uint8_t>(s.frame.activeDim);
-    for (const net::PlayerState& p : h->remoteStates())
-        if (p.dim == here)
-            s.remotePlayers.push(p.id, p.pos, p.yaw, s.frame.now);
-}
-
-void clientStep(Session& s)
-{
-    net::Client* c = s.frame.client.get();
-    if (c == nullptr)
-        return;
-    net::PlayerState local;
-    local.id = c->localId;
-    local.dim = static_cast<uint8_t>(s.frame.activeDim);
-    local.pos = s.player.pos;
-    local.yaw = s.player.camera.yaw;
-    local.health = s.player.health;
-    local.gameMode = static_cast<uint8_t>(s.player.mode);
-    c->update(s.frame.now, local);
-    feedRemotePlayers(s.remotePlayers, c->players, s.frame.activeDim, s.frame.now);
-    applyVehicleSnapshot(s);
+    for (const net::PlayerState& p : states)
+        if (p.dimension == here)
+            s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.frame.now);
+    s.hostState.chunks.clear();
+    // The worlds only guests stand in follow the host's own world's step.
+    if (state == GameState::Playing)
+        simulateRemoteDimensions(s, s.frame.stepLength);
+    stepPortalPreviews(s);
 }
 
 } // namespace tevak2

@@ -1,6 +1,7 @@
 #include "main/MobReplication.h"
 
 #include "entity/EntityManager.h"
+#include "main/HostGlue.h"
 #include "net/MobSelection.h"
 #include "world/Dimension.h"
 #include "world/Tornado.h"
@@ -68,7 +69,8 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     return m;
 }
 
-std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const std::vector<glm::vec3>& focus)
+std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const std::vector<glm::vec3>& focus,
+                                                 const std::function<void(std::vector<net::MobState>&)>& mark)
 {
     std::vector<net::MobState> mobs;
     if (!d.entities)
@@ -77,6 +79,8 @@ std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const 
         if (e.alive && replicatedType(static_cast<uint8_t>(e.type)))
             mobs.push_back(mobStateOf(e, dim));
     }
+    if (mark)
+        mark(mobs);
     return net::selectReplicatedMobs(mobs, focus);
 }
 
@@ -98,6 +102,42 @@ TornadoState fromNetTornado(const net::TornadoState& t)
     s.secondsRemaining = t.secondsRemaining;
     s.ageSeconds = t.ageSeconds;
     return s;
+}
+
+net::TornadoState toNetTornado(const TornadoState& t)
+{
+    net::TornadoState n;
+    n.phase = t.phase;
+    n.category = t.category;
+    n.kind = t.kind;
+    n.stage = t.stage;
+    n.visualSeed = t.visualSeed;
+    n.rotation = t.rotation;
+    n.pos = t.pos;
+    n.velocity = t.velocity;
+    n.radius = t.radius;
+    n.targetRadius = t.targetRadius;
+    n.height = t.height;
+    n.intensity = t.intensity;
+    n.secondsRemaining = t.secondsRemaining;
+    n.ageSeconds = t.ageSeconds;
+    return n;
+}
+
+void markRemoteRiders(std::vector<net::MobState>& mobs, const std::map<uint8_t, RemoteRide>& rides, DimId dim,
+                      const std::function<bool(uint8_t guest)>& ownWorld)
+{
+    const bool instanced = dim == DimId::JorvPocket || dim == DimId::Dungeon;
+    for (const auto& [guest, ride] : rides) {
+        if (ride.dim != static_cast<uint8_t>(dim) || (instanced && !(ownWorld && ownWorld(guest))))
+            continue;
+        for (net::MobState& m : mobs) {
+            if (m.id != ride.netId)
+                continue;
+            m.ownerPlayer = guest;
+            m.companionFlags |= 4;
+        }
+    }
 }
 
 } // namespace tevak2

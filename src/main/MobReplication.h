@@ -9,12 +9,15 @@
 
 #include <glm/vec3.hpp>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace tevak2 {
 
 class Dimension;
 struct Entity;
+struct RemoteRide;
 struct TornadoState;
 
 // Every entity type below 157 is replicated but the props and primed explosives.
@@ -24,8 +27,17 @@ uint8_t surfaceCode(const glm::vec3& n);
 net::MobState mobStateOf(const Entity& e, DimId dim);
 
 // The chosen snapshot of the dimension's entities around the focus positions.
-std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const std::vector<glm::vec3>& focus);
+// mark runs on the full list before the choice (the guests' rides).
+std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const std::vector<glm::vec3>& focus,
+                                                 const std::function<void(std::vector<net::MobState>&)>& mark = {});
 
 TornadoState fromNetTornado(const net::TornadoState& t);
+net::TornadoState toNetTornado(const TornadoState& t);
+
+// Guests riding a replicated mob show as its owner with the ridden mark. A ride
+// in a pocket or dungeon run counts only where it is that guest's own world
+// (ownWorld tells, for a guest, whether d is it).
+void markRemoteRiders(std::vector<net::MobState>& mobs, const std::map<uint8_t, RemoteRide>& rides, DimId dim,
+                      const std::function<bool(uint8_t guest)>& ownWorld);
 
 } // namespace tevak2

@@ -83,10 +83,17 @@ int choosePreviewPair(const DimensionTable& t, const PortalPairs& pairs, const g
 std::vector<uint8_t> buildPreviewPayload(const DimensionTable& t, const PortalOpening& first,
                                          const PortalOpening& second)
 {
+    return buildPreviewPayload([&t](const PortalOpening& o) -> const Dimension* { return dimensionForOpening(t, o); },
+                               first, second);
+}
+
+std::vector<uint8_t> buildPreviewPayload(const std::function<const Dimension*(const PortalOpening&)>& dimensionOf,
+                                         const PortalOpening& first, const PortalOpening& second)
+{
     ByteWriter w;
     w.u8(kPreviewChunks);
     for (const PortalOpening* o : {&first, &second}) {
-        const Dimension* d = dimensionForOpening(t, *o);
+        const Dimension* d = dimensionOf ? dimensionOf(*o) : nullptr;
         if (d == nullptr)
             return {};
         for (const ChunkPos& pos : ringOf(*o)) {

@@ -39,6 +39,9 @@ int choosePreviewPair(const DimensionTable& t, const PortalPairs& pairs, const g
 // or not generated yet.
 std::vector<uint8_t> buildPreviewPayload(const DimensionTable& t, const PortalOpening& first,
                                          const PortalOpening& second);
+// The same with the host's own lookup of the dimension behind an opening.
+std::vector<uint8_t> buildPreviewPayload(const std::function<const Dimension*(const PortalOpening&)>& dimensionOf,
+                                         const PortalOpening& first, const PortalOpening& second);
 
 // Appends the payload's 18 chunks to the queue; false, with nothing appended,
 // when any record is malformed or does not belong to its opening.

@@ -12,6 +12,7 @@
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
 #include "main/HostGlue.h"
+#include "main/HostState.h"
 #include "net/InterpBuffer.h"
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
@@ -151,6 +152,7 @@ struct Session {
     InventoryHandOff inventoryHandOff;
     PouchState pouch; // a tamed creature's pouch open in the inventory screen
     HostPlayers hostPlayers; // the host's memory of remote players
+    HostStepState hostState; // the host step's tables across frames
     net::InterpBuffer remotePlayers{0.1}; // the other players of this dimension, drawn a little behind
     ModeGuideState modeGuide;
     // The path of every block change; the controller's hooks and the game's

@@ -43,7 +43,7 @@ void serveNetwork(Session& s, double now)
         return;
     t.lastNetService = now;
     net::PlayerState local;
-    local.dim = static_cast<uint8_t>(s.frame.activeDim);
+    local.dimension = static_cast<uint8_t>(s.frame.activeDim);
     local.pos = s.player.pos;
     if (s.frame.host)
         s.frame.host->update(now, local);

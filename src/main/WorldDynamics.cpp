@@ -56,7 +56,7 @@ std::vector<net::PlayerState> remotesHere(const Session& s, const Dimension& d)
     if (!s.frame.host)
         return out;
     for (const net::PlayerState& p : s.frame.host->remoteStates())
-        if (p.dim == static_cast<uint8_t>(d.id) && s.frame.host->sameClientWorld(0, p.id))
+        if (p.dimension == static_cast<uint8_t>(d.id) && s.frame.host->sameClientWorld(0, p.playerId))
             out.push_back(p);
     return out;
 }
@@ -87,7 +87,7 @@ void stepAsteroids(Session& s, Dimension& d)
     s.play.lastAsteroidImpact = d.asteroids->impactNumber();
     std::vector<RemoteBody> bodies;
     for (const net::PlayerState& p : s.frame.host->remoteStates())
-        bodies.push_back({p.id, p.dim, p.pos});
+        bodies.push_back({p.playerId, p.dimension, p.pos});
     const glm::vec3 at = d.asteroids->impactPoint();
     for (const uint8_t id : asteroidVictims(bodies, at))
         s.frame.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
@@ -125,8 +125,8 @@ void tornadoOnRemotes(Session& s, Dimension& d, std::vector<TornadoState>& torna
     for (const net::PlayerState& p : remotesHere(s, d)) {
         if (!d.tornado->exposed(d.world, p.pos) || !d.tornado->inDamagingCore(p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
             continue;
-        if (s.play.tornadoHurts.take(p.id, s.frame.now))
-            s.frame.host->sendHurt(p.id, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
+        if (s.play.tornadoHurts.take(p.playerId, s.frame.now))
+            s.frame.host->sendHurt(p.playerId, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);
     }
 }
 
@@ -138,7 +138,7 @@ void stepEntities(Session& s, Dimension& d, int32_t subSteps, float subDt)
         return;
     std::vector<EntityManager::ActivityAnchor> anchors;
     for (const net::PlayerState& p : remotesHere(s, d))
-        anchors.push_back({p.pos, p.id, p.gameMode, p.health, p.heldItem});
+        anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, p.held});
     for (int32_t i = 0; i < subSteps; ++i)
         d.entities->update(s.player, s.inventory, subDt, s.frame.now, s.weather.isNight(), targetable(s.player),
                            raining(s, d), anchors, s.weather.timeOfDay);

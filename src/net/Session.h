@@ -4,9 +4,14 @@
 // until the multiplayer session lands: no host, no client, no remote players;
 // nothing starts or connects.
 
+#include "entity/CagedAnimalData.h"
 #include "entity/Entity.h"
+#include "game/PortalOpening.h"
+#include "net/MobState.h"
+#include "world/ChunkPos.h"
 #include "net/InterpBuffer.h"
 #include "net/PlayerSkinData.h"
+#include "net/PlayerState.h"
 #include "net/VehicleState.h"
 
 #include <glm/vec3.hpp>
@@ -45,17 +50,105 @@ struct RemotePlayer {
     float jorvPortalSize = 1.0f;
 };
 
-// A player's replicated state as the session exchanges it.
-struct PlayerState {
-    uint8_t id = 0;
+// A guest's shot: kind 0 arrow, 1 pebble, 2 twilight shard, 3 mint volley,
+// 4 lunar volley, 63 the rockets' freeze switch, else an Ultra shot's variant.
+struct ProjectileRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint8_t kind = 0;
+    glm::vec3 pos{0.0f};
+    glm::vec3 vel{0.0f};
+    float power = 0.0f;
+    uint8_t extra = 0;
+};
+
+// A guest's animal and prop requests (cage, release, feed, phone).
+struct EntityRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint32_t netId = 0;
+    uint16_t item = 0xFFFF; // feeds only
+};
+struct CageRelease {
+    uint8_t client = 0;
     uint8_t dim = 0;
     glm::vec3 pos{0.0f};
-    float yaw = 0.0f;
-    uint8_t flags = 0;
-    uint16_t heldItem = 0xFFFF;
-    float health = 20.0f;
-    float hunger = 20.0f;
-    uint8_t gameMode = 0;
+    CagedAnimalData animal;
+};
+
+// A guest's ask for one chunk of a dimension.
+struct ChunkRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    ChunkPos pos{0, 0};
+};
+
+// A guest's ask to move to another dimension.
+struct InWorldTravel {
+    uint8_t client = 0;
+    uint8_t fromDim = 0;
+    uint8_t toDim = 0;
+    uint8_t cause = 0; // non-zero: an exit or return trip
+    glm::vec3 fromPos{0.0f};
+    uint8_t pocketFlag = 0;
+    uint32_t pocketAddress = 0;
+    std::vector<glm::ivec3> footing; // at most 255 cells that must be solid at the arrival
+    glm::vec3 arrival{0.0f};
+    uint8_t arrivalGiven = 0;
+};
+
+// What the host sends a guest: a session command's change to the guest's
+// player (kind 0 mode, 1 kill, 2 heal, 3 clear, 4 experience, 5 effect, 6 give).
+struct AdminAction {
+    uint8_t kind = 0;
+    int32_t a = 0, b = 0, c = 0;
+};
+// One host edit of a block, in the host's edit order.
+struct HostEdit {
+    uint32_t sequence = 0;
+    int32_t x = 0, y = 0, z = 0;
+    uint16_t block = 0;
+    uint8_t state = 0;
+};
+// One chunk's stored bytes, the host's edit sequence when it was sent, and the
+// edits that travel with it.
+struct ChunkBlob {
+    ChunkPos pos{0, 0};
+    std::vector<uint8_t> bytes;
+    uint32_t sequence = 0;
+    std::vector<HostEdit> edits;
+};
+struct HurtNotice {
+    float damage = 0.0f;
+    glm::vec3 from{0.0f};
+    uint8_t kind = 255;
+};
+struct LootNotice {
+    uint16_t item = 0xFFFF;
+    uint16_t count = 0;
+    int32_t experience = 0;
+};
+struct CageCaptureResult {
+    bool ok = false;
+    CagedAnimalData animal;
+};
+
+// A guest's ask for the view through a portal pair, and the host's answer.
+struct PortalPrepare {
+    uint8_t player = 0;
+    uint32_t requestId = 0;
+    PortalOpening first, second;
+};
+struct PortalPreview {
+    PortalOpening first, second;
+    std::vector<uint8_t> payload;
+};
+
+// The host's move of a guest through a portal: where the guest must be now.
+struct PortalCorrection {
+    uint8_t dim = 0;
+    uint32_t pocketAddress = 0;
+    glm::vec3 pos{0.0f};
 };
 
 // A guest's command line, with the dimension and world epoch it believed it was in.
@@ -165,6 +258,40 @@ public:
     std::vector<ClientEdit> drainClientEdits() { return {}; }
     std::vector<GameplayRequest> drainGameplayRequests() { return {}; }
     void sendGameplayResult(uint8_t client, const GameplayResult& result) {}
+    // Shots, animal and prop requests, chunk and travel requests since the last call.
+    std::vector<ProjectileRequest> drainProjectiles() { return {}; }
+    std::vector<EntityRequest> drainCageCaptures() { return {}; }
+    std::vector<CageRelease> drainCageReleases() { return {}; }
+    std::vector<EntityRequest> drainAnimalFeeds() { return {}; }
+    std::vector<EntityRequest> drainPhoneAnswers() { return {}; }
+    std::vector<ChunkRequest> drainChunkRequests() { return {}; }
+    std::vector<InWorldTravel> drainWorldTravelRequests() { return {}; }
+    std::vector<PlayerSkinData> drainSkins() { return {}; }
+    std::vector<uint8_t> takeClientsAwaitingSync() { return {}; }
+    void sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal) {}
+    void sendCageReleaseResult(uint8_t client, bool ok) {}
+    void sendAnimalFeedResult(uint8_t client, uint8_t result) {}
+    void sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes) {}
+    void sendPristineChunk(uint8_t client, ChunkPos pos) {}
+    void sendStackGrant(uint8_t client, const ItemStack& stack) {}
+    void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob) {}
+    // Portal previews: the guests' asks, whether an ask is still the guest's
+    // latest, the answer; and the check the host asks before a guest crosses.
+    std::vector<PortalPrepare> drainPortalPreparations() { return {}; }
+    bool portalPreparationCurrent(uint8_t player, uint32_t requestId) const { return false; }
+    void finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload) {}
+    std::function<bool(uint8_t player, const PortalOpening& entered, const PortalOpening& left, const glm::vec3& at)>
+        portalTravelCheck;
+    // What the clients of each dimension see move this frame.
+    void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const std::vector<MobState>& mobs) {}
+    void setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
+                                  const TornadoState& tornado)
+    {
+    }
+    // Whether the snapshot clock is due this frame (there are connections).
+    bool snapshotDue() const { return false; }
+    // The host's own values the clients receive with their updates.
+    void setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2) {}
     // Replication of an edit the host applied, and of the host's block where it refused one.
     void recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state) {}
     void recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state) {}
@@ -201,7 +328,8 @@ public:
     // Puts a client into a dungeon run's replication group, and moves a client to
     // a dimension and position.
     void setClientDungeonGroup(uint8_t player, uint32_t group) {}
-    void transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos) {}
+    // False when the move cannot be made (no such client, a position no world holds).
+    bool transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos) { return false; }
 
     // Sends the active dimension's tornado to the clients.
     void setTornadoState(const TornadoState& state) {}
@@ -223,6 +351,39 @@ public:
 
     // Exchanges packets with the host and fills the client's queues.
     void update(double now, const PlayerState& local) {}
+    // What the host sent since the last call, in arrival order.
+    std::vector<GameplayResult> drainGameplayResults() { return {}; }
+    std::vector<ItemStack> drainStackGrants() { return {}; }
+    std::vector<AdminAction> drainAdminActions() { return {}; }
+    std::vector<std::string> drainChatLines() { return {}; }
+    std::vector<PlayerSkinData> drainSkins() { return {}; }
+    std::vector<HostEdit> drainEdits() { return {}; }
+    std::vector<ChunkBlob> drainChunks() { return {}; }
+    std::vector<ChunkPos> drainPristineChunks() { return {}; }
+    std::vector<HurtNotice> drainHurts() { return {}; }
+    std::vector<LootNotice> drainLoot() { return {}; }
+    std::vector<CageCaptureResult> drainCageCaptures() { return {}; }
+    std::vector<bool> drainCageReleases() { return {}; }
+    std::vector<uint8_t> drainFeedResults() { return {}; }
+    // Whether the connection failed, and why.
+    bool connectionFailed() const { return false; }
+    std::string failureReason() const { return {}; }
+    // The host's clock, rain and view of this player's dimension, when fresh.
+    bool hostWorldFresh(double now) const { return false; }
+    double hostClock() const { return 0.0; }
+    float hostRain() const { return 0.0f; }
+    bool hostDimensionFresh() const { return false; }
+    uint8_t hostDimension() const { return 0; }
+    glm::vec3 hostPosition() const { return glm::vec3(0.0f); }
+    std::vector<PortalCorrection> drainPortalCorrections() { return {}; }
+    // Asks the host for one chunk of the current dimension.
+    void requestChunk(ChunkPos pos) {}
+    // Asks the host for the view through a portal pair; the previews it answered.
+    void preparePortal(const PortalOpening& nearOpening, const PortalOpening& farOpening) {}
+    std::vector<PortalPreview> drainPortalPreviews() { return {}; }
+    // Queues a gameplay request for the host; false when it cannot be queued.
+    bool requestGameplay(const GameplayRequest& request) { return false; }
+
     bool connected() const { return false; }
     // False when the line cannot be queued.
     bool sendChat(const std::string& line) { return false; }

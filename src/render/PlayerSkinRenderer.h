@@ -37,6 +37,8 @@ public:
     void setActiveSkin(const PlayerSkin& skin) {}
     // Forgets every remote player's skin (a new session starts clean).
     void clearRemoteSkins() {}
+    // Another player's checked skin, drawn for that player from now on.
+    void setRemoteSkin(uint8_t player, const PlayerSkin& skin) {}
     void renderWorld(const glm::vec3& position, float yaw, const PlayerSkinGait& gait, float& walkPhase, float dt,
                      const glm::mat4& viewProj, float brightness, const DynamicLightSet& lights,
                      const PlayerSkin* skin, int model, const glm::vec3& bodySize, const SolPose* pose,

@@ -1,0 +1,65 @@
+#pragma once
+
+// A joined game's side of the session, once per pass after the host step: the
+// session exchanges packets, then the host's results and state are applied to
+// the local game in a fixed order. The host's word is checked before use: ids
+// and counts are bounded, and what names nothing here is ignored.
+
+#include "net/Session.h"
+#include "world/ChunkPos.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class Dimension;
+class Inventory;
+struct Player;
+struct Session;
+
+// Everything the host sent since the last pass, drained from the session in
+// the order the step applies it.
+struct ClientInbox {
+    std::vector<net::GameplayResult> results;
+    std::vector<ItemStack> grants;
+    std::vector<net::AdminAction> admin;
+    std::vector<std::string> chat;
+    std::vector<net::PlayerSkinData> skins;
+    std::vector<net::HostEdit> edits;
+    std::vector<net::ChunkBlob> chunks;
+    std::vector<ChunkPos> pristine;
+    std::vector<net::HurtNotice> hurts;
+    std::vector<net::LootNotice> loot;
+    std::vector<net::CageCaptureResult> captures;
+    std::vector<bool> releases;
+    std::vector<uint8_t> feeds;
+};
+ClientInbox drainClientInbox(net::Client& c);
+// Results, grants, session commands, chat, skins; edits and chunks; hurts,
+// loot, cages and feeds: what does not need the live session object.
+void applyClientInbox(Session& s, ClientInbox& inbox);
+
+// The chat line of a gameplay result; empty where the result shows nothing.
+std::string gameplayResultLine(uint8_t kind, bool ok);
+
+// A session command's change to the local player; the line the chat shows
+// ("" where a kind shows none, or for an effect refused by its amplifier).
+std::string applyAdminAction(Player& player, Inventory& inventory, const net::AdminAction& action);
+
+// What a feed result does here.
+struct FeedEffect {
+    uint16_t take = 0xFFFF; // one of this item leaves the inventory (not in Creative)
+    uint16_t give = 0xFFFF;
+    int sound = -1;
+    float volume = 0.0f;
+    std::string line;
+};
+FeedEffect feedResultEffect(uint8_t code);
+
+// A chunk the host sent, in its stored form, put into a dimension in place of
+// what was there; false for bytes no chunk could be.
+bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes);
+
+} // namespace tevak2

@@ -1,0 +1,38 @@
+#pragma once
+
+// What the host step and the client step keep across frames for a session.
+
+#include "main/ClientGlue.h"
+#include "main/HostChunks.h"
+#include "main/HostTravel.h"
+#include "main/PortalPreviewStep.h"
+#include "main/RemoteWorlds.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace tevak2 {
+
+// A joined game's tables across frames.
+struct ClientStepState {
+    ClientChunkBook book;
+    uint32_t ridden = 0; // the mount's net id; 0 none
+    double rideSeen = 0.0;
+    bool pendingDismount = false;
+    uint32_t lastEpoch = 0;   // the host's last transition this game followed
+    float stallProgress = 0.0f; // ninths of the chunks around the player that are ready
+    std::vector<std::pair<uint32_t, glm::vec3>> mobPositions; // last frame's, by net id
+};
+
+struct HostStepState {
+    HostTravelState travel;
+    ChunkServeCache chunks; // emptied at the end of every host step
+    ClientStepState client;
+    PortalPreviewState previews;
+    RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
+};
+
+} // namespace tevak2

@@ -1,0 +1,54 @@
+#pragma once
+
+// The host runs the worlds that only guests stand in: each such dimension is
+// stepped around a stand-in player built from a guest's replicated state, and
+// what would have happened to that stand-in (hurts, pickups, loot) goes to the
+// guest over the network. Main thread only.
+
+#include "net/PlayerState.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace tevak2 {
+
+class EntityManager;
+class Inventory;
+struct ItemStack;
+struct Player;
+struct RemoteRide;
+struct Session;
+
+// Mobs may go after a guest who plays a mode with damage and still lives.
+bool remoteTargetable(uint8_t gameMode, float health);
+
+// One frame of a guest's ride: the mount follows the guest's replicated input;
+// false (the ride ends) when the mount is gone, dead or cannot be ridden.
+bool stepRemoteRide(EntityManager& em, const net::PlayerState& rider, const RemoteRide& ride, float dt);
+
+// At most one dropped stack a frame goes to a guest standing by it; the stack
+// is granted and the drop removed. False when none was in reach.
+bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::function<void(const ItemStack&)>& grant);
+
+// The stand-in players and their inventories, one per dimension, made when first needed.
+struct RemoteStandIns {
+    RemoteStandIns();
+    ~RemoteStandIns();
+    Player& player(int dim);
+    Inventory& inventory(int dim);
+
+private:
+    std::array<std::unique_ptr<Player>, 15> m_players;
+    std::array<std::unique_ptr<Inventory>, 15> m_inventories;
+};
+
+// Every shared dimension other than the host player's and the pockets that has
+// guests in it, stepped once around its first guest.
+void simulateRemoteDimensions(Session& s, float dt);
+// The guests' own pockets: an occupied pocket is stepped, an abandoned one is
+// saved and let go.
+void simulateRemotePockets(Session& s, float dt);
+
+} // namespace tevak2

@@ -1,0 +1,819 @@
+// The host's decisions on guests' entity requests: every kind's acceptance and
+// each of its refusals, on a real dimension's entities.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "entity/MobData.h"
+#include "main/ClientStep.h"
+#include "main/GameplayRequests.h"
+#include "main/HostChunks.h"
+#include "main/HostRequests.h"
+#include "main/HostTravel.h"
+#include "main/MobReplication.h"
+#include "main/PortalPreviewStep.h"
+#include "main/Startup.h"
+#include "world/RegionManager.h"
+#include "main/RemoteWorlds.h"
+#include "player/Player.h"
+#include "ui/Inventory.h"
+#include "world/ChunkManager.h"
+#include "main/HostGlue.h"
+#include "net/Session.h"
+#include "world/Chunk.h"
+#include "world/Dimension.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr uint8_t kGuest = 3;
+
+struct Fixture {
+    Dimension dim{DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{}};
+    std::map<uint8_t, RemoteRide> rides;
+    std::vector<std::pair<uint16_t, uint16_t>> granted;
+    std::map<std::tuple<int, int, int>, uint16_t> blocks;
+    GameplayWorld world;
+
+    Fixture()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        world.dim = 0;
+        world.entities = dim.entities.get();
+        world.rides = &rides;
+        world.grant = [this](uint16_t item, uint16_t n) { granted.emplace_back(item, n); };
+        world.solidAt = [](const glm::ivec3& c) { return c.y < 64; };
+        world.blockAt = [this](const glm::ivec3& c) {
+            const auto it = blocks.find({c.x, c.y, c.z});
+            return it == blocks.end() ? uint16_t{0} : it->second;
+        };
+    }
+    // A live entity registered with the manager, set up by the caller; its net id.
+    uint32_t add(EntityType type, glm::vec3 at = glm::vec3(2.0f, 64.0f, 0.0f),
+                 const std::function<void(Entity&)>& setUp = {})
+    {
+        dim.entities->spawn(type, at);
+        dim.entities->flushPending();
+        Entity& e = dim.entities->mutableEntities().back();
+        if (setUp)
+            setUp(e);
+        return e.netId;
+    }
+    Entity& get(uint32_t id) { return *dim.entities->entityByNetId(id); }
+};
+
+GameplaySender at(glm::vec3 pos, uint16_t held = ITEM_NONE, uint8_t mode = 0)
+{
+    return GameplaySender{true, pos, held, mode};
+}
+
+net::GameplayRequest req(uint8_t kind, uint32_t target, uint8_t type = 0)
+{
+    net::GameplayRequest r;
+    r.id = 40;
+    r.kind = kind;
+    r.client = kGuest;
+    r.target = target;
+    r.entityType = type;
+    return r;
+}
+
+const glm::vec3 kHere(0.0f, 64.0f, 0.0f);
+
+} // namespace
+
+TEST(GuestEntityRequests, MountAndDismount)
+{
+    Fixture f;
+    auto mine = [](Entity& e) {
+        e.tamed = true;
+        e.ownerPlayer = kGuest;
+    };
+    const uint32_t toskoId = f.add(EntityType::ToskoCube, glm::vec3(2.0f, 64.0f, 0.0f), mine);
+    const uint32_t wildId = f.add(EntityType::Donkey);
+    const uint32_t raftId = f.add(EntityType::ScatlingRaft, glm::vec3(4.0f, 64.0f, 0.0f));
+    const uint32_t cowId = f.add(EntityType::Cow, glm::vec3(2.0f, 64.0f, 0.0f), mine);
+    const uint32_t farId = f.add(EntityType::ToskoCube, glm::vec3(5.5f, 64.0f, 0.0f), mine);
+
+    f.rides[9] = RemoteRide{0, raftId}; // another guest is on the raft
+    struct Row {
+        const char* what;
+        uint32_t target;
+        GameplaySender who;
+        bool ok;
+    } rows[] = {
+        {"own tamed mount", toskoId, at(kHere), true},
+        {"an untamed donkey", wildId, at(kHere), false},
+        {"a raft someone rides", raftId, at(kHere), false},
+        {"not rideable", cowId, at(kHere), false},
+        {"5.5 blocks away", farId, at(kHere), false},
+        {"no such entity", 999, at(kHere), false},
+        {"sender not in this world", toskoId, GameplaySender{}, false},
+    };
+    for (const Row& row : rows) {
+        const net::GameplayResult res = answerGameplayRequest(req(2, row.target), row.who, f.world);
+        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(res.id, 40u) << row.what;
+        if (row.ok) {
+            EXPECT_EQ(res.value, row.target) << row.what;
+        }
+    }
+    ASSERT_TRUE(f.rides.count(kGuest));
+    EXPECT_EQ(f.rides[kGuest].netId, toskoId);
+
+    f.rides.erase(9);
+    EXPECT_EQ(answerGameplayRequest(req(2, raftId), at(kHere), f.world).ok, 1) << "a free raft needs no owner";
+    EXPECT_EQ(f.rides[kGuest].netId, raftId);
+    EXPECT_EQ(answerGameplayRequest(req(3, toskoId), at(kHere), f.world).ok, 0) << "not the ridden one";
+    EXPECT_EQ(answerGameplayRequest(req(3, 0), GameplaySender{}, f.world).ok, 1) << "a ride ends from anywhere";
+    EXPECT_FALSE(f.rides.count(kGuest));
+    EXPECT_EQ(answerGameplayRequest(req(3, 0), at(kHere), f.world).ok, 0) << "nothing to leave";
+}
+
+TEST(GuestEntityRequests, SpiritsCatsAndWands)
+{
+    Fixture f;
+    const uint8_t zombieType = static_cast<uint8_t>(EntityType::Zombie);
+    const uint32_t zombie = f.add(EntityType::Zombie);
+    const uint32_t strayId =
+        f.add(EntityType::Wolfinia, glm::vec3(2.0f, 64.0f, 0.0f), [](Entity& e) { e.variant = 0xFF; });
+    const uint32_t farZombie = f.add(EntityType::Zombie, glm::vec3(9.0f, 64.0f, 0.0f));
+
+    struct Row {
+        const char* what;
+        net::GameplayRequest r;
+        GameplaySender who;
+        bool ok;
+    } rows[] = {
+        {"wolf spirit on a zombie", req(4, zombie, zombieType), at(kHere, items::WolfSpiritTome), true},
+        {"wolf spirit without the tome", req(4, zombie, zombieType), at(kHere, items::Lead), false},
+        {"wolf spirit, wrong type named", req(4, zombie, static_cast<uint8_t>(EntityType::Cow)),
+         at(kHere, items::WolfSpiritTome), false},
+        {"wolf spirit on a stray wolfinia", req(4, strayId, static_cast<uint8_t>(EntityType::Wolfinia)),
+         at(kHere, items::WolfSpiritTome), false},
+        {"wolf spirit nine away", req(4, farZombie, zombieType), at(kHere, items::WolfSpiritTome), false},
+        {"wolf spirit as a spectator", req(4, zombie, zombieType), at(kHere, items::WolfSpiritTome, 3), false},
+        {"trinity on a zombie", req(10, zombie, zombieType), at(kHere, items::LunarTrinityGift), true},
+        {"trinity without the gift", req(10, zombie, zombieType), at(kHere, items::WolfSpiritTome), false},
+        {"trinity on a stray wolfinia", req(10, strayId, static_cast<uint8_t>(EntityType::Wolfinia)),
+         at(kHere, items::LunarTrinityGift), false},
+        {"teaser wand without cats", req(6, zombie), at(kHere, items::TeaserWand), false},
+        {"teaser wand without the wand", req(6, zombie), at(kHere), false},
+    };
+    for (const Row& row : rows) {
+        const net::GameplayResult res = answerGameplayRequest(row.r, row.who, f.world);
+        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+    }
+}
+
+TEST(GuestEntityRequests, HologramCatCreatorAndPetting)
+{
+    Fixture f;
+    f.world.dim = 4;
+    f.blocks[{1, 63, 0}] = static_cast<uint16_t>(BlockId::JadeCityCatCreator);
+    net::GameplayRequest make = req(5, 0x12345600u, static_cast<uint8_t>(EntityType::HologramCat));
+    make.dim = 4;
+    make.pos = glm::vec3(1.5f, 64.0f, 0.5f);
+    make.yaw = 1.0f;
+    const net::GameplayResult made = answerGameplayRequest(make, at(kHere), f.world);
+    ASSERT_EQ(made.ok, 1);
+    f.dim.entities->flushPending();
+    Entity* cat = f.dim.entities->entityByNetId(made.value);
+    ASSERT_NE(cat, nullptr);
+    EXPECT_EQ(cat->cosmeticColor, 0x123456FFu);
+    EXPECT_EQ(cat->variant, 1);
+    EXPECT_EQ(cat->ownerPlayer, kGuest);
+
+    net::GameplayRequest elsewhere = make;
+    elsewhere.pos = glm::vec3(5.5f, 64.0f, 0.5f); // no creator below
+    EXPECT_EQ(answerGameplayRequest(elsewhere, at(kHere), f.world).ok, 0);
+    net::GameplayRequest overworld = make;
+    overworld.dim = 0;
+    EXPECT_EQ(answerGameplayRequest(overworld, at(kHere), f.world).ok, 0) << "only in Jade";
+    net::GameplayRequest otherType = make;
+    otherType.entityType = static_cast<uint8_t>(EntityType::Cow);
+    EXPECT_EQ(answerGameplayRequest(otherType, at(kHere), f.world).ok, 0);
+
+    EXPECT_EQ(answerGameplayRequest(req(7, made.value), at(kHere), f.world).ok, 1) << "the owner pets";
+    cat->ownerPlayer = 9;
+    EXPECT_EQ(answerGameplayRequest(req(7, made.value), at(kHere), f.world).ok, 0) << "another's cat";
+    cat->ownerPlayer = kGuest;
+    EXPECT_EQ(answerGameplayRequest(req(7, made.value), at(glm::vec3(7.0f, 64.0f, 0.0f)), f.world).ok, 0)
+        << "5.5 blocks from the cat";
+}
+
+TEST(GuestEntityRequests, BallsPickedUpAndPlaced)
+{
+    Fixture f;
+    const uint8_t physics = static_cast<uint8_t>(EntityType::PhysicsBall);
+    const uint8_t soft = static_cast<uint8_t>(EntityType::SoftbodyBall);
+    const uint32_t shapedId =
+        f.add(EntityType::SoftbodyBall, glm::vec3(2.0f, 64.0f, 0.0f), [](Entity& e) { e.variant = 3; });
+    const uint32_t ballId = f.add(EntityType::PhysicsBall);
+
+    EXPECT_EQ(answerGameplayRequest(req(8, ballId, soft), at(kHere), f.world).ok, 0) << "type must match";
+    EXPECT_EQ(answerGameplayRequest(req(8, shapedId, soft), at(kHere), f.world).ok, 1);
+    EXPECT_EQ(answerGameplayRequest(req(8, shapedId, soft), at(kHere), f.world).ok, 0) << "already taken";
+    EXPECT_EQ(answerGameplayRequest(req(8, ballId, physics), at(glm::vec3(11.0f, 64.0f, 0.0f)), f.world).ok, 0);
+    ASSERT_EQ(f.granted.size(), 1u);
+    EXPECT_EQ(f.granted[0].first, static_cast<uint16_t>(items::SoftbodyI + 2)) << "the shape's own item";
+
+    auto place = [](uint8_t type, uint16_t item, glm::vec3 pos) {
+        net::GameplayRequest r = req(9, 0, type);
+        r.item = item;
+        r.count = 1;
+        r.pos = pos;
+        r.vec = glm::vec3(0.0f, 1.0f, 0.0f);
+        return r;
+    };
+    const glm::vec3 air(1.5f, 65.0f, 0.5f);
+    struct Row {
+        const char* what;
+        net::GameplayRequest r;
+        GameplaySender who;
+        bool ok;
+        uint16_t consumed;
+    } rows[] = {
+        {"a held physics ball", place(physics, items::PhysicsBall, air), at(kHere, items::PhysicsBall), true, 1},
+        {"creative keeps it", place(physics, items::PhysicsBall, air), at(kHere, items::PhysicsBall, 1), true, 0},
+        {"a shaped soft ball", place(soft, items::SoftbodyL, air), at(kHere, items::SoftbodyL), true, 1},
+        {"the wrong ball item", place(physics, items::SoftbodyBall, air), at(kHere, items::SoftbodyBall), false, 0},
+        {"not in hand", place(physics, items::PhysicsBall, air), at(kHere), false, 0},
+        {"inside the ground", place(physics, items::PhysicsBall, glm::vec3(1.5f, 63.5f, 0.5f)),
+         at(kHere, items::PhysicsBall), false, 0},
+        {"above the world", place(physics, items::PhysicsBall, glm::vec3(1.5f, 256.5f, 0.5f)),
+         at(glm::vec3(1.5f, 252.0f, 0.5f), items::PhysicsBall), false, 0},
+        {"a cow is no ball", place(static_cast<uint8_t>(EntityType::Cow), items::PhysicsBall, air),
+         at(kHere, items::PhysicsBall), false, 0},
+    };
+    for (const Row& row : rows) {
+        const net::GameplayResult res = answerGameplayRequest(row.r, row.who, f.world);
+        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(res.consumedCount, row.consumed) << row.what;
+    }
+    f.dim.entities->flushPending();
+    EXPECT_EQ(f.dim.entities->entities().back().variant, 7) << "the L piece is shape 7";
+}
+
+TEST(GuestEntityRequests, LeadsAndTaming)
+{
+    Fixture f;
+    const uint8_t cowType = static_cast<uint8_t>(EntityType::Cow);
+    const uint8_t toskoType = static_cast<uint8_t>(EntityType::ToskoCube);
+    const uint32_t cow = f.add(EntityType::Cow);
+    const uint32_t othersId = f.add(EntityType::Cow, glm::vec3(2.0f, 64.0f, 0.0f), [](Entity& e) {
+        e.tamed = true;
+        e.ownerPlayer = 9;
+    });
+    const uint32_t tosko = f.add(EntityType::ToskoCube);
+    const uint16_t corn = itemOfBlock(BlockId::Corn);
+
+    struct Row {
+        const char* what;
+        net::GameplayRequest r;
+        GameplaySender who;
+        bool ok;
+        uint16_t consumed;
+    } rows[] = {
+        {"leash a cow", req(14, cow, cowType), at(kHere, items::Lead), true, items::Lead},
+        {"release it again", req(14, cow, cowType), at(kHere), true, 0xFFFF},
+        {"leash without a lead", req(14, cow, cowType), at(kHere), false, 0xFFFF},
+        {"leash another's tamed cow", req(14, othersId, cowType), at(kHere, items::Lead), false, 0xFFFF},
+        {"named the wrong type", req(14, cow, toskoType), at(kHere, items::Lead), false, 0xFFFF},
+        {"slimeball before taming", req(14, tosko, toskoType), at(kHere, items::Slimeball), false, 0xFFFF},
+        {"tame a tosko with corn", req(14, tosko, toskoType), at(kHere, corn), true, corn},
+        {"feed it a slimeball", req(14, tosko, toskoType), at(kHere, items::Slimeball), true, items::Slimeball},
+        {"only once", req(14, tosko, toskoType), at(kHere, items::Slimeball), false, 0xFFFF},
+        {"5.5 blocks away", req(14, cow, cowType), at(glm::vec3(-3.5f, 64.0f, 0.0f), items::Lead), false, 0xFFFF},
+    };
+    for (const Row& row : rows) {
+        const net::GameplayResult res = answerGameplayRequest(row.r, row.who, f.world);
+        EXPECT_EQ(res.ok != 0, row.ok) << row.what;
+        EXPECT_EQ(res.consumedItem, row.consumed) << row.what;
+    }
+    ASSERT_EQ(f.granted.size(), 1u) << "the released lead comes back";
+    EXPECT_EQ(f.granted[0].first, items::Lead);
+}
+
+TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
+{
+    Fixture f;
+    int storyCalls = 0, gateCalls = 0, chiselCalls = 0;
+    f.world.advanceStory = [&](uint32_t revision, uint8_t choice, const glm::vec3&) {
+        ++storyCalls;
+        return revision == 4 && choice == 1;
+    };
+    f.world.startGateEncounter = [&](uint8_t) { return ++gateCalls > 0; };
+    f.world.chisel = [&](const glm::ivec3&, const glm::ivec3&, int, uint16_t) {
+        ++chiselCalls;
+        return GameplayWorld::ChiselOutcome{true, 0xFFFF, {}};
+    };
+    net::GameplayRequest story = req(13, 4, 1);
+    EXPECT_EQ(answerGameplayRequest(story, at(kHere, ITEM_NONE, 3), f.world).ok, 1) << "spectators may read on";
+    story.target = 3;
+    EXPECT_EQ(answerGameplayRequest(story, at(kHere), f.world).ok, 0);
+    story.dim = 1;
+    EXPECT_EQ(answerGameplayRequest(story, at(kHere), f.world).ok, 0) << "only the overworld";
+    EXPECT_EQ(storyCalls, 2);
+
+    net::GameplayRequest gate = req(15, 0);
+    gate.dim = 7;
+    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 6.0f)), f.world).ok, 1);
+    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 7.5f)), f.world).ok, 0) << "7.5 away";
+    EXPECT_EQ(answerGameplayRequest(gate, at(glm::vec3(-12.0f, 65.0f, 0.0f), ITEM_NONE, 3), f.world).ok, 0);
+    EXPECT_EQ(gateCalls, 1);
+
+    auto stroke = [](int res, glm::vec3 sub, glm::vec3 cell = glm::vec3(1.0f, 64.0f, 0.0f)) {
+        net::GameplayRequest r = req(16, 0, static_cast<uint8_t>(res));
+        r.pos = cell;
+        r.vec = sub;
+        return r;
+    };
+    const GameplaySender carver = at(kHere, items::Chisel);
+    struct Row {
+        const char* what;
+        net::GameplayRequest r;
+        GameplaySender who;
+        bool ok;
+    } rows[] = {
+        {"a carve at resolution 4", stroke(4, glm::vec3(8.0f, 4.0f, 12.0f)), carver, true},
+        {"resolution 3", stroke(3, glm::vec3(3.0f, 0.0f, 0.0f)), carver, false},
+        {"not on the grid", stroke(4, glm::vec3(6.0f, 0.0f, 0.0f)), carver, false},
+        {"sub-cell 16", stroke(1, glm::vec3(16.0f, 0.0f, 0.0f)), carver, false},
+        {"negative sub-cell", stroke(1, glm::vec3(-1.0f, 0.0f, 0.0f)), carver, false},
+        {"not a number", stroke(1, glm::vec3(NAN, 0.0f, 0.0f)), carver, false},
+        {"out of reach", stroke(1, glm::vec3(0.0f), glm::vec3(12.0f, 64.0f, 0.0f)), carver, false},
+        {"no chisel in hand", stroke(1, glm::vec3(0.0f)), at(kHere), false},
+        {"adventure", stroke(1, glm::vec3(0.0f)), at(kHere, items::Chisel, 2), false},
+        {"adding without a block", [&] {
+             net::GameplayRequest r = stroke(1, glm::vec3(0.0f));
+             r.target = 1;
+             r.item = items::Lead;
+             r.count = 1;
+             return r;
+         }(),
+         carver, false},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(answerGameplayRequest(row.r, row.who, f.world).ok != 0, row.ok) << row.what;
+    EXPECT_EQ(chiselCalls, 1);
+    net::GameplayRequest pocket = stroke(1, glm::vec3(0.0f));
+    pocket.dim = 13;
+    EXPECT_EQ(answerGameplayRequest(pocket, carver, f.world).ok, 0) << "no carving in pockets";
+
+    // The winter quest refuses until its system answers.
+    EXPECT_EQ(answerGameplayRequest(req(17, 0, 1), at(kHere), f.world).ok, 0);
+    int stops = 0;
+    f.world.winterStop = [&](uint8_t stop, const glm::vec3&) { return ++stops, stop == 4 ? 5 : stop + 1; };
+    const uint32_t guide = f.add(EntityType::Winter);
+    const uint32_t cow = f.add(EntityType::Cow);
+    EXPECT_EQ(answerGameplayRequest(req(17, 0, 1), at(kHere), f.world).value, 2u);
+    EXPECT_EQ(answerGameplayRequest(req(17, 0, 4), at(kHere), f.world).value, 0x105u) << "the last stage";
+    EXPECT_EQ(answerGameplayRequest(req(17, guide, 0), at(kHere), f.world).ok, 1);
+    EXPECT_EQ(answerGameplayRequest(req(17, cow, 0), at(kHere), f.world).ok, 0) << "the first stop needs the guide";
+    EXPECT_EQ(answerGameplayRequest(req(17, guide, 5), at(kHere), f.world).ok, 0) << "no sixth stop";
+    EXPECT_EQ(stops, 3);
+}
+
+TEST(GuestEntityRequests, ForgedRequestsChangeNothing)
+{
+    Fixture f;
+    const uint32_t id = f.add(EntityType::ToskoCube);
+    const size_t before = f.dim.entities->entities().size();
+    for (uint8_t kind = 2; kind <= 17; ++kind) {
+        if (kind == 11 || kind == 12)
+            continue;
+        for (const glm::vec3 pos : {glm::vec3(NAN, 64.0f, 0.0f), glm::vec3(INFINITY, 64.0f, 0.0f),
+                                    glm::vec3(1e30f, 64.0f, 0.0f)}) {
+            net::GameplayRequest r = req(kind, id, static_cast<uint8_t>(EntityType::ToskoCube));
+            r.pos = pos;
+            r.vec = pos;
+            r.yaw = pos.x;
+            r.item = items::PhysicsBall;
+            r.count = 1;
+            // A sender standing at a non-finite place is as good as absent.
+            const net::GameplayResult res = answerGameplayRequest(r, at(pos, items::PhysicsBall), f.world);
+            EXPECT_EQ(res.ok, 0) << "kind " << int(kind);
+        }
+        net::GameplayRequest ghost = req(kind, 0xFFFFFFF0u, 255);
+        EXPECT_EQ(answerGameplayRequest(ghost, at(kHere), f.world).ok, 0) << "kind " << int(kind);
+    }
+    f.dim.entities->flushPending();
+    EXPECT_EQ(f.dim.entities->entities().size(), before);
+    EXPECT_FALSE(f.get(id).tamed);
+    EXPECT_TRUE(f.rides.empty());
+    EXPECT_TRUE(f.granted.empty());
+}
+
+TEST(GuestAnimalRequests, CageCapturesReleasesAndFeeds)
+{
+    Fixture f;
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Stitched);
+            for (int x = 0; x < 16; ++x)
+                for (int z = 0; z < 16; ++z)
+                    c->setBlock(x, 63, z, BlockId::Stone);
+            f.dim.world.insertChunk(c);
+        }
+    EntityManager& em = *f.dim.entities;
+    const uint32_t cow = f.add(EntityType::Cow, glm::vec3(2.0f, 64.0f, 0.0f));
+    const uint32_t zombie = f.add(EntityType::Zombie, glm::vec3(2.0f, 64.0f, 0.0f));
+    const uint32_t farCow = f.add(EntityType::Cow, glm::vec3(6.5f, 64.0f, 0.0f));
+    const uint32_t kith = f.add(EntityType::Kith73, glm::vec3(1.0f, 64.0f, 0.0f));
+
+    CagedAnimalData caught;
+    EXPECT_FALSE(answerCageCapture(em, {kGuest, 0, zombie}, kHere, caught)) << "not cageable";
+    EXPECT_FALSE(answerCageCapture(em, {kGuest, 0, farCow}, kHere, caught)) << "6.5 blocks away";
+    EXPECT_FALSE(answerCageCapture(em, {kGuest, 0, 4242}, kHere, caught)) << "no such entity";
+    EXPECT_FALSE(answerCageCapture(em, {kGuest, 0, cow}, glm::vec3(NAN), caught));
+    ASSERT_TRUE(answerCageCapture(em, {kGuest, 0, cow}, kHere, caught));
+    EXPECT_TRUE(caught.hasAnimal());
+
+    auto release = [&](CagedAnimalData a, glm::vec3 at) {
+        net::CageRelease r;
+        r.client = kGuest;
+        r.pos = at;
+        r.animal = a;
+        return r;
+    };
+    const glm::vec3 open(3.5f, 64.0f, 0.5f);
+    CagedAnimalData young = caught;
+    young.age = -4000.0f;
+    CagedAnimalData sick = caught;
+    sick.health = NAN;
+    CagedAnimalData odd = caught;
+    odd.traits.bodySize = 230;
+    CagedAnimalData zombieData = caught;
+    zombieData.type = static_cast<uint8_t>(EntityType::Zombie);
+    struct Row {
+        const char* what;
+        net::CageRelease r;
+        bool ok;
+    } rows[] = {
+        {"7.5 blocks away", release(caught, glm::vec3(7.5f, 64.0f, 0.0f)), false},
+        {"inside the ground", release(caught, glm::vec3(3.5f, 63.0f, 0.5f)), false},
+        {"in an unloaded chunk", release(caught, glm::vec3(0.5f, 64.0f, 60.0f)), false},
+        {"too young to exist", release(young, open), false},
+        {"health not a number", release(sick, open), false},
+        {"a trait out of range", release(odd, open), false},
+        {"not a cageable kind", release(zombieData, open), false},
+        {"free ground nearby", release(caught, open), true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(answerCageRelease(f.dim, row.r, kHere), row.ok) << row.what;
+
+    std::mt19937 rng(7);
+    EXPECT_EQ(answerAnimalFeed(em, {kGuest, 0, zombie, items::AnimalFeed}, kHere, rng), 0) << "a zombie eats no feed";
+    EXPECT_EQ(answerAnimalFeed(em, {kGuest, 0, farCow, items::AnimalFeed}, kHere, rng), 0) << "out of reach";
+    EXPECT_EQ(answerAnimalFeed(em, {kGuest, 0, kith, items::AnimalFeed}, kHere, rng), 0) << "kith73 eats berries";
+    std::set<uint8_t> berry;
+    for (int i = 0; i < 20; ++i)
+        berry.insert(answerAnimalFeed(em, {kGuest, 0, kith, items::Berry}, kHere, rng));
+    EXPECT_EQ(berry, (std::set<uint8_t>{4, 5}));
+    EXPECT_FALSE(phoneAnswerAllowed(em, {kGuest, 0, kith}, kHere)) << "only a retro phone answers";
+}
+
+TEST(GuestAnimalRequests, ShotsAreMadeOnlyFromSaneValues)
+{
+    Fixture f;
+    EntityManager& em = *f.dim.entities;
+    net::ProjectileRequest shot;
+    shot.client = kGuest;
+    shot.pos = glm::vec3(0.0f, 65.0f, 0.0f);
+    shot.vel = glm::vec3(10.0f, 0.0f, 0.0f);
+    shot.power = 1.0f;
+    EXPECT_TRUE(fireGuestProjectile(em, shot));
+    net::ProjectileRequest bad = shot;
+    bad.vel.x = INFINITY;
+    EXPECT_FALSE(fireGuestProjectile(em, bad));
+    bad = shot;
+    bad.power = NAN;
+    EXPECT_FALSE(fireGuestProjectile(em, bad));
+    bad = shot;
+    bad.kind = 20; // neither a named shot nor an Ultra variant
+    EXPECT_FALSE(fireGuestProjectile(em, bad));
+    em.flushPending();
+    ASSERT_EQ(em.entities().size(), 1u);
+    EXPECT_EQ(em.entities()[0].ownerPlayer, kGuest);
+}
+
+TEST(GuestChunks, PristineOrBytesOncePerStep)
+{
+    Dimension dim(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    auto untouched = std::make_shared<Chunk>(ChunkPos{0, 0});
+    untouched->setState(Chunk::State::Generated);
+    dim.world.insertChunk(untouched);
+    auto edited = std::make_shared<Chunk>(ChunkPos{1, 0});
+    edited->setState(Chunk::State::Generated);
+    edited->markEdited();
+    dim.world.insertChunk(edited);
+    ChunkServeCache cache;
+    const std::vector<uint8_t>* bytes = nullptr;
+    EXPECT_EQ(serveChunk(dim, DimId::Overworld, {0, 0}, cache, &bytes), ChunkReply::Pristine);
+    EXPECT_EQ(serveChunk(dim, DimId::Overworld, {0, 0}, cache, &bytes), ChunkReply::Pristine) << "the second guest";
+    EXPECT_EQ(serveChunk(dim, DimId::Overworld, {1, 0}, cache, &bytes), ChunkReply::Bytes) << "edited: always bytes";
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_FALSE(bytes->empty());
+    const std::vector<uint8_t>* again = nullptr;
+    EXPECT_EQ(serveChunk(dim, DimId::Overworld, {1, 0}, cache, &again), ChunkReply::Bytes);
+    EXPECT_EQ(again, bytes) << "serialised once per step";
+    EXPECT_EQ(serveChunk(dim, DimId::Overworld, {9, 9}, cache, &bytes), ChunkReply::Pristine) << "on no disk";
+
+    Dimension pocket(DimId::JorvPocket, 77, "", false, GenMode::Superflat, SuperflatConfig{});
+    auto generated = std::make_shared<Chunk>(ChunkPos{0, 0});
+    generated->setState(Chunk::State::Generated);
+    pocket.world.insertChunk(generated);
+    ChunkServeCache other;
+    EXPECT_EQ(serveChunk(pocket, DimId::JorvPocket, {0, 0}, other, &bytes), ChunkReply::Bytes)
+        << "a pocket's terrain is not the seed's";
+    EXPECT_EQ(serveChunk(pocket, DimId::JorvPocket, {5, 5}, other, &bytes), ChunkReply::None);
+}
+
+TEST(GuestTravel, RefusalsTargetsAndArrivals)
+{
+    auto trip = [](uint8_t from, uint8_t to, uint8_t cause = 0, glm::vec3 pos = glm::vec3(800.0f, 70.0f, -400.0f)) {
+        net::InWorldTravel r;
+        r.client = kGuest;
+        r.fromDim = from;
+        r.toDim = to;
+        r.cause = cause;
+        r.fromPos = pos;
+        return r;
+    };
+    struct Row {
+        const char* what;
+        net::InWorldTravel r;
+        bool arkOpen;
+        bool refused;
+    } rows[] = {
+        {"overworld to inferno", trip(0, 1), false, false},
+        {"out of Jade", trip(4, 0), false, true},
+        {"out of Jade by its exit", trip(4, 0, 1), false, false},
+        {"within Jade", trip(4, 4), false, false},
+        {"out of a dungeon run", trip(10, 4), false, true},
+        {"into a dungeon run", trip(0, 10), false, true},
+        {"to the sky world", trip(0, 6), false, true},
+        {"ark locked", trip(0, 7), false, true},
+        {"ark open", trip(0, 7), true, false},
+        {"no such dimension", trip(0, 40), true, true},
+        {"from nowhere", trip(0, 1, 0, glm::vec3(NAN)), true, true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(travelRefused(row.r, row.arkOpen), row.refused) << row.what;
+
+    HostTravelState t;
+    EXPECT_EQ(travelTarget(trip(10, 0, 1), t), 4) << "a run's exit is Jade";
+    EXPECT_EQ(travelTarget(trip(2, 9, 1), t), 0) << "other exits go home";
+    t.zodazedReturns[kGuest] = TravelReturn{5, glm::vec3(1.0f, 2.0f, 3.0f)};
+    EXPECT_EQ(travelTarget(trip(12, 0), t), 5) << "the Zodazed sends back where one came from";
+
+    auto height = [](int, int) { return 70; };
+    const auto inferno = travelArrival(trip(0, 1), 1, t, height);
+    ASSERT_TRUE(inferno);
+    EXPECT_EQ(*inferno, glm::vec3(100.0f, 80.0f, -50.0f));
+    EXPECT_EQ(*travelArrival(trip(1, 0, 0, glm::vec3(10.0f, 60.0f, 5.0f)), 0, t, height), glm::vec3(80.0f, 86.0f, 40.0f));
+    EXPECT_EQ(*travelArrival(trip(2, 0, 1), 0, t, height), glm::vec3(0.5f, 71.0f, 0.5f));
+    EXPECT_EQ(*travelArrival(trip(12, 0), 5, t, height), glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_FALSE(travelArrival(trip(10, 4, 1), 4, t, height)) << "the run's return comes with the runs";
+    EXPECT_EQ(travelArrival(trip(0, 8), 8, t, height)->y, 32.0f);
+}
+
+TEST(GuestTravel, PocketArrivalNeedsGroundRoomAndTerrain)
+{
+    Dimension pocket(DimId::JorvPocket, 77, "", false, GenMode::Superflat, SuperflatConfig{});
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx) {
+            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            c->setState(Chunk::State::Generated);
+            pocket.world.insertChunk(c);
+        }
+    BlockRegistry::init();
+    pocket.world.setBlockWithState(2, 63, 2, BlockId::Stone, 0);
+    net::InWorldTravel r;
+    r.pocketFlag = 1;
+    r.arrival = glm::vec3(2.5f, 64.0f, 2.5f);
+    r.footing = {glm::ivec3(2, 63, 2)};
+    EXPECT_TRUE(pocketArrivalReady(pocket, r));
+    r.footing.push_back(glm::ivec3(3, 63, 2));
+    EXPECT_FALSE(pocketArrivalReady(pocket, r)) << "a footing cell of air";
+    r.footing.pop_back();
+    pocket.world.setBlockWithState(2, 65, 2, BlockId::Stone, 0);
+    EXPECT_FALSE(pocketArrivalReady(pocket, r)) << "no head room";
+    r.arrival = glm::vec3(40.5f, 64.0f, 2.5f);
+    EXPECT_FALSE(pocketArrivalReady(pocket, r)) << "terrain not there";
+    r.arrival = glm::vec3(NAN);
+    EXPECT_FALSE(pocketArrivalReady(pocket, r));
+}
+
+TEST(RemoteWorlds, RidesAndPickups)
+{
+    Fixture f;
+    EntityManager& em = *f.dim.entities;
+    const uint32_t mount = f.add(EntityType::Donkey, glm::vec3(0.5f, 80.0f, 0.5f));
+    const uint32_t cow = f.add(EntityType::Cow, glm::vec3(0.5f, 80.0f, 4.5f));
+    net::PlayerState rider;
+    rider.playerId = kGuest;
+    rider.rideMove = glm::vec2(1000.0f, 0.0f);
+    rider.yaw = 45.0f;
+    EXPECT_TRUE(stepRemoteRide(em, rider, RemoteRide{0, mount}, 0.05f));
+    const Entity& m = f.get(mount);
+    EXPECT_NEAR(glm::length(glm::vec2(m.vel.x, m.vel.z)), 4.0f * mobDef(EntityType::Donkey).moveSpeed, 1e-3f)
+        << "the guest's input is capped";
+    EXPECT_EQ(m.yaw, 45.0f);
+    EXPECT_FALSE(stepRemoteRide(em, rider, RemoteRide{0, cow}, 0.05f)) << "a cow is no mount";
+    EXPECT_FALSE(stepRemoteRide(em, rider, RemoteRide{0, 999}, 0.05f));
+    f.get(mount).alive = false;
+    EXPECT_FALSE(stepRemoteRide(em, rider, RemoteRide{0, mount}, 0.05f)) << "the mount died";
+
+    em.spawnDrop(glm::vec3(10.0f, 64.0f, 10.0f), ItemStack(items::Lead, 2), glm::vec3(0.0f));
+    em.spawnDrop(glm::vec3(10.5f, 64.0f, 10.0f), ItemStack(items::Berry, 1), glm::vec3(0.0f));
+    em.flushPending();
+    for (Entity& e : em.mutableEntities())
+        e.pickupDelay = 0.0f;
+    net::PlayerState guest;
+    guest.playerId = kGuest;
+    guest.pos = glm::vec3(10.0f, 64.0f, 11.0f);
+    std::vector<ItemStack> got;
+    const auto take = [&](const ItemStack& s) { got.push_back(s); };
+    EXPECT_TRUE(remotePickup(em, guest, take));
+    EXPECT_EQ(got.size(), 1u) << "one pickup a frame";
+    EXPECT_TRUE(remotePickup(em, guest, take));
+    EXPECT_FALSE(remotePickup(em, guest, take));
+    EXPECT_EQ(got.size(), 2u);
+    EXPECT_FALSE(remoteTargetable(1, 20.0f)) << "creative";
+    EXPECT_FALSE(remoteTargetable(0, 0.0f)) << "dead";
+    EXPECT_TRUE(remoteTargetable(9, 1.0f));
+}
+
+TEST(ClientResults, MessagesAdminActionsAndFeeds)
+{
+    EXPECT_EQ(gameplayResultLine(1, false), "[DROP] The host rejected the item drop; nothing was removed.");
+    EXPECT_EQ(gameplayResultLine(2, true), "[RIDE] Mounted. Sneak to dismount.");
+    EXPECT_EQ(gameplayResultLine(9, true), "");
+    EXPECT_EQ(gameplayResultLine(15, false), "[SUMMON] The host rejected the spawn request.");
+    EXPECT_EQ(gameplayResultLine(200, false), "") << "an unknown kind shows nothing";
+
+    ItemRegistry::init();
+    Player p;
+    Inventory inv;
+    const std::string line = "[HOST] A session command updated your player.";
+    EXPECT_EQ(applyAdminAction(p, inv, {6, 0, 5, 0}), line) << "item 0 gives nothing but the line";
+    EXPECT_EQ(applyAdminAction(p, inv, {6, 60000, 5, 0}), line);
+    EXPECT_EQ(inv.count(items::Lead), 0);
+    EXPECT_EQ(applyAdminAction(p, inv, {6, items::Lead, 100000, 0}), line);
+    EXPECT_EQ(inv.count(items::Lead), 6400) << "the count is capped";
+    p.xp = 2147483000;
+    applyAdminAction(p, inv, {4, 100000, 0, 0});
+    EXPECT_EQ(p.xp, 2147483647);
+    applyAdminAction(p, inv, {4, -2147483647, 0, 0});
+    applyAdminAction(p, inv, {4, -2147483647, 0, 0});
+    EXPECT_EQ(p.xp, 0);
+    EXPECT_EQ(applyAdminAction(p, inv, {5, 2, -1, 100}), "") << "a negative amplifier skips the line";
+    EXPECT_EQ(applyAdminAction(p, inv, {0, 42, 0, 0}), line);
+    EXPECT_EQ(p.mode, GameMode::Survival) << "no eleventh mode";
+    applyAdminAction(p, inv, {1, 0, 0, 0});
+    EXPECT_EQ(p.health, 0.0f);
+    applyAdminAction(p, inv, {3, 0, 0, 0});
+    EXPECT_EQ(inv.count(items::Lead), 0);
+
+    EXPECT_EQ(feedResultEffect(5).give, items::Kith73Balloon);
+    EXPECT_EQ(feedResultEffect(4).take, items::Berry);
+    EXPECT_EQ(feedResultEffect(2).take, items::AnimalFeed);
+    EXPECT_EQ(feedResultEffect(3).take, 0xFFFF);
+    EXPECT_EQ(feedResultEffect(9).line, feedResultEffect(0).line);
+}
+
+TEST(MobReplicationHost, GuestRidersShowAsOwners)
+{
+    std::vector<net::MobState> mobs(2);
+    mobs[0].id = 11;
+    mobs[1].id = 12;
+    std::map<uint8_t, RemoteRide> rides{{kGuest, RemoteRide{0, 12}}, {9, RemoteRide{1, 11}}};
+    markRemoteRiders(mobs, rides, DimId::Overworld, {});
+    EXPECT_EQ(mobs[0].companionFlags, 0) << "the other ride is in another world";
+    EXPECT_EQ(mobs[1].ownerPlayer, kGuest);
+    EXPECT_EQ(mobs[1].companionFlags & 4, 4);
+    std::vector<net::MobState> pocket(1);
+    pocket[0].id = 5;
+    std::map<uint8_t, RemoteRide> pocketRides{{kGuest, RemoteRide{13, 5}}};
+    markRemoteRiders(pocket, pocketRides, DimId::JorvPocket, [](uint8_t) { return false; });
+    EXPECT_EQ(pocket[0].companionFlags, 0) << "someone else's pocket";
+    markRemoteRiders(pocket, pocketRides, DimId::JorvPocket, [](uint8_t g) { return g == kGuest; });
+    EXPECT_EQ(pocket[0].ownerPlayer, kGuest);
+}
+
+TEST(PortalPreviewNet, AsksReplaceOlderOnesAndRulesRefuse)
+{
+    PortalPreviewState st;
+    auto ask = [](uint8_t player, uint32_t id, int32_t nearDim, int32_t farDim) {
+        net::PortalPrepare p;
+        p.player = player;
+        p.requestId = id;
+        p.first.dim = nearDim;
+        p.second.dim = farDim;
+        return p;
+    };
+    acceptPortalPreparations(st, {ask(1, 10, 0, 1), ask(2, 11, 0, 2), ask(1, 12, 0, 3)}, false);
+    ASSERT_EQ(st.pending.size(), 2u);
+    EXPECT_EQ(st.pending[0].requestId, 11u);
+    EXPECT_EQ(st.pending[1].requestId, 12u) << "the newer ask replaces the older";
+    acceptPortalPreparations(st, {ask(2, 13, 4, 0)}, false);
+    EXPECT_EQ(st.pending.size(), 1u) << "Jade into the overworld is refused, and the old ask is gone";
+    acceptPortalPreparations(st, {ask(3, 14, 0, 7), ask(4, 15, 10, 0), ask(5, 16, 4, 4)}, false);
+    ASSERT_EQ(st.pending.size(), 2u) << "the locked ark and the dungeon are refused; Jade to Jade is not";
+    EXPECT_EQ(st.pending[1].requestId, 16u);
+    acceptPortalPreparations(st, {ask(3, 17, 0, 7)}, true);
+    EXPECT_EQ(st.pending.back().requestId, 17u) << "the ark once open";
+}
+
+TEST(PortalPreviewNet, StagedChunksInstallTwoAFrame)
+{
+    Dimension there(DimId::Inferno, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    Dimension here(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    PortalPreviewState st;
+    PortalOpening far;
+    far.dim = 1;
+    PortalOpening gone;
+    gone.dim = 9;
+    PortalOpening near;
+    near.dim = 0;
+    for (int i = 0; i < 18; ++i)
+        st.staged.push_back(PortalChunkStage{far, ChunkPos{i, 0}, {1, 2, 3}});
+    st.staged.push_back(PortalChunkStage{gone, ChunkPos{0, 0}, {1}});
+    st.staged.push_back(PortalChunkStage{near, ChunkPos{5, 5}, {1}});
+    const auto dimOf = [&](const PortalOpening& o) -> Dimension* {
+        return o.dim == 1 ? &there : o.dim == 0 ? &here : nullptr;
+    };
+    int installs = 0, frames = 0;
+    const auto install = [&](Dimension&, ChunkPos, const std::vector<uint8_t>&) { ++installs; };
+    while (installs < 18 && frames < 100) {
+        installStagedPreviewChunks(st, dimOf, &here, [](ChunkPos) { return true; }, install);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 9) << "eighteen chunks take nine frames";
+    installStagedPreviewChunks(st, dimOf, &here, [](ChunkPos) { return true; }, install);
+    EXPECT_EQ(installs, 18) << "a chunk without its world is dropped; one held here is not installed again";
+    EXPECT_TRUE(st.staged.empty());
+    EXPECT_EQ(st.installed[&there].size(), 18u);
+    EXPECT_EQ(st.installed[&here].count(ChunkPos{5, 5}), 1u) << "but it is recorded";
+}
+
+TEST(ClientStepInbox, HostResultsReachTheLocalGame)
+{
+    Session s;
+    BlockRegistry::init();
+    ItemRegistry::init();
+    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    Dimension& d = *s.dimensions[0];
+    auto here = std::make_shared<Chunk>(ChunkPos{0, 0});
+    here->setState(Chunk::State::Generated);
+    d.world.insertChunk(here);
+    s.inventory.addCollected(items::Lead, 3);
+    s.inventory.addCollected(items::Berry, 2);
+
+    ClientInbox in;
+    in.results.push_back({1, 1, 1, items::Lead, 2, 0});    // a drop the host took: two leads leave
+    in.results.push_back({2, 1, 0, items::Lead, 1, 0});    // refused: nothing leaves
+    in.admin.push_back({6, 0, 5, 0});                       // give of item 0
+    in.edits.push_back({5, 1, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});      // loaded: at once
+    in.edits.push_back({6, 40, 70, 1, static_cast<uint16_t>(BlockId::Stone), 0});     // chunk (2,0) missing
+    in.edits.push_back({7, 41, 70, 1, static_cast<uint16_t>(BlockId::Dirt), 0});      // chunk (2,0) missing
+    in.edits.push_back({8, 41, 70, 1, 60000, 0});                                      // no such block
+    in.feeds.push_back(5);
+    in.loot.push_back({0xFFFF, 0, 30});
+    applyClientInbox(s, in);
+    EXPECT_EQ(s.inventory.count(items::Lead), 1);
+    EXPECT_EQ(d.world.getBlock(1, 70, 1), BlockId::Stone);
+    ASSERT_EQ(s.hostState.client.book.pendingEdits.count(ChunkPos{2, 0}), 1u);
+    EXPECT_EQ((s.hostState.client.book.pendingEdits[ChunkPos{2, 0}].size()), 2u);
+    EXPECT_EQ(s.inventory.count(items::Berry), 1) << "the kith73 took a berry";
+    EXPECT_EQ(s.inventory.count(items::Kith73Balloon), 1);
+    EXPECT_EQ(s.player.xp, 30);
+
+    // The chunk arrives carrying sequence 6: the held edit 7 is newer and applies,
+    // 6 is already in the chunk's data.
+    Chunk source(ChunkPos{2, 0});
+    source.setBlock(8, 70, 1, BlockId::Glass);
+    ClientInbox later;
+    later.chunks.push_back({ChunkPos{2, 0}, RegionManager::serializeChunk(source), 6, {}});
+    later.chunks.push_back({ChunkPos{3, 0}, {}, 0, {}}); // empty bytes: refused
+    applyClientInbox(s, later);
+    EXPECT_EQ(d.world.getBlock(41, 70, 1), BlockId::Dirt);
+    EXPECT_EQ(d.world.getBlock(40, 70, 1), BlockId::Glass) << "the chunk's own data, not the older held edit";
+    EXPECT_TRUE(s.hostState.client.book.pendingEdits.empty());
+    EXPECT_EQ(s.hostState.client.book.received.count(ChunkPos{2, 0}), 1u);
+    EXPECT_EQ(d.world.getChunk(ChunkPos{3, 0}), nullptr);
+}
