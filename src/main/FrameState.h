@@ -73,6 +73,7 @@ struct FrameState {
     std::string publicRelayEndpoint;
     std::function<void()> writeStatusFile;
     int32_t exitStatus = 0;
+    bool endAtOnce = false; // a failed check: the loop stops after this pass, nothing is saved
     int32_t renderDistance = 8; // the session's, clamped to 3 .. the settings' maximum
     float lookSensitivity = 0.12f;
 

@@ -1,6 +1,7 @@
 #include "main/NetworkChecks.h"
 
 #include "block/BlockId.h"
+#include "main/GameLoop.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "net/Session.h"
@@ -193,9 +194,7 @@ void networkChecks(Session& s)
     // The portal check of a joined game arrives with the transport's portal preparation.
     const int32_t r = fluidNetworkQaStep(s, s.frame.now);
     if (r < 0) {
-        s.frame.exitStatus = 1;
-        if (s.window)
-            s.window->setShouldClose(true);
+        endRunAtOnce(s, 1);
     } else if (r > 0) {
         s.args.frames = s.frame.frameCounter + 3;
     }
