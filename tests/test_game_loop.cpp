@@ -267,6 +267,65 @@ TEST_F(GameLoop, DedicatedHostWritesItsStatusAndEndsOnSigterm)
     fs::remove_all(home);
 }
 
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// An interactive run with a world in play ends either through the close request
+// (the shut-down saves the world and the settings) or through a failed check,
+// which ends it at once with the check's status and writes nothing.
+TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
+{
+    struct Row {
+        const char* name;
+        bool failCheck;
+        int status;
+        bool saves;
+    };
+    const Row rows[] = {{"close request", false, 0, true}, {"failed check", true, 1, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path home = freshHome("tevak2_loop_early_end");
+        ScopedEnv env("HOME", home.string());
+        const fs::path settingsFile = home / "Library/Application Support/Tevak2/settings.cfg";
+        const fs::path world = home / "world";
+        fs::create_directories(world);
+        Args args;
+        args.vsync = false;
+        ScriptedClock clock{10.0};
+        LoopDriver driver;
+        driver.clock = [&clock] { return clock(); };
+        driver.afterEvents = [&](Session& s) { s.input.window = nullptr; };
+        int frames = 0;
+        std::string settingsAtStart;
+        driver.afterFrame = [&](Session& s) {
+            clock.t += 1.0 / 60.0;
+            if (++frames == 3) {
+                settingsAtStart = fileText(settingsFile);
+                s.worldLoaded = true;
+                s.worldFolder = world.string();
+                s.settings.fov = 97.0f; // the working copy differs from the file
+                if (row.failCheck)
+                    endRunAtOnce(s, 1);
+                else
+                    s.window->setShouldClose(true);
+            }
+            if (frames > 50)
+                s.window->setShouldClose(true);
+        };
+        EXPECT_EQ(runGame(args, driver), row.status);
+        EXPECT_EQ(frames, 3) << "the loop ends after the pass that asked";
+        ASSERT_FALSE(settingsAtStart.empty()) << "the launch counter writes the settings at start-up";
+        EXPECT_EQ(fileText(settingsFile) != settingsAtStart, row.saves);
+        EXPECT_EQ(fs::exists(world / "level.dat"), row.saves);
+        fs::remove_all(home);
+    }
+}
+
 TEST(GameLoopTexts, NoticeAndJokeErrors)
 {
     EXPECT_EQ(kJokeErrorCount, 37);

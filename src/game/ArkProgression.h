@@ -63,13 +63,6 @@ public:
     static bool load(const std::string& path, State&) { return false; }
     static bool save(const std::string& path, const State&) { return true; }
     static void migrate(State&, uint64_t legacyWord, bool bossSaved) {}
-    // Where the gate (or its return gateway) stands in a world.
-    struct Site {
-        bool found = false;
-        glm::vec3 origin{0.0f};
-    };
-    // The arrival point beside a site; none while the site is unknown.
-    static std::optional<glm::vec3> arrival(const Site& site) { return std::nullopt; }
 
     // The six shard items in deposit-bit order.
     static std::array<ItemId, 6> shards() { return {ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE}; }

@@ -78,4 +78,23 @@ inline bool portalContains(const PortalOpening&, const glm::vec3&, float)
     return false;
 }
 
+// The gel sounds of one frame: a squish (its volume; 0 none), a peel, a bounce,
+// the slide loop's volume (0 none) and whether the gel took the footstep.
+struct GelAudioState {
+    GelKind last = GelKind::None;
+    float slide = 0.0f;
+};
+struct GelAudioEvents {
+    float squish = 0.0f;
+    bool peel = false;
+    bool bounce = false;
+    float slide = 0.0f;
+    bool stepped = false;
+};
+inline GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, float speed, float fallSpeed,
+                                   double clock, double& lastBounce)
+{
+    return {};
+}
+
 } // namespace tevak2

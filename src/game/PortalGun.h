@@ -7,6 +7,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,29 @@ struct GelBlob {
 struct LiquidGunState {
     std::vector<GelBlob> blobs;
 };
+
+// The view through openings. Declared with no effect until the portal gun
+// lands: no eye looks through or stands in an opening, no clip plane.
+inline bool portalPeek(const PortalOpening& o, const glm::vec3& eye, const glm::vec3& front, float reach)
+{
+    return false;
+}
+inline bool portalContains(const PortalOpening& o, const glm::vec3& p, float margin)
+{
+    return false;
+}
+inline bool portalStraddling(const PortalOpening& o, const glm::vec3& position, const glm::vec3& size)
+{
+    return false;
+}
+inline glm::vec4 portalClipPlane(const PortalOpening& o)
+{
+    return glm::vec4(0.0f);
+}
+inline glm::mat4 portalObliqueProjection(const glm::mat4& proj, const glm::mat4& view, const glm::vec4& plane)
+{
+    return proj;
+}
 
 struct PortalGunState {
     int32_t dim = 0; // DimId of the gun's portals

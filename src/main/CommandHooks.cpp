@@ -113,12 +113,15 @@ void arkTravel(Session& s)
         travelToDimension(s, DimId::NoahsArk, s.player.pos, s.frame.client != nullptr, 0, false);
         return;
     }
-    std::optional<glm::vec3> at = ArkProgression::arrival(ArkProgression::Site{});
-    if (!at) {
+    const ArkProgression::Site& gate = s.level.progression.gateway;
+    glm::vec3 at;
+    if (gate.valid) {
+        at = ArkProgression::arrival(gate);
+    } else {
         WorldRefs w = worldRefs(s, s.worldState);
         at = findSpawn(w);
     }
-    travelToDimension(s, DimId::Overworld, *at, s.frame.client != nullptr, 0, false);
+    travelToDimension(s, DimId::Overworld, at, s.frame.client != nullptr, 0, false);
 }
 
 // A tornado where the command asks; never on a pure client, nor in a world

@@ -11,6 +11,7 @@
 #include "main/Startup.h"
 #include "main/TitleFlow.h"
 #include "main/WorldStep.h"
+#include "world/Dimension.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -43,8 +44,40 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
         presentFrame(s);
         if (driver.afterFrame)
             driver.afterFrame(s);
+        if (s.frame.endAtOnce)
+            break;
     }
     return s.frame.exitStatus;
+}
+
+namespace {
+
+// The early end: the network objects and the dimensions are destroyed without
+// being stopped or saved first, the dimensions in reverse id order.
+void endEarly(Session& s)
+{
+    s.frame.client.reset();
+    s.frame.host.reset();
+    const auto forget = [](Dimension* d) {
+        if (d != nullptr)
+            d->statePath.clear(); // a pocket writes its state on destruction
+    };
+    forget(s.dimensionRuns.pocket);
+    forget(s.dimensionRuns.dungeonRun.get());
+    for (auto& [address, pocket] : s.dimensionRuns.pockets)
+        forget(pocket.get());
+    for (size_t i = s.dimensions.size(); i-- > 0;) {
+        forget(s.dimensions[i].get());
+        s.dimensions[i].reset();
+    }
+}
+
+} // namespace
+
+void endRunAtOnce(Session& s, int32_t status)
+{
+    s.frame.exitStatus = status;
+    s.frame.endAtOnce = true;
 }
 
 int runGame(const Args& args, const LoopDriver& driver)
@@ -58,6 +91,10 @@ int runGame(const Args& args, const LoopDriver& driver)
         return *status;
     }
     int status = runFrameLoop(session, driver);
+    if (session.frame.endAtOnce) {
+        endEarly(session);
+        return status;
+    }
     shutDown(session);
     // A failed menu check of a capture run fails the run.
     for (int32_t failures : session.frame.menuCheckFailures)

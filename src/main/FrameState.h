@@ -5,6 +5,8 @@
 // the network slots and the per-frame values the world step leaves for the
 // render pass. Owned by main through the Session; main thread only.
 
+#include "game/LiquidGun.h"
+#include "game/PortalSoundscape.h"
 #include "main/FramePacing.h"
 #include "main/FrameGrading.h"
 #include "main/GameState.h"
@@ -14,15 +16,18 @@
 #include "main/SurvivalStep.h"
 #include "main/ViewTarget.h"
 #include "net/Session.h"
+#include "world/ChunkManager.h"
 #include "world/FloraSystem.h"
 #include "ui/BootShells.h"
 #include "world/DimId.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -39,6 +44,18 @@ struct BenchSeries {
     std::vector<double> triangles;
     bool warmupComplete = false; // the chunks in reach were meshed when sampling began
     bool started = false;
+};
+
+class Dimension;
+
+// What the fluid ticks of a fluid capture did, for its report lines.
+struct FluidRunStats {
+    int64_t cells = 0;
+    int64_t updates = 0;
+    size_t peakQueue = 0;
+    double slowestMs = 0.0;
+    int32_t transfers = 0; // through portals
+    int32_t edits = 0;
 };
 
 struct FrameState {
@@ -73,6 +90,7 @@ struct FrameState {
     std::string publicRelayEndpoint;
     std::function<void()> writeStatusFile;
     int32_t exitStatus = 0;
+    bool endAtOnce = false; // a failed check: the loop stops after this pass, nothing is saved
     int32_t renderDistance = 8; // the session's, clamped to 3 .. the settings' maximum
     float lookSensitivity = 0.12f;
 
@@ -102,6 +120,13 @@ struct FrameState {
     std::vector<double> streamTestMs;
     BenchSeries bench;
 
+    // Streaming: the extra anchors of a dimension (portal previews, scenes), set
+    // by the stages that want it kept; a dimension in the map streams through
+    // them. And the containers machines changed, for the host's broadcast.
+    std::map<Dimension*, std::vector<ChunkManager::StreamAnchor>> extraAnchors;
+    std::vector<std::pair<DimId, glm::ivec3>> changedContainers;
+    double lastContainerBroadcast = -1e9;
+
     // Present and frame cap.
     double nextFrameDeadline = 0.0;
     glm::vec2 pointer{0.0f}; // HUD units
@@ -110,6 +135,13 @@ struct FrameState {
     std::mt19937 dropRandom;
     uint32_t splashRandom = 0x2545F491u; // the rain splashes' xorshift state
     float machineClock = 0.0f;           // seconds of machine ticks not yet run
+    float dungeonClock = 0.0f;           // seconds towards the next dungeon upkeep
+    GelAudioState gelAudio;
+    double lastGelBounce = -1e9;
+    bool gelSlideLoop = false; // the gel slide holds its loop slot
+    BlockPortalScanner portalScanner;
+    PortalSoundscape portalSounds;
+    FluidRunStats fluidStats;            // the fluid captures' tick statistics
     float whitespaceDissolve = 0.0f;
 
     // The world step and what it leaves for the render pass.
@@ -130,6 +162,9 @@ struct FrameState {
     bool solForfeit = false; // the last Sol life was spent this frame
     bool postTarget = false; // the player's view goes to the post-effect target
     bool postNeeded = false; // some post effect is asked for this frame
+    CaptureWeaponPose capturePose; // the weapon state a capture's viewmodel pose forces
+    int32_t peekTarget = -1;       // the opening peeked through (0..17), -1 none
+    float peekBlend = 0.0f;
     RagdollCamera ragdollCamera;
     bool stalled = false;    // a client waiting for its chunks: small streaming radius
 
@@ -138,10 +173,13 @@ struct FrameState {
     bool solWorldDeleted = false;   // the forfeited world's folder was already handled
     InstrumentState instrument;     // the vibraphone's keyboard over the world
     HudPanelState hudPanels;
-    WorldScreensState screens;      // controller prompts, action menu, credits page
+    WorldScreensState screens;      // controller prompt bar, credits picture
     MusicThemeState musicTheme;     // the theme playing and the Blank Room's fade
     DisasterView disasters;         // the disasters drawn this pass
-    std::array<int32_t, 3> menuCheckFailures{}; // of the capture runs' three menu checks
+    // Failures of the capture runs' three menu checks: CubeBoot, Blank Room or
+    // Orbital, Extras; and whether the Extras check reached its end.
+    std::array<int32_t, 3> menuCheckFailures{};
+    bool extrasCheckFinished = false;
 };
 
 // The flora system's random state for a world: the seed XOR 0xF10A17, never 0.

@@ -4,6 +4,7 @@
 // session start (wiring, start pose, world entry), one pass of the frame loop per
 // displayed frame until the window is asked to close, and the shut-down.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -31,5 +32,10 @@ std::optional<int> startSession(Session& s);
 
 // Passes until the window should close; the exit status.
 int runFrameLoop(Session& s, const LoopDriver& driver = {});
+
+// A capture check that failed ends the run with its own status after the
+// current pass, without the shut-down's saves: the world, the settings and a
+// pocket's own state stay as they were; the objects are only destroyed.
+void endRunAtOnce(Session& s, int32_t status);
 
 } // namespace tevak2

@@ -9,6 +9,7 @@
 #include "main/PortalSurface.h"
 #include "main/WorldPass.h"
 #include "util/physics/Physics.h"
+#include "main/GameLoop.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "net/Session.h"
@@ -399,9 +400,7 @@ void networkChecks(Session& s)
     for (int32_t (*check)(Session&, double) : {portalNetworkQaStep, fluidNetworkQaStep}) {
         const int32_t r = check(s, s.frame.now);
         if (r < 0) {
-            s.frame.exitStatus = 1;
-            if (s.window)
-                s.window->setShouldClose(true);
+            endRunAtOnce(s, 1);
             return;
         }
         if (r > 0)

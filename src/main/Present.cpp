@@ -4,11 +4,15 @@
 #include "main/Screenshots.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/WorldStep.h"
+#include "ui/InventoryScreen.h"
 #include "render/FarTerrain.h"
 #include "ui/MenuKit.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
 #include "world/Dimension.h"
+#include "world/Fluid.h"
+#include "world/World.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -36,6 +40,8 @@ void drawPointer(Session& s)
     const int32_t state = s.frame.gameState;
     if (state == GameState::Title || state == GameState::Playing || state == GameState::Loading)
         return;
+    if (s.inventoryScreen && s.inventoryScreen->isOpen())
+        return; // the screen draws its own pointer
     s.device->beginPass({}, false, false, glm::vec4(0.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
     const glm::vec2 p = s.frame.pointer;
@@ -71,8 +77,28 @@ void streamTestReport(Session& s)
             c.ungenerated);
 }
 
+// The fluid stress capture: what is left of the 294,912 units over the basin
+// and how much reached the pit, and the whirlpools that formed.
+void fluidStressReport(Session& s, const Dimension& d)
+{
+    if (!s.args.fluidStress)
+        return;
+    const glm::ivec3 o = fluidStressOrigin(d.world, glm::ivec3(glm::floor(s.player.pos)));
+    const int64_t total = waterUnits(d.world, o + glm::ivec3(-24, 0, -24), o + glm::ivec3(48, 27, 23));
+    const int64_t pit = waterUnits(d.world, o + glm::ivec3(-24, 0, -24), o + glm::ivec3(-1, 27, 23));
+    const FluidRunStats& st = s.frame.fluidStats;
+    logInfo("fluid stress: initial=%d final=%ld in_pit=%ld edits=%d peak_queue=%zu max_tick=%.3fms", 294912,
+            static_cast<long>(total), static_cast<long>(pit), st.edits, st.peakQueue, st.slowestMs);
+    const std::vector<FluidDrain>& drains = d.fluid ? d.fluid->drains() : std::vector<FluidDrain>{};
+    const auto active = std::count_if(drains.begin(), drains.end(), [](const FluidDrain& x) { return x.strength() >= 24.0f; });
+    logInfo("fluid stress: drains=%zu active=%d", drains.size(), static_cast<int>(active));
+}
+
 void runEndReports(Session& s)
 {
+    // The portal water and ocean lines come with their staged scenes.
+    if (const Dimension* active = activeDimension(s))
+        fluidStressReport(s, *active);
     streamTestReport(s);
     const Dimension* d = activeDimension(s);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
@@ -87,6 +113,9 @@ void runEndReports(Session& s)
             static_cast<size_t>(s.farTerrain.gpuBytes()), s.farTerrain.loading() ? "no" : "yes");
     logInfo("terrain coverage uploads: %zu over %d frames (shared by portal views)",
             static_cast<size_t>(s.farTerrain.coverageUploads()), s.frame.frameCounter);
+    const std::string menu = menuCheckLine(s.args.menu, s.frame.menuCheckFailures, s.frame.extrasCheckFinished);
+    if (!menu.empty())
+        logInfo("%s", menu.c_str());
 }
 
 void endOfRun(Session& s)
@@ -116,6 +145,34 @@ void frameCap(Session& s)
 }
 
 } // namespace
+
+int64_t waterUnits(const World& world, const glm::ivec3& low, const glm::ivec3& high)
+{
+    int64_t units = 0;
+    for (int32_t y = low.y; y <= high.y; ++y)
+        for (int32_t z = low.z; z <= high.z; ++z)
+            for (int32_t x = low.x; x <= high.x; ++x) {
+                if (world.getBlock(x, y, z) != BlockId::Water)
+                    continue;
+                const uint8_t state = world.getBlockState(x, y, z);
+                units += state == 255 ? 16 : 16 - std::min<int>(state, 16);
+            }
+    return units;
+}
+
+std::string menuCheckLine(const std::string& menu, std::array<int32_t, 3>& failures, bool extrasFinished)
+{
+    if (menu == "cubeboot-test")
+        return format("CubeBoot navigation: %d failed", failures[0]);
+    if (menu == "whitespace-test" || menu == "orbital-test")
+        return format("%s navigation: %d failed", menu == "orbital-test" ? "Orbital" : "Blank Room", failures[1]);
+    if (menu == "extras-test") {
+        if (!extrasFinished)
+            ++failures[2];
+        return format("Extras navigation: %d failed", failures[2]);
+    }
+    return {};
+}
 
 double seriesPercentile(std::vector<double> samples, int percent)
 {

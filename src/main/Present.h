@@ -7,8 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+
 namespace tevak2 {
 
+class World;
 struct BenchSeries;
 struct Session;
 
@@ -32,5 +38,14 @@ double seriesPercentile(std::vector<double> samples, int percent);
 
 // The run-end lines of a benchmark: zones, cost and frames.
 std::vector<std::string> benchReportLines(const BenchSeries& b, int rd, double gpuAvgMs, size_t loaded, size_t meshes);
+
+// Water units in a box of cells (inclusive): 16 less the state byte for each
+// water cell, 16 for a source (state 255).
+int64_t waterUnits(const World& world, const glm::ivec3& low, const glm::ivec3& high);
+
+// The run-end line of a menu navigation check ("cubeboot-test", "whitespace-test",
+// "orbital-test", "extras-test"); empty for any other menu. The extras check
+// counts one more failure when it had not finished, and keeps that count.
+std::string menuCheckLine(const std::string& menu, std::array<int32_t, 3>& failures, bool extrasFinished);
 
 } // namespace tevak2

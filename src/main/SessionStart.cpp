@@ -16,6 +16,8 @@
 #include "main/WorldList.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "entity/EntityManager.h"
+#include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
@@ -75,6 +77,8 @@ void installBlockRules(Session& s)
 {
     Session* session = &s;
     BlockHookRefs& h = s.blockHooks;
+    // A client's host rolls the drops and spills the containers.
+    h.authoritative = [session] { return !session->frame.client; };
     h.rollBlockDrops = [session](BlockId block, uint8_t state, ItemId held) {
         std::vector<std::pair<ItemId, int>> out;
         for (const BlockDrop& d : blockDrops(block, state, held, session->frame.dropRandom))
@@ -109,6 +113,22 @@ void installControllerHooks(Session& s)
     };
     s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
         onBlockPlaced(session->blockHooks, cell, block, state);
+    };
+}
+
+// A stack dropped out of the inventory screen flies from just in front of the eye.
+void installScreenDrop(Session& s)
+{
+    if (!s.inventoryScreen)
+        return;
+    Session* session = &s;
+    s.inventoryScreen->onDrop_ = [session](const ItemStack& stack) {
+        Dimension* d = activeDimension(*session);
+        if (stack.empty() || d == nullptr || !d->entities)
+            return;
+        const glm::vec3 front = session->player.camera.front();
+        d->entities->spawnDrop(session->player.eyePos() + front * 0.65f, stack,
+                               front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f));
     };
 }
 
@@ -488,6 +508,7 @@ std::optional<int> startSession(Session& s)
     wireOverworld(s);
     makeSessionObjects(s);
     installControllerHooks(s);
+    installScreenDrop(s);
     if (s.args.captureRun() && s.args.structure == "whitespace-dissolved")
         s.frame.whitespaceDissolve = 0.72f;
     applyWorkingSettings(s);

@@ -23,5 +23,13 @@ inline void resetForfeitedWorld(Session&) {}
 // The Jade tech tutorial and the chunk-reload ticks.
 inline void jadeTechTutorialTick(Session&, double now) { (void)now; }
 inline void chunkReloadTick(Session&, double now) { (void)now; }
+// Creates or swaps the local player's pocket world when one is pending.
+inline void swapJorvPocket(Session&) {}
+// The overlays of later screens that a death closes: the cat creator, the
+// tuning wheel, the journal, the achievements, the crafting viewer, the
+// statistics and the hotbar search.
+inline void closeDeathOverlays(Session&) {}
+// The adventure journal's fact that fluid was seen moving.
+inline void noteFluidMotion(Session&) {}
 
 } // namespace tevak2

@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "game/Achievements.h"
 #include "main/DimensionRenders.h"
+#include "main/SessionSteps.h"
 #include "main/Startup.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace tevak2 {
 
@@ -29,15 +31,74 @@ int32_t fullRadius(const Session& s)
     return s.frame.stalled ? std::min(rd, 3) : std::min(Settings::fullRenderCap(), rd);
 }
 
-std::vector<ChunkManager::StreamAnchor> activeAnchors(const Session& s)
+// The dimension is one the session holds now (a map key may outlive its dimension).
+bool dimensionLoaded(Session& s, const Dimension* d)
 {
-    ChunkManager::StreamAnchor player;
-    player.position = s.player.pos;
-    player.radius = fullRadius(s);
-    player.wantMeshes = true;
-    // Extra anchors (portal previews, scenes), the story camera and remote players
-    // join here once those land.
-    return {player};
+    for (const auto& slot : s.dimensions)
+        if (slot.get() == d)
+            return true;
+    if (d == s.dimensionRuns.pocket || d == s.dimensionRuns.dungeonRun.get())
+        return true;
+    for (const auto& [address, pocket] : s.dimensionRuns.pockets)
+        if (pocket.get() == d)
+            return true;
+    for (const auto& [run, dim] : dungeonRunDimensions(s))
+        if (dim == d)
+            return true;
+    return false;
+}
+
+// Remote players' positions by dimension (a host only; the host's own world of
+// each dimension, the dungeon runs apart).
+struct RemoteAt {
+    DimId dim{};
+    uint8_t id = 0;
+    glm::vec3 pos{0.0f};
+};
+
+std::vector<RemoteAt> remotePlayers(const Session& s)
+{
+    std::vector<RemoteAt> out;
+    if (!s.frame.host)
+        return out;
+    for (const net::PlayerState& p : s.frame.host->remoteStates())
+        if (p.dim < kDimCount)
+            out.push_back({static_cast<DimId>(p.dim), p.id, p.pos});
+    return out;
+}
+
+int32_t remoteRadius(const Session& s)
+{
+    return std::min(s.frame.renderDistance, 10);
+}
+
+ChunkManager::StreamAnchor anchorAt(const glm::vec3& pos, int32_t radius, bool meshes)
+{
+    ChunkManager::StreamAnchor a;
+    a.position = pos;
+    a.radius = radius;
+    a.wantMeshes = meshes;
+    return a;
+}
+
+const std::vector<ChunkManager::StreamAnchor>* extraAnchorsOf(const Session& s, Dimension* d)
+{
+    const auto it = s.frame.extraAnchors.find(d);
+    return it == s.frame.extraAnchors.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+// The player, the extra anchors of the dimension and, on a host, the remote
+// players in its own world of it (generated and kept, not meshed).
+std::vector<ChunkManager::StreamAnchor> activeAnchors(const Session& s, Dimension& d)
+{
+    std::vector<ChunkManager::StreamAnchor> anchors{anchorAt(s.player.pos, fullRadius(s), true)};
+    if (const auto* extra = extraAnchorsOf(s, &d))
+        anchors.insert(anchors.end(), extra->begin(), extra->end());
+    // The story camera's anchor comes with the story scenes.
+    for (const RemoteAt& r : remotePlayers(s))
+        if (r.dim == d.id && s.frame.host->sameClientWorld(0, r.id))
+            anchors.push_back(anchorAt(r.pos, remoteRadius(s), false));
+    return anchors;
 }
 
 // Mesh uploads per frame follow the frame rate, so a slow machine is not flooded.
@@ -64,40 +125,97 @@ int stitchBudget(const Session& s)
     return stitchBudgetFor(s.frame.frameDelta);
 }
 
-// Every other dimension: no meshes, and its streaming suspended while nobody is in it.
-void suspendIdleDimensions(Session& s, const Dimension* active)
+// Every other dimension without extra anchors: no meshes, and its streaming
+// suspended while nobody is in it (the Zodazed also waits for a travel into it).
+void suspendIdleDimensions(Session& s, const Dimension* active, const std::vector<RemoteAt>& remotes)
 {
     for (int i = 0; i < kDimCount; ++i) {
         Dimension* d = s.dimensions[static_cast<size_t>(i)].get();
-        if (d == nullptr || d == active || i == static_cast<int>(DimId::Jade))
+        if (d == nullptr || d == active || i == static_cast<int>(DimId::Jade) || extraAnchorsOf(s, d) != nullptr)
             continue;
         if (ChunkRenderMap* renders = chunkRendersOf(*d); renders != nullptr && !renders->empty()) {
             renders->clear();
             ++meshRevision;
         }
-        if (d->world.loadedCount() > 0)
+        const bool occupied = std::any_of(remotes.begin(), remotes.end(),
+                                          [i](const RemoteAt& r) { return static_cast<int>(r.dim) == i; });
+        const bool awaited = i == static_cast<int>(DimId::Zodazed) && s.travel.status.travelling;
+        if (!occupied && !awaited && d->world.loadedCount() > 0)
             d->cm->suspend();
     }
 }
 
-void streamActive(Session& s, Dimension& d)
+// The dimensions other than the active one that have extra anchors, in a fixed
+// order: one of them streams each frame, in turn.
+void streamOneAnchoredDimension(Session& s, const Dimension* active, const std::vector<RemoteAt>& remotes)
+{
+    std::vector<Dimension*> anchored;
+    for (const auto& [d, anchors] : s.frame.extraAnchors)
+        if (d != nullptr && d != active && !anchors.empty() && dimensionLoaded(s, d))
+            anchored.push_back(d);
+    if (anchored.empty())
+        return;
+    std::sort(anchored.begin(), anchored.end(), streamAnchorOrder);
+    Dimension& d = *anchored[static_cast<size_t>(s.frame.frameCounter) % anchored.size()];
+    std::vector<ChunkManager::StreamAnchor> anchors = s.frame.extraAnchors[&d];
+    const size_t own = anchors.size();
+    for (const RemoteAt& r : remotes)
+        if (r.dim == d.id && d.id != DimId::Dungeon && d.id != DimId::JorvPocket)
+            anchors.push_back(anchorAt(r.pos, remoteRadius(s), false));
+    d.world.processRelights(1);
+    d.cm->updateAnchors(anchors, 1);
+    syncMeshes(*s.arena, *d.cm, ensureChunkRenders(d), 2);
+    if (d.fluid)
+        for (size_t i = 0; i < own; ++i)
+            d.fluid->scheduleAround(glm::ivec3(glm::floor(anchors[i].position)), 0.0);
+}
+
+// A host keeps the chunks around remote players generated in the dimensions and
+// dungeon runs that only they occupy: a smaller radius, no meshes.
+void streamRemoteOnlyDimensions(Session& s, const Dimension* active, const std::vector<RemoteAt>& remotes)
+{
+    if (!s.frame.host || remotes.empty())
+        return;
+    const auto stream = [&s](Dimension& d, const std::vector<glm::vec3>& positions) {
+        if (positions.empty() || extraAnchorsOf(s, &d) != nullptr)
+            return;
+        d.world.processRelights(1);
+        d.cm->update(positions, remoteRadius(s), 2, false);
+        d.cm->drainRemovals(std::numeric_limits<int>::max());
+    };
+    for (int i = 0; i < kDimCount; ++i) {
+        Dimension* d = s.dimensions[static_cast<size_t>(i)].get();
+        if (d == nullptr || d == active || i == static_cast<int>(DimId::JorvPocket))
+            continue;
+        std::vector<glm::vec3> positions;
+        for (const RemoteAt& r : remotes)
+            if (static_cast<int>(r.dim) == i && (i != static_cast<int>(DimId::Dungeon) || dungeonRunOf(s, r.id) == 0))
+                positions.push_back(r.pos);
+        stream(*d, positions);
+    }
+    for (const auto& [run, d] : dungeonRunDimensions(s)) {
+        if (d == nullptr || d == active)
+            continue;
+        std::vector<glm::vec3> positions;
+        for (const RemoteAt& r : remotes)
+            if (r.dim == DimId::Dungeon && dungeonRunOf(s, r.id) == run)
+                positions.push_back(r.pos);
+        stream(*d, positions);
+    }
+}
+
+void streamActive(Session& s, Dimension& d, const std::vector<ChunkManager::StreamAnchor>& anchors)
 {
     {
-        ProfScope light(FrameProfiler::Light);
-        d.world.processRelights(1);
-    }
-    {
         ProfScope stream(FrameProfiler::Stream);
-        d.cm->updateAnchors(activeAnchors(s), stitchBudget(s));
+        d.cm->updateAnchors(anchors, stitchBudget(s));
     }
     if (!s.args.dedicated)
         s.farTerrain.update(d.generator(), s.player.eyePos(), s.frame.renderDistance);
-    ProfScope upload(FrameProfiler::Upload);
-    uploadMeshes(s, d);
 }
 
 // A machine's block change lands only where the oil it replaces is still there.
-void applyMachineChanges(Dimension& d, const MachineTickResult& r)
+void applyMachineChanges(Session& s, Dimension& d, const MachineTickResult& r)
 {
     for (const MachineTickResult::BlockChange& c : r.blockChanges) {
         if (d.world.getBlock(c.pos.x, c.pos.y, c.pos.z) != BlockId::OilBlock)
@@ -106,7 +224,25 @@ void applyMachineChanges(Dimension& d, const MachineTickResult& r)
         const ChunkPos chunk{c.pos.x >> 4, c.pos.z >> 4};
         d.world.queueRelight(chunk);
         d.cm->markUrgentRemesh(chunk);
+        if (s.frame.host)
+            s.frame.host->recordEdit(static_cast<uint8_t>(d.id), c.pos.x, c.pos.y, c.pos.z,
+                                     static_cast<uint16_t>(c.block), 0);
     }
+}
+
+// The Jade world's pollution follows its machines; a host tells its clients.
+void samplePollution(Session& s, Dimension& d)
+{
+    if (d.id != DimId::Jade)
+        return;
+    const std::vector<ChunkPos> loaded = d.world.loadedKeys();
+    std::vector<ChunkPos> active;
+    if (&d == activeDimension(s))
+        active.push_back({static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
+                          static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4});
+    for (const ChunkPos& c : d.pollution.sampleMachineTick(loaded, active))
+        if (s.frame.host)
+            s.frame.host->broadcastPollutionState(static_cast<uint8_t>(d.id), c.x, c.z, d.pollution.points(c));
 }
 
 // Every dimension's machines at a fixed rate; a client leaves them to its host.
@@ -120,13 +256,35 @@ void machineTicks(Session& s)
             if (d == nullptr)
                 continue;
             const MachineTickResult r = MachineSimulation::tick(d->world, d->containers, d->automationVaults);
+            samplePollution(s, *d);
             if (r.unlock53)
                 unlockAchievement(53);
             if (r.unlock52)
                 unlockAchievement(52);
-            applyMachineChanges(*d, r);
+            applyMachineChanges(s, *d, r);
+            if (s.frame.host)
+                for (const glm::ivec3& c : r.changedContainers)
+                    noteContainerChange(s, d->id, c);
         }
     }
+    // The open hub's overview is rebuilt with the machine screens.
+}
+
+// A host sends the containers machines changed, at most every 0.2 s, while the
+// block there still shares its container.
+void broadcastChangedContainers(Session& s)
+{
+    if (!s.frame.host || s.frame.changedContainers.empty() || s.frame.now - s.frame.lastContainerBroadcast < 0.2)
+        return;
+    s.frame.lastContainerBroadcast = s.frame.now;
+    for (const auto& [dim, cell] : s.frame.changedContainers) {
+        Dimension* d = s.dimensions[static_cast<size_t>(dim) % kDimCount].get();
+        if (d == nullptr || !MachineSimulation::holdsContainer(d->world.getBlock(cell.x, cell.y, cell.z)))
+            continue;
+        if (const ContainerStore::Slots* slots = d->containers.get(cell))
+            s.frame.host->broadcastContainerState(static_cast<uint8_t>(dim), cell, *slots, 1, 0);
+    }
+    s.frame.changedContainers.clear();
 }
 
 // Rain lands around the player as small splashes on the first solid block below.
@@ -207,6 +365,11 @@ uint32_t nextXorshift(uint32_t& state)
 
 Dimension* activeDimension(Session& s)
 {
+    // The held pocket and the running dungeon stand in for their slots.
+    if (s.frame.activeDim == DimId::JorvPocket && s.dimensionRuns.pocket != nullptr)
+        return s.dimensionRuns.pocket;
+    if (s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonRun)
+        return s.dimensionRuns.dungeonRun.get();
     Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim) % kDimCount].get();
     return d != nullptr ? d : s.dimensions[0].get();
 }
@@ -238,16 +401,70 @@ void streamDimensions(Session& s)
     Dimension* active = activeDimension(s);
     if (active == nullptr)
         return;
+    {
+        ProfScope light(FrameProfiler::Light);
+        active->world.processRelights(1);
+    }
     if (s.args.streamTest)
         s.player.pos += glm::vec3(120.0f, 0.0f, 37.0f) * static_cast<float>(s.frame.frameDelta);
-    suspendIdleDimensions(s, active);
-    streamActive(s, *active);
+    swapJorvPocket(s);
+    active = activeDimension(s);
+    const std::vector<RemoteAt> remotes = remotePlayers(s);
+    const std::vector<ChunkManager::StreamAnchor> anchors = activeAnchors(s, *active);
+    suspendIdleDimensions(s, active, remotes);
+    streamOneAnchoredDimension(s, active, remotes);
+    streamActive(s, *active, anchors);
+    streamRemoteOnlyDimensions(s, active, remotes);
+    {
+        ProfScope upload(FrameProfiler::Upload);
+        uploadMeshes(s, *active);
+    }
     // The weather moves on except in a capture, which keeps its sky; the rule
     // that freezes time stops the clock but not the rain.
     if (s.args.screenshot.empty())
         s.weather.update(static_cast<float>(s.frame.frameDelta), s.level.gameRules.freezeTime);
+    if (s.level.alwaysDay)
+        s.weather.timeOfDay = 0.5f;
     rainSplashes(s, *active);
     machineTicks(s);
+    broadcastChangedContainers(s);
+}
+
+void noteContainerChange(Session& s, DimId dim, const glm::ivec3& cell)
+{
+    const std::pair<DimId, glm::ivec3> note{dim, cell};
+    if (std::find(s.frame.changedContainers.begin(), s.frame.changedContainers.end(), note) ==
+        s.frame.changedContainers.end())
+        s.frame.changedContainers.push_back(note);
+}
+
+bool streamAnchorOrder(const Dimension* a, const Dimension* b)
+{
+    if (a->id != b->id)
+        return a->id < b->id;
+    return a->seed < b->seed;
+}
+
+uint32_t dungeonRunOf(const Session& s, uint8_t player)
+{
+    const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(player);
+    return it == s.hostPlayers.dungeonGroupOfPlayer.end() ? 0 : it->second;
+}
+
+std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(Session& s)
+{
+    std::vector<uint32_t> ids = s.dungeons.openRunIds();
+    const uint32_t current = s.dimensionRuns.dungeonGroup;
+    if (current != 0 && std::find(ids.begin(), ids.end(), current) == ids.end())
+        ids.push_back(current);
+    std::vector<std::pair<uint32_t, Dimension*>> out;
+    for (const uint32_t id : ids) {
+        Dimension* d = id == current && s.dimensionRuns.dungeonRun ? s.dimensionRuns.dungeonRun.get()
+                                                                   : s.dungeons.dimensionForRun(id).get();
+        if (d != nullptr)
+            out.push_back({id, d});
+    }
+    return out;
 }
 
 void streamAround(Session& s, const glm::vec3& pos, int32_t radius)

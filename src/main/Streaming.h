@@ -6,10 +6,13 @@
 
 #include "render/ChunkArena.h"
 #include "world/ChunkPos.h"
+#include "world/DimId.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -17,8 +20,20 @@ class ChunkManager;
 class Dimension;
 struct Session;
 
-// The dimension the player is in (slot 0 when its own slot is empty).
+// The dimension the player is in: the held pocket or the running dungeon for
+// their ids, else the slot (slot 0 when its own slot is empty).
 Dimension* activeDimension(Session& s);
+
+// The open dungeon runs that have a dimension, by run id.
+std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(Session& s);
+// The dungeon run a remote player is in; 0 for none.
+uint32_t dungeonRunOf(const Session& s, uint8_t player);
+
+// The order in which dimensions with extra anchors take their turns: by id, then instance.
+bool streamAnchorOrder(const Dimension* a, const Dimension* b);
+
+// Notes a container that machines changed, for the host's next broadcast (once each).
+void noteContainerChange(Session& s, DimId dim, const glm::ivec3& cell);
 
 // Chunks in the square of (2r + 1)^2 columns around a chunk.
 struct ChunkCoverage {

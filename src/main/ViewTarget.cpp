@@ -55,4 +55,32 @@ glm::ivec2 postTargetSize(int32_t width, int32_t height, float renderScale)
     return {side(width), side(height)};
 }
 
+CaptureWeaponPose captureWeaponPose(const std::string& name)
+{
+    using W = CaptureWeapon;
+    using A = CaptureAction;
+    struct Row {
+        const char* name;
+        CaptureWeaponPose pose;
+    };
+    static const Row kPoses[] = {
+        {"gun", {W::Gun, A::Idle, 0.0f}},
+        {"gun_fire", {W::Gun, A::Fire, 0.14f}},
+        {"gun_cycle", {W::Gun, A::Cycle, 0.66f}},
+        {"gun_reload", {W::Gun, A::Reload, 2.9f}},
+        {"gun_inspect", {W::Gun, A::Inspect, 2.6f}},
+        {"gun_equip", {W::Gun, A::Equip, 0.0f}},
+        {"aim", {W::Gun, A::Aim, 0.0f}},
+        {"sprint", {W::Gun, A::Sprint, 0.0f}},
+        {"shotgun_fire", {W::Shotgun, A::Fire, 0.14f}},
+        {"shotgun_pump", {W::Shotgun, A::Pump, 0.23f}},
+        {"shotgun_reload", {W::Shotgun, A::Reload, 2.9f}},
+        {"orange", {W::PortalGun, A::Orange, 0.0f}},
+    };
+    for (const Row& r : kPoses)
+        if (name == r.name)
+            return r.pose;
+    return {};
+}
+
 } // namespace tevak2

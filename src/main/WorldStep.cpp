@@ -6,10 +6,15 @@
 #include "entity/BloodPools.h"
 #include "game/Achievements.h"
 #include "game/CurseSoak.h"
+#include "game/LiquidGun.h"
+#include "game/PortalGun.h"
+#include "game/PortalSoundscape.h"
 #include "main/ActiveWorld.h"
 #include "main/ContainerMachines.h"
+#include "main/DimensionTable.h"
 #include "main/DimensionTravel.h"
 #include "main/FrameGrading.h"
+#include "main/PortalViews.h"
 #include "main/SaplingGrowth.h"
 #include "main/SessionGlue.h"
 #include "main/SessionSteps.h"
@@ -26,6 +31,8 @@
 #include "world/Dimension.h"
 #include "world/Fluid.h"
 #include "world/SecondContent.h"
+#include "world/VoroRadeveve.h"
+#include "world/World.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
@@ -35,6 +42,9 @@
 namespace tevak2 {
 
 namespace {
+
+// The gel slide holds this loop slot while it sounds.
+constexpr int kGelSlideLoop = 5;
 
 bool survivalLike(const Player& p)
 {
@@ -82,6 +92,29 @@ void growPlants(Session& s, Dimension& d)
     }
 }
 
+// Once a second each open dungeon run keeps its mobs around the players in it
+// and lets go of what nobody is near; a client leaves this to its host.
+void dungeonPopulations(Session& s)
+{
+    if (s.frame.client)
+        return;
+    s.frame.dungeonClock += s.frame.stepLength;
+    if (s.frame.dungeonClock < 1.0f)
+        return;
+    s.frame.dungeonClock = std::fmod(s.frame.dungeonClock, 1.0f);
+    for (const auto& [run, d] : dungeonRunDimensions(s)) {
+        std::vector<glm::vec3> players;
+        if (!s.args.dedicated && s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonGroup == run)
+            players.push_back(s.player.pos);
+        if (s.frame.host)
+            for (const net::PlayerState& p : s.frame.host->remoteStates())
+                if (dungeonRunOf(s, p.id) == run)
+                    players.push_back(p.pos);
+        VoroRadeveve::maintainPopulation(*d, players);
+        VoroRadeveve::collectUnused(*d, players);
+    }
+}
+
 // Power plants (about four passes a second) and lit campfires (whole seconds);
 // a client leaves both to its host.
 void containerMachines(Session& s, Dimension& d)
@@ -100,27 +133,93 @@ void containerMachines(Session& s, Dimension& d)
     tickContainerMachines(refs, s.frame.stepLength);
 }
 
+bool fluidCapture(const Args& a)
+{
+    return a.portalCurrentScene || a.portalWater || a.fluidStress;
+}
+
+void addFluidStats(Session& s, const FluidTickStats& r)
+{
+    if (r.movedParcels > 0)
+        noteFluidMotion(s);
+    if (!fluidCapture(s.args) && !s.args.portalOcean)
+        return;
+    FluidRunStats& st = s.frame.fluidStats;
+    st.cells += r.cells;
+    st.updates += r.updates;
+    st.peakQueue = std::max(st.peakQueue, r.queue);
+    st.slowestMs = std::max(st.slowestMs, r.slowestMs);
+}
+
+// The fluid stress scene opens its wall on the 30th pass: a sheet of 48 x 29
+// cells across the basin becomes air in one batch, and the water behind it is
+// woken.
+void openStressWall(Session& s, Dimension& d)
+{
+    if (!s.args.fluidStress || s.frame.frameCounter != 30)
+        return;
+    const glm::ivec3 origin = fluidStressOrigin(d.world, glm::ivec3(glm::floor(s.player.pos)));
+    std::vector<World::BlockChange> cells;
+    cells.reserve(48 * 29);
+    for (int32_t x = origin.x - 24; x <= origin.x + 23; ++x)
+        for (int32_t y = origin.y; y <= origin.y + 28; ++y)
+            cells.push_back({x, y, origin.z, BlockId::Air, 0});
+    d.world.setBlocks(cells, true);
+    for (const World::BlockChange& c : cells)
+        d.fluid->scheduleAround({c.x, c.y, c.z}, 0.5);
+}
+
 // The active dimension's fluids tick once per simulation sub-step, each tick with
 // a share of the budget and the world time of its place in the frame.
-void tickFluids(Session& s, Dimension& d)
+void tickActiveFluids(Session& s, Dimension& d)
 {
-    if (s.frame.client)
-        return;
-    ProfScope zone(FrameProfiler::FluidStep);
     const WorldClock::Step& step = s.frame.clockStep;
     const int32_t n = std::max(step.subSteps, 1);
-    float budget = s.frame.frameDelta > 1.0 / 45.0 ? 1.0f : 2.0f;
-    if (n >= 2)
-        budget *= static_cast<float>(std::min(n, 4)) / static_cast<float>(n);
+    const float budget = fluidBudgetMs(s.frame.frameDelta, n);
     for (int32_t i = 1; i <= n; ++i) {
         double t = step.subSteps > 0
                        ? step.previousWorldTime + i * (step.worldTime - step.previousWorldTime) / step.subSteps
                        : step.worldTime;
         t -= step.offset;
-        if (s.args.portalCurrentScene || s.args.portalWater || s.args.fluidStress)
+        if (fluidCapture(s.args))
             t = s.frame.frameCounter / 60.0;
-        d.fluid->tick(t, budget);
+        addFluidStats(s, d.fluid->tick(t, budget));
     }
+}
+
+// The other dimensions that stream through extra anchors share one millisecond;
+// a host gives each dimension only remote players occupy a millisecond of its own.
+void tickOtherFluids(Session& s, const Dimension& active)
+{
+    const double now = s.args.portalCurrentScene || s.args.portalWater ? s.frame.frameCounter / 60.0 : s.frame.now;
+    std::vector<Dimension*> anchored;
+    for (const auto& [d, anchors] : s.frame.extraAnchors)
+        if (d != &active && !anchors.empty() && d->fluid)
+            anchored.push_back(d);
+    const float share = 1.0f / static_cast<float>(std::max<size_t>(anchored.size(), 1));
+    for (Dimension* d : anchored)
+        addFluidStats(s, d->fluid->tick(now, share));
+    if (!s.frame.host)
+        return;
+    for (int i = 0; i < kDimCount; ++i) {
+        Dimension* d = s.dimensions[static_cast<size_t>(i)].get();
+        if (d == nullptr || d == &active || !d->fluid || i == static_cast<int>(DimId::JorvPocket) ||
+            std::find(anchored.begin(), anchored.end(), d) != anchored.end())
+            continue;
+        const std::vector<net::PlayerState> remotes = s.frame.host->remoteStates();
+        if (std::any_of(remotes.begin(), remotes.end(), [i](const net::PlayerState& p) { return p.dim == i; }))
+            addFluidStats(s, d->fluid->tick(s.frame.now, 1.0f));
+    }
+}
+
+void tickFluids(Session& s, Dimension& d)
+{
+    openStressWall(s, d);
+    if (s.frame.client || !d.fluid)
+        return;
+    ProfScope zone(FrameProfiler::FluidStep);
+    tickActiveFluids(s, d);
+    tickOtherFluids(s, d);
 }
 
 // The hurt flash fades, the field of view and the eye height ease towards their
@@ -234,17 +333,54 @@ float horizontalSpeed(const Player& p)
     return std::sqrt(p.vel.x * p.vel.x + p.vel.z * p.vel.z);
 }
 
+// The gel under the feet squishes, peels, bounces and slides; true when it
+// took this frame's footstep.
+bool gelSounds(Session& s, Dimension& d)
+{
+    const Player& p = s.player;
+    FrameState& f = s.frame;
+    if (p.mode == GameMode::Spectator || p.flying)
+        return false;
+    const GelContact contact = gelContactAt(d.world, p.pos, 0.3f, 1.8f);
+    const GelAudioEvents e = gelAudioStep(f.gelAudio, contact.floor, p.onGround, horizontalSpeed(p),
+                                          std::max(-p.vel.y, 0.0f), f.now, f.lastGelBounce);
+    if (e.squish > 0.0f)
+        s.audio.play(SoundId::GelSquish, contact.floor == GelKind::Repulsion ? e.squish * 0.5f : e.squish);
+    if (e.peel)
+        s.audio.play(SoundId::GelPeel, 0.45f);
+    if (e.bounce)
+        s.audio.play(SoundId::GelSquish, p.sprinting ? 0.34f : 0.28f);
+    if (e.slide > 0.0f) {
+        AudioManager::LoopParams loop = s.audio.loopAt(p.pos, e.slide, 16.0f);
+        loop.rate = 0.3f;
+        s.audio.setLoop(kGelSlideLoop, SoundId::GelSlide, loop);
+        f.gelSlideLoop = true;
+    } else if (f.gelSlideLoop) {
+        s.audio.stopLoop(kGelSlideLoop);
+        f.gelSlideLoop = false;
+    }
+    return e.stepped;
+}
+
+HeldGun heldGun(const Session& s)
+{
+    return heldGunOf(s.inventory.slot(s.inventory.selectedHotbar()).id);
+}
+
 // Footsteps on the ground and strokes in the water, each on its own interval.
-void movementSounds(Session& s, Dimension& d)
+void movementSounds(Session& s, Dimension& d, bool gelStep)
 {
     FrameState& f = s.frame;
     const Player& p = s.player;
     const float speed = horizontalSpeed(p);
-    if (p.onGround && !p.inLiquid && speed > 1.5f && f.now - f.lastStepSound > stepInterval(p.sprinting)) {
+    const bool screenOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    if (!gelStep && !screenOpen && p.onGround && !p.inLiquid && speed > 1.5f &&
+        f.now - f.lastStepSound > stepInterval(p.sprinting)) {
         f.lastStepSound = f.now;
         const BlockId under = blockAt(d, p.pos - glm::vec3(0.0f, 0.2f, 0.0f));
         s.audio.play(SoundBank::stepFor(BlockRegistry::get(under).sfxMaterial, f.stepCounter++ & 1),
                      p.sprinting ? 0.42f : 0.36f);
+        f.portalSounds.onStep(s.audio, heldGun(s), p.sprinting);
     }
     const float swimSpeed = glm::length(p.vel);
     if (p.inLiquid && swimSpeed > 0.65f && f.now - f.lastSwimSound > swimInterval(swimSpeed)) {
@@ -253,12 +389,41 @@ void movementSounds(Session& s, Dimension& d)
     }
 }
 
+// Block portals near the eye and the live openings of the nine pairs hum; so
+// does the held gun.
+void portalSounds(Session& s, Dimension& d)
+{
+    FrameState& f = s.frame;
+    const Player& p = s.player;
+    const glm::vec3 eye = p.eyePos();
+    f.portalScanner.step(d.world, eye, 5);
+    PortalSoundscape::Frame frame;
+    frame.sources = PortalSoundscape::sources(f.portalScanner);
+    const uint32_t instance = dimensionInstanceId(s.dimensionRuns, d);
+    for (const PortalPair& pair : s.portalGun.pairs) {
+        for (const PortalOpening& o : pair.p) {
+            if (!o.open || o.dim != static_cast<int32_t>(d.id) || (o.address != 0 && o.address != instance))
+                continue;
+            frame.sources.push_back({o.center + o.normal * 0.2f, pair.linked() ? 1.0f : 0.6f});
+        }
+    }
+    // The pocket portal's hum joins with the pocket-portal shot.
+    frame.dt = f.stepLength;
+    frame.eye = eye;
+    frame.held = p.mode == GameMode::Spectator ? HeldGun::None : heldGun(s);
+    frame.speed = horizontalSpeed(p);
+    frame.onGround = p.onGround;
+    f.portalSounds.update(s.audio, frame);
+}
+
 void audioFeed(Session& s, Dimension& d)
 {
     const Camera& cam = s.player.camera;
     s.audio.setListener(s.player.eyePos(), cam.front(), cam.right());
+    const bool gelStep = gelSounds(s, d);
     if (!s.player.ragdolled)
-        movementSounds(s, d);
+        movementSounds(s, d, gelStep);
+    portalSounds(s, d);
 }
 
 // The bob follows the body; its offset and roll reach the camera in first person.
@@ -367,6 +532,7 @@ void closeOverlays(Session& s)
         s.inventoryScreen->close();
     s.chat.close();
     s.modeGuide.open = false;
+    closeDeathOverlays(s);
 }
 
 // Below the world: The Second folds its void over, elsewhere a survival-like
@@ -447,11 +613,28 @@ void worldStep(Session& s)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
+    dungeonPopulations(s);
     containerMachines(s, *d);
     growPlants(s, *d);
     tickFluids(s, *d);
     if (s.frame.gameState == GameState::Playing)
         simulatePlayer(s, *d);
+}
+
+float fluidBudgetMs(double lastFrame, int32_t subSteps)
+{
+    float budget = lastFrame > 1.0 / 45.0 ? 1.0f : 2.0f;
+    if (subSteps >= 2)
+        budget *= static_cast<float>(std::min(subSteps, 4)) / static_cast<float>(subSteps);
+    return budget;
+}
+
+glm::ivec3 fluidStressOrigin(const World& world, const glm::ivec3& playerCell)
+{
+    for (int32_t y = 253; y >= 2; --y)
+        if (world.isSolid(playerCell.x, y, playerCell.z))
+            return {playerCell.x, y + 1, playerCell.z};
+    return {playerCell.x, 63, playerCell.z};
 }
 
 SkyParams frameSky(Session& s)
@@ -464,12 +647,8 @@ SkyParams frameSky(Session& s)
 
 namespace {
 
-// The ragdoll's camera, then whether the view needs post effects.
-void viewTarget(Session& s)
+PostEffectInputs postInputs(Session& s)
 {
-    WorldPassCameraState& cam = s.worldPassContext.camera;
-    stepRagdollCamera(s.frame.ragdollCamera, s.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
-                      s.args.captureRun() && s.args.thirdPerson, cam.thirdPerson);
     const Dimension* d = activeDimension(s);
     PostEffectInputs in;
     in.fractal = d != nullptr && d->id == DimId::Fractal;
@@ -482,18 +661,42 @@ void viewTarget(Session& s)
     in.vignette = s.settings.vignette;
     in.tonemap = s.settings.tonemap;
     in.rayTracing = s.settings.rayTracing && s.device->supportsRayTracing();
-    s.frame.postNeeded = postEffectsNeeded(in);
-    // The post-effect target and its resolve are not drawn yet: the view goes
-    // straight to the back buffer.
-    s.frame.postTarget = false;
+    return in;
 }
 
-// A capture that names a viewmodel pose holds the view bob in it. The weapon
-// timings of the pose come with the held items.
+// The ragdoll's camera, then whether the view needs post effects: when it does
+// (and the post pass exists) the view goes to the post-effect target, sized by
+// the render scale.
+void viewTarget(Session& s)
+{
+    WorldPassCameraState& cam = s.worldPassContext.camera;
+    stepRagdollCamera(s.frame.ragdollCamera, s.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
+                      s.args.captureRun() && s.args.thirdPerson, cam.thirdPerson);
+    s.frame.postNeeded = postEffectsNeeded(postInputs(s));
+    s.frame.postTarget = s.frame.postNeeded && s.postFx.ready && s.window.has_value();
+    if (s.frame.postTarget) {
+        const glm::ivec2 size = postTargetSize(s.window->fbWidth, s.window->fbHeight, s.settings.renderScale);
+        s.postFx.ensureSize(size.x, size.y);
+    }
+}
+
+// The off-screen view onto the back buffer with the frame's grading.
+void resolvePostEffects(Session& s)
+{
+    const PostEffectInputs in = postInputs(s);
+    const Settings& st = s.settings;
+    s.postFx.resolve(in.damageTint, in.tonemap ? 1.0f : 0.0f, in.tripVisual, tripStrength(in.tripLevel, in.tripStage),
+                     static_cast<float>(s.frame.now), in.sunBlend - in.moonBlend,
+                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), glm::vec4(0.0f), glm::vec4(0.0f));
+}
+
+// A capture that names a viewmodel pose forces that weapon state and holds the
+// view bob in the pose.
 void captureViewPose(Session& s)
 {
     if (!s.args.captureRun() || s.args.vmPose.empty())
         return;
+    s.frame.capturePose = captureWeaponPose(s.args.vmPose);
     s.viewBob.forceDemoPose(s.args.vmPose.c_str());
     if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.player.ragdolled) {
         s.player.camera.viewOffset = s.viewBob.cameraOffset();
@@ -515,7 +718,11 @@ void renderWorldView(Session& s)
         jadeTechTutorialTick(s, s.frame.now);
         chunkReloadTick(s, s.frame.now);
     }
-    (*s.worldPass)(frameSky(s), {});
+    const SkyParams sky = frameSky(s);
+    renderPortalViews(s, sky);
+    (*s.worldPass)(sky, s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{});
+    if (s.frame.postTarget)
+        resolvePostEffects(s);
 }
 
 } // namespace tevak2

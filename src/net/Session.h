@@ -4,6 +4,7 @@
 // until the multiplayer session lands: no host, no client, no remote players;
 // nothing starts or connects.
 
+#include "block/ItemRegistry.h"
 #include "entity/CagedAnimalData.h"
 #include "entity/Entity.h"
 #include "game/PortalOpening.h"
@@ -307,6 +308,10 @@ public:
     std::string relayEndpoint() const { return {}; }
     bool relayTimedOut() const { return false; }
     std::vector<PlayerState> remoteStates() const { return {}; }
+    // A chunk's pollution points and a container's 27 stacks, to every client in that dimension.
+    void broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points) {}
+    void broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std::array<ItemStack, 27>& stacks,
+                                 uint8_t kind, uint32_t group) {}
 
     // What the game hears of players joining, leaving and chatting.
     std::function<void(uint8_t player, const std::string& name)> onPlayerJoined;

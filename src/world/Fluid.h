@@ -60,6 +60,15 @@ struct FluidDrain {
 class World;
 class Fluid;
 
+// What one fluid tick did.
+struct FluidTickStats {
+    int32_t cells = 0;        // cells written
+    int32_t updates = 0;      // scheduled updates run
+    int32_t movedParcels = 0; // airborne parcels that moved
+    size_t queue = 0;         // updates still waiting
+    double slowestMs = 0.0;   // the tick's own time
+};
+
 // Where fluid that enters a linked portal goes; filled by the game's routers.
 struct FluidPortalRoute {
     Fluid* target = nullptr;
@@ -90,7 +99,11 @@ public:
     void setGravity(float g) { m_gravity = g; }
     float gravity() const { return m_gravity; }
     // One simulation step at world time `time`; later pushAt queries use that time.
-    void tick(double time, float budgetMs) { m_lastTick = time; }
+    FluidTickStats tick(double time, float budgetMs)
+    {
+        m_lastTick = time;
+        return {};
+    }
     double lastTickTime() const { return m_lastTick; }
     // Refuses every parcel until the simulation lands.
     bool launch(const FluidParcel& parcel, double timeOffset) { return false; }
@@ -121,6 +134,14 @@ public:
     FluidPush pushAt(const glm::vec3& feet, const glm::vec3& size, double now) const { return {}; }
     void scheduleAround(const glm::ivec3& cell, double wallTime) {}
     const std::deque<FluidParcel>& parcels() const { return m_parcels; }
+    // Units of one fluid in flight.
+    int32_t airborneVolume(BlockId fluid) const
+    {
+        int32_t units = 0;
+        for (const FluidParcel& p : m_parcels)
+            units += p.fluid == fluid ? p.volume : 0;
+        return units;
+    }
     const std::vector<FluidDrain>& drains() const { return m_drains; }
 
     // Stand-ins for the simulation's own launching and whirlpool founding.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 namespace tevak2 {
 
@@ -32,6 +33,12 @@ public:
         return it == m_points.end() ? 0 : it->second;
     }
     void clear() { m_points.clear(); }
+    // One machine tick's pollution over the loaded and the active chunks; the
+    // chunks whose points changed. Nothing changes until machines land.
+    std::vector<ChunkPos> sampleMachineTick(const std::vector<ChunkPos>& loaded, const std::vector<ChunkPos>& active)
+    {
+        return {};
+    }
 
 private:
     std::unordered_map<ChunkPos, int32_t, ChunkPosHash> m_points;

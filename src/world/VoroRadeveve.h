@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tevak2 {
 
@@ -40,6 +41,12 @@ public:
     }
     void recordKill(Dimension& dimension, const glm::vec3& pos, int source) {}
     std::shared_ptr<Dimension> dimensionForRun(uint32_t run) const { return nullptr; }
+    // The ids of the open runs; none until the runs land.
+    std::vector<uint32_t> openRunIds() const { return {}; }
+    // Keeps a run's mobs populated around the players in it, and releases the
+    // parts of the run no player is near.
+    static void maintainPopulation(Dimension& run, const std::vector<glm::vec3>& players) {}
+    static void collectUnused(Dimension& run, const std::vector<glm::vec3>& players) {}
 
     void setFolder(const std::string& folder) {}
     // Back to no runs and no kills.
