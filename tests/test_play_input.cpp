@@ -749,9 +749,9 @@ TEST(PortalSurfaceRules, WallsPanelsGelAndAnywhere)
     world.setBlockWithState(7, 64, 0, BlockId::ConversionGel, 2); // on the +x face of (6, 64, 0)
     world.setBlock(8, 64, 0, BlockId::Stone);
     world.setBlockWithState(9, 64, 0, BlockId::ConversionGel, 3); // names the -x face: not this wall's
-    PortalSurface plain{&world, false, false};
-    PortalSurface chamber{&world, false, true};
-    PortalSurface anywhere{&world, true, false};
+    PortalSurfaceContext plain{&world, false, false};
+    PortalSurfaceContext chamber{&world, false, true};
+    PortalSurfaceContext anywhere{&world, true, false};
     struct Case {
         glm::ivec3 cell;
         bool plain, chamber, anywhere;
@@ -772,7 +772,7 @@ TEST(PortalSurfaceRules, WallsPanelsGelAndAnywhere)
     EXPECT_TRUE(isOpenCell(plain, {1, 64, 0}));
     EXPECT_FALSE(isOpenCell(plain, {0, 64, 0}));
     EXPECT_TRUE(isOpenCell(anywhere, {0, 64, 0}));
-    EXPECT_FALSE(isPortalSurfaceCell(PortalSurface{}, {0, 64, 0})) << "no world, no surface";
+    EXPECT_FALSE(isPortalSurfaceCell(PortalSurfaceContext{}, {0, 64, 0})) << "no world, no surface";
 }
 
 TEST(CommandHookRules, PortalAnywhereSwitchAndNeighbourReadout)

@@ -179,11 +179,6 @@ struct BulletHoles {
     }
 };
 
-// The dealership's pump shotgun in the player's hands.
-struct ShotgunState {
-    bool operator==(const ShotgunState&) const = default;
-};
-
 // The car dealership robbery in progress.
 struct DealershipHeistState {
     bool operator==(const DealershipHeistState&) const = default;

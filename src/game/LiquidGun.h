@@ -72,11 +72,6 @@ inline std::vector<GelCellEdit> applyGelSplats(World&, const std::vector<GelSpla
 {
     return {};
 }
-// Whether a point lies inside an opening's outline, with a margin: never.
-inline bool portalContains(const PortalOpening&, const glm::vec3&, float)
-{
-    return false;
-}
 
 // The gel sounds of one frame: a squish (its volume; 0 none), a peel, a bounce,
 // the slide loop's volume (0 none) and whether the gel took the footstep.

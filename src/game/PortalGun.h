@@ -66,16 +66,11 @@ struct PortalGunState {
     LiquidGunState liquid;
 };
 
-// Whether the eye looks through an opening from close by: never, yet.
-inline bool portalPeek(const PortalOpening& opening, const glm::vec3& eye, const glm::vec3& front, float reach)
-{
-    return false;
-}
-
 // Which portal gun an item is: none, yet.
-inline int heldGunOf(uint16_t item)
+enum class HeldGun : uint8_t { None = 0, Portal = 1, Liquid = 2, Jorv = 3 };
+inline HeldGun heldGunOf(uint16_t item)
 {
-    return 0;
+    return HeldGun::None;
 }
 
 // The pump shotgun's spread in radians: none, yet.
@@ -94,21 +89,6 @@ inline const char* liquidModeName(uint8_t mode)
 inline glm::vec3 liquidModeColor(uint8_t mode)
 {
     return glm::vec3(1.0f);
-}
-
-// How an opening is fitted to the aimed face.
-enum class PortalPlacementMode : uint8_t { Snap = 0, Free = 1 };
-
-struct PortalSurface;
-
-// Fits an opening on a cell face: 0 when it was placed, else a refusal code.
-// Declared with no effect until the portal gun lands: every placement is
-// refused (code 1) and the opening is left as it was.
-inline int placePortal(PortalOpening& opening, int32_t dim, const glm::ivec3& cell, const glm::ivec3& normal,
-                       const glm::vec3& centre, const glm::vec3& facing, const PortalSurface& surface,
-                       const glm::vec3& up, PortalPlacementMode mode)
-{
-    return 1;
 }
 
 // Where a carried prop is held: the point distance along the view from the eye

@@ -3,6 +3,8 @@
 // The hums of portals and of the held portal gun. Declared with no effect until
 // the portal gun lands: the scanner finds no block portal and nothing hums.
 
+#include "game/PortalGun.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -13,12 +15,6 @@ namespace tevak2 {
 class AudioManager;
 class World;
 
-// Which portal gun an item is.
-enum class HeldGun : uint8_t { None = 0, Portal = 1, Liquid = 2, Jorv = 3 };
-inline HeldGun heldGunOf(uint16_t item)
-{
-    return HeldGun::None;
-}
 
 // Block portals near the eye, rescanned a little at a time.
 class BlockPortalScanner {

@@ -10,6 +10,7 @@ namespace tevak2 {
 struct ShotgunState {
     int32_t loaded = 0;  // rounds in the magazine
     bool reloading = false;
+    bool operator==(const ShotgunState&) const = default;
 };
 
 // One pass of the shotgun: bit 0 pump sound, bit 8 a round was loaded, bit 16

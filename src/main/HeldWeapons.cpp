@@ -91,12 +91,12 @@ void shotgun(Session& s, bool blank)
 {
     PlayState& ps = s.play;
     if (heldItem(s) != items::Shotgun) {
-        shotgunCancelReload(ps.shotgun);
+        shotgunCancelReload(s.worldState.shotgun);
         return;
     }
     const int32_t shells = s.inventory.count(items::ShotgunShell);
     const int32_t slugs = s.inventory.count(items::DrillShell);
-    const uint32_t bits = tickShotgun(ps.shotgun, s.frame.stepLength, shells, slugs);
+    const uint32_t bits = tickShotgun(s.worldState.shotgun, s.frame.stepLength, shells, slugs);
     if (bits & 1u)
         s.audio.play(SoundId::ShotgunPump, 0.55f);
     if (bits & (1u << 8)) {
@@ -106,14 +106,14 @@ void shotgun(Session& s, bool blank)
     if (blank)
         return;
     if (reloadPressed(s))
-        shotgunBeginReload(ps.shotgun, shells, slugs);
+        shotgunBeginReload(s.worldState.shotgun, shells, slugs);
     if (!s.input.mousePressed(0))
         return;
-    if (shotgunCanFire(ps.shotgun)) {
+    if (shotgunCanFire(s.worldState.shotgun)) {
         // The shot itself (pellets, holes, hits) arrives with the side modes.
-    } else if (ps.shotgun.loaded <= 0 && !ps.shotgun.reloading) {
+    } else if (s.worldState.shotgun.loaded <= 0 && !s.worldState.shotgun.reloading) {
         s.audio.play(SoundId::ShotgunPump, 0.22f);
-        shotgunBeginReload(ps.shotgun, shells, slugs);
+        shotgunBeginReload(s.worldState.shotgun, shells, slugs);
     }
 }
 

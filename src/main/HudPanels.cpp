@@ -255,7 +255,7 @@ void weaponCrosshairPanel(Session& s)
 {
     const ItemId held = heldId(s.inventory);
     const bool shotgun = held == items::Shotgun;
-    if (!inGame(s) || inventoryOpen(s) || s.player.ragdolled || (!shotgun && heldGunOf(held) == 0))
+    if (!inGame(s) || inventoryOpen(s) || s.player.ragdolled || (!shotgun && heldGunOf(held) == HeldGun::None))
         return;
     HudRenderer& hud = s.hud;
     const float spread = shotgun ? shotgunSpreadRadians() : 0.0f;

@@ -177,7 +177,7 @@ int32_t placeFixture(Session& s, net::Client& c, const Dimension& d)
     const glm::vec3 sync = c.worldSyncPosition();
     const glm::ivec3 base(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
                           static_cast<int>(std::floor(sync.z - 3.5f)));
-    PortalSurface surface;
+    PortalSurfaceContext surface;
     surface.world = &d.world;
     surface.anywhere = s.play.portalAnywhere;
     surface.panelOnly = d.id == DimId::Crucible;
@@ -188,7 +188,8 @@ int32_t placeFixture(Session& s, net::Client& c, const Dimension& d)
         const glm::vec3 n(kPlaces[side].normal);
         const glm::vec3 centre = glm::vec3(kPlaces[side].cell) + glm::vec3(0.5f) + 0.5f * n + glm::vec3(0.0f, 0.6f, 0.0f);
         if (placePortal(checkOpening(s, side), static_cast<int32_t>(d.id), kPlaces[side].cell, kPlaces[side].normal,
-                        centre, -n, surface, glm::vec3(0.0f, 1.0f, 0.0f), PortalPlacementMode::Snap) != 0)
+                        centre, -n, portalSurfaceOf(surface), glm::vec3(0.0f, 1.0f, 0.0f),
+                        PortalPlacementMode::Free) != PortalPlacement::Placed)
             return 0; // tried again next pass
     }
     checkOpening(s, 0).openT = 1.0f;

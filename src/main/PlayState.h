@@ -99,7 +99,6 @@ struct PlayState {
     DislocatorState dislocator;
     bool dislocatorInHand = false; // it was in hand last pass
     float lastYaw = 0.0f;
-    ShotgunState shotgun;
     DealershipSite dealership;
     JorvPortalShot jorvShot;
     glm::vec3 lastJorvCentre{0.0f}; // the body's centre at the end of the last pass

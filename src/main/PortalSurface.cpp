@@ -34,7 +34,7 @@ bool gelOnFace(const World& w, const glm::ivec3& c)
 
 } // namespace
 
-bool isPortalSurfaceCell(const PortalSurface& s, const glm::ivec3& c)
+bool isPortalSurfaceCell(const PortalSurfaceContext& s, const glm::ivec3& c)
 {
     if (s.world == nullptr)
         return false;
@@ -50,11 +50,24 @@ bool isPortalSurfaceCell(const PortalSurface& s, const glm::ivec3& c)
     return wall && def.opaque;
 }
 
-bool isOpenCell(const PortalSurface& s, const glm::ivec3& c)
+bool isOpenCell(const PortalSurfaceContext& s, const glm::ivec3& c)
 {
     if (s.anywhere)
         return true;
     return s.world != nullptr && !s.world->isSolid(c.x, c.y, c.z);
+}
+
+PortalSurface portalSurfaceOf(const PortalSurfaceContext& context)
+{
+    PortalSurface surface;
+    surface.holdsPortal = [](const void* c, const glm::ivec3& cell) {
+        return isPortalSurfaceCell(*static_cast<const PortalSurfaceContext*>(c), cell);
+    };
+    surface.isClear = [](const void* c, const glm::ivec3& cell) {
+        return isOpenCell(*static_cast<const PortalSurfaceContext*>(c), cell);
+    };
+    surface.context = &context;
+    return surface;
 }
 
 } // namespace tevak2

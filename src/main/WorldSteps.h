@@ -14,6 +14,7 @@
 #include "game/ArkProgression.h"
 #include "game/CarRadio.h"
 #include "game/Cars.h"
+#include "game/Shotgun.h"
 #include "game/MushroomTrip.h"
 #include "world/Dimension.h"
 

@@ -274,7 +274,6 @@ public:
     void sendAnimalFeedResult(uint8_t client, uint8_t result) {}
     void sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes) {}
     void sendPristineChunk(uint8_t client, ChunkPos pos) {}
-    void sendStackGrant(uint8_t client, const ItemStack& stack) {}
     void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob) {}
     // Portal previews: the guests' asks, whether an ask is still the guest's
     // latest, the answer; and the check the host asks before a guest crosses.
