@@ -1,3 +1,4 @@
+#include "main/MobReplication.h"
 #include "main/CommandHooks.h"
 
 #include "block/BlockRegistry.h"
@@ -137,7 +138,7 @@ bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kin
     s.play.stormNoticeTimer = 30.0f;
     d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
     if (s.frame.host)
-        s.frame.host->setTornadoState(d->tornado->state);
+        s.frame.host->setTornadoState(toNetTornado(d->tornado->state));
     return true;
 }
 
