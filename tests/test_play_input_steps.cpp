@@ -91,7 +91,7 @@ protected:
         s.player.mode = GameMode::Survival;
         s.player.vel = glm::vec3(0.0f);
         s.player.health = s.player.maxHealth;
-        s.play.car = -1;
+        s.vehicleSeat.drivenCar = -1;
         s.bus.driving = false;
         s.cars.clear();
         pass(); // the keys of the last case are released
@@ -141,14 +141,14 @@ TEST_F(PlayInputSteps, DrivingACarSeatsThePlayerAndTheInventoryKeyLeavesIt)
     car.pos = s.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
     car.id = 7;
     s.cars.push_back(car);
-    s.play.car = 0;
+    s.vehicleSeat.drivenCar = 0;
     pass({key(Bind::MoveForward)});
     // The seat, give or take the pass's own body step after it.
     EXPECT_LT(glm::length(s.player.pos - (car.pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f) << "the player sits in the seat";
     EXPECT_TRUE(s.player.inVehicle);
     EXPECT_TRUE(s.play.enginePlaying);
     pass({key(Bind::OpenInventory)});
-    EXPECT_EQ(s.play.car, -1);
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
     EXPECT_FALSE(s.inventoryScreen && s.inventoryScreen->isOpen()) << "leaving does not open the inventory";
     s.frame.clockStep.subSteps = 1;
     s.frame.clockStep.subStepLength = 1.0f / 60.0f;

@@ -1,4 +1,3 @@
-#include "main/MobReplication.h"
 #include "main/CommandHooks.h"
 
 #include "block/BlockRegistry.h"
@@ -9,6 +8,7 @@
 #include "game/Commands.h"
 #include "main/DimensionTravel.h"
 #include "main/LandingWarmup.h"
+#include "main/MobReplication.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "main/WorldSteps.h"

@@ -152,7 +152,7 @@ void heldWeaponsStep(Session& s, bool blank)
     shotgun(s, blank);
     // Step 4: the vehicle flag. The two held-item upkeep steps of the player
     // and portal systems come with those systems.
-    s.player.inVehicle = s.play.car >= 0 || s.bus.driving;
+    s.player.inVehicle = s.vehicleSeat.drivenCar >= 0 || s.bus.driving;
 }
 
 } // namespace tevak2

@@ -106,7 +106,7 @@ bool openScreens(Session& s)
         return true;
     }
     if (bindPressed(s.input, k, Bind::OpenInventory)) {
-        if (leaveVehicle(s) || !s.inventoryScreen)
+        if (stepOutOfVehicle(s) || !s.inventoryScreen)
             return true;
         if (s.player.mode == GameMode::Creative)
             s.inventoryScreen->openCreative();

@@ -89,8 +89,7 @@ struct PlayState {
     GameModeWheel modeWheel;
     ScreenInputState screens; // the screens and mini-games that take the input
 
-    // Vehicles: the car the player sits in (-1 none) and the bus being driven.
-    int32_t car = -1;
+    // Vehicles (the seat itself is the session's vehicleSeat).
     CarCamera carCamera = CarCamera::Chase;
     double lastSkidSound = -1e9;
     BusMotion busMotion;

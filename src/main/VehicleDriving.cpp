@@ -4,6 +4,7 @@
 #include "main/PlayInput.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/VehicleSnapshot.h"
 #include "audio/ProceduralScore.h"
 #include "net/Session.h"
 #include "util/KeyCodes.h"
@@ -80,7 +81,7 @@ void engine(Session& s, float factor, bool boosting)
 void driveCar(Session& s, Dimension& d)
 {
     PlayState& ps = s.play;
-    Car& car = s.cars[static_cast<size_t>(ps.car)];
+    Car& car = s.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
     const CarInput in = drivingInput(s.input, s.settings, false);
     if (s.frame.client)
         s.frame.client->setVehicleInput(car.id, in.steer, throttleSign(in.throttle), inputFlags(in));
@@ -119,7 +120,8 @@ void driveBus(Session& s, Dimension& d)
 
 void stepOut(Session& s)
 {
-    s.play.car = -1;
+    leaveVehicle(s);
+    s.vehicleSeat.drivenCar = -1;
     s.bus.driving = false;
     s.player.inVehicle = false;
 }
@@ -180,12 +182,12 @@ void busSpeedStep(BusMotion& bus, const CarInput& in, bool onGround, float dt)
     v = v > 0.0f ? std::max(v - fall, 0.0f) : std::min(v + fall, 0.0f);
 }
 
-bool leaveVehicle(Session& s)
+bool stepOutOfVehicle(Session& s)
 {
     PlayState& ps = s.play;
-    if (ps.car >= 0) {
-        if (s.frame.client && static_cast<size_t>(ps.car) < s.cars.size()) {
-            const Car& car = s.cars[static_cast<size_t>(ps.car)];
+    if (s.vehicleSeat.drivenCar >= 0) {
+        if (s.frame.client && static_cast<size_t>(s.vehicleSeat.drivenCar) < s.cars.size()) {
+            const Car& car = s.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
             s.frame.client->requestVehicle(kLeave, car.id, car.pos, car.yaw, 0);
         }
         stepOut(s);
@@ -213,8 +215,8 @@ bool drivingStep(Session& s)
     PlayState& ps = s.play;
     Dimension* d = activeDimension(s);
     const bool overworld = d != nullptr && d->id == DimId::Overworld;
-    if (ps.car >= 0) {
-        if (!overworld || static_cast<size_t>(ps.car) >= s.cars.size()) {
+    if (s.vehicleSeat.drivenCar >= 0) {
+        if (!overworld || static_cast<size_t>(s.vehicleSeat.drivenCar) >= s.cars.size()) {
             stepOut(s);
             return true;
         }

@@ -21,7 +21,7 @@ bool drivingStep(Session& s);
 
 // The inventory key while the player sits in a car or drives the bus: leaves
 // it (a joined game tells the host first). True when it did.
-bool leaveVehicle(Session& s);
+bool stepOutOfVehicle(Session& s);
 
 // The driving input from the binds and the left stick; brake from Sneak, or
 // from Jump too for a car (the bus hops on Jump).
