@@ -2,7 +2,7 @@
 // kind drawn on a capture device (panes inside the window, an icon for every
 // filled slot, nothing changed), and the same kinds drawn by the real OpenGL
 // device under Xvfb over a generated world's ground, saved as
-// inventory_<kind>.png beside the test program.
+// m_inventory<kind>.png beside the test program.
 
 #include "GlTestSupport.h"
 #include "UiCapture.h"
@@ -108,16 +108,16 @@ std::vector<Scene> scenes()
         {"gamepad",
          [](InventoryScreen& s, Inventory&, auto&) {
              s.open(false);
-             s.padActive_ = true;
-             s.controllerActive_ = true;
-             s.controllerIndex_ = 0;
-             s.controllerKeyboardOpen_ = true;
-             s.keyboardKey_ = 12;
+             s.m_padActive = true;
+             s.m_controllerActive = true;
+             s.m_controllerIndex = 0;
+             s.m_controllerKeyboardOpen = true;
+             s.m_keyboardKey = 12;
          }},
         {"tipcard",
          [](InventoryScreen& s, Inventory&, auto&) {
              s.open(false);
-             s.stageHoverItem_ = id("diamond_sword");
+             s.m_stageHoverItem = id("diamond_sword");
          }},
     };
 }
@@ -136,7 +136,7 @@ struct Rig {
         Crafting::init();
         stockInventory(inventory);
         scene.open(screen, inventory, container);
-        screen.pointer_ = {-50.0f, -50.0f};
+        screen.m_pointer = {-50.0f, -50.0f};
     }
     int64_t total() const
     {
@@ -147,7 +147,7 @@ struct Rig {
             n += s.empty() ? 0 : s.count;
         for (const ItemStack& s : container)
             n += s.empty() ? 0 : s.count;
-        return n + (screen.cursor_.empty() ? 0 : screen.cursor_.count);
+        return n + (screen.m_cursor.empty() ? 0 : screen.m_cursor.count);
     }
 };
 
@@ -173,14 +173,14 @@ void checkFrame(Rig& rig, uitest::CaptureHud& cap, const Texture& items)
         return;
     }
     EXPECT_TRUE(within(rig.screen.inventoryPanelRect(), size));
-    if (!rig.screen.chest_ && !rig.screen.machine_ && !rig.screen.foundry_) {
+    if (!rig.screen.m_chest && !rig.screen.m_machine && !rig.screen.m_foundry) {
         EXPECT_TRUE(within(rig.screen.equipmentPanelRect(size), size));
     }
-    if (rig.screen.jadeMachine_) {
+    if (rig.screen.m_jadeMachine) {
         EXPECT_TRUE(within(rig.screen.hubOverviewRect(), size));
     }
     size_t filled = 0;
-    for (const InventoryScreen::SlotView& v : rig.screen.views_) {
+    for (const InventoryScreen::SlotView& v : rig.screen.m_views) {
         if (v.hidden || v.st->empty())
             continue;
         EXPECT_TRUE(within({v.x, v.y, v.w, v.h}, size)) << "view at " << v.x << "," << v.y;
@@ -231,7 +231,7 @@ TEST(InventoryDraw, ClosedScreenDrawsNothingAndPendingSharedStorageOnlyWaits)
 
     std::array<ItemStack, 27> chest{};
     rig.screen.openChest(chest.data());
-    rig.screen.sharedPending_ = true;
+    rig.screen.m_sharedPending = true;
     rig.screen.render(cap.hud, items, 1.0f);
     const std::vector<uitest::Shape> shapes = cap.take();
     EXPECT_EQ(uitest::only(shapes, "hud_text").size(), 1u);
@@ -243,14 +243,14 @@ TEST(InventoryDraw, HeldStackHidesTheTipCardAndRidesOnThePointer)
     Rig rig(scenes()[0]);
     uitest::CaptureHud cap;
     const Texture items = captureAtlas(cap.dev);
-    rig.screen.stageHoverItem_ = id("diamond_sword");
+    rig.screen.m_stageHoverItem = id("diamond_sword");
     rig.screen.render(cap.hud, items, 1.0f);
     const size_t withCard = cap.take().size();
-    rig.screen.cursor_ = ItemStack(id("stick"), 5);
+    rig.screen.m_cursor = ItemStack(id("stick"), 5);
     rig.screen.render(cap.hud, items, 1.0f);
     const std::vector<uitest::Shape> shapes = cap.take();
     EXPECT_LT(shapes.size(), withCard + 12); // the card's rows are gone; the note and its count came
-    const glm::vec2 p = rig.screen.pointer_;
+    const glm::vec2 p = rig.screen.m_pointer;
     const uitest::Shape& last = shapes.back(); // the count is drawn last
     EXPECT_TRUE(last.is("hud_text"));
     EXPECT_NEAR(last.x1, p.x + 22.0f - 3.0f, 1.5f);
@@ -398,13 +398,13 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
         device->endPass(device->currentEncoder());
         device->endFrame();
         window->swapBuffers();
-        const std::string png = paths::exeDir() + "/inventory_" + scene.name + ".png";
+        const std::string png = paths::exeDir() + "/m_inventory" + scene.name + ".png";
         EXPECT_NE(stbi_write_png(png.c_str(), 1280, 720, 3, px.data(), 1280 * 3), 0) << png;
 
         // Every filled slot shows more than its card's flat colours: the icon is there.
-        if (rig.screen.consoleCraftingOpen() || rig.screen.controllerKeyboardOpen_)
+        if (rig.screen.consoleCraftingOpen() || rig.screen.m_controllerKeyboardOpen)
             continue; // the console has no views; the keyboard covers the hotbar
-        for (const InventoryScreen::SlotView& v : rig.screen.views_) {
+        for (const InventoryScreen::SlotView& v : rig.screen.m_views) {
             if (v.hidden || v.st->empty() || v.note)
                 continue;
             std::set<std::array<uint8_t, 3>> seen;
@@ -429,14 +429,14 @@ TEST(InventoryDraw, PadPromptsFollowTheOpenKindAndTheHeldStack)
     };
     Rig rig(scenes()[0]);
     EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Crafting,Drop,Search,Close,");
-    rig.screen.cursor_ = ItemStack(id("stick"), 2);
+    rig.screen.m_cursor = ItemStack(id("stick"), 2);
     EXPECT_EQ(labels(rig.screen).substr(0, 6), "Place,");
-    rig.screen.cursor_ = ItemStack();
+    rig.screen.m_cursor = ItemStack();
     rig.screen.openCreative();
     EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Search,Close,");
     std::array<ItemStack, 27> chest{};
     rig.screen.openChest(chest.data());
     EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Drop,Search,Close,");
-    rig.screen.controllerKeyboardOpen_ = true;
+    rig.screen.m_controllerKeyboardOpen = true;
     EXPECT_EQ(labels(rig.screen), "Type,Close keyboard,");
 }

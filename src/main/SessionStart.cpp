@@ -122,7 +122,7 @@ void installScreenDrop(Session& s)
     if (!s.inventoryScreen)
         return;
     Session* session = &s;
-    s.inventoryScreen->onDrop_ = [session](const ItemStack& stack) {
+    s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) {
         Dimension* d = activeDimension(*session);
         if (stack.empty() || d == nullptr || !d->entities)
             return;

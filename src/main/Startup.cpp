@@ -336,7 +336,7 @@ StepResult stepScreens(Session& s)
     s.inventoryScreen = std::make_unique<InventoryScreen>(s.inventory, s.settings);
     if (s.interactiveRun)
         s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
-    s.inventoryScreen->onCraft_ = onItemCrafted;
+    s.inventoryScreen->m_onCraft = onItemCrafted;
     return std::nullopt;
 }
 
@@ -476,7 +476,7 @@ void stepInventoryHandOff(Session& s)
 {
     s.inventoryHandOff = InventoryHandOff{};
     InventoryHandOff* handOff = &s.inventoryHandOff;
-    s.inventoryScreen->onClose_ = [handOff] { onInventoryClosed(*handOff); };
+    s.inventoryScreen->m_onClose = [handOff] { onInventoryClosed(*handOff); };
 }
 
 // Times one step into the session's list.

@@ -45,49 +45,49 @@ int missingItems(const Recipe& recipe, const Crafting::HeldCounts& held)
 void InventoryScreen::openConsoleCrafting(bool nearTable)
 {
     open(nearTable);
-    consoleCrafting_ = true;
-    consoleSelected_ = -1;
-    consoleScroll_ = 0;
+    m_consoleCrafting = true;
+    m_consoleSelected = -1;
+    m_consoleScroll = 0;
     rebuildConsoleList();
 }
 
 void InventoryScreen::switchToConsoleCrafting()
 {
-    if (!isOpen() || consoleCrafting_ || chest_ || machine_ || foundry_ || creative_)
+    if (!isOpen() || m_consoleCrafting || m_chest || m_machine || m_foundry || m_creative)
         return;
-    if (!cursor_.empty()) {
-        inventory_.addToStorage(cursor_);
-        cursor_ = ItemStack{};
+    if (!m_cursor.empty()) {
+        m_inventory.addToStorage(m_cursor);
+        m_cursor = ItemStack{};
     }
-    consoleCrafting_ = true;
-    consoleScroll_ = 0;
+    m_consoleCrafting = true;
+    m_consoleScroll = 0;
     rebuildConsoleList();
 }
 
 void InventoryScreen::switchToInventory()
 {
-    if (!isOpen() || !consoleCrafting_)
+    if (!isOpen() || !m_consoleCrafting)
         return;
-    consoleCrafting_ = false;
+    m_consoleCrafting = false;
     // The pad focus starts afresh in the inventory view.
-    controllerIndex_ = -1;
-    controllerActive_ = true;
+    m_controllerIndex = -1;
+    m_controllerActive = true;
 }
 
 void InventoryScreen::rebuildConsoleList()
 {
     const std::vector<Recipe>& table = Crafting::recipes();
-    const int tab = craftCategory_;
+    const int tab = m_craftCategory;
     // Forge recipes are listed at the forge and nowhere else.
-    auto gate = [this](const Recipe& r) { return (r.station == Station::InfernoForge) == infernoForge_; };
+    auto gate = [this](const Recipe& r) { return (r.station == Station::InfernoForge) == m_infernoForge; };
 
-    consoleList_.clear();
-    consoleWaiting_.clear();
-    consoleRest_.clear();
+    m_consoleList.clear();
+    m_consoleWaiting.clear();
+    m_consoleRest.clear();
     // One pass over the inventory; every recipe below reads these totals.
-    const Crafting::HeldCounts held(inventory_);
+    const Crafting::HeldCounts held(m_inventory);
     auto ready = [&](const Recipe& r) {
-        return Crafting::stationOk(r, atTable_, infernoForge_) && missingItems(r, held) == 0;
+        return Crafting::stationOk(r, m_atTable, m_infernoForge) && missingItems(r, held) == 0;
     };
 
     if (tab == 0 || tab == 1) {
@@ -96,12 +96,12 @@ void InventoryScreen::rebuildConsoleList()
             if (!gate(recipe))
                 continue;
             const ConsoleRecipe entry{r, ready(recipe), true, missingItems(recipe, held)};
-            (entry.ready || tab == 1 ? consoleList_ : consoleWaiting_).push_back(entry);
+            (entry.ready || tab == 1 ? m_consoleList : m_consoleWaiting).push_back(entry);
         }
     }
 
     std::array<bool, kMarkedItems> made{};
-    std::array<int, kMarkedItems> restAt; // position in consoleRest_ per output, -1 none
+    std::array<int, kMarkedItems> restAt; // position in m_consoleRest per output, -1 none
     restAt.fill(-1);
     for (size_t i = 0; i < table.size(); ++i) {
         const Recipe& recipe = table[i];
@@ -109,7 +109,7 @@ void InventoryScreen::rebuildConsoleList()
             continue;
         if (!ready(recipe))
             continue;
-        consoleList_.push_back({static_cast<int>(i), true, false, 0});
+        m_consoleList.push_back({static_cast<int>(i), true, false, 0});
         if (recipe.out.id < kMarkedItems)
             made[recipe.out.id] = true;
     }
@@ -121,40 +121,40 @@ void InventoryScreen::rebuildConsoleList()
         if ((out < kMarkedItems && made[out]) || ready(recipe))
             continue;
         int shortfall = missingItems(recipe, held);
-        if (!Crafting::stationOk(recipe, atTable_, infernoForge_))
+        if (!Crafting::stationOk(recipe, m_atTable, m_infernoForge))
             shortfall += 1000;
         // One entry per output: the first keeps its place, a closer recipe takes it over.
         int at = -1;
         if (out < kMarkedItems) {
             at = restAt[out];
         } else {
-            for (size_t k = 0; k < consoleRest_.size(); ++k) {
-                if (table[static_cast<size_t>(consoleRest_[k].recipe)].out.id == out)
+            for (size_t k = 0; k < m_consoleRest.size(); ++k) {
+                if (table[static_cast<size_t>(m_consoleRest[k].recipe)].out.id == out)
                     at = static_cast<int>(k);
             }
         }
         if (at < 0) {
             if (out < kMarkedItems)
-                restAt[out] = static_cast<int>(consoleRest_.size());
-            consoleRest_.push_back({static_cast<int>(i), false, false, shortfall});
-        } else if (shortfall < consoleRest_[static_cast<size_t>(at)].shortfall) {
-            consoleRest_[static_cast<size_t>(at)].recipe = static_cast<int>(i);
-            consoleRest_[static_cast<size_t>(at)].shortfall = shortfall;
+                restAt[out] = static_cast<int>(m_consoleRest.size());
+            m_consoleRest.push_back({static_cast<int>(i), false, false, shortfall});
+        } else if (shortfall < m_consoleRest[static_cast<size_t>(at)].shortfall) {
+            m_consoleRest[static_cast<size_t>(at)].recipe = static_cast<int>(i);
+            m_consoleRest[static_cast<size_t>(at)].shortfall = shortfall;
         }
     }
-    std::stable_sort(consoleRest_.begin(), consoleRest_.end(),
+    std::stable_sort(m_consoleRest.begin(), m_consoleRest.end(),
                      [](const ConsoleRecipe& a, const ConsoleRecipe& b) { return a.shortfall < b.shortfall; });
-    consoleList_.insert(consoleList_.end(), consoleWaiting_.begin(), consoleWaiting_.end());
-    consoleList_.insert(consoleList_.end(), consoleRest_.begin(), consoleRest_.end());
+    m_consoleList.insert(m_consoleList.end(), m_consoleWaiting.begin(), m_consoleWaiting.end());
+    m_consoleList.insert(m_consoleList.end(), m_consoleRest.begin(), m_consoleRest.end());
 
-    if (consoleList_.empty()) {
-        consoleSelected_ = -1;
+    if (m_consoleList.empty()) {
+        m_consoleSelected = -1;
         return;
     }
-    const bool listed = std::any_of(consoleList_.begin(), consoleList_.end(),
-                                    [this](const ConsoleRecipe& e) { return e.recipe == consoleSelected_; });
+    const bool listed = std::any_of(m_consoleList.begin(), m_consoleList.end(),
+                                    [this](const ConsoleRecipe& e) { return e.recipe == m_consoleSelected; });
     if (!listed)
-        consoleSelected_ = consoleList_.front().recipe;
+        m_consoleSelected = m_consoleList.front().recipe;
 }
 
 InventoryScreen::ConsoleLayout InventoryScreen::consoleLayout(glm::vec2 size) const
@@ -184,10 +184,10 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
 {
     rebuildConsoleList();
     const ConsoleLayout l = consoleLayout(hud.size());
-    const int n = static_cast<int>(consoleList_.size());
+    const int n = static_cast<int>(m_consoleList.size());
     int e = 0;
     for (int i = 0; i < n; ++i) {
-        if (consoleList_[static_cast<size_t>(i)].recipe == consoleSelected_) {
+        if (m_consoleList[static_cast<size_t>(i)].recipe == m_consoleSelected) {
             e = i;
             break;
         }
@@ -202,14 +202,14 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
     const bool click = input.mousePressed(0);
     int clickedTab = -1;
     for (size_t i = 0; click && clickedTab < 0 && i < l.tabs.size(); ++i) {
-        if (contains(l.tabs[i], pointer_))
+        if (contains(l.tabs[i], m_pointer))
             clickedTab = static_cast<int>(i);
     }
     if (step != 0 || clickedTab >= 0) {
         const int count = craftCategoryCount();
-        craftCategory_ = clickedTab >= 0 ? clickedTab : ((craftCategory_ + step) % count + count) % count;
-        consoleSelected_ = -1;
-        consoleScroll_ = 0;
+        m_craftCategory = clickedTab >= 0 ? clickedTab : ((m_craftCategory + step) % count + count) % count;
+        m_consoleSelected = -1;
+        m_consoleScroll = 0;
         rebuildConsoleList();
         return;
     }
@@ -217,7 +217,7 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
     if (n > 0) {
         const int wheel = input.scrollSteps();
         const int lastScroll = std::max((n + l.cols - 1) / l.cols - l.rows, 0);
-        consoleScroll_ = std::clamp(consoleScroll_ - wheel, 0, lastScroll);
+        m_consoleScroll = std::clamp(m_consoleScroll - wheel, 0, lastScroll);
         if (input.keyPressed(kKeyRight))
             e = std::min(e + 1, n - 1);
         if (input.keyPressed(kKeyLeft))
@@ -228,10 +228,10 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
             e = std::max(e - l.cols, 0);
         if (wheel == 0) {
             const int row = e / l.cols;
-            if (row < consoleScroll_)
-                consoleScroll_ = row;
-            else if (row >= consoleScroll_ + l.rows)
-                consoleScroll_ = row - l.rows + 1;
+            if (row < m_consoleScroll)
+                m_consoleScroll = row;
+            else if (row >= m_consoleScroll + l.rows)
+                m_consoleScroll = row - l.rows + 1;
         }
     }
 
@@ -244,33 +244,33 @@ void InventoryScreen::updateConsoleCraft(Input& input, const HudRenderer& hud, d
 
     if (n > 0) {
         if (click) {
-            const int first = consoleScroll_ * l.cols;
+            const int first = m_consoleScroll * l.cols;
             for (int k = 0; k < l.cols * l.rows && first + k < n; ++k) {
                 const glm::vec4 cell{l.list.x + static_cast<float>(k % l.cols) * (l.cell + l.gap),
                                      l.list.y + static_cast<float>(k / l.cols) * (l.cell + l.gap), l.cell, l.cell};
-                if (!contains(cell, pointer_))
+                if (!contains(cell, m_pointer))
                     continue;
                 const int hit = first + k;
-                if (consoleList_[static_cast<size_t>(hit)].recipe == consoleSelected_ &&
-                    now - consoleClickTime_ < kDoubleClick)
+                if (m_consoleList[static_cast<size_t>(hit)].recipe == m_consoleSelected &&
+                    now - m_consoleClickTime < kDoubleClick)
                     craftOne = true;
-                consoleClickTime_ = now;
+                m_consoleClickTime = now;
                 e = hit;
                 break;
             }
-            if (contains(l.craftButton, pointer_))
+            if (contains(l.craftButton, m_pointer))
                 craftOne = true;
-            if (contains(l.craftAllButton, pointer_))
+            if (contains(l.craftAllButton, m_pointer))
                 craftAll = true;
         }
-        consoleSelected_ = consoleList_[static_cast<size_t>(e)].recipe;
+        m_consoleSelected = m_consoleList[static_cast<size_t>(e)].recipe;
     }
 
-    if ((craftOne || craftAll) && consoleSelected_ >= 0) {
-        const Recipe& recipe = Crafting::recipes()[static_cast<size_t>(consoleSelected_)];
-        if (Crafting::canCraft(recipe, inventory_, atTable_, infernoForge_)) {
-            doCraft(consoleSelected_, craftAll);
-            consoleCraftTime_ = now;
+    if ((craftOne || craftAll) && m_consoleSelected >= 0) {
+        const Recipe& recipe = Crafting::recipes()[static_cast<size_t>(m_consoleSelected)];
+        if (Crafting::canCraft(recipe, m_inventory, m_atTable, m_infernoForge)) {
+            doCraft(m_consoleSelected, craftAll);
+            m_consoleCraftTime = now;
             rebuildConsoleList();
         }
     }

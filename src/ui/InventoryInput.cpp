@@ -59,13 +59,13 @@ VerticalScrollRail verticalScrollRail(const glm::vec4& content, int offset, int 
 
 bool InventoryScreen::capturesKeyboard(const Input& input) const
 {
-    return isOpen() && (searchFocused_ || input.keyDown(kKeyTab));
+    return isOpen() && (m_searchFocused || input.keyDown(kKeyTab));
 }
 
 int64_t InventoryScreen::storageTotal(ItemId item) const
 {
     int64_t n = 0;
-    for (const ItemStack& s : inventory_.storage()) {
+    for (const ItemStack& s : m_inventory.storage()) {
         if (s.id == item && s.count > 0)
             n += s.count;
     }
@@ -74,39 +74,39 @@ int64_t InventoryScreen::storageTotal(ItemId item) const
 
 void InventoryScreen::placeNoteAtPointer(ItemId item)
 {
-    const glm::vec2 origin = inventoryPivot_ +
-                             (glm::vec2(boardWindow_.x, boardWindow_.y) - inventoryPivot_) * inventoryScale_ +
-                             inventoryOffset_;
-    const glm::vec2 size = glm::vec2(boardWindow_.z, boardWindow_.w) * inventoryScale_;
-    if (size.x <= 0.0f || !inside({origin, size}, pointer_))
+    const glm::vec2 origin = m_inventoryPivot +
+                             (glm::vec2(m_boardWindow.x, m_boardWindow.y) - m_inventoryPivot) * m_inventoryScale +
+                             m_inventoryOffset;
+    const glm::vec2 size = glm::vec2(m_boardWindow.z, m_boardWindow.w) * m_inventoryScale;
+    if (size.x <= 0.0f || !inside({origin, size}, m_pointer))
         return;
     const float u = size.x / NoteBoard::kWidth;
     const float half = NoteBoard::kNote * 0.5f;
-    board_.place(item, {(pointer_.x - origin.x) / u - half, (pointer_.y - origin.y) / u - half + boardScroll_});
+    m_board.place(item, {(m_pointer.x - origin.x) / u - half, (m_pointer.y - origin.y) / u - half + m_boardScroll});
 }
 
 void InventoryScreen::update(Input& input, const HudRenderer& hud, glm::vec2 pointer, double now)
 {
-    const double dt = std::clamp(now - lastUpdateTime_, 0.0, 0.1);
-    lastUpdateTime_ = now;
+    const double dt = std::clamp(now - m_lastUpdateTime, 0.0, 0.1);
+    m_lastUpdateTime = now;
     // The board eases towards the page and settles exactly on its row.
-    const float target = static_cast<float>(storagePage_) * NoteBoard::kPitch;
-    boardScroll_ += (target - boardScroll_) * static_cast<float>(1.0 - std::exp(-16.0 * dt));
-    if (std::fabs(target - boardScroll_) < 0.4f)
-        boardScroll_ = target;
+    const float target = static_cast<float>(m_storagePage) * NoteBoard::kPitch;
+    m_boardScroll += (target - m_boardScroll) * static_cast<float>(1.0 - std::exp(-16.0 * dt));
+    if (std::fabs(target - m_boardScroll) < 0.4f)
+        m_boardScroll = target;
 
-    if (!cursor_.empty()) {
-        const ItemId held = cursor_.id;
+    if (!m_cursor.empty()) {
+        const ItemId held = m_cursor.id;
         const int64_t before = storageTotal(held);
         updateInner(input, hud, pointer, now);
-        if (open_ && board_.mode == NoteBoard::Free && storageTotal(held) > before)
+        if (m_open && m_board.mode == NoteBoard::Free && storageTotal(held) > before)
             placeNoteAtPointer(held);
     } else {
         updateInner(input, hud, pointer, now);
     }
     // Never while a stack is held, so a drag over the board writes nothing.
-    if (board_.dirty && !boardPath_.empty() && cursor_.empty())
-        board_.save(boardPath_);
+    if (m_board.dirty && !m_boardPath.empty() && m_cursor.empty())
+        m_board.save(m_boardPath);
 }
 
 bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
@@ -114,24 +114,24 @@ bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
     const std::string text = input.consumeText();
     // The machine panels' own text fields come before the search.
     bool editorActive = false;
-    if (batteryOpen() && batteryEditing_) {
+    if (batteryOpen() && m_batteryEditing) {
         batteryTyping(input, text);
         editorActive = true;
-    } else if (hubOpen() && hubRenaming_) {
+    } else if (hubOpen() && m_hubRenaming) {
         hubNameTyping(input, text);
         editorActive = true;
     }
-    typing = !editorActive && (input.keyDown(kKeyTab) || searchFocused_);
+    typing = !editorActive && (input.keyDown(kKeyTab) || m_searchFocused);
     bool changed = false;
     if (typing) {
         for (const char c : text) {
             if (std::isprint(static_cast<unsigned char>(c))) {
-                search_.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+                m_search.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
                 changed = true;
             }
         }
-        if (input.keyPressed(kKeyBackspace) && !search_.empty()) {
-            search_.pop_back();
+        if (input.keyPressed(kKeyBackspace) && !m_search.empty()) {
+            m_search.pop_back();
             changed = true;
         }
     }
@@ -139,23 +139,23 @@ bool InventoryScreen::textAndPageKeys(Input& input, bool& typing)
     const int down = !typing && input.keyPressed(kKeyPageDown) ? 1 : 0;
     const bool hub = hubOpen();
     if (changed || up != 0 || down != 0) {
-        dragMode_ = -1;
-        dragSlots_.clear();
-        lastClickStack_ = nullptr;
-        if (creative_) {
+        m_dragMode = -1;
+        m_dragSlots.clear();
+        m_lastClickStack = nullptr;
+        if (m_creative) {
             if (changed)
-                creativePage_ = 0;
-            storagePage_ += down - up; // the backpack, not the library
+                m_creativePage = 0;
+            m_storagePage += down - up; // the backpack, not the library
             refreshGiveableView();
         } else {
             if (changed)
-                storagePage_ = 0;
+                m_storagePage = 0;
             if (hub)
                 hubVaultPaging(up, down);
             else
-                storagePage_ += down - up;
+                m_storagePage += down - up;
         }
-    } else if (creative_) {
+    } else if (m_creative) {
         refreshGiveableView();
     } else if (hub) {
         hubVaultPaging(0, 0);
@@ -167,19 +167,19 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
 {
     if (!isOpen())
         return;
-    if (sharedPending_ && (chest_ || machine_ || foundry_))
+    if (m_sharedPending && (m_chest || m_machine || m_foundry))
         return;
-    pointer_ = pointer;
-    padStyle_ = static_cast<int>(input.padStyle);
-    padActive_ = input.usingPad;
+    m_pointer = pointer;
+    m_padStyle = static_cast<int>(input.padStyle);
+    m_padActive = input.usingPad;
     if (consoleCraftingOpen()) {
         updateConsoleCraft(input, hud, now);
         return;
     }
     if (input.keyPressed(kKeyHome) ||
-        (input.mousePressed(0) && !controllerActive_ && inside(kRecenterButton, pointer_))) {
+        (input.mousePressed(0) && !m_controllerActive && inside(kRecenterButton, m_pointer))) {
         recenter();
-        settings_.save();
+        m_settings.save();
         buildLayout(hud);
         computeBounds();
         input.consumeCurrentPresses();
@@ -196,17 +196,17 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
 
     const glm::vec4 panel = inventoryPanelRect();
     const glm::vec4 field{panel.x + 24.0f, panel.y + 43.0f, std::max(panel.z - 150.0f, 120.0f), 30.0f};
-    const bool overEquipment = equipmentShown() && inside(equipmentPanelRect(size), pointer_);
-    const bool overCrafting = craftingShown() && inside(craftingPanelRect(size), pointer_);
-    if (input.mousePressed(0) && !controllerActive_ && inside(field, pointer_) && !overEquipment && !overCrafting) {
-        searchFocused_ = !searchFocused_;
-        controllerKeyboardOpen_ = false;
+    const bool overEquipment = equipmentShown() && inside(equipmentPanelRect(size), m_pointer);
+    const bool overCrafting = craftingShown() && inside(craftingPanelRect(size), m_pointer);
+    if (input.mousePressed(0) && !m_controllerActive && inside(field, m_pointer) && !overEquipment && !overCrafting) {
+        m_searchFocused = !m_searchFocused;
+        m_controllerKeyboardOpen = false;
         input.consumeCurrentPresses();
         return;
     }
     // A press elsewhere leaves the search and still acts this frame.
-    if (searchFocused_ && !controllerKeyboardOpen_ && (input.mousePressed(0) || input.mousePressed(1))) {
-        searchFocused_ = false;
+    if (m_searchFocused && !m_controllerKeyboardOpen && (input.mousePressed(0) || input.mousePressed(1))) {
+        m_searchFocused = false;
         typing = input.keyDown(kKeyTab);
     }
     if (input.padPressed(kPadX) && craftingShown()) {
@@ -215,12 +215,12 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
         return;
     }
     if (input.padPressed(kPadBack)) {
-        searchFocused_ = controllerKeyboardOpen_ = controllerActive_ = true;
-        keyboardKey_ = std::clamp(keyboardKey_, 0, kKeyboardKeys - 1);
+        m_searchFocused = m_controllerKeyboardOpen = m_controllerActive = true;
+        m_keyboardKey = std::clamp(m_keyboardKey, 0, kKeyboardKeys - 1);
         input.consumeCurrentPresses();
         return;
     }
-    if (controllerKeyboardOpen_) {
+    if (m_controllerKeyboardOpen) {
         onScreenKeyboard(input);
         return;
     }
@@ -231,34 +231,34 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
 
     const SlotPointer p = readSlotPointer(input, hoveredIndex(), now);
     if (!(p.shift && p.leftDown))
-        quickMoveIndex_ = -1;
+        m_quickMoveIndex = -1;
     if (typing)
         return; // clicks do nothing while the search takes the keyboard
 
     glm::vec4 loot{0.0f}, dump{0.0f};
-    if (p.leftPressed && cursor_.empty() && containerButtonRects(loot, dump)) {
-        if (inside(loot, pointer_)) {
-            ContainerOps::lootAll(inventory_, chestSlots_, kContainerSlots);
+    if (p.leftPressed && m_cursor.empty() && containerButtonRects(loot, dump)) {
+        if (inside(loot, m_pointer)) {
+            ContainerOps::lootAll(m_inventory, m_chestSlots, kContainerSlots);
             return;
         }
-        if (inside(dump, pointer_)) {
-            ContainerOps::dumpAll(inventory_, chestSlots_, kContainerSlots);
+        if (inside(dump, m_pointer)) {
+            ContainerOps::dumpAll(m_inventory, m_chestSlots, kContainerSlots);
             return;
         }
     }
     if (hubClicks(p) || batteryClicks(p))
         return;
-    if (paneGesture_ != PaneNone) {
+    if (m_paneGesture != PaneNone) {
         continuePaneGesture(input, hud);
         return;
     }
-    if (p.leftPressed && !controllerActive_ && startPaneGesture())
+    if (p.leftPressed && !m_controllerActive && startPaneGesture())
         return;
     if (clickChipsAndTabs(hud, p))
         return;
     if (carryRelease(p) || shiftDrag(p) || dragStep(p))
         return;
-    if (!equipmentShown() || !inside(equipmentPanelRect(size), pointer_)) {
+    if (!equipmentShown() || !inside(equipmentPanelRect(size), m_pointer)) {
         if (clickArrowsAndCrafting(hud, p))
             return;
     }
@@ -270,8 +270,8 @@ void InventoryScreen::updateInner(Input& input, const HudRenderer& hud, glm::vec
 
 void InventoryScreen::onScreenKeyboard(Input& input)
 {
-    int c = keyboardKey_ % 10;
-    int r = keyboardKey_ / 10;
+    int c = m_keyboardKey % 10;
+    int r = m_keyboardKey / 10;
     if (input.keyPressed(kKeyLeft))
         c = std::max(c - 1, 0);
     if (input.keyPressed(kKeyRight))
@@ -280,20 +280,20 @@ void InventoryScreen::onScreenKeyboard(Input& input)
         r = std::max(r - 1, 0);
     if (input.keyPressed(kKeyDown))
         r = std::min(r + 1, 2);
-    keyboardKey_ = std::min(10 * r + c, kKeyboardKeys - 1);
+    m_keyboardKey = std::min(10 * r + c, kKeyboardKeys - 1);
     if (input.padPressed(kPadA)) {
-        const int k = keyboardKey_;
-        if (k < 26 && search_.size() <= kKeyboardTextLimit)
-            search_.push_back(kKeyboardLetters[k]);
-        else if (k == 26 && search_.size() <= kKeyboardTextLimit)
-            search_.push_back(' ');
-        else if (k == 27 && !search_.empty())
-            search_.pop_back();
+        const int k = m_keyboardKey;
+        if (k < 26 && m_search.size() <= kKeyboardTextLimit)
+            m_search.push_back(kKeyboardLetters[k]);
+        else if (k == 26 && m_search.size() <= kKeyboardTextLimit)
+            m_search.push_back(' ');
+        else if (k == 27 && !m_search.empty())
+            m_search.pop_back();
         else if (k == 28)
-            searchFocused_ = controllerKeyboardOpen_ = false;
-        creativePage_ = 0;
-        storagePage_ = 0;
-        if (creative_)
+            m_searchFocused = m_controllerKeyboardOpen = false;
+        m_creativePage = 0;
+        m_storagePage = 0;
+        if (m_creative)
             refreshGiveableView();
         else
             refreshStorageView();
@@ -303,7 +303,7 @@ void InventoryScreen::onScreenKeyboard(Input& input)
 
 int InventoryScreen::lastCraftScroll(float height) const
 {
-    const size_t total = craftPaths_.size() + craftReady_.size() + craftNearUnique_.size();
+    const size_t total = m_craftPaths.size() + m_craftReady.size() + m_craftNearUnique.size();
     const int rows = static_cast<int>((total + 6) / 7);
     return std::max(rows - visibleCraftRowsForHeight(height), 0);
 }
@@ -313,18 +313,18 @@ void InventoryScreen::wheelStep(Input& input, const HudRenderer& hud)
     int s = input.scrollSteps();
     if (s == 0)
         return;
-    dragMode_ = -1;
-    dragSlots_.clear();
-    lastClickStack_ = nullptr;
+    m_dragMode = -1;
+    m_dragSlots.clear();
+    m_lastClickStack = nullptr;
     const glm::vec2 size = hud.size();
 
     const int h = hoveredIndex();
     if (input.keyDown(kKeyLeftAlt) || input.keyDown(kKeyRightAlt)) {
-        const SlotView* v = h >= 0 ? &views_[static_cast<size_t>(h)] : nullptr;
+        const SlotView* v = h >= 0 ? &m_views[static_cast<size_t>(h)] : nullptr;
         if (v != nullptr && !v->palette && !v->output && !v->st->empty() &&
-            inventory_.favoriteTier(v->st->id) != Inventory::FavoriteTier::None) {
-            inventory_.cycleFavoriteTier(v->st->id, s >= 1 ? 1 : -1);
-            storagePage_ = 0;
+            m_inventory.favoriteTier(v->st->id) != Inventory::FavoriteTier::None) {
+            m_inventory.cycleFavoriteTier(v->st->id, s >= 1 ? 1 : -1);
+            m_storagePage = 0;
             buildLayout(hud);
             computeBounds();
             return;
@@ -332,20 +332,20 @@ void InventoryScreen::wheelStep(Input& input, const HudRenderer& hud)
     }
     if (hubWheel(s)) {
         // The hub's vault and overview took the wheel.
-    } else if (machine_ && !jadeMachine_ && inside(machineGuideRect(), pointer_)) {
-        const int n = static_cast<int>(Crafting::machineRecipes(machineMode_).size());
-        machineRecipeScroll_ = n == 0 ? 0 : std::clamp(machineRecipeScroll_ - s, 0, (n - 1) / 8);
+    } else if (m_machine && !m_jadeMachine && inside(machineGuideRect(), m_pointer)) {
+        const int n = static_cast<int>(Crafting::machineRecipes(m_machineMode).size());
+        m_machineRecipeScroll = n == 0 ? 0 : std::clamp(m_machineRecipeScroll - s, 0, (n - 1) / 8);
     } else {
-        int target = scrollTargetForPoint(inventoryPanelRect(), craftingPanelRect(size), pointer_, craftingShown());
-        if (equipmentShown() && inside(equipmentPanelRect(size), pointer_))
+        int target = scrollTargetForPoint(inventoryPanelRect(), craftingPanelRect(size), m_pointer, craftingShown());
+        if (equipmentShown() && inside(equipmentPanelRect(size), m_pointer))
             target = 0;
         if (target == 2) {
-            craftScroll_ = std::clamp(craftScroll_ - s, 0, lastCraftScroll(size.y));
-        } else if (target == 1 && creative_ && pointer_.y < regionRect(RegMain).y) {
-            const int n = static_cast<int>(giveableView_.size());
-            creativePage_ = n == 0 ? 0 : std::clamp(creativePage_ - s, 0, (n - 1) / 45);
+            m_craftScroll = std::clamp(m_craftScroll - s, 0, lastCraftScroll(size.y));
+        } else if (target == 1 && m_creative && m_pointer.y < regionRect(RegMain).y) {
+            const int n = static_cast<int>(m_giveableView.size());
+            m_creativePage = n == 0 ? 0 : std::clamp(m_creativePage - s, 0, (n - 1) / 45);
         } else if (target == 1) {
-            storagePage_ -= s; // clamped by the next layout
+            m_storagePage -= s; // clamped by the next layout
         }
     }
     buildLayout(hud);
@@ -356,23 +356,23 @@ bool InventoryScreen::boardClick(Input& input, const HudRenderer& hud)
 {
     if (!input.mousePressed(0))
         return false;
-    if (equipmentShown() && inside(equipmentPanelRect(hud.size()), pointer_))
+    if (equipmentShown() && inside(equipmentPanelRect(hud.size()), m_pointer))
         return false;
     for (int m = 0; m < 3; ++m) {
-        if (inside(boardModeRect(m), pointer_)) {
-            board_.mode = m;
-            board_.dirty = true;
-            storagePage_ = 0;
+        if (inside(boardModeRect(m), m_pointer)) {
+            m_board.mode = m;
+            m_board.dirty = true;
+            m_storagePage = 0;
             input.consumeCurrentPresses();
             return true;
         }
     }
-    if (board_.mode == NoteBoard::Stacks && cursor_.empty()) {
+    if (m_board.mode == NoteBoard::Stacks && m_cursor.empty()) {
         const int h = hoveredIndex();
-        if (h >= 0 && views_[static_cast<size_t>(h)].note && views_[static_cast<size_t>(h)].pile >= 1) {
+        if (h >= 0 && m_views[static_cast<size_t>(h)].note && m_views[static_cast<size_t>(h)].pile >= 1) {
             // The spread category is not saved, so the board stays clean.
-            board_.spread = views_[static_cast<size_t>(h)].pile;
-            storagePage_ = 0;
+            m_board.spread = m_views[static_cast<size_t>(h)].pile;
+            m_storagePage = 0;
             input.consumeCurrentPresses();
             return true;
         }
@@ -382,63 +382,63 @@ bool InventoryScreen::boardClick(Input& input, const HudRenderer& hud)
 
 bool InventoryScreen::startPaneGesture()
 {
-    const glm::vec2 size = layoutSize_;
+    const glm::vec2 size = m_layoutSize;
     const glm::vec4 panel = inventoryPanelRect();
     const glm::vec4 craft = craftingPanelRect(size);
     const glm::vec4 equip = equipmentPanelRect(size);
     auto begin = [this](int gesture, glm::vec2 origin, float scale) {
-        paneGesture_ = gesture;
-        gestureStart_ = pointer_;
-        gestureOrigin_ = origin;
-        gestureScale_ = scale;
+        m_paneGesture = gesture;
+        m_gestureStart = m_pointer;
+        m_gestureOrigin = origin;
+        m_gestureScale = scale;
         return true;
     };
     if (equipmentShown()) {
-        if (inside(gripOf(equip), pointer_))
-            return begin(ResizeEquipment, gestureOrigin_, settings_.equipmentUiScale);
-        if (inside({equip.x, equip.y, equip.z, equip.z * 38.0f / 400.0f}, pointer_))
-            return begin(DragEquipment, {settings_.equipmentUiX, settings_.equipmentUiY}, gestureScale_);
-        if (inside(equip, pointer_))
+        if (inside(gripOf(equip), m_pointer))
+            return begin(ResizeEquipment, m_gestureOrigin, m_settings.equipmentUiScale);
+        if (inside({equip.x, equip.y, equip.z, equip.z * 38.0f / 400.0f}, m_pointer))
+            return begin(DragEquipment, {m_settings.equipmentUiX, m_settings.equipmentUiY}, m_gestureScale);
+        if (inside(equip, m_pointer))
             return false;
     }
-    const bool overCrafting = craftingShown() && inside(craft, pointer_);
-    if (craftingShown() && inside(gripOf(craft), pointer_))
-        return begin(ResizeCrafting, gestureOrigin_, settings_.craftingUiScale);
-    if (!overCrafting && inside(gripOf(panel), pointer_))
-        return begin(ResizeInventory, gestureOrigin_, settings_.inventoryUiScale);
-    if (craftingShown() && inside({craft.x + 18.0f, craft.y + 38.0f, craft.z - 36.0f, 28.0f}, pointer_))
-        return begin(DragCrafting, {settings_.craftingUiX, settings_.craftingUiY}, gestureScale_);
-    if (!overCrafting && inside({panel.x, panel.y, panel.z, 38.0f}, pointer_))
-        return begin(DragInventory, {settings_.inventoryUiX, settings_.inventoryUiY}, gestureScale_);
+    const bool overCrafting = craftingShown() && inside(craft, m_pointer);
+    if (craftingShown() && inside(gripOf(craft), m_pointer))
+        return begin(ResizeCrafting, m_gestureOrigin, m_settings.craftingUiScale);
+    if (!overCrafting && inside(gripOf(panel), m_pointer))
+        return begin(ResizeInventory, m_gestureOrigin, m_settings.inventoryUiScale);
+    if (craftingShown() && inside({craft.x + 18.0f, craft.y + 38.0f, craft.z - 36.0f, 28.0f}, m_pointer))
+        return begin(DragCrafting, {m_settings.craftingUiX, m_settings.craftingUiY}, m_gestureScale);
+    if (!overCrafting && inside({panel.x, panel.y, panel.z, 38.0f}, m_pointer))
+        return begin(DragInventory, {m_settings.inventoryUiX, m_settings.inventoryUiY}, m_gestureScale);
     return false;
 }
 
 void InventoryScreen::continuePaneGesture(const Input& input, const HudRenderer& hud)
 {
-    const glm::vec2 d = pointer_ - gestureStart_;
-    const glm::vec2 moved = gestureOrigin_ + d;
-    const float scale = std::clamp(gestureScale_ + (d.x + d.y) / 700.0f, 0.65f, 1.5f);
-    switch (paneGesture_) {
+    const glm::vec2 d = m_pointer - m_gestureStart;
+    const glm::vec2 moved = m_gestureOrigin + d;
+    const float scale = std::clamp(m_gestureScale + (d.x + d.y) / 700.0f, 0.65f, 1.5f);
+    switch (m_paneGesture) {
     case DragInventory:
-        settings_.inventoryUiX = moved.x;
-        settings_.inventoryUiY = moved.y;
+        m_settings.inventoryUiX = moved.x;
+        m_settings.inventoryUiY = moved.y;
         break;
     case ResizeInventory:
-        settings_.inventoryUiScale = scale;
+        m_settings.inventoryUiScale = scale;
         break;
     case DragCrafting:
-        settings_.craftingUiX = moved.x;
-        settings_.craftingUiY = moved.y;
+        m_settings.craftingUiX = moved.x;
+        m_settings.craftingUiY = moved.y;
         break;
     case ResizeCrafting:
-        settings_.craftingUiScale = scale;
+        m_settings.craftingUiScale = scale;
         break;
     case DragEquipment:
-        settings_.equipmentUiX = moved.x;
-        settings_.equipmentUiY = moved.y;
+        m_settings.equipmentUiX = moved.x;
+        m_settings.equipmentUiY = moved.y;
         break;
     case ResizeEquipment:
-        settings_.equipmentUiScale = scale;
+        m_settings.equipmentUiScale = scale;
         break;
     default:
         break;
@@ -448,20 +448,20 @@ void InventoryScreen::continuePaneGesture(const Input& input, const HudRenderer&
     if (input.mouseDown(0))
         return;
     // Written once per gesture, not while dragging.
-    paneGesture_ = PaneNone;
-    settings_.save();
+    m_paneGesture = PaneNone;
+    m_settings.save();
 }
 
 bool InventoryScreen::clickChipsAndTabs(const HudRenderer& hud, const SlotPointer& p)
 {
     const glm::vec2 size = hud.size();
-    if (!p.leftPressed || (equipmentShown() && inside(equipmentPanelRect(size), pointer_)))
+    if (!p.leftPressed || (equipmentShown() && inside(equipmentPanelRect(size), m_pointer)))
         return false;
-    if (creative_) {
+    if (m_creative) {
         for (const CreativeChip& chip : creativeCategoryChips(hud, size)) {
-            if (chip.index >= 0 && chip.index <= 7 && inside(transformInventoryRect(chip.rect), pointer_)) {
-                creativeCategory_ = chip.index;
-                creativePage_ = 0;
+            if (chip.index >= 0 && chip.index <= 7 && inside(transformInventoryRect(chip.rect), m_pointer)) {
+                m_creativeCategory = chip.index;
+                m_creativePage = 0;
                 refreshGiveableView();
                 buildLayout(hud);
                 computeBounds();
@@ -473,9 +473,9 @@ bool InventoryScreen::clickChipsAndTabs(const HudRenderer& hud, const SlotPointe
     if (!craftingShown())
         return false;
     for (const CraftTab& tab : craftCategoryTabs(hud, size)) {
-        if (tab.index >= 0 && tab.index <= 6 && inside(transformCraftRect(tab.rect, size), pointer_)) {
-            craftCategory_ = tab.index;
-            craftScroll_ = 0;
+        if (tab.index >= 0 && tab.index <= 6 && inside(transformCraftRect(tab.rect, size), m_pointer)) {
+            m_craftCategory = tab.index;
+            m_craftScroll = 0;
             rebuildCraftLists();
             return true;
         }
@@ -486,48 +486,48 @@ bool InventoryScreen::clickChipsAndTabs(const HudRenderer& hud, const SlotPointe
 bool InventoryScreen::clickArrowsAndCrafting(const HudRenderer& hud, const SlotPointer& p)
 {
     const glm::vec2 size = hud.size();
-    const bool overCrafting = craftingShown() && inside(craftingPanelRect(size), pointer_);
+    const bool overCrafting = craftingShown() && inside(craftingPanelRect(size), m_pointer);
     if (p.leftPressed && !overCrafting) {
         glm::vec4 up{0.0f}, down{0.0f};
         if (pageArrowRects(up, down)) {
-            if (inside(up, pointer_)) {
-                --storagePage_;
+            if (inside(up, m_pointer)) {
+                --m_storagePage;
                 return true;
             }
-            if (inside(down, pointer_)) {
-                ++storagePage_;
+            if (inside(down, m_pointer)) {
+                ++m_storagePage;
                 return true;
             }
         }
         if (paletteArrowRects(up, down)) {
-            if (inside(up, pointer_)) {
-                --creativePage_;
+            if (inside(up, m_pointer)) {
+                --m_creativePage;
                 return true;
             }
-            if (inside(down, pointer_)) {
-                ++creativePage_;
+            if (inside(down, m_pointer)) {
+                ++m_creativePage;
                 return true;
             }
         }
     }
     if (!craftingShown())
         return false;
-    const size_t total = craftPaths_.size() + craftReady_.size() + craftNearUnique_.size();
+    const size_t total = m_craftPaths.size() + m_craftReady.size() + m_craftNearUnique.size();
     const int rowsBeyond = static_cast<int>((total + 6) / 7) - visibleCraftRowsForHeight(size.y);
-    craftScroll_ = std::clamp(craftScroll_, 0, std::max(rowsBeyond, 0));
+    m_craftScroll = std::clamp(m_craftScroll, 0, std::max(rowsBeyond, 0));
     if (rowsBeyond >= 1 && p.leftPressed) {
-        const VerticalScrollRail rail = verticalScrollRail(craftingContentRect(size), craftScroll_, rowsBeyond);
-        if (inside(rail.up, pointer_)) {
-            --craftScroll_;
+        const VerticalScrollRail rail = verticalScrollRail(craftingContentRect(size), m_craftScroll, rowsBeyond);
+        if (inside(rail.up, m_pointer)) {
+            --m_craftScroll;
             return true;
         }
-        if (inside(rail.down, pointer_)) {
-            ++craftScroll_;
+        if (inside(rail.down, m_pointer)) {
+            ++m_craftScroll;
             return true;
         }
     }
     for (const CraftCell& cell : craftCells(hud)) {
-        if (!inside(cell.rect, pointer_))
+        if (!inside(cell.rect, m_pointer))
             continue;
         if ((p.leftPressed || p.rightPressed) && cell.ready)
             doCraft(cell.recipe, p.shift || p.rightPressed);

@@ -33,50 +33,50 @@ bool enterPressed(const Input& in) { return in.keyPressed(kKeyEnter) || in.keyPr
 
 bool InventoryScreen::hubOpen() const
 {
-    return jadeMachine_ && machineBlock_ == BlockId::MachineManagementHub && machineSlots_ != nullptr;
+    return m_jadeMachine && m_machineBlock == BlockId::MachineManagementHub && m_machineSlots != nullptr;
 }
 
 bool InventoryScreen::batteryOpen() const
 {
-    return jadeMachine_ && machineSlots_ != nullptr && JadeMachines::isBattery(machineBlock_);
+    return m_jadeMachine && m_machineSlots != nullptr && JadeMachines::isBattery(m_machineBlock);
 }
 
 void InventoryScreen::hubNameTyping(const Input& input, const std::string& text)
 {
     for (const char c : text) {
-        if (std::isprint(static_cast<unsigned char>(c)) && hubNameText_.size() < kNameLimit)
-            hubNameText_.push_back(c);
+        if (std::isprint(static_cast<unsigned char>(c)) && m_hubNameText.size() < kNameLimit)
+            m_hubNameText.push_back(c);
     }
-    if (input.keyPressed(kKeyBackspace) && !hubNameText_.empty())
-        hubNameText_.pop_back();
+    if (input.keyPressed(kKeyBackspace) && !m_hubNameText.empty())
+        m_hubNameText.pop_back();
     if (enterPressed(input)) {
-        if (!hubOverview_.empty()) {
-            hubSelected_ = std::clamp(hubSelected_, 0, static_cast<int>(hubOverview_.size()) - 1);
-            JadeMachines::MachineOverview& m = hubOverview_[static_cast<size_t>(hubSelected_)];
-            JadeMachines::queueHubCommand(machineSlots_, JadeMachines::HubCommandType::Rename, m.x, m.y, m.z, 0, 1,
-                                          false, hubNameText_);
-            m.name = hubNameText_.empty() ? JadeMachines::title(m.block) : hubNameText_;
+        if (!m_hubOverview.empty()) {
+            m_hubSelected = std::clamp(m_hubSelected, 0, static_cast<int>(m_hubOverview.size()) - 1);
+            JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(m_hubSelected)];
+            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::Rename, m.x, m.y, m.z, 0, 1,
+                                          false, m_hubNameText);
+            m.name = m_hubNameText.empty() ? JadeMachines::title(m.block) : m_hubNameText;
         }
-        hubRenaming_ = false;
+        m_hubRenaming = false;
     } else if (input.keyPressed(kKeyEscape)) {
-        hubRenaming_ = false;
+        m_hubRenaming = false;
     }
 }
 
 void InventoryScreen::batteryTyping(const Input& input, const std::string& text)
 {
     for (const char c : text) {
-        if (c >= '0' && c <= '9' && batteryText_.size() < kLimitDigits)
-            batteryText_.push_back(c);
+        if (c >= '0' && c <= '9' && m_batteryText.size() < kLimitDigits)
+            m_batteryText.push_back(c);
     }
-    if (input.keyPressed(kKeyBackspace) && !batteryText_.empty())
-        batteryText_.pop_back();
+    if (input.keyPressed(kKeyBackspace) && !m_batteryText.empty())
+        m_batteryText.pop_back();
     if (enterPressed(input)) {
         // At most five digits, so the value always fits.
-        JadeMachines::setBatteryOutputLimit(machineSlots_, batteryText_.empty() ? 1 : std::stoi(batteryText_));
-        batteryEditing_ = false;
+        JadeMachines::setBatteryOutputLimit(m_machineSlots, m_batteryText.empty() ? 1 : std::stoi(m_batteryText));
+        m_batteryEditing = false;
     } else if (input.keyPressed(kKeyEscape)) {
-        batteryEditing_ = false;
+        m_batteryEditing = false;
     }
 }
 
@@ -84,10 +84,10 @@ void InventoryScreen::hubVaultPaging(int up, int down)
 {
     if (!hubOpen())
         return;
-    ItemStack& page = machineSlots_[kPageStack];
+    ItemStack& page = m_machineSlots[kPageStack];
     if (page.id == ITEM_NONE)
         page.id = 1; // not empty, so the page survives
-    const int pages = std::max(machineSlots_[kPageCountStack].count & ~0x8000, 1);
+    const int pages = std::max(m_machineSlots[kPageCountStack].count & ~0x8000, 1);
     if (up > 0)
         page.count = std::max(page.count - 1, 0);
     if (down > 0)
@@ -99,24 +99,24 @@ bool InventoryScreen::hubWheel(int steps)
     if (!hubOpen() || steps == 0)
         return false;
     const int h = hoveredIndex();
-    if (views_.size() >= kVaultSlots && h >= 0 && h < kVaultSlots) {
-        ItemStack& page = machineSlots_[kPageStack];
+    if (m_views.size() >= kVaultSlots && h >= 0 && h < kVaultSlots) {
+        ItemStack& page = m_machineSlots[kPageStack];
         if (page.id == ITEM_NONE)
             page.id = 1;
-        const int pages = std::max(machineSlots_[kPageCountStack].count & ~0x8000, 1);
+        const int pages = std::max(m_machineSlots[kPageCountStack].count & ~0x8000, 1);
         page.count = std::clamp(page.count - steps, 0, pages - 1);
         return true;
     }
     const glm::vec4 o = hubOverviewRect();
-    if (!inside(o, pointer_))
+    if (!inside(o, m_pointer))
         return false;
-    const int n = static_cast<int>(hubOverview_.size());
-    if (pointer_.y >= o.y + 179.0f * inventoryScale_ && n > 0) {
-        hubSelected_ = std::clamp(hubSelected_, 0, n - 1);
-        const int r = static_cast<int>(hubOverview_[static_cast<size_t>(hubSelected_)].recipes.size());
-        hubRecipeScroll_ = std::clamp(hubRecipeScroll_ - steps, 0, std::max(r - 4, 0));
+    const int n = static_cast<int>(m_hubOverview.size());
+    if (m_pointer.y >= o.y + 179.0f * m_inventoryScale && n > 0) {
+        m_hubSelected = std::clamp(m_hubSelected, 0, n - 1);
+        const int r = static_cast<int>(m_hubOverview[static_cast<size_t>(m_hubSelected)].recipes.size());
+        m_hubRecipeScroll = std::clamp(m_hubRecipeScroll - steps, 0, std::max(r - 4, 0));
     } else {
-        hubPage_ = std::clamp(hubPage_ - steps, 0, std::max((n + 2) / 3, 1) - 1);
+        m_hubPage = std::clamp(m_hubPage - steps, 0, std::max((n + 2) / 3, 1) - 1);
     }
     return true;
 }
@@ -125,63 +125,63 @@ bool InventoryScreen::hubClicks(const SlotPointer& p)
 {
     if (!p.leftPressed || !hubOpen())
         return false;
-    const int n = static_cast<int>(hubOverview_.size());
+    const int n = static_cast<int>(m_hubOverview.size());
     for (int k = 0; k < 3; ++k) {
-        if (!inside(hubMachineRowRect(k), pointer_))
+        if (!inside(hubMachineRowRect(k), m_pointer))
             continue;
-        const int i = hubPage_ * 3 + k;
+        const int i = m_hubPage * 3 + k;
         if (i < n) {
-            const JadeMachines::MachineOverview& m = hubOverview_[static_cast<size_t>(i)];
+            const JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(i)];
             const int r = static_cast<int>(m.recipes.size());
-            hubSelected_ = i;
-            hubRecipe_ = std::clamp(m.currentRecipe, 0, std::max(r - 1, 0));
-            hubRecipeScroll_ = std::max(hubRecipe_ - 3, 0);
-            hubNameText_ = m.name;
+            m_hubSelected = i;
+            m_hubRecipe = std::clamp(m.currentRecipe, 0, std::max(r - 1, 0));
+            m_hubRecipeScroll = std::max(m_hubRecipe - 3, 0);
+            m_hubNameText = m.name;
         }
         return true;
     }
     if (n > 0) {
-        hubSelected_ = std::clamp(hubSelected_, 0, n - 1);
-        JadeMachines::MachineOverview& m = hubOverview_[static_cast<size_t>(hubSelected_)];
+        m_hubSelected = std::clamp(m_hubSelected, 0, n - 1);
+        JadeMachines::MachineOverview& m = m_hubOverview[static_cast<size_t>(m_hubSelected)];
         const int r = static_cast<int>(m.recipes.size());
-        for (int l = 0; l < 4 && hubRecipeScroll_ + l < r; ++l) {
-            if (inside(hubRecipeRowRect(l), pointer_)) {
-                hubRecipe_ = hubRecipeScroll_ + l;
+        for (int l = 0; l < 4 && m_hubRecipeScroll + l < r; ++l) {
+            if (inside(hubRecipeRowRect(l), m_pointer)) {
+                m_hubRecipe = m_hubRecipeScroll + l;
                 return true;
             }
         }
-        if (inside(hubNameRect(), pointer_)) {
-            hubRenaming_ = true;
-            hubNameText_ = m.name;
+        if (inside(hubNameRect(), m_pointer)) {
+            m_hubRenaming = true;
+            m_hubNameText = m.name;
             return true;
         }
         const int step = p.shift ? 10 : 1;
-        if (inside(hubAmountMinusRect(), pointer_)) {
-            hubAmount_ = std::max(hubAmount_ - step, 1);
+        if (inside(hubAmountMinusRect(), m_pointer)) {
+            m_hubAmount = std::max(m_hubAmount - step, 1);
             return true;
         }
-        if (inside(hubAmountPlusRect(), pointer_)) {
-            hubAmount_ = std::min(hubAmount_ + step, kAmountMax);
+        if (inside(hubAmountPlusRect(), m_pointer)) {
+            m_hubAmount = std::min(m_hubAmount + step, kAmountMax);
             return true;
         }
-        if (inside(hubRepeatRect(), pointer_)) {
-            hubRepeat_ = !hubRepeat_;
+        if (inside(hubRepeatRect(), m_pointer)) {
+            m_hubRepeat = !m_hubRepeat;
             return true;
         }
-        if (inside(hubOrderRect(), pointer_)) {
+        if (inside(hubOrderRect(), m_pointer)) {
             if (r > 0) {
-                JadeMachines::queueHubCommand(machineSlots_, JadeMachines::HubCommandType::Start, m.x, m.y, m.z,
-                                              hubRecipe_, hubAmount_, hubRepeat_, "");
+                JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::Start, m.x, m.y, m.z,
+                                              m_hubRecipe, m_hubAmount, m_hubRepeat, "");
                 // Shown at once, before the hub reports back.
                 m.busy = true;
-                m.repeating = hubRepeat_;
-                m.currentRecipe = hubRecipe_;
-                m.craftsLeft = hubRepeat_ ? -1 : hubAmount_;
+                m.repeating = m_hubRepeat;
+                m.currentRecipe = m_hubRecipe;
+                m.craftsLeft = m_hubRepeat ? -1 : m_hubAmount;
             }
             return true;
         }
-        if (inside(hubCancelRect(), pointer_)) {
-            JadeMachines::queueHubCommand(machineSlots_, JadeMachines::HubCommandType::Cancel, m.x, m.y, m.z, 0, 1,
+        if (inside(hubCancelRect(), m_pointer)) {
+            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::Cancel, m.x, m.y, m.z, 0, 1,
                                           false, "");
             m.busy = false;
             m.craftsLeft = 0;
@@ -190,11 +190,11 @@ bool InventoryScreen::hubClicks(const SlotPointer& p)
     }
     glm::vec4 prev{0.0f}, next{0.0f};
     if (hubPageArrowRects(prev, next)) {
-        if (inside(prev, pointer_)) {
+        if (inside(prev, m_pointer)) {
             hubVaultPaging(1, 0);
             return true;
         }
-        if (inside(next, pointer_)) {
+        if (inside(next, m_pointer)) {
             hubVaultPaging(0, 1);
             return true;
         }
@@ -207,16 +207,16 @@ bool InventoryScreen::batteryClicks(const SlotPointer& p)
     if (!p.leftPressed || !batteryOpen())
         return false;
     const glm::vec4 panel = inventoryPanelRect();
-    if (inside({panel.x + 28.0f, panel.y + 86.0f, 150.0f, 28.0f}, pointer_)) {
-        const bool input = JadeMachines::batteryMode(machineSlots_) == JadeMachines::BatteryMode::Input;
-        JadeMachines::setBatteryMode(machineSlots_,
+    if (inside({panel.x + 28.0f, panel.y + 86.0f, 150.0f, 28.0f}, m_pointer)) {
+        const bool input = JadeMachines::batteryMode(m_machineSlots) == JadeMachines::BatteryMode::Input;
+        JadeMachines::setBatteryMode(m_machineSlots,
                                      input ? JadeMachines::BatteryMode::Output : JadeMachines::BatteryMode::Input);
-        batteryEditing_ = false;
+        m_batteryEditing = false;
         return true;
     }
-    if (inside({panel.x + 190.0f, panel.y + 86.0f, 220.0f, 28.0f}, pointer_)) {
-        batteryEditing_ = true;
-        batteryText_ = std::to_string(JadeMachines::batteryOutputLimit(machineSlots_));
+    if (inside({panel.x + 190.0f, panel.y + 86.0f, 220.0f, 28.0f}, m_pointer)) {
+        m_batteryEditing = true;
+        m_batteryText = std::to_string(JadeMachines::batteryOutputLimit(m_machineSlots));
         return true;
     }
     return false;

@@ -1,8 +1,8 @@
 // What the pointer does to the inventory screen's slots: the hovered slot,
 // which items a slot takes, shift-click transfers, carrying a stack, spreading
 // it by dragging, the click rules with their modifier keys, and dropping the
-// held stack outside the panes. The held stack leaves cursor_ only by being
-// placed, stored, dropped through onDrop_, deleted on the trash slot or
+// held stack outside the panes. The held stack leaves m_cursor only by being
+// placed, stored, dropped through m_onDrop, deleted on the trash slot or
 // replaced by a creative middle click.
 #include "ui/InventoryScreen.h"
 
@@ -68,21 +68,21 @@ InventoryScreen::SlotPointer InventoryScreen::readSlotPointer(const Input& in, i
 int InventoryScreen::hoveredIndex() const
 {
     bool onEquipment = false;
-    if (!chest_ && !machine_ && !foundry_) {
-        onEquipment = inside(equipmentPanelRect(layoutSize_), pointer_);
+    if (!m_chest && !m_machine && !m_foundry) {
+        onEquipment = inside(equipmentPanelRect(m_layoutSize), m_pointer);
         // Crafting cells are not slots.
-        if (!onEquipment && !creative_ && inside(craftingPanelRect(layoutSize_), pointer_))
+        if (!onEquipment && !m_creative && inside(craftingPanelRect(m_layoutSize), m_pointer))
             return -1;
     }
     int first = -1;
     int lastNote = -1;
-    for (size_t i = 0; i < views_.size(); ++i) {
-        const SlotView& v = views_[i];
+    for (size_t i = 0; i < m_views.size(); ++i) {
+        const SlotView& v = m_views[i];
         if (v.hidden)
             continue;
         if (onEquipment && v.region != RegArmor && v.region != RegOffhand)
             continue;
-        if (!inside({v.x, v.y, v.w, v.h}, pointer_))
+        if (!inside({v.x, v.y, v.w, v.h}, m_pointer))
             continue;
         if (v.note)
             lastNote = static_cast<int>(i);
@@ -105,8 +105,8 @@ bool InventoryScreen::slotAccepts(const SlotView& view, uint16_t item) const
 
 std::vector<ItemStack*> InventoryScreen::playerSlots(bool storageFirst) const
 {
-    std::vector<ItemStack*> storage = inventory_.storagePointers();
-    std::vector<ItemStack*> hotbar = inventory_.hotbarPointers();
+    std::vector<ItemStack*> storage = m_inventory.storagePointers();
+    std::vector<ItemStack*> hotbar = m_inventory.hotbarPointers();
     std::vector<ItemStack*>& first = storageFirst ? storage : hotbar;
     const std::vector<ItemStack*>& second = storageFirst ? hotbar : storage;
     first.insert(first.end(), second.begin(), second.end());
@@ -115,22 +115,22 @@ std::vector<ItemStack*> InventoryScreen::playerSlots(bool storageFirst) const
 
 bool InventoryScreen::pointerOverPanes() const
 {
-    if (inside(inventoryPanelRect(), pointer_))
+    if (inside(inventoryPanelRect(), m_pointer))
         return true;
-    if (equipmentShown() && inside(equipmentPanelRect(layoutSize_), pointer_))
+    if (equipmentShown() && inside(equipmentPanelRect(m_layoutSize), m_pointer))
         return true;
-    return craftingShown() && inside(craftingPanelRect(layoutSize_), pointer_);
+    return craftingShown() && inside(craftingPanelRect(m_layoutSize), m_pointer);
 }
 
 // An animal travels whole with its record; anything else by item and count.
 void InventoryScreen::moveToInventory(ItemStack& s)
 {
     if (s.hasCagedAnimal()) {
-        if (inventory_.addToStorage(s) <= 0)
+        if (m_inventory.addToStorage(s) <= 0)
             s = ItemStack{};
         return;
     }
-    const int rest = inventory_.add(s.id, s.count);
+    const int rest = m_inventory.add(s.id, s.count);
     if (rest <= 0)
         s = ItemStack{};
     else
@@ -139,7 +139,7 @@ void InventoryScreen::moveToInventory(ItemStack& s)
 
 void InventoryScreen::moveToStorage(ItemStack& s)
 {
-    const int rest = s.hasCagedAnimal() ? inventory_.addToStorage(s) : inventory_.addToStorage(s.id, s.count);
+    const int rest = s.hasCagedAnimal() ? m_inventory.addToStorage(s) : m_inventory.addToStorage(s.id, s.count);
     if (rest <= 0)
         s = ItemStack{};
     else
@@ -151,7 +151,7 @@ void InventoryScreen::moveIntoTargets(ItemStack& s, const std::vector<ItemStack*
     if (targets.empty())
         return;
     InvOps::moveInto(s, targets);
-    inventory_.normalizeStorage();
+    m_inventory.normalizeStorage();
 }
 
 void InventoryScreen::quickMove(const SlotView& view)
@@ -166,101 +166,101 @@ void InventoryScreen::quickMove(const SlotView& view)
         return out;
     };
     auto isMachineStack = [&](int n) {
-        return machineSlots_ != nullptr && view.st >= machineSlots_ && view.st < machineSlots_ + n;
+        return m_machineSlots != nullptr && view.st >= m_machineSlots && view.st < m_machineSlots + n;
     };
 
-    if (chest_) {
+    if (m_chest) {
         if (view.region == RegContainer)
             moveToInventory(s);
-        else if (chestSlots_ != nullptr)
-            moveIntoTargets(s, range(chestSlots_, pouch_ ? 1 : kContainerSlots));
+        else if (m_chestSlots != nullptr)
+            moveIntoTargets(s, range(m_chestSlots, m_pouch ? 1 : kContainerSlots));
         return;
     }
-    if (machine_ && jadeMachine_) {
+    if (m_machine && m_jadeMachine) {
         if (view.region == RegContainer) {
             moveToInventory(s);
             return;
         }
-        const int n = machineBlock_ == BlockId::MachineManagementHub ? kHubVaultSlots
-                                                                     : JadeMachines::inputSlots(machineBlock_);
-        if (n > 0 && machineSlots_ != nullptr)
-            moveIntoTargets(s, range(machineSlots_, std::min(n, kContainerSlots)));
+        const int n = m_machineBlock == BlockId::MachineManagementHub ? kHubVaultSlots
+                                                                     : JadeMachines::inputSlots(m_machineBlock);
+        if (n > 0 && m_machineSlots != nullptr)
+            moveIntoTargets(s, range(m_machineSlots, std::min(n, kContainerSlots)));
         return;
     }
-    if (machine_) {
+    if (m_machine) {
         if (isMachineStack(3)) {
             moveToInventory(s);
             return;
         }
-        if (machineSlots_ == nullptr)
+        if (m_machineSlots == nullptr)
             return;
         // Only into the slots the machine shows: elen machines have no fuel slot,
         // the derrick and the combustion chamber no input.
         std::vector<ItemStack*> targets;
-        if (Crafting::isFuel(s.id) && !machineIsElenPowered(machineMode_))
-            targets.push_back(machineSlots_ + 1);
-        if (machineMode_ != MachineMode::Combustion && machineMode_ != MachineMode::Derrick)
-            targets.push_back(machineSlots_ + 0);
+        if (Crafting::isFuel(s.id) && !machineIsElenPowered(m_machineMode))
+            targets.push_back(m_machineSlots + 1);
+        if (m_machineMode != MachineMode::Combustion && m_machineMode != MachineMode::Derrick)
+            targets.push_back(m_machineSlots + 0);
         moveIntoTargets(s, targets);
         return;
     }
-    if (foundry_) {
+    if (m_foundry) {
         if (isMachineStack(4))
             moveToInventory(s);
-        else if (machineSlots_ != nullptr)
-            moveIntoTargets(s, s.id == items::LavaBucket ? range(machineSlots_ + 3, 1) : range(machineSlots_, 2));
+        else if (m_machineSlots != nullptr)
+            moveIntoTargets(s, s.id == items::LavaBucket ? range(m_machineSlots + 3, 1) : range(m_machineSlots, 2));
         return;
     }
     // The own inventory, the forge and the library.
     if (view.region == RegHotbar)
         moveToStorage(s);
-    else if (creative_ || view.region == RegMain)
-        moveIntoTargets(s, inventory_.hotbarPointers());
+    else if (m_creative || view.region == RegMain)
+        moveIntoTargets(s, m_inventory.hotbarPointers());
     else if (view.region == RegArmor || view.region == RegOffhand)
         moveToInventory(s);
 }
 
 bool InventoryScreen::carryRelease(const SlotPointer& p)
 {
-    if (pressButton_ < 0)
+    if (m_pressButton < 0)
         return false;
-    const bool down = pressButton_ == 0 ? p.leftDown : pressButton_ == 1 ? p.rightDown : false;
+    const bool down = m_pressButton == 0 ? p.leftDown : m_pressButton == 1 ? p.rightDown : false;
     if (down)
         return true;
-    pressButton_ = -1;
-    const glm::vec2 travel = pointer_ - pressPos_;
-    if (travel.x * travel.x + travel.y * travel.y < kDragTravel * kDragTravel || cursor_.empty())
+    m_pressButton = -1;
+    const glm::vec2 travel = m_pointer - m_pressPos;
+    if (travel.x * travel.x + travel.y * travel.y < kDragTravel * kDragTravel || m_cursor.empty())
         return true;
 
-    if (p.hovered < 0 || p.hovered >= static_cast<int>(views_.size())) {
-        if (!pointerOverPanes() && onDrop_) {
-            onDrop_(cursor_);
-            cursor_ = ItemStack{};
+    if (p.hovered < 0 || p.hovered >= static_cast<int>(m_views.size())) {
+        if (!pointerOverPanes() && m_onDrop) {
+            m_onDrop(m_cursor);
+            m_cursor = ItemStack{};
         }
     } else {
-        const SlotView& v = views_[static_cast<size_t>(p.hovered)];
+        const SlotView& v = m_views[static_cast<size_t>(p.hovered)];
         ItemStack& s = *v.st;
         if (v.region == RegTrash) {
-            cursor_ = ItemStack{};
-        } else if (v.palette || v.output || v.locked || !slotAccepts(v, cursor_.id)) {
+            m_cursor = ItemStack{};
+        } else if (v.palette || v.output || v.locked || !slotAccepts(v, m_cursor.id)) {
             // Refused: the stack stays on the pointer.
         } else if (v.region != RegMain) {
-            InvOps::placeAll(s, cursor_);
+            InvOps::placeAll(s, m_cursor);
         } else {
-            if (v.drop || s.empty() || sameLooseItem(s, cursor_)) {
-                const int rest = inventory_.addToStorage(cursor_);
+            if (v.drop || s.empty() || sameLooseItem(s, m_cursor)) {
+                const int rest = m_inventory.addToStorage(m_cursor);
                 if (rest <= 0)
-                    cursor_ = ItemStack{};
+                    m_cursor = ItemStack{};
                 else
-                    cursor_.count = rest;
+                    m_cursor.count = rest;
             } else {
-                InvOps::placeAll(s, cursor_);
+                InvOps::placeAll(s, m_cursor);
             }
-            inventory_.normalizeStorage();
+            m_inventory.normalizeStorage();
         }
     }
-    lastClickStack_ = nullptr;
-    lastClickTime_ = -100.0;
+    m_lastClickStack = nullptr;
+    m_lastClickTime = -100.0;
     return true;
 }
 
@@ -268,57 +268,57 @@ bool InventoryScreen::shiftDrag(const SlotPointer& p)
 {
     const int h = p.hovered;
     // Not while a spread collects slots: a move could shift the storage under them.
-    if (dragMode_ >= 0 || h < 0 || h >= static_cast<int>(views_.size()) || !p.shift || !p.leftDown ||
-        h == quickMoveIndex_)
+    if (m_dragMode >= 0 || h < 0 || h >= static_cast<int>(m_views.size()) || !p.shift || !p.leftDown ||
+        h == m_quickMoveIndex)
         return false;
-    const SlotView& v = views_[static_cast<size_t>(h)];
+    const SlotView& v = m_views[static_cast<size_t>(h)];
     const ItemStack& s = *v.st;
     if (v.locked || v.palette || v.drop || s.empty())
         return false;
     const bool takeOutput =
-        (machine_ || foundry_) && (jadeMachine_ || (machineSlots_ != nullptr && v.st == machineSlots_ + 2));
+        (m_machine || m_foundry) && (m_jadeMachine || (m_machineSlots != nullptr && v.st == m_machineSlots + 2));
     if (v.output && !takeOutput)
         return false;
-    quickMoveIndex_ = h;
-    const SlotView moved = v; // quickMove may normalise the storage under views_
+    m_quickMoveIndex = h;
+    const SlotView moved = v; // quickMove may normalise the storage under m_views
     quickMove(moved);
     return true;
 }
 
 bool InventoryScreen::dragStep(const SlotPointer& p)
 {
-    if (dragMode_ < 0)
+    if (m_dragMode < 0)
         return false;
-    const bool down = dragMode_ == 0 ? p.leftDown : dragMode_ == 1 ? p.rightDown : p.middleDown;
+    const bool down = m_dragMode == 0 ? p.leftDown : m_dragMode == 1 ? p.rightDown : p.middleDown;
     if (down) {
         const int h = p.hovered;
-        if (h < 0 || h >= static_cast<int>(views_.size()))
+        if (h < 0 || h >= static_cast<int>(m_views.size()))
             return true;
-        const SlotView& v = views_[static_cast<size_t>(h)];
+        const SlotView& v = m_views[static_cast<size_t>(h)];
         ItemStack* s = v.st;
-        const bool fits = s->empty() || (!cursor_.empty() && s->id == cursor_.id);
-        if (!v.output && !v.palette && !v.locked && !v.drop && slotAccepts(v, cursor_.id) && fits &&
-            std::find(dragSlots_.begin(), dragSlots_.end(), s) == dragSlots_.end())
-            dragSlots_.push_back(s);
+        const bool fits = s->empty() || (!m_cursor.empty() && s->id == m_cursor.id);
+        if (!v.output && !v.palette && !v.locked && !v.drop && slotAccepts(v, m_cursor.id) && fits &&
+            std::find(m_dragSlots.begin(), m_dragSlots.end(), s) == m_dragSlots.end())
+            m_dragSlots.push_back(s);
         return true;
     }
-    if (dragMode_ == 2) {
-        if (creative_ && !cursor_.empty()) {
-            for (ItemStack* s : dragSlots_)
-                *s = fullStack(cursor_.id);
+    if (m_dragMode == 2) {
+        if (m_creative && !m_cursor.empty()) {
+            for (ItemStack* s : m_dragSlots)
+                *s = fullStack(m_cursor.id);
         }
-    } else if (dragSlots_.size() >= 2) {
-        InvOps::distribute(cursor_, dragSlots_, dragMode_ == 0);
-    } else if (dragSlots_.size() == 1) {
-        if (dragMode_ == 1)
-            InvOps::placeOne(*dragSlots_.front(), cursor_);
+    } else if (m_dragSlots.size() >= 2) {
+        InvOps::distribute(m_cursor, m_dragSlots, m_dragMode == 0);
+    } else if (m_dragSlots.size() == 1) {
+        if (m_dragMode == 1)
+            InvOps::placeOne(*m_dragSlots.front(), m_cursor);
         else
-            InvOps::placeAll(*dragSlots_.front(), cursor_);
+            InvOps::placeAll(*m_dragSlots.front(), m_cursor);
     }
-    dragMode_ = -1;
-    dragSlots_.clear();
-    lastClickStack_ = nullptr;
-    inventory_.normalizeStorage();
+    m_dragMode = -1;
+    m_dragSlots.clear();
+    m_lastClickStack = nullptr;
+    m_inventory.normalizeStorage();
     return true;
 }
 
@@ -326,17 +326,17 @@ bool InventoryScreen::clickTrash(const SlotPointer& p)
 {
     const bool press = p.leftPressed || p.rightPressed;
     if (p.shift && press) {
-        inventory_.clearAll();
-        cursor_ = ItemStack{};
-        trashSlot_ = ItemStack{};
-        dragMode_ = -1;
-        dragSlots_.clear();
-    } else if (press && !cursor_.empty()) {
+        m_inventory.clearAll();
+        m_cursor = ItemStack{};
+        m_trashSlot = ItemStack{};
+        m_dragMode = -1;
+        m_dragSlots.clear();
+    } else if (press && !m_cursor.empty()) {
         // Destroyed, not stored.
-        if (p.rightPressed && cursor_.count >= 2)
-            --cursor_.count;
+        if (p.rightPressed && m_cursor.count >= 2)
+            --m_cursor.count;
         else
-            cursor_ = ItemStack{};
+            m_cursor = ItemStack{};
     }
     return true;
 }
@@ -345,16 +345,16 @@ bool InventoryScreen::clickIntoBackpack(const SlotView& v, const SlotPointer& p)
 {
     if (!v.drop && !(v.region == RegMain && v.st->empty() && p.leftPressed))
         return false;
-    if ((p.leftPressed || p.rightPressed) && !cursor_.empty()) {
-        ItemStack part = cursor_;
-        part.count = p.leftPressed ? cursor_.count : 1;
-        const int stored = part.count - std::max(inventory_.addToStorage(part), 0);
-        cursor_.count -= stored;
-        if (cursor_.count <= 0)
-            cursor_ = ItemStack{};
+    if ((p.leftPressed || p.rightPressed) && !m_cursor.empty()) {
+        ItemStack part = m_cursor;
+        part.count = p.leftPressed ? m_cursor.count : 1;
+        const int stored = part.count - std::max(m_inventory.addToStorage(part), 0);
+        m_cursor.count -= stored;
+        if (m_cursor.count <= 0)
+            m_cursor = ItemStack{};
         if (stored > 0) {
-            lastClickStack_ = nullptr;
-            lastClickTime_ = -100.0;
+            m_lastClickStack = nullptr;
+            m_lastClickTime = -100.0;
         }
     }
     return true;
@@ -366,17 +366,17 @@ bool InventoryScreen::clickModified(const SlotView& v, const SlotPointer& p)
     if (!p.rightPressed || s.empty() || v.palette || v.output)
         return false;
     if (p.ctrl) {
-        if (s.id == discardArmed_) {
+        if (s.id == m_discardArmed) {
             s = ItemStack{};
-            discardArmed_ = ITEM_NONE;
-            inventory_.normalizeStorage();
+            m_discardArmed = ITEM_NONE;
+            m_inventory.normalizeStorage();
         } else {
-            discardArmed_ = s.id;
+            m_discardArmed = s.id;
         }
         return true;
     }
     if (p.alt) {
-        inventory_.toggleFavorite(s.id);
+        m_inventory.toggleFavorite(s.id);
         return true;
     }
     return false;
@@ -392,30 +392,30 @@ bool InventoryScreen::clickHotkeys(const SlotView& v, const SlotPointer& p)
                 target = fullStack(s.id);
         } else if (slotAccepts(v, target.id) || target.empty()) {
             std::swap(s, target);
-            inventory_.normalizeStorage();
+            m_inventory.normalizeStorage();
         }
     };
     if (p.numberKey >= 1 && p.numberKey <= 9) {
         if (!v.output)
-            swapWith(inventory_.slot(p.numberKey - 1));
+            swapWith(m_inventory.slot(p.numberKey - 1));
         return true;
     }
     if (p.fPressed && !v.output) {
-        swapWith(inventory_.offhand());
+        swapWith(m_inventory.offhand());
         return true;
     }
-    const bool padDrop = p.padRightThumb && !creative_;
+    const bool padDrop = p.padRightThumb && !m_creative;
     if ((p.qPressed || padDrop) && !s.empty() && !v.palette && !v.output) {
         const int n = p.ctrl || padDrop ? s.count : 1;
-        if (onDrop_) {
+        if (m_onDrop) {
             ItemStack dropped = s;
             dropped.count = n;
-            onDrop_(dropped);
+            m_onDrop(dropped);
             s.count -= n;
             if (s.count <= 0)
                 s = ItemStack{};
         }
-        inventory_.normalizeStorage();
+        m_inventory.normalizeStorage();
         return true;
     }
     return false;
@@ -426,22 +426,22 @@ bool InventoryScreen::clickOutputOrQuickMove(const SlotView& v, const SlotPointe
     ItemStack& s = *v.st;
     const bool quick = ((p.shift && (p.leftPressed || p.rightPressed)) || p.padY) && !v.palette;
     if (quick) {
-        const bool stackTwo = machineSlots_ != nullptr && v.st == machineSlots_ + 2;
-        if (!v.output || (machine_ && jadeMachine_) || ((machine_ || foundry_) && stackTwo)) {
+        const bool stackTwo = m_machineSlots != nullptr && v.st == m_machineSlots + 2;
+        if (!v.output || (m_machine && m_jadeMachine) || ((m_machine || m_foundry) && stackTwo)) {
             const SlotView moved = v;
             quickMove(moved);
             return true;
         }
     }
-    if (!v.output || !p.leftPressed || !(machine_ || foundry_))
+    if (!v.output || !p.leftPressed || !(m_machine || m_foundry))
         return false;
-    if (jadeMachine_) {
-        if (cursor_.empty()) {
-            cursor_ = s;
+    if (m_jadeMachine) {
+        if (m_cursor.empty()) {
+            m_cursor = s;
             s = ItemStack{};
-        } else if (!s.empty() && cursor_.id == s.id &&
-                   static_cast<int64_t>(cursor_.count) + s.count <= InvOps::maxStackOf(s.id)) {
-            cursor_.count += s.count;
+        } else if (!s.empty() && m_cursor.id == s.id &&
+                   static_cast<int64_t>(m_cursor.count) + s.count <= InvOps::maxStackOf(s.id)) {
+            m_cursor.count += s.count;
             s = ItemStack{};
         }
     } else {
@@ -458,42 +458,42 @@ bool InventoryScreen::clickPalette(const SlotView& v, const SlotPointer& p)
     if (!(p.leftPressed || p.rightPressed) || s.empty())
         return true; // library cells take nothing
     if (p.shift) {
-        inventory_.addCollected(s.id, InvOps::maxStackOf(s.id));
+        m_inventory.addCollected(s.id, InvOps::maxStackOf(s.id));
         return true;
     }
-    if (!cursor_.empty()) {
-        const int rest = inventory_.addToStorage(cursor_);
+    if (!m_cursor.empty()) {
+        const int rest = m_inventory.addToStorage(m_cursor);
         if (rest > 0) {
-            cursor_.count = rest; // never replaced while any of it is left
+            m_cursor.count = rest; // never replaced while any of it is left
             return true;
         }
     }
-    cursor_ = ItemStack(s.id, p.leftPressed ? InvOps::maxStackOf(s.id) : 1);
-    pressButton_ = p.leftPressed ? 0 : 1;
-    pressPos_ = pointer_;
+    m_cursor = ItemStack(s.id, p.leftPressed ? InvOps::maxStackOf(s.id) : 1);
+    m_pressButton = p.leftPressed ? 0 : 1;
+    m_pressPos = m_pointer;
     return true;
 }
 
 void InventoryScreen::clickPickOrDrag(const SlotView& v, const SlotPointer& p)
 {
     ItemStack& s = *v.st;
-    if (!slotAccepts(v, cursor_.id))
+    if (!slotAccepts(v, m_cursor.id))
         return;
-    if (cursor_.empty()) {
+    if (m_cursor.empty()) {
         if (s.empty())
             return;
         if (p.leftPressed) {
-            cursor_ = s;
+            m_cursor = s;
             s = ItemStack{};
-            pressButton_ = 0;
-            pressPos_ = pointer_;
-            lastClickTime_ = p.now;
-            lastClickItem_ = cursor_.id;
-            lastClickStack_ = &s;
+            m_pressButton = 0;
+            m_pressPos = m_pointer;
+            m_lastClickTime = p.now;
+            m_lastClickItem = m_cursor.id;
+            m_lastClickStack = &s;
         } else if (p.rightPressed) {
-            InvOps::grabHalf(s, cursor_);
-            pressButton_ = 1;
-            pressPos_ = pointer_;
+            InvOps::grabHalf(s, m_cursor);
+            m_pressButton = 1;
+            m_pressPos = m_pointer;
         }
         return;
     }
@@ -501,44 +501,44 @@ void InventoryScreen::clickPickOrDrag(const SlotView& v, const SlotPointer& p)
     if (v.output)
         return;
     if (p.leftPressed) {
-        if (&s == lastClickStack_ && p.now - lastClickTime_ < kDoubleClick && cursor_.id == lastClickItem_) {
+        if (&s == m_lastClickStack && p.now - m_lastClickTime < kDoubleClick && m_cursor.id == m_lastClickItem) {
             std::vector<ItemStack*> gather = playerSlots(true);
-            if (chest_ && chestSlots_ != nullptr) {
-                for (int i = 0; i < (pouch_ ? 1 : kContainerSlots); ++i)
-                    gather.push_back(chestSlots_ + i);
+            if (m_chest && m_chestSlots != nullptr) {
+                for (int i = 0; i < (m_pouch ? 1 : kContainerSlots); ++i)
+                    gather.push_back(m_chestSlots + i);
             }
-            InvOps::collect(cursor_, gather);
-            lastClickTime_ = -100.0;
+            InvOps::collect(m_cursor, gather);
+            m_lastClickTime = -100.0;
             return;
         }
-        dragMode_ = 0;
-        dragSlots_.assign(1, &s);
-        lastClickTime_ = p.now;
-        lastClickItem_ = cursor_.id;
-        lastClickStack_ = &s;
+        m_dragMode = 0;
+        m_dragSlots.assign(1, &s);
+        m_lastClickTime = p.now;
+        m_lastClickItem = m_cursor.id;
+        m_lastClickStack = &s;
     } else if (p.rightPressed) {
-        dragMode_ = 1;
-        dragSlots_.assign(1, &s);
+        m_dragMode = 1;
+        m_dragSlots.assign(1, &s);
     }
 }
 
 void InventoryScreen::slotClick(const SlotPointer& p)
 {
-    if (p.hovered < 0 || p.hovered >= static_cast<int>(views_.size()))
+    if (p.hovered < 0 || p.hovered >= static_cast<int>(m_views.size()))
         return;
-    // A copy: the rules may normalise the storage that views_ points into.
-    const SlotView v = views_[static_cast<size_t>(p.hovered)];
+    // A copy: the rules may normalise the storage that m_views points into.
+    const SlotView v = m_views[static_cast<size_t>(p.hovered)];
     if (v.region == RegTrash) {
         clickTrash(p);
         return;
     }
     if (v.locked || clickIntoBackpack(v, p) || clickModified(v, p) || clickHotkeys(v, p))
         return;
-    if (p.middlePressed && creative_) {
+    if (p.middlePressed && m_creative) {
         if (!v.st->empty()) {
-            cursor_ = fullStack(v.st->id);
-            dragMode_ = 2;
-            dragSlots_.clear();
+            m_cursor = fullStack(v.st->id);
+            m_dragMode = 2;
+            m_dragSlots.clear();
         }
         return;
     }
@@ -549,17 +549,17 @@ void InventoryScreen::slotClick(const SlotPointer& p)
 
 void InventoryScreen::outsideDrop(const SlotPointer& p)
 {
-    if (cursor_.empty() || !onDrop_ || pointerOverPanes())
+    if (m_cursor.empty() || !m_onDrop || pointerOverPanes())
         return;
     if (p.leftPressed) {
-        onDrop_(cursor_);
-        cursor_ = ItemStack{};
+        m_onDrop(m_cursor);
+        m_cursor = ItemStack{};
     } else if (p.rightPressed) {
-        ItemStack one = cursor_;
+        ItemStack one = m_cursor;
         one.count = 1;
-        onDrop_(one);
-        if (--cursor_.count <= 0)
-            cursor_ = ItemStack{};
+        m_onDrop(one);
+        if (--m_cursor.count <= 0)
+            m_cursor = ItemStack{};
     }
 }
 
