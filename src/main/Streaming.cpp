@@ -62,8 +62,8 @@ std::vector<RemoteAt> remotePlayers(const Session& s)
     if (!s.frame.host)
         return out;
     for (const net::PlayerState& p : s.frame.host->remoteStates())
-        if (p.dim < kDimCount)
-            out.push_back({static_cast<DimId>(p.dim), p.id, p.pos});
+        if (p.dimension < kDimCount)
+            out.push_back({static_cast<DimId>(p.dimension), p.playerId, p.pos});
     return out;
 }
 
