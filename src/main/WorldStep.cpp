@@ -108,7 +108,7 @@ void dungeonPopulations(Session& s)
             players.push_back(s.player.pos);
         if (s.frame.host)
             for (const net::PlayerState& p : s.frame.host->remoteStates())
-                if (dungeonRunOf(s, p.id) == run)
+                if (dungeonRunOf(s, p.playerId) == run)
                     players.push_back(p.pos);
         VoroRadeveve::maintainPopulation(*d, players);
         VoroRadeveve::collectUnused(*d, players);
@@ -207,7 +207,7 @@ void tickOtherFluids(Session& s, const Dimension& active)
             std::find(anchored.begin(), anchored.end(), d) != anchored.end())
             continue;
         const std::vector<net::PlayerState> remotes = s.frame.host->remoteStates();
-        if (std::any_of(remotes.begin(), remotes.end(), [i](const net::PlayerState& p) { return p.dim == i; }))
+        if (std::any_of(remotes.begin(), remotes.end(), [i](const net::PlayerState& p) { return p.dimension == i; }))
             addFluidStats(s, d->fluid->tick(s.frame.now, 1.0f));
     }
 }
