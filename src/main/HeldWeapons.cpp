@@ -89,7 +89,6 @@ void leftButtonTools(Session& s, const Dimension& d, bool blank)
 // running reload stops.
 void shotgun(Session& s, bool blank)
 {
-    PlayState& ps = s.play;
     if (heldItem(s) != items::Shotgun) {
         shotgunCancelReload(s.worldState.shotgun);
         return;
