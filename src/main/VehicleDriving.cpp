@@ -212,7 +212,6 @@ bool stepOutOfVehicle(Session& s)
 
 bool drivingStep(Session& s)
 {
-    PlayState& ps = s.play;
     Dimension* d = activeDimension(s);
     const bool overworld = d != nullptr && d->id == DimId::Overworld;
     if (s.vehicleSeat.drivenCar >= 0) {
