@@ -295,12 +295,16 @@ TEST(NoteBoardFile, SurvivesKillsDuringSaves)
             }
         }
         close(fds[1]);
+        int reported = lastSeen;
+        int gen = 0;
+        // On a busy machine a short random wait may never reach a save: the
+        // first round waits for one so that the later kills land on a file.
+        if (round == 0 && read(fds[0], &gen, sizeof gen) == sizeof gen)
+            reported = gen;
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        int reported = lastSeen;
-        int gen = 0;
         while (read(fds[0], &gen, sizeof gen) == sizeof gen)
             reported = gen;
         close(fds[0]);
