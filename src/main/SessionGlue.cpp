@@ -18,43 +18,10 @@ Dimension* slotOf(Session& s, DimId id)
 
 } // namespace
 
-void restoreContainers(Session& s, DimId id)
-{
-    if (Dimension* d = slotOf(s, id))
-        restoreContainers(s.level, *d);
-}
-
-void restoreGraves(Session& s, DimId id)
-{
-    if (Dimension* d = slotOf(s, id))
-        restoreGraves(s.level, *d);
-}
-
-void restorePollution(Session& s, DimId id)
-{
-    if (Dimension* d = slotOf(s, id))
-        restorePollution(s.level, *d);
-}
-
-void restoreVaults(Session& s, DimId id)
-{
-    if (Dimension* d = slotOf(s, id))
-        restoreVaults(s.level, *d);
-}
-
-void restoreMobs(Session& s, DimId id)
-{
-    if (Dimension* d = slotOf(s, id))
-        restoreMobs(s.level, *d);
-}
-
 void restoreDimension(Session& s, DimId id)
 {
-    restoreContainers(s, id);
-    restoreGraves(s, id);
-    restorePollution(s, id);
-    restoreVaults(s, id);
-    restoreMobs(s, id);
+    if (Dimension* d = slotOf(s, id))
+        restoreDimensionState(s.level, *d);
 }
 
 bool saveRunningWorld(Session& s)

@@ -13,13 +13,8 @@ struct Session;
 
 // Hooks a created dimension into the game (its callbacks, the ready hook).
 void wireDimension(Session& s, DimId id);
-// The level record's entries of that dimension copied into the dimension in its
-// slot (nothing for an empty slot); restoreDimension runs all five in order.
-void restoreContainers(Session& s, DimId id);
-void restoreGraves(Session& s, DimId id);
-void restorePollution(Session& s, DimId id);
-void restoreVaults(Session& s, DimId id);
-void restoreMobs(Session& s, DimId id);
+// The level record's entries of that dimension (containers, graves, pollution,
+// vaults, mobs) copied into the dimension in its slot; nothing for an empty slot.
 void restoreDimension(Session& s, DimId id);
 // The world save of main: the save step of the world folder (chunks, then the
 // level file). True when written or when saving is disabled; false before a world
