@@ -141,7 +141,12 @@ TEST_F(ChunkGenTest, CaveScanAgreesWithCaveCarvedEverywhere)
                                     {-600, -600}, {40, 900}, {-300, 450}, {700, 120},   {-1200, -80},  {90, -2500}};
     if (auto ohio = findColumn(-4000, 4000, 48, [&](int x, int z) { return gen.biomeAt(x, z) == Biome::Ohio; }))
         chunks.push_back({ohio->x >> 4, ohio->y >> 4});
-    ASSERT_EQ(chunks.size(), 13u);
+    // Ohio's edge with both columns in one block of the shared cave scan.
+    if (auto edge = findColumn(-4000, 4000, 16, [&](int x, int z) {
+            return gen.biomeAt(x, z) == Biome::Ohio && gen.biomeAt(x + 1, z) != Biome::Ohio && (x & 1) == 0;
+        }))
+        chunks.push_back({edge->x >> 4, edge->y >> 4});
+    ASSERT_EQ(chunks.size(), 14u);
 
     int compared = 0;
     for (ChunkPos p : chunks) {

@@ -80,8 +80,19 @@ public:
         const NoiseLayer& jitter;
     };
 
-    CaveColumnScan(const WorldGen& gen, const Noises& noises, int x, int z, int surface, bool ohio)
-        : gen(gen), n(noises), x(x), z(z), surface(surface), ohio(ohio),
+    // For each test, the last cell of the clear run that holds y, or -1; what
+    // the column's block of neighbours found clear from its shared samples.
+    struct Clear {
+        int16_t tunnel[256];
+        int16_t tunnelB[256]; // the second tunnel field; Ohio's rule needs the first alone
+
+        int16_t cavern[256];
+        int16_t deep[256];
+    };
+
+    CaveColumnScan(const WorldGen& gen, const Noises& noises, int x, int z, int surface, bool ohio,
+                   const Clear* shared = nullptr)
+        : gen(gen), n(noises), shared(shared), x(x), z(z), surface(surface), ohio(ohio),
           fx(static_cast<float>(x)), fz(static_cast<float>(z))
     {
         // Allowed besides the slope: the noise's own small steps (a fractal
@@ -89,10 +100,9 @@ public:
         // of large input coordinates, which moves a sample by up to the rest.
         // Far from the origin a noise is simply sampled at every cell.
         float m = static_cast<float>(std::max({std::abs(x), std::abs(z), 300}));
-        constexpr float kSteps = 2.0f * kNoiseStep3 + 0.005f;
-        epsA = kSteps + 5e-5f * kTunnelStep * m;
-        epsC = kSteps + 5e-5f * 2.0f * kCavernStep * m;
-        epsD = kSteps + 5e-5f * 2.0f * kDeepStep * m;
+        epsA = epsTunnel(m);
+        epsC = epsCavern(m);
+        epsD = epsDeep(m);
     }
 
     // y must not decrease from one call to the next.
@@ -109,7 +119,8 @@ public:
 
         // Either field far from zero rules a tunnel out; the second one is only
         // asked where the first is near zero, and Ohio's rule needs the first.
-        if (y > tunnelQuietTo && (ohio || y > tunnelBQuietTo) && !tunnelAhead.covers(y, tunnelQuietTo)) {
+        if (y > tunnelQuietTo && (ohio || (y > tunnelBQuietTo && !sharedClear(&Clear::tunnelB, y, tunnelBQuietTo)))
+            && !tunnelAhead.covers(y, tunnelQuietTo) && !sharedClear(&Clear::tunnel, y, tunnelQuietTo)) {
             float a = n.tunnelA.sample(fx, 0.82f * fy, fz);
             if (a * a < r2) {
                 float b = n.tunnelB.sample(fx, 0.82f * fy, fz);
@@ -125,7 +136,7 @@ public:
             if (tunnelQuietTo > y && tunnelAhead.to <= tunnelQuietTo)
                 tunnelAhead = lookAheadTunnel(tunnelQuietTo, tunnelQuietTo - y);
         }
-        if (y > cavernQuietTo && !cavernAhead.covers(y, cavernQuietTo)) {
+        if (y > cavernQuietTo && !cavernAhead.covers(y, cavernQuietTo) && !sharedClear(&Clear::cavern, y, cavernQuietTo)) {
             float lhs = n.cavern.sample(fx, 1.05f * fy, fz) + cavernLift(y);
             if (lhs > cavernThreshold())
                 return true;
@@ -133,7 +144,8 @@ public:
             if (cavernQuietTo > y && cavernAhead.to <= cavernQuietTo)
                 cavernAhead = lookAheadCavern(cavernQuietTo, cavernQuietTo - y);
         }
-        if (y < deepTop() && y > deepQuietTo && !deepAhead.covers(y, deepQuietTo)) {
+        if (y < deepTop() && y > deepQuietTo && !deepAhead.covers(y, deepQuietTo)
+            && !sharedClear(&Clear::deep, y, deepQuietTo)) {
             float v = n.deep.sample(fx, 0.8f * fy, fz);
             if (v > deepThreshold())
                 return true;
@@ -144,7 +156,6 @@ public:
         return false;
     }
 
-private:
     // Input units per block of y of the tunnel, cavern and deep-cave layers
     // (frequency times the y scale of their samples).
     static constexpr float kTunnelStep = 0.013f * 0.82f;
@@ -159,11 +170,11 @@ private:
     static constexpr float kBlocksPerDeepChange = 1.0f / (kNoiseSlope3 * kFractalGain * kDeepStep);
     static constexpr float kMaxEps = 0.25f;
 
-    static int quietUntil(int y, float margin, float eps, float blocksPerChange)
-    {
-        int k = quietRadius(margin, eps, blocksPerChange);
-        return k < 0 ? y : y + k;
-    }
+    // The allowance for the noise's own steps and for the rounding of
+    // coordinates up to m blocks from the origin, per test.
+    static float epsTunnel(float m) { return kSteps + 5e-5f * kTunnelStep * m; }
+    static float epsCavern(float m) { return kSteps + 5e-5f * 2.0f * kCavernStep * m; }
+    static float epsDeep(float m) { return kSteps + 5e-5f * 2.0f * kDeepStep * m; }
 
     // Blocks of y either side of a sample that stay clear of the threshold;
     // -1 when not even the sample's own cell may be skipped on its strength.
@@ -174,6 +185,38 @@ private:
             return -1;
         float blocks = margin * blocksPerChange;
         return blocks >= 256.0f ? 512 : static_cast<int>(blocks);
+    }
+
+    // The tunnel radius at y for a column with this surface, at its largest
+    // (Ohio's band taken whenever Ohio could apply); it only shrinks upward.
+    static float widestTunnel(int surface, int y, bool ohio)
+    {
+        float r = (ohio ? 0.14f : 0.115f) + 0.025f * depthFactor(surface - y);
+        return ohio ? std::max(r, 0.18f) : r;
+    }
+    static float cavernLiftAt(int surface, int y, bool ohio) { return depthFactor(surface - y) * (ohio ? 0.15f : 0.12f); }
+    static float cavernThresholdFor(bool ohio) { return ohio ? 0.56f : 0.61f; }
+    static float deepThresholdFor(bool ohio) { return ohio ? 0.62f : 0.7f; }
+    static int deepTopFor(bool ohio) { return ohio ? 56 : 42; }
+
+private:
+    static constexpr float kSteps = 2.0f * kNoiseStep3 + 0.005f;
+
+    bool sharedClear(const int16_t (Clear::*test)[256], int y, int& quietTo) const
+    {
+        if (!shared)
+            return false;
+        int to = (shared->*test)[y];
+        if (to < y)
+            return false;
+        quietTo = to;
+        return true;
+    }
+
+    static int quietUntil(int y, float margin, float eps, float blocksPerChange)
+    {
+        int k = quietRadius(margin, eps, blocksPerChange);
+        return k < 0 ? y : y + k;
     }
 
     // Cells [from, to] of the column known clear of one test from a sample
@@ -238,10 +281,10 @@ private:
         return ohio && ohioJitter() ? std::max(r, 0.18f) : r;
     }
     // What depth adds to the cavern field at y; it only shrinks upward.
-    float cavernLift(int y) const { return depthFactor(surface - y) * (ohio ? 0.15f : 0.12f); }
-    float cavernThreshold() const { return ohio ? 0.56f : 0.61f; }
-    float deepThreshold() const { return ohio ? 0.62f : 0.7f; }
-    int deepTop() const { return ohio ? 56 : 42; }
+    float cavernLift(int y) const { return cavernLiftAt(surface, y, ohio); }
+    float cavernThreshold() const { return cavernThresholdFor(ohio); }
+    float deepThreshold() const { return deepThresholdFor(ohio); }
+    int deepTop() const { return deepTopFor(ohio); }
 
     // clamp(depth / 90, 0, 1), divided exactly as caveCarved divides; the
     // scan only asks below the surface, so depth lies in 3..255.
@@ -265,6 +308,7 @@ private:
 
     const WorldGen& gen;
     const Noises& n;
+    const Clear* shared;
     int x, z, surface;
     bool ohio;
     float fx, fz;
@@ -277,6 +321,97 @@ private:
     Ahead tunnelAhead;
     Ahead cavernAhead;
     Ahead deepAhead;
+};
+
+// The cells of a 4 x 4 block of columns that no cave test can carve, found
+// from samples down the block's centre line: a sample far enough from its
+// threshold clears every column within reach, so the columns sample their
+// own noises mostly near caves. Each test takes the most permissive
+// threshold of the block's columns, which only tightens upward.
+class CaveBlockScan {
+public:
+    static constexpr int kSide = 2;
+
+    // x0, z0: the block's first column; surfaces and Ohio flags row by row.
+    static void build(CaveColumnScan::Clear& out, const CaveColumnScan::Noises& n, int x0, int z0,
+                      const int (&surfaces)[kSide * kSide], const bool (&ohio)[kSide * kSide])
+    {
+        std::fill(std::begin(out.tunnel), std::end(out.tunnel), int16_t{-1});
+        std::fill(std::begin(out.tunnelB), std::end(out.tunnelB), int16_t{-1});
+        std::fill(std::begin(out.cavern), std::end(out.cavern), int16_t{-1});
+        std::fill(std::begin(out.deep), std::end(out.deep), int16_t{-1});
+        int top = 0;
+        bool anyOhio = false;
+        for (int i = 0; i < kSide * kSide; ++i) {
+            top = std::max(top, surfaces[i]);
+            anyOhio = anyOhio || ohio[i];
+        }
+        // The columns scan their own noises below surface - 2 only.
+        const int yTop = std::min(top - 3, 255);
+        if (yTop < 3)
+            return;
+
+        constexpr float kHalf = 0.5f * static_cast<float>(kSide - 1);
+        const float cx = static_cast<float>(x0) + kHalf;
+        const float cz = static_cast<float>(z0) + kHalf;
+        float m = static_cast<float>(std::max({std::abs(x0) + kSide, std::abs(z0) + kSide, 300}));
+        using S = CaveColumnScan;
+        // How far each noise can move from the centre line to the farthest column.
+        constexpr float kReach = kHalf * 1.41421357f + 1e-3f;
+        const float tunnelReach = kNoiseSlope3 * 0.013f * kReach;
+        const float cavernReach = kNoiseSlope3 * S::kFractalGain * 0.018f * kReach;
+        const float deepReach = kNoiseSlope3 * S::kFractalGain * 0.0075f * kReach;
+
+        // Where the first field is near zero, the second may still rule the
+        // tunnel out for every column but Ohio's.
+        const float epsT = S::epsTunnel(m);
+        for (int y = 3; y <= yTop;) {
+            const float fy = 0.82f * static_cast<float>(y);
+            int r = S::quietRadius(std::fabs(n.tunnelA.sample(cx, fy, cz)) - S::widestTunnel(top, y, anyOhio) - tunnelReach,
+                                   epsT, S::kBlocksPerTunnelChange);
+            if (r >= 0) {
+                y = mark(out.tunnel, y, r, yTop);
+                continue;
+            }
+            r = S::quietRadius(std::fabs(n.tunnelB.sample(cx, fy, cz)) - S::widestTunnel(top, y, false) - tunnelReach,
+                               epsT, S::kBlocksPerTunnelChange);
+            y = r >= 0 ? mark(out.tunnelB, y, r, yTop) : y + kStepNear;
+        }
+        scan(out.cavern, 3, yTop, S::epsCavern(m), cavernReach, S::kBlocksPerCavernChange, [&](int y) {
+            float v = n.cavern.sample(cx, 1.05f * static_cast<float>(y), cz);
+            return S::cavernThresholdFor(anyOhio) - (v + S::cavernLiftAt(top, y, anyOhio));
+        });
+        scan(out.deep, 3, std::min(yTop, S::deepTopFor(anyOhio) - 1), S::epsDeep(m), deepReach,
+             S::kBlocksPerDeepChange, [&](int y) {
+                 float v = n.deep.sample(cx, 0.8f * static_cast<float>(y), cz);
+                 return S::deepThresholdFor(anyOhio) - v;
+             });
+    }
+
+private:
+    // Samples from the bottom up; a clear sample marks the cells above it
+    // that it reaches. Near a threshold the scan steps on, leaving those
+    // cells to the columns.
+    static constexpr int kStepNear = 3;
+
+    template <typename Margin>
+    static void scan(int16_t (&clear)[256], int from, int to, float eps, float reach, float blocksPerChange,
+                     Margin margin)
+    {
+        for (int y = from; y <= to;) {
+            int r = CaveColumnScan::quietRadius(margin(y) - reach, eps, blocksPerChange);
+            y = r >= 0 ? mark(clear, y, r, to) : y + kStepNear;
+        }
+    }
+
+    // Marks cells y..y+r (at most to) clear; returns the next cell to sample.
+    static int mark(int16_t (&clear)[256], int y, int r, int to)
+    {
+        int end = std::min(y + r, to);
+        for (int k = y; k <= end; ++k)
+            clear[k] = static_cast<int16_t>(end);
+        return end + 1;
+    }
 };
 
 // Whether a carved cell below the water table floods, asked bottom up along
@@ -353,7 +488,8 @@ private:
     void put(int lx, int y, int lz, BlockId id) { raw[(y << 8) | (lz << 4) | lx] = static_cast<uint16_t>(id); }
     ColumnPlan planColumn(int lx, int lz) const;
     BlockId columnSurface(const ColumnPlan& c, int x, int z) const;
-    void fillColumn(int lx, int lz, const CaveColumnScan::Noises& caveNoises);
+    void fillColumn(int lx, int lz, const ColumnPlan& c, const CaveColumnScan::Noises& caveNoises,
+                    const CaveColumnScan::Clear& shared);
     void stampOhioGate(glm::ivec3 g);
 
     const WorldGen& wg;
@@ -571,11 +707,11 @@ ColumnPlan OverworldChunk::planColumn(int lx, int lz) const
 
 // One column from bedrock up: solid runs with their surface, subsurface and
 // stone bands, caves with their water table, ravines, crater lava and water.
-void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& caveNoises)
+void OverworldChunk::fillColumn(int lx, int lz, const ColumnPlan& c, const CaveColumnScan::Noises& caveNoises,
+                                const CaveColumnScan::Clear& shared)
 {
     const int x = X0 + lx;
     const int z = Z0 + lz;
-    const ColumnPlan c = planColumn(lx, lz);
     const int h = c.h;
 
     // Solid flags and the depth of each solid cell below the top of its run.
@@ -619,7 +755,7 @@ void OverworldChunk::fillColumn(int lx, int lz, const CaveColumnScan::Noises& ca
         return wp;
     };
 
-    CaveColumnScan caves(wg, caveNoises, x, z, h, c.biome == Biome::Ohio);
+    CaveColumnScan caves(wg, caveNoises, x, z, h, c.biome == Biome::Ohio, &shared);
 
     auto surfaceBlock = [&](int y) -> BlockId {
         BlockId s;
@@ -714,9 +850,30 @@ void OverworldChunk::fillColumns()
     const CaveColumnScan::Noises caveNoises{wg.m_tunnelNoiseA, wg.m_tunnelNoiseB, wg.m_cavernNoise, wg.m_deepCaveNoise,
                                             wg.m_jitterNoise};
     raw = std::make_unique<uint16_t[]>(256 * 256);
+    auto plans = std::make_unique<ColumnPlan[]>(256);
     for (int lz = 0; lz < 16; ++lz)
         for (int lx = 0; lx < 16; ++lx)
-            fillColumn(lx, lz, caveNoises);
+            plans[lz * 16 + lx] = planColumn(lx, lz);
+
+    constexpr int kSide = CaveBlockScan::kSide;
+    auto clear = std::make_unique<CaveColumnScan::Clear>();
+    for (int bz = 0; bz < 16; bz += kSide) {
+        for (int bx = 0; bx < 16; bx += kSide) {
+            int surfaces[kSide * kSide];
+            bool ohio[kSide * kSide];
+            for (int j = 0; j < kSide; ++j) {
+                for (int i = 0; i < kSide; ++i) {
+                    const ColumnPlan& c = plans[(bz + j) * 16 + bx + i];
+                    surfaces[j * kSide + i] = c.h;
+                    ohio[j * kSide + i] = c.biome == Biome::Ohio;
+                }
+            }
+            CaveBlockScan::build(*clear, caveNoises, X0 + bx, Z0 + bz, surfaces, ohio);
+            for (int j = 0; j < kSide; ++j)
+                for (int i = 0; i < kSide; ++i)
+                    fillColumn(bx + i, bz + j, plans[(bz + j) * 16 + bx + i], caveNoises, *clear);
+        }
+    }
 }
 
 // The filled cells into the chunk's sections; falling water gets its state.
