@@ -619,8 +619,9 @@ TEST(WorldGenCore, SurfaceStaysInsideTheWorldAndOverhangsKeepTheirBand)
 
 TEST(WorldGenCore, ColumnProbesReadTheSameOverhangsAsChunkLattices)
 {
-    // Chunk generation samples one lattice per chunk; a column probe samples
-    // only the rows it reaches. Both must give every cell the same density.
+    // Chunk generation samples one lattice per chunk and reads it a column at
+    // a time; a column probe samples only the rows it reaches. All must give
+    // every cell the same density.
     NoiseDesc desc;
     desc.seed = noiseSeed(1337, 7000);
     desc.frequency = 0.011f;
@@ -637,8 +638,11 @@ TEST(WorldGenCore, ColumnProbesReadTheSameOverhangsAsChunkLattices)
             for (int lx = 0; lx < 16; lx += 5) {
                 int x = x0 + lx, z = z0 + lz;
                 gen::ColumnLattice column(noise, x, z, 1, 248);
-                for (int y = 248; y >= 1; y -= 7)
+                gen::DensityLattice::Column rows(*chunk, x, z);
+                for (int y = 248; y >= 1; y -= 7) {
                     ASSERT_EQ(column.density(x, y, z), chunk->density(x, y, z)) << x << "," << y << "," << z;
+                    ASSERT_EQ(rows.density(x, y, z), chunk->density(x, y, z)) << x << "," << y << "," << z;
+                }
                 // Whole columns, over surfaces from the deep sea to the peaks.
                 for (int s : {20, 64, 101, 180, 230}) {
                     for (float amp : {0.5f, 4.0f, 21.0f}) {

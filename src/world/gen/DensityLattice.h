@@ -57,6 +57,36 @@ public:
         return lerp(lerp(c00, c01, fz), lerp(c10, c11, fz), fy);
     }
 
+    // One column of the field: the x-z interpolation of every lattice row
+    // done once, so that each cell is one lerp along y. Gives exactly what
+    // density gives for the column's cells.
+    class Column {
+    public:
+        Column(const DensityLattice& lattice, int x, int z) : m_ly0(lattice.m_ly0), m_ny(lattice.m_ny)
+        {
+            int k = (x >> 2) - lattice.m_lx0;
+            int j = (z >> 2) - lattice.m_lz0;
+            float fx = static_cast<float>(x & 3) / 4.0f;
+            float fz = static_cast<float>(z & 3) / 4.0f;
+            for (int i = 0; i < m_ny; ++i) {
+                auto at = [&](int jj, int kk) { return lattice.m_samples[kk + lattice.m_nx * (jj + lattice.m_nz * i)]; };
+                m_rows[i] = lerp(lerp(at(j, k), at(j, k + 1), fx), lerp(at(j + 1, k), at(j + 1, k + 1), fx), fz);
+            }
+        }
+
+        float density(int /*x*/, int y, int /*z*/) const
+        {
+            int i = (y >> 3) - m_ly0;
+            return lerp(m_rows[i], m_rows[i + 1], static_cast<float>(y & 7) / 8.0f);
+        }
+
+    private:
+        static float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+        int m_ly0, m_ny;
+        float m_rows[kMaxSamples / 4];
+    };
+
 private:
     int m_lx0 = 0, m_lz0 = 0, m_ly0 = 0;
     int m_nx = 0, m_nz = 0, m_ny = 0;

@@ -537,7 +537,11 @@ void OverworldChunk::planHeights()
         for (int lx = 0; lx < 16; ++lx) {
             int s = hAt(lx, lz);
             float amp = amps[lz * 16 + lx];
-            int height = amp >= 0.5f ? gen::overhangColumnHeight(*lattice, X0 + lx, Z0 + lz, s, amp) : s;
+            int height = s;
+            if (amp >= 0.5f) {
+                gen::DensityLattice::Column column(*lattice, X0 + lx, Z0 + lz);
+                height = gen::overhangColumnHeight(column, X0 + lx, Z0 + lz, s, amp);
+            }
             wg.storeTerrainHeight(X0 + lx, Z0 + lz, height);
         }
     }
@@ -717,12 +721,14 @@ void OverworldChunk::fillColumn(int lx, int lz, const ColumnPlan& c, const CaveC
     // Solid flags and the depth of each solid cell below the top of its run.
     bool solid[256] = {};
     uint8_t depth[256] = {};
-    for (int y = 1; y <= c.top; ++y) {
-        if (c.amp < 0.5f) {
+    if (c.amp < 0.5f) {
+        for (int y = 1; y <= c.top; ++y)
             solid[y] = y <= h;
-        } else {
+    } else {
+        gen::DensityLattice::Column column(*lattice, x, z);
+        for (int y = 1; y <= c.top; ++y) {
             int dy = y - h;
-            solid[y] = dy < -21 || (dy <= 25 && gen::overhangValue(*lattice, x, y, z, h, c.amp) > 0.0f);
+            solid[y] = dy < -21 || (dy <= 25 && gen::overhangValue(column, x, y, z, h, c.amp) > 0.0f);
         }
     }
     int run = 0;
