@@ -231,8 +231,10 @@ void textureStyleCheck(Session& s)
 {
     StoryState& st = s.story;
     const int32_t style = s.settings.textureMode;
+    // The first pass takes the atlas start-up built (a capture may have forced
+    // its style); only a later change of the setting rebuilds it.
     if (st.appliedTextureStyle < 0)
-        st.appliedTextureStyle = s.loadedSettings.textureMode; // the atlas start-up built
+        st.appliedTextureStyle = style;
     if (style == st.appliedTextureStyle)
         return;
     Texture atlas = buildBlockAtlas(*s.device, style);
