@@ -167,7 +167,7 @@ TEST(WorldOverlays, OverlayBatchCounts)
     e.pathGoal = {5, 64, 5};
     e.steerTarget = {2.5f, 64.0f, 1.5f};
     rig.entities.mutableEntities() = {e};
-    rig.debug = {true, false, true, 9};
+    rig.debug = {true, false, true, false, 9};
     rig.run();
     EXPECT_EQ(rig.overlayBoxes(), 2);
     rig.entities.mutableEntities()[0].pathIndex = 0;

@@ -70,6 +70,31 @@ TEST(WorldPages, SelectionClampsToTheShorterList)
     EXPECT_EQ(clampSelection(-2, 3), 0);
 }
 
+TEST(WorldPages, SwitchAnimationStepIsCappedAndRecoversFromPauses)
+{
+    struct Case {
+        double last, now;
+        float step;
+    };
+    const Case cases[] = {
+        {10.0, 10.016, 0.016f},       // an ordinary frame
+        {10.0, 10.3, 0.08f},          // a slow frame is capped
+        {10.0, 11.0, 1.0f / 60.0f},   // a pause over half a second
+        {10.0, 9.0, 1.0f / 60.0f},    // time went backwards
+        {-1.0, 5.0, 1.0f / 60.0f},    // the first frame of the page
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(formAnimationStep(c.last, c.now), c.step, 1e-6f) << c.last << " -> " << c.now;
+}
+
+TEST(WorldPages, SuperflatLineCountsLayersAndHeight)
+{
+    const std::vector<SuperflatLayer> layers{{BlockId::Bedrock, 1}, {BlockId::Dirt, 3}, {BlockId::Grass, 1}};
+    const std::string line = superflatSummary(layers, 2);
+    EXPECT_EQ(line.rfind("3 LAYERS  /  5 BLOCKS HIGH  /  ", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.rfind('/') + 3), biomeLabel(2));
+}
+
 class WorldDelete : public ::testing::Test {
 protected:
     void SetUp() override

@@ -3,6 +3,8 @@
 // The cervical dislocator of the side modes. Declared with no effect until the
 // side modes land: it never dislocates and makes no sound.
 
+#include <glm/mat4x4.hpp>
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -22,6 +24,17 @@ struct DislocatorInput {
     float horizontalSpeed = 0.0f;
     float yawDelta = 0.0f; // degrees since the last pass; 0 for a jump above 180
 };
+
+// The device and both arms in first person.
+struct DislocatorPose {
+    glm::mat4 rightArm{1.0f};
+    glm::mat4 leftArm{1.0f};
+    glm::mat4 device{1.0f};
+};
+inline DislocatorPose dislocatorPose(const DislocatorState&, float /*now*/)
+{
+    return {};
+}
 
 inline void dislocatorEquip(DislocatorState& s)
 {

@@ -30,4 +30,19 @@ inline void heistDealershipSite(DealershipSite& site, const World& world, uint32
 // Acts on a heist target (kind, slot or step, cell).
 inline void heistStep(HeistTarget, int32_t, const glm::vec3&) {}
 
+// The dealership's answers, declared with no effect until the side modes land:
+// no shotgun is given, no car released, no price taken and the world never locks.
+class Inventory;
+inline void pickUpShotgun() {}
+inline void buyOrReleaseDealershipCar(int32_t /*slot*/, bool /*paid*/) {}
+inline void lockHeistDifficulty(HeistTarget) {}
+inline bool payEvcoDrugPrice(Inventory&)
+{
+    return false;
+}
+inline int64_t evcoDrugBalance(const Inventory&)
+{
+    return 0;
+}
+
 } // namespace tevak2

@@ -4,6 +4,7 @@
 // until the portal gun lands.
 
 #include "game/PortalOpening.h"
+#include "player/ViewBob.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -65,6 +66,13 @@ struct PortalGunState {
     PortalStraddle straddle;
     LiquidGunState liquid;
 };
+
+enum class PortalColor : uint8_t { Blue = 0, Orange = 1 };
+// The hand after a shot of that colour, seconds ago: the base pose, yet.
+inline HandPose portalFirePose(HandPose base, float /*sinceShot*/, PortalColor)
+{
+    return base;
+}
 
 // Which portal gun an item is: none, yet.
 enum class HeldGun : uint8_t { None = 0, Portal = 1, Liquid = 2, Jorv = 3 };

@@ -305,6 +305,7 @@ void gradeFrameSky(Session& s, SkyParams& sky)
     in.fancySky = s.settings.fancySky;
     in.clouds = s.settings.clouds;
     in.blankFade = m.blankFade;
+    in.ark = s.story.arkSky();
     if (d != nullptr && inWorld(s)) {
         const glm::vec3 eye = s.player.eyePos();
         in.eyeBlock = static_cast<int>(d->world.getBlock(static_cast<int>(std::floor(eye.x)),

@@ -8,6 +8,7 @@
 #include "main/PlayScreens.h"
 #include "main/PlayStateGlue.h"
 #include "main/Present.h"
+#include "main/StoryGlue.h"
 #include "main/Startup.h"
 #include "main/TitleFlow.h"
 #include "main/WorldStep.h"
@@ -23,6 +24,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
     while (frameHead(s, driver)) {
         disasterStep(s);
         musicThemeStep(s);
+        storyGlue(s);
         earlyEscape(s);
         if (menuDispatch(s)) {
             playStateGlue(s);

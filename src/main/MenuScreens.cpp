@@ -150,9 +150,15 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
     FrameState& f = s.frame;
     if (saveBeforeDisconnect)
         saveWorld(s, false);
-    // Destroying the network objects ends their sessions.
+    if (f.client)
+        f.client->disconnect();
     f.client.reset();
+    if (f.host)
+        f.host->stop();
     f.host.reset();
+    // The next session announces its invite again.
+    s.play.lastInvite.clear();
+    s.play.relayWarned = false;
     if (!saveBeforeDisconnect)
         saveWorld(s, false);
     toMainMenu(s);

@@ -541,7 +541,7 @@ void inputPhase(Session& s)
     s.play.useEnded = false;
     // While a screen or the chat takes the input, the body still moves, on no keys.
     bool blank = true;
-    if (actionMenuStep(s)) {
+    if (heistWarningStep(s) || actionMenuStep(s)) {
     } else if (s.chat.isOpen) {
         chatLineStep(s);
     } else if (screensBeforeInventory(s)) {

@@ -166,8 +166,8 @@ bool earlyEscape(Session& s)
         screens.multiblockGuide = false;
         capturePointer(s, true);
         s.cues.playBackCue();
+    } else if (backAwayFromHeistWarning(s)) {
     } else if (screens.catCreator.isOpen()) {
-        // The heist warning comes before the cat creator once the heists land.
         screens.catCreator.close();
         capturePointer(s, true);
         s.cues.playBackCue();
@@ -206,6 +206,7 @@ bool worldSimulates(const Session& s)
     g.state = s.frame.gameState;
     g.networked = s.frame.host != nullptr || s.frame.client != nullptr;
     g.capture = a.captureRun();
+    g.bossIntro = bossIntroRunning(s);
     g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
                     a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
     return simulationRuns(g);
@@ -213,8 +214,8 @@ bool worldSimulates(const Session& s)
 
 bool worldInputRuns(const Session& s)
 {
-    // The boss intro and the Dodivuv scenes arrive with the story glue.
-    return s.frame.gameState == GameState::Playing && !s.travel.status.requested;
+    // The Dodivuv scenes arrive with the story itself.
+    return s.frame.gameState == GameState::Playing && !s.travel.status.requested && !bossIntroRunning(s);
 }
 
 bool simulationRuns(const SimulationGate& g)

@@ -313,8 +313,18 @@ bool inVehicle(const Session& s)
 
 bool screensBeforeInventory(Session& s)
 {
-    if (s.play.screens.bookcasePage) {
+    ScreenInputState& st = s.play.screens;
+    if (st.bookcasePage) {
         dropTyping(s);
+        return true;
+    }
+    if (st.catCreator.isOpen()) {
+        const int bits = st.catCreator.update(s.input, s.window ? s.window->handle : nullptr, s.frame.pointer,
+                                              screenSize(s));
+        if (bits & 1)
+            chime(s, Chime::Tick);
+        if (bits & 2)
+            chime(s, Chime::Falling);
         return true;
     }
     return tradeStep(s);

@@ -9,6 +9,7 @@
 
 #include "game/Tevak4Game.h"
 #include "game/WeedPong.h"
+#include "main/HeistWarning.h"
 #include "ui/ControllerUi.h"
 #include "ui/CraftingViewerScreen.h"
 #include "ui/FeatureScreens.h"
@@ -37,6 +38,7 @@ struct ScreenInputState {
     JorvTuningWheel jorvWheel;
     AdventureJournalScreen journal;
     CatCreatorScreen catCreator;
+    HeistWarning heist; // the dealership's warning waiting for an answer
     WorldCupMatch worldCup;
     WeedPongState pong;
     Tevak4Game school;
@@ -45,7 +47,7 @@ struct ScreenInputState {
     QuickHotbarSearchState quick;
 };
 
-// The bookcase page and the trade screen, which come before the inventory
+// The bookcase page, the cat creator and the trade screen, which come before the inventory
 // screen; true when one took the input.
 bool screensBeforeInventory(Session& s);
 // The screens after the inventory screen: stats, achievements, crafting viewer,

@@ -464,6 +464,7 @@ void stepWorldPass(Session& s)
     c.particles = &s.particles;
     c.renderMapOf = [](const Dimension& d) { return chunkRendersOf(d); };
     c.entitiesOf = [](const Dimension& d) { return d.entities.get(); };
+    c.debugSuite = &s.debugSuite;
     c.cars = &s.cars;
     c.bus = &s.bus;
     c.trip = &s.trip;
@@ -614,7 +615,11 @@ void shutDown(Session& s, bool save)
         s.settings.save();
         logInfo("world saved to %s", s.worldFolder.c_str());
     }
+    if (s.frame.client)
+        s.frame.client->disconnect();
     s.frame.client.reset();
+    if (s.frame.host)
+        s.frame.host->stop();
     s.frame.host.reset();
     // In id order: each dimension stops its streaming workers and drains its region writer.
     for (auto& d : s.dimensions)

@@ -23,6 +23,9 @@
 #include "main/VehicleSnapshot.h"
 #include "main/WorldPass.h"
 #include "main/WorldPages.h"
+#include "main/OnlinePage.h"
+#include "main/StoryGlue.h"
+#include "main/Viewmodel.h"
 #include "main/WorldSteps.h"
 #include "entity/EntityManager.h"
 #include "game/Cars.h"
@@ -39,6 +42,8 @@
 #include "render/MobRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/PlayerSkinRenderer.h"
+#include "render/RayScene.h"
+#include "ui/DebugSuite.h"
 #include "render/PortalRenderer.h"
 #include "render/PostFX.h"
 #include "render/RainRenderer.h"
@@ -125,6 +130,10 @@ struct Session {
     Player player;
     std::unique_ptr<PlayerController> controller;
     ViewBob viewBob;
+    SwingTimer swing;                // the first-person hand's swing
+    StoryState story;                // the boss fight's presentation and the developer keys
+    DebugSuite debugSuite;
+    HardwareRayShadows rayShadows;   // shadows traced over the player's view
     PlayerSkin skin;
     SkinCreatorScreen skinCreator;
     std::unique_ptr<InventoryScreen> inventoryScreen;
@@ -147,6 +156,7 @@ struct Session {
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
     WorldStepState worldState;  // what the open, create and save steps keep per world
     WorldPagesState worldPages; // the world list and the new-world form
+    OnlinePageState onlinePage;
     DimensionRuns dimensionRuns;
     ContainerMachineState containerMachines; // the power plants' and campfires' clocks
     InventoryHandOff inventoryHandOff;

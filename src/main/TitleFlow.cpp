@@ -4,6 +4,7 @@
 #include "main/LoadingScreen.h"
 #include "main/MenuCues.h"
 #include "main/MenuTones.h"
+#include "main/OnlinePage.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "main/WorldPages.h"
@@ -183,10 +184,7 @@ void mainMenuAction(Session& s, int action)
         s.worldPages.selected = 0;
         f.gameState = GameState::WorldList;
         break;
-    case MenuAction::Link:
-        f.onlineStatusText.clear();
-        f.gameState = GameState::OnlinePlay;
-        break;
+    case MenuAction::Link: openOnlinePage(s); break;
     case MenuAction::Tutorial:
         if (!s.settings.photosensitivityAccepted) {
             f.tutorialPending = true;
@@ -439,7 +437,7 @@ bool menuDispatch(Session& s)
     case GameState::PiracyJoke: piracyState(s); return false;
     case GameState::WorldList: worldListPage(s); return false;
     case GameState::CreateWorld: newWorldPage(s); return false;
-    case GameState::OnlinePlay:
+    case GameState::OnlinePlay: onlinePage(s); return false;
     case GameState::SkinCreator:
     case GameState::Account: pageNotBuilt(s); return false;
     default: return true; // playing, paused, dead and any value above the last

@@ -218,7 +218,7 @@ void worldRows(Session& s, float x, float top, float width)
             hud.text(x + 20.0f, y + 32.0f, 0.8f, kMuted, "NO PREVIEW");
         hud.text(x + 136.0f, y + 10.0f, 1.3f, kText, e.name);
         const std::string details = "GAME MODE " + modeText(e.gamemode) + "   PLAY TIME " + playTimeText(e.playTime) +
-                                    "   LAST BIOME " + (e.lastBiome >= 0 ? std::to_string(e.lastBiome) : "-");
+                                    "   LAST BIOME " + (e.lastBiome >= 0 ? biomeLabel(e.lastBiome) : std::string("-"));
         hud.text(x + 136.0f, y + 46.0f, 0.8f, kMuted, details);
         noteRowClick(s, x, y, width, static_cast<int32_t>(i));
     }
@@ -378,10 +378,50 @@ void resetNewWorldForm(Session& s)
     NewWorldForm& f = s.worldPages.form;
     f = NewWorldForm{};
     f.story = s.args.story;
+    f.switchKnobs[4] = f.story ? 1.0f : 0.0f;
     f.rulesPage.text = std::to_string(f.rules.creativeBlockBreakingSpeed);
 }
 
+float formAnimationStep(double last, double now)
+{
+    const double gap = now - last;
+    if (last < 0.0 || gap < 0.0 || gap > 0.5)
+        return 1.0f / 60.0f;
+    return static_cast<float>(std::min(gap, 0.08));
+}
+
+std::string superflatSummary(const std::vector<SuperflatLayer>& layers, int biome)
+{
+    int height = 0;
+    for (const SuperflatLayer& l : layers)
+        height += l.count;
+    return std::to_string(layers.size()) + " LAYERS  /  " + std::to_string(height) + " BLOCKS HIGH  /  " +
+           biomeLabel(biome);
+}
+
 namespace {
+
+// The switch rows in the order of the form's knobs.
+int switchIndex(const std::string& label)
+{
+    static constexpr const char* kSwitches[5] = {"ADVENTURE JOURNAL", "JOURNAL REWARDS", "ALWAYS DAY",
+                                                 "KEEP INVENTORY", "DODIVUV STORY"};
+    for (int i = 0; i < 5; ++i)
+        if (label == kSwitches[i])
+            return i;
+    return -1;
+}
+
+bool switchValue(const NewWorldForm& f, int index)
+{
+    switch (index) {
+    case 0: return f.journal;
+    case 1: return f.journalRewards;
+    case 2: return f.alwaysDay;
+    case 3: return f.keepItemsOnDeath;
+    default: return f.story;
+    }
+}
 
 std::string rowValue(const NewWorldForm& f, const FormRow& row)
 {
@@ -470,20 +510,31 @@ bool drawRow(Session& s, const NewWorldForm& f, const FormRow& row, int index, f
     HudRenderer& hud = s.hud;
     hud.rect(x, y, w, 38.0f, focused ? kFocus : kPanel);
     if (row.kind == 0) {
-        s.ui.textField(x + 220.0f, y + 3.0f, w - 230.0f, 32.0f, row.label, *text, focused, edit, 64, false);
+        // The row shows its own label: the field's label is blank, one space per
+        // row index so that each field keeps its own widget id.
+        s.ui.textField(x + 220.0f, y + 3.0f, w - 230.0f, 32.0f, std::string(static_cast<size_t>(index) + 1, ' '),
+                       *text, focused, edit, 64, false);
         hud.text(x + 14.0f, y + 11.0f, 0.95f, kText, row.label);
         return s.ui.clickedIn(x, y, w, 38.0f);
     }
     if (row.kind >= 3) {
         const std::string value = rowValue(f, row);
         const std::string label = value.empty() ? row.label : std::string(row.label) + "   " + value;
-        (void)index;
         return s.ui.button(x, y, w, 38.0f, label);
     }
     hud.text(x + 14.0f, y + 11.0f, 0.95f, kText, row.label);
     const std::string value = rowValue(f, row);
     const float vw = TextRenderer::measure(value, 0.95f * hud.textScale);
-    hud.text(x + w - 16.0f - vw, y + 11.0f, 0.95f, row.kind == 2 && value == "OFF" ? kMuted : kText, value);
+    float valueRight = x + w - 16.0f;
+    if (const int knob = row.kind == 2 ? switchIndex(row.label) : -1; knob >= 0) {
+        // A sliding knob on a track, eased toward the switch's value.
+        const float t = std::clamp(f.switchKnobs[knob], 0.0f, 1.0f);
+        const float tx = x + w - 62.0f, ty = y + 11.0f;
+        hud.rect(tx, ty, 46.0f, 16.0f, glm::mix(glm::vec4(0.2f, 0.22f, 0.28f, 1.0f), kFocus * 2.0f, t));
+        hud.rect(tx + 2.0f + 28.0f * t, ty + 2.0f, 14.0f, 12.0f, kText);
+        valueRight = tx - 10.0f;
+    }
+    hud.text(valueRight - vw, y + 11.0f, 0.95f, row.kind == 2 && value == "OFF" ? kMuted : kText, value);
     return s.ui.clickedIn(x, y, w, 38.0f);
 }
 
@@ -529,6 +580,10 @@ void newWorldPage(Session& s)
         return;
     }
     header(s, "GAME  /  NEW DREAM", "CREATE NEW WORLD", static_cast<float>(s.frame.now - s.frame.menuEntryTime));
+    const float animStep = formAnimationStep(f.lastDrawTime, s.frame.now);
+    f.lastDrawTime = s.frame.now;
+    for (int i = 0; i < 5; ++i)
+        f.switchKnobs[i] = menukit::easeTo(f.switchKnobs[i], switchValue(f, i) ? 1.0f : 0.0f, animStep, 15.0f);
     const std::vector<FormRow> rows = newWorldRows(f.worldType);
     const auto n = static_cast<int32_t>(rows.size());
     f.focusedRow = (f.focusedRow % n + n) % n;
@@ -563,9 +618,23 @@ void newWorldPage(Session& s)
                 pressed = i;
         }
     }
+    float below = 128.0f + rowH * static_cast<float>(n);
+    if (f.worldType == 11) {
+        centred(s, below, 0.85f, kText, superflatSummary(f.layers, f.superflatBiome));
+        below += 22.0f;
+    }
+    const std::string place = f.worldType == 11 ? biomeLabel(f.superflatBiome) : rowValue(f, rows[4]);
     const std::string chips = "SEED: " + (f.seedText.empty() ? std::string("RANDOM") : f.seedText) + "    " +
-                              (f.journal ? "JOURNAL ON" : "JOURNAL OFF") + (f.story ? "  /  STORY ON" : "  /  STORY OFF");
-    centred(s, 128.0f + rowH * static_cast<float>(n), 0.85f, kMuted, chips);
+                              (f.journal ? "JOURNAL ON" : "JOURNAL OFF") + "    " + place +
+                              (f.story ? "  /  STORY ON" : "  /  STORY OFF");
+    centred(s, below, 0.85f, kMuted, chips);
+    const std::string hint = std::string(focused.label) == "DODIVUV STORY"
+                                 ? "OFF: explore freely, without story characters, scenes or objectives."
+                             : std::string(focused.label) == "GAME MODE"
+                                 ? HudRenderer::modeGuideTagline(static_cast<GameMode>(f.gameMode))
+                                 : "";
+    if (!hint.empty())
+        centred(s, below + 22.0f, 0.85f, kText, hint);
     endPage(s);
     if (escape) {
         s.cues.playBackCue();

@@ -40,6 +40,8 @@ struct NewWorldForm {
     SuperflatEditorState editors;
     TextEdit nameEdit, seedEdit;
     double lastDrawTime = -1.0;
+    // The knobs of the five switches, 0 off to 1 on, easing toward their values.
+    float switchKnobs[5] = {1.0f, 1.0f, 0.0f, 1.0f, 0.0f};
 };
 
 struct WorldPagesState {
@@ -70,6 +72,12 @@ uint32_t randomSeed(double now);
 // Removes a world folder that lies directly inside the saves folder, never
 // following a symbolic link; false with the reason otherwise.
 bool deleteWorldFolder(const std::string& savesFolder, const std::string& folder, std::string& error);
+
+// The switch animation's step: the gap since the last frame capped at 0.08 s,
+// 1/60 s after a pause over 0.5 s or when time went backwards.
+float formAnimationStep(double last, double now);
+// The line under a superflat form: layer count, total height and biome.
+std::string superflatSummary(const std::vector<SuperflatLayer>& layers, int biome);
 
 // The selection after the list shrank to count entries.
 int32_t clampSelection(int32_t selected, size_t count);

@@ -1,5 +1,7 @@
 #include "main/WorldStep.h"
 
+#include "main/Viewmodel.h"
+
 #include "audio/SoundBank.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
@@ -719,8 +721,10 @@ void renderWorldView(Session& s)
         chunkReloadTick(s, s.frame.now);
     }
     const SkyParams sky = frameSky(s);
+    faceSunCamera(s, sky);
     renderPortalViews(s, sky);
     (*s.worldPass)(sky, s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{});
+    drawViewmodels(s, sky);
     if (s.frame.postTarget)
         resolvePostEffects(s);
 }

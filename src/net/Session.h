@@ -227,6 +227,8 @@ public:
     {
         return false;
     }
+    // Ends the session: the clients are told and the transport closes.
+    void stop() {}
     // The host's transport is up and its relay session registered and live.
     bool transportValid() const { return false; }
     bool relaySessionLive() const { return false; }
@@ -346,6 +348,8 @@ private:
 
 class Client {
 public:
+    // Tells the host the player leaves and closes the transport.
+    void disconnect() {}
     bool connect(const std::string& address, uint16_t port, const std::string& playerName) { return false; }
     bool connectInvite(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
                        const std::string& password, const std::string& playerName, const std::string& relayText)

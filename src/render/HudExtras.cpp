@@ -187,6 +187,11 @@ void HudRenderer::renderAir(const Player& player)
     }
 }
 
+const char* HudRenderer::modeGuideTagline(GameMode mode)
+{
+    return modeGuide(mode).tagline;
+}
+
 void HudRenderer::renderModeGuide(GameMode mode)
 {
     const ModeGuide& g = modeGuide(mode);

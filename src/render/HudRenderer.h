@@ -100,6 +100,8 @@ public:
     void renderAir(const Player& player);
     // The full-screen guide card of a game mode.
     void renderModeGuide(GameMode mode);
+    // The one-line summary at the top of a game mode's guide card.
+    static const char* modeGuideTagline(GameMode mode);
     // The hand-held guns' cross-hair: two arcs or a gapped ring, then the centre dot.
     void weaponCrosshair(const glm::vec2& centre, float radius, bool twinArcs, bool green, bool leftPip,
                          bool rightPip, float spread, bool ready);

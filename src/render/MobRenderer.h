@@ -3,6 +3,9 @@
 // Mobs, dropped items and held items. Declared with no effect until the mob
 // renderer lands: every draw does nothing.
 
+#include "game/Dislocator.h"
+#include "player/ViewBob.h"
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -18,6 +21,7 @@ class Device;
 class DynamicLightSet;
 class MushroomTrip;
 class Texture;
+struct UltraArsenal;
 class World;
 struct BloodPool;
 struct Entity;
@@ -58,6 +62,11 @@ public:
                         const DynamicLightSet& lights)
     {
     }
+
+    // First-person views, in view space with the window's aspect ratio.
+    void renderHeld(float aspect, uint16_t item, const HandPose& pose, const Texture& itemAtlas, bool leftHand) {}
+    void renderUltraWeapon(float aspect, const UltraArsenal& arsenal, const HandPose& pose) {}
+    void renderDislocatorViewmodel(float aspect, const DislocatorPose& pose, const Texture& itemAtlas) {}
 
     // The RGB tint of an armour item's material. Declared with the tint of
     // iron for every item until the mob renderer lands.

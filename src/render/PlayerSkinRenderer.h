@@ -4,6 +4,7 @@
 // renderer lands: every draw does nothing.
 
 #include "player/SolMoveset.h"
+#include "player/ViewBob.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -60,6 +61,9 @@ public:
         return glm::mat4(1.0f);
     }
     float handItemSize(uint16_t item) const { return 1.0f; }
+    // The first-person arm for a hand pose, or at an arm matrix (left: the left arm).
+    void renderFirstPersonArm(float aspect, const HandPose& pose) {}
+    void renderFirstPersonArmAt(float aspect, const glm::mat4& arm, bool left) {}
     glm::vec3 carriedBlockCenter(const glm::vec3& position, float bodyScale) const { return position; }
 };
 

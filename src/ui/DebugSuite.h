@@ -3,6 +3,8 @@
 // The debug suite's views as the world pass reads them. Declared with no effect
 // until the feature screens land: the suite is never switched on.
 
+#include "entity/EntityType.h"
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -11,7 +13,14 @@ struct DebugSuite {
     bool enabled = false;
     bool hitboxView = false;
     bool pathView = false;
+    bool follow = false;          // the inspection follows the entity
     uint32_t inspectedEntity = 0; // entity id; 0 none
 };
+
+// A kind's name in the debug views; "ENTITY" until the feature screens land.
+inline const char* entityDebugName(EntityType)
+{
+    return "ENTITY";
+}
 
 } // namespace tevak2

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+struct GLFWwindow;
+
 namespace tevak2 {
 
 class Inventory;
@@ -76,6 +78,8 @@ class CatCreatorScreen {
 public:
     bool isOpen() const { return false; }
     void close() {}
+    // One pass of the screen's input; bit 0 a tick, bit 1 the closing chime.
+    int update(Input& input, GLFWwindow* window, glm::vec2 pointer, glm::vec2 screenSize) { return 0; }
 };
 
 // The World Cup match: 1 won, 2 lost, 3 forfeited, 0 still running.

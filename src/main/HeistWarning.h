@@ -1,0 +1,45 @@
+#pragma once
+
+// The dealership's security warning and the player's answer to it: pay for the
+// car, steal it anyway, or back away. Main thread only.
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace tevak2 {
+
+struct Session;
+
+struct HeistWarning {
+    bool pending = false;
+    uint8_t target = 0; // HeistTarget: 1 car, 2 shotgun, 3 building, 4 stock
+    int32_t slot = -1;  // the dealership car slot, for a car
+    glm::ivec3 block{0};
+    double raisedAt = 0.0;
+};
+
+enum class HeistAnswer { None, Accept, Pay, Decline };
+
+struct HeistKeys {
+    bool accept = false;
+    bool decline = false;
+    bool pay = false;
+};
+
+// The answer the keys give: accept first, then pay (a car only), then decline.
+HeistAnswer heistAnswer(const HeistWarning& warning, const HeistKeys& keys);
+
+// Raises the warning unless one is pending or the world's heist lock is on;
+// true when it was raised.
+bool raiseHeistWarning(HeistWarning& warning, uint8_t target, int32_t slot, const glm::ivec3& block, double now,
+                       bool lockOn);
+
+// Escape before the screens: a pending warning is dropped as if declined, with
+// the back tone; false when none was pending.
+bool backAwayFromHeistWarning(Session& s);
+
+// The answer step of the input phase; true while a warning took the pass.
+bool heistWarningStep(Session& s);
+
+} // namespace tevak2

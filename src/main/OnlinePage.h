@@ -1,0 +1,84 @@
+#pragma once
+
+// The online play page of the title flow: friends, hosting, joining by invite
+// and direct addresses. Main thread only.
+
+#include "net/Account.h"
+#include "net/RelayDirectory.h"
+#include "ui/TextEdit.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+struct Session;
+
+// The page's text fields; None: the keyboard goes nowhere.
+enum class OnlineField : int32_t {
+    None = 0,
+    Invite,
+    Password,
+    ServerName,
+    HostPassword,
+    Relay,
+    BindAddress,
+    DirectJoin,
+    Search,
+};
+
+struct OnlinePageState {
+    bool loaded = false; // the fields were filled from the settings
+    int32_t subPage = 0; // 0 friends, 1 host, 2 join, 3 direct
+    OnlineField focused = OnlineField::None;
+    int32_t selection = 0; // of the friends or server list
+    std::string password;
+    std::string serverName;
+    bool publicListing = false;
+    bool pvp = false;
+    int32_t playerLimit = 8;
+    std::string relayText;
+    std::string bindText;
+    int32_t directPort = 25666;
+    std::string directJoinText;
+    std::string search;
+    std::array<TextEdit, 9> edits;
+    std::unique_ptr<net::RelayDirectory> directory;
+    bool friendsQuery = false; // the directory holds a friends query
+    account::Identity identity;
+    account::Friends friends;
+};
+
+inline constexpr size_t kOnlineFieldMax = 80;
+
+// The main menu's online action: status cleared, the friends-online query sent
+// when it may be, focus and selection reset; the state becomes online play.
+void openOnlinePage(Session& s);
+// The friends-online query, when it may go out (not in a capture run, with an
+// account, friends and a relay): a fresh directory asks the relay.
+void sendFriendsQuery(Session& s);
+// One pass of the page.
+void onlinePage(Session& s);
+
+// ---- Rules over plain values ----
+
+// The friends' codes that decode as public keys, in list order.
+std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Friend>& friends);
+// Whether the friends-online query goes out.
+bool friendsQueryAllowed(bool captureRun, bool identityValid, size_t friendCount, const std::string& relayHost);
+// "address:port" split at the last colon (a decimal port); without one the
+// whole text is the address and the port is defaultPort.
+void splitDirectJoin(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port);
+// The LAN address shown: the bind address unless empty or "0.0.0.0".
+std::string lanAddress(const std::string& bind, const std::string& preferred);
+// Escape on the page: 0 drop the focus, 1 back to friends, 2 main menu.
+int onlineEscape(bool fieldFocused, int32_t subPage);
+// The status area: the last message, or the page's hint when there is none.
+std::string onlineStatusLine(const std::string& status, int32_t subPage);
+// A public server's button text.
+std::string listingLine(const net::ServerListing& listing);
+
+} // namespace tevak2

@@ -1,0 +1,90 @@
+#pragma once
+
+// The story glue the frame loop runs each pass before the menus: the Ark boss
+// fight's presentation (intro camera, phase banners, defeat countdown) and the
+// developer and utility keys. Main thread only.
+
+#include "entity/EntityType.h"
+#include "main/FrameGrading.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+struct Entity;
+struct Session;
+
+inline constexpr double kBossIntroSeconds = 6.5;
+inline constexpr double kBannerSeconds = 2.8;
+
+struct StoryState {
+    bool fight = false;
+    EntityType bossType = EntityType::Zuvovoz;
+    bool bossSeen = false;
+    double introTimer = 0.0;
+    float shake = 0.0f;
+    int32_t lastPhase = 1;
+    float bossHealth = -1.0f; // fraction; below 0 outside a fight
+    bool enraged = false;
+    std::string banner;
+    double bannerTimer = 0.0;
+    double defeatTimer = 0.0;
+    glm::vec3 bossPos{0.0f};
+    int32_t debugMode = 0; // 0..2, F1
+    bool chunkBoundaries = false;
+    int32_t appliedTextureStyle = -1;
+
+    ArkSky arkSky() const { return {bossHealth, enraged, static_cast<float>(defeatTimer)}; }
+};
+
+// The first living Zuvovoz, else the last living Zorvek; -1 when neither.
+int32_t findArkBoss(const std::vector<Entity>& entities);
+// 1 above two thirds of health, 2 above one third, else 3.
+int32_t bossPhase(float healthFraction);
+// The banner of a phase: empty for phase 1.
+const char* phaseBanner(EntityType boss, int32_t phase);
+
+// The boss as one pass sees it.
+struct BossSighting {
+    EntityType type = EntityType::Zuvovoz;
+    glm::vec3 pos{0.0f};
+    float height = 1.0f;
+    float health = 1.0f;
+    float maxHealth = 1.0f;
+    bool enraged = false;
+};
+
+// What one pass of the fight asks of the session.
+struct FightOutcome {
+    bool fightChanged = false; // the music is chosen again
+    bool introCamera = false;  // the camera orbits the boss this pass
+    glm::vec3 eye{0.0f};
+    glm::vec3 target{0.0f};
+};
+
+// One pass of the fight's presentation; boss null when no fight is on.
+FightOutcome arkFightStep(StoryState& st, const BossSighting* boss, bool capture, double dt, bool skipIntro);
+// Leaving the Ark (or its dimension gone): the fight ends.
+bool leaveArkFight(StoryState& st);
+// The banner and defeat countdowns fall, not below 0.
+void storyTimers(StoryState& st, double dt);
+
+// The intro camera for a boss at a time left of the intro.
+void introCamera(const glm::vec3& boss, float height, double timer, glm::vec3& eye, glm::vec3& target);
+
+// F1's cycle.
+inline int32_t nextDebugMode(int32_t mode)
+{
+    return (mode + 1) % 3;
+}
+
+// The pass's story glue and developer keys.
+void storyGlue(Session& s);
+// The boss intro holds the player: no world input, no simulation offline.
+bool bossIntroRunning(const Session& s);
+
+} // namespace tevak2

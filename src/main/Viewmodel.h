@@ -1,0 +1,63 @@
+#pragma once
+
+// What belongs to the camera rather than the world, drawn over the player's
+// view: ray-traced shadows, the first-person hands with the held item or
+// weapon, and the off-hand item. Main thread only.
+
+#include "player/ViewBob.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace tevak2 {
+
+struct Session;
+struct SkyParams;
+
+inline constexpr double kSwingSeconds = 0.28;
+
+// The hand's swing: the timer grows each frame and restarts once it has run a
+// full swing and the hands are clicked.
+struct SwingTimer {
+    double timer = kSwingSeconds;
+    void advance(double dt, bool click);
+    // 0..1 while swinging, else 0.
+    float progress() const;
+};
+
+// The conditions under which the hands show.
+struct ViewmodelGate {
+    bool cleanCapture = false;
+    bool suppressed = false; // an overlay asked for no hands this frame
+    bool playing = false;
+    bool spectatorOrSol = false;
+    bool inventoryOpen = false;
+    bool miniGame = false;
+    bool firstPerson = true;
+    bool ragdolled = false;
+    bool peeking = false;
+    bool fractal = false;
+};
+bool viewmodelShown(const ViewmodelGate& g);
+
+// What leans the hand away from its base pose.
+struct HandLean {
+    bool ultra = false;
+    bool toolOrSword = false; // the held item leans back with the attack charge
+    float attackCharge = 1.0f;
+    int swordPhase = 0; // 1 charging, 2 rushing
+    float swordMeter = 0.0f;
+    float dashKick = 0.0f;
+    float slideLean = 0.0f;
+};
+HandPose leanHand(HandPose pose, const HandLean& lean);
+
+// The capture camera that faces the sun: yaw and pitch in degrees.
+glm::vec2 faceSunAngles(glm::vec3 sun);
+
+// The sun-facing capture camera, before the view is drawn.
+void faceSunCamera(Session& s, const SkyParams& sky);
+// Ray-traced shadows, then the hands and held items over the rendered view.
+void drawViewmodels(Session& s, const SkyParams& sky);
+
+} // namespace tevak2
