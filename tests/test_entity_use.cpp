@@ -132,6 +132,17 @@ TEST(EntityUse, HeldItemsDecideBeforeTheEntity)
             EXPECT_EQ(g.lastLine().rfind("[TEASER WAND]", 0), std::string::npos) << static_cast<int>(c.type);
     }
 
+    // A grown villager opens its trades; a baby goes on to the entity.
+    {
+        Game v;
+        const int adult = v.add(K::Villager);
+        EXPECT_TRUE(v.rightClick(adult));
+        const int baby = v.add(K::Villager, {2.5f, 64.0f, -1.5f});
+        v.at(baby).age = -10.0f;
+        v.s.frame.client = std::make_unique<net::Client>();
+        EXPECT_FALSE(v.rightClick(baby)); // a joined game leaves the rest to the host
+    }
+
     // A berry for a Kith73 is eaten; sometimes a balloon comes back.
     Game g;
     const int kith = g.add(K::Kith73);

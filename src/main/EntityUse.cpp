@@ -194,6 +194,15 @@ std::optional<bool> useByKindAndItem(Session& s, EntityManager& em, const Entity
             return asked;
     if (type == K::Kith73 && held == items::Berry)
         return feedKith73(s, e);
+    // Grown villagers trade; babies and a sneaking player go on to the entity.
+    if (type == K::Villager && e.age >= 0.0f && !s.player.sneaking) {
+        s.play.screens.trade.open(e.familyId != 0 ? e.familyId : e.netId, s.level.villagerReputation,
+                                  s.level.villageProsperity);
+        if (s.window)
+            s.window->setCursorCaptured(false);
+        s.audio.play(SoundId::Pickup, 0.35f);
+        return true;
+    }
     return std::nullopt;
 }
 
