@@ -35,11 +35,12 @@ struct Game {
     PortalGunState portalGun;
     VoroRadeveve dungeons;
     WorldStepState state;
+    DimId currentDim = DimId::Overworld;
     Weather weather;
     BusDriveState bus;
     std::vector<Car> cars;
     WorldRefs refs{level,     worldLoaded, seed,     genMode, superflat, worldFolder, dimensions, player, nullptr,
-                   inventory, portalGun,   dungeons, state,   &weather,  &bus,        &cars,      nullptr};
+                   inventory, portalGun,   dungeons, state, currentDim,   &weather,  &bus,        &cars,      nullptr};
 };
 
 void BM_SaveWorld100DirtyChunks(benchmark::State& state)

@@ -202,3 +202,17 @@ TEST(ContainerMachines, PassClocks)
     tickContainerMachines(rig.refs, 5.0f);
     EXPECT_EQ(rig.dim().world.getBlock(kAt.x, kAt.y, kAt.z), BlockId::Campfire);
 }
+
+TEST(ContainerMachines, CampfireOfARunBesideTheSlotsBurns)
+{
+    // The player is in a dungeon run, which no slot holds: its campfires burn.
+    Rig rig(BlockId::CampfireLit);
+    ContainerStore::Slots slots{};
+    slots[0] = stackOf(items::Stick, 1);
+    rig.dim().containers.set(kAt, slots);
+    std::unique_ptr<Dimension> overworld = std::move(rig.dimensions[0]);
+    ContainerMachineRefs refs{rig.dimensions, rig.state, DimId::Dungeon, rig.player};
+    refs.current = overworld.get();
+    tickContainerMachines(refs, 2.0f);
+    EXPECT_EQ(overworld->world.getBlock(kAt.x, kAt.y, kAt.z), BlockId::Campfire);
+}

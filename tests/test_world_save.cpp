@@ -54,13 +54,14 @@ struct Game {
     PortalGunState portalGun;
     VoroRadeveve dungeons;
     WorldStepState state;
+    DimId currentDim = DimId::Overworld;
     Weather weather;
     BusDriveState bus;
     std::vector<Car> cars;
     Chat chat;
     DimensionRuns runs;
     WorldRefs refs{level,     worldLoaded, seed,     genMode, superflat, worldFolder, dimensions, player, nullptr,
-                   inventory, portalGun,   dungeons, state,   &weather,  &bus,        &cars,      &chat, &runs};
+                   inventory, portalGun,   dungeons, state, currentDim,   &weather,  &bus,        &cars,      &chat, &runs};
 
     Dimension& overworld() { return *dimensions[0]; }
 };
@@ -525,7 +526,7 @@ TEST(WorldSave, WorldSavedInItsPocketReopensThere)
     Game g;
     g.state.savingEnabled = false;
     ASSERT_TRUE(loadWorld(g.refs, dir.string()));
-    EXPECT_EQ(g.state.currentDim, DimId::JorvPocket);
+    EXPECT_EQ(g.currentDim, DimId::JorvPocket);
     const Dimension* pocket = g.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
     ASSERT_NE(pocket, nullptr);
     EXPECT_EQ(pocket->seed, 0x5150u);

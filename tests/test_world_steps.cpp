@@ -4,6 +4,14 @@
 
 #include "entity/EntityManager.h"
 #include "game/PortalGun.h"
+#include "main/ActiveWorld.h"
+#include "main/HostGlue.h"
+#include "main/HostState.h"
+#include "main/PlayState.h"
+#include "main/SessionHooks.h"
+#include "main/ShellHooks.h"
+#include "main/TravelStatus.h"
+#include "render/Culling.h"
 #include "main/WorldSteps.h"
 #include "player/Player.h"
 #include "ui/Inventory.h"
@@ -36,8 +44,9 @@ struct Game {
     PortalGunState portalGun;
     VoroRadeveve dungeons;
     WorldStepState state;
+    DimId currentDim = DimId::Overworld;
     WorldRefs refs{level,  worldLoaded, seed,      genMode,   superflat, worldFolder, dimensions,
-                   player, nullptr,     inventory, portalGun, dungeons,  state};
+                   player, nullptr,     inventory, portalGun, dungeons,  state, currentDim};
 };
 
 ItemStack stackOf(ItemId id, int count)
@@ -67,9 +76,11 @@ TEST(WorldSteps, NewWorldSavedAndOpenedAgain)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_roundtrip");
     Game g;
+    g.inventory.selected = 6;
     resetWorld(g.refs, 4242, dir.string());
     newWorld(g.refs);
     EXPECT_TRUE(g.worldLoaded);
+    EXPECT_EQ(g.inventory.selectedHotbar(), 0);
     ASSERT_TRUE(g.dimensions[0] && g.dimensions[0]->entities);
     EXPECT_EQ(&g.dimensions[0]->entities->world(), &g.dimensions[0]->world); // the new overworld's own
     const int ground = g.dimensions[0]->generator().terrainHeightAt(0, 0);
@@ -129,21 +140,24 @@ TEST(WorldSteps, WhereTheSaveSaysThePlayerIs)
     g.player.pos = {100.0f, 64.0f, 100.0f};
     g.player.health = 0.0f; // dead: stored with full health
 
-    g.state.currentDim = DimId::Fractal;
+    g.currentDim = DimId::Fractal;
     ASSERT_TRUE(saveWorld(g.refs));
     EXPECT_EQ(g.level.activeDim, 0);
     EXPECT_EQ(g.level.px, 0.5);
     EXPECT_EQ(g.level.py, 92.0);
     EXPECT_EQ(g.level.health, g.player.maxHealth);
 
-    g.state.fractalReturnValid = true;
-    g.state.fractalReturnDim = 4;
-    g.state.fractalReturnPos = {7.0f, 80.0f, 8.0f};
+    // The way back the travel into the fractal dimension recorded.
+    TravelState travel;
+    travel.fractalReturn.valid = true;
+    travel.fractalReturn.dim = 4;
+    travel.fractalReturn.pos = {7.0f, 80.0f, 8.0f};
+    g.refs.travel = &travel;
     ASSERT_TRUE(saveWorld(g.refs));
     EXPECT_EQ(g.level.activeDim, 4);
     EXPECT_EQ(g.level.pz, 8.0);
 
-    g.state.currentDim = DimId::Inferno;
+    g.currentDim = DimId::Inferno;
     ASSERT_TRUE(saveWorld(g.refs));
     EXPECT_EQ(g.level.activeDim, 1);
     EXPECT_EQ(g.level.lastBiome, 100);
@@ -212,7 +226,7 @@ TEST(WorldSteps, SkyblockSaveOpensOnTheOverworldGround)
     Game g;
     ASSERT_TRUE(loadWorld(g.refs, dir.string()));
     EXPECT_EQ(g.level.activeDim, 0);
-    EXPECT_EQ(g.state.currentDim, DimId::Overworld);
+    EXPECT_EQ(g.currentDim, DimId::Overworld);
     EXPECT_EQ(g.level.py, g.dimensions[0]->generator().terrainHeightAt(3, 4) + 2);
     fs::remove_all(dir);
 }
@@ -242,5 +256,83 @@ TEST(WorldSteps, NewWorldNeverSavesOverAnUnreadableLevelFile)
     // A readable level file stays where it is.
     EXPECT_TRUE(setAsideUnreadableLevel(dir.string()));
     EXPECT_TRUE(fs::exists(dir / "level.dat"));
+    fs::remove_all(dir);
+}
+
+TEST(WorldSteps, ResetAndOpenForgetTheOldWorldsTables)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_steps_tables");
+    Game g;
+    resetWorld(g.refs, 4242, dir.string());
+    newWorld(g.refs);
+    ASSERT_TRUE(saveWorld(g.refs));
+
+    TravelState travel;
+    HostStepState host;
+    HostPlayers hostPlayers;
+    ActiveWorldState active;
+    PlayState play;
+    VisibilityGraph visibility;
+    InventoryHandOff handOff;
+    PouchState pouch;
+    const auto fill = [&] {
+        travel.fractalReturn.valid = true;
+        travel.infernoWarpValid = true;
+        travel.scatlingArrived = true;
+        host.travel.pending[3] = net::InWorldTravel{};
+        host.travel.pocketReturns[3] = TravelReturn{};
+        host.travel.pocketStash[3] = nullptr;
+        host.client.book.received.insert({4, 4});
+        host.client.book.requestTimes[{5, 5}] = 1.0;
+        host.previews.pending.push_back(net::PortalPrepare{});
+        host.previews.previews[2] = {};
+        host.previews.staged.push_back(PortalChunkStage{});
+        host.previews.installed[g.dimensions[0].get()].insert({1, 1});
+        hostPlayers.pockets[2] = nullptr;
+        active.run.chamber = 4;
+        active.liftPadArmed = false;
+        play.motion.exit = 3;
+        play.motion.crossings.push_back({});
+        visibility.width = visibility.depth = 2;
+        handOff.manager = g.dimensions[0]->entities.get();
+        pouch.manager = g.dimensions[0]->entities.get();
+        pouch.entity = 7;
+    };
+    g.refs.travel = &travel;
+    g.refs.host = &host;
+    g.refs.hostPlayers = &hostPlayers;
+    g.refs.activeWorld = &active;
+    g.refs.play = &play;
+    g.refs.visibility = &visibility;
+    g.refs.handOff = &handOff;
+    g.refs.pouch = &pouch;
+
+    fill();
+    resetWorld(g.refs, 99, dir.string());
+    EXPECT_FALSE(travel.fractalReturn.valid);
+    EXPECT_FALSE(travel.infernoWarpValid);
+    EXPECT_FALSE(travel.scatlingArrived);
+    EXPECT_TRUE(host.travel.pending.empty() && host.travel.pocketReturns.empty() && host.travel.pocketStash.empty());
+    EXPECT_TRUE(host.client.book.received.empty() && host.client.book.requestTimes.empty());
+    EXPECT_TRUE(host.previews.pending.empty() && host.previews.previews.empty());
+    EXPECT_TRUE(host.previews.staged.empty() && host.previews.installed.empty());
+    EXPECT_TRUE(hostPlayers.pockets.empty());
+    EXPECT_EQ(active.run.chamber, -1);
+    EXPECT_TRUE(active.liftPadArmed);
+    EXPECT_EQ(visibility.width, 0);
+    EXPECT_EQ(handOff.manager, nullptr); // it pointed into the overworld just destroyed
+    EXPECT_EQ(pouch.manager, nullptr);
+    EXPECT_EQ(pouch.entity, 0u);
+
+    // Applying the level record drops what a joined game or a preview asked
+    // for and the crossing record, and keeps the chunks already received.
+    fill();
+    applyLevel(g.refs);
+    EXPECT_TRUE(host.client.book.requestTimes.empty());
+    EXPECT_EQ(host.client.book.received.size(), 1u);
+    EXPECT_TRUE(host.previews.staged.empty() && host.previews.installed.empty());
+    EXPECT_TRUE(host.travel.pocketStash.empty());
+    EXPECT_EQ(play.motion.exit, -1);
+    EXPECT_TRUE(play.motion.crossings.empty());
     fs::remove_all(dir);
 }

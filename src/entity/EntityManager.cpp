@@ -248,6 +248,15 @@ Entity& EntityManager::spawn(EntityType type, const glm::vec3& pos)
     return e;
 }
 
+glm::vec3 EntityManager::birthPoint(const Entity& parentA, const Entity& parentB)
+{
+    glm::vec3 birth = (parentA.pos + parentB.pos) * 0.5f;
+    birth.x += (uniform() - 0.5f) * 0.35f;
+    birth.z += (uniform() - 0.5f) * 0.35f;
+    birth.y += 0.1f;
+    return birth;
+}
+
 Entity EntityManager::makeBaby(EntityType type, const glm::vec3& pos, const Entity* parentA, const Entity* parentB)
 {
     Entity e = makeMob(type, pos);

@@ -194,6 +194,8 @@ public:
     Entity& spawn(EntityType type, const glm::vec3& pos);
     // The offspring of two animals (either parent may be null); not stored.
     Entity makeBaby(EntityType type, const glm::vec3& pos, const Entity* parentA, const Entity* parentB);
+    // Where two parents' baby appears: between them, a little scattered and raised.
+    glm::vec3 birthPoint(const Entity& parentA, const Entity& parentB);
     void applySlimeSize(Entity& e) const;
     // Body box from the kind, the body-size trait and youth; never raises health.
     void applyPassiveAge(Entity& e) const;

@@ -240,10 +240,7 @@ void EntityManager::courtAndBreed(Entity& e, float s, float dt)
         animalIdle(e, dt);
         return;
     }
-    glm::vec3 birth = (e.pos + partner->pos) * 0.5f;
-    birth.x += (uniform() - 0.5f) * 0.35f;
-    birth.z += (uniform() - 0.5f) * 0.35f;
-    birth.y += 0.1f;
+    const glm::vec3 birth = birthPoint(e, *partner);
     promoteParentsToGrandparents(e);
     promoteParentsToGrandparents(*partner);
     // The list may not grow while e and partner are in use: the baby waits in the pending list.

@@ -200,10 +200,7 @@ void EntityManager::stepVillager(Entity& e, Player& player, const BrainFrame& f,
         walkToPoint(e, partner->pos, speed * 0.78f, dt, homeDist);
         return;
     }
-    glm::vec3 birth = (e.pos + partner->pos) * 0.5f;
-    birth.x += (uniform() - 0.5f) * 0.35f;
-    birth.z += (uniform() - 0.5f) * 0.35f;
-    birth.y += 0.1f;
+    const glm::vec3 birth = birthPoint(e, *partner);
     promoteParentsToGrandparents(e);
     promoteParentsToGrandparents(*partner);
     Entity child = makeBaby(K::Villager, birth, &e, partner);

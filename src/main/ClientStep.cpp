@@ -1,4 +1,5 @@
 #include "main/ClientStep.h"
+#include "main/WorldSyncSteps.h"
 
 #include "audio/AudioManager.h"
 #include "block/ItemIds.h"
@@ -444,6 +445,7 @@ void clientStep(Session& s)
     }
     followHostClock(s, *c);
     followHostDimension(s, *c);
+    receiveWorldSync(s);
     applyEdits(s, inbox);
     streamFromHost(s, *c);
     feedRemotePlayers(s.remotePlayers, c->players, s.frame.activeDim, s.frame.now);

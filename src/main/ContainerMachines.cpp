@@ -174,7 +174,7 @@ void tickContainerMachines(ContainerMachineRefs& refs, float dt)
         }
     }
     if (const int seconds = takeCampfireSeconds(refs.state, dt); seconds > 0) {
-        Dimension* d = refs.dimensions[static_cast<size_t>(refs.currentDim)].get();
+        Dimension* d = refs.current ? refs.current : refs.dimensions[static_cast<size_t>(refs.currentDim)].get();
         if (!d)
             return;
         CampfirePass pass{d->world, seconds, {}, {}};

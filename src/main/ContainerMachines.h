@@ -58,6 +58,9 @@ struct ContainerMachineRefs {
     ContainerMachineState& state;
     DimId currentDim;
     Player& player;
+    // The dimension the player is in when no slot holds it (a dungeon run or a
+    // held pocket); null: the current slot.
+    Dimension* current = nullptr;
     ContainerView* view = nullptr; // null: no container screen
     bool joined = false;           // a client runs no machine
     bool hosting = false;

@@ -1,4 +1,5 @@
 #include "main/HostStep.h"
+#include "main/WorldSyncSteps.h"
 
 #include "block/ItemIds.h"
 #include "game/Commands.h"
@@ -370,6 +371,7 @@ void hostStep(Session& s)
     }
     handleClientEdits(s);
     serveChunks(s, *h);
+    serveWorldSyncs(s);
     handleWorldTravel(s);
     HostSide side = bindHost(s, *h);
     handleGuestCommands(h->drainCommands(), side);

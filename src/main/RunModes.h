@@ -14,6 +14,8 @@ struct SelfCheckRunners {
     int (*all)(const char* filter) = nullptr; // "--selftest" with an optional filter
     int (*lighting)() = nullptr;              // "--selftest-lighting"
     int (*crafting)() = nullptr;              // "--selftest-crafting"
+    int (*pathfinder)() = nullptr;            // "--selftest-pathfinder"
+    int (*mobAi)() = nullptr;                 // "--selftest-mobai"
 };
 
 // Runs the first mode option found on the command line (tools, benchmarks,

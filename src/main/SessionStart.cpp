@@ -5,6 +5,8 @@
 #include "main/GameLoop.h"
 #include "main/SessionStart.h"
 
+#include "main/EntityUse.h"
+
 #include "main/BlockDrops.h"
 #include "main/ClientGlue.h"
 #include "main/DimensionRenders.h"
@@ -114,6 +116,7 @@ void installControllerHooks(Session& s)
     s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
         onBlockPlaced(session->blockHooks, cell, block, state);
     };
+    installEntityUse(s);
 }
 
 // A stack dropped out of the inventory screen flies from just in front of the eye.

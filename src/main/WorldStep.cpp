@@ -125,6 +125,16 @@ void containerMachines(Session& s, Dimension& d)
     refs.joined = s.frame.client != nullptr;
     refs.hosting = s.frame.host != nullptr;
     refs.clock = s.frame.now;
+    refs.current = &d; // campfires of a dungeon run or a pocket burn too
+    if (net::Host* host = s.frame.host.get()) {
+        for (const net::PlayerState& p : host->remoteStates())
+            if (p.dimension < kDimCount)
+                refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
+        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) {
+            s.frame.changedContainers.emplace_back(dim, cell);
+        };
+        refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{5, 12, 0, 0}); };
+    }
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };
     refs.pickupSound = [&s](const glm::vec3& at) { s.audio.play3D(SoundId::Pickup, at, 0.45f); };
     refs.blockEdited = [&s](DimId dim, const glm::ivec3& cell, BlockId block) {

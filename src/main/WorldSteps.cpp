@@ -6,12 +6,22 @@
 #include "game/PortalGun.h"
 #include "game/FractalJourney.h"
 #include "game/JorvPocket.h"
+#include "main/ActiveWorld.h"
 #include "main/Args.h"
 #include "main/DimensionTable.h"
+#include "main/HostGlue.h"
+#include "main/HostState.h"
+#include "main/PlayState.h"
+#include "main/PortalCrossing.h"
+#include "main/SessionHooks.h"
+#include "main/ShellHooks.h"
 #include "main/Startup.h"
 #include "main/Superflat.h"
+#include "main/TravelStatus.h"
+#include "main/WorldPass.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
+#include "render/Culling.h"
 #include "ui/Inventory.h"
 #include "ui/Chat.h"
 #include "util/Log.h"
@@ -59,12 +69,11 @@ void storeIdentity(WorldRefs& w)
 void storePlace(WorldRefs& w)
 {
     LevelData& l = w.level;
-    const WorldStepState& st = w.state;
     const Camera& cam = w.player.camera;
     glm::vec3 pos = w.player.pos;
     float yaw = cam.yaw, pitch = cam.pitch;
-    int32_t dim = static_cast<int32_t>(st.currentDim);
-    if (st.currentDim == DimId::Crucible) {
+    int32_t dim = static_cast<int32_t>(w.currentDim);
+    if (w.currentDim == DimId::Crucible) {
         int index = crucible::chamberAtX(pos.x);
         if (index < 0)
             index = l.crucibleChamberReached;
@@ -72,12 +81,13 @@ void storePlace(WorldRefs& w)
         pos = c.start;
         yaw = c.startYaw;
         pitch = 0.0f;
-    } else if (st.currentDim == DimId::Fractal) {
-        if (st.fractalReturnValid) {
-            dim = st.fractalReturnDim;
-            pos = st.fractalReturnPos;
-            yaw = st.fractalReturnYaw;
-            pitch = st.fractalReturnPitch;
+    } else if (w.currentDim == DimId::Fractal) {
+        if (w.travel && w.travel->fractalReturn.valid) {
+            const FractalReturn& back = w.travel->fractalReturn;
+            dim = back.dim;
+            pos = back.pos;
+            yaw = back.yaw;
+            pitch = back.pitch;
         } else {
             dim = 0;
             pos = {0.5f, 92.0f, 0.5f};
@@ -117,7 +127,7 @@ void storePlayer(WorldRefs& w)
 // The biome the world list shows; themed dimensions have fixed ones.
 void storeLastBiome(WorldRefs& w)
 {
-    const int dim = static_cast<int>(w.state.currentDim);
+    const int dim = static_cast<int>(w.currentDim);
     static constexpr struct {
         int dim;
         int32_t biome;
@@ -185,7 +195,7 @@ void storeDungeons(WorldRefs& w)
     for (int slot = 0; slot < 32; ++slot)
         l.dungeonKills[static_cast<size_t>(slot)] = VoroRadeveve::playerKills(slot);
     l.dungeonResumeValid = false;
-    if (w.state.currentDim != DimId::Dungeon || !w.runs || !w.runs->dungeonRun)
+    if (w.currentDim != DimId::Dungeon || !w.runs || !w.runs->dungeonRun)
         return;
     const VoroRadeveve::Run* run = VoroRadeveve::runById(w.runs->dungeonGroup);
     if (!run)
@@ -286,6 +296,84 @@ void dropPocketWorlds(WorldRefs& w)
     w.runs->pockets.clear();
 }
 
+// The host's and the client's tables of the old world: remote players'
+// pockets and Jorv returns, waiting trips, served and requested chunks. Each
+// names dimensions or chunks of the world being left.
+void dropNetworkTables(WorldRefs& w)
+{
+    if (w.host) {
+        w.host->travel = HostTravelState{};
+        w.host->chunks.clear();
+        w.host->client = ClientStepState{};
+        w.host->previews.staged.clear();
+        w.host->previews.installed.clear();
+    }
+    if (w.hostPlayers)
+        w.hostPlayers->pockets.clear();
+}
+
+// The way back out of the fractal dimension and the Inferno's and Scatling's
+// arrivals belong to the world they were made in.
+void resetTravelMemory(WorldRefs& w)
+{
+    if (!w.travel)
+        return;
+    TravelState& t = *w.travel;
+    t.fractalReturn = FractalReturn{};
+    t.infernoWarpValid = false;
+    t.infernoWarp = glm::ivec3(0);
+    t.firstInfernoArrivalSet = false;
+    t.firstInfernoArrival = glm::ivec3(0);
+    t.scatlingArrived = false;
+    t.scatlingBannerUntil = 0.0;
+}
+
+// Per-chunk tables of the render pass and the creature screens' pointers into
+// the entity managers of the dimensions about to go.
+void forgetChunkTables(WorldRefs& w)
+{
+    if (w.visibility)
+        *w.visibility = VisibilityGraph{};
+    if (w.pass) {
+        w.pass->siteCache = WorldPassContext::SiteCache{};
+        w.pass->remoteWalkPhases.clear();
+        w.pass->zuvovozWalkPhases.clear();
+    }
+    if (w.handOff)
+        *w.handOff = InventoryHandOff{};
+    if (w.pouch)
+        *w.pouch = PouchState{};
+}
+
+// The record of a portal crossing and the pocket crossing's pause.
+void resetPortalCrossing(WorldRefs& w)
+{
+    if (!w.play)
+        return;
+    resetPortalMotion(w.play->motion);
+    w.play->lastPocketCrossing = -1e9;
+}
+
+// Chunks a joined game asked for, or that previews brought, name the world
+// being replaced.
+void dropChunkRequests(WorldRefs& w)
+{
+    if (!w.host)
+        return;
+    w.host->travel.pocketStash.clear();
+    w.host->client.book.requestTimes.clear();
+    w.host->previews.installed.clear();
+    w.host->previews.staged.clear();
+}
+
+// The dimension the player is in: a running dungeon lives beside its slot.
+Dimension* currentDimensionOf(WorldRefs& w)
+{
+    if (w.currentDim == DimId::Dungeon && w.runs && w.runs->dungeonRun)
+        return w.runs->dungeonRun.get();
+    return w.dimensions[static_cast<size_t>(w.currentDim)].get();
+}
+
 // The mushroom trip ends with the world; a trip the command line asked for starts again.
 void resetTrip(WorldRefs& w)
 {
@@ -335,7 +423,7 @@ bool resumeDungeon(WorldRefs& w)
             d->containers.set({c.x, c.y, c.z}, c.slots);
     w.runs->dungeonRun = std::move(d);
     w.runs->dungeonGroup = run;
-    w.state.currentDim = DimId::Dungeon;
+    w.currentDim = DimId::Dungeon;
     return true;
 }
 
@@ -508,7 +596,7 @@ void reopenSavedDimension(WorldRefs& w)
                                                                        GenMode::Overworld, SuperflatConfig{});
     if (w.state.dimensionBuilt)
         w.state.dimensionBuilt(id);
-    w.state.currentDim = id;
+    w.currentDim = id;
     restoreDimensionContents(w, id);
 }
 
@@ -516,11 +604,21 @@ void reopenSavedDimension(WorldRefs& w)
 
 WorldRefs worldRefs(Session& s, WorldStepState& state)
 {
-    return WorldRefs{s.level,       s.worldLoaded, s.seed,    s.genMode,          s.superflat,
-                     s.worldFolder, s.dimensions,  s.player,  s.controller.get(), s.inventory,
-                     s.portalGun,   s.dungeons,    state,     &s.weather,         &s.bus,
-                     &s.cars,       &s.chat,       &s.dimensionRuns, &s.trip,
-                     &s.stagedTripVisuals, &s.journey, &s.args, &s.musicFiles, &s.bulletHoles};
+    WorldRefs w{s.level,       s.worldLoaded, s.seed,    s.genMode,          s.superflat,
+                s.worldFolder, s.dimensions,  s.player,  s.controller.get(), s.inventory,
+                s.portalGun,   s.dungeons,    state,     s.frame.activeDim,  &s.weather,
+                &s.bus,        &s.cars,       &s.chat,   &s.dimensionRuns,   &s.trip,
+                &s.stagedTripVisuals, &s.journey, &s.args, &s.musicFiles, &s.bulletHoles};
+    w.travel = &s.travel;
+    w.host = &s.hostState;
+    w.hostPlayers = &s.hostPlayers;
+    w.activeWorld = &s.activeWorld;
+    w.play = &s.play;
+    w.visibility = &s.visibility;
+    w.pass = &s.worldPassContext;
+    w.handOff = &s.inventoryHandOff;
+    w.pouch = &s.pouch;
+    return w;
 }
 
 bool saveWorld(WorldRefs& w)
@@ -563,20 +661,27 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     dropPocketWorlds(w);
     if (w.runs)
         w.runs->playerJorv.clear();
+    dropNetworkTables(w);
     if (w.journey)
         *w.journey = FractalJourney{};
-    w.state.fractalReturnValid = false;
+    resetTravelMemory(w);
+    if (w.activeWorld)
+        *w.activeWorld = ActiveWorldState{};
     resetTrip(w);
+    if (w.host)
+        w.host->previews = PortalPreviewState{};
     resetDungeons(w, folder);
-    // Each dimension drops its own entities before its world.
+    // Each dimension drops its own entities before its world; nothing may
+    // point into them afterwards.
     w.dimensions[kDungeonDim].reset();
+    forgetChunkTables(w);
     for (size_t i = 1; i < w.dimensions.size(); ++i)
         w.dimensions[i].reset();
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, seed, folder, w.state.savingEnabled, w.genMode,
                                                  w.superflat);
     overworld->generator().dodivuvTerrain.store(w.level.dodivuv.enabled, std::memory_order_release);
     w.dimensions[0] = std::move(overworld);
-    w.state.currentDim = DimId::Overworld;
+    w.currentDim = DimId::Overworld;
     if (w.state.dimensionBuilt)
         w.state.dimensionBuilt(DimId::Overworld);
     rebuildWorldServices(w);
@@ -609,7 +714,7 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     w.worldLoaded = true;
     applyLevel(w);
     if (w.controller) {
-        Dimension* current = w.dimensions[static_cast<size_t>(w.state.currentDim)].get();
+        Dimension* current = currentDimensionOf(w);
         w.controller->world = current ? &current->world : nullptr;
         w.controller->fluid = current ? current->fluid.get() : nullptr;
     }
@@ -626,17 +731,19 @@ void applyLevel(WorldRefs& w)
     applyVehiclesAndWeather(w);
     resetSideModes(w);
     dropPocketWorlds(w);
+    dropChunkRequests(w);
     w.portalGun.pairs = l.portals.guns;
     if (w.controller) {
         w.controller->zodazedPlacementDirection = l.zodazedPlacementDirection;
         w.controller->compactPlacementDirection = l.compactPlacementDirection;
     }
+    resetPortalCrossing(w);
     applyTutorialRules(w);
     applyInventory(w);
     w.state.compassPins = l.compassPins;
     // The river basin around the player is built now rather than when its
     // chunks first ask for it.
-    if (const Dimension* d = w.dimensions[static_cast<size_t>(w.state.currentDim)].get())
+    if (const Dimension* d = currentDimensionOf(w))
         (void)d->generator().riverGraphStatsNear(floorInt(w.player.pos.x), floorInt(w.player.pos.z));
     loadProgression(w);
     w.player.syncCamera();
@@ -717,16 +824,18 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
         w.controller->zodazedPlacementDirection = 0;
         w.controller->compactPlacementDirection = 1;
     }
+    resetPortalCrossing(w);
     w.inventory.add(items::PhysicsBall, 1);
     w.inventory.add(items::SoftbodyBall, 1);
     w.inventory.grantTetrominoStarterSet(l.tetrominoStarterGranted);
-    w.state.currentDim = DimId::Overworld;
+    w.currentDim = DimId::Overworld;
     // A tame companion starts beside the player.
     if (Dimension* d = w.dimensions[0].get(); d && d->entities) {
         Entity& walrus = d->entities->spawn(EntityType::Walrus, w.player.pos + glm::vec3(1.4f, 0.0f, 1.0f));
         walrus.tamed = true;
         walrus.specialCd = 4.0f;
     }
+    w.inventory.selected = 0; // a new world starts on the first hotbar slot
     w.worldLoaded = true;
 }
 

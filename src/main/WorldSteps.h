@@ -44,16 +44,19 @@ class Inventory;
 struct PortalGunState;
 class VoroRadeveve;
 struct Session;
+struct TravelState;
+struct HostStepState;
+struct HostPlayers;
+struct ActiveWorldState;
+struct PlayState;
+class VisibilityGraph;
+struct WorldPassContext;
+struct InventoryHandOff;
+struct PouchState;
 
 // Per-world values of the main loop that the steps read and set.
 struct WorldStepState {
     bool savingEnabled = true; // false for a joined or temporary world
-    DimId currentDim = DimId::Overworld;
-    // Recorded when the player entered the fractal dimension.
-    bool fractalReturnValid = false;
-    int32_t fractalReturnDim = 0;
-    glm::vec3 fractalReturnPos{0.0f};
-    float fractalReturnYaw = 0.0f, fractalReturnPitch = 0.0f;
     bool joined = false; // joined to a host
     bool storyDefault = false; // the command line's story-town switch
     float startTimeOfDay = -1.0f; // the command line's start time, below 0: none
@@ -95,6 +98,7 @@ struct WorldRefs {
     PortalGunState& portalGun;
     VoroRadeveve& dungeons;
     WorldStepState& state;
+    DimId& currentDim; // the dimension the player is in
     // Absent in tools and tests: then what they hold is neither saved nor restored.
     Weather* weather = nullptr;
     BusDriveState* bus = nullptr;
@@ -109,6 +113,18 @@ struct WorldRefs {
     const Args* args = nullptr; // the command line's simulated trip
     const std::vector<std::string>* musicFiles = nullptr; // the music library, for the radio
     BulletHoles* bulletHoles = nullptr;
+    // The way back out of the fractal dimension and the other travel memories.
+    TravelState* travel = nullptr;
+    // The host's and client's tables: travel, previews, served and requested chunks.
+    HostStepState* host = nullptr;
+    HostPlayers* hostPlayers = nullptr; // remote players' pockets
+    ActiveWorldState* activeWorld = nullptr; // the chamber run and the surroundings' update
+    PlayState* play = nullptr;               // the portal crossing record
+    VisibilityGraph* visibility = nullptr;   // per-chunk tables of the render pass
+    WorldPassContext* pass = nullptr;
+    // A creature's inventory or pouch open in the inventory screen.
+    InventoryHandOff* handOff = nullptr;
+    PouchState* pouch = nullptr;
 };
 
 WorldRefs worldRefs(Session& s, WorldStepState& state);

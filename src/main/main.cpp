@@ -9,7 +9,7 @@ using namespace tevak2;
 int main(int argc, char** argv)
 {
     applyDeepLink(argc, argv);
-    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests}))
+    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests, runPathfinderTests, runMobAiTests}))
         return *status;
     return runGame(parseArgs(argc, argv));
 }

@@ -304,6 +304,8 @@ public:
     // False for an id that names no connected player.
     bool kick(uint8_t id, bool ban) { return false; }
     void sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t sourceKind) {}
+    // A session command's change to one guest's player (see AdminAction).
+    void sendAdminAction(uint8_t client, const AdminAction& action) {}
     // The relay session's invite text, its address, and whether registering timed out.
     std::string inviteText() const { return {}; }
     std::string relayEndpoint() const { return {}; }
@@ -373,6 +375,11 @@ public:
     std::vector<CageCaptureResult> drainCageCaptures() { return {}; }
     std::vector<bool> drainCageReleases() { return {}; }
     std::vector<uint8_t> drainFeedResults() { return {}; }
+    // A world sync of the current epoch and dimension has arrived whole; its
+    // bytes are taken once, with the spawn position the host sent along.
+    bool worldSyncReady() const { return false; }
+    std::vector<uint8_t> takeWorldSyncBlob() { return {}; }
+    glm::vec3 worldSyncSpawn() const { return glm::vec3(0.0f); }
     // Whether the connection failed, and why.
     bool connectionFailed() const { return false; }
     std::string failureReason() const { return {}; }

@@ -25,6 +25,9 @@ public:
     // One pass of the open screen; true when a trade completed.
     bool update(glm::vec2 pointer, glm::vec2 screen, bool leftClick, Inventory& inventory) { return false; }
     bool isOpen() const { return false; }
+    // Opens the trades of one villager (its family id, else its net id) at the
+    // village's reputation and prosperity.
+    void open(uint32_t villager, int32_t reputation, int32_t prosperity) {}
     void close() {}
     // The village project of the screen's villager, -1 for none.
     int32_t project() const { return -1; }

@@ -46,4 +46,34 @@ inline int act(IdleAct a) { return static_cast<int>(a); }
 IdleResult idle(EntityManager& em, const std::vector<uint32_t>& ids, float seconds, bool night,
                 const glm::vec3& playerPos);
 
+// Free wandering: how many mobs fell below the fall height or stood in a
+// liquid, and how far and how straight they went.
+struct WanderResult {
+    int fell = 0;
+    int wet = 0;
+    size_t total = 0;
+    double facing = 0.0;
+    double moved = 0.0; // horizontal distance of the living mobs from their starts, per mob spawned
+};
+
+// Chasers going after a player who stands still.
+struct ChaseResult {
+    int reached = 0;
+    int total = 0;
+    double meanSeconds = 0.0;
+    double stuckSeconds = 0.0;
+    double facing = 0.0;
+};
+
+// One mob of the kind at each start, stepped for the duration with a peaceful
+// player far away.
+WanderResult wander(World& world, EntityType type, const std::vector<glm::vec3>& starts, float seconds,
+                    float fallHeight, uint32_t seed);
+
+// One chaser at each start, alerted to a player standing at goal, who cannot
+// dig, build, loot or craft; ends when every chaser arrived or at the limit.
+// Prints a line for every chaser that did not arrive.
+ChaseResult chase(World& world, EntityType type, const glm::vec3& goal, const std::vector<glm::vec3>& starts,
+                  float seconds, uint32_t seed);
+
 } // namespace tevak2::mobgym

@@ -69,6 +69,8 @@ void testPebbleProjectile();
 void testBreeding();
 void testJadeTutorial();
 void testMobAiIdleLife();
+// Not a table row: the pathfinder and mob AI topic runners run it.
+void testMobNavigationGym();
 void testPassiveMobStepUp();
 void testLeadAndFence();
 

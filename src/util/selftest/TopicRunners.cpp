@@ -1,5 +1,7 @@
 #include "util/selftest/TopicRunners.h"
 
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
 #include "util/selftest/SelfTest.h"
 #include "util/selftest/Suites.h"
 
@@ -42,6 +44,28 @@ int runCraftingTests()
 {
     beginTopic("==== Tevak 2 crafting tests ====");
     testCrafting();
+    return endTopic();
+}
+
+int runPathfinderTests()
+{
+    beginTopic("==== Tevak 2 pathfinder tests ====");
+    BlockRegistry::init();
+    ItemRegistry::init();
+    testPathfinder();
+    testMobWorldEdits();
+    testNeighborGathering();
+    testMobNavigationGym();
+    return endTopic();
+}
+
+int runMobAiTests()
+{
+    beginTopic("==== Tevak 2 mob AI tests ====");
+    BlockRegistry::init();
+    ItemRegistry::init();
+    testMobNavigationGym();
+    testMobAiIdleLife();
     return endTopic();
 }
 

@@ -7,5 +7,7 @@ namespace tevak2 {
 
 int runLightingTests();
 int runCraftingTests();
+int runPathfinderTests();
+int runMobAiTests();
 
 } // namespace tevak2

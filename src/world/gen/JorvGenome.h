@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -88,6 +89,17 @@ inline JorvGenome loadJorvGenomeFor(const std::string& folder, uint32_t address,
     JorvGenome genome;
     genome.address = address;
     return genome;
+}
+
+// A genome's roll inputs as bytes, and back. Declared with no effect until the
+// genome file lands: no bytes, and nothing decodes.
+inline std::vector<uint8_t> serializeJorvGenomeInputs(const JorvGenome&)
+{
+    return {};
+}
+inline bool deserializeJorvGenomeInputs(const uint8_t*, size_t, JorvGenome&)
+{
+    return false;
 }
 
 } // namespace tevak2

@@ -1,0 +1,172 @@
+#include "main/WorldSyncSteps.h"
+
+#include "game/JorvPocket.h"
+#include "main/ClientStep.h"
+#include "main/DimensionTable.h"
+#include "main/Startup.h"
+#include "main/Streaming.h"
+#include "net/Session.h"
+#include "util/Log.h"
+#include "world/ByteIO.h"
+#include "world/WorldSync.h"
+#include "world/gen/JorvGenome.h"
+
+namespace tevak2 {
+
+namespace {
+
+// A position as the stores key it: 24 bits of x and z, 9 of y.
+glm::ivec3 keyed(int32_t x, int32_t y, int32_t z)
+{
+    glm::ivec3 p;
+    unpackBlockKey(packBlockKey(x, y, z), p.x, p.y, p.z);
+    return p;
+}
+
+// The genome that came with the payload, when it decodes.
+std::shared_ptr<JorvGenome> receivedGenome(const WorldSyncPayload& p)
+{
+    if (!p.hasGenome)
+        return nullptr;
+    auto genome = std::make_shared<JorvGenome>();
+    if (!deserializeJorvGenomeInputs(p.genome.data(), p.genome.size(), *genome))
+        return nullptr;
+    return genome;
+}
+
+// The client's tables that name chunks or places of the pocket world being replaced.
+void forgetPocketTables(Session& s, const Dimension* old)
+{
+    s.hostState.client.book = ClientChunkBook{};
+    s.hostState.client.mobPositions.clear();
+    s.hostState.previews.installed.erase(old);
+    s.hostState.previews.staged.clear();
+    s.hostState.chunks.clear();
+}
+
+// The host's pocket is another: the client builds it anew at the host's seed
+// and moves to the spawn that came with the transfer.
+void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
+{
+    if (s.inventoryScreen && s.inventoryScreen->isOpen())
+        s.inventoryScreen->close();
+    Dimension* old = currentDimension(s);
+    forgetPocketTables(s, old);
+    s.level.jorvPocketSeed = seed;
+    auto fresh = std::make_unique<Dimension>(DimId::JorvPocket, seed, jorvPocketDirectory(s.worldFolder, seed), false,
+                                             GenMode::Overworld, SuperflatConfig{}, genome);
+    Dimension* now = fresh.get();
+    // The new world takes the old one's place before the old one goes.
+    if (s.dimensionRuns.pocket == old)
+        s.dimensionRuns.pocket = nullptr;
+    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = std::move(fresh);
+    DimensionTable table = dimensionTable(s);
+    if (table.wire)
+        table.wire(DimId::JorvPocket);
+    if (s.controller) {
+        s.controller->world = &now->world;
+        s.controller->fluid = now->fluid.get();
+    }
+    if (s.frame.client)
+        s.player.pos = s.frame.client->worldSyncSpawn();
+    s.player.vel = glm::vec3(0.0f);
+    s.player.syncCamera();
+    logInfo("client: pocket world %08X from the host", seed);
+}
+
+// Seed and genome: a client in its pocket whose pocket differs from the host's rebuilds it.
+void applyPocketIdentity(Session& s, const WorldSyncPayload& p)
+{
+    if (!p.hasMagic || s.frame.activeDim != DimId::JorvPocket)
+        return;
+    const std::shared_ptr<JorvGenome> genome = receivedGenome(p);
+    const Dimension* live = currentDimension(s);
+    bool changed = live == nullptr || live->seed != p.seed;
+    if (!changed && genome && live) {
+        const auto ours = live->generator().jorvGenome();
+        changed = !ours || serializeJorvGenomeInputs(*ours) != serializeJorvGenomeInputs(*genome);
+    }
+    if (changed)
+        rebuildPocket(s, p.seed, genome.get());
+}
+
+} // namespace
+
+std::vector<uint8_t> worldSyncPayload(const Dimension& d)
+{
+    std::vector<uint8_t> genome;
+    if (d.id == DimId::JorvPocket)
+        if (const auto g = d.generator().jorvGenome())
+            genome = serializeJorvGenomeInputs(*g);
+    std::vector<WorldSyncContainer> containers;
+    d.containers.forEach([&](const glm::ivec3& pos, const ContainerStore::Slots& slots) {
+        WorldSyncContainer c;
+        c.x = pos.x;
+        c.y = pos.y;
+        c.z = pos.z;
+        std::copy(slots.begin(), slots.end(), c.slots.begin());
+        containers.push_back(std::move(c));
+    });
+    std::vector<WorldSyncGrave> graves;
+    d.graves.forEach([&](const glm::ivec3& pos, const std::vector<ItemStack>& items) {
+        graves.push_back({pos.x, pos.y, pos.z, items});
+    });
+    return buildWorldSync(d.seed, genome, containers, graves);
+}
+
+Dimension* worldSyncDimension(Session& s, uint8_t client)
+{
+    if (!s.frame.host)
+        return nullptr;
+    const uint8_t id = s.frame.host->clientDimension(client);
+    if (id >= kDimCount)
+        return nullptr;
+    if (id == static_cast<uint8_t>(DimId::JorvPocket)) {
+        const auto it = s.hostPlayers.pockets.find(client);
+        if (it != s.hostPlayers.pockets.end() && it->second)
+            return it->second.get();
+    } else if (id == static_cast<uint8_t>(DimId::Dungeon)) {
+        if (const uint32_t run = dungeonRunOf(s, client); run != 0) {
+            if (run == s.dimensionRuns.dungeonGroup && s.dimensionRuns.dungeonRun)
+                return s.dimensionRuns.dungeonRun.get();
+            if (const auto d = s.dungeons.dimensionForRun(run))
+                return d.get();
+        }
+    }
+    return getOrCreateDimension(s, static_cast<DimId>(id), true);
+}
+
+void serveWorldSyncs(Session& s)
+{
+    if (!s.frame.host)
+        return;
+    for (const uint8_t client : s.frame.host->takeClientsAwaitingSync())
+        if (const Dimension* d = worldSyncDimension(s, client))
+            s.frame.host->beginWorldSync(client, worldSyncPayload(*d));
+}
+
+void applyWorldSync(Session& s, const std::vector<uint8_t>& bytes)
+{
+    const WorldSyncPayload p = readWorldSync(bytes);
+    applyPocketIdentity(s, p);
+    Dimension* d = currentDimension(s);
+    if (d == nullptr)
+        return;
+    for (const WorldSyncChunk& c : p.chunks)
+        if (installHostChunk(*d, c.pos, c.record))
+            noteChunkReceived(s.hostState.client.book, c.pos);
+    for (const WorldSyncContainer& c : p.containers)
+        d->containers.set(keyed(c.x, c.y, c.z), c.slots);
+    for (const WorldSyncGrave& g : p.graves)
+        d->graves.set(keyed(g.x, g.y, g.z), g.slots);
+}
+
+void receiveWorldSync(Session& s)
+{
+    net::Client* client = s.frame.client.get();
+    if (!client || !client->worldSyncReady())
+        return;
+    applyWorldSync(s, client->takeWorldSyncBlob());
+}
+
+} // namespace tevak2

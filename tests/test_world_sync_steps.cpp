@@ -1,0 +1,102 @@
+// The world sync between a host and a joined game: the payload a host builds
+// from a dimension, and what the client makes of it.
+
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "main/Startup.h"
+#include "main/WorldSyncSteps.h"
+#include "world/Dimension.h"
+#include "world/WorldSync.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+namespace {
+
+ItemStack stackOf(ItemId id, int count)
+{
+    ItemStack s;
+    s.id = id;
+    s.count = count;
+    return s;
+}
+
+std::unique_ptr<Dimension> flat(DimId id, uint32_t seed)
+{
+    return std::make_unique<Dimension>(id, seed, "", false, GenMode::Superflat, SuperflatConfig{});
+}
+
+} // namespace
+
+TEST(WorldSyncSteps, ContainersAndGravesReachTheClientsDimension)
+{
+    ItemRegistry::init();
+    auto host = flat(DimId::Overworld, 11);
+    ContainerStore::Slots chest{};
+    chest[0] = stackOf(items::Diamond, 5);
+    chest[26] = stackOf(items::Bread, 2);
+    host->containers.set({-300, 40, 9000}, chest);
+    host->graves.set({2, 70, -2}, {stackOf(items::IronIngot, 3), stackOf(items::Apple, 1)});
+    const std::vector<uint8_t> payload = worldSyncPayload(*host);
+    const WorldSyncPayload read = readWorldSync(payload);
+    EXPECT_TRUE(read.hasMagic);
+    EXPECT_EQ(read.seed, 11u);
+    EXPECT_FALSE(read.hasGenome); // only a pocket carries one
+
+    Session s;
+    s.dimensions[0] = flat(DimId::Overworld, 11);
+    Dimension& d = *s.dimensions[0];
+    ContainerStore::Slots stale{};
+    stale[3] = stackOf(items::Stick, 1);
+    d.containers.set({-300, 40, 9000}, stale); // replaced by the host's
+    d.graves.set({5, 70, 5}, {stackOf(items::Stick, 1)}); // the host has none there: kept
+    applyWorldSync(s, payload);
+    const ContainerStore::Slots* got = d.containers.get({-300, 40, 9000});
+    ASSERT_NE(got, nullptr);
+    EXPECT_TRUE(*got == chest);
+    ASSERT_NE(d.graves.get({2, 70, -2}), nullptr);
+    EXPECT_EQ(d.graves.get({2, 70, -2})->size(), 2u);
+    EXPECT_NE(d.graves.get({5, 70, 5}), nullptr);
+
+    // Garbage and cut payloads change nothing and do not crash.
+    for (size_t cut : {size_t{0}, size_t{3}, size_t{9}, payload.size() / 2}) {
+        Session t;
+        t.dimensions[0] = flat(DimId::Overworld, 11);
+        applyWorldSync(t, std::vector<uint8_t>(payload.begin(), payload.begin() + static_cast<long>(cut)));
+    }
+}
+
+TEST(WorldSyncSteps, AnotherPocketOnTheHostRebuildsTheClientsPocket)
+{
+    ItemRegistry::init();
+    Session s;
+    s.dimensions[0] = flat(DimId::Overworld, 1);
+    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
+    s.frame.activeDim = DimId::JorvPocket;
+    s.hostState.client.book.received.insert({1, 1});
+    const Dimension* before = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+
+    // The same pocket: nothing is rebuilt.
+    applyWorldSync(s, worldSyncPayload(*flat(DimId::JorvPocket, 77)));
+    EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
+    EXPECT_FALSE(s.hostState.client.book.received.empty());
+
+    // Another: the client's pocket follows the host's, and the chunks it had are forgotten.
+    auto other = flat(DimId::JorvPocket, 78);
+    ContainerStore::Slots chest{};
+    chest[1] = stackOf(items::Diamond, 1);
+    other->containers.set({4, 64, 4}, chest);
+    applyWorldSync(s, worldSyncPayload(*other));
+    Dimension* now = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->seed, 78u);
+    EXPECT_EQ(s.level.jorvPocketSeed, 78u);
+    EXPECT_TRUE(s.hostState.client.book.received.empty());
+    ASSERT_NE(now->containers.get({4, 64, 4}), nullptr);
+
+    // A client outside its pocket never rebuilds it.
+    s.frame.activeDim = DimId::Overworld;
+    applyWorldSync(s, worldSyncPayload(*flat(DimId::JorvPocket, 90)));
+    EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 78u);
+}
