@@ -163,6 +163,51 @@ TEST(FrameViews, OpeningsOutOfViewGetNone)
     }
 }
 
+TEST(FrameViews, PeekPushesTheEyeThroughTheOpening)
+{
+    const PortalOpening o = openingAt(0, {0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    struct Row {
+        const char* what;
+        float eyeZ;
+        float blend;
+        float pushedZ;
+        bool crossed;
+    };
+    const Row rows[] = {
+        {"full blend from close by", 0.4f, 1.0f, -0.35f, true},
+        {"no blend leaves the eye", 0.4f, 0.0f, 0.4f, false},
+        {"half way is still in front", 0.4f, 0.5f, 0.025f, false},
+        {"the push is capped at 1.6", 2.0f, 1.0f, 0.4f, false},
+        {"a blend past 1 counts as 1", 0.4f, 3.0f, -0.35f, true},
+        {"a blend that is not a number pushes nothing", 0.4f, NAN, 0.4f, false},
+    };
+    for (const Row& r : rows) {
+        const PeekView v = peekView(o, {0.0f, 2.0f, r.eyeZ}, r.blend);
+        EXPECT_NEAR(v.eye.z, r.pushedZ, 1e-5f) << r.what;
+        EXPECT_EQ(v.eye.x, 0.0f) << r.what;
+        EXPECT_EQ(v.crossed, r.crossed) << r.what;
+    }
+}
+
+TEST(FrameViews, ViewThroughAPairSeesFromThePartner)
+{
+    const PortalOpening entry = openingAt(0, {0.0f, 64.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+    const PortalOpening exit = openingAt(2, {100.0f, 70.0f, 40.0f}, {-1.0f, 0.0f, 0.0f});
+    const glm::vec3 eye(0.5f, 64.2f, -3.0f);
+    const glm::mat4 view = glm::lookAt(eye, eye + glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), 16.0f / 9.0f, 0.05f, 1200.0f);
+    const PortalViewOverride o = viewThrough(entry, exit, view, proj, eye);
+    EXPECT_TRUE(o.active);
+    const glm::vec3 mapped = glm::vec3(portalLink(entry, exit) * glm::vec4(eye, 1.0f));
+    EXPECT_NEAR(glm::length(o.eye - mapped), 0.0f, 1e-4f);
+    // The camera of the carried view stands at the carried eye.
+    const glm::vec3 cameraAt = glm::vec3(glm::inverse(o.view)[3]);
+    EXPECT_NEAR(glm::length(cameraAt - o.eye), 0.0f, 1e-3f);
+    // The eye 2 in front of the entry stands 2 behind the exit, looking out of it.
+    EXPECT_NEAR(glm::dot(o.eye - exit.center, exit.normal), -2.0f, 1e-3f);
+    EXPECT_FALSE(eyeThroughOpening(entry, eye)) << "an eye in front has not passed through";
+}
+
 TEST(FrameReports, WaterUnitsCountSourcesAndLevels)
 {
     testsupport::initBlockTables();

@@ -1,6 +1,8 @@
 // The start-up sequence with the real window and OpenGL device.
 
+#include "main/GameLoop.h"
 #include "main/Startup.h"
+#include "player/PlayerController.h"
 
 #include "GlTestSupport.h"
 #include "TempDir.h"
@@ -17,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tevak2;
@@ -68,6 +71,33 @@ std::optional<int> run(Session& s, std::vector<std::string> words)
     return startUp(s, static_cast<int>(argv.size()), argv.data());
 }
 
+// The names of the controller's hooks the session left empty (the shake hook,
+// set by staging when it shakes, is not asked).
+std::string unsetControllerHooks(const PlayerController& c)
+{
+    const std::pair<const char*, bool> hooks[] = {
+        {"onBlockBroken", bool(c.onBlockBroken)},   {"onImpact", bool(c.onImpact)},
+        {"onBlockPlaced", bool(c.onBlockPlaced)},   {"onRemeshChunk", bool(c.onRemeshChunk)},
+        {"onPortalFrameUse", bool(c.onPortalFrameUse)}, {"pickEntity", bool(c.pickEntity)},
+        {"useItem", bool(c.useItem)},               {"useBlock", bool(c.useBlock)},
+        {"onCreativePick", bool(c.onCreativePick)}, {"openTierViewer", bool(c.openTierViewer)},
+        {"attackEntity", bool(c.attackEntity)},     {"onAte", bool(c.onAte)},
+        {"onPuff", bool(c.onPuff)},                 {"solHit", bool(c.solHit)},
+        {"solSound", bool(c.solSound)},             {"onSpeedBanner", bool(c.onSpeedBanner)},
+        {"ultraHit", bool(c.ultraHit)},             {"ultraSound", bool(c.ultraSound)},
+        {"onUltraRankChange", bool(c.onUltraRankChange)}, {"ultraFire", bool(c.ultraFire)},
+        {"parryProjectiles", bool(c.parryProjectiles)}, {"deflectEntity", bool(c.deflectEntity)},
+        {"solGrabTarget", bool(c.solGrabTarget)},   {"solGrab", bool(c.solGrab)},
+        {"solCarry", bool(c.solCarry)},             {"solRelease", bool(c.solRelease)},
+        {"onBlockSmashed", bool(c.onBlockSmashed)}, {"onBlockThrown", bool(c.onBlockThrown)},
+    };
+    std::string unset;
+    for (const auto& [name, set] : hooks)
+        if (!set)
+            unset += std::string(unset.empty() ? "" : " ") + name;
+    return unset;
+}
+
 } // namespace
 
 TEST(Startup, FreshInstallCountsLaunchesAndSavesSettings)
@@ -96,6 +126,19 @@ TEST(Startup, FreshInstallCountsLaunchesAndSavesSettings)
         stored.load((saveFolder(home) / "settings.cfg").string());
         EXPECT_EQ(stored.launchCount, launch);
     }
+}
+
+TEST(Startup, SessionBindsEveryControllerHook)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_hooks");
+    ScopedHome scoped(home);
+    Session s;
+    ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "3"}).has_value());
+    ASSERT_FALSE(startSession(s).has_value());
+    EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";
+    shutDown(s, false);
 }
 
 TEST(Startup, CaptureRunLeavesSettingsAndWorldUntouched)

@@ -7,6 +7,8 @@
 namespace tevak2 {
 
 inline void unlockAchievement(int id) {}
+// Whether an unlock shows its toast and chat line.
+inline void setAchievementNotifier(bool enabled) {}
 
 struct AchievementDef {
     std::string title;

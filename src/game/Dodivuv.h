@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -44,6 +46,12 @@ float roadDistance(int x, int z);
 int surfaceY(int x, int z);
 // Writes the town and its ruins into a freshly generated overworld chunk.
 void stamp(Chunk& chunk);
+// The point a story scene's camera looks at. Declared with no effect until the
+// story scenes land: the valley's origin at ground height.
+inline glm::vec3 cameraTarget(const DodivuvState&, int /*sceneIndex*/)
+{
+    return glm::vec3(0.0f, static_cast<float>(groundY), 0.0f);
+}
 
 } // namespace Dodivuv
 } // namespace tevak2

@@ -58,6 +58,22 @@ struct FluidRunStats {
     int32_t edits = 0;
 };
 
+// Where the staged fluid captures put their water, for the run-end counts: the
+// portal chamber's column and floor, or the ocean portal's receiving basin
+// floor, and in a cross-dimension run the receiving room's column and floor.
+struct FluidCaptureSite {
+    glm::ivec3 basin{0};
+    glm::ivec3 destination{0};
+};
+
+// The story scene the camera plays, started and run by the story glue; its
+// camera target is streamed like the player.
+struct StoryScene {
+    bool running = false;
+    int32_t index = 0;
+    double clock = 0.0;
+};
+
 struct FrameState {
     // Screen state and title flow.
     int32_t gameState = GameState::Title;
@@ -142,6 +158,8 @@ struct FrameState {
     BlockPortalScanner portalScanner;
     PortalSoundscape portalSounds;
     FluidRunStats fluidStats;            // the fluid captures' tick statistics
+    FluidCaptureSite fluidSite;          // set by the fluid capture's staging
+    StoryScene storyScene;
     float whitespaceDissolve = 0.0f;
 
     // The world step and what it leaves for the render pass.
@@ -165,6 +183,7 @@ struct FrameState {
     CaptureWeaponPose capturePose; // the weapon state a capture's viewmodel pose forces
     int32_t peekTarget = -1;       // the opening peeked through (0..17), -1 none
     float peekBlend = 0.0f;
+    int32_t straddledOpening = -1; // the linked opening the body straddles (0..17), -1 none
     RagdollCamera ragdollCamera;
     bool stalled = false;    // a client waiting for its chunks: small streaming radius
 

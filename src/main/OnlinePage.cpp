@@ -63,8 +63,8 @@ void loadFields(Session& s)
     p.bindText = set.bindAddress;
     p.directPort = std::clamp(set.hostPort, 1024, 65535);
     p.directJoinText = set.joinAddress;
-    p.identity.load(paths::saveDir());
-    p.friends.load(paths::saveDir());
+    s.identity.load(paths::saveDir());
+    s.friends.load(paths::saveDir());
     p.loaded = true;
 }
 
@@ -113,7 +113,7 @@ void friendsPage(Session& s, float x, float y, float w)
     uint16_t port = 0;
     pageRelay(s, host, port);
     std::string presence;
-    if (!p.identity.valid || host.empty())
+    if (!s.identity.valid || host.empty())
         presence = "PRESENCE UNAVAILABLE";
     else if (p.directory && p.friendsQuery && !p.directory->finished())
         presence = "CHECKING...";
@@ -128,7 +128,7 @@ void friendsPage(Session& s, float x, float y, float w)
     }
     field(s, x, y + 36.0f, w, "SEARCH", p.search, OnlineField::Search, false);
     float row = y + 104.0f;
-    for (const account::Friend& fr : p.friends.list) {
+    for (const account::Friend& fr : s.friends.list) {
         if (!p.search.empty() && fr.label.find(p.search) == std::string::npos)
             continue;
         s.hud.rect(x, row, w, 40.0f, kPanel);
@@ -306,11 +306,11 @@ void sendFriendsQuery(Session& s)
     std::string host;
     uint16_t port = 0;
     pageRelay(s, host, port);
-    if (!friendsQueryAllowed(s.args.captureRun(), p.identity.valid, p.friends.list.size(), host))
+    if (!friendsQueryAllowed(s.args.captureRun(), s.identity.valid, s.friends.list.size(), host))
         return;
     p.directory = std::make_unique<net::RelayDirectory>();
     p.friendsQuery = true;
-    p.directory->queryFriends(host, port, friendKeys(p.friends.list));
+    p.directory->queryFriends(host, port, friendKeys(s.friends.list));
     s.frame.onlineStatusText = "Checking which friends are online...";
 }
 

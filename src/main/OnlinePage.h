@@ -48,8 +48,6 @@ struct OnlinePageState {
     std::array<TextEdit, 9> edits;
     std::unique_ptr<net::RelayDirectory> directory;
     bool friendsQuery = false; // the directory holds a friends query
-    account::Identity identity;
-    account::Friends friends;
 };
 
 inline constexpr size_t kOnlineFieldMax = 80;

@@ -6,6 +6,7 @@
 // drawn from behind its linked partner into the renderer's slot. Main thread only.
 
 #include "game/PortalOpening.h"
+#include "main/WorldPass.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -30,6 +31,23 @@ std::vector<int32_t> visiblePortalViews(const std::array<PortalPair, 9>& pairs, 
                                         const glm::vec3& eye, const glm::mat4& viewProj,
                                         const std::function<bool(const PortalOpening&)>& chunkLoaded);
 
+// The eye pushed into an opening by the peek blend (up to 1.6 blocks along
+// the inward normal); crossed once it lies more than 0.005 behind the plane.
+struct PeekView {
+    glm::vec3 eye{0.0f};
+    bool crossed = false;
+};
+PeekView peekView(const PortalOpening& o, const glm::vec3& eye, float blend);
+
+// The player's eye has passed through a straddled opening: more than 0.002
+// behind its plane and inside its outline (margin 0.05).
+bool eyeThroughOpening(const PortalOpening& o, const glm::vec3& eye);
+
+// The view out of an opening's partner: the view and eye carried through the
+// link, the projection clipped at the partner's plane.
+PortalViewOverride viewThrough(const PortalOpening& entry, const PortalOpening& exit, const glm::mat4& view,
+                               const glm::mat4& proj, const glm::vec3& eye);
+
 // The peek blend moves towards 1 while held and towards 0 otherwise, by
 // min(12 x dt, 1) of the way.
 float stepPeekBlend(float blend, bool held, float dt);
@@ -37,6 +55,12 @@ float stepPeekBlend(float blend, bool held, float dt);
 // Peeking, straddling and the visible openings' views, when the player's view
 // allows them (in the game, first person, not Sol, not ragdolled, riding or
 // driving, the inventory screen closed).
+// Also sets the straddle record. Leaves the override cleared.
 void renderPortalViews(Session& s, const SkyParams& sky);
+
+// The player's own view: drawn from the partner while the eye has passed into
+// a straddled opening or a peek has pushed it through one; else no override.
+// Call after renderPortalViews; clear the override after the player's view.
+void aimPlayerView(Session& s);
 
 } // namespace tevak2

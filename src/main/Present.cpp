@@ -94,11 +94,58 @@ void fluidStressReport(Session& s, const Dimension& d)
     logInfo("fluid stress: drains=%zu active=%d", drains.size(), static_cast<int>(active));
 }
 
+// The portal water capture: what is left in the chamber (and in the air) of
+// the 12,480 units, and how much crossed to the far side of the divider.
+void portalWaterReport(Session& s, const Dimension& d)
+{
+    if (!s.args.portalWater)
+        return;
+    const glm::ivec3 b = s.frame.fluidSite.basin;
+    const int32_t layers = s.args.portalCurrent >= 0 ? 36 : 12;
+    int64_t final = waterUnits(d.world, b + glm::ivec3(-6, 0, -6), b + glm::ivec3(6, layers - 1, 6));
+    if (d.fluid)
+        final += d.fluid->airborneVolume(BlockId::Water);
+    int64_t received = waterUnits(d.world, b + glm::ivec3(1, 0, -6), b + glm::ivec3(6, layers - 1, 6));
+    const Dimension* far = s.dimensions[static_cast<size_t>(DimId::Zodazed)].get();
+    if (s.args.portalCrossDim && far != nullptr && far != &d) {
+        const glm::ivec3 t = s.frame.fluidSite.destination;
+        int64_t there = waterUnits(far->world, t + glm::ivec3(-8, 0, -8), t + glm::ivec3(8, 11, 8));
+        if (far->fluid)
+            there += far->fluid->airborneVolume(BlockId::Water);
+        final += there;
+        received += there;
+    }
+    const FluidRunStats& st = s.frame.fluidStats;
+    logInfo("portal water: initial=12480 final=%d received=%d transfers=%d edits=%d peak_queue=%zu max_tick=%.3fms",
+            static_cast<int>(final), static_cast<int>(received), st.transfers, st.edits, st.peakQueue, st.slowestMs);
+}
+
+// The ocean portal capture: the water that reached the receiving basin, and
+// each whirlpool the draining sea formed.
+void portalOceanReport(Session& s, const Dimension& d)
+{
+    if (!s.args.portalOcean)
+        return;
+    const glm::ivec3 b = s.frame.fluidSite.basin;
+    const int64_t received = waterUnits(d.world, b + glm::ivec3(-5, 0, -5), b + glm::ivec3(5, 11, 5));
+    const int32_t airborne = d.fluid ? d.fluid->airborneVolume(BlockId::Water) : 0;
+    const FluidRunStats& st = s.frame.fluidStats;
+    logInfo("portal ocean: received=%d airborne=%d transfers=%d edits=%d peak_queue=%zu max_tick=%.3fms",
+            static_cast<int>(received), airborne, st.transfers, st.edits, st.peakQueue, st.slowestMs);
+    if (!d.fluid)
+        return;
+    for (const FluidDrain& w : d.fluid->drains())
+        logInfo("portal ocean: whirlpool at (%.1f,%.1f,%.1f) surface=%.0f rate=%.0f u/s radius=%.1f swirl=%.1f b/s",
+                w.pos.x, w.pos.y, w.pos.z, w.surfaceY, w.rate, w.radius(), w.strength());
+}
+
 void runEndReports(Session& s)
 {
-    // The portal water and ocean lines come with their staged scenes.
-    if (const Dimension* active = activeDimension(s))
+    if (const Dimension* active = activeDimension(s)) {
+        portalWaterReport(s, *active);
+        portalOceanReport(s, *active);
         fluidStressReport(s, *active);
+    }
     streamTestReport(s);
     const Dimension* d = activeDimension(s);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
@@ -121,8 +168,12 @@ void runEndReports(Session& s)
 void endOfRun(Session& s)
 {
     runEndReports(s);
-    if (!s.args.screenshot.empty() && s.args.benchFrames < 1)
+    if (!s.args.screenshot.empty() && s.args.benchFrames < 1) {
+        if (s.args.tornado)
+            logInfo("tornado visual QA: %zu particles, funnel=%s", s.particles.particles.size(),
+                    s.particles.funnels.empty() ? "inactive" : "active");
         writeScreenshot(*s.device, s.args.screenshot, s.window->fbWidth, s.window->fbHeight);
+    }
     s.window->setShouldClose(true);
 }
 

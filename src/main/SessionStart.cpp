@@ -13,6 +13,8 @@
 #include "main/HostGlue.h"
 #include "main/LandingWarmup.h"
 #include "main/SessionGlue.h"
+#include "game/Achievements.h"
+#include "main/PlayerHookBodies.h"
 #include "main/SessionHooks.h"
 #include "main/StatusFile.h"
 #include "main/WorldList.h"
@@ -21,6 +23,7 @@
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
+#include "util/Paths.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/PowerGrid.h"
@@ -96,6 +99,40 @@ void installBlockRules(Session& s)
     h.refreshWires = [](Dimension& d, const glm::ivec3& cell) { PowerGrid::refreshConnections(d.world, cell); };
 }
 
+// The rest of the controller's hooks, in their fixed order; the moveset sounds,
+// hits and parries come from the moveset hooks and the shake hook from staging.
+void installPlayerHooks(Session& s)
+{
+    Session* x = &s;
+    PlayerController& c = *s.controller;
+    c.onImpact = [x](float speed) { impactBody(*x, speed); };
+    c.onPortalFrameUse = [x](const glm::ivec3& cell, int32_t kind) { portalFrameUseBody(*x, cell, kind); };
+    c.pickEntity = [x](const glm::vec3& eye, const glm::vec3& dir, float reach) {
+        return pickEntityBody(*x, eye, dir, reach);
+    };
+    c.useBlock = [x](const glm::ivec3& cell, BlockId block) { return useBlockBody(*x, cell, block); };
+    c.onCreativePick = [x](int32_t entity) { creativePickBody(*x, entity); };
+    c.openTierViewer = [x](BlockId block) { return openTierViewerBody(*x, block); };
+    c.useItem = [x](int32_t entity) { return useItemBody(*x, entity); };
+    c.attackEntity = [x](int32_t entity, float damage, const glm::vec3& knockback, bool critical, bool sweep) {
+        attackEntityBody(*x, entity, damage, knockback, critical, sweep);
+    };
+    c.solGrabTarget = [x](const glm::vec3& origin, const glm::vec3& dir, float reach) {
+        return solGrabTargetBody(*x, origin, dir, reach);
+    };
+    c.solGrab = [x](int32_t entity) { return solGrabBody(*x, entity); };
+    c.solCarry = [x](uint32_t id, const glm::vec3& hands, float yaw) { return solCarryBody(*x, id, hands, yaw); };
+    c.solRelease = [x](uint32_t id, const glm::vec3& vel, bool thrown) { solReleaseBody(*x, id, vel, thrown); };
+    c.onBlockSmashed = [x](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        blockSmashedBody(*x, cell, block, state);
+    };
+    c.onBlockThrown = [x](const glm::vec3& from, const glm::vec3& vel, BlockId block) {
+        blockThrownBody(*x, from, vel, block);
+    };
+    c.onPuff = [x] { puffBody(*x); };
+    c.onAte = [x](uint16_t item) { ateBody(*x, item); };
+}
+
 // The controller's block changes go through the edit path.
 void installControllerHooks(Session& s)
 {
@@ -116,7 +153,8 @@ void installControllerHooks(Session& s)
     s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
         onBlockPlaced(session->blockHooks, cell, block, state);
     };
-    installEntityUse(s);
+    installPlayerHooks(s);
+    installEntityUse(s); // after the placeholder bodies: the entity hooks are real
 }
 
 // A stack dropped out of the inventory screen flies from just in front of the eye.
@@ -138,6 +176,10 @@ void installScreenDrop(Session& s)
 void applyWorkingSettings(Session& s)
 {
     Settings& w = s.settings;
+    if (s.interactiveRun) {
+        s.identity.load(paths::saveDir());
+        s.friends.load(paths::saveDir());
+    }
     if (s.args.dedicated) {
         w.vsync = false;
         w.fpsCap = 30;
@@ -146,6 +188,7 @@ void applyWorkingSettings(Session& s)
     }
     if (s.args.noOcclusion)
         w.occlusionCulling = false;
+    setAchievementNotifier(w.achievementPopups);
     const int32_t maxRd = Settings::maxRenderDistance();
     s.frame.renderDistance = std::clamp(s.args.rd, 3, maxRd);
     if (s.interactiveRun) {

@@ -13,6 +13,7 @@
 #include "main/FrameState.h"
 #include "main/HostGlue.h"
 #include "main/HostState.h"
+#include "net/Account.h"
 #include "net/InterpBuffer.h"
 #include "main/MenuCues.h"
 #include "main/PlayState.h"
@@ -165,6 +166,8 @@ struct Session {
     HostStepState hostState; // the host step's tables across frames
     net::InterpBuffer remotePlayers{0.1}; // the other players of this dimension, drawn a little behind
     ModeGuideState modeGuide;
+    account::Identity identity; // empty until an interactive run loads it
+    account::Friends friends;
     // The path of every block change; the controller's hooks and the game's
     // interactions go through it.
     WorldEdits edits;

@@ -2,16 +2,19 @@
 
 #include "block/BlockRegistry.h"
 #include "game/Achievements.h"
+#include "game/Dodivuv.h"
 #include "main/DimensionRenders.h"
 #include "main/SessionSteps.h"
 #include "main/Startup.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"
+#include "ui/InventoryScreen.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
+#include "world/JadeMachines.h"
 #include "world/MachineSimulation.h"
 #include "world/Weather.h"
 
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tevak2 {
 
@@ -94,7 +98,10 @@ std::vector<ChunkManager::StreamAnchor> activeAnchors(const Session& s, Dimensio
     std::vector<ChunkManager::StreamAnchor> anchors{anchorAt(s.player.pos, fullRadius(s), true)};
     if (const auto* extra = extraAnchorsOf(s, &d))
         anchors.insert(anchors.end(), extra->begin(), extra->end());
-    // The story camera's anchor comes with the story scenes.
+    if (d.id == DimId::Overworld && s.frame.storyScene.running) {
+        const glm::vec3 target = Dodivuv::cameraTarget(s.level.dodivuv, s.frame.storyScene.index);
+        anchors.push_back(anchorAt(target, fullRadius(s), true));
+    }
     for (const RemoteAt& r : remotePlayers(s))
         if (r.dim == d.id && s.frame.host->sameClientWorld(0, r.id))
             anchors.push_back(anchorAt(r.pos, remoteRadius(s), false));
@@ -110,10 +117,14 @@ int32_t meshBudget(const Session& s)
     return fps > 200.0 ? 32 : fps > 90.0 ? 16 : 8;
 }
 
+// A chunk that unloads is asked of the host again when the player comes back.
 void uploadMeshes(Session& s, Dimension& d)
 {
     const double slice = s.frame.stalled ? 0.0 : uploadSliceSeconds(s.frame.frameDelta);
-    uploadFinishedMeshes(*s.arena, *d.cm, ensureChunkRenders(d), meshBudget(s), slice);
+    const std::vector<ChunkPos> unloaded =
+        uploadFinishedMeshes(*s.arena, *d.cm, ensureChunkRenders(d), meshBudget(s), slice);
+    if (s.frame.client)
+        forgetUnloadedChunks(s.hostState.client.book, unloaded);
 }
 
 // Stitching is budgeted per frame; a slow frame covers more of the player's
@@ -246,6 +257,24 @@ void samplePollution(Session& s, Dimension& d)
 }
 
 // Every dimension's machines at a fixed rate; a client leaves them to its host.
+// A hub screen left open follows the machines it oversees, while its block
+// still stands.
+void rebuildOpenHub(Session& s)
+{
+    InventoryScreen* screen = s.inventoryScreen.get();
+    Dimension* d = activeDimension(s);
+    if (screen == nullptr || d == nullptr || !screen->isOpen() || screen->machineSlots() == nullptr ||
+        screen->machineBlock() != BlockId::MachineManagementHub)
+        return;
+    std::optional<glm::ivec3> hub;
+    d->containers.forEach([&](const glm::ivec3& pos, const ContainerStore::Slots& slots) {
+        if (slots.data() == screen->machineSlots())
+            hub = pos;
+    });
+    if (hub && d->world.getBlock(hub->x, hub->y, hub->z) == BlockId::MachineManagementHub)
+        screen->refreshHubOverview(JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults));
+}
+
 void machineTicks(Session& s)
 {
     if (s.frame.client)
@@ -267,7 +296,8 @@ void machineTicks(Session& s)
                     noteContainerChange(s, d->id, c);
         }
     }
-    // The open hub's overview is rebuilt with the machine screens.
+    if (ticks > 0)
+        rebuildOpenHub(s);
 }
 
 // A host sends the containers machines changed, at most every 0.2 s, while the
@@ -313,12 +343,12 @@ void rainSplashes(Session& s, Dimension& d)
 
 } // namespace
 
-void uploadFinishedMeshes(ChunkArena& arena, ChunkManager& cm, ChunkRenderMap& renders, int budget,
-                          double sliceSeconds)
+std::vector<ChunkPos> uploadFinishedMeshes(ChunkArena& arena, ChunkManager& cm, ChunkRenderMap& renders, int budget,
+                                           double sliceSeconds)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    syncMeshes(arena, cm, renders, budget);
+    std::vector<ChunkPos> unloaded = syncMeshes(arena, cm, renders, budget);
     // Bounded: a drain that finds only undeliverable results still empties them.
     for (int round = 0; round < 256 && cm.waitingResults() > 0; ++round) {
         if (std::chrono::duration<double>(Clock::now() - start).count() >= sliceSeconds)
@@ -326,6 +356,7 @@ void uploadFinishedMeshes(ChunkArena& arena, ChunkManager& cm, ChunkRenderMap& r
         for (const MeshResult& r : cm.drainMeshResults(4))
             applyMeshResult(arena, cm.generator(), renders, r.pos, r.mesh);
     }
+    return unloaded;
 }
 
 double uploadSliceSeconds(double frameDelta)
@@ -428,6 +459,15 @@ void streamDimensions(Session& s)
     rainSplashes(s, *active);
     machineTicks(s);
     broadcastChangedContainers(s);
+}
+
+void forgetUnloadedChunks(ClientChunkBook& book, const std::vector<ChunkPos>& unloaded)
+{
+    for (const ChunkPos c : unloaded) {
+        book.received.erase(c);
+        book.pristine.erase(c);
+        book.requestTimes.erase(c);
+    }
 }
 
 void noteContainerChange(Session& s, DimId dim, const glm::ivec3& cell)

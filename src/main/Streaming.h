@@ -18,6 +18,7 @@ namespace tevak2 {
 
 class ChunkManager;
 class Dimension;
+struct ClientChunkBook;
 struct Session;
 
 // The dimension the player is in: the held pocket or the running dungeon for
@@ -34,6 +35,10 @@ bool streamAnchorOrder(const Dimension* a, const Dimension* b);
 
 // Notes a container that machines changed, for the host's next broadcast (once each).
 void noteContainerChange(Session& s, DimId dim, const glm::ivec3& cell);
+
+// Chunks that unloaded leave the client's received, pristine and requested
+// sets, so that they are asked for again.
+void forgetUnloadedChunks(ClientChunkBook& book, const std::vector<ChunkPos>& unloaded);
 
 // Chunks in the square of (2r + 1)^2 columns around a chunk.
 struct ChunkCoverage {
@@ -57,8 +62,8 @@ int machineTicksDue(float& clock, float dt, int subSteps);
 // while the finished meshes wait and less than sliceSeconds has passed. A slow
 // renderer (a few frames a second) otherwise uploads far fewer meshes per
 // second than a moving player needs, and the backlog, drained oldest first,
-// leaves the nearest chunks without meshes.
-void uploadFinishedMeshes(ChunkArena& arena, ChunkManager& cm, ChunkRenderMap& renders, int budget,
+// leaves the nearest chunks without meshes. Returns the chunks that unloaded.
+std::vector<ChunkPos> uploadFinishedMeshes(ChunkArena& arena, ChunkManager& cm, ChunkRenderMap& renders, int budget,
                           double sliceSeconds);
 
 // How long the mesh upload may go on past its frame-rate budget: 4 % of the

@@ -17,6 +17,7 @@
 #include "util/Paths.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
+#include "world/TutorialWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,10 +250,26 @@ void settingsState(Session& s)
     int key = s.input.firstKeyPressed();
     if (s.input.padPressed(6))
         key = kKeyEnter;
-    const int answer = Menus::settingsMenu(s.ui, s.hud, s.settings, nullptr, nullptr, nullptr, nullptr, nullptr, false,
-                                           static_cast<float>(f.now), rowStep(s), confirmPressed(s), backPressed(s),
-                                           static_cast<float>(f.now - f.menuEntryTime), key);
+    // Opened from the game, the menu also edits the difficulty and the world's rules.
+    const bool fromGame = f.settingsReturnState == GameState::Paused;
+    const bool dayBefore = s.level.alwaysDay;
+    LevelData& l = s.level;
+    const int answer = Menus::settingsMenu(
+        s.ui, s.hud, s.settings, fromGame ? &s.player.difficulty : nullptr, fromGame ? &l.keepItemsOnDeath : nullptr,
+        fromGame ? &l.journalEnabled : nullptr, fromGame ? &l.journalRewardsEnabled : nullptr,
+        fromGame ? &l.alwaysDay : nullptr, fromGame && TutorialWorld::isSeed(s.seed), static_cast<float>(f.now),
+        rowStep(s), confirmPressed(s), backPressed(s), static_cast<float>(f.now - f.menuEntryTime), key);
     endMenuScreen(s);
+    if (fromGame) {
+        l.difficulty = static_cast<int32_t>(s.player.difficulty);
+        if (l.alwaysDay && !dayBefore)
+            s.weather.timeOfDay = 0.5f;
+    }
+    if (answer == MenuAction::GiveHiddenItem) {
+        s.inventory.add(items::WobbleToy, 1);
+        s.chat.addLine("[DEV] Gave 1 wobble_toy");
+        s.audio.play(SoundId::Pickup, 0.3f);
+    }
     const int shell = s.settings.bootShell;
     if ((shell >= 1 && shell <= 8) || shell == 10) {
         if (static_cast<int>(f.runBootShell) != shell) {

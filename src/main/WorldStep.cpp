@@ -419,7 +419,9 @@ void portalSounds(Session& s, Dimension& d)
             frame.sources.push_back({o.center + o.normal * 0.2f, pair.linked() ? 1.0f : 0.6f});
         }
     }
-    // The pocket portal's hum joins with the pocket-portal shot.
+    const JorvPortalShot& shot = s.play.jorvShot;
+    if (shot.opening.open && shot.dim == static_cast<int32_t>(d.id) && (shot.world == nullptr || shot.world == &d.world))
+        frame.sources.push_back({shot.opening.center + shot.opening.normal * 0.2f, std::max(shot.open, 0.2f)});
     frame.dt = f.stepLength;
     frame.eye = eye;
     frame.held = p.mode == GameMode::Spectator ? HeldGun::None : heldGun(s);
@@ -709,6 +711,9 @@ void captureViewPose(Session& s)
     if (!s.args.captureRun() || s.args.vmPose.empty())
         return;
     s.frame.capturePose = captureWeaponPose(s.args.vmPose);
+    // The shotgun's own state holds the pose where it can: mid-reload or not.
+    if (s.frame.capturePose.weapon == CaptureWeapon::Shotgun)
+        s.worldState.shotgun.reloading = s.frame.capturePose.action == CaptureAction::Reload;
     s.viewBob.forceDemoPose(s.args.vmPose.c_str());
     if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.player.ragdolled) {
         s.player.camera.viewOffset = s.viewBob.cameraOffset();
@@ -733,7 +738,9 @@ void renderWorldView(Session& s)
     const SkyParams sky = frameSky(s);
     faceSunCamera(s, sky);
     renderPortalViews(s, sky);
+    aimPlayerView(s);
     (*s.worldPass)(sky, s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{});
+    s.portalOverride = PortalViewOverride{};
     drawViewmodels(s, sky);
     if (s.frame.postTarget)
         resolvePostEffects(s);

@@ -129,6 +129,9 @@ public:
     int consoleSelectedRecipe() const { return m_consoleSelected; }
 
     void refreshHubOverview(std::vector<JadeMachines::MachineOverview> overview);
+    // The open machine's stacks (null when none) and block.
+    const ItemStack* machineSlots() const { return m_machineSlots; }
+    BlockId machineBlock() const { return m_machineBlock; }
     int hubOverviewPageCount() const;
     void refreshStorageView();
     void refreshGiveableView();

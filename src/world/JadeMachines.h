@@ -17,6 +17,8 @@
 
 namespace tevak2 {
 
+class AutomationVaultStore;
+class ContainerStore;
 class World;
 
 // The multiblock structure the player is building, shown as ghost blocks.
@@ -117,6 +119,13 @@ public:
     static void queueHubCommand(ItemStack* stacks, HubCommandType type, int32_t x, int32_t y, int32_t z, int recipe,
                                 int amount, bool repeat, const std::string& name)
     {
+    }
+    // The machines a hub oversees. Declared with no effect until the machine
+    // network lands: none.
+    static std::vector<MachineOverview> machineManagementOverview(const World& world, const ContainerStore& containers,
+                                                                  const AutomationVaultStore& vaults)
+    {
+        return {};
     }
 };
 
