@@ -45,5 +45,13 @@ int surfaceY(int x, int z);
 // Writes the town and its ruins into a freshly generated overworld chunk.
 void stamp(Chunk& chunk);
 
+// Moves the story on by a player's choice at the stated revision; false when the
+// story has changed since or the player is too far. Nothing moves until the
+// story lands.
+inline bool advance(DodivuvState& state, uint32_t revision, int32_t choice, float x, float y, float z)
+{
+    return false;
+}
+
 } // namespace Dodivuv
 } // namespace tevak2

@@ -236,7 +236,8 @@ void publishSnapshots(Session& s, net::Host& h)
         const auto riders = [&s, id](std::vector<net::MobState>& mobs) {
             markRemoteRiders(mobs, s.hostPlayers.rides, id, {});
         };
-        h.setDimensionSnapshot(static_cast<uint8_t>(dim), tornado, collectReplicatedMobs(*d, id, focus, riders));
+        h.setDimensionSnapshot(static_cast<uint8_t>(dim), tornado, net::CataclysmSnapshot{},
+                               collectReplicatedMobs(*d, id, focus, riders));
     }
     // Each guest's own pocket.
     for (const auto& [guest, pocket] : s.hostPlayers.pockets) {
