@@ -7,6 +7,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/CagedAnimalData.h"
 #include "entity/Entity.h"
+#include "game/Dodivuv.h"
 #include "game/PortalOpening.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/MobState.h"
@@ -346,8 +347,8 @@ public:
     bool snapshotDue() const { return false; }
     // The host's own values the clients receive with their updates.
     void setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2) {}
-    // The story's state word the clients receive with their updates.
-    void setReplicatedStory(uint32_t storyWord) {}
+    // The story's state the clients receive with their updates.
+    void setReplicatedStory(const DodivuvState& story) {}
     // Container updates and vehicle actions since the last call; the drivers'
     // latest inputs; the answer to a vehicle action.
     std::vector<ContainerUpdate> drainContainerUpdates() { return {}; }
@@ -441,6 +442,8 @@ public:
     std::vector<uint8_t> takeWorldSyncBlob() { return {}; }
     float worldSyncTimeOfDay() const { return 0.0f; }
     float worldSyncRain() const { return 0.0f; }
+    // The host's latest mob snapshot of this player's dimension.
+    const std::vector<MobState>& mobSnapshot() const { return m_mobs; }
     // The host's latest disaster records of this player's dimension.
     const CataclysmSnapshot& cataclysm() const { return m_cataclysm; }
     // Whether the connection failed, and why.
@@ -511,6 +514,7 @@ public:
 
 private:
     CataclysmSnapshot m_cataclysm;
+    std::vector<MobState> m_mobs;
 };
 
 // The link a player opens to join a relay session; the password travels in it.
