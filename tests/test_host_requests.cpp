@@ -1084,3 +1084,24 @@ TEST(ClientStepInbox, HostMobsBecomeLocalStandIns)
     EXPECT_EQ(vehicleResultLine(net::VehicleResult{1, 0, false, 1, false}), "[VEHICLE] The host rejected that request.");
     EXPECT_EQ(vehicleResultLine(net::VehicleResult{1, 0, true, 1, false}), "");
 }
+
+TEST(ClientStepInbox, HurtsReachThePlayerAndShotsCarryTheirEffect)
+{
+    Session s;
+    BlockRegistry::init();
+    ItemRegistry::init();
+    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    EntityManager& em = *s.dimensions[0]->entities;
+    float hurt = 0.0f;
+    std::vector<uint8_t> effects;
+    em.onPlayerHurt = [&hurt](float damage, const glm::vec3&) { hurt += damage; };
+    em.onProjectileEffect = [&effects](uint8_t kind, const glm::vec3&) { effects.push_back(kind); };
+    ClientInbox in;
+    in.hurts.push_back({3.0f, glm::vec3(1.0f), 4});    // a shot of kind 4
+    in.hurts.push_back({2.0f, glm::vec3(1.0f), 255});  // the world itself
+    in.hurts.push_back({NAN, glm::vec3(1.0f), 2});     // not a number: nothing
+    in.hurts.push_back({0.0f, glm::vec3(1.0f), 3});    // no damage: nothing
+    applyClientInbox(s, in);
+    EXPECT_EQ(hurt, 5.0f);
+    EXPECT_EQ(effects, std::vector<uint8_t>{4});
+}

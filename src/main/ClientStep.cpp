@@ -41,6 +41,7 @@ constexpr int kEffectKinds = 21;
 constexpr float kStaleSamples = 1.5f;
 constexpr size_t kMostChunkBytes = 4u << 20; // far above any chunk's stored form
 constexpr double kContainerPushInterval = 0.05;
+constexpr uint8_t kShotEffectKinds = 10;
 constexpr float kRainThreshold = 0.4f;
 constexpr float kMountUpRate = 3.0f;
 
@@ -246,6 +247,9 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
             continue;
         if (d->entities->onPlayerHurt)
             d->entities->onPlayerHurt(h.damage, h.from);
+        // A hurt from a kind of shot carries that shot's effect.
+        if (h.kind < kShotEffectKinds && d->entities->onProjectileEffect)
+            d->entities->onProjectileEffect(h.kind, h.from);
     }
     for (const net::LootNotice& l : c.loot) {
         if (l.item != 0xFFFF && l.count > 0 && l.item < ItemRegistry::count())
