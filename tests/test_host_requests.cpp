@@ -10,7 +10,11 @@
 #include "main/GameplayRequests.h"
 #include "main/HostChunks.h"
 #include "main/HostRequests.h"
+#include "main/HostStep.h"
 #include "main/HostTravel.h"
+#include "main/HostVehicles.h"
+#include "main/HostState.h"
+#include "game/Cars.h"
 #include "main/MobReplication.h"
 #include "main/PortalPreviewStep.h"
 #include "main/Startup.h"
@@ -816,4 +820,288 @@ TEST(ClientStepInbox, HostResultsReachTheLocalGame)
     EXPECT_TRUE(s.hostState.client.book.pendingEdits.empty());
     EXPECT_EQ(s.hostState.client.book.received.count(ChunkPos{2, 0}), 1u);
     EXPECT_EQ(d.world.getChunk(ChunkPos{3, 0}), nullptr);
+}
+
+namespace {
+
+struct Yard {
+    BusDriveState bus;
+    std::vector<Car> cars;
+    uint8_t taken = 0;
+    int heists = 0;
+    VehicleYard yard{bus, cars, taken, false, glm::ivec3(0), {}, {}, {}};
+
+    Yard()
+    {
+        yard.siteFound = true;
+        yard.site = glm::ivec3(100, 64, 0);
+        yard.solidAt = [](const glm::ivec3& c) { return c.y < 64; };
+        yard.terrainHeight = [](int, int) { return 63; };
+        yard.startHeist = [this] { ++heists; };
+        Car parked;
+        parked.id = 7;
+        parked.pos = glm::vec3(10.0f, 64.0f, 0.0f);
+        cars.push_back(parked);
+    }
+};
+
+net::VehicleAction vehicle(uint8_t action, uint32_t id, uint8_t client = kGuest)
+{
+    net::VehicleAction a;
+    a.client = client;
+    a.requestId = 90;
+    a.action = action;
+    a.vehicle = id;
+    return a;
+}
+
+VehicleSender standing(glm::vec3 pos, uint16_t held = ITEM_NONE)
+{
+    return VehicleSender{true, pos, held};
+}
+
+} // namespace
+
+TEST(GuestVehicles, EnterLeavePlaceAndTake)
+{
+    Yard y;
+    net::VehicleAction place = vehicle(2, 1);
+    place.pos = glm::vec3(3.0f, 64.0f, 0.0f);
+    place.yaw = 45.0f;
+    const VehicleSender withBus = standing(glm::vec3(0.0f, 64.0f, 0.0f), items::DovUreziviBus);
+
+    // Placing: the bus item in hand, within 7 and on two free cells.
+    net::VehicleAction inWall = place;
+    inWall.pos.y = 63.0f;
+    net::VehicleAction far = place;
+    far.pos.x = 7.5f;
+    EXPECT_FALSE(answerVehicleAction(place, standing(glm::vec3(0.0f, 64.0f, 0.0f)), y.yard).ok) << "no bus in hand";
+    EXPECT_FALSE(answerVehicleAction(inWall, withBus, y.yard).ok) << "inside the ground";
+    EXPECT_FALSE(answerVehicleAction(far, withBus, y.yard).ok) << "7.5 away";
+    const net::VehicleResult placed = answerVehicleAction(place, withBus, y.yard);
+    EXPECT_TRUE(placed.ok && placed.placed);
+    EXPECT_EQ(placed.vehicle, 1u);
+    EXPECT_TRUE(y.bus.active);
+    EXPECT_EQ(y.bus.driver, kGuest);
+    EXPECT_EQ(y.bus.reserve, 100.0f);
+    EXPECT_FALSE(answerVehicleAction(place, withBus, y.yard).ok) << "one bus only";
+
+    // The bus is driven: another guest cannot take it; once left it can.
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok);
+    EXPECT_FALSE(answerVehicleAction(vehicle(1, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok)
+        << "only the driver leaves";
+    y.bus.speed = 12.0f;
+    EXPECT_TRUE(answerVehicleAction(vehicle(1, 1), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok);
+    EXPECT_EQ(y.bus.driver, 255);
+    EXPECT_EQ(y.bus.speed, 0.0f);
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(8.5f, 64.0f, 0.0f)), y.yard).ok)
+        << "5.5 away";
+    // Two guests in one frame: the first in queue order drives.
+    EXPECT_TRUE(answerVehicleAction(vehicle(0, 1, 5), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok);
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 1, 6), standing(glm::vec3(4.0f, 64.0f, 0.0f)), y.yard).ok);
+    EXPECT_EQ(y.bus.driver, 5);
+
+    // Cars: within 4.5 horizontally, free or already the sender's.
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 7), standing(glm::vec3(15.0f, 64.0f, 0.0f)), y.yard).ok);
+    EXPECT_TRUE(answerVehicleAction(vehicle(0, 7), standing(glm::vec3(13.0f, 90.0f, 0.0f)), y.yard).ok)
+        << "height does not count";
+    EXPECT_FALSE(answerVehicleAction(vehicle(0, 8), standing(glm::vec3(10.0f, 64.0f, 0.0f)), y.yard).ok)
+        << "no such car";
+
+    // The dealership: each of the five slots once, by its parking spot.
+    const glm::vec2 spot = dealershipCarOffset(2);
+    const VehicleSender atSpot = standing(glm::vec3(100.0f + spot.x, 64.0f, spot.y));
+    net::VehicleAction take = vehicle(3, 0);
+    take.slot = 2 | 0x80;
+    const net::VehicleResult got = answerVehicleAction(take, atSpot, y.yard);
+    EXPECT_TRUE(got.ok);
+    EXPECT_EQ(got.vehicle, 0x102u);
+    EXPECT_EQ(y.taken, 1u << 2);
+    EXPECT_EQ(y.heists, 0) << "paid";
+    EXPECT_NEAR(y.cars.back().pos.y, 64.03f, 1e-4f);
+    EXPECT_FALSE(answerVehicleAction(take, atSpot, y.yard).ok) << "slot 2 twice";
+    net::VehicleAction unpaid = vehicle(3, 0);
+    unpaid.slot = 3;
+    const glm::vec2 spot3 = dealershipCarOffset(3);
+    EXPECT_TRUE(answerVehicleAction(unpaid, standing(glm::vec3(100.0f + spot3.x, 64.0f, spot3.y)), y.yard).ok);
+    EXPECT_EQ(y.heists, 1) << "taken unpaid";
+    net::VehicleAction sixth = vehicle(3, 0);
+    sixth.slot = 5 | 0x80;
+    EXPECT_FALSE(answerVehicleAction(sixth, atSpot, y.yard).ok);
+}
+
+TEST(GuestVehicles, ForgedActionsChangeNothing)
+{
+    Yard y;
+    y.bus.active = true;
+    y.bus.pos = glm::vec3(0.0f, 64.0f, 0.0f);
+    const BusDriveState bus = y.bus;
+    const size_t cars = y.cars.size();
+    const glm::vec3 bad[] = {glm::vec3(NAN, 64.0f, 0.0f), glm::vec3(INFINITY, 64.0f, 0.0f)};
+    for (uint8_t action = 0; action <= 4; ++action) {
+        for (const glm::vec3 pos : bad) {
+            net::VehicleAction a = vehicle(action, action == 3 ? 0 : 1);
+            a.pos = pos;
+            a.yaw = pos.x;
+            a.slot = 1;
+            EXPECT_FALSE(answerVehicleAction(a, standing(pos, items::DovUreziviBus), y.yard).ok) << int(action);
+            EXPECT_FALSE(answerVehicleAction(a, VehicleSender{}, y.yard).ok) << "absent sender";
+        }
+    }
+    EXPECT_EQ(y.bus.driver, bus.driver);
+    EXPECT_EQ(y.cars.size(), cars);
+    EXPECT_EQ(y.taken, 0);
+    EXPECT_EQ(y.heists, 0);
+}
+
+TEST(GuestVehicles, DriversWithoutAControlLoseTheirSeat)
+{
+    Yard y;
+    y.bus.active = true;
+    y.bus.driver = 4;
+    y.cars[0].driver = 5;
+    Car mine;
+    mine.id = 9;
+    mine.driver = 0; // the host player drives with its own input
+    y.cars.push_back(mine);
+    net::VehicleControl c;
+    c.client = 5;
+    c.vehicle = 7;
+    dropSilentDrivers(y.yard, {c});
+    EXPECT_EQ(y.bus.driver, 255);
+    EXPECT_EQ(y.cars[0].driver, 5);
+    EXPECT_EQ(y.cars[1].driver, 0);
+}
+
+TEST(HostDisasterRecords, ReceivedValuesArePutBackInRange)
+{
+    struct Row {
+        float in, strength, size;
+    } rows[] = {{7.0f, 1.5f, 7.0f}, {NAN, 0.0f, 0.0f}, {-3.0f, 0.0f, 0.0f}, {0.7f, 0.7f, 0.7f}};
+    for (const Row& r : rows) {
+        net::CataclysmHurricaneState h;
+        h.intensity = r.in;
+        h.radius = r.in;
+        h.ageSeconds = r.in;
+        h.seed = 0;
+        const HurricaneState hl = fromNetHurricane(h);
+        EXPECT_EQ(hl.intensity, r.strength) << r.in;
+        EXPECT_EQ(hl.radius, r.size) << r.in;
+        EXPECT_EQ(hl.ageSeconds, r.size) << r.in;
+        EXPECT_EQ(hl.seed, 1u);
+        net::CataclysmTsunamiState ts;
+        ts.intensity = r.in;
+        ts.ageSeconds = r.in;
+        ts.secondsRemaining = r.in;
+        const TsunamiState tl = fromNetTsunami(ts);
+        EXPECT_EQ(tl.intensity, r.strength) << r.in;
+        EXPECT_EQ(tl.secondsRemaining, r.size) << r.in;
+        net::CataclysmEarthquakeState e;
+        e.magnitude = r.in;
+        e.intensity = r.in;
+        e.ageSeconds = r.in;
+        const EarthquakeState el = fromNetEarthquake(e);
+        EXPECT_EQ(el.magnitude, r.size) << r.in;
+        EXPECT_EQ(el.intensity, r.strength) << r.in;
+    }
+    net::CataclysmHurricaneState spin;
+    spin.spin = -0.6f;
+    EXPECT_EQ(fromNetHurricane(spin).rotation, -1.0f);
+    spin.spin = 0.8f;
+    EXPECT_EQ(fromNetHurricane(spin).rotation, 0.8f);
+    spin.seed = 1;
+    EXPECT_EQ(fromNetHurricane(spin).seed, 1u);
+
+    // A count past the four slots reads only the four.
+    net::CataclysmSnapshot snap;
+    snap.tornadoCount = 9;
+    snap.tornadoes[3].kind = 8;
+    HostDisasters out;
+    readHostDisasters(snap, out);
+    ASSERT_EQ(out.tornadoes.size(), 4u);
+    EXPECT_EQ(out.tornadoes[3].kind, 1);
+}
+
+TEST(HostGuestCommands, StoryChoiceParsesRevisionAndChoice)
+{
+    struct Row {
+        const char* line;
+        bool ok;
+        uint32_t revision;
+        int32_t choice;
+    } rows[] = {
+        {"/dodivuv 4 2", true, 4, 2},        {"/dodivuv 4294967295 -3", true, 4294967295u, -3},
+        {"/dodivuv 4", false, 0, 0},         {"/dodivuv", false, 0, 0},
+        {"/dodivuv -1 2", false, 0, 0},      {"/dodivuv 4294967296 1", false, 0, 0},
+        {"/dodivuv x 1", false, 0, 0},       {"/dodivuv 1 99999999999", false, 0, 0},
+    };
+    for (const Row& r : rows) {
+        uint32_t revision = 0;
+        int32_t choice = 0;
+        EXPECT_EQ(parseStoryChoice(r.line, revision, choice), r.ok) << r.line;
+        if (r.ok) {
+            EXPECT_EQ(revision, r.revision) << r.line;
+            EXPECT_EQ(choice, r.choice) << r.line;
+        }
+    }
+}
+
+TEST(ClientStepInbox, HostMobsBecomeLocalStandIns)
+{
+    for (const glm::vec3 n : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, -1, 0),
+                              glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)})
+        EXPECT_EQ(surfaceNormalFromCode(surfaceCode(n)), n);
+    EXPECT_EQ(surfaceNormalFromCode(7), glm::vec3(0, 1, 0)) << "an unknown code reads as up";
+
+    auto mob = [](uint32_t id, uint8_t type, uint8_t dim, glm::vec3 pos = glm::vec3(1.0f, 64.0f, 1.0f)) {
+        net::MobState m;
+        m.id = id;
+        m.type = type;
+        m.dimension = dim;
+        m.pos = pos;
+        return m;
+    };
+    net::MobState ridden = mob(5, static_cast<uint8_t>(EntityType::ToskoCube), 0);
+    ridden.companionFlags = 4;
+    ridden.ownerPlayer = kGuest;
+    ridden.flags = static_cast<uint8_t>(8 | (2 << 4));
+    const std::vector<net::MobState> mobs = {
+        mob(1, static_cast<uint8_t>(EntityType::Cow), 0),
+        mob(2, static_cast<uint8_t>(EntityType::Cow), 1),                        // another world
+        mob(3, static_cast<uint8_t>(EntityType::Cow), 0, glm::vec3(NAN, 64, 0)), // not a place
+        mob(4, 156, 0),                                                           // primed explosive
+        ridden,
+    };
+    ClientStepState cs;
+    std::vector<Entity> out;
+    rebuildHostMobs(out, mobs, DimId::Overworld, kGuest, cs);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].netId, 1u);
+    EXPECT_TRUE(out[0].alive);
+    EXPECT_EQ(out[1].stickyUp, glm::vec3(-1, 0, 0));
+    EXPECT_EQ(cs.ridden, 5u) << "the host marked this player as its rider";
+    EXPECT_EQ(vehicleResultLine(net::VehicleResult{1, 2, true, 1, true}), "[BUS] The host placed your DovUrezivi Bus.");
+    EXPECT_EQ(vehicleResultLine(net::VehicleResult{1, 0, false, 1, false}), "[VEHICLE] The host rejected that request.");
+    EXPECT_EQ(vehicleResultLine(net::VehicleResult{1, 0, true, 1, false}), "");
+}
+
+TEST(ClientStepInbox, HurtsReachThePlayerAndShotsCarryTheirEffect)
+{
+    Session s;
+    BlockRegistry::init();
+    ItemRegistry::init();
+    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    EntityManager& em = *s.dimensions[0]->entities;
+    float hurt = 0.0f;
+    std::vector<uint8_t> effects;
+    em.onPlayerHurt = [&hurt](float damage, const glm::vec3&) { hurt += damage; };
+    em.onProjectileEffect = [&effects](uint8_t kind, const glm::vec3&) { effects.push_back(kind); };
+    ClientInbox in;
+    in.hurts.push_back({3.0f, glm::vec3(1.0f), 4});    // a shot of kind 4
+    in.hurts.push_back({2.0f, glm::vec3(1.0f), 255});  // the world itself
+    in.hurts.push_back({NAN, glm::vec3(1.0f), 2});     // not a number: nothing
+    in.hurts.push_back({0.0f, glm::vec3(1.0f), 3});    // no damage: nothing
+    applyClientInbox(s, in);
+    EXPECT_EQ(hurt, 5.0f);
+    EXPECT_EQ(effects, std::vector<uint8_t>{4});
 }

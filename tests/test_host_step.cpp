@@ -320,21 +320,24 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
     size_t count = 0;
     int spawned = 0;
     float yaw = 0.0f;
+    int32_t variant = -2;
     auto worldFor = [&](bool privateSession, uint8_t dim) {
         GameplayWorld w;
         w.dim = dim;
         w.privateSession = privateSession;
         w.entityCount = [&count] { return count; };
         w.solidAt = [](const glm::ivec3& c) { return c.y < 64; };
-        w.spawnMob = [&](uint8_t, const glm::vec3&, float y) {
+        w.spawnMob = [&](uint8_t, const glm::vec3&, float y, int32_t v) {
             ++spawned;
             yaw = y;
+            variant = v;
             return 77u;
         };
         return w;
     };
-    auto spawn = [&](uint16_t item, uint8_t type, glm::vec3 pos, uint8_t dim = 0) {
+    auto spawn = [&](uint16_t item, uint8_t type, glm::vec3 pos, uint8_t dim = 0, uint32_t kindVariant = 0) {
         net::GameplayRequest r;
+        r.target = kindVariant;
         r.kind = 0;
         r.item = item;
         r.count = item == ITEM_NONE ? 0 : 1;
@@ -376,6 +379,11 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         {"the ark", spawn(items::ZombieSpawnEgg, zombie, at, 7), egg, false, 0, false, 0},
         {"no such kind", spawn(ITEM_NONE, 200, at), empty, true, 0, false, 0},
         {"not a number", spawn(items::ZombieSpawnEgg, zombie, glm::vec3(NAN, 65.0f, 0.0f)), egg, false, 0, false, 0},
+        {"a dungeon brute of variant 9", spawn(ITEM_NONE, 126, at, 0, 9), empty, true, 0, true, 0},
+        {"a dungeon brute of variant 10", spawn(ITEM_NONE, 126, at, 0, 10), empty, true, 0, false, 0},
+        {"a soft ball of shape bits 0x87", spawn(ITEM_NONE, 129, at, 0, 0x87), empty, true, 0, true, 0},
+        {"a soft ball with a bit outside 0x87", spawn(ITEM_NONE, 129, at, 0, 0x08), empty, true, 0, false, 0},
+        {"a mob inside a dungeon run", spawn(ITEM_NONE, zombie, at, 10), empty, true, 0, false, 0},
     };
     for (const Row& row : rows) {
         count = row.entities;
@@ -387,6 +395,8 @@ TEST(GuestGameplay, SpawnsNeedTheirEggNearbyUnlessFreeOnAPrivateSession)
         if (row.ok) {
             EXPECT_EQ(res.value, 77u) << row.what;
             EXPECT_EQ(yaw, 210.0f) << "faces the sender";
+            // The kinds from 126 on take the request's variant; the others keep their own.
+            EXPECT_EQ(variant, row.r.entityType >= 126 ? static_cast<int32_t>(row.r.target) : -1) << row.what;
         }
     }
 }

@@ -38,7 +38,7 @@ TEST(WorldSyncSteps, ContainersAndGravesReachTheClientsDimension)
     chest[26] = stackOf(items::Bread, 2);
     host->containers.set({-300, 40, 9000}, chest);
     host->graves.set({2, 70, -2}, {stackOf(items::IronIngot, 3), stackOf(items::Apple, 1)});
-    const std::vector<uint8_t> payload = worldSyncPayload(*host);
+    const std::vector<uint8_t> payload = worldSyncBlobOf(*host);
     const WorldSyncPayload read = readWorldSync(payload);
     EXPECT_TRUE(read.hasMagic);
     EXPECT_EQ(read.seed, 11u);
@@ -51,7 +51,7 @@ TEST(WorldSyncSteps, ContainersAndGravesReachTheClientsDimension)
     stale[3] = stackOf(items::Stick, 1);
     d.containers.set({-300, 40, 9000}, stale); // replaced by the host's
     d.graves.set({5, 70, 5}, {stackOf(items::Stick, 1)}); // the host has none there: kept
-    applyWorldSync(s, payload);
+    applyWorldSyncBlob(s, payload);
     const ContainerStore::Slots* got = d.containers.get({-300, 40, 9000});
     ASSERT_NE(got, nullptr);
     EXPECT_TRUE(*got == chest);
@@ -63,7 +63,7 @@ TEST(WorldSyncSteps, ContainersAndGravesReachTheClientsDimension)
     for (size_t cut : {size_t{0}, size_t{3}, size_t{9}, payload.size() / 2}) {
         Session t;
         t.dimensions[0] = flat(DimId::Overworld, 11);
-        applyWorldSync(t, std::vector<uint8_t>(payload.begin(), payload.begin() + static_cast<long>(cut)));
+        applyWorldSyncBlob(t, std::vector<uint8_t>(payload.begin(), payload.begin() + static_cast<long>(cut)));
     }
 }
 
@@ -78,7 +78,7 @@ TEST(WorldSyncSteps, AnotherPocketOnTheHostRebuildsTheClientsPocket)
     const Dimension* before = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
 
     // The same pocket: nothing is rebuilt.
-    applyWorldSync(s, worldSyncPayload(*flat(DimId::JorvPocket, 77)));
+    applyWorldSyncBlob(s, worldSyncBlobOf(*flat(DimId::JorvPocket, 77)));
     EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
     EXPECT_FALSE(s.hostState.client.book.received.empty());
 
@@ -87,7 +87,7 @@ TEST(WorldSyncSteps, AnotherPocketOnTheHostRebuildsTheClientsPocket)
     ContainerStore::Slots chest{};
     chest[1] = stackOf(items::Diamond, 1);
     other->containers.set({4, 64, 4}, chest);
-    applyWorldSync(s, worldSyncPayload(*other));
+    applyWorldSyncBlob(s, worldSyncBlobOf(*other));
     Dimension* now = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->seed, 78u);
@@ -97,6 +97,6 @@ TEST(WorldSyncSteps, AnotherPocketOnTheHostRebuildsTheClientsPocket)
 
     // A client outside its pocket never rebuilds it.
     s.frame.activeDim = DimId::Overworld;
-    applyWorldSync(s, worldSyncPayload(*flat(DimId::JorvPocket, 90)));
+    applyWorldSyncBlob(s, worldSyncBlobOf(*flat(DimId::JorvPocket, 90)));
     EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 78u);
 }

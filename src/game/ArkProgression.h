@@ -68,4 +68,8 @@ public:
     static std::array<ItemId, 6> shards() { return {ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE}; }
 };
 
+// A traveller arrived at a gate site of the target dimension (frameMissing: the
+// Ark's return gate has no frame block). No effect until the gate progression lands.
+inline void onGateSiteArrival(int target, bool frameMissing) {}
+
 } // namespace tevak2

@@ -53,5 +53,13 @@ inline glm::vec3 cameraTarget(const DodivuvState&, int /*sceneIndex*/)
     return glm::vec3(0.0f, static_cast<float>(groundY), 0.0f);
 }
 
+// Moves the story on by a player's choice at the stated revision; false when the
+// story has changed since or the player is too far. Nothing moves until the
+// story lands.
+inline bool advance(DodivuvState& state, uint32_t revision, int32_t choice, float x, float y, float z)
+{
+    return false;
+}
+
 } // namespace Dodivuv
 } // namespace tevak2

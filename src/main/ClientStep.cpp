@@ -7,10 +7,13 @@
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
 #include "main/ClientGlue.h"
+#include "main/DimensionTable.h"
 #include "main/DimensionTravel.h"
 #include "main/HostGlue.h"
 #include "main/HostStep.h"
 #include "main/LocalPlayerState.h"
+#include "main/MobReplication.h"
+#include "main/WorldEdits.h"
 #include "main/PortalPreviewStep.h"
 #include "main/Startup.h"
 #include "main/VehicleSnapshot.h"
@@ -18,6 +21,7 @@
 #include "player/Player.h"
 #include "player/PlayerSkin.h"
 #include "ui/Inventory.h"
+#include "ui/InventoryScreen.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "world/RegionManager.h"
@@ -36,6 +40,10 @@ constexpr const char* kAdminLine = "[HOST] A session command updated your player
 constexpr int kEffectKinds = 21;
 constexpr float kStaleSamples = 1.5f;
 constexpr size_t kMostChunkBytes = 4u << 20; // far above any chunk's stored form
+constexpr double kContainerPushInterval = 0.05;
+constexpr uint8_t kShotEffectKinds = 10;
+constexpr float kRainThreshold = 0.4f;
+constexpr float kMountUpRate = 3.0f;
 
 bool creative(const Player& p)
 {
@@ -239,6 +247,9 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
             continue;
         if (d->entities->onPlayerHurt)
             d->entities->onPlayerHurt(h.damage, h.from);
+        // A hurt from a kind of shot carries that shot's effect.
+        if (h.kind < kShotEffectKinds && d->entities->onProjectileEffect)
+            d->entities->onProjectileEffect(h.kind, h.from);
     }
     for (const net::LootNotice& l : c.loot) {
         if (l.item != 0xFFFF && l.count > 0 && l.item < ItemRegistry::count())
@@ -276,6 +287,100 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
             s.audio.play(static_cast<SoundId>(f.sound), f.volume);
         s.chat.addLine(f.line);
     }
+}
+
+} // namespace
+
+std::string vehicleResultLine(const net::VehicleResult& r)
+{
+    if (!r.ok)
+        return "[VEHICLE] The host rejected that request.";
+    return r.action == 2 ? "[BUS] The host placed your DovUrezivi Bus." : std::string();
+}
+
+namespace {
+
+// The open container screen's contents go to the host when they changed, at
+// most every 0.05 s; the first push asks for the host's copy.
+void pushOpenContainer(Session& s, net::Client& c, Dimension* d)
+{
+    ClientStepState::OpenContainer& oc = s.hostState.client.container;
+    const bool view = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
+    if (!view || d == nullptr) {
+        oc = {};
+        return;
+    }
+    const glm::ivec3 pos = s.play.use.openedContainer;
+    if (!oc.open || oc.pos != pos) {
+        oc = {};
+        oc.open = true;
+        oc.pos = pos;
+    }
+    if (oc.pushedAt >= 0.0 && s.frame.now - oc.pushedAt < kContainerPushInterval)
+        return;
+    const ContainerStore::Slots* slots = d->containers.get(pos);
+    if (slots == nullptr || (oc.anySent && *slots == oc.sent))
+        return;
+    if (c.updateContainer(pos, *slots, !oc.anySent)) {
+        oc.sent = *slots;
+        oc.anySent = true;
+        oc.pushedAt = s.frame.now;
+    }
+}
+
+// The host's containers and pollution of this dimension.
+void applyContainersAndPollution(Session& s, net::Client& c, Dimension* d)
+{
+    ClientStepState::OpenContainer& oc = s.hostState.client.container;
+    const auto here = static_cast<uint8_t>(s.frame.activeDim);
+    for (const net::ContainerState& state : c.drainContainerStates()) {
+        if (d == nullptr || state.dim != here)
+            continue;
+        ContainerStore::Slots slots = state.slots;
+        for (ItemStack& stack : slots)
+            if (!stack.empty() && stack.id >= ItemRegistry::count())
+                stack = ItemStack(); // an item this game does not know
+        d->containers.set(state.pos, slots);
+        if (oc.open && oc.pos == state.pos)
+            oc.received = true; // the screen shows the store's copy
+    }
+    for (const net::PollutionState& p : c.drainPollutionStates())
+        if (d != nullptr && p.dim == here)
+            d->pollution.setPoints(p.chunk, p.points);
+}
+
+void applyVehicleResults(Session& s, net::Client& c)
+{
+    for (const net::VehicleResult& r : c.drainVehicleResults()) {
+        if (r.ok && r.placed)
+            consumeHeldItem(s.player.mode, s.inventory);
+        const std::string line = vehicleResultLine(r);
+        if (!line.empty())
+            s.chat.addLine(line);
+    }
+}
+
+// The host's world blob after joining or a trip: its settings and clock.
+void applyWorldSync(Session& s, net::Client& c)
+{
+    if (!c.worldSyncReady())
+        return;
+    applyWorldSyncBlob(s, c.takeWorldSyncBlob());
+    const float time = c.worldSyncTimeOfDay();
+    const float rain = c.worldSyncRain();
+    if (std::isfinite(time))
+        s.weather.timeOfDay = time - std::floor(time);
+    s.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+}
+
+// Other players' open Jorv portals shimmer where they stand.
+void portalShimmer(Session& s, const std::vector<net::RemotePlayer>& players)
+{
+    for (const net::RemotePlayer& p : players)
+        if (p.dim == static_cast<uint8_t>(s.frame.activeDim) && (p.jorvPortal & 3) == 2 &&
+            std::isfinite(p.jorvPortalCenter.x) && std::isfinite(p.jorvPortalCenter.y) &&
+            std::isfinite(p.jorvPortalCenter.z))
+            s.particles.spawnBurst(p.jorvPortalCenter, glm::vec3(0.6f, 0.4f, 1.0f), 2, 0.3f);
 }
 
 } // namespace
@@ -318,6 +423,7 @@ void followHostClock(Session& s, net::Client& c)
         s.weather.timeOfDay = static_cast<float>(clock - std::floor(clock));
     const float rain = c.hostRain();
     s.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+    s.weather.raining = s.weather.rainIntensity > kRainThreshold;
 }
 
 // The host moved this player: through a portal, or to the dimension its view names.
@@ -327,6 +433,8 @@ void followHostDimension(Session& s, net::Client& c)
     for (const net::PortalCorrection& p : c.drainPortalCorrections()) {
         if (p.dim >= kDimCount || !std::isfinite(p.pos.x) || !std::isfinite(p.pos.y) || !std::isfinite(p.pos.z))
             continue;
+        if (p.dim == static_cast<uint8_t>(DimId::JorvPocket))
+            cs.pocketAddress = p.pocketAddress;
         travelToDimension(s, static_cast<DimId>(p.dim), p.pos, true, 4, true);
         s.player.syncCamera();
         cs.lastEpoch = c.transitionEpoch();
@@ -378,6 +486,26 @@ void streamFromHost(Session& s, net::Client& c)
         s.player.vel.y = 0.0f;
 }
 
+} // namespace
+
+void rebuildHostMobs(std::vector<Entity>& out, const std::vector<net::MobState>& mobs, DimId here, uint8_t localId,
+                     ClientStepState& cs)
+{
+    out.clear();
+    for (const net::MobState& m : mobs) {
+        if (m.dimension != static_cast<uint8_t>(here) || !replicatedType(m.type) ||
+            !std::isfinite(m.pos.x) || !std::isfinite(m.pos.y) || !std::isfinite(m.pos.z) ||
+            !EntityManager::canExistInDimension(static_cast<EntityType>(m.type), here))
+            continue;
+        out.push_back(entityOfMobState(m));
+        // The host marks a mob this player rides with the player's id.
+        if ((m.companionFlags & 4) != 0 && m.ownerPlayer == localId && localId != 0 && cs.ridden == 0)
+            cs.ridden = m.id;
+    }
+}
+
+namespace {
+
 // The host's mobs of this dimension: their motion, the mount, and pushing the
 // player out of them.
 void followHostMobs(Session& s, net::Client& c)
@@ -388,6 +516,7 @@ void followHostMobs(Session& s, net::Client& c)
     for (const auto& [id, pos] : cs.mobPositions)
         before[id] = pos;
     cs.mobPositions.clear();
+    rebuildHostMobs(c.entities, c.mobSnapshot(), s.frame.activeDim, c.localId, cs);
     const Entity* mount = nullptr;
     for (Entity& e : c.entities) {
         const auto prev = before.find(e.netId);
@@ -399,6 +528,8 @@ void followHostMobs(Session& s, net::Client& c)
     }
     if (mount != nullptr) {
         s.player.pos = mount->pos + glm::vec3(0.0f, mount->size.y + 0.01f, 0.0f);
+        s.player.camera.easeWorldUp(mount->stickyTosko ? mount->stickyUp : glm::vec3(0.0f, 1.0f, 0.0f), dt,
+                                    kMountUpRate);
         cs.rideSeen = s.frame.now;
     } else if (cs.ridden != 0 && s.frame.now - cs.rideSeen > kStaleSamples) {
         cs.ridden = 0;
@@ -419,6 +550,8 @@ void clientStep(Session& s)
     if (c == nullptr)
         return;
     ClientStepState& cs = s.hostState.client;
+    Dimension* here = currentDimension(s);
+    pushOpenContainer(s, *c, here);
     // A held sneak asks the host once to end the ride.
     if (cs.ridden != 0 && s.player.sneaking && !cs.pendingDismount) {
         net::GameplayRequest r;
@@ -444,15 +577,20 @@ void clientStep(Session& s)
         return;
     }
     followHostClock(s, *c);
+    applyContainersAndPollution(s, *c, here);
+    applyVehicleSnapshot(s);
+    applyVehicleResults(s, *c);
     followHostDimension(s, *c);
-    receiveWorldSync(s);
+    applyWorldSync(s, *c);
     applyEdits(s, inbox);
     streamFromHost(s, *c);
     feedRemotePlayers(s.remotePlayers, c->players, s.frame.activeDim, s.frame.now);
-    applyVehicleSnapshot(s);
     followHostMobs(s, *c);
+    if (c->cataclysmFresh(s.frame.now, static_cast<uint8_t>(s.frame.activeDim)))
+        readHostDisasters(c->cataclysm(), cs.disasters);
     applyHurtsAndLoot(s, inbox);
     s.remotePlayers.evictStale(s.frame.now, kStaleSamples);
+    portalShimmer(s, c->players);
     stepPortalPreviews(s);
 }
 

@@ -16,8 +16,11 @@ namespace tevak2 {
 
 class Dimension;
 class Inventory;
+struct ClientStepState;
+struct Entity;
 struct Player;
 struct Session;
+enum class DimId : uint8_t;
 
 // Everything the host sent since the last pass, drained from the session in
 // the order the step applies it.
@@ -61,5 +64,14 @@ FeedEffect feedResultEffect(uint8_t code);
 // A chunk the host sent, in its stored form, put into a dimension in place of
 // what was there; false for bytes no chunk could be.
 bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes);
+
+// The chat line of a vehicle result; empty where an accepted one shows nothing.
+std::string vehicleResultLine(const net::VehicleResult& r);
+
+// The host's mobs of this dimension as local stand-in entities (types that
+// cannot be here and positions that are not numbers are skipped); a mob the
+// host marks as ridden by this player becomes the mount when none is set.
+void rebuildHostMobs(std::vector<Entity>& out, const std::vector<net::MobState>& mobs, DimId here, uint8_t localId,
+                     ClientStepState& cs);
 
 } // namespace tevak2

@@ -273,11 +273,18 @@ void disasterStep(Session& s)
     DisasterSource src;
     src.dim = d != nullptr ? d->id : DimId::Overworld;
     src.client = s.frame.client != nullptr;
-    // A client's host records arrive with the network session; until then a
-    // client is never fresh and shows nothing.
+    // A client shows the host's records while they are recent (read back in
+    // range by the client step).
     src.fresh = src.client && s.frame.client->cataclysmFresh(s.frame.now, static_cast<uint8_t>(DimId::RevavAri));
     if (d != nullptr && d->tornado && !src.client)
         src.tornado = &d->tornado->state;
+    if (src.fresh) {
+        const HostDisasters& host = s.hostState.client.disasters;
+        src.list = &host.tornadoes;
+        src.hurricane = &host.hurricane;
+        src.tsunami = &host.tsunami;
+        src.earthquake = &host.earthquake;
+    }
     if (d != nullptr && d->cataclysm && !src.client) {
         src.list = &d->cataclysm->tornadoes();
         src.hurricane = &d->cataclysm->hurricane();

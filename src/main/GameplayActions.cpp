@@ -30,10 +30,10 @@ constexpr float kQuestReach = 6.0f;
 constexpr float kGateReach = 7.0f;
 constexpr float kSpiritOffset = 1.25f;
 constexpr uint8_t kAdventure = 2;
-constexpr uint8_t kJade = 4;
-constexpr uint8_t kArk = 7;
-constexpr uint8_t kDungeon = 10;
-constexpr uint8_t kPocket = 13;
+constexpr uint8_t kJade = dimByte(DimId::Jade);
+constexpr uint8_t kArk = dimByte(DimId::NoahsArk);
+constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
+constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
 constexpr uint32_t kPurr = 787; // the hairball's item: the client shows the purr
 constexpr uint8_t kStrayVariant = 0xFF;
 constexpr uint16_t kChiselable = 0xFFFF;
@@ -234,7 +234,7 @@ void lunarTrinity(const net::GameplayRequest& r, const GameplaySender& s, const 
 
 void story(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
 {
-    if (r.dim != 0 || !w.advanceStory)
+    if (!isDim(r.dim, DimId::Overworld) || !w.advanceStory)
         return;
     out.ok = w.advanceStory(r.target, r.entityType, s.pos) ? 1 : 0;
 }
@@ -322,7 +322,7 @@ void winterStop(const net::GameplayRequest& r, const GameplaySender& s, const Ga
                 net::GameplayResult& out)
 {
     const uint8_t stop = r.entityType;
-    if (r.dim != 0 || stop >= 5 || !w.winterStop)
+    if (!isDim(r.dim, DimId::Overworld) || stop >= 5 || !w.winterStop)
         return;
     if (stop == 0 || stop == 3) {
         Entity* e = target(w, r.target);

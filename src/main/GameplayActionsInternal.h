@@ -3,6 +3,7 @@
 // Shared pieces of the host's gameplay-request checks.
 
 #include "main/GameplayRequests.h"
+#include "main/GuestChecks.h"
 
 #include <glm/vec3.hpp>
 
@@ -18,15 +19,8 @@ inline bool finiteNum(float v)
 {
     return std::isfinite(v);
 }
-inline bool finiteVec(const glm::vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-inline glm::ivec3 cellOf(const glm::vec3& p)
-{
-    return glm::ivec3(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
-                      static_cast<int>(std::floor(p.z)));
-}
+using tevak2::cellOf;
+using tevak2::finiteVec;
 
 // Kinds 2 to 10 and 13 to 17; mode is the sender's (10 and above already folded to 2).
 void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,

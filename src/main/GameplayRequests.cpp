@@ -1,5 +1,6 @@
 #include "main/GameplayRequests.h"
 #include "main/GameplayActionsInternal.h"
+#include "main/GuestChecks.h"
 
 #include "block/ItemRegistry.h"
 #include "block/BlockId.h"
@@ -35,45 +36,48 @@ constexpr float kFreeSpawnReach = 512.0f;
 constexpr int32_t kMostDropped = 4096;
 constexpr size_t kMostEntities = 4096;
 constexpr uint8_t kKindCount = 157;
-constexpr uint8_t kArk = 7;
-constexpr uint8_t kDungeonDim = 10;
 constexpr int32_t kRepairWires = 16;
 
-bool finite(const glm::vec3& v)
+constexpr uint8_t kFirstVariantKind = 126;
+constexpr uint8_t kSoftBall = 129;
+constexpr uint32_t kSoftBallBits = 0x87;
+constexpr uint32_t kVariantCount = 10;
+
+// The kinds that carry a variant (126 to 129) take only the ones they have; the
+// soft-body ball counts as a mob here.
+bool spawnKindAllowed(EntityType type, uint8_t kind, uint32_t variant)
 {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    if (kind == kSoftBall)
+        return (variant & ~kSoftBallBits) == 0;
+    if (!isMobType(type))
+        return false;
+    return kind < kFirstVariantKind || variant < kVariantCount;
 }
 
-glm::ivec3 cellOf(const glm::vec3& p)
-{
-    return glm::ivec3(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)),
-                      static_cast<int>(std::floor(p.z)));
-}
-
-// A mob (or a spawn egg's mob) placed by a guest. Balls and the kinds with
-// their own variants (126 to 129) wait for their game side.
+// A mob (or a spawn egg's mob) placed by a guest. Spawns inside a dungeon run
+// need the run's mob cells, which come with the runs: until then none passes.
 void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
                  uint8_t mode, net::GameplayResult& out)
 {
-    if (r.entityType >= kKindCount || r.dim == kArk || !finite(r.pos) || !std::isfinite(r.yaw))
+    if (r.entityType >= kKindCount || isDim(r.dim, DimId::NoahsArk) || !finiteVec(r.pos) || !std::isfinite(r.yaw))
         return;
     const auto type = static_cast<EntityType>(r.entityType);
     const bool free = world.privateSession && r.item == ITEM_NONE;
     if (!free && (r.item != sender.heldItem || r.count != 1 || !isSpawnEggItem(r.item) ||
                   entityForSpawnEgg(r.item) != type))
         return;
-    if (!isMobType(type) || r.entityType >= 126)
+    if (!spawnKindAllowed(type, r.entityType, r.target))
         return;
     if (glm::distance(sender.pos, r.pos) > (free ? kFreeSpawnReach : kDropReach))
         return;
-    // Guest spawns in dungeon runs need the run's mob cells, which come with the runs.
-    if (r.dim == kDungeonDim || r.pos.y < 0.0f || r.pos.y > 255.0f)
+    if (isDim(r.dim, DimId::Dungeon) || r.pos.y < 0.0f || r.pos.y > 255.0f)
         return;
     if (!world.entityCount || !world.solidAt || !world.spawnMob || world.entityCount() >= kMostEntities ||
         world.solidAt(cellOf(r.pos)) || !EntityManager::canExistInDimension(type, static_cast<DimId>(r.dim)))
         return;
     out.ok = 1;
-    out.value = world.spawnMob(r.entityType, r.pos, r.yaw + 180.0f);
+    const int32_t variant = r.entityType >= kFirstVariantKind ? static_cast<int32_t>(r.target) : -1;
+    out.value = world.spawnMob(r.entityType, r.pos, r.yaw + 180.0f, variant);
     if (!free && mode != kCreative) {
         out.consumedItem = r.item;
         out.consumedCount = 1;
@@ -85,7 +89,7 @@ void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, co
 void answerIceCream(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
                     uint8_t mode, net::GameplayResult& out)
 {
-    if (!finite(r.pos) || glm::distance(sender.pos, r.pos) > kDropReach || !world.blockAt)
+    if (!finiteVec(r.pos) || glm::distance(sender.pos, r.pos) > kDropReach || !world.blockAt)
         return;
     const glm::ivec3 cell = cellOf(r.pos);
     const auto block = static_cast<BlockId>(world.blockAt(cell));
@@ -117,7 +121,7 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     out.kind = r.kind;
     const uint8_t mode = sender.gameMode >= 10 ? 2 : sender.gameMode;
     // A replicated position that is not a number places the sender nowhere.
-    if (!finite(sender.pos)) {
+    if (!finiteVec(sender.pos)) {
         GameplaySender nowhere;
         return answerGameplayRequest(r, nowhere, world);
     }
@@ -138,7 +142,7 @@ net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const G
     // The stack must be the item the sender holds, in a count a stack may have.
     if (r.item == ITEM_NONE || r.item != sender.heldItem || r.count < 1 || r.count > kMostDropped)
         return out;
-    if (!finite(r.pos) || !finite(r.vec) || glm::distance(sender.pos, r.pos) > kDropReach)
+    if (!finiteVec(r.pos) || !finiteVec(r.vec) || glm::distance(sender.pos, r.pos) > kDropReach)
         return out;
     if (world.spawnDrop)
         world.spawnDrop(r);
@@ -160,10 +164,15 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
     world.stateAt = [dp](const glm::ivec3& c) { return dp->world.getBlockState(c.x, c.y, c.z); };
     world.solidAt = [dp](const glm::ivec3& c) { return dp->world.isSolid(c.x, c.y, c.z); };
     world.entityCount = [dp] { return dp->entities->entities().size() + dp->entities->pending().size(); };
-    world.spawnMob = [dp](uint8_t type, const glm::vec3& pos, float yaw) {
+    world.spawnMob = [dp](uint8_t type, const glm::vec3& pos, float yaw, int32_t variant) {
         Entity& e = dp->entities->spawn(static_cast<EntityType>(type), pos);
         e.yaw = yaw;
+        if (variant >= 0)
+            e.variant = static_cast<uint8_t>(variant);
         return e.netId;
+    };
+    world.advanceStory = [&s](uint32_t revision, uint8_t choice, const glm::vec3& at) {
+        return Dodivuv::advance(s.level.dodivuv, revision, choice, at.x, at.y, at.z);
     };
     world.setBlock = [&s, dp](const glm::ivec3& c, uint16_t block, uint8_t state) {
         dp->world.setBlockWithState(c.x, c.y, c.z, static_cast<BlockId>(block), state);
@@ -185,8 +194,8 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
             out.consumedBlock = add;
         return out;
     };
-    // The story's objective, the six-shard gate and the winter quest answer
-    // once their systems land; until then their requests are refused.
+    // The six-shard gate and the winter quest answer once their systems land;
+    // until then their requests are refused.
 }
 
 } // namespace

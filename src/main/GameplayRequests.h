@@ -43,7 +43,8 @@ struct GameplayWorld {
     std::function<bool(const glm::ivec3&)> solidAt;
     std::function<size_t()> entityCount;
     // Spawns a mob facing the yaw; its network id.
-    std::function<uint32_t(uint8_t type, const glm::vec3& pos, float yaw)> spawnMob;
+    // variant < 0: the type's own.
+    std::function<uint32_t(uint8_t type, const glm::vec3& pos, float yaw, int32_t variant)> spawnMob;
     // Sets a block, relights it and records it for the other players.
     std::function<void(const glm::ivec3&, uint16_t block, uint8_t state)> setBlock;
     // One stack granted to the sender.

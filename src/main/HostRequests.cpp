@@ -1,5 +1,7 @@
 #include "main/HostRequests.h"
 
+#include "main/GuestChecks.h"
+
 #include "block/ItemIds.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
@@ -25,16 +27,11 @@ constexpr float kOldest = 315576000.0f; // ten years of seconds
 constexpr uint8_t kTraitLow = 40;
 constexpr uint8_t kTraitHigh = 220;
 
-bool finite(const glm::vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The live entity the guest named within reach of the sender; null otherwise.
 Entity* reachable(EntityManager& em, uint32_t netId, const glm::vec3& sender, float reach)
 {
     const int i = netId == 0 ? -1 : em.indexOfNetId(netId);
-    if (i < 0 || !finite(sender))
+    if (i < 0 || !finiteVec(sender))
         return nullptr;
     Entity& e = em.mutableEntities()[static_cast<size_t>(i)];
     if (!e.alive || glm::distance(sender, e.pos) > reach)
@@ -51,7 +48,7 @@ bool traitInRange(uint8_t v)
 
 bool fireGuestProjectile(EntityManager& em, const net::ProjectileRequest& r)
 {
-    if (!finite(r.pos) || !finite(r.vel) || !std::isfinite(r.power))
+    if (!finiteVec(r.pos) || !finiteVec(r.vel) || !std::isfinite(r.power))
         return false;
     switch (r.kind) {
     case 0: em.spawnArrow(r.pos, r.vel, r.client, 0, r.power, r.extra != 0); return true;
@@ -86,7 +83,7 @@ bool cagedRecordValid(const CagedAnimalData& a)
 
 bool answerCageRelease(Dimension& d, const net::CageRelease& r, const glm::vec3& sender)
 {
-    if (!d.entities || !cagedRecordValid(r.animal) || !finite(r.pos) || !finite(sender) ||
+    if (!d.entities || !cagedRecordValid(r.animal) || !finiteVec(r.pos) || !finiteVec(sender) ||
         glm::distance(sender, r.pos) > kReleaseReach)
         return false;
     const auto chunk = d.world.getChunk(ChunkPos{static_cast<int32_t>(std::floor(r.pos.x)) >> 4,

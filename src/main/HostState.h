@@ -2,14 +2,17 @@
 
 // What the host step and the client step keep across frames for a session.
 
+#include "block/ItemRegistry.h"
 #include "main/ClientGlue.h"
 #include "main/HostChunks.h"
 #include "main/HostTravel.h"
+#include "main/MobReplication.h"
 #include "main/PortalPreviewStep.h"
 #include "main/RemoteWorlds.h"
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -25,6 +28,17 @@ struct ClientStepState {
     uint32_t lastEpoch = 0;   // the host's last transition this game followed
     float stallProgress = 0.0f; // ninths of the chunks around the player that are ready
     std::vector<std::pair<uint32_t, glm::vec3>> mobPositions; // last frame's, by net id
+    HostDisasters disasters; // the host's disasters of this player's dimension, read back in range
+    // The open container screen's block, what was last sent of it and when.
+    struct OpenContainer {
+        bool open = false;
+        glm::ivec3 pos{0};
+        std::array<ItemStack, 27> sent{};
+        bool anySent = false;
+        bool received = false;
+        double pushedAt = -1.0;
+    } container;
+    uint32_t pocketAddress = 0; // the pocket the host last moved this player into
 };
 
 struct HostStepState {

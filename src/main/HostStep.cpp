@@ -14,6 +14,12 @@
 #include "main/RemoteWorlds.h"
 #include "player/PlayerSkin.h"
 #include "main/ClientGlue.h"
+#include "main/DimensionTable.h"
+#include "main/GuestChecks.h"
+#include "main/HostVehicles.h"
+#include "main/VehicleStates.h"
+#include "main/WorldSteps.h"
+#include "world/CataclysmSystem.h"
 #include "world/Dimension.h"
 #include "world/Tornado.h"
 #include "main/Startup.h"
@@ -22,9 +28,11 @@
 #include "util/Window.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <sstream>
 
 namespace tevak2 {
 
@@ -34,9 +42,8 @@ constexpr ItemId kTailless = 590; // the registry's "tailless"
 constexpr float kOrdinaryCap = 40.0f;
 constexpr float kHeavyCap = 250.0f;
 constexpr size_t kShownReplies = 12;
-constexpr uint8_t kJade = 4;
-constexpr uint8_t kDungeon = 10;
 constexpr uint8_t kEnvironment = 255;
+constexpr uint8_t kUnsetBiome = 0xFF;
 
 std::string verbOf(const std::string& line)
 {
@@ -65,8 +72,14 @@ void guestCommand(const net::CommandRequest& r, HostSide& host)
         }
         return;
     }
-    // The story's "/dodivuv" advances once the story's shared state lands.
-    if (verb == "/dodivuv" || !host.runCommand)
+    if (verb == "/dodivuv") {
+        uint32_t revision = 0;
+        int32_t choice = 0;
+        if (isDim(r.dim, DimId::Overworld) && host.advanceStory && parseStoryChoice(r.line, revision, choice))
+            host.advanceStory(r.client, revision, choice);
+        return;
+    }
+    if (!host.runCommand)
         return;
     const std::vector<std::string> replies = host.runCommand(r);
     for (size_t i = 0; i < replies.size() && i < kShownReplies; ++i)
@@ -75,6 +88,22 @@ void guestCommand(const net::CommandRequest& r, HostSide& host)
         host.broadcast(worldPrefix(r.client) + "... " + std::to_string(replies.size() - kShownReplies) +
                        " more lines not shown.");
 }
+
+} // namespace
+
+bool parseStoryChoice(const std::string& line, uint32_t& revision, int32_t& choice)
+{
+    std::istringstream in(line);
+    std::string verb;
+    long long rev = -1, pick = 0;
+    if (!(in >> verb >> rev >> pick) || rev < 0 || rev > UINT32_MAX || pick < INT32_MIN || pick > INT32_MAX)
+        return false;
+    revision = static_cast<uint32_t>(rev);
+    choice = static_cast<int32_t>(pick);
+    return true;
+}
+
+namespace {
 
 // The host's own bindings of the request handling to the session.
 HostSide bindHost(Session& s, net::Host& h)
@@ -99,9 +128,20 @@ HostSide bindHost(Session& s, net::Host& h)
         return false;
     };
     side.guestSafe = [](const std::string& verb) { return Commands::guestSafe(verb); };
-    side.runCommand = [&s](const net::CommandRequest& r) {
+    side.runCommand = [&s, &h](const net::CommandRequest& r) {
         CommandCtx ctx;
         Player guest; // default values but the sender's place; its difficulty stays the default
+        for (const net::PlayerState& p : h.remoteStates()) {
+            if (p.playerId != r.client || p.dimension != r.dim)
+                continue;
+            if (finiteVec(p.pos))
+                guest.pos = p.pos;
+            if (std::isfinite(p.yaw))
+                guest.camera.yaw = p.yaw;
+            if (p.gameMode < 10)
+                guest.mode = static_cast<GameMode>(p.gameMode);
+            break;
+        }
         Inventory empty;
         ctx.player = &guest;
         ctx.inventory = &empty;
@@ -133,6 +173,11 @@ HostSide bindHost(Session& s, net::Host& h)
         if (e != nullptr && e->alive && e->type == EntityType::Projectile && e->variant == 32)
             e->alive = false;
     };
+    side.advanceStory = [&s, &h](uint8_t client, uint32_t revision, int32_t choice) {
+        for (const net::PlayerState& p : h.remoteStates())
+            if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
+                Dodivuv::advance(s.level.dodivuv, revision, choice, p.pos.x, p.pos.y, p.pos.z);
+    };
     side.publicSession = s.args.dedicated;
     side.pvp = &s.play.pvp;
     return side;
@@ -156,7 +201,7 @@ void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostS
         const uint32_t epoch = host.clientWorldEpoch(r.client);
         if (epoch == 0 || host.clientDimension(r.client) != r.dim || epoch != r.epoch)
             continue;
-        if (r.dim == kJade || r.dim == kDungeon)
+        if (isDim(r.dim, DimId::Jade) || isDim(r.dim, DimId::Dungeon))
             continue;
         guestCommand(r, host);
     }
@@ -237,7 +282,30 @@ void publishSnapshots(Session& s, net::Host& h)
         const auto riders = [&s, id](std::vector<net::MobState>& mobs) {
             markRemoteRiders(mobs, s.hostPlayers.rides, id, {});
         };
-        h.setDimensionSnapshot(static_cast<uint8_t>(dim), tornado, collectReplicatedMobs(*d, id, focus, riders));
+        const net::CataclysmSnapshot cataclysm =
+            id == DimId::RevavAri && d->cataclysm ? toNetCataclysm(id, *d->cataclysm) : net::CataclysmSnapshot{};
+        h.setDimensionSnapshot(static_cast<uint8_t>(dim), tornado, cataclysm, collectReplicatedMobs(*d, id, focus, riders));
+        h.setVehicleSnapshot(static_cast<uint8_t>(dim), id == DimId::Overworld ? collectVehicleStates(s.bus, s.cars)
+                                                                               : std::vector<net::VehicleState>{});
+    }
+    // Each guest's own dungeon run.
+    for (const auto& [guest, run] : s.hostPlayers.dungeonGroupOfPlayer) {
+        const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+        if (!d || !d->entities)
+            continue;
+        std::vector<glm::vec3> focus;
+        for (const net::PlayerState& p : states)
+            if (p.playerId == guest)
+                focus.push_back(p.pos);
+        const uint32_t ownRun = run;
+        const auto riders = [&s, ownRun](std::vector<net::MobState>& mobs) {
+            markRemoteRiders(mobs, s.hostPlayers.rides, DimId::Dungeon, [&s, ownRun](uint8_t rider) {
+                const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(rider);
+                return it != s.hostPlayers.dungeonGroupOfPlayer.end() && it->second == ownRun;
+            });
+        };
+        h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*d, DimId::Dungeon, focus, riders),
+                                   dimByte(DimId::Dungeon), net::TornadoState{});
     }
     // Each guest's own pocket.
     for (const auto& [guest, pocket] : s.hostPlayers.pockets) {
@@ -255,6 +323,40 @@ void publishSnapshots(Session& s, net::Host& h)
         const net::TornadoState tornado = pocket->tornado ? toNetTornado(pocket->tornado->state) : net::TornadoState{};
         h.setClientDungeonSnapshot(guest, collectReplicatedMobs(*pocket, DimId::JorvPocket, focus, riders),
                                    static_cast<uint8_t>(DimId::JorvPocket), tornado);
+    }
+}
+
+// Once per session: the biome at the world's spawn, for the guests' roster pages.
+void noteSpawnBiome(Session& s, net::Host& h)
+{
+    net::Host::SessionInfo info = h.sessionInfo();
+    if (info.spawnBiome != kUnsetBiome || !s.dimensions[0])
+        return;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    const glm::vec3 spawn = findSpawn(refs);
+    const Biome biome = s.dimensions[0]->generator().biomeAt(static_cast<int>(std::floor(spawn.x)),
+                                                             static_cast<int>(std::floor(spawn.z)));
+    info.spawnBiome = static_cast<uint8_t>(biome);
+    h.setSessionInfo(info);
+    h.markRosterDirty();
+}
+
+// The seed the guests see: the local player's world, or its own pocket or run.
+uint32_t replicatedSeed(Session& s)
+{
+    if (s.frame.activeDim == DimId::JorvPocket || s.frame.activeDim == DimId::Dungeon)
+        if (const Dimension* d = currentDimension(s))
+            return d->seed;
+    return s.seed;
+}
+
+// Guests that joined get the world of the dimension they stand in.
+void startWorldSyncs(Session& s, net::Host& h)
+{
+    for (const uint8_t client : h.takeClientsAwaitingSync()) {
+        const Dimension* d = requestDimension(s, client, h.clientDimension(client));
+        if (d != nullptr)
+            h.beginWorldSync(client, worldSyncBlobOf(*d), s.weather.timeOfDay, s.weather.rainIntensity);
     }
 }
 
@@ -336,12 +438,10 @@ void answerAnimals(Session& s, net::Host& h, const std::vector<net::PlayerState>
         Dimension* d = world(r.client, r.dim, from);
         h.sendAnimalFeedResult(r.client, d != nullptr ? answerAnimalFeed(*d->entities, r, from, s.frame.dropRandom) : 0);
     }
-    // A phone's answer needs the phone's own behaviour, which comes with its
-    // mob; the checks stand ready.
     for (const net::EntityRequest& r : h.drainPhoneAnswers()) {
         Dimension* d = world(r.client, r.dim, from);
-        if (d != nullptr)
-            phoneAnswerAllowed(*d->entities, r, from);
+        if (d != nullptr && phoneAnswerAllowed(*d->entities, r, from))
+            d->entities->answerRetroPhone(r.netId);
     }
 }
 
@@ -355,8 +455,10 @@ void hostStep(Session& s)
     const int32_t state = s.frame.gameState;
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
+    noteSpawnBiome(s, *h);
     publishSnapshots(s, *h);
-    h->setReplicatedWorld(s.seed, s.weather.timeOfDay, 0.0f);
+    h->setReplicatedWorld(replicatedSeed(s), s.weather.timeOfDay, s.weather.rainIntensity);
+    h->setReplicatedStory(s.level.dodivuv);
     h->update(s.frame.now, localState(s));
     feedRemotePlayers(s.remotePlayers, h->players, s.frame.activeDim, s.frame.now);
     for (const net::PlayerSkinData& skin : h->drainSkins())
@@ -370,9 +472,10 @@ void hostStep(Session& s)
         logWarn("relay registration timed out; session not open");
     }
     handleClientEdits(s);
+    startWorldSyncs(s, *h);
     serveChunks(s, *h);
-    serveWorldSyncs(s);
     handleWorldTravel(s);
+    simulateDungeonRuns(s, s.frame.stepLength);
     HostSide side = bindHost(s, *h);
     handleGuestCommands(h->drainCommands(), side);
     simulateRemotePockets(s, s.frame.stepLength);
@@ -380,15 +483,15 @@ void hostStep(Session& s)
     handleAttacks(h->drainAttacks(), side);
     fireProjectiles(s, *h, states);
     handleGameplayRequests(s);
+    handleContainerUpdates(s);
+    handleVehicleActions(s);
+    stepGuestVehicles(s);
     answerAnimals(s, *h, states);
     const auto here = static_cast<uint8_t>(s.frame.activeDim);
     for (const net::PlayerState& p : states)
         if (p.dimension == here)
             s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.frame.now);
     s.hostState.chunks.clear();
-    // The worlds only guests stand in follow the host's own world's step.
-    if (state == GameState::Playing)
-        simulateRemoteDimensions(s, s.frame.stepLength);
     stepPortalPreviews(s);
 }
 

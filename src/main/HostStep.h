@@ -46,12 +46,17 @@ struct HostSide {
     std::function<void(uint8_t dim, uint32_t netId)> removeProjectile;
     // The host player was hit in the local player's dimension.
     std::function<void(uint8_t dim, const glm::vec3& from, float damage)> hurtHostPlayer;
+    // "/dodivuv": the sender's choice at a story revision.
+    std::function<void(uint8_t client, uint32_t revision, int32_t choice)> advanceStory;
     bool publicSession = false;
     bool* pvp = nullptr;
 };
 
 // Guest command lines in arrival order (skipping stale ones and Jade and
 // dungeon lines; refusing unsafe verbs on a public session).
+// The story revision and choice after "/dodivuv"; false unless both parse.
+bool parseStoryChoice(const std::string& line, uint32_t& revision, int32_t& choice);
+
 void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostSide& host);
 
 // The damage a guest's blow may deal: at most 40, or 250 with the two heavy

@@ -3,8 +3,12 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "main/DimensionTable.h"
+#include "game/ArkProgression.h"
+#include "game/ProgressionLandmarks.h"
 #include "main/GameplayRequests.h"
+#include "main/GuestChecks.h"
 #include "main/HostGlue.h"
+#include "main/WorldSteps.h"
 #include "main/PortalPreviewStep.h"
 #include "game/JorvPocket.h"
 #include "main/Startup.h"
@@ -15,6 +19,7 @@
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/PortalArrival.h"
+#include "world/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
@@ -26,34 +31,30 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kOverworld = 0;
-constexpr uint8_t kInferno = 1;
-constexpr uint8_t kJade = 4;
-constexpr uint8_t kSky = 6;
-constexpr uint8_t kArk = 7;
-constexpr uint8_t kFractal = 8;
-constexpr uint8_t kDungeon = 10;
-constexpr uint8_t kZodazed = 12;
-constexpr uint8_t kPocket = 13;
+constexpr uint8_t kOverworld = dimByte(DimId::Overworld);
+constexpr uint8_t kInferno = dimByte(DimId::Inferno);
+constexpr uint8_t kJade = dimByte(DimId::Jade);
+constexpr uint8_t kSky = dimByte(DimId::Skyblock);
+constexpr uint8_t kArk = dimByte(DimId::NoahsArk);
+constexpr uint8_t kFractal = dimByte(DimId::Fractal);
+constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
+constexpr uint8_t kZodazed = dimByte(DimId::Zodazed);
+constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
 constexpr float kCompanionReach = 48.0f;
 constexpr size_t kMostFooting = 255;
 
-bool finite(const glm::vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // Positions no world can hold: the transport refuses them too.
 bool placeable(const glm::vec3& p)
 {
-    return finite(p) && std::fabs(p.x) <= 3e7f && std::fabs(p.z) <= 3e7f && std::fabs(p.y) <= 4096.0f;
+    return finiteVec(p) && std::fabs(p.x) <= 3e7f && std::fabs(p.z) <= 3e7f && std::fabs(p.y) <= 4096.0f;
 }
 
 } // namespace
 
 bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked)
 {
-    if (r.fromDim >= kDimCount || r.toDim >= kDimCount || !finite(r.fromPos) || r.footing.size() > kMostFooting)
+    if (r.fromDim >= kDimCount || r.toDim >= kDimCount || !finiteVec(r.fromPos) || r.footing.size() > kMostFooting)
         return true;
     const bool exit = r.cause != 0;
     if (!exit && r.fromDim == kJade && r.toDim != kJade)
@@ -84,7 +85,7 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
     const bool exit = r.cause != 0;
     auto ground = [&](int x, int z) { return static_cast<float>(terrainHeight ? terrainHeight(x, z) : 64); };
     if (r.pocketFlag != 0)
-        return finite(r.arrival) ? std::optional<glm::vec3>(r.arrival) : std::nullopt;
+        return finiteVec(r.arrival) ? std::optional<glm::vec3>(r.arrival) : std::nullopt;
     if (exit && r.fromDim == kDungeon)
         return std::nullopt; // the run's safe return comes with the dungeon runs
     if (exit && target == kJade) {
@@ -113,7 +114,7 @@ std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t targ
 
 bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at)
 {
-    if (!finite(at))
+    if (!finiteVec(at))
         return false;
     const int cx = static_cast<int>(std::floor(at.x)) >> 4, cz = static_cast<int>(std::floor(at.z)) >> 4;
     for (int dz = -1; dz <= 1; ++dz)
@@ -185,6 +186,46 @@ void recordStructure(Session& s, Dimension& d, uint8_t dim, const std::vector<gl
     }
 }
 
+// The world keeps where the first trip into the Inferno left the overworld, once;
+// a trip from any other world has no overworld place to come back to.
+void noteFirstInfernoPortal(LevelData& level, const net::InWorldTravel& r)
+{
+    if (level.infernoReturnValid || r.fromDim != kOverworld)
+        return;
+    level.infernoReturnValid = true;
+    level.infernoReturnX = r.fromPos.x;
+    level.infernoReturnY = r.fromPos.y;
+    level.infernoReturnZ = r.fromPos.z;
+}
+
+// A trip into the Ark arrives at its return gate, found once and saved with the
+// progression before anyone moves; a trip out of it into the overworld arrives
+// at the gateway when there is one. False (the trip is dropped) when the return
+// gate cannot be found or the progression cannot be written.
+bool arkArrival(Session& s, uint8_t target, Dimension& dest, glm::vec3& arrival)
+{
+    if (target == kArk) {
+        ArkProgression::State copy = s.level.progression;
+        if (!copy.arkReturn.valid) {
+            copy.arkReturn = ProgressionLandmarks::locateArkReturn(dest);
+            if (!copy.arkReturn.valid)
+                return false;
+            ++copy.revision;
+        }
+        WorldRefs refs = worldRefs(s, s.worldState);
+        if (!saveProgression(refs, copy))
+            return false;
+        arrival = ArkProgression::arrival(copy.arkReturn);
+    } else if (target == kOverworld && s.level.progression.gateway.valid) {
+        arrival = ArkProgression::arrival(s.level.progression.gateway);
+    }
+    const glm::ivec3 site = s.level.progression.arkReturn.pos;
+    const bool frameMissing =
+        target == kArk && dest.world.getBlock(site.x, site.y, site.z) != BlockId::ArkFrame;
+    onGateSiteArrival(target, frameMissing);
+    return true;
+}
+
 // Structures a trip builds at its arrival; false when the trip waits or is dropped.
 bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension& dest, const Dimension& source,
                     float yaw, glm::vec3& arrival)
@@ -214,7 +255,7 @@ bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension
             return false;
         }
         if (target != kInferno)
-            return false; // the ark's sites come with its progression
+            return arkArrival(s, target, dest, arrival);
         const Portal::SafeArrival safe = Portal::findSafeArrival(dest.world, arrival, 16, 96, Portal::kInfernoRoofSafeLimit);
         if (safe.found) {
             const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(dest.world, safe.feet);
@@ -223,6 +264,7 @@ bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension
             recordStructure(s, dest, target, warp.changed);
             arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
             t.infernoReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+            noteFirstInfernoPortal(s.level, r);
         }
     } else if (target == kPocket && r.fromDim != kFractal) {
         arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
@@ -234,6 +276,31 @@ bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension
         return false;
     }
     return true;
+}
+
+// A guest out of its dungeon run: the run forgets it and ends once nobody is
+// left inside (the host player counts while in that run).
+void leaveDungeonRun(Session& s, uint8_t client)
+{
+    auto& groups = s.hostPlayers.dungeonGroupOfPlayer;
+    const auto it = groups.find(client);
+    if (it == groups.end())
+        return;
+    const uint32_t run = it->second;
+    groups.erase(it);
+    s.frame.host->setClientDungeonGroup(client, 0);
+    const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+    if (!d)
+        return;
+    std::vector<glm::vec3> inside;
+    if (s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonGroup == run)
+        inside.push_back(s.player.pos);
+    for (const net::PlayerState& p : s.frame.host->remoteStates()) {
+        const auto other = groups.find(p.playerId);
+        if (other != groups.end() && other->second == run)
+            inside.push_back(p.pos);
+    }
+    s.dungeons.retireIfUnoccupied(*d, run, inside);
 }
 
 // The return points a carried-out trip uses up or sets.
@@ -258,11 +325,14 @@ void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
         }
         pockets.erase(own);
     }
-    t.pocketStash.erase(r.client);
-    if (r.fromDim == kDungeon) {
-        s.hostPlayers.dungeonGroupOfPlayer.erase(r.client);
-        s.frame.host->setClientDungeonGroup(r.client, 0);
+    // The pocket left behind when a new one was made keeps its Jorv state.
+    if (const auto stashed = t.pocketStash.find(r.client); stashed != t.pocketStash.end()) {
+        if (stashed->second)
+            stashed->second->saveJorvState();
+        t.pocketStash.erase(stashed);
     }
+    if (r.fromDim == kDungeon)
+        leaveDungeonRun(s, r.client);
     s.frame.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.client) + " entered dimension " +
                                     std::to_string(target) + ".");
 }
@@ -302,10 +372,22 @@ bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
     return true;
 }
 
+// Out of a dungeon run: a safe place by the cell the run was entered from; none
+// when the guest has no run or the run is gone.
+std::optional<glm::vec3> dungeonExitArrival(Session& s, uint8_t client, Dimension& dest)
+{
+    const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(client);
+    const VoroRadeveve::Run* run = it != s.hostPlayers.dungeonGroupOfPlayer.end() ? VoroRadeveve::runById(it->second)
+                                                                                 : nullptr;
+    if (run == nullptr)
+        return std::nullopt;
+    return VoroRadeveve::safeReturnPosition(dest.world, glm::ivec3(run->sourceX, run->sourceY, run->sourceZ));
+}
+
 void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
 {
-    if (travelRefused(r, false))
-        return; // the ark's progression is not kept yet: it stays locked
+    if (travelRefused(r, ArkProgression::unlocked(s.level.progression)))
+        return;
     const net::PlayerState* who = stateOf(states, r.client);
     Dimension* source = requestDimension(s, r.client, r.fromDim);
     if (who == nullptr || source == nullptr)
@@ -320,6 +402,8 @@ void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerSta
     std::optional<glm::vec3> arrival = travelArrival(r, target, s.hostState.travel, [dest](int x, int z) {
         return dest->generator().terrainHeightAt(x, z);
     });
+    if (r.cause != 0 && r.fromDim == kDungeon)
+        arrival = dungeonExitArrival(s, r.client, *dest);
     if (!arrival)
         return;
     if (r.pocketFlag != 0 && !pocketArrivalReady(*dest, r)) {

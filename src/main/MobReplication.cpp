@@ -3,6 +3,7 @@
 #include "entity/EntityManager.h"
 #include "main/HostGlue.h"
 #include "net/MobSelection.h"
+#include "world/CataclysmSystem.h"
 #include "world/Dimension.h"
 #include "world/Tornado.h"
 
@@ -69,6 +70,42 @@ net::MobState mobStateOf(const Entity& e, DimId dim)
     return m;
 }
 
+glm::vec3 surfaceNormalFromCode(uint8_t code)
+{
+    switch (code & 7) {
+    case 1: return {1.0f, 0.0f, 0.0f};
+    case 2: return {-1.0f, 0.0f, 0.0f};
+    case 3: return {0.0f, -1.0f, 0.0f};
+    case 5: return {0.0f, 0.0f, 1.0f};
+    case 6: return {0.0f, 0.0f, -1.0f};
+    default: return {0.0f, 1.0f, 0.0f};
+    }
+}
+
+Entity entityOfMobState(const net::MobState& m)
+{
+    Entity e;
+    e.type = static_cast<EntityType>(m.type);
+    e.alive = true;
+    e.netId = m.id;
+    e.familyId = m.familyId;
+    e.pos = m.pos;
+    e.yaw = m.yaw;
+    e.size = m.size;
+    e.variant = m.variant;
+    e.cosmeticColor = m.cosmeticColor;
+    e.ownerPlayer = m.ownerPlayer;
+    e.hurtTime = (m.flags & 1) != 0 ? 0.5f : 0.0f;
+    e.burnTime = (m.flags & 2) != 0 ? 1.0f : 0.0f;
+    e.debris = m.stormDebris();
+    e.stickyTosko = (m.flags & 8) != 0;
+    e.stickyUp = surfaceNormalFromCode(static_cast<uint8_t>(m.flags >> 4));
+    e.tamed = (m.companionFlags & 1) != 0;
+    e.leashed = (m.companionFlags & 2) != 0;
+    e.ridden = (m.companionFlags & 4) != 0;
+    return e;
+}
+
 std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const std::vector<glm::vec3>& focus,
                                                  const std::function<void(std::vector<net::MobState>&)>& mark)
 {
@@ -122,6 +159,95 @@ net::TornadoState toNetTornado(const TornadoState& t)
     n.secondsRemaining = t.secondsRemaining;
     n.ageSeconds = t.ageSeconds;
     return n;
+}
+
+net::CataclysmSnapshot toNetCataclysm(DimId dim, const CataclysmSystem& system)
+{
+    (void)dim; // the cataclysm lives only in Revav Ari
+    net::CataclysmSnapshot out;
+    out.valid = true;
+    out.sourceDimension = static_cast<uint8_t>(DimId::RevavAri);
+    const std::vector<TornadoState>& tornadoes = system.tornadoes();
+    out.tornadoCount = static_cast<uint8_t>(std::min<size_t>(tornadoes.size(), out.tornadoes.size()));
+    for (size_t i = 0; i < out.tornadoCount; ++i)
+        out.tornadoes[i] = toNetTornado(tornadoes[i]);
+    const HurricaneState& h = system.hurricane();
+    out.hurricane = {h.active, h.eye, h.radius, h.intensity, h.rotation, h.ageSeconds, h.seed};
+    const TsunamiState& t = system.tsunami();
+    out.tsunami = {t.active, t.origin, t.direction, t.front, t.intensity, t.ageSeconds, t.secondsRemaining, t.seed};
+    const EarthquakeState& e = system.earthquake();
+    out.earthquake = {e.active, e.epicenter, e.magnitude, e.intensity, e.ageSeconds, e.duration, e.seed};
+    return out;
+}
+
+namespace {
+
+// A strength off the wire: 0 to 1.5, and 0 for a value that is not a number.
+float strength(float v)
+{
+    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.5f);
+}
+// A size or time off the wire: never negative, 0 for a value that is not a number.
+float nonNegative(float v)
+{
+    return std::isnan(v) || v < 0.0f ? 0.0f : v;
+}
+uint32_t seedOf(uint32_t seed)
+{
+    return seed == 0 ? 1 : seed;
+}
+
+} // namespace
+
+HurricaneState fromNetHurricane(const net::CataclysmHurricaneState& n)
+{
+    HurricaneState h;
+    h.active = n.active;
+    h.eye = n.center;
+    h.radius = nonNegative(n.radius);
+    h.intensity = strength(n.intensity);
+    h.rotation = n.spin < 0.0f ? -1.0f : n.spin;
+    h.ageSeconds = nonNegative(n.ageSeconds);
+    h.seed = seedOf(n.seed);
+    return h;
+}
+
+TsunamiState fromNetTsunami(const net::CataclysmTsunamiState& n)
+{
+    TsunamiState t;
+    t.active = n.active;
+    t.origin = n.origin;
+    t.direction = n.direction;
+    t.front = n.front;
+    t.intensity = strength(n.intensity);
+    t.ageSeconds = nonNegative(n.ageSeconds);
+    t.secondsRemaining = nonNegative(n.secondsRemaining);
+    t.seed = seedOf(n.seed);
+    return t;
+}
+
+EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& n)
+{
+    EarthquakeState e;
+    e.active = n.active;
+    e.epicenter = n.center;
+    e.magnitude = nonNegative(n.magnitude);
+    e.intensity = strength(n.intensity);
+    e.ageSeconds = nonNegative(n.ageSeconds);
+    e.duration = nonNegative(n.secondsRemaining);
+    e.seed = seedOf(n.seed);
+    return e;
+}
+
+void readHostDisasters(const net::CataclysmSnapshot& n, HostDisasters& out)
+{
+    out.tornadoes.clear();
+    const size_t count = std::min<size_t>(n.tornadoCount, n.tornadoes.size());
+    for (size_t i = 0; i < count; ++i)
+        out.tornadoes.push_back(fromNetTornado(n.tornadoes[i]));
+    out.hurricane = fromNetHurricane(n.hurricane);
+    out.tsunami = fromNetTsunami(n.tsunami);
+    out.earthquake = fromNetEarthquake(n.earthquake);
 }
 
 void markRemoteRiders(std::vector<net::MobState>& mobs, const std::map<uint8_t, RemoteRide>& rides, DimId dim,

@@ -4,8 +4,12 @@
 // a received tornado with every field a damaged or hostile packet could make
 // harmful put back in range. Main thread only.
 
+#include "net/CataclysmSnapshot.h"
+#include "entity/Entity.h"
 #include "net/MobState.h"
+#include "world/Cataclysm.h"
 #include "world/DimId.h"
+#include "world/Tornado.h"
 
 #include <glm/vec3.hpp>
 
@@ -15,16 +19,19 @@
 
 namespace tevak2 {
 
+class CataclysmSystem;
 class Dimension;
-struct Entity;
 struct RemoteRide;
-struct TornadoState;
 
 // Every entity type below 157 is replicated but the props and primed explosives.
 bool replicatedType(uint8_t type);
 // The surface code of a normal: 1/2 along +x/-x, 5/6 along +z/-z, 0/3 up/down.
 uint8_t surfaceCode(const glm::vec3& n);
 net::MobState mobStateOf(const Entity& e, DimId dim);
+// The normal a surface code stands for; an unknown code reads as up.
+glm::vec3 surfaceNormalFromCode(uint8_t code);
+// A client's stand-in entity of a host's mob: drawn, picked and collided with.
+Entity entityOfMobState(const net::MobState& m);
 
 // The chosen snapshot of the dimension's entities around the focus positions.
 // mark runs on the full list before the choice (the guests' rides).
@@ -33,6 +40,24 @@ std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const 
 
 TornadoState fromNetTornado(const net::TornadoState& t);
 net::TornadoState toNetTornado(const TornadoState& t);
+
+// The host's Revav Ari disasters for the wire: at most four tornadoes and the
+// three events, always named as Revav Ari's.
+net::CataclysmSnapshot toNetCataclysm(DimId dim, const CataclysmSystem& system);
+// A received disaster record with every field a damaged or hostile packet could
+// make harmful put back in range.
+HurricaneState fromNetHurricane(const net::CataclysmHurricaneState& n);
+TsunamiState fromNetTsunami(const net::CataclysmTsunamiState& n);
+EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& n);
+
+// The host's disasters of a dimension as a client draws them.
+struct HostDisasters {
+    std::vector<TornadoState> tornadoes;
+    HurricaneState hurricane;
+    TsunamiState tsunami;
+    EarthquakeState earthquake;
+};
+void readHostDisasters(const net::CataclysmSnapshot& n, HostDisasters& out);
 
 // Guests riding a replicated mob show as its owner with the ridden mark. A ride
 // in a pocket or dungeon run counts only where it is that guest's own world

@@ -4,6 +4,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/TntSystem.h"
+#include "main/GuestChecks.h"
 #include "main/HostGlue.h"
 #include "main/Startup.h"
 #include "net/Session.h"
@@ -13,6 +14,10 @@
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/FireSystem.h"
+#include "world/Fluid.h"
+#include "world/Tornado.h"
+#include "world/VoroRadeveve.h"
+#include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
@@ -33,10 +38,6 @@ bool rideableType(EntityType t)
            t == EntityType::ScatlingRaft || t == EntityType::Donkey;
 }
 
-bool finite(const glm::vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 // The hooks a stand-in's dimension hands to the network while it is stepped.
 struct SavedHooks {
@@ -65,12 +66,17 @@ struct SavedHooks {
 // an earlier frame matters.
 void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
 {
-    p.pos = finite(g.pos) ? g.pos : glm::vec3(0.0f, -1000.0f, 0.0f);
+    p.pos = finiteVec(g.pos) ? g.pos : glm::vec3(0.0f, -1000.0f, 0.0f);
     p.camera.yaw = std::isfinite(g.yaw) ? g.yaw : 0.0f;
     p.health = std::isfinite(g.health) ? g.health : 0.0f;
+    if (std::isfinite(g.maxHealth) && g.maxHealth > 0.0f)
+        p.maxHealth = g.maxHealth;
+    p.onGround = (g.flags & 1) != 0;
     p.mode = g.gameMode < 10 ? static_cast<GameMode>(g.gameMode) : GameMode::Adventure;
-    if (finite(g.bodyShape) && g.bodyShape.x > 0.0f)
+    if (finiteVec(g.bodyShape) && g.bodyShape.x > 0.0f)
         p.adoptBodyShape(g.bodyShape);
+    p.size = p.modeBodySize();
+    p.eyeHeight = p.modeEyeHeight(false);
     p.vel = glm::vec3(0.0f);
     p.syncCamera();
     inv.slot(0) = ItemStack(g.held == 0 ? ITEM_NONE : g.held, g.held == 0 || g.held == ITEM_NONE ? 0 : 1);
@@ -136,6 +142,46 @@ void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const
     sendCredits(h, em);
 }
 
+// One frame of a guest's own pocket around the guest: its light, mobs, fluids,
+// fire, storm and explosives. What a stand-in with an empty inventory gained
+// there goes to the guest, and so does the health it lost.
+void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float dt)
+{
+    net::Host& h = *s.frame.host;
+    EntityManager& em = *d.entities;
+    d.world.processRelights(1);
+    Player standIn;
+    Inventory inv;
+    fillStandIn(standIn, inv, owner);
+    inv.slot(0) = ItemStack(); // a fresh inventory: whatever is in it afterwards was gained
+    const int32_t xpBefore = standIn.xp;
+    const SavedHooks saved(em);
+    bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
+    em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
+              false, anchorsOf({owner}), s.weather.timeOfDay);
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        if (!inv.slot(i).empty())
+            h.sendStackGrant(owner.playerId, inv.slot(i));
+    if (standIn.xp > xpBefore)
+        h.sendLoot(owner.playerId, ITEM_NONE, 0, standIn.xp - xpBefore);
+    const float before = standIn.health;
+    if (d.fluid)
+        d.fluid->tick(s.frame.now, 1.0f);
+    if (d.fire)
+        d.fire->tick(s.frame.now, false); // no pocket genome lights fires yet
+    if (d.tornado) {
+        const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
+        const float storminess = genome && genome->env.storm == 2 ? 1.0f : -1.0f;
+        d.tornado->tick(s.frame.now, dt, storminess, standIn.pos, standIn);
+    }
+    if (d.tnt)
+        d.tnt->update(standIn, dt);
+    if (standIn.health < before)
+        h.sendHurt(owner.playerId, before - standIn.health, standIn.pos, 255);
+    saved.restore(em);
+    sendCredits(h, em);
+}
+
 } // namespace
 
 bool remoteTargetable(uint8_t gameMode, float health)
@@ -172,7 +218,7 @@ bool stepRemoteRide(EntityManager& em, const net::PlayerState& rider, const Remo
 
 bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::function<void(const ItemStack&)>& grant)
 {
-    if (!finite(who.pos))
+    if (!finiteVec(who.pos))
         return false;
     const glm::vec3 reachFrom = who.pos + glm::vec3(0.0f, 0.6f, 0.0f);
     for (Entity& e : em.mutableEntities()) {
@@ -209,6 +255,43 @@ Inventory& RemoteStandIns::inventory(int dim)
     if (!inv)
         inv = std::make_unique<Inventory>();
     return *inv;
+}
+
+void simulateDungeonRuns(Session& s, float dt)
+{
+    if (!s.frame.host)
+        return;
+    net::Host& h = *s.frame.host;
+    const std::vector<net::PlayerState> states = h.remoteStates();
+    const bool hostInRun = s.frame.activeDim == DimId::Dungeon && !s.args.dedicated;
+    for (const uint32_t run : s.dungeons.openRunIds()) {
+        if (hostInRun && s.dimensionRuns.dungeonGroup == run)
+            continue; // the host's own world step runs it
+        const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+        if (!d || !d->entities)
+            continue;
+        std::vector<net::PlayerState> guests;
+        for (const net::PlayerState& p : states) {
+            const auto group = s.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+            if (group != s.hostPlayers.dungeonGroupOfPlayer.end() && group->second == run)
+                guests.push_back(p);
+        }
+        if (guests.empty())
+            continue;
+        const net::PlayerState& first = guests.front();
+        EntityManager& em = *d->entities;
+        Player standIn;
+        Inventory inv;
+        fillStandIn(standIn, inv, first);
+        const SavedHooks saved(em);
+        bindRemotePlayerHurts(em, first.playerId, hostSink(h));
+        em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(first.gameMode, first.health),
+                  false, anchorsOf(guests), s.weather.timeOfDay);
+        if (d->tnt)
+            d->tnt->update(standIn, dt);
+        saved.restore(em);
+        sendCredits(h, em);
+    }
 }
 
 void simulateRemoteDimensions(Session& s, float dt)
@@ -270,11 +353,8 @@ void simulateRemotePockets(Session& s, float dt)
             centre.pos = glm::vec3(0.5f, static_cast<float>(d->generator().jorvArrivalY()) + 1.01f, 0.5f);
         if (d->cm)
             d->cm->update(std::vector<glm::vec3>{centre.pos}, 4, 2, false);
-        if (d->entities) {
-            Player standIn;
-            Inventory inv;
-            stepAround(s, *d, standIn, inv, {centre}, dt, false);
-        }
+        if (d->entities)
+            stepPocket(s, *d, centre, dt);
         ++it;
     }
 }

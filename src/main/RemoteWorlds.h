@@ -50,5 +50,8 @@ void simulateRemoteDimensions(Session& s, float dt);
 // The guests' own pockets: an occupied pocket is stepped, an abandoned one is
 // saved and let go.
 void simulateRemotePockets(Session& s, float dt);
+// Every dungeon run guests are in, but the one the host player is in, stepped
+// around its first guest.
+void simulateDungeonRuns(Session& s, float dt);
 
 } // namespace tevak2

@@ -118,6 +118,7 @@ void openContainer(UseContext& c, const std::function<void(ItemStack* slots)>& o
         c.dim.containers.set(c.hit.cell, ContainerStore::Slots{});
         slots = c.dim.containers.get(c.hit.cell);
     }
+    c.state.openedContainer = c.hit.cell;
     open(slots->data());
     afterScreen(c);
     sound3D(c, SoundId::Place, c.hit.cell, 0.5f);

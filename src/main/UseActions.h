@@ -42,6 +42,7 @@ struct UseState {
     double lastDash = -1e9;
     int32_t dashes = 0;
     uint8_t chiselTip = 0; // index: 1, 2, 4 or 8 bits
+    glm::ivec3 openedContainer{0}; // the block of the container screen opened last
 };
 
 struct UseContext {

@@ -92,7 +92,7 @@ void applyPocketIdentity(Session& s, const WorldSyncPayload& p)
 
 } // namespace
 
-std::vector<uint8_t> worldSyncPayload(const Dimension& d)
+std::vector<uint8_t> worldSyncBlobOf(const Dimension& d)
 {
     std::vector<uint8_t> genome;
     if (d.id == DimId::JorvPocket)
@@ -114,38 +114,7 @@ std::vector<uint8_t> worldSyncPayload(const Dimension& d)
     return buildWorldSync(d.seed, genome, containers, graves);
 }
 
-Dimension* worldSyncDimension(Session& s, uint8_t client)
-{
-    if (!s.frame.host)
-        return nullptr;
-    const uint8_t id = s.frame.host->clientDimension(client);
-    if (id >= kDimCount)
-        return nullptr;
-    if (id == static_cast<uint8_t>(DimId::JorvPocket)) {
-        const auto it = s.hostPlayers.pockets.find(client);
-        if (it != s.hostPlayers.pockets.end() && it->second)
-            return it->second.get();
-    } else if (id == static_cast<uint8_t>(DimId::Dungeon)) {
-        if (const uint32_t run = dungeonRunOf(s, client); run != 0) {
-            if (run == s.dimensionRuns.dungeonGroup && s.dimensionRuns.dungeonRun)
-                return s.dimensionRuns.dungeonRun.get();
-            if (const auto d = s.dungeons.dimensionForRun(run))
-                return d.get();
-        }
-    }
-    return getOrCreateDimension(s, static_cast<DimId>(id), true);
-}
-
-void serveWorldSyncs(Session& s)
-{
-    if (!s.frame.host)
-        return;
-    for (const uint8_t client : s.frame.host->takeClientsAwaitingSync())
-        if (const Dimension* d = worldSyncDimension(s, client))
-            s.frame.host->beginWorldSync(client, worldSyncPayload(*d));
-}
-
-void applyWorldSync(Session& s, const std::vector<uint8_t>& bytes)
+void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& bytes)
 {
     const WorldSyncPayload p = readWorldSync(bytes);
     applyPocketIdentity(s, p);
@@ -159,14 +128,6 @@ void applyWorldSync(Session& s, const std::vector<uint8_t>& bytes)
         d->containers.set(keyed(c.x, c.y, c.z), c.slots);
     for (const WorldSyncGrave& g : p.graves)
         d->graves.set(keyed(g.x, g.y, g.z), g.slots);
-}
-
-void receiveWorldSync(Session& s)
-{
-    net::Client* client = s.frame.client.get();
-    if (!client || !client->worldSyncReady())
-        return;
-    applyWorldSync(s, client->takeWorldSyncBlob());
 }
 
 } // namespace tevak2

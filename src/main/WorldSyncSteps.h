@@ -14,21 +14,11 @@ namespace tevak2 {
 class Dimension;
 struct Session;
 
-// The payload for one dimension: its seed, the pocket's genome inputs, no chunk
+// The blob for one dimension: its seed, the pocket's genome inputs, no chunk
 // records, every container and every grave.
-std::vector<uint8_t> worldSyncPayload(const Dimension& d);
+std::vector<uint8_t> worldSyncBlobOf(const Dimension& d);
 
-// The host's dimension for a client: its pocket, its dungeon run, else the
-// shared dimension of its id (made when missing). Null only for an id past the table.
-Dimension* worldSyncDimension(Session& s, uint8_t client);
-
-// Host step: one payload for every client that waits for a sync.
-void serveWorldSyncs(Session& s);
-
-// Client step: applies a payload to the current dimension.
-void applyWorldSync(Session& s, const std::vector<uint8_t>& payload);
-
-// Client step: applies a finished transfer, if one arrived.
-void receiveWorldSync(Session& s);
+// Client step: applies a blob to the current dimension.
+void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& blob);
 
 } // namespace tevak2

@@ -7,7 +7,9 @@
 #include "block/ItemRegistry.h"
 #include "entity/CagedAnimalData.h"
 #include "entity/Entity.h"
+#include "game/Dodivuv.h"
 #include "game/PortalOpening.h"
+#include "net/CataclysmSnapshot.h"
 #include "net/MobState.h"
 #include "world/ChunkPos.h"
 #include "net/InterpBuffer.h"
@@ -207,6 +209,55 @@ struct GameplayResult {
     uint32_t value = 0;
 };
 
+// A guest's change to an open container (force: only asks for the host's contents).
+struct ContainerUpdate {
+    bool force = false;
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    glm::ivec3 pos{0};
+    std::array<ItemStack, 27> slots{};
+};
+// The host's contents of one container, sent to the clients of its dimension.
+struct ContainerState {
+    uint8_t dim = 0;
+    glm::ivec3 pos{0};
+    std::array<ItemStack, 27> slots{};
+};
+// The host's pollution points of one chunk.
+struct PollutionState {
+    uint8_t dim = 0;
+    ChunkPos chunk{0, 0};
+    uint16_t points = 0;
+};
+// A guest's vehicle action: 0 enter, 1 leave, 2 place the bus, 3 take a
+// dealership car (slot bits 0-6, bit 7 paid); vehicle 1 is the bus.
+struct VehicleAction {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint32_t requestId = 0;
+    uint8_t action = 0;
+    uint32_t vehicle = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f;
+    uint8_t slot = 0;
+};
+struct VehicleResult {
+    uint32_t requestId = 0;
+    uint8_t action = 0;
+    bool ok = false;
+    uint32_t vehicle = 0;
+    bool placed = false;
+};
+// The latest driving input of a driving guest: steer -1..1, throttle -1, 0 or 1,
+// flags bit 0 brake, bit 1 boost, bit 2 hop.
+struct VehicleControl {
+    uint8_t client = 0;
+    uint32_t vehicle = 0;
+    float steer = 0.0f;
+    float throttle = 0.0f;
+    uint8_t flags = 0;
+};
+
 // The options of a session registered at a relay.
 struct RelaySessionOptions {
     std::string serverName = "Tevak 2 Server";
@@ -276,7 +327,7 @@ public:
     void sendAnimalFeedResult(uint8_t client, uint8_t result) {}
     void sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes) {}
     void sendPristineChunk(uint8_t client, ChunkPos pos) {}
-    void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob) {}
+    void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain) {}
     // Portal previews: the guests' asks, whether an ask is still the guest's
     // latest, the answer; and the check the host asks before a guest crosses.
     std::vector<PortalPrepare> drainPortalPreparations() { return {}; }
@@ -285,7 +336,11 @@ public:
     std::function<bool(uint8_t player, const PortalOpening& entered, const PortalOpening& left, const glm::vec3& at)>
         portalTravelCheck;
     // What the clients of each dimension see move this frame.
-    void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const std::vector<MobState>& mobs) {}
+    void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
+                              const std::vector<MobState>& mobs)
+    {
+    }
+    void setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles) {}
     void setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
                                   const TornadoState& tornado)
     {
@@ -294,6 +349,14 @@ public:
     bool snapshotDue() const { return false; }
     // The host's own values the clients receive with their updates.
     void setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2) {}
+    // The story's state the clients receive with their updates.
+    void setReplicatedStory(const DodivuvState& story) {}
+    // Container updates and vehicle actions since the last call; the drivers'
+    // latest inputs; the answer to a vehicle action.
+    std::vector<ContainerUpdate> drainContainerUpdates() { return {}; }
+    std::vector<VehicleAction> drainVehicleActions() { return {}; }
+    std::vector<VehicleControl> vehicleControls() const { return {}; }
+    void sendVehicleResult(uint8_t client, const VehicleResult& result) {}
     // Replication of an edit the host applied, and of the host's block where it refused one.
     void recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state) {}
     void recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state) {}
@@ -375,11 +438,22 @@ public:
     std::vector<CageCaptureResult> drainCageCaptures() { return {}; }
     std::vector<bool> drainCageReleases() { return {}; }
     std::vector<uint8_t> drainFeedResults() { return {}; }
+    std::vector<ContainerState> drainContainerStates() { return {}; }
+    std::vector<PollutionState> drainPollutionStates() { return {}; }
+    std::vector<VehicleResult> drainVehicleResults() { return {}; }
+    // Sends the contents of an open container; false when it cannot be sent.
+    bool updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool force) { return false; }
     // A world sync of the current epoch and dimension has arrived whole; its
-    // bytes are taken once, with the spawn position the host sent along.
+    // bytes are taken once, with the clock, rain and spawn position the host sent along.
     bool worldSyncReady() const { return false; }
     std::vector<uint8_t> takeWorldSyncBlob() { return {}; }
+    float worldSyncTimeOfDay() const { return 0.0f; }
+    float worldSyncRain() const { return 0.0f; }
     glm::vec3 worldSyncSpawn() const { return glm::vec3(0.0f); }
+    // The host's latest mob snapshot of this player's dimension.
+    const std::vector<MobState>& mobSnapshot() const { return m_mobs; }
+    // The host's latest disaster records of this player's dimension.
+    const CataclysmSnapshot& cataclysm() const { return m_cataclysm; }
     // Whether the connection failed, and why.
     bool connectionFailed() const { return false; }
     std::string failureReason() const { return {}; }
@@ -445,6 +519,10 @@ public:
     std::vector<Entity> entities; // the host's entities of the client's dimension
     std::vector<VehicleState> vehicles; // the latest vehicle list of the client's dimension
     uint8_t localId = 0;
+
+private:
+    CataclysmSnapshot m_cataclysm;
+    std::vector<MobState> m_mobs;
 };
 
 // The link a player opens to join a relay session; the password travels in it.

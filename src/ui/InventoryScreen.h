@@ -125,6 +125,8 @@ public:
     // The search field has the keys, so the open key types rather than closes.
     bool takingText() const { return m_searchFocused; }
     bool isPouch() const { return m_pouch; }
+    // A chest, machine, foundry or Jade machine's slots are shown.
+    bool containerView() const { return m_open && (m_chest || m_machine || m_jadeMachine || m_foundry); }
     bool consoleCraftingOpen() const { return m_open && m_visible && m_consoleCrafting; }
     int consoleSelectedRecipe() const { return m_consoleSelected; }
 

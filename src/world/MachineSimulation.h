@@ -9,6 +9,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,13 @@ public:
     static bool holdsContainer(BlockId block);
     // What breaking a container block drops; its container leaves the store. Until
     // machines land only the plain containers, furnaces and campfires release items.
+    // Containers guests share through the host; none until machines land.
+    static bool isSharedContainerBlock(BlockId block) { return false; }
+    // Merges a guest's view of a container into the stored one; true when it changed.
+    static bool mergeClientSlots(std::array<ItemStack, 27>& stored, const std::array<ItemStack, 27>& client)
+    {
+        return false;
+    }
     static std::vector<ItemStack> takeBrokenContents(BlockId block, const glm::ivec3& pos,
                                                      ContainerStore& containers, AutomationVaultStore* vaults);
 };

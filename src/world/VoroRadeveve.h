@@ -15,6 +15,7 @@
 namespace tevak2 {
 
 class Dimension;
+class World;
 
 class VoroRadeveve {
 public:
@@ -56,6 +57,15 @@ public:
     // The run with that id, or null.
     static const Run* runById(uint32_t id) { return nullptr; }
     static const char* elementName(int element) { return ""; }
+    // A free standing place near a run's return cell: until the runs land, the
+    // cell's top centre.
+    static glm::vec3 safeReturnPosition(World& world, const glm::ivec3& cell)
+    {
+        return glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f);
+    }
+    // Ends the run and frees its world when none of the players stands in it;
+    // nothing ends until the runs land.
+    bool retireIfUnoccupied(Dimension& run, uint32_t id, const std::vector<glm::vec3>& players) { return false; }
     static glm::vec3 skyColor(int element) { return glm::vec3(0.5f); }
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
     // The ten kill counters of a player slot (0 to 31).

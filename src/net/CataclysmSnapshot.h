@@ -1,0 +1,60 @@
+#pragma once
+
+// The host's disaster records of a dimension as a client receives them: up to
+// four tornadoes and one hurricane, tsunami and earthquake. Declared here until
+// the network session lands; its wire form and bounds come with it.
+
+#include "net/MobState.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace tevak2::net {
+
+struct CataclysmHurricaneState {
+    bool active = false;
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
+    float intensity = 0.0f;
+    float spin = 1.0f;
+    float ageSeconds = 0.0f;
+    uint32_t seed = 1;
+};
+
+struct CataclysmTsunamiState {
+    bool active = false;
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{1.0f, 0.0f, 0.0f};
+    glm::vec3 front{0.0f};
+    float intensity = 0.0f;
+    float ageSeconds = 0.0f;
+    float secondsRemaining = 0.0f;
+    uint32_t seed = 1;
+};
+
+struct CataclysmEarthquakeState {
+    bool active = false;
+    glm::vec3 center{0.0f};
+    float magnitude = 0.0f;
+    float intensity = 0.0f;
+    float ageSeconds = 0.0f;
+    float secondsRemaining = 0.0f;
+    uint32_t seed = 1;
+};
+
+struct CataclysmSnapshot {
+    uint32_t sequence = 0;
+    uint32_t worldEpoch = 0;
+    uint8_t sourceDimension = 0;
+    glm::vec3 hostPosition{0.0f, 80.0f, 0.0f};
+    bool valid = false;
+    uint8_t tornadoCount = 0;
+    std::array<TornadoState, 4> tornadoes{};
+    CataclysmHurricaneState hurricane;
+    CataclysmTsunamiState tsunami;
+    CataclysmEarthquakeState earthquake;
+};
+
+} // namespace tevak2::net
