@@ -131,6 +131,7 @@ void clientPreviews(Session& s, net::Client& c)
     PortalOpening nearOpening, farOpening;
     if (choosePreviewPair(t, s.portalGun.pairs, s.player.pos, false, nearOpening, farOpening) >= 0)
         c.preparePortal(nearOpening, farOpening);
+    keepPortalDimensionsLoaded(s);
     for (const net::PortalPreview& p : c.drainPortalPreviews())
         stagePreviewPayload(t, p.first, p.second, p.payload, st.staged);
     ClientChunkBook& book = s.hostState.client.book;
