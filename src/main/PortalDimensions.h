@@ -109,5 +109,8 @@ void keepPortalDimensionsLoaded(Session& s);
 // The session's hole boxes, which the local player's moves in the current
 // dimension honour.
 void updatePortalHoles(Session& s);
+// The session's view through an opening can be drawn (a joined game: once the
+// chunks around it are known and meshed there).
+bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o);
 
 } // namespace tevak2

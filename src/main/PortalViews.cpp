@@ -53,7 +53,8 @@ void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(c
     if (held) {
         for (int32_t i = 0; i < 18 && f.peekTarget < 0; ++i) {
             const PortalOpening& o = s.portalGun.pairs[static_cast<size_t>(i / 2)].p[i % 2];
-            if (liveHere(o, dim, instance) && loaded(o) && portalPeek(o, eye, front, kPeekReach))
+            if (liveHere(o, dim, instance) && loaded(partnerOf(s.portalGun.pairs, i)) &&
+                portalPeek(o, eye, front, kPeekReach))
                 f.peekTarget = i;
         }
     }
@@ -104,7 +105,8 @@ std::vector<int32_t> visiblePortalViews(const std::array<PortalPair, 9>& pairs, 
     for (int32_t i = 0; i < 18; ++i) {
         const PortalPair& pair = pairs[static_cast<size_t>(i / 2)];
         const PortalOpening& o = pair.p[i % 2];
-        if (!pair.linked() || !liveHere(o, dim, instance) || !chunkLoaded(o))
+        // The view shows the partner's side: its chunks must be there.
+        if (!pair.linked() || !liveHere(o, dim, instance) || !chunkLoaded(pair.p[1 - i % 2]))
             continue;
         const float distance = glm::length(o.center - eye);
         if (!(distance <= kPortalViewReach) || glm::dot(eye - o.center, o.normal) <= 0.0f)
@@ -133,7 +135,7 @@ void renderPortalViews(Session& s, const SkyParams& sky)
     DimensionTable table = dimensionTable(s);
     const int32_t dim = static_cast<int32_t>(here->id);
     const uint32_t instance = dimensionInstanceId(s.dimensionRuns, *here);
-    const auto loaded = [&table](const PortalOpening& o) { return openingChunkLoaded(table, o); };
+    const auto loaded = [&s, &table](const PortalOpening& o) { return portalViewReady(s, table, o); };
     peek(s, dim, instance, loaded);
 
     const int32_t width = s.window->fbWidth;
