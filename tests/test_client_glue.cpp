@@ -106,6 +106,67 @@ TEST(ClientGlue, PruningForgetsFarBookkeeping)
     EXPECT_DOUBLE_EQ(book.nextPrune, 6.0);
 }
 
+// The requests reach the client as one list per call, nearest ring first, and
+// only while it is connected; a disconnected client does not even move the timer.
+TEST(ClientGlue, RequestsGoOutAsOneListWhileConnected)
+{
+    ClientChunkBook book;
+    bool connected = false;
+    std::vector<std::vector<ChunkPos>> sent;
+    const ChunkRequestLink link{[&] { return connected; }, [&](const std::vector<ChunkPos>& l) { sent.push_back(l); }};
+    const glm::vec3 player(-0.5f, 70.0f, 8.0f); // chunk (-1, 0)
+    requestMissingChunks(book, 1.0, {player, player}, 4, 12, kNothingLoaded, link);
+    EXPECT_TRUE(sent.empty());
+    EXPECT_DOUBLE_EQ(book.nextRequest, 0.0);
+    EXPECT_TRUE(book.requestTimes.empty());
+
+    connected = true;
+    requestMissingChunks(book, 1.0, {player, player}, 4, 12, kNothingLoaded, link);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 12u);
+    for (size_t i = 1; i < sent[0].size(); ++i)
+        EXPECT_LE(ringOf(sent[0][i - 1], {-1, 0}), ringOf(sent[0][i], {-1, 0})) << "ring order";
+    EXPECT_EQ(ringOf(sent[0][0], {-1, 0}), 0);
+
+    // Too soon, then everything near already asked for: no empty list goes out.
+    requestMissingChunks(book, 1.05, {player}, 0, 12, kNothingLoaded, link);
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -2; dx <= 0; ++dx)
+            book.received.insert({dx, dz});
+    requestMissingChunks(book, 1.2, {player}, 0, 12, kNothingLoaded, link);
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+// A change of dimension: a silent one keeps what the previews brought of the
+// destination, to be fetched again in full; any other starts empty.
+TEST(ClientGlue, DimensionChangeResetsTheBook)
+{
+    const auto dirty = [] {
+        ClientChunkBook b;
+        b.received = {{1, 1}, {2, 2}};
+        b.pristine = {{3, 3}};
+        b.chiselRefetch = {{1, 1}};
+        b.requestTimes[{4, 4}] = 2.0;
+        b.pendingEdits[{5, 5}][1] = PendingChunkEdit{};
+        b.nextRequest = 9.0;
+        return b;
+    };
+    const std::unordered_set<ChunkPos> previewed = {{7, 7}, {7, 8}};
+    for (const bool silent : {true, false}) {
+        ClientChunkBook book = dirty();
+        resetClientChunkBook(book, silent ? &previewed : nullptr);
+        const std::unordered_set<ChunkPos> expected = silent ? previewed : std::unordered_set<ChunkPos>{};
+        EXPECT_EQ(book.received, expected);
+        EXPECT_EQ(book.revalidate, expected);
+        EXPECT_TRUE(book.pristine.empty() && book.chiselRefetch.empty());
+        EXPECT_TRUE(book.requestTimes.empty() && book.pendingEdits.empty());
+        EXPECT_DOUBLE_EQ(book.nextRequest, 0.0);
+        // The held chunks are asked for again at once.
+        const auto asked = requestMissingChunks(book, 0.0, {glm::vec3(120.0f, 64.0f, 120.0f)}, 0, 12, kNothingLoaded);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), ChunkPos{7, 7}), 1);
+    }
+}
+
 TEST(ClientGlue, ReleasedAnimalEmptiesItsCage)
 {
     Inventory inv;

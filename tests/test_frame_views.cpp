@@ -237,4 +237,17 @@ TEST(FrameReports, MenuCheckLines)
 }
 
 } // namespace
+
+// A view shows the partner's side: its readiness is asked of the partner, not
+// of the opening looked into.
+TEST(FrameViews, ReadinessIsAskedOfThePartner)
+{
+    ViewRig rig;
+    rig.place(0, {0.0f, 64.0f, -10.0f});
+    const auto partnerReady = [](const PortalOpening& o) { return o.dim == 2; };
+    EXPECT_EQ(visiblePortalViews(rig.pairs, 0, 0, rig.eye, rig.viewProj, partnerReady), std::vector<int32_t>{0});
+    const auto nearReady = [](const PortalOpening& o) { return o.dim == 0; };
+    EXPECT_TRUE(visiblePortalViews(rig.pairs, 0, 0, rig.eye, rig.viewProj, nearReady).empty());
+}
+
 } // namespace tevak2

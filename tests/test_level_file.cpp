@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -189,6 +190,7 @@ LevelData filledRecord()
     d.compass = stackOf(items::FirehouseCompass, 1);
     d.compassPins = {1, 2, 3};
     d.crucibleLayoutRevision = 2;
+    d.jadeProgress = kJadeRefineMilestone | 0x01;
     d.crucibleReturnValid = true;
     d.crucibleReturnDim = 1;
     d.crucibleReturnPoint = {4.0f, 70.0f, 4.0f};
@@ -291,6 +293,38 @@ TEST(LevelFile, FilledRecordSurvivesSaveAndLoad)
     // Saving what was loaded gives the same bytes.
     ASSERT_TRUE(saveLevel((dir / "again.dat").string(), e));
     EXPECT_EQ(readBytes(dir / "level.dat"), readBytes(dir / "again.dat"));
+    fs::remove_all(dir);
+}
+
+// The Jade milestones ride at the end of the versioned block: a payload of an
+// older version (which ends before them) leaves them clear, and whatever a
+// payload holds past what its version names is skipped.
+TEST(LevelFile, JadeMilestonesNeedTheNewerBlockVersion)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_jade");
+    LevelData d = filledRecord();
+    d.jadeProgress = kJadeRefineMilestone;
+    const fs::path path = dir / "level.dat";
+    ASSERT_TRUE(saveLevel(path.string(), d));
+    std::vector<uint8_t> bytes = readBytes(path);
+    const uint8_t tagBytes[4] = {'6', '2', 'P', 'X'}; // "XP26" little-endian
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(tagBytes), std::end(tagBytes));
+    ASSERT_NE(at, bytes.end());
+    const size_t version = static_cast<size_t>(at - bytes.begin()) + 8; // after the tag and the length
+    ASSERT_EQ(bytes[version], 5);
+
+    LevelData e;
+    ASSERT_TRUE(loadLevel(path.string(), e));
+    EXPECT_EQ(e.jadeProgress, kJadeRefineMilestone);
+
+    bytes[version] = 4;
+    writeBytes(path, bytes);
+    LevelData f;
+    ASSERT_TRUE(loadLevel(path.string(), f));
+    EXPECT_EQ(f.jadeProgress, 0);
+    EXPECT_EQ(f.crucibleReturnPoint, d.crucibleReturnPoint) << "the older groups are read as before";
+    EXPECT_EQ(f.gameRules.creativeBlockBreakingSpeed, d.gameRules.creativeBlockBreakingSpeed)
+        << "the sections after the block are found";
     fs::remove_all(dir);
 }
 

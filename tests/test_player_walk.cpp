@@ -135,6 +135,27 @@ TEST_F(WalkCourse, AFullBlockNeedsAJump)
     EXPECT_GT(player.pos.x, 29.5f);
 }
 
+// The cells behind an open opening are holes: the wall stops the body until
+// the controller is lent the hole boxes, then it walks straight through.
+TEST_F(WalkCourse, WalksThroughAPortalHoleInAWall)
+{
+    fill(world, {44, 64, 0}, {44, 67, 15}, BlockId::Stone);
+    const std::vector<AABB> holes = {AABB{glm::vec3(44.0f, 64.0f, 8.0f), glm::vec3(45.0f, 66.0f, 9.0f)}};
+    const std::vector<AABB> none;
+    for (const std::vector<AABB>* lent : {static_cast<const std::vector<AABB>*>(nullptr), &none, &holes}) {
+        place(42.5f, 64.0f);
+        controller.portalHoles = lent;
+        for (int i = 0; i < 90; ++i)
+            frame(true, false);
+        if (lent == &holes)
+            EXPECT_GT(player.pos.x, 45.5f) << "through the hole";
+        else
+            EXPECT_LT(player.pos.x, 44.0f - 0.29f) << "the wall stands";
+        EXPECT_NEAR(player.pos.y, 64.0f, 0.01f);
+    }
+    controller.portalHoles = nullptr;
+}
+
 TEST_F(WalkCourse, SwimsAcrossThePoolAndClimbsOut)
 {
     place(30.5f, 64.0f);

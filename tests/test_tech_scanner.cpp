@@ -174,3 +174,55 @@ TEST(TechScanner, TutorialStagesAdvanceInOrder)
     EXPECT_EQ(T::stageIcon(7), items::Rubber);
     EXPECT_EQ(T::stageIcon(0), static_cast<ItemId>(BlockId::OilBlock));
 }
+
+// The refine milestone is kept in the level: once crude has been refined it
+// counts after a reload even with no rubber left.
+TEST(TechScanner, RefineMilestoneIsKeptWithTheWorld)
+{
+    Rig first(DimId::Jade);
+    first.inventory.add(items::Rubber, 1);
+    tickTechScanner(first.refs, 1.0);
+    EXPECT_EQ(first.level.jadeProgress & kJadeRefineMilestone, kJadeRefineMilestone);
+
+    Rig reloaded(DimId::Jade);
+    reloaded.level.jadeProgress = kJadeRefineMilestone;
+    tickTechScanner(reloaded.refs, 1.0);
+    EXPECT_TRUE(reloaded.state.signals.refine) << "no rubber, but the milestone";
+
+    Rig never(DimId::Jade);
+    tickTechScanner(never.refs, 1.0);
+    EXPECT_FALSE(never.state.signals.refine);
+    EXPECT_EQ(never.level.jadeProgress, 0);
+}
+
+TEST(TechScanner, TechCommandSwitchesRestartsAndReports)
+{
+    Rig r(DimId::Jade);
+    EXPECT_EQ(techReadout(r.refs, "on", 1.0), std::vector<std::string>{"tech outlines pinned on"});
+    EXPECT_TRUE(r.state.outlinesPinned);
+
+    // Anything else scans at once, inside the 0.2 s too, and runs the tutorial step.
+    r.inventory.add(748, 1);
+    tickTechScanner(r.refs, 2.0);
+    r.level.jadeTechStage = 0;
+    r.state.signals = {};
+    const std::vector<std::string> lines = techReadout(r.refs, "", 2.05);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "grid: 0 generator(s), 0 machine(s), 0 running, 0 unwired, 0 starved, 0 dead cable cell(s)");
+    EXPECT_EQ(lines[1], "outlines pinned on  (/tech on|off|again)");
+    EXPECT_EQ(r.level.jadeTechStage, 1) << "the step ran: crude in hand finishes the survey";
+
+    EXPECT_EQ(techReadout(r.refs, "off", 2.1), std::vector<std::string>{"tech outlines pinned off"});
+    EXPECT_EQ(techReadout(r.refs, "bogus", 2.1)[1], "outlines disabled  (/tech on|off|again)");
+
+    for (const char* word : {"again", "restart"}) {
+        r.level.jadeTechStage = 5;
+        r.state.signals.survey = true;
+        EXPECT_EQ(techReadout(r.refs, word, 3.0), std::vector<std::string>{"jade tech tutorial restarted"});
+        EXPECT_EQ(r.level.jadeTechStage, 0) << word;
+        EXPECT_FALSE(r.state.signals.survey) << word;
+        EXPECT_DOUBLE_EQ(r.state.stageStart, 3.0) << word;
+        tickTechScanner(r.refs, 3.01);
+        EXPECT_DOUBLE_EQ(r.state.lastScan, 3.01) << "the next tick is due at once";
+    }
+}

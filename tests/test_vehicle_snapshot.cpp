@@ -176,3 +176,20 @@ TEST(VehicleSnapshot, BusStateAndCameraComeBack)
     leaveVehicle(r.seat, r.busState, p, false);
     EXPECT_EQ(p.vel.x, 1.0f);
 }
+
+// A client leaves the seat in its copy of the host's world; the bus's driver is
+// the host's to change.
+TEST(VehicleSnapshot, ClientLeavesTheBusThroughItsSnapshot)
+{
+    Rig r;
+    r.seat.onBus = true;
+    r.busState.driver = kMe;
+    Player p;
+    int cleared = 0;
+    leaveVehicle(r.seat, r.busState, p, true, [&] { ++cleared; });
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(r.seat.onBus);
+    EXPECT_EQ(r.busState.driver, kMe);
+    leaveVehicle(r.seat, r.busState, p, true, [&] { ++cleared; });
+    EXPECT_EQ(cleared, 1) << "not driving: nothing to leave";
+}

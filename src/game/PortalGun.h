@@ -5,6 +5,7 @@
 
 #include "game/PortalOpening.h"
 #include "player/ViewBob.h"
+#include "util/AABB.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tevak2 {
@@ -112,6 +114,20 @@ inline CarryHold carriedHoldPoint(const World& world, const std::array<PortalPai
                                   const glm::vec3& dir, float distance)
 {
     return {eye + dir * distance, eye};
+}
+
+// The lo and hi cells of a chamber, which a prop set down inside must not leave.
+struct DropBounds {
+    glm::ivec3 lo{0}, hi{0};
+};
+// A free spot at or near wanted where a prop of that size can be set down: clear
+// of blocks and of the carrier's body, inside the bounds (when given) and in
+// sight from sightFrom. Declared with no effect until the portal gun lands: no
+// spot is found.
+inline std::optional<glm::vec3> findPropDropSpot(const World& world, const glm::vec3& wanted, const glm::vec3& size,
+                                                 const AABB& body, const glm::vec3& sightFrom, const DropBounds* bounds)
+{
+    return std::nullopt;
 }
 
 } // namespace tevak2

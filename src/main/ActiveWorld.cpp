@@ -1,5 +1,7 @@
 #include "main/ActiveWorld.h"
 
+#include "main/ChamberAnnouncer.h"
+
 #include "main/ChamberRun.h"
 
 #include "audio/SoundId.h"
@@ -324,14 +326,10 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
         table->activeDim = session->frame.activeDim;
         return moved;
     };
-    // The release that finds the prop a landing spot comes with the announcer;
-    // until then the prop is let go where it hangs.
-    r.releaseProp = [session] {
-        if (Dimension* d = currentDimension(*session); d != nullptr && d->entities) {
-            if (Entity* e = d->entities->entityByNetId(session->activeWorld.carriedPropId))
-                e->heldByPlayer = false;
-        }
-        session->activeWorld.carriedPropId = 0;
+    r.releaseProp = [session] { releaseCarriedProp(*session); };
+    r.announce = [session](int line, bool once) { return playAnnouncerLine(*session, line, once); };
+    r.endQaWalk = [session] {
+        endChamberQaWalk(session->activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));
     };
     r.sound = [session](int id, float volume) { session->audio.play(static_cast<SoundId>(id), volume); };
     r.soundAt = [session](int id, const glm::vec3& at, float volume) {

@@ -9,6 +9,7 @@
 #include "block/BlockId.h"
 #include "game/PortalOpening.h"
 #include "game/PortalPlacement.h"
+#include "main/ChamberQa.h"
 #include "main/DimensionTable.h"
 #include "render/MobRenderer.h"
 #include "util/AABB.h"
@@ -77,6 +78,7 @@ struct ActiveWorldState {
     double nextIslandCheck = 0.0, nextCageCheck = 0.0;
     double nextGelSplash = 0.0;
     std::vector<AABB> portalHoles; // behind the openings of the current dimension
+    ChamberQaStaging qa;           // set by a staged start
 };
 
 // The wing's layout queries; the chamber module's unless a test lays its own.

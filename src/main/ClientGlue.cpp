@@ -1,6 +1,8 @@
 #include "main/ClientGlue.h"
 
 #include "audio/AudioManager.h"
+#include "main/DimensionTable.h"
+#include "main/HostState.h"
 #include "main/Startup.h"
 #include "main/SurvivalStep.h"
 #include "net/Session.h"
@@ -8,6 +10,8 @@
 #include "player/Survival.h"
 #include "render/ParticleSystem.h"
 #include "ui/Inventory.h"
+#include "util/Settings.h"
+#include "world/Dimension.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +113,42 @@ std::vector<ChunkPos> requestMissingChunks(ClientChunkBook& book, double now, co
         out.push_back(order[i].second);
     }
     return out;
+}
+
+void requestMissingChunks(ClientChunkBook& book, double now, const std::vector<glm::vec3>& centres,
+                          int renderDistance, int fullRenderCap, const std::function<bool(ChunkPos)>& loaded,
+                          const ChunkRequestLink& link)
+{
+    if (!link.connected || !link.connected())
+        return;
+    const std::vector<ChunkPos> taken = requestMissingChunks(book, now, centres, renderDistance, fullRenderCap, loaded);
+    if (!taken.empty() && link.requestChunks)
+        link.requestChunks(taken);
+}
+
+void requestMissingChunks(Session& s, double now)
+{
+    net::Client* client = s.frame.client.get();
+    Dimension* d = currentDimension(s);
+    if (client == nullptr || d == nullptr)
+        return;
+    const ChunkRequestLink link{[client] { return client->connected(); },
+                                [client](const std::vector<ChunkPos>& list) { client->requestChunks(list); }};
+    const auto loaded = [d](ChunkPos pos) { return d->world.getChunk(pos) != nullptr; };
+    // The story camera's target joins as the second centre with the story scenes.
+    requestMissingChunks(s.hostState.client.book, now, {s.player.pos, s.player.pos}, s.settings.renderDistance,
+                         Settings::fullRenderCap(), loaded, link);
+}
+
+void resetClientChunkBook(ClientChunkBook& book, const std::unordered_set<ChunkPos>* held)
+{
+    book.received = held != nullptr ? *held : std::unordered_set<ChunkPos>{};
+    book.revalidate = book.received;
+    book.pristine.clear();
+    book.chiselRefetch.clear();
+    book.requestTimes.clear();
+    book.pendingEdits.clear();
+    book.nextRequest = 0.0;
 }
 
 void noteChunkReceived(ClientChunkBook& book, ChunkPos c)

@@ -62,6 +62,27 @@ std::vector<ChunkPos> requestMissingChunks(ClientChunkBook& book, double now, co
                                            int renderDistance, int fullRenderCap,
                                            const std::function<bool(ChunkPos)>& loaded);
 
+// The client's end of the requests: whether it is connected, and one request
+// carrying a list of chunks.
+struct ChunkRequestLink {
+    std::function<bool()> connected;
+    std::function<void(const std::vector<ChunkPos>&)> requestChunks;
+};
+// One frame's requests: nothing (not even the timer) while not connected; the
+// chunks taken go out as one list, nearest ring first, and no empty list is sent.
+void requestMissingChunks(ClientChunkBook& book, double now, const std::vector<glm::vec3>& centres,
+                          int renderDistance, int fullRenderCap, const std::function<bool(ChunkPos)>& loaded,
+                          const ChunkRequestLink& link);
+// The session's: around the player, in the active dimension, with the settings'
+// radius. Nothing without a client.
+void requestMissingChunks(Session& s, double now);
+
+// The client changed dimension: the chunks already held for the destination
+// (those its portal previews brought, for a silent travel; else none) count as
+// received and are fetched again in full; everything else is forgotten and the
+// next request is due at once.
+void resetClientChunkBook(ClientChunkBook& book, const std::unordered_set<ChunkPos>* held);
+
 // The animal the host confirmed released from a cage.
 struct ReleasedAnimal {
     uint8_t type = 255;

@@ -459,10 +459,7 @@ void streamFromHost(Session& s, net::Client& c)
     if (d == nullptr)
         return;
     ClientChunkBook& book = s.hostState.client.book;
-    const auto loaded = [d](ChunkPos pos) { return d->world.getChunk(pos) != nullptr; };
-    for (const ChunkPos& pos :
-         requestMissingChunks(book, s.frame.now, {s.player.pos, s.player.pos}, s.frame.renderDistance, 32, loaded))
-        c.requestChunk(pos);
+    requestMissingChunks(s, s.frame.now);
     const ChunkPos own{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
                        static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
     const auto ready = [&](ChunkPos pos) {

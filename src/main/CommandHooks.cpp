@@ -11,6 +11,7 @@
 #include "main/MobReplication.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/TechScanner.h"
 #include "main/WorldSteps.h"
 #include "net/Session.h"
 #include "player/Raycast.h"
@@ -247,8 +248,9 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.player.pos);
     };
     ctx.setPortalAnywhere = [&s](int arg) { return setPortalAnywhere(s.play.portalAnywhere, arg); };
-    // The tech read-out and the ragdoll's mesh edit arrive with the machines'
-    // grid read-out and the soft body's edit surface: unavailable until then.
+    ctx.techReadout = [&s](const std::string& arg) { return techReadout(s, arg); };
+    // The ragdoll's mesh edit arrives with the soft body's edit surface:
+    // unavailable until then.
 }
 
 } // namespace tevak2

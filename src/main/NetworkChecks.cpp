@@ -152,11 +152,7 @@ PortalOpening& checkOpening(Session& s, int side)
 // Pockets behind the openings are loaded, unused ones dropped.
 void refreshPortalLinks(Session& s)
 {
-    DimensionTable t = dimensionTable(s);
-    PortalDimensionHooks hooks;
-    hooks.hosting = s.frame.host != nullptr;
-    hooks.persistent = !s.args.captureRun();
-    keepPortalDimensionsLoaded(t, s.portalGun.pairs, hooks);
+    keepPortalDimensionsLoaded(s);
 }
 
 // The chunks behind an opening are loaded in its dimension.

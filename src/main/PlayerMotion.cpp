@@ -85,11 +85,13 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
     const Player& p = s.player;
     const bool carry = p.mode != GameMode::Spectator && !p.riding && !p.inVehicle && p.portalHold == 0;
     c.portalMotion = carry ? &s.play.motion : nullptr;
+    c.portalHoles = &s.activeWorld.portalHoles; // the current dimension's
     if (!s.modeGuide.open) {
         Input& in = blank ? blankInput() : s.input;
         c.update(in, s.frame.stepLength, !blank, s.frame.now, s.frame.lookSensitivity);
     }
     c.portalMotion = nullptr;
+    c.portalHoles = nullptr;
 }
 
 // Step 11: a body straddling an opening whose wall it has sunk into is pushed

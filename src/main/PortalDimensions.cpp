@@ -2,6 +2,10 @@
 
 #include "game/JorvPocket.h"
 #include "game/PortalFluid.h"
+#include "main/DimensionRenders.h"
+#include "main/HostState.h"
+#include "main/SessionHooks.h"
+#include "main/Startup.h"
 #include "world/Chunk.h"
 #include "world/Dimension.h"
 #include "world/gen/WorldGen.h"
@@ -43,7 +47,7 @@ bool anyOpeningInto(const PortalPairs& pairs, uint32_t address)
     return false;
 }
 
-void unloadUnusedPockets(DimensionTable& t, const PortalPairs& pairs)
+void unloadUnusedPockets(DimensionTable& t, const PortalPairs& pairs, const PortalDimensionHooks& hooks)
 {
     for (auto it = t.runs.pockets.begin(); it != t.runs.pockets.end();) {
         if (anyOpeningInto(pairs, it->first)) {
@@ -51,6 +55,8 @@ void unloadUnusedPockets(DimensionTable& t, const PortalPairs& pairs)
             continue;
         }
         Dimension& d = *it->second;
+        if (hooks.forget)
+            hooks.forget(d);
         d.cm->saveDirty();
         d.saveJorvState();
         it = t.runs.pockets.erase(it);
@@ -252,7 +258,7 @@ Dimension* loadedBehind(DimensionTable& t, const PortalOpening& o)
 void anchorPreparations(DimensionTable& t, std::vector<PortalPreparation>& preparations,
                         const std::function<bool(uint8_t, uint32_t)>& current, PortalAnchors& anchors)
 {
-    std::erase_if(preparations, [&](const PortalPreparation& p) { return current && !current(p.player, p.request); });
+    std::erase_if(preparations, [&](const PortalPreparation& p) { return current && !current(p.player, p.requestId); });
     for (const PortalPreparation& p : preparations)
         for (const PortalOpening* o : {&p.first, &p.second})
             if (Dimension* d = loadedBehind(t, *o))
@@ -264,7 +270,7 @@ void anchorPreparations(DimensionTable& t, std::vector<PortalPreparation>& prepa
 PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& pairs, const PortalDimensionHooks& hooks)
 {
     PortalAnchors anchors;
-    unloadUnusedPockets(t, pairs);
+    unloadUnusedPockets(t, pairs, hooks);
     for (const PortalPair& pair : pairs)
         for (const PortalOpening& o : pair.p) {
             if (!o.open || o.dim < 0 || o.dim >= kDimCount)
@@ -316,6 +322,55 @@ std::vector<AABB> portalHoleBoxes(const DimensionTable& t, const PortalPairs& pa
     if (boxes.size() > kMaxPortalHoleBoxes)
         boxes.resize(kMaxPortalHoleBoxes);
     return boxes;
+}
+
+void keepPortalDimensionsLoaded(Session& s)
+{
+    DimensionTable t = dimensionTable(s);
+    PortalDimensionHooks hooks;
+    hooks.hosting = s.frame.host != nullptr;
+    hooks.persistent = !s.args.captureRun();
+    Session* session = &s;
+    hooks.install = [session](Dimension& d) {
+        setupDimCallbacks(d, sessionHookGame(*session, d.id));
+        wireFluidPortals(*session, d, d.seed);
+    };
+    hooks.forget = [session](Dimension& d) { session->hostState.previews.installed.erase(&d); };
+    if (net::Host* host = s.frame.host.get()) {
+        hooks.preparations = &s.hostState.previews.pending;
+        hooks.preparationCurrent = [host](uint8_t player, uint32_t request) {
+            return host->portalPreparationCurrent(player, request);
+        };
+    }
+    s.frame.extraAnchors = keepPortalDimensionsLoaded(t, s.portalGun.pairs, hooks);
+}
+
+bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o)
+{
+    PortalViewChunks chunks;
+    chunks.client = s.frame.client != nullptr;
+    if (chunks.client) {
+        const Dimension* current = currentDimension(t);
+        const ClientChunkBook& book = s.hostState.client.book;
+        const auto& previewed = s.hostState.previews.installed;
+        chunks.known = [&](const Dimension& d, ChunkPos c) {
+            const auto it = previewed.find(&d);
+            if (it != previewed.end() && it->second.count(c) != 0)
+                return true;
+            return &d == current && (book.received.count(c) != 0 || book.pristine.count(c) != 0);
+        };
+        chunks.meshed = [](const Dimension& d, ChunkPos c) {
+            const ChunkRenderMap* renders = chunkRendersOf(d);
+            return renders != nullptr && renders->count(c) != 0;
+        };
+    }
+    return portalViewReady(t, o, chunks);
+}
+
+void updatePortalHoles(Session& s)
+{
+    const DimensionTable t = dimensionTable(s);
+    s.activeWorld.portalHoles = portalHoleBoxes(t, s.portalGun.pairs);
 }
 
 } // namespace tevak2

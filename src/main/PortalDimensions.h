@@ -6,6 +6,7 @@
 
 #include "game/PortalOpening.h"
 #include "main/DimensionTable.h"
+#include "net/Session.h"
 #include "util/AABB.h"
 #include "world/ChunkManager.h"
 #include "world/Fluid.h"
@@ -74,11 +75,7 @@ using PortalAnchors = std::map<Dimension*, std::vector<ChunkManager::StreamAncho
 
 // A client's request that the host prepare the chunks behind a portal pair,
 // held until answered.
-struct PortalPreparation {
-    uint8_t player = 0;
-    uint32_t request = 0;
-    PortalOpening first, second;
-};
+using PortalPreparation = net::PortalPrepare;
 
 // What creating a pocket world behind an opening needs of the session.
 struct PortalDimensionHooks {
@@ -92,6 +89,8 @@ struct PortalDimensionHooks {
     // are dropped, the others keep the chunks around their openings generated.
     std::vector<PortalPreparation>* preparations = nullptr;
     std::function<bool(uint8_t player, uint32_t request)> preparationCurrent;
+    // A pocket about to be unloaded: what is kept about it elsewhere goes.
+    std::function<void(Dimension&)> forget;
 };
 
 // Unloads pockets no opening leads into (saved first), creates the dimensions
@@ -103,5 +102,15 @@ PortalAnchors keepPortalDimensionsLoaded(DimensionTable& t, const PortalPairs& p
 // The hole boxes of the current dimension: behind each opening here whose pair is
 // linked, whose far side is loaded, and which is not carried by an entity.
 std::vector<AABB> portalHoleBoxes(const DimensionTable& t, const PortalPairs& pairs);
+
+// The session's, every frame before streaming: the anchors become the frame's
+// extra anchors, so the dimensions behind the openings stream through them.
+void keepPortalDimensionsLoaded(Session& s);
+// The session's hole boxes, which the local player's moves in the current
+// dimension honour.
+void updatePortalHoles(Session& s);
+// The session's view through an opening can be drawn (a joined game: once the
+// chunks around it are known and meshed there).
+bool portalViewReady(Session& s, const DimensionTable& t, const PortalOpening& o);
 
 } // namespace tevak2

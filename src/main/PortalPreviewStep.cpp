@@ -131,12 +131,7 @@ void clientPreviews(Session& s, net::Client& c)
     PortalOpening nearOpening, farOpening;
     if (choosePreviewPair(t, s.portalGun.pairs, s.player.pos, false, nearOpening, farOpening) >= 0)
         c.preparePortal(nearOpening, farOpening);
-    {
-        DimensionTable loaded = dimensionTable(s);
-        PortalDimensionHooks hooks;
-        hooks.persistent = !s.args.captureRun();
-        s.frame.extraAnchors = keepPortalDimensionsLoaded(loaded, s.portalGun.pairs, hooks);
-    }
+    keepPortalDimensionsLoaded(s);
     for (const net::PortalPreview& p : c.drainPortalPreviews())
         stagePreviewPayload(t, p.first, p.second, p.payload, st.staged);
     ClientChunkBook& book = s.hostState.client.book;

@@ -53,7 +53,8 @@ void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(c
     if (held) {
         for (int32_t i = 0; i < 18 && f.peekTarget < 0; ++i) {
             const PortalOpening& o = s.portalGun.pairs[static_cast<size_t>(i / 2)].p[i % 2];
-            if (liveHere(o, dim, instance) && loaded(o) && portalPeek(o, eye, front, kPeekReach))
+            if (liveHere(o, dim, instance) && loaded(partnerOf(s.portalGun.pairs, i)) &&
+                portalPeek(o, eye, front, kPeekReach))
                 f.peekTarget = i;
         }
     }
@@ -191,7 +192,7 @@ void renderPortalViews(Session& s, const SkyParams& sky)
     if (!viewFrame(s, v))
         return;
     DimensionTable table = dimensionTable(s);
-    const auto loaded = [&table](const PortalOpening& o) { return openingChunkLoaded(table, o); };
+    const auto loaded = [&s, &table](const PortalOpening& o) { return portalViewReady(s, table, o); };
     peek(s, v.dim, v.instance, loaded);
     s.frame.straddledOpening = straddledOpening(s, v.dim, v.instance, table);
 

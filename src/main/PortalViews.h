@@ -25,7 +25,7 @@ inline constexpr int kMaxPortalViews = 4;
 inline constexpr float kPortalViewReach = 110.0f;
 
 // The openings (0..17: pair x 2 + colour) whose view is drawn this frame:
-// linked, open in this dimension and instance, their chunk loaded, within 110
+// linked, open in this dimension and instance, the partner's chunks ready, within 110
 // blocks, facing the eye and with the rim on screen; nearest first, at most four.
 std::vector<int32_t> visiblePortalViews(const std::array<PortalPair, 9>& pairs, int32_t dim, uint32_t instance,
                                         const glm::vec3& eye, const glm::mat4& viewProj,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tevak2 {
 
@@ -77,6 +78,8 @@ void scanAround(TechScannerRefs& r, Dimension& d)
 
 bool refinedRubber(const TechScannerRefs& r, Dimension& d)
 {
+    if ((r.level.jadeProgress & kJadeRefineMilestone) != 0)
+        return true;
     if (r.inventory.count(items::Rubber) >= 1)
         return true;
     for (const TechScanNode& n : r.state.scan.nodes) {
@@ -125,6 +128,10 @@ void readSignals(TechScannerRefs& r, Dimension& d, uint8_t stage)
     }
     if (!sig.refine)
         sig.refine = refinedRubber(r, d);
+    // Kept with the world, so the signal is found again after a reload even
+    // when the rubber is gone.
+    if (sig.refine)
+        r.level.jadeProgress = static_cast<uint8_t>(r.level.jadeProgress | kJadeRefineMilestone);
 }
 
 void tutorialStep(TechScannerRefs& r, Dimension& d, double now)
@@ -167,15 +174,68 @@ void tickTechScanner(TechScannerRefs& r, double now)
         tutorialStep(r, *d, now);
 }
 
-void tickTechScanner(Session& s, double now)
+std::vector<std::string> techReadout(TechScannerRefs& r, const std::string& arg, double now)
 {
-    DimensionTable t = dimensionTable(s);
+    TechScannerState& st = r.state;
+    if (arg == "on" || arg == "off") {
+        st.outlinesPinned = arg == "on";
+        return {"tech outlines pinned " + arg};
+    }
+    if (arg == "again" || arg == "restart") {
+        r.level.jadeTechStage = 0;
+        st.signals = {};
+        st.stageStart = now;
+        st.lastScan = -1e9; // the next tick is due at once
+        return {"jade tech tutorial restarted"};
+    }
+    st.lastScan = -1e9;
+    tickTechScanner(r, now);
+    int generators = 0, machines = 0, running = 0, unwired = 0, starved = 0, deadCable = 0;
+    for (const TechScanNode& n : st.scan.nodes) {
+        if (n.kind == 0 && !n.flag)
+            ++deadCable;
+        generators += n.kind == 1 ? 1 : 0;
+        if (n.kind != 2)
+            continue;
+        ++machines;
+        const auto state = static_cast<TechScan::MachineState>(n.state);
+        running += state == TechScan::MachineState::Running ? 1 : 0;
+        unwired += state == TechScan::MachineState::NoCable ? 1 : 0;
+        starved += state == TechScan::MachineState::NoPower ? 1 : 0;
+    }
+    char grid[160];
+    std::snprintf(grid, sizeof(grid),
+                  "grid: %d generator(s), %d machine(s), %d running, %d unwired, %d starved, %d dead cable cell(s)",
+                  generators, machines, running, unwired, starved, deadCable);
+    return {grid, std::string("outlines ") + (st.outlinesPinned ? "pinned on" : "disabled") + "  (/tech on|off|again)"};
+}
+
+namespace {
+
+TechScannerRefs sessionRefs(Session& s, DimensionTable& t)
+{
     TechScannerRefs r(t, s.player, s.inventory, s.level, s.chat, s.techScanner);
     r.stageFixed = s.args.jadetut >= 0;
     Session* session = &s;
     r.stageSound = [session](float volume) { session->audio.play(SoundId::Pickup, volume); };
     s.worldPassContext.techScan = &s.techScanner.scan;
+    return r;
+}
+
+} // namespace
+
+void tickTechScanner(Session& s, double now)
+{
+    DimensionTable t = dimensionTable(s);
+    TechScannerRefs r = sessionRefs(s, t);
     tickTechScanner(r, now);
+}
+
+std::vector<std::string> techReadout(Session& s, const std::string& arg)
+{
+    DimensionTable t = dimensionTable(s);
+    TechScannerRefs r = sessionRefs(s, t);
+    return techReadout(r, arg, s.frame.now);
 }
 
 } // namespace tevak2

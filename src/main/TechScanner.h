@@ -31,6 +31,7 @@ struct TechScannerState {
     double stageStart = 0.0;
     bool oilFieldValid = false;
     glm::ivec3 oilField{0};
+    bool outlinesPinned = false; // "/tech on": machine outlines stay on
 };
 
 struct TechScannerRefs {
@@ -54,5 +55,11 @@ inline constexpr int32_t kNoTechTarget = INT32_MIN;
 
 void tickTechScanner(TechScannerRefs& r, double now);
 void tickTechScanner(Session& s, double now);
+
+// The "/tech" command's switches and read-out: "on" and "off" pin the outlines,
+// "again" (or "restart") starts the tutorial over, anything else scans at once
+// (a tutorial step in Jade) and reports the grid's counts. The reply lines.
+std::vector<std::string> techReadout(TechScannerRefs& r, const std::string& arg, double now);
+std::vector<std::string> techReadout(Session& s, const std::string& arg);
 
 } // namespace tevak2

@@ -7,7 +7,9 @@
 #include "audio/SoundId.h"
 #include "game/Achievements.h"
 #include "game/ProgressionLandmarks.h"
+#include "main/ClientGlue.h"
 #include "main/DimensionRenders.h"
+#include "main/HostState.h"
 #include "main/LandingWarmup.h"
 #include "main/LoadingScreen.h"
 #include "main/Music.h"
@@ -110,7 +112,12 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
     r.requestTravel = [session](DimId d) {
         return session->frame.client && session->frame.client->requestWorldTravel(static_cast<uint8_t>(d), false);
     };
-    r.resetClientChunks = [session](bool) {
+    r.resetClientChunks = [session](bool silent) {
+        // The switch is made: the current dimension is the destination.
+        const auto& installed = session->hostState.previews.installed;
+        const auto held = installed.find(currentDimension(*session));
+        resetClientChunkBook(session->hostState.client.book,
+                             silent && held != installed.end() ? &held->second : nullptr);
         if (session->frame.client)
             session->frame.client->clearWorldSnapshotState();
     };

@@ -120,12 +120,15 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
     }
 }
 
-void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client)
+void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client,
+                  const std::function<void()>& clearClientSeat)
 {
     if (!seat.onBus)
         return;
     if (!client)
         bus.driver = kNoDriver;
+    else if (clearClientSeat)
+        clearClientSeat();
     seat.onBus = false;
     bus.driving = false;
     seat.vehicleCamera = seat.busCameraBefore;
@@ -149,7 +152,8 @@ void applyVehicleSnapshot(Session& s)
 
 void leaveVehicle(Session& s)
 {
-    leaveVehicle(s.vehicleSeat, s.bus, s.player, s.frame.client != nullptr);
+    net::Client* client = s.frame.client.get();
+    leaveVehicle(s.vehicleSeat, s.bus, s.player, client != nullptr, [client] { client->clearDrivenVehicle(); });
 }
 
 } // namespace tevak2

@@ -45,10 +45,12 @@ struct VehicleMirror {
 void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>& vehicles, DimId active,
                           uint8_t localId);
 
-// Leaving the bus: the seat is given up (on a host or alone the bus has no
+// Leaving the bus: the seat is given up (a client forgets it in its copy of the
+// host's world through clearClientSeat; on a host or alone the bus has no
 // driver), the camera flag returns to what it was, the bus's driving values are
 // zeroed and the player stands still, its fall starting here.
-void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client);
+void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client,
+                  const std::function<void()>& clearClientSeat = {});
 
 // The session's: nothing without a client.
 void applyVehicleSnapshot(Session& s);

@@ -16,6 +16,7 @@
 #include "main/DimensionTable.h"
 #include "main/DimensionTravel.h"
 #include "main/FrameGrading.h"
+#include "main/PortalDimensions.h"
 #include "main/PortalViews.h"
 #include "main/SaplingGrowth.h"
 #include "main/SessionGlue.h"
@@ -623,6 +624,8 @@ void worldStep(Session& s)
 {
     ProfScope zone(FrameProfiler::WorldStep);
     activeDimensionDynamics(s);
+    keepPortalDimensionsLoaded(s);
+    updatePortalHoles(s);
     streamDimensions(s);
     Dimension* d = activeDimension(s);
     if (d == nullptr)

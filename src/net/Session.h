@@ -467,6 +467,9 @@ public:
     std::vector<PortalCorrection> drainPortalCorrections() { return {}; }
     // Asks the host for one chunk of the current dimension.
     void requestChunk(ChunkPos pos) {}
+    // Asks the host for chunks of the current dimension, in the order given;
+    // nothing unless connected and the list is not empty.
+    void requestChunks(const std::vector<ChunkPos>& chunks) {}
     // Asks the host for the view through a portal pair; the previews it answered.
     void preparePortal(const PortalOpening& nearOpening, const PortalOpening& farOpening) {}
     std::vector<PortalPreview> drainPortalPreviews() { return {}; }
@@ -490,6 +493,9 @@ public:
     bool requestWorldTravel(uint8_t dim, bool flag) { return false; }
     // Forgets what the host sent of the old dimension's world.
     void clearWorldSnapshotState() {}
+    // Forgets the vehicle this client drives in its copy of the host's world (the
+    // two seat fields that clearWorldSnapshotState also clears).
+    void clearDrivenVehicle() {}
     // Asks the host for a walk through a portal pair (entry and exit opening,
     // 0..17); false when it cannot be asked.
     bool requestPortalTravel(int32_t entry, int32_t exit, const glm::vec3& pos, bool reliable) { return false; }

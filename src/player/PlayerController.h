@@ -9,6 +9,7 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "util/AABB.h"
 #include "player/PlayerRagdoll.h"
 #include "player/Raycast.h"
 #include "player/SlideWheels.h"
@@ -135,6 +136,9 @@ public:
     // While set, the body's own moves go through linked portal openings (main
     // lends the record for the update and takes it back after).
     Physics::PortalMotion* portalMotion = nullptr;
+    // The wall cells behind the current dimension's open openings, passable for
+    // the body's moves (main lends them with the world they belong to).
+    const std::vector<AABB>* portalHoles = nullptr;
     SolMoveset sol;
     UltraMoveset ultra;
     UltraArsenal arsenal;

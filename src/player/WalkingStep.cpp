@@ -326,7 +326,9 @@ void PlayerController::walkSlide(const Input& input, WalkFrame& f, float dt)
 
 Physics::MoveContext PlayerController::moveContext() const
 {
-    return Physics::MoveContext(*world, nullptr, 0, portalMotion);
+    const bool holes = portalHoles != nullptr && !portalHoles->empty();
+    return Physics::MoveContext(*world, holes ? portalHoles->data() : nullptr,
+                                holes ? static_cast<int>(portalHoles->size()) : 0, portalMotion);
 }
 
 // A Zodazed fall current carries the body on its own.

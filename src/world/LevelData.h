@@ -198,6 +198,7 @@ struct LevelData {
     uint8_t dealershipCarsTaken = 0;
     std::vector<SavedCar> cars;
     uint8_t jadeTechStage = 0xFF;
+    uint8_t jadeProgress = 0; // Jade milestones reached, one bit each (kJadeRefineMilestone)
     bool jadeSpawnValid = false;
     int32_t jadeSpawnX = 0, jadeSpawnY = 80, jadeSpawnZ = 0;
     bool jadeBound = false;
@@ -237,6 +238,8 @@ struct LevelData {
 
 // The layout revision of the test-chamber wing that current saves hold.
 inline constexpr uint8_t kLayoutRevision = 2;
+// The Jade milestone of the first crude refined into rubber (jadeProgress).
+inline constexpr uint8_t kJadeRefineMilestone = 0x20;
 
 // Writes the whole record to path in the current format, replacing the file in
 // one rename; false when it could not be written (the old file is then kept).

@@ -26,7 +26,7 @@ constexpr uint32_t kGrul = tag("GRUL");
 constexpr uint32_t kAttr = tag("ATTR");
 constexpr uint32_t kWtr1 = tag("WTR1");
 
-constexpr uint8_t kXp26Version = 4;
+constexpr uint8_t kXp26Version = 5;
 constexpr uint32_t kEscrowCap = 1000000;
 constexpr uint32_t kFlyingCap = 32768;
 constexpr int kFlyingPerKey = 512;
@@ -90,6 +90,7 @@ std::vector<uint8_t> xp26Payload(const LevelData& d)
     p.u8(d.crucibleReturnValid ? 1 : 0);
     p.u8(d.crucibleReturnDim);
     writeVec3(p, d.crucibleReturnPoint);
+    p.u8(d.jadeProgress);
     return std::move(p.data);
 }
 
@@ -315,6 +316,8 @@ void readXp26Payload(Reader& p, LevelData& d)
         d.crucibleReturnPoint = readVec3(p.r);
         d.crucibleReturnValid = flag && d.crucibleReturnDim <= 13 && finiteNear(d.crucibleReturnPoint);
     }
+    if (version >= 5 && p.left() >= 1)
+        d.jadeProgress = p.r.u8();
 }
 
 bool readXp26(Reader& in, LevelData& d)
