@@ -13,12 +13,15 @@
 #include "main/Streaming.h"
 #include "main/WorldSteps.h"
 #include "net/Session.h"
+#include "physics/SoftbodyLattice.h"
 #include "player/Raycast.h"
 #include "world/Dimension.h"
 #include "world/Fluid.h"
 #include "world/World.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -125,24 +128,118 @@ void arkTravel(Session& s)
     travelToDimension(s, DimId::Overworld, at, s.frame.client != nullptr, 0, false);
 }
 
-// A tornado where the command asks; never on a pure client, nor in a world
-// without one.
+// A tornado where the command asks: only in the overworld, never on a pure
+// client. Its storm brings rain at once, and the weather turns again in 30 s.
 bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kind)
 {
     if (s.frame.client && !s.frame.host)
         return false;
     Dimension* d = activeDimension(s);
-    if (d == nullptr || !d->tornado)
+    if (d == nullptr || d->id != DimId::Overworld || !d->tornado)
         return false;
-    s.play.stormNotice = true;
-    s.play.stormNoticeTimer = 30.0f;
+    s.weather.raining = true;
+    s.weather.changeTimer = 30.0f;
     d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
     if (s.frame.host)
         s.frame.host->setTornadoState(toNetTornado(d->tornado->state));
     return true;
 }
 
+// "/tech": the outline switch, a restart of the Jade tech tutorial, or one
+// tutorial step at once with the grid it found.
+std::vector<std::string> techReadout(Session& s, const std::string& arg)
+{
+    TechScannerState& t = s.techScanner;
+    if (arg == "on" || arg == "off") {
+        t.outlinesPinned = arg == "on";
+        return {"tech outlines pinned " + arg};
+    }
+    if (arg == "again" || arg == "restart") {
+        s.level.jadeTechStage = 0;
+        t.signals = {};
+        t.stageStart = s.frame.now;
+        t.lastScan = -1e9; // the next check is due at once
+        return {"jade tech tutorial restarted"};
+    }
+    t.lastScan = -1e9;
+    tickTechScanner(s, s.frame.now);
+    return {techGridLine(t.scan.nodes),
+            std::string("outlines ") + (t.outlinesPinned ? "pinned on" : "disabled") + "  (/tech on|off|again)"};
+}
+
+// A whole token that reads as a finite number.
+bool readScale(const std::string& text, float& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
 } // namespace
+
+std::string techGridLine(const std::vector<TechScanNode>& nodes)
+{
+    int generators = 0, machines = 0, running = 0, unwired = 0, starved = 0, deadCable = 0;
+    for (const TechScanNode& n : nodes) {
+        if (n.kind == 1) {
+            ++generators;
+        } else if (n.kind == 2) {
+            ++machines;
+            const auto state = static_cast<TechScan::MachineState>(n.state);
+            running += state == TechScan::MachineState::Running ? 1 : 0;
+            unwired += state == TechScan::MachineState::NoCable ? 1 : 0;
+            starved += state == TechScan::MachineState::NoPower ? 1 : 0;
+        } else if (n.kind == 0 && !n.flag) {
+            ++deadCable;
+        }
+    }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "grid: %d generator(s), %d machine(s), %d running, %d unwired, %d starved, %d dead cable cell(s)",
+                  generators, machines, running, unwired, starved, deadCable);
+    return line;
+}
+
+std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, SoftbodyMeshProfile& profile,
+                                       SoftbodyTune& tune)
+{
+    if (tokens.size() == 2 && tokens[1] == "reset") {
+        profile.scale = glm::vec3(1.0f);
+        ++profile.revision;
+        return {"softbody mesh reset to a round 1.0 x 1.0 x 1.0 profile"};
+    }
+    if (tokens.size() == 4 && tokens[1] == "softbody") {
+        if (tokens[2] == "fuzz") {
+            if (tokens[3] == "on") {
+                tune.fuzzy = true;
+                return {"Fuzz on for soft-body props and your soft-body ragdoll"};
+            }
+            if (tokens[3] == "off") {
+                tune.fuzzy = false;
+                return {"Soft-body fuzz off"};
+            }
+            return {"usage: /meshedit softbody fuzz <on|off>"};
+        }
+        float v = 0.0f;
+        if (!readScale(tokens[3], v) || v < 0.5f || v > 2.0f)
+            return {"mesh scale must be a number from 0.5 to 2.0"};
+        const std::string& axis = tokens[2];
+        if (axis != "x" && axis != "y" && axis != "z")
+            return {"mesh axis must be x, y, or z"};
+        profile.scale[axis == "x" ? 0 : axis == "y" ? 1 : 2] = v;
+        ++profile.revision;
+        char line[96];
+        std::snprintf(line, sizeof line, "softbody mesh/collider: %.2f x %.2f x %.2f", profile.scale.x,
+                      profile.scale.y, profile.scale.z);
+        return {line};
+    }
+    return {"usage: /meshedit softbody <x|y|z> <0.5..2.0>  or /meshedit reset"};
+}
 
 bool setPortalAnywhere(bool& flag, int arg)
 {
@@ -247,8 +344,10 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.player.pos);
     };
     ctx.setPortalAnywhere = [&s](int arg) { return setPortalAnywhere(s.play.portalAnywhere, arg); };
-    // The tech read-out and the ragdoll's mesh edit arrive with the machines'
-    // grid read-out and the soft body's edit surface: unavailable until then.
+    ctx.techReadout = [&s](const std::string& arg) { return techReadout(s, arg); };
+    ctx.meshEdit = [](const std::vector<std::string>& tokens) {
+        return meshEditLines(tokens, softbodyMeshProfile(), softbodyTune());
+    };
 }
 
 } // namespace tevak2

@@ -384,9 +384,6 @@ void hostStep(Session& s)
         if (p.dimension == here)
             s.remotePlayers.push(p.playerId, p.pos, p.yaw, s.frame.now);
     s.hostState.chunks.clear();
-    // The worlds only guests stand in follow the host's own world's step.
-    if (state == GameState::Playing)
-        simulateRemoteDimensions(s, s.frame.stepLength);
     stepPortalPreviews(s);
 }
 

@@ -31,6 +31,7 @@ struct TechScannerState {
     double stageStart = 0.0;
     bool oilFieldValid = false;
     glm::ivec3 oilField{0};
+    bool outlinesPinned = false; // the "/tech on" switch
 };
 
 struct TechScannerRefs {
