@@ -375,6 +375,11 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
         EXPECT_FLOAT_EQ(s.weather.changeTimer, 30.0f) << "and the weather turns in 30 s";
     }
     ASSERT_TRUE(ctx.travelToArk);
+    ASSERT_TRUE(ctx.openJournal);
+    s.level.journalEnabled = false;
+    ctx.openJournal();
+    EXPECT_TRUE(chatHas("Adventure Journal is disabled for this world"));
+    s.level.journalEnabled = true;
     // An unknown verb answers as the interpreter does for every unknown line.
     Commands::run("/NoSuchVerb 1 2", ctx);
     ASSERT_FALSE(ctx.out.empty());

@@ -9,6 +9,7 @@
 #include "main/DimensionTravel.h"
 #include "main/LandingWarmup.h"
 #include "main/MobReplication.h"
+#include "main/PlayInput.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "main/WorldSteps.h"
@@ -65,7 +66,9 @@ void openJournal(Session& s)
         s.chat.addLine("Adventure Journal is disabled for this world");
         return;
     }
-    // The journal screen opens here once the adventure progression lands.
+    AdventureContext context; // a fresh snapshot of the adventure facts
+    s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, context));
+    capturePointer(s, false);
 }
 
 void returnToSpawn(Session& s)
@@ -80,7 +83,7 @@ void returnToSpawn(Session& s)
         return;
     }
     if (s.frame.client) {
-        // The shared return is asked of the host once the transport lands.
+        s.frame.client->requestWorldTravel(0, true);
         s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
         return;
     }
