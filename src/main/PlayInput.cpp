@@ -231,7 +231,7 @@ void trinityGift(Session& s, Dimension& d)
     s.particles.spawnBurst(p.eyePos() + front * 0.6f, glm::vec3(0.75f, 0.8f, 1.0f), 10, 1.6f);
 }
 
-// Step 12: the ore gadget's guide on a sneaking use of a hit block.
+// Step 12: the sneak-use guides of the ore gadget and the crafting viewer.
 void sneakUseGuides(Session& s)
 {
     if (!s.play.hit.hit || !s.play.usePressed || !sneakHeld(s.input, s.settings))
@@ -242,7 +242,14 @@ void sneakUseGuides(Session& s)
         s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
                        "update as nearer veins are found.");
         s.audio.play(SoundId::Pickup, 0.42f);
+        return;
     }
+    if (heldItem(s) == items::CraftingViewer) {
+        s.play.screens.viewer.openTierViewer();
+        capturePointer(s, false);
+        playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
+    }
+    // The multiblock guide comes with the Jade machines' structure lists.
 }
 
 // Step 13: a middle click in Creative puts the hit block into the hotbar.
