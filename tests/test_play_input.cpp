@@ -8,7 +8,9 @@
 #include "game/Commands.h"
 #include "game/PortalOpening.h"
 #include "main/ChatInput.h"
+#include "main/ClientEdits.h"
 #include "main/CommandHooks.h"
+#include "main/TechScanner.h"
 #include "main/NetworkChecks.h"
 #include "block/BlockRegistry.h"
 #include "world/World.h"
@@ -16,7 +18,12 @@
 #include "main/PlayState.h"
 #include "main/PlayerMotion.h"
 #include "main/PortalCrossing.h"
+#include "main/DimensionTable.h"
+#include "world/Dimension.h"
+#include "world/gen/WorldGen.h"
 #include "net/Session.h"
+#include "physics/SoftbodyLattice.h"
+#include "world/TechScan.h"
 #include "util/physics/PortalMotion.h"
 #include "main/WorldDynamics.h"
 #include "entity/Entity.h"
@@ -452,6 +459,71 @@ TEST(PlayerMotionRules, AJoinedGameAsksTheHostForEveryCrossing)
     EXPECT_FALSE(requestCrossings(client, m));
 }
 
+// Crossing into a parked pocket swaps it into slot 13; a refused trip swaps back.
+TEST(PortalCrossingRules, ParkedPocketsTakeTheSlotAndGiveItBack)
+{
+    auto pocket = [](uint32_t address) {
+        return std::make_unique<Dimension>(DimId::Overworld, address, "", false, GenMode::Superflat,
+                                           SuperflatConfig{});
+    };
+    std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+    DimensionRuns runs;
+    const size_t kSlot = static_cast<size_t>(DimId::JorvPocket);
+    slots[kSlot] = pocket(11);
+    runs.pockets[22] = pocket(22);
+    uint32_t current = 11;
+
+    struct Row {
+        const char* what;
+        uint32_t activeKey, target;
+    } unchanged[] = {{"nothing parked there", 0, 33}, {"already standing in it", 22, 22}};
+    for (const Row& r : unchanged) {
+        EXPECT_FALSE(unparkPocket(slots, runs, current, r.activeKey, r.target).swapped) << r.what;
+        EXPECT_EQ(slots[kSlot]->seed, 11u) << r.what;
+        EXPECT_EQ(current, 11u) << r.what;
+    }
+
+    const PocketUnpark done = unparkPocket(slots, runs, current, 0, 22);
+    ASSERT_TRUE(done.swapped);
+    EXPECT_EQ(slots[kSlot]->seed, 22u);
+    EXPECT_EQ(current, 22u);
+    ASSERT_EQ(runs.pockets.size(), 1u);
+    EXPECT_EQ(runs.pockets.at(11)->seed, 11u) << "the pocket that stood there is parked under its own address";
+
+    reparkPocket(slots, runs, current, done);
+    EXPECT_EQ(slots[kSlot]->seed, 11u);
+    EXPECT_EQ(current, 11u);
+    ASSERT_EQ(runs.pockets.size(), 1u);
+    EXPECT_EQ(runs.pockets.at(22)->seed, 22u);
+
+    // With slot 13 empty the parked pocket simply moves in, and back out.
+    slots[kSlot].reset();
+    const PocketUnpark into = unparkPocket(slots, runs, current, 0, 22);
+    ASSERT_TRUE(into.swapped);
+    EXPECT_TRUE(runs.pockets.empty());
+    reparkPocket(slots, runs, current, into);
+    EXPECT_FALSE(slots[kSlot]);
+    EXPECT_EQ(runs.pockets.count(22), 1u);
+}
+
+// A cell the world guards refuses a guest's edit with an echo, not silently.
+TEST(GuestEditRules, GuardedCellsAreEchoed)
+{
+    BlockRegistry::init();
+    World world;
+    world.setBlock(0, 64, 0, BlockId::Stone);
+    world.editGuard = [](const glm::ivec3& c) { return c.y == 64; };
+    net::ClientEdit e;
+    e.x = 0, e.y = 64, e.z = 0;
+    e.block = 0;
+    e.gameMode = 1;
+    const glm::vec3 eye(0.5f, 66.0f, 2.0f);
+    EXPECT_EQ(judgeClientEdit(e, world, &eye), EditVerdict::Echo) << "a guarded break";
+    e.y = 65;
+    e.block = static_cast<uint16_t>(BlockId::Dirt);
+    EXPECT_EQ(judgeClientEdit(e, world, &eye), EditVerdict::Place) << "the cell above is free";
+}
+
 TEST(CommandHookRules, DimensionArrivalHeights)
 {
     struct Row {
@@ -460,6 +532,60 @@ TEST(CommandHookRules, DimensionArrivalHeights)
     } rows[] = {{0, 86.0f}, {1, 72.0f}, {8, 32.0f}, {13, 86.0f}, {14, 86.0f}, {15, -1.0f}, {-1, -1.0f}};
     for (const Row& r : rows)
         EXPECT_EQ(dimensionArrivalY(r.dim), r.y) << r.dim;
+}
+
+TEST(CommandHookRules, MeshEditorChangesTheProfileOrSaysHow)
+{
+    SoftbodyMeshProfile profile;
+    SoftbodyTune tune;
+    const std::string usage = "usage: /meshedit softbody <x|y|z> <0.5..2.0>  or /meshedit reset";
+    struct Row {
+        std::vector<std::string> tokens;
+        std::string reply;
+        glm::vec3 scale; // afterwards
+        bool bumped;
+    } rows[] = {
+        {{"meshedit", "softbody", "x", "1.5"}, "softbody mesh/collider: 1.50 x 1.00 x 1.00", {1.5f, 1.0f, 1.0f}, true},
+        {{"meshedit", "softbody", "z", "2.0"}, "softbody mesh/collider: 1.50 x 1.00 x 2.00", {1.5f, 1.0f, 2.0f}, true},
+        {{"meshedit", "softbody", "y", "0.5"}, "softbody mesh/collider: 1.50 x 0.50 x 2.00", {1.5f, 0.5f, 2.0f}, true},
+        {{"meshedit", "softbody", "y", "2.01"}, "mesh scale must be a number from 0.5 to 2.0", {1.5f, 0.5f, 2.0f}, false},
+        {{"meshedit", "softbody", "y", "1.2x"}, "mesh scale must be a number from 0.5 to 2.0", {1.5f, 0.5f, 2.0f}, false},
+        {{"meshedit", "softbody", "y", "nan"}, "mesh scale must be a number from 0.5 to 2.0", {1.5f, 0.5f, 2.0f}, false},
+        {{"meshedit", "softbody", "w", "1.0"}, "mesh axis must be x, y, or z", {1.5f, 0.5f, 2.0f}, false},
+        {{"meshedit", "softbody", "fuzz", "maybe"}, "usage: /meshedit softbody fuzz <on|off>", {1.5f, 0.5f, 2.0f}, false},
+        {{"meshedit", "softbody", "x"}, usage, {1.5f, 0.5f, 2.0f}, false},
+        {{"meshedit"}, usage, {1.5f, 0.5f, 2.0f}, false},
+        {{"meshedit", "reset"}, "softbody mesh reset to a round 1.0 x 1.0 x 1.0 profile", glm::vec3(1.0f), true},
+    };
+    for (const Row& r : rows) {
+        const uint32_t before = profile.revision;
+        EXPECT_EQ(meshEditLines(r.tokens, profile, tune), std::vector<std::string>{r.reply}) << r.reply;
+        EXPECT_EQ(profile.scale, r.scale) << r.reply;
+        EXPECT_EQ(profile.revision != before, r.bumped) << r.reply;
+    }
+    EXPECT_EQ(meshEditLines({"meshedit", "softbody", "fuzz", "on"}, profile, tune),
+              std::vector<std::string>{"Fuzz on for soft-body props and your soft-body ragdoll"});
+    EXPECT_TRUE(tune.fuzzy);
+    EXPECT_EQ(meshEditLines({"meshedit", "softbody", "fuzz", "off"}, profile, tune),
+              std::vector<std::string>{"Soft-body fuzz off"});
+    EXPECT_FALSE(tune.fuzzy);
+}
+
+TEST(CommandHookRules, TechGridLineCountsTheScan)
+{
+    auto node = [](uint8_t kind, uint8_t state, bool live) {
+        TechScanNode n;
+        n.kind = kind;
+        n.state = state;
+        n.flag = live;
+        return n;
+    };
+    const std::vector<TechScanNode> nodes = {node(1, 0, true), node(2, 4, true), node(2, 0, false), node(2, 1, false),
+                                             node(2, 3, true), node(0, 0, false), node(0, 0, true), node(0, 0, false)};
+    EXPECT_EQ(techGridLine(nodes),
+              "grid: 1 generator(s), 4 machine(s), 1 running, 1 unwired, 1 starved, 2 dead cable cell(s)");
+    EXPECT_EQ(techGridLine({}),
+              "grid: 0 generator(s), 0 machine(s), 0 running, 0 unwired, 0 starved, 0 dead cable cell(s)");
 }
 
 TEST(CommandHookRules, ProbeNamesTheHitTheFaceAndTheCellAbove)
@@ -561,6 +687,80 @@ TEST(HeldWeaponRules, YawTurnLeftButtonToolsAndShotgunRounds)
     EXPECT_EQ(inv.count(items::ShotgunShell), 1);
 }
 
+TEST(HeldWeaponRules, PortalsFollowTheirGunAcrossSlots)
+{
+    auto marked = [](float x) {
+        PortalPair p;
+        p.p[0].open = 1;
+        p.p[0].center = glm::vec3(x, 0.0f, 0.0f);
+        return p;
+    };
+    auto slots = [](std::initializer_list<int> on) {
+        std::array<bool, 9> a{};
+        for (int i : on)
+            a[static_cast<size_t>(i)] = true;
+        return a;
+    };
+    struct Row {
+        const char* what;
+        std::array<bool, 9> before, after;
+        std::array<float, 9> centres; // the x of each slot's first opening afterwards, -1 for empty
+    } rows[] = {
+        {"moved from 2 to 5", slots({2}), slots({5}), {0, 1, -1, 3, 4, 2, 6, 7, 8}},
+        {"slot 2 emptied", slots({2}), slots({}), {0, 1, -1, 3, 4, 5, 6, 7, 8}},
+        {"two guns swapped", slots({2, 5}), slots({2, 5}), {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"two lost, one gained", slots({1, 3}), slots({7}), {0, -1, 2, -1, 4, 5, 6, 1, 8}},
+        {"a new gun keeps what its slot held", slots({}), slots({4}), {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const Row& r : rows) {
+        std::array<PortalPair, 9> pairs;
+        for (int i = 0; i < 9; ++i)
+            pairs[static_cast<size_t>(i)] = marked(static_cast<float>(i));
+        std::array<bool, 9> held = r.before;
+        followPortalGunSlots(pairs, held, r.after);
+        EXPECT_EQ(held, r.after) << r.what;
+        for (size_t i = 0; i < 9; ++i) {
+            const float x = pairs[i].p[0].open ? pairs[i].p[0].center.x : -1.0f;
+            EXPECT_EQ(x, r.centres[i]) << r.what << " slot " << i;
+        }
+    }
+}
+
+TEST(HeldWeaponRules, AttachedPortalsRideTheirProps)
+{
+    std::array<PortalPair, 9> pairs;
+    PortalOpening& pending = pairs[0].p[0];
+    pending.open = 1;
+    pending.center = glm::vec3(10.5f, 64.5f, 3.5f);
+    pending.anchorPending = 1;
+    pending.anchorOffset = glm::vec3(0.0f, 0.5f, 0.0f);
+    PortalOpening& elsewhere = pairs[1].p[1];
+    elsewhere.open = 1;
+    elsewhere.dim = 2;
+    elsewhere.center = glm::vec3(1.0f);
+    elsewhere.anchorEntity = 7;
+    PortalOpening& lonely = pairs[2].p[0];
+    lonely.open = 1;
+    lonely.center = glm::vec3(4.0f);
+    lonely.anchorEntity = 99; // its prop is gone
+
+    std::vector<PortalProp> props = {{5, glm::vec3(10.5f, 64.2f, 3.5f), true}, {7, glm::vec3(50.0f), true}};
+    followAttachedPortals(pairs, props, 0, 0);
+    EXPECT_EQ(pending.anchorEntity, 0u) << "no prop within 0.15 of where the offset says";
+    props[0].pos.y = 64.0f;
+    followAttachedPortals(pairs, props, 0, 0);
+    EXPECT_EQ(pending.anchorEntity, 5u);
+    EXPECT_EQ(pending.anchorPending, 0);
+    props[0].pos = glm::vec3(12.5f, 70.0f, 3.5f);
+    followAttachedPortals(pairs, props, 0, 0);
+    EXPECT_EQ(pending.center, glm::vec3(12.5f, 70.5f, 3.5f)) << "the portal rides its prop";
+    EXPECT_EQ(pending.cellLow, glm::ivec3(2, 6, 0)) << "its cells move by whole blocks with it";
+    EXPECT_EQ(elsewhere.center, glm::vec3(1.0f)) << "another dimension's portal stays";
+    EXPECT_EQ(lonely.center, glm::vec3(4.0f)) << "a portal whose prop is gone stays";
+    followAttachedPortals(pairs, props, 0, 9);
+    EXPECT_EQ(pending.center, glm::vec3(12.5f, 70.5f, 3.5f)) << "another instance group is not touched";
+}
+
 TEST(JorvCrossingRules, AddressesReturnPointsAndTheCrossingGap)
 {
     // Counter 1 gives no address: it is skipped.
@@ -601,11 +801,12 @@ TEST(DrivingRules, BusSpeedAndBoostMeter)
     const float dt = 0.1f;
     CarInput forward;
     forward.throttle = 1.0f;
-    BusMotion bus;
+    BusDriveState bus;
+    bus.fuel = 100.0f; // as boarding leaves it
     busSpeedStep(bus, forward, true, dt);
     // 6 x 1 x 0.1 up, then drag (1 + 0.006 x 0.36 + 0) x 0.1 down.
     EXPECT_NEAR(bus.speed, 0.6f - (1.0f + 0.006f * 0.36f) * dt, 1e-5f);
-    EXPECT_FLOAT_EQ(bus.boost, 100.0f);
+    EXPECT_FLOAT_EQ(bus.fuel, 100.0f);
     for (int i = 0; i < 600; ++i)
         busSpeedStep(bus, forward, true, dt);
     // The pull, 6 x (16 - v) / 6.4, meets the drag, 1 + 0.006 v^2, at 13.73.
@@ -613,43 +814,43 @@ TEST(DrivingRules, BusSpeedAndBoostMeter)
 
     CarInput boost = forward;
     boost.boost = true;
-    BusMotion b2 = bus;
+    BusDriveState b2 = bus;
     busSpeedStep(b2, boost, true, dt);
-    EXPECT_FLOAT_EQ(b2.boost, 98.0f) << "20 a second while boosting";
+    EXPECT_FLOAT_EQ(b2.fuel, 98.0f) << "20 a second while boosting";
     EXPECT_GT(b2.speed, bus.speed + 1.0f);
     boost.hop = true;
     busSpeedStep(b2, boost, true, dt);
-    EXPECT_FLOAT_EQ(b2.boost, 93.6f) << "44 a second boosting and hopping";
-    b2.boost = 0.0f;
+    EXPECT_FLOAT_EQ(b2.fuel, 93.6f) << "44 a second boosting and hopping";
+    b2.fuel = 0.0f;
     const float before = b2.speed;
     busSpeedStep(b2, boost, true, dt);
     EXPECT_LT(b2.speed, before + 0.2f) << "an empty meter gives no boost";
-    EXPECT_FLOAT_EQ(b2.boost, 4.0f) << "nothing drains it: it refills on the ground";
-    BusMotion air = b2;
-    air.airborne = true;
+    EXPECT_FLOAT_EQ(b2.fuel, 4.0f) << "nothing drains it: it refills on the ground";
+    BusDriveState air = b2;
+    air.flying = true;
     busSpeedStep(air, forward, false, dt);
-    EXPECT_FLOAT_EQ(air.boost, 4.0f) << "no refill in the air";
+    EXPECT_FLOAT_EQ(air.fuel, 4.0f) << "no refill in the air";
 
     CarInput brake;
     brake.brake = true;
-    BusMotion stop = bus;
+    BusDriveState stop = bus;
     busSpeedStep(stop, brake, true, dt);
     EXPECT_LT(stop.speed, bus.speed - 2.4f) << "braking adds 24 to the drag";
-    BusMotion flying = bus;
+    BusDriveState flying = bus;
     busSpeedStep(flying, brake, false, dt);
     EXPECT_GT(flying.speed, stop.speed + 2.0f) << "brakes only hold on the ground";
 
     CarInput back;
     back.throttle = -1.0f;
-    BusMotion rolling = bus;
+    BusDriveState rolling = bus;
     busSpeedStep(rolling, back, true, dt);
     EXPECT_LT(rolling.speed, bus.speed - 1.3f) << "reverse brakes a moving bus at 13";
-    BusMotion standing;
+    BusDriveState standing;
     busSpeedStep(standing, back, true, dt);
     EXPECT_LT(standing.speed, 0.0f) << "and backs a standing one";
     EXPECT_GT(standing.speed, -0.3f);
 
-    BusMotion coast;
+    BusDriveState coast;
     coast.speed = 0.5f;
     busSpeedStep(coast, CarInput{}, true, dt);
     EXPECT_FLOAT_EQ(coast.speed, 0.31f - 0.006f * 0.25f * dt) << "coasting drag 1 + 0.9, stopping at 0";

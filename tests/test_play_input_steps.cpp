@@ -10,10 +10,14 @@
 #include "main/CommandHooks.h"
 #include "main/GameLoop.h"
 #include "main/GameState.h"
+#include "main/HostGlue.h"
+#include "main/HostState.h"
 #include "main/PlayInput.h"
+#include "main/PlayScreens.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "main/WorldStep.h"
+#include "ui/InventoryScreen.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
 
@@ -29,6 +33,14 @@
 #include <thread>
 
 namespace tevak2 {
+
+// The inventory screen's hidden state and search text, which no key reaches directly.
+class InventoryScreenTestAccess {
+public:
+    static void hide(InventoryScreen& screen) { screen.m_visible = false; }
+    static std::string& search(InventoryScreen& screen) { return screen.m_search; }
+};
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -164,15 +176,17 @@ TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)
     const glm::vec3 start = s.player.pos;
     s.bus.driving = true;
     s.bus.pos = start;
-    s.play.busMotion = BusMotion{};
+    s.bus.speed = 0.0f;
+    s.bus.fuel = 100.0f; // as boarding leaves it
+    s.bus.flying = false;
     for (int i = 0; i < 30; ++i)
         pass({key(Bind::MoveForward)});
-    EXPECT_GT(s.play.busMotion.speed, 2.0f);
-    EXPECT_FLOAT_EQ(s.play.busMotion.boost, 100.0f);
+    EXPECT_GT(s.bus.speed, 2.0f);
+    EXPECT_FLOAT_EQ(s.bus.fuel, 100.0f);
     pass({key(Bind::MoveForward), key(Bind::Sprint)});
-    EXPECT_LT(s.play.busMotion.boost, 100.0f) << "boosting drains the meter";
+    EXPECT_LT(s.bus.fuel, 100.0f) << "boosting drains the meter";
     s.bus.pos = glm::vec3(start.x, start.y + 40.0f, start.z);
-    s.play.busMotion.airborne = true;
+    s.bus.flying = true;
     pass({key(Bind::OpenInventory)});
     EXPECT_FALSE(s.bus.driving);
     const float ground = groundY();
@@ -193,6 +207,27 @@ TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
     pass({key(Bind::Stats), key(Bind::MoveForward)});
     pass({key(Bind::Achievements), key(Bind::MoveForward)});
     EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f);
+}
+
+TEST_F(PlayInputSteps, TheInventoryKeyShowsAHiddenScreenAsItWas)
+{
+    Session& s = *session;
+    ASSERT_TRUE(s.inventoryScreen);
+    InventoryScreen& screen = *s.inventoryScreen;
+    screen.open(false);
+    InventoryScreenTestAccess::search(screen) = "torch";
+    InventoryScreenTestAccess::hide(screen);
+    ASSERT_TRUE(screen.hidden());
+    pass({key(Bind::OpenInventory)});
+    EXPECT_TRUE(screen.isOpen());
+    EXPECT_EQ(InventoryScreenTestAccess::search(screen), "torch") << "shown again, not opened anew";
+    screen.close();
+    pass(); // the key is let go first
+    pass({key(Bind::OpenInventory)});
+    EXPECT_TRUE(screen.isOpen());
+    EXPECT_EQ(InventoryScreenTestAccess::search(screen), "") << "a closed screen opens anew";
+    screen.close();
+    capturePointer(s, true);
 }
 
 TEST_F(PlayInputSteps, ToolsTakeTheLeftButton)
@@ -333,11 +368,73 @@ TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
     ASSERT_TRUE(ctx.summon);
     EXPECT_FALSE(ctx.summon("no_such_mob", s.player.pos)) << "an unknown name summons nothing";
     ASSERT_TRUE(ctx.startTornado);
+    if (activeDimension(s)->tornado) {
+        s.weather.raining = false;
+        EXPECT_TRUE(ctx.startTornado(s.player.pos + glm::vec3(60.0f, 0.0f, 0.0f), 2, 9));
+        EXPECT_TRUE(s.weather.raining) << "the storm brings rain at once";
+        EXPECT_FLOAT_EQ(s.weather.changeTimer, 30.0f) << "and the weather turns in 30 s";
+    }
     ASSERT_TRUE(ctx.travelToArk);
+    ASSERT_TRUE(ctx.openJournal);
+    s.level.journalEnabled = false;
+    ctx.openJournal();
+    EXPECT_TRUE(chatHas("Adventure Journal is disabled for this world"));
+    s.level.journalEnabled = true;
     // An unknown verb answers as the interpreter does for every unknown line.
     Commands::run("/NoSuchVerb 1 2", ctx);
     ASSERT_FALSE(ctx.out.empty());
     EXPECT_EQ(ctx.out.back(), "Unknown command: /nosuchverb  (try /help)");
+}
+
+// Quitting to the title and playing on: nothing the first session left in
+// play, the host's tables or the seat reaches the second; what lives for the
+// run stays.
+TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
+{
+    Session& s = *session;
+    s.play.raid.running = true;              // a raid whose raiders are gone
+    s.play.tornadoNotices.lastPhase = 2;     // a tornado on the ground
+    s.play.tornadoNotices.wasClose = true;
+    s.play.portalSnap = false;
+    s.play.gunMode = 3;
+    s.play.enginePlaying = true;
+    s.hostState.travel.pocketCounter = 9;
+    s.hostState.client.ridden = 44;
+    s.hostPlayers.rides[3] = RemoteRide{0, 12};
+    s.remotePlayers.push(3, s.player.pos, 0.0f, now);
+    Car car;
+    car.id = 7;
+    s.cars.push_back(car);
+    s.vehicleSeat.drivenCar = 0;
+    s.vehicleSeat.vehicleCamera = true;
+
+    quitToMainMenu(s);
+    EXPECT_EQ(s.frame.gameState, GameState::MainMenu);
+    EXPECT_FALSE(s.play.enginePlaying);
+    EXPECT_FALSE(s.play.raid.running);
+    EXPECT_EQ(s.play.tornadoNotices.lastPhase, 0);
+    EXPECT_FALSE(s.play.portalSnap) << "the placement snap lives for the run";
+    EXPECT_EQ(s.play.gunMode, 3) << "so does the liquid gun's mode";
+    EXPECT_EQ(s.hostState.travel.pocketCounter, 0u);
+    EXPECT_EQ(s.hostState.client.ridden, 0u);
+    EXPECT_TRUE(s.hostPlayers.rides.empty());
+    EXPECT_EQ(s.remotePlayers.trackCount(), 0u);
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
+    EXPECT_FALSE(s.vehicleSeat.vehicleCamera);
+
+    // The second session plays a pass and a world step.
+    s.cars.clear();
+    s.frame.gameState = GameState::Playing;
+    const int shards = s.inventory.count(items::ZuvovozShardOverworld);
+    const size_t lines = s.chat.lines.size();
+    pass();
+    worldStep(s);
+    EXPECT_EQ(s.inventory.count(items::ZuvovozShardOverworld), shards) << "no reward for the first session's raid";
+    for (size_t i = lines; i < s.chat.lines.size(); ++i)
+        EXPECT_NE(s.chat.lines[i].text, "[WEATHER] The tornado has lifted.");
+    EXPECT_FALSE(s.player.inVehicle);
+    s.play.portalSnap = true;
+    s.play.gunMode = 0;
 }
 
 } // namespace

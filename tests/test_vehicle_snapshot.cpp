@@ -42,7 +42,7 @@ struct Rig {
     int carsLeft = 0, busesLeft = 0;
     // Leaving gives the seat up, as the game's own steps do.
     VehicleMirror mirror{cars,  busState, seat, taken, false, [this] { ++carsLeft, seat.drivenCar = -1; },
-                         [this] { ++busesLeft, seat.onBus = false; }};
+                         [this] { ++busesLeft, busState.driving = false; }};
 };
 
 } // namespace
@@ -103,14 +103,12 @@ TEST(VehicleSnapshot, TheLocalPlayerSitsWhereTheHostSays)
         std::vector<net::VehicleState> list;
         VehicleSeat before;
         int32_t drivenCar;
-        bool onBus;
+        bool onBus; // the bus's driving flag
         bool vehicleCamera;
         int carsLeft, busesLeft;
     };
     VehicleSeat inCar;
     inCar.drivenCar = 0;
-    VehicleSeat onBus;
-    onBus.onBus = true;
     VehicleSeat viewing;
     viewing.vehicleCamera = true;
     const Case cases[] = {
@@ -118,12 +116,13 @@ TEST(VehicleSnapshot, TheLocalPlayerSitsWhereTheHostSays)
         {"the bus", {car(300, 9), bus(kMe)}, viewing, -1, true, true, 0, 0},
         {"a car wins over the bus", {bus(kMe), car(300, kMe)}, VehicleSeat{}, 0, false, false, 0, 0},
         {"out of my car", {car(300, 9)}, inCar, -1, false, false, 1, 0},
-        {"off the bus", {bus(9)}, onBus, -1, false, false, 0, 1},
+        {"off the bus", {bus(9)}, VehicleSeat{}, -1, false, false, 0, 1},
         {"walking stays walking", {car(300, 9), bus(9)}, VehicleSeat{}, -1, false, false, 0, 0},
     };
     for (const Case& c : cases) {
         Rig r;
         r.seat = c.before;
+        r.busState.driving = c.busesLeft > 0; // driving before the list that leaves the bus
         if (c.before.drivenCar >= 0) {
             Car mine;
             mine.id = 300;
@@ -132,7 +131,7 @@ TEST(VehicleSnapshot, TheLocalPlayerSitsWhereTheHostSays)
         }
         applyVehicleSnapshot(r.mirror, c.list, DimId::Overworld, kMe);
         EXPECT_EQ(r.seat.drivenCar, c.drivenCar) << c.what;
-        EXPECT_EQ(r.seat.onBus, c.onBus) << c.what;
+        EXPECT_EQ(r.busState.driving, c.onBus) << c.what;
         EXPECT_EQ(r.seat.vehicleCamera, c.vehicleCamera) << c.what;
         EXPECT_EQ(r.carsLeft, c.carsLeft) << c.what;
         EXPECT_EQ(r.busesLeft, c.busesLeft) << c.what;
@@ -153,21 +152,21 @@ TEST(VehicleSnapshot, BusStateAndCameraComeBack)
     EXPECT_TRUE(r.busState.active);
     EXPECT_EQ(r.busState.pos, glm::vec3(5.0f, 6.0f, 7.0f));
     EXPECT_EQ(r.busState.speed, 3.0f);
-    EXPECT_EQ(r.busState.reserve, 80.0f);
-    EXPECT_TRUE(r.busState.driveFlag1);
-    EXPECT_FALSE(r.busState.driveFlag2);
-    EXPECT_TRUE(r.seat.onBus);
+    EXPECT_EQ(r.busState.fuel, 80.0f);
+    EXPECT_TRUE(r.busState.flying);
+    EXPECT_FALSE(r.busState.boosting);
+    EXPECT_TRUE(r.busState.driving);
     EXPECT_TRUE(r.seat.vehicleCamera);
 
     Player p;
     p.pos = {5.0f, 64.0f, 7.0f};
     p.vel = {3.0f, 1.0f, 0.0f};
     leaveVehicle(r.seat, r.busState, p, false);
-    EXPECT_FALSE(r.seat.onBus);
+    EXPECT_FALSE(r.busState.driving);
     EXPECT_FALSE(r.seat.vehicleCamera) << "the view from before the ride";
     EXPECT_EQ(r.busState.driver, 255);
     EXPECT_EQ(r.busState.speed, 0.0f);
-    EXPECT_EQ(r.busState.reserve, 0.0f);
+    EXPECT_EQ(r.busState.fuel, 0.0f);
     EXPECT_EQ(p.vel, glm::vec3(0.0f));
     EXPECT_EQ(p.fallStartY, 64.0f);
 
@@ -182,13 +181,13 @@ TEST(VehicleSnapshot, BusStateAndCameraComeBack)
 TEST(VehicleSnapshot, ClientLeavesTheBusThroughItsSnapshot)
 {
     Rig r;
-    r.seat.onBus = true;
+    r.busState.driving = true;
     r.busState.driver = kMe;
     Player p;
     int cleared = 0;
     leaveVehicle(r.seat, r.busState, p, true, [&] { ++cleared; });
     EXPECT_EQ(cleared, 1);
-    EXPECT_FALSE(r.seat.onBus);
+    EXPECT_FALSE(r.busState.driving);
     EXPECT_EQ(r.busState.driver, kMe);
     leaveVehicle(r.seat, r.busState, p, true, [&] { ++cleared; });
     EXPECT_EQ(cleared, 1) << "not driving: nothing to leave";

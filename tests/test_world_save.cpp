@@ -164,6 +164,7 @@ std::vector<uint8_t> readFile(const fs::path& p)
     g.player.pos = {3.5f, 4.0f, 2.5f};
     g.weather.timeOfDay = 0.8f;
     g.weather.rainIntensity = 0.6f;
+    g.bus.active = true;
     g.bus.driving = true;
     g.bus.pos = {30.0f, 5.0f, -2.0f};
     Car car;
@@ -237,7 +238,8 @@ TEST(WorldSave, WorldOpensInAnotherProcessAsItWasSaved)
     EXPECT_TRUE(g.inventory.slot(37) == stackOf(items::Diamond, 1));
     EXPECT_FLOAT_EQ(g.weather.timeOfDay, 0.8f);
     EXPECT_TRUE(g.weather.raining);
-    EXPECT_TRUE(g.bus.driving);
+    EXPECT_TRUE(g.bus.active) << "the placed bus comes back";
+    EXPECT_FALSE(g.bus.driving) << "nobody sits in it after a load";
     EXPECT_EQ(g.bus.pos.x, 30.0f);
     ASSERT_EQ(g.cars.size(), 1u);
     EXPECT_EQ(g.cars[0].id, 259);

@@ -72,32 +72,27 @@ inline int dealershipCarModel(int slot)
     return slot % 3;
 }
 
-// The bus being driven, as stepBus leaves it.
+// The bus, as stepBus leaves it, and beside it the main loop's placed and
+// driving flags and the driver.
 struct BusDriveState {
-    glm::vec3 pos{0.0f};
-    float yaw = 0.0f;
+    glm::vec3 pos{0.0f}; // the point under the bus's centre
+    float yaw = 0.0f;    // degrees; forward is (cos yaw, 0, sin yaw)
     float pitch = 0.0f;
     float roll = 0.0f;
-    bool driving = false;
+    float speed = 0.0f; // blocks per second along the heading, -6..30
+    float steer = 0.0f; // degrees
+    float vy = 0.0f;    // vertical speed in flight
+    float fuel = 0.0f;  // thruster fuel and boost meter, 0..100
+    bool flying = false;
+    bool boosting = false;
+    bool settled = false; // the height has been snapped once
     bool active = false;  // placed in the world
+    bool driving = false; // the local player drives it
     uint8_t driver = 255; // player id, 255 none
-    float speed = 0.0f; // blocks per second along the heading
-    float nitro = 0.0f; // 0..1
-    bool airborne = false;
-    float steer = 0.0f;
-    float climb = 0.0f;
-    float reserve = 100.0f;
-    bool driveFlag1 = false;
-    bool driveFlag2 = false;
 };
 
 // Ends driving the current car. Declared with no effect until the side modes land.
 inline void leaveCar() {}
-
-inline const char* radioStationName(int station)
-{
-    return "RADIO OFF";
-}
 
 // The dealership's security notice: no heist, yet.
 inline const char* heistTargetNoun(int target)

@@ -49,6 +49,8 @@ public:
     void advance(float timeScale) {}
     void tick(float seconds) {}
     std::vector<TripEvent> update(float seconds, const TripSenses& senses) { return {}; }
+    // The trip's chat generator learns from a line the player typed.
+    void learnChat(const std::string& text) {}
     // 1 when a breakthrough is due; reading it clears it.
     int takeBreakthrough() { return 0; }
 

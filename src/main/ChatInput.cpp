@@ -5,8 +5,10 @@
 #include "main/CommandHooks.h"
 #include "main/PlayInput.h"
 #include "main/Startup.h"
+#include "main/WorldSteps.h"
 #include "net/Session.h"
 #include "util/KeyCodes.h"
+#include "world/TutorialWorld.h"
 
 #include <algorithm>
 #include <cctype>
@@ -132,6 +134,7 @@ void chatMessage(Session& s, const std::string& text)
             s.chat.addLine("[NET] Chat is not connected or its send queue is full");
     } else {
         s.chat.addLine("<" + s.settings.playerName + "> " + text);
+        s.trip.learnChat(text);
         if (s.frame.host)
             s.frame.host->broadcastChatLine("<" + s.settings.playerName + "> " + text);
     }
@@ -174,6 +177,11 @@ void runCommand(Session& s, const std::string& line)
     ctx.seed = s.seed;
     installCommandHooks(s, ctx, line);
     Commands::run(line, ctx);
+    // A command may not change the tutorial world's fixed rules.
+    if (TutorialWorld::isSeed(s.seed)) {
+        WorldRefs w = worldRefs(s, s.worldState);
+        applyTutorialRules(w);
+    }
     for (const std::string& reply : ctx.out)
         s.chat.addLine(reply);
 }

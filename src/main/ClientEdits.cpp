@@ -1,6 +1,7 @@
 #include "main/ClientEdits.h"
 
 #include "block/BlockRegistry.h"
+#include "main/DimensionTable.h"
 #include "main/Startup.h"
 #include "main/WorldEdits.h"
 #include "net/Session.h"
@@ -89,6 +90,9 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
     const GameMode mode = senderMode(e.gameMode);
     const BlockId current = world.getBlock(e.x, e.y, e.z);
     const uint8_t currentState = world.getBlockState(e.x, e.y, e.z);
+    // A guarded cell would refuse the write silently; the sender must hear so.
+    if (world.editGuard && world.editGuard(glm::ivec3(e.x, e.y, e.z)))
+        return EditVerdict::Echo;
     if (eye == nullptr)
         return EditVerdict::Echo;
     const glm::vec3 centre(static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + 0.5f,
@@ -137,7 +141,8 @@ void handleClientEdits(Session& s)
         if (e.dimension >= kDimCount || e.dimension == static_cast<uint8_t>(DimId::JorvPocket) ||
             e.dimension == static_cast<uint8_t>(DimId::Dungeon))
             continue;
-        Dimension* d = s.dimensions[e.dimension].get();
+        // A shared world nobody opened yet opens for the guest's edit.
+        Dimension* d = getOrCreateDimension(s, static_cast<DimId>(e.dimension), true);
         if (d == nullptr)
             continue;
         glm::vec3 eye(0.0f);

@@ -9,17 +9,21 @@
 #include "main/DimensionTravel.h"
 #include "main/LandingWarmup.h"
 #include "main/MobReplication.h"
+#include "main/PlayInput.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "main/TechScanner.h"
 #include "main/WorldSteps.h"
 #include "net/Session.h"
+#include "physics/SoftbodyLattice.h"
 #include "player/Raycast.h"
 #include "world/Dimension.h"
 #include "world/Fluid.h"
 #include "world/World.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -63,7 +67,9 @@ void openJournal(Session& s)
         s.chat.addLine("Adventure Journal is disabled for this world");
         return;
     }
-    // The journal screen opens here once the adventure progression lands.
+    AdventureContext context; // a fresh snapshot of the adventure facts
+    s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, context));
+    capturePointer(s, false);
 }
 
 void returnToSpawn(Session& s)
@@ -78,7 +84,7 @@ void returnToSpawn(Session& s)
         return;
     }
     if (s.frame.client) {
-        // The shared return is asked of the host once the transport lands.
+        s.frame.client->requestWorldTravel(0, true);
         s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
         return;
     }
@@ -126,24 +132,73 @@ void arkTravel(Session& s)
     travelToDimension(s, DimId::Overworld, at, s.frame.client != nullptr, 0, false);
 }
 
-// A tornado where the command asks; never on a pure client, nor in a world
-// without one.
+// A tornado where the command asks: only in the overworld, never on a pure
+// client. Its storm brings rain at once, and the weather turns again in 30 s.
 bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kind)
 {
     if (s.frame.client && !s.frame.host)
         return false;
     Dimension* d = activeDimension(s);
-    if (d == nullptr || !d->tornado)
+    if (d == nullptr || d->id != DimId::Overworld || !d->tornado)
         return false;
-    s.play.stormNotice = true;
-    s.play.stormNoticeTimer = 30.0f;
+    s.weather.raining = true;
+    s.weather.changeTimer = 30.0f;
     d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
     if (s.frame.host)
         s.frame.host->setTornadoState(toNetTornado(d->tornado->state));
     return true;
 }
 
+// A whole token that reads as a finite number.
+bool readScale(const std::string& text, float& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
 } // namespace
+
+std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, SoftbodyMeshProfile& profile,
+                                       SoftbodyTune& tune)
+{
+    if (tokens.size() == 2 && tokens[1] == "reset") {
+        profile.scale = glm::vec3(1.0f);
+        ++profile.revision;
+        return {"softbody mesh reset to a round 1.0 x 1.0 x 1.0 profile"};
+    }
+    if (tokens.size() == 4 && tokens[1] == "softbody") {
+        if (tokens[2] == "fuzz") {
+            if (tokens[3] == "on") {
+                tune.fuzzy = true;
+                return {"Fuzz on for soft-body props and your soft-body ragdoll"};
+            }
+            if (tokens[3] == "off") {
+                tune.fuzzy = false;
+                return {"Soft-body fuzz off"};
+            }
+            return {"usage: /meshedit softbody fuzz <on|off>"};
+        }
+        float v = 0.0f;
+        if (!readScale(tokens[3], v) || v < 0.5f || v > 2.0f)
+            return {"mesh scale must be a number from 0.5 to 2.0"};
+        const std::string& axis = tokens[2];
+        if (axis != "x" && axis != "y" && axis != "z")
+            return {"mesh axis must be x, y, or z"};
+        profile.scale[axis == "x" ? 0 : axis == "y" ? 1 : 2] = v;
+        ++profile.revision;
+        char line[96];
+        std::snprintf(line, sizeof line, "softbody mesh/collider: %.2f x %.2f x %.2f", profile.scale.x,
+                      profile.scale.y, profile.scale.z);
+        return {line};
+    }
+    return {"usage: /meshedit softbody <x|y|z> <0.5..2.0>  or /meshedit reset"};
+}
 
 bool setPortalAnywhere(bool& flag, int arg)
 {
@@ -249,8 +304,9 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     };
     ctx.setPortalAnywhere = [&s](int arg) { return setPortalAnywhere(s.play.portalAnywhere, arg); };
     ctx.techReadout = [&s](const std::string& arg) { return techReadout(s, arg); };
-    // The ragdoll's mesh edit arrives with the soft body's edit surface:
-    // unavailable until then.
+    ctx.meshEdit = [](const std::vector<std::string>& tokens) {
+        return meshEditLines(tokens, softbodyMeshProfile(), softbodyTune());
+    };
 }
 
 } // namespace tevak2

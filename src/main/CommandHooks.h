@@ -3,7 +3,8 @@
 // The hooks through which a local command line acts on the game: the journal,
 // teleport, commands aimed at targets (a joined game's go to the host), the
 // return to spawn, the Ark, dimension travel, summons, tornadoes, block
-// setting, the probe and neighbour read-outs and the portal-anywhere switch. A
+// setting, the probe, tech and neighbour read-outs, the portal-anywhere switch
+// and the soft-body mesh editor. A
 // hook left empty is a feature not available here; the command answers so.
 
 #include <glm/vec3.hpp>
@@ -34,6 +35,14 @@ struct Entity;
 struct NeighborBrain;
 std::vector<std::string> neighborLines(const std::vector<Entity>& entities, const NeighborBrain& brain,
                                        const glm::vec3& player);
+
+
+// The soft-body mesh editor of "/meshedit": the tokens as typed, the verb
+// first; changes the profile (and the fuzz switch) and answers in lines.
+struct SoftbodyMeshProfile;
+struct SoftbodyTune;
+std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, SoftbodyMeshProfile& profile,
+                                       SoftbodyTune& tune);
 
 // The probe's lines for a 64-block ray from the eye along the view.
 std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, const glm::vec3& front);

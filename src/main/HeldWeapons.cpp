@@ -6,11 +6,15 @@
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "util/KeyCodes.h"
+#include "game/PortalGun.h"
+#include "main/DimensionTable.h"
 #include "world/Dimension.h"
 
 #include <glm/geometric.hpp>
 
 #include <cmath>
+
+#include <glm/common.hpp>
 
 namespace tevak2 {
 
@@ -141,6 +145,66 @@ bool takeShotgunRound(Inventory& inventory, bool slug, GameMode mode)
     return inventory.remove(slug ? items::DrillShell : items::ShotgunShell, 1) > 0;
 }
 
+void followPortalGunSlots(std::array<PortalPair, 9>& pairs, std::array<bool, 9>& held,
+                          const std::array<bool, 9>& gunNow)
+{
+    std::array<int, 9> lost{}, gained{};
+    int lostCount = 0, gainedCount = 0;
+    for (int i = 0; i < 9; ++i) {
+        const auto slot = static_cast<size_t>(i);
+        if (held[slot] && !gunNow[slot])
+            lost[static_cast<size_t>(lostCount++)] = i;
+        else if (gunNow[slot] && !held[slot])
+            gained[static_cast<size_t>(gainedCount++)] = i;
+        held[slot] = gunNow[slot];
+    }
+    for (int k = 0; k < lostCount; ++k) {
+        PortalPair& from = pairs[static_cast<size_t>(lost[static_cast<size_t>(k)])];
+        if (k < gainedCount)
+            pairs[static_cast<size_t>(gained[static_cast<size_t>(k)])] = from;
+        from.clear();
+    }
+}
+
+void followAttachedPortals(std::array<PortalPair, 9>& pairs, const std::vector<PortalProp>& props, int32_t dim,
+                           uint32_t group)
+{
+    constexpr float kFindReach = 0.15f;
+    for (PortalPair& pair : pairs)
+        for (PortalOpening& o : pair.p) {
+            if (!o.open || (o.anchorEntity == 0 && !o.anchorPending) || o.dim != dim || o.address != group)
+                continue;
+            const PortalProp* prop = nullptr;
+            if (o.anchorPending) {
+                const glm::vec3 at = o.center - o.anchorOffset;
+                for (const PortalProp& p : props)
+                    if (p.live && glm::length(p.pos - at) <= kFindReach) {
+                        prop = &p;
+                        break;
+                    }
+                if (prop == nullptr)
+                    continue;
+                o.anchorEntity = prop->netId;
+                o.anchorPending = 0;
+            } else {
+                for (const PortalProp& p : props)
+                    if (p.live && p.netId == o.anchorEntity) {
+                        prop = &p;
+                        break;
+                    }
+                if (prop == nullptr)
+                    continue;
+            }
+            const glm::vec3 moved = prop->pos + o.anchorOffset;
+            const glm::ivec3 shift = glm::ivec3(glm::floor(moved)) - glm::ivec3(glm::floor(o.center));
+            o.center = moved;
+            o.cellLow += shift;
+            o.cellHigh += shift;
+            for (int i = 0; i < o.supportCount && i < PortalOpening::kMaxSupports; ++i)
+                o.supports[i] += shift;
+        }
+}
+
 void heldWeaponsStep(Session& s, bool blank)
 {
     const Dimension* d = activeDimension(s);
@@ -149,9 +213,17 @@ void heldWeaponsStep(Session& s, bool blank)
     dislocator(s, blank);
     leftButtonTools(s, *d, blank);
     shotgun(s, blank);
-    // Step 4: the vehicle flag. The two held-item upkeep steps of the player
-    // and portal systems come with those systems.
+    // Step 4: the vehicle flag, then the portals follow their guns and props.
     s.player.inVehicle = s.vehicleSeat.drivenCar >= 0 || s.bus.driving;
+    std::array<bool, 9> guns{};
+    for (int i = 0; i < 9; ++i)
+        guns[static_cast<size_t>(i)] = s.inventory.slot(i).id == items::PortalGun;
+    followPortalGunSlots(s.portalGun.pairs, s.play.portalGunSlots, guns);
+    // The props a portal may ride on come with the dimension's prop list.
+    const uint32_t group = d->id == DimId::JorvPocket ? d->seed
+                           : d->id == DimId::Dungeon  ? s.dimensionRuns.dungeonGroup
+                                                      : 0;
+    followAttachedPortals(s.portalGun.pairs, {}, static_cast<int32_t>(d->id), group);
 }
 
 } // namespace tevak2

@@ -322,10 +322,10 @@ void busPanel(Session& s)
     hudDigitalFrame(hud, x, y, w, 40, {1, 0.8f, 0.2f, 0.9f}, {0.03f, 0.03f, 0.01f, 0.85f});
     hudSay(s, kPanelBus, x + 20, y + 10, 1.6f, {1, 0.94f, 0.7f, 1}, speed);
     const float bx = (hud.width - 200) / 2, by = y + 48;
-    const float nitro = std::clamp(bus.nitro, 0.0f, 1.0f);
+    const float nitro = std::clamp(bus.fuel / 100.0f, 0.0f, 1.0f);
     hud.rect(bx, by, 200, 8, {0.05f, 0.05f, 0.08f, 0.85f});
     hud.rect(bx, by, 200 * nitro, 8, nitro > 0.25f ? glm::vec4(0.3f, 0.8f, 1, 1) : glm::vec4(1, 0.4f, 0.2f, 1));
-    hudSay(s, kPanelBus, bx, by + 12, 0.8f, {0.8f, 0.9f, 1, 1}, bus.airborne ? "NITRO  -  FLYING" : "NITRO");
+    hudSay(s, kPanelBus, bx, by + 12, 0.8f, {0.8f, 0.9f, 1, 1}, bus.flying ? "NITRO  -  FLYING" : "NITRO");
     const std::string controls = "W GAS  S BRAKE  A/D STEER  SPACE FLY UP  CTRL NITRO  SHIFT BRAKE/DIVE  E EXIT";
     const float cw = uidraw::textWidth(hud, controls, 0.75f);
     hudSay(s, kPanelBus, (hud.width - cw) / 2, hud.height - 22, 0.75f, {0.8f, 0.84f, 0.9f, 0.9f}, controls);

@@ -1,6 +1,7 @@
 #include "main/MenuScreens.h"
 
 #include "main/LoadingScreen.h"
+#include "main/PlayInput.h"
 #include "main/Respawn.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
@@ -34,6 +35,7 @@ void resumePlay(Session& s)
 void toMainMenu(Session& s)
 {
     FrameState& f = s.frame;
+    endPlaySession(s);
     s.worldPages.anyWorld = anyWorldExists();
     f.gameState = GameState::MainMenu;
     s.window->setCursorCaptured(false);

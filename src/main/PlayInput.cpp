@@ -17,6 +17,7 @@
 #include "main/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
+#include "world/ChunkManager.h"
 #include "world/Dimension.h"
 
 #include <algorithm>
@@ -108,7 +109,9 @@ bool openScreens(Session& s)
     if (bindPressed(s.input, k, Bind::OpenInventory)) {
         if (stepOutOfVehicle(s) || !s.inventoryScreen)
             return true;
-        if (s.player.mode == GameMode::Creative)
+        if (s.inventoryScreen->hidden())
+            s.inventoryScreen->show();
+        else if (s.player.mode == GameMode::Creative)
             s.inventoryScreen->openCreative();
         else
             s.inventoryScreen->open(false);
@@ -228,7 +231,7 @@ void trinityGift(Session& s, Dimension& d)
     s.particles.spawnBurst(p.eyePos() + front * 0.6f, glm::vec3(0.75f, 0.8f, 1.0f), 10, 1.6f);
 }
 
-// Step 12: the ore gadget's guide on a sneaking use of a hit block.
+// Step 12: the sneak-use guides of the ore gadget and the crafting viewer.
 void sneakUseGuides(Session& s)
 {
     if (!s.play.hit.hit || !s.play.usePressed || !sneakHeld(s.input, s.settings))
@@ -239,7 +242,14 @@ void sneakUseGuides(Session& s)
         s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
                        "update as nearer veins are found.");
         s.audio.play(SoundId::Pickup, 0.42f);
+        return;
     }
+    if (heldItem(s) == items::CraftingViewer) {
+        s.play.screens.viewer.openTierViewer();
+        capturePointer(s, false);
+        playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
+    }
+    // The multiblock guide comes with the Jade machines' structure lists.
 }
 
 // Step 13: a middle click in Creative puts the hit block into the hotbar.
@@ -305,9 +315,18 @@ void dropItem(Session& s, Dimension& d)
     const glm::vec3 front = s.player.camera.front();
     const glm::vec3 from = s.player.eyePos() + front * 0.65f;
     const glm::vec3 vel = front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f);
-    if (isClient(s)) {
-        // The host removes the items once the gameplay requests land.
-        s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
+    if (s.frame.client) {
+        // The host makes the drop and removes the items; the stack stays until it answers.
+        net::GameplayRequest r;
+        r.kind = 1;
+        r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.item = stack.id;
+        r.count = n;
+        r.pos = from;
+        r.vec = vel;
+        r.yaw = s.player.camera.yaw;
+        if (!s.frame.client->requestGameplay(r))
+            s.chat.addLine("[NET] The item drop queue is full; nothing was removed.");
         return;
     }
     if (!d.entities)
@@ -345,6 +364,36 @@ void hotbarAndDrops(Session& s, Dimension& d)
 }
 
 } // namespace
+
+void endPlaySession(Session& s)
+{
+    PlayState& ps = s.play;
+    if (ps.enginePlaying)
+        s.audio.setEngine(false, 1.0f, 0.0f);
+    const bool snap = ps.portalSnap;
+    const std::array<uint8_t, 2> facing = ps.facing;
+    const uint8_t gunMode = ps.gunMode;
+    ps = PlayState{};
+    ps.portalSnap = snap;
+    ps.facing = facing;
+    ps.gunMode = gunMode;
+
+    // Guests' pockets keep their edits on disk before they are let go.
+    const auto save = [](const std::shared_ptr<Dimension>& d) {
+        if (d && d->cm)
+            d->cm->saveDirty();
+    };
+    for (const auto& [owner, d] : s.hostPlayers.pockets)
+        save(d);
+    for (const auto& [owner, d] : s.hostState.travel.pocketStash)
+        save(d);
+    for (const auto& [address, d] : s.hostState.previews.hostPockets)
+        save(d);
+    s.hostState = HostStepState{};
+    s.hostPlayers = HostPlayers{};
+    s.remotePlayers = net::InterpBuffer{s.remotePlayers.delay()};
+    s.vehicleSeat = VehicleSeat{};
+}
 
 void capturePointer(Session& s, bool on)
 {

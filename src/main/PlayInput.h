@@ -35,6 +35,12 @@ bool worldInput(Session& s);
 // when one applied (it ends the pass).
 bool useActions(Session& s);
 
+// The end of a played session (back to the title): what play, the host step
+// and the guests' worlds kept for it goes, so that the next world starts
+// clean. The guests' pockets save their edits first; the placement snap, the
+// two facings and the liquid gun's mode live for the run.
+void endPlaySession(Session& s);
+
 // Captures the pointer for looking around, or releases it for a screen; also in
 // scripted runs, which have no window.
 void capturePointer(Session& s, bool on);

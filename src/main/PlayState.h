@@ -56,13 +56,6 @@ struct FluidNetCheck {
     double lastWaitLine = -1.0;
 };
 
-// The bus's speed along its heading, its boost meter and whether it flies.
-struct BusMotion {
-    float speed = 0.0f; // blocks per second
-    float boost = 100.0f; // 0..100
-    bool airborne = false;
-};
-
 struct PlayState {
     // World input.
     RaycastHit hit;          // the interaction ray of this pass
@@ -82,8 +75,6 @@ struct PlayState {
     PlayGlueState glue;    // the play-state steps before the input phase
     bool pvp = false; // attacks between players, switched by the host
     bool portalAnywhere = false; // openings may rest on any block (a command switches it)
-    bool stormNotice = false;    // a commanded tornado's notice is armed
-    float stormNoticeTimer = 0.0f;
     std::string lastInvite; // the invite text last announced
     bool relayWarned = false;
     GameModeWheel modeWheel;
@@ -92,9 +83,9 @@ struct PlayState {
     // Vehicles (the seat itself is the session's vehicleSeat).
     CarCamera carCamera = CarCamera::Chase;
     double lastSkidSound = -1e9;
-    BusMotion busMotion;
 
     // Held weapons.
+    std::array<bool, 9> portalGunSlots{}; // each hotbar slot held a portal gun at the last check
     DislocatorState dislocator;
     bool dislocatorInHand = false; // it was in hand last pass
     float lastYaw = 0.0f;

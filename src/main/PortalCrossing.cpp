@@ -1,12 +1,14 @@
 #include "main/PortalCrossing.h"
 
 #include "audio/SoundId.h"
+#include "main/DimensionTable.h"
 #include "main/DimensionTravel.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "net/Session.h"
 #include "util/Log.h"
 #include "world/Dimension.h"
+#include "world/LevelData.h"
 
 #include <glm/geometric.hpp>
 
@@ -30,13 +32,24 @@ void lookAlong(Camera& cam, const glm::vec3& dir)
 }
 
 // The far opening lies in another dimension: travel there. False when the
-// travel was refused and the crossing is cancelled.
+// travel was refused and the crossing is cancelled. The travel takes the
+// companions along (not on a joined game, whose host moves them).
 bool crossIntoOtherDimension(Session& s, const Physics::PortalMotion& m)
 {
     const bool client = s.frame.client != nullptr;
-    // Companions follow once the entity store can hand them over.
-    if (!travelToDimension(s, static_cast<DimId>(m.destinationDimension), m.destinationPosition, client, 0, true))
+    const DimId target = static_cast<DimId>(m.destinationDimension);
+    PocketUnpark unparked;
+    if (target == DimId::JorvPocket) {
+        const Dimension* active = activeDimension(s);
+        const uint32_t activeKey = active != nullptr && active->id == DimId::JorvPocket ? active->seed : 0;
+        unparked = unparkPocket(s.dimensions, s.dimensionRuns, s.level.jorvPocketSeed, activeKey,
+                                static_cast<uint32_t>(m.destinationInstance));
+    }
+    if (!travelToDimension(s, target, m.destinationPosition, client, 0, true)) {
+        // A refused trip leaves the pockets as they were.
+        reparkPocket(s.dimensions, s.dimensionRuns, s.level.jorvPocketSeed, unparked);
         return false;
+    }
     s.player.pos = m.destinationPosition;
     s.player.vel = m.destinationVelocity;
     s.player.syncCamera();
@@ -45,6 +58,49 @@ bool crossIntoOtherDimension(Session& s, const Physics::PortalMotion& m)
 }
 
 } // namespace
+
+PocketUnpark unparkPocket(std::array<std::unique_ptr<Dimension>, kDimCount>& slots, DimensionRuns& runs,
+                          uint32_t& currentAddress, uint32_t activeKey, uint32_t target)
+{
+    PocketUnpark done;
+    const auto parked = runs.pockets.find(target);
+    if (activeKey == target || parked == runs.pockets.end() || !parked->second)
+        return done;
+    std::unique_ptr<Dimension> taken = std::move(parked->second);
+    runs.pockets.erase(parked);
+    std::unique_ptr<Dimension>& slot = slots[static_cast<size_t>(DimId::JorvPocket)];
+    if (slot) {
+        done.hadSlot = true;
+        done.slotKey = slot->seed;
+        runs.pockets[done.slotKey] = std::move(slot);
+    }
+    slot = std::move(taken);
+    done.swapped = true;
+    done.previousAddress = currentAddress;
+    currentAddress = target;
+    return done;
+}
+
+void reparkPocket(std::array<std::unique_ptr<Dimension>, kDimCount>& slots, DimensionRuns& runs,
+                  uint32_t& currentAddress, const PocketUnpark& done)
+{
+    if (!done.swapped)
+        return;
+    std::unique_ptr<Dimension>& slot = slots[static_cast<size_t>(DimId::JorvPocket)];
+    std::unique_ptr<Dimension> taken = std::move(slot);
+    if (done.hadSlot) {
+        const auto back = runs.pockets.find(done.slotKey);
+        if (back != runs.pockets.end()) {
+            slot = std::move(back->second);
+            runs.pockets.erase(back);
+        }
+    }
+    if (taken) {
+        const uint32_t key = taken->seed;
+        runs.pockets[key] = std::move(taken);
+    }
+    currentAddress = done.previousAddress;
+}
 
 void resetPortalMotion(Physics::PortalMotion& m)
 {

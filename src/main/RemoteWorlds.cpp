@@ -120,16 +120,7 @@ void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const
     bindRemotePlayerHurts(em, first.playerId, hostSink(h));
     em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(first.gameMode, first.health),
               raining, anchorsOf(guests), s.weather.timeOfDay);
-    const auto grant = [&h](uint8_t id) {
-        return [&h, id](const ItemStack& stack) { h.sendStackGrant(id, stack); };
-    };
-    for (const net::PlayerState& g : guests) {
-        const auto ride = s.hostPlayers.rides.find(g.playerId);
-        if (ride != s.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
-            !stepRemoteRide(em, g, ride->second, dt))
-            s.hostPlayers.rides.erase(ride);
-        remotePickup(em, g, grant(g.playerId));
-    }
+    remoteRidesAndPickups(s, d, guests, dt);
     if (d.tnt) {
         const float before = standIn.health;
         d.tnt->update(standIn, dt);
@@ -238,8 +229,26 @@ bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::fun
     return false;
 }
 
+void remoteRidesAndPickups(Session& s, Dimension& d, const std::vector<net::PlayerState>& guests, float dt)
+{
+    if (!s.frame.host || !d.entities)
+        return;
+    net::Host& h = *s.frame.host;
+    EntityManager& em = *d.entities;
+    for (const net::PlayerState& g : guests) {
+        const auto ride = s.hostPlayers.rides.find(g.playerId);
+        if (ride != s.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
+            !stepRemoteRide(em, g, ride->second, dt))
+            s.hostPlayers.rides.erase(ride);
+        const uint8_t id = g.playerId;
+        remotePickup(em, g, [&h, id](const ItemStack& stack) { h.sendStackGrant(id, stack); });
+    }
+}
+
 RemoteStandIns::RemoteStandIns() = default;
 RemoteStandIns::~RemoteStandIns() = default;
+RemoteStandIns::RemoteStandIns(RemoteStandIns&&) noexcept = default;
+RemoteStandIns& RemoteStandIns::operator=(RemoteStandIns&&) noexcept = default;
 
 Player& RemoteStandIns::player(int dim)
 {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tevak2 {
 
@@ -18,6 +19,7 @@ class EntityManager;
 class Inventory;
 struct ItemStack;
 struct Player;
+class Dimension;
 struct RemoteRide;
 struct Session;
 
@@ -32,10 +34,16 @@ bool stepRemoteRide(EntityManager& em, const net::PlayerState& rider, const Remo
 // is granted and the drop removed. False when none was in reach.
 bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::function<void(const ItemStack&)>& grant);
 
+// Each guest's ride, then at most one pickup, in the order of the list; the
+// host's own world runs this for its guests as well.
+void remoteRidesAndPickups(Session& s, Dimension& d, const std::vector<net::PlayerState>& guests, float dt);
+
 // The stand-in players and their inventories, one per dimension, made when first needed.
 struct RemoteStandIns {
     RemoteStandIns();
     ~RemoteStandIns();
+    RemoteStandIns(RemoteStandIns&&) noexcept;
+    RemoteStandIns& operator=(RemoteStandIns&&) noexcept;
     Player& player(int dim);
     Inventory& inventory(int dim);
 

@@ -174,6 +174,29 @@ void tickTechScanner(TechScannerRefs& r, double now)
         tutorialStep(r, *d, now);
 }
 
+std::string techGridLine(const std::vector<TechScanNode>& nodes)
+{
+    int generators = 0, machines = 0, running = 0, unwired = 0, starved = 0, deadCable = 0;
+    for (const TechScanNode& n : nodes) {
+        if (n.kind == 1) {
+            ++generators;
+        } else if (n.kind == 2) {
+            ++machines;
+            const auto state = static_cast<TechScan::MachineState>(n.state);
+            running += state == TechScan::MachineState::Running ? 1 : 0;
+            unwired += state == TechScan::MachineState::NoCable ? 1 : 0;
+            starved += state == TechScan::MachineState::NoPower ? 1 : 0;
+        } else if (n.kind == 0 && !n.flag) {
+            ++deadCable;
+        }
+    }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "grid: %d generator(s), %d machine(s), %d running, %d unwired, %d starved, %d dead cable cell(s)",
+                  generators, machines, running, unwired, starved, deadCable);
+    return line;
+}
+
 std::vector<std::string> techReadout(TechScannerRefs& r, const std::string& arg, double now)
 {
     TechScannerState& st = r.state;
@@ -190,24 +213,7 @@ std::vector<std::string> techReadout(TechScannerRefs& r, const std::string& arg,
     }
     st.lastScan = -1e9;
     tickTechScanner(r, now);
-    int generators = 0, machines = 0, running = 0, unwired = 0, starved = 0, deadCable = 0;
-    for (const TechScanNode& n : st.scan.nodes) {
-        if (n.kind == 0 && !n.flag)
-            ++deadCable;
-        generators += n.kind == 1 ? 1 : 0;
-        if (n.kind != 2)
-            continue;
-        ++machines;
-        const auto state = static_cast<TechScan::MachineState>(n.state);
-        running += state == TechScan::MachineState::Running ? 1 : 0;
-        unwired += state == TechScan::MachineState::NoCable ? 1 : 0;
-        starved += state == TechScan::MachineState::NoPower ? 1 : 0;
-    }
-    char grid[160];
-    std::snprintf(grid, sizeof(grid),
-                  "grid: %d generator(s), %d machine(s), %d running, %d unwired, %d starved, %d dead cable cell(s)",
-                  generators, machines, running, unwired, starved, deadCable);
-    return {grid, std::string("outlines ") + (st.outlinesPinned ? "pinned on" : "disabled") + "  (/tech on|off|again)"};
+    return {techGridLine(st.scan.nodes), std::string("outlines ") + (st.outlinesPinned ? "pinned on" : "disabled") + "  (/tech on|off|again)"};
 }
 
 namespace {

@@ -59,6 +59,9 @@ void tickTechScanner(Session& s, double now);
 // The "/tech" command's switches and read-out: "on" and "off" pin the outlines,
 // "again" (or "restart") starts the tutorial over, anything else scans at once
 // (a tutorial step in Jade) and reports the grid's counts. The reply lines.
+// The tech read-out's grid line: the generators, the machines, those running,
+// those without a cable, those without power, and the dead cable cells.
+std::string techGridLine(const std::vector<TechScanNode>& nodes);
 std::vector<std::string> techReadout(TechScannerRefs& r, const std::string& arg, double now);
 std::vector<std::string> techReadout(Session& s, const std::string& arg);
 

@@ -105,14 +105,14 @@ void driveCar(Session& s, Dimension& d)
 
 void driveBus(Session& s, Dimension& d)
 {
-    BusMotion& bm = s.play.busMotion;
+    BusDriveState& bus = s.bus;
     const CarInput in = drivingInput(s.input, s.settings, true);
     if (s.frame.client)
         s.frame.client->setVehicleInput(kBusId, in.steer, throttleSign(in.throttle), inputFlags(in));
-    busSpeedStep(bm, in, !bm.airborne, s.frame.stepLength);
-    stepBus(s.bus, in, CarWorldProbe{&d.world}, s.frame.stepLength);
+    busSpeedStep(bus, in, !bus.flying, s.frame.stepLength);
+    stepBus(bus, in, CarWorldProbe{&d.world}, s.frame.stepLength);
     carKeys(s);
-    engine(s, std::clamp(std::fabs(bm.speed) / 16.0f, 0.0f, 1.0f), in.boost && bm.boost > 0.0f);
+    engine(s, std::clamp(std::fabs(bus.speed) / 16.0f, 0.0f, 1.0f), in.boost && bus.fuel > 0.0f);
     s.player.pos = s.bus.pos + glm::vec3(0.0f, 0.9f, 0.0f);
     s.player.vel = glm::vec3(0.0f);
     s.player.syncCamera();
@@ -151,18 +151,18 @@ int8_t throttleSign(float throttle)
 // pulls hard at low speed and less toward 16 blocks a second; reverse brakes a
 // moving bus (13) and backs a standing one (3); boost adds 17. Drag grows with
 // the square of the speed, more when braking (on the ground) or coasting.
-void busSpeedStep(BusMotion& bus, const CarInput& in, bool onGround, float dt)
+void busSpeedStep(BusDriveState& bus, const CarInput& in, bool onGround, float dt)
 {
     if (!(dt > 0.0f))
         return;
-    const bool boosting = in.boost && bus.boost > 0.0f;
-    const bool hopping = in.hop && bus.boost > 0.0f;
+    const bool boosting = in.boost && bus.fuel > 0.0f;
+    const bool hopping = in.hop && bus.fuel > 0.0f;
     const bool braking = in.brake && onGround;
     const float drain = (boosting ? 20.0f : 0.0f) + (hopping ? 24.0f : 0.0f);
     if (drain > 0.0f)
-        bus.boost = std::max(bus.boost - drain * dt, 0.0f);
+        bus.fuel = std::max(bus.fuel - drain * dt, 0.0f);
     else if (onGround)
-        bus.boost = std::min(bus.boost + 40.0f * dt, 100.0f);
+        bus.fuel = std::min(bus.fuel + 40.0f * dt, 100.0f);
     const int8_t dir = throttleSign(in.throttle);
     float& v = bus.speed;
     float a = 0.0f;
@@ -177,14 +177,13 @@ void busSpeedStep(BusMotion& bus, const CarInput& in, bool onGround, float dt)
     if (braking)
         drag += 24.0f;
     else if (dir == 0 && !boosting)
-        drag += bus.airborne ? 0.5f : 0.9f;
+        drag += bus.flying ? 0.5f : 0.9f;
     const float fall = drag * dt;
     v = v > 0.0f ? std::max(v - fall, 0.0f) : std::min(v + fall, 0.0f);
 }
 
 bool stepOutOfVehicle(Session& s)
 {
-    PlayState& ps = s.play;
     if (s.vehicleSeat.drivenCar >= 0) {
         if (s.frame.client && static_cast<size_t>(s.vehicleSeat.drivenCar) < s.cars.size()) {
             const Car& car = s.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
@@ -197,14 +196,15 @@ bool stepOutOfVehicle(Session& s)
         return false;
     if (s.frame.client)
         s.frame.client->requestVehicle(kLeave, kBusId, s.bus.pos, s.bus.yaw, 0);
-    if (ps.busMotion.airborne) {
+    if (s.bus.flying) {
         if (const Dimension* d = activeDimension(s)) {
             const float ground = groundBelow(d->world, s.bus.pos);
             s.bus.pos.y = ground;
             s.player.pos = glm::vec3(s.bus.pos.x, ground + 1.5f, s.bus.pos.z);
             s.player.syncCamera();
         }
-        ps.busMotion.airborne = false;
+        s.bus.flying = false;
+        s.bus.vy = 0.0f;
     }
     stepOut(s);
     return true;

@@ -10,7 +10,6 @@
 
 namespace tevak2 {
 
-struct BusMotion;
 struct Input;
 struct Session;
 struct Settings;
@@ -32,6 +31,6 @@ CarInput drivingInput(const Input& input, const Settings& settings, bool bus);
 int8_t throttleSign(float throttle);
 
 // One step of the bus's speed and boost meter (see the body for the rule).
-void busSpeedStep(BusMotion& bus, const CarInput& input, bool onGround, float dt);
+void busSpeedStep(BusDriveState& bus, const CarInput& input, bool onGround, float dt);
 
 } // namespace tevak2

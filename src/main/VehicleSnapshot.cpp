@@ -56,10 +56,10 @@ void mirrorBus(BusDriveState& bus, const net::VehicleState& v)
     bus.roll = v.motion[1];
     bus.speed = v.motion[2];
     bus.steer = v.motion[3];
-    bus.climb = v.motion[4];
-    bus.reserve = v.gauge;
-    bus.driveFlag1 = (v.flags & kFirstFlag) != 0;
-    bus.driveFlag2 = (v.flags & kSecondFlag) != 0;
+    bus.vy = v.motion[4];
+    bus.fuel = v.gauge;
+    bus.flying = (v.flags & kFirstFlag) != 0;
+    bus.boosting = (v.flags & kSecondFlag) != 0;
 }
 
 } // namespace
@@ -99,19 +99,19 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
         if (m.seat.drivenCar < 0)
             m.seat.carCameraBefore = m.seat.vehicleCamera;
         m.seat.drivenCar = mine;
-        m.seat.onBus = false;
+        m.bus.driving = false;
         m.seat.vehicleCamera = m.vehicleCameraPreference;
     } else if (busSeen && m.bus.driver == localId) {
-        if (!m.seat.onBus)
+        if (!m.bus.driving)
             m.seat.busCameraBefore = m.seat.vehicleCamera;
-        m.seat.onBus = true;
+        m.bus.driving = true;
         m.seat.drivenCar = -1;
         m.seat.vehicleCamera = true;
         return;
     } else {
         if (m.seat.drivenCar >= 0 && m.leaveCar)
             m.leaveCar();
-        if (m.seat.onBus && m.leaveBus)
+        if (m.bus.driving && m.leaveBus)
             m.leaveBus();
     }
     if (!busSeen) {
@@ -123,17 +123,17 @@ void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>
 void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client,
                   const std::function<void()>& clearClientSeat)
 {
-    if (!seat.onBus)
+    if (!bus.driving)
         return;
     if (!client)
         bus.driver = kNoDriver;
     else if (clearClientSeat)
         clearClientSeat();
-    seat.onBus = false;
     bus.driving = false;
     seat.vehicleCamera = seat.busCameraBefore;
     bus.yaw = bus.pitch = bus.roll = 0.0f;
-    bus.speed = bus.steer = bus.climb = bus.reserve = 0.0f;
+    bus.speed = bus.steer = bus.vy = bus.fuel = 0.0f;
+    bus.flying = bus.boosting = false;
     player.vel = glm::vec3(0.0f);
     player.fallStartY = player.pos.y;
     player.syncCamera();

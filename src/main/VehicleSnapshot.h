@@ -24,7 +24,6 @@ struct VehicleState;
 // The local player's place in the vehicles.
 struct VehicleSeat {
     int32_t drivenCar = -1; // index into the car list, -1 none
-    bool onBus = false;
     bool vehicleCamera = false; // the view follows the vehicle
     // The vehicle camera flag as it was when the player got in.
     bool carCameraBefore = false;

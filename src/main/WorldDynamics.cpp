@@ -8,6 +8,7 @@
 #include "game/Heist.h"
 #include "game/TntSystem.h"
 #include "main/PortalDimensions.h"
+#include "main/RemoteWorlds.h"
 #include "world/Fluid.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -343,8 +344,11 @@ void activeDimensionDynamics(Session& s)
         tornadoOnRemotes(s, *d, tornadoes);
         stepEntities(s, *d, n, subDt);
         moveEntitiesThroughPortals(s);
+        remoteRidesAndPickups(s, *d, remotesHere(s, *d), s.frame.stepLength);
         stepExplosives(s, *d, n, subDt);
     }
+    // The worlds only guests stand in follow the host's own world's step.
+    simulateRemoteDimensions(s, s.frame.stepLength);
     tornadoNotices(s, tornadoes);
     if (!s.frame.client) {
         weedCar(s, *d);

@@ -169,7 +169,7 @@ void storeVehiclesAndWeather(WorldRefs& w)
 {
     LevelData& l = w.level;
     if (w.bus) {
-        l.busActive = w.bus->driving;
+        l.busActive = w.bus->active;
         l.busX = w.bus->pos.x;
         l.busY = w.bus->pos.y;
         l.busZ = w.bus->pos.z;
@@ -550,7 +550,9 @@ void applyVehiclesAndWeather(WorldRefs& w)
 {
     const LevelData& l = w.level;
     if (w.bus) {
-        w.bus->driving = l.busActive;
+        // The level keeps where the bus stands, not who drove it.
+        w.bus->active = l.busActive;
+        w.bus->driving = false;
         w.bus->pos = {static_cast<float>(l.busX), static_cast<float>(l.busY), static_cast<float>(l.busZ)};
         w.bus->yaw = l.busYaw;
     }
@@ -815,8 +817,10 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
     w.player.syncCamera();
     w.inventory.clearAll();
     resetSideModes(w);
-    if (w.bus)
+    if (w.bus) {
+        w.bus->active = false;
         w.bus->driving = false;
+    }
     if (w.cars)
         w.cars->clear();
     dropPocketWorlds(w);

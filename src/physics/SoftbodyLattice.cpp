@@ -70,6 +70,12 @@ SoftbodyTune& softbodyTune()
     return tune;
 }
 
+SoftbodyMeshProfile& softbodyMeshProfile()
+{
+    static SoftbodyMeshProfile profile;
+    return profile;
+}
+
 glm::vec3 SoftbodyLattice::normalizedRest(glm::vec3 q) const { return shape == 0 ? spherify(q) : q; }
 
 glm::vec3 SoftbodyLattice::physicalRest(glm::vec3 q) const { return normalizedRest(q) * extents; }

@@ -49,6 +49,15 @@ struct SoftbodyTune {
 // The one process-wide tune; the game refreshes it from the settings.
 SoftbodyTune& softbodyTune();
 
+// The live mesh profile of the soft bodies: three axis scales (0.5..2.0) and a
+// revision bumped on every change, so that lattices built on an older one are
+// rebuilt. Process-wide; main thread only.
+struct SoftbodyMeshProfile {
+    glm::vec3 scale{1.0f};
+    uint32_t revision = 0;
+};
+SoftbodyMeshProfile& softbodyMeshProfile();
+
 class SoftbodyLattice {
 public:
     static constexpr int32_t kMaxParticles = 256;

@@ -12,6 +12,8 @@ struct Input;
 class CraftingViewerScreen {
 public:
     void open() {}
+    // Opens on the block and tool page instead of the recipes.
+    void openTierViewer() {}
     bool isOpen() const { return false; }
     void close() {}
     // Bit 0: the step sound; bit 1: the close sound.

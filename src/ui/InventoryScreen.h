@@ -122,6 +122,9 @@ public:
     bool backOut();
 
     bool isOpen() const { return m_open && m_visible; }
+    // Open but not shown: the inventory key shows it again as it was.
+    bool hidden() const { return m_open && !m_visible; }
+    void show() { m_visible = true; }
     // The search field has the keys, so the open key types rather than closes.
     bool takingText() const { return m_searchFocused; }
     bool isPouch() const { return m_pouch; }
