@@ -52,4 +52,36 @@ struct TornadoState {
     float ageSeconds = 0.0f;
 };
 
+// The disasters of Revav Ari as the host sends them.
+struct CataclysmHurricaneState {
+    uint8_t active = 0;
+    glm::vec3 center{0.0f};
+    float radius = 0.0f;
+    float intensity = 0.0f;
+    float rotation = 1.0f;
+    float ageSeconds = 0.0f;
+    uint32_t seed = 1;
+};
+
+struct CataclysmTsunamiState {
+    uint8_t active = 0;
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{1.0f, 0.0f, 0.0f};
+    glm::vec3 front{0.0f};
+    float intensity = 0.0f;
+    float ageSeconds = 0.0f;
+    float secondsRemaining = 0.0f;
+    uint32_t seed = 1;
+};
+
+struct CataclysmEarthquakeState {
+    uint8_t active = 0;
+    glm::vec3 epicenter{0.0f};
+    float magnitude = 0.0f;
+    float intensity = 0.0f;
+    float ageSeconds = 0.0f;
+    float secondsRemaining = 0.0f;
+    uint32_t seed = 1;
+};
+
 } // namespace tevak2::net

@@ -434,6 +434,15 @@ public:
     std::vector<Entity> entities; // the host's entities of the client's dimension
     std::vector<VehicleState> vehicles; // the latest vehicle list of the client's dimension
     uint8_t localId = 0;
+    // The host's disaster records of the client's world: its tornado, and in
+    // Revav Ari the storm's tornadoes (the first tornadoCount in use) and the
+    // three other disasters. Filled by update once the session lands.
+    TornadoState worldTornado;
+    uint8_t tornadoCount = 0;
+    std::array<TornadoState, 4> tornadoes{};
+    CataclysmHurricaneState hurricane;
+    CataclysmTsunamiState tsunami;
+    CataclysmEarthquakeState earthquake;
 };
 
 // The link a player opens to join a relay session; the password travels in it.

@@ -15,6 +15,7 @@
 namespace tevak2 {
 
 class Dimension;
+class World;
 
 class VoroRadeveve {
 public:
@@ -57,6 +58,8 @@ public:
     static const Run* runById(uint32_t id) { return nullptr; }
     static const char* elementName(int element) { return ""; }
     static glm::vec3 skyColor(int element) { return glm::vec3(0.5f); }
+    // The element of the dungeon room at a position, negative for none.
+    static int detectElement(const World& world, const glm::vec3& pos) { return -1; }
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
     // The ten kill counters of a player slot (0 to 31).
     static std::array<uint32_t, 10> playerKills(int slot) { return {}; }
