@@ -13,6 +13,7 @@
 #include "main/HudState.h"
 #include "main/Instrument.h"
 #include "main/ShellHooks.h"
+#include "main/StoryState.h"
 #include "main/SurvivalStep.h"
 #include "main/ViewTarget.h"
 #include "net/Session.h"
@@ -176,6 +177,7 @@ struct FrameState {
     WorldScreensState screens;      // controller prompt bar, credits picture
     MusicThemeState musicTheme;     // the theme playing and the Blank Room's fade
     DisasterView disasters;         // the disasters drawn this pass
+    StoryGlueState story;           // the Ark fight and the Dodivuv scene
     // Failures of the capture runs' three menu checks: CubeBoot, Blank Room or
     // Orbital, Extras; and whether the Extras check reached its end.
     std::array<int32_t, 3> menuCheckFailures{};

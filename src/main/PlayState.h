@@ -8,6 +8,7 @@
 
 #include "main/PlayStateGlue.h"
 #include "main/ScreenInput.h"
+#include "main/StoryState.h"
 #include "main/UseActions.h"
 #include "main/WorldDynamics.h"
 #include "game/CarRadio.h"
@@ -88,6 +89,7 @@ struct PlayState {
     bool relayWarned = false;
     GameModeWheel modeWheel;
     ScreenInputState screens; // the screens and mini-games that take the input
+    HeistWarning heistWarning; // raised by the dealership, answered by the player
 
     // Vehicles (the seat itself is the session's vehicleSeat).
     CarCamera carCamera = CarCamera::Chase;

@@ -14,6 +14,7 @@
 
 namespace tevak2 {
 
+struct ArkFightState;
 struct Session;
 enum class GameMode : int32_t;
 
@@ -51,6 +52,8 @@ struct SimulationGate {
     bool bossIntro = false;
 };
 bool simulationRuns(const SimulationGate& g);
+// The Ark boss's intro camera holds the world and the player's input.
+bool bossIntroRuns(const ArkFightState& ark);
 
 struct ArmourFactors {
     float damage = 1.0f;      // outgoing damage
