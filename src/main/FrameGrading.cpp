@@ -2,12 +2,15 @@
 
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
+#include "main/MobReplication.h"
 #include "main/Music.h"
 #include "main/Sky.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "world/CataclysmSystem.h"
 #include "world/Dimension.h"
+#include "world/VoroRadeveve.h"
+#include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
@@ -23,6 +26,20 @@ constexpr int kWater = 15, kLava = 16, kSulfuricWater = 108;
 glm::vec3 toward(const glm::vec3& c, const glm::vec3& target, float w)
 {
     return c * (1.0f - w) + target * w;
+}
+
+void pocketSky(SkyParams& sky, float& storm, const PocketSky& p)
+{
+    storm = p.glowMode == 0 ? 0.0f : p.glowMode == 2 ? 0.85f : 0.35f + 0.5f * p.pulse;
+    sky.cloudAmt = p.kind >= 2 && p.cloud > storm ? p.cloud : storm;
+}
+
+void dungeonSky(SkyParams& sky, const glm::vec3& c)
+{
+    sky.zenith = toward(sky.zenith, 0.24f * c, 0.58f);
+    sky.horizon = toward(sky.horizon, 0.62f * c, 0.72f);
+    sky.fogColor = toward(sky.fogColor, 0.34f * c, 0.62f);
+    sky.sunColor = toward(sky.sunColor, c, 0.5f);
 }
 
 void stormTint(SkyParams& sky, float& storm, float v)
@@ -148,10 +165,15 @@ void runChooseMusic(Session& s, Dimension* d, int theme)
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
     MusicPlace place{s.frame.activeDim, d, s.player.pos, false, theme};
-    chooseMusic(choice, place, false, m.blankRoom);
+    chooseMusic(choice, place, s.frame.story.ark.fight, m.blankRoom);
 }
 
 } // namespace
+
+float pocketPulse(double t, uint32_t seed)
+{
+    return 0.5f + 0.5f * static_cast<float>(std::sin(0.018 * t + static_cast<double>(seed % 100)));
+}
 
 float smogStrength(int points)
 {
@@ -163,6 +185,10 @@ float smogStrength(int points)
 bool gradeSky(SkyParams& sky, const SkyGrade& in, float* stormOut)
 {
     float storm = 0.0f;
+    if (in.dim == DimId::JorvPocket && in.pocket.genome)
+        pocketSky(sky, storm, in.pocket);
+    if (in.dim == DimId::Dungeon && in.dungeonElement >= 0)
+        dungeonSky(sky, in.dungeonSky);
     const float v = in.clientStormShown ? 1.0f : in.storm;
     if (in.dim == DimId::RevavAri && v > 0.0f)
         stormTint(sky, storm, v);
@@ -177,7 +203,9 @@ bool gradeSky(SkyParams& sky, const SkyGrade& in, float* stormOut)
     if (in.tripStrength > 0.0f && in.dim != DimId::Fractal)
         tripWash(sky, in.tripWash, in.tripStrength);
     sky.fancySky = in.fancySky ? 1.0f : 0.0f;
-    if (!in.clouds || (in.dim != DimId::Overworld && in.dim != DimId::RevavAri))
+    // A pocket's clouds are its genome's weather; elsewhere only two worlds have clouds.
+    const bool cloudy = in.dim == DimId::Overworld || in.dim == DimId::RevavAri || in.dim == DimId::JorvPocket;
+    if (!in.clouds || !cloudy)
         sky.cloudAmt = 0.0f;
     if (in.blankFade > 0.0f)
         blankRoom(sky, in.blankFade);
@@ -273,9 +301,30 @@ void disasterStep(Session& s)
     DisasterSource src;
     src.dim = d != nullptr ? d->id : DimId::Overworld;
     src.client = s.frame.client != nullptr;
-    // A client's host records arrive with the network session; until then a
-    // client is never fresh and shows nothing.
     src.fresh = src.client && s.frame.client->cataclysmFresh(s.frame.now, static_cast<uint8_t>(DimId::RevavAri));
+    // A client shows the host's records, converted.
+    TornadoState hostTornado;
+    std::vector<TornadoState> hostList;
+    HurricaneState hurricane;
+    TsunamiState tsunami;
+    EarthquakeState earthquake;
+    if (src.client) {
+        const net::Client& c = *s.frame.client;
+        hostTornado = fromNetTornado(c.worldTornado);
+        src.tornado = &hostTornado;
+        if (d != nullptr && d->cataclysm) {
+            const size_t count = std::min<size_t>(c.tornadoCount, c.tornadoes.size());
+            for (size_t i = 0; i < count; ++i)
+                hostList.push_back(fromNetTornado(c.tornadoes[i]));
+            hurricane = fromNetHurricane(c.hurricane);
+            tsunami = fromNetTsunami(c.tsunami);
+            earthquake = fromNetEarthquake(c.earthquake);
+            src.list = &hostList;
+            src.hurricane = &hurricane;
+            src.tsunami = &tsunami;
+            src.earthquake = &earthquake;
+        }
+    }
     if (d != nullptr && d->tornado && !src.client)
         src.tornado = &d->tornado->state;
     if (d != nullptr && d->cataclysm && !src.client) {
@@ -305,6 +354,25 @@ void gradeFrameSky(Session& s, SkyParams& sky)
     in.fancySky = s.settings.fancySky;
     in.clouds = s.settings.clouds;
     in.blankFade = m.blankFade;
+    const ArkFightState& ark = s.frame.story.ark;
+    in.ark.health = ark.fight ? ark.healthFraction : -1.0f;
+    in.ark.enraged = ark.enraged;
+    in.ark.defeatTimer = static_cast<float>(ark.defeatTimer);
+    if (d != nullptr && d->id == DimId::JorvPocket) {
+        if (const std::shared_ptr<const JorvGenome> genome = d->generator().jorvGenome()) {
+            applyJorvAtmosphere(sky, *genome);
+            in.pocket.genome = true;
+            in.pocket.glowMode = genome->glowMode;
+            in.pocket.kind = genome->env.kind;
+            in.pocket.cloud = genome->cloud;
+        }
+        in.pocket.pulse = pocketPulse(s.frame.now, d->generator().seed());
+    }
+    if (d != nullptr && d->id == DimId::Dungeon) {
+        in.dungeonElement = VoroRadeveve::detectElement(d->world, s.player.pos);
+        if (in.dungeonElement >= 0)
+            in.dungeonSky = VoroRadeveve::skyColor(in.dungeonElement);
+    }
     if (d != nullptr && inWorld(s)) {
         const glm::vec3 eye = s.player.eyePos();
         in.eyeBlock = static_cast<int>(d->world.getBlock(static_cast<int>(std::floor(eye.x)),
@@ -335,7 +403,8 @@ void musicThemeStep(Session& s)
             runChooseMusic(s, d, m.theme);
     }
 
-    int theme = world && d->entities ? bossTheme(d->entities->entities(), s.player.pos, m.theme) : 0;
+    const bool arkFight = s.frame.story.ark.fight;
+    int theme = world && d->entities && !arkFight ? bossTheme(d->entities->entities(), s.player.pos, m.theme) : 0;
     if (theme == 0 && world && d->id == DimId::RevavAri)
         theme = stormTheme(f.disasters.storm, m.theme);
     const bool poop = world && d->id == DimId::Poop;
@@ -348,8 +417,8 @@ void musicThemeStep(Session& s)
     if (choose && !capture && world)
         runChooseMusic(s, d, theme);
 
-    // The danger reading arrives with the threat guide.
-    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, 0.0f);
+    // The player's own danger reading arrives with the threat guide.
+    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, arkFight ? 1.0f : 0.0f);
 }
 
 } // namespace tevak2

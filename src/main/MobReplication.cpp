@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace tevak2 {
 
@@ -101,6 +102,70 @@ TornadoState fromNetTornado(const net::TornadoState& t)
     s.intensity = t.intensity;
     s.secondsRemaining = t.secondsRemaining;
     s.ageSeconds = t.ageSeconds;
+    return s;
+}
+
+namespace {
+
+bool finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool finite(std::initializer_list<float> values)
+{
+    for (const float f : values)
+        if (!std::isfinite(f))
+            return false;
+    return true;
+}
+
+} // namespace
+
+HurricaneState fromNetHurricane(const net::CataclysmHurricaneState& h)
+{
+    HurricaneState s;
+    if (!finite(h.center) || !finite({h.radius, h.intensity, h.rotation, h.ageSeconds}))
+        return s;
+    s.active = h.active != 0;
+    s.eye = h.center;
+    s.radius = std::max(h.radius, 0.0f);
+    s.intensity = std::clamp(h.intensity, 0.0f, 1.5f);
+    s.rotation = h.rotation < 0.0f ? -1.0f : 1.0f;
+    s.ageSeconds = std::max(h.ageSeconds, 0.0f);
+    s.seed = h.seed == 0 ? 1 : h.seed;
+    return s;
+}
+
+TsunamiState fromNetTsunami(const net::CataclysmTsunamiState& t)
+{
+    TsunamiState s;
+    if (!finite(t.origin) || !finite(t.direction) || !finite(t.front) ||
+        !finite({t.intensity, t.ageSeconds, t.secondsRemaining}))
+        return s;
+    s.active = t.active != 0;
+    s.origin = t.origin;
+    s.direction = t.direction;
+    s.front = t.front;
+    s.intensity = std::clamp(t.intensity, 0.0f, 1.5f);
+    s.ageSeconds = std::max(t.ageSeconds, 0.0f);
+    s.secondsRemaining = std::max(t.secondsRemaining, 0.0f);
+    s.seed = t.seed == 0 ? 1 : t.seed;
+    return s;
+}
+
+EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& e)
+{
+    EarthquakeState s;
+    if (!finite(e.epicenter) || !finite({e.magnitude, e.intensity, e.ageSeconds, e.secondsRemaining}))
+        return s;
+    s.active = e.active != 0;
+    s.epicenter = e.epicenter;
+    s.magnitude = std::max(e.magnitude, 0.0f);
+    s.intensity = std::clamp(e.intensity, 0.0f, 1.5f);
+    s.ageSeconds = std::max(e.ageSeconds, 0.0f);
+    s.duration = s.ageSeconds + std::max(e.secondsRemaining, 0.0f); // the local state keeps the whole length
+    s.seed = e.seed == 0 ? 1 : e.seed;
     return s;
 }
 

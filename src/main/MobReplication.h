@@ -5,6 +5,7 @@
 // harmful put back in range. Main thread only.
 
 #include "net/MobState.h"
+#include "world/Cataclysm.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -33,6 +34,11 @@ std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const 
 
 TornadoState fromNetTornado(const net::TornadoState& t);
 net::TornadoState toNetTornado(const TornadoState& t);
+// The host's disaster records as local states; a record with a value that is
+// not finite reads as inactive.
+HurricaneState fromNetHurricane(const net::CataclysmHurricaneState& h);
+TsunamiState fromNetTsunami(const net::CataclysmTsunamiState& t);
+EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& e);
 
 // Guests riding a replicated mob show as its owner with the ridden mark. A ride
 // in a pocket or dungeon run counts only where it is that guest's own world
