@@ -350,7 +350,8 @@ void gradeFrameSky(Session& s, SkyParams& sky)
     in.pollution = s.play.glue.pollutionPoints;
     in.flicker = s.frame.effects.screenFlicker;
     const MushroomTrip::Visuals trip = s.trip.visuals();
-    in.tripStrength = trip.intensity;
+    in.tripWash = trip.skyWash;
+    in.tripStrength = trip.washStrength;
     in.fancySky = s.settings.fancySky;
     in.clouds = s.settings.clouds;
     in.blankFade = m.blankFade;
