@@ -4,9 +4,13 @@
 #include "main/FrameHead.h"
 #include "main/FrameState.h"
 #include "main/Present.h"
+#include "main/GameState.h"
 #include "main/SessionStart.h"
+#include "world/Weather.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace tevak2 {
 namespace {
@@ -132,6 +136,32 @@ TEST(SessionStart, FloraSeedIsNeverZero)
 {
     EXPECT_EQ(floraSeedFor(0xF10A17u), 0x51F10A17u);
     EXPECT_EQ(floraSeedFor(1337u), 1337u ^ 0xF10A17u);
+}
+
+TEST(SessionStart, StartTimeAndStagedRain)
+{
+    struct Row {
+        float time, want;
+    } rows[] = {{-1.0f, 0.3f}, {0.0f, 0.0f}, {0.75f, 0.75f}, {2.25f, 0.25f}, {std::nanf(""), 0.3f}};
+    for (const Row& r : rows)
+        EXPECT_FLOAT_EQ(startTimeOfDay(r.time), r.want) << r.time;
+
+    Weather w;
+    w.timeOfDay = 0.5f;
+    stageRain(w);
+    EXPECT_TRUE(w.raining);
+    EXPECT_GT(w.rainLevel(), 0.5f) << "the first frame already shows the rain";
+    EXPECT_NEAR(w.timeOfDay, 0.5f + 18.0f / w.dayLength, 1e-4f) << "the day clock runs with it";
+}
+
+TEST(Present, SystemCursorHiddenUnderTheGamesOwnPointer)
+{
+    namespace G = GameState;
+    EXPECT_TRUE(systemCursorHidden(G::Paused, false)) << "the pause menu draws its pointer";
+    EXPECT_TRUE(systemCursorHidden(G::Dead, false));
+    EXPECT_TRUE(systemCursorHidden(G::Title, false));
+    EXPECT_TRUE(systemCursorHidden(G::Playing, true)) << "the inventory screen draws its own";
+    EXPECT_FALSE(systemCursorHidden(G::Playing, false)) << "other screens of play use the system's";
 }
 
 } // namespace

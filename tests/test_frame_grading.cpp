@@ -3,6 +3,7 @@
 #include "entity/Entity.h"
 #include "main/FrameGrading.h"
 #include "main/Sky.h"
+#include "world/gen/JorvGenome.h"
 
 #include <gtest/gtest.h>
 
@@ -223,4 +224,90 @@ TEST(FrameGrading, StormTintRaisesTheStormScalarAndOnlyInRevavAri)
     SkyParams dark;
     gradeSky(dark, in, &storm);
     EXPECT_FLOAT_EQ(storm, 0.85f);
+}
+
+TEST(FrameGrading, PocketGlowAndDungeonElementTintTheSky)
+{
+    struct Case {
+        const char* what;
+        int glowMode, kind;
+        float cloud, pulse;
+        float storm, clouds;
+    } cases[] = {
+        {"no glow: calm", 0, 0, 0.9f, 1.0f, 0.0f, 0.0f},
+        {"a steady glow", 2, 0, 0.0f, 0.0f, 0.85f, 0.85f},
+        {"a pulse at its height", 1, 0, 0.0f, 1.0f, 0.85f, 0.85f},
+        {"a pulse at its low", 3, 1, 0.9f, 0.0f, 0.35f, 0.35f},
+        {"a relief of kind 2 keeps its own heavier clouds", 1, 2, 0.9f, 0.0f, 0.35f, 0.9f},
+        {"but never thins them below the glow", 2, 2, 0.2f, 0.0f, 0.85f, 0.85f},
+    };
+    for (const Case& c : cases) {
+        SkyGrade in;
+        in.dim = DimId::JorvPocket;
+        in.pocket = {true, c.glowMode, c.kind, c.cloud, c.pulse};
+        SkyParams sky;
+        float storm = -1.0f;
+        gradeSky(sky, in, &storm);
+        EXPECT_NEAR(storm, c.storm, 1e-5f) << c.what;
+        EXPECT_NEAR(sky.cloudAmt, c.clouds, 1e-5f) << c.what;
+    }
+    SkyGrade cloudsOff;
+    cloudsOff.dim = DimId::JorvPocket;
+    cloudsOff.pocket = {true, 2, 2, 0.9f, 0.0f};
+    cloudsOff.clouds = false;
+    SkyParams off;
+    gradeSky(off, cloudsOff);
+    EXPECT_EQ(off.cloudAmt, 0.0f) << "the clouds setting holds in a pocket too";
+    SkyGrade noGenome;
+    noGenome.dim = DimId::JorvPocket;
+    float storm = -1.0f;
+    SkyParams sky;
+    gradeSky(sky, noGenome, &storm);
+    EXPECT_EQ(storm, 0.0f) << "a pocket without a genome keeps its base sky";
+    EXPECT_NEAR(pocketPulse(0.0, 0), 0.5f, 1e-6f);
+    EXPECT_NEAR(pocketPulse(0.0, 1000), 0.5f, 1e-6f) << "only the seed's last two digits count";
+
+    SkyGrade dungeon;
+    dungeon.dim = DimId::Dungeon;
+    dungeon.dungeonSky = {1.0f, 0.0f, 0.5f};
+    SkyParams plain;
+    plain.zenith = plain.horizon = plain.fogColor = plain.sunColor = glm::vec3(0.0f);
+    SkyParams tinted = plain;
+    gradeSky(tinted, dungeon);
+    expectColour(tinted.zenith, plain.zenith, "outside any element room nothing changes");
+    dungeon.dungeonElement = 4;
+    gradeSky(tinted, dungeon);
+    expectColour(tinted.zenith, {0.24f * 0.58f, 0.0f, 0.12f * 0.58f}, "zenith");
+    expectColour(tinted.horizon, {0.62f * 0.72f, 0.0f, 0.31f * 0.72f}, "horizon");
+    expectColour(tinted.fogColor, {0.34f * 0.62f, 0.0f, 0.17f * 0.62f}, "fog");
+    expectColour(tinted.sunColor, {0.5f, 0.0f, 0.25f}, "sun");
+}
+
+TEST(FrameGrading, PocketGenomeSetsTheAtmosphere)
+{
+    JorvGenome legacy;
+    legacy.version = 1;
+    legacy.env.sky[0] = legacy.env.sky[1] = legacy.env.sky[2] = 1.0f;
+    SkyParams sky;
+    sky.dayLight = 1.0f;
+    applyJorvAtmosphere(sky, legacy);
+    expectColour(sky.zenith, glm::vec3(1.0f), "legacy zenith");
+    expectColour(sky.horizon, glm::vec3(0.91f), "legacy horizon");
+    expectColour(sky.fogColor, glm::vec3(0.91f), "legacy fog");
+    EXPECT_FLOAT_EQ(sky.dayLight, 1.0f) << "a legacy genome keeps the daylight";
+
+    JorvGenome current;
+    current.daylightScale = 0.01f;
+    current.starFactor = 0.5f;
+    sky = SkyParams{};
+    sky.dayLight = 1.0f;
+    sky.starAlpha = 0.9f;
+    applyJorvAtmosphere(sky, current);
+    EXPECT_FLOAT_EQ(sky.dayLight, 0.05f);
+    EXPECT_FLOAT_EQ(sky.starAlpha, 0.9f) << "stars are never dimmed";
+    current.daylightScale = 3.0f;
+    sky.dayLight = 1.0f;
+    applyJorvAtmosphere(sky, current);
+    EXPECT_FLOAT_EQ(sky.dayLight, 1.2f);
+    expectColour(sky.zenith, glm::vec3(0.3f, 0.5f, 0.9f) * (1.2f * 0.7f + 0.3f), "current zenith");
 }

@@ -1005,10 +1005,10 @@ TEST(HostDisasterRecords, ReceivedValuesArePutBackInRange)
         EXPECT_EQ(el.intensity, r.strength) << r.in;
     }
     net::CataclysmHurricaneState spin;
-    spin.spin = -0.6f;
+    spin.rotation = -0.6f;
     EXPECT_EQ(fromNetHurricane(spin).rotation, -1.0f);
-    spin.spin = 0.8f;
-    EXPECT_EQ(fromNetHurricane(spin).rotation, 0.8f);
+    spin.rotation = 0.8f;
+    EXPECT_EQ(fromNetHurricane(spin).rotation, 1.0f) << "the local storm keeps only the direction";
     spin.seed = 1;
     EXPECT_EQ(fromNetHurricane(spin).seed, 1u);
 

@@ -148,3 +148,18 @@ TEST_F(HudPanelsGl, ModeGuideCard)
     s.modeGuide.guideMode = 8;
     draw(s, "mode_guide");
 }
+
+TEST_F(HudPanelsGl, FinalBossEntranceCard)
+{
+    Session s;
+    playing(s);
+    StoryState& ark = s.story;
+    ark.fight = true;
+    ark.bossType = EntityType::Zuvovoz;
+    ark.introTimer = 3.0;
+    const Frame f = draw(s, "boss_card");
+    const glm::ivec3 band = f.at(40, kH / 2);
+    EXPECT_LT(band.r + band.g + band.b, 140) << "the card's dark band crosses the view";
+    const glm::ivec3 sky = f.at(40, 40);
+    EXPECT_GT(sky.b, 150) << "above the band the world shows";
+}

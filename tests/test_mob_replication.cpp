@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace tevak2;
@@ -134,4 +135,34 @@ TEST(MobReplication, ReceivedTornadoIsPutBackInRange)
     t.visualSeed = 1;
     EXPECT_EQ(fromNetTornado(t).kind, 5);
     EXPECT_EQ(fromNetTornado(t).visualSeed, 1u);
+}
+
+TEST(MobReplication, HostDisasterRecordsBecomeLocalStates)
+{
+    net::CataclysmHurricaneState h;
+    h.active = 1;
+    h.center = {10, 70, -4};
+    h.intensity = 3.0f;
+    h.seed = 0;
+    const HurricaneState hs = fromNetHurricane(h);
+    EXPECT_TRUE(hs.active);
+    EXPECT_EQ(hs.eye, glm::vec3(10, 70, -4));
+    EXPECT_EQ(hs.intensity, 1.5f) << "held to the record's range";
+    EXPECT_EQ(hs.seed, 1u);
+
+    net::CataclysmEarthquakeState e;
+    e.active = 1;
+    e.ageSeconds = 4.0f;
+    e.secondsRemaining = 6.0f;
+    EXPECT_FLOAT_EQ(fromNetEarthquake(e).duration, 10.0f) << "the whole quake, from its age and what is left";
+
+    // A record carrying a value that is not finite shows nothing.
+    h.radius = std::nanf("");
+    EXPECT_FALSE(fromNetHurricane(h).active);
+    net::CataclysmTsunamiState t;
+    t.active = 1;
+    t.front.x = INFINITY;
+    EXPECT_FALSE(fromNetTsunami(t).active);
+    e.magnitude = -INFINITY;
+    EXPECT_FALSE(fromNetEarthquake(e).active);
 }

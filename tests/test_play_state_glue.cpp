@@ -4,6 +4,7 @@
 #include "block/ItemIds.h"
 #include "main/GameState.h"
 #include "main/PlayStateGlue.h"
+#include "main/StoryGlue.h"
 #include "player/Player.h"
 
 #include <gtest/gtest.h>
@@ -84,4 +85,11 @@ TEST(PlayStateGlue, SimulationGate)
         SimulationGate g{r.state, r.networked, r.capture, r.live, r.intro};
         EXPECT_EQ(simulationRuns(g), r.runs) << r.name;
     }
+    StoryState ark;
+    ark.introTimer = 4.0;
+    EXPECT_FALSE(bossIntroRunning(ark)) << "a timer left over from an ended fight holds nothing";
+    ark.fight = true;
+    EXPECT_TRUE(bossIntroRunning(ark));
+    ark.introTimer = 0.0;
+    EXPECT_FALSE(bossIntroRunning(ark)) << "skipped or over";
 }

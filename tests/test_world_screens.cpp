@@ -144,3 +144,53 @@ TEST(HudPanels, HeldNamesAndLiquidOverlays)
     EXPECT_EQ(liquidOverlayFor(95).tile, 256);
     EXPECT_EQ(liquidOverlayFor(9).tile, 18) << "water and anything else";
 }
+
+TEST(WorldScreens, TuningWheelDescribesTheHoveredEntry)
+{
+    std::vector<JorvTuningWheel::Entry> entries(3);
+    entries[0].sample = 1;
+    entries[1].fromInventory = true;
+    entries[1].block = 99;
+    entries[2].sample = 7; // past the sample list
+    const std::vector<JorvSample> samples(2);
+    const std::string inventory = jorvWheelHoverText(entries, 1, samples);
+    ASSERT_GE(inventory.size(), 17u);
+    EXPECT_EQ(inventory.substr(inventory.size() - 17), " (FROM INVENTORY)") << "an inventory block, not yet a sample";
+    EXPECT_EQ(jorvWheelHoverText(entries, 0, samples).find("INVENTORY"), std::string::npos);
+    for (const int hovered : {-2, -1, 2, 3})
+        EXPECT_TRUE(jorvWheelHoverText(entries, hovered, samples).empty()) << "hovered " << hovered;
+}
+
+TEST(WorldScreens, FinalBossCardsFadeThroughTheEntranceAndTheDefeat)
+{
+    StoryState ark;
+    EXPECT_TRUE(finalBossCard(ark).title.empty()) << "no fight, no defeat: no card";
+
+    ark.fight = true;
+    ark.bossType = EntityType::Zuvovoz;
+    ark.introTimer = 6.5;
+    FinalBossCard card = finalBossCard(ark);
+    EXPECT_EQ(card.title, "ZUVOVOZ");
+    EXPECT_EQ(card.subtitle, "THE FINAL BOSS");
+    EXPECT_TRUE(card.skipHint);
+    EXPECT_FLOAT_EQ(card.alpha, 0.0f) << "the card fades in";
+    ark.introTimer = 3.0;
+    EXPECT_FLOAT_EQ(finalBossCard(ark).alpha, 1.0f);
+    ark.bossType = EntityType::Zorvek;
+    card = finalBossCard(ark);
+    EXPECT_EQ(card.title, "ZORVEK");
+    EXPECT_EQ(card.subtitle, "FLOOD-GOD OF THE ARK");
+    ark.introTimer = 0.0;
+    EXPECT_TRUE(finalBossCard(ark).title.empty()) << "skipped or over: the card goes";
+
+    ark.fight = false;
+    ark.bossType = EntityType::Zuvovoz;
+    ark.defeatTimer = 2.5;
+    card = finalBossCard(ark);
+    EXPECT_EQ(card.title, "ZUVOVOZ DEFEATED");
+    EXPECT_EQ(card.subtitle, "THE FLOOD RECEDES");
+    EXPECT_FALSE(card.skipHint);
+    EXPECT_FLOAT_EQ(card.alpha, 1.0f);
+    ark.defeatTimer = 0.3;
+    EXPECT_NEAR(finalBossCard(ark).alpha, 0.5f, 1e-5f) << "and fades out";
+}

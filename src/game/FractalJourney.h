@@ -11,6 +11,8 @@ class FractalJourney {
 public:
     int phase() const { return 0; }
     float dissolution() const { return 0.0f; }
+    // Back to the journey's start at that clock time.
+    void reset(double now) {}
 
     float elapsed = 0.0f; // seconds of the journey
     glm::vec2 dropPos{0.5f};

@@ -25,6 +25,20 @@ struct JorvSample {
     bool operator==(const JorvSample&) const = default;
 };
 
+// A sample made from a block item, and a sample in words: declared with no
+// effect until the pocket gun lands.
+inline JorvSample sampleFromBlock(uint16_t block)
+{
+    JorvSample s;
+    s.block = block;
+    s.fromInventory = 1;
+    return s;
+}
+inline std::string describeJorvSample(const JorvSample& sample)
+{
+    return {};
+}
+
 // The pocket gun's tuning in words: declared with no effect until the pocket gun lands.
 inline std::string describeJorvTuning(const std::vector<JorvSample>& samples)
 {

@@ -32,6 +32,8 @@ public:
     // The post-effect inputs of a trip; a staged trip keeps them for the first frames.
     struct Visuals {
         float intensity = 0.0f;
+        glm::vec3 skyWash{0.0f}; // the sky's wash colour
+        float washStrength = 0.0f; // 0 without a trip
     };
     // A phantom player seen during the trip.
     struct Phantom {

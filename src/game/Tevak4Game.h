@@ -9,6 +9,10 @@
 namespace tevak2 {
 
 class AudioManager;
+class HudRenderer;
+namespace rhi {
+class Device;
+}
 struct Input;
 
 class Tevak4Game {
@@ -19,6 +23,8 @@ public:
     // Escape in the game; true when that left it.
     bool escape(double now) { return false; }
     bool consumePrizePending() { return false; }
+    // Draws the game while it runs.
+    void render(HudRenderer& hud, rhi::Device& device, double now) {}
 };
 
 } // namespace tevak2

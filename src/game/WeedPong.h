@@ -9,6 +9,7 @@
 
 namespace tevak2 {
 
+class HudRenderer;
 struct Input;
 
 struct WeedPongState {
@@ -22,5 +23,8 @@ inline int32_t weedPongUpdate(WeedPongState& state, Input& input, float dt)
 {
     return 0;
 }
+
+// Draws the match while it is active.
+inline void renderWeedPong(HudRenderer& hud, WeedPongState& state) {}
 
 } // namespace tevak2

@@ -2,12 +2,15 @@
 
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
+#include "main/MobReplication.h"
 #include "main/Music.h"
 #include "main/Sky.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "world/CataclysmSystem.h"
 #include "world/Dimension.h"
+#include "world/VoroRadeveve.h"
+#include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
@@ -23,6 +26,20 @@ constexpr int kWater = 15, kLava = 16, kSulfuricWater = 108;
 glm::vec3 toward(const glm::vec3& c, const glm::vec3& target, float w)
 {
     return c * (1.0f - w) + target * w;
+}
+
+void pocketSky(SkyParams& sky, float& storm, const PocketSky& p)
+{
+    storm = p.glowMode == 0 ? 0.0f : p.glowMode == 2 ? 0.85f : 0.35f + 0.5f * p.pulse;
+    sky.cloudAmt = p.kind >= 2 && p.cloud > storm ? p.cloud : storm;
+}
+
+void dungeonSky(SkyParams& sky, const glm::vec3& c)
+{
+    sky.zenith = toward(sky.zenith, 0.24f * c, 0.58f);
+    sky.horizon = toward(sky.horizon, 0.62f * c, 0.72f);
+    sky.fogColor = toward(sky.fogColor, 0.34f * c, 0.62f);
+    sky.sunColor = toward(sky.sunColor, c, 0.5f);
 }
 
 void stormTint(SkyParams& sky, float& storm, float v)
@@ -148,10 +165,15 @@ void runChooseMusic(Session& s, Dimension* d, int theme)
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
     MusicPlace place{s.frame.activeDim, d, s.player.pos, false, theme};
-    chooseMusic(choice, place, false, m.blankRoom);
+    chooseMusic(choice, place, s.story.fight, m.blankRoom);
 }
 
 } // namespace
+
+float pocketPulse(double t, uint32_t seed)
+{
+    return 0.5f + 0.5f * static_cast<float>(std::sin(0.018 * t + static_cast<double>(seed % 100)));
+}
 
 float smogStrength(int points)
 {
@@ -163,6 +185,10 @@ float smogStrength(int points)
 bool gradeSky(SkyParams& sky, const SkyGrade& in, float* stormOut)
 {
     float storm = 0.0f;
+    if (in.dim == DimId::JorvPocket && in.pocket.genome)
+        pocketSky(sky, storm, in.pocket);
+    if (in.dim == DimId::Dungeon && in.dungeonElement >= 0)
+        dungeonSky(sky, in.dungeonSky);
     const float v = in.clientStormShown ? 1.0f : in.storm;
     if (in.dim == DimId::RevavAri && v > 0.0f)
         stormTint(sky, storm, v);
@@ -177,7 +203,9 @@ bool gradeSky(SkyParams& sky, const SkyGrade& in, float* stormOut)
     if (in.tripStrength > 0.0f && in.dim != DimId::Fractal)
         tripWash(sky, in.tripWash, in.tripStrength);
     sky.fancySky = in.fancySky ? 1.0f : 0.0f;
-    if (!in.clouds || (in.dim != DimId::Overworld && in.dim != DimId::RevavAri))
+    // A pocket's clouds are its genome's weather; elsewhere only two worlds have clouds.
+    const bool cloudy = in.dim == DimId::Overworld || in.dim == DimId::RevavAri || in.dim == DimId::JorvPocket;
+    if (!in.clouds || !cloudy)
         sky.cloudAmt = 0.0f;
     if (in.blankFade > 0.0f)
         blankRoom(sky, in.blankFade);
@@ -308,11 +336,27 @@ void gradeFrameSky(Session& s, SkyParams& sky)
     in.pollution = s.play.glue.pollutionPoints;
     in.flicker = s.frame.effects.screenFlicker;
     const MushroomTrip::Visuals trip = s.trip.visuals();
-    in.tripStrength = trip.intensity;
+    in.tripWash = trip.skyWash;
+    in.tripStrength = trip.washStrength;
     in.fancySky = s.settings.fancySky;
     in.clouds = s.settings.clouds;
     in.blankFade = m.blankFade;
     in.ark = s.story.arkSky();
+    if (d != nullptr && d->id == DimId::JorvPocket) {
+        if (const std::shared_ptr<const JorvGenome> genome = d->generator().jorvGenome()) {
+            applyJorvAtmosphere(sky, *genome);
+            in.pocket.genome = true;
+            in.pocket.glowMode = genome->glowMode;
+            in.pocket.kind = genome->env.kind;
+            in.pocket.cloud = genome->cloud;
+        }
+        in.pocket.pulse = pocketPulse(s.frame.now, d->generator().seed());
+    }
+    if (d != nullptr && d->id == DimId::Dungeon) {
+        in.dungeonElement = VoroRadeveve::detectElement(d->world, s.player.pos);
+        if (in.dungeonElement >= 0)
+            in.dungeonSky = VoroRadeveve::skyColor(in.dungeonElement);
+    }
     if (d != nullptr && inWorld(s)) {
         const glm::vec3 eye = s.player.eyePos();
         in.eyeBlock = static_cast<int>(d->world.getBlock(static_cast<int>(std::floor(eye.x)),
@@ -343,7 +387,8 @@ void musicThemeStep(Session& s)
             runChooseMusic(s, d, m.theme);
     }
 
-    int theme = world && d->entities ? bossTheme(d->entities->entities(), s.player.pos, m.theme) : 0;
+    const bool arkFight = s.story.fight;
+    int theme = world && d->entities && !arkFight ? bossTheme(d->entities->entities(), s.player.pos, m.theme) : 0;
     if (theme == 0 && world && d->id == DimId::RevavAri)
         theme = stormTheme(f.disasters.storm, m.theme);
     const bool poop = world && d->id == DimId::Poop;
@@ -356,8 +401,8 @@ void musicThemeStep(Session& s)
     if (choose && !capture && world)
         runChooseMusic(s, d, theme);
 
-    // The danger reading arrives with the threat guide.
-    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, 0.0f);
+    // The player's own danger reading arrives with the threat guide.
+    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, arkFight ? 1.0f : 0.0f);
 }
 
 } // namespace tevak2

@@ -60,8 +60,20 @@ struct ArkSky {
     float defeatTimer = 0.0f;
 };
 
+// A pocket world's sky: its genome's glow and clouds, and the pass's pulse.
+struct PocketSky {
+    bool genome = false; // the pocket's generator has a genome
+    int glowMode = 1; // 0 none, 2 steady, else pulsing
+    int kind = 0;
+    float cloud = 0.0f;
+    float pulse = 0.0f; // 0..1
+};
+
 struct SkyGrade {
     DimId dim = DimId::Overworld;
+    PocketSky pocket;     // read in a pocket world
+    int dungeonElement = -1; // the dungeon room's element under the player, negative none
+    glm::vec3 dungeonSky{0.0f}; // that element's sky colour
     float storm = 0.0f;   // Revav Ari's storm value
     float flicker = 0.0f; // the player's screen flicker
     int pollution = 0;    // Jade pollution points in the player's chunk
@@ -81,6 +93,8 @@ struct SkyGrade {
 bool gradeSky(SkyParams& sky, const SkyGrade& in, float* storm = nullptr);
 // The sky view of a tornado: the variant's dark flag read from its kind.
 TornadoView tornadoView(const TornadoState& t);
+// The pocket's glow pulse at clock time t for the pocket world's seed.
+float pocketPulse(double t, uint32_t seed);
 // Jade smog strength for the pollution points of a chunk.
 float smogStrength(int points);
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace tevak2 {
 
@@ -141,6 +142,70 @@ TornadoState fromNetTornado(const net::TornadoState& t)
     return s;
 }
 
+namespace {
+
+bool finite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool finite(std::initializer_list<float> values)
+{
+    for (const float f : values)
+        if (!std::isfinite(f))
+            return false;
+    return true;
+}
+
+} // namespace
+
+HurricaneState fromNetHurricane(const net::CataclysmHurricaneState& h)
+{
+    HurricaneState s;
+    if (!finite(h.center) || !finite({h.radius, h.intensity, h.rotation, h.ageSeconds}))
+        return s;
+    s.active = h.active != 0;
+    s.eye = h.center;
+    s.radius = std::max(h.radius, 0.0f);
+    s.intensity = std::clamp(h.intensity, 0.0f, 1.5f);
+    s.rotation = h.rotation < 0.0f ? -1.0f : 1.0f;
+    s.ageSeconds = std::max(h.ageSeconds, 0.0f);
+    s.seed = h.seed == 0 ? 1 : h.seed;
+    return s;
+}
+
+TsunamiState fromNetTsunami(const net::CataclysmTsunamiState& t)
+{
+    TsunamiState s;
+    if (!finite(t.origin) || !finite(t.direction) || !finite(t.front) ||
+        !finite({t.intensity, t.ageSeconds, t.secondsRemaining}))
+        return s;
+    s.active = t.active != 0;
+    s.origin = t.origin;
+    s.direction = t.direction;
+    s.front = t.front;
+    s.intensity = std::clamp(t.intensity, 0.0f, 1.5f);
+    s.ageSeconds = std::max(t.ageSeconds, 0.0f);
+    s.secondsRemaining = std::max(t.secondsRemaining, 0.0f);
+    s.seed = t.seed == 0 ? 1 : t.seed;
+    return s;
+}
+
+EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& e)
+{
+    EarthquakeState s;
+    if (!finite(e.epicenter) || !finite({e.magnitude, e.intensity, e.ageSeconds, e.secondsRemaining}))
+        return s;
+    s.active = e.active != 0;
+    s.epicenter = e.epicenter;
+    s.magnitude = std::max(e.magnitude, 0.0f);
+    s.intensity = std::clamp(e.intensity, 0.0f, 1.5f);
+    s.ageSeconds = std::max(e.ageSeconds, 0.0f);
+    s.duration = s.ageSeconds + std::max(e.secondsRemaining, 0.0f); // the local state keeps the whole length
+    s.seed = e.seed == 0 ? 1 : e.seed;
+    return s;
+}
+
 net::TornadoState toNetTornado(const TornadoState& t)
 {
     net::TornadoState n;
@@ -176,67 +241,9 @@ net::CataclysmSnapshot toNetCataclysm(DimId dim, const CataclysmSystem& system)
     const TsunamiState& t = system.tsunami();
     out.tsunami = {t.active, t.origin, t.direction, t.front, t.intensity, t.ageSeconds, t.secondsRemaining, t.seed};
     const EarthquakeState& e = system.earthquake();
-    out.earthquake = {e.active, e.epicenter, e.magnitude, e.intensity, e.ageSeconds, e.duration, e.seed};
+    out.earthquake = {e.active, e.epicenter, e.magnitude, e.intensity, e.ageSeconds,
+                     std::max(e.duration - e.ageSeconds, 0.0f), e.seed};
     return out;
-}
-
-namespace {
-
-// A strength off the wire: 0 to 1.5, and 0 for a value that is not a number.
-float strength(float v)
-{
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.5f);
-}
-// A size or time off the wire: never negative, 0 for a value that is not a number.
-float nonNegative(float v)
-{
-    return std::isnan(v) || v < 0.0f ? 0.0f : v;
-}
-uint32_t seedOf(uint32_t seed)
-{
-    return seed == 0 ? 1 : seed;
-}
-
-} // namespace
-
-HurricaneState fromNetHurricane(const net::CataclysmHurricaneState& n)
-{
-    HurricaneState h;
-    h.active = n.active;
-    h.eye = n.center;
-    h.radius = nonNegative(n.radius);
-    h.intensity = strength(n.intensity);
-    h.rotation = n.spin < 0.0f ? -1.0f : n.spin;
-    h.ageSeconds = nonNegative(n.ageSeconds);
-    h.seed = seedOf(n.seed);
-    return h;
-}
-
-TsunamiState fromNetTsunami(const net::CataclysmTsunamiState& n)
-{
-    TsunamiState t;
-    t.active = n.active;
-    t.origin = n.origin;
-    t.direction = n.direction;
-    t.front = n.front;
-    t.intensity = strength(n.intensity);
-    t.ageSeconds = nonNegative(n.ageSeconds);
-    t.secondsRemaining = nonNegative(n.secondsRemaining);
-    t.seed = seedOf(n.seed);
-    return t;
-}
-
-EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& n)
-{
-    EarthquakeState e;
-    e.active = n.active;
-    e.epicenter = n.center;
-    e.magnitude = nonNegative(n.magnitude);
-    e.intensity = strength(n.intensity);
-    e.ageSeconds = nonNegative(n.ageSeconds);
-    e.duration = nonNegative(n.secondsRemaining);
-    e.seed = seedOf(n.seed);
-    return e;
 }
 
 void readHostDisasters(const net::CataclysmSnapshot& n, HostDisasters& out)

@@ -40,15 +40,15 @@ std::vector<net::MobState> collectReplicatedMobs(Dimension& d, DimId dim, const 
 
 TornadoState fromNetTornado(const net::TornadoState& t);
 net::TornadoState toNetTornado(const TornadoState& t);
+// The host's disaster records as local states; a record with a value that is
+// not finite reads as inactive.
+HurricaneState fromNetHurricane(const net::CataclysmHurricaneState& h);
+TsunamiState fromNetTsunami(const net::CataclysmTsunamiState& t);
+EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& e);
 
 // The host's Revav Ari disasters for the wire: at most four tornadoes and the
 // three events, always named as Revav Ari's.
 net::CataclysmSnapshot toNetCataclysm(DimId dim, const CataclysmSystem& system);
-// A received disaster record with every field a damaged or hostile packet could
-// make harmful put back in range.
-HurricaneState fromNetHurricane(const net::CataclysmHurricaneState& n);
-TsunamiState fromNetTsunami(const net::CataclysmTsunamiState& n);
-EarthquakeState fromNetEarthquake(const net::CataclysmEarthquakeState& n);
 
 // The host's disasters of a dimension as a client draws them.
 struct HostDisasters {

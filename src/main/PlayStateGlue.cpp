@@ -9,6 +9,8 @@
 #include "main/Streaming.h"
 #include "util/KeyCodes.h"
 #include "world/Dimension.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +27,10 @@ constexpr float kPoisonSeconds = 12.0f;
 // click or a confirming key hides it. Either way the presses are spent.
 void modeGuide(Session& s, Dimension& d)
 {
+    if (s.args.captureRun() && s.args.modeGuide)
+        s.modeGuide.open = true;
+    else if (!s.args.captureRun() && d.id != DimId::Fractal)
+        s.modeGuide.guideMode = s.modeGuide.hudMode = static_cast<int32_t>(s.player.mode); // silently
     if (d.id == DimId::Fractal)
         return;
     Input& in = s.input;
@@ -39,6 +45,8 @@ void modeGuide(Session& s, Dimension& d)
         return;
     }
     if (s.chat.isOpen || (s.inventoryScreen && s.inventoryScreen->isOpen()))
+        return;
+    if (s.inventoryScreen && s.inventoryScreen->capturesKeyboard(in))
         return;
     if (bindPressed(in, s.settings, Bind::ModeGuide)) {
         s.modeGuide.open = true;
@@ -63,6 +71,9 @@ void armour(Session& s, Dimension& d)
         p.maxHealthBonus = f.bonusHealth;
         p.applyStatBonuses();
     }
+    // The thunder curse's flash fades; nothing else lowers it.
+    float& flicker = s.frame.effects.screenFlicker;
+    flicker = std::max(flicker - s.frame.stepLength, 0.0f);
 }
 
 // Step 6: the Jade pollution of the player's chunk.
@@ -76,6 +87,11 @@ void pollution(Session& s, Dimension& d)
     const int32_t phase = pollutionPhase(points);
     g.pollutionPoints = points;
     p.speedScale = points > 1000 ? 0.75f : 1.0f;
+    // A pocket's gravity is its genome's, 30 being the usual pull.
+    p.gravityScale = 1.0f;
+    if (d.id == DimId::JorvPocket)
+        if (const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome())
+            p.gravityScale = genome->env.gravity / 30.0f;
     p.sprintAllowed = points <= 2000;
     p.foodHeals = points <= 2000;
     if (pollutionWarns(g, phase, d.id, chunk, p.mode)) {
@@ -128,7 +144,7 @@ void mushroomTrip(Session& s, Dimension& d)
             s.chat.close();
             if (s.inventoryScreen)
                 s.inventoryScreen->close();
-            // The journey's own reset arrives with the side modes.
+            s.journey.reset(s.frame.now);
             if (travelToDimension(s, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
                 trip.distortion = 0.0f;
                 s.audio.play(SoundId::Explode, 0.8f);
@@ -214,8 +230,8 @@ bool worldSimulates(const Session& s)
 
 bool worldInputRuns(const Session& s)
 {
-    // The Dodivuv scenes arrive with the story itself.
-    return s.frame.gameState == GameState::Playing && !s.travel.status.requested && !bossIntroRunning(s);
+    return s.frame.gameState == GameState::Playing && !s.travel.status.requested && !bossIntroRunning(s) &&
+           !s.frame.storyScene.running;
 }
 
 bool simulationRuns(const SimulationGate& g)

@@ -58,6 +58,18 @@ void drawPointer(Session& s)
     s.device->endPass(s.device->currentEncoder());
 }
 
+// Releasing the pointer shows the system cursor; over a drawn pointer it goes
+// hidden again, so a pause or death menu shows one pointer, not two.
+void syncSystemCursor(Session& s)
+{
+    if (!s.interactiveRun || !s.window || !s.window->handle || s.window->cursorCaptured)
+        return;
+    const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    const bool hide = systemCursorHidden(s.frame.gameState, inventoryOpen);
+    if (hide != (glfwGetInputMode(s.window->handle, GLFW_CURSOR) == GLFW_CURSOR_HIDDEN))
+        s.window->setCursorHidden(hide);
+}
+
 void streamTestReport(Session& s)
 {
     std::vector<double> samples = s.frame.streamTestMs;
@@ -286,9 +298,15 @@ double frameCapSleep(double now, double interval, double& deadline)
     return wait;
 }
 
+bool systemCursorHidden(int32_t gameState, bool inventoryOpen)
+{
+    return gameState != GameState::Playing || inventoryOpen;
+}
+
 void presentFrame(Session& s)
 {
     drawPointer(s);
+    syncSystemCursor(s);
     ++s.frame.frameCounter;
     if (s.args.frames >= 1 && s.frame.frameCounter == s.args.frames)
         endOfRun(s);

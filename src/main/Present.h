@@ -20,6 +20,11 @@ struct Session;
 
 void presentFrame(Session& s);
 
+// Whether the system cursor stays hidden while the pointer is free: the game
+// draws its own over the menus and the inventory screen draws one of its own;
+// only the other screens of play use the system's.
+bool systemCursorHidden(int32_t gameState, bool inventoryOpen);
+
 // The frame limit of the pass: the settings' cap with the background and
 // stream-mode floors, and whether the software limiter holds the loop to it.
 struct FrameCap {

@@ -27,10 +27,12 @@
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/PowerGrid.h"
+#include "world/Weather.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <future>
@@ -541,6 +543,21 @@ uint32_t floraSeedFor(uint32_t worldSeed)
     return state != 0 ? state : 0x51F10A17u;
 }
 
+float startTimeOfDay(float time)
+{
+    if (!(time >= 0.0f) || !std::isfinite(time))
+        return 0.3f;
+    return time - std::floor(time);
+}
+
+void stageRain(Weather& weather)
+{
+    weather.raining = true;
+    weather.changeTimer = 30.0f;
+    for (int i = 0; i < 60; ++i)
+        weather.update(0.3f, false);
+}
+
 std::optional<int> startSession(Session& s)
 {
     if (!s.clock)
@@ -550,6 +567,7 @@ std::optional<int> startSession(Session& s)
     s.settings.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
 
     s.worldState.storyDefault = s.args.story;
+    s.worldState.startTimeOfDay = s.args.time; // worlds made later start there too
     s.worldState.savingEnabled = s.interactiveRun;
     wireOverworld(s);
     makeSessionObjects(s);
@@ -559,6 +577,8 @@ std::optional<int> startSession(Session& s)
         s.frame.whitespaceDissolve = 0.72f;
     applyWorkingSettings(s);
     startPose(s);
+    if (s.args.time >= 0.0f)
+        s.weather.timeOfDay = startTimeOfDay(s.args.time);
     if (s.soundFontLoad.valid())
         s.soundFontLoad.get();
     s.frame.lastFrameTime = s.clock();
@@ -566,6 +586,8 @@ std::optional<int> startSession(Session& s)
     firstGameState(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
+    if (s.args.rain || s.args.tornado)
+        stageRain(s.weather);
     if (auto status = startNetworkSession(s))
         return status;
     handOverToTheLoop(s);

@@ -7,9 +7,17 @@
 
 namespace tevak2 {
 
+class Weather;
+
 // "host:port" split at the last colon; a port outside 1..65535, or none, gives 25667.
 void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& port);
 // "address:port" split at the first colon; without one the port is defaultPort.
 void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port);
+
+// The day clock a "--time" value starts at: its fractional part, or 0.3 when negative.
+float startTimeOfDay(float time);
+// "--rain": a spell of rain with 30 s left, run on for 18 s of weather (the day
+// clock with it) so the first frames already show it falling.
+void stageRain(Weather& weather);
 
 } // namespace tevak2

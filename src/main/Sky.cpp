@@ -1,6 +1,9 @@
 #include "main/Sky.h"
 
 #include "util/Log.h"
+#include "world/gen/JorvGenome.h"
+
+#include <algorithm>
 
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -70,6 +73,25 @@ SkyParams dimSky(DimId dim, SkyParams sky)
     if (row.celestial != kKeep)
         sky.celestialVisibility = row.celestial;
     return sky;
+}
+
+void applyJorvAtmosphere(SkyParams& sky, const JorvGenome& g)
+{
+    auto vec = [](const float (&c)[3]) { return glm::vec3(c[0], c[1], c[2]); };
+    if (g.legacy()) {
+        const float k = sky.dayLight * 0.7f + 0.3f;
+        sky.zenith = vec(g.env.sky) * k;
+        sky.horizon = sky.zenith * 0.7f + 0.21f;
+        sky.fogColor = sky.horizon;
+        return;
+    }
+    sky.dayLight = std::clamp(sky.dayLight * g.daylightScale, 0.05f, 1.2f);
+    const float k = sky.dayLight * 0.7f + 0.3f;
+    sky.zenith = vec(g.zenithColor) * k;
+    sky.horizon = vec(g.horizonColor) * k;
+    sky.fogColor = vec(g.fogColor) * k;
+    sky.sunColor = vec(g.sunColor);
+    sky.starAlpha = std::max(sky.starAlpha, (1.0f - 0.6f * sky.dayLight) * g.starFactor);
 }
 
 bool SkyRenderer::init(rhi::Device& dev)

@@ -14,9 +14,13 @@
 namespace tevak2 {
 
 enum class DimId : uint8_t;
+struct JorvGenome;
 
 // The weather's record adjusted for a dimension; the Overworld and unknown ids keep it.
 SkyParams dimSky(DimId dim, SkyParams sky);
+// A pocket's genome recolours its sky: a legacy genome tints it, a current one
+// sets its colours, scales its daylight and may light its stars.
+void applyJorvAtmosphere(SkyParams& sky, const JorvGenome& genome);
 
 class SkyRenderer {
 public:

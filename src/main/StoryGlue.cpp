@@ -327,9 +327,14 @@ void developerKeys(Session& s)
 
 } // namespace
 
+bool bossIntroRunning(const StoryState& story)
+{
+    return story.fight && story.introTimer > 0.0;
+}
+
 bool bossIntroRunning(const Session& s)
 {
-    return s.story.fight && s.story.introTimer > 0.0;
+    return bossIntroRunning(s.story);
 }
 
 void storyGlue(Session& s)

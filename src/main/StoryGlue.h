@@ -86,5 +86,6 @@ inline int32_t nextDebugMode(int32_t mode)
 void storyGlue(Session& s);
 // The boss intro holds the player: no world input, no simulation offline.
 bool bossIntroRunning(const Session& s);
+bool bossIntroRunning(const StoryState& story);
 
 } // namespace tevak2

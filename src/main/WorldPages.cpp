@@ -676,6 +676,7 @@ void placeInTutorial(Session& s)
     p.syncCamera();
     p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
     s.level.tutorialStage = 0;
+    s.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
     if (Dimension* d = activeDimension(s)) {
         d->containers.entries.clear();
         TutorialWorld::stockContainers(d->containers);

@@ -285,6 +285,53 @@ void drawStormNotices(Session& s, Dimension& d)
                lines[i]);
 }
 
+// Step 7: the tuning wheel with its hovered sample and the current tuning.
+void drawJorvWheel(Session& s)
+{
+    JorvTuningWheel& wheel = s.play.screens.jorvWheel;
+    if (!wheel.isOpen())
+        return;
+    const std::string hover = jorvWheelHoverText(wheel.entries(), wheel.hovered, s.level.jorvSamples);
+    wheel.render(s.hud, s.itemAtlas, describeJorvTuning(s.level.jorvSamples), hover);
+}
+
+// Steps 9 to 11: achievements, the adventure journal and the crafting viewer.
+void drawProgressScreens(Session& s)
+{
+    ScreenInputState& sc = s.play.screens;
+    if (sc.achievements.isOpen())
+        sc.achievements.render(s.hud, s.blockAtlas, s.level.achievements, s.level.achievementsHigh,
+                               Settings::keyName(s.settings.key(Bind::Achievements)) + " OR ESC CLOSES");
+    if (sc.journal.isOpen()) {
+        AdventureContext context; // a fresh snapshot of the adventure facts
+        sc.journal.render(s.hud, s.itemAtlas, s.worldState.journal, context);
+    }
+    if (sc.viewer.isOpen())
+        sc.viewer.render(s.hud, s.itemAtlas);
+}
+
+// Step 19: the final boss's entrance card, or Zuvovoz's defeat card.
+void drawFinalBossCard(Session& s)
+{
+    const FinalBossCard card = finalBossCard(s.story);
+    if (card.title.empty() || !(card.alpha > 0.0f))
+        return;
+    HudRenderer& hud = s.hud;
+    const float W = hud.width, H = hud.height, a = card.alpha;
+    const float band = 150, y = H * 0.5f - band * 0.5f;
+    hud.rect(0, y, W, band, {0, 0, 0, 0.72f * a});
+    hud.rect(0, y, W, 2, {0.9f, 0.75f, 0.3f, 0.9f * a});
+    hud.rect(0, y + band - 2, W, 2, {0.9f, 0.75f, 0.3f, 0.9f * a});
+    auto centred = [&](float ty, float scale, const glm::vec4& colour, const std::string& text) {
+        const float w = uidraw::textWidth(hud, text, scale);
+        hudSay(s, kScreenToast, (W - w) / 2, ty, scale, colour, text);
+    };
+    centred(y + 28, 3.2f, {1, 0.93f, 0.78f, a}, card.title);
+    centred(y + 90, 1.3f, {0.95f, 0.78f, 0.4f, a}, card.subtitle);
+    if (card.skipHint)
+        centred(y + band + 14, 1.05f, {0.9f, 0.92f, 0.95f, a}, "CLICK TO SKIP");
+}
+
 // Step 17: the achievement toast.
 void drawAchievementToast(Session& s)
 {
@@ -387,6 +434,41 @@ std::string effectRowText(uint8_t type, int32_t amplifier, float timeLeft, float
 }
 
 
+std::string jorvWheelHoverText(const std::vector<JorvTuningWheel::Entry>& entries, int hovered,
+                               const std::vector<JorvSample>& samples)
+{
+    if (hovered < 0 || static_cast<size_t>(hovered) >= entries.size())
+        return {};
+    const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(hovered)];
+    if (e.fromInventory)
+        return describeJorvSample(sampleFromBlock(e.block)) + " (FROM INVENTORY)";
+    if (e.sample < 0 || static_cast<size_t>(e.sample) >= samples.size())
+        return {};
+    return describeJorvSample(samples[static_cast<size_t>(e.sample)]);
+}
+
+FinalBossCard finalBossCard(const StoryState& ark)
+{
+    constexpr double kIntro = 6.5, kDefeat = 5.0, kFade = 0.6;
+    FinalBossCard card;
+    auto fade = [&](double left, double length) {
+        const double shown = length - left;
+        return static_cast<float>(std::clamp(std::min(shown, left) / kFade, 0.0, 1.0));
+    };
+    if (ark.fight && ark.introTimer > 0.0) {
+        const bool zuvovoz = ark.bossType == EntityType::Zuvovoz;
+        card.title = zuvovoz ? "ZUVOVOZ" : "ZORVEK";
+        card.subtitle = zuvovoz ? "THE FINAL BOSS" : "FLOOD-GOD OF THE ARK";
+        card.alpha = fade(std::min(ark.introTimer, kIntro), kIntro);
+        card.skipHint = true;
+    } else if (!ark.fight && ark.defeatTimer > 0.0 && ark.bossType == EntityType::Zuvovoz) {
+        card.title = "ZUVOVOZ DEFEATED";
+        card.subtitle = "THE FLOOD RECEDES";
+        card.alpha = fade(std::min(ark.defeatTimer, kDefeat), kDefeat);
+    }
+    return card;
+}
+
 std::string stormBannerLine(const StormView& v)
 {
     if (!(v.threat > 0.0f))
@@ -440,18 +522,30 @@ void drawScreensOverWorld(Session& s)
 {
     FrameState& f = s.frame;
     const bool playing = f.gameState == GameState::Playing;
+    ScreenInputState& sc = s.play.screens;
     const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
-    // Steps 1 and 2 (quick hotbar search, the school game, pong, the world-cup
-    // match) come with those games.
+    if (!sc.pong.active && !sc.worldCup.active())
+        renderQuickHotbarSearch(s.hud, s.itemAtlas, sc.quick, f.now);
+    if (sc.school.active() && s.device)
+        sc.school.render(s.hud, *s.device, f.now);
+    if (sc.pong.active)
+        renderWeedPong(s.hud, sc.pong);
+    if (sc.worldCup.active())
+        sc.worldCup.render(s.hud);
     if (playing && inventoryOpen)
         s.inventoryScreen->render(s.hud, s.itemAtlas, static_cast<float>(f.now));
-    // Step 4 (trade and cat creator screens) comes with the village trade and the cat creator.
+    if (sc.trade.isOpen())
+        sc.trade.render(s.hud, s.itemAtlas);
+    if (sc.catCreator.isOpen())
+        sc.catCreator.render(s.hud, s.itemAtlas);
     Dimension* d = currentDimension(s);
-    if (d && minimapHeld(s) && !inventoryOpen)
+    if (d && minimapHeld(s) && !inventoryOpen && !sc.stats.isOpen() && !sc.journal.isOpen())
         drawMinimap(s, *d);
-    // Steps 6 and 7 (stats screen, pocket-gun tuning wheel) come with those screens.
+    if (sc.stats.isOpen())
+        sc.stats.render(s.hud, s.player, Settings::keyName(s.settings.key(Bind::Stats)) + " OR ESC CLOSES");
+    drawJorvWheel(s);
     s.play.modeWheel.render(s.hud);
-    // Steps 9 to 11 (achievements, journal, crafting viewer) come with progression.
+    drawProgressScreens(s);
     drawControllerPrompts(s);
     drawChat(s);
     drawCredits(s);
@@ -462,7 +556,7 @@ void drawScreensOverWorld(Session& s)
     drawAchievementToast(s);
     if (d && d->entities)
         drawBossBar(s.hud, nearestBossBar(d->entities->entities(), s.player.pos));
-    // Step 19 (final-boss cards) comes with the final bosses' entrances.
+    drawFinalBossCard(s);
     drawEffects(s);
 }
 

@@ -6,7 +6,10 @@
 // order and builds what main shows for them. Main thread only.
 
 #include "entity/EntityType.h"
+#include "game/JorvSample.h"
 #include "main/HudState.h"
+#include "main/StoryGlue.h"
+#include "ui/JorvTuningWheel.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -76,6 +79,25 @@ std::string tornadoDetailLine(bool exposed, int stage, float distance, float cou
 float achievementToastAlpha(float timeLeft, bool capture);
 // The credits page's font line.
 std::string creditsFontLine(const std::string& fontName);
+
+// ---- Pocket-gun tuning wheel ----
+
+// What the wheel says of its hovered entry: an inventory block is described as
+// the sample it would make, plus " (FROM INVENTORY)"; nothing hovered: empty.
+std::string jorvWheelHoverText(const std::vector<JorvTuningWheel::Entry>& entries, int hovered,
+                               const std::vector<JorvSample>& samples);
+
+// ---- Final-boss cards ----
+
+struct FinalBossCard {
+    std::string title;    // empty: no card
+    std::string subtitle;
+    float alpha = 0.0f;
+    bool skipHint = false; // "CLICK TO SKIP" during an entrance
+};
+// The entrance card while the intro runs, or Zuvovoz's defeat card while the
+// defeat countdown runs, each faded in and out.
+FinalBossCard finalBossCard(const StoryState& ark);
 
 // Everything of this file in drawing order, over the world while playing,
 // paused or dead (the pointer's screens only while playing).

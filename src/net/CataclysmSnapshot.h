@@ -14,17 +14,17 @@
 namespace tevak2::net {
 
 struct CataclysmHurricaneState {
-    bool active = false;
+    uint8_t active = 0;
     glm::vec3 center{0.0f};
     float radius = 0.0f;
     float intensity = 0.0f;
-    float spin = 1.0f;
+    float rotation = 1.0f;
     float ageSeconds = 0.0f;
     uint32_t seed = 1;
 };
 
 struct CataclysmTsunamiState {
-    bool active = false;
+    uint8_t active = 0;
     glm::vec3 origin{0.0f};
     glm::vec3 direction{1.0f, 0.0f, 0.0f};
     glm::vec3 front{0.0f};
@@ -35,8 +35,8 @@ struct CataclysmTsunamiState {
 };
 
 struct CataclysmEarthquakeState {
-    bool active = false;
-    glm::vec3 center{0.0f};
+    uint8_t active = 0;
+    glm::vec3 epicenter{0.0f};
     float magnitude = 0.0f;
     float intensity = 0.0f;
     float ageSeconds = 0.0f;

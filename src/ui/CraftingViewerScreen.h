@@ -7,7 +7,9 @@ struct GLFWwindow;
 
 namespace tevak2 {
 
+class HudRenderer;
 struct Input;
+class Texture;
 
 class CraftingViewerScreen {
 public:
@@ -19,6 +21,7 @@ public:
     // Bit 0: the step sound; bit 1: the close sound.
     int update(Input& input, GLFWwindow* window) { return 0; }
     void page(int delta) {}
+    void render(HudRenderer& hud, const Texture& items) {}
 };
 
 } // namespace tevak2

@@ -10,6 +10,7 @@
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct GLFWwindow;
@@ -19,6 +20,8 @@ namespace tevak2 {
 class Inventory;
 struct Input;
 class HudRenderer;
+struct Player;
+class Texture;
 
 class VillagerTradeScreen {
 public:
@@ -31,6 +34,7 @@ public:
     void close() {}
     // The village project of the screen's villager, -1 for none.
     int32_t project() const { return -1; }
+    void render(HudRenderer& hud, const Texture& items) {}
 };
 
 class StatsScreen {
@@ -38,6 +42,7 @@ public:
     bool isOpen() const { return false; }
     void open() {}
     void close() {}
+    void render(HudRenderer& hud, Player& player, const std::string& hint) {}
 };
 
 class AchievementsScreen {
@@ -47,6 +52,8 @@ public:
     void close() {}
     void previousPage() {}
     void nextPage() {}
+    // bits, bitsHigh: the world's achievement words; hint closes the footer.
+    void render(HudRenderer& hud, const Texture& blocks, uint64_t bits, uint64_t bitsHigh, const std::string& hint) {}
 };
 
 // What the journal asks of the game after a pass: one-shot requests.
@@ -75,6 +82,7 @@ public:
     void update(Input& input, HudRenderer& hud, glm::vec2 pointer, const std::vector<uint8_t>& pinned) {}
     // The requests of the last update, cleared.
     JournalRequests takeRequests() { return {}; }
+    void render(HudRenderer& hud, const Texture& items, AdventureJournalState& state, AdventureContext& context) {}
 };
 
 class CatCreatorScreen {
@@ -83,6 +91,7 @@ public:
     void close() {}
     // One pass of the screen's input; bit 0 a tick, bit 1 the closing chime.
     int update(Input& input, GLFWwindow* window, glm::vec2 pointer, glm::vec2 screenSize) { return 0; }
+    void render(HudRenderer& hud, const Texture& items) {}
 };
 
 // The World Cup match: 1 won, 2 lost, 3 forfeited, 0 still running.
@@ -91,6 +100,7 @@ public:
     bool active() const { return false; }
     int32_t update(bool kick, bool secondary, float dt, glm::vec2 move) { return 0; }
     void stop() {}
+    void render(HudRenderer& hud) {}
 };
 
 } // namespace tevak2

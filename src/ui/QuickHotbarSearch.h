@@ -11,7 +11,9 @@
 
 namespace tevak2 {
 
+class HudRenderer;
 class Inventory;
+class Texture;
 
 struct QuickInventoryChoice {
     uint16_t item = 0;
@@ -40,6 +42,11 @@ inline void closeQuickSearch(QuickHotbarSearchState& state, Inventory& inventory
     state.aim = {0.0f, -92.0f};
     state.selected = 0;
     state.firstVisible = 0;
+}
+
+// Draws the open overlay or the equipped banner; nothing until the search lands.
+inline void renderQuickHotbarSearch(HudRenderer& hud, const Texture& items, QuickHotbarSearchState& state, double now)
+{
 }
 
 } // namespace tevak2

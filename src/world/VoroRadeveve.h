@@ -67,6 +67,8 @@ public:
     // nothing ends until the runs land.
     bool retireIfUnoccupied(Dimension& run, uint32_t id, const std::vector<glm::vec3>& players) { return false; }
     static glm::vec3 skyColor(int element) { return glm::vec3(0.5f); }
+    // The element of the dungeon room at a position, negative for none.
+    static int detectElement(const World& world, const glm::vec3& pos) { return -1; }
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
     // The ten kill counters of a player slot (0 to 31).
     static std::array<uint32_t, 10> playerKills(int slot) { return {}; }

@@ -42,6 +42,11 @@ struct JorvGenome {
     float zenithColor[3] = {0.3f, 0.5f, 0.9f};
     float horizonColor[3] = {0.7f, 0.8f, 0.9f};
     float fogColor[3] = {0.7f, 0.8f, 0.9f};
+    float sunColor[3] = {1.0f, 0.96f, 0.88f};
+    float daylightScale = 1.0f;
+    float starFactor = 0.0f;
+    uint8_t glowMode = 1; // 0 no glow, 2 a steady glow, else pulsing
+    float cloud = 0.0f;   // the pocket's own cloud cover, 0..1
     uint8_t biome = 2;    // the single biome of a version 2 pocket (Plains)
     uint8_t fauna[6] = {0, 0, 0, 0, 0, 0};
     int32_t arrivalY = 112;
