@@ -129,8 +129,8 @@ std::vector<int32_t> visiblePortalViews(const std::array<PortalPair, 9>& pairs, 
     for (int32_t i = 0; i < 18; ++i) {
         const PortalPair& pair = pairs[static_cast<size_t>(i / 2)];
         const PortalOpening& o = pair.p[i % 2];
-        // Both ends must be drawable: this one's chunk and the partner's far side.
-        if (!pair.linked() || !liveHere(o, dim, instance) || !chunkLoaded(o) || !chunkLoaded(pair.p[1 - i % 2]))
+        // The view shows the partner's side: its chunks must be there.
+        if (!pair.linked() || !liveHere(o, dim, instance) || !chunkLoaded(pair.p[1 - i % 2]))
             continue;
         const float distance = glm::length(o.center - eye);
         // An eye inside the outline may sit a hair behind the plane and still see through.
