@@ -1,10 +1,14 @@
 #pragma once
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
 
 namespace tevak2 {
 
 class Chunk;
+class HudRenderer;
+class Texture;
 
 // The story town's saved state.
 struct DodivuvState {
@@ -44,6 +48,9 @@ float roadDistance(int x, int z);
 int surfaceY(int x, int z);
 // Writes the town and its ruins into a freshly generated overworld chunk.
 void stamp(Chunk& chunk);
+// The story's overlay over play: (HUD, item atlas, story, player position,
+// dimension, gamepad in use, clock). Draws nothing until the story lands.
+inline void draw(HudRenderer&, const Texture&, const DodivuvState&, const glm::vec3&, int, bool, float) {}
 
 } // namespace Dodivuv
 } // namespace tevak2
