@@ -11,10 +11,12 @@
 #include "main/Args.h"
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
+#include "main/HeistWarning.h"
 #include "main/HostGlue.h"
 #include "main/HostState.h"
 #include "net/InterpBuffer.h"
 #include "main/MenuCues.h"
+#include "main/OreGadget.h"
 #include "main/PlayState.h"
 #include "main/SessionHooks.h"
 #include "main/TravelStatus.h"
@@ -169,6 +171,8 @@ struct Session {
     VehicleSeat vehicleSeat; // the local player's seat in the cars and the bus
     BulletHoles bulletHoles;
     FishingGame fishing;
+    OreSurveyState oreSurvey;
+    HeistWarning heistWarning;
     PortalGunState portalGun;
     PortalViewOverride portalOverride;
     WorldPassContext worldPassContext;
