@@ -193,12 +193,14 @@ void drawCarPanel(Session& s)
            car.boosting ? glm::vec4(1, 0.7f, 0.3f, 1) : glm::vec4(0.8f, 0.9f, 1, 1), boost);
     const std::string info = carInfoLine(carModelName(car.model), carCameraName(s.play.carCamera),
                                          radioStationName(s.worldState.radio, s.worldState.radioStation));
-    hudSay(s, kPanelCar, (hud.width - uidraw::textWidth(hud, info, 0.8f)) / 2, by + 32, 0.8f,
-           {0.75f, 0.82f, 0.9f, 0.95f}, info);
+    const float iw = uidraw::textWidth(hud, info, 0.8f);
+    hud.roundedRect((hud.width - iw) / 2 - 10, by + 28, iw + 20, 20, 5, {0.01f, 0.02f, 0.04f, 0.7f});
+    hudSay(s, kPanelCar, (hud.width - iw) / 2, by + 32, 0.8f, {0.8f, 0.88f, 0.95f, 1}, info);
     const std::string controls =
         "W GAS  S REGEN/BRAKE  W+S LAUNCH  SHIFT DRIFT  CTRL NITRO  C CAMERA  R RADIO  E EXIT";
     const float scale = invFitScale(hud, controls, hud.width - 48, 0.75f);
     const float cw = uidraw::textWidth(hud, controls, scale);
+    hud.roundedRect((hud.width - cw) / 2 - 10, hud.height - 26, cw + 20, 20, 5, {0.01f, 0.02f, 0.04f, 0.7f});
     hudSay(s, kPanelCar, (hud.width - cw) / 2, hud.height - 22, scale, {0.8f, 0.84f, 0.9f, 0.9f}, controls);
 }
 
