@@ -108,6 +108,16 @@ TEST(HudPanelTexts, BuiltTextsFollowTheirRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want);
+    // The gate's prompts by the block under the aim.
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(arkGatePrompt(BlockId::Stone, true, true, "ARK"), Lines{});
+    EXPECT_EQ(arkGatePrompt(BlockId::ForgeInscription, false, false, ""), (Lines{"RIGHT-CLICK", "READ FORGE NOTES"}));
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkSocketJade, false, true, "").back(), "HOLD SHARD + RIGHT-CLICK TO OFFER");
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkSocketWeedFilled, true, true, "").back(), "OFFERED");
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkFrame, false, true, "ARK"),
+              (Lines{"SIX OFFERINGS OPEN THE PASSAGE", "RIGHT-CLICK TO READ"}));
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkPassage, true, true, "NOAH'S ARK"), (Lines{"STEP THROUGH", "NOAH'S ARK"}));
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkSeal, true, false, "X"), Lines{"RETURN TO THE SIXFOLD GATE"});
     EXPECT_EQ(heistPadChoices(1), (std::vector<std::string>{"Pay 4096 drug credits", "Steal", "Back away"}));
     EXPECT_EQ(heistPadChoices(3), (std::vector<std::string>{"Take it anyway", "Back away"}));
     EXPECT_STREQ(gearLetter(0.31f), "D");

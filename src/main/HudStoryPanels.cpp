@@ -359,13 +359,14 @@ void drawChamberLines(Session& s)
         return;
     HudRenderer& hud = s.hud;
     const ChamberRunState& run = s.activeWorld.run;
-    const double now = s.frame.now;
+    // The chamber run keeps its times on the window clock.
+    const double clock = s.clock ? s.clock() : s.frame.now;
     const int chamber = crucible::chamberAt(s.player.pos);
     std::vector<std::string> lines;
     if (chamber >= 0) {
         double gate = -1.0;
         for (double until : run.doorOpenUntil)
-            gate = std::max(gate, until - now);
+            gate = std::max(gate, until - clock);
         if (gate > 0.0)
             lines.push_back(chamberGateLine(static_cast<float>(gate)));
         const crucible::Chamber& c = crucible::chamber(chamber);
@@ -383,7 +384,6 @@ void drawChamberLines(Session& s)
         hud.rect(x, y, w * run.lift.progress(), 6, {0.42f, 1.0f, 0.74f, 1});
         hudMark(s, kPanelChambers, x, y, "lift " + std::to_string(std::lround(run.lift.progress() * 100)));
     }
-    const double clock = s.clock ? s.clock() : now;
     if (run.clearedChamber >= 0 && clock < run.bannerUntil) {
         if (run.clearedChamber >= kLastChamber)
             resultCard(s, "PORTAL DEVICE UNLOCKED", "All 24 tests complete. The device is yours.");
