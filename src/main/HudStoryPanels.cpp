@@ -119,7 +119,7 @@ void threatGuidePanel(Session& s)
     const ThreatGuideEntry entry = threatGuideEntry(e.type);
     const bool night = s.weather.isNight();
     const ThreatDisposition disposition = threatDisposition(e, s.frame.activeDim, night, false);
-    const bool detailed = altHeld(s);
+    const bool detailed = altHeld(s) || s.args.vmPose == "details";
     std::vector<std::string> lines{threatCardName(static_cast<int>(e.type)),
                                    threatDispositionLabel(disposition)};
     if (detailed) {
