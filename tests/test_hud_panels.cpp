@@ -118,6 +118,14 @@ TEST(HudPanelTexts, BuiltTextsFollowTheirRules)
               (Lines{"SIX OFFERINGS OPEN THE PASSAGE", "RIGHT-CLICK TO READ"}));
     EXPECT_EQ(arkGatePrompt(BlockId::ArkPassage, true, true, "NOAH'S ARK"), (Lines{"STEP THROUGH", "NOAH'S ARK"}));
     EXPECT_EQ(arkGatePrompt(BlockId::ArkSeal, true, false, "X"), Lines{"RETURN TO THE SIXFOLD GATE"});
+    // The campaign's card shows on the change to started, never for a world loaded started.
+    int8_t seen = -1;
+    EXPECT_FALSE(campaignJustStarted(seen, true));
+    EXPECT_FALSE(campaignJustStarted(seen, true));
+    seen = -1;
+    EXPECT_FALSE(campaignJustStarted(seen, false));
+    EXPECT_TRUE(campaignJustStarted(seen, true));
+    EXPECT_FALSE(campaignJustStarted(seen, true));
     EXPECT_EQ(heistPadChoices(1), (std::vector<std::string>{"Pay 4096 drug credits", "Steal", "Back away"}));
     EXPECT_EQ(heistPadChoices(3), (std::vector<std::string>{"Take it anyway", "Back away"}));
     EXPECT_STREQ(gearLetter(0.31f), "D");

@@ -145,6 +145,9 @@ std::string heistNoticeTitle(const std::string& noun);
 std::vector<std::string> heistPadChoices(int target);
 // The gate's prompt lines for the block under the aim; empty off the gate.
 std::vector<std::string> arkGatePrompt(BlockId block, bool unlocked, bool overworld, const std::string& target);
+// True on the pass the sewer campaign is first seen started after being seen
+// not started; a world loaded with it already started shows no card.
+bool campaignJustStarted(int8_t& seen, bool started);
 // The field-note card's title for a creature kind.
 std::string threatCardName(int type);
 // The winter quest's step title and text for stages 1 to 4.

@@ -35,6 +35,8 @@ struct HudPanelState {
     bool trailCardShown = false; // the trail's opening card shows once per world
     double trailCardStart = -1.0;
     LocatorFold winterFold, journalFold, scatlingFold, guideFold;
+    int8_t scatlingStarted = -1; // the sewer campaign's start as last seen; -1 not yet seen
+    double scatlingCardUntil = 0.0;
     // The Scatling world's strongholds for the eye of the Second, built for a seed.
     std::shared_ptr<WorldGen> strongholdGen;
     uint32_t strongholdSeed = 0;

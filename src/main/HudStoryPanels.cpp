@@ -247,12 +247,28 @@ void trailCard(Session& s)
     }
 }
 
-// Panel 37: the sewer campaign's locator in the Poop dimension.
+// Panel 37: the sewer campaign's locator in the Poop dimension, and its card
+// right after the campaign starts.
 void scatlingPanel(Session& s)
 {
     const ScatlingCampaignState& campaign = s.level.scatlingCampaign;
-    if (s.frame.activeDim != DimId::Poop || !ScatlingCampaign::started(campaign) || screenOpen(s))
+    HudPanelState& st = s.frame.hudPanels;
+    const bool started = ScatlingCampaign::started(campaign);
+    if (campaignJustStarted(st.scatlingStarted, started))
+        st.scatlingCardUntil = s.frame.now + 5.0;
+    if (s.frame.activeDim != DimId::Poop || !started || screenOpen(s))
         return;
+    if (s.frame.now < st.scatlingCardUntil) {
+        HudRenderer& hud = s.hud;
+        const char* const title = "THE SCATLING SEA";
+        const char* const line = "Repair a pump.   Win the World Cup.   Start the Purifier.";
+        const float w = uidraw::textWidth(hud, line, 1.1f) + 60, y = hud.height * 0.3f;
+        hud.roundedRect((hud.width - w) / 2, y - 16, w, 86, 10, {0.02f, 0.04f, 0.02f, 0.84f});
+        hudSay(s, kPanelScatling, (hud.width - uidraw::textWidth(hud, title, 2.2f)) / 2, y, 2.2f,
+               {0.6f, 0.85f, 0.3f, 1}, title);
+        hudSay(s, kPanelScatling, (hud.width - uidraw::textWidth(hud, line, 1.1f)) / 2, y + 40, 1.1f,
+               {0.9f, 0.94f, 0.86f, 1}, line);
+    }
     LocatorPanel card;
     card.kicker = "THE SCATLING SEA";
     card.title = ScatlingCampaign::stageTitle(campaign);
@@ -310,6 +326,13 @@ std::vector<std::string> arkGatePrompt(BlockId block, bool unlocked, bool overwo
     if (overworld)
         return {"STEP THROUGH", target};
     return {"RETURN TO THE SIXFOLD GATE"};
+}
+
+bool campaignJustStarted(int8_t& seen, bool started)
+{
+    const bool fresh = seen == 0 && started;
+    seen = started ? 1 : 0;
+    return fresh;
 }
 
 std::string threatCardName(int type)
