@@ -18,7 +18,9 @@ namespace {
 // core HUD, then every panel and screen of the loop with a busy state (time
 // badge, two compass lines, shotgun read-out and cross-hair, air, armour and
 // lube, the game-mode label, five chat lines and two effect rows). Argument 1
-// opens the chat console with its completion list.
+// opens the chat console with its completion list; argument 2 adds a driven
+// car, the fishing bite, the heist notice, three ore markers and the winter
+// quest's locator card.
 void hudFrameOverPlay(benchmark::State& state)
 {
     BlockRegistry::init();
@@ -42,7 +44,20 @@ void hudFrameOverPlay(benchmark::State& state)
     s->player.addEffect(EffectType::Regen, 12.0f, 0);
     for (int i = 0; i < 5; ++i)
         s->chat.addLine("<ada> message number " + std::to_string(i) + " about the road to the lake");
-    if (state.range(0) != 0) {
+    if (state.range(0) == 2) {
+        s->cars.resize(1);
+        s->cars[0].speed = 12;
+        s->vehicleSeat.drivenCar = 0;
+        s->fishing.phase = 3;
+        s->heistWarning.pending = true;
+        s->heistWarning.target = 1;
+        s->inventory.offhand() = ItemStack{items::OreGadget, 1};
+        s->oreSurvey.readout = {{BlockId::JadeCrystal, {20, 30, -8}, 24},
+                                {BlockId::FireGeodeOre, {-60, 12, 40}, 75},
+                                {BlockId::IceGeodeOre, {300, 40, 90}, 320}};
+        s->level.winterQuest.stage = 2;
+        s->level.winterQuest.village = {10, 60, 10};
+    } else if (state.range(0) != 0) {
         s->chat.open(true);
         s->chat.setLine("/ti");
         s->chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
@@ -62,6 +77,6 @@ void hudFrameOverPlay(benchmark::State& state)
     }
     WorldClock::get().speed = 1.0f;
 }
-BENCHMARK(hudFrameOverPlay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(hudFrameOverPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "player/SwordCharge.h"
 #include "render/HudRenderer.h"
 #include "ui/Chat.h"
+#include "ui/InventoryScreen.h"
 #include "ui/CompassBar.h"
 #include "world/LevelData.h"
 #include "ui/UiDraw.h"
@@ -89,11 +90,44 @@ TEST(HudPanelTexts, BuiltTextsFollowTheirRules)
         {asteroidLine(0), "ASTEROID IMPACT"},
         {journalTrailTitle("THE FIRST SHARD", 2), "THE SIXFOLD TRAIL  /  THE FIRST SHARD  /  SHARDS 2 OF 6"},
         {journalTrailTitle("X", 9), "THE SIXFOLD TRAIL  /  X  /  SHARDS 6 OF 6"},
+        {fishingLine(1), "CAST POWER - RELEASE RMB"},
+        {fishingLine(2), "BOBBER OUT... WAIT FOR THE SPLASH"},
+        {fishingLine(3), "FISH ON! PRESS RMB IN THE GREEN ZONE"},
+        {fishingLine(4), "RMB TO CAST AGAIN"},
+        {fishingLine(0), ""},
+        {fishingLine(9), ""},
+        {carInfoLine("HATCH", "CHASE", "RADIO OFF"), "HATCH   |   CHASE   |   RADIO OFF"},
+        {heistNoticeTitle("CAR"), "EVCO DEALERSHIP - SECURITY NOTICE: CAR"},
+        {chamberClearedTitle(4), "CHAMBER 04 CLEARED"},
+        {journalMarkerName("THE FIRST SHARD"), "Next: THE FIRST SHARD"},
+        {winterQuestStep(1).title, "Find Ribbon's trail"},
+        {winterQuestStep(3).text, "Dive at the coral, turn east, then north. Use Ribbon to send her home."},
+        {winterQuestStep(4).title, "Return to Winter"},
         {creditsFontLine(""), "FONT: BUILT-IN FALLBACK"},
         {creditsFontLine("DejaVu Sans"), "RANDOM INSTALLED FONT: DejaVu Sans"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.want);
+    // The gate's prompts by the block under the aim.
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(arkGatePrompt(BlockId::Stone, true, true, "ARK"), Lines{});
+    EXPECT_EQ(arkGatePrompt(BlockId::ForgeInscription, false, false, ""), (Lines{"RIGHT-CLICK", "READ FORGE NOTES"}));
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkSocketJade, false, true, "").back(), "HOLD SHARD + RIGHT-CLICK TO OFFER");
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkSocketWeedFilled, true, true, "").back(), "OFFERED");
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkFrame, false, true, "ARK"),
+              (Lines{"SIX OFFERINGS OPEN THE PASSAGE", "RIGHT-CLICK TO READ"}));
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkPassage, true, true, "NOAH'S ARK"), (Lines{"STEP THROUGH", "NOAH'S ARK"}));
+    EXPECT_EQ(arkGatePrompt(BlockId::ArkSeal, true, false, "X"), Lines{"RETURN TO THE SIXFOLD GATE"});
+    // The campaign's card shows on the change to started, never for a world loaded started.
+    int8_t seen = -1;
+    EXPECT_FALSE(campaignJustStarted(seen, true));
+    EXPECT_FALSE(campaignJustStarted(seen, true));
+    seen = -1;
+    EXPECT_FALSE(campaignJustStarted(seen, false));
+    EXPECT_TRUE(campaignJustStarted(seen, true));
+    EXPECT_FALSE(campaignJustStarted(seen, true));
+    EXPECT_EQ(heistPadChoices(1), (std::vector<std::string>{"Pay 4096 drug credits", "Steal", "Back away"}));
+    EXPECT_EQ(heistPadChoices(3), (std::vector<std::string>{"Take it anyway", "Back away"}));
     EXPECT_STREQ(gearLetter(0.31f), "D");
     EXPECT_STREQ(gearLetter(-0.31f), "R");
     EXPECT_STREQ(gearLetter(0.0f), "N");
@@ -278,6 +312,62 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
              p.s.frame.checkpointCardUntil = p.s.frame.now + 1;
          },
          kPanelChambers, "BACK AT THE CHECKPOINT"},
+        {"fishing bite", [](Playing& p) { p.s.fishing.phase = 3; }, kPanelFishing,
+         "FISH ON! PRESS RMB IN THE GREEN ZONE"},
+        {"fishing cast power", [](Playing& p) { p.s.fishing.phase = 1; }, kPanelFishing, "CAST POWER - RELEASE RMB"},
+        {"driven car",
+         [](Playing& p) {
+             p.s.cars.resize(2);
+             p.s.cars[1].speed = -10;
+             p.s.vehicleSeat.drivenCar = 1;
+         },
+         kPanelCar, "R   36 KM/H"},
+        {"heist notice",
+         [](Playing& p) {
+             p.s.play.screens.heist.pending = true;
+             p.s.play.screens.heist.target = 1;
+         },
+         kPanelHeist, "EVCO DEALERSHIP - SECURITY NOTICE: "},
+        {"ore survey open with nothing found",
+         [](Playing& p) {
+             p.hold(items::OreGadget);
+             p.s.oreSurvey.panelOpen = true;
+         },
+         kPanelOreGadget, "ORE GADGET  /  VEIN SURVEY"},
+        {"ore vein marker",
+         [](Playing& p) {
+             p.s.inventory.offhand() = ItemStack{items::OreGadget, 1};
+             p.s.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
+         },
+         kPanelOreGadget, "X"},
+        {"winter quest near the village",
+         [](Playing& p) {
+             p.s.level.winterQuest.stage = 2;
+             p.s.level.winterQuest.village = {40, 60, -30};
+         },
+         kPanelWinter, "#A Ribbon in the Deep"},
+        {"chamber cleared",
+         [](Playing& p) {
+             p.s.frame.activeDim = DimId::Crucible;
+             p.s.activeWorld.run.clearedChamber = 3;
+             p.s.activeWorld.run.bannerUntil = p.s.frame.now + 1;
+         },
+         kPanelChambers, "CHAMBER 04 CLEARED"},
+        {"last chamber cleared",
+         [](Playing& p) {
+             p.s.frame.activeDim = DimId::Crucible;
+             p.s.activeWorld.run.clearedChamber = 23;
+             p.s.activeWorld.run.bannerUntil = p.s.frame.now + 1;
+         },
+         kPanelChambers, "PORTAL DEVICE UNLOCKED"},
+        {"return lift departing",
+         [](Playing& p) {
+             p.s.frame.activeDim = DimId::Crucible;
+             p.s.activeWorld.run.lift.update(5, 0);
+             p.s.activeWorld.run.lift.update(5, 0.475f);
+         },
+         kPanelChambers, "#lift 50"},
+        {"trail card in a new world", [](Playing&) {}, kPanelTrailCard, "THE SIXFOLD TRAIL"},
         {"mode guide", [](Playing& p) {
              p.s.modeGuide.open = true;
              p.s.modeGuide.guideMode = 8;
@@ -369,6 +459,56 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
              p.s.frame.checkpointCardUntil = p.s.frame.now;
          },
          kPanelChambers},
+        {"fishing while idle", [](Playing&) {}, kPanelFishing},
+        {"fishing with the inventory open",
+         [](Playing& p) {
+             p.s.fishing.phase = 3;
+             p.s.inventoryScreen = std::make_unique<InventoryScreen>(p.s.inventory, p.s.settings);
+             p.s.inventoryScreen->open(false);
+         },
+         kPanelFishing},
+        {"car index out of range",
+         [](Playing& p) {
+             p.s.cars.resize(1);
+             p.s.vehicleSeat.drivenCar = 1;
+         },
+         kPanelCar},
+        {"no heist notice pending", [](Playing& p) { p.s.play.screens.heist.target = 1; }, kPanelHeist},
+        {"ore markers without the gadget",
+         [](Playing& p) {
+             p.s.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
+             p.s.oreSurvey.panelOpen = true;
+         },
+         kPanelOreGadget},
+        {"ore gadget in the off-hand behind the dislocator",
+         [](Playing& p) {
+             p.s.inventory.offhand() = ItemStack{items::OreGadget, 1};
+             p.hold(items::CervicalDislocator);
+             p.s.oreSurvey.readout.push_back({BlockId::JadeCrystal, {0, 20, 0}, 40});
+         },
+         kPanelOreGadget},
+        {"winter quest far from the village",
+         [](Playing& p) {
+             p.s.level.winterQuest.stage = 2;
+             p.s.level.winterQuest.village = {400, 60, -30};
+         },
+         kPanelWinter},
+        {"winter quest done",
+         [](Playing& p) {
+             p.s.level.winterQuest.stage = 5;
+             p.s.level.winterQuest.village = {10, 60, -20};
+         },
+         kPanelWinter},
+        {"chamber banner outside the chambers",
+         [](Playing& p) {
+             p.s.activeWorld.run.clearedChamber = 3;
+             p.s.activeWorld.run.bannerUntil = p.s.frame.now + 1;
+         },
+         kPanelChambers},
+        {"trail card with the journal off", [](Playing& p) { p.s.level.journalEnabled = false; }, kPanelTrailCard},
+        {"trail card in the tutorial world", [](Playing& p) { p.s.seed = TutorialWorld::kSeed; }, kPanelTrailCard},
+        {"trail card outside the overworld", [](Playing& p) { p.s.frame.activeDim = DimId::Inferno; },
+         kPanelTrailCard},
         {"no fun after both timers", [](Playing& p) { p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now; },
          kPanelNoFun},
     };
@@ -602,4 +742,25 @@ TEST(CompassBar, MarkersOfThisDimensionOnly)
     ASSERT_EQ(bar.size(), 2u);
     EXPECT_EQ(bar[0].text, "#compass 1");
     EXPECT_EQ(bar[1].text, "#Last death");
+}
+
+// A world opens with the hand at rest: no swing yet, so whatever is held is
+// fully charged and the core HUD draws no charge meter under the cross-hair.
+TEST(HudCoreFrame, FreshHandIsFullyChargedWhateverIsHeld)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const ItemId held[] = {ITEM_NONE, itemOfBlock(BlockId::Grass), items::WoodPickaxe, items::IronSword};
+    for (const ItemId id : held) {
+        SCOPED_TRACE(id);
+        Player player;
+        Inventory inventory;
+        PlayerController controller(player);
+        controller.inventory = &inventory;
+        inventory.slot(inventory.selected) = id == ITEM_NONE ? ItemStack{} : ItemStack{id, 1};
+        EXPECT_FLOAT_EQ(controller.attackCharge(), 1.0f);
+        // A swing empties the meter until the item's cooldown has passed.
+        controller.attackTimer = 0.0f;
+        EXPECT_FLOAT_EQ(controller.attackCharge(), 0.0f);
+    }
 }

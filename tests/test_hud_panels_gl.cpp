@@ -77,6 +77,7 @@ protected:
         s.frame.now = 50.0;
         s.frame.stepLength = 1.0f / 60.0f;
         s.player.pos = {212.4f, 71, -88.6f};
+        s.frame.hudPanels.trailCardShown = true; // its own picture below
     }
 };
 
@@ -162,4 +163,52 @@ TEST_F(HudPanelsGl, FinalBossEntranceCard)
     EXPECT_LT(band.r + band.g + band.b, 140) << "the card's dark band crosses the view";
     const glm::ivec3 sky = f.at(40, 40);
     EXPECT_GT(sky.b, 150) << "above the band the world shows";
+}
+
+TEST_F(HudPanelsGl, SideActivityPanels)
+{
+    Session s;
+    playing(s);
+    s.inventory.slot(s.inventory.selected) = ItemStack{items::OreGadget, 1};
+    s.oreSurvey.panelOpen = true;
+    s.oreSurvey.readout = {{BlockId::JadeCrystal, {230, 40, -70}, 36},
+                           {BlockId::FireGeodeOre, {190, 12, -120}, 65},
+                           {BlockId::IceGeodeOre, {-40, 30, 300}, 461}};
+    const Frame survey = draw(s, "ore_survey");
+    const glm::ivec3 panel = survey.at(kW / 2, kH - 120);
+    EXPECT_LT(panel.r + panel.g + panel.b, 120) << "the survey panel darkens the view";
+
+    Session car;
+    playing(car);
+    car.cars.resize(1);
+    car.cars[0].speed = 14;
+    car.cars[0].nitro = 62;
+    car.vehicleSeat.drivenCar = 0;
+    car.fishing.phase = 3;
+    car.fishing.target = 0.6f;
+    car.play.screens.heist.pending = true;
+    car.play.screens.heist.target = 1;
+    draw(car, "car_heist_fishing");
+}
+
+TEST_F(HudPanelsGl, TrailCardAndChamberCards)
+{
+    Session s;
+    playing(s);
+    s.frame.hudPanels.trailCardShown = false;
+    s.frame.hudPanels.trailCardStart = s.frame.now - 4.5;
+    s.level.winterQuest.stage = 3;
+    s.level.winterQuest.village = {200, 60, -80};
+    const Frame card = draw(s, "trail_card");
+    const glm::ivec3 back = card.at(kW / 2, static_cast<int>(kH * 0.36f) - 10);
+    EXPECT_LT(back.b, 120) << "the card's plate over the sky";
+
+    Session c;
+    playing(c);
+    c.frame.activeDim = DimId::Crucible;
+    c.activeWorld.run.clearedChamber = 6;
+    c.activeWorld.run.bannerUntil = c.frame.now + 1;
+    c.activeWorld.run.lift.update(7, 0);
+    c.activeWorld.run.lift.update(7, 0.4f);
+    draw(c, "chamber_cleared");
 }

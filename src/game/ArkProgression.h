@@ -51,10 +51,24 @@ public:
         return {static_cast<float>(site.pos.x) + 0.5f, static_cast<float>(site.pos.y) + 1.0f,
                 static_cast<float>(site.pos.z) + 4.5f};
     }
+    // The landmark the compass points to next.
+    enum class Target : uint8_t { None = 0 };
     // Where the game points the player next.
     struct Guidance {
+        Target target = Target::None;
         bool operator==(const Guidance&) const = default;
     };
+    // The socket at a point of a site's gate, -1 when none.
+    static int socketAt(const Site&, const glm::vec3&) { return -1; }
+    // A shard's name by socket.
+    static const char* shardName(int) { return ""; }
+    static const char* targetName(Target) { return ""; }
+    // The compass line towards a target: its site's dimension and cell, then the
+    // player's dimension and position. Empty while the site is not known.
+    static std::string compassLine(Target, int32_t targetDim, const glm::ivec3&, int32_t playerDim, const glm::vec3&)
+    {
+        return {};
+    }
 
     static void write(ByteWriter&, const State&, bool withReceipts) {}
     static bool read(ByteReader&, State&, bool withReceipts) { return true; }

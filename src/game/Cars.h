@@ -94,6 +94,11 @@ struct BusDriveState {
 // Ends driving the current car. Declared with no effect until the side modes land.
 inline void leaveCar() {}
 
+inline const char* carModelName(int model)
+{
+    return "CAR";
+}
+
 // The dealership's security notice: no heist, yet.
 inline const char* heistTargetNoun(int target)
 {
@@ -180,8 +185,14 @@ struct DealershipHeistState {
 };
 
 struct FishingGame {
+    // 0 idle, 1 charging, 2 waiting for the bite, 3 bite window, 4 showing a result.
     int32_t phase = 0; // the line shows in phases 2, 3 and 4
     glm::vec3 bobber{0.0f};
+    float charge = 0.0f;  // cast power 0..1
+    float target = 0.5f;  // the green zone's centre on the bite track
+    float window = 0.16f; // the green zone's half width
+    // The marker on the bite track, 0..1.
+    float marker() const { return 0.0f; }
 };
 
 } // namespace tevak2

@@ -7,6 +7,8 @@
 namespace tevak2 {
 
 class Chunk;
+class HudRenderer;
+class Texture;
 
 // The story town's saved state.
 struct DodivuvState {
@@ -60,6 +62,9 @@ inline bool advance(DodivuvState& state, uint32_t revision, int32_t choice, floa
 {
     return false;
 }
+// The story's overlay over play: (HUD, item atlas, story, player position,
+// dimension, gamepad in use, clock). Draws nothing until the story lands.
+inline void draw(HudRenderer&, const Texture&, const DodivuvState&, const glm::vec3&, int, bool, float) {}
 
 } // namespace Dodivuv
 } // namespace tevak2

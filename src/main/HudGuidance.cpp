@@ -34,11 +34,6 @@ namespace {
 constexpr float kTalkReach = 5.0f;
 constexpr int kVillageRadius = 72;
 
-bool screenOpen(const Session& s)
-{
-    return (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen;
-}
-
 // A card centred under the cross-hair; lines shrink to fit the card.
 void promptCard(Session& s, int32_t panel, const std::vector<std::string>& lines)
 {
@@ -161,7 +156,18 @@ void markersPanel(Session& s)
     const ItemStack& off = inv.offhand();
     if (!(held.id == items::Compass && held.count > 0) && !(off.id == items::Compass && off.count > 0))
         return;
-    const std::vector<CompassMarker> markers = worldMarkers(s.level, static_cast<int32_t>(s.frame.activeDim));
+    std::vector<CompassMarker> markers = worldMarkers(s.level, static_cast<int32_t>(s.frame.activeDim));
+    if (s.level.journalEnabled) {
+        AdventureContext context;
+        const AdventureQuest quest = nextAdventureStep(s.worldState.journal, context);
+        const AdventureTarget target = quest.id >= 0 ? adventureTrackingTarget(quest) : AdventureTarget{};
+        if (target.kind != 0 && target.dim == static_cast<int32_t>(s.frame.activeDim) &&
+            !adventureQuestComplete(s.worldState.journal, quest))
+            markers.push_back({{target.pos.x, target.pos.z},
+                               journalMarkerName(adventureQuestDef(quest).title),
+                               {0.98f, 0.78f, 0.36f},
+                               3});
+    }
     HudRenderer& hud = s.hud;
     const float width = std::min(hud.width * 0.46f, 520.0f);
     const glm::vec3 front = s.player.camera.front();
@@ -170,7 +176,6 @@ void markersPanel(Session& s)
     hudMark(s, kPanelMarkers, hud.width / 2, 14, "compass " + std::to_string(markers.size()));
     for (const CompassMarker& m : markers)
         hudMark(s, kPanelMarkers, m.pos.x, m.pos.y, m.name);
-    // The journal's tracked quest joins the bar with the journal.
 }
 
 // A result card centred in the upper screen: a title over one line.
@@ -243,6 +248,11 @@ std::vector<CompassMarker> worldMarkers(const LevelData& level, int32_t dim)
     return markers;
 }
 
+std::string journalMarkerName(const std::string& title)
+{
+    return "Next: " + title;
+}
+
 std::string tutorialHeader(int stage, const std::string& title)
 {
     return "TUTORIAL  " + std::to_string(stage) + " / 5  -  " + title;
@@ -306,16 +316,15 @@ void drawGuidancePanels(Session& s)
         villagerPanel(s, *villager);
     else
         villageBuildingPanel(s);
-    // Ark gate prompts (30), the story overlay (31) and the threat guide (32)
-    // come with the gate progression, the story town and the field notes.
+    drawArkGatePrompts(s);
+    drawStoryOverlay(s);
+    drawThreatGuide(s);
     techScanPanel(s);
     markersPanel(s);
     chambersPanel(s);
-    // The journal's tracking (34), the
-    // Winter quest or journal locator (40 / 39), the trail card (36), the
-    // Scatling campaign (37) and the dimension guides (38) come with the
-    // journal, the test chambers and the themed worlds' guides.
-    (void)screenOpen;
+    drawChamberLines(s);
+    drawQuestLocators(s);
+    drawTrailAndWorldGuides(s);
     asteroidPanel(s);
 }
 

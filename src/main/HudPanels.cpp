@@ -4,6 +4,7 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "game/Cars.h"
+#include "game/ArkProgression.h"
 #include "game/Commands.h"
 #include "game/JorvSample.h"
 #include "game/PortalGun.h"
@@ -18,6 +19,7 @@
 #include "world/Dimension.h"
 #include "world/Structures.h"
 #include "world/VoroRadeveve.h"
+#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -84,6 +86,32 @@ glm::ivec3 blockPos(const glm::vec3& p)
     return {static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), static_cast<int>(std::floor(p.z))};
 }
 
+// The Scatling-world generator whose strongholds the eye of the Second finds,
+// kept until the world seed changes.
+const WorldGen& scatlingGenerator(Session& s)
+{
+    HudPanelState& st = s.frame.hudPanels;
+    const uint32_t seed = s.seed ^ 0x504F4F50u;
+    if (!st.strongholdGen || st.strongholdSeed != seed) {
+        st.strongholdGen = std::make_shared<WorldGen>(seed, GenMode::Poop);
+        st.strongholdSeed = seed;
+    }
+    return *st.strongholdGen;
+}
+
+// The gate target's name and the line towards its site.
+std::string arkCompassLine(const Session& s)
+{
+    const ArkProgression::Target target = s.level.guidance.target;
+    const std::string name = ArkProgression::targetName(target);
+    std::string line = ArkProgression::compassLine(target, static_cast<int32_t>(DimId::Overworld),
+                                                   s.level.progression.gateway.pos,
+                                                   static_cast<int32_t>(s.frame.activeDim), s.player.pos);
+    if (line.empty())
+        line = "Searching for a landmark";
+    return name.empty() ? line : name + "  " + line;
+}
+
 // The compass lines at the top right, one digital frame each, downwards.
 void compassLines(Session& s)
 {
@@ -92,7 +120,14 @@ void compassLines(Session& s)
     const glm::ivec3 b = blockPos(s.player.pos);
     const bool dislocator = heldId(inv) == items::CervicalDislocator;
     char line[160];
-    // The eye of the Second's stronghold line comes with the Scatling world's strongholds.
+    if (offhandHolds(inv, items::EyeOfTheSecond) && !dislocator) {
+        glm::ivec3 stronghold{0};
+        if (Structures::nearestStronghold(scatlingGenerator(s), b.x, b.z, stronghold)) {
+            std::snprintf(line, sizeof line, "YOU  %d %d %d    STRONGHOLD  %d %d %d  [SCATLING]", b.x, b.y, b.z,
+                          stronghold.x, stronghold.y, stronghold.z);
+            lines.emplace_back(line);
+        }
+    }
     if (holding(inv, kArkCompass) || holding(inv, kFirehouseCompass)) {
         std::snprintf(line, sizeof line, "XYZ %d %d %d", b.x, b.y, b.z);
         lines.emplace_back(line);
@@ -105,7 +140,8 @@ void compassLines(Session& s)
         std::snprintf(line, sizeof line, "FIREHOUSE %d %d  D %d", firehouse.x, firehouse.z, distance);
         lines.emplace_back(line);
     }
-    // The Ark target's line comes with the gate progression.
+    if (holding(inv, kArkCompass))
+        lines.push_back(arkCompassLine(s));
     const LevelData& l = s.level;
     if (l.lastDeathValid && l.lastDeathDim == static_cast<int32_t>(s.frame.activeDim))
         lines.push_back(lastDeathLine(s.player.pos, glm::vec3(static_cast<float>(l.lastDeathX),
@@ -698,11 +734,15 @@ void drawHudPanels(Session& s)
     timeBadge(s);
     weaponCrosshairPanel(s);
     modeGuidePanel(s);
+    drawOreGadgetPanel(s);
     carryingPanel(s);
     solSpeedBanner(s);
+    drawFishingPanel(s);
     compassLines(s);
     busPanel(s);
+    drawCarPanel(s);
     shotgunPanel(s);
+    drawHeistNotice(s);
     noFunBanner(s);
     if (!inventory)
         burningAndLiquid(s);

@@ -21,6 +21,7 @@ struct LevelData;
 struct Session;
 struct SwordCharge;
 enum class GameMode : int32_t;
+enum class BlockId : uint16_t;
 
 // The panels by their place in the drawing order.
 enum HudPanelId : int32_t {
@@ -134,6 +135,32 @@ std::vector<CompassMarker> worldMarkers(const LevelData& level, int32_t dim);
 // The locator's title "THE SIXFOLD TRAIL  /  QUEST  /  SHARDS n OF 6".
 std::string journalTrailTitle(const std::string& quest, int shards);
 
+// "CAST POWER - RELEASE RMB" (1), "BOBBER OUT..." (2), "FISH ON!..." (3), "RMB TO CAST AGAIN" (4); else empty.
+std::string fishingLine(int phase);
+// The car's model, camera and radio station joined by "   |   ".
+std::string carInfoLine(const std::string& model, const std::string& camera, const std::string& station);
+// "EVCO DEALERSHIP - SECURITY NOTICE: " + the target's noun.
+std::string heistNoticeTitle(const std::string& noun);
+// The heist choices as a gamepad shows them: pay, steal, back away for a car; take, back away otherwise.
+std::vector<std::string> heistPadChoices(int target);
+// The gate's prompt lines for the block under the aim; empty off the gate.
+std::vector<std::string> arkGatePrompt(BlockId block, bool unlocked, bool overworld, const std::string& target);
+// True on the pass the sewer campaign is first seen started after being seen
+// not started; a world loaded with it already started shows no card.
+bool campaignJustStarted(int8_t& seen, bool started);
+// The field-note card's title for a creature kind.
+std::string threatCardName(int type);
+// The winter quest's step title and text for stages 1 to 4.
+struct WinterStep {
+    const char* title;
+    const char* text;
+};
+WinterStep winterQuestStep(int stage);
+// "Next: " + the tracked quest's title, the journal's marker on the compass bar.
+std::string journalMarkerName(const std::string& title);
+// "CHAMBER %02d CLEARED".
+std::string chamberClearedTitle(int chamber);
+
 // "S", "N", then "E" or "W" for offsets beyond 2 blocks (z grows south); "HERE" when both are within.
 std::string deathDirection(float dx, float dz);
 // "LAST DEATH %s  D %d  XYZ %d %d %d" from the player's and the death's positions.
@@ -155,6 +182,17 @@ void drawPortalPeekHint(Session& s);
 void drawHudPanels(Session& s);
 // The guidance group: panels 28 to 42 in their order.
 void drawGuidancePanels(Session& s);
+// Panels of their own files, called in the order above.
+void drawOreGadgetPanel(Session& s);
+void drawFishingPanel(Session& s);
+void drawCarPanel(Session& s);
+void drawHeistNotice(Session& s);
+void drawArkGatePrompts(Session& s);
+void drawStoryOverlay(Session& s);
+void drawThreatGuide(Session& s);
+void drawChamberLines(Session& s);
+void drawQuestLocators(Session& s);
+void drawTrailAndWorldGuides(Session& s);
 
 // The Sol speed banner's text and expiry, as the speed-banner hook sets them.
 void showSpeedBanner(HudPanelState& st, float speed, double now);

@@ -4,13 +4,17 @@
 // Main thread only.
 
 #include "main/ControllerActions.h"
+#include "ui/CompassBar.h"
 #include "ui/ControllerUi.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
+
+class WorldGen;
 
 // One text a panel or screen drew, in HUD units; kept only while a list is set.
 struct HudLine {
@@ -28,6 +32,14 @@ struct HudPanelState {
     double noFunFlashUntil = 0.0; // the "NO FUN ALLOWED" flash and text, set by the mode that trips it
     double noFunTextUntil = 0.0;
     float ragdollHold = 0.0f; // seconds the get-up key has been held
+    bool trailCardShown = false; // the trail's opening card shows once per world
+    double trailCardStart = -1.0;
+    LocatorFold winterFold, journalFold, scatlingFold, guideFold;
+    int8_t scatlingStarted = -1; // the sewer campaign's start as last seen; -1 not yet seen
+    double scatlingCardUntil = 0.0;
+    // The Scatling world's strongholds for the eye of the Second, built for a seed.
+    std::shared_ptr<WorldGen> strongholdGen;
+    uint32_t strongholdSeed = 0;
     // Tests read what was drawn here; null in play.
     std::vector<HudLine>* record = nullptr;
 };

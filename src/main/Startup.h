@@ -11,11 +11,13 @@
 #include "main/Args.h"
 #include "main/DimensionTable.h"
 #include "main/FrameState.h"
+#include "main/HeistWarning.h"
 #include "main/HostGlue.h"
 #include "main/HostState.h"
 #include "net/Account.h"
 #include "net/InterpBuffer.h"
 #include "main/MenuCues.h"
+#include "main/OreGadget.h"
 #include "main/PlayState.h"
 #include "main/SessionHooks.h"
 #include "main/TravelStatus.h"
@@ -182,6 +184,7 @@ struct Session {
     VehicleSeat vehicleSeat; // the local player's seat in the cars and the bus
     BulletHoles bulletHoles;
     FishingGame fishing;
+    OreSurveyState oreSurvey;
     PortalGunState portalGun;
     PortalViewOverride portalOverride;
     WorldPassContext worldPassContext;

@@ -108,7 +108,9 @@ public:
     glm::ivec3 breakCell{1 << 30, 0, 0};
     float breakProgress = 0.0f;
     float jumpTapTimer = 1.0f;
-    float attackTimer = 0.0f;
+    // Seconds since the last melee swing; before the first one the hand is
+    // fully charged, so a world opens with no charge meter under the cross-hair.
+    float attackTimer = 1.0e4f;
     float coyoteTimer = 0.0f;
     Slide::State slide;
     bool wasOnGround = true;

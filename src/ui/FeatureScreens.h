@@ -8,6 +8,7 @@
 #include "ui/JorvTuningWheel.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <string>
@@ -70,6 +71,47 @@ struct AdventureQuest {
     int32_t id = -1;
 };
 inline AdventureQuest nextAdventureStep(AdventureJournalState&, AdventureContext&)
+{
+    return {};
+}
+// A quest's title and the number of its objectives.
+struct AdventureQuestDef {
+    const char* title = "";
+    int32_t objectives = 0;
+};
+inline AdventureQuestDef adventureQuestDef(const AdventureQuest&)
+{
+    return {};
+}
+inline bool adventureQuestComplete(const AdventureJournalState&, const AdventureQuest&)
+{
+    return false;
+}
+inline bool adventureObjectiveDone(const AdventureJournalState&, const AdventureContext&, const AdventureQuest&, int)
+{
+    return false;
+}
+// The objective's text with its progress, "" when the quest has no such objective.
+inline std::string adventureObjectiveCount(const AdventureContext&, const AdventureQuest&, int)
+{
+    return {};
+}
+// How to go on with a quest in a dimension.
+inline std::string adventureHowLine(const AdventureQuest&, int32_t dim)
+{
+    return {};
+}
+inline int adventureShardsSecured(const AdventureContext&)
+{
+    return 0;
+}
+// Where a quest leads: a kind (0 none), its dimension and its place.
+struct AdventureTarget {
+    int32_t kind = 0;
+    int32_t dim = 0;
+    glm::vec3 pos{0.0f};
+};
+inline AdventureTarget adventureTrackingTarget(const AdventureQuest&)
 {
     return {};
 }

@@ -26,6 +26,12 @@ struct ScatlingCampaignState {
 namespace ScatlingCampaign {
 // The name of a raft attachment by its bit; "unknown attachment" for any other value.
 const char* raftUpgradeName(uint8_t bit);
+// The stage's title, objective and hint, and whether the campaign has begun.
+// Declared with no effect until the campaign lands: it never begins.
+inline const char* stageTitle(const ScatlingCampaignState&) { return ""; }
+inline const char* objective(const ScatlingCampaignState&) { return ""; }
+inline const char* hint(const ScatlingCampaignState&) { return ""; }
+inline bool started(const ScatlingCampaignState&) { return false; }
 } // namespace ScatlingCampaign
 
 } // namespace tevak2

@@ -29,6 +29,7 @@ inline bool villageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec
 inline bool nearestSepticVault(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
 inline bool zodazedFortressAt(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
 inline bool nearestFirehouse(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
+inline bool nearestStronghold(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
 inline bool nearestScatlingSettlement(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
 inline bool boymoderVillageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& cell) { return false; }
 // The centre of hut 0-5 around a boymoder village centre, at the village's y.
