@@ -49,8 +49,8 @@ void hudFrameOverPlay(benchmark::State& state)
         s->cars[0].speed = 12;
         s->vehicleSeat.drivenCar = 0;
         s->fishing.phase = 3;
-        s->heistWarning.pending = true;
-        s->heistWarning.target = 1;
+        s->play.screens.heist.pending = true;
+        s->play.screens.heist.target = 1;
         s->inventory.offhand() = ItemStack{items::OreGadget, 1};
         s->oreSurvey.readout = {{BlockId::JadeCrystal, {20, 30, -8}, 24},
                                 {BlockId::FireGeodeOre, {-60, 12, 40}, 75},

@@ -883,7 +883,7 @@ TEST(GuestVehicles, EnterLeavePlaceAndTake)
     EXPECT_EQ(placed.vehicle, 1u);
     EXPECT_TRUE(y.bus.active);
     EXPECT_EQ(y.bus.driver, kGuest);
-    EXPECT_EQ(y.bus.reserve, 100.0f);
+    EXPECT_EQ(y.bus.fuel, 100.0f);
     EXPECT_FALSE(answerVehicleAction(place, withBus, y.yard).ok) << "one bus only";
 
     // The bus is driven: another guest cannot take it; once left it can.

@@ -68,7 +68,7 @@ bool leave(const net::VehicleAction& a, VehicleYard& y)
             return false;
         y.bus.driver = kNoDriver;
         y.bus.speed = 0.0f;
-        y.bus.climb = 0.0f;
+        y.bus.vy = 0.0f;
         return true;
     }
     Car* car = carById(y.cars, a.vehicle);
@@ -92,7 +92,7 @@ bool placeBus(const net::VehicleAction& a, const VehicleSender& who, VehicleYard
     placed.pos = a.pos;
     placed.yaw = a.yaw;
     placed.active = true;
-    placed.reserve = 100.0f;
+    placed.fuel = 100.0f; // the guest who places it boards it
     placed.driver = a.client;
     y.bus = placed;
     return true;
