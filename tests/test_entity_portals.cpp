@@ -7,6 +7,7 @@
 
 #include "entity/EntityManager.h"
 #include "main/EntityPortals.h"
+#include "main/Streaming.h"
 #include "world/LevelData.h"
 #include "world/gen/WorldGen.h"
 
@@ -135,10 +136,10 @@ TEST(EntityPortals, StoppedByTheBindingAnUnreadySideAndAClient)
 
 TEST(EntityPortals, ChangedContainersAreListedOnce)
 {
-    std::vector<ChangedContainer> list;
-    noteChangedContainer(list, DimId::Overworld, {1, 2, 3});
-    noteChangedContainer(list, DimId::Inferno, {1, 2, 3});
-    noteChangedContainer(list, DimId::Overworld, {1, 2, 3});
+    std::vector<std::pair<DimId, glm::ivec3>> list;
+    noteContainerChange(list, DimId::Overworld, {1, 2, 3});
+    noteContainerChange(list, DimId::Inferno, {1, 2, 3});
+    noteContainerChange(list, DimId::Overworld, {1, 2, 3});
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[1].dim, DimId::Inferno);
+    EXPECT_EQ(list[1].first, DimId::Inferno);
 }

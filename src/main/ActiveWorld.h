@@ -61,7 +61,6 @@ struct ChamberRunState {
     crucible::LiftDeparture lift;
     int32_t clearedChamber = -1;
     double bannerUntil = 0.0;
-    double checkpointBannerUntil = 0.0;
 };
 
 struct ActiveWorldState {

@@ -90,11 +90,4 @@ void moveEntitiesThroughPortals(Session& s)
     moveEntitiesThroughPortals(t, s.portalGun.pairs, s.level.jadeBound, s.frame.client != nullptr);
 }
 
-void noteChangedContainer(std::vector<ChangedContainer>& list, DimId dim, const glm::ivec3& cell)
-{
-    const ChangedContainer c{dim, cell};
-    if (std::find(list.begin(), list.end(), c) == list.end())
-        list.push_back(c);
-}
-
 } // namespace tevak2

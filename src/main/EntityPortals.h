@@ -22,13 +22,4 @@ struct Session;
 void moveEntitiesThroughPortals(DimensionTable& t, const PortalPairs& pairs, bool jadeBound, bool client);
 void moveEntitiesThroughPortals(Session& s);
 
-struct ChangedContainer {
-    DimId dim = DimId::Overworld;
-    glm::ivec3 cell{0};
-    bool operator==(const ChangedContainer&) const = default;
-};
-
-// Appends the cell unless it is listed already.
-void noteChangedContainer(std::vector<ChangedContainer>& list, DimId dim, const glm::ivec3& cell);
-
 } // namespace tevak2

@@ -470,12 +470,16 @@ void forgetUnloadedChunks(ClientChunkBook& book, const std::vector<ChunkPos>& un
     }
 }
 
-void noteContainerChange(Session& s, DimId dim, const glm::ivec3& cell)
+void noteContainerChange(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell)
 {
     const std::pair<DimId, glm::ivec3> note{dim, cell};
-    if (std::find(s.frame.changedContainers.begin(), s.frame.changedContainers.end(), note) ==
-        s.frame.changedContainers.end())
-        s.frame.changedContainers.push_back(note);
+    if (std::find(list.begin(), list.end(), note) == list.end())
+        list.push_back(note);
+}
+
+void noteContainerChange(Session& s, DimId dim, const glm::ivec3& cell)
+{
+    noteContainerChange(s.frame.changedContainers, dim, cell);
 }
 
 bool streamAnchorOrder(const Dimension* a, const Dimension* b)
