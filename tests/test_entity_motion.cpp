@@ -74,6 +74,37 @@ TEST_F(MotionTest, WalkersStepUpLedgesButLivestockStopsAtFences)
     }
 }
 
+// The cells behind an open opening are holes: a wall too high to climb stops a
+// walker until the manager is lent the hole boxes, then it walks through.
+TEST_F(MotionTest, WalkersPassPortalHolesOnlyWhileLent)
+{
+    fillCells(world, {6, 65, -20}, {6, 68, 20}, BlockId::Stone);
+    const std::vector<AABB> holes = {AABB{glm::vec3(6.0f, 65.0f, 0.0f), glm::vec3(7.0f, 67.0f, 1.0f)}};
+    const std::vector<AABB> elsewhere = {AABB{glm::vec3(6.0f, 65.0f, 9.0f), glm::vec3(7.0f, 67.0f, 10.0f)}};
+    const std::vector<AABB> none;
+    struct Case {
+        const std::vector<AABB>* lent;
+        bool through;
+    };
+    for (const Case c : {Case{nullptr, false}, {&none, false}, {&elsewhere, false}, {&holes, true}}) {
+        EntityManager m(world, 1, DimId::Overworld);
+        const uint32_t id = mob(m, EntityType::Zombie, {3.5f, 65.0f, 0.5f}).netId;
+        m.portalHoles = c.lent;
+        for (int i = 0; i < 60; ++i) {
+            Entity& z = m.mutableEntities()[static_cast<size_t>(m.indexOfNetId(id))];
+            z.wishDir = glm::vec3(2.0f, 0.0f, 0.0f);
+            m.stepPhysics(z, player, 0.05f);
+        }
+        const Entity& z = m.entities()[static_cast<size_t>(m.indexOfNetId(id))];
+        SCOPED_TRACE(c.lent == nullptr ? -1 : static_cast<int>(c.lent->size()));
+        if (c.through)
+            EXPECT_GT(z.pos.x, 7.5f) << "through the hole";
+        else
+            EXPECT_LT(z.pos.x, 6.0f) << "the wall stands";
+        EXPECT_LT(z.pos.y, 68.0f);
+    }
+}
+
 TEST_F(MotionTest, GravityFollowsTheDimension)
 {
     struct Case {

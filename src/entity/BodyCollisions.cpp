@@ -151,7 +151,7 @@ void EntityManager::resolvePlayerMobCollisions(Player& player, float dt)
             continue;
         const glm::vec3 before = e.pos;
         glm::vec3 keep = e.vel;
-        Physics::moveEntity(m_world, e.pos, e.size, keep, b);
+        Physics::moveEntity(moveContext(), e.pos, e.size, keep, b);
         e.vel.x += b.x / bLen * 2.4f;
         e.vel.z += b.z / bLen * 2.4f;
         const float moved = glm::length(e.pos - before);

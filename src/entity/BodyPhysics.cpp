@@ -69,12 +69,19 @@ float stepUpLift(EntityType t)
     }
 }
 
-MoveResult moveBody(const World& w, Entity& e, float dt)
+MoveResult moveBody(const Physics::MoveContext& ctx, Entity& e, float dt)
 {
-    return Physics::moveEntity(w, e.pos, e.size, e.vel, e.vel * dt);
+    return Physics::moveEntity(ctx, e.pos, e.size, e.vel, e.vel * dt);
 }
 
 } // namespace
+
+Physics::MoveContext EntityManager::moveContext() const
+{
+    const bool holes = portalHoles != nullptr && !portalHoles->empty();
+    return Physics::MoveContext(m_world, holes ? portalHoles->data() : nullptr,
+                                holes ? static_cast<int>(portalHoles->size()) : 0);
+}
 
 void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
 {
@@ -90,7 +97,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
     if (glm::length(current) > 0.0f) {
         const float rate = glm::length(current) > 8.0f ? 18.0f : 6.0f;
         e.vel += (current - e.vel) * (1.0f - std::exp(-rate * dt));
-        e.onGround = moveBody(m_world, e, dt).onGround;
+        e.onGround = moveBody(moveContext(), e, dt).onGround;
         e.walkPhase += 5.0f * dt;
         return;
     }
@@ -111,7 +118,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
     if (flying) {
         const float k = std::min((launched ? 0.55f : 2.5f) * dt, 1.0f);
         e.vel += (e.wishDir - e.vel) * k;
-        e.onGround = moveBody(m_world, e, dt).onGround;
+        e.onGround = moveBody(moveContext(), e, dt).onGround;
         e.walkPhase += horizontalLength(e.vel) * dt * 3.0f;
         return;
     }
@@ -122,7 +129,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
         if (centreWet) {
             const float k = std::min((launched ? 0.72f : 3.0f) * dt, 1.0f);
             e.vel = (push + e.wishDir) * k + e.vel * (1.0f - k);
-            e.onGround = moveBody(m_world, e, dt).onGround;
+            e.onGround = moveBody(moveContext(), e, dt).onGround;
         } else {
             e.vel.x *= 0.8f;
             e.vel.z *= 0.8f;
@@ -134,7 +141,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
                 e.vel.x += (u1 - 0.5f) * 3.0f;
                 e.vel.z += (u2 - 0.5f) * 3.0f;
             }
-            e.onGround = moveBody(m_world, e, dt).onGround;
+            e.onGround = moveBody(moveContext(), e, dt).onGround;
             e.health -= 2.0f * dt;
         }
         e.walkPhase += 6.0f * dt;
@@ -163,7 +170,7 @@ void EntityManager::stepPhysics(Entity& e, Player& player, float dt)
         }
         // The vertical push moves the body without staying in its velocity.
         glm::vec3 moved(e.vel.x, e.vel.y + push.y, e.vel.z);
-        const MoveResult r = Physics::moveEntity(m_world, e.pos, e.size, moved, moved * dt);
+        const MoveResult r = Physics::moveEntity(moveContext(), e.pos, e.size, moved, moved * dt);
         e.vel.x = moved.x;
         e.vel.z = moved.z;
         if (r.hitY)
@@ -237,7 +244,7 @@ void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched,
 
     const bool wasAirborne = !e.onGround;
     const float fallSpeed = e.vel.y;
-    const MoveResult r = moveBody(m_world, e, dt);
+    const MoveResult r = moveBody(moveContext(), e, dt);
     e.onGround = r.onGround;
     const bool blocked = r.hitX || r.hitZ;
 
@@ -259,12 +266,12 @@ void EntityManager::stepWalker(Entity& e, const FluidPush& fluid, bool launched,
         const glm::vec3 forward(e.pos.x + d.x * step, height, e.pos.z + d.z * step);
         const glm::vec3 raised(e.pos.x, height, e.pos.z);
         bool moved = false;
-        if (!Physics::boxCollides(m_world, AABB::fromFeet(forward, e.size))) {
+        if (!Physics::boxCollides(moveContext(), AABB::fromFeet(forward, e.size))) {
             e.pos = forward;
             e.vel.x = w.x;
             e.vel.z = w.z;
             moved = true;
-        } else if (!Physics::boxCollides(m_world, AABB::fromFeet(raised, e.size))) {
+        } else if (!Physics::boxCollides(moveContext(), AABB::fromFeet(raised, e.size))) {
             e.pos = raised;
             moved = true;
         }

@@ -12,6 +12,7 @@
 #include "entity/Entity.h"
 #include "entity/NeighborBrain.h"
 #include "entity/Pathfinder.h"
+#include "util/AABB.h"
 #include "world/ChunkPos.h"
 #include "world/Fluid.h"
 
@@ -36,6 +37,9 @@ struct CataclysmForce;
 enum class VillagerProfession : uint8_t;
 enum class Biome : uint8_t;
 enum class DimId : uint8_t;
+namespace Physics {
+struct MoveContext;
+}
 
 enum class MobSound : uint8_t {
     Hurt = 0,
@@ -526,6 +530,9 @@ public:
     SoftBallHooks softBalls;
     // The jiggle of the soft-body settings, which scales how hard contacts shake a lattice.
     float softBallJiggle = 0.7f;
+    // The cells behind the openings of this world, lent by the frame around the
+    // update of the current dimension so bodies pass them as the player does.
+    const std::vector<AABB>* portalHoles = nullptr;
 
     // The game rule for mob spawning; null counts as on.
     const bool* mobSpawningRule = nullptr;
@@ -595,6 +602,8 @@ private:
     void dropKindLoot(const Entity& e, const glm::vec3& at, int creditedPlayer, bool& tableDrops);
     void dropTableLoot(const Entity& e, const glm::vec3& at, int creditedPlayer);
     void stepWalker(Entity& e, const FluidPush& fluid, bool launched, float g, float dt);
+    // The world's blocks with the lent portal holes; what every body move scans.
+    Physics::MoveContext moveContext() const;
     void stepOwnMotion(Entity& e, Player& player, float dt);
     Entity& queueShot(EntityType type, const glm::vec3& pos, const glm::vec3& vel, uint8_t ownerPlayer, float power);
     void spawnVolley(const glm::vec3& origin, const glm::vec3& aim, uint8_t ownerPlayer, float power, bool lunar);

@@ -318,7 +318,7 @@ void EntityManager::stepChamberProp(Entity& e, float g, float dt)
     e.vel.y = std::max(e.vel.y - 26.0f * g * dt, -55.0f);
     const float landing = -e.vel.y;
     const glm::vec3 before = e.vel;
-    const MoveResult r = Physics::moveEntity(m_world, e.pos, e.size, e.vel, e.vel * dt);
+    const MoveResult r = Physics::moveEntity(moveContext(), e.pos, e.size, e.vel, e.vel * dt);
     e.onGround = r.onGround;
     if (r.hitX)
         e.vel.x = 0.0f;
@@ -356,7 +356,7 @@ void EntityManager::stepPrimedCharge(Entity& e, float g, float dt)
         e.vel.y = std::max(e.vel.y - 26.0f * g * dt, -55.0f);
     }
     const glm::vec3 before = e.vel;
-    const MoveResult r = Physics::moveEntity(m_world, e.pos, e.size, e.vel, e.vel * dt);
+    const MoveResult r = Physics::moveEntity(moveContext(), e.pos, e.size, e.vel, e.vel * dt);
     e.onGround = r.onGround;
     if (r.hitX)
         e.vel.x = -0.2f * before.x;

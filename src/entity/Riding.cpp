@@ -163,7 +163,7 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
         }
         mount.vel.y = std::max(mount.vel.y - 24.0f * k * dt, -65.0f);
         const float fallSpeed = mount.vel.y;
-        const MoveResult r = Physics::moveEntity(m_world, mount.pos, mount.size, mount.vel, mount.vel * dt);
+        const MoveResult r = Physics::moveEntity(moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
         mount.onGround = r.onGround;
         if ((r.hitX || r.hitZ) && s > 0.01f) {
             if (tryRiddenToskoClimb(mount, w / s, dt)) {
@@ -204,7 +204,7 @@ void EntityManager::stepRiddenToskoPhysics(Entity& mount, float dt)
     normal -= 25.0f * k * dt;
     mount.vel = tangent + up * normal;
     const glm::vec3 before = mount.vel;
-    const MoveResult r = Physics::moveEntity(m_world, mount.pos, mount.size, mount.vel, mount.vel * dt);
+    const MoveResult r = Physics::moveEntity(moveContext(), mount.pos, mount.size, mount.vel, mount.vel * dt);
 
     const bool hits[3] = {r.hitX, r.hitY, r.hitZ};
     for (int axis = 0; axis < 3; ++axis) {

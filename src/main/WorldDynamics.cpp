@@ -140,9 +140,11 @@ void stepEntities(Session& s, Dimension& d, int32_t subSteps, float subDt)
     std::vector<EntityManager::ActivityAnchor> anchors;
     for (const net::PlayerState& p : remotesHere(s, d))
         anchors.push_back({p.pos, p.playerId, p.gameMode, p.health, p.held});
+    d.entities->portalHoles = &s.activeWorld.portalHoles; // the current dimension's, as the player's
     for (int32_t i = 0; i < subSteps; ++i)
         d.entities->update(s.player, s.inventory, subDt, s.frame.now, s.weather.isNight(), targetable(s.player),
                            raining(s, d), anchors, s.weather.timeOfDay);
+    d.entities->portalHoles = nullptr;
 }
 
 void stepExplosives(Session& s, Dimension& d, int32_t n, float subDt)
