@@ -1,7 +1,9 @@
 // The client's choice of chunks to ask the host for.
 
+#include "game/Dodivuv.h"
 #include "main/ClientGlue.h"
 #include "main/SurvivalStep.h"
+#include "main/Startup.h"
 #include "player/Player.h"
 #include "render/ParticleSystem.h"
 #include "ui/Inventory.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace tevak2;
 
@@ -265,4 +268,35 @@ TEST(ClientGlue, FoxfireKills)
     k.foxfireEnabled = false;
     refreshFoxfire(k);
     EXPECT_FALSE(p.hasEffect(EffectType::Foxfire));
+}
+
+// The story camera's target is the second centre only while a story scene plays
+// in the overworld; its own chunk is among the first asked for.
+TEST(ClientGlue, StoryCameraIsTheSecondCentre)
+{
+    struct Case {
+        bool running;
+        DimId dim;
+        bool camera;
+    };
+    for (const Case c : {Case{false, DimId::Overworld, false}, {true, DimId::Overworld, true},
+                         {true, DimId::RevavAri, false}}) {
+        Session s;
+        s.player.pos = glm::vec3(1000.0f, 70.0f, -1000.0f);
+        s.frame.storyScene.running = c.running;
+        s.frame.storyScene.index = 3;
+        s.frame.activeDim = c.dim;
+        const glm::vec3 target = Dodivuv::cameraTarget(s.level.dodivuv, 3);
+        const glm::vec3 second = secondRequestCentre(s);
+        SCOPED_TRACE(static_cast<int>(c.dim) * 2 + (c.running ? 1 : 0));
+        EXPECT_EQ(second, c.camera ? target : s.player.pos);
+
+        ClientChunkBook book;
+        const auto first = requestMissingChunks(book, 1.0, {s.player.pos, second}, 4, 12, kNothingLoaded);
+        const ChunkPos targetChunk{static_cast<int32_t>(std::floor(target.x)) >> 4,
+                                   static_cast<int32_t>(std::floor(target.z)) >> 4};
+        const bool asked = std::find(first.begin(), first.end(), targetChunk) != first.end();
+        EXPECT_EQ(asked, c.camera);
+        EXPECT_TRUE(std::find(first.begin(), first.end(), ChunkPos{62, -63}) != first.end()) << "player's chunk";
+    }
 }

@@ -1,6 +1,7 @@
 #include "main/ClientGlue.h"
 
 #include "audio/AudioManager.h"
+#include "game/Dodivuv.h"
 #include "main/DimensionTable.h"
 #include "main/HostState.h"
 #include "main/Startup.h"
@@ -135,9 +136,15 @@ void requestMissingChunks(Session& s, double now)
     const ChunkRequestLink link{[client] { return client->connected(); },
                                 [client](const std::vector<ChunkPos>& list) { client->requestChunks(list); }};
     const auto loaded = [d](ChunkPos pos) { return d->world.getChunk(pos) != nullptr; };
-    // The story camera's target joins as the second centre with the story scenes.
-    requestMissingChunks(s.hostState.client.book, now, {s.player.pos, s.player.pos}, s.settings.renderDistance,
-                         Settings::fullRenderCap(), loaded, link);
+    requestMissingChunks(s.hostState.client.book, now, {s.player.pos, secondRequestCentre(s)},
+                         s.settings.renderDistance, Settings::fullRenderCap(), loaded, link);
+}
+
+glm::vec3 secondRequestCentre(const Session& s)
+{
+    if (s.frame.storyScene.running && s.frame.activeDim == DimId::Overworld)
+        return Dodivuv::cameraTarget(s.level.dodivuv, s.frame.storyScene.index);
+    return s.player.pos;
 }
 
 void resetClientChunkBook(ClientChunkBook& book, const std::unordered_set<ChunkPos>* held)

@@ -73,9 +73,12 @@ struct ChunkRequestLink {
 void requestMissingChunks(ClientChunkBook& book, double now, const std::vector<glm::vec3>& centres,
                           int renderDistance, int fullRenderCap, const std::function<bool(ChunkPos)>& loaded,
                           const ChunkRequestLink& link);
-// The session's: around the player, in the active dimension, with the settings'
-// radius. Nothing without a client.
+// The session's: around the player and the second centre, in the active
+// dimension, with the settings' radius. Nothing without a client.
 void requestMissingChunks(Session& s, double now);
+// The second centre of the requests: the story camera's target while a story
+// scene plays in the overworld, otherwise the player again.
+glm::vec3 secondRequestCentre(const Session& s);
 
 // The client changed dimension: the chunks already held for the destination
 // (those its portal previews brought, for a silent travel; else none) count as
