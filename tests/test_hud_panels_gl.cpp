@@ -165,6 +165,21 @@ TEST_F(HudPanelsGl, FinalBossEntranceCard)
     EXPECT_GT(sky.b, 150) << "above the band the world shows";
 }
 
+TEST_F(HudPanelsGl, ArkFightPhaseBanner)
+{
+    Session s;
+    playing(s);
+    s.story.fight = true;
+    s.story.bossType = EntityType::Zorvek;
+    s.story.banner = phaseBanner(EntityType::Zorvek, 3);
+    s.story.bannerTimer = 1.4;
+    const Frame f = draw(s, "phase_banner");
+    const glm::ivec3 band = f.at(kW / 2 - 120, static_cast<int>(kH * 0.3f) + 38);
+    EXPECT_LT(band.r + band.g + band.b, 120) << "the banner's dark band crosses the view";
+    const glm::ivec3 sky = f.at(kW / 2, 60);
+    EXPECT_GT(sky.b, 150) << "above the banner the world shows";
+}
+
 TEST_F(HudPanelsGl, SideActivityPanels)
 {
     Session s;
