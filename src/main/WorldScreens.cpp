@@ -141,13 +141,15 @@ void drawBossBar(Session& s, const BossBar& bar)
         const float gw = w * 0.6f, gx = (W - gw) / 2;
         const float gang = std::clamp(bar.gangHealth / bar.gangMaxHealth, 0.0f, 1.0f);
         hud.rect(gx - 2, below, gw + 4, 8, {0.02f, 0.01f, 0.02f, 0.85f});
-        hud.rect(gx, below + 2, gw * gang, 4, {1, 0.62f, 0.12f, 1});
+        hud.rect(gx, below + 2, gw * gang, 4, {0.35f, 0.85f, 1, 1});
         hudMark(s, kScreenBoss, gx, below, "gang " + std::to_string(static_cast<int>(std::lround(gang * 100))));
         below += 14;
     }
     if (bar.gangShield) {
         const std::string line = "HEROCARD - DEFEAT THE GAMER GANG!";
-        hudSay(s, kScreenBoss, (W - uidraw::textWidth(hud, line, 0.9f)) / 2, below, 0.9f, {1, 0.8f, 0.35f, 1}, line);
+        const float lw = uidraw::textWidth(hud, line, 1.0f);
+        hud.rect((W - lw) / 2 - 8, below - 2, lw + 16, 20, {0.02f, 0.01f, 0.02f, 0.7f});
+        hudSay(s, kScreenBoss, (W - lw) / 2, below, 1.0f, {1, 0.8f, 0.35f, 1}, line);
     }
 }
 
