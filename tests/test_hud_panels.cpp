@@ -8,7 +8,9 @@
 #include "game/Commands.h"
 #include "main/FramePacing.h"
 #include "main/HudPanels.h"
+#include "main/ScreenInput.h"
 #include "main/Startup.h"
+#include "main/StoryGlue.h"
 #include "main/WorldScreens.h"
 #include "player/PlayerController.h"
 #include "player/SwordCharge.h"
@@ -742,6 +744,53 @@ TEST(CompassBar, MarkersOfThisDimensionOnly)
     ASSERT_EQ(bar.size(), 2u);
     EXPECT_EQ(bar[0].text, "#compass 1");
     EXPECT_EQ(bar[1].text, "#Last death");
+}
+
+TEST(CompassBar, ShowsWithACompassUnlessAMiniGameRuns)
+{
+    struct Case {
+        const char* name;
+        void (*set)(Playing&);
+        bool shown;
+    };
+    const Case cases[] = {
+        {"nothing held or equipped", [](Playing&) {}, false},
+        {"compass held", [](Playing& p) { p.hold(items::Compass); }, true},
+        {"compass in the off-hand", [](Playing& p) { p.s.inventory.offhand() = ItemStack{items::Compass, 1}; }, true},
+        {"compass equipped", [](Playing& p) { p.s.inventory.compass() = ItemStack{items::Compass, 1}; }, true},
+        {"second compass equipped",
+         [](Playing& p) { p.s.inventory.compass() = ItemStack{items::SecondCompass, 1}; }, true},
+        {"equipped slot empty", [](Playing& p) { p.s.inventory.compass() = ItemStack{items::Compass, 0}; }, false},
+        {"pong over the compass",
+         [](Playing& p) {
+             p.hold(items::Compass);
+             p.s.play.screens.pong.active = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Playing p;
+        c.set(p);
+        EXPECT_EQ(compassBarShown(p.s.inventory, p.s.play.screens), c.shown);
+        p.frame();
+        EXPECT_EQ(p.of(kPanelMarkers).empty(), !c.shown);
+    }
+}
+
+TEST(WorldScreensFrame, PhaseBannerShowsWhileItsTimeRuns)
+{
+    Playing p;
+    p.s.story.banner = phaseBanner(EntityType::Zuvovoz, 2);
+    p.s.story.bannerTimer = 1.5;
+    drawScreensOverWorld(p.s);
+    const std::vector<HudLine> shown = p.of(kScreenBoss);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "ZUVOVOZ SHUFFLES THE DECK");
+    storyTimers(p.s.story, 2.0);
+    p.drawn.clear();
+    drawScreensOverWorld(p.s);
+    EXPECT_TRUE(p.of(kScreenBoss).empty()) << "the banner's time is up";
 }
 
 // A world opens with the hand at rest: no swing yet, so whatever is held is

@@ -6,6 +6,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
 #include "main/FramePacing.h"
 #include "main/HudPanels.h"
 #include "main/Startup.h"
@@ -13,6 +14,7 @@
 #include "render/AtlasBuilder.h"
 #include "render/HudRenderer.h"
 #include "util/Paths.h"
+#include "world/Dimension.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -163,6 +165,39 @@ TEST_F(HudPanelsGl, FinalBossEntranceCard)
     EXPECT_LT(band.r + band.g + band.b, 140) << "the card's dark band crosses the view";
     const glm::ivec3 sky = f.at(40, 40);
     EXPECT_GT(sky.b, 150) << "above the band the world shows";
+}
+
+TEST_F(HudPanelsGl, ArkFightPhaseBanner)
+{
+    Session s;
+    playing(s);
+    s.story.fight = true;
+    s.story.bossType = EntityType::Zorvek;
+    s.story.banner = phaseBanner(EntityType::Zorvek, 3);
+    s.story.bannerTimer = 1.4;
+    const Frame f = draw(s, "phase_banner");
+    const glm::ivec3 band = f.at(kW / 2 - 120, static_cast<int>(kH * 0.3f) + 38);
+    EXPECT_LT(band.r + band.g + band.b, 120) << "the banner's dark band crosses the view";
+    const glm::ivec3 sky = f.at(kW / 2, 60);
+    EXPECT_GT(sky.b, 150) << "above the banner the world shows";
+}
+
+TEST_F(HudPanelsGl, ZorvekShieldedByItsGang)
+{
+    Session s;
+    playing(s);
+    s.frame.activeDim = DimId::NoahsArk;
+    auto& slot = s.dimensions[static_cast<size_t>(DimId::NoahsArk)];
+    slot = std::make_unique<Dimension>(DimId::NoahsArk, 7u, std::string(), false, s.genMode, s.superflat);
+    EntityManager& mobs = *slot->entities;
+    Entity& boss = mobs.spawn(EntityType::Zorvek, s.player.pos + glm::vec3(12, 0, 0));
+    boss.health = boss.health * 0.45f;
+    boss.shielded = true;
+    mobs.spawn(EntityType::Orange, s.player.pos + glm::vec3(20, 0, 8)).health *= 0.5f;
+    mobs.spawn(EntityType::MiniSleepyStar, s.player.pos + glm::vec3(30, 0, -8));
+    const Frame f = draw(s, "boss_gang");
+    const glm::ivec3 bar = f.at(kW / 2 - 200, 55);
+    EXPECT_GT(bar.r, 150) << "the boss's health fill";
 }
 
 TEST_F(HudPanelsGl, SideActivityPanels)

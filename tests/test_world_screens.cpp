@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -68,6 +70,59 @@ TEST(WorldScreens, OnlyTheNearestBossWithinReachGetsABar)
     EXPECT_EQ(bar.title, "HOMEROOM RAID");
     EXPECT_FLOAT_EQ(bar.health, 10);
     EXPECT_FLOAT_EQ(bar.maxHealth, 2 * mobDef(EntityType::HomeroomRaider).maxHealth);
+}
+
+TEST(WorldScreens, ZorvekGangBarAndShieldedVantosh)
+{
+    auto mob = [](EntityType t, float x, float health, bool shielded = false) {
+        Entity e;
+        e.type = t;
+        e.pos = {x, 64, 0};
+        e.health = health;
+        e.shielded = shielded;
+        return e;
+    };
+    const glm::vec3 player{0, 70, 0};
+    // The gang counts wherever it stands in the dimension; dead members do not.
+    std::vector<Entity> deck = {mob(EntityType::Zorvek, 5, 100, true), mob(EntityType::Orange, 300, 3),
+                                mob(EntityType::HomeroomRaider, 40, 2), mob(EntityType::MiniSleepyStar, 60, 1),
+                                mob(EntityType::MiniSleepyStar, 61, 9)};
+    deck.back().alive = false;
+    BossBar bar = nearestBossBar(deck, player);
+    EXPECT_EQ(bar.title, "Z O R V E K");
+    EXPECT_FLOAT_EQ(bar.gangHealth, 6);
+    EXPECT_FLOAT_EQ(bar.gangMaxHealth, mobDef(EntityType::Orange).maxHealth +
+                                           mobDef(EntityType::HomeroomRaider).maxHealth +
+                                           mobDef(EntityType::MiniSleepyStar).maxHealth);
+    EXPECT_TRUE(bar.gangShield);
+
+    deck[0].shielded = false;
+    EXPECT_FALSE(nearestBossBar(deck, player).gangShield) << "hits count again: no line";
+    deck.resize(1);
+    deck[0].shielded = true;
+    bar = nearestBossBar(deck, player);
+    EXPECT_FLOAT_EQ(bar.gangMaxHealth, 0) << "no gang, no second bar";
+    EXPECT_FALSE(bar.gangShield);
+
+    // Other bosses carry no gang bar; a shielded Vantosh names its minions.
+    bar = nearestBossBar({mob(EntityType::SleepyStar, 5, 10), mob(EntityType::Orange, 9, 3)}, player);
+    EXPECT_FLOAT_EQ(bar.gangMaxHealth, 0);
+    EXPECT_EQ(nearestBossBar({mob(EntityType::Vantosh, 5, 10)}, player).title, "V A N T O S H");
+    EXPECT_EQ(nearestBossBar({mob(EntityType::Vantosh, 5, 10, true)}, player).title,
+              "V A N T O S H  -  SHIELDED BY ITS MINIONS");
+}
+
+TEST(WorldScreens, PhaseBannerFadesInAndOut)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double left;
+        float alpha;
+    } cases[] = {{kBannerSeconds, 0.0f}, {kBannerSeconds - 0.175, 0.5f}, {1.4, 1.0f}, {0.35, 1.0f},
+                 {0.07, 0.2f},           {0.0, 0.0f},                     {-1.0, 0.0f}, {nan, 0.0f},
+                 {99.0, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(phaseBannerAlpha(c.left), c.alpha, 1e-5f) << c.left;
 }
 
 TEST(WorldScreens, EffectRowsNameStrengthAndSeconds)

@@ -9,6 +9,7 @@
 #include "entity/VillagerLife.h"
 #include "main/DimensionTable.h"
 #include "main/HudPanels.h"
+#include "main/ScreenInput.h"
 #include "main/Startup.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
@@ -148,13 +149,11 @@ void techScanPanel(Session& s)
     }
 }
 
-// Panel 34: the compass bar with the home and last-death markers, while a compass is held.
+// Panel 34: the compass bar with the home and last-death markers, while a compass is
+// equipped or held, unless a trade or cat-creator screen is open or a mini-game runs.
 void markersPanel(Session& s)
 {
-    const Inventory& inv = s.inventory;
-    const ItemStack& held = inv.slot(inv.selected);
-    const ItemStack& off = inv.offhand();
-    if (!(held.id == items::Compass && held.count > 0) && !(off.id == items::Compass && off.count > 0))
+    if (!compassBarShown(s.inventory, s.play.screens))
         return;
     std::vector<CompassMarker> markers = worldMarkers(s.level, static_cast<int32_t>(s.frame.activeDim));
     if (s.level.journalEnabled) {
@@ -246,6 +245,17 @@ std::vector<CompassMarker> worldMarkers(const LevelData& level, int32_t dim)
                            {0.9f, 0.25f, 0.2f},
                            1});
     return markers;
+}
+
+bool compassBarShown(const Inventory& inv, const ScreenInputState& screens)
+{
+    if (screens.trade.isOpen() || screens.catCreator.isOpen() || miniGameRuns(screens))
+        return false;
+    const ItemStack& held = inv.slot(inv.selected);
+    const ItemStack& off = inv.offhand();
+    const ItemStack& equipped = inv.compass();
+    return (held.id == items::Compass && held.count > 0) || (off.id == items::Compass && off.count > 0) ||
+           (Inventory::isCompassItem(equipped.id) && equipped.count > 0);
 }
 
 std::string journalMarkerName(const std::string& title)

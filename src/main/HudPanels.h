@@ -16,8 +16,10 @@
 
 namespace tevak2 {
 
+class Inventory;
 struct CompassMarker;
 struct LevelData;
+struct ScreenInputState;
 struct Session;
 struct SwordCharge;
 enum class GameMode : int32_t;
@@ -156,6 +158,9 @@ struct WinterStep {
     const char* text;
 };
 WinterStep winterQuestStep(int stage);
+// The compass bar shows while a compass is equipped or held, unless a trade or
+// cat-creator screen is open or a mini-game runs.
+bool compassBarShown(const Inventory& inv, const ScreenInputState& screens);
 // "Next: " + the tracked quest's title, the journal's marker on the compass bar.
 std::string journalMarkerName(const std::string& title);
 // "CHAMBER %02d CLEARED".

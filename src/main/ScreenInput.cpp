@@ -367,6 +367,11 @@ bool screensAfterInventory(Session& s)
     return true;
 }
 
+bool miniGameRuns(const ScreenInputState& st)
+{
+    return st.school.active() || st.pong.active || st.worldCup.active();
+}
+
 bool miniGameInput(Session& s)
 {
     ScreenInputState& st = s.play.screens;

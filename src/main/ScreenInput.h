@@ -55,6 +55,8 @@ bool screensBeforeInventory(Session& s);
 bool screensAfterInventory(Session& s);
 // The mini-games and the quick search, after the instrument keyboard.
 bool miniGameInput(Session& s);
+// The school game, the pong game or the world-cup match runs.
+bool miniGameRuns(const ScreenInputState& st);
 // With a gamepad, Back opens the controller action menu and X console crafting;
 // true when one did.
 bool padMenuKeys(Session& s);

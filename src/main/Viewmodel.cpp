@@ -5,6 +5,7 @@
 #include "game/Dislocator.h"
 #include "game/PortalGun.h"
 #include "game/Shotgun.h"
+#include "main/ScreenInput.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "render/RayScene.h"
@@ -85,12 +86,6 @@ float aspectOf(const Session& s)
                : 16.0f / 9.0f;
 }
 
-bool miniGameRuns(const Session& s)
-{
-    const ScreenInputState& st = s.play.screens;
-    return st.school.active() || st.pong.active || st.worldCup.active();
-}
-
 bool inventoryOpen(const Session& s)
 {
     return s.inventoryScreen && s.inventoryScreen->isOpen();
@@ -98,7 +93,7 @@ bool inventoryOpen(const Session& s)
 
 bool clickThisFrame(const Session& s)
 {
-    return s.frame.gameState == GameState::Playing && !s.chat.isOpen && !inventoryOpen(s) && !miniGameRuns(s) &&
+    return s.frame.gameState == GameState::Playing && !s.chat.isOpen && !inventoryOpen(s) && !miniGameRuns(s.play.screens) &&
            s.player.mode != GameMode::Spectator && (s.input.mouseDown(0) || s.input.mouseDown(1));
 }
 
@@ -217,7 +212,7 @@ void drawViewmodels(Session& s, const SkyParams& sky)
     g.playing = s.frame.gameState == GameState::Playing;
     g.spectatorOrSol = s.player.mode == GameMode::Spectator || gmIsSol(s.player.mode);
     g.inventoryOpen = inventoryOpen(s);
-    g.miniGame = miniGameRuns(s);
+    g.miniGame = miniGameRuns(s.play.screens);
     g.firstPerson = !s.worldPassContext.camera.thirdPerson;
     g.ragdolled = s.player.ragdolled;
     g.peeking = s.frame.peekTarget >= 0;

@@ -52,6 +52,12 @@ const BossKind* bossKind(EntityType t)
     return nullptr;
 }
 
+// The three kinds whose living members shield Zorvek, wherever they are.
+bool isZorvekGang(EntityType t)
+{
+    return t == EntityType::HomeroomRaider || t == EntityType::Orange || t == EntityType::MiniSleepyStar;
+}
+
 float horizontalDistance(const glm::vec3& a, const glm::vec3& b)
 {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -112,22 +118,56 @@ void drawMinimap(Session& s, Dimension& d)
     hud.text(18, 204, scale, {0.82f, 1.0f, 0.66f, 0.92f}, line);
 }
 
-void drawBossBar(HudRenderer& hud, const BossBar& bar)
+void drawBossBar(Session& s, const BossBar& bar)
 {
     if (bar.title.empty())
         return;
+    HudRenderer& hud = s.hud;
     const float W = hud.width;
     const float w = std::min(W - 80, 560.0f), x = (W - w) / 2, y = 28;
     const float share = std::clamp(bar.health / std::max(bar.maxHealth, 1.0f), 0.0f, 1.0f);
     glm::vec4 fill{0.86f, 0.16f, 0.22f, 1};
     if (bar.finalBoss)
         fill = share > 0.66f ? glm::vec4(0.72f, 0.3f, 1, 1) : share > 0.33f ? glm::vec4(1, 0.5f, 0.16f, 1) : fill;
-    hud.text(x + (w - uidraw::textWidth(hud, bar.title, 1.1f)) / 2, y, 1.1f, {1, 0.92f, 0.9f, 1}, bar.title);
+    hudSay(s, kScreenBoss, x + (w - uidraw::textWidth(hud, bar.title, 1.1f)) / 2, y, 1.1f, {1, 0.92f, 0.9f, 1},
+           bar.title);
     hud.rect(x - 2, y + 20, w + 4, 12, {0.02f, 0.01f, 0.02f, 0.85f});
     hud.rect(x, y + 22, w * share, 8, fill);
     if (bar.finalBoss)
         for (float third : {1.0f / 3.0f, 2.0f / 3.0f})
             hud.rect(x + w * third - 1, y + 20, 2, 12, {1, 1, 1, 0.8f});
+    float below = y + 38;
+    if (bar.gangMaxHealth > 0.0f) {
+        const float gw = w * 0.6f, gx = (W - gw) / 2;
+        const float gang = std::clamp(bar.gangHealth / bar.gangMaxHealth, 0.0f, 1.0f);
+        hud.rect(gx - 2, below, gw + 4, 8, {0.02f, 0.01f, 0.02f, 0.85f});
+        hud.rect(gx, below + 2, gw * gang, 4, {0.35f, 0.85f, 1, 1});
+        hudMark(s, kScreenBoss, gx, below, "gang " + std::to_string(static_cast<int>(std::lround(gang * 100))));
+        below += 14;
+    }
+    if (bar.gangShield) {
+        const std::string line = "HEROCARD - DEFEAT THE GAMER GANG!";
+        const float lw = uidraw::textWidth(hud, line, 1.0f);
+        hud.rect((W - lw) / 2 - 8, below - 2, lw + 16, 20, {0.02f, 0.01f, 0.02f, 0.7f});
+        hudSay(s, kScreenBoss, (W - lw) / 2, below, 1.0f, {1, 0.8f, 0.35f, 1}, line);
+    }
+}
+
+// After the final-boss cards: the Ark fight's phase banner while its time runs.
+void drawPhaseBanner(Session& s)
+{
+    const StoryState& st = s.story;
+    const float a = phaseBannerAlpha(st.bannerTimer);
+    if (st.banner.empty() || !(a > 0.0f))
+        return;
+    HudRenderer& hud = s.hud;
+    const float W = hud.width, scale = 3.0f;
+    const float w = uidraw::textWidth(hud, st.banner, scale);
+    const float y = hud.height * 0.3f;
+    hud.rect((W - w) / 2 - 36, y - 18, w + 72, 66, {0.03f, 0.0f, 0.02f, 0.78f * a});
+    hud.rect((W - w) / 2 - 36, y - 18, w + 72, 2, {0.95f, 0.3f, 0.2f, 0.9f * a});
+    hud.rect((W - w) / 2 - 36, y + 46, w + 72, 2, {0.95f, 0.3f, 0.2f, 0.9f * a});
+    hudSay(s, kScreenBoss, (W - w) / 2, y, scale, {1, 0.86f, 0.7f, a}, st.banner);
 }
 
 void drawEffects(Session& s)
@@ -407,6 +447,16 @@ BossBar nearestBossBar(const std::vector<Entity>& entities, const glm::vec3& pla
     const BossKind& kind = *bossKind(nearest->type);
     bar.title = kind.title;
     bar.finalBoss = kind.finalBoss;
+    if (nearest->type == EntityType::Vantosh && nearest->shielded)
+        bar.title = "V A N T O S H  -  SHIELDED BY ITS MINIONS";
+    if (nearest->type == EntityType::Zorvek) {
+        for (const Entity& e : entities)
+            if (e.alive && isZorvekGang(e.type)) {
+                bar.gangHealth += std::max(e.health, 0.0f);
+                bar.gangMaxHealth += mobDef(e.type).maxHealth;
+            }
+        bar.gangShield = nearest->shielded && bar.gangMaxHealth > 0.0f;
+    }
     if (nearest->type != EntityType::HomeroomRaider) {
         bar.health = nearest->health;
         bar.maxHealth = mobDef(nearest->type).maxHealth;
@@ -508,6 +558,15 @@ std::string tornadoDetailLine(bool exposed, int stage, float distance, float cou
     return line;
 }
 
+float phaseBannerAlpha(double timeLeft)
+{
+    constexpr double kFade = 0.35;
+    if (!(timeLeft > 0.0))
+        return 0.0f;
+    const double shown = kBannerSeconds - std::min(timeLeft, kBannerSeconds);
+    return static_cast<float>(std::clamp(std::min(shown, timeLeft) / kFade, 0.0, 1.0));
+}
+
 float achievementToastAlpha(float timeLeft, bool capture)
 {
     return capture ? 1.0f : std::clamp(timeLeft, 0.0f, 1.0f);
@@ -555,8 +614,9 @@ void drawScreensOverWorld(Session& s)
         drawStormNotices(s, *d);
     drawAchievementToast(s);
     if (d && d->entities)
-        drawBossBar(s.hud, nearestBossBar(d->entities->entities(), s.player.pos));
+        drawBossBar(s, nearestBossBar(d->entities->entities(), s.player.pos));
     drawFinalBossCard(s);
+    drawPhaseBanner(s);
     drawEffects(s);
 }
 

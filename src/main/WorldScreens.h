@@ -46,10 +46,21 @@ struct BossBar {
     float health = 0.0f; // of the boss, or the whole raid
     float maxHealth = 1.0f;
     bool finalBoss = false; // marks at one and two thirds, colour by health
+    // Zorvek's gang anywhere in the dimension: its strength under the boss's bar.
+    float gangHealth = 0.0f;
+    float gangMaxHealth = 0.0f; // 0: no gang, no second bar
+    bool gangShield = false;    // the boss takes no hits while its gang stands
 };
 // The boss within 80 blocks nearest to the player among the kinds that get a
 // bar; the Homeroom raiders near the player share one bar. Nothing: empty title.
+// A shielded Vantosh's title names its minions.
 BossBar nearestBossBar(const std::vector<Entity>& entities, const glm::vec3& player);
+
+// ---- Phase banner ----
+
+// The Ark fight's phase banner's alpha with that much of its time left: fades
+// in and out over 0.35 s; 0 once the time is up.
+float phaseBannerAlpha(double timeLeft);
 
 // ---- Active effects ----
 
