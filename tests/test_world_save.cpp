@@ -17,6 +17,7 @@
 #include "ui/Chat.h"
 #include "ui/Inventory.h"
 #include "world/Chunk.h"
+#include "world/ChunkManager.h"
 #include "world/LevelData.h"
 #include "world/LevelFile.h"
 #include "world/RegionManager.h"
@@ -535,6 +536,32 @@ TEST(WorldSave, WorldSavedInItsPocketReopensThere)
     fs::remove_all(dir);
 }
 
+// A joined game's overworld streams as a client world; opening a world ends a
+// ride and a boss's grip of the world before.
+TEST(WorldSave, JoinedResetMarksTheOverworldAndOpeningEndsARide)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_joined_reset");
+    LevelData saved;
+    saved.seed = 4321;
+    saved.worldGenMode = static_cast<uint32_t>(GenMode::Superflat);
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), saved));
+
+    Game g;
+    g.state.savingEnabled = false;
+    g.state.joined = true;
+    g.player.riding = true;
+    g.player.rideJump = true;
+    g.player.rideUp = glm::vec3(1.0f, 0.0f, 0.0f);
+    g.player.zorvekGrabTime = 3.0f;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_TRUE(g.overworld().cm->clientWorld);
+    EXPECT_FALSE(g.player.riding);
+    EXPECT_FALSE(g.player.rideJump);
+    EXPECT_EQ(g.player.rideUp, glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(g.player.zorvekGrabTime, 0.0f);
+    fs::remove_all(dir);
+}
+
 // A reset and a new world leave no pocket world, dungeon run or trip of the old world behind.
 TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
 {
@@ -549,6 +576,8 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     g.refs.trip = &trip;
     g.refs.tripVisuals = &staged;
     g.refs.journey = &journey;
+    int track = 1;
+    g.refs.fractalTrack = &track;
     const auto fill = [&] {
         g.runs.pockets[7] = std::make_unique<Dimension>(DimId::JorvPocket, 7u, dir.string(), false,
                                                         GenMode::Overworld, g.superflat);
@@ -565,6 +594,8 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     EXPECT_EQ(g.runs.dungeonGroup, 0u);
     EXPECT_EQ(staged.intensity, 0.0f);
     EXPECT_EQ(journey.elapsed, 0.0f);
+    EXPECT_EQ(track, -1);
+    EXPECT_FALSE(g.overworld().cm->clientWorld); // not joined
 
     g.runs.pockets[7] = std::make_unique<Dimension>(DimId::JorvPocket, 7u, dir.string(), false, GenMode::Overworld,
                                                     g.superflat);

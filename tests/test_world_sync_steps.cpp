@@ -5,6 +5,7 @@
 #include "block/ItemRegistry.h"
 #include "main/Startup.h"
 #include "main/WorldSyncSteps.h"
+#include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/WorldSync.h"
 
@@ -94,9 +95,32 @@ TEST(WorldSyncSteps, AnotherPocketOnTheHostRebuildsTheClientsPocket)
     EXPECT_EQ(s.level.jorvPocketSeed, 78u);
     EXPECT_TRUE(s.hostState.client.book.received.empty());
     ASSERT_NE(now->containers.get({4, 64, 4}), nullptr);
+    EXPECT_TRUE(now->cm->clientWorld); // its chunks come from the host
 
     // A client outside its pocket never rebuilds it.
     s.frame.activeDim = DimId::Overworld;
     applyWorldSyncBlob(s, worldSyncBlobOf(*flat(DimId::JorvPocket, 90)));
     EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 78u);
+}
+
+// A genome block that does not decode is not kept, and alone changes nothing of
+// a pocket whose seed matches; the seed alone still rebuilds.
+TEST(WorldSyncSteps, UndecodableGenomeIsNotKept)
+{
+    ItemRegistry::init();
+    Session s;
+    s.dimensions[0] = flat(DimId::Overworld, 1);
+    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
+    s.frame.activeDim = DimId::JorvPocket;
+    const Dimension* before = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    const std::vector<uint8_t> garbage{0xFF, 0x00, 0x13};
+
+    applyWorldSyncBlob(s, buildWorldSync(77, garbage, {}, {}));
+    EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get(), before);
+    EXPECT_EQ(syncedPocketGenome(s, 77), nullptr);
+
+    applyWorldSyncBlob(s, buildWorldSync(79, garbage, {}, {}));
+    EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 79u);
+    EXPECT_EQ(syncedPocketGenome(s, 79), nullptr);
+    EXPECT_TRUE(s.hostState.client.genomes.empty());
 }

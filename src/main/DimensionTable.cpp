@@ -8,6 +8,7 @@
 #include "main/SessionHooks.h"
 #include "main/Startup.h"
 #include "util/Log.h"
+#include "world/ChunkManager.h"
 #include "world/Lighting.h"
 #include "world/LevelData.h"
 #include "world/VoroRadeveve.h"
@@ -127,7 +128,10 @@ DimensionTable dimensionTable(Session& s)
                      s.superflat,  s.frame.activeDim, s.interactiveRun, {},     {}};
     Session* session = &s;
     t.wire = [session](DimId d) {
-        ensureChunkRenders(*session->dimensions[static_cast<size_t>(d)]);
+        Dimension& made = *session->dimensions[static_cast<size_t>(d)];
+        if (session->frame.client)
+            made.cm->clientWorld = true;
+        ensureChunkRenders(made);
         installDimensionHooks(*session, d);
         wireDimension(*session, d);
     };

@@ -14,10 +14,14 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace tevak2 {
+
+struct JorvGenome;
 
 // A joined game's tables across frames.
 struct ClientStepState {
@@ -39,6 +43,8 @@ struct ClientStepState {
         double pushedAt = -1.0;
     } container;
     uint32_t pocketAddress = 0; // the pocket the host last moved this player into
+    // Pocket genomes the host sent, by pocket seed, for the joined session.
+    std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;
 };
 
 struct HostStepState {

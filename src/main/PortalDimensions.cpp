@@ -6,7 +6,9 @@
 #include "main/HostState.h"
 #include "main/SessionHooks.h"
 #include "main/Startup.h"
+#include "main/WorldSyncSteps.h"
 #include "world/Chunk.h"
+#include "world/ChunkManager.h"
 #include "world/Dimension.h"
 #include "world/gen/WorldGen.h"
 
@@ -332,9 +334,14 @@ void keepPortalDimensionsLoaded(Session& s)
     hooks.persistent = !s.args.captureRun();
     Session* session = &s;
     hooks.install = [session](Dimension& d) {
+        if (session->frame.client)
+            d.cm->clientWorld = true;
         setupDimCallbacks(d, sessionHookGame(*session, d.id));
         wireFluidPortals(*session, d, d.seed);
     };
+    // A joined game's pockets take the genome their host sent.
+    if (s.frame.client)
+        hooks.genomeFor = [session](uint32_t address) { return syncedPocketGenome(*session, address); };
     hooks.forget = [session](Dimension& d) { session->hostState.previews.installed.erase(&d); };
     if (net::Host* host = s.frame.host.get()) {
         hooks.preparations = &s.hostState.previews.pending;

@@ -1,6 +1,7 @@
 #include "main/WorldSteps.h"
 
 #include "entity/EntityManager.h"
+#include "entity/UpdateContext.h"
 #include "game/Dodivuv.h"
 #include "game/Cars.h"
 #include "game/PortalGun.h"
@@ -433,6 +434,9 @@ void applyPlayer(WorldRefs& w)
 {
     const LevelData& l = w.level;
     Player& p = w.player;
+    // A ride or a boss's grip does not carry into the opened world.
+    clearRidingState(p);
+    p.zorvekGrabTime = 0.0f;
     p.pos = {static_cast<float>(l.px), static_cast<float>(l.py), static_cast<float>(l.pz)};
     p.camera.yaw = l.yaw;
     p.camera.pitch = l.pitch;
@@ -620,6 +624,9 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
     w.pass = &s.worldPassContext;
     w.handOff = &s.inventoryHandOff;
     w.pouch = &s.pouch;
+    w.fractalTrack = &s.frame.musicTheme.fractalTrack;
+    // The steps' joined flag follows the session's client.
+    state.joined = s.frame.client != nullptr;
     return w;
 }
 
@@ -666,6 +673,8 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     dropNetworkTables(w);
     if (w.journey)
         *w.journey = FractalJourney{};
+    if (w.fractalTrack)
+        *w.fractalTrack = -1;
     resetTravelMemory(w);
     if (w.activeWorld)
         *w.activeWorld = ActiveWorldState{};
@@ -682,6 +691,7 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
     auto overworld = std::make_unique<Dimension>(DimId::Overworld, seed, folder, w.state.savingEnabled, w.genMode,
                                                  w.superflat);
     overworld->generator().dodivuvTerrain.store(w.level.dodivuv.enabled, std::memory_order_release);
+    overworld->cm->clientWorld = w.state.joined; // a joined game's chunks come from its host
     w.dimensions[0] = std::move(overworld);
     w.currentDim = DimId::Overworld;
     if (w.state.dimensionBuilt)

@@ -125,6 +125,7 @@ struct WorldRefs {
     // A creature's inventory or pouch open in the inventory screen.
     InventoryHandOff* handOff = nullptr;
     PouchState* pouch = nullptr;
+    int* fractalTrack = nullptr; // the fractal journey's music track (-1 none)
 };
 
 WorldRefs worldRefs(Session& s, WorldStepState& state);

@@ -8,6 +8,7 @@
 #include "net/Session.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
+#include "world/ChunkManager.h"
 #include "world/WorldSync.h"
 #include "world/gen/JorvGenome.h"
 
@@ -23,14 +24,16 @@ glm::ivec3 keyed(int32_t x, int32_t y, int32_t z)
     return p;
 }
 
-// The genome that came with the payload, when it decodes.
-std::shared_ptr<JorvGenome> receivedGenome(const WorldSyncPayload& p)
+// The genome that came with the payload, when it decodes; kept by seed for
+// the pockets this game makes later in the session.
+std::shared_ptr<const JorvGenome> receivedGenome(Session& s, const WorldSyncPayload& p)
 {
-    if (!p.hasGenome)
+    if (!p.hasMagic || !p.hasGenome)
         return nullptr;
     auto genome = std::make_shared<JorvGenome>();
     if (!deserializeJorvGenomeInputs(p.genome.data(), p.genome.size(), *genome))
         return nullptr;
+    s.hostState.client.genomes[p.seed] = genome;
     return genome;
 }
 
@@ -56,6 +59,7 @@ void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
     auto fresh = std::make_unique<Dimension>(DimId::JorvPocket, seed, jorvPocketDirectory(s.worldFolder, seed), false,
                                              GenMode::Overworld, SuperflatConfig{}, genome);
     Dimension* now = fresh.get();
+    now->cm->clientWorld = true;
     // The new world takes the old one's place before the old one goes.
     if (s.dimensionRuns.pocket == old)
         s.dimensionRuns.pocket = nullptr;
@@ -77,9 +81,9 @@ void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
 // Seed and genome: a client in its pocket whose pocket differs from the host's rebuilds it.
 void applyPocketIdentity(Session& s, const WorldSyncPayload& p)
 {
+    const std::shared_ptr<const JorvGenome> genome = receivedGenome(s, p);
     if (!p.hasMagic || s.frame.activeDim != DimId::JorvPocket)
         return;
-    const std::shared_ptr<JorvGenome> genome = receivedGenome(p);
     const Dimension* live = currentDimension(s);
     bool changed = live == nullptr || live->seed != p.seed;
     if (!changed && genome && live) {
@@ -112,6 +116,13 @@ std::vector<uint8_t> worldSyncBlobOf(const Dimension& d)
         graves.push_back({pos.x, pos.y, pos.z, items});
     });
     return buildWorldSync(d.seed, genome, containers, graves);
+}
+
+const JorvGenome* syncedPocketGenome(const Session& s, uint32_t seed)
+{
+    const auto& genomes = s.hostState.client.genomes;
+    const auto it = genomes.find(seed);
+    return it == genomes.end() ? nullptr : it->second.get();
 }
 
 void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& bytes)

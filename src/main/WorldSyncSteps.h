@@ -12,6 +12,7 @@
 namespace tevak2 {
 
 class Dimension;
+struct JorvGenome;
 struct Session;
 
 // The blob for one dimension: its seed, the pocket's genome inputs, no chunk
@@ -20,5 +21,8 @@ std::vector<uint8_t> worldSyncBlobOf(const Dimension& d);
 
 // Client step: applies a blob to the current dimension.
 void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& blob);
+
+// The genome the host sent for a pocket seed this session; null when none came.
+const JorvGenome* syncedPocketGenome(const Session& s, uint32_t seed);
 
 } // namespace tevak2

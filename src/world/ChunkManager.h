@@ -93,6 +93,9 @@ public:
     // Read by generation jobs: must outlive the manager. Null: nothing is
     // loaded from or saved to disk.
     RegionManager* regions = nullptr;
+    // Main thread: set on every world this game makes while joined to a host,
+    // whose chunks the host serves.
+    bool clientWorld = false;
 
 private:
     friend struct ChunkManagerTestAccess;
