@@ -5,6 +5,7 @@
 
 #include "GlTestSupport.h"
 #include "main/Args.h"
+#include "main/FrameHead.h"
 #include "main/FramePacing.h"
 #include "main/GameLoop.h"
 #include "main/Screenshots.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +128,56 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
     ASSERT_EQ(files.size(), 1u) << files.back();
     EXPECT_EQ(files[0].filename(), "shot.png");
     fs::remove_all(home);
+}
+
+// Low-memory mode releases the two title pictures at the next pass of play, and
+// the particle density reaches the particles clamped.
+TEST_F(GameLoop, FrameHeadReleasesTitlePicturesAndHandsOverParticleDensity)
+{
+    const fs::path home = freshHome("tevak2_loop_lowmem");
+    ScopedEnv env("HOME", home.string());
+    Args args;
+    args.screenshot = (home / "shot.png").string();
+    args.frames = 3;
+    args.rd = 3;
+    args.vsync = false;
+    struct Seen {
+        bool pictures;
+        bool released;
+        float density;
+    };
+    std::vector<Seen> seen;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        if (seen.empty()) { // the pictures ship apart from the build: stand-ins
+            const uint8_t rgba[16] = {};
+            s.titleBackground.create2D(*s.device, 2, 2, rgba, false);
+            s.lightbulbs.create2D(*s.device, 2, 2, rgba, false);
+        }
+        s.settings.lowMemory = true;
+        s.settings.particleDensity = -2.0f;
+    };
+    driver.afterFrame = [&](Session& s) {
+        seen.push_back({s.titleBackground.handle.id != 0 && s.lightbulbs.handle.id != 0,
+                        s.frame.titlePicturesReleased, s.particles.density});
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].pictures) << "they came after the first pass's release step";
+    EXPECT_FALSE(seen[0].released);
+    EXPECT_FALSE(seen[1].pictures);
+    EXPECT_TRUE(seen[1].released);
+    EXPECT_FALSE(seen[2].pictures);
+    EXPECT_EQ(seen[0].density, 0.0f);
+    fs::remove_all(home);
+}
+
+TEST(GameLoopTexts, ParticleDensityIsClampedForTheParticles)
+{
+    const std::pair<float, float> rows[] = {{-2.0f, 0.0f}, {0.0f, 0.0f}, {0.4f, 0.4f},
+                                            {1.0f, 1.0f},  {7.0f, 1.0f}, {std::nanf(""), 0.0f}};
+    for (const auto& [setting, density] : rows)
+        EXPECT_EQ(particleDensityFor(setting), density) << setting;
 }
 
 TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)

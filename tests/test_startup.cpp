@@ -1,5 +1,6 @@
 // The start-up sequence with the real window and OpenGL device.
 
+#include "main/DimensionRenders.h"
 #include "main/GameLoop.h"
 #include "main/Startup.h"
 #include "player/PlayerController.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +142,72 @@ TEST(Startup, SessionBindsEveryControllerHook)
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";
     shutDown(s, false);
+}
+
+// Staging warms up at the distance the command line asked for; the session's
+// clamp to at least 3 comes after it.
+TEST(Startup, StagingWarmsUpBeforeTheSettingsApply)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_order");
+    ScopedHome scoped(home);
+    Session s;
+    ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "2"}).has_value());
+    ASSERT_FALSE(startSession(s).has_value());
+    EXPECT_EQ(s.frame.renderDistance, 3);
+    EXPECT_EQ(s.args.rd, 3);
+    const ChunkRenderMap* renders = chunkRendersOf(*s.dimensions[0]);
+    ASSERT_NE(renders, nullptr);
+    ASSERT_FALSE(renders->empty());
+    const int cx = static_cast<int>(std::floor(s.player.pos.x / 16.0f));
+    const int cz = static_cast<int>(std::floor(s.player.pos.z / 16.0f));
+    int reach = 0;
+    for (const auto& [pos, render] : *renders)
+        reach = std::max({reach, std::abs(pos.x - cx), std::abs(pos.z - cz)});
+    EXPECT_EQ(reach, 2);
+    shutDown(s, false);
+}
+
+// "--host" plays a new world under a random seed in a folder of its own; a
+// capture that hosts keeps the world it staged.
+TEST(Startup, HostOptionMakesAFreshWorld)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_host");
+    ScopedHome scoped(home);
+    Settings small;
+    small.renderDistance = 3;
+    fs::create_directories(saveFolder(home));
+    ASSERT_TRUE(small.save((saveFolder(home) / "settings.cfg").string()));
+
+    std::vector<uint32_t> seeds;
+    std::vector<std::string> folders;
+    for (int i = 0; i < 2; ++i) {
+        Session s;
+        ASSERT_FALSE(run(s, {"--host"}).has_value());
+        ASSERT_FALSE(startSession(s).has_value());
+        EXPECT_TRUE(s.worldLoaded);
+        EXPECT_EQ(s.level.worldName, "hosted");
+        EXPECT_EQ(s.level.seed, s.seed);
+        EXPECT_EQ(s.level.difficulty, static_cast<int32_t>(s.player.difficulty));
+        EXPECT_EQ(s.level.lastBiome, -1);
+        EXPECT_EQ(fs::path(s.worldFolder).parent_path(), saveFolder(home) / "saves");
+        seeds.push_back(s.seed);
+        folders.push_back(s.worldFolder);
+        shutDown(s, false);
+    }
+    EXPECT_NE(seeds[0], seeds[1]);
+    EXPECT_NE(folders[0], folders[1]);
+    EXPECT_EQ(fs::path(folders[0]).filename(), "hosted");
+
+    Session capture;
+    ASSERT_FALSE(run(capture, {"--screenshot", (home / "shot.png").string(), "--rd", "3", "--host"}).has_value());
+    ASSERT_FALSE(startSession(capture).has_value());
+    EXPECT_EQ(capture.seed, 1337u);
+    EXPECT_NE(capture.level.worldName, "hosted");
+    shutDown(capture, false);
 }
 
 TEST(Startup, CaptureRunLeavesSettingsAndWorldUntouched)

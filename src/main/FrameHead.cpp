@@ -192,6 +192,20 @@ void profilerFrame(Session& s)
     p.beginFrame();
 }
 
+// Low-memory mode gives the title pictures back once play starts; the title
+// screen does without them for the rest of the run.
+void releaseTitlePictures(Session& s)
+{
+    FrameState& f = s.frame;
+    if (f.gameState != GameState::Playing || !s.settings.lowMemory || f.titlePicturesReleased)
+        return;
+    if (s.titleBackground.handle.id == 0 && s.lightbulbs.handle.id == 0)
+        return;
+    s.titleBackground.destroy();
+    s.lightbulbs.destroy();
+    f.titlePicturesReleased = true;
+}
+
 // Dropped files, tried in order until one is a usable skin.
 void droppedFiles(Session& s)
 {
@@ -233,6 +247,11 @@ bool pacingActive(bool vsync, int benchFrames, bool capture, int refreshRate)
     return vsync && benchFrames == 0 && !capture && refreshRate >= 30;
 }
 
+float particleDensityFor(float setting)
+{
+    return setting > 0.0f ? std::min(setting, 1.0f) : 0.0f;
+}
+
 bool frameHead(Session& s, const LoopDriver& driver)
 {
     if (s.window->shouldClose())
@@ -247,9 +266,11 @@ bool frameHead(Session& s, const LoopDriver& driver)
     profilerFrame(s);
     benchmarkStep(s);
     profileLine(s);
+    releaseTitlePictures(s);
     eventsAndInput(s, driver);
     s.device->beginFrame(s.window->fbWidth, s.window->fbHeight);
     s.arena->beginFrame();
+    s.particles.density = particleDensityFor(s.settings.particleDensity);
     return true;
 }
 

@@ -17,4 +17,8 @@ bool frameHead(Session& s, const LoopDriver& driver);
 // setting of its own), no benchmark, no capture, and a refresh rate of 30 Hz or more.
 bool pacingActive(bool vsync, int benchFrames, bool capture, int refreshRate);
 
+// The particle-density setting as the particle system takes it: 0 .. 1, and 0
+// for anything that is not a number.
+float particleDensityFor(float setting);
+
 } // namespace tevak2

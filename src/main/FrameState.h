@@ -130,6 +130,7 @@ struct FrameState {
     float healthBeforeFrame = 20.0f;
     SkinBanner skinMessage;
     bool timeSpeedApplied = false;
+    bool titlePicturesReleased = false; // low-memory mode gave the title pictures back while playing
     std::vector<double> pacingCpu;
     std::vector<double> pacingStep;
     double pacingStart = -1.0;

@@ -109,12 +109,13 @@ bool warmUpChunksAt(Session& s, const glm::vec3& pos)
     if (d == nullptr || s.arena == nullptr)
         return false;
     const bool benchmark = s.args.benchFrames > 0;
-    const WarmUpPlan plan = warmUpPlan(benchmark, !s.args.screenshot.empty(), s.frame.renderDistance,
-                                       Settings::fullRenderCap(), false);
+    // The options' distance: staging warms up before the session clamps it.
+    const WarmUpPlan plan = warmUpPlan(benchmark, !s.args.screenshot.empty(), s.args.rd, Settings::fullRenderCap(),
+                                       false);
     WarmUpTarget t{*d->cm, d->world, *s.arena, ensureChunkRenders(*d), nullptr, nullptr, 8, false, {}, {}, {}, nullptr};
     t.farTerrain = &s.farTerrain;
     t.generator = &d->generator();
-    t.renderDistance = s.frame.renderDistance;
+    t.renderDistance = s.args.rd;
     Session* session = &s;
     t.shouldClose = [session] { return session->window && session->window->shouldClose(); };
     t.recoverInput = [session] { session->input.recoverAfterStall(); };

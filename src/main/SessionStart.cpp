@@ -18,6 +18,8 @@
 #include "main/SessionHooks.h"
 #include "main/StatusFile.h"
 #include "main/WorldList.h"
+#include "main/WorldPages.h"
+#include "main/WorldSteps.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "entity/EntityManager.h"
@@ -482,9 +484,26 @@ void joinInvite(Session& s)
     f.gameState = GameState::OnlinePlay;
 }
 
+// A host started from the command line plays a world of its own under a new
+// seed; a capture keeps the world it staged.
+void makeHostedWorld(Session& s)
+{
+    const uint32_t seed = randomSeed(s.clock());
+    WorldRefs refs = worldRefs(s, s.worldState);
+    resetWorld(refs, seed, paths::uniqueWorldDir("hosted"));
+    newWorld(refs);
+    warmUpChunksAt(s, s.player.pos);
+    LevelData& l = s.level;
+    l.worldName = "hosted";
+    l.difficulty = static_cast<int32_t>(s.player.difficulty);
+    clearPerWorldRecords(l);
+}
+
 void hostOnPort(Session& s)
 {
     FrameState& f = s.frame;
+    if (!s.captureNetwork)
+        makeHostedWorld(s);
     s.worldLoaded = true;
     f.host = std::make_unique<net::Host>();
     configureHost(s, f.host.get());
@@ -575,8 +594,8 @@ std::optional<int> startSession(Session& s)
     installScreenDrop(s);
     if (s.args.captureRun() && s.args.structure == "whitespace-dissolved")
         s.frame.whitespaceDissolve = 0.72f;
-    applyWorkingSettings(s);
     startPose(s);
+    applyWorkingSettings(s);
     if (s.args.time >= 0.0f)
         s.weather.timeOfDay = startTimeOfDay(s.args.time);
     if (s.soundFontLoad.valid())

@@ -255,8 +255,10 @@ void reloadTextures(Session& s)
     s.itemAtlas = std::move(items);
     s.mobs.setItemAtlas(s.itemAtlas);
     rhi::Device& d = *s.device;
-    reloadTexture(d, s.titleBackground, paths::assetPath("img/TEVAK-2-TITLE-BG.png"), false);
-    reloadTexture(d, s.lightbulbs, paths::assetPath("img/pictures/lightbulbs.png"), false);
+    if (!s.frame.titlePicturesReleased) { // low-memory mode keeps them released
+        reloadTexture(d, s.titleBackground, paths::assetPath("img/TEVAK-2-TITLE-BG.png"), false);
+        reloadTexture(d, s.lightbulbs, paths::assetPath("img/pictures/lightbulbs.png"), false);
+    }
     reloadTexture(d, s.antiPiracy, paths::assetPath("img/system/anti_piracy.png"), false);
     reloadTexture(d, s.splash1, paths::assetPath("img/system/splash-1.png"), false);
     reloadTexture(d, s.splash2, paths::assetPath("img/system/splash-2.png"), false);

@@ -731,13 +731,7 @@ void createWorldFromForm(Session& s)
         starterKit(s.inventory);
     if (tutorial)
         placeInTutorial(s);
-    l.chests.clear();
-    l.graves.clear();
-    l.pollution.clear();
-    l.automationVaults.clear();
-    l.machineControls.clear();
-    l.playTime = 0.0f;
-    l.lastBiome = -1;
+    clearPerWorldRecords(l);
 
     enterLoading(s);
     logInfo("created world '%s' seed %u", f.name.c_str(), seed);

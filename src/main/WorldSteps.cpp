@@ -853,6 +853,17 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
     w.worldLoaded = true;
 }
 
+void clearPerWorldRecords(LevelData& l)
+{
+    l.chests.clear();
+    l.graves.clear();
+    l.pollution.clear();
+    l.automationVaults.clear();
+    l.machineControls.clear();
+    l.playTime = 0.0f;
+    l.lastBiome = -1;
+}
+
 namespace {
 
 bool gateBoss(EntityType type)

@@ -149,6 +149,10 @@ void applyLevel(WorldRefs& w);
 // of the preceding reset, and places and equips the player.
 void newWorld(WorldRefs& w, std::optional<glm::vec3> position = std::nullopt, std::optional<bool> story = std::nullopt);
 
+// A created world starts with no saved chests, graves, pollution, vaults or
+// machine orders, no play time and no last biome.
+void clearPerWorldRecords(LevelData& l);
+
 // The level record's chests, graves, pollution, vaults with their machine
 // orders, saved mobs and airborne fluids of one dimension into its live stores,
 // entity manager and fluid; nothing when the dimension is not loaded.
