@@ -6,10 +6,12 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "player/Player.h"
+#include "ui/Inventory.h"
 #include "world/Dimension.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -116,6 +118,14 @@ TEST_F(MissileTest, FlightRulesPerKind)
     m.stepPhysics(high, player, 0.01f);
     EXPECT_FALSE(m.entities().back().alive);
     EXPECT_EQ(m.bloodPools().size(), 1u);
+
+    // The stain ages with the frame updates and is gone once it is 75 s old.
+    Inventory inventory;
+    for (int i = 0; i < 74; ++i)
+        m.update(player, inventory, 1.0f, 100.0 + i, false, false, false, {}, 0.5f);
+    EXPECT_EQ(m.bloodPools().size(), 1u);
+    m.update(player, inventory, 1.0f, 175.0, false, false, false, {}, 0.5f);
+    EXPECT_TRUE(m.bloodPools().empty());
 }
 
 TEST_F(MissileTest, BallsPropsAndChargesFallByTheirOwnRules)

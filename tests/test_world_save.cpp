@@ -515,6 +515,33 @@ TEST(WorldSave, DungeonRunFluidsKeepTheirRun)
     fs::remove_all(dir);
 }
 
+// A save made inside a running dungeon keeps the run's chests (they come back
+// when the run resumes); chests of the overworld stay beside them.
+TEST(WorldSave, SaveInsideADungeonRunKeepsItsChests)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_dungeon_chests");
+    Game g;
+    g.worldFolder = dir.string();
+    g.runs.dungeonRun = std::make_shared<Dimension>(DimId::Dungeon, 91u, g.worldFolder, false, GenMode::Overworld,
+                                                    g.superflat);
+    g.runs.dungeonGroup = 77;
+    g.currentDim = DimId::Dungeon;
+    ContainerStore::Slots loot{};
+    loot[4] = stackOf(items::PhysicsBall, 3);
+    g.runs.dungeonRun->containers.set({5, 40, -2}, loot);
+    g.level.chests = {{0, 1, 2, 3, {}}};
+
+    storeDimensionContents(g.refs);
+
+    ASSERT_EQ(g.level.chests.size(), 2u);
+    EXPECT_EQ(g.level.chests[0].dim, 0);
+    const LevelData::Chest& kept = g.level.chests[1];
+    EXPECT_EQ(kept.dim, static_cast<int32_t>(DimId::Dungeon));
+    EXPECT_EQ(glm::ivec3(kept.x, kept.y, kept.z), glm::ivec3(5, 40, -2));
+    EXPECT_EQ(kept.slots[4], loot[4]);
+    fs::remove_all(dir);
+}
+
 // A world left inside its Jorv pocket opens there, at the pocket's own address.
 TEST(WorldSave, WorldSavedInItsPocketReopensThere)
 {

@@ -5,6 +5,7 @@
 #include "entity/EntityManager.h"
 
 #include "block/ItemRegistry.h"
+#include "entity/BloodPools.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/UpdateContext.h"
@@ -244,8 +245,7 @@ void EntityManager::runWorldSteps(const Player& player, float dt, double time, b
             ensureVillageResidents(copy, time);
         ensureBoymoderVillage(copy, time);
     }
-    // Blood pools age in their own store, which the blood-glob work brings.
-    static_cast<void>(dt);
+    BloodPools::update(m_bloodPools, dt);
     if (spawning) {
         if (m_dim != DimId::Dungeon)
             trySpawn(copy, time, night);

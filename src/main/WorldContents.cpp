@@ -245,8 +245,10 @@ void storeStores(WorldRefs& w)
             });
         }
     }
-    // A dungeon run's chests last only as long as its dimension.
-    if (const Dimension* dungeon = loadedDim(w, kDungeon))
+    // A dungeon run's chests last only as long as its dimension, which lives
+    // beside the table while the run is current.
+    const Dimension* dungeon = w.runs && w.runs->dungeonRun ? w.runs->dungeonRun.get() : loadedDim(w, kDungeon);
+    if (dungeon)
         collectChests(*dungeon, kDungeon, chests);
     l.chests = std::move(chests);
     l.graves = std::move(graves);

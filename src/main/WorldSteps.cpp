@@ -54,6 +54,14 @@ bool isStack(const ItemStack& s)
     return s.count > 0 && s.id != ITEM_NONE;
 }
 
+// The dimension the player is in: a running dungeon lives beside its slot.
+Dimension* currentDimensionOf(WorldRefs& w)
+{
+    if (w.currentDim == DimId::Dungeon && w.runs && w.runs->dungeonRun)
+        return w.runs->dungeonRun.get();
+    return w.dimensions[static_cast<size_t>(w.currentDim)].get();
+}
+
 // ---- save ----
 
 void storeIdentity(WorldRefs& w)
@@ -139,7 +147,7 @@ void storeLastBiome(WorldRefs& w)
             return;
         }
     }
-    if (const Dimension* d = w.dimensions[static_cast<size_t>(dim)].get())
+    if (const Dimension* d = currentDimensionOf(w))
         w.level.lastBiome = static_cast<int32_t>(
             d->generator().biomeAt(floorInt(w.player.pos.x), floorInt(w.player.pos.z)));
 }
@@ -365,14 +373,6 @@ void dropChunkRequests(WorldRefs& w)
     w.host->client.book.requestTimes.clear();
     w.host->previews.installed.clear();
     w.host->previews.staged.clear();
-}
-
-// The dimension the player is in: a running dungeon lives beside its slot.
-Dimension* currentDimensionOf(WorldRefs& w)
-{
-    if (w.currentDim == DimId::Dungeon && w.runs && w.runs->dungeonRun)
-        return w.runs->dungeonRun.get();
-    return w.dimensions[static_cast<size_t>(w.currentDim)].get();
 }
 
 // The mushroom trip ends with the world; a trip the command line asked for starts again.
