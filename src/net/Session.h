@@ -424,6 +424,9 @@ public:
 
     // Exchanges packets with the host and fills the client's queues.
     void update(double now, const PlayerState& local) {}
+    // The host's story-town state, once it has sent one.
+    bool hasDodivuvState() const { return false; }
+    DodivuvState dodivuvState() const { return {}; }
     // What the host sent since the last call, in arrival order.
     std::vector<GameplayResult> drainGameplayResults() { return {}; }
     std::vector<ItemStack> drainStackGrants() { return {}; }
