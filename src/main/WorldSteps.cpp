@@ -20,6 +20,7 @@
 #include "main/Superflat.h"
 #include "main/TravelStatus.h"
 #include "main/WorldPass.h"
+#include "net/Session.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
 #include "render/Culling.h"
@@ -625,6 +626,7 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
     w.handOff = &s.inventoryHandOff;
     w.pouch = &s.pouch;
     w.fractalTrack = &s.frame.musicTheme.fractalTrack;
+    w.client = s.frame.client.get();
     // The steps' joined flag follows the session's client.
     state.joined = s.frame.client != nullptr;
     return w;
@@ -793,6 +795,9 @@ void newWorld(WorldRefs& w, std::optional<glm::vec3> position, std::optional<boo
     l = LevelData{};
     const bool storyOn = story.value_or(w.state.storyDefault);
     l.dodivuv.enabled = storyOn && w.genMode == GenMode::Overworld && !TutorialWorld::isSeed(w.seed) && !w.state.joined;
+    // A joined game follows the host's story town once the host has sent it.
+    if (w.state.joined && w.client && w.client->hasDodivuvState())
+        l.dodivuv = w.client->dodivuvState();
     if (w.dimensions[0])
         w.dimensions[0]->generator().dodivuvTerrain.store(l.dodivuv.enabled, std::memory_order_release);
 

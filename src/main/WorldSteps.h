@@ -30,6 +30,10 @@
 
 namespace tevak2 {
 
+namespace net {
+class Client;
+}
+
 struct Args;
 struct BusDriveState;
 class FractalJourney;
@@ -126,6 +130,7 @@ struct WorldRefs {
     InventoryHandOff* handOff = nullptr;
     PouchState* pouch = nullptr;
     int* fractalTrack = nullptr; // the fractal journey's music track (-1 none)
+    const net::Client* client = nullptr; // the host's shared state when joined
 };
 
 WorldRefs worldRefs(Session& s, WorldStepState& state);
