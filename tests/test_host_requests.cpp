@@ -514,6 +514,28 @@ TEST(GuestAnimalRequests, ShotsAreMadeOnlyFromSaneValues)
     EXPECT_EQ(em.entities()[0].ownerPlayer, kGuest);
 }
 
+// A chunk the host sent arrives lit, finished and not marked for saving; a
+// record too large or empty is refused.
+TEST(GuestChunks, HostChunkArrivesLitAndFinished)
+{
+    auto source = std::make_shared<Chunk>(ChunkPos{2, -1});
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+            source->setBlock(x, 60, z, BlockId::Stone);
+    const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*source);
+
+    Dimension dim(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    ASSERT_TRUE(installHostChunk(dim, {2, -1}, bytes));
+    const std::shared_ptr<Chunk> got = dim.world.getChunk(ChunkPos{2, -1});
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->state(), Chunk::State::Stitched);
+    EXPECT_FALSE(got->dirty());
+    EXPECT_EQ(got->getBlock(5, 60, 5), BlockId::Stone);
+    EXPECT_EQ(dim.world.getSky(2 * 16 + 5, 61, -16 + 5), 15) << "open sky above the floor";
+    EXPECT_EQ(dim.world.getSky(2 * 16 + 5, 59, -16 + 5), 0) << "under the floor";
+    EXPECT_FALSE(installHostChunk(dim, {3, 3}, {}));
+}
+
 TEST(GuestChunks, PristineOrBytesOncePerStep)
 {
     Dimension dim(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});

@@ -24,6 +24,7 @@
 #include "ui/InventoryScreen.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
+#include "world/Lighting.h"
 #include "world/RegionManager.h"
 #include "world/Dimension.h"
 
@@ -149,11 +150,19 @@ bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& by
     if (bytes.empty() || bytes.size() > kMostChunkBytes)
         return false;
     auto chunk = std::make_shared<Chunk>(pos);
-    RegionManager::deserializeChunk(*chunk, bytes);
-    chunk->setState(Chunk::State::Generated);
+    {
+        // Lit on its own before the world sees it; the relight below joins its
+        // light with the neighbours' (a host chunk came dark before).
+        std::unique_lock lock(chunk->mutex());
+        RegionManager::deserializeChunk(*chunk, bytes);
+        Lighting::computeChunk(*chunk);
+    }
+    chunk->setState(Chunk::State::Stitched);
+    chunk->setDirty(false); // the host keeps it; nothing to save here
     d.world.insertChunk(chunk);
     if (d.cm)
         d.cm->markUrgentRemesh(pos);
+    d.world.queueRelight(pos);
     return true;
 }
 
