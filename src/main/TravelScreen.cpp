@@ -33,11 +33,11 @@ constexpr double kScreenInterval = 1.0 / 60.0;
 
 bool travelScreenAllowed(const Session& s)
 {
-    if (!s.window || !s.device || !s.arena)
+    if (!s.travel.loadingScreensEnabled || !s.window || !s.device || !s.arena)
         return false;
     if (s.args.benchFrames > 0)
         return false;
-    return s.args.screenshot.empty() || s.args.travelPreview;
+    return s.args.screenshot.empty() || s.args.travelPreview || s.travel.captureShowsTravel;
 }
 
 void serveNetwork(Session& s, double now)
