@@ -223,6 +223,32 @@ TEST(DimensionTravel, JadeBindingTable)
     }
 }
 
+TEST(DimensionTravel, ReleaseEndsTheJadeBindingOnlyWhenLeavingJade)
+{
+    using C = JadeTravel::Cause;
+    Rig r("tevak2_travel_release");
+    r.standAt(8.5f, 8.5f);
+    const glm::vec3 home = r.player.pos;
+    getOrCreateDimension(r.table, DimId::Jade, true);
+    r.table.activeDim = DimId::Jade;
+    const glm::vec3 probe(8.5f, 120.0f, 8.5f);
+    ASSERT_TRUE(streamAround(r.table, probe));
+    const Portal::SafeArrival a = Portal::findSafeArrival(r.dim(DimId::Jade).world, probe, 4, 120, -1);
+    ASSERT_TRUE(a.found);
+    const glm::vec3 jadeSpot = glm::vec3(a.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+    r.table.activeDim = DimId::Overworld;
+
+    r.level.jadeBound = true;
+    ASSERT_TRUE(travelToDimension(r.refs, DimId::Jade, jadeSpot, false, C::Ordinary, false));
+    EXPECT_TRUE(r.level.jadeSpawnValid);
+    ASSERT_TRUE(travelToDimension(r.refs, DimId::Jade, jadeSpot, false, C::Release, false));
+    EXPECT_TRUE(r.level.jadeBound) << "a release that stays in Jade keeps the binding";
+    EXPECT_TRUE(r.level.jadeSpawnValid);
+    ASSERT_TRUE(travelToDimension(r.refs, DimId::Overworld, home, false, C::Release, false));
+    EXPECT_FALSE(r.level.jadeBound);
+    EXPECT_FALSE(r.level.jadeSpawnValid);
+}
+
 TEST(DimensionTravel, FailedLandingRollsEverythingBack)
 {
     Rig r("tevak2_travel_rollback");

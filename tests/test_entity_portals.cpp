@@ -137,9 +137,9 @@ TEST(EntityPortals, StoppedByTheBindingAnUnreadySideAndAClient)
 TEST(EntityPortals, ChangedContainersAreListedOnce)
 {
     std::vector<std::pair<DimId, glm::ivec3>> list;
-    noteContainerChange(list, DimId::Overworld, {1, 2, 3});
-    noteContainerChange(list, DimId::Inferno, {1, 2, 3});
-    noteContainerChange(list, DimId::Overworld, {1, 2, 3});
+    noteChangedContainer(list, DimId::Overworld, {1, 2, 3});
+    noteChangedContainer(list, DimId::Inferno, {1, 2, 3});
+    noteChangedContainer(list, DimId::Overworld, {1, 2, 3});
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1].first, DimId::Inferno);
 }

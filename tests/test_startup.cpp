@@ -1,6 +1,7 @@
 // The start-up sequence with the real window and OpenGL device.
 
 #include "main/DimensionRenders.h"
+#include "main/DimensionTravel.h"
 #include "main/GameLoop.h"
 #include "main/Startup.h"
 #include "player/PlayerController.h"
@@ -138,7 +139,10 @@ TEST(Startup, SessionBindsEveryControllerHook)
     const fs::path home = freshHome("tevak2_startup_hooks");
     ScopedHome scoped(home);
     Session s;
+    EXPECT_FALSE(drawTravelScreen(s, 0.5f, "early")) << "no travel screen before start-up ends";
     ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "3"}).has_value());
+    EXPECT_TRUE(s.travel.loadingScreensEnabled);
+    EXPECT_FALSE(drawTravelScreen(s, 0.5f, "dark")) << "a screenshot run keeps the travel screen dark";
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";
     shutDown(s, false);

@@ -12,6 +12,7 @@
 #include "game/PortalGun.h"
 #include "main/DimensionTable.h"
 #include "main/WorldList.h"
+#include "main/TravelStatus.h"
 #include "main/WorldSteps.h"
 #include "player/Player.h"
 #include "ui/Chat.h"
@@ -463,9 +464,12 @@ TEST(WorldSave, UnreadableProgressionPausesTheGateAndIsKept)
         return false;
     };
     Game g;
+    TravelState travel;
+    g.refs.travel = &travel;
     ASSERT_TRUE(loadWorld(g.refs, dir.string()));
     EXPECT_TRUE(paused(g));
     EXPECT_TRUE(g.state.progressionLoadedFor.empty()); // nothing may be charged against it
+    EXPECT_FALSE(travel.arkOfferingsReady) << "the gate to the ark stays shut";
     std::ifstream in(dir / "progression.dat");
     std::string text;
     std::getline(in, text);
@@ -476,6 +480,18 @@ TEST(WorldSave, UnreadableProgressionPausesTheGateAndIsKept)
     joined.state.joined = true;
     ASSERT_TRUE(loadWorld(joined.refs, dir.string()));
     EXPECT_FALSE(paused(joined));
+
+    // Readable offerings, and a fresh world with none, open the way.
+    fs::remove(dir / "progression.dat");
+    Game readable;
+    readable.refs.travel = &travel;
+    ASSERT_TRUE(loadWorld(readable.refs, dir.string()));
+    EXPECT_TRUE(travel.arkOfferingsReady);
+    travel.arkOfferingsReady = false;
+    Game fresh;
+    fresh.refs.travel = &travel;
+    resetWorld(fresh.refs, fresh.seed, (dir / "fresh").string());
+    EXPECT_TRUE(travel.arkOfferingsReady);
     fs::remove_all(dir);
 }
 

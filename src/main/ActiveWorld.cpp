@@ -1,6 +1,7 @@
 #include "main/ActiveWorld.h"
 
 #include "main/ChamberAnnouncer.h"
+#include "main/ChamberDevices.h"
 
 #include "main/ChamberRun.h"
 
@@ -300,6 +301,11 @@ void updateActiveWorld(ActiveWorldRefs& r, double now, float dt, double& liftCoo
     if (c < 0)
         return;
     chamberFrame(r, c, now, dt);
+    chamberButtons(r, c);
+    chamberQaStaging(r, c, now);
+    chamberDevices(r, c, now, dt);
+    r.state.run.lastPlayerPos = r.player.pos;
+    chamberGlowBoxes(r, c, now);
     chamberWallLine(r);
 }
 

@@ -457,7 +457,7 @@ bool land(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target,
     if (is(target, DimId::Jade) && !is(snap.from, DimId::Jade) && !is(snap.from, DimId::Dungeon)) {
         setJadeSpawn(r.level, p.pos);
         jadeGate(r, *d, c);
-    } else if (cause == Cause::Release && is(snap.from, DimId::Jade) && r.level.jadeBound) {
+    } else if (cause == Cause::Release && is(snap.from, DimId::Jade) && !is(target, DimId::Jade) && r.level.jadeBound) {
         r.level.jadeBound = false;
         r.level.jadeSpawnValid = false;
     }

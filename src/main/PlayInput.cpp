@@ -528,27 +528,17 @@ void playChime(AudioManager& audio, bool silent, Chime chime)
 {
     if (silent)
         return;
-    struct Note {
-        float hz, length, volume;
-    };
-    static const Note kRising[] = {{523.25f, 0.22f, 0.075f}, {1046.5f, 0.34f, 0.05f}};
-    static const Note kFalling[] = {{739.99f, 0.2f, 0.066f}, {493.88f, 0.31f, 0.052f}};
-    static const Note kAccept[] = {{987.77f, 0.12f, 0.032f}, {1318.51f, 0.18f, 0.018f}};
-    static const Note kTick[] = {{1396.91f, 0.075f, 0.016f}};
-    static const Note kStep[] = {{659.25f, 0.18f, 0.052f}, {987.77f, 0.3f, 0.036f}};
-    static const Note kTriple[] = {{783.99f, 0.18f, 0.08f}, {1174.66f, 0.3f, 0.058f}, {1567.98f, 0.38f, 0.032f}};
-    const Note* notes = kRising;
-    int n = 2;
+    // The caller has decided that it sounds; the tones are the menu cues' own.
+    static const Args kAudible{};
+    const MenuCues cues(kAudible, [&audio](float hz, float seconds, float gain) { audio.playMenuTone(hz, seconds, gain); });
     switch (chime) {
-    case Chime::Rising: break;
-    case Chime::Falling: notes = kFalling; break;
-    case Chime::Accept: notes = kAccept; break;
-    case Chime::Tick: notes = kTick, n = 1; break;
-    case Chime::Step: notes = kStep; break;
-    case Chime::Triple: notes = kTriple, n = 3; break;
+    case Chime::Rising: cues.playOpenCue(); break;
+    case Chime::Falling: cues.playBackCue(); break;
+    case Chime::Accept: cues.playChangeCue(); break;
+    case Chime::Tick: cues.playTypeCue(); break;
+    case Chime::Step: cues.playSendCue(); break;
+    case Chime::Triple: cues.playConfirmCue(); break;
     }
-    for (int i = 0; i < n; ++i)
-        audio.playMenuTone(notes[i].hz, notes[i].length, notes[i].volume);
 }
 
 // ---- The world input ----

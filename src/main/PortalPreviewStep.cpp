@@ -1,6 +1,7 @@
 #include "main/PortalPreviewStep.h"
 
 #include "entity/EntityManager.h"
+#include "game/ArkProgression.h"
 #include "game/JorvPocket.h"
 #include "main/ClientStep.h"
 #include "main/DimensionTable.h"
@@ -10,6 +11,8 @@
 #include "main/Startup.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
+#include "world/FireSystem.h"
+#include "world/LevelData.h"
 
 #include <algorithm>
 
@@ -51,6 +54,8 @@ Dimension* makeHostPocket(Session& s, uint32_t address)
         pocket->entities->onPickup = nullptr;
         pocket->entities->onMobSound = nullptr;
     }
+    if (pocket->fire)
+        pocket->fire->onFlicker = nullptr; // no flames near the local player's eye from a pocket only guests visit
     s.hostState.previews.hostPockets[address] = pocket;
     return pocket.get();
 }
@@ -59,7 +64,7 @@ bool approveRemoteCrossing(Session& s, uint8_t player, const PortalOpening& a, c
                            const glm::vec3& q)
 {
     CrossingCheck check;
-    check.arkUnlocked = false; // the ark's progression is not kept yet
+    check.arkUnlocked = ArkProgression::unlocked(s.level.progression);
     check.dimensionFor = [&s](const PortalOpening& o) { return dimensionForPreparation(s, o); };
     if (!remoteCrossingAllowed(check, a, b, q))
         return false;
@@ -94,7 +99,7 @@ void hostPreviews(Session& s, net::Host& h)
     h.portalTravelCheck = [session](uint8_t p, const PortalOpening& a, const PortalOpening& b, const glm::vec3& q) {
         return approveRemoteCrossing(*session, p, a, b, q);
     };
-    acceptPortalPreparations(st, h.drainPortalPreparations(), false);
+    acceptPortalPreparations(st, h.drainPortalPreparations(), ArkProgression::unlocked(s.level.progression));
     const auto dimensionOf = [&s](const PortalOpening& o) -> const Dimension* { return dimensionForPreparation(s, o); };
     for (auto it = st.pending.begin(); it != st.pending.end();) {
         if (!h.portalPreparationCurrent(it->player, it->requestId)) {
@@ -129,7 +134,8 @@ void clientPreviews(Session& s, net::Client& c)
     PortalPreviewState& st = s.hostState.previews;
     const DimensionTable t = dimensionTable(s);
     PortalOpening nearOpening, farOpening;
-    if (choosePreviewPair(t, s.portalGun.pairs, s.player.pos, false, nearOpening, farOpening) >= 0)
+    if (choosePreviewPair(t, s.portalGun.pairs, s.player.pos, ArkProgression::unlocked(s.level.progression), nearOpening,
+                          farOpening) >= 0)
         c.preparePortal(nearOpening, farOpening);
     keepPortalDimensionsLoaded(s);
     for (const net::PortalPreview& p : c.drainPortalPreviews())

@@ -604,6 +604,7 @@ std::optional<int> startUp(Session& s, const Args& args)
     timed(s, "overworld", stepOverworld);
     timed(s, "inventory hand-off", stepInventoryHandOff);
     timed(s, "world pass", stepWorldPass);
+    s.travel.loadingScreensEnabled = true;
     return std::nullopt;
 }
 

@@ -293,7 +293,7 @@ void machineTicks(Session& s)
             applyMachineChanges(s, *d, r);
             if (s.frame.host)
                 for (const glm::ivec3& c : r.changedContainers)
-                    noteContainerChange(s, d->id, c);
+                    noteChangedContainer(s, d->id, c);
         }
     }
     if (ticks > 0)
@@ -470,16 +470,16 @@ void forgetUnloadedChunks(ClientChunkBook& book, const std::vector<ChunkPos>& un
     }
 }
 
-void noteContainerChange(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell)
+void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell)
 {
     const std::pair<DimId, glm::ivec3> note{dim, cell};
     if (std::find(list.begin(), list.end(), note) == list.end())
         list.push_back(note);
 }
 
-void noteContainerChange(Session& s, DimId dim, const glm::ivec3& cell)
+void noteChangedContainer(Session& s, DimId dim, const glm::ivec3& cell)
 {
-    noteContainerChange(s.frame.changedContainers, dim, cell);
+    noteChangedContainer(s.frame.changedContainers, dim, cell);
 }
 
 bool streamAnchorOrder(const Dimension* a, const Dimension* b)

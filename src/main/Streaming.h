@@ -34,9 +34,9 @@ uint32_t dungeonRunOf(const Session& s, uint8_t player);
 bool streamAnchorOrder(const Dimension* a, const Dimension* b);
 
 // Notes a container that machines changed, for the host's next broadcast (once each).
-void noteContainerChange(Session& s, DimId dim, const glm::ivec3& cell);
+void noteChangedContainer(Session& s, DimId dim, const glm::ivec3& cell);
 // Appends the cell unless it is listed already.
-void noteContainerChange(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell);
+void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell);
 
 // Chunks that unloaded leave the client's received, pristine and requested
 // sets, so that they are asked for again.

@@ -12,6 +12,8 @@
 #include "main/HostState.h"
 #include "main/LandingWarmup.h"
 #include "main/LoadingScreen.h"
+#include "main/LocalPlayerState.h"
+#include "main/MobReplication.h"
 #include "main/Music.h"
 #include "main/ScatlingDock.h"
 #include "main/Screenshots.h"
@@ -31,11 +33,11 @@ constexpr double kScreenInterval = 1.0 / 60.0;
 
 bool travelScreenAllowed(const Session& s)
 {
-    if (!s.window || !s.device || !s.arena)
+    if (!s.travel.loadingScreensEnabled || !s.window || !s.device || !s.arena)
         return false;
     if (s.args.benchFrames > 0)
         return false;
-    return s.args.screenshot.empty() || s.args.travelPreview;
+    return s.args.screenshot.empty() || s.args.travelPreview || s.travel.captureShowsTravel;
 }
 
 void serveNetwork(Session& s, double now)
@@ -44,13 +46,26 @@ void serveNetwork(Session& s, double now)
     if (t.lastNetService >= 0.0 && now - t.lastNetService <= kNetServiceInterval)
         return;
     t.lastNetService = now;
-    net::PlayerState local;
-    local.dimension = static_cast<uint8_t>(s.frame.activeDim);
-    local.pos = s.player.pos;
-    if (s.frame.host)
-        s.frame.host->update(now, local);
-    else if (s.frame.client)
+    LocalPlayerView view{s.player, s.inventory, &s.skin};
+    view.dimension = s.frame.activeDim;
+    const net::PlayerState local = buildLocalPlayerState(view);
+    if (net::Host* h = s.frame.host.get()) {
+        // The guests in the dimension the player stands in keep seeing its mobs move.
+        const DimId id = s.frame.activeDim;
+        if (Dimension* d = currentDimension(s); d != nullptr && d->entities) {
+            std::vector<glm::vec3> focus{s.player.pos};
+            for (const net::PlayerState& p : h->remoteStates())
+                if (p.dimension == static_cast<uint8_t>(id))
+                    focus.push_back(p.pos);
+            const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
+            const net::CataclysmSnapshot cataclysm =
+                id == DimId::RevavAri && d->cataclysm ? toNetCataclysm(id, *d->cataclysm) : net::CataclysmSnapshot{};
+            h->setDimensionSnapshot(static_cast<uint8_t>(id), tornado, cataclysm, collectReplicatedMobs(*d, id, focus));
+        }
+        h->update(now, local);
+    } else if (s.frame.client) {
         s.frame.client->update(now, local);
+    }
 }
 
 // The warm-up of the current dimension with its progress on the travel screen.
@@ -84,6 +99,7 @@ bool drawTravelScreen(Session& s, float progress, const char* status)
     const TravelStatus& t = s.travel.status;
     s.device->beginPass({}, true, true, glm::vec4(0.015f, 0.025f, 0.05f, 1.0f));
     s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    s.hud.alpha = 1.0f; // a screen that faded the HUD out must not hide the travel
     renderDashboardLoading(s.hud, "TRAVELLING TO " + t.label, progress, status,
                            static_cast<float>(begun - t.startTime));
     s.device->endPass(s.device->currentEncoder());

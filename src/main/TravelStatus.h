@@ -56,6 +56,11 @@ struct TravelState {
     // The travel screen: the last network service and the preview capture.
     double lastNetService = -1.0;
     bool previewWritten = false;
+    // Set once at the end of start-up: no travel screen is drawn before it.
+    bool loadingScreensEnabled = false;
+    // A capture that wants the travel screen in its pictures sets this; the
+    // screen stays dark in other screenshot runs.
+    bool captureShowsTravel = false;
 };
 
 // The destination text of a dimension id; "ANOTHER DIMENSION" for ids without one.

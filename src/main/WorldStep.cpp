@@ -131,7 +131,7 @@ void containerMachines(Session& s, Dimension& d)
         for (const net::PlayerState& p : host->remoteStates())
             if (p.dimension < kDimCount)
                 refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
-        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) { noteContainerChange(s, dim, cell); };
+        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) { noteChangedContainer(s, dim, cell); };
         refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{5, 12, 0, 0}); };
     }
     refs.unlock = [](int achievement) { unlockAchievement(achievement); };

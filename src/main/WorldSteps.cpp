@@ -336,6 +336,9 @@ void resetTravelMemory(WorldRefs& w)
     t.firstInfernoArrival = glm::ivec3(0);
     t.scatlingArrived = false;
     t.scatlingBannerUntil = 0.0;
+    // A fresh world has no saved offerings to wait for; a load that cannot read
+    // them pauses the gate again.
+    t.arkOfferingsReady = true;
 }
 
 // Per-chunk tables of the render pass and the creature screens' pointers into
@@ -897,6 +900,8 @@ void loadProgression(WorldRefs& w)
         // Nothing may be charged against offerings that could not be read.
         logWarn("progression: %s cannot be read; the gate is paused", path.c_str());
         say(w, "[GATE] Could not read saved offerings. The gate is paused to protect them.");
+        if (w.travel)
+            w.travel->arkOfferingsReady = false;
         return;
     }
     const bool bossSaved = std::any_of(l.mobs.begin(), l.mobs.end(), [](const LevelData::SavedMob& m) {
@@ -905,8 +910,12 @@ void loadProgression(WorldRefs& w)
     ArkProgression::migrate(state, l.achievements, bossSaved);
     if (!saveProgression(w, state)) {
         say(w, "[GATE] Could not save progression. Nothing has been charged.");
+        if (w.travel)
+            w.travel->arkOfferingsReady = false;
         return;
     }
+    if (w.travel)
+        w.travel->arkOfferingsReady = true;
     // Shards paid into the gate leave the inventory, and the gate's bosses the ark.
     const auto shards = ArkProgression::shards();
     for (size_t i = 0; i < shards.size(); ++i) {
