@@ -1022,3 +1022,187 @@ TEST(WorldDynamicsRules, BulletHolesAgeAndFadeOut)
 
 } // namespace
 } // namespace tevak2
+
+// ---- Pairs the physics may walk through, the guide's block list, guests' scripted uses ----
+
+#include "main/DimensionTable.h"
+
+namespace tevak2 {
+namespace {
+
+TEST(PlayerMotionRules, OnlyPairsThatLeadSomewhereAreWalkedThrough)
+{
+    auto world = [](DimId id, uint32_t seed) {
+        return std::make_unique<Dimension>(id, seed, "", false, GenMode::Superflat, SuperflatConfig{});
+    };
+    const auto overworld = world(DimId::Overworld, 0);
+    const auto pocket = world(DimId::JorvPocket, 77);
+    DimensionRuns runs;
+    runs.dungeonGroup = 5;
+    auto opening = [](DimId dim, uint32_t address) {
+        PortalOpening o;
+        o.open = 1;
+        o.dim = static_cast<int32_t>(dim);
+        o.address = address;
+        return o;
+    };
+    struct Row {
+        const char* what;
+        const Dimension& here;
+        PortalOpening o;
+        bool usable;
+    } rows[] = {
+        {"in this world", *overworld, opening(DimId::Overworld, 0), true},
+        {"in another world", *overworld, opening(DimId::Inferno, 0), true},
+        {"in this pocket", *pocket, opening(DimId::JorvPocket, 77), true},
+        {"in another pocket, kept to go back to", *pocket, opening(DimId::JorvPocket, 78), true},
+        {"in the player's own dungeon run", *overworld, opening(DimId::Dungeon, 5), true},
+        {"in a dungeon run that is over", *overworld, opening(DimId::Dungeon, 4), false},
+        {"closed", *overworld, PortalOpening{}, false},
+        {"in no world at all", *overworld, opening(static_cast<DimId>(15), 0), false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(openingUsable(r.o, r.here, runs), r.usable) << r.what;
+        std::array<PortalPair, 9> pairs{};
+        pairs[2].p[0] = opening(r.here.id, r.here.id == DimId::JorvPocket ? 77 : 0);
+        pairs[2].p[1] = r.o;
+        clearUnusablePairs(pairs, r.here, runs);
+        EXPECT_EQ(pairs[2].linked(), r.usable && r.o.open) << r.what;
+    }
+
+    Player p;
+    EXPECT_TRUE(carriedThroughPortals(p, true));
+    EXPECT_FALSE(carriedThroughPortals(p, false)) << "the portal gun holds travel";
+    p.portalHold = 1;
+    EXPECT_FALSE(carriedThroughPortals(p, true));
+    p.portalHold = 0;
+    p.mode = GameMode::Spectator;
+    EXPECT_FALSE(carriedThroughPortals(p, true));
+    p.mode = GameMode::Survival;
+    p.inVehicle = true;
+    EXPECT_FALSE(carriedThroughPortals(p, true));
+}
+
+TEST(PlayInputRules, StructureBlockListNamesEachBlockOnceWithItsCount)
+{
+    BlockRegistry::init();
+    auto part = [](BlockId b) { return JadeStructurePreview::Part{glm::ivec3(0), b}; };
+    const std::string stone = BlockRegistry::get(BlockId::Stone).name;
+    const std::string glass = BlockRegistry::get(BlockId::Glass).name;
+    EXPECT_EQ(structureBlockList({part(BlockId::Glass), part(BlockId::Stone), part(BlockId::Glass)}),
+              stone + " x1, " + glass + " x2")
+        << "in block id order, however the structure lists them";
+    EXPECT_EQ(structureBlockList({}), "nothing");
+}
+
+// One guest's use of a themed block, as the host sees it.
+struct GuestUse {
+    std::unique_ptr<Dimension> dim =
+        std::make_unique<Dimension>(DimId::Overworld, 0u, "", false, GenMode::Superflat, SuperflatConfig{});
+    net::ClientEdit edit;
+    glm::vec3 eye{0.5f, 66.0f, 2.5f};
+    float time = 0.9f;
+
+    GuestUse(DimId where, BlockId block, uint8_t state, ItemId held)
+    {
+        BlockRegistry::init();
+        dim->world.setBlockWithState(0, 64, 0, block, state);
+        edit.dimension = static_cast<uint8_t>(where);
+        edit.x = 0, edit.y = 64, edit.z = 0;
+        edit.block = static_cast<uint16_t>(block);
+        edit.state = static_cast<uint8_t>(state | (where == DimId::Poop ? 0x40 : 0x80));
+        edit.heldItem = held;
+    }
+    ScriptedOutcome run(GameMode mode = GameMode::Survival)
+    {
+        ScriptedEdit e{edit, *dim, mode, &eye};
+        const glm::vec3 off = glm::vec3(0.5f, 64.5f, 0.5f) - eye;
+        e.distance2 = glm::dot(off, off);
+        e.current = dim->world.getBlock(0, 64, 0);
+        e.currentState = dim->world.getBlockState(0, 64, 0);
+        e.replicatedHeld = edit.heldItem;
+        e.timeOfDay = &time;
+        return scriptedInteraction(e);
+    }
+};
+
+TEST(GuestEditRules, ScriptedUsesOfThemedBlocks)
+{
+    {
+        GuestUse u(DimId::Poop, BlockId::PipeValve, 0, ITEM_NONE);
+        const ScriptedOutcome o = u.run();
+        EXPECT_TRUE(o.matched && o.write && !o.echo);
+        EXPECT_EQ(o.state, 1) << "the valve's bit flips";
+        EXPECT_TRUE(u.run(GameMode::Spectator).echo) << "a Spectator only gets the block back";
+        EXPECT_FALSE(u.run(GameMode::Spectator).write);
+    }
+    {
+        GuestUse u(DimId::Poop, BlockId::MethaneVent, 1, items::EmptyCanister);
+        const ScriptedOutcome spent = u.run();
+        EXPECT_TRUE(spent.echo);
+        EXPECT_EQ(spent.refund, items::EmptyCanister) << "an empty vent gives the canister back";
+        u.dim->world.setBlockWithState(0, 64, 0, BlockId::MethaneVent, 0);
+        u.edit.state = 0x40;
+        const ScriptedOutcome filled = u.run();
+        ASSERT_EQ(filled.grants.size(), 1u);
+        EXPECT_EQ(filled.grants[0].first, items::MethaneCanister);
+        EXPECT_EQ(filled.state, 1);
+    }
+    {
+        GuestUse u(DimId::Poop, BlockId::MutantSlurryCrop, 2, ITEM_NONE);
+        const ScriptedOutcome o = u.run();
+        EXPECT_TRUE(o.write);
+        EXPECT_EQ(o.block, BlockId::Air) << "a grown crop is harvested";
+        ASSERT_EQ(o.grants.size(), 2u);
+        EXPECT_GE(o.grants[0].second, 2);
+        EXPECT_LE(o.grants[0].second, 4);
+    }
+    {
+        GuestUse u(DimId::Poop, BlockId::PipeValve, 0, ITEM_NONE);
+        u.eye = glm::vec3(0.5f, 66.0f, 9.0f); // 8.6 blocks away: out of reach
+        EXPECT_TRUE(u.run().echo);
+        EXPECT_FALSE(u.run().write);
+    }
+    {
+        // Two uses of the sleepy star altar: the second, while the star lives, is refused.
+        GuestUse u(DimId::RevavAri, BlockId::SleepyStarAltar, 0, items::StarCrystal);
+        const ScriptedOutcome first = u.run();
+        EXPECT_TRUE(first.matched && !first.echo);
+        const ScriptedOutcome second = u.run();
+        EXPECT_TRUE(second.echo);
+        EXPECT_EQ(second.refund, items::StarCrystal);
+    }
+    {
+        GuestUse u(DimId::Overworld, BlockId::Bed, 0, ITEM_NONE);
+        EXPECT_TRUE(u.run().echo);
+        EXPECT_FLOAT_EQ(u.time, 0.25f) << "a night use of a bed skips to morning";
+    }
+    {
+        // Saplings go only onto tilled sakura grass.
+        GuestUse u(DimId::Jade, BlockId::Air, 0, items::BerrySeeds);
+        u.edit.block = static_cast<uint16_t>(BlockId::BerrySapling);
+        u.edit.state = 0;
+        EXPECT_EQ(u.run().refund, items::BerrySeeds);
+        u.dim->world.setBlock(0, 63, 0, BlockId::TilledSakuraGrass);
+        const ScriptedOutcome o = u.run();
+        EXPECT_TRUE(o.write && !o.echo);
+        EXPECT_EQ(o.block, BlockId::BerrySapling);
+    }
+    {
+        // A use that no interaction knows is left to the ordinary rules.
+        GuestUse u(DimId::Overworld, BlockId::Stone, 0, ITEM_NONE);
+        EXPECT_FALSE(u.run().matched);
+    }
+}
+
+TEST(GuestEditRules, BodyScaleOfTheSender)
+{
+    EXPECT_FLOAT_EQ(senderBodyScale(0, 1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(senderBodyScale(5, 1.0f), 0.5f) << "the half-height mode";
+    EXPECT_FLOAT_EQ(senderBodyScale(5, 1.5f), 0.75f) << "times a pocket's size";
+    EXPECT_FLOAT_EQ(senderBodyScale(12, 2.0f), 2.0f) << "modes from 10 up count as Adventure";
+    EXPECT_FLOAT_EQ(senderBodyScale(0, std::nanf("")), 1.0f);
+}
+
+} // namespace
+} // namespace tevak2

@@ -18,6 +18,7 @@
 #include "main/Streaming.h"
 #include "main/WorldStep.h"
 #include "ui/InventoryScreen.h"
+#include "util/KeyCodes.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
 
@@ -207,6 +208,27 @@ TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
     pass({key(Bind::Stats), key(Bind::MoveForward)});
     pass({key(Bind::Achievements), key(Bind::MoveForward)});
     EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f);
+}
+
+TEST_F(PlayInputSteps, TheDebugPaletteHoldsTheWalkAndTheBreakingSpeedKeys)
+{
+    Session& s = *session;
+    s.player.mode = GameMode::Creative;
+    int32_t& rule = s.level.gameRules.creativeBlockBreakingSpeed;
+    rule = 5;
+    s.debugSuite.palette = true;
+    const glm::vec3 before = s.player.pos;
+    pass({key(Bind::MoveForward), kKeypadPlus});
+    for (int i = 0; i < 10; ++i)
+        pass({key(Bind::MoveForward)});
+    EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f)
+        << "the palette holds the player's step";
+    EXPECT_EQ(rule, 5) << "and the breaking-speed keys";
+    s.debugSuite.palette = false;
+    pass();
+    pass({kKeypadPlus});
+    EXPECT_EQ(rule, 4);
+    s.player.mode = GameMode::Survival;
 }
 
 TEST_F(PlayInputSteps, TheInventoryKeyShowsAHiddenScreenAsItWas)

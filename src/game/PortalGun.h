@@ -83,6 +83,13 @@ inline HeldGun heldGunOf(uint16_t item)
     return HeldGun::None;
 }
 
+// Whether bodies may travel through openings this pass. Declared until the
+// portal gun lands: always.
+inline bool portalTravelAllowed(const PortalGunState&)
+{
+    return true;
+}
+
 // The pump shotgun's spread in radians: none, yet.
 inline float shotgunSpreadRadians()
 {

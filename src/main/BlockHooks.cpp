@@ -218,8 +218,8 @@ void refreshMultiblock(BlockHookRefs& r, Dimension& d, const glm::ivec3& cell, B
     }
     if (!r.refreshWires)
         return;
-    for (const glm::ivec3& offset : JadeMachines::structurePreview(controllerBlock, facing))
-        r.refreshWires(d, controller + offset);
+    for (const JadeStructurePreview::Part& part : JadeMachines::structurePreview(controllerBlock, facing))
+        r.refreshWires(d, controller + part.offset);
 }
 
 // The tutorial's bridge lesson counts cobblestone and planks on its gap, up to four.

@@ -2,16 +2,22 @@
 
 #include "block/BlockRegistry.h"
 #include "main/DimensionTable.h"
+#include "main/HostGlue.h"
+#include "main/SessionSteps.h"
 #include "main/Startup.h"
 #include "main/WorldEdits.h"
 #include "net/Session.h"
 #include "player/PlayerController.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
+#include "world/JadeMachines.h"
 #include "world/World.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <functional>
 
 namespace tevak2 {
@@ -20,6 +26,7 @@ namespace {
 
 constexpr float kFarthest2 = 96.0f * 96.0f;
 constexpr float kHalfBodyReach2 = 9.0f;
+constexpr float kReach2 = 36.0f;
 constexpr uint8_t kUseFlag = 0x80;
 constexpr uint8_t kLockerPlaced = 0x40;
 
@@ -39,11 +46,6 @@ bool stateAllowed(BlockId requested, uint8_t state, BlockId current, uint8_t cur
         return current == BlockId::ZodazedSchoolLocker ? state == currentState : state == kLockerPlaced;
     default: return true;
     }
-}
-
-float eyeHeightFor(GameMode mode)
-{
-    return 1.62f * (mode == GameMode::DaloQuorrin ? 0.5f : 1.0f);
 }
 
 void refreshAround(Dimension& d, const glm::ivec3& cell)
@@ -102,8 +104,8 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
     if (!(d2 <= kFarthest2))
         return EditVerdict::Echo;
     const auto requested = static_cast<BlockId>(e.block);
-    // Block uses are the scripted interactions of themed content; none is built
-    // yet, so a use changes nothing.
+    // A use that no scripted interaction took changes nothing: its flag is not
+    // a state to store in the block.
     if (requested == current && requested != BlockId::Air && (e.state & kUseFlag))
         return EditVerdict::Echo;
     const bool halfBody = mode == GameMode::DaloQuorrin;
@@ -128,6 +130,128 @@ EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const 
     return EditVerdict::Break;
 }
 
+float senderBodyScale(uint8_t gameMode, float pocketScale)
+{
+    const float scale = senderMode(gameMode) == GameMode::DaloQuorrin ? 0.5f : 1.0f;
+    return scale * (std::isfinite(pocketScale) && pocketScale > 0.0f ? pocketScale : 1.0f);
+}
+
+namespace {
+
+// The world a guest's edit lands in: the sender's own pocket or dungeon run
+// for those two, else the shared dimension, opened on demand. Null: dropped.
+Dimension* editDimension(Session& s, const net::ClientEdit& e)
+{
+    if (e.dimension >= kDimCount)
+        return nullptr;
+    const auto dim = static_cast<DimId>(e.dimension);
+    if (dim == DimId::JorvPocket || dim == DimId::Dungeon)
+        return dimensionForRemotePlayer(s.hostPlayers, s.dungeons, e.clientId, dim, {});
+    return getOrCreateDimension(s, dim, true);
+}
+
+float pocketScaleOf(const Dimension& d)
+{
+    if (d.id != DimId::JorvPocket)
+        return 1.0f;
+    const std::shared_ptr<const JorvGenome> g = d.generator().jorvGenome();
+    return g ? g->env.playerScale : 1.0f;
+}
+
+uint32_t senderRun(const Session& s, uint8_t client)
+{
+    const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(client);
+    return it != s.hostPlayers.dungeonGroupOfPlayer.end() ? it->second : 0;
+}
+
+// Replication of a written cell. A generic placement or break in a dungeon run
+// reaches everybody in the sender's run; the rest goes where replicateEdit sends it.
+void replicate(Session& s, const HostSink& sink, const net::ClientEdit& e, const Dimension& d, const glm::ivec3& cell,
+               BlockId block, uint8_t state, bool generic)
+{
+    if (generic && d.id == DimId::Dungeon) {
+        const uint32_t run = senderRun(s, e.clientId);
+        if (run != 0 && sink.recordEditForGroup) {
+            sink.recordEditForGroup(run, cell, block, state, d.id);
+            return;
+        }
+    }
+    replicateEdit(sink, e.clientId, d.id == DimId::JorvPocket ? d.seed : 0, d.id, cell, block, state);
+}
+
+// Refused: the host's block goes back to the sender, with the spent item outside Creative.
+void echo(const HostSink& sink, const net::ClientEdit& e, const Dimension& d, ItemId refund)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    revertClientEdit(sink, e.clientId, d.id, cell, d.world.getBlock(e.x, e.y, e.z), d.world.getBlockState(e.x, e.y, e.z));
+    if (refund != ITEM_NONE && senderMode(e.gameMode) != GameMode::Creative)
+        creditLoot(&sink, e.clientId, refund, 1);
+}
+
+// Writes one cell the host's way: block, light, fluids around it.
+void writeCell(Session& s, Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state)
+{
+    EditTarget target{d};
+    applyEdit(target, cell.x, cell.y, cell.z, block, state, s.frame.now);
+    refreshAround(d, cell);
+}
+
+void applyScripted(Session& s, const HostSink& sink, const net::ClientEdit& e, Dimension& d,
+                   const ScriptedOutcome& o)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    if (o.write) {
+        writeCell(s, d, cell, o.block, o.state);
+        replicate(s, sink, e, d, cell, o.block, o.state, false);
+    }
+    if (o.writeAbove) {
+        const glm::ivec3 above = cell + glm::ivec3(0, 1, 0);
+        writeCell(s, d, above, o.blockAbove, 0);
+        replicate(s, sink, e, d, above, o.blockAbove, 0, false);
+    }
+    for (const auto& [item, count] : o.grants)
+        creditLoot(&sink, e.clientId, item, count);
+    if (o.echo)
+        echo(sink, e, d, o.refund);
+}
+
+// A placement that passed: the edit applier, a machine's type in its
+// container, and the vacuum machine's carving follow-up.
+void applyPlacement(Session& s, const net::ClientEdit& e, Dimension& d)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    const auto block = static_cast<BlockId>(e.block);
+    writeCell(s, d, cell, block, e.state);
+    if (JadeMachines::isMachine(block)) {
+        if (!d.containers.get(cell))
+            d.containers.set(cell, ContainerStore::Slots{});
+        JadeMachines::rememberType(*d.containers.get(cell), block);
+    }
+    if (block == BlockId::SuperSuckyMachine)
+        applyCarvedCell(d, d.id, cell, s.frame.now);
+}
+
+// A break that passed: what the block leaves behind comes first, then air.
+void applyBreak(Session& s, const HostSink& sink, const net::ClientEdit& e, Dimension& d)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    const BlockId old = d.world.getBlock(e.x, e.y, e.z);
+    const uint8_t oldState = d.world.getBlockState(e.x, e.y, e.z);
+    HostBreakContext ctx{d, d.id, s.level, &s.chat, s.frame.dropRandom, s.seed, {}};
+    ctx.recordRemoval = [&](const glm::ivec3& at, BlockId block, uint8_t state) {
+        replicate(s, sink, e, d, at, block, state, true);
+    };
+    ClientBreak brk;
+    brk.cell = cell;
+    brk.tool = e.heldItem;
+    brk.gameMode = e.gameMode;
+    brk.playerId = e.clientId;
+    applyClientEditEffects(ctx, brk, old, oldState);
+    writeCell(s, d, cell, BlockId::Air, 0);
+}
+
+} // namespace
+
 void handleClientEdits(Session& s)
 {
     net::Host& h = *s.frame.host;
@@ -135,44 +259,63 @@ void handleClientEdits(Session& s)
     if (edits.empty())
         return;
     const std::vector<net::PlayerState> senders = h.remoteStates();
+    const HostSink sink = hostSink(h);
     for (const net::ClientEdit& e : edits) {
-        // Pockets and dungeon runs of guests, and dimensions not open yet, wait for
-        // the session's dimension table.
-        if (e.dimension >= kDimCount || e.dimension == static_cast<uint8_t>(DimId::JorvPocket) ||
-            e.dimension == static_cast<uint8_t>(DimId::Dungeon))
+        Dimension* d = editDimension(s, e);
+        if (d == nullptr || e.block >= kBlockCount)
             continue;
-        // A shared world nobody opened yet opens for the guest's edit.
-        Dimension* d = getOrCreateDimension(s, static_cast<DimId>(e.dimension), true);
-        if (d == nullptr)
-            continue;
-        glm::vec3 eye(0.0f);
-        bool found = false;
-        for (const net::PlayerState& p : senders) {
+        // The session's edit path acts on the edit's world while it is handled.
+        const EditContextScope scope(s.edits, *d);
+        const GameMode mode = senderMode(e.gameMode);
+        const float scale = senderBodyScale(e.gameMode, pocketScaleOf(*d));
+        const net::PlayerState* sender = nullptr;
+        for (const net::PlayerState& p : senders)
             if (p.playerId == e.clientId && p.dimension == e.dimension) {
-                eye = p.pos + glm::vec3(0.0f, eyeHeightFor(senderMode(e.gameMode)), 0.0f);
-                found = true;
+                sender = &p;
                 break;
             }
-        }
-        const EditVerdict v = judgeClientEdit(e, d->world, found ? &eye : nullptr);
+        glm::vec3 eye(0.0f);
+        if (sender != nullptr)
+            eye = sender->pos + glm::vec3(0.0f, 1.62f * scale, 0.0f);
+        const glm::vec3* eyeOrNull = sender != nullptr ? &eye : nullptr;
+
+        // The scripted interactions decide first, once the sender is known, near
+        // enough and the cell not guarded.
         const glm::ivec3 cell(e.x, e.y, e.z);
-        switch (v) {
-        case EditVerdict::Skip: break;
-        case EditVerdict::Echo:
-            h.recordEditEcho(e, static_cast<uint16_t>(d->world.getBlock(e.x, e.y, e.z)),
-                             d->world.getBlockState(e.x, e.y, e.z));
-            break;
-        case EditVerdict::Place:
-        case EditVerdict::Break: {
-            const auto block = v == EditVerdict::Place ? static_cast<BlockId>(e.block) : BlockId::Air;
-            const uint8_t state = v == EditVerdict::Place ? e.state : 0;
-            d->world.setBlockWithState(e.x, e.y, e.z, block, state);
-            refreshAround(*d, cell);
-            // Replicated through the same path as the host's own edits.
-            const EditContextScope scope(s.edits, *d);
-            s.edits.recordBlockEdit(d->id, cell, block, state, 0);
-            break;
+        const bool guarded = d->world.editGuard && d->world.editGuard(cell);
+        const glm::vec3 off = glm::vec3(cell) + glm::vec3(0.5f) - eye;
+        const float d2 = glm::dot(off, off);
+        if (!guarded && eyeOrNull != nullptr && d2 <= kFarthest2) {
+            ScriptedEdit se{e, *d, mode, eyeOrNull};
+            se.distance2 = d2;
+            se.reach2 = mode == GameMode::DaloQuorrin ? kHalfBodyReach2 : kReach2;
+            se.current = d->world.getBlock(e.x, e.y, e.z);
+            se.currentState = d->world.getBlockState(e.x, e.y, e.z);
+            se.replicatedHeld = sender->held;
+            se.senderYaw = sender->yaw;
+            se.worldSeed = s.seed;
+            se.timeOfDay = &s.weather.timeOfDay;
+            const float timeBefore = s.weather.timeOfDay;
+            const ScriptedOutcome o = scriptedInteraction(se);
+            if (s.weather.timeOfDay != timeBefore)
+                s.level.timeOfDay = s.weather.timeOfDay; // a bed skipped the night
+            if (o.matched) {
+                applyScripted(s, sink, e, *d, o);
+                continue;
+            }
         }
+
+        switch (judgeClientEdit(e, d->world, eyeOrNull)) {
+        case EditVerdict::Skip: break;
+        case EditVerdict::Echo: echo(sink, e, *d, ITEM_NONE); break;
+        case EditVerdict::Place:
+            applyPlacement(s, e, *d);
+            replicate(s, sink, e, *d, cell, static_cast<BlockId>(e.block), e.state, true);
+            break;
+        case EditVerdict::Break:
+            applyBreak(s, sink, e, *d);
+            replicate(s, sink, e, *d, cell, BlockId::Air, 0, true);
+            break;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "audio/SoundId.h"
 #include "block/ItemIds.h"
 #include "main/PlayInput.h"
+#include "main/SideModeSteps.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "util/KeyCodes.h"
@@ -62,7 +63,8 @@ void dislocator(Session& s, bool blank)
         in.yawDelta = turn;
     }
     const uint64_t bits = tickDislocator(ps.dislocator, in);
-    // Bit 0 runs the dislocation, which arrives with the side modes.
+    if (bits & 1ull)
+        dislocationStep(s);
     if (bits & (1ull << 8))
         s.audio.play(SoundId::ShotgunPump, 0.55f);
     if (bits & (1ull << 24))
@@ -113,7 +115,7 @@ void shotgun(Session& s, bool blank)
     if (!s.input.mousePressed(0))
         return;
     if (shotgunCanFire(s.worldState.shotgun)) {
-        // The shot itself (pellets, holes, hits) arrives with the side modes.
+        shotgunShotStep(s);
     } else if (s.worldState.shotgun.loaded <= 0 && !s.worldState.shotgun.reloading) {
         s.audio.play(SoundId::ShotgunPump, 0.22f);
         shotgunBeginReload(s.worldState.shotgun, shells, slugs);

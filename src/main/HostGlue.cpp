@@ -108,8 +108,8 @@ std::optional<Controller> controllerOf(const World& w, const glm::ivec3& cell, B
 
 void refreshStructure(World& w, const Controller& c)
 {
-    for (const glm::ivec3& offset : JadeMachines::structurePreview(c.block, c.facing))
-        PowerGrid::refreshConnections(w, c.cell + offset);
+    for (const JadeStructurePreview::Part& part : JadeMachines::structurePreview(c.block, c.facing))
+        PowerGrid::refreshConnections(w, c.cell + part.offset);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "main/PlayInput.h"
 
 #include "audio/SoundId.h"
+#include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "game/Achievements.h"
@@ -19,6 +20,7 @@
 #include "util/KeyCodes.h"
 #include "world/ChunkManager.h"
 #include "world/Dimension.h"
+#include "world/JadeMachines.h"
 
 #include <algorithm>
 #include <climits>
@@ -144,7 +146,7 @@ bool openScreens(Session& s)
 // Step 6: the creative breaking speed, from the faster and slower keys.
 void creativeBreakingSpeed(Session& s)
 {
-    if (s.player.mode != GameMode::Creative || s.modeGuide.open || isClient(s))
+    if (s.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.palette || isClient(s))
         return;
     const bool faster = bindPressed(s.input, s.settings, Bind::MiningFaster) || s.input.keyPressed(kKeypadPlus);
     const bool slower = bindPressed(s.input, s.settings, Bind::MiningSlower) || s.input.keyPressed(kKeypadMinus);
@@ -231,8 +233,44 @@ void trinityGift(Session& s, Dimension& d)
     s.particles.spawnBurst(p.eyePos() + front * 0.6f, glm::vec3(0.75f, 0.8f, 1.0f), 10, 1.6f);
 }
 
-// Step 12: the sneak-use guides of the ore gadget and the crafting viewer.
-void sneakUseGuides(Session& s)
+// Step 12, the multiblock guide: a placed controller under the ray shows its
+// structure as it faces, with what is still missing; one in hand shows the
+// structure it would make placed on the hit face, turned toward the viewer.
+void multiblockGuide(Session& s, const Dimension& d)
+{
+    const glm::ivec3 cell = s.play.hit.cell;
+    const BlockId hit = d.world.getBlock(cell.x, cell.y, cell.z);
+    const BlockId held = s.controller ? s.controller->held() : BlockId::Air;
+    JadeStructurePreview& guide = s.play.jadeGuide;
+    std::vector<JadeStructurePreview::Part> remaining;
+    const bool placed = JadeMachines::isMultiblockController(hit);
+    if (placed) {
+        const int facing = d.world.getBlockState(cell.x, cell.y, cell.z) & 3;
+        guide.anchor = cell;
+        guide.block = hit;
+        guide.rotation = static_cast<uint8_t>(facing);
+        remaining = JadeMachines::structureRemaining(d.world, cell, hit, facing);
+    } else if (JadeMachines::isMultiblockController(held)) {
+        guide.anchor = cell + s.play.hit.normal;
+        guide.block = held;
+        guide.rotation = JadeMachines::facingForView(s.player.camera.front());
+    } else {
+        return;
+    }
+    guide.parts = JadeMachines::structurePreview(guide.block, guide.rotation);
+    guide.active = true;
+    s.play.screens.multiblockGuide = true;
+    s.chat.addLine("[MULTIBLOCK] Guide active. It persists through repairs and clears when complete, distant, or "
+                   "cancelled.");
+    s.chat.addLine("[MULTIBLOCK] Needed: " + structureBlockList(guide.parts));
+    if (placed)
+        s.chat.addLine("[MULTIBLOCK] Remaining: " + structureBlockList(remaining));
+    s.audio.play(SoundId::Pickup, 0.35f);
+}
+
+// Step 12: the sneak-use guides of the ore gadget, the crafting viewer and the
+// multiblock controllers.
+void sneakUseGuides(Session& s, const Dimension& d)
 {
     if (!s.play.hit.hit || !s.play.usePressed || !sneakHeld(s.input, s.settings))
         return;
@@ -249,7 +287,7 @@ void sneakUseGuides(Session& s)
         capturePointer(s, false);
         playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
     }
-    // The multiblock guide comes with the Jade machines' structure lists.
+    multiblockGuide(s, d);
 }
 
 // Step 13: a middle click in Creative puts the hit block into the hotbar.
@@ -476,6 +514,25 @@ int32_t dropCount(const ItemStack& stack, bool whole)
     return whole ? stack.count : 1;
 }
 
+std::string structureBlockList(const std::vector<JadeStructurePreview::Part>& parts)
+{
+    std::array<int32_t, kBlockCount> counts{};
+    for (const JadeStructurePreview::Part& part : parts) {
+        const auto id = static_cast<size_t>(part.expected);
+        if (id < counts.size())
+            ++counts[id];
+    }
+    std::string out;
+    for (size_t id = 0; id < counts.size(); ++id) {
+        if (counts[id] == 0)
+            continue;
+        if (!out.empty())
+            out += ", ";
+        out += std::string(BlockRegistry::get(static_cast<BlockId>(id)).name) + " x" + std::to_string(counts[id]);
+    }
+    return out.empty() ? "nothing" : out;
+}
+
 void creativePickItem(Inventory& inventory, GameMode mode, uint16_t item)
 {
     if (mode != GameMode::Creative || item == ITEM_NONE)
@@ -558,7 +615,7 @@ bool worldInput(Session& s)
     s.play.usePressed = allowed && s.input.mousePressed(1);
     s.play.useHeld = allowed && s.input.mouseDown(1);
     trinityGift(s, *d);
-    sneakUseGuides(s);
+    sneakUseGuides(s, *d);
     pickBlock(s, *d);
     jorvWheel(s);
     liquidGunMode(s);
@@ -578,6 +635,9 @@ void inputPhase(Session& s)
         return;
     s.play.chatOpenedThisPass = false;
     s.play.useEnded = false;
+    // The guide is drawn while it is shown; whatever hides it hides the drawing.
+    if (!s.play.screens.multiblockGuide)
+        s.play.jadeGuide.active = false;
     // While a screen or the chat takes the input, the body still moves, on no keys.
     bool blank = true;
     if (heistWarningStep(s) || actionMenuStep(s)) {

@@ -8,7 +8,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "world/JadeMachines.h"
+
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
@@ -91,6 +94,10 @@ GiftAct giftAct(bool sneak, bool pressed, bool held, bool mobPicked, double now,
 // The nearest living mob whose box the ray meets within reach, passing over
 // the companions that wait unseen; -1 for none.
 int32_t pickLivingMob(const std::vector<Entity>& entities, const glm::vec3& eye, const glm::vec3& dir, float reach);
+
+// A structure's block list for the chat: each block once, in block id order,
+// with its count ("stone x4, glass x2"); "nothing" for none.
+std::string structureBlockList(const std::vector<JadeStructurePreview::Part>& parts);
 
 // Whether the right button may use the world in this mode: never in Spectator,
 // in Ultra only with Alt held.

@@ -21,6 +21,7 @@
 #include "player/Raycast.h"
 #include "ui/GameModeWheel.h"
 #include "util/physics/PortalMotion.h"
+#include "world/JadeMachines.h"
 
 #include <glm/vec3.hpp>
 
@@ -79,6 +80,7 @@ struct PlayState {
     bool relayWarned = false;
     GameModeWheel modeWheel;
     ScreenInputState screens; // the screens and mini-games that take the input
+    JadeStructurePreview jadeGuide; // the multiblock guide's structure, drawn while shown
 
     // Vehicles (the seat itself is the session's vehicleSeat).
     CarCamera carCamera = CarCamera::Chase;

@@ -6,11 +6,14 @@
 #include "entity/EntityManager.h"
 #include "game/Achievements.h"
 #include "game/LunarRelics.h"
+#include "game/PortalGun.h"
 #include "game/PortalOpening.h"
 #include "main/FramePacing.h"
 #include "main/HeldWeapons.h"
 #include "main/JorvCrossing.h"
 #include "main/NetworkChecks.h"
+#include "main/PlayerHookBodies.h"
+#include "main/PortalDimensions.h"
 #include "main/PortalCrossing.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
@@ -51,6 +54,9 @@ int32_t instanceKey(const Dimension& d)
 }
 
 // Step 6: the record the physics carries the body with, for the active world.
+// It walks a copy of the pairs: those with an opening that cannot lead anywhere
+// from here, and in a joined game those the host has not prepared, are cleared
+// in the copy, never in the player's own.
 void rebuildMotion(Session& s, const Dimension& d)
 {
     Physics::PortalMotion& m = s.play.motion;
@@ -59,20 +65,17 @@ void rebuildMotion(Session& s, const Dimension& d)
     m.dimension = static_cast<int>(d.id);
     m.instance = instanceKey(d);
     m.look = s.player.camera.front();
-    // A joined game walks only through the pairs the host has prepared for it;
-    // the others are cleared in the record's copy, never in the player's own.
-    if (s.frame.client) {
-        s.play.motionPairs = s.portalGun.pairs;
+    s.play.motionPairs = s.portalGun.pairs;
+    clearUnusablePairs(s.play.motionPairs, d, s.dimensionRuns);
+    if (s.frame.client)
         for (int i = 0; i < Physics::PortalMotion::kPairs; ++i)
             if (!s.frame.client->portalPrepared(i))
                 s.play.motionPairs[static_cast<size_t>(i)].clear();
-        m.openings = s.play.motionPairs.data();
-    } else {
-        m.openings = s.portalGun.pairs.data();
-    }
+    m.openings = s.play.motionPairs.data();
 }
 
-// Step 7: the controller's own step, with the portal record lent while travel is allowed.
+// Step 7: the controller's own step, with the portal record lent while travel
+// is allowed; the mode guide and the debug palette hold the step.
 void moveThePlayer(Session& s, Dimension& d, bool blank)
 {
     if (!s.controller)
@@ -82,11 +85,10 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
     c.fluid = d.fluid.get();
     c.dimension = d.id;
     c.rules = &s.level.gameRules;
-    const Player& p = s.player;
-    const bool carry = p.mode != GameMode::Spectator && !p.riding && !p.inVehicle && p.portalHold == 0;
+    const bool carry = carriedThroughPortals(s.player, portalTravelAllowed(s.portalGun));
     c.portalMotion = carry ? &s.play.motion : nullptr;
     c.portalHoles = &s.activeWorld.portalHoles; // the current dimension's
-    if (!s.modeGuide.open) {
+    if (!s.modeGuide.open && !s.debugSuite.palette) {
         Input& in = blank ? blankInput() : s.input;
         c.update(in, s.frame.stepLength, !blank, s.frame.now, s.frame.lookSensitivity);
     }
@@ -121,25 +123,32 @@ void pushOutOfPortalWalls(Session& s, const Dimension& d)
     }
 }
 
-// Step 9: a dash that runs into a mob hits it once.
+// Step 9: a dash that runs into a mob hits it once. A joined game looks in
+// the host's entity list and its blow goes through the host.
 void dashHit(Session& s, Dimension& d)
 {
     PlayState& ps = s.play;
     if (!dashMayHit(ps.dashTimer, ps.dashHit, s.frame.stepLength))
         return;
-    // A joined game's blows go through the host's entity list once it lands.
-    if (s.frame.client || !d.entities)
+    const std::vector<Entity>* list = s.frame.client ? &s.frame.client->entities
+                                      : d.entities   ? &d.entities->entities()
+                                                     : nullptr;
+    if (list == nullptr)
         return;
     Player& p = s.player;
-    const int32_t i = dashHitIndex(d.entities->entities(), AABB::fromFeet(p.pos, p.size));
+    const int32_t i = dashHitIndex(*list, AABB::fromFeet(p.pos, p.size));
     if (i < 0)
         return;
     const glm::vec3 front = p.camera.front();
     glm::vec3 flat(front.x, 0.0f, front.z);
     const float len = glm::length(flat);
     flat = len > 1e-4f ? flat / len : glm::vec3(1.0f, 0.0f, 0.0f);
-    const glm::vec3 at = d.entities->entities()[static_cast<size_t>(i)].pos;
-    d.entities->damageEntity(i, p.damageFromBase(50.0f), flat * 1.6f, false, 0);
+    const glm::vec3 at = (*list)[static_cast<size_t>(i)].pos;
+    const float damage = p.damageFromBase(50.0f);
+    if (s.frame.client)
+        attackEntityBody(s, i, damage, flat * 1.6f, false, false);
+    else
+        d.entities->damageEntity(i, damage, flat * 1.6f, false, 0);
     ps.dashHit = true;
     s.particles.spawnBurst(at + glm::vec3(0.0f, 0.8f, 0.0f), glm::vec3(0.9f, 0.9f, 0.85f), 18, 3.0f);
     s.audio.play(SoundId::Hurt, 0.55f);
@@ -187,8 +196,9 @@ void secondHazards(Session& s, const Dimension& d)
     if (d.id != DimId::Second)
         return;
     const SecondContent::HazardSample h = SecondContent::hazardAt(d.seed, s.player.pos);
+    const bool immune = s.player.invulnTime > 0.0f;
     const HazardOutcome o =
-        applySecondHazard(s.player, h, s.frame.now, s.frame.stepLength, s.play.lastHazardDamage, false);
+        applySecondHazard(s.player, h, s.frame.now, s.frame.stepLength, s.play.lastHazardDamage, immune);
     if (o.harmed) {
         s.frame.effects.hurtFlash = 0.35f;
         s.audio.play(SoundId::Hurt, 0.35f);
@@ -221,6 +231,33 @@ bool dashMayHit(float& timer, bool hit, float dt)
         return false;
     timer = std::max(timer - dt, 0.0f);
     return !hit;
+}
+
+bool openingUsable(const PortalOpening& o, const Dimension& here, const DimensionRuns& runs)
+{
+    if (!o.open || o.dim < 0 || o.dim >= static_cast<int32_t>(kDimCount))
+        return false;
+    if (openingInDimension(o, here, runs))
+        return true;
+    // Another instance of this world kind: only pockets are kept to go back to.
+    if (o.dim == static_cast<int32_t>(here.id))
+        return here.id == DimId::JorvPocket;
+    if (o.dim == static_cast<int32_t>(DimId::Dungeon))
+        return runs.dungeonGroup != 0 && o.address == runs.dungeonGroup;
+    return true;
+}
+
+void clearUnusablePairs(std::array<PortalPair, 9>& pairs, const Dimension& here, const DimensionRuns& runs)
+{
+    for (PortalPair& pair : pairs)
+        if (pair.p[0].open || pair.p[1].open)
+            if (!openingUsable(pair.p[0], here, runs) || !openingUsable(pair.p[1], here, runs))
+                pair.clear();
+}
+
+bool carriedThroughPortals(const Player& p, bool travelAllowed)
+{
+    return travelAllowed && p.mode != GameMode::Spectator && !p.riding && !p.inVehicle && p.portalHold == 0;
 }
 
 void growPortalOpenings(std::array<PortalPair, 9>& pairs, float dt)

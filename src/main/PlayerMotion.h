@@ -13,7 +13,10 @@
 namespace tevak2 {
 
 struct AABB;
+class Dimension;
+struct DimensionRuns;
 struct Entity;
+struct PortalOpening;
 struct PortalPair;
 struct Player;
 struct Session;
@@ -21,6 +24,17 @@ struct Session;
 // One pass of the player's motion; with blankInput the controller reads no
 // keys or pointer (a screen or the chat has the input).
 void playerMotionStep(Session& s, bool blankInput);
+
+// An opening a body may walk through or come out of, seen from the world
+// `here`: open, in a known world, and, in the same kind of world as here or in
+// the dungeon, in this instance (another pocket excepted: pockets are kept).
+bool openingUsable(const PortalOpening& o, const Dimension& here, const DimensionRuns& runs);
+// Clears every pair with an opening that is not usable from `here`.
+void clearUnusablePairs(std::array<PortalPair, 9>& pairs, const Dimension& here, const DimensionRuns& runs);
+
+// Whether the player's moves go through linked openings this pass: travel
+// allowed, not Spectator, not riding or in a vehicle, and no portal hold.
+bool carriedThroughPortals(const Player& p, bool travelAllowed);
 
 // Every open opening's progress grows by dt / 0.22, up to 1.
 void growPortalOpenings(std::array<PortalPair, 9>& pairs, float dt);

@@ -1,6 +1,7 @@
 #include "main/PortalCrossing.h"
 
 #include "audio/SoundId.h"
+#include "game/ChamberPortalExit.h"
 #include "main/DimensionTable.h"
 #include "main/DimensionTravel.h"
 #include "main/Startup.h"
@@ -167,6 +168,7 @@ void applyPortalCrossing(Session& s)
     p.syncCamera();
     if (s.controller)
         s.controller->launchPortalMomentum(p.vel);
+    setChamberLastPortalExit(p.pos);
     if (s.args.profile) {
         std::fprintf(stderr,
                      "[info]  portal crossed: client=%d dim=%d exit=%d pos=(%.3f,%.3f,%.3f) "

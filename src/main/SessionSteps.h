@@ -4,10 +4,16 @@
 // the announcer, the Sol lives, the forfeited world, the tutorial ticks.
 // Declared with no effect until the game session's own rules land.
 
+#include "block/ItemIds.h"
+#include "world/DimId.h"
+
+#include <glm/vec3.hpp>
+
 #include <string>
 
 namespace tevak2 {
 
+class Dimension;
 struct Session;
 
 // Respawns the local player (also at the test chambers' checkpoint).
@@ -29,6 +35,10 @@ inline void swapJorvPocket(Session&) {}
 // tuning wheel, the journal, the achievements, the crafting viewer, the
 // statistics and the hotbar search.
 inline void closeDeathOverlays(Session&) {}
+// The heart tools carving a cell (true when they acted), and the follow-up of a
+// carved cell: relight, remesh, fluids and fire.
+inline bool carveCells(Dimension&, DimId, const glm::ivec3& /*cell*/, ItemId /*tool*/) { return false; }
+inline void applyCarvedCell(Dimension&, DimId, const glm::ivec3& /*cell*/, double /*now*/) {}
 // The adventure journal's fact that fluid was seen moving.
 inline void noteFluidMotion(Session&) {}
 

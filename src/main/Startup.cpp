@@ -465,6 +465,7 @@ void stepWorldPass(Session& s)
     c.renderMapOf = [](const Dimension& d) { return chunkRendersOf(d); };
     c.entitiesOf = [](const Dimension& d) { return d.entities.get(); };
     c.debugSuite = &s.debugSuite;
+    c.jadePreview = &s.play.jadeGuide;
     c.cars = &s.cars;
     c.bus = &s.bus;
     c.trip = &s.trip;

@@ -84,7 +84,16 @@ public:
     {
         return false;
     }
-    static std::vector<glm::ivec3> structurePreview(BlockId block, int facing) { return {}; }
+    // The structure's cells relative to the controller with the block each wants.
+    static std::vector<JadeStructurePreview::Part> structurePreview(BlockId block, int facing) { return {}; }
+    // The cells of a placed controller's structure that still lack their block.
+    static std::vector<JadeStructurePreview::Part> structureRemaining(const World& world, const glm::ivec3& cell,
+                                                                      BlockId block, int facing)
+    {
+        return {};
+    }
+    // The facing a controller placed now takes, turned toward a viewer looking along front.
+    static uint8_t facingForView(const glm::vec3& front) { return 0; }
     // Stores the machine's block in its container's reserved slot. Declared
     // with no effect until the machine table lands.
     static void rememberType(std::array<ItemStack, 27>& slots, BlockId id) {}

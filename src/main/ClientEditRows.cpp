@@ -1,0 +1,324 @@
+// The themed content's scripted interactions on the host, one row each, in the
+// order they are tried.
+
+#include "main/ClientEdits.h"
+
+#include "block/BlockRegistry.h"
+#include "entity/EntityManager.h"
+#include "entity/SpawnEggs.h"
+#include "game/TntSystem.h"
+#include "main/SessionSteps.h"
+#include "main/UseActions.h"
+#include "net/Session.h"
+#include "player/Player.h"
+#include "world/Dimension.h"
+#include "world/VoroRadeveve.h"
+#include "world/World.h"
+
+#include <glm/geometric.hpp>
+
+namespace tevak2 {
+
+namespace {
+
+using Effect = bool (*)(const ScriptedEdit&, ScriptedOutcome&);
+
+constexpr uint8_t kUseFlag = 0x80;
+constexpr uint8_t kSewerUseFlag = 0x40;
+constexpr int8_t kAnyDim = -1;
+constexpr float kCatClearance = 1.0f;
+
+struct Row {
+    BlockId block;
+    int8_t dim;        // kAnyDim: every dimension
+    bool placed;       // matches a placement of the block, not a use of it
+    bool spectators;   // a Spectator may use it too
+    ItemId item;       // the item the sender must hold; ITEM_NONE: any
+    ItemId refund;     // given back on a refusal when the sender held it
+    Effect effect;     // false refuses: echo (and the refund)
+};
+
+glm::vec3 cellCentre(const net::ClientEdit& e)
+{
+    return {static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + 0.5f, static_cast<float>(e.z) + 0.5f};
+}
+
+glm::vec3 onTop(const net::ClientEdit& e, float above)
+{
+    return {static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + above, static_cast<float>(e.z) + 0.5f};
+}
+
+bool anyLiving(const Dimension& d, EntityType type)
+{
+    if (!d.entities)
+        return false;
+    for (const Entity& m : d.entities->entities())
+        if (m.alive && m.type == type)
+            return true;
+    return false;
+}
+
+Entity* spawnAt(const Dimension& d, EntityType type, const glm::vec3& at)
+{
+    return d.entities ? &d.entities->spawn(type, at) : nullptr;
+}
+
+bool setState(const ScriptedEdit& e, ScriptedOutcome& o, BlockId block, uint8_t state)
+{
+    o.write = true;
+    o.block = block;
+    o.state = state;
+    return true;
+}
+
+// ---- The rows' effects ----
+
+bool sleepyStar(const ScriptedEdit& e, ScriptedOutcome&)
+{
+    if (anyLiving(e.dim, EntityType::SleepyStar))
+        return false;
+    return spawnAt(e.dim, EntityType::SleepyStar, onTop(e.edit, 1.0f)) != nullptr;
+}
+
+bool catCreator(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const glm::vec3 centre = cellCentre(e.edit);
+    if (e.dim.entities)
+        for (const Entity& m : e.dim.entities->entities())
+            if (m.alive && m.type == EntityType::VESPIR && glm::distance(m.pos, centre) <= kCatClearance) {
+                o.echo = true;
+                return true;
+            }
+    Entity* cat = spawnAt(e.dim, EntityType::VESPIR, onTop(e.edit, 1.0f));
+    if (cat != nullptr) {
+        cat->homePos = centre;
+        cat->homeRadius = 10.0f;
+    }
+    o.echo = true; // the creator itself does not change
+    return true;
+}
+
+bool dungwormEgg(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    spawnAt(e.dim, EntityType::Dungworm, onTop(e.edit, 1.0f));
+    return setState(e, o, BlockId::Air, 0);
+}
+
+bool pipeValve(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const auto bare = static_cast<uint8_t>(e.edit.state & ~(kUseFlag | kSewerUseFlag));
+    return setState(e, o, BlockId::PipeValve, static_cast<uint8_t>(bare ^ 1u));
+}
+
+bool methaneVent(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if (e.currentState != 0)
+        return false;
+    o.grants.push_back({items::MethaneCanister, 1});
+    return setState(e, o, BlockId::MethaneVent, 1);
+}
+
+bool wateryStool(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    Entity* raft = spawnAt(e.dim, EntityType::ScatlingRaft, onTop(e.edit, -0.35f));
+    if (raft == nullptr)
+        return false;
+    raft->yaw = e.senderYaw;
+    o.echo = true;
+    return true;
+}
+
+// A mutant slurry crop grows with fertilizer and is harvested once grown.
+bool slurryCrop(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const ItemId held = e.edit.heldItem;
+    if (held != ITEM_NONE && held != items::SepticFertilizer)
+        return false;
+    const int stage = e.currentState & 3;
+    if (stage >= 2) {
+        const uint32_t mix = e.worldSeed ^ static_cast<uint32_t>(e.edit.z * 17 + e.edit.x * 31);
+        o.grants.push_back({items::MutantCorn, 2 + static_cast<int32_t>(mix % 3u)});
+        o.grants.push_back({items::SlurryBulb, 1});
+        return setState(e, o, BlockId::Air, 0);
+    }
+    if (held != items::SepticFertilizer)
+        return false;
+    return setState(e, o, BlockId::MutantSlurryCrop, static_cast<uint8_t>((e.currentState & ~3) | 2));
+}
+
+bool slurryPlanter(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const BlockId above = e.dim.world.getBlock(e.edit.x, e.edit.y + 1, e.edit.z);
+    const BlockDef& def = BlockRegistry::get(above);
+    if (!def.isAir() && !def.replaceable)
+        return false;
+    o.writeAbove = true;
+    o.blockAbove = BlockId::MutantSlurryCrop;
+    o.echo = true;
+    return true;
+}
+
+bool softenMarble(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::SoftLavenderMarble, 0); }
+bool saturateLog(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::RubberLog, 0); }
+bool tillGrass(const ScriptedEdit& e, ScriptedOutcome& o) { return setState(e, o, BlockId::TilledSakuraGrass, 0); }
+
+// Saplings go only on tilled sakura grass, into a cell that may be overwritten.
+bool plantSapling(const ScriptedEdit& e, ScriptedOutcome& o, BlockId sapling)
+{
+    const BlockDef& there = BlockRegistry::get(e.current);
+    if (e.dim.world.getBlock(e.edit.x, e.edit.y - 1, e.edit.z) != BlockId::TilledSakuraGrass ||
+        (!there.isAir() && !there.replaceable))
+        return false;
+    return setState(e, o, sapling, 0);
+}
+bool berrySapling(const ScriptedEdit& e, ScriptedOutcome& o) { return plantSapling(e, o, BlockId::BerrySapling); }
+bool goldwoodSapling(const ScriptedEdit& e, ScriptedOutcome& o) { return plantSapling(e, o, BlockId::GoldwoodSapling); }
+
+bool bed(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if (e.timeOfDay != nullptr && bedNight(*e.timeOfDay))
+        *e.timeOfDay = 0.25f;
+    o.echo = true;
+    return true;
+}
+
+bool dungeonCore(const ScriptedEdit& e, ScriptedOutcome& o, EntityType boss)
+{
+    if (e.currentState != 0 || anyLiving(e.dim, boss))
+        return false;
+    spawnAt(e.dim, boss, cellCentre(e.edit) + glm::vec3(0.0f, 1.4f, 0.0f));
+    return setState(e, o, e.current, 1);
+}
+bool bronzeCore(const ScriptedEdit& e, ScriptedOutcome& o) { return dungeonCore(e, o, EntityType::SlabGolem); }
+bool silverCore(const ScriptedEdit& e, ScriptedOutcome& o) { return dungeonCore(e, o, EntityType::SkyMatron); }
+bool goldCore(const ScriptedEdit& e, ScriptedOutcome& o) { return dungeonCore(e, o, EntityType::SolarWarden); }
+
+// The rows in the order they are tried.
+const Row kRows[] = {
+    {BlockId::BronzeDungeonCore, 11, false, false, ITEM_NONE, ITEM_NONE, bronzeCore},
+    {BlockId::SilverDungeonCore, 11, false, false, ITEM_NONE, ITEM_NONE, silverCore},
+    {BlockId::GoldDungeonCore, 11, false, false, ITEM_NONE, ITEM_NONE, goldCore},
+    {BlockId::JadeCityCatCreator, 4, false, false, ITEM_NONE, ITEM_NONE, catCreator},
+    {BlockId::SleepyStarAltar, 3, false, false, items::StarCrystal, items::StarCrystal, sleepyStar},
+    {BlockId::MutantSlurryCrop, 9, false, false, ITEM_NONE, items::SepticFertilizer, slurryCrop},
+    {BlockId::FloatingSlurryPlanter, 9, false, false, items::SlurryBulb, items::SlurryBulb, slurryPlanter},
+    {BlockId::DungwormEgg, 9, false, false, ITEM_NONE, ITEM_NONE, dungwormEgg},
+    {BlockId::PipeValve, 9, false, false, ITEM_NONE, ITEM_NONE, pipeValve},
+    {BlockId::MethaneVent, 9, false, false, items::EmptyCanister, items::EmptyCanister, methaneVent},
+    {BlockId::WateryStool, 9, false, false, items::ScatlingRaft, items::ScatlingRaft, wateryStool},
+    {BlockId::LavenderMarble, 4, false, false, items::Saturator, items::Saturator, softenMarble},
+    {BlockId::SakuraWood, 4, false, false, items::Saturator, items::Saturator, saturateLog},
+    {BlockId::SakuraGrass, 4, false, false, items::FlintTiller, items::FlintTiller, tillGrass},
+    {BlockId::BerrySapling, 4, true, false, items::BerrySeeds, items::BerrySeeds, berrySapling},
+    {BlockId::GoldwoodSapling, 4, true, false, items::GoldenAppleSeeds, items::GoldenAppleSeeds, goldwoodSapling},
+    {BlockId::Bed, 0, false, false, ITEM_NONE, ITEM_NONE, bed},
+};
+
+bool useFlagged(const ScriptedEdit& e, int8_t rowDim)
+{
+    const uint8_t flag = rowDim == 9 ? kSewerUseFlag : kUseFlag;
+    return (e.edit.state & flag) != 0;
+}
+
+uint8_t withoutUseFlag(uint8_t state, int8_t rowDim)
+{
+    return static_cast<uint8_t>(state & ~(rowDim == 9 ? kSewerUseFlag : kUseFlag));
+}
+
+bool rowMatches(const Row& r, const ScriptedEdit& e)
+{
+    if (r.dim != kAnyDim && r.dim != static_cast<int8_t>(e.edit.dimension))
+        return false;
+    const auto requested = static_cast<BlockId>(e.edit.block);
+    if (r.placed)
+        return requested == r.block;
+    return e.current == r.block && requested == e.current && useFlagged(e, r.dim);
+}
+
+// The checks every row needs unless it says otherwise.
+bool commonChecks(const Row& r, const ScriptedEdit& e)
+{
+    if (!r.spectators && e.mode == GameMode::Spectator)
+        return false;
+    if (e.eye == nullptr || e.distance2 > e.reach2)
+        return false;
+    if (r.item != ITEM_NONE && e.edit.heldItem != r.item)
+        return false;
+    return r.placed || withoutUseFlag(e.edit.state, r.dim) == e.currentState;
+}
+
+// A lit TNT charge: flint and steel on a TNT block.
+void tntIgnition(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    o.matched = true;
+    o.echo = true;
+    if (e.mode == GameMode::Spectator || e.eye == nullptr || e.distance2 > e.reach2 ||
+        e.edit.heldItem != items::FlintAndSteel || !e.dim.tnt)
+        return;
+    e.dim.tnt->ignite(glm::ivec3(e.edit.x, e.edit.y, e.edit.z), -1.0f);
+}
+
+// A spawn egg used on a cell that is free for the mob.
+void spawnEgg(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    o.matched = true;
+    o.echo = true;
+    o.refund = e.edit.heldItem;
+    if (e.mode == GameMode::Spectator || e.eye == nullptr || e.distance2 > e.reach2)
+        return;
+    const EntityType type = entityForSpawnEgg(e.edit.heldItem);
+    const auto dim = static_cast<DimId>(e.edit.dimension);
+    if (type == EntityType::COUNT || !EntityManager::canExistInDimension(type, dim) ||
+        e.dim.world.isSolid(e.edit.x, e.edit.y, e.edit.z))
+        return;
+    // A dungeon run's mobs stand on its one floor.
+    if (dim == DimId::Dungeon &&
+        (e.edit.y != 61 || !VoroRadeveve::validMobSpawnCell(e.dim.world, glm::ivec3(e.edit.x, e.edit.y, e.edit.z))))
+        return;
+    Entity* m = spawnAt(e.dim, type, onTop(e.edit, 0.05f));
+    if (m == nullptr)
+        return;
+    m->yaw = e.senderYaw + 180.0f;
+    o.refund = ITEM_NONE;
+}
+
+} // namespace
+
+ScriptedOutcome scriptedInteraction(const ScriptedEdit& e)
+{
+    ScriptedOutcome o;
+    const auto requested = static_cast<BlockId>(e.edit.block);
+    const bool use = requested == e.current && (e.edit.state & kUseFlag) != 0;
+    // The heart tools carve whatever they are used on, when the hand the host
+    // sees holds the same tool.
+    const ItemId held = e.edit.heldItem;
+    if (use && (held == items::IceShovel || held == items::FirePickaxe)) {
+        o.matched = true;
+        o.echo = e.mode == GameMode::Spectator || e.eye == nullptr || e.replicatedHeld != held ||
+                 !carveCells(e.dim, static_cast<DimId>(e.edit.dimension), glm::ivec3(e.edit.x, e.edit.y, e.edit.z),
+                             held);
+        return o;
+    }
+    for (const Row& r : kRows) {
+        if (!rowMatches(r, e))
+            continue;
+        o.matched = true;
+        if (!commonChecks(r, e) || !r.effect(e, o)) {
+            o = ScriptedOutcome{};
+            o.matched = true;
+            o.echo = true;
+            if (r.refund != ITEM_NONE && e.edit.heldItem == r.refund)
+                o.refund = r.refund;
+        }
+        return o;
+    }
+    if (use && TntSystem::isTnt(e.current)) {
+        tntIgnition(e, o);
+        return o;
+    }
+    if (use && isSpawnEggItem(e.edit.heldItem))
+        spawnEgg(e, o);
+    return o;
+}
+
+} // namespace tevak2
