@@ -5,6 +5,7 @@
 #include "main/Sky.h"
 #include "world/gen/JorvGenome.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -122,6 +123,10 @@ TEST(FrameGrading, BossThemeTakesOverWithinFortyEightAndHoldsToSixtyFour)
     EXPECT_EQ(stormTheme(0.2f, 0), 0);
     EXPECT_EQ(stormTheme(0.2f, 5), 5) << "a playing storm theme stays";
     EXPECT_EQ(stormTheme(0.36f, 0), 5);
+    EXPECT_EQ(scoreDanger(true, 0.0f), 1.0f);
+    EXPECT_EQ(scoreDanger(false, 0.3f), 0.6f);
+    EXPECT_EQ(scoreDanger(false, 0.0f), 0.0f);
+    EXPECT_EQ(scoreDanger(false, std::nanf("")), 0.0f) << "an unset reading is calm";
     EXPECT_EQ(stormTheme(0.05f, 5), 0);
 }
 

@@ -101,6 +101,14 @@ TEST(HudPanelTexts, BuiltTextsFollowTheirRules)
         {carInfoLine("HATCH", "CHASE", "RADIO OFF"), "HATCH   |   CHASE   |   RADIO OFF"},
         {heistNoticeTitle("CAR"), "EVCO DEALERSHIP - SECURITY NOTICE: CAR"},
         {chamberClearedTitle(4), "CHAMBER 04 CLEARED"},
+        {chamberStepLine(1, 1, false), ""},
+        {chamberStepLine(2, 0, true), ""},
+        {chamberStepLine(2, 0b10, false), "Get the second cube from the side bay."},
+        {chamberStepLine(2, 0b01, true), "Seat the second cube on the blue-marked switch."},
+        {chamberStepLine(2, 0b11, true), "Both switches powered. Board the lift."},
+        {chamberClearedLine(""), "Preparing your return lift."},
+        {chamberClearedLine(nullptr), "Preparing your return lift."},
+        {chamberClearedLine("Double Lock"), "Next: Double Lock"},
         {journalMarkerName("THE FIRST SHARD"), "Next: THE FIRST SHARD"},
         {winterQuestStep(1).title, "Find Ribbon's trail"},
         {winterQuestStep(3).text, "Dive at the coral, turn east, then north. Use Ribbon to send her home."},
@@ -120,6 +128,9 @@ TEST(HudPanelTexts, BuiltTextsFollowTheirRules)
               (Lines{"SIX OFFERINGS OPEN THE PASSAGE", "RIGHT-CLICK TO READ"}));
     EXPECT_EQ(arkGatePrompt(BlockId::ArkPassage, true, true, "NOAH'S ARK"), (Lines{"STEP THROUGH", "NOAH'S ARK"}));
     EXPECT_EQ(arkGatePrompt(BlockId::ArkSeal, true, false, "X"), Lines{"RETURN TO THE SIXFOLD GATE"});
+    EXPECT_EQ(arkAltarPrompt(0), (Lines{"RIGHT-CLICK", "CONFRONT ZUVOVOZ", "OFFERING ALREADY PAID"}));
+    EXPECT_EQ(arkAltarPrompt(1), Lines{"CONFRONT ZUVOVOZ"});
+    EXPECT_EQ(arkAltarPrompt(2), (Lines{"ZUVOVOZ DEFEATED", "THE GATE REMAINS OPEN"}));
     // The campaign's card shows on the change to started, never for a world loaded started.
     int8_t seen = -1;
     EXPECT_FALSE(campaignJustStarted(seen, true));
@@ -304,6 +315,8 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         {"ore gadget in the off-hand",
          [](Playing& p) { p.s.inventory.offhand() = ItemStack{items::OreGadget, 1}; }, kPanelCompass,
          "ORE GADGET  XYZ 10 70 -21"},
+        {"speedrun clock", [](Playing& p) { p.s.frame.speedrunStart = p.s.frame.now - 65.5; }, kPanelCompass,
+         "POBBLETON SPEEDRUN  01:05"},
         {"tutorial world", [](Playing& p) { p.s.seed = TutorialWorld::kSeed; }, kPanelTutorial,
          "TUTORIAL  1 / 5  -  "},
         {"pocket gun", [](Playing& p) { p.hold(items::JorvsPortalGun); }, kPanelPocketGun, "TUNED: "},

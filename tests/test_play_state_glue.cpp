@@ -93,3 +93,11 @@ TEST(PlayStateGlue, SimulationGate)
     ark.introTimer = 0.0;
     EXPECT_FALSE(bossIntroRunning(ark)) << "skipped or over";
 }
+
+TEST(PlayStateGlue, WorldJumpFactorScalesTheJump)
+{
+    Player p;
+    const float usual = p.jumpVelocityScale();
+    p.jumpScale = 1.5f;
+    EXPECT_FLOAT_EQ(p.jumpVelocityScale(), 1.5f * usual);
+}

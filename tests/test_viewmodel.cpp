@@ -80,3 +80,11 @@ TEST(Viewmodel, SunFacingCameraClampsPitchAndFlipsABelowHorizonSun)
     EXPECT_NEAR(a.x, 90.0f, 1e-3f);
     EXPECT_GT(a.y, 0.0f);
 }
+
+TEST(Viewmodel, PoseVariantFollowsTheCurrentBlocksFacing)
+{
+    const std::array<uint8_t, 2> facing{7, 4};
+    EXPECT_EQ(poseVariant(facing, 344), 1) << "the first facing, modulo 6";
+    EXPECT_EQ(poseVariant(facing, 358), 4) << "the second current block keeps its own facing";
+    EXPECT_EQ(poseVariant({255, 0}, 1), 255 % 6);
+}

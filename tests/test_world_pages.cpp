@@ -61,6 +61,12 @@ TEST(WorldPages, RowsFollowTheWorldType)
     }
 }
 
+TEST(WorldPages, WorldRowIdIsTheFolderName)
+{
+    EXPECT_EQ(worldRowId("/home/a/.tevak2/saves/ci"), "save:ci");
+    EXPECT_EQ(worldRowId("ci"), "save:ci");
+}
+
 TEST(WorldPages, SelectionClampsToTheShorterList)
 {
     EXPECT_EQ(clampSelection(0, 0), 0);

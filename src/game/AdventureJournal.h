@@ -8,6 +8,8 @@
 
 namespace tevak2 {
 
+class Inventory;
+
 struct AdventureJournalState {
     uint64_t completed = 0;
     uint32_t signals = 0;
@@ -17,6 +19,10 @@ struct AdventureJournalState {
 
     bool operator==(const AdventureJournalState&) const = default;
 };
+
+// Grants the Jade shard without entering Jade; false when not possible. Declared
+// with no effect until the journal lands: never granted.
+inline bool claimJadeHiatusShard(AdventureJournalState&, Inventory&) { return false; }
 
 // The number of completed quests.
 inline int adventureQuestsCompleted(const AdventureJournalState&) { return 0; }

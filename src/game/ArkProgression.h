@@ -40,8 +40,12 @@ public:
         Site arkReturn;        // the return gate in the Ark, where travellers arrive
         uint8_t deposited = 0; // bit i: socket i holds its shard
         uint8_t localPaid = 0; // bit i: socket i's shard was paid here
+        uint8_t encounter = 0; // an Encounter
         bool operator==(const State&) const = default;
     };
+
+    // The final fight: not running, running, won (final).
+    enum class Encounter : uint8_t { Ready = 0, Active = 1, Complete = 2 };
 
     // All six shards are in.
     static bool unlocked(const State& s) { return (s.deposited & 63) == 63; }

@@ -7,6 +7,10 @@
 
 namespace tevak2 {
 
+class HudRenderer;
+class Inventory;
+class Texture;
+
 class FractalJourney {
 public:
     int phase() const { return 0; }
@@ -19,5 +23,9 @@ public:
     glm::vec2 dropVel{0.0f};
     float impactPulse = 0.0f;
 };
+
+// The Fractal dimension's own overlay over the journey, with the inventory and
+// the item atlas. Declared with no effect until the side modes land.
+inline void renderAveldra(HudRenderer&, FractalJourney&, Inventory&, Texture&, bool reduceMotion) {}
 
 } // namespace tevak2

@@ -3,6 +3,7 @@
 // The mushroom trip. Declared with no effect until the side modes land.
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <string>
@@ -34,6 +35,8 @@ public:
         float intensity = 0.0f;
         glm::vec3 skyWash{0.0f}; // the sky's wash colour
         float washStrength = 0.0f; // 0 without a trip
+        glm::vec4 grade{0.0f};       // the two grading colours of the resolve
+        glm::vec4 gradeB{0.0f};
     };
     // A phantom player seen during the trip.
     struct Phantom {

@@ -164,7 +164,7 @@ void runChooseMusic(Session& s, Dimension* d, int theme)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.frame.activeDim, d, s.player.pos, false, theme};
+    MusicPlace place{s.frame.activeDim, d, s.player.pos, s.frame.speedrunStart >= 0.0, theme};
     chooseMusic(choice, place, s.story.fight, m.blankRoom);
 }
 
@@ -239,6 +239,13 @@ int bossTheme(const std::vector<Entity>& entities, const glm::vec3& player, int 
         }
     }
     return best;
+}
+
+float scoreDanger(bool arkFight, float playerDanger)
+{
+    if (arkFight)
+        return 1.0f;
+    return playerDanger > 0.0f ? 0.6f : 0.0f;
 }
 
 int stormTheme(float storm, int playing)
@@ -364,6 +371,9 @@ void gradeFrameSky(Session& s, SkyParams& sky)
                                                          static_cast<int>(std::floor(eye.z))));
     }
     m.submerged = gradeSky(sky, in, &m.skyStorm);
+    // The render pass reads both: the fog mode under a fluid, the fog drawn in by the Blank Room.
+    s.worldPassContext.submerged = m.submerged;
+    s.worldPassContext.fogScale = std::clamp(1.0f - m.blankFade, 0.0f, 1.0f);
 }
 
 void musicThemeStep(Session& s)
@@ -401,8 +411,7 @@ void musicThemeStep(Session& s)
     if (choose && !capture && world)
         runChooseMusic(s, d, theme);
 
-    // The player's own danger reading arrives with the threat guide.
-    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, arkFight ? 1.0f : 0.0f);
+    s.music.setScoreAmbience(s.weather.isNight() ? 1.0f : 0.0f, m.skyStorm, scoreDanger(arkFight, s.player.danger));
 }
 
 } // namespace tevak2

@@ -116,6 +116,8 @@ struct MusicThemeState {
 int bossTheme(const std::vector<Entity>& entities, const glm::vec3& player, int playing);
 // Theme 5 in Revav Ari past 0.35 of storm, kept until it falls to 0.05.
 int stormTheme(float storm, int playing);
+// The score's danger ambience: full in the Ark fight, 0.6 while the player is in danger.
+float scoreDanger(bool arkFight, float playerDanger);
 // The Blank Room fade one pass on: toward 1 inside, 0 outside; a capture jumps.
 float blankRoomFade(float fade, bool inside, float dt, bool capture);
 

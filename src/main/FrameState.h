@@ -172,6 +172,9 @@ struct FrameState {
     Flora::TickOutput floraOut; // reused every frame
     double lastDungeonAirWarning = -1e9;
     double lastSecondAirWarning = -1e9;
+    double speedrunStart = -1.0;      // clock reading when the running speedrun began; -1: none
+    bool thumbnailTaken = false;      // this world's list picture was written this session
+    double thumbnailDue = -1.0;       // clock reading when it is taken; -1: not yet counted
     double checkpointCardUntil = 0.0; // the "BACK AT THE CHECKPOINT" card shows until then (clock)
     double lastStepSound = 0.0;
     double lastSwimSound = 0.0;
@@ -183,12 +186,14 @@ struct FrameState {
     bool postNeeded = false; // some post effect is asked for this frame
     CaptureWeaponPose capturePose; // the weapon state a capture's viewmodel pose forces
     int32_t peekTarget = -1;       // the opening peeked through (0..17), -1 none
+    bool hideViewmodel = false;    // an overlay asks for no hands this frame; cleared when read
     float peekBlend = 0.0f;
     int32_t straddledOpening = -1; // the linked opening the body straddles (0..17), -1 none
     RagdollCamera ragdollCamera;
     bool stalled = false;    // a client waiting for its chunks: small streaming radius
 
     // The menus over the world.
+    bool jadeEntryConfirmed = false; // the Jade notice was answered with "enter anyway"
     bool jadeNotice = false;        // the pause state shows the Jade notice instead of the pause menu
     bool solWorldDeleted = false;   // the forfeited world's folder was already handled
     InstrumentState instrument;     // the vibraphone's keyboard over the world

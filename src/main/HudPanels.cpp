@@ -161,6 +161,12 @@ void compassLines(Session& s)
         hudSay(s, kPanelCompass, x + 16, y + 7, 0.9f, {0.86f, 0.96f, 1, 1}, text);
         y += 36;
     }
+    if (s.frame.speedrunStart >= 0.0) {
+        const std::string text = speedrunLine(s.frame.now - s.frame.speedrunStart);
+        const float w = uidraw::textWidth(hud, text, 1.0f) + 32;
+        hudDigitalFrame(hud, (hud.width - w) / 2, 16, w, 30, {1, 0.78f, 0.3f, 0.9f}, {0.03f, 0.02f, 0.01f, 0.82f});
+        hudSay(s, kPanelCompass, (hud.width - w) / 2 + 16, 23, 1.0f, {1, 0.92f, 0.7f, 1}, text);
+    }
 }
 
 void burningAndLiquid(Session& s)
@@ -715,7 +721,7 @@ void drawPortalPeekHint(Session& s)
     if (!possible)
         return;
     HudRenderer& hud = s.hud;
-    const bool peeking = s.player.sneaking;
+    const bool peeking = s.frame.peekTarget >= 0; // the view looks through an opening now
     hud.rect(20, hud.height - 190, hud.width - 40, 28, {0.01f, 0.02f, 0.04f, 0.78f});
     hudSay(s, kPanelPortalPeek, 32, hud.height - 183, 0.9f, {0.7f, 0.9f, 1, 1},
            portalPeekHint(peeking, keyLabel(s, Bind::Sneak)));

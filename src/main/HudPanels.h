@@ -147,6 +147,8 @@ std::string heistNoticeTitle(const std::string& noun);
 std::vector<std::string> heistPadChoices(int target);
 // The gate's prompt lines for the block under the aim; empty off the gate.
 std::vector<std::string> arkGatePrompt(BlockId block, bool unlocked, bool overworld, const std::string& target);
+// The Ark altar's lines by the encounter: the offering already paid, the fight on, or won.
+std::vector<std::string> arkAltarPrompt(uint8_t encounter);
 // True on the pass the sewer campaign is first seen started after being seen
 // not started; a world loaded with it already started shows no card.
 bool campaignJustStarted(int8_t& seen, bool started);
@@ -165,6 +167,11 @@ bool compassBarShown(const Inventory& inv, const ScreenInputState& screens);
 std::string journalMarkerName(const std::string& title);
 // "CHAMBER %02d CLEARED".
 std::string chamberClearedTitle(int chamber);
+// A two-switch chamber's own step line: the second cube to fetch, to seat, or
+// both switches powered; empty for other chambers or before the first switch.
+std::string chamberStepLine(size_t droppers, uint32_t pressedButtons, bool carrying);
+// The cleared card's second line: the next chamber's title when it has one.
+std::string chamberClearedLine(const char* nextTitle);
 
 // "S", "N", then "E" or "W" for offsets beyond 2 blocks (z grows south); "HERE" when both are within.
 std::string deathDirection(float dx, float dz);

@@ -30,6 +30,7 @@
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -95,6 +96,11 @@ void arkGatePanel(Session& s)
         return;
     const glm::ivec3 c = s.play.hit.cell;
     const BlockId block = d->world.getBlock(c.x, c.y, c.z);
+    // The Ark's altar, reached through the open gate.
+    if (s.frame.activeDim == DimId::NoahsArk && block == BlockId::SleepyStarAltar) {
+        centredLines(s, kPanelArkGate, arkAltarPrompt(s.level.progression.encounter));
+        return;
+    }
     const std::vector<std::string> lines =
         arkGatePrompt(block, ArkProgression::unlocked(s.level.progression), s.frame.activeDim == DimId::Overworld,
                       ArkProgression::targetName(s.level.guidance.target));
@@ -328,6 +334,16 @@ std::vector<std::string> arkGatePrompt(BlockId block, bool unlocked, bool overwo
     return {"RETURN TO THE SIXFOLD GATE"};
 }
 
+std::vector<std::string> arkAltarPrompt(uint8_t encounter)
+{
+    using Encounter = ArkProgression::Encounter;
+    if (encounter >= static_cast<uint8_t>(Encounter::Complete))
+        return {"ZUVOVOZ DEFEATED", "THE GATE REMAINS OPEN"};
+    if (encounter == static_cast<uint8_t>(Encounter::Active))
+        return {"CONFRONT ZUVOVOZ"};
+    return {"RIGHT-CLICK", "CONFRONT ZUVOVOZ", "OFFERING ALREADY PAID"};
+}
+
 bool campaignJustStarted(int8_t& seen, bool started)
 {
     const bool fresh = seen == 0 && started;
@@ -356,6 +372,25 @@ std::string chamberClearedTitle(int chamber)
     char line[48];
     std::snprintf(line, sizeof line, "CHAMBER %02d CLEARED", chamber);
     return line;
+}
+
+std::string chamberStepLine(size_t droppers, uint32_t pressedButtons, bool carrying)
+{
+    if (droppers < 2)
+        return {};
+    const int pressed = std::popcount(pressedButtons);
+    if (pressed >= 2)
+        return "Both switches powered. Board the lift.";
+    if (pressed == 1)
+        return carrying ? "Seat the second cube on the blue-marked switch." : "Get the second cube from the side bay.";
+    return {};
+}
+
+std::string chamberClearedLine(const char* nextTitle)
+{
+    if (nextTitle == nullptr || *nextTitle == '\0')
+        return "Preparing your return lift.";
+    return std::string("Next: ") + nextTitle;
 }
 
 void drawStoryOverlay(Session& s)
@@ -388,11 +423,19 @@ void drawChamberLines(Session& s)
     std::vector<std::string> lines;
     if (chamber >= 0) {
         double gate = -1.0;
-        for (double until : run.doorOpenUntil)
+        bool gateRan = false;
+        for (double until : run.doorOpenUntil) {
             gate = std::max(gate, until - clock);
-        if (gate > 0.0)
-            lines.push_back(chamberGateLine(static_cast<float>(gate)));
+            gateRan = gateRan || until > 0.0;
+        }
+        // A timed gate that ran out since the chamber began reads closed.
+        if (gate > 0.0 || gateRan)
+            lines.push_back(chamberGateLine(static_cast<float>(std::max(gate, 0.0))));
         const crucible::Chamber& c = crucible::chamber(chamber);
+        const std::string step = chamberStepLine(c.droppers.size(), run.pressedButtons,
+                                                 s.activeWorld.carriedPropId != 0);
+        if (!step.empty())
+            lines.push_back(step);
         const bool holdsDevice = s.inventory.count(items::PortalGun) > 0;
         if (c.hasPedestal && !holdsDevice && c.deviceAvailable)
             lines.insert(lines.end(), {"TAKE THE PORTAL DEVICE", "RIGHT-CLICK"});
@@ -411,7 +454,8 @@ void drawChamberLines(Session& s)
         if (run.clearedChamber >= kLastChamber)
             resultCard(s, "PORTAL DEVICE UNLOCKED", "All 24 tests complete. The device is yours.");
         else
-            resultCard(s, chamberClearedTitle(run.clearedChamber + 1), "Preparing your return lift.");
+            resultCard(s, chamberClearedTitle(run.clearedChamber + 1),
+                       chamberClearedLine(crucible::chamber(run.clearedChamber + 1).title));
     }
 }
 

@@ -1,5 +1,9 @@
 #include "main/MenuScreens.h"
 
+#include "block/ItemIds.h"
+#include "game/AdventureJournal.h"
+#include "game/JournalSteps.h"
+#include "main/DimensionTravel.h"
 #include "main/LoadingScreen.h"
 #include "main/PlayInput.h"
 #include "main/Respawn.h"
@@ -7,6 +11,7 @@
 #include "main/Startup.h"
 #include "main/WorldList.h"
 #include "main/WorldPages.h"
+#include "ui/BootShells.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuTransition.h"
 #include "ui/UiDraw.h"
@@ -24,6 +29,8 @@ namespace {
 constexpr int kPadA = 0;
 constexpr int kPadUp = 11;
 constexpr int kPadDown = 13;
+constexpr int kJadeEnter = 24;      // the Jade notice's answers
+constexpr int kJadeClaimShard = 25;
 constexpr double kHostAnswerLimit = 15.0; // seconds a client waits for its host's travel answer
 
 void resumePlay(Session& s)
@@ -61,13 +68,28 @@ void forfeitSolWorld(Session& s)
     f.solForfeit = false;
 }
 
+// The boot shell's own pause menu, the common one for the other shells.
+int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, int role, float now, int step, bool select,
+                   float since)
+{
+    switch (shell) {
+    case BootShell::Orbital: return orbital::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::CubeBoot: return cubeboot::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::Corvanel: return corvanel::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::Whitespace: return whitespace::pauseMenu(ui, hud, role, now, step, select, since);
+    default: return Menus::pauseMenu(ui, hud, role, now, step, select, since);
+    }
+}
+
 bool ownsJadeShard(const Session& s)
 {
-    constexpr uint16_t kJadeShard = 584;
-    const ItemStack& offhand = s.inventory.offhand();
-    if (offhand.id == kJadeShard && offhand.count > 0)
+    constexpr uint32_t kHiatusShardSignal = 1u << 19;
+    if (s.worldState.journal.signals & kHiatusShardSignal)
         return true;
-    return s.inventory.count(kJadeShard) > 0;
+    const ItemStack& offhand = s.inventory.offhand();
+    if (offhand.id == items::ZuvovozShardJade && offhand.count > 0)
+        return true;
+    return s.inventory.count(items::ZuvovozShardJade) > 0;
 }
 
 void jadeAnswer(Session& s, int answer)
@@ -75,11 +97,19 @@ void jadeAnswer(Session& s, int answer)
     FrameState& f = s.frame;
     if (answer == MenuAction::None)
         return;
-    // Claiming the hiatus shard and entering Jade belong to the progression and
-    // the travel; until they land the notice only closes.
+    if (answer == kJadeClaimShard && claimJadeHiatusShard(s.worldState.journal, s.inventory)) {
+        s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
+        grantChapterRewards(true);
+        saveWorld(s, false);
+    }
     resumePlay(s);
     f.graceTimer = 3.0f;
     f.jadeNotice = false;
+    if (answer == kJadeEnter) {
+        f.jadeEntryConfirmed = true;
+        travelToDimension(s, DimId::Jade, s.player.pos, static_cast<bool>(f.client),
+                          static_cast<int32_t>(JadeTravel::Cause::Ordinary), false);
+    }
 }
 
 void hostOnline(Session& s)
@@ -93,6 +123,11 @@ void hostOnline(Session& s)
     options.isPublic = set.publicListing;
     options.pvp = s.play.pvp;
     options.maxPlayers = static_cast<uint8_t>(std::clamp(set.maxPlayers, 0, 255));
+    if (s.identity.valid) {
+        options.identityKey = s.identity.publicKey;
+        // Its own copy: the host may outlive the session's record at shut-down.
+        options.signer = [identity = s.identity](const std::vector<uint8_t>& message) { return identity.sign(message); };
+    }
     std::string relayHost;
     uint16_t relayPort = 0;
     set.effectiveRelay(relayHost, relayPort);
@@ -163,6 +198,10 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
     s.play.relayWarned = false;
     if (!saveBeforeDisconnect)
         saveWorld(s, false);
+    f.speedrunStart = -1.0;
+    // The next world played writes its list picture again; a capture run never does.
+    f.thumbnailTaken = s.args.captureRun();
+    f.thumbnailDue = -1.0;
     toMainMenu(s);
 }
 
@@ -205,8 +244,8 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
     FrameState& f = s.frame;
     if (f.jadeNotice)
         return {Menus::jadeNotice(s.ui, s.hud, ownsJadeShard(s), menuStep(s), menuSelect(s)), true};
-    const int answer = Menus::pauseMenu(s.ui, s.hud, networkRole(s), static_cast<float>(f.now), menuStep(s),
-                                        menuSelect(s), since);
+    const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, networkRole(s), static_cast<float>(f.now),
+                                      menuStep(s), menuSelect(s), since);
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }
 
@@ -269,6 +308,11 @@ void pendingTravel(Session& s)
         t.requested = false;
         t.screenVisible = false;
         t.progress = 0.0f;
+        // Still in the Fractal dimension: its journey starts over, with its music.
+        if (f.activeDim == DimId::Fractal) {
+            s.journey.reset(f.now);
+            f.musicTheme.changeRequest = true;
+        }
         s.chat.addLine("[MULTIPLAYER] The destination request was not accepted. You are still here.");
         return;
     }

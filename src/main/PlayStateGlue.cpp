@@ -87,11 +87,14 @@ void pollution(Session& s, Dimension& d)
     const int32_t phase = pollutionPhase(points);
     g.pollutionPoints = points;
     p.speedScale = points > 1000 ? 0.75f : 1.0f;
-    // A pocket's gravity is its genome's, 30 being the usual pull.
+    // A pocket's gravity and jump are its genome's, 30 being the usual pull.
     p.gravityScale = 1.0f;
+    p.jumpScale = 1.0f;
     if (d.id == DimId::JorvPocket)
-        if (const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome())
+        if (const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome()) {
             p.gravityScale = genome->env.gravity / 30.0f;
+            p.jumpScale = genome->env.jumpStrength;
+        }
     p.sprintAllowed = points <= 2000;
     p.foodHeals = points <= 2000;
     if (pollutionWarns(g, phase, d.id, chunk, p.mode)) {

@@ -154,7 +154,8 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
         MusicThemeState& m = session->frame.musicTheme;
         MusicChoice choice{session->args, session->audio, session->music, session->journey, m.fractalTrack,
                            m.lastBiome};
-        MusicPlace place{session->frame.activeDim, currentDimension(*session), session->player.pos, false, 0};
+        MusicPlace place{session->frame.activeDim, currentDimension(*session), session->player.pos,
+                         session->frame.speedrunStart >= 0.0, 0};
         chooseMusic(choice, place, false, false);
     };
     r.arkUnlocked = [session] { return ArkProgression::unlocked(session->level.progression); };

@@ -37,6 +37,12 @@ bool viewmodelShown(const ViewmodelGate& g)
            g.firstPerson && !g.ragdolled && !g.peeking && !g.fractal;
 }
 
+int32_t poseVariant(const std::array<uint8_t, 2>& facing, uint16_t held)
+{
+    constexpr ItemId kSecondFacingItem = 358; // the second current block keeps its own facing
+    return facing[held == kSecondFacingItem ? 1 : 0] % 6;
+}
+
 HandPose leanHand(HandPose pose, const HandLean& lean)
 {
     if (!lean.ultra && lean.toolOrSword) {
@@ -72,6 +78,7 @@ glm::vec2 faceSunAngles(glm::vec3 sun)
 namespace {
 
 constexpr float kNear = 0.05f;
+constexpr ItemId kFirstNonBlockItem = 448;
 constexpr float kFar = 1200.0f;
 
 ItemId heldItem(const Session& s)
@@ -137,7 +144,9 @@ HandPose mainHandPose(Session& s, ItemId held)
         swing = std::max(swing, s.controller->ultra.punchSwing());
     HandPose pose = basePose(s, swing);
     if (held == items::PortalGun || held == items::JorvsPortalGun)
-        pose = portalFirePose(pose, 1.0e9f, PortalColor::Blue); // no shot recorded yet
+        pose = portalFirePose(pose, static_cast<float>(s.frame.now - s.play.lastShotAt),
+                              s.play.lastShotColor == 1 ? PortalColor::Orange : PortalColor::Blue);
+    pose.heldDirection = poseVariant(s.play.facing, held);
     HandLean lean;
     lean.ultra = ultra;
     lean.toolOrSword = held != ITEM_NONE && ItemRegistry::get(held).tool != ToolType::None;
@@ -188,6 +197,8 @@ void drawOffHand(Session& s, ItemId held, float aspect)
         return;
     HandPose pose = basePose(s, 0.0f);
     pose.leftHand = true;
+    if (off < kFirstNonBlockItem)
+        pose.heldDirection = poseVariant(s.play.facing, off);
     s.skins.renderFirstPersonArm(aspect, pose);
     s.mobs.renderHeld(aspect, off, pose, s.itemAtlas, true);
 }
@@ -217,6 +228,8 @@ void drawViewmodels(Session& s, const SkyParams& sky)
     g.ragdolled = s.player.ragdolled;
     g.peeking = s.frame.peekTarget >= 0;
     g.fractal = isFractal(s);
+    g.suppressed = s.frame.hideViewmodel;
+    s.frame.hideViewmodel = false;
     if (!viewmodelShown(g))
         return;
     const ItemId held = heldItem(s);

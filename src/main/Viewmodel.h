@@ -9,6 +9,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
+#include <cstdint>
+
 namespace tevak2 {
 
 struct Session;
@@ -51,6 +54,9 @@ struct HandLean {
     float slideLean = 0.0f;
 };
 HandPose leanHand(HandPose pose, const HandLean& lean);
+// The hand's pose variant 0..5: the placement facing of the current block, the
+// second one for the block that keeps its own.
+int32_t poseVariant(const std::array<uint8_t, 2>& facing, uint16_t held);
 
 // The capture camera that faces the sun: yaw and pitch in degrees.
 glm::vec2 faceSunAngles(glm::vec3 sun);

@@ -197,6 +197,16 @@ void deletePanel(Session& s)
     }
 }
 
+} // namespace
+
+std::string worldRowId(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return "save:" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+namespace {
+
 void noteRowClick(Session& s, float x, float y, float w, int32_t index)
 {
     if (s.ui.clickedIn(x, y, w, 78.0f))
@@ -211,7 +221,14 @@ void worldRows(Session& s, float x, float top, float width)
         const WorldEntry& e = w.worlds[i];
         const float y = top + 86.0f * static_cast<float>(i);
         const bool selected = static_cast<int32_t>(i) == w.selected;
-        hud.rect(x, y, width, 78.0f, selected ? kFocus : kPanel);
+        // The row keeps its own id, so its hover tone and highlight follow the
+        // world, not the row's place, when the list changes under the pointer.
+        const std::string id = worldRowId(e.path);
+        const bool hover = s.ui.hit(x, y, width, 78.0f);
+        if (hover)
+            s.ui.noteHover(id);
+        const float lit = s.ui.animate(id, selected ? 1.0f : hover ? 0.5f : 0.0f, 15.0f);
+        hud.rect(x, y, width, 78.0f, kPanel + (kFocus - kPanel) * lit);
         if (e.hasThumbnail)
             hud.imageContain(x + 6.0f, y + 6.0f, 116.0f, 66.0f, e.thumbnail, glm::vec4(1.0f));
         else

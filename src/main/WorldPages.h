@@ -81,6 +81,8 @@ std::string superflatSummary(const std::vector<SuperflatLayer>& layers, int biom
 
 // The selection after the list shrank to count entries.
 int32_t clampSelection(int32_t selected, size_t count);
+// A world row's widget id: "save:" and the world's folder name.
+std::string worldRowId(const std::string& path);
 
 // NEW GAME: the form and its editors back to their start.
 void resetNewWorldForm(Session& s);

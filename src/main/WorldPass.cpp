@@ -305,6 +305,8 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
     const PocketAtmosphere* pocket =
         ctx.pocketAtmosphere && dimNumber(f.renderId) == 13 ? ctx.pocketAtmosphere(*f.renderDim) : nullptr;
     fogRange(f.rd0, f.cap, f.renderId, pocket, !f.sameDim, ctx.submerged, f.fogStart, f.fogEnd);
+    f.fogStart *= ctx.fogScale;
+    f.fogEnd *= ctx.fogScale;
 
     rhi::CommandEncoder& enc = ctx.device->beginPass(target, true, true, glm::vec4(f.sky.fogColor, 1.0f));
     if (dimNumber(f.renderId) == 8) {

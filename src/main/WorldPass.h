@@ -158,7 +158,8 @@ struct WorldPassContext {
 
     // World state.
     std::function<SkyParams()> weatherParams; // the weather's record before the dimension's sky
-    bool submerged = false;
+    bool submerged = false;  // the camera is in a fluid (the frame's sky grading)
+    float fogScale = 1.0f;   // the fog distances' factor: the Blank Room draws them in
     LevelData* level = nullptr;
 
     // Renderers and their inputs.

@@ -129,8 +129,12 @@ void drawBossBar(Session& s, const BossBar& bar)
     glm::vec4 fill{0.86f, 0.16f, 0.22f, 1};
     if (bar.finalBoss)
         fill = share > 0.66f ? glm::vec4(0.72f, 0.3f, 1, 1) : share > 0.33f ? glm::vec4(1, 0.5f, 0.16f, 1) : fill;
-    hudSay(s, kScreenBoss, x + (w - uidraw::textWidth(hud, bar.title, 1.1f)) / 2, y, 1.1f, {1, 0.92f, 0.9f, 1},
-           bar.title);
+    // The title sits on its own dark plate with a shadow: bare light text vanished against a day sky.
+    const float titleScale = 1.4f, tw = uidraw::textWidth(hud, bar.title, titleScale);
+    const float tx = x + (w - tw) / 2, ty = y - 12;
+    hud.rect(tx - 12, ty - 4, tw + 24, 30, {0.02f, 0.01f, 0.03f, 0.78f});
+    hud.text(tx + 1.5f, ty + 1.5f, titleScale, {0, 0, 0, 0.9f}, bar.title);
+    hudSay(s, kScreenBoss, tx, ty, titleScale, {1, 0.95f, 0.88f, 1}, bar.title);
     hud.rect(x - 2, y + 20, w + 4, 12, {0.02f, 0.01f, 0.02f, 0.85f});
     hud.rect(x, y + 22, w * share, 8, fill);
     if (bar.finalBoss)
@@ -223,7 +227,7 @@ void drawChat(Session& s)
 // Step 14: the crystal bookcase's credits page.
 void drawCredits(Session& s)
 {
-    const WorldScreensState& st = s.frame.screens;
+    WorldScreensState& st = s.frame.screens;
     if (!s.play.screens.bookcasePage)
         return;
     HudRenderer& hud = s.hud;
@@ -245,8 +249,9 @@ void drawCredits(Session& s)
                  {0.35f + 0.5f * t, 0.55f + 0.3f * std::sin(static_cast<float>(i)), 1.0f - 0.4f * t, 0.9f});
     }
     hud.rect(px + 10, py + ph - 20, pw - 20, 6, {0.6f, 0.85f, 1, 0.9f});
-    if (st.creditsPictureShown)
-        centred(py + ph + 30, 1.5f, {1, 0.9f, 0.6f, 1}, "SPECIAL THANKS: VANTOSH!");
+    // The picture is drawn here, never loaded, so the thanks line always follows it.
+    st.creditsPictureShown = true;
+    centred(py + ph + 30, 1.5f, {1, 0.9f, 0.6f, 1}, "SPECIAL THANKS: VANTOSH!");
     centred(py + ph + 74, 1.0f, {0.7f, 0.8f, 0.9f, 1}, creditsFontLine(st.creditsFont));
     centred(H - 60, 1.0f, {0.6f, 0.7f, 0.8f, 1}, "ESC: CLOSE");
 }

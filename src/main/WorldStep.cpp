@@ -700,9 +700,10 @@ void resolvePostEffects(Session& s)
 {
     const PostEffectInputs in = postInputs(s);
     const Settings& st = s.settings;
+    const MushroomTrip::Visuals trip = s.trip.visuals();
     s.postFx.resolve(in.damageTint, in.tonemap ? 1.0f : 0.0f, in.tripVisual, tripStrength(in.tripLevel, in.tripStage),
                      static_cast<float>(s.frame.now), in.sunBlend - in.moonBlend,
-                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), glm::vec4(0.0f), glm::vec4(0.0f));
+                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.grade, trip.gradeB);
 }
 
 // A capture that names a viewmodel pose forces that weapon state and holds the

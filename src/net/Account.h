@@ -15,6 +15,8 @@ struct Identity {
     bool valid = false;
     std::array<uint8_t, 32> publicKey{};
     void load(const std::string& saveFolder) {}
+    // A 64-byte signature of a message with the account's key.
+    std::array<uint8_t, 64> sign(const std::vector<uint8_t>& message) const { return {}; }
 };
 
 struct Friend {

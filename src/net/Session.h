@@ -265,6 +265,9 @@ struct RelaySessionOptions {
     bool isPublic = false;
     bool pvp = false;
     uint8_t maxPlayers = 32;
+    // The host's account, when one is loaded: its public key and a signer.
+    std::array<uint8_t, 32> identityKey{};
+    std::function<std::array<uint8_t, 64>(const std::vector<uint8_t>&)> signer;
 };
 
 class Host {

@@ -280,7 +280,7 @@ float Player::reachDistance() const
 
 float Player::jumpVelocityScale() const
 {
-    return attributes.get(AttributeId::JumpStrength) *
+    return jumpScale * attributes.get(AttributeId::JumpStrength) *
            std::sqrt(std::max(modeScale() * attributes.get(AttributeId::Height), 0.0f));
 }
 

@@ -158,6 +158,8 @@ struct Player {
     bool crawling = false;
     float speedScale = 1.0f;
     float gravityScale = 1.0f; // of the current world
+    float jumpScale = 1.0f;    // of the current world
+    float danger = 0.0f;       // how threatened the player is; the score's third ambience value reads it
     float worldScale = 1.0f;   // body size factor of the current world
     PlayerAttributes attributes;
     float heldSpeedScale = 1.0f;

@@ -2,13 +2,17 @@
 
 // The start-up shells. Declared with no effect until the boot shells land.
 
+#include "ui/Menus.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 
+class HudRenderer;
 class Texture;
+class UIContext;
 
 // The start-up themes; the settings store 0 for the automatic rotation.
 enum class BootShell : uint8_t {
@@ -48,12 +52,36 @@ inline const char* bootShellName(BootShell shell)
     return "ribbonmenu";
 }
 
+// The shells' own pause menus take the common menu's arguments and answer its
+// codes. Declared with the common pause menu's look until the boot shells land.
 namespace whitespace {
 inline void setArt(const std::vector<const Texture*>& art) {}
+inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
+{
+    return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+}
 } // namespace whitespace
 
 namespace orbital {
 inline void setTracks(const std::vector<std::string>& numberedTitles) {}
+inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
+{
+    return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+}
 } // namespace orbital
+
+namespace cubeboot {
+inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
+{
+    return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+}
+} // namespace cubeboot
+
+namespace corvanel {
+inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
+{
+    return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+}
+} // namespace corvanel
 
 } // namespace tevak2

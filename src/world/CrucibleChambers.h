@@ -31,6 +31,7 @@ struct FixedPortal {
 
 // One chamber of the chain.
 struct Chamber {
+    const char* title = "";  // the chamber's name
     glm::ivec3 lo{0}, hi{0}; // box, inclusive
     glm::vec3 start{0.0f};
     float startYaw = 0.0f;

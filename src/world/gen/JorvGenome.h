@@ -13,6 +13,7 @@ namespace tevak2 {
 // and palette; every pocket reads gravity, size, climate, storm and sky.
 struct JorvDimensionProfile {
     float gravity = 30.0f;
+    float jumpStrength = 1.0f; // the player's jump factor in the pocket
     float playerScale = 1.0f;
     float temperature = 0.0f;      // the pocket's climate centre, -1..1
     float humidity = 0.0f;         // -1..1
