@@ -2,6 +2,7 @@
 
 #include "main/DimensionRenders.h"
 #include "main/GameLoop.h"
+#include "main/BlockHooks.h"
 #include "main/Startup.h"
 #include "player/PlayerController.h"
 
@@ -141,6 +142,10 @@ TEST(Startup, SessionBindsEveryControllerHook)
     ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "3"}).has_value());
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";
+    const BlockHookRefs& rules = s.blockHooks;
+    EXPECT_TRUE(rules.rollBlockDrops && rules.rollForageFind && rules.spillBrokenContainer &&
+                rules.dropChiselMaterials && rules.popUnsupportedPlants && rules.vacuumAround && rules.refreshWires)
+        << "every rule of the broken-block hook is bound";
     shutDown(s, false);
 }
 
