@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "main/DimensionTable.h"
+#include "main/HostGlue.h"
 #include "main/Startup.h"
 #include "main/WorldEdits.h"
 #include "net/Session.h"
@@ -13,6 +14,7 @@
 #include <glm/geometric.hpp>
 
 #include <functional>
+#include <optional>
 
 namespace tevak2 {
 
@@ -41,9 +43,10 @@ bool stateAllowed(BlockId requested, uint8_t state, BlockId current, uint8_t cur
     }
 }
 
-float eyeHeightFor(GameMode mode)
+// The half-size mode's body, and so its eye, is half as tall.
+float bodyHeightScale(GameMode mode)
 {
-    return 1.62f * (mode == GameMode::DaloQuorrin ? 0.5f : 1.0f);
+    return mode == GameMode::DaloQuorrin ? 0.5f : 1.0f;
 }
 
 void refreshAround(Dimension& d, const glm::ivec3& cell)
@@ -134,7 +137,7 @@ void handleClientEdits(Session& s)
     const std::vector<net::ClientEdit> edits = h.drainClientEdits();
     if (edits.empty())
         return;
-    const std::vector<net::PlayerState> senders = h.remoteStates();
+    const HostSink sink = hostSink(h);
     for (const net::ClientEdit& e : edits) {
         // Pockets and dungeon runs of guests, and dimensions not open yet, wait for
         // the session's dimension table.
@@ -145,28 +148,33 @@ void handleClientEdits(Session& s)
         Dimension* d = getOrCreateDimension(s, static_cast<DimId>(e.dimension), true);
         if (d == nullptr)
             continue;
-        glm::vec3 eye(0.0f);
-        bool found = false;
-        for (const net::PlayerState& p : senders) {
-            if (p.playerId == e.clientId && p.dimension == e.dimension) {
-                eye = p.pos + glm::vec3(0.0f, eyeHeightFor(senderMode(e.gameMode)), 0.0f);
-                found = true;
-                break;
-            }
-        }
-        const EditVerdict v = judgeClientEdit(e, d->world, found ? &eye : nullptr);
+        const std::optional<glm::vec3> eye =
+            clientEyePosition(h.players, e.clientId, d->id, bodyHeightScale(senderMode(e.gameMode)));
+        const EditVerdict v = judgeClientEdit(e, d->world, eye ? &*eye : nullptr);
         const glm::ivec3 cell(e.x, e.y, e.z);
+        const BlockId oldBlock = d->world.getBlock(e.x, e.y, e.z);
+        const uint8_t oldState = d->world.getBlockState(e.x, e.y, e.z);
         switch (v) {
         case EditVerdict::Skip: break;
-        case EditVerdict::Echo:
-            h.recordEditEcho(e, static_cast<uint16_t>(d->world.getBlock(e.x, e.y, e.z)),
-                             d->world.getBlockState(e.x, e.y, e.z));
-            break;
+        case EditVerdict::Echo: revertClientEdit(sink, e.clientId, d->id, cell, oldBlock, oldState); break;
         case EditVerdict::Place:
         case EditVerdict::Break: {
             const auto block = v == EditVerdict::Place ? static_cast<BlockId>(e.block) : BlockId::Air;
             const uint8_t state = v == EditVerdict::Place ? e.state : 0;
-            d->world.setBlockWithState(e.x, e.y, e.z, block, state);
+            if (v == EditVerdict::Break) {
+                // What the broken block leaves behind; a bed's or door's other half
+                // is removed for the clients of the edit's own dimension.
+                HostBreakContext effects{*d, d->id, s.level, &s.chat, s.frame.dropRandom, s.seed, {}};
+                const DimId dim = d->id;
+                effects.recordRemoval = [&sink, dim](const glm::ivec3& p, BlockId b, uint8_t st) {
+                    if (sink.recordEdit)
+                        sink.recordEdit(dim, p, b, st);
+                };
+                applyClientEditEffects(effects, ClientBreak{cell, e.heldItem, e.gameMode, e.clientId}, oldBlock,
+                                       oldState);
+            }
+            EditTarget target{*d, false, nullptr};
+            applyEdit(target, e.x, e.y, e.z, block, state, s.frame.now);
             refreshAround(*d, cell);
             // Replicated through the same path as the host's own edits.
             const EditContextScope scope(s.edits, *d);
