@@ -117,7 +117,8 @@ TEST_F(MotionTest, RoutesAndProbesSeeThePortalHoles)
     const std::vector<AABB> holes = {AABB{glm::vec3(6.0f, 65.0f, 0.0f), glm::vec3(7.0f, 68.0f, 1.0f)}};
     const Physics::MoveContext lent(world, holes.data(), static_cast<int>(holes.size()));
     const glm::ivec3 start(3, 65, 0), goal(9, 65, 0);
-    EXPECT_TRUE(Pathfinder::findPath(world, start, goal, 2000).empty()) << "the wall stands";
+    const std::vector<glm::ivec3> blocked = Pathfinder::findPath(world, start, goal, 2000);
+    EXPECT_TRUE(blocked.empty() || blocked.back() != goal) << "the wall stands: at most the nearest cell before it";
     const std::vector<glm::ivec3> route = Pathfinder::findPath(lent, start, goal, Pathfinder::AgentProfile{}, 2000);
     ASSERT_FALSE(route.empty());
     EXPECT_EQ(route.back(), goal);
