@@ -196,7 +196,7 @@ TEST_F(BreedingTest, FeedingSteroidsAndTheirRefusals)
 {
     EntityManager mgr(world, 21, DimId::Overworld);
     int bursts = 0;
-    mgr.onLoveBurst = [&](const glm::vec3&, int n) { bursts += n; };
+    mgr.onAffectionParticles = [&](const glm::vec3&, int n) { bursts += n; };
     Entity& cow = mgr.spawn(EntityType::Cow, {0.5f, 70.0f, 0.5f});
     cow.breedCooldown = 0.0f;
     mgr.spawn(EntityType::Zombie, {4.5f, 70.0f, 0.5f});

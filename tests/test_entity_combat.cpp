@@ -205,8 +205,8 @@ TEST_F(CombatTest, BacklashReturnsAQuarterToTheShooter)
 
     std::vector<float> remote;
     std::vector<float> local;
-    m.onRemoteBacklash = [&](uint8_t, float b, const glm::vec3&) { remote.push_back(b); };
-    m.onContactHit = [&](float b, const glm::vec3&) { local.push_back(b); };
+    m.onLeafBacklash = [&](uint8_t, float b, const glm::vec3&) { remote.push_back(b); };
+    m.onPlayerHitUnblockable = [&](float b, const glm::vec3&) { local.push_back(b); };
     for (uint8_t owner : {uint8_t{3}, uint8_t{0}}) {
         Entity shot = m.makeMob(K::Projectile, {4.0f, 66.0f, 0.5f});
         shot.backlashArmed = true;
@@ -382,7 +382,7 @@ TEST_F(BlastTest, EachPowerCarvesItsBallAndRelightsTheCraterOnce)
         EntityManager em(w, 3, DimId::Overworld);
         std::vector<BlockId> broken;
         std::vector<ChunkPos> edited;
-        em.onBlockExploded = [&](const glm::ivec3& c, BlockId old, uint8_t) {
+        em.onBlockBlasted = [&](const glm::ivec3& c, BlockId old, uint8_t) {
             broken.push_back(old);
             EXPECT_EQ(w.getBlock(c.x, c.y, c.z), BlockId::Air);
         };
@@ -418,9 +418,9 @@ TEST_F(BlastTest, GuardedHardAndProofCellsSurvive)
     world.setBlock(0, 54, 0, BlockId::Air);
     int effects = 0;
     m.onExplosion = [&](const glm::vec3&) { ++effects; };
-    m.onExplosionCell = [](const glm::ivec3& c) { return c == glm::ivec3(0, 56, 0); };
+    m.onIgniteTnt = [](const glm::ivec3& c) { return c == glm::ivec3(0, 56, 0); };
     int broken = 0;
-    m.onBlockExploded = [&](const glm::ivec3&, BlockId, uint8_t) { ++broken; };
+    m.onBlockBlasted = [&](const glm::ivec3&, BlockId, uint8_t) { ++broken; };
     m.explode({0.5f, 55.5f, 0.5f}, 2.5f);
     EXPECT_EQ(effects, 1);
     EXPECT_EQ(world.getBlock(1, 55, 0), BlockId::Bedrock);

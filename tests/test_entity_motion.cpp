@@ -7,6 +7,8 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "entity/Pathfinder.h"
+#include "util/physics/Physics.h"
 #include "player/Player.h"
 #include "world/Dimension.h"
 #include "world/World.h"
@@ -14,6 +16,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
@@ -103,6 +106,41 @@ TEST_F(MotionTest, WalkersPassPortalHolesOnlyWhileLent)
             EXPECT_LT(z.pos.x, 6.0f) << "the wall stands";
         EXPECT_LT(z.pos.y, 68.0f);
     }
+}
+
+// Routes and ground probes read the same holes: a walled-off goal is reached
+// only through a lent hole, the step ahead into the hole is clear, and a floor
+// cell that is a hole holds no one.
+TEST_F(MotionTest, RoutesAndProbesSeeThePortalHoles)
+{
+    fillCells(world, {6, 65, -20}, {6, 68, 20}, BlockId::Stone);
+    const std::vector<AABB> holes = {AABB{glm::vec3(6.0f, 65.0f, 0.0f), glm::vec3(7.0f, 68.0f, 1.0f)}};
+    const Physics::MoveContext lent(world, holes.data(), static_cast<int>(holes.size()));
+    const glm::ivec3 start(3, 65, 0), goal(9, 65, 0);
+    const std::vector<glm::ivec3> blocked = Pathfinder::findPath(world, start, goal, 2000);
+    EXPECT_TRUE(blocked.empty() || blocked.back() != goal) << "the wall stands: at most the nearest cell before it";
+    const std::vector<glm::ivec3> route = Pathfinder::findPath(lent, start, goal, Pathfinder::AgentProfile{}, 2000);
+    ASSERT_FALSE(route.empty());
+    EXPECT_EQ(route.back(), goal);
+    EXPECT_NE(std::find(route.begin(), route.end(), glm::ivec3(6, 65, 0)), route.end()) << "through the hole";
+
+    EntityManager m(world, 1, DimId::Overworld);
+    const uint32_t id = mob(m, EntityType::Zombie, {5.5f, 65.0f, 0.5f}).netId;
+    const auto zombie = [&]() -> const Entity& { return m.entities()[static_cast<size_t>(m.indexOfNetId(id))]; };
+    const glm::vec3 east(1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(m.groundStepClear(zombie(), east));
+    m.portalHoles = &holes;
+    EXPECT_TRUE(m.groundStepClear(zombie(), east));
+
+    // A hole in the floor ahead: no footing there.
+    const std::vector<AABB> pit = {AABB{glm::vec3(5.0f, 64.0f, 3.0f), glm::vec3(6.0f, 65.0f, 4.0f)}};
+    const uint32_t other = mob(m, EntityType::Zombie, {5.5f, 65.0f, 2.5f}).netId;
+    const glm::vec3 south(0.0f, 0.0f, 1.0f);
+    m.portalHoles = nullptr;
+    EXPECT_TRUE(m.footingSafe(m.entities()[static_cast<size_t>(m.indexOfNetId(other))], south, 0, false));
+    m.portalHoles = &pit;
+    EXPECT_FALSE(m.footingSafe(m.entities()[static_cast<size_t>(m.indexOfNetId(other))], south, 0, false));
+    m.portalHoles = nullptr;
 }
 
 TEST_F(MotionTest, GravityFollowsTheDimension)

@@ -361,7 +361,7 @@ TEST_F(UpdateTest, PickupsPreferTheLocalPlayer)
         EntityManager m(world, 1, DimId::Overworld);
         m.spawnDrop({0.5f, 65.2f, 0.5f}, stone, 5);
         int pickups = 0;
-        m.onPickup = [&] { ++pickups; };
+        m.onPickupSound = [&] { ++pickups; };
         for (int i = 0; i < 40 && m.count() + m.pending().size() > 0; ++i) {
             step(m, {remote(2, {0.6f, 65.0f, 0.5f})});
         }

@@ -339,9 +339,9 @@ TEST(HostGlue, RemotePlayerHooksGoOverTheNetwork)
     EntityManager& em = *pocket.entities;
     bindRemotePlayerHurts(em, 7, sink);
     em.onPlayerHurt(3.0f, glm::vec3(0.0f));
-    em.onContactHit(2.0f, glm::vec3(0.0f));
-    em.onRemoteBacklash(9, 1.5f, glm::vec3(0.0f));
-    em.onCurse(4, glm::vec3(0.0f));
+    em.onPlayerHitUnblockable(2.0f, glm::vec3(0.0f));
+    em.onLeafBacklash(9, 1.5f, glm::vec3(0.0f));
+    em.onElementalCurse(4, glm::vec3(0.0f));
     em.onRemoteHit(8, 6.0f, glm::vec3(0.0f), 2);
     EXPECT_EQ(hurts, (std::vector<Hurt>{{7, 3.0f, 255}, {7, -2.0f, 255}, {9, -1.5f, 255}, {7, 0.0f, 4}, {8, 6.0f, 2}}));
 

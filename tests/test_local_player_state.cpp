@@ -2,6 +2,9 @@
 
 #include "game/JorvPortalShot.h"
 #include "main/LocalPlayerState.h"
+#include "main/HostState.h"
+#include "main/Startup.h"
+#include "net/Session.h"
 #include "player/Player.h"
 #include "player/PlayerSkin.h"
 #include "player/SolMoveset.h"
@@ -106,4 +109,21 @@ TEST(LocalPlayerState, JorvShotAndRemotePlayers)
     view.jorvShot = &shot;
     EXPECT_EQ(buildLocalPlayerState(view).jorvPortal.state, 6);
 
+}
+
+// The session's own player: its dimension and place, and the mount only a
+// joined game keeps (a host's own rides are its world's).
+TEST(LocalPlayerState, SessionSendsItsOwnPlayer)
+{
+    Session s;
+    s.frame.activeDim = DimId::Inferno;
+    s.player.pos = glm::vec3(4.0f, 80.0f, 5.0f);
+    s.hostState.client.ridden = 9;
+    net::PlayerState st = buildLocalPlayerState(s);
+    EXPECT_EQ(st.dimension, static_cast<uint8_t>(DimId::Inferno));
+    EXPECT_EQ(st.pos, s.player.pos);
+    EXPECT_EQ(st.ridingMob, 0u);
+    s.frame.client = std::make_unique<net::Client>();
+    st = buildLocalPlayerState(s);
+    EXPECT_EQ(st.ridingMob, 9u);
 }

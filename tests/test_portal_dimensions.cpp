@@ -92,6 +92,7 @@ TEST(PortalDimensions, FarSidesStayLoadedAndPocketsUnload)
     PortalAnchors anchors = keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
     ASSERT_TRUE(g.slots[0] && g.slots[1]);
     ASSERT_EQ(g.runs.pockets.count(0x55u), 1u);
+    EXPECT_FALSE(g.runs.pockets[0x55u]->cm->servesRemote) << "single player serves no one";
     EXPECT_EQ(installed, 1);
     EXPECT_EQ(anchors.size(), 3u) << "overworld, inferno and the pocket; nothing for the ended run";
     EXPECT_EQ(genomesAsked, std::vector<uint32_t>{0x55u}) << "a new pocket asks for its kept genome";
@@ -107,6 +108,13 @@ TEST(PortalDimensions, FarSidesStayLoadedAndPocketsUnload)
     anchors = keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
     EXPECT_TRUE(g.runs.pockets.empty());
     EXPECT_EQ(anchors.size(), 2u);
+
+    // A hosting game's new pocket is marked as served to its remote players.
+    hooks.hosting = true;
+    g.pairs[1].p[0] = openingAt(DimId::JorvPocket, glm::vec3(0.5f, 100.0f, 0.5f), 0x66);
+    keepPortalDimensionsLoaded(g.t, g.pairs, hooks);
+    ASSERT_EQ(g.runs.pockets.count(0x66u), 1u);
+    EXPECT_TRUE(g.runs.pockets[0x66u]->cm->servesRemote);
     fs::remove_all(dir);
 }
 

@@ -185,12 +185,12 @@ TEST(SessionHooks, InstalledHooksReachTheGame)
     EXPECT_FLOAT_EQ(r.player.hurtTime, 0.45f);
 
     // Curses: the charm in the off-hand protects.
-    em.onCurse(2, glm::vec3(0.0f));
+    em.onElementalCurse(2, glm::vec3(0.0f));
     ASSERT_FALSE(r.player.effects.empty());
     EXPECT_EQ(r.player.effects.back().type, EffectType::DungeonThunder);
     const size_t effects = r.player.effects.size();
     r.inventory.slot(40) = ItemStack(items::CharmOfTheShinyHeart, 1);
-    em.onCurse(5, glm::vec3(0.0f));
+    em.onElementalCurse(5, glm::vec3(0.0f));
     EXPECT_EQ(r.player.effects.size(), effects);
 
     // Chat lines of mobs.
@@ -203,11 +203,11 @@ TEST(SessionHooks, InstalledHooksReachTheGame)
     ContainerStore::Slots slots;
     slots[3] = ItemStack(items::Coal, 9);
     r.dim.containers.entries[positionKey(chest)] = slots;
-    em.onBlockExploded(chest, BlockId::Chest, 0);
+    em.onBlockBlasted(chest, BlockId::Chest, 0);
     EXPECT_EQ(r.breaks, 1);
     ASSERT_EQ(em.pending().size(), 1u);
     EXPECT_EQ(em.pending()[0].item, ItemStack(items::Coal, 9));
-    em.onBlockExploded({5, 64, 5}, BlockId::Planks, 0);
+    em.onBlockBlasted({5, 64, 5}, BlockId::Planks, 0);
     EXPECT_EQ(em.pending().size(), 1u) << "blasted blocks drop nothing themselves";
 
     // Mob edits relight the chunk.
@@ -303,8 +303,8 @@ TEST(SessionHooks, WorldSystemHooksReachTheGame)
     EXPECT_EQ(r.particles.particles.size(), before + 3);
 
     // A mob's explosion reaching TNT asks the explosive system (none primed here).
-    ASSERT_TRUE(d.entities->onExplosionCell);
-    EXPECT_FALSE(d.entities->onExplosionCell({0, 60, 0}));
+    ASSERT_TRUE(d.entities->onIgniteTnt);
+    EXPECT_FALSE(d.entities->onIgniteTnt({0, 60, 0}));
 }
 
 TEST(SessionHooks, DisasterHooksSpeakInChat)

@@ -3,6 +3,7 @@
 #include "main/DimensionRenders.h"
 #include "main/DimensionTravel.h"
 #include "main/GameLoop.h"
+#include "main/BlockHooks.h"
 #include "main/Startup.h"
 #include "player/PlayerController.h"
 
@@ -145,6 +146,10 @@ TEST(Startup, SessionBindsEveryControllerHook)
     EXPECT_FALSE(drawTravelScreen(s, 0.5f, "dark")) << "a screenshot run keeps the travel screen dark";
     ASSERT_FALSE(startSession(s).has_value());
     EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";
+    const BlockHookRefs& rules = s.blockHooks;
+    EXPECT_TRUE(rules.rollBlockDrops && rules.rollForageFind && rules.spillBrokenContainer &&
+                rules.dropChiselMaterials && rules.popUnsupportedPlants && rules.vacuumAround && rules.refreshWires)
+        << "every rule of the broken-block hook is bound";
     shutDown(s, false);
 }
 

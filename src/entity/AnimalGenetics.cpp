@@ -232,15 +232,15 @@ AnimalFeedOutcome EntityManager::feedAnimal(int index)
     if (e.age < 0.0f) {
         e.age = std::min(e.age * 0.9f, 0.0f);
         applyPassiveAge(e);
-        if (onLoveBurst)
-            onLoveBurst(point, 4);
+        if (onAffectionParticles)
+            onAffectionParticles(point, 4);
         return AnimalFeedOutcome::BabyGrew;
     }
     if (e.steroidStacks != 0 || e.breedCooldown > 0.0f || e.inLove > 0.0f)
         return AnimalFeedOutcome::Busy;
     e.inLove = 30.0f;
-    if (onLoveBurst)
-        onLoveBurst(point, 6);
+    if (onAffectionParticles)
+        onAffectionParticles(point, 6);
     return AnimalFeedOutcome::AdultReady;
 }
 
@@ -257,8 +257,8 @@ bool EntityManager::applySteroid(int index)
     e.inLove = 0.0f;
     e.breedCooldown = std::max(e.breedCooldown, 300.0f);
     applyPassiveAge(e);
-    if (onLoveBurst)
-        onLoveBurst(burstPoint(e, 0.75f), 5);
+    if (onAffectionParticles)
+        onAffectionParticles(burstPoint(e, 0.75f), 5);
     return true;
 }
 

@@ -219,10 +219,10 @@ void EntityManager::applyProjectileLeafBacklash(Entity& missile, float damageDea
             killMob(i, -1);
         return;
     }
-    if (missile.ownerPlayer != 0 && onRemoteBacklash)
-        onRemoteBacklash(missile.ownerPlayer, b, missile.pos);
-    else if (onContactHit)
-        onContactHit(b, missile.pos);
+    if (missile.ownerPlayer != 0 && onLeafBacklash)
+        onLeafBacklash(missile.ownerPlayer, b, missile.pos);
+    else if (onPlayerHitUnblockable)
+        onPlayerHitUnblockable(b, missile.pos);
 }
 
 } // namespace tevak2

@@ -125,14 +125,14 @@ void EntityManager::say(const std::string& line) const
 
 void EntityManager::pickupSound() const
 {
-    if (onPickup)
-        onPickup();
+    if (onPickupSound)
+        onPickupSound();
 }
 
 void EntityManager::loveBurst(const glm::vec3& at, int particles) const
 {
-    if (onLoveBurst)
-        onLoveBurst(at, particles);
+    if (onAffectionParticles)
+        onAffectionParticles(at, particles);
 }
 
 bool EntityManager::answerRetroPhone(uint32_t netId)
@@ -289,8 +289,8 @@ int EntityManager::interactTrade(int index, Player& player, Inventory& inv, cons
     if (e.type == K::ScatlingRaft && player.sneaking && (e.variant & 1) != 0) {
         if (e.inventory.empty())
             e.inventory.emplace_back();
-        if (onMobStorage)
-            onMobStorage(e.netId, e.inventory);
+        if (onOpenPouch)
+            onOpenPouch(e.netId, e.inventory.front());
         say("[RAFT] Cargo rack opened.");
         return 1;
     }
@@ -524,8 +524,8 @@ int EntityManager::interactTameable(int index, Player& player, Inventory& inv, I
     if (e.tamed && e.type == K::Kith50) {
         if (e.inventory.empty())
             e.inventory.emplace_back();
-        if (onMobStorage)
-            onMobStorage(e.netId, e.inventory);
+        if (onOpenPouch)
+            onOpenPouch(e.netId, e.inventory.front());
         say("<Kith50> Kith50 rolls over and opens its tiny pouch.");
         loveBurst(e.pos + glm::vec3(0.0f, e.size.y, 0.0f), 4);
         return 1;

@@ -137,12 +137,12 @@ public:
     // Hooks into the game, installed when the dimension is set up.
     std::function<void(const ChunkPos&)> onChunkEdited;
     std::function<void(float damage, const glm::vec3& source)> onPlayerHurt;
-    std::function<void(float damage, const glm::vec3& source)> onContactHit;
+    std::function<void(float damage, const glm::vec3& source)> onPlayerHitUnblockable;
     std::function<void(uint8_t effect, const glm::vec3& source)> onProjectileEffect;
     std::function<void(uint8_t playerId, float damage, const glm::vec3& source, uint8_t kind)> onRemoteHit;
     std::function<FluidPush(const glm::vec3& pos, const glm::vec3& size)> fluidPush;
     std::function<void(MobSound, EntityType, const glm::vec3&)> onMobSound;
-    std::function<void()> onPickup;
+    std::function<void()> onPickupSound;
     std::function<void(const glm::ivec3& cell, BlockId, float progress)> onMobBlockCrack;
     std::function<bool(const DebrisImpact&)> onDebrisImpact;
     std::function<void(const glm::ivec3& cell, BlockId old)> onMobBrokeBlock;
@@ -151,12 +151,12 @@ public:
     std::function<void(const std::string& line)> onChatLine;
     std::function<void(EntityType, const glm::vec3& pos, int killer)> onMobKilled;
     std::function<void(int delta, const std::string& reason)> onReputationChange;
-    std::function<void(uint8_t element, const glm::vec3& pos)> onCurse;
-    std::function<void(const glm::vec3& pos, int particles)> onLoveBurst;
-    std::function<void(uint32_t netId, std::vector<ItemStack>& items)> onMobStorage;
-    std::function<bool(const glm::ivec3& cell)> onExplosionCell; // true: the game handles the cell
-    std::function<void(const glm::ivec3& cell, BlockId old, uint8_t oldState)> onBlockExploded;
-    std::function<void(uint8_t playerId, float damage, const glm::vec3& pos)> onRemoteBacklash;
+    std::function<void(uint8_t element, const glm::vec3& pos)> onElementalCurse;
+    std::function<void(const glm::vec3& pos, int particles)> onAffectionParticles;
+    std::function<void(uint32_t netId, const ItemStack& pouch)> onOpenPouch; // the first carried stack
+    std::function<bool(const glm::ivec3& cell)> onIgniteTnt; // true: the game handles the cell
+    std::function<void(const glm::ivec3& cell, BlockId old, uint8_t oldState)> onBlockBlasted;
+    std::function<void(uint8_t playerId, float damage, const glm::vec3& pos)> onLeafBacklash;
     // The gel under a prop's feet (0 propulsion .. 4 lubricant, 5 none); none while empty.
     std::function<int(const glm::vec3& feet, float halfWidth, float height)> gelContact;
 

@@ -379,7 +379,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     proxyInventory.slot(0) = ItemStack(a.heldItem, a.heldItem == ITEM_NONE ? 0 : 1);
 
     const auto hurt = onPlayerHurt;
-    const auto contact = onContactHit;
+    const auto contact = onPlayerHitUnblockable;
     const auto effect = onProjectileEffect;
     const auto remote = onRemoteHit;
     const auto id = static_cast<uint8_t>(a.playerId);
@@ -387,7 +387,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
         if (remote)
             remote(id, amount, at, 255);
     };
-    onContactHit = [remote, id](float amount, const glm::vec3& at) {
+    onPlayerHitUnblockable = [remote, id](float amount, const glm::vec3& at) {
         if (remote)
             remote(id, -std::fabs(amount), at, 255);
     };
@@ -397,7 +397,7 @@ void EntityManager::stepBrainFor(Entity& e, StepContext& ctx)
     };
     stepAI(e, proxy, proxyInventory, ctx.dt, ctx.time, ctx.night, true, ctx.timeOfDay);
     onPlayerHurt = hurt;
-    onContactHit = contact;
+    onPlayerHitUnblockable = contact;
     onProjectileEffect = effect;
 }
 
@@ -519,8 +519,8 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
         if (player.health > 0.0f && glm::length(e.pos - player.eyePos()) < 1.2f) {
             player.xp += e.xpValue;
             e.alive = false;
-            if (onPickup)
-                onPickup();
+            if (onPickupSound)
+                onPickupSound();
         }
         return;
     }
@@ -540,8 +540,8 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
     if (player.health > 0.0f && std::fabs(d.x) <= reachH && std::fabs(d.z) <= reachH &&
         std::fabs(e.pos.y - (player.pos.y + 0.6f)) <= reachV) {
         const int remaining = inventory.addCollected(offered);
-        if (remaining < offered.count && onPickup)
-            onPickup();
+        if (remaining < offered.count && onPickupSound)
+            onPickupSound();
         if (remaining > 0) {
             e.itemCount = remaining;
             e.item.count = remaining;
@@ -568,8 +568,8 @@ void EntityManager::stepPickups(Entity& e, Player& player, Inventory& inventory)
         const glm::vec3 middle = m.pos + glm::vec3(0.0f, m.size.y * 0.5f, 0.0f);
         if (glm::length(middle - e.pos) > 1.8f || !addMobItem(m, e.itemId, e.itemCount))
             continue;
-        if (onPickup)
-            onPickup();
+        if (onPickupSound)
+            onPickupSound();
         e.alive = false;
         if (m.lootTargetNetId == e.netId)
             m.lootTargetNetId = 0;

@@ -59,7 +59,7 @@ void EntityManager::explode(const glm::vec3& centre, float radius)
                 if (static_cast<float>(dx * dx + dy * dy + dz * dz) > r2)
                     continue;
                 const glm::ivec3 cell = c + glm::ivec3(dx, dy, dz);
-                if (onExplosionCell && onExplosionCell(cell))
+                if (onIgniteTnt && onIgniteTnt(cell))
                     continue;
                 const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
                 if (!breaksInBlast(old))
@@ -69,8 +69,8 @@ void EntityManager::explode(const glm::vec3& centre, float radius)
                 // The world's edit guard may keep the block: then nothing broke.
                 if (m_world.getBlock(cell.x, cell.y, cell.z) != BlockId::Air)
                     continue;
-                if (onBlockExploded)
-                    onBlockExploded(cell, old, oldState);
+                if (onBlockBlasted)
+                    onBlockBlasted(cell, old, oldState);
                 const ChunkPos chunk{cell.x >> 4, cell.z >> 4};
                 if (std::find(touched.begin(), touched.end(), chunk) == touched.end())
                     touched.push_back(chunk);

@@ -207,8 +207,8 @@ void EntityManager::courtAndBreed(Entity& e, float s, float dt)
         animalIdle(e, dt);
         return;
     }
-    if (onLoveBurst && uniform() < dt * 2.5f)
-        onLoveBurst(e.pos + glm::vec3(0.0f, 0.95f * e.size.y, 0.0f), 1);
+    if (onAffectionParticles && uniform() < dt * 2.5f)
+        onAffectionParticles(e.pos + glm::vec3(0.0f, 0.95f * e.size.y, 0.0f), 1);
     int herd = 0;
     Entity* partner = nullptr;
     float partnerDist = 0.0f;
@@ -251,8 +251,8 @@ void EntityManager::courtAndBreed(Entity& e, float s, float dt)
     }
     e.wishDir = glm::vec3(0.0f);
     spawnXp(birth, 1 + static_cast<int>(rng() % 7));
-    if (onLoveBurst)
-        onLoveBurst(birth + glm::vec3(0.0f, 0.6f, 0.0f), 12);
+    if (onAffectionParticles)
+        onAffectionParticles(birth + glm::vec3(0.0f, 0.6f, 0.0f), 12);
 }
 
 } // namespace tevak2

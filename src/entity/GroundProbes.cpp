@@ -21,7 +21,11 @@ float dropReach(const Entity& e) { return std::max(e.size.x, e.size.z) * 0.65f +
 // The body box with its feet at p.
 AABB boxAt(const Entity& e, const glm::vec3& p) { return AABB::fromFeet(p, e.size); }
 
-bool solidAt(const World& w, int x, int y, int z) { return BlockRegistry::get(w.getBlock(x, y, z)).solid; }
+// Cells behind an open portal count as open, as they do for the body's moves.
+bool solidAt(const Physics::MoveContext& c, int x, int y, int z)
+{
+    return BlockRegistry::get(c.world.getBlock(x, y, z)).solid && !Physics::cellInPortalHole(c, x, y, z);
+}
 bool liquidAt(const World& w, int x, int y, int z) { return BlockRegistry::get(w.getBlock(x, y, z)).liquid; }
 bool lavaAt(const World& w, int x, int y, int z) { return w.getBlock(x, y, z) == BlockId::Lava; }
 
@@ -68,20 +72,22 @@ bool EntityManager::hasLineOfSight(const glm::vec3& from, const glm::vec3& to) c
 
 bool EntityManager::groundStepClear(const Entity& e, const glm::vec3& dir) const
 {
+    const Physics::MoveContext ctx = moveContext();
     const glm::vec3 d = flatUnit(dir);
     if (d == glm::vec3(0.0f))
         return true;
     const glm::vec3 p = e.pos + d * stepReach(e);
-    if (Physics::boxCollides(m_world, boxAt(e, p + glm::vec3(0.0f, 0.06f, 0.0f))))
+    if (Physics::boxCollides(ctx, boxAt(e, p + glm::vec3(0.0f, 0.06f, 0.0f))))
         return false;
     const int x = floorInt(p.x);
     const int z = floorInt(p.z);
     const int under = floorInt(e.pos.y - 0.08f);
-    return solidAt(m_world, x, under, z) || liquidAt(m_world, x, under + 1, z);
+    return solidAt(ctx, x, under, z) || liquidAt(m_world, x, under + 1, z);
 }
 
 bool EntityManager::groundStepUpClear(const Entity& e, const glm::vec3& dir) const
 {
+    const Physics::MoveContext ctx = moveContext();
     const glm::vec3 d = flatUnit(dir);
     if (d == glm::vec3(0.0f))
         return false;
@@ -90,18 +96,19 @@ bool EntityManager::groundStepUpClear(const Entity& e, const glm::vec3& dir) con
     const int z = floorInt(p.z);
     const int feet = floorInt(e.pos.y + 0.05f);
     const BlockId ahead = m_world.getBlock(x, feet, z);
-    if (!BlockRegistry::get(ahead).solid || (isFencedLivestock(e.type) && ahead == BlockId::Fence))
+    if (!solidAt(ctx, x, feet, z) || (isFencedLivestock(e.type) && ahead == BlockId::Fence))
         return false;
-    return !Physics::boxCollides(m_world, boxAt(e, {p.x, static_cast<float>(feet) + 1.03f, p.z}));
+    return !Physics::boxCollides(ctx, boxAt(e, {p.x, static_cast<float>(feet) + 1.03f, p.z}));
 }
 
 bool EntityManager::groundDropClear(const Entity& e, const glm::vec3& dir) const
 {
+    const Physics::MoveContext ctx = moveContext();
     const glm::vec3 d = flatUnit(dir);
     if (d == glm::vec3(0.0f))
         return false;
     const glm::vec3 p = e.pos + d * dropReach(e);
-    if (Physics::boxCollides(m_world, boxAt(e, p + glm::vec3(0.0f, 0.06f, 0.0f))))
+    if (Physics::boxCollides(ctx, boxAt(e, p + glm::vec3(0.0f, 0.06f, 0.0f))))
         return false;
     const int x = floorInt(p.x);
     const int z = floorInt(p.z);
@@ -111,17 +118,18 @@ bool EntityManager::groundDropClear(const Entity& e, const glm::vec3& dir) const
     const int depth = dropScanDepth(e);
     for (int k = 1; k <= depth; ++k) {
         const int y = under - k;
-        if (!solidAt(m_world, x, y, z))
+        if (!solidAt(ctx, x, y, z))
             continue;
         if (lavaAt(m_world, x, y + 1, z))
             return false;
-        return !Physics::boxCollides(m_world, boxAt(e, {p.x, static_cast<float>(y + 1) + 0.03f, p.z}));
+        return !Physics::boxCollides(ctx, boxAt(e, {p.x, static_cast<float>(y + 1) + 0.03f, p.z}));
     }
     return false;
 }
 
 bool EntityManager::groundLineClear(const Entity& e, const glm::vec3& target) const
 {
+    const Physics::MoveContext ctx = moveContext();
     const float dist = horizontalDistance(target, e.pos);
     if (dist < 0.05f)
         return true;
@@ -135,10 +143,10 @@ bool EntityManager::groundLineClear(const Entity& e, const glm::vec3& target) co
         const float t = static_cast<float>(k) / static_cast<float>(n);
         const glm::vec3 s(e.pos.x + (target.x - e.pos.x) * t, e.pos.y + dy * t + 0.02f,
                           e.pos.z + (target.z - e.pos.z) * t);
-        if (Physics::boxCollides(m_world, boxAt(e, s)))
+        if (Physics::boxCollides(ctx, boxAt(e, s)))
             return false;
         const AABB footing{{s.x - hw, s.y - 0.09f, s.z - hd}, {s.x + hw, s.y + 0.001f, s.z + hd}};
-        if (!Physics::boxCollides(m_world, footing))
+        if (!Physics::boxCollides(ctx, footing))
             return false;
         const glm::ivec3 c = cellOf(s);
         if (lavaAt(m_world, c.x, c.y, c.z) || lavaAt(m_world, c.x, c.y - 1, c.z))
@@ -149,23 +157,24 @@ bool EntityManager::groundLineClear(const Entity& e, const glm::vec3& target) co
 
 bool EntityManager::tryStepLift(Entity& e, const glm::vec3& dir) const
 {
+    const Physics::MoveContext ctx = moveContext();
     const glm::vec3 d = flatUnit(dir);
     if (!isBouncyGroundMob(e.type) || d == glm::vec3(0.0f))
         return false;
     const glm::vec3 p = e.pos + d * stepReach(e);
     const int feet = floorInt(e.pos.y + 0.05f);
     const BlockId ahead = m_world.getBlock(floorInt(p.x), feet, floorInt(p.z));
-    if (!BlockRegistry::get(ahead).solid || (isFencedLivestock(e.type) && ahead == BlockId::Fence))
+    if (!solidAt(ctx, floorInt(p.x), feet, floorInt(p.z)) || (isFencedLivestock(e.type) && ahead == BlockId::Fence))
         return false;
     const float lift = std::clamp(std::max(e.size.x, e.size.z) * 0.28f, 0.32f, 0.48f);
     const float height = std::max(e.pos.y, static_cast<float>(feet) + 1.03f);
     const glm::vec3 forward(e.pos.x + d.x * lift, height, e.pos.z + d.z * lift);
-    if (!Physics::boxCollides(m_world, boxAt(e, forward))) {
+    if (!Physics::boxCollides(ctx, boxAt(e, forward))) {
         e.pos = forward;
         return true;
     }
     const glm::vec3 raised(e.pos.x, height, e.pos.z);
-    if (!Physics::boxCollides(m_world, boxAt(e, raised))) {
+    if (!Physics::boxCollides(ctx, boxAt(e, raised))) {
         e.pos = raised;
         return true;
     }
@@ -203,13 +212,14 @@ glm::vec3 EntityManager::smartGroundWish(Entity& e, const glm::vec3& dir, float 
 
 bool EntityManager::footingSafe(const Entity& e, const glm::vec3& dir, int maxDrop, bool liquidUnsafe) const
 {
+    const Physics::MoveContext ctx = moveContext();
     const glm::vec3 d = flatUnit(dir);
     const float half = std::max(e.size.x, e.size.z) * 0.5f;
     const int under = floorInt(e.pos.y - 0.08f);
     bool safe = false;
     for (const float reach : {half + 0.12f, half + 0.42f}) {
         const glm::vec3 p = e.pos + d * reach;
-        if (Physics::boxCollides(m_world, boxAt(e, p + glm::vec3(0.0f, 0.06f, 0.0f))))
+        if (Physics::boxCollides(ctx, boxAt(e, p + glm::vec3(0.0f, 0.06f, 0.0f))))
             return true;
         if (maxDrop < 0)
             return false;
@@ -226,7 +236,7 @@ bool EntityManager::footingSafe(const Entity& e, const glm::vec3& dir, int maxDr
                 safe = true;
                 break;
             }
-            if (solidAt(m_world, x, y, z)) {
+            if (solidAt(ctx, x, y, z)) {
                 safe = true;
                 break;
             }
@@ -262,6 +272,7 @@ float EntityManager::yawTurnToward(float& yaw, float targetYaw, float rateDegPer
 
 bool EntityManager::teleport(Entity& e, const glm::vec3& around)
 {
+    const Physics::MoveContext ctx = moveContext();
     const int bx = floorInt(around.x);
     const int bz = floorInt(around.z);
     const int y = static_cast<int>(around.y);
@@ -273,7 +284,7 @@ bool EntityManager::teleport(Entity& e, const glm::vec3& around)
         const int x = bx + static_cast<int>(a % 33) - 16;
         const int z = bz + static_cast<int>(b % 33) - 16;
         for (int cy = top; cy >= bottom; --cy) {
-            if (solidAt(m_world, x, cy, z) && !solidAt(m_world, x, cy + 1, z) && !solidAt(m_world, x, cy + 2, z)) {
+            if (solidAt(ctx, x, cy, z) && !solidAt(ctx, x, cy + 1, z) && !solidAt(ctx, x, cy + 2, z)) {
                 e.pos = glm::vec3(x + 0.5f, static_cast<float>(cy + 1), z + 0.5f);
                 e.vel = glm::vec3(0.0f);
                 return true;
@@ -302,9 +313,10 @@ glm::vec3 EntityManager::findStickySurface(const Entity& e, const glm::vec3& pre
 
 bool EntityManager::stickySurfaceContact(const Entity& e, const glm::vec3& normal, float distance) const
 {
+    const Physics::MoveContext ctx = moveContext();
     if (glm::length(normal) < 0.5f)
         return false;
-    return Physics::boxCollides(m_world, boxAt(e, e.pos - normal * distance));
+    return Physics::boxCollides(ctx, boxAt(e, e.pos - normal * distance));
 }
 
 } // namespace tevak2

@@ -83,7 +83,7 @@ glm::vec3 EntityManager::pathFollowWish(Entity& e, const glm::vec3& goal, float 
             --pathBudget;
             const glm::vec2 span(static_cast<float>(goalCell.x - startCell.x), static_cast<float>(goalCell.z - startCell.z));
             const int budget = glm::length(span) > 18.0f ? 900 : 650;
-            e.path = Pathfinder::findPath(m_world, startCell, goalCell, agentProfileFor(e), budget);
+            e.path = Pathfinder::findPath(moveContext(), startCell, goalCell, agentProfileFor(e), budget);
             e.pathIndex = 0;
             e.pathGoal = goalCell;
             e.progressPos = e.pos;

@@ -280,8 +280,8 @@ void EntityManager::strikeWithFireball(Entity& e, Player& player, float dt)
     if (onPlayerHurt)
         onPlayerHurt(6.0f, e.pos);
     if (curse) {
-        if (onCurse)
-            onCurse(element, e.pos);
+        if (onElementalCurse)
+            onElementalCurse(element, e.pos);
         applyProjectileLeafBacklash(e, 6.0f);
     } else {
         applyProjectileLeafBacklash(e, 6.0f);

@@ -204,8 +204,8 @@ constexpr int kGoalDy[9] = {0, 1, -1, 2, -2, 3, -3, 4, -4};
 
 class Search {
 public:
-    Search(const World& world, const Pathfinder::AgentProfile& agent, Scratch& scratch)
-        : m_world(world), m_agent(agent), m_cells(scratch.cells), m_facts(scratch.facts),
+    Search(const Physics::MoveContext& ctx, const Pathfinder::AgentProfile& agent, Scratch& scratch)
+        : m_ctx(ctx), m_world(ctx.world), m_holes(ctx.holes != nullptr && ctx.holeCount > 0), m_agent(agent), m_cells(scratch.cells), m_facts(scratch.facts),
           m_narrow(agent.width <= 1.0f && agent.depth <= 1.0f)
     {
     }
@@ -354,7 +354,12 @@ private:
         return {{cx - hw, baseY, cz - hd}, {cx + hw, baseY + m_agent.height, cz + hd}};
     }
 
-    bool solidAt(int x, int y, int z) { return (m_facts.at(m_world, x, y, z) & BlockFacts::kSolid) != 0; }
+    // A cell behind an open portal is open whatever block fills it.
+    bool solidAt(int x, int y, int z)
+    {
+        return (m_facts.at(m_world, x, y, z) & BlockFacts::kSolid) != 0 &&
+               !(m_holes && Physics::cellInPortalHole(m_ctx, x, y, z));
+    }
     bool lavaAt(int x, int y, int z) { return (m_facts.at(m_world, x, y, z) & BlockFacts::kLava) != 0; }
     bool isLiquid(int x, int y, int z) { return (m_facts.at(m_world, x, y, z) & BlockFacts::kLiquid) != 0; }
 
@@ -381,7 +386,7 @@ private:
 
     // Exact: a box over cells without solid blocks touches nothing; any other
     // box goes to the full collision test.
-    bool collides(const AABB& box) { return anySolid(box) && Physics::boxCollides(m_world, box); }
+    bool collides(const AABB& box) { return anySolid(box) && Physics::boxCollides(m_ctx, box); }
 
     bool collides(float cx, float baseY, float cz) { return collides(bodyBox(cx, baseY, cz)); }
 
@@ -403,7 +408,9 @@ private:
         return collides(support);
     }
 
+    const Physics::MoveContext& m_ctx;
     const World& m_world;
+    bool m_holes;
     const Pathfinder::AgentProfile& m_agent;
     CellTable& m_cells;
     BlockFacts& m_facts;
@@ -444,12 +451,18 @@ std::vector<glm::ivec3> walkBack(const CellTable& cells, const glm::ivec3& start
 std::vector<glm::ivec3> Pathfinder::findPath(const World& world, const glm::ivec3& startCell,
                                              const glm::ivec3& goalCell, const AgentProfile& agent, int maxNodes)
 {
+    return findPath(Physics::MoveContext(world), startCell, goalCell, agent, maxNodes);
+}
+
+std::vector<glm::ivec3> Pathfinder::findPath(const Physics::MoveContext& ctx, const glm::ivec3& startCell,
+                                             const glm::ivec3& goalCell, const AgentProfile& agent, int maxNodes)
+{
     Scratch& scratch = t_scratch;
     scratch.stats.queries += 1;
     scratch.cells.clear();
     scratch.facts.clear();
     scratch.open.clear();
-    Search search(world, agent, scratch);
+    Search search(ctx, agent, scratch);
 
     glm::ivec3 start = startCell;
     if (!search.substitute(start, 1, kStartDy, 5))

@@ -13,6 +13,9 @@
 namespace tevak2 {
 
 class World;
+namespace Physics {
+struct MoveContext;
+}
 
 class Pathfinder {
 public:
@@ -36,6 +39,9 @@ public:
     // nearer than the start; empty otherwise, and for a budget of 0 or less.
     static std::vector<glm::ivec3> findPath(const World& world, const glm::ivec3& start, const glm::ivec3& goal,
                                             const AgentProfile& agent, int maxNodes);
+    // The same through a collision context: cells behind its portal holes are open.
+    static std::vector<glm::ivec3> findPath(const Physics::MoveContext& ctx, const glm::ivec3& start,
+                                            const glm::ivec3& goal, const AgentProfile& agent, int maxNodes);
     // The same for the default walker (0.6 x 1.9 x 0.6, drops of 3).
     static std::vector<glm::ivec3> findPath(const World& world, const glm::ivec3& start, const glm::ivec3& goal,
                                             int maxNodes);

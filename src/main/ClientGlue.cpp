@@ -1,10 +1,10 @@
 #include "main/ClientGlue.h"
 
 #include "audio/AudioManager.h"
-#include "game/Dodivuv.h"
 #include "main/DimensionTable.h"
 #include "main/HostState.h"
 #include "main/Startup.h"
+#include "main/Streaming.h"
 #include "main/SurvivalStep.h"
 #include "net/Session.h"
 #include "player/Player.h"
@@ -142,9 +142,7 @@ void requestMissingChunks(Session& s, double now)
 
 glm::vec3 secondRequestCentre(const Session& s)
 {
-    if (s.frame.storyScene.running && s.frame.activeDim == DimId::Overworld)
-        return Dodivuv::cameraTarget(s.level.dodivuv, s.frame.storyScene.index);
-    return s.player.pos;
+    return storySceneCentre(s, s.frame.activeDim).value_or(s.player.pos);
 }
 
 void resetClientChunkBook(ClientChunkBook& book, const std::unordered_set<ChunkPos>* held)

@@ -266,6 +266,11 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
         if (l.experience > 0)
             s.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.player.xp} + l.experience, INT32_MAX));
     }
+    // Loot follows a kill of this player's: the Foxfire power counts it.
+    if (!c.loot.empty()) {
+        FoxfireKill kill{s.player, s.inventory, true, &s.frame.effects, &s.audio, &s.particles};
+        refreshFoxfire(kill);
+    }
     for (const net::CageCaptureResult& r : c.captures) {
         if (!r.ok) {
             s.chat.addLine("[CAGE] The host rejected the capture; the animal may have moved.");
@@ -280,6 +285,7 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
     }
     for (const bool ok : c.releases) {
         if (ok) {
+            emptyReleasedCage(s.inventory, s.hostState.client.released);
             s.audio.play(static_cast<SoundId>(5), 0.72f);
             s.chat.addLine("[CAGE] Animal released by the host.");
         } else {
@@ -567,10 +573,7 @@ void clientStep(Session& s)
         r.yaw = s.player.camera.yaw;
         cs.pendingDismount = c->requestGameplay(r);
     }
-    LocalPlayerView view{s.player, s.inventory, &s.skin};
-    view.dimension = s.frame.activeDim;
-    view.ridingMob = cs.ridden;
-    net::PlayerState local = buildLocalPlayerState(view);
+    net::PlayerState local = buildLocalPlayerState(s);
     local.playerId = c->localId;
     c->update(s.frame.now, local);
     ClientInbox inbox = drainClientInbox(*c);

@@ -1,6 +1,7 @@
 #include "main/DimensionTable.h"
 
 #include "game/JorvPocket.h"
+#include "game/MobKillProgress.h"
 #include "game/WinterQuest.h"
 #include "main/DimensionRenders.h"
 #include "main/SessionGlue.h"
@@ -11,7 +12,10 @@
 #include "world/ChunkManager.h"
 #include "world/Lighting.h"
 #include "world/LevelData.h"
+#include "world/LatteIslands.h"
 #include "world/VoroRadeveve.h"
+
+#include <glm/geometric.hpp>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -164,6 +168,11 @@ namespace tevak2 {
 
 namespace {
 
+constexpr uint32_t kSignalWatchedCreatureFell = 0x100000u;
+constexpr uint32_t kSignalVantoshDefeated = 0x400000u;
+constexpr float kCageReach = 96.0f;
+constexpr uint8_t kCageLockOpen = 2;
+
 double wallClock(const Session& s)
 {
     return s.clock ? s.clock() : glfwGetTime();
@@ -199,12 +208,38 @@ void wireDimension(Session& s, DimId id)
         d.entities->winterQuestOpenAt = [quest](const glm::ivec3& v) { return WinterQuest::openAt(quest, v); };
     }
     d.entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
-        if (id == DimId::Dungeon)
-            if (Dimension* dungeon = session->dimensions[static_cast<size_t>(DimId::Dungeon)].get())
-                session->dungeons.recordKill(*dungeon, at, 0);
-        if (source <= 0 && static_cast<int>(type) == 144)
-            session->level.journalSignals |= 0x100000u; // the journal's watched creature fell
+        mobDied(*session, id, type, at, source);
     };
+}
+
+void mobDied(Session& s, DimId id, EntityType type, const glm::vec3& at, int source)
+{
+    if (id == DimId::Dungeon)
+        if (Dimension* dungeon = s.dimensions[static_cast<size_t>(DimId::Dungeon)].get())
+            s.dungeons.recordKill(*dungeon, at, 0);
+    const bool active = s.frame.activeDim == id;
+    if (source <= 0 && active)
+        handleMobKill(type, at, source);
+    if (source <= 0 && static_cast<int>(type) == 144)
+        s.level.journalSignals |= kSignalWatchedCreatureFell;
+    if (type != EntityType::Vantosh || id != DimId::Latte)
+        return;
+    Dimension* latte = s.dimensions[static_cast<size_t>(DimId::Latte)].get();
+    const uint32_t seed = latte != nullptr ? latte->seed : dimSeed(s.seed, DimId::Latte);
+    const glm::vec3 cage = glm::vec3(latte::cageCenter(seed)) - at;
+    if (glm::dot(cage, cage) >= kCageReach * kCageReach)
+        return;
+    s.level.journalSignals |= kSignalVantoshDefeated;
+    const glm::ivec3 lock = latte::cageLockPos(seed);
+    if (latte != nullptr && latte->world.getBlock(lock.x, lock.y, lock.z) == BlockId::VantoshCageLock) {
+        latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, kCageLockOpen);
+        if (active)
+            s.edits.recordBlockEdit(s.frame.activeDim, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
+    }
+    if (active) {
+        s.chat.addLine("<Vantosh> Overdue... forever...");
+        s.chat.addLine("[LIMINAL LATTE] Vantosh is defeated. Its cage on Torfeen stays empty.");
+    }
 }
 
 void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint32_t group)
@@ -235,6 +270,11 @@ void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint3
         const std::shared_ptr<Dimension> dim = weak.lock();
         if (dim && group != 0)
             session->dungeons.recordKill(*dim, at, std::max(source, 0));
+        if (session->frame.activeDim != DimId::Dungeon || source > 0)
+            return;
+        const Dimension* running = session->dimensionRuns.dungeonRun.get();
+        if (dim ? dim.get() == running : running == nullptr)
+            handleMobKill(type, at, source);
     };
 }
 

@@ -4,6 +4,7 @@
 // dungeon run that stand in for slots 13 and 10, and the one way in, get-or-create,
 // that every travel, respawn, load and network step goes through. Main thread only.
 
+#include "entity/EntityType.h"
 #include "world/Dimension.h"
 
 #include <array>
@@ -89,6 +90,10 @@ bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
 // run. Nothing for no dimension.
 void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint32_t group);
 bool restoreDungeonRun(Session& s);
+// A mob of the dimension in slot id died (the hook wireDimension installs): the
+// dungeon run counts it, the progression and the journal hear of notable kills,
+// and the islands' boss falling by its cage opens the cage lock.
+void mobDied(Session& s, DimId id, EntityType type, const glm::vec3& at, int source);
 // Saved parcels back in flight and the fluid's portal routes, over the session's
 // portal guns and dimensions.
 void wireFluidPortals(Session& s, Dimension& d, uint32_t instance);

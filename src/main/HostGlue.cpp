@@ -394,13 +394,13 @@ void bindRemotePlayerHurts(EntityManager& em, uint8_t player, const HostSink& si
     if (!send)
         return;
     em.onPlayerHurt = [send, player](float amount, const glm::vec3& source) { send(player, amount, source, 255); };
-    em.onContactHit = [send, player](float amount, const glm::vec3& source) {
+    em.onPlayerHitUnblockable = [send, player](float amount, const glm::vec3& source) {
         send(player, -std::fabs(amount), source, 255);
     };
-    em.onRemoteBacklash = [send](uint8_t id, float amount, const glm::vec3& source) {
+    em.onLeafBacklash = [send](uint8_t id, float amount, const glm::vec3& source) {
         send(id, -std::fabs(amount), source, 255);
     };
-    em.onCurse = [send, player](uint8_t element, const glm::vec3& at) { send(player, 0.0f, at, element); };
+    em.onElementalCurse = [send, player](uint8_t element, const glm::vec3& at) { send(player, 0.0f, at, element); };
     em.onRemoteHit = [send](uint8_t id, float amount, const glm::vec3& source, uint8_t kind) {
         send(id, amount, source, kind);
     };

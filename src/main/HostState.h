@@ -29,6 +29,7 @@ struct ClientStepState {
     uint32_t ridden = 0; // the mount's net id; 0 none
     double rideSeen = 0.0;
     bool pendingDismount = false;
+    ReleasedAnimal released; // the animal of the last cage release asked of the host
     uint32_t lastEpoch = 0;   // the host's last transition this game followed
     float stallProgress = 0.0f; // ninths of the chunks around the player that are ready
     std::vector<std::pair<uint32_t, glm::vec3>> mobPositions; // last frame's, by net id

@@ -255,9 +255,7 @@ namespace {
 // The local player as the guests see it.
 net::PlayerState localState(Session& s)
 {
-    LocalPlayerView view{s.player, s.inventory, &s.skin};
-    view.dimension = s.frame.activeDim;
-    return buildLocalPlayerState(view);
+    return buildLocalPlayerState(s);
 }
 
 // What moves in each world for the guests there: mobs around the players of

@@ -4,6 +4,7 @@
 #include "game/Cars.h"
 #include "main/GameplayRequests.h"
 #include "main/GuestChecks.h"
+#include "main/HostGlue.h"
 #include "main/Startup.h"
 #include "world/ContainerStore.h"
 #include "world/Dimension.h"
@@ -179,7 +180,7 @@ VehicleYard yardOf(Session& s)
     y.siteFound = s.worldState.dealershipFound;
     y.site = s.worldState.dealershipSite;
     if (Dimension* d = s.dimensions[0].get()) {
-        y.solidAt = [d](const glm::ivec3& c) { return d->world.isSolid(c.x, c.y, c.z); };
+        y.solidAt = [d](const glm::ivec3& c) { return vehicleSolidAt(d->world, c.x, c.y, c.z); };
         y.terrainHeight = [d](int x, int z) { return d->generator().terrainHeightAt(x, z); };
     }
     // The heist's lock comes with the side modes; a car taken unpaid starts nothing yet.

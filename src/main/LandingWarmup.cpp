@@ -2,6 +2,7 @@
 
 #include "main/DimensionRenders.h"
 #include "main/DimensionTable.h"
+#include "main/DimensionTravel.h"
 #include "main/Startup.h"
 #include "render/FarTerrain.h"
 #include "util/Log.h"
@@ -109,14 +110,17 @@ bool warmUpChunksAt(Session& s, const glm::vec3& pos)
     if (d == nullptr || s.arena == nullptr)
         return false;
     const bool benchmark = s.args.benchFrames > 0;
+    const bool travelling = s.travel.status.travelling;
     // The options' distance: staging warms up before the session clamps it.
     const WarmUpPlan plan = warmUpPlan(benchmark, !s.args.screenshot.empty(), s.args.rd, Settings::fullRenderCap(),
-                                       false);
+                                       travelling);
     WarmUpTarget t{*d->cm, d->world, *s.arena, ensureChunkRenders(*d), nullptr, nullptr, 8, false, {}, {}, {}, nullptr};
     t.farTerrain = &s.farTerrain;
     t.generator = &d->generator();
     t.renderDistance = s.args.rd;
+    t.travelling = travelling;
     Session* session = &s;
+    t.drawTravelScreen = [session](float progress, const char* status) { drawTravelScreen(*session, progress, status); };
     t.shouldClose = [session] { return session->window && session->window->shouldClose(); };
     t.recoverInput = [session] { session->input.recoverAfterStall(); };
     if (benchmark)

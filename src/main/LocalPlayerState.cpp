@@ -1,6 +1,10 @@
 #include "main/LocalPlayerState.h"
 
 #include "game/JorvPortalShot.h"
+#include "main/DimensionTable.h"
+#include "main/HostState.h"
+#include "main/Startup.h"
+#include "player/PlayerController.h"
 #include "player/Player.h"
 #include "player/PlayerSkin.h"
 #include "player/SolMoveset.h"
@@ -70,6 +74,20 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
     const float w = p.attributes.get(AttributeId::Width), h = p.attributes.get(AttributeId::Height);
     s.bodyShape = glm::vec3(w * scale, h * scale, w * scale);
     return s;
+}
+
+net::PlayerState buildLocalPlayerState(Session& s)
+{
+    LocalPlayerView view{s.player, s.inventory, &s.skin};
+    view.dimension = s.frame.activeDim;
+    view.ridingMob = s.frame.client ? s.hostState.client.ridden : 0;
+    if (s.controller) {
+        view.sol = &s.controller->sol;
+        const Dimension* here = currentDimension(s);
+        if (here != nullptr && s.controller->world == &here->world)
+            view.jorvShot = &s.play.jorvShot;
+    }
+    return buildLocalPlayerState(view);
 }
 
 } // namespace tevak2

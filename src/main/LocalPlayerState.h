@@ -35,6 +35,12 @@ net::JorvPortalState jorvPortalState(const JorvPortalShot& shot);
 // Body scale of the state: the mode scale of the player (halved in the half-size modes).
 net::PlayerState buildLocalPlayerState(const LocalPlayerView& view);
 
+// The session's local player as sent every frame by the host, a client and the
+// travel screen: the Sol moveset in the Sol modes, the mount a joined game rides,
+// and the Jorv shot while the controller works on the active dimension's world.
+struct Session;
+net::PlayerState buildLocalPlayerState(Session& s);
+
 // The level the state carries: experience points / 100, 0 below -99, at most 65535.
 uint16_t levelOfExperience(int32_t xp);
 

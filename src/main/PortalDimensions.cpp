@@ -72,6 +72,7 @@ Dimension* ensurePocket(DimensionTable& t, uint32_t address, const PortalDimensi
     const JorvGenome* genome = hooks.genomeFor ? hooks.genomeFor(address) : nullptr;
     auto pocket = std::make_unique<Dimension>(DimId::JorvPocket, address, jorvPocketDirectory(t.worldFolder, address),
                                               hooks.persistent, GenMode::Overworld, t.superflat, genome);
+    pocket->cm->servesRemote = hooks.hosting;
     if (hooks.install)
         hooks.install(*pocket);
     Dimension* raw = pocket.get();

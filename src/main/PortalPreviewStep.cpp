@@ -50,8 +50,8 @@ Dimension* makeHostPocket(Session& s, uint32_t address)
     bindRemotePocket(*pocket, hostSink(*s.frame.host), s.clock);
     if (pocket->entities) {
         pocket->entities->onPlayerHurt = nullptr;
-        pocket->entities->onContactHit = nullptr;
-        pocket->entities->onPickup = nullptr;
+        pocket->entities->onPlayerHitUnblockable = nullptr;
+        pocket->entities->onPickupSound = nullptr;
         pocket->entities->onMobSound = nullptr;
     }
     if (pocket->fire)

@@ -42,22 +42,22 @@ bool rideableType(EntityType t)
 // The hooks a stand-in's dimension hands to the network while it is stepped.
 struct SavedHooks {
     decltype(EntityManager::onPlayerHurt) playerHurt;
-    decltype(EntityManager::onContactHit) contactHit;
-    decltype(EntityManager::onRemoteBacklash) backlash;
-    decltype(EntityManager::onCurse) curse;
+    decltype(EntityManager::onPlayerHitUnblockable) contactHit;
+    decltype(EntityManager::onLeafBacklash) backlash;
+    decltype(EntityManager::onElementalCurse) curse;
     decltype(EntityManager::onRemoteHit) remoteHit;
 
     explicit SavedHooks(EntityManager& em)
-        : playerHurt(em.onPlayerHurt), contactHit(em.onContactHit), backlash(em.onRemoteBacklash), curse(em.onCurse),
+        : playerHurt(em.onPlayerHurt), contactHit(em.onPlayerHitUnblockable), backlash(em.onLeafBacklash), curse(em.onElementalCurse),
           remoteHit(em.onRemoteHit)
     {
     }
     void restore(EntityManager& em) const
     {
         em.onPlayerHurt = playerHurt;
-        em.onContactHit = contactHit;
-        em.onRemoteBacklash = backlash;
-        em.onCurse = curse;
+        em.onPlayerHitUnblockable = contactHit;
+        em.onLeafBacklash = backlash;
+        em.onElementalCurse = curse;
         em.onRemoteHit = remoteHit;
     }
 };

@@ -176,7 +176,7 @@ void mobSound(HookState& h, MobSound sound, EntityType type, const glm::vec3& at
 
 void installBlockEdits(const std::shared_ptr<HookState>& h, EntityManager& em)
 {
-    em.onBlockExploded = [h](const glm::ivec3& p, BlockId old, uint8_t state) {
+    em.onBlockBlasted = [h](const glm::ivec3& p, BlockId old, uint8_t state) {
         if (h->game.breakHandler)
             h->game.breakHandler(*h->dim, p, old, state, false);
     };
@@ -342,22 +342,25 @@ void installFireAndBlasts(const std::shared_ptr<HookState>& h)
 void installPlayerAndEffects(const std::shared_ptr<HookState>& h, EntityManager& em)
 {
     em.onPlayerHurt = [h](float amount, const glm::vec3& source) { playerHit(*h, amount, source); };
-    em.onCurse = [h](uint8_t element, const glm::vec3&) { elementalCurse(*h, element); };
-    em.onContactHit = [h](float amount, const glm::vec3& source) { playerHit(*h, -std::fabs(amount), source); };
+    em.onElementalCurse = [h](uint8_t element, const glm::vec3&) { elementalCurse(*h, element); };
+    em.onPlayerHitUnblockable = [h](float amount, const glm::vec3& source) { playerHit(*h, -std::fabs(amount), source); };
+    // A remote shooter's backlash is the host's to send; here it hurts no one
+    // (without the hook it would fall on the local player).
+    em.onLeafBacklash = [](uint8_t, float, const glm::vec3&) {};
     em.onExplosion = [h](const glm::vec3& at) {
         h->play3D(SoundId::Explode, at, 1.0f);
         h->burst(at, glm::vec3(0.3f), 60, 6.0f);
     };
-    em.onPickup = [h] { h->play(SoundId::Pickup, 0.6f); };
-    em.onLoveBurst = [h](const glm::vec3& at, int n) { h->burst(at, glm::vec3(1.0f, 0.35f, 0.55f), n, 1.4f); };
+    em.onPickupSound = [h] { h->play(SoundId::Pickup, 0.6f); };
+    em.onAffectionParticles = [h](const glm::vec3& at, int n) { h->burst(at, glm::vec3(1.0f, 0.35f, 0.55f), n, 1.4f); };
     em.onChatLine = [h](const std::string& line) { h->say(line); };
     em.onMobSound = [h](MobSound sound, EntityType type, const glm::vec3& at) { mobSound(*h, sound, type, at); };
     if (h->game.debrisCheck)
         em.onDebrisImpact = h->game.debrisCheck;
-    em.onExplosionCell = [h](const glm::ivec3& p) { return h->dim->tnt && h->dim->tnt->ignite(p, 0.35f); };
-    em.onMobStorage = [h, manager = &em](uint32_t id, std::vector<ItemStack>& items) {
+    em.onIgniteTnt = [h](const glm::ivec3& p) { return h->dim->tnt && h->dim->tnt->ignite(p, 0.35f); };
+    em.onOpenPouch = [h, manager = &em](uint32_t id, const ItemStack& stack) {
         if (h->game.openPouch)
-            h->game.openPouch(manager, id, items.empty() ? ItemStack() : items.front());
+            h->game.openPouch(manager, id, stack);
     };
 }
 

@@ -28,6 +28,7 @@
 #include "util/Paths.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
+#include "world/FloraSystem.h"
 #include "world/PowerGrid.h"
 #include "world/Weather.h"
 #include "world/gen/WorldGen.h"
@@ -79,9 +80,20 @@ void makeSessionObjects(Session& s)
     s.flora.growthBudget = 8.0f;
 }
 
+// A hosting game's edits go to its clients; elsewhere nothing is recorded.
+HostEditRecorder hostEditRecorder(Session& s)
+{
+    net::Host* host = s.frame.host.get();
+    if (host == nullptr)
+        return {};
+    return [host](DimId dim, const glm::ivec3& p, BlockId block, uint8_t state) {
+        host->recordEdit(static_cast<uint8_t>(dim), p.x, p.y, p.z, static_cast<uint16_t>(block), state);
+    };
+}
+
 // The game session's rules behind the broken hook: drops, forage finds, container
-// contents, chisel materials and wire shapes. Flora and vacuum stay empty until
-// their systems exist (an empty rule does nothing).
+// contents, chisel materials, wire shapes, the plants a break leaves unsupported
+// and the vacuum's carving.
 void installBlockRules(Session& s)
 {
     Session* session = &s;
@@ -101,6 +113,19 @@ void installBlockRules(Session& s)
     };
     h.dropChiselMaterials = [](Dimension& d, const glm::ivec3& cell) { dropChiselMaterials(d, cell, true); };
     h.refreshWires = [](Dimension& d, const glm::ivec3& cell) { PowerGrid::refreshConnections(d.world, cell); };
+    h.popUnsupportedPlants = [session](Dimension& d, const glm::ivec3& cell) {
+        Flora::TickOutput out;
+        Flora::popUnsupported(d.world, cell, session->seed, out);
+        FloraApply to{d,
+                      [session](const glm::ivec3& p, BlockId b) {
+                          session->edits.recordBlockEdit(session->frame.activeDim, p, b, 0, 0);
+                      },
+                      nullptr};
+        applyFloraOutput(to, out, false);
+    };
+    h.vacuumAround = [session](Dimension& d, const glm::ivec3& cell) {
+        return carveVacuum(d, session->frame.activeDim, cell, 0.0, hostEditRecorder(*session));
+    };
 }
 
 // The rest of the controller's hooks, in their fixed order; the moveset sounds,

@@ -98,10 +98,8 @@ std::vector<ChunkManager::StreamAnchor> activeAnchors(const Session& s, Dimensio
     std::vector<ChunkManager::StreamAnchor> anchors{anchorAt(s.player.pos, fullRadius(s), true)};
     if (const auto* extra = extraAnchorsOf(s, &d))
         anchors.insert(anchors.end(), extra->begin(), extra->end());
-    if (d.id == DimId::Overworld && s.frame.storyScene.running) {
-        const glm::vec3 target = Dodivuv::cameraTarget(s.level.dodivuv, s.frame.storyScene.index);
-        anchors.push_back(anchorAt(target, fullRadius(s), true));
-    }
+    if (const std::optional<glm::vec3> story = storySceneCentre(s, d.id))
+        anchors.push_back(anchorAt(*story, fullRadius(s), true));
     for (const RemoteAt& r : remotePlayers(s))
         if (r.dim == d.id && s.frame.host->sameClientWorld(0, r.id))
             anchors.push_back(anchorAt(r.pos, remoteRadius(s), false));
@@ -468,6 +466,13 @@ void forgetUnloadedChunks(ClientChunkBook& book, const std::vector<ChunkPos>& un
         book.pristine.erase(c);
         book.requestTimes.erase(c);
     }
+}
+
+std::optional<glm::vec3> storySceneCentre(const Session& s, DimId dim)
+{
+    if (dim != DimId::Overworld || !s.frame.storyScene.running)
+        return std::nullopt;
+    return Dodivuv::cameraTarget(s.level.dodivuv, s.frame.storyScene.index);
 }
 
 void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId dim, const glm::ivec3& cell)

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,11 @@ Dimension* activeDimension(Session& s);
 std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(Session& s);
 // The dungeon run a remote player is in; 0 for none.
 uint32_t dungeonRunOf(const Session& s, uint8_t player);
+
+// The story camera's target while a story scene plays and dim is the
+// overworld, where its scenes play; nothing otherwise. Both the streaming
+// anchors and a client's chunk requests follow it.
+std::optional<glm::vec3> storySceneCentre(const Session& s, DimId dim);
 
 // The order in which dimensions with extra anchors take their turns: by id, then instance.
 bool streamAnchorOrder(const Dimension* a, const Dimension* b);

@@ -46,9 +46,7 @@ void serveNetwork(Session& s, double now)
     if (t.lastNetService >= 0.0 && now - t.lastNetService <= kNetServiceInterval)
         return;
     t.lastNetService = now;
-    LocalPlayerView view{s.player, s.inventory, &s.skin};
-    view.dimension = s.frame.activeDim;
-    const net::PlayerState local = buildLocalPlayerState(view);
+    net::PlayerState local = buildLocalPlayerState(s);
     if (net::Host* h = s.frame.host.get()) {
         // The guests in the dimension the player stands in keep seeing its mobs move.
         const DimId id = s.frame.activeDim;
@@ -63,30 +61,11 @@ void serveNetwork(Session& s, double now)
             h->setDimensionSnapshot(static_cast<uint8_t>(id), tornado, cataclysm, collectReplicatedMobs(*d, id, focus));
         }
         h->update(now, local);
-    } else if (s.frame.client) {
-        s.frame.client->update(now, local);
+    } else if (net::Client* client = s.frame.client.get()) {
+        local.playerId = client->localId;
+        client->update(now, local);
     }
 }
-
-// The warm-up of the current dimension with its progress on the travel screen.
-bool travelWarmUp(Session& s, const glm::vec3& pos)
-{
-    Dimension* d = currentDimension(s);
-    if (d == nullptr || s.arena == nullptr)
-        return false;
-    const bool travelling = s.travel.status.travelling;
-    const WarmUpPlan plan = warmUpPlan(s.args.benchFrames > 0, !s.args.screenshot.empty(), s.frame.renderDistance,
-                                       Settings::fullRenderCap(), travelling);
-    WarmUpTarget t{*d->cm, d->world, *s.arena, ensureChunkRenders(*d), nullptr, nullptr, 8, false, {}, {}, {}, nullptr};
-    t.farTerrain = &s.farTerrain;
-    t.generator = &d->generator();
-    t.renderDistance = s.frame.renderDistance;
-    t.travelling = travelling;
-    Session* session = &s;
-    t.drawTravelScreen = [session](float progress, const char* status) { drawTravelScreen(*session, progress, status); };
-    t.shouldClose = [session] { return session->window && session->window->shouldClose(); };
-    t.recoverInput = [session] { session->input.recoverAfterStall(); };
-    return warmUpChunksAt(t, plan, pos);
 }
 
 } // namespace
@@ -138,7 +117,7 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
             session->frame.client->clearWorldSnapshotState();
     };
     r.drawScreen = [session](float progress, const char* status) { return drawTravelScreen(*session, progress, status); };
-    r.warmUp = [session](const glm::vec3& pos) { return travelWarmUp(*session, pos); };
+    r.warmUp = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
     r.refusalSound = [session] { session->audio.play(SoundId::Hurt, 0.35f); };
     r.achievement = [](int id) { unlockAchievement(id); };
     r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block) {

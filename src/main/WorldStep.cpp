@@ -12,6 +12,7 @@
 #include "game/PortalGun.h"
 #include "game/PortalSoundscape.h"
 #include "main/ActiveWorld.h"
+#include "main/BlockDrops.h"
 #include "main/ContainerMachines.h"
 #include "main/DimensionTable.h"
 #include "main/DimensionTravel.h"
@@ -80,6 +81,9 @@ void growPlants(Session& s, Dimension& d)
     const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
     s.flora.tick(d.world, chunks, std::min(s.frame.renderDistance, 8), s.frame.stepLength, biomeAt, out);
     s.flora.growthBudget = std::min(s.flora.growthBudget + 6.0f * s.frame.stepLength, 12.0f);
+    FloraApply edits{d, [&s](const glm::ivec3& p, BlockId b) { s.edits.recordBlockEdit(s.frame.activeDim, p, b, 0, 0); },
+                     &s.flora.growthBudget};
+    applyFloraOutput(edits, out, true);
     for (const Flora::TickOutput::Pop& p : out.pops) {
         const BlockId sapling = p.item == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
         if (d.world.getBlock(p.pos.x, p.pos.y, p.pos.z) != sapling)

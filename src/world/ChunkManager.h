@@ -96,6 +96,9 @@ public:
     // Main thread: set on every world this game makes while joined to a host,
     // whose chunks the host serves.
     bool clientWorld = false;
+    // Main thread: set on a hosting game's world whose chunks it serves to its
+    // remote players beside its own (the pockets kept behind openings).
+    bool servesRemote = false;
 
 private:
     friend struct ChunkManagerTestAccess;

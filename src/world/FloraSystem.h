@@ -77,6 +77,10 @@ struct TickOutput {
     }
 };
 
+// The plants above a changed cell that lost their support, as edits to air
+// with their drops. Declared with no effect until the plant rules land.
+inline void popUnsupported(const World&, const glm::ivec3&, uint32_t, TickOutput&) {}
+
 } // namespace Flora
 
 class FloraSystem {

@@ -445,6 +445,11 @@ float zodazedCurrent(const World& world, const glm::vec3& pos, const glm::vec3& 
     return zodazedCurrentVelocity(world, pos, size).y;
 }
 
+bool cellInPortalHole(const MoveContext& ctx, int x, int y, int z)
+{
+    return inPortalHole(detail::contextHoles(ctx), x, y, z);
+}
+
 namespace detail {
 
 HoleList contextHoles(const MoveContext& ctx)

@@ -59,6 +59,8 @@ struct MoveContext {
 int blockCollisionBoxes(BlockId id, uint8_t state, const glm::ivec3& cell, AABB out[kMaxBlockBoxes]);
 
 bool boxCollides(const MoveContext& ctx, const AABB& box);
+// Whether the context's portal holes open the cell (its centre strictly inside one).
+bool cellInPortalHole(const MoveContext& ctx, int x, int y, int z);
 
 // Moves by delta in sub-steps of at most 0.4 per axis, resolving Y, then X,
 // then Z; writes the position and zeroes blocked velocity components. The
