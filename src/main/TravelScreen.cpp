@@ -66,7 +66,6 @@ void serveNetwork(Session& s, double now)
         client->update(now, local);
     }
 }
-}
 
 } // namespace
 
