@@ -18,6 +18,9 @@ struct AdventureJournalState {
     bool operator==(const AdventureJournalState&) const = default;
 };
 
+// The facts the journal reads, taken fresh when it opens.
+struct AdventureContext {};
+
 // The number of completed quests.
 inline int adventureQuestsCompleted(const AdventureJournalState&) { return 0; }
 
