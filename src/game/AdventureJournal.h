@@ -24,6 +24,9 @@ struct AdventureJournalState {
 // with no effect until the journal lands: never granted.
 inline bool claimJadeHiatusShard(AdventureJournalState&, Inventory&) { return false; }
 
+// The facts the journal reads, taken fresh when it opens.
+struct AdventureContext {};
+
 // The number of completed quests.
 inline int adventureQuestsCompleted(const AdventureJournalState&) { return 0; }
 

@@ -90,4 +90,11 @@ public:
 // Ark's return gate has no frame block). No effect until the gate progression lands.
 inline void onGateSiteArrival(int target, bool frameMissing) {}
 
+// Starts the Ark gate's encounter for a player (0 this machine's, else a
+// guest's id); whether it started. None starts until the gate progression lands.
+inline bool startGateEncounter(ArkProgression::State&, uint8_t /*player*/)
+{
+    return false;
+}
+
 } // namespace tevak2

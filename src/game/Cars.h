@@ -30,6 +30,7 @@ struct Car {
     std::array<float, 3> motion{}; // the motion values after speed, as the host sends them
     float nitro = 100.0f;          // boost gauge, 0..100
     bool boosting = false;
+    bool parked = false; // left standing where its driver got out
 };
 
 enum class CarCamera : uint8_t { Chase = 0 };

@@ -4,12 +4,14 @@
 // context a command line runs against, as the chat line fills it, and a run
 // that knows no verb yet.
 
+#include "game/AdventureJournal.h"
 #include "game/GameRules.h"
 
 #include "block/BlockId.h"
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,10 +19,14 @@
 
 namespace tevak2 {
 
+class Dimension;
 class EntityManager;
 class Inventory;
+class Weather;
+enum class DimId : uint8_t;
 struct LevelData;
 struct Player;
+struct WorldClock;
 
 // A command aimed at selected players or mobs, and its outcome.
 struct TargetCommandRequest {
@@ -36,8 +42,16 @@ struct TargetCommandResult {
 struct CommandCtx {
     Player* player = nullptr;
     Inventory* inventory = nullptr;
-    LevelData* level = nullptr; // null on a client
+    Weather* weather = nullptr;
+    WorldClock* clock = nullptr; // null where this game does not own the time speed
+    GameRules* rules = nullptr;  // null where this game does not own the rules
+    LevelData* level = nullptr;  // null on a client and for a guest's line
     uint32_t seed = 0;
+    std::array<uint64_t, 2> achievements{}; // bit n of word n / 64: achievement n unlocked
+    bool difficultyLocked = false;          // the world's heist lock
+    bool developerMode = false;
+    AdventureJournalState journal; // copies, read only
+    AdventureContext adventure;
     int32_t fillLimit = 262144;
 
     std::function<void()> openJournal;
@@ -56,7 +70,18 @@ struct CommandCtx {
     std::function<std::vector<std::string>(const std::vector<std::string>&)> meshEdit;
 
     std::vector<std::string> out; // the reply lines
+
+    void reply(const std::string& text) { out.push_back(text); }
 };
+
+// Runs a command aimed at selected targets among the players of the game and
+// the entities of one dimension; the issuer is 0 for this machine's player,
+// a guest's id for a guest's line. No target is known until the chat commands land.
+inline TargetCommandResult executeTargetCommand(const TargetCommandRequest&, uint8_t /*issuer*/, Dimension&, DimId,
+                                                const glm::vec3& /*origin*/)
+{
+    return {};
+}
 
 namespace Commands {
 

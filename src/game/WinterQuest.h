@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace tevak2 {
 
@@ -22,6 +23,12 @@ public:
 
         bool operator==(const State&) const = default;
     };
+
+    // The block of a quest stop's site near a position; none until the quest lands.
+    static std::optional<glm::ivec3> siteAt(const World&, const State&, uint8_t /*stop*/, const glm::vec3& /*near*/)
+    {
+        return std::nullopt;
+    }
 
     // The village's quest route is in place (its chunks generated); false
     // until the quest lands.
@@ -63,5 +70,18 @@ public:
         return true;
     }
 };
+
+class Dimension;
+struct Entity;
+// The host moved the quest to a stage (1 to 5); finished: the last stop was
+// just reached. No effect until the quest lands.
+inline void onWinterQuestStage(uint8_t /*stage*/, bool /*finished*/) {}
+
+// Runs one stop of the winter quest in a dimension; whether the stop's site
+// exists. No stop runs until the quest lands.
+inline bool winterQuestStop(Dimension&, uint8_t /*stop*/, const glm::vec3& /*at*/, Entity* /*by*/, bool /*remote*/)
+{
+    return false;
+}
 
 } // namespace tevak2

@@ -171,10 +171,7 @@ void moderationCommand(Session& s, const std::string& lower)
 void runCommand(Session& s, const std::string& line)
 {
     CommandCtx ctx;
-    ctx.player = &s.player;
-    ctx.inventory = &s.inventory;
-    ctx.level = s.frame.client ? nullptr : &s.level;
-    ctx.seed = s.seed;
+    fillLocalCommandContext(s, ctx);
     installCommandHooks(s, ctx, line);
     Commands::run(line, ctx);
     // A command may not change the tutorial world's fixed rules.
@@ -297,7 +294,9 @@ void chatLineStep(Session& s)
         c.insert(typed);
         edited = true;
     }
-    if (!submit && s.input.mousePressed(0)) {
+    // A click picks a suggestion or places the caret only while the pointer is free.
+    const bool pointerFree = !s.window || !s.window->cursorCaptured;
+    if (!submit && pointerFree && s.input.mousePressed(0)) {
         const int picked = c.suggestionAt(s.frame.pointer.x, s.frame.pointer.y);
         if (picked >= 0) {
             for (size_t guard = 0; c.suggIndex != picked && guard < c.suggestions.size(); ++guard)

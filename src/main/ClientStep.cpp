@@ -6,22 +6,29 @@
 #include "block/ItemRegistry.h"
 #include "entity/ActiveEffect.h"
 #include "entity/EntityManager.h"
+#include "game/WinterQuest.h"
 #include "main/ClientGlue.h"
 #include "main/DimensionTable.h"
 #include "main/DimensionTravel.h"
+#include "main/GuestChecks.h"
 #include "main/HostGlue.h"
+#include "main/JorvCrossing.h"
+#include "main/HostState.h"
 #include "main/HostStep.h"
 #include "main/LocalPlayerState.h"
 #include "main/MobReplication.h"
 #include "main/WorldEdits.h"
 #include "main/PortalPreviewStep.h"
 #include "main/Startup.h"
+#include "main/Streaming.h"
 #include "main/VehicleSnapshot.h"
 #include "net/Session.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
 #include "player/PlayerSkin.h"
 #include "ui/Inventory.h"
 #include "ui/InventoryScreen.h"
+#include "util/Log.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
 #include "world/Lighting.h"
@@ -31,6 +38,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 namespace tevak2 {
@@ -55,6 +63,27 @@ void takeOne(Inventory& inv, const Player& p, uint16_t item)
 {
     if (!creative(p))
         inv.remove(item, 1);
+}
+
+constexpr uint8_t kChiselStroke = 16;
+constexpr uint8_t kWinterStop = 17;
+
+// What the host's accepted request used up leaves the inventory; a chisel's
+// block is paid from the off-hand first when it holds that block.
+void payConsumed(Inventory& inv, const net::GameplayResult& r)
+{
+    int amount = r.consumedCount;
+    ItemStack& off = inv.offhand();
+    if (r.kind == kChiselStroke && off.id == r.consumedItem && off.count >= 1) {
+        const int paid = std::min<int>(off.count, amount);
+        if (off.count <= paid)
+            off = ItemStack();
+        else
+            off.count -= paid;
+        amount -= paid;
+    }
+    if (amount > 0)
+        inv.remove(r.consumedItem, amount);
 }
 
 } // namespace
@@ -173,14 +202,20 @@ void applyResults(Session& s, ClientInbox& c)
     ClientStepState& cs = s.hostState.client;
     for (const net::GameplayResult& r : c.results) {
         if (r.ok && r.consumedItem != 0xFFFF && r.consumedCount > 0)
-            s.inventory.remove(r.consumedItem, r.consumedCount);
+            payConsumed(s.inventory, r);
         if (r.kind == 2 && r.ok) {
             cs.ridden = r.value;
             cs.rideSeen = s.frame.now;
         } else if (r.kind == 3) {
-            if (r.ok)
+            if (r.ok) {
                 cs.ridden = 0;
+                s.player.camera.worldUp = glm::vec3(0.0f, 1.0f, 0.0f);
+            }
             cs.pendingDismount = false;
+        } else if (r.kind == kWinterStop && r.ok) {
+            const uint32_t stage = r.value & 0xFF;
+            if (stage >= 1 && stage <= 5)
+                onWinterQuestStage(static_cast<uint8_t>(stage), (r.value & 0x100) != 0);
         }
         const std::string line = gameplayResultLine(r.kind, r.ok != 0);
         if (!line.empty())
@@ -194,8 +229,11 @@ void applyResults(Session& s, ClientInbox& c)
         if (!line.empty())
             s.chat.addLine(line);
     }
-    for (const std::string& line : c.chat)
+    for (const std::string& line : c.chat) {
         s.chat.addLine(line);
+        if (s.args.fluidNetCheck)
+            logInfo("fluid network QA: %s", line.c_str());
+    }
     for (const net::PlayerSkinData& skin : c.skins)
         if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
             s.skins.setRemoteSkin(skin.playerId, *verified);
@@ -265,6 +303,8 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
             s.inventory.addCollected(static_cast<ItemId>(l.item), l.count);
         if (l.experience > 0)
             s.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.player.xp} + l.experience, INT32_MAX));
+        if (l.item == 0xFFFF && l.count == 0)
+            applyItemUseEffects(s);
     }
     // Loot follows a kill of this player's: the Foxfire power counts it.
     if (!c.loot.empty()) {
@@ -284,6 +324,10 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
         s.chat.addLine("[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits.");
     }
     for (const bool ok : c.releases) {
+        std::optional<CagedAnimalData>& pending = s.hostState.client.pendingRelease;
+        if (ok && pending && !creative(s.player))
+            emptyCageForReleasedAnimal(s.inventory, *pending);
+        pending.reset();
         if (ok) {
             emptyReleasedCage(s.inventory, s.hostState.client.released);
             s.audio.play(static_cast<SoundId>(5), 0.72f);
@@ -348,9 +392,11 @@ void applyContainersAndPollution(Session& s, net::Client& c, Dimension* d)
 {
     ClientStepState::OpenContainer& oc = s.hostState.client.container;
     const auto here = static_cast<uint8_t>(s.frame.activeDim);
+    bool changed = false;
     for (const net::ContainerState& state : c.drainContainerStates()) {
         if (d == nullptr || state.dim != here)
             continue;
+        changed = true;
         ContainerStore::Slots slots = state.slots;
         for (ItemStack& stack : slots)
             if (!stack.empty() && stack.id >= ItemRegistry::count())
@@ -359,6 +405,8 @@ void applyContainersAndPollution(Session& s, net::Client& c, Dimension* d)
         if (oc.open && oc.pos == state.pos)
             oc.received = true; // the screen shows the store's copy
     }
+    if (changed)
+        rebuildOpenHub(s);
     for (const net::PollutionState& p : c.drainPollutionStates())
         if (d != nullptr && p.dim == here)
             d->pollution.setPoints(p.chunk, p.points);
@@ -386,6 +434,20 @@ void applyWorldSync(Session& s, net::Client& c)
     if (std::isfinite(time))
         s.weather.timeOfDay = time - std::floor(time);
     s.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+    // A pocket crossing the host carried out lands here, keeping its momentum.
+    ClientStepState::PendingArrival& arrival = s.hostState.client.arrival;
+    if (!arrival.pending)
+        return;
+    arrival.pending = false;
+    const glm::vec3 at = c.worldSyncSpawn();
+    if (!finiteVec(at))
+        return;
+    s.player.pos = at;
+    if (s.controller)
+        s.controller->launchPortalMomentum(arrival.momentum);
+    s.player.syncCamera();
+    if (s.frame.activeDim == DimId::JorvPocket)
+        openJorvHomePortal(s, at, s.hostState.client.pocketAddress);
 }
 
 // Other players' open Jorv portals shimmer where they stand.
@@ -428,10 +490,15 @@ void applyClientInbox(Session& s, ClientInbox& inbox)
 
 namespace {
 
-// The host's time of day and rain, outside the worlds with their own sky.
+// The host's level values; its time of day and rain outside the worlds with their own sky.
 void followHostClock(Session& s, net::Client& c)
 {
-    if (!c.hostWorldFresh(s.frame.now) || s.frame.activeDim == DimId::Jade || s.frame.activeDim == DimId::Dungeon)
+    if (!c.hostWorldFresh(s.frame.now))
+        return;
+    // The host's rules and quest state hold in a joined game.
+    s.level.gameRules = c.hostGameRules();
+    s.level.winterQuest = c.hostWinterQuest();
+    if (s.frame.activeDim == DimId::Jade || s.frame.activeDim == DimId::Dungeon)
         return;
     const double clock = c.hostClock();
     if (std::isfinite(clock))
@@ -516,6 +583,53 @@ void rebuildHostMobs(std::vector<Entity>& out, const std::vector<net::MobState>&
     }
 }
 
+void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& hostEntities,
+                  const std::vector<net::RemotePlayer>& players, uint8_t here, const net::InterpBuffer& interp,
+                  double now)
+{
+    out.clear();
+    for (const Entity& e : hostEntities)
+        if (e.type == EntityType::PhysicsBall || e.type == EntityType::SoftbodyBall)
+            out.push_back(ProxyEntity{e, 0, e.netId});
+    for (const net::RemotePlayer& p : players) {
+        if (p.dim != here)
+            continue;
+        glm::vec3 pos = p.pos;
+        float yaw = p.yaw;
+        if (!interp.sample(p.id, now, pos, yaw) &&
+            !(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z) && std::isfinite(yaw)))
+            continue;
+        Entity body;
+        body.type = EntityType::Villager; // the kind every remote body is drawn and picked as
+        body.alive = true;
+        body.pos = pos;
+        body.yaw = yaw;
+        body.size = glm::vec3(0.6f, 1.8f, 0.6f);
+        out.push_back(ProxyEntity{body, 1, p.id});
+    }
+}
+
+bool emptyCageForReleasedAnimal(Inventory& inventory, const CagedAnimalData& animal)
+{
+    std::vector<ItemStack*> stacks = inventory.hotbarPointers();
+    for (ItemStack* st : inventory.storagePointers())
+        stacks.push_back(st);
+    stacks.push_back(&inventory.offhand());
+    for (ItemStack* st : stacks) {
+        if (st == nullptr || st->empty() || st->id != items::AnimalCage || !st->hasCagedAnimal() ||
+            !(st->caged == animal))
+            continue;
+        if (st->count <= 1) {
+            *st = ItemStack(items::EmptyAnimalCage, 1);
+        } else {
+            --st->count;
+            inventory.addCollected(items::EmptyAnimalCage, 1);
+        }
+        return true;
+    }
+    return false;
+}
+
 namespace {
 
 // The host's mobs of this dimension: their motion, the mount, and pushing the
@@ -552,6 +666,8 @@ void followHostMobs(Session& s, net::Client& c)
         if (d != nullptr && d->entities)
             d->entities->resolvePlayerSnapshotCollisions(s.player, c.entities, dt);
     }
+    buildProxies(cs.proxies, c.entities, c.players, static_cast<uint8_t>(s.frame.activeDim), s.remotePlayers,
+                 s.frame.now);
 }
 
 } // namespace

@@ -74,4 +74,19 @@ std::string vehicleResultLine(const net::VehicleResult& r);
 void rebuildHostMobs(std::vector<Entity>& out, const std::vector<net::MobState>& mobs, DimId here, uint8_t localId,
                      ClientStepState& cs);
 
+// The proxies of a pass: the host's balls, then every other player of this
+// dimension as a player-sized body where the interpolation buffer has it.
+struct ProxyEntity;
+void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& hostEntities,
+                  const std::vector<net::RemotePlayer>& players, uint8_t here, const net::InterpBuffer& interp,
+                  double now);
+
+// The caged animal the host released goes back to being an empty cage; false
+// when no cage in the inventory holds that animal.
+bool emptyCageForReleasedAnimal(Inventory& inventory, const CagedAnimalData& animal);
+
+// The effect of an item use that an experience-only loot brings. Declared
+// until the held-item effects land; no effect yet.
+inline void applyItemUseEffects(Session&) {}
+
 } // namespace tevak2

@@ -6,7 +6,10 @@
 #include "game/ArkProgression.h"
 #include "world/Tornado.h"
 #include "game/Commands.h"
+#include "main/DimensionTable.h"
 #include "main/DimensionTravel.h"
+#include "main/FramePacing.h"
+#include "main/GameplayRequests.h"
 #include "main/LandingWarmup.h"
 #include "main/MobReplication.h"
 #include "main/PlayInput.h"
@@ -19,6 +22,7 @@
 #include "player/Raycast.h"
 #include "world/Dimension.h"
 #include "world/Fluid.h"
+#include "world/PortalArrival.h"
 #include "world/World.h"
 
 #include <cmath>
@@ -51,7 +55,8 @@ std::string blockText(const World& world, const glm::ivec3& c)
            std::to_string(world.getBlockState(c.x, c.y, c.z));
 }
 
-// Puts the player at a position at rest, then streams and lights the world there.
+// Puts the player at a position at rest, streams and lights the world there,
+// then onto the nearest place to stand around it.
 void placePlayer(Session& s, const glm::vec3& pos)
 {
     s.player.pos = pos;
@@ -59,6 +64,14 @@ void placePlayer(Session& s, const glm::vec3& pos)
     s.player.fallStartY = pos.y;
     s.player.syncCamera();
     warmUpChunksAt(s, pos);
+    if (const Dimension* d = currentDimension(s)) {
+        const glm::vec3 landed = safeLandingNear(d->world, pos);
+        if (landed != pos) {
+            s.player.pos = landed;
+            s.player.fallStartY = landed.y;
+            s.player.syncCamera();
+        }
+    }
 }
 
 void openJournal(Session& s)
@@ -132,8 +145,15 @@ void arkTravel(Session& s)
     travelToDimension(s, DimId::Overworld, at, s.frame.client != nullptr, 0, false);
 }
 
+// The storm a tornado brings: rain at once, and the weather turns again in 30 s.
+void armStorm(Session& s)
+{
+    s.weather.raining = true;
+    s.weather.changeTimer = 30.0f;
+}
+
 // A tornado where the command asks: only in the overworld, never on a pure
-// client. Its storm brings rain at once, and the weather turns again in 30 s.
+// client.
 bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kind)
 {
     if (s.frame.client && !s.frame.host)
@@ -141,12 +161,32 @@ bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kin
     Dimension* d = activeDimension(s);
     if (d == nullptr || d->id != DimId::Overworld || !d->tornado)
         return false;
-    s.weather.raining = true;
-    s.weather.changeTimer = 30.0f;
+    armStorm(s);
     d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
     if (s.frame.host)
         s.frame.host->setTornadoState(toNetTornado(d->tornado->state));
     return true;
+}
+
+// A guest's block: written into the guest's own world and sent to the players
+// there (a pocket's edits to that pocket's players only).
+void guestSetBlock(Session& s, const GuestCommand& g, const glm::ivec3& c, BlockId block, uint8_t state)
+{
+    Dimension* d = requestDimension(s, g.client, g.dim);
+    if (d == nullptr)
+        return;
+    d->world.setBlockWithState(c.x, c.y, c.z, block, state);
+    if (d->fluid)
+        d->fluid->scheduleAround(c, s.frame.now);
+    d->world.queueRelight(chunkOf(c));
+    net::Host* h = s.frame.host.get();
+    if (h == nullptr)
+        return;
+    const auto id = static_cast<uint16_t>(block);
+    if (g.dim == static_cast<uint8_t>(DimId::JorvPocket))
+        h->recordEditForDungeonGroup(d->seed, c.x, c.y, c.z, id, state, g.dim);
+    else
+        h->recordEdit(g.dim, c.x, c.y, c.z, id, state);
 }
 
 // A whole token that reads as a finite number.
@@ -232,6 +272,18 @@ std::vector<std::string> neighborLines(const std::vector<Entity>& entities, cons
     return out;
 }
 
+glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos)
+{
+    const Portal::SafeArrival a = Portal::findSafeArrival(world, pos, 4, 8, -1);
+    if (!a.found)
+        return pos;
+    const glm::ivec3 at(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.y)),
+                        static_cast<int>(std::floor(pos.z)));
+    if (a.feet.x == at.x && a.feet.z == at.z)
+        return glm::vec3(pos.x, a.feet.y == at.y ? pos.y : static_cast<float>(a.feet.y), pos.z);
+    return glm::vec3(a.feet.x + 0.5f, static_cast<float>(a.feet.y), a.feet.z + 0.5f);
+}
+
 float dimensionArrivalY(int dim)
 {
     if (dim < 0 || dim > 14)
@@ -272,6 +324,13 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
             const bool sent = s.frame.client && s.frame.client->sendChat(line);
             return TargetCommandResult{sent, sent ? "World command sent." : "Could not send world command."};
         };
+    } else {
+        ctx.targetCommand = [&s](const TargetCommandRequest& request) {
+            Dimension* d = activeDimension(s);
+            if (d == nullptr)
+                return TargetCommandResult{};
+            return executeTargetCommand(request, 0, *d, d->id, s.player.pos);
+        };
     }
     ctx.returnToSpawn = [&s] { returnToSpawn(s); };
     ctx.travelToDimension = [&s](int dim) {
@@ -306,6 +365,64 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     ctx.techReadout = [&s](const std::string& arg) { return techReadout(s, arg); };
     ctx.meshEdit = [](const std::vector<std::string>& tokens) {
         return meshEditLines(tokens, softbodyMeshProfile(), softbodyTune());
+    };
+}
+
+void fillLocalCommandContext(Session& s, CommandCtx& ctx)
+{
+    const bool joined = s.frame.client != nullptr;
+    ctx.player = &s.player;
+    ctx.inventory = &s.inventory;
+    ctx.weather = &s.weather;
+    ctx.clock = joined ? nullptr : &WorldClock::get();
+    ctx.rules = joined ? nullptr : &s.level.gameRules;
+    ctx.level = joined ? nullptr : &s.level;
+    ctx.seed = s.seed;
+    ctx.achievements = {s.level.achievements, s.level.achievementsHigh};
+    ctx.difficultyLocked = s.level.nightmareLocked;
+    ctx.developerMode = s.settings.developerMode;
+    ctx.journal = s.worldState.journal;
+    ctx.adventure = AdventureContext{};
+    ctx.fillLimit = 262144;
+}
+
+void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
+{
+    // No clock, rules, level record, achievements or journal: those stay the host's.
+    ctx.weather = &s.weather;
+    ctx.seed = s.seed;
+    ctx.difficultyLocked = s.level.nightmareLocked;
+    ctx.developerMode = s.settings.developerMode;
+    ctx.fillLimit = 32768;
+    ctx.targetCommand = [&s, g](const TargetCommandRequest& request) {
+        Dimension* d = requestDimension(s, g.client, g.dim);
+        if (d == nullptr)
+            return TargetCommandResult{};
+        return executeTargetCommand(request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
+    };
+    ctx.teleport = [&s, g](const glm::vec3& pos) {
+        if (s.frame.host)
+            s.frame.host->transitionClient(g.client, g.dim, pos);
+    };
+    ctx.travelToDimension = [&s, g](int dim) {
+        if (dim < 0 || dim > 14 || !s.frame.host)
+            return false;
+        return s.frame.host->requestClientWorldTravel(g.client, static_cast<uint8_t>(dim), false);
+    };
+    ctx.setBlock = [&s, g](const glm::ivec3& c, BlockId block, uint8_t state) { guestSetBlock(s, g, c, block, state); };
+    ctx.startTornado = [&s, g](const glm::vec3& at, uint8_t category, uint8_t kind) {
+        if (g.dim != static_cast<uint8_t>(DimId::Overworld))
+            return false;
+        Dimension* d = requestDimension(s, g.client, g.dim);
+        if (d == nullptr || !d->tornado)
+            return false;
+        armStorm(s);
+        d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
+        return true;
+    };
+    ctx.summon = [&s, g](const std::string& name, const glm::vec3& at) {
+        Dimension* d = requestDimension(s, g.client, g.dim);
+        return d != nullptr && d->entities && Commands::summon(*d->entities, name, at);
     };
 }
 

@@ -9,6 +9,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,20 @@ struct Session;
 
 // Fills the hooks of a command line the local player runs.
 void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line);
+
+// The values of a local command's context: the player, the inventory, the
+// weather, and where this game owns the world (not a joined game) the clock,
+// the rules and the level record; the world's flags and journal by copy.
+void fillLocalCommandContext(Session& s, CommandCtx& ctx);
+
+// A guest's line run on the host: the guest stands in as a temporary player
+// and acts only in its own world, through the six guest hooks.
+struct GuestCommand {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    glm::vec3 origin{0.0f}; // the guest's replicated feet
+};
+void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& guest);
 
 // The height a dimension command arrives at: 72 in the Inferno, 32 in the
 // fractal world, 86 elsewhere; -1 for no such dimension.
@@ -43,6 +59,10 @@ struct SoftbodyMeshProfile;
 struct SoftbodyTune;
 std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, SoftbodyMeshProfile& profile,
                                        SoftbodyTune& tune);
+
+// The safe landing of a teleport: the nearest place to stand within 4 columns
+// and 8 heights of pos (pos itself when it is one), or pos when there is none.
+glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos);
 
 // The probe's lines for a 64-block ray from the eye along the view.
 std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, const glm::vec3& front);

@@ -87,6 +87,7 @@ struct FrameState {
     int32_t settingsReturnState = GameState::MainMenu;
     int32_t warningReturnState = GameState::MainMenu;
     bool tutorialPending = false;
+    bool stormWarned = false; // "--stormwarn" has brought its hurricane forward
     bool focusLostPause = false;
     double nextMenuTick = 0.0;
 

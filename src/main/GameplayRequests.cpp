@@ -16,6 +16,9 @@
 #include "world/ChunkManager.h"
 #include "net/Session.h"
 #include "world/Dimension.h"
+#include "world/VoroRadeveve.h"
+#include "game/ArkProgression.h"
+#include "game/WinterQuest.h"
 
 #include <glm/geometric.hpp>
 
@@ -42,6 +45,7 @@ constexpr uint8_t kFirstVariantKind = 126;
 constexpr uint8_t kSoftBall = 129;
 constexpr uint32_t kSoftBallBits = 0x87;
 constexpr uint32_t kVariantCount = 10;
+constexpr int kRunFloor = 61;
 
 // The kinds that carry a variant (126 to 129) take only the ones they have; the
 // soft-body ball counts as a mob here.
@@ -54,8 +58,8 @@ bool spawnKindAllowed(EntityType type, uint8_t kind, uint32_t variant)
     return kind < kFirstVariantKind || variant < kVariantCount;
 }
 
-// A mob (or a spawn egg's mob) placed by a guest. Spawns inside a dungeon run
-// need the run's mob cells, which come with the runs: until then none passes.
+// A mob (or a spawn egg's mob) placed by a guest; inside a dungeon run only on
+// the maze floor (height 61) where a mob may stand.
 void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
                  uint8_t mode, net::GameplayResult& out)
 {
@@ -70,8 +74,13 @@ void answerSpawn(const net::GameplayRequest& r, const GameplaySender& sender, co
         return;
     if (glm::distance(sender.pos, r.pos) > (free ? kFreeSpawnReach : kDropReach))
         return;
-    if (isDim(r.dim, DimId::Dungeon) || r.pos.y < 0.0f || r.pos.y > 255.0f)
+    if (r.pos.y < 0.0f || r.pos.y > 255.0f)
         return;
+    if (isDim(r.dim, DimId::Dungeon)) {
+        const glm::ivec3 cell = cellOf(r.pos);
+        if (cell.y != kRunFloor || !world.runMobCell || !world.runMobCell(cell.x, cell.z))
+            return;
+    }
     if (!world.entityCount || !world.solidAt || !world.spawnMob || world.entityCount() >= kMostEntities ||
         world.solidAt(cellOf(r.pos)) || !EntityManager::canExistInDimension(type, static_cast<DimId>(r.dim)))
         return;
@@ -194,8 +203,15 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
             out.consumedBlock = add;
         return out;
     };
-    // The six-shard gate and the winter quest answer once their systems land;
-    // until then their requests are refused.
+    world.startGateEncounter = [&s](uint8_t client) { return startGateEncounter(s.level.progression, client); };
+    world.winterStop = [&s, dp](uint8_t stop, const glm::vec3& at) {
+        if (!WinterQuest::siteAt(dp->world, s.level.winterQuest, stop, at) ||
+            !winterQuestStop(*dp, stop, at, nullptr, true))
+            return -1;
+        return static_cast<int>(s.level.winterQuest.stage);
+    };
+    if (dp->id == DimId::Dungeon)
+        world.runMobCell = [dp](int x, int z) { return VoroRadeveve::validMobSpawnCell(dp->world, x, z); };
 }
 
 } // namespace

@@ -70,6 +70,8 @@ struct GameplayWorld {
     // The winter quest: the stop's site near the sender, and whether the quest took
     // the stop; the new stage, or -1.
     std::function<int(uint8_t stop, const glm::vec3& at)> winterStop;
+    // Inside a dungeon run: a maze floor column where a mob may be placed.
+    std::function<bool(int x, int z)> runMobCell;
 };
 
 net::GameplayResult answerGameplayRequest(const net::GameplayRequest& r, const GameplaySender& sender,

@@ -3,6 +3,8 @@
 // What the host step and the client step keep across frames for a session.
 
 #include "block/ItemRegistry.h"
+#include "entity/CagedAnimalData.h"
+#include "entity/Entity.h"
 #include "main/ClientGlue.h"
 #include "main/HostChunks.h"
 #include "main/HostTravel.h"
@@ -16,12 +18,21 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace tevak2 {
 
 struct JorvGenome;
+
+// What a joined game can pick and draw besides the host's mobs: the host's
+// balls and the other players of this dimension.
+struct ProxyEntity {
+    Entity entity;
+    uint8_t kind = 0; // 0 an entity, 1 a player
+    uint32_t id = 0;  // the entity's net id or the player's id
+};
 
 // A joined game's tables across frames.
 struct ClientStepState {
@@ -43,6 +54,17 @@ struct ClientStepState {
         bool received = false;
         double pushedAt = -1.0;
     } container;
+    std::vector<ProxyEntity> proxies;        // rebuilt every pass
+    // Hit clocks of the host's storms on this player: up to four tornadoes, the tsunami, the earthquake.
+    std::array<float, 4> tornadoPulses{};
+    float tsunamiPulse = 0.0f;
+    float quakePulse = 0.0f;
+    std::optional<CagedAnimalData> pendingRelease; // the caged animal the host was asked to release
+    // A portal crossing the host answered with a new world: finished when its sync arrives.
+    struct PendingArrival {
+        bool pending = false;
+        glm::vec3 momentum{0.0f};
+    } arrival;
     uint32_t pocketAddress = 0; // the pocket the host last moved this player into
     // Pocket genomes the host sent, by pocket seed, for the joined session.
     std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;

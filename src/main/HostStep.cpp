@@ -4,6 +4,7 @@
 #include "block/ItemIds.h"
 #include "game/Commands.h"
 #include "main/ClientEdits.h"
+#include "main/CommandHooks.h"
 #include "entity/EntityManager.h"
 #include "main/GameplayRequests.h"
 #include "main/HostGlue.h"
@@ -145,8 +146,7 @@ HostSide bindHost(Session& s, net::Host& h)
         Inventory empty;
         ctx.player = &guest;
         ctx.inventory = &empty;
-        ctx.seed = s.seed;
-        ctx.fillLimit = 32768;
+        fillGuestCommandContext(s, ctx, GuestCommand{r.client, r.dim, guest.pos});
         Commands::run(r.line, ctx);
         return ctx.out;
     };
@@ -178,12 +178,17 @@ HostSide bindHost(Session& s, net::Host& h)
             if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
                 Dodivuv::advance(s.level.dodivuv, revision, choice, p.pos.x, p.pos.y, p.pos.z);
     };
-    side.publicSession = s.args.dedicated;
+    side.publicSession = publicSession(s.args.dedicated, s.args.isPublic, h.isPublic());
     side.pvp = &s.play.pvp;
     return side;
 }
 
 } // namespace
+
+bool publicSession(bool dedicated, bool cloudPublic, bool openedPublic)
+{
+    return dedicated || cloudPublic || openedPublic;
+}
 
 float allowedAttackDamage(float requested, uint16_t heldItem)
 {
@@ -457,6 +462,8 @@ void hostStep(Session& s)
     publishSnapshots(s, *h);
     h->setReplicatedWorld(replicatedSeed(s), s.weather.timeOfDay, s.weather.rainIntensity);
     h->setReplicatedStory(s.level.dodivuv);
+    h->gameRules = s.level.gameRules;
+    h->winterQuest = s.level.winterQuest;
     h->update(s.frame.now, localState(s));
     feedRemotePlayers(s.remotePlayers, h->players, s.frame.activeDim, s.frame.now);
     for (const net::PlayerSkinData& skin : h->drainSkins())

@@ -59,6 +59,10 @@ bool parseStoryChoice(const std::string& line, uint32_t& revision, int32_t& choi
 
 void handleGuestCommands(const std::vector<net::CommandRequest>& commands, HostSide& host);
 
+// Guests run only guest-safe verbs on a dedicated host, a cloud host opened
+// public, or a hosted session listed publicly.
+bool publicSession(bool dedicated, bool cloudPublic, bool openedPublic);
+
 // The damage a guest's blow may deal: at most 40, or 250 with the two heavy
 // weapons in hand; never negative, never a number that is not finite.
 float allowedAttackDamage(float requested, uint16_t heldItem);

@@ -2,6 +2,9 @@
 
 #include "block/ItemIds.h"
 #include "game/Cars.h"
+#include "game/Heist.h"
+#include "main/BlockDrops.h"
+#include "world/JadeMachines.h"
 #include "main/GameplayRequests.h"
 #include "main/GuestChecks.h"
 #include "main/HostGlue.h"
@@ -26,6 +29,7 @@ constexpr float kPlaceReach = 7.0f;
 constexpr int kDealershipSlots = 5;
 constexpr uint8_t kPaidBit = 0x80;
 constexpr uint8_t kContainerState = 3;
+constexpr uint8_t kMachineState = 1;
 
 enum Action : uint8_t { Enter = 0, Leave = 1, PlaceBus = 2, TakeCar = 3 };
 
@@ -59,6 +63,7 @@ bool enter(const net::VehicleAction& a, const VehicleSender& who, VehicleYard& y
     if (car == nullptr || !freeFor(car->driver, a.client) || horizontal(who.pos, car->pos) > kCarReach)
         return false;
     car->driver = a.client;
+    car->parked = false;
     return true;
 }
 
@@ -183,7 +188,7 @@ VehicleYard yardOf(Session& s)
         y.solidAt = [d](const glm::ivec3& c) { return vehicleSolidAt(d->world, c.x, c.y, c.z); };
         y.terrainHeight = [d](int x, int z) { return d->generator().terrainHeightAt(x, z); };
     }
-    // The heist's lock comes with the side modes; a car taken unpaid starts nothing yet.
+    y.startHeist = [] { lockHeistDifficulty(HeistTarget::Car); };
     return y;
 }
 
@@ -207,6 +212,11 @@ void handleContainerUpdates(Session& s)
         const BlockId block = d->world.getBlock(u.pos.x, u.pos.y, u.pos.z);
         if (!MachineSimulation::isSharedContainerBlock(block))
             continue;
+        // A natural chest or locker a guest opens first gets its loot now.
+        if (block == BlockId::Chest)
+            fillNaturalLoot(*d, u.pos, s.seed);
+        else if (block == BlockId::ZodazedSchoolLocker)
+            fillZodazedLocker(*d, u.pos, std::nullopt);
         ContainerStore::Slots* stored = d->containers.get(u.pos);
         if (stored == nullptr) {
             d->containers.set(u.pos, ContainerStore::Slots{});
@@ -223,6 +233,15 @@ void handleContainerUpdates(Session& s)
                 run != s.hostPlayers.dungeonGroupOfPlayer.end())
                 group = run->second;
         h.broadcastContainerState(u.dim, u.pos, *stored, kContainerState, group);
+        if (!hub)
+            continue;
+        // The hub's machines follow, so the guests' overview shows their contents.
+        for (const JadeMachines::MachineOverview& m :
+             JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults)) {
+            const glm::ivec3 at(m.x, m.y, m.z);
+            if (const ContainerStore::Slots* machine = d->containers.get(at))
+                h.broadcastContainerState(u.dim, at, *machine, kMachineState, group);
+        }
     }
 }
 

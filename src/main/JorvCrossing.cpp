@@ -86,17 +86,20 @@ void keepAside(Session& s, PocketSwap& swap)
     s.dimensionRuns.pockets[key] = std::move(swap.aside);
 }
 
-// The green home portal opens at once, fully open, facing the arrival point.
-void openHomePortal(Session& s, const glm::vec3& arrival)
+} // namespace
+
+void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t address)
 {
     JorvPortalShot& shot = s.play.jorvShot;
     shot.reset();
     shot.home = true;
     shot.dim = static_cast<int32_t>(DimId::JorvPocket);
+    if (const Dimension* d = activeDimension(s); d != nullptr && d->id == DimId::JorvPocket)
+        shot.world = &d->world;
     PortalOpening& o = shot.opening;
     o.open = 1;
     o.dim = shot.dim;
-    o.address = s.level.jorvPocketSeed;
+    o.address = address;
     o.center = arrival + glm::vec3(0.0f, 1.1f, 4.0f);
     o.normal = glm::vec3(0.0f, 0.0f, -1.0f);
     o.up = glm::vec3(0.0f, 1.0f, 0.0f);
@@ -104,6 +107,8 @@ void openHomePortal(Session& s, const glm::vec3& arrival)
     o.openT = 1.0f;
     shot.open = 1.0f;
 }
+
+namespace {
 
 void cross(Session& s, const PortalOpening& portal)
 {
@@ -142,6 +147,7 @@ void cross(Session& s, const PortalOpening& portal)
     if (client) {
         // The host transfers the player; its answer is matched to this point.
         s.play.jorvArrival = dest;
+        s.hostState.client.arrival = {true, s.player.vel};
         return;
     }
     keepAside(s, swap);
@@ -151,7 +157,7 @@ void cross(Session& s, const PortalOpening& portal)
     if (s.controller)
         s.controller->launchPortalMomentum(s.player.vel);
     if (!home)
-        openHomePortal(s, dest);
+        openJorvHomePortal(s, dest, s.level.jorvPocketSeed);
 }
 
 } // namespace

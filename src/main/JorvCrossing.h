@@ -18,6 +18,10 @@ struct Session;
 // Once per pass, after the network checks.
 void jorvShotStep(Session& s);
 
+// The green home portal of a pocket opens at once, fully open, 4 blocks in
+// front of the arrival point and facing it.
+void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t pocketAddress);
+
 // Whether a crossing may count: the portal more than 0.8 open and more than
 // 1 s since the last crossing.
 bool jorvCrossingReady(float openAmount, double now, double lastCrossing);

@@ -116,6 +116,7 @@ void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const
     EntityManager& em = *d.entities;
     const net::PlayerState& first = guests.front();
     fillStandIn(standIn, inv, first);
+    standIn.difficulty = s.player.difficulty; // mobs there act at the world's difficulty
     const SavedHooks saved(em);
     bindRemotePlayerHurts(em, first.playerId, hostSink(h));
     em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(first.gameMode, first.health),

@@ -254,7 +254,8 @@ void samplePollution(Session& s, Dimension& d)
             s.frame.host->broadcastPollutionState(static_cast<uint8_t>(d.id), c.x, c.z, d.pollution.points(c));
 }
 
-// Every dimension's machines at a fixed rate; a client leaves them to its host.
+} // namespace
+
 // A hub screen left open follows the machines it oversees, while its block
 // still stands.
 void rebuildOpenHub(Session& s)
@@ -273,6 +274,9 @@ void rebuildOpenHub(Session& s)
         screen->refreshHubOverview(JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults));
 }
 
+namespace {
+
+// Every dimension's machines at a fixed rate; a client leaves them to its host.
 void machineTicks(Session& s)
 {
     if (s.frame.client)

@@ -26,6 +26,9 @@ struct Session;
 // their ids, else the slot (slot 0 when its own slot is empty).
 Dimension* activeDimension(Session& s);
 
+// An open machine-management hub screen rebuilds its overview while its block stands.
+void rebuildOpenHub(Session& s);
+
 // The open dungeon runs that have a dimension, by run id.
 std::vector<std::pair<uint32_t, Dimension*>> dungeonRunDimensions(Session& s);
 // The dungeon run a remote player is in; 0 for none.

@@ -4,6 +4,10 @@
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "main/EntityPortals.h"
+#include "main/HostState.h"
+#include "main/MobReplication.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
 #include "game/Achievements.h"
 #include "game/Heist.h"
 #include "game/TntSystem.h"
@@ -17,7 +21,10 @@
 #include "world/CataclysmSystem.h"
 #include "world/Dimension.h"
 #include "world/FireSystem.h"
+#include "world/ScatlingCampaign.h"
 #include "world/ScatlingSystem.h"
+#include "world/Structures.h"
+#include "ui/Inventory.h"
 #include "world/Tornado.h"
 
 #include <glm/geometric.hpp>
@@ -42,6 +49,13 @@ bool targetable(const Player& p)
 }
 
 constexpr float kAsteroidReach = 14.0f;
+constexpr float kStormWarnLead = 30.0f;
+constexpr float kBurrowReach = 58.0f;
+constexpr float kQueenWatch = 42.0f;
+constexpr float kQueenHome = 14.0f;
+constexpr float kTsunamiHit = 6.0f; // what the host's own tsunami deals a pulse
+constexpr float kTsunamiThreshold = 0.34f, kTsunamiInterval = 0.75f;
+constexpr float kQuakeThreshold = 0.7f, kQuakeInterval = 1.25f;
 constexpr float kAsteroidDamage = 28.0f;
 constexpr uint8_t kNoSourceKind = 255;
 
@@ -94,22 +108,127 @@ void stepAsteroids(Session& s, Dimension& d)
         s.frame.host->sendHurt(id, kAsteroidDamage, at, kNoSourceKind);
 }
 
+// The sewer world: the relics carried count for the campaign, a campaign under
+// way wakes the queen of the nearest burrow, then the settlement's step.
+void stepSewer(Session& s, Dimension& d)
+{
+    if (!d.scatling)
+        return;
+    ScatlingCampaignState& campaign = s.level.scatlingCampaign;
+    int relics = 0;
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        if (s.inventory.slot(i).id == items::PreFlushRelic)
+            relics += s.inventory.slot(i).count;
+    for (const ItemStack& st : s.inventory.storage())
+        if (st.id == items::PreFlushRelic)
+            relics += st.count;
+    campaign.relicsRecovered = static_cast<uint8_t>(std::max<int>(campaign.relicsRecovered, std::min(relics, 255)));
+    d.scatling->setCampaign(campaign);
+    glm::ivec3 burrow;
+    const glm::vec3 p = s.player.pos;
+    if (ScatlingCampaign::started(campaign) && d.entities &&
+        Structures::nearestDungwormBurrow(d.generator(), static_cast<int>(std::floor(p.x)),
+                                          static_cast<int>(std::floor(p.z)), burrow) &&
+        std::hypot(burrow.x + 0.5f - p.x, burrow.z + 0.5f - p.z) <= kBurrowReach &&
+        d.world.getChunk(ChunkPos{burrow.x >> 4, burrow.z >> 4}) != nullptr) {
+        const glm::vec3 home = glm::vec3(burrow) + glm::vec3(0.5f, 0.1f, 0.5f);
+        bool awake = false;
+        for (const Entity& e : d.entities->entities())
+            if (e.alive && e.type == EntityType::DungwormQueen && glm::distance(e.pos, home) <= kQueenWatch)
+                awake = true;
+        if (!awake) {
+            Entity& queen = d.entities->spawn(EntityType::DungwormQueen, home);
+            queen.homePos = home;
+            queen.homeRadius = kQueenHome;
+        }
+    }
+    d.scatling->tick(s.frame.now, s.frame.stepLength, s.player, s.inventory);
+}
+
 // The tornado of the overworld, Revav Ari and the pockets, and the storms of
 // Revav Ari; fills the frame's tornado list.
 void stepStorms(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
 {
     const bool stormWorld = d.id == DimId::Overworld || d.id == DimId::RevavAri || d.id == DimId::JorvPocket;
     if (stormWorld && d.tornado) {
-        // A pocket's storm mode is read from its genome once pockets land.
-        const float storminess = tornadoStorminess(s.level.worldGenMode, d.id == DimId::JorvPocket, 0,
+        const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
+        const uint8_t pocketStorm = genome ? genome->env.storm : 0;
+        const float storminess = tornadoStorminess(s.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
                                                    s.weather.rainIntensity, s.level.playTime, s.weather.dayLength);
         d.tornado->tick(s.frame.now, s.frame.stepLength, storminess, s.player.pos, s.player);
     }
     if (d.id == DimId::RevavAri && d.cataclysm) {
+        // "--stormwarn": a hurricane due in 30 s, once a run.
+        if (s.args.stormWarn && !s.frame.stormWarned && !d.cataclysm->active(CataclysmKind::Hurricane)) {
+            s.frame.stormWarned = true;
+            d.cataclysm->setCountdown(CataclysmKind::Hurricane, kStormWarnLead);
+        }
         d.cataclysm->tick(s.frame.now, s.frame.stepLength, s.player.pos, s.player);
         tornadoes = d.cataclysm->tornadoes();
         s.play.cameraShake = std::max(s.play.cameraShake, d.cataclysm->cameraShake());
     }
+}
+
+// A joined game: the host's storms of this dimension push the local player,
+// and in Revav Ari its tornadoes, tsunami and earthquake hurt in pulses.
+void hostStormForces(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
+{
+    net::Client& c = *s.frame.client;
+    ClientStepState& cs = s.hostState.client;
+    const float dt = s.frame.stepLength;
+    const bool hurtable = targetable(s.player);
+    const auto hurt = [&d](float damage, const glm::vec3& from) {
+        if (d.entities && d.entities->onPlayerHurt)
+            d.entities->onPlayerHurt(damage, from);
+    };
+    if (d.id != DimId::RevavAri) {
+        const TornadoState t = fromNetTornado(c.hostTornado());
+        TornadoSystem::applyPlayerWind(d.world, s.player, t, dt);
+        if (t.phase != 0)
+            tornadoes.push_back(t);
+        return;
+    }
+    if (!c.cataclysmFresh(s.frame.now, static_cast<uint8_t>(DimId::RevavAri)))
+        return;
+    const HostDisasters& host = cs.disasters;
+    size_t i = 0;
+    for (; i < host.tornadoes.size() && i < cs.tornadoPulses.size(); ++i) {
+        const TornadoState& t = host.tornadoes[i];
+        TornadoSystem::applyPlayerWind(d.world, s.player, t, dt);
+        const bool exposed = d.tornado && d.tornado->exposed(d.world, s.player.pos);
+        const int hits = TornadoSystem::contactDamagePulses(t, s.player.pos, exposed, hurtable, dt, cs.tornadoPulses[i]);
+        for (int k = 0; k < hits; ++k)
+            hurt(TornadoSystem::baseContactDamage(t.category), t.pos);
+        if (t.phase != 0)
+            tornadoes.push_back(t);
+    }
+    for (; i < cs.tornadoPulses.size(); ++i)
+        cs.tornadoPulses[i] = 0.0f;
+    if (host.hurricane.active)
+        CataclysmSystem::applyPlayerForce(d.world, s.player, CataclysmSystem::forceForHurricane(host.hurricane), dt);
+    if (host.tsunami.active) {
+        const CataclysmForce f = CataclysmSystem::forceForTsunami(host.tsunami);
+        CataclysmSystem::applyPlayerForce(d.world, s.player, f, dt);
+        const float strength = sampleCataclysmForce(f, s.player.pos + glm::vec3(0.0f, 0.9f, 0.0f), 1.0f).strength;
+        const int hits =
+            CataclysmSystem::damagePulses(strength, kTsunamiThreshold, kTsunamiInterval, dt, hurtable, cs.tsunamiPulse);
+        for (int k = 0; k < hits; ++k)
+            hurt(kTsunamiHit, host.tsunami.front);
+    } else {
+        cs.tsunamiPulse = 0.0f;
+    }
+    if (host.earthquake.active) {
+        const CataclysmForce f = CataclysmSystem::forceForEarthquake(host.earthquake);
+        CataclysmSystem::applyPlayerForce(d.world, s.player, f, dt);
+        const float strength = sampleCataclysmForce(f, s.player.pos, 1.0f).strength;
+        // Earthquakes are kept out of Revav Ari's schedule; the quake's own hit
+        // belongs to its system, so the pulses only keep time here.
+        CataclysmSystem::damagePulses(strength, kQuakeThreshold, kQuakeInterval, dt, hurtable, cs.quakePulse);
+    } else {
+        cs.quakePulse = 0.0f;
+    }
+    s.play.cameraShake =
+        std::max(s.play.cameraShake, CataclysmSystem::cameraShakeFor(host.tsunami, host.earthquake));
 }
 
 // A grounded tornado hurts the exposed remote players in its core, each at
@@ -336,12 +455,13 @@ void activeDimensionDynamics(Session& s)
     if (s.frame.host || s.frame.client)
         s.remotePlayers.evictStale(s.frame.now, 1.5);
     std::vector<TornadoState> tornadoes;
-    // A joined game's forces come from the host's states once they are received.
+    // A joined game's forces come from the host's states.
+    if (s.frame.client)
+        hostStormForces(s, *d, tornadoes);
     if (!s.frame.client) {
         stepFire(s, *d, n);
         stepAsteroids(s, *d);
-        if (d->scatling)
-            d->scatling->tick(s.frame.now, s.frame.stepLength, s.player, s.inventory);
+        stepSewer(s, *d);
         stepStorms(s, *d, tornadoes);
         tornadoOnRemotes(s, *d, tornadoes);
         stepEntities(s, *d, n, subDt);

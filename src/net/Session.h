@@ -8,6 +8,8 @@
 #include "entity/CagedAnimalData.h"
 #include "entity/Entity.h"
 #include "game/Dodivuv.h"
+#include "game/GameRules.h"
+#include "game/WinterQuest.h"
 #include "game/PortalOpening.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/MobState.h"
@@ -279,8 +281,11 @@ public:
     bool startDirect(const std::string& bindAddress, uint16_t port, uint32_t seed) { return false; }
     bool startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed, const RelaySessionOptions& options)
     {
+        m_public = options.isPublic;
         return false;
     }
+    // Whether the session was opened to be listed publicly.
+    bool isPublic() const { return m_public; }
     // Ends the session: the clients are told and the transport closes.
     void stop() {}
     // The host's transport is up and its relay session registered and live.
@@ -407,11 +412,18 @@ public:
 
     // Sends the active dimension's tornado to the clients.
     void setTornadoState(const TornadoState& state) {}
+    // Moves a client to another dimension as its own travel request would;
+    // false when refused.
+    bool requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared) { return false; }
 
     std::vector<RemotePlayer> players;
+    // The leading level values sent with every world update.
+    GameRules gameRules;
+    WinterQuest::State winterQuest;
 
 private:
     SessionInfo m_sessionInfo;
+    bool m_public = false;
 };
 
 class Client {
@@ -467,6 +479,9 @@ public:
     bool hostWorldFresh(double now) const { return false; }
     double hostClock() const { return 0.0; }
     float hostRain() const { return 0.0f; }
+    // The host's leading level values, with its clock.
+    const GameRules& hostGameRules() const { return m_hostRules; }
+    const WinterQuest::State& hostWinterQuest() const { return m_hostWinterQuest; }
     bool hostDimensionFresh() const { return false; }
     uint8_t hostDimension() const { return 0; }
     glm::vec3 hostPosition() const { return glm::vec3(0.0f); }
@@ -513,6 +528,8 @@ public:
     bool portalPrepared(int32_t pair) const { return false; }
     // Whether the host's tornado and cataclysm records of a dimension are recent.
     bool cataclysmFresh(double now, uint8_t dim) const { return false; }
+    // The host's tornado of this player's dimension.
+    TornadoState hostTornado() const { return {}; }
     // Whether a portal walk asked of the host is still unanswered.
     bool portalRequestPending() const { return false; }
     // Whether chunks asked of the host are still unanswered.
@@ -535,6 +552,8 @@ public:
 private:
     CataclysmSnapshot m_cataclysm;
     std::vector<MobState> m_mobs;
+    GameRules m_hostRules;
+    WinterQuest::State m_hostWinterQuest;
 };
 
 // The link a player opens to join a relay session; the password travels in it.

@@ -64,8 +64,6 @@ struct JournalRequests {
     bool claimHiatusShard = false;
 };
 
-// The facts the journal reads, taken fresh when it opens.
-struct AdventureContext {};
 // The quest the journal tracks next.
 struct AdventureQuest {
     int32_t id = -1;

@@ -47,6 +47,7 @@ struct EarthquakeState {
 
 struct CataclysmSample {
     glm::vec3 accel{0.0f};
+    float strength = 0.0f;
     bool affected = false;
 };
 

@@ -8,6 +8,8 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include "world/ScatlingCampaign.h"
+
 #include <functional>
 
 namespace tevak2 {
@@ -32,6 +34,8 @@ public:
     std::function<void(Event event, bool announce, const glm::vec3& pos)> eventHook;
     std::function<void(float damage, const glm::vec3& pos)> hurtHook;
     void tick(double now, float dt, Player& player, Inventory& inventory) {}
+    // The sewer campaign's progress as the level keeps it.
+    void setCampaign(const ScatlingCampaignState& campaign) {}
 };
 
 } // namespace tevak2

@@ -31,6 +31,7 @@ inline bool zodazedFortressAt(const WorldGen& gen, int x, int z, glm::ivec3& cel
 inline bool nearestFirehouse(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
 inline bool nearestStronghold(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
 inline bool nearestScatlingSettlement(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
+inline bool nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
 inline bool boymoderVillageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& cell) { return false; }
 // The centre of hut 0-5 around a boymoder village centre, at the village's y.
 glm::ivec3 boymoderHutCenter(const glm::ivec3& village, int index);

@@ -96,6 +96,22 @@ public:
     bool exposed(const World& world, const glm::vec3& pos) const { return false; }
     bool inDamagingCore(const glm::vec3& pos) const { return false; }
 
+    // A joined game's share of a host's tornado: its wind on the local player
+    // (whether it pushed), and the contact hits due this frame on a clock the
+    // caller keeps. No wind and no hit until the weather systems land.
+    static bool applyPlayerWind(const World& world, Player& player, const TornadoState& state, float dt)
+    {
+        return false;
+    }
+    static int contactDamagePulses(const TornadoState& state, const glm::vec3& feet, bool exposed, bool damageable,
+                                   float dt, float& clock)
+    {
+        clock = 0.0f;
+        return 0;
+    }
+    // What one contact hit of a category deals.
+    static float baseContactDamage(uint8_t category);
+
     // -1 while disabled or before the first full day of play, then the rain
     // intensity clamped to 0..1.
     static float overworldStorminess(bool enabled, float playTime, float dayLength, float rain)
@@ -135,6 +151,11 @@ inline float tornadoReach(const TornadoState& state)
     return std::max(state.radius * tornadoCategoryDef(state.category).reachMultiplier *
                         tornadoVariantDef(static_cast<TornadoKind>(state.kind)).reachScale,
                     1.0f);
+}
+
+inline float TornadoSystem::baseContactDamage(uint8_t category)
+{
+    return tornadoCategoryDef(category).contactDamage;
 }
 
 } // namespace tevak2

@@ -71,6 +71,8 @@ public:
     static glm::vec3 skyColor(int element) { return glm::vec3(0.5f); }
     // The element of the dungeon room at a position, negative for none.
     static int detectElement(const World& world, const glm::vec3& pos) { return -1; }
+    // A maze floor column of a run where a mob may be placed; none until the runs land.
+    static bool validMobSpawnCell(const World& world, int x, int z) { return false; }
     static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills) {}
     // The ten kill counters of a player slot (0 to 31).
     static std::array<uint32_t, 10> playerKills(int slot) { return {}; }
