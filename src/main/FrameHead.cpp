@@ -1,10 +1,13 @@
 #include "main/FrameHead.h"
 
+#include "main/DimensionTravel.h"
 #include "main/GameLoop.h"
+#include "main/LandingWarmup.h"
 #include "main/PresenceText.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "physics/SoftbodyLattice.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "util/FrameProfiler.h"
@@ -127,10 +130,24 @@ void measuringModes(Session& s)
     }
 }
 
+} // namespace
+
+void pushSoftbodyTune(const Settings& settings, SoftbodyTune& tune)
+{
+    tune.stiffness = settings.softbodyStiffness;
+    tune.damping = settings.softbodyDamping;
+    tune.volume = settings.softbodyVolume;
+    tune.jiggle = settings.softbodyJiggle;
+}
+
+namespace {
+
 void pushSettings(Session& s)
 {
     s.hud.textScale = s.settings.uiTextScale;
     menukit::configureTonal3(s.settings.materialDark, s.settings.materialContrast, s.settings.reduceMenuMotion);
+    // The world pass reads the two lighting options from the settings each pass.
+    pushSoftbodyTune(s.settings, softbodyTune());
 }
 
 // The camera turns once around during a benchmark; after its first tenth every
@@ -240,6 +257,24 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
         s.input.recoverAfterStall();
 }
 
+// A travel-preview capture goes to the Zodazed on its first pass and turns round
+// to face the return gateway built behind the landing.
+void travelPreviewStep(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.args.travelPreview || s.args.screenshot.empty() || f.frameCounter != 0)
+        return;
+    const double begun = s.clock();
+    const bool arrived = travelToDimension(s, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
+    if (arrived) {
+        warmUpChunksAt(s, s.player.pos);
+        s.player.camera.yaw += 180.0f;
+        s.player.camera.pitch = 4.0f;
+    }
+    logInfo("travel preview: arrived=%d return=%d dimension=%d duration=%.3fs", arrived ? 1 : 0,
+            s.level.zodazedReturnValid ? 1 : 0, static_cast<int>(f.activeDim), s.clock() - begun);
+}
+
 } // namespace
 
 bool pacingActive(bool vsync, int benchFrames, bool capture, int refreshRate)
@@ -270,6 +305,7 @@ bool frameHead(Session& s, const LoopDriver& driver)
     eventsAndInput(s, driver);
     s.device->beginFrame(s.window->fbWidth, s.window->fbHeight);
     s.arena->beginFrame();
+    travelPreviewStep(s);
     s.particles.density = particleDensityFor(s.settings.particleDensity);
     return true;
 }
