@@ -164,7 +164,7 @@ void runChooseMusic(Session& s, Dimension* d, int theme)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.frame.activeDim, d, s.player.pos, false, theme};
+    MusicPlace place{s.frame.activeDim, d, s.player.pos, s.frame.speedrunStart >= 0.0, theme};
     chooseMusic(choice, place, s.story.fight, m.blankRoom);
 }
 

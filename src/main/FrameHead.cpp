@@ -45,6 +45,9 @@ void applyClockRequests(Session& s)
 {
     WorldClock& clock = WorldClock::get();
     if (s.frame.gameState == GameState::MainMenu) {
+        // No trip outlives its world: the menus show none of it.
+        s.trip.reset();
+        s.chat.forgetHallucinations();
         clock.speed = 1.0f;
         clock.playerFollowsSpeed = false;
     }
@@ -230,7 +233,13 @@ void droppedFiles(Session& s)
     for (const std::string& path : s.window->consumeDroppedFiles()) {
         PlayerSkin skin;
         std::string error;
-        if (PlayerSkin::loadPng(path, skin, error)) {
+        if (f.gameState == GameState::SkinCreator) {
+            if (s.skinCreator.importPng(path, error)) {
+                f.skinMessage.text = "SKIN LOADED INTO CREATOR - SAVE TO APPLY";
+                f.skinMessage.until = f.now + 4.0;
+                return;
+            }
+        } else if (PlayerSkin::loadPng(path, skin, error)) {
             if (applyImportedSkin(skin, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage, f.now))
                 return;
             continue;

@@ -100,6 +100,9 @@ struct FrameState {
     bool joinInProgress = false;
     bool welcomeHandled = false;
     double joinStartTime = 0.0;
+    // A speedrun world was made; its timer starts when play begins (-1: none runs).
+    bool speedrunPending = false;
+    double speedrunStart = -1.0;
     std::unique_ptr<net::Host> host;
     std::unique_ptr<net::Client> client;
     std::string statusFilePath;

@@ -36,6 +36,8 @@ void toMainMenu(Session& s)
 {
     FrameState& f = s.frame;
     endPlaySession(s);
+    f.speedrunPending = false;
+    f.speedrunStart = -1.0;
     s.worldPages.anyWorld = anyWorldExists();
     f.gameState = GameState::MainMenu;
     s.window->setCursorCaptured(false);

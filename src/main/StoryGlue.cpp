@@ -160,7 +160,7 @@ void chooseFightMusic(Session& s, bool fight)
 {
     MusicThemeState& m = s.frame.musicTheme;
     MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
-    MusicPlace place{s.frame.activeDim, activeDimension(s), s.player.pos, false, m.theme};
+    MusicPlace place{s.frame.activeDim, activeDimension(s), s.player.pos, s.frame.speedrunStart >= 0.0, m.theme};
     chooseMusic(choice, place, fight, m.blankRoom);
 }
 

@@ -50,10 +50,25 @@ inline const char* bootShellName(BootShell shell)
 
 namespace whitespace {
 inline void setArt(const std::vector<const Texture*>& art) {}
+// Whether a window of the white-space main menu is open.
+inline bool windowOpen()
+{
+    return false;
+}
 } // namespace whitespace
 
 namespace orbital {
 inline void setTracks(const std::vector<std::string>& numberedTitles) {}
+// Whether a panel of the orbital main menu is open.
+inline bool panelOpen()
+{
+    return false;
+}
+// The track chosen in the orbital music panel, an index into its track list; -1 none.
+inline int pickedTrack()
+{
+    return -1;
+}
 } // namespace orbital
 
 } // namespace tevak2
