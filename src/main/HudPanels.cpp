@@ -161,6 +161,14 @@ void compassLines(Session& s)
         hudSay(s, kPanelCompass, x + 16, y + 7, 0.9f, {0.86f, 0.96f, 1, 1}, text);
         y += 36;
     }
+    // A running speedrun's clock sits at the top centre.
+    if (s.frame.speedrunStart >= 0.0) {
+        const std::string text = speedrunLine(s.frame.now - s.frame.speedrunStart);
+        const float w = uidraw::textWidth(hud, text, 0.9f) + 32;
+        const float x = (hud.width - w) * 0.5f;
+        hudDigitalFrame(hud, x, 16.0f, w, 28, {0.42f, 0.9f, 1, 0.9f}, {0.01f, 0.03f, 0.06f, 0.82f});
+        hudSay(s, kPanelCompass, x + 16, 23.0f, 0.9f, {0.86f, 0.96f, 1, 1}, text);
+    }
 }
 
 void burningAndLiquid(Session& s)
