@@ -11,6 +11,8 @@
 #include "main/Screenshots.h"
 #include "main/Startup.h"
 #include "main/TitleFlow.h"
+#include "physics/SoftbodyLattice.h"
+#include "util/Settings.h"
 #include "util/Paths.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,23 @@ TEST(GameLoopTexts, ParticleDensityIsClampedForTheParticles)
                                             {1.0f, 1.0f},  {7.0f, 1.0f}, {std::nanf(""), 0.0f}};
     for (const auto& [setting, density] : rows)
         EXPECT_EQ(particleDensityFor(setting), density) << setting;
+}
+
+TEST(GameLoopTexts, SoftBodySettingsReachTheSolverTune)
+{
+    Settings w;
+    w.softbodyStiffness = 0.9f;
+    w.softbodyDamping = 0.1f;
+    w.softbodyVolume = 0.2f;
+    w.softbodyJiggle = 0.3f;
+    SoftbodyTune tune;
+    tune.fuzzy = true;
+    pushSoftbodyTune(w, tune);
+    EXPECT_EQ(tune.stiffness, 0.9f);
+    EXPECT_EQ(tune.damping, 0.1f);
+    EXPECT_EQ(tune.volume, 0.2f);
+    EXPECT_EQ(tune.jiggle, 0.3f);
+    EXPECT_TRUE(tune.fuzzy); // the session's own switch
 }
 
 TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)

@@ -219,6 +219,62 @@ TEST(Startup, HostOptionMakesAFreshWorld)
     shutDown(capture, false);
 }
 
+TEST(Startup, RelayHostKeepsAPersistentWorld)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_relay");
+    ScopedHome scoped(home);
+    Settings small;
+    small.renderDistance = 3;
+    fs::create_directories(saveFolder(home));
+    ASSERT_TRUE(small.save((saveFolder(home) / "settings.cfg").string()));
+    const std::string folder = (home / "persistent" / "world").string();
+    auto relayRun = [&](const char* name, bool dedicated) {
+        std::vector<std::string> words{"--host-relay", "127.0.0.1:9", "--server-world", folder,
+                                       "--server-name", name,         "--server-seed", "4242"};
+        if (dedicated)
+            words.push_back("--dedicated");
+        return words;
+    };
+    {
+        // Made at first start and written at once.
+        Session s;
+        ASSERT_FALSE(run(s, relayRun("FIRST", false)).has_value());
+        s.player.mode = GameMode::Creative;
+        s.player.difficulty = Difficulty::Hard;
+        EXPECT_FALSE(startSession(s).has_value()); // the relay answers nowhere: an interactive run goes on
+        EXPECT_TRUE(s.worldLoaded);
+        EXPECT_EQ(s.level.worldName, "FIRST");
+        EXPECT_EQ(s.level.seed, 4242u);
+        EXPECT_EQ(s.seed, 4242u);
+        EXPECT_EQ(s.level.difficulty, 2);
+        EXPECT_EQ(s.player.mode, GameMode::Survival);
+        EXPECT_EQ(s.player.difficulty, Difficulty::Normal);
+        EXPECT_FALSE(s.frame.host);
+        EXPECT_TRUE(fs::exists(fs::path(folder) / "level.dat"));
+        shutDown(s, false);
+    }
+    {
+        // Reopened, not made anew: the stored name stays.
+        Session s;
+        ASSERT_FALSE(run(s, relayRun("SECOND", false)).has_value());
+        EXPECT_FALSE(startSession(s).has_value());
+        EXPECT_EQ(s.level.worldName, "FIRST");
+        EXPECT_EQ(s.level.seed, 4242u);
+        shutDown(s, false);
+    }
+    {
+        // A dedicated host whose relay session fails ends with status 2.
+        Session s;
+        ASSERT_FALSE(run(s, relayRun("THIRD", true)).has_value());
+        EXPECT_EQ(startSession(s), std::optional<int>(2));
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        shutDown(s, false);
+    }
+}
+
 TEST(Startup, CaptureRunLeavesSettingsAndWorldUntouched)
 {
     if (!test::glDisplayAvailable())

@@ -1,10 +1,13 @@
 #include "main/FrameHead.h"
 
+#include "main/DimensionTravel.h"
 #include "main/GameLoop.h"
+#include "main/LandingWarmup.h"
 #include "main/PresenceText.h"
 #include "main/SessionGlue.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "physics/SoftbodyLattice.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "util/FrameProfiler.h"
@@ -42,6 +45,9 @@ void applyClockRequests(Session& s)
 {
     WorldClock& clock = WorldClock::get();
     if (s.frame.gameState == GameState::MainMenu) {
+        // No trip outlives its world: the menus show none of it.
+        s.trip.reset();
+        s.chat.forgetHallucinations();
         clock.speed = 1.0f;
         clock.playerFollowsSpeed = false;
     }
@@ -127,10 +133,24 @@ void measuringModes(Session& s)
     }
 }
 
+} // namespace
+
+void pushSoftbodyTune(const Settings& settings, SoftbodyTune& tune)
+{
+    tune.stiffness = settings.softbodyStiffness;
+    tune.damping = settings.softbodyDamping;
+    tune.volume = settings.softbodyVolume;
+    tune.jiggle = settings.softbodyJiggle;
+}
+
+namespace {
+
 void pushSettings(Session& s)
 {
     s.hud.textScale = s.settings.uiTextScale;
     menukit::configureTonal3(s.settings.materialDark, s.settings.materialContrast, s.settings.reduceMenuMotion);
+    // The world pass reads the two lighting options from the settings each pass.
+    pushSoftbodyTune(s.settings, softbodyTune());
 }
 
 // The camera turns once around during a benchmark; after its first tenth every
@@ -213,7 +233,13 @@ void droppedFiles(Session& s)
     for (const std::string& path : s.window->consumeDroppedFiles()) {
         PlayerSkin skin;
         std::string error;
-        if (PlayerSkin::loadPng(path, skin, error)) {
+        if (f.gameState == GameState::SkinCreator) {
+            if (s.skinCreator.importPng(path, error)) {
+                f.skinMessage.text = "SKIN LOADED INTO CREATOR - SAVE TO APPLY";
+                f.skinMessage.until = f.now + 4.0;
+                return;
+            }
+        } else if (PlayerSkin::loadPng(path, skin, error)) {
             if (applyImportedSkin(skin, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage, f.now))
                 return;
             continue;
@@ -238,6 +264,24 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     droppedFiles(s);
     if (s.frame.frameDelta > kStallSeconds)
         s.input.recoverAfterStall();
+}
+
+// A travel-preview capture goes to the Zodazed on its first pass and turns round
+// to face the return gateway built behind the landing.
+void travelPreviewStep(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.args.travelPreview || s.args.screenshot.empty() || f.frameCounter != 0)
+        return;
+    const double begun = s.clock();
+    const bool arrived = travelToDimension(s, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
+    if (arrived) {
+        warmUpChunksAt(s, s.player.pos);
+        s.player.camera.yaw += 180.0f;
+        s.player.camera.pitch = 4.0f;
+    }
+    logInfo("travel preview: arrived=%d return=%d dimension=%d duration=%.3fs", arrived ? 1 : 0,
+            s.level.zodazedReturnValid ? 1 : 0, static_cast<int>(f.activeDim), s.clock() - begun);
 }
 
 } // namespace
@@ -270,6 +314,7 @@ bool frameHead(Session& s, const LoopDriver& driver)
     eventsAndInput(s, driver);
     s.device->beginFrame(s.window->fbWidth, s.window->fbHeight);
     s.arena->beginFrame();
+    travelPreviewStep(s);
     s.particles.density = particleDensityFor(s.settings.particleDensity);
     return true;
 }

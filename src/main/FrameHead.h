@@ -9,6 +9,8 @@ namespace tevak2 {
 
 struct LoopDriver;
 struct Session;
+struct Settings;
+struct SoftbodyTune;
 
 // False when the window should close: the loop ends before this pass.
 bool frameHead(Session& s, const LoopDriver& driver);
@@ -20,5 +22,9 @@ bool pacingActive(bool vsync, int benchFrames, bool capture, int refreshRate);
 // The particle-density setting as the particle system takes it: 0 .. 1, and 0
 // for anything that is not a number.
 float particleDensityFor(float setting);
+
+// The four soft-body settings into the solver's tune (its fuzzy switch is the
+// session's own and stays).
+void pushSoftbodyTune(const Settings& settings, SoftbodyTune& tune);
 
 } // namespace tevak2

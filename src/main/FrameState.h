@@ -101,6 +101,9 @@ struct FrameState {
     bool joinInProgress = false;
     bool welcomeHandled = false;
     double joinStartTime = 0.0;
+    // A speedrun world was made; its timer starts when play begins (-1: none runs).
+    bool speedrunPending = false;
+    double speedrunStart = -1.0;
     std::unique_ptr<net::Host> host;
     std::unique_ptr<net::Client> client;
     std::string statusFilePath;
@@ -173,7 +176,6 @@ struct FrameState {
     Flora::TickOutput floraOut; // reused every frame
     double lastDungeonAirWarning = -1e9;
     double lastSecondAirWarning = -1e9;
-    double speedrunStart = -1.0;      // clock reading when the running speedrun began; -1: none
     bool thumbnailTaken = false;      // this world's list picture was written this session
     double thumbnailDue = -1.0;       // clock reading when it is taken; -1: not yet counted
     double checkpointCardUntil = 0.0; // the "BACK AT THE CHECKPOINT" card shows until then (clock)

@@ -43,6 +43,8 @@ void toMainMenu(Session& s)
 {
     FrameState& f = s.frame;
     endPlaySession(s);
+    f.speedrunPending = false;
+    f.speedrunStart = -1.0;
     s.worldPages.anyWorld = anyWorldExists();
     f.gameState = GameState::MainMenu;
     s.window->setCursorCaptured(false);
@@ -198,7 +200,6 @@ void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
     s.play.relayWarned = false;
     if (!saveBeforeDisconnect)
         saveWorld(s, false);
-    f.speedrunStart = -1.0;
     // The next world played writes its list picture again; a capture run never does.
     f.thumbnailTaken = s.args.captureRun();
     f.thumbnailDue = -1.0;

@@ -25,6 +25,7 @@
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
+#include "ui/OnlineActions.h"
 #include "util/Paths.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
@@ -40,12 +41,15 @@
 #include <ctime>
 #include <future>
 #include <random>
+#include <filesystem>
 #include <system_error>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
 namespace tevak2 {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -441,10 +445,38 @@ void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string&
 
 namespace {
 
+// The relay host's persistent world: reopened from its folder, or made there
+// and written at once so a restart finds it.
+void openPersistentWorld(Session& s)
+{
+    const std::string folder = s.args.serverWorld.empty() ? paths::worldDir("public-server") : s.args.serverWorld;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    WorldRefs refs = worldRefs(s, s.worldState);
+    if (loadWorld(refs, folder)) {
+        warmUpChunksAt(s, s.player.pos);
+        logInfo("restored persistent cloud world '%s' from %s", s.level.worldName.c_str(), folder.c_str());
+        return;
+    }
+    s.player.mode = GameMode::Survival;
+    s.player.difficulty = Difficulty::Normal;
+    resetWorld(refs, s.args.serverSeed, folder);
+    newWorld(refs);
+    warmUpChunksAt(s, s.player.pos);
+    LevelData& l = s.level;
+    l.worldName = s.args.serverName;
+    l.difficulty = 2;
+    clearPerWorldRecords(l);
+    s.worldLoaded = true;
+    saveWorld(refs);
+    logInfo("created persistent cloud world '%s' (seed %u) at %s", l.worldName.c_str(), l.seed, folder.c_str());
+}
+
 // A persistent world hosted through a relay. False: the session could not start.
 bool hostThroughRelay(Session& s)
 {
     FrameState& f = s.frame;
+    openPersistentWorld(s);
     std::string relayHost;
     uint16_t relayPort = kDefaultRelayPort;
     splitRelayEndpoint(s.args.hostRelay, relayHost, relayPort);
@@ -559,8 +591,13 @@ std::optional<int> startNetworkSession(Session& s)
         hostOnPort(s);
         return std::nullopt;
     }
-    if (!s.args.invite.empty() && s.args.screenshot.empty())
+    if (!s.args.invite.empty() && s.args.screenshot.empty()) {
+        FrameState& f = s.frame;
+        if (confirmForeignRelay(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, f.pendingInviteText,
+                                f.onlineStatusText, f.gameState))
+            return std::nullopt; // the online page asks the player first
         joinInvite(s);
+    }
     else if (!s.args.joinAddress.empty())
         joinAddress(s);
     return std::nullopt;

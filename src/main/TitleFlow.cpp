@@ -1,10 +1,15 @@
 #include "main/TitleFlow.h"
 
 #include "main/ExtraGames.h"
+#include "main/JoinLoading.h"
 #include "main/LoadingScreen.h"
 #include "main/MenuCues.h"
 #include "main/MenuTones.h"
 #include "main/OnlinePage.h"
+#include "main/ShellHooks.h"
+#include "main/TutorialStart.h"
+#include "main/WorldSteps.h"
+#include "ui/BootShells.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
 #include "main/WorldPages.h"
@@ -20,12 +25,18 @@
 #include "world/TutorialWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <random>
 
 namespace tevak2 {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr int kMusicPick = 26; // the orbital menu's music panel
 constexpr int kPadA = 0;
 constexpr int kPadB = 1;
 constexpr int kPadStart = 7;
@@ -169,6 +180,40 @@ void openBugReport()
         logWarn("could not open bug-report Discord link");
 }
 
+// A throw-away world for a timed run from a random seed; nothing of it is saved.
+void startSpeedrun(Session& s)
+{
+    FrameState& f = s.frame;
+    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint32_t seed = std::random_device{}() ^ static_cast<uint32_t>(ticks);
+    s.interactiveRun = false;
+    s.worldState.savingEnabled = false;
+    f.speedrunPending = true;
+    f.speedrunStart = -1.0;
+    s.player.mode = GameMode::Survival;
+    s.player.difficulty = Difficulty::Normal;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    const fs::path folder = fs::temp_directory_path() / ("tevak2-pobbleton-speedrun-" + std::to_string(seed));
+    resetWorld(refs, seed, folder.string());
+    newWorld(refs);
+    s.level.worldName = "Pobbleton speedrun";
+    s.worldLoaded = true;
+    f.menuEntryTime = f.now;
+    f.lastJingleStep = -1;
+    f.gameState = GameState::Loading;
+}
+
+// The orbital menu's music panel: a picked file plays, anything else brings
+// the menu music back.
+void playPickedTrack(Session& s)
+{
+    const int track = orbital::pickedTrack();
+    if (track >= 0 && static_cast<size_t>(track) < s.musicFiles.size() &&
+        s.music.playFile(s.musicFiles[static_cast<size_t>(track)]))
+        return;
+    s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
+}
+
 void mainMenuAction(Session& s, int action)
 {
     FrameState& f = s.frame;
@@ -186,8 +231,11 @@ void mainMenuAction(Session& s, int action)
         f.gameState = GameState::WorldList;
         break;
     case MenuAction::Link: openOnlinePage(s); break;
+    case MenuAction::Speedrun: startSpeedrun(s); break;
     case MenuAction::Tutorial:
-        if (!s.settings.photosensitivityAccepted) {
+        if (s.settings.photosensitivityAccepted) {
+            startTutorialWorld(s, f.now);
+        } else {
             f.tutorialPending = true;
             f.warningReturnState = GameState::MainMenu;
             f.gameState = GameState::PhotosensitivityWarning;
@@ -198,7 +246,10 @@ void mainMenuAction(Session& s, int action)
         f.settingsReturnState = GameState::MainMenu;
         f.gameState = GameState::SettingsMenu;
         break;
-    case MenuAction::SkinCreator: f.gameState = GameState::SkinCreator; break;
+    case MenuAction::SkinCreator:
+        s.skinCreator.open(s.skin);
+        f.gameState = GameState::SkinCreator;
+        break;
     case MenuAction::Account:
         f.onlineStatusText.clear();
         f.gameState = GameState::Account;
@@ -207,6 +258,7 @@ void mainMenuAction(Session& s, int action)
         f.menuEntryTime = f.now;
         f.gameState = GameState::ErrorsJoke;
         break;
+    case kMusicPick: playPickedTrack(s); break;
     default:
         if (action >= MenuAction::FirstExtra && action <= MenuAction::LastExtra)
             launchExtra(kExtraGames[action - MenuAction::FirstExtra]);
@@ -230,8 +282,11 @@ void mainMenuState(Session& s)
     }
     endMenuScreen(s);
     mainMenuAction(s, action);
+    // Escape belongs to the Cubeboot menu and to open panels and windows.
     const bool padBack = s.input.padPressed(kPadB) || s.input.padPressed(kPadStart);
-    if (f.gameState == GameState::MainMenu && s.input.keyPressed(kKeyEscape) && !padBack) {
+    const bool shellKeepsEscape =
+        f.runBootShell == BootShell::CubeBoot || orbital::panelOpen() || whitespace::windowOpen();
+    if (f.gameState == GameState::MainMenu && s.input.keyPressed(kKeyEscape) && !padBack && !shellKeepsEscape) {
         s.cues.playBackCue();
         s.window->setShouldClose(true);
     }
@@ -304,12 +359,11 @@ void loadingState(Session& s)
 {
     FrameState& f = s.frame;
     beginMenuScreen(s, false);
-    if (f.joinInProgress) {
-        // The client never gets past its first phase until the network session lands.
-        f.client.reset();
-        f.joinInProgress = false;
-        s.interactiveRun = !capture(s);
-        f.gameState = GameState::OnlinePlay;
+    if (f.joinInProgress && joinLoadingStep(s)) {
+        endMenuScreen(s);
+        return;
+    }
+    if (f.gameState != GameState::Loading) { // the join failed
         endMenuScreen(s);
         return;
     }
@@ -328,11 +382,18 @@ void loadingState(Session& s)
     }
     renderDashboardLoading(s.hud, "GENERATING WORLD", p, "carving caves and oceans...", static_cast<float>(elapsed));
     endMenuScreen(s);
-    if ((elapsed > 0.15 && p >= 0.92f) || elapsed > 25.0) {
+    const bool captureMayEnter = !capture(s) || s.captureNetwork;
+    if (((elapsed > 0.15 && p >= 0.92f) || elapsed > 25.0) && captureMayEnter) {
         s.player.vel = glm::vec3(0.0f);
+        s.player.fallStartY = s.player.pos.y;
+        s.player.clearEffects();
         f.gameState = GameState::Playing;
         s.window->setCursorCaptured(true);
         s.cues.playEnterCue();
+        if (f.speedrunPending) {
+            f.speedrunPending = false;
+            f.speedrunStart = f.now;
+        }
     }
 }
 
@@ -360,9 +421,11 @@ void photosensitivityState(Session& s)
         s.settings.photosensitivityAccepted = true;
         if (s.interactiveRun)
             s.settings.save();
-        // The tutorial it was shown for starts once the tutorial lands.
-        f.tutorialPending = false;
         f.gameState = f.warningReturnState;
+        if (f.tutorialPending) {
+            f.tutorialPending = false;
+            startTutorialWorld(s, f.now);
+        }
     }
 }
 

@@ -211,7 +211,7 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
     in.fullbright = ctx.player->fullbright;
     in.dim = f.renderId;
     in.ambientBoost = ctx.settings != nullptr ? ctx.settings->ambientBoost : 0.0f;
-    in.lightingStyle = ctx.settings != nullptr ? ctx.settings->lightingStyle : 1;
+    in.lightingStyle = ctx.settings != nullptr ? std::clamp(ctx.settings->lightingStyle, 0, 2) : 1;
     in.fogMode = ctx.settings != nullptr ? ctx.settings->fogMode : 1;
     in.waterWaves = ctx.settings == nullptr || ctx.settings->waterWaves;
     in.fogStart = f.fogStart;

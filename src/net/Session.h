@@ -472,6 +472,16 @@ public:
     const std::vector<MobState>& mobSnapshot() const { return m_mobs; }
     // The host's latest disaster records of this player's dimension.
     const CataclysmSnapshot& cataclysm() const { return m_cataclysm; }
+    // The connection's phase (6: failed) and the line that says what it waits for.
+    int32_t connectionPhase() const { return 0; }
+    std::string statusLine() const { return {}; }
+    // The host's welcome: whether it came, with the world seed and the spawn.
+    bool welcomeReceived() const { return false; }
+    uint32_t hostSeed() const { return 0; }
+    glm::vec3 hostSpawn() const { return glm::vec3(0.0f); }
+    // Frames of the world sync received so far, and expected in all.
+    uint32_t syncDone() const { return 0; }
+    uint32_t syncTotal() const { return 0; }
     // Whether the connection failed, and why.
     bool connectionFailed() const { return false; }
     std::string failureReason() const { return {}; }
@@ -555,6 +565,12 @@ private:
     GameRules m_hostRules;
     WinterQuest::State m_hostWinterQuest;
 };
+
+// The name of a client connection phase, shown as the join screen's title.
+inline const char* connectionPhaseName(int32_t phase)
+{
+    return "";
+}
 
 // The link a player opens to join a relay session; the password travels in it.
 inline std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,

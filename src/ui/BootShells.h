@@ -60,6 +60,11 @@ inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, i
 {
     return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
 }
+// Whether a window of the white-space main menu is open.
+inline bool windowOpen()
+{
+    return false;
+}
 } // namespace whitespace
 
 namespace orbital {
@@ -67,6 +72,16 @@ inline void setTracks(const std::vector<std::string>& numberedTitles) {}
 inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
 {
     return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+}
+// Whether a panel of the orbital main menu is open.
+inline bool panelOpen()
+{
+    return false;
+}
+// The track chosen in the orbital music panel, an index into its track list; -1 none.
+inline int pickedTrack()
+{
+    return -1;
 }
 } // namespace orbital
 

@@ -4,6 +4,7 @@
 // join by invite. Declared with no effect until the online menus land: nothing
 // starts and the status line is left as it is.
 
+#include <cstdint>
 #include <string>
 
 namespace tevak2 {
@@ -23,6 +24,16 @@ inline bool hostOnline(bool viaRelay, const OnlineActionTexts&, std::string& sta
     return false;
 }
 inline bool joinByInvite(const OnlineActionTexts&, std::string& status)
+{
+    return false;
+}
+
+// An invite given at start-up that names a relay other than the configured one
+// waits on the online page for the player to confirm it: the invite is kept,
+// the status line warns and screen becomes the online page (4). True when it
+// waits; false when the invite does not parse or names the configured relay.
+inline bool confirmForeignRelay(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
+                                std::string& pendingInvite, std::string& status, int32_t& screen)
 {
     return false;
 }
