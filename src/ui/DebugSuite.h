@@ -9,12 +9,18 @@
 
 namespace tevak2 {
 
+struct Input;
+
 struct DebugSuite {
     bool enabled = false;
     bool hitboxView = false;
     bool pathView = false;
     bool follow = false;          // the inspection follows the entity
     uint32_t inspectedEntity = 0; // entity id; 0 none
+
+    // One pass of the suite's own keys (live only when keysLive). Declared with
+    // no effect until the debug suite lands.
+    void update(const Input& input, double now, bool keysLive) {}
 };
 
 // A kind's name in the debug views; "ENTITY" until the feature screens land.
