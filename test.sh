@@ -17,6 +17,10 @@ scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # By default the virtual server resets whenever its last client leaves, and a
 # test that connects during the reset finds no display: keep it up throughout.
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$jobs"
+# The screenshots the drawing tests wrote (the play script's among them) are kept
+# beside the checkout as the run's artefacts.
+mkdir -p ci-artefacts
+cp build/tests/*.png ci-artefacts/ 2>/dev/null || true
 
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
   -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7 tevak8 tevak6 tevak5 tevak2-launcher

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,7 @@ struct Rig {
     net::Client client;
     bool joined = false;
     std::optional<RaycastHit> fixedHit; // every use aims here when set
+    std::function<void(UseContext&)> tweak; // extra context of a row (gun mode, attack, hooks)
 
     explicit Rig(DimId id = DimId::Overworld)
     {
@@ -120,6 +122,8 @@ struct Rig {
             travels.push_back(target);
             return true;
         };
+        if (tweak)
+            tweak(c);
         return runUseActions(c);
     }
     BlockId at(const glm::ivec3& c) { return world().getBlock(c.x, c.y, c.z); }
@@ -601,4 +605,193 @@ TEST(UseActionsRules, PlainValues)
     EXPECT_FALSE(takesPlacement(BlockId::Water, false));
     EXPECT_TRUE(takesPlacement(BlockId::Water, true));
     EXPECT_FALSE(takesPlacement(BlockId::Stone, true));
+}
+
+// The story, campaign and gear rows: each block or item on its own cell, with
+// the line it must show and what it changes.
+TEST(UseActions, StoryCampaignAndGearRows)
+{
+    struct Row {
+        const char* name;
+        DimId dim;
+        BlockId block; // Air: the item acts on the floor in front
+        uint8_t state;
+        ItemId held;
+        bool client;
+        std::function<void(Rig&)> setup;
+        const char* line; // the line the use must show; null: none checked
+        std::function<void(Rig&, const glm::ivec3&)> check;
+    };
+    const auto none = [](Rig&) {};
+    const auto nothing = [](Rig&, const glm::ivec3&) {};
+    const Row rows[] = {
+        {"cage lock opens the cage", DimId::Latte, BlockId::VantoshCageLock, 0, ITEM_NONE, false,
+         [](Rig& r) { r.put({1, 5, 1}, BlockId::VantoshCage); }, // the cage stands around its centre
+         "<Vantosh> FINALLY. Contestants, furries: places, everyone!",
+         [](Rig& r, const glm::ivec3& c) {
+             EXPECT_EQ(r.stateAt(c), 1);
+             EXPECT_EQ(r.at({1, 5, 1}), BlockId::Air) << "the bars are gone";
+             EXPECT_NE(r.level.journalSignals & 0x200000u, 0u);
+         }},
+        {"open cage", DimId::Latte, BlockId::VantoshCageLock, 1, ITEM_NONE, false, none,
+         "[LIMINAL LATTE] The cage is already open.", nothing},
+        {"empty cage", DimId::Latte, BlockId::VantoshCageLock, 2, ITEM_NONE, false, none,
+         "[LIMINAL LATTE] The cage is empty. Vantosh is overdue for good.", nothing},
+        {"client at the cage", DimId::Latte, BlockId::VantoshCageLock, 0, ITEM_NONE, true, none,
+         "[LIMINAL LATTE] Only the host can open Vantosh's cage.",
+         [](Rig& r, const glm::ivec3& c) { EXPECT_EQ(r.stateAt(c), 0); }},
+        {"the gate speaks while locked", DimId::Overworld, BlockId::ArkPassage, 0, ITEM_NONE, false,
+         [](Rig& r) {
+             r.level.progression.gateway.valid = true;
+             r.level.progression.gateway.pos = {2, kFloor + 1, 2};
+         },
+         "[SIXFOLD GATE] Six shards. One final hand. Offer each shard at its named socket. Friends can contribute; "
+         "every offering is saved.",
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_NE(r.level.journalSignals & 2u, 0u);
+             EXPECT_TRUE(r.travels.empty());
+         }},
+        {"the open gate takes the player to the Ark", DimId::Overworld, BlockId::ArkPassage, 0, ITEM_NONE, false,
+         [](Rig& r) {
+             r.level.progression.gateway.valid = true;
+             r.level.progression.deposited = 63;
+         },
+         nullptr, [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.travels, std::vector<DimId>{DimId::NoahsArk}); }},
+        {"homeroom altar without an activator", DimId::Overworld, BlockId::HomeroomAltar, 0, ITEM_NONE, false, none,
+         "[HOMEROOM] The underwater altar wants a pink raid activator.", nothing},
+        {"homeroom raid of six, once", DimId::Overworld, BlockId::HomeroomAltar, 0, items::HomeroomRaidActivator,
+         false, none, "[HOMEROOM] The raid barges in from the sea floor. Lasers incoming.",
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.entityCount(), 6u);
+             r.hold(items::HomeroomRaidActivator);
+             r.use(2.0);
+             EXPECT_TRUE(r.said("[HOMEROOM] The raid is already in your walls."));
+             EXPECT_EQ(r.entityCount(), 6u);
+             EXPECT_EQ(r.held().count, 1) << "a refused raid keeps its activator";
+         }},
+        {"weed altar's first challenge", DimId::Weed, BlockId::WeedFunAltar, 0, ITEM_NONE, false, none,
+         "[WEED] Challenge one: escape the schoolhouse in TEVAK 4.", nothing},
+        {"weed altar's second challenge", DimId::Weed, BlockId::WeedFunAltar, 1, ITEM_NONE, false, none,
+         "[WEED] Challenge two: score one point in Ultra Fun Pong.", nothing},
+        {"weed altar's freeplay", DimId::Weed, BlockId::WeedFunAltar, 2, ITEM_NONE, false, none,
+         "[WEED] Freeplay tickets accepted. Ultra Fun Pong starts again.", nothing},
+        {"retro weed on the altar travels first", DimId::Weed, BlockId::WeedFunAltar, 0, items::RetroWeed, false,
+         none, nullptr,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.travels, std::vector<DimId>{DimId::Overworld});
+             EXPECT_FALSE(r.said("[WEED] Challenge one"));
+         }},
+        {"purifier wants the trophy", DimId::Poop, BlockId::GrandPurifier, 0, ITEM_NONE, false, none,
+         "[PURIFIER] Win the Scatling World Cup and bring back its trophy.", nothing},
+        {"restored purifier", DimId::Poop, BlockId::GrandPurifier, 1, items::ClogHeart, false, none,
+         "[PURIFIER] The Scatling Sea has already been restored.",
+         [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.inventory.count(items::ClogHeart), 1); }},
+        {"client at the pipe terminal", DimId::Poop, BlockId::SewerPipeTerminal, 0, ITEM_NONE, true, none,
+         "[PIPE NETWORK] Asking the host to route you...", nothing},
+        {"NES chooser cancelled", DimId::Weed, BlockId::NesEmulator, 0, ITEM_NONE, false, none,
+         "[NES] ROM selection cancelled.",
+         [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.captured, std::optional<bool>(true)); }},
+        {"Jade dungeon gate status", DimId::Jade, BlockId::DungeonGate, 0, ITEM_NONE, false,
+         [](Rig& r) { r.tweak = [](UseContext& c) { c.sneak = true; }; },
+         "[DUNGEON GATE] Gate status opened. Shift-right-click does not teleport.", nothing},
+        {"Jade dungeon gate without a stone", DimId::Jade, BlockId::DungeonGate, 0, ITEM_NONE, false, none,
+         "[DUNGEON GATE] Insert one processed Elemental Stone.", nothing},
+        {"maze gate status", DimId::Dungeon, BlockId::DungeonGate, 0, ITEM_NONE, false,
+         [](Rig& r) { r.tweak = [](UseContext& c) { c.sneak = true; }; },
+         "[DUNGEON] Gate status opened. Shift-right-click does not leave the maze.", nothing},
+        {"locked chest and the wrong key", DimId::Dungeon, BlockId::LockedElementalChest, 0, items::Stick, false,
+         none, "[DUNGEON] This lock needs the matching ",
+         [](Rig& r, const glm::ivec3& c) { EXPECT_EQ(r.at(c), BlockId::LockedElementalChest); }},
+        {"derrick survey", DimId::Overworld, BlockId::OilDerrick, 0, ITEM_NONE, false, none,
+         "[DERRICK] Dry hole. Place it over an underground oil reservoir.", nothing},
+        {"lubricant needs armour", DimId::Overworld, BlockId::Air, 0, items::Lubricant, false, none,
+         "[LUBRICANT] Wear some armour first. It needs something to coat.",
+         [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.held().count, 1); }},
+        {"lubricant coats worn armour", DimId::Overworld, BlockId::Air, 0, items::Lubricant, false,
+         [](Rig& r) { r.inventory.armor(0) = ItemStack(items::Bucket, 1); }, "[LUBRICANT] Armour 0% lubricated.",
+         [](Rig& r, const glm::ivec3&) { EXPECT_TRUE(r.held().empty()); }},
+        {"soap washes the body's coat", DimId::Overworld, BlockId::Air, 0, items::Soap, false,
+         [](Rig& r) {
+             r.player.lubricantCoat = 0.6f;
+             r.player.lubricated = true;
+         },
+         "[SOAP] Squeaky clean. Your armour has its grip back.",
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.player.lubricantCoat, 0.0f) << "the coat that is saved is the body's";
+             EXPECT_FALSE(r.player.lubricated);
+         }},
+        {"water spray without a bucket", DimId::Overworld, BlockId::Air, 0, items::LiquidDispersalGun, false,
+         [](Rig& r) { r.tweak = [](UseContext& c) { c.gunMode = 5; }; },
+         "[LIQUID DISPERSAL] Carry a water bucket to spray water.", nothing},
+        {"propulsion gel runs dry", DimId::Overworld, BlockId::Air, 0, items::LiquidDispersalGun, false,
+         [](Rig& r) { r.tweak = [](UseContext& c) { c.gunMode = 0; }; },
+         "[LIQUID DISPERSAL] Out of propulsion gel. Boil bottled latte water into powder, then mix it into "
+         "repulsion gel.",
+         nothing},
+        {"one gel item fills ten volleys", DimId::Overworld, BlockId::Air, 0, items::LiquidDispersalGun, false,
+         [](Rig& r) {
+             r.inventory.slot(5) = ItemStack(items::PropulsionGel, 1);
+             r.tweak = [](UseContext& c) { c.gunMode = 0; };
+         },
+         nullptr,
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_EQ(r.inventory.count(items::PropulsionGel), 0);
+             EXPECT_FLOAT_EQ(r.level.gelSpray[0], 9.0f);
+         }},
+        {"Jorv shots: a second within 0.3 s is ignored", DimId::Overworld, BlockId::Air, 0, items::JorvsPortalGun,
+         false, none, "[JORV PORTAL] Walk into green for a new dimension. Right-click there opens a way home.",
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_FALSE(r.use(1.2)) << "too soon";
+             EXPECT_TRUE(r.use(1.35));
+         }},
+        {"the maze seals the Jorv gun", DimId::Dungeon, BlockId::Air, 0, items::JorvsPortalGun, false, none,
+         "[JORV PORTAL] This dimension seals ordinary portal travel.", nothing},
+        {"bus key as a client", DimId::Overworld, BlockId::Air, 0, items::DovUreziviBus, true, none,
+         "[BUS] Asking the host to place the bus...", nothing},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r(row.dim);
+        const glm::ivec3 cell = row.block == BlockId::Air ? glm::ivec3(0, kFloor, 0) : glm::ivec3(0, kFloor + 1, 0);
+        if (row.block != BlockId::Air)
+            r.put(cell, row.block, row.state);
+        r.hold(row.held);
+        r.joined = row.client;
+        RaycastHit hit;
+        hit.hit = true;
+        hit.cell = cell;
+        hit.normal = row.block == BlockId::Air ? glm::ivec3(0, 1, 0) : glm::ivec3(0, 0, -1);
+        r.fixedHit = hit;
+        row.setup(r);
+        if (row.held == items::LiquidDispersalGun) {
+            double ready = 0.0;
+            auto extra = r.tweak;
+            r.tweak = [extra, &ready](UseContext& c) {
+                c.gunReadyAt = &ready;
+                if (extra)
+                    extra(c);
+            };
+        }
+        EXPECT_TRUE(r.use());
+        if (row.line)
+            EXPECT_TRUE(r.said(row.line)) << "missing: " << row.line;
+        row.check(r, cell);
+    }
+}
+
+TEST(UseActionsRules, EyeOfTheSecondNamesTheWay)
+{
+    struct Case {
+        int dx, dz;
+        const char* direction;
+    };
+    const Case cases[] = {
+        {0, -100, "north"}, {0, 100, "south"}, {-100, 0, "west"}, {100, 0, "east"},
+        {100, -100, "north-east"}, {-40, 40, "south-west"}, {32, -32, "straight down"},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(eyeVisionLine(k.dx, k.dz, 140),
+                  std::string("[EYE] The Eye of the Second pulls ") + k.direction + " toward a stronghold (140 blocks).");
+    EXPECT_TRUE(sealsPortalTravel(DimId::Dungeon));
+    EXPECT_FALSE(sealsPortalTravel(DimId::Overworld));
 }

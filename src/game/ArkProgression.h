@@ -64,6 +64,20 @@ public:
     };
     // The socket at a point of a site's gate, -1 when none.
     static int socketAt(const Site&, const glm::vec3&) { return -1; }
+    // The encounter's reward: due when the encounter is won (state 2 with its
+    // flag) and either its reward flag or the level's reward bit is clear; the
+    // copy with the reward flag set and the counter raised. Declared with no
+    // effect until the encounter lands: never due.
+    static bool rewardDue(const State&, bool levelRewardBit) { return false; }
+    static State withReward(const State& s) { return s; }
+    // Within radius blocks of a valid site.
+    static bool nearGate(const Site& site, const glm::vec3& p, float radius)
+    {
+        if (!site.valid)
+            return false;
+        const glm::vec3 d = p - (glm::vec3(site.pos) + glm::vec3(0.5f));
+        return d.x * d.x + d.y * d.y + d.z * d.z <= radius * radius;
+    }
     // A shard's name by socket.
     static const char* shardName(int) { return ""; }
     static const char* targetName(Target) { return ""; }

@@ -194,6 +194,17 @@ struct FishingGame {
     float window = 0.16f; // the green zone's half width
     // The marker on the bite track, 0..1.
     float marker() const { return 0.0f; }
+
+    // Events of one step: a fish starts to bite, or a bite was left unanswered.
+    static constexpr int kBite = 1;
+    static constexpr int kSlipped = 2;
+    // The timing of charge, flight, bite and grades comes with the fishing
+    // game: until then nothing is ever cast, so no fish bites.
+    int update(float dt) { return 0; }
+    void beginCharge() {}
+    bool cast(const World& world, const glm::vec3& eye, const glm::vec3& direction, uint32_t seed) { return false; }
+    // The grade of the catch, 1 to 3; 0 for a miss.
+    int hook() { return 0; }
 };
 
 } // namespace tevak2

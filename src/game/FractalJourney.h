@@ -4,6 +4,9 @@
 // with no effect until the side modes land: it never leaves its first phase.
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
 
 namespace tevak2 {
 
@@ -11,8 +14,42 @@ class HudRenderer;
 class Inventory;
 class Texture;
 
+// One pass of input for the journey.
+struct JourneyInput {
+    bool leftPressed = false, leftHeld = false, leftReleased = false;
+    bool jump = false;      // Space or pad A
+    bool inventory = false; // the inventory bind or pad X
+    bool holdX = false;     // X or pad B held
+    glm::vec2 look{0.0f};
+    glm::vec3 move{0.0f};
+    int32_t answer = -1;
+};
+
+// Where the journey lets the traveller out.
+struct JourneyExit {
+    int32_t dim = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f, pitch = 0.0f;
+    bool flag = false;
+};
+
 class FractalJourney {
 public:
+    // Result bits of update.
+    static constexpr uint32_t kReleasePointer = 1u;
+    static constexpr uint32_t kInstrumentTone = 1u << 8;
+    static constexpr uint32_t kLeave = 1u << 16;
+    static constexpr uint32_t kAveldraGift = 1u << 24;
+    // The journey's own steps come with the journey: until then nothing
+    // happens and it never ends.
+    uint32_t update(float dt, const JourneyInput& input) { return 0; }
+    void resetWith(int32_t code, const JourneyInput& input, float aspect) {}
+    JourneyExit exit() const { return {}; }
+    bool fromShore() const { return false; }
+    // The shore's answer under the pointer, -1 none.
+    int32_t aveldraAnswerAt(glm::vec2 pointer) const { return -1; }
+    int32_t noteIndex = 0;   // 0..8
+    uint32_t noteCounter = 0;
     int phase() const { return 0; }
     float dissolution() const { return 0.0f; }
     // Back to the journey's start at that clock time.

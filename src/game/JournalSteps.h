@@ -12,4 +12,13 @@ inline void updateJournalSignals(bool blankRoom) {}
 inline void grantChapterRewards(bool flag) {}
 inline void completeTutorial() {}
 
+// The progression glue of the gate: the offering of the held shard at socket k
+// and the start of the Ark encounter (true when it started; creative: the
+// encounter costs no shards).
+inline void offerShardAtSocket(int socket) {}
+inline bool startArkEncounter(bool creative)
+{
+    return false;
+}
+
 } // namespace tevak2

@@ -73,6 +73,23 @@ inline std::vector<GelCellEdit> applyGelSplats(World&, const std::vector<GelSpla
     return {};
 }
 
+// One volley from a gel's shot budget: an empty budget takes 10 shots from one
+// gel item through the refill; false when the budget is empty and the refill fails.
+inline bool drawGelVolley(float& tank, const std::function<bool()>& refill)
+{
+    if (tank < 1.0f) {
+        if (!refill || !refill())
+            return false;
+        tank += 10.0f;
+    }
+    tank -= 1.0f;
+    return true;
+}
+
+// The lubricant's coat on worn armour: declared with no effect until the
+// liquid gun lands (the coat stays as it is).
+inline void coatArmourWithLubricant(float& coat) {}
+
 // The gel sounds of one frame: a squish (its volume; 0 none), a peel, a bounce,
 // the slide loop's volume (0 none) and whether the gel took the footstep.
 struct GelAudioState {

@@ -38,6 +38,10 @@ struct LiquidGunState {
     std::vector<GelBlob> blobs;
 };
 
+// The handheld portal device's shot: 0 blue, 1 orange. Declared with no effect
+// until the portal gun lands.
+inline void firePortalShot(int portal, const glm::vec3& origin, const glm::vec3& direction) {}
+
 // The view through openings. Declared with no effect until the portal gun
 // lands: no eye looks through or stands in an opening, no clip plane.
 inline bool portalPeek(const PortalOpening& o, const glm::vec3& eye, const glm::vec3& front, float reach)

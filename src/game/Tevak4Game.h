@@ -18,6 +18,8 @@ struct Input;
 class Tevak4Game {
 public:
     bool active() const { return false; }
+    // Starts a round; no round starts until the game lands.
+    void start(double now) {}
     // 1 escaped, 2 caught, 3 slipped out, 0 still running.
     int32_t update(Input& input, AudioManager& audio, double now, float dt) { return 0; }
     // Escape in the game; true when that left it.

@@ -24,8 +24,18 @@ struct TntBlockEdit {
     bool yields = false;
 };
 
+// One kind of charge as the fuse line names it.
+struct TntSpec {
+    const char* name = "TNT";
+};
+
 class TntSystem {
 public:
+    // The charges and their specs come with the explosives: until then no
+    // block is a charge.
+    static bool isTnt(BlockId block) { return false; }
+    static TntSpec spec(BlockId block) { return {}; }
+
     TntSystem(World& world, EntityManager& entities) {}
     TntSystem(const TntSystem&) = delete;
     TntSystem& operator=(const TntSystem&) = delete;

@@ -24,6 +24,10 @@ inline int32_t weedPongUpdate(WeedPongState& state, Input& input, float dt)
     return 0;
 }
 
+// Starts a match at an altar, as its challenge or as freeplay. Declared with no
+// effect until the game lands: no match starts.
+inline void startWeedPong(WeedPongState& state, const glm::ivec3& altar, bool challenge) {}
+
 // Draws the match while it is active.
 inline void renderWeedPong(HudRenderer& hud, WeedPongState& state) {}
 

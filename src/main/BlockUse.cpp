@@ -24,6 +24,7 @@
 #include "world/Fluid.h"
 #include "world/JadeMachines.h"
 #include "world/LevelData.h"
+#include "world/PoweredMachines.h"
 #include "world/SchoolDoor.h"
 
 #include <algorithm>
@@ -492,8 +493,10 @@ bool machines(UseContext& c)
         use::say(c, "[ELEN] Each fuel-burning tick produces 15 ELEN.");
         return true;
     case BlockId::OilDerrick:
-        // Its reservoir line waits for the powered machines' survey: no line beats a wrong one.
         use::openContainer(c, [&](ItemStack* s) { screen.openTechMachine(s, MachineMode::Derrick); });
+        use::say(c, PoweredMachines::findReservoir(c.dim.world, c.hit.cell)
+                        ? "[DERRICK] Reservoir struck. Run Wire from a Combustion Chamber to pump it."
+                        : "[DERRICK] Dry hole. Place it over an underground oil reservoir.");
         return true;
     case BlockId::Refinery:
         use::openContainer(c, [&](ItemStack* s) { screen.openTechMachine(s, MachineMode::Refinery); });
@@ -531,10 +534,10 @@ bool blockUseAction(UseContext& c, BlockGroup group)
     if (!c.hit.hit)
         return false;
     switch (group) {
-    case BlockGroup::Story:
-        if (!c.usePressed)
-            return false;
-        return crucibleLabsPedestal(c) || forgeInscription(c);
+    case BlockGroup::Pedestal:
+        return c.usePressed && crucibleLabsPedestal(c);
+    case BlockGroup::Forge:
+        return c.usePressed && forgeInscription(c);
     case BlockGroup::Blocks:
         if (!c.usePressed)
             return false;

@@ -93,9 +93,12 @@ bool soap(UseContext& c)
 {
     if (c.held() != items::Soap || !c.usePressed || spectator(c))
         return false;
-    if (c.level.armorLube > 0.0f)
+    // The coat lives on the body; the level file takes it from there at saving.
+    const bool wasCoated = c.player.lubricantCoat > 0.0f;
+    if (wasCoated)
         c.level.journalSignals |= kArmourWashed;
-    const bool wasCoated = c.level.armorLube > 0.0f;
+    c.player.lubricantCoat = 0.0f;
+    c.player.lubricated = false;
     c.level.armorLube = 0.0f;
     int washed = 0;
     if (c.hit.hit && !c.client) {
@@ -393,20 +396,6 @@ bool dimensionalJumps(UseContext& c)
     return true;
 }
 
-bool eyeOfTheSecond(UseContext& c)
-{
-    if (c.held() != items::EyeOfTheSecond || !c.usePressed)
-        return false;
-    if (c.dimId() != DimId::Poop) {
-        use::say(c, "[EYE] The Eye of the Second goes still. Strongholds are in the Scatling Dimension.");
-        use::sound(c, SoundId::Hurt, 0.25f);
-        return true;
-    }
-    // The stronghold search comes with the sewer structures.
-    use::say(c, "[EYE] No stronghold answers this world seed.");
-    return true;
-}
-
 bool tailless(UseContext& c)
 {
     if (c.held() != items::FoxbladeSword || !c.usePressed || !c.player.onGround || !c.controller)
@@ -602,22 +591,30 @@ bool cagedAnimal(UseContext& c)
 bool heldItemAction(UseContext& c, ItemGroup group)
 {
     switch (group) {
-    case ItemGroup::Guns:
-        return latteBottling(c) || soap(c);
-    case ItemGroup::Chamber:
+    case ItemGroup::Latte:
+        return latteBottling(c);
+    case ItemGroup::Soap:
+        return soap(c);
+    case ItemGroup::TestCube:
         return testCube(c);
-    case ItemGroup::Tools:
+    case ItemGroup::ChiselTip:
         return chiselTip(c);
     case ItemGroup::Farming:
         return flintAndSteel(c) || creativeBattery(c) || spawnEgg(c) || flushBucket(c) || jadeTools(c);
+    case ItemGroup::RetroWeed:
+        return c.held() == items::RetroWeed && dimensionalJumps(c);
+    case ItemGroup::Tailless:
+        return tailless(c);
     case ItemGroup::Liquids:
         return glassBottle(c) || buckets(c);
     case ItemGroup::Balls:
         return balls(c);
     case ItemGroup::Throwing:
-        return eyeOfTheSecond(c) || dimensionalJumps(c) || ranged(c) || tailless(c) || foxTail(c);
+        return (c.held() == items::HappyBobDimensionalGun && dimensionalJumps(c)) || ranged(c) || foxTail(c);
     case ItemGroup::Growing:
-        return stickOnTorch(c) || seeds(c) || shovelPath(c) || cagedAnimal(c);
+        return stickOnTorch(c) || seeds(c) || shovelPath(c);
+    case ItemGroup::Cage:
+        return cagedAnimal(c);
     }
     return false;
 }

@@ -146,8 +146,36 @@ void jorvWheelStep(Session& s)
                                            bindDown(s.input, s.settings, Bind::JorvWheel),
                                            bindPressed(s.input, s.settings, Bind::JorvWheel), s.frame.pointer,
                                            screenSize(s), s.frame.now);
-    if (r.closed)
+    std::vector<JorvSample>& samples = s.level.jorvSamples;
+    const auto& entries = wheel.entries();
+    const bool known = r.entry >= 0 && r.entry < static_cast<int>(entries.size());
+    if (r.action == 1 && known) {
+        const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(r.entry)];
+        const int index = e.fromInventory ? addJorvSample(samples, sampleFromBlock(e.block)) : e.sample;
+        if (cycleJorvTuning(samples, index))
+            s.audio.play(SoundId::Pickup, 0.45f);
+        else
+            s.chat.addLine("[JORV PORTAL] Four samples at most. Take one out first (right-click it).");
+    } else if (r.action == 2 && known) {
+        const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(r.entry)];
+        if (e.sample >= 0 && e.sample < static_cast<int>(samples.size())) {
+            if (samples[static_cast<size_t>(e.sample)].fromInventory)
+                samples.erase(samples.begin() + e.sample);
+            else
+                samples[static_cast<size_t>(e.sample)].weight = 0;
+        }
+        s.audio.play(SoundId::Pickup, 0.3f);
+    } else if (r.action == 3) {
+        clearJorvTuning(samples);
+        s.audio.play(SoundId::PortalFizzle, 0.4f);
+        s.chat.addLine("[JORV PORTAL] Tuning cleared: the next pocket can be anything.");
+    }
+    if (r.action != 0)
+        wheel.open(samples, s.inventory, s.frame.now); // refreshed from the samples and the inventory
+    if (r.closed) {
         capturePointer(s, true);
+        s.chat.addLine("[JORV PORTAL] Tuned: " + describeJorvTuning(samples));
+    }
 }
 
 // Step 8: the journal and its one-shot requests.
@@ -171,7 +199,14 @@ void journalStep(Session& s)
     }
     if (req.pageChosen)
         saveWorld(s, false);
-    // Claiming the hiatus shard arrives with the journal's progression.
+    if (req.claimHiatusShard) {
+        if (claimJadeHiatusShard(s.inventory)) {
+            s.chat.addLine("[JADE] Hiatus shard claimed. Visiting Jade is optional.");
+            saveWorld(s, false);
+        } else {
+            s.chat.addLine("[JADE] You already obtained the hiatus shard or carry a Jade shard.");
+        }
+    }
 }
 
 // Step 10: the World Cup match.
@@ -186,8 +221,10 @@ void worldCupStep(Session& s)
     dropTyping(s);
     switch (result) {
     case 1:
-        // The trophy and the campaign's record arrive with the sewer campaign.
+        s.level.scatlingCampaign.greatClogDefeated = true;
         s.level.scatlingCampaign.reputation = wonMatchProgress(s.level.scatlingCampaign.reputation);
+        if (s.inventory.count(items::ClogHeart) == 0) // the World Cup trophy, never twice
+            s.inventory.addCollected(items::ClogHeart, 1);
         s.chat.addLine("[WORLD CUP] FULL TIME: TEVAK 2 WINS! World Cup Trophy awarded.");
         s.chat.addLine("[SCATLING] STEP 2 COMPLETE. Use a Pipe Terminal to reach the Grand Purifier.");
         celebrate(s, 64, 0.95f);
@@ -289,7 +326,7 @@ bool quickSearchStep(Session& s)
             q.query.pop_back();
     if (q.query != before)
         q.selected = 0;
-    q.aim = quickSearchAim(q.aim, in.mouseDelta + (in.usingPad ? 22.0f * in.rightStick : glm::vec2(0.0f)));
+    q.aim = quickSearchAim(q.aim, in.mouseDelta + (in.usingPad ? 22.0f * in.leftStick : glm::vec2(0.0f)));
     refreshQuickSearch(q, s.inventory);
     const int steps = in.scrollSteps();
     const int count = static_cast<int>(q.choices.size());

@@ -6,7 +6,13 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/JournalSteps.h"
+#include "main/DimensionTable.h"
+#include "main/DimensionTravel.h"
 #include "main/Music.h"
+#include "main/SessionGlue.h"
+#include "main/WorldSteps.h"
+#include "game/Achievements.h"
+#include "game/ArkProgression.h"
 #include "main/PlayInput.h"
 #include "main/ShellHooks.h"
 #include "main/Startup.h"
@@ -17,6 +23,7 @@
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "world/Dimension.h"
+#include "world/gen/WorldGen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +38,7 @@ constexpr int kKeyF8 = 297;
 constexpr int kKeyF11 = 300;
 constexpr int kKeyF12 = 301;
 constexpr float kInspectReach = 64.0f;
+constexpr double kDefeatSeconds = 5.0;
 
 void raiseShake(StoryState& st, float floor)
 {
@@ -220,6 +228,63 @@ void defeatSparks(Session& s)
     s.particles.spawnBurst(at, glm::vec3(1.0f, 0.82f, 0.35f), 2, 1.2f);
 }
 
+// Step 5: outside a fight in the Ark, the boss-defeated event starts the countdown.
+void arkDefeat(Session& s)
+{
+    StoryState& st = s.story;
+    if (s.frame.activeDim != DimId::NoahsArk || st.fight || !st.bossDefeatEvent)
+        return;
+    if (s.args.captureRun()) {
+        st.enraged = false;
+        return;
+    }
+    st.bossDefeatEvent = false;
+    st.bossPos = st.bossDefeatPos;
+    raiseShake(st, 1.0f);
+    s.audio.play(SoundId::Explode, 0.9f);
+    st.defeatTimer = kDefeatSeconds;
+}
+
+// Step 6: the encounter's reward, once, with the bus beside the gate.
+void arkReward(Session& s)
+{
+    ArkProgression::State& p = s.level.progression;
+    // The level's reward bit (bit 6 of its flags byte) arrives with that byte.
+    const bool busPlaced = false;
+    if (s.frame.client || !ArkProgression::rewardDue(p, busPlaced))
+        return;
+    const ArkProgression::State rewarded = ArkProgression::withReward(p);
+    WorldRefs w = worldRefs(s, s.worldState);
+    if (!saveProgression(w, rewarded))
+        return; // a failed save places nothing and saves nothing
+    p = rewarded;
+    if (!busPlaced) {
+        Dimension* over = getOrCreateDimension(s, DimId::Overworld, true);
+        const glm::ivec3 site = p.gateway.pos;
+        if (over != nullptr && over->cm) {
+            const float ground = static_cast<float>(over->generator().terrainHeightAt(site.x + 10, site.z + 3));
+            s.bus.active = true;
+            s.bus.pos = glm::vec3(site.x + 10.5f, ground + 1.0f, site.z + 3.5f);
+            s.bus.yaw = 90.0f;
+        }
+        unlockAchievement(30);
+    }
+    saveWorld(s, false);
+}
+
+// Step 7: when the countdown runs out in the Ark, the gate brings the player home.
+void arkCountdownEnd(Session& s, double before)
+{
+    const StoryState& st = s.story;
+    if (!(before > 0.0 && st.defeatTimer <= 0.0) || s.frame.activeDim != DimId::NoahsArk)
+        return;
+    s.player.fallStartY = s.player.pos.y;
+    travelToDimension(s, DimId::Overworld, ArkProgression::arrival(s.level.progression.gateway), false, 0, false);
+    unlockAchievement(30);
+    s.chat.addLine("[ARK] Zuvovoz is defeated. The storm breaks. The gate brings you home.");
+    s.chat.addLine("[ARK] Your DovUrezivi Bus waits beside the Sixfold Gate. The road is yours.");
+}
+
 // ---- Developer and utility keys ----
 
 bool valid(const Texture& t)
@@ -263,6 +328,7 @@ void reloadTextures(Session& s)
     reloadTexture(d, s.splash1, paths::assetPath("img/system/splash-1.png"), false);
     reloadTexture(d, s.splash2, paths::assetPath("img/system/splash-2.png"), false);
     reloadTexture(d, s.dreamscape, paths::assetPath("img/system/dreamscape-opening.png"), false);
+    s.mobs.reloadTextures(d);
     s.chat.addLine("[TEXTURES] Reloaded block, item, UI, and mob textures");
     s.audio.play(static_cast<SoundId>(16), 0.32f);
 }
@@ -298,7 +364,9 @@ void developerKeys(Session& s)
     const bool playing = s.frame.gameState == GameState::Playing;
     const bool chat = s.chat.isOpen;
     textureStyleCheck(s);
-    if (s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText())
+    const bool keyboardTaken = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText();
+    s.debugSuite.update(in, s.frame.now, playing && !chat && !keyboardTaken);
+    if (keyboardTaken)
         return;
     if (!capture && in.keyPressed(kKeyF11)) {
         s.settings.fullscreen = !s.settings.fullscreen;
@@ -348,13 +416,26 @@ void storyGlue(Session& s)
         arkFight(s);
     else if (leaveArkFight(s.story))
         chooseFightMusic(s, false);
+    if (inWorld)
+        arkDefeat(s);
+    if (inWorld)
+        arkReward(s);
+    const double defeatBefore = s.story.defeatTimer;
     storyTimers(s.story, s.frame.stepLength);
     defeatSparks(s);
+    arkCountdownEnd(s, defeatBefore);
     if (inWorld) {
         updateJournalSignals(s.frame.musicTheme.blankRoom);
         grantChapterRewards(false);
         completeTutorial();
     }
+    if (s.frame.gameState == GameState::MainMenu) {
+        s.frame.storyScene = StoryScene{};
+        s.story.hostStoryTaken = false;
+    }
+    if (s.frame.gameState == GameState::Playing)
+        dodivuvGlue(s);
+    fractalJourneyGlue(s);
     developerKeys(s);
 }
 

@@ -7,15 +7,19 @@
 #include "entity/EntityType.h"
 #include "main/FrameGrading.h"
 
+#include "block/BlockId.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 
 struct Entity;
+class World;
 struct Session;
 
 inline constexpr double kBossIntroSeconds = 6.5;
@@ -37,6 +41,17 @@ struct StoryState {
     int32_t debugMode = 0; // 0..2, F1
     bool chunkBoundaries = false;
     int32_t appliedTextureStyle = -1;
+    // The story town.
+    uint32_t dodivuvRevisionSeen = 0;
+    uint32_t lastSceneRevision = 0xFFFFFFFFu; // the scene started last
+    bool hostStoryTaken = false;               // a joined game took the host's robbery once
+    std::vector<glm::ivec3> ruinCells;         // cells still to clear for the endings
+    // The fractal journey's shore.
+    bool aveldraGift = false; // handed over on the next pass outside the journey
+    bool shoreMark = false;
+    // The level's boss-defeated event, raised where the Ark boss falls.
+    bool bossDefeatEvent = false;
+    glm::vec3 bossDefeatPos{0.0f};
 
     ArkSky arkSky() const { return {bossHealth, enraged, static_cast<float>(defeatTimer)}; }
 };
@@ -81,6 +96,19 @@ inline int32_t nextDebugMode(int32_t mode)
 {
     return (mode + 1) % 3;
 }
+
+// The story town's glue (Playing only) and the fractal journey's.
+void dodivuvGlue(Session& s);
+void fractalJourneyGlue(Session& s);
+// The blocks an ending's ruins clear; every other block stays.
+bool dodivuvRuinBlock(BlockId block);
+// Takes cells from the queue's end while their chunks are ready, clearing the
+// ruin blocks among them; stops at the first cell not ready. The count cleared.
+int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::function<bool(const glm::ivec3&)>& ready,
+                   const std::function<void(const glm::ivec3&)>& clear);
+// The journey's note and instrument tones.
+float journeyNoteHz(int32_t index);
+float journeyInstrumentHz(uint32_t counter);
 
 // The pass's story glue and developer keys.
 void storyGlue(Session& s);

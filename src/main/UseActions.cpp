@@ -3,12 +3,18 @@
 
 #include "main/UseActions.h"
 #include "main/UseCommon.h"
+#include "main/UseRows.h"
 
 #include "audio/AudioManager.h"
 #include "main/DimensionTravel.h"
 #include "main/PlayInput.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/DimensionTable.h"
+#include "main/HeldWeapons.h"
+#include "main/ScreenInput.h"
+#include "game/WeedPong.h"
+#include "net/Session.h"
 #include "render/ParticleSystem.h"
 #include "ui/Chat.h"
 #include "ui/Inventory.h"
@@ -139,36 +145,44 @@ bool gadgetFactoryComplete(const World& world, const glm::ivec3& front)
 
 bool runUseActions(UseContext& c)
 {
-    return heldItemAction(c, ItemGroup::Guns) || blockUseAction(c, BlockGroup::Story) ||
-           heldItemAction(c, ItemGroup::Chamber) || heldItemAction(c, ItemGroup::Tools) ||
-           blockUseAction(c, BlockGroup::Blocks) || heldItemAction(c, ItemGroup::Farming) ||
-           blockUseAction(c, BlockGroup::Gates) || blockUseAction(c, BlockGroup::Props) ||
-           blockUseAction(c, BlockGroup::Altars) ||
-           heldItemAction(c, ItemGroup::Liquids) || heldItemAction(c, ItemGroup::Balls) ||
-           heldItemAction(c, ItemGroup::Throwing) || heldItemAction(c, ItemGroup::Growing) ||
-           blockUseAction(c, BlockGroup::Campfire) || blockUseAction(c, BlockGroup::Machines);
+    using namespace userows;
+    const auto item = [&c](ItemGroup g) { return heldItemAction(c, g); };
+    const auto block = [&c](BlockGroup g) { return blockUseAction(c, g); };
+    // The one order: the first action that applies ends the pass.
+    return
+        // Guns, soap and lubricant.
+        item(ItemGroup::Latte) || liquidGunFire(c) || jorvSampling(c) || jorvShot(c) || item(ItemGroup::Soap) ||
+        lubricant(c) ||
+        // The cage lock and the test chambers.
+        vantoshCageLock(c) || crucibleButton(c) || block(BlockGroup::Pedestal) || item(ItemGroup::TestCube) ||
+        // The chisel and the handheld portal device (driving follows in the input step).
+        item(ItemGroup::ChiselTip) || chiselCarve(c) || portalDeviceShot(c) ||
+        // The gate, the forge, the Ark and the tutorial's finale.
+        gateSockets(c) || block(BlockGroup::Forge) || arkGate(c) || arkAltar(c) || tutorialAltar(c) ||
+        // Doors, currents, beds, the sewer world, the map and the cage.
+        block(BlockGroup::Blocks) || pipeTerminal(c) || grandPurifier(c) || strongholdMap(c) ||
+        item(ItemGroup::Cage) ||
+        // Fire, eggs, the flush, the Jade tools and gate, fishing.
+        tntFuse(c) || item(ItemGroup::Farming) || block(BlockGroup::Gates) || fishingRod(c) ||
+        // The weed world's props and altars, bottles and buckets.
+        nesEmulator(c) || block(BlockGroup::Props) || item(ItemGroup::RetroWeed) || weedFunAltar(c) ||
+        item(ItemGroup::Tailless) || block(BlockGroup::Altars) || homeroomAltar(c) || item(ItemGroup::Liquids) ||
+        // Carving tools, balls and the bus.
+        elementalTools(c) || item(ItemGroup::Balls) || clampy(c) ||
+        // The Eye, jumps, shots, throws and dashes.
+        eyeOfTheSecond(c) || item(ItemGroup::Throwing) ||
+        // Torches, seeds, paths and campfires.
+        item(ItemGroup::Growing) || block(BlockGroup::Campfire) || craftingViewer(c) ||
+        // The cat creator, the dungeon, and the containers and machines.
+        catCreator(c) || dungeonGateInMaze(c) || lockedElementalChest(c) || block(BlockGroup::Machines) ||
+        dungeonGateInJade(c);
 }
 
-bool sessionUseActions(Session& s)
+namespace {
+
+// The hooks of the session that the use actions reach through.
+void bindSessionHooks(Session& s, UseContext& c)
 {
-    Dimension* d = activeDimension(s);
-    if (!d || (!s.play.usePressed && !s.play.useHeld))
-        return false;
-    UseContext c(*d, s.player, s.inventory, s.level, s.edits, s.chat, s.play.use);
-    c.hit = s.play.hit;
-    c.usePressed = s.play.usePressed;
-    c.useHeld = s.play.useHeld;
-    c.sneak = sneakHeld(s.input, s.settings);
-    c.client = s.frame.client != nullptr;
-    c.gamepad = s.input.usingPad;
-    c.now = s.frame.now;
-    c.worldSeed = s.seed;
-    c.timeOfDay = &s.weather.timeOfDay;
-    c.dashTimer = &s.play.dashTimer;
-    c.audio = &s.audio;
-    c.particles = &s.particles;
-    c.screen = s.inventoryScreen.get();
-    c.controller = s.controller.get();
     c.capturePointer = [&s](bool on) { capturePointer(s, on); };
     c.openInstrument = [&s] {
         s.frame.instrument.open = true;
@@ -177,9 +191,97 @@ bool sessionUseActions(Session& s)
     };
     // The page's text in a random installed font arrives with the font layer.
     c.openBookcasePage = [&s] { s.play.screens.bookcasePage = true; };
-    c.travel = [&s, &c](DimId target, const glm::vec3& arrival) {
-        return travelToDimension(s, target, arrival, c.client, 0, false);
+    c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
+        return travelToDimension(s, target, arrival, client, 0, false);
     };
+    c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw) {
+        if (!s.frame.client)
+            return false;
+        net::GameplayRequest r;
+        r.kind = kind;
+        r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.item = item;
+        r.count = count;
+        r.pos = pos;
+        r.yaw = yaw;
+        return s.frame.client->requestGameplay(r);
+    };
+    c.requestVehicle = [&s](uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw) {
+        if (s.frame.client)
+            s.frame.client->requestVehicle(action, vehicle, pos, yaw, 0);
+    };
+    c.openCraftingViewer = [&s] {
+        s.play.screens.viewer.open();
+        playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
+    };
+    c.openCatCreator = [&s] {
+        s.play.screens.catCreator.open(s.inventory.slot(s.inventory.selectedHotbar()), s.inventory);
+    };
+    c.startWorldCup = [&s] { s.play.screens.worldCup.start(); };
+    // The bus key puts the bus down facing the player and seats them at the wheel.
+    c.placeBus = [&s](const glm::vec3& at, float yaw) {
+        s.bus.active = true;
+        s.bus.pos = at;
+        s.bus.yaw = yaw;
+        s.bus.speed = 0.0f;
+        s.bus.driving = true;
+        return true;
+    };
+    c.startAltarGame = [&s](int game, const glm::ivec3& altar, bool challenge) {
+        ScreenInputState& st = s.play.screens;
+        if (game == 0) {
+            st.schoolAltar = altar;
+            st.school.start(s.frame.now);
+        } else {
+            startWeedPong(st.pong, altar, challenge);
+        }
+    };
+}
+
+} // namespace
+
+bool sessionUseActions(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (!d)
+        return false;
+    const ItemId held = s.inventory.slot(s.inventory.selectedHotbar()).id;
+    const bool leftTool = leftButtonTool(held, s.player.mode);
+    const bool attackPressed = leftTool && s.input.mousePressed(0);
+    const bool attackHeld = leftTool && s.input.mouseDown(0);
+    UseContext c(*d, s.player, s.inventory, s.level, s.edits, s.chat, s.play.use);
+    c.client = s.frame.client != nullptr;
+    c.now = s.frame.now;
+    c.worldSeed = s.seed;
+    c.audio = &s.audio;
+    c.particles = &s.particles;
+    c.fishing = &s.fishing;
+    // The fishing game follows the rod every pass, pressed or not.
+    userows::fishingPass(c, s.input.mouseReleased(1), s.frame.stepLength);
+    if (!s.play.usePressed && !s.play.useHeld && !attackPressed && !attackHeld)
+        return false;
+    c.hit = s.play.hit;
+    c.usePressed = s.play.usePressed;
+    c.useHeld = s.play.useHeld;
+    c.attackPressed = attackPressed;
+    c.attackHeld = attackHeld;
+    c.sneak = sneakHeld(s.input, s.settings);
+    c.inVehicle = s.bus.driving;
+    c.gamepad = s.input.usingPad;
+    c.timeOfDay = &s.weather.timeOfDay;
+    c.dashTimer = &s.play.dashTimer;
+    c.screen = s.inventoryScreen.get();
+    c.controller = s.controller.get();
+    c.gun = &s.portalGun.liquid;
+    c.gunMode = s.play.gunMode;
+    c.gunReadyAt = &s.play.gunReadyAt;
+    c.jorvShot = &s.play.jorvShot;
+    c.jorvWheelKey = Settings::keyName(s.settings.key(Bind::JorvWheel));
+    c.dungeons = &s.dungeons;
+    if (d->id == DimId::Dungeon)
+        if (Dimension* jade = getOrCreateDimension(s, DimId::Jade, true))
+            c.jade = &jade->world;
+    bindSessionHooks(s, c);
     if (!runUseActions(c))
         return false;
     // The press did its work: the hands neither place from it nor repeat

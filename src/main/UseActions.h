@@ -21,6 +21,11 @@
 namespace tevak2 {
 
 class AudioManager;
+class VoroRadeveve;
+class World;
+struct JorvPortalShot;
+struct FishingGame;
+struct LiquidGunState;
 class Chat;
 class Dimension;
 class Inventory;
@@ -43,6 +48,11 @@ struct UseState {
     int32_t dashes = 0;
     uint8_t chiselTip = 0; // index: 1, 2, 4 or 8 bits
     glm::ivec3 openedContainer{0}; // the block of the container screen opened last
+    double lastJorvShot = -1e9;
+    double lastPortalShot = -1e9;
+    double chiselReadyAt = 0.0;
+    double lastElementalUse = -1e9;
+    uint32_t fishingCatches = 0; // the Scatling catches, for their loot draw
 };
 
 struct UseContext {
@@ -62,7 +72,10 @@ struct UseContext {
     RaycastHit hit;          // the interaction ray of this pass
     bool usePressed = false; // as the game mode allows
     bool useHeld = false;
+    bool attackPressed = false; // the left button, for the guns and the chisel
+    bool attackHeld = false;
     bool sneak = false;
+    bool inVehicle = false;
     bool client = false;  // joined to a host: ask, never change the world
     bool gamepad = false; // the pad was used last
     double now = 0.0;
@@ -75,35 +88,65 @@ struct UseContext {
     ParticleSystem* particles = nullptr;
     InventoryScreen* screen = nullptr;
     PlayerController* controller = nullptr;
+    LiquidGunState* gun = nullptr; // the gel blobs in flight
+    uint8_t gunMode = 0;           // the liquid dispersal gun's mode
+    double* gunReadyAt = nullptr;  // its next volley
+    JorvPortalShot* jorvShot = nullptr;
+    FishingGame* fishing = nullptr;
+    std::string jorvWheelKey; // the name of the key that opens the tuning wheel
     std::function<void(bool captured)> capturePointer;
     // The instrument keyboard and the bookcase page over play.
     std::function<void()> openInstrument;
     std::function<void()> openBookcasePage;
     // Dimension travel of the local player; false when refused.
     std::function<bool(DimId target, const glm::vec3& arrival)> travel;
+    // A joined game's requests to its host; absent offline.
+    std::function<bool(uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw)> requestGameplay;
+    std::function<void(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw)> requestVehicle;
+    // The bus put down and boarded at a spot; false when it cannot be.
+    std::function<bool(const glm::vec3& at, float yaw)> placeBus;
+    // The carving step of an elemental tool's plan.
+    std::function<void(const glm::ivec3& cell, uint16_t item)> carve;
+    std::function<void()> openCraftingViewer;
+    std::function<void()> openCatCreator;
+    // A screen over play that the block opens (NES file chooser, gate status, ...).
+    std::function<void()> openGateStatus;
+    // The mini-games a block starts: the World Cup match, and at the weed
+    // altar the school game (0) or Pong (1, as the altar's challenge or freeplay).
+    std::function<void()> startWorldCup;
+    // The test chamber's button at a cell; true when the button step took it.
+    std::function<bool(const glm::ivec3& cell)> pressChamberButton;
+    World* jade = nullptr;               // the Jade world, where a maze run returns to
+    VoroRadeveve* dungeons = nullptr;    // the maze runs
+    std::function<void(int game, const glm::ivec3& altar, bool challenge)> startAltarGame;
 
     ItemStack& heldStack();
     ItemId held();
     DimId dimId() const;
 };
 
-// The held-item actions that do not depend on the target block's kind come
-// in groups of the common order; each returns true when an action applied.
+// The held-item actions kept together by what they share; each group is one
+// stretch of the common order and returns true when an action applied.
 enum class ItemGroup {
-    Guns,         // liquid dispersal gun, soap
-    Chamber,      // test cube
-    Tools,        // chisel
-    Farming,      // flint and steel, creative battery, spawn eggs, flush bucket, saturator, tiller
-    Liquids,      // glass bottle, bucket on fluids, water and lava buckets
-    Balls,        // physics and softbody balls
-    Throwing,     // eye, dimensional jumps, ranged weapons, pebble, fox tail
-    Growing,      // stick on torch, seeds, bone meal, shovel paths, caged animal
+    Latte,     // the liquid dispersal gun bottling latte water
+    Soap,
+    TestCube,
+    ChiselTip,
+    Farming,   // flint and steel fire, creative battery, spawn eggs, flush bucket, saturator, tiller
+    RetroWeed,
+    Tailless,
+    Liquids,   // glass bottle, bucket on fluids, water and lava buckets
+    Balls,     // physics and softbody balls
+    Throwing,  // the dimensional gun, ranged weapons, fox tail
+    Growing,   // stick on torch, seeds, shovel paths
+    Cage,      // the caged animal
 };
 bool heldItemAction(UseContext& c, ItemGroup group);
 
 // The block actions in the same manner.
 enum class BlockGroup {
-    Story,     // crucible pedestal, forge inscription
+    Pedestal,  // the crucible pedestal
+    Forge,     // the forge inscription
     Blocks,    // school door, current blocks, bed, sewer blocks
     Gates,     // Jade dimensional gate
     Props,     // crystal bookcase, vibraphone, bucket block and yoga ball, kith09 stick
@@ -133,6 +176,10 @@ glm::ivec3 faceCell(const RaycastHit& hit);
 // The chisel tip after one step, and its size in bits.
 uint8_t nextChiselTip(uint8_t index);
 int32_t chiselTipBits(uint8_t index);
+// The Eye of the Second's line for a stronghold dx east and dz south.
+std::string eyeVisionLine(int dx, int dz, int distance);
+// Dimensions whose rules keep ordinary portals from opening.
+bool sealsPortalTravel(DimId dim);
 // Whether the cell can take a placed block: empty, or replaceable and not a liquid.
 bool takesPlacement(BlockId block, bool allowLiquid);
 

@@ -20,4 +20,16 @@ inline bool openDashboard()
     return false;
 }
 
+// The NES emulator block's ROM: a file chosen with the system's chooser (empty:
+// cancelled or no chooser) and opened with the player's own emulator.
+enum class NesLaunchResult { Launched, NeedEmulator, Failed };
+inline std::string chooseNesRom()
+{
+    return {};
+}
+inline NesLaunchResult launchNesRom(const std::string& path)
+{
+    return NesLaunchResult::Failed;
+}
+
 } // namespace tevak2::playit

@@ -428,6 +428,8 @@ private:
 
 class Client {
 public:
+    // The host's story state as last replicated; none until the story lands.
+    const DodivuvState* hostStory() const { return nullptr; }
     // Tells the host the player leaves and closes the transport.
     void disconnect() {}
     bool connect(const std::string& address, uint16_t port, const std::string& playerName) { return false; }

@@ -45,6 +45,9 @@ public:
 
     bool init(rhi::Device& device) { return true; }
     void setItemAtlas(const Texture& atlas) {}
+    // Reloads the mob skins from disk; declared with no effect until the mob
+    // textures land.
+    void reloadTextures(rhi::Device& device) {}
     void render(const std::vector<Entity>& entities, const glm::mat4& viewProj, const World& world, float daylight,
                 double clock, const Texture& blockAtlas, const DynamicLightSet& lights, bool fullbright,
                 const glm::vec3& eye, int drawDistance, const std::vector<GlowBox>* glowBoxes)

@@ -19,9 +19,9 @@ struct DebugSuite {
     uint32_t inspectedEntity = 0; // entity id; 0 none
     bool palette = false;         // the palette is open: it holds the breaking-speed keys and the player's step
 
-    // One pass of the F3 key and the palette's typing. Declared with no effect
-    // until the feature screens land: the palette never opens.
-    void update(Input&, double /*now*/, bool /*keysLive*/) {}
+    // One pass of the F3 key and the palette's typing (live only when keysLive).
+    // Declared with no effect until the feature screens land: the palette never opens.
+    void update(const Input& /*input*/, double /*now*/, bool /*keysLive*/) {}
 };
 
 // A kind's name in the debug views; "ENTITY" until the feature screens land.

@@ -20,6 +20,7 @@ namespace tevak2 {
 
 class Inventory;
 struct Input;
+struct ItemStack;
 class HudRenderer;
 struct Player;
 class Texture;
@@ -125,9 +126,18 @@ public:
     void render(HudRenderer& hud, const Texture& items, AdventureJournalState& state, AdventureContext& context) {}
 };
 
+// Grants the Jade shard without the trip to Jade; false when the player already
+// has it. Declared with no effect until the journal's progression lands.
+inline bool claimJadeHiatusShard(Inventory&)
+{
+    return false;
+}
+
 class CatCreatorScreen {
 public:
     bool isOpen() const { return false; }
+    // Opens on the held stack and the inventory; it never opens until the cats land.
+    void open(const ItemStack& held, Inventory& inventory) {}
     void close() {}
     // One pass of the screen's input; bit 0 a tick, bit 1 the closing chime.
     int update(Input& input, GLFWwindow* window, glm::vec2 pointer, glm::vec2 screenSize) { return 0; }
@@ -139,6 +149,7 @@ class WorldCupMatch {
 public:
     bool active() const { return false; }
     int32_t update(bool kick, bool secondary, float dt, glm::vec2 move) { return 0; }
+    void start() {}
     void stop() {}
     void render(HudRenderer& hud) {}
 };

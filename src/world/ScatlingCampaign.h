@@ -32,6 +32,7 @@ inline const char* stageTitle(const ScatlingCampaignState&) { return ""; }
 inline const char* objective(const ScatlingCampaignState&) { return ""; }
 inline const char* hint(const ScatlingCampaignState&) { return ""; }
 inline bool started(const ScatlingCampaignState&) { return false; }
+inline bool purifierReady(const ScatlingCampaignState&) { return false; }
 } // namespace ScatlingCampaign
 
 } // namespace tevak2

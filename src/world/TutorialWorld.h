@@ -35,6 +35,7 @@ public:
     static std::string stageTitle(int) { return {}; }
     static bool inFinaleLessonArea(const glm::vec3&) { return false; }
     static std::string finaleLessonLine(int) { return {}; }
+    static glm::ivec3 finaleLessonAltarPosition() { return {0, 66, -4}; }
     static void stockContainers(ContainerStore&) {}
 };
 

@@ -69,6 +69,22 @@ public:
     // nothing ends until the runs land.
     bool retireIfUnoccupied(Dimension& run, uint32_t id, const std::vector<glm::vec3>& players) { return false; }
     static glm::vec3 skyColor(int element) { return glm::vec3(0.5f); }
+    // What a Jade dungeon gate holds: the element of its processed stone (-1:
+    // none) and whether the gate and the rainbow stone hold their charge.
+    struct GateReadiness {
+        int element = -1;
+        bool gateCharged = false;
+        bool rainbowCharged = false;
+    };
+    static GateReadiness gateReadiness(const World& world, const glm::ivec3& gate) { return {}; }
+    // Creates or joins the run of a gate; the run and whether it was joined.
+    // No run until the runs land.
+    const Run* create(const glm::ivec3& gate, int element, uint32_t seed, bool& joined) { return nullptr; }
+    // The run whose dimension a player stands in; null until the runs land.
+    static const Run* runAt(const World& world) { return nullptr; }
+    // Opens a locked elemental chest with a key item; false for a key of
+    // another element.
+    static bool unlockChest(World& world, const glm::ivec3& chest, uint16_t key) { return false; }
     // The element of the dungeon room at a position, negative for none.
     static int detectElement(const World& world, const glm::vec3& pos) { return -1; }
     // A maze floor column of a run where a mob may be placed; none until the runs land.

@@ -1,0 +1,27 @@
+#pragma once
+
+// Where the sewer pipe network takes a traveller. Declared with no effect until
+// the sewer glue lands: no landmark is ever found.
+
+#include <glm/vec3.hpp>
+
+#include <string>
+
+namespace tevak2 {
+
+class Dimension;
+struct LevelData;
+
+struct PipeDestination {
+    bool found = false;
+    bool sealed = false; // the pump's own terminal: the network goes no further yet
+    glm::vec3 destination{0.0f};
+    std::string message;
+};
+
+inline PipeDestination pipeNetworkDestination(Dimension* dimension, const LevelData& level, const glm::vec3& from)
+{
+    return {};
+}
+
+} // namespace tevak2
