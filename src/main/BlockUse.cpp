@@ -517,6 +517,9 @@ bool machines(UseContext& c)
     default:
         break;
     }
+    // The dungeon gate in Jade has its own action, tried after the containers.
+    if (block == BlockId::DungeonGate && c.dimId() == DimId::Jade)
+        return false;
     if (JadeMachines::isMachine(block) && block != BlockId::GadgetFactoryRear) {
         // The hub's overview of the connected machines comes with the machine network.
         use::openContainer(c, [&](ItemStack* s) { screen.openJadeMachine(s, block, {}); });
