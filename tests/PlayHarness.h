@@ -112,6 +112,8 @@ inline int play(const std::function<void(Session&, Script&, int frame)>& agent,
     driver.clock = [&clock] { return clock; };
     driver.afterEvents = [&](Session& s) {
         s.settings.renderDistance = 4;
+        // The scripts play past the mode guide, as a player who turned the hints off.
+        s.settings.gameModeHints = false;
         s.frame.renderDistance = std::min(s.frame.renderDistance, 4);
         agent(s, script, frame);
         script.apply(s.input);

@@ -144,6 +144,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             in.window = nullptr; // the scripted source from here on
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
+            // The script walks from the first playing pass, past the mode guide
+            // as a player who turned the hints off.
+            s.settings.gameModeHints = false;
         }
         in.scripted.keys.fill(0);
         if (s.frame.gameState != GameState::Playing || sc.playStart < 0)

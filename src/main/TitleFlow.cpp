@@ -389,6 +389,7 @@ void loadingState(Session& s)
         s.player.clearEffects();
         f.gameState = GameState::Playing;
         s.window->setCursorCaptured(true);
+        switchGameMode(s.modeGuide, s.player.mode, true, s.args, s.settings, f.now);
         s.cues.playEnterCue();
         if (f.speedrunPending) {
             f.speedrunPending = false;
