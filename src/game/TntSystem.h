@@ -48,8 +48,6 @@ public:
     std::function<void(const glm::vec3& pos, const glm::vec3& color, int count, float size)> onFlash;
     std::function<void(const glm::vec3& pos, float power, float distance)> onBoom;
 
-    // Whether a block is one of the charges. Declared until the charges land: none is.
-    static bool isTnt(BlockId) { return false; }
     // Lights the charge at a cell; false when there is none.
     bool ignite(const glm::ivec3& cell, float fuse) { return false; }
     // One sub-step of fuses and blasts, and the camera shake they leave.

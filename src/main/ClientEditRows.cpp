@@ -273,7 +273,7 @@ void spawnEgg(const ScriptedEdit& e, ScriptedOutcome& o)
         return;
     // A dungeon run's mobs stand on its one floor.
     if (dim == DimId::Dungeon &&
-        (e.edit.y != 61 || !VoroRadeveve::validMobSpawnCell(e.dim.world, glm::ivec3(e.edit.x, e.edit.y, e.edit.z))))
+        (e.edit.y != 61 || !VoroRadeveve::validMobSpawnCell(e.dim.world, e.edit.x, e.edit.z)))
         return;
     Entity* m = spawnAt(e.dim, type, onTop(e.edit, 0.05f));
     if (m == nullptr)

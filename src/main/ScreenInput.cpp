@@ -200,7 +200,7 @@ void journalStep(Session& s)
     if (req.pageChosen)
         saveWorld(s, false);
     if (req.claimHiatusShard) {
-        if (claimJadeHiatusShard(s.inventory)) {
+        if (claimJadeHiatusShard(s.worldState.journal, s.inventory)) {
             s.chat.addLine("[JADE] Hiatus shard claimed. Visiting Jade is optional.");
             saveWorld(s, false);
         } else {

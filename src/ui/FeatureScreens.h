@@ -126,12 +126,6 @@ public:
     void render(HudRenderer& hud, const Texture& items, AdventureJournalState& state, AdventureContext& context) {}
 };
 
-// Grants the Jade shard without the trip to Jade; false when the player already
-// has it. Declared with no effect until the journal's progression lands.
-inline bool claimJadeHiatusShard(Inventory&)
-{
-    return false;
-}
 
 class CatCreatorScreen {
 public:

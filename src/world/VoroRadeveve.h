@@ -63,8 +63,6 @@ public:
     {
         return glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f);
     }
-    // Whether a mob may be set on a cell of a run's floor: none until the runs land.
-    static bool validMobSpawnCell(const World& run, const glm::ivec3& cell) { return false; }
     // Ends the run and frees its world when none of the players stands in it;
     // nothing ends until the runs land.
     bool retireIfUnoccupied(Dimension& run, uint32_t id, const std::vector<glm::vec3>& players) { return false; }
