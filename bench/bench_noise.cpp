@@ -60,38 +60,6 @@ void BM_FBm2Octaves3D(benchmark::State& state)
     run3D(state, {.seed = 1337, .frequency = 0.018f, .fractal = FractalType::FBm, .octaves = 2});
 }
 
-// The overhang layer: three octaves, sampled side by side.
-void BM_FBm3Octaves3D(benchmark::State& state)
-{
-    run3D(state, {.seed = 1337, .frequency = 0.011f, .fractal = FractalType::FBm, .octaves = 3});
-}
-
-// The serial sum of the same layer, for comparison with the batched one.
-void BM_FBm3Octaves3DSerial(benchmark::State& state)
-{
-    NoiseLayer layer({.seed = 1337, .frequency = 0.011f, .fractal = FractalType::FBm, .octaves = 3});
-    int i = 0;
-    for (auto _ : state) {
-        float x = static_cast<float>(i & 255);
-        float z = static_cast<float>((i >> 8) & 255);
-        float y = static_cast<float>((i >> 16) & 255);
-        benchmark::DoNotOptimize(layer.sampleSerial(x, y, z));
-        ++i;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_FBm5Octaves2DSerial(benchmark::State& state)
-{
-    NoiseLayer layer({.seed = 1337, .frequency = 0.0042f, .fractal = FractalType::FBm, .octaves = 5});
-    int i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(layer.sampleSerial(static_cast<float>(i & 255), static_cast<float>((i >> 8) & 255)));
-        ++i;
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
 } // namespace
 
 BENCHMARK(BM_Single2D);
@@ -99,6 +67,3 @@ BENCHMARK(BM_Single3D);
 BENCHMARK(BM_FBm5Octaves2D);
 BENCHMARK(BM_Ridged4Octaves2D);
 BENCHMARK(BM_FBm2Octaves3D);
-BENCHMARK(BM_FBm3Octaves3D);
-BENCHMARK(BM_FBm3Octaves3DSerial);
-BENCHMARK(BM_FBm5Octaves2DSerial);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -327,35 +326,4 @@ TEST(Noise, ThreeDLayersKeepTheirDeclaredSmoothness)
         // The steps are real: without their allowance the bound would not hold.
         EXPECT_GT(worstTinyStep, 0.002f) << "seed " << seed;
     }
-}
-
-// Octaves are sampled side by side; each must still be the one the serial
-// sum takes, bit for bit, out to where float spacing reaches whole blocks.
-TEST(Noise, BatchedOctavesEqualTheSerialSum)
-{
-    const float extents[] = {300.0f, 3e5f, 3e7f};
-    int checked = 0;
-    for (FractalType fractal : {FractalType::FBm, FractalType::Ridged}) {
-        for (int octaves = 1; octaves <= 9; ++octaves) {
-            for (int32_t seed : {0, -7, 1337, 2147483647}) {
-                NoiseLayer layer({.seed = seed, .frequency = 0.0042f, .fractal = fractal, .octaves = octaves});
-                for (float extent : extents) {
-                    for (const Point& p : randomPoints(400, extent, static_cast<uint32_t>(octaves * 31 + seed))) {
-                        float a2 = layer.sample(p.x, p.y);
-                        float b2 = layer.sampleSerial(p.x, p.y);
-                        ASSERT_EQ(std::memcmp(&a2, &b2, sizeof a2), 0)
-                            << "2D octaves " << octaves << " seed " << seed << " at " << p.x << ", " << p.y << ": "
-                            << a2 << " vs " << b2;
-                        float a3 = layer.sample(p.x, p.y, p.z);
-                        float b3 = layer.sampleSerial(p.x, p.y, p.z);
-                        ASSERT_EQ(std::memcmp(&a3, &b3, sizeof a3), 0)
-                            << "3D octaves " << octaves << " seed " << seed << " at " << p.x << ", " << p.y << ", "
-                            << p.z << ": " << a3 << " vs " << b3;
-                        ++checked;
-                    }
-                }
-            }
-        }
-    }
-    EXPECT_EQ(checked, 2 * 9 * 4 * 3 * 400);
 }

@@ -170,157 +170,6 @@ float simplex2(uint32_t seed, float x, float y)
     return (n0 + n1 + n2) * kNorm2;
 }
 
-#if defined(__GNUC__)
-#define TEVAK2_NOISE_LANES 1
-// Four 2D samples side by side: the same operations in the same order as
-// simplex2, with selects in place of branches, so every lane gives exactly the
-// single kernel's value. Fractal layers feed one octave per lane.
-typedef float F4 __attribute__((vector_size(16)));
-typedef int32_t I4 __attribute__((vector_size(16)));
-typedef uint32_t U4 __attribute__((vector_size(16)));
-
-inline I4 fastFloor4(F4 f)
-{
-    I4 i = __builtin_convertvector(f, I4);
-    // The comparison yields -1 in lanes where truncation went up.
-    return i + (f < __builtin_convertvector(i, F4));
-}
-
-inline F4 select4(I4 mask, F4 yes, F4 no)
-{
-    return reinterpret_cast<F4>((reinterpret_cast<I4>(yes) & mask) | (reinterpret_cast<I4>(no) & ~mask));
-}
-
-inline F4 grad2x4(U4 seed, U4 xp, U4 yp, F4 dx, F4 dy)
-{
-    U4 h = seed ^ xp ^ yp;
-    h *= kHashMul;
-    h = (h ^ (h >> 15)) & (127u << 1);
-    F4 gx = {kGrad2[h[0]], kGrad2[h[1]], kGrad2[h[2]], kGrad2[h[3]]};
-    F4 gy = {kGrad2[h[0] | 1], kGrad2[h[1] | 1], kGrad2[h[2] | 1], kGrad2[h[3] | 1]};
-    return dx * gx + dy * gy;
-}
-
-inline F4 pow4x4(F4 a)
-{
-    return (a * a) * (a * a);
-}
-
-inline I4 fastRound4(F4 f)
-{
-    I4 i = fastFloor4(f);
-    return i - (f - __builtin_convertvector(i, F4) >= 0.5f);
-}
-
-inline F4 grad3x4(U4 seed, U4 xp, U4 yp, U4 zp, F4 dx, F4 dy, F4 dz)
-{
-    U4 h = seed ^ xp ^ yp ^ zp;
-    h *= kHashMul;
-    h = (h ^ (h >> 15)) & (63u << 2);
-    F4 gx = {kGrad3[h[0]], kGrad3[h[1]], kGrad3[h[2]], kGrad3[h[3]]};
-    F4 gy = {kGrad3[h[0] | 1], kGrad3[h[1] | 1], kGrad3[h[2] | 1], kGrad3[h[3] | 1]};
-    F4 gz = {kGrad3[h[0] | 2], kGrad3[h[1] | 2], kGrad3[h[2] | 2], kGrad3[h[3] | 2]};
-    return dx * gx + dy * gy + dz * gz;
-}
-
-F4 simplex2x4(U4 seed, F4 x, F4 y)
-{
-    const F4 zero = {0, 0, 0, 0};
-    I4 i = fastFloor4(x);
-    I4 j = fastFloor4(y);
-    F4 xi = x - __builtin_convertvector(i, F4);
-    F4 yi = y - __builtin_convertvector(j, F4);
-    F4 t = (xi + yi) * kUnskew2;
-    F4 x0 = xi - t;
-    F4 y0 = yi - t;
-    U4 ip = reinterpret_cast<U4>(i) * kPrimeX;
-    U4 jp = reinterpret_cast<U4>(j) * kPrimeY;
-
-    F4 a = 0.5f - x0 * x0 - y0 * y0;
-    F4 n0 = select4(a > 0.0f, pow4x4(a) * grad2x4(seed, ip, jp, x0, y0), zero);
-
-    F4 c = kFarCornerT * t + (kFarCornerA + a);
-    F4 x2 = x0 + (2.0f * kUnskew2 - 1.0f);
-    F4 y2 = y0 + (2.0f * kUnskew2 - 1.0f);
-    F4 n2 = select4(c > 0.0f, pow4x4(c) * grad2x4(seed, ip + kPrimeX, jp + kPrimeY, x2, y2), zero);
-
-    I4 upper = y0 > x0;
-    const F4 near = {kUnskew2, kUnskew2, kUnskew2, kUnskew2};
-    const F4 far = {kUnskew2 - 1.0f, kUnskew2 - 1.0f, kUnskew2 - 1.0f, kUnskew2 - 1.0f};
-    F4 x1 = x0 + select4(upper, near, far);
-    F4 y1 = y0 + select4(upper, far, near);
-    U4 ip1 = ip + (kPrimeX & ~reinterpret_cast<U4>(upper));
-    U4 jp1 = jp + (kPrimeY & reinterpret_cast<U4>(upper));
-    F4 b = 0.5f - x1 * x1 - y1 * y1;
-    F4 n1 = select4(b > 0.0f, pow4x4(b) * grad2x4(seed, ip1, jp1, x1, y1), zero);
-    return (n0 + n1 + n2) * kNorm2;
-}
-
-// Four 3D samples side by side, as simplex3 takes them: a skipped point adds
-// a zero, which leaves the sum as it was.
-F4 simplex3x4(U4 seed, F4 x, F4 y, F4 z)
-{
-    const F4 zero = {0, 0, 0, 0};
-    I4 i = fastRound4(x);
-    I4 j = fastRound4(y);
-    I4 k = fastRound4(z);
-    F4 x0 = x - __builtin_convertvector(i, F4);
-    F4 y0 = y - __builtin_convertvector(j, F4);
-    F4 z0 = z - __builtin_convertvector(k, F4);
-
-    I4 xNSign = __builtin_convertvector(-1.0f - x0, I4) | 1;
-    I4 yNSign = __builtin_convertvector(-1.0f - y0, I4) | 1;
-    I4 zNSign = __builtin_convertvector(-1.0f - z0, I4) | 1;
-    F4 ax0 = __builtin_convertvector(xNSign, F4) * -x0;
-    F4 ay0 = __builtin_convertvector(yNSign, F4) * -y0;
-    F4 az0 = __builtin_convertvector(zNSign, F4) * -z0;
-
-    U4 ip = reinterpret_cast<U4>(i) * kPrimeX;
-    U4 jp = reinterpret_cast<U4>(j) * kPrimeY;
-    U4 kp = reinterpret_cast<U4>(k) * kPrimeZ;
-
-    F4 value = zero;
-    F4 a = (0.6f - x0 * x0) - (y0 * y0 + z0 * z0);
-    for (int l = 0;; ++l) {
-        value += select4(a > 0.0f, pow4x4(a) * grad3x4(seed, ip, jp, kp, x0, y0, z0), zero);
-
-        I4 onX = (ax0 >= ay0) & (ax0 >= az0);
-        I4 onY = ~onX & (ay0 > ax0) & (ay0 >= az0);
-        I4 onZ = ~(onX | onY);
-        F4 along = select4(onX, ax0, select4(onY, ay0, az0));
-        F4 b = a + along + along;
-        I4 reach = b > 1.0f;
-        b -= 1.0f;
-        U4 ib = ip - ((reinterpret_cast<U4>(xNSign) * kPrimeX) & reinterpret_cast<U4>(onX));
-        U4 jb = jp - ((reinterpret_cast<U4>(yNSign) * kPrimeY) & reinterpret_cast<U4>(onY));
-        U4 kb = kp - ((reinterpret_cast<U4>(zNSign) * kPrimeZ) & reinterpret_cast<U4>(onZ));
-        F4 xb = select4(onX, x0 + __builtin_convertvector(xNSign, F4), x0);
-        F4 yb = select4(onY, y0 + __builtin_convertvector(yNSign, F4), y0);
-        F4 zb = select4(onZ, z0 + __builtin_convertvector(zNSign, F4), z0);
-        value += select4(reach, pow4x4(b) * grad3x4(seed, ib, jb, kb, xb, yb, zb), zero);
-
-        if (l == 1)
-            break;
-
-        ax0 = 0.5f - ax0;
-        ay0 = 0.5f - ay0;
-        az0 = 0.5f - az0;
-        x0 = __builtin_convertvector(xNSign, F4) * ax0;
-        y0 = __builtin_convertvector(yNSign, F4) * ay0;
-        z0 = __builtin_convertvector(zNSign, F4) * az0;
-        a += (0.75f - ax0) - (ay0 + az0);
-        ip += reinterpret_cast<U4>(xNSign >> 1) & kPrimeX;
-        jp += reinterpret_cast<U4>(yNSign >> 1) & kPrimeY;
-        kp += reinterpret_cast<U4>(zNSign >> 1) & kPrimeZ;
-        xNSign = -xNSign;
-        yNSign = -yNSign;
-        zNSign = -zNSign;
-        seed = ~seed;
-    }
-    return value * kNorm3;
-}
-#endif
-
 // Takes rotated coordinates. The body-centred lattice is two cubic lattices
 // half a cell apart (the second hashes with the inverted seed); in each, the
 // nearest point and its neighbour across the axis of the largest offset are
@@ -438,53 +287,21 @@ float NoiseLayer::sample(float x, float y) const
     uint32_t s = m_seed;
     float sum = 0.0f;
     float amp = m_bounding;
-    int o = 0;
-#ifdef TEVAK2_NOISE_LANES
-    // Octaves go up to four at a time while three or more are left (fewer
-    // lanes do not pay for the batch); the sum keeps the octave order.
-    for (; m_octaves - o >= 3; o += 4, s += 4) {
-        F4 xs, ys;
-        U4 seeds;
-        for (int l = 0; l < 4; ++l) {
-            xs[l] = x;
-            ys[l] = y;
-            seeds[l] = s + static_cast<uint32_t>(l);
-            if (o + l + 1 < m_octaves) {
-                x *= m_lacunarity;
-                y *= m_lacunarity;
-            }
-        }
-        F4 v = simplex2x4(seeds, xs, ys);
-        int lanes = m_octaves - o < 4 ? m_octaves - o : 4;
-        for (int l = 0; l < lanes; ++l) {
-            sum += (m_fractal == FractalType::FBm ? v[l] : std::fabs(v[l]) * -2.0f + 1.0f) * amp;
+    if (m_fractal == FractalType::FBm) {
+        for (int o = 0; o < m_octaves; ++o) {
+            sum += simplex2(s++, x, y) * amp;
+            x *= m_lacunarity;
+            y *= m_lacunarity;
             amp *= m_gain;
         }
-    }
-#endif
-    return sumOctaves2(o, s, x, y, sum, amp);
-}
-
-float NoiseLayer::sampleSerial(float x, float y) const
-{
-    x *= m_frequency;
-    y *= m_frequency;
-    float t = (x + y) * kSkew2;
-    x += t;
-    y += t;
-    if (m_fractal == FractalType::None)
-        return simplex2(m_seed, x, y);
-    return sumOctaves2(0, m_seed, x, y, 0.0f, m_bounding);
-}
-
-float NoiseLayer::sumOctaves2(int o, uint32_t s, float x, float y, float sum, float amp) const
-{
-    for (; o < m_octaves; ++o) {
-        float n = simplex2(s++, x, y);
-        sum += (m_fractal == FractalType::FBm ? n : std::fabs(n) * -2.0f + 1.0f) * amp;
-        x *= m_lacunarity;
-        y *= m_lacunarity;
-        amp *= m_gain;
+    } else {
+        for (int o = 0; o < m_octaves; ++o) {
+            float n = std::fabs(simplex2(s++, x, y));
+            sum += (n * -2.0f + 1.0f) * amp;
+            x *= m_lacunarity;
+            y *= m_lacunarity;
+            amp *= m_gain;
+        }
     }
     return sum;
 }
@@ -508,57 +325,23 @@ float NoiseLayer::sample(float x, float y, float z) const
     uint32_t s = m_seed;
     float sum = 0.0f;
     float amp = m_bounding;
-    int o = 0;
-#ifdef TEVAK2_NOISE_LANES
-    // As in 2D, three or more octaves left pay for a batch.
-    for (; m_octaves - o >= 3; o += 4, s += 4) {
-        F4 xs, ys, zs;
-        U4 seeds;
-        for (int l = 0; l < 4; ++l) {
-            xs[l] = x;
-            ys[l] = y;
-            zs[l] = z;
-            seeds[l] = s + static_cast<uint32_t>(l);
-            if (o + l + 1 < m_octaves) {
-                x *= m_lacunarity;
-                y *= m_lacunarity;
-                z *= m_lacunarity;
-            }
-        }
-        F4 v = simplex3x4(seeds, xs, ys, zs);
-        int lanes = m_octaves - o < 4 ? m_octaves - o : 4;
-        for (int l = 0; l < lanes; ++l) {
-            sum += (m_fractal == FractalType::FBm ? v[l] : std::fabs(v[l]) * -2.0f + 1.0f) * amp;
+    if (m_fractal == FractalType::FBm) {
+        for (int o = 0; o < m_octaves; ++o) {
+            sum += simplex3(s++, x, y, z) * amp;
+            x *= m_lacunarity;
+            y *= m_lacunarity;
+            z *= m_lacunarity;
             amp *= m_gain;
         }
-    }
-#endif
-    return sumOctaves3(o, s, x, y, z, sum, amp);
-}
-
-float NoiseLayer::sampleSerial(float x, float y, float z) const
-{
-    x *= m_frequency;
-    y *= m_frequency;
-    z *= m_frequency;
-    float r = (x + y + z) * kRotate3;
-    x = r - x;
-    y = r - y;
-    z = r - z;
-    if (m_fractal == FractalType::None)
-        return simplex3(m_seed, x, y, z);
-    return sumOctaves3(0, m_seed, x, y, z, 0.0f, m_bounding);
-}
-
-float NoiseLayer::sumOctaves3(int o, uint32_t s, float x, float y, float z, float sum, float amp) const
-{
-    for (; o < m_octaves; ++o) {
-        float n = simplex3(s++, x, y, z);
-        sum += (m_fractal == FractalType::FBm ? n : std::fabs(n) * -2.0f + 1.0f) * amp;
-        x *= m_lacunarity;
-        y *= m_lacunarity;
-        z *= m_lacunarity;
-        amp *= m_gain;
+    } else {
+        for (int o = 0; o < m_octaves; ++o) {
+            float n = std::fabs(simplex3(s++, x, y, z));
+            sum += (n * -2.0f + 1.0f) * amp;
+            x *= m_lacunarity;
+            y *= m_lacunarity;
+            z *= m_lacunarity;
+            amp *= m_gain;
+        }
     }
     return sum;
 }

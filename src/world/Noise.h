@@ -42,15 +42,8 @@ public:
 
     float sample(float x, float y) const;
     float sample(float x, float y, float z) const;
-    // The sums one octave at a time; sample() batches octaves and must give
-    // exactly these values.
-    float sampleSerial(float x, float y) const;
-    float sampleSerial(float x, float y, float z) const;
 
 private:
-    float sumOctaves2(int octave, uint32_t seed, float x, float y, float sum, float amp) const;
-    float sumOctaves3(int octave, uint32_t seed, float x, float y, float z, float sum, float amp) const;
-
     uint32_t m_seed;
     float m_frequency;
     FractalType m_fractal;
