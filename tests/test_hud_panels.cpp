@@ -630,10 +630,12 @@ TEST(WorldScreensFrame, ChatShowsOverPlayAndOpenAtFullOpacity)
     for (const HudLine& l : p.drawn)
         if (l.panel == kScreenCredits)
             credits.push_back(l.text);
-    ASSERT_EQ(credits.size(), 3u) << "no picture shown yet: no thanks line";
+    // The picture is drawn with the panel, so the thanks line follows it.
+    ASSERT_EQ(credits.size(), 4u);
     EXPECT_EQ(credits[0], "CRYSTAL BOOKCASE CREDITS");
-    EXPECT_EQ(credits[1], "FONT: BUILT-IN FALLBACK");
-    EXPECT_EQ(credits[2], "ESC: CLOSE");
+    EXPECT_EQ(credits[1], "SPECIAL THANKS: VANTOSH!");
+    EXPECT_EQ(credits[2], "FONT: BUILT-IN FALLBACK");
+    EXPECT_EQ(credits[3], "ESC: CLOSE");
 }
 
 TEST(ChatConsole, LayoutRecordsFollowWhatWasDrawn)
