@@ -34,29 +34,12 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kUseFlag = 0x80;
-constexpr uint8_t kSewerUseFlag = 0x40;
+using use::askHost;
+using use::hitBlock;
+using use::hitState;
+
 constexpr double kTravelCooldown = 1.0;
 const char* const kCurrentDirections[6] = {"Down", "Up", "North", "South", "West", "East"};
-
-BlockId hitBlock(const UseContext& c)
-{
-    return c.dim.world.getBlock(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
-}
-
-uint8_t hitState(const UseContext& c)
-{
-    return c.dim.world.getBlockState(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
-}
-
-// A client's use of the hit block: the block as it is, with the use flag.
-void askHost(UseContext& c, bool sewer, const char* line)
-{
-    const uint8_t flag = sewer ? kSewerUseFlag : kUseFlag;
-    c.edits.recordBlockEdit(c.dimId(), c.hit.cell, hitBlock(c), static_cast<uint8_t>(hitState(c) | flag), 0);
-    if (line)
-        use::say(c, line);
-}
 
 // ---- Story props ----
 

@@ -33,30 +33,14 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint8_t kUseFlag = 0x80;
-constexpr uint8_t kSewerUseFlag = 0x40;
+using use::askHost;
+using use::hitBlock;
+using use::hitState;
+
 constexpr uint32_t kCageOpened = 0x200000u;
 constexpr uint8_t kCagedBit = 0x80;
 constexpr float kGateReach = 12.0f;
 const glm::ivec3 kArkAltar{-12, 65, 0};
-
-BlockId hitBlock(const UseContext& c)
-{
-    return c.dim.world.getBlock(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
-}
-
-uint8_t hitState(const UseContext& c)
-{
-    return c.dim.world.getBlockState(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
-}
-
-void askHost(UseContext& c, bool sewer, const char* line)
-{
-    const uint8_t flag = sewer ? kSewerUseFlag : kUseFlag;
-    c.edits.recordBlockEdit(c.dimId(), c.hit.cell, hitBlock(c), static_cast<uint8_t>(hitState(c) | flag), 0);
-    if (line)
-        use::say(c, line);
-}
 
 bool livingOf(const UseContext& c, EntityType kind)
 {

@@ -44,6 +44,26 @@ DimId UseContext::dimId() const
 
 namespace use {
 
+BlockId hitBlock(const UseContext& c)
+{
+    return c.dim.world.getBlock(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
+}
+
+uint8_t hitState(const UseContext& c)
+{
+    return c.dim.world.getBlockState(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
+}
+
+void askHost(UseContext& c, bool sewer, const char* line)
+{
+    constexpr uint8_t kUseFlag = 0x80;
+    constexpr uint8_t kSewerUseFlag = 0x40;
+    const uint8_t flag = sewer ? kSewerUseFlag : kUseFlag;
+    c.edits.recordBlockEdit(c.dimId(), c.hit.cell, hitBlock(c), static_cast<uint8_t>(hitState(c) | flag), 0);
+    if (line)
+        say(c, line);
+}
+
 void say(UseContext& c, const std::string& line)
 {
     c.chat.addLine(line);
