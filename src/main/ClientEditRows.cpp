@@ -34,7 +34,6 @@ constexpr int8_t kAnyDim = -1;
 constexpr float kCatClearance = 1.0f;
 constexpr uint8_t kTreasureClaimed = 0x04;
 constexpr uint8_t kEverlastingFire = 0x80;
-constexpr float kRaidSeconds = 60.0f;
 
 struct Row {
     BlockId block;
@@ -246,15 +245,7 @@ bool homeroomRaid(const ScriptedEdit& e, ScriptedOutcome&)
 {
     if (!e.dim.entities || anyLiving(e.dim, EntityType::HomeroomRaider))
         return false;
-    static constexpr float kRing[6][2] = {{3.0f, 0.0f},   {1.5f, 2.598f},   {-1.5f, 2.598f},
-                                          {-3.0f, 0.0f}, {-1.5f, -2.598f}, {1.5f, -2.598f}};
-    for (const auto& at : kRing) {
-        const glm::vec3 offset(at[0], 0.0f, at[1]);
-        Entity& raider = e.dim.entities->spawn(EntityType::HomeroomRaider, onTop(e.edit, 1.2f) + offset);
-        raider.angry = true;
-        raider.alert = kRaidSeconds;
-        raider.focusPos = *e.eye;
-    }
+    spawnHomeroomRaid(*e.dim.entities, glm::ivec3(e.edit.x, e.edit.y, e.edit.z), *e.eye);
     return true;
 }
 

@@ -279,11 +279,7 @@ bool homeroomAltar(UseContext& c)
         use::say(c, "[HOMEROOM] The raid is already in your walls.");
         return true;
     }
-    static constexpr float kRing[6][2] = {{3.0f, 0.0f},   {1.5f, 2.598f},   {-1.5f, 2.598f},
-                                          {-3.0f, 0.0f}, {-1.5f, -2.598f}, {1.5f, -2.598f}};
-    for (const auto& o : kRing)
-        c.dim.entities->spawn(EntityType::HomeroomRaider,
-                              glm::vec3(c.hit.cell) + glm::vec3(0.5f + o[0], 1.2f, 0.5f + o[1]));
+    spawnHomeroomRaid(*c.dim.entities, c.hit.cell, c.player.eyePos());
     use::spendHeld(c);
     use::say(c, "[HOMEROOM] The raid barges in from the sea floor. Lasers incoming.");
     return true;
@@ -385,4 +381,19 @@ bool dungeonGateInJade(UseContext& c)
 }
 
 } // namespace userows
+
+void spawnHomeroomRaid(EntityManager& entities, const glm::ivec3& altar, const glm::vec3& target)
+{
+    static constexpr float kRaidSeconds = 60.0f;
+    static constexpr float kRing[6][2] = {{3.0f, 0.0f},   {1.5f, 2.598f},   {-1.5f, 2.598f},
+                                          {-3.0f, 0.0f}, {-1.5f, -2.598f}, {1.5f, -2.598f}};
+    for (const auto& at : kRing) {
+        Entity& raider =
+            entities.spawn(EntityType::HomeroomRaider, glm::vec3(altar) + glm::vec3(0.5f + at[0], 1.2f, 0.5f + at[1]));
+        raider.angry = true;
+        raider.alert = kRaidSeconds;
+        raider.focusPos = target;
+    }
+}
+
 } // namespace tevak2

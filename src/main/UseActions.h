@@ -28,6 +28,7 @@ struct FishingGame;
 struct LiquidGunState;
 class Chat;
 class Dimension;
+class EntityManager;
 class Inventory;
 class InventoryScreen;
 class ParticleSystem;
@@ -180,6 +181,9 @@ int32_t chiselTipBits(uint8_t index);
 std::string eyeVisionLine(int dx, int dz, int distance);
 // Dimensions whose rules keep ordinary portals from opening.
 bool sealsPortalTravel(DimId dim);
+// The homeroom raid: six raiders on a ring of radius 3 around the altar, each
+// hunting the target for a minute.
+void spawnHomeroomRaid(EntityManager& entities, const glm::ivec3& altar, const glm::vec3& target);
 // Whether the cell can take a placed block: empty, or replaceable and not a liquid.
 bool takesPlacement(BlockId block, bool allowLiquid);
 
