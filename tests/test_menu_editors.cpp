@@ -60,7 +60,7 @@ void fixturePages(int page, settingsui::PageBuilder& b)
         for (int i = 0; i < 3; ++i)
             b.addChoiceRow(Settings::bindLabel(static_cast<Bind>(i)),
                            b.capturing() == i ? "Press a key" : Settings::keyName(s.keys[static_cast<size_t>(i)]),
-                           [&b, i] { b.toggleCapture(i); });
+                           b.captureToggle(i));
         break;
     case 11:
         b.addRuleRow("Keep inventory after death", b.records.keepItemsOnDeath);

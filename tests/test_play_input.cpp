@@ -14,6 +14,7 @@
 #include "main/NetworkChecks.h"
 #include "block/BlockRegistry.h"
 #include "world/World.h"
+#include "world/FireSystem.h"
 #include "main/PlayInput.h"
 #include "main/PlayState.h"
 #include "main/PlayerMotion.h"
@@ -27,6 +28,7 @@
 #include "util/physics/PortalMotion.h"
 #include "main/WorldDynamics.h"
 #include "entity/Entity.h"
+#include "entity/EntityManager.h"
 #include "ui/Inventory.h"
 #include "util/AABB.h"
 #include "player/Player.h"
@@ -1125,6 +1127,140 @@ struct GuestUse {
         return scriptedInteraction(e);
     }
 };
+
+// The creative sources, the cirrus treasure, the homeroom raid and fire, each
+// with the refusals that keep a guest from doing more than its own game could.
+TEST(GuestEditRules, CreativeSourcesTreasureRaidAndFire)
+{
+    const glm::ivec3 cell(0, 64, 0);
+    {
+        // A creative battery block goes only into a free cell, in Creative, from a hand holding one.
+        struct Case {
+            BlockId there;
+            GameMode mode;
+            ItemId hand;
+            bool placed;
+        };
+        const Case cases[] = {
+            {BlockId::Air, GameMode::Creative, items::CreativeBattery, true},
+            {BlockId::TallGrass, GameMode::Creative, items::CreativeBattery, true},
+            {BlockId::Air, GameMode::Survival, items::CreativeBattery, false},
+            {BlockId::Air, GameMode::Creative, items::Stick, false},
+            {BlockId::Water, GameMode::Creative, items::CreativeBattery, false},
+            {BlockId::Stone, GameMode::Creative, items::CreativeBattery, false},
+        };
+        for (const Case& c : cases) {
+            GuestUse u(DimId::Overworld, c.there, 0, c.hand);
+            u.edit.block = static_cast<uint16_t>(BlockId::CreativeBatteryBlock);
+            u.edit.state = 0;
+            const ScriptedOutcome o = u.run(c.mode);
+            const std::string what = std::string(BlockRegistry::get(c.there).name) + " mode " +
+                                     std::to_string(static_cast<int>(c.mode)) + " hand " + std::to_string(c.hand);
+            EXPECT_TRUE(o.matched) << what;
+            EXPECT_EQ(o.write, c.placed) << what;
+            EXPECT_EQ(o.echo, !c.placed) << what;
+            EXPECT_EQ(o.refund, ITEM_NONE) << what;
+            EXPECT_EQ(u.dim->containers.get(cell) != nullptr, c.placed) << what << ": its container opens with it";
+            if (c.placed) {
+                EXPECT_EQ(o.block, BlockId::CreativeBatteryBlock);
+                EXPECT_EQ(o.state, 0);
+            }
+        }
+    }
+    for (const BlockId wire : {BlockId::Wire, BlockId::ItemTransferWire}) {
+        // A creative battery on a wire changes no block: the host echoes it.
+        GuestUse u(DimId::Overworld, wire, 3, items::CreativeBattery);
+        const ScriptedOutcome survival = u.run();
+        EXPECT_TRUE(survival.echo && !survival.write);
+        EXPECT_EQ(u.dim->containers.get(cell), nullptr) << "outside Creative the wire is left alone";
+        const ScriptedOutcome creative = u.run(GameMode::Creative);
+        EXPECT_TRUE(creative.matched && creative.echo && !creative.write);
+        EXPECT_NE(u.dim->containers.get(cell), nullptr) << "the battery goes into the wire's container";
+        u.edit.heldItem = items::Stick;
+        const ScriptedOutcome stick = u.run(GameMode::Creative);
+        EXPECT_TRUE(stick.echo && !stick.write) << "without a battery in hand nothing is attached";
+    }
+    {
+        // The cirrus treasure opens once, in the Latte world only.
+        GuestUse u(DimId::Latte, BlockId::CirrusTreasureChest, 1, ITEM_NONE);
+        const ScriptedOutcome opened = u.run();
+        EXPECT_TRUE(opened.write && !opened.echo);
+        EXPECT_EQ(opened.block, BlockId::CirrusTreasureChest);
+        EXPECT_EQ(opened.state, 1 | 4) << "bit 2 marks it claimed, the tier stays";
+        u.dim->world.setBlockWithState(0, 64, 0, BlockId::CirrusTreasureChest, 5);
+        u.edit.state = 5 | 0x80;
+        const ScriptedOutcome again = u.run();
+        EXPECT_TRUE(again.echo && !again.write && again.grants.empty()) << "a claimed treasure gives nothing";
+        GuestUse elsewhere(DimId::Overworld, BlockId::CirrusTreasureChest, 1, ITEM_NONE);
+        EXPECT_FALSE(elsewhere.run().matched);
+    }
+    {
+        // One homeroom raid at a time: six raiders around the altar, provoked and
+        // hunting the sender's eye for a minute.
+        GuestUse u(DimId::Overworld, BlockId::HomeroomAltar, 0, items::HomeroomRaidActivator);
+        const ScriptedOutcome raid = u.run();
+        EXPECT_TRUE(raid.matched && !raid.echo && raid.refund == ITEM_NONE);
+        int raiders = 0;
+        for (const Entity& m : u.dim->entities->entities()) {
+            if (m.type != EntityType::HomeroomRaider || !m.alive)
+                continue;
+            ++raiders;
+            EXPECT_NEAR(glm::distance(glm::vec2(m.pos.x, m.pos.z), glm::vec2(0.5f, 0.5f)), 3.0f, 1e-3f);
+            EXPECT_FLOAT_EQ(m.pos.y, 65.2f);
+            EXPECT_TRUE(m.angry);
+            EXPECT_FLOAT_EQ(m.alert, 60.0f);
+            EXPECT_EQ(m.focusPos, u.eye);
+        }
+        EXPECT_EQ(raiders, 6);
+        const size_t before = u.dim->entities->entities().size();
+        const ScriptedOutcome second = u.run();
+        EXPECT_TRUE(second.echo);
+        EXPECT_EQ(second.refund, items::HomeroomRaidActivator) << "a raid is running: the activator comes back";
+        EXPECT_EQ(u.dim->entities->entities().size(), before);
+        GuestUse empty(DimId::Overworld, BlockId::HomeroomAltar, 0, items::Stick);
+        const ScriptedOutcome noActivator = empty.run();
+        EXPECT_TRUE(noActivator.echo);
+        EXPECT_EQ(noActivator.refund, ITEM_NONE) << "only the activator is ever given back";
+        EXPECT_TRUE(empty.dim->entities->entities().empty());
+    }
+    {
+        // Fire from flint and steel, everlasting on ashrock; no fire without the
+        // tool, into water or from a game mode that may not build.
+        GuestUse u(DimId::Overworld, BlockId::Air, 0, items::FlintAndSteel);
+        u.edit.block = static_cast<uint16_t>(BlockId::Fire);
+        u.edit.state = 0;
+        const ScriptedOutcome lit = u.run();
+        EXPECT_TRUE(lit.write && !lit.echo);
+        EXPECT_EQ(lit.block, BlockId::Fire);
+        EXPECT_EQ(lit.state, 0);
+        u.dim->world.setBlock(0, 63, 0, BlockId::Ashrock);
+        EXPECT_EQ(u.run().state, 0x80);
+        EXPECT_TRUE(u.run(GameMode::Adventure).echo);
+        EXPECT_TRUE(u.run(GameMode::Creative).write);
+        u.edit.heldItem = items::IronPickaxe;
+        EXPECT_TRUE(u.run().echo);
+        u.edit.heldItem = items::FlintAndSteel;
+        u.dim->world.setBlock(0, 64, 0, BlockId::Water);
+        EXPECT_TRUE(u.run().echo);
+        EXPECT_FALSE(u.run().write);
+    }
+    {
+        // The ignition test itself.
+        GuestUse u(DimId::Overworld, BlockId::Air, 0, ITEM_NONE);
+        const World& w = u.dim->world;
+        const glm::ivec3 p(0, 64, 0);
+        EXPECT_TRUE(validFireIgnition(w, p, u.eye, items::FlintAndSteel, true));
+        EXPECT_FALSE(validFireIgnition(w, p, u.eye, items::IronPickaxe, true));
+        EXPECT_FALSE(validFireIgnition(w, p, u.eye, items::FlintAndSteel, false));
+        EXPECT_FALSE(validFireIgnition(w, p, glm::vec3(30.0f), items::FlintAndSteel, true));
+        EXPECT_TRUE(validFireIgnition(w, p, glm::vec3(0.5f, 64.5f, 6.5f), items::FlintAndSteel, true))
+            << "exactly at reach";
+        EXPECT_FALSE(validFireIgnition(w, p, glm::vec3(0.5f, 64.5f, 6.5f), items::FlintAndSteel, true, 5.9f));
+        EXPECT_FALSE(validFireIgnition(w, {40, 64, 3}, {40.5f, 65.5f, 0.5f}, items::FlintAndSteel, true))
+            << "a chunk that is not loaded";
+        EXPECT_FALSE(validFireIgnition(w, {0, 256, 0}, {0.5f, 255.0f, 0.5f}, items::FlintAndSteel, true));
+    }
+}
 
 TEST(GuestEditRules, ScriptedUsesOfThemedBlocks)
 {

@@ -13,8 +13,10 @@
 #include "net/Session.h"
 #include "player/Player.h"
 #include "world/Dimension.h"
+#include "world/FireSystem.h"
 #include "world/JadeMachines.h"
 #include "world/LevelData.h"
+#include "world/LootTable.h"
 #include "world/PowerGrid.h"
 #include "world/ScatlingCampaign.h"
 #include "world/VoroRadeveve.h"
@@ -23,6 +25,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tevak2 {
 
@@ -34,6 +37,9 @@ constexpr uint8_t kUseFlag = 0x80;
 constexpr uint8_t kSewerUseFlag = 0x40;
 constexpr int8_t kAnyDim = -1;
 constexpr float kCatClearance = 1.0f;
+constexpr uint8_t kTreasureClaimed = 0x04;
+constexpr uint8_t kEverlastingFire = 0x80;
+constexpr float kRaidSeconds = 60.0f;
 // Refund rule of the locked chest: the held item, when it is a dungeon key.
 constexpr ItemId kHeldKey = 0xFFFE;
 constexpr uint8_t kGateContainerKind = 3;
@@ -204,6 +210,79 @@ bool bronzeCore(const ScriptedEdit& e, ScriptedOutcome& o) { return dungeonCore(
 bool silverCore(const ScriptedEdit& e, ScriptedOutcome& o) { return dungeonCore(e, o, EntityType::SkyMatron); }
 bool goldCore(const ScriptedEdit& e, ScriptedOutcome& o) { return dungeonCore(e, o, EntityType::SolarWarden); }
 
+// Creative only: an infinite source placed where the sender's hand, as the host
+// last saw it, holds one. The write refreshes the wires, light and mesh there.
+bool creativeBatteryBlock(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const BlockDef& there = BlockRegistry::get(e.current);
+    if (e.mode != GameMode::Creative || e.replicatedHeld != items::CreativeBattery || !there.replaceable ||
+        there.liquid)
+        return false;
+    const glm::ivec3 cell(e.edit.x, e.edit.y, e.edit.z);
+    if (!e.dim.containers.get(cell))
+        e.dim.containers.set(cell, ContainerStore::Slots{});
+    return setState(e, o, BlockId::CreativeBatteryBlock, 0);
+}
+
+// Creative only: a creative battery on a wire makes the wire a source. The
+// block itself does not change.
+bool creativeWire(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if (e.mode != GameMode::Creative)
+        return false;
+    const glm::ivec3 cell(e.edit.x, e.edit.y, e.edit.z);
+    if (!e.dim.containers.get(cell))
+        e.dim.containers.set(cell, ContainerStore::Slots{});
+    PowerGrid::attachCreativeBattery(*e.dim.containers.get(cell));
+    o.echo = true;
+    return true;
+}
+
+// A treasure opens once; its reward is the one of the state it had before.
+bool cirrusTreasure(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if ((e.currentState & kTreasureClaimed) != 0)
+        return false;
+    for (const ItemStack& s : LootTable::chickenStarsTreasure(e.currentState))
+        if (!s.empty())
+            o.grants.push_back({s.id, s.count});
+    return setState(e, o, BlockId::CirrusTreasureChest, static_cast<uint8_t>(e.currentState | kTreasureClaimed));
+}
+
+// One raid at a time: six raiders on a ring around the altar, hunting the
+// sender for a minute.
+bool homeroomRaid(const ScriptedEdit& e, ScriptedOutcome&)
+{
+    if (!e.dim.entities || anyLiving(e.dim, EntityType::HomeroomRaider))
+        return false;
+    static constexpr float kRing[6][2] = {{3.0f, 0.0f},   {1.5f, 2.598f},   {-1.5f, 2.598f},
+                                          {-3.0f, 0.0f}, {-1.5f, -2.598f}, {1.5f, -2.598f}};
+    for (const auto& at : kRing) {
+        const glm::vec3 offset(at[0], 0.0f, at[1]);
+        Entity& raider = e.dim.entities->spawn(EntityType::HomeroomRaider, onTop(e.edit, 1.2f) + offset);
+        raider.angry = true;
+        raider.alert = kRaidSeconds;
+        raider.focusPos = *e.eye;
+    }
+    return true;
+}
+
+bool buildingMode(GameMode m)
+{
+    return m != GameMode::Adventure && m != GameMode::Spectator && m != GameMode::Scare;
+}
+
+// Fire only from flint and steel, into a cell fire may take; on ashrock it
+// never burns out.
+bool lightFire(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const glm::ivec3 cell(e.edit.x, e.edit.y, e.edit.z);
+    if (!validFireIgnition(e.dim.world, cell, *e.eye, e.edit.heldItem, buildingMode(e.mode), std::sqrt(e.reach2)))
+        return false;
+    const bool onAshrock = e.dim.world.getBlock(cell.x, cell.y - 1, cell.z) == BlockId::Ashrock;
+    return setState(e, o, BlockId::Fire, onAshrock ? kEverlastingFire : 0);
+}
+
 // ---- Dungeon runs ----
 
 glm::ivec3 cellOf(const net::ClientEdit& e) { return {e.x, e.y, e.z}; }
@@ -362,8 +441,15 @@ bool preFlushPedestal(const ScriptedEdit& e, ScriptedOutcome& o)
     return setState(e, o, BlockId::PreFlushPedestal, 1);
 }
 
+// Tried ahead of the heart tools and the table below.
+const Row kBatteryPlacement = {BlockId::CreativeBatteryBlock, kAnyDim, true, false, ITEM_NONE, ITEM_NONE,
+                               creativeBatteryBlock};
+
 // The rows in the order they are tried.
 const Row kRows[] = {
+    {BlockId::Wire, kAnyDim, false, false, items::CreativeBattery, ITEM_NONE, creativeWire},
+    {BlockId::ItemTransferWire, kAnyDim, false, false, items::CreativeBattery, ITEM_NONE, creativeWire},
+    {BlockId::CirrusTreasureChest, 11, false, false, ITEM_NONE, ITEM_NONE, cirrusTreasure},
     {BlockId::BronzeDungeonCore, 11, false, false, ITEM_NONE, ITEM_NONE, bronzeCore},
     {BlockId::SilverDungeonCore, 11, false, false, ITEM_NONE, ITEM_NONE, silverCore},
     {BlockId::GoldDungeonCore, 11, false, false, ITEM_NONE, ITEM_NONE, goldCore},
@@ -371,6 +457,7 @@ const Row kRows[] = {
     {BlockId::DungeonGate, 4, false, false, ITEM_NONE, ITEM_NONE, dungeonGate},
     {BlockId::DungeonGate, 10, false, false, ITEM_NONE, ITEM_NONE, dungeonExit},
     {BlockId::LockedElementalChest, 10, false, false, ITEM_NONE, kHeldKey, lockedChest},
+    {BlockId::HomeroomAltar, 0, false, false, items::HomeroomRaidActivator, items::HomeroomRaidActivator, homeroomRaid},
     {BlockId::SleepyStarAltar, 3, false, false, items::StarCrystal, items::StarCrystal, sleepyStar},
     {BlockId::SewerPipeTerminal, 9, false, false, ITEM_NONE, ITEM_NONE, pipeTerminal},
     {BlockId::MutantSlurryCrop, 9, false, false, ITEM_NONE, items::SepticFertilizer, slurryCrop},
@@ -388,6 +475,7 @@ const Row kRows[] = {
     {BlockId::BerrySapling, 4, true, false, items::BerrySeeds, items::BerrySeeds, berrySapling},
     {BlockId::GoldwoodSapling, 4, true, false, items::GoldenAppleSeeds, items::GoldenAppleSeeds, goldwoodSapling},
     {BlockId::Bed, 0, false, false, ITEM_NONE, ITEM_NONE, bed},
+    {BlockId::Fire, kAnyDim, true, false, ITEM_NONE, ITEM_NONE, lightFire},
 };
 
 bool useFlagged(const ScriptedEdit& e, int8_t rowDim)
@@ -429,6 +517,21 @@ ItemId refundOf(const Row& r, ItemId held)
     if (r.refund == kHeldKey)
         return VoroRadeveve::elementForKey(held) >= 0 ? held : ITEM_NONE;
     return r.refund != ITEM_NONE && held == r.refund ? r.refund : ITEM_NONE;
+}
+
+// Decides the request when the row matches it; false leaves it to the next row.
+bool decide(const Row& r, const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if (!rowMatches(r, e))
+        return false;
+    o.matched = true;
+    if (!commonChecks(r, e) || !r.effect(e, o)) {
+        o = ScriptedOutcome{};
+        o.matched = true;
+        o.echo = true;
+        o.refund = refundOf(r, e.edit.heldItem);
+    }
+    return true;
 }
 
 // A lit TNT charge: flint and steel on a TNT block.
@@ -473,6 +576,8 @@ ScriptedOutcome scriptedInteraction(const ScriptedEdit& e)
     ScriptedOutcome o;
     const auto requested = static_cast<BlockId>(e.edit.block);
     const bool use = requested == e.current && (e.edit.state & kUseFlag) != 0;
+    if (decide(kBatteryPlacement, e, o))
+        return o;
     // The heart tools carve whatever they are used on, when the hand the host
     // sees holds the same tool.
     const ItemId held = e.edit.heldItem;
@@ -483,18 +588,11 @@ ScriptedOutcome scriptedInteraction(const ScriptedEdit& e)
                              held);
         return o;
     }
-    for (const Row& r : kRows) {
-        if (!rowMatches(r, e))
-            continue;
-        o.matched = true;
-        if (!commonChecks(r, e) || !r.effect(e, o)) {
-            o = ScriptedOutcome{};
-            o.matched = true;
-            o.echo = true;
-            o.refund = refundOf(r, e.edit.heldItem);
-        }
-        return o;
-    }
+    for (const Row& r : kRows)
+        if (decide(r, e, o))
+            return o;
+    // TNT and spawn eggs come after the whole table: no row of it takes a use
+    // of a TNT block, and the spawn egg is its last row.
     if (use && TntSystem::isTnt(e.current)) {
         tntIgnition(e, o);
         return o;

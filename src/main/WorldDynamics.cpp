@@ -56,6 +56,7 @@ constexpr float kQueenHome = 14.0f;
 constexpr float kTsunamiHit = 6.0f; // what the host's own tsunami deals a pulse
 constexpr float kTsunamiThreshold = 0.34f, kTsunamiInterval = 0.75f;
 constexpr float kQuakeThreshold = 0.7f, kQuakeInterval = 1.25f;
+constexpr float kQuakeHit = 3.0f; // what the host's earthquake deals a pulse
 constexpr float kAsteroidDamage = 28.0f;
 constexpr uint8_t kNoSourceKind = 255;
 
@@ -221,9 +222,10 @@ void hostStormForces(Session& s, Dimension& d, std::vector<TornadoState>& tornad
         const CataclysmForce f = CataclysmSystem::forceForEarthquake(host.earthquake);
         CataclysmSystem::applyPlayerForce(d.world, s.player, f, dt);
         const float strength = sampleCataclysmForce(f, s.player.pos, 1.0f).strength;
-        // Earthquakes are kept out of Revav Ari's schedule; the quake's own hit
-        // belongs to its system, so the pulses only keep time here.
-        CataclysmSystem::damagePulses(strength, kQuakeThreshold, kQuakeInterval, dt, hurtable, cs.quakePulse);
+        const int hits =
+            CataclysmSystem::damagePulses(strength, kQuakeThreshold, kQuakeInterval, dt, hurtable, cs.quakePulse);
+        for (int k = 0; k < hits; ++k)
+            hurt(kQuakeHit, host.earthquake.epicenter);
     } else {
         cs.quakePulse = 0.0f;
     }

@@ -521,14 +521,16 @@ void PageBuilder::addRuleRow(std::string label, bool* rule)
         addToggleRow(std::move(label), *rule);
 }
 
-void PageBuilder::toggleCapture(int binding)
+std::function<void()> PageBuilder::captureToggle(int binding) const
 {
-    if (m_capture.binding == binding) {
-        m_capture = {};
-        return;
-    }
-    m_capture.binding = binding;
-    m_capture.armed = true;
+    return [&capture = m_capture, binding] {
+        if (capture.binding == binding) {
+            capture = {};
+            return;
+        }
+        capture.binding = binding;
+        capture.armed = true;
+    };
 }
 
 int settingsFrame(UIContext& ui, HudRenderer& hud, const Records& records, const FrameInput& in, PageFunction pages)

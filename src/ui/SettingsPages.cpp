@@ -223,7 +223,7 @@ void keyBindings(PageBuilder& b, Settings& s)
                 }
             }
         }
-        b.addChoiceRow(Settings::bindLabel(static_cast<Bind>(i)), value, [&b, i] { b.toggleCapture(i); });
+        b.addChoiceRow(Settings::bindLabel(static_cast<Bind>(i)), value, b.captureToggle(i));
     }
     b.addChoiceRow("Reset key bindings", "Defaults", [&s] { s.resetKeyBinds(); });
     b.hint = b.capturing() >= 0 ? "Press the new key. Escape cancels." : "Select a binding to change it. Shared keys are marked.";

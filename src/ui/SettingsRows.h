@@ -70,9 +70,10 @@ public:
 
     // The binding being captured, -1 none.
     int capturing() const { return m_capture.binding; }
-    // Starts capturing the binding (its key comes in a later frame), or stops when
-    // it is the one being captured.
-    void toggleCapture(int binding);
+    // The action of a binding's row: starts capturing the binding (its key comes
+    // in a later frame), or stops when it is the one being captured. It holds the
+    // capture state, not the builder, so it stays valid after the page is built.
+    std::function<void()> captureToggle(int binding) const;
     // The frame answers 22: the caller gives the player the hidden item.
     void chooseHiddenItem() { hiddenItem = true; }
 

@@ -33,6 +33,12 @@ public:
     void tick(double time, bool raining) {}
 };
 
+// Whether flint and steel may put fire into the cell: the item, a game mode
+// that may build (allowed), a loaded cell within reach of the eye, and a block
+// there that fire may replace (never a liquid).
+bool validFireIgnition(const World& world, const glm::ivec3& cell, const glm::vec3& eye, uint16_t item,
+                       bool allowed, float reach = 6.0f);
+
 inline bool isFireImmune(EntityType type)
 {
     return false;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
@@ -27,6 +28,13 @@ inline std::array<ItemStack, 27> roll(LootKind kind, uint32_t hash)
 inline bool naturalZodazedLocker(const WorldGen& gen, const glm::ivec3& cell, uint8_t state)
 {
     return false;
+}
+
+// The fixed reward of a chicken-stars treasure of a tier (its block state);
+// empty once bit 2 marks it claimed.
+inline std::vector<ItemStack> chickenStarsTreasure(uint8_t tier)
+{
+    return {};
 }
 
 } // namespace LootTable

@@ -32,6 +32,9 @@ public:
     // Blocks that hold elen: machines, generators and batteries. Declared with no
     // effect until the machines land: nothing stores elen yet.
     static bool storesElen(BlockId id);
+    // Makes a wire a creative source: a creative battery in slot 24 of its
+    // container. Declared with no effect until the power network lands.
+    static void attachCreativeBattery(std::array<ItemStack, 27>& slots) {}
     // Recomputes the connection shape of a wire at the cell and of the wires
     // beside it, re-linking the grid there. Declared with no effect until the
     // power network lands.
