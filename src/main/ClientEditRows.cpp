@@ -7,19 +7,24 @@
 #include "entity/EntityManager.h"
 #include "entity/SpawnEggs.h"
 #include "game/TntSystem.h"
+#include "main/PipeNetwork.h"
 #include "main/SessionSteps.h"
 #include "main/UseActions.h"
 #include "net/Session.h"
 #include "player/Player.h"
 #include "world/Dimension.h"
 #include "world/FireSystem.h"
+#include "world/JadeMachines.h"
+#include "world/LevelData.h"
 #include "world/LootTable.h"
 #include "world/PowerGrid.h"
+#include "world/ScatlingCampaign.h"
 #include "world/VoroRadeveve.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
@@ -34,6 +39,10 @@ constexpr int8_t kAnyDim = -1;
 constexpr float kCatClearance = 1.0f;
 constexpr uint8_t kTreasureClaimed = 0x04;
 constexpr uint8_t kEverlastingFire = 0x80;
+// Refund rule of the locked chest: the held item, when it is a dungeon key.
+constexpr ItemId kHeldKey = 0xFFFE;
+constexpr uint8_t kGateContainerKind = 3;
+constexpr int kMostSanitation = 999;
 
 struct Row {
     BlockId block;
@@ -265,6 +274,164 @@ bool lightFire(const ScriptedEdit& e, ScriptedOutcome& o)
     return setState(e, o, BlockId::Fire, onAshrock ? kEverlastingFire : 0);
 }
 
+// ---- Dungeon runs ----
+
+glm::ivec3 cellOf(const net::ClientEdit& e) { return {e.x, e.y, e.z}; }
+
+void companionsFollow(const ScriptedEdit& e, Dimension& to, const glm::vec3& arrival)
+{
+    const ScriptedReach& r = *e.reach;
+    if (r.moveCompanions && e.dim.entities && to.entities)
+        r.moveCompanions(e.edit.clientId, *e.dim.entities, *to.entities, to.id, e.senderPos, arrival);
+}
+
+// A Jade gate holding a processed stone opens its run (paid from the gate's
+// elen) or joins the one open there, and takes the sender in.
+bool dungeonGate(const ScriptedEdit& e, ScriptedOutcome&)
+{
+    ScriptedReach* r = e.reach;
+    if (r == nullptr || r->dungeons == nullptr || r->runOfClient == nullptr || !r->dimensionFor ||
+        !r->transitionClient)
+        return false;
+    const glm::ivec3 gate = cellOf(e.edit);
+    ContainerStore::Slots* slots = e.dim.containers.get(gate);
+    if (slots == nullptr)
+        return false;
+    const ItemId stone = (*slots)[0].empty() ? ITEM_NONE : (*slots)[0].id;
+    const int cost = VoroRadeveve::elenCostForStone(stone);
+    if (VoroRadeveve::elementForStone(stone) < 0 || cost < 1)
+        return false;
+    if (r->dungeons->runForSourceGate(gate) == nullptr && PowerGrid::elen(*slots) < cost)
+        return false;
+    Dimension* maze = r->dimensionFor(DimId::Dungeon);
+    if (maze == nullptr)
+        return false;
+    const VoroRadeveve::CreateResult run = r->dungeons->create(*maze, gate, stone, e.worldSeed);
+    if (!run.ok || !run.dimension)
+        return false;
+    if (r->registerRun)
+        r->registerRun(run.dimension, run.runId);
+    const uint8_t client = e.edit.clientId;
+    const auto before = r->runOfClient->find(client);
+    const uint32_t previous = before != r->runOfClient->end() ? before->second : 0;
+    (*r->runOfClient)[client] = run.runId;
+    if (r->setClientGroup)
+        r->setClientGroup(client, run.runId);
+    if (!run.joinedExisting) {
+        PowerGrid::addElen(*slots, -cost, JadeMachines::elenCapacity(BlockId::DungeonGate));
+        if (r->broadcastContainer)
+            r->broadcastContainer(e.dim.id, gate, *slots, kGateContainerKind);
+    }
+    if (!r->transitionClient(client, DimId::Dungeon, run.spawn)) {
+        // The guest never got in: it is not counted inside the run.
+        if (previous != 0)
+            (*r->runOfClient)[client] = previous;
+        else
+            r->runOfClient->erase(client);
+        if (r->setClientGroup)
+            r->setClientGroup(client, previous);
+        return false;
+    }
+    companionsFollow(e, *run.dimension, run.spawn);
+    return true;
+}
+
+// The exit gate inside a run takes the sender back beside the gate the run
+// was opened from.
+bool dungeonExit(const ScriptedEdit& e, ScriptedOutcome&)
+{
+    ScriptedReach* r = e.reach;
+    if (r == nullptr || r->dungeons == nullptr || !r->dimensionFor || !r->transitionClient)
+        return false;
+    const VoroRadeveve::Run* run = r->dungeons->runForExitGate(e.dim, cellOf(e.edit));
+    Dimension* jade = run != nullptr ? r->dimensionFor(DimId::Jade) : nullptr;
+    if (jade == nullptr)
+        return false;
+    const glm::vec3 at =
+        VoroRadeveve::safeReturnPosition(jade->world, glm::ivec3(run->sourceX, run->sourceY, run->sourceZ));
+    if (!r->transitionClient(e.edit.clientId, DimId::Jade, at))
+        return false;
+    companionsFollow(e, *jade, at);
+    if (r->leaveRun)
+        r->leaveRun(e.edit.clientId); // may end the run and its world: nothing of it is used after
+    return true;
+}
+
+// A key in a run's locked chest; the opened chest is seen by the whole run.
+bool lockedChest(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    const glm::ivec3 cell = cellOf(e.edit);
+    if (e.reach == nullptr || e.reach->dungeons == nullptr ||
+        !e.reach->dungeons->unlockChest(e.dim, cell, e.edit.heldItem))
+        return false;
+    o.toRunGroup = true;
+    return setState(e, o, BlockId::ElementalChest, e.dim.world.getBlockState(cell.x, cell.y, cell.z));
+}
+
+// ---- The sewer ----
+
+ScatlingCampaignState* campaignOf(const ScriptedEdit& e)
+{
+    return e.reach != nullptr && e.reach->level != nullptr ? &e.reach->level->scatlingCampaign : nullptr;
+}
+
+uint16_t raisedSanitation(uint16_t score, int by)
+{
+    return static_cast<uint16_t>(std::min<int>(score + by, kMostSanitation));
+}
+
+// A pipe terminal rides the sender to the nearest landmark of the network.
+bool pipeTerminal(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    ScriptedReach* r = e.reach;
+    if (r != nullptr && r->level != nullptr && r->transitionClient) {
+        const PipeDestination d = pipeNetworkDestination(&e.dim, *r->level, e.senderPos);
+        if (d.found)
+            r->transitionClient(e.edit.clientId, DimId::Poop, d.destination);
+    }
+    o.echo = true;
+    return true;
+}
+
+bool grandPurifier(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    ScatlingCampaignState* c = campaignOf(e);
+    if (c == nullptr || !ScatlingCampaign::purifierReady(*c) ||
+        c->purifierChoice != static_cast<uint8_t>(PurifierChoice::Undecided))
+        return false;
+    c->purifierChoice = static_cast<uint8_t>(PurifierChoice::Restore);
+    return setState(e, o, BlockId::GrandPurifier, 1);
+}
+
+// The pump and the pedestal act once, from state 0, and only while the host's
+// own player is in the sewer.
+bool sewerStationReady(const ScriptedEdit& e)
+{
+    const auto bare = static_cast<uint8_t>(e.edit.state & ~(kUseFlag | kSewerUseFlag));
+    return campaignOf(e) != nullptr && e.reach->localDim == DimId::Poop && e.currentState == 0 && bare == 0;
+}
+
+bool pumpStation(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if (!sewerStationReady(e))
+        return false;
+    ScatlingCampaignState& c = *campaignOf(e);
+    c.pumpsRepaired = static_cast<uint16_t>(std::min<int>(c.pumpsRepaired + 1, 0xFFFF));
+    c.reputation = raisedSanitation(c.reputation, 10);
+    return setState(e, o, BlockId::PumpStation, 1);
+}
+
+bool preFlushPedestal(const ScriptedEdit& e, ScriptedOutcome& o)
+{
+    if (!sewerStationReady(e))
+        return false;
+    ScatlingCampaignState& c = *campaignOf(e);
+    c.relicsRecovered = static_cast<uint8_t>(std::min<int>(c.relicsRecovered + 1, 255));
+    c.reputation = raisedSanitation(c.reputation, 12);
+    o.grants.push_back({items::PreFlushRelic, 1});
+    return setState(e, o, BlockId::PreFlushPedestal, 1);
+}
+
 // Tried ahead of the heart tools and the table below.
 const Row kBatteryPlacement = {BlockId::CreativeBatteryBlock, kAnyDim, true, false, ITEM_NONE, ITEM_NONE,
                                creativeBatteryBlock};
@@ -278,11 +445,18 @@ const Row kRows[] = {
     {BlockId::SilverDungeonCore, 11, false, false, ITEM_NONE, ITEM_NONE, silverCore},
     {BlockId::GoldDungeonCore, 11, false, false, ITEM_NONE, ITEM_NONE, goldCore},
     {BlockId::JadeCityCatCreator, 4, false, false, ITEM_NONE, ITEM_NONE, catCreator},
+    {BlockId::DungeonGate, 4, false, false, ITEM_NONE, ITEM_NONE, dungeonGate},
+    {BlockId::DungeonGate, 10, false, false, ITEM_NONE, ITEM_NONE, dungeonExit},
+    {BlockId::LockedElementalChest, 10, false, false, ITEM_NONE, kHeldKey, lockedChest},
     {BlockId::HomeroomAltar, 0, false, false, items::HomeroomRaidActivator, items::HomeroomRaidActivator, homeroomRaid},
     {BlockId::SleepyStarAltar, 3, false, false, items::StarCrystal, items::StarCrystal, sleepyStar},
+    {BlockId::SewerPipeTerminal, 9, false, false, ITEM_NONE, ITEM_NONE, pipeTerminal},
     {BlockId::MutantSlurryCrop, 9, false, false, ITEM_NONE, items::SepticFertilizer, slurryCrop},
     {BlockId::FloatingSlurryPlanter, 9, false, false, items::SlurryBulb, items::SlurryBulb, slurryPlanter},
     {BlockId::DungwormEgg, 9, false, false, ITEM_NONE, ITEM_NONE, dungwormEgg},
+    {BlockId::GrandPurifier, 9, false, false, items::ClogHeart, items::ClogHeart, grandPurifier},
+    {BlockId::PumpStation, 9, false, false, ITEM_NONE, ITEM_NONE, pumpStation},
+    {BlockId::PreFlushPedestal, 9, false, true, ITEM_NONE, ITEM_NONE, preFlushPedestal},
     {BlockId::PipeValve, 9, false, false, ITEM_NONE, ITEM_NONE, pipeValve},
     {BlockId::MethaneVent, 9, false, false, items::EmptyCanister, items::EmptyCanister, methaneVent},
     {BlockId::WateryStool, 9, false, false, items::ScatlingRaft, items::ScatlingRaft, wateryStool},
@@ -328,6 +502,14 @@ bool commonChecks(const Row& r, const ScriptedEdit& e)
     return r.placed || withoutUseFlag(e.edit.state, r.dim) == e.currentState;
 }
 
+// What a refused row gives back: its item when the sender held it.
+ItemId refundOf(const Row& r, ItemId held)
+{
+    if (r.refund == kHeldKey)
+        return VoroRadeveve::elementForKey(held) >= 0 ? held : ITEM_NONE;
+    return r.refund != ITEM_NONE && held == r.refund ? r.refund : ITEM_NONE;
+}
+
 // Decides the request when the row matches it; false leaves it to the next row.
 bool decide(const Row& r, const ScriptedEdit& e, ScriptedOutcome& o)
 {
@@ -338,8 +520,7 @@ bool decide(const Row& r, const ScriptedEdit& e, ScriptedOutcome& o)
         o = ScriptedOutcome{};
         o.matched = true;
         o.echo = true;
-        if (r.refund != ITEM_NONE && e.edit.heldItem == r.refund)
-            o.refund = r.refund;
+        o.refund = refundOf(r, e.edit.heldItem);
     }
     return true;
 }

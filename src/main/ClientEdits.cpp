@@ -3,6 +3,8 @@
 #include "block/BlockRegistry.h"
 #include "main/DimensionTable.h"
 #include "main/HostGlue.h"
+#include "main/GuestChecks.h"
+#include "main/HostTravel.h"
 #include "main/SessionSteps.h"
 #include "main/Startup.h"
 #include "main/WorldEdits.h"
@@ -202,7 +204,7 @@ void applyScripted(Session& s, const HostSink& sink, const net::ClientEdit& e, D
     const glm::ivec3 cell(e.x, e.y, e.z);
     if (o.write) {
         writeCell(s, d, cell, o.block, o.state);
-        replicate(s, sink, e, d, cell, o.block, o.state, false);
+        replicate(s, sink, e, d, cell, o.block, o.state, o.toRunGroup);
     }
     if (o.writeAbove) {
         const glm::ivec3 above = cell + glm::ivec3(0, 1, 0);
@@ -250,6 +252,32 @@ void applyBreak(Session& s, const HostSink& sink, const net::ClientEdit& e, Dime
     writeCell(s, d, cell, BlockId::Air, 0);
 }
 
+// The runs, the host's moves of its guests and the sewer campaign, as the
+// dungeon and sewer rows reach them.
+ScriptedReach scriptedReach(Session& s, net::Host& h)
+{
+    ScriptedReach r;
+    r.dungeons = &s.dungeons;
+    r.runOfClient = &s.hostPlayers.dungeonGroupOfPlayer;
+    r.level = &s.level;
+    r.localDim = s.frame.activeDim;
+    r.dimensionFor = [&s](DimId id) { return getOrCreateDimension(s, id, true); };
+    r.registerRun = [&s](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(s, d, run); };
+    r.setClientGroup = [&h](uint8_t client, uint32_t group) { h.setClientDungeonGroup(client, group); };
+    r.transitionClient = [&h](uint8_t client, DimId dim, const glm::vec3& at) {
+        return h.transitionClient(client, dimByte(dim), at);
+    };
+    r.broadcastContainer = [&h](DimId dim, const glm::ivec3& at, const ContainerStore::Slots& slots, uint8_t kind) {
+        h.broadcastContainerState(dimByte(dim), at, slots, kind, 0);
+    };
+    r.moveCompanions = [&s](uint8_t client, EntityManager& from, EntityManager& to, DimId dim,
+                            const glm::vec3& fromPos, const glm::vec3& toPos) {
+        moveCompanions(s.hostPlayers, client, from, to, dim, fromPos, toPos);
+    };
+    r.leaveRun = [&s](uint8_t client) { leaveDungeonRun(s, client); };
+    return r;
+}
+
 } // namespace
 
 void handleClientEdits(Session& s)
@@ -260,6 +288,7 @@ void handleClientEdits(Session& s)
         return;
     const std::vector<net::PlayerState> senders = h.remoteStates();
     const HostSink sink = hostSink(h);
+    ScriptedReach reach = scriptedReach(s, h);
     for (const net::ClientEdit& e : edits) {
         Dimension* d = editDimension(s, e);
         if (d == nullptr || e.block >= kBlockCount)
@@ -295,6 +324,8 @@ void handleClientEdits(Session& s)
             se.senderYaw = sender->yaw;
             se.worldSeed = s.seed;
             se.timeOfDay = &s.weather.timeOfDay;
+            se.senderPos = sender->pos;
+            se.reach = &reach;
             const float timeBefore = s.weather.timeOfDay;
             const ScriptedOutcome o = scriptedInteraction(se);
             if (s.weather.timeOfDay != timeBefore)

@@ -7,18 +7,27 @@
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "world/DimId.h"
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace tevak2 {
 
 class Dimension;
+class EntityManager;
+class VoroRadeveve;
 class World;
 enum class GameMode : int32_t;
+struct LevelData;
 struct Session;
 
 namespace net {
@@ -38,6 +47,26 @@ EditVerdict judgeClientEdit(const net::ClientEdit& edit, const World& world, con
 // The sender's body scale: half in the half-height mode, times a pocket's size factor.
 float senderBodyScale(uint8_t gameMode, float pocketScale);
 
+// What the dungeon gates and the sewer machines reach beyond the edit's own
+// dimension: the runs, the host's moves of its guests and the sewer campaign.
+// A row whose reach is missing refuses.
+struct ScriptedReach {
+    VoroRadeveve* dungeons = nullptr;
+    std::map<uint8_t, uint32_t>* runOfClient = nullptr; // the guests inside a dungeon run
+    LevelData* level = nullptr;                         // the sewer campaign and its landmarks
+    DimId localDim = DimId::Overworld;                  // where the host's own player is
+    std::function<Dimension*(DimId)> dimensionFor;      // a shared dimension, made when missing
+    std::function<void(const std::shared_ptr<Dimension>&, uint32_t run)> registerRun;
+    std::function<void(uint8_t client, uint32_t group)> setClientGroup;
+    std::function<bool(uint8_t client, DimId, const glm::vec3&)> transitionClient;
+    std::function<void(DimId, const glm::ivec3&, const std::array<ItemStack, 27>&, uint8_t kind)> broadcastContainer;
+    std::function<void(uint8_t client, EntityManager& from, EntityManager& to, DimId, const glm::vec3& fromPos,
+                       const glm::vec3& toPos)>
+        moveCompanions;
+    // The guest left its run: forgotten, and the run ends when nobody is left in it.
+    std::function<void(uint8_t client)> leaveRun;
+};
+
 // One guest use (or scripted placement) as the themed content's interactions see it.
 struct ScriptedEdit {
     const net::ClientEdit& edit;
@@ -52,6 +81,8 @@ struct ScriptedEdit {
     float senderYaw = 0.0f;
     uint32_t worldSeed = 0;
     float* timeOfDay = nullptr; // the host's clock, 0..1; null: none to change
+    glm::vec3 senderPos{0.0f};  // the sender's feet
+    ScriptedReach* reach = nullptr;
 };
 
 // What the scripted interactions decided for one request.
@@ -66,6 +97,7 @@ struct ScriptedOutcome {
     bool writeAbove = false;
     BlockId blockAbove = BlockId::Air;
     std::vector<std::pair<ItemId, int32_t>> grants; // items for the sender
+    bool toRunGroup = false; // the written cell goes to everybody in the sender's run
 };
 
 // Tries the themed content's interactions in their fixed order; the first whose

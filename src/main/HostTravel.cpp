@@ -278,31 +278,6 @@ bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension
     return true;
 }
 
-// A guest out of its dungeon run: the run forgets it and ends once nobody is
-// left inside (the host player counts while in that run).
-void leaveDungeonRun(Session& s, uint8_t client)
-{
-    auto& groups = s.hostPlayers.dungeonGroupOfPlayer;
-    const auto it = groups.find(client);
-    if (it == groups.end())
-        return;
-    const uint32_t run = it->second;
-    groups.erase(it);
-    s.frame.host->setClientDungeonGroup(client, 0);
-    const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
-    if (!d)
-        return;
-    std::vector<glm::vec3> inside;
-    if (s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonGroup == run)
-        inside.push_back(s.player.pos);
-    for (const net::PlayerState& p : s.frame.host->remoteStates()) {
-        const auto other = groups.find(p.playerId);
-        if (other != groups.end() && other->second == run)
-            inside.push_back(p.pos);
-    }
-    s.dungeons.retireIfUnoccupied(*d, run, inside);
-}
-
 // The return points a carried-out trip uses up or sets.
 void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
 {
@@ -422,6 +397,29 @@ void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerSta
 }
 
 } // namespace
+
+void leaveDungeonRun(Session& s, uint8_t client)
+{
+    auto& groups = s.hostPlayers.dungeonGroupOfPlayer;
+    const auto it = groups.find(client);
+    if (it == groups.end())
+        return;
+    const uint32_t run = it->second;
+    groups.erase(it);
+    s.frame.host->setClientDungeonGroup(client, 0);
+    const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+    if (!d)
+        return;
+    std::vector<glm::vec3> inside;
+    if (s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonGroup == run)
+        inside.push_back(s.player.pos);
+    for (const net::PlayerState& p : s.frame.host->remoteStates()) {
+        const auto other = groups.find(p.playerId);
+        if (other != groups.end() && other->second == run)
+            inside.push_back(p.pos);
+    }
+    s.dungeons.retireIfUnoccupied(*d, run, inside);
+}
 
 void handleWorldTravel(Session& s)
 {

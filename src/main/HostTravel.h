@@ -58,6 +58,10 @@ bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at);
 // every footing cell is solid and the body's box is free.
 bool pocketArrivalReady(const Dimension& d, const net::InWorldTravel& r);
 
+// A guest out of its dungeon run: the run forgets it and ends once nobody is
+// left inside (the host player counts while in that run).
+void leaveDungeonRun(Session& s, uint8_t client);
+
 // Every travel request of the step, pending ones first (part of the host step).
 void handleWorldTravel(Session& s);
 

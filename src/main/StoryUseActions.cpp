@@ -328,7 +328,7 @@ bool lockedElementalChest(UseContext& c)
         askHost(c, false, "[DUNGEON] Sending the key to the host...");
         return true;
     }
-    if (VoroRadeveve::unlockChest(c.dim.world, c.hit.cell, c.held())) {
+    if (c.dungeons != nullptr && c.dungeons->unlockChest(c.dim, c.hit.cell, c.held())) {
         use::writeCell(c, c.hit.cell, BlockId::ElementalChest, hitState(c));
         use::say(c, "[DUNGEON] The elemental lock opens. Right-click again for the Heart.");
         return true;

@@ -39,6 +39,15 @@ public:
     // beside it, re-linking the grid there. Declared with no effect until the
     // power network lands.
     static void refreshConnections(World& world, const glm::ivec3& cell) {}
+
+    // The elen a machine's 27-slot container holds: the count of slot 25 plus
+    // 30,000 times that of slot 26, each read as 0..29,999.
+    static constexpr int32_t kMaxElen = 899999999;
+    static int32_t elen(const std::array<ItemStack, 27>& slots);
+    static void setElen(std::array<ItemStack, 27>& slots, int64_t amount);
+    // Adds delta within 0..cap (a store above the cap is first cut to it);
+    // returns the change made, negative when elen was taken.
+    static int32_t addElen(std::array<ItemStack, 27>& slots, int64_t delta, int64_t cap = kMaxElen);
 };
 
 } // namespace tevak2

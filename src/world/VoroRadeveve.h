@@ -2,6 +2,8 @@
 
 // Elemental dungeon runs. Declared with no effect until the machines land.
 
+#include "block/ItemIds.h"
+
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -78,11 +80,49 @@ public:
     // Creates or joins the run of a gate; the run and whether it was joined.
     // No run until the runs land.
     const Run* create(const glm::ivec3& gate, int element, uint32_t seed, bool& joined) { return nullptr; }
+    // What opening a run at a gate gave; when refused, ok is false and the rest empty.
+    struct CreateResult {
+        bool ok = false;
+        uint32_t runId = 0;
+        std::string instanceId;
+        uint8_t element = 0;
+        glm::vec3 spawn{0.0f};
+        bool joinedExisting = false;
+        std::shared_ptr<Dimension> dimension;
+    };
+    // Opens the run of a gate with a processed stone, or joins the one already
+    // open there; source is the dungeon dimension. Refused until the runs land.
+    CreateResult create(Dimension& source, const glm::ivec3& gate, uint16_t stone, uint32_t seed) { return {}; }
+    // The run opened at a gate, and the run whose exit gate stands at a cell of
+    // that run's dimension; none until the runs land.
+    const Run* runForSourceGate(const glm::ivec3& gate) const { return nullptr; }
+    const Run* runForExitGate(const Dimension& dimension, const glm::ivec3& cell) const { return nullptr; }
+
+    // The element a processed stone opens (the rainbow stone 10), the elen a
+    // gate pays for it, and the element a key opens; -1 and 0 for other items.
+    // The ten stones and the ten keys run in element order.
+    static int elementForStone(uint16_t item)
+    {
+        if (item >= items::FireGeode && item <= items::IceGeode)
+            return item - items::FireGeode;
+        return item == items::RainbowStone ? 10 : -1;
+    }
+    static int elenCostForStone(uint16_t item)
+    {
+        if (item == items::RainbowStone)
+            return 10000000;
+        return item >= items::FireGeode && item <= items::IceGeode ? 1000000 : 0;
+    }
+    static int elementForKey(uint16_t item)
+    {
+        return item >= items::FireDungeonKey && item <= items::IceDungeonKey ? item - items::FireDungeonKey : -1;
+    }
+
     // The run whose dimension a player stands in; null until the runs land.
     static const Run* runAt(const World& world) { return nullptr; }
-    // Opens a locked elemental chest with a key item; false for a key of
-    // another element.
-    static bool unlockChest(World& world, const glm::ivec3& chest, uint16_t key) { return false; }
+    // Opens a locked elemental chest of a run's dimension with a key item;
+    // false for a key of another element. No chest opens until the runs land.
+    bool unlockChest(Dimension& dimension, const glm::ivec3& chest, uint16_t key) { return false; }
     // The element of the dungeon room at a position, negative for none.
     static int detectElement(const World& world, const glm::vec3& pos) { return -1; }
     // A maze floor column of a run where a mob may be placed; none until the runs land.
