@@ -20,7 +20,9 @@
 #include "main/Startup.h"
 #include "world/RegionManager.h"
 #include "main/RemoteWorlds.h"
+#include "main/UseActions.h"
 #include "player/Player.h"
+#include "ui/Chat.h"
 #include "ui/Inventory.h"
 #include "world/ChunkManager.h"
 #include "main/HostGlue.h"
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -1126,4 +1129,101 @@ TEST(ClientStepInbox, HurtsReachThePlayerAndShotsCarryTheirEffect)
     applyClientInbox(s, in);
     EXPECT_EQ(hurt, 5.0f);
     EXPECT_EQ(effects, std::vector<uint8_t>{4});
+}
+
+namespace {
+
+// A wild cow: no family yet, so two of them differ only in their traits.
+ItemStack cagedCow(uint8_t meatYield)
+{
+    ItemStack s(items::AnimalCage, 1);
+    s.caged.type = static_cast<uint8_t>(EntityType::Cow);
+    s.caged.traits.meatYield = meatYield;
+    return s;
+}
+
+int cagesHolding(Inventory& inv)
+{
+    int n = 0;
+    for (int i = 0; i < 9; ++i)
+        n += inv.slot(i).hasCagedAnimal() ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(ClientStepInbox, CageReleaseAnswersEmptyTheAskedCageOnly)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Row {
+        const char* name;
+        bool asked;
+        bool ok;
+        GameMode mode;
+        int cagesLeft;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"released", true, true, GameMode::Survival, 1, "[CAGE] Animal released by the host."},
+        {"released in Creative", true, true, GameMode::Creative, 2, "[CAGE] Animal released by the host."},
+        {"refused", true, false, GameMode::Survival, 2,
+         "[CAGE] The host rejected the release; your animal remains in its cage."},
+        {"an answer nothing asked for", false, true, GameMode::Survival, 2, "[CAGE] Animal released by the host."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Session s;
+        s.player.mode = row.mode;
+        s.inventory.slot(0) = cagedCow(90);
+        s.inventory.slot(1) = cagedCow(140); // the same kind of wild cow, other traits
+        if (row.asked)
+            s.hostState.client.pendingRelease = s.inventory.slot(1).caged;
+        ClientInbox in;
+        in.releases.push_back(row.ok);
+        applyClientInbox(s, in);
+        EXPECT_EQ(cagesHolding(s.inventory), row.cagesLeft);
+        EXPECT_EQ(s.inventory.slot(0), cagedCow(90)) << "the other cow stays caged";
+        if (row.cagesLeft == 1) {
+            EXPECT_EQ(s.inventory.slot(1).id, items::EmptyAnimalCage);
+        }
+        EXPECT_FALSE(s.hostState.client.pendingRelease.has_value());
+        const bool named = row.asked && row.ok;
+        EXPECT_EQ(s.hostState.client.released.type, named ? static_cast<uint8_t>(EntityType::Cow) : 255)
+            << "the answer's animal is the one asked about";
+        EXPECT_EQ(s.chat.transcript().back(), row.line);
+    }
+}
+
+TEST(ClientStepInbox, ACagedAnimalIsAskedForOnceUntilTheHostAnswers)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    Session s;
+    s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat, SuperflatConfig{});
+    s.frame.client = std::make_unique<net::Client>();
+    s.inventory.slot(s.inventory.selectedHotbar()) = cagedCow(120);
+    s.play.usePressed = true;
+    s.play.hit.hit = true;
+    s.play.hit.cell = {0, 64, 0};
+    s.play.hit.normal = {0, 1, 0};
+    const CagedAnimalData cow = cagedCow(120).caged;
+
+    ASSERT_TRUE(sessionUseActions(s));
+    EXPECT_EQ(s.chat.transcript().back(), "[CAGE] Asking the host to release this animal...");
+    EXPECT_EQ(s.hostState.client.pendingRelease, std::optional<CagedAnimalData>(cow));
+    ASSERT_TRUE(sessionUseActions(s));
+    EXPECT_EQ(s.chat.transcript().back(), "[CAGE] Waiting for the host to finish the current release.");
+
+    ClientInbox refused;
+    refused.releases.push_back(false);
+    applyClientInbox(s, refused);
+    EXPECT_EQ(s.inventory.slot(s.inventory.selectedHotbar()), cagedCow(120));
+    ASSERT_TRUE(sessionUseActions(s));
+    EXPECT_EQ(s.chat.transcript().back(), "[CAGE] Asking the host to release this animal...")
+        << "a refused release may be asked again";
+
+    std::optional<CagedAnimalData> pending = cow;
+    EXPECT_FALSE(askCageRelease(*s.frame.client, pending, glm::vec3(0.5f, 65.05f, 0.5f), CagedAnimalData{}));
+    EXPECT_EQ(pending, std::optional<CagedAnimalData>(cow)) << "the earlier release is kept";
 }

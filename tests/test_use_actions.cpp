@@ -11,6 +11,7 @@
 #include "main/WorldEdits.h"
 #include "net/Session.h"
 #include "player/Player.h"
+#include "player/PlayerController.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"
 #include "ui/Inventory.h"
@@ -18,10 +19,12 @@
 #include "util/Settings.h"
 #include "world/Chunk.h"
 #include "world/Dimension.h"
+#include "world/ElementalGear.h"
 #include "world/LevelData.h"
 #include "world/SchoolDoor.h"
 #include "world/gen/WorldGen.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -794,4 +797,265 @@ TEST(UseActionsRules, EyeOfTheSecondNamesTheWay)
                   std::string("[EYE] The Eye of the Second pulls ") + k.direction + " toward a stronghold (140 blocks).");
     EXPECT_TRUE(sealsPortalTravel(DimId::Dungeon));
     EXPECT_FALSE(sealsPortalTravel(DimId::Overworld));
+}
+
+namespace {
+
+// What a joined game asked of its host through the gameplay hook.
+struct Asked {
+    uint8_t kind = 0xFF;
+    uint16_t item = 0xFFFF;
+    int32_t count = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f;
+    uint8_t entityType = 0xFF;
+    uint32_t target = 0xFFFFFFFFu;
+};
+
+} // namespace
+
+TEST(UseActions, ClientBallsAndEggsAskTheHost)
+{
+    const glm::ivec3 ground(0, kFloor, 0);
+    const glm::vec3 spot = glm::vec3(ground + glm::ivec3(0, 1, 0)) + glm::vec3(0.5f, 0.05f, 0.5f);
+    struct Row {
+        const char* name;
+        ItemId held;
+        int32_t element; // the dungeon element picked on the controller
+        uint8_t kind;
+        EntityType entity;
+        uint32_t target;
+        const char* line; // null: none
+    };
+    const Row rows[] = {
+        {"physics ball", items::PhysicsBall, 0, 9, EntityType::PhysicsBall, 0, nullptr},
+        {"plain soft-body ball", items::SoftbodyBall, 0, 9, EntityType::SoftbodyBall, 0, nullptr},
+        {"shaped soft-body ball", items::SoftbodyI + 2, 0, 9, EntityType::SoftbodyBall, 0, nullptr},
+        {"pig egg", items::PigSpawnEgg, 6, 0, EntityType::Pig, 0, "[SPAWN EGG] Asking the host to hatch this mob..."},
+        {"maze brute takes the element", items::DungeonBruteSpawnEgg, 6, 0, EntityType::DungeonBrute, 6,
+         "[SPAWN EGG] Asking the host to hatch this mob..."},
+        {"maze skitter takes the element", items::DungeonSkitterSpawnEgg, 9, 0, EntityType::DungeonSkitter, 9,
+         "[SPAWN EGG] Asking the host to hatch this mob..."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r;
+        r.joined = true;
+        r.hold(row.held, 2);
+        r.look(37.0f, 0.0f);
+        PlayerController controller(r.player);
+        controller.spawnElement = row.element;
+        std::vector<Asked> asked;
+        r.tweak = [&](UseContext& c) {
+            c.controller = &controller;
+            c.requestGameplay = [&asked](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
+                                         uint8_t entityType, uint32_t target) {
+                asked.push_back({kind, item, count, pos, yaw, entityType, target});
+                return true;
+            };
+        };
+        RaycastHit top;
+        top.hit = true;
+        top.cell = ground;
+        top.normal = {0, 1, 0};
+        const size_t before = r.entityCount();
+        ASSERT_TRUE(r.use(1.0, false, true, &top));
+        ASSERT_EQ(asked.size(), 1u);
+        const Asked& a = asked[0];
+        EXPECT_EQ(a.kind, row.kind);
+        EXPECT_EQ(a.item, row.held);
+        EXPECT_EQ(a.count, 1) << "one item of the stack";
+        EXPECT_EQ(a.entityType, static_cast<uint8_t>(row.entity));
+        EXPECT_EQ(a.target, row.target);
+        EXPECT_NEAR(glm::distance(a.pos, spot), 0.0f, 1e-5f) << "on the hit face";
+        EXPECT_FLOAT_EQ(a.yaw, 37.0f) << "the host turns eggs round itself";
+        EXPECT_EQ(r.entityCount(), before) << "the client spawns nothing";
+        EXPECT_EQ(r.held().count, 2) << "the host's answer takes the item";
+        if (row.line) {
+            EXPECT_TRUE(r.said(row.line));
+        }
+    }
+}
+
+TEST(UseActions, BallsAndEggsHatchOffline)
+{
+    const glm::ivec3 ground(0, kFloor, 0);
+    RaycastHit top;
+    top.hit = true;
+    top.cell = ground;
+    top.normal = {0, 1, 0};
+    struct Row {
+        const char* name;
+        ItemId held;
+        DimId dim;
+        EntityType entity;
+        int variant; // -1: the kind's own
+        float yaw;   // relative to the player's
+    };
+    const Row rows[] = {
+        {"physics ball", items::PhysicsBall, DimId::Overworld, EntityType::PhysicsBall, 0, 0.0f},
+        {"plain soft-body ball", items::SoftbodyBall, DimId::Overworld, EntityType::SoftbodyBall, 0, 0.0f},
+        {"L-shaped soft-body ball", items::SoftbodyL, DimId::Overworld, EntityType::SoftbodyBall, 7, 0.0f},
+        {"I-shaped soft-body ball", items::SoftbodyI, DimId::Overworld, EntityType::SoftbodyBall, 1, 0.0f},
+        {"pig egg", items::PigSpawnEgg, DimId::Overworld, EntityType::Pig, -1, 180.0f},
+        {"maze caster egg outside the maze", items::DungeonCasterSpawnEgg, DimId::Overworld, EntityType::DungeonCaster,
+         4, 180.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r(row.dim);
+        r.hold(row.held, 2);
+        r.look(20.0f, 0.0f);
+        PlayerController controller(r.player);
+        controller.spawnElement = 4;
+        r.tweak = [&controller](UseContext& c) { c.controller = &controller; };
+        const size_t before = r.entityCount();
+        ASSERT_TRUE(r.use(1.0, false, true, &top));
+        ASSERT_EQ(r.entityCount(), before + 1);
+        const Entity& e = r.dim->entities->entities().back();
+        EXPECT_EQ(e.type, row.entity);
+        if (row.variant >= 0) {
+            EXPECT_EQ(e.variant, row.variant);
+        }
+        EXPECT_FLOAT_EQ(e.yaw, 20.0f + row.yaw);
+        EXPECT_EQ(r.held().count, 1);
+    }
+    {
+        SCOPED_TRACE("the maze takes an egg only on a mob cell of its floor");
+        Rig r(DimId::Dungeon);
+        r.hold(items::PigSpawnEgg, 2);
+        ASSERT_TRUE(r.use(1.0, false, true, &top));
+        EXPECT_TRUE(r.said("[SPAWN EGG] No room to hatch that mob."));
+        EXPECT_EQ(r.held().count, 2);
+    }
+}
+
+TEST(UseActions, CagedAnimalReleases)
+{
+    const glm::ivec3 ground(0, kFloor, 0);
+    const glm::vec3 spot = glm::vec3(ground + glm::ivec3(0, 1, 0)) + glm::vec3(0.5f, 0.05f, 0.5f);
+    RaycastHit top;
+    top.hit = true;
+    top.cell = ground;
+    top.normal = {0, 1, 0};
+    CagedAnimalData cow;
+    cow.type = static_cast<uint8_t>(EntityType::Cow);
+    cow.familyId = 77;
+    const auto cage = [&cow] {
+        ItemStack s(items::AnimalCage, 1);
+        s.caged = cow;
+        return s;
+    };
+    {
+        SCOPED_TRACE("offline: the animal comes out where the ray hit, the cage is left empty");
+        Rig r;
+        r.inventory.slot(0) = cage();
+        const size_t before = r.entityCount();
+        ASSERT_TRUE(r.use(1.0, false, true, &top));
+        ASSERT_EQ(r.entityCount(), before + 1);
+        const Entity& e = r.dim->entities->entities().back();
+        EXPECT_EQ(e.type, EntityType::Cow);
+        EXPECT_NEAR(glm::distance(e.pos, spot), 0.0f, 1e-4f);
+        EXPECT_EQ(r.chat.transcript().back(), "[CAGE] Animal released in Plains");
+        EXPECT_EQ(r.held().id, items::EmptyAnimalCage);
+        EXPECT_FALSE(r.held().hasCagedAnimal());
+    }
+    {
+        SCOPED_TRACE("Creative keeps the animal in its cage");
+        Rig r;
+        r.player.mode = GameMode::Creative;
+        r.inventory.slot(0) = cage();
+        ASSERT_TRUE(r.use(1.0, false, true, &top));
+        EXPECT_EQ(r.held(), cage());
+    }
+    {
+        SCOPED_TRACE("no room: the animal stays caged");
+        Rig r;
+        r.put(ground + glm::ivec3(0, 1, 0), BlockId::Stone);
+        r.inventory.slot(0) = cage();
+        const size_t before = r.entityCount();
+        ASSERT_TRUE(r.use(1.0, false, true, &top));
+        EXPECT_TRUE(r.said("[CAGE] There is not enough room to release this animal."));
+        EXPECT_EQ(r.entityCount(), before);
+        EXPECT_EQ(r.held(), cage());
+    }
+    {
+        SCOPED_TRACE("a client asks once, then waits for the host's answer");
+        Rig r;
+        r.joined = true;
+        r.inventory.slot(0) = cage();
+        std::optional<CagedAnimalData> pending;
+        std::vector<glm::vec3> asked;
+        r.tweak = [&](UseContext& c) {
+            c.requestCageRelease = [&](const glm::vec3& pos, const CagedAnimalData& animal) {
+                if (pending)
+                    return false;
+                pending = animal;
+                asked.push_back(pos);
+                return true;
+            };
+        };
+        const size_t before = r.entityCount();
+        ASSERT_TRUE(r.use(1.0, false, true, &top));
+        EXPECT_EQ(r.chat.transcript().back(), "[CAGE] Asking the host to release this animal...");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_NEAR(glm::distance(asked[0], spot), 0.0f, 1e-5f);
+        EXPECT_EQ(pending, std::optional<CagedAnimalData>(cow));
+        ASSERT_TRUE(r.use(2.0, false, true, &top));
+        EXPECT_EQ(r.chat.transcript().back(), "[CAGE] Waiting for the host to finish the current release.");
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_EQ(r.entityCount(), before) << "the host releases it";
+        EXPECT_EQ(r.held(), cage()) << "the cage empties with the host's answer";
+    }
+}
+
+TEST(UseActions, CarvingToolsAndTheChamberButtonReachTheirSteps)
+{
+    {
+        SCOPED_TRACE("the chamber button goes to the button step, which may pass it on");
+        for (const bool taken : {true, false}) {
+            Rig r;
+            const glm::ivec3 button(0, kFloor + 1, 0);
+            r.put(button, BlockId::CrucibleButton);
+            RaycastHit hit;
+            hit.hit = true;
+            hit.cell = button;
+            hit.normal = {0, 0, -1};
+            std::vector<glm::ivec3> pressed;
+            r.tweak = [&](UseContext& c) {
+                c.pressChamberButton = [&](const glm::ivec3& cell) {
+                    pressed.push_back(cell);
+                    return taken;
+                };
+            };
+            EXPECT_EQ(r.use(1.0, false, true, &hit), taken);
+            EXPECT_EQ(pressed, std::vector<glm::ivec3>{button});
+            RaycastHit missed = hit;
+            missed.hit = false;
+            r.use(2.0, false, true, &missed);
+            EXPECT_EQ(pressed.size(), 1u) << "a ray that hit nothing presses nothing";
+        }
+    }
+    {
+        SCOPED_TRACE("no plan, no carving: the press goes on to the hands");
+        Rig r;
+        r.hold(items::FirePickaxe);
+        int carved = 0;
+        r.tweak = [&carved](UseContext& c) { c.carve = [&carved](const glm::ivec3&, uint16_t) { ++carved; }; };
+        RaycastHit top;
+        top.hit = true;
+        top.cell = {0, kFloor, 0};
+        top.normal = {0, 1, 0};
+        EXPECT_FALSE(r.use(1.0, false, true, &top));
+        EXPECT_EQ(carved, 0);
+    }
+}
+
+TEST(UseActionsRules, ElementalToolsRepeatWhileHeld)
+{
+    EXPECT_TRUE(ElementalGear::shouldRepeatUse(true, true, 10.0, -100.0, 0.12));
+    EXPECT_FALSE(ElementalGear::shouldRepeatUse(true, false, 10.05, 10.0, 0.12));
+    EXPECT_TRUE(ElementalGear::shouldRepeatUse(true, false, 10.13, 10.0, 0.12));
+    EXPECT_TRUE(ElementalGear::shouldRepeatUse(true, true, 10.01, 10.0, 0.12)) << "a fresh press works at once";
+    EXPECT_FALSE(ElementalGear::shouldRepeatUse(false, true, 10.0, -100.0, 0.12));
 }

@@ -14,5 +14,8 @@ inline void chamberButtons(ActiveWorldRefs&, int /*chamber*/) {}
 inline void chamberQaStaging(ActiveWorldRefs&, int /*chamber*/, double /*now*/) {}
 inline void chamberDevices(ActiveWorldRefs&, int /*chamber*/, double /*now*/, float /*dt*/) {}
 inline void chamberGlowBoxes(ActiveWorldRefs&, int /*chamber*/, double /*now*/) {}
+// A use press on the test-chamber button at the cell; true when the button step
+// took it.
+inline bool pressChamberButton(ActiveWorldState&, const glm::ivec3& /*cell*/) { return false; }
 
 } // namespace tevak2

@@ -171,6 +171,16 @@ void noteChunkPristine(ClientChunkBook& book, ChunkPos c)
     book.pristine.insert(c);
 }
 
+ReleasedAnimal releasedAnimalOf(const CagedAnimalData& animal)
+{
+    ReleasedAnimal a;
+    a.type = animal.type;
+    a.familyId = animal.familyId;
+    a.parentFamilyA = animal.parentFamilyA;
+    a.parentFamilyB = animal.parentFamilyB;
+    return a;
+}
+
 bool emptyReleasedCage(Inventory& inv, const ReleasedAnimal& a)
 {
     auto holds = [&](const ItemStack& s) {

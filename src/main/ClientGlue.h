@@ -22,6 +22,7 @@
 namespace tevak2 {
 
 class AudioManager;
+struct CagedAnimalData;
 class Inventory;
 class ParticleSystem;
 struct EffectClocks;
@@ -91,6 +92,8 @@ struct ReleasedAnimal {
     uint8_t type = 255;
     uint32_t familyId = 0, parentFamilyA = 0, parentFamilyB = 0;
 };
+// The record kept of a caged animal whose release the host confirmed.
+ReleasedAnimal releasedAnimalOf(const CagedAnimalData& animal);
 // The first cage holding that animal (hotbar, storage, armour, then the offhand)
 // becomes one empty cage. False when none holds it.
 bool emptyReleasedCage(Inventory& inventory, const ReleasedAnimal& animal);

@@ -325,11 +325,16 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
     }
     for (const bool ok : c.releases) {
         std::optional<CagedAnimalData>& pending = s.hostState.client.pendingRelease;
-        if (ok && pending && !creative(s.player))
-            emptyCageForReleasedAnimal(s.inventory, *pending);
+        // The answer names the animal asked about; an answer nothing was asked
+        // for names none, so it empties no cage.
+        ReleasedAnimal& released = s.hostState.client.released;
+        released = ok && pending ? releasedAnimalOf(*pending) : ReleasedAnimal{};
+        // One cage empties: the one holding that very animal, else the first
+        // holding the same animal.
+        if (ok && pending && !creative(s.player) && !emptyCageForReleasedAnimal(s.inventory, *pending))
+            emptyReleasedCage(s.inventory, released);
         pending.reset();
         if (ok) {
-            emptyReleasedCage(s.inventory, s.hostState.client.released);
             s.audio.play(static_cast<SoundId>(5), 0.72f);
             s.chat.addLine("[CAGE] Animal released by the host.");
         } else {
@@ -607,6 +612,16 @@ void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& host
         body.size = glm::vec3(0.6f, 1.8f, 0.6f);
         out.push_back(ProxyEntity{body, 1, p.id});
     }
+}
+
+bool askCageRelease(net::Client& client, std::optional<CagedAnimalData>& pending, const glm::vec3& pos,
+                    const CagedAnimalData& animal)
+{
+    if (pending)
+        return false;
+    pending = animal;
+    client.requestCageRelease(pos, animal);
+    return true;
 }
 
 bool emptyCageForReleasedAnimal(Inventory& inventory, const CagedAnimalData& animal)

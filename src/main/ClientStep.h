@@ -9,6 +9,7 @@
 #include "world/ChunkPos.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ struct ProxyEntity;
 void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& hostEntities,
                   const std::vector<net::RemotePlayer>& players, uint8_t here, const net::InterpBuffer& interp,
                   double now);
+
+// Asks the host to release a caged animal at the position and keeps it as the
+// pending release; false, asking nothing, while an earlier one is unanswered.
+bool askCageRelease(net::Client& client, std::optional<CagedAnimalData>& pending, const glm::vec3& pos,
+                    const CagedAnimalData& animal);
 
 // The caged animal the host released goes back to being an empty cage; false
 // when no cage in the inventory holds that animal.

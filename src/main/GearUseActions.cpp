@@ -48,6 +48,7 @@ namespace {
 constexpr double kGunInterval = 0.05;
 constexpr double kJorvInterval = 0.3;
 constexpr size_t kMaxGelBlobs = 420;
+constexpr double kElementalRepeat = 0.12;
 
 BlockId blockAt(const UseContext& c, const glm::ivec3& cell)
 {
@@ -383,18 +384,16 @@ bool elementalTools(UseContext& c)
 {
     const ItemId held = c.held();
     if ((held != items::IceShovel && held != items::FirePickaxe) || !c.hit.hit ||
-        !(c.usePressed || (c.useHeld && c.now - c.state.lastElementalUse >= 0.12)))
+        !ElementalGear::shouldRepeatUse(c.usePressed || c.useHeld, c.usePressed, c.now, c.state.lastElementalUse,
+                                        kElementalRepeat))
         return false;
     const ElementalGear::Transform plan = ElementalGear::planBlockUse(c.dim.world, c.hit.cell, held);
     if (!plan.handled)
         return false;
     c.state.lastElementalUse = c.now;
+    // The host carves with the tool it sees in this player's hand.
     if (c.client)
-        c.edits.recordBlockEdit(c.dimId(), c.hit.cell, blockAt(c, c.hit.cell),
-                                static_cast<uint8_t>(c.dim.world.getBlockState(c.hit.cell.x, c.hit.cell.y,
-                                                                               c.hit.cell.z) |
-                                                     0x80),
-                                0);
+        use::askHost(c, false, nullptr);
     else if (c.carve)
         c.carve(c.hit.cell, held);
     use::sound(c, held == items::FirePickaxe ? SoundId::FireCrackle : SoundId::Place, 0.74f);

@@ -24,6 +24,8 @@
 #include "world/Dimension.h"
 #include "world/Fluid.h"
 #include "world/LevelData.h"
+#include "world/VoroRadeveve.h"
+#include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
 
@@ -39,6 +41,13 @@ constexpr uint32_t kLatteBottled = 0x20000000u;
 constexpr uint32_t kArmourWashed = 0x2000000u;
 constexpr int kLighter = 44;
 constexpr int kThrower = 21;
+// Gameplay requests a client sends instead of spawning.
+constexpr uint8_t kGameplaySpawn = 0;
+constexpr uint8_t kGameplayPlaceBall = 9;
+constexpr uint8_t kFirstDungeonKind = 126;
+constexpr uint8_t kLastDungeonKind = 128;
+constexpr int kMazeFloor = 61;
+constexpr ItemId kShapedBallBase = 942; // the shaped soft-body balls are 943 to 949, shapes 1 to 7
 
 BlockId blockAt(const UseContext& c, const glm::ivec3& cell)
 {
@@ -73,6 +82,13 @@ bool solidAt(const UseContext& c, const glm::ivec3& cell)
 float yawToward(const UseContext& c)
 {
     return c.player.camera.yaw;
+}
+
+// The display name of the biome under a point of this dimension.
+std::string biomeNameAt(UseContext& c, const glm::vec3& at)
+{
+    const Biome b = c.dim.generator().biomeAt(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.z)));
+    return WorldGen::biomeStats(b).name;
 }
 
 // ---- Guns and soap ----
@@ -179,6 +195,18 @@ bool flintAndSteel(UseContext& c)
     return true;
 }
 
+// The maze mobs (126 to 128) hatch in the element the player picked.
+bool takesDungeonElement(EntityType kind)
+{
+    const auto k = static_cast<uint8_t>(kind);
+    return k >= kFirstDungeonKind && k <= kLastDungeonKind;
+}
+
+uint8_t dungeonElement(const UseContext& c)
+{
+    return c.controller ? static_cast<uint8_t>(c.controller->dungeonSpawnElement()) : 0;
+}
+
 bool spawnEgg(UseContext& c)
 {
     const ItemId held = c.held();
@@ -189,18 +217,27 @@ bool spawnEgg(UseContext& c)
         use::say(c, "[SPAWN EGG] This egg is empty.");
         return true;
     }
+    const glm::ivec3 cell = faceCell(c.hit);
+    const glm::vec3 at = glm::vec3(cell) + glm::vec3(0.5f, 0.05f, 0.5f);
+    const bool dungeonKind = takesDungeonElement(kind);
     if (c.client) {
+        // The host hatches it and takes the egg with its answer.
+        if (c.requestGameplay)
+            c.requestGameplay(kGameplaySpawn, held, 1, at, yawToward(c), static_cast<uint8_t>(kind),
+                              dungeonKind ? dungeonElement(c) : 0);
         use::say(c, "[SPAWN EGG] Asking the host to hatch this mob...");
         return true;
     }
-    const glm::ivec3 cell = faceCell(c.hit);
-    const bool dungeonCell = c.dimId() != DimId::Dungeon || cell.y == 61;
-    if (solidAt(c, cell) || !dungeonCell || !c.dim.entities) {
+    const bool mazeCell = c.dimId() != DimId::Dungeon ||
+                          (cell.y == kMazeFloor && VoroRadeveve::validMobSpawnCell(c.dim.world, cell.x, cell.z));
+    if (solidAt(c, cell) || !mazeCell || !c.dim.entities) {
         use::say(c, "[SPAWN EGG] No room to hatch that mob.");
         return true;
     }
-    Entity& e = c.dim.entities->spawn(kind, glm::vec3(cell) + glm::vec3(0.5f, 0.05f, 0.5f));
+    Entity& e = c.dim.entities->spawn(kind, at);
     e.yaw = yawToward(c) + 180.0f;
+    if (dungeonKind)
+        e.variant = dungeonElement(c);
     use::spendHeld(c);
     use::burst(c, glm::vec3(cell) + glm::vec3(0.5f), {0.9f, 0.9f, 0.7f}, 12);
     use::sound3D(c, SoundId::Place, cell, 0.65f);
@@ -360,14 +397,22 @@ bool balls(UseContext& c)
     const bool soft = held == items::SoftbodyBall || (held >= items::SoftbodyI && held <= items::SoftbodyL);
     if ((!physics && !soft) || !c.usePressed || !c.hit.hit)
         return false;
-    if (c.client || !c.dim.entities)
-        return true; // the host places balls on its own world
+    const EntityType kind = physics ? EntityType::PhysicsBall : EntityType::SoftbodyBall;
     const glm::ivec3 cell = faceCell(c.hit);
-    Entity& e = c.dim.entities->spawn(physics ? EntityType::PhysicsBall : EntityType::SoftbodyBall,
-                                      glm::vec3(cell) + glm::vec3(0.5f, 0.05f, 0.5f));
+    const glm::vec3 at = glm::vec3(cell) + glm::vec3(0.5f, 0.05f, 0.5f);
+    if (c.client) {
+        // The host places the ball and takes the item with its answer.
+        if (c.requestGameplay)
+            c.requestGameplay(kGameplayPlaceBall, held, 1, at, yawToward(c), static_cast<uint8_t>(kind), 0);
+        use::sound3D(c, SoundId::Place, cell, 0.65f);
+        return true;
+    }
+    if (!c.dim.entities)
+        return true;
+    Entity& e = c.dim.entities->spawn(kind, at);
     e.yaw = yawToward(c);
     if (soft)
-        e.variant = static_cast<uint8_t>(held == items::SoftbodyBall ? 0 : held - 942);
+        e.variant = static_cast<uint8_t>(held == items::SoftbodyBall ? 0 : held - kShapedBallBase);
     use::spendHeld(c);
     use::sound3D(c, SoundId::Place, cell, 0.65f);
     return true;
@@ -567,22 +612,26 @@ bool cagedAnimal(UseContext& c)
     ItemStack& held = c.heldStack();
     if (held.id != items::AnimalCage || !c.usePressed || !c.hit.hit || !held.hasCagedAnimal())
         return false;
+    const glm::vec3 at = glm::vec3(faceCell(c.hit)) + glm::vec3(0.5f, 0.05f, 0.5f);
     if (c.client) {
+        // One release at a time: the cage empties when the host's answer comes.
+        if (c.requestCageRelease && !c.requestCageRelease(at, held.caged)) {
+            use::say(c, "[CAGE] Waiting for the host to finish the current release.");
+            return true;
+        }
         use::say(c, "[CAGE] Asking the host to release this animal...");
         return true;
     }
-    const glm::vec3 at = glm::vec3(faceCell(c.hit)) + glm::vec3(0.5f, 0.05f, 0.5f);
     const glm::vec3 box(0.9f, 0.9f, 0.9f);
-    if (!c.dim.entities || Physics::boxCollides(c.dim.world, AABB::fromFeet(at, box))) {
+    if (!c.dim.entities || Physics::boxCollides(c.dim.world, AABB::fromFeet(at, box)) ||
+        !c.dim.entities->releaseAnimal(held.caged, at)) {
         use::say(c, "[CAGE] There is not enough room to release this animal.");
         return true;
     }
-    if (!c.dim.entities->releaseAnimal(held.caged, at)) {
-        use::say(c, "[CAGE] There is not enough room to release this animal.");
-        return true;
-    }
-    held.caged = CagedAnimalData{};
-    use::say(c, "[CAGE] Animal released.");
+    // The cage stays behind, empty; Creative keeps the animal in its cage.
+    if (!creative(c))
+        held = ItemStack(items::EmptyAnimalCage, 1);
+    use::say(c, std::string("[CAGE] Animal released in ") + biomeNameAt(c, at));
     return true;
 }
 

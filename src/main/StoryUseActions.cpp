@@ -101,7 +101,7 @@ bool vantoshCageLock(UseContext& c)
 
 bool crucibleButton(UseContext& c)
 {
-    if (hitBlock(c) != BlockId::CrucibleButton || !c.usePressed || !c.pressChamberButton)
+    if (!c.usePressed || !c.hit.hit || hitBlock(c) != BlockId::CrucibleButton || !c.pressChamberButton)
         return false;
     return c.pressChamberButton(c.hit.cell);
 }
@@ -154,7 +154,7 @@ bool arkAltar(UseContext& c)
         return false;
     if (c.client) {
         if (c.requestGameplay)
-            c.requestGameplay(15, ITEM_NONE, 0, glm::vec3(kArkAltar), 0.0f);
+            c.requestGameplay(15, ITEM_NONE, 0, glm::vec3(kArkAltar), 0.0f, 0, 0);
         use::say(c, "[ARK] Asking the host to start the encounter. No shards are charged.");
         return true;
     }

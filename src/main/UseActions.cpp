@@ -10,7 +10,11 @@
 #include "main/PlayInput.h"
 #include "main/Startup.h"
 #include "main/Streaming.h"
+#include "main/ChamberDevices.h"
+#include "main/ClientStep.h"
 #include "main/DimensionTable.h"
+#include "main/HostState.h"
+#include "main/SessionSteps.h"
 #include "main/HeldWeapons.h"
 #include "main/ScreenInput.h"
 #include "game/WeedPong.h"
@@ -214,18 +218,31 @@ void bindSessionHooks(Session& s, UseContext& c)
     c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
         return travelToDimension(s, target, arrival, client, 0, false);
     };
-    c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw) {
+    c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
+                             uint8_t entityType, uint32_t target) {
         if (!s.frame.client)
             return false;
         net::GameplayRequest r;
         r.kind = kind;
         r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.entityType = entityType;
+        r.target = target;
         r.item = item;
         r.count = count;
         r.pos = pos;
         r.yaw = yaw;
         return s.frame.client->requestGameplay(r);
     };
+    // One release waits for the host's answer at a time; the client step
+    // empties the cage when it comes.
+    c.requestCageRelease = [&s](const glm::vec3& pos, const CagedAnimalData& animal) {
+        return s.frame.client && askCageRelease(*s.frame.client, s.hostState.client.pendingRelease, pos, animal);
+    };
+    c.carve = [&s](const glm::ivec3& cell, uint16_t tool) {
+        if (Dimension* d = activeDimension(s))
+            carveCells(*d, d->id, cell, tool);
+    };
+    c.pressChamberButton = [&s](const glm::ivec3& cell) { return pressChamberButton(s.activeWorld, cell); };
     c.requestVehicle = [&s](uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw) {
         if (s.frame.client)
             s.frame.client->requestVehicle(action, vehicle, pos, yaw, 0);

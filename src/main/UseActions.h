@@ -21,6 +21,7 @@
 namespace tevak2 {
 
 class AudioManager;
+struct CagedAnimalData;
 class VoroRadeveve;
 class World;
 struct JorvPortalShot;
@@ -101,8 +102,14 @@ struct UseContext {
     std::function<void()> openBookcasePage;
     // Dimension travel of the local player; false when refused.
     std::function<bool(DimId target, const glm::vec3& arrival)> travel;
-    // A joined game's requests to its host; absent offline.
-    std::function<bool(uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw)> requestGameplay;
+    // A joined game's requests to its host; absent offline. entityType and
+    // target are the request's entity kind and its variant or entity id.
+    std::function<bool(uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
+                       uint8_t entityType, uint32_t target)>
+        requestGameplay;
+    // Asks the host to release a caged animal at the position; false while an
+    // earlier release still waits for the host's answer.
+    std::function<bool(const glm::vec3& pos, const CagedAnimalData& animal)> requestCageRelease;
     std::function<void(uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw)> requestVehicle;
     // The bus put down and boarded at a spot; false when it cannot be.
     std::function<bool(const glm::vec3& at, float yaw)> placeBus;

@@ -508,6 +508,9 @@ public:
     std::vector<PortalPreview> drainPortalPreviews() { return {}; }
     // Queues a gameplay request for the host; false when it cannot be queued.
     bool requestGameplay(const GameplayRequest& request) { return false; }
+    // Asks the host to release the caged animal at the position; the answer
+    // arrives with drainCageReleases. Nothing is sent for an empty cage.
+    void requestCageRelease(const glm::vec3& position, const CagedAnimalData& animal) {}
 
     bool connected() const { return false; }
     // False when the line cannot be queued.

@@ -2,7 +2,7 @@
 
 // Elemental gear of the dungeon runs. Declared with no effect until elemental
 // gear lands: no item counts as an elemental tool, area sizes stay put and no
-// use plans anything.
+// use plans anything. The repeat rule of a held tool is plain already.
 
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
@@ -30,6 +30,14 @@ public:
         std::vector<BlockChange> changes;
         std::vector<ItemStack> drops;
     };
+
+    // A held tool works again on the press, then once per interval while held.
+    static bool shouldRepeatUse(bool held, bool justPressed, double now, double lastUse, double interval)
+    {
+        if (!held)
+            return false;
+        return justPressed || now - lastUse >= interval;
+    }
 
     static bool isElementalTool(uint16_t item) { return false; }
     static int32_t stepAoeSize(int32_t size, int32_t step) { return size; }
