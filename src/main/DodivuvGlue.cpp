@@ -213,12 +213,11 @@ void dodivuvRuins(Session& s)
         s.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
     };
     drainRuinQueue(st.ruinCells, over->world, ready, clear);
-    if (st.ruinCells.empty()) {
+    // A cell still waiting keeps its chunks loading: the frame's streaming
+    // takes it as one more anchor of the overworld (ruinLoadCentre), so the
+    // player's own chunks stay where they are.
+    if (st.ruinCells.empty())
         saveWorld(s, false);
-        return;
-    }
-    const glm::ivec3 next = st.ruinCells.back();
-    over->cm->update(glm::vec3(next) + glm::vec3(0.5f), 2, 4);
 }
 
 void dodivuvGlue(Session& s)
