@@ -207,9 +207,11 @@ void dodivuvRuins(Session& s)
         const std::shared_ptr<Chunk> chunk = over->world.getChunk({c.x >> 4, c.z >> 4});
         return chunk && chunk->state() >= Chunk::State::Stitched;
     };
+    // The overworld's own light and meshes: the player may be in another dimension.
     const auto clear = [&s, over](const glm::ivec3& c) {
         over->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
-        s.edits.queueRelightAt(c);
+        over->world.queueRelight({c.x >> 4, c.z >> 4});
+        over->cm->markRemesh({c.x >> 4, c.z >> 4});
         s.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
     };
     drainRuinQueue(st.ruinCells, over->world, ready, clear);
