@@ -1,5 +1,8 @@
+#include "EntityTestWorld.h"
 #include "entity/Entity.h"
 #include "main/StoryGlue.h"
+#include "main/Streaming.h"
+#include "world/World.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -136,4 +139,54 @@ TEST(StoryGlue, TimersFallToZeroAndDebugModeCycles)
     EXPECT_EQ(nextDebugMode(0), 1);
     EXPECT_EQ(nextDebugMode(1), 2);
     EXPECT_EQ(nextDebugMode(2), 0);
+}
+
+// The level's mark of the Ark's bus is its bit of achievement 30; the bus waits
+// 10.5 east and 3.5 south of the gate, one above the terrain.
+TEST(StoryGlue, ArkRewardBitAndBusSpot)
+{
+    EXPECT_FALSE(levelRewardBit(0));
+    EXPECT_TRUE(levelRewardBit(uint64_t{1} << 30));
+    EXPECT_FALSE(levelRewardBit(~(uint64_t{1} << 30))) << "no other achievement stands in for it";
+    const glm::vec3 spot = arkBusSpot({-40, 70, 12}, 66);
+    EXPECT_FLOAT_EQ(spot.x, -29.5f);
+    EXPECT_FLOAT_EQ(spot.y, 67.0f);
+    EXPECT_FLOAT_EQ(spot.z, 15.5f);
+}
+
+// The ruin queue drains from its end while chunks are ready: ruin blocks go,
+// anything else (a chest, sand) stays but leaves the queue; the first cell whose
+// chunk is not ready stops the pass, and streaming then loads around it.
+TEST(StoryGlue, RuinQueueDrainsUntilAChunkIsNotReady)
+{
+    testsupport::initBlockTables();
+    World w;
+    const glm::ivec3 far(100, 64, 0); // chunk 6: never ready here
+    const glm::ivec3 planks(1, 64, 0), chest(2, 64, 0), sand(3, 64, 0), bricks(4, 64, 0);
+    w.setBlock(planks.x, planks.y, planks.z, BlockId::Planks);
+    w.setBlock(chest.x, chest.y, chest.z, BlockId::Chest);
+    w.setBlock(sand.x, sand.y, sand.z, BlockId::Sand);
+    w.setBlock(bricks.x, bricks.y, bricks.z, BlockId::StoneBricks);
+    std::vector<glm::ivec3> queue{bricks, far, planks, chest, sand};
+    std::vector<glm::ivec3> cleared;
+    const auto ready = [](const glm::ivec3& c) { return (c.x >> 4) == 0; };
+    const auto clear = [&](const glm::ivec3& c) {
+        w.setBlock(c.x, c.y, c.z, BlockId::Air);
+        cleared.push_back(c);
+    };
+    EXPECT_EQ(drainRuinQueue(queue, w, ready, clear), 1);
+    EXPECT_EQ(cleared, std::vector<glm::ivec3>{planks});
+    EXPECT_EQ(w.getBlock(chest.x, chest.y, chest.z), BlockId::Chest);
+    EXPECT_EQ(w.getBlock(sand.x, sand.y, sand.z), BlockId::Sand);
+    ASSERT_EQ(queue.size(), 2u) << "stopped at the cell whose chunk is not ready";
+    EXPECT_EQ(queue.back(), far);
+    EXPECT_EQ(w.getBlock(bricks.x, bricks.y, bricks.z), BlockId::StoneBricks);
+
+    const std::optional<glm::vec3> centre = ruinLoadCentre(queue, false, DimId::Overworld);
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_EQ(*centre, glm::vec3(100.5f, 64.5f, 0.5f));
+    EXPECT_EQ(kRuinLoadRadius, 2);
+    EXPECT_FALSE(ruinLoadCentre(queue, true, DimId::Overworld)) << "the host clears a client's ruins";
+    EXPECT_FALSE(ruinLoadCentre(queue, false, DimId::Inferno)) << "ruins stand in the overworld only";
+    EXPECT_FALSE(ruinLoadCentre({}, false, DimId::Overworld));
 }

@@ -7,7 +7,9 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
+#include "game/Cars.h"
 #include "main/UseActions.h"
+#include "main/UseRows.h"
 #include "main/WorldEdits.h"
 #include "net/Session.h"
 #include "player/Player.h"
@@ -20,6 +22,7 @@
 #include "world/Chunk.h"
 #include "world/Dimension.h"
 #include "world/ElementalGear.h"
+#include "world/FloraSystem.h"
 #include "world/LevelData.h"
 #include "world/SchoolDoor.h"
 #include "world/gen/WorldGen.h"
@@ -128,6 +131,14 @@ struct Rig {
         if (tweak)
             tweak(c);
         return runUseActions(c);
+    }
+    // A context of this rig with nothing hit, as a row sees it outside the order.
+    UseContext context()
+    {
+        UseContext c(*dim, player, inventory, level, edits, chat, state);
+        c.client = joined;
+        c.now = 1.0;
+        return c;
     }
     BlockId at(const glm::ivec3& c) { return world().getBlock(c.x, c.y, c.z); }
     uint8_t stateAt(const glm::ivec3& c) { return world().getBlockState(c.x, c.y, c.z); }
@@ -1058,4 +1069,85 @@ TEST(UseActionsRules, ElementalToolsRepeatWhileHeld)
     EXPECT_TRUE(ElementalGear::shouldRepeatUse(true, false, 10.13, 10.0, 0.12));
     EXPECT_TRUE(ElementalGear::shouldRepeatUse(true, true, 10.01, 10.0, 0.12)) << "a fresh press works at once";
     EXPECT_FALSE(ElementalGear::shouldRepeatUse(false, true, 10.0, -100.0, 0.12));
+}
+
+// A catch brings its fish, the fishing score g x (g + 1), the health stat g x
+// 0.2 and the line of its grade; the Scatling sea counts its catches.
+TEST(UseActions, FishingCatchesScoreByGrade)
+{
+    struct Case {
+        int grade;
+        DimId dim;
+        int fish;
+        int32_t score;
+        const char* line;
+        uint32_t scatlingCatches;
+    };
+    const Case cases[] = {
+        {1, DimId::Overworld, 1, 2, "[FISHING] CAUGHT! +1 ", 0},
+        {2, DimId::Overworld, 2, 6, "[FISHING] GREAT CATCH! +2 ", 0},
+        {3, DimId::Overworld, 3, 12, "[FISHING] BULLSEYE! +3 ", 0},
+        {2, DimId::Poop, 2, 6, "[FISHING] GREAT CATCH! +2 ", 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.line);
+        Rig r(k.dim);
+        r.hold(items::FishingRod);
+        r.player.xp = 10;
+        FishingGame game;
+        UseContext c = r.context();
+        c.fishing = &game;
+        userows::landCatch(c, k.grade);
+        EXPECT_EQ(r.inventory.count(items::RawFish), k.fish);
+        EXPECT_EQ(r.player.xp, 10 + k.score);
+        EXPECT_NEAR(r.player.healthStat.xp, 0.2f * static_cast<float>(k.grade), 1e-5f);
+        EXPECT_TRUE(r.said(k.line));
+        EXPECT_EQ(r.state.fishingCatches, k.scatlingCatches);
+    }
+    {
+        SCOPED_TRACE("a strike the fish dodges: only the line");
+        Rig r;
+        r.hold(items::FishingRod);
+        FishingGame game;
+        game.phase = 3;
+        r.tweak = [&game](UseContext& c) { c.fishing = &game; };
+        ASSERT_TRUE(r.use());
+        EXPECT_TRUE(r.said("[FISHING] The fish got away."));
+        EXPECT_EQ(r.inventory.count(items::RawFish), 0);
+        EXPECT_EQ(r.player.xp, 0);
+    }
+}
+
+// Bone meal's planned changes land only on cells that still hold what the plan
+// expects; growth stages keep the block; a client changes nothing itself.
+TEST(UseActions, BoneMealGrowthLandsWhereExpected)
+{
+    const glm::ivec3 open(1, kFloor + 1, 1);
+    const glm::ivec3 taken(2, kFloor + 1, 1);
+    const glm::ivec3 crop(3, kFloor + 1, 1);
+    Flora::TickOutput out;
+    out.edits.push_back({open, BlockId::Air, BlockId::TallGrass});
+    out.edits.push_back({taken, BlockId::Air, BlockId::Dandelion});
+    out.stateChanges.push_back({crop, 2});
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined ? "client" : "host or single player");
+        Rig r;
+        r.joined = joined;
+        r.put(taken, BlockId::Stone);
+        r.put(crop, BlockId::SweetPotatoCrop0, 0);
+        UseContext c = r.context();
+        applyBoneMealOutput(c, out, 7u);
+        EXPECT_EQ(r.at(open), joined ? BlockId::Air : BlockId::TallGrass);
+        EXPECT_EQ(r.at(taken), BlockId::Stone);
+        EXPECT_EQ(r.at(crop), BlockId::SweetPotatoCrop0);
+        EXPECT_EQ(r.stateAt(crop), joined ? 0 : 2);
+    }
+    {
+        SCOPED_TRACE("bone meal on stone grows nothing and is kept");
+        Rig r;
+        r.hold(items::BoneMeal, 3);
+        r.lookAtTop(open - glm::ivec3(0, 1, 0));
+        EXPECT_FALSE(r.use());
+        EXPECT_EQ(r.held().count, 3);
+    }
 }

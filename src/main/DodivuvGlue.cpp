@@ -207,18 +207,19 @@ void dodivuvRuins(Session& s)
         const std::shared_ptr<Chunk> chunk = over->world.getChunk({c.x >> 4, c.z >> 4});
         return chunk && chunk->state() >= Chunk::State::Stitched;
     };
+    // The overworld's own light and meshes: the player may be in another dimension.
     const auto clear = [&s, over](const glm::ivec3& c) {
         over->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
-        s.edits.queueRelightAt(c);
+        over->world.queueRelight({c.x >> 4, c.z >> 4});
+        over->cm->markRemesh({c.x >> 4, c.z >> 4});
         s.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
     };
     drainRuinQueue(st.ruinCells, over->world, ready, clear);
-    if (st.ruinCells.empty()) {
+    // A cell still waiting keeps its chunks loading: the frame's streaming
+    // takes it as one more anchor of the overworld (ruinLoadCentre), so the
+    // player's own chunks stay where they are.
+    if (st.ruinCells.empty())
         saveWorld(s, false);
-        return;
-    }
-    const glm::ivec3 next = st.ruinCells.back();
-    over->cm->update(glm::vec3(next) + glm::vec3(0.5f), 2, 4);
 }
 
 void dodivuvGlue(Session& s)

@@ -244,6 +244,26 @@ bool tntFuse(UseContext& c)
     return true;
 }
 
+void landCatch(UseContext& c, int grade)
+{
+    grade = std::clamp(grade, 1, 3);
+    ItemId item = items::RawFish;
+    if (c.dimId() == DimId::Poop)
+        item = ScatlingContent::fishingReward(c.worldSeed, c.fishing ? c.fishing->bobber : c.player.pos,
+                                               c.state.fishingCatches++);
+    // A stronghold map is one of a kind: it never comes in a bunch.
+    const int count = item == items::ScatlingStrongholdMap ? 1 : grade;
+    c.inventory.addCollected(item, count);
+    c.player.xp += grade * (grade + 1); // the fishing score
+    c.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
+    unlockAchievement(22);
+    static const char* const kGrades[4] = {"", "CAUGHT", "GREAT CATCH", "BULLSEYE"};
+    use::say(c, std::string("[FISHING] ") + kGrades[grade] + "! +" + std::to_string(count) + " " +
+                    prettyName(ItemRegistry::get(item).name));
+    use::burst(c, c.fishing ? c.fishing->bobber : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
+    use::sound(c, SoundId::Pickup, 0.8f);
+}
+
 bool fishingRod(UseContext& c)
 {
     if (c.held() != items::FishingRod || c.fishing == nullptr || !c.usePressed)
@@ -256,20 +276,7 @@ bool fishingRod(UseContext& c)
             use::sound(c, SoundId::Hurt, 0.28f);
             return true;
         }
-        ItemId item = items::RawFish;
-        int count = grade;
-        if (c.dimId() == DimId::Poop) {
-            item = ScatlingContent::fishingReward(c.worldSeed, f.bobber, c.state.fishingCatches++);
-            count = 1;
-        }
-        c.inventory.addCollected(item, count);
-        c.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
-        unlockAchievement(22);
-        static const char* const kGrades[4] = {"", "CAUGHT", "GREAT CATCH", "BULLSEYE"};
-        use::say(c, std::string("[FISHING] ") + kGrades[std::clamp(grade, 1, 3)] + "! +" + std::to_string(count) +
-                        " " + prettyName(ItemRegistry::get(item).name));
-        use::burst(c, f.bobber, {0.5f, 0.8f, 1.0f}, 24);
-        use::sound(c, SoundId::Pickup, 0.8f);
+        landCatch(c, grade);
         return true;
     }
     if (f.phase == 0 || f.phase == 4) {

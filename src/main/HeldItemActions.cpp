@@ -15,6 +15,7 @@
 #include "entity/EntityManager.h"
 #include "entity/SpawnEggs.h"
 #include "game/Achievements.h"
+#include "main/SaplingGrowth.h"
 #include "main/WorldEdits.h"
 #include "player/Player.h"
 #include "player/PlayerController.h"
@@ -22,6 +23,8 @@
 #include "ui/Inventory.h"
 #include "util/physics/Physics.h"
 #include "world/Dimension.h"
+#include "world/FloraSystem.h"
+#include "world/GatewayFrames.h"
 #include "world/Fluid.h"
 #include "world/LevelData.h"
 #include "world/VoroRadeveve.h"
@@ -354,6 +357,28 @@ void swapBucket(UseContext& c, ItemId next)
     c.inventory.addCollected(next, 1);
 }
 
+// Water poured into a built frame: a lumenite frame stays dark (its way lies
+// elsewhere), a lapis frame lights up as a Zodazed gateway.
+void gatewayFrames(UseContext& c, const glm::ivec3& cell)
+{
+    const DimId dim = c.dimId();
+    if (dim == DimId::Overworld && !cirrusPortalInterior(c.dim.world, cell).empty())
+        use::say(c, "[LIMINAL LATTE] The lumenite frame stays dark. The way to Liminal Latte is a gateway somewhere in "
+                    "THE ZODAZED.");
+    if (dim != DimId::Overworld && dim != DimId::Zodazed)
+        return;
+    const std::vector<glm::ivec3> inside = zodazedPortalInterior(c.dim.world, cell);
+    if (inside.empty())
+        return;
+    for (const glm::ivec3& p : inside) {
+        if (c.client)
+            c.edits.recordBlockEdit(dim, p, BlockId::ZodazedPortal, 0, 0);
+        else
+            use::writeCell(c, p, BlockId::ZodazedPortal, 0);
+    }
+    use::say(c, "[THE ZODAZED] The lapis frame floods with blue light.");
+}
+
 bool buckets(UseContext& c)
 {
     const ItemId held = c.held();
@@ -384,7 +409,9 @@ bool buckets(UseContext& c)
             c.dim.fluid->scheduleAround(cell, c.now);
     }
     swapBucket(c, items::Bucket);
-    use::sound3D(c, SoundId::Splash, cell, 0.55f);
+    if (fluid == BlockId::Water)
+        gatewayFrames(c, cell);
+    use::sound3D(c, SoundId::Place, cell, 0.55f);
     return true;
 }
 
@@ -583,6 +610,25 @@ bool seeds(UseContext& c)
     return false;
 }
 
+bool boneMeal(UseContext& c)
+{
+    if (c.held() != items::BoneMeal || !c.usePressed || !c.hit.hit)
+        return false;
+    std::function<Biome(int, int)> biomeAt;
+    if (c.dim.cm) {
+        const WorldGen* gen = &c.dim.generator();
+        biomeAt = [gen](int x, int z) { return gen->biomeAt(x, z); };
+    }
+    const uint32_t seed = c.worldSeed ^ static_cast<uint32_t>(static_cast<int64_t>(c.now * 1000.0));
+    Flora::TickOutput out;
+    if (!Flora::applyBoneMeal(c.dim.world, c.hit.cell, biomeAt, seed, out))
+        return false;
+    applyBoneMealOutput(c, out, seed);
+    use::spendHeld(c);
+    use::sound3D(c, SoundId::Place, c.hit.cell, 0.5f);
+    return true;
+}
+
 bool shovelPath(UseContext& c)
 {
     const ItemId held = c.held();
@@ -661,11 +707,35 @@ bool heldItemAction(UseContext& c, ItemGroup group)
     case ItemGroup::Throwing:
         return (c.held() == items::HappyBobDimensionalGun && dimensionalJumps(c)) || ranged(c) || foxTail(c);
     case ItemGroup::Growing:
-        return stickOnTorch(c) || seeds(c) || shovelPath(c);
+        return stickOnTorch(c) || seeds(c) || boneMeal(c) || shovelPath(c);
     case ItemGroup::Cage:
         return cagedAnimal(c);
     }
     return false;
+}
+
+void applyBoneMealOutput(UseContext& c, const Flora::TickOutput& out, uint32_t seed)
+{
+    const auto put = [&c](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        if (c.client)
+            c.edits.recordBlockEdit(c.dimId(), cell, block, state, 0);
+        else
+            use::writeCell(c, cell, block, state);
+    };
+    for (const Flora::Edit& e : out.edits)
+        if (c.dim.world.getBlock(e.pos.x, e.pos.y, e.pos.z) == e.expect)
+            put(e.pos, e.block, 0);
+    for (const Flora::TickOutput::StateChange& g : out.stateChanges)
+        put(g.pos, c.dim.world.getBlock(g.pos.x, g.pos.y, g.pos.z), g.state);
+    if (c.client)
+        return;
+    for (const Flora::TickOutput::Growth& g : out.growth)
+        for (const glm::ivec3& cell : growSapling(c.dim.world, g.pos, g.sapling, seed)) {
+            use::remeshAround(c, cell);
+            c.dim.world.queueRelight({cell.x >> 4, cell.z >> 4});
+            c.edits.recordBlockEdit(c.dimId(), cell, c.dim.world.getBlock(cell.x, cell.y, cell.z),
+                                    c.dim.world.getBlockState(cell.x, cell.y, cell.z), 0);
+        }
 }
 
 glm::ivec3 faceCell(const RaycastHit& hit)

@@ -249,25 +249,25 @@ void arkDefeat(Session& s)
 void arkReward(Session& s)
 {
     ArkProgression::State& p = s.level.progression;
-    // The level's reward bit (bit 6 of its flags byte) arrives with that byte.
-    const bool busPlaced = false;
-    if (s.frame.client || !ArkProgression::rewardDue(p, busPlaced))
+    const bool busGiven = levelRewardBit(s.level.achievements);
+    if (s.frame.client || !ArkProgression::rewardDue(p, busGiven))
         return;
     const ArkProgression::State rewarded = ArkProgression::withReward(p);
     WorldRefs w = worldRefs(s, s.worldState);
     if (!saveProgression(w, rewarded))
         return; // a failed save places nothing and saves nothing
     p = rewarded;
-    if (!busPlaced) {
+    if (!busGiven) {
         Dimension* over = getOrCreateDimension(s, DimId::Overworld, true);
         const glm::ivec3 site = p.gateway.pos;
         if (over != nullptr && over->cm) {
-            const float ground = static_cast<float>(over->generator().terrainHeightAt(site.x + 10, site.z + 3));
             s.bus.active = true;
-            s.bus.pos = glm::vec3(site.x + 10.5f, ground + 1.0f, site.z + 3.5f);
+            s.bus.pos = arkBusSpot(site, over->generator().terrainHeightAt(site.x + 10, site.z + 3));
             s.bus.yaw = 90.0f;
         }
-        unlockAchievement(30);
+        unlockAchievement(kBusAchievement);
+        // The level's bit goes with the bus, so the bus is never placed twice.
+        s.level.achievements |= uint64_t{1} << kBusAchievement;
     }
     saveWorld(s, false);
 }
@@ -396,6 +396,17 @@ void developerKeys(Session& s)
 }
 
 } // namespace
+
+bool levelRewardBit(uint64_t achievements)
+{
+    return (achievements >> kBusAchievement) & 1u;
+}
+
+glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight)
+{
+    return {static_cast<float>(site.x) + 10.5f, static_cast<float>(terrainHeight) + 1.0f,
+            static_cast<float>(site.z) + 3.5f};
+}
 
 bool bossIntroRunning(const StoryState& story)
 {

@@ -97,6 +97,13 @@ inline int32_t nextDebugMode(int32_t mode)
     return (mode + 1) % 3;
 }
 
+// The achievement of the bus; its bit in the level's first achievement word is
+// the level's mark that the Ark's bus reward was placed.
+inline constexpr int kBusAchievement = 30;
+bool levelRewardBit(uint64_t achievements);
+// Where the bus waits after the Ark: beside the gate at site, on the terrain.
+glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight);
+
 // The story town's glue (Playing only) and the fractal journey's.
 void dodivuvGlue(Session& s);
 void fractalJourneyGlue(Session& s);

@@ -100,6 +100,8 @@ std::vector<ChunkManager::StreamAnchor> activeAnchors(const Session& s, Dimensio
         anchors.insert(anchors.end(), extra->begin(), extra->end());
     if (const std::optional<glm::vec3> story = storySceneCentre(s, d.id))
         anchors.push_back(anchorAt(*story, fullRadius(s), true));
+    if (const std::optional<glm::vec3> ruin = ruinLoadCentre(s.story.ruinCells, s.frame.client != nullptr, d.id))
+        anchors.push_back(anchorAt(*ruin, kRuinLoadRadius, true));
     for (const RemoteAt& r : remotePlayers(s))
         if (r.dim == d.id && s.frame.host->sameClientWorld(0, r.id))
             anchors.push_back(anchorAt(r.pos, remoteRadius(s), false));
@@ -132,6 +134,25 @@ int stitchBudget(const Session& s)
     if (s.frame.stalled)
         return 1;
     return stitchBudgetFor(s.frame.frameDelta);
+}
+
+// An overworld left behind keeps loading around the ruins still to clear, as
+// one more of its extra anchors (none are added twice).
+void keepRuinsLoading(Session& s, const Dimension* active)
+{
+    Dimension* over = s.dimensions[static_cast<size_t>(DimId::Overworld)].get();
+    if (over == nullptr || over == active)
+        return;
+    const std::optional<glm::vec3> ruin =
+        ruinLoadCentre(s.story.ruinCells, s.frame.client != nullptr, DimId::Overworld);
+    if (!ruin)
+        return;
+    std::vector<ChunkManager::StreamAnchor>& anchors = s.frame.extraAnchors[over];
+    const bool known = std::any_of(anchors.begin(), anchors.end(), [&ruin](const ChunkManager::StreamAnchor& a) {
+        return a.position == *ruin && a.radius == kRuinLoadRadius;
+    });
+    if (!known)
+        anchors.push_back(anchorAt(*ruin, kRuinLoadRadius, false));
 }
 
 // Every other dimension without extra anchors: no meshes, and its streaming
@@ -443,6 +464,7 @@ void streamDimensions(Session& s)
     swapJorvPocket(s);
     active = activeDimension(s);
     const std::vector<RemoteAt> remotes = remotePlayers(s);
+    keepRuinsLoading(s, active);
     const std::vector<ChunkManager::StreamAnchor> anchors = activeAnchors(s, *active);
     suspendIdleDimensions(s, active, remotes);
     streamOneAnchoredDimension(s, active, remotes);
@@ -489,6 +511,13 @@ void noteChangedContainer(std::vector<std::pair<DimId, glm::ivec3>>& list, DimId
 void noteChangedContainer(Session& s, DimId dim, const glm::ivec3& cell)
 {
     noteChangedContainer(s.frame.changedContainers, dim, cell);
+}
+
+std::optional<glm::vec3> ruinLoadCentre(const std::vector<glm::ivec3>& ruinCells, bool client, DimId dim)
+{
+    if (dim != DimId::Overworld || client || ruinCells.empty())
+        return std::nullopt;
+    return glm::vec3(ruinCells.back()) + glm::vec3(0.5f);
 }
 
 bool streamAnchorOrder(const Dimension* a, const Dimension* b)

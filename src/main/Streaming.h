@@ -39,6 +39,12 @@ uint32_t dungeonRunOf(const Session& s, uint8_t player);
 // anchors and a client's chunk requests follow it.
 std::optional<glm::vec3> storySceneCentre(const Session& s, DimId dim);
 
+// The next ruin cell of the story town's endings whose chunk is not ready yet:
+// the overworld streams the chunks within kRuinLoadRadius of it, except on a
+// client (its host clears the ruins). Nothing while the queue is empty.
+inline constexpr int32_t kRuinLoadRadius = 2;
+std::optional<glm::vec3> ruinLoadCentre(const std::vector<glm::ivec3>& ruinCells, bool client, DimId dim);
+
 // The order in which dimensions with extra anchors take their turns: by id, then instance.
 bool streamAnchorOrder(const Dimension* a, const Dimension* b);
 

@@ -38,6 +38,9 @@ struct LevelData;
 struct Player;
 struct Session;
 struct WorldEdits;
+namespace Flora {
+struct TickOutput;
+}
 
 // What the use actions keep between passes: cooldowns and counters.
 struct UseState {
@@ -146,10 +149,14 @@ enum class ItemGroup {
     Liquids,   // glass bottle, bucket on fluids, water and lava buckets
     Balls,     // physics and softbody balls
     Throwing,  // the dimensional gun, ranged weapons, fox tail
-    Growing,   // stick on torch, seeds, shovel paths
+    Growing,   // stick on torch, seeds, bone meal, shovel paths
     Cage,      // the caged animal
 };
 bool heldItemAction(UseContext& c, ItemGroup group);
+// Bone meal's changes on the world: each edit still expected and each growth
+// stage is written, relit and recorded (a client only sends them); ripe
+// saplings grow their trees from seed where the world is this game's.
+void applyBoneMealOutput(UseContext& c, const Flora::TickOutput& out, uint32_t seed);
 
 // The block actions in the same manner.
 enum class BlockGroup {

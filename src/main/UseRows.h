@@ -19,6 +19,9 @@ bool portalDeviceShot(UseContext& c);
 bool chiselCarve(UseContext& c);
 bool tntFuse(UseContext& c);
 bool fishingRod(UseContext& c);
+// A catch of grade 1 to 3: the fish (or the Scatling sea's find), the fishing
+// score, the health stat, the achievement and the line.
+void landCatch(UseContext& c, int grade);
 bool strongholdMap(UseContext& c);
 bool eyeOfTheSecond(UseContext& c);
 bool clampy(UseContext& c);

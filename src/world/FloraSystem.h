@@ -81,6 +81,15 @@ struct TickOutput {
 // with their drops. Declared with no effect until the plant rules land.
 inline void popUnsupported(const World&, const glm::ivec3&, uint32_t, TickOutput&) {}
 
+// Bone meal on a cell: a crop or sapling steps on, a flower spreads, turf grows
+// cover; the changes go to out. Whether it did anything. Declared with no
+// effect until the plant rules land: nothing grows.
+inline bool applyBoneMeal(const World&, const glm::ivec3&, const std::function<Biome(int, int)>&, uint32_t,
+                          TickOutput&)
+{
+    return false;
+}
+
 } // namespace Flora
 
 class FloraSystem {

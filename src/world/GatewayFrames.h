@@ -1,0 +1,28 @@
+#pragma once
+
+// The gateway frames a player builds: a lapis frame (the Zodazed gateway) and a
+// lumenite frame (the way to Liminal Latte), each found from a cell inside it.
+// Declared with no effect until the frame finders land: no frame is found.
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace tevak2 {
+
+class World;
+
+// The cells inside the lapis frame around start, column by column from the
+// bottom up; empty when no frame encloses it.
+inline std::vector<glm::ivec3> zodazedPortalInterior(const World&, const glm::ivec3&)
+{
+    return {};
+}
+
+// The same for a lumenite frame.
+inline std::vector<glm::ivec3> cirrusPortalInterior(const World&, const glm::ivec3&)
+{
+    return {};
+}
+
+} // namespace tevak2
