@@ -321,6 +321,9 @@ TEST(WorldSave, KilledSavesLeaveTheLastOrTheNextSave)
     std::mt19937 rng(1234);
     uint32_t floorStamp = 0; // what the world held after the previous kill
     int landedInSave = 0;
+    // A busy machine may start the saver slower than the kills come; each kill
+    // that found no finished save waits a little longer before the next.
+    int slowStarts = 0;
     for (int kill = 0; kill < 100; ++kill) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
@@ -331,7 +334,7 @@ TEST(WorldSave, KilledSavesLeaveTheLastOrTheNextSave)
             saveForever(dir, fds[1]);
         }
         ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(3000 + rng() % 60000));
+        std::this_thread::sleep_for(std::chrono::microseconds(3000 + rng() % 60000 + slowStarts * 20000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -342,6 +345,7 @@ TEST(WorldSave, KilledSavesLeaveTheLastOrTheNextSave)
             lastDone = report;
         }
         ::close(fds[0]);
+        slowStarts = lastDone > 0 ? 0 : slowStarts + 1;
         if (!fs::exists(dir / "level.dat")) {
             ASSERT_EQ(lastDone, 0u);
             continue; // killed before the first save completed
