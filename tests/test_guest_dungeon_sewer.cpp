@@ -5,6 +5,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "main/ClientEdits.h"
+#include "GuestEditRig.h"
 #include "net/Session.h"
 #include "player/Player.h"
 #include "world/Dimension.h"
@@ -28,26 +29,16 @@ constexpr uint8_t kGuest = 3;
 
 // One guest's use of a block at (0, 64, 0), with every reach of the host
 // recorded instead of carried out.
-struct HostUse {
-    std::unique_ptr<Dimension> dim =
-        std::make_unique<Dimension>(DimId::Overworld, 0u, "", false, GenMode::Superflat, SuperflatConfig{});
+struct HostUse : GuestUse {
     VoroRadeveve runs;
     std::map<uint8_t, uint32_t> runOfClient;
     LevelData level;
-    net::ClientEdit edit;
-    glm::vec3 eye{0.5f, 66.0f, 2.5f};
     ScriptedReach reach;
     std::vector<std::string> calls; // the host's moves and broadcasts, in order
 
-    HostUse(DimId where, BlockId block, uint8_t state, ItemId held)
+    HostUse(DimId where, BlockId block, uint8_t state, ItemId held) : GuestUse(where, block, state, held)
     {
-        BlockRegistry::init();
-        dim->world.setBlockWithState(0, 64, 0, block, state);
-        edit.dimension = static_cast<uint8_t>(where);
-        edit.x = 0, edit.y = 64, edit.z = 0;
-        edit.block = static_cast<uint16_t>(block);
-        edit.state = static_cast<uint8_t>(state | (where == DimId::Poop ? 0x40 : 0x80));
-        edit.heldItem = held;
+        hostReach = &reach;
         edit.clientId = kGuest;
         reach.dungeons = &runs;
         reach.runOfClient = &runOfClient;
@@ -68,18 +59,6 @@ struct HostUse {
             calls.push_back("container " + std::to_string(kind));
         };
         reach.leaveRun = [this](uint8_t c) { calls.push_back("leave " + std::to_string(c)); };
-    }
-    ScriptedOutcome run(GameMode mode = GameMode::Survival)
-    {
-        ScriptedEdit e{edit, *dim, mode, &eye};
-        const glm::vec3 off = glm::vec3(0.5f, 64.5f, 0.5f) - eye;
-        e.distance2 = glm::dot(off, off);
-        e.current = dim->world.getBlock(0, 64, 0);
-        e.currentState = dim->world.getBlockState(0, 64, 0);
-        e.replicatedHeld = edit.heldItem;
-        e.senderPos = eye - glm::vec3(0.0f, 1.62f, 0.0f);
-        e.reach = &reach;
-        return scriptedInteraction(e);
     }
     // A dungeon gate's container: a stone in slot 0 and the stored elen.
     void gate(ItemId stone, int64_t elen)

@@ -9,6 +9,7 @@
 #include "game/PortalOpening.h"
 #include "main/ChatInput.h"
 #include "main/ClientEdits.h"
+#include "GuestEditRig.h"
 #include "main/CommandHooks.h"
 #include "main/TechScanner.h"
 #include "main/NetworkChecks.h"
@@ -1096,37 +1097,6 @@ TEST(PlayInputRules, StructureBlockListNamesEachBlockOnceWithItsCount)
         << "in block id order, however the structure lists them";
     EXPECT_EQ(structureBlockList({}), "nothing");
 }
-
-// One guest's use of a themed block, as the host sees it.
-struct GuestUse {
-    std::unique_ptr<Dimension> dim =
-        std::make_unique<Dimension>(DimId::Overworld, 0u, "", false, GenMode::Superflat, SuperflatConfig{});
-    net::ClientEdit edit;
-    glm::vec3 eye{0.5f, 66.0f, 2.5f};
-    float time = 0.9f;
-
-    GuestUse(DimId where, BlockId block, uint8_t state, ItemId held)
-    {
-        BlockRegistry::init();
-        dim->world.setBlockWithState(0, 64, 0, block, state);
-        edit.dimension = static_cast<uint8_t>(where);
-        edit.x = 0, edit.y = 64, edit.z = 0;
-        edit.block = static_cast<uint16_t>(block);
-        edit.state = static_cast<uint8_t>(state | (where == DimId::Poop ? 0x40 : 0x80));
-        edit.heldItem = held;
-    }
-    ScriptedOutcome run(GameMode mode = GameMode::Survival)
-    {
-        ScriptedEdit e{edit, *dim, mode, &eye};
-        const glm::vec3 off = glm::vec3(0.5f, 64.5f, 0.5f) - eye;
-        e.distance2 = glm::dot(off, off);
-        e.current = dim->world.getBlock(0, 64, 0);
-        e.currentState = dim->world.getBlockState(0, 64, 0);
-        e.replicatedHeld = edit.heldItem;
-        e.timeOfDay = &time;
-        return scriptedInteraction(e);
-    }
-};
 
 // The creative sources, the cirrus treasure, the homeroom raid and fire, each
 // with the refusals that keep a guest from doing more than its own game could.
