@@ -207,14 +207,18 @@ void hostStormForces(Session& s, Dimension& d, std::vector<TornadoState>& tornad
         cs.tornadoPulses[i] = 0.0f;
     if (host.hurricane.active)
         CataclysmSystem::applyPlayerForce(d.world, s.player, CataclysmSystem::forceForHurricane(host.hurricane), dt);
+    // A disaster felt above its threshold hurts once per interval.
+    const auto pulses = [&](float strength, float threshold, float interval, float& clock, float damage,
+                            const glm::vec3& from) {
+        const int hits = CataclysmSystem::damagePulses(strength, threshold, interval, dt, hurtable, clock);
+        for (int k = 0; k < hits; ++k)
+            hurt(damage, from);
+    };
     if (host.tsunami.active) {
         const CataclysmForce f = CataclysmSystem::forceForTsunami(host.tsunami);
         CataclysmSystem::applyPlayerForce(d.world, s.player, f, dt);
         const float strength = sampleCataclysmForce(f, s.player.pos + glm::vec3(0.0f, 0.9f, 0.0f), 1.0f).strength;
-        const int hits =
-            CataclysmSystem::damagePulses(strength, kTsunamiThreshold, kTsunamiInterval, dt, hurtable, cs.tsunamiPulse);
-        for (int k = 0; k < hits; ++k)
-            hurt(kTsunamiHit, host.tsunami.front);
+        pulses(strength, kTsunamiThreshold, kTsunamiInterval, cs.tsunamiPulse, kTsunamiHit, host.tsunami.front);
     } else {
         cs.tsunamiPulse = 0.0f;
     }
@@ -222,10 +226,7 @@ void hostStormForces(Session& s, Dimension& d, std::vector<TornadoState>& tornad
         const CataclysmForce f = CataclysmSystem::forceForEarthquake(host.earthquake);
         CataclysmSystem::applyPlayerForce(d.world, s.player, f, dt);
         const float strength = sampleCataclysmForce(f, s.player.pos, 1.0f).strength;
-        const int hits =
-            CataclysmSystem::damagePulses(strength, kQuakeThreshold, kQuakeInterval, dt, hurtable, cs.quakePulse);
-        for (int k = 0; k < hits; ++k)
-            hurt(kQuakeHit, host.earthquake.epicenter);
+        pulses(strength, kQuakeThreshold, kQuakeInterval, cs.quakePulse, kQuakeHit, host.earthquake.epicenter);
     } else {
         cs.quakePulse = 0.0f;
     }
