@@ -4,7 +4,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>

@@ -5,12 +5,12 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "main/ActiveWorld.h"
-#include "player/Player.h"
+#include "session/sim/ActiveWorld.h"
+#include "entity/Player.h"
 #include "ui/Chat.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
-#include "world/LevelData.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
+#include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
 #include <benchmark/benchmark.h>

@@ -2,12 +2,12 @@
 // over a full inventory: nine hotbar stacks and 191 storage stacks of items
 // that recipes use, so most recipes are touched.
 #include "render/HudRenderer.h"
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/ItemTips.h"
-#include "util/Input.h"
-#include "util/Settings.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,13 +4,13 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "main/DimensionRenders.h"
-#include "main/DimensionTravel.h"
-#include "main/LandingWarmup.h"
-#include "player/Player.h"
+#include "session/view/DimensionRenders.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/world/LandingWarmup.h"
+#include "entity/Player.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "ui/Chat.h"
-#include "world/LevelData.h"
+#include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
 #include <benchmark/benchmark.h>

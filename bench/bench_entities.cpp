@@ -4,9 +4,9 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "entity/Pathfinder.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 

@@ -4,10 +4,10 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 

@@ -1,10 +1,10 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "render/HudRenderer.h"
 #include "render/Texture.h"
 #include "render/rhi/ArenaTestDevice.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 
 #include <benchmark/benchmark.h>
 

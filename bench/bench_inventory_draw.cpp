@@ -5,12 +5,12 @@
 #include "render/HudRenderer.h"
 #include "render/Texture.h"
 #include "render/rhi/ArenaTestDevice.h"
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/ItemTips.h"
-#include "util/Input.h"
-#include "util/Settings.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "main/DimensionRenders.h"
-#include "main/LandingWarmup.h"
+#include "session/view/DimensionRenders.h"
+#include "session/world/LandingWarmup.h"
 #include "render/rhi/ArenaTestDevice.h"
-#include "world/Dimension.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 

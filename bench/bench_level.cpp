@@ -1,6 +1,6 @@
 #include "block/ItemIds.h"
-#include "world/LevelData.h"
-#include "world/LevelFile.h"
+#include "level/LevelData.h"
+#include "level/LevelFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,13 +1,13 @@
 // CPU cost of one frame of each menu screen, on a device that records nothing.
 
-#include "game/Commands.h"
-#include "main/LoadingScreen.h"
+#include "game/commands/Commands.h"
+#include "session/screens/LoadingScreen.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
 #include "ui/UIContext.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 #include "block/BlockRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/SolMoveset.h"
 #include "player/TerraMoveset.h"
 #include "player/UltraArsenal.h"

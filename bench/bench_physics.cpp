@@ -1,5 +1,5 @@
 #include "block/BlockId.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 

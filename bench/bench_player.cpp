@@ -1,10 +1,10 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 

@@ -1,6 +1,6 @@
 #include "block/BlockRegistry.h"
-#include "physics/SoftbodyLattice.h"
-#include "player/Player.h"
+#include "softbody/SoftbodyLattice.h"
+#include "entity/Player.h"
 #include "player/PlayerRagdoll.h"
 #include "world/Chunk.h"
 #include "world/World.h"

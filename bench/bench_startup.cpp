@@ -2,9 +2,9 @@
 // (run it under a display, for example xvfb-run). A capture run, so that no
 // settings or world files are touched.
 
-#include "main/Args.h"
-#include "main/GameLoop.h"
-#include "main/Startup.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Startup.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "main/DimensionRenders.h"
-#include "main/Streaming.h"
+#include "session/view/DimensionRenders.h"
+#include "session/world/Streaming.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "world/ChunkManager.h"
-#include "world/Dimension.h"
+#include "dimension/Dimension.h"
 
 #include <benchmark/benchmark.h>
 

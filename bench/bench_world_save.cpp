@@ -2,15 +2,15 @@
 // region images written and synced, then the level file.
 
 #include "entity/EntityManager.h"
-#include "game/Cars.h"
-#include "game/PortalGun.h"
-#include "main/WorldSteps.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "game/sidemodes/Cars.h"
+#include "game/portalguns/PortalGun.h"
+#include "session/world/WorldFiles.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "world/Chunk.h"
-#include "world/LevelData.h"
-#include "world/VoroRadeveve.h"
-#include "world/Weather.h"
+#include "level/LevelData.h"
+#include "world/machines/VoroRadeveve.h"
+#include "world/dynamics/Weather.h"
 #include "world/gen/WorldGen.h"
 
 #include <benchmark/benchmark.h>

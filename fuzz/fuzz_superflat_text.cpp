@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "main/Superflat.h"
+#include "session/world/Superflat.h"
 
 #include <cstddef>
 #include <cstdint>

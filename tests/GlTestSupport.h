@@ -32,7 +32,7 @@ inline bool glDisplayAvailable()
 } // namespace tevak2::test
 
 #include "render/rhi/Rhi.h"
-#include "util/Window.h"
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 

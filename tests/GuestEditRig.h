@@ -3,10 +3,10 @@
 #pragma once
 
 #include "block/BlockRegistry.h"
-#include "main/ClientEdits.h"
+#include "session/netplay/ClientEdits.h"
 #include "net/Session.h"
-#include "player/Player.h"
-#include "world/Dimension.h"
+#include "entity/Player.h"
+#include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>

@@ -4,10 +4,10 @@
 // scripted clock (one 60th of a second per pass), a scratch HOME, and the steps
 // through the main menu and the new-world form that every play test takes.
 
-#include "main/Args.h"
-#include "main/GameLoop.h"
-#include "main/Startup.h"
-#include "main/WorldPages.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Startup.h"
+#include "session/screens/WorldPages.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

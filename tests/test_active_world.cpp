@@ -8,12 +8,12 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "main/ActiveWorld.h"
-#include "player/Player.h"
+#include "session/sim/ActiveWorld.h"
+#include "entity/Player.h"
 #include "ui/Chat.h"
-#include "ui/Inventory.h"
-#include "world/LatteIslands.h"
-#include "world/LevelData.h"
+#include "inventory/Inventory.h"
+#include "world/themed/LatteIslands.h"
+#include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The option rules of an ordinary game run.
 
-#include "main/Args.h"
+#include "session/run/Args.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "render/TilePainter.h"
 #include "render/rhi/Rhi.h"
 #include "render/rhi/gl/GlDevice.h"
-#include "util/Window.h"
+#include "platform/Window.h"
 
 #include <epoxy/gl.h>
 #define GLFW_INCLUDE_NONE

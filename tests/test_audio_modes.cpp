@@ -3,7 +3,7 @@
 #include "AudioTestSupport.h"
 
 #include "audio/SoundBank.h"
-#include "main/RunModes.h"
+#include "session/run/RunModes.h"
 
 #include <gtest/gtest.h>
 

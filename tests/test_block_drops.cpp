@@ -5,12 +5,12 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "main/BlockDrops.h"
+#include "session/sim/BlockDrops.h"
 #include "player/PlayerController.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
-#include "world/FloraSystem.h"
-#include "world/MachineSimulation.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/FloraSystem.h"
+#include "world/machines/MachineSimulation.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "entity/ManagerMath.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/World.h"
 

@@ -2,9 +2,9 @@
 // carried prop, which lands back where it was issued when no free spot is
 // found (and stays put when it was never issued anywhere).
 
-#include "main/ChamberAnnouncer.h"
-#include "main/ChamberQa.h"
-#include "util/Input.h"
+#include "session/story/ChamberAnnouncer.h"
+#include "session/story/ChamberQa.h"
+#include "platform/Input.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

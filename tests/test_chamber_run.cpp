@@ -8,13 +8,13 @@
 
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
-#include "main/ActiveWorld.h"
-#include "main/ChamberRun.h"
-#include "player/Player.h"
+#include "session/sim/ActiveWorld.h"
+#include "session/story/ChamberRun.h"
+#include "entity/Player.h"
 #include "ui/Chat.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
-#include "world/LevelData.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
+#include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "world/Chisel.h"
 #include "world/ChunkMesher.h"
 #include "world/ChunkSnapshot.h"
-#include "world/PowerGrid.h"
+#include "world/machines/PowerGrid.h"
 
 #include <gtest/gtest.h>
 

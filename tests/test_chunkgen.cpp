@@ -1,7 +1,7 @@
 #include "block/BlockRegistry.h"
-#include "main/ToolModes.h"
+#include "session/run/ToolModes.h"
 #include "world/Chunk.h"
-#include "world/Flora.h"
+#include "world/dynamics/Flora.h"
 #include "world/Noise.h"
 #include "world/gen/WorldGen.h"
 

@@ -1,12 +1,12 @@
 // The client's choice of chunks to ask the host for.
 
-#include "game/Dodivuv.h"
-#include "main/ClientGlue.h"
-#include "main/SurvivalStep.h"
-#include "main/Startup.h"
-#include "player/Player.h"
+#include "world/gen/Dodivuv.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/sim/SurvivalStep.h"
+#include "session/run/Startup.h"
+#include "entity/Player.h"
 #include "render/ParticleSystem.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The console crafting view: its list and order, the station gate, the panel
 // layout, and crafting, tab changes and leaving by pad, keys and pointer.
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "util/Input.h"
-#include "util/Settings.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

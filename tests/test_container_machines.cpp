@@ -1,9 +1,9 @@
 // Power plants and campfires run from their containers.
 
 #include "entity/EntityManager.h"
-#include "main/ContainerMachines.h"
-#include "player/Player.h"
-#include "ui/Crafting.h"
+#include "session/sim/ContainerMachines.h"
+#include "entity/Player.h"
+#include "crafting/Crafting.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 

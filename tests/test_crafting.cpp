@@ -1,11 +1,11 @@
 // The recipe table as shipped and the crafting, smelting, fuel and machine
 // rules over it. The suite testCrafting pins named recipes; these tests cover
 // the whole table and the rules' edges.
-#include "ui/Crafting.h"
-#include "ui/CraftingTables.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "crafting/CraftingTables.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

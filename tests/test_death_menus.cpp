@@ -2,9 +2,9 @@
 // clicks under every skin, and the menu transition veil over time.
 
 #include "MenuRig.h"
-#include "main/GameState.h"
-#include "main/MenuScreens.h"
-#include "main/ShellHooks.h"
+#include "session/GameState.h"
+#include "session/screens/MenuScreens.h"
+#include "session/ShellHooks.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuTransition.h"
 #include "ui/Menus.h"

@@ -1,6 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
-#include "world/Flora.h"
+#include "world/dynamics/Flora.h"
 #include "world/gen/DecorFrame.h"
 #include "world/gen/WorldGen.h"
 

@@ -1,9 +1,9 @@
 // The window and device bring-up with its fall-back to OpenGL.
 
-#include "main/Args.h"
-#include "main/DeviceBringUp.h"
-#include "util/Settings.h"
-#include "util/Window.h"
+#include "session/run/Args.h"
+#include "session/run/DeviceBringUp.h"
+#include "settings/Settings.h"
+#include "platform/Window.h"
 
 #include "GlTestSupport.h"
 

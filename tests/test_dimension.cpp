@@ -4,10 +4,10 @@
 
 #include "TempDir.h"
 #include "entity/EntityManager.h"
-#include "world/CataclysmSystem.h"
+#include "world/dynamics/CataclysmSystem.h"
 #include "world/ChunkManager.h"
-#include "world/Dimension.h"
-#include "world/Fluid.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Fluid.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 

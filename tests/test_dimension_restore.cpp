@@ -6,10 +6,10 @@
 
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "main/DimensionRestore.h"
-#include "main/DimensionTable.h"
-#include "world/LevelData.h"
-#include "world/LevelFile.h"
+#include "session/world/DimensionRestore.h"
+#include "session/world/DimensionTable.h"
+#include "level/LevelData.h"
+#include "level/LevelFile.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -4,14 +4,14 @@
 
 #include "TempDir.h"
 
-#include "main/DimensionTable.h"
-#include "main/Startup.h"
+#include "session/world/DimensionTable.h"
+#include "session/run/Startup.h"
 #include "block/BlockRegistry.h"
 #include "ui/Chat.h"
 #include "world/Chunk.h"
-#include "world/LatteIslands.h"
-#include "world/LevelData.h"
-#include "world/VoroRadeveve.h"
+#include "world/themed/LatteIslands.h"
+#include "level/LevelData.h"
+#include "world/machines/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -9,12 +9,12 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "main/DimensionTravel.h"
-#include "player/Player.h"
+#include "session/travel/DimensionTravel.h"
+#include "entity/Player.h"
 #include "ui/Chat.h"
 #include "world/ChunkManager.h"
-#include "world/LevelData.h"
-#include "world/PortalArrival.h"
+#include "level/LevelData.h"
+#include "dimension/PortalArrival.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

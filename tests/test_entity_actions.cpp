@@ -5,8 +5,8 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "entity/ThrowDamage.h"
-#include "player/Player.h"
-#include "world/Dimension.h"
+#include "entity/Player.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

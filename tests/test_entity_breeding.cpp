@@ -5,7 +5,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "world/Dimension.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 

@@ -8,8 +8,8 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "player/Player.h"
-#include "world/Dimension.h"
+#include "entity/Player.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

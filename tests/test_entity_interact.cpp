@@ -7,8 +7,8 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/World.h"
 

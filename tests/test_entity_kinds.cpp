@@ -10,8 +10,8 @@
 #include "entity/EntityManager.h"
 #include "entity/FishSpecies.h"
 #include "entity/MobData.h"
-#include "entity/SpawnEggs.h"
-#include "world/Dimension.h"
+#include "block/SpawnEggs.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 

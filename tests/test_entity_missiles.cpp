@@ -5,9 +5,9 @@
 
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
-#include "world/Dimension.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

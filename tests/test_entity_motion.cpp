@@ -8,9 +8,9 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "entity/Pathfinder.h"
-#include "util/physics/Physics.h"
-#include "player/Player.h"
-#include "world/Dimension.h"
+#include "collision/Physics.h"
+#include "entity/Player.h"
+#include "dimension/Dimension.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -6,9 +6,9 @@
 #include "EntityTestWorld.h"
 
 #include "entity/EntityManager.h"
-#include "main/EntityPortals.h"
-#include "main/Streaming.h"
-#include "world/LevelData.h"
+#include "session/travel/EntityPortals.h"
+#include "session/world/Streaming.h"
+#include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
-#include "player/Player.h"
-#include "world/Dimension.h"
-#include "world/Structures.h"
+#include "entity/Player.h"
+#include "dimension/Dimension.h"
+#include "world/structures/Structures.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 

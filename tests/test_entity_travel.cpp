@@ -3,9 +3,9 @@
 #include "EntityTestWorld.h"
 
 #include "entity/EntityManager.h"
-#include "world/Cataclysm.h"
-#include "world/Dimension.h"
-#include "world/Tornado.h"
+#include "world/dynamics/Cataclysm.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Tornado.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "main/EntityUse.h"
-#include "main/Startup.h"
+#include "session/play/EntityUse.h"
+#include "session/run/Startup.h"
 #include "net/Session.h"
 #include "player/PlayerController.h"
 

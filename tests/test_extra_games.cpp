@@ -3,7 +3,7 @@
 // output of the started program, and the failures.
 
 #include "TempDir.h"
-#include "main/ExtraGames.h"
+#include "session/run/ExtraGames.h"
 
 #include <gtest/gtest.h>
 

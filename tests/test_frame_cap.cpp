@@ -1,12 +1,12 @@
 // The frame cap and its limiter, the series reports of a finished run, the
 // pacing switch, and the small rules of the session start.
 
-#include "main/FrameHead.h"
-#include "main/FrameState.h"
-#include "main/Present.h"
-#include "main/GameState.h"
-#include "main/SessionStart.h"
-#include "world/Weather.h"
+#include "session/run/FrameHead.h"
+#include "session/FrameState.h"
+#include "session/run/Present.h"
+#include "session/GameState.h"
+#include "session/netplay/SessionStart.h"
+#include "world/dynamics/Weather.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The frame's sky graded for events and the music theme chosen per pass.
 
 #include "entity/Entity.h"
-#include "main/FrameGrading.h"
-#include "main/Sky.h"
+#include "session/view/FrameGrading.h"
+#include "session/view/Sky.h"
 #include "world/gen/JorvGenome.h"
 
 #include <cmath>

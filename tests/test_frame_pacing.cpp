@@ -1,6 +1,6 @@
 // Frame pacing, the world clock's time speed and sub-steps, and the pacing report.
 
-#include "main/FramePacing.h"
+#include "session/run/FramePacing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // blend and which portal openings get a view of their own.
 
 #include "EntityTestWorld.h"
-#include "main/PortalViews.h"
-#include "main/Present.h"
-#include "main/ViewTarget.h"
-#include "main/WorldStep.h"
+#include "session/view/PortalViews.h"
+#include "session/run/Present.h"
+#include "session/view/ViewTarget.h"
+#include "session/sim/WorldStep.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -4,15 +4,15 @@
 // through the orderly path on SIGTERM.
 
 #include "GlTestSupport.h"
-#include "main/Args.h"
-#include "main/FrameHead.h"
-#include "main/FramePacing.h"
-#include "main/GameLoop.h"
-#include "main/Screenshots.h"
-#include "main/Startup.h"
-#include "main/TitleFlow.h"
-#include "physics/SoftbodyLattice.h"
-#include "util/Settings.h"
+#include "session/run/Args.h"
+#include "session/run/FrameHead.h"
+#include "session/run/FramePacing.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Screenshots.h"
+#include "session/run/Startup.h"
+#include "session/screens/TitleFlow.h"
+#include "softbody/SoftbodyLattice.h"
+#include "settings/Settings.h"
 #include "util/Paths.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "render/rhi/Rhi.h"
 #include "render/rhi/gl/GlDevice.h"
 #include "util/Paths.h"
-#include "util/Window.h"
+#include "platform/Window.h"
 
 #include <epoxy/gl.h>
 #include <GLFW/glfw3.h>

@@ -4,14 +4,14 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
-#include "main/ClientEdits.h"
+#include "session/netplay/ClientEdits.h"
 #include "GuestEditRig.h"
 #include "net/Session.h"
-#include "player/Player.h"
-#include "world/Dimension.h"
-#include "world/LevelData.h"
-#include "world/PowerGrid.h"
-#include "world/VoroRadeveve.h"
+#include "entity/Player.h"
+#include "dimension/Dimension.h"
+#include "level/LevelData.h"
+#include "world/machines/PowerGrid.h"
+#include "world/machines/VoroRadeveve.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

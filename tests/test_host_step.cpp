@@ -5,7 +5,7 @@
 // invite line.
 
 #include "block/ItemIds.h"
-#include "main/HostStep.h"
+#include "session/netplay/HostStep.h"
 #include "net/Session.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +186,7 @@ TEST(HostInvite, ChatLineKeepsTheLinkAndDedicatedHasNoClipboardNote)
 } // namespace tevak2
 
 #include "block/BlockRegistry.h"
-#include "main/ClientEdits.h"
+#include "session/netplay/ClientEdits.h"
 #include "world/World.h"
 
 namespace tevak2 {
@@ -262,8 +262,8 @@ TEST_F(GuestEdits, VerdictsFollowTheSendersPlaceModeAndTheHostsWorld)
 } // namespace
 } // namespace tevak2
 
-#include "main/GameplayRequests.h"
-#include "entity/EntityType.h"
+#include "session/netplay/GameplayRequests.h"
+#include "block/EntityType.h"
 
 #include <tuple>
 

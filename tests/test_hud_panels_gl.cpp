@@ -7,14 +7,14 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "main/FramePacing.h"
-#include "main/HudPanels.h"
-#include "main/Startup.h"
-#include "main/WorldScreens.h"
+#include "session/run/FramePacing.h"
+#include "session/hud/HudPanels.h"
+#include "session/run/Startup.h"
+#include "session/screens/WorldScreens.h"
 #include "render/AtlasBuilder.h"
 #include "render/HudRenderer.h"
 #include "util/Paths.h"
-#include "world/Dimension.h"
+#include "dimension/Dimension.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

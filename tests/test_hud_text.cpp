@@ -12,7 +12,7 @@
 #include "render/rhi/ArenaTestDevice.h"
 #include "render/rhi/Rhi.h"
 #include "util/Paths.h"
-#include "util/Window.h"
+#include "platform/Window.h"
 
 #include <GLFW/glfw3.h>
 #include <glm/gtc/matrix_transform.hpp>

@@ -1,6 +1,6 @@
 // The per-frame input snapshot, driven through its windowless entry points.
 
-#include "util/Input.h"
+#include "platform/Input.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>

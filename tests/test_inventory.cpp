@@ -2,8 +2,8 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "ui/InvOps.h"
-#include "ui/Inventory.h"
+#include "inventory/InvOps.h"
+#include "inventory/Inventory.h"
 
 #include <gtest/gtest.h>
 

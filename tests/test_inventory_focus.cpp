@@ -1,12 +1,12 @@
 // The inventory screen's gamepad focus: the neighbour search, and a D-pad
 // walk from the hotbar over the backpack notes into the crafting pane and back.
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "util/Input.h"
-#include "util/Settings.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The machine hub's controls through whole input frames: machine rows, recipe
 // rows, the amount, repeat, order and cancel buttons, renaming, and paging the
 // vault with keys, wheel and arrows.
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "util/Input.h"
-#include "util/Settings.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // search, page keys, recentring and pane gestures with their settings writes,
 // the board's easing, buttons and piles, the on-screen keyboard, favourites on
 // the wheel, and a scripted mouse and gamepad session that moves stones.
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 
 #include "TempDir.h"
 #include "render/HudRenderer.h"
-#include "util/Input.h"
+#include "platform/Input.h"
 #include "util/Paths.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

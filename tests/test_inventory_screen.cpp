@@ -1,12 +1,12 @@
 // The inventory screen's model: open kinds and closing, the creative library,
 // machine output and the hub overview, the crafting pane's lists and crafts,
 // the slot layout and the pane rectangles derived from it.
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

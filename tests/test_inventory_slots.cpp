@@ -1,12 +1,12 @@
 // Slot clicks, carrying and dragging on the inventory screen, frame by frame
 // with a scripted pointer: what moves where, and that no item is ever lost.
-#include "ui/Crafting.h"
-#include "ui/InvOps.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/InvOps.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

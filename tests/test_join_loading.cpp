@@ -1,8 +1,8 @@
 // The join half of the loading state.
 
-#include "main/GameState.h"
-#include "main/JoinLoading.h"
-#include "main/Startup.h"
+#include "session/GameState.h"
+#include "session/screens/JoinLoading.h"
+#include "session/run/Startup.h"
 
 #include <gtest/gtest.h>
 

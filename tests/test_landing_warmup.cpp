@@ -4,12 +4,12 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "main/DimensionRenders.h"
-#include "main/LandingWarmup.h"
-#include "main/Streaming.h"
+#include "session/view/DimensionRenders.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/Streaming.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "world/ChunkManager.h"
-#include "world/Dimension.h"
+#include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

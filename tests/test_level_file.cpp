@@ -7,7 +7,7 @@
 
 #include "block/ItemIds.h"
 #include "world/ByteIO.h"
-#include "world/LevelData.h"
+#include "level/LevelData.h"
 
 #include <gtest/gtest.h>
 

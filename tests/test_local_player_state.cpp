@@ -1,14 +1,14 @@
 // The local player's state as the other side sees it.
 
-#include "game/JorvPortalShot.h"
-#include "main/LocalPlayerState.h"
-#include "main/HostState.h"
-#include "main/Startup.h"
+#include "game/portalguns/JorvPortalShot.h"
+#include "session/netplay/LocalPlayerState.h"
+#include "session/netplay/HostState.h"
+#include "session/run/Startup.h"
 #include "net/Session.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/PlayerSkin.h"
 #include "player/SolMoveset.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 
 #include <gtest/gtest.h>
 

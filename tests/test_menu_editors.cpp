@@ -3,11 +3,11 @@
 // title card.
 
 #include "MenuRig.h"
-#include "game/Commands.h"
+#include "game/commands/Commands.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
 #include "ui/SettingsRows.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 
 #include "UiCapture.h"
 #include "UiKitGuard.h"
-#include "main/Args.h"
-#include "main/ControllerActions.h"
-#include "main/LoadingScreen.h"
-#include "main/MenuCues.h"
-#include "player/Player.h"
+#include "session/run/Args.h"
+#include "session/play/ControllerActions.h"
+#include "session/screens/LoadingScreen.h"
+#include "session/MenuCues.h"
+#include "entity/Player.h"
 #include "ui/Chat.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
 #include "ui/UIContext.h"
-#include "util/Input.h"
-#include "util/Settings.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "GlTestSupport.h"
 #include "UiCapture.h"
 #include "UiKitGuard.h"
-#include "game/Commands.h"
-#include "main/LoadingScreen.h"
-#include "player/Player.h"
+#include "game/commands/Commands.h"
+#include "session/screens/LoadingScreen.h"
+#include "entity/Player.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/ArenaTestDevice.h"
 #include "ui/MenuKit.h"
@@ -17,7 +17,7 @@
 #include "ui/Menus.h"
 #include "ui/UIContext.h"
 #include "util/Paths.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

@@ -5,10 +5,10 @@
 #include "EntityTestWorld.h"
 
 #include "entity/EntityManager.h"
-#include "main/MobReplication.h"
+#include "session/netplay/MobReplication.h"
 #include "net/MobSelection.h"
-#include "world/Dimension.h"
-#include "world/Tornado.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Tornado.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // saved as moveset_hud_<name>.png beside the test program and judged by colour.
 
 #include "GlTestSupport.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
 #include "render/HudRenderer.h"

@@ -4,13 +4,13 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "player/SolMoveset.h"
 #include "player/TerraMoveset.h"
 #include "player/UltraMoveset.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 

@@ -5,11 +5,11 @@
 #include "TempDir.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/Rhi.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/NoteBoard.h"
 #include "util/Paths.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

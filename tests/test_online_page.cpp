@@ -1,5 +1,5 @@
-#include "main/HeistWarning.h"
-#include "main/OnlinePage.h"
+#include "session/story/HeistWarning.h"
+#include "session/screens/OnlinePage.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "entity/Pathfinder.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

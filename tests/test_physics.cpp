@@ -1,6 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/Chisel.h"
 #include "world/World.h"
 

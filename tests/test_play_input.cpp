@@ -5,37 +5,37 @@
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
-#include "game/Commands.h"
-#include "game/PortalOpening.h"
-#include "main/ChatInput.h"
-#include "main/ClientEdits.h"
+#include "game/commands/Commands.h"
+#include "collision/PortalOpening.h"
+#include "session/play/ChatInput.h"
+#include "session/netplay/ClientEdits.h"
 #include "GuestEditRig.h"
-#include "main/CommandHooks.h"
-#include "main/TechScanner.h"
-#include "main/NetworkChecks.h"
+#include "session/play/CommandActions.h"
+#include "session/sim/TechScanner.h"
+#include "session/netplay/NetworkChecks.h"
 #include "block/BlockRegistry.h"
 #include "world/World.h"
-#include "world/FireSystem.h"
-#include "main/PlayInput.h"
-#include "main/PlayState.h"
-#include "main/PlayerMotion.h"
-#include "main/PortalCrossing.h"
-#include "main/DimensionTable.h"
-#include "world/Dimension.h"
+#include "world/dynamics/FireSystem.h"
+#include "session/play/PlayInput.h"
+#include "session/play/PlayState.h"
+#include "session/play/PlayerMotion.h"
+#include "session/travel/PortalCrossing.h"
+#include "session/world/DimensionTable.h"
+#include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
 #include "net/Session.h"
-#include "physics/SoftbodyLattice.h"
-#include "world/TechScan.h"
-#include "util/physics/PortalMotion.h"
-#include "main/WorldDynamics.h"
+#include "softbody/SoftbodyLattice.h"
+#include "world/machines/TechScan.h"
+#include "collision/PortalMotion.h"
+#include "session/sim/WorldDynamics.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "util/AABB.h"
-#include "player/Player.h"
-#include "util/Input.h"
-#include "util/Settings.h"
-#include "world/Tornado.h"
+#include "entity/Player.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
+#include "world/dynamics/Tornado.h"
 
 #include <gtest/gtest.h>
 
@@ -652,10 +652,10 @@ TEST(NetworkCheckRules, FillLinesAndTheSettledBasin)
 } // namespace
 } // namespace tevak2
 
-#include "main/HeldWeapons.h"
-#include "main/JorvCrossing.h"
-#include "main/VehicleDriving.h"
-#include "world/LevelData.h"
+#include "session/play/HeldWeapons.h"
+#include "session/travel/JorvCrossing.h"
+#include "session/play/VehicleDriving.h"
+#include "level/LevelData.h"
 
 namespace tevak2 {
 namespace {
@@ -936,8 +936,8 @@ TEST(PlayInputRules, TrinityGiftLungesOrFiresWhenNoMobIsClose)
 
 #include "entity/EntityKinds.h"
 #include "entity/NeighborBrain.h"
-#include "game/Cars.h"
-#include "main/PortalSurface.h"
+#include "game/sidemodes/Cars.h"
+#include "session/travel/PortalSurface.h"
 
 namespace tevak2 {
 namespace {
@@ -1028,7 +1028,7 @@ TEST(WorldDynamicsRules, BulletHolesAgeAndFadeOut)
 
 // ---- Pairs the physics may walk through, the guide's block list, guests' scripted uses ----
 
-#include "main/DimensionTable.h"
+#include "session/world/DimensionTable.h"
 
 namespace tevak2 {
 namespace {

@@ -11,10 +11,10 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
-#include "main/Streaming.h"
-#include "main/Screenshots.h"
+#include "session/world/Streaming.h"
+#include "session/run/Screenshots.h"
 #include "util/Paths.h"
-#include "world/TutorialWorld.h"
+#include "world/themed/TutorialWorld.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -7,16 +7,16 @@
 
 #include "GlTestSupport.h"
 #include "block/BlockId.h"
-#include "game/PortalOpening.h"
-#include "main/Args.h"
-#include "main/GameLoop.h"
-#include "main/GameState.h"
-#include "main/Screenshots.h"
-#include "main/Startup.h"
-#include "main/Streaming.h"
+#include "collision/PortalOpening.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/GameState.h"
+#include "session/run/Screenshots.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
 #include "util/Paths.h"
-#include "util/physics/Physics.h"
-#include "world/Dimension.h"
+#include "collision/Physics.h"
+#include "dimension/Dimension.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>

@@ -2,10 +2,10 @@
 // day, night and darkness, and when the Jade pollution poisons and warns.
 
 #include "block/ItemIds.h"
-#include "main/GameState.h"
-#include "main/PlayStateGlue.h"
-#include "main/StoryGlue.h"
-#include "player/Player.h"
+#include "session/GameState.h"
+#include "session/play/PlayStateGlue.h"
+#include "session/story/StoryStep.h"
+#include "entity/Player.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include "GlTestSupport.h"
 #include "PlayHarness.h"
 #include "block/ItemRegistry.h"
-#include "main/Args.h"
-#include "main/GameLoop.h"
-#include "main/Screenshots.h"
-#include "main/Startup.h"
-#include "main/Streaming.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Screenshots.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
 #include "util/Paths.h"
 
 #include <gtest/gtest.h>

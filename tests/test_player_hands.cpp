@@ -4,11 +4,11 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/PlayerController.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
-#include "util/Settings.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 

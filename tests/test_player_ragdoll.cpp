@@ -3,14 +3,14 @@
 // rest on the ground, and getting up again.
 
 #include "block/BlockRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerRagdoll.h"
 #include "util/AABB.h"
-#include "util/Input.h"
-#include "util/physics/Physics.h"
+#include "platform/Input.h"
+#include "collision/Physics.h"
 #include "world/Chunk.h"
-#include "util/physics/PortalMotion.h"
+#include "collision/PortalMotion.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The player record's derived values and the survival rules.
 
 #include "block/BlockId.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/Survival.h"
 #include "world/DimId.h"
 

@@ -4,7 +4,7 @@
 
 #include "EntityTestWorld.h"
 
-#include "world/PortalArrival.h"
+#include "dimension/PortalArrival.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 
 #include "TempDir.h"
 
-#include "game/PortalFluid.h"
-#include "main/PortalDimensions.h"
+#include "game/portalguns/PortalFluid.h"
+#include "session/travel/PortalDimensions.h"
 #include "world/Chunk.h"
-#include "world/LevelData.h"
+#include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/gtc/matrix_transform.hpp>

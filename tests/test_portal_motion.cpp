@@ -1,8 +1,8 @@
 #include "block/BlockRegistry.h"
-#include "game/PortalOpening.h"
+#include "collision/PortalOpening.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
-#include "util/physics/PortalMotion.h"
+#include "collision/Physics.h"
+#include "collision/PortalMotion.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -4,8 +4,8 @@
 
 #include "EntityTestWorld.h"
 
-#include "main/PortalPreviews.h"
-#include "world/LevelData.h"
+#include "session/travel/PortalPreviews.h"
+#include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The rich-presence texts of each screen state, place and company.
 
-#include "main/GameState.h"
-#include "main/PresenceText.h"
+#include "session/GameState.h"
+#include "session/run/PresenceText.h"
 #include "world/DimId.h"
 
 #include <gtest/gtest.h>

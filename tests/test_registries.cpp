@@ -1,6 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "entity/SpawnEggs.h"
+#include "block/SpawnEggs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "RecordingDevice.h"
 #include "block/BlockRegistry.h"
-#include "entity/EntityType.h"
-#include "main/ChunkUniforms.h"
-#include "main/Sky.h"
+#include "block/EntityType.h"
+#include "session/view/ChunkUniforms.h"
+#include "session/view/Sky.h"
 #include "render/DynamicLights.h"
 #include "render/ParticleSystem.h"
 #include "render/Texture.h"

@@ -1,5 +1,5 @@
-#include "main/RunModes.h"
-#include "main/ToolModes.h"
+#include "session/run/RunModes.h"
+#include "session/run/ToolModes.h"
 
 #include "TempDir.h"
 

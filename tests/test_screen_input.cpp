@@ -1,11 +1,11 @@
 // Who takes the input over play: the Escape chain's order, and the rules the
 // screens' results apply (trades, journal pins, the match, the quick search).
 
-#include "main/PlayStateGlue.h"
-#include "main/ScreenInput.h"
-#include "main/Startup.h"
+#include "session/play/PlayStateGlue.h"
+#include "session/play/ScreenInput.h"
+#include "session/run/Startup.h"
 #include "util/KeyCodes.h"
-#include "world/LevelData.h"
+#include "level/LevelData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Screenshots, world thumbnails and picture textures.
 
 #include "TempDir.h"
-#include "main/Screenshots.h"
+#include "session/run/Screenshots.h"
 #include "render/Texture.h"
 
 #include "RecordingDevice.h"

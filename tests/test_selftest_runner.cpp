@@ -1,4 +1,4 @@
-#include "util/selftest/SelfTest.h"
+#include "selftest/SelfTest.h"
 
 #include <gtest/gtest.h>
 

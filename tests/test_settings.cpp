@@ -2,7 +2,7 @@
 // self-check pins.
 
 #include "TempDir.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

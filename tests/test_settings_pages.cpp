@@ -2,9 +2,9 @@
 // cycle their values and wrap, shared keys are marked on both bindings, and the
 // rows that need an open world are absent without one.
 
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "ui/SettingsRows.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "world/Chisel.h"
 #include "world/Chunk.h"
 #include "world/ChunkSnapshot.h"
-#include "world/JadeMachines.h"
-#include "world/PowerGrid.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/PowerGrid.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "EntityTestWorld.h"
 
 #include "entity/EntityManager.h"
-#include "physics/SoftbodyBalls.h"
-#include "physics/SoftbodyLattice.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "softbody/SoftbodyBalls.h"
+#include "softbody/SoftbodyLattice.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/World.h"
 

@@ -2,11 +2,11 @@
 // free bodies in open air, on the ground and on stairs, placement out of
 // blocks, mutual penetration and the ball registry.
 
-#include "physics/SoftbodyLattice.h"
+#include "softbody/SoftbodyLattice.h"
 
 #include "block/BlockRegistry.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The start-up sequence with the real window and OpenGL device.
 
-#include "main/DimensionRenders.h"
-#include "main/DimensionTravel.h"
-#include "main/GameLoop.h"
-#include "main/BlockHooks.h"
-#include "main/Startup.h"
+#include "session/view/DimensionRenders.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/run/GameLoop.h"
+#include "session/sim/BlockChanges.h"
+#include "session/run/Startup.h"
 #include "player/PlayerController.h"
 
 #include "GlTestSupport.h"

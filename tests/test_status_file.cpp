@@ -2,8 +2,8 @@
 // through a temporary file that never leaves a partial or broken file behind.
 
 #include "TempDir.h"
-#include "main/Args.h"
-#include "main/StatusFile.h"
+#include "session/run/Args.h"
+#include "session/run/StatusFile.h"
 #include "net/Session.h"
 
 #include <gtest/gtest.h>

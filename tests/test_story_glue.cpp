@@ -1,7 +1,7 @@
 #include "EntityTestWorld.h"
 #include "entity/Entity.h"
-#include "main/StoryGlue.h"
-#include "main/Streaming.h"
+#include "session/story/StoryStep.h"
+#include "session/world/Streaming.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -1,6 +1,6 @@
 // The superflat layer text.
 
-#include "main/Superflat.h"
+#include "session/world/Superflat.h"
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"

@@ -1,8 +1,8 @@
 // The superflat editors' lists, scrolling, sliders and layer limits.
 
 #include "block/BlockRegistry.h"
-#include "main/SuperflatEditor.h"
-#include "main/Superflat.h"
+#include "session/screens/SuperflatEditor.h"
+#include "session/world/Superflat.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "GlTestSupport.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "render/AtlasBuilder.h"
 #include "render/HudRenderer.h"
 #include "render/Texture.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "util/Paths.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
-#include "main/TechScanner.h"
-#include "player/Player.h"
+#include "session/sim/TechScanner.h"
+#include "entity/Player.h"
 #include "ui/Chat.h"
-#include "ui/Inventory.h"
-#include "world/LevelData.h"
+#include "inventory/Inventory.h"
+#include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "ui/TextEdit.h"
 #include "ui/UIContext.h"
 #include "util/Paths.h"
-#include "util/Window.h"
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>

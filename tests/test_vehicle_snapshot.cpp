@@ -1,9 +1,9 @@
 // A client's mirror of the host's vehicles and the local player's seat in them.
 
-#include "game/Cars.h"
-#include "main/VehicleSnapshot.h"
+#include "game/sidemodes/Cars.h"
+#include "session/netplay/VehicleSnapshot.h"
 #include "net/VehicleState.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "main/Viewmodel.h"
+#include "session/view/Viewmodel.h"
 
 #include <gtest/gtest.h>
 

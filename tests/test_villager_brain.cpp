@@ -6,8 +6,8 @@
 #include "entity/ManagerMath.h"
 #include "entity/VillageStructures.h"
 #include "entity/VillagerLife.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "world/World.h"
 

@@ -1,6 +1,6 @@
 // The day clock, the rain spells and the sky the weather makes of them.
 
-#include "world/Weather.h"
+#include "world/dynamics/Weather.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/ArkProgression.h"
+#include "game/progression/ArkProgression.h"
 #include "world/Chisel.h"
 #include "world/Chunk.h"
 #include "world/World.h"

@@ -1,16 +1,16 @@
 // The world-edit operations and the broken and placed hooks.
 
 #include "entity/EntityManager.h"
-#include "main/BlockHooks.h"
-#include "main/WorldEdits.h"
-#include "player/Player.h"
+#include "session/sim/BlockChanges.h"
+#include "session/world/WorldEdits.h"
+#include "entity/Player.h"
 #include "ui/Chat.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "world/Chunk.h"
-#include "world/Dimension.h"
-#include "world/LevelData.h"
-#include "world/SchoolDoor.h"
-#include "world/TutorialWorld.h"
+#include "dimension/Dimension.h"
+#include "level/LevelData.h"
+#include "world/themed/SchoolDoor.h"
+#include "world/themed/TutorialWorld.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>

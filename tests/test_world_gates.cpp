@@ -4,12 +4,12 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
-#include "main/SurvivalStep.h"
-#include "main/ViewTarget.h"
-#include "main/WorldGates.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
-#include "world/LevelData.h"
+#include "session/sim/SurvivalStep.h"
+#include "session/view/ViewTarget.h"
+#include "session/travel/WorldGates.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "level/LevelData.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

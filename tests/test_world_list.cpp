@@ -3,8 +3,8 @@
 #include "RecordingDevice.h"
 #include "TempDir.h"
 
-#include "main/WorldList.h"
-#include "world/LevelData.h"
+#include "session/world/WorldList.h"
+#include "level/LevelData.h"
 
 #include <gtest/gtest.h>
 

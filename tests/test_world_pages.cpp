@@ -1,6 +1,6 @@
 // The world list's delete, the new-world form's rows and the seed of a seed text.
 
-#include "main/WorldPages.h"
+#include "session/screens/WorldPages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "RecordingDevice.h"
 #include "block/BlockRegistry.h"
-#include "player/Camera.h"
+#include "entity/Camera.h"
 #include "render/BlobShadowRenderer.h"
 #include "render/DecalRenderer.h"
 #include "render/FractalRenderer.h"
@@ -13,11 +13,11 @@
 #include "render/RainRenderer.h"
 #include "render/SelectionRenderer.h"
 #include "render/Texture.h"
-#include "game/PortalOpening.h"
+#include "collision/PortalOpening.h"
 #include "world/Chunk.h"
-#include "game/FractalJourney.h"
-#include "world/Fluid.h"
-#include "world/Tornado.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "world/dynamics/Fluid.h"
+#include "world/dynamics/Tornado.h"
 #include "world/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>

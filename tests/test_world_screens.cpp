@@ -3,10 +3,10 @@
 
 #include "entity/Entity.h"
 #include "entity/MobData.h"
-#include "main/HudPanels.h"
-#include "main/Instrument.h"
-#include "main/WorldScreens.h"
-#include "player/Player.h"
+#include "session/hud/HudPanels.h"
+#include "session/play/Instrument.h"
+#include "session/screens/WorldScreens.h"
+#include "entity/Player.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // with their own clocks, and the heavy hit.
 
 #include "block/ItemIds.h"
-#include "main/Streaming.h"
-#include "main/WorldStep.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "session/world/Streaming.h"
+#include "session/sim/WorldStep.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "world/DimId.h"
 
 #include <string>

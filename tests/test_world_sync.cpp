@@ -3,7 +3,7 @@
 
 #include "block/ItemIds.h"
 #include "world/ByteIO.h"
-#include "world/WorldSync.h"
+#include "level/WorldSync.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
-#include "main/Startup.h"
-#include "main/WorldSyncSteps.h"
+#include "session/run/Startup.h"
+#include "session/netplay/WorldSyncExchange.h"
 #include "world/ChunkManager.h"
-#include "world/Dimension.h"
-#include "world/WorldSync.h"
+#include "dimension/Dimension.h"
+#include "level/WorldSync.h"
 
 #include <gtest/gtest.h>
 

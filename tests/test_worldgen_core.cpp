@@ -1,5 +1,5 @@
-#include "game/Dodivuv.h"
-#include "world/TutorialWorld.h"
+#include "world/gen/Dodivuv.h"
+#include "world/themed/TutorialWorld.h"
 #include "world/gen/DensityLattice.h"
 #include "world/gen/WorldGen.h"
 

@@ -1,7 +1,7 @@
 #include "block/ItemRegistry.h"
 
 #include "block/TileTables.h"
-#include "entity/SpawnEggs.h"
+#include "block/SpawnEggs.h"
 
 #include <cstring>
 #include <deque>

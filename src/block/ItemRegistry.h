@@ -3,7 +3,7 @@
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
-#include "entity/CagedAnimalData.h"
+#include "block/CagedAnimalData.h"
 
 #include <cstdint>
 #include <string>

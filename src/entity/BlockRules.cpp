@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/ManagerMath.h"
-#include "world/Structures.h"
+#include "world/structures/Structures.h"
 
 #include <algorithm>
 

@@ -6,9 +6,9 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/ManagerMath.h"
-#include "player/Player.h"
-#include "util/physics/Physics.h"
-#include "util/physics/PortalMotion.h"
+#include "entity/Player.h"
+#include "collision/Physics.h"
+#include "collision/PortalMotion.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

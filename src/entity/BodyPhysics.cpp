@@ -4,7 +4,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/DimId.h"
 #include "world/World.h"
 

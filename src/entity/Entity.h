@@ -7,8 +7,8 @@
 
 #include "block/ItemRegistry.h"
 #include "entity/ActiveEffect.h"
-#include "entity/CagedAnimalData.h"
-#include "entity/EntityType.h"
+#include "block/CagedAnimalData.h"
+#include "block/EntityType.h"
 
 #include <glm/vec3.hpp>
 

@@ -6,13 +6,13 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
-#include "entity/CagedAnimalData.h"
+#include "block/CagedAnimalData.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
-#include "world/ScatlingCampaign.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "world/themed/ScatlingCampaign.h"
 #include "world/World.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // unless it says it tests the raw value; values of COUNT and above answer
 // false (they are no kind).
 
-#include "entity/EntityType.h"
+#include "block/EntityType.h"
 
 #include <cstdint>
 #include <optional>

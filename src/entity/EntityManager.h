@@ -14,7 +14,7 @@
 #include "entity/Pathfinder.h"
 #include "util/AABB.h"
 #include "world/ChunkPos.h"
-#include "world/Fluid.h"
+#include "world/dynamics/Fluid.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>

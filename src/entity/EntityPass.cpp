@@ -11,12 +11,12 @@
 #include "entity/MobData.h"
 #include "entity/ThrowDamage.h"
 #include "entity/UpdateContext.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 #include "util/AABB.h"
 #include "world/DimId.h"
-#include "world/ElementalGear.h"
-#include "world/FireSystem.h"
+#include "world/machines/ElementalGear.h"
+#include "world/dynamics/FireSystem.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

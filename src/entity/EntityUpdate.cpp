@@ -9,7 +9,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/UpdateContext.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "world/DimId.h"
 #include "world/World.h"
 

@@ -6,8 +6,8 @@
 #include "entity/EntityManager.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "player/Player.h"
-#include "world/BlastPhysics.h"
+#include "entity/Player.h"
+#include "world/dynamics/BlastPhysics.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "util/physics/Physics.h"
-#include "world/FireSystem.h"
+#include "collision/Physics.h"
+#include "world/dynamics/FireSystem.h"
 #include "world/World.h"
 
 #include <algorithm>

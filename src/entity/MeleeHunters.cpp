@@ -7,7 +7,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "world/DimId.h"
 
 namespace tevak2 {

@@ -5,8 +5,8 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/ManagerMath.h"
-#include "player/Player.h"
-#include "world/FireSystem.h"
+#include "entity/Player.h"
+#include "world/dynamics/FireSystem.h"
 
 #include <glm/geometric.hpp>
 

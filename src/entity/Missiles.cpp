@@ -7,8 +7,8 @@
 #include "entity/EntityManager.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "util/physics/Physics.h"
-#include "util/physics/PortalMotion.h"
+#include "collision/Physics.h"
+#include "collision/PortalMotion.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

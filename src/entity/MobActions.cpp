@@ -9,7 +9,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

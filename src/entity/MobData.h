@@ -4,7 +4,7 @@
 // damage, natural armour, flight, body box, experience and kill drops. Built
 // in code on the first call (on the main thread at start-up), then read-only.
 
-#include "entity/EntityType.h"
+#include "block/EntityType.h"
 
 #include <glm/vec3.hpp>
 

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "world/World.h"
 
 #include <algorithm>

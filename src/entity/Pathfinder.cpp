@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/World.h"
 
 #include <glm/vec2.hpp>

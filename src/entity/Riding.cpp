@@ -4,8 +4,8 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "player/Player.h"
-#include "util/physics/Physics.h"
+#include "entity/Player.h"
+#include "collision/Physics.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "entity/MobData.h"
 #include "entity/VillageStructures.h"
 #include "entity/VillagerLife.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 
 #include <glm/geometric.hpp>
 

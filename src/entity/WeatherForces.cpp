@@ -7,9 +7,9 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
-#include "world/Cataclysm.h"
+#include "world/dynamics/Cataclysm.h"
 #include "world/Chunk.h"
-#include "world/Tornado.h"
+#include "world/dynamics/Tornado.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

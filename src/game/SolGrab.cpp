@@ -1,7 +1,7 @@
 #include "game/SolGrab.h"
 
 #include "entity/EntityKinds.h"
-#include "entity/EntityType.h"
+#include "block/EntityType.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>

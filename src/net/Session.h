@@ -5,12 +5,12 @@
 // nothing starts or connects.
 
 #include "block/ItemRegistry.h"
-#include "entity/CagedAnimalData.h"
+#include "block/CagedAnimalData.h"
 #include "entity/Entity.h"
-#include "game/Dodivuv.h"
-#include "game/GameRules.h"
-#include "game/WinterQuest.h"
-#include "game/PortalOpening.h"
+#include "world/gen/Dodivuv.h"
+#include "world/GameRules.h"
+#include "game/progression/WinterQuest.h"
+#include "collision/PortalOpening.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/MobState.h"
 #include "world/ChunkPos.h"

@@ -1,10 +1,10 @@
 #include "player/PlayerController.h"
 
-#include "game/GelWalk.h"
-#include "player/Player.h"
-#include "util/Input.h"
-#include "util/physics/Physics.h"
-#include "util/Settings.h"
+#include "collision/GelWalk.h"
+#include "entity/Player.h"
+#include "platform/Input.h"
+#include "collision/Physics.h"
+#include "settings/Settings.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

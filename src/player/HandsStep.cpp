@@ -2,13 +2,13 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/Survival.h"
 #include "player/SwordCharge.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "util/AABB.h"
-#include "util/Input.h"
-#include "util/physics/Physics.h"
+#include "platform/Input.h"
+#include "collision/Physics.h"
 #include "world/DimId.h"
 #include "world/World.h"
 

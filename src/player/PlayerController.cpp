@@ -1,16 +1,16 @@
 #include "player/PlayerController.h"
 
 #include "block/ItemRegistry.h"
-#include "entity/SpawnEggs.h"
-#include "player/Player.h"
+#include "block/SpawnEggs.h"
+#include "entity/Player.h"
 #include "player/Survival.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
-#include "util/physics/Physics.h"
-#include "util/Settings.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
+#include "collision/Physics.h"
+#include "settings/Settings.h"
 #include "world/Chunk.h"
 #include "world/DimId.h"
-#include "world/ElementalGear.h"
+#include "world/machines/ElementalGear.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

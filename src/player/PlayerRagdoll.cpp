@@ -1,9 +1,9 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include "player/PlayerRagdoll.h"
 
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/RagdollMath.h"
-#include "util/physics/PortalMotion.h"
+#include "collision/PortalMotion.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>

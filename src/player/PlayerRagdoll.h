@@ -7,7 +7,7 @@
 // while active it owns the player's position, velocity and eye, and it
 // publishes the pose that the skin renderer draws. Main thread only.
 
-#include "physics/SoftbodyLattice.h"
+#include "softbody/SoftbodyLattice.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>

@@ -1,4 +1,4 @@
-#include "player/Player.h"
+#include "entity/Player.h"
 
 #include <cmath>
 

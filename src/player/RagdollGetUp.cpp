@@ -1,9 +1,9 @@
 #include "player/PlayerRagdoll.h"
 
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/RagdollMath.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

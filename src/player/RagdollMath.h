@@ -3,7 +3,7 @@
 // Small vector and rotation helpers shared by the ragdoll's sources.
 
 #include "player/PlayerRagdoll.h"
-#include "util/physics/PortalMotion.h"
+#include "collision/PortalMotion.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,10 +1,10 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include "player/PlayerRagdoll.h"
 
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/RagdollMath.h"
-#include "util/physics/Physics.h"
-#include "util/physics/PortalMotion.h"
+#include "collision/Physics.h"
+#include "collision/PortalMotion.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>

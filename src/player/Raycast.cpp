@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/Entity.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/Chisel.h"
 #include "world/World.h"
 

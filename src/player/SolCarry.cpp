@@ -1,9 +1,9 @@
 #include "player/PlayerController.h"
 
 #include "block/BlockRegistry.h"
-#include "player/Player.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -1,8 +1,8 @@
 #include "player/SolMoveset.h"
 
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 
 #include <glm/geometric.hpp>
 

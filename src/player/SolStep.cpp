@@ -1,10 +1,10 @@
 #include "player/PlayerController.h"
 
 #include "block/BlockRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/Survival.h"
-#include "util/Input.h"
-#include "util/Settings.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
 #include "world/DimId.h"
 #include "world/World.h"
 

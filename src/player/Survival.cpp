@@ -1,6 +1,6 @@
 #include "player/Survival.h"
 
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "world/DimId.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "player/TerraMoveset.h"
 
 #include "block/BlockRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "util/AABB.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

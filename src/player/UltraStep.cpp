@@ -1,9 +1,9 @@
 #include "player/PlayerController.h"
 
-#include "player/Player.h"
-#include "util/Input.h"
+#include "entity/Player.h"
+#include "platform/Input.h"
 #include "util/KeyCodes.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

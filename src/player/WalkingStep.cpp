@@ -1,15 +1,15 @@
 #include "player/PlayerController.h"
 
 #include "block/BlockRegistry.h"
-#include "game/LiquidGun.h"
-#include "player/Player.h"
+#include "collision/LiquidGun.h"
+#include "entity/Player.h"
 #include "player/Survival.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
-#include "util/physics/Physics.h"
-#include "util/Settings.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
+#include "collision/Physics.h"
+#include "settings/Settings.h"
 #include "world/DimId.h"
-#include "world/Fluid.h"
+#include "world/dynamics/Fluid.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -1,6 +1,6 @@
 #include "render/DynamicLights.h"
 
-#include "entity/EntityType.h"
+#include "block/EntityType.h"
 #include "render/rhi/Rhi.h"
 
 #include <glm/glm.hpp>

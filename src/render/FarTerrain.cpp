@@ -4,7 +4,7 @@
 #include "render/AtlasBuilder.h"
 #include "render/Culling.h"
 #include "render/FarTerrainColors.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>

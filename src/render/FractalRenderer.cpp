@@ -1,8 +1,8 @@
 #include "render/FractalRenderer.h"
 
-#include "player/Camera.h"
+#include "entity/Camera.h"
 #include "util/Log.h"
-#include "game/FractalJourney.h"
+#include "game/sidemodes/FractalJourney.h"
 
 #include <glm/geometric.hpp>
 

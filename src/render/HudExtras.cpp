@@ -2,7 +2,7 @@
 // armour and lube meters, air bubbles, the game-mode guide card and the guns'
 // cross-hair.
 
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "render/HudRenderer.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "render/HudRenderer.h"
 
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
 

@@ -1,9 +1,9 @@
 #include "render/HudRenderer.h"
 
 #include "block/ItemRegistry.h"
-#include "player/Player.h"
+#include "entity/Player.h"
 #include "render/Texture.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 
 #include <algorithm>
 #include <cmath>

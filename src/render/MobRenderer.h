@@ -3,7 +3,7 @@
 // Mobs, dropped items and held items. Declared with no effect until the mob
 // renderer lands: every draw does nothing.
 
-#include "game/Dislocator.h"
+#include "game/sidemodes/Dislocator.h"
 #include "player/ViewBob.h"
 
 #include <glm/mat4x4.hpp>

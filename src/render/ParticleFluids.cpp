@@ -1,6 +1,6 @@
 #include "render/ParticleSystem.h"
 
-#include "world/Fluid.h"
+#include "world/dynamics/Fluid.h"
 
 #include <glm/geometric.hpp>
 

@@ -1,6 +1,6 @@
 #include "render/ParticleSystem.h"
 
-#include "world/Tornado.h"
+#include "world/dynamics/Tornado.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>

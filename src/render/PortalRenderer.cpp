@@ -1,6 +1,6 @@
 #include "render/PortalRenderer.h"
 
-#include "game/PortalOpening.h"
+#include "collision/PortalOpening.h"
 #include "util/Log.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "render/Texture.h"
 #include "util/Log.h"
-#include "util/physics/Physics.h"
+#include "collision/Physics.h"
 
 #include <glm/geometric.hpp>
 

@@ -3,9 +3,9 @@
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "ui/CraftingTables.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
+#include "crafting/CraftingTables.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>

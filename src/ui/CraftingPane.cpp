@@ -1,8 +1,8 @@
 // The crafting pane's tabs, its three recipe lists and the act of crafting.
 #include "ui/InventoryScreen.h"
 
-#include "player/Player.h"
-#include "ui/Inventory.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // The debug suite's views as the world pass reads them. Declared with no effect
 // until the feature screens land: the suite is never switched on.
 
-#include "entity/EntityType.h"
+#include "block/EntityType.h"
 
 #include <cstdint>
 

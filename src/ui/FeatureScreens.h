@@ -4,7 +4,7 @@
 // the adventure journal and the cat creator, and the World Cup match. Declared
 // with no effect until the feature screens land: none of them ever opens.
 
-#include "game/AdventureJournal.h"
+#include "game/progression/AdventureJournal.h"
 #include "ui/JorvTuningWheel.h"
 
 #include <glm/vec2.hpp>

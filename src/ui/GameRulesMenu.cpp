@@ -1,4 +1,4 @@
-#include "game/Commands.h"
+#include "game/commands/Commands.h"
 #include "render/HudRenderer.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuRowPaint.h"

@@ -3,8 +3,8 @@
 // the recipe card of what a recipe needs against what the player holds.
 
 #include "render/HudRenderer.h"
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryDraw.h"
 #include "ui/InventoryScreen.h"
 #include "ui/ItemTips.h"

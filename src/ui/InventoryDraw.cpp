@@ -2,7 +2,7 @@
 
 #include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "ui/MenuKit.h"
 #include "ui/NoteBoard.h"
 

@@ -3,7 +3,7 @@
 #include "render/HudRenderer.h"
 #include "render/MobRenderer.h"
 #include "render/Texture.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryDraw.h"
 #include "ui/InventoryScreen.h"
 

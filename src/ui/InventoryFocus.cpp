@@ -4,7 +4,7 @@
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "util/Input.h"
+#include "platform/Input.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "ui/InvOps.h"
-#include "ui/Inventory.h"
+#include "inventory/InvOps.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryPalette.h"
-#include "util/Input.h"
+#include "platform/Input.h"
 #include "util/KeyCodes.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 #include <cctype>

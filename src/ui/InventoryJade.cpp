@@ -4,7 +4,7 @@
 // through JadeMachines.
 #include "ui/InventoryScreen.h"
 
-#include "util/Input.h"
+#include "platform/Input.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
-#include "ui/Inventory.h"
-#include "util/Settings.h"
+#include "inventory/Inventory.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 // foundry. Reads the machine's state from the spare stacks of its container.
 
 #include "render/HudRenderer.h"
-#include "ui/Crafting.h"
-#include "ui/Inventory.h"
+#include "crafting/Crafting.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryDraw.h"
 #include "ui/InventoryScreen.h"
 #include "ui/ItemTips.h"

@@ -5,7 +5,7 @@
 
 #include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
-#include "ui/Inventory.h"
+#include "inventory/Inventory.h"
 #include "ui/InventoryDraw.h"
 #include "ui/InventoryScreen.h"
 #include "ui/ItemTips.h"

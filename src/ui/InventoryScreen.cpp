@@ -2,10 +2,10 @@
 // backpack page, taking a machine's output and the hub overview bookkeeping.
 #include "ui/InventoryScreen.h"
 
-#include "entity/SpawnEggs.h"
-#include "ui/Inventory.h"
-#include "util/Settings.h"
-#include "world/TechScan.h"
+#include "block/SpawnEggs.h"
+#include "inventory/Inventory.h"
+#include "settings/Settings.h"
+#include "world/machines/TechScan.h"
 
 #include <algorithm>
 #include <cctype>

@@ -14,9 +14,9 @@
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
 #include "ui/ControllerUi.h"
-#include "ui/Crafting.h"
+#include "crafting/Crafting.h"
 #include "ui/NoteBoard.h"
-#include "world/JadeMachines.h"
+#include "world/machines/JadeMachines.h"
 
 #include <array>
 #include <cstdint>

@@ -6,9 +6,9 @@
 // replaced by a creative middle click.
 #include "ui/InventoryScreen.h"
 
-#include "ui/InvOps.h"
-#include "ui/Inventory.h"
-#include "util/Input.h"
+#include "inventory/InvOps.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>

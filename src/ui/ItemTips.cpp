@@ -1,6 +1,6 @@
 #include "ui/ItemTips.h"
 
-#include "entity/SpawnEggs.h"
+#include "block/SpawnEggs.h"
 #include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
 #include "ui/InventoryPalette.h"

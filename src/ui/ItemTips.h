@@ -5,7 +5,7 @@
 // near the pointer. Main thread only; nothing is kept between calls.
 
 #include "block/ItemRegistry.h"
-#include "ui/Crafting.h"
+#include "crafting/Crafting.h"
 
 #include <string>
 #include <vector>

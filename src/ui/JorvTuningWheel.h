@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/JorvSample.h"
+#include "game/portalguns/JorvSample.h"
 
 #include <cstdint>
 #include <string>

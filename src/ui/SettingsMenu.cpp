@@ -5,7 +5,7 @@
 #include "ui/SettingsRows.h"
 #include "ui/UIContext.h"
 #include "util/KeyCodes.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 #include <cmath>

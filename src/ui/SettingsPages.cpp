@@ -1,11 +1,11 @@
 #include "ui/SettingsRows.h"
 
-#include "physics/SoftbodyLattice.h"
-#include "player/Player.h"
+#include "softbody/SoftbodyLattice.h"
+#include "entity/Player.h"
 #include "render/rhi/Rhi.h"
 #include "util/DiscordPresence.h"
 #include "util/Paths.h"
-#include "util/Settings.h"
+#include "settings/Settings.h"
 
 #include <array>
 #include <cstdio>

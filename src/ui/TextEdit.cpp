@@ -1,8 +1,8 @@
 #include "ui/TextEdit.h"
 
-#include "util/Input.h"
+#include "platform/Input.h"
 #include "util/KeyCodes.h"
-#include "util/Window.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <cstdint>

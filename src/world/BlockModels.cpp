@@ -2,7 +2,7 @@
 #include "block/Tile.h"
 #include "world/Chisel.h"
 #include "world/ChunkMesherPasses.h"
-#include "world/PowerGrid.h"
+#include "world/machines/PowerGrid.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "world/ChunkSnapshot.h"
 
-#include "world/JadeMachines.h"
-#include "world/PowerGrid.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/PowerGrid.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "world/gen/WorldGen.h"
 
-#include "game/Dodivuv.h"
-#include "world/LatteIslands.h"
-#include "world/ScatlingContent.h"
-#include "world/TutorialWorld.h"
+#include "world/gen/Dodivuv.h"
+#include "world/themed/LatteIslands.h"
+#include "world/themed/ScatlingContent.h"
+#include "world/themed/TutorialWorld.h"
 #include "world/gen/GenMath.h"
 #include "world/gen/JorvGenome.h"
 

@@ -1,7 +1,7 @@
 #include "world/gen/DecorPasses.h"
 
 #include "world/Chunk.h"
-#include "world/Flora.h"
+#include "world/dynamics/Flora.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>

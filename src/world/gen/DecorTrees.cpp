@@ -1,6 +1,6 @@
 #include "world/gen/DecorPasses.h"
 
-#include "world/Structures.h"
+#include "world/structures/Structures.h"
 #include "world/gen/WorldGen.h"
 
 #include <cmath>

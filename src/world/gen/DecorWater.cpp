@@ -1,7 +1,7 @@
 #include "world/gen/DecorPasses.h"
 
 #include "block/BlockRegistry.h"
-#include "world/Structures.h"
+#include "world/structures/Structures.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "world/gen/Decorator.h"
 
 #include "world/Chunk.h"
-#include "world/Structures.h"
+#include "world/structures/Structures.h"
 #include "world/gen/DecorPasses.h"
 #include "world/gen/GenMath.h"
 #include "world/gen/WorldGen.h"

@@ -1,7 +1,7 @@
 #include "world/gen/WorldGen.h"
 
 #include "world/Chunk.h"
-#include "world/LatteIslands.h"
+#include "world/themed/LatteIslands.h"
 #include "world/gen/GenMath.h"
 #include "world/gen/JorvGenome.h"
 

@@ -3,7 +3,7 @@
 #include "world/gen/WorldGen.h"
 
 #include "world/Chunk.h"
-#include "world/Structures.h"
+#include "world/structures/Structures.h"
 #include "world/gen/Decorator.h"
 #include "world/gen/DensityLattice.h"
 #include "world/gen/GenMath.h"

@@ -1,7 +1,7 @@
 #include "world/gen/WorldGen.h"
 
-#include "world/LatteIslands.h"
-#include "world/ScatlingContent.h"
+#include "world/themed/LatteIslands.h"
+#include "world/themed/ScatlingContent.h"
 #include "world/gen/BiomeBlend.h"
 #include "world/gen/GenMath.h"
 #include "world/gen/JadeFeatures.h"

@@ -2,9 +2,9 @@
 
 #include "world/gen/WorldGen.h"
 
-#include "game/Dodivuv.h"
+#include "world/gen/Dodivuv.h"
 #include "world/Chunk.h"
-#include "world/TutorialWorld.h"
+#include "world/themed/TutorialWorld.h"
 #include "world/gen/Decorator.h"
 #include "world/gen/DensityLattice.h"
 #include "world/gen/GenMath.h"

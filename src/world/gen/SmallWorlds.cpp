@@ -3,7 +3,7 @@
 #include "world/gen/WorldGen.h"
 
 #include "world/Chunk.h"
-#include "world/SecondContent.h"
+#include "world/themed/SecondContent.h"
 #include "world/gen/GenMath.h"
 
 #include <algorithm>

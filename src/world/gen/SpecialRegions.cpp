@@ -1,7 +1,7 @@
 #include "world/gen/WorldGen.h"
 
-#include "game/Dodivuv.h"
-#include "world/TutorialWorld.h"
+#include "world/gen/Dodivuv.h"
+#include "world/themed/TutorialWorld.h"
 #include "world/gen/GenMath.h"
 
 #include <algorithm>

@@ -1,0 +1,15 @@
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/RunModes.h"
+#include "selftest/SelfTest.h"
+#include "selftest/TopicRunners.h"
+
+using namespace tevak2;
+
+int main(int argc, char** argv)
+{
+    applyDeepLink(argc, argv);
+    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests, runPathfinderTests, runMobAiTests}))
+        return *status;
+    return runGame(parseArgs(argc, argv));
+}

@@ -1,0 +1,158 @@
+#include "dimension/Dimension.h"
+
+#include "entity/EntityManager.h"
+#include "world/dynamics/TntSystem.h"
+#include "world/dynamics/AsteroidSystem.h"
+#include "world/dynamics/CataclysmSystem.h"
+#include "world/ChunkManager.h"
+#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Fluid.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/PowerGrid.h"
+#include "world/RegionManager.h"
+#include "world/themed/ScatlingSystem.h"
+#include "world/dynamics/Tornado.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint32_t kEntitySalt = 0xE17717;
+constexpr uint32_t kTornadoSalt = 0x70A4D0;
+constexpr uint32_t kCataclysmSalt = 0xCA7AC115;
+constexpr uint32_t kAsteroidSalt = 0xA57E201D;
+constexpr uint32_t kScatlingSalt = 0x5CA771E5;
+constexpr size_t kCurrentCacheLimit = 8192;
+
+// The generator a dimension runs: its own, or the caller's where the table says so.
+GenMode generatorOf(DimId id, GenMode callerMode)
+{
+    const DimInfo& info = dimInfo(id);
+    return info.callerMode ? callerMode : info.mode;
+}
+
+// The river flow of a column, one answer per 4 x 4 cell (the first column asked
+// decides it); the cache is shared by every copy of the sampler.
+std::function<glm::vec2(int32_t, int32_t)> riverCurrentSampler(const WorldGen& gen)
+{
+    auto cache = std::make_shared<std::unordered_map<uint64_t, glm::vec2>>();
+    return [&gen, cache](int32_t x, int32_t z) {
+        const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(x >> 2)) << 32) |
+                             static_cast<uint64_t>(static_cast<uint32_t>(z >> 2));
+        if (auto it = cache->find(key); it != cache->end())
+            return it->second;
+        glm::vec2 flow(0.0f);
+        RiverCrossing crossing;
+        if (gen.riverSampleAt(x, z).feature == 1 && gen.nearestMainRiver(x, z, 24, crossing)) {
+            const float d = std::hypot(static_cast<float>(x) - crossing.x, static_cast<float>(z) - crossing.z);
+            if (d <= crossing.width * 0.5f + 2.0f) {
+                const float m = std::clamp(0.9f + 0.35f * static_cast<float>(crossing.order), 0.9f, 3.0f);
+                flow = glm::vec2(crossing.dirX, crossing.dirZ) * m;
+            }
+        }
+        if (cache->size() > kCurrentCacheLimit)
+            cache->clear();
+        cache->emplace(key, flow);
+        return flow;
+    };
+}
+
+} // namespace
+
+Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& folder, bool persistent, GenMode mode,
+                     const SuperflatConfig& superflat, const JorvGenome* genome)
+    : id(dimId), seed(dimSeedValue)
+{
+    const DimInfo& info = dimInfo(id);
+    const GenMode chosen = generatorOf(id, mode);
+    JorvGenome pocketGenome;
+    if (id == DimId::JorvPocket)
+        pocketGenome = genome != nullptr ? *genome : loadJorvGenomeFor(folder, seed, persistent);
+
+    // An empty folder names no place on disk (tests, scratch dimensions): no region files.
+    if (!folder.empty())
+        regions = std::make_unique<RegionManager>(folder);
+    cm = std::make_unique<ChunkManager>(world, seed, chosen, 0, superflat);
+    if (id == DimId::JorvPocket)
+        cm->generator().setJorvGenome(pocketGenome);
+    if (persistent && regions)
+        cm->regions = regions.get();
+
+    entities = std::make_unique<EntityManager>(world, seed ^ kEntitySalt, id);
+    entities->setWorldGen(&cm->generator());
+    tnt = std::make_unique<TntSystem>(world, *entities);
+
+    fluid = std::make_unique<Fluid>(world);
+    Fluid* f = fluid.get();
+    entities->fluidPush = [f](const glm::vec3& pos, const glm::vec3& size) {
+        return f->pushAt(pos, size, f->lastTickTime());
+    };
+    if (info.systems & DimRiverCurrents)
+        fluid->riverCurrent = riverCurrentSampler(cm->generator());
+    fluid->setGravity(id == DimId::JorvPocket ? pocketGenome.env.gravity : info.fluidGravity);
+
+    fire = std::make_unique<FireSystem>(world, seed);
+    tornado = std::make_unique<TornadoSystem>(world, *entities, *fire, seed ^ kTornadoSalt);
+    if (info.systems & DimCataclysm)
+        cataclysm = std::make_unique<CataclysmSystem>(world, *entities, *fire, *tornado, seed ^ kCataclysmSalt);
+    tornado->fluid = f;
+    if (cataclysm)
+        cataclysm->setFluid(f);
+    // Read at each call: the storms come and go.
+    fluid->windAt = [this](const glm::vec3& pos) {
+        if (!cataclysm)
+            return sampleTornadoWind(tornado->state, pos, 1.0f);
+        glm::vec3 wind(0.0f);
+        for (const TornadoState& t : cataclysm->tornadoes())
+            wind += sampleTornadoWind(t, pos, 1.0f);
+        return wind;
+    };
+
+    if (info.systems & DimAsteroids)
+        asteroids = std::make_unique<AsteroidSystem>(world, *entities, *fire, seed ^ kAsteroidSalt);
+    if (info.systems & DimScatling)
+        scatling = std::make_unique<ScatlingSystem>(world, *entities, cm->generator(), seed ^ kScatlingSalt);
+
+    if (id == DimId::JorvPocket && persistent) {
+        statePath = folder + "/state.dat";
+        restoreJorvState();
+    }
+}
+
+Dimension::~Dimension()
+{
+    PowerGrid::forgetWorld(world);
+    JadeMachines::forgetWorld(world);
+    if (!statePath.empty() && !saveJorvState())
+        std::fprintf(stderr, "[save] Could not save Jorv dimension %08X to %s\n", seed, statePath.c_str());
+}
+
+WorldGen& Dimension::generator()
+{
+    return cm->generator();
+}
+
+const WorldGen& Dimension::generator() const
+{
+    return cm->generator();
+}
+
+// A pocket's state file. Declared with no effect until it lands: nothing is read
+// or written, so nothing fails.
+bool Dimension::saveJorvState()
+{
+    return true;
+}
+
+void Dimension::restoreJorvState() {}
+
+} // namespace tevak2

@@ -1,0 +1,303 @@
+// The level file: what saveLevel and loadLevel do before the first field and
+// after the last, and the item stack record that every part of the file uses.
+
+#include "level/LevelFile.h"
+
+#include "util/Log.h"
+
+#include <algorithm>
+#include <bit>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace tevak2 {
+
+namespace levelfile {
+
+namespace {
+
+constexpr uint16_t kCagedAnimalItem = 744;
+constexpr size_t kCagedBytes = 32;
+
+} // namespace
+
+void writeCaged(ByteWriter& w, const CagedAnimalData& c)
+{
+    w.u8(c.type);
+    w.u8(c.flags);
+    w.u8(c.variant);
+    w.u8(c.familyGeneration);
+    w.u8(c.traitOriginDimension);
+    w.u8(c.traitOriginBiome);
+    w.f32(c.health);
+    w.f32(c.age);
+    w.u32(c.familyId);
+    w.u32(c.parentFamilyA);
+    w.u32(c.parentFamilyB);
+    w.u8(c.traits.meatYield);
+    w.u8(c.traits.moveSpeed);
+    w.u8(c.traits.bodySize);
+    w.u8(c.traits.agingSpeed);
+    w.u8(c.traits.ephedrineYield);
+    w.u8(c.traits.manureRate);
+}
+
+CagedAnimalData readCaged(ByteReader& r)
+{
+    CagedAnimalData c;
+    c.type = r.u8();
+    c.flags = r.u8();
+    c.variant = r.u8();
+    c.familyGeneration = r.u8();
+    c.traitOriginDimension = r.u8();
+    c.traitOriginBiome = r.u8();
+    c.health = r.f32();
+    c.age = r.f32();
+    c.familyId = r.u32();
+    c.parentFamilyA = r.u32();
+    c.parentFamilyB = r.u32();
+    c.traits.meatYield = r.u8();
+    c.traits.moveSpeed = r.u8();
+    c.traits.bodySize = r.u8();
+    c.traits.agingSpeed = r.u8();
+    c.traits.ephedrineYield = r.u8();
+    c.traits.manureRate = r.u8();
+    return c;
+}
+
+namespace {
+
+// Files of exactly T2M7 counted steroid doses in the caged flags byte.
+void boostStoredDoses(CagedAnimalData& c)
+{
+    if (c.flags < 4)
+        return;
+    const int boost = std::min(25 * (c.flags >> 2), 255);
+    for (uint8_t* t : {&c.traits.meatYield, &c.traits.moveSpeed, &c.traits.bodySize})
+        *t = static_cast<uint8_t>(std::min(*t + boost, 220));
+    c.flags = static_cast<uint8_t>(4 | (c.flags & 3));
+}
+
+} // namespace
+
+void writeF64(ByteWriter& w, double v)
+{
+    w.u64(std::bit_cast<uint64_t>(v));
+}
+
+void writeItemRef(ByteWriter& w, uint16_t id)
+{
+    w.str(ItemRegistry::resourceId(id));
+}
+
+void writeStack(ByteWriter& w, const ItemStack& s)
+{
+    writeItemRef(w, s.id);
+    w.u16(static_cast<uint16_t>(s.count));
+    const bool caged = s.caged.type != 0xFF;
+    w.u8(caged ? 1 : 0);
+    if (caged)
+        writeCaged(w, s.caged);
+}
+
+double Reader::f64()
+{
+    return std::bit_cast<double>(r.u64());
+}
+
+uint16_t Reader::itemByName(const std::string& name)
+{
+    if (name.empty())
+        return ITEM_NONE;
+    const auto it = m_names.find(name);
+    if (it != m_names.end())
+        return it->second;
+    const uint16_t id = ItemRegistry::fromResourceId(name);
+    m_names.emplace(name, id);
+    return id;
+}
+
+uint16_t Reader::checkedId(uint16_t id)
+{
+    if (id == ITEM_NONE || id < items::Count)
+        return id;
+    ++skippedItems;
+    return ITEM_NONE;
+}
+
+ItemStack Reader::stack()
+{
+    ItemStack s;
+    const bool named = from("T2MJ");
+    if (named)
+        s.id = itemByName(str());
+    else
+        s.id = r.u16();
+    s.count = static_cast<int16_t>(r.u16());
+    if (!named)
+        s.id = checkedId(renumberItem(magic, s.id));
+    if (from("T2M4") && left() >= 1) {
+        const uint8_t caged = r.u8();
+        if (caged != 0 && left() >= kCagedBytes) {
+            CagedAnimalData c = readCaged(r);
+            if (is("T2M7"))
+                boostStoredDoses(c);
+            if (s.id == kCagedAnimalItem)
+                s.caged = c;
+        }
+    }
+    return s;
+}
+
+uint16_t Reader::equipment()
+{
+    if (from("T2MJ"))
+        return itemByName(str());
+    return checkedId(renumberEquipment(magic, r.u16()));
+}
+
+bool Reader::probe(uint32_t wanted)
+{
+    if (left() < 4)
+        return false;
+    const size_t at = r.pos;
+    if (r.u32() == wanted)
+        return true;
+    r.pos = at;
+    return false;
+}
+
+} // namespace levelfile
+
+using namespace levelfile;
+
+bool saveLevel(const std::string& path, const LevelData& data)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    ByteWriter w;
+    w.data.reserve(64 * 1024);
+    w.u32(kCurrentMagic);
+    writeBodyFirst(w, data);
+    writeBodySecond(w, data);
+    writeSections(w, data);
+    return atomicFileWrite(path, w.data);
+}
+
+namespace {
+
+// The whole file, or nothing when it is no regular file of at most 256 MiB; a
+// file that is there but refused says why.
+bool readLevelBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec)))
+        return false;
+    if (!fs::is_regular_file(path, ec) || ec) {
+        logWarn("level: %s refused: not a regular file", path.c_str());
+        return false;
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        logWarn("level: %s refused: larger than %llu bytes", path.c_str(),
+                static_cast<unsigned long long>(kMaxFileBytes));
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        logWarn("level: %s refused: cannot be opened", path.c_str());
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A file that shrank meanwhile is read as far as it goes.
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return true;
+}
+
+// Files of T2LO kept the generator version in their last four bytes only.
+void readGeneratorFooter(const std::vector<uint8_t>& bytes, LevelData& d)
+{
+    if (d.worldGenVersion != 0 || bytes.size() < 4)
+        return;
+    ByteReader tail(bytes.data() + bytes.size() - 4, 4);
+    const uint32_t v = tail.u32();
+    if (v >= 1 && v <= 24)
+        d.worldGenVersion = v;
+}
+
+} // namespace
+
+bool loadLevel(const std::string& path, LevelData& data)
+{
+    std::vector<uint8_t> bytes;
+    if (!readLevelBytes(path, bytes))
+        return false;
+    data.gameRules = GameRules{};
+
+    ByteReader head(bytes);
+    const uint32_t magic = head.u32();
+    if (stepIndex(magic) < 0) {
+        logWarn("level: %s refused: no level file header of a known version", path.c_str());
+        return false;
+    }
+    if (magic >= tag("T2MJ")) {
+        BlockRegistry::init();
+        ItemRegistry::init();
+    }
+
+    Reader in(bytes.data(), bytes.size(), magic);
+    in.r.pos = 4;
+    readBodyFirst(in, data);
+    readBodySecond(in, data);
+    const bool sectionsRead = readSections(in, data);
+    if (in.skippedRecords > 0 || in.skippedItems > 0)
+        logWarn("level: %s: left out %d records of an unknown dimension or kind and %d items beyond the item table",
+                path.c_str(), in.skippedRecords, in.skippedItems);
+    // Every byte belongs to a record: a file cut inside its tagged sections
+    // leaves a part that no tag matches. Files of T2LO end in the generator
+    // version.
+    const size_t trailer = magic == tag("T2LO") ? 4 : 0;
+    if (!sectionsRead || in.r.overran || in.left() > trailer) {
+        logWarn("level: %s refused: cut short or damaged (%zu bytes)", path.c_str(), bytes.size());
+        return false;
+    }
+    if (magic == tag("T2LO"))
+        readGeneratorFooter(bytes, data);
+    upgradeCrucibleLayout(data);
+    data.valid = true;
+    return true;
+}
+
+bool setAsideUnreadableLevel(const std::string& worldFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string path = worldFolder + "/level.dat";
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec)))
+        return true;
+    LevelData probe;
+    if (loadLevel(path, probe))
+        return true;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string aside = path + ".unreadable-" + stamp;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = path + ".unreadable-" + stamp + "-" + std::to_string(n);
+    fs::rename(path, aside, ec);
+    if (ec) {
+        logError("level: %s cannot be read and cannot be moved aside (%s); nothing is saved over it", path.c_str(),
+                 ec.message().c_str());
+        return false;
+    }
+    logWarn("level: %s cannot be read; moved it to %s", path.c_str(), aside.c_str());
+    return true;
+}
+
+} // namespace tevak2

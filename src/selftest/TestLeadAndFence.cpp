@@ -1,0 +1,100 @@
+#include "selftest/EntityFixture.h"
+#include "selftest/SelfTest.h"
+#include "selftest/Suites.h"
+
+#include "block/ItemIds.h"
+#include "world/ChunkMesher.h"
+#include "world/gen/WorldGen.h"
+
+#include <glm/vec3.hpp>
+
+#include <memory>
+
+namespace tevak2 {
+
+namespace {
+
+void fenceMesh()
+{
+    auto world = std::make_unique<World>();
+    world->setBlock(4, 64, 4, BlockId::Fence);
+    const size_t loneVerts = ChunkMesher::mesh(*world, ChunkPos{0, 0}).opaque.size();
+    world->setBlock(5, 64, 4, BlockId::Fence);
+    const size_t joinedVerts = ChunkMesher::mesh(*world, ChunkPos{0, 0}).opaque.size();
+    CHECK(loneVerts >= 24);
+    CHECK(joinedVerts > loneVerts * 2);
+}
+
+// A peaceful survival player standing at feet.
+std::unique_ptr<Player> farmer(const glm::vec3& feet)
+{
+    auto p = std::make_unique<Player>();
+    p->mode = GameMode::Survival;
+    p->difficulty = Difficulty::Peaceful;
+    selftest::placePlayer(*p, feet);
+    return p;
+}
+
+void steps(EntityManager& em, Player& p, Inventory& inv, int count)
+{
+    for (int j = 0; j < count; ++j)
+        selftest::stepEntities(em, p, inv, 0.05f, 0.05 * j, false);
+}
+
+void leadOnCow()
+{
+    auto world = std::make_unique<World>();
+    selftest::fillCells(*world, {-2, 64, -2}, {12, 64, 2}, BlockId::Grass);
+    auto player = farmer({8.5f, 65.0f, 0.5f});
+    Player& p = *player;
+    auto inventory = std::make_unique<Inventory>();
+    Inventory& inv = *inventory;
+    inv.slot(0) = ItemStack(items::Lead, 1);
+    auto manager = std::make_unique<EntityManager>(*world, 17u, DimId::Overworld);
+    EntityManager& em = *manager;
+    em.spawn(EntityType::Cow, {0.5f, 65.0f, 0.5f});
+    CHECK(em.interactEntity(0, p, inv));
+    CHECK(em.entities()[0].leashed);
+    CHECK(inv.slot(0).empty());
+    const float startX = em.entities()[0].pos.x;
+    steps(em, p, inv, 30);
+    CHECK(em.entities()[0].pos.x > startX + 0.3f);
+    CHECK(em.interactEntity(0, p, inv));
+    CHECK(!em.entities()[0].leashed);
+    CHECK(inv.count(items::Lead) == 1);
+}
+
+void fenceHoldsCow()
+{
+    auto world = std::make_unique<World>();
+    World& w = *world;
+    selftest::fillCells(w, {-1, 64, 0}, {7, 64, 0}, BlockId::Grass);
+    selftest::fillCells(w, {-1, 65, -1}, {7, 66, -1}, BlockId::Stone);
+    selftest::fillCells(w, {-1, 65, 1}, {7, 66, 1}, BlockId::Stone);
+    w.setBlock(2, 65, 0, BlockId::Fence);
+    auto player = farmer({6.5f, 65.0f, 0.5f});
+    auto inventory = std::make_unique<Inventory>();
+    auto manager = std::make_unique<EntityManager>(w, 18u, DimId::Overworld);
+    EntityManager& em = *manager;
+    Entity& cow = em.spawn(EntityType::Cow, {1.45f, 65.0f, 0.5f});
+    em.restoreAnimalTraits(cow, AnimalTraits{100, 100, 100, 100, 100, 100}, static_cast<uint8_t>(DimId::Overworld),
+                           static_cast<uint8_t>(Biome::Plains), 300.0f);
+    cow.leashed = true;
+    cow.onGround = true;
+    steps(em, *player, *inventory, 70);
+    CHECK(em.entities()[0].pos.x < 1.75f);
+    CHECK(em.entities()[0].pos.y < 65.45f);
+}
+
+} // namespace
+
+void testLeadAndFence()
+{
+    selftest::describe("leads + livestock fences");
+    selftest::initTables();
+    fenceMesh();
+    leadOnCow();
+    fenceHoldsCow();
+}
+
+} // namespace tevak2

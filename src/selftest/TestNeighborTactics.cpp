@@ -1,0 +1,165 @@
+#include "selftest/EntityFixture.h"
+#include "selftest/SelfTest.h"
+#include "selftest/Suites.h"
+
+#include "entity/EntityKinds.h"
+#include "entity/NeighborBrain.h"
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include <memory>
+#include <string>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint16_t kBow = 511;
+constexpr uint16_t kIronSword = 474;
+
+// One scene: its own floor, player, inventory and manager.
+struct TacticScene {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    std::unique_ptr<Player> p = std::make_unique<Player>();
+    std::unique_ptr<Inventory> inv = std::make_unique<Inventory>();
+    std::unique_ptr<EntityManager> em;
+
+    TacticScene(const glm::vec3& playerFeet, uint32_t seed, DimId dim, bool burrowPit = false)
+    {
+        selftest::neighborGround(*world);
+        if (burrowPit) {
+            selftest::fillCells(*world, {-4, 60, -4}, {4, 61, 4}, BlockId::Stone);
+            selftest::markChunksReady(*world);
+        }
+        selftest::placePlayer(*p, playerFeet);
+        em = std::make_unique<EntityManager>(*world, seed, dim);
+    }
+
+    NeighborBrain& brain() { return em->neighborBrain; }
+
+    void feed(const glm::vec3& at, uint16_t held = 0xFFFF, int times = 1)
+    {
+        NeighborObservation o;
+        o.pos = at;
+        o.dt = 0.1f;
+        o.onGround = true;
+        o.hunted = true;
+        o.heldItem = held;
+        for (int i = 0; i < times; ++i)
+            brain().observe(o);
+    }
+
+    // A hunting zombie that starts no labour of its own: its next search for work is far off.
+    uint32_t zombie(const glm::vec3& at, bool carriesCobble, bool idleHands = true)
+    {
+        Entity& z = em->spawn(EntityType::Zombie, at);
+        z.alert = 20.0f;
+        z.onGround = true;
+        if (idleHands)
+            z.actionTimer = 999.0f;
+        if (carriesCobble)
+            z.inventory.push_back(ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 8));
+        return z.netId;
+    }
+
+    void step(double now = 1.0) { selftest::stepEntities(*em, *p, *inv, 0.05f, now, true); }
+};
+
+void climb()
+{
+    TacticScene s({0.5f, 68.0f, 0.5f}, 8080u, DimId::Overworld);
+    s.feed({0.5f, 65.0f, 0.5f});
+    s.feed({0.5f, 69.0f, 0.5f});
+    s.zombie({3.0f, 65.0f, 0.5f}, true);
+    const NeighborBrain& brain = s.brain();
+    CHECK(brain.climbCounter() > 0.5f);
+    s.step();
+    const Entity& after = s.em->entities()[0];
+    CHECK(after.vel.y > 0.0f);
+    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Climb);
+}
+
+void burrow()
+{
+    TacticScene s({0.5f, 61.0f, 0.5f}, 9090u, DimId::Overworld, true);
+    s.feed({0.5f, 65.0f, 0.5f});
+    s.feed({0.5f, 61.0f, 0.5f});
+    s.zombie({2.0f, 65.0f, 0.5f}, false);
+    const NeighborBrain& brain = s.brain();
+    CHECK(brain.digCounter() > 0.5f);
+    s.step();
+    const Entity& after = s.em->entities()[0];
+    CHECK(after.isMining);
+    CHECK(after.miningTarget.y == 64);
+    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Burrow);
+}
+
+void inferno()
+{
+    TacticScene s({0.5f, 68.0f, 0.5f}, 8081u, DimId::Inferno);
+    s.feed({0.5f, 65.0f, 0.5f});
+    s.feed({0.5f, 69.0f, 0.5f});
+    s.zombie({3.0f, 65.0f, 0.5f}, true, false);
+    s.step();
+    EntityManager& em = *s.em;
+    CHECK(em.entities().front().neighborTactic != (uint8_t)NeighborTactic::Climb);
+}
+
+void flank()
+{
+    TacticScene s({0.5f, 65.0f, 0.5f}, 4711u, DimId::Overworld);
+    s.p->camera.yaw = 0.0f;
+    s.feed({0.5f, 65.0f, 0.5f}, kIronSword, 40);
+    s.zombie({8.5f, 65.0f, 0.5f}, false);
+    const NeighborBrain& brain = s.brain();
+    CHECK(brain.flank() > 0.55f);
+    s.step();
+    const Entity& after = s.em->entities()[0];
+    const Player& p = *s.p;
+    CHECK(after.neighborTactic == (uint8_t)NeighborTactic::Flank);
+    CHECK(after.tacticPos.x < p.pos.x);
+}
+
+void hold()
+{
+    TacticScene s({0.5f, 65.0f, 0.5f}, 4712u, DimId::Overworld);
+    s.p->camera.yaw = 0.0f;
+    for (int i = 0; i < 4; ++i)
+        s.brain().noteMobDeath({9.0f, 65.0f, 0.5f}, 14.0f);
+    s.feed({0.5f, 65.0f, 0.5f}, kBow, 40);
+    s.zombie({6.5f, 65.0f, 0.5f}, false);
+    const NeighborBrain& brain = s.brain();
+    CHECK(brain.patience() > 0.6f);
+    s.step();
+    {
+        const Entity& lone = s.em->entities()[0];
+        CHECK(lone.neighborTactic == (uint8_t)NeighborTactic::Hold);
+        CHECK(glm::length(glm::vec3(lone.wishDir.x, 0.0f, lone.wishDir.z)) < 0.01f);
+    }
+    for (const glm::vec3& at : {glm::vec3(3.5f, 65.0f, 3.5f), glm::vec3(3.5f, 65.0f, -2.5f)})
+        s.em->spawn(EntityType::Zombie, at).alert = 20.0f;
+    s.step(1.05);
+    bool anyoneMoving = false;
+    for (const Entity& e : s.em->entities())
+        anyoneMoving = anyoneMoving ||
+                       (e.type == EntityType::Zombie && glm::length(glm::vec3(e.wishDir.x, 0.0f, e.wishDir.z)) > 0.01f);
+    CHECK(anyoneMoving);
+}
+
+} // namespace
+
+void testNeighborTactics()
+{
+    selftest::describe("neighbor mobs: adaptive hunting");
+    selftest::initTables();
+    climb();
+    burrow();
+    inferno();
+    flank();
+    hold();
+    for (int i = 0; i < 8; ++i)
+        CHECK(std::string(neighborTacticName((NeighborTactic)i)) != "?");
+}
+
+} // namespace tevak2

@@ -1,0 +1,216 @@
+#pragma once
+
+// The session locals of the frame loop that several stages read and write:
+// screen state, timers, the frame's time step, the measuring run modes' series,
+// the network slots and the per-frame values the world step leaves for the
+// render pass. Owned by main through the Session; main thread only.
+
+#include "collision/LiquidGun.h"
+#include "game/portalguns/PortalSoundscape.h"
+#include "session/run/FramePacing.h"
+#include "session/view/FrameGrading.h"
+#include "session/GameState.h"
+#include "session/hud/HudState.h"
+#include "session/play/Instrument.h"
+#include "session/ShellHooks.h"
+#include "session/sim/SurvivalStep.h"
+#include "session/view/ViewTarget.h"
+#include "net/Session.h"
+#include "world/ChunkManager.h"
+#include "world/dynamics/FloraSystem.h"
+#include "ui/bootshells/BootShells.h"
+#include "world/DimId.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+// The series of a "--bench" run, one sample per frame after its warm-up share.
+struct BenchSeries {
+    std::vector<double> frameMs;
+    std::vector<double> cpuMs; // frame time less the present zone
+    std::vector<double> gpuMs;
+    std::vector<double> draws;
+    std::vector<double> triangles;
+    bool warmupComplete = false; // the chunks in reach were meshed when sampling began
+    bool started = false;
+};
+
+class Dimension;
+
+// What the fluid ticks of a fluid capture did, for its report lines.
+struct FluidRunStats {
+    int64_t cells = 0;
+    int64_t updates = 0;
+    size_t peakQueue = 0;
+    double slowestMs = 0.0;
+    int32_t transfers = 0; // through portals
+    int32_t edits = 0;
+};
+
+// Where the staged fluid captures put their water, for the run-end counts: the
+// portal chamber's column and floor, or the ocean portal's receiving basin
+// floor, and in a cross-dimension run the receiving room's column and floor.
+struct FluidCaptureSite {
+    glm::ivec3 basin{0};
+    glm::ivec3 destination{0};
+};
+
+// The story scene the camera plays, started and run by the story glue; its
+// camera target is streamed like the player.
+struct StoryScene {
+    bool running = false;
+    int32_t index = 0;
+    double clock = 0.0;
+};
+
+struct FrameState {
+    // Screen state and title flow.
+    int32_t gameState = GameState::Title;
+    int32_t previousState = -1;
+    double menuEntryTime = 0.0;
+    double titleStartTime = 0.0;
+    double noticeStartTime = -1.0;
+    bool noticeFlag = false;
+    bool firstRun = false;
+    int32_t lastJingleStep = -1;
+    int32_t settingsReturnState = GameState::MainMenu;
+    int32_t warningReturnState = GameState::MainMenu;
+    bool tutorialPending = false;
+    bool stormWarned = false; // "--stormwarn" has brought its hurricane forward
+    bool focusLostPause = false;
+    double nextMenuTick = 0.0;
+
+    // World entry and the network session.
+    BootShell runBootShell = BootShell::Ribbonmenu;
+    std::string effectiveRelayHost;
+    uint16_t effectiveRelayPort = 25667;
+    std::string pendingInviteText;
+    std::string onlineStatusText;
+    std::string pendingJoinAddress;
+    bool joinInProgress = false;
+    bool welcomeHandled = false;
+    double joinStartTime = 0.0;
+    // A speedrun world was made; its timer starts when play begins (-1: none runs).
+    bool speedrunPending = false;
+    double speedrunStart = -1.0;
+    std::unique_ptr<net::Host> host;
+    std::unique_ptr<net::Client> client;
+    std::string statusFilePath;
+    std::string publicRelayEndpoint;
+    std::function<void()> writeStatusFile;
+    int32_t exitStatus = 0;
+    bool endAtOnce = false; // a failed check: the loop stops after this pass, nothing is saved
+    int32_t renderDistance = 8; // the session's, clamped to 3 .. the settings' maximum
+    float lookSensitivity = 0.12f;
+
+    // The frame head.
+    double now = 0.0;
+    double lastFrameTime = 0.0;
+    double rawDelta = 0.0;
+    double frameDelta = 0.0;
+    double pacingResidual = 0.0;
+    float stepLength = 0.0f; // the simulation step: frame delta capped at 0.0333 s
+    WorldClock::Step clockStep;
+    int32_t refreshRate = 0;
+    double nextRefreshCheck = 0.0;
+    double lastPresence = 0.0;
+    double lastStatusWrite = 0.0;
+    double autosaveClock = 0.0;
+    bool saveRequested = false;
+    double smoothedFps = 0.0;
+    double lastProfileLine = 0.0;
+    int32_t frameCounter = 0;
+    float healthBeforeFrame = 20.0f;
+    SkinBanner skinMessage;
+    bool timeSpeedApplied = false;
+    bool titlePicturesReleased = false; // low-memory mode gave the title pictures back while playing
+    std::vector<double> pacingCpu;
+    std::vector<double> pacingStep;
+    double pacingStart = -1.0;
+    std::vector<double> streamTestMs;
+    BenchSeries bench;
+
+    // Streaming: the extra anchors of a dimension (portal previews, scenes), set
+    // by the stages that want it kept; a dimension in the map streams through
+    // them. And the containers machines changed, for the host's broadcast.
+    std::map<Dimension*, std::vector<ChunkManager::StreamAnchor>> extraAnchors;
+    std::vector<std::pair<DimId, glm::ivec3>> changedContainers;
+    double lastContainerBroadcast = -1e9;
+
+    // Present and frame cap.
+    double nextFrameDeadline = 0.0;
+    glm::vec2 pointer{0.0f}; // HUD units
+
+    // Session objects of the wiring after the first dimension.
+    std::mt19937 dropRandom;
+    uint32_t splashRandom = 0x2545F491u; // the rain splashes' xorshift state
+    float machineClock = 0.0f;           // seconds of machine ticks not yet run
+    float dungeonClock = 0.0f;           // seconds towards the next dungeon upkeep
+    GelAudioState gelAudio;
+    double lastGelBounce = -1e9;
+    bool gelSlideLoop = false; // the gel slide holds its loop slot
+    BlockPortalScanner portalScanner;
+    PortalSoundscape portalSounds;
+    FluidRunStats fluidStats;            // the fluid captures' tick statistics
+    FluidCaptureSite fluidSite;          // set by the fluid capture's staging
+    StoryScene storyScene;
+    float whitespaceDissolve = 0.0f;
+
+    // The world step and what it leaves for the render pass.
+    DimId activeDim = DimId::Overworld;
+    DimId previousDim = DimId::Overworld;
+    EffectClocks effects;  // the hurt flash, the thunder curse's flash and the screen flicker
+    float drowning = 0.0f; // seconds without air since the last drowning hurt
+    float burnTick = 0.0f; // the share of a burn tick carried between frames
+    Flora::TickOutput floraOut; // reused every frame
+    double lastDungeonAirWarning = -1e9;
+    double lastSecondAirWarning = -1e9;
+    bool thumbnailTaken = false;      // this world's list picture was written this session
+    double thumbnailDue = -1.0;       // clock reading when it is taken; -1: not yet counted
+    double checkpointCardUntil = 0.0; // the "BACK AT THE CHECKPOINT" card shows until then (clock)
+    double lastStepSound = 0.0;
+    double lastSwimSound = 0.0;
+    int32_t stepCounter = 0; // alternates the step and swim sounds
+    float graceTimer = 0.0f;
+    bool fellOut = false;
+    bool solForfeit = false; // the last Sol life was spent this frame
+    bool postTarget = false; // the player's view goes to the post-effect target
+    bool postNeeded = false; // some post effect is asked for this frame
+    CaptureWeaponPose capturePose; // the weapon state a capture's viewmodel pose forces
+    int32_t peekTarget = -1;       // the opening peeked through (0..17), -1 none
+    bool hideViewmodel = false;    // an overlay asks for no hands this frame; cleared when read
+    float peekBlend = 0.0f;
+    int32_t straddledOpening = -1; // the linked opening the body straddles (0..17), -1 none
+    RagdollCamera ragdollCamera;
+    bool stalled = false;    // a client waiting for its chunks: small streaming radius
+
+    // The menus over the world.
+    bool jadeEntryConfirmed = false; // the Jade notice was answered with "enter anyway"
+    bool jadeNotice = false;        // the pause state shows the Jade notice instead of the pause menu
+    bool solWorldDeleted = false;   // the forfeited world's folder was already handled
+    InstrumentState instrument;     // the vibraphone's keyboard over the world
+    HudPanelState hudPanels;
+    WorldScreensState screens;      // controller prompt bar, credits picture
+    MusicThemeState musicTheme;     // the theme playing and the Blank Room's fade
+    DisasterView disasters;         // the disasters drawn this pass
+    // Failures of the capture runs' three menu checks: CubeBoot, Blank Room or
+    // Orbital, Extras; and whether the Extras check reached its end.
+    std::array<int32_t, 3> menuCheckFailures{};
+    bool extrasCheckFinished = false;
+};
+
+// The flora system's random state for a world: the seed XOR 0xF10A17, never 0.
+uint32_t floraSeedFor(uint32_t worldSeed);
+
+} // namespace tevak2

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the HUD panels and the screens over the world keep between frames.
+// Main thread only.
+
+#include "session/play/ControllerActions.h"
+#include "ui/CompassBar.h"
+#include "ui/ControllerUi.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class WorldGen;
+
+// One text a panel or screen drew, in HUD units; kept only while a list is set.
+struct HudLine {
+    int32_t panel = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::string text;
+};
+
+struct HudPanelState {
+    int lastSlot = -1;
+    double slotChangedAt = -1e9; // the held item's name shows for 2 s after
+    std::string speedBanner;     // the Sol speed banner, set by the speed-banner hook
+    double speedBannerUntil = 0.0;
+    double noFunFlashUntil = 0.0; // the "NO FUN ALLOWED" flash and text, set by the mode that trips it
+    double noFunTextUntil = 0.0;
+    float ragdollHold = 0.0f; // seconds the get-up key has been held
+    bool trailCardShown = false; // the trail's opening card shows once per world
+    double trailCardStart = -1.0;
+    LocatorFold winterFold, journalFold, scatlingFold, guideFold;
+    int8_t scatlingStarted = -1; // the sewer campaign's start as last seen; -1 not yet seen
+    double scatlingCardUntil = 0.0;
+    // The Scatling world's strongholds for the eye of the Second, built for a seed.
+    std::shared_ptr<WorldGen> strongholdGen;
+    uint32_t strongholdSeed = 0;
+    // Tests read what was drawn here; null in play.
+    std::vector<HudLine>* record = nullptr;
+};
+
+// What the loop keeps for drawing its screens: the controller prompt bar and the
+// credits page's picture (the page's open flag and the action menu belong to the
+// screen input).
+struct WorldScreensState {
+    PromptBarState promptBar;
+    bool creditsPictureShown = false; // its picture was made when it opened
+    std::string creditsFont;          // the installed font's name; empty: the built-in fallback
+};
+
+} // namespace tevak2

@@ -1,0 +1,476 @@
+// The guidance panels that follow the player's story: the gate's prompts, the
+// story town's overlay, the field notes on creatures, the chamber route's
+// lines and cards, the trail card and the locators of the journal, the sewer
+// campaign, the themed worlds and the winter quest.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "entity/Entity.h"
+#include "entity/EntityManager.h"
+#include "entity/MobData.h"
+#include "game/progression/ArkProgression.h"
+#include "game/progression/DimensionGuides.h"
+#include "world/gen/Dodivuv.h"
+#include "game/progression/ThreatGuide.h"
+#include "session/world/DimensionTable.h"
+#include "session/hud/HudPanels.h"
+#include "session/run/Startup.h"
+#include "player/Raycast.h"
+#include "render/HudRenderer.h"
+#include "ui/CompassBar.h"
+#include "ui/HudFrames.h"
+#include "ui/TextFit.h"
+#include "ui/UiDraw.h"
+#include "util/KeyCodes.h"
+#include "world/crucible/CrucibleChambers.h"
+#include "dimension/Dimension.h"
+#include "world/themed/ScatlingCampaign.h"
+#include "world/themed/TutorialWorld.h"
+#include "world/dynamics/Weather.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kThreatReach = 24.0f;
+constexpr int kLastChamber = 23;
+constexpr float kWinterRadius = 96.0f;
+
+bool screenOpen(const Session& s)
+{
+    return (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.chat.isOpen;
+}
+
+bool altHeld(const Session& s)
+{
+    return s.input.keyDown(kKeyLeftAlt) || s.input.keyDown(kKeyRightAlt);
+}
+
+// Lines shrunk to fit and centred below the cross-hair.
+void centredLines(Session& s, int32_t panel, const std::vector<std::string>& lines)
+{
+    HudRenderer& hud = s.hud;
+    float y = hud.height / 2 + 34;
+    for (const std::string& line : lines) {
+        const float scale = invFitScale(hud, line, hud.width - 80, 1.0f);
+        const float w = uidraw::textWidth(hud, line, scale);
+        hud.roundedRect((hud.width - w) / 2 - 12, y - 5, w + 24, 12 * scale * hud.textScale + 10, 6,
+                        {0.01f, 0.02f, 0.04f, 0.8f});
+        hudSay(s, panel, (hud.width - w) / 2, y, scale, {0.95f, 0.93f, 0.82f, 1}, line);
+        y += 26;
+    }
+}
+
+// A locator card at the right edge, recorded by its title.
+void locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target)
+{
+    HudRenderer& hud = s.hud;
+    if (target) {
+        const glm::vec3 off = *target - s.player.pos;
+        card.hasTarget = true;
+        card.bearing = locatorBearing(s.player.camera.front(), s.player.camera.right(), {off.x, off.z});
+        card.distance = std::hypot(off.x, off.z);
+    }
+    const float t = fold.update(card.title + "|" + card.body, s.frame.stepLength, altHeld(s));
+    drawLocatorPanel(hud, card, hud.width - 16, 170, t, true);
+    hudMark(s, panel, hud.width - 16, 170, card.title);
+    if (!card.body.empty())
+        hudMark(s, panel, hud.width - 16, 170, card.body);
+    if (card.hasTarget)
+        hudMark(s, panel, hud.width - 16, 170, "bearing " + guideDistance(card.distance));
+}
+
+// Panel 30: the gate's sockets, frame and forge notes under the aim.
+void arkGatePanel(Session& s)
+{
+    if (!s.play.hit.hit)
+        return;
+    Dimension* d = currentDimension(s);
+    if (!d)
+        return;
+    const glm::ivec3 c = s.play.hit.cell;
+    const BlockId block = d->world.getBlock(c.x, c.y, c.z);
+    // The Ark's altar, reached through the open gate.
+    if (s.frame.activeDim == DimId::NoahsArk && block == BlockId::SleepyStarAltar) {
+        centredLines(s, kPanelArkGate, arkAltarPrompt(s.level.progression.encounter));
+        return;
+    }
+    const std::vector<std::string> lines =
+        arkGatePrompt(block, ArkProgression::unlocked(s.level.progression), s.frame.activeDim == DimId::Overworld,
+                      ArkProgression::targetName(s.level.guidance.target));
+    if (!lines.empty())
+        centredLines(s, kPanelArkGate, lines);
+}
+
+// Panel 32: the field notes on the creature under the cross-hair.
+void threatGuidePanel(Session& s)
+{
+    Dimension* d = currentDimension(s);
+    if (!d || !d->entities)
+        return;
+    const std::vector<Entity>& list = d->entities->entities();
+    const int32_t i = raycastEntitiesUnobstructed(d->world, list, s.player.eyePos(), s.player.camera.front(),
+                                                  kThreatReach);
+    if (i < 0 || static_cast<size_t>(i) >= list.size())
+        return;
+    const Entity& e = list[static_cast<size_t>(i)];
+    if (!threatGuideAvailable(e.type, s.frame.activeDim))
+        return;
+    const ThreatGuideEntry entry = threatGuideEntry(e.type);
+    const bool night = s.weather.isNight();
+    const ThreatDisposition disposition = threatDisposition(e, s.frame.activeDim, night, false);
+    const bool detailed = altHeld(s) || s.args.vmPose == "details";
+    std::vector<std::string> lines{threatCardName(static_cast<int>(e.type)),
+                                   threatDispositionLabel(disposition)};
+    if (detailed) {
+        lines.push_back(std::string("BEHAVIOR  ") + entry.behavior);
+        lines.push_back(std::string("RESPONSE  ") + entry.response);
+        lines.push_back(threatValueLine(e.type, entry));
+    } else {
+        lines.push_back(std::string("HOLD ") + altKeyLabel() + " FOR FIELD NOTES");
+    }
+    HudRenderer& hud = s.hud;
+    const float w = detailed ? 420.0f : 300.0f;
+    const float h = 34 + 22.0f * static_cast<float>(lines.size());
+    const float x = hud.width / 2 + 40, y = hud.height / 2 - h / 2;
+    hudDigitalFrame(hud, x, y, w, h, {1, 0.8f, 0.4f, 0.9f}, {0.03f, 0.02f, 0.01f, 0.86f});
+    float ly = y + 10;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const float scale = invFitScale(hud, lines[k], w - 28, k == 0 ? 1.1f : 0.8f);
+        hudSay(s, kPanelThreatGuide, x + 14, ly, scale, k == 0 ? glm::vec4(1, 0.9f, 0.7f, 1) : glm::vec4(0.9f, 0.88f, 0.84f, 1),
+               lines[k]);
+        ly += 22;
+    }
+    const float share = std::clamp(e.health / std::max(mobDef(e.type).maxHealth, 1.0f), 0.0f, 1.0f);
+    hud.rect(x + 14, y + h - 14, w - 28, 5, {0.1f, 0.05f, 0.04f, 0.9f});
+    hud.rect(x + 14, y + h - 14, (w - 28) * share, 5, {0.9f, 0.3f, 0.25f, 1});
+}
+
+// A result card centred in the upper screen: a title over one line.
+void resultCard(Session& s, const std::string& title, const std::string& line)
+{
+    HudRenderer& hud = s.hud;
+    const float w = std::max(uidraw::textWidth(hud, title, 1.8f), uidraw::textWidth(hud, line, 0.95f)) + 60;
+    const float x = (hud.width - w) / 2, y = hud.height * 0.24f;
+    hudDigitalFrame(hud, x, y, w, 76, {0.45f, 0.8f, 1, 0.95f}, {0.01f, 0.03f, 0.06f, 0.9f});
+    hudSay(s, kPanelChambers, x + (w - uidraw::textWidth(hud, title, 1.8f)) / 2, y + 12, 1.8f, {0.9f, 0.97f, 1, 1},
+           title);
+    hudSay(s, kPanelChambers, x + (w - uidraw::textWidth(hud, line, 0.95f)) / 2, y + 48, 0.95f,
+           {0.75f, 0.85f, 0.92f, 1}, line);
+}
+
+// Panel 40: the winter quest's step card near the underwater village.
+bool winterLocator(Session& s)
+{
+    if (s.frame.activeDim != DimId::Overworld || screenOpen(s))
+        return false;
+    const WinterQuest::State& quest = s.level.winterQuest;
+    if (quest.stage < 1 || quest.stage > 4)
+        return false;
+    const glm::vec3 village(static_cast<float>(quest.village[0]), static_cast<float>(quest.village[1]),
+                            static_cast<float>(quest.village[2]));
+    if (std::hypot(village.x - s.player.pos.x, village.z - s.player.pos.z) > kWinterRadius)
+        return false;
+    const WinterStep step = winterQuestStep(quest.stage);
+    LocatorPanel card;
+    card.kicker = "UNDERWATER VILLAGE";
+    card.title = "A Ribbon in the Deep";
+    card.body = std::string(step.title) + "\n" + step.text;
+    card.accent = {0.4f, 0.8f, 1, 1};
+    // The steps' own targets come with the quest's sites; until then the village.
+    locator(s, kPanelWinter, card, s.frame.hudPanels.winterFold, &village);
+    return true;
+}
+
+// Panel 39: the journal's tracked quest as a locator card.
+void journalTrailLocator(Session& s)
+{
+    if (screenOpen(s) || !s.level.journalEnabled)
+        return;
+    AdventureContext context;
+    const AdventureQuest quest = nextAdventureStep(s.worldState.journal, context);
+    if (quest.id < 0)
+        return;
+    const AdventureQuestDef def = adventureQuestDef(quest);
+    LocatorPanel card;
+    card.kicker = "JOURNAL";
+    card.title = journalTrailTitle(def.title, adventureShardsSecured(context));
+    std::string objective;
+    for (int i = 0; i < def.objectives; ++i)
+        if (!adventureObjectiveDone(s.worldState.journal, context, quest, i)) {
+            objective = adventureObjectiveCount(context, quest, i);
+            break;
+        }
+    card.body = objective.empty() ? "Open the journal (L) to claim it" : objective;
+    const std::string how = adventureHowLine(quest, static_cast<int32_t>(s.frame.activeDim));
+    if (!how.empty())
+        card.body += "\n" + how;
+    card.accent = {0.98f, 0.78f, 0.36f, 1};
+    const AdventureTarget target = adventureTrackingTarget(quest);
+    const bool here = target.kind != 0 && target.dim == static_cast<int32_t>(s.frame.activeDim);
+    const bool compass = s.inventory.count(items::Compass) > 0;
+    if (here && !compass)
+        card.body += " Carry a compass to point the way.";
+    locator(s, kPanelJournalTrail, card, s.frame.hudPanels.journalFold, here && compass ? &target.pos : nullptr);
+}
+
+// Panel 36: the trail's opening card, once per world in the overworld.
+void trailCard(Session& s)
+{
+    HudPanelState& st = s.frame.hudPanels;
+    if (st.trailCardStart < 0.0) {
+        if (st.trailCardShown || s.frame.activeDim != DimId::Overworld || !s.level.journalEnabled ||
+            TutorialWorld::isSeed(s.seed))
+            return;
+        st.trailCardShown = true;
+        st.trailCardStart = s.frame.now;
+    }
+    const float t = static_cast<float>(s.frame.now - st.trailCardStart);
+    if (!(t <= 9.0f)) {
+        st.trailCardStart = -1.0;
+        return;
+    }
+    const float a = trailCardAlpha(t);
+    HudRenderer& hud = s.hud;
+    const char* const lines[4] = {"THE SIXFOLD TRAIL", "Six Zuvovoz shards wait across six dimensions.",
+                                  "Offer them at the Sixfold Gate. Face Zuvovoz on Noah's Ark.",
+                                  "The panel on the right always shows your next step.  L opens the journal."};
+    const float scales[4] = {2.6f, 1.2f, 1.2f, 0.95f};
+    float y = hud.height * 0.36f;
+    const float w = uidraw::textWidth(hud, lines[2], 1.2f) + 60;
+    hud.roundedRect((hud.width - w) / 2, y - 18, w, 150, 10, {0.01f, 0.02f, 0.04f, 0.82f * a});
+    for (int i = 0; i < 4; ++i) {
+        const float lw = uidraw::textWidth(hud, lines[i], scales[i]);
+        hudSay(s, kPanelTrailCard, (hud.width - lw) / 2, y, scales[i],
+               i == 0 ? glm::vec4(0.98f, 0.78f, 0.36f, a) : glm::vec4(0.9f, 0.92f, 0.95f, a), lines[i]);
+        y += i == 0 ? 44 : 28;
+    }
+}
+
+// Panel 37: the sewer campaign's locator in the Poop dimension, and its card
+// right after the campaign starts.
+void scatlingPanel(Session& s)
+{
+    const ScatlingCampaignState& campaign = s.level.scatlingCampaign;
+    HudPanelState& st = s.frame.hudPanels;
+    const bool started = ScatlingCampaign::started(campaign);
+    if (campaignJustStarted(st.scatlingStarted, started))
+        st.scatlingCardUntil = s.frame.now + 5.0;
+    if (s.frame.activeDim != DimId::Poop || !started || screenOpen(s))
+        return;
+    if (s.frame.now < st.scatlingCardUntil) {
+        HudRenderer& hud = s.hud;
+        const char* const title = "THE SCATLING SEA";
+        const char* const line = "Repair a pump.   Win the World Cup.   Start the Purifier.";
+        const float w = uidraw::textWidth(hud, line, 1.1f) + 60, y = hud.height * 0.3f;
+        hud.roundedRect((hud.width - w) / 2, y - 16, w, 86, 10, {0.02f, 0.04f, 0.02f, 0.84f});
+        hudSay(s, kPanelScatling, (hud.width - uidraw::textWidth(hud, title, 2.2f)) / 2, y, 2.2f,
+               {0.6f, 0.85f, 0.3f, 1}, title);
+        hudSay(s, kPanelScatling, (hud.width - uidraw::textWidth(hud, line, 1.1f)) / 2, y + 40, 1.1f,
+               {0.9f, 0.94f, 0.86f, 1}, line);
+    }
+    LocatorPanel card;
+    card.kicker = "THE SCATLING SEA";
+    card.title = ScatlingCampaign::stageTitle(campaign);
+    card.body = std::string(ScatlingCampaign::objective(campaign)) + "\n" + ScatlingCampaign::hint(campaign);
+    card.accent = {0.6f, 0.85f, 0.3f, 1};
+    locator(s, kPanelScatling, card, s.frame.hudPanels.scatlingFold, nullptr);
+}
+
+// Panel 38: the themed worlds' guide objectives.
+void dimensionGuides(Session& s)
+{
+    Dimension* d = currentDimension(s);
+    if (!d || screenOpen(s))
+        return;
+    GuideObjective guide;
+    if (s.frame.activeDim == DimId::Latte) {
+        guide = latteGuide(s.seed, 0);
+    } else if (s.frame.activeDim == DimId::RevavAri) {
+        glm::ivec2 lair{0};
+        int lx = 0, lz = 0;
+        if (d->generator().revavAriLairCenterNear(static_cast<int>(s.player.pos.x), static_cast<int>(s.player.pos.z),
+                                                  2048, lx, lz))
+            lair = {lx, lz};
+        guide = revavAriGuide(d->generator(), s.seed, s.player.pos, 0, lair);
+    }
+    if (!guide.valid)
+        return;
+    LocatorPanel card;
+    card.kicker = "GUIDE";
+    card.title = guide.title;
+    card.body = guide.text + "\n" + guideDistance(std::hypot(guide.target.x - s.player.pos.x,
+                                                             guide.target.z - s.player.pos.z));
+    card.accent = {0.5f, 0.9f, 0.8f, 1};
+    locator(s, kPanelGuides, card, s.frame.hudPanels.guideFold, &guide.target);
+}
+
+} // namespace
+
+std::vector<std::string> arkGatePrompt(BlockId block, bool unlocked, bool overworld, const std::string& target)
+{
+    if (!isArkGateBlock(block) && block != BlockId::ForgeInscription)
+        return {};
+    if (block == BlockId::ForgeInscription)
+        return {"RIGHT-CLICK", "READ FORGE NOTES"};
+    const int id = static_cast<int>(block);
+    const int empty = static_cast<int>(BlockId::ArkSocketOverworld);
+    const int filled = static_cast<int>(BlockId::ArkSocketOverworldFilled);
+    if (id >= empty && id < filled + 6) {
+        const int socket = (id - empty) % 6;
+        return {std::string(ArkProgression::shardName(socket)) + " SHARD",
+                id >= filled ? "OFFERED" : "HOLD SHARD + RIGHT-CLICK TO OFFER"};
+    }
+    if (!unlocked)
+        return {"SIX OFFERINGS OPEN THE PASSAGE", "RIGHT-CLICK TO READ"};
+    if (overworld)
+        return {"STEP THROUGH", target};
+    return {"RETURN TO THE SIXFOLD GATE"};
+}
+
+std::vector<std::string> arkAltarPrompt(uint8_t encounter)
+{
+    using Encounter = ArkProgression::Encounter;
+    if (encounter >= static_cast<uint8_t>(Encounter::Complete))
+        return {"ZUVOVOZ DEFEATED", "THE GATE REMAINS OPEN"};
+    if (encounter == static_cast<uint8_t>(Encounter::Active))
+        return {"CONFRONT ZUVOVOZ"};
+    return {"RIGHT-CLICK", "CONFRONT ZUVOVOZ", "OFFERING ALREADY PAID"};
+}
+
+bool campaignJustStarted(int8_t& seen, bool started)
+{
+    const bool fresh = seen == 0 && started;
+    seen = started ? 1 : 0;
+    return fresh;
+}
+
+std::string threatCardName(int type)
+{
+    return "CREATURE " + std::to_string(type);
+}
+
+WinterStep winterQuestStep(int stage)
+{
+    static const WinterStep kSteps[4] = {
+        {"Find Ribbon's trail", "Dive down the lit shaft south of the plaza. Use the purple ice."},
+        {"Read the coral marker", "Follow the tunnel west, then north. Lumenite vents refill your air."},
+        {"Find Ribbon in the hidden shrine", "Dive at the coral, turn east, then north. Use Ribbon to send her home."},
+        {"Return to Winter", "Follow the lights back to the plaza and speak to Winter."},
+    };
+    return kSteps[std::clamp(stage, 1, 4) - 1];
+}
+
+std::string chamberClearedTitle(int chamber)
+{
+    char line[48];
+    std::snprintf(line, sizeof line, "CHAMBER %02d CLEARED", chamber);
+    return line;
+}
+
+std::string chamberStepLine(size_t droppers, uint32_t pressedButtons, bool carrying)
+{
+    if (droppers < 2)
+        return {};
+    const int pressed = std::popcount(pressedButtons);
+    if (pressed >= 2)
+        return "Both switches powered. Board the lift.";
+    if (pressed == 1)
+        return carrying ? "Seat the second cube on the blue-marked switch." : "Get the second cube from the side bay.";
+    return {};
+}
+
+std::string chamberClearedLine(const char* nextTitle)
+{
+    if (nextTitle == nullptr || *nextTitle == '\0')
+        return "Preparing your return lift.";
+    return std::string("Next: ") + nextTitle;
+}
+
+void drawStoryOverlay(Session& s)
+{
+    Dodivuv::draw(s.hud, s.itemAtlas, s.level.dodivuv, s.player.pos, static_cast<int>(s.frame.activeDim),
+                  s.input.usingPad, static_cast<float>(s.frame.now));
+}
+
+void drawArkGatePrompts(Session& s)
+{
+    arkGatePanel(s);
+}
+
+void drawThreatGuide(Session& s)
+{
+    threatGuidePanel(s);
+}
+
+// Panel 35's lines after the route card: the gate timer, the first goals, the
+// departure bar and the result cards.
+void drawChamberLines(Session& s)
+{
+    if (s.frame.activeDim != DimId::Crucible || s.player.mode == GameMode::Spectator)
+        return;
+    HudRenderer& hud = s.hud;
+    const ChamberRunState& run = s.activeWorld.run;
+    // The chamber run keeps its times on the window clock.
+    const double clock = s.clock ? s.clock() : s.frame.now;
+    const int chamber = crucible::chamberAt(s.player.pos);
+    std::vector<std::string> lines;
+    if (chamber >= 0) {
+        double gate = -1.0;
+        bool gateRan = false;
+        for (double until : run.doorOpenUntil) {
+            gate = std::max(gate, until - clock);
+            gateRan = gateRan || until > 0.0;
+        }
+        // A timed gate that ran out since the chamber began reads closed.
+        if (gate > 0.0 || gateRan)
+            lines.push_back(chamberGateLine(static_cast<float>(std::max(gate, 0.0))));
+        const crucible::Chamber& c = crucible::chamber(chamber);
+        const std::string step = chamberStepLine(c.droppers.size(), run.pressedButtons,
+                                                 s.activeWorld.carriedPropId != 0);
+        if (!step.empty())
+            lines.push_back(step);
+        const bool holdsDevice = s.inventory.count(items::PortalGun) > 0;
+        if (c.hasPedestal && !holdsDevice && c.deviceAvailable)
+            lines.insert(lines.end(), {"TAKE THE PORTAL DEVICE", "RIGHT-CLICK"});
+        else if (!c.droppers.empty() && run.pressedButtons == 0 && s.activeWorld.carriedPropId != 0)
+            lines.insert(lines.end(), {"SEAT THE CUBE", "RIGHT-CLICK"});
+    }
+    if (!lines.empty())
+        centredLines(s, kPanelChambers, lines);
+    if (run.lift.chamber >= 0 && !run.lift.ready()) {
+        const float w = 240, x = (hud.width - w) / 2, y = hud.height - 200;
+        hud.rect(x, y, w, 6, {0.03f, 0.06f, 0.08f, 0.9f});
+        hud.rect(x, y, w * run.lift.progress(), 6, {0.42f, 1.0f, 0.74f, 1});
+        hudMark(s, kPanelChambers, x, y, "lift " + std::to_string(std::lround(run.lift.progress() * 100)));
+    }
+    if (run.clearedChamber >= 0 && clock < run.bannerUntil) {
+        if (run.clearedChamber >= kLastChamber)
+            resultCard(s, "PORTAL DEVICE UNLOCKED", "All 24 tests complete. The device is yours.");
+        else
+            resultCard(s, chamberClearedTitle(run.clearedChamber + 1),
+                       chamberClearedLine(crucible::chamber(run.clearedChamber + 1).title));
+    }
+}
+
+// Panel 40, or 39 when the winter quest does not apply.
+void drawQuestLocators(Session& s)
+{
+    if (!winterLocator(s))
+        journalTrailLocator(s);
+}
+
+void drawTrailAndWorldGuides(Session& s)
+{
+    trailCard(s);
+    scatlingPanel(s);
+    dimensionGuides(s);
+}
+
+} // namespace tevak2

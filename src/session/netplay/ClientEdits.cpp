@@ -1,0 +1,354 @@
+#include "session/netplay/ClientEdits.h"
+
+#include "block/BlockRegistry.h"
+#include "session/world/DimensionTable.h"
+#include "session/netplay/HostWorld.h"
+#include "session/netplay/GuestChecks.h"
+#include "session/netplay/HostTravel.h"
+#include "session/sim/SessionSteps.h"
+#include "session/run/Startup.h"
+#include "session/world/WorldEdits.h"
+#include "net/Session.h"
+#include "player/PlayerController.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+#include "world/machines/JadeMachines.h"
+#include "world/World.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <functional>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kFarthest2 = 96.0f * 96.0f;
+constexpr float kHalfBodyReach2 = 9.0f;
+constexpr float kReach2 = 36.0f;
+constexpr uint8_t kUseFlag = 0x80;
+constexpr uint8_t kLockerPlaced = 0x40;
+
+GameMode senderMode(uint8_t mode)
+{
+    return mode >= 10 ? GameMode::Adventure : static_cast<GameMode>(mode);
+}
+
+// The state rules of the few blocks whose state a guest may not choose freely.
+bool stateAllowed(BlockId requested, uint8_t state, BlockId current, uint8_t currentState)
+{
+    switch (requested) {
+    case BlockId::Bed: return (state & kUseFlag) == 0;
+    case BlockId::ZodazedFall:
+    case BlockId::CompactZodazedFall: return state < 6;
+    case BlockId::ZodazedSchoolLocker:
+        return current == BlockId::ZodazedSchoolLocker ? state == currentState : state == kLockerPlaced;
+    default: return true;
+    }
+}
+
+void refreshAround(Dimension& d, const glm::ivec3& cell)
+{
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const ChunkPos c{(cell.x + dx) >> 4, (cell.z + dz) >> 4};
+            d.world.queueRelight(c);
+            d.cm->markUrgentRemesh(c);
+        }
+}
+
+// While one guest edit is handled, the session's edit path acts on the edit's
+// dimension; the context before is put back afterwards.
+class EditContextScope {
+public:
+    EditContextScope(WorldEdits& edits, Dimension& d) : m_edits(edits), m_active(edits.activeDimension), m_dim(edits.currentDim)
+    {
+        Dimension* target = &d;
+        const DimId id = d.id;
+        edits.activeDimension = [target] { return target; };
+        edits.currentDim = [id] { return id; };
+    }
+    ~EditContextScope()
+    {
+        m_edits.activeDimension = std::move(m_active);
+        m_edits.currentDim = std::move(m_dim);
+    }
+    EditContextScope(const EditContextScope&) = delete;
+    EditContextScope& operator=(const EditContextScope&) = delete;
+
+private:
+    WorldEdits& m_edits;
+    std::function<Dimension*()> m_active;
+    std::function<DimId()> m_dim;
+};
+
+} // namespace
+
+EditVerdict judgeClientEdit(const net::ClientEdit& e, const World& world, const glm::vec3* eye)
+{
+    if (e.dimension >= kDimCount || e.block >= kBlockCount)
+        return EditVerdict::Skip;
+    const GameMode mode = senderMode(e.gameMode);
+    const BlockId current = world.getBlock(e.x, e.y, e.z);
+    const uint8_t currentState = world.getBlockState(e.x, e.y, e.z);
+    // A guarded cell would refuse the write silently; the sender must hear so.
+    if (world.editGuard && world.editGuard(glm::ivec3(e.x, e.y, e.z)))
+        return EditVerdict::Echo;
+    if (eye == nullptr)
+        return EditVerdict::Echo;
+    const glm::vec3 centre(static_cast<float>(e.x) + 0.5f, static_cast<float>(e.y) + 0.5f,
+                           static_cast<float>(e.z) + 0.5f);
+    const glm::vec3 off = centre - *eye;
+    const float d2 = glm::dot(off, off);
+    if (!(d2 <= kFarthest2))
+        return EditVerdict::Echo;
+    const auto requested = static_cast<BlockId>(e.block);
+    // A use that no scripted interaction took changes nothing: its flag is not
+    // a state to store in the block.
+    if (requested == current && requested != BlockId::Air && (e.state & kUseFlag))
+        return EditVerdict::Echo;
+    const bool halfBody = mode == GameMode::DaloQuorrin;
+    if (requested != BlockId::Air) {
+        if (mode == GameMode::Adventure || mode == GameMode::Spectator || mode == GameMode::Scare)
+            return EditVerdict::Echo;
+        if (halfBody && d2 > kHalfBodyReach2)
+            return EditVerdict::Echo;
+        if (!stateAllowed(requested, e.state, current, currentState))
+            return EditVerdict::Echo;
+        const BlockDef& there = BlockRegistry::get(current);
+        if (requested != current && !there.isAir() && !there.replaceable)
+            return EditVerdict::Echo;
+        return EditVerdict::Place;
+    }
+    if (halfBody && d2 > kHalfBodyReach2)
+        return EditVerdict::Echo;
+    if (!PlayerController::canBreakInMode(mode, current, e.heldItem, static_cast<DimId>(e.dimension), false))
+        return EditVerdict::Echo;
+    if (mode != GameMode::Creative && BlockRegistry::get(current).hardness < 0.0f)
+        return EditVerdict::Echo;
+    return EditVerdict::Break;
+}
+
+float senderBodyScale(uint8_t gameMode, float pocketScale)
+{
+    const float scale = senderMode(gameMode) == GameMode::DaloQuorrin ? 0.5f : 1.0f;
+    return scale * (std::isfinite(pocketScale) && pocketScale > 0.0f ? pocketScale : 1.0f);
+}
+
+namespace {
+
+// The world a guest's edit lands in: the sender's own pocket or dungeon run
+// for those two, else the shared dimension, opened on demand. Null: dropped.
+Dimension* editDimension(Session& s, const net::ClientEdit& e)
+{
+    if (e.dimension >= kDimCount)
+        return nullptr;
+    const auto dim = static_cast<DimId>(e.dimension);
+    if (dim == DimId::JorvPocket || dim == DimId::Dungeon)
+        return dimensionForRemotePlayer(s.hostPlayers, s.dungeons, e.clientId, dim, {});
+    return getOrCreateDimension(s, dim, true);
+}
+
+float pocketScaleOf(const Dimension& d)
+{
+    if (d.id != DimId::JorvPocket)
+        return 1.0f;
+    const std::shared_ptr<const JorvGenome> g = d.generator().jorvGenome();
+    return g ? g->env.playerScale : 1.0f;
+}
+
+uint32_t senderRun(const Session& s, uint8_t client)
+{
+    const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(client);
+    return it != s.hostPlayers.dungeonGroupOfPlayer.end() ? it->second : 0;
+}
+
+// Replication of a written cell. A generic placement or break in a dungeon run
+// reaches everybody in the sender's run; the rest goes where replicateEdit sends it.
+void replicate(Session& s, const HostSink& sink, const net::ClientEdit& e, const Dimension& d, const glm::ivec3& cell,
+               BlockId block, uint8_t state, bool generic)
+{
+    if (generic && d.id == DimId::Dungeon) {
+        const uint32_t run = senderRun(s, e.clientId);
+        if (run != 0 && sink.recordEditForGroup) {
+            sink.recordEditForGroup(run, cell, block, state, d.id);
+            return;
+        }
+    }
+    replicateEdit(sink, e.clientId, d.id == DimId::JorvPocket ? d.seed : 0, d.id, cell, block, state);
+}
+
+// Refused: the host's block goes back to the sender, with the spent item outside Creative.
+void echo(const HostSink& sink, const net::ClientEdit& e, const Dimension& d, ItemId refund)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    revertClientEdit(sink, e.clientId, d.id, cell, d.world.getBlock(e.x, e.y, e.z), d.world.getBlockState(e.x, e.y, e.z));
+    if (refund != ITEM_NONE && senderMode(e.gameMode) != GameMode::Creative)
+        creditLoot(&sink, e.clientId, refund, 1);
+}
+
+// Writes one cell the host's way: block, light, fluids around it.
+void writeCell(Session& s, Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state)
+{
+    EditTarget target{d};
+    applyEdit(target, cell.x, cell.y, cell.z, block, state, s.frame.now);
+    refreshAround(d, cell);
+}
+
+void applyScripted(Session& s, const HostSink& sink, const net::ClientEdit& e, Dimension& d,
+                   const ScriptedOutcome& o)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    if (o.write) {
+        writeCell(s, d, cell, o.block, o.state);
+        replicate(s, sink, e, d, cell, o.block, o.state, o.toRunGroup);
+    }
+    if (o.writeAbove) {
+        const glm::ivec3 above = cell + glm::ivec3(0, 1, 0);
+        writeCell(s, d, above, o.blockAbove, 0);
+        replicate(s, sink, e, d, above, o.blockAbove, 0, false);
+    }
+    for (const auto& [item, count] : o.grants)
+        creditLoot(&sink, e.clientId, item, count);
+    if (o.echo)
+        echo(sink, e, d, o.refund);
+}
+
+// A placement that passed: the edit applier, a machine's type in its
+// container, and the vacuum machine's carving follow-up.
+void applyPlacement(Session& s, const net::ClientEdit& e, Dimension& d)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    const auto block = static_cast<BlockId>(e.block);
+    writeCell(s, d, cell, block, e.state);
+    if (JadeMachines::isMachine(block)) {
+        if (!d.containers.get(cell))
+            d.containers.set(cell, ContainerStore::Slots{});
+        JadeMachines::rememberType(*d.containers.get(cell), block);
+    }
+    if (block == BlockId::SuperSuckyMachine)
+        applyCarvedCell(d, d.id, cell, s.frame.now);
+}
+
+// A break that passed: what the block leaves behind comes first, then air.
+void applyBreak(Session& s, const HostSink& sink, const net::ClientEdit& e, Dimension& d)
+{
+    const glm::ivec3 cell(e.x, e.y, e.z);
+    const BlockId old = d.world.getBlock(e.x, e.y, e.z);
+    const uint8_t oldState = d.world.getBlockState(e.x, e.y, e.z);
+    HostBreakContext ctx{d, d.id, s.level, &s.chat, s.frame.dropRandom, s.seed, {}};
+    ctx.recordRemoval = [&](const glm::ivec3& at, BlockId block, uint8_t state) {
+        replicate(s, sink, e, d, at, block, state, true);
+    };
+    ClientBreak brk;
+    brk.cell = cell;
+    brk.tool = e.heldItem;
+    brk.gameMode = e.gameMode;
+    brk.playerId = e.clientId;
+    applyClientEditEffects(ctx, brk, old, oldState);
+    writeCell(s, d, cell, BlockId::Air, 0);
+}
+
+// The runs, the host's moves of its guests and the sewer campaign, as the
+// dungeon and sewer rows reach them.
+ScriptedReach scriptedReach(Session& s, net::Host& h)
+{
+    ScriptedReach r;
+    r.dungeons = &s.dungeons;
+    r.runOfClient = &s.hostPlayers.dungeonGroupOfPlayer;
+    r.level = &s.level;
+    r.localDim = s.frame.activeDim;
+    r.dimensionFor = [&s](DimId id) { return getOrCreateDimension(s, id, true); };
+    r.registerRun = [&s](const std::shared_ptr<Dimension>& d, uint32_t run) { wireDungeonDimension(s, d, run); };
+    r.setClientGroup = [&h](uint8_t client, uint32_t group) { h.setClientDungeonGroup(client, group); };
+    r.transitionClient = [&h](uint8_t client, DimId dim, const glm::vec3& at) {
+        return h.transitionClient(client, dimByte(dim), at);
+    };
+    r.broadcastContainer = [&h](DimId dim, const glm::ivec3& at, const ContainerStore::Slots& slots, uint8_t kind) {
+        h.broadcastContainerState(dimByte(dim), at, slots, kind, 0);
+    };
+    r.moveCompanions = [&s](uint8_t client, EntityManager& from, EntityManager& to, DimId dim,
+                            const glm::vec3& fromPos, const glm::vec3& toPos) {
+        moveCompanions(s.hostPlayers, client, from, to, dim, fromPos, toPos);
+    };
+    r.leaveRun = [&s](uint8_t client) { leaveDungeonRun(s, client); };
+    return r;
+}
+
+} // namespace
+
+void handleClientEdits(Session& s)
+{
+    net::Host& h = *s.frame.host;
+    const std::vector<net::ClientEdit> edits = h.drainClientEdits();
+    if (edits.empty())
+        return;
+    const std::vector<net::PlayerState> senders = h.remoteStates();
+    const HostSink sink = hostSink(h);
+    ScriptedReach reach = scriptedReach(s, h);
+    for (const net::ClientEdit& e : edits) {
+        Dimension* d = editDimension(s, e);
+        if (d == nullptr || e.block >= kBlockCount)
+            continue;
+        // The session's edit path acts on the edit's world while it is handled.
+        const EditContextScope scope(s.edits, *d);
+        const GameMode mode = senderMode(e.gameMode);
+        const float scale = senderBodyScale(e.gameMode, pocketScaleOf(*d));
+        const net::PlayerState* sender = nullptr;
+        for (const net::PlayerState& p : senders)
+            if (p.playerId == e.clientId && p.dimension == e.dimension) {
+                sender = &p;
+                break;
+            }
+        glm::vec3 eye(0.0f);
+        if (sender != nullptr)
+            eye = sender->pos + glm::vec3(0.0f, 1.62f * scale, 0.0f);
+        const glm::vec3* eyeOrNull = sender != nullptr ? &eye : nullptr;
+
+        // The scripted interactions decide first, once the sender is known, near
+        // enough and the cell not guarded.
+        const glm::ivec3 cell(e.x, e.y, e.z);
+        const bool guarded = d->world.editGuard && d->world.editGuard(cell);
+        const glm::vec3 off = glm::vec3(cell) + glm::vec3(0.5f) - eye;
+        const float d2 = glm::dot(off, off);
+        if (!guarded && eyeOrNull != nullptr && d2 <= kFarthest2) {
+            ScriptedEdit se{e, *d, mode, eyeOrNull};
+            se.distance2 = d2;
+            se.reach2 = mode == GameMode::DaloQuorrin ? kHalfBodyReach2 : kReach2;
+            se.current = d->world.getBlock(e.x, e.y, e.z);
+            se.currentState = d->world.getBlockState(e.x, e.y, e.z);
+            se.replicatedHeld = sender->held;
+            se.senderYaw = sender->yaw;
+            se.worldSeed = s.seed;
+            se.timeOfDay = &s.weather.timeOfDay;
+            se.senderPos = sender->pos;
+            se.reach = &reach;
+            const float timeBefore = s.weather.timeOfDay;
+            const ScriptedOutcome o = scriptedInteraction(se);
+            if (s.weather.timeOfDay != timeBefore)
+                s.level.timeOfDay = s.weather.timeOfDay; // a bed skipped the night
+            if (o.matched) {
+                applyScripted(s, sink, e, *d, o);
+                continue;
+            }
+        }
+
+        switch (judgeClientEdit(e, d->world, eyeOrNull)) {
+        case EditVerdict::Skip: break;
+        case EditVerdict::Echo: echo(sink, e, *d, ITEM_NONE); break;
+        case EditVerdict::Place:
+            applyPlacement(s, e, *d);
+            replicate(s, sink, e, *d, cell, static_cast<BlockId>(e.block), e.state, true);
+            break;
+        case EditVerdict::Break:
+            applyBreak(s, sink, e, *d);
+            replicate(s, sink, e, *d, cell, BlockId::Air, 0, true);
+            break;
+        }
+    }
+}
+
+} // namespace tevak2

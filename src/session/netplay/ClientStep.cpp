@@ -1,0 +1,737 @@
+#include "session/netplay/ClientStep.h"
+#include "session/netplay/WorldSyncExchange.h"
+
+#include "audio/AudioManager.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/ActiveEffect.h"
+#include "entity/EntityManager.h"
+#include "game/progression/WinterQuest.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/netplay/GuestChecks.h"
+#include "session/netplay/HostWorld.h"
+#include "session/travel/JorvCrossing.h"
+#include "session/netplay/HostState.h"
+#include "session/netplay/HostStep.h"
+#include "session/netplay/LocalPlayerState.h"
+#include "session/netplay/MobReplication.h"
+#include "session/world/WorldEdits.h"
+#include "session/travel/PortalPreviewStep.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "session/netplay/VehicleSnapshot.h"
+#include "net/Session.h"
+#include "entity/Player.h"
+#include "player/PlayerController.h"
+#include "player/PlayerSkin.h"
+#include "inventory/Inventory.h"
+#include "ui/InventoryScreen.h"
+#include "util/Log.h"
+#include "world/Chunk.h"
+#include "world/ChunkManager.h"
+#include "world/Lighting.h"
+#include "world/RegionManager.h"
+#include "dimension/Dimension.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr const char* kAdminLine = "[HOST] A session command updated your player.";
+constexpr int kEffectKinds = 21;
+constexpr float kStaleSamples = 1.5f;
+constexpr size_t kMostChunkBytes = 4u << 20; // far above any chunk's stored form
+constexpr double kContainerPushInterval = 0.05;
+constexpr uint8_t kShotEffectKinds = 10;
+constexpr float kRainThreshold = 0.4f;
+constexpr float kMountUpRate = 3.0f;
+
+bool creative(const Player& p)
+{
+    return p.mode == GameMode::Creative;
+}
+
+void takeOne(Inventory& inv, const Player& p, uint16_t item)
+{
+    if (!creative(p))
+        inv.remove(item, 1);
+}
+
+constexpr uint8_t kChiselStroke = 16;
+constexpr uint8_t kWinterStop = 17;
+
+// What the host's accepted request used up leaves the inventory; a chisel's
+// block is paid from the off-hand first when it holds that block.
+void payConsumed(Inventory& inv, const net::GameplayResult& r)
+{
+    int amount = r.consumedCount;
+    ItemStack& off = inv.offhand();
+    if (r.kind == kChiselStroke && off.id == r.consumedItem && off.count >= 1) {
+        const int paid = std::min<int>(off.count, amount);
+        if (off.count <= paid)
+            off = ItemStack();
+        else
+            off.count -= paid;
+        amount -= paid;
+    }
+    if (amount > 0)
+        inv.remove(r.consumedItem, amount);
+}
+
+} // namespace
+
+std::string gameplayResultLine(uint8_t kind, bool ok)
+{
+    struct Lines {
+        const char* ok;
+        const char* refused;
+    };
+    static const Lines kLines[] = {
+        {"", "[SUMMON] The host rejected the spawn request."},
+        {"", "[DROP] The host rejected the item drop; nothing was removed."},
+        {"[RIDE] Mounted. Sneak to dismount.", "[RIDE] The host rejected that mount."},
+        {"", ""},
+        {"[WOLF SPIRIT] The host bound your white wolf to the target.", "[WOLF SPIRIT] The host rejected that target."},
+        {"[CAT CREATOR] Your Hologram Cat is online.", "[CAT CREATOR] The host rejected the creation request."},
+        {"[TEASER WAND] Your cats locked onto the target.", "[TEASER WAND] No available cat accepted the command."},
+        {"[HOLOGRAM CAT] Purr.", "[HOLOGRAM CAT] The host rejected the pet."},
+        {"[BALL] Returned to your inventory.", "[BALL] The host rejected that pickup."},
+        {"", "[BALL] The host rejected that placement; nothing was removed."},
+        {"[LUNAR TRINITY] The host unbound a spirit pack on the target.", "[LUNAR TRINITY] The host rejected that target."},
+        {"[ICE CREAM MACHINE] Repaired. Against all odds, it works.", "[ICE CREAM MACHINE] The host rejected that repair."},
+        {"", "[ICE CREAM MACHINE] The host rejected that serving."},
+        {"", "[DODIVUV] The story changed, or you are too far from the objective."},
+        {"", "[SUMMON] The host rejected the spawn request."},
+        {"", "[SUMMON] The host rejected the spawn request."},
+        {"", "[SUMMON] The host rejected the spawn request."},
+        {"", "[TRAIL] Speak to Winter at a village with a lit shaft, and stay close to the clue when you use it."},
+    };
+    if (kind >= std::size(kLines))
+        return {};
+    return ok ? kLines[kind].ok : kLines[kind].refused;
+}
+
+std::string applyAdminAction(Player& p, Inventory& inv, const net::AdminAction& a)
+{
+    switch (a.kind) {
+    case 0:
+        if (a.a < 0 || a.a >= 10)
+            return kAdminLine;
+        p.mode = static_cast<GameMode>(a.a);
+        p.size = p.modeBodySize();
+        p.eyeHeight = p.modeEyeHeight(false);
+        p.syncCamera();
+        return kAdminLine;
+    case 1: p.health = 0.0f; return kAdminLine;
+    case 2:
+        p.health = p.maxHealth;
+        p.hunger = 20.0f;
+        return kAdminLine;
+    case 3: inv.clearAll(); return kAdminLine;
+    case 4: {
+        const int64_t xp = static_cast<int64_t>(p.xp) + a.a;
+        p.xp = static_cast<int32_t>(std::clamp<int64_t>(xp, 0, INT32_MAX));
+        return kAdminLine;
+    }
+    case 5:
+        if (a.a < 0 || a.a >= kEffectKinds)
+            return kAdminLine;
+        if (a.b < 0)
+            return {};
+        p.addEffect(static_cast<EffectType>(a.a), static_cast<float>(std::clamp(a.c, 1, 100000)),
+                    std::clamp(a.b, 0, 9));
+        return kAdminLine;
+    case 6:
+        if (a.a >= 1 && a.a < ItemRegistry::count())
+            inv.addCollected(static_cast<ItemId>(a.a), std::clamp(a.b, 1, 6400));
+        return kAdminLine;
+    default: return {};
+    }
+}
+
+FeedEffect feedResultEffect(uint8_t code)
+{
+    switch (code) {
+    case 5:
+        return {items::Berry, items::Kith73Balloon, 16, 0.75f,
+                "[KITH73] It ties a buoyant balloon for you. Put it in your offhand for four midair jumps."};
+    case 4:
+        return {items::Berry, 0xFFFF, 23, 0.55f, "[KITH73] It happily eats the berry, but does not make a balloon this time."};
+    case 1:
+        return {items::AnimalFeed, 0xFFFF, 23, 0.55f, "[ANIMAL] Fed. Give Animal Feed to a compatible mate nearby."};
+    case 2:
+        return {items::AnimalFeed, 0xFFFF, 23, 0.55f, "[ANIMAL] The baby grows faster after eating Animal Feed."};
+    case 3: return {0xFFFF, 0xFFFF, -1, 0.0f, "[ANIMAL] Already ready to breed, or still resting after its last offspring."};
+    default: return {0xFFFF, 0xFFFF, -1, 0.0f, "[ANIMAL] The host rejected the feeding; the animal may have moved."};
+    }
+}
+
+bool installHostChunk(Dimension& d, ChunkPos pos, const std::vector<uint8_t>& bytes)
+{
+    if (bytes.empty() || bytes.size() > kMostChunkBytes)
+        return false;
+    auto chunk = std::make_shared<Chunk>(pos);
+    {
+        // Lit on its own before the world sees it; the relight below joins its
+        // light with the neighbours' (a host chunk came dark before).
+        std::unique_lock lock(chunk->mutex());
+        RegionManager::deserializeChunk(*chunk, bytes);
+        Lighting::computeChunk(*chunk);
+    }
+    chunk->setState(Chunk::State::Stitched);
+    chunk->setDirty(false); // the host keeps it; nothing to save here
+    d.world.insertChunk(chunk);
+    if (d.cm)
+        d.cm->markUrgentRemesh(pos);
+    d.world.queueRelight(pos);
+    return true;
+}
+
+namespace {
+
+void applyResults(Session& s, ClientInbox& c)
+{
+    ClientStepState& cs = s.hostState.client;
+    for (const net::GameplayResult& r : c.results) {
+        if (r.ok && r.consumedItem != 0xFFFF && r.consumedCount > 0)
+            payConsumed(s.inventory, r);
+        if (r.kind == 2 && r.ok) {
+            cs.ridden = r.value;
+            cs.rideSeen = s.frame.now;
+        } else if (r.kind == 3) {
+            if (r.ok) {
+                cs.ridden = 0;
+                s.player.camera.worldUp = glm::vec3(0.0f, 1.0f, 0.0f);
+            }
+            cs.pendingDismount = false;
+        } else if (r.kind == kWinterStop && r.ok) {
+            const uint32_t stage = r.value & 0xFF;
+            if (stage >= 1 && stage <= 5)
+                onWinterQuestStage(static_cast<uint8_t>(stage), (r.value & 0x100) != 0);
+        }
+        const std::string line = gameplayResultLine(r.kind, r.ok != 0);
+        if (!line.empty())
+            s.chat.addLine(line);
+    }
+    for (const ItemStack& stack : c.grants)
+        if (!stack.empty() && stack.id < ItemRegistry::count())
+            s.inventory.addCollected(stack);
+    for (const net::AdminAction& a : c.admin) {
+        const std::string line = applyAdminAction(s.player, s.inventory, a);
+        if (!line.empty())
+            s.chat.addLine(line);
+    }
+    for (const std::string& line : c.chat) {
+        s.chat.addLine(line);
+        if (s.args.fluidNetCheck)
+            logInfo("fluid network QA: %s", line.c_str());
+    }
+    for (const net::PlayerSkinData& skin : c.skins)
+        if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
+            s.skins.setRemoteSkin(skin.playerId, *verified);
+}
+
+void applyEdits(Session& s, ClientInbox& c)
+{
+    Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+    if (d == nullptr)
+        return;
+    ClientChunkBook& book = s.hostState.client.book;
+    EditTarget target{*d, true, &book.chiselRefetch};
+    auto apply = [&](const glm::ivec3& cell, uint16_t block, uint8_t state) {
+        if (block < kBlockCount)
+            applyEdit(target, cell.x, cell.y, cell.z, static_cast<BlockId>(block), state, s.frame.now);
+    };
+    auto ready = [d](ChunkPos pos) {
+        const auto chunk = d->world.getChunk(pos);
+        return chunk && chunk->state() >= Chunk::State::Generated;
+    };
+    for (const net::HostEdit& e : c.edits) {
+        const ChunkPos pos{e.x >> 4, e.z >> 4};
+        if (ready(pos))
+            apply({e.x, e.y, e.z}, e.block, e.state);
+        else if (e.block < kBlockCount)
+            book.pendingEdits[pos][e.sequence] = PendingChunkEdit{{e.x, e.y, e.z}, static_cast<BlockId>(e.block), e.state};
+    }
+    for (const net::ChunkBlob& blob : c.chunks) {
+        if (!installHostChunk(*d, blob.pos, blob.bytes))
+            continue;
+        noteChunkReceived(book, blob.pos);
+        for (const net::HostEdit& e : blob.edits)
+            if ((e.x >> 4) == blob.pos.x && (e.z >> 4) == blob.pos.z)
+                apply({e.x, e.y, e.z}, e.block, e.state);
+        applyPendingChunkEdits(book, blob.pos, blob.sequence, [&](const PendingChunkEdit& e) {
+            apply(e.cell, static_cast<uint16_t>(e.block), e.state);
+        });
+    }
+    for (const ChunkPos& pos : c.pristine)
+        noteChunkPristine(book, pos);
+    // Held edits whose chunk is here now.
+    for (auto it = book.pendingEdits.begin(); it != book.pendingEdits.end();) {
+        if (!ready(it->first)) {
+            ++it;
+            continue;
+        }
+        for (const auto& [seq, e] : it->second)
+            apply(e.cell, static_cast<uint16_t>(e.block), e.state);
+        it = book.pendingEdits.erase(it);
+    }
+}
+
+void applyHurtsAndLoot(Session& s, ClientInbox& c)
+{
+    Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+    for (const net::HurtNotice& h : c.hurts) {
+        if (!std::isfinite(h.damage) || h.damage == 0.0f || d == nullptr || !d->entities)
+            continue;
+        if (d->entities->onPlayerHurt)
+            d->entities->onPlayerHurt(h.damage, h.from);
+        // A hurt from a kind of shot carries that shot's effect.
+        if (h.kind < kShotEffectKinds && d->entities->onProjectileEffect)
+            d->entities->onProjectileEffect(h.kind, h.from);
+    }
+    for (const net::LootNotice& l : c.loot) {
+        if (l.item != 0xFFFF && l.count > 0 && l.item < ItemRegistry::count())
+            s.inventory.addCollected(static_cast<ItemId>(l.item), l.count);
+        if (l.experience > 0)
+            s.player.xp = static_cast<int32_t>(std::min<int64_t>(int64_t{s.player.xp} + l.experience, INT32_MAX));
+        if (l.item == 0xFFFF && l.count == 0)
+            applyItemUseEffects(s);
+    }
+    // Loot follows a kill of this player's: the Foxfire power counts it.
+    if (!c.loot.empty()) {
+        FoxfireKill kill{s.player, s.inventory, true, &s.frame.effects, &s.audio, &s.particles};
+        refreshFoxfire(kill);
+    }
+    for (const net::CageCaptureResult& r : c.captures) {
+        if (!r.ok) {
+            s.chat.addLine("[CAGE] The host rejected the capture; the animal may have moved.");
+            continue;
+        }
+        takeOne(s.inventory, s.player, items::EmptyAnimalCage);
+        ItemStack caged(items::AnimalCage, 1);
+        caged.caged = r.animal;
+        s.inventory.addCollected(caged);
+        s.audio.play(static_cast<SoundId>(16), 0.72f);
+        s.chat.addLine("[CAGE] Animal secured. Hover the cage in your inventory to inspect its traits.");
+    }
+    for (const bool ok : c.releases) {
+        std::optional<CagedAnimalData>& pending = s.hostState.client.pendingRelease;
+        // The answer names the animal asked about; an answer nothing was asked
+        // for names none, so it empties no cage.
+        ReleasedAnimal& released = s.hostState.client.released;
+        released = ok && pending ? releasedAnimalOf(*pending) : ReleasedAnimal{};
+        // One cage empties: the one holding that very animal, else the first
+        // holding the same animal.
+        if (ok && pending && !creative(s.player) && !emptyCageForReleasedAnimal(s.inventory, *pending))
+            emptyReleasedCage(s.inventory, released);
+        pending.reset();
+        if (ok) {
+            s.audio.play(static_cast<SoundId>(5), 0.72f);
+            s.chat.addLine("[CAGE] Animal released by the host.");
+        } else {
+            s.chat.addLine("[CAGE] The host rejected the release; your animal remains in its cage.");
+        }
+    }
+    for (const uint8_t code : c.feeds) {
+        const FeedEffect f = feedResultEffect(code);
+        if (f.take != 0xFFFF)
+            takeOne(s.inventory, s.player, f.take);
+        if (f.give != 0xFFFF)
+            s.inventory.addCollected(f.give, 1);
+        if (f.sound >= 0)
+            s.audio.play(static_cast<SoundId>(f.sound), f.volume);
+        s.chat.addLine(f.line);
+    }
+}
+
+} // namespace
+
+std::string vehicleResultLine(const net::VehicleResult& r)
+{
+    if (!r.ok)
+        return "[VEHICLE] The host rejected that request.";
+    return r.action == 2 ? "[BUS] The host placed your DovUrezivi Bus." : std::string();
+}
+
+namespace {
+
+// The open container screen's contents go to the host when they changed, at
+// most every 0.05 s; the first push asks for the host's copy.
+void pushOpenContainer(Session& s, net::Client& c, Dimension* d)
+{
+    ClientStepState::OpenContainer& oc = s.hostState.client.container;
+    const bool view = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->containerView();
+    if (!view || d == nullptr) {
+        oc = {};
+        return;
+    }
+    const glm::ivec3 pos = s.play.use.openedContainer;
+    if (!oc.open || oc.pos != pos) {
+        oc = {};
+        oc.open = true;
+        oc.pos = pos;
+    }
+    if (oc.pushedAt >= 0.0 && s.frame.now - oc.pushedAt < kContainerPushInterval)
+        return;
+    const ContainerStore::Slots* slots = d->containers.get(pos);
+    if (slots == nullptr || (oc.anySent && *slots == oc.sent))
+        return;
+    if (c.updateContainer(pos, *slots, !oc.anySent)) {
+        oc.sent = *slots;
+        oc.anySent = true;
+        oc.pushedAt = s.frame.now;
+    }
+}
+
+// The host's containers and pollution of this dimension.
+void applyContainersAndPollution(Session& s, net::Client& c, Dimension* d)
+{
+    ClientStepState::OpenContainer& oc = s.hostState.client.container;
+    const auto here = static_cast<uint8_t>(s.frame.activeDim);
+    bool changed = false;
+    for (const net::ContainerState& state : c.drainContainerStates()) {
+        if (d == nullptr || state.dim != here)
+            continue;
+        changed = true;
+        ContainerStore::Slots slots = state.slots;
+        for (ItemStack& stack : slots)
+            if (!stack.empty() && stack.id >= ItemRegistry::count())
+                stack = ItemStack(); // an item this game does not know
+        d->containers.set(state.pos, slots);
+        if (oc.open && oc.pos == state.pos)
+            oc.received = true; // the screen shows the store's copy
+    }
+    if (changed)
+        rebuildOpenHub(s);
+    for (const net::PollutionState& p : c.drainPollutionStates())
+        if (d != nullptr && p.dim == here)
+            d->pollution.setPoints(p.chunk, p.points);
+}
+
+void applyVehicleResults(Session& s, net::Client& c)
+{
+    for (const net::VehicleResult& r : c.drainVehicleResults()) {
+        if (r.ok && r.placed)
+            consumeHeldItem(s.player.mode, s.inventory);
+        const std::string line = vehicleResultLine(r);
+        if (!line.empty())
+            s.chat.addLine(line);
+    }
+}
+
+// The host's world blob after joining or a trip: its settings and clock.
+void applyWorldSync(Session& s, net::Client& c)
+{
+    if (!c.worldSyncReady())
+        return;
+    applyWorldSyncBlob(s, c.takeWorldSyncBlob());
+    const float time = c.worldSyncTimeOfDay();
+    const float rain = c.worldSyncRain();
+    if (std::isfinite(time))
+        s.weather.timeOfDay = time - std::floor(time);
+    s.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+    // A pocket crossing the host carried out lands here, keeping its momentum.
+    ClientStepState::PendingArrival& arrival = s.hostState.client.arrival;
+    if (!arrival.pending)
+        return;
+    arrival.pending = false;
+    const glm::vec3 at = c.worldSyncSpawn();
+    if (!finiteVec(at))
+        return;
+    s.player.pos = at;
+    if (s.controller)
+        s.controller->launchPortalMomentum(arrival.momentum);
+    s.player.syncCamera();
+    if (s.frame.activeDim == DimId::JorvPocket)
+        openJorvHomePortal(s, at, s.hostState.client.pocketAddress);
+}
+
+// Other players' open Jorv portals shimmer where they stand.
+void portalShimmer(Session& s, const std::vector<net::RemotePlayer>& players)
+{
+    for (const net::RemotePlayer& p : players)
+        if (p.dim == static_cast<uint8_t>(s.frame.activeDim) && (p.jorvPortal & 3) == 2 &&
+            std::isfinite(p.jorvPortalCenter.x) && std::isfinite(p.jorvPortalCenter.y) &&
+            std::isfinite(p.jorvPortalCenter.z))
+            s.particles.spawnBurst(p.jorvPortalCenter, glm::vec3(0.6f, 0.4f, 1.0f), 2, 0.3f);
+}
+
+} // namespace
+
+ClientInbox drainClientInbox(net::Client& c)
+{
+    ClientInbox in;
+    in.results = c.drainGameplayResults();
+    in.grants = c.drainStackGrants();
+    in.admin = c.drainAdminActions();
+    in.chat = c.drainChatLines();
+    in.skins = c.drainSkins();
+    in.edits = c.drainEdits();
+    in.chunks = c.drainChunks();
+    in.pristine = c.drainPristineChunks();
+    in.hurts = c.drainHurts();
+    in.loot = c.drainLoot();
+    in.captures = c.drainCageCaptures();
+    in.releases = c.drainCageReleases();
+    in.feeds = c.drainFeedResults();
+    return in;
+}
+
+void applyClientInbox(Session& s, ClientInbox& inbox)
+{
+    applyResults(s, inbox);
+    applyEdits(s, inbox);
+    applyHurtsAndLoot(s, inbox);
+}
+
+namespace {
+
+// The host's level values; its time of day and rain outside the worlds with their own sky.
+void followHostClock(Session& s, net::Client& c)
+{
+    if (!c.hostWorldFresh(s.frame.now))
+        return;
+    // The host's rules and quest state hold in a joined game.
+    s.level.gameRules = c.hostGameRules();
+    s.level.winterQuest = c.hostWinterQuest();
+    if (s.frame.activeDim == DimId::Jade || s.frame.activeDim == DimId::Dungeon)
+        return;
+    const double clock = c.hostClock();
+    if (std::isfinite(clock))
+        s.weather.timeOfDay = static_cast<float>(clock - std::floor(clock));
+    const float rain = c.hostRain();
+    s.weather.rainIntensity = std::isfinite(rain) ? std::clamp(rain, 0.0f, 1.0f) : 0.0f;
+    s.weather.raining = s.weather.rainIntensity > kRainThreshold;
+}
+
+// The host moved this player: through a portal, or to the dimension its view names.
+void followHostDimension(Session& s, net::Client& c)
+{
+    ClientStepState& cs = s.hostState.client;
+    for (const net::PortalCorrection& p : c.drainPortalCorrections()) {
+        if (p.dim >= kDimCount || !std::isfinite(p.pos.x) || !std::isfinite(p.pos.y) || !std::isfinite(p.pos.z))
+            continue;
+        if (p.dim == static_cast<uint8_t>(DimId::JorvPocket))
+            cs.pocketAddress = p.pocketAddress;
+        travelToDimension(s, static_cast<DimId>(p.dim), p.pos, true, 4, true);
+        s.player.syncCamera();
+        cs.lastEpoch = c.transitionEpoch();
+    }
+    if (!c.hostDimensionFresh())
+        return;
+    const uint8_t dim = c.hostDimension();
+    const uint32_t epoch = c.transitionEpoch();
+    if (dim >= kDimCount || (dim == static_cast<uint8_t>(s.frame.activeDim) && epoch == cs.lastEpoch))
+        return;
+    const glm::vec3 at = c.hostPosition();
+    if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
+        travelToDimension(s, static_cast<DimId>(dim), at, true, 0, true);
+    cs.lastEpoch = epoch;
+}
+
+// The chunks around the player that the host has not sent, the wait for them
+// after a stall, and no falling into terrain that is not there yet.
+void streamFromHost(Session& s, net::Client& c)
+{
+    Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+    if (d == nullptr)
+        return;
+    ClientChunkBook& book = s.hostState.client.book;
+    requestMissingChunks(s, s.frame.now);
+    const ChunkPos own{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
+                       static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+    const auto ready = [&](ChunkPos pos) {
+        const auto chunk = d->world.getChunk(pos);
+        const bool generated = chunk && chunk->state() >= Chunk::State::Generated;
+        return generated && (book.received.count(pos) != 0 || book.pristine.count(pos) != 0);
+    };
+    ClientStepState& cs = s.hostState.client;
+    if (s.frame.stalled) {
+        int count = 0;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx)
+                count += ready(ChunkPos{own.x + dx, own.z + dz}) ? 1 : 0;
+        cs.stallProgress = static_cast<float>(count) / 9.0f;
+        if (count == 9) {
+            s.frame.stalled = false;
+            s.input.recoverAfterStall();
+        }
+    }
+    if (!ready(own) && s.player.vel.y < 0.0f)
+        s.player.vel.y = 0.0f;
+}
+
+} // namespace
+
+void rebuildHostMobs(std::vector<Entity>& out, const std::vector<net::MobState>& mobs, DimId here, uint8_t localId,
+                     ClientStepState& cs)
+{
+    out.clear();
+    for (const net::MobState& m : mobs) {
+        if (m.dimension != static_cast<uint8_t>(here) || !replicatedType(m.type) ||
+            !std::isfinite(m.pos.x) || !std::isfinite(m.pos.y) || !std::isfinite(m.pos.z) ||
+            !EntityManager::canExistInDimension(static_cast<EntityType>(m.type), here))
+            continue;
+        out.push_back(entityOfMobState(m));
+        // The host marks a mob this player rides with the player's id.
+        if ((m.companionFlags & 4) != 0 && m.ownerPlayer == localId && localId != 0 && cs.ridden == 0)
+            cs.ridden = m.id;
+    }
+}
+
+void buildProxies(std::vector<ProxyEntity>& out, const std::vector<Entity>& hostEntities,
+                  const std::vector<net::RemotePlayer>& players, uint8_t here, const net::InterpBuffer& interp,
+                  double now)
+{
+    out.clear();
+    for (const Entity& e : hostEntities)
+        if (e.type == EntityType::PhysicsBall || e.type == EntityType::SoftbodyBall)
+            out.push_back(ProxyEntity{e, 0, e.netId});
+    for (const net::RemotePlayer& p : players) {
+        if (p.dim != here)
+            continue;
+        glm::vec3 pos = p.pos;
+        float yaw = p.yaw;
+        if (!interp.sample(p.id, now, pos, yaw) &&
+            !(std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(pos.z) && std::isfinite(yaw)))
+            continue;
+        Entity body;
+        body.type = EntityType::Villager; // the kind every remote body is drawn and picked as
+        body.alive = true;
+        body.pos = pos;
+        body.yaw = yaw;
+        body.size = glm::vec3(0.6f, 1.8f, 0.6f);
+        out.push_back(ProxyEntity{body, 1, p.id});
+    }
+}
+
+bool askCageRelease(net::Client& client, std::optional<CagedAnimalData>& pending, const glm::vec3& pos,
+                    const CagedAnimalData& animal)
+{
+    if (pending)
+        return false;
+    pending = animal;
+    client.requestCageRelease(pos, animal);
+    return true;
+}
+
+bool emptyCageForReleasedAnimal(Inventory& inventory, const CagedAnimalData& animal)
+{
+    std::vector<ItemStack*> stacks = inventory.hotbarPointers();
+    for (ItemStack* st : inventory.storagePointers())
+        stacks.push_back(st);
+    stacks.push_back(&inventory.offhand());
+    for (ItemStack* st : stacks) {
+        if (st == nullptr || st->empty() || st->id != items::AnimalCage || !st->hasCagedAnimal() ||
+            !(st->caged == animal))
+            continue;
+        if (st->count <= 1) {
+            *st = ItemStack(items::EmptyAnimalCage, 1);
+        } else {
+            --st->count;
+            inventory.addCollected(items::EmptyAnimalCage, 1);
+        }
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The host's mobs of this dimension: their motion, the mount, and pushing the
+// player out of them.
+void followHostMobs(Session& s, net::Client& c)
+{
+    ClientStepState& cs = s.hostState.client;
+    const float dt = s.frame.stepLength;
+    std::unordered_map<uint32_t, glm::vec3> before;
+    for (const auto& [id, pos] : cs.mobPositions)
+        before[id] = pos;
+    cs.mobPositions.clear();
+    rebuildHostMobs(c.entities, c.mobSnapshot(), s.frame.activeDim, c.localId, cs);
+    const Entity* mount = nullptr;
+    for (Entity& e : c.entities) {
+        const auto prev = before.find(e.netId);
+        if (prev != before.end() && dt > 0.0001f)
+            e.vel = (e.pos - prev->second) / dt;
+        cs.mobPositions.emplace_back(e.netId, e.pos);
+        if (cs.ridden != 0 && e.netId == cs.ridden && e.alive)
+            mount = &e;
+    }
+    if (mount != nullptr) {
+        s.player.pos = mount->pos + glm::vec3(0.0f, mount->size.y + 0.01f, 0.0f);
+        s.player.camera.easeWorldUp(mount->stickyTosko ? mount->stickyUp : glm::vec3(0.0f, 1.0f, 0.0f), dt,
+                                    kMountUpRate);
+        cs.rideSeen = s.frame.now;
+    } else if (cs.ridden != 0 && s.frame.now - cs.rideSeen > kStaleSamples) {
+        cs.ridden = 0;
+        s.chat.addLine("[RIDE] The mount is no longer available.");
+    }
+    if (cs.ridden == 0) {
+        Dimension* d = s.dimensions[static_cast<size_t>(s.frame.activeDim)].get();
+        if (d != nullptr && d->entities)
+            d->entities->resolvePlayerSnapshotCollisions(s.player, c.entities, dt);
+    }
+    buildProxies(cs.proxies, c.entities, c.players, static_cast<uint8_t>(s.frame.activeDim), s.remotePlayers,
+                 s.frame.now);
+}
+
+} // namespace
+
+void clientStep(Session& s)
+{
+    net::Client* c = s.frame.client.get();
+    if (c == nullptr)
+        return;
+    ClientStepState& cs = s.hostState.client;
+    Dimension* here = currentDimension(s);
+    pushOpenContainer(s, *c, here);
+    // A held sneak asks the host once to end the ride.
+    if (cs.ridden != 0 && s.player.sneaking && !cs.pendingDismount) {
+        net::GameplayRequest r;
+        r.kind = 3;
+        r.target = cs.ridden;
+        r.pos = s.player.pos;
+        r.yaw = s.player.camera.yaw;
+        cs.pendingDismount = c->requestGameplay(r);
+    }
+    net::PlayerState local = buildLocalPlayerState(s);
+    local.playerId = c->localId;
+    c->update(s.frame.now, local);
+    ClientInbox inbox = drainClientInbox(*c);
+    applyResults(s, inbox);
+    if (c->connectionFailed()) {
+        const std::string reason = c->failureReason();
+        s.chat.addLine("[NET] " + reason);
+        s.frame.onlineStatusText = reason;
+        s.frame.client.reset();
+        return;
+    }
+    followHostClock(s, *c);
+    applyContainersAndPollution(s, *c, here);
+    applyVehicleSnapshot(s);
+    applyVehicleResults(s, *c);
+    followHostDimension(s, *c);
+    applyWorldSync(s, *c);
+    applyEdits(s, inbox);
+    streamFromHost(s, *c);
+    feedRemotePlayers(s.remotePlayers, c->players, s.frame.activeDim, s.frame.now);
+    followHostMobs(s, *c);
+    if (c->cataclysmFresh(s.frame.now, static_cast<uint8_t>(s.frame.activeDim)))
+        readHostDisasters(c->cataclysm(), cs.disasters);
+    applyHurtsAndLoot(s, inbox);
+    s.remotePlayers.evictStale(s.frame.now, kStaleSamples);
+    portalShimmer(s, c->players);
+    stepPortalPreviews(s);
+}
+
+} // namespace tevak2

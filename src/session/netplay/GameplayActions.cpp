@@ -1,0 +1,376 @@
+// The gameplay requests that act on an entity or a shared story: riding, the
+// spirits and hologram cats, balls, leads, the story objective, the gate, the
+// chisel and the winter quest. Every field of a request is the guest's word:
+// positions, ids, types and items are checked against the host's own world and
+// the sender's replicated state before anything changes.
+
+#include "session/netplay/GameplayActionsInternal.h"
+
+#include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "entity/MobData.h"
+#include "session/netplay/HostWorld.h"
+#include "net/Session.h"
+#include "world/Chisel.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace tevak2::gameplay {
+
+namespace {
+
+constexpr float kReach = 8.0f;
+constexpr float kNearReach = 5.0f;
+constexpr float kQuestReach = 6.0f;
+constexpr float kGateReach = 7.0f;
+constexpr float kSpiritOffset = 1.25f;
+constexpr uint8_t kAdventure = 2;
+constexpr uint8_t kJade = dimByte(DimId::Jade);
+constexpr uint8_t kArk = dimByte(DimId::NoahsArk);
+constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
+constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
+constexpr uint32_t kPurr = 787; // the hairball's item: the client shows the purr
+constexpr uint8_t kStrayVariant = 0xFF;
+constexpr uint16_t kChiselable = 0xFFFF;
+
+bool rideable(EntityType t)
+{
+    return t == EntityType::ToskoCube || t == EntityType::LegacyOhioMob || t == EntityType::Dungworm ||
+           t == EntityType::ScatlingRaft || t == EntityType::Donkey;
+}
+
+// The live entity a request names, or null.
+Entity* target(const GameplayWorld& w, uint32_t netId)
+{
+    if (w.entities == nullptr || netId == 0)
+        return nullptr;
+    const int i = w.entities->indexOfNetId(netId);
+    if (i < 0)
+        return nullptr;
+    Entity& e = w.entities->mutableEntities()[static_cast<size_t>(i)];
+    return e.alive ? &e : nullptr;
+}
+
+bool within(const GameplaySender& s, const glm::vec3& p, float reach)
+{
+    return finiteVec(p) && glm::distance(s.pos, p) <= reach;
+}
+
+// The point 1.25 blocks ahead of the sender along its yaw, a little raised.
+glm::vec3 ahead(const GameplaySender& s, float yawDeg)
+{
+    const float yaw = glm::radians(yawDeg);
+    return s.pos + glm::vec3(std::cos(yaw) * kSpiritOffset, 0.1f, std::sin(yaw) * kSpiritOffset);
+}
+
+void consume(net::GameplayResult& out, uint16_t item, uint16_t count, uint8_t mode)
+{
+    if (mode == kCreativeMode)
+        return;
+    out.consumedItem = item;
+    out.consumedCount = count;
+}
+
+void mount(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
+{
+    Entity* e = target(w, r.target);
+    if (!s.present || e == nullptr || w.rides == nullptr || !rideable(e->type))
+        return;
+    for (const auto& [player, ride] : *w.rides)
+        if (player != r.client && ride.dim == r.dim && ride.netId == r.target)
+            return; // another guest rides it
+    const bool owned = e->tamed && e->ownerPlayer == r.client;
+    if ((!owned && e->type != EntityType::ScatlingRaft) || !within(s, e->pos, kNearReach))
+        return;
+    e->ownerPlayer = r.client;
+    (*w.rides)[r.client] = RemoteRide{r.dim, r.target};
+    out.ok = 1;
+    out.value = r.target;
+}
+
+void dismount(const net::GameplayRequest& r, const GameplayWorld& w, net::GameplayResult& out)
+{
+    if (w.rides == nullptr)
+        return;
+    const auto it = w.rides->find(r.client);
+    if (it == w.rides->end() || (r.target != 0 && r.target != it->second.netId))
+        return;
+    w.rides->erase(it);
+    out.ok = 1;
+}
+
+// A living mob of the type the guest named; the guest's type is checked, not trusted.
+Entity* namedMob(const net::GameplayRequest& r, const GameplayWorld& w)
+{
+    Entity* e = target(w, r.target);
+    if (e == nullptr || static_cast<uint8_t>(e->type) != r.entityType || !isMobType(e->type))
+        return nullptr;
+    return e;
+}
+
+void wolfSpirit(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
+                net::GameplayResult& out)
+{
+    Entity* e = namedMob(r, w);
+    if (s.heldItem != items::WolfSpiritTome || e == nullptr || !finiteNum(r.yaw))
+        return;
+    if ((e->type == EntityType::Wolfinia && e->variant == kStrayVariant) || !within(s, e->pos, kReach))
+        return;
+    const uint32_t id = w.entities->summonSpiritWolf(ahead(s, r.yaw), r.target, r.client);
+    if (id == 0)
+        return;
+    out.ok = 1;
+    out.value = id;
+}
+
+void catCreator(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
+                net::GameplayResult& out)
+{
+    if (r.dim != kJade || r.entityType != static_cast<uint8_t>(EntityType::HologramCat) || w.entities == nullptr ||
+        !w.blockAt || !within(s, r.pos, kReach) || !finiteNum(r.yaw))
+        return;
+    const glm::ivec3 below = cellOf(r.pos) - glm::ivec3(0, 1, 0);
+    if (static_cast<BlockId>(w.blockAt(below)) != BlockId::JadeCityCatCreator)
+        return;
+    Entity& cat = w.entities->spawn(EntityType::HologramCat, r.pos);
+    cat.cosmeticColor = r.target | 0xFFu;
+    cat.variant = r.yaw > 0.5f ? 1 : 0;
+    cat.tamed = true;
+    cat.ownerPlayer = r.client;
+    cat.homePos = s.pos;
+    out.ok = 1;
+    out.value = cat.netId;
+}
+
+void teaserWand(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
+                net::GameplayResult& out)
+{
+    Entity* e = target(w, r.target);
+    if (s.heldItem != items::TeaserWand || e == nullptr || !isMobType(e->type) || e->type == EntityType::HologramCat ||
+        !within(s, e->pos, kReach))
+        return;
+    if (w.entities->commandHologramCats(r.target, r.client) > 0)
+        out.ok = 1;
+}
+
+void petCat(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
+{
+    Entity* e = target(w, r.target);
+    if (e == nullptr || e->type != EntityType::HologramCat || !within(s, e->pos, kNearReach))
+        return;
+    if (e->tamed && e->ownerPlayer != r.client)
+        return;
+    out.ok = 1;
+    if (w.entities->petHologramCat(r.target))
+        out.value = kPurr;
+}
+
+bool ballType(uint8_t type)
+{
+    return type == static_cast<uint8_t>(EntityType::SoftbodyBall) || type == static_cast<uint8_t>(EntityType::PhysicsBall);
+}
+
+// The item a ball becomes in hand: the physics ball's, or the soft ball of its shape.
+uint16_t ballItem(const Entity& e)
+{
+    if (e.type == EntityType::PhysicsBall)
+        return items::PhysicsBall;
+    const uint8_t shape = e.variant & 7;
+    return shape == 0 ? items::SoftbodyBall : static_cast<uint16_t>(items::SoftbodyI - 1 + shape);
+}
+
+void ballPickup(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
+                net::GameplayResult& out)
+{
+    Entity* e = target(w, r.target);
+    if (e == nullptr || !ballType(r.entityType) || static_cast<uint8_t>(e->type) != r.entityType ||
+        !within(s, e->pos, kReach) || !w.grant)
+        return;
+    e->alive = false;
+    w.grant(ballItem(*e), 1);
+    out.ok = 1;
+}
+
+void ballPlacement(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                   net::GameplayResult& out)
+{
+    if (!ballType(r.entityType) || w.entities == nullptr || !w.solidAt)
+        return;
+    const bool physics = r.entityType == static_cast<uint8_t>(EntityType::PhysicsBall);
+    const bool shaped = r.item >= items::SoftbodyI && r.item <= items::SoftbodyL;
+    const bool rightItem = physics ? r.item == items::PhysicsBall : (r.item == items::SoftbodyBall || shaped);
+    if (!rightItem || r.count != 1 || r.item != s.heldItem || !within(s, r.pos, kReach) || !finiteVec(r.vec))
+        return;
+    if (r.pos.y < 0.0f || r.pos.y > 255.0f || w.solidAt(cellOf(r.pos)))
+        return;
+    Entity& ball = w.entities->spawn(static_cast<EntityType>(r.entityType), r.pos);
+    ball.vel = r.vec;
+    if (!physics)
+        ball.variant = shaped ? static_cast<uint8_t>(r.item - (items::SoftbodyI - 1)) : 0;
+    out.ok = 1;
+    out.value = ball.netId;
+    consume(out, r.item, 1, mode);
+}
+
+void lunarTrinity(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
+                  net::GameplayResult& out)
+{
+    Entity* e = namedMob(r, w);
+    if (e == nullptr || s.heldItem != items::LunarTrinityGift || !within(s, e->pos, kReach) || !finiteNum(r.yaw))
+        return;
+    const bool bound = e->type == EntityType::Kith67 || e->type == EntityType::Kith68 || e->type == EntityType::Wolfinia;
+    if (bound && e->variant == kStrayVariant)
+        return;
+    if (w.entities->summonSpiritTrinity(ahead(s, r.yaw), r.target, r.client) >= 1) {
+        out.ok = 1;
+        out.value = r.target;
+    }
+}
+
+void story(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
+{
+    if (!isDim(r.dim, DimId::Overworld) || !w.advanceStory)
+        return;
+    out.ok = w.advanceStory(r.target, r.entityType, s.pos) ? 1 : 0;
+}
+
+void leadOrTame(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                net::GameplayResult& out)
+{
+    Entity* e = target(w, r.target);
+    if (e == nullptr || static_cast<uint8_t>(e->type) != r.entityType || !within(s, e->pos, kNearReach))
+        return;
+    if (e->leashed) {
+        if (e->ownerPlayer != r.client)
+            return;
+        e->leashed = false;
+        out.ok = 1;
+        if (mode != kCreativeMode && w.grant)
+            w.grant(items::Lead, 1);
+        return;
+    }
+    const bool tamedByOther = e->tamed && e->ownerPlayer != r.client;
+    if (isLeashableAnimal(e->type) && !tamedByOther && s.heldItem == items::Lead) {
+        e->leashed = true;
+        e->ownerPlayer = r.client;
+        out.ok = 1;
+        consume(out, items::Lead, 1, mode);
+        return;
+    }
+    if (e->type != EntityType::ToskoCube)
+        return;
+    if (!e->tamed && s.heldItem == itemOfBlock(BlockId::Corn)) {
+        e->tamed = true;
+        e->ownerPlayer = r.client;
+        e->homePos = s.pos;
+        out.ok = 1;
+        consume(out, itemOfBlock(BlockId::Corn), 1, mode);
+    } else if (e->tamed && e->ownerPlayer == r.client && !e->stickyTosko && s.heldItem == items::Slimeball) {
+        e->stickyTosko = true;
+        out.ok = 1;
+        consume(out, items::Slimeball, 1, mode);
+    }
+}
+
+void gate(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, net::GameplayResult& out)
+{
+    if (r.dim != kArk || !w.startGateEncounter || glm::distance(s.pos, glm::vec3(-12.0f, 65.0f, 0.0f)) > kGateReach)
+        return;
+    out.ok = w.startGateEncounter(r.client) ? 1 : 0;
+}
+
+void chisel(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+            net::GameplayResult& out)
+{
+    if (mode == kAdventure || s.heldItem != items::Chisel || r.dim == kDungeon || r.dim == kPocket || !w.chisel)
+        return;
+    const int res = r.entityType;
+    if (res != 1 && res != 2 && res != 4 && res != 8)
+        return;
+    if (!finiteVec(r.vec) || !finiteVec(r.pos))
+        return;
+    const glm::ivec3 sub = cellOf(r.vec);
+    for (int i = 0; i < 3; ++i)
+        if (sub[i] < 0 || sub[i] > 15 || sub[i] % res != 0)
+            return;
+    const glm::ivec3 cell = cellOf(r.pos);
+    if (cell.y < 0 || cell.y > 255)
+        return;
+    const glm::vec3 centre = glm::vec3(cell) + (glm::vec3(sub) + 0.5f * static_cast<float>(res)) / 16.0f;
+    if (glm::distance(centre, s.pos + glm::vec3(0.0f, 1.6f, 0.0f)) > kReach)
+        return;
+    const bool add = r.target == 1;
+    if (add && (r.count < 1 || r.item >= kBlockCount || !Chisel::chiselable(blockOfItem(r.item))))
+        return;
+    const GameplayWorld::ChiselOutcome done = w.chisel(cell, sub, res, add ? r.item : kChiselable);
+    out.ok = done.ok ? 1 : 0;
+    if (!done.ok || mode == kCreativeMode)
+        return;
+    out.consumedItem = done.consumedBlock;
+    out.consumedCount = done.consumedBlock == kChiselable ? 0 : 1;
+    if (w.grant)
+        for (const uint16_t item : done.yields)
+            w.grant(item, 1);
+}
+
+void winterStop(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
+                net::GameplayResult& out)
+{
+    const uint8_t stop = r.entityType;
+    if (!isDim(r.dim, DimId::Overworld) || stop >= 5 || !w.winterStop)
+        return;
+    if (stop == 0 || stop == 3) {
+        Entity* e = target(w, r.target);
+        if (e == nullptr || !within(s, e->pos, kQuestReach))
+            return;
+        // The kith47 of the fourth stop needs the quest's mark, which the
+        // entity record does not carry yet: only the guide counts.
+        if (e->type != EntityType::Winter)
+            return;
+    }
+    const int stage = w.winterStop(stop, s.pos);
+    if (stage < 0)
+        return;
+    out.ok = 1;
+    out.value = static_cast<uint32_t>(stage) | (stage == 5 ? 0x100u : 0u);
+}
+
+} // namespace
+
+void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w, uint8_t mode,
+                        net::GameplayResult& out)
+{
+    // Only the ride's end may come from a sender the host cannot see.
+    if (r.kind == 3) {
+        dismount(r, w, out);
+        return;
+    }
+    if (!s.present)
+        return;
+    const bool spectatorsToo = r.kind == 2 || r.kind == 13;
+    if (mode == kSpectatorMode && !spectatorsToo)
+        return;
+    switch (r.kind) {
+    case 2: mount(r, s, w, out); break;
+    case 4: wolfSpirit(r, s, w, out); break;
+    case 5: catCreator(r, s, w, out); break;
+    case 6: teaserWand(r, s, w, out); break;
+    case 7: petCat(r, s, w, out); break;
+    case 8: ballPickup(r, s, w, out); break;
+    case 9: ballPlacement(r, s, w, mode, out); break;
+    case 10: lunarTrinity(r, s, w, out); break;
+    case 13: story(r, s, w, out); break;
+    case 14: leadOrTame(r, s, w, mode, out); break;
+    case 15: gate(r, s, w, out); break;
+    case 16: chisel(r, s, w, mode, out); break;
+    case 17: winterStop(r, s, w, out); break;
+    default: break;
+    }
+}
+
+} // namespace tevak2::gameplay

@@ -1,0 +1,29 @@
+#pragma once
+
+// Shared pieces of the host's gameplay-request checks.
+
+#include "session/netplay/GameplayRequests.h"
+#include "session/netplay/GuestChecks.h"
+
+#include <glm/vec3.hpp>
+
+#include <cmath>
+#include <cstdint>
+
+namespace tevak2::gameplay {
+
+inline constexpr uint8_t kCreativeMode = 1;
+inline constexpr uint8_t kSpectatorMode = 3;
+
+inline bool finiteNum(float v)
+{
+    return std::isfinite(v);
+}
+using tevak2::cellOf;
+using tevak2::finiteVec;
+
+// Kinds 2 to 10 and 13 to 17; mode is the sender's (10 and above already folded to 2).
+void answerEntityAction(const net::GameplayRequest& r, const GameplaySender& sender, const GameplayWorld& world,
+                        uint8_t mode, net::GameplayResult& out);
+
+} // namespace tevak2::gameplay

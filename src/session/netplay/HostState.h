@@ -1,0 +1,81 @@
+#pragma once
+
+// What the host step and the client step keep across frames for a session.
+
+#include "block/ItemRegistry.h"
+#include "block/CagedAnimalData.h"
+#include "entity/Entity.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/netplay/HostChunks.h"
+#include "session/netplay/HostTravel.h"
+#include "session/netplay/MobReplication.h"
+#include "session/travel/PortalPreviewStep.h"
+#include "session/netplay/RemoteWorlds.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace tevak2 {
+
+struct JorvGenome;
+
+// What a joined game can pick and draw besides the host's mobs: the host's
+// balls and the other players of this dimension.
+struct ProxyEntity {
+    Entity entity;
+    uint8_t kind = 0; // 0 an entity, 1 a player
+    uint32_t id = 0;  // the entity's net id or the player's id
+};
+
+// A joined game's tables across frames.
+struct ClientStepState {
+    ClientChunkBook book;
+    uint32_t ridden = 0; // the mount's net id; 0 none
+    double rideSeen = 0.0;
+    bool pendingDismount = false;
+    ReleasedAnimal released; // the animal of the last cage release asked of the host
+    uint32_t lastEpoch = 0;   // the host's last transition this game followed
+    float stallProgress = 0.0f; // ninths of the chunks around the player that are ready
+    std::vector<std::pair<uint32_t, glm::vec3>> mobPositions; // last frame's, by net id
+    HostDisasters disasters; // the host's disasters of this player's dimension, read back in range
+    // The open container screen's block, what was last sent of it and when.
+    struct OpenContainer {
+        bool open = false;
+        glm::ivec3 pos{0};
+        std::array<ItemStack, 27> sent{};
+        bool anySent = false;
+        bool received = false;
+        double pushedAt = -1.0;
+    } container;
+    std::vector<ProxyEntity> proxies;        // rebuilt every pass
+    // Hit clocks of the host's storms on this player: up to four tornadoes, the tsunami, the earthquake.
+    std::array<float, 4> tornadoPulses{};
+    float tsunamiPulse = 0.0f;
+    float quakePulse = 0.0f;
+    std::optional<CagedAnimalData> pendingRelease; // the caged animal the host was asked to release
+    // A portal crossing the host answered with a new world: finished when its sync arrives.
+    struct PendingArrival {
+        bool pending = false;
+        glm::vec3 momentum{0.0f};
+    } arrival;
+    uint32_t pocketAddress = 0; // the pocket the host last moved this player into
+    // Pocket genomes the host sent, by pocket seed, for the joined session.
+    std::map<uint32_t, std::shared_ptr<const JorvGenome>> genomes;
+};
+
+struct HostStepState {
+    HostTravelState travel;
+    ChunkServeCache chunks; // emptied at the end of every host step
+    ClientStepState client;
+    PortalPreviewState previews;
+    RemoteStandIns standIns; // one stand-in player per dimension stepped for guests
+};
+
+} // namespace tevak2

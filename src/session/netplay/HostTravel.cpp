@@ -1,0 +1,466 @@
+#include "session/netplay/HostTravel.h"
+
+#include "block/BlockRegistry.h"
+#include "entity/EntityManager.h"
+#include "session/world/DimensionTable.h"
+#include "game/progression/ArkProgression.h"
+#include "game/progression/ProgressionLandmarks.h"
+#include "session/netplay/GameplayRequests.h"
+#include "session/netplay/GuestChecks.h"
+#include "session/netplay/HostWorld.h"
+#include "session/world/WorldFiles.h"
+#include "session/travel/PortalPreviewStep.h"
+#include "game/portalguns/JorvPocket.h"
+#include "session/run/Startup.h"
+#include "net/Session.h"
+#include "util/AABB.h"
+#include "collision/Physics.h"
+#include "world/Chunk.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+#include "dimension/PortalArrival.h"
+#include "world/machines/VoroRadeveve.h"
+#include "world/gen/WorldGen.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <set>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kOverworld = dimByte(DimId::Overworld);
+constexpr uint8_t kInferno = dimByte(DimId::Inferno);
+constexpr uint8_t kJade = dimByte(DimId::Jade);
+constexpr uint8_t kSky = dimByte(DimId::Skyblock);
+constexpr uint8_t kArk = dimByte(DimId::NoahsArk);
+constexpr uint8_t kFractal = dimByte(DimId::Fractal);
+constexpr uint8_t kDungeon = dimByte(DimId::Dungeon);
+constexpr uint8_t kZodazed = dimByte(DimId::Zodazed);
+constexpr uint8_t kPocket = dimByte(DimId::JorvPocket);
+constexpr float kCompanionReach = 48.0f;
+constexpr size_t kMostFooting = 255;
+
+
+// Positions no world can hold: the transport refuses them too.
+bool placeable(const glm::vec3& p)
+{
+    return finiteVec(p) && std::fabs(p.x) <= 3e7f && std::fabs(p.z) <= 3e7f && std::fabs(p.y) <= 4096.0f;
+}
+
+} // namespace
+
+bool travelRefused(const net::InWorldTravel& r, bool arkUnlocked)
+{
+    if (r.fromDim >= kDimCount || r.toDim >= kDimCount || !finiteVec(r.fromPos) || r.footing.size() > kMostFooting)
+        return true;
+    const bool exit = r.cause != 0;
+    if (!exit && r.fromDim == kJade && r.toDim != kJade)
+        return true;
+    if (!exit && r.fromDim == kDungeon)
+        return true;
+    if (r.toDim == kDungeon || r.toDim == kSky)
+        return true;
+    return r.toDim == kArk && !arkUnlocked;
+}
+
+uint8_t travelTarget(const net::InWorldTravel& r, const HostTravelState& t)
+{
+    if (r.cause != 0)
+        return r.fromDim == kDungeon || r.fromDim == kJade ? kJade : kOverworld;
+    if (r.fromDim == kZodazed)
+        if (const auto it = t.zodazedReturns.find(r.client); it != t.zodazedReturns.end())
+            return it->second.dim;
+    if (r.fromDim == kFractal)
+        if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
+            return it->second.dim;
+    return r.toDim;
+}
+
+std::optional<glm::vec3> travelArrival(const net::InWorldTravel& r, uint8_t target, const HostTravelState& t,
+                                       const std::function<int(int x, int z)>& terrainHeight)
+{
+    const bool exit = r.cause != 0;
+    auto ground = [&](int x, int z) { return static_cast<float>(terrainHeight ? terrainHeight(x, z) : 64); };
+    if (r.pocketFlag != 0)
+        return finiteVec(r.arrival) ? std::optional<glm::vec3>(r.arrival) : std::nullopt;
+    if (exit && r.fromDim == kDungeon)
+        return std::nullopt; // the run's safe return comes with the dungeon runs
+    if (exit && target == kJade) {
+        const int x = static_cast<int>(std::floor(r.fromPos.x)), z = static_cast<int>(std::floor(r.fromPos.z));
+        return glm::vec3(r.fromPos.x, ground(x, z) + 1.0f, r.fromPos.z);
+    }
+    if (exit && target == kOverworld)
+        return glm::vec3(0.5f, ground(0, 0) + 1.0f, 0.5f);
+    if (!exit && r.fromDim == kZodazed)
+        if (const auto it = t.zodazedReturns.find(r.client); it != t.zodazedReturns.end())
+            return it->second.pos;
+    if (!exit && r.fromDim == kFractal)
+        if (const auto it = t.fractalReturns.find(r.client); it != t.fractalReturns.end())
+            return it->second.pos;
+    if (r.fromDim == kPocket)
+        if (const auto it = t.pocketReturns.find(r.client); it != t.pocketReturns.end() && it->second.dim == target)
+            return it->second.pos;
+    const float y = target == kInferno ? 80.0f : target == kFractal ? 32.0f : target == kPocket ? 116.0f : 86.0f;
+    float scale = 1.0f;
+    if (r.fromDim == kOverworld && target == kInferno)
+        scale = 0.125f;
+    else if (r.fromDim == kInferno && target == kOverworld)
+        scale = 8.0f;
+    return glm::vec3(r.fromPos.x * scale, y, r.fromPos.z * scale);
+}
+
+bool arrivalTerrainReady(const Dimension& d, const glm::vec3& at)
+{
+    if (!finiteVec(at))
+        return false;
+    const int cx = static_cast<int>(std::floor(at.x)) >> 4, cz = static_cast<int>(std::floor(at.z)) >> 4;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const auto c = d.world.getChunk(ChunkPos{cx + dx, cz + dz});
+            if (!c || c->state() < Chunk::State::Generated)
+                return false;
+        }
+    return true;
+}
+
+bool pocketArrivalReady(const Dimension& d, const net::InWorldTravel& r)
+{
+    if (!placeable(r.arrival) || r.footing.size() > kMostFooting || !arrivalTerrainReady(d, r.arrival))
+        return false;
+    for (const glm::ivec3& cell : r.footing)
+        if (!BlockRegistry::get(d.world.getBlock(cell.x, cell.y, cell.z)).solid)
+            return false;
+    const glm::vec3 q = r.arrival;
+    const AABB box{glm::vec3(q.x - 0.3f, q.y, q.z - 0.3f), glm::vec3(q.x + 0.3f, q.y + 1.8f, q.z + 0.3f)};
+    return !Physics::boxCollides(Physics::MoveContext(d.world), box);
+}
+
+namespace {
+
+std::set<uint8_t> connectedClients(const std::vector<net::PlayerState>& states)
+{
+    std::set<uint8_t> out;
+    for (const net::PlayerState& p : states)
+        out.insert(p.playerId);
+    return out;
+}
+
+const net::PlayerState* stateOf(const std::vector<net::PlayerState>& states, uint8_t client)
+{
+    for (const net::PlayerState& p : states)
+        if (p.playerId == client)
+            return &p;
+    return nullptr;
+}
+
+// The guest's tamed or leashed companions near where it left, which must have
+// room at the arrival.
+bool hasCompanions(const Dimension& from, uint8_t client, const glm::vec3& fromPos)
+{
+    if (!from.entities)
+        return false;
+    for (const Entity& e : from.entities->entities()) {
+        if (!e.alive || e.ownerPlayer != client)
+            continue;
+        if (e.leashed || (e.type == EntityType::ToskoCube && e.tamed && glm::distance(e.pos, fromPos) <= kCompanionReach))
+            return true;
+    }
+    return false;
+}
+
+void waitFor(HostTravelState& t, const net::InWorldTravel& r)
+{
+    t.pending.emplace(r.client, r); // a second waiting trip of the same guest is dropped
+}
+
+// The return portal cells written on arrival: relit and sent to that world's guests.
+void recordStructure(Session& s, Dimension& d, uint8_t dim, const std::vector<glm::ivec3>& cells)
+{
+    for (const glm::ivec3& c : cells) {
+        d.world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
+        s.frame.host->recordEdit(dim, c.x, c.y, c.z, static_cast<uint16_t>(d.world.getBlock(c.x, c.y, c.z)),
+                                 d.world.getBlockState(c.x, c.y, c.z));
+    }
+}
+
+// The world keeps where the first trip into the Inferno left the overworld, once;
+// a trip from any other world has no overworld place to come back to.
+void noteFirstInfernoPortal(LevelData& level, const net::InWorldTravel& r)
+{
+    if (level.infernoReturnValid || r.fromDim != kOverworld)
+        return;
+    level.infernoReturnValid = true;
+    level.infernoReturnX = r.fromPos.x;
+    level.infernoReturnY = r.fromPos.y;
+    level.infernoReturnZ = r.fromPos.z;
+}
+
+// A trip into the Ark arrives at its return gate, found once and saved with the
+// progression before anyone moves; a trip out of it into the overworld arrives
+// at the gateway when there is one. False (the trip is dropped) when the return
+// gate cannot be found or the progression cannot be written.
+bool arkArrival(Session& s, uint8_t target, Dimension& dest, glm::vec3& arrival)
+{
+    if (target == kArk) {
+        ArkProgression::State copy = s.level.progression;
+        if (!copy.arkReturn.valid) {
+            copy.arkReturn = ProgressionLandmarks::locateArkReturn(dest);
+            if (!copy.arkReturn.valid)
+                return false;
+            ++copy.revision;
+        }
+        WorldRefs refs = worldRefs(s, s.worldState);
+        if (!saveProgression(refs, copy))
+            return false;
+        arrival = ArkProgression::arrival(copy.arkReturn);
+    } else if (target == kOverworld && s.level.progression.gateway.valid) {
+        arrival = ArkProgression::arrival(s.level.progression.gateway);
+    }
+    const glm::ivec3 site = s.level.progression.arkReturn.pos;
+    const bool frameMissing =
+        target == kArk && dest.world.getBlock(site.x, site.y, site.z) != BlockId::ArkFrame;
+    onGateSiteArrival(target, frameMissing);
+    return true;
+}
+
+// Structures a trip builds at its arrival; false when the trip waits or is dropped.
+bool prepareArrival(Session& s, net::InWorldTravel& r, uint8_t target, Dimension& dest, const Dimension& source,
+                    float yaw, glm::vec3& arrival)
+{
+    HostTravelState& t = s.hostState.travel;
+    if (r.cause != 0 || r.pocketFlag != 0)
+        return true;
+    if (target == kZodazed && r.fromDim != kZodazed) {
+        const glm::vec3 centre(0.5f, 96.0f, 0.5f);
+        if (!arrivalTerrainReady(dest, centre)) {
+            waitFor(t, r);
+            return false;
+        }
+        const Portal::SafeArrival safe = Portal::findSafeArrival(dest.world, centre, 5, 96, -1);
+        if (safe.found) {
+            const float rad = glm::radians(yaw);
+            const glm::vec3 facing(std::cos(rad), 0.0f, std::sin(rad));
+            recordStructure(s, dest, target, Portal::buildZodazedReturnWarp(dest.world, safe.feet, facing).changed);
+            arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+        }
+        t.zodazedReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+    } else if (target == kInferno || target == kArk || r.fromDim == kArk) {
+        if (!arrivalTerrainReady(dest, arrival)) {
+            r.arrival = arrival;
+            r.arrivalGiven = 1;
+            waitFor(t, r);
+            return false;
+        }
+        if (target != kInferno)
+            return arkArrival(s, target, dest, arrival);
+        const Portal::SafeArrival safe = Portal::findSafeArrival(dest.world, arrival, 16, 96, Portal::kInfernoRoofSafeLimit);
+        if (safe.found) {
+            const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(dest.world, safe.feet);
+            if (!warp.success)
+                return false;
+            recordStructure(s, dest, target, warp.changed);
+            arrival = glm::vec3(safe.feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+            t.infernoReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+            noteFirstInfernoPortal(s.level, r);
+        }
+    } else if (target == kPocket && r.fromDim != kFractal) {
+        arrival = glm::vec3(0.5f, static_cast<float>(dest.generator().jorvArrivalY()) + 1.01f, 0.5f);
+    }
+    if (hasCompanions(source, r.client, r.fromPos) && !arrivalTerrainReady(dest, arrival)) {
+        r.arrival = arrival;
+        r.arrivalGiven = 1;
+        waitFor(t, r);
+        return false;
+    }
+    return true;
+}
+
+// The return points a carried-out trip uses up or sets.
+void afterTrip(Session& s, const net::InWorldTravel& r, uint8_t target)
+{
+    HostTravelState& t = s.hostState.travel;
+    const bool exit = r.cause != 0;
+    if (target == kFractal && r.fromDim != kFractal)
+        t.fractalReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+    else if (r.fromDim == kFractal)
+        t.fractalReturns.erase(r.client);
+    if (r.fromDim == kZodazed)
+        t.zodazedReturns.erase(r.client);
+    auto& pockets = s.hostPlayers.pockets;
+    const auto own = pockets.find(r.client);
+    if (r.fromDim == kPocket && (exit || target != kFractal) && own != pockets.end()) {
+        t.pocketReturns.erase(r.client);
+        if (own->second) {
+            if (own->second->cm)
+                own->second->cm->saveDirty();
+            own->second->saveJorvState();
+        }
+        pockets.erase(own);
+    }
+    // The pocket left behind when a new one was made keeps its Jorv state.
+    if (const auto stashed = t.pocketStash.find(r.client); stashed != t.pocketStash.end()) {
+        if (stashed->second)
+            stashed->second->saveJorvState();
+        t.pocketStash.erase(stashed);
+    }
+    if (r.fromDim == kDungeon)
+        leaveDungeonRun(s, r.client);
+    s.frame.host->broadcastChatLine("[MULTIPLAYER] Player " + std::to_string(r.client) + " entered dimension " +
+                                    std::to_string(target) + ".");
+}
+
+constexpr int kPocketAddressTries = 1024;
+
+// A plain trip into a pocket without a given arrival makes the guest a new
+// pocket (the address it names, or the next free one); false when none can be made.
+bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
+{
+    HostTravelState& t = s.hostState.travel;
+    auto& pockets = s.hostPlayers.pockets;
+    const auto own = pockets.find(r.client);
+    const bool hasPocket = own != pockets.end() && own->second;
+    const auto back = t.fractalReturns.find(r.client);
+    if (r.fromDim == kFractal && hasPocket && back != t.fractalReturns.end() && back->second.dim == kPocket)
+        return true; // coming back to the pocket it left
+    uint32_t address = 0;
+    if (r.pocketFlag != 0 && r.pocketAddress != 0 && !(hasPocket && own->second->seed == r.pocketAddress))
+        address = r.pocketAddress;
+    for (int i = 0; i < kPocketAddressTries && address == 0; ++i)
+        address = jorvPocketAddress(s.seed, ++t.pocketCounter);
+    if (address == 0)
+        return false;
+    std::shared_ptr<Dimension> pocket = hostPocketFor(s, address);
+    if (!pocket)
+        return false;
+    if (hasPocket && own->second != pocket) {
+        if (own->second->cm)
+            own->second->cm->saveDirty();
+        t.pocketStash[r.client] = own->second;
+    }
+    pockets[r.client] = pocket;
+    s.frame.host->setClientDungeonGroup(r.client, address);
+    if (r.fromDim != kPocket)
+        t.pocketReturns[r.client] = TravelReturn{r.fromDim, r.fromPos};
+    return true;
+}
+
+// Out of a dungeon run: a safe place by the cell the run was entered from; none
+// when the guest has no run or the run is gone.
+std::optional<glm::vec3> dungeonExitArrival(Session& s, uint8_t client, Dimension& dest)
+{
+    const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(client);
+    const VoroRadeveve::Run* run = it != s.hostPlayers.dungeonGroupOfPlayer.end() ? VoroRadeveve::runById(it->second)
+                                                                                 : nullptr;
+    if (run == nullptr)
+        return std::nullopt;
+    return VoroRadeveve::safeReturnPosition(dest.world, glm::ivec3(run->sourceX, run->sourceY, run->sourceZ));
+}
+
+void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerState>& states)
+{
+    if (travelRefused(r, ArkProgression::unlocked(s.level.progression)))
+        return;
+    const net::PlayerState* who = stateOf(states, r.client);
+    Dimension* source = requestDimension(s, r.client, r.fromDim);
+    if (who == nullptr || source == nullptr)
+        return;
+    const bool pocketTrip = r.toDim == kPocket && r.cause == 0 && r.arrivalGiven == 0;
+    if (pocketTrip && !makeGuestPocket(s, r))
+        return;
+    const uint8_t target = travelTarget(r, s.hostState.travel);
+    Dimension* dest = target == kPocket ? requestDimension(s, r.client, kPocket) : getOrCreateDimension(s, static_cast<DimId>(target), true);
+    if (dest == nullptr)
+        return;
+    std::optional<glm::vec3> arrival = travelArrival(r, target, s.hostState.travel, [dest](int x, int z) {
+        return dest->generator().terrainHeightAt(x, z);
+    });
+    if (r.cause != 0 && r.fromDim == kDungeon)
+        arrival = dungeonExitArrival(s, r.client, *dest);
+    if (!arrival)
+        return;
+    if (r.pocketFlag != 0 && !pocketArrivalReady(*dest, r)) {
+        waitFor(s.hostState.travel, r);
+        return;
+    }
+    glm::vec3 at = *arrival;
+    if (!prepareArrival(s, r, target, *dest, *source, who->yaw, at) || !placeable(at))
+        return;
+    if (!s.frame.host->transitionClient(r.client, target, at))
+        return;
+    if (r.cause == 0 && source->entities && dest->entities)
+        moveCompanions(s.hostPlayers, r.client, *source->entities, *dest->entities, static_cast<DimId>(target),
+                       r.fromPos, at);
+    afterTrip(s, r, target);
+}
+
+} // namespace
+
+void leaveDungeonRun(Session& s, uint8_t client)
+{
+    auto& groups = s.hostPlayers.dungeonGroupOfPlayer;
+    const auto it = groups.find(client);
+    if (it == groups.end())
+        return;
+    const uint32_t run = it->second;
+    groups.erase(it);
+    s.frame.host->setClientDungeonGroup(client, 0);
+    const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+    if (!d)
+        return;
+    std::vector<glm::vec3> inside;
+    if (s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonGroup == run)
+        inside.push_back(s.player.pos);
+    for (const net::PlayerState& p : s.frame.host->remoteStates()) {
+        const auto other = groups.find(p.playerId);
+        if (other != groups.end() && other->second == run)
+            inside.push_back(p.pos);
+    }
+    s.dungeons.retireIfUnoccupied(*d, run, inside);
+}
+
+void handleWorldTravel(Session& s)
+{
+    net::Host& h = *s.frame.host;
+    HostTravelState& t = s.hostState.travel;
+    const std::vector<net::PlayerState> states = h.remoteStates();
+    const std::set<uint8_t> connected = connectedClients(states);
+    for (auto* table : {&t.pocketReturns, &t.fractalReturns})
+        for (auto it = table->begin(); it != table->end();)
+            it = connected.count(it->first) != 0 ? std::next(it) : table->erase(it);
+
+    std::vector<net::InWorldTravel> ready;
+    for (auto it = t.pending.begin(); it != t.pending.end();) {
+        const net::PlayerState* who = stateOf(states, it->first);
+        if (who == nullptr || who->dimension != it->second.fromDim) {
+            it = t.pending.erase(it);
+            continue;
+        }
+        const net::InWorldTravel& r = it->second;
+        const uint8_t target = r.pocketFlag != 0 ? kPocket : r.arrivalGiven != 0 ? r.toDim : kZodazed;
+        const glm::vec3 at = r.arrivalGiven != 0 ? r.arrival : glm::vec3(0.5f, 96.0f, 0.5f);
+        Dimension* d = target == kPocket ? requestDimension(s, r.client, kPocket)
+                                         : (target < kDimCount ? getOrCreateDimension(s, static_cast<DimId>(target), true)
+                                                               : nullptr);
+        if (d == nullptr || !placeable(at)) {
+            it = t.pending.erase(it);
+            continue;
+        }
+        if (d->cm)
+            d->cm->update(std::vector<glm::vec3>{at}, 2, 1, false);
+        if (arrivalTerrainReady(*d, at)) {
+            ready.push_back(r);
+            it = t.pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (net::InWorldTravel& r : h.drainWorldTravelRequests())
+        ready.push_back(std::move(r));
+    for (const net::InWorldTravel& r : ready)
+        carryOut(s, r, states);
+}
+
+} // namespace tevak2

@@ -1,0 +1,93 @@
+#include "session/netplay/LocalPlayerState.h"
+
+#include "game/portalguns/JorvPortalShot.h"
+#include "session/world/DimensionTable.h"
+#include "session/netplay/HostState.h"
+#include "session/run/Startup.h"
+#include "player/PlayerController.h"
+#include "entity/Player.h"
+#include "player/PlayerSkin.h"
+#include "player/SolMoveset.h"
+#include "inventory/Inventory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+uint16_t levelOfExperience(int32_t xp)
+{
+    if (xp < -99)
+        return 0;
+    return static_cast<uint16_t>(std::clamp(xp / 100, 0, 65535));
+}
+
+net::JorvPortalState jorvPortalState(const JorvPortalShot& shot)
+{
+    net::JorvPortalState j;
+    const uint8_t phase = shot.inFlight ? 1 : shot.landed ? 2 : 0;
+    j.state = static_cast<uint8_t>((shot.portal << 2) | phase);
+    j.position = shot.inFlight ? shot.position : shot.landing;
+    j.extent = shot.extent;
+    j.size = shot.size;
+    j.up = shot.up;
+    j.open = shot.open;
+    return j;
+}
+
+net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
+{
+    const Player& p = v.player;
+    net::PlayerState s;
+    s.dimension = static_cast<uint8_t>(v.dimension);
+    s.pos = p.pos;
+    const bool sol = gmIsSol(p.mode) && v.sol != nullptr;
+    s.yaw = sol ? v.sol->facingYaw : p.camera.yaw;
+    s.speed = std::sqrt(p.vel.x * p.vel.x + p.vel.z * p.vel.z);
+    const float scale = p.modeScale();
+    const ItemStack& booty = v.inventory.booty();
+    s.flags = static_cast<uint8_t>((p.onGround ? 1 : 0) | (p.burnTime > 0.0f ? 2 : 0) | (scale < 0.75f ? 4 : 0) |
+                                   (!booty.empty() ? 8 : 0));
+    const ItemStack& held = v.inventory.slot(v.inventory.selectedHotbar());
+    s.held = held.empty() ? ITEM_NONE : held.id;
+    s.health = p.health;
+    s.maxHealth = p.maxHealth;
+    if (v.skin != nullptr) {
+        s.skinHash = v.skin->hash();
+        s.slim = v.skin->model == PlayerSkin::Model::Slim ? 1 : 0;
+    }
+    s.gameMode = static_cast<uint8_t>(p.mode);
+    s.level = levelOfExperience(p.xp);
+    if (sol) {
+        s.solAction = static_cast<uint8_t>(v.sol->action);
+        s.solActionTime = v.sol->actionTime;
+        s.solSpinDeg = v.sol->spinDeg;
+        s.solExtra = {v.sol->forwardSpeed, v.sol->animPhase};
+    }
+    s.ridingMob = v.ridingMob;
+    if (v.ridingMob != 0) {
+        s.rideMove = p.moveInput;
+        s.rideJump = p.jumpInput ? 1 : 0;
+    }
+    if (v.jorvShot != nullptr)
+        s.jorvPortal = jorvPortalState(*v.jorvShot);
+    const float w = p.attributes.get(AttributeId::Width), h = p.attributes.get(AttributeId::Height);
+    s.bodyShape = glm::vec3(w * scale, h * scale, w * scale);
+    return s;
+}
+
+net::PlayerState buildLocalPlayerState(Session& s)
+{
+    LocalPlayerView view{s.player, s.inventory, &s.skin};
+    view.dimension = s.frame.activeDim;
+    view.ridingMob = s.frame.client ? s.hostState.client.ridden : 0;
+    if (s.controller) {
+        view.sol = &s.controller->sol;
+        const Dimension* here = currentDimension(s);
+        if (here != nullptr && s.controller->world == &here->world)
+            view.jorvShot = &s.play.jorvShot;
+    }
+    return buildLocalPlayerState(view);
+}
+
+} // namespace tevak2

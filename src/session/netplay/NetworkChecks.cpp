@@ -1,0 +1,408 @@
+#include "session/netplay/NetworkChecks.h"
+
+#include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "game/portalguns/PortalGun.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/PortalCrossing.h"
+#include "session/travel/PortalDimensions.h"
+#include "session/travel/PortalSurface.h"
+#include "session/view/WorldPass.h"
+#include "collision/Physics.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "net/Session.h"
+#include "dimension/Dimension.h"
+#include "world/World.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr double kFluidTimeLimit = 30.0;
+constexpr double kSettleLimit = 5.0;
+constexpr double kSettleHold = 1.0;
+constexpr int32_t kBasinUnits = 432; // 27 cells of 16 units
+constexpr int32_t kWetFloorCells = 40;
+
+enum FluidPhase : int32_t { Build = 0, WaitBasin = 1, Count = 2, Done = 3 };
+
+bool sendFill(net::Client& c, const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const char* block)
+{
+    return c.sendChat(fillCommandLine(base, a, b, block));
+}
+
+// The cell as expected, or a waiting line at most every 3 s once 3 s have passed.
+bool expectCell(Session& s, const World& world, const glm::ivec3& cell, BlockId expected, double now)
+{
+    FluidNetCheck& q = s.play.fluidCheck;
+    const BlockId got = world.getBlock(cell.x, cell.y, cell.z);
+    if (got == expected)
+        return true;
+    if (now - q.startTime > 3.0 && now - q.lastWaitLine > 3.0) {
+        std::fprintf(stderr, "[info]  fluid network QA: waiting cell (%d,%d,%d), expected=%d received=%d\n", cell.x,
+                     cell.y, cell.z, static_cast<int>(expected), static_cast<int>(got));
+        q.lastWaitLine = now;
+    }
+    return false;
+}
+
+BlockId expectedBasinBlock(const glm::ivec3& base, const glm::ivec3& cell)
+{
+    const int dx = cell.x - base.x, dz = cell.z - base.z, dy = cell.y - base.y;
+    if (dy == 0)
+        return BlockId::Stone;
+    const bool edgeRow = dz == -4 || dz == 4;
+    const bool edgeColumn = dx == -4 || dx == 4;
+    if (dy == 1 && (edgeRow || edgeColumn))
+        return BlockId::Stone;
+    return BlockId::Air;
+}
+
+int32_t fail(const char* line)
+{
+    std::fprintf(stderr, "[error] %s\n", line);
+    return -1;
+}
+
+int32_t build(Session& s, net::Client& c, double now)
+{
+    FluidNetCheck& q = s.play.fluidCheck;
+    const glm::vec3 sync = c.worldSyncPosition();
+    q.base = glm::ivec3(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
+                        static_cast<int>(std::floor(sync.z - 3.5f)));
+    static const glm::ivec3 kRims[5][2] = {{{-4, 0, -4}, {4, 0, 4}},
+                                            {{-4, 1, -4}, {4, 1, -4}},
+                                            {{-4, 1, 4}, {4, 1, 4}},
+                                            {{-4, 1, -3}, {-4, 1, 3}},
+                                            {{4, 1, -3}, {4, 1, 3}}};
+    for (const auto& r : kRims)
+        if (!sendFill(c, q.base, r[0], r[1], "stone"))
+            return -1;
+    Player& p = s.player;
+    p.mode = GameMode::Creative;
+    p.flying = true;
+    p.vel = glm::vec3(0.0f);
+    p.pos = glm::vec3(q.base) + glm::vec3(5.5f, 8.0f, 6.5f);
+    p.syncCamera();
+    p.camera.lookAt(glm::vec3(q.base) + glm::vec3(0.5f, 1.0f, 0.5f));
+    q.phase = WaitBasin;
+    static_cast<void>(now);
+    return 0;
+}
+
+int32_t waitBasin(Session& s, net::Client& c, const World& world, double now)
+{
+    FluidNetCheck& q = s.play.fluidCheck;
+    for (int z = -4; z <= 4; ++z)
+        for (int x = -4; x <= 4; ++x) {
+            const bool edgeRow = z == -4 || z == 4;
+            const int top = edgeRow ? 1 : (x == -4 || x == 4 ? 1 : 8);
+            for (int y = 0; y <= top; ++y) {
+                const glm::ivec3 cell = q.base + glm::ivec3(x, y, z);
+                if (!expectCell(s, world, cell, expectedBasinBlock(q.base, cell), now))
+                    return 0;
+            }
+        }
+    if (!sendFill(c, q.base, {-1, 4, -1}, {1, 6, 1}, "water"))
+        return -1;
+    q.fillTime = now;
+    q.phase = Count;
+    return 0;
+}
+
+int32_t count(Session& s, const World& world, double now)
+{
+    FluidNetCheck& q = s.play.fluidCheck;
+    const BasinWater w = basinWater(world, q.base);
+    if (w.total != kBasinUnits || w.floor != kBasinUnits || w.visible < kWetFloorCells) {
+        q.settleTime = -1.0;
+        return 0;
+    }
+    if (q.settleTime < 0.0) {
+        q.settleTime = now;
+        std::fprintf(stderr, "[info]  fluid network QA: 432 units reached basin in %.3fs, %d visible cells\n",
+                     now - q.fillTime, w.visible);
+        if (now - q.fillTime > kSettleLimit)
+            return fail("fluid network QA: replication exceeded five seconds");
+    }
+    if (now - q.settleTime < kSettleHold)
+        return 0;
+    q.phase = Done;
+    std::fprintf(stderr, "[info]  fluid network QA: PASS complete conserved volume, spread and stable delivery\n");
+    return 1;
+}
+
+// ---- The portal check ----
+
+constexpr double kPortalTimeLimit = 60.0;
+constexpr double kApproachDelay = 0.4;
+constexpr int kCheckPair = 8; // the pair the check keeps for itself
+enum PortalPhase : int32_t { Fixture = 0, Ready = 1, Walk = 2, Waiting = 3, Passed = 4 };
+
+PortalOpening& checkOpening(Session& s, int side)
+{
+    return s.portalGun.pairs[kCheckPair].p[side];
+}
+
+// Pockets behind the openings are loaded, unused ones dropped.
+void refreshPortalLinks(Session& s)
+{
+    keepPortalDimensionsLoaded(s);
+}
+
+// The chunks behind an opening are loaded in its dimension.
+bool openingChunksReady(Session& s, const PortalOpening& o)
+{
+    const size_t slot = static_cast<size_t>(o.dim);
+    const Dimension* d = slot < s.dimensions.size() ? s.dimensions[slot].get() : nullptr;
+    if (d == nullptr)
+        return false;
+    const glm::vec3 behind = o.center - o.normal;
+    return d->world.getChunk({static_cast<int32_t>(std::floor(behind.x)) >> 4,
+                              static_cast<int32_t>(std::floor(behind.z)) >> 4}) != nullptr;
+}
+
+// Phase 0: a wall opening and a floor opening near the synced position.
+int32_t placeFixture(Session& s, net::Client& c, const Dimension& d)
+{
+    const glm::vec3 sync = c.worldSyncPosition();
+    const glm::ivec3 base(static_cast<int>(std::floor(sync.x - 3.5f)), static_cast<int>(std::floor(sync.y)),
+                          static_cast<int>(std::floor(sync.z - 3.5f)));
+    PortalSurfaceContext surface;
+    surface.world = &d.world;
+    surface.anywhere = s.play.portalAnywhere;
+    surface.panelOnly = d.id == DimId::Crucible;
+    const struct {
+        glm::ivec3 cell, normal;
+    } kPlaces[2] = {{base + glm::ivec3(-2, 1, -7), {0, 0, 1}}, {base + glm::ivec3(-3, -1, 3), {0, 1, 0}}};
+    for (int side = 0; side < 2; ++side) {
+        const glm::vec3 n(kPlaces[side].normal);
+        const glm::vec3 centre = glm::vec3(kPlaces[side].cell) + glm::vec3(0.5f) + 0.5f * n + glm::vec3(0.0f, 0.6f, 0.0f);
+        if (placePortal(checkOpening(s, side), static_cast<int32_t>(d.id), kPlaces[side].cell, kPlaces[side].normal,
+                        centre, -n, portalSurfaceOf(surface), glm::vec3(0.0f, 1.0f, 0.0f),
+                        PortalPlacementMode::Free) != PortalPlacement::Placed)
+            return 0; // tried again next pass
+    }
+    checkOpening(s, 0).openT = 1.0f;
+    checkOpening(s, 1).openT = 1.0f;
+    s.inventory.slot(0) = ItemStack(items::PortalGun, 1);
+    s.inventory.selected = 0;
+    s.player.mode = GameMode::Creative;
+    refreshPortalLinks(s);
+    s.play.portalCheck.phase = Ready;
+    std::fprintf(stderr, "[info]  portal network QA: live fixture ready at (%d,%d,%d)\n", base.x, base.y, base.z);
+    return 0;
+}
+
+// Phase 3: the host's answer to the last crossing. 1 when the check passed;
+// otherwise 0 with the phase at 1 for the next approach, or -1.
+int32_t hostAnswer(Session& s, net::Client& c, bool& approach)
+{
+    PortalNetCheck& q = s.play.portalCheck;
+    approach = false;
+    if (c.portalRequestPending())
+        return 0;
+    if (static_cast<int32_t>(s.frame.activeDim) != q.expectedDim) {
+        std::fprintf(stderr, "[error] portal network QA: host rejected crossing %d\n", q.crossings);
+        return -1;
+    }
+    if (c.chunkRequestsPending())
+        return 0;
+    ++q.crossings;
+    std::fprintf(stderr,
+                 "[info]  portal network QA: crossing %d accepted, dimension=%d, loading=%d, terrain revalidated\n",
+                 q.crossings, static_cast<int>(s.frame.activeDim), s.frame.gameState == GameState::Loading ? 1 : 0);
+    if (q.crossings == 2) {
+        // From here the partner lies in another world, four blocks higher.
+        PortalOpening moved = checkOpening(s, 0);
+        const glm::ivec3 up(0, 4, 0);
+        moved.center += glm::vec3(up);
+        moved.cellLow += up;
+        moved.cellHigh += up;
+        for (int i = 0; i < moved.supportCount && i < PortalOpening::kMaxSupports; ++i)
+            moved.supports[i] += up;
+        moved.dim = static_cast<int32_t>(DimId::Zodazed);
+        checkOpening(s, 1) = moved;
+        refreshPortalLinks(s);
+    }
+    if (q.crossings >= 6) {
+        q.phase = Passed;
+        s.player.camera.lookAt(checkOpening(s, 0).center);
+        std::fprintf(stderr, "[info]  portal network QA: PASS same-world and four cross-world crossings, momentum "
+                             "preserved, no loading overlay\n");
+        return 1;
+    }
+    q.phase = Ready;
+    approach = true;
+    return 0;
+}
+
+// Phases 1 and 2: stand before the entry, wait until both sides are ready,
+// then walk through at 12 blocks a second and check the crossing at once.
+int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
+{
+    PortalNetCheck& q = s.play.portalCheck;
+    const int entryIndex = q.crossings % 2;
+    const PortalOpening entry = checkOpening(s, entryIndex);
+    const PortalOpening exit = checkOpening(s, 1 - entryIndex);
+    if (entry.dim != static_cast<int32_t>(d.id)) {
+        std::fprintf(stderr, "[error] portal network QA: wrong approach dimension\n");
+        return -1;
+    }
+    Player& p = s.player;
+    const glm::vec3 n = entry.normal, c0 = entry.center, size = p.size;
+    const float e = std::abs(n.x) * size.x * 0.5f + std::abs(n.y) * size.y * 0.5f + std::abs(n.z) * size.z * 0.5f;
+    p.pos = glm::vec3(c0.x + (e + 0.04f) * n.x, c0.y + (e + 0.04f) * n.y - size.y * 0.5f, c0.z + (e + 0.04f) * n.z);
+    p.vel = glm::vec3(0.0f);
+    p.syncCamera();
+    p.camera.lookAt(c0 - n);
+    if (q.phase == Ready) {
+        if (openingChunksReady(s, entry) && openingChunksReady(s, exit) && c.portalPrepared(kCheckPair)) {
+            q.readyTime = now;
+            q.phase = Walk;
+        }
+        return 0;
+    }
+    if (now - q.readyTime < kApproachDelay)
+        return 0;
+    p.vel = -12.0f * n;
+    const glm::vec3 expected = transformDir(portalLink(entry, exit), p.camera.front());
+    Physics::PortalMotion& m = s.play.motion;
+    resetPortalMotion(m);
+    m.openings = s.portalGun.pairs.data();
+    m.body = &p.pos;
+    m.dimension = static_cast<int>(d.id);
+    m.instance = d.id == DimId::JorvPocket ? static_cast<int32_t>(d.seed) : 0;
+    m.look = p.camera.front();
+    Physics::moveEntity(Physics::MoveContext(d.world, nullptr, 0, &m), p.pos, size, p.vel, -n * (e + 0.16f));
+    const bool crossed = m.exit >= 0;
+    applyPortalCrossing(s);
+    const Dimension* now_ = activeDimension(s);
+    const bool sameWorld = entry.dim == static_cast<int32_t>(s.frame.activeDim) && entry.address == exit.address;
+    const bool loading = s.frame.gameState == GameState::Loading;
+    const bool passed = crossed && static_cast<int32_t>(s.frame.activeDim) == exit.dim && !loading &&
+                        (sameWorld || c.chunkRequestsPending()) && glm::dot(p.vel, exit.normal) >= 11.9f &&
+                        glm::dot(p.camera.front(), expected) >= 0.999f && now_ != nullptr &&
+                        !Physics::boxCollides(now_->world, AABB::fromFeet(p.pos, size));
+    if (!passed) {
+        std::fprintf(stderr, "[error] portal network QA: immediate crossing failed, crossed=%d dim=%d loading=%d\n",
+                     crossed ? 1 : 0, static_cast<int>(s.frame.activeDim), loading ? 1 : 0);
+        return -1;
+    }
+    q.expectedDim = exit.dim;
+    q.phase = Waiting;
+    return 0;
+}
+
+} // namespace
+
+int32_t portalNetworkQaStep(Session& s, double now)
+{
+    PortalNetCheck& q = s.play.portalCheck;
+    net::Client* c = s.frame.client.get();
+    if (!s.args.portalNetCheck || q.phase == Passed || c == nullptr || !c->connected() ||
+        s.frame.gameState == GameState::Loading)
+        return 0;
+    s.modeGuide.open = false;
+    if (q.startTime < 0.0)
+        q.startTime = now;
+    if (now - q.startTime > kPortalTimeLimit) {
+        std::fprintf(stderr, "[error] portal network QA: timed out at phase %d crossing %d\n", q.phase, q.crossings);
+        return -1;
+    }
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return 0;
+    if (q.phase == Fixture) {
+        placeFixture(s, *c, *d);
+        if (q.phase == Fixture)
+            return 0;
+    } else if (q.phase == Waiting) {
+        bool next = false;
+        const int32_t r = hostAnswer(s, *c, next);
+        if (r != 0 || !next)
+            return r;
+        d = activeDimension(s);
+        if (d == nullptr)
+            return 0;
+    }
+    return approach(s, *c, *d, now);
+}
+
+std::string fillCommandLine(const glm::ivec3& base, const glm::ivec3& a, const glm::ivec3& b, const std::string& block)
+{
+    const glm::ivec3 p = base + a, q = base + b;
+    return "/fill " + std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) + " " +
+           std::to_string(q.x) + " " + std::to_string(q.y) + " " + std::to_string(q.z) + " " + block;
+}
+
+bool basinCellRight(const World& world, const glm::ivec3& base, const glm::ivec3& cell)
+{
+    return world.getBlock(cell.x, cell.y, cell.z) == expectedBasinBlock(base, cell);
+}
+
+BasinWater basinWater(const World& world, const glm::ivec3& base)
+{
+    BasinWater w;
+    for (int z = -3; z <= 3; ++z)
+        for (int x = -3; x <= 3; ++x)
+            for (int y = 1; y <= 8; ++y) {
+                const glm::ivec3 c = base + glm::ivec3(x, y, z);
+                if (world.getBlock(c.x, c.y, c.z) != BlockId::Water)
+                    continue;
+                const uint8_t state = world.getBlockState(c.x, c.y, c.z);
+                const int32_t units = state == 255 ? 16 : 16 - state;
+                w.total += units;
+                if (y == 1) {
+                    w.floor += units;
+                    ++w.visible;
+                }
+            }
+    return w;
+}
+
+int32_t fluidNetworkQaStep(Session& s, double now)
+{
+    FluidNetCheck& q = s.play.fluidCheck;
+    net::Client* c = s.frame.client.get();
+    if (!s.args.fluidNetCheck || q.phase == Done || c == nullptr || !c->connected() ||
+        s.frame.gameState == GameState::Loading)
+        return 0;
+    s.modeGuide.open = false;
+    if (q.startTime < 0.0)
+        q.startTime = now;
+    if (now - q.startTime > kFluidTimeLimit) {
+        std::fprintf(stderr, "[error] fluid network QA: timed out at phase %d base=(%d,%d,%d)\n", q.phase, q.base.x,
+                     q.base.y, q.base.z);
+        return -1;
+    }
+    const Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return 0;
+    switch (q.phase) {
+    case Build: return build(s, *c, now);
+    case WaitBasin: return waitBasin(s, *c, d->world, now);
+    case Count: return count(s, d->world, now);
+    default: return 0;
+    }
+}
+
+void networkChecks(Session& s)
+{
+    for (int32_t (*check)(Session&, double) : {portalNetworkQaStep, fluidNetworkQaStep}) {
+        const int32_t r = check(s, s.frame.now);
+        if (r < 0) {
+            endRunAtOnce(s, 1);
+            return;
+        }
+        if (r > 0)
+            s.args.frames = s.frame.frameCounter + 3;
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,372 @@
+#include "session/netplay/RemoteWorlds.h"
+
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "entity/MobData.h"
+#include "world/dynamics/TntSystem.h"
+#include "session/netplay/GuestChecks.h"
+#include "session/netplay/HostWorld.h"
+#include "session/run/Startup.h"
+#include "net/Session.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "collision/Physics.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Fluid.h"
+#include "world/dynamics/Tornado.h"
+#include "world/machines/VoroRadeveve.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kPickupReach = 2.2f;
+constexpr float kRideJump = 10.2f;
+constexpr float kRideSpeedFactor = 4.0f;
+
+bool rideableType(EntityType t)
+{
+    return t == EntityType::ToskoCube || t == EntityType::LegacyOhioMob || t == EntityType::Dungworm ||
+           t == EntityType::ScatlingRaft || t == EntityType::Donkey;
+}
+
+
+// The hooks a stand-in's dimension hands to the network while it is stepped.
+struct SavedHooks {
+    decltype(EntityManager::onPlayerHurt) playerHurt;
+    decltype(EntityManager::onPlayerHitUnblockable) contactHit;
+    decltype(EntityManager::onLeafBacklash) backlash;
+    decltype(EntityManager::onElementalCurse) curse;
+    decltype(EntityManager::onRemoteHit) remoteHit;
+
+    explicit SavedHooks(EntityManager& em)
+        : playerHurt(em.onPlayerHurt), contactHit(em.onPlayerHitUnblockable), backlash(em.onLeafBacklash), curse(em.onElementalCurse),
+          remoteHit(em.onRemoteHit)
+    {
+    }
+    void restore(EntityManager& em) const
+    {
+        em.onPlayerHurt = playerHurt;
+        em.onPlayerHitUnblockable = contactHit;
+        em.onLeafBacklash = backlash;
+        em.onElementalCurse = curse;
+        em.onRemoteHit = remoteHit;
+    }
+};
+
+// The stand-in takes the guest's replicated place, body and mode; nothing of
+// an earlier frame matters.
+void fillStandIn(Player& p, Inventory& inv, const net::PlayerState& g)
+{
+    p.pos = finiteVec(g.pos) ? g.pos : glm::vec3(0.0f, -1000.0f, 0.0f);
+    p.camera.yaw = std::isfinite(g.yaw) ? g.yaw : 0.0f;
+    p.health = std::isfinite(g.health) ? g.health : 0.0f;
+    if (std::isfinite(g.maxHealth) && g.maxHealth > 0.0f)
+        p.maxHealth = g.maxHealth;
+    p.onGround = (g.flags & 1) != 0;
+    p.mode = g.gameMode < 10 ? static_cast<GameMode>(g.gameMode) : GameMode::Adventure;
+    if (finiteVec(g.bodyShape) && g.bodyShape.x > 0.0f)
+        p.adoptBodyShape(g.bodyShape);
+    p.size = p.modeBodySize();
+    p.eyeHeight = p.modeEyeHeight(false);
+    p.vel = glm::vec3(0.0f);
+    p.syncCamera();
+    inv.slot(0) = ItemStack(g.held == 0 ? ITEM_NONE : g.held, g.held == 0 || g.held == ITEM_NONE ? 0 : 1);
+}
+
+std::vector<EntityManager::ActivityAnchor> anchorsOf(const std::vector<net::PlayerState>& guests)
+{
+    std::vector<EntityManager::ActivityAnchor> out;
+    for (const net::PlayerState& g : guests)
+        out.push_back({g.pos, g.playerId, g.gameMode, g.health, g.held});
+    return out;
+}
+
+// Loot and pickups the step credited to guests go out over the network.
+void sendCredits(net::Host& h, EntityManager& em)
+{
+    const HostSink sink = hostSink(h);
+    for (const EntityManager::CreditedLoot& l : em.drainCreditedLoot()) {
+        if (l.player <= 0 || l.player > 255)
+            continue;
+        const auto id = static_cast<uint8_t>(l.player);
+        if (l.item != ITEM_NONE)
+            creditLoot(&sink, id, l.item, l.count);
+        if (l.experience > 0)
+            h.sendLoot(id, ITEM_NONE, 0, l.experience);
+    }
+    for (const EntityManager::RemotePickup& p : em.drainRemotePickups())
+        if (p.playerId > 0 && p.playerId <= 255)
+            h.sendStackGrant(static_cast<uint8_t>(p.playerId), p.stack);
+}
+
+// One step of a dimension around its guests; the first is the stand-in.
+void stepAround(Session& s, Dimension& d, Player& standIn, Inventory& inv, const std::vector<net::PlayerState>& guests,
+                float dt, bool raining)
+{
+    net::Host& h = *s.frame.host;
+    EntityManager& em = *d.entities;
+    const net::PlayerState& first = guests.front();
+    fillStandIn(standIn, inv, first);
+    standIn.difficulty = s.player.difficulty; // mobs there act at the world's difficulty
+    const SavedHooks saved(em);
+    bindRemotePlayerHurts(em, first.playerId, hostSink(h));
+    em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(first.gameMode, first.health),
+              raining, anchorsOf(guests), s.weather.timeOfDay);
+    remoteRidesAndPickups(s, d, guests, dt);
+    if (d.tnt) {
+        const float before = standIn.health;
+        d.tnt->update(standIn, dt);
+        if (standIn.health < before)
+            h.sendHurt(first.playerId, before - standIn.health, standIn.pos, 255);
+    }
+    saved.restore(em);
+    if (d.fire)
+        d.fire->tick(s.frame.now, raining);
+    sendCredits(h, em);
+}
+
+// One frame of a guest's own pocket around the guest: its light, mobs, fluids,
+// fire, storm and explosives. What a stand-in with an empty inventory gained
+// there goes to the guest, and so does the health it lost.
+void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float dt)
+{
+    net::Host& h = *s.frame.host;
+    EntityManager& em = *d.entities;
+    d.world.processRelights(1);
+    Player standIn;
+    Inventory inv;
+    fillStandIn(standIn, inv, owner);
+    inv.slot(0) = ItemStack(); // a fresh inventory: whatever is in it afterwards was gained
+    const int32_t xpBefore = standIn.xp;
+    const SavedHooks saved(em);
+    bindRemotePlayerHurts(em, owner.playerId, hostSink(h));
+    em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(owner.gameMode, owner.health),
+              false, anchorsOf({owner}), s.weather.timeOfDay);
+    for (int i = 0; i < Inventory::kSlotCount; ++i)
+        if (!inv.slot(i).empty())
+            h.sendStackGrant(owner.playerId, inv.slot(i));
+    if (standIn.xp > xpBefore)
+        h.sendLoot(owner.playerId, ITEM_NONE, 0, standIn.xp - xpBefore);
+    const float before = standIn.health;
+    if (d.fluid)
+        d.fluid->tick(s.frame.now, 1.0f);
+    if (d.fire)
+        d.fire->tick(s.frame.now, false); // no pocket genome lights fires yet
+    if (d.tornado) {
+        const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
+        const float storminess = genome && genome->env.storm == 2 ? 1.0f : -1.0f;
+        d.tornado->tick(s.frame.now, dt, storminess, standIn.pos, standIn);
+    }
+    if (d.tnt)
+        d.tnt->update(standIn, dt);
+    if (standIn.health < before)
+        h.sendHurt(owner.playerId, before - standIn.health, standIn.pos, 255);
+    saved.restore(em);
+    sendCredits(h, em);
+}
+
+} // namespace
+
+bool remoteTargetable(uint8_t gameMode, float health)
+{
+    const bool hunted = gameMode == 0 || gameMode == 2 || (gameMode >= 5 && gameMode <= 9);
+    return hunted && health > 0.0f;
+}
+
+bool stepRemoteRide(EntityManager& em, const net::PlayerState& rider, const RemoteRide& ride, float dt)
+{
+    const int i = em.indexOfNetId(ride.netId);
+    if (i < 0)
+        return false;
+    Entity& mount = em.mutableEntities()[static_cast<size_t>(i)];
+    if (!mount.alive || !rideableType(mount.type))
+        return false;
+    glm::vec2 wish = rider.rideMove;
+    if (!std::isfinite(wish.x) || !std::isfinite(wish.y))
+        wish = glm::vec2(0.0f);
+    const float most = kRideSpeedFactor * mobDef(mount.type).moveSpeed;
+    const float len = glm::length(wish);
+    if (len > most)
+        wish *= most / len;
+    mount.vel.x = wish.x;
+    mount.vel.z = wish.y;
+    if (std::isfinite(rider.yaw))
+        mount.yaw = rider.yaw;
+    if (rider.rideJump != 0 && mount.onGround)
+        mount.vel.y = kRideJump;
+    const glm::vec3 delta = mount.vel * dt;
+    Physics::moveEntity(Physics::MoveContext(em.world()), mount.pos, mount.size, mount.vel, delta);
+    return true;
+}
+
+bool remotePickup(EntityManager& em, const net::PlayerState& who, const std::function<void(const ItemStack&)>& grant)
+{
+    if (!finiteVec(who.pos))
+        return false;
+    const glm::vec3 reachFrom = who.pos + glm::vec3(0.0f, 0.6f, 0.0f);
+    for (Entity& e : em.mutableEntities()) {
+        if (!e.alive || e.type != EntityType::DroppedItem || e.pickupDelay > 0.0f)
+            continue;
+        const glm::vec3 centre = e.pos + glm::vec3(0.0f, e.size.y * 0.5f, 0.0f);
+        if (glm::distance(centre, reachFrom) > kPickupReach)
+            continue;
+        ItemStack stack = e.item;
+        if (stack.empty() && e.thrownBlock)
+            stack = ItemStack(e.itemId, e.itemCount);
+        e.alive = false;
+        if (!stack.empty() && grant)
+            grant(stack);
+        return true;
+    }
+    return false;
+}
+
+void remoteRidesAndPickups(Session& s, Dimension& d, const std::vector<net::PlayerState>& guests, float dt)
+{
+    if (!s.frame.host || !d.entities)
+        return;
+    net::Host& h = *s.frame.host;
+    EntityManager& em = *d.entities;
+    for (const net::PlayerState& g : guests) {
+        const auto ride = s.hostPlayers.rides.find(g.playerId);
+        if (ride != s.hostPlayers.rides.end() && ride->second.dim == static_cast<uint8_t>(d.id) &&
+            !stepRemoteRide(em, g, ride->second, dt))
+            s.hostPlayers.rides.erase(ride);
+        const uint8_t id = g.playerId;
+        remotePickup(em, g, [&h, id](const ItemStack& stack) { h.sendStackGrant(id, stack); });
+    }
+}
+
+RemoteStandIns::RemoteStandIns() = default;
+RemoteStandIns::~RemoteStandIns() = default;
+RemoteStandIns::RemoteStandIns(RemoteStandIns&&) noexcept = default;
+RemoteStandIns& RemoteStandIns::operator=(RemoteStandIns&&) noexcept = default;
+
+Player& RemoteStandIns::player(int dim)
+{
+    auto& p = m_players[static_cast<size_t>(dim)];
+    if (!p)
+        p = std::make_unique<Player>();
+    return *p;
+}
+
+Inventory& RemoteStandIns::inventory(int dim)
+{
+    auto& inv = m_inventories[static_cast<size_t>(dim)];
+    if (!inv)
+        inv = std::make_unique<Inventory>();
+    return *inv;
+}
+
+void simulateDungeonRuns(Session& s, float dt)
+{
+    if (!s.frame.host)
+        return;
+    net::Host& h = *s.frame.host;
+    const std::vector<net::PlayerState> states = h.remoteStates();
+    const bool hostInRun = s.frame.activeDim == DimId::Dungeon && !s.args.dedicated;
+    for (const uint32_t run : s.dungeons.openRunIds()) {
+        if (hostInRun && s.dimensionRuns.dungeonGroup == run)
+            continue; // the host's own world step runs it
+        const std::shared_ptr<Dimension> d = s.dungeons.dimensionForRun(run);
+        if (!d || !d->entities)
+            continue;
+        std::vector<net::PlayerState> guests;
+        for (const net::PlayerState& p : states) {
+            const auto group = s.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+            if (group != s.hostPlayers.dungeonGroupOfPlayer.end() && group->second == run)
+                guests.push_back(p);
+        }
+        if (guests.empty())
+            continue;
+        const net::PlayerState& first = guests.front();
+        EntityManager& em = *d->entities;
+        Player standIn;
+        Inventory inv;
+        fillStandIn(standIn, inv, first);
+        const SavedHooks saved(em);
+        bindRemotePlayerHurts(em, first.playerId, hostSink(h));
+        em.update(standIn, inv, dt, s.frame.now, s.weather.isNight(), remoteTargetable(first.gameMode, first.health),
+                  false, anchorsOf(guests), s.weather.timeOfDay);
+        if (d->tnt)
+            d->tnt->update(standIn, dt);
+        saved.restore(em);
+        sendCredits(h, em);
+    }
+}
+
+void simulateRemoteDimensions(Session& s, float dt)
+{
+    if (!s.frame.host)
+        return;
+    const std::vector<net::PlayerState> states = s.frame.host->remoteStates();
+    for (int dim = 0; dim < kDimCount; ++dim) {
+        if (dim == static_cast<int>(DimId::JorvPocket) || dim == static_cast<int>(s.frame.activeDim))
+            continue;
+        Dimension* d = s.dimensions[static_cast<size_t>(dim)].get();
+        if (d == nullptr || !d->entities)
+            continue;
+        std::vector<net::PlayerState> guests;
+        for (const net::PlayerState& p : states)
+            if (p.dimension == dim)
+                guests.push_back(p);
+        if (guests.empty())
+            continue;
+        const bool raining = s.weather.rainIntensity > 0.4f || dim == static_cast<int>(DimId::RevavAri);
+        stepAround(s, *d, s.hostState.standIns.player(dim), s.hostState.standIns.inventory(dim), guests, dt, raining);
+    }
+}
+
+void simulateRemotePockets(Session& s, float dt)
+{
+    if (!s.frame.host)
+        return;
+    net::Host& h = *s.frame.host;
+    const std::vector<net::PlayerState> states = h.remoteStates();
+    auto& pockets = s.hostPlayers.pockets;
+    for (auto it = pockets.begin(); it != pockets.end();) {
+        const uint8_t owner = it->first;
+        const net::PlayerState* who = nullptr;
+        for (const net::PlayerState& p : states)
+            if (p.playerId == owner)
+                who = &p;
+        Dimension* d = it->second.get();
+        // Where the host has put the owner; its replicated state may still name
+        // the world it came from.
+        const uint8_t ownerDim = who != nullptr ? h.clientDimension(owner) : 0xFF;
+        const auto back = s.hostState.travel.fractalReturns.find(owner);
+        const bool away = ownerDim == static_cast<uint8_t>(DimId::Fractal) &&
+                          back != s.hostState.travel.fractalReturns.end() &&
+                          back->second.dim == static_cast<uint8_t>(DimId::JorvPocket);
+        if (away) {
+            ++it; // kept for the owner's return
+            continue;
+        }
+        if (ownerDim != static_cast<uint8_t>(DimId::JorvPocket) || d == nullptr) {
+            if (d != nullptr && d->cm)
+                d->cm->saveDirty();
+            s.hostPlayers.rides.erase(owner);
+            it = pockets.erase(it);
+            continue;
+        }
+        net::PlayerState centre = *who;
+        if (who->dimension != static_cast<uint8_t>(DimId::JorvPocket))
+            centre.pos = glm::vec3(0.5f, static_cast<float>(d->generator().jorvArrivalY()) + 1.01f, 0.5f);
+        if (d->cm)
+            d->cm->update(std::vector<glm::vec3>{centre.pos}, 4, 2, false);
+        if (d->entities)
+            stepPocket(s, *d, centre, dt);
+        ++it;
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,678 @@
+// The steps between start-up and the first pass of the frame loop: the session
+// wiring after the first dimension, the start pose, the boot shell, world entry
+// and the network session.
+
+#include "session/run/GameLoop.h"
+#include "session/netplay/SessionStart.h"
+
+#include "session/play/EntityUse.h"
+
+#include "session/sim/BlockDrops.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/view/DimensionRenders.h"
+#include "session/netplay/HostWorld.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/SessionServices.h"
+#include "game/progression/Achievements.h"
+#include "session/play/PlayerHookBodies.h"
+#include "session/sim/DimensionReactions.h"
+#include "session/run/StatusFile.h"
+#include "session/world/WorldList.h"
+#include "session/screens/WorldPages.h"
+#include "session/world/WorldFiles.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "entity/EntityManager.h"
+#include "ui/InventoryScreen.h"
+#include "ui/MenuKit.h"
+#include "ui/OnlineActions.h"
+#include "util/Paths.h"
+#include "util/Log.h"
+#include "world/ChunkManager.h"
+#include "world/dynamics/FloraSystem.h"
+#include "world/machines/PowerGrid.h"
+#include "world/dynamics/Weather.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <future>
+#include <random>
+#include <filesystem>
+#include <system_error>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+namespace tevak2 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint16_t kDefaultRelayPort = 25667;
+
+// ---- Session wiring after the first dimension ----
+
+void wire(Session& s, DimId id)
+{
+    installDimensionHooks(s, id);
+    wireDimension(s, id);
+}
+
+// The first overworld is wired and given the saved state of the level read at
+// start-up; every dimension the world steps build later (a created world's
+// overworld, the dimension a loaded world reopens) is only wired here, since
+// those steps restore the level's state themselves.
+void wireOverworld(Session& s)
+{
+    wire(s, DimId::Overworld);
+    if (s.worldLoaded)
+        restoreDimension(s, DimId::Overworld);
+    Session* session = &s;
+    s.worldState.dimensionBuilt = [session](DimId id) { wire(*session, id); };
+}
+
+void makeSessionObjects(Session& s)
+{
+    FrameState& f = s.frame;
+    f.dropRandom.seed((s.seed * 0x9E3779B1u) ^ 0x9E3779B9u);
+    s.flora.randomState = floraSeedFor(s.seed);
+    s.flora.growthBudget = 8.0f;
+}
+
+// A hosting game's edits go to its clients; elsewhere nothing is recorded.
+HostEditRecorder hostEditRecorder(Session& s)
+{
+    net::Host* host = s.frame.host.get();
+    if (host == nullptr)
+        return {};
+    return [host](DimId dim, const glm::ivec3& p, BlockId block, uint8_t state) {
+        host->recordEdit(static_cast<uint8_t>(dim), p.x, p.y, p.z, static_cast<uint16_t>(block), state);
+    };
+}
+
+// The game session's rules behind the broken hook: drops, forage finds, container
+// contents, chisel materials, wire shapes, the plants a break leaves unsupported
+// and the vacuum's carving.
+void installBlockRules(Session& s)
+{
+    Session* session = &s;
+    BlockHookRefs& h = s.blockHooks;
+    // A client's host rolls the drops and spills the containers.
+    h.authoritative = [session] { return !session->frame.client; };
+    h.rollBlockDrops = [session](BlockId block, uint8_t state, ItemId held) {
+        std::vector<std::pair<ItemId, int>> out;
+        for (const BlockDrop& d : blockDrops(block, state, held, session->frame.dropRandom))
+            out.emplace_back(d.item, d.count);
+        return out;
+    };
+    h.rollForageFind = [](Dimension& d, const glm::ivec3& cell, BlockId block) { return forageDrop(d, cell, block); };
+    h.spillBrokenContainer = [session](Dimension& d, const glm::ivec3& cell, BlockId block, uint8_t state,
+                                       bool authoritative) {
+        spillContainer(d, cell, block, state, authoritative, session->seed);
+    };
+    h.dropChiselMaterials = [](Dimension& d, const glm::ivec3& cell) { dropChiselMaterials(d, cell, true); };
+    h.refreshWires = [](Dimension& d, const glm::ivec3& cell) { PowerGrid::refreshConnections(d.world, cell); };
+    h.popUnsupportedPlants = [session](Dimension& d, const glm::ivec3& cell) {
+        Flora::TickOutput out;
+        Flora::popUnsupported(d.world, cell, session->seed, out);
+        FloraApply to{d,
+                      [session](const glm::ivec3& p, BlockId b) {
+                          session->edits.recordBlockEdit(session->frame.activeDim, p, b, 0, 0);
+                      },
+                      nullptr};
+        applyFloraOutput(to, out, false);
+    };
+    h.vacuumAround = [session](Dimension& d, const glm::ivec3& cell) {
+        return carveVacuum(d, session->frame.activeDim, cell, 0.0, hostEditRecorder(*session));
+    };
+}
+
+// The rest of the controller's hooks, in their fixed order; the moveset sounds,
+// hits and parries come from the moveset hooks and the shake hook from staging.
+void installPlayerHooks(Session& s)
+{
+    Session* x = &s;
+    PlayerController& c = *s.controller;
+    c.onImpact = [x](float speed) { impactBody(*x, speed); };
+    c.onPortalFrameUse = [x](const glm::ivec3& cell, int32_t kind) { portalFrameUseBody(*x, cell, kind); };
+    c.pickEntity = [x](const glm::vec3& eye, const glm::vec3& dir, float reach) {
+        return pickEntityBody(*x, eye, dir, reach);
+    };
+    c.useBlock = [x](const glm::ivec3& cell, BlockId block) { return useBlockBody(*x, cell, block); };
+    c.onCreativePick = [x](int32_t entity) { creativePickBody(*x, entity); };
+    c.openTierViewer = [x](BlockId block) { return openTierViewerBody(*x, block); };
+    c.useItem = [x](int32_t entity) { return useItemBody(*x, entity); };
+    c.attackEntity = [x](int32_t entity, float damage, const glm::vec3& knockback, bool critical, bool sweep) {
+        attackEntityBody(*x, entity, damage, knockback, critical, sweep);
+    };
+    c.solGrabTarget = [x](const glm::vec3& origin, const glm::vec3& dir, float reach) {
+        return solGrabTargetBody(*x, origin, dir, reach);
+    };
+    c.solGrab = [x](int32_t entity) { return solGrabBody(*x, entity); };
+    c.solCarry = [x](uint32_t id, const glm::vec3& hands, float yaw) { return solCarryBody(*x, id, hands, yaw); };
+    c.solRelease = [x](uint32_t id, const glm::vec3& vel, bool thrown) { solReleaseBody(*x, id, vel, thrown); };
+    c.onBlockSmashed = [x](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        blockSmashedBody(*x, cell, block, state);
+    };
+    c.onBlockThrown = [x](const glm::vec3& from, const glm::vec3& vel, BlockId block) {
+        blockThrownBody(*x, from, vel, block);
+    };
+    c.onPuff = [x] { puffBody(*x); };
+    c.onAte = [x](uint16_t item) { ateBody(*x, item); };
+}
+
+// The controller's block changes go through the edit path.
+void installControllerHooks(Session& s)
+{
+    Session* session = &s;
+    WorldEdits& e = s.edits;
+    e.activeDimension = [session] { return activeDimension(*session); };
+    e.currentDim = [session] { return static_cast<DimId>(session->frame.activeDim); };
+    e.player = &s.player;
+    e.inventory = &s.inventory;
+    s.blockHooks.particles = &s.particles;
+    s.blockHooks.audio = &s.audio;
+    s.blockHooks.chat = &s.chat;
+    installBlockRules(s);
+    s.controller->onRemeshChunk = [session](ChunkPos chunk) { session->edits.remeshChunk(chunk); };
+    s.controller->onBlockBroken = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        onBlockBroken(session->blockHooks, cell, block, state);
+    };
+    s.controller->onBlockPlaced = [session](const glm::ivec3& cell, BlockId block, uint8_t state) {
+        onBlockPlaced(session->blockHooks, cell, block, state);
+    };
+    installPlayerHooks(s);
+    installEntityUse(s); // after the placeholder bodies: the entity hooks are real
+}
+
+// A stack dropped out of the inventory screen flies from just in front of the eye.
+void installScreenDrop(Session& s)
+{
+    if (!s.inventoryScreen)
+        return;
+    Session* session = &s;
+    s.inventoryScreen->m_onDrop = [session](const ItemStack& stack) {
+        Dimension* d = activeDimension(*session);
+        if (stack.empty() || d == nullptr || !d->entities)
+            return;
+        const glm::vec3 front = session->player.camera.front();
+        d->entities->spawnDrop(session->player.eyePos() + front * 0.65f, stack,
+                               front * 6.0f + glm::vec3(0.0f, 1.2f, 0.0f));
+    };
+}
+
+void applyWorkingSettings(Session& s)
+{
+    Settings& w = s.settings;
+    if (s.interactiveRun) {
+        s.identity.load(paths::saveDir());
+        s.friends.load(paths::saveDir());
+    }
+    if (s.args.dedicated) {
+        w.vsync = false;
+        w.fpsCap = 30;
+        w.volume = w.musicVolume = w.sfxVolume = 0.0f;
+        w.renderDistance = std::min(w.renderDistance, 4);
+    }
+    if (s.args.noOcclusion)
+        w.occlusionCulling = false;
+    setAchievementNotifier(w.achievementPopups);
+    const int32_t maxRd = Settings::maxRenderDistance();
+    s.frame.renderDistance = std::clamp(s.args.rd, 3, maxRd);
+    if (s.interactiveRun) {
+        s.frame.renderDistance = std::clamp(w.renderDistance, 3, maxRd);
+        s.player.camera.fovDeg = w.fov;
+        s.audio.setMasterVolume(w.volume);
+        s.audio.setMusicVolume(w.musicVolume);
+        s.audio.setSfxVolume(w.sfxVolume);
+        s.window->setVsync(w.vsync);
+        s.device->setVsync(w.vsync);
+        if (w.fullscreen)
+            s.window->setFullscreen(true);
+    }
+    if (s.args.mute || s.args.captureRun())
+        s.audio.mute();
+    s.frame.lookSensitivity = w.sensitivity;
+    s.inventory.collectToHotbar = w.collectIntoHotbarFirst;
+    // The render pass reads the session's render distance through the options.
+    s.args.rd = s.frame.renderDistance;
+}
+
+// ---- Start pose ----
+
+// Rings r = 0, 3, 6, ... 600 around the origin, cells in steps of 3, z outer.
+template <typename Test>
+bool ringSearch(int radius, int step, Test test, int& outX, int& outZ)
+{
+    for (int r = 0; r <= radius; r += step)
+        for (int z = -r; z <= r; z += step)
+            for (int x = -r; x <= r; x += step)
+                if (std::max(std::abs(x), std::abs(z)) == r && test(x, z)) {
+                    outX = x;
+                    outZ = z;
+                    return true;
+                }
+    return false;
+}
+
+bool stageFlagOf(const Args& a)
+{
+    if (a.mobs || a.family || a.neighbor || a.inv || a.itemRender || !a.heldPreview.empty() ||
+        !a.mobCardPreview.empty() || a.jadetech || a.tntDemo || a.chiselDemo)
+        return true;
+    return !a.wildlife.empty();
+}
+
+// The search below walks outward from the origin and first touches each of the
+// four large terrain cells around it (rivers) one after another; building them
+// side by side first saves most of that wait.
+void prewarmAroundOrigin(const WorldGen& gen)
+{
+    std::vector<std::future<void>> jobs;
+    for (const int z : {-1, 0})
+        for (const int x : {-1, 0}) {
+            try {
+                jobs.push_back(std::async(std::launch::async, [&gen, x, z] { (void)gen.terrainHeightAt(x, z); }));
+            } catch (const std::system_error&) {
+                break; // no thread: the search builds them itself
+            }
+        }
+    for (std::future<void>& j : jobs)
+        j.get();
+}
+
+// The demo stage's site near the origin: a beach column, or with a stage to build
+// a flat plains patch.
+void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
+{
+    sx = 0;
+    sz = 0;
+    auto flatPlains = [&](int x, int z) {
+        const int h = gen.terrainHeightAt(x, z);
+        if (gen.biomeAt(x, z) != Biome::Plains || h < 65 || h >= 70)
+            return false;
+        for (int dz = -4; dz <= 4; dz += 2)
+            for (int dx = -4; dx <= 4; dx += 2)
+                if (static_cast<int>(gen.biomeAt(x + dx, z + dz)) < 2 ||
+                    std::abs(gen.terrainHeightAt(x + dx, z + dz) - h) > 2)
+                    return false;
+        return true;
+    };
+    auto beach = [&](int x, int z) {
+        const int h = gen.terrainHeightAt(x, z);
+        return gen.biomeAt(x, z) == Biome::Beach && h >= 61 && h <= 64;
+    };
+    prewarmAroundOrigin(gen);
+    if (flag)
+        ringSearch(600, 3, flatPlains, sx, sz);
+    else
+        ringSearch(600, 3, beach, sx, sz);
+    sy = gen.terrainHeightAt(sx, sz);
+}
+
+void poseAt(Session& s, const glm::vec3& p)
+{
+    s.player.pos = p;
+    s.player.flying = true;
+    s.player.syncCamera();
+    warmUpChunksAt(s, p);
+}
+
+void stageCapture(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    const WorldGen& gen = d->generator();
+    if (s.args.streamTest) {
+        s.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
+        s.player.flying = true;
+        s.player.syncCamera();
+        return;
+    }
+    if (!s.args.dim.empty() || !s.args.structure.empty())
+        return; // the staged scenes land with capture staging
+    int sx = 0, sy = 0, sz = 0;
+    findStage(gen, stageFlagOf(s.args), sx, sy, sz);
+    poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
+    const ChunkRenderMap* renders = chunkRendersOf(*d);
+    logInfo("vista (%d,%d) h=%d | %zu chunks, %zu meshes", sx, sz, sy, d->world.loadedCount(),
+            renders != nullptr ? renders->size() : size_t{0});
+}
+
+void startPose(Session& s)
+{
+    if (s.args.captureRun()) {
+        stageCapture(s);
+        return;
+    }
+    if (s.worldLoaded) {
+        WorldRefs refs = worldRefs(s, s.worldState);
+        applyLevel(refs);
+        logInfo("loaded world (seed %u) player at (%.1f,%.1f,%.1f)", s.seed, s.player.pos.x, s.player.pos.y,
+                s.player.pos.z);
+    } else {
+        const int h = activeDimension(s)->generator().terrainHeightAt(0, 0);
+        s.player.pos = glm::vec3(0.5f, static_cast<float>(h + 2), 0.5f);
+        logInfo("new world (seed %u)", s.seed);
+    }
+    s.player.syncCamera();
+    s.window->setCursorCaptured(true);
+}
+
+// ---- Boot shell, world entry and the network session ----
+
+void firstGameState(Session& s)
+{
+    FrameState& f = s.frame;
+    if (s.interactiveRun && s.args.menu.empty()) {
+        f.noticeFlag = true;
+        f.gameState = GameState::Title;
+    } else {
+        f.noticeFlag = s.args.menu == "notice";
+        f.gameState = s.interactiveRun ? GameState::Title : GameState::Playing;
+    }
+    if (s.jokeScreen)
+        f.gameState = GameState::PiracyJoke;
+}
+
+uint64_t shellSeed()
+{
+    const uint64_t steady = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return steady ^ (static_cast<uint64_t>(std::time(nullptr)) * 0x9E3779B9ull);
+}
+
+void chooseBootShell(Session& s)
+{
+    FrameState& f = s.frame;
+    Settings& w = s.settings;
+    f.runBootShell = BootShell::Ribbonmenu;
+    if (!s.args.boot.empty()) {
+        if (!parseBootShell(s.args.boot, f.runBootShell))
+            logWarn("--boot %s: expected ribbonmenu, herocard, orbital, portalverse, tonal3, cubeboot, corvanel, "
+                    "first-run or whitespace",
+                    s.args.boot.c_str());
+    } else if ((w.bootShell >= 1 && w.bootShell <= 8) || w.bootShell == 10) {
+        f.runBootShell = static_cast<BootShell>(w.bootShell);
+    } else if (w.bootShell == 9) {
+        f.runBootShell = shuffleBootShell(shellSeed());
+    } else {
+        f.runBootShell = w.seenWhitespace ? automaticBootShell(w.seenBootShells, shellSeed()) : BootShell::Whitespace;
+    }
+    f.firstRun = f.runBootShell == BootShell::FirstRun;
+    if (s.interactiveRun && !s.args.dedicated && s.args.menu.empty()) {
+        if (f.runBootShell == BootShell::Whitespace)
+            w.seenWhitespace = true;
+        else
+            w.seenBootShells |= bootShellBit(f.runBootShell);
+        w.save();
+    }
+    logInfo("boot shell: %s", bootShellName(f.runBootShell));
+    menukit::configureTonal3(w.materialDark, w.materialContrast, w.reduceMenuMotion);
+    menukit::setSkin(menukit::skinForBootShell(static_cast<int>(f.runBootShell)));
+}
+
+} // namespace
+
+void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& port)
+{
+    port = kDefaultRelayPort;
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        host = text;
+        return;
+    }
+    host = text.substr(0, colon);
+    const std::string digits = text.substr(colon + 1);
+    char* end = nullptr;
+    const long v = std::strtol(digits.c_str(), &end, 10);
+    if (!digits.empty() && end != nullptr && *end == '\0' && v >= 1 && v <= 65535)
+        port = static_cast<uint16_t>(v);
+}
+
+void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port)
+{
+    address = text;
+    port = defaultPort;
+    if (const size_t colon = address.find(':'); colon != std::string::npos) {
+        port = std::atoi(address.c_str() + colon + 1);
+        address.resize(colon);
+    }
+}
+
+namespace {
+
+// The relay host's persistent world: reopened from its folder, or made there
+// and written at once so a restart finds it.
+void openPersistentWorld(Session& s)
+{
+    const std::string folder = s.args.serverWorld.empty() ? paths::worldDir("public-server") : s.args.serverWorld;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+    WorldRefs refs = worldRefs(s, s.worldState);
+    if (loadWorld(refs, folder)) {
+        warmUpChunksAt(s, s.player.pos);
+        logInfo("restored persistent cloud world '%s' from %s", s.level.worldName.c_str(), folder.c_str());
+        return;
+    }
+    s.player.mode = GameMode::Survival;
+    s.player.difficulty = Difficulty::Normal;
+    resetWorld(refs, s.args.serverSeed, folder);
+    newWorld(refs);
+    warmUpChunksAt(s, s.player.pos);
+    LevelData& l = s.level;
+    l.worldName = s.args.serverName;
+    l.difficulty = 2;
+    clearPerWorldRecords(l);
+    s.worldLoaded = true;
+    saveWorld(refs);
+    logInfo("created persistent cloud world '%s' (seed %u) at %s", l.worldName.c_str(), l.seed, folder.c_str());
+}
+
+// A persistent world hosted through a relay. False: the session could not start.
+bool hostThroughRelay(Session& s)
+{
+    FrameState& f = s.frame;
+    openPersistentWorld(s);
+    std::string relayHost;
+    uint16_t relayPort = kDefaultRelayPort;
+    splitRelayEndpoint(s.args.hostRelay, relayHost, relayPort);
+    net::RelaySessionOptions options;
+    options.serverName = s.args.serverName;
+    options.password = s.args.serverPassword;
+    options.isPublic = s.args.isPublic;
+    options.maxPlayers = static_cast<uint8_t>(s.args.maxPlayers);
+    f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
+    if (f.host->startRelay(relayHost, relayPort, s.seed, options)) {
+        f.gameState = GameState::Playing;
+        if (!s.args.dedicated)
+            s.window->setCursorCaptured(true);
+        logInfo("cloud host '%s' starting through relay %s:%u (public=%d, max=%d)", s.args.serverName.c_str(),
+                relayHost.c_str(), relayPort, s.args.isPublic ? 1 : 0, s.args.maxPlayers);
+        return true;
+    }
+    logError("cloud host could not start relay session at %s:%u", relayHost.c_str(), relayPort);
+    f.host.reset();
+    return false;
+}
+
+// Direct join: "address:port" splits at the first colon.
+void joinAddress(Session& s)
+{
+    FrameState& f = s.frame;
+    s.interactiveRun = false;
+    std::string address;
+    int32_t port = 0;
+    splitJoinAddress(s.args.joinAddress, s.args.joinPort, address, port);
+    f.client = std::make_unique<net::Client>();
+    configureClient(s, f.client.get());
+    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
+    f.pendingJoinAddress = s.args.joinAddress;
+    f.joinInProgress = true;
+    f.welcomeHandled = false;
+    f.joinStartTime = s.clock();
+    f.gameState = GameState::Loading;
+    logInfo("joining host %s ...", s.args.joinAddress.c_str());
+}
+
+void joinInvite(Session& s)
+{
+    FrameState& f = s.frame;
+    s.interactiveRun = false;
+    f.client = std::make_unique<net::Client>();
+    configureClient(s, f.client.get());
+    if (f.client->connectInvite(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, "",
+                                s.settings.playerName, s.settings.relayAddress)) {
+        f.pendingInviteText = s.args.invite;
+        f.joinInProgress = true;
+        f.welcomeHandled = false;
+        f.joinStartTime = s.clock();
+        f.gameState = GameState::Loading;
+        logInfo("joining Tevak 2 Link invite ...");
+        return;
+    }
+    f.client.reset();
+    s.interactiveRun = !s.args.captureRun();
+    f.onlineStatusText = "Invalid Tevak 2 Link invite";
+    f.gameState = GameState::OnlinePlay;
+}
+
+// A host started from the command line plays a world of its own under a new
+// seed; a capture keeps the world it staged.
+void makeHostedWorld(Session& s)
+{
+    const uint32_t seed = randomSeed(s.clock());
+    WorldRefs refs = worldRefs(s, s.worldState);
+    resetWorld(refs, seed, paths::uniqueWorldDir("hosted"));
+    newWorld(refs);
+    warmUpChunksAt(s, s.player.pos);
+    LevelData& l = s.level;
+    l.worldName = "hosted";
+    l.difficulty = static_cast<int32_t>(s.player.difficulty);
+    clearPerWorldRecords(l);
+}
+
+void hostOnPort(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.captureNetwork)
+        makeHostedWorld(s);
+    s.worldLoaded = true;
+    f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
+    if (f.host->start(static_cast<uint16_t>(s.args.hostPort), s.seed)) {
+        f.gameState = GameState::Playing;
+        if (!s.captureNetwork)
+            s.window->setCursorCaptured(true);
+        logInfo("hosting world (seed %u) on port %d \xE2\x80\x94 spawn (%.1f,%.1f,%.1f) \xE2\x80\x94 clients join with "
+                "--join <your-ip>",
+                s.seed, s.args.hostPort, s.player.pos.x, s.player.pos.y, s.player.pos.z);
+        return;
+    }
+    f.host.reset();
+    logWarn("could not start host; staying in menu");
+}
+
+// Nothing, or the exit status of a dedicated host whose relay session failed.
+std::optional<int> startNetworkSession(Session& s)
+{
+    if (!s.args.hostRelay.empty()) {
+        if (!hostThroughRelay(s) && s.args.dedicated) {
+            s.frame.exitStatus = 2;
+            return 2;
+        }
+        return std::nullopt;
+    }
+    if (s.args.host) {
+        hostOnPort(s);
+        return std::nullopt;
+    }
+    if (!s.args.invite.empty() && s.args.screenshot.empty()) {
+        FrameState& f = s.frame;
+        if (confirmForeignRelay(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, f.pendingInviteText,
+                                f.onlineStatusText, f.gameState))
+            return std::nullopt; // the online page asks the player first
+        joinInvite(s);
+    }
+    else if (!s.args.joinAddress.empty())
+        joinAddress(s);
+    return std::nullopt;
+}
+
+void handOverToTheLoop(Session& s)
+{
+    FrameState& f = s.frame;
+    const char* status = std::getenv("TEVAK2_STATUS_FILE");
+    f.statusFilePath = status != nullptr ? status : "";
+    f.publicRelayEndpoint = s.args.hostRelay;
+    if (const char* endpoint = std::getenv("TEVAK2_PUBLIC_RELAY_ENDPOINT"))
+        f.publicRelayEndpoint = endpoint;
+    f.writeStatusFile = makeStatusFileWriter(f.statusFilePath, f.host, s.args, f.publicRelayEndpoint);
+    f.autosaveClock = s.clock();
+    f.titleStartTime = f.autosaveClock;
+}
+
+} // namespace
+
+uint32_t floraSeedFor(uint32_t worldSeed)
+{
+    const uint32_t state = worldSeed ^ 0xF10A17u;
+    return state != 0 ? state : 0x51F10A17u;
+}
+
+float startTimeOfDay(float time)
+{
+    if (!(time >= 0.0f) || !std::isfinite(time))
+        return 0.3f;
+    return time - std::floor(time);
+}
+
+void stageRain(Weather& weather)
+{
+    weather.raining = true;
+    weather.changeTimer = 30.0f;
+    for (int i = 0; i < 60; ++i)
+        weather.update(0.3f, false);
+}
+
+std::optional<int> startSession(Session& s)
+{
+    if (!s.clock)
+        s.clock = [] { return glfwGetTime(); };
+    s.ui.input = &s.input;
+    s.ui.window = s.window->handle;
+    s.settings.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
+
+    s.worldState.storyDefault = s.args.story;
+    s.worldState.startTimeOfDay = s.args.time; // worlds made later start there too
+    s.worldState.savingEnabled = s.interactiveRun;
+    wireOverworld(s);
+    makeSessionObjects(s);
+    installControllerHooks(s);
+    installScreenDrop(s);
+    if (s.args.captureRun() && s.args.structure == "whitespace-dissolved")
+        s.frame.whitespaceDissolve = 0.72f;
+    startPose(s);
+    applyWorkingSettings(s);
+    if (s.args.time >= 0.0f)
+        s.weather.timeOfDay = startTimeOfDay(s.args.time);
+    if (s.soundFontLoad.valid())
+        s.soundFontLoad.get();
+    s.frame.lastFrameTime = s.clock();
+
+    firstGameState(s);
+    s.worldPages.anyWorld = anyWorldExists();
+    chooseBootShell(s);
+    if (s.args.rain || s.args.tornado)
+        stageRain(s.weather);
+    if (auto status = startNetworkSession(s))
+        return status;
+    handOverToTheLoop(s);
+    return std::nullopt;
+}
+
+} // namespace tevak2

@@ -1,0 +1,159 @@
+#include "session/netplay/VehicleSnapshot.h"
+
+#include "game/sidemodes/Cars.h"
+#include "session/run/Startup.h"
+#include "net/Session.h"
+#include "entity/Player.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kPresent = 1;
+constexpr uint8_t kFirstFlag = 2;
+constexpr uint8_t kSecondFlag = 4;
+constexpr uint8_t kNoDriver = 255;
+constexpr uint32_t kFirstDealershipId = 256;
+constexpr uint32_t kLastDealershipId = 260;
+
+Car& carWithId(std::vector<Car>& cars, uint32_t id)
+{
+    const auto it = std::find_if(cars.begin(), cars.end(), [id](const Car& c) { return c.id == id; });
+    if (it != cars.end())
+        return *it;
+    Car& c = cars.emplace_back();
+    c.id = id;
+    c.driver = kNoDriver;
+    c.model = id >= kFirstDealershipId && id <= kLastDealershipId ? static_cast<int32_t>(id - kFirstDealershipId) : 255;
+    return c;
+}
+
+void mirrorCar(VehicleMirror& m, const net::VehicleState& v)
+{
+    Car& c = carWithId(m.cars, v.id);
+    c.driver = v.model;
+    c.tuning = v.mode;
+    c.pos = v.pos;
+    c.yaw = v.yaw;
+    c.speed = v.motion[2];
+    c.motion = {v.motion[3], v.motion[0], v.motion[1]};
+    c.nitro = v.gauge;
+    c.boosting = (v.flags & kSecondFlag) != 0;
+    if (c.model >= 0 && c.model <= 4)
+        m.takenCars = static_cast<uint8_t>(m.takenCars | (1u << c.model));
+}
+
+void mirrorBus(BusDriveState& bus, const net::VehicleState& v)
+{
+    bus.active = true;
+    bus.driver = v.model;
+    bus.pos = v.pos;
+    bus.yaw = v.yaw;
+    bus.pitch = v.motion[0];
+    bus.roll = v.motion[1];
+    bus.speed = v.motion[2];
+    bus.steer = v.motion[3];
+    bus.vy = v.motion[4];
+    bus.fuel = v.gauge;
+    bus.flying = (v.flags & kFirstFlag) != 0;
+    bus.boosting = (v.flags & kSecondFlag) != 0;
+}
+
+} // namespace
+
+void applyVehicleSnapshot(VehicleMirror& m, const std::vector<net::VehicleState>& vehicles, DimId active,
+                          uint8_t localId)
+{
+    std::unordered_set<uint32_t> seen;
+    bool busSeen = false;
+    for (const net::VehicleState& v : vehicles) {
+        if (v.dimension != static_cast<uint8_t>(active) || (v.flags & kPresent) == 0)
+            continue;
+        if (v.kind != 0) {
+            seen.insert(v.id);
+            mirrorCar(m, v);
+        } else {
+            busSeen = true;
+            mirrorBus(m.bus, v);
+        }
+    }
+    // A driven car that leaves the list takes the seat index with it: keep it
+    // pointing at the same car.
+    const uint32_t drivenId = m.seat.drivenCar >= 0 && static_cast<size_t>(m.seat.drivenCar) < m.cars.size()
+                                  ? m.cars[static_cast<size_t>(m.seat.drivenCar)].id
+                                  : 0;
+    std::erase_if(m.cars, [&](const Car& c) { return c.id != 0 && !seen.contains(c.id); });
+    if (m.seat.drivenCar >= 0) {
+        const auto it = std::find_if(m.cars.begin(), m.cars.end(), [&](const Car& c) { return c.id == drivenId; });
+        m.seat.drivenCar = drivenId != 0 && it != m.cars.end() ? static_cast<int32_t>(it - m.cars.begin()) : -1;
+    }
+
+    int32_t mine = -1;
+    for (size_t i = 0; i < m.cars.size(); ++i)
+        if (m.cars[i].driver == localId)
+            mine = static_cast<int32_t>(i);
+    if (mine >= 0) {
+        if (m.seat.drivenCar < 0)
+            m.seat.carCameraBefore = m.seat.vehicleCamera;
+        m.seat.drivenCar = mine;
+        m.bus.driving = false;
+        m.seat.vehicleCamera = m.vehicleCameraPreference;
+    } else if (busSeen && m.bus.driver == localId) {
+        if (!m.bus.driving)
+            m.seat.busCameraBefore = m.seat.vehicleCamera;
+        m.bus.driving = true;
+        m.seat.drivenCar = -1;
+        m.seat.vehicleCamera = true;
+        return;
+    } else {
+        if (m.seat.drivenCar >= 0 && m.leaveCar)
+            m.leaveCar();
+        if (m.bus.driving && m.leaveBus)
+            m.leaveBus();
+    }
+    if (!busSeen) {
+        m.bus.active = false;
+        m.bus.driver = kNoDriver;
+    }
+}
+
+void leaveVehicle(VehicleSeat& seat, BusDriveState& bus, Player& player, bool client,
+                  const std::function<void()>& clearClientSeat)
+{
+    if (!bus.driving)
+        return;
+    if (!client)
+        bus.driver = kNoDriver;
+    else if (clearClientSeat)
+        clearClientSeat();
+    bus.driving = false;
+    seat.vehicleCamera = seat.busCameraBefore;
+    bus.yaw = bus.pitch = bus.roll = 0.0f;
+    bus.speed = bus.steer = bus.vy = bus.fuel = 0.0f;
+    bus.flying = bus.boosting = false;
+    player.vel = glm::vec3(0.0f);
+    player.fallStartY = player.pos.y;
+    player.syncCamera();
+}
+
+void applyVehicleSnapshot(Session& s)
+{
+    net::Client* client = s.frame.client.get();
+    if (client == nullptr)
+        return;
+    Session* session = &s;
+    VehicleMirror m{s.cars, s.bus, s.vehicleSeat, s.level.dealershipCarsTaken, true, [] { leaveCar(); },
+                    [session] { leaveVehicle(*session); }};
+    applyVehicleSnapshot(m, client->vehicles, s.frame.activeDim, client->localId);
+}
+
+void leaveVehicle(Session& s)
+{
+    net::Client* client = s.frame.client.get();
+    leaveVehicle(s.vehicleSeat, s.bus, s.player, client != nullptr, [client] { client->clearDrivenVehicle(); });
+}
+
+} // namespace tevak2

@@ -1,0 +1,144 @@
+#include "session/netplay/WorldSyncExchange.h"
+
+#include "game/portalguns/JorvPocket.h"
+#include "session/netplay/ClientStep.h"
+#include "session/world/DimensionTable.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "net/Session.h"
+#include "util/Log.h"
+#include "world/ByteIO.h"
+#include "world/ChunkManager.h"
+#include "level/WorldSync.h"
+#include "world/gen/JorvGenome.h"
+
+namespace tevak2 {
+
+namespace {
+
+// A position as the stores key it: 24 bits of x and z, 9 of y.
+glm::ivec3 keyed(int32_t x, int32_t y, int32_t z)
+{
+    glm::ivec3 p;
+    unpackBlockKey(packBlockKey(x, y, z), p.x, p.y, p.z);
+    return p;
+}
+
+// The genome that came with the payload, when it decodes; kept by seed for
+// the pockets this game makes later in the session.
+std::shared_ptr<const JorvGenome> receivedGenome(Session& s, const WorldSyncPayload& p)
+{
+    if (!p.hasMagic || !p.hasGenome)
+        return nullptr;
+    auto genome = std::make_shared<JorvGenome>();
+    if (!deserializeJorvGenomeInputs(p.genome.data(), p.genome.size(), *genome))
+        return nullptr;
+    s.hostState.client.genomes[p.seed] = genome;
+    return genome;
+}
+
+// The client's tables that name chunks or places of the pocket world being replaced.
+void forgetPocketTables(Session& s, const Dimension* old)
+{
+    s.hostState.client.book = ClientChunkBook{};
+    s.hostState.client.mobPositions.clear();
+    s.hostState.previews.installed.erase(old);
+    s.hostState.previews.staged.clear();
+    s.hostState.chunks.clear();
+}
+
+// The host's pocket is another: the client builds it anew at the host's seed
+// and moves to the spawn that came with the transfer.
+void rebuildPocket(Session& s, uint32_t seed, const JorvGenome* genome)
+{
+    if (s.inventoryScreen && s.inventoryScreen->isOpen())
+        s.inventoryScreen->close();
+    Dimension* old = currentDimension(s);
+    forgetPocketTables(s, old);
+    s.level.jorvPocketSeed = seed;
+    auto fresh = std::make_unique<Dimension>(DimId::JorvPocket, seed, jorvPocketDirectory(s.worldFolder, seed), false,
+                                             GenMode::Overworld, SuperflatConfig{}, genome);
+    Dimension* now = fresh.get();
+    now->cm->clientWorld = true;
+    // The new world takes the old one's place before the old one goes.
+    if (s.dimensionRuns.pocket == old)
+        s.dimensionRuns.pocket = nullptr;
+    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = std::move(fresh);
+    DimensionTable table = dimensionTable(s);
+    if (table.wire)
+        table.wire(DimId::JorvPocket);
+    if (s.controller) {
+        s.controller->world = &now->world;
+        s.controller->fluid = now->fluid.get();
+    }
+    if (s.frame.client)
+        s.player.pos = s.frame.client->worldSyncSpawn();
+    s.player.vel = glm::vec3(0.0f);
+    s.player.syncCamera();
+    logInfo("client: pocket world %08X from the host", seed);
+}
+
+// Seed and genome: a client in its pocket whose pocket differs from the host's rebuilds it.
+void applyPocketIdentity(Session& s, const WorldSyncPayload& p)
+{
+    const std::shared_ptr<const JorvGenome> genome = receivedGenome(s, p);
+    if (!p.hasMagic || s.frame.activeDim != DimId::JorvPocket)
+        return;
+    const Dimension* live = currentDimension(s);
+    bool changed = live == nullptr || live->seed != p.seed;
+    if (!changed && genome && live) {
+        const auto ours = live->generator().jorvGenome();
+        changed = !ours || serializeJorvGenomeInputs(*ours) != serializeJorvGenomeInputs(*genome);
+    }
+    if (changed)
+        rebuildPocket(s, p.seed, genome.get());
+}
+
+} // namespace
+
+std::vector<uint8_t> worldSyncBlobOf(const Dimension& d)
+{
+    std::vector<uint8_t> genome;
+    if (d.id == DimId::JorvPocket)
+        if (const auto g = d.generator().jorvGenome())
+            genome = serializeJorvGenomeInputs(*g);
+    std::vector<WorldSyncContainer> containers;
+    d.containers.forEach([&](const glm::ivec3& pos, const ContainerStore::Slots& slots) {
+        WorldSyncContainer c;
+        c.x = pos.x;
+        c.y = pos.y;
+        c.z = pos.z;
+        std::copy(slots.begin(), slots.end(), c.slots.begin());
+        containers.push_back(std::move(c));
+    });
+    std::vector<WorldSyncGrave> graves;
+    d.graves.forEach([&](const glm::ivec3& pos, const std::vector<ItemStack>& items) {
+        graves.push_back({pos.x, pos.y, pos.z, items});
+    });
+    return buildWorldSync(d.seed, genome, containers, graves);
+}
+
+const JorvGenome* syncedPocketGenome(const Session& s, uint32_t seed)
+{
+    const auto& genomes = s.hostState.client.genomes;
+    const auto it = genomes.find(seed);
+    return it == genomes.end() ? nullptr : it->second.get();
+}
+
+void applyWorldSyncBlob(Session& s, const std::vector<uint8_t>& bytes)
+{
+    const WorldSyncPayload p = readWorldSync(bytes);
+    applyPocketIdentity(s, p);
+    Dimension* d = currentDimension(s);
+    if (d == nullptr)
+        return;
+    for (const WorldSyncChunk& c : p.chunks)
+        if (installHostChunk(*d, c.pos, c.record))
+            noteChunkReceived(s.hostState.client.book, c.pos);
+    for (const WorldSyncContainer& c : p.containers)
+        d->containers.set(keyed(c.x, c.y, c.z), c.slots);
+    for (const WorldSyncGrave& g : p.graves)
+        d->graves.set(keyed(g.x, g.y, g.z), g.slots);
+}
+
+} // namespace tevak2

@@ -1,0 +1,555 @@
+// What using a block does: doors, currents, beds, the sewer stations, the Jade
+// gate, the yoga-ball bucket, campfires, and every container and machine that
+// opens a screen. A client asks the host with the block's own state plus the
+// use flag and shows the row's client line; the host or a single player
+// changes the world at once, records the edit and refreshes light and mesh.
+
+#include "session/play/UseActions.h"
+#include "session/play/UseCommon.h"
+
+#include "audio/AudioManager.h"
+#include "audio/SoundId.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "entity/Entity.h"
+#include "entity/EntityManager.h"
+#include "session/world/WorldEdits.h"
+#include "entity/Player.h"
+#include "ui/Chat.h"
+#include "inventory/Inventory.h"
+#include "ui/InventoryScreen.h"
+#include "collision/Physics.h"
+#include "world/Bed.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Fluid.h"
+#include "world/machines/JadeMachines.h"
+#include "level/LevelData.h"
+#include "world/machines/PoweredMachines.h"
+#include "world/themed/SchoolDoor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+using use::askHost;
+using use::hitBlock;
+using use::hitState;
+
+constexpr double kTravelCooldown = 1.0;
+const char* const kCurrentDirections[6] = {"Down", "Up", "North", "South", "West", "East"};
+
+// ---- Story props ----
+
+bool crucibleLabsPedestal(UseContext& c)
+{
+    if (hitBlock(c) != BlockId::CruciblePedestal || c.player.mode == GameMode::Spectator)
+        return false;
+    if (c.inventory.count(items::PortalGun) > 0) {
+        use::say(c, "[CRUCIBLE LABS] You already carry a handheld portal device.");
+        return true;
+    }
+    c.inventory.addCollected(items::PortalGun, 1);
+    use::sound(c, SoundId::CrucibleEquip, 0.8f);
+    use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f), {0.4f, 0.7f, 1.0f}, 30);
+    use::say(c, "[CRUCIBLE LABS] Handheld portal device acquired. Left click blue, right click orange.");
+    if (!c.level.crucibleComplete) {
+        c.level.crucibleLoanerOut = true;
+        use::say(c, "[CRUCIBLE LABS] The device is on loan: finish all 24 tests to keep it.");
+    }
+    return true;
+}
+
+bool forgeInscription(UseContext& c)
+{
+    if (hitBlock(c) != BlockId::ForgeInscription)
+        return false;
+    c.level.journalSignals |= 8u;
+    use::say(c, "[FORGE] Bring four diamonds. The cache holds a Fire Ant and four Inferno bricks. Repair this broken "
+                "forge at a crafting table and carry it with you.");
+    use::say(c, "[FORGE] Steel tools first. Then two wailer tears, six emberkin rods and sixteen Inferno bricks make "
+                "the Inferno shard. Use the return warp to leave.");
+    return true;
+}
+
+// ---- Doors, currents, beds ----
+
+bool doorOverlapsPlayer(const UseContext& c, const glm::ivec3& cell, uint8_t state)
+{
+    const AABB body = AABB::fromFeet(c.player.pos, c.player.size);
+    AABB boxes[Physics::kMaxBlockBoxes];
+    const int n = Physics::blockCollisionBoxes(BlockId::ZodazedSchoolDoor, state, cell, boxes);
+    for (int i = 0; i < n; ++i)
+        if (boxes[i].intersects(body))
+            return true;
+    return false;
+}
+
+bool schoolDoor(UseContext& c)
+{
+    if (hitBlock(c) != BlockId::ZodazedSchoolDoor)
+        return false;
+    const uint8_t state = hitState(c);
+    const glm::ivec3 lower = (state & SchoolDoor::kUpper) ? c.hit.cell - glm::ivec3(0, 1, 0) : c.hit.cell;
+    const uint8_t toggled = static_cast<uint8_t>(state ^ SchoolDoor::kOpen);
+    // Swinging through the player would trap them: the door stays.
+    for (int half = 0; half < 2; ++half) {
+        const glm::ivec3 cell = lower + glm::ivec3(0, half, 0);
+        if (doorOverlapsPlayer(c, cell, state) || doorOverlapsPlayer(c, cell, toggled))
+            return true;
+    }
+    if (c.client) {
+        askHost(c, false, nullptr);
+        return true;
+    }
+    if (c.edits.setSchoolDoorOpen(c.hit.cell, (state & SchoolDoor::kOpen) == 0)) {
+        use::remeshAround(c, lower);
+        use::remeshAround(c, lower + glm::ivec3(0, 1, 0));
+        use::sound3D(c, SoundId::Place, lower, 0.45f);
+    }
+    return true;
+}
+
+bool currentBlock(UseContext& c)
+{
+    const BlockId block = hitBlock(c);
+    if (block != BlockId::ZodazedFall && block != BlockId::CompactZodazedFall)
+        return false;
+    const uint8_t state = hitState(c);
+    const uint8_t next = nextCurrentFacing(state);
+    if (c.client) {
+        askHost(c, false, nullptr);
+        return true;
+    }
+    use::writeCell(c, c.hit.cell, block, next);
+    if (c.dim.fluid)
+        c.dim.fluid->scheduleAround(c.hit.cell, c.now);
+    use::say(c, std::string("[CURRENT] ") + kCurrentDirections[next & 7] +
+                    (block == BlockId::ZodazedFall ? " | 8 blocks/second" : " | 32 blocks/second") +
+                    " | Use again to change direction.");
+    use::sound3D(c, SoundId::Place, c.hit.cell, 0.35f);
+    return true;
+}
+
+bool bed(UseContext& c)
+{
+    if (hitBlock(c) != BlockId::Bed)
+        return false;
+    const glm::ivec3 foot = Bed::foot(c.hit.cell, hitState(c));
+    c.level.campfireSpawnValid = true;
+    c.level.campfireSpawnDim = static_cast<int32_t>(c.dimId());
+    c.level.campfireSpawnX = foot.x;
+    c.level.campfireSpawnY = foot.y;
+    c.level.campfireSpawnZ = foot.z;
+    const float time = c.timeOfDay ? *c.timeOfDay : 0.5f;
+    if (c.dimId() != DimId::Overworld) {
+        use::say(c, "[BED] Spawn set. Sleep only skips night in the Overworld.");
+    } else if (!bedNight(time)) {
+        use::say(c, "[BED] Spawn set. You can sleep here when night falls.");
+    } else if (c.client) {
+        askHost(c, false, "[BED] Spawn set. Asking the host to skip to morning.");
+    } else {
+        if (c.timeOfDay)
+            *c.timeOfDay = 0.25f;
+        c.level.timeOfDay = 0.25f;
+        use::say(c, "[BED] Spawn set. Night skipped to morning.");
+    }
+    use::burst(c, glm::vec3(foot) + glm::vec3(0.5f, 0.8f, 0.5f), {1.0f, 0.95f, 0.8f}, 18);
+    use::sound(c, SoundId::Pickup, 0.6f);
+    return true;
+}
+
+// ---- The sewer world's stations ----
+
+// The slurry garden: the crop, its planter, the dungworm egg and the raft dock.
+bool sewerGarden(UseContext& c, BlockId block, uint8_t state)
+{
+    const glm::vec3 centre = glm::vec3(c.hit.cell) + glm::vec3(0.5f);
+    const glm::ivec3 above = c.hit.cell + glm::ivec3(0, 1, 0);
+    switch (block) {
+    case BlockId::MutantSlurryCrop: {
+        const ItemId held = c.held();
+        if (held != ITEM_NONE && held != items::SepticFertilizer)
+            return false;
+        if (c.client) {
+            askHost(c, true, "[SLURRY GARDEN] Sending the shared crop action to the host...");
+            return true;
+        }
+        const int stage = state & 3;
+        if (stage < 2 && held == items::SepticFertilizer) {
+            use::writeCell(c, c.hit.cell, block, static_cast<uint8_t>((state & ~3u) | 2u));
+            use::spendHeld(c);
+            use::say(c, "[SLURRY GARDEN] The fertilizer mutates the crop instantly.");
+        } else if (stage < 2) {
+            use::say(c, "[SLURRY GARDEN] Still growing. Septic Fertilizer will force a mutation.");
+            return true;
+        } else {
+            const uint32_t mix = static_cast<uint32_t>(c.hit.cell.z * 17 + c.hit.cell.x * 31);
+            const int corn = 2 + static_cast<int>((c.worldSeed ^ mix) % 3u);
+            use::writeCell(c, c.hit.cell, BlockId::Air, 0);
+            c.inventory.addCollected(items::MutantCorn, corn);
+            c.inventory.addCollected(items::SlurryBulb, 1);
+            use::say(c, "[SLURRY GARDEN] Harvested " + std::to_string(corn) + " mutant corn.");
+        }
+        use::sound(c, SoundId::Pickup, 0.65f);
+        return true;
+    }
+    case BlockId::FloatingSlurryPlanter:
+        if (c.held() != items::SlurryBulb)
+            return false;
+        if (c.client) {
+            askHost(c, true, "[SLURRY GARDEN] Asking the host to plant the bulb...");
+            return true;
+        }
+        if (takesPlacement(c.dim.world.getBlock(above.x, above.y, above.z), false)) {
+            use::writeCell(c, above, BlockId::MutantSlurryCrop, 0);
+            use::spendHeld(c);
+            use::say(c, "[SLURRY GARDEN] Slurry bulb planted.");
+        }
+        return true;
+    case BlockId::DungwormEgg:
+        if (c.client) {
+            askHost(c, true, "[BURROW] Asking the host to hatch the egg...");
+            return true;
+        }
+        if (c.dim.entities)
+            c.dim.entities->spawn(EntityType::Dungworm, centre + glm::vec3(0.0f, 0.5f, 0.0f));
+        use::writeCell(c, c.hit.cell, BlockId::Air, 0);
+        use::say(c, "[BURROW] A dungworm uncurls from the egg.");
+        return true;
+    case BlockId::WateryStool:
+        if (c.held() != items::ScatlingRaft)
+            return false;
+        if (c.client) {
+            askHost(c, true, "[RAFT] Asking the host to launch the raft.");
+            return true;
+        }
+        if (c.dim.entities) {
+            Entity& raft = c.dim.entities->spawn(EntityType::ScatlingRaft, centre + glm::vec3(0.0f, -0.85f, 0.0f));
+            raft.yaw = c.player.camera.yaw;
+            use::spendHeld(c);
+        }
+        use::say(c, "[RAFT] Placed. Right-click it to board.");
+        use::sound(c, SoundId::Splash, 1.0f);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sewerStations(UseContext& c)
+{
+    if (c.dimId() != DimId::Poop)
+        return false;
+    const BlockId block = hitBlock(c);
+    const uint8_t state = hitState(c);
+    ScatlingCampaignState& camp = c.level.scatlingCampaign;
+    switch (block) {
+    case BlockId::PumpStation:
+        if (state != 0)
+            use::say(c, "[PUMP] This station is already holding pressure.");
+        else if (c.client)
+            askHost(c, true, "[PUMP] Sending the repair to the host...");
+        else {
+            use::writeCell(c, c.hit.cell, block, 1);
+            camp.pumpsRepaired = static_cast<uint16_t>(std::min<int>(camp.pumpsRepaired + 1, 0xFFFF));
+            use::say(c, "[SCATLING] STEP 1 COMPLETE. The Pipe Terminal beside this pump starts the Sewer World Cup.");
+            use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f), {0.5f, 0.8f, 0.4f}, 38);
+            use::sound(c, SoundId::Place, 0.9f);
+        }
+        return true;
+    case BlockId::PreFlushPedestal:
+        if (state != 0)
+            use::say(c, "[RELIC] The pedestal has already been documented.");
+        else if (c.client)
+            askHost(c, true, "[RELIC] Asking the host to recover it...");
+        else {
+            use::writeCell(c, c.hit.cell, block, 1);
+            camp.relicsRecovered = static_cast<uint8_t>(std::min<int>(camp.relicsRecovered + 1, 255));
+            c.inventory.addCollected(items::PreFlushRelic, 1);
+            use::say(c, "[RELIC] Pre-Flush artifact recovered and logged.");
+            use::sound(c, SoundId::Pickup, 0.9f);
+        }
+        return true;
+    case BlockId::PipeValve:
+        if (c.client) {
+            askHost(c, true, "[VALVE] Asking the host to turn the valve.");
+        } else {
+            const uint8_t next = static_cast<uint8_t>(state ^ 1u);
+            use::writeCell(c, c.hit.cell, block, next);
+            use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f), {0.6f, 0.5f, 0.3f}, 10);
+            use::say(c, (next & 1) ? "[VALVE] Open. The septic pressure drops." : "[VALVE] Closed. Pressure rises again.");
+        }
+        return true;
+    case BlockId::MethaneVent:
+        if (c.held() != items::EmptyCanister)
+            return false;
+        if (state != 0)
+            use::say(c, "[METHANE] This vent is recharging. Come back after the next cloudburst.");
+        else if (c.client)
+            askHost(c, true, "[METHANE] Filling canister through the host...");
+        else {
+            use::writeCell(c, c.hit.cell, block, 1);
+            use::spendHeld(c);
+            c.inventory.addCollected(items::MethaneCanister, 1);
+            use::say(c, "[METHANE] Canister filled. It produces 2,400 ELEN ticks in a Combustion Chamber.");
+            use::sound(c, SoundId::Pickup, 1.0f);
+        }
+        return true;
+    default:
+        return sewerGarden(c, block, state);
+    }
+}
+
+// ---- Altars ----
+
+bool livingOf(const UseContext& c, EntityType kind)
+{
+    if (!c.dim.entities)
+        return false;
+    for (const Entity& e : c.dim.entities->entities())
+        if (e.type == kind && e.alive)
+            return true;
+    return false;
+}
+
+bool sleepyStarAltar(UseContext& c)
+{
+    if (hitBlock(c) != BlockId::SleepyStarAltar || c.dimId() != DimId::RevavAri)
+        return false;
+    if (!EntityManager::canSummonSleepyStar(c.dimId(), BlockId::SleepyStarAltar, c.held())) {
+        use::say(c, "[ALTAR] A star-shaped socket waits for a Star Crystal.");
+        return true;
+    }
+    if (c.client) {
+        askHost(c, false, "[ALTAR] Sending the Star Crystal to the host...");
+        return true;
+    }
+    if (livingOf(c, EntityType::SleepyStar) || !c.dim.entities) {
+        use::say(c, "[ALTAR] Sleepy Star is already awake.");
+        return true;
+    }
+    c.dim.entities->spawn(EntityType::SleepyStar, glm::vec3(c.hit.cell) + glm::vec3(0.5f, 1.0f, 0.5f));
+    use::spendHeld(c);
+    use::say(c, "[ALTAR] The Star Crystal cracks. Sleepy Star awakens!");
+    return true;
+}
+
+// ---- Gates and props ----
+
+bool jadeGate(UseContext& c)
+{
+    if (hitBlock(c) != BlockId::JadeDimensionalGate || !c.usePressed || c.now < c.state.travelReadyAt)
+        return false;
+    c.state.travelReadyAt = c.now + kTravelCooldown;
+    const DimId target = c.dimId() == DimId::Jade ? DimId::Overworld : DimId::Jade;
+    use::travelTo(c, target, {c.player.pos.x, 92.0f, c.player.pos.z});
+    use::sound(c, SoundId::PortalWhoosh, 0.8f);
+    return true;
+}
+
+// The crystal bookcase's page and the vibraphone's keyboard open over play.
+bool pageOrKeyboard(UseContext& c)
+{
+    const BlockId block = hitBlock(c);
+    if (c.sneak || (block != BlockId::CrystalBookcase && block != BlockId::VibraphoneBlock))
+        return false;
+    const bool bookcase = block == BlockId::CrystalBookcase;
+    const auto& open = bookcase ? c.openBookcasePage : c.openInstrument;
+    if (!open)
+        return false;
+    open();
+    if (c.capturePointer)
+        c.capturePointer(false);
+    use::sound(c, SoundId::Pickup, bookcase ? 0.62f : 0.45f);
+    return true;
+}
+
+bool yogaBucket(UseContext& c)
+{
+    const BlockId block = hitBlock(c);
+    if (block == BlockId::BucketBlock && c.held() == itemOfBlock(BlockId::YogaBall)) {
+        if (c.client) {
+            askHost(c, false, nullptr);
+            return true;
+        }
+        use::writeCell(c, c.hit.cell, BlockId::YogaBall, 0);
+        use::spendHeld(c);
+        use::say(c, "[WEED] The yoga ball settles into the bucket.");
+        return true;
+    }
+    if ((block != BlockId::BucketBlock && block != BlockId::YogaBall) || c.held() != items::Kith09Stick ||
+        c.now < c.state.travelReadyAt)
+        return false;
+    if (block != BlockId::YogaBall) {
+        use::say(c, "[WEED] Put a yoga ball in the bucket first.");
+        return true;
+    }
+    c.state.travelReadyAt = c.now + kTravelCooldown;
+    if (c.inventory.count(items::RetroWeed) == 0)
+        c.inventory.addCollected(items::RetroWeed, 1);
+    use::travelTo(c, DimId::Weed, {c.player.pos.x, 86.0f, c.player.pos.z});
+    return true;
+}
+
+// ---- Campfires ----
+
+bool campfire(UseContext& c)
+{
+    const BlockId block = hitBlock(c);
+    if (block != BlockId::Campfire && block != BlockId::CampfireLit)
+        return false;
+    const ItemStack& held = c.heldStack();
+    if (held.empty() && block == BlockId::CampfireLit) {
+        c.level.campfireSpawnValid = true;
+        c.level.campfireSpawnDim = static_cast<int32_t>(c.dimId());
+        c.level.campfireSpawnX = c.hit.cell.x;
+        c.level.campfireSpawnY = c.hit.cell.y;
+        c.level.campfireSpawnZ = c.hit.cell.z;
+        use::say(c, "[SPAWN] Respawn set at this lit campfire.");
+        use::sound(c, SoundId::Pickup, 0.65f);
+        return true;
+    }
+    if (held.id == items::Biomass && c.screen) {
+        use::openContainer(c, [&](ItemStack* slots) { c.screen->openFurnace(slots, MachineMode::Reactor); });
+        return true;
+    }
+    // Cooking on the fire comes with the campfire's recipes.
+    return false;
+}
+
+// ---- Containers and machines ----
+
+bool gadgetFactoryOrMultiblock(UseContext& c, BlockId block)
+{
+    if (block == BlockId::GadgetFactoryFront && !use::gadgetFactoryComplete(c.dim.world, c.hit.cell)) {
+        use::say(c, "[GADGET FACTORY] Missing rear block. Place a Gadget Factory Rear directly beside this front "
+                    "before loading a recipe.");
+        return true;
+    }
+    if (JadeMachines::isMultiblockController(block)) {
+        use::say(c, "[MULTIBLOCK] Structure incomplete. Shift-right-click its item on the ground for a hologram.");
+        return true;
+    }
+    return false;
+}
+
+bool machines(UseContext& c)
+{
+    const BlockId block = hitBlock(c);
+    if (c.sneak || !c.screen || !c.usePressed)
+        return false;
+    InventoryScreen& screen = *c.screen;
+    if (block == BlockId::CraftingTable) {
+        if (c.gamepad)
+            screen.openConsoleCrafting(true);
+        else
+            screen.open(true);
+        use::afterScreen(c);
+        return true;
+    }
+    if (gadgetFactoryOrMultiblock(c, block))
+        return true;
+    switch (block) {
+    case BlockId::Chest:
+    case BlockId::ZodazedSchoolLocker:
+    case BlockId::ElementalChest:
+        use::openContainer(c, [&](ItemStack* s) { screen.openChest(s); });
+        return true;
+    case BlockId::Furnace:
+        use::openContainer(c, [&](ItemStack* s) { screen.openFurnace(s, MachineMode::Furnace); });
+        return true;
+    case BlockId::MarbleFurnace:
+        use::openContainer(c, [&](ItemStack* s) { screen.openFurnace(s, MachineMode::MarbleFurnace); });
+        return true;
+    case BlockId::MetalFoundry:
+        use::openContainer(c, [&](ItemStack* s) { screen.openMetalFoundry(s); });
+        return true;
+    case BlockId::Distiller:
+        use::openContainer(c, [&](ItemStack* s) { screen.openFurnace(s, MachineMode::Distiller); });
+        use::say(c, "[DISTILLER] Ephedra -> Ephedrine; infused urine -> 2 Ephedrine; biomass -> 2 charcoal.");
+        return true;
+    case BlockId::CombustionChamber:
+        use::openContainer(c, [&](ItemStack* s) { screen.openFurnace(s, MachineMode::Combustion); });
+        use::say(c, "[ELEN] Each fuel-burning tick produces 15 ELEN.");
+        return true;
+    case BlockId::OilDerrick:
+        use::openContainer(c, [&](ItemStack* s) { screen.openTechMachine(s, MachineMode::Derrick); });
+        use::say(c, PoweredMachines::findReservoir(c.dim.world, c.hit.cell)
+                        ? "[DERRICK] Reservoir struck. Run Wire from a Combustion Chamber to pump it."
+                        : "[DERRICK] Dry hole. Place it over an underground oil reservoir.");
+        return true;
+    case BlockId::Refinery:
+        use::openContainer(c, [&](ItemStack* s) { screen.openTechMachine(s, MachineMode::Refinery); });
+        use::say(c, "[REFINERY] Oil Block -> Rubber. Needs ELEN over Wire.");
+        return true;
+    case BlockId::ElectricSmelter:
+        use::openContainer(c, [&](ItemStack* s) { screen.openTechMachine(s, MachineMode::ElectricSmelter); });
+        use::say(c, "[SMELTER] Smelts anything a furnace can, on ELEN instead of fuel.");
+        return true;
+    case BlockId::InfernoForge:
+        screen.openInfernoForge();
+        use::afterScreen(c);
+        use::sound3D(c, SoundId::Place, c.hit.cell, 0.5f);
+        return true;
+    case BlockId::PowerPlant:
+        use::openContainer(c, [&](ItemStack* s) { screen.openFurnace(s, MachineMode::Reactor); });
+        return true;
+    default:
+        break;
+    }
+    // The dungeon gate in Jade has its own action, tried after the containers.
+    if (block == BlockId::DungeonGate && c.dimId() == DimId::Jade)
+        return false;
+    if (JadeMachines::isMachine(block) && block != BlockId::GadgetFactoryRear) {
+        // The hub's overview of the connected machines comes with the machine network.
+        use::openContainer(c, [&](ItemStack* s) { screen.openJadeMachine(s, block, {}); });
+        if (JadeMachines::isBattery(block))
+            use::say(c, "[BATTERY] Click the mode control or type an exact ELEN/tick output limit.");
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool blockUseAction(UseContext& c, BlockGroup group)
+{
+    if (!c.hit.hit)
+        return false;
+    switch (group) {
+    case BlockGroup::Pedestal:
+        return c.usePressed && crucibleLabsPedestal(c);
+    case BlockGroup::Forge:
+        return c.usePressed && forgeInscription(c);
+    case BlockGroup::Blocks:
+        if (!c.usePressed)
+            return false;
+        return schoolDoor(c) || currentBlock(c) || bed(c) || sewerStations(c);
+    case BlockGroup::Altars:
+        return c.usePressed && sleepyStarAltar(c);
+    case BlockGroup::Gates:
+        return jadeGate(c);
+    case BlockGroup::Props:
+        return c.usePressed && (pageOrKeyboard(c) || yogaBucket(c));
+    case BlockGroup::Campfire:
+        return c.usePressed && campfire(c);
+    case BlockGroup::Machines:
+        return machines(c);
+    }
+    return false;
+}
+
+bool bedNight(float t)
+{
+    return t >= 0.72f || t < 0.23f;
+}
+
+uint8_t nextCurrentFacing(uint8_t state)
+{
+    return static_cast<uint8_t>((state & ~7u) | (((state & 7u) + 1u) % 6u));
+}
+
+} // namespace tevak2

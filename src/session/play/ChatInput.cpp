@@ -1,0 +1,319 @@
+#include "session/play/ChatInput.h"
+
+#include "game/progression/Achievements.h"
+#include "game/commands/Commands.h"
+#include "session/play/CommandActions.h"
+#include "session/play/PlayInput.h"
+#include "session/run/Startup.h"
+#include "session/world/WorldFiles.h"
+#include "net/Session.h"
+#include "util/KeyCodes.h"
+#include "world/themed/TutorialWorld.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace tevak2 {
+
+namespace {
+
+
+constexpr uint32_t kShift = 1;
+constexpr uint32_t kControl = 2;
+constexpr uint32_t kAlt = 4;
+constexpr uint32_t kSuper = 8;
+
+bool silent(const Session& s)
+{
+    return !s.args.screenshot.empty();
+}
+
+void computeSuggestions(Session& s)
+{
+    Commands::Suggestions sg = Commands::suggest(s.chat.input(), s.chat.caret);
+    s.chat.setSuggestions(std::move(sg.list), sg.start, sg.length);
+}
+
+std::string clipboard(const Session& s)
+{
+    if (!s.window)
+        return {};
+    std::string text = clipboardText(s.window->handle).value_or(std::string());
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+void toClipboard(Session& s, const std::string& text)
+{
+    if (s.window)
+        setClipboardText(s.window->handle, text);
+}
+
+// One key edit of the open line; true when the input changed. Enter is not here.
+bool keyEdit(Session& s, int key, uint32_t mods)
+{
+    Chat& c = s.chat;
+    const bool shift = mods & kShift;
+    const bool word = mods & (kControl | kAlt | kSuper);
+    const bool command = mods & (kControl | kSuper);
+    switch (key) {
+    case kKeyTab:
+        if (c.acceptSuggestion())
+            playChime(s.audio, silent(s), Chime::Accept);
+        return false;
+    case kKeyBackspace:
+        c.backspace(word);
+        playChime(s.audio, silent(s), Chime::Falling);
+        return true;
+    case kKeyDelete: c.del(word); return true;
+    case kKeyLeft:
+        if ((mods & ~kShift) == kSuper)
+            c.moveHome(shift);
+        else
+            c.moveLeft((mods & (kControl | kAlt)) != 0, shift);
+        return false;
+    case kKeyRight:
+        if ((mods & ~kShift) == kSuper)
+            c.moveEnd(shift);
+        else
+            c.moveRight((mods & (kControl | kAlt)) != 0, shift);
+        return false;
+    case kKeyHome: c.moveHome(shift); return false;
+    case kKeyEnd: c.moveEnd(shift); return false;
+    case kKeyUp:
+        if (!c.suggestions.empty())
+            c.suggMove(-1);
+        else
+            c.historyPrev();
+        return false;
+    case kKeyDown:
+        if (!c.suggestions.empty())
+            c.suggMove(1);
+        else
+            c.historyNext();
+        return false;
+    default: break;
+    }
+    if (!command)
+        return false;
+    switch (key) {
+    case kKeyA: c.selectAll(); return false;
+    case kKeyC: toClipboard(s, c.selectedText()); return false;
+    case kKeyV: c.insert(clipboard(s)); return true;
+    case kKeyX:
+        toClipboard(s, c.selectedText());
+        c.deleteSelection();
+        return true;
+    default: return false;
+    }
+}
+
+std::string lowered(std::string text)
+{
+    for (char& ch : text)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+std::string firstWord(const std::string& text)
+{
+    return text.substr(0, text.find_first_of(" \t"));
+}
+
+void chatMessage(Session& s, const std::string& text)
+{
+    if (s.frame.client) {
+        if (!s.frame.client->sendChat(text))
+            s.chat.addLine("[NET] Chat is not connected or its send queue is full");
+    } else {
+        s.chat.addLine("<" + s.settings.playerName + "> " + text);
+        s.trip.learnChat(text);
+        if (s.frame.host)
+            s.frame.host->broadcastChatLine("<" + s.settings.playerName + "> " + text);
+    }
+    if (staysInCharacter(text))
+        unlockAchievement(43);
+}
+
+void pvpCommand(Session& s, const std::string& line)
+{
+    if (s.frame.client)
+        s.chat.addLine(s.frame.client->sendChat(line) ? "PvP change requested." : "Could not send PvP change.");
+    else if (s.frame.host) {
+        s.play.pvp = !s.play.pvp;
+        s.chat.addLine(std::string("PvP ") + (s.play.pvp ? "ENABLED - players can hurt each other" : "disabled"));
+    } else
+        s.chat.addLine("Start multiplayer to toggle PvP");
+}
+
+void moderationCommand(Session& s, const std::string& lower)
+{
+    if (!s.frame.host) {
+        s.chat.addLine("Only the host can moderate the roster");
+        return;
+    }
+    const bool ban = startsWith(lower, "/ban ");
+    const int id = rosterIdAfterVerb(lower, ban ? 5 : 6);
+    if (id < 1 || id > 255 || !s.frame.host->kick(static_cast<uint8_t>(id), ban)) {
+        s.chat.addLine("No connected player has that roster ID");
+        return;
+    }
+    s.chat.addLine(std::string(ban ? "Banned" : "Kicked") + " roster player " + std::to_string(id));
+}
+
+void runCommand(Session& s, const std::string& line)
+{
+    CommandCtx ctx;
+    fillLocalCommandContext(s, ctx);
+    installCommandHooks(s, ctx, line);
+    Commands::run(line, ctx);
+    // A command may not change the tutorial world's fixed rules.
+    if (TutorialWorld::isSeed(s.seed)) {
+        WorldRefs w = worldRefs(s, s.worldState);
+        applyTutorialRules(w);
+    }
+    for (const std::string& reply : ctx.out)
+        s.chat.addLine(reply);
+}
+
+void command(Session& s, const std::string& line)
+{
+    const std::string lower = lowered(line);
+    if (lower == "/pvp" || startsWith(lower, "/pvp ")) {
+        pvpCommand(s, line);
+        return;
+    }
+    if (startsWith(lower, "/kick ") || startsWith(lower, "/ban ")) {
+        moderationCommand(s, lower);
+        return;
+    }
+    static const char* const kWorldVerbs[] = {"/tp", "/teleport", "/time", "/weather", "/fill", "/tornado", "/summon"};
+    if (s.frame.client) {
+        const std::string verb = firstWord(lower);
+        for (const char* v : kWorldVerbs) {
+            if (verb == v) {
+                s.chat.addLine(s.frame.client->sendChat(line) ? "World command sent." : "Could not send world command.");
+                return;
+            }
+        }
+    }
+    runCommand(s, line);
+}
+
+} // namespace
+
+std::string trimChatLine(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = line.find_last_not_of(" \t");
+    return line.substr(first, last - first + 1);
+}
+
+bool staysInCharacter(const std::string& text)
+{
+    return text.size() >= 3 && text.front() == '*' && text.back() == '*';
+}
+
+int rosterIdAfterVerb(const std::string& line, size_t verbLength)
+{
+    // As atoi: leading blanks, a sign, digits; saturated well outside the roster.
+    size_t i = verbLength;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+'))
+        negative = line[i++] == '-';
+    int64_t v = 0;
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+        v = std::min<int64_t>(v * 10 + (line[i] - '0'), 1000000);
+    return static_cast<int>(negative ? -v : v);
+}
+
+void openChatLine(Session& s, bool commandMode)
+{
+    s.chat.open(commandMode);
+    playChime(s.audio, silent(s), Chime::Rising);
+    capturePointer(s, false);
+    s.input.consumeText();
+    s.input.consumeKeyEdits();
+    s.play.chatOpenedThisPass = true;
+    if (commandMode)
+        computeSuggestions(s);
+}
+
+void submitChatLine(Session& s, const std::string& raw)
+{
+    // The raw line may be the chat's own input, which closing clears.
+    const std::string typed = raw;
+    const std::string line = trimChatLine(typed);
+    s.chat.pushHistory(typed);
+    s.chat.close();
+    capturePointer(s, true);
+    playChime(s.audio, silent(s), Chime::Step);
+    if (line.empty())
+        return;
+    if (line[0] != '/')
+        chatMessage(s, line);
+    else
+        command(s, line);
+}
+
+void chatLineStep(Session& s)
+{
+    Chat& c = s.chat;
+    bool edited = false;
+    bool submit = false;
+    for (const uint64_t e : s.input.consumeKeyEdits()) {
+        const int key = static_cast<int>(e & 0xFFFFFFFFu);
+        const auto mods = static_cast<uint32_t>(e >> 32);
+        if (key == kKeyEnter || key == kKeypadEnter) {
+            submit = true;
+            break;
+        }
+        if (key == kKeyEscape) {
+            c.close();
+            capturePointer(s, true);
+            playChime(s.audio, silent(s), Chime::Falling);
+            s.input.consumeText();
+            return;
+        }
+        edited |= keyEdit(s, key, mods);
+    }
+    const std::string typed = s.input.consumeText();
+    if (!typed.empty()) {
+        playChime(s.audio, silent(s), Chime::Tick);
+        c.insert(typed);
+        edited = true;
+    }
+    // A click picks a suggestion or places the caret only while the pointer is free.
+    const bool pointerFree = !s.window || !s.window->cursorCaptured;
+    if (!submit && pointerFree && s.input.mousePressed(0)) {
+        const int picked = c.suggestionAt(s.frame.pointer.x, s.frame.pointer.y);
+        if (picked >= 0) {
+            for (size_t guard = 0; c.suggIndex != picked && guard < c.suggestions.size(); ++guard)
+                c.suggMove(1);
+            if (c.acceptSuggestion())
+                playChime(s.audio, silent(s), Chime::Accept);
+        } else {
+            c.clickInput(s.frame.pointer.x, s.frame.pointer.y);
+        }
+    }
+    const int steps = s.input.scrollSteps();
+    if (steps != 0)
+        c.scrollLines(steps);
+    if (edited && !submit)
+        computeSuggestions(s);
+    if (submit)
+        submitChatLine(s, c.input());
+}
+
+} // namespace tevak2

@@ -1,0 +1,429 @@
+#include "session/play/CommandActions.h"
+
+#include "block/BlockRegistry.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "game/progression/ArkProgression.h"
+#include "world/dynamics/Tornado.h"
+#include "game/commands/Commands.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/run/FramePacing.h"
+#include "session/netplay/GameplayRequests.h"
+#include "session/world/LandingWarmup.h"
+#include "session/netplay/MobReplication.h"
+#include "session/play/PlayInput.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "session/sim/TechScanner.h"
+#include "session/world/WorldFiles.h"
+#include "net/Session.h"
+#include "softbody/SoftbodyLattice.h"
+#include "player/Raycast.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Fluid.h"
+#include "dimension/PortalArrival.h"
+#include "world/World.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kProbeReach = 64.0f;
+constexpr float kNeighborReach = 64.0f;
+
+ChunkPos chunkOf(const glm::ivec3& c)
+{
+    return {c.x >> 4, c.z >> 4};
+}
+
+std::string cellText(const glm::ivec3& c)
+{
+    return std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z);
+}
+
+std::string blockText(const World& world, const glm::ivec3& c)
+{
+    const BlockId b = world.getBlock(c.x, c.y, c.z);
+    return std::string(BlockRegistry::get(b).name) + " (" + std::to_string(static_cast<int>(b)) + ") state " +
+           std::to_string(world.getBlockState(c.x, c.y, c.z));
+}
+
+// Puts the player at a position at rest, streams and lights the world there,
+// then onto the nearest place to stand around it.
+void placePlayer(Session& s, const glm::vec3& pos)
+{
+    s.player.pos = pos;
+    s.player.vel = glm::vec3(0.0f);
+    s.player.fallStartY = pos.y;
+    s.player.syncCamera();
+    warmUpChunksAt(s, pos);
+    if (const Dimension* d = currentDimension(s)) {
+        const glm::vec3 landed = safeLandingNear(d->world, pos);
+        if (landed != pos) {
+            s.player.pos = landed;
+            s.player.fallStartY = landed.y;
+            s.player.syncCamera();
+        }
+    }
+}
+
+void openJournal(Session& s)
+{
+    if (!s.level.journalEnabled) {
+        s.chat.addLine("Adventure Journal is disabled for this world");
+        return;
+    }
+    AdventureContext context; // a fresh snapshot of the adventure facts
+    s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, context));
+    capturePointer(s, false);
+}
+
+void returnToSpawn(Session& s)
+{
+    if (s.frame.activeDim == DimId::Jade) {
+        if (!s.level.jadeSpawnValid) {
+            s.chat.addLine("[JADE] No safe Jade spawn has been recorded yet.");
+            return;
+        }
+        const glm::vec3 at(s.level.jadeSpawnX + 0.5f, static_cast<float>(s.level.jadeSpawnY), s.level.jadeSpawnZ + 0.5f);
+        travelToDimension(s, DimId::Jade, at, false, 0, true);
+        return;
+    }
+    if (s.frame.client) {
+        s.frame.client->requestWorldTravel(0, true);
+        s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
+        return;
+    }
+    WorldRefs w = worldRefs(s, s.worldState);
+    const glm::vec3 spawn = findSpawn(w);
+    if (s.frame.activeDim != DimId::Overworld &&
+        !travelToDimension(s, DimId::Overworld, spawn, false, 0, true))
+        return;
+    placePlayer(s, spawn);
+}
+
+// One block of a command: written where this game owns the world, recorded
+// for saving and the other players in every case.
+void setBlock(Session& s, const glm::ivec3& c, BlockId block, uint8_t state)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    if (!s.frame.client) {
+        d->world.setBlockWithState(c.x, c.y, c.z, block, state);
+        if (d->fluid)
+            d->fluid->scheduleAround(c, s.frame.now);
+        d->world.queueRelight(chunkOf(c));
+    }
+    s.edits.recordBlockEdit(d->id, c, block, state, 0);
+}
+
+// The Ark from anywhere else; from the Ark back to the overworld beside its
+// site (the world's spawn while the site is unknown).
+void arkTravel(Session& s)
+{
+    if (s.frame.activeDim != DimId::NoahsArk) {
+        // The travel puts the player at the gate's arrival point, or refuses.
+        travelToDimension(s, DimId::NoahsArk, s.player.pos, s.frame.client != nullptr, 0, false);
+        return;
+    }
+    const ArkProgression::Site& gate = s.level.progression.gateway;
+    glm::vec3 at;
+    if (gate.valid) {
+        at = ArkProgression::arrival(gate);
+    } else {
+        WorldRefs w = worldRefs(s, s.worldState);
+        at = findSpawn(w);
+    }
+    travelToDimension(s, DimId::Overworld, at, s.frame.client != nullptr, 0, false);
+}
+
+// The storm a tornado brings: rain at once, and the weather turns again in 30 s.
+void armStorm(Session& s)
+{
+    s.weather.raining = true;
+    s.weather.changeTimer = 30.0f;
+}
+
+// A tornado where the command asks: only in the overworld, never on a pure
+// client.
+bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kind)
+{
+    if (s.frame.client && !s.frame.host)
+        return false;
+    Dimension* d = activeDimension(s);
+    if (d == nullptr || d->id != DimId::Overworld || !d->tornado)
+        return false;
+    armStorm(s);
+    d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
+    if (s.frame.host)
+        s.frame.host->setTornadoState(toNetTornado(d->tornado->state));
+    return true;
+}
+
+// A guest's block: written into the guest's own world and sent to the players
+// there (a pocket's edits to that pocket's players only).
+void guestSetBlock(Session& s, const GuestCommand& g, const glm::ivec3& c, BlockId block, uint8_t state)
+{
+    Dimension* d = requestDimension(s, g.client, g.dim);
+    if (d == nullptr)
+        return;
+    d->world.setBlockWithState(c.x, c.y, c.z, block, state);
+    if (d->fluid)
+        d->fluid->scheduleAround(c, s.frame.now);
+    d->world.queueRelight(chunkOf(c));
+    net::Host* h = s.frame.host.get();
+    if (h == nullptr)
+        return;
+    const auto id = static_cast<uint16_t>(block);
+    if (g.dim == static_cast<uint8_t>(DimId::JorvPocket))
+        h->recordEditForDungeonGroup(d->seed, c.x, c.y, c.z, id, state, g.dim);
+    else
+        h->recordEdit(g.dim, c.x, c.y, c.z, id, state);
+}
+
+// A whole token that reads as a finite number.
+bool readScale(const std::string& text, float& out)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, SoftbodyMeshProfile& profile,
+                                       SoftbodyTune& tune)
+{
+    if (tokens.size() == 2 && tokens[1] == "reset") {
+        profile.scale = glm::vec3(1.0f);
+        ++profile.revision;
+        return {"softbody mesh reset to a round 1.0 x 1.0 x 1.0 profile"};
+    }
+    if (tokens.size() == 4 && tokens[1] == "softbody") {
+        if (tokens[2] == "fuzz") {
+            if (tokens[3] == "on") {
+                tune.fuzzy = true;
+                return {"Fuzz on for soft-body props and your soft-body ragdoll"};
+            }
+            if (tokens[3] == "off") {
+                tune.fuzzy = false;
+                return {"Soft-body fuzz off"};
+            }
+            return {"usage: /meshedit softbody fuzz <on|off>"};
+        }
+        float v = 0.0f;
+        if (!readScale(tokens[3], v) || v < 0.5f || v > 2.0f)
+            return {"mesh scale must be a number from 0.5 to 2.0"};
+        const std::string& axis = tokens[2];
+        if (axis != "x" && axis != "y" && axis != "z")
+            return {"mesh axis must be x, y, or z"};
+        profile.scale[axis == "x" ? 0 : axis == "y" ? 1 : 2] = v;
+        ++profile.revision;
+        char line[96];
+        std::snprintf(line, sizeof line, "softbody mesh/collider: %.2f x %.2f x %.2f", profile.scale.x,
+                      profile.scale.y, profile.scale.z);
+        return {line};
+    }
+    return {"usage: /meshedit softbody <x|y|z> <0.5..2.0>  or /meshedit reset"};
+}
+
+bool setPortalAnywhere(bool& flag, int arg)
+{
+    flag = arg < 0 ? !flag : arg != 0;
+    return flag;
+}
+
+std::vector<std::string> neighborLines(const std::vector<Entity>& entities, const NeighborBrain& brain,
+                                       const glm::vec3& player)
+{
+    std::vector<std::string> out;
+    char line[160];
+    for (const Entity& e : entities) {
+        if (!e.alive || !isMobType(e.type) || e.tacticTimer <= 0.0f)
+            continue;
+        const float dist = glm::length(e.pos - player);
+        if (dist > kNeighborReach)
+            continue;
+        std::snprintf(line, sizeof line, "  mob kind %d: %s plan, %.0f blocks away", static_cast<int>(e.type),
+                      neighborTacticName(static_cast<NeighborTactic>(e.neighborTactic)), dist);
+        out.emplace_back(line);
+    }
+    if (out.empty())
+        return {"  nothing hunting you right now"};
+    std::snprintf(line, sizeof line, "  tells: run %.2f shelter %.2f ranged %.2f melee %.2f climb %.2f dig %.2f",
+                  brain.runTell, brain.shelterTell(), brain.rangedTell(), brain.meleeTell(), brain.climbTell,
+                  brain.digTell);
+    out.emplace_back(line);
+    std::snprintf(line, sizeof line, "  pressure %.2f", brain.pressure());
+    out.emplace_back(line);
+    return out;
+}
+
+glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos)
+{
+    const Portal::SafeArrival a = Portal::findSafeArrival(world, pos, 4, 8, -1);
+    if (!a.found)
+        return pos;
+    const glm::ivec3 at(static_cast<int>(std::floor(pos.x)), static_cast<int>(std::floor(pos.y)),
+                        static_cast<int>(std::floor(pos.z)));
+    if (a.feet.x == at.x && a.feet.z == at.z)
+        return glm::vec3(pos.x, a.feet.y == at.y ? pos.y : static_cast<float>(a.feet.y), pos.z);
+    return glm::vec3(a.feet.x + 0.5f, static_cast<float>(a.feet.y), a.feet.z + 0.5f);
+}
+
+float dimensionArrivalY(int dim)
+{
+    if (dim < 0 || dim > 14)
+        return -1.0f;
+    if (dim == static_cast<int>(DimId::Inferno))
+        return 72.0f;
+    if (dim == static_cast<int>(DimId::Fractal))
+        return 32.0f;
+    return 86.0f;
+}
+
+std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, const glm::vec3& front)
+{
+    const RaycastHit hit = raycast(world, eye, front, kProbeReach, true);
+    if (!hit.hit)
+        return {"probe: no target within 64 blocks"};
+    const glm::ivec3 face = hit.cell + hit.normal;
+    const glm::ivec3 above = hit.cell + glm::ivec3(0, 1, 0);
+    std::vector<std::string> out;
+    out.push_back("probe: hit " + cellText(hit.cell) + " " + blockText(world, hit.cell));
+    out.push_back("probe: face " + cellText(face) + " " + blockText(world, face));
+    out.push_back("probe: above " + cellText(above) + " " + blockText(world, above));
+    const ChunkPos cp = chunkOf(hit.cell);
+    const bool loaded = world.getChunk(cp) != nullptr;
+    out.push_back("probe: chunk " + std::to_string(cp.x) + " " + std::to_string(cp.z) + (loaded ? " loaded" : " not loaded") +
+                  ", sky " + std::to_string(world.getSky(face.x, face.y, face.z)) + ", block light " +
+                  std::to_string(world.getBlockLight(face.x, face.y, face.z)));
+    return out;
+}
+
+void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
+{
+    ctx.openJournal = [&s] { openJournal(s); };
+    ctx.teleport = [&s](const glm::vec3& pos) { placePlayer(s, pos); };
+    if (s.frame.client) {
+        // A joined game's world commands run on the host.
+        ctx.targetCommand = [&s, line](const TargetCommandRequest&) {
+            const bool sent = s.frame.client && s.frame.client->sendChat(line);
+            return TargetCommandResult{sent, sent ? "World command sent." : "Could not send world command."};
+        };
+    } else {
+        ctx.targetCommand = [&s](const TargetCommandRequest& request) {
+            Dimension* d = activeDimension(s);
+            if (d == nullptr)
+                return TargetCommandResult{};
+            return executeTargetCommand(request, 0, *d, d->id, s.player.pos);
+        };
+    }
+    ctx.returnToSpawn = [&s] { returnToSpawn(s); };
+    ctx.travelToDimension = [&s](int dim) {
+        const float y = dimensionArrivalY(dim);
+        if (y < 0.0f)
+            return false;
+        const glm::vec3 at(s.player.pos.x, y, s.player.pos.z);
+        return travelToDimension(s, static_cast<DimId>(dim), at, s.frame.client != nullptr, 0, true);
+    };
+    ctx.travelToArk = [&s] { arkTravel(s); };
+    ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
+        Dimension* d = activeDimension(s);
+        return d != nullptr && d->entities && Commands::summon(*d->entities, name, at);
+    };
+    ctx.startTornado = [&s](const glm::vec3& at, uint8_t category, uint8_t kind) {
+        return startTornado(s, at, category, kind);
+    };
+    ctx.setBlock = [&s](const glm::ivec3& c, BlockId block, uint8_t state) { setBlock(s, c, block, state); };
+    ctx.probe = [&s] {
+        const Dimension* d = activeDimension(s);
+        if (d == nullptr)
+            return std::vector<std::string>{"probe: no target within 64 blocks"};
+        return probeLines(d->world, s.player.camera.pos, s.player.camera.front());
+    };
+    ctx.neighborReadout = [&s] {
+        const Dimension* d = activeDimension(s);
+        if (d == nullptr || !d->entities)
+            return std::vector<std::string>{"  nothing hunting you right now"};
+        return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.player.pos);
+    };
+    ctx.setPortalAnywhere = [&s](int arg) { return setPortalAnywhere(s.play.portalAnywhere, arg); };
+    ctx.techReadout = [&s](const std::string& arg) { return techReadout(s, arg); };
+    ctx.meshEdit = [](const std::vector<std::string>& tokens) {
+        return meshEditLines(tokens, softbodyMeshProfile(), softbodyTune());
+    };
+}
+
+void fillLocalCommandContext(Session& s, CommandCtx& ctx)
+{
+    const bool joined = s.frame.client != nullptr;
+    ctx.player = &s.player;
+    ctx.inventory = &s.inventory;
+    ctx.weather = &s.weather;
+    ctx.clock = joined ? nullptr : &WorldClock::get();
+    ctx.rules = joined ? nullptr : &s.level.gameRules;
+    ctx.level = joined ? nullptr : &s.level;
+    ctx.seed = s.seed;
+    ctx.achievements = {s.level.achievements, s.level.achievementsHigh};
+    ctx.difficultyLocked = s.level.nightmareLocked;
+    ctx.developerMode = s.settings.developerMode;
+    ctx.journal = s.worldState.journal;
+    ctx.adventure = AdventureContext{};
+    ctx.fillLimit = 262144;
+}
+
+void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
+{
+    // No clock, rules, level record, achievements or journal: those stay the host's.
+    ctx.weather = &s.weather;
+    ctx.seed = s.seed;
+    ctx.difficultyLocked = s.level.nightmareLocked;
+    ctx.developerMode = s.settings.developerMode;
+    ctx.fillLimit = 32768;
+    ctx.targetCommand = [&s, g](const TargetCommandRequest& request) {
+        Dimension* d = requestDimension(s, g.client, g.dim);
+        if (d == nullptr)
+            return TargetCommandResult{};
+        return executeTargetCommand(request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
+    };
+    ctx.teleport = [&s, g](const glm::vec3& pos) {
+        if (s.frame.host)
+            s.frame.host->transitionClient(g.client, g.dim, pos);
+    };
+    ctx.travelToDimension = [&s, g](int dim) {
+        if (dim < 0 || dim > 14 || !s.frame.host)
+            return false;
+        return s.frame.host->requestClientWorldTravel(g.client, static_cast<uint8_t>(dim), false);
+    };
+    ctx.setBlock = [&s, g](const glm::ivec3& c, BlockId block, uint8_t state) { guestSetBlock(s, g, c, block, state); };
+    ctx.startTornado = [&s, g](const glm::vec3& at, uint8_t category, uint8_t kind) {
+        if (g.dim != static_cast<uint8_t>(DimId::Overworld))
+            return false;
+        Dimension* d = requestDimension(s, g.client, g.dim);
+        if (d == nullptr || !d->tornado)
+            return false;
+        armStorm(s);
+        d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
+        return true;
+    };
+    ctx.summon = [&s, g](const std::string& name, const glm::vec3& at) {
+        Dimension* d = requestDimension(s, g.client, g.dim);
+        return d != nullptr && d->entities && Commands::summon(*d->entities, name, at);
+    };
+}
+
+} // namespace tevak2

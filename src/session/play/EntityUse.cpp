@@ -1,0 +1,248 @@
+#include "session/play/EntityUse.h"
+
+#include "audio/AudioManager.h"
+#include "block/BlockId.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "net/Session.h"
+#include "player/Raycast.h"
+#include "ui/Chat.h"
+#include "inventory/Inventory.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <optional>
+#include <random>
+
+namespace tevak2 {
+
+namespace {
+
+using K = EntityType;
+
+// Gameplay request kinds this hook sends.
+enum : uint8_t { kRequestRide = 2, kRequestBindWolf = 4, kRequestCats = 6, kRequestPetCat = 7, kRequestBall = 8,
+                 kRequestTrinity = 10, kRequestLead = 14 };
+
+K mapped(K type)
+{
+    return type == static_cast<K>(25) ? K::ToskoCube : type;
+}
+
+bool leadable(K t)
+{
+    const int v = static_cast<int>(t);
+    return (v >= 0 && v <= 3) || (v >= 6 && v <= 9) || v == 13 || (v >= 39 && v <= 73) || v == 76 || v == 77 ||
+           v == 97 || v == 99 || v == 113 || (v >= 132 && v <= 135);
+}
+
+bool mount(K t)
+{
+    return t == K::ToskoCube || t == K::Dungworm || t == K::ScatlingRaft || t == K::Donkey;
+}
+
+EntityManager* activeEntities(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    return d && d->entities ? d->entities.get() : nullptr;
+}
+
+// Asks the host; the chat tells which way it went. False when the queue refused.
+bool askHost(Session& s, uint8_t kind, const Entity& e, float yaw, const char* asked, const char* pending)
+{
+    net::GameplayRequest r;
+    r.kind = kind;
+    r.dim = static_cast<uint8_t>(s.frame.activeDim);
+    r.entityType = static_cast<uint8_t>(e.type);
+    r.target = e.netId;
+    r.pos = e.pos;
+    r.yaw = yaw;
+    const bool queued = s.frame.client->requestGameplay(r);
+    const char* line = queued ? asked : pending;
+    if (line)
+        s.chat.addLine(line);
+    return queued;
+}
+
+// A spirit or cat summon: asked of the host on a client, else done here.
+struct SummonRule {
+    ItemId item;
+    uint8_t request;
+    const char *asked, *pending, *done, *refused;
+    float volume;
+};
+
+constexpr SummonRule kWolfTome{items::WolfSpiritTome, kRequestBindWolf,
+                               "[WOLF SPIRIT] Asking the host to bind a spirit to this target...",
+                               "[WOLF SPIRIT] The previous request is still pending.",
+                               "[WOLF SPIRIT] A white wolf hunts the selected creature for 30 seconds.",
+                               "[WOLF SPIRIT] That creature cannot be bound.", 0.68f};
+constexpr SummonRule kTrinity{items::LunarTrinityGift, kRequestTrinity,
+                              "[LUNAR TRINITY] Asking the host to unleash the spirit pack...",
+                              "[LUNAR TRINITY] The previous request is still pending.",
+                              "[LUNAR TRINITY] Wolf, cat and fox spirits hunt the selected creature.",
+                              "[LUNAR TRINITY] That creature cannot be bound.", 0.72f};
+constexpr SummonRule kTeaser{items::TeaserWand, kRequestCats, "[TEASER WAND] Sending your cats after that target...",
+                             "[TEASER WAND] The previous request is still pending.",
+                             "[TEASER WAND] Your Hologram Cats lock onto the target.",
+                             "[TEASER WAND] You have no available Hologram Cats here.", 0.52f};
+
+// Where summoned spirits appear: beside the player along the view.
+glm::vec3 summonPoint(const Session& s)
+{
+    glm::vec3 front = s.player.camera.front();
+    front.y = 0.0f;
+    const float len2 = front.x * front.x + front.z * front.z;
+    const glm::vec3 offset = len2 < 0.01f ? glm::vec3(1.25f, 0.0f, 0.0f) : glm::normalize(front) * 1.25f;
+    return s.player.pos + glm::vec3(0.0f, 0.1f, 0.0f) + offset;
+}
+
+bool summon(Session& s, EntityManager& em, const Entity& e, const SummonRule& rule)
+{
+    if (s.frame.client) {
+        askHost(s, rule.request, e, s.player.camera.yaw, rule.asked, rule.pending);
+    } else {
+        bool ok = false;
+        if (rule.item == items::WolfSpiritTome)
+            ok = em.summonSpiritWolf(summonPoint(s), e.netId, 0) != 0;
+        else if (rule.item == items::LunarTrinityGift)
+            ok = em.summonSpiritTrinity(summonPoint(s), e.netId, 0) > 0;
+        else
+            ok = em.commandHologramCats(e.netId, 0) > 0;
+        s.chat.addLine(ok ? rule.done : rule.refused);
+    }
+    s.audio.play(SoundId::Pickup, rule.volume);
+    return true;
+}
+
+// A uniform number in [0, 1) from two outputs of the game's generator, the
+// second as the high half.
+double uniform64(std::mt19937& rng)
+{
+    const uint64_t lo = rng();
+    const uint64_t hi = rng();
+    return static_cast<double>((hi << 32) | lo) * 0x1p-64;
+}
+
+bool feedKith73(Session& s, const Entity& e)
+{
+    if (s.frame.client) {
+        askHost(s, kRequestLead, e, 0.0f, "[KITH73] Offering the berry through the host...", nullptr);
+        return true;
+    }
+    s.inventory.removeOne(s.inventory.selectedHotbar());
+    if (uniform64(s.frame.dropRandom) < 0.5) {
+        s.inventory.addCollected(items::Kith73Balloon, 1);
+        s.chat.addLine("[KITH73] It ties a buoyant balloon for you. Put it in your offhand for four midair jumps.");
+        s.audio.play(SoundId::Pickup, 0.75f);
+    } else {
+        s.chat.addLine("[KITH73] It happily eats the berry, but does not make a balloon this time.");
+        s.audio.play(SoundId::Eat, 0.55f);
+    }
+    return true;
+}
+
+// The uses a joined game asks the host for: leads, taming and feeding, then mounts.
+std::optional<bool> askHostForCreature(Session& s, const Entity& e, K type, ItemId held)
+{
+    const bool leadUse = e.leashed || (leadable(type) && held == items::Lead) ||
+                         (type == K::ToskoCube && (held == items::Slimeball || held == static_cast<ItemId>(BlockId::Corn)));
+    if (leadUse)
+        return askHost(s, kRequestLead, e, 0.0f, nullptr, "[MULTIPLAYER] The previous request is still pending.");
+    if (mount(type) && askHost(s, kRequestRide, e, s.player.camera.yaw,
+                               "[RIDE] Asking the host to mount this creature...", nullptr))
+        return true;
+    return std::nullopt;
+}
+
+// Steps 3 and 4: the entity's own kind, then the held item.
+std::optional<bool> useByKindAndItem(Session& s, EntityManager& em, const Entity& e)
+{
+    const K type = mapped(e.type);
+    const bool client = s.frame.client != nullptr;
+    if ((type == K::PhysicsBall || type == K::SoftbodyBall) && client) {
+        askHost(s, kRequestBall, e, s.player.camera.yaw, "[BALL] Asking the host to return it to your inventory...",
+                "[BALL] The previous request is still pending.");
+        return true;
+    }
+    if (type == K::HologramCat && s.player.sneaking) {
+        if (client)
+            askHost(s, kRequestPetCat, e, s.player.camera.yaw, "[HOLOGRAM CAT] Petting through the host...",
+                    "[HOLOGRAM CAT] The previous request is still pending.");
+        else
+            s.chat.addLine(em.petHologramCat(e.netId) ? "[HOLOGRAM CAT] Purr. It dropped a Static Hairball!"
+                                                       : "[HOLOGRAM CAT] Purr.");
+        s.audio.play(SoundId::Pickup, 0.42f);
+        return true;
+    }
+    const ItemStack& stack = s.inventory.slot(s.inventory.selectedHotbar());
+    const ItemId held = stack.count > 0 ? stack.id : ITEM_NONE;
+    const bool mob = isMobType(type);
+    const bool spiritImmune = e.variant == 255 && type == K::Wolfinia;
+    if (held == items::WolfSpiritTome && mob && !spiritImmune)
+        return summon(s, em, e, kWolfTome);
+    if (held == items::LunarTrinityGift && mob && !s.player.sneaking &&
+        !(e.variant == 255 && (static_cast<int>(type) == 67 || static_cast<int>(type) == 68 || type == K::Wolfinia)))
+        return summon(s, em, e, kTrinity);
+    if (held == items::TeaserWand && mob && type != K::HologramCat)
+        return summon(s, em, e, kTeaser);
+    if (client)
+        if (auto asked = askHostForCreature(s, e, type, held))
+            return asked;
+    if (type == K::Kith73 && held == items::Berry)
+        return feedKith73(s, e);
+    // Grown villagers trade; babies and a sneaking player go on to the entity.
+    if (type == K::Villager && e.age >= 0.0f && !s.player.sneaking) {
+        s.play.screens.trade.open(e.familyId != 0 ? e.familyId : e.netId, s.level.villagerReputation,
+                                  s.level.villageProsperity);
+        if (s.window)
+            s.window->setCursorCaptured(false);
+        s.audio.play(SoundId::Pickup, 0.35f);
+        return true;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int32_t pickEntity(Session& s, const glm::vec3& eye, const glm::vec3& dir, float reach)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr || !d->entities)
+        return -1;
+    return raycastEntitiesUnobstructed(d->world, d->entities->entities(), eye, dir, reach);
+}
+
+bool useEntity(Session& s, int32_t index)
+{
+    EntityManager* em = activeEntities(s);
+    if (em == nullptr)
+        return false;
+    const auto& list = em->entities();
+    if (index >= 0 && static_cast<size_t>(index) < list.size()) {
+        // A copy: the uses may spawn and move the list.
+        const Entity e = list[static_cast<size_t>(index)];
+        if (auto handled = useByKindAndItem(s, *em, e))
+            return *handled;
+    }
+    // What is left is the entity manager's own, and only where this game owns the world.
+    if (s.frame.client)
+        return false;
+    return em->interactEntity(index, s.player, s.inventory);
+}
+
+void installEntityUse(Session& s)
+{
+    if (!s.controller)
+        return;
+    Session* session = &s;
+    s.controller->pickEntity = [session](const glm::vec3& eye, const glm::vec3& dir, float reach) {
+        return pickEntity(*session, eye, dir, reach);
+    };
+    s.controller->useItem = [session](int32_t entity) { return useEntity(*session, entity); };
+}
+
+} // namespace tevak2

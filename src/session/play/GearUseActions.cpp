@@ -1,0 +1,446 @@
+// The gear the item in hand decides: the liquid dispersal gun's volleys, the
+// Jorv portal gun's samples and shots, lubricant, the handheld portal device,
+// flint and steel on TNT, the fishing rod, the sewer stronghold map, the Eye
+// of the Second, the bus key, the elemental carving tools and the crafting
+// viewer. The objects behind several of them come with their own systems; the
+// triggers, requests and lines are kept here.
+
+#include "session/play/UseActionList.h"
+#include "session/play/UseCommon.h"
+
+#include "audio/AudioManager.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/Entity.h"
+#include "entity/EntityManager.h"
+#include "game/sidemodes/Cars.h"
+#include "game/portalguns/JorvPortalShot.h"
+#include "game/portalguns/JorvSample.h"
+#include "collision/LiquidGun.h"
+#include "game/portalguns/PortalGun.h"
+#include "world/dynamics/TntSystem.h"
+#include "session/world/WorldEdits.h"
+#include "entity/Player.h"
+#include "player/PlayerController.h"
+#include "ui/Chat.h"
+#include "inventory/Inventory.h"
+#include "ui/InventoryPalette.h"
+#include "world/themed/ScatlingContent.h"
+#include "dimension/Dimension.h"
+#include "world/machines/ElementalGear.h"
+#include "level/LevelData.h"
+#include "world/structures/Structures.h"
+#include "world/gen/WorldGen.h"
+#include "world/Chisel.h"
+#include "game/progression/Achievements.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr double kGunInterval = 0.05;
+constexpr double kJorvInterval = 0.3;
+constexpr size_t kMaxGelBlobs = 420;
+constexpr double kElementalRepeat = 0.12;
+
+BlockId blockAt(const UseContext& c, const glm::ivec3& cell)
+{
+    return c.dim.world.getBlock(cell.x, cell.y, cell.z);
+}
+
+bool spectator(const UseContext& c)
+{
+    return c.player.mode == GameMode::Spectator;
+}
+
+struct GelAmmo {
+    ItemId item;
+    const char* empty;
+};
+// Modes 0, 1 and 4 shoot the gels that need ammunition.
+GelAmmo gelAmmo(uint8_t mode)
+{
+    switch (mode) {
+    case 0:
+        return {items::PropulsionGel, "[LIQUID DISPERSAL] Out of propulsion gel. Boil bottled latte water into powder, "
+                                      "then mix it into repulsion gel."};
+    case 1:
+        return {items::RepulsionGel, "[LIQUID DISPERSAL] Out of repulsion gel. Craft 30 from Zodazed bark, Zodazed "
+                                     "soil, a Numeral Sol and compact Zodazed fall."};
+    case 4:
+        return {items::SlipstreamLubricant,
+                "[LIQUID DISPERSAL] Out of slipstream lubricant. Cut propulsion gel with second stone."};
+    default:
+        return {ITEM_NONE, nullptr};
+    }
+}
+
+void launchBlob(UseContext& c, uint8_t mode)
+{
+    if (c.gun == nullptr || c.gun->blobs.size() >= kMaxGelBlobs)
+        return;
+    const glm::vec3 front = c.player.camera.front();
+    const glm::vec3 right = glm::normalize(glm::cross(front, glm::vec3(0.0f, 1.0f, 0.0f)));
+    GelBlob b;
+    b.pos = c.player.eyePos() + front * 0.62f + right * 0.2f - glm::vec3(0.0f, 0.17f, 0.0f);
+    b.vel = front * 18.0f;
+    b.mode = mode;
+    c.gun->blobs.push_back(b);
+}
+
+// The chance that the Eye cracks belongs to the Eye itself; until it lands
+// the Eye never cracks.
+bool eyeCracks(uint32_t seed)
+{
+    return false;
+}
+
+} // namespace
+
+namespace userows {
+
+bool liquidGunFire(UseContext& c)
+{
+    if (c.held() != items::LiquidDispersalGun || !c.useHeld || spectator(c) || c.inVehicle ||
+        c.gunReadyAt == nullptr || c.now < *c.gunReadyAt)
+        return false;
+    *c.gunReadyAt = c.now + kGunInterval;
+    const uint8_t mode = c.gunMode;
+    if (mode == 5 || mode == 6) {
+        const bool water = mode == 5;
+        const ItemId full = water ? items::WaterBucket : items::LavaBucket;
+        if (c.inventory.count(full) == 0) {
+            use::say(c, water ? "[LIQUID DISPERSAL] Carry a water bucket to spray water."
+                              : "[LIQUID DISPERSAL] Carry a lava bucket to spray lava.");
+            return true;
+        }
+        // The parcels themselves fly with the fluid system's launcher.
+        c.inventory.remove(full, 1);
+        c.inventory.addCollected(items::Bucket, 1);
+        return true;
+    }
+    const GelAmmo ammo = gelAmmo(mode);
+    if (ammo.item != ITEM_NONE) {
+        float& tank = c.level.gelSpray[mode == 4 ? 2 : mode];
+        const bool creative = c.player.mode == GameMode::Creative;
+        const bool drawn = drawGelVolley(tank, [&] {
+            if (creative)
+                return true;
+            return c.inventory.remove(ammo.item, 1) == 1;
+        });
+        if (!drawn) {
+            use::say(c, ammo.empty);
+            return true;
+        }
+    }
+    launchBlob(c, mode);
+    return true;
+}
+
+bool jorvSampling(UseContext& c)
+{
+    if (c.held() != items::JorvsPortalGun || !c.sneak || !c.attackPressed || !c.hit.hit || spectator(c))
+        return false;
+    const JorvSample sample = sampleJorvEnvironment(static_cast<uint16_t>(blockAt(c, c.hit.cell)), static_cast<uint8_t>(c.dimId()));
+    addJorvSample(c.level.jorvSamples, sample);
+    use::sound(c, SoundId::JorvShot, 0.25f);
+    use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f), {0.3f, 1.0f, 0.4f}, 10);
+    use::say(c, "[JORV PORTAL] Sampled " + describeJorvSample(sample) + ". Press " + c.jorvWheelKey +
+                    " to tune it in.");
+    return true;
+}
+
+bool jorvShot(UseContext& c)
+{
+    if (c.held() != items::JorvsPortalGun || !(c.usePressed || c.attackPressed) || spectator(c) || c.inVehicle ||
+        c.now - c.state.lastJorvShot < kJorvInterval)
+        return false;
+    c.state.lastJorvShot = c.now;
+    if (sealsPortalTravel(c.dimId())) {
+        use::say(c, "[JORV PORTAL] This dimension seals ordinary portal travel.");
+        return true;
+    }
+    const bool home = c.usePressed && c.dimId() == DimId::JorvPocket;
+    const glm::vec3 front = c.player.camera.front();
+    if (c.jorvShot)
+        c.jorvShot->fire(c.player.eyePos() + front * 0.6f, front, static_cast<int32_t>(c.dimId()), home, 1.0f);
+    use::sound(c, SoundId::JorvShot, 0.7f);
+    use::say(c, home ? "[JORV PORTAL] Walk into green to return home."
+                     : "[JORV PORTAL] Walk into green for a new dimension. Right-click there opens a way home.");
+    return true;
+}
+
+bool lubricant(UseContext& c)
+{
+    if (c.held() != items::Lubricant || !c.usePressed || spectator(c))
+        return false;
+    bool armour = false;
+    for (int i = 0; i < 4; ++i)
+        armour = armour || !c.inventory.armor(i).empty();
+    if (!armour) {
+        use::say(c, "[LUBRICANT] Wear some armour first. It needs something to coat.");
+        return true;
+    }
+    coatArmourWithLubricant(c.player.lubricantCoat);
+    use::spendHeld(c);
+    use::sound(c, SoundId::Splash, 0.45f);
+    use::burst(c, c.player.pos + glm::vec3(0.0f, 0.6f, 0.0f), {0.8f, 0.9f, 0.3f}, 12);
+    std::string line = "[LUBRICANT] Armour " + std::to_string(static_cast<int>(std::lround(c.player.lubricantCoat * 100.0f))) +
+                       "% lubricated.";
+    if (c.player.lubricated)
+        line += " No speed cap. Only soap will get it off.";
+    use::say(c, line);
+    return true;
+}
+
+bool portalDeviceShot(UseContext& c)
+{
+    if (c.held() != items::PortalGun || !(c.usePressed || c.attackPressed) || spectator(c) || c.inVehicle ||
+        c.now - c.state.lastPortalShot < kJorvInterval)
+        return false;
+    c.state.lastPortalShot = c.now;
+    // Blue on the left button, orange on the right; the shot and its sounds
+    // belong to the portal device.
+    firePortalShot(c.attackPressed ? 0 : 1, c.player.eyePos(), c.player.camera.front());
+    return true;
+}
+
+bool chiselCarve(UseContext& c)
+{
+    if (c.held() != items::Chisel || !c.hit.hit || c.controller == nullptr)
+        return false;
+    const ItemId off = c.inventory.usableOffhand().id;
+    const bool adding = c.useHeld && off != ITEM_NONE && Chisel::chiselable(blockOfItem(off));
+    if (!(c.attackHeld || adding) || c.now < c.state.chiselReadyAt)
+        return false;
+    c.state.chiselReadyAt = c.now + c.controller->chiselCarveInterval();
+    // The carving itself runs through the chisel's own edit of the target.
+    return true;
+}
+
+bool tntFuse(UseContext& c)
+{
+    if (c.held() != items::FlintAndSteel || !c.usePressed || !c.hit.hit || !TntSystem::isTnt(blockAt(c, c.hit.cell)))
+        return false;
+    if (c.client) {
+        c.edits.recordBlockEdit(c.dimId(), c.hit.cell, blockAt(c, c.hit.cell),
+                                static_cast<uint8_t>(c.dim.world.getBlockState(c.hit.cell.x, c.hit.cell.y,
+                                                                               c.hit.cell.z) |
+                                                     0x80),
+                                0);
+        use::say(c, "[TNT] Asking the host to light the fuse...");
+        return true;
+    }
+    const BlockId kind = blockAt(c, c.hit.cell);
+    if (c.dim.tnt && c.dim.tnt->ignite(c.hit.cell, -1.0f))
+        use::say(c, std::string("[TNT] Primed ") + TntSystem::spec(kind).name + " \xE2\x80\x94 run!");
+    return true;
+}
+
+void landCatch(UseContext& c, int grade)
+{
+    grade = std::clamp(grade, 1, 3);
+    ItemId item = items::RawFish;
+    if (c.dimId() == DimId::Poop)
+        item = ScatlingContent::fishingReward(c.worldSeed, c.fishing ? c.fishing->bobber : c.player.pos,
+                                               c.state.fishingCatches++);
+    // A stronghold map is one of a kind: it never comes in a bunch.
+    const int count = item == items::ScatlingStrongholdMap ? 1 : grade;
+    c.inventory.addCollected(item, count);
+    c.player.xp += grade * (grade + 1); // the fishing score
+    c.player.gainStat(StatKind::Health, static_cast<float>(grade) * 0.2f);
+    unlockAchievement(22);
+    static const char* const kGrades[4] = {"", "CAUGHT", "GREAT CATCH", "BULLSEYE"};
+    use::say(c, std::string("[FISHING] ") + kGrades[grade] + "! +" + std::to_string(count) + " " +
+                    prettyName(ItemRegistry::get(item).name));
+    use::burst(c, c.fishing ? c.fishing->bobber : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
+    use::sound(c, SoundId::Pickup, 0.8f);
+}
+
+bool fishingRod(UseContext& c)
+{
+    if (c.held() != items::FishingRod || c.fishing == nullptr || !c.usePressed)
+        return false;
+    FishingGame& f = *c.fishing;
+    if (f.phase == 3) {
+        const int grade = f.hook();
+        if (grade <= 0) {
+            use::say(c, "[FISHING] The fish got away. Wait for the splash, then hit the green zone!");
+            use::sound(c, SoundId::Hurt, 0.28f);
+            return true;
+        }
+        landCatch(c, grade);
+        return true;
+    }
+    if (f.phase == 0 || f.phase == 4) {
+        f.beginCharge();
+        return true;
+    }
+    return false;
+}
+
+void fishingPass(UseContext& c, bool rightReleased, float dt)
+{
+    if (c.fishing == nullptr)
+        return;
+    FishingGame& f = *c.fishing;
+    if (c.held() != items::FishingRod) {
+        f = FishingGame{};
+        return;
+    }
+    const int event = f.update(dt);
+    if (event == FishingGame::kBite) {
+        use::burst(c, f.bobber, {0.6f, 0.8f, 1.0f}, 30);
+        use::sound(c, SoundId::Pickup, 0.5f);
+    } else if (event == FishingGame::kSlipped) {
+        use::say(c, "[FISHING] Too slow\xE2\x80\x94the fish slipped off the hook.");
+        use::sound(c, SoundId::Hurt, 0.28f);
+    }
+    if (f.phase != 1 || !rightReleased)
+        return;
+    const glm::vec3 front = c.player.camera.front();
+    const uint32_t seed = c.worldSeed ^ static_cast<uint32_t>(c.now * 1000.0);
+    if (!f.cast(c.dim.world, c.player.eyePos(), front, seed)) {
+        use::say(c, "[FISHING] Aim toward open water and try a different cast power.");
+        return;
+    }
+    use::burst(c, c.player.eyePos() + front, {0.8f, 0.8f, 0.8f}, 12);
+    use::sound(c, SoundId::BowShoot, 0.32f);
+}
+
+bool strongholdMap(UseContext& c)
+{
+    if (c.held() != items::ScatlingStrongholdMap || !c.usePressed || c.dimId() != DimId::Poop)
+        return false;
+    glm::ivec3 portal{0};
+    const glm::ivec3 at = glm::ivec3(glm::floor(c.player.pos));
+    if (!c.dim.cm || !Structures::nearestStronghold(c.dim.generator(), at.x, at.z, portal))
+        return false;
+    use::say(c, "[MAP] Stronghold portal: " + std::to_string(portal.x - at.x) + " blocks east, " +
+                    std::to_string(portal.z - at.z) + " blocks south.");
+    use::sound(c, SoundId::Pickup, 0.55f);
+    return true;
+}
+
+bool eyeOfTheSecond(UseContext& c)
+{
+    if (c.held() != items::EyeOfTheSecond || !c.usePressed)
+        return false;
+    if (c.dimId() != DimId::Poop) {
+        use::say(c, "[EYE] The Eye of the Second goes still. Strongholds are in the Scatling Dimension.");
+        use::sound(c, SoundId::Hurt, 0.25f);
+        return true;
+    }
+    const glm::ivec3 at = glm::ivec3(glm::floor(c.player.pos));
+    glm::ivec3 found{0};
+    if (!c.dim.cm || !Structures::nearestStronghold(c.dim.generator(), at.x, at.z, found)) {
+        use::say(c, "[EYE] No stronghold answers this world seed.");
+        return true;
+    }
+    const int dx = found.x - at.x;
+    const int dz = found.z - at.z;
+    const int distance = static_cast<int>(std::lround(std::sqrt(double(dx) * dx + double(dz) * dz)));
+    use::say(c, eyeVisionLine(dx, dz, distance));
+    if (c.player.mode != GameMode::Creative && eyeCracks(c.worldSeed ^ static_cast<uint32_t>(c.now * 1000.0))) {
+        use::spendHeld(c);
+        use::say(c, "[EYE] The Eye of the Second cracks after the vision.");
+    }
+    return true;
+}
+
+bool clampy(UseContext& c)
+{
+    if (c.held() != items::DovUreziviBus || !c.usePressed || !c.hit.hit || c.dimId() != DimId::Overworld ||
+        c.hit.normal != glm::ivec3(0, 1, 0))
+        return false;
+    switch (blockAt(c, c.hit.cell)) {
+    case BlockId::Furnace:
+    case BlockId::Chest:
+    case BlockId::MetalFoundry:
+    case BlockId::MarbleFurnace:
+    case BlockId::Distiller:
+    case BlockId::CombustionChamber:
+        return false;
+    default:
+        break;
+    }
+    const glm::ivec3 above = c.hit.cell + glm::ivec3(0, 1, 0);
+    if (BlockRegistry::get(blockAt(c, above)).solid || BlockRegistry::get(blockAt(c, above + glm::ivec3(0, 1, 0))).solid)
+        return false;
+    const glm::vec3 at = glm::vec3(above) + glm::vec3(0.5f, 0.0f, 0.5f);
+    if (c.client) {
+        if (c.requestVehicle)
+            c.requestVehicle(2, 1, at, c.player.camera.yaw);
+        use::say(c, "[BUS] Asking the host to place the bus...");
+        return true;
+    }
+    if (c.placeBus && c.placeBus(at, c.player.camera.yaw))
+        use::spendHeld(c);
+    use::sound3D(c, SoundId::Place, above, 0.75f);
+    return true;
+}
+
+bool elementalTools(UseContext& c)
+{
+    const ItemId held = c.held();
+    if ((held != items::IceShovel && held != items::FirePickaxe) || !c.hit.hit ||
+        !ElementalGear::shouldRepeatUse(c.usePressed || c.useHeld, c.usePressed, c.now, c.state.lastElementalUse,
+                                        kElementalRepeat))
+        return false;
+    const ElementalGear::Transform plan = ElementalGear::planBlockUse(c.dim.world, c.hit.cell, held);
+    if (!plan.handled)
+        return false;
+    c.state.lastElementalUse = c.now;
+    // The host carves with the tool it sees in this player's hand.
+    if (c.client)
+        use::askHost(c, false, nullptr);
+    else if (c.carve)
+        c.carve(c.hit.cell, held);
+    use::sound(c, held == items::FirePickaxe ? SoundId::FireCrackle : SoundId::Place, 0.74f);
+    use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f), {1.0f, 0.6f, 0.3f}, 18);
+    return true;
+}
+
+bool craftingViewer(UseContext& c)
+{
+    if (c.held() != items::CraftingViewer || !c.usePressed || c.sneak || !c.openCraftingViewer)
+        return false;
+    c.openCraftingViewer();
+    use::afterScreen(c);
+    return true;
+}
+
+} // namespace userows
+
+std::string eyeVisionLine(int dx, int dz, int distance)
+{
+    std::string direction;
+    if (dz < -32)
+        direction = "north";
+    else if (dz > 32)
+        direction = "south";
+    const char* side = dx < -32 ? "west" : dx > 32 ? "east" : nullptr;
+    if (side)
+        direction += direction.empty() ? side : std::string("-") + side;
+    if (direction.empty())
+        direction = "straight down";
+    char line[128];
+    std::snprintf(line, sizeof line, "[EYE] The Eye of the Second pulls %s toward a stronghold (%d blocks).",
+                  direction.c_str(), distance);
+    return line;
+}
+
+bool sealsPortalTravel(DimId dim)
+{
+    // The maze lets no one out but through its central gate.
+    return dim == DimId::Dungeon;
+}
+
+} // namespace tevak2

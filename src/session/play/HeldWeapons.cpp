@@ -1,0 +1,231 @@
+#include "session/play/HeldWeapons.h"
+
+#include "audio/SoundId.h"
+#include "block/ItemIds.h"
+#include "session/play/PlayInput.h"
+#include "session/play/SideModeSteps.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "util/KeyCodes.h"
+#include "game/portalguns/PortalGun.h"
+#include "session/world/DimensionTable.h"
+#include "dimension/Dimension.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+#include <glm/common.hpp>
+
+namespace tevak2 {
+
+namespace {
+
+ItemId heldItem(const Session& s)
+{
+    return s.inventory.slot(s.inventory.selectedHotbar()).id;
+}
+
+// R reloads outside Ultra, where it belongs to the arsenal.
+bool reloadPressed(const Session& s)
+{
+    return s.player.mode != GameMode::Ultra && s.input.keyPressed(kKeyR);
+}
+
+// Step 1: the cervical dislocator is equipped on its first pass in hand and
+// ticks every pass it is held.
+void dislocator(Session& s, bool blank)
+{
+    PlayState& ps = s.play;
+    const Player& p = s.player;
+    const float yaw = p.camera.yaw;
+    const float turn = yawTurnSince(ps.lastYaw, yaw);
+    ps.lastYaw = yaw;
+    const bool inHand = heldItem(s) == items::CervicalDislocator && p.mode != GameMode::Spectator;
+    if (!inHand) {
+        ps.dislocatorInHand = false;
+        return;
+    }
+    if (!ps.dislocatorInHand) {
+        dislocatorEquip(ps.dislocator);
+        s.audio.play(SoundId::ShotgunPump, 0.35f);
+        ps.dislocatorInHand = true;
+    }
+    DislocatorInput in;
+    in.dt = s.frame.stepLength;
+    if (!blank) {
+        in.leftHeld = s.input.mouseDown(0);
+        in.reloadPressed = reloadPressed(s);
+        in.rightHeld = s.input.mouseDown(1);
+        in.sprinting = p.sprinting;
+        in.onGround = p.onGround;
+        in.horizontalSpeed = glm::length(glm::vec2(p.vel.x, p.vel.z));
+        in.yawDelta = turn;
+    }
+    const uint64_t bits = tickDislocator(ps.dislocator, in);
+    if (bits & 1ull)
+        dislocationStep(s);
+    if (bits & (1ull << 8))
+        s.audio.play(SoundId::ShotgunPump, 0.55f);
+    if (bits & (1ull << 24))
+        s.audio.play(SoundId::BreakGlass, 0.25f);
+    if (bits & (1ull << 32))
+        s.audio.play(SoundId::ShotgunPump, 0.3f);
+}
+
+// Step 2: the tools that take the left button; in the overworld during a heist
+// whose safe is still shut, so does a block of the dealership under the ray.
+void leftButtonTools(Session& s, const Dimension& d, bool blank)
+{
+    Player& p = s.player;
+    const ItemId held = heldItem(s);
+    bool tool = leftButtonTool(held, p.mode);
+    const PlayState& ps = s.play;
+    const bool heist = d.id == DimId::Overworld && ps.dealership.found && !ps.dealership.safeOpen && ps.hit.hit &&
+                       insideDealership(ps.dealership, ps.hit.cell.x, ps.hit.cell.z, 0);
+    if (heist) {
+        tool = true;
+        if (held != items::Shotgun && !blank && s.input.mouseDown(0))
+            heistStep(HeistTarget::Building, 0, glm::vec3(ps.hit.cell));
+    }
+    p.leftButtonTool = tool;
+}
+
+// Step 3: the pump shotgun loads, reloads and fires; without it in hand a
+// running reload stops.
+void shotgun(Session& s, bool blank)
+{
+    if (heldItem(s) != items::Shotgun) {
+        shotgunCancelReload(s.worldState.shotgun);
+        return;
+    }
+    const int32_t shells = s.inventory.count(items::ShotgunShell);
+    const int32_t slugs = s.inventory.count(items::DrillShell);
+    const uint32_t bits = tickShotgun(s.worldState.shotgun, s.frame.stepLength, shells, slugs);
+    if (bits & 1u)
+        s.audio.play(SoundId::ShotgunPump, 0.55f);
+    if (bits & (1u << 8)) {
+        takeShotgunRound(s.inventory, (bits & (1u << 16)) != 0, s.player.mode);
+        s.audio.play(SoundId::ShotgunPump, 0.28f);
+    }
+    if (blank)
+        return;
+    if (reloadPressed(s))
+        shotgunBeginReload(s.worldState.shotgun, shells, slugs);
+    if (!s.input.mousePressed(0))
+        return;
+    if (shotgunCanFire(s.worldState.shotgun)) {
+        shotgunShotStep(s);
+    } else if (s.worldState.shotgun.loaded <= 0 && !s.worldState.shotgun.reloading) {
+        s.audio.play(SoundId::ShotgunPump, 0.22f);
+        shotgunBeginReload(s.worldState.shotgun, shells, slugs);
+    }
+}
+
+} // namespace
+
+float yawTurnSince(float lastYaw, float yaw)
+{
+    const float turn = yaw - lastYaw;
+    if (!std::isfinite(turn) || std::fabs(turn) > 180.0f)
+        return 0.0f;
+    return turn;
+}
+
+bool leftButtonTool(uint16_t item, GameMode mode)
+{
+    if (mode == GameMode::Spectator)
+        return false;
+    return item == items::PortalGun || item == items::JorvsPortalGun || item == items::Shotgun ||
+           item == items::Chisel || item == items::CervicalDislocator;
+}
+
+bool takeShotgunRound(Inventory& inventory, bool slug, GameMode mode)
+{
+    if (mode == GameMode::Creative)
+        return true;
+    return inventory.remove(slug ? items::DrillShell : items::ShotgunShell, 1) > 0;
+}
+
+void followPortalGunSlots(std::array<PortalPair, 9>& pairs, std::array<bool, 9>& held,
+                          const std::array<bool, 9>& gunNow)
+{
+    std::array<int, 9> lost{}, gained{};
+    int lostCount = 0, gainedCount = 0;
+    for (int i = 0; i < 9; ++i) {
+        const auto slot = static_cast<size_t>(i);
+        if (held[slot] && !gunNow[slot])
+            lost[static_cast<size_t>(lostCount++)] = i;
+        else if (gunNow[slot] && !held[slot])
+            gained[static_cast<size_t>(gainedCount++)] = i;
+        held[slot] = gunNow[slot];
+    }
+    for (int k = 0; k < lostCount; ++k) {
+        PortalPair& from = pairs[static_cast<size_t>(lost[static_cast<size_t>(k)])];
+        if (k < gainedCount)
+            pairs[static_cast<size_t>(gained[static_cast<size_t>(k)])] = from;
+        from.clear();
+    }
+}
+
+void followAttachedPortals(std::array<PortalPair, 9>& pairs, const std::vector<PortalProp>& props, int32_t dim,
+                           uint32_t group)
+{
+    constexpr float kFindReach = 0.15f;
+    for (PortalPair& pair : pairs)
+        for (PortalOpening& o : pair.p) {
+            if (!o.open || (o.anchorEntity == 0 && !o.anchorPending) || o.dim != dim || o.address != group)
+                continue;
+            const PortalProp* prop = nullptr;
+            if (o.anchorPending) {
+                const glm::vec3 at = o.center - o.anchorOffset;
+                for (const PortalProp& p : props)
+                    if (p.live && glm::length(p.pos - at) <= kFindReach) {
+                        prop = &p;
+                        break;
+                    }
+                if (prop == nullptr)
+                    continue;
+                o.anchorEntity = prop->netId;
+                o.anchorPending = 0;
+            } else {
+                for (const PortalProp& p : props)
+                    if (p.live && p.netId == o.anchorEntity) {
+                        prop = &p;
+                        break;
+                    }
+                if (prop == nullptr)
+                    continue;
+            }
+            const glm::vec3 moved = prop->pos + o.anchorOffset;
+            const glm::ivec3 shift = glm::ivec3(glm::floor(moved)) - glm::ivec3(glm::floor(o.center));
+            o.center = moved;
+            o.cellLow += shift;
+            o.cellHigh += shift;
+            for (int i = 0; i < o.supportCount && i < PortalOpening::kMaxSupports; ++i)
+                o.supports[i] += shift;
+        }
+}
+
+void heldWeaponsStep(Session& s, bool blank)
+{
+    const Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    dislocator(s, blank);
+    leftButtonTools(s, *d, blank);
+    shotgun(s, blank);
+    // Step 4: the vehicle flag, then the portals follow their guns and props.
+    s.player.inVehicle = s.vehicleSeat.drivenCar >= 0 || s.bus.driving;
+    std::array<bool, 9> guns{};
+    for (int i = 0; i < 9; ++i)
+        guns[static_cast<size_t>(i)] = s.inventory.slot(i).id == items::PortalGun;
+    followPortalGunSlots(s.portalGun.pairs, s.play.portalGunSlots, guns);
+    // The props a portal may ride on come with the dimension's prop list.
+    const uint32_t group = d->id == DimId::JorvPocket ? d->seed
+                           : d->id == DimId::Dungeon  ? s.dimensionRuns.dungeonGroup
+                                                      : 0;
+    followAttachedPortals(s.portalGun.pairs, {}, static_cast<int32_t>(d->id), group);
+}
+
+} // namespace tevak2

@@ -1,0 +1,106 @@
+#pragma once
+
+// The input phase of play, once per pass while the player is in the world:
+// the chat line while it is open, otherwise the world input (the player's own
+// screens, toggles, the interaction ray, hotbar, wheel, offhand and drops),
+// then the player's own motion step. The rules that decide on plain values are
+// free functions, so that they can be checked without a session.
+
+#include <glm/vec3.hpp>
+
+#include "world/machines/JadeMachines.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class AudioManager;
+class Inventory;
+enum class GameMode : int32_t;
+struct Entity;
+struct Input;
+struct ItemStack;
+struct Player;
+struct Session;
+struct Settings;
+struct SneakTap;
+enum class Bind : int32_t;
+
+// Stage 4 of a pass: chat, world input, player motion.
+void inputPhase(Session& s);
+
+// The world input; true when it ended the input phase for this pass.
+bool worldInput(Session& s);
+
+// The held-item and block use actions that follow the interaction ray; true
+// when one applied (it ends the pass).
+bool useActions(Session& s);
+
+// The end of a played session (back to the title): what play, the host step
+// and the guests' worlds kept for it goes, so that the next world starts
+// clean. The guests' pockets save their edits first; the placement snap, the
+// two facings and the liquid gun's mode live for the run.
+void endPlaySession(Session& s);
+
+// Captures the pointer for looking around, or releases it for a screen; also in
+// scripted runs, which have no window.
+void capturePointer(Session& s, bool on);
+
+// The short tone sequences of the input screens; silent in capture and
+// benchmark runs.
+enum class Chime { Rising, Falling, Accept, Tick, Step, Triple };
+void playChime(AudioManager& audio, bool silent, Chime chime);
+
+// ---- Rules over plain values ----
+
+// Whether a bind's key, or the fixed key that stands in for it, is down / pressed.
+bool bindDown(const Input& input, const Settings& settings, Bind bind);
+bool bindPressed(const Input& input, const Settings& settings, Bind bind);
+// Sneak: the bind, or Right Shift when that is not the bind itself.
+bool sneakHeld(const Input& input, const Settings& settings);
+
+// The creative breaking-speed rule after one pass of the faster and slower
+// keys: exactly one of them moves it by one, clamped to 0..INT32_MAX.
+int32_t creativeSpeedAfter(int32_t value, bool faster, bool slower);
+
+// One pass of the handheld portal device's sneak tap; true when it fired (a
+// press shorter than 0.35 s that nothing else interrupted ended this pass).
+bool sneakTapStep(SneakTap& tap, bool deviceInHand, bool sneakDown, bool otherAction, double now);
+
+// The hotbar slot after s wheel steps (a step up selects the previous slot).
+int32_t wheelSlot(int32_t selected, int32_t steps);
+// The last of the number keys 1 to 9 pressed this pass, as a slot; -1 for none.
+int32_t hotbarKeySlot(const Input& input);
+
+// The liquid gun's mode after R: one forward, or one back with Shift.
+uint8_t gunModeAfter(uint8_t mode, bool back);
+
+// How many items a drop key press throws from a stack: all with `whole`, else one.
+int32_t dropCount(const ItemStack& stack, bool whole);
+
+// A creative pick of an item: the first hotbar slot holding it is selected and
+// cut to one, else the selected slot becomes one of it. Nothing outside
+// Creative or for no item.
+void creativePickItem(Inventory& inventory, GameMode mode, uint16_t item);
+
+// What the Lunar Trinity's Gift does this pass: with sneak a lunge on a use
+// press; without, a volley on a press or hold when no mob is picked, at most
+// every 0.28 s.
+enum class GiftAct { None, Lunge, Volley };
+GiftAct giftAct(bool sneak, bool pressed, bool held, bool mobPicked, double now, double lastUse);
+
+// The nearest living mob whose box the ray meets within reach, passing over
+// the companions that wait unseen; -1 for none.
+int32_t pickLivingMob(const std::vector<Entity>& entities, const glm::vec3& eye, const glm::vec3& dir, float reach);
+
+// A structure's block list for the chat: each block once, in block id order,
+// with its count ("stone x4, glass x2"); "nothing" for none.
+std::string structureBlockList(const std::vector<JadeStructurePreview::Part>& parts);
+
+// Whether the right button may use the world in this mode: never in Spectator,
+// in Ultra only with Alt held.
+bool useAllowed(GameMode mode, bool altHeld);
+
+} // namespace tevak2

@@ -1,0 +1,124 @@
+#pragma once
+
+// What the input phase of play keeps between passes: the interaction ray's
+// hit, the use flags, the handheld portal device's sneak tap and placement
+// mode, the placement facings, the liquid gun's mode, the portal motion
+// record the player's moves lend to the physics, the dash, the hazard clock of
+// The Second and the two network checks. Owned by the Session; main thread only.
+
+#include "session/play/PlayStateGlue.h"
+#include "session/play/ScreenInput.h"
+#include "session/play/UseActions.h"
+#include "session/sim/WorldDynamics.h"
+#include "game/sidemodes/CarRadio.h"
+#include "game/sidemodes/Cars.h"
+#include "game/sidemodes/Dislocator.h"
+#include "game/sidemodes/Heist.h"
+#include "game/portalguns/JorvPortalShot.h"
+#include "collision/PortalOpening.h"
+#include "game/sidemodes/Shotgun.h"
+#include "ui/FeatureScreens.h"
+#include "player/Raycast.h"
+#include "ui/GameModeWheel.h"
+#include "collision/PortalMotion.h"
+#include "world/machines/JadeMachines.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+
+// A sneak press while the handheld portal device is held: a short one that
+// nothing else interrupted flips the placement mode.
+struct SneakTap {
+    double pressTime = -1.0; // -1: no press running
+    bool spoiled = false;
+};
+
+// The scripted portal check of a joined game.
+struct PortalNetCheck {
+    int32_t phase = 0;
+    double startTime = -1.0;
+    int32_t crossings = 0;
+    double readyTime = -1.0;
+    int32_t expectedDim = 0;
+};
+
+// The scripted water check of a joined game.
+struct FluidNetCheck {
+    int32_t phase = 0;
+    double startTime = -1.0;
+    glm::ivec3 base{0};
+    double fillTime = 0.0;
+    double settleTime = -1.0;
+    double lastWaitLine = -1.0;
+};
+
+struct PlayState {
+    // World input.
+    RaycastHit hit;          // the interaction ray of this pass
+    bool usePressed = false; // right button, as the game mode allows
+    bool useHeld = false;
+    SneakTap sneakTap;
+    bool portalSnap = true; // the handheld portal device snaps to blocks
+    double portalBannerUntil = 0.0;
+    std::array<uint8_t, 2> facing{0, 1}; // placement facing of the two current blocks
+    uint8_t gunMode = 0;
+    uint8_t lastShotColor = 0;   // the portal gun's last shot: a PortalColor
+    double lastShotAt = -1.0e9;  // and its clock reading
+    double gunBannerUntil = 0.0;
+    double gunReadyAt = 0.0;
+    double lastGiftUse = -1e9;
+    bool chatOpenedThisPass = false;
+    bool useEnded = false; // a use action ended this pass's input phase
+    UseState use;          // the use actions' cooldowns and counters
+    PlayGlueState glue;    // the play-state steps before the input phase
+    bool pvp = false; // attacks between players, switched by the host
+    bool portalAnywhere = false; // openings may rest on any block (a command switches it)
+    std::string lastInvite; // the invite text last announced
+    bool relayWarned = false;
+    GameModeWheel modeWheel;
+    ScreenInputState screens; // the screens and mini-games that take the input
+    JadeStructurePreview jadeGuide; // the multiblock guide's structure, drawn while shown
+
+    // Vehicles (the seat itself is the session's vehicleSeat).
+    CarCamera carCamera = CarCamera::Chase;
+    double lastSkidSound = -1e9;
+
+    // Held weapons.
+    std::array<bool, 9> portalGunSlots{}; // each hotbar slot held a portal gun at the last check
+    DislocatorState dislocator;
+    bool dislocatorInHand = false; // it was in hand last pass
+    float lastYaw = 0.0f;
+    DealershipSite dealership;
+    JorvPortalShot jorvShot;
+    glm::vec3 lastJorvCentre{0.0f}; // the body's centre at the end of the last pass
+    glm::vec3 jorvArrival{0.0f};    // a joined game's pocket arrival, for the host's transfer
+
+    // Player motion.
+    Physics::PortalMotion motion;
+    std::array<PortalPair, 9> motionPairs; // a joined game's pairs as the host prepared them
+    float dashTimer = 0.0f;
+    bool dashHit = false;
+    double lastHazardDamage = -1e9;
+    double lastPocketCrossing = -1e9;
+    uint32_t transitionEpoch = 0; // a joined game's epoch when it last crossed
+
+    // World dynamics.
+    WeedCarClock weedCar;
+    TornadoNotices tornadoNotices;
+    TornadoHurtClock tornadoHurts;
+    RaidWatch raid;
+    uint32_t lastAsteroidImpact = 0;
+    bool enginePlaying = false; // the engine loop sound runs for a driven vehicle
+    float cameraShake = 0.0f;   // the largest shake of this frame's systems
+    double lastFoamSound = -1e9;
+
+    PortalNetCheck portalCheck;
+    FluidNetCheck fluidCheck;
+};
+
+} // namespace tevak2

@@ -1,0 +1,283 @@
+#include "session/play/PlayStateGlue.h"
+
+#include "audio/SoundId.h"
+#include "block/ItemIds.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/play/ScreenInput.h"
+#include "session/play/PlayInput.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "util/KeyCodes.h"
+#include "dimension/Dimension.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kPadA = 0;
+constexpr int kPadB = 1;
+constexpr float kPoisonSeconds = 12.0f;
+
+// Step 2: the ModeGuide key shows or hides the guide; while it is shown, a
+// click or a confirming key hides it. Either way the presses are spent.
+void modeGuide(Session& s, Dimension& d)
+{
+    if (s.args.captureRun() && s.args.modeGuide)
+        s.modeGuide.open = true;
+    else if (!s.args.captureRun() && d.id != DimId::Fractal)
+        s.modeGuide.guideMode = s.modeGuide.hudMode = static_cast<int32_t>(s.player.mode); // silently
+    if (d.id == DimId::Fractal)
+        return;
+    Input& in = s.input;
+    if (s.modeGuide.open) {
+        const bool dismiss = in.mousePressed(0) || in.mousePressed(1) || in.keyPressed(kKeyEscape) ||
+                             in.keyPressed(kKeySpace) || in.keyPressed(kKeyEnter) || in.padPressed(kPadA) ||
+                             in.padPressed(kPadB) || bindPressed(in, s.settings, Bind::ModeGuide);
+        if (dismiss) {
+            s.modeGuide.open = false;
+            in.consumeCurrentPresses();
+        }
+        return;
+    }
+    if (s.chat.isOpen || (s.inventoryScreen && s.inventoryScreen->isOpen()))
+        return;
+    if (s.inventoryScreen && s.inventoryScreen->capturesKeyboard(in))
+        return;
+    if (bindPressed(in, s.settings, Bind::ModeGuide)) {
+        s.modeGuide.open = true;
+        s.modeGuide.guideMode = static_cast<int32_t>(s.player.mode);
+        in.consumeCurrentPresses();
+    }
+}
+
+// Step 5: the heart armour's factors, recomputed every pass.
+void armour(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    const glm::vec3 eye = p.eyePos();
+    const int32_t light = d.world.getLight(static_cast<int>(std::floor(eye.x)), static_cast<int>(std::floor(eye.y)),
+                                           static_cast<int>(std::floor(eye.z)));
+    const ArmourFactors f =
+        armourFactors(s.inventory.armor(2).id, s.inventory.armor(1).id, s.weather.timeOfDay, light,
+                      p.hasEffect(EffectType::DungeonDawn), p.hasEffect(EffectType::DungeonDusk));
+    p.attackScale = f.damage;
+    s.play.glue.dayFactor = f.day;
+    if (p.maxHealthBonus != f.bonusHealth) {
+        p.maxHealthBonus = f.bonusHealth;
+        p.applyStatBonuses();
+    }
+    // The thunder curse's flash fades; nothing else lowers it.
+    float& flicker = s.frame.effects.screenFlicker;
+    flicker = std::max(flicker - s.frame.stepLength, 0.0f);
+}
+
+// Step 6: the Jade pollution of the player's chunk.
+void pollution(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    PlayGlueState& g = s.play.glue;
+    const ChunkPos chunk{static_cast<int32_t>(std::floor(p.pos.x / 16.0f)),
+                         static_cast<int32_t>(std::floor(p.pos.z / 16.0f))};
+    const int32_t points = d.id == DimId::Jade ? d.pollution.points(chunk) : 0;
+    const int32_t phase = pollutionPhase(points);
+    g.pollutionPoints = points;
+    p.speedScale = points > 1000 ? 0.75f : 1.0f;
+    // A pocket's gravity and jump are its genome's, 30 being the usual pull.
+    p.gravityScale = 1.0f;
+    p.jumpScale = 1.0f;
+    if (d.id == DimId::JorvPocket)
+        if (const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome()) {
+            p.gravityScale = genome->env.gravity / 30.0f;
+            p.jumpScale = genome->env.jumpStrength;
+        }
+    p.sprintAllowed = points <= 2000;
+    p.foodHeals = points <= 2000;
+    if (pollutionWarns(g, phase, d.id, chunk, p.mode)) {
+        p.addEffect(EffectType::Poison, kPoisonSeconds, 0);
+        s.chat.addLine("[POLLUTION] Phase 3 air is poisonous. Sprinting and food healing are disabled.");
+    }
+    g.pollutionPhase = phase;
+    g.pollutionDim = d.id;
+    g.pollutionChunk = chunk;
+}
+
+// Step 3: the shore's gift, handed over once the player has left the Fractal.
+void aveldraGift(Session& s, Dimension& d)
+{
+    PlayGlueState& g = s.play.glue;
+    if (!g.aveldraGift || d.id == DimId::Fractal)
+        return;
+    s.inventory.addCollected(items::MagicMushroom, 2);
+    s.inventory.addCollected(items::StarfallPearl, 1);
+    s.inventory.addCollected(items::PCP, 1);
+    g.aveldraGift = false;
+}
+
+// Step 4: the mushroom trip: its made-up lines and sounds, and a breakthrough
+// into the Fractal.
+void mushroomTrip(Session& s, Dimension& d)
+{
+    PlayGlueState& g = s.play.glue;
+    const float dt = s.frame.stepLength;
+    if (d.id != DimId::Fractal) {
+        MushroomTrip& trip = s.trip;
+        trip.tick(dt);
+        TripSenses senses;
+        senses.pos = s.player.pos;
+        senses.front = s.player.camera.front();
+        senses.playerName = s.settings.playerName;
+        if (trip.active())
+            senses.transcript = s.chat.transcript();
+        for (const TripEvent& e : trip.update(dt, senses)) {
+            if (e.sound)
+                s.audio.play3D(static_cast<SoundId>(e.soundId), e.pos, e.volume);
+            else
+                s.chat.addHallucination(e.line);
+        }
+        const bool on = trip.intensity > 0.0f;
+        if (g.tripWasOn && !on)
+            s.chat.forgetHallucinations();
+        g.tripWasOn = on;
+        if (trip.takeBreakthrough() == 1 && s.settings.fractalSpheres) {
+            s.chat.close();
+            if (s.inventoryScreen)
+                s.inventoryScreen->close();
+            s.journey.reset(s.frame.now);
+            if (travelToDimension(s, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
+                trip.distortion = 0.0f;
+                s.audio.play(SoundId::Explode, 0.8f);
+                capturePointer(s, true);
+            }
+        }
+    }
+    const Dimension* now = activeDimension(s);
+    g.inFractal = now != nullptr && now->id == DimId::Fractal;
+    s.audio.setTripDistortion(g.inFractal ? 0.0f : s.trip.distortion);
+}
+
+} // namespace
+
+bool earlyEscape(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.input.keyPressed(kKeyEscape) || s.args.captureRun())
+        return false;
+    if (s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText())
+        return false;
+    ScreenInputState& screens = s.play.screens;
+    if (f.gameState == GameState::Paused) {
+        f.gameState = GameState::Playing;
+        f.graceTimer = 3.0f;
+        capturePointer(s, true);
+        s.cues.playBackCue();
+    } else if (f.gameState != GameState::Playing) {
+        return false;
+    } else if (s.modeGuide.open) {
+        s.modeGuide.open = false;
+        s.input.consumeCurrentPresses();
+        return true;
+    } else if (screens.multiblockGuide) {
+        screens.multiblockGuide = false;
+        capturePointer(s, true);
+        s.cues.playBackCue();
+    } else if (backAwayFromHeistWarning(s)) {
+    } else if (screens.catCreator.isOpen()) {
+        screens.catCreator.close();
+        capturePointer(s, true);
+        s.cues.playBackCue();
+    } else if (screens.bookcasePage) {
+        screens.bookcasePage = false;
+        capturePointer(s, true);
+        s.cues.playBackCue();
+    } else {
+        return false;
+    }
+    s.input.keyConsumed[static_cast<size_t>(kKeyEscape)] = 1;
+    return true;
+}
+
+void playStateGlue(Session& s)
+{
+    if (s.frame.gameState != GameState::Playing)
+        return;
+    Dimension* d = activeDimension(s);
+    if (!d)
+        return;
+    modeGuide(s, *d);
+    aveldraGift(s, *d);
+    mushroomTrip(s, *d);
+    d = activeDimension(s); // a breakthrough may have moved the player
+    if (!d)
+        return;
+    armour(s, *d);
+    pollution(s, *d);
+}
+
+bool worldSimulates(const Session& s)
+{
+    const Args& a = s.args;
+    SimulationGate g;
+    g.state = s.frame.gameState;
+    g.networked = s.frame.host != nullptr || s.frame.client != nullptr;
+    g.capture = a.captureRun();
+    g.bossIntro = bossIntroRunning(s);
+    g.liveCapture = a.streamTest || a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress ||
+                    a.tripInteractive || a.liquidGun || a.liveSim || s.captureNetwork;
+    return simulationRuns(g);
+}
+
+bool worldInputRuns(const Session& s)
+{
+    return s.frame.gameState == GameState::Playing && !s.travel.status.requested && !bossIntroRunning(s) &&
+           !s.frame.storyScene.running;
+}
+
+bool simulationRuns(const SimulationGate& g)
+{
+    const bool state = g.state == GameState::Playing ||
+                       ((g.state == GameState::Dead || g.state == GameState::Paused) && g.networked);
+    if (!state)
+        return false;
+    if (g.capture && !g.liveCapture)
+        return false;
+    return !g.bossIntro || g.networked;
+}
+
+ArmourFactors armourFactors(ItemId legs, ItemId chest, float t, int32_t eyeLight, bool dawnCurse, bool duskCurse)
+{
+    ArmourFactors f;
+    const bool night = t < 0.23f || t >= 0.72f;
+    if (legs == items::LeggingsOfTheMoonHeart && (night || eyeLight == 0))
+        f.damage = 1.5f;
+    if (dawnCurse)
+        f.damage *= 0.5f;
+    if (chest == items::ChestplateOfTheSunHeart) {
+        f.bonusHealth = 10.0f;
+        if (!night)
+            f.day = 1.5f;
+    }
+    if (duskCurse)
+        f.day *= 0.5f;
+    return f;
+}
+
+int32_t pollutionPhase(int32_t points)
+{
+    return points <= 1000 ? 1 : points <= 2000 ? 2 : 3;
+}
+
+bool pollutionWarns(const PlayGlueState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode)
+{
+    const auto m = static_cast<int32_t>(mode);
+    const bool harmed = m == 0 || m == 2 || (m >= 4 && m <= 9);
+    if (phase != 3 || !harmed)
+        return false;
+    return dim != last.pollutionDim || !(chunk == last.pollutionChunk) || last.pollutionPhase <= 2;
+}
+
+} // namespace tevak2

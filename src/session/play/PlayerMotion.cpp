@@ -1,0 +1,333 @@
+#include "session/play/PlayerMotion.h"
+
+#include "audio/SoundId.h"
+#include "block/BlockId.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "game/progression/Achievements.h"
+#include "game/sidemodes/LunarRelics.h"
+#include "game/portalguns/PortalGun.h"
+#include "collision/PortalOpening.h"
+#include "session/run/FramePacing.h"
+#include "session/play/HeldWeapons.h"
+#include "session/travel/JorvCrossing.h"
+#include "session/netplay/NetworkChecks.h"
+#include "session/play/PlayerHookBodies.h"
+#include "session/travel/PortalDimensions.h"
+#include "session/travel/PortalCrossing.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "net/Session.h"
+#include "player/Survival.h"
+#include "collision/Physics.h"
+#include "dimension/Dimension.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kOpeningTime = 0.22f;
+constexpr double kHazardInterval = 2.0;
+
+// The keys and pointer a screen leaves the body: none.
+Input& blankInput()
+{
+    static Input none;
+    return none;
+}
+
+BlockId blockUnderFeet(const Dimension& d, const Player& p)
+{
+    return d.world.getBlock(static_cast<int>(std::floor(p.pos.x)), static_cast<int>(std::floor(p.pos.y - 0.2f)),
+                            static_cast<int>(std::floor(p.pos.z)));
+}
+
+// The instance of the active world: a pocket's address, 0 elsewhere.
+int32_t instanceKey(const Dimension& d)
+{
+    return d.id == DimId::JorvPocket ? static_cast<int32_t>(d.seed) : 0;
+}
+
+// Step 6: the record the physics carries the body with, for the active world.
+// It walks a copy of the pairs: those with an opening that cannot lead anywhere
+// from here, and in a joined game those the host has not prepared, are cleared
+// in the copy, never in the player's own.
+void rebuildMotion(Session& s, const Dimension& d)
+{
+    Physics::PortalMotion& m = s.play.motion;
+    resetPortalMotion(m);
+    m.body = &s.player.pos;
+    m.dimension = static_cast<int>(d.id);
+    m.instance = instanceKey(d);
+    m.look = s.player.camera.front();
+    s.play.motionPairs = s.portalGun.pairs;
+    clearUnusablePairs(s.play.motionPairs, d, s.dimensionRuns);
+    if (s.frame.client)
+        for (int i = 0; i < Physics::PortalMotion::kPairs; ++i)
+            if (!s.frame.client->portalPrepared(i))
+                s.play.motionPairs[static_cast<size_t>(i)].clear();
+    m.openings = s.play.motionPairs.data();
+}
+
+// Step 7: the controller's own step, with the portal record lent while travel
+// is allowed; the mode guide and the debug palette hold the step.
+void moveThePlayer(Session& s, Dimension& d, bool blank)
+{
+    if (!s.controller)
+        return;
+    PlayerController& c = *s.controller;
+    c.world = &d.world;
+    c.fluid = d.fluid.get();
+    c.dimension = d.id;
+    c.rules = &s.level.gameRules;
+    const bool carry = carriedThroughPortals(s.player, portalTravelAllowed(s.portalGun));
+    c.portalMotion = carry ? &s.play.motion : nullptr;
+    c.portalHoles = &s.activeWorld.portalHoles; // the current dimension's
+    if (!s.modeGuide.open && !s.debugSuite.palette) {
+        Input& in = blank ? blankInput() : s.input;
+        c.update(in, s.frame.stepLength, !blank, s.frame.now, s.frame.lookSensitivity);
+    }
+    c.portalMotion = nullptr;
+    c.portalHoles = nullptr;
+}
+
+// Step 11: a body straddling an opening whose wall it has sunk into is pushed
+// back out along the opening's normal. The first straddled pair counts.
+void pushOutOfPortalWalls(Session& s, const Dimension& d)
+{
+    Player& p = s.player;
+    const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+    for (const PortalPair& pair : s.portalGun.pairs) {
+        for (int side = 0; side < 2; ++side) {
+            const PortalOpening& o = pair.p[side];
+            const PortalOpening& partner = pair.p[1 - side];
+            if (!o.open || !partner.open || o.dim != static_cast<int32_t>(d.id))
+                continue;
+            if (!portalStraddleAllowed(o, centre, p.size, 0.0f))
+                continue;
+            const glm::vec3 half = p.size * 0.5f;
+            const float extent =
+                std::abs(o.normal.x) * half.x + std::abs(o.normal.y) * half.y + std::abs(o.normal.z) * half.z;
+            const float depth = extent - glm::dot(centre - o.center, o.normal);
+            if (depth > 0.0f && Physics::boxCollides(d.world, AABB::fromFeet(p.pos, p.size))) {
+                p.pos += o.normal * (depth + 0.03f);
+                p.syncCamera();
+            }
+            return;
+        }
+    }
+}
+
+// Step 9: a dash that runs into a mob hits it once. A joined game looks in
+// the host's entity list and its blow goes through the host.
+void dashHit(Session& s, Dimension& d)
+{
+    PlayState& ps = s.play;
+    if (!dashMayHit(ps.dashTimer, ps.dashHit, s.frame.stepLength))
+        return;
+    const std::vector<Entity>* list = s.frame.client ? &s.frame.client->entities
+                                      : d.entities   ? &d.entities->entities()
+                                                     : nullptr;
+    if (list == nullptr)
+        return;
+    Player& p = s.player;
+    const int32_t i = dashHitIndex(*list, AABB::fromFeet(p.pos, p.size));
+    if (i < 0)
+        return;
+    const glm::vec3 front = p.camera.front();
+    glm::vec3 flat(front.x, 0.0f, front.z);
+    const float len = glm::length(flat);
+    flat = len > 1e-4f ? flat / len : glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 at = (*list)[static_cast<size_t>(i)].pos;
+    const float damage = p.damageFromBase(50.0f);
+    if (s.frame.client)
+        attackEntityBody(s, i, damage, flat * 1.6f, false, false);
+    else
+        d.entities->damageEntity(i, damage, flat * 1.6f, false, 0);
+    ps.dashHit = true;
+    s.particles.spawnBurst(at + glm::vec3(0.0f, 0.8f, 0.0f), glm::vec3(0.9f, 0.9f, 0.85f), 18, 3.0f);
+    s.audio.play(SoundId::Hurt, 0.55f);
+}
+
+// Step 14: a trip in the Weed world runs on the pass's time scale.
+void tripClock(Session& s, const Dimension& d)
+{
+    if (d.id == DimId::Weed && gmSurvivalRules(s.player.mode) && s.trip.active())
+        s.trip.advance(WorldClock::get().speed);
+}
+
+// Step 8: wire strippers and rose flint shears over a shiny moon crystal.
+void lunarPliers(Session& s, const Dimension& d)
+{
+    if (!LunarPliers::tryFuse(s.inventory, blockUnderFeet(d, s.player)))
+        return;
+    s.chat.addLine("[MOON] The strippers and Rose Flint Shears fuse into Lunar Pliers.");
+    s.audio.play(SoundId::Pickup, 0.78f);
+    s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 0.2f, 0.0f), glm::vec3(0.8f, 0.85f, 1.0f), 20, 2.0f);
+}
+
+// Step 15: the blocks under the feet.
+void feetBlocks(Session& s, const Dimension& d)
+{
+    Player& p = s.player;
+    const BlockId under = blockUnderFeet(d, p);
+    if (under == BlockId::ShinyMoonCrystal && gmSurvivalRules(p.mode) && p.moonChargeActive) {
+        p.moonCharge = std::min(p.moonCharge + 4.0f * s.frame.stepLength, p.moonChargeMax);
+        if (!s.frame.client && LunarTrinity::tryCraftGift(s.inventory)) {
+            s.audio.play(SoundId::Pickup, 0.95f);
+            s.particles.spawnBurst(p.pos + glm::vec3(0.0f, 0.6f, 0.0f), glm::vec3(0.85f, 0.8f, 1.0f), 28, 2.4f);
+            s.chat.addLine("[MOON] The dual hearts and your hotbar relics fuse into the Lunar Trinity's Gift.");
+        }
+    }
+    if (under == BlockId::LevitationBlock && !p.hasEffect(EffectType::Levitation)) {
+        p.addEffect(EffectType::Levitation, 5.0f, 0);
+        unlockAchievement(33);
+    }
+}
+
+// Step 16: The Second's hazards at the player's position.
+void secondHazards(Session& s, const Dimension& d)
+{
+    if (d.id != DimId::Second)
+        return;
+    const SecondContent::HazardSample h = SecondContent::hazardAt(d.seed, s.player.pos);
+    const bool immune = s.player.invulnTime > 0.0f;
+    const HazardOutcome o =
+        applySecondHazard(s.player, h, s.frame.now, s.frame.stepLength, s.play.lastHazardDamage, immune);
+    if (o.harmed) {
+        s.frame.effects.hurtFlash = 0.35f;
+        s.audio.play(SoundId::Hurt, 0.35f);
+    }
+}
+
+} // namespace
+
+bool hiddenCompanion(const Entity& e)
+{
+    return (e.type == EntityType::Kith67 || e.type == EntityType::Kith68 || e.type == EntityType::Wolfinia) &&
+           e.variant == 255;
+}
+
+int32_t dashHitIndex(const std::vector<Entity>& entities, const AABB& body)
+{
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const Entity& e = entities[i];
+        if (!e.alive || !isMobType(e.type))
+            continue;
+        if (!hiddenCompanion(e) && AABB::fromFeet(e.pos, e.size).intersects(body))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+bool dashMayHit(float& timer, bool hit, float dt)
+{
+    if (timer <= 0.0f)
+        return false;
+    timer = std::max(timer - dt, 0.0f);
+    return !hit;
+}
+
+bool openingUsable(const PortalOpening& o, const Dimension& here, const DimensionRuns& runs)
+{
+    if (!o.open || o.dim < 0 || o.dim >= static_cast<int32_t>(kDimCount))
+        return false;
+    if (openingInDimension(o, here, runs))
+        return true;
+    // Another instance of this world kind: only pockets are kept to go back to.
+    if (o.dim == static_cast<int32_t>(here.id))
+        return here.id == DimId::JorvPocket;
+    if (o.dim == static_cast<int32_t>(DimId::Dungeon))
+        return runs.dungeonGroup != 0 && o.address == runs.dungeonGroup;
+    return true;
+}
+
+void clearUnusablePairs(std::array<PortalPair, 9>& pairs, const Dimension& here, const DimensionRuns& runs)
+{
+    for (PortalPair& pair : pairs)
+        if (pair.p[0].open || pair.p[1].open)
+            if (!openingUsable(pair.p[0], here, runs) || !openingUsable(pair.p[1], here, runs))
+                pair.clear();
+}
+
+bool carriedThroughPortals(const Player& p, bool travelAllowed)
+{
+    return travelAllowed && p.mode != GameMode::Spectator && !p.riding && !p.inVehicle && p.portalHold == 0;
+}
+
+void growPortalOpenings(std::array<PortalPair, 9>& pairs, float dt)
+{
+    for (PortalPair& pair : pairs)
+        for (PortalOpening& o : pair.p)
+            if (o.open)
+                o.openT = std::min(o.openT + dt / kOpeningTime, 1.0f);
+}
+
+HazardOutcome applySecondHazard(Player& p, const SecondContent::HazardSample& h, double now, float dt,
+                                double& lastHarm, bool immune)
+{
+    HazardOutcome out;
+    const float t = static_cast<float>(now);
+    if (h.flags & 1u) {
+        p.vel.x += std::sin(t * 0.9f + p.pos.z * 0.08f) * 1.8f * dt;
+        p.vel.z += std::cos(t * 0.7f + p.pos.x * 0.05f) * 1.2f * dt;
+    }
+    if (h.flags & 2u) {
+        const glm::vec2 offset(h.pullCenter.x - p.pos.x, h.pullCenter.z - p.pos.z);
+        const glm::vec2 pull = offset / std::max(glm::length(offset), 1.0f) * 3.2f * dt;
+        p.vel.x += pull.x;
+        p.vel.z += pull.y;
+    }
+    if (h.flags & 4u) {
+        p.vel.y = std::max(p.vel.y, 9.0f);
+        p.addEffect(EffectType::Levitation, 2.0f, 0);
+        out.lifted = true;
+    }
+    if (h.flags & 16u) {
+        p.vel.x *= 0.88f;
+        p.vel.z *= 0.88f;
+    }
+    if ((h.flags & 8u) && !immune && gmSurvivalRules(p.mode) && now - lastHarm > kHazardInterval) {
+        Survival::damage(p, 1.0f);
+        lastHarm = now;
+        out.harmed = true;
+    }
+    if (h.flags & 128u) {
+        p.addEffect(EffectType::Regen, 3.0f, 0);
+        out.mended = true;
+    }
+    return out;
+}
+
+void playerMotionStep(Session& s, bool blank)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    heldWeaponsStep(s, blank);
+    growPortalOpenings(s.portalGun.pairs, s.frame.stepLength);
+    rebuildMotion(s, *d);
+    moveThePlayer(s, *d, blank);
+    lunarPliers(s, *d);
+    dashHit(s, *d);
+    applyPortalCrossing(s);
+    d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    pushOutOfPortalWalls(s, *d);
+    networkChecks(s);
+    jorvShotStep(s);
+    d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    tripClock(s, *d);
+    feetBlocks(s, *d);
+    secondHazards(s, *d);
+}
+
+} // namespace tevak2

@@ -1,0 +1,584 @@
+#include "session/play/ScreenInput.h"
+
+#include "audio/SoundId.h"
+#include "block/ItemIds.h"
+#include "entity/VillagerLife.h"
+#include "session/play/ControllerActions.h"
+#include "session/play/PlayInput.h"
+#include "session/world/SessionServices.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "util/KeyCodes.h"
+#include "dimension/Dimension.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kPadA = 0, kPadX = 2, kPadBack = 6;
+constexpr int kKeyD = 'D', kKeyS = 'S', kKeyW = 'W';
+constexpr size_t kMaxPins = 4;
+constexpr uint16_t kCounterCap = 0xFFFF;
+const glm::vec2 kAimRest{0.0f, -92.0f};
+
+const char* const kForfeitLine = "[WORLD CUP] Match forfeited. Use a Pipe Terminal to retry.";
+const char* const kPongAbandoned = "[PONG] Match abandoned.";
+const char* const kSlippedOut = "[TEVAK 4] You slipped out of class.";
+
+bool silent(const Session& s)
+{
+    return !s.args.screenshot.empty();
+}
+
+void chime(Session& s, Chime c)
+{
+    playChime(s.audio, silent(s), c);
+}
+
+// Closing an overlay: the view takes the pointer back with the falling chime.
+void closeWithChime(Session& s)
+{
+    capturePointer(s, true);
+    chime(s, Chime::Falling);
+}
+
+void dropTyping(Session& s)
+{
+    s.input.consumeText();
+    s.input.consumeKeyEdits();
+}
+
+glm::vec2 screenSize(const Session& s)
+{
+    const float h = 720.0f;
+    const float w = s.window && s.window->fbHeight > 0
+                        ? h * static_cast<float>(s.window->fbWidth) / static_cast<float>(s.window->fbHeight)
+                        : 1280.0f;
+    return {w, h};
+}
+
+void celebrate(Session& s, int count, float volume)
+{
+    s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 1.2f, 0.0f), glm::vec3(1.0f, 0.86f, 0.3f), count, 4.0f);
+    s.audio.play(SoundId::Pickup, volume);
+}
+
+// The altar of a challenge takes a new state, recorded as an edit.
+void setAltarState(Session& s, const glm::ivec3& cell, uint8_t state)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    const BlockId block = d->world.getBlock(cell.x, cell.y, cell.z);
+    d->world.setBlockWithState(cell.x, cell.y, cell.z, block, state);
+    s.edits.recordBlockEdit(d->id, cell, block, state, 0);
+}
+
+// Step 1: a completed trade pleases the village.
+bool tradeStep(Session& s)
+{
+    VillagerTradeScreen& trade = s.play.screens.trade;
+    if (!trade.isOpen())
+        return false;
+    s.frame.pointer = mouseToHud(*s.window, s.input);
+    if (trade.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.inventory)) {
+        s.audio.play(SoundId::Pickup, 0.55f);
+        // Village projects arrive with the village economy; none has a counter yet.
+        recordTrade(s.level, nullptr);
+    }
+    dropTyping(s);
+    return true;
+}
+
+void pageTurns(Session& s, int steps, auto previous, auto next)
+{
+    for (int i = 0; i < steps; ++i)
+        previous();
+    for (int i = 0; i > steps; --i)
+        next();
+    if (s.input.keyPressed(kKeyPageUp))
+        previous();
+    if (s.input.keyPressed(kKeyPageDown))
+        next();
+}
+
+// Step 6: a chosen mode is applied as the wheel's own switch, without announcement.
+void applyWheelChoice(Session& s, int32_t selected)
+{
+    if (selected < 0 || selected >= kGameModeCount || selected == static_cast<int32_t>(s.player.mode))
+        return;
+    const auto mode = static_cast<GameMode>(selected);
+    s.player.mode = mode;
+    switchGameMode(s.modeGuide, mode, false, s.args, s.settings, s.frame.now);
+    s.player.refreshBodyShape();
+    if (mode != GameMode::Creative && mode != GameMode::Spectator)
+        s.player.flying = false;
+    s.audio.play(SoundId::Pickup, 0.45f);
+}
+
+void modeWheelStep(Session& s)
+{
+    GameModeWheel& wheel = s.play.modeWheel;
+    s.frame.pointer = mouseToHud(*s.window, s.input);
+    const GameModeWheelResult r =
+        wheel.update(s.input.mousePressed(0), bindDown(s.input, s.settings, Bind::ModeWheel),
+                     bindPressed(s.input, s.settings, Bind::ModeWheel), s.frame.pointer, screenSize(s), s.frame.now);
+    applyWheelChoice(s, r.selected);
+    if (r.closed) {
+        capturePointer(s, true);
+        if (r.selected < 0)
+            chime(s, Chime::Falling);
+    }
+}
+
+// Step 7: the tuning wheel's actions wait for the pocket samples; the wheel
+// never opens until then, so only its closing is handled.
+void jorvWheelStep(Session& s)
+{
+    JorvTuningWheel& wheel = s.play.screens.jorvWheel;
+    s.frame.pointer = mouseToHud(*s.window, s.input);
+    const JorvWheelResult r = wheel.update(s.input.mousePressed(0), s.input.mousePressed(1),
+                                           bindDown(s.input, s.settings, Bind::JorvWheel),
+                                           bindPressed(s.input, s.settings, Bind::JorvWheel), s.frame.pointer,
+                                           screenSize(s), s.frame.now);
+    std::vector<JorvSample>& samples = s.level.jorvSamples;
+    const auto& entries = wheel.entries();
+    const bool known = r.entry >= 0 && r.entry < static_cast<int>(entries.size());
+    if (r.action == 1 && known) {
+        const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(r.entry)];
+        const int index = e.fromInventory ? addJorvSample(samples, sampleFromBlock(e.block)) : e.sample;
+        if (cycleJorvTuning(samples, index))
+            s.audio.play(SoundId::Pickup, 0.45f);
+        else
+            s.chat.addLine("[JORV PORTAL] Four samples at most. Take one out first (right-click it).");
+    } else if (r.action == 2 && known) {
+        const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(r.entry)];
+        if (e.sample >= 0 && e.sample < static_cast<int>(samples.size())) {
+            if (samples[static_cast<size_t>(e.sample)].fromInventory)
+                samples.erase(samples.begin() + e.sample);
+            else
+                samples[static_cast<size_t>(e.sample)].weight = 0;
+        }
+        s.audio.play(SoundId::Pickup, 0.3f);
+    } else if (r.action == 3) {
+        clearJorvTuning(samples);
+        s.audio.play(SoundId::PortalFizzle, 0.4f);
+        s.chat.addLine("[JORV PORTAL] Tuning cleared: the next pocket can be anything.");
+    }
+    if (r.action != 0)
+        wheel.open(samples, s.inventory, s.frame.now); // refreshed from the samples and the inventory
+    if (r.closed) {
+        capturePointer(s, true);
+        s.chat.addLine("[JORV PORTAL] Tuned: " + describeJorvTuning(samples));
+    }
+}
+
+// Step 8: the journal and its one-shot requests.
+void journalStep(Session& s)
+{
+    ScreenInputState& st = s.play.screens;
+    if (bindPressed(s.input, s.settings, Bind::Journal)) {
+        st.journal.close();
+        capturePointer(s, true);
+        return;
+    }
+    s.frame.pointer = mouseToHud(*s.window, s.input);
+    st.journal.update(s.input, s.hud, s.frame.pointer, s.level.compassPins);
+    const JournalRequests req = st.journal.takeRequests();
+    if (req.pinQuest >= 0 && req.pinQuest <= 0xFF) {
+        toggleQuestPin(s.level.compassPins, static_cast<uint8_t>(req.pinQuest));
+        if (s.level.compass.empty())
+            s.chat.addLine("[COMPASS] Pinned. Put a compass in the Compass equipment slot to see the bar.");
+        if (!silent(s))
+            s.audio.playMenuTone(660.0f, 0.12f, 0.02f);
+    }
+    if (req.pageChosen)
+        saveWorld(s, false);
+    if (req.claimHiatusShard) {
+        if (claimJadeHiatusShard(s.worldState.journal, s.inventory)) {
+            s.chat.addLine("[JADE] Hiatus shard claimed. Visiting Jade is optional.");
+            saveWorld(s, false);
+        } else {
+            s.chat.addLine("[JADE] You already obtained the hiatus shard or carry a Jade shard.");
+        }
+    }
+}
+
+// Step 10: the World Cup match.
+void worldCupStep(Session& s)
+{
+    Input& in = s.input;
+    const bool kick = in.keyPressed(kKeySpace) || in.mousePressed(0) || in.padPressed(kPadA);
+    const glm::vec2 move = matchMove(in.keyDown(kKeyA) || in.keyDown(kKeyLeft), in.keyDown(kKeyD) || in.keyDown(kKeyRight),
+                                     in.keyDown(kKeyW) || in.keyDown(kKeyUp), in.keyDown(kKeyS) || in.keyDown(kKeyDown),
+                                     glm::vec2(in.leftStick.x, -in.leftStick.y));
+    const int32_t result = s.play.screens.worldCup.update(kick, false, s.frame.stepLength, move);
+    dropTyping(s);
+    switch (result) {
+    case 1:
+        s.level.scatlingCampaign.greatClogDefeated = true;
+        s.level.scatlingCampaign.reputation = wonMatchProgress(s.level.scatlingCampaign.reputation);
+        if (s.inventory.count(items::ClogHeart) == 0) // the World Cup trophy, never twice
+            s.inventory.addCollected(items::ClogHeart, 1);
+        s.chat.addLine("[WORLD CUP] FULL TIME: TEVAK 2 WINS! World Cup Trophy awarded.");
+        s.chat.addLine("[SCATLING] STEP 2 COMPLETE. Use a Pipe Terminal to reach the Grand Purifier.");
+        celebrate(s, 64, 0.95f);
+        break;
+    case 2:
+        s.chat.addLine("[WORLD CUP] The Teenage Mutant Ninja Turtles won. Use a Pipe Terminal for a rematch.");
+        s.audio.play(SoundId::Hurt, 0.65f);
+        break;
+    case 3: s.chat.addLine(kForfeitLine); break;
+    default: return;
+    }
+    capturePointer(s, true);
+}
+
+// Step 11: pong.
+void pongStep(Session& s)
+{
+    ScreenInputState& st = s.play.screens;
+    const int32_t result = weedPongUpdate(st.pong, s.input, s.frame.stepLength);
+    dropTyping(s);
+    if (result == 2) {
+        s.chat.addLine(kPongAbandoned);
+    } else if (result == 1) {
+        if (st.pong.altarChallenge) {
+            setAltarState(s, st.pong.altar, 2);
+            s.inventory.add(items::ZuvovozShardWeed, 1);
+            s.chat.addLine("[PONG] One point. Two games beaten. Weed Zuvovoz Shard earned.");
+        } else {
+            s.chat.addLine("[PONG] You won the freeplay match.");
+        }
+        celebrate(s, 36, 0.9f);
+    }
+}
+
+// Step 12: the school game.
+void schoolStep(Session& s)
+{
+    ScreenInputState& st = s.play.screens;
+    const int32_t result = st.school.update(s.input, s.audio, s.frame.now, s.frame.stepLength);
+    dropTyping(s);
+    switch (result) {
+    case 3:
+        s.chat.addLine(kSlippedOut);
+        s.audio.play(SoundId::Pickup, 0.35f);
+        break;
+    case 2:
+        s.player.addEffect(EffectType::Poison, 8.0f, 0);
+        s.chat.addLine("[TEVAK 4] Caught by MR. HUE. Education has consequences.");
+        s.audio.play(SoundId::Hurt, 0.7f);
+        break;
+    case 1:
+        if (st.school.consumePrizePending()) {
+            s.inventory.add(items::Tevak4Notebook, 7);
+            s.inventory.add(items::RetroWeed, 3);
+            setAltarState(s, st.schoolAltar, 1);
+            s.chat.addLine("[TEVAK 4] You escaped the schoolhouse. The altar now offers Ultra Fun Pong.");
+        } else {
+            s.chat.addLine("[TEVAK 4] You escaped the schoolhouse again. The grade stands.");
+        }
+        celebrate(s, 44, 0.9f);
+        break;
+    default: break;
+    }
+}
+
+// Step 13: the quick hotbar search, held open with Tab.
+bool quickSearchStep(Session& s)
+{
+    QuickHotbarSearchState& q = s.play.screens.quick;
+    Input& in = s.input;
+    if (!q.active) {
+        if (!in.keyDown(kKeyTab))
+            return false;
+        q.active = true;
+        q.query.clear();
+        q.aim = kAimRest;
+        q.selected = 0;
+        q.firstVisible = 0;
+        dropTyping(s);
+        refreshQuickSearch(q, s.inventory);
+        return true;
+    }
+    if (!in.keyDown(kKeyTab)) {
+        closeQuickSearch(q, s.inventory, s.frame.now, true);
+        dropTyping(s);
+        return true;
+    }
+    if (in.keyPressed(kKeyEscape)) {
+        closeQuickSearch(q, s.inventory, s.frame.now, false);
+        dropTyping(s);
+        return true;
+    }
+    const std::string before = q.query;
+    for (unsigned char c : in.consumeText())
+        if (const char lower = quickSearchChar(c))
+            q.query.push_back(lower);
+    for (uint64_t edit : in.consumeKeyEdits())
+        if (static_cast<int>(edit & 0xFFFFFFFFu) == kKeyBackspace && !q.query.empty())
+            q.query.pop_back();
+    if (q.query != before)
+        q.selected = 0;
+    q.aim = quickSearchAim(q.aim, in.mouseDelta + (in.usingPad ? 22.0f * in.leftStick : glm::vec2(0.0f)));
+    refreshQuickSearch(q, s.inventory);
+    const int steps = in.scrollSteps();
+    const int count = static_cast<int>(q.choices.size());
+    if (steps != 0 && count >= 9) {
+        q.firstVisible = std::clamp(q.firstVisible - steps, 0, count - 8);
+    } else if (steps != 0 && count > 0) {
+        const int visible = std::min(count, 8);
+        q.selected = ((q.selected - steps) % visible + visible) % visible;
+    }
+    return true;
+}
+
+bool inVehicle(const Session& s)
+{
+    // Vehicles arrive with the side modes; until then the player never sits in one.
+    (void)s;
+    return false;
+}
+
+} // namespace
+
+bool screensBeforeInventory(Session& s)
+{
+    ScreenInputState& st = s.play.screens;
+    if (st.bookcasePage) {
+        dropTyping(s);
+        return true;
+    }
+    if (st.catCreator.isOpen()) {
+        const int bits = st.catCreator.update(s.input, s.window ? s.window->handle : nullptr, s.frame.pointer,
+                                              screenSize(s));
+        if (bits & 1)
+            chime(s, Chime::Tick);
+        if (bits & 2)
+            chime(s, Chime::Falling);
+        return true;
+    }
+    return tradeStep(s);
+}
+
+bool screensAfterInventory(Session& s)
+{
+    ScreenInputState& st = s.play.screens;
+    Input& in = s.input;
+    if (st.stats.isOpen()) {
+        if (bindPressed(in, s.settings, Bind::Stats)) {
+            st.stats.close();
+            capturePointer(s, true);
+        }
+    } else if (st.achievements.isOpen()) {
+        if (bindPressed(in, s.settings, Bind::Achievements)) {
+            st.achievements.close();
+            capturePointer(s, true);
+        } else {
+            pageTurns(s, in.scrollSteps(), [&] { st.achievements.previousPage(); },
+                      [&] { st.achievements.nextPage(); });
+        }
+    } else if (st.viewer.isOpen()) {
+        const int bits = st.viewer.update(in, s.window ? s.window->handle : nullptr);
+        if (bits & 1)
+            chime(s, Chime::Tick);
+        if (bits & 2)
+            chime(s, Chime::Falling);
+        pageTurns(s, in.scrollSteps(), [&] { st.viewer.page(-1); }, [&] { st.viewer.page(1); });
+    } else if (s.play.modeWheel.isOpen()) {
+        modeWheelStep(s);
+    } else if (st.jorvWheel.isOpen()) {
+        jorvWheelStep(s);
+    } else if (st.journal.isOpen()) {
+        journalStep(s);
+    } else {
+        return false;
+    }
+    dropTyping(s);
+    return true;
+}
+
+bool miniGameRuns(const ScreenInputState& st)
+{
+    return st.school.active() || st.pong.active || st.worldCup.active();
+}
+
+bool miniGameInput(Session& s)
+{
+    ScreenInputState& st = s.play.screens;
+    if (st.worldCup.active())
+        worldCupStep(s);
+    else if (st.pong.active)
+        pongStep(s);
+    else if (st.school.active())
+        schoolStep(s);
+    else
+        return quickSearchStep(s);
+    return true;
+}
+
+bool padMenuKeys(Session& s)
+{
+    Input& in = s.input;
+    if (!in.usingPad)
+        return false;
+    if (in.padPressed(kPadBack)) {
+        s.play.screens.actionMenu.open(
+            buildControllerActions(s.settings, s.player.mode, inVehicle(s), in.altLatched));
+        capturePointer(s, false);
+        in.consumeCurrentPresses();
+        chime(s, Chime::Rising);
+        return true;
+    }
+    const int32_t mode = static_cast<int32_t>(s.player.mode);
+    if (in.padPressed(kPadX) && s.inventoryScreen && mode != 6 && mode != 7 && mode != 8 && !inVehicle(s)) {
+        s.inventoryScreen->openConsoleCrafting(false);
+        capturePointer(s, false);
+        in.consumeCurrentPresses();
+        chime(s, Chime::Rising);
+        return true;
+    }
+    return false;
+}
+
+bool actionMenuStep(Session& s)
+{
+    padui::ActionMenu& menu = s.play.screens.actionMenu;
+    if (!menu.isOpen() || !s.inventoryScreen)
+        return false;
+    dropTyping(s);
+    s.frame.pointer = mouseToHud(*s.window, s.input);
+    const int action = menu.update(s.input, s.frame.pointer, s.input.mousePressed(0));
+    if (!menu.isOpen()) {
+        capturePointer(s, true);
+        ControllerActionTargets targets{s.input, s.chat, *s.inventoryScreen, s.window ? &*s.window : nullptr,
+                                        s.cues};
+        runControllerAction(action, targets);
+    }
+    return true;
+}
+
+bool escapeChain(Session& s)
+{
+    FrameState& f = s.frame;
+    ScreenInputState& st = s.play.screens;
+    if (f.gameState != GameState::Playing || !s.input.keyPressed(kKeyEscape) || s.chat.isOpen)
+        return false;
+    if (st.quick.active)
+        return false; // the search closes on its own Escape, without choosing
+    if (st.bookcasePage) {
+        st.bookcasePage = false;
+        closeWithChime(s);
+    } else if (f.instrument.open) {
+        f.instrument.open = false;
+        closeWithChime(s);
+    } else if (st.worldCup.active()) {
+        st.worldCup.stop();
+        s.chat.addLine(kForfeitLine);
+    } else if (st.pong.active) {
+        st.pong.active = false;
+        s.chat.addLine(kPongAbandoned);
+    } else if (st.school.active()) {
+        if (st.school.escape(f.now))
+            s.chat.addLine(kSlippedOut);
+    } else if (st.actionMenu.isOpen()) {
+        st.actionMenu.open({});
+        closeWithChime(s);
+    } else if (s.inventoryScreen && s.inventoryScreen->isOpen()) {
+        if (!s.inventoryScreen->backOut()) {
+            s.inventoryScreen->close();
+            closeWithChime(s);
+        }
+    } else if (st.stats.isOpen() || st.jorvWheel.isOpen() || s.play.modeWheel.isOpen() ||
+               st.achievements.isOpen() || st.journal.isOpen() || st.viewer.isOpen()) {
+        if (st.stats.isOpen())
+            st.stats.close();
+        else if (st.jorvWheel.isOpen())
+            st.jorvWheel.close();
+        else if (s.play.modeWheel.isOpen())
+            s.play.modeWheel.close();
+        else if (st.achievements.isOpen())
+            st.achievements.close();
+        else if (st.journal.isOpen())
+            st.journal.close();
+        else
+            st.viewer.close();
+        closeWithChime(s);
+    } else if (st.multiblockGuide) {
+        st.multiblockGuide = false;
+        closeWithChime(s);
+    } else {
+        // The menu opens with this press behind it: it must not close it again.
+        f.menuEntryTime = f.now;
+        f.gameState = GameState::Paused;
+        // The system cursor stays shown until the menus draw their own pointer.
+        capturePointer(s, false);
+        chime(s, Chime::Rising);
+    }
+    s.input.keyConsumed[static_cast<size_t>(kKeyEscape)] = 1;
+    return true;
+}
+
+void recordTrade(LevelData& level, uint16_t* projectCounter)
+{
+    level.villagerReputation = VillagerLife::clampReputation(level.villagerReputation + 1);
+    level.villageProsperity = static_cast<uint16_t>(std::min<int>(level.villageProsperity + 2, 1000));
+    if (level.villagerTrades != kCounterCap)
+        ++level.villagerTrades;
+    if (projectCounter != nullptr && *projectCounter != kCounterCap)
+        ++*projectCounter;
+}
+
+bool toggleQuestPin(std::vector<uint8_t>& pins, uint8_t quest)
+{
+    const auto at = std::find(pins.begin(), pins.end(), quest);
+    if (at != pins.end()) {
+        pins.erase(at);
+        return false;
+    }
+    if (pins.size() >= kMaxPins)
+        return false;
+    pins.push_back(quest);
+    return true;
+}
+
+glm::vec2 matchMove(bool left, bool right, bool up, bool down, glm::vec2 stick)
+{
+    glm::vec2 v{(right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f), (down ? 1.0f : 0.0f) - (up ? 1.0f : 0.0f)};
+    if (std::isfinite(stick.x) && std::isfinite(stick.y))
+        v += stick;
+    const float len = glm::length(v);
+    return len > 1.0f ? v / len : v;
+}
+
+uint16_t wonMatchProgress(uint16_t value)
+{
+    return value >= 959 ? 999 : static_cast<uint16_t>(value + 40);
+}
+
+glm::vec2 quickSearchAim(glm::vec2 aim, glm::vec2 delta)
+{
+    if (std::isfinite(delta.x) && std::isfinite(delta.y))
+        aim += delta;
+    const float len = glm::length(aim);
+    if (len > 150.0f)
+        return aim * (150.0f / len);
+    if (len < 10.0f)
+        return kAimRest;
+    return aim;
+}
+
+char quickSearchChar(uint32_t codepoint)
+{
+    if (codepoint <= 0x20 || codepoint >= 0x7F)
+        return 0;
+    return static_cast<char>(std::tolower(static_cast<int>(codepoint)));
+}
+
+} // namespace tevak2

@@ -1,0 +1,88 @@
+#pragma once
+
+// Who takes the input of a pass while the player is in the world: at most one
+// open screen (trade, inventory, stats, achievements, crafting viewer, the two
+// wheels, the journal), the instrument keyboard, or a running mini-game (the
+// World Cup match, pong, the school game, the quick hotbar search); only when
+// none of them is active does the world input run. Also the Escape chain that
+// closes the first of them or opens the pause menu. Main thread only.
+
+#include "game/school/Tevak4Game.h"
+#include "game/WeedPong.h"
+#include "session/story/HeistWarning.h"
+#include "ui/ControllerUi.h"
+#include "ui/CraftingViewerScreen.h"
+#include "ui/FeatureScreens.h"
+#include "ui/JorvTuningWheel.h"
+#include "ui/QuickHotbarSearch.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace tevak2 {
+
+class Inventory;
+struct LevelData;
+struct Session;
+
+struct ScreenInputState {
+    bool bookcasePage = false;   // the page a crystal bookcase shows
+    bool multiblockGuide = false; // the Jade multiblock guide overlay
+    VillagerTradeScreen trade;
+    StatsScreen stats;
+    AchievementsScreen achievements;
+    CraftingViewerScreen viewer;
+    JorvTuningWheel jorvWheel;
+    AdventureJournalScreen journal;
+    CatCreatorScreen catCreator;
+    HeistWarning heist; // the dealership's warning waiting for an answer
+    WorldCupMatch worldCup;
+    WeedPongState pong;
+    Tevak4Game school;
+    glm::ivec3 schoolAltar{0}; // the altar whose challenge started the school game
+    padui::ActionMenu actionMenu;
+    QuickHotbarSearchState quick;
+};
+
+// The bookcase page, the cat creator and the trade screen, which come before the inventory
+// screen; true when one took the input.
+bool screensBeforeInventory(Session& s);
+// The screens after the inventory screen: stats, achievements, crafting viewer,
+// the game-mode wheel, the tuning wheel and the journal.
+bool screensAfterInventory(Session& s);
+// The mini-games and the quick search, after the instrument keyboard.
+bool miniGameInput(Session& s);
+// The school game, the pong game or the world-cup match runs.
+bool miniGameRuns(const ScreenInputState& st);
+// With a gamepad, Back opens the controller action menu and X console crafting;
+// true when one did.
+bool padMenuKeys(Session& s);
+// The controller action menu while it is open; true when it took the input.
+bool actionMenuStep(Session& s);
+
+// Escape in play with the chat closed: closes the first open thing in order,
+// else opens the pause menu. True when Escape was handled here.
+bool escapeChain(Session& s);
+
+// ---- Rules over plain values ----
+
+// A completed trade: reputation +1 (clamped), prosperity +2 up to 1000, the
+// trade counter and the villager's project counter +1 unless at 0xFFFF.
+void recordTrade(LevelData& level, uint16_t* projectCounter);
+// Toggles a quest's pin: removed when pinned, appended while fewer than 4 are.
+// True when the quest is pinned afterwards.
+bool toggleQuestPin(std::vector<uint8_t>& pins, uint8_t quest);
+// The match's move vector: keys and stick summed, scaled back to length 1.
+glm::vec2 matchMove(bool left, bool right, bool up, bool down, glm::vec2 stick);
+// The campaign progress after a won match: +40, from 959 on 999.
+uint16_t wonMatchProgress(uint16_t value);
+// The search's pointer offset after a move: beyond 150 scaled back to 150,
+// under 10 back to rest (0, -92).
+glm::vec2 quickSearchAim(glm::vec2 aim, glm::vec2 delta);
+// A typed character the search query takes, lower-cased; 0 for none.
+char quickSearchChar(uint32_t codepoint);
+
+} // namespace tevak2

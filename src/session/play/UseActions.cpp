@@ -1,0 +1,333 @@
+// The one order in which the right-button actions are tried, the session's
+// context for them, and the small steps they share.
+
+#include "session/play/UseActions.h"
+#include "session/play/UseCommon.h"
+#include "session/play/UseActionList.h"
+
+#include "audio/AudioManager.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/play/PlayInput.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "session/story/ChamberDevices.h"
+#include "session/netplay/ClientStep.h"
+#include "session/world/DimensionTable.h"
+#include "session/netplay/HostState.h"
+#include "session/sim/SessionSteps.h"
+#include "session/play/HeldWeapons.h"
+#include "session/play/ScreenInput.h"
+#include "game/WeedPong.h"
+#include "net/Session.h"
+#include "render/ParticleSystem.h"
+#include "ui/Chat.h"
+#include "inventory/Inventory.h"
+#include "ui/InventoryScreen.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+
+#include <limits>
+
+namespace tevak2 {
+
+ItemStack& UseContext::heldStack()
+{
+    return inventory.slot(inventory.selectedHotbar());
+}
+
+ItemId UseContext::held()
+{
+    const ItemStack& s = heldStack();
+    return s.empty() ? ITEM_NONE : s.id;
+}
+
+DimId UseContext::dimId() const
+{
+    return edits.currentDim ? edits.currentDim() : dim.id;
+}
+
+namespace use {
+
+BlockId hitBlock(const UseContext& c)
+{
+    return c.dim.world.getBlock(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
+}
+
+uint8_t hitState(const UseContext& c)
+{
+    return c.dim.world.getBlockState(c.hit.cell.x, c.hit.cell.y, c.hit.cell.z);
+}
+
+void askHost(UseContext& c, bool sewer, const char* line)
+{
+    constexpr uint8_t kUseFlag = 0x80;
+    constexpr uint8_t kSewerUseFlag = 0x40;
+    const uint8_t flag = sewer ? kSewerUseFlag : kUseFlag;
+    c.edits.recordBlockEdit(c.dimId(), c.hit.cell, hitBlock(c), static_cast<uint8_t>(hitState(c) | flag), 0);
+    if (line)
+        say(c, line);
+}
+
+void say(UseContext& c, const std::string& line)
+{
+    c.chat.addLine(line);
+}
+
+void sound(UseContext& c, SoundId id, float volume)
+{
+    if (c.audio)
+        c.audio->play(id, volume);
+}
+
+void sound3D(UseContext& c, SoundId id, const glm::ivec3& cell, float volume)
+{
+    if (c.audio)
+        c.audio->play3D(id, glm::vec3(cell) + glm::vec3(0.5f), volume);
+}
+
+void burst(UseContext& c, const glm::vec3& at, const glm::vec3& colour, int count)
+{
+    if (c.particles)
+        c.particles->spawnBurst(at, colour, count, 3.0f);
+}
+
+void remeshAround(UseContext& c, const glm::ivec3& cell)
+{
+    if (!c.dim.cm)
+        return;
+    const ChunkPos chunk{cell.x >> 4, cell.z >> 4};
+    c.dim.cm->markUrgentRemesh(chunk);
+    const int lx = cell.x & 15;
+    const int lz = cell.z & 15;
+    if (lx == 0)
+        c.dim.cm->markUrgentRemesh({chunk.x - 1, chunk.z});
+    else if (lx == 15)
+        c.dim.cm->markUrgentRemesh({chunk.x + 1, chunk.z});
+    if (lz == 0)
+        c.dim.cm->markUrgentRemesh({chunk.x, chunk.z - 1});
+    else if (lz == 15)
+        c.dim.cm->markUrgentRemesh({chunk.x, chunk.z + 1});
+}
+
+void writeCell(UseContext& c, const glm::ivec3& cell, BlockId block, uint8_t state)
+{
+    // The controller's edit keeps light, meshes and fluids in step when it
+    // works on this world; otherwise the same steps by hand.
+    if (c.controller && c.controller->world == &c.dim.world) {
+        if (!c.controller->editBlock(cell, block, state))
+            return;
+    } else {
+        c.dim.world.setBlockWithState(cell.x, cell.y, cell.z, block, state);
+        c.dim.world.queueRelight({cell.x >> 4, cell.z >> 4});
+        remeshAround(c, cell);
+    }
+    c.edits.recordBlockEdit(c.dimId(), cell, block, state, 0);
+}
+
+void spendHeld(UseContext& c)
+{
+    consumeHeldItem(c.player.mode, c.inventory);
+}
+
+void travelTo(UseContext& c, DimId target, const glm::vec3& arrival)
+{
+    if (c.travel)
+        c.travel(target, arrival);
+}
+
+void afterScreen(UseContext& c)
+{
+    if (c.capturePointer)
+        c.capturePointer(false);
+}
+
+void openContainer(UseContext& c, const std::function<void(ItemStack* slots)>& open)
+{
+    ContainerStore::Slots* slots = c.dim.containers.get(c.hit.cell);
+    if (!slots) {
+        c.dim.containers.set(c.hit.cell, ContainerStore::Slots{});
+        slots = c.dim.containers.get(c.hit.cell);
+    }
+    c.state.openedContainer = c.hit.cell;
+    open(slots->data());
+    afterScreen(c);
+    sound3D(c, SoundId::Place, c.hit.cell, 0.5f);
+}
+
+bool gadgetFactoryComplete(const World& world, const glm::ivec3& front)
+{
+    static constexpr glm::ivec3 kSides[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::ivec3& d : kSides) {
+        const glm::ivec3 c = front + d;
+        if (world.getBlock(c.x, c.y, c.z) == BlockId::GadgetFactoryRear)
+            return true;
+    }
+    return false;
+}
+
+} // namespace use
+
+bool runUseActions(UseContext& c)
+{
+    using namespace userows;
+    const auto item = [&c](ItemGroup g) { return heldItemAction(c, g); };
+    const auto block = [&c](BlockGroup g) { return blockUseAction(c, g); };
+    // The one order: the first action that applies ends the pass.
+    return
+        // Guns, soap and lubricant.
+        item(ItemGroup::Latte) || liquidGunFire(c) || jorvSampling(c) || jorvShot(c) || item(ItemGroup::Soap) ||
+        lubricant(c) ||
+        // The cage lock and the test chambers.
+        vantoshCageLock(c) || crucibleButton(c) || block(BlockGroup::Pedestal) || item(ItemGroup::TestCube) ||
+        // The chisel and the handheld portal device (driving follows in the input step).
+        item(ItemGroup::ChiselTip) || chiselCarve(c) || portalDeviceShot(c) ||
+        // The gate, the forge, the Ark and the tutorial's finale.
+        gateSockets(c) || block(BlockGroup::Forge) || arkGate(c) || arkAltar(c) || tutorialAltar(c) ||
+        // Doors, currents, beds, the sewer world, the map and the cage.
+        block(BlockGroup::Blocks) || pipeTerminal(c) || grandPurifier(c) || strongholdMap(c) ||
+        item(ItemGroup::Cage) ||
+        // Fire, eggs, the flush, the Jade tools and gate, fishing.
+        tntFuse(c) || item(ItemGroup::Farming) || block(BlockGroup::Gates) || fishingRod(c) ||
+        // The weed world's props and altars, bottles and buckets.
+        nesEmulator(c) || block(BlockGroup::Props) || item(ItemGroup::RetroWeed) || weedFunAltar(c) ||
+        item(ItemGroup::Tailless) || block(BlockGroup::Altars) || homeroomAltar(c) || item(ItemGroup::Liquids) ||
+        // Carving tools, balls and the bus.
+        elementalTools(c) || item(ItemGroup::Balls) || clampy(c) ||
+        // The Eye, jumps, shots, throws and dashes.
+        eyeOfTheSecond(c) || item(ItemGroup::Throwing) ||
+        // Torches, seeds, paths and campfires.
+        item(ItemGroup::Growing) || block(BlockGroup::Campfire) || craftingViewer(c) ||
+        // The cat creator, the dungeon, and the containers and machines.
+        catCreator(c) || dungeonGateInMaze(c) || lockedElementalChest(c) || block(BlockGroup::Machines) ||
+        dungeonGateInJade(c);
+}
+
+namespace {
+
+// The hooks of the session that the use actions reach through.
+void bindSessionHooks(Session& s, UseContext& c)
+{
+    c.capturePointer = [&s](bool on) { capturePointer(s, on); };
+    c.openInstrument = [&s] {
+        s.frame.instrument.open = true;
+        s.frame.instrument.lastNote = -1;
+        s.frame.instrument.highlightUntil = 0.0;
+    };
+    // The page's text in a random installed font arrives with the font layer.
+    c.openBookcasePage = [&s] { s.play.screens.bookcasePage = true; };
+    c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
+        return travelToDimension(s, target, arrival, client, 0, false);
+    };
+    c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
+                             uint8_t entityType, uint32_t target) {
+        if (!s.frame.client)
+            return false;
+        net::GameplayRequest r;
+        r.kind = kind;
+        r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.entityType = entityType;
+        r.target = target;
+        r.item = item;
+        r.count = count;
+        r.pos = pos;
+        r.yaw = yaw;
+        return s.frame.client->requestGameplay(r);
+    };
+    // One release waits for the host's answer at a time; the client step
+    // empties the cage when it comes.
+    c.requestCageRelease = [&s](const glm::vec3& pos, const CagedAnimalData& animal) {
+        return s.frame.client && askCageRelease(*s.frame.client, s.hostState.client.pendingRelease, pos, animal);
+    };
+    c.carve = [&s](const glm::ivec3& cell, uint16_t tool) {
+        if (Dimension* d = activeDimension(s))
+            carveCells(*d, d->id, cell, tool);
+    };
+    c.pressChamberButton = [&s](const glm::ivec3& cell) { return pressChamberButton(s.activeWorld, cell); };
+    c.requestVehicle = [&s](uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw) {
+        if (s.frame.client)
+            s.frame.client->requestVehicle(action, vehicle, pos, yaw, 0);
+    };
+    c.openCraftingViewer = [&s] {
+        s.play.screens.viewer.open();
+        playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
+    };
+    c.openCatCreator = [&s] {
+        s.play.screens.catCreator.open(s.inventory.slot(s.inventory.selectedHotbar()), s.inventory);
+    };
+    c.startWorldCup = [&s] { s.play.screens.worldCup.start(); };
+    // The bus key puts the bus down facing the player and seats them at the wheel.
+    c.placeBus = [&s](const glm::vec3& at, float yaw) {
+        s.bus.active = true;
+        s.bus.pos = at;
+        s.bus.yaw = yaw;
+        s.bus.speed = 0.0f;
+        s.bus.driving = true;
+        return true;
+    };
+    c.startAltarGame = [&s](int game, const glm::ivec3& altar, bool challenge) {
+        ScreenInputState& st = s.play.screens;
+        if (game == 0) {
+            st.schoolAltar = altar;
+            st.school.start(s.frame.now);
+        } else {
+            startWeedPong(st.pong, altar, challenge);
+        }
+    };
+}
+
+} // namespace
+
+bool sessionUseActions(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (!d)
+        return false;
+    const ItemId held = s.inventory.slot(s.inventory.selectedHotbar()).id;
+    const bool leftTool = leftButtonTool(held, s.player.mode);
+    const bool attackPressed = leftTool && s.input.mousePressed(0);
+    const bool attackHeld = leftTool && s.input.mouseDown(0);
+    UseContext c(*d, s.player, s.inventory, s.level, s.edits, s.chat, s.play.use);
+    c.client = s.frame.client != nullptr;
+    c.now = s.frame.now;
+    c.worldSeed = s.seed;
+    c.audio = &s.audio;
+    c.particles = &s.particles;
+    c.fishing = &s.fishing;
+    // The fishing game follows the rod every pass, pressed or not.
+    userows::fishingPass(c, s.input.mouseReleased(1), s.frame.stepLength);
+    if (!s.play.usePressed && !s.play.useHeld && !attackPressed && !attackHeld)
+        return false;
+    c.hit = s.play.hit;
+    c.usePressed = s.play.usePressed;
+    c.useHeld = s.play.useHeld;
+    c.attackPressed = attackPressed;
+    c.attackHeld = attackHeld;
+    c.sneak = sneakHeld(s.input, s.settings);
+    c.inVehicle = s.bus.driving;
+    c.gamepad = s.input.usingPad;
+    c.timeOfDay = &s.weather.timeOfDay;
+    c.dashTimer = &s.play.dashTimer;
+    c.screen = s.inventoryScreen.get();
+    c.controller = s.controller.get();
+    c.gun = &s.portalGun.liquid;
+    c.gunMode = s.play.gunMode;
+    c.gunReadyAt = &s.play.gunReadyAt;
+    c.jorvShot = &s.play.jorvShot;
+    c.jorvWheelKey = Settings::keyName(s.settings.key(Bind::JorvWheel));
+    c.dungeons = &s.dungeons;
+    if (d->id == DimId::Dungeon)
+        if (Dimension* jade = getOrCreateDimension(s, DimId::Jade, true))
+            c.jade = &jade->world;
+    bindSessionHooks(s, c);
+    if (!runUseActions(c))
+        return false;
+    // The press did its work: the hands neither place from it nor repeat
+    // while it is held (the cooldown restarts once the button is released).
+    if (s.controller) {
+        s.controller->useConsumed = true;
+        s.controller->placeCooldown = std::numeric_limits<float>::max();
+    }
+    return true;
+}
+
+} // namespace tevak2

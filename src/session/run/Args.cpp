@@ -1,0 +1,467 @@
+#include "session/run/Args.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace tevak2 {
+
+namespace {
+
+// How an option takes its value from the arguments that follow it.
+enum class Take {
+    None,          // a flag
+    Next,          // the next argument, whatever it is
+    NextIfNotDash, // the next argument unless it begins with "-"; the option counts without it
+    Join,          // ADDRESS, then a PORT unless it begins with "-"
+    OceanWord,     // "geyser" or "whirl" when that is the next argument
+};
+
+using Apply = void (*)(Args&, const char* value, const char* second);
+
+struct OptionRow {
+    const char* name;
+    Take take;
+    Apply apply;
+};
+
+int32_t whole(const char* text)
+{
+    const long long v = std::strtoll(text, nullptr, 10);
+    return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+}
+
+uint32_t unsignedValue(const char* text)
+{
+    return static_cast<uint32_t>(std::strtoull(text, nullptr, 10));
+}
+
+float number(const char* text)
+{
+    return std::strtof(text, nullptr);
+}
+
+int32_t atLeastZero(const char* text)
+{
+    return std::max(whole(text), 0);
+}
+
+int32_t clampedWhole(const char* text, int32_t lo, int32_t hi)
+{
+    return std::min(std::max(whole(text), lo), hi);
+}
+
+// A value that is not a number gives the lower end, as one below the range does.
+float clampedNumber(const char* text, float lo, float hi)
+{
+    const float v = number(text);
+    return std::isnan(v) ? lo : std::min(std::max(v, lo), hi);
+}
+
+// A fluid scene that renders a benchmark capture when no screenshot was asked for.
+void portalCurrentMembers(Args& a)
+{
+    a.portalGun = true;
+    a.portalCurrentScene = true;
+}
+
+// One row per option, in comparison order.
+const OptionRow kOptions[] = {
+    // Graphics, frames and capture.
+    {"--backend", Take::Next, [](Args& a, const char* v, const char*) { a.backend = v; }},
+    {"--raytrace", Take::None, [](Args& a, const char*, const char*) { a.raytrace = true; }},
+    {"--realistic", Take::None, [](Args& a, const char*, const char*) { a.realistic = true; }},
+    {"--preset", Take::Next, [](Args& a, const char* v, const char*) { a.preset = v; }},
+    {"--rd", Take::Next, [](Args& a, const char* v, const char*) { a.rd = whole(v); a.rdGiven = true; }},
+    {"--novsync", Take::None, [](Args& a, const char*, const char*) { a.vsync = false; }},
+    {"--text-scale", Take::Next, [](Args& a, const char* v, const char*) { a.textScale = std::clamp(number(v), 1.0f, 1.6f); }},
+    {"--ui640", Take::None, [](Args& a, const char*, const char*) { a.ui640 = true; }},
+    {"--ui-portrait", Take::None, [](Args& a, const char*, const char*) { a.uiPortrait = true; }},
+    {"--screenshot", Take::Next, [](Args& a, const char* v, const char*) { a.screenshot = v; }},
+    {"--frames", Take::Next, [](Args& a, const char* v, const char*) { a.frames = whole(v); }},
+    {"--bench", Take::Next, [](Args& a, const char* v, const char*) {
+         a.benchFrames = a.frames = whole(v);
+         a.vsync = false;
+         a.screenshot = "__bench__";
+     }},
+    {"--pacing", Take::Next, [](Args& a, const char* v, const char*) { a.pacing = std::clamp(whole(v), 1, 120); }},
+    {"--profile", Take::None, [](Args& a, const char*, const char*) { a.profile = true; }},
+    {"--fps", Take::None, [](Args& a, const char*, const char*) { a.fps = true; }},
+    {"--noocclusion", Take::None, [](Args& a, const char*, const char*) { a.noOcclusion = true; }},
+    {"--mute", Take::None, [](Args& a, const char*, const char*) { a.mute = true; }},
+    {"--clean-capture", Take::None, [](Args& a, const char*, const char*) { a.cleanCapture = true; }},
+    {"--face-sun", Take::None, [](Args& a, const char*, const char*) { a.faceSun = true; }},
+
+    // World and time.
+    {"--time", Take::Next, [](Args& a, const char* v, const char*) { a.time = number(v); }},
+    {"--timespeed", Take::Next, [](Args& a, const char* v, const char*) { a.timeSpeed = number(v); }},
+    {"--timespeedplayer", Take::None, [](Args& a, const char*, const char*) { a.timeSpeedPlayer = true; }},
+    {"--skygrid", Take::None, [](Args& a, const char*, const char*) { a.skygrid = true; }},
+    {"--tutorial", Take::None, [](Args& a, const char*, const char*) { a.tutorial = true; }},
+    {"--story", Take::None, [](Args& a, const char*, const char*) { a.story = true; }},
+    {"--no-story", Take::None, [](Args& a, const char*, const char*) { a.noStory = true; a.story = false; }},
+    {"--hp", Take::Next, [](Args& a, const char* v, const char*) { a.hp = whole(v); }},
+    {"--attribute", Take::Next, [](Args& a, const char* v, const char*) { a.attributes.emplace_back(v); }},
+    {"--rain", Take::None, [](Args& a, const char*, const char*) { a.rain = true; }},
+    {"--tornado", Take::None, [](Args& a, const char*, const char*) { a.tornado = true; }},
+    {"--dim", Take::Next, [](Args& a, const char* v, const char*) { a.dim = v; }},
+    {"--struct", Take::Next, [](Args& a, const char* v, const char*) { a.structure = v; }},
+    {"--jorvaddr", Take::Next, [](Args& a, const char* v, const char*) { a.jorvAddr = v; }},
+    {"--jorvbias", Take::Next, [](Args& a, const char* v, const char*) { a.jorvBias = v; }},
+    {"--jorvlegacy", Take::None, [](Args& a, const char*, const char*) { a.jorvLegacy = true; }},
+
+    // Network and invites.
+    {"--host", Take::NextIfNotDash, [](Args& a, const char* v, const char*) {
+         a.host = true;
+         if (v != nullptr)
+             a.hostPort = whole(v);
+     }},
+    {"--join", Take::Join, [](Args& a, const char* v, const char* port) {
+         a.joinAddress = v;
+         if (port != nullptr)
+             a.joinPort = whole(port);
+     }},
+    {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }},
+    {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }},
+
+    // Dedicated host.
+    {"--dedicated", Take::None, [](Args& a, const char*, const char*) { a.dedicated = true; }},
+    {"--server-name", Take::Next, [](Args& a, const char* v, const char*) { a.serverName = v; }},
+    {"--server-password", Take::Next, [](Args& a, const char* v, const char*) { a.serverPassword = v; }},
+    {"--server-world", Take::Next, [](Args& a, const char* v, const char*) { a.serverWorld = v; }},
+    {"--server-seed", Take::Next, [](Args& a, const char* v, const char*) { a.serverSeed = unsignedValue(v); }},
+    {"--max-players", Take::Next, [](Args& a, const char* v, const char*) { a.maxPlayers = whole(v); }},
+    {"--public", Take::None, [](Args& a, const char*, const char*) { a.isPublic = true; }},
+
+    // Start menu and boot shell.
+    {"--menu", Take::Next, [](Args& a, const char* v, const char*) { a.menu = v; }},
+    {"--boot", Take::Next, [](Args& a, const char* v, const char*) { a.boot = v; }},
+    {"--material-light", Take::None, [](Args& a, const char*, const char*) { a.materialDark = 0; }},
+    {"--material-dark", Take::None, [](Args& a, const char*, const char*) { a.materialDark = 1; }},
+    {"--material-contrast", Take::Next, [](Args& a, const char* v, const char*) {
+         a.materialContrast = std::strcmp(v, "high") == 0 ? 2 : std::strcmp(v, "medium") == 0 ? 1 : 0;
+     }},
+    {"--reduce-menu-motion", Take::None, [](Args& a, const char*, const char*) { a.reduceMenuMotion = true; }},
+    {"--menuenter", Take::Next, [](Args& a, const char* v, const char*) { a.menuEnter = number(v); }},
+
+    // Capture staging and QA switches. Screens, menus and readouts.
+    {"--inv", Take::None, [](Args& a, const char*, const char*) { a.inv = true; }},
+    {"--craftmenu", Take::None, [](Args& a, const char*, const char*) { a.craftMenu = a.inv = true; }},
+    {"--consolecraft", Take::None, [](Args& a, const char*, const char*) { a.consoleCraft = a.inv = true; }},
+    {"--chest", Take::None, [](Args& a, const char*, const char*) { a.chest = a.inv = true; }},
+    {"--creativeinv", Take::None, [](Args& a, const char*, const char*) { a.creativeInv = true; }},
+    {"--quicksearch", Take::None, [](Args& a, const char*, const char*) { a.quickSearch = true; }},
+    {"--padactions", Take::None, [](Args& a, const char*, const char*) { a.padActions = true; }},
+    {"--pad", Take::Next, [](Args& a, const char* v, const char*) { a.pad = v; }},
+    {"--invlayout", Take::Next, [](Args& a, const char* v, const char*) { a.invLayout = v; }},
+    {"--settings-part", Take::Next, [](Args& a, const char* v, const char*) { a.settingsPart = atLeastZero(v); }},
+    {"--classic-hud-preview", Take::None, [](Args& a, const char*, const char*) { a.classicHudPreview = true; }},
+    {"--fuel-tooltip", Take::None, [](Args& a, const char*, const char*) { a.fuelTooltip = true; }},
+    {"--cage-tooltip", Take::None, [](Args& a, const char*, const char*) { a.cageTooltip = a.inv = true; }},
+    {"--animal-feed-tooltip", Take::None, [](Args& a, const char*, const char*) { a.animalFeedTooltip = a.inv = true; }},
+    {"--stats", Take::None, [](Args& a, const char*, const char*) { a.stats = true; }},
+    {"--craftingviewer", Take::None, [](Args& a, const char*, const char*) { a.craftingViewer = true; }},
+    {"--toolviewer", Take::None, [](Args& a, const char*, const char*) { a.toolViewer = true; }},
+    {"--craftingsearch", Take::Next, [](Args& a, const char* v, const char*) { a.craftingSearch = v; }},
+    {"--forge", Take::None, [](Args& a, const char*, const char*) { a.forge = true; }},
+    {"--foundry", Take::None, [](Args& a, const char*, const char*) { a.foundry = true; }},
+    {"--furnace", Take::None, [](Args& a, const char*, const char*) { a.furnace = a.inv = true; }},
+    {"--distiller", Take::None, [](Args& a, const char*, const char*) { a.distiller = a.inv = true; }},
+    {"--refinery", Take::None, [](Args& a, const char*, const char*) { a.refinery = a.inv = true; }},
+    {"--hubui", Take::None, [](Args& a, const char*, const char*) { a.hubui = a.inv = true; }},
+    {"--jadetech", Take::None, [](Args& a, const char*, const char*) { a.jadetech = true; }},
+    {"--techreadout", Take::None, [](Args& a, const char*, const char*) { a.techReadout = a.jadetech = true; }},
+    {"--jadetut", Take::Next, [](Args& a, const char* v, const char*) { a.jadetut = whole(v); }},
+    {"--achievement", Take::None, [](Args& a, const char*, const char*) { a.achievement = true; }},
+    {"--achlist", Take::None, [](Args& a, const char*, const char*) { a.achList = true; }},
+    {"--journal", Take::None, [](Args& a, const char*, const char*) { a.journal = true; }},
+    {"--journal-page", Take::Next, [](Args& a, const char* v, const char*) { a.journalPage = whole(v); a.journal = true; }},
+    {"--journal-dimensions", Take::None, [](Args& a, const char*, const char*) { a.journalDimensions = a.journal = true; }},
+    {"--trail-intro", Take::None, [](Args& a, const char*, const char*) { a.trailIntro = true; }},
+    {"--compassbar", Take::None, [](Args& a, const char*, const char*) { a.compassBar = true; }},
+    {"--debugsuite", Take::None, [](Args& a, const char*, const char*) { a.debugSuite = true; }},
+    {"--debugpalette", Take::None, [](Args& a, const char*, const char*) { a.debugPalette = true; }},
+    {"--debugmob", Take::None, [](Args& a, const char*, const char*) { a.debugMob = a.family = true; }},
+
+    // Player, modes, items and vehicles.
+    {"--tp", Take::None, [](Args& a, const char*, const char*) { a.thirdPerson = true; }},
+    {"--playeranim", Take::Next, [](Args& a, const char* v, const char*) { a.playerAnim = v; a.thirdPerson = true; }},
+    {"--gaittest", Take::None, [](Args& a, const char*, const char*) { a.gaitTest = a.thirdPerson = true; }},
+    {"--ragdolltest", Take::None, [](Args& a, const char*, const char*) { a.ragdollTest = a.thirdPerson = true; }},
+    {"--ragdollgetup", Take::None, [](Args& a, const char*, const char*) {
+         a.ragdollGetUp = a.ragdollTest = a.thirdPerson = true;
+     }},
+    {"--softbodytest", Take::None, [](Args& a, const char*, const char*) { a.softbodyTest = a.thirdPerson = true; }},
+    {"--fuzzy-softbody", Take::None, [](Args& a, const char*, const char*) { a.fuzzySoftbody = true; }},
+    {"--tetrominotest", Take::None, [](Args& a, const char*, const char*) {
+         a.tetrominoTest = a.softbodyTest = a.thirdPerson = true;
+     }},
+    // Held in the hand in the inventory views, in third person everywhere else.
+    {"--wobbletoy", Take::None, [](Args& a, const char*, const char*) {
+         a.wobbleToy = true;
+         if (!a.inv)
+             a.thirdPerson = true;
+     }},
+    {"--fist", Take::None, [](Args& a, const char*, const char*) { a.fist = true; }},
+    {"--weapon-pose", Take::Next, [](Args& a, const char* v, const char*) { a.weaponPose = v; }},
+    {"--weapon-t", Take::Next, [](Args& a, const char* v, const char*) { a.weaponT = number(v); }},
+    {"--vmpose", Take::Next, [](Args& a, const char* v, const char*) { a.vmPose = v; }},
+    {"--held-preview", Take::Next, [](Args& a, const char* v, const char*) { a.heldPreview = v; a.itemRender = true; }},
+    {"--mob-card-preview", Take::Next, [](Args& a, const char* v, const char*) { a.mobCardPreview = v; a.itemRender = true; }},
+    {"--itemrender", Take::None, [](Args& a, const char*, const char*) { a.itemRender = true; }},
+    {"--heldlight", Take::None, [](Args& a, const char*, const char*) { a.heldLight = true; }},
+    {"--liquidgun", Take::NextIfNotDash, [](Args& a, const char* v, const char*) {
+         a.liquidGun = a.liveSim = true;
+         if (v != nullptr)
+             a.liquidGel = whole(v);
+     }},
+    {"--portalgun", Take::None, [](Args& a, const char*, const char*) { a.portalGun = true; }},
+    {"--shotgun", Take::None, [](Args& a, const char*, const char*) { a.shotgun = true; }},
+    {"--atkbar", Take::None, [](Args& a, const char*, const char*) { a.attackBar = true; }},
+    {"--sol", Take::None, [](Args& a, const char*, const char*) { a.sol = true; }},
+    {"--solpose", Take::Next, [](Args& a, const char* v, const char*) { a.solPose = v; a.sol = true; }},
+    {"--solcarry", Take::None, [](Args& a, const char*, const char*) { a.solCarry = a.sol = true; }},
+    {"--solquorrin", Take::None, [](Args& a, const char*, const char*) { a.solQuorrin = a.sol = true; }},
+    {"--solhand", Take::Next, [](Args& a, const char* v, const char*) { a.solHand = v; a.sol = true; }},
+    {"--ultra", Take::None, [](Args& a, const char*, const char*) { a.ultra = true; }},
+    {"--ultrarank", Take::Next, [](Args& a, const char* v, const char*) { a.ultraRank = v; a.ultra = true; }},
+    {"--terra", Take::None, [](Args& a, const char*, const char*) { a.terra = true; }},
+    {"--modeguide", Take::None, [](Args& a, const char*, const char*) { a.modeGuide = true; }},
+    {"--modeactionbar", Take::None, [](Args& a, const char*, const char*) { a.modeActionBar = true; }},
+    {"--noguide", Take::None, [](Args& a, const char*, const char*) { a.noGuide = true; }},
+    {"--modewheel", Take::None, [](Args& a, const char*, const char*) { a.modeWheel = true; }},
+    {"--jorvwheel", Take::None, [](Args& a, const char*, const char*) { a.jorvWheel = true; }},
+    {"--stormwarn", Take::None, [](Args& a, const char*, const char*) { a.stormWarn = true; }},
+    {"--toskoride", Take::None, [](Args& a, const char*, const char*) { a.toskoRide = true; }},
+    {"--bus", Take::None, [](Args& a, const char*, const char*) { a.bus = true; }},
+    {"--busfly", Take::None, [](Args& a, const char*, const char*) { a.busFly = a.bus = true; }},
+    {"--car", Take::None, [](Args& a, const char*, const char*) { a.car = true; }},
+    {"--carcam", Take::Next, [](Args& a, const char* v, const char*) { a.carCam = v; a.car = true; }},
+    {"--pcp", Take::None, [](Args& a, const char*, const char*) { a.pcp = true; }},
+    {"--mushroom", Take::Next, [](Args& a, const char* v, const char*) { a.mushroom = clampedNumber(v, 0.0f, 2.99f); }},
+    {"--mushroom-down", Take::None, [](Args& a, const char*, const char*) { a.mushroomDown = true; }},
+    {"--mushroom-seed", Take::Next, [](Args& a, const char* v, const char*) { a.mushroomSeed = unsignedValue(v); }},
+
+    // World scenes and story.
+    {"--travel-preview", Take::None, [](Args& a, const char*, const char*) { a.travelPreview = true; }},
+    {"--biome-blend-preview", Take::None, [](Args& a, const char*, const char*) { a.biomeBlendPreview = true; }},
+    {"--wildlife", Take::Next, [](Args& a, const char* v, const char*) { a.wildlife = v; }},
+    {"--mobs", Take::None, [](Args& a, const char*, const char*) { a.mobs = true; }},
+    {"--mob-gallery", Take::Next, [](Args& a, const char* v, const char*) { a.mobGallery = atLeastZero(v); a.mobs = true; }},
+    {"--family", Take::None, [](Args& a, const char*, const char*) { a.family = true; }},
+    {"--neighbor", Take::None, [](Args& a, const char*, const char*) { a.neighbor = true; }},
+    {"--villagerlife", Take::None, [](Args& a, const char*, const char*) { a.villagerLife = true; }},
+    {"--foxfire", Take::None, [](Args& a, const char*, const char*) { a.foxfire = true; }},
+    {"--tntdemo", Take::None, [](Args& a, const char*, const char*) { a.tntDemo = true; }},
+    {"--chiseldemo", Take::None, [](Args& a, const char*, const char*) { a.chiselDemo = true; }},
+    {"--chatdemo", Take::None, [](Args& a, const char*, const char*) { a.chatDemo = true; }},
+    {"--theftwarn", Take::None, [](Args& a, const char*, const char*) { a.theftWarn = true; }},
+    {"--lube", Take::None, [](Args& a, const char*, const char*) { a.lube = true; }},
+    {"--livesim", Take::None, [](Args& a, const char*, const char*) { a.liveSim = true; }},
+    {"--boss", Take::None, [](Args& a, const char*, const char*) { a.boss = true; }},
+    {"--wildfire", Take::None, [](Args& a, const char*, const char*) { a.wildfire = true; }},
+    {"--noahsark", Take::None, [](Args& a, const char*, const char*) { a.noahsArk = true; a.dim = "noahsark"; }},
+    {"--zorvekcut", Take::None, [](Args& a, const char*, const char*) { a.zorvekCut = true; a.dim = "noahsark"; }},
+    {"--dodivuv", Take::Next, [](Args& a, const char* v, const char*) { a.dodivuv = clampedWhole(v, 0, 31); }},
+    {"--dodivuv-vista", Take::Next, [](Args& a, const char* v, const char*) {
+         a.dodivuvVista = clampedWhole(v, 0, 3);
+         a.dodivuv = 0;
+         a.dodivuvHud = true;
+     }},
+    {"--dodivuv-hud", Take::None, [](Args& a, const char*, const char*) { a.dodivuvHud = true; }},
+    {"--tevak4", Take::None, [](Args& a, const char*, const char*) { a.tevak4 = true; }},
+    {"--tevak4title", Take::None, [](Args& a, const char*, const char*) { a.tevak4Title = a.tevak4 = true; }},
+    {"--tevak4socks", Take::None, [](Args& a, const char*, const char*) { a.tevak4Socks = a.tevak4 = true; }},
+    {"--trip", Take::None, [](Args& a, const char*, const char*) { a.trip = true; a.dim = "fractal"; }},
+    {"--fractallost", Take::None, [](Args& a, const char*, const char*) { a.fractalLost = true; a.dim = "fractal"; }},
+    {"--trip-time", Take::Next, [](Args& a, const char* v, const char*) {
+         a.tripTime = clampedNumber(v, 0.0f, 600.0f);
+         a.dim = "fractal";
+     }},
+    {"--trip-page", Take::Next, [](Args& a, const char* v, const char*) {
+         a.tripPage = clampedWhole(v, 0, 15);
+         a.fractalLost = true;
+         a.dim = "fractal";
+     }},
+    {"--trip-inventory", Take::None, [](Args& a, const char*, const char*) { a.tripInventory = true; }},
+    {"--trip-interactive", Take::None, [](Args& a, const char*, const char*) { a.tripInteractive = true; }},
+    {"--streamtest", Take::None, [](Args& a, const char*, const char*) { a.streamTest = true; }},
+
+    // Checks and their scenes.
+    {"--readback-check", Take::None, [](Args& a, const char*, const char*) { a.readbackCheck = true; }},
+    {"--resource-lifetime-check", Take::None, [](Args& a, const char*, const char*) { a.resourceLifetimeCheck = true; }},
+    {"--shotgun-aim-check", Take::None, [](Args& a, const char*, const char*) { a.shotgunAimCheck = a.shotgun = true; }},
+    {"--portal-net-check", Take::None, [](Args& a, const char*, const char*) { a.portalNetCheck = true; }},
+    {"--fluid-net-check", Take::None, [](Args& a, const char*, const char*) { a.fluidNetCheck = true; }},
+    {"--portal-travel-check", Take::None, [](Args& a, const char*, const char*) {
+         a.portalTravelCheck = a.portalCrossDim = a.portalGun = true;
+     }},
+    {"--portal-crossdim", Take::None, [](Args& a, const char*, const char*) { a.portalCrossDim = a.portalGun = true; }},
+    {"--portal-current", Take::Next, [](Args& a, const char* v, const char*) {
+         a.portalCurrent = clampedWhole(v, 0, 5);
+         portalCurrentMembers(a);
+     }},
+    {"--portal-water", Take::None, [](Args& a, const char*, const char*) {
+         a.portalWater = true;
+         portalCurrentMembers(a);
+     }},
+    {"--portal-ocean", Take::OceanWord, [](Args& a, const char* v, const char*) {
+         a.portalOcean = true;
+         if (v != nullptr && std::strcmp(v, "geyser") == 0)
+             a.portalOceanGeyser = true;
+     }},
+    {"--fluidstress", Take::None, [](Args& a, const char*, const char*) { a.fluidStress = true; }},
+    {"--jorvportal", Take::None, [](Args& a, const char*, const char*) { a.jorvPortal = a.portalGun = true; }},
+    {"--portalpeek", Take::None, [](Args& a, const char*, const char*) { a.portalPeek = a.portalGun = true; }},
+    {"--portalstraddle", Take::None, [](Args& a, const char*, const char*) {
+         a.portalStraddle = a.portalPeek = a.portalGun = true;
+     }},
+    {"--portal-orientation", Take::None, [](Args& a, const char*, const char*) {
+         a.portalOrientation = a.portalPeek = a.portalGun = true;
+     }},
+};
+static_assert(std::size(kOptions) == 181);
+
+bool beginsWith(const char* s, const char* prefix)
+{
+    return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+bool isLink(const char* arg)
+{
+    if (beginsWith(arg, "tevak2://"))
+        return true;
+    return (beginsWith(arg, "http://") || beginsWith(arg, "https://")) && std::strstr(arg, "/j/") != nullptr;
+}
+
+// Applies the option at argv[i] when it matches; returns how many arguments it
+// used (0 when it does not match, so the argument falls through to the link rule).
+int applyOption(Args& a, int argc, const char* const* argv, int i)
+{
+    const char* arg = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    for (const OptionRow& row : kOptions) {
+        if (std::strcmp(arg, row.name) != 0)
+            continue;
+        switch (row.take) {
+        case Take::None:
+            row.apply(a, nullptr, nullptr);
+            return 1;
+        case Take::Next:
+            if (next == nullptr)
+                return 0;
+            row.apply(a, next, nullptr);
+            return 2;
+        case Take::NextIfNotDash:
+            if (next != nullptr && next[0] != '-') {
+                row.apply(a, next, nullptr);
+                return 2;
+            }
+            row.apply(a, nullptr, nullptr);
+            return 1;
+        case Take::Join: {
+            if (next == nullptr)
+                return 0;
+            const char* port = i + 2 < argc ? argv[i + 2] : nullptr;
+            if (port != nullptr && port[0] == '-')
+                port = nullptr;
+            row.apply(a, next, port);
+            return port != nullptr ? 3 : 2;
+        }
+        case Take::OceanWord:
+            if (next != nullptr && (std::strcmp(next, "geyser") == 0 || std::strcmp(next, "whirl") == 0)) {
+                row.apply(a, next, nullptr);
+                return 2;
+            }
+            row.apply(a, nullptr, nullptr);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void applyRulesAfterParsing(Args& a)
+{
+    a.maxPlayers = std::clamp(a.maxPlayers, 2, 32);
+    if (a.dedicated) {
+        a.rd = std::clamp(a.rd, 3, 8);
+        a.vsync = false;
+        a.backend = "gl";
+    }
+    if ((a.portalCurrent >= 0 || a.portalWater || a.portalOcean || a.fluidStress) && a.screenshot.empty()) {
+        a.frames = a.frames > 0 ? a.frames : 600;
+        a.benchFrames = a.frames;
+        a.screenshot = "__bench__";
+    }
+    if (!a.screenshot.empty()) {
+        a.vsync = false;
+        if (a.frames == 0)
+            a.frames = 3;
+    }
+    if (a.jadetut >= 0) {
+        if (a.dim.empty())
+            a.dim = "jade";
+        if (a.structure.empty())
+            a.structure = "oil_field";
+    }
+    const bool jadeScene = a.jadetech || a.refinery || a.hubui || a.structure == "multiblock_guide" ||
+                           a.structure == "asteroid_landing" || a.structure == "moon_asteroid";
+    if (jadeScene && a.dim.empty())
+        a.dim = "jade";
+    if (a.structure == "inferno_forge" && a.dim.empty())
+        a.dim = "inferno";
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string decodeUriComponent(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else if (c == '+') {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+Args parseArgs(int argc, const char* const* argv)
+{
+    Args a;
+    for (int i = 1; i < argc;) {
+        const int used = applyOption(a, argc, argv, i);
+        if (used > 0) {
+            i += used;
+            continue;
+        }
+        if (isLink(argv[i]))
+            a.invite = decodeUriComponent(argv[i]);
+        ++i;
+    }
+    applyRulesAfterParsing(a);
+    return a;
+}
+
+} // namespace tevak2

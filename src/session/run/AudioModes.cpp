@@ -1,0 +1,69 @@
+#include "session/run/AudioModes.h"
+
+#include "audio/ProceduralScore.h"
+#include "audio/SoundExport.h"
+#include "session/run/ToolModes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+// Index of the option's last occurrence with `needs` arguments after it, or -1.
+int findOption(int argc, char** argv, const char* option, int needs)
+{
+    int found = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0 && i + needs < argc)
+            found = i;
+    }
+    return found;
+}
+
+bool hasFlag(int argc, char** argv, const char* flag) { return findOption(argc, argv, flag, 0) >= 0; }
+
+} // namespace
+
+std::optional<int> runScoreRenderMode(int argc, char** argv)
+{
+    const int at = findOption(argc, argv, "--render-score", 1);
+    if (at < 0)
+        return std::nullopt;
+    const std::string path = argv[at + 1];
+    ProceduralScore::Context context;
+    context.seed = 1;
+    context.biome = 0xFF;
+    int seconds = 120;
+    int dimension = 0;
+    if (int i = findOption(argc, argv, "--seed", 1); i >= 0)
+        context.seed = parseSeedArg(argv[i + 1]);
+    if (int i = findOption(argc, argv, "--seconds", 1); i >= 0)
+        seconds = parseIntArg(argv[i + 1]);
+    if (int i = findOption(argc, argv, "--music-dimension", 1); i >= 0)
+        dimension = parseIntArg(argv[i + 1]);
+    seconds = std::clamp(seconds, 1, 1800);
+    context.dimension = static_cast<uint8_t>(std::clamp(dimension, 0, 13));
+    context.dream = hasFlag(argc, argv, "--dream-score");
+    context.combat = hasFlag(argc, argv, "--combat-score");
+
+    const bool ok = ProceduralScore::exportWav(path, context, seconds);
+    std::printf("%s procedural score: %s (%s, %d seconds)\n", ok ? "rendered" : "failed", path.c_str(),
+                ProceduralScore::themeName(context.dimension), seconds);
+    return ok ? 0 : 1;
+}
+
+std::optional<int> runSfxExportMode(int argc, char** argv)
+{
+    const int at = findOption(argc, argv, "--sfxexport", 1);
+    if (at < 0)
+        return std::nullopt;
+    const std::string dir = argv[at + 1];
+    const SfxExportResult r = exportSoundEffects(dir);
+    std::printf("sfx export: %d takes in %s (generated in %.0f ms)\n", r.files, dir.c_str(), r.generationMs);
+    return 0;
+}
+
+} // namespace tevak2

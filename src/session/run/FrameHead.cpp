@@ -1,0 +1,322 @@
+#include "session/run/FrameHead.h"
+
+#include "session/travel/DimensionTravel.h"
+#include "session/run/GameLoop.h"
+#include "session/world/LandingWarmup.h"
+#include "session/run/PresenceText.h"
+#include "session/world/SessionServices.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "softbody/SoftbodyLattice.h"
+#include "render/TextRenderer.h"
+#include "ui/MenuKit.h"
+#include "util/FrameProfiler.h"
+#include "util/Log.h"
+#include "world/ChunkManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr double kPresencePeriod = 1.5;
+constexpr double kStatusPeriod = 1.0;
+constexpr double kAutosavePeriod = 45.0;
+constexpr double kRefreshCheckPeriod = 2.0;
+constexpr double kStallSeconds = 0.2;
+constexpr double kProfileLinePeriod = 5.0;
+constexpr float kMaxStep = 0.0333f;
+
+void selectTextFace(const Session& s)
+{
+    TextFace face = TextFace::Sans;
+    if (s.frame.gameState != GameState::Playing) {
+        if (s.frame.runBootShell == BootShell::Whitespace)
+            face = TextFace::Tevak;
+        else if (s.frame.runBootShell == BootShell::Corvanel)
+            face = TextFace::Pixel;
+    }
+    TextRenderer::setFace(face);
+}
+
+void applyClockRequests(Session& s)
+{
+    WorldClock& clock = WorldClock::get();
+    if (s.frame.gameState == GameState::MainMenu) {
+        // No trip outlives its world: the menus show none of it.
+        s.trip.reset();
+        s.chat.forgetHallucinations();
+        clock.speed = 1.0f;
+        clock.playerFollowsSpeed = false;
+    }
+    if (s.frame.gameState == GameState::Playing && !s.frame.timeSpeedApplied && s.args.timeSpeed >= 0.0f) {
+        clock.speed = std::min(s.args.timeSpeed, 1000.0f);
+        clock.playerFollowsSpeed = s.args.timeSpeedPlayer;
+        s.frame.timeSpeedApplied = true;
+    }
+    if (gShutdownRequested.load())
+        s.window->setShouldClose(true);
+}
+
+void backgroundServices(Session& s)
+{
+    FrameState& f = s.frame;
+    if (f.now - f.lastPresence > kPresencePeriod) {
+        f.lastPresence = f.now;
+        updateDiscordStatus(f.gameState, f.activeDim, s.player, f.host.get(), f.client.get());
+    }
+    if (s.args.dedicated && f.now - f.lastStatusWrite > kStatusPeriod) {
+        if (f.writeStatusFile)
+            f.writeStatusFile();
+        f.lastStatusWrite = f.now;
+    }
+    if (f.saveRequested) {
+        f.saveRequested = false;
+        saveWorld(s, false);
+    }
+    if (s.interactiveRun && f.gameState == GameState::Playing && f.now - f.autosaveClock > kAutosavePeriod) {
+        saveWorld(s, false);
+        f.autosaveClock = f.now;
+    }
+    if (f.now >= f.nextRefreshCheck) {
+        f.nextRefreshCheck = f.now + kRefreshCheckPeriod;
+        f.refreshRate = s.window->refreshRate();
+    }
+}
+
+void timeStep(Session& s)
+{
+    FrameState& f = s.frame;
+    f.rawDelta = f.now - f.lastFrameTime;
+    if (pacingActive(s.settings.vsync, s.args.benchFrames, s.args.captureRun(), f.refreshRate)) {
+        f.frameDelta = pacedFrameDt(f.rawDelta, 1.0 / f.refreshRate, f.pacingResidual);
+    } else {
+        f.pacingResidual = 0.0;
+        f.frameDelta = f.rawDelta;
+    }
+    f.stepLength = std::min(static_cast<float>(f.frameDelta), kMaxStep);
+    f.healthBeforeFrame = s.player.health;
+    const double worldDelta = f.gameState == GameState::Playing ? f.rawDelta : 0.0;
+    f.clockStep = WorldClock::get().advance(f.now, worldDelta, f.stepLength);
+    f.lastFrameTime = f.now;
+}
+
+void pacingRun(Session& s)
+{
+    FrameState& f = s.frame;
+    if (s.args.pacing < 1 || f.gameState != GameState::Playing)
+        return;
+    if (f.pacingStart < 0.0)
+        f.pacingStart = f.now + 2.0;
+    if (f.now < f.pacingStart)
+        return;
+    f.pacingCpu.push_back(f.rawDelta * 1000.0);
+    f.pacingStep.push_back(f.frameDelta * 1000.0);
+    if (f.now >= f.pacingStart + s.args.pacing && f.pacingCpu.size() > 10) {
+        printPacingReport("cpu", f.pacingCpu, s.device->backendName(), s.settings.vsync, f.refreshRate);
+        printPacingReport("step", f.pacingStep, s.device->backendName(), s.settings.vsync, f.refreshRate);
+        s.window->setShouldClose(true);
+    }
+}
+
+void measuringModes(Session& s)
+{
+    FrameState& f = s.frame;
+    if (s.args.streamTest && f.frameCounter >= 6)
+        f.streamTestMs.push_back(f.frameDelta * 1000.0);
+    pacingRun(s);
+    if (f.frameDelta > 1e-6) {
+        const double fps = 1.0 / f.frameDelta;
+        f.smoothedFps = f.smoothedFps == 0.0 ? fps : 0.9 * f.smoothedFps + 0.1 * fps;
+    }
+}
+
+} // namespace
+
+void pushSoftbodyTune(const Settings& settings, SoftbodyTune& tune)
+{
+    tune.stiffness = settings.softbodyStiffness;
+    tune.damping = settings.softbodyDamping;
+    tune.volume = settings.softbodyVolume;
+    tune.jiggle = settings.softbodyJiggle;
+}
+
+namespace {
+
+void pushSettings(Session& s)
+{
+    s.hud.textScale = s.settings.uiTextScale;
+    menukit::configureTonal3(s.settings.materialDark, s.settings.materialContrast, s.settings.reduceMenuMotion);
+    // The world pass reads the two lighting options from the settings each pass.
+    pushSoftbodyTune(s.settings, softbodyTune());
+}
+
+// The camera turns once around during a benchmark; after its first tenth every
+// pass adds its times and counts to the series.
+void benchmarkStep(Session& s)
+{
+    FrameState& f = s.frame;
+    const int32_t n = s.args.benchFrames;
+    if (n < 1)
+        return;
+    const bool fluidScene = s.args.portalCurrentScene || s.args.portalWater || s.args.portalOcean || s.args.fluidStress;
+    if (!fluidScene) {
+        s.player.camera.yaw = static_cast<float>(f.frameCounter) * 360.0f / static_cast<float>(n);
+        s.player.camera.pitch = -12.0f;
+    }
+    if (f.frameCounter < std::max(n / 10, 1))
+        return;
+    BenchSeries& b = f.bench;
+    if (!b.started) {
+        b.started = true;
+        const Dimension* d = activeDimension(s);
+        const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
+                              static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+        const ChunkCoverage c = chunkCoverage(*d, centre, std::min(Settings::fullRenderCap(), f.renderDistance));
+        b.warmupComplete = c.holes == 0 && c.ungenerated == 0;
+    }
+    const FrameProfiler& prof = FrameProfiler::get();
+    const double frameMs = f.frameDelta * 1000.0;
+    b.frameMs.push_back(frameMs);
+    b.cpuMs.push_back(std::max(0.0, frameMs - prof.lastMs(FrameProfiler::Present)));
+    const double gpu = s.device->gpuFrameMs();
+    if (gpu >= 0.0)
+        b.gpuMs.push_back(gpu);
+    b.draws.push_back(prof.lastCount(FrameProfiler::ChunkDraws));
+    b.triangles.push_back(prof.lastCount(FrameProfiler::Triangles));
+}
+
+void profileLine(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.args.profile || f.now - f.lastProfileLine <= kProfileLinePeriod)
+        return;
+    f.lastProfileLine = f.now;
+    const FrameProfiler& p = FrameProfiler::get();
+    using Z = FrameProfiler;
+    logInfo("profile: frame %.2fms | world %.2f fluid %.2f light %.2f stream %.2f upload %.2f | render %.2f (opaque "
+            "%.2f entities %.2f transp %.2f) present %.2f | draws %.0f culled %.0f occl %.0f tris %.0f",
+            p.avgMs(Z::Frame), p.avgMs(Z::WorldStep), p.avgMs(Z::FluidStep), p.avgMs(Z::Light), p.avgMs(Z::Stream),
+            p.avgMs(Z::Upload), p.avgMs(Z::Render), p.avgMs(Z::Opaque), p.avgMs(Z::Entities),
+            p.avgMs(Z::Transparent), p.avgMs(Z::Present), p.avgCount(Z::ChunkDraws), p.avgCount(Z::FrustumCulled),
+            p.avgCount(Z::OcclusionCulled), p.avgCount(Z::Triangles));
+}
+
+void profilerFrame(Session& s)
+{
+    FrameProfiler& p = FrameProfiler::get();
+    if (s.frame.frameCounter > 0)
+        p.zoneMs[FrameProfiler::Frame] += s.frame.frameDelta * 1000.0;
+    p.beginFrame();
+}
+
+// Low-memory mode gives the title pictures back once play starts; the title
+// screen does without them for the rest of the run.
+void releaseTitlePictures(Session& s)
+{
+    FrameState& f = s.frame;
+    if (f.gameState != GameState::Playing || !s.settings.lowMemory || f.titlePicturesReleased)
+        return;
+    if (s.titleBackground.handle.id == 0 && s.lightbulbs.handle.id == 0)
+        return;
+    s.titleBackground.destroy();
+    s.lightbulbs.destroy();
+    f.titlePicturesReleased = true;
+}
+
+// Dropped files, tried in order until one is a usable skin.
+void droppedFiles(Session& s)
+{
+    FrameState& f = s.frame;
+    for (const std::string& path : s.window->consumeDroppedFiles()) {
+        PlayerSkin skin;
+        std::string error;
+        if (f.gameState == GameState::SkinCreator) {
+            if (s.skinCreator.importPng(path, error)) {
+                f.skinMessage.text = "SKIN LOADED INTO CREATOR - SAVE TO APPLY";
+                f.skinMessage.until = f.now + 4.0;
+                return;
+            }
+        } else if (PlayerSkin::loadPng(path, skin, error)) {
+            if (applyImportedSkin(skin, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage, f.now))
+                return;
+            continue;
+        }
+        f.skinMessage.text = "SKIN IMPORT FAILED: " + error;
+        f.skinMessage.until = f.now + 5.0;
+    }
+}
+
+void eventsAndInput(Session& s, const LoopDriver& driver)
+{
+    s.window->pollEvents();
+    if (driver.afterEvents)
+        driver.afterEvents(s);
+    for (int i = 0; i < kBindCount; ++i)
+        s.input.bindKeys[static_cast<size_t>(i)] = s.settings.keys[static_cast<size_t>(i)];
+    s.input.beginFrame(s.frame.now);
+    if (s.captureNetwork) {
+        s.input.recoverAfterStall();
+        s.input.consumeCurrentPresses();
+    }
+    droppedFiles(s);
+    if (s.frame.frameDelta > kStallSeconds)
+        s.input.recoverAfterStall();
+}
+
+// A travel-preview capture goes to the Zodazed on its first pass and turns round
+// to face the return gateway built behind the landing.
+void travelPreviewStep(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.args.travelPreview || s.args.screenshot.empty() || f.frameCounter != 0)
+        return;
+    const double begun = s.clock();
+    const bool arrived = travelToDimension(s, DimId::Zodazed, glm::vec3(0.5f, 96.0f, 0.5f), false, 0, false);
+    if (arrived) {
+        warmUpChunksAt(s, s.player.pos);
+        s.player.camera.yaw += 180.0f;
+        s.player.camera.pitch = 4.0f;
+    }
+    logInfo("travel preview: arrived=%d return=%d dimension=%d duration=%.3fs", arrived ? 1 : 0,
+            s.level.zodazedReturnValid ? 1 : 0, static_cast<int>(f.activeDim), s.clock() - begun);
+}
+
+} // namespace
+
+bool pacingActive(bool vsync, int benchFrames, bool capture, int refreshRate)
+{
+    return vsync && benchFrames == 0 && !capture && refreshRate >= 30;
+}
+
+float particleDensityFor(float setting)
+{
+    return setting > 0.0f ? std::min(setting, 1.0f) : 0.0f;
+}
+
+bool frameHead(Session& s, const LoopDriver& driver)
+{
+    if (s.window->shouldClose())
+        return false;
+    selectTextFace(s);
+    applyClockRequests(s);
+    s.frame.now = s.clock();
+    backgroundServices(s);
+    timeStep(s);
+    measuringModes(s);
+    pushSettings(s);
+    profilerFrame(s);
+    benchmarkStep(s);
+    profileLine(s);
+    releaseTitlePictures(s);
+    eventsAndInput(s, driver);
+    s.device->beginFrame(s.window->fbWidth, s.window->fbHeight);
+    s.arena->beginFrame();
+    travelPreviewStep(s);
+    s.particles.density = particleDensityFor(s.settings.particleDensity);
+    return true;
+}
+
+} // namespace tevak2

@@ -1,0 +1,108 @@
+#include "session/run/GameLoop.h"
+
+#include "session/view/FrameGrading.h"
+#include "session/run/FrameHead.h"
+#include "session/netplay/HostStep.h"
+#include "session/screens/MenuScreens.h"
+#include "session/play/PlayInput.h"
+#include "session/screens/PlayScreens.h"
+#include "session/play/PlayStateGlue.h"
+#include "session/run/Present.h"
+#include "session/story/StoryStep.h"
+#include "session/run/Startup.h"
+#include "session/screens/TitleFlow.h"
+#include "session/sim/WorldStep.h"
+#include "dimension/Dimension.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+namespace tevak2 {
+
+int runFrameLoop(Session& s, const LoopDriver& driver)
+{
+    while (frameHead(s, driver)) {
+        disasterStep(s);
+        musicThemeStep(s);
+        storyGlue(s);
+        earlyEscape(s);
+        if (menuDispatch(s)) {
+            playStateGlue(s);
+            if (worldSimulates(s)) {
+                if (worldInputRuns(s)) {
+                    pauseOnEscape(s);
+                    inputPhase(s);
+                }
+                hostStep(s);
+                clientStep(s);
+                worldStep(s);
+            }
+            renderWorldView(s);
+            drawOverWorld(s);
+        }
+        drawScreenTop(s);
+        if (driver.beforePresent)
+            driver.beforePresent(s);
+        presentFrame(s);
+        if (driver.afterFrame)
+            driver.afterFrame(s);
+        if (s.frame.endAtOnce)
+            break;
+    }
+    return s.frame.exitStatus;
+}
+
+namespace {
+
+// The early end: the network objects and the dimensions are destroyed without
+// being stopped or saved first, the dimensions in reverse id order.
+void endEarly(Session& s)
+{
+    s.frame.client.reset();
+    s.frame.host.reset();
+    const auto forget = [](Dimension* d) {
+        if (d != nullptr)
+            d->statePath.clear(); // a pocket writes its state on destruction
+    };
+    forget(s.dimensionRuns.pocket);
+    forget(s.dimensionRuns.dungeonRun.get());
+    for (auto& [address, pocket] : s.dimensionRuns.pockets)
+        forget(pocket.get());
+    for (size_t i = s.dimensions.size(); i-- > 0;) {
+        forget(s.dimensions[i].get());
+        s.dimensions[i].reset();
+    }
+}
+
+} // namespace
+
+void endRunAtOnce(Session& s, int32_t status)
+{
+    s.frame.exitStatus = status;
+    s.frame.endAtOnce = true;
+}
+
+int runGame(const Args& args, const LoopDriver& driver)
+{
+    Session session;
+    session.clock = driver.clock ? driver.clock : [] { return glfwGetTime(); };
+    if (auto status = startUp(session, args))
+        return *status;
+    if (auto status = startSession(session)) {
+        shutDown(session, false);
+        return *status;
+    }
+    int status = runFrameLoop(session, driver);
+    if (session.frame.endAtOnce) {
+        endEarly(session);
+        return status;
+    }
+    shutDown(session);
+    // A failed menu check of a capture run fails the run.
+    for (int32_t failures : session.frame.menuCheckFailures)
+        if (failures != 0)
+            status = 1;
+    return status;
+}
+
+} // namespace tevak2

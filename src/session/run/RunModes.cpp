@@ -1,0 +1,213 @@
+#include "session/run/RunModes.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "session/run/AudioModes.h"
+#include "session/run/ToolModes.h"
+#include "render/AtlasBuilder.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+bool startsWithSchemeNoCase(const char* arg)
+{
+    static const char kScheme[] = "tevak2://";
+    for (size_t i = 0; i < sizeof kScheme - 1; ++i) {
+        if (arg[i] == '\0')
+            return false;
+        if (std::tolower(static_cast<unsigned char>(arg[i])) != kScheme[i])
+            return false;
+    }
+    return true;
+}
+
+// The self-check group, in the order each argument is compared with it. A row
+// without a runner names a mode whose runner this build does not have yet: it
+// still wins the scan, so that its suites are never mistaken for the game.
+struct SelfCheckOption {
+    const char* option;
+    int requiredArgs;
+    int (*SelfCheckRunners::*runner)();
+};
+
+const SelfCheckOption kSelfCheckOptions[] = {
+    {"--selftest", 0, nullptr}, // runs SelfCheckRunners::all with the optional filter that follows
+    {"--selftest-dodivuv", 0, nullptr},
+    {"--selftest-net", 0, nullptr},
+    {"--selftest-session", 0, nullptr},
+    {"--selftest-progression", 0, nullptr},
+    {"--selftest-zuvovoz", 0, nullptr},
+    {"--net-interop-host", 1, nullptr},
+    {"--net-interop-client", 2, nullptr},
+    {"--selftest-controller", 0, nullptr},
+    {"--selftest-menu", 0, nullptr},
+    {"--selftest-music", 0, nullptr},
+    {"--selftest-expansion", 0, nullptr},
+    {"--gelbench", 0, nullptr},
+    {"--selftest-aveldra", 0, nullptr},
+    {"--selftest-engine-upgrades", 0, nullptr},
+    {"--selftest-physics-effects", 0, nullptr},
+    {"--selftest-lighting", 0, &SelfCheckRunners::lighting},
+    {"--selftest-tosko", 0, nullptr},
+    {"--selftest-achievements", 0, nullptr},
+    {"--selftest-dimensions", 0, nullptr},
+    {"--selftest-journal", 0, nullptr},
+    {"--selftest-textures", 0, nullptr},
+    {"--selftest-crafting", 0, &SelfCheckRunners::crafting},
+    {"--selftest-saving", 0, nullptr},
+    {"--selftest-strongholds", 0, nullptr},
+    {"--selftest-fishing", 0, nullptr},
+    {"--selftest-animals", 0, nullptr},
+    {"--selftest-rivergraph", 0, nullptr},
+    {"--selftest-second", 0, nullptr},
+    {"--selftest-cirrus", 0, nullptr},
+    {"--selftest-fourest", 0, nullptr},
+    {"--selftest-pathfinder", 0, &SelfCheckRunners::pathfinder},
+    {"--selftest-mobai", 0, &SelfCheckRunners::mobAi},
+    {"--selftest-tnt", 0, nullptr},
+    {"--relay-health", 1, nullptr},
+    {"--soak", 0, nullptr},
+};
+static_assert(std::size(kSelfCheckOptions) == 36);
+
+// Tool modes of the mode table with the arguments each requires. A row without a
+// runner names a mode this build cannot run yet; it still takes the run, with an error.
+struct UnboundToolMode {
+    const char* option;
+    int requiredArgs;
+    int (*runner)(int argc, char** argv, int at) = nullptr;
+};
+
+// The folder after the option when there is one that is not another option, else the default.
+std::string exportFolder(int argc, char** argv, int at, const char* defaultAsset)
+{
+    if (at + 1 < argc && argv[at + 1][0] != '-')
+        return argv[at + 1];
+    return paths::assetPath(defaultAsset);
+}
+
+int runExportBlockTextures(int argc, char** argv, int at)
+{
+    const std::string folder = exportFolder(argc, argv, at, "textures/blocks");
+    BlockRegistry::init();
+    const bool ok = AtlasBuilder::exportBlockTextures(folder);
+    std::printf("%s block textures: %s\n", ok ? "exported" : "failed to export", folder.c_str());
+    return ok ? 0 : 1;
+}
+
+int runExportItemTextures(int argc, char** argv, int at)
+{
+    const std::string folder = exportFolder(argc, argv, at, "textures/items");
+    BlockRegistry::init();
+    ItemRegistry::init();
+    const bool ok = AtlasBuilder::exportItemTextures(folder);
+    std::printf("%s item textures: %s\n", ok ? "exported" : "failed to export", folder.c_str());
+    return ok ? 0 : 1;
+}
+
+const UnboundToolMode kUnboundBeforeSelfChecks[] = {
+    {"--export-block-textures", 0, runExportBlockTextures},
+    {"--export-realistic-textures", 1},
+    {"--export-item-textures", 0, runExportItemTextures},
+};
+static_assert(std::size(kUnboundBeforeSelfChecks) == 3);
+const UnboundToolMode kUnboundAfterSelfChecks[] = {
+    {"--watertest", 0},
+};
+static_assert(std::size(kUnboundAfterSelfChecks) == 1);
+
+int notInThisBuild(const char* option)
+{
+    logError("main: %s is not available in this build", option);
+    return 1;
+}
+
+// The self-check run reads one filter word and nothing else: anything after it
+// that looks like an option is named, so a mistyped one is not silently ignored.
+void warnUnusedSelfTestArgs(int argc, char** argv, int from)
+{
+    for (int i = from; i < argc; ++i) {
+        if (argv[i][0] == '-')
+            logWarn("main: --selftest does not understand the option %s and ignores it", argv[i]);
+    }
+}
+
+std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunners& runners)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const SelfCheckOption& opt : kSelfCheckOptions) {
+            if (std::strcmp(argv[i], opt.option) != 0 || i + opt.requiredArgs >= argc)
+                continue;
+            if (std::strcmp(opt.option, "--selftest") == 0) {
+                if (runners.all == nullptr)
+                    return notInThisBuild(opt.option);
+                const char* filter = nullptr;
+                if (i + 1 < argc && argv[i + 1][0] != '-')
+                    filter = argv[i + 1];
+                warnUnusedSelfTestArgs(argc, argv, filter ? i + 2 : i + 1);
+                return runners.all(filter);
+            }
+            int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;
+            return runner != nullptr ? runner() : notInThisBuild(opt.option);
+        }
+    }
+    return std::nullopt;
+}
+
+template <size_t N>
+std::optional<int> runUnboundToolMode(const UnboundToolMode (&modes)[N], int argc, char** argv)
+{
+    for (const UnboundToolMode& mode : modes) {
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], mode.option) == 0 && i + mode.requiredArgs < argc)
+                return mode.runner != nullptr ? mode.runner(argc, argv, i) : notInThisBuild(mode.option);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+void applyDeepLink(int& argc, char**& argv)
+{
+    static char* deepLinkArgv[3] = {nullptr, nullptr, nullptr};
+    if (argc < 3)
+        return;
+    for (int i = 1; i < argc; ++i) {
+        if (startsWithSchemeNoCase(argv[i])) {
+            deepLinkArgv[0] = argv[0];
+            deepLinkArgv[1] = argv[i];
+            argv = deepLinkArgv;
+            argc = 2;
+            return;
+        }
+    }
+}
+
+std::optional<int> runModeOption(int argc, char** argv, const SelfCheckRunners& selfChecks)
+{
+    // Tool modes come before the self-check group.
+    if (auto status = runScoreRenderMode(argc, argv))
+        return status;
+    if (auto status = runTerrainToolMode(argc, argv))
+        return status;
+    if (auto status = runUnboundToolMode(kUnboundBeforeSelfChecks, argc, argv))
+        return status;
+    if (auto status = runSelfCheckGroup(argc, argv, selfChecks))
+        return status;
+    if (auto status = runUnboundToolMode(kUnboundAfterSelfChecks, argc, argv))
+        return status;
+    if (auto status = runSfxExportMode(argc, argv))
+        return status;
+    return std::nullopt;
+}
+
+} // namespace tevak2

@@ -1,0 +1,633 @@
+#include "session/run/Startup.h"
+#include "session/world/SessionServices.h"
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "game/progression/Achievements.h"
+#include "game/sidemodes/CarRadio.h"
+#include "session/run/DeviceBringUp.h"
+#include "session/hud/HudPanels.h"
+#include "session/play/MovesetReactions.h"
+#include "session/screens/Music.h"
+#include "session/view/DimensionRenders.h"
+#include "session/run/Screenshots.h"
+#include "session/world/Superflat.h"
+#include "player/SolMoveset.h"
+#include "render/AtlasBuilder.h"
+#include "render/PropModels.h"
+#include "ui/bootshells/BootShells.h"
+#include "crafting/Crafting.h"
+#include "ui/MenuKit.h"
+#include "util/DiscordPresence.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+#include "world/Lighting.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <random>
+#include <system_error>
+#include <thread>
+
+namespace tevak2 {
+
+std::atomic<bool> gShutdownRequested{false};
+
+void requestShutdown(int)
+{
+    gShutdownRequested.store(true);
+}
+
+void installShutdownSignals()
+{
+    std::signal(SIGINT, requestShutdown);
+    std::signal(SIGTERM, requestShutdown);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kDefaultSeed = 1337;
+constexpr uint32_t kTutorialSeed = 3602012;
+
+// The General MIDI SoundFont the set-up script installs, for an installation
+// whose music folder carries none.
+const std::string kSystemSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+// A step that fails ends the start-up with its exit status.
+using StepResult = std::optional<int>;
+
+void stepFlags(Session& s)
+{
+    s.interactiveRun = !s.args.captureRun();
+    s.captureNetwork = s.args.captureRun() && (s.args.host || !s.args.joinAddress.empty());
+}
+
+void stepPresence(Session&)
+{
+    DiscordPresence& presence = DiscordPresence::get();
+    presence.init(DiscordPresence::resolveApplicationId(DiscordPresence::builtInApplicationId(), paths::saveDir()));
+}
+
+void stepFreshInstallCheck(Session& s)
+{
+    if (!s.interactiveRun)
+        return;
+    std::error_code ec;
+    const fs::file_status status = fs::status(paths::saveDir() + "/settings.cfg", ec);
+    s.freshInstall = status.type() == fs::file_type::not_found || status.type() == fs::file_type::none;
+    if (!s.args.dedicated)
+        logInfo("startup presentation: %s", s.freshInstall ? "fresh install" : "returning player");
+}
+
+void stepSettings(Session& s)
+{
+    if (s.interactiveRun)
+        s.loadedSettings.load();
+}
+
+void stepLaunchCounter(Session& s)
+{
+    if (!s.interactiveRun || s.args.dedicated)
+        return;
+    ++s.loadedSettings.launchCount;
+    s.jokeScreen = drawJokeScreen(s.loadedSettings.launchCount);
+    paths::ensureDir(paths::saveDir());
+    s.loadedSettings.save();
+}
+
+void stepWindowAndDevice(Session& s)
+{
+    s.device = bringUpWindowAndDevice(s.args, s.loadedSettings, s.window);
+}
+
+void stepDedicatedHost(Session& s)
+{
+    if (!s.args.dedicated)
+        return;
+    s.window->hide();
+    installShutdownSignals();
+}
+
+void stepDeviceSetUp(Session& s)
+{
+    logInfo("rhi backend: %s", s.device->backendName());
+    s.device->setVsync(s.args.vsync);
+    s.window->setVsync(s.args.vsync);
+    if (s.args.benchFrames > 0)
+        s.device->setPresentEnabled(false);
+}
+
+void stepLevelData(Session& s)
+{
+    s.worldFolder = paths::worldDir("world");
+    if (!s.interactiveRun)
+        return;
+    s.worldLoaded = loadLevel(s.worldFolder + "/level.dat", s.level);
+    // The world starts anew here: an unreadable file must not be saved over.
+    if (!s.worldLoaded) {
+        s.level = LevelData{};
+        setAsideUnreadableLevel(s.worldFolder);
+    }
+}
+
+void stepWorldParameters(Session& s)
+{
+    s.seed = s.worldLoaded ? s.level.seed : s.args.tutorial ? kTutorialSeed : kDefaultSeed;
+    const auto skygrid = static_cast<uint8_t>(GenMode::Skygrid);
+    const auto superflat = static_cast<uint8_t>(GenMode::Superflat);
+    if (s.args.skygrid || (s.worldLoaded && s.level.worldGenMode == skygrid))
+        s.genMode = GenMode::Skygrid;
+    else if (s.worldLoaded && s.level.worldGenMode == superflat)
+        s.genMode = GenMode::Superflat;
+    else
+        s.genMode = GenMode::Overworld;
+    BlockRegistry::init();
+    ItemRegistry::init();
+    if (s.worldLoaded)
+        s.superflat = parseSuperflatConfig(s.level.superflatLayers, static_cast<int>(s.level.superflatBiome));
+}
+
+void stepRelighting(Session&)
+{
+    if (std::getenv("TEVAK2_FULL_RELIGHT") == nullptr)
+        return;
+    Lighting::setIncremental(false);
+    logInfo("incremental lighting disabled (TEVAK2_FULL_RELIGHT)");
+}
+
+StepResult stepAtlases(Session& s)
+{
+    if (s.args.realistic)
+        s.loadedSettings.textureMode = 1;
+    s.blockAtlas = buildBlockAtlas(*s.device, s.loadedSettings.textureMode);
+    s.itemAtlas = AtlasBuilder::buildItems(*s.device);
+    // Hotbar and screens draw every item from its own icon layer.
+    s.hud.itemAtlas = &s.itemAtlas;
+
+    rhi::PipelineDesc chunk;
+    chunk.name = "chunk";
+    chunk.stride = 8;
+    chunk.attributes = {{0, 2, rhi::AttribFormat::UInt32, 0, false}};
+    chunk.blend = rhi::BlendMode::Opaque;
+    chunk.depth = rhi::DepthMode::TestWrite;
+    chunk.cull = rhi::CullMode::Back;
+    s.chunkOpaque = s.device->createPipeline(chunk);
+    chunk.blend = rhi::BlendMode::Alpha;
+    chunk.depth = rhi::DepthMode::TestNoWrite;
+    chunk.cull = rhi::CullMode::None;
+    s.chunkTranslucent = s.device->createPipeline(chunk);
+    if (s.chunkOpaque.id == 0 || s.chunkTranslucent.id == 0)
+        return 1;
+    return std::nullopt;
+}
+
+StepResult stepRenderers(Session& s)
+{
+    rhi::Device& d = *s.device;
+    if (!s.sky.init(d))
+        return 1;
+    s.postFx.init(d);
+    if (!s.farTerrain.init(d)) {
+        logError("distant terrain pipeline failed");
+        return 1;
+    }
+    if (!s.fractal.init(d))
+        return 1;
+    s.selection.init(d);
+    if (!s.hud.init(d))
+        return 1;
+    return std::nullopt;
+}
+
+void stepMenuArt(Session& s)
+{
+    rhi::Device& d = *s.device;
+    auto load = [&](Texture& t, const char* file) { loadImageTexture(d, t, paths::assetPath(file), false, 0); };
+    load(s.portraits, "img/dodivuv/portraits.png");
+    load(s.dreamscape, "img/system/dreamscape-opening.png");
+    menukit::setDreamscape(&s.dreamscape);
+    load(s.titleBackground, "img/TEVAK-2-TITLE-BG.png");
+    load(s.lightbulbs, "img/pictures/lightbulbs.png");
+    load(s.antiPiracy, "img/system/anti_piracy.png");
+    load(s.splash1, "img/system/splash-1.png");
+    load(s.splash2, "img/system/splash-2.png");
+    load(s.logo, "img/tevak2_logo.png");
+    load(s.menuCursor, "img/system/cursor_menu.png");
+    menukit::setHand(&s.menuCursor);
+    load(s.corvanelDirt, "img/system/corvanel-dirt.png");
+    load(s.corvanelStone, "img/system/corvanel-stone.png");
+    menukit::setCorvanelTiles(&s.corvanelDirt, &s.corvanelStone);
+    whitespace::setArt({&s.titleBackground, &s.logo});
+}
+
+StepResult stepMoreRenderers(Session& s)
+{
+    rhi::Device& d = *s.device;
+    if (!s.mobs.init(d))
+        return 1;
+    s.mobs.setItemAtlas(s.itemAtlas);
+    if (!s.blobShadows.init(d))
+        return 1;
+    if (!s.skins.init(d))
+        return 1;
+    // A missing or broken model leaves its renderer empty, with the loader's warning.
+    for (size_t i = 0; i < s.models.size(); ++i)
+        s.models[i].init(d, paths::assetPath(kPropModelFiles[i]));
+    s.decals.init(d);
+    s.portals.init(d);
+    if (!s.particles.init(d))
+        return 1;
+    s.rain.init(d);
+    return std::nullopt;
+}
+
+void stepInput(Session& s)
+{
+    s.input.attach(s.window->handle);
+}
+
+void stepWorkingSettings(Session& s)
+{
+    s.settings = s.loadedSettings;
+    if (s.freshInstall) {
+        const unsigned threads = std::thread::hardware_concurrency();
+        if (Settings::potatoHardware(s.window->gpuName, threads)) {
+            s.settings.graphicsPreset = "potato";
+            s.settings.applyGraphicsPreset();
+            s.settings.save();
+            logInfo("first launch on low-end hardware (%s, %u threads): potato preset", s.window->gpuName.c_str(),
+                    threads);
+        }
+    }
+    if (!s.args.preset.empty()) {
+        s.settings.graphicsPreset = s.args.preset;
+        s.settings.sanitize();
+        s.settings.applyGraphicsPreset();
+        if (s.settings.graphicsPreset == "potato" && !s.args.rdGiven)
+            s.args.rd = s.settings.renderDistance;
+    }
+    Settings::setLowMemoryActive(s.settings.lowMemory);
+    if (s.args.textScale > 0.0f)
+        s.settings.uiTextScale = s.args.textScale;
+    if (s.args.materialDark >= 0)
+        s.settings.materialDark = s.args.materialDark == 1;
+    if (s.args.materialContrast >= 0)
+        s.settings.materialContrast = std::min(s.args.materialContrast, 2);
+    if (s.args.reduceMenuMotion)
+        s.settings.reduceMenuMotion = true;
+    if (s.args.raytrace)
+        s.settings.rayTracing = true;
+}
+
+void stepPlayer(Session& s)
+{
+    s.controller = std::make_unique<PlayerController>(s.player);
+    s.controller->inventory = &s.inventory;
+    s.controller->settings = &s.settings;
+    s.controller->ragdollMode = s.settings.playerRagdolls ? s.settings.playerPhysicsMode : 0;
+    PlayerController& controller = *s.controller;
+    MovesetEffects effects = movesetEffects(s.audio, s.particles, [&s, &controller]() {
+        const auto dim = static_cast<size_t>(controller.dimension);
+        Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+        EntityManager* m = d ? d->entities.get() : nullptr;
+        return m ? &m->mutableEntities() : nullptr;
+    });
+    effects.speedBanner = [&s](float speed) { showSpeedBanner(s.frame.hudPanels, speed, s.frame.now); };
+    installMovesetHooks(controller, std::move(effects));
+    s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
+    s.player.refreshBodyShape();
+    s.player.eyeHeight = s.player.modeEyeHeight(false);
+    if (s.args.solPose.empty())
+        return;
+    const SolAction action = solActionFromName(s.args.solPose.c_str());
+    if (action != SolAction::COUNT)
+        SolMoveset::poseFor(action, 0.0f, 0.0f, 0.0f, 0.0f);
+    else
+        logWarn("--solpose: unknown action '%s'", s.args.solPose.c_str());
+}
+
+void stepSkin(Session& s)
+{
+    s.skin = PlayerSkin::makeDefault();
+    if (!s.settings.skinFile.empty()) {
+        PlayerSkin loaded;
+        std::string error;
+        if (PlayerSkin::loadPng(PlayerSkin::libraryPath(s.settings.skinFile), loaded, error)) {
+            s.skin = loaded;
+            s.skin.model = s.settings.skinSlim ? PlayerSkin::Model::Slim : PlayerSkin::Model::Classic;
+        } else {
+            logWarn("player skin: %s; using built-in default", error.c_str());
+        }
+    }
+    s.skins.setActiveSkin(s.skin);
+}
+
+StepResult stepScreens(Session& s)
+{
+    if (!s.skinCreator.init(*s.device))
+        return 1;
+    s.inventoryScreen = std::make_unique<InventoryScreen>(s.inventory, s.settings);
+    if (s.interactiveRun)
+        s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
+    s.inventoryScreen->m_onCraft = onItemCrafted;
+    return std::nullopt;
+}
+
+void stepTripAndPcp(Session& s)
+{
+    if (s.args.mushroom >= 0.0f)
+        s.stagedTripVisuals = s.trip.debugSimulate(s.args.mushroom, s.args.mushroomDown, s.args.mushroomSeed);
+    if (!s.args.pcp)
+        return;
+    Player& p = s.player;
+    if (p.rageTime > 0.0f) {
+        p.rageTime = std::min(p.rageTime + 60.0f, 300.0f);
+        p.rageLevel = static_cast<uint8_t>(std::min(p.rageLevel + 1, 5));
+    } else {
+        p.rageTime = 60.0f;
+        p.rageLevel = 1;
+        p.rageHold = false;
+    }
+}
+
+void stepAudio(Session& s)
+{
+    s.audio.init();
+    if (s.args.achievement) {
+        s.level.achievements &= ~uint64_t{1};
+        unlockAchievement(0);
+    }
+}
+
+// The widgets read the input and the clipboard and speak through the menu cues.
+void stepInterfaceHooks(Session& s)
+{
+    s.ui.input = &s.input;
+    s.ui.window = s.window ? s.window->handle : nullptr;
+    s.cues.installHooks(s.ui);
+}
+
+void stepMusicLists(Session& s)
+{
+    s.herocardTheme = paths::assetPath("music/herocard-theme.mp3");
+    s.whitespaceTheme = paths::assetPath("music/002 - BLANK ROOM.mp3");
+    s.musicFiles = musicLibraryFiles();
+    buildRadioBank(s.musicFiles);
+    orbital::setTracks(numberedTrackTitles(s.musicFiles));
+}
+
+void stepSoundFont(Session& s)
+{
+    const std::string font = chooseSoundFont(paths::assetPath("music"));
+    if (font.empty())
+        return;
+    // Decoding the font takes a few hundred milliseconds; the player swaps it in
+    // under its own lock, so the warm-up need not wait for it.
+    MusicPlayer* music = &s.music;
+    try {
+        s.soundFontLoad = std::async(std::launch::async, [music, font] { music->loadSoundFont(font); });
+    } catch (const std::system_error&) {
+        music->loadSoundFont(font); // no thread to be had: load it here
+    }
+}
+
+void stepSessionState(Session& s)
+{
+    s.dungeons.setFolder(s.worldFolder + "/fluid-dungeons");
+    for (int slot = 0; slot < 32; ++slot)
+        VoroRadeveve::setPlayerKills(slot, s.level.dungeonKills[static_cast<size_t>(slot)]);
+}
+
+void stepOverworld(Session& s)
+{
+    s.arena = std::make_unique<ChunkArena>(s.device.get());
+    // Its hooks and saved state follow once the session's objects exist.
+    DimensionTable table = dimensionTable(s);
+    table.wire = nullptr;
+    table.restore = nullptr;
+    Dimension* overworld = getOrCreateDimension(table, DimId::Overworld, false);
+    const bool story = s.worldLoaded ? s.level.dodivuv.enabled : s.args.story;
+    overworld->generator().dodivuvTerrain.store(story, std::memory_order_release);
+    ensureChunkRenders(*overworld);
+}
+
+// The world render pass, built once over the session's long-lived objects.
+void stepWorldPass(Session& s)
+{
+    WorldPassContext& c = s.worldPassContext;
+    c.override = &s.portalOverride;
+    c.interp = &s.remotePlayers;
+    Session* session = &s;
+    c.currentDimension = [session] {
+        Dimension* d = currentDimension(*session);
+        return d != nullptr ? d : session->dimensions[0].get();
+    };
+    c.device = s.device.get();
+    c.window = &*s.window;
+    c.player = &s.player;
+    c.controller = s.controller.get();
+    c.inventory = &s.inventory;
+    c.settings = &s.settings;
+    c.args = &s.args;
+    c.level = &s.level;
+    c.sky = &s.sky;
+    c.weatherParams = [session] { return session->weather.params(); };
+    c.fractal = &s.fractal;
+    c.journey = &s.journey;
+    c.farTerrain = &s.farTerrain;
+    c.arena = s.arena.get();
+    c.chunkOpaque = s.chunkOpaque;
+    c.chunkTranslucent = s.chunkTranslucent;
+    c.blockAtlas = &s.blockAtlas;
+    c.textureMode = s.loadedSettings.textureMode;
+    c.frustum = &s.frustum;
+    c.visibility = &s.visibility;
+    c.blobShadows = &s.blobShadows;
+    c.decals = &s.decals;
+    c.bulletHoles = &s.bulletHoles;
+    c.mobs = &s.mobs;
+    c.skins = &s.skins;
+    c.busModel = &s.models[PropBus];
+    c.carModels = {&s.models[PropCar], &s.models[PropCar2], &s.models[PropRedCar]};
+    c.shotgunModel = &s.models[PropShotgun];
+    c.phoneModel = &s.models[PropPhone];
+    c.selection = &s.selection;
+    c.portals = &s.portals;
+    c.rain = &s.rain;
+    c.particles = &s.particles;
+    c.renderMapOf = [](const Dimension& d) { return chunkRendersOf(d); };
+    c.entitiesOf = [](const Dimension& d) { return d.entities.get(); };
+    c.debugSuite = &s.debugSuite;
+    c.jadePreview = &s.play.jadeGuide;
+    c.cars = &s.cars;
+    c.bus = &s.bus;
+    c.trip = &s.trip;
+    c.portalGun = &s.portalGun;
+    c.fishing = &s.fishing;
+    s.worldPass = std::make_unique<WorldPass>(c);
+}
+
+void stepInventoryHandOff(Session& s)
+{
+    s.inventoryHandOff = InventoryHandOff{};
+    InventoryHandOff* handOff = &s.inventoryHandOff;
+    s.inventoryScreen->m_onClose = [handOff] { onInventoryClosed(*handOff); };
+}
+
+// Times one step into the session's list.
+template <typename Step>
+auto timed(Session& s, const char* name, Step step)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    auto finish = [&] {
+        s.timings.push_back({name, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()});
+    };
+    if constexpr (std::is_void_v<decltype(step(s))>) {
+        step(s);
+        finish();
+    } else {
+        auto result = step(s);
+        finish();
+        return result;
+    }
+}
+
+} // namespace
+
+bool drawJokeScreen(uint64_t launchCount)
+{
+    if (launchCount == 0 || launchCount % 3 != 0)
+        return false;
+    std::random_device rd;
+    return std::uniform_int_distribution<int>(0, 99999)(rd) == 0;
+}
+
+void fillDefaultInventory(Inventory& inventory)
+{
+    static constexpr uint16_t kHotbar[9] = {2, 3, 1, 4, 5, 14, 25, 6, 29};
+    for (int i = 0; i < 9; ++i)
+        inventory.slot(i) = ItemStack(kHotbar[i], 64);
+    struct Extra {
+        uint16_t item;
+        int count;
+    };
+    static constexpr Extra kExtras[] = {{24, 64}, {480, 1}, {45, 16}, {481, 16}, {676, 1}, {677, 1}};
+    for (const Extra& e : kExtras)
+        inventory.add(e.item, e.count);
+}
+
+std::vector<std::string> numberedTrackTitles(const std::vector<std::string>& files)
+{
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string title = fs::path(files[i]).stem().string();
+        const size_t space = title.find(' ');
+        if (space != std::string::npos && space > 0 &&
+            std::all_of(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(space),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; }))
+            title.erase(0, space + 1);
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d  ", static_cast<int>(i + 1));
+        titles.push_back(number + title);
+    }
+    return titles;
+}
+
+std::string chooseSoundFont(const std::string& musicFolder)
+{
+    std::error_code ec;
+    if (!fs::is_directory(musicFolder, ec))
+        return fs::is_regular_file(kSystemSoundFont, ec) ? kSystemSoundFont : std::string();
+    const std::string generalMidi = musicFolder + "/TimGM6mb.sf2";
+    if (fs::is_regular_file(generalMidi, ec))
+        return generalMidi;
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(musicFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        for (char& c : ext)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".sf2")
+            found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    if (!found.empty())
+        return found.front();
+    return fs::is_regular_file(kSystemSoundFont, ec) ? kSystemSoundFont : std::string();
+}
+
+std::optional<int> startUp(Session& s, int argc, const char* const* argv)
+{
+    return startUp(s, parseArgs(argc, argv));
+}
+
+std::optional<int> startUp(Session& s, const Args& args)
+{
+    timed(s, "options", [&](Session& x) { x.args = args; });
+    timed(s, "flags", stepFlags);
+    timed(s, "presence", stepPresence);
+    timed(s, "fresh install check", stepFreshInstallCheck);
+    timed(s, "settings", stepSettings);
+    timed(s, "launch counter", stepLaunchCounter);
+    timed(s, "window and device", stepWindowAndDevice);
+    timed(s, "dedicated host", stepDedicatedHost);
+    timed(s, "device set-up", stepDeviceSetUp);
+    timed(s, "level data", stepLevelData);
+    timed(s, "world parameters", stepWorldParameters);
+    timed(s, "relighting switch", stepRelighting);
+    if (auto status = timed(s, "atlases", stepAtlases))
+        return status;
+    if (auto status = timed(s, "renderers", stepRenderers))
+        return status;
+    timed(s, "menu art", stepMenuArt);
+    if (auto status = timed(s, "more renderers", stepMoreRenderers))
+        return status;
+    timed(s, "input", stepInput);
+    timed(s, "crafting", [](Session&) { Crafting::init(); });
+    timed(s, "default inventory", [](Session& x) { fillDefaultInventory(x.inventory); });
+    timed(s, "working settings", stepWorkingSettings);
+    timed(s, "player", stepPlayer);
+    timed(s, "skin", stepSkin);
+    if (auto status = timed(s, "screens", stepScreens))
+        return status;
+    timed(s, "trip and pcp staging", stepTripAndPcp);
+    timed(s, "audio", stepAudio);
+    timed(s, "interface hooks", stepInterfaceHooks);
+    timed(s, "music lists", stepMusicLists);
+    timed(s, "sound font", stepSoundFont);
+    timed(s, "session state", stepSessionState);
+    timed(s, "overworld", stepOverworld);
+    timed(s, "inventory hand-off", stepInventoryHandOff);
+    timed(s, "world pass", stepWorldPass);
+    s.travel.loadingScreensEnabled = true;
+    return std::nullopt;
+}
+
+void shutDown(Session& s, bool save)
+{
+    if (save && s.interactiveRun && s.worldLoaded)
+        saveRunningWorld(s);
+    if (save && s.interactiveRun) {
+        s.settings.save();
+        logInfo("world saved to %s", s.worldFolder.c_str());
+    }
+    if (s.frame.client)
+        s.frame.client->disconnect();
+    s.frame.client.reset();
+    if (s.frame.host)
+        s.frame.host->stop();
+    s.frame.host.reset();
+    // In id order: each dimension stops its streaming workers and drains its region writer.
+    for (auto& d : s.dimensions)
+        d.reset();
+    DiscordPresence::get().shutdown();
+    s.audio.shutdown();
+}
+
+} // namespace tevak2

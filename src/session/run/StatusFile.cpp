@@ -1,0 +1,96 @@
+#include "session/run/StatusFile.h"
+
+#include "session/run/Args.h"
+#include "net/Session.h"
+#include "world/ByteIO.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tevak2 {
+
+HostStatus hostStatusOf(const net::Host* host)
+{
+    HostStatus s;
+    if (host == nullptr)
+        return s;
+    s.online = host->transportValid() && host->relaySessionLive();
+    s.players = static_cast<int32_t>(host->connectedRemotePlayers()) + 1;
+    s.code = host->sessionCode();
+    return s;
+}
+
+std::string escapeStatusText(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 32)
+            continue;
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string statusFileJson(const HostStatus& status, const std::string& serverName, int32_t capacity,
+                           const std::string& relayEndpoint)
+{
+    const std::string invite = status.code.empty() ? std::string() : relayEndpoint + "#" + status.code;
+    std::string json = "{\"online\":";
+    json += status.online ? "true" : "false";
+    json += ",\"name\":\"" + escapeStatusText(serverName) + "\"";
+    json += ",\"players\":" + std::to_string(status.players);
+    json += ",\"capacity\":" + std::to_string(capacity);
+    json += ",\"relay\":\"" + escapeStatusText(relayEndpoint) + "\"";
+    json += ",\"code\":\"" + escapeStatusText(status.code) + "\"";
+    json += ",\"invite\":\"" + escapeStatusText(invite) + "\"}\n";
+    return json;
+}
+
+bool replaceStatusFile(const std::string& path, const std::string& contents)
+{
+    if (path.empty())
+        return false;
+    const std::string tmp = path + ".tmp";
+    removeLinkedTemp(tmp);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    bool ok = true;
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    // A line cut short must never reach the readers: the old file stays.
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::function<void()> makeStatusFileWriter(const std::string& path, const std::unique_ptr<net::Host>& host,
+                                           const Args& args, const std::string& relayEndpoint)
+{
+    return [&path, &host, &args, &relayEndpoint] {
+        if (path.empty())
+            return;
+        const std::string json = statusFileJson(hostStatusOf(host.get()), args.serverName, args.maxPlayers, relayEndpoint);
+        replaceStatusFile(path, json);
+    };
+}
+
+} // namespace tevak2

@@ -1,0 +1,156 @@
+#include "session/screens/JoinLoading.h"
+
+#include "session/travel/DimensionTravel.h"
+#include "session/screens/LoadingScreen.h"
+#include "session/netplay/LocalPlayerState.h"
+#include "session/screens/MenuTones.h"
+#include "session/run/Startup.h"
+#include "session/world/WorldFiles.h"
+#include "session/netplay/WorldSyncExchange.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int32_t kPhaseFailed = 6;
+constexpr double kJoinGiveUp = 90.0;
+
+bool captureRun(const Session& s)
+{
+    return !s.args.screenshot.empty();
+}
+
+void serveClient(Session& s, net::Client& c)
+{
+    LocalPlayerView view{s.player, s.inventory, &s.skin};
+    view.dimension = s.frame.activeDim;
+    net::PlayerState local = buildLocalPlayerState(view);
+    local.playerId = c.localId;
+    c.update(s.frame.now, local);
+}
+
+void failJoin(Session& s, const std::string& reason)
+{
+    FrameState& f = s.frame;
+    f.onlineStatusText = reason;
+    f.client.reset();
+    f.joinInProgress = false;
+    s.interactiveRun = !captureRun(s);
+    f.gameState = GameState::OnlinePlay;
+}
+
+// The host's world is made here once, at the spawn it sent; its chunks come
+// from the host and nothing of it is saved.
+void prepareJoinedWorld(Session& s, net::Client& c)
+{
+    FrameState& f = s.frame;
+    s.worldState.savingEnabled = false;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    resetWorld(refs, c.hostSeed(), paths::worldDir("_mp_client"));
+    newWorld(refs, c.hostSpawn());
+    s.worldLoaded = true;
+    f.welcomeHandled = true;
+    logInfo("joined world (seed %u)", c.hostSeed());
+}
+
+// The host moved this player: to another dimension, or anew within one.
+void followHost(Session& s, net::Client& c)
+{
+    if (!c.hostDimensionFresh())
+        return;
+    uint32_t& seen = s.hostState.client.lastEpoch;
+    const bool otherDim = c.hostDimension() != static_cast<uint8_t>(s.frame.activeDim);
+    if (!otherDim && c.transitionEpoch() == seen)
+        return;
+    if (c.hostDimension() >= kDimCount)
+        return; // a view no world holds
+    seen = c.transitionEpoch();
+    travelToDimension(s, static_cast<DimId>(c.hostDimension()), c.hostPosition(), true,
+                      static_cast<int32_t>(JadeTravel::Cause::FollowHost), false);
+}
+
+void takeWorldSync(Session& s, net::Client& c)
+{
+    const std::vector<uint8_t> blob = c.takeWorldSyncBlob();
+    applyWorldSyncBlob(s, blob);
+    const float day = c.worldSyncTimeOfDay();
+    if (std::isfinite(day))
+        s.weather.timeOfDay = day - std::floor(day);
+    const float rain = std::isfinite(c.worldSyncRain()) ? std::clamp(c.worldSyncRain(), 0.0f, 1.0f) : 0.0f;
+    s.weather.rainIntensity = rain;
+    s.weather.raining = rain > 0.4f;
+    const glm::vec3 spawn = c.worldSyncSpawn();
+    if (std::isfinite(spawn.x) && std::isfinite(spawn.y) && std::isfinite(spawn.z))
+        s.player.pos = spawn;
+    s.player.vel = glm::vec3(0.0f);
+    s.player.syncCamera();
+}
+
+void completeJoin(Session& s)
+{
+    FrameState& f = s.frame;
+    f.joinInProgress = false;
+    s.travel.status.requested = false;
+    s.travel.status.travelling = false;
+    f.menuEntryTime = f.now; // the local loading starts around the player now
+    f.lastJingleStep = -1;
+}
+
+void drawJoinScreen(Session& s, net::Client& c, float p)
+{
+    FrameState& f = s.frame;
+    const double elapsed = f.now - f.joinStartTime;
+    const int step = p > 1.0f ? 12 : static_cast<int>(std::floor(12.0f * p));
+    if (step != f.lastJingleStep && elapsed > 0.08) {
+        playLoadingStep(s.audio, captureRun(s), true, step);
+        f.lastJingleStep = step;
+    }
+    renderDashboardLoading(s.hud, net::connectionPhaseName(c.connectionPhase()), p, c.statusLine() + "...",
+                           static_cast<float>(elapsed));
+}
+
+} // namespace
+
+float joinProgress(uint32_t done, uint32_t total)
+{
+    const float p = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.0f;
+    return std::max(p, 0.05f);
+}
+
+bool joinLoadingStep(Session& s)
+{
+    FrameState& f = s.frame;
+    net::Client* c = f.client.get();
+    if (c == nullptr) {
+        failJoin(s, f.onlineStatusText); // nothing left to join through
+        return false;
+    }
+    serveClient(s, *c);
+    if (c->connectionPhase() == kPhaseFailed || c->connectionFailed()) {
+        failJoin(s, c->failureReason());
+        return false;
+    }
+    if (c->connected() && c->welcomeReceived() && !f.welcomeHandled)
+        prepareJoinedWorld(s, *c);
+    if (f.welcomeHandled)
+        followHost(s, *c);
+    const float p = joinProgress(c->syncDone(), c->syncTotal());
+    if (f.welcomeHandled) {
+        const bool ready = c->hostDimensionFresh() && c->worldSyncReady();
+        if (ready || f.now - f.joinStartTime > kJoinGiveUp) {
+            if (ready)
+                takeWorldSync(s, *c);
+            completeJoin(s);
+            return false;
+        }
+    }
+    drawJoinScreen(s, *c, p);
+    return true;
+}
+
+} // namespace tevak2

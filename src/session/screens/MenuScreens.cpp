@@ -1,0 +1,370 @@
+#include "session/screens/MenuScreens.h"
+
+#include "block/ItemIds.h"
+#include "game/progression/AdventureJournal.h"
+#include "game/progression/JournalSteps.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/screens/LoadingScreen.h"
+#include "session/play/PlayInput.h"
+#include "session/sim/Respawn.h"
+#include "session/world/SessionServices.h"
+#include "session/run/Startup.h"
+#include "session/world/WorldList.h"
+#include "session/screens/WorldPages.h"
+#include "ui/bootshells/BootShells.h"
+#include "ui/MenuKit.h"
+#include "ui/MenuTransition.h"
+#include "ui/UiDraw.h"
+#include "ui/Menus.h"
+#include "util/KeyCodes.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+
+#include <algorithm>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kPadA = 0;
+constexpr int kPadUp = 11;
+constexpr int kPadDown = 13;
+constexpr int kJadeEnter = 24;      // the Jade notice's answers
+constexpr int kJadeClaimShard = 25;
+constexpr double kHostAnswerLimit = 15.0; // seconds a client waits for its host's travel answer
+
+void resumePlay(Session& s)
+{
+    s.frame.gameState = GameState::Playing;
+    s.window->setCursorCaptured(true);
+}
+
+void toMainMenu(Session& s)
+{
+    FrameState& f = s.frame;
+    endPlaySession(s);
+    f.speedrunPending = false;
+    f.speedrunStart = -1.0;
+    s.worldPages.anyWorld = anyWorldExists();
+    f.gameState = GameState::MainMenu;
+    s.window->setCursorCaptured(false);
+    s.audio.playMenuMusic(static_cast<int>(f.runBootShell));
+}
+
+// The last Sol life is gone: the world goes with it, and nothing saves it again.
+void forfeitSolWorld(Session& s)
+{
+    FrameState& f = s.frame;
+    s.cues.playBackCue();
+    if (!f.solWorldDeleted && !s.worldFolder.empty()) {
+        std::string error;
+        if (!deleteWorldFolder(paths::saveDir() + "/saves", s.worldFolder, error))
+            logWarn("sol world delete failed for %s: %s", s.worldFolder.c_str(), error.c_str());
+    }
+    f.solWorldDeleted = true;
+    // A later save (the autosave, quitting the game) would write the world anew.
+    s.worldLoaded = false;
+    f.client.reset();
+    f.host.reset();
+    toMainMenu(s);
+    f.solForfeit = false;
+}
+
+// The boot shell's own pause menu, the common one for the other shells.
+int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, int role, float now, int step, bool select,
+                   float since)
+{
+    switch (shell) {
+    case BootShell::Orbital: return orbital::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::CubeBoot: return cubeboot::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::Corvanel: return corvanel::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::Whitespace: return whitespace::pauseMenu(ui, hud, role, now, step, select, since);
+    default: return Menus::pauseMenu(ui, hud, role, now, step, select, since);
+    }
+}
+
+bool ownsJadeShard(const Session& s)
+{
+    constexpr uint32_t kHiatusShardSignal = 1u << 19;
+    if (s.worldState.journal.signals & kHiatusShardSignal)
+        return true;
+    const ItemStack& offhand = s.inventory.offhand();
+    if (offhand.id == items::ZuvovozShardJade && offhand.count > 0)
+        return true;
+    return s.inventory.count(items::ZuvovozShardJade) > 0;
+}
+
+void jadeAnswer(Session& s, int answer)
+{
+    FrameState& f = s.frame;
+    if (answer == MenuAction::None)
+        return;
+    if (answer == kJadeClaimShard && claimJadeHiatusShard(s.worldState.journal, s.inventory)) {
+        s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
+        grantChapterRewards(true);
+        saveWorld(s, false);
+    }
+    resumePlay(s);
+    f.graceTimer = 3.0f;
+    f.jadeNotice = false;
+    if (answer == kJadeEnter) {
+        f.jadeEntryConfirmed = true;
+        travelToDimension(s, DimId::Jade, s.player.pos, static_cast<bool>(f.client),
+                          static_cast<int32_t>(JadeTravel::Cause::Ordinary), false);
+    }
+}
+
+void hostOnline(Session& s)
+{
+    FrameState& f = s.frame;
+    const Settings& set = s.settings;
+    f.host = std::make_unique<net::Host>();
+    net::RelaySessionOptions options;
+    options.serverName = set.serverName;
+    options.password.clear();
+    options.isPublic = set.publicListing;
+    options.pvp = s.play.pvp;
+    options.maxPlayers = static_cast<uint8_t>(std::clamp(set.maxPlayers, 0, 255));
+    if (s.identity.valid) {
+        options.identityKey = s.identity.publicKey;
+        // Its own copy: the host may outlive the session's record at shut-down.
+        options.signer = [identity = s.identity](const std::vector<uint8_t>& message) { return identity.sign(message); };
+    }
+    std::string relayHost;
+    uint16_t relayPort = 0;
+    set.effectiveRelay(relayHost, relayPort);
+    if (!relayHost.empty() && f.host->startRelay(relayHost, relayPort, s.seed, options)) {
+        s.chat.addLine("Registering encrypted online session with your relay...");
+        resumePlay(s);
+    } else {
+        f.host.reset();
+        s.chat.addLine("No reachable self-hosted relay is configured; use Multiplayer settings or Advanced Direct-IP");
+    }
+    f.lastStatusWrite = 0.0;
+}
+
+void hostDirect(Session& s)
+{
+    FrameState& f = s.frame;
+    const Settings& set = s.settings;
+    f.host = std::make_unique<net::Host>();
+    const std::string bind = set.bindAddress.empty() ? std::string("0.0.0.0") : set.bindAddress;
+    const uint16_t port = static_cast<uint16_t>(std::clamp(set.hostPort, 0, 65535));
+    const std::string portText = std::to_string(port);
+    if (!f.host->startDirect(bind, port, s.seed)) {
+        f.host.reset();
+        s.chat.addLine("Could not bind " + bind + ":" + portText + "; configure Advanced Direct-IP first");
+        return;
+    }
+    const std::string shown = bind == "0.0.0.0" ? net::preferredLocalIPv4() : bind;
+    setClipboardText(s.window->handle, shown + ":" + portText);
+    s.chat.addLine("CURRENT WORLD HOSTED AT " + shown + ":" + portText +
+                   " (copied). For Internet play, launch Playit or forward UDP " + portText + ".");
+    resumePlay(s);
+}
+
+} // namespace
+
+int menuStep(const Session& s)
+{
+    if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
+        return -1;
+    return s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown) ? 1 : 0;
+}
+
+bool menuSelect(const Session& s)
+{
+    return s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace) || s.input.padPressed(kPadA);
+}
+
+int networkRole(const Session& s)
+{
+    if (s.frame.client)
+        return 2;
+    return s.frame.host ? 1 : 0;
+}
+
+void leaveToMainMenu(Session& s, bool saveBeforeDisconnect)
+{
+    FrameState& f = s.frame;
+    if (saveBeforeDisconnect)
+        saveWorld(s, false);
+    if (f.client)
+        f.client->disconnect();
+    f.client.reset();
+    if (f.host)
+        f.host->stop();
+    f.host.reset();
+    // The next session announces its invite again.
+    s.play.lastInvite.clear();
+    s.play.relayWarned = false;
+    if (!saveBeforeDisconnect)
+        saveWorld(s, false);
+    // The next world played writes its list picture again; a capture run never does.
+    f.thumbnailTaken = s.args.captureRun();
+    f.thumbnailDue = -1.0;
+    toMainMenu(s);
+}
+
+int drawDeathState(Session& s, float since)
+{
+    FrameState& f = s.frame;
+    const Player& p = s.player;
+    const float now = static_cast<float>(f.now);
+    // The frame of the death itself answers nothing: a held button or key belongs to play.
+    const bool fresh = f.previousState != GameState::Dead;
+    const int step = fresh ? 0 : menuStep(s);
+    const bool select = !fresh && menuSelect(s);
+    const float enter = fresh ? 0.0f : since;
+    const int answer = gmIsSol(p.mode)
+                           ? Menus::solDeathMenu(s.ui, s.hud, now, step, select, enter, p.solLives, f.solForfeit)
+                           : Menus::deathMenu(s.ui, s.hud, now, step, select, enter);
+    return fresh ? MenuAction::None : answer;
+}
+
+void deathAnswer(Session& s, int answer)
+{
+    FrameState& f = s.frame;
+    if (answer == MenuAction::None)
+        return;
+    if (f.solForfeit) {
+        forfeitSolWorld(s);
+    } else if (answer == MenuAction::QuitToMenu) {
+        s.cues.playBackCue();
+        respawnPlayer(s);
+        leaveToMainMenu(s, true);
+    } else if (answer == MenuAction::Resume) {
+        s.cues.playConfirmCue();
+        respawnPlayer(s);
+        resumePlay(s);
+    }
+}
+
+PauseAnswer drawPauseState(Session& s, float since, bool back)
+{
+    FrameState& f = s.frame;
+    if (f.jadeNotice)
+        return {Menus::jadeNotice(s.ui, s.hud, ownsJadeShard(s), menuStep(s), menuSelect(s)), true};
+    const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, networkRole(s), static_cast<float>(f.now),
+                                      menuStep(s), menuSelect(s), since);
+    return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
+}
+
+void applyPauseAnswer(Session& s, const PauseAnswer& answer)
+{
+    if (answer.jadeNotice)
+        jadeAnswer(s, answer.code);
+    else
+        pauseAnswer(s, answer.code);
+}
+
+void pauseAnswer(Session& s, int answer)
+{
+    FrameState& f = s.frame;
+    switch (answer) {
+    case MenuAction::Resume:
+        s.cues.playBackCue();
+        resumePlay(s);
+        break;
+    case MenuAction::Save:
+        s.cues.playConfirmCue();
+        saveWorld(s, false);
+        break;
+    case MenuAction::QuitToMenu:
+        s.cues.playBackCue();
+        leaveToMainMenu(s, false);
+        break;
+    case MenuAction::OpenSettings:
+        s.cues.playConfirmCue();
+        f.settingsReturnState = GameState::Paused;
+        f.gameState = GameState::SettingsMenu;
+        break;
+    case MenuAction::HostOnline:
+        s.cues.playConfirmCue();
+        hostOnline(s);
+        break;
+    case MenuAction::HostDirect:
+        s.cues.playConfirmCue();
+        hostDirect(s);
+        break;
+    case MenuAction::ModeGuide:
+        s.cues.playConfirmCue();
+        s.modeGuide.guideMode = static_cast<int32_t>(s.player.mode);
+        s.modeGuide.open = true;
+        resumePlay(s);
+        break;
+    default: break;
+    }
+    f.jadeNotice = false;
+}
+
+void pendingTravel(Session& s)
+{
+    FrameState& f = s.frame;
+    TravelStatus& t = s.travel.status;
+    if (f.gameState != GameState::Playing || !t.screenVisible)
+        return;
+    const bool unanswered = t.requested && f.now - t.startTime > kHostAnswerLimit;
+    if (!f.client || unanswered) {
+        t.requested = false;
+        t.screenVisible = false;
+        t.progress = 0.0f;
+        // Still in the Fractal dimension: its journey starts over, with its music.
+        if (f.activeDim == DimId::Fractal) {
+            s.journey.reset(f.now);
+            f.musicTheme.changeRequest = true;
+        }
+        s.chat.addLine("[MULTIPLAYER] The destination request was not accepted. You are still here.");
+        return;
+    }
+    s.device->beginPass({}, false, false, glm::vec4(0.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    renderDashboardLoading(s.hud, "TRAVELLING TO " + t.label, t.progress,
+                           t.requested ? "Waiting for the host to prepare a safe arrival..."
+                                       : "Receiving the destination and preparing nearby terrain...",
+                           static_cast<float>(f.now - t.startTime));
+    s.device->endPass(s.device->currentEncoder());
+}
+
+bool takesMenuTransition(int32_t state)
+{
+    return state >= 0 && state < GameState::ErrorsJoke && state != GameState::Title &&
+           state != GameState::Playing && state != GameState::Loading;
+}
+
+void drawSkinBanner(HudRenderer& hud, const SkinBanner& banner, double now)
+{
+    if (banner.text.empty() || now >= banner.until)
+        return;
+    const float W = hud.width;
+    const float tw = uidraw::textWidth(hud, banner.text, 1.05f);
+    const float w = std::max(std::min(tw + 40, W - 40), 1.0f);
+    const float x0 = (W - w) / 2;
+    if (menukit::skin() == menukit::Skin::Tonal3) {
+        menukit::roundRect(hud, x0, 22, w, 34, 4, menukit::mdColor(menukit::MaterialRole::InverseSurface, 1.0f));
+        hud.rect(x0, 22, w, 2, menukit::mdColor(menukit::MaterialRole::InversePrimary, 1.0f));
+        hud.text(x0 + std::max((w - tw) / 2, 12.0f), 33, 1.05f,
+                 menukit::mdColor(menukit::MaterialRole::InverseOnSurface, 1.0f), banner.text);
+        return;
+    }
+    hud.rect(x0, 22, w, 34, {0.025f, 0.1f, 0.22f, 0.92f});
+    hud.rect(x0, 22, w, 2, {0.52f, 0.84f, 1.0f, 0.94f});
+    hud.text(x0 + std::max((w - tw) / 2, 12.0f), 33, 1.05f, {0.88f, 0.96f, 1.0f, 1.0f}, banner.text);
+}
+
+void drawScreenTop(Session& s)
+{
+    const FrameState& f = s.frame;
+    const bool veil = takesMenuTransition(f.gameState) && f.previousState == f.gameState;
+    const bool banner = !f.skinMessage.text.empty() && f.now < f.skinMessage.until;
+    if (!veil && !banner)
+        return;
+    s.device->beginPass({}, false, false, glm::vec4(0.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    if (veil)
+        renderMenuTransition(s.hud, static_cast<float>(f.now - f.menuEntryTime));
+    drawSkinBanner(s.hud, f.skinMessage, f.now);
+    s.device->endPass(s.device->currentEncoder());
+}
+
+} // namespace tevak2

@@ -1,0 +1,442 @@
+#include "session/screens/OnlinePage.h"
+
+#include "session/netplay/ClientChunks.h"
+#include "session/MenuCues.h"
+#include "session/netplay/SessionStart.h"
+#include "session/run/Startup.h"
+#include "net/Playit.h"
+#include "render/TextRenderer.h"
+#include "ui/MenuKit.h"
+#include "ui/OnlineActions.h"
+#include "util/KeyCodes.h"
+#include "util/Paths.h"
+#include "platform/Window.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr const char* kFriendCodePart = "t2pub";
+
+const glm::vec4 kText(0.92f, 0.94f, 1.0f, 1.0f);
+const glm::vec4 kMuted(0.62f, 0.66f, 0.74f, 1.0f);
+const glm::vec4 kGreen(0.45f, 0.9f, 0.55f, 1.0f);
+const glm::vec4 kBlue(0.55f, 0.72f, 1.0f, 1.0f);
+const glm::vec4 kPanel(0.04f, 0.05f, 0.08f, 0.88f);
+
+struct SubPage {
+    const char* title;
+    const char* note;
+};
+
+constexpr SubPage kSubPages[4] = {
+    {"FRIENDS", "YOUR PEOPLE. SEE WHO IS ONLINE AND JUMP INTO THEIR WORLD."},
+    {"HOST AN ONLINE WORLD", "NAME THE SESSION, CHOOSE WHO CAN SEE IT, THEN START HOSTING."},
+    {"JOIN WITH AN INVITE CODE", "PASTE THE HOST'S 12-CHAR CODE OR FULL INVITE. PASSWORD IS OPTIONAL."},
+    {"DIRECT IP / NETWORK SETUP", "FOR LAN, PLAYIT, OR CUSTOM RELAYS. MOST PLAYERS DO NOT NEED THIS."},
+};
+
+// The relay the page's relay text names; the configured one when the text is empty.
+void pageRelay(const Session& s, std::string& host, uint16_t& port)
+{
+    const OnlinePageState& p = s.onlinePage;
+    if (p.relayText.empty()) {
+        s.settings.effectiveRelay(host, port);
+        return;
+    }
+    splitRelayEndpoint(p.relayText, host, port);
+}
+
+void loadFields(Session& s)
+{
+    OnlinePageState& p = s.onlinePage;
+    const Settings& set = s.settings;
+    p.serverName = set.serverName;
+    p.publicListing = set.publicListing;
+    p.pvp = s.play.pvp;
+    p.playerLimit = std::clamp(set.maxPlayers, 2, 32);
+    p.relayText = set.relayAddress.empty() ? std::string() : set.relayAddress + ":" + std::to_string(set.relayPort);
+    p.bindText = set.bindAddress;
+    p.directPort = std::clamp(set.hostPort, 1024, 65535);
+    p.directJoinText = set.joinAddress;
+    s.identity.load(paths::saveDir());
+    s.friends.load(paths::saveDir());
+    p.loaded = true;
+}
+
+TextEdit* editOf(OnlinePageState& p, OnlineField field)
+{
+    return &p.edits[static_cast<size_t>(field)];
+}
+
+// A labelled text field; a click gives it the keyboard.
+void field(Session& s, float x, float y, float w, const char* label, std::string& text, OnlineField which,
+           bool masked)
+{
+    OnlinePageState& p = s.onlinePage;
+    const bool focused = p.focused == which;
+    // The field draws its label above its box.
+    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, focused ? editOf(p, which) : nullptr,
+                       kOnlineFieldMax, masked))
+        p.focused = which;
+    if (text.size() > kOnlineFieldMax)
+        text.resize(kOnlineFieldMax);
+}
+
+OnlineActionTexts actionTexts(const Session& s)
+{
+    const OnlinePageState& p = s.onlinePage;
+    return {s.frame.pendingInviteText, p.password, p.serverName, p.relayText, p.bindText};
+}
+
+void switchSubPage(Session& s, int32_t page, bool confirm)
+{
+    if (confirm)
+        s.cues.playConfirmCue();
+    else
+        s.cues.playBackCue();
+    s.onlinePage.focused = OnlineField::None;
+    s.onlinePage.subPage = page;
+}
+
+// ---- Sub-pages ----
+
+void friendsPage(Session& s, float x, float y, float w)
+{
+    OnlinePageState& p = s.onlinePage;
+    FrameState& f = s.frame;
+    std::string host;
+    uint16_t port = 0;
+    pageRelay(s, host, port);
+    std::string presence;
+    if (!s.identity.valid || host.empty())
+        presence = "PRESENCE UNAVAILABLE";
+    else if (p.directory && p.friendsQuery && !p.directory->finished())
+        presence = "CHECKING...";
+    else if (const size_t n = p.directory && p.friendsQuery ? p.directory->listings().size() : 0; n > 0)
+        presence = std::to_string(n) + " HOSTING NOW";
+    else
+        presence = "NOBODY HOSTING";
+    s.hud.text(x, y, 0.95f, kText, presence);
+    if (s.ui.button(x + w - 150.0f, y - 8.0f, 150.0f, 34.0f, "REFRESH")) {
+        s.cues.playConfirmCue();
+        sendFriendsQuery(s);
+    }
+    field(s, x, y + 36.0f, w, "SEARCH", p.search, OnlineField::Search, false);
+    float row = y + 104.0f;
+    for (const account::Friend& fr : s.friends.list) {
+        if (!p.search.empty() && fr.label.find(p.search) == std::string::npos)
+            continue;
+        s.hud.rect(x, row, w, 40.0f, kPanel);
+        s.hud.text(x + 12.0f, row + 12.0f, 0.9f, kText, fr.label);
+        if (!fr.invite.empty() && s.ui.button(x + w - 110.0f, row + 4.0f, 100.0f, 32.0f, "JOIN")) {
+            s.cues.playConfirmCue();
+            f.pendingInviteText = fr.invite;
+            f.onlineStatusText = "Joining " + fr.label + ": confirm the code and press JOIN.";
+        }
+        row += 46.0f;
+    }
+}
+
+void joinPage(Session& s, float x, float y, float w)
+{
+    OnlinePageState& p = s.onlinePage;
+    FrameState& f = s.frame;
+    field(s, x, y, w, "12-CHAR CODE OR FULL INVITE", f.pendingInviteText, OnlineField::Invite, false);
+    field(s, x, y + 62.0f, w, "PASSWORD (IF REQUIRED)", p.password, OnlineField::Password, true);
+    if (s.ui.button(x, y + 128.0f, 300.0f, 40.0f, "JOIN ENCRYPTED SESSION")) {
+        if (joinByInvite(actionTexts(s), f.onlineStatusText)) {
+            f.joinInProgress = true;
+            f.joinStartTime = f.now;
+            f.menuEntryTime = f.now;
+            f.gameState = GameState::Loading;
+        }
+    }
+    if (s.ui.button(x + 316.0f, y + 128.0f, 320.0f, 40.0f, "REFRESH PUBLIC SERVER LIST")) {
+        s.cues.playConfirmCue();
+        std::string host;
+        uint16_t port = 0;
+        pageRelay(s, host, port);
+        p.directory = std::make_unique<net::RelayDirectory>();
+        p.friendsQuery = false;
+        p.directory->query(host, port);
+        f.onlineStatusText = "Querying relay...";
+    }
+    if (!p.directory || p.friendsQuery)
+        return;
+    const std::vector<net::ServerListing>& list = p.directory->listings();
+    s.hud.text(x, y + 184.0f, 0.85f, kMuted, std::to_string(list.size()) + " public server(s)");
+    float row = y + 208.0f;
+    for (const net::ServerListing& l : list) {
+        if (row > s.hud.height - 150.0f)
+            break;
+        if (s.ui.button(x, row, w, 34.0f, listingLine(l))) {
+            s.cues.playConfirmCue();
+            f.pendingInviteText = l.inviteCode;
+            f.onlineStatusText = "Server selected. Confirm the invite code and join.";
+        }
+        row += 40.0f;
+    }
+}
+
+void hostStart(Session& s, bool online)
+{
+    s.cues.playConfirmCue();
+    OnlinePageState& p = s.onlinePage;
+    s.settings.publicListing = p.publicListing;
+    s.settings.maxPlayers = p.playerLimit;
+    s.play.pvp = p.pvp;
+    OnlineActionTexts texts = actionTexts(s);
+    texts.password = p.password;
+    hostOnline(online, texts, s.frame.onlineStatusText);
+}
+
+void hostPage(Session& s, float x, float y, float w)
+{
+    OnlinePageState& p = s.onlinePage;
+    field(s, x, y, w, "SERVER NAME", p.serverName, OnlineField::ServerName, false);
+    field(s, x, y + 62.0f, w, "OPTIONAL PASSWORD", p.password, OnlineField::HostPassword, true);
+    s.ui.toggle(x, y + 126.0f, w * 0.5f - 8.0f, 34.0f, "PUBLIC LISTING", p.publicListing);
+    s.ui.toggle(x + w * 0.5f + 8.0f, y + 126.0f, w * 0.5f - 8.0f, 34.0f, "PVP", p.pvp);
+    s.ui.sliderI(x, y + 172.0f, w, 34.0f, "TOTAL PLAYER LIMIT", p.playerLimit, 2, 32);
+    p.playerLimit = std::clamp(p.playerLimit, 2, 32);
+    if (s.ui.button(x, y + 222.0f, 240.0f, 40.0f, "HOST ONLINE"))
+        hostStart(s, true);
+    if (s.ui.button(x + 256.0f, y + 222.0f, 240.0f, 40.0f, "HOST LAN / PLAYIT"))
+        hostStart(s, false);
+    s.hud.text(x, y + 278.0f, 0.85f, p.relayText.empty() ? kMuted : kGreen,
+               p.relayText.empty() ? "LINK RELAY: NOT SET - HOST ONLINE NEEDS ONE (SEE ADVANCED)"
+                                   : "LINK RELAY: READY");
+}
+
+void directJoin(Session& s)
+{
+    OnlinePageState& p = s.onlinePage;
+    FrameState& f = s.frame;
+    std::string address;
+    int32_t port = 0;
+    splitDirectJoin(p.directJoinText, p.directPort, address, port);
+    if (address.empty() || port < 1 || port > 65535) {
+        f.onlineStatusText = "Enter an address and a port from 1 to 65535.";
+        return;
+    }
+    s.cues.playConfirmCue();
+    f.client = std::make_unique<net::Client>();
+    configureClient(s, f.client.get());
+    f.client->connect(address, static_cast<uint16_t>(port), s.settings.playerName);
+    s.settings.joinAddress = p.directJoinText;
+    s.settings.save();
+    f.onlineStatusText = "Connecting directly...";
+    f.pendingJoinAddress = p.directJoinText;
+    f.joinInProgress = true;
+    f.welcomeHandled = false;
+    f.joinStartTime = f.now;
+    f.menuEntryTime = f.now;
+    f.gameState = GameState::Loading;
+}
+
+void directPage(Session& s, float x, float y, float w)
+{
+    OnlinePageState& p = s.onlinePage;
+    FrameState& f = s.frame;
+    field(s, x, y, w * 0.5f - 8.0f, "LINK RELAY HOST:PORT", p.relayText, OnlineField::Relay, false);
+    field(s, x + w * 0.5f + 8.0f, y, w * 0.5f - 8.0f, "LOCAL BIND IP", p.bindText, OnlineField::BindAddress, false);
+    s.ui.sliderI(x, y + 66.0f, w, 34.0f, "DIRECT UDP PORT", p.directPort, 1024, 65535);
+    p.directPort = std::clamp(p.directPort, 1024, 65535);
+    const std::string port = std::to_string(p.directPort);
+    s.hud.text(x, y + 112.0f, 0.85f, kText,
+               "LAN: " + lanAddress(p.bindText, net::preferredLocalIPv4()) + "   PLAYIT NEEDS NO ROUTER PORT FORWARD");
+    const std::string target = "127.0.0.1:" + port;
+    s.hud.text(x, y + 134.0f, 0.85f, kMuted, "PLAYIT UDP TARGET: " + target);
+    if (s.ui.button(x, y + 158.0f, 260.0f, 38.0f, playit::installed() ? "LAUNCH FREE PLAYIT" : "PLAYIT NOT INSTALLED")) {
+        s.cues.playConfirmCue();
+        if (s.window)
+            setClipboardText(s.window->handle, target);
+        f.onlineStatusText = playit::launchInteractive()
+                                 ? "Playit launched; create a UDP tunnel to " + target + " (copied)"
+                                 : "Install the Playit agent first; its Mac build must be compiled from source";
+    }
+    if (s.ui.button(x + 276.0f, y + 158.0f, 260.0f, 38.0f, "OPEN PLAYIT TUNNELS")) {
+        s.cues.playConfirmCue();
+        playit::openDashboard();
+        f.onlineStatusText = "In Playit: Add Tunnel > Custom UDP > local " + port;
+    }
+    field(s, x, y + 212.0f, w, "FRIEND'S DIRECT IP:PORT", p.directJoinText, OnlineField::DirectJoin, false);
+    if (s.ui.button(x, y + 276.0f, 240.0f, 40.0f, "JOIN DIRECT IP"))
+        directJoin(s);
+}
+
+void pills(Session& s, float x, float y)
+{
+    static constexpr const char* kPills[3] = {"HOST A GAME", "JOIN WITH A CODE", "DIRECT IP / ADVANCED"};
+    float px = x;
+    for (int i = 0; i < 3; ++i) {
+        const float w = TextRenderer::measure(kPills[i], s.hud.textScale) + 64.0f;
+        if (s.ui.button(px, y, w, 32.0f, kPills[i]))
+            switchSubPage(s, i + 1, true);
+        px += w + 12.0f;
+    }
+}
+
+void escapeKey(Session& s)
+{
+    OnlinePageState& p = s.onlinePage;
+    switch (onlineEscape(p.focused != OnlineField::None, p.subPage)) {
+    case 0:
+        s.cues.playBackCue();
+        p.focused = OnlineField::None;
+        break;
+    case 1: switchSubPage(s, 0, false); break;
+    default:
+        s.cues.playBackCue();
+        s.frame.gameState = GameState::MainMenu;
+        break;
+    }
+}
+
+} // namespace
+
+void sendFriendsQuery(Session& s)
+{
+    OnlinePageState& p = s.onlinePage;
+    std::string host;
+    uint16_t port = 0;
+    pageRelay(s, host, port);
+    if (!friendsQueryAllowed(s.args.captureRun(), s.identity.valid, s.friends.list.size(), host))
+        return;
+    p.directory = std::make_unique<net::RelayDirectory>();
+    p.friendsQuery = true;
+    p.directory->queryFriends(host, port, friendKeys(s.friends.list));
+    s.frame.onlineStatusText = "Checking which friends are online...";
+}
+
+void openOnlinePage(Session& s)
+{
+    OnlinePageState& p = s.onlinePage;
+    s.frame.onlineStatusText.clear();
+    s.frame.gameState = GameState::OnlinePlay;
+    loadFields(s);
+    sendFriendsQuery(s);
+    p.subPage = 0;
+    p.focused = OnlineField::None;
+    p.selection = 0;
+}
+
+void onlinePage(Session& s)
+{
+    OnlinePageState& p = s.onlinePage;
+    FrameState& f = s.frame;
+    if (!p.loaded)
+        loadFields(s);
+    if (p.directory)
+        p.directory->update(f.now);
+    s.input.scrollSteps(); // the lists fit the page; the wheel moves nothing here
+    if (p.focused == OnlineField::None) {
+        s.input.consumeText();
+        s.input.consumeKeyEdits();
+    }
+    const bool escape = s.input.keyPressed(kKeyEscape);
+    s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    f.pointer = mouseToHud(*s.window, s.input);
+    s.ui.begin(&s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(f.now));
+    HudRenderer& hud = s.hud;
+    const float enter = std::min(static_cast<float>(f.now - f.menuEntryTime) * 3.0f, 1.0f);
+    const float x = std::max(0.12f * hud.width, 80.0f);
+    const float w = std::min(hud.width - 2.0f * x, 760.0f);
+    menukit::header(hud, x, 40.0f, w, menukit::corvanelSkin() ? "MULTIPLAYER  /  ONLINE PLAY"
+                                                              : "TEVAK 2 LINK  /  ONLINE PLAY",
+                    "FRIENDS", static_cast<float>(f.now), enter);
+    pills(s, x, 118.0f);
+    const SubPage& page = kSubPages[std::clamp(p.subPage, 0, 3)];
+    hud.text(x, 166.0f, 1.3f, kText, page.title);
+    hud.text(x, 194.0f, 0.8f, kMuted, page.note);
+    const float top = 226.0f;
+    switch (p.subPage) {
+    case 1: hostPage(s, x, top, w); break;
+    case 2: joinPage(s, x, top, w); break;
+    case 3: directPage(s, x, top, w); break;
+    default: friendsPage(s, x, top, w); break;
+    }
+    if (f.gameState == GameState::OnlinePlay) {
+        const float statusY = hud.height - 110.0f;
+        hud.text(x, statusY, 0.9f, f.onlineStatusText.empty() ? kBlue : kGreen,
+                 onlineStatusLine(f.onlineStatusText, p.subPage));
+        if (p.subPage != 0) {
+            if (s.ui.button(x, statusY + 30.0f, 170.0f, 36.0f, "BACK TO FRIENDS"))
+                switchSubPage(s, 0, false);
+        } else if (s.ui.button(x, statusY + 30.0f, 150.0f, 36.0f, "BACK")) {
+            s.cues.playBackCue();
+            f.gameState = GameState::MainMenu;
+        }
+        menukit::prompts(hud, {{menukit::Pad::A, "SELECT"}, {menukit::Pad::B, "BACK"}}, 1.0f);
+    }
+    s.device->endPass(s.device->currentEncoder());
+    if (escape && f.gameState == GameState::OnlinePlay)
+        escapeKey(s);
+}
+
+std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Friend>& friends)
+{
+    std::vector<std::array<uint8_t, 32>> keys;
+    for (const account::Friend& fr : friends) {
+        std::array<uint8_t, 32> key{};
+        if (account::decodeBech32(fr.code, kFriendCodePart, key))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+bool friendsQueryAllowed(bool captureRun, bool identityValid, size_t friendCount, const std::string& relayHost)
+{
+    return !captureRun && identityValid && friendCount > 0 && !relayHost.empty();
+}
+
+void splitDirectJoin(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port)
+{
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        address = text;
+        port = defaultPort;
+        return;
+    }
+    address = text.substr(0, colon);
+    const std::string digits = text.substr(colon + 1);
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(digits.c_str(), &end, 10);
+    // A port that is no number, or none of the 16-bit ones, is refused rather than wrapped.
+    const bool number = !digits.empty() && end != nullptr && *end == '\0' && errno == 0;
+    port = number && v >= 0 && v <= 65535 ? static_cast<int32_t>(v) : -1;
+}
+
+std::string lanAddress(const std::string& bind, const std::string& preferred)
+{
+    return bind.empty() || bind == "0.0.0.0" ? preferred : bind;
+}
+
+int onlineEscape(bool fieldFocused, int32_t subPage)
+{
+    if (fieldFocused)
+        return 0;
+    return subPage >= 1 && subPage <= 3 ? 1 : 2;
+}
+
+std::string onlineStatusLine(const std::string& status, int32_t subPage)
+{
+    if (!status.empty())
+        return status;
+    return subPage == 0 ? "Pick a friend, or share your code so they can add you." : "SELECT AN OPTION TO BEGIN.";
+}
+
+std::string listingLine(const net::ServerListing& l)
+{
+    return l.name + "   " + std::to_string(l.players) + "/" + std::to_string(l.capacity) + "   " +
+           std::to_string(l.rttMs) + "ms" + (l.passwordRequired ? "  LOCKED" : "");
+}
+
+} // namespace tevak2

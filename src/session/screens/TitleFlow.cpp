@@ -1,0 +1,528 @@
+#include "session/screens/TitleFlow.h"
+
+#include "session/run/ExtraGames.h"
+#include "session/screens/JoinLoading.h"
+#include "session/screens/LoadingScreen.h"
+#include "session/MenuCues.h"
+#include "session/screens/MenuTones.h"
+#include "session/screens/OnlinePage.h"
+#include "session/ShellHooks.h"
+#include "session/story/TutorialStart.h"
+#include "session/world/WorldFiles.h"
+#include "ui/bootshells/BootShells.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "session/screens/WorldPages.h"
+#include "session/sim/WorldStep.h"
+#include "render/TextRenderer.h"
+#include "ui/MenuKit.h"
+#include "ui/Menus.h"
+#include "util/KeyCodes.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+#include "world/Chunk.h"
+#include "world/ChunkManager.h"
+#include "world/themed/TutorialWorld.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <random>
+
+namespace tevak2 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMusicPick = 26; // the orbital menu's music panel
+constexpr int kPadA = 0;
+constexpr int kPadB = 1;
+constexpr int kPadStart = 7;
+constexpr int kPadUp = 11;
+constexpr int kPadRight = 12;
+constexpr int kPadDown = 13;
+constexpr int kPadLeft = 14;
+
+constexpr double kSkipGrace = 0.18;
+constexpr double kNoticeMinimum = 0.7;
+constexpr double kNoticeLength = 4.5;
+
+// The address of the community chat that "REPORT BUGS HERE" opens; none is set.
+const std::string kBugReportLink;
+
+const glm::vec4 kWhite(1.0f);
+const glm::vec4 kRed(0.85f, 0.25f, 0.25f, 1.0f);
+
+bool isMenuEntryState(int32_t state)
+{
+    switch (state) {
+    case GameState::MainMenu:
+    case GameState::WorldList:
+    case GameState::CreateWorld:
+    case GameState::OnlinePlay:
+    case GameState::Paused:
+    case GameState::SettingsMenu:
+    case GameState::Dead:
+    case GameState::PhotosensitivityWarning:
+    case GameState::SkinCreator:
+    case GameState::Account:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool capture(const Session& s)
+{
+    return s.args.captureRun();
+}
+
+// The HUD and the widgets over the back buffer; cleared when no world shows behind.
+void beginMenuScreen(Session& s, bool worldBehind)
+{
+    if (worldBehind)
+        renderWorldView(s);
+    s.device->beginPass({}, !worldBehind, !worldBehind, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.frame.now));
+}
+
+void endMenuScreen(Session& s)
+{
+    s.device->endPass(s.device->currentEncoder());
+}
+
+void centredText(Session& s, float top, float size, const glm::vec4& colour, const std::string& text)
+{
+    const float w = TextRenderer::measure(text, size * s.hud.textScale);
+    s.hud.text((s.hud.width - w) * 0.5f, top, size, colour, text);
+}
+
+bool confirmPressed(const Session& s)
+{
+    return s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace) || s.input.padPressed(kPadA);
+}
+
+bool backPressed(const Session& s)
+{
+    return s.input.keyPressed(kKeyEscape) || s.input.padPressed(kPadB);
+}
+
+int rowStep(const Session& s)
+{
+    if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
+        return -1;
+    return s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown) ? 1 : 0;
+}
+
+int categoryStep(const Session& s)
+{
+    if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
+        return -1;
+    return s.input.keyPressed(kKeyRight) || s.input.padPressed(kPadRight) ? 1 : 0;
+}
+
+void enterMainMenu(Session& s)
+{
+    s.frame.gameState = GameState::MainMenu;
+    s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
+}
+
+// ---- Title ----
+
+bool titleSkip(const Session& s)
+{
+    if (s.frame.now - s.frame.titleStartTime <= kSkipGrace)
+        return false;
+    return s.input.firstKeyPressed() > 0 || s.input.padPressed(kPadA) || s.input.mousePressed(0);
+}
+
+void drawNotice(Session& s)
+{
+    HudRenderer& hud = s.hud;
+    hud.rect(0.0f, 0.0f, hud.width, hud.height, glm::vec4(0.016f, 0.012f, 0.019f, 1.0f));
+    const float mid = hud.height * 0.5f;
+    hud.rect((hud.width - 460.0f) * 0.5f, mid - 113.0f - 1.5f, 460.0f, 3.0f, kRed);
+    centredText(s, mid - 80.0f, 2.6f, kWhite, kNoticeLine);
+    centredText(s, mid - 30.0f, 1.8f, kRed, "WILL NOT BE TOLERATED.");
+    centredText(s, mid + 40.0f, 1.0f, glm::vec4(0.7f, 0.7f, 0.72f, 1.0f), "PRESS ANY KEY TO CONTINUE");
+}
+
+void titleState(Session& s)
+{
+    FrameState& f = s.frame;
+    beginMenuScreen(s, false);
+    if (f.noticeFlag) {
+        if (f.noticeStartTime < 0.0)
+            f.noticeStartTime = f.now;
+        drawNotice(s);
+        const double shown = f.now - f.noticeStartTime;
+        const bool ends = !capture(s) && (shown >= kNoticeLength || (shown > kNoticeMinimum && titleSkip(s)));
+        if (ends)
+            f.noticeFlag = false;
+        endMenuScreen(s);
+        return;
+    }
+    endMenuScreen(s);
+    // No boot animation yet: the title goes on to the main menu.
+    s.cues.playEnterCue();
+    enterMainMenu(s);
+}
+
+// ---- Main menu ----
+
+void openBugReport()
+{
+    if (kBugReportLink.empty() || !spawnDetached("/", "/usr/bin/xdg-open", {kBugReportLink}))
+        logWarn("could not open bug-report Discord link");
+}
+
+// A throw-away world for a timed run from a random seed; nothing of it is saved.
+void startSpeedrun(Session& s)
+{
+    FrameState& f = s.frame;
+    const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint32_t seed = std::random_device{}() ^ static_cast<uint32_t>(ticks);
+    s.interactiveRun = false;
+    s.worldState.savingEnabled = false;
+    f.speedrunPending = true;
+    f.speedrunStart = -1.0;
+    s.player.mode = GameMode::Survival;
+    s.player.difficulty = Difficulty::Normal;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    const fs::path folder = fs::temp_directory_path() / ("tevak2-pobbleton-speedrun-" + std::to_string(seed));
+    resetWorld(refs, seed, folder.string());
+    newWorld(refs);
+    s.level.worldName = "Pobbleton speedrun";
+    s.worldLoaded = true;
+    f.menuEntryTime = f.now;
+    f.lastJingleStep = -1;
+    f.gameState = GameState::Loading;
+}
+
+// The orbital menu's music panel: a picked file plays, anything else brings
+// the menu music back.
+void playPickedTrack(Session& s)
+{
+    const int track = orbital::pickedTrack();
+    if (track >= 0 && static_cast<size_t>(track) < s.musicFiles.size() &&
+        s.music.playFile(s.musicFiles[static_cast<size_t>(track)]))
+        return;
+    s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
+}
+
+void mainMenuAction(Session& s, int action)
+{
+    FrameState& f = s.frame;
+    if (action < 1 || action > 26)
+        return;
+    s.cues.playConfirmCue();
+    switch (action) {
+    case MenuAction::NewGame:
+        resetNewWorldForm(s);
+        f.gameState = GameState::CreateWorld;
+        break;
+    case MenuAction::LoadWorld:
+        s.worldPages.scanned = false;
+        s.worldPages.selected = 0;
+        f.gameState = GameState::WorldList;
+        break;
+    case MenuAction::Link: openOnlinePage(s); break;
+    case MenuAction::Speedrun: startSpeedrun(s); break;
+    case MenuAction::Tutorial:
+        if (s.settings.photosensitivityAccepted) {
+            startTutorialWorld(s, f.now);
+        } else {
+            f.tutorialPending = true;
+            f.warningReturnState = GameState::MainMenu;
+            f.gameState = GameState::PhotosensitivityWarning;
+        }
+        break;
+    case MenuAction::Quit: s.window->setShouldClose(true); break;
+    case MenuAction::OpenSettings:
+        f.settingsReturnState = GameState::MainMenu;
+        f.gameState = GameState::SettingsMenu;
+        break;
+    case MenuAction::SkinCreator:
+        s.skinCreator.open(s.skin);
+        f.gameState = GameState::SkinCreator;
+        break;
+    case MenuAction::Account:
+        f.onlineStatusText.clear();
+        f.gameState = GameState::Account;
+        break;
+    case MenuAction::Errors:
+        f.menuEntryTime = f.now;
+        f.gameState = GameState::ErrorsJoke;
+        break;
+    case kMusicPick: playPickedTrack(s); break;
+    default:
+        if (action >= MenuAction::FirstExtra && action <= MenuAction::LastExtra)
+            launchExtra(kExtraGames[action - MenuAction::FirstExtra]);
+        break;
+    }
+}
+
+void mainMenuState(Session& s)
+{
+    FrameState& f = s.frame;
+    beginMenuScreen(s, true);
+    s.cues.tickAmbientChime(f.now, f.nextMenuTick);
+    const int action = Menus::mainMenu(s.ui, s.hud, s.worldPages.anyWorld, &s.titleBackground, &s.dreamscape,
+                                       static_cast<float>(f.now), categoryStep(s), rowStep(s), confirmPressed(s),
+                                       static_cast<float>(f.now - f.menuEntryTime));
+    const float bottom = s.hud.height - 70.0f;
+    centredText(s, bottom, 1.0f, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), "WARNING: DO NOT EMBELLISH!");
+    if (s.ui.button(s.hud.width - 220.0f, bottom - 8.0f, 200.0f, 34.0f, "REPORT BUGS HERE")) {
+        s.cues.playConfirmCue();
+        openBugReport();
+    }
+    endMenuScreen(s);
+    mainMenuAction(s, action);
+    // Escape belongs to the Cubeboot menu and to open panels and windows.
+    const bool padBack = s.input.padPressed(kPadB) || s.input.padPressed(kPadStart);
+    const bool shellKeepsEscape =
+        f.runBootShell == BootShell::CubeBoot || orbital::panelOpen() || whitespace::windowOpen();
+    if (f.gameState == GameState::MainMenu && s.input.keyPressed(kKeyEscape) && !padBack && !shellKeepsEscape) {
+        s.cues.playBackCue();
+        s.window->setShouldClose(true);
+    }
+}
+
+// ---- Settings from the title ----
+
+void settingsState(Session& s)
+{
+    FrameState& f = s.frame;
+    beginMenuScreen(s, true);
+    if (s.input.padPressed(5))
+        Menus::settingsMenuPadCategory(1);
+    if (s.input.padPressed(4))
+        Menus::settingsMenuPadCategory(-1);
+    int key = s.input.firstKeyPressed();
+    if (s.input.padPressed(6))
+        key = kKeyEnter;
+    // Opened from the game, the menu also edits the difficulty and the world's rules.
+    const bool fromGame = f.settingsReturnState == GameState::Paused;
+    const bool dayBefore = s.level.alwaysDay;
+    LevelData& l = s.level;
+    const int answer = Menus::settingsMenu(
+        s.ui, s.hud, s.settings, fromGame ? &s.player.difficulty : nullptr, fromGame ? &l.keepItemsOnDeath : nullptr,
+        fromGame ? &l.journalEnabled : nullptr, fromGame ? &l.journalRewardsEnabled : nullptr,
+        fromGame ? &l.alwaysDay : nullptr, fromGame && TutorialWorld::isSeed(s.seed), static_cast<float>(f.now),
+        rowStep(s), confirmPressed(s), backPressed(s), static_cast<float>(f.now - f.menuEntryTime), key);
+    endMenuScreen(s);
+    if (fromGame) {
+        l.difficulty = static_cast<int32_t>(s.player.difficulty);
+        if (l.alwaysDay && !dayBefore)
+            s.weather.timeOfDay = 0.5f;
+    }
+    if (answer == MenuAction::GiveHiddenItem) {
+        s.inventory.add(items::WobbleToy, 1);
+        s.chat.addLine("[DEV] Gave 1 wobble_toy");
+        s.audio.play(SoundId::Pickup, 0.3f);
+    }
+    const int shell = s.settings.bootShell;
+    if ((shell >= 1 && shell <= 8) || shell == 10) {
+        if (static_cast<int>(f.runBootShell) != shell) {
+            f.runBootShell = static_cast<BootShell>(shell);
+            s.audio.playMenuMusic(shell);
+        }
+    }
+    Settings::setLowMemoryActive(s.settings.lowMemory);
+    f.renderDistance = std::max(std::min(Settings::maxRenderDistance(), s.settings.renderDistance), 3);
+    s.args.rd = f.renderDistance;
+    s.player.camera.fovDeg = s.settings.fov;
+    s.audio.setMasterVolume(s.settings.volume);
+    s.audio.setMusicVolume(s.settings.musicVolume);
+    s.audio.setSfxVolume(s.settings.sfxVolume);
+    s.window->setVsync(s.settings.vsync);
+    s.device->setVsync(s.settings.vsync);
+    if (s.window->fullscreen != s.settings.fullscreen)
+        s.window->setFullscreen(s.settings.fullscreen);
+    if (answer == MenuAction::CloseSettings) {
+        s.cues.playBackCue();
+        if (s.interactiveRun)
+            s.settings.save();
+        f.gameState = f.settingsReturnState;
+        if (f.gameState == GameState::Playing)
+            s.window->setCursorCaptured(true);
+    }
+}
+
+// ---- Loading a world ----
+
+void loadingState(Session& s)
+{
+    FrameState& f = s.frame;
+    beginMenuScreen(s, false);
+    if (f.joinInProgress && joinLoadingStep(s)) {
+        endMenuScreen(s);
+        return;
+    }
+    if (f.gameState != GameState::Loading) { // the join failed
+        endMenuScreen(s);
+        return;
+    }
+    Dimension* d = activeDimension(s);
+    const int radius = std::min(f.renderDistance, 3);
+    streamAround(s, s.player.pos, radius);
+    const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
+                          static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+    const ChunkCoverage c = chunkCoverage(*d, centre, radius);
+    const float p = static_cast<float>(c.lit - c.holes) / static_cast<float>(std::max(c.total, 1));
+    const double elapsed = f.now - f.menuEntryTime;
+    const int step = std::min(static_cast<int>(std::floor(12.0f * p)), 12);
+    if (step != f.lastJingleStep && elapsed > 0.08) {
+        playLoadingStep(s.audio, capture(s), false, step);
+        f.lastJingleStep = step;
+    }
+    renderDashboardLoading(s.hud, "GENERATING WORLD", p, "carving caves and oceans...", static_cast<float>(elapsed));
+    endMenuScreen(s);
+    const bool captureMayEnter = !capture(s) || s.captureNetwork;
+    if (((elapsed > 0.15 && p >= 0.92f) || elapsed > 25.0) && captureMayEnter) {
+        s.player.vel = glm::vec3(0.0f);
+        s.player.fallStartY = s.player.pos.y;
+        s.player.clearEffects();
+        f.gameState = GameState::Playing;
+        s.window->setCursorCaptured(true);
+        switchGameMode(s.modeGuide, s.player.mode, true, s.args, s.settings, f.now);
+        s.cues.playEnterCue();
+        if (f.speedrunPending) {
+            f.speedrunPending = false;
+            f.speedrunStart = f.now;
+        }
+    }
+}
+
+// ---- Warning, joke screens and the pages not built yet ----
+
+void photosensitivityState(Session& s)
+{
+    FrameState& f = s.frame;
+    beginMenuScreen(s, false);
+    HudRenderer& hud = s.hud;
+    const float top = hud.height * 0.5f - 170.0f;
+    centredText(s, top, 2.2f, glm::vec4(1.0f, 0.8f, 0.3f, 1.0f), "PHOTOSENSITIVITY WARNING");
+    const char* lines[] = {
+        "THIS GAME CONTAINS FLASHING LIGHTS, RAPID COLOR CHANGES,",
+        "DISTORTION, KALEIDOSCOPIC PATTERNS, AND HIGH-SATURATION EFFECTS.",
+        "STOP PLAYING IMMEDIATELY IF YOU FEEL DIZZY, DISORIENTED, OR UNWELL.",
+        "PLAY IN A WELL-LIT ROOM AND TAKE REGULAR BREAKS.",
+    };
+    for (int i = 0; i < 4; ++i)
+        centredText(s, top + 70.0f + 30.0f * static_cast<float>(i), 1.0f, kWhite, lines[i]);
+    const bool clicked = s.ui.button((hud.width - 380.0f) * 0.5f, top + 230.0f, 380.0f, 52.0f, "I UNDERSTAND - CONTINUE");
+    endMenuScreen(s);
+    if (clicked || s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace)) {
+        s.cues.playConfirmCue();
+        s.settings.photosensitivityAccepted = true;
+        if (s.interactiveRun)
+            s.settings.save();
+        f.gameState = f.warningReturnState;
+        if (f.tutorialPending) {
+            f.tutorialPending = false;
+            startTutorialWorld(s, f.now);
+        }
+    }
+}
+
+void errorsState(Session& s)
+{
+    FrameState& f = s.frame;
+    beginMenuScreen(s, true);
+    HudRenderer& hud = s.hud;
+    const float w = 760.0f;
+    const float x = (hud.width - w) * 0.5f;
+    hud.rect(x, 40.0f, w, 640.0f, glm::vec4(0.05f, 0.05f, 0.07f, 0.94f));
+    centredText(s, 56.0f, 1.6f, kRed, "ERRORS (37 OF 37 VERY REAL)");
+    for (int i = 0; i < kJokeErrorCount; ++i)
+        s.hud.text(x + 24.0f, 96.0f + 13.0f * static_cast<float>(i), 0.9f, kWhite, kJokeErrors[i]);
+    const bool ignore = s.ui.button(x + 24.0f, 590.0f, 300.0f, 44.0f, "IGNORE ALL ERRORS");
+    const bool restart = s.ui.button(x + w - 384.0f, 590.0f, 360.0f, 44.0f, "RESTART GAME (FIXES EVERYTHING)");
+    endMenuScreen(s);
+    if (ignore || s.input.keyPressed(kKeyEscape)) {
+        f.gameState = GameState::MainMenu;
+    } else if (restart) {
+        if (restartCurrentExecutable(paths::exeDir() + "/tevak2"))
+            s.window->setShouldClose(true);
+        else
+            logWarn("[ERRORS] Restart failed. The error menu has become self-aware.");
+    }
+}
+
+void piracyState(Session& s)
+{
+    FrameState& f = s.frame;
+    beginMenuScreen(s, false);
+    HudRenderer& hud = s.hud;
+    const float top = hud.height * 0.5f - 220.0f;
+    if (s.antiPiracy.handle.id != 0)
+        hud.imageContain((hud.width - 240.0f) * 0.5f, top, 240.0f, 160.0f, s.antiPiracy, kWhite);
+    centredText(s, top + 180.0f, 1.8f, kRed, "ANTI-PIRACY SCREEN (PROBABLY)");
+    centredText(s, top + 230.0f, 1.0f, kWhite, "WE DETECTED THAT YOU OPENED THE GAME A SUSPICIOUS NUMBER OF TIMES.");
+    centredText(s, top + 260.0f, 1.0f, kWhite, "No files were harmed. This is an extremely rare joke event.");
+    const bool ok = s.ui.button((hud.width - 320.0f) * 0.5f, top + 310.0f, 320.0f, 48.0f, "I OWN TEVAK 7 - CONTINUE");
+    endMenuScreen(s);
+    if (ok || s.input.keyPressed(kKeyEnter)) {
+        s.cues.playEnterCue();
+        f.titleStartTime = f.now;
+        f.gameState = GameState::Title;
+    }
+}
+
+// Online play, account and skin creator pages land with
+// their own tasks; until then the world shows and Escape goes back.
+void pageNotBuilt(Session& s)
+{
+    beginMenuScreen(s, true);
+    endMenuScreen(s);
+    if (backPressed(s)) {
+        s.cues.playBackCue();
+        s.frame.gameState = GameState::MainMenu;
+    }
+}
+
+void noteStateChange(Session& s)
+{
+    FrameState& f = s.frame;
+    if (f.focusLostPause && f.gameState == GameState::Playing) {
+        f.gameState = GameState::Paused;
+        s.window->setCursorCaptured(false);
+    }
+    f.focusLostPause = false;
+    if (f.gameState != f.previousState) {
+        f.previousState = f.gameState;
+        if (isMenuEntryState(f.gameState))
+            f.menuEntryTime = f.now;
+        if (f.gameState == GameState::Loading)
+            f.menuEntryTime = f.now;
+    }
+}
+
+} // namespace
+
+bool menuDispatch(Session& s)
+{
+    noteStateChange(s);
+    switch (s.frame.gameState) {
+    case GameState::Title: titleState(s); return false;
+    case GameState::MainMenu: mainMenuState(s); return false;
+    case GameState::SettingsMenu: settingsState(s); return false;
+    case GameState::Loading: loadingState(s); return false;
+    case GameState::PhotosensitivityWarning: photosensitivityState(s); return false;
+    case GameState::ErrorsJoke: errorsState(s); return false;
+    case GameState::PiracyJoke: piracyState(s); return false;
+    case GameState::WorldList: worldListPage(s); return false;
+    case GameState::CreateWorld: newWorldPage(s); return false;
+    case GameState::OnlinePlay: onlinePage(s); return false;
+    case GameState::SkinCreator:
+    case GameState::Account: pageNotBuilt(s); return false;
+    default: return true; // playing, paused, dead and any value above the last
+    }
+}
+
+} // namespace tevak2

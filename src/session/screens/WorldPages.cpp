@@ -1,0 +1,757 @@
+#include "session/screens/WorldPages.h"
+
+#include "block/ItemRegistry.h"
+#include "session/run/ExtraGames.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "session/world/Superflat.h"
+#include "render/TextRenderer.h"
+#include "ui/MenuKit.h"
+#include "util/KeyCodes.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+#include "dimension/Dimension.h"
+#include "world/themed/TutorialWorld.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+namespace tevak2 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPadA = 0;
+constexpr int kPadB = 1;
+constexpr int kPadX = 2;
+constexpr int kPadUp = 11;
+constexpr int kPadRight = 12;
+constexpr int kPadDown = 13;
+constexpr int kPadLeft = 14;
+
+const glm::vec4 kText(0.92f, 0.94f, 1.0f, 1.0f);
+const glm::vec4 kMuted(0.62f, 0.66f, 0.74f, 1.0f);
+const glm::vec4 kPanel(0.04f, 0.05f, 0.08f, 0.88f);
+const glm::vec4 kFocus(0.35f, 0.55f, 0.95f, 0.35f);
+const glm::vec4 kDanger(0.9f, 0.3f, 0.3f, 1.0f);
+
+int navStep(const Session& s)
+{
+    if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
+        return -1;
+    return s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown) ? 1 : 0;
+}
+
+int sideStep(const Session& s)
+{
+    if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
+        return -1;
+    return s.input.keyPressed(kKeyRight) || s.input.padPressed(kPadRight) ? 1 : 0;
+}
+
+bool confirmKey(const Session& s)
+{
+    return s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace) || s.input.padPressed(kPadA);
+}
+
+bool backKey(const Session& s)
+{
+    return s.input.keyPressed(kKeyEscape) || s.input.padPressed(kPadB);
+}
+
+void beginPage(Session& s)
+{
+    s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    s.frame.pointer = mouseToHud(*s.window, s.input);
+    s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.frame.now));
+}
+
+void endPage(Session& s)
+{
+    s.device->endPass(s.device->currentEncoder());
+}
+
+void centred(Session& s, float top, float size, const glm::vec4& colour, const std::string& text)
+{
+    const float w = TextRenderer::measure(text, size * s.hud.textScale);
+    s.hud.text((s.hud.width - w) * 0.5f, top, size, colour, text);
+}
+
+void header(Session& s, const char* path, const char* title, float enter)
+{
+    const float slide = (1.0f - std::min(enter * 4.0f, 1.0f)) * 30.0f;
+    centred(s, 40.0f + slide, 0.9f, kMuted, path);
+    centred(s, 64.0f + slide, 2.2f, kText, title);
+}
+
+std::string playTimeText(float seconds)
+{
+    const int total = std::max(0, static_cast<int>(seconds));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%dh %02dm", total / 3600, (total / 60) % 60);
+    return buf;
+}
+
+std::string modeText(int32_t mode)
+{
+    if (mode > 9)
+        return "SPECTATOR";
+    return gmName(static_cast<GameMode>(mode));
+}
+
+// ---- World list ----
+
+void rescanWorlds(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    w.worlds = scanWorlds(*s.device);
+    w.anyWorld = anyWorldExists();
+    w.selected = clampSelection(w.selected, w.worlds.size());
+    w.scanned = true;
+}
+
+void leaveWorldList(Session& s, int32_t state)
+{
+    WorldPagesState& w = s.worldPages;
+    w.worlds.clear();
+    w.scanned = false;
+    w.confirmOpen = false;
+    w.anyWorld = anyWorldExists();
+    s.frame.gameState = state;
+}
+
+// Shared by a listed world and a created one: the loading screen streams
+// around the player and enters play.
+void enterLoading(Session& s)
+{
+    s.worldLoaded = true;
+    s.frame.menuEntryTime = s.frame.now;
+    s.frame.lastJingleStep = -1;
+    s.frame.gameState = GameState::Loading;
+}
+
+void loadSelected(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    if (w.selected < 0 || static_cast<size_t>(w.selected) >= w.worlds.size())
+        return;
+    s.cues.playConfirmCue();
+    const std::string folder = w.worlds[static_cast<size_t>(w.selected)].path;
+    leaveWorldList(s, GameState::MainMenu);
+    WorldRefs refs = worldRefs(s, s.worldState);
+    s.worldState.savingEnabled = true;
+    if (!loadWorld(refs, folder))
+        return;
+    enterLoading(s);
+}
+
+void confirmDelete(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    w.confirmOpen = false;
+    if (w.selected < 0 || static_cast<size_t>(w.selected) >= w.worlds.size())
+        return;
+    const std::string folder = w.worlds[static_cast<size_t>(w.selected)].path;
+    std::string error;
+    if (!deleteWorldFolder(paths::saveDir() + "/saves", folder, error))
+        logWarn("world delete failed for %s: %s", folder.c_str(), error.c_str());
+    else if (fs::path(folder).lexically_normal() == fs::path(s.worldFolder).lexically_normal())
+        s.worldLoaded = false; // the world left in memory must not write its folder back at exit
+    rescanWorlds(s);
+}
+
+void deletePanel(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    HudRenderer& hud = s.hud;
+    const float pw = 520.0f, ph = 200.0f;
+    const float x = (hud.width - pw) * 0.5f, y = (hud.height - ph) * 0.5f;
+    hud.rect(0.0f, 0.0f, hud.width, hud.height, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
+    hud.rect(x, y, pw, ph, kPanel);
+    centred(s, y + 24.0f, 1.6f, kDanger, "DELETE WORLD");
+    centred(s, y + 70.0f, 0.95f, kText, "THIS DREAM WILL BE GONE FOREVER. NO UNDO.");
+    const int side = sideStep(s);
+    if (side != 0) {
+        w.confirmFocus = side < 0 ? 0 : 1;
+        s.cues.playChangeCue();
+    }
+    hud.rect(x + 30.0f + 240.0f * static_cast<float>(w.confirmFocus) - 4.0f, y + 126.0f, 228.0f, 52.0f, kFocus);
+    const bool cancel = s.ui.button(x + 30.0f, y + 130.0f, 220.0f, 44.0f, "CANCEL");
+    const bool erase = s.ui.button(x + 270.0f, y + 130.0f, 220.0f, 44.0f, "DELETE FOREVER");
+    if (erase || (confirmKey(s) && w.confirmFocus == 1)) {
+        s.cues.playConfirmCue();
+        confirmDelete(s);
+    } else if (cancel || backKey(s) || (confirmKey(s) && w.confirmFocus == 0)) {
+        s.cues.playBackCue();
+        w.confirmOpen = false;
+    }
+}
+
+} // namespace
+
+std::string worldRowId(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    return "save:" + (slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+namespace {
+
+void noteRowClick(Session& s, float x, float y, float w, int32_t index)
+{
+    if (s.ui.clickedIn(x, y, w, 78.0f))
+        s.worldPages.selected = index;
+}
+
+void worldRows(Session& s, float x, float top, float width)
+{
+    WorldPagesState& w = s.worldPages;
+    HudRenderer& hud = s.hud;
+    for (size_t i = 0; i < w.worlds.size() && i < 6; ++i) {
+        const WorldEntry& e = w.worlds[i];
+        const float y = top + 86.0f * static_cast<float>(i);
+        const bool selected = static_cast<int32_t>(i) == w.selected;
+        // The row keeps its own id, so its hover tone and highlight follow the
+        // world, not the row's place, when the list changes under the pointer.
+        const std::string id = worldRowId(e.path);
+        const bool hover = s.ui.hit(x, y, width, 78.0f);
+        if (hover)
+            s.ui.noteHover(id);
+        const float lit = s.ui.animate(id, selected ? 1.0f : hover ? 0.5f : 0.0f, 15.0f);
+        hud.rect(x, y, width, 78.0f, kPanel + (kFocus - kPanel) * lit);
+        if (e.hasThumbnail)
+            hud.imageContain(x + 6.0f, y + 6.0f, 116.0f, 66.0f, e.thumbnail, glm::vec4(1.0f));
+        else
+            hud.text(x + 20.0f, y + 32.0f, 0.8f, kMuted, "NO PREVIEW");
+        hud.text(x + 136.0f, y + 10.0f, 1.3f, kText, e.name);
+        const std::string details = "GAME MODE " + modeText(e.gamemode) + "   PLAY TIME " + playTimeText(e.playTime) +
+                                    "   LAST BIOME " + (e.lastBiome >= 0 ? biomeLabel(e.lastBiome) : std::string("-"));
+        hud.text(x + 136.0f, y + 46.0f, 0.8f, kMuted, details);
+        noteRowClick(s, x, y, width, static_cast<int32_t>(i));
+    }
+}
+
+void listButtons(Session& s, float x, float y)
+{
+    WorldPagesState& w = s.worldPages;
+    const bool any = !w.worlds.empty();
+    const bool load = any && s.ui.button(x, y, 180.0f, 44.0f, "LOAD");
+    const bool del = any && s.ui.button(x + 196.0f, y, 180.0f, 44.0f, "DELETE");
+    const bool back = s.ui.button(x + 392.0f, y, 180.0f, 44.0f, "BACK");
+    const bool folder = s.ui.button(x + 588.0f, y, 260.0f, 44.0f, "OPEN WORLDS FOLDER");
+    if (folder) {
+        s.cues.playConfirmCue();
+        const std::string saves = paths::saveDir() + "/saves";
+        if (!spawnDetached("/", "/usr/bin/xdg-open", {saves}))
+            logWarn("could not open the worlds folder at %s", saves.c_str());
+    }
+    if (back || backKey(s)) {
+        s.cues.playBackCue();
+        leaveWorldList(s, GameState::MainMenu);
+        return;
+    }
+    const bool delKey = s.input.keyPressed(kKeyDelete) || s.input.keyPressed(kKeyBackspace) || s.input.padPressed(kPadX);
+    if (any && (del || delKey)) {
+        s.cues.playOpenCue();
+        w.confirmOpen = true;
+        w.confirmFocus = 0;
+        return;
+    }
+    if (load || (any && confirmKey(s)))
+        loadSelected(s);
+}
+
+} // namespace
+
+void worldListPage(Session& s)
+{
+    WorldPagesState& w = s.worldPages;
+    if (!w.scanned)
+        rescanWorlds(s);
+    beginPage(s);
+    const float enter = static_cast<float>(s.frame.now - s.frame.menuEntryTime);
+    header(s, "GAME  /  SAVED DATA", "CONTINUE", enter);
+    const float width = std::min(s.hud.width - 80.0f, 860.0f);
+    const float x = (s.hud.width - width) * 0.5f;
+    if (w.worlds.empty()) {
+        centred(s, 220.0f, 1.6f, kText, "NO SAVED DATA");
+        centred(s, 262.0f, 0.95f, kMuted, "CREATE A WORLD TO BEGIN A NEW DREAM.");
+    } else {
+        if (!w.confirmOpen) {
+            const int step = navStep(s);
+            if (step != 0) {
+                const auto n = static_cast<int32_t>(w.worlds.size());
+                w.selected = (w.selected + step + n) % n;
+                s.cues.playChangeCue();
+            }
+        }
+        worldRows(s, x, 120.0f, width);
+    }
+    if (w.confirmOpen)
+        deletePanel(s);
+    else
+        listButtons(s, x, s.hud.height - 90.0f);
+    endPage(s);
+}
+
+// ---- New-world form ----
+
+std::vector<FormRow> newWorldRows(uint8_t worldType)
+{
+    std::vector<FormRow> rows = {{"WORLD NAME", 0},        {"SEED", 0},           {"GAME MODE", 1},
+                                 {"DIFFICULTY", 1},        {"WORLD TYPE", 1},     {"ADVENTURE JOURNAL", 2},
+                                 {"JOURNAL REWARDS", 2},   {"ALWAYS DAY", 2},     {"KEEP INVENTORY", 2}};
+    if (worldType == 0)
+        rows.push_back({"DODIVUV STORY", 2});
+    else if (worldType == 11) {
+        rows.push_back({"SUPERFLAT LAYERS", 3});
+        rows.push_back({"BIOME", 3});
+    }
+    rows.push_back({"GAMERULES", 3});
+    rows.push_back({"CREATE WORLD", 4});
+    rows.push_back({"BACK TO MAIN MENU", 5});
+    return rows;
+}
+
+uint32_t seedFromText(const std::string& text, uint32_t randomValue)
+{
+    if (text.empty())
+        return randomValue;
+    const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digits) {
+        uint32_t seed = 0;
+        for (char c : text)
+            seed = seed * 10u + static_cast<uint32_t>(c - '0');
+        return seed;
+    }
+    uint32_t h = 0x811C9DC5u;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+uint32_t randomSeed(double now)
+{
+    std::random_device device;
+    const uint64_t ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto mixed = static_cast<uint32_t>((static_cast<unsigned __int128>(ticks) * 0x9E3779B97F4A7C15ull) >> 32);
+    return static_cast<uint32_t>(device()) ^ mixed ^ static_cast<uint32_t>(static_cast<uint64_t>(now * 1000.0));
+}
+
+bool deleteWorldFolder(const std::string& savesFolder, const std::string& folder, std::string& error)
+{
+    std::error_code ec;
+    const fs::path saves = fs::weakly_canonical(savesFolder, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    const fs::path target = fs::path(folder).lexically_normal();
+    // The entry itself must be a real folder directly inside the real saves folder.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
+        error = "not a folder";
+        return false;
+    }
+    const fs::path parent = fs::weakly_canonical(target.parent_path(), ec);
+    if (ec || parent != saves || target.filename().empty() || target.filename() == "." || target.filename() == "..") {
+        error = "outside the saves folder";
+        return false;
+    }
+    // remove_all unlinks symbolic links inside without following them.
+    fs::remove_all(target, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    return true;
+}
+
+int32_t clampSelection(int32_t selected, size_t count)
+{
+    if (count == 0)
+        return 0;
+    return std::clamp<int32_t>(selected, 0, static_cast<int32_t>(count) - 1);
+}
+
+void resetNewWorldForm(Session& s)
+{
+    NewWorldForm& f = s.worldPages.form;
+    f = NewWorldForm{};
+    f.story = s.args.story;
+    f.switchKnobs[4] = f.story ? 1.0f : 0.0f;
+    f.rulesPage.text = std::to_string(f.rules.creativeBlockBreakingSpeed);
+}
+
+float formAnimationStep(double last, double now)
+{
+    const double gap = now - last;
+    if (last < 0.0 || gap < 0.0 || gap > 0.5)
+        return 1.0f / 60.0f;
+    return static_cast<float>(std::min(gap, 0.08));
+}
+
+std::string superflatSummary(const std::vector<SuperflatLayer>& layers, int biome)
+{
+    int height = 0;
+    for (const SuperflatLayer& l : layers)
+        height += l.count;
+    return std::to_string(layers.size()) + " LAYERS  /  " + std::to_string(height) + " BLOCKS HIGH  /  " +
+           biomeLabel(biome);
+}
+
+namespace {
+
+// The switch rows in the order of the form's knobs.
+int switchIndex(const std::string& label)
+{
+    static constexpr const char* kSwitches[5] = {"ADVENTURE JOURNAL", "JOURNAL REWARDS", "ALWAYS DAY",
+                                                 "KEEP INVENTORY", "DODIVUV STORY"};
+    for (int i = 0; i < 5; ++i)
+        if (label == kSwitches[i])
+            return i;
+    return -1;
+}
+
+bool switchValue(const NewWorldForm& f, int index)
+{
+    switch (index) {
+    case 0: return f.journal;
+    case 1: return f.journalRewards;
+    case 2: return f.alwaysDay;
+    case 3: return f.keepItemsOnDeath;
+    default: return f.story;
+    }
+}
+
+std::string rowValue(const NewWorldForm& f, const FormRow& row)
+{
+    const std::string label = row.label;
+    if (label == "GAME MODE")
+        return gmName(static_cast<GameMode>(f.gameMode));
+    if (label == "DIFFICULTY")
+        return difficultyName(static_cast<Difficulty>(f.difficulty));
+    if (label == "WORLD TYPE")
+        return f.worldType == 10 ? "SKYGRID" : f.worldType == 11 ? "SUPERFLAT" : "DEFAULT";
+    if (label == "ADVENTURE JOURNAL")
+        return f.journal ? "ON" : "OFF";
+    if (label == "JOURNAL REWARDS")
+        return f.journalRewards ? "ON" : "OFF";
+    if (label == "ALWAYS DAY")
+        return f.alwaysDay ? "ON" : "OFF";
+    if (label == "KEEP INVENTORY")
+        return f.keepItemsOnDeath ? "ON" : "OFF";
+    if (label == "DODIVUV STORY")
+        return f.story ? "ON" : "OFF";
+    if (label == "SUPERFLAT LAYERS")
+        return std::to_string(f.layers.size()) + " LAYERS";
+    if (label == "BIOME")
+        return biomeLabel(f.superflatBiome);
+    if (label == "GAMERULES")
+        return "EDIT";
+    return "";
+}
+
+void changeChoice(NewWorldForm& f, const std::string& label, int step)
+{
+    if (label == "GAME MODE")
+        f.gameMode = (f.gameMode + step + kGameModeCount) % kGameModeCount;
+    else if (label == "DIFFICULTY")
+        f.difficulty = static_cast<uint8_t>((f.difficulty + step + kDifficultyCount) % kDifficultyCount);
+    else if (label == "WORLD TYPE") {
+        static constexpr uint8_t kTypes[3] = {0, 10, 11};
+        int i = f.worldType == 10 ? 1 : f.worldType == 11 ? 2 : 0;
+        f.worldType = kTypes[(i + step + 3) % 3];
+    }
+}
+
+void flipSwitch(NewWorldForm& f, const std::string& label)
+{
+    if (label == "ADVENTURE JOURNAL")
+        f.journal = !f.journal;
+    else if (label == "JOURNAL REWARDS")
+        f.journalRewards = !f.journalRewards;
+    else if (label == "ALWAYS DAY")
+        f.alwaysDay = !f.alwaysDay;
+    else if (label == "KEEP INVENTORY")
+        f.keepItemsOnDeath = !f.keepItemsOnDeath;
+    else if (label == "DODIVUV STORY")
+        f.story = !f.story;
+}
+
+void rulesPage(Session& s)
+{
+    NewWorldForm& f = s.worldPages.form;
+    int move = 0;
+    if (s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown))
+        move = 1;
+    else if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
+        move = -1;
+    int adjust = 0;
+    if (s.input.keyPressed(kKeyRight) || s.input.padPressed(kPadRight))
+        adjust = 1;
+    else if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
+        adjust = -1;
+    const bool activate = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
+    const int answer = Menus::gameRulesMenu(s.ui, s.hud, f.rules, f.rulesPage, move, adjust, activate, backKey(s),
+                                            s.input.scrollSteps());
+    if (answer != 0) {
+        s.cues.playBackCue();
+        f.rulesOpen = false;
+    }
+    s.input.consumeText();
+    s.input.consumeKeyEdits();
+}
+
+// One row: a focus strip, the label and its value, a text field or a button.
+// True when the row was pressed with the pointer.
+bool drawRow(Session& s, const NewWorldForm& f, const FormRow& row, int index, float x, float y, float w, bool focused,
+             std::string* text, TextEdit* edit)
+{
+    HudRenderer& hud = s.hud;
+    hud.rect(x, y, w, 38.0f, focused ? kFocus : kPanel);
+    if (row.kind == 0) {
+        // The row shows its own label: the field's label is blank, one space per
+        // row index so that each field keeps its own widget id.
+        s.ui.textField(x + 220.0f, y + 3.0f, w - 230.0f, 32.0f, std::string(static_cast<size_t>(index) + 1, ' '),
+                       *text, focused, edit, 64, false);
+        hud.text(x + 14.0f, y + 11.0f, 0.95f, kText, row.label);
+        return s.ui.clickedIn(x, y, w, 38.0f);
+    }
+    if (row.kind >= 3) {
+        const std::string value = rowValue(f, row);
+        const std::string label = value.empty() ? row.label : std::string(row.label) + "   " + value;
+        return s.ui.button(x, y, w, 38.0f, label);
+    }
+    hud.text(x + 14.0f, y + 11.0f, 0.95f, kText, row.label);
+    const std::string value = rowValue(f, row);
+    const float vw = TextRenderer::measure(value, 0.95f * hud.textScale);
+    float valueRight = x + w - 16.0f;
+    if (const int knob = row.kind == 2 ? switchIndex(row.label) : -1; knob >= 0) {
+        // A sliding knob on a track, eased toward the switch's value.
+        const float t = std::clamp(f.switchKnobs[knob], 0.0f, 1.0f);
+        const float tx = x + w - 62.0f, ty = y + 11.0f;
+        hud.rect(tx, ty, 46.0f, 16.0f, glm::mix(glm::vec4(0.2f, 0.22f, 0.28f, 1.0f), kFocus * 2.0f, t));
+        hud.rect(tx + 2.0f + 28.0f * t, ty + 2.0f, 14.0f, 12.0f, kText);
+        valueRight = tx - 10.0f;
+    }
+    hud.text(valueRight - vw, y + 11.0f, 0.95f, row.kind == 2 && value == "OFF" ? kMuted : kText, value);
+    return s.ui.clickedIn(x, y, w, 38.0f);
+}
+
+void pressRow(Session& s, const FormRow& row)
+{
+    NewWorldForm& f = s.worldPages.form;
+    const std::string label = row.label;
+    switch (row.kind) {
+    case 1: changeChoice(f, label, 1); s.cues.playChangeCue(); break;
+    case 2: flipSwitch(f, label); s.cues.playChangeCue(); break;
+    case 3:
+        s.cues.playConfirmCue();
+        if (label == "GAMERULES")
+            f.rulesOpen = true;
+        else if (label == "SUPERFLAT LAYERS")
+            f.editors.layersOpen = true;
+        else if (label == "BIOME")
+            f.editors.biomeOpen = true;
+        break;
+    case 4: createWorldFromForm(s); break;
+    case 5:
+        s.cues.playBackCue();
+        s.frame.gameState = GameState::MainMenu;
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+void newWorldPage(Session& s)
+{
+    NewWorldForm& f = s.worldPages.form;
+    beginPage(s);
+    if (f.rulesOpen) {
+        rulesPage(s);
+        endPage(s);
+        return;
+    }
+    if (superflatEditorOpen(f.editors)) {
+        superflatEditorPage(s);
+        endPage(s);
+        return;
+    }
+    header(s, "GAME  /  NEW DREAM", "CREATE NEW WORLD", static_cast<float>(s.frame.now - s.frame.menuEntryTime));
+    const float animStep = formAnimationStep(f.lastDrawTime, s.frame.now);
+    f.lastDrawTime = s.frame.now;
+    for (int i = 0; i < 5; ++i)
+        f.switchKnobs[i] = menukit::easeTo(f.switchKnobs[i], switchValue(f, i) ? 1.0f : 0.0f, animStep, 15.0f);
+    const std::vector<FormRow> rows = newWorldRows(f.worldType);
+    const auto n = static_cast<int32_t>(rows.size());
+    f.focusedRow = (f.focusedRow % n + n) % n;
+    if (const int step = navStep(s); step != 0) {
+        f.focusedRow = (f.focusedRow + step + n) % n;
+        s.cues.playChangeCue();
+    }
+    const FormRow& focused = rows[static_cast<size_t>(f.focusedRow)];
+    const int side = sideStep(s);
+    if (side != 0 && focused.kind == 1) {
+        changeChoice(f, focused.label, side);
+        s.cues.playChangeCue();
+    }
+    const bool enter = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
+    const bool escape = s.input.keyPressed(kKeyEscape);
+    // Typed text goes to a focused text field only.
+    if (focused.kind != 0) {
+        s.input.consumeText();
+        s.input.consumeKeyEdits();
+    }
+    const float w = std::min(s.hud.width - 80.0f, 720.0f);
+    const float x = (s.hud.width - w) * 0.5f;
+    const float rowH = std::min(42.0f, (s.hud.height - 200.0f) / static_cast<float>(n));
+    int pressed = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const FormRow& row = rows[static_cast<size_t>(i)];
+        std::string* text = i == 0 ? &f.name : i == 1 ? &f.seedText : nullptr;
+        TextEdit* edit = i == 0 ? &f.nameEdit : i == 1 ? &f.seedEdit : nullptr;
+        if (drawRow(s, f, row, i, x, 120.0f + rowH * static_cast<float>(i), w, i == f.focusedRow, text, edit)) {
+            f.focusedRow = i;
+            if (row.kind != 0)
+                pressed = i;
+        }
+    }
+    float below = 128.0f + rowH * static_cast<float>(n);
+    if (f.worldType == 11) {
+        centred(s, below, 0.85f, kText, superflatSummary(f.layers, f.superflatBiome));
+        below += 22.0f;
+    }
+    const std::string place = f.worldType == 11 ? biomeLabel(f.superflatBiome) : rowValue(f, rows[4]);
+    const std::string chips = "SEED: " + (f.seedText.empty() ? std::string("RANDOM") : f.seedText) + "    " +
+                              (f.journal ? "JOURNAL ON" : "JOURNAL OFF") + "    " + place +
+                              (f.story ? "  /  STORY ON" : "  /  STORY OFF");
+    centred(s, below, 0.85f, kMuted, chips);
+    const std::string hint = std::string(focused.label) == "DODIVUV STORY"
+                                 ? "OFF: explore freely, without story characters, scenes or objectives."
+                             : std::string(focused.label) == "GAME MODE"
+                                 ? HudRenderer::modeGuideTagline(static_cast<GameMode>(f.gameMode))
+                                 : "";
+    if (!hint.empty())
+        centred(s, below + 22.0f, 0.85f, kText, hint);
+    endPage(s);
+    if (escape) {
+        s.cues.playBackCue();
+        s.frame.gameState = GameState::MainMenu;
+        return;
+    }
+    if (pressed < 0 && enter && focused.kind >= 3)
+        pressed = f.focusedRow;
+    if (pressed >= 0)
+        pressRow(s, rows[static_cast<size_t>(pressed)]);
+}
+
+namespace {
+
+void starterKit(Inventory& inventory)
+{
+    static constexpr std::pair<const char*, int> kKit[] = {
+        {"stone_sword", 1}, {"stone_pickaxe", 1}, {"stone_axe", 1}, {"stone_shovel", 1}, {"bread", 16},
+        {"cooked_beef", 8}, {"oak_log", 32},      {"stick", 16},    {"torch", 24},
+    };
+    for (const auto& [name, count] : kKit)
+        if (const ItemId id = ItemRegistry::byName(name); id != ITEM_NONE)
+            inventory.add(id, count);
+}
+
+} // namespace
+
+namespace {
+
+// The tutorial world starts in its shelter, facing the course, on stage 0 with its chests stocked.
+void placeInTutorial(Session& s)
+{
+    Player& p = s.player;
+    p.mode = GameMode::Survival;
+    p.difficulty = Difficulty::Peaceful;
+    s.level.difficulty = 0;
+    p.pos = TutorialWorld::spawnPosition();
+    p.vel = glm::vec3(0.0f);
+    p.syncCamera();
+    p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
+    s.level.tutorialStage = 0;
+    s.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
+    if (Dimension* d = activeDimension(s)) {
+        d->containers.entries.clear();
+        TutorialWorld::stockContainers(d->containers);
+    }
+    s.chat.addLine("[TUTORIAL] Welcome to the Tutorial World. Complete the basic course to open the northern gate.");
+    if (const std::string first = TutorialWorld::stageInstruction(0); !first.empty())
+        s.chat.addLine("[TUTORIAL] " + first);
+}
+
+} // namespace
+
+void createWorldFromForm(Session& s)
+{
+    NewWorldForm& f = s.worldPages.form;
+    s.cues.playConfirmCue();
+    const uint32_t seed = seedFromText(f.seedText, f.seedText.empty() ? randomSeed(s.frame.now) : 0u);
+    const bool tutorial = TutorialWorld::isSeed(seed);
+
+    Player& p = s.player;
+    p.mode = tutorial ? GameMode::Survival : static_cast<GameMode>(f.gameMode);
+    p.refreshBodyShape();
+    p.eyeHeight = p.modeEyeHeight(false);
+    p.difficulty = tutorial ? Difficulty::Peaceful : static_cast<Difficulty>(f.difficulty);
+    const uint8_t type = tutorial ? 0 : f.worldType;
+    s.genMode = type == 10 ? GenMode::Skygrid : type == 11 ? GenMode::Superflat : GenMode::Overworld;
+
+    f.superflatText = serializeSuperflatLayers(f.layers);
+    s.superflat = parseSuperflatConfig(f.superflatText, f.superflatBiome);
+
+    const std::string name = f.name.empty() ? "world" : f.name;
+    const std::string folder = paths::uniqueWorldDir(name);
+    s.worldState.savingEnabled = true;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    resetWorld(refs, seed, folder);
+    newWorld(refs, std::nullopt, f.story);
+
+    LevelData& l = s.level;
+    l.worldName = name;
+    l.difficulty = static_cast<int32_t>(p.difficulty);
+    l.journalEnabled = f.journal || tutorial;
+    l.journalRewardsEnabled = f.journalRewards || tutorial;
+    l.alwaysDay = f.alwaysDay || tutorial;
+    l.keepItemsOnDeath = f.keepItemsOnDeath || tutorial;
+    l.gameRules = f.rules;
+    l.superflatLayers = f.superflatText;
+    l.superflatBiome = static_cast<uint32_t>(s.superflat.biome);
+    if (l.alwaysDay) {
+        l.timeOfDay = 0.5f;
+        s.weather.timeOfDay = 0.5f;
+    }
+    if (p.difficulty == Difficulty::Easy && !tutorial)
+        starterKit(s.inventory);
+    if (tutorial)
+        placeInTutorial(s);
+    clearPerWorldRecords(l);
+
+    enterLoading(s);
+    logInfo("created world '%s' seed %u", f.name.c_str(), seed);
+}
+
+} // namespace tevak2

@@ -1,0 +1,187 @@
+#include "session/sim/ContainerMachines.h"
+
+#include "entity/EntityManager.h"
+#include "world/machines/Campfire.h"
+#include "entity/Player.h"
+#include "crafting/Crafting.h"
+
+#include <algorithm>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kPlantPeriod = 0.25f;
+constexpr float kPlantClockCap = 0.5f;
+constexpr float kRadiationRange = 8.0f;
+constexpr float kRadiationSeconds = 12.0f;
+constexpr double kRadiationResend = 8.0;
+constexpr int kGoingCritical = 18;
+
+bool filled(const ItemStack& s)
+{
+    return s.count >= 1 && s.id != ITEM_NONE;
+}
+
+ItemStack stackOf(ItemId id, int count)
+{
+    ItemStack s;
+    s.id = id;
+    s.count = count;
+    return s;
+}
+
+// Output slot 2 takes the result when it is empty or holds the same item with room.
+bool produce(ContainerStore::Slots& slots, ItemId result, int count)
+{
+    ItemStack& out = slots[2];
+    if (!filled(out)) {
+        out = stackOf(result, count);
+        return true;
+    }
+    if (out.id != result || out.count + count > ItemRegistry::get(result).maxStack)
+        return false;
+    out.count += count;
+    return true;
+}
+
+void irradiate(PowerPlantPass& pass, const glm::ivec3& pos)
+{
+    ContainerMachineRefs& r = pass.refs;
+    const glm::vec3 centre = glm::vec3(pos) + glm::vec3(0.5f);
+    if (pass.dim.id == r.currentDim && glm::distance(r.player.pos, centre) < kRadiationRange)
+        r.player.addEffect(EffectType::Cancer, kRadiationSeconds, 0);
+    if (!r.hosting || !r.sendRadiation)
+        return;
+    for (const RemotePlayerSpot& remote : r.remotes) {
+        if (remote.dim != pass.dim.id || glm::distance(remote.pos, centre) >= kRadiationRange)
+            continue;
+        auto it = r.state.radiationSent.find(remote.id);
+        if (it != r.state.radiationSent.end() && r.clock - it->second < kRadiationResend)
+            continue;
+        r.state.radiationSent[remote.id] = r.clock;
+        r.sendRadiation(remote.id);
+    }
+}
+
+// The dimensions with a player in them.
+bool occupied(const ContainerMachineRefs& r, DimId id)
+{
+    if (id == r.currentDim)
+        return true;
+    if (!r.hosting)
+        return false;
+    return std::any_of(r.remotes.begin(), r.remotes.end(), [&](const RemotePlayerSpot& p) { return p.dim == id; });
+}
+
+} // namespace
+
+void powerPlantStep(PowerPlantPass& pass, const glm::ivec3& pos, ContainerStore::Slots& slots)
+{
+    ContainerMachineRefs& r = pass.refs;
+    if (pass.dim.world.getBlock(pos.x, pos.y, pos.z) != BlockId::PowerPlant)
+        return;
+    if (slots[1].id != items::UraniumRod || slots[1].count < 1)
+        return;
+    if (r.unlock)
+        r.unlock(kGoingCritical);
+    const ItemId input = slots[0].count >= 1 ? slots[0].id : ITEM_NONE;
+    const ItemId result = input == ITEM_NONE ? ITEM_NONE : Crafting::getSmeltResult(input);
+    const int count = result == ITEM_NONE ? 0 : Crafting::getSmeltResultCount(input);
+    if (result != ITEM_NONE && count >= 1 && produce(slots, result, count)) {
+        if (--slots[0].count <= 0)
+            slots[0] = ItemStack{};
+        if (pass.dim.entities)
+            pass.dim.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f, 1.1f, 0.5f), items::NuclearWaste, 1,
+                                         glm::vec3(0.0f, 2.5f, 0.0f));
+        if (r.hosting && r.containerChanged)
+            r.containerChanged(pass.dim.id, pos);
+        if (pass.dim.id == r.currentDim && r.view && r.view->open && r.view->pos == pos) {
+            r.view->slots = slots;
+            r.view->dirty = true;
+        }
+    }
+    irradiate(pass, pos);
+}
+
+void campfireStep(CampfirePass& pass, const glm::ivec3& pos, ContainerStore::Slots& slots)
+{
+    if (pass.world.getBlock(pos.x, pos.y, pos.z) != BlockId::CampfireLit)
+        return;
+    for (ItemId cooked : Campfire::tickCooking(slots, pass.seconds))
+        pass.cooked.emplace_back(pos, cooked);
+    // Fuel is counted in the first slot's count, in seconds.
+    const int64_t left = int64_t{slots[0].count} - pass.seconds;
+    if (left < 1) {
+        slots[0].count = 0;
+        pass.burntOut.push_back(pos);
+    } else {
+        slots[0].count = static_cast<int32_t>(left);
+    }
+}
+
+void finishCampfirePass(ContainerMachineRefs& refs, Dimension& dim, const CampfirePass& pass)
+{
+    for (const auto& [pos, item] : pass.cooked) {
+        if (dim.entities)
+            dim.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f, 1.1f, 0.5f), item, 1);
+        if (refs.pickupSound)
+            refs.pickupSound(glm::vec3(pos) + glm::vec3(0.5f, 1.0f, 0.5f));
+    }
+    for (const glm::ivec3& pos : pass.burntOut) {
+        dim.world.setBlock(pos.x, pos.y, pos.z, BlockId::Campfire);
+        if (ContainerStore::Slots* slots = dim.containers.get(pos)) {
+            (*slots)[0] = ItemStack{};
+            if (!Campfire::hasState(*slots))
+                dim.containers.erase(pos);
+        }
+        if (refs.blockEdited)
+            refs.blockEdited(dim.id, pos, BlockId::Campfire);
+    }
+}
+
+bool takePowerPlantPass(ContainerMachineState& state, float dt)
+{
+    state.plantClock = std::min(state.plantClock + std::max(dt, 0.0f), kPlantClockCap);
+    if (state.plantClock < kPlantPeriod)
+        return false;
+    state.plantClock -= kPlantPeriod;
+    return true;
+}
+
+int takeCampfireSeconds(ContainerMachineState& state, float dt)
+{
+    state.campfireClock += std::max(dt, 0.0f);
+    if (state.campfireClock < 1.0f)
+        return 0;
+    const int seconds = static_cast<int>(state.campfireClock);
+    state.campfireClock -= static_cast<float>(seconds);
+    return seconds;
+}
+
+void tickContainerMachines(ContainerMachineRefs& refs, float dt)
+{
+    if (refs.joined)
+        return;
+    if (takePowerPlantPass(refs.state, dt)) {
+        for (int id = 0; id < kDimCount; ++id) {
+            Dimension* d = refs.dimensions[static_cast<size_t>(id)].get();
+            if (!d || !occupied(refs, static_cast<DimId>(id)))
+                continue;
+            PowerPlantPass pass{*d, refs};
+            d->containers.forEachMut(
+                [&](const glm::ivec3& pos, ContainerStore::Slots& slots) { powerPlantStep(pass, pos, slots); });
+        }
+    }
+    if (const int seconds = takeCampfireSeconds(refs.state, dt); seconds > 0) {
+        Dimension* d = refs.current ? refs.current : refs.dimensions[static_cast<size_t>(refs.currentDim)].get();
+        if (!d)
+            return;
+        CampfirePass pass{d->world, seconds, {}, {}};
+        d->containers.forEachMut(
+            [&](const glm::ivec3& pos, ContainerStore::Slots& slots) { campfireStep(pass, pos, slots); });
+        finishCampfirePass(refs, *d, pass);
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,755 @@
+#include "session/sim/WorldStep.h"
+
+#include "session/view/Viewmodel.h"
+
+#include "audio/SoundBank.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "entity/BloodPools.h"
+#include "game/progression/Achievements.h"
+#include "game/progression/CurseSoak.h"
+#include "collision/LiquidGun.h"
+#include "game/portalguns/PortalGun.h"
+#include "game/portalguns/PortalSoundscape.h"
+#include "session/sim/ActiveWorld.h"
+#include "session/sim/BlockDrops.h"
+#include "session/sim/ContainerMachines.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/view/FrameGrading.h"
+#include "session/travel/PortalDimensions.h"
+#include "session/view/PortalViews.h"
+#include "session/sim/SaplingGrowth.h"
+#include "session/world/SessionServices.h"
+#include "session/sim/SessionSteps.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "session/sim/TechScanner.h"
+#include "session/sim/WorldDynamics.h"
+#include "session/travel/WorldGates.h"
+#include "player/Survival.h"
+#include "util/FrameProfiler.h"
+#include "util/Log.h"
+#include "world/Chunk.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Fluid.h"
+#include "world/themed/SecondContent.h"
+#include "world/machines/VoroRadeveve.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace tevak2 {
+
+namespace {
+
+// The gel slide holds this loop slot while it sounds.
+constexpr int kGelSlideLoop = 5;
+
+bool survivalLike(const Player& p)
+{
+    return gmSurvivalRules(p.mode);
+}
+
+// Relight and remesh the chunks around an edited cell.
+void refreshAround(Dimension& d, const glm::ivec3& cell)
+{
+    for (int dz = -1; dz <= 1; ++dz) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const ChunkPos c{(cell.x + dx) >> 4, (cell.z + dz) >> 4};
+            d.world.queueRelight(c);
+            d.cm->markUrgentRemesh(c);
+        }
+    }
+}
+
+// Plants around the player grow; main pops ripe saplings, writes the state
+// changes and grows the trees. Drops and spawns wait for the entity store.
+void growPlants(Session& s, Dimension& d)
+{
+    if (s.frame.client)
+        return;
+    Flora::TickOutput& out = s.frame.floraOut;
+    out.clear();
+    const std::vector<ChunkPos> chunks{
+        {static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4, static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4}};
+    const WorldGen& gen = d.generator();
+    const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
+    s.flora.tick(d.world, chunks, std::min(s.frame.renderDistance, 8), s.frame.stepLength, biomeAt, out);
+    s.flora.growthBudget = std::min(s.flora.growthBudget + 6.0f * s.frame.stepLength, 12.0f);
+    FloraApply edits{d, [&s](const glm::ivec3& p, BlockId b) { s.edits.recordBlockEdit(s.frame.activeDim, p, b, 0, 0); },
+                     &s.flora.growthBudget};
+    applyFloraOutput(edits, out, true);
+    for (const Flora::TickOutput::Pop& p : out.pops) {
+        const BlockId sapling = p.item == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
+        if (d.world.getBlock(p.pos.x, p.pos.y, p.pos.z) != sapling)
+            continue;
+        d.world.setBlockWithState(p.pos.x, p.pos.y, p.pos.z, BlockId::Air, 0);
+        refreshAround(d, p.pos);
+    }
+    for (const Flora::TickOutput::StateChange& c : out.stateChanges)
+        d.world.setBlockState(c.pos.x, c.pos.y, c.pos.z, c.state);
+    for (const Flora::TickOutput::Growth& g : out.growth) {
+        if (!growSapling(d.world, g.pos, g.sapling, s.seed).empty())
+            refreshAround(d, g.pos);
+    }
+}
+
+// Once a second each open dungeon run keeps its mobs around the players in it
+// and lets go of what nobody is near; a client leaves this to its host.
+void dungeonPopulations(Session& s)
+{
+    if (s.frame.client)
+        return;
+    s.frame.dungeonClock += s.frame.stepLength;
+    if (s.frame.dungeonClock < 1.0f)
+        return;
+    s.frame.dungeonClock = std::fmod(s.frame.dungeonClock, 1.0f);
+    for (const auto& [run, d] : dungeonRunDimensions(s)) {
+        std::vector<glm::vec3> players;
+        if (!s.args.dedicated && s.frame.activeDim == DimId::Dungeon && s.dimensionRuns.dungeonGroup == run)
+            players.push_back(s.player.pos);
+        if (s.frame.host)
+            for (const net::PlayerState& p : s.frame.host->remoteStates())
+                if (dungeonRunOf(s, p.playerId) == run)
+                    players.push_back(p.pos);
+        VoroRadeveve::maintainPopulation(*d, players);
+        VoroRadeveve::collectUnused(*d, players);
+    }
+}
+
+// Power plants (about four passes a second) and lit campfires (whole seconds);
+// a client leaves both to its host.
+void containerMachines(Session& s, Dimension& d)
+{
+    ContainerMachineRefs refs(s.dimensions, s.containerMachines, d.id, s.player);
+    refs.joined = s.frame.client != nullptr;
+    refs.hosting = s.frame.host != nullptr;
+    refs.clock = s.frame.now;
+    refs.current = &d; // campfires of a dungeon run or a pocket burn too
+    if (net::Host* host = s.frame.host.get()) {
+        for (const net::PlayerState& p : host->remoteStates())
+            if (p.dimension < kDimCount)
+                refs.remotes.push_back({p.playerId, static_cast<DimId>(p.dimension), p.pos});
+        refs.containerChanged = [&s](DimId dim, const glm::ivec3& cell) { noteChangedContainer(s, dim, cell); };
+        refs.sendRadiation = [host](uint8_t player) { host->sendAdminAction(player, net::AdminAction{5, 12, 0, 0}); };
+    }
+    refs.unlock = [](int achievement) { unlockAchievement(achievement); };
+    refs.pickupSound = [&s](const glm::vec3& at) { s.audio.play3D(SoundId::Pickup, at, 0.45f); };
+    refs.blockEdited = [&s](DimId dim, const glm::ivec3& cell, BlockId block) {
+        if (Dimension* target = s.dimensions[static_cast<size_t>(dim) % kDimCount].get())
+            refreshAround(*target, cell);
+        s.edits.recordBlockEdit(dim, cell, block, 0, 0);
+    };
+    tickContainerMachines(refs, s.frame.stepLength);
+}
+
+bool fluidCapture(const Args& a)
+{
+    return a.portalCurrentScene || a.portalWater || a.fluidStress;
+}
+
+void addFluidStats(Session& s, const FluidTickStats& r)
+{
+    if (r.movedParcels > 0)
+        noteFluidMotion(s);
+    if (!fluidCapture(s.args) && !s.args.portalOcean)
+        return;
+    FluidRunStats& st = s.frame.fluidStats;
+    st.cells += r.cells;
+    st.updates += r.updates;
+    st.peakQueue = std::max(st.peakQueue, r.queue);
+    st.slowestMs = std::max(st.slowestMs, r.slowestMs);
+}
+
+// The fluid stress scene opens its wall on the 30th pass: a sheet of 48 x 29
+// cells across the basin becomes air in one batch, and the water behind it is
+// woken.
+void openStressWall(Session& s, Dimension& d)
+{
+    if (!s.args.fluidStress || s.frame.frameCounter != 30)
+        return;
+    const glm::ivec3 origin = fluidStressOrigin(d.world, glm::ivec3(glm::floor(s.player.pos)));
+    std::vector<World::BlockChange> cells;
+    cells.reserve(48 * 29);
+    for (int32_t x = origin.x - 24; x <= origin.x + 23; ++x)
+        for (int32_t y = origin.y; y <= origin.y + 28; ++y)
+            cells.push_back({x, y, origin.z, BlockId::Air, 0});
+    d.world.setBlocks(cells, true);
+    for (const World::BlockChange& c : cells)
+        d.fluid->scheduleAround({c.x, c.y, c.z}, 0.5);
+}
+
+// The active dimension's fluids tick once per simulation sub-step, each tick with
+// a share of the budget and the world time of its place in the frame.
+void tickActiveFluids(Session& s, Dimension& d)
+{
+    const WorldClock::Step& step = s.frame.clockStep;
+    const int32_t n = std::max(step.subSteps, 1);
+    const float budget = fluidBudgetMs(s.frame.frameDelta, n);
+    for (int32_t i = 1; i <= n; ++i) {
+        double t = step.subSteps > 0
+                       ? step.previousWorldTime + i * (step.worldTime - step.previousWorldTime) / step.subSteps
+                       : step.worldTime;
+        t -= step.offset;
+        if (fluidCapture(s.args))
+            t = s.frame.frameCounter / 60.0;
+        addFluidStats(s, d.fluid->tick(t, budget));
+    }
+}
+
+// The other dimensions that stream through extra anchors share one millisecond;
+// a host gives each dimension only remote players occupy a millisecond of its own.
+void tickOtherFluids(Session& s, const Dimension& active)
+{
+    const double now = s.args.portalCurrentScene || s.args.portalWater ? s.frame.frameCounter / 60.0 : s.frame.now;
+    std::vector<Dimension*> anchored;
+    for (const auto& [d, anchors] : s.frame.extraAnchors)
+        if (d != &active && !anchors.empty() && d->fluid)
+            anchored.push_back(d);
+    const float share = 1.0f / static_cast<float>(std::max<size_t>(anchored.size(), 1));
+    for (Dimension* d : anchored)
+        addFluidStats(s, d->fluid->tick(now, share));
+    if (!s.frame.host)
+        return;
+    for (int i = 0; i < kDimCount; ++i) {
+        Dimension* d = s.dimensions[static_cast<size_t>(i)].get();
+        if (d == nullptr || d == &active || !d->fluid || i == static_cast<int>(DimId::JorvPocket) ||
+            std::find(anchored.begin(), anchored.end(), d) != anchored.end())
+            continue;
+        const std::vector<net::PlayerState> remotes = s.frame.host->remoteStates();
+        if (std::any_of(remotes.begin(), remotes.end(), [i](const net::PlayerState& p) { return p.dimension == i; }))
+            addFluidStats(s, d->fluid->tick(s.frame.now, 1.0f));
+    }
+}
+
+void tickFluids(Session& s, Dimension& d)
+{
+    openStressWall(s, d);
+    if (s.frame.client || !d.fluid)
+        return;
+    ProfScope zone(FrameProfiler::FluidStep);
+    tickActiveFluids(s, d);
+    tickOtherFluids(s, d);
+}
+
+// The hurt flash fades, the field of view and the eye height ease towards their
+// goals, and the camera follows the body.
+void smoothCamera(Session& s)
+{
+    Player& p = s.player;
+    const float dt = s.frame.stepLength;
+    float& flash = s.frame.effects.hurtFlash;
+    flash = std::max(flash - dt, 0.0f);
+    p.hurtTime = std::max(p.hurtTime - dt, 0.0f);
+    float factor = p.sprinting ? 1.12f : 1.0f;
+    if (p.flying && p.sprinting)
+        factor *= 1.12f;
+    if (p.vel.y < -14.0f && !p.onGround)
+        factor *= 1.06f;
+    if (p.inLiquid)
+        factor *= 0.93f;
+    if (flash > 0.0f)
+        factor *= 1.0f - 0.12f * (flash / 0.45f);
+    const float ease = std::min(12.0f * dt, 1.0f);
+    p.camera.fovDeg += (s.settings.fov * factor - p.camera.fovDeg) * ease;
+    p.eyeHeight += (p.modeEyeHeight(p.sneaking) - p.eyeHeight) * ease;
+    p.syncCamera();
+}
+
+BlockId blockAt(const Dimension& d, const glm::vec3& at)
+{
+    return d.world.getBlock(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                            static_cast<int>(std::floor(at.z)));
+}
+
+void hurtFeedback(Session& s, float flash)
+{
+    s.frame.effects.hurtFlash = flash;
+    s.audio.play(SoundId::Hurt, 0.7f);
+}
+
+std::function<void(const std::string&)> chatSink(Session& s)
+{
+    return [&s](const std::string& line) { s.chat.addLine(line); };
+}
+
+// Air at the eye: a liquid (or the water curse) empties it unless the heart
+// helmet is worn, and drowning hurts.
+void breathe(Session& s, Dimension& d)
+{
+    const BlockId atEye = blockAt(d, s.player.eyePos());
+    const bool submerged = BlockRegistry::get(atEye).liquid || s.player.hasEffect(EffectType::DungeonWater);
+    const bool helmet = s.inventory.armor(0).id == items::HelmetOfTheWaterHeart;
+    const bool taken = submerged && !helmet && Survival::liquidConsumesAir(d.id, atEye);
+    if (tickAir(s.player, taken, s.frame.stepLength, s.frame.drowning))
+        hurtFeedback(s, 0.4f);
+}
+
+// Fire and lava at the feet or head set the player alight; water puts it out.
+void burn(Session& s, Dimension& d)
+{
+    const Player& p = s.player;
+    const BlockId feet = blockAt(d, p.pos);
+    const BlockId head = blockAt(d, p.eyePos());
+    const auto wet = [](BlockId b) { return b != BlockId::Lava && BlockRegistry::get(b).liquid; };
+    BurnEnv env;
+    env.fireAtBody = feet == BlockId::Fire || head == BlockId::Fire;
+    env.lavaAtBody = feet == BlockId::Lava || head == BlockId::Lava;
+    env.sunChestplate = s.inventory.armor(1).id == items::ChestplateOfTheSunHeart;
+    env.inWater = wet(feet) || wet(head);
+    const glm::ivec3 above = glm::ivec3(glm::floor(p.pos)) + glm::ivec3(0, 2, 0);
+    env.inRain = s.weather.rainIntensity > 0.4f && d.world.getSky(above.x, above.y, above.z) >= 15;
+    if (burnStep(s.player, env, s.frame.stepLength, s.frame.burnTick) > 0)
+        hurtFeedback(s, 0.4f);
+}
+
+void airAndCurses(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    radiationStep(p, s.inventory);
+    if (d.id == DimId::Second)
+        secondAirStep(p, s.inventory, SecondContent::shelterAt(d.seed, p.pos), s.frame.now,
+                      s.frame.lastSecondAirWarning, chatSink(s));
+    if (d.id == DimId::Dungeon)
+        dungeonAirStep(p, s.frame.now, s.frame.lastDungeonAirWarning, chatSink(s));
+    if (survivalLike(p)) {
+        const bool inBlood = BloodPools::standingIn(p.pos);
+        const bool fires = CurseSoak::tick(inBlood, s.frame.stepLength, p.hasEffect(EffectType::RabbitCurse));
+        rabbitCurseStep(p, fires, s.frame.effects.hurtFlash, chatSink(s));
+    }
+    const glm::ivec3 eye = glm::ivec3(glm::floor(p.eyePos()));
+    EffectEnv env;
+    env.skyAtEye = d.world.getSky(eye.x, eye.y, eye.z);
+    env.random = &s.frame.dropRandom;
+    env.say = chatSink(s);
+    tickEffects(p, s.frame.stepLength, s.frame.effects, env);
+}
+
+// A fall in health sounds; a heavy one knocks the player over.
+void damageFeedback(Session& s)
+{
+    if (s.player.health < s.frame.healthBeforeFrame - 0.001f)
+        s.audio.play(SoundId::DamageTick, 0.72f);
+    if (!heavyImpact(s.player, s.frame.healthBeforeFrame, s.settings.playerPhysicsMode) || !s.controller)
+        return;
+    if (s.controller->triggerRagdoll(glm::vec3(0.0f), false)) {
+        s.chat.addLine("[RAGDOLL] Heavy impact! Hold Space 1.5s to get up; WASD wriggles.");
+        s.audio.play(SoundId::Hurt, 0.65f);
+    }
+}
+
+float horizontalSpeed(const Player& p)
+{
+    return std::sqrt(p.vel.x * p.vel.x + p.vel.z * p.vel.z);
+}
+
+// The gel under the feet squishes, peels, bounces and slides; true when it
+// took this frame's footstep.
+bool gelSounds(Session& s, Dimension& d)
+{
+    const Player& p = s.player;
+    FrameState& f = s.frame;
+    if (p.mode == GameMode::Spectator || p.flying)
+        return false;
+    const GelContact contact = gelContactAt(d.world, p.pos, 0.3f, 1.8f);
+    const GelAudioEvents e = gelAudioStep(f.gelAudio, contact.floor, p.onGround, horizontalSpeed(p),
+                                          std::max(-p.vel.y, 0.0f), f.now, f.lastGelBounce);
+    if (e.squish > 0.0f)
+        s.audio.play(SoundId::GelSquish, contact.floor == GelKind::Repulsion ? e.squish * 0.5f : e.squish);
+    if (e.peel)
+        s.audio.play(SoundId::GelPeel, 0.45f);
+    if (e.bounce)
+        s.audio.play(SoundId::GelSquish, p.sprinting ? 0.34f : 0.28f);
+    if (e.slide > 0.0f) {
+        AudioManager::LoopParams loop = s.audio.loopAt(p.pos, e.slide, 16.0f);
+        loop.rate = 0.3f;
+        s.audio.setLoop(kGelSlideLoop, SoundId::GelSlide, loop);
+        f.gelSlideLoop = true;
+    } else if (f.gelSlideLoop) {
+        s.audio.stopLoop(kGelSlideLoop);
+        f.gelSlideLoop = false;
+    }
+    return e.stepped;
+}
+
+HeldGun heldGun(const Session& s)
+{
+    return heldGunOf(s.inventory.slot(s.inventory.selectedHotbar()).id);
+}
+
+// Footsteps on the ground and strokes in the water, each on its own interval.
+void movementSounds(Session& s, Dimension& d, bool gelStep)
+{
+    FrameState& f = s.frame;
+    const Player& p = s.player;
+    const float speed = horizontalSpeed(p);
+    const bool screenOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    if (!gelStep && !screenOpen && p.onGround && !p.inLiquid && speed > 1.5f &&
+        f.now - f.lastStepSound > stepInterval(p.sprinting)) {
+        f.lastStepSound = f.now;
+        const BlockId under = blockAt(d, p.pos - glm::vec3(0.0f, 0.2f, 0.0f));
+        s.audio.play(SoundBank::stepFor(BlockRegistry::get(under).sfxMaterial, f.stepCounter++ & 1),
+                     p.sprinting ? 0.42f : 0.36f);
+        f.portalSounds.onStep(s.audio, heldGun(s), p.sprinting);
+    }
+    const float swimSpeed = glm::length(p.vel);
+    if (p.inLiquid && swimSpeed > 0.65f && f.now - f.lastSwimSound > swimInterval(swimSpeed)) {
+        f.lastSwimSound = f.now;
+        s.audio.play((f.stepCounter++ & 1) ? SoundId::SwimStrokeB : SoundId::SwimStrokeA, swimVolume(swimSpeed));
+    }
+}
+
+// Block portals near the eye and the live openings of the nine pairs hum; so
+// does the held gun.
+void portalSounds(Session& s, Dimension& d)
+{
+    FrameState& f = s.frame;
+    const Player& p = s.player;
+    const glm::vec3 eye = p.eyePos();
+    f.portalScanner.step(d.world, eye, 5);
+    PortalSoundscape::Frame frame;
+    frame.sources = PortalSoundscape::sources(f.portalScanner);
+    const uint32_t instance = dimensionInstanceId(s.dimensionRuns, d);
+    for (const PortalPair& pair : s.portalGun.pairs) {
+        for (const PortalOpening& o : pair.p) {
+            if (!o.open || o.dim != static_cast<int32_t>(d.id) || (o.address != 0 && o.address != instance))
+                continue;
+            frame.sources.push_back({o.center + o.normal * 0.2f, pair.linked() ? 1.0f : 0.6f});
+        }
+    }
+    const JorvPortalShot& shot = s.play.jorvShot;
+    if (shot.opening.open && shot.dim == static_cast<int32_t>(d.id) && (shot.world == nullptr || shot.world == &d.world))
+        frame.sources.push_back({shot.opening.center + shot.opening.normal * 0.2f, std::max(shot.open, 0.2f)});
+    frame.dt = f.stepLength;
+    frame.eye = eye;
+    frame.held = p.mode == GameMode::Spectator ? HeldGun::None : heldGun(s);
+    frame.speed = horizontalSpeed(p);
+    frame.onGround = p.onGround;
+    f.portalSounds.update(s.audio, frame);
+}
+
+void audioFeed(Session& s, Dimension& d)
+{
+    const Camera& cam = s.player.camera;
+    s.audio.setListener(s.player.eyePos(), cam.front(), cam.right());
+    const bool gelStep = gelSounds(s, d);
+    if (!s.player.ragdolled)
+        movementSounds(s, d, gelStep);
+    portalSounds(s, d);
+}
+
+// The bob follows the body; its offset and roll reach the camera in first person.
+void viewBob(Session& s)
+{
+    Player& p = s.player;
+    ViewBobInput in;
+    in.dt = s.frame.stepLength;
+    in.onGround = p.onGround;
+    in.inLiquid = p.inLiquid;
+    in.flying = p.flying;
+    in.sprinting = p.sprinting;
+    in.riding = p.riding;
+    in.detached = p.ragdolled;
+    in.sneaking = p.sneaking;
+    in.speed = horizontalSpeed(p);
+    in.verticalVelocity = p.vel.y;
+    in.yaw = p.camera.yaw;
+    in.pitch = p.camera.pitch;
+    s.viewBob.update(in);
+    const bool firstPerson = !s.worldPassContext.camera.thirdPerson;
+    if (s.settings.viewBobbing && firstPerson && !p.ragdolled) {
+        p.camera.viewOffset = s.viewBob.cameraOffset();
+        p.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+    } else {
+        p.camera.viewOffset = glm::vec3(0.0f);
+        p.camera.viewRollDeg = 0.0f;
+    }
+}
+
+std::optional<glm::ivec3> latteGateOf(const WorldGen& gen)
+{
+    glm::ivec3 g(0);
+    if (!gen.zodazedLatteGateNear(0, 0, g.x, g.z, g.y))
+        return std::nullopt;
+    return g;
+}
+
+// In the Zodazed the Latte gate is built once its chunk has been generated.
+void buildZodazedGate(Session& s, Dimension& d)
+{
+    if (d.id != DimId::Zodazed || s.frame.client || s.level.latteGateFound)
+        return;
+    const std::optional<glm::ivec3> gate = latteGateOf(d.generator());
+    if (!gate)
+        return;
+    const std::shared_ptr<Chunk> chunk = d.world.getChunk({gate->x >> 4, gate->z >> 4});
+    if (!chunk || chunk->state() < Chunk::State::Generated)
+        return;
+    buildLatteGate(d.world, *gate, [&s, &d](const glm::ivec3& cell, BlockId block) {
+        s.edits.recordBlockEdit(d.id, cell, block, 0, 0);
+        refreshAround(d, cell);
+    });
+    s.level.latteGateFound = true;
+}
+
+// Standing on a gate block travels once the grace time has run out.
+void gates(Session& s, Dimension& d)
+{
+    buildZodazedGate(s, d);
+    if (s.frame.graceTimer > 0.0f)
+        return;
+    const BlockId feet = blockAt(d, s.player.pos);
+    if (feet != BlockId::SecondPortal && feet != BlockId::InfernoPortal && feet != BlockId::ZodazedPortal &&
+        feet != BlockId::CirrusPortal)
+        return;
+    std::optional<glm::ivec3> latteGate;
+    std::optional<glm::ivec3> zodazedGate;
+    if (feet == BlockId::ZodazedPortal && d.id != DimId::Zodazed) {
+        if (const Dimension* z = s.dimensions[static_cast<size_t>(DimId::Zodazed)].get())
+            latteGate = latteGateOf(z->generator());
+    }
+    if (feet == BlockId::CirrusPortal && d.id == DimId::Latte && !s.level.latteReturnValid) {
+        const WorldGen zodazed(s.seed ^ 0x464F5552u, GenMode::Zodazed);
+        zodazedGate = latteGateOf(zodazed);
+    }
+    const std::optional<GateTravel> t = gateTravelFor(feet, d.id, s.player.pos, s.level, latteGate, zodazedGate);
+    if (!t)
+        return;
+    s.frame.graceTimer = 3.0f;
+    const DimId from = d.id;
+    if (!travelToDimension(s, t->target, t->arrival, s.frame.client != nullptr, 0, false))
+        return; // refused: the player stays
+    applyGateTravel(s.level, from, *t);
+    for (const std::string& line : t->arrivalLines)
+        s.chat.addLine(line);
+}
+
+// A death in the test chambers outside the Sol modes: back to the chamber's
+// checkpoint with its card, and no death screen.
+void backToCheckpoint(Session& s)
+{
+    respawnLocalPlayer(s);
+    // The player comes back whole; never left at 0, which would repeat this every frame.
+    if (s.player.health <= 0.0f)
+        s.player.health = s.player.maxHealth;
+    s.frame.checkpointCardUntil = s.frame.now + 2.4;
+    s.audio.play(SoundId::PortalFizzle, 0.45f);
+    logInfo("crucible: returned to the chamber checkpoint");
+}
+
+// Everything open over the world closes for the death screen.
+void closeOverlays(Session& s)
+{
+    if (s.inventoryScreen && s.inventoryScreen->isOpen())
+        s.inventoryScreen->close();
+    s.chat.close();
+    s.modeGuide.open = false;
+    closeDeathOverlays(s);
+}
+
+// Below the world: The Second folds its void over, elsewhere a survival-like
+// player dies and the death screen follows.
+void voidAndDeath(Session& s, Dimension& d)
+{
+    Player& p = s.player;
+    s.frame.fellOut = false;
+    if (d.id == DimId::Second && p.pos.y < -30.0f) {
+        if (s.controller)
+            s.controller->resetAfterSecondVoidWrap(253.0f);
+        s.chat.addLine("[THE SECOND] The void folds over itself. You fall back in from the world ceiling.");
+    } else if (d.id != DimId::Second && survivalLike(p) && p.pos.y < -64.0f && p.health > 0.0f) {
+        p.health = 0.0f;
+        s.chat.addLine("[VOID] You fell out of the world.");
+        s.frame.fellOut = true;
+    }
+    if (p.health <= 0.0f && d.id == DimId::Crucible && !gmIsSol(p.mode) && !s.frame.client) {
+        backToCheckpoint(s);
+        return;
+    }
+    if (p.health > 0.0f || !survivalLike(p))
+        return;
+    if (d.id == DimId::Crucible) {
+        const std::string line = announcerDeathLine(s);
+        if (!line.empty())
+            announcerLine(s, line, true);
+    }
+    recordDeath(s.level, d.id, p.pos);
+    solLivesBookkeeping(s);
+    closeOverlays(s);
+    const DeathOutcome o = settleDeath(p, s.inventory, d.id, s.frame.fellOut, s.level.keepItemsOnDeath);
+    if (o.solLifeLost)
+        s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
+    for (const std::string& line : o.lines)
+        s.chat.addLine(line);
+    s.frame.solForfeit = o.forfeit;
+    if (o.forfeit)
+        resetForfeitedWorld(s);
+    s.audio.play(SoundId::Hurt, 1.0f);
+    unlockAchievement(13);
+    s.frame.gameState = GameState::Dead;
+    s.window->setCursorCaptured(false);
+}
+
+void simulatePlayer(Session& s, Dimension& d)
+{
+    const bool wasInWater = s.player.inLiquid;
+    smoothCamera(s);
+    if (!wasInWater && s.player.inLiquid)
+        s.audio.play(SoundId::Splash, 0.62f);
+    if (d.id != DimId::Fractal) {
+        breathe(s, d);
+        burn(s, d);
+        airAndCurses(s, d);
+    }
+    damageFeedback(s);
+    audioFeed(s, d);
+    viewBob(s);
+    s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
+    s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.frame.frameDelta, 0.0);
+    updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
+    tickTechScanner(s, s.frame.now);
+    if (s.frame.activeDim != s.frame.previousDim)
+        s.audio.play(SoundId::PortalWhoosh, 0.85f);
+    s.frame.previousDim = s.frame.activeDim;
+    gates(s, d);
+    voidAndDeath(s, d);
+}
+
+} // namespace
+
+void worldStep(Session& s)
+{
+    ProfScope zone(FrameProfiler::WorldStep);
+    activeDimensionDynamics(s);
+    keepPortalDimensionsLoaded(s);
+    updatePortalHoles(s);
+    streamDimensions(s);
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    dungeonPopulations(s);
+    containerMachines(s, *d);
+    growPlants(s, *d);
+    tickFluids(s, *d);
+    if (s.frame.gameState == GameState::Playing)
+        simulatePlayer(s, *d);
+}
+
+float fluidBudgetMs(double lastFrame, int32_t subSteps)
+{
+    float budget = lastFrame > 1.0 / 45.0 ? 1.0f : 2.0f;
+    if (subSteps >= 2)
+        budget *= static_cast<float>(std::min(subSteps, 4)) / static_cast<float>(subSteps);
+    return budget;
+}
+
+glm::ivec3 fluidStressOrigin(const World& world, const glm::ivec3& playerCell)
+{
+    for (int32_t y = 253; y >= 2; --y)
+        if (world.isSolid(playerCell.x, y, playerCell.z))
+            return {playerCell.x, y + 1, playerCell.z};
+    return {playerCell.x, 63, playerCell.z};
+}
+
+SkyParams frameSky(Session& s)
+{
+    const Dimension* d = activeDimension(s);
+    SkyParams sky = dimSky(d != nullptr ? d->id : DimId::Overworld, s.weather.params());
+    gradeFrameSky(s, sky);
+    return sky;
+}
+
+namespace {
+
+PostEffectInputs postInputs(Session& s)
+{
+    const Dimension* d = activeDimension(s);
+    PostEffectInputs in;
+    in.fractal = d != nullptr && d->id == DimId::Fractal;
+    in.damageTint = s.frame.effects.hurtFlash;
+    in.tripVisual = s.trip.visuals().intensity;
+    in.moonBlend = s.player.moonCurseBlend;
+    in.sunBlend = s.player.sunCurseBlend;
+    in.exposure = s.settings.exposure;
+    in.warmth = s.settings.warmth;
+    in.vignette = s.settings.vignette;
+    in.tonemap = s.settings.tonemap;
+    in.rayTracing = s.settings.rayTracing && s.device->supportsRayTracing();
+    return in;
+}
+
+// The ragdoll's camera, then whether the view needs post effects: when it does
+// (and the post pass exists) the view goes to the post-effect target, sized by
+// the render scale.
+void viewTarget(Session& s)
+{
+    WorldPassCameraState& cam = s.worldPassContext.camera;
+    stepRagdollCamera(s.frame.ragdollCamera, s.player.ragdolled, s.settings.ragdollDefaultThirdPerson,
+                      s.args.captureRun() && s.args.thirdPerson, cam.thirdPerson);
+    s.frame.postNeeded = postEffectsNeeded(postInputs(s));
+    s.frame.postTarget = s.frame.postNeeded && s.postFx.ready && s.window.has_value();
+    if (s.frame.postTarget) {
+        const glm::ivec2 size = postTargetSize(s.window->fbWidth, s.window->fbHeight, s.settings.renderScale);
+        s.postFx.ensureSize(size.x, size.y);
+    }
+}
+
+// The off-screen view onto the back buffer with the frame's grading.
+void resolvePostEffects(Session& s)
+{
+    const PostEffectInputs in = postInputs(s);
+    const Settings& st = s.settings;
+    const MushroomTrip::Visuals trip = s.trip.visuals();
+    s.postFx.resolve(in.damageTint, in.tonemap ? 1.0f : 0.0f, in.tripVisual, tripStrength(in.tripLevel, in.tripStage),
+                     static_cast<float>(s.frame.now), in.sunBlend - in.moonBlend,
+                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.grade, trip.gradeB);
+}
+
+// A capture that names a viewmodel pose forces that weapon state and holds the
+// view bob in the pose.
+void captureViewPose(Session& s)
+{
+    if (!s.args.captureRun() || s.args.vmPose.empty())
+        return;
+    s.frame.capturePose = captureWeaponPose(s.args.vmPose);
+    // The shotgun's own state holds the pose where it can: mid-reload or not.
+    if (s.frame.capturePose.weapon == CaptureWeapon::Shotgun)
+        s.worldState.shotgun.reloading = s.frame.capturePose.action == CaptureAction::Reload;
+    s.viewBob.forceDemoPose(s.args.vmPose.c_str());
+    if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.player.ragdolled) {
+        s.player.camera.viewOffset = s.viewBob.cameraOffset();
+        s.player.camera.viewRollDeg = s.viewBob.cameraRollDeg();
+    }
+}
+
+} // namespace
+
+void renderWorldView(Session& s)
+{
+    WorldPassContext& c = s.worldPassContext;
+    c.gameClock = s.frame.now;
+    c.frameDt = s.frame.stepLength;
+    c.camera.inGame = s.frame.gameState == GameState::Playing;
+    viewTarget(s);
+    if (s.frame.gameState == GameState::Playing) {
+        captureViewPose(s);
+        jadeTechTutorialTick(s, s.frame.now);
+        chunkReloadTick(s, s.frame.now);
+    }
+    const SkyParams sky = frameSky(s);
+    faceSunCamera(s, sky);
+    renderPortalViews(s, sky);
+    aimPlayerView(s);
+    (*s.worldPass)(sky, s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{});
+    s.portalOverride = PortalViewOverride{};
+    drawViewmodels(s, sky);
+    if (s.frame.postTarget)
+        resolvePostEffects(s);
+}
+
+} // namespace tevak2

@@ -1,0 +1,21 @@
+#pragma once
+
+// The chamber devices the per-frame update runs inside a test chamber after the
+// chamber's progress: the floor buttons, the staged QA checks, the doors, timer
+// signs, grill fields, platforms, turrets, grills, goo, gel pipes and props
+// through portals, and the glow boxes that show their state. They come with the
+// test-chamber devices; until then each step does nothing.
+
+#include "session/sim/ActiveWorld.h"
+
+namespace tevak2 {
+
+inline void chamberButtons(ActiveWorldRefs&, int /*chamber*/) {}
+inline void chamberQaStaging(ActiveWorldRefs&, int /*chamber*/, double /*now*/) {}
+inline void chamberDevices(ActiveWorldRefs&, int /*chamber*/, double /*now*/, float /*dt*/) {}
+inline void chamberGlowBoxes(ActiveWorldRefs&, int /*chamber*/, double /*now*/) {}
+// A use press on the test-chamber button at the cell; true when the button step
+// took it.
+inline bool pressChamberButton(ActiveWorldState&, const glm::ivec3& /*cell*/) { return false; }
+
+} // namespace tevak2

@@ -1,0 +1,110 @@
+#include "session/story/HeistWarning.h"
+
+#include "audio/SoundId.h"
+#include "game/sidemodes/Cars.h"
+#include "game/sidemodes/Heist.h"
+#include "session/run/Startup.h"
+#include "util/KeyCodes.h"
+
+#include <string>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kKeyN = 78;
+constexpr int kKeyP = 80;
+constexpr int kKeyY = 89;
+constexpr int kPadA = 0;
+constexpr int kPadB = 1;
+constexpr int kPadX = 2;
+
+HeistKeys readKeys(const Input& in)
+{
+    HeistKeys k;
+    k.accept = in.keyPressed(kKeyY) || in.keyPressed(kKeyEnter) || in.keyPressed(kKeyPadEnter) || in.padPressed(kPadA);
+    k.decline = in.keyPressed(kKeyN) || in.padPressed(kPadB);
+    k.pay = in.keyPressed(kKeyP) || in.padPressed(kPadX);
+    return k;
+}
+
+void accept(Session& s, const HeistWarning& w)
+{
+    switch (static_cast<HeistTarget>(w.target)) {
+    case HeistTarget::Shotgun: pickUpShotgun(); break;
+    case HeistTarget::Car: buyOrReleaseDealershipCar(w.slot, false); break;
+    default: lockHeistDifficulty(static_cast<HeistTarget>(w.target)); break;
+    }
+    (void)s;
+}
+
+} // namespace
+
+HeistAnswer heistAnswer(const HeistWarning& warning, const HeistKeys& keys)
+{
+    if (!warning.pending)
+        return HeistAnswer::None;
+    if (keys.accept)
+        return HeistAnswer::Accept;
+    if (keys.pay && warning.target == static_cast<uint8_t>(HeistTarget::Car))
+        return HeistAnswer::Pay;
+    if (keys.decline)
+        return HeistAnswer::Decline;
+    return HeistAnswer::None;
+}
+
+bool raiseHeistWarning(HeistWarning& warning, uint8_t target, int32_t slot, const glm::ivec3& block, double now,
+                       bool lockOn)
+{
+    if (warning.pending || lockOn)
+        return false;
+    warning = HeistWarning{true, target, slot, block, now};
+    return true;
+}
+
+bool backAwayFromHeistWarning(Session& s)
+{
+    HeistWarning& w = s.play.screens.heist;
+    if (!w.pending)
+        return false;
+    w = HeistWarning{};
+    s.chat.addLine("[EVCO] You put it back. This world is still yours.");
+    s.cues.playBackCue();
+    return true;
+}
+
+bool heistWarningStep(Session& s)
+{
+    HeistWarning& w = s.play.screens.heist;
+    if (!w.pending)
+        return false;
+    s.input.consumeText();
+    s.input.consumeKeyEdits();
+    s.input.scrollSteps();
+    const HeistWarning held = w;
+    switch (heistAnswer(w, readKeys(s.input))) {
+    case HeistAnswer::Accept:
+        w = HeistWarning{};
+        accept(s, held);
+        break;
+    case HeistAnswer::Pay:
+        if (payEvcoDrugPrice(s.inventory)) {
+            w = HeistWarning{};
+            buyOrReleaseDealershipCar(held.slot, true);
+        } else {
+            s.chat.addLine("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.inventory)) + " / " +
+                           "4096" + " drug credits.");
+            s.audio.play(static_cast<SoundId>(14), 0.32f);
+        }
+        break;
+    case HeistAnswer::Decline:
+        w = HeistWarning{};
+        s.chat.addLine("[EVCO] You put it back. This world is still yours.");
+        s.audio.play(static_cast<SoundId>(16), 0.4f);
+        break;
+    case HeistAnswer::None: break;
+    }
+    return true;
+}
+
+} // namespace tevak2

@@ -1,0 +1,126 @@
+#pragma once
+
+// The story glue the frame loop runs each pass before the menus: the Ark boss
+// fight's presentation (intro camera, phase banners, defeat countdown) and the
+// developer and utility keys. Main thread only.
+
+#include "block/EntityType.h"
+#include "session/view/FrameGrading.h"
+
+#include "block/BlockId.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+struct Entity;
+class World;
+struct Session;
+
+inline constexpr double kBossIntroSeconds = 6.5;
+inline constexpr double kBannerSeconds = 2.8;
+
+struct StoryState {
+    bool fight = false;
+    EntityType bossType = EntityType::Zuvovoz;
+    bool bossSeen = false;
+    double introTimer = 0.0;
+    float shake = 0.0f;
+    int32_t lastPhase = 1;
+    float bossHealth = -1.0f; // fraction; below 0 outside a fight
+    bool enraged = false;
+    std::string banner;
+    double bannerTimer = 0.0;
+    double defeatTimer = 0.0;
+    glm::vec3 bossPos{0.0f};
+    int32_t debugMode = 0; // 0..2, F1
+    bool chunkBoundaries = false;
+    int32_t appliedTextureStyle = -1;
+    // The story town.
+    uint32_t dodivuvRevisionSeen = 0;
+    uint32_t lastSceneRevision = 0xFFFFFFFFu; // the scene started last
+    bool hostStoryTaken = false;               // a joined game took the host's robbery once
+    std::vector<glm::ivec3> ruinCells;         // cells still to clear for the endings
+    // The fractal journey's shore.
+    bool aveldraGift = false; // handed over on the next pass outside the journey
+    bool shoreMark = false;
+    // The level's boss-defeated event, raised where the Ark boss falls.
+    bool bossDefeatEvent = false;
+    glm::vec3 bossDefeatPos{0.0f};
+
+    ArkSky arkSky() const { return {bossHealth, enraged, static_cast<float>(defeatTimer)}; }
+};
+
+// The first living Zuvovoz, else the last living Zorvek; -1 when neither.
+int32_t findArkBoss(const std::vector<Entity>& entities);
+// 1 above two thirds of health, 2 above one third, else 3.
+int32_t bossPhase(float healthFraction);
+// The banner of a phase: empty for phase 1.
+const char* phaseBanner(EntityType boss, int32_t phase);
+
+// The boss as one pass sees it.
+struct BossSighting {
+    EntityType type = EntityType::Zuvovoz;
+    glm::vec3 pos{0.0f};
+    float height = 1.0f;
+    float health = 1.0f;
+    float maxHealth = 1.0f;
+    bool enraged = false;
+};
+
+// What one pass of the fight asks of the session.
+struct FightOutcome {
+    bool fightChanged = false; // the music is chosen again
+    bool introCamera = false;  // the camera orbits the boss this pass
+    glm::vec3 eye{0.0f};
+    glm::vec3 target{0.0f};
+};
+
+// One pass of the fight's presentation; boss null when no fight is on.
+FightOutcome arkFightStep(StoryState& st, const BossSighting* boss, bool capture, double dt, bool skipIntro);
+// Leaving the Ark (or its dimension gone): the fight ends.
+bool leaveArkFight(StoryState& st);
+// The banner and defeat countdowns fall, not below 0.
+void storyTimers(StoryState& st, double dt);
+
+// The intro camera for a boss at a time left of the intro.
+void introCamera(const glm::vec3& boss, float height, double timer, glm::vec3& eye, glm::vec3& target);
+
+// F1's cycle.
+inline int32_t nextDebugMode(int32_t mode)
+{
+    return (mode + 1) % 3;
+}
+
+// The achievement of the bus; its bit in the level's first achievement word is
+// the level's mark that the Ark's bus reward was placed.
+inline constexpr int kBusAchievement = 30;
+bool levelRewardBit(uint64_t achievements);
+// Where the bus waits after the Ark: beside the gate at site, on the terrain.
+glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight);
+
+// The story town's glue (Playing only) and the fractal journey's.
+void dodivuvGlue(Session& s);
+void fractalJourneyGlue(Session& s);
+// The blocks an ending's ruins clear; every other block stays.
+bool dodivuvRuinBlock(BlockId block);
+// Takes cells from the queue's end while their chunks are ready, clearing the
+// ruin blocks among them; stops at the first cell not ready. The count cleared.
+int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::function<bool(const glm::ivec3&)>& ready,
+                   const std::function<void(const glm::ivec3&)>& clear);
+// The journey's note and instrument tones.
+float journeyNoteHz(int32_t index);
+float journeyInstrumentHz(uint32_t counter);
+
+// The pass's story glue and developer keys.
+void storyGlue(Session& s);
+// The boss intro holds the player: no world input, no simulation offline.
+bool bossIntroRunning(const Session& s);
+bool bossIntroRunning(const StoryState& story);
+
+} // namespace tevak2

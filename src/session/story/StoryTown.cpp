@@ -1,0 +1,411 @@
+// The story town's glue and the fractal journey as the frame loop runs them
+// each pass: the robbery and the return of the confiscated things, the camera
+// scenes, the choices, the ruins of the endings, and the journey's notes, tones,
+// exit and the shore's gift. The story and the journey themselves decide; this
+// file carries out what they ask of the session.
+
+#include "session/story/StoryStep.h"
+
+#include "audio/AudioManager.h"
+#include "block/ItemIds.h"
+#include "game/progression/Achievements.h"
+#include "world/gen/Dodivuv.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/world/LandingWarmup.h"
+#include "session/screens/Music.h"
+#include "session/play/PlayInput.h"
+#include "session/world/SessionServices.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "session/world/WorldEdits.h"
+#include "net/Session.h"
+#include "ui/Chat.h"
+#include "inventory/Inventory.h"
+#include "ui/InventoryScreen.h"
+#include "util/KeyCodes.h"
+#include "world/Chunk.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kChoiceReach = 6.0f;
+
+bool movementHeld(const Session& s)
+{
+    for (Bind b : {Bind::MoveForward, Bind::MoveBack, Bind::MoveLeft, Bind::MoveRight})
+        if (bindDown(s.input, s.settings, b))
+            return true;
+    return false;
+}
+
+void startScene(Session& s)
+{
+    s.frame.storyScene.running = true;
+    s.frame.storyScene.index = 0;
+    s.frame.storyScene.clock = 0.0;
+}
+
+// Steps 3 to 5: a new revision of the story.
+void storyChanged(Session& s, bool visible)
+{
+    StoryState& st = s.story;
+    DodivuvState& story = s.level.dodivuv;
+    st.dodivuvRevisionSeen = story.revision;
+    s.frame.storyScene = StoryScene{};
+    if (visible)
+        s.modeGuide.open = false;
+    if (!s.level.dodivuvConfiscated && Dodivuv::robbed(story.stage)) {
+        s.level.dodivuvConfiscated = true;
+        if (s.frame.activeDim == DimId::Overworld && Dodivuv::shouldConfiscate(story, s.player.pos)) {
+            Dodivuv::confiscate(s.inventory, s.level.dodivuvEscrow);
+            s.player.pos = glm::vec3(106.5f, 83.0f, 0.5f);
+            s.player.vel = glm::vec3(0.0f);
+            s.player.onGround = true;
+            s.player.syncCamera();
+            warmUpChunksAt(s, s.player.pos); // the landing under the new place
+            s.chat.addLine("[DODIVUV] Everything you carried was confiscated. Follow the lamps to Wick.");
+        }
+    }
+    if (story.recovered && !s.level.dodivuvEscrow.empty()) {
+        Dodivuv::restore(s.inventory, s.level.dodivuvEscrow);
+        if (visible)
+            s.chat.addLine("[DODIVUV] Your confiscated possessions have been returned.");
+    }
+    s.frame.storyScene.clock = 0.0;
+    if (!s.frame.client)
+        saveWorld(s, false);
+}
+
+// Step 7: a running scene holds the player and places the camera.
+void runScene(Session& s)
+{
+    StoryScene& scene = s.frame.storyScene;
+    if (movementHeld(s) || glm::length(s.input.mouseDelta) > 0.2f) {
+        scene = StoryScene{};
+        return;
+    }
+    s.player.vel = glm::vec3(0.0f);
+    const glm::vec3 target = Dodivuv::cameraTarget(s.level.dodivuv, scene.index);
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    const ChunkPos centre{static_cast<int32_t>(std::floor(target.x)) >> 4, static_cast<int32_t>(std::floor(target.z)) >> 4};
+    for (int dz = -2; dz <= 2; ++dz)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const std::shared_ptr<Chunk> c = d->world.getChunk({centre.x + dx, centre.z + dz});
+            if (!c || c->state() < Chunk::State::Generated)
+                return;
+        }
+    scene.clock += s.frame.stepLength;
+    WorldPassCameraState& cam = s.worldPassContext.camera;
+    cam.cutsceneEye = Dodivuv::cameraEye(s.level.dodivuv, scene.index, static_cast<float>(scene.clock));
+    cam.cutsceneTarget = target;
+    cam.cutsceneTimer = 1e-3 + s.frame.stepLength;
+}
+
+// Step 8: the keys pick a choice near the beat.
+void choices(Session& s)
+{
+    DodivuvState& story = s.level.dodivuv;
+    const int offered = Dodivuv::choices(story.stage);
+    int32_t pick = -1;
+    if (offered >= 1) {
+        for (int k = 0; k < 3; ++k)
+            if (s.input.keyPressed(kKey1 + k))
+                pick = k + 1;
+    } else if (s.input.keyPressed(kKeyF)) {
+        pick = 0;
+    }
+    if (pick < 0)
+        return;
+    if (glm::length(s.player.pos - Dodivuv::beat(story).pos) > kChoiceReach)
+        return;
+    if (Dodivuv::ending(story.stage)) {
+        startScene(s);
+    } else if (s.frame.client) {
+        net::GameplayRequest r;
+        r.kind = 13;
+        r.count = pick;
+        r.target = story.revision;
+        s.frame.client->requestGameplay(r);
+    } else {
+        Dodivuv::advance(story, story.revision, pick, s.player.pos.x, s.player.pos.y, s.player.pos.z);
+    }
+    s.input.consumeCurrentPresses();
+}
+
+} // namespace
+
+bool dodivuvRuinBlock(BlockId b)
+{
+    switch (b) {
+    case BlockId::Cobblestone:
+    case BlockId::Planks:
+    case BlockId::WoodOak:
+    case BlockId::WoodSpruce:
+    case BlockId::Glass:
+    case BlockId::Torch:
+    case BlockId::CraftingTable:
+    case BlockId::Furnace:
+    case BlockId::Bookshelf:
+    case BlockId::Wool:
+    case BlockId::HayBale:
+    case BlockId::BlockCharcoal:
+    case BlockId::BlockOfGold:
+    case BlockId::SulfurSand:
+    case BlockId::Fence:
+    case BlockId::StoneBricks:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::function<bool(const glm::ivec3&)>& ready,
+                   const std::function<void(const glm::ivec3&)>& clear)
+{
+    int cleared = 0;
+    while (!queue.empty()) {
+        const glm::ivec3 cell = queue.back();
+        if (!ready(cell))
+            break;
+        queue.pop_back();
+        if (dodivuvRuinBlock(overworld.getBlock(cell.x, cell.y, cell.z))) {
+            clear(cell);
+            ++cleared;
+        }
+    }
+    return cleared;
+}
+
+// Step 9: the ruins of the endings reached, as chunks come ready.
+void dodivuvRuins(Session& s)
+{
+    StoryState& st = s.story;
+    const uint8_t reached = Dodivuv::endings(s.level.dodivuv) & 15u;
+    const uint8_t fresh = static_cast<uint8_t>(reached & ~s.level.dodivuvAppliedRuins);
+    for (int e = 0; e < 4; ++e)
+        if (fresh & (1u << e))
+            for (const glm::ivec3& c : Dodivuv::ruinCells(e))
+                st.ruinCells.push_back(c);
+    s.level.dodivuvAppliedRuins = static_cast<uint8_t>(s.level.dodivuvAppliedRuins | fresh);
+    if (st.ruinCells.empty())
+        return;
+    Dimension* over = getOrCreateDimension(s, DimId::Overworld, true);
+    if (over == nullptr || !over->cm)
+        return;
+    const auto ready = [over](const glm::ivec3& c) {
+        const std::shared_ptr<Chunk> chunk = over->world.getChunk({c.x >> 4, c.z >> 4});
+        return chunk && chunk->state() >= Chunk::State::Stitched;
+    };
+    // The overworld's own light and meshes: the player may be in another dimension.
+    const auto clear = [&s, over](const glm::ivec3& c) {
+        over->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
+        over->world.queueRelight({c.x >> 4, c.z >> 4});
+        over->cm->markRemesh({c.x >> 4, c.z >> 4});
+        s.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
+    };
+    drainRuinQueue(st.ruinCells, over->world, ready, clear);
+    // A cell still waiting keeps its chunks loading: the frame's streaming
+    // takes it as one more anchor of the overworld (ruinLoadCentre), so the
+    // player's own chunks stay where they are.
+    if (st.ruinCells.empty())
+        saveWorld(s, false);
+}
+
+void dodivuvGlue(Session& s)
+{
+    StoryState& st = s.story;
+    DodivuvState& story = s.level.dodivuv;
+    if (s.frame.client) {
+        if (const DodivuvState* host = s.frame.client->hostStory()) {
+            if (!st.hostStoryTaken) {
+                st.hostStoryTaken = true;
+                if (Dodivuv::robbed(host->stage))
+                    s.level.dodivuvConfiscated = true;
+            }
+            story.stage = host->stage;
+            story.ruins = host->ruins;
+            story.recovered = host->recovered;
+            story.enabled = host->enabled;
+            story.revision = host->revision;
+        }
+    }
+    const bool visible = s.frame.activeDim == DimId::Overworld && Dodivuv::visible(story, s.player.pos);
+    if (story.revision != st.dodivuvRevisionSeen)
+        storyChanged(s, visible);
+    const bool chat = s.chat.isOpen;
+    const bool screen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    if (visible) {
+        StoryScene& scene = s.frame.storyScene;
+        if (!chat && !screen && !s.modeGuide.open && !s.play.screens.multiblockGuide && !scene.running &&
+            Dodivuv::shouldStartScene(story, s.player.pos, st.lastSceneRevision)) {
+            st.lastSceneRevision = story.revision;
+            startScene(s);
+        }
+        if (scene.running)
+            runScene(s);
+        else if (!chat && !screen)
+            choices(s);
+    }
+    if (!s.frame.client)
+        dodivuvRuins(s);
+}
+
+// ---- The fractal journey ----
+
+namespace {
+
+JourneyInput journeyInput(Session& s)
+{
+    const Input& in = s.input;
+    JourneyInput j;
+    j.leftPressed = in.mousePressed(0);
+    j.leftHeld = in.mouseDown(0);
+    j.leftReleased = in.mouseReleased(0);
+    j.jump = in.keyPressed(kKeySpace) || in.padPressed(0);
+    j.inventory = bindPressed(in, s.settings, Bind::OpenInventory) || in.padPressed(2);
+    j.holdX = in.keyDown(88) || in.padDown(1);
+    j.look = in.mouseDelta + in.rightStick;
+    const glm::vec3 front = s.player.camera.front();
+    const glm::vec3 right = glm::normalize(glm::cross(front, glm::vec3(0.0f, 1.0f, 0.0f)));
+    glm::vec3 move(0.0f);
+    if (bindDown(in, s.settings, Bind::MoveForward))
+        move += front;
+    if (bindDown(in, s.settings, Bind::MoveBack))
+        move -= front;
+    if (bindDown(in, s.settings, Bind::MoveRight))
+        move += right;
+    if (bindDown(in, s.settings, Bind::MoveLeft))
+        move -= right;
+    j.move = move * 3.0f;
+    return j;
+}
+
+void chooseJourneyMusic(Session& s)
+{
+    MusicThemeState& m = s.frame.musicTheme;
+    MusicChoice choice{s.args, s.audio, s.music, s.journey, m.fractalTrack, m.lastBiome};
+    MusicPlace place{s.frame.activeDim, activeDimension(s), s.player.pos, false, m.theme};
+    chooseMusic(choice, place, false, false);
+}
+
+// Step 3: out of the journey, or back to its start when the way is shut.
+void leaveJourney(Session& s, uint32_t result)
+{
+    FractalJourney& j = s.journey;
+    JourneyExit exit = j.exit();
+    if (j.fromShore()) {
+        exit.dim = static_cast<int32_t>(DimId::Overworld);
+        exit.pos = glm::vec3(0.5f, 92.0f, 0.5f);
+    }
+    if (!travelToDimension(s, static_cast<DimId>(exit.dim), exit.pos, false, 0, false)) {
+        j.resetWith(68, JourneyInput{}, 16.0f / 9.0f);
+        return;
+    }
+    s.trip.reset();
+    if (s.frame.activeDim != DimId::Fractal) {
+        s.player.camera.yaw = exit.yaw;
+        s.player.camera.pitch = exit.pitch;
+        s.player.syncCamera();
+    }
+    s.story.shoreMark = false;
+    const bool gift = (result & FractalJourney::kAveldraGift) != 0;
+    s.story.aveldraGift = s.story.aveldraGift || gift;
+    s.chat.addLine(gift ? "[aveldra] Take the love. The shore will remember."
+                        : "[aveldra] You may return whenever you need to. Nothing has to be earned.");
+    capturePointer(s, true);
+    s.input.consumeCurrentPresses();
+    chooseJourneyMusic(s);
+}
+
+} // namespace
+
+float journeyNoteHz(int32_t index)
+{
+    return 220.0f + 33.0f * static_cast<float>(index);
+}
+
+float journeyInstrumentHz(uint32_t counter)
+{
+    return 440.0f * std::pow(2.0f, static_cast<float>(counter % 5) / 12.0f);
+}
+
+void fractalJourneyGlue(Session& s)
+{
+    StoryState& st = s.story;
+    if (s.frame.activeDim != DimId::Fractal) {
+        // Step 5: the shore's gift on the first pass back outside.
+        if (st.aveldraGift) {
+            st.aveldraGift = false;
+            s.inventory.addCollected(items::MagicMushroom, 2);
+            s.inventory.addCollected(items::StarfallPearl, 1);
+            s.inventory.addCollected(items::PCP, 1);
+        }
+        return;
+    }
+    FractalJourney& j = s.journey;
+    if (s.chat.isOpen)
+        s.chat.close();
+    if (s.inventoryScreen && s.inventoryScreen->isOpen())
+        s.inventoryScreen->close();
+    s.play.screens.catCreator.close();
+    s.modeGuide.open = false;
+    s.play.screens.multiblockGuide = false;
+    s.input.consumeText();
+    s.input.consumeKeyEdits();
+    const bool shore = j.phase() == 3;
+    if (!shore)
+        capturePointer(s, true);
+    JourneyInput in = journeyInput(s);
+    for (int k = 0; k < 9 && !shore; ++k)
+        if (s.input.keyPressed(kKey1 + k))
+            j.noteIndex = k;
+    if (shore) {
+        static constexpr int kPadAnswers[3] = {2, 3, 5};
+        for (int k = 0; k < 3; ++k)
+            if (s.input.keyPressed(kKey1 + k) || s.input.padPressed(kPadAnswers[k]))
+                in.answer = k;
+        if (in.leftPressed)
+            if (const int32_t a = j.aveldraAnswerAt(s.frame.pointer); a >= 0)
+                in.answer = a;
+    }
+    // Step 1: the notes.
+    const int steps = s.input.scrollSteps();
+    if (steps != 0)
+        j.noteIndex = ((j.noteIndex + steps) % 9 + 9) % 9;
+    if (in.jump && !shore) {
+        j.noteIndex = (j.noteIndex + 1) % 9;
+        s.audio.playTone(journeyNoteHz(j.noteIndex), 0.32f, 0.12f);
+    }
+    // Step 2: the journey's own step.
+    const uint32_t result = j.update(s.frame.stepLength, in);
+    if (result & FractalJourney::kReleasePointer) {
+        capturePointer(s, false);
+        s.input.consumeCurrentPresses();
+        chooseJourneyMusic(s);
+    }
+    if (result & FractalJourney::kInstrumentTone)
+        s.audio.playInstrumentTone(journeyInstrumentHz(j.noteCounter), 0.8f, 0.12f);
+    if (result & FractalJourney::kLeave) {
+        leaveJourney(s, result);
+        return;
+    }
+    // Step 4: the pad's Start pauses.
+    if (s.input.padPressed(7)) {
+        s.frame.gameState = GameState::Paused;
+        capturePointer(s, false);
+        s.input.consumeCurrentPresses();
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,552 @@
+#include "session/travel/DimensionTravel.h"
+
+#include "block/BlockRegistry.h"
+#include "entity/EntityManager.h"
+#include "game/progression/ProgressionLandmarks.h"
+#include "entity/Player.h"
+#include "player/PlayerController.h"
+#include "ui/Chat.h"
+#include "util/Log.h"
+#include "world/ChunkManager.h"
+#include "world/crucible/CrucibleChambers.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Fluid.h"
+#include "world/themed/LatteIslands.h"
+#include "level/LevelData.h"
+#include "world/Lighting.h"
+#include "dimension/PortalArrival.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace tevak2 {
+
+const char* travelLabel(DimId d)
+{
+    static constexpr std::array<const char*, 15> kLabels = {
+        "OVERWORLD",   "INFERNO",          "THE SECOND",    "REVAV ARI", "JADE",
+        "WEED",        "ANOTHER DIMENSION", "NOAH'S ARK",   "AVELDRA",   "SCATLING",
+        "THE DUNGEON", "LIMINAL LATTE ISLANDS", "THE ZODAZED", "JORV'S DIMENSION", "CRUCIBLE LABS",
+    };
+    const auto i = static_cast<size_t>(d);
+    return i < kLabels.size() ? kLabels[i] : "ANOTHER DIMENSION";
+}
+
+namespace {
+
+using Cause = JadeTravel::Cause;
+
+constexpr uint32_t kLatteSeedTag = 0x41455448;
+constexpr float kRefusalVolume = 0.35f;
+
+// What the rollback puts back.
+struct Snapshot {
+    DimId from;
+    glm::vec3 pos, vel;
+    bool flying, onGround;
+    float fallStartY;
+    bool infernoReturnValid;
+    double infernoReturnX, infernoReturnY, infernoReturnZ;
+    bool infernoToOverworld;
+};
+
+int floorInt(float v)
+{
+    return static_cast<int>(std::floor(v));
+}
+
+bool is(DimId d, DimId e)
+{
+    return d == e;
+}
+
+void say(TravelRefs& r, const std::string& line)
+{
+    r.chat.addLine(line);
+}
+
+bool refuse(TravelRefs& r, const char* line)
+{
+    say(r, line);
+    return false;
+}
+
+// Points the controller and the camera at the dimension the player is in.
+void pointControllerAt(TravelRefs& r, Dimension* d, DimId id)
+{
+    if (r.controller != nullptr && d != nullptr) {
+        r.controller->world = &d->world;
+        r.controller->fluid = d->fluid.get();
+        r.controller->dimension = id;
+    }
+    r.player.syncCamera();
+}
+
+void setActive(TravelRefs& r, DimId d)
+{
+    r.activeDim = d;
+    r.dims.activeDim = d;
+}
+
+// The Jade binding: may a travel with this cause leave from for target?
+bool jadeAllows(bool bound, DimId from, DimId target, Cause c)
+{
+    const auto any = [c](std::initializer_list<Cause> l) {
+        for (Cause x : l)
+            if (x == c)
+                return true;
+        return false;
+    };
+    if (bound && is(from, DimId::Jade) && is(target, DimId::Dungeon))
+        return any({Cause::DungeonGate, Cause::FollowHost, Cause::Pass});
+    if (bound && is(from, DimId::Dungeon))
+        return any({Cause::DungeonGate, Cause::Respawn, Cause::FollowHost, Cause::Pass}) && is(target, DimId::Jade);
+    if (is(target, DimId::Jade) || !is(from, DimId::Jade) || !bound)
+        return true;
+    return any({Cause::Release, Cause::FollowHost, Cause::Pass});
+}
+
+// Steps 1 to 5: the redirects and the refusals. False refuses (the line is said).
+bool admit(TravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause cause)
+{
+    const DimId from = r.activeDim;
+    if (is(target, DimId::Crucible) && crucible::chamberAtX(pos.x) < 0) {
+        pos = crucible::chamber(0).start;
+        if (!is(from, DimId::Crucible)) {
+            r.level.crucibleReturnValid = true;
+            r.level.crucibleReturnDim = static_cast<uint8_t>(from);
+            r.level.crucibleReturnPoint = r.player.pos + glm::vec3(0.0f, 0.2f, 0.0f);
+        }
+    }
+    if (is(target, DimId::Latte) &&
+        !latte::columnAt(r.dims.worldSeed ^ kLatteSeedTag, floorInt(pos.x), floorInt(pos.z)).land)
+        pos = glm::vec3(0.5f, 106.0f, 0.5f);
+    if (is(target, DimId::NoahsArk) && !followHost) {
+        if (!r.client && !r.travel.arkOfferingsReady)
+            return refuse(r, "[GATE] Saved offerings are not ready. Travel paused.");
+        const bool unlocked = r.arkUnlocked && r.arkUnlocked();
+        if (!unlocked && r.player.mode != GameMode::Creative)
+            return refuse(r, "[GATE] Deposit the six shards at the Sixfold Gate first.");
+    }
+    if (static_cast<int>(target) > 14 || is(target, DimId::Skyblock))
+        return refuse(r, "[WORLD] That retired dimension is no longer available.");
+    const Cause c = followHost ? Cause::FollowHost : cause;
+    if (!jadeAllows(r.level.jadeBound, from, target, c)) {
+        say(r, is(from, DimId::Dungeon) ? "[DUNGEON] The maze seals ordinary dimension travel. Use its central "
+                                          "Dungeon Gate to return to Jade."
+                                        : "[JADE] The dimension holds you here. Craft and use a Jade Dimensional "
+                                          "Gate to leave.");
+        if (r.refusalSound)
+            r.refusalSound();
+        return false;
+    }
+    return true;
+}
+
+// Step 6: a client asks its host; the answer comes later as a follow-host travel.
+bool askHost(TravelRefs& r, DimId target)
+{
+    const bool sent = r.requestTravel && r.requestTravel(target);
+    if (!sent)
+        return refuse(r, "[MULTIPLAYER] Could not send the dimension request.");
+    TravelStatus& t = r.travel.status;
+    t.requested = true;
+    t.screenVisible = true;
+    t.startTime = r.now;
+    t.progress = 0.0f;
+    t.label = "THE NEXT DIMENSION";
+    say(r, "[MULTIPLAYER] Dimension travel requested.");
+    return true;
+}
+
+void screen(TravelRefs& r, bool silent, float progress, const char* status)
+{
+    if (!silent && r.drawScreen)
+        r.drawScreen(progress, status);
+}
+
+bool abortTravel(TravelRefs& r, const Snapshot& snap, DimId target, const char* reason)
+{
+    setActive(r, snap.from);
+    if (is(target, DimId::Fractal) && !is(snap.from, DimId::Fractal))
+        r.travel.fractalReturn.valid = false;
+    Player& p = r.player;
+    p.pos = snap.pos;
+    p.vel = snap.vel;
+    p.flying = snap.flying;
+    p.onGround = snap.onGround;
+    p.fallStartY = snap.fallStartY;
+    r.level.infernoReturnValid = snap.infernoReturnValid;
+    r.level.infernoReturnX = snap.infernoReturnX;
+    r.level.infernoReturnY = snap.infernoReturnY;
+    r.level.infernoReturnZ = snap.infernoReturnZ;
+    pointControllerAt(r, currentDimension(r.dims), snap.from);
+    say(r, std::string("[PORTAL] Travel aborted: ") + reason);
+    logWarn("dimension transfer %d -> %d aborted: %s", static_cast<int>(snap.from), static_cast<int>(target), reason);
+    r.travel.status.travelling = false;
+    return false;
+}
+
+void moveCompanions(Dimension* from, Dimension* to, const glm::vec3& origin, const glm::vec3& arrival, Cause cause)
+{
+    if (cause == Cause::Respawn || from == nullptr || to == nullptr || from == to || !from->entities ||
+        !to->entities)
+        return;
+    from->entities->transferCompanionsTo(*to->entities, origin, arrival, 0, 0);
+}
+
+void setJadeSpawn(LevelData& l, const glm::vec3& p)
+{
+    l.jadeSpawnValid = true;
+    l.jadeSpawnX = floorInt(p.x);
+    l.jadeSpawnY = floorInt(p.y);
+    l.jadeSpawnZ = floorInt(p.z);
+}
+
+void resetRagdoll(TravelRefs& r)
+{
+    if (r.controller != nullptr)
+        r.controller->ragdoll.reset(r.player);
+}
+
+void achievementFor(TravelRefs& r, DimId target)
+{
+    const int id = is(target, DimId::Inferno) ? 14 : is(target, DimId::Second) ? 15 : is(target, DimId::RevavAri) ? 16 : 0;
+    if (id != 0 && r.achievement)
+        r.achievement(id);
+}
+
+// Step 16: the host decided; no warm-up, no landing search.
+bool finishFollowingHost(TravelRefs& r, const Snapshot& snap, DimId target, bool silent)
+{
+    TravelStatus& t = r.travel.status;
+    t.requested = false;
+    t.screenVisible = !silent;
+    t.progress = 0.0f;
+    if (r.resetClientChunks)
+        r.resetClientChunks(silent);
+    Player& p = r.player;
+    p.flying = is(target, DimId::Fractal);
+    FractalReturn& fr = r.travel.fractalReturn;
+    if (is(snap.from, DimId::Fractal) && !is(target, DimId::Fractal) && fr.valid) {
+        p.flying = fr.flying;
+        p.camera.yaw = fr.yaw;
+        p.camera.pitch = fr.pitch;
+        fr.valid = false;
+        if (r.endTrip)
+            r.endTrip();
+    }
+    p.onGround = false;
+    p.fallStartY = p.pos.y;
+    p.syncCamera();
+    if (is(target, DimId::Inferno))
+        r.travel.infernoWarpValid = false;
+    achievementFor(r, target);
+    if (is(target, DimId::Jade) && !is(snap.from, DimId::Jade) && !is(snap.from, DimId::Dungeon))
+        setJadeSpawn(r.level, p.pos);
+    if (!silent)
+        say(r, is(target, DimId::JorvPocket)
+                   ? "[JORV PORTAL] Entering your addressed dimension. Other players can explore independently."
+                   : "[MULTIPLAYER] Entering the destination dimension.");
+    if (r.music)
+        r.music();
+    logInfo("followed host into dim %d at (%.1f,%.1f,%.1f)", static_cast<int>(target), p.pos.x, p.pos.y, p.pos.z);
+    t.travelling = false;
+    return true;
+}
+
+// Step 17: the caller's exact position stands.
+bool finishSilently(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
+{
+    Player& p = r.player;
+    if (is(target, DimId::Jade) && !is(snap.from, DimId::Jade) && !is(snap.from, DimId::Dungeon))
+        setJadeSpawn(r.level, p.pos);
+    moveCompanions(fromDim, currentDimension(r.dims), snap.pos, p.pos, cause);
+    resetRagdoll(r);
+    p.onGround = false;
+    p.fallStartY = p.pos.y;
+    p.syncCamera();
+    if (r.music)
+        r.music();
+    r.travel.status.travelling = false;
+    return true;
+}
+
+void relightChanged(Dimension& d, const std::vector<glm::ivec3>& cells)
+{
+    for (const glm::ivec3& c : cells)
+        d.world.queueRelight(ChunkPos{c.x >> 4, c.z >> 4});
+}
+
+// The Second's own floor: a 5 x 5 obsidian square at 62 with air above.
+void buildSecondFloor(Dimension& d, int s, int q)
+{
+    for (int dz = -2; dz <= 2; ++dz) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            d.world.setBlock(s + dx, 62, q + dz, BlockId::Obsidian);
+            for (int y = 63; y <= 65; ++y)
+                d.world.setBlock(s + dx, y, q + dz, BlockId::Air);
+        }
+    }
+    Lighting::computeRegion(d.world, ChunkPos{s >> 4, q >> 4}, 1);
+}
+
+// The feet height of the first two free cells over a solid floor, scanning down
+// from 26 above the requested height to a floor 60 below it; -1 for none.
+int scanColumn(const World& w, int s, int q, float y)
+{
+    const int ty = static_cast<int>(y);
+    for (int head = ty + 26; head - 2 >= ty - 60; --head) {
+        const auto free = [&](int cy) { return !w.isSolid(s, cy, q) && !w.isLiquid(s, cy, q); };
+        if (w.isSolid(s, head - 2, q) && free(head - 1) && free(head))
+            return head - 1;
+    }
+    return -1;
+}
+
+// Step 22: the landing cell; U < 0 for none.
+glm::ivec3 landingCell(TravelRefs& r, Dimension& d, DimId target, const glm::vec3& pos, bool infernoToOverworld)
+{
+    glm::ivec3 c{floorInt(pos.x), -1, floorInt(pos.z)};
+    if (is(target, DimId::Inferno) || infernoToOverworld) {
+        const int top = is(target, DimId::Inferno) ? Portal::kInfernoRoofSafeLimit : -1;
+        const Portal::SafeArrival a = Portal::findSafeArrival(d.world, pos, 16, 96, top);
+        if (a.found)
+            c = a.feet;
+    } else if (is(target, DimId::Fractal) || is(target, DimId::Crucible)) {
+        c.y = floorInt(pos.y);
+    } else if (is(target, DimId::Second)) {
+        buildSecondFloor(d, c.x, c.z);
+        if (r.warmUp)
+            r.warmUp(glm::vec3(c.x + 0.5f, 63.0f, c.z + 0.5f));
+        c.y = 63;
+    } else {
+        c.y = scanColumn(d.world, c.x, c.z, pos.y);
+    }
+    return c;
+}
+
+// Step 23 and 24; false rolls back with the reason.
+const char* buildReturnGateway(TravelRefs& r, Dimension& d, DimId target, const glm::ivec3& c, const Snapshot& snap)
+{
+    if (is(target, DimId::Inferno)) {
+        const Portal::ReturnWarp w = Portal::buildInfernoReturnWarp(d.world, c);
+        relightChanged(d, w.changed);
+        Lighting::computeRegion(d.world, ChunkPos{c.x >> 4, c.z >> 4}, 1);
+        if (!w.success)
+            return "no protected reachable return-warp site was available";
+        r.travel.infernoWarpValid = true;
+        r.travel.infernoWarp = w.entry;
+        if (!r.travel.firstInfernoArrivalSet) {
+            r.travel.firstInfernoArrivalSet = true;
+            r.travel.firstInfernoArrival = c;
+        }
+        say(r, "[INFERNO] A return warp has formed beside your safe landing point.");
+    } else if (is(target, DimId::Zodazed)) {
+        const Portal::ReturnWarp w = Portal::buildZodazedReturnWarp(d.world, c, r.player.camera.front());
+        if (!w.success)
+            return "no safe return-gateway site behind the landing";
+        relightChanged(d, w.changed);
+        for (const glm::ivec3& cell : w.changed) {
+            if (r.recordEdit)
+                r.recordEdit(DimId::Zodazed, cell, d.world.getBlock(cell.x, cell.y, cell.z));
+        }
+        if (!is(snap.from, DimId::Zodazed)) {
+            r.level.zodazedReturnValid = true;
+            r.level.zodazedReturnDim = static_cast<int32_t>(snap.from);
+            r.level.zodazedReturnX = snap.pos.x;
+            r.level.zodazedReturnY = snap.pos.y + 1.0;
+            r.level.zodazedReturnZ = snap.pos.z;
+        }
+        say(r, "[THE ZODAZED] Your return portal is behind you. Its location survives saving.");
+    }
+    return nullptr;
+}
+
+bool gateNear(const World& w, const glm::ivec3& c)
+{
+    for (int dz = -6; dz <= 6; ++dz)
+        for (int y = c.y - 3; y <= c.y + 3; ++y)
+            for (int dx = -6; dx <= 6; ++dx)
+                if (w.getBlock(c.x + dx, y, c.z + dz) == BlockId::JadeDimensionalGate)
+                    return true;
+    return false;
+}
+
+// Step 26: a gate home stands near every arrival in Jade.
+void jadeGate(TravelRefs& r, Dimension& d, const glm::ivec3& c)
+{
+    World& w = d.world;
+    const glm::ivec3 g{c.x + 2, c.y, c.z};
+    if (!gateNear(w, c) && BlockRegistry::get(w.getBlock(g.x, g.y, g.z)).replaceable && w.isSolid(g.x, g.y - 1, g.z)) {
+        w.setBlock(g.x, g.y, g.z, BlockId::JadeDimensionalGate);
+        if (r.recordEdit)
+            r.recordEdit(DimId::Jade, g, BlockId::JadeDimensionalGate);
+        w.queueRelight(ChunkPos{g.x >> 4, g.z >> 4});
+    }
+    say(r, "[JADE] A Jade Dimensional Gate stands beside you. Use it to go home whenever you like.");
+}
+
+void scatlingArrival(TravelRefs& r)
+{
+    r.travel.scatlingBannerUntil = r.now + 9.0;
+    say(r, "[SCATLING] You washed up on the arrival dock. Three steps clean this sea:");
+    say(r, "[SCATLING] 1) repair a Pump Station  2) win the Sewer World Cup  3) start the Grand Purifier.");
+    say(r, "[SCATLING] Right-click the Pipe Terminal on the dock: it rides the pipes to your next step.");
+    say(r, "[SCATLING] An empty Bucket (right-click) flushes you home at any time.");
+}
+
+// Step 12: the arrival beside the Ark's return gate, its site found once and the
+// progression saved with it before anything moves; none when either fails.
+std::optional<glm::vec3> arkArrival(TravelRefs& r, Dimension& ark)
+{
+    ArkProgression::State copy = r.level.progression;
+    if (!copy.arkReturn.valid && r.locateArkReturn) {
+        copy.arkReturn = r.locateArkReturn(ark);
+        ++copy.revision;
+    }
+    if (!copy.arkReturn.valid || !r.saveProgression || !r.saveProgression(copy))
+        return std::nullopt;
+    return ArkProgression::arrival(copy.arkReturn);
+}
+
+// Step 20: the return gate stands in the Ark; built whole while its frame is missing.
+void buildArkLandmark(const ArkProgression::State& state, Dimension& ark)
+{
+    const glm::ivec3 g = state.arkReturn.pos;
+    const bool full = ark.world.getBlock(g.x, g.y, g.z) != BlockId::ArkFrame;
+    std::vector<World::BlockChange> changes;
+    for (const ProgressionLandmarks::Placement& p : ProgressionLandmarks::edits(state, DimId::NoahsArk, full))
+        changes.push_back({p.pos.x, p.pos.y, p.pos.z, p.block, p.state});
+    if (changes.empty())
+        return;
+    const World::BlockBatchResult done = ark.world.setBlocks(changes, false);
+    for (const ChunkPos& c : done.chunks) {
+        ark.world.queueRelight(c);
+        if (ark.cm)
+            ark.cm->markUrgentRemesh(c);
+    }
+}
+
+// Steps 18 to 28: warm-up, landing and arrival.
+bool land(TravelRefs& r, const Snapshot& snap, Dimension* fromDim, DimId target, Cause cause)
+{
+    Player& p = r.player;
+    if (r.warmUp && !r.warmUp(p.pos))
+        return abortTravel(r, snap, target, "the landing area did not finish loading");
+    Dimension* d = currentDimension(r.dims);
+    if (is(target, DimId::Poop)) {
+        if (r.ensureDock)
+            r.ensureDock();
+        if (!r.travel.scatlingArrived)
+            scatlingArrival(r);
+    }
+    if (is(target, DimId::NoahsArk))
+        buildArkLandmark(r.level.progression, *d);
+    screen(r, false, 0.94f, "Checking the arrival and return route...");
+    const glm::ivec3 c = landingCell(r, *d, target, p.pos, snap.infernoToOverworld);
+    if (c.y < 0)
+        return abortTravel(r, snap, target, "no protected two-block landing space was found");
+    if (const char* reason = buildReturnGateway(r, *d, target, c, snap))
+        return abortTravel(r, snap, target, reason);
+    resetRagdoll(r);
+    p.pos = glm::vec3(c.x + 0.5f, static_cast<float>(c.y), c.z + 0.5f);
+    p.vel = glm::vec3(0.0f);
+    p.syncCamera();
+    if (is(target, DimId::Jade) && !is(snap.from, DimId::Jade) && !is(snap.from, DimId::Dungeon)) {
+        setJadeSpawn(r.level, p.pos);
+        jadeGate(r, *d, c);
+    } else if (cause == Cause::Release && is(snap.from, DimId::Jade) && !is(target, DimId::Jade) && r.level.jadeBound) {
+        r.level.jadeBound = false;
+        r.level.jadeSpawnValid = false;
+    }
+    achievementFor(r, target);
+    if (is(target, DimId::Fractal)) {
+        p.flying = true;
+        p.fallDamageNegated = true;
+    }
+    if (r.music)
+        r.music();
+    moveCompanions(fromDim, d, snap.pos, p.pos, cause);
+    logInfo("entered dim %d at (%d,%d,%d)", static_cast<int>(target), c.x, c.y, c.z);
+    r.travel.status.travelling = false;
+    return true;
+}
+
+} // namespace
+
+bool travelToDimension(TravelRefs& r, DimId target, glm::vec3 pos, bool followHost, JadeTravel::Cause cause,
+                       bool silent)
+{
+    if (!admit(r, target, pos, followHost, cause))
+        return false;
+    if (r.client && !followHost)
+        return askHost(r, target);
+
+    TravelStatus& t = r.travel.status;
+    t.travelling = true;
+    t.startTime = r.now;
+    t.label = travelLabel(target);
+    screen(r, silent, 0.02f, "Leaving the current dimension...");
+
+    Player& p = r.player;
+    const DimId from = r.activeDim;
+    const Snapshot snap{from,
+                        p.pos,
+                        p.vel,
+                        p.flying,
+                        p.onGround,
+                        p.fallStartY,
+                        r.level.infernoReturnValid,
+                        r.level.infernoReturnX,
+                        r.level.infernoReturnY,
+                        r.level.infernoReturnZ,
+                        is(from, DimId::Inferno) && is(target, DimId::Overworld)};
+    if (is(target, DimId::Inferno) && is(from, DimId::Overworld) && !followHost) {
+        r.level.infernoReturnValid = true;
+        r.level.infernoReturnX = p.pos.x;
+        r.level.infernoReturnY = p.pos.y;
+        r.level.infernoReturnZ = p.pos.z;
+    }
+    Dimension* fromDim = currentDimension(r.dims);
+    if (!silent && fromDim != nullptr && fromDim->cm)
+        fromDim->cm->saveDirty();
+    Dimension* to = getOrCreateDimension(r.dims, target, !followHost);
+
+    if (is(target, DimId::NoahsArk) && !followHost) {
+        const std::optional<glm::vec3> arrival = arkArrival(r, *to);
+        if (!arrival) {
+            t.travelling = false;
+            return refuse(r, "[GATE] No safe return-gateway site is available. Travel paused.");
+        }
+        pos = *arrival;
+    }
+
+    setActive(r, target);
+    if (is(target, DimId::Fractal) && !is(from, DimId::Fractal)) {
+        r.travel.fractalReturn = FractalReturn{true, static_cast<uint8_t>(from), p.pos, p.flying, p.camera.yaw,
+                                               p.camera.pitch};
+        if (r.freshJourney)
+            r.freshJourney();
+    }
+    p.pos = pos;
+    p.vel = glm::vec3(0.0f);
+    pointControllerAt(r, to, target);
+
+    if (followHost) {
+        if (is(target, DimId::Zodazed) && !is(from, DimId::Zodazed)) {
+            r.level.zodazedReturnValid = true;
+            r.level.zodazedReturnDim = static_cast<int32_t>(from);
+            r.level.zodazedReturnX = snap.pos.x;
+            r.level.zodazedReturnY = snap.pos.y + 1.0;
+            r.level.zodazedReturnZ = snap.pos.z;
+        }
+        return finishFollowingHost(r, snap, target, silent);
+    }
+    if (silent)
+        return finishSilently(r, snap, fromDim, target, cause);
+    return land(r, snap, fromDim, target, cause);
+}
+
+} // namespace tevak2

@@ -1,0 +1,84 @@
+#pragma once
+
+// The local player's travel between dimensions: the rules that refuse a travel,
+// a client's request to its host, the switch itself with its warm-up and landing
+// search, the return gateways some dimensions build, and the rollback that puts
+// everything back when a step after the switch fails. One blocking call on the
+// main thread; the travel screen keeps the window and the network served.
+
+#include "game/progression/ArkProgression.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/TravelStatus.h"
+#include "world/DimId.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tevak2 {
+
+class Chat;
+class PlayerController;
+struct LevelData;
+struct Player;
+struct Session;
+enum class BlockId : uint16_t;
+
+// What one travel reads and changes. The hooks are optional.
+struct TravelRefs {
+    TravelRefs(DimensionTable& t, DimId& active, LevelData& l, Player& p, PlayerController* c, Chat& ch,
+               TravelState& travelState)
+        : dims(t), activeDim(active), level(l), player(p), controller(c), chat(ch), travel(travelState)
+    {
+    }
+
+    DimensionTable& dims; // its active id follows the switch
+    DimId& activeDim;
+    LevelData& level;
+    Player& player;
+    PlayerController* controller = nullptr;
+    Chat& chat;
+    TravelState& travel;
+    double now = 0.0;
+    bool client = false; // a joined game: travel is asked of the host
+    // The client's request to its host; false when it could not be queued.
+    std::function<bool(DimId)> requestTravel;
+    // A client following its host forgets the old dimension's chunk bookkeeping.
+    std::function<void(bool silent)> resetClientChunks;
+    std::function<bool(float progress, const char* status)> drawScreen;
+    std::function<bool(const glm::vec3&)> warmUp; // of the current dimension
+    std::function<void()> refusalSound;
+    std::function<void()> music;
+    std::function<void(int)> achievement;
+    std::function<void(DimId, const glm::ivec3&, BlockId)> recordEdit;
+    std::function<void()> freshJourney; // the Fractal journey starts over
+    std::function<void()> endTrip;
+    // The six-shard gate: opened; the search for its return site in the Ark; the
+    // progression written to the world folder (false: not written).
+    std::function<bool()> arkUnlocked;
+    std::function<ArkProgression::Site(Dimension&)> locateArkReturn;
+    std::function<bool(const ArkProgression::State&)> saveProgression;
+    // The Scatling sea's arrival dock is stamped where it is missing.
+    std::function<void()> ensureDock;
+};
+
+// Moves the local player to the target dimension at pos. followHost: a client
+// applies its host's decision; silent: the caller holds an exact, safe position
+// (no screen, no saving, no warm-up, no landing search). True when the player is
+// now there (a client: when the request went out).
+bool travelToDimension(TravelRefs& r, DimId target, glm::vec3 pos, bool followHost, JadeTravel::Cause cause,
+                       bool silent);
+
+// The session's travel; cause is a JadeTravel::Cause.
+bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent);
+
+// One frame of the travel screen, presented, with the network served; false when
+// nothing was drawn.
+bool drawTravelScreen(Session& s, float progress, const char* status);
+
+// The refs of the session's travel.
+TravelRefs travelRefs(Session& s, DimensionTable& t);
+
+} // namespace tevak2

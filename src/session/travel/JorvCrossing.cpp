@@ -1,0 +1,226 @@
+#include "session/travel/JorvCrossing.h"
+
+#include "audio/SoundId.h"
+#include "game/portalguns/JorvPocket.h"
+#include "game/portalguns/PortalFluid.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "util/Log.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+#include "level/LevelData.h"
+#include "world/gen/WorldGen.h"
+
+#include <memory>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kOpenEnough = 0.8f;
+constexpr double kCrossingGap = 1.0;
+constexpr int kAddressTries = 64;
+
+// What a trip into a new pocket set aside, to put back when the travel fails.
+struct PocketSwap {
+    std::unique_ptr<Dimension> aside;
+    uint32_t address = 0;
+    uint32_t counter = 0;
+    bool made = false;
+};
+
+// The host (or a single game) makes the next pocket and installs it in slot
+// 13; the pocket that was there saves its chunks and is set aside. False, with
+// nothing changed, when no address can be had.
+bool makePocket(Session& s, PocketSwap& swap, glm::vec3& dest)
+{
+    LevelData& level = s.level;
+    swap.address = level.jorvPocketSeed;
+    swap.counter = level.jorvPocketSerial;
+    uint32_t counter = level.jorvPocketSerial;
+    const uint32_t address = nextPocketAddress(s.seed, counter, jorvPocketAddress);
+    if (address == 0) {
+        logWarn("jorv: no pocket address could be derived; the portal stays shut");
+        return false;
+    }
+    std::unique_ptr<Dimension>& slot = s.dimensions[static_cast<size_t>(DimId::JorvPocket)];
+    if (slot) {
+        slot->cm->saveDirty();
+        swap.aside = std::move(slot);
+    }
+    level.jorvPocketSerial = counter;
+    level.jorvPocketSeed = address;
+    const std::string folder = jorvPocketDirectory(s.worldFolder, address);
+    const JorvGenome genome = jorvGenomeRoll(address, jorvTuningBias(level.jorvSamples));
+    if (!saveJorvGenome(folder, genome))
+        logWarn("jorv: the genome of pocket %u could not be kept", address);
+    Dimension* made = getOrCreateDimension(s, DimId::JorvPocket, false);
+    swap.made = true;
+    dest = glm::vec3(0.5f, static_cast<float>(made->generator().jorvArrivalY()) + 1.01f, 0.5f);
+    return true;
+}
+
+// A failed trip drops the new pocket and puts the one set aside back.
+void undoPocket(Session& s, PocketSwap& swap)
+{
+    if (!swap.made)
+        return;
+    std::unique_ptr<Dimension>& slot = s.dimensions[static_cast<size_t>(DimId::JorvPocket)];
+    slot.reset();
+    slot = std::move(swap.aside);
+    s.level.jorvPocketSeed = swap.address;
+    s.level.jorvPocketSerial = swap.counter;
+}
+
+// After a successful trip the pocket left behind keeps its state and stays in
+// the pocket table under its address.
+void keepAside(Session& s, PocketSwap& swap)
+{
+    if (!swap.aside)
+        return;
+    if (!swap.aside->saveJorvState())
+        logWarn("jorv: the state of pocket %u could not be saved", swap.aside->seed);
+    const uint32_t key = swap.aside->seed;
+    s.dimensionRuns.pockets[key] = std::move(swap.aside);
+}
+
+} // namespace
+
+void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t address)
+{
+    JorvPortalShot& shot = s.play.jorvShot;
+    shot.reset();
+    shot.home = true;
+    shot.dim = static_cast<int32_t>(DimId::JorvPocket);
+    if (const Dimension* d = activeDimension(s); d != nullptr && d->id == DimId::JorvPocket)
+        shot.world = &d->world;
+    PortalOpening& o = shot.opening;
+    o.open = 1;
+    o.dim = shot.dim;
+    o.address = address;
+    o.center = arrival + glm::vec3(0.0f, 1.1f, 4.0f);
+    o.normal = glm::vec3(0.0f, 0.0f, -1.0f);
+    o.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    o.right = glm::cross(o.up, o.normal);
+    o.openT = 1.0f;
+    shot.open = 1.0f;
+}
+
+namespace {
+
+void cross(Session& s, const PortalOpening& portal)
+{
+    JorvPortalShot& shot = s.play.jorvShot;
+    LevelData& level = s.level;
+    const bool client = s.frame.client != nullptr;
+    const bool home = shot.home;
+    DimId target;
+    glm::vec3 dest;
+    PocketSwap swap;
+    if (home) {
+        const JorvDestination d = jorvHomeDestination(level);
+        target = static_cast<DimId>(d.dim);
+        dest = glm::vec3(d.pos);
+    } else {
+        target = DimId::JorvPocket;
+        dest = glm::vec3(0.5f, 113.01f, 0.5f); // a joined game's host makes the pocket
+        const DimId from = s.frame.activeDim;
+        const glm::vec3 at = s.player.pos;
+        if (!client && !makePocket(s, swap, dest))
+            return;
+        if (from != DimId::JorvPocket)
+            storeJorvReturn(level, static_cast<int32_t>(from), at, portal.normal);
+    }
+    if (!travelToDimension(s, target, dest, client, 0, false)) {
+        undoPocket(s, swap);
+        return;
+    }
+    s.play.lastPocketCrossing = s.frame.now;
+    if (target == DimId::JorvPocket) {
+        if (const Dimension* d = activeDimension(s); d != nullptr && d->generator().jorvGenome())
+            s.chat.addLine("[JORV] " + d->generator().jorvGenome()->describe());
+    }
+    s.audio.play(SoundId::PortalWhoosh, 0.8f);
+    shot.reset();
+    if (client) {
+        // The host transfers the player; its answer is matched to this point.
+        s.play.jorvArrival = dest;
+        s.hostState.client.arrival = {true, s.player.vel};
+        return;
+    }
+    keepAside(s, swap);
+    s.player.pos = dest;
+    s.player.onGround = false;
+    s.player.syncCamera();
+    if (s.controller)
+        s.controller->launchPortalMomentum(s.player.vel);
+    if (!home)
+        openJorvHomePortal(s, dest, s.level.jorvPocketSeed);
+}
+
+} // namespace
+
+bool jorvCrossingReady(float openAmount, double now, double lastCrossing)
+{
+    return openAmount > kOpenEnough && now - lastCrossing > kCrossingGap;
+}
+
+JorvDestination jorvHomeDestination(const LevelData& level)
+{
+    JorvDestination d;
+    if (level.jorvReturnValid && level.jorvReturnDim >= 0 && level.jorvReturnDim < kDimCount) {
+        d.dim = level.jorvReturnDim;
+        d.pos = glm::dvec3(level.jorvReturnX, level.jorvReturnY, level.jorvReturnZ);
+    }
+    return d;
+}
+
+void storeJorvReturn(LevelData& level, int32_t dim, const glm::vec3& playerPos, const glm::vec3& portalNormal)
+{
+    const glm::vec3 at = playerPos + portalNormal * 2.0f;
+    level.jorvReturnValid = true;
+    level.jorvReturnDim = dim;
+    level.jorvReturnX = at.x;
+    level.jorvReturnY = at.y;
+    level.jorvReturnZ = at.z;
+}
+
+uint32_t nextPocketAddress(uint32_t worldSeed, uint32_t& counter,
+                           const std::function<uint32_t(uint32_t, uint32_t)>& addressOf)
+{
+    const uint32_t start = counter;
+    for (int i = 0; i < kAddressTries; ++i) {
+        ++counter;
+        const uint32_t address = addressOf(worldSeed, counter);
+        if (address != 0)
+            return address;
+    }
+    counter = start;
+    return 0;
+}
+
+void jorvShotStep(Session& s)
+{
+    JorvPortalShot& shot = s.play.jorvShot;
+    Dimension* d = activeDimension(s);
+    const Player& p = s.player;
+    const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+    const glm::vec3 before = s.play.lastJorvCentre;
+    s.play.lastJorvCentre = centre;
+    if (d == nullptr || shot.dim != static_cast<int32_t>(d->id))
+        return;
+    if (shot.tick(d->world, s.frame.stepLength) != 0)
+        s.audio.play3D(SoundId::JorvPortalSplash, shot.landing, 0.9f);
+    else if (shot.inFlight)
+        s.particles.spawnBurst(shot.position, glm::vec3(0.3f, 1.0f, 0.4f), 3, 0.6f);
+    const PortalOpening& portal = shot.opening;
+    if (!portal.open || !jorvCrossingReady(portal.openT, s.frame.now, s.play.lastPocketCrossing))
+        return;
+    float t = 0.0f;
+    if (portalCrossed(portal, before, centre, t))
+        cross(s, portal);
+}
+
+} // namespace tevak2

@@ -1,0 +1,187 @@
+#include "session/travel/PortalCrossing.h"
+
+#include "audio/SoundId.h"
+#include "game/portalguns/ChamberPortalExit.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "net/Session.h"
+#include "util/Log.h"
+#include "dimension/Dimension.h"
+#include "level/LevelData.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tevak2 {
+
+namespace {
+
+const glm::vec3 kBlue(0.30f, 0.68f, 1.0f);
+const glm::vec3 kOrange(1.0f, 0.56f, 0.12f);
+
+// The view along a direction; a zero direction leaves it.
+void lookAlong(Camera& cam, const glm::vec3& dir)
+{
+    if (!(glm::length(dir) > 1e-6f))
+        return;
+    cam.lookAt(cam.pos + dir);
+    cam.pitch = std::clamp(cam.pitch, -89.0f, 89.0f);
+}
+
+// The far opening lies in another dimension: travel there. False when the
+// travel was refused and the crossing is cancelled. The travel takes the
+// companions along (not on a joined game, whose host moves them).
+bool crossIntoOtherDimension(Session& s, const Physics::PortalMotion& m)
+{
+    const bool client = s.frame.client != nullptr;
+    const DimId target = static_cast<DimId>(m.destinationDimension);
+    PocketUnpark unparked;
+    if (target == DimId::JorvPocket) {
+        const Dimension* active = activeDimension(s);
+        const uint32_t activeKey = active != nullptr && active->id == DimId::JorvPocket ? active->seed : 0;
+        unparked = unparkPocket(s.dimensions, s.dimensionRuns, s.level.jorvPocketSeed, activeKey,
+                                static_cast<uint32_t>(m.destinationInstance));
+    }
+    if (!travelToDimension(s, target, m.destinationPosition, client, 0, true)) {
+        // A refused trip leaves the pockets as they were.
+        reparkPocket(s.dimensions, s.dimensionRuns, s.level.jorvPocketSeed, unparked);
+        return false;
+    }
+    s.player.pos = m.destinationPosition;
+    s.player.vel = m.destinationVelocity;
+    s.player.syncCamera();
+    lookAlong(s.player.camera, m.destinationLook);
+    return true;
+}
+
+} // namespace
+
+PocketUnpark unparkPocket(std::array<std::unique_ptr<Dimension>, kDimCount>& slots, DimensionRuns& runs,
+                          uint32_t& currentAddress, uint32_t activeKey, uint32_t target)
+{
+    PocketUnpark done;
+    const auto parked = runs.pockets.find(target);
+    if (activeKey == target || parked == runs.pockets.end() || !parked->second)
+        return done;
+    std::unique_ptr<Dimension> taken = std::move(parked->second);
+    runs.pockets.erase(parked);
+    std::unique_ptr<Dimension>& slot = slots[static_cast<size_t>(DimId::JorvPocket)];
+    if (slot) {
+        done.hadSlot = true;
+        done.slotKey = slot->seed;
+        runs.pockets[done.slotKey] = std::move(slot);
+    }
+    slot = std::move(taken);
+    done.swapped = true;
+    done.previousAddress = currentAddress;
+    currentAddress = target;
+    return done;
+}
+
+void reparkPocket(std::array<std::unique_ptr<Dimension>, kDimCount>& slots, DimensionRuns& runs,
+                  uint32_t& currentAddress, const PocketUnpark& done)
+{
+    if (!done.swapped)
+        return;
+    std::unique_ptr<Dimension>& slot = slots[static_cast<size_t>(DimId::JorvPocket)];
+    std::unique_ptr<Dimension> taken = std::move(slot);
+    if (done.hadSlot) {
+        const auto back = runs.pockets.find(done.slotKey);
+        if (back != runs.pockets.end()) {
+            slot = std::move(back->second);
+            runs.pockets.erase(back);
+        }
+    }
+    if (taken) {
+        const uint32_t key = taken->seed;
+        runs.pockets[key] = std::move(taken);
+    }
+    currentAddress = done.previousAddress;
+}
+
+void resetPortalMotion(Physics::PortalMotion& m)
+{
+    m.openings = nullptr;
+    m.body = nullptr;
+    m.dimension = 0;
+    m.look = glm::vec3(0.0f, 0.0f, -1.0f);
+    m.exit = -1;
+    m.rotation = glm::mat3(1.0f);
+    m.instance = 0;
+    m.destinationDimension = -1;
+    m.destinationInstance = 0;
+    m.destinationPosition = glm::vec3(0.0f);
+    m.destinationVelocity = glm::vec3(0.0f);
+    m.destinationLook = glm::vec3(0.0f, 0.0f, -1.0f);
+    std::vector<Physics::PortalCrossing>().swap(m.crossings);
+}
+
+bool requestCrossings(net::Client& client, const Physics::PortalMotion& m)
+{
+    bool all = true;
+    for (const Physics::PortalCrossing& c : m.crossings) {
+        if (c.exit < 0 || c.exit >= 2 * Physics::PortalMotion::kPairs)
+            return false;
+        all = client.requestPortalTravel(c.exit ^ 1, c.exit, c.position, true) && all;
+    }
+    return all;
+}
+
+void applyPortalCrossing(Session& s)
+{
+    Physics::PortalMotion& m = s.play.motion;
+    if (m.exit < 0)
+        return;
+    // A joined game asks the host for every opening it passed; one refusal
+    // undoes the whole move's crossing.
+    if (s.frame.client) {
+        if (!requestCrossings(*s.frame.client, m)) {
+            resetPortalMotion(m);
+            return;
+        }
+        s.play.transitionEpoch = s.frame.client->transitionEpoch();
+    }
+    if (m.destinationDimension >= 0) {
+        const Physics::PortalMotion copy = [&m] {
+            Physics::PortalMotion c;
+            c.exit = m.exit;
+            c.destinationDimension = m.destinationDimension;
+            c.destinationInstance = m.destinationInstance;
+            c.destinationPosition = m.destinationPosition;
+            c.destinationVelocity = m.destinationVelocity;
+            c.destinationLook = m.destinationLook;
+            return c;
+        }();
+        if (!crossIntoOtherDimension(s, copy)) {
+            resetPortalMotion(m);
+            return;
+        }
+        m.rotation = glm::mat3(1.0f);
+    }
+    Player& p = s.player;
+    Camera& cam = p.camera;
+    lookAlong(cam, m.rotation * cam.front());
+    p.syncCamera();
+    if (s.controller)
+        s.controller->launchPortalMomentum(p.vel);
+    setChamberLastPortalExit(p.pos);
+    if (s.args.profile) {
+        std::fprintf(stderr,
+                     "[info]  portal crossed: client=%d dim=%d exit=%d pos=(%.3f,%.3f,%.3f) "
+                     "velocity=(%.3f,%.3f,%.3f) loading=%d\n",
+                     s.frame.client ? 1 : 0, static_cast<int>(s.frame.activeDim), m.exit, p.pos.x, p.pos.y, p.pos.z,
+                     p.vel.x, p.vel.y, p.vel.z, s.frame.gameState == GameState::Loading ? 1 : 0);
+    }
+    s.audio.play(SoundId::PortalWhoosh, 0.6f);
+    const glm::vec3 at = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+    s.particles.spawnBurst(at, (m.exit % 2 == 0) ? kBlue : kOrange, 10, 2.2f);
+    m.exit = -1;
+    m.rotation = glm::mat3(1.0f);
+    m.crossings.clear();
+}
+
+} // namespace tevak2

@@ -1,0 +1,157 @@
+// The session's side of dimension travel: the refs bound to the session's
+// objects, the travel screen presented between the travel's steps, and the
+// landing warm-up with its progress on that screen.
+
+#include "session/travel/DimensionTravel.h"
+
+#include "audio/SoundId.h"
+#include "game/progression/Achievements.h"
+#include "game/progression/ProgressionLandmarks.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/view/DimensionRenders.h"
+#include "session/netplay/HostState.h"
+#include "session/world/LandingWarmup.h"
+#include "session/screens/LoadingScreen.h"
+#include "session/netplay/LocalPlayerState.h"
+#include "session/netplay/MobReplication.h"
+#include "session/screens/Music.h"
+#include "session/sim/ScatlingDock.h"
+#include "session/run/Screenshots.h"
+#include "session/run/Startup.h"
+#include "settings/Settings.h"
+#include "world/ChunkManager.h"
+
+#include <chrono>
+#include <thread>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr double kNetServiceInterval = 0.05;
+constexpr double kScreenInterval = 1.0 / 60.0;
+
+bool travelScreenAllowed(const Session& s)
+{
+    if (!s.travel.loadingScreensEnabled || !s.window || !s.device || !s.arena)
+        return false;
+    if (s.args.benchFrames > 0)
+        return false;
+    return s.args.screenshot.empty() || s.args.travelPreview || s.travel.captureShowsTravel;
+}
+
+void serveNetwork(Session& s, double now)
+{
+    TravelState& t = s.travel;
+    if (t.lastNetService >= 0.0 && now - t.lastNetService <= kNetServiceInterval)
+        return;
+    t.lastNetService = now;
+    net::PlayerState local = buildLocalPlayerState(s);
+    if (net::Host* h = s.frame.host.get()) {
+        // The guests in the dimension the player stands in keep seeing its mobs move.
+        const DimId id = s.frame.activeDim;
+        if (Dimension* d = currentDimension(s); d != nullptr && d->entities) {
+            std::vector<glm::vec3> focus{s.player.pos};
+            for (const net::PlayerState& p : h->remoteStates())
+                if (p.dimension == static_cast<uint8_t>(id))
+                    focus.push_back(p.pos);
+            const net::TornadoState tornado = d->tornado ? toNetTornado(d->tornado->state) : net::TornadoState{};
+            const net::CataclysmSnapshot cataclysm =
+                id == DimId::RevavAri && d->cataclysm ? toNetCataclysm(id, *d->cataclysm) : net::CataclysmSnapshot{};
+            h->setDimensionSnapshot(static_cast<uint8_t>(id), tornado, cataclysm, collectReplicatedMobs(*d, id, focus));
+        }
+        h->update(now, local);
+    } else if (net::Client* client = s.frame.client.get()) {
+        local.playerId = client->localId;
+        client->update(now, local);
+    }
+}
+
+} // namespace
+
+bool drawTravelScreen(Session& s, float progress, const char* status)
+{
+    if (!travelScreenAllowed(s))
+        return false;
+    const double begun = s.clock ? s.clock() : 0.0;
+    const TravelStatus& t = s.travel.status;
+    s.device->beginPass({}, true, true, glm::vec4(0.015f, 0.025f, 0.05f, 1.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    s.hud.alpha = 1.0f; // a screen that faded the HUD out must not hide the travel
+    renderDashboardLoading(s.hud, "TRAVELLING TO " + t.label, progress, status,
+                           static_cast<float>(begun - t.startTime));
+    s.device->endPass(s.device->currentEncoder());
+    if (s.args.travelPreview && !s.args.screenshot.empty() && !s.travel.previewWritten) {
+        s.travel.previewWritten = true;
+        writeScreenshot(*s.device, s.args.screenshot + "-loading.png", s.window->fbWidth, s.window->fbHeight);
+    }
+    s.device->endFrame();
+    s.window->swapBuffers();
+    s.window->pollEvents();
+    serveNetwork(s, begun);
+    const double spent = (s.clock ? s.clock() : begun) - begun;
+    if (spent < kScreenInterval)
+        std::this_thread::sleep_for(std::chrono::duration<double>(kScreenInterval - spent));
+    s.device->beginFrame(s.window->fbWidth, s.window->fbHeight);
+    s.arena->beginFrame();
+    return true;
+}
+
+TravelRefs travelRefs(Session& s, DimensionTable& t)
+{
+    TravelRefs r{t, s.frame.activeDim, s.level, s.player, s.controller.get(), s.chat, s.travel};
+    Session* session = &s;
+    r.now = s.clock ? s.clock() : s.frame.now;
+    r.client = s.frame.client != nullptr;
+    r.requestTravel = [session](DimId d) {
+        return session->frame.client && session->frame.client->requestWorldTravel(static_cast<uint8_t>(d), false);
+    };
+    r.resetClientChunks = [session](bool silent) {
+        // The switch is made: the current dimension is the destination.
+        const auto& installed = session->hostState.previews.installed;
+        const auto held = installed.find(currentDimension(*session));
+        resetClientChunkBook(session->hostState.client.book,
+                             silent && held != installed.end() ? &held->second : nullptr);
+        if (session->frame.client)
+            session->frame.client->clearWorldSnapshotState();
+    };
+    r.drawScreen = [session](float progress, const char* status) { return drawTravelScreen(*session, progress, status); };
+    r.warmUp = [session](const glm::vec3& pos) { return warmUpChunksAt(*session, pos); };
+    r.refusalSound = [session] { session->audio.play(SoundId::Hurt, 0.35f); };
+    r.achievement = [](int id) { unlockAchievement(id); };
+    r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block) {
+        session->edits.recordBlockEdit(dim, cell, block, 0, 0);
+    };
+    r.freshJourney = [session] { session->journey = FractalJourney{}; };
+    r.endTrip = [session] {
+        session->trip.reset();
+        session->stagedTripVisuals = MushroomTrip::Visuals{};
+        session->chat.forgetHallucinations();
+    };
+    r.music = [session] {
+        MusicThemeState& m = session->frame.musicTheme;
+        MusicChoice choice{session->args, session->audio, session->music, session->journey, m.fractalTrack,
+                           m.lastBiome};
+        MusicPlace place{session->frame.activeDim, currentDimension(*session), session->player.pos,
+                         session->frame.speedrunStart >= 0.0, 0};
+        chooseMusic(choice, place, false, false);
+    };
+    r.arkUnlocked = [session] { return ArkProgression::unlocked(session->level.progression); };
+    r.locateArkReturn = [](Dimension& ark) { return ProgressionLandmarks::locateArkReturn(ark); };
+    r.saveProgression = [session](const ArkProgression::State& state) {
+        WorldRefs refs = worldRefs(*session, session->worldState);
+        return saveProgression(refs, state);
+    };
+    r.ensureDock = [session] { ensureScatlingDock(*session); };
+    return r;
+}
+
+bool travelToDimension(Session& s, DimId target, const glm::vec3& pos, bool followHost, int32_t cause, bool silent)
+{
+    DimensionTable t = dimensionTable(s);
+    TravelRefs r = travelRefs(s, t);
+    const auto c = static_cast<JadeTravel::Cause>(cause < 0 || cause > 5 ? 0 : cause);
+    return travelToDimension(r, target, pos, followHost, c, silent);
+}
+
+} // namespace tevak2

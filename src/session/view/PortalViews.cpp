@@ -1,0 +1,256 @@
+#include "session/view/PortalViews.h"
+
+#include "game/portalguns/PortalGun.h"
+#include "session/world/DimensionTable.h"
+#include "session/play/PlayInput.h"
+#include "session/travel/PortalDimensions.h"
+#include "session/run/Startup.h"
+#include "session/view/WorldPass.h"
+#include "render/PortalRenderer.h"
+#include "dimension/Dimension.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kNear = 0.05f;
+constexpr float kFar = 1200.0f;
+constexpr float kPeekReach = 2.5f;
+
+bool liveHere(const PortalOpening& o, int32_t dim, uint32_t instance)
+{
+    return o.open && o.dim == dim && (o.address == 0 || o.address == instance);
+}
+
+const PortalOpening& partnerOf(const std::array<PortalPair, 9>& pairs, int32_t index)
+{
+    return pairs[static_cast<size_t>(index / 2)].p[1 - index % 2];
+}
+
+bool viewAllowed(const Session& s)
+{
+    const Player& p = s.player;
+    return s.frame.gameState == GameState::Playing && !s.worldPassContext.camera.thirdPerson && !gmIsSol(p.mode) &&
+           !p.ragdolled && !p.riding && !s.worldPassContext.camera.carCameraActive &&
+           !(s.inventoryScreen && s.inventoryScreen->isOpen());
+}
+
+// The peek: the first live opening looked through from close by, while the
+// sneak key is held (or a peek capture holds it).
+void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(const PortalOpening&)>& loaded)
+{
+    FrameState& f = s.frame;
+    const bool staged = s.args.portalPeek && !s.args.portalStraddle && !s.args.portalOrientation;
+    const bool held = staged || sneakHeld(s.input, s.settings);
+    const glm::vec3 eye = s.player.eyePos();
+    const glm::vec3 front = s.player.camera.front();
+    f.peekTarget = -1;
+    if (held) {
+        for (int32_t i = 0; i < 18 && f.peekTarget < 0; ++i) {
+            const PortalOpening& o = s.portalGun.pairs[static_cast<size_t>(i / 2)].p[i % 2];
+            if (liveHere(o, dim, instance) && loaded(partnerOf(s.portalGun.pairs, i)) &&
+                portalPeek(o, eye, front, kPeekReach))
+                f.peekTarget = i;
+        }
+    }
+    f.peekBlend = staged && !s.args.screenshot.empty() ? 1.0f : stepPeekBlend(f.peekBlend, held, f.stepLength);
+}
+
+// The linked opening the body straddles whose partner can be drawn; the
+// straddle record follows it (the player's double stands on the far side).
+int32_t straddledOpening(Session& s, int32_t dim, uint32_t instance, const DimensionTable& table)
+{
+    PortalStraddle& rec = s.portalGun.straddle;
+    rec = PortalStraddle{};
+    for (int32_t i = 0; i < 18; ++i) {
+        const PortalPair& pair = s.portalGun.pairs[static_cast<size_t>(i / 2)];
+        const PortalOpening& o = pair.p[i % 2];
+        if (!pair.linked() || !liveHere(o, dim, instance) || !portalStraddling(o, s.player.pos, s.player.size))
+            continue;
+        if (!openingChunkLoaded(table, partnerOf(s.portalGun.pairs, i)))
+            continue;
+        rec.active = true;
+        rec.dim = dim;
+        rec.transform = portalLink(o, partnerOf(s.portalGun.pairs, i));
+        return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+PeekView peekView(const PortalOpening& o, const glm::vec3& eye, float blend)
+{
+    const float ahead = glm::dot(eye - o.center, o.normal);
+    const float b = std::isfinite(blend) ? std::clamp(blend, 0.0f, 1.0f) : 0.0f;
+    PeekView v;
+    v.eye = eye - o.normal * (b * std::min(std::max(ahead, 0.0f) + 0.35f, 1.6f));
+    v.crossed = glm::dot(v.eye - o.center, o.normal) < -0.005f;
+    return v;
+}
+
+bool eyeThroughOpening(const PortalOpening& o, const glm::vec3& eye)
+{
+    return glm::dot(eye - o.center, o.normal) < -0.002f && portalContains(o, eye, 0.05f);
+}
+
+PortalViewOverride viewThrough(const PortalOpening& entry, const PortalOpening& exit, const glm::mat4& view,
+                               const glm::mat4& proj, const glm::vec3& eye)
+{
+    const glm::mat4 link = portalLink(entry, exit);
+    PortalViewOverride o;
+    o.active = true;
+    o.view = view * glm::inverse(link);
+    o.eye = glm::vec3(link * glm::vec4(eye, 1.0f));
+    o.proj = portalObliqueProjection(proj, o.view, portalClipPlane(exit));
+    return o;
+}
+
+float stepPeekBlend(float blend, bool held, float dt)
+{
+    const float goal = held ? 1.0f : 0.0f;
+    return blend + (goal - blend) * std::min(12.0f * std::max(dt, 0.0f), 1.0f);
+}
+
+std::vector<int32_t> visiblePortalViews(const std::array<PortalPair, 9>& pairs, int32_t dim, uint32_t instance,
+                                        const glm::vec3& eye, const glm::mat4& viewProj,
+                                        const std::function<bool(const PortalOpening&)>& chunkLoaded)
+{
+    struct Candidate {
+        int32_t index;
+        float distance;
+    };
+    std::vector<Candidate> candidates;
+    for (int32_t i = 0; i < 18; ++i) {
+        const PortalPair& pair = pairs[static_cast<size_t>(i / 2)];
+        const PortalOpening& o = pair.p[i % 2];
+        // The view shows the partner's side: its chunks must be there.
+        if (!pair.linked() || !liveHere(o, dim, instance) || !chunkLoaded(pair.p[1 - i % 2]))
+            continue;
+        const float distance = glm::length(o.center - eye);
+        // An eye inside the outline may sit a hair behind the plane and still see through.
+        const bool inside = portalContains(o, eye, 0.0f);
+        if (!(distance <= kPortalViewReach) || !(glm::dot(eye - o.center, o.normal) > (inside ? -0.001f : 0.01f)))
+            continue;
+        if (!inside && !openingRingVisible(viewProj, o))
+            continue;
+        candidates.push_back({i, distance});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    std::vector<int32_t> out;
+    for (size_t i = 0; i < candidates.size() && i < static_cast<size_t>(kMaxPortalViews); ++i)
+        out.push_back(candidates[i].index);
+    return out;
+}
+
+namespace {
+
+struct ViewFrame {
+    Dimension* here = nullptr;
+    int32_t dim = 0;
+    uint32_t instance = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    glm::mat4 view{1.0f};
+    glm::mat4 proj{1.0f};
+    glm::vec3 eye{0.0f};
+};
+
+bool viewFrame(Session& s, ViewFrame& v)
+{
+    if (!viewAllowed(s) || !s.portals.ready || !s.window)
+        return false;
+    v.here = currentDimension(s);
+    if (v.here == nullptr)
+        return false;
+    v.dim = static_cast<int32_t>(v.here->id);
+    v.instance = dimensionInstanceId(s.dimensionRuns, *v.here);
+    v.width = s.window->fbWidth;
+    v.height = s.window->fbHeight;
+    const float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1.0f;
+    v.view = s.player.camera.view();
+    v.proj = s.player.camera.proj(aspect, kNear, kFar);
+    v.eye = s.player.eyePos();
+    return true;
+}
+
+} // namespace
+
+void renderPortalViews(Session& s, const SkyParams& sky)
+{
+    s.portalGun.viewDrawn.fill(false);
+    s.portalGun.straddle = PortalStraddle{};
+    s.portalOverride = PortalViewOverride{};
+    s.frame.straddledOpening = -1;
+    ViewFrame v;
+    if (!viewFrame(s, v))
+        return;
+    DimensionTable table = dimensionTable(s);
+    const auto loaded = [&s, &table](const PortalOpening& o) { return portalViewReady(s, table, o); };
+    peek(s, v.dim, v.instance, loaded);
+    s.frame.straddledOpening = straddledOpening(s, v.dim, v.instance, table);
+
+    for (const int32_t index :
+         visiblePortalViews(s.portalGun.pairs, v.dim, v.instance, v.eye, v.proj * v.view, loaded)) {
+        const PortalOpening& entry = s.portalGun.pairs[static_cast<size_t>(index / 2)].p[index % 2];
+        const PortalOpening& exit = partnerOf(s.portalGun.pairs, index);
+        Dimension* far = dimensionForOpening(table, exit);
+        if (far == nullptr)
+            continue;
+        PortalViewOverride& o = s.portalOverride;
+        o = viewThrough(entry, exit, v.view, v.proj, v.eye);
+        o.dimension = far;
+        o.portalIndex = index ^ 1; // the far opening is not drawn over its own view
+        o.throughStraddledPortal = index == s.frame.straddledOpening;
+        s.portals.ensureSize(index, v.width, v.height);
+        (*s.worldPass)(sky, s.portals.viewTargets[static_cast<size_t>(index)]);
+        s.portalGun.viewDrawn[static_cast<size_t>(index)] = true;
+    }
+    s.portalOverride = PortalViewOverride{};
+}
+
+void aimPlayerView(Session& s)
+{
+    s.portalOverride = PortalViewOverride{};
+    ViewFrame v;
+    if (!viewFrame(s, v))
+        return;
+    DimensionTable table = dimensionTable(s);
+    const auto& pairs = s.portalGun.pairs;
+    int32_t index = -1;
+    bool straddled = false;
+    const int32_t st = s.frame.straddledOpening;
+    if (st >= 0 && eyeThroughOpening(pairs[static_cast<size_t>(st / 2)].p[st % 2], v.eye)) {
+        index = st;
+        straddled = true;
+    } else if (s.frame.peekTarget >= 0 && pairs[static_cast<size_t>(s.frame.peekTarget / 2)].linked()) {
+        // The peek pushes the eye into the opening; once past its plane the view
+        // continues from the partner.
+        const PortalOpening& o = pairs[static_cast<size_t>(s.frame.peekTarget / 2)].p[s.frame.peekTarget % 2];
+        const PeekView peeked = peekView(o, v.eye, s.frame.peekBlend);
+        if (peeked.crossed) {
+            v.view = v.view * glm::translate(glm::mat4(1.0f), v.eye - peeked.eye);
+            v.eye = peeked.eye;
+            index = s.frame.peekTarget;
+        }
+    }
+    if (index < 0)
+        return;
+    const PortalOpening& exit = partnerOf(pairs, index);
+    Dimension* far = dimensionForOpening(table, exit);
+    if (far == nullptr || !openingChunkLoaded(table, exit))
+        return;
+    PortalViewOverride& o = s.portalOverride;
+    o = viewThrough(pairs[static_cast<size_t>(index / 2)].p[index % 2], exit, v.view, v.proj, v.eye);
+    o.dimension = far;
+    o.portalIndex = index ^ 1;
+    o.throughStraddledPortal = straddled;
+}
+
+} // namespace tevak2

@@ -1,0 +1,263 @@
+#include "session/view/Viewmodel.h"
+
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "game/sidemodes/Dislocator.h"
+#include "game/portalguns/PortalGun.h"
+#include "game/sidemodes/Shotgun.h"
+#include "session/play/ScreenInput.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "render/RayScene.h"
+#include "render/StaticModelRenderer.h"
+#include "dimension/Dimension.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+void SwingTimer::advance(double dt, bool click)
+{
+    timer += dt;
+    if (timer >= kSwingSeconds && click)
+        timer = 0.0;
+}
+
+float SwingTimer::progress() const
+{
+    return timer < kSwingSeconds ? static_cast<float>(timer / kSwingSeconds) : 0.0f;
+}
+
+bool viewmodelShown(const ViewmodelGate& g)
+{
+    return !g.cleanCapture && !g.suppressed && g.playing && !g.spectatorOrSol && !g.inventoryOpen && !g.miniGame &&
+           g.firstPerson && !g.ragdolled && !g.peeking && !g.fractal;
+}
+
+int32_t poseVariant(const std::array<uint8_t, 2>& facing, uint16_t held)
+{
+    constexpr ItemId kSecondFacingItem = 358; // the second current block keeps its own facing
+    return facing[held == kSecondFacingItem ? 1 : 0] % 6;
+}
+
+HandPose leanHand(HandPose pose, const HandLean& lean)
+{
+    if (!lean.ultra && lean.toolOrSword) {
+        const float w = std::clamp(1.0f - lean.attackCharge, 0.0f, 1.0f);
+        pose.offset.y -= 0.28f * w * w;
+        pose.pitchDeg += 18.0f * w * w;
+    }
+    if (lean.swordPhase == 1 || lean.swordPhase == 2) {
+        const float t = lean.swordPhase == 2 ? 1.0f : -0.45f * lean.swordMeter;
+        pose.offset += glm::vec3(-0.16f * t, 0.05f * t, -0.22f * t);
+        pose.pitchDeg -= 24.0f * t;
+    }
+    if (lean.ultra) {
+        pose.offset.z -= 0.14f * lean.dashKick;
+        pose.pitchDeg -= 12.0f * lean.dashKick;
+        pose.offset.y -= 0.08f * lean.slideLean;
+        pose.rollDeg += 8.0f * lean.slideLean;
+    }
+    return pose;
+}
+
+glm::vec2 faceSunAngles(glm::vec3 sun)
+{
+    if (sun.y <= -0.02f)
+        sun = -sun;
+    const float len = glm::length(sun);
+    sun = len > 0.0f ? sun / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    const float yaw = glm::degrees(std::atan2(sun.z, sun.x));
+    const float pitch = std::clamp(glm::degrees(std::asin(std::clamp(sun.y, -1.0f, 1.0f))) - 6.0f, -20.0f, 60.0f);
+    return {yaw, pitch};
+}
+
+namespace {
+
+constexpr float kNear = 0.05f;
+constexpr ItemId kFirstNonBlockItem = 448;
+constexpr float kFar = 1200.0f;
+
+ItemId heldItem(const Session& s)
+{
+    return s.inventory.slot(s.inventory.selectedHotbar()).id;
+}
+
+float aspectOf(const Session& s)
+{
+    return s.window && s.window->fbHeight > 0
+               ? static_cast<float>(s.window->fbWidth) / static_cast<float>(s.window->fbHeight)
+               : 16.0f / 9.0f;
+}
+
+bool inventoryOpen(const Session& s)
+{
+    return s.inventoryScreen && s.inventoryScreen->isOpen();
+}
+
+bool clickThisFrame(const Session& s)
+{
+    return s.frame.gameState == GameState::Playing && !s.chat.isOpen && !inventoryOpen(s) && !miniGameRuns(s.play.screens) &&
+           s.player.mode != GameMode::Spectator && (s.input.mouseDown(0) || s.input.mouseDown(1));
+}
+
+bool isFractal(const Session& s)
+{
+    return s.frame.activeDim == DimId::Fractal;
+}
+
+// Step 2: shadows traced over the rendered view.
+void rayShadows(Session& s, const SkyParams& sky)
+{
+    if (!s.settings.rayTracing || !s.device->supportsRayTracing() || !s.frame.postTarget || isFractal(s))
+        return;
+    Dimension* d = activeDimension(s);
+    if (!d || !s.worldPassContext.currentView)
+        return;
+    glm::vec3 eye = s.player.camera.pos;
+    const glm::mat4 view = s.worldPassContext.currentView(eye); // through a straddled opening
+    const float aspect = aspectOf(s);
+    const glm::mat4 proj = glm::perspective(glm::radians(s.player.camera.fovDeg), aspect, kNear, kFar);
+    s.rayShadows.apply(*s.device, d->world, eye, proj * view, sky.sunDir, sky.sunColor, sky.dayLight, sky.zenith,
+                       sky.horizon, s.postFx.target, static_cast<float>(s.frame.renderDistance * 16),
+                       s.settings.rayShadowStrength, s.settings.rayReflectionStrength, 1.0f, aspect);
+}
+
+HandPose basePose(const Session& s, float swing)
+{
+    if (s.settings.viewBobbing)
+        return s.viewBob.handPose(swing);
+    HandPose neutral;
+    neutral.swing = swing;
+    return neutral;
+}
+
+// Step 4: the main hand's pose for this frame.
+HandPose mainHandPose(Session& s, ItemId held)
+{
+    const bool ultra = s.player.mode == GameMode::Ultra && s.controller;
+    float swing = s.swing.progress();
+    if (ultra)
+        swing = std::max(swing, s.controller->ultra.punchSwing());
+    HandPose pose = basePose(s, swing);
+    if (held == items::PortalGun || held == items::JorvsPortalGun)
+        pose = portalFirePose(pose, static_cast<float>(s.frame.now - s.play.lastShotAt),
+                              s.play.lastShotColor == 1 ? PortalColor::Orange : PortalColor::Blue);
+    pose.heldDirection = poseVariant(s.play.facing, held);
+    HandLean lean;
+    lean.ultra = ultra;
+    lean.toolOrSword = held != ITEM_NONE && ItemRegistry::get(held).tool != ToolType::None;
+    lean.attackCharge = s.args.captureRun() && s.args.attackBar ? 0.45f
+                        : s.controller                       ? s.controller->attackCharge()
+                                                             : 1.0f;
+    if (s.controller) {
+        const SwordCharge& sword = s.controller->swordCharge();
+        lean.swordPhase = static_cast<int>(sword.phase);
+        lean.swordMeter = sword.meter();
+        if (ultra) {
+            lean.dashKick = s.controller->ultra.dashKick();
+            lean.slideLean = s.controller->ultra.slideLean();
+        }
+    }
+    return leanHand(pose, lean);
+}
+
+void drawShotgun(Session& s, StaticModelRenderer& model, float aspect)
+{
+    const Player& p = s.player;
+    const float clock = static_cast<float>(s.frame.now * 7.5);
+    const float speed = glm::length(glm::vec2(p.vel.x, p.vel.z));
+    const bool aim = s.input.mouseDown(1) || (s.args.captureRun() && s.args.vmPose == "aim");
+    const ShotgunPose pose = shotgunPose(s.worldState.shotgun, clock, speed, aim);
+    const glm::vec3 size = model.model.size();
+    const float extent = std::max({size.x, size.y, size.z});
+    const float scale = 0.6f / (extent > 0.001f ? extent : 1.0f);
+    const glm::vec3 centre = (model.model.boundsMin + model.model.boundsMax) * 0.5f;
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), pose.offset);
+    m = glm::rotate(m, glm::radians(pose.rotationDeg.x), glm::vec3(1, 0, 0));
+    m = glm::rotate(m, glm::radians(pose.rotationDeg.y), glm::vec3(0, 1, 0));
+    m = glm::rotate(m, glm::radians(pose.rotationDeg.z), glm::vec3(0, 0, 1));
+    m = glm::scale(m, glm::vec3(scale));
+    m = glm::translate(m, -centre);
+    std::vector<glm::vec3> joints;
+    joints.reserve(model.model.joints.size());
+    for (const StaticJoint& j : model.model.joints)
+        joints.push_back(shotgunJointOffset(j.name, s.worldState.shotgun, clock));
+    model.drawViewmodel(aspect, m, pose.firing ? 1.4f : 0.8f, joints);
+}
+
+// Step 6: the off-hand item with its own arm.
+void drawOffHand(Session& s, ItemId held, float aspect)
+{
+    const ItemId off = s.inventory.slot(Inventory::OFFHAND).id;
+    if (off == ITEM_NONE || held == items::CervicalDislocator)
+        return;
+    HandPose pose = basePose(s, 0.0f);
+    pose.leftHand = true;
+    if (off < kFirstNonBlockItem)
+        pose.heldDirection = poseVariant(s.play.facing, off);
+    s.skins.renderFirstPersonArm(aspect, pose);
+    s.mobs.renderHeld(aspect, off, pose, s.itemAtlas, true);
+}
+
+} // namespace
+
+void faceSunCamera(Session& s, const SkyParams& sky)
+{
+    if (!s.args.captureRun() || !s.args.faceSun)
+        return;
+    const glm::vec2 angles = faceSunAngles(sky.sunDir);
+    s.player.camera.yaw = angles.x;
+    s.player.camera.pitch = angles.y;
+}
+
+void drawViewmodels(Session& s, const SkyParams& sky)
+{
+    s.swing.advance(s.frame.stepLength, clickThisFrame(s));
+    rayShadows(s, sky);
+    ViewmodelGate g;
+    g.cleanCapture = s.args.captureRun() && s.args.cleanCapture;
+    g.playing = s.frame.gameState == GameState::Playing;
+    g.spectatorOrSol = s.player.mode == GameMode::Spectator || gmIsSol(s.player.mode);
+    g.inventoryOpen = inventoryOpen(s);
+    g.miniGame = miniGameRuns(s.play.screens);
+    g.firstPerson = !s.worldPassContext.camera.thirdPerson;
+    g.ragdolled = s.player.ragdolled;
+    g.peeking = s.frame.peekTarget >= 0;
+    g.fractal = isFractal(s);
+    g.suppressed = s.frame.hideViewmodel;
+    s.frame.hideViewmodel = false;
+    if (!viewmodelShown(g))
+        return;
+    const ItemId held = heldItem(s);
+    const HandPose pose = mainHandPose(s, held);
+    const float aspect = aspectOf(s);
+    const bool driving = s.vehicleSeat.drivenCar >= 0;
+    rhi::CommandEncoder& pass = s.device->beginPass(
+        s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{}, false, false, glm::vec4(0.0f));
+    StaticModelRenderer* shotgun = s.worldPassContext.shotgunModel;
+    if (held == items::Shotgun && shotgun && shotgun->ready && !driving) {
+        drawShotgun(s, *shotgun, aspect);
+    } else if (held == items::CervicalDislocator && !driving) {
+        const DislocatorPose d = dislocatorPose(s.play.dislocator, static_cast<float>(s.frame.now));
+        s.skins.renderFirstPersonArmAt(aspect, d.rightArm, false);
+        s.skins.renderFirstPersonArmAt(aspect, d.leftArm, true);
+        s.mobs.renderDislocatorViewmodel(aspect, d, s.itemAtlas);
+    } else if (s.player.mode == GameMode::Ultra && s.controller) {
+        s.skins.renderFirstPersonArm(aspect, pose);
+        if (held == items::PortalGun || held == items::JorvsPortalGun)
+            s.mobs.renderHeld(aspect, held, pose, s.itemAtlas, false);
+        else
+            s.mobs.renderUltraWeapon(aspect, s.controller->arsenal, pose);
+    } else {
+        s.skins.renderFirstPersonArm(aspect, pose);
+        s.mobs.renderHeld(aspect, held, pose, s.itemAtlas, false);
+    }
+    drawOffHand(s, held, aspect);
+    s.device->endPass(pass);
+}
+
+} // namespace tevak2

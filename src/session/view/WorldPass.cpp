@@ -1,0 +1,341 @@
+#include "session/view/WorldPass.h"
+
+#include "session/run/Args.h"
+#include "session/view/ChunkUniforms.h"
+#include "entity/Player.h"
+#include "render/BiomeTints.h"
+#include "render/FarTerrain.h"
+#include "render/FractalRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/RainRenderer.h"
+#include "util/FrameProfiler.h"
+#include "settings/Settings.h"
+#include "platform/Window.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Fluid.h"
+#include "world/gen/WorldGen.h"
+#include "world/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kNear = 0.05f;
+constexpr float kFar = 1200.0f;
+
+int dimNumber(DimId d)
+{
+    return static_cast<int>(d);
+}
+
+} // namespace
+
+void WorldPass::fogRange(int rd0, int cap, DimId dim, const PocketAtmosphere* pocket, bool otherDim, bool submerged,
+                         float& fogStart, float& fogEnd)
+{
+    const int id = dimNumber(dim);
+    const int rd = (id == 10 || id == 4) ? std::min(rd0, cap) : rd0;
+    fogEnd = static_cast<float>(rd) * 16.0f;
+    fogStart = fogEnd * 0.8f;
+    if (id == 13 && pocket != nullptr && pocket->version >= 2) {
+        const float a = std::max(pocket->fogScale, 0.5f);
+        fogEnd = std::max(fogEnd / a, 40.0f);
+        fogStart = fogEnd * (a > 1.5f ? 0.35f : 0.75f);
+    }
+    if (rd0 > cap)
+        fogStart = std::min(fogStart, static_cast<float>(cap) * 16.0f * 0.65f);
+    if (otherDim) {
+        fogStart = 30.0f;
+        fogEnd = 44.0f;
+    } else if (submerged) {
+        fogStart = 2.0f;
+        fogEnd = 26.0f;
+    }
+}
+
+bool WorldPass::resolveDimensions(const SkyParams& sky, WorldPassFrame& f)
+{
+    f.playerDim = ctx.currentDimension ? ctx.currentDimension() : nullptr;
+    f.overrideActive = ctx.override != nullptr && ctx.override->active;
+    f.renderDim = f.overrideActive && ctx.override->dimension != nullptr ? ctx.override->dimension : f.playerDim;
+    if (f.renderDim == nullptr)
+        return false;
+    f.renderId = f.renderDim->id;
+    f.sameDim = f.renderDim == f.playerDim;
+    f.renders = ctx.renderMapOf ? ctx.renderMapOf(*f.renderDim) : nullptr;
+    f.entities = ctx.entitiesOf ? ctx.entitiesOf(*f.renderDim) : nullptr;
+    f.world = &f.renderDim->world;
+    if (f.sameDim) {
+        f.sky = sky;
+    } else {
+        f.sky = dimSky(f.renderId, ctx.weatherParams ? ctx.weatherParams() : SkyParams{});
+    }
+    const Window* w = ctx.window;
+    f.aspect = (w != nullptr && w->fbHeight >= 1) ? static_cast<float>(w->fbWidth) / static_cast<float>(w->fbHeight)
+                                                  : 1.0f;
+    f.rd0 = ctx.args != nullptr ? ctx.args->rd : 8;
+    f.cap = Settings::fullRenderCap();
+    return true;
+}
+
+void WorldPass::prepareFarTerrain(WorldPassFrame& f)
+{
+    if (!f.sameDim || f.rd0 <= f.cap || ctx.farTerrain == nullptr || ctx.device == nullptr || f.renders == nullptr)
+        return;
+    const uint64_t frame = ctx.device->frameIndex();
+    if (ctx.farPreparedFrame == frame && ctx.farPreparedWorld == f.world)
+        return;
+    if (detailRev != meshRevision || detailWorld != f.world || detailPositions.size() != f.renders->size()) {
+        detailPositions.clear();
+        for (const auto& [pos, render] : *f.renders)
+            detailPositions.push_back(pos);
+        detailRev = meshRevision;
+        detailWorld = f.world;
+    }
+    ctx.farTerrain->prepareFrame(ctx.player->eyePos(), detailPositions);
+    ctx.farPreparedFrame = frame;
+    ctx.farPreparedWorld = f.world;
+}
+
+void WorldPass::upkeepJadePreview(WorldPassFrame& f)
+{
+    // The Jade structure preview belongs to the machines; until it lands there is nothing to clear.
+}
+
+void WorldPass::drawSky(WorldPassFrame& f)
+{
+    if (ctx.sky == nullptr || dimNumber(f.renderId) == 1)
+        return;
+    const Camera& cam = ctx.player->camera;
+    if (f.overrideActive)
+        ctx.sky->renderView(ctx.override->view, cam.proj(f.aspect, kNear, kFar), ctx.override->eye.y, f.sky);
+    else
+        ctx.sky->renderView(cam.view(), cam.proj(f.aspect, kNear, kFar), cam.pos.y, f.sky);
+}
+
+void WorldPass::cullChunks(WorldPassFrame& f)
+{
+    opaqueList.clear();
+    translucentList.clear();
+    if (f.renders == nullptr)
+        return;
+    FrameProfiler& prof = FrameProfiler::get();
+    const bool occlusion = ctx.settings != nullptr && ctx.settings->occlusionCulling && !f.overrideActive &&
+                           ctx.visibility != nullptr;
+    if (occlusion) {
+        VisibilityGraph& g = *ctx.visibility;
+        const int32_t cx = static_cast<int32_t>(std::floor(f.eye.x / 16.0f));
+        const int32_t cy = static_cast<int32_t>(std::floor(f.eye.y / 16.0f));
+        const int32_t cz = static_cast<int32_t>(std::floor(f.eye.z / 16.0f));
+        bool recompute = cx != g.lastCellX || cy != g.lastCellY || cz != g.lastCellZ;
+        if (g.lastRevision != meshRevision) {
+            if (g.staleFrames >= 7)
+                recompute = true;
+            else
+                ++g.staleFrames;
+        } else {
+            g.staleFrames = 0;
+        }
+        if (recompute) {
+            g.compute(*f.renders, f.eye);
+            g.lastCellX = cx;
+            g.lastCellY = cy;
+            g.lastCellZ = cz;
+            g.lastRevision = meshRevision;
+            g.staleFrames = 0;
+        }
+    }
+    const float reach = f.fogEnd + 24.0f;
+    const Frustum& frustum = *ctx.frustum;
+    for (const auto& [pos, render] : *f.renders) {
+        if (occlusion && !ctx.visibility->chunkVisible(pos)) {
+            ++prof.counters[FrameProfiler::OcclusionCulled];
+            ++stats.occlusionCulled;
+            continue;
+        }
+        const float x0 = static_cast<float>(pos.x) * 16.0f;
+        const float z0 = static_cast<float>(pos.z) * 16.0f;
+        const float dx = x0 + 8.0f - f.eye.x;
+        const float dz = z0 + 8.0f - f.eye.z;
+        const float d2 = dx * dx + dz * dz;
+        if (d2 > reach * reach) {
+            ++prof.counters[FrameProfiler::FrustumCulled];
+            ++stats.frustumCulled;
+            continue;
+        }
+        const ChunkDrawItem item{&render, x0, 0.0f, z0, d2};
+        auto test = [&](int32_t minY, int32_t maxY, std::vector<ChunkDrawItem>& list) {
+            const glm::vec3 mn(x0 - f.origin.x, static_cast<float>(minY), z0 - f.origin.z);
+            const glm::vec3 mx = mn + glm::vec3(16.0f, static_cast<float>(maxY - minY), 16.0f);
+            if (frustum.aabbVisible(mn, mx)) {
+                list.push_back(item);
+            } else {
+                ++prof.counters[FrameProfiler::FrustumCulled];
+                ++stats.frustumCulled;
+            }
+        };
+        if (render.opaque.span.valid && render.opaque.span.indexCount != 0)
+            test(render.opaqueMinY, render.opaqueMaxY, opaqueList);
+        if (render.transparent.span.valid)
+            test(render.transparentMinY, render.transparentMaxY, translucentList);
+    }
+    std::sort(opaqueList.begin(), opaqueList.end(),
+              [](const ChunkDrawItem& a, const ChunkDrawItem& b) { return a.dist2 < b.dist2; });
+    std::sort(translucentList.begin(), translucentList.end(),
+              [](const ChunkDrawItem& a, const ChunkDrawItem& b) { return a.dist2 > b.dist2; });
+}
+
+void WorldPass::logPortalScene(const WorldPassFrame& f)
+{
+    if (!ctx.portalCheck || !f.overrideActive || ctx.portalSceneLogged)
+        return;
+    ctx.portalSceneLogged = true;
+    std::fprintf(stderr, "[info]  portal scene QA: dim=%d meshes=%zu opaque=%zu eye=%.1f,%.1f,%.1f target=%u\n",
+                 dimNumber(f.renderId), f.renders != nullptr ? f.renders->size() : size_t{0}, opaqueList.size(),
+                 static_cast<double>(f.eye.x), static_cast<double>(f.eye.y), static_cast<double>(f.eye.z),
+                 f.target.id);
+}
+
+void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
+{
+    rhi::CommandEncoder& enc = ctx.device->currentEncoder();
+    enc.bindPipeline(translucent ? ctx.chunkTranslucent : ctx.chunkOpaque);
+    ChunkUniformInputs in;
+    in.atlas = ctx.blockAtlas;
+    in.viewProjRel = f.vpRel;
+    in.sky = &f.sky;
+    in.fullbright = ctx.player->fullbright;
+    in.dim = f.renderId;
+    in.ambientBoost = ctx.settings != nullptr ? ctx.settings->ambientBoost : 0.0f;
+    in.lightingStyle = ctx.settings != nullptr ? std::clamp(ctx.settings->lightingStyle, 0, 2) : 1;
+    in.fogMode = ctx.settings != nullptr ? ctx.settings->fogMode : 1;
+    in.waterWaves = ctx.settings == nullptr || ctx.settings->waterWaves;
+    in.fogStart = f.fogStart;
+    in.fogEnd = f.fogEnd;
+    in.submerged = ctx.submerged;
+    in.gameClock = ctx.gameClock;
+    in.eye = f.eye;
+    in.origin = f.origin;
+    in.textureMode = ctx.textureMode;
+    in.lights = &f.lights;
+    setChunkUniforms(enc, in, translucent ? 0.0f : 0.5f);
+
+    FrameProfiler& prof = FrameProfiler::get();
+    const std::vector<ChunkDrawItem>& list = translucent ? translucentList : opaqueList;
+    uint32_t boundSlab = ~0u;
+    for (const ChunkDrawItem& item : list) {
+        const ChunkMesh& mesh = translucent ? item.render->transparent : item.render->opaque;
+        if (mesh.span.slab != boundSlab && ctx.arena != nullptr) {
+            ctx.arena->bindSlab(enc, mesh.span.slab);
+            boundSlab = mesh.span.slab;
+        }
+        enc.setUniformVec3("uChunkOrigin", glm::vec3(item.x - f.origin.x, 0.0f, item.z - f.origin.z));
+        const ChunkRender& r = *item.render;
+        if (translucent) {
+            enc.setUniformVec3("uWaterTint00", r.waterTint[0]);
+            enc.setUniformVec3("uWaterTint10", r.waterTint[1]);
+            enc.setUniformVec3("uWaterTint01", r.waterTint[2]);
+            enc.setUniformVec3("uWaterTint11", r.waterTint[3]);
+        } else {
+            enc.setUniformVec3("uGrassTint00", r.grassTint[0]);
+            enc.setUniformVec3("uGrassTint10", r.grassTint[1]);
+            enc.setUniformVec3("uGrassTint01", r.grassTint[2]);
+            enc.setUniformVec3("uGrassTint11", r.grassTint[3]);
+            enc.setUniformVec3("uFoliageTint00", r.foliageTint[0]);
+            enc.setUniformVec3("uFoliageTint10", r.foliageTint[1]);
+            enc.setUniformVec3("uFoliageTint01", r.foliageTint[2]);
+            enc.setUniformVec3("uFoliageTint11", r.foliageTint[3]);
+        }
+        mesh.draw(enc);
+        const uint64_t tris = mesh.span.valid ? mesh.span.indexCount / 3 : 0;
+        ++prof.counters[FrameProfiler::ChunkDraws];
+        prof.counters[FrameProfiler::Triangles] += static_cast<int64_t>(tris);
+        ++stats.chunkDraws;
+        stats.triangles += tris;
+    }
+}
+
+void WorldPass::drawFarTerrain(WorldPassFrame& f)
+{
+    if (!f.sameDim || f.rd0 <= f.cap || dimNumber(f.renderId) == 4 || ctx.farTerrain == nullptr)
+        return;
+    ctx.farTerrain->draw(f.vpRel, *ctx.frustum, f.origin, f.eye, f.sky.fogColor, f.fogStart, f.fogEnd,
+                         ctx.player->fullbright ? 1.0f : f.sky.dayLight);
+}
+
+void WorldPass::drawRainParticlesAndFluids(WorldPassFrame& f)
+{
+    if (ctx.rain != nullptr) {
+        bool snow = false;
+        if (dimNumber(f.renderId) == 13 && ctx.pocketAtmosphere) {
+            const PocketAtmosphere* pocket = ctx.pocketAtmosphere(*f.renderDim);
+            snow = pocket != nullptr && pocket->weatherKind == 3;
+        }
+        ctx.rain->render(f.vp, ctx.player->camera.pos, ctx.gameClock, f.sky.rain, snow);
+    }
+    if (ctx.particles == nullptr)
+        return;
+    if (f.sameDim)
+        ctx.particles->render(f.vp);
+    const glm::vec3 eye = f.overrideActive ? ctx.override->eye : ctx.player->eyePos();
+    const Biome biome = f.renderDim->generator().biomeAt(static_cast<int>(eye.x), static_cast<int>(eye.z));
+    const glm::vec3 tint = waterTint(biome);
+    const Fluid& fluid = *f.renderDim->fluid;
+    ctx.particles->renderWhirlpools(fluid, f.vp, eye, tint, static_cast<float>(ctx.gameClock));
+    ctx.particles->renderFluids(fluid, f.vp, eye, tint);
+}
+
+void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
+{
+    ProfScope renderScope(FrameProfiler::Render);
+    stats = {};
+    if (ctx.device == nullptr || ctx.player == nullptr || ctx.frustum == nullptr)
+        return;
+    WorldPassFrame f;
+    f.target = target;
+    if (!resolveDimensions(sky, f))
+        return;
+    prepareFarTerrain(f);
+    if (!f.overrideActive)
+        upkeepJadePreview(f);
+    const PocketAtmosphere* pocket =
+        ctx.pocketAtmosphere && dimNumber(f.renderId) == 13 ? ctx.pocketAtmosphere(*f.renderDim) : nullptr;
+    fogRange(f.rd0, f.cap, f.renderId, pocket, !f.sameDim, ctx.submerged, f.fogStart, f.fogEnd);
+    f.fogStart *= ctx.fogScale;
+    f.fogEnd *= ctx.fogScale;
+
+    rhi::CommandEncoder& enc = ctx.device->beginPass(target, true, true, glm::vec4(f.sky.fogColor, 1.0f));
+    if (dimNumber(f.renderId) == 8) {
+        if (ctx.fractal != nullptr && ctx.journey != nullptr)
+            ctx.fractal->render(ctx.player->camera, ctx.player->pos, f.aspect, *ctx.journey,
+                                ctx.settings != nullptr && ctx.settings->reduceMenuMotion);
+        ctx.device->endPass(enc);
+        return;
+    }
+    drawSky(f);
+    chooseWorldPassCamera(ctx, f);
+    ctx.frustum->extract(f.vpRel);
+    cullChunks(f);
+    logPortalScene(f);
+    collectDynamicLights(ctx, f);
+    {
+        ProfScope opaqueScope(FrameProfiler::Opaque);
+        drawChunks(f, false);
+    }
+    drawFarTerrain(f);
+    drawBlobShadowsAndDecals(ctx, f);
+    drawWorldPassEntities(ctx, f);
+    drawWorldPassOverlays(ctx, f);
+    {
+        ProfScope transparentScope(FrameProfiler::Transparent);
+        drawChunks(f, true);
+    }
+    drawRainParticlesAndFluids(f);
+    ctx.device->endPass(enc);
+}
+
+} // namespace tevak2

@@ -1,0 +1,322 @@
+#pragma once
+
+// The world render pass: one call draws one view of a dimension into one render
+// target (sky, chunks front to back, far terrain, shadows and decals, entities and
+// props, overlays and portal surfaces, translucent chunks back to front, rain,
+// particles and fluids). Built once over references to the main loop's
+// long-lived objects; owns nothing and reports no failure. Main thread only.
+
+#include "session/view/Sky.h"
+#include "render/ChunkArena.h"
+#include "render/Culling.h"
+#include "render/DynamicLights.h"
+#include "render/MobRenderer.h"
+#include "render/rhi/Rhi.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tevak2 {
+
+class BlobShadowRenderer;
+class DecalRenderer;
+class Dimension;
+class EntityManager;
+class FarTerrain;
+class FractalJourney;
+class FractalRenderer;
+class Inventory;
+class MushroomTrip;
+class ParticleSystem;
+class PlayerController;
+class PlayerSkinRenderer;
+class PortalRenderer;
+class RainRenderer;
+class SelectionRenderer;
+class StaticModelRenderer;
+class Texture;
+class Window;
+class World;
+struct Args;
+struct DebugSuite;
+struct JadeStructurePreview;
+struct JorvPortalShot;
+struct TechScanState;
+struct BulletHoles;
+struct BusDriveState;
+struct Car;
+struct FishingGame;
+struct LevelData;
+struct Player;
+struct PortalGunState;
+struct Settings;
+struct SolPose;
+enum class DimId : uint8_t;
+enum class CarCamera : uint8_t;
+namespace net {
+class Client;
+class Host;
+class InterpBuffer;
+} // namespace net
+
+// Set by the main loop before a portal view (and while the player's eye is through
+// a straddled opening); cleared after the portal views.
+struct PortalViewOverride {
+    bool active = false;
+    Dimension* dimension = nullptr; // null: the player's current dimension
+    int32_t portalIndex = -1;       // 0..17, the opening the view looks out of
+    glm::mat4 view{1.0f};           // absolute world coordinates
+    glm::mat4 proj{1.0f};
+    glm::vec3 eye{0.0f};
+    bool throughStraddledPortal = false;
+};
+
+struct ChunkDrawItem {
+    const ChunkRender* render = nullptr;
+    float x = 0.0f; // chunk x * 16
+    float y = 0.0f;
+    float z = 0.0f;
+    float dist2 = 0.0f; // horizontal, eye to column centre
+};
+
+// The camera state the main loop keeps for the pass; items marked written are
+// changed by it.
+struct WorldPassCameraState {
+    bool inGame = true;
+    bool thirdPerson = false;
+    bool farOrbit = false;
+    bool fartherOrbit = false;
+    bool orbitInitialised = false; // written
+    glm::vec3 orbitPos{0.0f};      // written
+    bool carCameraActive = false;  // written
+    int32_t drivenCar = -1;
+    CarCamera* carCameraMode = nullptr;
+    glm::vec3 carEye{0.0f}; // written: the car view
+    glm::vec3 carTarget{0.0f};
+    float carDistance = 0.0f;
+    double cutsceneTimer = 0.0;
+    glm::vec3 cutsceneEye{0.0f};
+    glm::vec3 cutsceneTarget{0.0f};
+    bool captureCamera = false;
+    glm::vec3 captureEye{0.0f};
+    glm::vec3 captureTarget{0.0f};
+    float shakeImpulse = 0.0f; // written
+    float shakeAmount = 0.0f;  // written
+    glm::mat4 publishedVP{1.0f}; // written
+};
+
+// The sewer's beacon column in the Scatling sea, while the campaign shows it.
+struct SewerBeacon {
+    bool active = false;
+    glm::vec3 pos{0.0f}; // foot of the column
+};
+
+// A Jorv pocket's genome values the pass reads.
+struct PocketAtmosphere {
+    uint8_t version = 2;
+    float fogScale = 1.0f;
+    uint8_t weatherKind = 0; // 3: rain falls as snow
+};
+
+struct WorldPassContext {
+    // View.
+    PortalViewOverride* override = nullptr;
+    std::function<Dimension*()> currentDimension;
+    rhi::Device* device = nullptr;
+    const Window* window = nullptr; // its size gives the aspect ratio
+
+    // Frame stamps.
+    uint64_t farPreparedFrame = ~0ull;
+    const World* farPreparedWorld = nullptr;
+    bool portalSceneLogged = false;
+
+    // Player.
+    Player* player = nullptr;
+    PlayerController* controller = nullptr;
+    Inventory* inventory = nullptr;
+
+    // Settings and the options the pass reads: the live render distance and the QA switches.
+    const Settings* settings = nullptr;
+    const Args* args = nullptr;
+    bool portalCheck = false; // "--portal-travel-check" or "--portal-crossdim"
+    bool tetrominoTest = false;
+    bool gaitTest = false;
+    std::string gaitPose;
+
+    // Clock.
+    double gameClock = 0.0;
+    float frameDt = 0.0f;
+
+    // World state.
+    std::function<SkyParams()> weatherParams; // the weather's record before the dimension's sky
+    bool submerged = false;  // the camera is in a fluid (the frame's sky grading)
+    float fogScale = 1.0f;   // the fog distances' factor: the Blank Room draws them in
+    LevelData* level = nullptr;
+
+    // Renderers and their inputs.
+    SkyRenderer* sky = nullptr;
+    FractalRenderer* fractal = nullptr;
+    const FractalJourney* journey = nullptr;
+    FarTerrain* farTerrain = nullptr;
+    ChunkArena* arena = nullptr;
+    rhi::PipelineHandle chunkOpaque;
+    rhi::PipelineHandle chunkTranslucent;
+    const Texture* blockAtlas = nullptr;
+    int32_t textureMode = 0;
+    Frustum* frustum = nullptr;
+    VisibilityGraph* visibility = nullptr;
+    BlobShadowRenderer* blobShadows = nullptr;
+    DecalRenderer* decals = nullptr;
+    const BulletHoles* bulletHoles = nullptr;
+    MobRenderer* mobs = nullptr;
+    PlayerSkinRenderer* skins = nullptr;
+    // Three cars, the bus, the retro phone, the pump shotgun; any may be null.
+    std::array<StaticModelRenderer*, 3> carModels{};
+    StaticModelRenderer* busModel = nullptr;
+    StaticModelRenderer* phoneModel = nullptr;
+    StaticModelRenderer* shotgunModel = nullptr;
+    SelectionRenderer* selection = nullptr;
+    PortalRenderer* portals = nullptr;
+    RainRenderer* rain = nullptr;
+    ParticleSystem* particles = nullptr;
+    // The render map and entities of a dimension; null when it has none.
+    std::function<ChunkRenderMap*(const Dimension&)> renderMapOf;
+    std::function<EntityManager*(const Dimension&)> entitiesOf;
+    // The pocket genome of a Jorv pocket dimension, null elsewhere.
+    std::function<const PocketAtmosphere*(const Dimension&)> pocketAtmosphere;
+    // The game's first-person view: the view matrix, with the eye written.
+    std::function<glm::mat4(glm::vec3& eye)> currentView;
+
+    // Side modes and tools.
+    WorldPassCameraState camera;
+    const std::vector<Car>* cars = nullptr;
+    BusDriveState* bus = nullptr;
+    MushroomTrip* trip = nullptr;
+    PortalGunState* portalGun = nullptr;
+    const std::vector<MobRenderer::GlowBox>* glowBoxes = nullptr;
+    const FishingGame* fishing = nullptr;
+    net::Host* host = nullptr;
+    net::Client* client = nullptr;
+    const net::InterpBuffer* interp = nullptr;
+    bool solPoseOverride = false;
+    const SolPose* solPose = nullptr;
+
+    // Tools and debug views shown in the overlay step; the pointers may be null.
+    int32_t chiselGroupSize = 0; // 2 bits: a stroke's group is 1 << it sub-cells wide
+    bool chunkBorders = false;
+    SewerBeacon sewerBeacon;
+    const DebugSuite* debugSuite = nullptr;
+    const TechScanState* techScan = nullptr;
+    const JadeStructurePreview* jadePreview = nullptr;
+    const JorvPortalShot* jorvShot = nullptr;
+    // The instance of a multi-instance dimension (dungeon, pocket); null: 0 everywhere.
+    std::function<uint32_t(const Dimension&)> instanceOf;
+
+    // Walk phases kept across frames.
+    float playerWalkPhase = 0.0f;
+    std::unordered_map<uint32_t, float> remoteWalkPhases;
+    std::unordered_map<uint32_t, float> zuvovozWalkPhases;
+
+    // Outputs: the dealership site cache.
+    struct SiteCache {
+        int32_t cellX = INT32_MIN;
+        int32_t cellZ = INT32_MIN;
+        int32_t generator = 0;
+        int32_t renderDistance = -1;
+        std::vector<glm::ivec3> dealerships;
+    } siteCache;
+};
+
+// What the steps of one pass share.
+struct WorldPassFrame {
+    Dimension* renderDim = nullptr;
+    Dimension* playerDim = nullptr;
+    ChunkRenderMap* renders = nullptr;
+    EntityManager* entities = nullptr;
+    const World* world = nullptr;
+    DimId renderId{};
+    bool sameDim = true;
+    bool overrideActive = false;
+    SkyParams sky;
+    float aspect = 1.0f;
+    int32_t rd0 = 8;
+    int32_t cap = 28;
+    float fogStart = 0.0f;
+    float fogEnd = 0.0f;
+    glm::vec3 eye{0.0f};
+    glm::vec3 origin{0.0f};
+    glm::mat4 proj{1.0f};
+    glm::mat4 vp{1.0f};
+    glm::mat4 vpRel{1.0f};
+    bool bodyVisible = true;
+    bool solView = false;
+    bool ragdollCamera = false;
+    bool orbit = false;
+    bool carCamera = false;
+    bool cutscene = false;
+    bool capture = false;
+    DynamicLightSet lights;
+    rhi::RenderTargetHandle target;
+};
+
+// Per-pass counts for the benchmarks and the debug overlay.
+struct WorldPassStats {
+    uint32_t chunkDraws = 0;
+    uint64_t triangles = 0;
+    uint32_t frustumCulled = 0;
+    uint32_t occlusionCulled = 0;
+};
+
+class WorldPass {
+public:
+    explicit WorldPass(WorldPassContext& context) : ctx(context) {}
+
+    void operator()(const SkyParams& sky, rhi::RenderTargetHandle target);
+
+    // The fog distances of a view: rd0 live render distance, cap the fully streamed one.
+    static void fogRange(int rd0, int cap, DimId dim, const PocketAtmosphere* pocket, bool otherDim,
+                         bool submerged, float& fogStart, float& fogEnd);
+
+    WorldPassContext& ctx;
+    WorldPassStats stats;
+    std::vector<ChunkDrawItem> opaqueList;
+    std::vector<ChunkDrawItem> translucentList;
+    uint64_t detailRev = ~0ull;
+    const World* detailWorld = nullptr;
+    std::vector<ChunkPos> detailPositions;
+
+private:
+    bool resolveDimensions(const SkyParams& sky, WorldPassFrame& f);
+    void prepareFarTerrain(WorldPassFrame& f);
+    void upkeepJadePreview(WorldPassFrame& f);
+    void drawSky(WorldPassFrame& f);
+    void cullChunks(WorldPassFrame& f);
+    void logPortalScene(const WorldPassFrame& f);
+    void drawChunks(WorldPassFrame& f, bool translucent);
+    void drawFarTerrain(WorldPassFrame& f);
+    void drawRainParticlesAndFluids(WorldPassFrame& f);
+};
+
+// Steps of the pass in files of their own.
+void chooseWorldPassCamera(WorldPassContext& ctx, WorldPassFrame& f);
+void collectDynamicLights(WorldPassContext& ctx, WorldPassFrame& f);
+void drawBlobShadowsAndDecals(WorldPassContext& ctx, WorldPassFrame& f);
+void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f);
+// The block outline, overlays and portal surfaces.
+void drawWorldPassOverlays(WorldPassContext& ctx, WorldPassFrame& f);
+
+// Helpers of the entity step, open to the main loop's portal transforms.
+void grabHighlightBounds(const glm::vec3& position, const glm::vec3& size, glm::vec3& outMin, glm::vec3& outMax);
+glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p);
+glm::vec3 transformDir(const glm::mat4& m, const glm::vec3& d);
+
+} // namespace tevak2

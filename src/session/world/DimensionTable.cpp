@@ -1,0 +1,293 @@
+#include "session/world/DimensionTable.h"
+
+#include "game/portalguns/JorvPocket.h"
+#include "game/progression/MobKillProgress.h"
+#include "game/progression/WinterQuest.h"
+#include "session/view/DimensionRenders.h"
+#include "session/world/SessionServices.h"
+#include "session/travel/PortalDimensions.h"
+#include "session/sim/DimensionReactions.h"
+#include "session/run/Startup.h"
+#include "util/Log.h"
+#include "world/ChunkManager.h"
+#include "world/Lighting.h"
+#include "level/LevelData.h"
+#include "world/themed/LatteIslands.h"
+#include "world/machines/VoroRadeveve.h"
+
+#include <glm/geometric.hpp>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+namespace tevak2 {
+
+namespace {
+
+// A pocket address is searched with a rising counter; bounded so that an address
+// source that never answers cannot stall the frame.
+constexpr int kPocketAddressTries = 1024;
+
+uint32_t pocketAddress(DimensionTable& t)
+{
+    return levelPocketAddress(t.level, t.worldSeed);
+}
+
+} // namespace
+
+uint32_t levelPocketAddress(LevelData& level, uint32_t worldSeed)
+{
+    if (level.jorvPocketSerial == 0)
+        level.jorvPocketSerial = 1;
+    for (int tries = 0; level.jorvPocketSeed == 0 && tries < kPocketAddressTries; ++tries) {
+        level.jorvPocketSeed = jorvPocketAddress(worldSeed, level.jorvPocketSerial);
+        if (level.jorvPocketSeed == 0)
+            ++level.jorvPocketSerial;
+    }
+    if (level.jorvPocketSeed == 0)
+        logWarn("dimension: no pocket address after %d tries; the pocket uses address 0", kPocketAddressTries);
+    return level.jorvPocketSeed;
+}
+
+Dimension* getOrCreateDimension(DimensionTable& t, DimId d, bool restore)
+{
+    if (static_cast<int>(d) >= kDimCount) {
+        logWarn("dimension: no slot for id %d; using the overworld", static_cast<int>(d));
+        d = DimId::Overworld;
+    }
+    if (d == DimId::Dungeon && t.activeDim == DimId::Dungeon && t.runs.dungeonRun)
+        return t.runs.dungeonRun.get();
+    if (d == DimId::JorvPocket && t.runs.pocket != nullptr)
+        return t.runs.pocket;
+    std::unique_ptr<Dimension>& slot = t.slots[static_cast<size_t>(d)];
+    if (slot)
+        return slot.get();
+
+    uint32_t seed = dimSeed(t.worldSeed, d);
+    std::string folder = dimDir(t.worldFolder, d);
+    if (d == DimId::JorvPocket) {
+        seed = pocketAddress(t);
+        folder = jorvPocketDirectory(t.worldFolder, seed);
+    }
+    const bool keepsFiles = d != DimId::Dungeon && t.keepsFiles;
+    slot.reset(); // the previous occupant's threads stop before the new one starts
+    slot = std::make_unique<Dimension>(d, seed, folder, keepsFiles, t.genMode, t.superflat);
+    if (t.wire)
+        t.wire(d);
+    if (restore && t.restore)
+        t.restore(d);
+    return slot.get();
+}
+
+Dimension* currentDimension(const DimensionTable& t)
+{
+    if (t.activeDim == DimId::JorvPocket && t.runs.pocket != nullptr)
+        return t.runs.pocket;
+    if (t.activeDim == DimId::Dungeon && t.runs.dungeonRun)
+        return t.runs.dungeonRun.get();
+    const auto i = static_cast<size_t>(t.activeDim);
+    return i < t.slots.size() ? t.slots[i].get() : nullptr;
+}
+
+uint32_t dimensionInstanceId(const DimensionRuns& runs, const Dimension& d)
+{
+    if (d.id == DimId::Dungeon)
+        return runs.dungeonRun.get() == &d ? runs.dungeonGroup : 0;
+    if (d.id == DimId::JorvPocket)
+        return d.seed;
+    return 0;
+}
+
+bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
+                       const std::function<void(const std::shared_ptr<Dimension>&, uint32_t)>& wireDungeon)
+{
+    LevelData& level = t.level;
+    if (level.activeDim != static_cast<int32_t>(DimId::Dungeon) || !level.dungeonResumeValid)
+        return false;
+    const glm::ivec3 entrance(level.dungeonSourceX, level.dungeonSourceY, level.dungeonSourceZ);
+    std::optional<VoroRadeveve::Restored> run =
+        runs.restore(entrance, level.dungeonElement, level.dungeonSeed, level.dungeonInstanceId);
+    if (!run || !run->dimension)
+        return false;
+    t.runs.dungeonRun = run->dimension;
+    t.runs.dungeonGroup = run->group;
+    if (wireDungeon)
+        wireDungeon(run->dimension, run->group);
+    t.activeDim = DimId::Dungeon;
+    for (const LevelData::Chest& c : level.chests)
+        if (c.dim == static_cast<int32_t>(DimId::Dungeon))
+            run->dimension->containers.set(glm::ivec3(c.x, c.y, c.z), c.slots);
+    return true;
+}
+
+} // namespace tevak2
+
+// ---- The session's table ----
+
+namespace tevak2 {
+
+DimensionTable dimensionTable(Session& s)
+{
+    DimensionTable t{s.dimensions, s.dimensionRuns, s.level,         s.seed, s.worldFolder, s.genMode,
+                     s.superflat,  s.frame.activeDim, s.interactiveRun, {},     {}};
+    Session* session = &s;
+    t.wire = [session](DimId d) {
+        Dimension& made = *session->dimensions[static_cast<size_t>(d)];
+        if (session->frame.client)
+            made.cm->clientWorld = true;
+        ensureChunkRenders(made);
+        installDimensionHooks(*session, d);
+        wireDimension(*session, d);
+    };
+    t.restore = [session](DimId d) { restoreDimension(*session, d); };
+    return t;
+}
+
+Dimension* getOrCreateDimension(Session& s, DimId d, bool restore)
+{
+    DimensionTable t = dimensionTable(s);
+    return getOrCreateDimension(t, d, restore);
+}
+
+Dimension* currentDimension(Session& s)
+{
+    return currentDimension(dimensionTable(s));
+}
+
+void relightRegion(Session& s, int x, int z)
+{
+    if (Dimension* d = currentDimension(s))
+        Lighting::computeRegion(d->world, ChunkPos{x >> 4, z >> 4}, 1);
+}
+
+} // namespace tevak2
+
+// ---- The session's wiring ----
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint32_t kSignalWatchedCreatureFell = 0x100000u;
+constexpr uint32_t kSignalVantoshDefeated = 0x400000u;
+constexpr float kCageReach = 96.0f;
+constexpr uint8_t kCageLockOpen = 2;
+
+double wallClock(const Session& s)
+{
+    return s.clock ? s.clock() : glfwGetTime();
+}
+
+} // namespace
+
+void wireFluidPortals(Session& s, Dimension& d, uint32_t instance)
+{
+    Session* session = &s;
+    FluidRouter route = [session](DimId here, uint32_t inst, const FluidPortalEntry& e, FluidPortalRoute& out) {
+        const DimensionTable t = dimensionTable(*session);
+        return routeFluidThroughPortals(t, session->portalGun.pairs, here, inst, e, out);
+    };
+    wireFluidPortals(d, instance, s.level.flyingFluids, wallClock(s), route);
+}
+
+void wireDimension(Session& s, DimId id)
+{
+    const auto slot = static_cast<size_t>(id);
+    if (slot >= s.dimensions.size() || !s.dimensions[slot])
+        return;
+    Dimension& d = *s.dimensions[slot];
+    wireFluidPortals(s, d, id == DimId::JorvPocket ? d.seed : 0);
+    if (!d.entities)
+        return;
+    Session* session = &s;
+    if (id == DimId::Overworld) {
+        // Read at each call: the quest moves on while the dimension lives.
+        const WinterQuest::State* quest = &s.level.winterQuest;
+        const World* world = &d.world;
+        d.entities->winterQuestReady = [world](const glm::ivec3& v) { return WinterQuest::ready(*world, v); };
+        d.entities->winterQuestOpenAt = [quest](const glm::ivec3& v) { return WinterQuest::openAt(quest, v); };
+    }
+    d.entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
+        mobDied(*session, id, type, at, source);
+    };
+}
+
+void mobDied(Session& s, DimId id, EntityType type, const glm::vec3& at, int source)
+{
+    if (id == DimId::Dungeon)
+        if (Dimension* dungeon = s.dimensions[static_cast<size_t>(DimId::Dungeon)].get())
+            s.dungeons.recordKill(*dungeon, at, 0);
+    const bool active = s.frame.activeDim == id;
+    if (source <= 0 && active)
+        handleMobKill(type, at, source);
+    if (source <= 0 && static_cast<int>(type) == 144)
+        s.level.journalSignals |= kSignalWatchedCreatureFell;
+    if (type != EntityType::Vantosh || id != DimId::Latte)
+        return;
+    Dimension* latte = s.dimensions[static_cast<size_t>(DimId::Latte)].get();
+    const uint32_t seed = latte != nullptr ? latte->seed : dimSeed(s.seed, DimId::Latte);
+    const glm::vec3 cage = glm::vec3(latte::cageCenter(seed)) - at;
+    if (glm::dot(cage, cage) >= kCageReach * kCageReach)
+        return;
+    s.level.journalSignals |= kSignalVantoshDefeated;
+    const glm::ivec3 lock = latte::cageLockPos(seed);
+    if (latte != nullptr && latte->world.getBlock(lock.x, lock.y, lock.z) == BlockId::VantoshCageLock) {
+        latte->world.setBlockWithState(lock.x, lock.y, lock.z, BlockId::VantoshCageLock, kCageLockOpen);
+        if (active)
+            s.edits.recordBlockEdit(s.frame.activeDim, lock, BlockId::VantoshCageLock, kCageLockOpen, 0);
+    }
+    if (active) {
+        s.chat.addLine("<Vantosh> Overdue... forever...");
+        s.chat.addLine("[LIMINAL LATTE] Vantosh is defeated. Its cage on Torfeen stays empty.");
+    }
+}
+
+void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint32_t group)
+{
+    if (!d)
+        return;
+    Session* session = &s;
+    DimHookGame game = sessionHookGame(s, DimId::Dungeon);
+    game.replicate = [session, group](const glm::ivec3& p, BlockId block, uint8_t state) {
+        if (net::Host* host = session->frame.host.get()) {
+            const uint32_t g = dungeonEditGroup(group, session->dimensionRuns.dungeonGroup);
+            if (g != 0)
+                host->recordEditForDungeonGroup(g, p.x, p.y, p.z, static_cast<uint16_t>(block), state,
+                                                static_cast<uint8_t>(DimId::Dungeon));
+        } else if (net::Client* client = session->frame.client.get()) {
+            const ItemStack& held = session->inventory.slot(session->inventory.selectedHotbar());
+            client->requestEdit(p.x, p.y, p.z, static_cast<uint16_t>(block), state, held.id,
+                                static_cast<uint8_t>(session->player.mode));
+        }
+    };
+    game.debrisCheck = [](const EntityManager::DebrisImpact&) { return false; };
+    setupDimCallbacks(*d, game);
+    wireFluidPortals(s, *d, group);
+    if (!d->entities)
+        return;
+    std::weak_ptr<Dimension> weak = d;
+    d->entities->onMobKilled = [session, weak, group](EntityType type, const glm::vec3& at, int source) {
+        const std::shared_ptr<Dimension> dim = weak.lock();
+        if (dim && group != 0)
+            session->dungeons.recordKill(*dim, at, std::max(source, 0));
+        if (session->frame.activeDim != DimId::Dungeon || source > 0)
+            return;
+        const Dimension* running = session->dimensionRuns.dungeonRun.get();
+        if (dim ? dim.get() == running : running == nullptr)
+            handleMobKill(type, at, source);
+    };
+}
+
+bool restoreDungeonRun(Session& s)
+{
+    DimensionTable t = dimensionTable(s);
+    Session* session = &s;
+    const bool restored = restoreDungeonRun(t, s.dungeons, [session](const std::shared_ptr<Dimension>& d, uint32_t g) {
+        wireDungeonDimension(*session, d, g);
+    });
+    if (restored)
+        s.frame.activeDim = t.activeDim;
+    return restored;
+}
+
+} // namespace tevak2

@@ -1,0 +1,131 @@
+#include "session/world/LandingWarmup.h"
+
+#include "session/view/DimensionRenders.h"
+#include "session/world/DimensionTable.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/run/Startup.h"
+#include "render/FarTerrain.h"
+#include "util/Log.h"
+#include "settings/Settings.h"
+#include "world/ChunkManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr auto kPause = std::chrono::milliseconds(3);
+constexpr int kMinPasses = 9; // done no earlier than the tenth pass
+
+int32_t chunkOf(float v)
+{
+    return static_cast<int32_t>(std::floor(v)) >> 4;
+}
+
+// The share of the landing square that already has a mesh.
+float meshedShare(const ChunkRenderMap& renders, const glm::vec3& pos, int32_t r)
+{
+    const int32_t cx = chunkOf(pos.x), cz = chunkOf(pos.z);
+    int32_t n = 0;
+    for (int32_t z = cz - r; z <= cz + r; ++z)
+        for (int32_t x = cx - r; x <= cx + r; ++x)
+            n += renders.count(ChunkPos{x, z}) != 0 ? 1 : 0;
+    const int32_t side = 2 * r + 1;
+    return static_cast<float>(n) / static_cast<float>(side * side);
+}
+
+} // namespace
+
+WarmUpPlan warmUpPlan(bool benchmark, bool capture, int32_t renderDistance, int32_t fullRenderCap, bool travelling)
+{
+    WarmUpPlan p;
+    if (benchmark || (capture && renderDistance > fullRenderCap)) {
+        p.mode = WarmUpMode::Full;
+        p.radius = std::min(renderDistance, fullRenderCap);
+        p.streamBudget = 64;
+        p.uploadBudget = travelling ? 4 : 64;
+        p.passLimit = 12000;
+    } else if (travelling) {
+        p.mode = WarmUpMode::Travel;
+        p.radius = std::min(renderDistance, 3);
+        p.streamBudget = 1;
+        p.uploadBudget = 4;
+        p.passLimit = 1800;
+    } else {
+        p.mode = WarmUpMode::Plain;
+        p.radius = std::min(renderDistance, 8);
+        p.streamBudget = 8;
+        p.uploadBudget = 64;
+        p.passLimit = 4000;
+    }
+    return p;
+}
+
+bool warmUpChunksAt(WarmUpTarget& t, const WarmUpPlan& plan, const glm::vec3& pos)
+{
+    const bool full = plan.mode == WarmUpMode::Full;
+    FarTerrain* far = full && t.generator != nullptr ? t.farTerrain : nullptr;
+    if (t.farTerrain != nullptr)
+        t.farTerrain->clear();
+    auto farBusy = [&] { return far != nullptr && far->loading(); };
+
+    for (int i = 0; i < plan.passLimit; ++i) {
+        t.chunks.update(pos, plan.radius, plan.streamBudget);
+        syncMeshes(t.arena, t.chunks, t.renders, plan.uploadBudget);
+        if (far != nullptr)
+            far->update(*t.generator, pos, t.renderDistance);
+        bool drewScreen = false;
+        if (t.travelling && t.drawTravelScreen) {
+            t.drawTravelScreen(0.12f + 0.8f * meshedShare(t.renders, pos, plan.radius),
+                               "Preparing a safe landing...");
+            drewScreen = true;
+            if (t.shouldClose && t.shouldClose())
+                break;
+        }
+        if (!t.chunks.busy() && i >= kMinPasses && !farBusy())
+            break;
+        if (!drewScreen)
+            std::this_thread::sleep_for(kPause);
+    }
+
+    const bool busy = t.chunks.busy() || farBusy();
+    if (busy) {
+        if (t.benchWarmupComplete != nullptr)
+            *t.benchWarmupComplete = false;
+        logWarn("chunk warmup stopped before streaming completed (rd=%d loaded=%zu meshes=%zu)", plan.radius,
+                t.world.loadedCount(), t.renders.size());
+    }
+    if (t.recoverInput)
+        t.recoverInput();
+    return !busy;
+}
+
+bool warmUpChunksAt(Session& s, const glm::vec3& pos)
+{
+    Dimension* d = currentDimension(s);
+    if (d == nullptr || s.arena == nullptr)
+        return false;
+    const bool benchmark = s.args.benchFrames > 0;
+    const bool travelling = s.travel.status.travelling;
+    // The options' distance: staging warms up before the session clamps it.
+    const WarmUpPlan plan = warmUpPlan(benchmark, !s.args.screenshot.empty(), s.args.rd, Settings::fullRenderCap(),
+                                       travelling);
+    WarmUpTarget t{*d->cm, d->world, *s.arena, ensureChunkRenders(*d), nullptr, nullptr, 8, false, {}, {}, {}, nullptr};
+    t.farTerrain = &s.farTerrain;
+    t.generator = &d->generator();
+    t.renderDistance = s.args.rd;
+    t.travelling = travelling;
+    Session* session = &s;
+    t.drawTravelScreen = [session](float progress, const char* status) { drawTravelScreen(*session, progress, status); };
+    t.shouldClose = [session] { return session->window && session->window->shouldClose(); };
+    t.recoverInput = [session] { session->input.recoverAfterStall(); };
+    if (benchmark)
+        t.benchWarmupComplete = &s.frame.bench.warmupComplete;
+    return warmUpChunksAt(t, plan, pos);
+}
+
+} // namespace tevak2

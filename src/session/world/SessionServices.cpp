@@ -1,0 +1,48 @@
+#include "session/world/SessionServices.h"
+
+#include "session/world/DimensionRestore.h"
+#include "session/run/Startup.h"
+#include "session/world/WorldFiles.h"
+#include "util/Log.h"
+
+namespace tevak2 {
+
+namespace {
+
+// The dimension in slot d, or null; the restore steps fill slots only.
+Dimension* slotOf(Session& s, DimId id)
+{
+    const auto i = static_cast<size_t>(id);
+    return i < s.dimensions.size() ? s.dimensions[i].get() : nullptr;
+}
+
+} // namespace
+
+void restoreDimension(Session& s, DimId id)
+{
+    if (Dimension* d = slotOf(s, id))
+        restoreDimensionState(s.level, *d);
+}
+
+bool saveRunningWorld(Session& s)
+{
+    if (!s.worldState.savingEnabled)
+        return true;
+    if (!s.worldLoaded)
+        return false;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    const bool saved = saveWorld(refs);
+    if (!saved) {
+        s.chat.addLine("[SAVE] The world could not be saved. Check free disk space.");
+        logError("save: the world could not be written to %s", s.worldFolder.c_str());
+    }
+    return saved;
+}
+
+void saveWorld(Session& s, bool)
+{
+    if (s.interactiveRun)
+        saveRunningWorld(s);
+}
+
+} // namespace tevak2

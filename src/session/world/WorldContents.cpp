@@ -1,0 +1,304 @@
+// What each dimension keeps besides its chunks (containers, graves, pollution,
+// vaults, machine orders, mobs and airborne fluids), between the live stores and
+// the level record.
+
+#include "session/world/WorldFiles.h"
+
+#include "entity/EntityManager.h"
+#include "session/world/DimensionRestore.h"
+#include "session/world/DimensionTable.h"
+#include "util/Log.h"
+#include "world/ChunkManager.h"
+#include "world/dynamics/Fluid.h"
+#include "level/LevelData.h"
+#include "world/RegionManager.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kDungeon = static_cast<int>(DimId::Dungeon);
+constexpr int kJorv = static_cast<int>(DimId::JorvPocket);
+constexpr uint8_t kLastKind = 156;
+
+bool isStack(const ItemStack& s)
+{
+    return s.count > 0 && s.id != ITEM_NONE;
+}
+
+Dimension* loadedDim(WorldRefs& w, int id)
+{
+    return id >= 0 && id < kDimCount ? w.dimensions[static_cast<size_t>(id)].get() : nullptr;
+}
+
+template <typename R>
+bool byBlock(const R& a, const R& b)
+{
+    return std::tie(a.y, a.z, a.x) < std::tie(b.y, b.z, b.x);
+}
+
+// Walks a store into records of one dimension, sorted by position so that saves
+// of an unchanged world are the same file.
+template <typename R, typename Walk>
+void appendSorted(std::vector<R>& out, Walk&& walk)
+{
+    const size_t first = out.size();
+    walk(out);
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const R& a, const R& b) { return byBlock(a, b); });
+}
+
+// The airborne parcels of one dimension replace its earlier records; a Jorv
+// pocket keeps its own in its state file.
+void collectFlyingFluids(WorldRefs& w, const Dimension& d)
+{
+    if (d.id == DimId::JorvPocket || !d.fluid)
+        return;
+    auto& list = w.level.flyingFluids;
+    const auto dim = static_cast<uint32_t>(d.id);
+    const uint32_t instance = d.id == DimId::Dungeon && w.runs ? dimensionInstanceId(*w.runs, d) : 0;
+    std::erase_if(list, [&](const LevelData::FlyingFluid& f) { return f.dimension == dim && f.instance == instance; });
+    for (const FluidParcel& p : d.fluid->parcels())
+        list.push_back({dim, instance, p});
+}
+
+void storeFlyingFluids(WorldRefs& w)
+{
+    for (int id = 0; id < kDimCount; ++id)
+        if (const Dimension* d = loadedDim(w, id))
+            collectFlyingFluids(w, *d);
+    if (!w.runs)
+        return;
+    // Pocket worlds save their own state; a failure shows at the next visit.
+    const Dimension* slotPocket = loadedDim(w, kJorv);
+    for (auto& [address, pocket] : w.runs->pockets)
+        if (pocket && pocket.get() != slotPocket)
+            (void)pocket->saveJorvState();
+    if (const Dimension* run = w.runs->dungeonRun.get(); run && run != loadedDim(w, kDungeon))
+        collectFlyingFluids(w, *run);
+}
+
+void collectChests(const Dimension& d, int dim, std::vector<LevelData::Chest>& out)
+{
+    appendSorted(out, [&](std::vector<LevelData::Chest>& o) {
+        d.containers.forEach([&](const glm::ivec3& p, const ContainerStore::Slots& slots) {
+            o.push_back({dim, p.x, p.y, p.z, slots});
+        });
+    });
+}
+
+void collectGraves(const Dimension& d, int dim, std::vector<LevelData::Grave>& out)
+{
+    appendSorted(out, [&](std::vector<LevelData::Grave>& o) {
+        d.graves.forEach([&](const glm::ivec3& p, const std::vector<ItemStack>& items) {
+            LevelData::Grave g{dim, p.x, p.y, p.z, {}};
+            for (const ItemStack& s : items)
+                if (isStack(s))
+                    g.slots.push_back(s);
+            if (!g.slots.empty())
+                o.push_back(std::move(g));
+        });
+    });
+}
+
+void collectPollution(const Dimension& d, int dim, std::vector<LevelData::SavedPollution>& out)
+{
+    const size_t first = out.size();
+    d.pollution.forEach([&](const ChunkPos& c, int32_t points) { out.push_back({dim, c.x, c.z, points}); });
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const auto& a, const auto& b) { return std::tie(a.z, a.x) < std::tie(b.z, b.x); });
+}
+
+void collectVaults(const Dimension& d, int dim, std::vector<LevelData::SavedAutomationVault>& out)
+{
+    appendSorted(out, [&](std::vector<LevelData::SavedAutomationVault>& o) {
+        d.automationVaults.forEach([&](const glm::ivec3& p, const std::vector<AutomationVaultStore::Entry>& entries) {
+            if (entries.empty())
+                return;
+            LevelData::SavedAutomationVault v{dim, p.x, p.y, p.z, {}};
+            for (const auto& e : entries)
+                v.items.push_back({e.item, e.count});
+            o.push_back(std::move(v));
+        });
+    });
+}
+
+void collectControls(const Dimension& d, int dim, std::vector<LevelData::SavedMachineControl>& out)
+{
+    const size_t first = out.size();
+    d.automationVaults.forEachControls(
+        [&](const glm::ivec3& hub, const std::vector<AutomationVaultStore::MachineControl>& controls) {
+            for (const auto& c : controls) {
+                LevelData::SavedMachineControl r;
+                r.dim = dim;
+                r.hubX = hub.x;
+                r.hubY = hub.y;
+                r.hubZ = hub.z;
+                r.machineX = c.machine.x;
+                r.machineY = c.machine.y;
+                r.machineZ = c.machine.z;
+                r.recipe = c.recipe;
+                r.amount = c.amount;
+                r.completed = c.completed;
+                r.flags = static_cast<uint8_t>((c.flags[0] ? 1 : 0) | (c.flags[1] ? 2 : 0) | (c.flags[2] ? 4 : 0));
+                r.name = c.name;
+                out.push_back(std::move(r));
+            }
+        });
+    // Hubs in position order; a hub's orders keep their own order.
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.hubY, a.hubZ, a.hubX) < std::tie(b.hubY, b.hubZ, b.hubX);
+    });
+}
+
+LevelData::SavedMob savedMob(const Entity& e, int dim)
+{
+    LevelData::SavedMob m;
+    m.dim = dim;
+    m.type = static_cast<uint8_t>(e.type);
+    m.flags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.angry ? 2 : 0) | (e.shielded ? 4 : 0) |
+                                   (e.summonedMinions ? 8 : 0) | (e.vehicleNetId != 0 ? 16 : 0) |
+                                   (e.specialUsed ? 32 : 0) | (e.stickyTosko ? 64 : 0) | (e.grandparent ? 128 : 0));
+    m.variant = e.variant;
+    m.cosmeticColor = e.cosmeticColor;
+    m.leashed = e.leashed && e.ownerPlayer == 0;
+    m.x = e.pos.x;
+    m.y = e.pos.y;
+    m.z = e.pos.z;
+    m.yaw = e.yaw;
+    m.health = e.health;
+    m.age = e.age;
+    m.familyId = e.familyId;
+    m.parentFamilyA = e.parentFamilyA;
+    m.parentFamilyB = e.parentFamilyB;
+    m.familyGeneration =
+        static_cast<uint8_t>(std::min<uint8_t>(e.familyGeneration, 15) | (e.steroidStacks != 0 ? 16 : 0));
+    m.traits = e.traits;
+    m.traitOriginDimension = e.traitOriginDimension;
+    m.traitOriginBiome = e.traitOriginBiome;
+    m.manureTimer = e.manureTimer;
+    m.homePos = e.homePos;
+    m.homeRadius = e.homeRadius;
+    m.equipMain = e.equipMain;
+    m.equipArmor = e.equipArmor;
+    for (const ItemStack& s : e.inventory)
+        if (isStack(s))
+            m.inventory.push_back(s);
+    return m;
+}
+
+void collectMobs(const Dimension& d, int dim, std::vector<LevelData::SavedMob>& out)
+{
+    for (const Entity& e : d.entities->entities()) {
+        const auto type = static_cast<uint8_t>(e.type);
+        if (!e.alive || !persistableMobKind(type) || !EntityManager::canExistInDimension(e.type, static_cast<DimId>(dim)))
+            continue;
+        if (e.type == EntityType::Wolfinia && e.variant == 255)
+            continue;
+        out.push_back(savedMob(e, dim));
+    }
+}
+
+// Each list is rebuilt dimension by dimension: a loaded dimension from its live
+// store, any other from what the record held.
+void storeStores(WorldRefs& w)
+{
+    LevelData& l = w.level;
+    std::vector<LevelData::Chest> chests;
+    std::vector<LevelData::Grave> graves;
+    std::vector<LevelData::SavedPollution> pollution;
+    std::vector<LevelData::SavedAutomationVault> vaults;
+    std::vector<LevelData::SavedMachineControl> controls;
+    std::vector<LevelData::SavedMob> mobs;
+    const auto carry = [](const auto& from, auto& to, int dim, auto&& keep) {
+        for (const auto& r : from)
+            if (r.dim == dim && keep(r))
+                to.push_back(r);
+    };
+    const auto all = [](const auto&) { return true; };
+    for (int dim = 0; dim < kDimCount; ++dim) {
+        if (dim == kDungeon)
+            continue;
+        if (const Dimension* d = loadedDim(w, dim)) {
+            collectChests(*d, dim, chests);
+            collectGraves(*d, dim, graves);
+            collectPollution(*d, dim, pollution);
+            collectVaults(*d, dim, vaults);
+            collectControls(*d, dim, controls);
+        } else {
+            carry(l.chests, chests, dim, all);
+            carry(l.graves, graves, dim, all);
+            carry(l.pollution, pollution, dim, [](const LevelData::SavedPollution& p) { return p.points > 0; });
+            carry(l.automationVaults, vaults, dim, all);
+            carry(l.machineControls, controls, dim, all);
+        }
+        const Dimension* d = loadedDim(w, dim);
+        if (d && d->entities) {
+            collectMobs(*d, dim, mobs);
+        } else {
+            carry(l.mobs, mobs, dim, [dim](const LevelData::SavedMob& m) {
+                return m.type <= kLastKind &&
+                       EntityManager::canExistInDimension(static_cast<EntityType>(m.type), static_cast<DimId>(dim));
+            });
+        }
+    }
+    // A dungeon run's chests last only as long as its dimension, which lives
+    // beside the table while the run is current.
+    const Dimension* dungeon = w.runs && w.runs->dungeonRun ? w.runs->dungeonRun.get() : loadedDim(w, kDungeon);
+    if (dungeon)
+        collectChests(*dungeon, kDungeon, chests);
+    l.chests = std::move(chests);
+    l.graves = std::move(graves);
+    l.pollution = std::move(pollution);
+    l.automationVaults = std::move(vaults);
+    l.machineControls = std::move(controls);
+    l.mobs = std::move(mobs);
+}
+
+} // namespace
+
+void storeDimensionContents(WorldRefs& w)
+{
+    storeFlyingFluids(w);
+    storeStores(w);
+}
+
+void restoreDimensionContents(WorldRefs& w, DimId id)
+{
+    const int dim = static_cast<int>(id);
+    Dimension* d = loadedDim(w, dim);
+    if (!d)
+        return;
+    const LevelData& l = w.level;
+    restoreDimensionState(l, *d);
+    if (d->fluid && !d->flyingFluidRestored && dim != kJorv) {
+        for (const LevelData::FlyingFluid& f : l.flyingFluids)
+            if (f.dimension == static_cast<uint32_t>(dim) && f.instance == 0 && Fluid::validParcel(f.parcel))
+                d->fluid->addParcel(f.parcel);
+        d->flyingFluidRestored = true;
+    }
+}
+
+bool saveDimensionChunks(WorldRefs& w)
+{
+    // A dungeon run's chunks are saved only while the player is inside it.
+    for (int id = 0; id < kDimCount; ++id)
+        if (Dimension* d = loadedDim(w, id); d && id != kDungeon && d->cm)
+            d->cm->saveDirty();
+    bool ok = true;
+    for (int id = 0; id < kDimCount; ++id) {
+        Dimension* d = loadedDim(w, id);
+        if (!d || id == kDungeon || !d->regions)
+            continue;
+        if (!d->regions->flushAndWait()) {
+            logWarn("save: the region files of dimension %d could not all be written", id);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace tevak2

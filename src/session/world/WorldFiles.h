@@ -1,0 +1,188 @@
+#pragma once
+
+// The steps that open, create and save a world: reset, load, apply, new world
+// and save. Each works on references to the main loop's long-lived objects,
+// runs on the main thread between frames and owns nothing.
+//
+// Binding into the loop: build the references once with worldRefs(session);
+// the save request, the 45 s autosave and leaving a world call saveWorld;
+// opening a listed world calls loadWorld(folder); creating one calls
+// resetWorld(seed, folder) then newWorld(...); start-up, after its own read of
+// the level file, calls applyLevel.
+
+#include "game/progression/AdventureJournal.h"
+#include "game/progression/ArkProgression.h"
+#include "game/sidemodes/CarRadio.h"
+#include "game/sidemodes/Cars.h"
+#include "game/sidemodes/Shotgun.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "dimension/Dimension.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+namespace net {
+class Client;
+}
+
+struct Args;
+struct BusDriveState;
+class FractalJourney;
+struct DimensionRuns;
+struct Car;
+class Chat;
+struct LevelData;
+struct Player;
+class Weather;
+class PlayerController;
+class Inventory;
+struct PortalGunState;
+class VoroRadeveve;
+struct Session;
+struct TravelState;
+struct HostStepState;
+struct HostPlayers;
+struct ActiveWorldState;
+struct PlayState;
+class VisibilityGraph;
+struct WorldPassContext;
+struct InventoryHandOff;
+struct PouchState;
+
+// Per-world values of the main loop that the steps read and set.
+struct WorldStepState {
+    bool savingEnabled = true; // false for a joined or temporary world
+    bool joined = false; // joined to a host
+    bool storyDefault = false; // the command line's story-town switch
+    float startTimeOfDay = -1.0f; // the command line's start time, below 0: none
+    // The game's callbacks on a dimension the steps just built (the overworld of
+    // a reset, the dimension a load reopens); none in tools and tests.
+    std::function<void(DimId)> dimensionBuilt;
+    // The world folder whose "progression.dat" was read; empty: none yet.
+    std::string progressionLoadedFor;
+    // The adventure journal and the loop's values around it.
+    AdventureJournalState journal;
+    bool noQuestCompletedYet = true;
+    float journalPendingTimer = -1.0f;
+    int32_t journalReward = 0;
+    std::vector<uint8_t> compassPins;
+    // The side modes of the world: the car radio, the dealership and its robbery.
+    RadioStationBank radio;
+    int32_t radioStation = 0;
+    ShotgunState shotgun;
+    DealershipHeistState heist;
+    bool dealershipFound = false;
+    glm::ivec3 dealershipSite{0};
+    bool bossAnnounced = false;
+    bool bossAnnouncementShown = false;
+    // Restarts the choice of menu or game music; none in tools and tests.
+    std::function<void()> restartMusicSelection;
+};
+
+struct WorldRefs {
+    LevelData& level;
+    bool& worldLoaded;
+    uint32_t& seed;
+    GenMode& genMode;
+    SuperflatConfig& superflat;
+    std::string& worldFolder;
+    std::array<std::unique_ptr<Dimension>, kDimCount>& dimensions;
+    Player& player;
+    PlayerController* controller; // may be absent in tools and tests
+    Inventory& inventory;
+    PortalGunState& portalGun;
+    VoroRadeveve& dungeons;
+    WorldStepState& state;
+    DimId& currentDim; // the dimension the player is in
+    // Absent in tools and tests: then what they hold is neither saved nor restored.
+    Weather* weather = nullptr;
+    BusDriveState* bus = nullptr;
+    std::vector<Car>* cars = nullptr;
+    Chat* chat = nullptr;
+    // The pocket worlds and the dungeon run beside the slots.
+    DimensionRuns* runs = nullptr;
+    // Per-world state of the main loop that a reset returns to its start.
+    MushroomTrip* trip = nullptr;
+    MushroomTrip::Visuals* tripVisuals = nullptr;
+    FractalJourney* journey = nullptr;
+    const Args* args = nullptr; // the command line's simulated trip
+    const std::vector<std::string>* musicFiles = nullptr; // the music library, for the radio
+    BulletHoles* bulletHoles = nullptr;
+    // The way back out of the fractal dimension and the other travel memories.
+    TravelState* travel = nullptr;
+    // The host's and client's tables: travel, previews, served and requested chunks.
+    HostStepState* host = nullptr;
+    HostPlayers* hostPlayers = nullptr; // remote players' pockets
+    ActiveWorldState* activeWorld = nullptr; // the chamber run and the surroundings' update
+    PlayState* play = nullptr;               // the portal crossing record
+    VisibilityGraph* visibility = nullptr;   // per-chunk tables of the render pass
+    WorldPassContext* pass = nullptr;
+    // A creature's inventory or pouch open in the inventory screen.
+    InventoryHandOff* handOff = nullptr;
+    PouchState* pouch = nullptr;
+    int* fractalTrack = nullptr; // the fractal journey's music track (-1 none)
+    const net::Client* client = nullptr; // the host's shared state when joined
+};
+
+WorldRefs worldRefs(Session& s, WorldStepState& state);
+
+// Refreshes the level record from the live game and writes "level.dat". True
+// when written, and when saving is disabled (nothing happens); false before
+// any world is loaded or when the file could not be written.
+bool saveWorld(WorldRefs& w);
+
+// Returns every per-world object to its start and builds the overworld for seed and folder.
+void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder);
+
+// Opens the world in folder; false, with the game untouched, when its level
+// file cannot be read ("load failed: <folder>" is logged).
+bool loadWorld(WorldRefs& w, const std::string& folder);
+
+// Pushes the level record into the player, inventory and portal guns.
+void applyLevel(WorldRefs& w);
+
+// Fills the level record with a new world's defaults for the seed and folder
+// of the preceding reset, and places and equips the player.
+void newWorld(WorldRefs& w, std::optional<glm::vec3> position = std::nullopt, std::optional<bool> story = std::nullopt);
+
+// A created world starts with no saved chests, graves, pollution, vaults or
+// machine orders, no play time and no last biome.
+void clearPerWorldRecords(LevelData& l);
+
+// The level record's chests, graves, pollution, vaults with their machine
+// orders, saved mobs and airborne fluids of one dimension into its live stores,
+// entity manager and fluid; nothing when the dimension is not loaded.
+void restoreDimensionContents(WorldRefs& w, DimId id);
+
+// The live per-dimension contents back into the level record: airborne fluids,
+// chests, graves, pollution, vaults, machine orders and saved mobs. Records of
+// dimensions that are not loaded are carried over.
+void storeDimensionContents(WorldRefs& w);
+
+// Writes the dirty chunks of every loaded dimension and waits until their region
+// files are on disk; false when a region file could not be written.
+bool saveDimensionChunks(WorldRefs& w);
+
+// Reads, migrates and writes back the world's "progression.dat" once per world
+// folder; a file that cannot be read pauses the gate (chat line) and is kept.
+void loadProgression(WorldRefs& w);
+// Writes the gate progression beside the level file and takes it into the level
+// record; false, changing nothing, when it could not be written.
+bool saveProgression(WorldRefs& w, const ArkProgression::State& state);
+
+// Where a new world's player starts.
+glm::vec3 findSpawn(WorldRefs& w);
+
+// The fixed rules of the tutorial seeds; true when the seed is one.
+bool applyTutorialRules(WorldRefs& w);
+
+} // namespace tevak2

@@ -1,0 +1,117 @@
+#include "session/world/WorldList.h"
+
+#include "session/run/Screenshots.h"
+#include "util/Paths.h"
+#include "level/LevelData.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace tevak2 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kThumbnailLimit = 2048;
+
+std::string savesFolder()
+{
+    return paths::saveDir() + "/saves";
+}
+
+// The later of the level file's and the snapshot's times, else the folder's.
+fs::file_time_type lastWritten(const fs::path& folder)
+{
+    fs::file_time_type best = fs::file_time_type::min();
+    bool any = false;
+    for (const char* name : {"level.dat", "snapshot.png"}) {
+        std::error_code ec;
+        const fs::file_time_type t = fs::last_write_time(folder / name, ec);
+        if (ec)
+            continue;
+        if (!any || t > best)
+            best = t;
+        any = true;
+    }
+    if (any)
+        return best;
+    std::error_code ec;
+    const fs::file_time_type t = fs::last_write_time(folder, ec);
+    return ec ? fs::file_time_type::min() : t;
+}
+
+bool readEntry(const fs::directory_entry& dir, rhi::Device& device, WorldEntry& entry)
+{
+    LevelData level;
+    if (!loadLevel((dir.path() / "level.dat").string(), level))
+        return false;
+    entry.path = dir.path().string();
+    entry.name = level.worldName.empty() ? dir.path().filename().string() : level.worldName;
+    entry.gamemode = level.gamemode;
+    entry.playTime = level.playTime;
+    entry.lastBiome = level.lastBiome;
+    entry.modified = lastWritten(dir.path());
+    std::error_code ec;
+    const fs::path snapshot = dir.path() / "snapshot.png";
+    if (fs::exists(snapshot, ec))
+        entry.hasThumbnail = loadImageTexture(device, entry.thumbnail, snapshot.string(), false, kThumbnailLimit);
+    return true;
+}
+
+} // namespace
+
+bool anyWorldExistsIn(const std::string& saves)
+{
+    std::error_code ec;
+    fs::directory_iterator it(saves, ec);
+    if (ec)
+        return false;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            return false;
+        std::error_code e2;
+        if (it->is_directory(e2) && fs::exists(it->path() / "level.dat", e2))
+            return true;
+    }
+    return false;
+}
+
+std::vector<WorldEntry> scanWorldsIn(const std::string& saves, rhi::Device& device)
+{
+    std::vector<WorldEntry> list;
+    std::error_code ec;
+    if (!fs::exists(saves, ec))
+        return list;
+    fs::directory_iterator it(saves, ec);
+    if (ec)
+        return list;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        std::error_code e2;
+        if (!it->is_directory(e2))
+            continue;
+        WorldEntry entry;
+        if (readEntry(*it, device, entry))
+            list.push_back(std::move(entry));
+    }
+    std::stable_sort(list.begin(), list.end(), [](const WorldEntry& a, const WorldEntry& b) {
+        if (a.modified != b.modified)
+            return a.modified > b.modified;
+        return a.name < b.name;
+    });
+    return list;
+}
+
+bool anyWorldExists()
+{
+    return anyWorldExistsIn(savesFolder());
+}
+
+std::vector<WorldEntry> scanWorlds(rhi::Device& device)
+{
+    return scanWorldsIn(savesFolder(), device);
+}
+
+} // namespace tevak2

@@ -1,0 +1,336 @@
+// "settings.cfg": a 32-bit magic, then every item in a fixed order with no
+// tags or lengths. Readers accept a file that ends early: what is missing
+// keeps the record's current value.
+
+#include "settings/Settings.h"
+
+#include "util/Log.h"
+#include "util/Paths.h"
+#include "world/ByteIO.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint32_t kSettingsMagic = 0x54325343; // "T2SC" as a big-endian number
+// Far beyond any file this program writes (twelve strings of at most 64 KiB);
+// a larger file is read up to here and treated as ending there.
+constexpr std::streamsize kMaxSettingsBytes = 16 << 20;
+
+std::string settingsPath(const std::string& path)
+{
+    return path.empty() ? paths::saveDir() + "/settings.cfg" : path;
+}
+
+// Reads an item only when all of its bytes are present; otherwise the field
+// keeps its value and the position does not move.
+struct ItemReader {
+    ByteReader in;
+
+    bool has(size_t n) const { return in.remaining() >= n; }
+    void flag(bool& v)
+    {
+        if (has(1))
+            v = in.u8() != 0;
+    }
+    void byte(uint8_t& v)
+    {
+        if (has(1))
+            v = in.u8();
+    }
+    void byteInt(int32_t& v)
+    {
+        if (has(1))
+            v = in.u8();
+    }
+    void i32(int32_t& v)
+    {
+        if (has(4))
+            v = in.i32();
+    }
+    void f32(float& v)
+    {
+        if (has(4))
+            v = in.f32();
+    }
+    void u64(uint64_t& v)
+    {
+        if (has(8))
+            v = in.u64();
+    }
+    // The text is what the file holds, cut short where the file ends.
+    void str(std::string& v, bool keepWhenEmpty)
+    {
+        if (!has(2))
+            return;
+        std::string s = in.str();
+        if (!s.empty() || !keepWhenEmpty)
+            v = std::move(s);
+    }
+};
+
+void clearRetiredRelay(Settings& s)
+{
+    if (s.relayAddress == kRetiredRelayHost)
+        s.relayAddress.clear();
+}
+
+void readKeys(ItemReader& r, Settings& s)
+{
+    if (!r.has(4))
+        return;
+    const int32_t count = r.in.i32();
+    for (int32_t i = 0; i < count && r.has(4); ++i) {
+        const int32_t code = r.in.i32();
+        if (i < kBindCount)
+            s.keys[static_cast<size_t>(i)] = code;
+    }
+}
+
+void readPhysics(ItemReader& r, Settings& s)
+{
+    if (r.has(1)) {
+        const bool on = r.in.u8() != 0;
+        s.playerRagdolls = on;
+        s.playerPhysicsMode = on ? 1 : 0;
+        if (r.has(1)) {
+            const uint8_t mode = r.in.u8();
+            s.playerPhysicsMode = mode > 1 ? 2 : mode;
+        }
+    } else {
+        s.playerPhysicsMode = s.playerRagdolls ? 1 : 0;
+    }
+    s.playerRagdolls = s.playerPhysicsMode != 0;
+}
+
+void readItems(ItemReader& r, Settings& s)
+{
+    // The first six items read as zero past the end of the file.
+    s.renderDistance = r.in.i32();
+    s.fov = r.in.f32();
+    s.sensitivity = r.in.f32();
+    s.volume = r.in.f32();
+    s.fullscreen = r.in.u8() != 0;
+    s.vsync = r.in.u8() != 0;
+
+    r.f32(s.musicVolume);
+    r.f32(s.sfxVolume);
+    r.flag(s.collectIntoHotbarFirst);
+    r.str(s.playerName, true);
+    r.str(s.joinAddress, true);
+    r.str(s.graphicsBackend, true);
+    r.flag(s.achievementPopups);
+    r.i32(s.fpsCap);
+    r.flag(s.occlusionCulling);
+    r.str(s.graphicsPreset, true);
+    r.flag(s.clouds);
+    r.flag(s.waterWaves);
+    r.flag(s.blobShadows);
+    r.flag(s.fancySky);
+    r.i32(s.fogMode);
+    r.flag(s.tonemap);
+    r.i32(s.maxDynLights);
+    r.f32(s.particleDensity);
+    r.i32(s.entityRenderDist);
+    r.f32(s.renderScale);
+    r.str(s.relayAddress, false);
+    r.i32(s.relayPort);
+    r.str(s.installId, false);
+    r.str(s.joinInvite, false);
+    r.str(s.serverName, true);
+    r.flag(s.publicListing);
+    r.i32(s.maxPlayers);
+    r.str(s.bindAddress, true);
+    r.i32(s.hostPort);
+    r.flag(s.fractalSpheres);
+    r.f32(s.uiTextScale);
+    r.f32(s.inventoryUiX);
+    r.f32(s.inventoryUiY);
+    r.f32(s.inventoryUiScale);
+    r.f32(s.craftingUiX);
+    r.f32(s.craftingUiY);
+    r.f32(s.craftingUiScale);
+    r.flag(s.photosensitivityAccepted);
+    r.flag(s.holdToPlace);
+    r.str(s.skinFile, false);
+    r.flag(s.skinSlim);
+    readKeys(r, s);
+    r.flag(s.viewBobbing);
+    r.str(s.playerPronouns, false);
+    r.str(s.playerPolitics, false);
+    r.i32(s.bootShell);
+    r.flag(s.materialDark);
+    r.i32(s.materialContrast);
+    r.flag(s.reduceMenuMotion);
+    r.flag(s.separateFavoriteTiers);
+    r.flag(s.discordStreamMode);
+    r.u64(s.launchCount);
+    readPhysics(r, s);
+    r.flag(s.ragdollDefaultThirdPerson);
+    r.f32(s.softbodyStiffness);
+    r.f32(s.softbodyDamping);
+    r.f32(s.softbodyVolume);
+    r.f32(s.softbodyJiggle);
+    r.flag(s.developerMode);
+    r.flag(s.rayTracing);
+    r.flag(s.gameModeHints);
+    r.byteInt(s.lightingStyle);
+    r.f32(s.ambientBoost);
+    r.f32(s.rayShadowStrength);
+    r.f32(s.rayReflectionStrength);
+    r.flag(s.classicHotbar);
+    r.byte(s.seenBootShells);
+    r.f32(s.bloom);
+    r.f32(s.exposure);
+    r.f32(s.warmth);
+    r.f32(s.vignette);
+    r.f32(s.miningSpeed);
+    r.f32(s.equipmentUiX);
+    r.f32(s.equipmentUiY);
+    r.f32(s.equipmentUiScale);
+    r.byteInt(s.textureMode);
+    r.flag(s.lowMemory);
+    r.flag(s.seenWhitespace);
+}
+
+std::vector<uint8_t> encode(const Settings& s)
+{
+    ByteWriter w;
+    w.u32(kSettingsMagic);
+    w.i32(s.renderDistance);
+    w.f32(s.fov);
+    w.f32(s.sensitivity);
+    w.f32(s.volume);
+    w.u8(s.fullscreen);
+    w.u8(s.vsync);
+    w.f32(s.musicVolume);
+    w.f32(s.sfxVolume);
+    w.u8(s.collectIntoHotbarFirst);
+    w.str(s.playerName);
+    w.str(s.joinAddress);
+    w.str(s.graphicsBackend);
+    w.u8(s.achievementPopups);
+    w.i32(s.fpsCap);
+    w.u8(s.occlusionCulling);
+    w.str(s.graphicsPreset);
+    w.u8(s.clouds);
+    w.u8(s.waterWaves);
+    w.u8(s.blobShadows);
+    w.u8(s.fancySky);
+    w.i32(s.fogMode);
+    w.u8(s.tonemap);
+    w.i32(s.maxDynLights);
+    w.f32(s.particleDensity);
+    w.i32(s.entityRenderDist);
+    w.f32(s.renderScale);
+    w.str(s.relayAddress);
+    w.i32(s.relayPort);
+    w.str(s.installId);
+    w.str(s.joinInvite);
+    w.str(s.serverName);
+    w.u8(s.publicListing);
+    w.i32(s.maxPlayers);
+    w.str(s.bindAddress);
+    w.i32(s.hostPort);
+    w.u8(s.fractalSpheres);
+    w.f32(s.uiTextScale);
+    w.f32(s.inventoryUiX);
+    w.f32(s.inventoryUiY);
+    w.f32(s.inventoryUiScale);
+    w.f32(s.craftingUiX);
+    w.f32(s.craftingUiY);
+    w.f32(s.craftingUiScale);
+    w.u8(s.photosensitivityAccepted);
+    w.u8(s.holdToPlace);
+    w.str(s.skinFile);
+    w.u8(s.skinSlim);
+    w.u32(kBindCount);
+    for (int32_t k : s.keys)
+        w.i32(k);
+    w.u8(s.viewBobbing);
+    w.str(s.playerPronouns);
+    w.str(s.playerPolitics);
+    w.i32(s.bootShell);
+    w.u8(s.materialDark);
+    w.i32(s.materialContrast);
+    w.u8(s.reduceMenuMotion);
+    w.u8(s.separateFavoriteTiers);
+    w.u8(s.discordStreamMode);
+    w.u64(s.launchCount);
+    w.u8(s.playerPhysicsMode != 0 ? 1 : 0);
+    w.u8(std::min<uint8_t>(s.playerPhysicsMode, 2));
+    w.u8(s.ragdollDefaultThirdPerson);
+    w.f32(s.softbodyStiffness);
+    w.f32(s.softbodyDamping);
+    w.f32(s.softbodyVolume);
+    w.f32(s.softbodyJiggle);
+    w.u8(s.developerMode);
+    w.u8(s.rayTracing);
+    w.u8(s.gameModeHints);
+    w.u8(static_cast<uint8_t>(s.lightingStyle));
+    w.f32(s.ambientBoost);
+    w.f32(s.rayShadowStrength);
+    w.f32(s.rayReflectionStrength);
+    w.u8(s.classicHotbar);
+    w.u8(s.seenBootShells);
+    w.f32(s.bloom);
+    w.f32(s.exposure);
+    w.f32(s.warmth);
+    w.f32(s.vignette);
+    w.f32(s.miningSpeed);
+    w.f32(s.equipmentUiX);
+    w.f32(s.equipmentUiY);
+    w.f32(s.equipmentUiScale);
+    w.u8(static_cast<uint8_t>(s.textureMode));
+    w.u8(s.lowMemory);
+    w.u8(s.seenWhitespace);
+    return std::move(w.data);
+}
+
+} // namespace
+
+bool Settings::save(const std::string& path) const
+{
+    const std::string target = settingsPath(path);
+    if (atomicFileWrite(target, encode(*this)))
+        return true;
+    logWarn("settings: could not save %s; the previous file stays", target.c_str());
+    return false;
+}
+
+void Settings::load(const std::string& path)
+{
+    std::ifstream file(settingsPath(path), std::ios::binary);
+    if (!file) {
+        if (installId.empty())
+            installId = settingsdetail::newInstallId();
+        clearRetiredRelay(*this);
+        return;
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamsize size = std::clamp<std::streamsize>(file.tellg(), 0, kMaxSettingsBytes);
+    file.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    file.read(reinterpret_cast<char*>(bytes.data()), size);
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+
+    ItemReader r{ByteReader(bytes)};
+    if (r.in.u32() != kSettingsMagic) {
+        // A foreign or damaged file: keep the record, but never reuse an identity.
+        installId = settingsdetail::newInstallId();
+        clearRetiredRelay(*this);
+        return;
+    }
+    readItems(r, *this);
+    if (installId.empty())
+        installId = settingsdetail::newInstallId();
+    sanitize();
+    clearRetiredRelay(*this);
+}
+
+} // namespace tevak2
