@@ -1,2 +1,2 @@
-#include "game/Valley.h"
+#include "world/gen/Valley.h"
 #include "world/World.h"

@@ -1,3 +1,3 @@
 #include "world/World.h"
 
-#include "game/Valley.h"
+#include "world/gen/Valley.h"
