@@ -568,10 +568,10 @@ void SolMoveset::landing(Player& p, World& world, Frame& f, SolStepOut& out)
     }
     const glm::vec3 velBefore = p.vel;
     const float stepHeight = 0.501f * f.z * p.attributes.get(AttributeId::StepHeight);
-    const Physics::StepUpMoveResult moved =
+    const Physics::StepUpMoveResult walked =
         Physics::moveWithStepUp(world, p.pos, p.size, p.vel, p.vel * dt, stepHeight);
-    MoveResult r = moved.contacts;
-    bool grounded = moved.grounded;
+    MoveResult r = walked.contacts;
+    bool grounded = walked.grounded;
 
     const bool wallX = r.hitX && std::fabs(velBefore.x) > 0.05f;
     const bool wallZ = r.hitZ && std::fabs(velBefore.z) > 0.05f;

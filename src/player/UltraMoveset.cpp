@@ -462,10 +462,10 @@ void UltraMoveset::move(Player& p, World& world, const UltraInput& in, Frame& f,
 {
     const glm::vec3 velBefore = p.vel;
     const float stepHeight = 0.501f * p.attributes.get(AttributeId::StepHeight) * f.b;
-    const Physics::StepUpMoveResult moved =
+    const Physics::StepUpMoveResult walked =
         Physics::moveWithStepUp(world, p.pos, p.size, p.vel, p.vel * f.dt, stepHeight);
-    MoveResult r = moved.contacts;
-    bool grounded = moved.grounded;
+    MoveResult r = walked.contacts;
+    bool grounded = walked.grounded;
 
     const auto axisNormal = [&](bool hit, float after, float moved, float wish) {
         if (!hit || std::fabs(after) >= 0.05f)
