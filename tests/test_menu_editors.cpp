@@ -367,6 +367,36 @@ TEST(GameRulesMenu, KeysWheelAndTextEditTheThreeRules)
     EXPECT_EQ(frame(0, 0, false, false, 0, *done, true), 1);
 }
 
+// The commands set rules through the parser the menu's text field uses.
+TEST(GameRules, SetTakesEachRulesOwnTextAndLeavesTheRestAsItWas)
+{
+    struct Case {
+        int index;
+        const char* text;
+        bool ok;
+        GameRules after;
+    };
+    const Case cases[] = {
+        {0, "false", true, {false, false, 4}},
+        {1, "true", true, {true, true, 4}},
+        {0, "1", false, {}},
+        {1, "False", false, {}},
+        {2, "0", true, {true, false, 0}},
+        {2, "2147483647", true, {true, false, 2147483647}},
+        {2, "2147483648", false, {}},
+        {2, "-3", false, {}},
+        {2, "", false, {}},
+        {2, "true", false, {}},
+        {3, "5", false, {}},
+        {-1, "true", false, {}},
+    };
+    for (const Case& c : cases) {
+        GameRules rules;
+        EXPECT_EQ(rules.set(c.index, c.text), c.ok) << c.index << " " << c.text;
+        EXPECT_TRUE(rules == c.after) << c.index << " " << c.text;
+    }
+}
+
 TEST(OpeningTitle, PhasesAndWhatEachMomentDraws)
 {
     EXPECT_FLOAT_EQ(Menus::openingDuration(), 10.65f);

@@ -1,8 +1,8 @@
 #include "player/SolMoveset.h"
 
 #include "entity/Player.h"
-#include "util/AABB.h"
 #include "collision/Physics.h"
+#include "collision/StepUpMove.h"
 
 #include <glm/geometric.hpp>
 
@@ -566,29 +566,12 @@ void SolMoveset::landing(Player& p, World& world, Frame& f, SolStepOut& out)
         p.vel.x = forwardSpeed * std::cos(facingYaw * kRad);
         p.vel.z = forwardSpeed * std::sin(facingYaw * kRad);
     }
-    const glm::vec3 before = p.pos;
     const glm::vec3 velBefore = p.vel;
-    const glm::vec3 delta = p.vel * dt;
-    MoveResult r = Physics::moveEntity(world, p.pos, p.size, p.vel, delta);
-    bool grounded = r.onGround;
-    const glm::vec3 horizontal(delta.x, 0.0f, delta.z);
-    bool stepped = false;
-    if (!grounded && (r.hitX || r.hitZ) && glm::length(horizontal) > 0.0001f) {
-        glm::vec3 up;
-        const float height = 0.501f * f.z * p.attributes.get(AttributeId::StepHeight);
-        if (Physics::tryStepUp(world, before, p.size, horizontal, height, up)) {
-            p.pos = up;
-            grounded = true;
-            r.hitX = r.hitZ = false;
-            p.vel.y = 0.0f;
-            stepped = true;
-        }
-    }
-    if (!grounded && !stepped && p.vel.y <= 0.0f &&
-        Physics::boxCollides(world, AABB::fromFeet(p.pos - glm::vec3(0.0f, 0.02f, 0.0f), p.size))) {
-        grounded = true;
-        p.vel.y = 0.0f;
-    }
+    const float stepHeight = 0.501f * f.z * p.attributes.get(AttributeId::StepHeight);
+    const Physics::StepUpMoveResult walked =
+        Physics::moveWithStepUp(world, p.pos, p.size, p.vel, p.vel * dt, stepHeight);
+    MoveResult r = walked.contacts;
+    bool grounded = walked.grounded;
 
     const bool wallX = r.hitX && std::fabs(velBefore.x) > 0.05f;
     const bool wallZ = r.hitZ && std::fabs(velBefore.z) > 0.05f;

@@ -3,6 +3,7 @@
 #include "entity/Player.h"
 #include "util/AABB.h"
 #include "collision/Physics.h"
+#include "collision/StepUpMove.h"
 
 #include <glm/geometric.hpp>
 
@@ -459,29 +460,12 @@ void UltraMoveset::vertical(Player& p, const UltraInput& in, Frame& f, UltraStep
 
 void UltraMoveset::move(Player& p, World& world, const UltraInput& in, Frame& f, UltraStepOut& out)
 {
-    const glm::vec3 before = p.pos;
     const glm::vec3 velBefore = p.vel;
-    const glm::vec3 delta = p.vel * f.dt;
-    MoveResult r = Physics::moveEntity(world, p.pos, p.size, p.vel, delta);
-    bool grounded = r.onGround;
-    const glm::vec3 horizontalMove(delta.x, 0.0f, delta.z);
-    bool stepped = false;
-    if (!grounded && (r.hitX || r.hitZ) && glm::length(horizontalMove) > 0.0001f) {
-        glm::vec3 up;
-        const float height = 0.501f * p.attributes.get(AttributeId::StepHeight) * f.b;
-        if (Physics::tryStepUp(world, before, p.size, horizontalMove, height, up)) {
-            p.pos = up;
-            grounded = true;
-            r.hitX = r.hitZ = false;
-            p.vel.y = 0.0f;
-            stepped = true;
-        }
-    }
-    if (!grounded && !stepped && p.vel.y <= 0.0f &&
-        Physics::boxCollides(world, AABB::fromFeet(p.pos - glm::vec3(0.0f, 0.02f, 0.0f), p.size))) {
-        grounded = true;
-        p.vel.y = 0.0f;
-    }
+    const float stepHeight = 0.501f * p.attributes.get(AttributeId::StepHeight) * f.b;
+    const Physics::StepUpMoveResult walked =
+        Physics::moveWithStepUp(world, p.pos, p.size, p.vel, p.vel * f.dt, stepHeight);
+    MoveResult r = walked.contacts;
+    bool grounded = walked.grounded;
 
     const auto axisNormal = [&](bool hit, float after, float moved, float wish) {
         if (!hit || std::fabs(after) >= 0.05f)

@@ -1,6 +1,7 @@
 #include "render/FractalRenderer.h"
 
 #include "entity/Camera.h"
+#include "render/FullScreenPass.h"
 #include "util/Log.h"
 #include "game/sidemodes/FractalJourney.h"
 
@@ -11,14 +12,7 @@ namespace tevak2 {
 bool FractalRenderer::init(rhi::Device& dev)
 {
     device = &dev;
-    rhi::PipelineDesc d;
-    d.name = "fractal";
-    d.stride = 0;
-    d.primitive = rhi::Primitive::Triangles;
-    d.blend = rhi::BlendMode::Opaque;
-    d.depth = rhi::DepthMode::Off;
-    d.cull = rhi::CullMode::None;
-    pipeline = dev.createPipeline(d);
+    pipeline = dev.createPipeline(fullScreenPipelineDesc("fractal"));
     if (pipeline.id == 0) {
         logError("fractal pipeline failed");
         return false;
@@ -48,7 +42,7 @@ void FractalRenderer::render(const Camera& camera, const glm::vec3& p, float asp
     enc.setUniformVec2("uVelocity", journey.dropVel);
     enc.setUniformFloat("uImpact", journey.impactPulse);
     enc.setUniformFloat("uMotion", reducedMotion ? 0.15f : 1.0f);
-    enc.draw(3, 0);
+    drawFullScreen(enc);
 }
 
 } // namespace tevak2

@@ -1,17 +1,13 @@
 #include "render/PostFX.h"
 
+#include "render/FullScreenPass.h"
+
 namespace tevak2 {
 
 bool PostFX::init(rhi::Device& dev)
 {
     device = &dev;
-    rhi::PipelineDesc d;
-    d.name = "post";
-    d.stride = 0;
-    d.primitive = rhi::Primitive::Triangles;
-    d.blend = rhi::BlendMode::Opaque;
-    d.depth = rhi::DepthMode::Off;
-    d.cull = rhi::CullMode::None;
+    rhi::PipelineDesc d = fullScreenPipelineDesc("post");
     d.tag = 1;
     pipeline = dev.createPipeline(d);
     if (pipeline.id == 0)
@@ -49,7 +45,7 @@ void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float tim
     enc.setUniformFloat("uTime", time);
     enc.setUniformVec4("uLighting", lighting);
     enc.setUniformVec2("uResolution", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
-    enc.draw(3, 0);
+    drawFullScreen(enc);
     device->endPass(enc);
 }
 

@@ -80,36 +80,60 @@ bool listsOutput(const std::vector<int>& list, ItemId out)
                        [&](int r) { return Crafting::recipes()[static_cast<size_t>(r)].out.id == out; });
 }
 
+// Items that are no block read as air, whose shape is empty.
+BlockShape shapeOf(ItemId id) { return BlockRegistry::get(blockOfItem(id)).shape; }
+
+// The table's recipe for the shape made from that full block, or null.
+const Recipe* shapeRecipe(BlockShape shape, ItemId base)
+{
+    for (const Recipe& r : Crafting::recipes()) {
+        if (r.in.size() == 1 && r.in[0].id == base && shapeOf(r.out.id) == shape)
+            return &r;
+    }
+    return nullptr;
+}
+
+// Slabs and stairs are cut at the table from one full block: three make six
+// slabs, six make four stairs, and a material that has one shape has both.
+// Stairs are the only stairs-shaped blocks; slab-shaped furniture is made from
+// mixed ingredients, so a slab counts here when its one ingredient is a full block.
 void checkBlockFamilies()
 {
-    struct Family {
-        const char* base;
-        const char* slab;
-        const char* stairs;
+    struct Cut {
+        BlockShape shape;
+        BlockShape other;
+        int in;
+        int out;
     };
-    static const Family kFamilies[] = {
-        {"planks", "planks_slab", "planks_stairs"},
-        {"stone", "stone_slab", "stone_stairs"},
-        {"cobblestone", "cobblestone_slab", "cobblestone_stairs"},
-        {"dirt", "dirt_slab", "dirt_stairs"},
-        {"sand", "sand_slab", "sand_stairs"},
-        {"stone_bricks", "stone_bricks_slab", "stone_bricks_stairs"},
-        {"inferno_brick", "inferno_brick_slab", "inferno_brick_stairs"},
-        {"lavender_bricks", "lavender_bricks_slab", "lavender_bricks_stairs"},
-        {"jade_crystal_bricks", "jade_crystal_brick_slab", "jade_crystal_brick_stairs"},
+    static const Cut kCuts[] = {
+        {BlockShape::Slab, BlockShape::Stairs, 3, 6},
+        {BlockShape::Stairs, BlockShape::Slab, 6, 4},
     };
-    for (const Family& f : kFamilies) {
-        const ItemId slab = item(f.slab);
-        const ItemId stairs = item(f.stairs);
-        CHECK(BlockRegistry::get(blockOfItem(slab)).shape == BlockShape::Slab);
-        CHECK(BlockRegistry::get(blockOfItem(stairs)).shape == BlockShape::Stairs);
-        CHECK(ItemRegistry::get(slab).icon != static_cast<uint16_t>(Tile::Missing));
-        CHECK(ItemRegistry::get(stairs).icon != static_cast<uint16_t>(Tile::Missing));
-        const Recipe* slabRecipe = at(recipeFor(slab, true));
-        CHECK(gives(slabRecipe, 6));
-        CHECK(slabRecipe != nullptr && slabRecipe->in.size() == 1 && slabRecipe->in[0].id == item(f.base));
-        CHECK(gives(at(recipeFor(stairs, true)), 4));
+    int slabs = 0;
+    int stairs = 0;
+    for (const Recipe& r : Crafting::recipes()) {
+        if (r.in.size() != 1 || shapeOf(r.in[0].id) != BlockShape::Cube)
+            continue;
+        const BlockShape shape = shapeOf(r.out.id);
+        for (const Cut& cut : kCuts) {
+            if (shape != cut.shape)
+                continue;
+            (shape == BlockShape::Slab ? slabs : stairs) += 1;
+            CHECK(isTable(&r));
+            CHECK(r.in[0].count == cut.in);
+            CHECK(gives(&r, cut.out));
+            CHECK(ItemRegistry::get(r.out.id).icon != static_cast<uint16_t>(Tile::Missing));
+            CHECK(shapeRecipe(cut.other, r.in[0].id) != nullptr);
+        }
     }
+    for (int b = 0; b < BlockRegistry::count(); ++b) {
+        const ItemId id = itemOfBlock(static_cast<BlockId>(b));
+        if (shapeOf(id) != BlockShape::Stairs)
+            continue;
+        const Recipe* r = at(recipeFor(id, true));
+        CHECK(r != nullptr && r->in.size() == 1 && shapeOf(r->in[0].id) == BlockShape::Cube);
+    }
+    CHECK(slabs > 0 && slabs == stairs);
 }
 
 // Crafts by hand, then checks that only the output is left.

@@ -28,23 +28,6 @@ bool flag(const GameRules& rules, int index)
     return index == 0 ? rules.spawnMobs : rules.freezeTime;
 }
 
-// The whole text as a count of ticks 0..2147483647, or nothing.
-bool parseTicks(const std::string& text, int32_t& out)
-{
-    if (text.empty())
-        return false;
-    int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-        if (v > kMaxTicks)
-            return false;
-    }
-    out = static_cast<int32_t>(v);
-    return true;
-}
-
 std::string ticksText(const GameRules& rules)
 {
     return std::to_string(rules.creativeBlockBreakingSpeed);
@@ -77,7 +60,7 @@ int applyInput(GameRules& rules, Menus::GameRulesMenuState& st, int rowStep, int
             st.list.adjust(rules, 1);
         } else {
             int32_t ticks = 0;
-            if (parseTicks(st.text, ticks)) {
+            if (GameRules::parseCount(st.text, ticks)) {
                 rules.creativeBlockBreakingSpeed = ticks;
                 sel = kDoneRow;
             }
@@ -94,7 +77,7 @@ void tickControls(UIContext& ui, HudRenderer& hud, GameRules& rules, Menus::Game
     if (ui.textField(x + p - 300, r + 82, 174, 36, "", st.text, sel == kTickRule, &st.edit, 10, false))
         sel = kTickRule;
     int32_t ticks = 0;
-    if (parseTicks(st.text, ticks))
+    if (GameRules::parseCount(st.text, ticks))
         rules.creativeBlockBreakingSpeed = ticks;
     else if (sel == kTickRule)
         hud.text(x + 30, r + 88, 0.85f, menukit::colAccent(), "ENTER AN INTEGER 0..2147483647");

@@ -34,7 +34,14 @@ struct GameRules {
             (index == 0 ? spawnMobs : freezeTime) = text == "true";
             return true;
         }
-        if (index != 2 || text.empty())
+        return index == 2 && parseCount(text, creativeBlockBreakingSpeed);
+    }
+
+    // The whole text as a non-negative decimal integer in the int range; false,
+    // and out untouched, for anything else (an empty text, a sign, a space).
+    static bool parseCount(const std::string& text, int32_t& out)
+    {
+        if (text.empty())
             return false;
         int64_t v = 0;
         for (char c : text) {
@@ -44,7 +51,7 @@ struct GameRules {
             if (v > INT32_MAX)
                 return false;
         }
-        creativeBlockBreakingSpeed = static_cast<int32_t>(v);
+        out = static_cast<int32_t>(v);
         return true;
     }
 };

@@ -1,5 +1,6 @@
 #include "session/view/Sky.h"
 
+#include "render/FullScreenPass.h"
 #include "util/Log.h"
 #include "world/gen/JorvGenome.h"
 
@@ -97,15 +98,7 @@ void applyJorvAtmosphere(SkyParams& sky, const JorvGenome& g)
 bool SkyRenderer::init(rhi::Device& dev)
 {
     device = &dev;
-    rhi::PipelineDesc desc;
-    desc.name = "sky";
-    desc.stride = 0;
-    desc.primitive = rhi::Primitive::Triangles;
-    desc.blend = rhi::BlendMode::Opaque;
-    desc.depth = rhi::DepthMode::Off;
-    desc.cull = rhi::CullMode::Back;
-    desc.depthBias = false;
-    pipeline = dev.createPipeline(desc);
+    pipeline = dev.createPipeline(fullScreenPipelineDesc("sky", rhi::CullMode::Back));
     if (pipeline.id == 0) {
         logError("sky pipeline failed");
         return false;
@@ -137,7 +130,7 @@ void SkyRenderer::renderView(const glm::mat4& view, const glm::mat4& proj, float
     enc.setUniformFloat("uSkyTime", sky.time * 1200.0f);
     enc.setUniformFloat("uCamY", eyeY);
     enc.setUniformFloat("uCelestialVisibility", sky.celestialVisibility);
-    enc.draw(3, 0);
+    drawFullScreen(enc);
 }
 
 } // namespace tevak2

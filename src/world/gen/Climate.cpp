@@ -1,6 +1,7 @@
 #include "world/gen/WorldGen.h"
 
 #include "world/gen/Dodivuv.h"
+#include "world/gen/GenModeInfo.h"
 #include "world/themed/LatteIslands.h"
 #include "world/themed/ScatlingContent.h"
 #include "world/themed/TutorialWorld.h"
@@ -81,8 +82,8 @@ ClimateSample WorldGen::climateAt(int x, int z) const
     float fx = static_cast<float>(x);
     float fz = static_cast<float>(z);
     ClimateSample s;
-    switch (m_mode) {
-    case GenMode::Overworld: {
+    switch (genModeInfo(m_mode).climate) {
+    case ClimateSource::Overworld: {
         s = rawClimateAt(x, z);
         // Colder with altitude; wetter on slopes that rise toward the west,
         // drier in the rain shadow behind higher ground there.
@@ -94,36 +95,19 @@ ClimateSample WorldGen::climateAt(int x, int z) const
                             -1.0f, 1.0f);
         break;
     }
-    case GenMode::JorvPocket: {
+    case ClimateSource::JorvGenome: {
         std::shared_ptr<const JorvGenome> g = jorvGenome();
         s.temperature = clampf(g->env.temperature + 0.18f * m_temperatureNoise.sample(fx, fz), -1.0f, 1.0f);
         s.humidity = clampf(g->env.humidity + 0.18f * m_humidityNoise.sample(fx, fz), -1.0f, 1.0f);
         break;
     }
-    case GenMode::Inferno:
-    case GenMode::RevavAri:
-    case GenMode::Jade:
-    case GenMode::Weed:
-    case GenMode::Skyblock:
-    case GenMode::NoahsArk:
-    case GenMode::Fractal:
-    case GenMode::Poop:
-    case GenMode::Skygrid:
-    case GenMode::Superflat:
-    case GenMode::Dungeon:
-    case GenMode::Cirrus:
-    case GenMode::Zodazed:
-    case GenMode::Crucible: {
+    case ClimateSource::BiomeStats: {
         const BiomeStats& b = biomeStats(biomeAt(x, z));
         s.temperature = b.temperature;
         s.humidity = b.humidity;
         break;
     }
-    case GenMode::Second:
-    default:
-        // Mode values past the table decide their biome with the overworld
-        // tree, which asks for the climate; they take the plain noise climate
-        // of The Second instead of looping back into the biome.
+    case ClimateSource::PlainNoise:
         s.temperature = m_temperatureNoise.sample(fx, fz);
         s.humidity = m_humidityNoise.sample(fx, fz);
         break;

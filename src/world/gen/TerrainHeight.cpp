@@ -1,6 +1,7 @@
 #include "world/gen/WorldGen.h"
 
 #include "world/gen/Dodivuv.h"
+#include "world/gen/GenModeInfo.h"
 #include "world/themed/TutorialWorld.h"
 #include "world/gen/DensityLattice.h"
 #include "world/gen/GenMath.h"
@@ -66,32 +67,6 @@ constexpr size_t kFieldsMemoSize = size_t(1) << kFieldsMemoBits;
 HeightMemoEntry& heightMemoSlot(uint64_t key)
 {
     return gen::threadMemo<HeightMemoEntry, kHeightMemoSize>()[gen::memoSlot<kHeightMemoBits>(key)];
-}
-
-bool usesOverworldSurfaceRule(GenMode mode)
-{
-    switch (mode) {
-    case GenMode::Inferno:
-    case GenMode::RevavAri:
-    case GenMode::Jade:
-    case GenMode::Weed:
-    case GenMode::Skyblock:
-    case GenMode::NoahsArk:
-    case GenMode::Fractal:
-    case GenMode::Poop:
-    case GenMode::Skygrid:
-    case GenMode::Superflat:
-    case GenMode::Dungeon:
-    case GenMode::Cirrus:
-    case GenMode::JorvPocket:
-    case GenMode::Crucible:
-        return false;
-    case GenMode::Overworld:
-    case GenMode::Second:
-    case GenMode::Zodazed:
-    default:
-        return true;
-    }
 }
 
 } // namespace
@@ -336,7 +311,7 @@ float WorldGen::terrainAmpAt(int x, int z) const
 
 int WorldGen::baseSurfaceHeight(int x, int z) const
 {
-    if (!usesOverworldSurfaceRule(m_mode))
+    if (!genModeInfo(m_mode).overworldSurfaceRule)
         return themedSurfaceHeight(x, z);
 
     int h = gen::clampi(roundHalfAway(overworldElevationDetail(x, z, 2)), 4, 248);
