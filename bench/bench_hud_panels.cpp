@@ -62,7 +62,7 @@ void hudFrameOverPlay(benchmark::State& state)
         s->chat.setLine("/ti");
         s->chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
     }
-    WorldClock::get().speed = 0.5f;
+    s->frame.clock.speed = 0.5f;
     double now = 10.0;
     for (auto _ : state) {
         s->frame.now = now;
@@ -75,7 +75,6 @@ void hudFrameOverPlay(benchmark::State& state)
         drawScreensOverWorld(*s);
         now += 1.0 / 60.0;
     }
-    WorldClock::get().speed = 1.0f;
 }
 BENCHMARK(hudFrameOverPlay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 

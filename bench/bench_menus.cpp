@@ -33,6 +33,7 @@ struct Screen {
     rhi::ArenaTestDevice device;
     HudRenderer hud;
     UIContext ui;
+    Menus::MenuState menus;
     float now = 10.0f;
 };
 
@@ -41,7 +42,8 @@ void mainMenuFrame(benchmark::State& state)
     Screen s(state);
     for (auto _ : state) {
         s.frame();
-        benchmark::DoNotOptimize(Menus::mainMenu(s.ui, s.hud, true, nullptr, nullptr, s.now, 0, 0, false, s.now));
+        benchmark::DoNotOptimize(Menus::mainMenu(s.ui, s.hud, s.menus.main, true, nullptr, nullptr, s.now, 0, 0, false,
+                                                 s.now));
     }
 }
 BENCHMARK(mainMenuFrame)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
@@ -51,7 +53,7 @@ void pauseMenuFrame(benchmark::State& state)
     Screen s(state);
     for (auto _ : state) {
         s.frame();
-        benchmark::DoNotOptimize(Menus::pauseMenu(s.ui, s.hud, 0, s.now, 0, false, s.now));
+        benchmark::DoNotOptimize(Menus::pauseMenu(s.ui, s.hud, s.menus.pause, 0, s.now, 0, false, s.now));
     }
 }
 BENCHMARK(pauseMenuFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
@@ -62,8 +64,9 @@ void settingsMenuFrame(benchmark::State& state)
     Settings settings;
     for (auto _ : state) {
         s.frame();
-        benchmark::DoNotOptimize(Menus::settingsMenu(s.ui, s.hud, settings, nullptr, nullptr, nullptr, nullptr,
-                                                     nullptr, false, s.now, 0, false, false, s.now, 0));
+        benchmark::DoNotOptimize(Menus::settingsMenu(s.ui, s.hud, s.menus.settings, settings, nullptr, nullptr,
+                                                     nullptr, nullptr, nullptr, false, s.now, 0, false, false, s.now,
+                                                     0));
     }
 }
 BENCHMARK(settingsMenuFrame)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);

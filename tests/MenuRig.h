@@ -1,12 +1,13 @@
 #pragma once
 
 // Drives the menu screens frame by frame on a capture HUD: a clock, the
-// pointer, the sound hooks' hover ids, a fresh process-wide menu memory, and a
+// pointer, the sound hooks' hover ids, a fresh menu memory, and a
 // pointer sweep that finds where a widget answers to its hover id.
 
 #include "UiCapture.h"
 #include "UiKitGuard.h"
 #include "ui/MenuRowPaint.h"
+#include "ui/Menus.h"
 #include "ui/UIContext.h"
 
 #include <functional>
@@ -22,9 +23,6 @@ inline constexpr glm::vec2 kAway{-500.0f, -500.0f};
 struct MenuRig {
     MenuRig()
     {
-        menurows::forgetMainMenu();
-        menurows::forgetPauseMenu();
-        menurows::forgetSettingsMenu();
         ui.setSoundHooks([this](const std::string& id) { hovers.push_back(id); }, [] {}, [] {}, [] {}, [] {});
     }
 
@@ -66,6 +64,7 @@ struct MenuRig {
     KitGuard guard;
     CaptureHud cap;
     UIContext ui;
+    Menus::MenuState menus;
     std::vector<std::string> hovers;
     float now = 100.0f;
     float enter = 0.0f;

@@ -266,9 +266,9 @@ TEST(RenderMap, HandOverRaisesTheRevisionAndKeepsFirstTints)
     WorldGen gen(1337);
     ChunkRenderMap renders;
 
-    uint64_t rev = meshRevision;
-    dropChunkRenders(renders, {});
-    EXPECT_EQ(meshRevision, rev);
+    uint64_t rev = arena.meshRevision;
+    dropChunkRenders(arena, renders, {});
+    EXPECT_EQ(arena.meshRevision, rev);
 
     MeshData md;
     md.opaque = quadVertices();
@@ -277,7 +277,7 @@ TEST(RenderMap, HandOverRaisesTheRevisionAndKeepsFirstTints)
     md.opaqueMaxY = 66;
     md.sectionVis.fill(0x1234);
     applyMeshResult(arena, gen, renders, ChunkPos{2, -3}, md);
-    EXPECT_EQ(meshRevision, rev + 1);
+    EXPECT_EQ(arena.meshRevision, rev + 1);
     ChunkRender& r = renders.at(ChunkPos{2, -3});
     EXPECT_TRUE(r.tintsReady);
     EXPECT_TRUE(r.opaque.span.valid);
@@ -291,15 +291,15 @@ TEST(RenderMap, HandOverRaisesTheRevisionAndKeepsFirstTints)
     EXPECT_EQ(renders.at(ChunkPos{2, -3}).grassTint[0], glm::vec3(9.0f));
     EXPECT_EQ(arena.pending.size(), 1u);
 
-    dropChunkRenders(renders, {ChunkPos{2, -3}, ChunkPos{50, 50}});
-    EXPECT_EQ(meshRevision, rev + 3);
+    dropChunkRenders(arena, renders, {ChunkPos{2, -3}, ChunkPos{50, 50}});
+    EXPECT_EQ(arena.meshRevision, rev + 3);
     EXPECT_TRUE(renders.empty());
     EXPECT_EQ(arena.pending.size(), 2u);
 }
 
 // Real streaming (worker threads, hence "Concurrent" for the thread-sanitizer run):
 // columns arrive through syncMeshes, leave when the anchor moves away, and every
-// change of the map moves meshRevision.
+// change of the map moves the arena's meshRevision.
 TEST(RenderMapConcurrent, SyncMeshesFollowsStreamingInAndOut)
 {
     BlockRegistry::init();
@@ -310,9 +310,9 @@ TEST(RenderMapConcurrent, SyncMeshesFollowsStreamingInAndOut)
     ChunkManager cm(world, 7, GenMode::Superflat, 2, SuperflatConfig{});
 
     // Nothing streamed yet: no notices, no results, no change.
-    uint64_t rev = meshRevision;
+    uint64_t rev = arena.meshRevision;
     EXPECT_TRUE(syncMeshes(arena, cm, renders, 4).empty());
-    EXPECT_EQ(meshRevision, rev);
+    EXPECT_EQ(arena.meshRevision, rev);
 
     auto square = [](ChunkPos c, int r) {
         std::set<std::pair<int, int>> s;
@@ -336,15 +336,15 @@ TEST(RenderMapConcurrent, SyncMeshesFollowsStreamingInAndOut)
     while (!(keys() == homeSquare && !cm.busy()) && std::chrono::steady_clock::now() < deadline) {
         cm.update(home, 1, 8);
         const size_t before = renders.size();
-        const uint64_t revBefore = meshRevision;
+        const uint64_t revBefore = arena.meshRevision;
         const std::vector<ChunkPos> removed = syncMeshes(arena, cm, renders, 1);
         ASSERT_TRUE(removed.empty());
-        ASSERT_LE(meshRevision - revBefore, 1u);
-        ASSERT_LE(renders.size() - before, meshRevision - revBefore);
+        ASSERT_LE(arena.meshRevision - revBefore, 1u);
+        ASSERT_LE(renders.size() - before, arena.meshRevision - revBefore);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_EQ(keys(), homeSquare);
-    EXPECT_GE(meshRevision - rev, homeSquare.size());
+    EXPECT_GE(arena.meshRevision - rev, homeSquare.size());
     size_t spans = 0;
     for (const auto& [pos, r] : renders) {
         SCOPED_TRACE(pos.x * 100 + pos.z);
@@ -374,7 +374,7 @@ TEST(RenderMapConcurrent, SyncMeshesFollowsStreamingInAndOut)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_FALSE(homeLoaded());
-    const uint64_t revAway = meshRevision;
+    const uint64_t revAway = arena.meshRevision;
     std::set<std::pair<int, int>> reported;
     for (const ChunkPos& p : syncMeshes(arena, cm, renders, 32))
         reported.insert({p.x, p.z});
@@ -382,7 +382,7 @@ TEST(RenderMapConcurrent, SyncMeshesFollowsStreamingInAndOut)
         EXPECT_EQ(reported.count(p), 1u) << p.first << "," << p.second;
         EXPECT_EQ(renders.count({p.first, p.second}), 0u) << p.first << "," << p.second;
     }
-    EXPECT_GT(meshRevision, revAway);
+    EXPECT_GT(arena.meshRevision, revAway);
     EXPECT_EQ(arena.pending.size(), spans);
 
     // The new neighbourhood streams in.

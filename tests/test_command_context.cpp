@@ -230,7 +230,7 @@ TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
     EXPECT_EQ(ctx.player, &s.player);
     EXPECT_EQ(ctx.inventory, &s.inventory);
     EXPECT_EQ(ctx.weather, &s.weather);
-    EXPECT_EQ(ctx.clock, &WorldClock::get());
+    EXPECT_EQ(ctx.clock, &s.frame.clock);
     EXPECT_EQ(ctx.rules, &s.level.gameRules);
     EXPECT_EQ(ctx.level, &s.level);
     EXPECT_EQ(ctx.seed, s.seed);

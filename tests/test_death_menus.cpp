@@ -27,24 +27,23 @@ constexpr S kSkins[] = {S::Ribbonmenu, S::Tonal3, S::Corvanel, S::Whitespace, S:
 struct DeathRig : MenuRig {
     explicit DeathRig(S skin)
     {
-        menurows::forgetDeathMenus();
         menukit::setSkin(skin);
         enter = 5.0f; // the entrance has played
     }
     int death(int rowStep, bool confirm, glm::vec2 mouse = kAway, bool click = false)
     {
         begin(mouse, click);
-        return Menus::deathMenu(ui, cap.hud, now, rowStep, confirm, enter);
+        return Menus::deathMenu(ui, cap.hud, menus.death, now, rowStep, confirm, enter);
     }
     int sol(int rowStep, bool confirm, int lives, bool gameOver, glm::vec2 mouse = kAway, bool click = false)
     {
         begin(mouse, click);
-        return Menus::solDeathMenu(ui, cap.hud, now, rowStep, confirm, enter, lives, gameOver);
+        return Menus::solDeathMenu(ui, cap.hud, menus.death, now, rowStep, confirm, enter, lives, gameOver);
     }
     int jade(int step, bool confirm, bool shard, glm::vec2 mouse = kAway, bool click = false)
     {
         begin(mouse, click);
-        return Menus::jadeNotice(ui, cap.hud, shard, step, confirm);
+        return Menus::jadeNotice(ui, cap.hud, menus.death, shard, step, confirm);
     }
 };
 

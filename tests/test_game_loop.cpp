@@ -104,13 +104,12 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
     driver.afterFrame = [&](Session& s) {
         ++passes;
         renderDistance = s.frame.renderDistance;
-        speed = WorldClock::get().speed;
+        speed = s.frame.clock.speed;
     };
     EXPECT_EQ(runGame(args, driver), 0);
     EXPECT_EQ(passes, 4);
     EXPECT_EQ(renderDistance, 3);
     EXPECT_EQ(speed, 1000.0f) << "the time speed is applied once play starts, at most 1000";
-    WorldClock::get() = WorldClock{};
 
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(args.screenshot.c_str(), &w, &h, &n, 3);

@@ -262,11 +262,11 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         std::string first; // the panel's first text; "#..." for a drawn mark
     };
     const Case cases[] = {
-        {"frozen time", [](Playing& p) { WorldClock::get().speed = 0; }, kPanelTimeBadge, "TIME FROZEN"},
+        {"frozen time", [](Playing& p) { p.s.frame.clock.speed = 0; }, kPanelTimeBadge, "TIME FROZEN"},
         {"fast time with the player",
          [](Playing& p) {
-             WorldClock::get().speed = 4;
-             WorldClock::get().playerFollowsSpeed = true;
+             p.s.frame.clock.speed = 4;
+             p.s.frame.clock.playerFollowsSpeed = true;
          },
          kPanelTimeBadge, "TIME 4x  +YOU"},
         {"Sol speed banner",
@@ -397,8 +397,6 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         const std::vector<HudLine> lines = p.of(c.panel);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().text, c.first);
-        WorldClock::get().speed = 1;
-        WorldClock::get().playerFollowsSpeed = false;
     }
 }
 
@@ -413,7 +411,7 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
         {"time at speed exactly 1", [](Playing&) {}, kPanelTimeBadge},
         {"time badge while paused",
          [](Playing& p) {
-             WorldClock::get().speed = 0;
+             p.s.frame.clock.speed = 0;
              p.s.frame.gameState = GameState::Paused;
          },
          kPanelTimeBadge},
@@ -533,7 +531,6 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
         c.set(p);
         p.frame();
         EXPECT_TRUE(p.of(c.panel).empty());
-        WorldClock::get().speed = 1;
     }
 }
 
@@ -545,9 +542,8 @@ TEST(HudPanelFrame, PositionsFollowTheLayout)
     p.s.player.mode = GameMode::Sol;
     showSpeedBanner(p.s.frame.hudPanels, 99, p.s.frame.now);
     p.s.frame.hudPanels.noFunTextUntil = p.s.frame.now + 1;
-    WorldClock::get().speed = 0.5f;
+    p.s.frame.clock.speed = 0.5f;
     p.frame();
-    WorldClock::get().speed = 1;
 
     const std::vector<HudLine> banner = p.of(kPanelSpeedBanner);
     ASSERT_EQ(banner.size(), 1u);

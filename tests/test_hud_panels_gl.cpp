@@ -103,9 +103,8 @@ TEST_F(HudPanelsGl, PanelsOverPlay)
     s.modeGuide.actionBarUntil = s.frame.now + 2;
     s.chat.addLine("<ada> the shelter is north of the lake");
     s.chat.addLine("[CURRENT] Place facing North");
-    WorldClock::get().speed = 0.5f;
+    s.frame.clock.speed = 0.5f;
     const Frame f = draw(s, "panels");
-    WorldClock::get().speed = 1.0f;
     // The time badge's box sits at the top right.
     const glm::ivec3 badge = f.at(kW - 30, 30);
     EXPECT_LT(badge.b, 80) << "dark badge over the sky";

@@ -93,7 +93,7 @@ struct SettingsRig : MenuRig {
         in.back = back;
         in.enterTime = enter;
         in.key = key;
-        return settingsui::settingsFrame(ui, cap.hud, r, in, fixturePages);
+        return settingsui::settingsFrame(ui, cap.hud, menus.settings, r, in, fixturePages);
     }
     int step(int rowStep = 0, bool confirm = false, bool back = false, int key = 0, glm::vec2 mouse = kAway,
              bool click = false)
@@ -103,7 +103,7 @@ struct SettingsRig : MenuRig {
     }
     void open(int page)
     {
-        Menus::settingsMenuJumpToPage(page);
+        Menus::settingsMenuJumpToPage(menus.settings, page);
         step();
     }
     // Finds a widget of the footer (the bottom 130 units) or anywhere.
@@ -175,7 +175,7 @@ TEST(SettingsMenu, LongPagesSplitIntoPartsThatKeysAndButtonsFlipThrough)
     ASSERT_TRUE(previous.has_value());
     rig.step(0, false, false, 0, *previous, true);
     EXPECT_EQ(rig.flagAtSelection(), 7);
-    Menus::settingsMenuJumpToPart(0);
+    Menus::settingsMenuJumpToPart(rig.menus.settings, 0);
     rig.step();
     EXPECT_FALSE(rig.find("button:PREVIOUS").has_value());
     EXPECT_TRUE(rig.find("button:NEXT").has_value());
@@ -210,14 +210,14 @@ TEST(SettingsMenu, TabBarPadAndJumpsSelectPages)
     EXPECT_EQ(Fixture::lastPage, 0); // right of Gameplay wraps to Graphics
 
     rig.step(0, false, false, kKeyTab); // the rows again
-    Menus::settingsMenuPadCategory(-1);
+    Menus::settingsMenuPadCategory(rig.menus.settings, -1);
     rig.step();
     EXPECT_EQ(Fixture::lastPage, 4);
-    Menus::settingsMenuPadCategory(1);
+    Menus::settingsMenuPadCategory(rig.menus.settings, 1);
     rig.step();
     EXPECT_EQ(Fixture::lastPage, 0);
-    Menus::settingsMenuJumpToPage(4);
-    Menus::settingsMenuJumpToPart(1);
+    Menus::settingsMenuJumpToPage(rig.menus.settings, 4);
+    Menus::settingsMenuJumpToPart(rig.menus.settings, 1);
     rig.step();
     EXPECT_EQ(rig.flagAtSelection(), 7);
 

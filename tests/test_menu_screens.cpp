@@ -36,31 +36,31 @@ namespace {
 struct Screen {
     const char* name;
     menukit::Skin skin;
-    std::function<void(UIContext&, HudRenderer&, float now)> frame;
+    std::function<void(UIContext&, HudRenderer&, Menus::MenuState&, float now)> frame;
 };
 
 std::vector<Screen> screens()
 {
-    auto main = [](UIContext& ui, HudRenderer& hud, float now) {
-        Menus::mainMenu(ui, hud, true, nullptr, nullptr, now, 0, 0, false, now - 100);
+    auto main = [](UIContext& ui, HudRenderer& hud, Menus::MenuState& m, float now) {
+        Menus::mainMenu(ui, hud, m.main, true, nullptr, nullptr, now, 0, 0, false, now - 100);
     };
     auto pause = [](int session) {
-        return [session](UIContext& ui, HudRenderer& hud, float now) {
-            Menus::pauseMenu(ui, hud, session, now, 0, false, now - 100);
+        return [session](UIContext& ui, HudRenderer& hud, Menus::MenuState& m, float now) {
+            Menus::pauseMenu(ui, hud, m.pause, session, now, 0, false, now - 100);
         };
     };
     auto settings = [](int page) {
-        return [page](UIContext& ui, HudRenderer& hud, float now) {
+        return [page](UIContext& ui, HudRenderer& hud, Menus::MenuState& m, float now) {
             static Settings s;
             static Difficulty difficulty = Difficulty::Normal;
             static bool keep = false, journal = true, rewards = true, day = false;
             if (now < 100.02f)
-                Menus::settingsMenuJumpToPage(page);
-            Menus::settingsMenu(ui, hud, s, &difficulty, &keep, &journal, &rewards, &day,
+                Menus::settingsMenuJumpToPage(m.settings, page);
+            Menus::settingsMenu(ui, hud, m.settings, s, &difficulty, &keep, &journal, &rewards, &day,
                                 false, now, 0, false, false, now - 100, 0);
         };
     };
-    auto rules = [](UIContext& ui, HudRenderer& hud, float) {
+    auto rules = [](UIContext& ui, HudRenderer& hud, Menus::MenuState&, float) {
         static GameRules r;
         static Menus::GameRulesMenuState st;
         st.list.selected = 2;
@@ -68,22 +68,26 @@ std::vector<Screen> screens()
         st.text = "4";
         Menus::gameRulesMenu(ui, hud, r, st, 0, 0, false, false, 0);
     };
-    auto loading = [](UIContext&, HudRenderer& hud, float now) {
+    auto loading = [](UIContext&, HudRenderer& hud, Menus::MenuState&, float now) {
         renderDashboardLoading(hud, "GENERATING WORLD", 0.62f, "carving caves and oceans...", now - 100);
     };
-    auto opening = [](UIContext&, HudRenderer& hud, float) { Menus::opening(hud, 6.4f); };
-    auto death = [](UIContext& ui, HudRenderer& hud, float now) { Menus::deathMenu(ui, hud, now, 0, false, now - 100); };
+    auto opening = [](UIContext&, HudRenderer& hud, Menus::MenuState&, float) { Menus::opening(hud, 6.4f); };
+    auto death = [](UIContext& ui, HudRenderer& hud, Menus::MenuState& m, float now) {
+        Menus::deathMenu(ui, hud, m.death, now, 0, false, now - 100);
+    };
     auto sol = [](int lives, bool gameOver) {
-        return [lives, gameOver](UIContext& ui, HudRenderer& hud, float now) {
-            Menus::solDeathMenu(ui, hud, now, 0, false, now - 100, lives, gameOver);
+        return [lives, gameOver](UIContext& ui, HudRenderer& hud, Menus::MenuState& m, float now) {
+            Menus::solDeathMenu(ui, hud, m.death, now, 0, false, now - 100, lives, gameOver);
         };
     };
-    auto jade = [](UIContext& ui, HudRenderer& hud, float) { Menus::jadeNotice(ui, hud, false, 0, false); };
-    auto transition = [](UIContext& ui, HudRenderer& hud, float now) {
-        Menus::pauseMenu(ui, hud, 0, now, 0, false, now - 100);
+    auto jade = [](UIContext& ui, HudRenderer& hud, Menus::MenuState& m, float) {
+        Menus::jadeNotice(ui, hud, m.death, false, 0, false);
+    };
+    auto transition = [](UIContext& ui, HudRenderer& hud, Menus::MenuState& m, float now) {
+        Menus::pauseMenu(ui, hud, m.pause, 0, now, 0, false, now - 100);
         renderMenuTransition(hud, 0.12f);
     };
-    auto travel = [](UIContext&, HudRenderer& hud, float now) {
+    auto travel = [](UIContext&, HudRenderer& hud, Menus::MenuState&, float now) {
         renderDashboardLoading(hud, "TRAVELLING TO THE NEXT DIMENSION", 0.3f,
                                "Waiting for the host to prepare a safe arrival...", now - 100);
     };
@@ -118,13 +122,9 @@ std::vector<Screen> screens()
 }
 
 // Plays the screen's first 1.5 s on a device that keeps nothing, then draws the
-// next frame on the HUD given, from a fresh process-wide menu memory.
+// next frame on the HUD given, from a fresh menu memory.
 void drawSettled(const Screen& screen, HudRenderer& target, int width, int height)
 {
-    menurows::forgetMainMenu();
-    menurows::forgetPauseMenu();
-    menurows::forgetSettingsMenu();
-    menurows::forgetDeathMenus();
     menukit::setSkin(screen.skin);
     rhi::ArenaTestDevice quiet;
     HudRenderer scratch;
@@ -133,16 +133,17 @@ void drawSettled(const Screen& screen, HudRenderer& target, int width, int heigh
     testing::internal::GetCapturedStderr();
     scratch.begin(width, height, width, height);
     UIContext ui;
+    Menus::MenuState menus;
     float now = 100.0f;
     for (int i = 0; i < 90; ++i) {
         now += 1.0f / 60.0f;
         ui.begin(&scratch, {-500, -500}, false, false, now);
-        screen.frame(ui, scratch, now);
+        screen.frame(ui, scratch, menus, now);
     }
     now += 1.0f / 60.0f;
     target.begin(width, height, width, height);
     ui.begin(&target, {-500, -500}, false, false, now);
-    screen.frame(ui, target, now);
+    screen.frame(ui, target, menus, now);
 }
 
 struct Label {

@@ -36,7 +36,8 @@ struct MainRig : MenuRig {
 
     int frame(int categoryStep, int rowStep, bool confirm)
     {
-        return Menus::mainMenu(ui, cap.hud, canContinue, nullptr, picture, now, categoryStep, rowStep, confirm, enter);
+        return Menus::mainMenu(ui, cap.hud, menus.main, canContinue, nullptr, picture, now, categoryStep, rowStep,
+                               confirm, enter);
     }
     int step(int categoryStep, int rowStep, bool confirm, glm::vec2 mouse = kAway, bool click = false)
     {
@@ -57,7 +58,10 @@ struct MainRig : MenuRig {
 
 struct PauseRig : MenuRig {
     int session = 0;
-    int frame(int rowStep, bool confirm) { return Menus::pauseMenu(ui, cap.hud, session, now, rowStep, confirm, enter); }
+    int frame(int rowStep, bool confirm)
+    {
+        return Menus::pauseMenu(ui, cap.hud, menus.pause, session, now, rowStep, confirm, enter);
+    }
     int step(int rowStep, bool confirm, glm::vec2 mouse = kAway, bool click = false)
     {
         begin(mouse, click);

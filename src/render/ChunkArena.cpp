@@ -9,8 +9,6 @@
 
 namespace tevak2 {
 
-uint64_t meshRevision = 0;
-
 namespace {
 
 uint64_t roundUp(uint64_t bytes)
@@ -265,19 +263,19 @@ void ChunkMesh::draw(rhi::CommandEncoder& encoder) const
     encoder.drawIndexedBaseVertex(span.indexCount, span.firstIndex, span.baseVertex);
 }
 
-void dropChunkRenders(ChunkRenderMap& renders, const std::vector<ChunkPos>& removed)
+void dropChunkRenders(ChunkArena& arena, ChunkRenderMap& renders, const std::vector<ChunkPos>& removed)
 {
     // Destroying a record frees its two meshes (deferred) through their destructors.
     for (const ChunkPos& pos : removed)
         renders.erase(pos);
     if (!removed.empty())
-        ++meshRevision;
+        ++arena.meshRevision;
 }
 
 void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& renders, ChunkPos pos,
                      const MeshData& mesh)
 {
-    ++meshRevision;
+    ++arena.meshRevision;
     ChunkRender& r = renders[pos];
     r.opaque.upload(arena, mesh.opaque, mesh.opaqueIdx);
     r.transparent.upload(arena, mesh.transparent, mesh.transparentIdx);
@@ -305,7 +303,7 @@ std::vector<ChunkPos> syncMeshes(ChunkArena& arena, ChunkManager& manager, Chunk
 {
     // Removals first: a column unloaded and meshed again within one call stays present.
     std::vector<ChunkPos> removed = manager.drainRemovals(std::numeric_limits<int32_t>::max());
-    dropChunkRenders(renders, removed);
+    dropChunkRenders(arena, renders, removed);
     for (const MeshResult& r : manager.drainMeshResults(maxResults))
         applyMeshResult(arena, manager.generator(), renders, r.pos, r.mesh);
     return removed;

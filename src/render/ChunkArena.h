@@ -91,6 +91,9 @@ public:
     rhi::Device* device = nullptr;
     std::vector<Slab> slabs; // indexed by Span::slab; never shrinks
     std::deque<Pending> pending;
+    // Raised whenever a render map whose meshes live here changes; the visibility
+    // graph's caller compares it.
+    uint64_t meshRevision = 0;
 
 private:
     std::vector<uint32_t> m_rebased; // index copy for devices without base-vertex draws
@@ -137,13 +140,9 @@ struct ChunkRender {
 // One per dimension, owned by the main program beside that dimension's chunk streaming.
 using ChunkRenderMap = std::unordered_map<ChunkPos, ChunkRender>;
 
-// Raised whenever a render map changes; the visibility graph's caller compares it.
-// Main thread only.
-extern uint64_t meshRevision;
-
 // The two steps of the per-frame hand-over from chunk streaming: unloaded columns
-// leave the map, finished meshes are uploaded into it. Both raise meshRevision.
-void dropChunkRenders(ChunkRenderMap& renders, const std::vector<ChunkPos>& removed);
+// leave the map, finished meshes are uploaded into it. Both raise the arena's meshRevision.
+void dropChunkRenders(ChunkArena& arena, ChunkRenderMap& renders, const std::vector<ChunkPos>& removed);
 void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& renders, ChunkPos pos,
                      const MeshData& mesh);
 

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int kErrorsIcon = 39;
 
-// Survives between deaths: the next death screen opens on the choice last used.
-int gDeathSel = 0;
-int gSolSel = 0;
-int gJadeFocus = 0;
-
 struct TwoChoices {
     bool first = false, second = false; // clicked this frame
     bool hoverFirst = false, hoverSecond = false;
@@ -67,7 +62,7 @@ TwoChoices buttonPair(UIContext& ui, float x, float y0, float y1, float w, float
     return c;
 }
 
-int whitespaceDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, float enterTime)
+int whitespaceDeath(UIContext& ui, HudRenderer& hud, int& sel, float time, bool confirm, float enterTime)
 {
     const float W = hud.width, H = hud.height;
     const float e = menukit::enterT(enterTime, 0, 0.6f);
@@ -79,28 +74,28 @@ int whitespaceDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, f
         c.hoverFirst = pointerIn(ui, bx, H / 2, 160, 52);
         c.hoverSecond = pointerIn(ui, bx, H / 2 + 64, 160, 52);
     }
-    hoverSelects(gDeathSel, c);
+    hoverSelects(sel, c);
     c.first = ui.clickedIn(bx, H / 2, 160, 52);
     c.second = ui.clickedIn(bx, H / 2 + 64, 160, 52);
     centredText(hud, W / 2, H / 2 + 12, 1.9f, {1, 1, 1, e}, "YES");
     centredText(hud, W / 2, H / 2 + 76, 1.9f, {1, 1, 1, e}, "NO");
-    const float textWidth = uidraw::textWidth(hud, gDeathSel == 0 ? "YES" : "NO", 1.9f);
-    menukit::hand(hud, W / 2 - textWidth / 2 - 14, H / 2 + 26 + 64.0f * static_cast<float>(gDeathSel), time, e);
-    return settleChoice(gDeathSel, c, confirm, true);
+    const float textWidth = uidraw::textWidth(hud, sel == 0 ? "YES" : "NO", 1.9f);
+    menukit::hand(hud, W / 2 - textWidth / 2 - 14, H / 2 + 26 + 64.0f * static_cast<float>(sel), time, e);
+    return settleChoice(sel, c, confirm, true);
 }
 
-int corvanelDeath(UIContext& ui, HudRenderer& hud, bool confirm)
+int corvanelDeath(UIContext& ui, HudRenderer& hud, int& sel, bool confirm)
 {
     const float W = hud.width, H = hud.height;
     hud.rect(0, 0, W, H, {0.45f, 0, 0, 0.55f});
     centredText(hud, W / 2, 0.3f * H, 3.4f, {1, 1, 1, 1}, "You Died!");
     const float b = std::min(W - 80, 400.0f);
     const TwoChoices c = buttonPair(ui, (W - b) / 2, 0.48f * H, 0.48f * H + 48, b, 40, "Respawn", "Title Screen");
-    hoverSelects(gDeathSel, c);
-    return settleChoice(gDeathSel, c, confirm, false);
+    hoverSelects(sel, c);
+    return settleChoice(sel, c, confirm, false);
 }
 
-int tonalDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, float enterTime)
+int tonalDeath(UIContext& ui, HudRenderer& hud, int& sel, float time, bool confirm, float enterTime)
 {
     const float W = hud.width, H = hud.height;
     const float e = menukit::enterT(enterTime, 0, 0.3f);
@@ -116,14 +111,14 @@ int tonalDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, float 
     hud.text(x + 120, y + 73, 1.02f, mdColor(MaterialRole::OnSurfaceVariant, e), "YOUR DREAM CAN BE RECONSTRUCTED.");
     hud.text(x + 32, y + 126, 1.14f, mdColor(MaterialRole::OnSurface, e), "WHAT WOULD YOU LIKE TO DO?");
     const bool hoverSecond = ui.hit(x + 32, y + 232, c - 64, 48);
-    const float s = hoverSecond ? 1.0f : static_cast<float>(gDeathSel);
+    const float s = hoverSecond ? 1.0f : static_cast<float>(sel);
     menukit::roundRect(hud, x + 30, y + 166 + 64 * s, c - 60, 52, 26, mdColor(MaterialRole::Primary, e));
     const TwoChoices ch = buttonPair(ui, x + 32, y + 168, y + 232, c - 64, 48, "RESPAWN", "QUIT TO MENU");
-    hoverSelects(gDeathSel, ch);
-    return settleChoice(gDeathSel, ch, confirm, false);
+    hoverSelects(sel, ch);
+    return settleChoice(sel, ch, confirm, false);
 }
 
-int consoleDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, float enterTime)
+int consoleDeath(UIContext& ui, HudRenderer& hud, int& sel, float time, bool confirm, float enterTime)
 {
     const float W = hud.width, H = hud.height;
     const float e = menukit::enterT(enterTime, 0, 0.34f);
@@ -146,14 +141,14 @@ int consoleDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, floa
     centredText(hud, W / 2, y + 158, 1.1f, {1, 0.74f, 0.42f, 0.86f * e}, "RESPAWN SIGNAL READY");
     centredText(hud, W / 2, y + 178, 0.86f, {1, 0.72f, 0.18f, 0.66f * e}, "BIO-LINK RECONSTRUCTING");
     const bool hoverSecond = ui.hit(W / 2 - 180, y + 266, 360, 46);
-    const float s = hoverSecond ? 1.0f : static_cast<float>(gDeathSel);
+    const float s = hoverSecond ? 1.0f : static_cast<float>(sel);
     const TwoChoices c = buttonPair(ui, W / 2 - 180, y + 206, y + 266, 360, 46, "RESPAWN", "QUIT TO MENU");
     hud.rect(W / 2 - 188, y + 206 + 60 * s, 3, 46, {1, 0.55f, 0.25f, (0.5f + 0.5f * p) * e});
-    hoverSelects(gDeathSel, c);
-    return settleChoice(gDeathSel, c, confirm, false);
+    hoverSelects(sel, c);
+    return settleChoice(sel, c, confirm, false);
 }
 
-int tonalSolDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, float enterTime, int lives,
+int tonalSolDeath(UIContext& ui, HudRenderer& hud, int& sel, float time, bool confirm, float enterTime, int lives,
                   bool gameOver)
 {
     const float W = hud.width, H = hud.height;
@@ -183,14 +178,14 @@ int tonalSolDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, flo
         return end || confirm ? MenuAction::QuitToMenu : MenuAction::None;
     }
     const bool hoverSecond = ui.hit(x + 32, y1 + 64, c - 64, 48);
-    const float s = hoverSecond ? 1.0f : static_cast<float>(gSolSel);
+    const float s = hoverSecond ? 1.0f : static_cast<float>(sel);
     menukit::roundRect(hud, x + 30, y1 - 2 + 64 * s, c - 60, 52, 26, mdColor(MaterialRole::Primary, e));
     const TwoChoices t = buttonPair(ui, x + 32, y1, y1 + 64, c - 64, 48, "CONTINUE", "QUIT TO MENU");
-    hoverSelects(gSolSel, t);
-    return settleChoice(gSolSel, t, confirm, false);
+    hoverSelects(sel, t);
+    return settleChoice(sel, t, confirm, false);
 }
 
-int consoleSolDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, float enterTime, int lives,
+int consoleSolDeath(UIContext& ui, HudRenderer& hud, int& sel, float time, bool confirm, float enterTime, int lives,
                     bool gameOver)
 {
     const float W = hud.width, H = hud.height;
@@ -230,50 +225,48 @@ int consoleSolDeath(UIContext& ui, HudRenderer& hud, float time, bool confirm, f
         return end || confirm ? MenuAction::QuitToMenu : MenuAction::None;
     }
     const bool hoverSecond = ui.hit(W / 2 - 190, y + h - 58, 380, 46);
-    const float s = hoverSecond ? 1.0f : static_cast<float>(gSolSel);
+    const float s = hoverSecond ? 1.0f : static_cast<float>(sel);
     const TwoChoices c = buttonPair(ui, W / 2 - 190, y + h - 118, y + h - 58, 380, 46, "CONTINUE", "QUIT TO MENU");
     hud.rect(W / 2 - 198, y + h - 118 + 60 * s, 3, 46, {1, g, b, (0.5f + 0.5f * p) * e});
-    hoverSelects(gSolSel, c);
-    return settleChoice(gSolSel, c, confirm, false);
+    hoverSelects(sel, c);
+    return settleChoice(sel, c, confirm, false);
 }
 
 } // namespace
 
-void menurows::forgetDeathMenus()
+int Menus::deathMenu(UIContext& ui, HudRenderer& hud, DeathMenuState& state, float time, int rowStep, bool confirm,
+                     float enterTime)
 {
-    gDeathSel = 0;
-    gSolSel = 0;
-    gJadeFocus = 0;
-}
-
-int Menus::deathMenu(UIContext& ui, HudRenderer& hud, float time, int rowStep, bool confirm, float enterTime)
-{
+    int& sel = state.deathSelected;
     if (rowStep != 0)
-        gDeathSel = 1 - gDeathSel;
+        sel = 1 - sel;
     switch (menukit::skin()) {
-    case Skin::Whitespace: return whitespaceDeath(ui, hud, time, confirm, enterTime);
-    case Skin::Corvanel: return corvanelDeath(ui, hud, confirm);
-    case Skin::Tonal3: return tonalDeath(ui, hud, time, confirm, enterTime);
-    default: return consoleDeath(ui, hud, time, confirm, enterTime);
+    case Skin::Whitespace: return whitespaceDeath(ui, hud, sel, time, confirm, enterTime);
+    case Skin::Corvanel: return corvanelDeath(ui, hud, sel, confirm);
+    case Skin::Tonal3: return tonalDeath(ui, hud, sel, time, confirm, enterTime);
+    default: return consoleDeath(ui, hud, sel, time, confirm, enterTime);
     }
 }
 
-int Menus::solDeathMenu(UIContext& ui, HudRenderer& hud, float time, int rowStep, bool confirm, float enterTime,
-                        int lives, bool gameOver)
+int Menus::solDeathMenu(UIContext& ui, HudRenderer& hud, DeathMenuState& state, float time, int rowStep,
+                        bool confirm, float enterTime, int lives, bool gameOver)
 {
     lives = std::max(lives, 0);
+    int& sel = state.solSelected;
     if (gameOver)
-        gSolSel = 0;
+        sel = 0;
     else if (rowStep != 0)
-        gSolSel = 1 - gSolSel;
+        sel = 1 - sel;
     if (menukit::skin() == Skin::Tonal3)
-        return tonalSolDeath(ui, hud, time, confirm, enterTime, lives, gameOver);
-    return consoleSolDeath(ui, hud, time, confirm, enterTime, lives, gameOver);
+        return tonalSolDeath(ui, hud, sel, time, confirm, enterTime, lives, gameOver);
+    return consoleSolDeath(ui, hud, sel, time, confirm, enterTime, lives, gameOver);
 }
 
-int Menus::jadeNotice(UIContext& ui, HudRenderer& hud, bool shardObtained, int step, bool confirm)
+int Menus::jadeNotice(UIContext& ui, HudRenderer& hud, DeathMenuState& state, bool shardObtained, int step,
+                      bool confirm)
 {
-    gJadeFocus = ((gJadeFocus + step) % 3 + 3) % 3;
+    int& focus = state.jadeFocus;
+    focus = ((focus + step) % 3 + 3) % 3;
     const float W = hud.width, H = hud.height;
     hud.rect(0, 0, W, H, {0.01f, 0.02f, 0.025f, 0.82f});
     const float w = std::min(W - 48, 760.0f), h = std::min(H - 40, 490.0f);
@@ -297,7 +290,7 @@ int Menus::jadeNotice(UIContext& ui, HudRenderer& hud, bool shardObtained, int s
         {y + h - 122, 46, "ENTER JADE ANYWAY", MenuAction::EnterJade},
         {y + h - 64, 42, "CANCEL", MenuAction::CloseSettings},
     };
-    const Button& focused = buttons[gJadeFocus];
+    const Button& focused = buttons[focus];
     hud.roundedRect(x + 18, focused.y - 6, w - 36, focused.h + 12, 12, {0.7f, 1, 0.83f, 0.85f});
     int clicked = MenuAction::None;
     for (const Button& b : buttons)
@@ -308,7 +301,7 @@ int Menus::jadeNotice(UIContext& ui, HudRenderer& hud, bool shardObtained, int s
     if (!confirm)
         return MenuAction::None;
     const int code = focused.code;
-    gJadeFocus = 0;
+    focus = 0;
     return code;
 }
 

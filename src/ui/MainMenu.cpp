@@ -18,21 +18,7 @@ using namespace menurows;
 
 namespace {
 
-// What the title menu remembers of one layout for the life of the process.
-struct MainMemory {
-    int category = 0;
-    int selected[Menus::kCategoryCount] = {};
-    float lastClock = -1.0f;
-    float changeTime = -1000.0f; // no switch fading at the first visit
-    float easedCategory = 0.0f;
-    float easedRow = 0.0f;
-    float categorySpring = 0.0f, categoryVelocity = 0.0f;
-    float rowSpring = 0.0f, rowVelocity = 0.0f;
-    int pictureClicks = 0; // 0..1000
-};
-
-MainMemory gCrossBar; // every skin but Tonal 3
-MainMemory gMaterial; // Tonal 3
+using MainMemory = Menus::MainLayoutState;
 
 constexpr int kSiblingClicks = 6;
 constexpr int kMaxPictureClicks = 1000;
@@ -340,17 +326,12 @@ int materialLayout(UIContext& ui, HudRenderer& hud, MainMemory& s, const Menus::
 
 } // namespace
 
-void menurows::forgetMainMenu()
-{
-    gCrossBar = {};
-    gMaterial = {};
-}
-
-int Menus::mainMenu(UIContext& ui, HudRenderer& hud, bool canContinue, const Texture* backdrop,
-                    const Texture* picture, float time, int categoryStep, int rowStep, bool confirm, float enterTime)
+int Menus::mainMenu(UIContext& ui, HudRenderer& hud, MainMenuState& state, bool canContinue,
+                    const Texture* backdrop, const Texture* picture, float time, int categoryStep, int rowStep,
+                    bool confirm, float enterTime)
 {
     const bool material = menukit::skin() == menukit::Skin::Tonal3;
-    MainMemory& s = material ? gMaterial : gCrossBar;
+    MainMemory& s = material ? state.material : state.crossBar;
     const float dt = frameStep(s.lastClock, time);
     if (categoryStep != 0)
         setCategory(ui, s, (s.category + (categoryStep > 0 ? 1 : kCategoryCount - 1)) % kCategoryCount, material, time);

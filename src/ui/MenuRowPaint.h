@@ -49,13 +49,6 @@ bool materialListItem(UIContext& ui, HudRenderer& hud, const Menus::Entry& e, co
 void noteHoverNumber(UIContext& ui, std::string_view prefix, int number);
 void noteHoverText(UIContext& ui, std::string_view prefix, std::string_view text);
 
-// Back to the state of a fresh process: every selection, eased position and
-// counter of the title, pause and settings menus. For tests that need a known start.
-void forgetMainMenu();
-void forgetPauseMenu();
-void forgetSettingsMenu();
-void forgetDeathMenus();
-
 // Text centred on cx.
 void centredText(HudRenderer& hud, float cx, float y, float scale, const glm::vec4& colour, const std::string& s);
 // Text ending at rightX.

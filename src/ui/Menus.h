@@ -6,8 +6,10 @@
 // frame's navigation passed in as plain values and the pointer of the UIContext,
 // and answers with an action code (MenuAction; 0 when nothing was chosen) that
 // the caller carries out. Selections and eased positions survive between frames
-// and between visits in process-wide state, one set per layout. Main thread only.
+// and between visits in the menu state records the caller owns and passes, one
+// set per layout. Main thread only.
 
+#include "ui/SettingsRows.h"
 #include "ui/TextEdit.h"
 
 #include <cstdint>
@@ -82,6 +84,23 @@ public:
 
     // ---- Title menu ----
 
+    // What the title menu remembers of one layout between frames and visits.
+    struct MainLayoutState {
+        int category = 0;
+        int selected[kCategoryCount] = {};
+        float lastClock = -1.0f;
+        float changeTime = -1000.0f; // no switch fading at the first visit
+        float easedCategory = 0.0f;
+        float easedRow = 0.0f;
+        float categorySpring = 0.0f, categoryVelocity = 0.0f;
+        float rowSpring = 0.0f, rowVelocity = 0.0f;
+        int pictureClicks = 0; // 0..1000
+    };
+    struct MainMenuState {
+        MainLayoutState crossBar; // every skin but Tonal 3
+        MainLayoutState material; // Tonal 3
+    };
+
     // The icon of a category; the category is clamped to 0..4.
     static int categoryIcon(int category);
     // Writes the rows of a category (any number but 0..3 is POWER) and returns their
@@ -90,41 +109,62 @@ public:
     // One frame of the title menu. categoryStep and rowStep are -1, 0 or +1; confirm
     // is the frame the confirm key or button went down; enterTime the seconds since
     // the menu appeared. Backdrop and picture may be null.
-    static int mainMenu(UIContext& ui, HudRenderer& hud, bool canContinue, const Texture* backdrop,
-                        const Texture* picture, float time, int categoryStep, int rowStep, bool confirm,
-                        float enterTime);
+    static int mainMenu(UIContext& ui, HudRenderer& hud, MainMenuState& state, bool canContinue,
+                        const Texture* backdrop, const Texture* picture, float time, int categoryStep, int rowStep,
+                        bool confirm, float enterTime);
 
     // ---- Pause menu ----
 
+    struct PauseLayoutState {
+        int selected = 0;
+        float lastClock = -1.0f;
+        float easedFocus = 0.0f;
+        float spring = 0.0f, velocity = 0.0f;
+    };
+    struct PauseMenuState {
+        PauseLayoutState crossBar; // every skin but Tonal 3
+        PauseLayoutState material; // Tonal 3
+    };
+
     // session: 0 alone, 1 hosting, anything else a client of another game. Returns 7 or 6.
     static int pauseEntries(int session, Entry* out);
-    static int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm,
-                         float enterTime);
+    static int pauseMenu(UIContext& ui, HudRenderer& hud, PauseMenuState& state, int session, float time,
+                         int rowStep, bool confirm, float enterTime);
 
     // ---- Death screens and the Jade notice ----
 
-    // Respawn 6, quit to the title screen 8, else 0. The selection survives between deaths.
-    static int deathMenu(UIContext& ui, HudRenderer& hud, float time, int rowStep, bool confirm, float enterTime);
+    // Survives between deaths: the next death screen opens on the choice last used.
+    struct DeathMenuState {
+        int deathSelected = 0;
+        int solSelected = 0;
+        int jadeFocus = 0;
+    };
+
+    // Respawn 6, quit to the title screen 8, else 0.
+    static int deathMenu(UIContext& ui, HudRenderer& hud, DeathMenuState& state, float time, int rowStep,
+                         bool confirm, float enterTime);
     // The Sol modes: continue 6 (a life lost), 8 to quit or end the run; lives below 0 read as 0.
-    static int solDeathMenu(UIContext& ui, HudRenderer& hud, float time, int rowStep, bool confirm, float enterTime,
-                            int lives, bool gameOver);
+    static int solDeathMenu(UIContext& ui, HudRenderer& hud, DeathMenuState& state, float time, int rowStep,
+                            bool confirm, float enterTime, int lives, bool gameOver);
     // Claim the shard 25, enter Jade 24, stay 14, else 0. step moves the focus over the three buttons.
-    static int jadeNotice(UIContext& ui, HudRenderer& hud, bool shardObtained, int step, bool confirm);
+    static int jadeNotice(UIContext& ui, HudRenderer& hud, DeathMenuState& state, bool shardObtained, int step,
+                          bool confirm);
 
     // ---- Settings menu ----
 
     // Edits the records in place; returns 14 to close, 22 when the developer row
     // "Hidden item" was chosen, else 0. difficulty is null while no world is open;
     // each rule pointer may be null. key is the GLFW key code pressed this frame.
-    static int settingsMenu(UIContext& ui, HudRenderer& hud, Settings& settings, Difficulty* difficulty,
-                            bool* keepItemsOnDeath, bool* adventureJournal, bool* chapterRewards, bool* alwaysDay,
-                            bool rulesLocked, float time, int rowStep, bool confirm, bool back, float enterTime,
-                            int key);
+    using SettingsMenuState = settingsui::Memory;
+    static int settingsMenu(UIContext& ui, HudRenderer& hud, SettingsMenuState& state, Settings& settings,
+                            Difficulty* difficulty, bool* keepItemsOnDeath, bool* adventureJournal,
+                            bool* chapterRewards, bool* alwaysDay, bool rulesLocked, float time, int rowStep,
+                            bool confirm, bool back, float enterTime, int key);
     // The next frame opens that page on its first part and row and cancels a key capture.
-    static void settingsMenuJumpToPage(int page);
-    static void settingsMenuJumpToPart(int part);
+    static void settingsMenuJumpToPage(SettingsMenuState& state, int page);
+    static void settingsMenuJumpToPart(SettingsMenuState& state, int part);
     // The next frame moves one category back (step < 1) or on, as the pad's shoulders do.
-    static void settingsMenuPadCategory(int step);
+    static void settingsMenuPadCategory(SettingsMenuState& state, int step);
 
     // ---- Game rules ----
 
@@ -139,6 +179,14 @@ public:
     // rowStep up/down, adjust left/right, wheel the wheel's steps. Returns 1 to close.
     static int gameRulesMenu(UIContext& ui, HudRenderer& hud, GameRules& rules, GameRulesMenuState& state,
                              int rowStep, int adjust, bool confirm, bool back, int wheel);
+
+    // Every menu's memory, for the owner of the screens.
+    struct MenuState {
+        MainMenuState main;
+        PauseMenuState pause;
+        SettingsMenuState settings;
+        DeathMenuState death;
+    };
 
     // ---- Opening title card ----
 

@@ -15,15 +15,7 @@ using namespace menurows;
 
 namespace {
 
-struct PauseMemory {
-    int selected = 0;
-    float lastClock = -1.0f;
-    float easedFocus = 0.0f;
-    float spring = 0.0f, velocity = 0.0f;
-};
-
-PauseMemory gCrossBar; // every skin but Tonal 3
-PauseMemory gMaterial; // Tonal 3
+using PauseMemory = Menus::PauseLayoutState;
 
 int materialPause(UIContext& ui, HudRenderer& hud, PauseMemory& s, const Menus::Entry* rows, int count, float dt,
                   float time, bool confirm, float enterTime)
@@ -117,17 +109,11 @@ int crossBarPause(UIContext& ui, HudRenderer& hud, PauseMemory& s, const Menus::
 
 } // namespace
 
-void menurows::forgetPauseMenu()
-{
-    gCrossBar = {};
-    gMaterial = {};
-}
-
-int Menus::pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm,
-                     float enterTime)
+int Menus::pauseMenu(UIContext& ui, HudRenderer& hud, PauseMenuState& state, int session, float time, int rowStep,
+                     bool confirm, float enterTime)
 {
     const bool material = menukit::skin() == menukit::Skin::Tonal3;
-    PauseMemory& s = material ? gMaterial : gCrossBar;
+    PauseMemory& s = material ? state.material : state.crossBar;
     const float dt = frameStep(s.lastClock, time);
 
     Entry rows[kMaxEntries];

@@ -50,21 +50,6 @@ TabList tabsOf(int category, bool developer)
     }
 }
 
-// What the menu keeps between frames and openings.
-struct Memory {
-    int page = 0;
-    int part = 0;
-    int row = 0;
-    bool barFocus = false;
-    KeyCapture capture;
-    int pendingPage = -1;
-    int pendingPart = -1;
-    int padStep = 0;
-    std::vector<Row> rows; // this frame's rows; kept for their capacity
-};
-
-Memory gMemory;
-
 void selectPage(Memory& s, int page)
 {
     s.page = page;
@@ -533,9 +518,9 @@ std::function<void()> PageBuilder::captureToggle(int binding) const
     };
 }
 
-int settingsFrame(UIContext& ui, HudRenderer& hud, const Records& records, const FrameInput& in, PageFunction pages)
+int settingsFrame(UIContext& ui, HudRenderer& hud, Memory& s, const Records& records, const FrameInput& in,
+                  PageFunction pages)
 {
-    Memory& s = gMemory;
     Settings& settings = *records.settings;
     menukit::configureTonal3(settings.materialDark, settings.materialContrast, settings.reduceMenuMotion);
     if (s.pendingPage >= 0) {
@@ -583,14 +568,10 @@ int settingsFrame(UIContext& ui, HudRenderer& hud, const Records& records, const
 
 } // namespace settingsui
 
-void menurows::forgetSettingsMenu()
-{
-    settingsui::gMemory = {};
-}
-
-int Menus::settingsMenu(UIContext& ui, HudRenderer& hud, Settings& settings, Difficulty* difficulty,
-                        bool* keepItemsOnDeath, bool* adventureJournal, bool* chapterRewards, bool* alwaysDay,
-                        bool rulesLocked, float time, int rowStep, bool confirm, bool back, float enterTime, int key)
+int Menus::settingsMenu(UIContext& ui, HudRenderer& hud, SettingsMenuState& state, Settings& settings,
+                        Difficulty* difficulty, bool* keepItemsOnDeath, bool* adventureJournal, bool* chapterRewards,
+                        bool* alwaysDay, bool rulesLocked, float time, int rowStep, bool confirm, bool back,
+                        float enterTime, int key)
 {
     const settingsui::Records records{&settings,         difficulty, keepItemsOnDeath, adventureJournal,
                                       chapterRewards,    alwaysDay,  rulesLocked};
@@ -601,22 +582,22 @@ int Menus::settingsMenu(UIContext& ui, HudRenderer& hud, Settings& settings, Dif
     in.back = back;
     in.enterTime = enterTime;
     in.key = key;
-    return settingsui::settingsFrame(ui, hud, records, in, settingsui::buildSettingsPage);
+    return settingsui::settingsFrame(ui, hud, state, records, in, settingsui::buildSettingsPage);
 }
 
-void Menus::settingsMenuJumpToPage(int page)
+void Menus::settingsMenuJumpToPage(SettingsMenuState& state, int page)
 {
-    settingsui::gMemory.pendingPage = std::max(page, 0);
+    state.pendingPage = std::max(page, 0);
 }
 
-void Menus::settingsMenuJumpToPart(int part)
+void Menus::settingsMenuJumpToPart(SettingsMenuState& state, int part)
 {
-    settingsui::gMemory.pendingPart = std::max(part, 0);
+    state.pendingPart = std::max(part, 0);
 }
 
-void Menus::settingsMenuPadCategory(int step)
+void Menus::settingsMenuPadCategory(SettingsMenuState& state, int step)
 {
-    settingsui::gMemory.padStep = step < 1 ? -1 : 1;
+    state.padStep = step < 1 ? -1 : 1;
 }
 
 } // namespace tevak2

@@ -86,6 +86,19 @@ private:
     KeyCapture& m_capture;
 };
 
+// What the menu keeps between frames and openings.
+struct Memory {
+    int page = 0;
+    int part = 0;
+    int row = 0;
+    bool barFocus = false;
+    KeyCapture capture;
+    int pendingPage = -1;
+    int pendingPart = -1;
+    int padStep = 0;
+    std::vector<Row> rows; // this frame's rows; kept for their capacity
+};
+
 // Registers the rows of a page (0..11) and sets its hint.
 using PageFunction = void (*)(int page, PageBuilder& builder);
 void buildSettingsPage(int page, PageBuilder& builder);
@@ -100,7 +113,7 @@ struct FrameInput {
     float enterTime = 0.0f;
     int key = 0;
 };
-int settingsFrame(UIContext& ui, HudRenderer& hud, const Records& records, const FrameInput& in,
+int settingsFrame(UIContext& ui, HudRenderer& hud, Memory& memory, const Records& records, const FrameInput& in,
                   PageFunction pages);
 
 // Which category a page belongs to (0..4); pages outside 0..11 read as page 0.

@@ -153,7 +153,7 @@ void compassLines(Session& s)
     }
     HudRenderer& hud = s.hud;
     // Below the time badge while it shows.
-    float y = inGame(s) && WorldClock::get().speed != 1.0f ? 54.0f : 16.0f;
+    float y = inGame(s) && s.frame.clock.speed != 1.0f ? 54.0f : 16.0f;
     for (const std::string& text : lines) {
         const float w = uidraw::textWidth(hud, text, 0.9f) + 32;
         const float x = hud.width - w - 16;
@@ -278,7 +278,7 @@ void swordChargeMeter(Session& s)
 // Panel 5: the world's time speed when it is not 1.
 void timeBadge(Session& s)
 {
-    const WorldClock& clock = WorldClock::get();
+    const WorldClock& clock = s.frame.clock;
     if (!inGame(s) || clock.speed == 1.0f)
         return;
     HudRenderer& hud = s.hud;

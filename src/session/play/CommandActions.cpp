@@ -374,7 +374,7 @@ void fillLocalCommandContext(Session& s, CommandCtx& ctx)
     ctx.player = &s.player;
     ctx.inventory = &s.inventory;
     ctx.weather = &s.weather;
-    ctx.clock = joined ? nullptr : &WorldClock::get();
+    ctx.clock = joined ? nullptr : &s.frame.clock;
     ctx.rules = joined ? nullptr : &s.level.gameRules;
     ctx.level = joined ? nullptr : &s.level;
     ctx.seed = s.seed;

@@ -158,7 +158,7 @@ void dashHit(Session& s, Dimension& d)
 void tripClock(Session& s, const Dimension& d)
 {
     if (d.id == DimId::Weed && gmSurvivalRules(s.player.mode) && s.trip.active())
-        s.trip.advance(WorldClock::get().speed);
+        s.trip.advance(s.frame.clock.speed);
 }
 
 // Step 8: wire strippers and rose flint shears over a shiny moon crystal.

@@ -43,7 +43,7 @@ void selectTextFace(const Session& s)
 
 void applyClockRequests(Session& s)
 {
-    WorldClock& clock = WorldClock::get();
+    WorldClock& clock = s.frame.clock;
     if (s.frame.gameState == GameState::MainMenu) {
         // No trip outlives its world: the menus show none of it.
         s.trip.reset();
@@ -99,7 +99,7 @@ void timeStep(Session& s)
     f.stepLength = std::min(static_cast<float>(f.frameDelta), kMaxStep);
     f.healthBeforeFrame = s.player.health;
     const double worldDelta = f.gameState == GameState::Playing ? f.rawDelta : 0.0;
-    f.clockStep = WorldClock::get().advance(f.now, worldDelta, f.stepLength);
+    f.clockStep = f.clock.advance(f.now, worldDelta, f.stepLength);
     f.lastFrameTime = f.now;
 }
 

@@ -24,12 +24,6 @@ double pacedFrameDt(double raw, double period, double& residual)
     return snapped + repay;
 }
 
-WorldClock& WorldClock::get()
-{
-    static WorldClock clock;
-    return clock;
-}
-
 WorldClock::Step WorldClock::advance(double now, double rawDelta, float stepLength)
 {
     Step s;

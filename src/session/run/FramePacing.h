@@ -19,8 +19,7 @@ constexpr double kPacingRepayPerFrame = 0.015;
 // the debt and passes raw through. raw or period at 0 or below: raw, debt kept.
 double pacedFrameDt(double raw, double period, double& residual);
 
-// World time under a time-speed factor. One process-wide instance, changed by the
-// time-speed commands and the frame head. Main thread only.
+// World time under a time-speed factor. Main thread only.
 struct WorldClock {
     struct Step {
         double previousWorldTime = 0.0;
@@ -31,8 +30,6 @@ struct WorldClock {
         float subStepLength = 0.0f; // at most 0.05
         float playerStep = 0.0f;
     };
-
-    static WorldClock& get();
 
     Step advance(double now, double rawDelta, float stepLength);
 

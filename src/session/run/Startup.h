@@ -159,6 +159,7 @@ struct Session {
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
     WorldStepState worldState;  // what the open, create and save steps keep per world
     WorldPagesState worldPages; // the world list and the new-world form
+    Menus::MenuState menus;     // what the title, pause, settings and death menus keep between frames
     OnlinePageState onlinePage;
     DimensionRuns dimensionRuns;
     ContainerMachineState containerMachines; // the power plants' and campfires' clocks

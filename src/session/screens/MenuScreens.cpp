@@ -71,15 +71,15 @@ void forfeitSolWorld(Session& s)
 }
 
 // The boot shell's own pause menu, the common one for the other shells.
-int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, int role, float now, int step, bool select,
-                   float since)
+int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, Menus::PauseMenuState& state, int role,
+                   float now, int step, bool select, float since)
 {
     switch (shell) {
-    case BootShell::Orbital: return orbital::pauseMenu(ui, hud, role, now, step, select, since);
-    case BootShell::CubeBoot: return cubeboot::pauseMenu(ui, hud, role, now, step, select, since);
-    case BootShell::Corvanel: return corvanel::pauseMenu(ui, hud, role, now, step, select, since);
-    case BootShell::Whitespace: return whitespace::pauseMenu(ui, hud, role, now, step, select, since);
-    default: return Menus::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::Orbital: return orbital::pauseMenu(ui, hud, state, role, now, step, select, since);
+    case BootShell::CubeBoot: return cubeboot::pauseMenu(ui, hud, state, role, now, step, select, since);
+    case BootShell::Corvanel: return corvanel::pauseMenu(ui, hud, state, role, now, step, select, since);
+    case BootShell::Whitespace: return whitespace::pauseMenu(ui, hud, state, role, now, step, select, since);
+    default: return Menus::pauseMenu(ui, hud, state, role, now, step, select, since);
     }
 }
 
@@ -217,8 +217,9 @@ int drawDeathState(Session& s, float since)
     const bool select = !fresh && menuSelect(s);
     const float enter = fresh ? 0.0f : since;
     const int answer = gmIsSol(p.mode)
-                           ? Menus::solDeathMenu(s.ui, s.hud, now, step, select, enter, p.solLives, f.solForfeit)
-                           : Menus::deathMenu(s.ui, s.hud, now, step, select, enter);
+                           ? Menus::solDeathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter, p.solLives,
+                                                 f.solForfeit)
+                           : Menus::deathMenu(s.ui, s.hud, s.menus.death, now, step, select, enter);
     return fresh ? MenuAction::None : answer;
 }
 
@@ -244,9 +245,9 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
 {
     FrameState& f = s.frame;
     if (f.jadeNotice)
-        return {Menus::jadeNotice(s.ui, s.hud, ownsJadeShard(s), menuStep(s), menuSelect(s)), true};
-    const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, networkRole(s), static_cast<float>(f.now),
-                                      menuStep(s), menuSelect(s), since);
+        return {Menus::jadeNotice(s.ui, s.hud, s.menus.death, ownsJadeShard(s), menuStep(s), menuSelect(s)), true};
+    const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, s.menus.pause, networkRole(s),
+                                      static_cast<float>(f.now), menuStep(s), menuSelect(s), since);
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }
 

@@ -4,6 +4,7 @@
 #include "session/screens/JoinLoading.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/MenuCues.h"
+#include "session/screens/MenuPage.h"
 #include "session/screens/MenuTones.h"
 #include "session/screens/OnlinePage.h"
 #include "session/ShellHooks.h"
@@ -14,7 +15,6 @@
 #include "session/world/Streaming.h"
 #include "session/screens/WorldPages.h"
 #include "session/sim/WorldStep.h"
-#include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
 #include "util/KeyCodes.h"
@@ -40,10 +40,6 @@ constexpr int kMusicPick = 26; // the orbital menu's music panel
 constexpr int kPadA = 0;
 constexpr int kPadB = 1;
 constexpr int kPadStart = 7;
-constexpr int kPadUp = 11;
-constexpr int kPadRight = 12;
-constexpr int kPadDown = 13;
-constexpr int kPadLeft = 14;
 
 constexpr double kSkipGrace = 0.18;
 constexpr double kNoticeMinimum = 0.7;
@@ -84,45 +80,7 @@ void beginMenuScreen(Session& s, bool worldBehind)
 {
     if (worldBehind)
         renderWorldView(s);
-    s.device->beginPass({}, !worldBehind, !worldBehind, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
-    s.frame.pointer = mouseToHud(*s.window, s.input);
-    s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.frame.now));
-}
-
-void endMenuScreen(Session& s)
-{
-    s.device->endPass(s.device->currentEncoder());
-}
-
-void centredText(Session& s, float top, float size, const glm::vec4& colour, const std::string& text)
-{
-    const float w = TextRenderer::measure(text, size * s.hud.textScale);
-    s.hud.text((s.hud.width - w) * 0.5f, top, size, colour, text);
-}
-
-bool confirmPressed(const Session& s)
-{
-    return s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace) || s.input.padPressed(kPadA);
-}
-
-bool backPressed(const Session& s)
-{
-    return s.input.keyPressed(kKeyEscape) || s.input.padPressed(kPadB);
-}
-
-int rowStep(const Session& s)
-{
-    if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
-        return -1;
-    return s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown) ? 1 : 0;
-}
-
-int categoryStep(const Session& s)
-{
-    if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
-        return -1;
-    return s.input.keyPressed(kKeyRight) || s.input.padPressed(kPadRight) ? 1 : 0;
+    beginMenuPage(s, !worldBehind, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
 }
 
 void enterMainMenu(Session& s)
@@ -163,10 +121,10 @@ void titleState(Session& s)
         const bool ends = !capture(s) && (shown >= kNoticeLength || (shown > kNoticeMinimum && titleSkip(s)));
         if (ends)
             f.noticeFlag = false;
-        endMenuScreen(s);
+        endMenuPage(s);
         return;
     }
-    endMenuScreen(s);
+    endMenuPage(s);
     // No boot animation yet: the title goes on to the main menu.
     s.cues.playEnterCue();
     enterMainMenu(s);
@@ -271,16 +229,16 @@ void mainMenuState(Session& s)
     FrameState& f = s.frame;
     beginMenuScreen(s, true);
     s.cues.tickAmbientChime(f.now, f.nextMenuTick);
-    const int action = Menus::mainMenu(s.ui, s.hud, s.worldPages.anyWorld, &s.titleBackground, &s.dreamscape,
-                                       static_cast<float>(f.now), categoryStep(s), rowStep(s), confirmPressed(s),
-                                       static_cast<float>(f.now - f.menuEntryTime));
+    const int action = Menus::mainMenu(s.ui, s.hud, s.menus.main, s.worldPages.anyWorld, &s.titleBackground,
+                                       &s.dreamscape, static_cast<float>(f.now), menuSideStep(s), menuRowStep(s),
+                                       menuConfirm(s), static_cast<float>(f.now - f.menuEntryTime));
     const float bottom = s.hud.height - 70.0f;
     centredText(s, bottom, 1.0f, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), "WARNING: DO NOT EMBELLISH!");
     if (s.ui.button(s.hud.width - 220.0f, bottom - 8.0f, 200.0f, 34.0f, "REPORT BUGS HERE")) {
         s.cues.playConfirmCue();
         openBugReport();
     }
-    endMenuScreen(s);
+    endMenuPage(s);
     mainMenuAction(s, action);
     // Escape belongs to the Cubeboot menu and to open panels and windows.
     const bool padBack = s.input.padPressed(kPadB) || s.input.padPressed(kPadStart);
@@ -299,9 +257,9 @@ void settingsState(Session& s)
     FrameState& f = s.frame;
     beginMenuScreen(s, true);
     if (s.input.padPressed(5))
-        Menus::settingsMenuPadCategory(1);
+        Menus::settingsMenuPadCategory(s.menus.settings, 1);
     if (s.input.padPressed(4))
-        Menus::settingsMenuPadCategory(-1);
+        Menus::settingsMenuPadCategory(s.menus.settings, -1);
     int key = s.input.firstKeyPressed();
     if (s.input.padPressed(6))
         key = kKeyEnter;
@@ -310,11 +268,12 @@ void settingsState(Session& s)
     const bool dayBefore = s.level.alwaysDay;
     LevelData& l = s.level;
     const int answer = Menus::settingsMenu(
-        s.ui, s.hud, s.settings, fromGame ? &s.player.difficulty : nullptr, fromGame ? &l.keepItemsOnDeath : nullptr,
-        fromGame ? &l.journalEnabled : nullptr, fromGame ? &l.journalRewardsEnabled : nullptr,
-        fromGame ? &l.alwaysDay : nullptr, fromGame && TutorialWorld::isSeed(s.seed), static_cast<float>(f.now),
-        rowStep(s), confirmPressed(s), backPressed(s), static_cast<float>(f.now - f.menuEntryTime), key);
-    endMenuScreen(s);
+        s.ui, s.hud, s.menus.settings, s.settings, fromGame ? &s.player.difficulty : nullptr,
+        fromGame ? &l.keepItemsOnDeath : nullptr, fromGame ? &l.journalEnabled : nullptr,
+        fromGame ? &l.journalRewardsEnabled : nullptr, fromGame ? &l.alwaysDay : nullptr,
+        fromGame && TutorialWorld::isSeed(s.seed), static_cast<float>(f.now), menuRowStep(s), menuConfirm(s),
+        menuBack(s), static_cast<float>(f.now - f.menuEntryTime), key);
+    endMenuPage(s);
     if (fromGame) {
         l.difficulty = static_cast<int32_t>(s.player.difficulty);
         if (l.alwaysDay && !dayBefore)
@@ -360,11 +319,11 @@ void loadingState(Session& s)
     FrameState& f = s.frame;
     beginMenuScreen(s, false);
     if (f.joinInProgress && joinLoadingStep(s)) {
-        endMenuScreen(s);
+        endMenuPage(s);
         return;
     }
     if (f.gameState != GameState::Loading) { // the join failed
-        endMenuScreen(s);
+        endMenuPage(s);
         return;
     }
     Dimension* d = activeDimension(s);
@@ -381,7 +340,7 @@ void loadingState(Session& s)
         f.lastJingleStep = step;
     }
     renderDashboardLoading(s.hud, "GENERATING WORLD", p, "carving caves and oceans...", static_cast<float>(elapsed));
-    endMenuScreen(s);
+    endMenuPage(s);
     const bool captureMayEnter = !capture(s) || s.captureNetwork;
     if (((elapsed > 0.15 && p >= 0.92f) || elapsed > 25.0) && captureMayEnter) {
         s.player.vel = glm::vec3(0.0f);
@@ -416,7 +375,7 @@ void photosensitivityState(Session& s)
     for (int i = 0; i < 4; ++i)
         centredText(s, top + 70.0f + 30.0f * static_cast<float>(i), 1.0f, kWhite, lines[i]);
     const bool clicked = s.ui.button((hud.width - 380.0f) * 0.5f, top + 230.0f, 380.0f, 52.0f, "I UNDERSTAND - CONTINUE");
-    endMenuScreen(s);
+    endMenuPage(s);
     if (clicked || s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace)) {
         s.cues.playConfirmCue();
         s.settings.photosensitivityAccepted = true;
@@ -443,7 +402,7 @@ void errorsState(Session& s)
         s.hud.text(x + 24.0f, 96.0f + 13.0f * static_cast<float>(i), 0.9f, kWhite, kJokeErrors[i]);
     const bool ignore = s.ui.button(x + 24.0f, 590.0f, 300.0f, 44.0f, "IGNORE ALL ERRORS");
     const bool restart = s.ui.button(x + w - 384.0f, 590.0f, 360.0f, 44.0f, "RESTART GAME (FIXES EVERYTHING)");
-    endMenuScreen(s);
+    endMenuPage(s);
     if (ignore || s.input.keyPressed(kKeyEscape)) {
         f.gameState = GameState::MainMenu;
     } else if (restart) {
@@ -466,7 +425,7 @@ void piracyState(Session& s)
     centredText(s, top + 230.0f, 1.0f, kWhite, "WE DETECTED THAT YOU OPENED THE GAME A SUSPICIOUS NUMBER OF TIMES.");
     centredText(s, top + 260.0f, 1.0f, kWhite, "No files were harmed. This is an extremely rare joke event.");
     const bool ok = s.ui.button((hud.width - 320.0f) * 0.5f, top + 310.0f, 320.0f, 48.0f, "I OWN TEVAK 7 - CONTINUE");
-    endMenuScreen(s);
+    endMenuPage(s);
     if (ok || s.input.keyPressed(kKeyEnter)) {
         s.cues.playEnterCue();
         f.titleStartTime = f.now;
@@ -479,8 +438,8 @@ void piracyState(Session& s)
 void pageNotBuilt(Session& s)
 {
     beginMenuScreen(s, true);
-    endMenuScreen(s);
-    if (backPressed(s)) {
+    endMenuPage(s);
+    if (menuBack(s)) {
         s.cues.playBackCue();
         s.frame.gameState = GameState::MainMenu;
     }

@@ -3,6 +3,7 @@
 #include "block/ItemRegistry.h"
 #include "session/run/ExtraGames.h"
 #include "session/run/Startup.h"
+#include "session/screens/MenuPage.h"
 #include "session/world/Streaming.h"
 #include "session/world/Superflat.h"
 #include "render/TextRenderer.h"
@@ -44,54 +45,16 @@ const glm::vec4 kPanel(0.04f, 0.05f, 0.08f, 0.88f);
 const glm::vec4 kFocus(0.35f, 0.55f, 0.95f, 0.35f);
 const glm::vec4 kDanger(0.9f, 0.3f, 0.3f, 1.0f);
 
-int navStep(const Session& s)
-{
-    if (s.input.keyPressed(kKeyUp) || s.input.padPressed(kPadUp))
-        return -1;
-    return s.input.keyPressed(kKeyDown) || s.input.padPressed(kPadDown) ? 1 : 0;
-}
-
-int sideStep(const Session& s)
-{
-    if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
-        return -1;
-    return s.input.keyPressed(kKeyRight) || s.input.padPressed(kPadRight) ? 1 : 0;
-}
-
-bool confirmKey(const Session& s)
-{
-    return s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace) || s.input.padPressed(kPadA);
-}
-
-bool backKey(const Session& s)
-{
-    return s.input.keyPressed(kKeyEscape) || s.input.padPressed(kPadB);
-}
-
 void beginPage(Session& s)
 {
-    s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
-    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
-    s.frame.pointer = mouseToHud(*s.window, s.input);
-    s.ui.begin(&s.hud, s.frame.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(s.frame.now));
-}
-
-void endPage(Session& s)
-{
-    s.device->endPass(s.device->currentEncoder());
-}
-
-void centred(Session& s, float top, float size, const glm::vec4& colour, const std::string& text)
-{
-    const float w = TextRenderer::measure(text, size * s.hud.textScale);
-    s.hud.text((s.hud.width - w) * 0.5f, top, size, colour, text);
+    beginMenuPage(s, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
 }
 
 void header(Session& s, const char* path, const char* title, float enter)
 {
     const float slide = (1.0f - std::min(enter * 4.0f, 1.0f)) * 30.0f;
-    centred(s, 40.0f + slide, 0.9f, kMuted, path);
-    centred(s, 64.0f + slide, 2.2f, kText, title);
+    centredText(s, 40.0f + slide, 0.9f, kMuted, path);
+    centredText(s, 64.0f + slide, 2.2f, kText, title);
 }
 
 std::string playTimeText(float seconds)
@@ -178,9 +141,9 @@ void deletePanel(Session& s)
     const float x = (hud.width - pw) * 0.5f, y = (hud.height - ph) * 0.5f;
     hud.rect(0.0f, 0.0f, hud.width, hud.height, glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
     hud.rect(x, y, pw, ph, kPanel);
-    centred(s, y + 24.0f, 1.6f, kDanger, "DELETE WORLD");
-    centred(s, y + 70.0f, 0.95f, kText, "THIS DREAM WILL BE GONE FOREVER. NO UNDO.");
-    const int side = sideStep(s);
+    centredText(s, y + 24.0f, 1.6f, kDanger, "DELETE WORLD");
+    centredText(s, y + 70.0f, 0.95f, kText, "THIS DREAM WILL BE GONE FOREVER. NO UNDO.");
+    const int side = menuSideStep(s);
     if (side != 0) {
         w.confirmFocus = side < 0 ? 0 : 1;
         s.cues.playChangeCue();
@@ -188,10 +151,10 @@ void deletePanel(Session& s)
     hud.rect(x + 30.0f + 240.0f * static_cast<float>(w.confirmFocus) - 4.0f, y + 126.0f, 228.0f, 52.0f, kFocus);
     const bool cancel = s.ui.button(x + 30.0f, y + 130.0f, 220.0f, 44.0f, "CANCEL");
     const bool erase = s.ui.button(x + 270.0f, y + 130.0f, 220.0f, 44.0f, "DELETE FOREVER");
-    if (erase || (confirmKey(s) && w.confirmFocus == 1)) {
+    if (erase || (menuConfirm(s) && w.confirmFocus == 1)) {
         s.cues.playConfirmCue();
         confirmDelete(s);
-    } else if (cancel || backKey(s) || (confirmKey(s) && w.confirmFocus == 0)) {
+    } else if (cancel || menuBack(s) || (menuConfirm(s) && w.confirmFocus == 0)) {
         s.cues.playBackCue();
         w.confirmOpen = false;
     }
@@ -255,7 +218,7 @@ void listButtons(Session& s, float x, float y)
         if (!spawnDetached("/", "/usr/bin/xdg-open", {saves}))
             logWarn("could not open the worlds folder at %s", saves.c_str());
     }
-    if (back || backKey(s)) {
+    if (back || menuBack(s)) {
         s.cues.playBackCue();
         leaveWorldList(s, GameState::MainMenu);
         return;
@@ -267,7 +230,7 @@ void listButtons(Session& s, float x, float y)
         w.confirmFocus = 0;
         return;
     }
-    if (load || (any && confirmKey(s)))
+    if (load || (any && menuConfirm(s)))
         loadSelected(s);
 }
 
@@ -284,11 +247,11 @@ void worldListPage(Session& s)
     const float width = std::min(s.hud.width - 80.0f, 860.0f);
     const float x = (s.hud.width - width) * 0.5f;
     if (w.worlds.empty()) {
-        centred(s, 220.0f, 1.6f, kText, "NO SAVED DATA");
-        centred(s, 262.0f, 0.95f, kMuted, "CREATE A WORLD TO BEGIN A NEW DREAM.");
+        centredText(s, 220.0f, 1.6f, kText, "NO SAVED DATA");
+        centredText(s, 262.0f, 0.95f, kMuted, "CREATE A WORLD TO BEGIN A NEW DREAM.");
     } else {
         if (!w.confirmOpen) {
-            const int step = navStep(s);
+            const int step = menuRowStep(s);
             if (step != 0) {
                 const auto n = static_cast<int32_t>(w.worlds.size());
                 w.selected = (w.selected + step + n) % n;
@@ -301,7 +264,7 @@ void worldListPage(Session& s)
         deletePanel(s);
     else
         listButtons(s, x, s.hud.height - 90.0f);
-    endPage(s);
+    endMenuPage(s);
 }
 
 // ---- New-world form ----
@@ -509,7 +472,7 @@ void rulesPage(Session& s)
     else if (s.input.keyPressed(kKeyLeft) || s.input.padPressed(kPadLeft))
         adjust = -1;
     const bool activate = s.input.keyPressed(kKeyEnter) || s.input.padPressed(kPadA);
-    const int answer = Menus::gameRulesMenu(s.ui, s.hud, f.rules, f.rulesPage, move, adjust, activate, backKey(s),
+    const int answer = Menus::gameRulesMenu(s.ui, s.hud, f.rules, f.rulesPage, move, adjust, activate, menuBack(s),
                                             s.input.scrollSteps());
     if (answer != 0) {
         s.cues.playBackCue();
@@ -588,12 +551,12 @@ void newWorldPage(Session& s)
     beginPage(s);
     if (f.rulesOpen) {
         rulesPage(s);
-        endPage(s);
+        endMenuPage(s);
         return;
     }
     if (superflatEditorOpen(f.editors)) {
         superflatEditorPage(s);
-        endPage(s);
+        endMenuPage(s);
         return;
     }
     header(s, "GAME  /  NEW DREAM", "CREATE NEW WORLD", static_cast<float>(s.frame.now - s.frame.menuEntryTime));
@@ -604,12 +567,12 @@ void newWorldPage(Session& s)
     const std::vector<FormRow> rows = newWorldRows(f.worldType);
     const auto n = static_cast<int32_t>(rows.size());
     f.focusedRow = (f.focusedRow % n + n) % n;
-    if (const int step = navStep(s); step != 0) {
+    if (const int step = menuRowStep(s); step != 0) {
         f.focusedRow = (f.focusedRow + step + n) % n;
         s.cues.playChangeCue();
     }
     const FormRow& focused = rows[static_cast<size_t>(f.focusedRow)];
-    const int side = sideStep(s);
+    const int side = menuSideStep(s);
     if (side != 0 && focused.kind == 1) {
         changeChoice(f, focused.label, side);
         s.cues.playChangeCue();
@@ -637,22 +600,22 @@ void newWorldPage(Session& s)
     }
     float below = 128.0f + rowH * static_cast<float>(n);
     if (f.worldType == 11) {
-        centred(s, below, 0.85f, kText, superflatSummary(f.layers, f.superflatBiome));
+        centredText(s, below, 0.85f, kText, superflatSummary(f.layers, f.superflatBiome));
         below += 22.0f;
     }
     const std::string place = f.worldType == 11 ? biomeLabel(f.superflatBiome) : rowValue(f, rows[4]);
     const std::string chips = "SEED: " + (f.seedText.empty() ? std::string("RANDOM") : f.seedText) + "    " +
                               (f.journal ? "JOURNAL ON" : "JOURNAL OFF") + "    " + place +
                               (f.story ? "  /  STORY ON" : "  /  STORY OFF");
-    centred(s, below, 0.85f, kMuted, chips);
+    centredText(s, below, 0.85f, kMuted, chips);
     const std::string hint = std::string(focused.label) == "DODIVUV STORY"
                                  ? "OFF: explore freely, without story characters, scenes or objectives."
                              : std::string(focused.label) == "GAME MODE"
                                  ? HudRenderer::modeGuideTagline(static_cast<GameMode>(f.gameMode))
                                  : "";
     if (!hint.empty())
-        centred(s, below + 22.0f, 0.85f, kText, hint);
-    endPage(s);
+        centredText(s, below + 22.0f, 0.85f, kText, hint);
+    endMenuPage(s);
     if (escape) {
         s.cues.playBackCue();
         s.frame.gameState = GameState::MainMenu;

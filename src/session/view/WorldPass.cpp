@@ -32,6 +32,12 @@ int dimNumber(DimId d)
     return static_cast<int>(d);
 }
 
+// Without an arena no mesh can change, so the revision stays put.
+uint64_t meshRevisionOf(const WorldPassContext& ctx)
+{
+    return ctx.arena != nullptr ? ctx.arena->meshRevision : 0;
+}
+
 } // namespace
 
 void WorldPass::fogRange(int rd0, int cap, DimId dim, const PocketAtmosphere* pocket, bool otherDim, bool submerged,
@@ -89,11 +95,12 @@ void WorldPass::prepareFarTerrain(WorldPassFrame& f)
     const uint64_t frame = ctx.device->frameIndex();
     if (ctx.farPreparedFrame == frame && ctx.farPreparedWorld == f.world)
         return;
-    if (detailRev != meshRevision || detailWorld != f.world || detailPositions.size() != f.renders->size()) {
+    const uint64_t revision = meshRevisionOf(ctx);
+    if (detailRev != revision || detailWorld != f.world || detailPositions.size() != f.renders->size()) {
         detailPositions.clear();
         for (const auto& [pos, render] : *f.renders)
             detailPositions.push_back(pos);
-        detailRev = meshRevision;
+        detailRev = revision;
         detailWorld = f.world;
     }
     ctx.farTerrain->prepareFrame(ctx.player->eyePos(), detailPositions);
@@ -132,7 +139,8 @@ void WorldPass::cullChunks(WorldPassFrame& f)
         const int32_t cy = static_cast<int32_t>(std::floor(f.eye.y / 16.0f));
         const int32_t cz = static_cast<int32_t>(std::floor(f.eye.z / 16.0f));
         bool recompute = cx != g.lastCellX || cy != g.lastCellY || cz != g.lastCellZ;
-        if (g.lastRevision != meshRevision) {
+        const uint64_t revision = meshRevisionOf(ctx);
+        if (g.lastRevision != revision) {
             if (g.staleFrames >= 7)
                 recompute = true;
             else
@@ -145,7 +153,7 @@ void WorldPass::cullChunks(WorldPassFrame& f)
             g.lastCellX = cx;
             g.lastCellY = cy;
             g.lastCellZ = cz;
-            g.lastRevision = meshRevision;
+            g.lastRevision = revision;
             g.staleFrames = 0;
         }
     }

@@ -165,7 +165,7 @@ void suspendIdleDimensions(Session& s, const Dimension* active, const std::vecto
             continue;
         if (ChunkRenderMap* renders = chunkRendersOf(*d); renders != nullptr && !renders->empty()) {
             renders->clear();
-            ++meshRevision;
+            ++s.arena->meshRevision;
         }
         const bool occupied = std::any_of(remotes.begin(), remotes.end(),
                                           [i](const RemoteAt& r) { return static_cast<int>(r.dim) == i; });

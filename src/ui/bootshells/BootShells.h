@@ -56,9 +56,10 @@ inline const char* bootShellName(BootShell shell)
 // codes. Declared with the common pause menu's look until the boot shells land.
 namespace whitespace {
 inline void setArt(const std::vector<const Texture*>& art) {}
-inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
+inline int pauseMenu(UIContext& ui, HudRenderer& hud, Menus::PauseMenuState& state, int session, float time,
+                     int rowStep, bool confirm, float enter)
 {
-    return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+    return Menus::pauseMenu(ui, hud, state, session, time, rowStep, confirm, enter);
 }
 // Whether a window of the white-space main menu is open.
 inline bool windowOpen()
@@ -69,9 +70,10 @@ inline bool windowOpen()
 
 namespace orbital {
 inline void setTracks(const std::vector<std::string>& numberedTitles) {}
-inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
+inline int pauseMenu(UIContext& ui, HudRenderer& hud, Menus::PauseMenuState& state, int session, float time,
+                     int rowStep, bool confirm, float enter)
 {
-    return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+    return Menus::pauseMenu(ui, hud, state, session, time, rowStep, confirm, enter);
 }
 // Whether a panel of the orbital main menu is open.
 inline bool panelOpen()
@@ -86,16 +88,18 @@ inline int pickedTrack()
 } // namespace orbital
 
 namespace cubeboot {
-inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
+inline int pauseMenu(UIContext& ui, HudRenderer& hud, Menus::PauseMenuState& state, int session, float time,
+                     int rowStep, bool confirm, float enter)
 {
-    return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+    return Menus::pauseMenu(ui, hud, state, session, time, rowStep, confirm, enter);
 }
 } // namespace cubeboot
 
 namespace corvanel {
-inline int pauseMenu(UIContext& ui, HudRenderer& hud, int session, float time, int rowStep, bool confirm, float enter)
+inline int pauseMenu(UIContext& ui, HudRenderer& hud, Menus::PauseMenuState& state, int session, float time,
+                     int rowStep, bool confirm, float enter)
 {
-    return Menus::pauseMenu(ui, hud, session, time, rowStep, confirm, enter);
+    return Menus::pauseMenu(ui, hud, state, session, time, rowStep, confirm, enter);
 }
 } // namespace corvanel
 

@@ -1,0 +1,27 @@
+#pragma once
+
+// What the full-screen pages of the title flow and the world pages share: the
+// frame's keys and pad buttons read as menu steps, the pass around a page, and
+// centred text. Main thread only.
+
+#include <glm/vec4.hpp>
+
+#include <string>
+
+namespace tevak2 {
+
+struct Session;
+
+// -1 up, +1 down, else 0.
+int menuRowStep(const Session& s);
+// -1 left, +1 right, else 0.
+int menuSideStep(const Session& s);
+bool menuConfirm(const Session& s);
+bool menuBack(const Session& s);
+
+// Opens the pass (cleared to clearColour when clear), the HUD and the widgets for this frame.
+void beginMenuPage(Session& s, bool clear, const glm::vec4& clearColour);
+void endMenuPage(Session& s);
+void centredText(Session& s, float top, float size, const glm::vec4& colour, const std::string& text);
+
+} // namespace tevak2
