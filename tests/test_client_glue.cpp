@@ -1,6 +1,7 @@
 // The client's choice of chunks to ask the host for.
 
 #include "world/gen/Dodivuv.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/sim/SurvivalStep.h"
 #include "session/run/Startup.h"

@@ -53,18 +53,11 @@ inline glm::vec3 baseOf(const AABB& box, const glm::vec3& up)
     return centre;
 }
 
-inline bool coatedFace(const World& world, const glm::ivec3& cell, const glm::ivec3& dir) { return false; }
-inline bool grip(const World& world, const glm::vec3& pos, const glm::vec3& up, float radius) { return false; }
-inline glm::vec3 wallToTake(const World& world, const glm::vec3& pos, const glm::vec3& size, const glm::vec3& wish)
-{
-    return glm::vec3(0.0f);
-}
-inline State step(const World& world, State state, const glm::vec3& wish, bool jump, float speed, float dt,
-                  const glm::vec3& size)
-{
-    state.walking = false;
-    return state;
-}
+bool coatedFace(const World& world, const glm::ivec3& cell, const glm::ivec3& dir);
+bool grip(const World& world, const glm::vec3& pos, const glm::vec3& up, float radius);
+glm::vec3 wallToTake(const World& world, const glm::vec3& pos, const glm::vec3& size, const glm::vec3& wish);
+State step(const World& world, State state, const glm::vec3& wish, bool jump, float speed, float dt,
+           const glm::vec3& size);
 
 } // namespace gelwalk
 

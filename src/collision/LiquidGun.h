@@ -30,10 +30,7 @@ struct GelContact {
     glm::ivec3 wallDir{0};
 };
 
-inline GelContact gelContactAt(const World& world, const glm::vec3& feet, float radius, float height)
-{
-    return {};
-}
+GelContact gelContactAt(const World& world, const glm::vec3& feet, float radius, float height);
 
 struct LiquidGunState;
 struct PortalOpening;
@@ -63,15 +60,10 @@ using GelPortalRouter = std::function<GelPortalResult(const glm::vec3& from, con
                                                       glm::mat3& basis)>;
 
 // One step of the blobs in flight: no blob moves and nothing hits.
-inline void stepGelBlobs(LiquidGunState&, World&, float, uint32_t, std::vector<GelSplat>&,
-                         std::vector<LiquidSplash>&, const GelPortalRouter&)
-{
-}
+void stepGelBlobs(LiquidGunState&, World&, float, uint32_t, std::vector<GelSplat>&, std::vector<LiquidSplash>&,
+                  const GelPortalRouter&);
 // The coats the splats leave: none.
-inline std::vector<GelCellEdit> applyGelSplats(World&, const std::vector<GelSplat>&)
-{
-    return {};
-}
+std::vector<GelCellEdit> applyGelSplats(World&, const std::vector<GelSplat>&);
 
 // One volley from a gel's shot budget: an empty budget takes 10 shots from one
 // gel item through the refill; false when the budget is empty and the refill fails.
@@ -88,7 +80,7 @@ inline bool drawGelVolley(float& tank, const std::function<bool()>& refill)
 
 // The lubricant's coat on worn armour: declared with no effect until the
 // liquid gun lands (the coat stays as it is).
-inline void coatArmourWithLubricant(float& coat) {}
+void coatArmourWithLubricant(float& coat);
 
 // The gel sounds of one frame: a squish (its volume; 0 none), a peel, a bounce,
 // the slide loop's volume (0 none) and whether the gel took the footstep.
@@ -103,10 +95,7 @@ struct GelAudioEvents {
     float slide = 0.0f;
     bool stepped = false;
 };
-inline GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, float speed, float fallSpeed,
-                                   double clock, double& lastBounce)
-{
-    return {};
-}
+GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, float speed, float fallSpeed,
+                            double clock, double& lastBounce);
 
 } // namespace tevak2

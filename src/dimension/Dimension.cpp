@@ -13,6 +13,7 @@
 #include "world/themed/ScatlingSystem.h"
 #include "world/dynamics/Tornado.h"
 #include "world/gen/JorvGenome.h"
+#include "world/gen/JorvGenomeFile.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
@@ -145,14 +146,5 @@ const WorldGen& Dimension::generator() const
 {
     return cm->generator();
 }
-
-// A pocket's state file. Declared with no effect until it lands: nothing is read
-// or written, so nothing fails.
-bool Dimension::saveJorvState()
-{
-    return true;
-}
-
-void Dimension::restoreJorvState() {}
 
 } // namespace tevak2

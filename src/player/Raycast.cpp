@@ -4,6 +4,7 @@
 #include "entity/Entity.h"
 #include "collision/Physics.h"
 #include "world/Chisel.h"
+#include "world/dynamics/ChiselCarving.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -35,14 +35,6 @@ struct BitVolume {
 };
 
 namespace Chisel {
-// The first solid sub-cell along a ray: ray parameter, sub-cell and entry face.
-struct BitHit {
-    bool hit = false;
-    float t = 0.0f;
-    glm::ivec3 cell{0};
-    glm::ivec3 normal{0};
-};
-
 // A group of sub-cells a stroke works on: the cell, the group's origin
 // sub-cell (a multiple of size on each axis) and the group's edge in sub-cells.
 struct Target {
@@ -51,36 +43,11 @@ struct Target {
     int size = 1;
 };
 
-// Blocks that may be carved. Declared with no effect until carving lands: no
-// block may be chiseled yet.
-inline bool chiselable(BlockId block)
-{
-    return false;
-}
 // The group under a hit point on the face whose normal is given, half a sub-cell
 // back into the surface that was hit; size is clamped to 1..16.
 Target carveTarget(const glm::ivec3& cell, const glm::ivec3& normal, const glm::vec3& hitPoint, int size);
 // The group's box in world units, never past its cell.
 AABB groupBox(const Target& target);
-
-// The ray (cell units, relative to the cell's lower corner) against a carved
-// volume. Declared with no effect until carving lands: it never hits.
-inline BitHit raycast(const BitVolume& volume, const glm::vec3& origin, const glm::vec3& dir, float maxT)
-{
-    return {};
-}
-
-struct StrokeResult {
-    bool changed = false;
-    BlockId block = BlockId::Air; // the cell's block afterwards
-    uint8_t state = 0;
-};
-// One carve (to air) or fill of a sub-cell group. Declared with no effect until
-// carving lands: nothing changes.
-inline StrokeResult stroke(World& world, const Target& target, BlockId block, bool fill)
-{
-    return {};
-}
 
 // Appends the volume's self-delimiting byte form.
 void encode(const BitVolume& volume, std::vector<uint8_t>& out);

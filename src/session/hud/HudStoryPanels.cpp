@@ -11,6 +11,7 @@
 #include "game/progression/ArkProgression.h"
 #include "game/progression/DimensionGuides.h"
 #include "world/gen/Dodivuv.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "game/progression/ThreatGuide.h"
 #include "session/world/DimensionTable.h"
 #include "session/hud/HudPanels.h"

@@ -15,6 +15,7 @@
 #include "session/netplay/HostWorld.h"
 #include "net/Session.h"
 #include "world/Chisel.h"
+#include "world/dynamics/ChiselCarving.h"
 
 #include <glm/geometric.hpp>
 

@@ -12,6 +12,7 @@
 #include "session/netplay/HostWorld.h"
 #include "session/run/Startup.h"
 #include "world/Chisel.h"
+#include "world/dynamics/ChiselCarving.h"
 #include "session/world/WorldEdits.h"
 #include "world/ChunkManager.h"
 #include "net/Session.h"
@@ -19,6 +20,7 @@
 #include "world/machines/VoroRadeveve.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
+#include "game/sidemodes/DodivuvStory.h"
 
 #include <glm/geometric.hpp>
 

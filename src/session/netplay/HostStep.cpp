@@ -3,6 +3,7 @@
 
 #include "block/ItemIds.h"
 #include "game/commands/Commands.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "session/netplay/ClientEdits.h"
 #include "session/play/CommandActions.h"
 #include "entity/EntityManager.h"

@@ -11,6 +11,7 @@
 #include "world/ChunkManager.h"
 #include "level/WorldSync.h"
 #include "world/gen/JorvGenome.h"
+#include "world/gen/JorvGenomeFile.h"
 
 namespace tevak2 {
 

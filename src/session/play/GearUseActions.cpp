@@ -33,6 +33,7 @@
 #include "world/structures/Structures.h"
 #include "world/gen/WorldGen.h"
 #include "world/Chisel.h"
+#include "world/dynamics/ChiselCarving.h"
 #include "game/progression/Achievements.h"
 
 #include <glm/geometric.hpp>

@@ -10,6 +10,7 @@
 #include "block/ItemIds.h"
 #include "game/progression/Achievements.h"
 #include "world/gen/Dodivuv.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"

@@ -16,6 +16,7 @@
 #include "ui/DebugSuite.h"
 #include "inventory/Inventory.h"
 #include "world/Chisel.h"
+#include "world/dynamics/ChiselCarving.h"
 #include "dimension/Dimension.h"
 #include "world/machines/JadeMachines.h"
 #include "level/LevelData.h"

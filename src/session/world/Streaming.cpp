@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "game/progression/Achievements.h"
 #include "world/gen/Dodivuv.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "session/view/DimensionRenders.h"
 #include "session/sim/SessionSteps.h"
 #include "session/run/Startup.h"

@@ -9,6 +9,7 @@
 #include "block/ItemRegistry.h"
 #include "world/ChunkPos.h"
 #include "world/Chisel.h"
+#include "world/dynamics/ChiselCarving.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>

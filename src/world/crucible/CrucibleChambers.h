@@ -51,30 +51,17 @@ void generate(Chunk& chunk);
 
 // The chamber whose strip holds x; negative outside the strip. Declared with no
 // effect until the chamber layouts land: no chamber holds any x.
-inline int chamberAtX(float x)
-{
-    return -1;
-}
+int chamberAtX(float x);
 // The chamber containing a position, or -1. Declared with no effect until the
 // chamber layouts land.
-inline int chamberAt(const glm::vec3& p)
-{
-    return -1;
-}
+int chamberAt(const glm::vec3& p);
 // The chamber of an index clamped to 0..23. Declared with no effect until the
 // chamber layouts land: every chamber starts at the origin facing yaw 0.
-inline const Chamber& chamber(int index)
-{
-    static const Chamber kNone;
-    return kNone;
-}
+const Chamber& chamber(int index);
 // Whether a body box (feet, full size) lies wholly inside its chamber's volume,
 // blocks ignored when ignoreBlocks is set. Declared with no effect until the
 // chamber layouts land: no chamber holds any body.
-inline bool bodyContained(const World& world, const glm::vec3& feet, const glm::vec3& size, bool ignoreBlocks)
-{
-    return false;
-}
+bool bodyContained(const World& world, const glm::vec3& feet, const glm::vec3& size, bool ignoreBlocks);
 
 // One stop of the trip home after the last chamber.
 struct ExitStop {

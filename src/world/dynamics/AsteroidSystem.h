@@ -19,7 +19,7 @@ struct Player;
 
 class AsteroidSystem {
 public:
-    AsteroidSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed) {}
+    AsteroidSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed);
     AsteroidSystem(const AsteroidSystem&) = delete;
     AsteroidSystem& operator=(const AsteroidSystem&) = delete;
 
@@ -29,13 +29,13 @@ public:
     std::function<void(Phase phase, const glm::vec3& target)> onPhase;
     // effect 0: a trail puff at the falling rock, 1: the impact
     std::function<void(const glm::vec3& pos, uint8_t effect)> onEffect;
-    void tick(double now, float dt, const glm::vec3& playerPos, Player& player) {}
+    void tick(double now, float dt, const glm::vec3& playerPos, Player& player);
     // The impact under way: none yet. Each impact has its own number.
-    bool impacting() const { return false; }
-    uint32_t impactNumber() const { return 0; }
-    glm::vec3 impactPoint() const { return glm::vec3(0.0f); }
+    bool impacting() const;
+    uint32_t impactNumber() const;
+    glm::vec3 impactPoint() const;
     // Seconds until the incoming rock lands; negative while none comes.
-    float warningSecondsLeft() const { return -1.0f; }
+    float warningSecondsLeft() const;
 };
 
 } // namespace tevak2

@@ -51,9 +51,6 @@ struct CataclysmSample {
     bool affected = false;
 };
 
-inline CataclysmSample sampleCataclysmForce(const CataclysmForce& force, const glm::vec3& point, float weight)
-{
-    return {};
-}
+CataclysmSample sampleCataclysmForce(const CataclysmForce& force, const glm::vec3& point, float weight);
 
 } // namespace tevak2

@@ -21,25 +21,25 @@ struct Player;
 
 class CataclysmSystem {
 public:
-    CataclysmSystem(World& world, EntityManager& entities, FireSystem& fire, TornadoSystem& tornado, uint32_t seed) {}
+    CataclysmSystem(World& world, EntityManager& entities, FireSystem& fire, TornadoSystem& tornado, uint32_t seed);
     CataclysmSystem(const CataclysmSystem&) = delete;
     CataclysmSystem& operator=(const CataclysmSystem&) = delete;
 
-    void setFluid(Fluid* fluid) {}
+    void setFluid(Fluid* fluid);
 
     // Every changed block (its tornadoes' too); a disaster starting or ending; a
     // scheduled disaster coming within its warning lead.
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
     std::function<void(CataclysmKind kind, bool started, float magnitude)> onEvent;
     std::function<void(CataclysmKind kind, float secondsUntil)> onWarning;
-    void tick(double now, float dt, const glm::vec3& playerPos, Player& player) {}
-    float cameraShake() const { return 0.0f; }
+    void tick(double now, float dt, const glm::vec3& playerPos, Player& player);
+    float cameraShake() const;
     // 1 while a disaster runs, rising towards 1 as one approaches; 0 for none.
-    float stormThreat() const { return 0.0f; }
-    bool active(CataclysmKind kind) const { return false; }
+    float stormThreat() const;
+    bool active(CataclysmKind kind) const;
     // Seconds until the next disaster of a kind; negative when none is due.
-    float countdown(CataclysmKind kind) const { return -1.0f; }
-    void setCountdown(CataclysmKind kind, float seconds) {}
+    float countdown(CataclysmKind kind) const;
+    void setCountdown(CataclysmKind kind, float seconds);
     // The tornado states of the current storms, in order.
     const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }
     const HurricaneState& hurricane() const { return m_hurricane; }
@@ -48,13 +48,10 @@ public:
 
     // The force fields of the three disasters, and their push on a player
     // (whether it pushed). No field pushes until world dynamics land.
-    static CataclysmForce forceForHurricane(const HurricaneState&) { return {0}; }
-    static CataclysmForce forceForTsunami(const TsunamiState&) { return {1}; }
-    static CataclysmForce forceForEarthquake(const EarthquakeState&) { return {2}; }
-    static bool applyPlayerForce(const World& world, Player& player, const CataclysmForce& force, float dt)
-    {
-        return false;
-    }
+    static CataclysmForce forceForHurricane(const HurricaneState&);
+    static CataclysmForce forceForTsunami(const TsunamiState&);
+    static CataclysmForce forceForEarthquake(const EarthquakeState&);
+    static bool applyPlayerForce(const World& world, Player& player, const CataclysmForce& force, float dt);
     // The shake a tsunami and an earthquake give the camera, 0..1.35.
     static float cameraShakeFor(const TsunamiState& tsunami, const EarthquakeState& quake)
     {

@@ -18,7 +18,7 @@ enum class EntityType : uint8_t;
 
 class FireSystem {
 public:
-    FireSystem(World& world, uint32_t seed) {}
+    FireSystem(World& world, uint32_t seed);
     FireSystem(const FireSystem&) = delete;
     FireSystem& operator=(const FireSystem&) = delete;
 
@@ -27,10 +27,10 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
     std::function<void(const glm::ivec3& cell, bool crackle)> onFlicker;
 
-    void scheduleAround(const glm::ivec3& cell, double now) {}
-    void seedChunk(Chunk& chunk, double now) {}
+    void scheduleAround(const glm::ivec3& cell, double now);
+    void seedChunk(Chunk& chunk, double now);
     // One step of spread and burn-out at a simulation time: nothing burns yet.
-    void tick(double time, bool raining) {}
+    void tick(double time, bool raining);
 };
 
 // Whether flint and steel may put fire into the cell: the item, a game mode
@@ -39,16 +39,10 @@ public:
 bool validFireIgnition(const World& world, const glm::ivec3& cell, const glm::vec3& eye, uint16_t item,
                        bool allowed, float reach = 6.0f);
 
-inline bool isFireImmune(EntityType type)
-{
-    return false;
-}
+bool isFireImmune(EntityType type);
 
 // One step of a body's burn: the whole damage ticks due. Declared with no effect
 // until world dynamics land: nothing burns down and no tick is due.
-inline int tickBurning(float& burnTime, float& burnTick, float dt, bool inLiquid, bool rainExposed)
-{
-    return 0;
-}
+int tickBurning(float& burnTime, float& burnTick, float dt, bool inLiquid, bool rainExposed);
 
 } // namespace tevak2

@@ -22,10 +22,7 @@ namespace Flora {
 
 // Low plants a forager searches. Declared with no effect until the plant
 // groups land: nothing counts as ground cover.
-inline bool isGroundCover(BlockId block)
-{
-    return false;
-}
+bool isGroundCover(BlockId block);
 
 // A planned block change: applied only while the cell still holds expect.
 struct Edit {
@@ -79,16 +76,13 @@ struct TickOutput {
 
 // The plants above a changed cell that lost their support, as edits to air
 // with their drops. Declared with no effect until the plant rules land.
-inline void popUnsupported(const World&, const glm::ivec3&, uint32_t, TickOutput&) {}
+void popUnsupported(const World&, const glm::ivec3&, uint32_t, TickOutput&);
 
 // Bone meal on a cell: a crop or sapling steps on, a flower spreads, turf grows
 // cover; the changes go to out. Whether it did anything. Declared with no
 // effect until the plant rules land: nothing grows.
-inline bool applyBoneMeal(const World&, const glm::ivec3&, const std::function<Biome(int, int)>&, uint32_t,
-                          TickOutput&)
-{
-    return false;
-}
+bool applyBoneMeal(const World&, const glm::ivec3&, const std::function<Biome(int, int)>&, uint32_t,
+                   TickOutput&);
 
 } // namespace Flora
 
@@ -98,9 +92,7 @@ public:
     float growthBudget = 8.0f;
 
     void tick(World& world, const std::vector<ChunkPos>& chunks, int radius, float dt,
-              const std::function<Biome(int, int)>& biomeAt, Flora::TickOutput& out)
-    {
-    }
+              const std::function<Biome(int, int)>& biomeAt, Flora::TickOutput& out);
 };
 
 } // namespace tevak2

@@ -81,7 +81,7 @@ struct FluidPortalRoute {
 class Fluid {
 public:
     Fluid() = default;
-    explicit Fluid(World& world) {}
+    explicit Fluid(World& world);
     Fluid(const Fluid&) = delete;
     Fluid& operator=(const Fluid&) = delete;
 
@@ -99,14 +99,10 @@ public:
     void setGravity(float g) { m_gravity = g; }
     float gravity() const { return m_gravity; }
     // One simulation step at world time `time`; later pushAt queries use that time.
-    FluidTickStats tick(double time, float budgetMs)
-    {
-        m_lastTick = time;
-        return {};
-    }
+    FluidTickStats tick(double time, float budgetMs);
     double lastTickTime() const { return m_lastTick; }
     // Refuses every parcel until the simulation lands.
-    bool launch(const FluidParcel& parcel, double timeOffset) { return false; }
+    bool launch(const FluidParcel& parcel, double timeOffset);
 
     // A parcel worth launching: water with 1..16 units or lava with 1..4, finite
     // position and velocity inside the world's bounds, a finite age of 0 or
@@ -131,8 +127,8 @@ public:
         return speed2 <= 64.01f * 64.01f;
     }
 
-    FluidPush pushAt(const glm::vec3& feet, const glm::vec3& size, double now) const { return {}; }
-    void scheduleAround(const glm::ivec3& cell, double wallTime) {}
+    FluidPush pushAt(const glm::vec3& feet, const glm::vec3& size, double now) const;
+    void scheduleAround(const glm::ivec3& cell, double wallTime);
     const std::deque<FluidParcel>& parcels() const { return m_parcels; }
     // Units of one fluid in flight.
     int32_t airborneVolume(BlockId fluid) const
@@ -145,8 +141,8 @@ public:
     const std::vector<FluidDrain>& drains() const { return m_drains; }
 
     // Stand-ins for the simulation's own launching and whirlpool founding.
-    void addParcel(const FluidParcel& p) { m_parcels.push_back(p); }
-    void addDrain(const FluidDrain& d) { m_drains.push_back(d); }
+    void addParcel(const FluidParcel& p);
+    void addDrain(const FluidDrain& d);
 
 private:
     float m_gravity = 30.0f;

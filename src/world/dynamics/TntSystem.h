@@ -33,10 +33,10 @@ class TntSystem {
 public:
     // The charges and their specs come with the explosives: until then no
     // block is a charge.
-    static bool isTnt(BlockId block) { return false; }
-    static TntSpec spec(BlockId block) { return {}; }
+    static bool isTnt(BlockId block);
+    static TntSpec spec(BlockId block);
 
-    TntSystem(World& world, EntityManager& entities) {}
+    TntSystem(World& world, EntityManager& entities);
     TntSystem(const TntSystem&) = delete;
     TntSystem& operator=(const TntSystem&) = delete;
 
@@ -49,10 +49,10 @@ public:
     std::function<void(const glm::vec3& pos, float power, float distance)> onBoom;
 
     // Lights the charge at a cell; false when there is none.
-    bool ignite(const glm::ivec3& cell, float fuse) { return false; }
+    bool ignite(const glm::ivec3& cell, float fuse);
     // One sub-step of fuses and blasts, and the camera shake they leave.
-    void update(Player& player, float dt) {}
-    float cameraShake() const { return 0.0f; }
+    void update(Player& player, float dt);
+    float cameraShake() const;
 };
 
 } // namespace tevak2

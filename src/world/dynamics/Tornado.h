@@ -83,32 +83,25 @@ struct Player;
 
 class TornadoSystem {
 public:
-    TornadoSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed) {}
+    TornadoSystem(World& world, EntityManager& entities, FireSystem& fire, uint32_t seed);
     TornadoSystem(const TornadoSystem&) = delete;
     TornadoSystem& operator=(const TornadoSystem&) = delete;
 
     // Watch, touchdown and lifting under a storminess of -1..1: nothing forms yet.
-    void tick(double now, float dt, float storminess, const glm::vec3& playerPos, Player& player) {}
+    void tick(double now, float dt, float storminess, const glm::vec3& playerPos, Player& player);
     // Starts a tornado at a point with a category, a duration factor and a kind
     // (255 any). No effect until the weather systems land.
-    void forceStart(const glm::vec3& pos, uint8_t category, float factor, uint8_t kind) {}
+    void forceStart(const glm::vec3& pos, uint8_t category, float factor, uint8_t kind);
     // Whether a position stands open to the tornado's wind: nothing is, yet.
-    bool exposed(const World& world, const glm::vec3& pos) const { return false; }
-    bool inDamagingCore(const glm::vec3& pos) const { return false; }
+    bool exposed(const World& world, const glm::vec3& pos) const;
+    bool inDamagingCore(const glm::vec3& pos) const;
 
     // A joined game's share of a host's tornado: its wind on the local player
     // (whether it pushed), and the contact hits due this frame on a clock the
     // caller keeps. No wind and no hit until the weather systems land.
-    static bool applyPlayerWind(const World& world, Player& player, const TornadoState& state, float dt)
-    {
-        return false;
-    }
+    static bool applyPlayerWind(const World& world, Player& player, const TornadoState& state, float dt);
     static int contactDamagePulses(const TornadoState& state, const glm::vec3& feet, bool exposed, bool damageable,
-                                   float dt, float& clock)
-    {
-        clock = 0.0f;
-        return 0;
-    }
+                                   float dt, float& clock);
     // What one contact hit of a category deals.
     static float baseContactDamage(uint8_t category);
 
@@ -127,10 +120,7 @@ public:
 };
 
 // The wind one tornado makes at a point, scaled by strength.
-inline glm::vec3 sampleTornadoWind(const TornadoState& state, const glm::vec3& pos, float strength)
-{
-    return glm::vec3(0.0f);
-}
+glm::vec3 sampleTornadoWind(const TornadoState& state, const glm::vec3& pos, float strength);
 
 struct TornadoCategoryDef {
     float bodySpeedCap = 36.0f; // blocks per second a carried body may reach

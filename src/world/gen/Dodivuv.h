@@ -8,10 +8,6 @@
 namespace tevak2 {
 
 class Chunk;
-class Inventory;
-struct ItemStack;
-class HudRenderer;
-class Texture;
 
 // The story town's saved state.
 struct DodivuvState {
@@ -51,76 +47,6 @@ float roadDistance(int x, int z);
 int surfaceY(int x, int z);
 // Writes the town and its ruins into a freshly generated overworld chunk.
 void stamp(Chunk& chunk);
-// The point a story scene's camera looks at. Declared with no effect until the
-// story scenes land: the valley's origin at ground height.
-inline glm::vec3 cameraTarget(const DodivuvState&, int /*sceneIndex*/)
-{
-    return glm::vec3(0.0f, static_cast<float>(groundY), 0.0f);
-}
-
-// Moves the story on by a player's choice at the stated revision; false when the
-// story has changed since or the player is too far. Nothing moves until the
-// story lands.
-inline bool advance(DodivuvState& state, uint32_t revision, int32_t choice, float x, float y, float z)
-{
-    return false;
-}
-// ---- The story's rules, declared with no effect until the story lands: no
-// stage robs, nothing is visible, no scene starts, no choice is offered and no
-// ending leaves ruins. ----
-
-// The stage's current beat: where a choice is made.
-struct DodivuvBeat {
-    glm::vec3 pos{0.0f};
-};
-inline bool robbed(uint8_t /*stage*/)
-{
-    return false;
-}
-inline bool visible(const DodivuvState&, const glm::vec3&)
-{
-    return false;
-}
-inline bool shouldConfiscate(const DodivuvState&, const glm::vec3&)
-{
-    return false;
-}
-// Moves the inventory into the escrow, and back.
-inline void confiscate(Inventory&, std::vector<ItemStack>& /*escrow*/) {}
-inline void restore(Inventory&, std::vector<ItemStack>& /*escrow*/) {}
-inline DodivuvBeat beat(const DodivuvState&)
-{
-    return {};
-}
-inline bool shouldStartScene(const DodivuvState&, const glm::vec3&, uint32_t /*lastScene*/)
-{
-    return false;
-}
-inline glm::vec3 cameraEye(const DodivuvState&, int /*sceneIndex*/, float /*clock*/)
-{
-    return glm::vec3(0.0f, static_cast<float>(groundY) + 8.0f, -12.0f);
-}
-inline int choices(uint8_t /*stage*/)
-{
-    return 0;
-}
-inline bool ending(uint8_t /*stage*/)
-{
-    return false;
-}
-// The endings reached, bits 0 to 3.
-inline uint8_t endings(const DodivuvState&)
-{
-    return 0;
-}
-inline std::vector<glm::ivec3> ruinCells(int /*ending*/)
-{
-    return {};
-}
-
-// The story's overlay over play: (HUD, item atlas, story, player position,
-// dimension, gamepad in use, clock). Draws nothing until the story lands.
-inline void draw(HudRenderer&, const Texture&, const DodivuvState&, const glm::vec3&, int, bool, float) {}
 
 } // namespace Dodivuv
 } // namespace tevak2

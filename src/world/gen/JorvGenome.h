@@ -53,9 +53,9 @@ struct JorvGenome {
     int32_t arrivalY = 112;
 
     bool legacy() const { return version < 2; }
-    // One line about the pocket for its arrival. Declared with no effect until
-    // the pocket guns land: a fixed line.
-    std::string describe() const { return "an uncharted pocket"; }
+    // One line about the pocket for its arrival; a fixed line until the pocket
+    // guns land (JorvDescriptionStandIn.cpp).
+    std::string describe() const;
 };
 
 // One column of a version 2 pocket; spans inclusive, -1 where absent.
@@ -86,26 +86,5 @@ JorvDimensionProfile jorvDimensionProfile(uint32_t address);
 // The version 1 genome of pockets made before genomes existed: it wraps the
 // address's profile and keeps generating them the old way.
 JorvGenome jorvGenomeLegacy(uint32_t address);
-
-// The genome kept in a pocket's folder, else a new one (stored when persistent).
-// Declared with no effect until the genome file lands: a default genome of the
-// address, nothing read or written.
-inline JorvGenome loadJorvGenomeFor(const std::string& folder, uint32_t address, bool persistent)
-{
-    JorvGenome genome;
-    genome.address = address;
-    return genome;
-}
-
-// A genome's roll inputs as bytes, and back. Declared with no effect until the
-// genome file lands: no bytes, and nothing decodes.
-inline std::vector<uint8_t> serializeJorvGenomeInputs(const JorvGenome&)
-{
-    return {};
-}
-inline bool deserializeJorvGenomeInputs(const uint8_t*, size_t, JorvGenome&)
-{
-    return false;
-}
 
 } // namespace tevak2

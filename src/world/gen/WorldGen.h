@@ -324,15 +324,9 @@ public:
     bool seashellAt(int x, int z) const;
     bool raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const;
     bool safeOverworldSpawnColumn(int x, int z, int radius = 5) const;
-    // The Latte gate of a Zodazed world near a column (x, z, then y). Declared with
-    // no effect until the Zodazed's gate placement lands: never found.
-    bool zodazedLatteGateNear(int x, int z, int& gateX, int& gateZ, int& gateY) const
-    {
-        (void)x;
-        (void)z;
-        gateX = gateZ = gateY = 0;
-        return false;
-    }
+    // The Latte gate of a Zodazed world near a column (x, z, then y); never found
+    // until the Zodazed's gate placement lands (ZodazedGatePlacementStandIn.cpp).
+    bool zodazedLatteGateNear(int x, int z, int& gateX, int& gateZ, int& gateY) const;
 
     // Distant columns, legacy chunks and the river network.
     DistantColumn distantColumnAt(int x, int z) const;

@@ -11,10 +11,7 @@
 namespace tevak2::Campfire {
 
 // Advances the cooking slots by whole seconds; the items finished.
-inline std::vector<ItemId> tickCooking(std::array<ItemStack, 27>& slots, int seconds)
-{
-    return {};
-}
+std::vector<ItemId> tickCooking(std::array<ItemStack, 27>& slots, int seconds);
 
 // Whether fuel or any cooking slot is left.
 inline bool hasState(const std::array<ItemStack, 27>& slots)

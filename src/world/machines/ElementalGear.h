@@ -39,9 +39,9 @@ public:
         return justPressed || now - lastUse >= interval;
     }
 
-    static bool isElementalTool(uint16_t item) { return false; }
-    static int32_t stepAoeSize(int32_t size, int32_t step) { return size; }
-    static Transform planBlockUse(const World& world, const glm::ivec3& pos, uint16_t item) { return {}; }
+    static bool isElementalTool(uint16_t item);
+    static int32_t stepAoeSize(int32_t size, int32_t step);
+    static Transform planBlockUse(const World& world, const glm::ivec3& pos, uint16_t item);
 };
 
 } // namespace tevak2

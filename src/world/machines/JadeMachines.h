@@ -40,7 +40,7 @@ class JadeMachines {
 public:
     // Drops what the process-wide system keeps for that world (keyed by its
     // address). Declared with no effect until machines and automation land.
-    static void forgetWorld(const World& world) {}
+    static void forgetWorld(const World& world);
 
 
     // One recipe of a machine as screens list it.
@@ -72,70 +72,56 @@ public:
     static bool acceptsItemTransferWire(BlockId id);
     // Declared with no effect until the multiblocks land: no block is a
     // multiblock controller yet.
-    static bool isMultiblockController(BlockId id) { return false; }
+    static bool isMultiblockController(BlockId id);
     // The controller of the multiblock structure a cell belongs to, its structure
     // being complete, and the structure's cells relative to the controller.
     // Declared with no effect until the multiblocks land: no cell has one.
-    static bool multiblockControllerAt(const World& world, const glm::ivec3& cell, glm::ivec3& controller)
-    {
-        return false;
-    }
-    static bool structureComplete(const World& world, const glm::ivec3& controller, BlockId block, int facing)
-    {
-        return false;
-    }
+    static bool multiblockControllerAt(const World& world, const glm::ivec3& cell, glm::ivec3& controller);
+    static bool structureComplete(const World& world, const glm::ivec3& controller, BlockId block, int facing);
     // The structure's cells relative to the controller with the block each wants.
-    static std::vector<JadeStructurePreview::Part> structurePreview(BlockId block, int facing) { return {}; }
+    static std::vector<JadeStructurePreview::Part> structurePreview(BlockId block, int facing);
     // The cells of a placed controller's structure that still lack their block.
     static std::vector<JadeStructurePreview::Part> structureRemaining(const World& world, const glm::ivec3& cell,
-                                                                      BlockId block, int facing)
-    {
-        return {};
-    }
+                                                                      BlockId block, int facing);
     // The facing a controller placed now takes, turned toward a viewer looking along front.
-    static uint8_t facingForView(const glm::vec3& front) { return 0; }
+    static uint8_t facingForView(const glm::vec3& front);
     // Stores the machine's block in its container's reserved slot. Declared
     // with no effect until the machine table lands.
-    static void rememberType(std::array<ItemStack, 27>& slots, BlockId id) {}
+    static void rememberType(std::array<ItemStack, 27>& slots, BlockId id);
     // Declared with the catalogue's defaults until the machine table lands: no
     // block processes or generates, a machine stores 20000 ELEN (the hub none),
     // a run takes 100 ticks and uses no ELEN.
-    static bool isProcessor(BlockId id) { return false; }
-    static bool isGenerator(BlockId id) { return false; }
+    static bool isProcessor(BlockId id);
+    static bool isGenerator(BlockId id);
     static int64_t elenCapacity(BlockId id)
     {
         return isMachine(id) && id != BlockId::MachineManagementHub ? 20000 : 0;
     }
-    static int recipeTicks(BlockId id) { return 100; }
-    static int recipeElenPerTick(BlockId id) { return 0; }
+    static int recipeTicks(BlockId id);
+    static int recipeElenPerTick(BlockId id);
 
     // Declared with the defaults of blocks outside the machine table until the
     // machine table lands.
-    static int inputSlots(BlockId id) { return 2; }
-    static int outputSlots(BlockId id) { return 1; }
+    static int inputSlots(BlockId id);
+    static int outputSlots(BlockId id);
 
     // Hub commands and battery settings, kept in the machine's 27 stacks.
     // Declared with no effect until the machines land: no block is a battery
     // and no command is carried out.
     enum class HubCommandType : uint8_t { Start = 1, Cancel = 2, Rename = 3 };
     enum class BatteryMode : uint8_t { Input = 0, Output = 1 };
-    static std::string title(BlockId id) { return "JADE MACHINE"; }
-    static bool isBattery(BlockId id) { return false; }
-    static BatteryMode batteryMode(const ItemStack* stacks) { return BatteryMode::Input; }
-    static void setBatteryMode(ItemStack* stacks, BatteryMode mode) {}
-    static int batteryOutputLimit(const ItemStack* stacks) { return 2500; }
-    static void setBatteryOutputLimit(ItemStack* stacks, int limit) {}
+    static std::string title(BlockId id);
+    static bool isBattery(BlockId id);
+    static BatteryMode batteryMode(const ItemStack* stacks);
+    static void setBatteryMode(ItemStack* stacks, BatteryMode mode);
+    static int batteryOutputLimit(const ItemStack* stacks);
+    static void setBatteryOutputLimit(ItemStack* stacks, int limit);
     static void queueHubCommand(ItemStack* stacks, HubCommandType type, int32_t x, int32_t y, int32_t z, int recipe,
-                                int amount, bool repeat, const std::string& name)
-    {
-    }
+                                int amount, bool repeat, const std::string& name);
     // The machines a hub oversees. Declared with no effect until the machine
     // network lands: none.
     static std::vector<MachineOverview> machineManagementOverview(const World& world, const ContainerStore& containers,
-                                                                  const AutomationVaultStore& vaults)
-    {
-        return {};
-    }
+                                                                  const AutomationVaultStore& vaults);
 };
 
 } // namespace tevak2

@@ -33,10 +33,7 @@ struct MachineTickResult {
 
 class MachineSimulation {
 public:
-    static MachineTickResult tick(World& world, ContainerStore& containers, AutomationVaultStore& vault)
-    {
-        return {};
-    }
+    static MachineTickResult tick(World& world, ContainerStore& containers, AutomationVaultStore& vault);
 
     // The blocks that keep a container. Until machines land: the plain containers,
     // furnaces and campfires; no Jade machine, power consumer or wire yet.
@@ -44,12 +41,9 @@ public:
     // What breaking a container block drops; its container leaves the store. Until
     // machines land only the plain containers, furnaces and campfires release items.
     // Containers guests share through the host; none until machines land.
-    static bool isSharedContainerBlock(BlockId block) { return false; }
+    static bool isSharedContainerBlock(BlockId block);
     // Merges a guest's view of a container into the stored one; true when it changed.
-    static bool mergeClientSlots(std::array<ItemStack, 27>& stored, const std::array<ItemStack, 27>& client)
-    {
-        return false;
-    }
+    static bool mergeClientSlots(std::array<ItemStack, 27>& stored, const std::array<ItemStack, 27>& client);
     static std::vector<ItemStack> takeBrokenContents(BlockId block, const glm::ivec3& pos,
                                                      ContainerStore& containers, AutomationVaultStore* vaults);
 };

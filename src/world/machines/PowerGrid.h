@@ -17,7 +17,7 @@ class PowerGrid {
 public:
     // Drops what the process-wide system keeps for that world (keyed by its
     // address). Declared with no effect until machines and automation land.
-    static void forgetWorld(const World& world) {}
+    static void forgetWorld(const World& world);
 
     // Connection bits of a wire, one per face neighbour.
     static constexpr uint8_t WirePosX = 1;
@@ -34,11 +34,11 @@ public:
     static bool storesElen(BlockId id);
     // Makes a wire a creative source: a creative battery in slot 24 of its
     // container. Declared with no effect until the power network lands.
-    static void attachCreativeBattery(std::array<ItemStack, 27>& slots) {}
+    static void attachCreativeBattery(std::array<ItemStack, 27>& slots);
     // Recomputes the connection shape of a wire at the cell and of the wires
     // beside it, re-linking the grid there. Declared with no effect until the
     // power network lands.
-    static void refreshConnections(World& world, const glm::ivec3& cell) {}
+    static void refreshConnections(World& world, const glm::ivec3& cell);
 
     // The elen a machine's 27-slot container holds: the count of slot 25 plus
     // 30,000 times that of slot 26, each read as 0..29,999.

@@ -14,10 +14,10 @@ class World;
 class PoweredMachines {
 public:
     // What the refinery makes of one item, and how many; none and 0 for the rest.
-    static ItemId refineryResult(ItemId item) { return ITEM_NONE; }
-    static int refineryResultCount(ItemId item) { return 0; }
+    static ItemId refineryResult(ItemId item);
+    static int refineryResultCount(ItemId item);
     // An oil reservoir under a derrick's cell; none until the survey lands.
-    static bool findReservoir(const World& world, const glm::ivec3& derrick) { return false; }
+    static bool findReservoir(const World& world, const glm::ivec3& derrick);
 };
 
 } // namespace tevak2

@@ -44,17 +44,14 @@ public:
     };
     // The machinery around the player; target: the aimed cell, x = INT32_MIN for none.
     static std::vector<TechScanNode> scan(const World&, const ContainerStore&, const glm::ivec3& /*player*/,
-                                          const glm::ivec3& /*target*/)
-    {
-        return {};
-    }
-    static bool isTechBlock(BlockId) { return false; }
-    static BoreResult bore(const World&, const glm::ivec3&) { return {}; }
+                                          const glm::ivec3& /*target*/);
+    static bool isTechBlock(BlockId);
+    static BoreResult bore(const World&, const glm::ivec3&);
     // The oil cells joined to the cell, at most limit.
-    static std::vector<glm::ivec3> reservoirBlob(const World&, const glm::ivec3&, int /*limit*/) { return {}; }
+    static std::vector<glm::ivec3> reservoirBlob(const World&, const glm::ivec3&, int /*limit*/);
     // Takes the item id as an int; false for no item and retired items.
-    static bool isTechItem(int /*item*/) { return false; }
-    static glm::vec4 nodeColor(const TechScanNode&) { return glm::vec4(1.0f); }
+    static bool isTechItem(int /*item*/);
+    static glm::vec4 nodeColor(const TechScanNode&);
     // A machine's state as its node keeps it.
     enum class MachineState : uint8_t { NoCable = 0, NoPower = 1, OutputFull = 2, Idle = 3, Running = 4 };
     static const char* stateWord(MachineState state)

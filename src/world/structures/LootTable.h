@@ -19,23 +19,14 @@ using LootKind = uint8_t; // 0: none
 
 namespace LootTable {
 
-inline std::array<ItemStack, 27> roll(LootKind kind, uint32_t hash)
-{
-    return {};
-}
+std::array<ItemStack, 27> roll(LootKind kind, uint32_t hash);
 
 // Whether a school locker at the cell is a generated one with loot.
-inline bool naturalZodazedLocker(const WorldGen& gen, const glm::ivec3& cell, uint8_t state)
-{
-    return false;
-}
+bool naturalZodazedLocker(const WorldGen& gen, const glm::ivec3& cell, uint8_t state);
 
 // The fixed reward of a chicken-stars treasure of a tier (its block state);
 // empty once bit 2 marks it claimed.
-inline std::vector<ItemStack> chickenStarsTreasure(uint8_t tier)
-{
-    return {};
-}
+std::vector<ItemStack> chickenStarsTreasure(uint8_t tier);
 
 } // namespace LootTable
 } // namespace tevak2

@@ -18,34 +18,28 @@ void stamp(const WorldGen& gen, Chunk& chunk);
 bool nearSurfaceStructure(const WorldGen& gen, int x, int z, int r);
 // The centre of a village within radius of the column. Declared with no
 // effect until villages are placed: no village is ever found.
-inline bool villageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& centre)
-{
-    return false;
-}
+bool villageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& centre);
 
 // Spawning's structure queries. Declared with no effect until the sewer
 // vaults, fortresses, firehouses, settlements and boymoder villages are
 // placed: none is ever found.
-inline bool nearestSepticVault(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
-inline bool zodazedFortressAt(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
-inline bool nearestFirehouse(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
-inline bool nearestStronghold(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
-inline bool nearestScatlingSettlement(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
-inline bool nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
-inline bool boymoderVillageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& cell) { return false; }
+bool nearestSepticVault(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+bool zodazedFortressAt(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+bool nearestFirehouse(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+bool nearestStronghold(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+bool nearestScatlingSettlement(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+bool nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+bool boymoderVillageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& cell);
 // The centre of hut 0-5 around a boymoder village centre, at the village's y.
 glm::ivec3 boymoderHutCenter(const glm::ivec3& village, int index);
 
 // The car dealership's site. Declared with no effect until the dealership is
 // placed: none is ever found.
-inline bool evcoDealershipSite(const WorldGen& gen, glm::ivec3& site) { return false; }
+bool evcoDealershipSite(const WorldGen& gen, glm::ivec3& site);
 
 // The loot kind of a generated container at the cell (0: none). Declared with no
 // effect until structure loot lands: no container is a generated one.
-inline uint8_t lootKindAt(const WorldGen& gen, const glm::ivec3& cell)
-{
-    return 0;
-}
+uint8_t lootKindAt(const WorldGen& gen, const glm::ivec3& cell);
 
 } // namespace Structures
 } // namespace tevak2

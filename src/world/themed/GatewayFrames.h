@@ -14,15 +14,9 @@ class World;
 
 // The cells inside the lapis frame around start, column by column from the
 // bottom up; empty when no frame encloses it.
-inline std::vector<glm::ivec3> zodazedPortalInterior(const World&, const glm::ivec3&)
-{
-    return {};
-}
+std::vector<glm::ivec3> zodazedPortalInterior(const World&, const glm::ivec3&);
 
 // The same for a lumenite frame.
-inline std::vector<glm::ivec3> cirrusPortalInterior(const World&, const glm::ivec3&)
-{
-    return {};
-}
+std::vector<glm::ivec3> cirrusPortalInterior(const World&, const glm::ivec3&);
 
 } // namespace tevak2

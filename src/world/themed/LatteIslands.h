@@ -31,18 +31,9 @@ bool stampCauseways(Chunk& chunk, uint32_t seed, bool upgrade);
 
 // The island names and the boss cage. Declared with no effect until the islands'
 // landmarks land: no island is named and the cage sits at the origin.
-inline const char* islandNameAt(int, int)
-{
-    return nullptr;
-}
-inline glm::ivec3 cageCenter(uint32_t)
-{
-    return glm::ivec3(0);
-}
-inline glm::ivec3 cageLockPos(uint32_t)
-{
-    return glm::ivec3(0);
-}
+const char* islandNameAt(int, int);
+glm::ivec3 cageCenter(uint32_t);
+glm::ivec3 cageLockPos(uint32_t);
 
 } // namespace latte
 } // namespace tevak2

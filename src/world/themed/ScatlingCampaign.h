@@ -28,11 +28,11 @@ namespace ScatlingCampaign {
 const char* raftUpgradeName(uint8_t bit);
 // The stage's title, objective and hint, and whether the campaign has begun.
 // Declared with no effect until the campaign lands: it never begins.
-inline const char* stageTitle(const ScatlingCampaignState&) { return ""; }
-inline const char* objective(const ScatlingCampaignState&) { return ""; }
-inline const char* hint(const ScatlingCampaignState&) { return ""; }
-inline bool started(const ScatlingCampaignState&) { return false; }
-inline bool purifierReady(const ScatlingCampaignState&) { return false; }
+const char* stageTitle(const ScatlingCampaignState&);
+const char* objective(const ScatlingCampaignState&);
+const char* hint(const ScatlingCampaignState&);
+bool started(const ScatlingCampaignState&);
+bool purifierReady(const ScatlingCampaignState&);
 } // namespace ScatlingCampaign
 
 } // namespace tevak2

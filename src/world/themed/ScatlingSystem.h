@@ -22,7 +22,7 @@ struct Player;
 
 class ScatlingSystem {
 public:
-    ScatlingSystem(World& world, EntityManager& entities, const WorldGen& gen, uint32_t seed) {}
+    ScatlingSystem(World& world, EntityManager& entities, const WorldGen& gen, uint32_t seed);
     ScatlingSystem(const ScatlingSystem&) = delete;
     ScatlingSystem& operator=(const ScatlingSystem&) = delete;
 
@@ -33,9 +33,9 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> editHook;
     std::function<void(Event event, bool announce, const glm::vec3& pos)> eventHook;
     std::function<void(float damage, const glm::vec3& pos)> hurtHook;
-    void tick(double now, float dt, Player& player, Inventory& inventory) {}
+    void tick(double now, float dt, Player& player, Inventory& inventory);
     // The sewer campaign's progress as the level keeps it.
-    void setCampaign(const ScatlingCampaignState& campaign) {}
+    void setCampaign(const ScatlingCampaignState& campaign);
 };
 
 } // namespace tevak2

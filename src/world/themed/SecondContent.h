@@ -26,23 +26,15 @@ HazardSample hazardAt(uint32_t seed, const glm::vec3& position);
 
 // The zone of a column, 0 to 14. Declared with no effect until the zones of
 // The Second land: every column is zone 0.
-inline int zoneAt(uint32_t seed, int x, int z) { return 0; }
+int zoneAt(uint32_t seed, int x, int z);
 
 // Whether a point lies inside a shelter bubble. Declared with no effect until the
 // zones of The Second land: no shelters.
-inline bool shelterAt(unsigned int seed, const glm::vec3& position)
-{
-    (void)seed;
-    (void)position;
-    return false;
-}
+bool shelterAt(unsigned int seed, const glm::vec3& position);
 
 // The loot kind of a generated container at the cell (0: none). Declared with no
 // effect until the zones' loot lands.
-inline uint8_t lootKindAt(uint32_t seed, const glm::ivec3& cell)
-{
-    return 0;
-}
+uint8_t lootKindAt(uint32_t seed, const glm::ivec3& cell);
 
 } // namespace SecondContent
 } // namespace tevak2

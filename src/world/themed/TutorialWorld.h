@@ -31,12 +31,12 @@ public:
 
     // The stages' texts and the campus chests: declared with no effect until the
     // tutorial stages land (no instruction, nothing stocked).
-    static std::string stageInstruction(int) { return {}; }
-    static std::string stageTitle(int) { return {}; }
-    static bool inFinaleLessonArea(const glm::vec3&) { return false; }
-    static std::string finaleLessonLine(int) { return {}; }
-    static glm::ivec3 finaleLessonAltarPosition() { return {0, 66, -4}; }
-    static void stockContainers(ContainerStore&) {}
+    static std::string stageInstruction(int);
+    static std::string stageTitle(int);
+    static bool inFinaleLessonArea(const glm::vec3&);
+    static std::string finaleLessonLine(int);
+    static glm::ivec3 finaleLessonAltarPosition();
+    static void stockContainers(ContainerStore&);
 };
 
 } // namespace tevak2

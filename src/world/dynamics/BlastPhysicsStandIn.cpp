@@ -1,3 +1,5 @@
+// The no-op bodies of blast physics until the explosive system lands.
+
 #include "world/dynamics/BlastPhysics.h"
 
 namespace tevak2::BlastPhysics {
