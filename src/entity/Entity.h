@@ -96,8 +96,8 @@ struct Entity {
     uint64_t pathIndex = 0;
     float repathTimer = 0.0f;
     glm::ivec3 pathGoal{kNoPathGoal, kNoPathGoal, kNoPathGoal};
-    // The point the body steers to this step, shown by the path overlay. Declared
-    // with no effect until the brains set it: it stays at the origin.
+    // The point the body steers to this step, shown by the path overlay; stays
+    // at the origin until a brain sets it.
     glm::vec3 steerTarget{0.0f};
     glm::vec3 progressPos{0.0f};
     int64_t progressIndex = -1;

@@ -641,7 +641,7 @@ private:
                        bool playerTargetable, bool night);
     void dispatchBehaviour(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                            bool playerTargetable);
-    // Routines of special kinds, declared with no effect until their behaviours land.
+    // Routines of special kinds that the brain frame hands over to.
     void stepCagedVantosh(Entity& e, float dt);
     void stepSpiritSummon(Entity& e, float dt);
     void stepHologramCat(Entity& e, float dt);

@@ -14,9 +14,9 @@ namespace tevak2::account {
 struct Identity {
     bool valid = false;
     std::array<uint8_t, 32> publicKey{};
-    void load(const std::string& saveFolder) {}
+    void load(const std::string& saveFolder);
     // A 64-byte signature of a message with the account's key.
-    std::array<uint8_t, 64> sign(const std::vector<uint8_t>& message) const { return {}; }
+    std::array<uint8_t, 64> sign(const std::vector<uint8_t>& message) const;
 };
 
 struct Friend {
@@ -27,12 +27,9 @@ struct Friend {
 
 struct Friends {
     std::vector<Friend> list;
-    void load(const std::string& saveFolder) {}
+    void load(const std::string& saveFolder);
 };
 
-inline bool decodeBech32(const std::string& text, const std::string& humanPart, std::array<uint8_t, 32>& out)
-{
-    return false;
-}
+bool decodeBech32(const std::string& text, const std::string& humanPart, std::array<uint8_t, 32>& out);
 
 } // namespace tevak2::account

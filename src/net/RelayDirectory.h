@@ -24,11 +24,11 @@ struct ServerListing {
 
 class RelayDirectory {
 public:
-    void update(double now) {}
-    void query(const std::string& relayHost, uint16_t relayPort) {}
+    void update(double now);
+    void query(const std::string& relayHost, uint16_t relayPort);
     void queryFriends(const std::string& relayHost, uint16_t relayPort,
-                      const std::vector<std::array<uint8_t, 32>>& keys) {}
-    bool finished() const { return true; }
+                      const std::vector<std::array<uint8_t, 32>>& keys);
+    bool finished() const;
     const std::vector<ServerListing>& listings() const { return m_listings; }
 
 private:

@@ -24,13 +24,6 @@ struct PlayerSkin {
     std::array<uint8_t, kPixelBytes> pixels{};
     Model model = Model::Classic;
 
-    // Result of storing a skin in the library.
-    struct Stored {
-        bool ok = false;
-        std::string path;
-        std::string error;
-    };
-
     static PlayerSkin makeDefault();
     // Every pixel of the six base rectangles becomes opaque; colours stay.
     void normalizeBaseAlpha();
@@ -48,14 +41,6 @@ struct PlayerSkin {
     std::array<uint8_t, 16> hash() const;
     std::string hashHex() const;
     static Layer pixelLayer(int32_t x, int32_t y);
-
-    // The skin library. Declared with no effect until the library lands: the
-    // name is used as it stands and nothing is stored.
-    static std::string libraryPath(const std::string& fileName) { return fileName; }
-    static Stored saveToLibrary(const PlayerSkin& skin)
-    {
-        return {false, {}, "skins are not available in this build"};
-    }
 };
 
 } // namespace tevak2

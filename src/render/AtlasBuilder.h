@@ -33,7 +33,7 @@ public:
     static std::vector<uint8_t> buildItemPixels(int& tileSize, int& layers);
     // The block atlas as a 2D array texture (mipmapped, nearest).
     static Texture build(rhi::Device& device);
-    // The 128-pixel realistic atlas (RealisticAtlas.cpp).
+    // The 128-pixel realistic atlas; a stand-in until the realistic set lands.
     static Texture buildRealistic(rhi::Device& device);
     // The item atlas as a 2D array texture; hands the pixels and the tile size to the
     // caller when asked for them.

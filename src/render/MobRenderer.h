@@ -43,37 +43,28 @@ public:
         int kind = 0; // 1 for liquid mode 5, 2 for mode 6, else 0
     };
 
-    bool init(rhi::Device& device) { return true; }
-    void setItemAtlas(const Texture& atlas) {}
-    // Reloads the mob skins from disk; declared with no effect until the mob
-    // textures land.
-    void reloadTextures(rhi::Device& device) {}
+    bool init(rhi::Device& device);
+    void setItemAtlas(const Texture& atlas);
+    // Reloads the mob skins from disk.
+    void reloadTextures(rhi::Device& device);
     void render(const std::vector<Entity>& entities, const glm::mat4& viewProj, const World& world, float daylight,
                 double clock, const Texture& blockAtlas, const DynamicLightSet& lights, bool fullbright,
-                const glm::vec3& eye, int drawDistance, const std::vector<GlowBox>* glowBoxes)
-    {
-    }
+                const glm::vec3& eye, int drawDistance, const std::vector<GlowBox>* glowBoxes);
     void renderItemAt(const glm::mat4& viewProj, const glm::mat4& model, uint16_t item, const Texture& blockAtlas,
-                      const DynamicLightSet& lights, float brightness)
-    {
-    }
+                      const DynamicLightSet& lights, float brightness);
     void drawLiquidBlobs(const glm::mat4& viewProj, const std::vector<LiquidBlobVisual>& blobs, float brightness,
-                         const DynamicLightSet& lights)
-    {
-    }
+                         const DynamicLightSet& lights);
     void drawBloodPools(const glm::mat4& viewProj, const std::vector<BloodPool>& pools, float brightness,
-                        const DynamicLightSet& lights)
-    {
-    }
+                        const DynamicLightSet& lights);
 
     // First-person views, in view space with the window's aspect ratio.
-    void renderHeld(float aspect, uint16_t item, const HandPose& pose, const Texture& itemAtlas, bool leftHand) {}
-    void renderUltraWeapon(float aspect, const UltraArsenal& arsenal, const HandPose& pose) {}
-    void renderDislocatorViewmodel(float aspect, const DislocatorPose& pose, const Texture& itemAtlas) {}
+    void renderHeld(float aspect, uint16_t item, const HandPose& pose, const Texture& itemAtlas, bool leftHand);
+    void renderUltraWeapon(float aspect, const UltraArsenal& arsenal, const HandPose& pose);
+    void renderDislocatorViewmodel(float aspect, const DislocatorPose& pose, const Texture& itemAtlas);
 
     // The RGB tint of an armour item's material. Declared with the tint of
     // iron for every item until the mob renderer lands.
-    static glm::vec3 armorTint(uint16_t item) { return {0.74f, 0.76f, 0.80f}; }
+    static glm::vec3 armorTint(uint16_t item);
 
     const MushroomTrip* tripSource = nullptr;
 };

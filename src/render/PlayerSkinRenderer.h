@@ -31,40 +31,30 @@ struct PlayerSkinGait {
     bool crawling = false;
 };
 
-
 class PlayerSkinRenderer {
 public:
-    bool init(rhi::Device& device) { return true; }
-    void setActiveSkin(const PlayerSkin& skin) {}
+    bool init(rhi::Device& device);
+    void setActiveSkin(const PlayerSkin& skin);
     // Forgets every remote player's skin (a new session starts clean).
-    void clearRemoteSkins() {}
+    void clearRemoteSkins();
     // Another player's checked skin, drawn for that player from now on.
-    void setRemoteSkin(uint8_t player, const PlayerSkin& skin) {}
+    void setRemoteSkin(uint8_t player, const PlayerSkin& skin);
     void renderWorld(const glm::vec3& position, float yaw, const PlayerSkinGait& gait, float& walkPhase, float dt,
                      const glm::mat4& viewProj, float brightness, const DynamicLightSet& lights,
                      const PlayerSkin* skin, int model, const glm::vec3& bodySize, const SolPose* pose,
-                     bool equipment)
-    {
-    }
+                     bool equipment);
     void renderRagdoll(const PlayerRagdollPose& pose, const glm::mat4& viewProj, float brightness,
-                       const DynamicLightSet& lights, const PlayerSkin* skin, int model, bool first, bool equipment)
-    {
-    }
+                       const DynamicLightSet& lights, const PlayerSkin* skin, int model, bool first, bool equipment);
     void renderZuvovozWorld(const glm::vec3& position, float yaw, const PlayerSkinGait& gait, float& walkPhase,
                             float dt, const glm::mat4& viewProj, float brightness, const DynamicLightSet& lights,
-                            const SolPose* pose, float scale)
-    {
-    }
+                            const SolPose* pose, float scale);
     glm::mat4 worldHandMatrix(const glm::vec3& position, float yaw, const glm::vec3& bodySize, const SolPose& pose,
-                              int model) const
-    {
-        return glm::mat4(1.0f);
-    }
-    float handItemSize(uint16_t item) const { return 1.0f; }
+                              int model) const;
+    float handItemSize(uint16_t item) const;
     // The first-person arm for a hand pose, or at an arm matrix (left: the left arm).
-    void renderFirstPersonArm(float aspect, const HandPose& pose) {}
-    void renderFirstPersonArmAt(float aspect, const glm::mat4& arm, bool left) {}
-    glm::vec3 carriedBlockCenter(const glm::vec3& position, float bodyScale) const { return position; }
+    void renderFirstPersonArm(float aspect, const HandPose& pose);
+    void renderFirstPersonArmAt(float aspect, const glm::mat4& arm, bool left);
+    glm::vec3 carriedBlockCenter(const glm::vec3& position, float bodyScale) const;
 };
 
 } // namespace tevak2

@@ -7,6 +7,7 @@
 #include "session/run/Screenshots.h"
 #include "entity/Player.h"
 #include "player/PlayerSkin.h"
+#include "player/SkinLibrary.h"
 #include "render/AtlasBuilder.h"
 #include "render/PlayerSkinRenderer.h"
 #include "settings/Settings.h"
@@ -87,7 +88,7 @@ bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRender
                        bool interactiveRun, SkinBanner& banner, double now)
 {
     skin.normalizeBaseAlpha();
-    const PlayerSkin::Stored stored = PlayerSkin::saveToLibrary(skin);
+    const SkinLibrary::Stored stored = SkinLibrary::save(skin);
     if (!stored.ok) {
         banner = {"SKIN IMPORT FAILED: " + stored.error, now + 5.0};
         return false;

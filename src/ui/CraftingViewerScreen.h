@@ -13,15 +13,15 @@ class Texture;
 
 class CraftingViewerScreen {
 public:
-    void open() {}
+    void open();
     // Opens on the block and tool page instead of the recipes.
-    void openTierViewer() {}
-    bool isOpen() const { return false; }
-    void close() {}
+    void openTierViewer();
+    bool isOpen() const;
+    void close();
     // Bit 0: the step sound; bit 1: the close sound.
-    int update(Input& input, GLFWwindow* window) { return 0; }
-    void page(int delta) {}
-    void render(HudRenderer& hud, const Texture& items) {}
+    int update(Input& input, GLFWwindow* window);
+    void page(int delta);
+    void render(HudRenderer& hud, const Texture& items);
 };
 
 } // namespace tevak2

@@ -21,13 +21,10 @@ struct DebugSuite {
 
     // One pass of the F3 key and the palette's typing (live only when keysLive).
     // Declared with no effect until the feature screens land: the palette never opens.
-    void update(const Input& /*input*/, double /*now*/, bool /*keysLive*/) {}
+    void update(const Input& input, double now, bool keysLive);
 };
 
 // A kind's name in the debug views; "ENTITY" until the feature screens land.
-inline const char* entityDebugName(EntityType)
-{
-    return "ENTITY";
-}
+const char* entityDebugName(EntityType type);
 
 } // namespace tevak2

@@ -20,15 +20,12 @@ struct GameModeWheelResult {
 
 class GameModeWheel {
 public:
-    void open(GameMode current, double now) {}
-    bool isOpen() const { return false; }
-    void close() {}
+    void open(GameMode current, double now);
+    bool isOpen() const;
+    void close();
     GameModeWheelResult update(bool leftClick, bool held, bool pressed, glm::vec2 pointer, glm::vec2 screen,
-                               double now)
-    {
-        return {};
-    }
-    void render(HudRenderer& hud) {}
+                               double now);
+    void render(HudRenderer& hud);
 };
 
 } // namespace tevak2

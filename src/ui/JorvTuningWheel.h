@@ -37,16 +37,13 @@ public:
 
     int hovered = -1; // the entry under the pointer, -1 none, -2 the centre
 
-    bool isOpen() const { return false; }
-    void open(const std::vector<JorvSample>& samples, Inventory& inventory, double now) {}
-    void close() {}
+    bool isOpen() const;
+    void open(const std::vector<JorvSample>& samples, Inventory& inventory, double now);
+    void close();
     JorvWheelResult update(bool leftClick, bool rightClick, bool held, bool pressed, glm::vec2 pointer,
-                           glm::vec2 screen, double now)
-    {
-        return {};
-    }
+                           glm::vec2 screen, double now);
     const std::vector<Entry>& entries() const { return m_entries; }
-    void render(HudRenderer& hud, const Texture& items, const std::string& tuning, const std::string& hover) {}
+    void render(HudRenderer& hud, const Texture& items, const std::string& tuning, const std::string& hover);
 
 private:
     std::vector<Entry> m_entries;

@@ -19,23 +19,14 @@ struct OnlineActionTexts {
 };
 
 // True when a session started; status: the line to show.
-inline bool hostOnline(bool viaRelay, const OnlineActionTexts&, std::string& status)
-{
-    return false;
-}
-inline bool joinByInvite(const OnlineActionTexts&, std::string& status)
-{
-    return false;
-}
+bool hostOnline(bool viaRelay, const OnlineActionTexts& texts, std::string& status);
+bool joinByInvite(const OnlineActionTexts& texts, std::string& status);
 
 // An invite given at start-up that names a relay other than the configured one
 // waits on the online page for the player to confirm it: the invite is kept,
 // the status line warns and screen becomes the online page (4). True when it
 // waits; false when the invite does not parse or names the configured relay.
-inline bool confirmForeignRelay(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
-                                std::string& pendingInvite, std::string& status, int32_t& screen)
-{
-    return false;
-}
+bool confirmForeignRelay(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
+                         std::string& pendingInvite, std::string& status, int32_t& screen);
 
 } // namespace tevak2

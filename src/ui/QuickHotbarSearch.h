@@ -32,21 +32,11 @@ struct QuickHotbarSearchState {
     double equippedUntil = 0.0;
 };
 
-inline void refreshQuickSearch(QuickHotbarSearchState& state, Inventory& inventory) {}
+void refreshQuickSearch(QuickHotbarSearchState& state, Inventory& inventory);
 // Commits the selection with equip set, then resets the state.
-inline void closeQuickSearch(QuickHotbarSearchState& state, Inventory& inventory, double now, bool equip)
-{
-    state.active = false;
-    state.query.clear();
-    state.choices.clear();
-    state.aim = {0.0f, -92.0f};
-    state.selected = 0;
-    state.firstVisible = 0;
-}
+void closeQuickSearch(QuickHotbarSearchState& state, Inventory& inventory, double now, bool equip);
 
 // Draws the open overlay or the equipped banner; nothing until the search lands.
-inline void renderQuickHotbarSearch(HudRenderer& hud, const Texture& items, QuickHotbarSearchState& state, double now)
-{
-}
+void renderQuickHotbarSearch(HudRenderer& hud, const Texture& items, QuickHotbarSearchState& state, double now);
 
 } // namespace tevak2

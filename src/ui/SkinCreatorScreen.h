@@ -14,11 +14,11 @@ class Device;
 
 class SkinCreatorScreen {
 public:
-    bool init(rhi::Device& device) { return true; }
+    bool init(rhi::Device& device);
     // Opens the creator on the player's skin.
-    void open(const PlayerSkin& skin) {}
+    void open(const PlayerSkin& skin);
     // Loads a dropped picture into the creator; false, with the reason, when it is no usable skin.
-    bool importPng(const std::string& path, std::string& error) { return false; }
+    bool importPng(const std::string& path, std::string& error);
 };
 
 } // namespace tevak2

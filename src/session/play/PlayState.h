@@ -17,7 +17,7 @@
 #include "game/portalguns/JorvPortalShot.h"
 #include "collision/PortalOpening.h"
 #include "game/sidemodes/Shotgun.h"
-#include "ui/FeatureScreens.h"
+#include "ui/AdventureJournalScreen.h"
 #include "player/Raycast.h"
 #include "ui/GameModeWheel.h"
 #include "collision/PortalMotion.h"

@@ -12,7 +12,12 @@
 #include "session/story/HeistWarning.h"
 #include "ui/ControllerUi.h"
 #include "ui/CraftingViewerScreen.h"
-#include "ui/FeatureScreens.h"
+#include "ui/AchievementsScreen.h"
+#include "ui/AdventureJournalScreen.h"
+#include "ui/CatCreatorScreen.h"
+#include "ui/StatsScreen.h"
+#include "ui/VillagerTradeScreen.h"
+#include "ui/WorldCupMatch.h"
 #include "ui/JorvTuningWheel.h"
 #include "ui/QuickHotbarSearch.h"
 

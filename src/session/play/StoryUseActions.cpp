@@ -16,7 +16,7 @@
 #include "game/progression/JournalSteps.h"
 #include "session/sim/PipeNetwork.h"
 #include "session/world/WorldEdits.h"
-#include "net/Playit.h"
+#include "net/NesRomLauncher.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -234,10 +234,10 @@ bool nesEmulator(UseContext& c)
         return false;
     if (c.capturePointer)
         c.capturePointer(false);
-    const std::string rom = playit::chooseNesRom();
+    const std::string rom = chooseNesRom();
     if (rom.empty()) {
         use::say(c, "[NES] ROM selection cancelled.");
-    } else if (playit::launchNesRom(rom) == playit::NesLaunchResult::Launched) {
+    } else if (launchNesRom(rom) == NesLaunchResult::Launched) {
         use::say(c, "[NES] ROM launched in your NES emulator.");
         use::sound(c, SoundId::Pickup, 0.65f);
     } else {

@@ -12,6 +12,7 @@
 #include "session/view/DimensionRenders.h"
 #include "session/run/Screenshots.h"
 #include "session/world/Superflat.h"
+#include "player/SkinLibrary.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
 #include "render/PropModels.h"
@@ -319,7 +320,7 @@ void stepSkin(Session& s)
     if (!s.settings.skinFile.empty()) {
         PlayerSkin loaded;
         std::string error;
-        if (PlayerSkin::loadPng(PlayerSkin::libraryPath(s.settings.skinFile), loaded, error)) {
+        if (PlayerSkin::loadPng(SkinLibrary::path(s.settings.skinFile), loaded, error)) {
             s.skin = loaded;
             s.skin.model = s.settings.skinSlim ? PlayerSkin::Model::Slim : PlayerSkin::Model::Classic;
         } else {

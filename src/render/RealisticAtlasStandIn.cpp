@@ -1,5 +1,5 @@
-// The realistic texture set. Declared with no effect until it lands: the
-// atlas it gives holds no texture.
+// The realistic texture set has no effect until it lands: the atlas it gives
+// holds no texture.
 
 #include "render/AtlasBuilder.h"
 

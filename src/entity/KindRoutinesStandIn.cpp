@@ -1,7 +1,6 @@
-// Routines of special kinds that the brain frame hands over to: the caged
-// and spirit forms, hologram cats, dungeon mobs, the phone, the orb and the
-// creature group. Declared with no effect until their behaviours land: the
-// mob keeps the wish it has.
+// The special kinds' routines (the caged and spirit forms, hologram cats,
+// dungeon mobs, the phone, the orb and the creature group) have no effect
+// until their behaviours land: the mob keeps the wish it has.
 
 #include "entity/EntityManager.h"
 
