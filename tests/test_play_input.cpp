@@ -937,6 +937,7 @@ TEST(PlayInputRules, TrinityGiftLungesOrFiresWhenNoMobIsClose)
 #include "entity/EntityKinds.h"
 #include "entity/NeighborBrain.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/BulletHoles.h"
 #include "session/travel/PortalSurface.h"
 
 namespace tevak2 {

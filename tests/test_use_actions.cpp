@@ -8,6 +8,7 @@
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/FishingGame.h"
 #include "session/play/UseActions.h"
 #include "session/play/UseActionList.h"
 #include "session/world/WorldEdits.h"

@@ -7,6 +7,7 @@
 
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/BulletHoles.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/portalguns/PortalGun.h"

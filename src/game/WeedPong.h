@@ -19,16 +19,13 @@ struct WeedPongState {
 };
 
 // 1 won, 2 abandoned, 0 still running.
-inline int32_t weedPongUpdate(WeedPongState& state, Input& input, float dt)
-{
-    return 0;
-}
+int32_t weedPongUpdate(WeedPongState& state, Input& input, float dt);
 
 // Starts a match at an altar, as its challenge or as freeplay. Declared with no
 // effect until the game lands: no match starts.
-inline void startWeedPong(WeedPongState& state, const glm::ivec3& altar, bool challenge) {}
+void startWeedPong(WeedPongState& state, const glm::ivec3& altar, bool challenge);
 
 // Draws the match while it is active.
-inline void renderWeedPong(HudRenderer& hud, WeedPongState& state) {}
+void renderWeedPong(HudRenderer& hud, WeedPongState& state);
 
 } // namespace tevak2

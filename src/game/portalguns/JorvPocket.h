@@ -15,38 +15,21 @@
 namespace tevak2 {
 
 // The pocket address for a world seed and a counter; 0 is no address.
-inline uint32_t jorvPocketAddress(uint32_t seed, uint32_t counter)
-{
-    return 0;
-}
+uint32_t jorvPocketAddress(uint32_t seed, uint32_t counter);
 
 // The save folder of the pocket with that address.
-inline std::string jorvPocketDirectory(const std::string& worldFolder, uint32_t address)
-{
-    return dimDir(worldFolder, DimId::JorvPocket);
-}
+std::string jorvPocketDirectory(const std::string& worldFolder, uint32_t address);
 
 // How the tuned samples lean a roll.
 struct JorvTuningBias {
     float weight = 0.0f;
 };
-inline JorvTuningBias jorvTuningBias(const std::vector<JorvSample>& samples)
-{
-    return {};
-}
+JorvTuningBias jorvTuningBias(const std::vector<JorvSample>& samples);
 
 // A new pocket's genome for an address, leaning toward the tuning.
-inline JorvGenome jorvGenomeRoll(uint32_t address, const JorvTuningBias& bias)
-{
-    JorvGenome genome;
-    genome.address = address;
-    return genome;
-}
+JorvGenome jorvGenomeRoll(uint32_t address, const JorvTuningBias& bias);
 
 // Keeps a genome in the pocket's folder; false when it could not be written.
-inline bool saveJorvGenome(const std::string& folder, const JorvGenome& genome)
-{
-    return true;
-}
+bool saveJorvGenome(const std::string& folder, const JorvGenome& genome);
 
 } // namespace tevak2

@@ -34,9 +34,9 @@ struct JorvPortalShot {
 
     // Fires the shot from a point along a direction. No effect until the portal
     // guns land.
-    void fire(const glm::vec3& origin, const glm::vec3& direction, int32_t dimId, bool homeShot, float power) {}
+    void fire(const glm::vec3& origin, const glm::vec3& direction, int32_t dimId, bool homeShot, float power);
     // Advances the shot; non-zero on a splash.
-    int tick(World& w, float dt) { return 0; }
+    int tick(World& w, float dt);
     // Forgets the shot and its portal.
     void reset() { *this = JorvPortalShot{}; }
 };

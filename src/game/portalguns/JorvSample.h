@@ -27,44 +27,20 @@ struct JorvSample {
 
 // A sample made from a block item, and a sample in words: declared with no
 // effect until the pocket gun lands.
-inline JorvSample sampleFromBlock(uint16_t block)
-{
-    JorvSample s;
-    s.block = block;
-    s.fromInventory = 1;
-    return s;
-}
-inline std::string describeJorvSample(const JorvSample& sample)
-{
-    return {};
-}
+JorvSample sampleFromBlock(uint16_t block);
+std::string describeJorvSample(const JorvSample& sample);
 
 // The environment at a cell as one sample: declared until the pocket gun lands,
 // the cell's block alone.
-inline JorvSample sampleJorvEnvironment(uint16_t block, uint8_t dimension)
-{
-    JorvSample s;
-    s.block = block;
-    s.dimension = dimension;
-    return s;
-}
+JorvSample sampleJorvEnvironment(uint16_t block, uint8_t dimension);
 
 // The sample list's bookkeeping: declared with no effect until the pocket gun
 // lands (nothing is added, tuning always refused, clearing leaves the list).
-inline int addJorvSample(std::vector<JorvSample>& samples, const JorvSample& sample)
-{
-    return -1;
-}
-inline bool cycleJorvTuning(std::vector<JorvSample>& samples, int index)
-{
-    return false;
-}
-inline void clearJorvTuning(std::vector<JorvSample>& samples) {}
+int addJorvSample(std::vector<JorvSample>& samples, const JorvSample& sample);
+bool cycleJorvTuning(std::vector<JorvSample>& samples, int index);
+void clearJorvTuning(std::vector<JorvSample>& samples);
 
 // The pocket gun's tuning in words: declared with no effect until the pocket gun lands.
-inline std::string describeJorvTuning(const std::vector<JorvSample>& samples)
-{
-    return {};
-}
+std::string describeJorvTuning(const std::vector<JorvSample>& samples);
 
 } // namespace tevak2

@@ -25,11 +25,8 @@ struct PortalArsenal {
 };
 
 // Appends the portal-gun record.
-inline void writePortalArsenal(ByteWriter&, const PortalArsenal&) {}
+void writePortalArsenal(ByteWriter&, const PortalArsenal&);
 // Reads the record back; false on a malformed record.
-inline bool readPortalArsenal(ByteReader&, PortalArsenal&)
-{
-    return true;
-}
+bool readPortalArsenal(ByteReader&, PortalArsenal&);
 
 } // namespace tevak2

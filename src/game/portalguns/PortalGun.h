@@ -40,30 +40,15 @@ struct LiquidGunState {
 
 // The handheld portal device's shot: 0 blue, 1 orange. Declared with no effect
 // until the portal gun lands.
-inline void firePortalShot(int portal, const glm::vec3& origin, const glm::vec3& direction) {}
+void firePortalShot(int portal, const glm::vec3& origin, const glm::vec3& direction);
 
 // The view through openings. Declared with no effect until the portal gun
 // lands: no eye looks through or stands in an opening, no clip plane.
-inline bool portalPeek(const PortalOpening& o, const glm::vec3& eye, const glm::vec3& front, float reach)
-{
-    return false;
-}
-inline bool portalContains(const PortalOpening& o, const glm::vec3& p, float margin)
-{
-    return false;
-}
-inline bool portalStraddling(const PortalOpening& o, const glm::vec3& position, const glm::vec3& size)
-{
-    return false;
-}
-inline glm::vec4 portalClipPlane(const PortalOpening& o)
-{
-    return glm::vec4(0.0f);
-}
-inline glm::mat4 portalObliqueProjection(const glm::mat4& proj, const glm::mat4& view, const glm::vec4& plane)
-{
-    return proj;
-}
+bool portalPeek(const PortalOpening& o, const glm::vec3& eye, const glm::vec3& front, float reach);
+bool portalContains(const PortalOpening& o, const glm::vec3& p, float margin);
+bool portalStraddling(const PortalOpening& o, const glm::vec3& position, const glm::vec3& size);
+glm::vec4 portalClipPlane(const PortalOpening& o);
+glm::mat4 portalObliqueProjection(const glm::mat4& proj, const glm::mat4& view, const glm::vec4& plane);
 
 struct PortalGunState {
     int32_t dim = 0; // DimId of the gun's portals
@@ -75,42 +60,21 @@ struct PortalGunState {
 
 enum class PortalColor : uint8_t { Blue = 0, Orange = 1 };
 // The hand after a shot of that colour, seconds ago: the base pose, yet.
-inline HandPose portalFirePose(HandPose base, float /*sinceShot*/, PortalColor)
-{
-    return base;
-}
+HandPose portalFirePose(HandPose base, float /*sinceShot*/, PortalColor);
 
 // Which portal gun an item is: none, yet.
 enum class HeldGun : uint8_t { None = 0, Portal = 1, Liquid = 2, Jorv = 3 };
-inline HeldGun heldGunOf(uint16_t item)
-{
-    return HeldGun::None;
-}
+HeldGun heldGunOf(uint16_t item);
 
 // Whether bodies may travel through openings this pass. Declared until the
 // portal gun lands: always.
-inline bool portalTravelAllowed(const PortalGunState&)
-{
-    return true;
-}
-
-// The pump shotgun's spread in radians: none, yet.
-inline float shotgunSpreadRadians()
-{
-    return 0.0f;
-}
+bool portalTravelAllowed(const PortalGunState&);
 
 // The name of a liquid mode: none, yet.
-inline const char* liquidModeName(uint8_t mode)
-{
-    return "";
-}
+const char* liquidModeName(uint8_t mode);
 
 // The colour of a liquid mode; white for modes above 6.
-inline glm::vec3 liquidModeColor(uint8_t mode)
-{
-    return glm::vec3(1.0f);
-}
+glm::vec3 liquidModeColor(uint8_t mode);
 
 // Where a carried prop is held: the point distance along the view from the eye
 // (possibly beyond a linked opening) and the anchor it hangs from. Declared with
@@ -121,11 +85,8 @@ struct CarryHold {
     glm::vec3 anchor{0.0f};
 };
 class World;
-inline CarryHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>& pairs, int32_t dim, const glm::vec3& eye,
-                                  const glm::vec3& dir, float distance)
-{
-    return {eye + dir * distance, eye};
-}
+CarryHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>& pairs, int32_t dim, const glm::vec3& eye,
+                           const glm::vec3& dir, float distance);
 
 // The lo and hi cells of a chamber, which a prop set down inside must not leave.
 struct DropBounds {
@@ -135,10 +96,7 @@ struct DropBounds {
 // of blocks and of the carrier's body, inside the bounds (when given) and in
 // sight from sightFrom. Declared with no effect until the portal gun lands: no
 // spot is found.
-inline std::optional<glm::vec3> findPropDropSpot(const World& world, const glm::vec3& wanted, const glm::vec3& size,
-                                                 const AABB& body, const glm::vec3& sightFrom, const DropBounds* bounds)
-{
-    return std::nullopt;
-}
+std::optional<glm::vec3> findPropDropSpot(const World& world, const glm::vec3& wanted, const glm::vec3& size,
+                                          const AABB& body, const glm::vec3& sightFrom, const DropBounds* bounds);
 
 } // namespace tevak2

@@ -23,11 +23,8 @@ struct PortalSurface {
 };
 
 // Writes out only when placed; its address is left 0 for the caller.
-inline PortalPlacement placePortal(PortalOpening& out, int dim, const glm::ivec3& cell, const glm::ivec3& face,
-                                   const glm::vec3& hit, const glm::vec3& aim, const PortalSurface& surface,
-                                   const glm::vec3& upHint, PortalPlacementMode mode)
-{
-    return PortalPlacement::Invalid;
-}
+PortalPlacement placePortal(PortalOpening& out, int dim, const glm::ivec3& cell, const glm::ivec3& face,
+                            const glm::vec3& hit, const glm::vec3& aim, const PortalSurface& surface,
+                            const glm::vec3& upHint, PortalPlacementMode mode);
 
 } // namespace tevak2

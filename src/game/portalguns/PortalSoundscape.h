@@ -19,7 +19,7 @@ class World;
 // Block portals near the eye, rescanned a little at a time.
 class BlockPortalScanner {
 public:
-    void step(const World& world, const glm::vec3& eye, int radius) {}
+    void step(const World& world, const glm::vec3& eye, int radius);
 };
 
 class PortalSoundscape {
@@ -36,9 +36,9 @@ public:
         bool onGround = false;
         std::vector<Source> sources;
     };
-    static std::vector<Source> sources(const BlockPortalScanner& scanner) { return {}; }
-    void update(AudioManager& audio, const Frame& frame) {}
-    void onStep(AudioManager& audio, HeldGun held, bool sprinting) {}
+    static std::vector<Source> sources(const BlockPortalScanner& scanner);
+    void update(AudioManager& audio, const Frame& frame);
+    void onStep(AudioManager& audio, HeldGun held, bool sprinting);
 };
 
 } // namespace tevak2

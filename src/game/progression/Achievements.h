@@ -6,22 +6,22 @@
 
 namespace tevak2 {
 
-inline void unlockAchievement(int id) {}
+void unlockAchievement(int id);
 // Whether an unlock shows its toast and chat line.
-inline void setAchievementNotifier(bool enabled) {}
+void setAchievementNotifier(bool enabled);
 
 struct AchievementDef {
     std::string title;
     std::string description;
     int icon = 240; // an item, or the generic tile 240
 };
-inline AchievementDef achievementDef(int id) { return {}; }
+AchievementDef achievementDef(int id);
 
 // The toast of the achievement unlocked last: none while nothing unlocks.
 struct AchievementToast {
     int id = -1;
     float timeLeft = 0.0f;
 };
-inline AchievementToast achievementToast() { return {}; }
+AchievementToast achievementToast();
 
 } // namespace tevak2

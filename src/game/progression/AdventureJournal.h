@@ -22,12 +22,12 @@ struct AdventureJournalState {
 
 // Grants the Jade shard without entering Jade; false when not possible. Declared
 // with no effect until the journal lands: never granted.
-inline bool claimJadeHiatusShard(AdventureJournalState&, Inventory&) { return false; }
+bool claimJadeHiatusShard(AdventureJournalState&, Inventory&);
 
 // The facts the journal reads, taken fresh when it opens.
 struct AdventureContext {};
 
 // The number of completed quests.
-inline int adventureQuestsCompleted(const AdventureJournalState&) { return 0; }
+int adventureQuestsCompleted(const AdventureJournalState&);
 
 } // namespace tevak2

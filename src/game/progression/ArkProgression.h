@@ -1,8 +1,8 @@
 #pragma once
 
-// The six-shard gate. The progression record and its files are declared with no
-// effect until the gate progression lands: a record with no world, nothing
-// written, every read accepted, no file touched.
+// The six-shard gate's progression record and its files. The record's reads,
+// writes and rules other than the unlock and site tests are stand-ins (their
+// bodies sit in ArkProgressionStandIn.cpp).
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
@@ -63,13 +63,13 @@ public:
         bool operator==(const Guidance&) const = default;
     };
     // The socket at a point of a site's gate, -1 when none.
-    static int socketAt(const Site&, const glm::vec3&) { return -1; }
+    static int socketAt(const Site&, const glm::vec3&);
     // The encounter's reward: due when the encounter is won (state 2 with its
     // flag) and either its reward flag or the level's reward bit is clear; the
-    // copy with the reward flag set and the counter raised. Declared with no
-    // effect until the encounter lands: never due.
-    static bool rewardDue(const State&, bool levelRewardBit) { return false; }
-    static State withReward(const State& s) { return s; }
+    // copy with the reward flag set and the counter raised. Never due until
+    // the encounter lands.
+    static bool rewardDue(const State&, bool levelRewardBit);
+    static State withReward(const State& s);
     // Within radius blocks of a valid site.
     static bool nearGate(const Site& site, const glm::vec3& p, float radius)
     {
@@ -79,36 +79,22 @@ public:
         return d.x * d.x + d.y * d.y + d.z * d.z <= radius * radius;
     }
     // A shard's name by socket.
-    static const char* shardName(int) { return ""; }
-    static const char* targetName(Target) { return ""; }
+    static const char* shardName(int);
+    static const char* targetName(Target);
     // The compass line towards a target: its site's dimension and cell, then the
     // player's dimension and position. Empty while the site is not known.
-    static std::string compassLine(Target, int32_t targetDim, const glm::ivec3&, int32_t playerDim, const glm::vec3&)
-    {
-        return {};
-    }
+    static std::string compassLine(Target, int32_t targetDim, const glm::ivec3&, int32_t playerDim, const glm::vec3&);
 
-    static void write(ByteWriter&, const State&, bool withReceipts) {}
-    static bool read(ByteReader&, State&, bool withReceipts) { return true; }
-    static void writeGuidance(ByteWriter&, const Guidance&) {}
-    static bool readGuidance(ByteReader&, Guidance&) { return true; }
-    static bool load(const std::string& path, State&) { return false; }
-    static bool save(const std::string& path, const State&) { return true; }
-    static void migrate(State&, uint64_t legacyWord, bool bossSaved) {}
+    static void write(ByteWriter&, const State&, bool withReceipts);
+    static bool read(ByteReader&, State&, bool withReceipts);
+    static void writeGuidance(ByteWriter&, const Guidance&);
+    static bool readGuidance(ByteReader&, Guidance&);
+    static bool load(const std::string& path, State&);
+    static bool save(const std::string& path, const State&);
+    static void migrate(State&, uint64_t legacyWord, bool bossSaved);
 
     // The six shard items in deposit-bit order.
-    static std::array<ItemId, 6> shards() { return {ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE}; }
+    static std::array<ItemId, 6> shards();
 };
-
-// A traveller arrived at a gate site of the target dimension (frameMissing: the
-// Ark's return gate has no frame block). No effect until the gate progression lands.
-inline void onGateSiteArrival(int target, bool frameMissing) {}
-
-// Starts the Ark gate's encounter for a player (0 this machine's, else a
-// guest's id); whether it started. None starts until the gate progression lands.
-inline bool startGateEncounter(ArkProgression::State&, uint8_t /*player*/)
-{
-    return false;
-}
 
 } // namespace tevak2

@@ -6,12 +6,6 @@
 namespace tevak2::CurseSoak {
 
 // True when the soak completes this frame.
-inline bool tick(bool standingInBlood, float dt, bool alreadyCursed)
-{
-    (void)standingInBlood;
-    (void)dt;
-    (void)alreadyCursed;
-    return false;
-}
+bool tick(bool standingInBlood, float dt, bool alreadyCursed);
 
 } // namespace tevak2::CurseSoak

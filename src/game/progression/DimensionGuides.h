@@ -21,14 +21,8 @@ struct GuideObjective {
 };
 
 // (world seed, stage)
-inline GuideObjective latteGuide(unsigned int, unsigned int)
-{
-    return {};
-}
+GuideObjective latteGuide(unsigned int, unsigned int);
 // (generator, seed, player position, stage, the lair centre)
-inline GuideObjective revavAriGuide(WorldGen&, unsigned int, const glm::vec3&, int, glm::ivec2&)
-{
-    return {};
-}
+GuideObjective revavAriGuide(WorldGen&, unsigned int, const glm::vec3&, int, glm::ivec2&);
 
 } // namespace tevak2

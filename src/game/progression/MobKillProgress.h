@@ -9,6 +9,6 @@
 
 namespace tevak2 {
 
-inline void handleMobKill(EntityType, const glm::vec3&, int) {}
+void handleMobKill(EntityType, const glm::vec3&, int);
 
 } // namespace tevak2

@@ -26,9 +26,9 @@ public:
     };
 
     // The return gate's site in the Ark dimension; invalid when none is found.
-    static ArkProgression::Site locateArkReturn(Dimension&) { return {}; }
+    static ArkProgression::Site locateArkReturn(Dimension&);
     // The blocks of the dimension's landmark; full false: only the protected gate blocks.
-    static std::vector<Placement> edits(const ArkProgression::State&, DimId, bool) { return {}; }
+    static std::vector<Placement> edits(const ArkProgression::State&, DimId, bool);
 };
 
 } // namespace tevak2

@@ -20,26 +20,11 @@ struct ThreatGuideEntry {
     const char* response = "";
 };
 
-inline bool threatGuideAvailable(EntityType, DimId)
-{
-    return false;
-}
-inline ThreatGuideEntry threatGuideEntry(EntityType)
-{
-    return {};
-}
+bool threatGuideAvailable(EntityType, DimId);
+ThreatGuideEntry threatGuideEntry(EntityType);
 // (entity, dimension, night, provoked)
-inline ThreatDisposition threatDisposition(const Entity&, DimId, bool, bool)
-{
-    return ThreatDisposition::Passive;
-}
-inline const char* threatDispositionLabel(ThreatDisposition)
-{
-    return "";
-}
-inline std::string threatValueLine(EntityType, const ThreatGuideEntry&)
-{
-    return {};
-}
+ThreatDisposition threatDisposition(const Entity&, DimId, bool, bool);
+const char* threatDispositionLabel(ThreatDisposition);
+std::string threatValueLine(EntityType, const ThreatGuideEntry&);
 
 } // namespace tevak2

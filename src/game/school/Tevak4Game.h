@@ -17,16 +17,16 @@ struct Input;
 
 class Tevak4Game {
 public:
-    bool active() const { return false; }
+    bool active() const;
     // Starts a round; no round starts until the game lands.
-    void start(double now) {}
+    void start(double now);
     // 1 escaped, 2 caught, 3 slipped out, 0 still running.
-    int32_t update(Input& input, AudioManager& audio, double now, float dt) { return 0; }
+    int32_t update(Input& input, AudioManager& audio, double now, float dt);
     // Escape in the game; true when that left it.
-    bool escape(double now) { return false; }
-    bool consumePrizePending() { return false; }
+    bool escape(double now);
+    bool consumePrizePending();
     // Draws the game while it runs.
-    void render(HudRenderer& hud, rhi::Device& device, double now) {}
+    void render(HudRenderer& hud, rhi::Device& device, double now);
 };
 
 } // namespace tevak2

@@ -13,22 +13,10 @@ struct RadioStationBank {
     std::vector<std::string> stations;
 };
 
-inline RadioStationBank buildRadioBank(const std::vector<std::string>& musicFiles)
-{
-    return {};
-}
+RadioStationBank buildRadioBank(const std::vector<std::string>& musicFiles);
 
-inline int radioAdvance(const RadioStationBank& bank, int station, int dir)
-{
-    return 0;
-}
-inline std::string radioStationName(const RadioStationBank& bank, int station)
-{
-    return "RADIO OFF";
-}
-inline bool radioStationIsChiptune(const RadioStationBank& bank, int station)
-{
-    return false;
-}
+int radioAdvance(const RadioStationBank& bank, int station, int dir);
+std::string radioStationName(const RadioStationBank& bank, int station);
+bool radioStationIsChiptune(const RadioStationBank& bank, int station);
 
 } // namespace tevak2

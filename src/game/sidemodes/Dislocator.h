@@ -31,20 +31,11 @@ struct DislocatorPose {
     glm::mat4 leftArm{1.0f};
     glm::mat4 device{1.0f};
 };
-inline DislocatorPose dislocatorPose(const DislocatorState&, float /*now*/)
-{
-    return {};
-}
+DislocatorPose dislocatorPose(const DislocatorState&, float /*now*/);
 
-inline void dislocatorEquip(DislocatorState& s)
-{
-    s.equipped = true;
-}
+void dislocatorEquip(DislocatorState& s);
 
 // Bits: 0 run the dislocation, 8 a grip sound, 24 a snap sound, 32 a release sound.
-inline uint64_t tickDislocator(DislocatorState&, const DislocatorInput&)
-{
-    return 0;
-}
+uint64_t tickDislocator(DislocatorState&, const DislocatorInput&);
 
 } // namespace tevak2

@@ -42,18 +42,18 @@ public:
     static constexpr uint32_t kAveldraGift = 1u << 24;
     // The journey's own steps come with the journey: until then nothing
     // happens and it never ends.
-    uint32_t update(float dt, const JourneyInput& input) { return 0; }
-    void resetWith(int32_t code, const JourneyInput& input, float aspect) {}
-    JourneyExit exit() const { return {}; }
-    bool fromShore() const { return false; }
+    uint32_t update(float dt, const JourneyInput& input);
+    void resetWith(int32_t code, const JourneyInput& input, float aspect);
+    JourneyExit exit() const;
+    bool fromShore() const;
     // The shore's answer under the pointer, -1 none.
-    int32_t aveldraAnswerAt(glm::vec2 pointer) const { return -1; }
+    int32_t aveldraAnswerAt(glm::vec2 pointer) const;
     int32_t noteIndex = 0;   // 0..8
     uint32_t noteCounter = 0;
-    int phase() const { return 0; }
-    float dissolution() const { return 0.0f; }
+    int phase() const;
+    float dissolution() const;
     // Back to the journey's start at that clock time.
-    void reset(double now) {}
+    void reset(double now);
 
     float elapsed = 0.0f; // seconds of the journey
     glm::vec2 dropPos{0.5f};
@@ -63,6 +63,6 @@ public:
 
 // The Fractal dimension's own overlay over the journey, with the inventory and
 // the item atlas. Declared with no effect until the side modes land.
-inline void renderAveldra(HudRenderer&, FractalJourney&, Inventory&, Texture&, bool reduceMotion) {}
+void renderAveldra(HudRenderer&, FractalJourney&, Inventory&, Texture&, bool reduceMotion);
 
 } // namespace tevak2

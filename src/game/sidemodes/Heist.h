@@ -18,31 +18,32 @@ struct DealershipSite {
 };
 
 // True when the column lies inside the dealership (widened by margin).
-inline bool insideDealership(const DealershipSite&, int /*x*/, int /*z*/, int /*margin*/)
-{
-    return false;
-}
+bool insideDealership(const DealershipSite&, int /*x*/, int /*z*/, int /*margin*/);
 
 // Keeps the dealership site of the car heist up to date around the player.
 class World;
-inline void heistDealershipSite(DealershipSite& site, const World& world, uint32_t seed, const glm::vec3& player) {}
+void heistDealershipSite(DealershipSite& site, const World& world, uint32_t seed, const glm::vec3& player);
 
 // Acts on a heist target (kind, slot or step, cell).
-inline void heistStep(HeistTarget, int32_t, const glm::vec3&) {}
+void heistStep(HeistTarget, int32_t, const glm::vec3&);
 
 // The dealership's answers, declared with no effect until the side modes land:
 // no shotgun is given, no car released, no price taken and the world never locks.
 class Inventory;
-inline void pickUpShotgun() {}
-inline void buyOrReleaseDealershipCar(int32_t /*slot*/, bool /*paid*/) {}
-inline void lockHeistDifficulty(HeistTarget) {}
-inline bool payEvcoDrugPrice(Inventory&)
-{
-    return false;
-}
-inline int64_t evcoDrugBalance(const Inventory&)
-{
-    return 0;
-}
+void pickUpShotgun();
+void buyOrReleaseDealershipCar(int32_t /*slot*/, bool /*paid*/);
+void lockHeistDifficulty(HeistTarget);
+bool payEvcoDrugPrice(Inventory&);
+int64_t evcoDrugBalance(const Inventory&);
+
+// The dealership's security notice: no heist, yet.
+const char* heistTargetNoun(int target);
+int heistWarningLineCount(int target);
+const char* heistWarningLine(int target, int index);
+
+// The car dealership robbery in progress.
+struct DealershipHeistState {
+    bool operator==(const DealershipHeistState&) const = default;
+};
 
 } // namespace tevak2

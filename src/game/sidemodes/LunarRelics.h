@@ -14,23 +14,14 @@ class Inventory;
 namespace LunarPliers {
 // Wire strippers and rose flint shears held over a shiny moon crystal fuse
 // into lunar pliers; true when they did.
-inline bool tryFuse(Inventory&, BlockId)
-{
-    return false;
-}
+bool tryFuse(Inventory&, BlockId);
 } // namespace LunarPliers
 
 namespace LunarTrinity {
 // The heart swords and the hotbar relics fuse into the Lunar Trinity's Gift.
-inline bool tryCraftGift(Inventory&)
-{
-    return false;
-}
+bool tryCraftGift(Inventory&);
 // The push of a lunge along the view added to the body's velocity.
-inline glm::vec3 addLungeMomentum(const glm::vec3& front, const glm::vec3& velocity)
-{
-    return velocity;
-}
+glm::vec3 addLungeMomentum(const glm::vec3& front, const glm::vec3& velocity);
 } // namespace LunarTrinity
 
 } // namespace tevak2

@@ -46,26 +46,26 @@ public:
         float walkPhase = 0.0f;
         int32_t model = 0;
     };
-    Visuals visuals() const { return {}; }
+    Visuals visuals() const;
     const std::vector<Phantom>& phantoms() const { return m_phantoms; }
-    void reset() {}
+    void reset();
     // Whether a trip is running, and its clock moved on by a time-scale step.
-    bool active() const { return false; }
-    void advance(float timeScale) {}
-    void tick(float seconds) {}
-    std::vector<TripEvent> update(float seconds, const TripSenses& senses) { return {}; }
+    bool active() const;
+    void advance(float timeScale);
+    void tick(float seconds);
+    std::vector<TripEvent> update(float seconds, const TripSenses& senses);
     // The trip's chat generator learns from a line the player typed.
-    void learnChat(const std::string& text) {}
+    void learnChat(const std::string& text);
     // 1 when a breakthrough is due; reading it clears it.
-    int takeBreakthrough() { return 0; }
+    int takeBreakthrough();
 
     float intensity = 0.0f;
     float distortion = 0.0f;
-    Visuals debugSimulate(float dose, bool down, uint32_t seed) { return {}; }
+    Visuals debugSimulate(float dose, bool down, uint32_t seed);
 
     // The mushroom kind a foraged column or Inferno cell yields (0: none).
-    static int forageKind(uint32_t seed, int x, int z) { return 0; }
-    static int infernoForageKind(uint32_t seed, int x, int y, int z) { return 0; }
+    static int forageKind(uint32_t seed, int x, int z);
+    static int infernoForageKind(uint32_t seed, int x, int y, int z);
 
 private:
     std::vector<Phantom> m_phantoms;

@@ -18,10 +18,7 @@ struct ShotgunState {
 
 // One pass of the shotgun: bit 0 pump sound, bit 8 a round was loaded, bit 16
 // that round was a slug.
-inline uint32_t tickShotgun(ShotgunState&, float /*dt*/, int32_t /*shells*/, int32_t /*slugs*/)
-{
-    return 0;
-}
+uint32_t tickShotgun(ShotgunState&, float /*dt*/, int32_t /*shells*/, int32_t /*slugs*/);
 // The shotgun's first-person pose: an offset, three rotations in degrees applied
 // in order, and whether it is firing.
 struct ShotgunPose {
@@ -29,22 +26,13 @@ struct ShotgunPose {
     glm::vec3 rotationDeg{0.0f};
     bool firing = false;
 };
-inline ShotgunPose shotgunPose(const ShotgunState&, float /*clock*/, float /*horizontalSpeed*/, bool /*aim*/)
-{
-    return {};
-}
-inline glm::vec3 shotgunJointOffset(const std::string& /*joint*/, const ShotgunState&, float /*clock*/)
-{
-    return glm::vec3(0.0f);
-}
-inline void shotgunBeginReload(ShotgunState&, int32_t /*shells*/, int32_t /*slugs*/) {}
-inline bool shotgunCanFire(const ShotgunState&)
-{
-    return false;
-}
-inline void shotgunCancelReload(ShotgunState& s)
-{
-    s.reloading = false;
-}
+ShotgunPose shotgunPose(const ShotgunState&, float /*clock*/, float /*horizontalSpeed*/, bool /*aim*/);
+glm::vec3 shotgunJointOffset(const std::string& /*joint*/, const ShotgunState&, float /*clock*/);
+void shotgunBeginReload(ShotgunState&, int32_t /*shells*/, int32_t /*slugs*/);
+bool shotgunCanFire(const ShotgunState&);
+void shotgunCancelReload(ShotgunState& s);
+
+// The pump shotgun's spread in radians: none, yet.
+float shotgunSpreadRadians();
 
 } // namespace tevak2

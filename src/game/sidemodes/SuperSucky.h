@@ -10,9 +10,6 @@
 namespace tevak2::SuperSucky {
 
 // The cells the vacuum swallows around its centre.
-inline std::vector<glm::ivec3> carveCells(const glm::ivec3& centre)
-{
-    return {};
-}
+std::vector<glm::ivec3> carveCells(const glm::ivec3& centre);
 
 } // namespace tevak2::SuperSucky

@@ -8,6 +8,7 @@
 #include "game/commands/Commands.h"
 #include "game/portalguns/JorvSample.h"
 #include "game/portalguns/PortalGun.h"
+#include "game/sidemodes/Shotgun.h"
 #include "session/world/DimensionTable.h"
 #include "session/run/Startup.h"
 #include "player/SwordCharge.h"

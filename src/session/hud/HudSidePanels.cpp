@@ -7,6 +7,8 @@
 #include "block/ItemRegistry.h"
 #include "game/sidemodes/CarRadio.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/Heist.h"
+#include "game/sidemodes/FishingGame.h"
 #include "session/hud/HudPanels.h"
 #include "session/run/Startup.h"
 #include "render/HudRenderer.h"

@@ -18,6 +18,7 @@
 #include "net/Session.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
+#include "game/progression/ArkGate.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "game/sidemodes/DodivuvStory.h"

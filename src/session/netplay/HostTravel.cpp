@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/world/DimensionTable.h"
+#include "game/progression/ArkGate.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/ProgressionLandmarks.h"
 #include "session/netplay/GameplayRequests.h"

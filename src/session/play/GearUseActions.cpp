@@ -15,6 +15,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/FishingGame.h"
 #include "game/portalguns/JorvPortalShot.h"
 #include "game/portalguns/JorvSample.h"
 #include "collision/LiquidGun.h"

@@ -13,7 +13,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
-#include "game/progression/JournalSteps.h"
+#include "game/progression/ArkGate.h"
 #include "session/sim/PipeNetwork.h"
 #include "session/world/WorldEdits.h"
 #include "net/NesRomLauncher.h"

@@ -32,6 +32,8 @@
 #include "session/world/WorldFiles.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/FishingGame.h"
+#include "game/sidemodes/BulletHoles.h"
 #include "game/portalguns/PortalGun.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"

@@ -2,7 +2,7 @@
 
 #include "block/ItemIds.h"
 #include "game/progression/AdventureJournal.h"
-#include "game/progression/JournalSteps.h"
+#include "game/progression/JournalQuestRules.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/play/PlayInput.h"

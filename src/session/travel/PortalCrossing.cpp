@@ -1,7 +1,7 @@
 #include "session/travel/PortalCrossing.h"
 
 #include "audio/SoundId.h"
-#include "game/portalguns/ChamberPortalExit.h"
+#include "session/story/ChamberPortalExit.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/run/Startup.h"

@@ -3,6 +3,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/FishingGame.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/portalguns/PortalGun.h"
 #include "net/Session.h"

@@ -2,6 +2,7 @@
 
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/BulletHoles.h"
 #include "game/portalguns/PortalGun.h"
 #include "net/Session.h"
 #include "entity/Player.h"

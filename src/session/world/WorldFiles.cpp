@@ -4,6 +4,7 @@
 #include "entity/UpdateContext.h"
 #include "world/gen/Dodivuv.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/Heist.h"
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "game/portalguns/JorvPocket.h"

@@ -14,6 +14,8 @@
 #include "game/progression/ArkProgression.h"
 #include "game/sidemodes/CarRadio.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/Heist.h"
+#include "game/sidemodes/BulletHoles.h"
 #include "game/sidemodes/Shotgun.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "dimension/Dimension.h"

@@ -7,6 +7,6 @@
 
 namespace tevak2 {
 
-inline void setChamberLastPortalExit(const glm::vec3& /*feet*/) {}
+void setChamberLastPortalExit(const glm::vec3& feet);
 
 } // namespace tevak2
