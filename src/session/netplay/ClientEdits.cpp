@@ -8,7 +8,7 @@
 #include "session/sim/SessionSteps.h"
 #include "session/run/Startup.h"
 #include "session/world/WorldEdits.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "player/PlayerController.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"

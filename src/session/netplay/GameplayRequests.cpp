@@ -14,7 +14,7 @@
 #include "world/Chisel.h"
 #include "session/world/WorldEdits.h"
 #include "world/ChunkManager.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
 #include "game/progression/ArkProgression.h"

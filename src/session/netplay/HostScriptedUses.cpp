@@ -10,7 +10,7 @@
 #include "session/sim/PipeNetwork.h"
 #include "session/sim/SessionSteps.h"
 #include "session/play/UseActions.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"

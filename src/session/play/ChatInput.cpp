@@ -6,7 +6,8 @@
 #include "session/play/PlayInput.h"
 #include "session/run/Startup.h"
 #include "session/world/WorldFiles.h"
-#include "net/Session.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "util/KeyCodes.h"
 #include "world/themed/TutorialWorld.h"
 

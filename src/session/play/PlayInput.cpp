@@ -12,7 +12,7 @@
 #include "session/play/ScreenInput.h"
 #include "session/play/VehicleDriving.h"
 #include "game/sidemodes/LunarRelics.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "player/Raycast.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"

@@ -18,7 +18,7 @@
 #include "session/play/HeldWeapons.h"
 #include "session/play/ScreenInput.h"
 #include "game/WeedPong.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "render/ParticleSystem.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

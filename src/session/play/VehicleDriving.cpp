@@ -6,7 +6,7 @@
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "audio/ProceduralScore.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "util/KeyCodes.h"
 #include "dimension/Dimension.h"
 

@@ -20,7 +20,7 @@
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/world/WorldEdits.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"

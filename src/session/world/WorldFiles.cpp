@@ -20,7 +20,7 @@
 #include "session/world/Superflat.h"
 #include "session/travel/TravelStatus.h"
 #include "session/view/WorldPass.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "render/Culling.h"
