@@ -12,7 +12,7 @@
 #include "session/GameState.h"
 #include "session/hud/HudState.h"
 #include "session/play/Instrument.h"
-#include "session/ShellHooks.h"
+#include "session/screens/SkinImport.h"
 #include "session/sim/SurvivalStep.h"
 #include "session/view/ViewTarget.h"
 #include "net/Client.h"

@@ -14,7 +14,7 @@
 #include "game/progression/Achievements.h"
 #include "game/progression/ArkProgression.h"
 #include "session/play/PlayInput.h"
-#include "session/ShellHooks.h"
+#include "session/view/TextureLoading.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "player/Raycast.h"

@@ -15,7 +15,7 @@
 #include "session/play/PlayState.h"
 #include "session/travel/PortalCrossing.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/ShellHooks.h"
+#include "session/play/InventoryHandOff.h"
 #include "session/run/Startup.h"
 #include "session/world/Superflat.h"
 #include "session/travel/TravelStatus.h"
