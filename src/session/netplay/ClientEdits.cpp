@@ -5,7 +5,7 @@
 #include "session/netplay/HostWorld.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostTravel.h"
-#include "session/sim/SessionSteps.h"
+#include "session/sim/HeartCarving.h"
 #include "session/run/Startup.h"
 #include "session/world/WorldEdits.h"
 #include "net/Host.h"

@@ -8,7 +8,7 @@
 #include "block/SpawnEggs.h"
 #include "world/dynamics/TntSystem.h"
 #include "session/sim/PipeNetwork.h"
-#include "session/sim/SessionSteps.h"
+#include "session/sim/HeartCarving.h"
 #include "session/play/UseActions.h"
 #include "net/Host.h"
 #include "entity/Player.h"

@@ -14,7 +14,7 @@
 #include "session/netplay/ClientStep.h"
 #include "session/world/DimensionTable.h"
 #include "session/netplay/HostState.h"
-#include "session/sim/SessionSteps.h"
+#include "session/sim/HeartCarving.h"
 #include "session/play/HeldWeapons.h"
 #include "session/play/ScreenInput.h"
 #include "game/WeedPong.h"

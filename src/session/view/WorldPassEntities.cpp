@@ -7,6 +7,7 @@
 #include "game/portalguns/PortalGun.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "net/InterpBuffer.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "render/PlayerSkinRenderer.h"

@@ -5,6 +5,7 @@
 #include "game/portalguns/PortalGun.h"
 #include "net/Client.h"
 #include "net/Host.h"
+#include "net/InterpBuffer.h"
 #include "entity/Player.h"
 #include "render/BlobShadowRenderer.h"
 #include "render/DecalRenderer.h"

@@ -4,7 +4,7 @@
 #include "game/progression/Achievements.h"
 #include "world/gen/Dodivuv.h"
 #include "session/view/DimensionRenders.h"
-#include "session/sim/SessionSteps.h"
+#include "session/travel/JorvPocket.h"
 #include "session/run/Startup.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"
