@@ -17,6 +17,7 @@
 #include "world/World.h"
 #include "world/dynamics/FireSystem.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/play/PlayState.h"
 #include "session/play/PlayerMotion.h"
 #include "session/travel/PortalCrossing.h"

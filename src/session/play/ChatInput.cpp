@@ -4,6 +4,7 @@
 #include "game/commands/Commands.h"
 #include "session/play/CommandActions.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/run/Startup.h"
 #include "session/world/WorldFiles.h"
 #include "net/Client.h"

@@ -13,6 +13,7 @@
 #include "session/world/LandingWarmup.h"
 #include "session/netplay/MobReplication.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"

@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/story/ChamberDevices.h"

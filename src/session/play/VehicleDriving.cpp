@@ -2,6 +2,7 @@
 
 #include "audio/SoundId.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"

@@ -13,7 +13,7 @@
 #include "session/world/WorldFiles.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/ArkProgression.h"
-#include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/view/TextureLoading.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"

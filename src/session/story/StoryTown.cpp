@@ -15,7 +15,7 @@
 #include "session/travel/DimensionTravel.h"
 #include "session/world/LandingWarmup.h"
 #include "session/screens/Music.h"
-#include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/world/SessionServices.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
