@@ -11,6 +11,7 @@
 #include "session/view/FrameGrading.h"
 #include "session/GameState.h"
 #include "session/hud/HudState.h"
+#include "session/screens/WorldScreensState.h"
 #include "session/play/Instrument.h"
 #include "session/screens/SkinImport.h"
 #include "session/sim/SurvivalStep.h"
