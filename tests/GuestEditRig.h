@@ -4,7 +4,7 @@
 
 #include "block/BlockRegistry.h"
 #include "session/netplay/ClientEdits.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"

@@ -2,7 +2,7 @@
 // carried prop, which lands back where it was issued when no free spot is
 // found (and stays put when it was never issued anywhere).
 
-#include "session/story/ChamberAnnouncer.h"
+#include "session/story/CarriedProp.h"
 #include "session/story/ChamberQa.h"
 #include "platform/Input.h"
 #include "world/World.h"

@@ -18,7 +18,7 @@
 #include "session/netplay/HostStep.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "inventory/Inventory.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"

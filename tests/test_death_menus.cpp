@@ -4,7 +4,7 @@
 #include "MenuRig.h"
 #include "session/GameState.h"
 #include "session/screens/MenuScreens.h"
-#include "session/ShellHooks.h"
+#include "session/screens/SkinImport.h"
 #include "ui/MenuKit.h"
 #include "ui/MenuTransition.h"
 #include "ui/Menus.h"

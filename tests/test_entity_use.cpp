@@ -9,7 +9,7 @@
 #include "entity/EntityManager.h"
 #include "session/play/EntityUse.h"
 #include "session/run/Startup.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "player/PlayerController.h"
 
 #include <gtest/gtest.h>

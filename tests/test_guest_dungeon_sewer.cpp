@@ -6,7 +6,7 @@
 #include "block/ItemIds.h"
 #include "session/netplay/ClientEdits.h"
 #include "GuestEditRig.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "entity/Player.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"

@@ -6,7 +6,7 @@
 #include "session/netplay/ClientChunks.h"
 #include "session/netplay/HostWorld.h"
 #include "net/InterpBuffer.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "player/PlayerSkin.h"
 #include "world/dynamics/Fluid.h"
 #include "world/machines/VoroRadeveve.h"

@@ -26,7 +26,8 @@
 #include "inventory/Inventory.h"
 #include "world/ChunkManager.h"
 #include "session/netplay/HostWorld.h"
-#include "net/Session.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "world/Chunk.h"
 #include "dimension/Dimension.h"
 

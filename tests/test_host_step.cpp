@@ -6,7 +6,7 @@
 
 #include "block/ItemIds.h"
 #include "session/netplay/HostStep.h"
-#include "net/Session.h"
+#include "net/Host.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "session/netplay/LocalPlayerState.h"
 #include "session/netplay/HostState.h"
 #include "session/run/Startup.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerSkin.h"
 #include "player/SolMoveset.h"

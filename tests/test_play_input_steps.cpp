@@ -10,6 +10,7 @@
 #include "session/play/CommandActions.h"
 #include "session/run/GameLoop.h"
 #include "session/GameState.h"
+#include "session/KeyBindings.h"
 #include "session/netplay/HostWorld.h"
 #include "session/netplay/HostState.h"
 #include "session/play/PlayInput.h"

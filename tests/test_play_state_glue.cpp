@@ -3,7 +3,7 @@
 
 #include "block/ItemIds.h"
 #include "session/GameState.h"
-#include "session/play/PlayStateGlue.h"
+#include "session/play/PlayPass.h"
 #include "session/story/StoryStep.h"
 #include "entity/Player.h"
 

@@ -1,7 +1,7 @@
 // Who takes the input over play: the Escape chain's order, and the rules the
 // screens' results apply (trades, journal pins, the match, the quick search).
 
-#include "session/play/PlayStateGlue.h"
+#include "session/play/PlayPass.h"
 #include "session/play/ScreenInput.h"
 #include "session/run/Startup.h"
 #include "util/KeyCodes.h"

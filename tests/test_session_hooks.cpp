@@ -10,7 +10,7 @@
 #include "session/sim/SurvivalStep.h"
 #include "world/GameRules.h"
 #include "world/dynamics/TntSystem.h"
-#include "net/Session.h"
+#include "net/SessionRecords.h"
 #include "render/ParticleSystem.h"
 #include "world/dynamics/AsteroidSystem.h"
 #include "world/dynamics/CataclysmSystem.h"

@@ -4,7 +4,7 @@
 #include "TempDir.h"
 #include "session/run/Args.h"
 #include "session/run/StatusFile.h"
-#include "net/Session.h"
+#include "net/Host.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "session/play/UseActions.h"
 #include "session/play/UseActionList.h"
 #include "session/world/WorldEdits.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"

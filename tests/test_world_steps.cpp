@@ -9,7 +9,7 @@
 #include "session/netplay/HostState.h"
 #include "session/play/PlayState.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/ShellHooks.h"
+#include "session/play/InventoryHandOff.h"
 #include "session/travel/TravelStatus.h"
 #include "render/Culling.h"
 #include "session/world/WorldFiles.h"

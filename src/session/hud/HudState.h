@@ -1,7 +1,6 @@
 #pragma once
 
-// What the HUD panels and the screens over the world keep between frames.
-// Main thread only.
+// What the HUD panels keep between frames. Main thread only.
 
 #include "session/play/ControllerActions.h"
 #include "ui/CompassBar.h"
@@ -42,15 +41,6 @@ struct HudPanelState {
     uint32_t strongholdSeed = 0;
     // Tests read what was drawn here; null in play.
     std::vector<HudLine>* record = nullptr;
-};
-
-// What the loop keeps for drawing its screens: the controller prompt bar and the
-// credits page's picture (the page's open flag and the action menu belong to the
-// screen input).
-struct WorldScreensState {
-    PromptBarState promptBar;
-    bool creditsPictureShown = false; // its picture was made when it opened
-    std::string creditsFont;          // the installed font's name; empty: the built-in fallback
 };
 
 } // namespace tevak2

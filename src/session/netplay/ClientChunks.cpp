@@ -6,7 +6,7 @@
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/sim/SurvivalStep.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "entity/Player.h"
 #include "player/Survival.h"
 #include "render/ParticleSystem.h"

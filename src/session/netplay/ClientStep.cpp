@@ -22,7 +22,7 @@
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "player/PlayerSkin.h"

@@ -5,7 +5,8 @@
 // the local game in a fixed order. The host's word is checked before use: ids
 // and counts are bounded, and what names nothing here is ignored.
 
-#include "net/Session.h"
+#include "net/Client.h"
+#include "net/InterpBuffer.h"
 #include "world/ChunkPos.h"
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include "world/dynamics/ChiselCarving.h"
 #include "session/world/WorldEdits.h"
 #include "world/ChunkManager.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
 #include "game/progression/ArkGate.h"

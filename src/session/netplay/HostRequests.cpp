@@ -6,7 +6,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "util/AABB.h"
 #include "collision/Physics.h"
 #include "world/Chunk.h"

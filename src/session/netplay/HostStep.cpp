@@ -25,7 +25,7 @@
 #include "dimension/Dimension.h"
 #include "world/dynamics/Tornado.h"
 #include "session/run/Startup.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "util/Log.h"
 #include "platform/Window.h"
 

@@ -13,7 +13,7 @@
 #include "session/travel/PortalPreviewStep.h"
 #include "game/portalguns/JorvPocket.h"
 #include "session/run/Startup.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "util/AABB.h"
 #include "collision/Physics.h"
 #include "world/Chunk.h"

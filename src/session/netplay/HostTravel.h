@@ -4,7 +4,7 @@
 // refused, which dimension and arrival point a trip gets, when it waits for
 // terrain, and the return points the host keeps for each guest. Main thread only.
 
-#include "net/Session.h"
+#include "net/Host.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>

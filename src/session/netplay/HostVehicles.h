@@ -6,7 +6,7 @@
 // against its replicated place; the vehicles guests drive are stepped from
 // their latest inputs. Main thread only.
 
-#include "net/Session.h"
+#include "net/Host.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,7 +1,7 @@
 #include "session/netplay/HostWorld.h"
 
 #include "entity/EntityManager.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "session/sim/BlockDrops.h"
 #include "ui/Chat.h"
 #include "world/Chisel.h"

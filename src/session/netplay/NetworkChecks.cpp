@@ -12,7 +12,7 @@
 #include "session/run/GameLoop.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "dimension/Dimension.h"
 #include "world/World.h"
 

@@ -7,7 +7,7 @@
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostWorld.h"
 #include "session/run/Startup.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "collision/Physics.h"

@@ -2,7 +2,7 @@
 
 #include "game/sidemodes/Cars.h"
 #include "session/run/Startup.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "entity/Player.h"
 
 #include <algorithm>

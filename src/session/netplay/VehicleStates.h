@@ -12,9 +12,6 @@ namespace tevak2 {
 struct BusDriveState;
 struct Car;
 
-inline std::vector<net::VehicleState> collectVehicleStates(const BusDriveState&, const std::vector<Car>&)
-{
-    return {};
-}
+std::vector<net::VehicleState> collectVehicleStates(const BusDriveState&, const std::vector<Car>&);
 
 } // namespace tevak2

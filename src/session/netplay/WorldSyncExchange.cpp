@@ -5,7 +5,7 @@
 #include "session/world/DimensionTable.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
 #include "world/ChunkManager.h"

@@ -4,9 +4,11 @@
 #include "game/commands/Commands.h"
 #include "session/play/CommandActions.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/run/Startup.h"
 #include "session/world/WorldFiles.h"
-#include "net/Session.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "util/KeyCodes.h"
 #include "world/themed/TutorialWorld.h"
 

@@ -6,7 +6,7 @@
 #include "entity/EntityManager.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

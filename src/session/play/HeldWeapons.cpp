@@ -3,7 +3,7 @@
 #include "audio/SoundId.h"
 #include "block/ItemIds.h"
 #include "session/play/PlayInput.h"
-#include "session/play/SideModeSteps.h"
+#include "session/play/SideModeWeapons.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"

@@ -1,4 +1,5 @@
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 
 #include "audio/SoundId.h"
 #include "block/BlockRegistry.h"
@@ -10,9 +11,10 @@
 #include "session/play/Instrument.h"
 #include "session/play/PlayerMotion.h"
 #include "session/play/ScreenInput.h"
+#include "session/play/UseActions.h"
 #include "session/play/VehicleDriving.h"
 #include "game/sidemodes/LunarRelics.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "player/Raycast.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
@@ -433,30 +435,7 @@ void endPlaySession(Session& s)
     s.vehicleSeat = VehicleSeat{};
 }
 
-void capturePointer(Session& s, bool on)
-{
-    if (s.window)
-        s.window->setCursorCaptured(on);
-    s.input.scripted.captured = on;
-}
-
 // ---- Rules ----
-
-bool bindDown(const Input& input, const Settings& settings, Bind bind)
-{
-    return input.keyDown(settings.key(bind));
-}
-
-bool bindPressed(const Input& input, const Settings& settings, Bind bind)
-{
-    return input.keyPressed(settings.key(bind));
-}
-
-bool sneakHeld(const Input& input, const Settings& settings)
-{
-    const int32_t key = settings.key(Bind::Sneak);
-    return input.keyDown(key) || (key != kKeyRightShift && input.keyDown(kKeyRightShift));
-}
 
 int32_t creativeSpeedAfter(int32_t value, bool faster, bool slower)
 {
@@ -619,7 +598,7 @@ bool worldInput(Session& s)
     pickBlock(s, *d);
     jorvWheel(s);
     liquidGunMode(s);
-    if (useActions(s)) {
+    if (sessionUseActions(s)) {
         s.play.useEnded = true;
         return true;
     }

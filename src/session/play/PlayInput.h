@@ -34,19 +34,11 @@ void inputPhase(Session& s);
 // The world input; true when it ended the input phase for this pass.
 bool worldInput(Session& s);
 
-// The held-item and block use actions that follow the interaction ray; true
-// when one applied (it ends the pass).
-bool useActions(Session& s);
-
 // The end of a played session (back to the title): what play, the host step
 // and the guests' worlds kept for it goes, so that the next world starts
 // clean. The guests' pockets save their edits first; the placement snap, the
 // two facings and the liquid gun's mode live for the run.
 void endPlaySession(Session& s);
-
-// Captures the pointer for looking around, or releases it for a screen; also in
-// scripted runs, which have no window.
-void capturePointer(Session& s, bool on);
 
 // The short tone sequences of the input screens; silent in capture and
 // benchmark runs.
@@ -54,12 +46,6 @@ enum class Chime { Rising, Falling, Accept, Tick, Step, Triple };
 void playChime(AudioManager& audio, bool silent, Chime chime);
 
 // ---- Rules over plain values ----
-
-// Whether a bind's key, or the fixed key that stands in for it, is down / pressed.
-bool bindDown(const Input& input, const Settings& settings, Bind bind);
-bool bindPressed(const Input& input, const Settings& settings, Bind bind);
-// Sneak: the bind, or Right Shift when that is not the bind itself.
-bool sneakHeld(const Input& input, const Settings& settings);
 
 // The creative breaking-speed rule after one pass of the faster and slower
 // keys: exactly one of them moves it by one, clamped to 0..INT32_MAX.

@@ -6,7 +6,7 @@
 // record the player's moves lend to the physics, the dash, the hazard clock of
 // The Second and the two network checks. Owned by the Session; main thread only.
 
-#include "session/play/PlayStateGlue.h"
+#include "session/play/PlayPass.h"
 #include "session/play/ScreenInput.h"
 #include "session/play/UseActions.h"
 #include "session/sim/WorldDynamics.h"

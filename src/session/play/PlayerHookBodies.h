@@ -17,46 +17,23 @@ namespace tevak2 {
 
 struct Session;
 
-inline void impactBody(Session&, float /*speed*/) {}
-inline void portalFrameUseBody(Session&, const glm::ivec3& /*cell*/, int32_t /*kind*/) {}
-inline int32_t pickEntityBody(Session&, const glm::vec3& /*eye*/, const glm::vec3& /*dir*/, float /*reach*/)
-{
-    return -1;
-}
-inline bool useBlockBody(Session&, const glm::ivec3& /*cell*/, BlockId /*block*/)
-{
-    return false;
-}
-inline void creativePickBody(Session&, int32_t /*entity*/) {}
-inline bool openTierViewerBody(Session&, BlockId /*block*/)
-{
-    return false;
-}
-inline bool useItemBody(Session&, int32_t /*entity*/)
-{
-    return false;
-}
-inline void attackEntityBody(Session&, int32_t /*entity*/, float /*damage*/, const glm::vec3& /*knockback*/,
-                             bool /*critical*/, bool /*sweep*/)
-{
-}
-inline PlayerController::SolGrabTarget solGrabTargetBody(Session&, const glm::vec3& /*origin*/,
-                                                         const glm::vec3& /*dir*/, float /*reach*/)
-{
-    return {};
-}
-inline uint32_t solGrabBody(Session&, int32_t /*entity*/)
-{
-    return 0;
-}
-inline bool solCarryBody(Session&, uint32_t /*netId*/, const glm::vec3& /*hands*/, float /*facingYaw*/)
-{
-    return false;
-}
-inline void solReleaseBody(Session&, uint32_t /*netId*/, const glm::vec3& /*vel*/, bool /*thrown*/) {}
-inline void blockSmashedBody(Session&, const glm::ivec3& /*cell*/, BlockId /*block*/, uint8_t /*state*/) {}
-inline void blockThrownBody(Session&, const glm::vec3& /*from*/, const glm::vec3& /*vel*/, BlockId /*block*/) {}
-inline void puffBody(Session&) {}
-inline void ateBody(Session&, uint16_t /*item*/) {}
+void impactBody(Session&, float /*speed*/);
+void portalFrameUseBody(Session&, const glm::ivec3& /*cell*/, int32_t /*kind*/);
+int32_t pickEntityBody(Session&, const glm::vec3& /*eye*/, const glm::vec3& /*dir*/, float /*reach*/);
+bool useBlockBody(Session&, const glm::ivec3& /*cell*/, BlockId /*block*/);
+void creativePickBody(Session&, int32_t /*entity*/);
+bool openTierViewerBody(Session&, BlockId /*block*/);
+bool useItemBody(Session&, int32_t /*entity*/);
+void attackEntityBody(Session&, int32_t /*entity*/, float /*damage*/, const glm::vec3& /*knockback*/, bool /*critical*/,
+                      bool /*sweep*/);
+PlayerController::SolGrabTarget solGrabTargetBody(Session&, const glm::vec3& /*origin*/, const glm::vec3& /*dir*/,
+                                                  float /*reach*/);
+uint32_t solGrabBody(Session&, int32_t /*entity*/);
+bool solCarryBody(Session&, uint32_t /*netId*/, const glm::vec3& /*hands*/, float /*facingYaw*/);
+void solReleaseBody(Session&, uint32_t /*netId*/, const glm::vec3& /*vel*/, bool /*thrown*/);
+void blockSmashedBody(Session&, const glm::ivec3& /*cell*/, BlockId /*block*/, uint8_t /*state*/);
+void blockThrownBody(Session&, const glm::vec3& /*from*/, const glm::vec3& /*vel*/, BlockId /*block*/);
+void puffBody(Session&);
+void ateBody(Session&, uint16_t /*item*/);
 
 } // namespace tevak2

@@ -17,7 +17,7 @@
 #include "session/travel/PortalCrossing.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "player/Survival.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"

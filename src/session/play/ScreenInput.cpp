@@ -5,6 +5,7 @@
 #include "entity/VillagerLife.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/world/SessionServices.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"

@@ -2,11 +2,12 @@
 
 #include "audio/SoundId.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "audio/ProceduralScore.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "util/KeyCodes.h"
 #include "dimension/Dimension.h"
 

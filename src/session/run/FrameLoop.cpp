@@ -6,7 +6,7 @@
 #include "session/screens/MenuScreens.h"
 #include "session/play/PlayInput.h"
 #include "session/screens/PlayScreens.h"
-#include "session/play/PlayStateGlue.h"
+#include "session/play/PlayPass.h"
 #include "session/run/Present.h"
 #include "session/story/StoryStep.h"
 #include "session/run/Startup.h"

@@ -1,7 +1,8 @@
 #include "session/run/PresenceText.h"
 
 #include "session/GameState.h"
-#include "net/Session.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "entity/Player.h"
 #include "util/DiscordPresence.h"
 #include "world/DimId.h"

@@ -1,7 +1,7 @@
 #include "session/run/StatusFile.h"
 
 #include "session/run/Args.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "world/ByteIO.h"
 
 #include <cerrno>

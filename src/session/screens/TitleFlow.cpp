@@ -7,7 +7,7 @@
 #include "session/screens/MenuPage.h"
 #include "session/screens/MenuTones.h"
 #include "session/screens/OnlinePage.h"
-#include "session/ShellHooks.h"
+#include "session/hud/ModeGuide.h"
 #include "session/story/TutorialStart.h"
 #include "session/world/WorldFiles.h"
 #include "ui/bootshells/BootShells.h"

@@ -1,5 +1,6 @@
 #include "session/sim/ActiveWorld.h"
 
+#include "session/story/CarriedProp.h"
 #include "session/story/ChamberAnnouncer.h"
 #include "session/story/ChamberDevices.h"
 

@@ -19,7 +19,7 @@
 #include "world/dynamics/TntSystem.h"
 #include "entity/VillagerLife.h"
 #include "session/sim/SurvivalStep.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "ui/InventoryScreen.h"
 #include "world/dynamics/AsteroidSystem.h"
 #include "world/dynamics/CataclysmSystem.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 // The ore gadget's survey of the chunks round the player: the nearest block of
-// each ore kind, as the HUD reads it. Declared with no effect until the survey
-// lands: the readout stays empty and the panel never opens.
+// each ore kind, as the HUD reads it. The readout stays empty and the panel
+// closed until a survey fills them.
 
 #include "block/BlockId.h"
 

@@ -19,9 +19,6 @@ struct PipeDestination {
     std::string message;
 };
 
-inline PipeDestination pipeNetworkDestination(Dimension* dimension, const LevelData& level, const glm::vec3& from)
-{
-    return {};
-}
+PipeDestination pipeNetworkDestination(Dimension* dimension, const LevelData& level, const glm::vec3& from);
 
 } // namespace tevak2

@@ -8,6 +8,6 @@ namespace tevak2 {
 struct Session;
 
 // Stamps the arrival dock where its pipe terminal is missing (not on a client).
-inline void ensureScatlingDock(Session&) {}
+void ensureScatlingDock(Session&);
 
 } // namespace tevak2

@@ -1,38 +1,21 @@
 #pragma once
 
-// The test-chamber announcer, which speaks one line at a time, and the release
-// of the prop the player carries. Main thread only.
+// The test-chamber announcer, which speaks and shows one line at a time.
+// Declared with no effect until the announcer lands: no line starts. Main
+// thread only.
 
-#include "game/portalguns/PortalGun.h"
-#include "util/AABB.h"
-
-#include <glm/vec3.hpp>
-
-#include <cstdint>
-#include <optional>
+#include <string>
 
 namespace tevak2 {
 
-class World;
 struct Session;
 
 // Starts announcer line n (0 to 36); once: not when it was spoken before. True
-// when the line started. Declared with no effect until the announcer lands: no
-// line starts.
-inline bool playAnnouncerLine(Session& s, int line, bool once)
-{
-    return false;
-}
-
-// Where a released prop lands: a free spot near where it hangs (found with the
-// carrier's box and eye, inside the chamber's cells when bounds are given), else
-// back where it was issued, else where it is.
-glm::vec3 propLanding(const World& world, const glm::vec3& pos, const glm::vec3& size, const glm::vec3& home,
-                      const AABB& carrier, const glm::vec3& eye, const DropBounds* bounds);
-
-// Lets the carried prop go: it lands (inside the chamber the player is in, in
-// the wing), stands still and is no longer held; the carried id is cleared even
-// when its entity is gone.
-void releaseCarriedProp(Session& s);
+// when the line started.
+bool playAnnouncerLine(Session& s, int line, bool once);
+// Speaks and shows one announcer line.
+void announcerLine(Session&, const std::string&, bool interrupt);
+// The announcer's line for a death in the test chambers.
+std::string announcerDeathLine(Session&);
 
 } // namespace tevak2

@@ -6,16 +6,19 @@
 // through portals, and the glow boxes that show their state. They come with the
 // test-chamber devices; until then each step does nothing.
 
-#include "session/sim/ActiveWorld.h"
+#include <glm/vec3.hpp>
 
 namespace tevak2 {
 
-inline void chamberButtons(ActiveWorldRefs&, int /*chamber*/) {}
-inline void chamberQaStaging(ActiveWorldRefs&, int /*chamber*/, double /*now*/) {}
-inline void chamberDevices(ActiveWorldRefs&, int /*chamber*/, double /*now*/, float /*dt*/) {}
-inline void chamberGlowBoxes(ActiveWorldRefs&, int /*chamber*/, double /*now*/) {}
+struct ActiveWorldRefs;
+struct ActiveWorldState;
+
+void chamberButtons(ActiveWorldRefs&, int /*chamber*/);
+void chamberQaStaging(ActiveWorldRefs&, int /*chamber*/, double /*now*/);
+void chamberDevices(ActiveWorldRefs&, int /*chamber*/, double /*now*/, float /*dt*/);
+void chamberGlowBoxes(ActiveWorldRefs&, int /*chamber*/, double /*now*/);
 // A use press on the test-chamber button at the cell; true when the button step
 // took it.
-inline bool pressChamberButton(ActiveWorldState&, const glm::ivec3& /*cell*/) { return false; }
+bool pressChamberButton(ActiveWorldState&, const glm::ivec3& /*cell*/);
 
 } // namespace tevak2

@@ -8,6 +8,6 @@ namespace tevak2 {
 
 struct Session;
 
-inline void startTutorialWorld(Session& s, double now) {}
+void startTutorialWorld(Session& s, double now);
 
 } // namespace tevak2

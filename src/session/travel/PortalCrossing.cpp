@@ -6,7 +6,7 @@
 #include "session/travel/DimensionTravel.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
-#include "net/Session.h"
+#include "net/Client.h"
 #include "util/Log.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"

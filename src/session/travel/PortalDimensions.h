@@ -6,7 +6,7 @@
 
 #include "collision/PortalOpening.h"
 #include "session/world/DimensionTable.h"
-#include "net/Session.h"
+#include "net/Host.h"
 #include "util/AABB.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/Fluid.h"

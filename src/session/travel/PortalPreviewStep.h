@@ -6,7 +6,7 @@
 // installs what the host sent, two chunks a frame. Main thread only.
 
 #include "session/travel/PortalPreviews.h"
-#include "net/Session.h"
+#include "net/Host.h"
 
 #include <cstdint>
 #include <deque>

@@ -2,7 +2,7 @@
 
 #include "game/portalguns/PortalGun.h"
 #include "session/world/DimensionTable.h"
-#include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/run/Startup.h"
 #include "session/view/WorldPass.h"

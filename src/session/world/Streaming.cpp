@@ -5,7 +5,7 @@
 #include "world/gen/Dodivuv.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "session/view/DimensionRenders.h"
-#include "session/sim/SessionSteps.h"
+#include "session/travel/JorvPocket.h"
 #include "session/run/Startup.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"

@@ -1,7 +1,8 @@
 #include "session/world/WorldEdits.h"
 
 #include "entity/EntityManager.h"
-#include "net/Session.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "world/ChunkManager.h"

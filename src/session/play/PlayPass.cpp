@@ -1,10 +1,11 @@
-#include "session/play/PlayStateGlue.h"
+#include "session/play/PlayPass.h"
 
 #include "audio/SoundId.h"
 #include "block/ItemIds.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/play/ScreenInput.h"
 #include "session/play/PlayInput.h"
+#include "session/KeyBindings.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"

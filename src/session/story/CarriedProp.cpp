@@ -1,4 +1,4 @@
-#include "session/story/ChamberAnnouncer.h"
+#include "session/story/CarriedProp.h"
 
 #include "entity/EntityManager.h"
 #include "session/world/DimensionTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The main loop's steps of the side modes' two hand weapons: the shotgun's shot
+// The main loop's work for the side modes' two hand weapons: the shotgun's shot
 // along the view (pellets, decals, hits, kick and feedback) and the
 // dislocator's blast. Declared with no effect until the side modes land.
 
@@ -9,8 +9,8 @@ namespace tevak2 {
 struct Session;
 
 // Fires the held shotgun along the view with its feedback.
-inline void shotgunShotStep(Session&) {}
+void shotgunShotStep(Session&);
 // Runs the dislocation the dislocator's tick asked for.
-inline void dislocationStep(Session&) {}
+void dislocationStep(Session&);
 
 } // namespace tevak2

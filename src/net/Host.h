@@ -1,0 +1,315 @@
+#pragma once
+
+// The authoritative host of a multiplayer session as the game reads it.
+// Declared with no effect until the multiplayer session lands: nothing starts,
+// no guest joins, every queue stays empty.
+
+#include "block/CagedAnimalData.h"
+#include "block/ItemRegistry.h"
+#include "collision/PortalOpening.h"
+#include "game/progression/WinterQuest.h"
+#include "net/MobState.h"
+#include "net/PlayerSkinData.h"
+#include "net/PlayerState.h"
+#include "net/SessionRecords.h"
+#include "net/VehicleState.h"
+#include "world/ChunkPos.h"
+#include "world/GameRules.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+struct DodivuvState;
+}
+
+namespace tevak2::net {
+
+struct CataclysmSnapshot;
+
+// A guest's shot: kind 0 arrow, 1 pebble, 2 twilight shard, 3 mint volley,
+// 4 lunar volley, 63 the rockets' freeze switch, else an Ultra shot's variant.
+struct ProjectileRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint8_t kind = 0;
+    glm::vec3 pos{0.0f};
+    glm::vec3 vel{0.0f};
+    float power = 0.0f;
+    uint8_t extra = 0;
+};
+
+// A guest's animal and prop requests (cage, release, feed, phone).
+struct EntityRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint32_t netId = 0;
+    uint16_t item = 0xFFFF; // feeds only
+};
+struct CageRelease {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    glm::vec3 pos{0.0f};
+    CagedAnimalData animal;
+};
+
+// A guest's ask for one chunk of a dimension.
+struct ChunkRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    ChunkPos pos{0, 0};
+};
+
+// A guest's ask to move to another dimension.
+struct InWorldTravel {
+    uint8_t client = 0;
+    uint8_t fromDim = 0;
+    uint8_t toDim = 0;
+    uint8_t cause = 0; // non-zero: an exit or return trip
+    glm::vec3 fromPos{0.0f};
+    uint8_t pocketFlag = 0;
+    uint32_t pocketAddress = 0;
+    std::vector<glm::ivec3> footing; // at most 255 cells that must be solid at the arrival
+    glm::vec3 arrival{0.0f};
+    uint8_t arrivalGiven = 0;
+};
+
+// A guest's ask for the view through a portal pair.
+struct PortalPrepare {
+    uint8_t player = 0;
+    uint32_t requestId = 0;
+    PortalOpening first, second;
+};
+
+// A guest's command line, with the dimension and world epoch it believed it was in.
+struct CommandRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint32_t epoch = 0;
+    std::string line;
+};
+
+// A guest's blow: kind 0 a mob, 1 a player, 2 a projectile removal.
+struct AttackRequest {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint8_t kind = 0;
+    uint32_t target = 0;
+    float damage = 0.0f;
+    glm::vec3 hit{0.0f};
+    bool critical = false;
+};
+
+// A guest's break, placement or block use, stamped with its sender on receipt.
+struct ClientEdit {
+    uint8_t dimension = 0;
+    int32_t x = 0, y = 0, z = 0;
+    uint16_t block = 0;
+    uint8_t state = 0;
+    uint16_t heldItem = 0xFFFF;
+    uint8_t gameMode = 0;
+    uint8_t clientId = 0;
+};
+
+// A guest's change to an open container (force: only asks for the host's contents).
+struct ContainerUpdate {
+    bool force = false;
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    glm::ivec3 pos{0};
+    std::array<ItemStack, 27> slots{};
+};
+
+// A guest's vehicle action: 0 enter, 1 leave, 2 place the bus, 3 take a
+// dealership car (slot bits 0-6, bit 7 paid); vehicle 1 is the bus.
+struct VehicleAction {
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint32_t requestId = 0;
+    uint8_t action = 0;
+    uint32_t vehicle = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f;
+    uint8_t slot = 0;
+};
+
+// The latest driving input of a driving guest: steer -1..1, throttle -1, 0 or 1,
+// flags bit 0 brake, bit 1 boost, bit 2 hop.
+struct VehicleControl {
+    uint8_t client = 0;
+    uint32_t vehicle = 0;
+    float steer = 0.0f;
+    float throttle = 0.0f;
+    uint8_t flags = 0;
+};
+
+// The options of a session registered at a relay.
+struct RelaySessionOptions {
+    std::string serverName = "Tevak 2 Server";
+    std::string password;
+    bool isPublic = false;
+    bool pvp = false;
+    uint8_t maxPlayers = 32;
+    // The host's account, when one is loaded: its public key and a signer.
+    std::array<uint8_t, 32> identityKey{};
+    std::function<std::array<uint8_t, 64>(const std::vector<uint8_t>&)> signer;
+};
+
+class Host {
+public:
+    // Start a direct session on a UDP port, or register one at a relay; false when
+    // it cannot start.
+    bool start(uint16_t port, uint32_t seed);
+    // A direct session bound to one local address ("0.0.0.0" for every one).
+    bool startDirect(const std::string& bindAddress, uint16_t port, uint32_t seed);
+    bool startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed,
+                    const RelaySessionOptions& options);
+    // Whether the session was opened to be listed publicly.
+    bool isPublic() const;
+    // Ends the session: the clients are told and the transport closes.
+    void stop();
+    // The host's transport is up and its relay session registered and live.
+    bool transportValid() const;
+    bool relaySessionLive() const;
+    size_t connectedRemotePlayers() const;
+    std::string sessionCode() const;
+    // Two players (0: the host's own) in one dimension and replication group.
+    bool sameClientWorld(uint8_t a, uint8_t b) const;
+    // Appends an edit to the log replicated to the clients in that dimension.
+    void recordEdit(uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state);
+    // The same for the clients of one dungeon run or pocket group; group 0 records nothing.
+    void recordEditForDungeonGroup(uint32_t group, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state,
+                                   uint8_t dim);
+
+    // The same for one client only, and loot granted to one client.
+    void recordEditForClient(uint8_t player, uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block,
+                             uint8_t state);
+    void sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value);
+    // Grants a remote player a stack it picked up.
+    void sendStackGrant(uint8_t player, const ItemStack& stack);
+
+    // Exchanges packets with every connection and fills the request queues.
+    void update(double now, const PlayerState& local);
+    // The requests of one kind since the last call, in arrival order.
+    std::vector<CommandRequest> drainCommands();
+    std::vector<AttackRequest> drainAttacks();
+    std::vector<ClientEdit> drainClientEdits();
+    std::vector<GameplayRequest> drainGameplayRequests();
+    void sendGameplayResult(uint8_t client, const GameplayResult& result);
+    // Shots, animal and prop requests, chunk and travel requests since the last call.
+    std::vector<ProjectileRequest> drainProjectiles();
+    std::vector<EntityRequest> drainCageCaptures();
+    std::vector<CageRelease> drainCageReleases();
+    std::vector<EntityRequest> drainAnimalFeeds();
+    std::vector<EntityRequest> drainPhoneAnswers();
+    std::vector<ChunkRequest> drainChunkRequests();
+    std::vector<InWorldTravel> drainWorldTravelRequests();
+    std::vector<PlayerSkinData> drainSkins();
+    std::vector<uint8_t> takeClientsAwaitingSync();
+    void sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal);
+    void sendCageReleaseResult(uint8_t client, bool ok);
+    void sendAnimalFeedResult(uint8_t client, uint8_t result);
+    void sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes);
+    void sendPristineChunk(uint8_t client, ChunkPos pos);
+    void beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain);
+    // Portal previews: the guests' asks, whether an ask is still the guest's
+    // latest, the answer; and the check the host asks before a guest crosses.
+    std::vector<PortalPrepare> drainPortalPreparations();
+    bool portalPreparationCurrent(uint8_t player, uint32_t requestId) const;
+    void finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload);
+    std::function<bool(uint8_t player, const PortalOpening& entered, const PortalOpening& left, const glm::vec3& at)>
+        portalTravelCheck;
+    // What the clients of each dimension see move this frame.
+    void setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
+                              const std::vector<MobState>& mobs);
+    void setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles);
+    void setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
+                                  const TornadoState& tornado);
+    // Whether the snapshot clock is due this frame (there are connections).
+    bool snapshotDue() const;
+    // The host's own values the clients receive with their updates.
+    void setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2);
+    // The story's state the clients receive with their updates.
+    void setReplicatedStory(const DodivuvState& story);
+    // Container updates and vehicle actions since the last call; the drivers'
+    // latest inputs; the answer to a vehicle action.
+    std::vector<ContainerUpdate> drainContainerUpdates();
+    std::vector<VehicleAction> drainVehicleActions();
+    std::vector<VehicleControl> vehicleControls() const;
+    void sendVehicleResult(uint8_t client, const VehicleResult& result);
+    // Replication of an edit the host applied, and of the host's block where it refused one.
+    void recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state);
+    void recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state);
+    // A client's current dimension and world epoch; 0 for an unknown client.
+    uint8_t clientDimension(uint8_t client) const;
+    uint32_t clientWorldEpoch(uint8_t client) const;
+    void broadcastChatLine(const std::string& line);
+    // False for an id that names no connected player.
+    bool kick(uint8_t id, bool ban);
+    void sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t sourceKind);
+    // A session command's change to one guest's player (see AdminAction).
+    void sendAdminAction(uint8_t client, const AdminAction& action);
+    // The relay session's invite text, its address, and whether registering timed out.
+    std::string inviteText() const;
+    std::string relayEndpoint() const;
+    bool relayTimedOut() const;
+    std::vector<PlayerState> remoteStates() const;
+    // A chunk's pollution points and a container's 27 stacks, to every client in that dimension.
+    void broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points);
+    void broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std::array<ItemStack, 27>& stacks,
+                                 uint8_t kind, uint32_t group);
+
+    // What the game hears of players joining, leaving and chatting.
+    std::function<void(uint8_t player, const std::string& name)> onPlayerJoined;
+    std::function<void(uint8_t player, const std::string& name)> onPlayerLeft;
+    std::function<void(uint8_t player, const std::string& line)> showChatLine;
+    // The host player's profile and skin as every client sees them.
+    void setLocalProfile(const std::string& name, const std::string& pronouns, const std::string& politics);
+    void setLocalSkin(const PlayerSkinData& skin);
+    // The two bytes the roster pages carry to every client; a change is sent once
+    // the roster is marked dirty.
+    struct SessionInfo {
+        uint8_t spawnBiome = 255;
+        uint8_t defaultGameMode = 0;
+        bool operator==(const SessionInfo&) const = default;
+    };
+    SessionInfo sessionInfo() const;
+    void setSessionInfo(const SessionInfo& info);
+    void markRosterDirty();
+    // Puts a client into a dungeon run's replication group, and moves a client to
+    // a dimension and position.
+    void setClientDungeonGroup(uint8_t player, uint32_t group);
+    // False when the move cannot be made (no such client, a position no world holds).
+    bool transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos);
+
+    // Sends the active dimension's tornado to the clients.
+    void setTornadoState(const TornadoState& state);
+    // Moves a client to another dimension as its own travel request would;
+    // false when refused.
+    bool requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared);
+
+    std::vector<RemotePlayer> players;
+    // The leading level values sent with every world update.
+    GameRules gameRules;
+    WinterQuest::State winterQuest;
+
+private:
+    SessionInfo m_sessionInfo;
+    bool m_public = false;
+};
+
+// The link a player opens to join a relay session; the password travels in it.
+std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
+                       const std::string& password);
+
+// The machine's address on its local network that others most likely reach;
+// empty when none is known.
+std::string preferredLocalIPv4();
+
+} // namespace tevak2::net

@@ -1,0 +1,352 @@
+// The no-op bodies of the host until the multiplayer session lands.
+
+#include "net/Host.h"
+
+namespace tevak2::net {
+
+bool Host::start(uint16_t port, uint32_t seed)
+{
+    return false;
+}
+
+bool Host::startDirect(const std::string& bindAddress, uint16_t port, uint32_t seed)
+{
+    return false;
+}
+
+bool Host::startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed,
+                      const RelaySessionOptions& options)
+{
+    m_public = options.isPublic;
+    return false;
+}
+
+bool Host::isPublic() const
+{
+    return m_public;
+}
+
+void Host::stop()
+{
+}
+
+bool Host::transportValid() const
+{
+    return false;
+}
+
+bool Host::relaySessionLive() const
+{
+    return false;
+}
+
+size_t Host::connectedRemotePlayers() const
+{
+    return 0;
+}
+
+std::string Host::sessionCode() const
+{
+    return {};
+}
+
+bool Host::sameClientWorld(uint8_t a, uint8_t b) const
+{
+    return false;
+}
+
+void Host::recordEdit(uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state)
+{
+}
+
+void Host::recordEditForDungeonGroup(uint32_t group, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state,
+                                     uint8_t dim)
+{
+}
+
+void Host::recordEditForClient(uint8_t player, uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block,
+                               uint8_t state)
+{
+}
+
+void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value)
+{
+}
+
+void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
+{
+}
+
+void Host::update(double now, const PlayerState& local)
+{
+}
+
+std::vector<CommandRequest> Host::drainCommands()
+{
+    return {};
+}
+
+std::vector<AttackRequest> Host::drainAttacks()
+{
+    return {};
+}
+
+std::vector<ClientEdit> Host::drainClientEdits()
+{
+    return {};
+}
+
+std::vector<GameplayRequest> Host::drainGameplayRequests()
+{
+    return {};
+}
+
+void Host::sendGameplayResult(uint8_t client, const GameplayResult& result)
+{
+}
+
+std::vector<ProjectileRequest> Host::drainProjectiles()
+{
+    return {};
+}
+
+std::vector<EntityRequest> Host::drainCageCaptures()
+{
+    return {};
+}
+
+std::vector<CageRelease> Host::drainCageReleases()
+{
+    return {};
+}
+
+std::vector<EntityRequest> Host::drainAnimalFeeds()
+{
+    return {};
+}
+
+std::vector<EntityRequest> Host::drainPhoneAnswers()
+{
+    return {};
+}
+
+std::vector<ChunkRequest> Host::drainChunkRequests()
+{
+    return {};
+}
+
+std::vector<InWorldTravel> Host::drainWorldTravelRequests()
+{
+    return {};
+}
+
+std::vector<PlayerSkinData> Host::drainSkins()
+{
+    return {};
+}
+
+std::vector<uint8_t> Host::takeClientsAwaitingSync()
+{
+    return {};
+}
+
+void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal)
+{
+}
+
+void Host::sendCageReleaseResult(uint8_t client, bool ok)
+{
+}
+
+void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
+{
+}
+
+void Host::sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes)
+{
+}
+
+void Host::sendPristineChunk(uint8_t client, ChunkPos pos)
+{
+}
+
+void Host::beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain)
+{
+}
+
+std::vector<PortalPrepare> Host::drainPortalPreparations()
+{
+    return {};
+}
+
+bool Host::portalPreparationCurrent(uint8_t player, uint32_t requestId) const
+{
+    return false;
+}
+
+void Host::finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload)
+{
+}
+
+void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
+                                const std::vector<MobState>& mobs)
+{
+}
+
+void Host::setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles)
+{
+}
+
+void Host::setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
+                                    const TornadoState& tornado)
+{
+}
+
+bool Host::snapshotDue() const
+{
+    return false;
+}
+
+void Host::setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2)
+{
+}
+
+void Host::setReplicatedStory(const DodivuvState& story)
+{
+}
+
+std::vector<ContainerUpdate> Host::drainContainerUpdates()
+{
+    return {};
+}
+
+std::vector<VehicleAction> Host::drainVehicleActions()
+{
+    return {};
+}
+
+std::vector<VehicleControl> Host::vehicleControls() const
+{
+    return {};
+}
+
+void Host::sendVehicleResult(uint8_t client, const VehicleResult& result)
+{
+}
+
+void Host::recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state)
+{
+}
+
+void Host::recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state)
+{
+}
+
+uint8_t Host::clientDimension(uint8_t client) const
+{
+    return 0;
+}
+
+uint32_t Host::clientWorldEpoch(uint8_t client) const
+{
+    return 0;
+}
+
+void Host::broadcastChatLine(const std::string& line)
+{
+}
+
+bool Host::kick(uint8_t id, bool ban)
+{
+    return false;
+}
+
+void Host::sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t sourceKind)
+{
+}
+
+void Host::sendAdminAction(uint8_t client, const AdminAction& action)
+{
+}
+
+std::string Host::inviteText() const
+{
+    return {};
+}
+
+std::string Host::relayEndpoint() const
+{
+    return {};
+}
+
+bool Host::relayTimedOut() const
+{
+    return false;
+}
+
+std::vector<PlayerState> Host::remoteStates() const
+{
+    return {};
+}
+
+void Host::broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points)
+{
+}
+
+void Host::broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std::array<ItemStack, 27>& stacks,
+                                   uint8_t kind, uint32_t group)
+{
+}
+
+void Host::setLocalProfile(const std::string& name, const std::string& pronouns, const std::string& politics)
+{
+}
+
+void Host::setLocalSkin(const PlayerSkinData& skin)
+{
+}
+
+Host::SessionInfo Host::sessionInfo() const
+{
+    return m_sessionInfo;
+}
+
+void Host::setSessionInfo(const SessionInfo& info)
+{
+    m_sessionInfo = info;
+}
+
+void Host::markRosterDirty()
+{
+}
+
+void Host::setClientDungeonGroup(uint8_t player, uint32_t group)
+{
+}
+
+bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
+{
+    return false;
+}
+
+void Host::setTornadoState(const TornadoState& state)
+{
+}
+
+bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
+{
+    return false;
+}
+
+std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
+                       const std::string& password)
+{
+    return {};
+}
+
+std::string preferredLocalIPv4()
+{
+    return {};
+}
+
+} // namespace tevak2::net

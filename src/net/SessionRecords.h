@@ -1,0 +1,72 @@
+#pragma once
+
+// The records of a network session that the host and its guests both handle.
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+
+namespace tevak2::net {
+
+struct RemotePlayer {
+    uint8_t id = 0;
+    uint8_t dim = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f;
+    float speed = 0.0f;
+    uint8_t flags = 0; // bit 0 on ground, bit 1 burning, bit 3 equipment
+    uint16_t heldItem = 0xFFFF;
+    std::array<uint8_t, 16> skin{};
+    uint8_t model = 0;
+    uint8_t gameMode = 0;
+    uint8_t solAction = 0;
+    std::array<float, 4> solParams{};
+    glm::vec3 bodySize{1.0f};
+    uint8_t jorvPortal = 0; // low two bits: 2 while the player's Jorv portal is open
+    glm::vec3 jorvPortalCenter{0.0f};
+    glm::vec3 jorvPortalNormal{0.0f, 0.0f, 1.0f};
+    glm::vec3 jorvPortalUp{0.0f, 1.0f, 0.0f};
+    float jorvPortalSize = 1.0f;
+};
+
+// What the host sends a guest: a session command's change to the guest's
+// player (kind 0 mode, 1 kill, 2 heal, 3 clear, 4 experience, 5 effect, 6 give).
+struct AdminAction {
+    uint8_t kind = 0;
+    int32_t a = 0, b = 0, c = 0;
+};
+
+// A guest's gameplay action (spawn, drop, ride, pets, balls, ...), kind 0 to 17.
+struct GameplayRequest {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t client = 0;
+    uint8_t dim = 0;
+    uint8_t entityType = 0;
+    uint32_t target = 0;
+    uint16_t item = 0xFFFF;
+    int32_t count = 0;
+    glm::vec3 pos{0.0f};
+    glm::vec3 vec{0.0f};
+    float yaw = 0.0f;
+};
+
+// The host's one answer to a gameplay request; the client removes the consumed items when ok.
+struct GameplayResult {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    uint8_t ok = 0;
+    uint16_t consumedItem = 0xFFFF;
+    uint16_t consumedCount = 0;
+    uint32_t value = 0;
+};
+struct VehicleResult {
+    uint32_t requestId = 0;
+    uint8_t action = 0;
+    bool ok = false;
+    uint32_t vehicle = 0;
+    bool placed = false;
+};
+
+} // namespace tevak2::net

@@ -1,0 +1,25 @@
+#pragma once
+
+// The player's key bindings as the session's features read them, and the
+// pointer capture that goes with looking around.
+
+#include <cstdint>
+
+namespace tevak2 {
+
+struct Input;
+struct Session;
+struct Settings;
+enum class Bind : int32_t;
+
+// Whether a bind's key, or the fixed key that stands in for it, is down / pressed.
+bool bindDown(const Input& input, const Settings& settings, Bind bind);
+bool bindPressed(const Input& input, const Settings& settings, Bind bind);
+// Sneak: the bind, or Right Shift when that is not the bind itself.
+bool sneakHeld(const Input& input, const Settings& settings);
+
+// Captures the pointer for looking around, or releases it for a screen; also in
+// scripted runs, which have no window.
+void capturePointer(Session& s, bool on);
+
+} // namespace tevak2
