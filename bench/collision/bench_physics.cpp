@@ -2,6 +2,7 @@
 #include "collision/Physics.h"
 #include "world/Chunk.h"
 #include "world/World.h"
+#include "support/StoneGround.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,30 +15,6 @@ using namespace tevak2;
 
 namespace {
 
-// Flat stone ground with its top at 64, a few slabs and posts to walk into.
-void buildGround(World& w)
-{
-    for (int cz = -1; cz <= 1; ++cz) {
-        for (int cx = -1; cx <= 1; ++cx) {
-            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
-            for (int y = 0; y < 64; ++y) {
-                for (int z = 0; z < 16; ++z) {
-                    for (int x = 0; x < 16; ++x)
-                        c->setBlock(x, y, z, BlockId::Stone);
-                }
-            }
-            for (int i = 0; i < 16; i += 3) {
-                c->setBlock(i, 64, (i * 7) & 15, BlockId::StoneSlab);
-                c->setBlock((i * 5) & 15, 64, i, BlockId::Planks);
-                c->setBlock((i * 5) & 15, 65, i, BlockId::Planks);
-            }
-            c->compact();
-            c->setState(Chunk::State::Stitched);
-            w.insertChunk(c);
-        }
-    }
-}
-
 const glm::vec3 kBody(0.6f, 1.8f, 0.6f);
 
 // One frame of a walking body: gravity into the ground and a sideways step,
@@ -46,7 +23,7 @@ const glm::vec3 kBody(0.6f, 1.8f, 0.6f);
 void BM_MoveEntityWalk(benchmark::State& state)
 {
     World w;
-    buildGround(w);
+    benchsupport::buildStoneGround(w);
     const bool scoped = state.range(0) != 0;
     std::unique_ptr<World::ReadScope> scope;
     if (scoped)
@@ -68,7 +45,7 @@ BENCHMARK(BM_MoveEntityWalk)->Arg(0)->Arg(1);
 void BM_MoveEntityWalkWithHoles(benchmark::State& state)
 {
     World w;
-    buildGround(w);
+    benchsupport::buildStoneGround(w);
     World::ReadScope scope(w);
     std::vector<AABB> holes;
     for (int i = 0; i < Physics::kMaxPortalHoles; ++i)
@@ -90,7 +67,7 @@ BENCHMARK(BM_MoveEntityWalkWithHoles);
 void BM_MoveEntityFall(benchmark::State& state)
 {
     World w;
-    buildGround(w);
+    benchsupport::buildStoneGround(w);
     World::ReadScope scope(w);
     for (auto _ : state) {
         glm::vec3 pos(3.5f, 67.5f, 3.5f);

@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "world/Chunk.h"
 #include "world/World.h"
+#include "support/StoneGround.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,28 +19,6 @@ using namespace tevak2;
 
 namespace {
 
-// Stone up to 63 over 3 x 3 chunks around the origin, with slabs and posts to walk into.
-void buildGround(World& w)
-{
-    for (int cz = -1; cz <= 1; ++cz) {
-        for (int cx = -1; cx <= 1; ++cx) {
-            auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
-            for (int y = 0; y < 64; ++y)
-                for (int z = 0; z < 16; ++z)
-                    for (int x = 0; x < 16; ++x)
-                        c->setBlock(x, y, z, BlockId::Stone);
-            for (int i = 0; i < 16; i += 3) {
-                c->setBlock(i, 64, (i * 7) & 15, BlockId::StoneSlab);
-                c->setBlock((i * 5) & 15, 64, i, BlockId::Planks);
-                c->setBlock((i * 5) & 15, 65, i, BlockId::Planks);
-            }
-            c->compact();
-            c->setState(Chunk::State::Stitched);
-            w.insertChunk(c);
-        }
-    }
-}
-
 // One frame of the controller while the player walks forward, turning a
 // little each frame so the walk circles over the obstacles. Includes the
 // hands' aim ray and the survival tick.
@@ -48,7 +27,7 @@ void BM_ControllerWalkFrame(benchmark::State& state)
     BlockRegistry::init();
     ItemRegistry::init();
     World w;
-    buildGround(w);
+    benchsupport::buildStoneGround(w);
     Player p;
     p.pos = {0.5f, 64.0f, 0.5f};
     Inventory inv;
@@ -72,7 +51,7 @@ void BM_Raycast5Blocks(benchmark::State& state)
 {
     BlockRegistry::init();
     World w;
-    buildGround(w);
+    benchsupport::buildStoneGround(w);
     w.setBlock(6, 65, 3, BlockId::Stone);
     const glm::vec3 eye(1.3f, 65.62f, 3.4f);
     const glm::vec3 dir = glm::vec3(6.5f, 65.5f, 3.5f) - eye;

@@ -1,5 +1,6 @@
 #include "block/BlockRegistry.h"
 #include "world/gen/WorldGen.h"
+#include "support/ModeGenerators.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,17 +13,6 @@ namespace {
 // Far terrain samples 34 x 34 columns per 128-block tile, 4 blocks apart.
 constexpr int kTileSamples = 34;
 constexpr int kTileBlocks = 128;
-
-const WorldGen& generator(GenMode mode)
-{
-    static std::unique_ptr<WorldGen> gens[17];
-    std::unique_ptr<WorldGen>& g = gens[static_cast<int>(mode)];
-    if (!g) {
-        BlockRegistry::init();
-        g = std::make_unique<WorldGen>(1337u, mode);
-    }
-    return *g;
-}
 
 int64_t sampleTile(const WorldGen& gen, int tx, int tz)
 {
@@ -42,7 +32,7 @@ int64_t sampleTile(const WorldGen& gen, int tx, int tz)
 void BM_DistantColumnNewTiles(benchmark::State& state)
 {
     const GenMode mode = static_cast<GenMode>(state.range(0));
-    const WorldGen& gen = generator(mode);
+    const WorldGen& gen = benchsupport::generatorFor(mode);
     constexpr int kSide = 24;
     for (int z = 0; z <= kSide * kTileBlocks; z += 512)
         for (int x = 0; x <= kSide * kTileBlocks; x += 512)
@@ -63,7 +53,7 @@ BENCHMARK(BM_DistantColumnNewTiles)
 // The same tile again: height and biome come from the memos.
 void BM_DistantColumnSameTile(benchmark::State& state)
 {
-    const WorldGen& gen = generator(GenMode::Overworld);
+    const WorldGen& gen = benchsupport::generatorFor(GenMode::Overworld);
     sampleTile(gen, 5, -2);
     for (auto _ : state)
         benchmark::DoNotOptimize(sampleTile(gen, 5, -2));

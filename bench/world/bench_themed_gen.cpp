@@ -1,6 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
+#include "support/ModeGenerators.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,18 +11,6 @@
 using namespace tevak2;
 
 namespace {
-
-// One generator per mode, built once; chunks are new to the per-thread memos.
-const WorldGen& generatorFor(GenMode mode)
-{
-    static std::unique_ptr<WorldGen> gens[17];
-    std::unique_ptr<WorldGen>& g = gens[static_cast<int>(mode)];
-    if (!g) {
-        BlockRegistry::init();
-        g = std::make_unique<WorldGen>(1337u, mode);
-    }
-    return *g;
-}
 
 std::vector<ChunkPos> scattered(int radius)
 {
@@ -39,7 +28,7 @@ std::vector<ChunkPos> scattered(int radius)
 
 void generateChunks(benchmark::State& state, GenMode mode, const std::vector<ChunkPos>& positions)
 {
-    const WorldGen& gen = generatorFor(mode);
+    const WorldGen& gen = benchsupport::generatorFor(mode);
     size_t i = 0;
     for (auto _ : state) {
         Chunk chunk(positions[i++ % positions.size()]);
