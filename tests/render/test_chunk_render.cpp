@@ -4,6 +4,7 @@
 // The frame is written as chunk_render.png beside the test program.
 
 #include "support/GlTestSupport.h"
+#include "support/LitChunks.h"
 #include "block/BlockRegistry.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/view/Sky.h"
@@ -89,18 +90,8 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     BlockRegistry::init();
     WorldGen gen(1337);
     World world;
-    std::vector<ChunkPos> positions;
-    for (int cz = kChunkZ0; cz <= kChunkZ1; ++cz) {
-        for (int cx = kChunkX0; cx <= kChunkX1; ++cx) {
-            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
-            gen.generateChunk(*chunk);
-            Lighting::computeChunk(*chunk);
-            world.insertChunk(chunk);
-            positions.push_back({cx, cz});
-        }
-    }
-    for (const ChunkPos& p : positions)
-        Lighting::stitchBorders(world, p, 1);
+    const std::vector<ChunkPos> positions =
+        testsupport::buildLitChunks(world, gen, {kChunkX0, kChunkZ0}, {kChunkX1, kChunkZ1});
 
     ChunkArena arena(device);
     ChunkRenderMap renders;

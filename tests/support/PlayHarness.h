@@ -8,6 +8,7 @@
 #include "session/run/GameLoop.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldPages.h"
+#include "support/TempHome.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -77,26 +78,10 @@ private:
 
 inline fs::path scratchHome(const std::string& tag = "play")
 {
-    fs::path dir = fs::temp_directory_path() / ("tevak2_" + tag + "." + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
+    return testsupport::freshTempDir(("tevak2_" + tag).c_str());
 }
 
-struct ScopedHome {
-    explicit ScopedHome(const fs::path& home)
-    {
-        if (const char* old = std::getenv("HOME"))
-            saved = old;
-        setenv("HOME", home.c_str(), 1);
-    }
-    ~ScopedHome()
-    {
-        if (saved)
-            setenv("HOME", saved->c_str(), 1);
-    }
-    std::optional<std::string> saved;
-};
+using testsupport::ScopedHome;
 
 // Runs the game with a per-pass agent; the clock moves one 60th of a second per pass.
 inline int play(const std::function<void(Session&, Script&, int frame)>& agent,

@@ -7,6 +7,7 @@
 #include "ui/InventoryScreen.h"
 
 #include "support/TempDir.h"
+#include "support/TempHome.h"
 #include "render/HudRenderer.h"
 #include "platform/Input.h"
 #include "util/Paths.h"
@@ -28,24 +29,8 @@ constexpr int kTab = 258, kPageDown = 267, kHome = 268, kRight = 262, kDown = 26
 
 // Settings saves land in a scratch home, never in the user's.
 struct ScratchHome {
-    ScratchHome()
-    {
-        if (const char* h = std::getenv("HOME"))
-            saved = h;
-        dir = testsupport::freshTempDir("inventory_input_home");
-        setenv("HOME", dir.c_str(), 1);
-    }
-    ~ScratchHome()
-    {
-        if (saved)
-            setenv("HOME", saved->c_str(), 1);
-        else
-            unsetenv("HOME");
-        std::filesystem::remove_all(dir);
-    }
     std::filesystem::path settingsFile() const { return std::filesystem::path(paths::saveDir()) / "settings.cfg"; }
-    std::optional<std::string> saved;
-    std::filesystem::path dir;
+    testsupport::TempHome home{"inventory_input_home"};
 };
 
 struct Frame {

@@ -1,6 +1,7 @@
 // Program, data and save folders.
 
 #include "support/TempDir.h"
+#include "support/TempHome.h"
 #include "util/Paths.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Points HOME somewhere else for one test and puts it back afterwards.
-class ScopedHome {
-public:
-    explicit ScopedHome(const std::string& value)
-    {
-        if (const char* old = std::getenv("HOME"))
-            saved = old;
-        setenv("HOME", value.c_str(), 1);
-    }
-    ~ScopedHome()
-    {
-        if (saved)
-            setenv("HOME", saved->c_str(), 1);
-        else
-            unsetenv("HOME");
-    }
-
-private:
-    std::optional<std::string> saved;
-};
+using testsupport::ScopedHome;
 
 using testsupport::freshTempDir;
 

@@ -5,6 +5,7 @@
 // and the bodies a joined game can pick and draw.
 
 #include "support/GlTestSupport.h"
+#include "support/LiveSession.h"
 #include "block/ItemIds.h"
 #include "game/commands/Commands.h"
 #include "session/run/Args.h"
@@ -164,48 +165,13 @@ class CommandSession : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!test::glDisplayAvailable())
-            return;
-        std::string pattern = (fs::temp_directory_path() / "tevak2-commands-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        folder = pattern;
-        if (const char* home = std::getenv("HOME"))
-            oldHome = home;
-        setenv("HOME", folder.c_str(), 1);
-        auto s = std::make_unique<Session>();
-        Args args;
-        args.screenshot = folder + "/capture.png";
-        args.rd = 3;
-        args.vsync = false;
-        if (startUp(*s, args).has_value() || startSession(*s).has_value())
-            return;
-        s->input.window = nullptr;
-        s->frame.gameState = GameState::Playing;
-        s->frame.stepLength = 1.0f / 60.0f;
-        Dimension* d = activeDimension(*s);
-        if (d == nullptr)
-            return;
-        const ChunkPos centre{static_cast<int32_t>(std::floor(s->player.pos.x)) >> 4,
-                              static_cast<int32_t>(std::floor(s->player.pos.z)) >> 4};
-        for (int i = 0; i < 600; ++i) {
-            streamAround(*s, s->player.pos, 2);
-            const ChunkCoverage c = chunkCoverage(*d, centre, 2);
-            if (c.lit - c.holes >= c.total)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        session = std::move(s);
+        live = std::make_unique<testsupport::LiveSession>("tevak2-commands");
+        session = live->session.get();
     }
     static void TearDownTestSuite()
     {
-        if (session)
-            shutDown(*session, false);
-        session.reset();
-        setenv("HOME", oldHome.c_str(), 1);
-        std::error_code ec;
-        if (!folder.empty())
-            fs::remove_all(folder, ec);
+        session = nullptr;
+        live.reset();
     }
     void SetUp() override
     {
@@ -213,9 +179,8 @@ protected:
             GTEST_SKIP() << "no session (needs a display with OpenGL 4.1)";
     }
 
-    static inline std::unique_ptr<Session> session;
-    static inline std::string folder;
-    static inline std::string oldHome;
+    static inline std::unique_ptr<testsupport::LiveSession> live;
+    static inline Session* session = nullptr;
 };
 
 TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)

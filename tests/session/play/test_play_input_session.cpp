@@ -4,6 +4,7 @@
 // the command hooks. Each case sets its scene, presses its keys and checks.
 
 #include "support/GlTestSupport.h"
+#include "support/LiveSession.h"
 #include "block/ItemIds.h"
 #include "game/commands/Commands.h"
 #include "session/run/Args.h"
@@ -50,48 +51,13 @@ class PlayInputSteps : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!test::glDisplayAvailable())
-            return;
-        std::string pattern = (fs::temp_directory_path() / "tevak2-input-steps-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            return;
-        folder = pattern;
-        if (const char* home = std::getenv("HOME"))
-            oldHome = home;
-        setenv("HOME", folder.c_str(), 1);
-        auto s = std::make_unique<Session>();
-        Args args;
-        args.screenshot = folder + "/capture.png"; // a capture run: nothing of the player's is touched
-        args.rd = 3;
-        args.vsync = false;
-        if (startUp(*s, args).has_value() || startSession(*s).has_value())
-            return;
-        s->input.window = nullptr;
-        s->frame.gameState = GameState::Playing;
-        s->frame.stepLength = 1.0f / 60.0f;
-        Dimension* d = activeDimension(*s);
-        if (d == nullptr)
-            return;
-        const ChunkPos centre{static_cast<int32_t>(std::floor(s->player.pos.x)) >> 4,
-                              static_cast<int32_t>(std::floor(s->player.pos.z)) >> 4};
-        for (int i = 0; i < 600; ++i) {
-            streamAround(*s, s->player.pos, 2);
-            const ChunkCoverage c = chunkCoverage(*d, centre, 2);
-            if (c.lit - c.holes >= c.total)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        session = std::move(s);
+        live = std::make_unique<testsupport::LiveSession>("tevak2-input-steps");
+        session = live->session.get();
     }
     static void TearDownTestSuite()
     {
-        if (session)
-            shutDown(*session, false);
-        session.reset();
-        setenv("HOME", oldHome.c_str(), 1);
-        std::error_code ec;
-        if (!folder.empty())
-            fs::remove_all(folder, ec);
+        session = nullptr;
+        live.reset();
     }
     void SetUp() override
     {
@@ -142,8 +108,8 @@ protected:
         return static_cast<float>(y);
     }
 
-    static inline std::unique_ptr<Session> session;
-    static inline std::string folder, oldHome;
+    static inline std::unique_ptr<testsupport::LiveSession> live;
+    static inline Session* session = nullptr;
     static inline double now = 50.0;
 };
 

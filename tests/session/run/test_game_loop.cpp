@@ -4,6 +4,7 @@
 // through the orderly path on SIGTERM.
 
 #include "support/GlTestSupport.h"
+#include "support/TempHome.h"
 #include "session/run/Args.h"
 #include "session/run/FrameHead.h"
 #include "session/run/FramePacing.h"
@@ -55,13 +56,8 @@ private:
     std::optional<std::string> saved_;
 };
 
-fs::path freshHome(const char* name)
-{
-    fs::path dir = fs::temp_directory_path() / (std::string(name) + "." + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+using testsupport::freshTempDir;
+using testsupport::ScopedHome;
 
 std::vector<fs::path> regularFiles(const fs::path& dir)
 {
@@ -89,8 +85,8 @@ protected:
 
 TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
 {
-    const fs::path home = freshHome("tevak2_loop_capture");
-    ScopedEnv env("HOME", home.string());
+    const fs::path home = freshTempDir("tevak2_loop_capture");
+    ScopedHome env(home);
     Args args;
     args.screenshot = (home / "shot.png").string();
     args.frames = 4;
@@ -136,8 +132,8 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
 // the particle density reaches the particles clamped.
 TEST_F(GameLoop, FrameHeadReleasesTitlePicturesAndHandsOverParticleDensity)
 {
-    const fs::path home = freshHome("tevak2_loop_lowmem");
-    ScopedEnv env("HOME", home.string());
+    const fs::path home = freshTempDir("tevak2_loop_lowmem");
+    ScopedHome env(home);
     Args args;
     args.screenshot = (home / "shot.png").string();
     args.frames = 3;
@@ -201,8 +197,8 @@ TEST(GameLoopTexts, SoftBodySettingsReachTheSolverTune)
 
 TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)
 {
-    const fs::path home = freshHome("tevak2_loop_bench");
-    ScopedEnv env("HOME", home.string());
+    const fs::path home = freshTempDir("tevak2_loop_bench");
+    ScopedHome env(home);
     const fs::path cwd = fs::current_path();
     fs::current_path(home);
     Args args;
@@ -227,8 +223,8 @@ TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)
 
 TEST_F(GameLoop, NoticeThenMainMenuThenQuitOnScriptedKeys)
 {
-    const fs::path home = freshHome("tevak2_loop_title");
-    ScopedEnv env("HOME", home.string());
+    const fs::path home = freshTempDir("tevak2_loop_title");
+    ScopedHome env(home);
     Args args;
     args.vsync = false;
     ScriptedClock clock{10.0};
@@ -274,8 +270,8 @@ TEST_F(GameLoop, NoticeThenMainMenuThenQuitOnScriptedKeys)
 
 TEST_F(GameLoop, NoticeEndsByItselfAfterFourAndAHalfSeconds)
 {
-    const fs::path home = freshHome("tevak2_loop_notice");
-    ScopedEnv env("HOME", home.string());
+    const fs::path home = freshTempDir("tevak2_loop_notice");
+    ScopedHome env(home);
     Args args;
     args.vsync = false;
     ScriptedClock clock{10.0};
@@ -298,8 +294,8 @@ TEST_F(GameLoop, NoticeEndsByItselfAfterFourAndAHalfSeconds)
 
 TEST_F(GameLoop, DedicatedHostWritesItsStatusAndEndsOnSigterm)
 {
-    const fs::path home = freshHome("tevak2_loop_dedicated");
-    ScopedEnv env("HOME", home.string());
+    const fs::path home = freshTempDir("tevak2_loop_dedicated");
+    ScopedHome env(home);
     const fs::path status = home / "status.json";
     ScopedEnv statusEnv("TEVAK2_STATUS_FILE", status.string());
     Args args;
@@ -360,8 +356,8 @@ TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
     const Row rows[] = {{"close request", false, 0, true}, {"failed check", true, 1, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const fs::path home = freshHome("tevak2_loop_early_end");
-        ScopedEnv env("HOME", home.string());
+        const fs::path home = freshTempDir("tevak2_loop_early_end");
+        ScopedHome env(home);
         const fs::path settingsFile = home / "Library/Application Support/Tevak2/settings.cfg";
         const fs::path world = home / "world";
         fs::create_directories(world);

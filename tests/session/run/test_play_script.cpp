@@ -6,6 +6,7 @@
 // the world carry the body and its speed through them.
 
 #include "support/GlTestSupport.h"
+#include "support/TempHome.h"
 #include "block/BlockId.h"
 #include "collision/PortalOpening.h"
 #include "session/run/Args.h"
@@ -42,25 +43,6 @@ constexpr int kLeftShift = 340;
 constexpr int kT = 84;
 constexpr int kEnter = 257;
 constexpr int kEscape = 256;
-
-struct HomeDir {
-    fs::path dir;
-    std::string saved;
-    explicit HomeDir(const char* name)
-    {
-        dir = fs::temp_directory_path() / (std::string(name) + "." + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        if (const char* old = std::getenv("HOME"))
-            saved = old;
-        setenv("HOME", dir.c_str(), 1);
-    }
-    ~HomeDir()
-    {
-        setenv("HOME", saved.c_str(), 1);
-        fs::remove_all(dir);
-    }
-};
 
 bool chatHas(const Session& s, const std::string& text)
 {
@@ -129,7 +111,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
-    HomeDir home("tevak2_play_script");
+    testsupport::TempHome home("tevak2_play_script");
     Args args;
     args.vsync = false;
     args.rd = 3;

@@ -9,6 +9,7 @@
 
 #include "support/GlTestSupport.h"
 #include "support/TempDir.h"
+#include "support/TempHome.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -32,25 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScopedHome {
-public:
-    explicit ScopedHome(const fs::path& value)
-    {
-        if (const char* old = std::getenv("HOME"))
-            saved = old;
-        setenv("HOME", value.c_str(), 1);
-    }
-    ~ScopedHome()
-    {
-        if (saved)
-            setenv("HOME", saved->c_str(), 1);
-        else
-            unsetenv("HOME");
-    }
-
-private:
-    std::optional<std::string> saved;
-};
+using testsupport::ScopedHome;
 
 fs::path freshHome(const char* name)
 {

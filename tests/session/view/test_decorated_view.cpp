@@ -5,6 +5,7 @@
 // must stand where their blocks project, and the HUD where its layout puts it.
 
 #include "support/GlTestSupport.h"
+#include "support/LitChunks.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/Entity.h"
@@ -134,18 +135,9 @@ TEST_F(DecoratedView, TreesAndTheSurvivalHudWhereTheyBelong)
     const std::optional<glm::ivec2> spot = plainsBesideForest(gen);
     ASSERT_TRUE(spot.has_value());
 
-    std::vector<ChunkPos> positions;
-    for (int cz = (spot->y >> 4) - kRadius; cz <= (spot->y >> 4) + kRadius; ++cz) {
-        for (int cx = (spot->x >> 4) - kRadius; cx <= (spot->x >> 4) + kRadius; ++cx) {
-            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
-            gen.generateChunk(*chunk);
-            Lighting::computeChunk(*chunk);
-            world.insertChunk(chunk);
-            positions.push_back({cx, cz});
-        }
-    }
-    for (const ChunkPos& p : positions)
-        Lighting::stitchBorders(world, p, 1);
+    const ChunkPos centre{spot->x >> 4, spot->y >> 4};
+    const std::vector<ChunkPos> positions = testsupport::buildLitChunks(
+        world, gen, {centre.x - kRadius, centre.z - kRadius}, {centre.x + kRadius, centre.z + kRadius});
     ChunkArena arena(device);
     ChunkRenderMap renders;
     auto meshAll = [&] {

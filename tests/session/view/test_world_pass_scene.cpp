@@ -6,6 +6,7 @@
 // The frame is written as world_pass_scene.png beside the test program.
 
 #include "support/GlTestSupport.h"
+#include "support/LitChunks.h"
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
@@ -104,18 +105,8 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     Dimension dim(DimId::Overworld, 1337, "", false, GenMode::Overworld, SuperflatConfig{});
     WorldGen& gen = dim.generator();
     World& world = dim.world;
-    std::vector<ChunkPos> positions;
-    for (int cz = kEyeChunkZ - kStreamed; cz <= kEyeChunkZ + kStreamed; ++cz) {
-        for (int cx = kEyeChunkX - kStreamed; cx <= kEyeChunkX + kStreamed; ++cx) {
-            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
-            gen.generateChunk(*chunk);
-            Lighting::computeChunk(*chunk);
-            world.insertChunk(chunk);
-            positions.push_back({cx, cz});
-        }
-    }
-    for (const ChunkPos& p : positions)
-        Lighting::stitchBorders(world, p, 1);
+    const std::vector<ChunkPos> positions = testsupport::buildLitChunks(
+        world, gen, {kEyeChunkX - kStreamed, kEyeChunkZ - kStreamed}, {kEyeChunkX + kStreamed, kEyeChunkZ + kStreamed});
     ChunkArena arena(device);
     ChunkRenderMap renders;
     for (const ChunkPos& p : positions)

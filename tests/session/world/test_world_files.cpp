@@ -1,6 +1,7 @@
 // The save, load, apply and new-world steps over the objects they reference.
 
 #include "support/TempDir.h"
+#include "support/WorldBundle.h"
 
 #include "entity/EntityManager.h"
 #include "game/portalguns/PortalGun.h"
@@ -29,24 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The main loop's objects that the steps reach, in a superflat world so that
-// spawning needs no terrain search.
-struct Game {
-    LevelData level;
-    bool worldLoaded = false;
-    uint32_t seed = 4242;
-    GenMode genMode = GenMode::Superflat;
-    SuperflatConfig superflat;
-    std::string worldFolder;
-    std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
-    Player player;
-    Inventory inventory;
-    PortalGunState portalGun;
-    VoroRadeveve dungeons;
-    WorldStepState state;
-    DimId currentDim = DimId::Overworld;
-    WorldRefs refs{level,  worldLoaded, seed,      genMode,   superflat, worldFolder, dimensions,
-                   player, nullptr,     inventory, portalGun, dungeons,  state, currentDim};
+struct Game : testsupport::WorldBundle {
+    Game() : WorldBundle(4242u, false) {}
 };
 
 ItemStack stackOf(ItemId id, int count)

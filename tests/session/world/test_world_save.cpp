@@ -4,6 +4,7 @@
 
 #include "support/RecordingDevice.h"
 #include "support/TempDir.h"
+#include "support/WorldBundle.h"
 
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
@@ -43,29 +44,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Game {
-    LevelData level;
-    bool worldLoaded = false;
-    uint32_t seed = 777;
-    GenMode genMode = GenMode::Superflat;
-    SuperflatConfig superflat;
-    std::string worldFolder;
-    std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
-    Player player;
-    Inventory inventory;
-    PortalGunState portalGun;
-    VoroRadeveve dungeons;
-    WorldStepState state;
-    DimId currentDim = DimId::Overworld;
-    Weather weather;
-    BusDriveState bus;
-    std::vector<Car> cars;
-    Chat chat;
-    DimensionRuns runs;
-    WorldRefs refs{level,     worldLoaded, seed,     genMode, superflat, worldFolder, dimensions, player, nullptr,
-                   inventory, portalGun,   dungeons, state, currentDim,   &weather,  &bus,        &cars,      &chat, &runs};
-
-    Dimension& overworld() { return *dimensions[0]; }
+struct Game : testsupport::WorldBundle {
+    Game() : WorldBundle(777u, true) {}
 };
 
 ItemStack stackOf(ItemId id, int count)
