@@ -1,0 +1,109 @@
+// Safe arrival and the return gateways: the nearest standing place with steps
+// down preferred, portal cells never chosen, warps that write a whole frame or
+// nothing, and a Zodazed gateway that lies behind the traveller.
+
+#include "support/EntityTestWorld.h"
+
+#include "dimension/PortalArrival.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tevak2;
+using testsupport::fillCells;
+
+namespace {
+
+struct PortalArrival : ::testing::Test {
+    World w;
+    void SetUp() override
+    {
+        testsupport::initBlockTables();
+        fillCells(w, {-40, 0, -40}, {40, 63, 40}, BlockId::Stone); // the top block at 63
+        testsupport::markGenerated(w);
+    }
+    int count(const std::vector<glm::ivec3>& cells, BlockId b) const
+    {
+        return static_cast<int>(std::count_if(cells.begin(), cells.end(), [&](const glm::ivec3& c) {
+            return w.getBlock(c.x, c.y, c.z) == b;
+        }));
+    }
+};
+
+} // namespace
+
+TEST_F(PortalArrival, ArrivalTable)
+{
+    using Portal::findSafeArrival;
+    const Portal::SafeArrival plain = findSafeArrival(w, {3.5f, 64.0f, 3.5f}, 16, 96, -1);
+    ASSERT_TRUE(plain.found);
+    EXPECT_EQ(plain.feet, glm::ivec3(3, 64, 3)) << "the target column itself";
+
+    w.setBlock(3, 64, 3, BlockId::InfernoPortal);
+    const Portal::SafeArrival beside = findSafeArrival(w, {3.5f, 64.0f, 3.5f}, 16, 96, -1);
+    ASSERT_TRUE(beside.found);
+    EXPECT_NE(beside.feet, glm::ivec3(3, 64, 3)) << "never a portal cell";
+    EXPECT_EQ(beside.feet.y, 64);
+    w.setBlock(3, 64, 3, BlockId::Air);
+
+    // A floor one block above the target and one block below: the lower wins.
+    fillCells(w, {-40, 63, -40}, {40, 63, 40}, BlockId::Air);
+    fillCells(w, {0, 64, 0}, {0, 64, 0}, BlockId::Stone);
+    const Portal::SafeArrival low = findSafeArrival(w, {0.5f, 64.0f, 0.5f}, 0, 96, -1);
+    ASSERT_TRUE(low.found);
+    EXPECT_EQ(low.feet, glm::ivec3(0, 65, 0)) << "one column: only the top of the pillar stands";
+    const Portal::SafeArrival near = findSafeArrival(w, {0.5f, 64.0f, 0.5f}, 1, 96, -1);
+    ASSERT_TRUE(near.found);
+    EXPECT_EQ(near.feet.y, 63) << "a step down next door costs less than a step up";
+
+    EXPECT_FALSE(findSafeArrival(w, {0.5f, 64.0f, 0.5f}, 16, 96, 40).found) << "the ceiling is below every floor";
+    EXPECT_FALSE(findSafeArrival(w, {200.5f, 64.0f, 0.5f}, 4, 96, -1).found) << "unloaded columns are skipped";
+}
+
+TEST_F(PortalArrival, InfernoWarpWritesAWholeFrameOrNothing)
+{
+    const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(w, {0, 64, 0});
+    ASSERT_TRUE(warp.success);
+    EXPECT_EQ(count(warp.changed, BlockId::InfernoPortal), 6);
+    EXPECT_GE(count(warp.changed, BlockId::Obsidian), 10) << "the floor row may already be solid ground";
+    EXPECT_EQ(w.getBlock(warp.entry.x, warp.entry.y, warp.entry.z), BlockId::InfernoPortal);
+
+    World sealed;
+    fillCells(sealed, {-8, 0, -8}, {8, 80, 8}, BlockId::Bedrock);
+    sealed.setBlock(0, 64, 0, BlockId::Air);
+    sealed.setBlock(0, 65, 0, BlockId::Air);
+    testsupport::markGenerated(sealed);
+    const Portal::ReturnWarp none = Portal::buildInfernoReturnWarp(sealed, {0, 64, 0});
+    EXPECT_FALSE(none.success);
+    EXPECT_TRUE(none.changed.empty());
+    EXPECT_EQ(sealed.getBlock(0, 64, 0), BlockId::Air) << "nothing written";
+}
+
+TEST_F(PortalArrival, ZodazedGatewayLiesBehind)
+{
+    fillCells(w, {-40, 63, -40}, {40, 63, 40}, BlockId::ZodazedTurf);
+    const Portal::ReturnWarp g = Portal::buildZodazedReturnWarp(w, {0, 64, 0}, {0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(g.success);
+    EXPECT_EQ(count(g.changed, BlockId::ZodazedPortal), 6);
+    for (const glm::ivec3& c : g.changed) {
+        if (w.getBlock(c.x, c.y, c.z) == BlockId::ZodazedPortal) {
+            EXPECT_LE(c.z, -3) << "behind a traveller facing +z";
+        }
+    }
+    const Portal::ReturnWarp again = Portal::buildZodazedReturnWarp(w, {0, 64, 0}, {0.0f, 0.0f, 1.0f});
+    EXPECT_TRUE(again.success);
+    EXPECT_TRUE(again.changed.empty());
+
+    World blocked;
+    testsupport::initBlockTables();
+    fillCells(blocked, {-20, 0, -20}, {20, 63, 20}, BlockId::ZodazedTurf);
+    // The first corridor step of every site is within one cell of straight behind.
+    for (int x = -1; x <= 1; ++x)
+        blocked.setBlock(x, 64, 1, BlockId::BlockIron);
+    testsupport::markGenerated(blocked);
+    const Portal::ReturnWarp refused = Portal::buildZodazedReturnWarp(blocked, {0, 64, 0}, {0.0f, 0.0f, -1.0f});
+    EXPECT_FALSE(refused.success);
+    EXPECT_EQ(blocked.getBlock(0, 64, 2), BlockId::Air) << "nothing written";
+}

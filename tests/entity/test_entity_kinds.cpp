@@ -1,0 +1,452 @@
+// Entity kinds: the record's defaults and effects, creation of every kind
+// against its definition row, the kind predicates, the legacy kind and
+// refusal of kind numbers outside the table, fish and bird species, and the
+// pure spawn rules.
+
+#include "support/EntityTestWorld.h"
+
+#include "entity/BirdSpecies.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "entity/FishSpecies.h"
+#include "entity/MobData.h"
+#include "block/SpawnEggs.h"
+#include "dimension/Dimension.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace tevak2 {
+namespace {
+
+constexpr int kKinds = static_cast<int>(EntityType::COUNT);
+
+EntityType kind(int i) { return static_cast<EntityType>(i); }
+
+TEST(EntityRecord, DefaultsAreThoseOfAFreshLiveCow)
+{
+    const Entity e;
+    EXPECT_TRUE(e.alive);
+    EXPECT_EQ(e.type, EntityType::Cow);
+    EXPECT_EQ(e.pos, glm::vec3(0.0f));
+    EXPECT_EQ(e.health, 10.0f);
+    EXPECT_EQ(e.size, glm::vec3(0.6f, 1.2f, 0.6f));
+    EXPECT_EQ(e.fuse, -1.0f);
+    EXPECT_EQ(e.thunderTimer, 2.0f);
+    EXPECT_EQ(e.ambientTimer, 3.0f);
+    EXPECT_EQ(e.strollSpeed, 1.0f);
+    EXPECT_EQ(e.traits, AnimalTraits{});
+    EXPECT_EQ(e.traits.meatYield, 100);
+    EXPECT_EQ(e.traitOriginDimension, 0xFF);
+    EXPECT_EQ(e.traitOriginBiome, 0xFF);
+    EXPECT_EQ(e.cosmeticColor, 0x66F7FFFFu);
+    EXPECT_EQ(e.grazePose, 0xFF);
+    EXPECT_EQ(e.pathGoal, glm::ivec3(1 << 30));
+    EXPECT_EQ(e.progressIndex, -1);
+    EXPECT_EQ(e.softbodyStamp, -1);
+    EXPECT_EQ(e.netId, 0u);
+    EXPECT_EQ(e.equipMain, ITEM_NONE);
+    EXPECT_EQ(e.displayMain, ITEM_NONE);
+    for (uint16_t a : e.equipArmor)
+        EXPECT_EQ(a, ITEM_NONE);
+    EXPECT_EQ(e.itemId, ITEM_NONE);
+    EXPECT_TRUE(e.item.empty());
+    EXPECT_FALSE(e.item.hasCagedAnimal());
+}
+
+TEST(EntityRecord, CopiesOwnTheirListsAndMovesEmptyTheSource)
+{
+    Entity a;
+    a.inventory.emplace_back(items::Stick, 3);
+    a.effects.push_back({EffectType::Poison, 5.0f, 0, 0.0f});
+    a.path.push_back({1, 2, 3});
+    Entity b = a;
+    b.inventory[0].count = 9;
+    b.effects.clear();
+    b.path.push_back({4, 5, 6});
+    EXPECT_EQ(a.inventory[0].count, 3);
+    EXPECT_EQ(a.effects.size(), 1u);
+    EXPECT_EQ(a.path.size(), 1u);
+    Entity c = std::move(a);
+    EXPECT_EQ(c.inventory.size(), 1u);
+    EXPECT_TRUE(a.inventory.empty()); // NOLINT: the moved-from lists are specified empty
+    EXPECT_TRUE(a.path.empty());      // NOLINT
+}
+
+TEST(EntityEffects, RefreshKeepsTheLongerTimeAndTheStrongerAmplifier)
+{
+    struct Case {
+        float seconds;
+        int amplifier;
+        float wantTime;
+        int wantAmplifier;
+    };
+    const Case cases[] = {{5.0f, 0, 8.0f, 1}, {10.0f, 0, 10.0f, 1}, {2.0f, 3, 8.0f, 3}};
+    for (const Case& c : cases) {
+        std::vector<ActiveEffect> list = {{EffectType::Regen, 1.0f, 0, 0.0f}, {EffectType::Poison, 8.0f, 1, 0.7f}};
+        addEffect(list, EffectType::Poison, c.seconds, c.amplifier);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[1].type, EffectType::Poison);
+        EXPECT_EQ(list[1].timeLeft, c.wantTime);
+        EXPECT_EQ(list[1].amplifier, c.wantAmplifier);
+        EXPECT_EQ(list[1].pulse, 0.7f) << "a refresh keeps the periodic clock";
+    }
+    std::vector<ActiveEffect> list;
+    addEffect(list, EffectType::Speed, 3.0f, 2);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].pulse, 0.0f);
+}
+
+TEST(EntityEffects, AverageColourCountsRunningEffectsOrTheTint)
+{
+    Entity e;
+    EXPECT_EQ(e.averageEffectColor(), glm::vec3(0.0f));
+    e.effectTint = 0xFF000080; // red, alpha 128
+    EXPECT_EQ(e.averageEffectColor(), glm::vec3(1.0f, 0.0f, 0.0f));
+    e.effectTint = 0xFF000000; // alpha 0: no tint
+    EXPECT_EQ(e.averageEffectColor(), glm::vec3(0.0f));
+
+    e.effectTint = 0xFF0000FF;
+    e.effects = {{EffectType::Poison, 0.0f, 0, 0.0f}, {EffectType::Regen, -1.0f, 0, 0.0f}};
+    EXPECT_EQ(e.averageEffectColor(), glm::vec3(0.0f)) << "expired effects hide the tint too";
+
+    e.effects = {{EffectType::Speed, 4.0f, 0, 0.0f}, {static_cast<EffectType>(40), 4.0f, 0, 0.0f}};
+    const glm::vec3 avg = e.averageEffectColor();
+    EXPECT_NEAR(avg.r, (0.45f + 1.0f) / 2, 1e-6f);
+    EXPECT_NEAR(avg.g, (0.7f + 1.0f) / 2, 1e-6f);
+    EXPECT_NEAR(avg.b, (0.95f + 1.0f) / 2, 1e-6f);
+}
+
+TEST(EntityKinds, SpawnEggItemsAndFamilies)
+{
+    struct EggCase {
+        ItemId id;
+        bool egg;
+    };
+    for (const EggCase c : {EggCase{592, false}, {593, true}, {670, true}, {671, false}, {714, true}, {778, true},
+                            {779, false}, {921, false}, {976, true}, {977, false}, {ITEM_NONE, false}})
+        EXPECT_EQ(isSpawnEggItem(c.id), c.egg) << c.id;
+    int eggs = 0;
+    for (int id = 0; id < 0x10000; ++id)
+        eggs += isSpawnEggItem(static_cast<ItemId>(id)) ? 1 : 0;
+    EXPECT_EQ(eggs, items::SpawnEggCount);
+
+    for (const EntityType t : {EntityType::Villager, EntityType::ArcticFox, EntityType::Buffalo, EntityType::Fig})
+        EXPECT_TRUE(hasMobFamily(t)) << static_cast<int>(t);
+    for (const EntityType t : {EntityType::LegacyOhioMob, EntityType::COUNT, EntityType::Zombie})
+        EXPECT_FALSE(hasMobFamily(t)) << static_cast<int>(t);
+}
+
+// Every kind is created with its row's health, box and timers, and the kind
+// tables agree with each other and with the egg table.
+TEST(EntityKinds, EveryKindIsCreatedFromItsDefinitionRow)
+{
+    testsupport::initBlockTables();
+    World world;
+    EntityManager mgr(world, 0x5511, DimId::Overworld);
+    std::set<EntityType> eggKinds;
+    for (const SpawnEggDef& row : spawnEggDefs())
+        eggKinds.insert(row.type);
+    std::set<uint32_t> ids;
+
+    for (int i = 0; i < kKinds; ++i) {
+        const EntityType t = kind(i);
+        const EntityType c = canonicalEntityType(t);
+        const MobDef& def = mobDef(t);
+        const glm::vec3 at(10.5f + i, 70.0f, -3.25f);
+        const Entity& e = mgr.spawn(t, at);
+        SCOPED_TRACE(i);
+
+        EXPECT_EQ(e.type, c);
+        EXPECT_EQ(e.alive, t != EntityType::Villager);
+        EXPECT_TRUE(ids.insert(e.netId).second);
+        EXPECT_NE(e.netId, 0u);
+        EXPECT_EQ(e.pos, at);
+        EXPECT_EQ(e.focusPos, at);
+        EXPECT_EQ(e.homePos, at);
+        EXPECT_EQ(e.homeRadius, t == EntityType::Villager ? 54.0f : 0.0f);
+        EXPECT_EQ(e.shootCd, t == EntityType::Vantosh ? 2.0f : EntityManager::initialProjectileCooldown(t));
+        EXPECT_EQ(e.familyId != 0, hasMobFamily(t));
+        EXPECT_EQ(e.traitOriginDimension != 0xFF, hasAnimalGenetics(t));
+
+        glm::vec3 size = def.size;
+        float health = def.maxHealth;
+        if (c == EntityType::Slime)
+            size = glm::vec3(1.3f);
+        else if (hasAnimalGenetics(t))
+            size = def.size * EntityManager::traitMultiplier(e.traits.bodySize);
+        EXPECT_EQ(e.size, size);
+        EXPECT_EQ(e.health, health);
+
+        EXPECT_GT(def.maxHealth, 0.0f);
+        EXPECT_GT(def.size.x * def.size.y * def.size.z, 0.0f);
+        for (const MobDef::Drop& d : def.drops) {
+            EXPECT_LE(d.minN, d.maxN);
+            EXPECT_GT(d.chance, 0.0f);
+            EXPECT_LE(d.chance, 1.0f);
+            EXPECT_NE(d.id, ITEM_NONE);
+        }
+
+        // The kind tables agree with each other and with the egg table: the
+        // living kinds are exactly those with an egg, plus 25.
+        EXPECT_EQ(isMobType(t), eggKinds.count(t) > 0 || t == EntityType::LegacyOhioMob);
+        EXPECT_FALSE(isPassive(t) && isHostile(t));
+        if (hasAnimalGenetics(t)) {
+            EXPECT_TRUE(isPassive(t) && isMobType(t) && isLeashableAnimal(t) && hasMobFamily(t));
+            EXPECT_EQ(EntityManager::breedingFood(t), items::AnimalFeed);
+        } else {
+            EXPECT_EQ(EntityManager::breedingFood(t), ITEM_NONE);
+        }
+        EXPECT_EQ(isCageableAnimal(t), hasAnimalGenetics(t));
+        if (isTameable(t) || isAquatic(t) || mustSwim(t) || isBouncyGroundMob(t)) {
+            EXPECT_TRUE(isMobType(t));
+        }
+        if (!isMobType(t)) {
+            EXPECT_TRUE(def.drops.empty());
+            EXPECT_EQ(def.xpDrop, 0u);
+        }
+    }
+}
+
+TEST(EntityKinds, DefinitionRowsHoldTheirDistinguishingValues)
+{
+    using K = EntityType;
+    EXPECT_EQ(mobDef(K::Zombie).maxHealth, 20.0f);
+    EXPECT_FALSE(mobDef(K::Zombie).flying);
+    for (const K t : {K::Wailer, K::Emberkin, K::Bird, K::Fireball})
+        EXPECT_TRUE(mobDef(t).flying) << static_cast<int>(t);
+    EXPECT_GT(mobDef(K::Secondman).attackDamage, mobDef(K::Zombie).attackDamage);
+    EXPECT_EQ(mobDef(K::GurgleToilet).attackDamage, mobDef(K::GurgleHalvorn).attackDamage);
+    EXPECT_EQ(mobDef(K::GurgleToilet).moveSpeed, mobDef(K::GurgleHalvorn).moveSpeed);
+    EXPECT_EQ(mobDef(K::Jorv).attackDamage, 0.0f);
+    EXPECT_EQ(mobDef(K::Dilby).attackDamage, 0.0f);
+    EXPECT_EQ(mobDef(K::DungeonSkitter).maxHealth, 1.0f);
+    EXPECT_EQ(mobDef(K::Buffalo).armorPoints, 30);
+    EXPECT_GE(mobDef(K::HomeroomRaider).maxHealth, 200.0f);
+    EXPECT_EQ(mobDef(K::Gubby).drops.at(0).id, 535);
+    EXPECT_EQ(mobDef(K::Gubby).drops.at(0).minN, 5);
+    EXPECT_EQ(mobDef(K::Gubby).drops.at(0).maxN, 7);
+    EXPECT_EQ(mobDef(K::Villager).drops.at(1).id, 536);
+    EXPECT_EQ(mobDef(K::BoilerBot).drops.at(0).id, items::Ram);
+    for (const K t : {K::PhysicsBall, K::SoftbodyBall, K::PrimedTnt})
+        EXPECT_EQ(mobDef(t).maxHealth, 9999.0f);
+    // The Jade creatures share their damage, experience and first drop.
+    for (int i = 39; i <= 73; ++i) {
+        const MobDef& d = mobDef(kind(i));
+        EXPECT_EQ(d.attackDamage, 3.0f) << i;
+        EXPECT_EQ(d.xpDrop, 4u) << i;
+        ASSERT_FALSE(d.drops.empty()) << i;
+        EXPECT_EQ(d.drops[0].id, 581) << i;
+        EXPECT_EQ(d.drops[0].chance, 0.18f) << i;
+        EXPECT_EQ(d.drops.size(), (i == 39 || i == 50 || i == 68) ? 1u : 2u) << i;
+    }
+    EXPECT_EQ(&mobDef(K::Zombie), &mobDef(K::Zombie)) << "built once";
+}
+
+// The retired kind 25 is read as ToskoCube everywhere, except where the raw
+// number is tested.
+TEST(EntityKinds, LegacyKindReadsAsToskoCube)
+{
+    testsupport::initBlockTables();
+    const EntityType legacy = EntityType::LegacyOhioMob;
+    const EntityType cube = EntityType::ToskoCube;
+    EXPECT_EQ(&mobDef(legacy), &mobDef(cube));
+    bool (*const predicates[])(EntityType) = {isPassive,       isHostile,         isMobType,  hasAnimalGenetics,
+                                              isCageableAnimal, isLeashableAnimal, isTameable, isAquatic,
+                                              mustSwim,        isBouncyGroundMob, isFencedLivestock, hasMobFamily};
+    for (auto* p : predicates)
+        EXPECT_EQ(p(legacy), p(cube));
+    EXPECT_EQ(EntityManager::initialProjectileCooldown(legacy), EntityManager::initialProjectileCooldown(cube));
+    EXPECT_EQ(spawnEggForEntity(legacy), spawnEggForEntity(cube));
+    EXPECT_TRUE(EntityManager::canStepJump(legacy));
+    EXPECT_TRUE(EntityManager::canExistInDimension(legacy, DimId::Poop));
+
+    World world;
+    EntityManager mgr(world, 7, DimId::Overworld);
+    EXPECT_EQ(mgr.makeMob(legacy, {0, 70, 0}).type, cube);
+    EXPECT_EQ(mgr.spawn(legacy, {0, 70, 0}).type, cube);
+}
+
+// A kind number read from a file or a packet that lies outside the table is
+// refused and never reaches a table.
+TEST(EntityKinds, NumbersOutsideTheTableAreRefused)
+{
+    testsupport::initBlockTables();
+    for (const int n : {-1, 157, 158, 200, 255, 256, 1 << 20})
+        EXPECT_FALSE(entityTypeFromNumber(n).has_value()) << n;
+    for (int n = 0; n < kKinds; ++n)
+        EXPECT_EQ(entityTypeFromNumber(n), kind(n));
+
+    for (int n = kKinds; n < 256; ++n) {
+        const EntityType t = kind(n);
+        EXPECT_FALSE(isMobType(t) || isPassive(t) || isHostile(t) || hasAnimalGenetics(t) || isAquatic(t)) << n;
+        EXPECT_EQ(mobDef(t).maxHealth, MobDef{}.maxHealth) << n;
+        EXPECT_EQ(spawnEggForEntity(t), ITEM_NONE) << n;
+    }
+
+    World world;
+    EntityManager mgr(world, 3, DimId::Overworld);
+    for (const uint8_t raw : {uint8_t{157}, uint8_t{200}, uint8_t{255}}) {
+        CagedAnimalData cage;
+        cage.type = raw;
+        EXPECT_EQ(mgr.releaseAnimal(cage, {0, 70, 0}), nullptr);
+    }
+    EXPECT_EQ(mgr.count(), 0u);
+    EXPECT_FALSE(mgr.spawn(kind(200), {0, 70, 0}).alive);
+}
+
+TEST(EntityKinds, PredicateEdgesOfTheRules)
+{
+    using K = EntityType;
+    EXPECT_TRUE(isPassive(K::Cow) && isPassive(K::Jorv) && isPassive(K::Dilby));
+    EXPECT_FALSE(isHostile(K::Jorv) || isHostile(K::Dilby));
+    EXPECT_TRUE(isHostile(K::Zombie) && isHostile(K::Emberkin) && isHostile(K::Zorvek) && isHostile(K::HomeroomRaider));
+    EXPECT_FALSE(isPassive(K::Zorvek));
+    EXPECT_TRUE(isHostile(K::Boymoder) && isMobType(K::Boymoder));
+    EXPECT_TRUE(isPassive(K::Winter) && !isHostile(K::Winter) && isMobType(K::Winter));
+    EXPECT_TRUE(isPassive(K::CoffinRabbit) && isHostile(K::Vezava));
+    EXPECT_TRUE(isHostile(K::VantoshFurry) && isHostile(K::VantoshObject));
+    EXPECT_FALSE(isHostile(K::RetroPhone) || isMobType(K::RetroPhone));
+    EXPECT_FALSE(isPassive(K::Buffalo) || isHostile(K::Buffalo));
+    EXPECT_TRUE(isPassive(K::MayorGilt) && !isMobType(K::MayorGilt));
+    EXPECT_FALSE(EntityManager::canStepJump(K::WeedCar));
+    EXPECT_TRUE(EntityManager::canStepJump(K::Zombie));
+    EXPECT_TRUE(EntityManager::canExistInDimension(K::HomeroomRaider, DimId::Overworld));
+    EXPECT_FALSE(EntityManager::canExistInDimension(K::HomeroomRaider, DimId::Poop));
+    EXPECT_FALSE(EntityManager::canExistInDimension(K::Villager, DimId::Overworld));
+    EXPECT_STREQ(neighborTacticName(NeighborTactic::Trap), "trap");
+    EXPECT_STREQ(neighborTacticName(static_cast<NeighborTactic>(8)), "?");
+    EXPECT_STREQ(neighborTacticName(static_cast<NeighborTactic>(255)), "?");
+
+    testsupport::initBlockTables();
+    World world;
+    EntityManager poop(world, 1, DimId::Poop);
+    EXPECT_FALSE(poop.spawn(K::HomeroomRaider, {0, 70, 0}).alive);
+    EntityManager over(world, 1, DimId::Overworld);
+    EXPECT_TRUE(over.spawn(K::HomeroomRaider, {0, 70, 0}).alive);
+}
+
+TEST(FishSpecies, WatersChooseOnlyTheirSpeciesAndEveryoneSomewhere)
+{
+    EXPECT_STREQ(fishSpecies(255).name, "Fish");
+    EXPECT_EQ(fishSpecies(static_cast<uint8_t>(FishSpecies::FryDepotFish)).drop, items::FryDepot);
+    EXPECT_EQ(fishSpecies(static_cast<uint8_t>(FishSpecies::CoffeeFish)).drop, items::CoffeeCup);
+    std::set<int> salt;
+    std::set<int> fresh;
+    for (uint32_t k = 0; k < 4000; ++k) {
+        const uint32_t roll = k * 2654435761u;
+        salt.insert(fishSpeciesForWater(true, roll));
+        fresh.insert(fishSpeciesForWater(false, roll));
+    }
+    for (int id = 0; id < kFishSpeciesCount; ++id) {
+        const uint32_t habitat = fishSpecies(static_cast<uint8_t>(id)).habitat;
+        EXPECT_EQ(salt.count(id) > 0, habitat != 2) << id;
+        EXPECT_EQ(fresh.count(id) > 0, habitat != 1) << id;
+    }
+    // Band edges of the weighted choice.
+    struct Roll {
+        bool salt;
+        uint32_t roll;
+        FishSpecies want;
+    };
+    for (const Roll r : {Roll{true, 9, FishSpecies::Fish}, {true, 10, FishSpecies::FryDepotFish},
+                         {true, 78, FishSpecies::SeaTurtle}, {true, 79, FishSpecies::Fish},
+                         {false, 29, FishSpecies::GooglyFish}, {false, 30, FishSpecies::BreadFish},
+                         {false, 53, FishSpecies::CardboardFish}, {false, 54 + 43, FishSpecies::GoldfishInABag}})
+        EXPECT_EQ(fishSpeciesForWater(r.salt, r.roll), static_cast<uint8_t>(r.want)) << r.roll;
+}
+
+TEST(BirdSpecies, FiveSpeciesPerClimate)
+{
+    for (int i = 0; i < kBirdSpeciesCount; ++i)
+        EXPECT_EQ(birdSpecies(static_cast<uint8_t>(i)).climate, static_cast<uint32_t>(i / 5)) << i;
+    EXPECT_EQ(&birdSpecies(27), &birdSpecies(2));
+    EXPECT_EQ(birdSpeciesForClimate(Climate::Arid, 7), 17);
+    EXPECT_EQ(birdSpeciesForClimate(static_cast<Climate>(7), 3), 8) << "unknown climates read as temperate";
+}
+
+TEST(SpawnRules, RollTablesAndCandidateTests)
+{
+    using M = EntityManager;
+    using K = EntityType;
+    struct Pick {
+        K got;
+        K want;
+    };
+    const Pick picks[] = {
+        {M::infernoHostileSpawnForRoll(34), K::Emberkin},        {M::infernoHostileSpawnForRoll(35), K::GurgleHalvorn},
+        {M::infernoHostileSpawnForRoll(64), K::GurgleHalvorn},   {M::infernoHostileSpawnForRoll(65), K::Wailer},
+        {M::infernoHostileSpawnForRoll(-1), K::Wailer},          {M::poopSpawnForRoll(0), K::Scatling},
+        {M::poopSpawnForRoll(24), K::Scatling},                  {M::poopSpawnForRoll(25), K::DungBubble},
+        {M::poopSpawnForRoll(40), K::CornbackScatling},          {M::poopSpawnForRoll(55), K::Dungworm},
+        {M::poopSpawnForRoll(70), K::StoolCrab},                 {M::poopSpawnForRoll(80), K::PipeEel},
+        {M::poopSpawnForRoll(86), K::MethaneFirefly},            {M::poopSpawnForRoll(92), K::Clogling},
+        {M::poopSpawnForRoll(99), K::Scavenger},                 {M::poopSpawnForRoll(-90), K::Donkey},
+        {M::jadeSpawnForRoll(0), K::Kith39},                     {M::jadeSpawnForRoll(-1), K::Foxblade},
+        {M::jadeSpawnForRoll(35), K::Kith09},                    {M::ohioSpawnForRoll(true, true, 0), K::ToskoCube},
+        {M::ohioSpawnForRoll(true, true, 5), K::ToskoCube},      {M::ohioSpawnForRoll(true, true, 8), K::ToskoCube},
+        {M::ohioSpawnForRoll(false, true, 0), K::Slime},         {M::ohioSpawnForRoll(true, true, 6), K::GurgleToilet},
+        {M::ohioSpawnForRoll(true, false, 7), K::Slime},         {M::revavAriSpawnForRoll(true, 3), K::Jorv},
+        {M::revavAriSpawnForRoll(true, 6), K::Dilby},            {M::revavAriSpawnForRoll(false, 6), K::Jorv},
+        {M::revavAriSpawnForRoll(false, 9), K::TallAlien},       {M::surfacePassiveSpawnForRoll(19, 2), K::Slime},
+        {M::surfacePassiveSpawnForRoll(20, 2), K::Sheep},        {M::surfacePassiveSpawnForBiome(Biome::Jungle, 50, 4), K::Gubby},
+        {M::surfacePassiveSpawnForBiome(Biome::Taiga, 50, 3), K::ArcticFox},
+        {M::surfacePassiveSpawnForBiome(Biome::TevakCreek, 50, 3), K::Rabbit},
+    };
+    for (const Pick& p : picks)
+        EXPECT_EQ(p.got, p.want);
+    for (int r = -300; r < 300; ++r)
+        EXPECT_NE(M::surfacePassiveSpawnForBiome(Biome::Plains, r, r), K::Gubby) << r;
+
+    EXPECT_TRUE(M::isDarkSpawnSpot(0, 0, false, true));
+    EXPECT_TRUE(M::isDarkSpawnSpot(15, 0, true, true));
+    EXPECT_FALSE(M::isDarkSpawnSpot(15, 0, false, true));
+    EXPECT_FALSE(M::isDarkSpawnSpot(0, 8, false, true));
+    EXPECT_FALSE(M::isDarkSpawnSpot(0, 0, false, false));
+    EXPECT_TRUE(M::isOrielSpawnCandidate(DimId::Weed, 8) && M::isOrielSpawnCandidate(DimId::Weed, 11));
+    EXPECT_FALSE(M::isOrielSpawnCandidate(DimId::Weed, 12) || M::isOrielSpawnCandidate(DimId::Overworld, 9));
+    EXPECT_TRUE(M::isBoilerBotSpawnCandidate(DimId::Weed, Biome::Plains, false, 51));
+    EXPECT_FALSE(M::isBoilerBotSpawnCandidate(DimId::Weed, Biome::Plains, false, 52));
+    EXPECT_TRUE(M::isBuffaloSpawnCandidate(DimId::Weed, Biome::Plains, true, 7));
+    EXPECT_FALSE(M::isBuffaloSpawnCandidate(DimId::Weed, Biome::Plains, true, 8));
+    EXPECT_TRUE(M::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::RedCap, true, 79));
+    EXPECT_FALSE(M::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::RedCap, true, 80));
+    EXPECT_FALSE(M::isRedcapSecondmanRiderSpawn(DimId::Overworld, Biome::RedCap, true, -1));
+    EXPECT_TRUE(M::isOhioToskoSpawnCandidate(true, BlockId::OhioMemeOre, true, true));
+    EXPECT_FALSE(M::isOhioToskoSpawnCandidate(true, BlockId::Grass, true, true));
+    EXPECT_TRUE(M::canSummonSleepyStar(DimId::RevavAri, BlockId::SleepyStarAltar, items::StarCrystal));
+    EXPECT_FALSE(M::canSummonSleepyStar(DimId::Overworld, BlockId::SleepyStarAltar, items::StarCrystal));
+    EXPECT_FALSE(M::shouldDropMobItem(K::DealDough, items::WobbleToy, DimId::Overworld));
+    EXPECT_FALSE(M::shouldDropMobItem(K::Kith09, items::Kith09Stick, DimId::Overworld));
+    EXPECT_TRUE(M::shouldDropMobItem(K::Kith09, items::Kith09Stick, DimId::Jade));
+
+    Entity e;
+    M::tagSpawnerMob(e, {4, 60, -2});
+    EXPECT_TRUE(M::isSpawnerMobFor(e, {4, 60, -2}));
+    EXPECT_FALSE(M::isSpawnerMobFor(e, {5, 60, -2}));
+    e.homeRadius = -4095.0f;
+    EXPECT_FALSE(M::isSpawnerMobFor(e, {4, 60, -2}));
+}
+
+TEST(SpawnRules, SecondmanRidesItsCube)
+{
+    testsupport::initBlockTables();
+    World world;
+    EntityManager mgr(world, 9, DimId::Overworld);
+    Entity& rider = mgr.spawnSecondmanToskoRider({2.5f, 70.0f, 2.5f});
+    const uint32_t riderId = rider.netId;
+    ASSERT_EQ(mgr.count(), 2u);
+    const Entity& cube = mgr.entities()[0];
+    EXPECT_EQ(cube.type, EntityType::ToskoCube);
+    const Entity& top = mgr.entities()[1];
+    EXPECT_EQ(top.netId, riderId);
+    EXPECT_EQ(top.type, EntityType::Secondman);
+    EXPECT_EQ(top.vehicleNetId, cube.netId);
+    EXPECT_NEAR(top.pos.y, 70.0f + cube.size.y + 0.02f, 1e-5f);
+}
+
+} // namespace
+} // namespace tevak2

@@ -1,0 +1,673 @@
+// The level file beyond what the saving self-check pins: a whole filled record
+// survives a save and a load, damaged files are refused or read as far as they
+// go without harm, values a file carries never index past a table, and a save
+// killed at any moment leaves a readable file.
+
+#include "support/TempDir.h"
+
+#include "block/ItemIds.h"
+#include "world/ByteIO.h"
+#include "level/LevelData.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+ItemStack stackOf(ItemId id, int count)
+{
+    ItemStack s;
+    s.id = id;
+    s.count = count;
+    return s;
+}
+
+void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> readBytes(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A record with something other than its default in every member the level
+// file stores apart from the records still declared with no effect.
+LevelData filledRecord()
+{
+    LevelData d;
+    d.gameRules = GameRules{false, true, 9};
+    d.seed = 424242;
+    d.worldName = "Filled";
+    d.activeDim = 4;
+    d.px = 1e7 + 0.25;
+    d.py = 63.5;
+    d.pz = -2e7 - 0.75;
+    d.yaw = 12.5f;
+    d.pitch = -30.0f;
+    d.health = 11.0f;
+    d.hunger = 3.0f;
+    d.gamemode = 0;
+    d.difficulty = 3;
+    d.timeOfDay = 0.61f;
+    for (int i = 0; i < 41; ++i)
+        d.inv[static_cast<size_t>(i)] = stackOf(static_cast<ItemId>(10 + i), i + 1);
+    d.inv[5].id = items::AnimalCage;
+    d.inv[5].caged.type = 3;
+    d.inv[5].caged.health = 4.0f;
+    d.inv[5].caged.traits = AnimalTraits{1, 2, 3, 4, 5, 6};
+    d.booty = stackOf(items::WobbleToy, 1);
+    d.backpack = {stackOf(items::Diamond, 64), stackOf(items::Apple, 3)};
+    d.favorites = {stackOf(items::Bread, 2)};
+
+    LevelData::Chest chest;
+    chest.dim = 2;
+    chest.x = -100;
+    chest.y = 12;
+    chest.z = 7;
+    chest.slots[0] = stackOf(items::IronIngot, 9);
+    chest.slots[26] = stackOf(items::Diamond, 1);
+    d.chests = {chest, LevelData::Chest{}};
+    LevelData::Grave grave;
+    grave.dim = 1;
+    grave.x = 5;
+    grave.y = 40;
+    grave.z = 6;
+    grave.slots = {stackOf(items::Apple, 1)};
+    d.graves = {grave};
+    d.pollution = {{0, 3, -4, 1200}, {4, -1, 2, 3000}};
+    LevelData::SavedAutomationVault vault;
+    vault.dim = 4;
+    vault.x = 1;
+    vault.y = 70;
+    vault.z = 2;
+    vault.items = {{items::Diamond, 1ull << 40}, {items::IronIngot, 17}};
+    d.automationVaults = {vault};
+    LevelData::SavedMachineControl control;
+    control.dim = 4;
+    control.hubX = 1;
+    control.hubY = 70;
+    control.hubZ = 2;
+    control.machineX = 3;
+    control.machineY = 71;
+    control.machineZ = 4;
+    control.recipe = 12;
+    control.amount = 5;
+    control.completed = 2;
+    control.flags = 5;
+    control.name = "smelter line";
+    d.machineControls = {control};
+
+    LevelData::SavedMob mob;
+    mob.dim = 0;
+    mob.type = 50;
+    mob.flags = 0xC3;
+    mob.variant = 2;
+    mob.x = 10.5f;
+    mob.y = 70.0f;
+    mob.z = -3.25f;
+    mob.yaw = 45.0f;
+    mob.health = 8.0f;
+    mob.age = -12.0f;
+    mob.familyId = 7;
+    mob.parentFamilyA = 1;
+    mob.parentFamilyB = 2;
+    mob.familyGeneration = 3;
+    mob.traits = AnimalTraits{90, 91, 92, 93, 94, 95};
+    mob.traitOriginDimension = 4;
+    mob.traitOriginBiome = 23;
+    mob.manureTimer = 30.0f;
+    mob.homePos = {1.0f, 2.0f, 3.0f};
+    mob.homeRadius = 16.0f;
+    mob.equipMain = items::IronSword;
+    mob.equipArmor = {items::DiamondHelmet, ITEM_NONE, ITEM_NONE, ITEM_NONE};
+    mob.inventory = {stackOf(items::Apple, 17)};
+    mob.leashed = true;
+    d.mobs = {mob};
+
+    d.playTime = 3600.5f;
+    d.lastBiome = 23;
+    d.attackStat = {3, 0.5f};
+    d.defenseStat = {4, 0.25f};
+    d.speedStat = {5, 0.75f};
+    d.healthStat = {6, 0.125f};
+    d.busActive = true;
+    d.busX = 3e7 + 0.5;
+    d.busY = 64.0;
+    d.busZ = -1.0;
+    d.busYaw = 90.0f;
+    d.miningStat = {7, 1.5f};
+    d.rainLevel = 0.5f;
+    d.xp = 1234;
+    d.saturation = 2.0f;
+    d.air = 4.0f;
+    d.achievements = 0xF00000000000000Full;
+    d.eatenFoodsLo = 0x8000000000000001ull;
+    d.eatenFoodsHi = 0x10;
+    d.skyblockReturnValid = true;
+    d.skyblockReturnInv[0] = stackOf(items::IronSword, 1);
+    d.skyblockReturnBackpack = {stackOf(items::Apple, 5)};
+    d.campfireSpawnValid = true;
+    d.campfireSpawnDim = 3;
+    d.campfireSpawnX = -22;
+    d.campfireSpawnY = 71;
+    d.campfireSpawnZ = 14;
+    d.worldGenVersion = 24;
+    d.worldGenMode = 11;
+    d.superflatLayers = "bedrock:1,stone:10";
+    d.superflatBiome = 5;
+    d.journalCompleted = 0xFFFFFFFF00000003ull;
+    d.journalCompletedHi = 0x5;
+    d.journalObservedHi[3] = 7;
+    d.journalObserved[63] = 2;
+    d.armorLube = 0.5f;
+    d.crucibleChamberReached = 9;
+    d.crucibleComplete = true;
+    d.crucibleLoanerOut = true;
+    d.gelSpray = {0.25f, 0.5f, 0.75f};
+    d.mainBossesDefeated = 3;
+    d.latteReturnValid = true;
+    d.latteReturnDim = 2;
+    d.latteGateFound = true;
+    d.latteReturnPoint = {1.0f, 90.0f, -2.0f};
+    d.compass = stackOf(items::FirehouseCompass, 1);
+    d.compassPins = {1, 2, 3};
+    d.crucibleLayoutRevision = 2;
+    d.jadeProgress = kJadeRefineMilestone | 0x01;
+    d.crucibleReturnValid = true;
+    d.crucibleReturnDim = 1;
+    d.crucibleReturnPoint = {4.0f, 70.0f, 4.0f};
+    d.journalSignals = 0x1234;
+    d.tutorialStage = 3;
+    d.tutorialBridgeBlocks = 17;
+    d.journalEnabled = false;
+    d.lastDeathValid = true;
+    d.lastDeathDim = 2;
+    d.lastDeathX = 1.5;
+    d.lastDeathY = 2.5;
+    d.lastDeathZ = 3.5;
+    d.keepItemsOnDeath = false;
+    d.alwaysDay = true;
+    d.journalRewardsEnabled = false;
+    d.infernoReturnValid = true;
+    d.infernoReturnX = 9.0;
+    d.infernoReturnY = 70.0;
+    d.infernoReturnZ = -9.0;
+    d.scatlingCampaign = {12, 3, 2, 1, 1, true};
+    d.solLives = 2;
+    d.solKills = 40;
+    d.nightmareLocked = true;
+    d.dealershipShotgunTaken = true;
+    d.dealershipCarsTaken = 5;
+    d.cars = {{1, 2, 10.0, 64.0, 20.0, 180.0f}};
+    d.jadeTechStage = 3;
+    d.jadeSpawnValid = true;
+    d.jadeSpawnX = 1;
+    d.jadeSpawnY = 2;
+    d.jadeSpawnZ = 3;
+    d.jadeBound = true;
+    d.dungeonKills[0][0] = 5;
+    d.dungeonKills[31][9] = 77;
+    d.dungeonResumeValid = true;
+    d.dungeonElement = 2;
+    d.dungeonSeed = 99;
+    d.dungeonInstanceId = "abcdefghij0123456789";
+    d.dungeonSourceX = -5;
+    d.dungeonSourceY = 30;
+    d.dungeonSourceZ = 8;
+    d.villagerReputation = -40;
+    d.villageProsperity = 500;
+    d.villagerTrades = 12;
+    d.villagersHelped = 3;
+    d.villagerThefts = 1;
+    d.jorvPocketSeed = 0xABCDEF;
+    d.jorvPocketSerial = 4;
+    d.jorvReturnValid = true;
+    d.jorvReturnDim = 0;
+    d.jorvReturnX = 1.25;
+    d.jorvReturnY = 70.0;
+    d.jorvReturnZ = -1.25;
+    d.achievementsHigh = 0x3;
+    d.tetrominoStarterGranted = true;
+    d.dodivuv = {true, 5, 3, true, 2};
+    d.dodivuvConfiscated = true;
+    d.dodivuvAppliedRuins = 3;
+    d.dodivuvEscrow = {stackOf(items::Diamond, 3)};
+    d.zodazedReturnValid = true;
+    d.zodazedReturnDim = 0;
+    d.zodazedReturnX = 7.5;
+    d.zodazedReturnY = 91.0;
+    d.zodazedReturnZ = 7.5;
+    FluidParcel parcel;
+    parcel.fluid = BlockId::Water;
+    parcel.volume = 4;
+    parcel.pos = {10.0f, 90.0f, 20.0f};
+    parcel.vel = {4.0f, 8.0f, 2.0f};
+    parcel.age = 0.5f;
+    d.flyingFluids = {{12, 0, parcel}};
+    d.zodazedPlacementDirection = 5;
+    d.compactPlacementDirection = 2;
+    d.attributes.v[9] = 30.0f;
+    return d;
+}
+
+} // namespace
+
+TEST(LevelFile, FilledRecordSurvivesSaveAndLoad)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_roundtrip");
+    const LevelData d = filledRecord();
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), d));
+    LevelData e;
+    ASSERT_TRUE(loadLevel((dir / "level.dat").string(), e));
+    EXPECT_TRUE(e.valid);
+    e.valid = false;
+    EXPECT_TRUE(e == d);
+    // Field groups apart, so a difference names its group.
+    EXPECT_TRUE(e.inv == d.inv);
+    EXPECT_TRUE(e.chests == d.chests);
+    EXPECT_TRUE(e.mobs == d.mobs);
+    EXPECT_TRUE(e.automationVaults == d.automationVaults);
+    EXPECT_TRUE(e.machineControls == d.machineControls);
+    EXPECT_TRUE(e.flyingFluids == d.flyingFluids);
+    EXPECT_TRUE(e.dungeonKills == d.dungeonKills);
+    EXPECT_TRUE(e.attributes == d.attributes);
+
+    // Saving what was loaded gives the same bytes.
+    ASSERT_TRUE(saveLevel((dir / "again.dat").string(), e));
+    EXPECT_EQ(readBytes(dir / "level.dat"), readBytes(dir / "again.dat"));
+    fs::remove_all(dir);
+}
+
+// The Jade milestones ride at the end of the versioned block: a payload of an
+// older version (which ends before them) leaves them clear, and whatever a
+// payload holds past what its version names is skipped.
+TEST(LevelFile, JadeMilestonesNeedTheNewerBlockVersion)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_jade");
+    LevelData d = filledRecord();
+    d.jadeProgress = kJadeRefineMilestone;
+    const fs::path path = dir / "level.dat";
+    ASSERT_TRUE(saveLevel(path.string(), d));
+    std::vector<uint8_t> bytes = readBytes(path);
+    const uint8_t tagBytes[4] = {'6', '2', 'P', 'X'}; // "XP26" little-endian
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(tagBytes), std::end(tagBytes));
+    ASSERT_NE(at, bytes.end());
+    const size_t version = static_cast<size_t>(at - bytes.begin()) + 8; // after the tag and the length
+    ASSERT_EQ(bytes[version], 5);
+
+    LevelData e;
+    ASSERT_TRUE(loadLevel(path.string(), e));
+    EXPECT_EQ(e.jadeProgress, kJadeRefineMilestone);
+
+    bytes[version] = 4;
+    writeBytes(path, bytes);
+    LevelData f;
+    ASSERT_TRUE(loadLevel(path.string(), f));
+    EXPECT_EQ(f.jadeProgress, 0);
+    EXPECT_EQ(f.crucibleReturnPoint, d.crucibleReturnPoint) << "the older groups are read as before";
+    EXPECT_EQ(f.gameRules.creativeBlockBreakingSpeed, d.gameRules.creativeBlockBreakingSpeed)
+        << "the sections after the block are found";
+    fs::remove_all(dir);
+}
+
+TEST(LevelFile, RecordsOfUnknownDimensionsOrKindsAreLeftOutAndTheRestKept)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_range");
+    LevelData d = filledRecord();
+    LevelData::Chest stray;
+    stray.dim = 99;
+    d.chests.insert(d.chests.begin(), stray);
+    d.graves.push_back({-3, 0, 0, 0, {stackOf(items::Apple, 1)}});
+    LevelData::SavedMob unknownKind = d.mobs[0];
+    unknownKind.type = 200;
+    LevelData::SavedMob unknownDim = d.mobs[0];
+    unknownDim.dim = 1000;
+    d.mobs = {unknownKind, d.mobs[0], unknownDim};
+    d.pollution.push_back({15, 0, 0, 10});
+    d.automationVaults.push_back({40, 0, 0, 0, {{items::Diamond, 1}}});
+    LevelData::SavedMachineControl badControl = d.machineControls[0];
+    badControl.dim = -1;
+    d.machineControls.push_back(badControl);
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), d));
+
+    LevelData e;
+    ASSERT_TRUE(loadLevel((dir / "level.dat").string(), e));
+    const LevelData want = filledRecord();
+    EXPECT_TRUE(e.chests == want.chests);
+    EXPECT_TRUE(e.graves == want.graves);
+    EXPECT_TRUE(e.mobs == want.mobs); // the kept mob keeps its leash flag
+    EXPECT_TRUE(e.pollution == want.pollution);
+    EXPECT_TRUE(e.automationVaults == want.automationVaults);
+    EXPECT_TRUE(e.machineControls == want.machineControls);
+    EXPECT_EQ(e.seed, want.seed);
+    fs::remove_all(dir);
+}
+
+TEST(LevelFile, RefusedFilesLeaveTheRecordAsItWas)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_refused");
+    const auto magicFile = [&](const char* name, uint32_t magic) {
+        ByteWriter w;
+        w.u32(magic);
+        w.u32(777); // a seed that must not be taken
+        writeBytes(dir / name, w.data);
+        return dir / name;
+    };
+    fs::create_directories(dir / "folder.dat");
+    writeBytes(dir / "empty.dat", {});
+    {
+        std::ofstream big(dir / "big.dat", std::ios::binary);
+    }
+    fs::resize_file(dir / "big.dat", 268435456ull + 1); // sparse: nothing is written
+
+    struct Case {
+        const char* what;
+        fs::path path;
+    };
+    const Case cases[] = {
+        {"missing", dir / "missing.dat"},
+        {"a folder", dir / "folder.dat"},
+        {"empty", dir / "empty.dat"},
+        {"over 256 MiB", dir / "big.dat"},
+        {"letters in the wrong byte order", magicFile("swapped.dat", 0x4C4D3254)},
+        {"between two versions", magicFile("between.dat", 0x54324C3A)},
+        {"one below the oldest", magicFile("below.dat", 0x54324C36 - 1)},
+        {"one above the newest", magicFile("above.dat", 0x54324D4C + 1)},
+    };
+    for (const Case& c : cases) {
+        LevelData e;
+        e.gameRules.freezeTime = true;
+        e.seed = 5;
+        EXPECT_FALSE(loadLevel(c.path.string(), e)) << c.what;
+        EXPECT_EQ(e.seed, 5u) << c.what;
+        EXPECT_FALSE(e.valid) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LevelFile, CutOrScrambledFilesNeverReadOutOfBounds)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_damaged");
+    const fs::path path = dir / "level.dat";
+    ASSERT_TRUE(saveLevel(path.string(), filledRecord()));
+    const std::vector<uint8_t> whole = readBytes(path);
+    ASSERT_GT(whole.size(), 1000u);
+
+    // A cut anywhere in the body still reads what is there.
+    for (size_t len = 8; len < whole.size(); len += 37) {
+        writeBytes(path, {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(len)});
+        LevelData e;
+        const bool ok = loadLevel(path.string(), e);
+        if (ok) {
+            EXPECT_EQ(e.seed, 424242u) << "cut at " << len;
+        }
+    }
+    // Scrambled bytes may be refused or read, but never crash or run away.
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes = whole;
+        const int flips = 1 + static_cast<int>(rng() % 8);
+        for (int i = 0; i < flips; ++i)
+            bytes[4 + rng() % (bytes.size() - 4)] = static_cast<uint8_t>(rng());
+        writeBytes(path, bytes);
+        LevelData e;
+        loadLevel(path.string(), e);
+        EXPECT_LE(e.chests.size(), bytes.size() / 16);
+        EXPECT_LE(e.mobs.size(), bytes.size());
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LevelFile, ItemStackRecordEdges)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_stacks");
+    const fs::path path = dir / "level.dat";
+    LevelData d;
+    d.inv[0] = stackOf(items::Diamond, 32768);  // wraps to -32768
+    d.inv[1] = stackOf(items::Diamond, 65536);  // wraps to 0
+    d.inv[2] = stackOf(items::Diamond, -5);
+    d.inv[3] = stackOf(items::Apple, 2);
+    d.inv[3].caged.type = 4; // a payload on an item other than the cage is dropped
+    d.inv[4] = stackOf(items::Bread, 6);
+    ASSERT_TRUE(saveLevel(path.string(), d));
+    LevelData e;
+    ASSERT_TRUE(loadLevel(path.string(), e));
+    EXPECT_EQ(e.inv[0].count, -32768);
+    EXPECT_EQ(e.inv[1].count, 0);
+    EXPECT_EQ(e.inv[2].count, -5);
+    EXPECT_EQ(e.inv[3].id, items::Apple);
+    EXPECT_EQ(e.inv[3].caged.type, 0xFF);
+    EXPECT_EQ(e.inv[4].id, items::Bread); // the record after the dropped payload reads right
+    EXPECT_EQ(e.inv[4].count, 6);
+
+    // An empty stack is five zero bytes: empty name, count 0, no cage.
+    const std::vector<uint8_t> bytes = readBytes(path);
+    const std::vector<uint8_t> five(5, 0);
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), five.begin(), five.end()), bytes.end());
+
+    // An unknown resource id reads as no item with its count.
+    std::vector<uint8_t> renamed = bytes;
+    const std::string bread = ItemRegistry::resourceId(items::Bread);
+    const auto at = std::search(renamed.begin(), renamed.end(), bread.begin(), bread.end());
+    ASSERT_NE(at, renamed.end());
+    *at = 'Q';
+    writeBytes(path, renamed);
+    LevelData f;
+    ASSERT_TRUE(loadLevel(path.string(), f));
+    EXPECT_EQ(f.inv[4].id, ITEM_NONE);
+    EXPECT_EQ(f.inv[4].count, 6);
+    fs::remove_all(dir);
+}
+
+namespace {
+
+// The smallest image of an older version: header, position, vitals, 41 stacks, no chests.
+std::vector<uint8_t> oldImage(uint32_t magic, uint16_t slot0, uint32_t tail)
+{
+    ByteWriter w;
+    w.u32(magic);
+    w.u32(1);
+    w.str("Old");
+    w.u32(0);
+    for (int i = 0; i < 3; ++i)
+        w.f32(0.0f);
+    for (float v : {-90.0f, 0.0f, 20.0f, 20.0f})
+        w.f32(v);
+    w.u32(1);
+    w.u32(2);
+    w.f32(0.3f);
+    for (int slot = 0; slot < 41; ++slot) {
+        w.u16(slot == 0 ? slot0 : 0);
+        w.u16(slot == 0 ? 1 : 0);
+    }
+    w.u32(0);
+    w.u32(tail);
+    return std::move(w.data);
+}
+
+} // namespace
+
+TEST(LevelFile, OldNumericIdsAndTheGeneratorFooter)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_ids");
+    const fs::path path = dir / "level.dat";
+    struct Case {
+        uint32_t magic;
+        uint16_t stored;
+        uint16_t today;
+    };
+    const Case cases[] = {
+        {0x54324C36, 54, 54},   {0x54324C36, 55, 80},     {0x54324C36, 74, 137}, {0x54324C36, 75, 448},
+        {0x54324C36, 0xFFFF, 0xFFFF}, {0x54324C47, 99, 137}, {0x54324C4F, 137, 137}, {0x54324C4F, 138, 448},
+    };
+    for (const Case& c : cases) {
+        writeBytes(path, oldImage(c.magic, c.stored, 0));
+        LevelData e;
+        ASSERT_TRUE(loadLevel(path.string(), e));
+        EXPECT_EQ(e.inv[0].id, c.today) << std::hex << c.magic << std::dec << " id " << c.stored;
+    }
+    // Only files of T2LO look at their last four bytes, and only for 1 to 24.
+    struct Footer {
+        uint32_t magic;
+        uint32_t tail;
+        uint32_t version;
+    };
+    const Footer footers[] = {
+        {0x54324C4F, 24, 24}, {0x54324C4F, 0, 0}, {0x54324C4F, 25, 0}, {0x54324C4E, 24, 0},
+    };
+    for (const Footer& f : footers) {
+        writeBytes(path, oldImage(f.magic, 0, f.tail));
+        LevelData e;
+        ASSERT_TRUE(loadLevel(path.string(), e));
+        EXPECT_EQ(e.worldGenVersion, f.version) << std::hex << f.magic << std::dec << " footer " << f.tail;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(LevelMigrations, SkyblockRetirement)
+{
+    LevelData outside;
+    outside.inv[0] = stackOf(items::Bread, 1);
+    const LevelData before = outside;
+    EXPECT_FALSE(retireSkyblockSave(outside));
+    EXPECT_TRUE(outside == before);
+
+    // Without a put-aside inventory only the dimension and the put-aside backpack change.
+    LevelData bare;
+    bare.activeDim = 6;
+    bare.inv[2] = stackOf(items::Apple, 4);
+    bare.backpack = {stackOf(items::Diamond, 1)};
+    bare.skyblockReturnBackpack = {stackOf(items::IronIngot, 1)};
+    EXPECT_TRUE(retireSkyblockSave(bare));
+    EXPECT_EQ(bare.activeDim, 0);
+    EXPECT_TRUE(bare.inv[2] == stackOf(items::Apple, 4));
+    ASSERT_EQ(bare.backpack.size(), 1u);
+    EXPECT_TRUE(bare.skyblockReturnBackpack.empty());
+}
+
+TEST(LevelMigrations, OldChamberLayoutIsUpgradedOnce)
+{
+    LevelData d;
+    d.activeDim = 14;
+    d.px = 5000.0; // outside every chamber
+    d.crucibleChamberReached = 10;
+    d.inv[9] = stackOf(items::Bread, 2);
+    LevelData::SavedMob turret;
+    turret.dim = 14;
+    turret.type = 149;
+    LevelData::SavedMob liftedCube;
+    liftedCube.dim = 14;
+    liftedCube.type = 150;
+    liftedCube.homePos = {0.0f, 5.0f, 0.0f};
+    LevelData::SavedMob groundCube = liftedCube;
+    groundCube.homePos.y = 0.0f;
+    LevelData::SavedMob outsideTurret = turret;
+    outsideTurret.dim = 0;
+    d.mobs = {turret, liftedCube, groundCube, outsideTurret};
+    d.portals.guns[2].p[0].open = true;
+    d.portals.guns[2].p[0].dim = 14;
+    d.portals.guns[3].p[1].open = true;
+    d.portals.guns[3].p[1].dim = 0;
+    d.graves = {{14, 0, 0, 0, {stackOf(items::IronIngot, 3), ItemStack{}, stackOf(items::Diamond, 4)}},
+                {0, 1, 2, 3, {stackOf(items::Apple, 1)}}};
+    d.lastDeathValid = true;
+    d.lastDeathDim = 14;
+
+    upgradeCrucibleLayout(d);
+    EXPECT_EQ(d.crucibleLayoutRevision, 2);
+    EXPECT_EQ(d.pitch, 0.0f);
+    ASSERT_EQ(d.mobs.size(), 2u);
+    EXPECT_EQ(d.mobs[0].type, 150); // the cube on the ground stays
+    EXPECT_EQ(d.mobs[1].dim, 0);
+    EXPECT_FALSE(d.portals.guns[2].p[0].open);
+    EXPECT_TRUE(d.portals.guns[3].p[1].open);
+    // The storage slot joins the backpack first, then the grave's stacks.
+    ASSERT_EQ(d.backpack.size(), 3u);
+    EXPECT_TRUE(d.backpack[0] == stackOf(items::Bread, 2));
+    EXPECT_TRUE(d.backpack[1] == stackOf(items::IronIngot, 3));
+    EXPECT_TRUE(d.backpack[2] == stackOf(items::Diamond, 4));
+    ASSERT_EQ(d.graves.size(), 1u);
+    EXPECT_EQ(d.graves[0].dim, 0);
+    EXPECT_FALSE(d.lastDeathValid);
+
+    const LevelData once = d;
+    d.graves.push_back({14, 0, 0, 0, {stackOf(items::Apple, 1)}});
+    const LevelData withGrave = d;
+    upgradeCrucibleLayout(d);
+    EXPECT_TRUE(d == withGrave); // revision 2: nothing happens, even with a grave in the wing
+}
+
+namespace {
+
+// Saves the record in a loop with an increasing seed and tells the parent each
+// completed seed through the pipe; never returns.
+[[noreturn]] void saveForever(const std::string& path, int out)
+{
+    LevelData d = filledRecord();
+    for (uint32_t seed = 1;; ++seed) {
+        d.seed = seed;
+        if (saveLevel(path, d) && ::write(out, &seed, sizeof seed) != sizeof seed)
+            ::_exit(1);
+    }
+}
+
+} // namespace
+
+TEST(LevelFile, KilledSavesLeaveTheLastOrTheNextFile)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_kill");
+    const std::string path = (dir / "level.dat").string();
+    std::mt19937 rng(99);
+    uint32_t lastDone = 0;
+    for (int kill = 0; kill < 100; ++kill) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            saveForever(path, fds[1]);
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 8000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        uint32_t seed = 0;
+        while (::read(fds[0], &seed, sizeof seed) == sizeof seed)
+            lastDone = seed;
+        ::close(fds[0]);
+        if (!fs::exists(path))
+            continue; // killed before the first save of the run completed
+        LevelData e;
+        ASSERT_TRUE(loadLevel(path, e)) << "after kill " << kill;
+        // The child restarts at seed 1: the file holds this run's last completed
+        // save, the one after it, or an earlier run's file when none completed.
+        if (lastDone > 0) {
+            EXPECT_TRUE(e.seed == lastDone || e.seed == lastDone + 1) << e.seed << " after " << lastDone;
+        }
+        lastDone = 0;
+        e.seed = filledRecord().seed;
+        e.valid = false;
+        EXPECT_TRUE(e == filledRecord());
+    }
+    fs::remove_all(dir);
+}

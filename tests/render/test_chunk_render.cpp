@@ -1,0 +1,280 @@
+// Generated, lit and meshed overworld terrain drawn through the chunk arena with the
+// chunk and sky pipelines into a real back buffer, then read back and judged.
+// Needs a display; under CI the tests run inside Xvfb with Mesa's software GL.
+// The frame is written as chunk_render.png beside the test program.
+
+#include "support/GlTestSupport.h"
+#include "support/LitChunks.h"
+#include "block/BlockRegistry.h"
+#include "session/view/ChunkUniforms.h"
+#include "session/view/Sky.h"
+#include "render/AtlasBuilder.h"
+#include "render/ChunkArena.h"
+#include "render/Culling.h"
+#include "render/DynamicLights.h"
+#include "render/ParticleSystem.h"
+#include "render/Texture.h"
+#include "render/rhi/Rhi.h"
+#include "util/Paths.h"
+#include "platform/Window.h"
+#include "world/Chunk.h"
+#include "world/ChunkMesher.h"
+#include "world/ChunkSnapshot.h"
+#include "world/Lighting.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+
+#include <GLFW/glfw3.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr int kWidth = 480;
+constexpr int kHeight = 360;
+// Grassland by the sea of the seed, viewed along +x; beyond -1024 in z, so the
+// render origin is not the world origin.
+constexpr int kChunkX0 = -59;
+constexpr int kChunkX1 = -52;
+constexpr int kChunkZ0 = -109;
+constexpr int kChunkZ1 = -99;
+constexpr float kFogEnd = 96.0f;
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+Rgb pixel(const std::vector<uint8_t>& px, int x, int y)
+{
+    size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+    return {px[i], px[i + 1], px[i + 2]};
+}
+
+int distance(const Rgb& a, const Rgb& b)
+{
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+Rgb toRgb(const glm::vec3& c)
+{
+    auto ch = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
+// One draw list entry: the record and its squared horizontal distance to the eye.
+struct DrawItem {
+    const ChunkRender* render;
+    ChunkPos pos;
+    float dist2;
+};
+
+class ChunkRenderTest : public test::GlSuite<kWidth, kHeight> {};
+
+
+} // namespace
+
+TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337);
+    World world;
+    const std::vector<ChunkPos> positions =
+        testsupport::buildLitChunks(world, gen, {kChunkX0, kChunkZ0}, {kChunkX1, kChunkZ1});
+
+    ChunkArena arena(device);
+    ChunkRenderMap renders;
+    size_t transparentMeshes = 0;
+    for (const ChunkPos& p : positions) {
+        MeshData md = ChunkMesher::mesh(*makeSnapshot(world, p));
+        transparentMeshes += md.transparentIdx.empty() ? 0 : 1;
+        applyMeshResult(arena, gen, renders, p, md);
+    }
+    ASSERT_EQ(renders.size(), positions.size());
+    EXPECT_GT(transparentMeshes, 0u) << "the view should include the sea";
+
+    Texture atlas = AtlasBuilder::build(*device);
+    ASSERT_NE(atlas.handle.id, 0u);
+    rhi::PipelineHandle opaque = device->createPipeline(chunkPipelineDesc(false));
+    rhi::PipelineHandle translucent = device->createPipeline(chunkPipelineDesc(true));
+    ASSERT_NE(opaque.id, 0u);
+    ASSERT_NE(translucent.id, 0u);
+    SkyRenderer skyRenderer;
+    ASSERT_TRUE(skyRenderer.init(*device));
+    ParticleSystem particles;
+    ASSERT_TRUE(particles.init(*device));
+
+    SkyParams sky;
+    sky.time = 0.4f;
+    sky.dayLight = 1.0f;
+    sky.sunDir = glm::normalize(glm::vec3(0.6f, 0.55f, -0.58f));
+
+    // Eye above the first column, looking along +x and a little down.
+    const glm::vec3 eye(-935.5f, static_cast<float>(gen.surfaceHeight(-936, -1656)) + 14.0f, -1655.5f);
+    const float pitch = glm::radians(-12.0f);
+    const glm::vec3 forward(std::cos(pitch), std::sin(pitch), 0.0f);
+    const glm::vec3 origin(std::floor(eye.x / 1024.0f) * 1024.0f, 0.0f, std::floor(eye.z / 1024.0f) * 1024.0f);
+    const glm::mat4 proj = glm::perspective(glm::radians(60.0f), static_cast<float>(kWidth) / kHeight, 0.05f, 1200.0f);
+    const glm::mat4 viewRel = glm::lookAt(eye - origin, eye - origin + forward, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 vpRel = proj * viewRel;
+
+    // A burst of red debris hanging in the air ahead (no world step, so it stays put).
+    const glm::vec3 burstAt = eye + forward * 14.0f;
+    particles.spawnBurst(burstAt, glm::vec3(1.0f, 0.05f, 0.05f), 60, 3.0f);
+
+    Frustum frustum;
+    frustum.extract(vpRel);
+    VisibilityGraph graph;
+    graph.compute(renders, eye); // the grid is keyed by absolute chunk positions
+    ASSERT_FALSE(graph.queue.empty()) << "the flood should start in the eye's column";
+    std::vector<DrawItem> opaqueList;
+    std::vector<DrawItem> translucentList;
+    for (const auto& [pos, r] : renders) {
+        if (!graph.chunkVisible(pos))
+            continue;
+        float dx = pos.x * 16.0f + 8.0f - eye.x;
+        float dz = pos.z * 16.0f + 8.0f - eye.z;
+        float d2 = dx * dx + dz * dz;
+        glm::vec3 lo(pos.x * 16.0f - origin.x, 0.0f, pos.z * 16.0f - origin.z);
+        if (r.opaque.span.valid &&
+            frustum.aabbVisible({lo.x, float(r.opaqueMinY), lo.z}, {lo.x + 16, float(r.opaqueMaxY), lo.z + 16}))
+            opaqueList.push_back({&r, pos, d2});
+        if (r.transparent.span.valid && frustum.aabbVisible({lo.x, float(r.transparentMinY), lo.z},
+                                                            {lo.x + 16, float(r.transparentMaxY), lo.z + 16}))
+            translucentList.push_back({&r, pos, d2});
+    }
+    std::sort(opaqueList.begin(), opaqueList.end(), [](const DrawItem& a, const DrawItem& b) { return a.dist2 < b.dist2; });
+    std::sort(translucentList.begin(), translucentList.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.dist2 > b.dist2; });
+    ASSERT_FALSE(opaqueList.empty());
+    EXPECT_LT(opaqueList.size(), renders.size()) << "the frustum should drop the columns out of view";
+
+    DynamicLightSet lights;
+    lights.begin(eye);
+    ChunkUniformInputs in;
+    in.atlas = &atlas;
+    in.viewProjRel = vpRel;
+    in.sky = &sky;
+    in.dim = static_cast<DimId>(0);
+    in.fogStart = kFogEnd * 0.8f;
+    in.fogEnd = kFogEnd;
+    in.gameClock = 12.0;
+    in.eye = eye;
+    in.origin = origin;
+    in.lights = &lights;
+
+    device->beginFrame(kWidth, kHeight);
+    rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(sky.fogColor, 1.0f));
+    skyRenderer.renderView(viewRel, proj, eye.y, sky);
+
+    auto drawList = [&](const std::vector<DrawItem>& list, bool transparentPass) {
+        uint32_t boundSlab = UINT32_MAX;
+        for (const DrawItem& item : list) {
+            const ChunkMesh& mesh = transparentPass ? item.render->transparent : item.render->opaque;
+            if (mesh.span.slab != boundSlab) {
+                arena.bindSlab(enc, mesh.span.slab);
+                boundSlab = mesh.span.slab;
+            }
+            enc.setUniformVec3("uChunkOrigin",
+                               glm::vec3(item.pos.x * 16.0f - origin.x, 0.0f, item.pos.z * 16.0f - origin.z));
+            static const char* const kGrass[4] = {"uGrassTint00", "uGrassTint10", "uGrassTint01", "uGrassTint11"};
+            static const char* const kFoliage[4] = {"uFoliageTint00", "uFoliageTint10", "uFoliageTint01",
+                                                    "uFoliageTint11"};
+            static const char* const kWater[4] = {"uWaterTint00", "uWaterTint10", "uWaterTint01", "uWaterTint11"};
+            for (int c = 0; c < 4; ++c) {
+                if (transparentPass) {
+                    enc.setUniformVec3(kWater[c], item.render->waterTint[static_cast<size_t>(c)]);
+                } else {
+                    enc.setUniformVec3(kGrass[c], item.render->grassTint[static_cast<size_t>(c)]);
+                    enc.setUniformVec3(kFoliage[c], item.render->foliageTint[static_cast<size_t>(c)]);
+                }
+            }
+            mesh.draw(enc);
+        }
+    };
+    enc.bindPipeline(opaque);
+    setChunkUniforms(enc, in, 0.5f);
+    drawList(opaqueList, false);
+    enc.bindPipeline(translucent);
+    setChunkUniforms(enc, in, 0.0f);
+    drawList(translucentList, true);
+    particles.render(proj * glm::lookAt(eye, eye + forward, glm::vec3(0.0f, 1.0f, 0.0f)));
+
+    std::vector<uint8_t> px(static_cast<size_t>(kWidth) * kHeight * 3);
+    device->readbackBackbuffer(kWidth, kHeight, px.data());
+    device->endPass(enc);
+    device->endFrame();
+    window->swapBuffers();
+
+    std::string out = paths::exeDir() + "/chunk_render.png";
+    EXPECT_NE(stbi_write_png(out.c_str(), kWidth, kHeight, 3, px.data(), kWidth * 3), 0) << out;
+
+    // Not an empty frame: many distinct colours.
+    std::set<int> colours;
+    for (size_t i = 0; i + 2 < px.size(); i += 3)
+        colours.insert(px[i] << 16 | px[i + 1] << 8 | px[i + 2]);
+    EXPECT_GT(colours.size(), 500u);
+
+    // The top rows are sky: blue, between the horizon and the zenith colours, no terrain.
+    const Rgb zenith = toRgb(sky.zenith);
+    const Rgb horizon = toRgb(sky.horizon);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < kWidth; x += 7) {
+            Rgb p = pixel(px, x, y);
+            ASSERT_GT(p.b, p.r) << x << "," << y;
+            ASSERT_LT(std::min(distance(p, zenith), distance(p, horizon)), 140) << x << "," << y;
+        }
+    }
+    // Brighter towards the horizon.
+    EXPECT_GT(pixel(px, kWidth / 2, 60).r, pixel(px, kWidth / 2, 0).r);
+
+    // The lower middle is terrain: away from the sky colours, much of it green.
+    const Rgb fog = toRgb(sky.fogColor);
+    int terrain = 0;
+    int green = 0;
+    int samples = 0;
+    for (int y = kHeight * 6 / 10; y < kHeight * 9 / 10; y += 3) {
+        for (int x = kWidth * 3 / 10; x < kWidth * 7 / 10; x += 3) {
+            Rgb p = pixel(px, x, y);
+            ++samples;
+            terrain += distance(p, fog) > 60 && distance(p, zenith) > 60 ? 1 : 0;
+            green += p.g > p.r && p.g > p.b ? 1 : 0;
+        }
+    }
+    EXPECT_GT(terrain, samples * 9 / 10);
+    EXPECT_GT(green, samples / 4);
+
+    // The debris shows as red points around the middle of the frame.
+    int red = 0;
+    for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y) {
+        for (int x = kWidth / 4; x < kWidth * 3 / 4; ++x) {
+            Rgb p = pixel(px, x, y);
+            red += p.r > p.g + 80 && p.r > p.b + 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 60);
+
+    // Fog: distant terrain just under the horizon is closer to the fog colour than the
+    // terrain under the eye.
+    auto meanFogDistance = [&](int y0, int y1) {
+        long sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kWidth; x += 4, ++n)
+                sum += distance(pixel(px, x, y), fog);
+        return static_cast<double>(sum) / n;
+    };
+    const int horizonRow = static_cast<int>(kHeight * 0.5 * (1.0 - std::tan(-pitch) / std::tan(glm::radians(30.0f))));
+    EXPECT_LT(meanFogDistance(horizonRow + 2, horizonRow + 10), meanFogDistance(kHeight - 40, kHeight) * 0.6);
+}

@@ -1,0 +1,248 @@
+// The HUD panels and the screens over the world drawn with the real OpenGL
+// device at 1280 x 720, saved as hud_<name>.png beside the test program and
+// judged by a few pixels: a player's view of what the frame loop draws.
+
+#include "support/GlTestSupport.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "session/run/FramePacing.h"
+#include "session/hud/HudPanels.h"
+#include "session/run/Startup.h"
+#include "session/screens/WorldScreens.h"
+#include "render/AtlasBuilder.h"
+#include "render/HudRenderer.h"
+#include "util/Paths.h"
+#include "dimension/Dimension.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <functional>
+
+using namespace tevak2;
+
+namespace {
+
+constexpr int kW = 1280;
+constexpr int kH = 720;
+
+struct Frame {
+    std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3);
+    glm::ivec3 at(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+};
+
+class HudPanelsGl : public test::GlSuite<kW, kH> {
+protected:
+    static void SetUpTestSuite()
+    {
+        GlSuite::SetUpTestSuite();
+        BlockRegistry::init();
+        ItemRegistry::init();
+    }
+
+    // One frame of the HUD and the screens over a plain sky-and-grass backdrop.
+    Frame draw(Session& s, const char* name)
+    {
+        EXPECT_TRUE(s.hud.init(*device));
+        s.blockAtlas = AtlasBuilder::build(*device);
+        s.itemAtlas = AtlasBuilder::buildItems(*device);
+        s.hud.itemAtlas = &s.itemAtlas;
+        Frame f;
+        device->beginFrame(kW, kH);
+        rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(0.42f, 0.62f, 0.86f, 1.0f));
+        s.hud.begin(kW, kH, kW, kH);
+        s.hud.rect(0, 430, 1280, 290, {0.28f, 0.52f, 0.22f, 1});
+        prepareHud(s);
+        drawPortalPeekHint(s);
+        s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
+        drawHudPanels(s);
+        drawScreensOverWorld(s);
+        device->readbackBackbuffer(kW, kH, f.px.data());
+        device->endPass(enc);
+        device->endFrame();
+        window->swapBuffers();
+        const std::string out = paths::exeDir() + "/hud_" + name + ".png";
+        EXPECT_NE(stbi_write_png(out.c_str(), kW, kH, 3, f.px.data(), kW * 3), 0) << out;
+        return f;
+    }
+
+    static void playing(Session& s)
+    {
+        fillDefaultInventory(s.inventory);
+        s.frame.gameState = GameState::Playing;
+        s.frame.now = 50.0;
+        s.frame.stepLength = 1.0f / 60.0f;
+        s.player.pos = {212.4f, 71, -88.6f};
+        s.frame.hudPanels.trailCardShown = true; // its own picture below
+    }
+};
+
+} // namespace
+
+TEST_F(HudPanelsGl, PanelsOverPlay)
+{
+    Session s;
+    playing(s);
+    s.inventory.slot(s.inventory.selected) = ItemStack{items::Shotgun, 1};
+    s.inventory.slot(5) = ItemStack{items::ShotgunShell, 24};
+    s.inventory.offhand() = ItemStack{items::Compass, 1};
+    s.inventory.armor(1) = ItemStack{items::GoldenChestplate, 1};
+    s.level.lastDeathValid = true;
+    s.level.lastDeathX = 180;
+    s.level.lastDeathY = 64;
+    s.level.lastDeathZ = -40;
+    s.player.air = 3.0f;
+    s.player.lubricantCoat = 0.35f;
+    s.modeGuide.hudMode = 0;
+    s.modeGuide.actionBarUntil = s.frame.now + 2;
+    s.chat.addLine("<ada> the shelter is north of the lake");
+    s.chat.addLine("[CURRENT] Place facing North");
+    s.frame.clock.speed = 0.5f;
+    const Frame f = draw(s, "panels");
+    // The time badge's box sits at the top right.
+    const glm::ivec3 badge = f.at(kW - 30, 30);
+    EXPECT_LT(badge.b, 80) << "dark badge over the sky";
+    // The cross-hair's centre dot is bright on the screen's centre.
+    const glm::ivec3 dot = f.at(kW / 2, kH / 2);
+    EXPECT_GT(dot.r + dot.g + dot.b, 600);
+}
+
+TEST_F(HudPanelsGl, OpenChatAndNoFunBanner)
+{
+    Session s;
+    playing(s);
+    s.chat.addLine("/timespeed 4");
+    s.chat.addLine("Time speed: 4x (world only, you move at normal speed)");
+    s.chat.open(true);
+    s.chat.setLine("/ti");
+    s.chat.setSuggestions({"time", "timespeed", "tip", "title", "tick", "tiles", "tilt"}, 1, 2);
+    s.chat.suggIndex = 1;
+    s.frame.hudPanels.noFunFlashUntil = s.frame.now + 3;
+    s.frame.hudPanels.noFunTextUntil = s.frame.now + 3;
+    const Frame f = draw(s, "chat_open");
+    // The open console is an opaque black panel at the left.
+    const glm::ivec3 panel = f.at(300, 560);
+    EXPECT_LT(panel.r + panel.g + panel.b, 30);
+}
+
+TEST_F(HudPanelsGl, CreditsPage)
+{
+    Session s;
+    playing(s);
+    s.play.screens.bookcasePage = true;
+    s.frame.screens.creditsPictureShown = true;
+    const Frame f = draw(s, "credits");
+    const glm::ivec3 corner = f.at(20, 20);
+    EXPECT_LT(corner.r + corner.g + corner.b, 60) << "the page darkens the view";
+}
+
+TEST_F(HudPanelsGl, ModeGuideCard)
+{
+    Session s;
+    playing(s);
+    s.modeGuide.open = true;
+    s.modeGuide.guideMode = 8;
+    draw(s, "mode_guide");
+}
+
+TEST_F(HudPanelsGl, FinalBossEntranceCard)
+{
+    Session s;
+    playing(s);
+    StoryState& ark = s.story;
+    ark.fight = true;
+    ark.bossType = EntityType::Zuvovoz;
+    ark.introTimer = 3.0;
+    const Frame f = draw(s, "boss_card");
+    const glm::ivec3 band = f.at(40, kH / 2);
+    EXPECT_LT(band.r + band.g + band.b, 140) << "the card's dark band crosses the view";
+    const glm::ivec3 sky = f.at(40, 40);
+    EXPECT_GT(sky.b, 150) << "above the band the world shows";
+}
+
+TEST_F(HudPanelsGl, ArkFightPhaseBanner)
+{
+    Session s;
+    playing(s);
+    s.story.fight = true;
+    s.story.bossType = EntityType::Zorvek;
+    s.story.banner = phaseBanner(EntityType::Zorvek, 3);
+    s.story.bannerTimer = 1.4;
+    const Frame f = draw(s, "phase_banner");
+    const glm::ivec3 band = f.at(kW / 2 - 120, static_cast<int>(kH * 0.3f) + 38);
+    EXPECT_LT(band.r + band.g + band.b, 120) << "the banner's dark band crosses the view";
+    const glm::ivec3 sky = f.at(kW / 2, 60);
+    EXPECT_GT(sky.b, 150) << "above the banner the world shows";
+}
+
+TEST_F(HudPanelsGl, ZorvekShieldedByItsGang)
+{
+    Session s;
+    playing(s);
+    s.frame.activeDim = DimId::NoahsArk;
+    auto& slot = s.dimensions[static_cast<size_t>(DimId::NoahsArk)];
+    slot = std::make_unique<Dimension>(DimId::NoahsArk, 7u, std::string(), false, s.genMode, s.superflat);
+    EntityManager& mobs = *slot->entities;
+    Entity& boss = mobs.spawn(EntityType::Zorvek, s.player.pos + glm::vec3(12, 0, 0));
+    boss.health = boss.health * 0.45f;
+    boss.shielded = true;
+    mobs.spawn(EntityType::Orange, s.player.pos + glm::vec3(20, 0, 8)).health *= 0.5f;
+    mobs.spawn(EntityType::MiniSleepyStar, s.player.pos + glm::vec3(30, 0, -8));
+    const Frame f = draw(s, "boss_gang");
+    const glm::ivec3 bar = f.at(kW / 2 - 200, 55);
+    EXPECT_GT(bar.r, 150) << "the boss's health fill";
+}
+
+TEST_F(HudPanelsGl, SideActivityPanels)
+{
+    Session s;
+    playing(s);
+    s.inventory.slot(s.inventory.selected) = ItemStack{items::OreGadget, 1};
+    s.oreSurvey.panelOpen = true;
+    s.oreSurvey.readout = {{BlockId::JadeCrystal, {230, 40, -70}, 36},
+                           {BlockId::FireGeodeOre, {190, 12, -120}, 65},
+                           {BlockId::IceGeodeOre, {-40, 30, 300}, 461}};
+    const Frame survey = draw(s, "ore_survey");
+    const glm::ivec3 panel = survey.at(kW / 2, kH - 120);
+    EXPECT_LT(panel.r + panel.g + panel.b, 120) << "the survey panel darkens the view";
+
+    Session car;
+    playing(car);
+    car.cars.resize(1);
+    car.cars[0].speed = 14;
+    car.cars[0].nitro = 62;
+    car.vehicleSeat.drivenCar = 0;
+    car.fishing.phase = 3;
+    car.fishing.target = 0.6f;
+    car.play.screens.heist.pending = true;
+    car.play.screens.heist.target = 1;
+    draw(car, "car_heist_fishing");
+}
+
+TEST_F(HudPanelsGl, TrailCardAndChamberCards)
+{
+    Session s;
+    playing(s);
+    s.frame.hudPanels.trailCardShown = false;
+    s.frame.hudPanels.trailCardStart = s.frame.now - 4.5;
+    s.level.winterQuest.stage = 3;
+    s.level.winterQuest.village = {200, 60, -80};
+    const Frame card = draw(s, "trail_card");
+    const glm::ivec3 back = card.at(kW / 2, static_cast<int>(kH * 0.36f) - 10);
+    EXPECT_LT(back.b, 120) << "the card's plate over the sky";
+
+    Session c;
+    playing(c);
+    c.frame.activeDim = DimId::Crucible;
+    c.activeWorld.run.clearedChamber = 6;
+    c.activeWorld.run.bannerUntil = c.frame.now + 1;
+    c.activeWorld.run.lift.update(7, 0);
+    c.activeWorld.run.lift.update(7, 0.4f);
+    draw(c, "chamber_cleared");
+}

@@ -1,0 +1,298 @@
+// What a command line runs against and what a joined game takes from its host:
+// the local and the guest command contexts (which world, clock, rules and
+// hooks each may reach), the teleport's safe landing, the public-session rule,
+// a guest's spawn inside a dungeon run, the caged animal the host released,
+// and the bodies a joined game can pick and draw.
+
+#include "support/GlTestSupport.h"
+#include "support/LiveSession.h"
+#include "block/ItemIds.h"
+#include "game/commands/Commands.h"
+#include "session/run/Args.h"
+#include "session/netplay/ClientStep.h"
+#include "session/play/CommandActions.h"
+#include "session/run/FramePacing.h"
+#include "session/run/GameLoop.h"
+#include "session/GameState.h"
+#include "session/netplay/GameplayRequests.h"
+#include "session/netplay/HostState.h"
+#include "session/netplay/HostStep.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "net/Client.h"
+#include "inventory/Inventory.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace tevak2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GuestCommandRules, APublicSessionIsAnyOfItsThreeSwitches)
+{
+    struct Row {
+        bool dedicated, cloudPublic, openedPublic, result;
+    } rows[] = {
+        {false, false, false, false}, {true, false, false, true}, {false, true, false, true},
+        {false, false, true, true},   {true, true, true, true},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(publicSession(r.dedicated, r.cloudPublic, r.openedPublic), r.result)
+            << r.dedicated << r.cloudPublic << r.openedPublic;
+}
+
+TEST(GuestGameplay, SpawnsInsideARunNeedTheMazeFloorAtSixtyOne)
+{
+    int asked = 0;
+    int spawned = 0;
+    auto request = [](float y) {
+        net::GameplayRequest r;
+        r.kind = 0;
+        r.item = ITEM_NONE;
+        r.entityType = 126; // a dungeon brute, at home in the runs
+        r.target = 1;
+        r.pos = glm::vec3(4.5f, y, 4.5f);
+        r.dim = static_cast<uint8_t>(DimId::Dungeon);
+        return r;
+    };
+    auto world = [&](bool floorCell) {
+        GameplayWorld w;
+        w.dim = static_cast<uint8_t>(DimId::Dungeon);
+        w.privateSession = true;
+        w.entityCount = [] { return size_t{0}; };
+        w.solidAt = [](const glm::ivec3& c) { return c.y < 61; };
+        w.spawnMob = [&](uint8_t, const glm::vec3&, float, int32_t) {
+            ++spawned;
+            return 9u;
+        };
+        w.runMobCell = [&asked, floorCell](int, int) {
+            ++asked;
+            return floorCell;
+        };
+        return w;
+    };
+    const GameplaySender sender{true, glm::vec3(4.0f, 61.0f, 2.0f), ITEM_NONE, 0};
+    struct Row {
+        const char* what;
+        float y;
+        bool floorCell;
+        bool ok;
+    } rows[] = {
+        {"on a floor cell at 61", 61.2f, true, true},
+        {"on a column no mob may use", 61.2f, false, false},
+        {"above the floor", 62.5f, true, false},
+    };
+    for (const Row& r : rows) {
+        spawned = 0;
+        const net::GameplayResult res = answerGameplayRequest(request(r.y), sender, world(r.floorCell));
+        EXPECT_EQ(res.ok != 0, r.ok) << r.what;
+        EXPECT_EQ(spawned, r.ok ? 1 : 0) << r.what;
+    }
+    EXPECT_GT(asked, 0) << "the run's own floor decides";
+    GameplayWorld noRun = world(true);
+    noRun.runMobCell = nullptr;
+    EXPECT_EQ(answerGameplayRequest(request(61.2f), sender, noRun).ok, 0) << "without the run's floor nothing spawns";
+}
+
+TEST(ClientCages, TheReleasedAnimalsCageComesBackEmpty)
+{
+    CagedAnimalData cat;
+    cat.type = 3;
+    cat.familyId = 42;
+    CagedAnimalData other = cat;
+    other.familyId = 43;
+
+    Inventory inv;
+    ItemStack held(items::AnimalCage, 1);
+    held.caged = other;
+    inv.slot(0) = held;
+    held.caged = cat;
+    inv.slot(4) = held;
+    EXPECT_TRUE(emptyCageForReleasedAnimal(inv, cat));
+    EXPECT_EQ(inv.slot(4).id, items::EmptyAnimalCage);
+    EXPECT_FALSE(inv.slot(4).hasCagedAnimal());
+    EXPECT_EQ(inv.slot(0).caged, other) << "another animal's cage is left alone";
+    EXPECT_FALSE(emptyCageForReleasedAnimal(inv, cat)) << "nothing left holds that animal";
+}
+
+TEST(ClientProxies, BallsAndOtherPlayersOfThisWorldOnly)
+{
+    std::vector<Entity> host(3);
+    host[0].type = EntityType::PhysicsBall;
+    host[0].netId = 11;
+    host[1].type = EntityType::Zombie;
+    host[1].netId = 12;
+    host[2].type = EntityType::SoftbodyBall;
+    host[2].netId = 13;
+    std::vector<net::RemotePlayer> players(3);
+    players[0].id = 2;
+    players[0].dim = 0;
+    players[0].pos = glm::vec3(10.0f, 70.0f, 0.0f);
+    players[1].id = 3;
+    players[1].dim = 1; // another world
+    players[2].id = 4;
+    players[2].dim = 0;
+    players[2].pos = glm::vec3(NAN, 0.0f, 0.0f); // nothing to place it by
+    net::InterpBuffer interp(0.0);
+    interp.push(2, glm::vec3(12.0f, 70.0f, 0.0f), 90.0f, 1.0);
+
+    std::vector<ProxyEntity> out;
+    buildProxies(out, host, players, 0, interp, 1.0);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].kind, 0);
+    EXPECT_EQ(out[0].id, 11u);
+    EXPECT_EQ(out[1].id, 13u);
+    EXPECT_EQ(out[2].kind, 1);
+    EXPECT_EQ(out[2].id, 2u);
+    EXPECT_NEAR(out[2].entity.pos.x, 12.0f, 1e-4f) << "where the interpolation puts it";
+    EXPECT_EQ(out[2].entity.size, glm::vec3(0.6f, 1.8f, 0.6f));
+}
+
+// A real session for the contexts and the landing.
+class CommandSession : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        live = std::make_unique<testsupport::LiveSession>("tevak2-commands");
+        session = live->session.get();
+    }
+    static void TearDownTestSuite()
+    {
+        session = nullptr;
+        live.reset();
+    }
+    void SetUp() override
+    {
+        if (!session)
+            GTEST_SKIP() << "no session (needs a display with OpenGL 4.1)";
+    }
+
+    static inline std::unique_ptr<testsupport::LiveSession> live;
+    static inline Session* session = nullptr;
+};
+
+TEST_F(CommandSession, ALocalLineOwnsTheWorldOnlyOutsideAJoinedGame)
+{
+    Session& s = *session;
+    s.level.nightmareLocked = true;
+    s.level.achievements = 5;
+    s.level.achievementsHigh = 1;
+    s.settings.developerMode = true;
+    CommandCtx ctx;
+    fillLocalCommandContext(s, ctx);
+    EXPECT_EQ(ctx.player, &s.player);
+    EXPECT_EQ(ctx.inventory, &s.inventory);
+    EXPECT_EQ(ctx.weather, &s.weather);
+    EXPECT_EQ(ctx.clock, &s.frame.clock);
+    EXPECT_EQ(ctx.rules, &s.level.gameRules);
+    EXPECT_EQ(ctx.level, &s.level);
+    EXPECT_EQ(ctx.seed, s.seed);
+    EXPECT_EQ(ctx.achievements[0], 5u);
+    EXPECT_EQ(ctx.achievements[1], 1u);
+    EXPECT_TRUE(ctx.difficultyLocked);
+    EXPECT_TRUE(ctx.developerMode);
+    EXPECT_EQ(ctx.fillLimit, 262144);
+
+    s.frame.client = std::make_unique<net::Client>();
+    CommandCtx joined;
+    fillLocalCommandContext(s, joined);
+    EXPECT_EQ(joined.clock, nullptr) << "the host owns the time speed";
+    EXPECT_EQ(joined.rules, nullptr) << "and the rules";
+    EXPECT_EQ(joined.level, nullptr);
+    EXPECT_EQ(joined.weather, &s.weather);
+    s.frame.client.reset();
+    s.level.nightmareLocked = false;
+    s.settings.developerMode = false;
+}
+
+TEST_F(CommandSession, AGuestsLineReachesOnlyItsOwnWorldThroughSixHooks)
+{
+    Session& s = *session;
+    Dimension* d = activeDimension(s);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->id, DimId::Overworld);
+    CommandCtx ctx;
+    fillGuestCommandContext(s, ctx, GuestCommand{3, 0, s.player.pos});
+    EXPECT_EQ(ctx.clock, nullptr);
+    EXPECT_EQ(ctx.rules, nullptr);
+    EXPECT_EQ(ctx.level, nullptr);
+    EXPECT_EQ(ctx.weather, &s.weather);
+    EXPECT_EQ(ctx.fillLimit, 32768);
+    EXPECT_EQ(ctx.achievements[0], 0u);
+    EXPECT_TRUE(ctx.targetCommand && ctx.teleport && ctx.travelToDimension && ctx.summon && ctx.startTornado &&
+                ctx.setBlock);
+    EXPECT_FALSE(ctx.openJournal || ctx.returnToSpawn || ctx.travelToArk || ctx.probe || ctx.techReadout ||
+                 ctx.neighborReadout || ctx.setPortalAnywhere || ctx.meshEdit)
+        << "the host's own read-outs and travels are not a guest's";
+
+    const glm::ivec3 cell(static_cast<int>(std::floor(s.player.pos.x)) + 2, 120,
+                          static_cast<int>(std::floor(s.player.pos.z)));
+    const BlockId before = d->world.getBlock(cell.x, cell.y, cell.z);
+    ctx.setBlock(cell, BlockId::Stone, 0);
+    EXPECT_EQ(d->world.getBlock(cell.x, cell.y, cell.z), BlockId::Stone) << "the guest's world is the host's overworld";
+    d->world.setBlock(cell.x, cell.y, cell.z, before);
+
+    EXPECT_FALSE(ctx.travelToDimension(15));
+    EXPECT_FALSE(ctx.travelToDimension(-1));
+
+    CommandCtx inferno;
+    fillGuestCommandContext(s, inferno, GuestCommand{3, 1, s.player.pos});
+    EXPECT_FALSE(inferno.startTornado(s.player.pos, 1, 0)) << "tornadoes only in the overworld";
+    if (d->tornado) {
+        s.weather.raining = false;
+        EXPECT_TRUE(ctx.startTornado(s.player.pos + glm::vec3(80.0f, 0.0f, 0.0f), 1, 0));
+        EXPECT_TRUE(s.weather.raining);
+        EXPECT_FLOAT_EQ(s.weather.changeTimer, 30.0f);
+    }
+}
+
+TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
+{
+    Session& s = *session;
+    World& w = activeDimension(s)->world;
+    const int x = static_cast<int>(std::floor(s.player.pos.x));
+    const int z = static_cast<int>(std::floor(s.player.pos.z));
+    // A lone stone pillar high in the empty sky is the only place to stand near it.
+    constexpr int kTop = 230;
+    for (int dz = -4; dz <= 4; ++dz)
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int y = kTop - 10; y <= kTop + 10; ++y)
+                ASSERT_FALSE(w.isSolid(x + dx, y, z + dz)) << "the sky here is not empty";
+    w.setBlock(x, kTop, z, BlockId::Stone);
+    const float fx = x + 0.3f, fz = z + 0.7f;
+    struct Row {
+        const char* what;
+        glm::vec3 to;
+        glm::vec3 lands;
+    } rows[] = {
+        {"standing on it is kept as it is", {fx, kTop + 1.0f, fz}, {fx, kTop + 1.0f, fz}},
+        {"a little above it lands on it", {fx, kTop + 4.5f, fz}, {fx, kTop + 1.0f, fz}},
+        {"inside it comes out on top", {fx, kTop + 0.2f, fz}, {fx, kTop + 1.0f, fz}},
+        {"beside it steps onto it", {fx + 2.0f, kTop + 1.0f, fz}, {x + 0.5f, kTop + 1.0f, z + 0.5f}},
+        {"nothing within reach: stays", {fx, kTop - 9.5f, fz}, {fx, kTop - 9.5f, fz}},
+    };
+    for (const Row& r : rows) {
+        const glm::vec3 got = safeLandingNear(w, r.to);
+        EXPECT_NEAR(got.x, r.lands.x, 1e-4f) << r.what;
+        EXPECT_NEAR(got.y, r.lands.y, 1e-4f) << r.what;
+        EXPECT_NEAR(got.z, r.lands.z, 1e-4f) << r.what;
+    }
+    const glm::vec3 nan(NAN, 70.0f, 0.0f);
+    EXPECT_TRUE(std::isnan(safeLandingNear(w, nan).x)) << "no search for a position that is not one";
+    w.setBlock(x, kTop, z, BlockId::Air);
+}
+
+} // namespace
+} // namespace tevak2

@@ -1,0 +1,430 @@
+// Scripted passes of the input phase and the world step on a real session:
+// driving and leaving vehicles, the player's own screen keys, the left-button
+// tools, the Jorv portal's home crossing, the moon crystal, the heist lock and
+// the command hooks. Each case sets its scene, presses its keys and checks.
+
+#include "support/GlTestSupport.h"
+#include "support/LiveSession.h"
+#include "block/ItemIds.h"
+#include "game/commands/Commands.h"
+#include "session/run/Args.h"
+#include "session/play/CommandActions.h"
+#include "session/run/GameLoop.h"
+#include "session/GameState.h"
+#include "session/KeyBindings.h"
+#include "session/netplay/HostWorld.h"
+#include "session/netplay/HostState.h"
+#include "session/play/PlayInput.h"
+#include "session/screens/PlayScreens.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "session/sim/WorldStep.h"
+#include "ui/InventoryScreen.h"
+#include "util/KeyCodes.h"
+#include "world/ChunkManager.h"
+#include "dimension/Dimension.h"
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace tevak2 {
+
+// The inventory screen's hidden state and search text, which no key reaches directly.
+class InventoryScreenTestAccess {
+public:
+    static void hide(InventoryScreen& screen) { screen.m_visible = false; }
+    static std::string& search(InventoryScreen& screen) { return screen.m_search; }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlayInputSteps : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        live = std::make_unique<testsupport::LiveSession>("tevak2-input-steps");
+        session = live->session.get();
+    }
+    static void TearDownTestSuite()
+    {
+        session = nullptr;
+        live.reset();
+    }
+    void SetUp() override
+    {
+        if (!session)
+            GTEST_SKIP() << "no session (needs a display with OpenGL 4.1)";
+        Session& s = *session;
+        s.input.scripted.keys.fill(0);
+        s.input.scripted.mouse.fill(0);
+        s.frame.gameState = GameState::Playing;
+        s.player.mode = GameMode::Survival;
+        s.player.vel = glm::vec3(0.0f);
+        s.player.health = s.player.maxHealth;
+        s.vehicleSeat.drivenCar = -1;
+        s.bus.driving = false;
+        s.cars.clear();
+        pass(); // the keys of the last case are released
+    }
+
+    // One pass of the input phase with the given keys down for it.
+    static void pass(std::initializer_list<int> keys = {})
+    {
+        Session& s = *session;
+        s.input.scripted.keys.fill(0);
+        for (int k : keys)
+            s.input.scripted.keys[static_cast<size_t>(k)] = 1;
+        now += 1.0 / 60.0;
+        s.frame.now = now;
+        s.input.beginFrame(now);
+        inputPhase(s);
+    }
+    static int key(Bind b) { return session->settings.key(b); }
+    static bool chatHas(const std::string& text)
+    {
+        for (const Chat::Line& l : session->chat.lines)
+            if (l.text == text)
+                return true;
+        return false;
+    }
+    // The ground under the player's column.
+    static float groundY()
+    {
+        const Dimension* d = activeDimension(*session);
+        const int x = static_cast<int>(std::floor(session->player.pos.x));
+        const int z = static_cast<int>(std::floor(session->player.pos.z));
+        int y = 250;
+        while (y > 1 && !d->world.isSolid(x, y - 1, z))
+            --y;
+        return static_cast<float>(y);
+    }
+
+    static inline std::unique_ptr<testsupport::LiveSession> live;
+    static inline Session* session = nullptr;
+    static inline double now = 50.0;
+};
+
+TEST_F(PlayInputSteps, DrivingACarSeatsThePlayerAndTheInventoryKeyLeavesIt)
+{
+    Session& s = *session;
+    Car car;
+    car.pos = s.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
+    car.id = 7;
+    s.cars.push_back(car);
+    s.vehicleSeat.drivenCar = 0;
+    pass({key(Bind::MoveForward)});
+    // The seat, give or take the pass's own body step after it.
+    EXPECT_LT(glm::length(s.player.pos - (car.pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f) << "the player sits in the seat";
+    EXPECT_TRUE(s.player.inVehicle);
+    EXPECT_TRUE(s.play.enginePlaying);
+    pass({key(Bind::OpenInventory)});
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
+    EXPECT_FALSE(s.inventoryScreen && s.inventoryScreen->isOpen()) << "leaving does not open the inventory";
+    s.frame.clockStep.subSteps = 1;
+    s.frame.clockStep.subStepLength = 1.0f / 60.0f;
+    worldStep(s);
+    EXPECT_FALSE(s.play.enginePlaying) << "the engine stops once nothing is driven";
+    pass();
+    EXPECT_FALSE(s.player.inVehicle);
+}
+
+TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)
+{
+    Session& s = *session;
+    const glm::vec3 start = s.player.pos;
+    s.bus.driving = true;
+    s.bus.pos = start;
+    s.bus.speed = 0.0f;
+    s.bus.fuel = 100.0f; // as boarding leaves it
+    s.bus.flying = false;
+    for (int i = 0; i < 30; ++i)
+        pass({key(Bind::MoveForward)});
+    EXPECT_GT(s.bus.speed, 2.0f);
+    EXPECT_FLOAT_EQ(s.bus.fuel, 100.0f);
+    pass({key(Bind::MoveForward), key(Bind::Sprint)});
+    EXPECT_LT(s.bus.fuel, 100.0f) << "boosting drains the meter";
+    s.bus.pos = glm::vec3(start.x, start.y + 40.0f, start.z);
+    s.bus.flying = true;
+    pass({key(Bind::OpenInventory)});
+    EXPECT_FALSE(s.bus.driving);
+    const float ground = groundY();
+    EXPECT_FLOAT_EQ(s.bus.pos.y, ground) << "the bus is set down on the ground";
+    EXPECT_NEAR(s.player.pos.y, ground + 1.5f, 0.05f) << "the player beside it (then the pass's body step)";
+    s.player.pos = start;
+}
+
+TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
+{
+    Session& s = *session;
+    s.level.journalEnabled = false;
+    pass({key(Bind::Journal)});
+    EXPECT_TRUE(chatHas("Adventure Journal is disabled for this world"));
+    s.level.journalEnabled = true;
+    // A screen key ends the pass: the walk key of the same pass moves nothing.
+    const glm::vec3 before = s.player.pos;
+    pass({key(Bind::Stats), key(Bind::MoveForward)});
+    pass({key(Bind::Achievements), key(Bind::MoveForward)});
+    EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f);
+}
+
+TEST_F(PlayInputSteps, TheDebugPaletteHoldsTheWalkAndTheBreakingSpeedKeys)
+{
+    Session& s = *session;
+    s.player.mode = GameMode::Creative;
+    int32_t& rule = s.level.gameRules.creativeBlockBreakingSpeed;
+    rule = 5;
+    s.debugSuite.palette = true;
+    const glm::vec3 before = s.player.pos;
+    pass({key(Bind::MoveForward), kKeypadPlus});
+    for (int i = 0; i < 10; ++i)
+        pass({key(Bind::MoveForward)});
+    EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f)
+        << "the palette holds the player's step";
+    EXPECT_EQ(rule, 5) << "and the breaking-speed keys";
+    s.debugSuite.palette = false;
+    pass();
+    pass({kKeypadPlus});
+    EXPECT_EQ(rule, 4);
+    s.player.mode = GameMode::Survival;
+}
+
+TEST_F(PlayInputSteps, TheInventoryKeyShowsAHiddenScreenAsItWas)
+{
+    Session& s = *session;
+    ASSERT_TRUE(s.inventoryScreen);
+    InventoryScreen& screen = *s.inventoryScreen;
+    screen.open(false);
+    InventoryScreenTestAccess::search(screen) = "torch";
+    InventoryScreenTestAccess::hide(screen);
+    ASSERT_TRUE(screen.hidden());
+    pass({key(Bind::OpenInventory)});
+    EXPECT_TRUE(screen.isOpen());
+    EXPECT_EQ(InventoryScreenTestAccess::search(screen), "torch") << "shown again, not opened anew";
+    screen.close();
+    pass(); // the key is let go first
+    pass({key(Bind::OpenInventory)});
+    EXPECT_TRUE(screen.isOpen());
+    EXPECT_EQ(InventoryScreenTestAccess::search(screen), "") << "a closed screen opens anew";
+    screen.close();
+    capturePointer(s, true);
+}
+
+TEST_F(PlayInputSteps, ToolsTakeTheLeftButton)
+{
+    Session& s = *session;
+    const ItemStack kept = s.inventory.slot(0);
+    s.inventory.selected = 0;
+    for (ItemId item : {items::Shotgun, items::Chisel, items::PortalGun}) {
+        s.inventory.slot(0) = ItemStack(item, 1);
+        pass();
+        EXPECT_TRUE(s.player.leftButtonTool) << item;
+    }
+    s.player.mode = GameMode::Spectator;
+    pass();
+    EXPECT_FALSE(s.player.leftButtonTool) << "never in Spectator";
+    s.player.mode = GameMode::Survival;
+    s.inventory.slot(0) = ItemStack(items::Bucket, 1);
+    pass();
+    EXPECT_FALSE(s.player.leftButtonTool);
+    s.inventory.slot(0) = kept;
+}
+
+TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)
+{
+    Session& s = *session;
+    ASSERT_EQ(s.frame.activeDim, DimId::Overworld);
+    // A return point in the loaded ground nearby (the overworld origin, where
+    // a home portal without one leads, is not loaded in this session).
+    const glm::vec3 back = s.player.pos + glm::vec3(2.0f, 1.0f, 0.0f);
+    s.level.jorvReturnValid = true;
+    s.level.jorvReturnDim = 0;
+    s.level.jorvReturnX = back.x;
+    s.level.jorvReturnY = back.y;
+    s.level.jorvReturnZ = back.z;
+    s.player.mode = GameMode::Creative;
+    s.player.flying = true;
+    const glm::vec3 start = s.player.pos;
+    pass();
+    JorvPortalShot& shot = s.play.jorvShot;
+    shot.reset();
+    shot.dim = static_cast<int32_t>(DimId::Overworld);
+    shot.home = true;
+    PortalOpening& o = shot.opening;
+    o.open = 1;
+    o.dim = shot.dim;
+    o.openT = 1.0f;
+    o.normal = glm::vec3(0.0f, 0.0f, 1.0f);
+    o.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    o.right = glm::vec3(1.0f, 0.0f, 0.0f);
+    // The body's centre lies just behind the portal; last pass it was in
+    // front of it: this pass's move crossed it.
+    o.center = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.05f);
+    s.play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, 0.5f);
+    s.play.lastPocketCrossing = now - 0.5; // a crossing within 1 s does not count
+    pass();
+    EXPECT_EQ(s.player.pos, start) << "too soon after the last crossing";
+    s.play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, 0.5f);
+    s.play.lastPocketCrossing = now - 5.0;
+    pass();
+    EXPECT_EQ(s.frame.activeDim, DimId::Overworld);
+    EXPECT_NEAR(s.player.pos.x, back.x, 1e-4f);
+    EXPECT_NEAR(s.player.pos.z, back.z, 1e-4f);
+    EXPECT_FALSE(s.play.jorvShot.opening.open) << "the shot is reset after the crossing";
+    EXPECT_DOUBLE_EQ(s.play.lastPocketCrossing, now);
+    s.player.pos = start;
+    s.player.flying = false;
+    s.player.syncCamera();
+    s.level.jorvReturnValid = false;
+}
+
+TEST_F(PlayInputSteps, APocketShotWithoutAnAddressLeavesEverythingAsItWas)
+{
+    Session& s = *session;
+    s.player.mode = GameMode::Creative;
+    s.player.flying = true;
+    const glm::vec3 start = s.player.pos;
+    const uint32_t counter = s.level.jorvPocketSerial;
+    s.level.jorvReturnValid = false;
+    JorvPortalShot& shot = s.play.jorvShot;
+    shot.reset();
+    shot.dim = static_cast<int32_t>(DimId::Overworld);
+    PortalOpening& o = shot.opening;
+    o.open = 1;
+    o.dim = shot.dim;
+    o.openT = 1.0f;
+    o.center = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.05f);
+    s.play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, 0.5f);
+    s.play.lastPocketCrossing = -1e9;
+    pass();
+    EXPECT_EQ(s.frame.activeDim, DimId::Overworld);
+    EXPECT_EQ(s.player.pos, start);
+    EXPECT_EQ(s.level.jorvPocketSerial, counter) << "no pocket is counted";
+    EXPECT_FALSE(s.level.jorvReturnValid) << "no return point is stored for a trip that never starts";
+    shot.reset();
+    s.player.flying = false;
+}
+
+TEST_F(PlayInputSteps, MoonCrystalChargesAndTheHeistLockHoldsNightmare)
+{
+    Session& s = *session;
+    Dimension* d = activeDimension(s);
+    const glm::ivec3 under(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y - 0.2f)),
+                           static_cast<int>(std::floor(s.player.pos.z)));
+    const BlockId old = d->world.getBlock(under.x, under.y, under.z);
+    d->world.setBlock(under.x, under.y, under.z, BlockId::ShinyMoonCrystal);
+    s.player.moonChargeActive = true;
+    s.player.moonCharge = 0.0f;
+    s.player.moonChargeMax = 0.05f;
+    pass();
+    EXPECT_NEAR(s.player.moonCharge, 4.0f / 60.0f > 0.05f ? 0.05f : 4.0f / 60.0f, 1e-5f);
+    pass();
+    EXPECT_FLOAT_EQ(s.player.moonCharge, 0.05f) << "up to its maximum";
+    s.player.moonChargeActive = false;
+    d->world.setBlock(under.x, under.y, under.z, old);
+
+    s.level.nightmareLocked = true;
+    s.player.difficulty = Difficulty::Easy;
+    s.frame.clockStep.subSteps = 1;
+    s.frame.clockStep.subStepLength = 1.0f / 60.0f;
+    worldStep(s);
+    EXPECT_EQ(s.player.difficulty, Difficulty::Nightmare);
+    s.level.nightmareLocked = false;
+    s.player.difficulty = Difficulty::Normal;
+}
+
+TEST_F(PlayInputSteps, CommandHooksOfTheLocalPlayer)
+{
+    Session& s = *session;
+    CommandCtx ctx;
+    installCommandHooks(s, ctx, "/portalanywhere");
+    ASSERT_TRUE(ctx.setPortalAnywhere);
+    const bool was = s.play.portalAnywhere;
+    EXPECT_EQ(ctx.setPortalAnywhere(-1), !was);
+    EXPECT_EQ(s.play.portalAnywhere, !was);
+    EXPECT_FALSE(ctx.setPortalAnywhere(0));
+    ASSERT_TRUE(ctx.neighborReadout);
+    EXPECT_FALSE(ctx.neighborReadout().empty());
+    ASSERT_TRUE(ctx.summon);
+    EXPECT_FALSE(ctx.summon("no_such_mob", s.player.pos)) << "an unknown name summons nothing";
+    ASSERT_TRUE(ctx.startTornado);
+    if (activeDimension(s)->tornado) {
+        s.weather.raining = false;
+        EXPECT_TRUE(ctx.startTornado(s.player.pos + glm::vec3(60.0f, 0.0f, 0.0f), 2, 9));
+        EXPECT_TRUE(s.weather.raining) << "the storm brings rain at once";
+        EXPECT_FLOAT_EQ(s.weather.changeTimer, 30.0f) << "and the weather turns in 30 s";
+    }
+    ASSERT_TRUE(ctx.travelToArk);
+    ASSERT_TRUE(ctx.openJournal);
+    s.level.journalEnabled = false;
+    ctx.openJournal();
+    EXPECT_TRUE(chatHas("Adventure Journal is disabled for this world"));
+    s.level.journalEnabled = true;
+    // An unknown verb answers as the interpreter does for every unknown line.
+    Commands::run("/NoSuchVerb 1 2", ctx);
+    ASSERT_FALSE(ctx.out.empty());
+    EXPECT_EQ(ctx.out.back(), "Unknown command: /nosuchverb  (try /help)");
+}
+
+// Quitting to the title and playing on: nothing the first session left in
+// play, the host's tables or the seat reaches the second; what lives for the
+// run stays.
+TEST_F(PlayInputSteps, ASecondSessionStartsWithNothingOfTheFirst)
+{
+    Session& s = *session;
+    s.play.raid.running = true;              // a raid whose raiders are gone
+    s.play.tornadoNotices.lastPhase = 2;     // a tornado on the ground
+    s.play.tornadoNotices.wasClose = true;
+    s.play.portalSnap = false;
+    s.play.gunMode = 3;
+    s.play.enginePlaying = true;
+    s.hostState.travel.pocketCounter = 9;
+    s.hostState.client.ridden = 44;
+    s.hostPlayers.rides[3] = RemoteRide{0, 12};
+    s.remotePlayers.push(3, s.player.pos, 0.0f, now);
+    Car car;
+    car.id = 7;
+    s.cars.push_back(car);
+    s.vehicleSeat.drivenCar = 0;
+    s.vehicleSeat.vehicleCamera = true;
+
+    quitToMainMenu(s);
+    EXPECT_EQ(s.frame.gameState, GameState::MainMenu);
+    EXPECT_FALSE(s.play.enginePlaying);
+    EXPECT_FALSE(s.play.raid.running);
+    EXPECT_EQ(s.play.tornadoNotices.lastPhase, 0);
+    EXPECT_FALSE(s.play.portalSnap) << "the placement snap lives for the run";
+    EXPECT_EQ(s.play.gunMode, 3) << "so does the liquid gun's mode";
+    EXPECT_EQ(s.hostState.travel.pocketCounter, 0u);
+    EXPECT_EQ(s.hostState.client.ridden, 0u);
+    EXPECT_TRUE(s.hostPlayers.rides.empty());
+    EXPECT_EQ(s.remotePlayers.trackCount(), 0u);
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
+    EXPECT_FALSE(s.vehicleSeat.vehicleCamera);
+
+    // The second session plays a pass and a world step.
+    s.cars.clear();
+    s.frame.gameState = GameState::Playing;
+    const int shards = s.inventory.count(items::ZuvovozShardOverworld);
+    const size_t lines = s.chat.lines.size();
+    pass();
+    worldStep(s);
+    EXPECT_EQ(s.inventory.count(items::ZuvovozShardOverworld), shards) << "no reward for the first session's raid";
+    for (size_t i = lines; i < s.chat.lines.size(); ++i)
+        EXPECT_NE(s.chat.lines[i].text, "[WEATHER] The tornado has lifted.");
+    EXPECT_FALSE(s.player.inVehicle);
+    s.play.portalSnap = true;
+    s.play.gunMode = 0;
+}
+
+} // namespace
+} // namespace tevak2

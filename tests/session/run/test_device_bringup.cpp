@@ -1,0 +1,69 @@
+// The window and device bring-up with its fall-back to OpenGL.
+
+#include "session/run/Args.h"
+#include "session/run/DeviceBringUp.h"
+#include "settings/Settings.h"
+#include "platform/Window.h"
+
+#include "support/GlTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+Args parse(std::vector<std::string> words)
+{
+    std::vector<const char*> argv{"tevak2"};
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    return parseArgs(static_cast<int>(argv.size()), argv.data());
+}
+
+} // namespace
+
+TEST(DeviceBringUp, WindowSizeByRun)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int w, h;
+    };
+    const Case cases[] = {
+        {{}, 1280, 720},
+        {{"--ui-portrait"}, 1280, 720},
+        {{"--screenshot", "s.png"}, 1280, 720},
+        {{"--screenshot", "s.png", "--ui-portrait"}, 540, 720},
+        {{"--screenshot", "s.png", "--furnace", "--ui-portrait"}, 540, 720},
+        {{"--screenshot", "s.png", "--distiller"}, 640, 480},
+        {{"--bench", "10", "--ui640"}, 640, 480},
+    };
+    for (const Case& c : cases) {
+        const WindowSize size = windowSizeFor(parse(c.args));
+        EXPECT_EQ(size.width, c.w);
+        EXPECT_EQ(size.height, c.h);
+    }
+}
+
+TEST(DeviceBringUp, MetalFallsBackToAGlWindowAndDevice)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const Args args = parse({"--screenshot", "s.png", "--backend", "metal"});
+    Settings settings;
+    std::optional<Window> window;
+    testing::internal::CaptureStderr();
+    std::unique_ptr<rhi::Device> device = bringUpWindowAndDevice(args, settings, window);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_NE(device, nullptr);
+    EXPECT_STREQ(device->backendName(), "OpenGL 4.1");
+    ASSERT_TRUE(window.has_value());
+    EXPECT_TRUE(window->gl);
+    EXPECT_NE(err.find("[warn]  rhi: backend 'metal' failed to initialize; falling back to GL"), std::string::npos)
+        << err;
+    device.reset();
+    window.reset();
+}

@@ -1,0 +1,406 @@
+// The game run end to end with the real window and OpenGL device: a capture that
+// writes its image and touches no files, the title flow driven by scripted keys
+// on a scripted clock, and a dedicated host that writes its status file and ends
+// through the orderly path on SIGTERM.
+
+#include "support/GlTestSupport.h"
+#include "support/TempHome.h"
+#include "session/run/Args.h"
+#include "session/run/FrameHead.h"
+#include "session/run/FramePacing.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Screenshots.h"
+#include "session/run/Startup.h"
+#include "session/screens/TitleFlow.h"
+#include "softbody/SoftbodyLattice.h"
+#include "settings/Settings.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            saved_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (saved_)
+            setenv(name_, saved_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+using testsupport::freshTempDir;
+using testsupport::ScopedHome;
+
+std::vector<fs::path> regularFiles(const fs::path& dir)
+{
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file() && e.path().string().find("/.config/") == std::string::npos)
+            files.push_back(e.path());
+    return files;
+}
+
+// A clock that moves one 60th of a second per pass, from `start`.
+struct ScriptedClock {
+    double t;
+    double operator()() { return t; }
+};
+
+class GameLoop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::glDisplayAvailable())
+            GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    }
+};
+
+TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
+{
+    const fs::path home = freshTempDir("tevak2_loop_capture");
+    ScopedHome env(home);
+    Args args;
+    args.screenshot = (home / "shot.png").string();
+    args.frames = 4;
+    args.rd = 2; // below the least distance: 3
+    args.vsync = false;
+    args.timeSpeed = 5000.0f;
+    int passes = 0;
+    int32_t renderDistance = 0;
+    float speed = 0.0f;
+    LoopDriver driver;
+    driver.afterFrame = [&](Session& s) {
+        ++passes;
+        renderDistance = s.frame.renderDistance;
+        speed = s.frame.clock.speed;
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(passes, 4);
+    EXPECT_EQ(renderDistance, 3);
+    EXPECT_EQ(speed, 1000.0f) << "the time speed is applied once play starts, at most 1000";
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(args.screenshot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << "no screenshot";
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    // Sky above (blue over red), terrain below: many colours, not one clear colour.
+    std::set<int> colours;
+    for (int i = 0; i < w * h; i += 97)
+        colours.insert(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]);
+    const unsigned char* top = px + (10 * w + w / 2) * 3;
+    EXPECT_GT(top[2], top[0]);
+    EXPECT_GT(colours.size(), 200u);
+    stbi_image_free(px);
+
+    const std::vector<fs::path> files = regularFiles(home);
+    ASSERT_EQ(files.size(), 1u) << files.back();
+    EXPECT_EQ(files[0].filename(), "shot.png");
+    fs::remove_all(home);
+}
+
+// Low-memory mode releases the two title pictures at the next pass of play, and
+// the particle density reaches the particles clamped.
+TEST_F(GameLoop, FrameHeadReleasesTitlePicturesAndHandsOverParticleDensity)
+{
+    const fs::path home = freshTempDir("tevak2_loop_lowmem");
+    ScopedHome env(home);
+    Args args;
+    args.screenshot = (home / "shot.png").string();
+    args.frames = 3;
+    args.rd = 3;
+    args.vsync = false;
+    struct Seen {
+        bool pictures;
+        bool released;
+        float density;
+    };
+    std::vector<Seen> seen;
+    LoopDriver driver;
+    driver.afterEvents = [&](Session& s) {
+        if (seen.empty()) { // the pictures ship apart from the build: stand-ins
+            const uint8_t rgba[16] = {};
+            s.titleBackground.create2D(*s.device, 2, 2, rgba, false);
+            s.lightbulbs.create2D(*s.device, 2, 2, rgba, false);
+        }
+        s.settings.lowMemory = true;
+        s.settings.particleDensity = -2.0f;
+    };
+    driver.afterFrame = [&](Session& s) {
+        seen.push_back({s.titleBackground.handle.id != 0 && s.lightbulbs.handle.id != 0,
+                        s.frame.titlePicturesReleased, s.particles.density});
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].pictures) << "they came after the first pass's release step";
+    EXPECT_FALSE(seen[0].released);
+    EXPECT_FALSE(seen[1].pictures);
+    EXPECT_TRUE(seen[1].released);
+    EXPECT_FALSE(seen[2].pictures);
+    EXPECT_EQ(seen[0].density, 0.0f);
+    fs::remove_all(home);
+}
+
+TEST(GameLoopTexts, ParticleDensityIsClampedForTheParticles)
+{
+    const std::pair<float, float> rows[] = {{-2.0f, 0.0f}, {0.0f, 0.0f}, {0.4f, 0.4f},
+                                            {1.0f, 1.0f},  {7.0f, 1.0f}, {std::nanf(""), 0.0f}};
+    for (const auto& [setting, density] : rows)
+        EXPECT_EQ(particleDensityFor(setting), density) << setting;
+}
+
+TEST(GameLoopTexts, SoftBodySettingsReachTheSolverTune)
+{
+    Settings w;
+    w.softbodyStiffness = 0.9f;
+    w.softbodyDamping = 0.1f;
+    w.softbodyVolume = 0.2f;
+    w.softbodyJiggle = 0.3f;
+    SoftbodyTune tune;
+    tune.fuzzy = true;
+    pushSoftbodyTune(w, tune);
+    EXPECT_EQ(tune.stiffness, 0.9f);
+    EXPECT_EQ(tune.damping, 0.1f);
+    EXPECT_EQ(tune.volume, 0.2f);
+    EXPECT_EQ(tune.jiggle, 0.3f);
+    EXPECT_TRUE(tune.fuzzy); // the session's own switch
+}
+
+TEST_F(GameLoop, BenchmarkSamplesAfterItsFirstTenthAndWritesNoImage)
+{
+    const fs::path home = freshTempDir("tevak2_loop_bench");
+    ScopedHome env(home);
+    const fs::path cwd = fs::current_path();
+    fs::current_path(home);
+    Args args;
+    args.benchFrames = args.frames = 20;
+    args.screenshot = "__bench__";
+    args.rd = 3;
+    args.vsync = false;
+    size_t samples = 0;
+    float yaw = 0.0f;
+    LoopDriver driver;
+    driver.afterFrame = [&](Session& s) {
+        samples = s.frame.bench.frameMs.size();
+        yaw = s.player.camera.yaw;
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    fs::current_path(cwd);
+    EXPECT_EQ(samples, 18u); // passes 2 .. 19 of 20
+    EXPECT_FLOAT_EQ(yaw, 19.0f * 360.0f / 20.0f);
+    EXPECT_FALSE(fs::exists(home / "__bench__"));
+    fs::remove_all(home);
+}
+
+TEST_F(GameLoop, NoticeThenMainMenuThenQuitOnScriptedKeys)
+{
+    const fs::path home = freshTempDir("tevak2_loop_title");
+    ScopedHome env(home);
+    Args args;
+    args.vsync = false;
+    ScriptedClock clock{10.0};
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock(); };
+    std::vector<int32_t> states;
+    bool noticeAtHalfSecond = false;
+    int frame = 0;
+    driver.afterEvents = [&](Session& s) {
+        // The scripted source instead of the window: a key held on the frames named.
+        if (frame == 0)
+            s.input.window = nullptr;
+        s.input.scripted.keys.fill(0);
+        const bool anyKey = frame == 30 || frame == 60;
+        s.input.scripted.keys[65] = anyKey ? 1 : 0;
+        s.input.scripted.keys[256] = frame == 100 ? 1 : 0;
+    };
+    // The notice and the main menu as a player sees them, beside the test program.
+    driver.beforePresent = [&](Session& s) {
+        if (frame == 10 || frame == 80)
+            writeScreenshot(*s.device, paths::exeDir() + (frame == 10 ? "/loop_notice.png" : "/loop_main_menu.png"),
+                            s.window->fbWidth, s.window->fbHeight);
+    };
+    driver.afterFrame = [&](Session& s) {
+        states.push_back(s.frame.gameState);
+        if (frame == 31)
+            noticeAtHalfSecond = s.frame.noticeFlag;
+        ++frame;
+        clock.t += 1.0 / 60.0;
+        if (frame > 400)
+            s.window->setShouldClose(true); // a safety net: the script should end it long before
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_TRUE(noticeAtHalfSecond) << "a key within 0.7 s must not end the notice";
+    ASSERT_GE(states.size(), 101u);
+    EXPECT_EQ(states[59], GameState::Title);
+    EXPECT_EQ(states[70], GameState::MainMenu) << "the key after 0.7 s ends the notice and the title";
+    EXPECT_EQ(states.size(), 101u) << "Escape on the main menu closes the window";
+    // An interactive run counts its launch and saves the settings.
+    EXPECT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/settings.cfg"));
+    fs::remove_all(home);
+}
+
+TEST_F(GameLoop, NoticeEndsByItselfAfterFourAndAHalfSeconds)
+{
+    const fs::path home = freshTempDir("tevak2_loop_notice");
+    ScopedHome env(home);
+    Args args;
+    args.vsync = false;
+    ScriptedClock clock{10.0};
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock(); };
+    std::vector<bool> notice;
+    driver.afterEvents = [&](Session& s) { s.input.window = nullptr; };
+    driver.afterFrame = [&](Session& s) {
+        notice.push_back(s.frame.noticeFlag);
+        clock.t += 0.1;
+        if (notice.size() == 60)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_EQ(notice.size(), 60u);
+    EXPECT_TRUE(notice[43]);  // 4.3 s after the first notice frame
+    EXPECT_FALSE(notice[46]); // 4.6 s
+    fs::remove_all(home);
+}
+
+TEST_F(GameLoop, DedicatedHostWritesItsStatusAndEndsOnSigterm)
+{
+    const fs::path home = freshTempDir("tevak2_loop_dedicated");
+    ScopedHome env(home);
+    const fs::path status = home / "status.json";
+    ScopedEnv statusEnv("TEVAK2_STATUS_FILE", status.string());
+    Args args;
+    args.dedicated = true;
+    args.vsync = false;
+    args.serverName = "loop \"test\"";
+    args.maxPlayers = 4;
+    ScriptedClock clock{10.0};
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock(); };
+    int frames = 0;
+    std::vector<std::string> seen;
+    driver.afterFrame = [&](Session& s) {
+        ++frames;
+        clock.t += 0.25;
+        std::ifstream in(status);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        if (seen.empty() || seen.back() != ss.str())
+            seen.push_back(ss.str());
+        if (frames == 12)
+            std::raise(SIGTERM);
+        if (frames > 200)
+            s.window->setShouldClose(true);
+    };
+    gShutdownRequested.store(false);
+    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(frames, 13) << "the loop ends at the head of the pass after the request";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "{\"online\":false,\"name\":\"loop \\\"test\\\"\",\"players\":0,\"capacity\":4,"
+                           "\"relay\":\"\",\"code\":\"\",\"invite\":\"\"}\n");
+    EXPECT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/settings.cfg")) << "the orderly path saves";
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    gShutdownRequested.store(false);
+    fs::remove_all(home);
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// An interactive run with a world in play ends either through the close request
+// (the shut-down saves the world and the settings) or through a failed check,
+// which ends it at once with the check's status and writes nothing.
+TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
+{
+    struct Row {
+        const char* name;
+        bool failCheck;
+        int status;
+        bool saves;
+    };
+    const Row rows[] = {{"close request", false, 0, true}, {"failed check", true, 1, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const fs::path home = freshTempDir("tevak2_loop_early_end");
+        ScopedHome env(home);
+        const fs::path settingsFile = home / "Library/Application Support/Tevak2/settings.cfg";
+        const fs::path world = home / "world";
+        fs::create_directories(world);
+        Args args;
+        args.vsync = false;
+        ScriptedClock clock{10.0};
+        LoopDriver driver;
+        driver.clock = [&clock] { return clock(); };
+        driver.afterEvents = [&](Session& s) { s.input.window = nullptr; };
+        int frames = 0;
+        std::string settingsAtStart;
+        driver.afterFrame = [&](Session& s) {
+            clock.t += 1.0 / 60.0;
+            if (++frames == 3) {
+                settingsAtStart = fileText(settingsFile);
+                s.worldLoaded = true;
+                s.worldFolder = world.string();
+                s.settings.fov = 97.0f; // the working copy differs from the file
+                if (row.failCheck)
+                    endRunAtOnce(s, 1);
+                else
+                    s.window->setShouldClose(true);
+            }
+            if (frames > 50)
+                s.window->setShouldClose(true);
+        };
+        EXPECT_EQ(runGame(args, driver), row.status);
+        EXPECT_EQ(frames, 3) << "the loop ends after the pass that asked";
+        ASSERT_FALSE(settingsAtStart.empty()) << "the launch counter writes the settings at start-up";
+        EXPECT_EQ(fileText(settingsFile) != settingsAtStart, row.saves);
+        EXPECT_EQ(fs::exists(world / "level.dat"), row.saves);
+        fs::remove_all(home);
+    }
+}
+
+TEST(GameLoopTexts, NoticeAndJokeErrors)
+{
+    EXPECT_EQ(kJokeErrorCount, 37);
+    std::set<std::string> unique(kJokeErrors, kJokeErrors + kJokeErrorCount);
+    EXPECT_EQ(unique.size(), 37u);
+    for (int i = 0; i < kJokeErrorCount; ++i)
+        EXPECT_EQ(std::string(kJokeErrors[i]).rfind("E_", 0), 0u) << kJokeErrors[i];
+    EXPECT_FALSE(std::string(kNoticeLine).empty());
+}
+
+} // namespace
+} // namespace tevak2

@@ -1,0 +1,332 @@
+// The game played end to end through its real loop, window and OpenGL device,
+// with scripted keys, mouse buttons and typed text on a scripted clock: a new
+// world is created from the menus, walked in, dug and built on, saved from the
+// pause menu and left; a second run opens it from the world list and finds
+// everything as it was left.
+
+#include "support/GlTestSupport.h"
+#include "support/PlayHarness.h"
+#include "block/ItemRegistry.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Screenshots.h"
+#include "session/run/Startup.h"
+#include "session/world/Streaming.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+namespace fs = std::filesystem;
+
+using namespace playtest;
+
+struct SavedPlay {
+    uint32_t seed = 0;
+    glm::vec3 pos{0.0f};
+    float yaw = 0.0f, pitch = 0.0f;
+    std::vector<ItemStack> slots;
+    glm::ivec3 broken{0}, placed{0};
+    BlockId placedBlock = BlockId::Air;
+    bool saved = false;
+};
+
+class PlayWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!test::glDisplayAvailable())
+            GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    }
+};
+
+TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
+{
+    const fs::path home = scratchHome();
+    ScopedHome scopedHome(home);
+    const std::string shot = paths::exeDir() + "/play_ci_world.png";
+    fs::remove(shot);
+
+    // ---- First run: create "ci", walk, dig, build, save, quit ----
+    SavedPlay saved;
+    enum Phase { Menus, Form, Enter, Walk, Dig, Select, Place, Use, Shot, Pause, Quit, Close, Done };
+    Phase phase = Menus;
+    int tries = 0, phaseFrame = 0;
+    glm::vec3 walkStart{0.0f};
+    float walked = 0.0f;
+    bool typed = false;
+    // Wall time from the create press to the first pass of play, for the report.
+    std::chrono::steady_clock::time_point createdAt;
+    std::optional<std::chrono::steady_clock::time_point> playingAt;
+    BlockId brokenWas = BlockId::Air;
+    // The use step: a chest put over the player's head opens on a right click
+    // (with blocks in hand, nothing is placed against it) and Escape closes it.
+    glm::ivec3 chest{0}, faceCell{0};
+    BlockId faceBefore = BlockId::Air;
+    float aimYaw = 0.0f, aimPitch = 0.0f;
+    bool chestOpened = false, chestClosed = false, placedAgainst = false;
+    const std::string useShot = paths::exeDir() + "/play_ci_chest.png";
+    fs::remove(useShot);
+    auto next = [&](Phase p, int frame) {
+        std::fprintf(stderr, "play script: phase %d at pass %d\n", static_cast<int>(p), frame);
+        phase = p;
+        phaseFrame = frame;
+    };
+    auto agent = [&](Session& s, Script& script, int frame) {
+        const int32_t state = s.frame.gameState;
+        Dimension* d = activeDimension(s);
+        switch (phase) {
+        case Menus:
+            if (frame < 50)
+                return;
+            if (state == GameState::CreateWorld)
+                return next(Form, frame);
+            throughMainMenu(s, script, GameState::CreateWorld, tries);
+            return;
+        case Form:
+            if (fillNewWorldForm(s, script, "ci", "1337", typed)) {
+                createdAt = std::chrono::steady_clock::now();
+                return next(Enter, frame);
+            }
+            return;
+        case Enter:
+            if (state == GameState::Playing && !playingAt)
+                playingAt = std::chrono::steady_clock::now();
+            if (state == GameState::Playing && frame > phaseFrame + 10) {
+                walkStart = s.player.pos;
+                script.held = {kW};
+                return next(Walk, frame);
+            }
+            return;
+        case Walk:
+            if (frame < phaseFrame + 180)
+                return;
+            script.held.clear();
+            walked = glm::length(glm::vec2(s.player.pos.x - walkStart.x, s.player.pos.z - walkStart.z));
+            s.player.camera.pitch = -55.0f;
+            s.player.syncCamera();
+            return next(Dig, frame);
+        case Dig: {
+            const RaycastHit& t = s.controller->target;
+            if (frame == phaseFrame + 5) {
+                ASSERT_TRUE(t.hit) << "nothing in reach in front";
+                saved.broken = t.cell;
+                brokenWas = d->world.getBlock(t.cell.x, t.cell.y, t.cell.z);
+                script.holdMouse = 0;
+            }
+            if (frame > phaseFrame + 5 && d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z) == BlockId::Air) {
+                script.holdMouse = -1;
+                // A few blocks further on, so the new block stands on the ground in view.
+                s.player.camera.yaw += 35.0f;
+                s.player.camera.pitch = -22.0f;
+                s.player.syncCamera();
+                return next(Select, frame);
+            }
+            if (frame > phaseFrame + 900) {
+                ADD_FAILURE() << "the block in front never broke";
+                script.holdMouse = -1;
+                return next(Select, frame);
+            }
+            return;
+        }
+        case Select:
+            if (frame == phaseFrame + 1) {
+                const ItemId cobble = ItemRegistry::byName("cobblestone");
+                ASSERT_NE(cobble, ITEM_NONE);
+                s.inventory.slot(4) = ItemStack(cobble, 16);
+                script.key(kKey5);
+            }
+            if (frame == phaseFrame + 6) {
+                EXPECT_EQ(s.inventory.selected, 4);
+                return next(Place, frame);
+            }
+            return;
+        case Place: {
+            const RaycastHit& t = s.controller->target;
+            if (frame == phaseFrame + 2) {
+                ASSERT_TRUE(t.hit);
+                saved.placed = t.cell + t.normal;
+                script.holdMouse = 1;
+            }
+            if (frame == phaseFrame + 5)
+                script.holdMouse = -1;
+            if (frame == phaseFrame + 12) {
+                saved.placedBlock = d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z);
+                EXPECT_NE(saved.placedBlock, BlockId::Air)
+                    << "no block was placed at " << saved.placed.x << "," << saved.placed.y << "," << saved.placed.z
+                    << " from " << s.player.pos.x << "," << s.player.pos.y << "," << s.player.pos.z << " held "
+                    << s.inventory.slot(s.inventory.selected).id << " mode " << static_cast<int>(s.player.mode);
+                return next(Use, frame);
+            }
+            return;
+        }
+        case Use: {
+            if (frame == phaseFrame + 1) {
+                // Two cells above the head, looking straight up: nothing else is in the way.
+                const glm::ivec3 head = glm::ivec3(glm::floor(s.player.eyePos()));
+                chest = head + glm::ivec3(0, 2, 0);
+                d->world.setBlock(head.x, head.y + 1, head.z, BlockId::Air);
+                d->world.setBlock(chest.x, chest.y, chest.z, BlockId::Chest);
+                aimYaw = s.player.camera.yaw;
+                aimPitch = s.player.camera.pitch;
+                s.player.camera.pitch = 89.0f;
+                s.player.syncCamera();
+            }
+            if (frame == phaseFrame + 3) {
+                const RaycastHit& t = s.controller->target;
+                EXPECT_TRUE(t.hit && t.cell == chest)
+                    << "the chest is not under the cross-hair: hit " << t.hit << " at " << t.cell.x << ","
+                    << t.cell.y << "," << t.cell.z << ", chest " << chest.x << "," << chest.y << "," << chest.z;
+                faceCell = t.cell + t.normal;
+                faceBefore = d->world.getBlock(faceCell.x, faceCell.y, faceCell.z);
+                script.mouse(1);
+            }
+            if (frame == phaseFrame + 8) {
+                chestOpened = s.inventoryScreen->isOpen();
+                placedAgainst = d->world.getBlock(faceCell.x, faceCell.y, faceCell.z) != faceBefore;
+            }
+            if (frame == phaseFrame + 10)
+                script.key(kEscape);
+            if (frame == phaseFrame + 16) {
+                chestClosed = !s.inventoryScreen->isOpen() && state == GameState::Playing;
+                s.player.camera.yaw = aimYaw;
+                s.player.camera.pitch = aimPitch;
+                s.player.syncCamera();
+                return next(Shot, frame);
+            }
+            return;
+        }
+        case Shot:
+            if (frame == phaseFrame + 4) {
+                script.key(kEscape);
+                return next(Pause, frame);
+            }
+            return;
+        case Pause:
+            if (!script.idle() || frame < phaseFrame + 40)
+                return;
+            std::fprintf(stderr, "play script: pause phase sees state %d\n", state);
+            if (state != GameState::Paused)
+                return;
+            script.key(kDown); // SAVE, below RESUME
+            script.key(kEnter);
+            return next(Quit, frame);
+        case Quit:
+            if (!script.idle())
+                return;
+            if (!saved.saved) {
+                saved.saved = fs::exists(s.worldFolder + "/level.dat");
+                saved.seed = s.seed;
+                saved.pos = s.player.pos;
+                saved.yaw = s.player.camera.yaw;
+                saved.pitch = s.player.camera.pitch;
+                saved.slots = allSlots(s.inventory);
+                EXPECT_TRUE(saved.saved) << "SAVE wrote no level file";
+                EXPECT_EQ(state, GameState::Paused) << "SAVE leaves the menu open";
+                for (int i = 0; i < 5; ++i) // past mode guide, settings and the two hosting rows
+                    script.key(kDown);
+                script.key(kEnter);
+                return;
+            }
+            if (state == GameState::MainMenu)
+                return next(Close, frame);
+            return;
+        case Close:
+            if (frame == phaseFrame + 10)
+                script.key(kEscape);
+            return;
+        case Done: return;
+        }
+    };
+    auto capture = [&](Session& s, int frame) {
+        if (phase == Use && frame == phaseFrame + 8)
+            writeScreenshot(*s.device, useShot, s.window->fbWidth, s.window->fbHeight);
+        if (phase == Shot && frame == phaseFrame + 3)
+            writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
+    };
+    EXPECT_EQ(play(agent, capture), 0);
+    ASSERT_EQ(phase, Close) << "the first run stopped early";
+    ASSERT_TRUE(playingAt.has_value());
+    std::fprintf(stderr, "play world: create to playing %.2f s\n",
+                 std::chrono::duration<double>(*playingAt - createdAt).count());
+    EXPECT_GT(walked, 3.0f) << "three seconds of walking moved the player " << walked << " blocks";
+    EXPECT_NE(brokenWas, BlockId::Air);
+    EXPECT_TRUE(chestOpened) << "a right click on the chest did not open it";
+    EXPECT_FALSE(placedAgainst) << "the click that opened the chest also placed a block";
+    EXPECT_TRUE(chestClosed) << "Escape did not close the chest and return to play";
+    EXPECT_TRUE(fs::exists(useShot));
+    EXPECT_EQ(saved.seed, 1337u);
+    ASSERT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/saves/ci/level.dat"));
+
+    // The picture: sky, terrain and the HUD, many colours.
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr) << "no screenshot";
+    std::set<int> colours;
+    for (int i = 0; i < w * h; i += 53)
+        colours.insert(px[i * 3] << 16 | px[i * 3 + 1] << 8 | px[i * 3 + 2]);
+    EXPECT_GT(colours.size(), 200u);
+    stbi_image_free(px);
+
+    // ---- Second run: the world list opens "ci" as it was left ----
+    tries = 0;
+    bool checked = false;
+    int listed = -1;
+    auto second = [&](Session& s, Script& script, int frame) {
+        const int32_t state = s.frame.gameState;
+        if (frame % 100 == 0)
+            std::fprintf(stderr, "play script: second run pass %d state %d\n", frame, state);
+        if (frame < 50 || checked)
+            return;
+        if (state == GameState::WorldList && script.idle()) {
+            listed = static_cast<int>(s.worldPages.worlds.size());
+            if (listed == 1 && s.worldPages.worlds[0].name == "ci")
+                script.key(kEnter);
+            else
+                script.key(kEscape);
+            return;
+        }
+        if (state == GameState::Playing) {
+            checked = true;
+            Dimension* d = activeDimension(s);
+            EXPECT_EQ(s.seed, saved.seed);
+            EXPECT_NEAR(s.player.pos.x, saved.pos.x, 0.001f);
+            EXPECT_NEAR(s.player.pos.y, saved.pos.y, 0.001f);
+            EXPECT_NEAR(s.player.pos.z, saved.pos.z, 0.001f);
+            EXPECT_NEAR(s.player.camera.yaw, saved.yaw, 0.001f);
+            EXPECT_NEAR(s.player.camera.pitch, saved.pitch, 0.001f);
+            const std::vector<ItemStack> slots = allSlots(s.inventory);
+            for (size_t i = 0; i < slots.size(); ++i) {
+                EXPECT_EQ(slots[i].id, saved.slots[i].id) << "slot " << i;
+                EXPECT_EQ(slots[i].count, saved.slots[i].count) << "slot " << i;
+            }
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z), BlockId::Air);
+            EXPECT_EQ(d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z), saved.placedBlock);
+            s.window->setShouldClose(true);
+            return;
+        }
+        throughMainMenu(s, script, GameState::WorldList, tries);
+    };
+    EXPECT_EQ(play(second), 0);
+    EXPECT_TRUE(checked) << "the second run never reached play";
+    EXPECT_EQ(listed, 1);
+    fs::remove_all(home);
+}
+
+} // namespace
+} // namespace tevak2

@@ -1,0 +1,227 @@
+#include "session/run/RunModes.h"
+#include "session/run/ToolModes.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+struct Args {
+    std::vector<std::string> text;
+    std::vector<char*> ptrs;
+    explicit Args(std::vector<std::string> t) : text(std::move(t))
+    {
+        for (std::string& s : text)
+            ptrs.push_back(s.data());
+        ptrs.push_back(nullptr);
+    }
+};
+
+} // namespace
+
+TEST(DeepLink, OnlyAFullSchemeReplacesALongerCommandLine)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {{"tevak2", "--host", "TEVAK2://join/ABCDEFGHJKLM"}, {"tevak2", "TEVAK2://join/ABCDEFGHJKLM"}},
+        {{"tevak2", "tevak2://join/X"}, {"tevak2", "tevak2://join/X"}},
+        {{"tevak2", "--x", "tevak2:/join/X"}, {"tevak2", "--x", "tevak2:/join/X"}},
+        {{"tevak2", "a", "b", "tevak2://first", "tevak2://second"}, {"tevak2", "tevak2://first"}},
+    };
+    for (const Case& c : cases) {
+        Args a(c.args);
+        int argc = static_cast<int>(c.args.size());
+        char** argv = a.ptrs.data();
+        applyDeepLink(argc, argv);
+        ASSERT_EQ(argc, static_cast<int>(c.expected.size()));
+        for (int i = 0; i < argc; ++i)
+            EXPECT_EQ(argv[i], c.expected[static_cast<size_t>(i)]);
+    }
+}
+
+TEST(RunModes, NoModeOptionStartsTheGame)
+{
+    Args a({"tevak2", "--render-distance", "12"});
+    EXPECT_FALSE(runModeOption(3, a.ptrs.data()).has_value());
+}
+
+TEST(RunModes, TheFirstModeInTableOrderDecides)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* decides; // nullptr: no mode, the game starts
+    };
+    const Case cases[] = {
+        {{"tevak2", "--selftest-net", "--selftest"}, "--selftest-net"},
+        {{"tevak2", "--soak", "--selftest-net"}, "--soak"},
+        {{"tevak2", "--sfxexport", "out", "--selftest-dodivuv"}, "--selftest-dodivuv"},
+        {{"tevak2", "--watertest", "--selftest-tnt"}, "--selftest-tnt"},
+        {{"tevak2", "--selftest-tnt", "--export-realistic-textures", "out"}, "--export-realistic-textures"},
+        {{"tevak2", "--net-interop-host", "4000"}, "--net-interop-host"},
+        {{"tevak2", "--sfxexport"}, nullptr},
+        {{"tevak2", "--render-score"}, nullptr},
+        {{"tevak2", "--export-realistic-textures"}, nullptr},
+        {{"tevak2", "--net-interop-client", "host"}, nullptr},
+        {{"tevak2", "--relay-health"}, nullptr},
+        {{"tevak2", "tevak2://join/X"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        Args a(c.args);
+        testing::internal::CaptureStderr();
+        std::optional<int> status = runModeOption(static_cast<int>(c.args.size()), a.ptrs.data());
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.decides == nullptr) {
+            EXPECT_FALSE(status.has_value()) << c.args[1];
+            continue;
+        }
+        ASSERT_TRUE(status.has_value()) << c.decides;
+        EXPECT_EQ(*status, 1);
+        EXPECT_NE(err.find(std::string(c.decides) + " is not available"), std::string::npos) << err;
+    }
+}
+
+TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = testsupport::freshTempDir("tevak2_run_modes_export");
+    std::ofstream(dir / "file") << "x";
+    struct Case {
+        const char* option;
+        std::string folder;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"--export-block-textures", (dir / "blocks").string(), 0, "exported block textures: "},
+        {"--export-item-textures", (dir / "items").string(), 0, "exported item textures: "},
+        {"--export-block-textures", (dir / "file" / "below").string(), 1, "failed to export block textures: "},
+        {"--export-item-textures", (dir / "file" / "below").string(), 1, "failed to export item textures: "},
+    };
+    for (const Case& c : cases) {
+        Args a({"tevak2", c.option, c.folder});
+        testing::internal::CaptureStdout();
+        std::optional<int> status = runModeOption(3, a.ptrs.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(status.has_value()) << c.option;
+        EXPECT_EQ(*status, c.status) << c.folder;
+        EXPECT_EQ(out, std::string(c.line) + c.folder + "\n");
+    }
+    EXPECT_TRUE(fs::exists(dir / "items" / "numeric_item_id_conversion.csv"));
+    EXPECT_TRUE(fs::exists(dir / "blocks" / "manifest.txt"));
+}
+
+TEST(ToolModes, MapsTooLargeToDrawAreRefusedWithAReason)
+{
+    const std::string path = (testsupport::freshTempDir("tevak2_refused_map") / "map.png").string();
+    struct Case {
+        const char* name;
+        int (*run)(const std::string&, int);
+    };
+    const Case cases[] = {
+        {"world map",
+         [](const std::string& p, int radius) {
+             WorldMapRequest req;
+             req.path = p;
+             req.radius = radius;
+             return runWorldMap(req);
+         }},
+        {"river graph map",
+         [](const std::string& p, int radius) {
+             RiverMapRequest req;
+             req.path = p;
+             req.radius = radius;
+             return runRiverGraphMap(req);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int radius : {kMaxMapRadius + 1, 200000}) {
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(c.run(path, radius), 1) << c.name;
+            const std::string out = testing::internal::GetCapturedStdout();
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find(c.name), std::string::npos) << err;
+            EXPECT_NE(err.find("radius of " + std::to_string(radius)), std::string::npos) << err;
+            EXPECT_NE(out.find("failed to export"), std::string::npos) << out;
+            EXPECT_FALSE(std::filesystem::exists(path)) << c.name;
+        }
+    }
+}
+
+namespace {
+
+std::string g_filterSeen;
+int g_allRuns = 0;
+int g_lightingRuns = 0;
+
+int fakeAll(const char* filter)
+{
+    ++g_allRuns;
+    g_filterSeen = filter ? filter : "<none>";
+    return 7;
+}
+
+int fakeLighting()
+{
+    ++g_lightingRuns;
+    return 5;
+}
+
+} // namespace
+
+// The suites reach the run modes only as the runners the program hands in: each
+// mode calls its own runner with the filter, and a missing runner is named.
+TEST(RunModes, SelfChecksRunTheRunnersHandedIn)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool withRunners;
+        int status;
+        const char* filter;  // what the full run saw; nullptr: it did not run
+        bool lighting;       // the lighting group ran
+        const char* missing; // the mode named as not available, if any
+    };
+    const Case cases[] = {
+        {{"tevak2", "--selftest"}, true, 7, "<none>", false, nullptr},
+        {{"tevak2", "--selftest", "chunk,light"}, true, 7, "chunk,light", false, nullptr},
+        {{"tevak2", "--selftest", "--fullscreen"}, true, 7, "<none>", false, nullptr},
+        {{"tevak2", "--selftest-lighting"}, true, 5, nullptr, true, nullptr},
+        {{"tevak2", "--selftest"}, false, 1, nullptr, false, "--selftest"},
+        {{"tevak2", "--selftest-lighting"}, false, 1, nullptr, false, "--selftest-lighting"},
+    };
+    for (const Case& c : cases) {
+        g_filterSeen.clear();
+        g_allRuns = 0;
+        g_lightingRuns = 0;
+        Args a(c.args);
+        SelfCheckRunners runners;
+        if (c.withRunners)
+            runners = {fakeAll, fakeLighting};
+        testing::internal::CaptureStderr();
+        const std::optional<int> status = runModeOption(static_cast<int>(c.args.size()), a.ptrs.data(), runners);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(status.has_value()) << c.args[1];
+        EXPECT_EQ(*status, c.status) << c.args[1];
+        EXPECT_EQ(g_allRuns, c.filter ? 1 : 0) << c.args[1];
+        if (c.filter) {
+            EXPECT_EQ(g_filterSeen, c.filter);
+        }
+        EXPECT_EQ(g_lightingRuns, c.lighting ? 1 : 0) << c.args[1];
+        if (c.missing) {
+            EXPECT_NE(err.find(std::string(c.missing) + " is not available"), std::string::npos) << err;
+        }
+    }
+}

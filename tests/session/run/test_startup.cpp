@@ -1,0 +1,350 @@
+// The start-up sequence with the real window and OpenGL device.
+
+#include "session/view/DimensionRenders.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/run/GameLoop.h"
+#include "session/sim/BlockChanges.h"
+#include "session/run/Startup.h"
+#include "player/PlayerController.h"
+
+#include "support/GlTestSupport.h"
+#include "support/TempDir.h"
+#include "support/TempHome.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::ScopedHome;
+
+fs::path freshHome(const char* name)
+{
+    return testsupport::freshTempDir(name);
+}
+
+fs::path saveFolder(const fs::path& home)
+{
+    return home / "Library/Application Support/Tevak2";
+}
+
+std::vector<char> bytesOf(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::optional<int> run(Session& s, std::vector<std::string> words)
+{
+    std::vector<const char*> argv{"tevak2"};
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
+    return startUp(s, static_cast<int>(argv.size()), argv.data());
+}
+
+// The names of the controller's hooks the session left empty (the shake hook,
+// set by staging when it shakes, is not asked).
+std::string unsetControllerHooks(const PlayerController& c)
+{
+    const std::pair<const char*, bool> hooks[] = {
+        {"onBlockBroken", bool(c.onBlockBroken)},   {"onImpact", bool(c.onImpact)},
+        {"onBlockPlaced", bool(c.onBlockPlaced)},   {"onRemeshChunk", bool(c.onRemeshChunk)},
+        {"onPortalFrameUse", bool(c.onPortalFrameUse)}, {"pickEntity", bool(c.pickEntity)},
+        {"useItem", bool(c.useItem)},               {"useBlock", bool(c.useBlock)},
+        {"onCreativePick", bool(c.onCreativePick)}, {"openTierViewer", bool(c.openTierViewer)},
+        {"attackEntity", bool(c.attackEntity)},     {"onAte", bool(c.onAte)},
+        {"onPuff", bool(c.onPuff)},                 {"solHit", bool(c.solHit)},
+        {"solSound", bool(c.solSound)},             {"onSpeedBanner", bool(c.onSpeedBanner)},
+        {"ultraHit", bool(c.ultraHit)},             {"ultraSound", bool(c.ultraSound)},
+        {"onUltraRankChange", bool(c.onUltraRankChange)}, {"ultraFire", bool(c.ultraFire)},
+        {"parryProjectiles", bool(c.parryProjectiles)}, {"deflectEntity", bool(c.deflectEntity)},
+        {"solGrabTarget", bool(c.solGrabTarget)},   {"solGrab", bool(c.solGrab)},
+        {"solCarry", bool(c.solCarry)},             {"solRelease", bool(c.solRelease)},
+        {"onBlockSmashed", bool(c.onBlockSmashed)}, {"onBlockThrown", bool(c.onBlockThrown)},
+    };
+    std::string unset;
+    for (const auto& [name, set] : hooks)
+        if (!set)
+            unset += std::string(unset.empty() ? "" : " ") + name;
+    return unset;
+}
+
+} // namespace
+
+TEST(Startup, FreshInstallCountsLaunchesAndSavesSettings)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_fresh");
+    ScopedHome scoped(home);
+    for (uint64_t launch = 1; launch <= 2; ++launch) {
+        Session s;
+        testing::internal::CaptureStderr();
+        ASSERT_FALSE(run(s, {}).has_value());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.freshInstall, launch == 1);
+        EXPECT_NE(err.find(launch == 1 ? "startup presentation: fresh install" : "startup presentation: returning player"),
+                  std::string::npos);
+        EXPECT_NE(err.find("rhi backend: "), std::string::npos);
+        EXPECT_TRUE(s.interactiveRun);
+        ASSERT_NE(s.dimensions[0], nullptr);
+        EXPECT_EQ(s.seed, 1337u);
+        // The widgets read the input and speak through the menu cues.
+        EXPECT_EQ(s.ui.input, &s.input);
+        EXPECT_TRUE(s.ui.onHover && s.ui.onClick && s.ui.onChange && s.ui.onType && s.ui.onErase);
+        shutDown(s);
+        Settings stored;
+        stored.load((saveFolder(home) / "settings.cfg").string());
+        EXPECT_EQ(stored.launchCount, launch);
+    }
+}
+
+TEST(Startup, SessionBindsEveryControllerHook)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_hooks");
+    ScopedHome scoped(home);
+    Session s;
+    EXPECT_FALSE(drawTravelScreen(s, 0.5f, "early")) << "no travel screen before start-up ends";
+    ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "3"}).has_value());
+    EXPECT_TRUE(s.travel.loadingScreensEnabled);
+    EXPECT_FALSE(drawTravelScreen(s, 0.5f, "dark")) << "a screenshot run keeps the travel screen dark";
+    ASSERT_FALSE(startSession(s).has_value());
+    EXPECT_EQ(unsetControllerHooks(*s.controller), "") << "every hook but the shake hook is bound";
+    const BlockHookRefs& rules = s.blockHooks;
+    EXPECT_TRUE(rules.rollBlockDrops && rules.rollForageFind && rules.spillBrokenContainer &&
+                rules.dropChiselMaterials && rules.popUnsupportedPlants && rules.vacuumAround && rules.refreshWires)
+        << "every rule of the broken-block hook is bound";
+    shutDown(s, false);
+}
+
+// Staging warms up at the distance the command line asked for; the session's
+// clamp to at least 3 comes after it.
+TEST(Startup, StagingWarmsUpBeforeTheSettingsApply)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_order");
+    ScopedHome scoped(home);
+    Session s;
+    ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--rd", "2"}).has_value());
+    ASSERT_FALSE(startSession(s).has_value());
+    EXPECT_EQ(s.frame.renderDistance, 3);
+    EXPECT_EQ(s.args.rd, 3);
+    const ChunkRenderMap* renders = chunkRendersOf(*s.dimensions[0]);
+    ASSERT_NE(renders, nullptr);
+    ASSERT_FALSE(renders->empty());
+    const int cx = static_cast<int>(std::floor(s.player.pos.x / 16.0f));
+    const int cz = static_cast<int>(std::floor(s.player.pos.z / 16.0f));
+    int reach = 0;
+    for (const auto& [pos, render] : *renders)
+        reach = std::max({reach, std::abs(pos.x - cx), std::abs(pos.z - cz)});
+    EXPECT_EQ(reach, 2);
+    shutDown(s, false);
+}
+
+// "--host" plays a new world under a random seed in a folder of its own; a
+// capture that hosts keeps the world it staged.
+TEST(Startup, HostOptionMakesAFreshWorld)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_host");
+    ScopedHome scoped(home);
+    Settings small;
+    small.renderDistance = 3;
+    fs::create_directories(saveFolder(home));
+    ASSERT_TRUE(small.save((saveFolder(home) / "settings.cfg").string()));
+
+    std::vector<uint32_t> seeds;
+    std::vector<std::string> folders;
+    for (int i = 0; i < 2; ++i) {
+        Session s;
+        ASSERT_FALSE(run(s, {"--host"}).has_value());
+        ASSERT_FALSE(startSession(s).has_value());
+        EXPECT_TRUE(s.worldLoaded);
+        EXPECT_EQ(s.level.worldName, "hosted");
+        EXPECT_EQ(s.level.seed, s.seed);
+        EXPECT_EQ(s.level.difficulty, static_cast<int32_t>(s.player.difficulty));
+        EXPECT_EQ(s.level.lastBiome, -1);
+        EXPECT_EQ(fs::path(s.worldFolder).parent_path(), saveFolder(home) / "saves");
+        seeds.push_back(s.seed);
+        folders.push_back(s.worldFolder);
+        shutDown(s, false);
+    }
+    EXPECT_NE(seeds[0], seeds[1]);
+    EXPECT_NE(folders[0], folders[1]);
+    EXPECT_EQ(fs::path(folders[0]).filename(), "hosted");
+
+    Session capture;
+    ASSERT_FALSE(run(capture, {"--screenshot", (home / "shot.png").string(), "--rd", "3", "--host"}).has_value());
+    ASSERT_FALSE(startSession(capture).has_value());
+    EXPECT_EQ(capture.seed, 1337u);
+    EXPECT_NE(capture.level.worldName, "hosted");
+    shutDown(capture, false);
+}
+
+TEST(Startup, RelayHostKeepsAPersistentWorld)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_relay");
+    ScopedHome scoped(home);
+    Settings small;
+    small.renderDistance = 3;
+    fs::create_directories(saveFolder(home));
+    ASSERT_TRUE(small.save((saveFolder(home) / "settings.cfg").string()));
+    const std::string folder = (home / "persistent" / "world").string();
+    auto relayRun = [&](const char* name, bool dedicated) {
+        std::vector<std::string> words{"--host-relay", "127.0.0.1:9", "--server-world", folder,
+                                       "--server-name", name,         "--server-seed", "4242"};
+        if (dedicated)
+            words.push_back("--dedicated");
+        return words;
+    };
+    {
+        // Made at first start and written at once.
+        Session s;
+        ASSERT_FALSE(run(s, relayRun("FIRST", false)).has_value());
+        s.player.mode = GameMode::Creative;
+        s.player.difficulty = Difficulty::Hard;
+        EXPECT_FALSE(startSession(s).has_value()); // the relay answers nowhere: an interactive run goes on
+        EXPECT_TRUE(s.worldLoaded);
+        EXPECT_EQ(s.level.worldName, "FIRST");
+        EXPECT_EQ(s.level.seed, 4242u);
+        EXPECT_EQ(s.seed, 4242u);
+        EXPECT_EQ(s.level.difficulty, 2);
+        EXPECT_EQ(s.player.mode, GameMode::Survival);
+        EXPECT_EQ(s.player.difficulty, Difficulty::Normal);
+        EXPECT_FALSE(s.frame.host);
+        EXPECT_TRUE(fs::exists(fs::path(folder) / "level.dat"));
+        shutDown(s, false);
+    }
+    {
+        // Reopened, not made anew: the stored name stays.
+        Session s;
+        ASSERT_FALSE(run(s, relayRun("SECOND", false)).has_value());
+        EXPECT_FALSE(startSession(s).has_value());
+        EXPECT_EQ(s.level.worldName, "FIRST");
+        EXPECT_EQ(s.level.seed, 4242u);
+        shutDown(s, false);
+    }
+    {
+        // A dedicated host whose relay session fails ends with status 2.
+        Session s;
+        ASSERT_FALSE(run(s, relayRun("THIRD", true)).has_value());
+        EXPECT_EQ(startSession(s), std::optional<int>(2));
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        shutDown(s, false);
+    }
+}
+
+TEST(Startup, CaptureRunLeavesSettingsAndWorldUntouched)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_capture");
+    ScopedHome scoped(home);
+    const fs::path save = saveFolder(home);
+    fs::create_directories(save / "saves/world");
+    Settings mine;
+    mine.renderDistance = 17;
+    mine.launchCount = 41;
+    ASSERT_TRUE(mine.save((save / "settings.cfg").string()));
+    std::ofstream(save / "saves/world/level.dat", std::ios::binary) << "a saved world";
+    const std::vector<char> settingsBefore = bytesOf(save / "settings.cfg");
+    const std::vector<char> levelBefore = bytesOf(save / "saves/world/level.dat");
+
+    Session s;
+    ASSERT_FALSE(run(s, {"--screenshot", (home / "shot.png").string(), "--tutorial"}).has_value());
+    EXPECT_FALSE(s.interactiveRun);
+    EXPECT_EQ(s.settings.renderDistance, Settings{}.renderDistance); // defaults, not the file
+    EXPECT_EQ(s.seed, 3602012u);
+    EXPECT_EQ(glfwGetWindowAttrib(s.window->handle, GLFW_VISIBLE), 0);
+    shutDown(s);
+    EXPECT_EQ(bytesOf(save / "settings.cfg"), settingsBefore);
+    EXPECT_EQ(bytesOf(save / "saves/world/level.dat"), levelBefore);
+}
+
+TEST(Startup, DedicatedHostHidesTheWindowAndSigtermRequestsShutdown)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_dedicated");
+    ScopedHome scoped(home);
+    Session s;
+    ASSERT_FALSE(run(s, {"--dedicated", "--rd", "20"}).has_value());
+    EXPECT_EQ(glfwGetWindowAttrib(s.window->handle, GLFW_VISIBLE), 0);
+    EXPECT_EQ(s.args.rd, 8);
+    EXPECT_EQ(s.loadedSettings.launchCount, 0u); // a dedicated host counts no launch
+
+    gShutdownRequested.store(false);
+    std::raise(SIGTERM);
+    EXPECT_TRUE(gShutdownRequested.load());
+    gShutdownRequested.store(false);
+    std::raise(SIGINT);
+    EXPECT_TRUE(gShutdownRequested.load());
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+    gShutdownRequested.store(false);
+    shutDown(s);
+}
+
+TEST(Startup, PresetOptionOverridesTheRunOnly)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with OpenGL 4.1";
+    const fs::path home = freshHome("tevak2_startup_preset");
+    ScopedHome scoped(home);
+    {
+        Session s;
+        ASSERT_FALSE(run(s, {"--screenshot", "x.png", "--preset", "potato"}).has_value());
+        EXPECT_EQ(s.args.rd, Settings::kPotatoRenderDistance);
+        EXPECT_TRUE(s.settings.lowMemory);
+        EXPECT_EQ(Settings::fullRenderCap(), Settings::kLowMemoryFullRenderDistance);
+        shutDown(s);
+    }
+    {
+        Session s;
+        ASSERT_FALSE(run(s, {"--screenshot", "x.png", "--preset", "potato", "--rd", "12"}).has_value());
+        EXPECT_EQ(s.args.rd, 12);
+        shutDown(s);
+    }
+    Settings::setLowMemoryActive(false);
+}
+
+TEST(Startup, Helpers)
+{
+    for (uint64_t launch : {0ull, 1ull, 2ull, 4ull, 5ull, 7ull, 100ull})
+        EXPECT_FALSE(drawJokeScreen(launch)) << launch;
+
+    EXPECT_EQ(numberedTrackTitles({"/a/01.2 Intro.mp3", "/a/Moth Radio.flac", "/a/12 .wav", "/a/2024.mp3"}),
+              (std::vector<std::string>{"01  Intro", "02  Moth Radio", "03  ", "04  2024"}));
+
+    const fs::path dir = freshHome("tevak2_soundfonts");
+    EXPECT_EQ(chooseSoundFont((dir / "nothing").string()).find(dir.string()), std::string::npos);
+    std::ofstream(dir / "b.SF2") << "x";
+    std::ofstream(dir / "a.sf2") << "x";
+    EXPECT_EQ(chooseSoundFont(dir.string()), (dir / "a.sf2").string());
+    std::ofstream(dir / "TimGM6mb.sf2") << "x";
+    EXPECT_EQ(chooseSoundFont(dir.string()), (dir / "TimGM6mb.sf2").string());
+}

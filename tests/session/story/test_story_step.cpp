@@ -1,0 +1,192 @@
+#include "support/EntityTestWorld.h"
+#include "entity/Entity.h"
+#include "session/story/StoryStep.h"
+#include "session/world/Streaming.h"
+#include "world/World.h"
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+namespace {
+
+BossSighting boss(float health, EntityType type = EntityType::Zuvovoz)
+{
+    BossSighting b;
+    b.type = type;
+    b.health = health;
+    b.maxHealth = 100.0f;
+    b.height = 4.0f;
+    return b;
+}
+
+// A fight whose intro has already been skipped.
+StoryState fightUnderWay()
+{
+    StoryState st;
+    const BossSighting b = boss(100.0f);
+    arkFightStep(st, &b, false, 0.016, true);
+    return st;
+}
+
+} // namespace
+
+TEST(StoryGlue, BossIsTheFirstZuvovozElseTheLastZorvek)
+{
+    std::vector<Entity> es(5);
+    es[0].type = EntityType::Zorvek;
+    es[1].type = EntityType::Cow;
+    es[2].type = EntityType::Zorvek;
+    es[3].type = EntityType::Zuvovoz;
+    es[3].alive = false;
+    es[4].type = EntityType::Zuvovoz;
+    EXPECT_EQ(findArkBoss(es), 4);
+    es[4].alive = false;
+    EXPECT_EQ(findArkBoss(es), 2);
+    es[0].alive = es[2].alive = false;
+    EXPECT_EQ(findArkBoss(es), -1);
+}
+
+TEST(StoryGlue, PhasesAndTheirBanners)
+{
+    EXPECT_EQ(bossPhase(1.0f), 1);
+    EXPECT_EQ(bossPhase(0.67f), 1);
+    EXPECT_EQ(bossPhase(0.66f), 2);
+    EXPECT_EQ(bossPhase(0.34f), 2);
+    EXPECT_EQ(bossPhase(0.33f), 3);
+    EXPECT_STREQ(phaseBanner(EntityType::Zuvovoz, 2), "ZUVOVOZ SHUFFLES THE DECK");
+    EXPECT_STREQ(phaseBanner(EntityType::Zuvovoz, 3), "ZUVOVOZ PLAYS THE LAST HAND");
+    EXPECT_STREQ(phaseBanner(EntityType::Zorvek, 2), "ZORVEK CALLS THE DEEP");
+    EXPECT_STREQ(phaseBanner(EntityType::Zorvek, 3), "ZORVEK IS ENRAGED");
+}
+
+TEST(StoryGlue, IntroStartsOnceAndAClickEndsIt)
+{
+    StoryState st;
+    const BossSighting b = boss(100.0f);
+    FightOutcome out = arkFightStep(st, &b, false, 1.0, false);
+    EXPECT_TRUE(out.fightChanged);
+    EXPECT_TRUE(out.introCamera);
+    EXPECT_NEAR(st.introTimer, kBossIntroSeconds - 1.0, 1e-9);
+    EXPECT_GE(st.shake, 1.0f);
+    out = arkFightStep(st, &b, false, 0.1, true);
+    EXPECT_FALSE(out.fightChanged);
+    EXPECT_EQ(st.introTimer, 0.0);
+    // The fight goes on: no second intro until the fight ends and starts again.
+    out = arkFightStep(st, &b, false, 0.1, false);
+    EXPECT_FALSE(out.introCamera);
+    out = arkFightStep(st, nullptr, false, 0.1, false);
+    EXPECT_TRUE(out.fightChanged);
+    EXPECT_EQ(st.bossHealth, -1.0f);
+    out = arkFightStep(st, &b, false, 0.1, false);
+    EXPECT_TRUE(out.introCamera);
+}
+
+TEST(StoryGlue, HealingLowersThePhaseSoTheBannerShowsAgain)
+{
+    StoryState st = fightUnderWay();
+    BossSighting b = boss(40.0f);
+    arkFightStep(st, &b, false, 0.016, false);
+    EXPECT_EQ(st.lastPhase, 2);
+    EXPECT_EQ(st.banner, "ZUVOVOZ SHUFFLES THE DECK");
+    st.bannerTimer = 0.0;
+    b.health = 70.0f;
+    arkFightStep(st, &b, false, 0.016, false);
+    EXPECT_EQ(st.lastPhase, 1);
+    EXPECT_EQ(st.bannerTimer, 0.0);
+    b.health = 60.0f;
+    arkFightStep(st, &b, false, 0.016, false);
+    EXPECT_EQ(st.lastPhase, 2);
+    EXPECT_DOUBLE_EQ(st.bannerTimer, kBannerSeconds);
+}
+
+TEST(StoryGlue, CaptureRunShowsNoIntroNorBanner)
+{
+    StoryState st;
+    BossSighting b = boss(100.0f);
+    FightOutcome out = arkFightStep(st, &b, true, 0.016, false);
+    EXPECT_FALSE(out.introCamera);
+    EXPECT_EQ(st.introTimer, 0.0);
+    b.health = 10.0f;
+    arkFightStep(st, &b, true, 0.016, false);
+    EXPECT_EQ(st.bannerTimer, 0.0);
+    EXPECT_EQ(st.shake, 0.0f);
+    EXPECT_EQ(st.lastPhase, 3);
+}
+
+TEST(StoryGlue, IntroCameraOrbitsOutAndUpCappedInHeight)
+{
+    glm::vec3 eye, target;
+    introCamera({0.0f, 60.0f, 0.0f}, 4.0f, kBossIntroSeconds, eye, target);
+    EXPECT_NEAR(glm::length(glm::vec2(eye.x, eye.z)), 10.0f, 1e-4f);
+    EXPECT_NEAR(eye.y, 58.5f, 1e-4f);
+    EXPECT_NEAR(target.y, 62.2f, 1e-4f);
+    introCamera({0.0f, 60.0f, 0.0f}, 4.0f, 0.0, eye, target);
+    EXPECT_NEAR(glm::length(glm::vec2(eye.x, eye.z)), 27.0f, 1e-4f);
+    EXPECT_NEAR(eye.y, 64.5f, 1e-4f);
+}
+
+TEST(StoryGlue, TimersFallToZeroAndDebugModeCycles)
+{
+    StoryState st;
+    st.bannerTimer = 0.5;
+    st.defeatTimer = 5.0;
+    storyTimers(st, 1.0);
+    EXPECT_EQ(st.bannerTimer, 0.0);
+    EXPECT_DOUBLE_EQ(st.defeatTimer, 4.0);
+    EXPECT_EQ(nextDebugMode(0), 1);
+    EXPECT_EQ(nextDebugMode(1), 2);
+    EXPECT_EQ(nextDebugMode(2), 0);
+}
+
+// The level's mark of the Ark's bus is its bit of achievement 30; the bus waits
+// 10.5 east and 3.5 south of the gate, one above the terrain.
+TEST(StoryGlue, ArkRewardBitAndBusSpot)
+{
+    EXPECT_FALSE(levelRewardBit(0));
+    EXPECT_TRUE(levelRewardBit(uint64_t{1} << 30));
+    EXPECT_FALSE(levelRewardBit(~(uint64_t{1} << 30))) << "no other achievement stands in for it";
+    const glm::vec3 spot = arkBusSpot({-40, 70, 12}, 66);
+    EXPECT_FLOAT_EQ(spot.x, -29.5f);
+    EXPECT_FLOAT_EQ(spot.y, 67.0f);
+    EXPECT_FLOAT_EQ(spot.z, 15.5f);
+}
+
+// The ruin queue drains from its end while chunks are ready: ruin blocks go,
+// anything else (a chest, sand) stays but leaves the queue; the first cell whose
+// chunk is not ready stops the pass, and streaming then loads around it.
+TEST(StoryGlue, RuinQueueDrainsUntilAChunkIsNotReady)
+{
+    testsupport::initBlockTables();
+    World w;
+    const glm::ivec3 far(100, 64, 0); // chunk 6: never ready here
+    const glm::ivec3 planks(1, 64, 0), chest(2, 64, 0), sand(3, 64, 0), bricks(4, 64, 0);
+    w.setBlock(planks.x, planks.y, planks.z, BlockId::Planks);
+    w.setBlock(chest.x, chest.y, chest.z, BlockId::Chest);
+    w.setBlock(sand.x, sand.y, sand.z, BlockId::Sand);
+    w.setBlock(bricks.x, bricks.y, bricks.z, BlockId::StoneBricks);
+    std::vector<glm::ivec3> queue{bricks, far, planks, chest, sand};
+    std::vector<glm::ivec3> cleared;
+    const auto ready = [](const glm::ivec3& c) { return (c.x >> 4) == 0; };
+    const auto clear = [&](const glm::ivec3& c) {
+        w.setBlock(c.x, c.y, c.z, BlockId::Air);
+        cleared.push_back(c);
+    };
+    EXPECT_EQ(drainRuinQueue(queue, w, ready, clear), 1);
+    EXPECT_EQ(cleared, std::vector<glm::ivec3>{planks});
+    EXPECT_EQ(w.getBlock(chest.x, chest.y, chest.z), BlockId::Chest);
+    EXPECT_EQ(w.getBlock(sand.x, sand.y, sand.z), BlockId::Sand);
+    ASSERT_EQ(queue.size(), 2u) << "stopped at the cell whose chunk is not ready";
+    EXPECT_EQ(queue.back(), far);
+    EXPECT_EQ(w.getBlock(bricks.x, bricks.y, bricks.z), BlockId::StoneBricks);
+
+    const std::optional<glm::vec3> centre = ruinLoadCentre(queue, false, DimId::Overworld);
+    ASSERT_TRUE(centre.has_value());
+    EXPECT_EQ(*centre, glm::vec3(100.5f, 64.5f, 0.5f));
+    EXPECT_EQ(kRuinLoadRadius, 2);
+    EXPECT_FALSE(ruinLoadCentre(queue, true, DimId::Overworld)) << "the host clears a client's ruins";
+    EXPECT_FALSE(ruinLoadCentre(queue, false, DimId::Inferno)) << "ruins stand in the overworld only";
+    EXPECT_FALSE(ruinLoadCentre({}, false, DimId::Overworld));
+}

@@ -1,0 +1,253 @@
+// The frame loop's choices for the fluid ticks and the views: the fluid budget,
+// the stress scene's wall origin, the capture poses' weapon timings, the peek
+// blend and which portal openings get a view of their own.
+
+#include "support/EntityTestWorld.h"
+#include "session/view/PortalViews.h"
+#include "session/run/Present.h"
+#include "session/view/ViewTarget.h"
+#include "session/sim/WorldStep.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tevak2 {
+namespace {
+
+TEST(FrameFluids, BudgetFollowsTheLastFrameAndTheSubSteps)
+{
+    struct Row {
+        double lastFrame;
+        int32_t subSteps;
+        float ms;
+    };
+    const Row rows[] = {
+        {1.0 / 60.0, 0, 2.0f}, {1.0 / 60.0, 1, 2.0f},      {1.0 / 30.0, 1, 1.0f},
+        {1.0 / 45.0, 1, 2.0f}, {0.0223, 1, 1.0f},          {1.0 / 60.0, 2, 2.0f},
+        {1.0 / 60.0, 4, 2.0f}, {1.0 / 60.0, 8, 1.0f},      {1.0 / 30.0, 6, 4.0f / 6.0f},
+        {0.5, 16, 0.25f},
+    };
+    for (const Row& r : rows)
+        EXPECT_FLOAT_EQ(fluidBudgetMs(r.lastFrame, r.subSteps), r.ms) << r.lastFrame << " s, " << r.subSteps;
+}
+
+TEST(FrameFluids, StressWallStandsOnTheHighestSolidCell)
+{
+    testsupport::initBlockTables();
+    World w;
+    testsupport::fillCells(w, {0, 0, 0}, {3, 40, 3}, BlockId::Stone);
+    w.setBlock(1, 70, 1, BlockId::Stone); // an overhang above the column
+    EXPECT_EQ(fluidStressOrigin(w, {1, 90, 1}), glm::ivec3(1, 71, 1));
+    EXPECT_EQ(fluidStressOrigin(w, {2, 90, 2}), glm::ivec3(2, 41, 2));
+    // Only y 2 and below is solid, or nothing: the surface defaults to 63.
+    testsupport::fillCells(w, {20, 0, 0}, {20, 1, 0}, BlockId::Stone);
+    EXPECT_EQ(fluidStressOrigin(w, {20, 5, 0}), glm::ivec3(20, 63, 0));
+    EXPECT_EQ(fluidStressOrigin(w, {400, 5, 400}), glm::ivec3(400, 63, 400));
+}
+
+TEST(FrameViews, CapturePosesForceTheirWeaponTimings)
+{
+    struct Row {
+        const char* name;
+        CaptureWeapon weapon;
+        CaptureAction action;
+        float time;
+    };
+    const Row rows[] = {
+        {"gun", CaptureWeapon::Gun, CaptureAction::Idle, 0.0f},
+        {"gun_fire", CaptureWeapon::Gun, CaptureAction::Fire, 0.14f},
+        {"gun_cycle", CaptureWeapon::Gun, CaptureAction::Cycle, 0.66f},
+        {"gun_reload", CaptureWeapon::Gun, CaptureAction::Reload, 2.9f},
+        {"gun_inspect", CaptureWeapon::Gun, CaptureAction::Inspect, 2.6f},
+        {"shotgun_pump", CaptureWeapon::Shotgun, CaptureAction::Pump, 0.23f},
+        {"shotgun_reload", CaptureWeapon::Shotgun, CaptureAction::Reload, 2.9f},
+        {"aim", CaptureWeapon::Gun, CaptureAction::Aim, 0.0f},
+        {"orange", CaptureWeapon::PortalGun, CaptureAction::Orange, 0.0f},
+        {"walk", CaptureWeapon::None, CaptureAction::Idle, 0.0f}, // a view bob pose only
+        {"", CaptureWeapon::None, CaptureAction::Idle, 0.0f},
+        {"GUN_FIRE", CaptureWeapon::None, CaptureAction::Idle, 0.0f},
+    };
+    for (const Row& r : rows) {
+        const CaptureWeaponPose p = captureWeaponPose(r.name);
+        EXPECT_EQ(p.weapon, r.weapon) << r.name;
+        EXPECT_EQ(p.action, r.action) << r.name;
+        EXPECT_FLOAT_EQ(p.time, r.time) << r.name;
+    }
+}
+
+TEST(FrameViews, PeekBlendEasesAndNeverOvershoots)
+{
+    float b = 0.0f;
+    b = stepPeekBlend(b, true, 1.0f / 60.0f);
+    EXPECT_NEAR(b, 0.2f, 1e-6f);
+    b = stepPeekBlend(b, true, 1.0f); // a long frame lands on the goal
+    EXPECT_EQ(b, 1.0f);
+    b = stepPeekBlend(b, false, 1.0f / 120.0f);
+    EXPECT_NEAR(b, 0.9f, 1e-6f);
+    EXPECT_EQ(stepPeekBlend(0.5f, false, -1.0f), 0.5f) << "a negative step moves nothing";
+}
+
+PortalOpening openingAt(int32_t dim, const glm::vec3& centre, const glm::vec3& normal)
+{
+    PortalOpening o;
+    o.open = 1;
+    o.dim = dim;
+    o.center = centre;
+    o.normal = normal;
+    o.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    o.right = glm::cross(o.up, o.normal);
+    o.openT = 1.0f;
+    return o;
+}
+
+// The eye at (0, 64, 0) looking down -z; pair k's first opening lies in the
+// overworld, its partner in The Second.
+struct ViewRig {
+    std::array<PortalPair, 9> pairs{};
+    glm::vec3 eye{0.0f, 64.0f, 0.0f};
+    glm::mat4 viewProj = glm::perspective(glm::radians(70.0f), 16.0f / 9.0f, 0.05f, 1200.0f) *
+                         glm::lookAt(eye, eye + glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+
+    void place(int k, const glm::vec3& centre, const glm::vec3& normal = {0.0f, 0.0f, 1.0f})
+    {
+        pairs[static_cast<size_t>(k)].p[0] = openingAt(0, centre, normal);
+        pairs[static_cast<size_t>(k)].p[1] = openingAt(2, glm::vec3(500.0f, 70.0f, 500.0f), normal);
+    }
+    std::vector<int32_t> visible(bool loaded = true) const
+    {
+        return visiblePortalViews(pairs, 0, 0, eye, viewProj, [loaded](const PortalOpening&) { return loaded; });
+    }
+};
+
+TEST(FrameViews, VisibleOpeningsNearestFirstAtMostFour)
+{
+    ViewRig rig;
+    rig.place(0, {0.0f, 64.0f, -30.0f});
+    rig.place(1, {2.0f, 64.0f, -10.0f});
+    rig.place(2, {-3.0f, 64.0f, -50.0f});
+    rig.place(3, {0.0f, 66.0f, -20.0f});
+    rig.place(4, {1.0f, 64.0f, -80.0f});
+    EXPECT_EQ(rig.visible(), (std::vector<int32_t>{2, 6, 0, 4}));
+    EXPECT_TRUE(rig.visible(false).empty()) << "an opening whose chunk is not loaded shows nothing";
+}
+
+TEST(FrameViews, OpeningsOutOfViewGetNone)
+{
+    struct Row {
+        const char* what;
+        glm::vec3 centre;
+        glm::vec3 normal;
+        bool linked;
+        int32_t dim;
+        bool seen;
+    };
+    const Row rows[] = {
+        {"in front, facing the eye", {0.0f, 64.0f, -20.0f}, {0.0f, 0.0f, 1.0f}, true, 0, true},
+        {"facing away", {0.0f, 64.0f, -20.0f}, {0.0f, 0.0f, -1.0f}, true, 0, false},
+        {"beyond 110 blocks", {0.0f, 64.0f, -111.0f}, {0.0f, 0.0f, 1.0f}, true, 0, false},
+        {"within 110 blocks", {0.0f, 64.0f, -109.0f}, {0.0f, 0.0f, 1.0f}, true, 0, true},
+        {"behind the eye", {0.0f, 64.0f, 20.0f}, {0.0f, 0.0f, -1.0f}, true, 0, false},
+        {"not linked", {0.0f, 64.0f, -20.0f}, {0.0f, 0.0f, 1.0f}, false, 0, false},
+        {"another dimension", {0.0f, 64.0f, -20.0f}, {0.0f, 0.0f, 1.0f}, true, 3, false},
+    };
+    for (const Row& r : rows) {
+        ViewRig rig;
+        rig.place(0, r.centre, r.normal);
+        rig.pairs[0].p[0].dim = r.dim;
+        if (!r.linked)
+            rig.pairs[0].p[1].open = 0;
+        EXPECT_EQ(rig.visible().size(), r.seen ? 1u : 0u) << r.what;
+    }
+}
+
+TEST(FrameViews, PeekPushesTheEyeThroughTheOpening)
+{
+    const PortalOpening o = openingAt(0, {0.0f, 2.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    struct Row {
+        const char* what;
+        float eyeZ;
+        float blend;
+        float pushedZ;
+        bool crossed;
+    };
+    const Row rows[] = {
+        {"full blend from close by", 0.4f, 1.0f, -0.35f, true},
+        {"no blend leaves the eye", 0.4f, 0.0f, 0.4f, false},
+        {"half way is still in front", 0.4f, 0.5f, 0.025f, false},
+        {"the push is capped at 1.6", 2.0f, 1.0f, 0.4f, false},
+        {"a blend past 1 counts as 1", 0.4f, 3.0f, -0.35f, true},
+        {"a blend that is not a number pushes nothing", 0.4f, NAN, 0.4f, false},
+    };
+    for (const Row& r : rows) {
+        const PeekView v = peekView(o, {0.0f, 2.0f, r.eyeZ}, r.blend);
+        EXPECT_NEAR(v.eye.z, r.pushedZ, 1e-5f) << r.what;
+        EXPECT_EQ(v.eye.x, 0.0f) << r.what;
+        EXPECT_EQ(v.crossed, r.crossed) << r.what;
+    }
+}
+
+TEST(FrameViews, ViewThroughAPairSeesFromThePartner)
+{
+    const PortalOpening entry = openingAt(0, {0.0f, 64.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+    const PortalOpening exit = openingAt(2, {100.0f, 70.0f, 40.0f}, {-1.0f, 0.0f, 0.0f});
+    const glm::vec3 eye(0.5f, 64.2f, -3.0f);
+    const glm::mat4 view = glm::lookAt(eye, eye + glm::vec3(0.0f, 0.0f, -1.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 proj = glm::perspective(glm::radians(70.0f), 16.0f / 9.0f, 0.05f, 1200.0f);
+    const PortalViewOverride o = viewThrough(entry, exit, view, proj, eye);
+    EXPECT_TRUE(o.active);
+    const glm::vec3 mapped = glm::vec3(portalLink(entry, exit) * glm::vec4(eye, 1.0f));
+    EXPECT_NEAR(glm::length(o.eye - mapped), 0.0f, 1e-4f);
+    // The camera of the carried view stands at the carried eye.
+    const glm::vec3 cameraAt = glm::vec3(glm::inverse(o.view)[3]);
+    EXPECT_NEAR(glm::length(cameraAt - o.eye), 0.0f, 1e-3f);
+    // The eye 2 in front of the entry stands 2 behind the exit, looking out of it.
+    EXPECT_NEAR(glm::dot(o.eye - exit.center, exit.normal), -2.0f, 1e-3f);
+    EXPECT_FALSE(eyeThroughOpening(entry, eye)) << "an eye in front has not passed through";
+}
+
+TEST(FrameReports, WaterUnitsCountSourcesAndLevels)
+{
+    testsupport::initBlockTables();
+    World w;
+    w.setBlockWithState(0, 10, 0, BlockId::Water, 255); // a source: 16
+    w.setBlockWithState(1, 10, 0, BlockId::Water, 0);   // full flowing: 16
+    w.setBlockWithState(2, 10, 0, BlockId::Water, 7);   // 9
+    w.setBlockWithState(3, 10, 0, BlockId::Water, 40);  // an out-of-range level counts nothing
+    w.setBlockWithState(4, 10, 0, BlockId::Lava, 0);    // not water
+    w.setBlockWithState(5, 11, 0, BlockId::Water, 255); // outside the box
+    EXPECT_EQ(waterUnits(w, {0, 10, 0}, {5, 10, 0}), 41);
+    EXPECT_EQ(waterUnits(w, {0, 0, 0}, {5, 20, 0}), 57);
+    EXPECT_EQ(waterUnits(w, {5, 10, 0}, {0, 10, 0}), 0) << "an empty box";
+}
+
+TEST(FrameReports, MenuCheckLines)
+{
+    std::array<int32_t, 3> failures{2, 3, 0};
+    EXPECT_EQ(menuCheckLine("cubeboot-test", failures, true), "CubeBoot navigation: 2 failed");
+    EXPECT_EQ(menuCheckLine("whitespace-test", failures, true), "Blank Room navigation: 3 failed");
+    EXPECT_EQ(menuCheckLine("orbital-test", failures, true), "Orbital navigation: 3 failed");
+    EXPECT_EQ(menuCheckLine("extras-test", failures, true), "Extras navigation: 0 failed");
+    EXPECT_EQ(menuCheckLine("extras-test", failures, false), "Extras navigation: 1 failed");
+    EXPECT_EQ(failures[2], 1) << "the unfinished check's failure is kept for the exit status";
+    EXPECT_EQ(menuCheckLine("", failures, false), "");
+    EXPECT_EQ(menuCheckLine("settings", failures, false), "");
+}
+
+} // namespace
+
+// A view shows the partner's side: its readiness is asked of the partner, not
+// of the opening looked into.
+TEST(FrameViews, ReadinessIsAskedOfThePartner)
+{
+    ViewRig rig;
+    rig.place(0, {0.0f, 64.0f, -10.0f});
+    const auto partnerReady = [](const PortalOpening& o) { return o.dim == 2; };
+    EXPECT_EQ(visiblePortalViews(rig.pairs, 0, 0, rig.eye, rig.viewProj, partnerReady), std::vector<int32_t>{0});
+    const auto nearReady = [](const PortalOpening& o) { return o.dim == 0; };
+    EXPECT_TRUE(visiblePortalViews(rig.pairs, 0, 0, rig.eye, rig.viewProj, nearReady).empty());
+}
+
+} // namespace tevak2

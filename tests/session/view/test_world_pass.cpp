@@ -1,0 +1,431 @@
+// The world pass on a recording device, the fog table, the static model loader on
+// small files made here, far-terrain upkeep and the texture export folders.
+
+#include "support/RecordingDevice.h"
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "session/run/Args.h"
+#include "session/view/WorldPass.h"
+#include "entity/Player.h"
+#include "player/PlayerController.h"
+#include "render/AtlasBuilder.h"
+#include "render/FarTerrain.h"
+#include "render/FractalRenderer.h"
+#include "render/StaticModelRenderer.h"
+#include "inventory/Inventory.h"
+#include "settings/Settings.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "dimension/Dimension.h"
+#include "world/dynamics/Fluid.h"
+#include "world/gen/WorldGen.h"
+
+#include "support/TempDir.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+#include <tiny_gltf.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace tevak2;
+using rendertest::RecordingDevice;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path scratch(const std::string& name)
+{
+    return testsupport::freshTempDir(("tevak2_world_pass_" + name).c_str());
+}
+
+// A pass over an empty overworld on the recording device.
+struct PassRig {
+    RecordingDevice device;
+    Dimension dim{DimId::Overworld, 7, "", false, GenMode::Overworld, SuperflatConfig{}};
+    Dimension other{DimId::Inferno, 7, "", false, GenMode::Overworld, SuperflatConfig{}};
+    Player player;
+    PlayerController controller{player};
+    Inventory inventory;
+    Settings settings;
+    Args args;
+    Frustum frustum;
+    ChunkRenderMap renders;
+    PortalViewOverride override;
+    WorldPassContext ctx;
+    std::unique_ptr<WorldPass> pass;
+
+    PassRig()
+    {
+        BlockRegistry::init();
+        ctx.override = &override;
+        ctx.currentDimension = [this] { return &dim; };
+        ctx.device = &device;
+        ctx.player = &player;
+        ctx.controller = &controller;
+        ctx.inventory = &inventory;
+        ctx.settings = &settings;
+        ctx.args = &args;
+        ctx.frustum = &frustum;
+        ctx.renderMapOf = [this](const Dimension& d) { return &d == &dim ? &renders : nullptr; };
+        pass = std::make_unique<WorldPass>(ctx);
+    }
+};
+
+void writeGltf(const fs::path& path, bool material, float alpha, bool indices, bool normals, bool skin,
+               bool badIndex = false)
+{
+    tinygltf::Model doc;
+    doc.asset.version = "2.0";
+    doc.buffers.resize(1);
+    auto add = [&](const void* data, size_t bytes, int comp, int type, size_t count) {
+        auto& b = doc.buffers[0].data;
+        const size_t off = b.size();
+        b.resize(off + bytes);
+        std::memcpy(b.data() + off, data, bytes);
+        tinygltf::BufferView v;
+        v.buffer = 0;
+        v.byteOffset = off;
+        v.byteLength = bytes;
+        doc.bufferViews.push_back(v);
+        tinygltf::Accessor a;
+        a.bufferView = static_cast<int>(doc.bufferViews.size() - 1);
+        a.componentType = comp;
+        a.type = type;
+        a.count = count;
+        doc.accessors.push_back(a);
+        return static_cast<int>(doc.accessors.size() - 1);
+    };
+    const float pos[9] = {0, 0, 0, 1, 0, 0, 0, 2, 0};
+    const float nrm[9] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    const uint32_t idx[3] = {0, 1, badIndex ? 7u : 2u};
+    const uint8_t joints[12] = {0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
+    const float weights[12] = {0.7f, 0.3f, 0, 0, 0.7f, 0.3f, 0, 0, 0.7f, 0.3f, 0, 0};
+    tinygltf::Primitive prim;
+    prim.attributes["POSITION"] = add(pos, sizeof pos, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 3);
+    if (normals)
+        prim.attributes["NORMAL"] = add(nrm, sizeof nrm, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 3);
+    if (indices)
+        prim.indices = add(idx, sizeof idx, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, 3);
+    if (skin) {
+        prim.attributes["JOINTS_0"] = add(joints, sizeof joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4, 3);
+        prim.attributes["WEIGHTS_0"] = add(weights, sizeof weights, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 3);
+    }
+    if (material) {
+        tinygltf::Material m;
+        m.pbrMetallicRoughness.baseColorFactor = {0.2, 0.4, 0.6, alpha};
+        doc.materials.push_back(m);
+        prim.material = 0;
+    }
+    tinygltf::Mesh mesh;
+    mesh.primitives.push_back(prim);
+    // A second, opaque primitive so that translucent ones are seen to sort last.
+    tinygltf::Primitive plain = prim;
+    plain.material = -1;
+    mesh.primitives.push_back(plain);
+    doc.meshes.push_back(mesh);
+    tinygltf::Node node;
+    node.mesh = 0;
+    node.name = "prop";
+    node.translation = {0, 10, 0};
+    if (skin) {
+        tinygltf::Node a;
+        a.name = "Pump";
+        tinygltf::Node b;
+        b.name = "Shell";
+        doc.nodes.push_back(a);
+        doc.nodes.push_back(b);
+        tinygltf::Skin s;
+        s.joints = {0, 1};
+        doc.skins.push_back(s);
+        node.skin = 0;
+    }
+    doc.nodes.push_back(node);
+    tinygltf::Scene scene;
+    scene.nodes = {static_cast<int>(doc.nodes.size() - 1)};
+    doc.scenes.push_back(scene);
+    tinygltf::TinyGLTF writer;
+    ASSERT_TRUE(writer.WriteGltfSceneToFile(&doc, path.string(), false, true, false, true));
+}
+
+} // namespace
+
+TEST(WorldPassFog, DistancesByDimensionAndView)
+{
+    struct Case {
+        int rd0, cap, dim;
+        bool otherDim, submerged;
+        float start, end;
+    };
+    const Case cases[] = {
+        {8, 8, 0, false, false, 102.4f, 128.0f},  // at the cap: no far terrain, plain fog
+        {12, 8, 10, false, false, 83.2f, 128.0f}, // dungeon: fog from the cap, start pulled in
+        {16, 8, 0, false, false, 83.2f, 256.0f},
+        {16, 8, 4, false, false, 83.2f, 128.0f},
+        {16, 8, 0, true, false, 30.0f, 44.0f}, // another dimension through a portal
+        {16, 8, 0, false, true, 2.0f, 26.0f},  // under water
+    };
+    for (const Case& c : cases) {
+        float start = 0.0f;
+        float end = 0.0f;
+        WorldPass::fogRange(c.rd0, c.cap, static_cast<DimId>(c.dim), nullptr, c.otherDim, c.submerged, start, end);
+        EXPECT_NEAR(start, c.start, 1e-3f) << c.rd0 << " " << c.dim;
+        EXPECT_NEAR(end, c.end, 1e-3f) << c.rd0 << " " << c.dim;
+    }
+    PocketAtmosphere thick;
+    thick.fogScale = 2.0f;
+    float start = 0.0f;
+    float end = 0.0f;
+    WorldPass::fogRange(8, 28, static_cast<DimId>(13), &thick, false, false, start, end);
+    EXPECT_NEAR(end, 64.0f, 1e-3f);
+    EXPECT_NEAR(start, 64.0f * 0.35f, 1e-3f);
+}
+
+TEST(WorldPass, FractalDimensionDrawsOnlyTheFractal)
+{
+    PassRig rig;
+    Dimension fractalDim(DimId::Fractal, 7, "", false, GenMode::Overworld, SuperflatConfig{});
+    FractalRenderer fractal;
+    ASSERT_TRUE(fractal.init(rig.device));
+    FractalJourney journey;
+    rig.ctx.fractal = &fractal;
+    rig.ctx.journey = &journey;
+    rig.ctx.currentDimension = [&] { return &fractalDim; };
+    (*rig.pass)(SkyParams{}, {});
+    ASSERT_EQ(rig.device.encoder.draws.size(), 1u);
+    EXPECT_EQ(rig.device.encoder.draws[0].pipeline, fractal.pipeline.id);
+}
+
+TEST(WorldPass, PortalViewsNeitherPublishNorDecayTheShake)
+{
+    PassRig rig;
+    rig.ctx.camera.shakeAmount = 1.0f;
+    rig.override.active = true;
+    rig.override.view = glm::lookAt(glm::vec3(0, 80, 0), glm::vec3(1, 80, 0), glm::vec3(0, 1, 0));
+    rig.override.eye = glm::vec3(0, 80, 0);
+    rig.ctx.camera.publishedVP = glm::mat4(2.0f);
+    rig.ctx.frameDt = 0.1f;
+    (*rig.pass)(SkyParams{}, {});
+    EXPECT_EQ(rig.ctx.camera.shakeAmount, 1.0f);
+    EXPECT_EQ(rig.ctx.camera.publishedVP, glm::mat4(2.0f));
+    rig.override = PortalViewOverride{};
+    (*rig.pass)(SkyParams{}, {});
+    EXPECT_NEAR(rig.ctx.camera.shakeAmount, 0.82f, 1e-5f);
+    EXPECT_NE(rig.ctx.camera.publishedVP, glm::mat4(2.0f));
+}
+
+TEST(WorldPass, FarTerrainPreparedOncePerFrameAndTheSceneLogOncePerRun)
+{
+    PassRig rig;
+    Settings::setLowMemoryActive(true);
+    rig.args.rd = 12;
+    FarTerrain far;
+    ASSERT_TRUE(far.init(rig.device));
+    rig.ctx.farTerrain = &far;
+    rig.ctx.portalCheck = true;
+    rig.renders[ChunkPos{5, 5}];
+    rig.player.pos = glm::vec3(80, 80, 80);
+    rig.override.active = true;
+    rig.override.eye = glm::vec3(80, 81, 80);
+    ::testing::internal::CaptureStderr();
+    (*rig.pass)(SkyParams{}, {3});
+    (*rig.pass)(SkyParams{}, {4});
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(far.coverageUploads(), 1u);
+    EXPECT_EQ(log, "[info]  portal scene QA: dim=0 meshes=1 opaque=0 eye=80.0,81.0,80.0 target=3\n");
+    rig.device.frame = 1;
+    rig.renders[ChunkPos{6, 5}];
+    (*rig.pass)(SkyParams{}, {});
+    EXPECT_EQ(far.coverageUploads(), 2u) << "a new frame with a new chunk uploads again";
+    Settings::setLowMemoryActive(false);
+}
+
+TEST(WorldPass, OriginSnapsToTheGridBelowTheEye)
+{
+    PassRig rig;
+    struct Case {
+        float x;
+        float origin;
+    };
+    for (const Case& c : {Case{-1.0f, -1024.0f}, Case{0.0f, 0.0f}, Case{2047.9f, 1024.0f}}) {
+        rig.player.pos = glm::vec3(c.x, 70.0f, 5.0f);
+        rig.player.eyeHeight = 0.0f;
+        WorldPassFrame f;
+        f.renderDim = &rig.dim;
+        f.world = &rig.dim.world;
+        f.sameDim = true;
+        chooseWorldPassCamera(rig.ctx, f);
+        EXPECT_EQ(f.origin.x, c.origin) << c.x;
+        EXPECT_FALSE(f.bodyVisible);
+    }
+}
+
+TEST(StaticModels, MaterialsIndicesNormalsAndSkins)
+{
+    const fs::path dir = scratch("models");
+    struct Case {
+        const char* name;
+        bool material;
+        float alpha;
+        bool indices;
+        bool normals;
+        glm::vec4 colour;
+        uint32_t opaque; // opaque index count
+        uint32_t last;   // the last index: a translucent primitive's come after the opaque ones
+    };
+    const Case cases[] = {
+        {"grey.glb", false, 1.0f, true, true, {0.8f, 0.8f, 0.8f, 1.0f}, 6, 5},
+        {"glass.glb", true, 0.5f, true, true, {0.2f, 0.4f, 0.6f, 0.5f}, 3, 2},
+        {"loose.glb", true, 1.0f, false, false, {0.2f, 0.4f, 0.6f, 1.0f}, 6, 5},
+    };
+    for (const Case& c : cases) {
+        writeGltf(dir / c.name, c.material, c.alpha, c.indices, c.normals, false);
+        StaticModel m;
+        ASSERT_TRUE(loadStaticModel((dir / c.name).string(), m)) << c.name;
+        EXPECT_EQ(m.vertices.size(), 6u);
+        EXPECT_EQ(m.indices.size(), 6u);
+        EXPECT_EQ(m.opaqueCount, c.opaque) << c.name;
+        EXPECT_EQ(m.vertices[0].color, c.colour) << c.name;
+        EXPECT_EQ(m.vertices[0].position.y, 10.0f) << "the node's translation applies";
+        EXPECT_EQ(m.indices[5], c.last) << c.name;
+        if (!c.normals) {
+            EXPECT_EQ(m.vertices[0].normal, glm::vec3(0.0f, 1.0f, 0.0f));
+        }
+        EXPECT_EQ(m.size(), glm::vec3(1.0f, 2.0f, 0.0f));
+    }
+
+    writeGltf(dir / "skinned.glb", true, 1.0f, true, true, true);
+    StaticModel s;
+    ASSERT_TRUE(loadStaticModel((dir / "skinned.glb").string(), s));
+    ASSERT_EQ(s.joints.size(), 2u);
+    EXPECT_EQ(s.joints[0].name, "Pump");
+    EXPECT_EQ(s.joints[0].influences.size(), 6u);
+    const std::vector<StaticVertex> moved = s.translatedJoints({glm::vec3(0.0f, 1.0f, 0.0f)});
+    EXPECT_NEAR(moved[0].position.y - s.vertices[0].position.y, 0.7f, 1e-6f);
+    EXPECT_EQ(moved[0].normal, s.vertices[0].normal);
+}
+
+TEST(StaticModels, BrokenFilesLeaveTheRendererEmpty)
+{
+    const fs::path dir = scratch("broken");
+    std::ofstream(dir / "junk.glb") << "not a model";
+    writeGltf(dir / "wild.glb", false, 1.0f, true, true, false, true);
+    tinygltf::Model empty;
+    empty.asset.version = "2.0";
+    empty.nodes.resize(1);
+    empty.nodes[0].name = "nothing here";
+    empty.buffers.resize(1);
+    empty.buffers[0].data.assign(16, 0);
+    tinygltf::TinyGLTF writer;
+    ASSERT_TRUE(writer.WriteGltfSceneToFile(&empty, (dir / "nomesh.glb").string(), false, true, false, true));
+
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    for (const Case& c : {Case{"missing.glb", "static glb: parse failed: "}, Case{"junk.glb", "static glb: parse failed: "},
+                          Case{"nomesh.glb", "static glb: no mesh data in "}}) {
+        RecordingDevice dev;
+        StaticModelRenderer r;
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(r.init(dev, (dir / c.file).string()));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(std::string("[warn]  ") + c.message), std::string::npos) << err;
+        EXPECT_TRUE(dev.bufferSizes.empty());
+        r.drawWorld(glm::mat4(1.0f), glm::mat4(1.0f), {}, 1.0f, DynamicLightSet{}, {}, 1, 2, 0);
+        EXPECT_TRUE(dev.encoder.draws.empty());
+    }
+
+    // An index past its primitive's vertices is dropped rather than drawn.
+    StaticModel wild;
+    ASSERT_TRUE(loadStaticModel((dir / "wild.glb").string(), wild));
+    for (uint32_t i : wild.indices)
+        EXPECT_LT(i, wild.vertices.size());
+}
+
+TEST(StaticModels, TwoDrawsAndTheViewModelProjection)
+{
+    const fs::path dir = scratch("draws");
+    writeGltf(dir / "glass.glb", true, 0.5f, true, true, false);
+    RecordingDevice dev;
+    StaticModelRenderer r;
+    ASSERT_TRUE(r.init(dev, (dir / "glass.glb").string()));
+    r.drawWorld(glm::mat4(1.0f), glm::mat4(1.0f), {}, 1.0f, DynamicLightSet{}, {}, 1, 2, 0);
+    ASSERT_EQ(dev.encoder.draws.size(), 2u);
+    EXPECT_EQ(dev.encoder.draws[0].count, 3u);
+    EXPECT_EQ(dev.encoder.draws[1].first, 3u);
+    EXPECT_EQ(dev.encoder.draws[1].pipeline, r.translucentPipeline.id);
+    dev.encoder.clear();
+    r.drawViewmodel(2.0f, glm::mat4(1.0f), 1.0f, {glm::vec3(0, 1, 0)});
+    EXPECT_NEAR(dev.encoder.mat4s["uMVP"][0][0], 1.0f / (2.0f * 0.70020753f), 1e-6f);
+    EXPECT_EQ(dev.encoder.ints["uDynLightCount"], 0);
+    EXPECT_EQ(dev.encoder.floats["uFogStart"], 1e9f);
+    r.destroy();
+    dev.encoder.clear();
+    r.drawWorld(glm::mat4(1.0f), glm::mat4(1.0f), {}, 1.0f, DynamicLightSet{}, {}, 1, 2, 0);
+    EXPECT_TRUE(dev.encoder.draws.empty());
+}
+
+TEST(FarTerrainThreads, WorkerBuildsTilesAndTheStreamedDistanceClearsThem)
+{
+    BlockRegistry::init();
+    RecordingDevice dev;
+    FarTerrain far;
+    ASSERT_TRUE(far.init(dev));
+    SuperflatConfig flat;
+    WorldGen gen(3, GenMode::Superflat, flat);
+    Settings::setLowMemoryActive(true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
+        far.update(gen, glm::vec3(0.0f), 12);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (far.loading() && std::chrono::steady_clock::now() < until);
+    EXPECT_FALSE(far.loading());
+    EXPECT_GT(far.builtTiles(), 0u);
+    EXPECT_EQ(far.gpuBytes(), far.builtTiles() * 6144u * 24u);
+    far.update(gen, glm::vec3(0.0f), 8); // at the streamed distance: everything goes
+    EXPECT_EQ(far.builtTiles(), 0u);
+    EXPECT_EQ(far.gpuBytes(), 0u);
+    Settings::setLowMemoryActive(false);
+    far.update(gen, glm::vec3(0.0f), 12); // cap 28 again: nothing to build
+    EXPECT_EQ(far.wantedTiles(), 0u);
+}
+
+TEST(TextureExport, NumberedFilesGoOthersStay)
+{
+    BlockRegistry::init();
+    const fs::path dir = scratch("blocks");
+    for (const char* name : {"0001_stone.png", "0001.png", "01stone.png", "12_x.txt", "notes.txt"})
+        std::ofstream(dir / name) << "x";
+    fs::create_directories(dir / "0002_dir.png");
+    ASSERT_TRUE(AtlasBuilder::exportBlockTextures(dir.string()));
+    EXPECT_FALSE(fs::exists(dir / "0001_stone.png"));
+    for (const char* kept : {"0001.png", "01stone.png", "12_x.txt", "notes.txt", "0002_dir.png"})
+        EXPECT_TRUE(fs::exists(dir / kept)) << kept;
+    EXPECT_TRUE(fs::exists(dir / "stone.png"));
+    EXPECT_TRUE(fs::exists(dir / "atlas.png"));
+    std::ifstream readme(dir / "README.txt");
+    std::string first;
+    std::getline(readme, first);
+    EXPECT_EQ(first, "TEVAK 2 BLOCK TEXTURES");
+
+    // Below a regular file no folder can be made: nothing is written.
+    EXPECT_FALSE(AtlasBuilder::exportBlockTextures((dir / "notes.txt" / "sub").string()));
+}
+
+TEST(TextureExport, SafeItemNames)
+{
+    ItemDef item;
+    struct Case {
+        const char* name;
+        int id;
+        const char* safe;
+    };
+    for (const Case& c : {Case{"", 12, "item_12"}, Case{"fly agaric.v2", 3, "fly_agaric_v2"},
+                          Case{"ok-name_1", 4, "ok-name_1"}, Case{"../up", 5, "___up"}}) {
+        item.name = c.name;
+        EXPECT_EQ(AtlasBuilder::safeItemName(item, c.id), c.safe);
+    }
+}

@@ -1,0 +1,684 @@
+// Whole worlds through the save and load steps: a world saved by one process
+// opens equal in another, a save killed at any moment leaves the last or the
+// next save, and a level file that cannot be read is refused and kept.
+
+#include "support/RecordingDevice.h"
+#include "support/TempDir.h"
+#include "support/WorldBundle.h"
+
+#include "entity/EntityManager.h"
+#include "game/sidemodes/Cars.h"
+#include "game/sidemodes/BulletHoles.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "game/portalguns/PortalGun.h"
+#include "session/world/DimensionTable.h"
+#include "session/world/WorldList.h"
+#include "session/travel/TravelStatus.h"
+#include "session/world/WorldFiles.h"
+#include "entity/Player.h"
+#include "ui/Chat.h"
+#include "inventory/Inventory.h"
+#include "world/Chunk.h"
+#include "world/ChunkManager.h"
+#include "level/LevelData.h"
+#include "level/LevelFile.h"
+#include "world/RegionManager.h"
+#include "world/machines/VoroRadeveve.h"
+#include "world/dynamics/Weather.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Game : testsupport::WorldBundle {
+    Game() : WorldBundle(777u, true) {}
+};
+
+ItemStack stackOf(ItemId id, int count)
+{
+    ItemStack s;
+    s.id = id;
+    s.count = count;
+    return s;
+}
+
+// Two regions' worth of chunks, one far out.
+const ChunkPos kChunks[] = {{0, 0}, {1, 0}, {-3, 2}, {40, -7}};
+
+// A plain stone floor the save sees as generated terrain.
+std::shared_ptr<Chunk> floorChunk(ChunkPos pos)
+{
+    auto c = std::make_shared<Chunk>(pos);
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 4; ++y)
+                c->setBlock(x, y, z, y == 0 ? BlockId::Bedrock : BlockId::Stone);
+    c->setState(Chunk::State::Generated);
+    return c;
+}
+
+// The chunk as the world's region files hold it, or a fresh floor.
+std::shared_ptr<Chunk> loadOrFloor(Dimension& d, ChunkPos pos)
+{
+    auto c = std::make_shared<Chunk>(pos);
+    if (d.regions && d.regions->loadChunk(pos, *c)) {
+        c->setState(Chunk::State::Generated);
+        return c;
+    }
+    return floorChunk(pos);
+}
+
+void putChunks(Dimension& d)
+{
+    for (const ChunkPos& p : kChunks)
+        d.world.insertChunk(loadOrFloor(d, p));
+}
+
+void writeFile(const fs::path& p, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Builds, edits and saves a world, writes what it saved beside it and dies
+// without any clean-up.
+[[noreturn]] void saveWorldAndDie(const fs::path& dir)
+{
+    Game g;
+    resetWorld(g.refs, g.seed, dir.string());
+    newWorld(g.refs);
+    Dimension& d = g.overworld();
+    putChunks(d);
+    int n = 0;
+    for (const ChunkPos& p : kChunks) {
+        const int bx = p.x * 16, bz = p.z * 16;
+        d.world.setBlock(bx + 3, 4, bz + 5, BlockId::Chest);
+        d.world.setBlock(bx + 7, 9, bz + 1, BlockId::Planks);
+        d.world.setBlock(bx + 8, 2, bz + 8, BlockId::Air);
+        ContainerStore::Slots slots{};
+        slots[0] = stackOf(items::Diamond, 5 + n);
+        slots[26] = stackOf(items::Bread, 1);
+        d.containers.set({bx + 3, 4, bz + 5}, slots);
+        ++n;
+    }
+    d.graves.set({2, 5, 2}, {stackOf(items::IronIngot, 3), ItemStack{}, stackOf(items::Apple, 2)});
+    d.graves.set({9, 5, 9}, {ItemStack{}}); // nothing in it: dropped
+    d.pollution.setPoints({1, -2}, 120);
+    d.automationVaults.setEntries({4, 8, 4}, {{items::Diamond, 1'000'000'000'000ull}});
+    AutomationVaultStore::MachineControl order;
+    order.machine = {6, 8, 4};
+    order.recipe = 12;
+    order.amount = 3;
+    order.name = "smelter";
+    order.flags[1] = true;
+    d.automationVaults.setControls({4, 8, 4}, {order});
+    Entity& cow = d.entities->spawn(EntityType::Cow, {5.5f, 4.0f, 6.5f});
+    cow.tamed = true;
+    cow.age = -30.0f;
+    cow.familyId = 44;
+    cow.inventory = {stackOf(items::Apple, 1), ItemStack{}};
+    d.entities->spawnDrop({1.0f, 5.0f, 1.0f}, items::Apple, 1); // never saved
+    d.entities->flushPending();
+
+    g.inventory.slot(2) = stackOf(items::IronIngot, 40);
+    g.inventory.slot(20) = stackOf(items::Bread, 7);
+    g.inventory.slot(37) = stackOf(items::Diamond, 1);
+    g.player.pos = {3.5f, 4.0f, 2.5f};
+    g.weather.timeOfDay = 0.8f;
+    g.weather.rainIntensity = 0.6f;
+    g.bus.active = true;
+    g.bus.driving = true;
+    g.bus.pos = {30.0f, 5.0f, -2.0f};
+    Car car;
+    car.pos = {12.0f, 4.0f, 12.0f};
+    car.model = 2;
+    car.slot = 3;
+    g.cars.push_back(car);
+
+    if (!saveWorld(g.refs))
+        ::_exit(3);
+    if (!saveLevel((dir / "expected.dat").string(), g.level))
+        ::_exit(4);
+    for (const ChunkPos& p : kChunks)
+        writeFile(dir / ("chunk." + std::to_string(p.x) + "." + std::to_string(p.z)),
+                  RegionManager::serializeChunk(*d.world.getChunk(p)));
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(5);
+}
+
+} // namespace
+
+TEST(WorldSave, WorldOpensInAnotherProcessAsItWasSaved)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_world_roundtrip");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        saveWorldAndDie(dir);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exit " << WEXITSTATUS(status);
+
+    LevelData expected;
+    ASSERT_TRUE(loadLevel((dir / "expected.dat").string(), expected));
+    Game g;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_TRUE(g.level == expected);
+    EXPECT_EQ(g.level.chests.size(), std::size(kChunks));
+    ASSERT_EQ(g.level.graves.size(), 1u);
+    EXPECT_EQ(g.level.graves[0].slots.size(), 2u);
+    ASSERT_EQ(g.level.mobs.size(), 2u); // the new world's walrus and the cow, not the dropped apple
+
+    // Every edited chunk is the one that was saved.
+    Dimension& d = g.overworld();
+    for (const ChunkPos& p : kChunks) {
+        Chunk c(p);
+        ASSERT_TRUE(d.regions->loadChunk(p, c)) << p.x << "," << p.z;
+        EXPECT_EQ(RegionManager::serializeChunk(c), readFile(dir / ("chunk." + std::to_string(p.x) + "." +
+                                                                    std::to_string(p.z))))
+            << p.x << "," << p.z;
+    }
+    // The live stores, the inventory and the side state are back.
+    const ContainerStore::Slots* chest = d.containers.get({3, 4, 5});
+    ASSERT_NE(chest, nullptr);
+    EXPECT_TRUE((*chest)[0] == stackOf(items::Diamond, 5));
+    EXPECT_EQ(d.pollution.points({1, -2}), 120);
+    ASSERT_EQ(d.automationVaults.controls({4, 8, 4}).size(), 1u);
+    EXPECT_EQ(d.automationVaults.controls({4, 8, 4})[0].name, "smelter");
+    EXPECT_TRUE(d.automationVaults.controls({4, 8, 4})[0].flags[1]);
+    ASSERT_EQ(d.entities->entities().size(), 2u);
+    EXPECT_EQ(d.entities->entities()[0].type, EntityType::Walrus);
+    EXPECT_TRUE(d.entities->entities()[0].tamed);
+    const Entity& cow = d.entities->entities()[1];
+    EXPECT_EQ(cow.type, EntityType::Cow);
+    EXPECT_TRUE(cow.tamed);
+    EXPECT_EQ(cow.familyId, 44u);
+    EXPECT_EQ(cow.age, -30.0f);
+    ASSERT_EQ(cow.inventory.size(), 1u);
+    EXPECT_TRUE(g.inventory.slot(2) == stackOf(items::IronIngot, 40));
+    EXPECT_TRUE(g.inventory.slot(9) == stackOf(items::Bread, 7)); // storage comes back packed to the front
+    EXPECT_TRUE(g.inventory.slot(37) == stackOf(items::Diamond, 1));
+    EXPECT_FLOAT_EQ(g.weather.timeOfDay, 0.8f);
+    EXPECT_TRUE(g.weather.raining);
+    EXPECT_TRUE(g.bus.active) << "the placed bus comes back";
+    EXPECT_FALSE(g.bus.driving) << "nobody sits in it after a load";
+    EXPECT_EQ(g.bus.pos.x, 30.0f);
+    ASSERT_EQ(g.cars.size(), 1u);
+    EXPECT_EQ(g.cars[0].id, 259);
+    EXPECT_EQ(g.cars[0].model, 2);
+    EXPECT_EQ(g.cars[0].pos.z, 12.0f);
+
+    // Saving the opened world again changes nothing.
+    ASSERT_TRUE(saveWorld(g.refs));
+    LevelData again;
+    ASSERT_TRUE(loadLevel((dir / "level.dat").string(), again));
+    again.worldGenVersion = expected.worldGenVersion;
+    EXPECT_TRUE(again.chests == expected.chests);
+    EXPECT_TRUE(again.mobs == expected.mobs);
+    EXPECT_TRUE(again.machineControls == expected.machineControls);
+    EXPECT_TRUE(again.automationVaults == expected.automationVaults);
+    fs::remove_all(dir);
+}
+
+namespace {
+
+// Each save stamps its number into every chunk (16 cells of one row) and into
+// the level record's world name.
+constexpr int kStampY = 200;
+
+void stampChunks(Dimension& d, uint32_t stamp)
+{
+    for (const ChunkPos& p : kChunks)
+        for (int bit = 0; bit < 16; ++bit)
+            d.world.setBlock(p.x * 16 + bit, kStampY, p.z * 16, (stamp >> bit) & 1 ? BlockId::Stone : BlockId::Air);
+}
+
+uint32_t chunkStamp(const Chunk& c)
+{
+    uint32_t stamp = 0;
+    for (int bit = 0; bit < 16; ++bit)
+        if (c.getBlock(bit, kStampY, 0) == BlockId::Stone)
+            stamp |= 1u << bit;
+    return stamp;
+}
+
+uint32_t levelStamp(const LevelData& l)
+{
+    return l.worldName.rfind("save-", 0) == 0 ? static_cast<uint32_t>(std::stoul(l.worldName.substr(5))) : 0;
+}
+
+// Opens the world (or makes it) and saves it over and over, telling the parent
+// each completed stamp; never returns.
+[[noreturn]] void saveForever(const fs::path& dir, int out)
+{
+    Game g;
+    uint32_t stamp = 0;
+    if (fs::exists(dir / "level.dat")) {
+        if (!loadWorld(g.refs, dir.string()))
+            ::_exit(2);
+        stamp = levelStamp(g.level);
+    } else {
+        resetWorld(g.refs, g.seed, dir.string());
+        newWorld(g.refs);
+    }
+    putChunks(g.overworld());
+    for (;;) {
+        ++stamp;
+        stampChunks(g.overworld(), stamp);
+        g.level.worldName = "save-" + std::to_string(stamp);
+        const bool saved = saveWorld(g.refs);
+        const uint32_t report = saved ? stamp : 0xFFFFFFFFu;
+        if (::write(out, &report, sizeof report) != sizeof report)
+            ::_exit(1);
+    }
+}
+
+} // namespace
+
+TEST(WorldSave, KilledSavesLeaveTheLastOrTheNextSave)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_world_kill");
+    std::mt19937 rng(1234);
+    uint32_t floorStamp = 0; // what the world held after the previous kill
+    int landedInSave = 0;
+    // A busy machine may start the saver slower than the kills come; each kill
+    // that found no finished save waits a little longer before the next.
+    int slowStarts = 0;
+    for (int kill = 0; kill < 100; ++kill) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            saveForever(dir, fds[1]);
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(3000 + rng() % 60000 + slowStarts * 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << WEXITSTATUS(status);
+        uint32_t report = 0, lastDone = 0;
+        while (::read(fds[0], &report, sizeof report) == sizeof report) {
+            ASSERT_NE(report, 0xFFFFFFFFu) << "a save failed";
+            lastDone = report;
+        }
+        ::close(fds[0]);
+        slowStarts = lastDone > 0 ? 0 : slowStarts + 1;
+        if (!fs::exists(dir / "level.dat")) {
+            ASSERT_EQ(lastDone, 0u);
+            continue; // killed before the first save completed
+        }
+        Game g;
+        ASSERT_TRUE(loadWorld(g.refs, dir.string())) << "after kill " << kill;
+        const uint32_t level = levelStamp(g.level);
+        const uint32_t base = lastDone > 0 ? lastDone : floorStamp;
+        EXPECT_TRUE(level == base || level == base + 1) << "level " << level << " after " << base;
+        // The chunks are those of the level's save or of the one after it.
+        for (const ChunkPos& p : kChunks) {
+            Chunk c(p);
+            ASSERT_TRUE(g.overworld().regions->loadChunk(p, c)) << "after kill " << kill;
+            const uint32_t chunk = chunkStamp(c);
+            EXPECT_TRUE(chunk == level || chunk == level + 1) << "chunk " << chunk << " with level " << level;
+            if (chunk != level)
+                ++landedInSave;
+        }
+        floorStamp = level;
+    }
+    EXPECT_GT(floorStamp, 20u); // the kills did not stop the saving
+    std::printf("kills inside a save (chunks ahead of the level file): %d chunk reads\n", landedInSave);
+    fs::remove_all(dir);
+}
+
+TEST(WorldSave, UnreadableLevelFileIsRefusedListedAroundAndKept)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_world_badlevel");
+    const fs::path saves = dir / "saves";
+    // A good world to take bytes from, and to stay listed.
+    {
+        Game g;
+        resetWorld(g.refs, g.seed, (saves / "good").string());
+        newWorld(g.refs);
+        g.level.worldName = "Good";
+        ASSERT_TRUE(saveWorld(g.refs));
+    }
+    const std::vector<uint8_t> good = readFile(saves / "good" / "level.dat");
+    ASSERT_GT(good.size(), 64u);
+    std::vector<uint8_t> scrambled = good;
+    scrambled[0] ^= 0x5A;
+    std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+
+    struct Case {
+        const char* folder;
+        std::vector<uint8_t> bytes;
+        uint64_t sparseSize; // over the limit, without writing it
+        const char* why;
+    };
+    const Case cases[] = {
+        {"cut", cut, 0, "cut short or damaged"},
+        {"scrambled", scrambled, 0, "no level file header"},
+        {"huge", {}, levelfile::kMaxFileBytes + 1, "larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = saves / c.folder;
+        fs::create_directories(folder);
+        const fs::path file = folder / "level.dat";
+        if (c.sparseSize > 0) {
+            std::ofstream(file, std::ios::binary).put('T');
+            fs::resize_file(file, c.sparseSize);
+        } else {
+            writeFile(file, c.bytes);
+        }
+        Game g;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(loadWorld(g.refs, folder.string()));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("level: " + file.string() + " refused: " + c.why), std::string::npos) << log;
+        EXPECT_NE(log.find("load failed: " + folder.string()), std::string::npos) << log;
+        EXPECT_FALSE(g.worldLoaded);
+        if (c.sparseSize == 0) {
+            EXPECT_EQ(readFile(file), c.bytes); // refusing it wrote nothing
+        }
+    }
+
+    // The world list shows the readable world and skips the others.
+    rendertest::RecordingDevice device;
+    const std::vector<WorldEntry> list = scanWorldsIn(saves.string(), device);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "Good");
+
+    // A new world made in such a folder first sets the file aside, stamped, untouched.
+    const fs::path folder = saves / "cut";
+    Game g;
+    resetWorld(g.refs, 99, folder.string());
+    newWorld(g.refs);
+    ASSERT_TRUE(saveWorld(g.refs));
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("level.dat.unreadable-", 0) != 0)
+            continue;
+        ++aside;
+        EXPECT_EQ(name.size(), std::string("level.dat.unreadable-20261217-190415").size()) << name;
+        EXPECT_EQ(readFile(e.path()), cut);
+    }
+    EXPECT_EQ(aside, 1);
+    LevelData fresh;
+    ASSERT_TRUE(loadLevel((folder / "level.dat").string(), fresh));
+    EXPECT_EQ(fresh.seed, 99u);
+    fs::remove_all(dir);
+}
+
+TEST(WorldSave, UnreadableProgressionPausesTheGateAndIsKept)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_world_progression");
+    {
+        Game g;
+        resetWorld(g.refs, g.seed, dir.string());
+        newWorld(g.refs);
+        ASSERT_TRUE(saveWorld(g.refs));
+    }
+    std::ofstream(dir / "progression.dat") << "not a progression";
+    const auto paused = [](const Game& g) {
+        for (const std::string& line : g.chat.transcript())
+            if (line.find("[GATE] Could not read saved offerings.") != std::string::npos)
+                return true;
+        return false;
+    };
+    Game g;
+    TravelState travel;
+    g.refs.travel = &travel;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_TRUE(paused(g));
+    EXPECT_TRUE(g.state.progressionLoadedFor.empty()); // nothing may be charged against it
+    EXPECT_FALSE(travel.arkOfferingsReady) << "the gate to the ark stays shut";
+    std::ifstream in(dir / "progression.dat");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "not a progression");
+
+    // A joined game never reads the file.
+    Game joined;
+    joined.state.joined = true;
+    ASSERT_TRUE(loadWorld(joined.refs, dir.string()));
+    EXPECT_FALSE(paused(joined));
+
+    // Readable offerings, and a fresh world with none, open the way.
+    fs::remove(dir / "progression.dat");
+    Game readable;
+    readable.refs.travel = &travel;
+    ASSERT_TRUE(loadWorld(readable.refs, dir.string()));
+    EXPECT_TRUE(travel.arkOfferingsReady);
+    travel.arkOfferingsReady = false;
+    Game fresh;
+    fresh.refs.travel = &travel;
+    resetWorld(fresh.refs, fresh.seed, (dir / "fresh").string());
+    EXPECT_TRUE(travel.arkOfferingsReady);
+    fs::remove_all(dir);
+}
+
+namespace {
+
+FluidParcel parcelAt(float x)
+{
+    FluidParcel p;
+    p.pos = {x, 80.0f, 0.5f};
+    p.vel = {0.0f, 2.0f, 0.0f};
+    return p;
+}
+
+} // namespace
+
+// The running dungeon's airborne fluids are kept under its run, beside those of
+// other runs; pocket worlds keep theirs in their own state.
+TEST(WorldSave, DungeonRunFluidsKeepTheirRun)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_dungeon_fluids");
+    Game g;
+    g.worldFolder = dir.string();
+    g.runs.dungeonRun = std::make_shared<Dimension>(DimId::Dungeon, 91u, g.worldFolder, false, GenMode::Overworld,
+                                                    g.superflat);
+    g.runs.dungeonGroup = 77;
+    ASSERT_NE(g.runs.dungeonRun->fluid, nullptr);
+    g.runs.dungeonRun->fluid->addParcel(parcelAt(1.5f));
+    g.runs.dungeonRun->fluid->addParcel(parcelAt(2.5f));
+    const uint32_t dungeon = static_cast<uint32_t>(DimId::Dungeon);
+    g.level.flyingFluids = {{dungeon, 77, parcelAt(9.5f)}, {dungeon, 5, parcelAt(8.5f)}, {0, 0, parcelAt(7.5f)}};
+
+    storeDimensionContents(g.refs);
+
+    const std::vector<LevelData::FlyingFluid> want = {
+        {dungeon, 5, parcelAt(8.5f)}, {0, 0, parcelAt(7.5f)}, {dungeon, 77, parcelAt(1.5f)}, {dungeon, 77, parcelAt(2.5f)}};
+    EXPECT_EQ(g.level.flyingFluids, want);
+    fs::remove_all(dir);
+}
+
+// A save made inside a running dungeon keeps the run's chests (they come back
+// when the run resumes); chests of the overworld stay beside them.
+TEST(WorldSave, SaveInsideADungeonRunKeepsItsChests)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_dungeon_chests");
+    Game g;
+    g.worldFolder = dir.string();
+    g.runs.dungeonRun = std::make_shared<Dimension>(DimId::Dungeon, 91u, g.worldFolder, false, GenMode::Overworld,
+                                                    g.superflat);
+    g.runs.dungeonGroup = 77;
+    g.currentDim = DimId::Dungeon;
+    ContainerStore::Slots loot{};
+    loot[4] = stackOf(items::PhysicsBall, 3);
+    g.runs.dungeonRun->containers.set({5, 40, -2}, loot);
+    g.level.chests = {{0, 1, 2, 3, {}}};
+
+    storeDimensionContents(g.refs);
+
+    ASSERT_EQ(g.level.chests.size(), 2u);
+    EXPECT_EQ(g.level.chests[0].dim, 0);
+    const LevelData::Chest& kept = g.level.chests[1];
+    EXPECT_EQ(kept.dim, static_cast<int32_t>(DimId::Dungeon));
+    EXPECT_EQ(glm::ivec3(kept.x, kept.y, kept.z), glm::ivec3(5, 40, -2));
+    EXPECT_EQ(kept.slots[4], loot[4]);
+    fs::remove_all(dir);
+}
+
+// A world left inside its Jorv pocket opens there, at the pocket's own address.
+TEST(WorldSave, WorldSavedInItsPocketReopensThere)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_pocket_reopen");
+    LevelData saved;
+    saved.seed = 4321;
+    saved.activeDim = static_cast<int32_t>(DimId::JorvPocket);
+    saved.jorvPocketSeed = 0x5150u;
+    saved.worldGenMode = static_cast<uint32_t>(GenMode::Superflat);
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), saved));
+
+    Game g;
+    g.state.savingEnabled = false;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_EQ(g.currentDim, DimId::JorvPocket);
+    const Dimension* pocket = g.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    ASSERT_NE(pocket, nullptr);
+    EXPECT_EQ(pocket->seed, 0x5150u);
+    fs::remove_all(dir);
+}
+
+// A joined game's overworld streams as a client world; opening a world ends a
+// ride and a boss's grip of the world before.
+TEST(WorldSave, JoinedResetMarksTheOverworldAndOpeningEndsARide)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_joined_reset");
+    LevelData saved;
+    saved.seed = 4321;
+    saved.worldGenMode = static_cast<uint32_t>(GenMode::Superflat);
+    ASSERT_TRUE(saveLevel((dir / "level.dat").string(), saved));
+
+    Game g;
+    g.state.savingEnabled = false;
+    g.state.joined = true;
+    g.player.riding = true;
+    g.player.rideJump = true;
+    g.player.rideUp = glm::vec3(1.0f, 0.0f, 0.0f);
+    g.player.zorvekGrabTime = 3.0f;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_TRUE(g.overworld().cm->clientWorld);
+    EXPECT_FALSE(g.player.riding);
+    EXPECT_FALSE(g.player.rideJump);
+    EXPECT_EQ(g.player.rideUp, glm::vec3(0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(g.player.zorvekGrabTime, 0.0f);
+    fs::remove_all(dir);
+}
+
+// A reset and a new world leave no pocket world, dungeon run or trip of the old world behind.
+TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_reset_pockets");
+    Game g;
+    g.state.savingEnabled = false;
+    MushroomTrip trip;
+    MushroomTrip::Visuals staged;
+    staged.intensity = 0.7f;
+    FractalJourney journey;
+    journey.elapsed = 12.0f;
+    g.refs.trip = &trip;
+    g.refs.tripVisuals = &staged;
+    g.refs.journey = &journey;
+    int track = 1;
+    g.refs.fractalTrack = &track;
+    const auto fill = [&] {
+        g.runs.pockets[7] = std::make_unique<Dimension>(DimId::JorvPocket, 7u, dir.string(), false,
+                                                        GenMode::Overworld, g.superflat);
+        g.runs.pocket = g.runs.pockets[7].get();
+        g.runs.dungeonRun = std::make_shared<Dimension>(DimId::Dungeon, 9u, dir.string(), false, GenMode::Overworld,
+                                                        g.superflat);
+        g.runs.dungeonGroup = 3;
+    };
+    fill();
+    resetWorld(g.refs, 99u, dir.string());
+    EXPECT_TRUE(g.runs.pockets.empty());
+    EXPECT_EQ(g.runs.pocket, nullptr);
+    EXPECT_EQ(g.runs.dungeonRun, nullptr);
+    EXPECT_EQ(g.runs.dungeonGroup, 0u);
+    EXPECT_EQ(staged.intensity, 0.0f);
+    EXPECT_EQ(journey.elapsed, 0.0f);
+    EXPECT_EQ(track, -1);
+    EXPECT_FALSE(g.overworld().cm->clientWorld); // not joined
+
+    g.runs.pockets[7] = std::make_unique<Dimension>(DimId::JorvPocket, 7u, dir.string(), false, GenMode::Overworld,
+                                                    g.superflat);
+    g.runs.pocket = g.runs.pockets[7].get();
+    newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+    EXPECT_TRUE(g.runs.pockets.empty());
+    EXPECT_EQ(g.runs.pocket, nullptr);
+    fs::remove_all(dir);
+}
+
+// The journal and compass pins go into the level file and come back; a new world
+// starts with none, and the world's side modes start afresh.
+TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_journal_round_trip");
+    BulletHoles holes;
+    {
+        Game g;
+        g.refs.bulletHoles = &holes;
+        resetWorld(g.refs, 31u, dir.string());
+        newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+        g.state.journal.completed = 0x8000000000000005ull;
+        g.state.journal.signals = 77;
+        g.state.journal.observed[3] = 5; // quest states are 0..7
+        g.state.journal.completedHi = 2;
+        g.state.journal.observedHi[63] = 1;
+        g.state.compassPins = {1, 2, 3};
+        g.state.radioStation = 4;
+        holes.holes.push_back(BulletHole{});
+        g.runs.playerJorv[2] = std::make_unique<Dimension>(DimId::JorvPocket, 11u, dir.string(), false,
+                                                           GenMode::Overworld, g.superflat);
+        ASSERT_TRUE(saveWorld(g.refs));
+        for (const std::string& line : g.chat.transcript())
+            EXPECT_EQ(line.find("[SAVE]"), std::string::npos) << line;
+    }
+    Game g;
+    g.refs.bulletHoles = &holes;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_EQ(g.state.journal.completed, 0x8000000000000005ull);
+    EXPECT_EQ(g.state.journal.signals, 77u);
+    EXPECT_EQ(g.state.journal.observed[3], 5);
+    EXPECT_EQ(g.state.journal.completedHi, 2u);
+    EXPECT_EQ(g.state.journal.observedHi[63], 1);
+    EXPECT_EQ(g.state.compassPins, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(g.state.radioStation, 0);
+    EXPECT_TRUE(holes.holes.empty());
+    EXPECT_EQ(g.state.journalPendingTimer, -1.0f);
+
+    g.runs.playerJorv[5] = std::make_unique<Dimension>(DimId::JorvPocket, 12u, dir.string(), false,
+                                                       GenMode::Overworld, g.superflat);
+    resetWorld(g.refs, 32u, dir.string());
+    EXPECT_TRUE(g.runs.playerJorv.empty());
+    newWorld(g.refs, glm::vec3(0.5f, 70.0f, 0.5f));
+    EXPECT_EQ(g.state.journal, AdventureJournalState{});
+    EXPECT_TRUE(g.state.noQuestCompletedYet);
+    EXPECT_TRUE(g.state.compassPins.empty());
+    fs::remove_all(dir);
+}

@@ -1,0 +1,349 @@
+// The title and pause menus: their rows per session and unlock, and scripted
+// keys and pointer moving through them in both layouts, answering with the
+// action codes the main loop carries out.
+
+#include "support/MenuRig.h"
+#include "render/Texture.h"
+#include "ui/MenuKit.h"
+#include "ui/Menus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+using uitest::kAway;
+using uitest::MenuRig;
+
+namespace {
+
+struct Layout {
+    menukit::Skin skin;
+    const char* rowPrefix;  // hover id of a title-menu row, before "CATEGORY:TITLE"
+    const char* keyPrefix;  // hover id of a keyboard move in the title menu
+    const char* pausePrefix; // hover id of a pause row, before its title
+};
+
+constexpr Layout kLayouts[] = {
+    {menukit::Skin::Ribbonmenu, "ribbonmenu:", "ribbonmenu:item:", "pause:"},
+    {menukit::Skin::Tonal3, "material:", "material:item:", "material:pause:"},
+};
+
+struct MainRig : MenuRig {
+    bool canContinue = false;
+    const Texture* picture = nullptr;
+
+    int frame(int categoryStep, int rowStep, bool confirm)
+    {
+        return Menus::mainMenu(ui, cap.hud, menus.main, canContinue, nullptr, picture, now, categoryStep, rowStep,
+                               confirm, enter);
+    }
+    int step(int categoryStep, int rowStep, bool confirm, glm::vec2 mouse = kAway, bool click = false)
+    {
+        begin(mouse, click);
+        return frame(categoryStep, rowStep, confirm);
+    }
+    // Lets the entrance finish so that every row can be activated.
+    void settle()
+    {
+        for (int i = 0; i < 90; ++i)
+            step(0, 0, false);
+    }
+    std::optional<glm::vec2> find(const std::string& id, float xStep = 160)
+    {
+        return MenuRig::find(id, [this] { frame(0, 0, false); }, xStep);
+    }
+};
+
+struct PauseRig : MenuRig {
+    int session = 0;
+    int frame(int rowStep, bool confirm)
+    {
+        return Menus::pauseMenu(ui, cap.hud, menus.pause, session, now, rowStep, confirm, enter);
+    }
+    int step(int rowStep, bool confirm, glm::vec2 mouse = kAway, bool click = false)
+    {
+        begin(mouse, click);
+        return frame(rowStep, confirm);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 90; ++i)
+            step(0, false);
+    }
+    std::optional<glm::vec2> find(const std::string& id)
+    {
+        return MenuRig::find(id, [this] { frame(0, false); });
+    }
+};
+
+} // namespace
+
+TEST(MenuRows, CategoriesAndPauseRowsFollowSavesUnlocksAndTheSession)
+{
+    struct Case {
+        int category;
+        bool canContinue, sibling;
+        int count, firstAction, lastAction;
+        bool firstEnabled;
+    };
+    const Case cases[] = {
+        {0, false, false, 4, MenuAction::LoadWorld, MenuAction::Speedrun, false},
+        {0, true, true, 4, MenuAction::LoadWorld, MenuAction::Speedrun, true},
+        {1, false, false, 2, MenuAction::Link, MenuAction::Account, true},
+        {2, false, false, 1, MenuAction::OpenSettings, MenuAction::OpenSettings, true},
+        {3, false, false, 5, MenuAction::SkinCreator, 19, true},
+        {3, false, true, 6, MenuAction::SkinCreator, 15, true},
+        {4, false, false, 2, MenuAction::Errors, MenuAction::Quit, true},
+        {7, false, false, 2, MenuAction::Errors, MenuAction::Quit, true},
+        {-1, true, true, 2, MenuAction::Errors, MenuAction::Quit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        Menus::Entry rows[Menus::kMaxEntries];
+        const int n = Menus::categoryEntries(c.category, c.canContinue, c.sibling, rows);
+        ASSERT_EQ(n, c.count);
+        EXPECT_EQ(rows[0].action, c.firstAction);
+        EXPECT_EQ(rows[n - 1].action, c.lastAction);
+        EXPECT_EQ(rows[0].enabled, c.firstEnabled);
+        for (int i = 1; i < n; ++i)
+            EXPECT_TRUE(rows[i].enabled);
+    }
+    EXPECT_EQ(Menus::categoryIcon(-3), Menus::categoryIcon(0));
+    EXPECT_EQ(Menus::categoryIcon(9), static_cast<int>(menukit::Icon::Power));
+
+    struct Session {
+        int session;
+        std::vector<int> actions; // 0 marks the disabled status row
+    };
+    const Session sessions[] = {
+        {0, {6, 7, 23, 10, 20, 21, 8}},
+        {1, {6, 7, 23, 10, 0, 8}},
+        {2, {6, 7, 23, 10, 0, 8}},
+        {-4, {6, 7, 23, 10, 0, 8}},
+    };
+    for (const Session& s : sessions) {
+        SCOPED_TRACE(s.session);
+        Menus::Entry rows[Menus::kMaxEntries];
+        const int n = Menus::pauseEntries(s.session, rows);
+        ASSERT_EQ(n, static_cast<int>(s.actions.size()));
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(rows[i].action, s.actions[static_cast<size_t>(i)]);
+            EXPECT_EQ(rows[i].enabled, rows[i].action != 0);
+        }
+    }
+    Menus::Entry hosting[Menus::kMaxEntries], client[Menus::kMaxEntries];
+    Menus::pauseEntries(1, hosting);
+    Menus::pauseEntries(2, client);
+    EXPECT_STREQ(hosting[4].title, "HOSTING ONLINE");
+    EXPECT_STREQ(client[4].title, "CONNECTED (CLIENT)");
+}
+
+TEST(MainMenu, KeysWalkCategoriesAndRowsSkippingTheDisabledContinue)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(static_cast<int>(layout.skin));
+        MainRig rig;
+        menukit::setSkin(layout.skin);
+        // Confirm during the entrance does nothing: the rows are still fading in.
+        EXPECT_EQ(rig.step(0, 0, true), 0);
+        rig.settle();
+
+        struct Frame {
+            int categoryStep, rowStep;
+            bool confirm;
+            int action;
+        };
+        const Frame script[] = {
+            {0, 0, true, MenuAction::NewGame},    // no save: GAME opens on NEW GAME
+            {0, -1, true, MenuAction::Speedrun},  // up wraps to the last row
+            {0, 1, true, MenuAction::NewGame},    // down wraps past the disabled CONTINUE
+            {0, 1, false, 0},                     // TUTORIAL
+            {-1, 0, true, MenuAction::Errors},    // left from GAME is POWER
+            {0, 1, true, MenuAction::Quit},
+            {1, 0, true, MenuAction::Tutorial},   // right from POWER is GAME, on the row left there
+            {1, 0, true, MenuAction::Link},
+            {1, 0, true, MenuAction::OpenSettings},
+            {0, 1, true, MenuAction::OpenSettings}, // a single row stays selected
+            {1, -1, true, 19},                    // EXTRAS: up from the first row is PLAY TEVAK 8
+        };
+        int i = 0;
+        for (const Frame& f : script) {
+            SCOPED_TRACE(i++);
+            // A category switch fades its rows in; the next frames can activate them.
+            if (f.categoryStep != 0) {
+                EXPECT_EQ(rig.step(f.categoryStep, f.rowStep, false), 0);
+                for (int k = 0; k < 30; ++k)
+                    rig.step(0, 0, false);
+                EXPECT_EQ(rig.step(0, 0, f.confirm), f.action);
+            } else {
+                EXPECT_EQ(rig.step(f.categoryStep, f.rowStep, f.confirm), f.action);
+            }
+        }
+        EXPECT_TRUE(rig.heard(std::string(layout.keyPrefix) + "3"));      // GAME row 3, SPEEDRUN
+        EXPECT_TRUE(rig.heard(std::string(layout.keyPrefix) + "33"));     // POWER row 1: 1 + 8 x 4
+        EXPECT_TRUE(rig.heard(std::string(layout.keyPrefix) + "28"));     // EXTRAS row 4
+        EXPECT_TRUE(rig.heard(layout.skin == menukit::Skin::Tonal3 ? "material:navigation:4" : "ribbonmenu:POWER"));
+    }
+}
+
+TEST(MainMenu, ASavedWorldOpensOnContinueAndTheLayoutsKeepTheirOwnPlaces)
+{
+    MainRig rig;
+    rig.canContinue = true;
+    rig.settle();
+    EXPECT_EQ(rig.step(0, 0, true), MenuAction::LoadWorld);
+    rig.step(0, 1, false);
+    EXPECT_EQ(rig.step(0, 0, true), MenuAction::NewGame);
+
+    // The Tonal 3 layout has its own memory: still on CONTINUE.
+    menukit::setSkin(menukit::Skin::Tonal3);
+    rig.settle();
+    EXPECT_EQ(rig.step(0, 0, true), MenuAction::LoadWorld);
+    menukit::setSkin(menukit::Skin::Ribbonmenu);
+    rig.settle();
+    EXPECT_EQ(rig.step(0, 0, true), MenuAction::NewGame);
+}
+
+TEST(MainMenu, ThePointerChoosesRowsAndCategories)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(static_cast<int>(layout.skin));
+        MainRig rig;
+        menukit::setSkin(layout.skin);
+        rig.settle();
+
+        const std::string tutorial = std::string(layout.rowPrefix) + "GAME:TUTORIAL";
+        const std::optional<glm::vec2> at = rig.find(tutorial);
+        ASSERT_TRUE(at.has_value()) << tutorial;
+        EXPECT_EQ(rig.step(0, 0, false, *at, true), MenuAction::Tutorial);
+        for (const char* name : {"CONTINUE", "NEW GAME", "POBBLETON SPEEDRUN"})
+            EXPECT_TRUE(rig.find(std::string(layout.rowPrefix) + "GAME:" + name).has_value()) << name;
+        // A disabled row answers to the pointer but never activates.
+        const std::optional<glm::vec2> cont = rig.find(std::string(layout.rowPrefix) + "GAME:CONTINUE");
+        ASSERT_TRUE(cont.has_value());
+        EXPECT_EQ(rig.step(0, 0, false, *cont, true), 0);
+
+        // Click the EXTRAS category, then its first row.
+        if (layout.skin == menukit::Skin::Tonal3) {
+            bool switched = false;
+            for (float y = 100; y < 500 && !switched; y += 8) {
+                rig.step(0, 0, false, {100, y}, true);
+                switched = rig.heard("material:navigation:3");
+            }
+            ASSERT_TRUE(switched);
+        } else {
+            const std::optional<glm::vec2> extras = rig.find("ribbonmenu:EXTRAS", 24);
+            ASSERT_TRUE(extras.has_value());
+            rig.step(0, 0, false, *extras, true);
+        }
+        rig.settle();
+        const std::optional<glm::vec2> skin = rig.find(std::string(layout.rowPrefix) + "EXTRAS:SKIN CREATOR");
+        ASSERT_TRUE(skin.has_value());
+        EXPECT_EQ(rig.step(0, 0, false, *skin, true), MenuAction::SkinCreator);
+    }
+}
+
+TEST(MainMenu, SixClicksOnThePictureAddTheSiblingGame)
+{
+    MainRig rig;
+    Texture sheet;
+    sheet.handle.id = 7; // a picture with a device texture behind it
+    sheet.width = sheet.height = 96;
+    rig.picture = &sheet;
+    rig.settle();
+    for (int k = 0; k < 3; ++k)
+        rig.step(1, 0, false); // EXTRAS: right of GAME, NETWORK, SETTINGS
+    rig.settle();
+    rig.step(0, -1, false);
+    EXPECT_EQ(rig.step(0, 0, true), 19); // five rows: up from the first is PLAY TEVAK 8
+
+    const glm::vec2 picture{80, 720 - 100};
+    for (int k = 0; k < 5; ++k) {
+        rig.step(0, 0, false, picture, true);
+        rig.step(0, 0, false, picture, false);
+    }
+    // The rows glide to the new selection: wait until it is back in view.
+    rig.step(0, 1, false);
+    rig.settle();
+    EXPECT_EQ(rig.step(0, 0, true), MenuAction::SkinCreator); // still five: down from the last wraps
+    rig.step(0, 0, false, picture, true);
+    rig.step(0, -1, false);
+    rig.settle();
+    EXPECT_EQ(rig.step(0, 0, true), 15); // the sixth row, PLAY TEVAK 3 DELUXE
+
+    // The Tonal 3 layout counts its own clicks.
+    menukit::setSkin(menukit::Skin::Tonal3);
+    for (int k = 0; k < 3; ++k)
+        rig.step(1, 0, false);
+    rig.settle();
+    EXPECT_TRUE(rig.find("material:EXTRAS:PLAY TEVAK 8").has_value());
+    EXPECT_FALSE(rig.find("material:EXTRAS:PLAY TEVAK 3 DELUXE").has_value());
+}
+
+TEST(PauseMenu, KeysSkipTheStatusRowAndKeepTheSelectionInRange)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(static_cast<int>(layout.skin));
+        PauseRig rig;
+        menukit::setSkin(layout.skin);
+        EXPECT_EQ(rig.step(0, true), 0); // still entering
+        rig.settle();
+        EXPECT_EQ(rig.step(0, true), MenuAction::Resume);
+        EXPECT_EQ(rig.step(-1, true), MenuAction::QuitToMenu); // up from RESUME wraps to row 6
+        const std::string keyPrefix = layout.skin == menukit::Skin::Tonal3 ? "material:pause:" : "pause:row:";
+        EXPECT_TRUE(rig.heard(keyPrefix + "6"));
+
+        // Hosting: row 6 is clamped to the last row, QUIT TO MENU.
+        rig.session = 1;
+        EXPECT_EQ(rig.step(0, true), MenuAction::QuitToMenu);
+    }
+}
+
+TEST(PauseMenu, HostingRowsAreSteppedOverInBothDirections)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(static_cast<int>(layout.skin));
+        PauseRig rig;
+        menukit::setSkin(layout.skin);
+        rig.session = 1;
+        rig.settle();
+        for (int k = 0; k < 3; ++k)
+            rig.step(1, false);
+        EXPECT_EQ(rig.step(0, true), MenuAction::OpenSettings);
+        EXPECT_EQ(rig.step(1, true), MenuAction::QuitToMenu);
+        EXPECT_EQ(rig.step(-1, true), MenuAction::OpenSettings);
+        EXPECT_EQ(rig.step(1, false), 0);
+        EXPECT_EQ(rig.step(1, true), MenuAction::Resume); // down from the last row wraps to the first
+    }
+}
+
+TEST(PauseMenu, ThePointerPicksRowsAndAClientStatusRowAnswersNothing)
+{
+    for (const Layout& layout : kLayouts) {
+        SCOPED_TRACE(static_cast<int>(layout.skin));
+        PauseRig rig;
+        menukit::setSkin(layout.skin);
+        rig.settle();
+        struct Click {
+            const char* title;
+            int action;
+        };
+        for (const Click& c : {Click{"HOST ONLINE", MenuAction::HostOnline}, Click{"HOST DIRECT IP", MenuAction::HostDirect},
+                               Click{"SAVE", MenuAction::Save}, Click{"MODE GUIDE", MenuAction::ModeGuide}}) {
+            const std::optional<glm::vec2> at = rig.find(std::string(layout.pausePrefix) + c.title);
+            ASSERT_TRUE(at.has_value()) << c.title;
+            EXPECT_EQ(rig.step(0, false, *at, true), c.action) << c.title;
+        }
+
+        rig.session = 2;
+        const std::optional<glm::vec2> status = rig.find(std::string(layout.pausePrefix) + "CONNECTED (CLIENT)");
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(rig.step(0, false, *status, true), 0);
+        // Resting on it in the cross-bar layout selects it, so confirm chooses nothing.
+        if (layout.skin != menukit::Skin::Tonal3) {
+            EXPECT_EQ(rig.step(0, true, *status, false), 0);
+        }
+    }
+}

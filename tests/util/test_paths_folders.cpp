@@ -1,0 +1,99 @@
+// Program, data and save folders.
+
+#include "support/TempDir.h"
+#include "support/TempHome.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::ScopedHome;
+
+using testsupport::freshTempDir;
+
+} // namespace
+
+TEST(Paths, SafeWorldFolderNameTrimsReplacesAndCuts)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"Castle.", "Castle"},
+        {"  ..word", "word"},
+        {"a\tb\x7f" "c", "a_b_c"},
+        {"why? <not> \"this\"|*", "why_ _not_ _this___"},
+        {"...", "world"},
+        {"", "world"},
+        {"Café Ünïcode", "Café Ünïcode"},
+        // Cut at 64 bytes, then the trailing space the cut left is trimmed.
+        {std::string(63, 'x') + " tail", std::string(63, 'x')},
+        // A cut through a two-byte character drops its first half.
+        {std::string(63, 'x') + "é", std::string(63, 'x')},
+        {std::string(62, 'x') + "é" + "yy", std::string(62, 'x') + "é"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paths::safeWorldFolderName(c.in), c.out) << "input: " << c.in;
+}
+
+TEST(Paths, SaveAndWorldFoldersLiveUnderHome)
+{
+    fs::path home = freshTempDir("tevak2_test_paths_home");
+    ScopedHome scoped(home.string());
+
+    std::string save = paths::saveDir();
+    EXPECT_EQ(save, home.string() + "/Library/Application Support/Tevak2");
+    EXPECT_TRUE(fs::is_directory(save));
+
+    std::string world = paths::worldDir("slot1");
+    EXPECT_EQ(world, save + "/saves/slot1");
+    EXPECT_TRUE(fs::is_directory(world));
+
+    // "My World" and "My World-2" are taken (one of them by a plain file).
+    fs::create_directories(save + "/saves/My World");
+    std::ofstream(save + "/saves/My World-2") << "x";
+    std::string unique = paths::uniqueWorldDir("My World");
+    EXPECT_EQ(unique, save + "/saves/My World-3");
+    EXPECT_TRUE(fs::is_directory(unique));
+    EXPECT_EQ(paths::uniqueWorldDir("My World"), save + "/saves/My World-4");
+    EXPECT_EQ(paths::uniqueWorldDir("../../x"), save + "/saves/_.._x");
+
+    fs::remove_all(home);
+}
+
+TEST(Paths, EmptyHomeFallsBackToTheExecutableFolder)
+{
+    std::string exe = paths::exeDir();
+    bool hadLibrary = fs::exists(fs::path(exe) / "Library");
+    {
+        ScopedHome scoped("");
+        EXPECT_EQ(paths::saveDir(), exe + "/Library/Application Support/Tevak2");
+    }
+    if (!hadLibrary)
+        fs::remove_all(fs::path(exe) / "Library");
+}
+
+TEST(Paths, BuildFolderFindsDataInTheSourceTree)
+{
+    std::string exe = paths::exeDir();
+    EXPECT_TRUE(fs::path(exe).is_absolute()) << exe;
+    EXPECT_TRUE(fs::is_directory(exe)) << exe;
+    // The test program runs from the build folder, which has no shaders of its own.
+    ASSERT_FALSE(fs::exists(fs::path(exe) / "shaders"));
+    std::string base = paths::baseDir();
+    EXPECT_NE(base, exe);
+    EXPECT_TRUE(fs::exists(paths::shaderPath("hud_solid.vert"))) << paths::shaderPath("hud_solid.vert");
+    EXPECT_EQ(paths::shaderPath("msl/x.metal"), base + "/shaders/msl/x.metal");
+    EXPECT_EQ(paths::assetPath("fonts/ui_text_sdf.png"), base + "/assets/fonts/ui_text_sdf.png");
+}
