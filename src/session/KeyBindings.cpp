@@ -1,7 +1,7 @@
 #include "session/KeyBindings.h"
 
 #include "platform/Input.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "settings/Settings.h"
 #include "util/KeyCodes.h"
 

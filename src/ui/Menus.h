@@ -9,7 +9,7 @@
 // and between visits in the menu state records the caller owns and passes, one
 // set per layout. Main thread only.
 
-#include "ui/SettingsRows.h"
+#include "ui/SettingsPage.h"
 #include "ui/TextEdit.h"
 
 #include <cstdint>

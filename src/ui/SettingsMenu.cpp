@@ -2,7 +2,7 @@
 #include "ui/MenuKit.h"
 #include "ui/MenuRowPaint.h"
 #include "ui/Menus.h"
-#include "ui/SettingsRows.h"
+#include "ui/SettingsPage.h"
 #include "ui/UIContext.h"
 #include "util/KeyCodes.h"
 #include "settings/Settings.h"

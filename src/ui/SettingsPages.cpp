@@ -1,4 +1,4 @@
-#include "ui/SettingsRows.h"
+#include "ui/SettingsPage.h"
 
 #include "softbody/SoftbodyLattice.h"
 #include "entity/Player.h"

@@ -6,7 +6,7 @@
 
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/screens/WorldPages.h"
 #include "support/TempHome.h"
 

@@ -6,7 +6,7 @@
 #include "game/commands/Commands.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
-#include "ui/SettingsRows.h"
+#include "ui/SettingsPage.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>

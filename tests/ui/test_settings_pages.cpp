@@ -3,7 +3,7 @@
 // rows that need an open world are absent without one.
 
 #include "entity/Player.h"
-#include "ui/SettingsRows.h"
+#include "ui/SettingsPage.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "session/world/DimensionTable.h"
 #include "session/hud/HudPanels.h"
 #include "session/play/ScreenInput.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"

@@ -10,7 +10,7 @@
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/Shotgun.h"
 #include "session/world/DimensionTable.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "player/SwordCharge.h"
 #include "render/HudRenderer.h"
 #include "inventory/ArmorPoints.h"

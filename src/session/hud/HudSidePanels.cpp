@@ -10,7 +10,7 @@
 #include "game/sidemodes/Heist.h"
 #include "game/sidemodes/FishingGame.h"
 #include "session/hud/HudPanels.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "render/HudRenderer.h"
 #include "ui/ControllerUi.h"
 #include "ui/HudFrames.h"

@@ -15,7 +15,7 @@
 #include "game/progression/ThreatGuide.h"
 #include "session/world/DimensionTable.h"
 #include "session/hud/HudPanels.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"

@@ -3,7 +3,7 @@
 #include "audio/AudioManager.h"
 #include "session/world/DimensionTable.h"
 #include "session/netplay/HostState.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/sim/SurvivalStep.h"
 #include "net/Client.h"

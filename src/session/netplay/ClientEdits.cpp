@@ -6,7 +6,7 @@
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostTravel.h"
 #include "session/sim/HeartCarving.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/WorldEdits.h"
 #include "net/Host.h"
 #include "player/PlayerController.h"

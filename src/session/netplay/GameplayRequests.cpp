@@ -10,7 +10,7 @@
 #include "block/SpawnEggs.h"
 #include "session/world/DimensionTable.h"
 #include "session/netplay/HostWorld.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "world/Chisel.h"
 #include "world/dynamics/ChiselCarving.h"
 #include "session/world/WorldEdits.h"

@@ -24,7 +24,7 @@
 #include "world/dynamics/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Tornado.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "net/Host.h"
 #include "util/Log.h"
 #include "platform/Window.h"

@@ -12,7 +12,7 @@
 #include "session/world/WorldFiles.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "game/portalguns/JorvPocket.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "net/Host.h"
 #include "util/AABB.h"
 #include "collision/Physics.h"

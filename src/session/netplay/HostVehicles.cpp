@@ -8,7 +8,7 @@
 #include "session/netplay/GameplayRequests.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostWorld.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "world/ContainerStore.h"
 #include "dimension/Dimension.h"
 #include "world/machines/MachineSimulation.h"

@@ -17,7 +17,7 @@
 #include "block/BlockRegistry.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/world/DimensionTable.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "player/PlayerSkin.h"
 
 #include <algorithm>

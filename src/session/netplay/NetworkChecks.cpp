@@ -10,7 +10,7 @@
 #include "session/view/WorldPass.h"
 #include "collision/Physics.h"
 #include "session/run/GameLoop.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "dimension/Dimension.h"

@@ -6,7 +6,7 @@
 #include "world/dynamics/TntSystem.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostWorld.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "net/Host.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"

@@ -20,7 +20,7 @@
 #include "session/world/WorldList.h"
 #include "session/screens/WorldPages.h"
 #include "session/world/WorldFiles.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"

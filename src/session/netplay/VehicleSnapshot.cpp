@@ -1,7 +1,7 @@
 #include "session/netplay/VehicleSnapshot.h"
 
 #include "game/sidemodes/Cars.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 

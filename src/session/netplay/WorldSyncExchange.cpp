@@ -3,7 +3,7 @@
 #include "game/portalguns/JorvPocket.h"
 #include "session/netplay/ClientStep.h"
 #include "session/world/DimensionTable.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "util/Log.h"

@@ -5,7 +5,7 @@
 #include "session/play/CommandActions.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/WorldFiles.h"
 #include "net/Client.h"
 #include "net/Host.h"

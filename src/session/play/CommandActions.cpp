@@ -14,7 +14,7 @@
 #include "session/netplay/MobReplication.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
 #include "session/world/WorldFiles.h"

@@ -4,7 +4,7 @@
 #include "block/BlockId.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "player/Raycast.h"

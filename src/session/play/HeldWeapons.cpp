@@ -4,7 +4,7 @@
 #include "block/ItemIds.h"
 #include "session/play/PlayInput.h"
 #include "session/play/SideModeWeapons.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
 #include "game/portalguns/PortalGun.h"

@@ -1,6 +1,6 @@
 #include "session/play/Instrument.h"
 
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "render/HudRenderer.h"
 #include "util/KeyCodes.h"
 

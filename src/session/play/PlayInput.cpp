@@ -16,7 +16,7 @@
 #include "game/sidemodes/LunarRelics.h"
 #include "net/Client.h"
 #include "player/Raycast.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"

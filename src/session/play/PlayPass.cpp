@@ -6,7 +6,7 @@
 #include "session/play/ScreenInput.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
 #include "dimension/Dimension.h"

@@ -15,7 +15,7 @@
 #include "session/play/PlayerHookBodies.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/travel/PortalCrossing.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "player/Survival.h"

@@ -7,7 +7,7 @@
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
 #include "session/world/SessionServices.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
 #include "dimension/Dimension.h"

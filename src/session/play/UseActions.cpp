@@ -9,7 +9,7 @@
 #include "session/travel/DimensionTravel.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/story/ChamberDevices.h"
 #include "session/netplay/ClientStep.h"

@@ -3,7 +3,7 @@
 #include "audio/SoundId.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "audio/ProceduralScore.h"

@@ -2,7 +2,7 @@
 
 #include "session/view/DimensionRenders.h"
 #include "session/run/Screenshots.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/sim/WorldStep.h"
 #include "ui/InventoryScreen.h"

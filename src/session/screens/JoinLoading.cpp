@@ -4,7 +4,7 @@
 #include "session/screens/LoadingScreen.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "session/screens/MenuTones.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/WorldFiles.h"
 #include "session/netplay/WorldSyncExchange.h"
 #include "util/Log.h"

@@ -1,7 +1,7 @@
 #include "session/screens/MenuPage.h"
 
 #include "session/MenuCues.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "render/TextRenderer.h"
 #include "util/KeyCodes.h"
 

@@ -8,7 +8,7 @@
 #include "session/play/PlayInput.h"
 #include "session/sim/Respawn.h"
 #include "session/world/SessionServices.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/WorldList.h"
 #include "session/screens/WorldPages.h"
 #include "ui/bootshells/BootShells.h"

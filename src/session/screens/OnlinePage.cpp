@@ -3,7 +3,7 @@
 #include "session/netplay/ClientChunks.h"
 #include "session/MenuCues.h"
 #include "session/netplay/SessionStart.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "net/Playit.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"

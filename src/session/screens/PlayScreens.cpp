@@ -6,7 +6,7 @@
 #include "session/play/ScreenInput.h"
 #include "session/run/Screenshots.h"
 #include "session/world/SessionServices.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/WorldList.h"
 #include "session/screens/WorldScreens.h"
 #include "session/run/GameLoop.h"

@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Superflat.h"
 #include "session/screens/WorldPages.h"
 #include "render/HudRenderer.h"

@@ -11,7 +11,7 @@
 #include "session/story/TutorialStart.h"
 #include "session/world/WorldFiles.h"
 #include "ui/bootshells/BootShells.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/screens/WorldPages.h"
 #include "session/sim/WorldStep.h"

@@ -2,7 +2,7 @@
 
 #include "block/ItemRegistry.h"
 #include "session/run/ExtraGames.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/screens/MenuPage.h"
 #include "session/world/Streaming.h"
 #include "session/world/Superflat.h"

@@ -7,7 +7,7 @@
 #include "entity/MobData.h"
 #include "session/world/DimensionTable.h"
 #include "session/hud/HudPanels.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "render/BiomeTints.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"

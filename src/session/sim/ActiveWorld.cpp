@@ -16,7 +16,7 @@
 #include "session/travel/PortalDimensions.h"
 #include "session/world/SessionServices.h"
 #include "session/world/WorldFiles.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

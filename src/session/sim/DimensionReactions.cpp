@@ -5,7 +5,7 @@
 #include "audio/SoundBank.h"
 #include "entity/EntityManager.h"
 #include "session/sim/BlockDrops.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "player/Survival.h"
 #include "render/ParticleSystem.h"
 #include "inventory/ArmorPoints.h"

@@ -1,6 +1,6 @@
 #include "session/sim/Respawn.h"
 
-#include "session/run/Startup.h"
+#include "session/Session.h"
 
 namespace tevak2 {
 

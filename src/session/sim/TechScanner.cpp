@@ -2,7 +2,7 @@
 
 #include "audio/SoundId.h"
 #include "block/ItemIds.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "entity/Player.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"

@@ -14,7 +14,7 @@
 #include "session/travel/PortalDimensions.h"
 #include "session/netplay/RemoteWorlds.h"
 #include "world/dynamics/Fluid.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "net/Host.h"

@@ -28,7 +28,7 @@
 #include "session/story/JournalFacts.h"
 #include "session/screens/PlayOverlays.h"
 #include "session/world/ChunkReload.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
 #include "session/sim/WorldDynamics.h"

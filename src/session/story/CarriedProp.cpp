@@ -2,7 +2,7 @@
 
 #include "entity/EntityManager.h"
 #include "session/world/DimensionTable.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "entity/Player.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "dimension/Dimension.h"

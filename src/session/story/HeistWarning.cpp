@@ -3,7 +3,7 @@
 #include "audio/SoundId.h"
 #include "game/sidemodes/Cars.h"
 #include "game/sidemodes/Heist.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "util/KeyCodes.h"
 
 #include <string>

@@ -16,7 +16,7 @@
 #include "game/progression/ArkProgression.h"
 #include "session/KeyBindings.h"
 #include "session/view/TextureLoading.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "player/Raycast.h"
 #include "render/AtlasBuilder.h"

@@ -18,7 +18,7 @@
 #include "session/screens/Music.h"
 #include "session/KeyBindings.h"
 #include "session/world/SessionServices.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/world/WorldEdits.h"
 #include "net/Client.h"

@@ -1,7 +1,7 @@
 #include "session/travel/EntityPortals.h"
 
 #include "entity/EntityManager.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "dimension/Dimension.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "game/portalguns/PortalFluid.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"

@@ -4,7 +4,7 @@
 #include "session/story/ChamberPortalExit.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "util/Log.h"

@@ -5,7 +5,7 @@
 #include "session/view/DimensionRenders.h"
 #include "session/netplay/HostState.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/netplay/WorldSyncExchange.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"

@@ -8,7 +8,7 @@
 #include "session/netplay/HostWorld.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"

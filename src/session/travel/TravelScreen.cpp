@@ -17,7 +17,7 @@
 #include "session/screens/Music.h"
 #include "session/sim/ScatlingDock.h"
 #include "session/run/Screenshots.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "settings/Settings.h"
 #include "world/ChunkManager.h"
 

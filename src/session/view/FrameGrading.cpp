@@ -5,7 +5,7 @@
 #include "session/netplay/MobReplication.h"
 #include "session/screens/Music.h"
 #include "session/view/Sky.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "world/dynamics/CataclysmSystem.h"
 #include "dimension/Dimension.h"

@@ -4,7 +4,7 @@
 #include "session/world/DimensionTable.h"
 #include "session/KeyBindings.h"
 #include "session/travel/PortalDimensions.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/view/WorldPass.h"
 #include "render/PortalRenderer.h"
 #include "dimension/Dimension.h"

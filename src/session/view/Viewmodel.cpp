@@ -6,7 +6,7 @@
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/Shotgun.h"
 #include "session/play/ScreenInput.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "render/RayScene.h"
 #include "render/StaticModelRenderer.h"

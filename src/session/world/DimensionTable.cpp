@@ -7,7 +7,7 @@
 #include "session/world/SessionServices.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/sim/DimensionReactions.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/Lighting.h"

@@ -3,7 +3,7 @@
 #include "session/view/DimensionRenders.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "render/FarTerrain.h"
 #include "util/Log.h"
 #include "settings/Settings.h"

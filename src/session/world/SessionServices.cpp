@@ -1,7 +1,7 @@
 #include "session/world/SessionServices.h"
 
 #include "session/world/DimensionRestore.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/WorldFiles.h"
 #include "util/Log.h"
 

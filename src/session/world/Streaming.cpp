@@ -6,7 +6,7 @@
 #include "game/sidemodes/DodivuvStory.h"
 #include "session/view/DimensionRenders.h"
 #include "session/travel/JorvPocket.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"
 #include "ui/InventoryScreen.h"

@@ -17,7 +17,7 @@
 #include "session/travel/PortalCrossing.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/play/InventoryHandOff.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Superflat.h"
 #include "session/travel/TravelStatus.h"
 #include "session/view/WorldPass.h"

@@ -9,7 +9,7 @@
 #include "session/run/FramePacing.h"
 #include "session/hud/HudPanels.h"
 #include "session/play/ScreenInput.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/story/StoryStep.h"
 #include "session/screens/WorldScreens.h"
 #include "player/PlayerController.h"

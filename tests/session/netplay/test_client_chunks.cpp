@@ -4,7 +4,7 @@
 #include "game/sidemodes/DodivuvStory.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/sim/SurvivalStep.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "entity/Player.h"
 #include "render/ParticleSystem.h"
 #include "inventory/Inventory.h"

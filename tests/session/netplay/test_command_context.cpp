@@ -17,7 +17,7 @@
 #include "session/netplay/GameplayRequests.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/HostStep.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "inventory/Inventory.h"

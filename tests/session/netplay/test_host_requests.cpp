@@ -17,7 +17,7 @@
 #include "game/sidemodes/Cars.h"
 #include "session/netplay/MobReplication.h"
 #include "session/travel/PortalPreviewStep.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "world/RegionManager.h"
 #include "session/netplay/RemoteWorlds.h"
 #include "session/play/UseActions.h"

@@ -3,7 +3,7 @@
 #include "game/portalguns/JorvPortalShot.h"
 #include "session/netplay/LocalPlayerState.h"
 #include "session/netplay/HostState.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerSkin.h"

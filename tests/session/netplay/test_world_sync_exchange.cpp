@@ -3,7 +3,7 @@
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/netplay/WorldSyncExchange.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"

@@ -8,7 +8,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/play/EntityUse.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "net/Client.h"
 #include "player/PlayerController.h"
 

@@ -16,7 +16,7 @@
 #include "session/netplay/HostState.h"
 #include "session/play/PlayInput.h"
 #include "session/screens/PlayScreens.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/sim/WorldStep.h"
 #include "ui/InventoryScreen.h"

@@ -3,7 +3,7 @@
 
 #include "session/play/PlayPass.h"
 #include "session/play/ScreenInput.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "util/KeyCodes.h"
 #include "level/LevelData.h"
 

@@ -13,7 +13,7 @@
 #include "session/run/GameLoop.h"
 #include "session/GameState.h"
 #include "session/run/Screenshots.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
 #include "collision/Physics.h"

@@ -10,7 +10,7 @@
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/Screenshots.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "util/Paths.h"
 

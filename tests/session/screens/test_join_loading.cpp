@@ -2,7 +2,7 @@
 
 #include "session/GameState.h"
 #include "session/screens/JoinLoading.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "support/TempDir.h"
 
 #include "session/world/DimensionTable.h"
-#include "session/run/Startup.h"
+#include "session/Session.h"
 #include "block/BlockRegistry.h"
 #include "ui/Chat.h"
 #include "world/Chunk.h"

@@ -1,0 +1,210 @@
+#pragma once
+
+// The session record: every long-lived object of a run, declared in the order
+// of creation so that it is destroyed in reverse. Each feature's own state
+// record is one member; start-up fills it and the frame loop passes it on.
+
+#include "audio/AudioManager.h"
+#include "audio/MusicPlayer.h"
+#include "game/sidemodes/MushroomTrip.h"
+#include "session/sim/ActiveWorld.h"
+#include "session/run/Args.h"
+#include "session/world/DimensionTable.h"
+#include "session/FrameState.h"
+#include "session/story/HeistWarning.h"
+#include "session/netplay/HostWorld.h"
+#include "session/netplay/HostState.h"
+#include "net/Account.h"
+#include "net/InterpBuffer.h"
+#include "session/MenuCues.h"
+#include "session/sim/OreGadget.h"
+#include "session/play/PlayState.h"
+#include "session/sim/DimensionReactions.h"
+#include "session/travel/TravelStatus.h"
+#include "session/hud/ModeGuide.h"
+#include "session/play/InventoryHandOff.h"
+#include "session/sim/TechScanner.h"
+#include "session/netplay/VehicleSnapshot.h"
+#include "session/view/WorldPass.h"
+#include "session/screens/WorldPages.h"
+#include "session/screens/OnlinePage.h"
+#include "session/story/StoryStep.h"
+#include "session/view/Viewmodel.h"
+#include "session/world/WorldFiles.h"
+#include "entity/EntityManager.h"
+#include "game/sidemodes/Cars.h"
+#include "game/sidemodes/FishingGame.h"
+#include "game/sidemodes/BulletHoles.h"
+#include "game/portalguns/PortalGun.h"
+#include "entity/Player.h"
+#include "player/PlayerController.h"
+#include "player/PlayerSkin.h"
+#include "player/ViewBob.h"
+#include "render/BlobShadowRenderer.h"
+#include "render/DecalRenderer.h"
+#include "render/FarTerrain.h"
+#include "render/FractalRenderer.h"
+#include "render/HudRenderer.h"
+#include "render/MobRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/PlayerSkinRenderer.h"
+#include "render/RayScene.h"
+#include "ui/DebugSuite.h"
+#include "render/PortalRenderer.h"
+#include "render/PostFX.h"
+#include "render/RainRenderer.h"
+#include "render/SelectionRenderer.h"
+#include "render/StaticModelRenderer.h"
+#include "render/Texture.h"
+#include "render/rhi/Rhi.h"
+#include "session/view/Sky.h"
+#include "ui/Chat.h"
+#include "inventory/Inventory.h"
+#include "ui/InventoryScreen.h"
+#include "ui/SkinCreatorScreen.h"
+#include "ui/UIContext.h"
+#include "platform/Input.h"
+#include "settings/Settings.h"
+#include "platform/Window.h"
+#include "game/sidemodes/FractalJourney.h"
+#include "session/sim/BlockChanges.h"
+#include "session/sim/ContainerMachines.h"
+#include "session/world/WorldEdits.h"
+#include "dimension/Dimension.h"
+#include "level/LevelData.h"
+#include "world/dynamics/FloraSystem.h"
+#include "world/dynamics/Weather.h"
+#include "world/machines/VoroRadeveve.h"
+#include "world/gen/WorldGen.h"
+
+#include <array>
+#include <atomic>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+// Seconds each step of the start-up took, in order.
+struct StartupStepTime {
+    const char* name;
+    double seconds;
+};
+
+struct Session {
+    Args args;
+    bool interactiveRun = true;
+    bool captureNetwork = false;
+    bool freshInstall = false;
+    bool jokeScreen = false;
+    Settings loadedSettings;
+    std::optional<Window> window;
+    std::unique_ptr<rhi::Device> device;
+    std::string worldFolder;
+    LevelData level;
+    bool worldLoaded = false;
+    uint32_t seed = 1337;
+    GenMode genMode = GenMode::Overworld;
+    SuperflatConfig superflat;
+    Texture blockAtlas;
+    Texture itemAtlas;
+    rhi::PipelineHandle chunkOpaque;
+    rhi::PipelineHandle chunkTranslucent;
+    SkyRenderer sky;
+    PostFX postFx;
+    FarTerrain farTerrain;
+    FractalRenderer fractal;
+    SelectionRenderer selection;
+    HudRenderer hud;
+    Texture portraits, dreamscape, titleBackground, lightbulbs, antiPiracy, splash1, splash2, logo, menuCursor,
+        corvanelDirt, corvanelStone;
+    MobRenderer mobs;
+    BlobShadowRenderer blobShadows;
+    PlayerSkinRenderer skins;
+    std::array<StaticModelRenderer, 6> models;
+    DecalRenderer decals;
+    PortalRenderer portals;
+    ParticleSystem particles;
+    RainRenderer rain;
+    Input input;
+    UIContext ui;
+    Chat chat;
+    Inventory inventory;
+    Settings settings; // the working copy the session uses and saves
+    Player player;
+    std::unique_ptr<PlayerController> controller;
+    ViewBob viewBob;
+    SwingTimer swing;                // the first-person hand's swing
+    StoryState story;                // the boss fight's presentation and the developer keys
+    DebugSuite debugSuite;
+    HardwareRayShadows rayShadows;   // shadows traced over the player's view
+    PlayerSkin skin;
+    SkinCreatorScreen skinCreator;
+    std::unique_ptr<InventoryScreen> inventoryScreen;
+    MushroomTrip trip;
+    MushroomTrip::Visuals stagedTripVisuals;
+    AudioManager audio;
+    MusicPlayer& music = audio.music(); // the player the audio manager's mixer renders
+    // The SoundFont loads on a worker during the world warm-up; joined before the
+    // first frame (and by its destructor, before the audio manager goes).
+    std::future<void> soundFontLoad;
+    MenuCues cues{args, audio}; // the widget layer's sound hooks point here
+    std::string herocardTheme;
+    std::string whitespaceTheme;
+    std::vector<std::string> musicFiles;
+    VoroRadeveve dungeons;
+    Weather weather;
+    FloraSystem flora;
+    // Before the dimensions: their chunk meshes live in its slabs.
+    std::unique_ptr<ChunkArena> arena;
+    std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
+    WorldStepState worldState;  // what the open, create and save steps keep per world
+    WorldPagesState worldPages; // the world list and the new-world form
+    Menus::MenuState menus;     // what the title, pause, settings and death menus keep between frames
+    OnlinePageState onlinePage;
+    DimensionRuns dimensionRuns;
+    ContainerMachineState containerMachines; // the power plants' and campfires' clocks
+    InventoryHandOff inventoryHandOff;
+    PouchState pouch; // a tamed creature's pouch open in the inventory screen
+    HostPlayers hostPlayers; // the host's memory of remote players
+    HostStepState hostState; // the host step's tables across frames
+    net::InterpBuffer remotePlayers{0.1}; // the other players of this dimension, drawn a little behind
+    ModeGuideState modeGuide;
+    account::Identity identity; // empty until an interactive run loads it
+    account::Friends friends;
+    // The path of every block change; the controller's hooks and the game's
+    // interactions go through it.
+    WorldEdits edits;
+    BlockHookRefs blockHooks{edits, player, inventory, level, seed};
+
+    // The world render pass and what it draws from.
+    Frustum frustum;
+    VisibilityGraph visibility;
+    FractalJourney journey;
+    std::vector<Car> cars;
+    BusDriveState bus;
+    VehicleSeat vehicleSeat; // the local player's seat in the cars and the bus
+    BulletHoles bulletHoles;
+    FishingGame fishing;
+    OreSurveyState oreSurvey;
+    PortalGunState portalGun;
+    PortalViewOverride portalOverride;
+    WorldPassContext worldPassContext;
+    std::unique_ptr<WorldPass> worldPass;
+
+    std::vector<StartupStepTime> timings;
+
+    // The frame loop's own state, and the clock every stage reads (the window's
+    // timer unless a driver gives another).
+    FrameState frame;
+    PlayState play; // the input phase of play
+    TravelState travel; // dimension travel of the local player
+    ActiveWorldState activeWorld; // the per-frame update of the surroundings
+    TechScannerState techScanner;
+    std::function<double()> clock;
+    double startTime = 0.0; // clock when the start-up began
+};
+
+} // namespace tevak2
