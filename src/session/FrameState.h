@@ -68,7 +68,7 @@ struct FluidCaptureSite {
     glm::ivec3 destination{0};
 };
 
-// The story scene the camera plays, started and run by the story glue; its
+// The story scene the camera plays, started and run by the story step; its
 // camera target is streamed like the player.
 struct StoryScene {
     bool running = false;

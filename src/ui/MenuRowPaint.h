@@ -1,6 +1,6 @@
 #pragma once
 
-// What the menu screens share (MenuRows.cpp): the frame step, the two row
+// What the menu screens share (MenuRowPaint.cpp): the frame step, the two row
 // painters of the cross-bar and Tonal 3 layouts, and small drawing helpers.
 
 #include "ui/Menus.h"

@@ -586,7 +586,7 @@ TEST(UltraParryRules, CatchesTheNearestShotAndSendsItBack)
 
 // The game's hooks: each action's sound, a pound's thud and dust, a shot's
 // muzzle flash, and parrying through the current dimension's entities.
-TEST(MovesetHooks, SoundsBurstsAndParries)
+TEST(MovesetReactions, SoundsBurstsAndParries)
 {
     struct Played {
         SoundId id;

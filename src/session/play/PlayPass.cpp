@@ -67,7 +67,7 @@ void armour(Session& s, Dimension& d)
         armourFactors(s.inventory.armor(2).id, s.inventory.armor(1).id, s.weather.timeOfDay, light,
                       p.hasEffect(EffectType::DungeonDawn), p.hasEffect(EffectType::DungeonDusk));
     p.attackScale = f.damage;
-    s.play.glue.dayFactor = f.day;
+    s.play.pass.dayFactor = f.day;
     if (p.maxHealthBonus != f.bonusHealth) {
         p.maxHealthBonus = f.bonusHealth;
         p.applyStatBonuses();
@@ -81,7 +81,7 @@ void armour(Session& s, Dimension& d)
 void pollution(Session& s, Dimension& d)
 {
     Player& p = s.player;
-    PlayGlueState& g = s.play.glue;
+    PlayPassState& g = s.play.pass;
     const ChunkPos chunk{static_cast<int32_t>(std::floor(p.pos.x / 16.0f)),
                          static_cast<int32_t>(std::floor(p.pos.z / 16.0f))};
     const int32_t points = d.id == DimId::Jade ? d.pollution.points(chunk) : 0;
@@ -110,7 +110,7 @@ void pollution(Session& s, Dimension& d)
 // Step 3: the shore's gift, handed over once the player has left the Fractal.
 void aveldraGift(Session& s, Dimension& d)
 {
-    PlayGlueState& g = s.play.glue;
+    PlayPassState& g = s.play.pass;
     if (!g.aveldraGift || d.id == DimId::Fractal)
         return;
     s.inventory.addCollected(items::MagicMushroom, 2);
@@ -123,7 +123,7 @@ void aveldraGift(Session& s, Dimension& d)
 // into the Fractal.
 void mushroomTrip(Session& s, Dimension& d)
 {
-    PlayGlueState& g = s.play.glue;
+    PlayPassState& g = s.play.pass;
     const float dt = s.frame.stepLength;
     if (d.id != DimId::Fractal) {
         MushroomTrip& trip = s.trip;
@@ -202,7 +202,7 @@ bool earlyEscape(Session& s)
     return true;
 }
 
-void playStateGlue(Session& s)
+void playPass(Session& s)
 {
     if (s.frame.gameState != GameState::Playing)
         return;
@@ -272,7 +272,7 @@ int32_t pollutionPhase(int32_t points)
     return points <= 1000 ? 1 : points <= 2000 ? 2 : 3;
 }
 
-bool pollutionWarns(const PlayGlueState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode)
+bool pollutionWarns(const PlayPassState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode)
 {
     const auto m = static_cast<int32_t>(mode);
     const bool harmed = m == 0 || m == 2 || (m >= 4 && m <= 9);

@@ -18,7 +18,7 @@ struct Session;
 enum class GameMode : int32_t;
 
 // What the steps remember between passes.
-struct PlayGlueState {
+struct PlayPassState {
     int32_t pollutionPhase = 0;
     DimId pollutionDim = DimId::Overworld;
     ChunkPos pollutionChunk{0, 0};
@@ -34,7 +34,7 @@ struct PlayGlueState {
 bool earlyEscape(Session& s);
 // The steps of a playing pass after the menus: the mode guide, the shore's
 // gift, the mushroom trip, the armour and the pollution.
-void playStateGlue(Session& s);
+void playPass(Session& s);
 // Whether the world part of this pass runs (portal previews, world input, host,
 // client and world step).
 bool worldSimulates(const Session& s);
@@ -65,6 +65,6 @@ ArmourFactors armourFactors(ItemId legs, ItemId chest, float timeOfDay, int32_t 
 int32_t pollutionPhase(int32_t points);
 // Whether entering this place in phase 3 poisons and warns: a new dimension or
 // chunk, or a rise from a lower phase, in the modes that take damage.
-bool pollutionWarns(const PlayGlueState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode);
+bool pollutionWarns(const PlayPassState& last, int32_t phase, DimId dim, ChunkPos chunk, GameMode mode);
 
 } // namespace tevak2

@@ -75,7 +75,7 @@ struct PlayState {
     bool chatOpenedThisPass = false;
     bool useEnded = false; // a use action ended this pass's input phase
     UseState use;          // the use actions' cooldowns and counters
-    PlayGlueState glue;    // the play-state steps before the input phase
+    PlayPassState pass;    // the play-state steps before the input phase
     bool pvp = false; // attacks between players, switched by the host
     bool portalAnywhere = false; // openings may rest on any block (a command switches it)
     std::string lastInvite; // the invite text last announced

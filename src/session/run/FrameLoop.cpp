@@ -24,10 +24,10 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
     while (frameHead(s, driver)) {
         disasterStep(s);
         musicThemeStep(s);
-        storyGlue(s);
+        storyStep(s);
         earlyEscape(s);
         if (menuDispatch(s)) {
-            playStateGlue(s);
+            playPass(s);
             if (worldSimulates(s)) {
                 if (worldInputRuns(s)) {
                     pauseOnEscape(s);

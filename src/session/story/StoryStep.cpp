@@ -419,7 +419,7 @@ bool bossIntroRunning(const Session& s)
     return bossIntroRunning(s.story);
 }
 
-void storyGlue(Session& s)
+void storyStep(Session& s)
 {
     const bool inWorld = inWorldState(s);
     if (inWorld)
@@ -446,8 +446,8 @@ void storyGlue(Session& s)
         s.story.hostStoryTaken = false;
     }
     if (s.frame.gameState == GameState::Playing)
-        dodivuvGlue(s);
-    fractalJourneyGlue(s);
+        storyTownStep(s);
+    fractalJourneyStep(s);
     developerKeys(s);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The story glue the frame loop runs each pass before the menus: the Ark boss
+// The story step the frame loop runs each pass before the menus: the Ark boss
 // fight's presentation (intro camera, phase banners, defeat countdown) and the
 // developer and utility keys. Main thread only.
 
@@ -104,9 +104,9 @@ bool levelRewardBit(uint64_t achievements);
 // Where the bus waits after the Ark: beside the gate at site, on the terrain.
 glm::vec3 arkBusSpot(const glm::ivec3& site, int terrainHeight);
 
-// The story town's glue (Playing only) and the fractal journey's.
-void dodivuvGlue(Session& s);
-void fractalJourneyGlue(Session& s);
+// The story town (Playing only) and the fractal journey's.
+void storyTownStep(Session& s);
+void fractalJourneyStep(Session& s);
 // The blocks an ending's ruins clear; every other block stays.
 bool dodivuvRuinBlock(BlockId block);
 // Takes cells from the queue's end while their chunks are ready, clearing the
@@ -117,8 +117,8 @@ int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::
 float journeyNoteHz(int32_t index);
 float journeyInstrumentHz(uint32_t counter);
 
-// The pass's story glue and developer keys.
-void storyGlue(Session& s);
+// The pass's story step and developer keys.
+void storyStep(Session& s);
 // The boss intro holds the player: no world input, no simulation offline.
 bool bossIntroRunning(const Session& s);
 bool bossIntroRunning(const StoryState& story);

@@ -1,4 +1,4 @@
-// The story town's glue and the fractal journey as the frame loop runs them
+// The story town and the fractal journey as the frame loop runs them
 // each pass: the robbery and the return of the confiscated things, the camera
 // scenes, the choices, the ruins of the endings, and the journey's notes, tones,
 // exit and the shore's gift. The story and the journey themselves decide; this
@@ -223,7 +223,7 @@ void dodivuvRuins(Session& s)
         saveWorld(s, false);
 }
 
-void dodivuvGlue(Session& s)
+void storyTownStep(Session& s)
 {
     StoryState& st = s.story;
     DodivuvState& story = s.level.dodivuv;
@@ -341,7 +341,7 @@ float journeyInstrumentHz(uint32_t counter)
     return 440.0f * std::pow(2.0f, static_cast<float>(counter % 5) / 12.0f);
 }
 
-void fractalJourneyGlue(Session& s)
+void fractalJourneyStep(Session& s)
 {
     StoryState& st = s.story;
     if (s.frame.activeDim != DimId::Fractal) {

@@ -340,7 +340,7 @@ void gradeFrameSky(Session& s, SkyParams& sky)
     in.storm = disasters.storm;
     in.clientStormShown = s.frame.client != nullptr && disasters.storm > 0.0f;
     in.tornado = tornadoView(disasters.tornado);
-    in.pollution = s.play.glue.pollutionPoints;
+    in.pollution = s.play.pass.pollutionPoints;
     in.flicker = s.frame.effects.screenFlicker;
     const MushroomTrip::Visuals trip = s.trip.visuals();
     in.tripWash = trip.skyWash;

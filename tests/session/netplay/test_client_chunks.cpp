@@ -27,7 +27,7 @@ const std::function<bool(ChunkPos)> kNothingLoaded = [](ChunkPos) { return false
 
 } // namespace
 
-TEST(ClientGlue, NearestRingsFirstAtMostTwelve)
+TEST(ClientChunks, NearestRingsFirstAtMostTwelve)
 {
     ClientChunkBook book;
     const glm::vec3 player(8.0f, 70.0f, 8.0f);
@@ -64,7 +64,7 @@ TEST(ClientGlue, NearestRingsFirstAtMostTwelve)
     EXPECT_EQ(total, 121u);
 }
 
-TEST(ClientGlue, RetriesReceivedAndRevalidated)
+TEST(ClientChunks, RetriesReceivedAndRevalidated)
 {
     ClientChunkBook book;
     const glm::vec3 player(-0.5f, 70.0f, 0.5f); // chunk -1, not 0
@@ -91,7 +91,7 @@ TEST(ClientGlue, RetriesReceivedAndRevalidated)
     EXPECT_EQ(b.size(), 8u);
 }
 
-TEST(ClientGlue, PruningForgetsFarBookkeeping)
+TEST(ClientChunks, PruningForgetsFarBookkeeping)
 {
     ClientChunkBook book;
     book.requestTimes[{40, 40}] = 0.5;
@@ -112,7 +112,7 @@ TEST(ClientGlue, PruningForgetsFarBookkeeping)
 
 // The requests reach the client as one list per call, nearest ring first, and
 // only while it is connected; a disconnected client does not even move the timer.
-TEST(ClientGlue, RequestsGoOutAsOneListWhileConnected)
+TEST(ClientChunks, RequestsGoOutAsOneListWhileConnected)
 {
     ClientChunkBook book;
     bool connected = false;
@@ -143,7 +143,7 @@ TEST(ClientGlue, RequestsGoOutAsOneListWhileConnected)
 
 // A change of dimension: a silent one keeps what the previews brought of the
 // destination, to be fetched again in full; any other starts empty.
-TEST(ClientGlue, DimensionChangeResetsTheBook)
+TEST(ClientChunks, DimensionChangeResetsTheBook)
 {
     const auto dirty = [] {
         ClientChunkBook b;
@@ -171,7 +171,7 @@ TEST(ClientGlue, DimensionChangeResetsTheBook)
     }
 }
 
-TEST(ClientGlue, ReleasedAnimalEmptiesItsCage)
+TEST(ClientChunks, ReleasedAnimalEmptiesItsCage)
 {
     Inventory inv;
     ItemStack cage(items::AnimalCage, 1);
@@ -191,7 +191,7 @@ TEST(ClientGlue, ReleasedAnimalEmptiesItsCage)
     EXPECT_FALSE(emptyReleasedCage(inv, ReleasedAnimal{255, 0, 0, 0}));
 }
 
-TEST(ClientGlue, RemoteSkinsAreCheckedAgainstTheirHash)
+TEST(ClientChunks, RemoteSkinsAreCheckedAgainstTheirHash)
 {
     PlayerSkin skin = PlayerSkin::makeDefault();
     skin.model = PlayerSkin::Model::Slim;
@@ -214,7 +214,7 @@ TEST(ClientGlue, RemoteSkinsAreCheckedAgainstTheirHash)
     EXPECT_FALSE(verifiedRemoteSkin(relabelled)) << "the model byte is part of the hash";
 }
 
-TEST(ClientGlue, HeldEditsApplyWhenTheirChunkArrives)
+TEST(ClientChunks, HeldEditsApplyWhenTheirChunkArrives)
 {
     ClientChunkBook book;
     auto edit = [](int x, BlockId b) { return PendingChunkEdit{glm::ivec3(x, 64, 0), b, 0}; };
@@ -232,7 +232,7 @@ TEST(ClientGlue, HeldEditsApplyWhenTheirChunkArrives)
     EXPECT_EQ(applied.size(), 2u) << "no bucket: nothing";
 }
 
-TEST(ClientGlue, FoxfireKills)
+TEST(ClientChunks, FoxfireKills)
 {
     struct Case {
         GameMode mode;
@@ -273,7 +273,7 @@ TEST(ClientGlue, FoxfireKills)
 
 // The story camera's target is the second centre only while a story scene plays
 // in the overworld; its own chunk is among the first asked for.
-TEST(ClientGlue, StoryCameraIsTheSecondCentre)
+TEST(ClientChunks, StoryCameraIsTheSecondCentre)
 {
     struct Case {
         bool running;

@@ -55,7 +55,7 @@ ClientBreak byPlayer(glm::ivec3 cell, uint8_t mode = 0, ItemId tool = ITEM_NONE)
 
 } // namespace
 
-TEST(HostGlue, BedHalvesAndTheirAnchor)
+TEST(HostWorld, BedHalvesAndTheirAnchor)
 {
     // The head of a bed facing 2 at (10, 64, 10): its foot is (10, 64, 11).
     Host h;
@@ -80,7 +80,7 @@ TEST(HostGlue, BedHalvesAndTheirAnchor)
     EXPECT_EQ(f.at({10, 64, 10}), BlockId::Air);
 }
 
-TEST(HostGlue, CreativeSpillsButEarnsNothing)
+TEST(HostWorld, CreativeSpillsButEarnsNothing)
 {
     Host h;
     ContainerStore::Slots slots;
@@ -101,7 +101,7 @@ TEST(HostGlue, CreativeSpillsButEarnsNothing)
     EXPECT_FALSE(h.dim.graves.exists({2, 64, 2}));
 }
 
-TEST(HostGlue, CampfireAnchorOfAnotherDimensionStays)
+TEST(HostWorld, CampfireAnchorOfAnotherDimensionStays)
 {
     Host h;
     h.level.campfireSpawnValid = true;
@@ -117,7 +117,7 @@ TEST(HostGlue, CampfireAnchorOfAnotherDimensionStays)
     EXPECT_EQ(h.chat.lines.back().text, "[SPAWN] Campfire spawn cleared.");
 }
 
-TEST(HostGlue, ApplyEditWritesOnceAndQueuesChiselRefetch)
+TEST(HostWorld, ApplyEditWritesOnceAndQueuesChiselRefetch)
 {
     Host h;
     std::unordered_set<ChunkPos> refetch;
@@ -132,7 +132,7 @@ TEST(HostGlue, ApplyEditWritesOnceAndQueuesChiselRefetch)
     EXPECT_EQ(refetch.count(ChunkPos{-1, 1}), 1u);
 }
 
-TEST(HostGlue, LootGoesOutInPieces)
+TEST(HostWorld, LootGoesOutInPieces)
 {
     EXPECT_EQ(lootPieces(150000), (std::vector<uint16_t>{65535, 65535, 18930}));
     EXPECT_TRUE(lootPieces(0).empty());
@@ -140,7 +140,7 @@ TEST(HostGlue, LootGoesOutInPieces)
     EXPECT_EQ(lootPieces(65535).size(), 1u);
 }
 
-TEST(HostGlue, EditsAndLootGoToTheRightClients)
+TEST(HostWorld, EditsAndLootGoToTheRightClients)
 {
     struct Sent {
         char kind;
@@ -185,7 +185,7 @@ TEST(HostGlue, EditsAndLootGoToTheRightClients)
     EXPECT_EQ(loot.size(), 3u);
 }
 
-TEST(HostGlue, PlayersLeavingARunComeBackToIt)
+TEST(HostWorld, PlayersLeavingARunComeBackToIt)
 {
     HostPlayers players;
     std::vector<std::string> local, everyone;
@@ -233,7 +233,7 @@ TEST(HostGlue, PlayersLeavingARunComeBackToIt)
     EXPECT_TRUE(players.pendingDungeonRejoins.empty());
 }
 
-TEST(HostGlue, ConfiguringAHostTwiceSendsTheRosterOnce)
+TEST(HostWorld, ConfiguringAHostTwiceSendsTheRosterOnce)
 {
     net::Host host;
     std::vector<std::string> heard;
@@ -265,7 +265,7 @@ TEST(HostGlue, ConfiguringAHostTwiceSendsTheRosterOnce)
     EXPECT_EQ(heard, (std::vector<std::string>{"joined bo", "left bo", "<bo> hi"}));
 }
 
-TEST(HostGlue, RemotePlayersEyesDimensionsAndRides)
+TEST(HostWorld, RemotePlayersEyesDimensionsAndRides)
 {
     std::vector<net::RemotePlayer> players(2);
     players[0].id = 3, players[0].dim = 1, players[0].pos = glm::vec3(1.0f, 50.0f, 1.0f);
@@ -319,7 +319,7 @@ TEST(HostGlue, RemotePlayersEyesDimensionsAndRides)
                  shared.entities->entityByNetId(before)->alive) << "it left the old world";
 }
 
-TEST(HostGlue, RemotePlayerHooksGoOverTheNetwork)
+TEST(HostWorld, RemotePlayerHooksGoOverTheNetwork)
 {
     struct Hurt {
         uint8_t player;
@@ -355,7 +355,7 @@ TEST(HostGlue, RemotePlayerHooksGoOverTheNetwork)
     EXPECT_EQ(pocketEdits[2].second, BlockId::Water);
 }
 
-TEST(HostGlue, VehicleProbes)
+TEST(HostWorld, VehicleProbes)
 {
     Host h;
     h.set({5, 62, 5}, BlockId::Stone, 0);
@@ -375,7 +375,7 @@ TEST(HostGlue, VehicleProbes)
     EXPECT_FALSE(vehicleSolidAt(h.dim.world, 5, 63, 5));
 }
 
-TEST(HostGlue, RemotePlayersFeedTheInterpolation)
+TEST(HostWorld, RemotePlayersFeedTheInterpolation)
 {
     // Only the players of this dimension are tracked; silent ones drop out after 1.5 s.
     net::InterpBuffer buffer(0.1);

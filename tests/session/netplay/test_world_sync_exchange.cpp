@@ -30,7 +30,7 @@ std::unique_ptr<Dimension> flat(DimId id, uint32_t seed)
 
 } // namespace
 
-TEST(WorldSyncSteps, ContainersAndGravesReachTheClientsDimension)
+TEST(WorldSyncExchange, ContainersAndGravesReachTheClientsDimension)
 {
     ItemRegistry::init();
     auto host = flat(DimId::Overworld, 11);
@@ -68,7 +68,7 @@ TEST(WorldSyncSteps, ContainersAndGravesReachTheClientsDimension)
     }
 }
 
-TEST(WorldSyncSteps, AnotherPocketOnTheHostRebuildsTheClientsPocket)
+TEST(WorldSyncExchange, AnotherPocketOnTheHostRebuildsTheClientsPocket)
 {
     ItemRegistry::init();
     Session s;
@@ -105,7 +105,7 @@ TEST(WorldSyncSteps, AnotherPocketOnTheHostRebuildsTheClientsPocket)
 
 // A genome block that does not decode is not kept, and alone changes nothing of
 // a pocket whose seed matches; the seed alone still rebuilds.
-TEST(WorldSyncSteps, UndecodableGenomeIsNotKept)
+TEST(WorldSyncExchange, UndecodableGenomeIsNotKept)
 {
     ItemRegistry::init();
     Session s;

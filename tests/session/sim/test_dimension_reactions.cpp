@@ -29,7 +29,7 @@
 
 using namespace tevak2;
 
-TEST(SessionHooks, HitRules)
+TEST(DimensionReactions, HitRules)
 {
     struct Case {
         const char* what;
@@ -77,7 +77,7 @@ TEST(SessionHooks, HitRules)
     EXPECT_EQ(p.naturalDefensePoints(), 0);
 }
 
-TEST(SessionHooks, SmallRules)
+TEST(DimensionReactions, SmallRules)
 {
     EXPECT_EQ(middleChunkOf({{-48, 0, 5}, {16, 0, 5}, {-20, 0, 5}}), (ChunkPos{-1, 0})); // chunks -3..1
     EXPECT_EQ(middleChunkOf({{0, 0, 0}, {15, 0, 15}}), (ChunkPos{0, 0})); // one chunk: (0 + 1) / 2 = 0
@@ -102,7 +102,7 @@ TEST(SessionHooks, SmallRules)
     EXPECT_EQ(cataclysmCountdownLine(7, 3.0f), "[REVAV ARI] A WALL CLOUD IS FORMING. FUNNEL IN ABOUT 3 SECONDS.");
 }
 
-TEST(SessionHooks, MobSounds)
+TEST(DimensionReactions, MobSounds)
 {
     struct Case {
         MobSound sound;
@@ -168,7 +168,7 @@ struct Rig {
 
 } // namespace
 
-TEST(SessionHooks, InstalledHooksReachTheGame)
+TEST(DimensionReactions, InstalledHooksReachTheGame)
 {
     Rig r;
     EntityManager& em = *r.dim.entities;
@@ -256,7 +256,7 @@ struct SystemRig {
 
 } // namespace
 
-TEST(SessionHooks, WorldSystemHooksReachTheGame)
+TEST(DimensionReactions, WorldSystemHooksReachTheGame)
 {
     SystemRig r(DimId::Overworld);
     Dimension& d = r.dim;
@@ -307,7 +307,7 @@ TEST(SessionHooks, WorldSystemHooksReachTheGame)
     EXPECT_FALSE(d.entities->onIgniteTnt({0, 60, 0}));
 }
 
-TEST(SessionHooks, DisasterHooksSpeakInChat)
+TEST(DimensionReactions, DisasterHooksSpeakInChat)
 {
     struct Case {
         DimId dim;
@@ -356,7 +356,7 @@ TEST(SessionHooks, DisasterHooksSpeakInChat)
     EXPECT_EQ(weed.particles.particles.size(), before);
 }
 
-TEST(SessionHooks, ThunderBootsRaiseTheirTimers)
+TEST(DimensionReactions, ThunderBootsRaiseTheirTimers)
 {
     SystemRig r(DimId::Overworld);
     r.inventory.slot(39) = ItemStack(items::BootsOfTheThunderHeart, 1);
@@ -373,7 +373,7 @@ TEST(SessionHooks, ThunderBootsRaiseTheirTimers)
     EXPECT_GE(r.effects.screenFlicker, 0.28f);
 }
 
-TEST(SessionHooks, PouchDebrisAndStanding)
+TEST(DimensionReactions, PouchDebrisAndStanding)
 {
     // Opening a pouch writes the one open before back into its creature.
     SystemRig r(DimId::Overworld);

@@ -33,7 +33,7 @@ StoryState fightUnderWay()
 
 } // namespace
 
-TEST(StoryGlue, BossIsTheFirstZuvovozElseTheLastZorvek)
+TEST(StoryStep, BossIsTheFirstZuvovozElseTheLastZorvek)
 {
     std::vector<Entity> es(5);
     es[0].type = EntityType::Zorvek;
@@ -49,7 +49,7 @@ TEST(StoryGlue, BossIsTheFirstZuvovozElseTheLastZorvek)
     EXPECT_EQ(findArkBoss(es), -1);
 }
 
-TEST(StoryGlue, PhasesAndTheirBanners)
+TEST(StoryStep, PhasesAndTheirBanners)
 {
     EXPECT_EQ(bossPhase(1.0f), 1);
     EXPECT_EQ(bossPhase(0.67f), 1);
@@ -62,7 +62,7 @@ TEST(StoryGlue, PhasesAndTheirBanners)
     EXPECT_STREQ(phaseBanner(EntityType::Zorvek, 3), "ZORVEK IS ENRAGED");
 }
 
-TEST(StoryGlue, IntroStartsOnceAndAClickEndsIt)
+TEST(StoryStep, IntroStartsOnceAndAClickEndsIt)
 {
     StoryState st;
     const BossSighting b = boss(100.0f);
@@ -84,7 +84,7 @@ TEST(StoryGlue, IntroStartsOnceAndAClickEndsIt)
     EXPECT_TRUE(out.introCamera);
 }
 
-TEST(StoryGlue, HealingLowersThePhaseSoTheBannerShowsAgain)
+TEST(StoryStep, HealingLowersThePhaseSoTheBannerShowsAgain)
 {
     StoryState st = fightUnderWay();
     BossSighting b = boss(40.0f);
@@ -102,7 +102,7 @@ TEST(StoryGlue, HealingLowersThePhaseSoTheBannerShowsAgain)
     EXPECT_DOUBLE_EQ(st.bannerTimer, kBannerSeconds);
 }
 
-TEST(StoryGlue, CaptureRunShowsNoIntroNorBanner)
+TEST(StoryStep, CaptureRunShowsNoIntroNorBanner)
 {
     StoryState st;
     BossSighting b = boss(100.0f);
@@ -116,7 +116,7 @@ TEST(StoryGlue, CaptureRunShowsNoIntroNorBanner)
     EXPECT_EQ(st.lastPhase, 3);
 }
 
-TEST(StoryGlue, IntroCameraOrbitsOutAndUpCappedInHeight)
+TEST(StoryStep, IntroCameraOrbitsOutAndUpCappedInHeight)
 {
     glm::vec3 eye, target;
     introCamera({0.0f, 60.0f, 0.0f}, 4.0f, kBossIntroSeconds, eye, target);
@@ -128,7 +128,7 @@ TEST(StoryGlue, IntroCameraOrbitsOutAndUpCappedInHeight)
     EXPECT_NEAR(eye.y, 64.5f, 1e-4f);
 }
 
-TEST(StoryGlue, TimersFallToZeroAndDebugModeCycles)
+TEST(StoryStep, TimersFallToZeroAndDebugModeCycles)
 {
     StoryState st;
     st.bannerTimer = 0.5;
@@ -143,7 +143,7 @@ TEST(StoryGlue, TimersFallToZeroAndDebugModeCycles)
 
 // The level's mark of the Ark's bus is its bit of achievement 30; the bus waits
 // 10.5 east and 3.5 south of the gate, one above the terrain.
-TEST(StoryGlue, ArkRewardBitAndBusSpot)
+TEST(StoryStep, ArkRewardBitAndBusSpot)
 {
     EXPECT_FALSE(levelRewardBit(0));
     EXPECT_TRUE(levelRewardBit(uint64_t{1} << 30));
@@ -157,7 +157,7 @@ TEST(StoryGlue, ArkRewardBitAndBusSpot)
 // The ruin queue drains from its end while chunks are ready: ruin blocks go,
 // anything else (a chest, sand) stays but leaves the queue; the first cell whose
 // chunk is not ready stops the pass, and streaming then loads around it.
-TEST(StoryGlue, RuinQueueDrainsUntilAChunkIsNotReady)
+TEST(StoryStep, RuinQueueDrainsUntilAChunkIsNotReady)
 {
     testsupport::initBlockTables();
     World w;

@@ -155,7 +155,7 @@ TEST(EditOperations, GateCellsDropsAndHeldItems)
     }
 }
 
-TEST(BlockHooks, BrokenBlocksDropSpillAndClearWhatTheyHeld)
+TEST(BlockChanges, BrokenBlocksDropSpillAndClearWhatTheyHeld)
 {
     struct Case {
         const char* what;
@@ -182,7 +182,7 @@ TEST(BlockHooks, BrokenBlocksDropSpillAndClearWhatTheyHeld)
     }
 }
 
-TEST(BlockHooks, OtherHalvesRespawnPointsAndSpecialBlocks)
+TEST(BlockChanges, OtherHalvesRespawnPointsAndSpecialBlocks)
 {
     // Foot at (2,5,2) facing 0: the head lies at +z.
     for (const bool breakHead : {false, true}) {
@@ -238,7 +238,7 @@ TEST(BlockHooks, OtherHalvesRespawnPointsAndSpecialBlocks)
     }
 }
 
-TEST(BlockHooks, PlacedMachinesGetTheirContainer)
+TEST(BlockChanges, PlacedMachinesGetTheirContainer)
 {
     Rig rig;
     int vacuumed = 0;
@@ -254,7 +254,7 @@ TEST(BlockHooks, PlacedMachinesGetTheirContainer)
     EXPECT_EQ(vacuumed, 1); // the host vacuums for a client
 }
 
-TEST(BlockHooks, TutorialBridgeCountsOnlyItsCellsBlocksAndStage)
+TEST(BlockChanges, TutorialBridgeCountsOnlyItsCellsBlocksAndStage)
 {
     struct Case {
         const char* what;
@@ -291,7 +291,7 @@ TEST(BlockHooks, TutorialBridgeCountsOnlyItsCellsBlocksAndStage)
     EXPECT_TRUE(rig.chatHas("[TUTORIAL] Bridge repaired: 4 / 4 blocks"));
 }
 
-TEST(BlockHooks, WiresWithinEightCellsOfABrokenBlockAreRefreshed)
+TEST(BlockChanges, WiresWithinEightCellsOfABrokenBlockAreRefreshed)
 {
     Rig rig;
     const glm::ivec3 cell{0, 10, 0};

@@ -44,7 +44,7 @@ ItemStack stackOf(ItemId id, int count)
 
 } // namespace
 
-TEST(WorldSteps, SaveWritesNothingWhenDisabledOrNoWorldIsOpen)
+TEST(WorldFiles, SaveWritesNothingWhenDisabledOrNoWorldIsOpen)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_nothing");
     Game g;
@@ -57,7 +57,7 @@ TEST(WorldSteps, SaveWritesNothingWhenDisabledOrNoWorldIsOpen)
     fs::remove_all(dir);
 }
 
-TEST(WorldSteps, NewWorldSavedAndOpenedAgain)
+TEST(WorldFiles, NewWorldSavedAndOpenedAgain)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_roundtrip");
     Game g;
@@ -116,7 +116,7 @@ TEST(WorldSteps, NewWorldSavedAndOpenedAgain)
     fs::remove_all(dir);
 }
 
-TEST(WorldSteps, WhereTheSaveSaysThePlayerIs)
+TEST(WorldFiles, WhereTheSaveSaysThePlayerIs)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_place");
     Game g;
@@ -150,7 +150,7 @@ TEST(WorldSteps, WhereTheSaveSaysThePlayerIs)
     fs::remove_all(dir);
 }
 
-TEST(WorldSteps, ApplyRepairsStoredRules)
+TEST(WorldFiles, ApplyRepairsStoredRules)
 {
     struct Case {
         int32_t gamemode, difficulty;
@@ -183,7 +183,7 @@ TEST(WorldSteps, ApplyRepairsStoredRules)
     EXPECT_EQ(old.inventory.count(items::Bread), 2);
 }
 
-TEST(WorldSteps, FailedLoadLeavesTheGameAlone)
+TEST(WorldFiles, FailedLoadLeavesTheGameAlone)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_failed");
     std::ofstream(dir / "level.dat") << "garbage";
@@ -197,7 +197,7 @@ TEST(WorldSteps, FailedLoadLeavesTheGameAlone)
     fs::remove_all(dir);
 }
 
-TEST(WorldSteps, SkyblockSaveOpensOnTheOverworldGround)
+TEST(WorldFiles, SkyblockSaveOpensOnTheOverworldGround)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_skyblock");
     LevelData d;
@@ -216,7 +216,7 @@ TEST(WorldSteps, SkyblockSaveOpensOnTheOverworldGround)
     fs::remove_all(dir);
 }
 
-TEST(WorldSteps, NewWorldNeverSavesOverAnUnreadableLevelFile)
+TEST(WorldFiles, NewWorldNeverSavesOverAnUnreadableLevelFile)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_aside");
     std::ofstream(dir / "level.dat") << "damaged level";
@@ -244,7 +244,7 @@ TEST(WorldSteps, NewWorldNeverSavesOverAnUnreadableLevelFile)
     fs::remove_all(dir);
 }
 
-TEST(WorldSteps, ResetAndOpenForgetTheOldWorldsTables)
+TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_steps_tables");
     Game g;

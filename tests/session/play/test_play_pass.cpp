@@ -11,7 +11,7 @@
 
 using namespace tevak2;
 
-TEST(PlayStateGlue, ArmourFactors)
+TEST(PlayPass, ArmourFactors)
 {
     const ItemId moon = items::LeggingsOfTheMoonHeart;
     const ItemId sun = items::ChestplateOfTheSunHeart;
@@ -41,7 +41,7 @@ TEST(PlayStateGlue, ArmourFactors)
     }
 }
 
-TEST(PlayStateGlue, PollutionPhasesAndWarning)
+TEST(PlayPass, PollutionPhasesAndWarning)
 {
     EXPECT_EQ(pollutionPhase(0), 1);
     EXPECT_EQ(pollutionPhase(1000), 1);
@@ -49,7 +49,7 @@ TEST(PlayStateGlue, PollutionPhasesAndWarning)
     EXPECT_EQ(pollutionPhase(2000), 2);
     EXPECT_EQ(pollutionPhase(2001), 3);
 
-    PlayGlueState last;
+    PlayPassState last;
     last.pollutionPhase = 3;
     last.pollutionDim = DimId::Jade;
     last.pollutionChunk = {4, 4};
@@ -62,7 +62,7 @@ TEST(PlayStateGlue, PollutionPhasesAndWarning)
     EXPECT_TRUE(pollutionWarns(last, 3, DimId::Jade, {4, 4}, GameMode::Survival)) << "a rise into phase 3";
 }
 
-TEST(PlayStateGlue, SimulationGate)
+TEST(PlayPass, SimulationGate)
 {
     namespace G = GameState;
     struct Row {
@@ -94,7 +94,7 @@ TEST(PlayStateGlue, SimulationGate)
     EXPECT_FALSE(bossIntroRunning(ark)) << "skipped or over";
 }
 
-TEST(PlayStateGlue, WorldJumpFactorScalesTheJump)
+TEST(PlayPass, WorldJumpFactorScalesTheJump)
 {
     Player p;
     const float usual = p.jumpVelocityScale();
