@@ -19,6 +19,7 @@
 #include "session/netplay/MobReplication.h"
 #include "session/world/WorldEdits.h"
 #include "session/travel/PortalPreviewStep.h"
+#include "session/play/HeldItemEffects.h"
 #include "session/run/Startup.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
