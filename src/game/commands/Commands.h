@@ -1,8 +1,8 @@
 #pragma once
 
-// The chat command interpreter. Declared until the chat commands land: the
-// context a command line runs against, as the chat line fills it, and a run
-// that knows no verb yet.
+// The chat command interpreter. Declared with no effect until the chat commands
+// land: the context a command line runs against, as the chat line fills it, and
+// a run that knows no verb yet.
 
 #include "game/progression/AdventureJournal.h"
 #include "world/GameRules.h"
@@ -77,11 +77,8 @@ struct CommandCtx {
 // Runs a command aimed at selected targets among the players of the game and
 // the entities of one dimension; the issuer is 0 for this machine's player,
 // a guest's id for a guest's line. No target is known until the chat commands land.
-inline TargetCommandResult executeTargetCommand(const TargetCommandRequest&, uint8_t /*issuer*/, Dimension&, DimId,
-                                                const glm::vec3& /*origin*/)
-{
-    return {};
-}
+TargetCommandResult executeTargetCommand(const TargetCommandRequest&, uint8_t issuer, Dimension&, DimId,
+                                         const glm::vec3& origin);
 
 namespace Commands {
 
@@ -93,10 +90,7 @@ void run(const std::string& line, CommandCtx& ctx);
 std::string timeScaleText(float scale);
 // Spawns the entity a command names at a position; false for a name it does
 // not know. No name is known until the chat commands land.
-inline bool summon(EntityManager& entities, const std::string& name, const glm::vec3& pos)
-{
-    return false;
-}
+bool summon(EntityManager& entities, const std::string& name, const glm::vec3& pos);
 
 // Whether a guest of a hosted game may run the line.
 bool guestSafe(const std::string& line);

@@ -1,7 +1,8 @@
 #pragma once
 
-// The winter quest's saved state. Declared until the winter quest lands: the
-// state record and its byte form.
+// The winter quest's saved state. Declared with no effect until the winter quest
+// lands: the state record and its byte form are kept; no site, route or stop
+// exists yet (those bodies sit in WinterQuestStandIn.cpp).
 
 #include "world/ByteIO.h"
 
@@ -25,14 +26,11 @@ public:
     };
 
     // The block of a quest stop's site near a position; none until the quest lands.
-    static std::optional<glm::ivec3> siteAt(const World&, const State&, uint8_t /*stop*/, const glm::vec3& /*near*/)
-    {
-        return std::nullopt;
-    }
+    static std::optional<glm::ivec3> siteAt(const World&, const State&, uint8_t stop, const glm::vec3& near);
 
     // The village's quest route is in place (its chunks generated); false
     // until the quest lands.
-    static bool ready(const World&, const glm::ivec3&) { return false; }
+    static bool ready(const World&, const glm::ivec3& village);
     // The quest is open at a village: no quest state, none begun, or this
     // village's quest short of stage 4.
     static bool openAt(const State* s, const glm::ivec3& village)
@@ -75,13 +73,10 @@ class Dimension;
 struct Entity;
 // The host moved the quest to a stage (1 to 5); finished: the last stop was
 // just reached. No effect until the quest lands.
-inline void onWinterQuestStage(uint8_t /*stage*/, bool /*finished*/) {}
+void onWinterQuestStage(uint8_t stage, bool finished);
 
 // Runs one stop of the winter quest in a dimension; whether the stop's site
 // exists. No stop runs until the quest lands.
-inline bool winterQuestStop(Dimension&, uint8_t /*stop*/, const glm::vec3& /*at*/, Entity* /*by*/, bool /*remote*/)
-{
-    return false;
-}
+bool winterQuestStop(Dimension&, uint8_t stop, const glm::vec3& at, Entity* by, bool remote);
 
 } // namespace tevak2

@@ -20,6 +20,7 @@
 #include "session/world/WorldEdits.h"
 #include "session/travel/PortalPreviewStep.h"
 #include "session/Session.h"
+#include "session/play/HeldItemEffects.h"
 #include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
 #include "net/Client.h"

@@ -92,8 +92,4 @@ bool askCageRelease(net::Client& client, std::optional<CagedAnimalData>& pending
 // when no cage in the inventory holds that animal.
 bool emptyCageForReleasedAnimal(Inventory& inventory, const CagedAnimalData& animal);
 
-// The effect of an item use that an experience-only loot brings. Declared
-// until the held-item effects land; no effect yet.
-inline void applyItemUseEffects(Session&) {}
-
 } // namespace tevak2

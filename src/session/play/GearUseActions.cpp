@@ -27,7 +27,7 @@
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryPalette.h"
-#include "world/themed/ScatlingContent.h"
+#include "world/themed/ScatlingCatch.h"
 #include "dimension/Dimension.h"
 #include "world/machines/ElementalGear.h"
 #include "level/LevelData.h"

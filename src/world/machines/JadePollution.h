@@ -35,10 +35,7 @@ public:
     void clear() { m_points.clear(); }
     // One machine tick's pollution over the loaded and the active chunks; the
     // chunks whose points changed. Nothing changes until machines land.
-    std::vector<ChunkPos> sampleMachineTick(const std::vector<ChunkPos>& loaded, const std::vector<ChunkPos>& active)
-    {
-        return {};
-    }
+    std::vector<ChunkPos> sampleMachineTick(const std::vector<ChunkPos>& loaded, const std::vector<ChunkPos>& active);
 
 private:
     std::unordered_map<ChunkPos, int32_t, ChunkPosHash> m_points;
