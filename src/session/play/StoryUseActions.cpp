@@ -16,7 +16,7 @@
 #include "game/progression/ArkGate.h"
 #include "session/sim/PipeNetwork.h"
 #include "session/world/WorldEdits.h"
-#include "net/NesRomLauncher.h"
+#include "session/run/NesRomLauncher.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

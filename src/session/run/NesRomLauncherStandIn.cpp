@@ -1,6 +1,6 @@
 // No-op bodies of the NES ROM launcher until it lands.
 
-#include "net/NesRomLauncher.h"
+#include "session/run/NesRomLauncher.h"
 
 namespace tevak2 {
 
