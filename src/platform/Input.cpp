@@ -1,4 +1,5 @@
 #include "platform/Input.h"
+#include "util/KeyCodes.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -21,12 +22,6 @@ constexpr int kMaxKey = 348;
 constexpr int kEscape = 256;
 constexpr double kRepeatDelay = 0.38;
 constexpr double kRepeatInterval = 0.09;
-
-enum PadButton : int {
-    kPadA = 0, kPadB = 1, kPadX = 2, kPadY = 3, kPadLeftBumper = 4, kPadRightBumper = 5,
-    kPadBack = 6, kPadStart = 7, kPadGuide = 8, kPadLeftStick = 9, kPadRightStick = 10,
-    kPadUp = 11, kPadRight = 12, kPadDown = 13, kPadLeft = 14,
-};
 
 void onMouseButtonCb(GLFWwindow* w, int button, int action, int)
 {

@@ -1,4 +1,5 @@
 #include "block/BlockRegistry.h"
+#include "util/KeyCodes.h"
 #include "block/ItemRegistry.h"
 #include "session/screens/LoadingScreen.h"
 #include "entity/Player.h"
@@ -28,8 +29,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kKeyJ = 74, kKeyP = 80, kKeyL = 76, kKeyUp = 265, kKeyDown = 264;
-constexpr int kPadA = 0, kPadB = 1;
+constexpr int kKeyJ = 74, kKeyP = 80, kKeyL = 76;
 
 // A stone floor at y 63 over x and z 0..11 in one stitched chunk.
 void miningFloor(World& world)

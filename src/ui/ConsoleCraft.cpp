@@ -20,11 +20,6 @@ constexpr int kMarkedItems = 980; // outputs above this id are never marked made
 constexpr double kDoubleClick = 0.35;
 
 // GLFW codes and gamepad buttons the view reads.
-constexpr int kPadA = 0;
-constexpr int kPadX = 2;
-constexpr int kPadY = 3;
-constexpr int kPadLeftBumper = 4;
-constexpr int kPadRightBumper = 5;
 
 bool contains(const glm::vec4& r, glm::vec2 p)
 {

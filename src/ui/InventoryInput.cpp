@@ -19,9 +19,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kPadA = 0;
-constexpr int kPadX = 2;
-constexpr int kPadBack = 6;
 
 constexpr glm::vec4 kRecenterButton{14.0f, 10.0f, 84.0f, 24.0f};
 constexpr float kGrip = 18.0f;

@@ -23,8 +23,6 @@ constexpr int kHubVaultSlots = 20;
 constexpr int kContainerSlots = 27;
 
 // GLFW codes the slot rules read.
-constexpr int kPadY = 3;
-constexpr int kPadRightThumb = 10;
 
 bool inside(const glm::vec4& r, glm::vec2 p)
 {
@@ -59,7 +57,7 @@ InventoryScreen::SlotPointer InventoryScreen::readSlotPointer(const Input& in, i
     }
     p.fPressed = in.keyPressed(kKeyF);
     p.qPressed = in.keyPressed(kKeyQ);
-    p.padRightThumb = in.padPressed(kPadRightThumb);
+    p.padRightThumb = in.padPressed(kPadRightStick);
     p.padY = in.padPressed(kPadY);
     p.now = now;
     return p;

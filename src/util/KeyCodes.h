@@ -40,4 +40,21 @@ inline constexpr int kKeyRightShift = 344;
 inline constexpr int kKeyRightControl = 345;
 inline constexpr int kKeyRightAlt = 346;
 
+// Gamepad buttons as the windowing layer numbers them.
+inline constexpr int kPadA = 0;
+inline constexpr int kPadB = 1;
+inline constexpr int kPadX = 2;
+inline constexpr int kPadY = 3;
+inline constexpr int kPadLeftBumper = 4;
+inline constexpr int kPadRightBumper = 5;
+inline constexpr int kPadBack = 6;
+inline constexpr int kPadStart = 7;
+inline constexpr int kPadGuide = 8;
+inline constexpr int kPadLeftStick = 9;
+inline constexpr int kPadRightStick = 10;
+inline constexpr int kPadUp = 11;
+inline constexpr int kPadRight = 12;
+inline constexpr int kPadDown = 13;
+inline constexpr int kPadLeft = 14;
+
 } // namespace tevak2

@@ -20,8 +20,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kPadA = 0;
-constexpr int kPadB = 1;
 constexpr float kPoisonSeconds = 12.0f;
 
 // Step 2: the ModeGuide key shows or hides the guide; while it is shown, a

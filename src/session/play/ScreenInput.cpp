@@ -21,7 +21,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kPadA = 0, kPadX = 2, kPadBack = 6;
 constexpr int kKeyD = 'D', kKeyS = 'S', kKeyW = 'W';
 constexpr size_t kMaxPins = 4;
 constexpr uint16_t kCounterCap = 0xFFFF;

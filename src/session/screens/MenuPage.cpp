@@ -7,16 +7,6 @@
 
 namespace tevak2 {
 
-namespace {
-
-constexpr int kPadA = 0;
-constexpr int kPadB = 1;
-constexpr int kPadUp = 11;
-constexpr int kPadRight = 12;
-constexpr int kPadDown = 13;
-constexpr int kPadLeft = 14;
-
-} // namespace
 
 int menuRowStep(const Session& s)
 {

@@ -26,9 +26,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kPadA = 0;
-constexpr int kPadUp = 11;
-constexpr int kPadDown = 13;
 constexpr int kJadeEnter = 24;      // the Jade notice's answers
 constexpr int kJadeClaimShard = 25;
 constexpr double kHostAnswerLimit = 15.0; // seconds a client waits for its host's travel answer

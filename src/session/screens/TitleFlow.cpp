@@ -37,9 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMusicPick = 26; // the orbital menu's music panel
-constexpr int kPadA = 0;
-constexpr int kPadB = 1;
-constexpr int kPadStart = 7;
 
 constexpr double kSkipGrace = 0.18;
 constexpr double kNoticeMinimum = 0.7;

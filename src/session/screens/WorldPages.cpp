@@ -31,13 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPadA = 0;
-constexpr int kPadB = 1;
-constexpr int kPadX = 2;
-constexpr int kPadUp = 11;
-constexpr int kPadRight = 12;
-constexpr int kPadDown = 13;
-constexpr int kPadLeft = 14;
 
 const glm::vec4 kText(0.92f, 0.94f, 1.0f, 1.0f);
 const glm::vec4 kMuted(0.62f, 0.66f, 0.74f, 1.0f);

@@ -15,9 +15,6 @@ namespace {
 constexpr int kKeyN = 78;
 constexpr int kKeyP = 80;
 constexpr int kKeyY = 89;
-constexpr int kPadA = 0;
-constexpr int kPadB = 1;
-constexpr int kPadX = 2;
 
 HeistKeys readKeys(const Input& in)
 {
