@@ -19,7 +19,6 @@ enum class ClimateSource : uint8_t {
 // What sets one generator apart in the code every generator shares.
 struct GenModeInfo {
     GenMode mode;
-    const char* name;
     ClimateSource climate;
     bool overworldSurfaceRule; // its surface height is the river-carved overworld rule
 };

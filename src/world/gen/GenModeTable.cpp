@@ -10,23 +10,23 @@ namespace {
 
 // clang-format off
 constexpr GenModeInfo kGenModeTable[kGenModeCount] = {
-    {GenMode::Overworld,  "Overworld",  ClimateSource::Overworld,  true},
-    {GenMode::Inferno,    "Inferno",    ClimateSource::BiomeStats, false},
-    {GenMode::Second,     "Second",     ClimateSource::PlainNoise, true},
-    {GenMode::RevavAri,   "RevavAri",   ClimateSource::BiomeStats, false},
-    {GenMode::Jade,       "Jade",       ClimateSource::BiomeStats, false},
-    {GenMode::Weed,       "Weed",       ClimateSource::BiomeStats, false},
-    {GenMode::Skyblock,   "Skyblock",   ClimateSource::BiomeStats, false},
-    {GenMode::NoahsArk,   "NoahsArk",   ClimateSource::BiomeStats, false},
-    {GenMode::Fractal,    "Fractal",    ClimateSource::BiomeStats, false},
-    {GenMode::Poop,       "Poop",       ClimateSource::BiomeStats, false},
-    {GenMode::Skygrid,    "Skygrid",    ClimateSource::BiomeStats, false},
-    {GenMode::Superflat,  "Superflat",  ClimateSource::BiomeStats, false},
-    {GenMode::Dungeon,    "Dungeon",    ClimateSource::BiomeStats, false},
-    {GenMode::Cirrus,     "Cirrus",     ClimateSource::BiomeStats, false},
-    {GenMode::Zodazed,    "Zodazed",    ClimateSource::BiomeStats, true},
-    {GenMode::JorvPocket, "JorvPocket", ClimateSource::JorvGenome, false},
-    {GenMode::Crucible,   "Crucible",   ClimateSource::BiomeStats, false},
+    {GenMode::Overworld,    ClimateSource::Overworld, true},
+    {GenMode::Inferno,      ClimateSource::BiomeStats, false},
+    {GenMode::Second,       ClimateSource::PlainNoise, true},
+    {GenMode::RevavAri,     ClimateSource::BiomeStats, false},
+    {GenMode::Jade,         ClimateSource::BiomeStats, false},
+    {GenMode::Weed,         ClimateSource::BiomeStats, false},
+    {GenMode::Skyblock,     ClimateSource::BiomeStats, false},
+    {GenMode::NoahsArk,     ClimateSource::BiomeStats, false},
+    {GenMode::Fractal,      ClimateSource::BiomeStats, false},
+    {GenMode::Poop,         ClimateSource::BiomeStats, false},
+    {GenMode::Skygrid,      ClimateSource::BiomeStats, false},
+    {GenMode::Superflat,    ClimateSource::BiomeStats, false},
+    {GenMode::Dungeon,      ClimateSource::BiomeStats, false},
+    {GenMode::Cirrus,       ClimateSource::BiomeStats, false},
+    {GenMode::Zodazed,      ClimateSource::BiomeStats, true},
+    {GenMode::JorvPocket,   ClimateSource::JorvGenome, false},
+    {GenMode::Crucible,     ClimateSource::BiomeStats, false},
 };
 // clang-format on
 static_assert(sizeof kGenModeTable / sizeof kGenModeTable[0] == kGenModeCount);
@@ -35,7 +35,7 @@ static_assert(static_cast<int>(GenMode::Crucible) + 1 == kGenModeCount);
 // Mode values past the table decide their biome with the overworld tree,
 // which asks for the climate; they take the plain noise climate so as not to
 // loop back into the biome.
-constexpr GenModeInfo kPlainMode = {GenMode::Overworld, "Overworld", ClimateSource::PlainNoise, true};
+constexpr GenModeInfo kPlainMode = {GenMode::Overworld, ClimateSource::PlainNoise, true};
 
 constexpr bool rowsInModeOrder()
 {
