@@ -5,6 +5,46 @@
 # of the file parsers' fuzz targets.
 set -euo pipefail
 cd "$(dirname "$0")"
+# Wall and CPU time (user + system of all it ran) of each stage, printed at
+# the end so every run's cost can be read off and compared.
+stage_log=$(mktemp)
+stage_tmp=$(mktemp)
+# The report also comes when a stage fails, to show how far the run got.
+trap 'stage_report; rm -f "$stage_log" "$stage_tmp"' EXIT
+stage_name=""
+stage_clock() {
+  # Must run in this shell: the second line of `times` is its children's
+  # user and system time, which a subshell would not see.
+  times >"$stage_tmp"
+  stage_now_cpu=$(awk 'NR == 2 { t = 0
+    for (i = 1; i <= NF; i++) { split($i, p, "m"); sub("s", "", p[2]); t += p[1] * 60 + p[2] }
+    printf "%.1f", t }' "$stage_tmp")
+  stage_now_wall=$(date +%s.%N)
+}
+stage_end() {
+  [ -n "$stage_name" ] || return 0
+  stage_clock
+  awk -v n="$stage_name" -v w0="$stage_wall0" -v w1="$stage_now_wall" -v c0="$stage_cpu0" -v c1="$stage_now_cpu" \
+    'BEGIN { printf "%-30s %8.1f %8.1f\n", n, w1 - w0, c1 - c0 }' >>"$stage_log"
+  stage_name=""
+}
+stage() {
+  stage_end
+  stage_name=$1
+  stage_clock
+  stage_wall0=$stage_now_wall
+  stage_cpu0=$stage_now_cpu
+}
+stage_report() {
+  stage_end
+  echo "test.sh: time per stage in seconds"
+  printf '%-30s %8s %8s\n' stage wall cpu
+  cat "$stage_log"
+  awk '{ w += $(NF - 1); c += $NF }
+    END { printf "%-30s %8.1f %8.1f  (%.1f CPU-minutes)\n", "total", w, c, c / 60 }' "$stage_log"
+}
+
+stage set-up
 scripts/setup.sh
 
 # Machines without a sound card still open an audio device: SDL's silent driver.
@@ -12,18 +52,22 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 jobs=$(nproc)
 
+stage "build: plain with tests"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The graphics tests need a display: run the whole ctest inside a virtual one.
 # By default the virtual server resets whenever its last client leaves, and a
 # test that connects during the reset finds no display: keep it up throughout.
+stage "ctest: plain"
 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$jobs"
 # The screenshots the drawing tests wrote (the play script's among them) are kept
 # beside the checkout as the run's artefacts.
 mkdir -p ci-artefacts
 cp build/tests/*.png ci-artefacts/ 2>/dev/null || true
 
+stage "build: asan+ubsan"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
   -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7 tevak8 tevak6 tevak5 tevak2-launcher
+stage "run: asan+ubsan"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2 --selftest
 # The small games' self-tests, in a scratch folder that must stay empty.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -43,8 +87,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2-l
 
 # Only what starts threads: unit tests named *Thread* or *Concurrent*, and the
 # self-check suites that run a second thread.
+stage "build: tsan"
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_TSAN=ON \
   -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests tevak7_tests tevak6_tests tevak2_launcher_tests
+stage "run: tsan"
 tsan_options="halt_on_error=1 second_deadlock_stack=1"
 # Without address randomisation the thread sanitizer's shadow memory always fits.
 norand=""
@@ -59,8 +105,11 @@ TSAN_OPTIONS=$tsan_options $norand build-tsan/tevak2 --selftest snapshot,testPha
 # Fuzz targets of the file parsers: a short fixed number of inputs each, under
 # the address and undefined-behaviour sanitizers (longer runs: fuzz/CMakeLists.txt).
 if command -v clang++ >/dev/null 2>&1; then
+  stage "build: fuzz"
   scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DTEVAK2_FUZZ=ON -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- fuzzers
+  stage "run: fuzz"
   ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
 fi
+stage_end
 echo "test.sh: all tests passed"

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 namespace tevak2 {
 namespace {
 
@@ -28,6 +32,32 @@ AudioManager::LoopParams clampParams(const AudioManager::LoopParams& p)
 {
     return {std::clamp(p.leftGain, 0.0f, 2.0f), std::clamp(p.rightGain, 0.0f, 2.0f),
             std::clamp(p.rate, 0.5f, 2.0f), std::clamp(p.brightness, 0.0f, 1.0f), std::clamp(p.width, 0.0f, 1.0f)};
+}
+
+#if defined(__linux__)
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// On a machine without a sound card the ALSA library prints a dozen lines of
+// its own configuration errors while the device is opened. The game goes on
+// silent and says so once in its log, so those lines are hushed through the
+// library's error hook. The library stays loaded: the audio layer opens the
+// same copy, so the hook holds for it.
+void quietAlsaErrors()
+{
+#if defined(__linux__)
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (alsa == nullptr) {
+            return false;
+        }
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return set != nullptr && set(&ignoreAlsaMessage) == 0;
+    }();
+    (void)done;
+#endif
 }
 
 } // namespace
@@ -58,8 +88,9 @@ void AudioManager::prepareBank(const std::string& soundsFolder)
 bool AudioManager::init()
 {
     prepareBank(paths::assetPath("sounds"));
+    quietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarn("audio: device init failed (continuing silent)");
+        logWarn("audio: no sound device (%s); playing silent", SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -72,7 +103,7 @@ bool AudioManager::init()
     SDL_AudioSpec have{};
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (dev == 0) {
-        logWarn("audio: device init failed (continuing silent)");
+        logWarn("audio: no sound device (%s); playing silent", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

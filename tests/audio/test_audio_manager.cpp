@@ -363,7 +363,7 @@ TEST(AudioManager, TheDeviceOpensOrTheGameGoesOnSilent)
     };
     const Case cases[] = {
         {"dummy", true, "audio initialized (44100 Hz, SDL)"},
-        {"no-such-driver", false, "audio: device init failed (continuing silent)"},
+        {"no-such-driver", false, "audio: no sound device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.driver);
@@ -387,6 +387,22 @@ TEST(AudioManager, TheDeviceOpensOrTheGameGoesOnSilent)
         audio->shutdown();
         EXPECT_FALSE(audio->running());
     }
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// Without a sound card the ALSA library's own configuration errors stay out of
+// the terminal; the game's one line says it plays silent.
+TEST(AudioManager, AMachineWithoutASoundCardPrintsOnlyTheGamesOwnLine)
+{
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    auto audio = std::make_unique<AudioManager>();
+    testing::internal::CaptureStderr();
+    const bool opened = audio->init();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    if (!opened)
+        EXPECT_NE(err.find("audio: no sound device"), std::string::npos) << err;
+    audio->shutdown();
     unsetenv("SDL_AUDIODRIVER");
 }
 
