@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -- tevak2 tevak7 tevak8 tevak6 tevak5
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines -- tevak2 tevak7 tevak8 tevak6 tevak5
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/tevak2 "$@"
 fi

@@ -53,7 +53,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 jobs=$(nproc)
 
 stage "build: plain with tests"
-scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines
 # The graphics tests need a display: run the whole ctest inside a virtual one.
 # By default the virtual server resets whenever its last client leaves, and a
 # test that connects during the reset finds no display: keep it up throughout.
@@ -65,7 +65,7 @@ mkdir -p ci-artefacts
 cp build/tests/*.png ci-artefacts/ 2>/dev/null || true
 
 stage "build: asan+ubsan"
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_SANITIZE=ON \
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines -DTEVAK2_SANITIZE=ON \
   -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak7 tevak8 tevak6 tevak5 tevak2-launcher
 stage "run: asan+ubsan"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2 --selftest
@@ -88,7 +88,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-asan/tevak2-l
 # Only what starts threads: unit tests named *Thread* or *Concurrent*, and the
 # self-check suites that run a second thread.
 stage "build: tsan"
-scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_TSAN=ON \
+scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines -DTEVAK2_TSAN=ON \
   -DTEVAK2_BUILD_TESTS=ON -DTEVAK2_BUILD_BENCH=OFF -- tevak2 tevak2_tests tevak7_tests tevak6_tests tevak2_launcher_tests
 stage "run: tsan"
 tsan_options="halt_on_error=1 second_deadlock_stack=1"
@@ -106,7 +106,7 @@ TSAN_OPTIONS=$tsan_options $norand build-tsan/tevak2 --selftest snapshot,testPha
 # the address and undefined-behaviour sanitizers (longer runs: fuzz/CMakeLists.txt).
 if command -v clang++ >/dev/null 2>&1; then
   stage "build: fuzz"
-  scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+  scripts/build.sh build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEVAK2_DEBUG_INFO=lines -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DTEVAK2_FUZZ=ON -DTEVAK2_BUILD_TESTS=OFF -DTEVAK2_BUILD_BENCH=OFF -- fuzzers
   stage "run: fuzz"
   ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
