@@ -2,6 +2,7 @@
 
 #include "audio/MixerMath.h"
 #include "util/Log.h"
+#include "util/Numeric.h"
 #include "util/Paths.h"
 
 #include <SDL.h>
@@ -19,14 +20,6 @@ namespace tevak2 {
 namespace {
 
 constexpr uint32_t kVariationSeed = 0xA2D10F5Bu;
-
-uint32_t xorshift(uint32_t x)
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-}
 
 AudioManager::LoopParams clampParams(const AudioManager::LoopParams& p)
 {
@@ -139,8 +132,8 @@ void AudioManager::setListener(const glm::vec3& position, const glm::vec3& forwa
 
 std::pair<float, float> AudioManager::nextPlaybackVariation(uint32_t& state)
 {
-    const uint32_t h = xorshift(state != 0 ? state : kVariationSeed);
-    const uint32_t l = xorshift(h != 0 ? h : kVariationSeed);
+    const uint32_t h = xorshift32(state != 0 ? state : kVariationSeed);
+    const uint32_t l = xorshift32(h != 0 ? h : kVariationSeed);
     state = l;
     const float pitch = 1.0f + 0.03f * (static_cast<float>(h & 0xFFFFu) / 32767.5f - 1.0f);
     const float volume = 1.0f + 0.06f * (static_cast<float>(l & 0xFFFFu) / 32767.5f - 1.0f);
@@ -264,7 +257,7 @@ void AudioManager::setLoop(int slot, SoundId id, const LoopParams& params)
     const Sound& take = m_bank.get(id);
     if (take.pcm.empty())
         return;
-    m_random = xorshift(m_random);
+    m_random = xorshift32(m_random);
     s.sound = &take;
     s.current = sid;
     s.pending = static_cast<int>(SoundId::None);

@@ -4,6 +4,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/MixerMath.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +25,6 @@ std::array<float, 4097> makeSineTable()
 }
 
 
-
-uint32_t xorshift32(uint32_t x)
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-}
 
 inline void addTo(int16_t& sample, float value)
 {

@@ -7,9 +7,11 @@
 #include <array>
 #include <cmath>
 
+#include "util/Numeric.h"
+
 namespace tevak2::mixmath {
 
-inline constexpr float kTwoPi = 6.2831853f;
+using tevak2::kTwoPi;
 inline constexpr float kInvTwoPi = 1.0f / kTwoPi;
 
 extern const std::array<float, 4097> kSineTable;

@@ -1,14 +1,13 @@
 // The music player's built-in MIDI synthesizer and its trip effect.
 
 #include "audio/MusicPlayer.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
 namespace {
-
-constexpr float kTwoPi = 6.2831853f;
 
 struct Envelope {
     float sustain;

@@ -1,6 +1,7 @@
 #include "audio/ProceduralScore.h"
 
 #include "audio/ProceduralScoreTables.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,16 +10,6 @@ namespace tevak2 {
 namespace {
 
 using score::kPalettes;
-
-constexpr double kTwoPi = 6.283185307179586;
-
-uint32_t xorshift(uint32_t x)
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-}
 
 // Harmonic weight n (1..12) of wavetable j.
 double harmonicWeight(int j, int n)
@@ -73,18 +64,18 @@ ProceduralScore::ProceduralScore()
         for (int i = 0; i <= kTableSize; ++i) {
             double v = 0.0;
             for (int n = 1; n <= 12; ++n)
-                v += harmonicWeight(j, n) * std::sin(kTwoPi * n * i / kTableSize);
+                v += harmonicWeight(j, n) * std::sin(kTwoPiDouble * n * i / kTableSize);
             m_tables[static_cast<size_t>(j)][static_cast<size_t>(i)] = static_cast<float>(v / norm);
         }
     }
     for (int i = 0; i <= kTableSize; ++i)
-        m_sineTable[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
+        m_sineTable[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPiDouble * i / kTableSize));
     prepareRate(44100);
 }
 
 uint32_t ProceduralScore::random()
 {
-    m_rng = xorshift(m_rng);
+    m_rng = xorshift32(m_rng);
     return m_rng;
 }
 
@@ -128,11 +119,11 @@ void ProceduralScore::configure(const Context& context)
     h ^= h >> 15;
     if (h <= 1)
         h = 1;
-    const uint32_t g1 = xorshift(h);
-    const uint32_t g2 = xorshift(g1);
-    const uint32_t g3 = xorshift(g2);
-    const uint32_t g4 = xorshift(g3);
-    const uint32_t g5 = xorshift(g4);
+    const uint32_t g1 = xorshift32(h);
+    const uint32_t g2 = xorshift32(g1);
+    const uint32_t g3 = xorshift32(g2);
+    const uint32_t g4 = xorshift32(g3);
+    const uint32_t g5 = xorshift32(g4);
     m_root = p.root + static_cast<int>(g1 % 3) - 1;
     m_scale = context.dream ? 3 : p.scale;
     m_motif = static_cast<int>(g2 & 7);

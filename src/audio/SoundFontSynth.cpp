@@ -17,7 +17,7 @@ constexpr int kMaxVoiceScan = 512;
 constexpr float kOutputGain = 0.4f;
 constexpr int kDrumBank = 128;
 
-fluid_synth_t* fs(void* p) { return static_cast<fluid_synth_t*>(p); }
+fluid_synth_t* fluidOf(void* p) { return static_cast<fluid_synth_t*>(p); }
 
 // The library reports load failures itself; the music player decides what is logged.
 void quietLibraryLog()
@@ -89,7 +89,7 @@ std::unique_ptr<SoundFontSynth> SoundFontSynth::load(const std::string& path, in
 SoundFontSynth::~SoundFontSynth()
 {
     if (m_synth)
-        delete_fluid_synth(fs(m_synth));
+        delete_fluid_synth(fluidOf(m_synth));
     if (m_settings)
         delete_fluid_settings(static_cast<fluid_settings_t*>(m_settings));
 }
@@ -97,9 +97,9 @@ SoundFontSynth::~SoundFontSynth()
 void SoundFontSynth::prepare(int sampleRate)
 {
     (void)sampleRate; // fixed when the synthesizer was made
-    fluid_synth_set_gain(fs(m_synth), kOutputGain);
-    const int voices = std::max(fluid_synth_get_polyphony(fs(m_synth)), kMinVoices);
-    fluid_synth_set_polyphony(fs(m_synth), voices);
+    fluid_synth_set_gain(fluidOf(m_synth), kOutputGain);
+    const int voices = std::max(fluid_synth_get_polyphony(fluidOf(m_synth)), kMinVoices);
+    fluid_synth_set_polyphony(fluidOf(m_synth), voices);
     m_program.fill(0);
     m_bank.fill(0);
     m_bank[9] = kDrumBank;
@@ -114,7 +114,7 @@ void SoundFontSynth::shapeNewVoices(int channel, int key)
         return;
     const EnvelopeRule& rule = ruleFor(m_program[static_cast<size_t>(channel)]);
     fluid_voice_t* voices[kMaxVoiceScan + 1] = {};
-    fluid_synth_get_voicelist(fs(m_synth), voices, kMaxVoiceScan, -1);
+    fluid_synth_get_voicelist(fluidOf(m_synth), voices, kMaxVoiceScan, -1);
     // The voices of the note just started carry the newest id of their key.
     unsigned newest = 0;
     for (int i = 0; i < kMaxVoiceScan && voices[i]; ++i) {
@@ -148,8 +148,8 @@ void SoundFontSynth::shapeChannel(int channel)
         if (rule.maxSustain < 1.0f)
             sustain = levelToCentibels(rule.maxSustain);
     }
-    fluid_synth_set_gen(fs(m_synth), channel, GEN_ATTENUATION, attenuation);
-    fluid_synth_set_gen(fs(m_synth), channel, GEN_VOLENVSUSTAIN, sustain);
+    fluid_synth_set_gen(fluidOf(m_synth), channel, GEN_ATTENUATION, attenuation);
+    fluid_synth_set_gen(fluidOf(m_synth), channel, GEN_VOLENVSUSTAIN, sustain);
 }
 
 void SoundFontSynth::noteOn(int channel, int key, float velocity)
@@ -157,24 +157,24 @@ void SoundFontSynth::noteOn(int channel, int key, float velocity)
     if (channel < 0 || channel > 15)
         return;
     const int vel = std::clamp(static_cast<int>(std::lround(velocity * 127.0f)), 1, 127);
-    if (fluid_synth_noteon(fs(m_synth), channel, key & 0x7F, vel) == FLUID_OK)
+    if (fluid_synth_noteon(fluidOf(m_synth), channel, key & 0x7F, vel) == FLUID_OK)
         shapeNewVoices(channel, key & 0x7F);
 }
 
 void SoundFontSynth::noteOff(int channel, int key)
 {
     if (channel >= 0 && channel <= 15)
-        fluid_synth_noteoff(fs(m_synth), channel, key & 0x7F);
+        fluid_synth_noteoff(fluidOf(m_synth), channel, key & 0x7F);
 }
 
 void SoundFontSynth::releaseKey(int channel, int key)
 {
     fluid_voice_t* voices[kMaxVoiceScan + 1] = {};
-    fluid_synth_get_voicelist(fs(m_synth), voices, kMaxVoiceScan, -1);
+    fluid_synth_get_voicelist(fluidOf(m_synth), voices, kMaxVoiceScan, -1);
     for (int i = 0; i < kMaxVoiceScan && voices[i]; ++i) {
         fluid_voice_t* v = voices[i];
         if (fluid_voice_get_channel(v) == channel && fluid_voice_get_key(v) == key && fluid_voice_is_on(v))
-            fluid_synth_stop(fs(m_synth), fluid_voice_get_id(v));
+            fluid_synth_stop(fluidOf(m_synth), fluid_voice_get_id(v));
     }
 }
 
@@ -182,7 +182,7 @@ void SoundFontSynth::control(int channel, int controller, int value)
 {
     if (channel < 0 || channel > 15)
         return;
-    fluid_synth_cc(fs(m_synth), channel, controller & 0x7F, value & 0x7F);
+    fluid_synth_cc(fluidOf(m_synth), channel, controller & 0x7F, value & 0x7F);
     if (controller == 0 && channel != 9) {
         m_bank[static_cast<size_t>(channel)] = value & 0x7F;
         shapeChannel(channel);
@@ -196,19 +196,19 @@ void SoundFontSynth::setProgram(int channel, int program, bool drums)
     m_program[static_cast<size_t>(channel)] = program & 0x7F;
     if (drums)
         m_bank[static_cast<size_t>(channel)] = kDrumBank;
-    fluid_synth_program_change(fs(m_synth), channel, program & 0x7F);
+    fluid_synth_program_change(fluidOf(m_synth), channel, program & 0x7F);
     shapeChannel(channel);
 }
 
 void SoundFontSynth::pitchWheel(int channel, int value)
 {
     if (channel >= 0 && channel <= 15)
-        fluid_synth_pitch_bend(fs(m_synth), channel, std::clamp(value, 0, 16383));
+        fluid_synth_pitch_bend(fluidOf(m_synth), channel, std::clamp(value, 0, 16383));
 }
 
 void SoundFontSynth::noteOffAll()
 {
-    fluid_synth_all_notes_off(fs(m_synth), -1);
+    fluid_synth_all_notes_off(fluidOf(m_synth), -1);
 }
 
 void SoundFontSynth::render(int16_t* out, uint32_t frames)
@@ -217,7 +217,7 @@ void SoundFontSynth::render(int16_t* out, uint32_t frames)
     if (m_scratch.size() < n)
         m_scratch.resize(n);
     float* buf = m_scratch.data();
-    fluid_synth_write_float(fs(m_synth), static_cast<int>(frames), buf, 0, 2, buf, 1, 2);
+    fluid_synth_write_float(fluidOf(m_synth), static_cast<int>(frames), buf, 0, 2, buf, 1, 2);
     for (size_t i = 0; i < n; ++i)
         out[i] = static_cast<int16_t>(std::clamp(buf[i] * 32767.0f, -32767.0f, 32767.0f));
 }

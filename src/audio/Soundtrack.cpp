@@ -6,6 +6,7 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundFontSynth.h"
 #include "util/Log.h"
+#include "util/Numeric.h"
 #include "util/Paths.h"
 
 #include <algorithm>
@@ -104,14 +105,6 @@ bool regularFile(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
-uint32_t xorshift(uint32_t x)
-{
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
-}
-
 } // namespace
 
 bool soundtrackGrassyBiome(uint8_t biome)
@@ -189,7 +182,7 @@ std::vector<std::string> MusicPlayer::explorationCandidates(const ProceduralScor
 
 double MusicPlayer::ambientRandomMs(double low, double high)
 {
-    m_ambientRandom = xorshift(m_ambientRandom);
+    m_ambientRandom = xorshift32(m_ambientRandom);
     return low + (high - low) * static_cast<double>(m_ambientRandom & 0xFFFFFFu) / 16777215.0;
 }
 
@@ -379,7 +372,7 @@ void MusicPlayer::ambientStartNextLocked()
                                          [&](const std::string& p) { return p == m_lastAmbientSong; });
         const double count = static_cast<double>(m_playlist.size());
         for (int attempt = 0; attempt < 12; ++attempt) {
-            m_ambientRandom = xorshift(m_ambientRandom);
+            m_ambientRandom = xorshift32(m_ambientRandom);
             const auto index = static_cast<size_t>((count - 0.000001) *
                                                    static_cast<double>(m_ambientRandom & 0xFFFFFFu) / 16777215.0);
             const std::string candidate = m_playlist[std::min(index, m_playlist.size() - 1)];

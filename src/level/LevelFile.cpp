@@ -3,6 +3,7 @@
 
 #include "level/LevelFile.h"
 
+#include "block/ItemIds.h"
 #include "util/Log.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ namespace levelfile {
 
 namespace {
 
-constexpr uint16_t kCagedAnimalItem = 744;
 constexpr size_t kCagedBytes = 32;
 
 } // namespace
@@ -144,7 +144,7 @@ ItemStack Reader::stack()
             CagedAnimalData c = readCaged(r);
             if (is("T2M7"))
                 boostStoredDoses(c);
-            if (s.id == kCagedAnimalItem)
+            if (s.id == items::AnimalCage)
                 s.caged = c;
         }
     }

@@ -1,5 +1,6 @@
 #include "level/WorldSync.h"
 
+#include "block/ItemIds.h"
 #include "world/ByteIO.h"
 #include "level/LevelFile.h"
 
@@ -7,7 +8,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr uint16_t kCagedAnimalItem = 744;
 constexpr size_t kItemHead = 5;
 constexpr size_t kPlaceHead = 14; // x, y, z and the stack count
 
@@ -71,7 +71,7 @@ void writeSyncItem(ByteWriter& w, const ItemStack& s)
 {
     w.u16(s.id);
     w.u16(static_cast<uint16_t>(s.count));
-    const bool caged = s.id == kCagedAnimalItem && s.caged.type != 0xFF;
+    const bool caged = s.id == items::AnimalCage && s.caged.type != 0xFF;
     w.u8(caged ? 1 : 0);
     if (caged)
         levelfile::writeCaged(w, s.caged);
@@ -89,7 +89,7 @@ ItemStack readSyncItem(ByteReader& r)
     if (r.u8() == 0 || r.remaining() < 32)
         return s;
     const CagedAnimalData c = levelfile::readCaged(r);
-    if (s.id == kCagedAnimalItem)
+    if (s.id == items::AnimalCage)
         s.caged = c;
     return s;
 }

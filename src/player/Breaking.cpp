@@ -7,6 +7,7 @@
 #include "inventory/Inventory.h"
 #include "platform/Input.h"
 #include "settings/Settings.h"
+#include "util/KeyCodes.h"
 #include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/dynamics/Fluid.h"
@@ -22,8 +23,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int kLeftShift = 340;
-constexpr int kRightShift = 344;
 constexpr int kFellLimit = 4096;
 constexpr int kFellReach = 24;
 
@@ -366,7 +365,7 @@ void PlayerController::breakStep(const Input& input, float dt, bool entityTarget
     float limit = p.difficulty == Difficulty::Nightmare ? 2.0f * h : h;
     if (block == BlockId::Schist && !(item.tool == ToolType::Pickaxe && toolTierCanMine(item.toolTier, tier::Iron)))
         limit *= 10.0f;
-    const bool shift = input.keyDown(kLeftShift) || input.keyDown(kRightShift);
+    const bool shift = input.keyDown(kKeyLeftShift) || input.keyDown(kKeyRightShift);
     if (!shift && item.tool != ToolType::None && (item.toolTier == tier::Steel || item.toolTier == tier::Elemental)) {
         for (const glm::ivec3& c : breakArea(held, block)) {
             const BlockId other = world->getBlock(c.x, c.y, c.z);
@@ -416,7 +415,7 @@ std::vector<glm::ivec3> PlayerController::breakArea(ItemId held, BlockId block) 
 bool PlayerController::fellTree(const Input& input)
 {
     const ItemId held = heldItem();
-    if (held != items::LeafAxe || input.keyDown(kLeftShift) || input.keyDown(kRightShift) ||
+    if (held != items::LeafAxe || input.keyDown(kKeyLeftShift) || input.keyDown(kKeyRightShift) ||
         !grownTree(*world, target.cell))
         return false;
     for (const glm::ivec3& c : collectTree(*world, target.cell)) {
@@ -432,7 +431,7 @@ void PlayerController::breakAction(const Input& input)
     if (fellTree(input))
         return;
     const ItemId held = heldItem();
-    const bool shift = input.keyDown(kLeftShift) || input.keyDown(kRightShift);
+    const bool shift = input.keyDown(kKeyLeftShift) || input.keyDown(kKeyRightShift);
     const BlockId block = world->getBlock(target.cell.x, target.cell.y, target.cell.z);
     const std::vector<glm::ivec3> area =
         shift ? std::vector<glm::ivec3>{target.cell} : breakArea(held, block);

@@ -4,6 +4,7 @@
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "platform/Input.h"
+#include "util/KeyCodes.h"
 #include "world/machines/JadeMachines.h"
 #include "world/World.h"
 
@@ -15,9 +16,6 @@
 namespace tevak2 {
 
 namespace {
-
-constexpr int kLeftShift = 340;
-constexpr int kRightShift = 344;
 
 // Facing index to unit step in x and z.
 constexpr int kDirX[4] = {0, -1, 0, 1};
@@ -230,7 +228,7 @@ void PlayerController::placeStep(const Input& input, float dt, bool consumed)
     bool due = shouldRepeatPlace(repeatPlace, down, pressed, placeCooldown);
     if (slot == Inventory::OFFHAND && sword.active())
         due = false;
-    if (JadeMachines::isMultiblockController(block) && (input.keyDown(kLeftShift) || input.keyDown(kRightShift)))
+    if (JadeMachines::isMultiblockController(block) && (input.keyDown(kKeyLeftShift) || input.keyDown(kKeyRightShift)))
         due = false;
     if (consumed)
         return;

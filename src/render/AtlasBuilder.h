@@ -25,6 +25,9 @@ constexpr size_t layerOf(Tile tile)
     return static_cast<size_t>(tile);
 }
 
+// Bytes of one 16 x 16 RGBA atlas layer.
+inline constexpr size_t kAtlasLayerBytes = 16 * 16 * 4;
+
 class AtlasBuilder {
 public:
     // Block atlas with block overrides; sets 16 and 1069.

@@ -2,6 +2,7 @@
 
 #include "block/ItemRegistry.h"
 #include "render/Texture.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,6 @@ namespace tevak2 {
 namespace {
 
 constexpr float kHudHeight = 720.0f;
-constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr int kFanTriangles = 32;
 constexpr uint32_t kFanVertices = kFanTriangles * 3;
 constexpr float kMinTextSize = 0.8f;

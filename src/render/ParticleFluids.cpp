@@ -1,6 +1,7 @@
 #include "render/ParticleSystem.h"
 
 #include "world/dynamics/Fluid.h"
+#include "util/Numeric.h"
 
 #include <glm/geometric.hpp>
 
@@ -12,7 +13,6 @@ namespace tevak2 {
 namespace {
 
 constexpr float kPhi = 1.618034f;
-constexpr float kTwoPi = 6.28318530718f;
 
 const glm::vec3 kIcoVertices[12] = {
     {-1, kPhi, 0}, {1, kPhi, 0}, {-1, -kPhi, 0}, {1, -kPhi, 0}, {0, -1, kPhi}, {0, 1, kPhi},

@@ -2,6 +2,7 @@
 
 #include "collision/PortalOpening.h"
 #include "util/Log.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,6 @@ namespace tevak2 {
 namespace {
 
 constexpr int kRim = 64;
-constexpr float kTwoPi = 6.28318530718f;
 constexpr glm::vec3 kDefaultTint[2] = {{0.04f, 0.55f, 1.0f}, {1.0f, 0.42f, 0.035f}};
 
 float angleOf(int i)

@@ -18,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTile = 16;
-constexpr size_t kLayerBytes = kTile * kTile * 4;
 
 const char* const kBlockReadme[] = {
     "TEVAK 2 BLOCK TEXTURES",
@@ -149,10 +148,10 @@ bool AtlasBuilder::exportBlockTextures(const std::string& folder)
     std::vector<uint8_t> sheet(static_cast<size_t>((layers + 15) / 16 * kTile) * 256 * 4, 0);
     int written = 0;
     for (int t = 0; t < std::min(layers, kTileCount); ++t) {
-        if (!used[static_cast<size_t>(t)] || (static_cast<size_t>(t) + 1) * kLayerBytes > atlas.size())
+        if (!used[static_cast<size_t>(t)] || (static_cast<size_t>(t) + 1) * kAtlasLayerBytes > atlas.size())
             continue;
         const std::string name = names[static_cast<size_t>(t)].empty() ? "tile" : names[static_cast<size_t>(t)];
-        const uint8_t* layer = atlas.data() + static_cast<size_t>(t) * kLayerBytes;
+        const uint8_t* layer = atlas.data() + static_cast<size_t>(t) * kAtlasLayerBytes;
         copyToSheet(sheet, t, layer);
         if (!writeLayer(folder + "/" + name + ".png", layer))
             return false;
@@ -184,11 +183,11 @@ bool AtlasBuilder::exportItemTextures(const std::string& folder)
     std::vector<std::string> safeNames;
     int written = 0;
     for (int id = 0; id < count; ++id) {
-        if ((static_cast<size_t>(id) + 1) * kLayerBytes > atlas.size())
+        if ((static_cast<size_t>(id) + 1) * kAtlasLayerBytes > atlas.size())
             break;
         const std::string name = safeItemName(ItemRegistry::get(static_cast<ItemId>(id)), id);
         safeNames.push_back(name);
-        const uint8_t* layer = atlas.data() + static_cast<size_t>(id) * kLayerBytes;
+        const uint8_t* layer = atlas.data() + static_cast<size_t>(id) * kAtlasLayerBytes;
         if (!writeLayer(folder + "/" + name + ".png", layer))
             return false;
         copyToSheet(sheet, id, layer);

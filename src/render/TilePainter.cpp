@@ -4,6 +4,8 @@
 
 #include "render/TilePainter.h"
 
+#include "render/AtlasBuilder.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -16,7 +18,6 @@ namespace tevak2 {
 namespace {
 
 constexpr int kSize = 16;
-constexpr size_t kLayerBytes = kSize * kSize * 4;
 
 // The tile's name in snake case, index = Tile value.
 constexpr const char* kTileNames[] = {
@@ -2463,9 +2464,9 @@ void paintLayer(uint8_t* layer, size_t t)
 void paintTile(std::vector<uint8_t>& atlas, Tile tile)
 {
     const size_t t = tileIndex(tile);
-    if (t >= static_cast<size_t>(kTileCount) || atlas.size() < (t + 1) * kLayerBytes)
+    if (t >= static_cast<size_t>(kTileCount) || atlas.size() < (t + 1) * kAtlasLayerBytes)
         return;
-    paintLayer(atlas.data() + t * kLayerBytes, t);
+    paintLayer(atlas.data() + t * kAtlasLayerBytes, t);
 }
 
 } // namespace tevak2

@@ -9,6 +9,7 @@
 #include "ui/InventoryDraw.h"
 #include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
+#include "ui/PointInRect.h"
 
 #include <algorithm>
 #include <array>
@@ -35,11 +36,6 @@ constexpr std::array<const char*, 6> kTabPictures{"crafting_table", "obsidian", 
 glm::vec4 grey(float g)
 {
     return {g, g, g, 1.0f};
-}
-
-bool inside(const glm::vec4& r, glm::vec2 p)
-{
-    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
 }
 
 // A raised stone box.

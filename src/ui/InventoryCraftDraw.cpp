@@ -10,6 +10,7 @@
 #include "ui/ItemTips.h"
 #include "ui/NoteBoard.h"
 #include "ui/TextFit.h"
+#include "ui/PointInRect.h"
 
 #include <algorithm>
 #include <array>
@@ -22,11 +23,6 @@ namespace {
 
 constexpr std::array<int, 7> kTabGlyph{0, 8, 2, 9, 1, 4, 7};
 constexpr glm::vec4 kShort{1.0f, 0.42f, 0.3f, 1.0f};
-
-bool inside(const glm::vec4& r, glm::vec2 p)
-{
-    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
-}
 
 struct Line {
     std::string text;

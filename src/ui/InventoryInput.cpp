@@ -10,6 +10,7 @@
 #include "platform/Input.h"
 #include "util/KeyCodes.h"
 #include "settings/Settings.h"
+#include "ui/PointInRect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -27,10 +28,6 @@ constexpr size_t kKeyboardTextLimit = 47; // a key adds only while the search is
 constexpr const char* kKeyboardLetters = "qwertyuiopasdfghjklzxcvbnm";
 constexpr int kContainerSlots = 27;
 
-bool inside(const glm::vec4& r, glm::vec2 p)
-{
-    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
-}
 glm::vec4 gripOf(const glm::vec4& r) { return {r.x + r.z - kGrip, r.y + r.w - kGrip, kGrip, kGrip}; }
 
 } // namespace

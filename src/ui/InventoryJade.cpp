@@ -6,6 +6,7 @@
 
 #include "platform/Input.h"
 #include "util/KeyCodes.h"
+#include "ui/PointInRect.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,11 +22,6 @@ constexpr int kAmountMax = 1000000;
 constexpr int kVaultSlots = 20;
 constexpr int kPageStack = 21;
 constexpr int kPageCountStack = 24;
-
-bool inside(const glm::vec4& r, glm::vec2 p)
-{
-    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
-}
 
 bool enterPressed(const Input& in) { return in.keyPressed(kKeyEnter) || in.keyPressed(kKeyPadEnter); }
 

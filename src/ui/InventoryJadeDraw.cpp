@@ -5,6 +5,7 @@
 #include "render/TextRenderer.h"
 #include "ui/InventoryDraw.h"
 #include "ui/InventoryScreen.h"
+#include "ui/PointInRect.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,11 +14,6 @@
 namespace tevak2 {
 
 namespace {
-
-bool inside(const glm::vec4& r, glm::vec2 p)
-{
-    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
-}
 
 glm::vec4 machineColor(BlockId block)
 {

@@ -9,6 +9,7 @@
 #include "ui/InventoryScreen.h"
 #include "ui/ItemTips.h"
 #include "ui/MenuKit.h"
+#include "ui/PointInRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +22,6 @@ namespace {
 
 constexpr glm::vec4 kShort{1.0f, 0.42f, 0.3f, 1.0f};
 constexpr glm::vec4 kTrack{0.085f, 0.13f, 0.195f, 0.96f};
-
-bool inside(const glm::vec4& r, glm::vec2 p)
-{
-    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
-}
 
 glm::vec4 modeColor(MachineMode mode)
 {

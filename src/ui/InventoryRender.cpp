@@ -8,6 +8,7 @@
 #include "ui/InventoryScreen.h"
 #include "ui/ItemTips.h"
 #include "ui/NoteBoard.h"
+#include "ui/PointInRect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +17,6 @@
 namespace tevak2 {
 
 namespace {
-
-bool inside(const glm::vec4& r, glm::vec2 p)
-{
-    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
-}
 
 glm::vec2 centre(const InventoryScreen::SlotView& v)
 {

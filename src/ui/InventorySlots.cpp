@@ -10,6 +10,7 @@
 #include "inventory/Inventory.h"
 #include "platform/Input.h"
 #include "util/KeyCodes.h"
+#include "ui/PointInRect.h"
 
 #include <algorithm>
 
@@ -23,11 +24,6 @@ constexpr int kHubVaultSlots = 20;
 constexpr int kContainerSlots = 27;
 
 // GLFW codes the slot rules read.
-
-bool inside(const glm::vec4& r, glm::vec2 p)
-{
-    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
-}
 
 ItemStack fullStack(ItemId id) { return ItemStack(id, InvOps::maxStackOf(id)); }
 

@@ -29,11 +29,6 @@ KitState& kit()
     return state;
 }
 
-int skinNumber()
-{
-    return static_cast<int>(kit().skin);
-}
-
 bool isTonal3()
 {
     return skinNumber() == static_cast<int>(Skin::Tonal3);

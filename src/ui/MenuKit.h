@@ -65,6 +65,10 @@ Skin skinForBootShell(int bootShell);
 // A value outside 0..6 is kept as given and reads everywhere as Ribbonmenu.
 void setSkin(Skin skin);
 Skin skin();
+inline int skinNumber()
+{
+    return static_cast<int>(skin());
+}
 // Contrast is clamped to 0..2.
 void configureTonal3(bool dark, int contrast, bool reduceMotion);
 bool materialDark();

@@ -5,6 +5,7 @@
 #include "ui/MenuKitState.h"
 #include "ui/MenuKitTables.h"
 #include "ui/UiDraw.h"
+#include "util/Numeric.h"
 
 #include <glm/geometric.hpp>
 
@@ -21,13 +22,6 @@ using uidraw::rgba;
 using uidraw::textWidth;
 
 namespace {
-
-constexpr float kTwoPi = 6.28318530717958647692f;
-
-int skinNumber()
-{
-    return static_cast<int>(skin());
-}
 
 float smoothstep01(float t)
 {

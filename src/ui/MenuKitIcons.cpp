@@ -1,6 +1,7 @@
 #include "ui/MenuKit.h"
 
 #include "render/HudRenderer.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace tevak2::menukit {
 
 namespace {
 
-constexpr float kTwoPi = 6.28318530717958647692f;
 constexpr float kDeg = kTwoPi / 360.0f;
 
 enum class Axis { Right, Left, Up, Down };

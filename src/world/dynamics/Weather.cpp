@@ -1,4 +1,5 @@
 #include "world/dynamics/Weather.h"
+#include "util/Numeric.h"
 
 #include <glm/geometric.hpp>
 
@@ -8,8 +9,6 @@
 namespace tevak2 {
 
 namespace {
-
-constexpr float kTwoPi = 6.28318530718f;
 
 float smoothstep01(float x)
 {

@@ -1,5 +1,7 @@
 #include "world/gen/RiverGraphImpl.h"
 
+#include "world/gen/GenMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -134,21 +136,7 @@ struct TileEntry {
     uint32_t item;
 };
 
-uint64_t packXZ(int32_t a, int32_t b)
-{
-    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
-}
-
-int floorDiv(int v, int d)
-{
-    int q = v / d;
-    return (v % d != 0 && v < 0) ? q - 1 : q;
-}
-
-int roundToInt(float v)
-{
-    return RiverGraph::Impl::roundHalfAway(v);
-}
+using gen::floorDiv;
 
 // Block column of a node's centre; wraps like the rest of the placement arithmetic.
 int nodeBlock(int node)

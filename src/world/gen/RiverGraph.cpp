@@ -68,20 +68,10 @@ ThreadCaches& threadCaches()
     return *tlsCaches;
 }
 
-uint64_t packXZ(int32_t a, int32_t b)
-{
-    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
-}
-
 int floorDiv48(int v)
 {
     int q = v / 48;
     return (v % 48 != 0 && v < 0) ? q - 1 : q;
-}
-
-int roundToInt(float v)
-{
-    return RiverGraph::Impl::roundHalfAway(v);
 }
 
 // The basin of (x, z) through this thread's basin cache; null only when the

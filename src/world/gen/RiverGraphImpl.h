@@ -127,4 +127,14 @@ struct RiverGraph::Impl {
     std::deque<std::shared_ptr<const Basin>> recent;                 // guarded by mutex; oldest first
 };
 
+inline uint64_t packXZ(int32_t a, int32_t b)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+inline int roundToInt(float v)
+{
+    return RiverGraph::Impl::roundHalfAway(v);
+}
+
 } // namespace tevak2

@@ -32,7 +32,7 @@ constexpr Rgb kLake{35, 157, 205};
 // then spans few pixel rows.
 constexpr int64_t kMaxHeldCells = 256;
 
-int64_t floorDiv(int64_t v, int64_t d)
+int64_t floorDiv64(int64_t v, int64_t d)
 {
     int64_t q = v / d;
     return (v % d != 0 && v < 0) ? q - 1 : q;
@@ -54,10 +54,10 @@ bool RiverGraph::exportMap(const std::string& path, int centerX, int centerZ, in
 
     // Keep the basins of the area alive while the rows are drawn, so the map
     // never rebuilds a cell that the recent list has let go.
-    const int64_t cx0 = floorDiv(floorDiv(left, 64), 48);
-    const int64_t cx1 = floorDiv(floorDiv(static_cast<int64_t>(centerX) + R, 64), 48);
-    const int64_t cz0 = floorDiv(floorDiv(top, 64), 48);
-    const int64_t cz1 = floorDiv(floorDiv(static_cast<int64_t>(centerZ) + R, 64), 48);
+    const int64_t cx0 = floorDiv64(floorDiv64(left, 64), 48);
+    const int64_t cx1 = floorDiv64(floorDiv64(static_cast<int64_t>(centerX) + R, 64), 48);
+    const int64_t cz0 = floorDiv64(floorDiv64(top, 64), 48);
+    const int64_t cz1 = floorDiv64(floorDiv64(static_cast<int64_t>(centerZ) + R, 64), 48);
     std::vector<std::shared_ptr<const Basin>> held;
     auto holdRow = [&](int64_t cz) {
         for (int64_t cx = cx0; cx <= cx1; ++cx) {
@@ -79,7 +79,7 @@ bool RiverGraph::exportMap(const std::string& path, int centerX, int centerZ, in
     const double span = 2.0 * static_cast<double>(R);
     for (int r = 0; r < size; ++r) {
         const int z = clampToInt(top + static_cast<int64_t>(span * (r + 0.5) / size));
-        const int64_t band = floorDiv(floorDiv(z, 64), 48);
+        const int64_t band = floorDiv64(floorDiv64(z, 64), 48);
         if (holdBands && band != heldBand) {
             held.clear();
             holdRow(band);

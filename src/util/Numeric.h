@@ -1,0 +1,21 @@
+#pragma once
+
+// Small numeric helpers that several libraries share.
+
+#include <cstdint>
+
+namespace tevak2 {
+
+inline constexpr float kTwoPi = 6.28318530717958647692f;
+inline constexpr double kTwoPiDouble = 6.283185307179586;
+
+// One step of the xorshift32 generator; a zero state stays zero.
+inline uint32_t xorshift32(uint32_t x)
+{
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+}
+
+} // namespace tevak2
