@@ -1,6 +1,7 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
+#include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "entity/NeighborBrain.h"
 
@@ -9,9 +10,6 @@
 namespace tevak2 {
 
 namespace {
-
-constexpr uint16_t kBow = 511;
-constexpr uint16_t kIronSword = 474;
 
 NeighborObservation standingPlayer(const glm::vec3& pos, float dt, bool sheltered, bool hostileNear)
 {
@@ -50,12 +48,12 @@ void shelterAndWeapons(NeighborBrain& b)
 
     b.reset();
     NeighborObservation o = standingPlayer({8.5f, 64.0f, 8.5f}, 0.1f, false, false);
-    o.heldItem = kBow;
+    o.heldItem = items::Bow;
     observeTimes(b, o, 40);
     CHECK(b.rangedTell() > 0.85f);
     CHECK(b.spread() > 0.5f);
     const float rangedPeak = b.rangedTell();
-    o.heldItem = kIronSword;
+    o.heldItem = items::IronSword;
     observeTimes(b, o, 40);
     CHECK(b.meleeTell() > 0.85f);
     CHECK(b.rangedTell() < rangedPeak);

@@ -13,11 +13,11 @@ namespace tevak2 {
 namespace {
 
 // The player and inventory of the whole suite, far from every scene.
-struct Bystander {
+struct GatheringBystander {
     std::unique_ptr<Player> player = std::make_unique<Player>();
     std::unique_ptr<Inventory> inventory = std::make_unique<Inventory>();
 
-    Bystander()
+    GatheringBystander()
     {
         selftest::placePlayer(*player, {60.5f, 65.0f, 60.5f});
         player->mode = GameMode::Survival;
@@ -48,7 +48,7 @@ int carriedCount(const Entity* e)
     return n;
 }
 
-void blockRules()
+void gatheringBlockRules()
 {
     CHECK(EntityManager::isTreeLog(BlockId::WoodOak));
     CHECK(EntityManager::isTreeLog(BlockId::SakuraWood));
@@ -60,7 +60,7 @@ void blockRules()
     CHECK(!EntityManager::canMobMineBlock(BlockId::CraftingTable));
 }
 
-void logging(Bystander& by)
+void logging(GatheringBystander& by)
 {
     auto world = std::make_unique<World>();
     World& w = *world;
@@ -88,7 +88,7 @@ void logging(Bystander& by)
     CHECK(carried > 0);
 }
 
-void lyingLogs(Bystander& by)
+void lyingLogs(GatheringBystander& by)
 {
     auto world = std::make_unique<World>();
     World& w = *world;
@@ -104,7 +104,7 @@ void lyingLogs(Bystander& by)
     CHECK(logsLeft == 4);
 }
 
-void looting(Bystander& by)
+void looting(GatheringBystander& by)
 {
     auto world = std::make_unique<World>();
     selftest::neighborGround(*world);
@@ -123,7 +123,7 @@ void looting(Bystander& by)
     CHECK(dropsLeft == 0);
 }
 
-void crafting(Bystander& by)
+void crafting(GatheringBystander& by)
 {
     auto world = std::make_unique<World>();
     World& w = *world;
@@ -154,8 +154,8 @@ void testNeighborGathering()
 {
     selftest::describe("neighbor mobs: logging, looting, crafting");
     selftest::initTables();
-    Bystander by;
-    blockRules();
+    GatheringBystander by;
+    gatheringBlockRules();
     logging(by);
     lyingLogs(by);
     looting(by);

@@ -2,6 +2,7 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
+#include "block/ItemIds.h"
 #include "entity/EntityKinds.h"
 #include "entity/NeighborBrain.h"
 
@@ -14,9 +15,6 @@
 namespace tevak2 {
 
 namespace {
-
-constexpr uint16_t kBow = 511;
-constexpr uint16_t kIronSword = 474;
 
 // One scene: its own floor, player, inventory and manager.
 struct TacticScene {
@@ -110,7 +108,7 @@ void flank()
 {
     TacticScene s({0.5f, 65.0f, 0.5f}, 4711u, DimId::Overworld);
     s.p->camera.yaw = 0.0f;
-    s.feed({0.5f, 65.0f, 0.5f}, kIronSword, 40);
+    s.feed({0.5f, 65.0f, 0.5f}, items::IronSword, 40);
     s.zombie({8.5f, 65.0f, 0.5f}, false);
     const NeighborBrain& brain = s.brain();
     CHECK(brain.flank() > 0.55f);
@@ -127,7 +125,7 @@ void hold()
     s.p->camera.yaw = 0.0f;
     for (int i = 0; i < 4; ++i)
         s.brain().noteMobDeath({9.0f, 65.0f, 0.5f}, 14.0f);
-    s.feed({0.5f, 65.0f, 0.5f}, kBow, 40);
+    s.feed({0.5f, 65.0f, 0.5f}, items::Bow, 40);
     s.zombie({6.5f, 65.0f, 0.5f}, false);
     const NeighborBrain& brain = s.brain();
     CHECK(brain.patience() > 0.6f);

@@ -28,7 +28,7 @@ namespace {
 
 constexpr float kTrackWidth = 406.0f;
 
-bool inventoryOpen(const Session& s)
+bool inventoryShown(const Session& s)
 {
     return s.inventoryScreen && s.inventoryScreen->isOpen();
 }
@@ -140,7 +140,7 @@ void drawOreGadgetPanel(Session& s)
 void drawFishingPanel(Session& s)
 {
     const FishingGame& game = s.fishing;
-    if (inventoryOpen(s))
+    if (inventoryShown(s))
         return;
     const std::string line = fishingLine(game.phase);
     if (line.empty())

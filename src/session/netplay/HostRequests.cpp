@@ -21,7 +21,7 @@ namespace tevak2 {
 namespace {
 
 constexpr uint8_t kFreezeRockets = 63;
-constexpr int kKindCount = 157;
+constexpr int kEntityKindCount = 157;
 constexpr float kYoungest = -3600.0f;
 constexpr float kOldest = 315576000.0f; // ten years of seconds
 constexpr uint8_t kTraitLow = 40;
@@ -72,7 +72,7 @@ bool answerCageCapture(EntityManager& em, const net::EntityRequest& r, const glm
 
 bool cagedRecordValid(const CagedAnimalData& a)
 {
-    if (a.type >= kKindCount || !isCageableAnimal(static_cast<EntityType>(a.type)))
+    if (a.type >= kEntityKindCount || !isCageableAnimal(static_cast<EntityType>(a.type)))
         return false;
     if (!std::isfinite(a.health) || a.health <= 0.0f || !std::isfinite(a.age) || a.age < kYoungest || a.age > kOldest)
         return false;

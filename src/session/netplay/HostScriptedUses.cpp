@@ -33,7 +33,7 @@ namespace {
 
 using Effect = bool (*)(const ScriptedEdit&, ScriptedOutcome&);
 
-constexpr uint8_t kUseFlag = 0x80;
+constexpr uint8_t kPlayerUseFlag = 0x80;
 constexpr uint8_t kSewerUseFlag = 0x40;
 constexpr int8_t kAnyDim = -1;
 constexpr float kCatClearance = 1.0f;
@@ -122,7 +122,7 @@ bool dungwormEgg(const ScriptedEdit& e, ScriptedOutcome& o)
 
 bool pipeValve(const ScriptedEdit& e, ScriptedOutcome& o)
 {
-    const auto bare = static_cast<uint8_t>(e.edit.state & ~(kUseFlag | kSewerUseFlag));
+    const auto bare = static_cast<uint8_t>(e.edit.state & ~(kPlayerUseFlag | kSewerUseFlag));
     return setState(e, o, BlockId::PipeValve, static_cast<uint8_t>(bare ^ 1u));
 }
 
@@ -407,7 +407,7 @@ bool grandPurifier(const ScriptedEdit& e, ScriptedOutcome& o)
 // own player is in the sewer.
 bool sewerStationReady(const ScriptedEdit& e)
 {
-    const auto bare = static_cast<uint8_t>(e.edit.state & ~(kUseFlag | kSewerUseFlag));
+    const auto bare = static_cast<uint8_t>(e.edit.state & ~(kPlayerUseFlag | kSewerUseFlag));
     return campaignOf(e) != nullptr && e.reach->localDim == DimId::Poop && e.currentState == 0 && bare == 0;
 }
 
@@ -471,13 +471,13 @@ const Row kRows[] = {
 
 bool useFlagged(const ScriptedEdit& e, int8_t rowDim)
 {
-    const uint8_t flag = rowDim == 9 ? kSewerUseFlag : kUseFlag;
+    const uint8_t flag = rowDim == 9 ? kSewerUseFlag : kPlayerUseFlag;
     return (e.edit.state & flag) != 0;
 }
 
 uint8_t withoutUseFlag(uint8_t state, int8_t rowDim)
 {
-    return static_cast<uint8_t>(state & ~(rowDim == 9 ? kSewerUseFlag : kUseFlag));
+    return static_cast<uint8_t>(state & ~(rowDim == 9 ? kSewerUseFlag : kPlayerUseFlag));
 }
 
 bool rowMatches(const Row& r, const ScriptedEdit& e)
@@ -566,7 +566,7 @@ ScriptedOutcome scriptedInteraction(const ScriptedEdit& e)
 {
     ScriptedOutcome o;
     const auto requested = static_cast<BlockId>(e.edit.block);
-    const bool use = requested == e.current && (e.edit.state & kUseFlag) != 0;
+    const bool use = requested == e.current && (e.edit.state & kPlayerUseFlag) != 0;
     if (decide(kBatteryPlacement, e, o))
         return o;
     // The heart tools carve whatever they are used on, when the hand the host

@@ -52,17 +52,17 @@ constexpr uint8_t kLastDungeonKind = 128;
 constexpr int kMazeFloor = 61;
 constexpr ItemId kShapedBallBase = 942; // the shaped soft-body balls are 943 to 949, shapes 1 to 7
 
-BlockId blockAt(const UseContext& c, const glm::ivec3& cell)
+BlockId cellBlock(const UseContext& c, const glm::ivec3& cell)
 {
     return c.dim.world.getBlock(cell.x, cell.y, cell.z);
 }
 
 BlockId hitBlock(const UseContext& c)
 {
-    return blockAt(c, c.hit.cell);
+    return cellBlock(c, c.hit.cell);
 }
 
-bool spectator(const UseContext& c)
+bool isSpectating(const UseContext& c)
 {
     return c.player.mode == GameMode::Spectator;
 }
@@ -79,7 +79,7 @@ glm::vec3 front(const UseContext& c)
 
 bool solidAt(const UseContext& c, const glm::ivec3& cell)
 {
-    return BlockRegistry::get(blockAt(c, cell)).solid;
+    return BlockRegistry::get(cellBlock(c, cell)).solid;
 }
 
 float yawToward(const UseContext& c)
@@ -110,7 +110,7 @@ bool latteBottling(UseContext& c)
 
 bool soap(UseContext& c)
 {
-    if (c.held() != items::Soap || !c.usePressed || spectator(c))
+    if (c.held() != items::Soap || !c.usePressed || isSpectating(c))
         return false;
     // The coat lives on the body; the level file takes it from there at saving.
     const bool wasCoated = c.player.lubricantCoat > 0.0f;
@@ -125,7 +125,7 @@ bool soap(UseContext& c)
             for (int dz = -1; dz <= 1; ++dz)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const glm::ivec3 cell = c.hit.cell + glm::ivec3(dx, dy, dz);
-                    const auto id = static_cast<uint16_t>(blockAt(c, cell));
+                    const auto id = static_cast<uint16_t>(cellBlock(c, cell));
                     if (id >= static_cast<uint16_t>(BlockId::GelPropulsion) &&
                         id <= static_cast<uint16_t>(BlockId::LubricantGel)) {
                         use::writeCell(c, cell, BlockId::Air, 0);
@@ -148,7 +148,7 @@ bool soap(UseContext& c)
 
 bool testCube(UseContext& c)
 {
-    if (c.held() != items::WeightedCube || !c.usePressed || !c.hit.hit || spectator(c) || c.client)
+    if (c.held() != items::WeightedCube || !c.usePressed || !c.hit.hit || isSpectating(c) || c.client)
         return false;
     const glm::ivec3 cell = faceCell(c.hit);
     if (solidAt(c, cell) || !c.dim.entities)
@@ -186,9 +186,9 @@ bool flintAndSteel(UseContext& c)
     if (c.held() != items::FlintAndSteel || !c.usePressed || !c.hit.hit || hitBlock(c) == BlockId::Obsidian)
         return false;
     const glm::ivec3 cell = faceCell(c.hit);
-    if (!takesPlacement(blockAt(c, cell), false))
+    if (!takesPlacement(cellBlock(c, cell), false))
         return false;
-    const uint8_t state = blockAt(c, cell - glm::ivec3(0, 1, 0)) == BlockId::Ashrock ? 128 : 0;
+    const uint8_t state = cellBlock(c, cell - glm::ivec3(0, 1, 0)) == BlockId::Ashrock ? 128 : 0;
     if (c.client) {
         c.edits.recordBlockEdit(c.dimId(), cell, BlockId::Fire, state, 0);
         return true;
@@ -256,7 +256,7 @@ bool creativeBattery(UseContext& c)
         return true;
     }
     const glm::ivec3 cell = faceCell(c.hit);
-    if (!takesPlacement(blockAt(c, cell), false)) {
+    if (!takesPlacement(cellBlock(c, cell), false)) {
         use::say(c, "[CREATIVE BATTERY] No room to place the battery.");
         return true;
     }
@@ -398,7 +398,7 @@ bool buckets(UseContext& c)
     if (held != items::WaterBucket && held != items::LavaBucket)
         return false;
     const glm::ivec3 cell = faceCell(c.hit);
-    if (!takesPlacement(blockAt(c, cell), true))
+    if (!takesPlacement(cellBlock(c, cell), true))
         return false;
     const BlockId fluid = held == items::WaterBucket ? BlockId::Water : BlockId::Lava;
     if (c.client) {
@@ -571,7 +571,7 @@ bool stickOnTorch(UseContext& c)
 // Plants the crop in the cell and uses one seed.
 bool plant(UseContext& c, const glm::ivec3& cell, BlockId crop)
 {
-    if (!takesPlacement(blockAt(c, cell), false))
+    if (!takesPlacement(cellBlock(c, cell), false))
         return false;
     if (c.client)
         c.edits.recordBlockEdit(c.dimId(), cell, crop, 0, 0);
@@ -638,7 +638,7 @@ bool shovelPath(UseContext& c)
     if (block != BlockId::Grass && block != BlockId::Dirt && block != BlockId::CoarseDirt && block != BlockId::Podzol)
         return false;
     const glm::ivec3 above = c.hit.cell + glm::ivec3(0, 1, 0);
-    const BlockId plantAbove = blockAt(c, above);
+    const BlockId plantAbove = cellBlock(c, above);
     const bool rooted = plantAbove != BlockId::Air && BlockRegistry::get(plantAbove).layer == RenderLayer::Cutout &&
                         !BlockRegistry::get(plantAbove).solid;
     if (c.client) {

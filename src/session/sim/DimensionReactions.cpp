@@ -42,7 +42,7 @@ constexpr uint32_t kHookSalt = 0x7A11D3E5u;
 constexpr int kBootsSlot = 39;
 constexpr int kOffhandSlot = 40;
 
-glm::vec3 centreOf(const glm::ivec3& p)
+glm::vec3 blockCentre(const glm::ivec3& p)
 {
     return glm::vec3(p) + glm::vec3(0.5f);
 }
@@ -183,20 +183,20 @@ void installBlockEdits(const std::shared_ptr<HookState>& h, EntityManager& em)
     em.onChunkEdited = [h](const ChunkPos& c) { h->dim->world.queueRelight(c); };
     em.onMobBrokeBlock = [h](const glm::ivec3& p, BlockId old) {
         const SfxMaterial m = materialOf(old);
-        h->burst(centreOf(p), dustColour(m), 10, 3.0f);
-        h->play3D(SoundBank::breakFor(m), centreOf(p), 0.6f);
+        h->burst(blockCentre(p), dustColour(m), 10, 3.0f);
+        h->play3D(SoundBank::breakFor(m), blockCentre(p), 0.6f);
         h->reschedule(p);
         h->replicate(p, BlockId::Air, 0);
     };
     em.onMobPlacedBlock = [h](const glm::ivec3& p, BlockId placed) {
-        h->play3D(SoundBank::placeFor(materialOf(placed)), centreOf(p), 0.6f);
+        h->play3D(SoundBank::placeFor(materialOf(placed)), blockCentre(p), 0.6f);
         h->reschedule(p);
         h->replicate(p, placed, 0);
     };
     em.onMobBlockCrack = [h](const glm::ivec3& p, BlockId block, float) {
         const SfxMaterial m = materialOf(block);
-        h->burst(centreOf(p), dustColour(m), 3, 0.28f);
-        h->play3D(SoundBank::breakFor(m), centreOf(p), 0.22f);
+        h->burst(blockCentre(p), dustColour(m), 3, 0.28f);
+        h->play3D(SoundBank::breakFor(m), blockCentre(p), 0.22f);
     };
 }
 

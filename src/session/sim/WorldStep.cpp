@@ -56,7 +56,7 @@ namespace {
 // The gel slide holds this loop slot while it sounds.
 constexpr int kGelSlideLoop = 5;
 
-bool survivalLike(const Player& p)
+bool survivalRules(const Player& p)
 {
     return gmSurvivalRules(p.mode);
 }
@@ -323,7 +323,7 @@ void airAndCurses(Session& s, Dimension& d)
                       s.frame.lastSecondAirWarning, chatSink(s));
     if (d.id == DimId::Dungeon)
         dungeonAirStep(p, s.frame.now, s.frame.lastDungeonAirWarning, chatSink(s));
-    if (survivalLike(p)) {
+    if (survivalRules(p)) {
         const bool inBlood = BloodPools::standingIn(p.pos);
         const bool fires = CurseSoak::tick(inBlood, s.frame.stepLength, p.hasEffect(EffectType::RabbitCurse));
         rabbitCurseStep(p, fires, s.frame.effects.hurtFlash, chatSink(s));
@@ -568,7 +568,7 @@ void voidAndDeath(Session& s, Dimension& d)
         if (s.controller)
             s.controller->resetAfterSecondVoidWrap(253.0f);
         s.chat.addLine("[THE SECOND] The void folds over itself. You fall back in from the world ceiling.");
-    } else if (d.id != DimId::Second && survivalLike(p) && p.pos.y < -64.0f && p.health > 0.0f) {
+    } else if (d.id != DimId::Second && survivalRules(p) && p.pos.y < -64.0f && p.health > 0.0f) {
         p.health = 0.0f;
         s.chat.addLine("[VOID] You fell out of the world.");
         s.frame.fellOut = true;
@@ -577,7 +577,7 @@ void voidAndDeath(Session& s, Dimension& d)
         backToCheckpoint(s);
         return;
     }
-    if (p.health > 0.0f || !survivalLike(p))
+    if (p.health > 0.0f || !survivalRules(p))
         return;
     if (d.id == DimId::Crucible) {
         const std::string line = announcerDeathLine(s);

@@ -1,4 +1,5 @@
 #include "session/view/PortalViews.h"
+#include "session/view/ClipPlanes.h"
 
 #include "game/portalguns/PortalGun.h"
 #include "session/world/DimensionTable.h"
@@ -18,8 +19,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kNear = 0.05f;
-constexpr float kFar = 1200.0f;
 constexpr float kPeekReach = 2.5f;
 
 bool liveHere(const PortalOpening& o, int32_t dim, uint32_t instance)
@@ -175,7 +174,7 @@ bool viewFrame(Session& s, ViewFrame& v)
     v.height = s.window->fbHeight;
     const float aspect = v.height > 0 ? static_cast<float>(v.width) / static_cast<float>(v.height) : 1.0f;
     v.view = s.player.camera.view();
-    v.proj = s.player.camera.proj(aspect, kNear, kFar);
+    v.proj = s.player.camera.proj(aspect, kViewNear, kViewFar);
     v.eye = s.player.eyePos();
     return true;
 }

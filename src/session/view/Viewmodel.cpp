@@ -1,4 +1,5 @@
 #include "session/view/Viewmodel.h"
+#include "session/view/ClipPlanes.h"
 
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -77,9 +78,7 @@ glm::vec2 faceSunAngles(glm::vec3 sun)
 
 namespace {
 
-constexpr float kNear = 0.05f;
 constexpr ItemId kFirstNonBlockItem = 448;
-constexpr float kFar = 1200.0f;
 
 ItemId heldItem(const Session& s)
 {
@@ -120,7 +119,7 @@ void rayShadows(Session& s, const SkyParams& sky)
     glm::vec3 eye = s.player.camera.pos;
     const glm::mat4 view = s.worldPassContext.currentView(eye); // through a straddled opening
     const float aspect = aspectOf(s);
-    const glm::mat4 proj = glm::perspective(glm::radians(s.player.camera.fovDeg), aspect, kNear, kFar);
+    const glm::mat4 proj = glm::perspective(glm::radians(s.player.camera.fovDeg), aspect, kViewNear, kViewFar);
     s.rayShadows.apply(*s.device, d->world, eye, proj * view, sky.sunDir, sky.sunColor, sky.dayLight, sky.zenith,
                        sky.horizon, s.postFx.target, static_cast<float>(s.frame.renderDistance * 16),
                        s.settings.rayShadowStrength, s.settings.rayReflectionStrength, 1.0f, aspect);

@@ -1,4 +1,5 @@
 #include "session/view/WorldPass.h"
+#include "session/view/ClipPlanes.h"
 
 #include "session/run/Args.h"
 #include "session/view/ChunkUniforms.h"
@@ -24,8 +25,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kNear = 0.05f;
-constexpr float kFar = 1200.0f;
 
 int dimNumber(DimId d)
 {
@@ -119,9 +118,9 @@ void WorldPass::drawSky(WorldPassFrame& f)
         return;
     const Camera& cam = ctx.player->camera;
     if (f.overrideActive)
-        ctx.sky->renderView(ctx.override->view, cam.proj(f.aspect, kNear, kFar), ctx.override->eye.y, f.sky);
+        ctx.sky->renderView(ctx.override->view, cam.proj(f.aspect, kViewNear, kViewFar), ctx.override->eye.y, f.sky);
     else
-        ctx.sky->renderView(cam.view(), cam.proj(f.aspect, kNear, kFar), cam.pos.y, f.sky);
+        ctx.sky->renderView(cam.view(), cam.proj(f.aspect, kViewNear, kViewFar), cam.pos.y, f.sky);
 }
 
 void WorldPass::cullChunks(WorldPassFrame& f)

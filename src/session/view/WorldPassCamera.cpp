@@ -1,4 +1,5 @@
 #include "session/view/WorldPass.h"
+#include "session/view/ClipPlanes.h"
 
 #include "game/sidemodes/Cars.h"
 #include "entity/Player.h"
@@ -16,8 +17,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kNear = 0.05f;
-constexpr float kFar = 1200.0f;
 const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 
 glm::mat4 lookAt(const glm::vec3& eye, const glm::vec3& target)
@@ -106,7 +105,7 @@ void chooseWorldPassCamera(WorldPassContext& ctx, WorldPassFrame& f)
 {
     Player& p = *ctx.player;
     WorldPassCameraState& cam = ctx.camera;
-    f.proj = p.camera.proj(f.aspect, kNear, kFar);
+    f.proj = p.camera.proj(f.aspect, kViewNear, kViewFar);
     f.bodyVisible = f.sameDim;
     modeFlags(ctx, f);
 

@@ -51,7 +51,7 @@ int floorInt(double v)
     return static_cast<int>(std::floor(v));
 }
 
-bool isStack(const ItemStack& s)
+bool holdsItems(const ItemStack& s)
 {
     return s.count > 0 && s.id != ITEM_NONE;
 }
@@ -164,7 +164,7 @@ void storeInventory(WorldRefs& w)
     l.compass = inv.compass();
     l.backpack.clear();
     for (const ItemStack& s : inv.storage())
-        if (isStack(s))
+        if (holdsItems(s))
             l.backpack.push_back(s);
     l.favorites.clear();
     for (const auto& [id, tier] : inv.favorites()) {
