@@ -15,7 +15,7 @@
 namespace tevak2 {
 namespace {
 
-const glm::vec3 kBody(0.6f, 1.8f, 0.6f);
+const glm::vec3 kMoverBody(0.6f, 1.8f, 0.6f);
 
 std::vector<AABB> blockBoxes(BlockId id, uint8_t state, glm::ivec3 cell = {0, 0, 0})
 {
@@ -201,7 +201,7 @@ TEST(Collision, TouchingIsNotOverlapping)
         const glm::vec3 toward = glm::sign(centre - (b.min + b.max) * 0.5f) * 0.001f;
         EXPECT_TRUE(Physics::boxCollides(w, {b.min + toward, b.max + toward}));
     }
-    EXPECT_FALSE(Physics::boxCollides(w, AABB::fromFeet({0.5f, 65.0f, 0.5f}, kBody)));
+    EXPECT_FALSE(Physics::boxCollides(w, AABB::fromFeet({0.5f, 65.0f, 0.5f}, kMoverBody)));
     EXPECT_FALSE(Physics::boxCollides(w, box(0, 300, 0, 1, 301, 1)));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(Physics::boxCollides(w, box(nan, 64, 0, 1, 65, 1)));
@@ -250,7 +250,7 @@ TEST(Movement, ZeroDeltaResolvesAnEmbeddedBody)
     w.setBlock(0, 64, 0, BlockId::Stone);
     glm::vec3 pos(0.5f, 64.3f, 0.5f);
     glm::vec3 vel(1.0f, 2.0f, 3.0f);
-    MoveResult r = Physics::moveEntity(w, pos, kBody, vel, glm::vec3(0.0f));
+    MoveResult r = Physics::moveEntity(w, pos, kMoverBody, vel, glm::vec3(0.0f));
     EXPECT_TRUE(r.onGround && r.hitY);
     EXPECT_FALSE(r.hitX || r.hitZ);
     EXPECT_NEAR(pos.y, 65.001f, 1e-4f);
@@ -260,7 +260,7 @@ TEST(Movement, ZeroDeltaResolvesAnEmbeddedBody)
     fill(w, {-2, 60, -2}, {2, 75, 2}, BlockId::Stone);
     pos = {0.5f, 64.3f, 0.5f};
     vel = {1.0f, 2.0f, 3.0f};
-    r = Physics::moveEntity(w, pos, kBody, vel, glm::vec3(0.0f));
+    r = Physics::moveEntity(w, pos, kMoverBody, vel, glm::vec3(0.0f));
     EXPECT_TRUE(r.onGround && r.hitY && r.hitX && r.hitZ);
     EXPECT_EQ(pos.x, 0.5f);
     EXPECT_EQ(pos.z, 0.5f);
@@ -273,7 +273,7 @@ TEST(Movement, CeilingStopsARisingBody)
     w.setBlock(0, 70, 0, BlockId::Stone);
     glm::vec3 pos(0.5f, 66.0f, 0.5f);
     glm::vec3 vel(0.0f, 9.0f, 0.0f);
-    const MoveResult r = Physics::moveEntity(w, pos, kBody, vel, {0.0f, 5.0f, 0.0f});
+    const MoveResult r = Physics::moveEntity(w, pos, kMoverBody, vel, {0.0f, 5.0f, 0.0f});
     EXPECT_TRUE(r.hitY);
     EXPECT_FALSE(r.onGround);
     EXPECT_NEAR(pos.y, 70.0f - 1.8f - 0.001f, 1e-4f);
@@ -330,7 +330,7 @@ TEST(Movement, FastMovesNeverTunnel)
     fill(floor, {0, 10, 0}, {0, 10, 0}, BlockId::Stone);
     glm::vec3 pos(0.5f, 100.0f, 0.5f);
     glm::vec3 vel(0.0f, -80.0f, 0.0f);
-    const MoveResult r = Physics::moveEntity(floor, pos, kBody, vel, {0.0f, -95.0f, 0.0f});
+    const MoveResult r = Physics::moveEntity(floor, pos, kMoverBody, vel, {0.0f, -95.0f, 0.0f});
     EXPECT_TRUE(r.onGround);
     EXPECT_NEAR(pos.y, 11.001f, 1e-4f);
 }
@@ -343,7 +343,7 @@ TEST(Movement, CornersResolveAxisByAxis)
     fill(room, {0, 65, 5}, {5, 67, 5}, BlockId::Stone);
     glm::vec3 pos(3.0f, 65.0f, 3.0f);
     glm::vec3 vel(4.0f, 0.0f, 4.0f);
-    MoveResult r = Physics::moveEntity(room, pos, kBody, vel, {4.0f, 0.0f, 4.0f});
+    MoveResult r = Physics::moveEntity(room, pos, kMoverBody, vel, {4.0f, 0.0f, 4.0f});
     EXPECT_TRUE(r.hitX && r.hitZ);
     EXPECT_FALSE(r.hitY || r.onGround);
     EXPECT_NEAR(pos.x, 5.0f - 0.3f - 0.001f, 1e-4f);
@@ -356,7 +356,7 @@ TEST(Movement, CornersResolveAxisByAxis)
     pillar.setBlock(5, 65, 5, BlockId::Stone);
     pos = {4.5f, 65.0f, 4.5f};
     vel = {1.0f, 0.0f, 1.0f};
-    r = Physics::moveEntity(pillar, pos, kBody, vel, {0.39f, 0.0f, 0.39f});
+    r = Physics::moveEntity(pillar, pos, kMoverBody, vel, {0.39f, 0.0f, 0.39f});
     EXPECT_FALSE(r.hitX);
     EXPECT_TRUE(r.hitZ);
     EXPECT_NEAR(pos.x, 4.89f, 1e-4f);
@@ -366,7 +366,7 @@ TEST(Movement, CornersResolveAxisByAxis)
     // Sliding along a wall keeps the motion parallel to it.
     pos = {3.0f, 65.0f, 4.69f};
     vel = {2.0f, 0.0f, 1.0f};
-    r = Physics::moveEntity(room, pos, kBody, vel, {1.0f, 0.0f, 0.5f});
+    r = Physics::moveEntity(room, pos, kMoverBody, vel, {1.0f, 0.0f, 0.5f});
     EXPECT_TRUE(r.hitZ);
     EXPECT_FALSE(r.hitX);
     EXPECT_NEAR(pos.x, 4.0f, 1e-4f);
@@ -379,7 +379,7 @@ TEST(Movement, NonFiniteMoveLeavesTheBodyAlone)
     glm::vec3 pos(0.5f, 64.0f, 0.5f);
     glm::vec3 vel(1.0f, 2.0f, 3.0f);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const MoveResult r = Physics::moveEntity(w, pos, kBody, vel, {nan, 0.0f, 0.0f});
+    const MoveResult r = Physics::moveEntity(w, pos, kMoverBody, vel, {nan, 0.0f, 0.0f});
     EXPECT_FALSE(r.onGround || r.hitX || r.hitY || r.hitZ);
     EXPECT_EQ(pos, glm::vec3(0.5f, 64.0f, 0.5f));
     EXPECT_EQ(vel, glm::vec3(1.0f, 2.0f, 3.0f));
@@ -411,7 +411,7 @@ TEST(StepUp, HeightLimits)
         if (c.ceiling)
             w.setBlock(1, 66, 0, BlockId::Stone);
         glm::vec3 stepped(-1.0f);
-        EXPECT_EQ(Physics::tryStepUp(w, {0.5f, 64.001f, 0.5f}, kBody, {0.8f, 0, 0}, c.step, stepped), c.expected)
+        EXPECT_EQ(Physics::tryStepUp(w, {0.5f, 64.001f, 0.5f}, kMoverBody, {0.8f, 0, 0}, c.step, stepped), c.expected)
             << c.name;
         // Written whatever the answer.
         EXPECT_NEAR(stepped.x, 1.3f, 1e-5f) << c.name;
@@ -424,11 +424,11 @@ TEST(Liquids, CellsUnderTheBodyAndAtItsFeet)
 {
     World w;
     w.setBlock(0, 64, 0, BlockId::Water);
-    EXPECT_TRUE(Physics::boxInLiquid(w, {0.5f, 63.0f, 0.5f}, kBody));
+    EXPECT_TRUE(Physics::boxInLiquid(w, {0.5f, 63.0f, 0.5f}, kMoverBody));
     // Standing exactly on top of the water's cell does not reach into it.
-    EXPECT_FALSE(Physics::boxInLiquid(w, {0.5f, 65.0f, 0.5f}, kBody));
-    EXPECT_FALSE(Physics::boxInLiquid(w, {1.5f, 64.0f, 0.5f}, kBody));
-    EXPECT_TRUE(Physics::boxInLiquid(w, {1.25f, 64.0f, 0.5f}, kBody));
+    EXPECT_FALSE(Physics::boxInLiquid(w, {0.5f, 65.0f, 0.5f}, kMoverBody));
+    EXPECT_FALSE(Physics::boxInLiquid(w, {1.5f, 64.0f, 0.5f}, kMoverBody));
+    EXPECT_TRUE(Physics::boxInLiquid(w, {1.25f, 64.0f, 0.5f}, kMoverBody));
     // The cell a tenth of a block above the feet.
     EXPECT_FALSE(Physics::feetInLiquid(w, {0.5f, 64.95f, 0.5f}));
     EXPECT_TRUE(Physics::feetInLiquid(w, {0.5f, 64.5f, 0.5f}));
@@ -441,16 +441,16 @@ TEST(Liquids, ZodazedCurrentTakesTheFirstStrongestSample)
     World w;
     // The body spans cells x 0 and 1; the first sample lies in cell x 0.
     const glm::vec3 feet(1.0f, 64.0f, 0.5f);
-    EXPECT_EQ(Physics::zodazedCurrentVelocity(w, feet, kBody), glm::vec3(0.0f));
+    EXPECT_EQ(Physics::zodazedCurrentVelocity(w, feet, kMoverBody), glm::vec3(0.0f));
     fill(w, {0, 64, 0}, {0, 65, 0}, BlockId::ZodazedFall, 1);
     fill(w, {1, 64, 0}, {1, 65, 0}, BlockId::ZodazedFall, 0);
-    EXPECT_EQ(Physics::zodazedCurrent(w, feet, kBody), 8.0f);
+    EXPECT_EQ(Physics::zodazedCurrent(w, feet, kMoverBody), 8.0f);
     fill(w, {0, 64, 0}, {0, 65, 0}, BlockId::ZodazedFall, 6);
-    EXPECT_EQ(Physics::zodazedCurrent(w, feet, kBody), -8.0f);
+    EXPECT_EQ(Physics::zodazedCurrent(w, feet, kMoverBody), -8.0f);
     // A compact fall anywhere among the samples wins.
     w.setBlockWithState(1, 65, 0, BlockId::CompactZodazedFall, 5);
-    EXPECT_EQ(Physics::zodazedCurrentVelocity(w, feet, kBody), glm::vec3(32.0f, 0.0f, 0.0f));
-    EXPECT_EQ(Physics::zodazedCurrent(w, feet, kBody), 0.0f);
+    EXPECT_EQ(Physics::zodazedCurrentVelocity(w, feet, kMoverBody), glm::vec3(32.0f, 0.0f, 0.0f));
+    EXPECT_EQ(Physics::zodazedCurrent(w, feet, kMoverBody), 0.0f);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ namespace {
 using Physics::OrientedBox;
 using Physics::PortalMotion;
 
-const glm::vec3 kBody(0.6f, 1.8f, 0.6f);
+const glm::vec3 kPortalBody(0.6f, 1.8f, 0.6f);
 
 void expectNear(const glm::vec3& got, const glm::vec3& want, float eps)
 {
@@ -212,7 +212,7 @@ protected:
     {
         motion.openings = pairs;
         motion.body = &feet;
-        return Physics::moveEntity({world, nullptr, 0, &motion}, feet, kBody, vel, delta);
+        return Physics::moveEntity({world, nullptr, 0, &motion}, feet, kPortalBody, vel, delta);
     }
 
     World world;
@@ -259,7 +259,7 @@ TEST_F(PortalWalk, MissingTheOpeningCrossesNothing)
     glm::vec3 other(0.5f, 64.1f, 1.0f);
     motion.openings = pairs;
     motion.body = &feet;
-    Physics::moveEntity({world, nullptr, 0, &motion}, other, kBody, vel, {0.0f, 0.0f, -2.0f});
+    Physics::moveEntity({world, nullptr, 0, &motion}, other, kPortalBody, vel, {0.0f, 0.0f, -2.0f});
     EXPECT_TRUE(motion.crossings.empty());
 }
 
@@ -275,7 +275,7 @@ TEST_F(PortalWalk, CrossingIntoAnotherDimensionEndsTheMove)
     // Just in front of the orange opening, feet below its centre.
     EXPECT_GT(motion.destinationPosition.x, 20.0f);
     EXPECT_LT(motion.destinationPosition.x, 20.01f);
-    EXPECT_NEAR(motion.destinationPosition.y + kBody.y * 0.5f, 65.0f, 0.3f);
+    EXPECT_NEAR(motion.destinationPosition.y + kPortalBody.y * 0.5f, 65.0f, 0.3f);
     // The body itself stays just before the blue opening.
     EXPECT_GT(feet.z, -0.01f);
     EXPECT_LT(feet.z, 0.1f);
@@ -331,7 +331,7 @@ TEST_F(PortalWalk, WallBehindTheOpeningLetsTheBodyThrough)
 
     glm::vec3 blocked(0.5f, 64.1f, 1.0f);
     glm::vec3 vel(0.0f);
-    const MoveResult plain = Physics::moveEntity(world, blocked, kBody, vel, {0.0f, 0.0f, -2.0f});
+    const MoveResult plain = Physics::moveEntity(world, blocked, kPortalBody, vel, {0.0f, 0.0f, -2.0f});
     EXPECT_TRUE(plain.hitZ);
     EXPECT_NEAR(blocked.z, 0.301f, 1e-4f);
 
@@ -381,24 +381,24 @@ TEST(PortalQueries, LinkHoleAndTests)
     EXPECT_EQ(portalHole(blue), (AABB{{-0.5f, 64, -1}, {1.5f, 66, 1}}));
 
     float t = -1.0f;
-    EXPECT_TRUE(portalCenterCrossed(blue, {0.5f, 65, 0.5f}, {0.5f, 65, -0.5f}, kBody, t, 0.0f));
+    EXPECT_TRUE(portalCenterCrossed(blue, {0.5f, 65, 0.5f}, {0.5f, 65, -0.5f}, kPortalBody, t, 0.0f));
     EXPECT_NEAR(t, 0.5f, 1e-5f);
-    EXPECT_FALSE(portalCenterCrossed(blue, {0.5f, 65, -0.5f}, {0.5f, 65, 0.5f}, kBody, t, 0.0f));
-    EXPECT_FALSE(portalCenterCrossed(blue, {4.5f, 65, 0.5f}, {4.5f, 65, -0.5f}, kBody, t, 0.0f));
+    EXPECT_FALSE(portalCenterCrossed(blue, {0.5f, 65, -0.5f}, {0.5f, 65, 0.5f}, kPortalBody, t, 0.0f));
+    EXPECT_FALSE(portalCenterCrossed(blue, {4.5f, 65, 0.5f}, {4.5f, 65, -0.5f}, kPortalBody, t, 0.0f));
     PortalOpening closed = blue;
     closed.open = 0;
-    EXPECT_FALSE(portalCenterCrossed(closed, {0.5f, 65, 0.5f}, {0.5f, 65, -0.5f}, kBody, t, 0.0f));
+    EXPECT_FALSE(portalCenterCrossed(closed, {0.5f, 65, 0.5f}, {0.5f, 65, -0.5f}, kPortalBody, t, 0.0f));
 
-    EXPECT_TRUE(portalStraddleAllowed(blue, {0.5f, 65, 0.25f}, kBody, 0.0f));
-    EXPECT_FALSE(portalStraddleAllowed(blue, {0.5f, 65, 0.5f}, kBody, 0.0f));
-    EXPECT_TRUE(portalStraddleAllowed(blue, {0.5f, 65, 0.5f}, kBody, 0.25f));
-    EXPECT_FALSE(portalStraddleAllowed(blue, {0.5f, 65, -0.01f}, kBody, 1.0f));
-    EXPECT_FALSE(portalStraddleAllowed(blue, {1.1f, 65, 0.2f}, kBody, 1.0f));
+    EXPECT_TRUE(portalStraddleAllowed(blue, {0.5f, 65, 0.25f}, kPortalBody, 0.0f));
+    EXPECT_FALSE(portalStraddleAllowed(blue, {0.5f, 65, 0.5f}, kPortalBody, 0.0f));
+    EXPECT_TRUE(portalStraddleAllowed(blue, {0.5f, 65, 0.5f}, kPortalBody, 0.25f));
+    EXPECT_FALSE(portalStraddleAllowed(blue, {0.5f, 65, -0.01f}, kPortalBody, 1.0f));
+    EXPECT_FALSE(portalStraddleAllowed(blue, {1.1f, 65, 0.2f}, kPortalBody, 1.0f));
 
     // Slow travellers leave at 3.2 along the exit normal; fast ones keep their speed.
-    const PortalTraveller slow = portalTravelStraddle(blue, orange, {{0.5f, 65, 0}, {0, 0, -1}, {0, 0, -1}}, kBody);
+    const PortalTraveller slow = portalTravelStraddle(blue, orange, {{0.5f, 65, 0}, {0, 0, -1}, {0, 0, -1}}, kPortalBody);
     EXPECT_NEAR(glm::dot(slow.vel, orange.normal), 3.2f, 1e-4f);
-    const PortalTraveller fast = portalTravelStraddle(blue, orange, {{0.5f, 65, 0}, {0, 0, -14}, {0, 0, -1}}, kBody);
+    const PortalTraveller fast = portalTravelStraddle(blue, orange, {{0.5f, 65, 0}, {0, 0, -14}, {0, 0, -1}}, kPortalBody);
     EXPECT_NEAR(glm::length(fast.vel), 14.0f, 1e-3f);
     EXPECT_GE(glm::dot(fast.center - orange.center, orange.normal), 0.004f - 1e-6f);
 }

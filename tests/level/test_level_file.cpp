@@ -3,6 +3,7 @@
 // go without harm, values a file carries never index past a table, and a save
 // killed at any moment leaves a readable file.
 
+#include "support/Items.h"
 #include "support/TempDir.h"
 
 #include "block/ItemIds.h"
@@ -28,13 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ItemStack stackOf(ItemId id, int count)
-{
-    ItemStack s;
-    s.id = id;
-    s.count = count;
-    return s;
-}
+using test::stackOf;
 
 void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes)
 {

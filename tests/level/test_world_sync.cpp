@@ -1,6 +1,7 @@
 // The world-sync payload: what the host builds and what a client reads back,
 // however the bytes are cut.
 
+#include "support/Items.h"
 #include "block/ItemIds.h"
 #include "world/ByteIO.h"
 #include "level/WorldSync.h"
@@ -11,13 +12,7 @@ using namespace tevak2;
 
 namespace {
 
-ItemStack stackOf(ItemId id, int count)
-{
-    ItemStack s;
-    s.id = id;
-    s.count = count;
-    return s;
-}
+using test::stackOf;
 
 ItemStack cage()
 {

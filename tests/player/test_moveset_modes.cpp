@@ -29,7 +29,7 @@
 namespace tevak2 {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kModeDt = 1.0f / 60.0f;
 constexpr int kSpace = 32;
 constexpr int kShift = 340;
 constexpr int kKeyF = 70;
@@ -105,8 +105,8 @@ protected:
     void frame(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
-            clock += kDt;
-            c.update(input, kDt, false, clock, 0.12f);
+            clock += kModeDt;
+            c.update(input, kModeDt, false, clock, 0.12f);
             input.keyPrev = input.keyNow;
             input.mousePrev = input.mouseNow;
         }
@@ -255,7 +255,7 @@ TEST_F(ModesRig, SolEntryKeepsPortalMomentum)
         frame();
         EXPECT_EQ(player.camera.pitch == k.expected || c.solCameraIdle > 0.0f, true);
         EXPECT_NEAR(c.sol.facingYaw, 90.0f, 1e-3f);
-        EXPECT_GT(player.pos.z, 0.5f + 5.0f * kDt);
+        EXPECT_GT(player.pos.z, 0.5f + 5.0f * kModeDt);
     }
 }
 
@@ -350,7 +350,7 @@ TEST_F(CarryRig, ACreatureWrenchesFreeAfterItsLimit)
     ASSERT_EQ(releases.size(), 1u);
     EXPECT_FALSE(releases[0].thrown);
     EXPECT_EQ(releases[0].vel, glm::vec3(0.0f));
-    EXPECT_NEAR(static_cast<float>(frames) * kDt, 30.0f, 0.1f);
+    EXPECT_NEAR(static_cast<float>(frames) * kModeDt, 30.0f, 0.1f);
     frame(10);
     EXPECT_FALSE(c.carrying()); // the button is still down: latched
     input.mouseNow[1] = 0;
@@ -477,7 +477,7 @@ TEST_F(ModesRig, UltraPunchParriesAProjectile)
     input.keyNow[kKeyF] = 1;
     frame();
     EXPECT_EQ(deflected, 9);
-    EXPECT_GE(player.invulnTime, 0.18f - kDt);
+    EXPECT_GE(player.invulnTime, 0.18f - kModeDt);
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.front().action, static_cast<int>(UltraAction::Parry));
     EXPECT_NEAR(hits.front().point.x, player.eyePos().x + 1.4f, 1e-3f);

@@ -25,7 +25,7 @@
 namespace tevak2 {
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kMoveDt = 1.0f / 60.0f;
 constexpr float kGravity = 30.0f;
 
 // Stone up to y 63 over chunks -1..1; the player stands at (0.5, 64, 0.5).
@@ -59,7 +59,7 @@ protected:
         in.attackPressed = false;
         in.crouchPressed = false;
         for (int i = 0; i < maxTicks; ++i) {
-            const SolStepOut out = sol.update(player, world, in, kDt, kGravity);
+            const SolStepOut out = sol.update(player, world, in, kMoveDt, kGravity);
             if (out.landed)
                 return out;
         }
@@ -99,13 +99,13 @@ TEST_F(MovesetRig, SolJumpChain)
         SolInput in;
         in.move = {0.0f, running ? 1.0f : 0.45f};
         for (int i = 0; i < 60; ++i)
-            sol.update(player, world, in, kDt, kGravity);
+            sol.update(player, world, in, kMoveDt, kGravity);
         std::vector<float> launches;
         for (int jump = 0; jump < 3; ++jump) {
             in.jumpPressed = true;
             in.jumpHeld = true;
-            sol.update(player, world, in, kDt, kGravity);
-            launches.push_back(player.vel.y + kGravity * kDt); // before this tick's gravity
+            sol.update(player, world, in, kMoveDt, kGravity);
+            launches.push_back(player.vel.y + kGravity * kMoveDt); // before this tick's gravity
             solUntilLanded(sol, in);
         }
         EXPECT_NEAR(launches[0], SolMoveset::kJump1, 0.01f);
@@ -127,7 +127,7 @@ TEST_F(MovesetRig, SolLongJumpSpeeds)
     const float expected[] = {-13.0f, -19.5f, -29.25f, -43.875f, -65.8125f, -98.71875f, -148.078f, -200.0f, -200.0f};
     for (float want : expected) {
         in.jumpPressed = true;
-        const SolStepOut out = sol.update(player, world, in, kDt, kGravity);
+        const SolStepOut out = sol.update(player, world, in, kMoveDt, kGravity);
         ASSERT_EQ(sol.action, SolAction::LongJump);
         EXPECT_TRUE(out.bljLaunch);
         EXPECT_NEAR(sol.forwardSpeed, want, 0.01f);
@@ -199,12 +199,12 @@ TEST_F(MovesetRig, SolPoundAndBackflipLandings)
     SolInput in;
     in.jumpPressed = true;
     in.jumpHeld = true;
-    sol.update(player, world, in, kDt, kGravity);
+    sol.update(player, world, in, kMoveDt, kGravity);
     for (int i = 0; i < 20; ++i)
-        sol.update(player, world, SolInput{}, kDt, kGravity);
+        sol.update(player, world, SolInput{}, kMoveDt, kGravity);
     SolInput crouch;
     crouch.crouchPressed = true;
-    sol.update(player, world, crouch, kDt, kGravity);
+    sol.update(player, world, crouch, kMoveDt, kGravity);
     EXPECT_EQ(sol.action, SolAction::PoundSpin);
     const SolStepOut pound = solUntilLanded(sol, SolInput{});
     EXPECT_TRUE(pound.attackFrame && pound.poundImpact);
@@ -214,12 +214,12 @@ TEST_F(MovesetRig, SolPoundAndBackflipLandings)
     EXPECT_EQ(sol.action, SolAction::PoundLand);
 
     for (int i = 0; i < 30; ++i)
-        sol.update(player, world, SolInput{}, kDt, kGravity);
+        sol.update(player, world, SolInput{}, kMoveDt, kGravity);
     SolInput flip;
     flip.crouchHeld = true;
     flip.jumpPressed = true;
     flip.jumpHeld = true;
-    sol.update(player, world, flip, kDt, kGravity);
+    sol.update(player, world, flip, kMoveDt, kGravity);
     EXPECT_EQ(sol.action, SolAction::Backflip);
     flip.crouchHeld = false;
     const SolStepOut landing = solUntilLanded(sol, flip);
@@ -239,20 +239,20 @@ TEST_F(MovesetRig, SolWallKicks)
     SolInput in;
     in.move = {0.0f, 1.0f};
     for (int i = 0; i < 10; ++i)
-        sol.update(player, world, in, kDt, kGravity);
+        sol.update(player, world, in, kMoveDt, kGravity);
     in.jumpPressed = true;
     in.jumpHeld = true;
-    sol.update(player, world, in, kDt, kGravity);
+    sol.update(player, world, in, kMoveDt, kGravity);
     in.jumpPressed = false;
     bool slid = false;
     for (int i = 0; i < 120 && !slid; ++i) {
-        sol.update(player, world, in, kDt, kGravity);
+        sol.update(player, world, in, kMoveDt, kGravity);
         slid = sol.action == SolAction::WallSlide;
     }
     ASSERT_TRUE(slid);
     EXPECT_NEAR(sol.wallNormal.x, -1.0f, 1e-5f);
     in.jumpPressed = true;
-    sol.update(player, world, in, kDt, kGravity);
+    sol.update(player, world, in, kMoveDt, kGravity);
     EXPECT_EQ(sol.action, SolAction::WallKick);
     EXPECT_GT(std::fabs(solWrap(sol.facingYaw)), 170.0f); // away from the wall
     EXPECT_EQ(sol.wallKicks, 1);
@@ -294,12 +294,12 @@ TEST_F(MovesetRig, UltraPunchStyleAndDashCharges)
     UltraMoveset u;
     UltraInput in;
     in.punchPressed = true;
-    UltraStepOut out = u.update(player, world, in, kDt, kGravity);
+    UltraStepOut out = u.update(player, world, in, kMoveDt, kGravity);
     EXPECT_TRUE(out.parryWindow);
     in.punchPressed = false;
     bool hit = false;
     for (int i = 0; i < 10 && !hit; ++i) {
-        out = u.update(player, world, in, kDt, kGravity);
+        out = u.update(player, world, in, kMoveDt, kGravity);
         hit = out.attackFrame;
     }
     ASSERT_TRUE(hit);
@@ -307,26 +307,26 @@ TEST_F(MovesetRig, UltraPunchStyleAndDashCharges)
     EXPECT_FLOAT_EQ(out.damage, UltraMoveset::kPunchDamage);
     EXPECT_NEAR(u.style, 7.5f, 1e-4f);
     for (int i = 0; i < 20; ++i)
-        u.update(player, world, UltraInput{}, kDt, kGravity);
+        u.update(player, world, UltraInput{}, kMoveDt, kGravity);
 
     UltraInput dash;
     dash.dashPressed = true;
     dash.move = {0.0f, 1.0f};
-    out = u.update(player, world, dash, kDt, kGravity);
+    out = u.update(player, world, dash, kMoveDt, kGravity);
     EXPECT_TRUE(out.dashStarted);
     EXPECT_NEAR(u.style, 7.5f + 12.0f * 1.15f, 1e-3f);
     EXPECT_GE(player.invulnTime, 0.2f);
-    u.update(player, world, dash, kDt, kGravity);
-    u.update(player, world, dash, kDt, kGravity);
+    u.update(player, world, dash, kMoveDt, kGravity);
+    u.update(player, world, dash, kMoveDt, kGravity);
     EXPECT_EQ(u.dashCharges, 0);
-    out = u.update(player, world, dash, kDt, kGravity);
+    out = u.update(player, world, dash, kMoveDt, kGravity);
     EXPECT_FALSE(out.dashStarted);
     int ticks = 0;
     while (u.dashCharges == 0 && ticks < 200) {
-        u.update(player, world, UltraInput{}, kDt, kGravity);
+        u.update(player, world, UltraInput{}, kMoveDt, kGravity);
         ++ticks;
     }
-    EXPECT_NEAR(ticks * kDt, 0.95f - 3 * kDt, 2.0f * kDt);
+    EXPECT_NEAR(ticks * kMoveDt, 0.95f - 3 * kMoveDt, 2.0f * kMoveDt);
 }
 
 // A slam from high up with jump pressed on the way down stores the capped
@@ -339,23 +339,23 @@ TEST_F(MovesetRig, UltraSlamStoresHeightForTheNextJump)
     u.onGround = false;
     UltraInput slam;
     slam.crouchPressed = true;
-    u.update(player, world, slam, kDt, kGravity);
+    u.update(player, world, slam, kMoveDt, kGravity);
     EXPECT_EQ(u.action, UltraAction::Slam);
     UltraInput jump;
     jump.jumpPressed = true;
-    u.update(player, world, jump, kDt, kGravity);
+    u.update(player, world, jump, kMoveDt, kGravity);
     UltraStepOut landing;
     for (int i = 0; i < 200 && !landing.landed; ++i)
-        landing = u.update(player, world, UltraInput{}, kDt, kGravity);
+        landing = u.update(player, world, UltraInput{}, kMoveDt, kGravity);
     ASSERT_TRUE(landing.landed);
     EXPECT_TRUE(landing.slamImpact && landing.attackFrame && landing.landSafe);
     EXPECT_FLOAT_EQ(landing.breakPower, UltraMoveset::kSlamPower);
     EXPECT_FLOAT_EQ(u.slamStorage, UltraMoveset::kSlamStorageMax);
     for (int i = 0; i < 15; ++i)
-        u.update(player, world, UltraInput{}, kDt, kGravity);
+        u.update(player, world, UltraInput{}, kMoveDt, kGravity);
     jump.jumpHeld = true;
-    u.update(player, world, jump, kDt, kGravity);
-    EXPECT_NEAR(player.vel.y + kGravity * kDt, UltraMoveset::kJump + UltraMoveset::kSlamStorageMax, 0.01f);
+    u.update(player, world, jump, kMoveDt, kGravity);
+    EXPECT_NEAR(player.vel.y + kGravity * kMoveDt, UltraMoveset::kJump + UltraMoveset::kSlamStorageMax, 0.01f);
     EXPECT_FLOAT_EQ(u.slamStorage, 0.0f);
 }
 
@@ -367,11 +367,11 @@ TEST_F(MovesetRig, UltraRunsAndSlides)
     UltraInput in;
     in.move = {0.0f, 1.0f};
     for (int i = 0; i < 60; ++i)
-        u.update(player, world, in, kDt, kGravity);
+        u.update(player, world, in, kMoveDt, kGravity);
     EXPECT_EQ(u.action, UltraAction::Run);
     EXPECT_NEAR(glm::length(glm::vec2(player.vel.x, player.vel.z)), UltraMoveset::kRunSpeed, 0.01f);
     in.crouchHeld = true;
-    const UltraStepOut out = u.update(player, world, in, kDt, kGravity);
+    const UltraStepOut out = u.update(player, world, in, kMoveDt, kGravity);
     EXPECT_EQ(u.action, UltraAction::Slide);
     EXPECT_TRUE(out.styleAwarded);
     EXPECT_GT(glm::length(glm::vec2(player.vel.x, player.vel.z)), 12.0f);
@@ -387,12 +387,12 @@ TEST(TerraRules, AccelerationFrictionAndClipping)
     EXPECT_GT(v.x, 5.9375f);
     EXPECT_LE(v.x, 6.26f);
     EXPECT_EQ(v.z, 0.0f);
-    const glm::vec3 side = TerraMoveset::airAccelerate({12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 6.25f, 100.0f, kDt);
+    const glm::vec3 side = TerraMoveset::airAccelerate({12.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 6.25f, 100.0f, kMoveDt);
     EXPECT_GT(side.z, 0.2f);
     EXPECT_GT(glm::length(side), 12.0f);
-    EXPECT_EQ(TerraMoveset::airAccelerate({12.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 6.25f, 100.0f, kDt),
+    EXPECT_EQ(TerraMoveset::airAccelerate({12.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 6.25f, 100.0f, kMoveDt),
               glm::vec3(12.0f, 0.0f, 0.0f));
-    const glm::vec3 slowed = TerraMoveset::applyFriction({8.0f, 0.0f, 0.0f}, 4.0f, 2.5f, kDt);
+    const glm::vec3 slowed = TerraMoveset::applyFriction({8.0f, 0.0f, 0.0f}, 4.0f, 2.5f, kMoveDt);
     EXPECT_GT(slowed.x, 7.0f);
     EXPECT_LT(slowed.x, 8.0f);
     EXPECT_EQ(TerraMoveset::applyFriction({0.01f, 0.0f, 0.0f}, 4.0f, 2.5f, 1.0f), glm::vec3(0.0f));
@@ -409,7 +409,7 @@ TEST_F(MovesetRig, TerraWalksHopsAndDucks)
     TerraInput in;
     in.move = {0.0f, 1.0f};
     for (int i = 0; i < 110; ++i)
-        t.update(player, world, in, kDt, kGravity);
+        t.update(player, world, in, kMoveDt, kGravity);
     EXPECT_GT(player.terraSpeed, 5.3125f);
     EXPECT_LE(player.terraSpeed, 8.2f);
     EXPECT_GT(player.pos.x - 0.5f, 2.5f);
@@ -417,14 +417,14 @@ TEST_F(MovesetRig, TerraWalksHopsAndDucks)
     const float before = t.speed;
     in.jumpHeld = true;
     in.jumpPressed = true;
-    TerraStepOut out = t.update(player, world, in, kDt, kGravity);
+    TerraStepOut out = t.update(player, world, in, kMoveDt, kGravity);
     EXPECT_TRUE(out.jumped);
     EXPECT_GT(player.vel.y, TerraMoveset::kJump - 0.4f);
     EXPECT_FALSE(t.onGround);
     in.jumpPressed = false;
     bool landedHop = false;
     for (int i = 0; i < 120 && !landedHop; ++i) {
-        out = t.update(player, world, in, kDt, kGravity);
+        out = t.update(player, world, in, kMoveDt, kGravity);
         landedHop = out.jumped;
     }
     EXPECT_TRUE(landedHop); // the held key hops again on the landing tick
@@ -436,14 +436,14 @@ TEST_F(MovesetRig, TerraWalksHopsAndDucks)
     TerraInput crouch;
     crouch.duckHeld = true;
     for (int i = 0; i < 5; ++i)
-        duck.update(player, world, crouch, kDt, kGravity);
+        duck.update(player, world, crouch, kMoveDt, kGravity);
     EXPECT_LT(player.size.y, 1.2f);
     EXPECT_TRUE(player.sneaking);
     world.setBlock(0, 65, 0, BlockId::Stone); // a low ceiling
-    duck.update(player, world, TerraInput{}, kDt, kGravity);
+    duck.update(player, world, TerraInput{}, kMoveDt, kGravity);
     EXPECT_LT(player.size.y, 1.2f);
     world.setBlock(0, 65, 0, BlockId::Air);
-    duck.update(player, world, TerraInput{}, kDt, kGravity);
+    duck.update(player, world, TerraInput{}, kMoveDt, kGravity);
     EXPECT_GT(player.size.y, 1.7f);
 }
 
@@ -479,10 +479,10 @@ TEST_F(MovesetRig, TerraRampsAndWater)
     player.pos = {0.5f, 68.0f, 0.5f};
     TerraInput swim;
     swim.jumpHeld = true;
-    t.update(player, world, swim, kDt, kGravity);
+    t.update(player, world, swim, kMoveDt, kGravity);
     EXPECT_GE(player.vel.y, 3.6f);
     for (int i = 0; i < 120; ++i)
-        t.update(player, world, TerraInput{}, kDt, kGravity);
+        t.update(player, world, TerraInput{}, kMoveDt, kGravity);
     EXPECT_GE(player.vel.y, -6.0f);
 }
 
@@ -496,7 +496,7 @@ TEST_F(MovesetRig, SwitchingModesStartsMovesetsAfresh)
     player.mode = GameMode::Terra;
     c.terra.speed = 42.0f;
     c.terra.ducked = true;
-    c.update(input, kDt, false, 0.0, 0.12f);
+    c.update(input, kMoveDt, false, 0.0, 0.12f);
     EXPECT_TRUE(c.terraEntered);
     EXPECT_LT(c.terra.speed, 1.0f);
     EXPECT_FALSE(c.terra.ducked);
@@ -504,12 +504,12 @@ TEST_F(MovesetRig, SwitchingModesStartsMovesetsAfresh)
     c.sol.entered = true;
     c.ultraEntered = true;
     player.mode = GameMode::Survival;
-    c.update(input, kDt, false, 0.0, 0.12f);
+    c.update(input, kMoveDt, false, 0.0, 0.12f);
     EXPECT_FALSE(c.terraEntered);
     EXPECT_FALSE(c.sol.entered);
     EXPECT_FALSE(c.ultraEntered);
     player.mode = GameMode::Terra;
-    c.update(input, kDt, false, 0.0, 0.12f);
+    c.update(input, kMoveDt, false, 0.0, 0.12f);
     EXPECT_NE(c.terra.peakY, 500.0f);
 
     SolMoveset sol;

@@ -24,7 +24,7 @@
 namespace tevak2 {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kBreakDt = 1.0 / 60.0;
 const glm::ivec3 kTarget(3, 65, 3);
 
 // A lit stone floor (top at 64) over chunks 0..1 x 0..1, a stone target
@@ -79,8 +79,8 @@ protected:
     int framesToBreak()
     {
         for (int j = 1; j <= 1800; ++j) {
-            clock += kDt;
-            controller.update(input, kDt, false, clock, 0.12f);
+            clock += kBreakDt;
+            controller.update(input, kBreakDt, false, clock, 0.12f);
             if (!targetStands())
                 return j;
         }
@@ -127,10 +127,10 @@ TEST_F(BreakRig, StoneTakesItsTimeByHandAndPerPickaxeTier)
         placeTarget();
         hold(c.item);
         const int frames = framesToBreak();
-        EXPECT_NEAR(frames * kDt, c.seconds, kDt + 1e-4) << ItemRegistry::get(c.item).name;
+        EXPECT_NEAR(frames * kBreakDt, c.seconds, kBreakDt + 1e-4) << ItemRegistry::get(c.item).name;
         // Let go between blocks so progress starts afresh.
         input.mouseNow[0] = 0;
-        controller.update(input, kDt, false, clock, 0.12f);
+        controller.update(input, kBreakDt, false, clock, 0.12f);
         input.mouseNow[0] = 1;
     }
 }
@@ -208,14 +208,14 @@ TEST_F(BreakRig, CreativeBreaksAtItsFixedInterval)
         controller.rules = c.ruleTicks >= 0 ? &rules : nullptr;
         settings.miningSpeed = c.miningSpeed;
         input.mouseNow[0] = 0;
-        controller.update(input, kDt, false, clock, 0.12f);
+        controller.update(input, kBreakDt, false, clock, 0.12f);
         input.mouseNow[0] = 1;
         int breaks = 0;
         for (int j = 0; j < 120; ++j) {
             if (!targetStands())
                 placeTarget();
-            clock += kDt;
-            controller.update(input, kDt, false, clock, 0.12f);
+            clock += kBreakDt;
+            controller.update(input, kBreakDt, false, clock, 0.12f);
             breaks += targetStands() ? 0 : 1;
         }
         EXPECT_NEAR(breaks, c.breaksIn2s, 1) << c.ruleTicks << " " << c.miningSpeed;

@@ -21,7 +21,7 @@
 namespace tevak2 {
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kHandDt = 1.0 / 60.0;
 
 // Stone up to y 63 over chunks 0..1 x 0..1, a player in Survival and a
 // controller with an inventory; the right button is pressed this frame.
@@ -71,8 +71,8 @@ protected:
 
     void frame()
     {
-        clock += kDt;
-        controller.update(input, kDt, false, clock, 0.12f);
+        clock += kHandDt;
+        controller.update(input, kHandDt, false, clock, 0.12f);
     }
 
     struct Placed {
@@ -153,7 +153,7 @@ TEST_F(HandsRig, EatingTakesTheEatingTimeAndRestoresHunger)
     std::vector<ItemId> ate;
     controller.onAte = [&](uint16_t item) { ate.push_back(item); };
     const ItemDef& bread = ItemRegistry::get(items::Bread);
-    const int frames = static_cast<int>(std::ceil(bread.eatSeconds / kDt));
+    const int frames = static_cast<int>(std::ceil(bread.eatSeconds / kHandDt));
     input.mouseNow[1] = 1;
     for (int i = 0; i < frames - 2; ++i) {
         frame();
@@ -192,7 +192,7 @@ TEST_F(HandsRig, AttacksFollowTheChargeOfTheHeldItem)
         input.mouseNow[0] = 0;
     };
     const float full = sword.attackDamage * player.attackMultiplier();
-    const int cooldownFrames = static_cast<int>(std::ceil(1.0f / sword.attackSpeed / kDt)) + 1;
+    const int cooldownFrames = static_cast<int>(std::ceil(1.0f / sword.attackSpeed / kHandDt)) + 1;
     for (int i = 0; i < cooldownFrames; ++i)
         frame();
     click();
@@ -209,7 +209,7 @@ TEST_F(HandsRig, AttacksFollowTheChargeOfTheHeldItem)
     player.vel.y = -3.0f;
     input.mouseNow[0] = 1;
     input.mousePrev[0] = 0;
-    controller.doInteract(input, static_cast<float>(kDt));
+    controller.doInteract(input, static_cast<float>(kHandDt));
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_TRUE(hits[2].critical);
     EXPECT_NEAR(hits[2].damage, 1.5f * full, 1e-3f);

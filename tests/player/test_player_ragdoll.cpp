@@ -142,7 +142,7 @@ TEST(PlayerRagdoll, WhoMayBeKnockedOver)
     }
 }
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kRagdollDt = 1.0f / 60.0f;
 constexpr float kGround = 64.0f; // top of the stone floor
 
 // Stone up to y 63 over chunks -2..2, optionally with a one-block ledge on
@@ -172,7 +172,7 @@ protected:
                 world.setBlock(x, 64, z, BlockId::Stone);
     }
 
-    void step(PlayerRagdoll& r, Player& p, int frames, bool getUp = false, float dt = kDt)
+    void step(PlayerRagdoll& r, Player& p, int frames, bool getUp = false, float dt = kRagdollDt)
     {
         for (int i = 0; i < frames && r.active(); ++i)
             r.update(world, p, dt, 30.0f, glm::vec2(0.0f), getUp, p.ragdollFront);
@@ -429,7 +429,7 @@ TEST_F(RagdollRig, RecoverFallsBackToTheLaunchSpotAndWaitsForAge)
         }
     }
     EXPECT_FALSE(early.active());
-    EXPECT_NEAR(static_cast<float>(frames) * kDt, 0.65f, 2.0f * kDt);
+    EXPECT_NEAR(static_cast<float>(frames) * kRagdollDt, 0.65f, 2.0f * kRagdollDt);
 }
 
 // The controller runs the ragdoll instead of walking and reads the jump key
@@ -444,15 +444,15 @@ TEST_F(RagdollRig, ControllerStepsTheRagdollAndTheJumpKeyGetsUp)
     Input input;
     double clock = 0.0;
     for (int i = 0; i < 120; ++i) {
-        clock += kDt;
-        c.update(input, kDt, false, clock, 0.12f);
+        clock += kRagdollDt;
+        c.update(input, kRagdollDt, false, clock, 0.12f);
     }
     ASSERT_TRUE(c.ragdoll.active());
     EXPECT_LT(lowestOfAll(c.ragdoll), kGround + 0.5f);
     input.keyNow[32] = 1;
     for (int i = 0; i < 100 && c.ragdoll.active(); ++i) {
-        clock += kDt;
-        c.update(input, kDt, false, clock, 0.12f);
+        clock += kRagdollDt;
+        c.update(input, kRagdollDt, false, clock, 0.12f);
         input.keyPrev[32] = 1;
     }
     EXPECT_FALSE(c.ragdoll.active());

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kForward = 87; // W
 constexpr int kJump = 32;
-constexpr double kDt = 1.0 / 60.0;
+constexpr double kWalkDt = 1.0 / 60.0;
 constexpr float kZ = 8.5f;
 
 void fill(World& w, glm::ivec3 lo, glm::ivec3 hi, BlockId id)
@@ -89,8 +89,8 @@ protected:
         input.keyPrev = input.keyNow;
         input.keyNow[kForward] = forward ? 1 : 0;
         input.keyNow[kJump] = jump ? 1 : 0;
-        clock += kDt;
-        controller.update(input, kDt, false, clock, 0.12f);
+        clock += kWalkDt;
+        controller.update(input, kWalkDt, false, clock, 0.12f);
     }
 
     World world;
@@ -340,7 +340,7 @@ TEST_F(WalkCourse, UnloadedTerrainStopsTheBodyAndCapsFastMotion)
     player.vel = {5.0f, 0.0f, 0.0f};
     player.hungerTimer = 10.0f;
     input.mouseDelta = {10.0f, 0.0f};
-    controller.update(input, kDt, true, 1.0, 0.12f);
+    controller.update(input, kWalkDt, true, 1.0, 0.12f);
     input.mouseDelta = {0.0f, 0.0f};
     EXPECT_EQ(player.vel, glm::vec3(0.0f));
     EXPECT_FLOAT_EQ(player.hungerTimer, 10.0f);
@@ -348,7 +348,7 @@ TEST_F(WalkCourse, UnloadedTerrainStopsTheBodyAndCapsFastMotion)
 
     PlayerController idle(player);
     const glm::vec3 before = player.pos;
-    idle.update(input, kDt, true, 7.0, 0.12f);
+    idle.update(input, kWalkDt, true, 7.0, 0.12f);
     EXPECT_EQ(idle.now, 7.0);
     EXPECT_EQ(player.pos, before);
 }

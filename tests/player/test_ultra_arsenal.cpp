@@ -11,7 +11,7 @@
 namespace tevak2 {
 namespace {
 
-constexpr float kDt = 0.016f;
+constexpr float kArsenalDt = 0.016f;
 
 struct Trigger {
     bool primaryHeld = false;
@@ -22,7 +22,7 @@ struct Trigger {
     bool altReleased = false;
 };
 
-std::vector<UltraFireEvent> frame(UltraArsenal& a, Trigger t, float dt = kDt, float speed = 0.0f)
+std::vector<UltraFireEvent> frame(UltraArsenal& a, Trigger t, float dt = kArsenalDt, float speed = 0.0f)
 {
     UltraArsenalInput in;
     in.dt = dt;
@@ -55,7 +55,7 @@ const Trigger kAltRelease{false, false, false, false, false, true};
 std::vector<UltraFireEvent> altCharge(UltraArsenal& a, float seconds)
 {
     std::vector<UltraFireEvent> all = frame(a, kAlt);
-    for (float t = kDt; t < seconds; t += kDt) {
+    for (float t = kArsenalDt; t < seconds; t += kArsenalDt) {
         const auto e = frame(a, kAltHold);
         all.insert(all.end(), e.begin(), e.end());
     }
@@ -222,7 +222,7 @@ TEST(UltraArsenal, JackhammerChainsawAndNails)
     frame(a, kFire);
     for (int i = 0; i < 3; ++i)
         frame(a, {true, false, false, false, false, false});
-    const auto blow = frame(a, {false, false, true, false, false, false}, kDt, 20.0f);
+    const auto blow = frame(a, {false, false, true, false, false, false}, kArsenalDt, 20.0f);
     ASSERT_EQ(blow.size(), 1u);
     EXPECT_EQ(blow[0].kind, UltraFireKind::Jackhammer);
     EXPECT_FLOAT_EQ(blow[0].damage, 18.0f);

@@ -50,24 +50,24 @@ constexpr int kChunkZ0 = -109;
 constexpr int kChunkZ1 = -99;
 constexpr float kFogEnd = 96.0f;
 
-struct Rgb {
+struct ChunkRgb {
     int r = 0;
     int g = 0;
     int b = 0;
 };
 
-Rgb pixel(const std::vector<uint8_t>& px, int x, int y)
+ChunkRgb pixel(const std::vector<uint8_t>& px, int x, int y)
 {
     size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
     return {px[i], px[i + 1], px[i + 2]};
 }
 
-int distance(const Rgb& a, const Rgb& b)
+int distance(const ChunkRgb& a, const ChunkRgb& b)
 {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-Rgb toRgb(const glm::vec3& c)
+ChunkRgb toChunkRgb(const glm::vec3& c)
 {
     auto ch = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return {ch(c.r), ch(c.g), ch(c.b)};
@@ -227,11 +227,11 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     EXPECT_GT(colours.size(), 500u);
 
     // The top rows are sky: blue, between the horizon and the zenith colours, no terrain.
-    const Rgb zenith = toRgb(sky.zenith);
-    const Rgb horizon = toRgb(sky.horizon);
+    const ChunkRgb zenith = toChunkRgb(sky.zenith);
+    const ChunkRgb horizon = toChunkRgb(sky.horizon);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < kWidth; x += 7) {
-            Rgb p = pixel(px, x, y);
+            ChunkRgb p = pixel(px, x, y);
             ASSERT_GT(p.b, p.r) << x << "," << y;
             ASSERT_LT(std::min(distance(p, zenith), distance(p, horizon)), 140) << x << "," << y;
         }
@@ -240,13 +240,13 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     EXPECT_GT(pixel(px, kWidth / 2, 60).r, pixel(px, kWidth / 2, 0).r);
 
     // The lower middle is terrain: away from the sky colours, much of it green.
-    const Rgb fog = toRgb(sky.fogColor);
+    const ChunkRgb fog = toChunkRgb(sky.fogColor);
     int terrain = 0;
     int green = 0;
     int samples = 0;
     for (int y = kHeight * 6 / 10; y < kHeight * 9 / 10; y += 3) {
         for (int x = kWidth * 3 / 10; x < kWidth * 7 / 10; x += 3) {
-            Rgb p = pixel(px, x, y);
+            ChunkRgb p = pixel(px, x, y);
             ++samples;
             terrain += distance(p, fog) > 60 && distance(p, zenith) > 60 ? 1 : 0;
             green += p.g > p.r && p.g > p.b ? 1 : 0;
@@ -259,7 +259,7 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     int red = 0;
     for (int y = kHeight / 4; y < kHeight * 3 / 4; ++y) {
         for (int x = kWidth / 4; x < kWidth * 3 / 4; ++x) {
-            Rgb p = pixel(px, x, y);
+            ChunkRgb p = pixel(px, x, y);
             red += p.r > p.g + 80 && p.r > p.b + 80 ? 1 : 0;
         }
     }

@@ -313,11 +313,11 @@ struct DrawRecord {
     std::map<std::string, glm::vec4> uniforms;
 };
 
-class RecordingDevice;
+class HudRecordingDevice;
 
-class RecordingEncoder final : public rhi::CommandEncoder {
+class HudRecordingEncoder final : public rhi::CommandEncoder {
 public:
-    explicit RecordingEncoder(RecordingDevice& d) : dev(d) {}
+    explicit HudRecordingEncoder(HudRecordingDevice& d) : dev(d) {}
     void bindPipeline(rhi::PipelineHandle p) override
     {
         if (p.id != 0)
@@ -352,7 +352,7 @@ public:
         ++calls;
     }
 
-    RecordingDevice& dev;
+    HudRecordingDevice& dev;
     uint32_t pipeline = 0;
     uint32_t texture = 0;
     std::vector<float> bound;
@@ -361,7 +361,7 @@ public:
     int calls = 0;
 };
 
-class RecordingDevice final : public rhi::Device {
+class HudRecordingDevice final : public rhi::Device {
 public:
     rhi::BufferHandle createBuffer(rhi::BufferKind, rhi::BufferUsage, size_t size, const void*) override
     {
@@ -410,7 +410,7 @@ public:
         enc.calls = 0;
     }
 
-    RecordingEncoder enc{*this};
+    HudRecordingEncoder enc{*this};
     std::vector<rhi::PipelineDesc> pipelines;
     std::vector<std::vector<float>> buffers;
     std::vector<size_t> bufferSizes;
@@ -419,14 +419,14 @@ public:
     std::vector<DrawRecord> draws;
 };
 
-void RecordingEncoder::bindVertexBuffer(rhi::BufferHandle b)
+void HudRecordingEncoder::bindVertexBuffer(rhi::BufferHandle b)
 {
     if (b.id != 0)
         bound = dev.buffers[b.id - 1];
     ++calls;
 }
 
-void RecordingEncoder::draw(uint32_t count, uint32_t first)
+void HudRecordingEncoder::draw(uint32_t count, uint32_t first)
 {
     DrawRecord r;
     r.pipeline = pipeline;
@@ -450,7 +450,7 @@ protected:
         dev.clear();
     }
 
-    RecordingDevice dev;
+    HudRecordingDevice dev;
     HudRenderer hud;
     FaceGuard guard;
 };
@@ -481,11 +481,11 @@ TEST_F(HudRecording, InitMakesThePipelinesAndBuffersInOrder)
 
 TEST(HudInit, APipelineFailureFailsInitBeforeAnyBuffer)
 {
-    RecordingDevice dev;
+    HudRecordingDevice dev;
     // A device whose text pipeline cannot be made: the text renderer reports it.
     class NoText final : public rhi::Device {
     public:
-        explicit NoText(RecordingDevice& d) : inner(d) {}
+        explicit NoText(HudRecordingDevice& d) : inner(d) {}
         rhi::BufferHandle createBuffer(rhi::BufferKind k, rhi::BufferUsage u, size_t s, const void* p) override
         {
             return inner.createBuffer(k, u, s, p);
@@ -517,7 +517,7 @@ TEST(HudInit, APipelineFailureFailsInitBeforeAnyBuffer)
         uint64_t completedFrameIndex() const override { return 0; }
         void readbackBackbuffer(int32_t, int32_t, uint8_t*) override {}
         const char* backendName() const override { return "no-text"; }
-        RecordingDevice& inner;
+        HudRecordingDevice& inner;
     } noText(dev);
 
     HudRenderer hud;
@@ -886,7 +886,7 @@ namespace {
 
 using Rgb = std::array<int, 3>;
 
-struct Frame {
+struct HudTextFrame {
     int w = 0;
     int h = 0;
     std::vector<uint8_t> px;
@@ -971,7 +971,7 @@ TEST(HudTextGl, APanelAnIconAndALineOfTextOnTheRealDevice)
     const float textY = 130.0f;
     const float textSize = 3.0f;
 
-    Frame frame{kW, kH, std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3)};
+    HudTextFrame frame{kW, kH, std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3)};
     device->beginFrame(kW, kH);
     device->beginPass({}, true, true, background);
     hud.begin(kW, kH, kW, kH);
@@ -1114,7 +1114,7 @@ TEST(HudTextGl, SmallTextKeepsTheInkOfEveryGlyphRow)
                                   10.0f + static_cast<float>(s) * 96.0f + static_cast<float>(p / 2) * 44.0f + phases[p],
                                   sizes[s]});
 
-    Frame frame{kW, kH, std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3)};
+    HudTextFrame frame{kW, kH, std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3)};
     device->beginFrame(kW, kH);
     device->beginPass({}, true, true, {0.0f, 0.0f, 0.0f, 1.0f});
     const glm::mat4 pixels = glm::ortho(0.0f, static_cast<float>(kW), static_cast<float>(kH), 0.0f, -1.0f, 1.0f);

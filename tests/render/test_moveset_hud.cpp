@@ -2,6 +2,7 @@
 // saved as moveset_hud_<name>.png beside the test program and judged by colour.
 
 #include "support/GlTestSupport.h"
+#include "support/HudFrame.h"
 #include "entity/Player.h"
 #include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
@@ -17,35 +18,27 @@ using namespace tevak2;
 
 namespace {
 
-constexpr int kW = 1280;
-constexpr int kH = 720;
+using test::HudFrame;
+using test::kHudH;
+using test::kHudW;
 
-struct Frame {
-    std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3);
-    glm::ivec3 at(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-};
-
-class MovesetHud : public test::GlSuite<kW, kH> {
+class MovesetHud : public test::GlSuite<kHudW, kHudH> {
 protected:
-    Frame draw(const char* name, const std::function<void(HudRenderer&)>& body)
+    HudFrame draw(const char* name, const std::function<void(HudRenderer&)>& body)
     {
         HudRenderer hud;
         EXPECT_TRUE(hud.init(*device));
-        Frame f;
-        device->beginFrame(kW, kH);
+        HudFrame f;
+        device->beginFrame(kHudW, kHudH);
         rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(0.35f, 0.45f, 0.55f, 1.0f));
-        hud.begin(kW, kH, kW, kH);
+        hud.begin(kHudW, kHudH, kHudW, kHudH);
         body(hud);
-        device->readbackBackbuffer(kW, kH, f.px.data());
+        device->readbackBackbuffer(kHudW, kHudH, f.px.data());
         device->endPass(enc);
         device->endFrame();
         window->swapBuffers();
         const std::string out = paths::exeDir() + "/moveset_hud_" + name + ".png";
-        EXPECT_NE(stbi_write_png(out.c_str(), kW, kH, 3, f.px.data(), kW * 3), 0) << out;
+        EXPECT_NE(stbi_write_png(out.c_str(), kHudW, kHudH, 3, f.px.data(), kHudW * 3), 0) << out;
         return f;
     }
 };
@@ -59,7 +52,7 @@ TEST_F(MovesetHud, SolLivesKillsAndHealthRing)
     p.solKills = 7;
     p.health = 12.0f;
     p.maxHealth = 20.0f;
-    const Frame f = draw("sol", [&](HudRenderer& hud) { hud.renderSolHud(p); });
+    const HudFrame f = draw("sol", [&](HudRenderer& hud) { hud.renderSolHud(p); });
     const glm::ivec3 accent = f.at(100, 46);
     EXPECT_GT(accent.g, accent.r + 60) << "the green top accent";
     const glm::ivec3 bar = f.at(56 + 20, 76);
@@ -67,11 +60,11 @@ TEST_F(MovesetHud, SolLivesKillsAndHealthRing)
     const glm::ivec3 empty = f.at(56 + 100, 76);
     EXPECT_LT(empty.g, 100);
     // Health 12 of 20: amber ring, the top pip (k = 0) full, the one at k = 6 empty.
-    const glm::ivec3 top = f.at(kW - 78, 88 - 44);
+    const glm::ivec3 top = f.at(kHudW - 78, 88 - 44);
     EXPECT_GT(top.r, 200);
     EXPECT_GT(top.g, 150);
     EXPECT_LT(top.b, 120);
-    const glm::ivec3 socket = f.at(kW - 78 - 44, 88);
+    const glm::ivec3 socket = f.at(kHudW - 78 - 44, 88);
     EXPECT_LT(socket.r, 40);
 }
 
@@ -84,14 +77,14 @@ TEST_F(MovesetHud, UltraRankDashesAndWeapon)
     UltraArsenal arsenal;
     arsenal.slot = UltraWeaponSlot::Nailgun;
     arsenal.heat = 0.5f;
-    const Frame f = draw("ultra", [&](HudRenderer& hud) { hud.renderUltraHud(p, &arsenal); });
-    const glm::ivec3 rankAccent = f.at(kW - 210, 40);
+    const HudFrame f = draw("ultra", [&](HudRenderer& hud) { hud.renderUltraHud(p, &arsenal); });
+    const glm::ivec3 rankAccent = f.at(kHudW - 210, 40);
     EXPECT_GT(rankAccent.r, 170) << "the S rank's gold";
     EXPECT_GT(rankAccent.g, 160);
     EXPECT_GT(f.at(22 + 12, 60).r, 200) << "first dash charge filled";
     EXPECT_LT(f.at(22 + 72 + 12, 60).r, 100) << "third dash charge empty";
-    const int px = kW - 322;
-    const int py = kH - 208;
+    const int px = kHudW - 322;
+    const int py = kHudH - 208;
     const glm::ivec3 key = f.at(px + 12 + 70 + 13, py + 64);
     EXPECT_GT(key.b, 200) << "the current slot's key in the variant colour";
 }
@@ -100,7 +93,7 @@ TEST_F(MovesetHud, TerraSpeedPanel)
 {
     Player p;
     p.terraSpeed = 7.5f;
-    const Frame f = draw("terra", [&](HudRenderer& hud) { hud.renderTerraHud(p); });
+    const HudFrame f = draw("terra", [&](HudRenderer& hud) { hud.renderTerraHud(p); });
     const glm::ivec3 accent = f.at(60, 46);
     EXPECT_GT(accent.b, accent.r + 60);
     const glm::ivec3 panel = f.at(150, 84);

@@ -2,6 +2,7 @@
 // as survival_hud_<name>.png beside the test program and judged by colour.
 
 #include "support/GlTestSupport.h"
+#include "support/HudFrame.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/Player.h"
@@ -21,17 +22,11 @@ using namespace tevak2;
 
 namespace {
 
-constexpr int kW = 1280;
-constexpr int kH = 720;
+using test::kHudH;
+using test::kHudW;
 constexpr glm::vec4 kBackground{0.35f, 0.45f, 0.55f, 1.0f};
 
-struct Frame {
-    std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3);
-    glm::ivec3 at(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
+struct SurvivalFrame : test::HudFrame {
     bool background(int x, int y) const
     {
         const glm::ivec3 c = at(x, y);
@@ -48,11 +43,11 @@ struct HudCase {
     bool hideCrosshair = false;
 };
 
-class SurvivalHud : public test::GlSuite<kW, kH> {
+class SurvivalHud : public test::GlSuite<kHudW, kHudH> {
 protected:
     static void SetUpTestSuite()
     {
-        test::GlSuite<kW, kH>::SetUpTestSuite();
+        test::GlSuite<kHudW, kHudH>::SetUpTestSuite();
         BlockRegistry::init();
         ItemRegistry::init();
         if (device != nullptr)
@@ -61,28 +56,28 @@ protected:
     static void TearDownTestSuite()
     {
         atlas.reset();
-        test::GlSuite<kW, kH>::TearDownTestSuite();
+        test::GlSuite<kHudW, kHudH>::TearDownTestSuite();
     }
 
-    Frame draw(const char* name, HudCase& c, float* alphaAfter = nullptr)
+    SurvivalFrame draw(const char* name, HudCase& c, float* alphaAfter = nullptr)
     {
         HudRenderer hud;
         EXPECT_TRUE(hud.init(*device));
-        Frame f;
-        device->beginFrame(kW, kH);
+        SurvivalFrame f;
+        device->beginFrame(kHudW, kHudH);
         rhi::CommandEncoder& enc = device->beginPass({}, true, true, kBackground);
-        hud.begin(kW, kH, kW, kH);
+        hud.begin(kHudW, kHudH, kHudW, kHudH);
         hud.updateHotbar(c.classic, c.inventory.selectedHotbar(), 0.0f, true);
         hud.alpha = 0.9f;
         hud.renderHud(c.player, c.inventory, *atlas, c.charge, c.dissolve, nullptr, c.hideCrosshair);
         if (alphaAfter != nullptr)
             *alphaAfter = hud.alpha;
-        device->readbackBackbuffer(kW, kH, f.px.data());
+        device->readbackBackbuffer(kHudW, kHudH, f.px.data());
         device->endPass(enc);
         device->endFrame();
         window->swapBuffers();
         const std::string out = paths::exeDir() + "/survival_hud_" + name + ".png";
-        EXPECT_NE(stbi_write_png(out.c_str(), kW, kH, 3, f.px.data(), kW * 3), 0) << out;
+        EXPECT_NE(stbi_write_png(out.c_str(), kHudW, kHudH, 3, f.px.data(), kHudW * 3), 0) << out;
         return f;
     }
 
@@ -91,7 +86,7 @@ protected:
 
 std::unique_ptr<Texture> SurvivalHud::atlas;
 
-constexpr int kX0 = kW / 2 - 232;
+constexpr int kX0 = kHudW / 2 - 232;
 
 // Centre of heart k on a row whose top is rowTop.
 glm::ivec2 heart(int k, int rowTop)
@@ -113,7 +108,7 @@ TEST_F(SurvivalHud, LiftedHotbarHeartsEnergyAndStats)
     c.inventory.slot(2) = ItemStack(static_cast<ItemId>(BlockId::Planks), 37);
     c.inventory.selected = 2;
     c.charge = 0.5f;
-    const Frame f = draw("lifted", c);
+    const SurvivalFrame f = draw("lifted", c);
 
     const int row = 720 - 66 - 52;
     for (int k = 0; k < 5; ++k) {
@@ -134,10 +129,10 @@ TEST_F(SurvivalHud, LiftedHotbarHeartsEnergyAndStats)
     EXPECT_GT(f.at(kX0 + 286 + 18 * 3 + 1, row + 12).r, f.at(kX0 + 286 + 18 * 3 + 12, row + 12).r + 100)
         << "the fourth bar is filled on its left only";
     // The crosshair, the attack meter half filled, the stats panel above the hearts.
-    EXPECT_GT(f.at(kW / 2 - 5, 360).r, 190);
-    EXPECT_GT(f.at(kW / 2 - 18 + 8, 360 + 15).b, 150) << "charging teal";
-    EXPECT_TRUE(f.background(kW / 2 - 18 + 30, 360 + 15) == false);
-    const glm::ivec3 panel = f.at(kW / 2 - 200, row - 15);
+    EXPECT_GT(f.at(kHudW / 2 - 5, 360).r, 190);
+    EXPECT_GT(f.at(kHudW / 2 - 18 + 8, 360 + 15).b, 150) << "charging teal";
+    EXPECT_TRUE(f.background(kHudW / 2 - 18 + 30, 360 + 15) == false);
+    const glm::ivec3 panel = f.at(kHudW / 2 - 200, row - 15);
     EXPECT_LT(panel.r, 40);
     // The selected slot rises 28 units and wears a 3-unit white border.
     const int selLeft = kX0 + 52 * 2;
@@ -163,7 +158,7 @@ TEST_F(SurvivalHud, ClassicHotbarAndHungerIcons)
     c.inventory.slot(4) = ItemStack(static_cast<ItemId>(BlockId::Cobblestone), 5);
     c.inventory.selected = 4;
     c.inventory.offhand() = ItemStack(static_cast<ItemId>(BlockId::Dirt), 3);
-    const Frame f = draw("classic", c);
+    const SurvivalFrame f = draw("classic", c);
 
     const int row = 720 - 66 - 26;
     for (int k = 0; k < 10; ++k) {
@@ -192,17 +187,17 @@ TEST_F(SurvivalHud, DissolveFadesSectionsInTurn)
     c.dissolve = 0.3f;
     c.player.health = 20.0f;
     float alphaAfter = 0.0f;
-    const Frame part = draw("dissolve_030", c, &alphaAfter);
+    const SurvivalFrame part = draw("dissolve_030", c, &alphaAfter);
     EXPECT_FLOAT_EQ(alphaAfter, 0.9f);
     const int row = 720 - 66 - 52;
     EXPECT_TRUE(part.background(heart(0, row).x, heart(0, row).y)) << "hearts gone at 0.3";
-    EXPECT_GT(part.at(kW / 2 - 5, 360).r, 190) << "crosshair still full";
+    EXPECT_GT(part.at(kHudW / 2 - 5, 360).r, 190) << "crosshair still full";
 
     c.dissolve = 1.0f;
-    const Frame gone = draw("dissolve_100", c, &alphaAfter);
+    const SurvivalFrame gone = draw("dissolve_100", c, &alphaAfter);
     EXPECT_FLOAT_EQ(alphaAfter, 0.9f);
-    for (int y = 0; y < kH; y += 7)
-        for (int x = 0; x < kW; x += 7)
+    for (int y = 0; y < kHudH; y += 7)
+        for (int x = 0; x < kHudW; x += 7)
             ASSERT_TRUE(gone.background(x, y)) << x << "," << y;
 }
 
@@ -213,15 +208,15 @@ TEST_F(SurvivalHud, SolModesAndHiddenCrosshair)
     HudCase c;
     c.player.mode = GameMode::SolQuorrin;
     c.charge = 0.2f;
-    const Frame sol = draw("sol_crosshair", c);
-    EXPECT_TRUE(sol.background(kW / 2 - 6, 360)) << "no bars in Sol";
-    EXPECT_FALSE(sol.background(kW / 2, 360)) << "the centre square stays";
-    EXPECT_TRUE(sol.background(kW / 2, 360 + 15)) << "no attack meter in Sol";
+    const SurvivalFrame sol = draw("sol_crosshair", c);
+    EXPECT_TRUE(sol.background(kHudW / 2 - 6, 360)) << "no bars in Sol";
+    EXPECT_FALSE(sol.background(kHudW / 2, 360)) << "the centre square stays";
+    EXPECT_TRUE(sol.background(kHudW / 2, 360 + 15)) << "no attack meter in Sol";
 
     c.player.mode = GameMode::Survival;
     c.hideCrosshair = true;
-    const Frame hidden = draw("hidden_crosshair", c);
-    EXPECT_TRUE(hidden.background(kW / 2, 360));
-    EXPECT_TRUE(hidden.background(kW / 2, 360 + 15));
+    const SurvivalFrame hidden = draw("hidden_crosshair", c);
+    EXPECT_TRUE(hidden.background(kHudW / 2, 360));
+    EXPECT_TRUE(hidden.background(kHudW / 2, 360 + 15));
     EXPECT_TRUE(hidden.background(45, 652)) << "an empty offhand draws nothing";
 }

@@ -68,4 +68,10 @@ ChunkImage generateImage(const tevak2::WorldGen& gen, tevak2::ChunkPos pos, Capt
     return capture(c);
 }
 
+// A fresh chunk generated at pos, its cells captured.
+inline ChunkImage generateCells(const tevak2::WorldGen& gen, tevak2::ChunkPos pos)
+{
+    return generateImage(gen, pos, captureCells);
+}
+
 } // namespace testsupport

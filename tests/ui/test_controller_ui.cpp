@@ -12,7 +12,7 @@
 using tevak2::Input;
 using tevak2::padui::Action;
 using tevak2::padui::ActionMenu;
-using tevak2::padui::Glyph;
+using PadGlyph = tevak2::padui::Glyph;
 using tevak2::padui::MapRow;
 using tevak2::padui::Prompt;
 using tevak2::padui::gameplayButtonMap;
@@ -37,7 +37,7 @@ std::vector<Action> actionList(int n)
 {
     std::vector<Action> list;
     for (int i = 0; i < n; ++i)
-        list.push_back({"Action " + std::to_string(i), i % 2 ? "" : "A hint", 100 + i, Glyph::A, i % 3 == 0});
+        list.push_back({"Action " + std::to_string(i), i % 2 ? "" : "A hint", 100 + i, PadGlyph::A, i % 3 == 0});
     return list;
 }
 
@@ -58,20 +58,20 @@ const glm::vec2 kNowhere{-100, -100};
 TEST(PadGlyphs, LabelsFollowTheControllerFamily)
 {
     struct Case {
-        Glyph glyph;
+        PadGlyph glyph;
         Input::PS style;
         const char* label;
     };
     const Case cases[] = {
-        {Glyph::A, kStandard, "A"},        {Glyph::A, kSymbols, "CROSS"},      {Glyph::A, kSwapped, "B"},
-        {Glyph::Y, kStandard, "Y"},        {Glyph::Y, kSymbols, "TRIANGLE"},   {Glyph::Y, kSwapped, "X"},
-        {Glyph::LB, kSymbols, "L1"},      {Glyph::LB, kSwapped, "L"},       {Glyph::RT, kSwapped, "ZR"},
-        {Glyph::View, kStandard, "VIEW"},  {Glyph::View, kSymbols, "CREATE"},  {Glyph::View, kSwapped, "-"},
-        {Glyph::Menu, kStandard, "MENU"},  {Glyph::Menu, kSymbols, "OPTIONS"}, {Glyph::Menu, kSwapped, "+"},
-        {Glyph::LS, kSymbols, "L3"},      {Glyph::RStick, kSymbols, "R"},     {Glyph::Dpad, kStandard, ""},
-        {Glyph::Dpad, kSymbols, ""},      {Glyph::Dpad, kSwapped, ""},      {Glyph::DpadUp, kSwapped, ""},
-        {Glyph::B, static_cast<Input::PS>(7), "B"},               {static_cast<Glyph>(19), kStandard, ""},
-        {static_cast<Glyph>(-1), kSymbols, ""},
+        {PadGlyph::A, kStandard, "A"},        {PadGlyph::A, kSymbols, "CROSS"},      {PadGlyph::A, kSwapped, "B"},
+        {PadGlyph::Y, kStandard, "Y"},        {PadGlyph::Y, kSymbols, "TRIANGLE"},   {PadGlyph::Y, kSwapped, "X"},
+        {PadGlyph::LB, kSymbols, "L1"},      {PadGlyph::LB, kSwapped, "L"},       {PadGlyph::RT, kSwapped, "ZR"},
+        {PadGlyph::View, kStandard, "VIEW"},  {PadGlyph::View, kSymbols, "CREATE"},  {PadGlyph::View, kSwapped, "-"},
+        {PadGlyph::Menu, kStandard, "MENU"},  {PadGlyph::Menu, kSymbols, "OPTIONS"}, {PadGlyph::Menu, kSwapped, "+"},
+        {PadGlyph::LS, kSymbols, "L3"},      {PadGlyph::RStick, kSymbols, "R"},     {PadGlyph::Dpad, kStandard, ""},
+        {PadGlyph::Dpad, kSymbols, ""},      {PadGlyph::Dpad, kSwapped, ""},      {PadGlyph::DpadUp, kSwapped, ""},
+        {PadGlyph::B, static_cast<Input::PS>(7), "B"},               {static_cast<PadGlyph>(19), kStandard, ""},
+        {static_cast<PadGlyph>(-1), kSymbols, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(glyphLabel(c.glyph, c.style), c.label) << static_cast<int>(c.glyph) << " " << static_cast<int>(c.style);
@@ -80,11 +80,11 @@ TEST(PadGlyphs, LabelsFollowTheControllerFamily)
 TEST(PadGlyphs, WidthsAndTheGameplayTable)
 {
     CaptureHud c;
-    EXPECT_EQ(glyphWidth(c.hud, Glyph::A, kStandard, 26), 26.0f);
-    EXPECT_EQ(glyphWidth(c.hud, Glyph::Dpad, kStandard, 26), 26.0f);
-    EXPECT_EQ(glyphWidth(c.hud, Glyph::RS, kSymbols, 26), 26.0f);
-    EXPECT_GE(glyphWidth(c.hud, Glyph::LB, kStandard, 26), 29.9f);
-    EXPECT_GT(glyphWidth(c.hud, Glyph::Menu, kSymbols, 26), glyphWidth(c.hud, Glyph::Menu, kSwapped, 26));
+    EXPECT_EQ(glyphWidth(c.hud, PadGlyph::A, kStandard, 26), 26.0f);
+    EXPECT_EQ(glyphWidth(c.hud, PadGlyph::Dpad, kStandard, 26), 26.0f);
+    EXPECT_EQ(glyphWidth(c.hud, PadGlyph::RS, kSymbols, 26), 26.0f);
+    EXPECT_GE(glyphWidth(c.hud, PadGlyph::LB, kStandard, 26), 29.9f);
+    EXPECT_GT(glyphWidth(c.hud, PadGlyph::Menu, kSymbols, 26), glyphWidth(c.hud, PadGlyph::Menu, kSwapped, 26));
 
     const std::vector<MapRow>& map = gameplayButtonMap();
     ASSERT_EQ(map.size(), 18u);
@@ -92,7 +92,7 @@ TEST(PadGlyphs, WidthsAndTheGameplayTable)
     EXPECT_STREQ(map.back().action, "Pause");
     EXPECT_EQ(&map, &gameplayButtonMap());
     for (const MapRow& row : map) {
-        EXPECT_NE(row.glyph, Glyph::Dpad);
+        EXPECT_NE(row.glyph, PadGlyph::Dpad);
         for (Input::PS style : {kStandard, kSymbols, kSwapped}) {
             glyph(c.hud, 100, 100, 26, row.glyph, style, 1.0f);
             const std::vector<Shape> s = c.take();
@@ -104,9 +104,9 @@ TEST(PadGlyphs, WidthsAndTheGameplayTable)
         }
     }
     // Shapes instead of letters on the symbol family's face buttons.
-    glyph(c.hud, 0, 0, 34, Glyph::X, kSymbols, 1.0f);
+    glyph(c.hud, 0, 0, 34, PadGlyph::X, kSymbols, 1.0f);
     EXPECT_TRUE(only(c.take(), "hud_text").empty());
-    glyph(c.hud, 0, 0, 34, Glyph::X, kStandard, 1.0f);
+    glyph(c.hud, 0, 0, 34, PadGlyph::X, kStandard, 1.0f);
     EXPECT_EQ(only(c.take(), "hud_text").size(), 1u);
 }
 
@@ -118,7 +118,7 @@ TEST(PadGlyphs, PromptBarsEndAtTheirRightEdge)
     EXPECT_EQ(promptBar(c.hud, 600, 300, none, kStandard, 1.0f, 26), 0.0f);
     EXPECT_TRUE(c.take().empty());
 
-    const std::vector<Prompt> bar = {{Glyph::A, "Select"}, {Glyph::LB, "Page"}, {Glyph::B, "Back"}};
+    const std::vector<Prompt> bar = {{PadGlyph::A, "Select"}, {PadGlyph::LB, "Page"}, {PadGlyph::B, "Back"}};
     const float w = promptBarWidth(c.hud, bar, kStandard, 26);
     EXPECT_EQ(promptBar(c.hud, 600, 300, bar, kStandard, 1.0f, 26), w);
     const std::vector<Shape> s = c.take();

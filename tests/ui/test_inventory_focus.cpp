@@ -1,5 +1,6 @@
 // The inventory screen's gamepad focus: the neighbour search, and a D-pad
 // walk from the hotbar over the backpack notes into the crafting pane and back.
+#include "support/KeyCodes.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -16,15 +17,18 @@ using namespace tevak2;
 
 namespace {
 
-constexpr int kRight = 262, kLeft = 263, kDown = 264, kUp = 265;
+using test::kRight;
+using test::kLeft;
+using test::kDown;
+using test::kUp;
 
-struct Rig {
+struct FocusRig {
     Inventory inventory;
     Settings settings;
     InventoryScreen screen{inventory, settings};
     HudRenderer hud;
 
-    Rig()
+    FocusRig()
     {
         Crafting::init();
         hud.width = 1280;
@@ -82,7 +86,7 @@ TEST(InventoryFocus, NeighbourSearch)
 
 TEST(InventoryFocus, PadWalkThroughThePanes)
 {
-    Rig r;
+    FocusRig r;
     r.inventory.slot(0) = ItemStack(ItemRegistry::byName("oak_log"), 12);
     r.inventory.addToStorage(ItemRegistry::byName("stone"), 5);
     r.screen.open(false);
@@ -140,7 +144,7 @@ TEST(InventoryFocus, PadWalkThroughThePanes)
 
 TEST(InventoryFocus, ExtraTargetsPerOpenKind)
 {
-    Rig r;
+    FocusRig r;
     std::array<ItemStack, 27> slots{};
     r.screen.open(false);
     r.frame();

@@ -1,6 +1,7 @@
 // The machine hub's controls through whole input frames: machine rows, recipe
 // rows, the amount, repeat, order and cancel buttons, renaming, and paging the
 // vault with keys, wheel and arrows.
+#include "support/KeyCodes.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -18,7 +19,10 @@ using namespace tevak2;
 
 namespace {
 
-constexpr int kShift = 340, kEnter = 257, kPageUp = 266, kPageDown = 267;
+using test::kShift;
+using test::kEnter;
+using test::kPageUp;
+using test::kPageDown;
 
 JadeMachines::MachineOverview machine(int x, int recipes, const char* name)
 {
@@ -31,7 +35,7 @@ JadeMachines::MachineOverview machine(int x, int recipes, const char* name)
     return m;
 }
 
-struct Rig {
+struct HubRig {
     Inventory inventory;
     Settings settings;
     InventoryScreen screen{inventory, settings};
@@ -39,7 +43,7 @@ struct Rig {
     std::array<ItemStack, 27> slots{};
     double now = 1.0;
 
-    Rig()
+    HubRig()
     {
         Crafting::init();
         hud.width = 1280;
@@ -82,7 +86,7 @@ struct Rig {
 
 TEST(InventoryHub, RowsAmountsOrdersAndRenaming)
 {
-    Rig r;
+    HubRig r;
     InventoryScreen& s = r.screen;
     r.click(s.hubMachineRowRect(1));
     EXPECT_EQ(s.m_hubSelected, 1);
@@ -130,7 +134,7 @@ TEST(InventoryHub, RowsAmountsOrdersAndRenaming)
 
 TEST(InventoryHub, VaultAndOverviewPaging)
 {
-    Rig r;
+    HubRig r;
     InventoryScreen& s = r.screen;
     r.frame({-50, -50}, false);
     EXPECT_EQ(r.slots[21].id, 1); // kept alive while the hub is open

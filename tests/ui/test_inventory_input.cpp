@@ -2,6 +2,7 @@
 // search, page keys, recentring and pane gestures with their settings writes,
 // the board's easing, buttons and piles, the on-screen keyboard, favourites on
 // the wheel, and a scripted mouse and gamepad session that moves stones.
+#include "support/KeyCodes.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -25,7 +26,13 @@ using namespace tevak2;
 
 namespace {
 
-constexpr int kTab = 258, kPageDown = 267, kHome = 268, kRight = 262, kDown = 264, kLeftAlt = 342, kShift = 340;
+using test::kTab;
+using test::kPageDown;
+using test::kHome;
+using test::kRight;
+using test::kDown;
+using test::kLeftAlt;
+using test::kShift;
 
 // Settings saves land in a scratch home, never in the user's.
 struct ScratchHome {
@@ -44,7 +51,7 @@ struct Frame {
     bool usingPad = false;
 };
 
-struct Rig {
+struct InputRig {
     ScratchHome home;
     Inventory inventory;
     Settings settings;
@@ -53,7 +60,7 @@ struct Rig {
     double now = 1.0;
     glm::vec2 pointer{-50, -50};
 
-    Rig()
+    InputRig()
     {
         Crafting::init();
         hud.width = 1280;
@@ -122,7 +129,7 @@ void fillStorage(Inventory& inventory)
 
 TEST(InventoryInput, SearchTypingAndPageKeys)
 {
-    Rig r;
+    InputRig r;
     r.screen.open(false);
     Input idle;
     EXPECT_FALSE(r.screen.capturesKeyboard(idle));
@@ -173,7 +180,7 @@ TEST(InventoryInput, SearchTypingAndPageKeys)
 
 TEST(InventoryInput, RecenterAndPaneGestures)
 {
-    Rig r;
+    InputRig r;
     r.screen.open(false);
     r.settings.inventoryUiX = 40;
     r.settings.craftingUiScale = 0.8f;
@@ -216,7 +223,7 @@ TEST(InventoryInput, RecenterAndPaneGestures)
 
 TEST(InventoryInput, BoardEasingButtonsAndPiles)
 {
-    Rig r;
+    InputRig r;
     fillStorage(r.inventory);
     r.screen.open(false);
     r.frame();
@@ -262,7 +269,7 @@ TEST(InventoryInput, BoardEasingButtonsAndPiles)
 
 TEST(InventoryInput, FreeBoardNoteLandsUnderThePointer)
 {
-    Rig r;
+    InputRig r;
     const ItemId stone = ItemRegistry::byName("stone");
     r.screen.open(false);
     r.screen.m_cursor = ItemStack(stone, 5);
@@ -283,7 +290,7 @@ TEST(InventoryInput, FreeBoardNoteLandsUnderThePointer)
 
 TEST(InventoryInput, OnScreenKeyboardAndPadButtons)
 {
-    Rig r;
+    InputRig r;
     std::array<ItemStack, 27> slots{};
     // X opens console crafting only in the own inventory.
     r.screen.openCreative();
@@ -324,7 +331,7 @@ TEST(InventoryInput, OnScreenKeyboardAndPadButtons)
 
 TEST(InventoryInput, AltWheelCyclesFavouritesElseScrolls)
 {
-    Rig r;
+    InputRig r;
     const ItemId torch = ItemRegistry::byName("torch");
     const ItemId stone = ItemRegistry::byName("stone");
     r.inventory.slot(0) = ItemStack(torch, 4);
@@ -348,7 +355,7 @@ TEST(InventoryInput, AltWheelCyclesFavouritesElseScrolls)
 // confirm press; the totals never change, and closing keeps a held stack.
 TEST(InventoryInput, ScriptedStonesNeverLost)
 {
-    Rig r;
+    InputRig r;
     const ItemId stone = ItemRegistry::byName("stone");
     auto total = [&] { return r.inventory.count(stone) + (r.screen.m_cursor.id == stone ? r.screen.m_cursor.count : 0); };
     auto hotbarStones = [&] {

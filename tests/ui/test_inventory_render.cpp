@@ -123,13 +123,13 @@ std::vector<Scene> scenes()
 }
 
 // A screen over a stocked inventory, opened as the scene says.
-struct Rig {
+struct RenderRig {
     Inventory inventory;
     Settings settings;
     InventoryScreen screen{inventory, settings};
     std::array<ItemStack, 27> container{};
 
-    explicit Rig(const Scene& scene)
+    explicit RenderRig(const Scene& scene)
     {
         BlockRegistry::init();
         ItemRegistry::init();
@@ -158,7 +158,7 @@ bool within(const glm::vec4& r, glm::vec2 size)
 
 // The panes of the open kind lie inside the window and every filled, shown
 // slot gets an item icon; drawing changes nothing.
-void checkFrame(Rig& rig, uitest::CaptureHud& cap, const Texture& items)
+void checkFrame(RenderRig& rig, uitest::CaptureHud& cap, const Texture& items)
 {
     const glm::vec2 size = cap.hud.size();
     const int64_t before = rig.total();
@@ -211,7 +211,7 @@ TEST(InventoryDraw, EveryKindKeepsItsPanesInsideAndDrawsEveryFilledSlot)
     for (const glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(960, 720)}) {
         for (const Scene& scene : scenes()) {
             SCOPED_TRACE(std::string(scene.name) + " " + std::to_string(window.x));
-            Rig rig(scene);
+            RenderRig rig(scene);
             uitest::CaptureHud cap;
             cap.hud.begin(window.x, window.y, window.x, window.y);
             const Texture items = captureAtlas(cap.dev);
@@ -222,7 +222,7 @@ TEST(InventoryDraw, EveryKindKeepsItsPanesInsideAndDrawsEveryFilledSlot)
 
 TEST(InventoryDraw, ClosedScreenDrawsNothingAndPendingSharedStorageOnlyWaits)
 {
-    Rig rig(scenes()[0]);
+    RenderRig rig(scenes()[0]);
     uitest::CaptureHud cap;
     const Texture items = captureAtlas(cap.dev);
     rig.screen.close();
@@ -240,7 +240,7 @@ TEST(InventoryDraw, ClosedScreenDrawsNothingAndPendingSharedStorageOnlyWaits)
 
 TEST(InventoryDraw, HeldStackHidesTheTipCardAndRidesOnThePointer)
 {
-    Rig rig(scenes()[0]);
+    RenderRig rig(scenes()[0]);
     uitest::CaptureHud cap;
     const Texture items = captureAtlas(cap.dev);
     rig.screen.m_stageHoverItem = id("diamond_sword");
@@ -387,7 +387,7 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
 
     for (const Scene& scene : scenes()) {
         SCOPED_TRACE(scene.name);
-        Rig rig(scene);
+        RenderRig rig(scene);
         std::vector<uint8_t> px(1280u * 720u * 3u);
         device->beginFrame(1280, 720);
         device->beginPass({}, true, true, {0, 0, 0, 1});
@@ -427,7 +427,7 @@ TEST(InventoryDraw, PadPromptsFollowTheOpenKindAndTheHeldStack)
             out += p.label + ",";
         return out;
     };
-    Rig rig(scenes()[0]);
+    RenderRig rig(scenes()[0]);
     EXPECT_EQ(labels(rig.screen), "Take,Half,Quick move,Crafting,Drop,Search,Close,");
     rig.screen.m_cursor = ItemStack(id("stick"), 2);
     EXPECT_EQ(labels(rig.screen).substr(0, 6), "Place,");

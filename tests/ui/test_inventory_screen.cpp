@@ -1,6 +1,7 @@
 // The inventory screen's model: open kinds and closing, the creative library,
 // machine output and the hub overview, the crafting pane's lists and crafts,
 // the slot layout and the pane rectangles derived from it.
+#include "support/Items.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -19,20 +20,16 @@ using namespace tevak2;
 
 namespace {
 
-ItemId item(const char* name)
-{
-    ItemRegistry::init();
-    return ItemRegistry::byName(name);
-}
+using test::item;
 
-struct Fixture {
+struct ScreenFixture {
     Inventory inventory;
     Settings settings;
     InventoryScreen screen{inventory, settings};
     std::array<ItemStack, 27> slots{};
     HudRenderer hud;
 
-    Fixture()
+    ScreenFixture()
     {
         Crafting::init();
         resize(1280, 720);
@@ -84,7 +81,7 @@ const Kind kKinds[] = {Kind::Plain,    Kind::Table,   Kind::Creative, Kind::Ches
                        Kind::Furnace,  Kind::Combustion, Kind::Refinery, Kind::Derrick, Kind::Hub,
                        Kind::JadeMachine, Kind::Foundry, Kind::Forge};
 
-void openKind(Fixture& f, Kind kind)
+void openKind(ScreenFixture& f, Kind kind)
 {
     InventoryScreen& s = f.screen;
     ItemStack* slots = f.slots.data();
@@ -138,7 +135,7 @@ JadeMachines::MachineOverview machineAt(int x)
 
 TEST(InventoryScreenState, FreshScreen)
 {
-    Fixture f;
+    ScreenFixture f;
     const InventoryScreen& s = f.screen;
     EXPECT_FALSE(s.isOpen());
     EXPECT_TRUE(s.m_visible);
@@ -174,7 +171,7 @@ TEST(InventoryScreenState, OpenKindsSetTheirFlags)
         {Kind::Forge, {false, false, false, false, false, false, false, true, false, false}},
     };
     for (const Case& c : kCases) {
-        Fixture f;
+        ScreenFixture f;
         InventoryScreen& s = f.screen;
         s.m_storagePage = 3;
         s.m_craftScroll = 2;
@@ -209,7 +206,7 @@ TEST(InventoryScreenState, OpenKindsSetTheirFlags)
 
 TEST(InventoryScreenState, WhatEachOpenKeepsAndResets)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.m_craftCategory = 3;
     s.openChest(f.slots.data());
@@ -251,7 +248,7 @@ TEST(InventoryScreenState, WhatEachOpenKeepsAndResets)
 
 TEST(InventoryScreenState, CloseStowsTheHeldStackWhole)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     int dropped = 0;
     std::vector<std::string> events;
@@ -286,7 +283,7 @@ TEST(InventoryScreenState, CloseStowsTheHeldStackWhole)
 
 TEST(InventoryScreenState, BackOutClosesOnlyTheKeyboard)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.open(false);
     s.m_controllerKeyboardOpen = s.m_searchFocused = true;
@@ -298,7 +295,7 @@ TEST(InventoryScreenState, BackOutClosesOnlyTheKeyboard)
 
 TEST(InventoryScreenState, CreativeLibrary)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.openCreative();
     const auto has = [&](ItemId id) { return std::find(s.m_giveable.begin(), s.m_giveable.end(), id) != s.m_giveable.end(); };
@@ -349,7 +346,7 @@ TEST(InventoryScreenState, CreativeLibrary)
 
 TEST(InventoryScreenState, LibraryPagesOf45)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.openCreative();
     const std::vector<uint16_t> all = s.m_giveable;
@@ -364,7 +361,7 @@ TEST(InventoryScreenState, LibraryPagesOf45)
 
 TEST(InventoryScreenState, StoragePageClamp)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     struct Case {
         float height;
@@ -400,7 +397,7 @@ TEST(InventoryScreenState, FurnaceTake)
         {MachineMode::Combustion, ItemStack(), ItemStack(iron, 10), 0, false},
     };
     for (const Case& c : kCases) {
-        Fixture f;
+        ScreenFixture f;
         f.screen.openFurnace(f.slots.data(), c.mode);
         f.slots[2] = c.output;
         f.screen.m_cursor = c.held;
@@ -408,14 +405,14 @@ TEST(InventoryScreenState, FurnaceTake)
         EXPECT_EQ(f.screen.m_cursor.count, c.heldAfter);
         EXPECT_EQ(f.slots[2].empty(), c.taken || c.output.empty());
     }
-    Fixture f;
+    ScreenFixture f;
     f.screen.doFurnaceTake(); // no machine open: nothing to read
     EXPECT_TRUE(f.screen.m_cursor.empty());
 }
 
 TEST(InventoryScreenState, HubOverviewKeepsTheSelectedMachine)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     std::vector<JadeMachines::MachineOverview> ten;
     for (int i = 0; i < 10; ++i)
@@ -473,7 +470,7 @@ TEST(CraftingPane, TabsAndNames)
 
 TEST(CraftingPane, ListsPerTabSearchAndForge)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     for (const char* name : {"planks", "iron_ingot", "stick", "coal", "fiber", "wooden_pickaxe", "steel_ingot"})
         f.inventory.add(item(name), 3);
@@ -541,7 +538,7 @@ TEST(CraftingPane, CraftOntoTheCursorOrIntoStorage)
         {true, ItemStack(stick, 10), 10, 4},
     };
     for (const Case& c : kCases) {
-        Fixture f;
+        ScreenFixture f;
         f.inventory.add(item("planks"), 2);
         f.screen.open(false);
         f.screen.m_consoleCrafting = c.console;
@@ -559,7 +556,7 @@ TEST(CraftingPane, CraftOntoTheCursorOrIntoStorage)
 
 TEST(CraftingPane, CraftAllNightmareBedAndBadIndices)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     f.inventory.add(item("planks"), 7); // three crafts of sticks, one plank left
     s.open(false);
@@ -610,7 +607,7 @@ TEST(CraftingPane, ScrollTargetAndVisibleRows)
 
 TEST(InventoryLayout, WorkedExampleAt1280x720)
 {
-    Fixture f;
+    ScreenFixture f;
     f.screen.open(false);
     f.layout();
     const glm::vec2 size = f.size();
@@ -647,7 +644,7 @@ TEST(InventoryLayout, PanesStayInsideTheWindow)
         for (const Kind kind : kKinds) {
             for (const float off : kOffsets) {
                 for (const float scale : kScales) {
-                    Fixture f;
+                    ScreenFixture f;
                     f.resize(size.x, size.y);
                     f.settings.inventoryUiX = f.settings.equipmentUiX = f.settings.craftingUiX = off;
                     f.settings.inventoryUiY = f.settings.equipmentUiY = f.settings.craftingUiY = -off * 0.7f;
@@ -690,7 +687,7 @@ TEST(InventoryLayout, ViewOrderPerOpenKind)
         {Kind::Hub, 20, false},    {Kind::JadeMachine, 3, false}, {Kind::Foundry, 4, false}, {Kind::Forge, 0, true},
     };
     for (const Case& c : kCases) {
-        Fixture f;
+        ScreenFixture f;
         openKind(f, c.kind);
         f.layout();
         const auto& v = f.screen.m_views;
@@ -703,7 +700,7 @@ TEST(InventoryLayout, ViewOrderPerOpenKind)
         for (int j = 0; j < 9; ++j)
             EXPECT_EQ(v[static_cast<size_t>(c.containerViews + 27 + j)].st, &f.inventory.slot(j));
     }
-    Fixture f;
+    ScreenFixture f;
     f.screen.openChest(f.slots.data());
     f.layout();
     for (size_t i = 0; i < 27; ++i)
@@ -719,7 +716,7 @@ TEST(InventoryLayout, MachineSlotsPerMode)
 {
     for (int m = 0; m < 8; ++m) {
         const MachineMode mode = static_cast<MachineMode>(m);
-        Fixture f;
+        ScreenFixture f;
         if (machineIsElenPowered(mode))
             f.screen.openTechMachine(f.slots.data(), mode);
         else
@@ -763,7 +760,7 @@ TEST(InventoryLayout, MachineSlotsPerMode)
 
 TEST(InventoryLayout, FoundryRow)
 {
-    Fixture f;
+    ScreenFixture f;
     f.screen.openMetalFoundry(f.slots.data());
     f.layout();
     const auto& v = f.screen.m_views;
@@ -779,7 +776,7 @@ TEST(InventoryLayout, FoundryRow)
 
 TEST(InventoryLayout, NotesInsideTheScrolledWindow)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.open(false);
     f.layout();
@@ -821,7 +818,7 @@ TEST(InventoryLayout, NotesInsideTheScrolledWindow)
 
 TEST(InventoryLayout, PalettePages)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.openCreative();
     f.layout();
@@ -848,7 +845,7 @@ TEST(InventoryLayout, PalettePages)
 TEST(InventoryPanes, PanelAndContainerButtons)
 {
     for (const Kind kind : kKinds) {
-        Fixture f;
+        ScreenFixture f;
         openKind(f, kind);
         f.layout();
         const glm::vec4 panel = f.screen.inventoryPanelRect();
@@ -869,7 +866,7 @@ TEST(InventoryPanes, PanelAndContainerButtons)
 
 TEST(InventoryPanes, BoardPagesAndArrows)
 {
-    Fixture f;
+    ScreenFixture f;
     f.screen.open(false);
     f.layout();
     struct Case {
@@ -893,7 +890,7 @@ TEST(InventoryPanes, BoardPagesAndArrows)
 
 TEST(InventoryPanes, TabsAndChipsFitTheirRows)
 {
-    Fixture f;
+    ScreenFixture f;
     for (const float textScale : {1.0f, 1.6f, 4.0f}) {
         f.hud.textScale = textScale;
         const auto tabs = f.screen.craftCategoryTabs(f.hud, f.size());
@@ -911,7 +908,7 @@ TEST(InventoryPanes, TabsAndChipsFitTheirRows)
 
 TEST(InventoryPanes, CraftCellsPerWindowHeight)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.open(true);
     s.m_craftPaths = {100, 101};
@@ -942,7 +939,7 @@ TEST(InventoryPanes, CraftCellsPerWindowHeight)
 
 TEST(InventoryPanes, HubRectangles)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     s.openJadeMachine(f.slots.data(), BlockId::MachineManagementHub, {machineAt(1)});
     f.layout();
@@ -974,7 +971,7 @@ TEST(InventoryPanes, HubRectangles)
 
 TEST(InventoryPanes, BoardModeButtonsAndRecenter)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     EXPECT_EQ(s.boardModeRect(1), glm::vec4(186, 45, 26, 26)); // no bounds yet
     s.open(false);

@@ -1,5 +1,6 @@
 // Slot clicks, carrying and dragging on the inventory screen, frame by frame
 // with a scripted pointer: what moves where, and that no item is ever lost.
+#include "support/Items.h"
 #include "crafting/Crafting.h"
 #include "inventory/InvOps.h"
 #include "inventory/Inventory.h"
@@ -17,11 +18,7 @@ using namespace tevak2;
 
 namespace {
 
-ItemId item(const char* name)
-{
-    ItemRegistry::init();
-    return ItemRegistry::byName(name);
-}
+using test::item;
 
 using View = InventoryScreen::SlotView;
 
@@ -32,7 +29,7 @@ struct Press {
     bool q = false;
 };
 
-struct Rig {
+struct SlotsRig {
     Inventory inventory;
     Settings settings;
     InventoryScreen screen{inventory, settings};
@@ -42,7 +39,7 @@ struct Rig {
     Press held; // buttons down in the previous frame
     double now = 1.0;
 
-    Rig()
+    SlotsRig()
     {
         Crafting::init();
         hud.width = 1280;
@@ -139,17 +136,17 @@ TEST(InventorySlots, StonesToStorageByClickShiftClickAndDrag)
     const ItemId stone = item("stone");
     struct Case {
         const char* what;
-        std::function<void(Rig&)> move;
+        std::function<void(SlotsRig&)> move;
     };
     const Case kCases[] = {
         {"click, then click an empty backpack cell",
-         [](Rig& r) {
+         [](SlotsRig& r) {
              r.click(r.hotbar(0));
              r.click(r.cell(0));
          }},
-        {"shift-click", [](Rig& r) { r.click(r.hotbar(0), {.left = true, .shift = true}); }},
+        {"shift-click", [](SlotsRig& r) { r.click(r.hotbar(0), {.left = true, .shift = true}); }},
         {"drag onto the backpack",
-         [](Rig& r) {
+         [](SlotsRig& r) {
              r.frame(r.hotbar(0), {.left = true});
              r.frame(r.hotbar(0) + glm::vec2(30, -40), {.left = true});
              r.frame(r.cell(4), {.left = true});
@@ -158,7 +155,7 @@ TEST(InventorySlots, StonesToStorageByClickShiftClickAndDrag)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        Rig r;
+        SlotsRig r;
         r.inventory.slot(0) = ItemStack(stone, 64);
         r.screen.open(false);
         c.move(r);
@@ -171,7 +168,7 @@ TEST(InventorySlots, StonesToStorageByClickShiftClickAndDrag)
 
     // Spread over all nine hotbar slots with the left button: 7 each, one left
     // on the pointer; then shift-clicks put every slot into storage.
-    Rig r;
+    SlotsRig r;
     r.inventory.slot(0) = ItemStack(stone, 64);
     r.screen.open(false);
     r.click(r.hotbar(0)); // on the pointer
@@ -202,7 +199,7 @@ TEST(InventorySlots, StonesToStorageByClickShiftClickAndDrag)
 TEST(InventorySlots, BackpackCellsAndNotes)
 {
     const ItemId diamond = item("diamond");
-    Rig r;
+    SlotsRig r;
     r.screen.open(false);
     r.screen.m_cursor = ItemStack(diamond, 137);
     r.click(r.cell(0));
@@ -229,7 +226,7 @@ TEST(InventorySlots, BackpackCellsAndNotes)
     EXPECT_EQ(r.total(diamond), 137);
 
     // A caged animal keeps its record.
-    Rig c;
+    SlotsRig c;
     c.screen.open(false);
     ItemStack cage(items::AnimalCage, 1);
     cage.caged.type = 0;
@@ -245,7 +242,7 @@ TEST(InventorySlots, BackpackCellsAndNotes)
 TEST(InventorySlots, ArmourSlotsAndQuickMoves)
 {
     const ItemId helmet = item("diamond_helmet");
-    Rig r;
+    SlotsRig r;
     r.screen.open(false);
     r.screen.m_cursor = ItemStack(helmet, 1);
     const glm::vec2 chest = r.region(InventoryScreen::RegArmor, 1);
@@ -278,27 +275,27 @@ TEST(InventorySlots, MachinesTakeIntoTheSlotsTheyShow)
     const ItemId lava = items::LavaBucket;
     struct Case {
         const char* what;
-        std::function<void(Rig&)> open;
+        std::function<void(SlotsRig&)> open;
         ItemId held;
         int slot; // -1: nothing moves
     };
     const Case kCases[] = {
-        {"furnace fuel", [](Rig& r) { r.screen.openFurnace(r.slots.data(), MachineMode::Furnace); }, coal, 1},
-        {"furnace input", [](Rig& r) { r.screen.openFurnace(r.slots.data(), MachineMode::Furnace); }, item("iron_ore"), 0},
-        {"combustion fuel only", [](Rig& r) { r.screen.openFurnace(r.slots.data(), MachineMode::Combustion); }, coal, 1},
-        {"combustion takes no ore", [](Rig& r) { r.screen.openFurnace(r.slots.data(), MachineMode::Combustion); },
+        {"furnace fuel", [](SlotsRig& r) { r.screen.openFurnace(r.slots.data(), MachineMode::Furnace); }, coal, 1},
+        {"furnace input", [](SlotsRig& r) { r.screen.openFurnace(r.slots.data(), MachineMode::Furnace); }, item("iron_ore"), 0},
+        {"combustion fuel only", [](SlotsRig& r) { r.screen.openFurnace(r.slots.data(), MachineMode::Combustion); }, coal, 1},
+        {"combustion takes no ore", [](SlotsRig& r) { r.screen.openFurnace(r.slots.data(), MachineMode::Combustion); },
          item("iron_ore"), -1},
-        {"refinery has no fuel slot", [](Rig& r) { r.screen.openTechMachine(r.slots.data(), MachineMode::Refinery); },
+        {"refinery has no fuel slot", [](SlotsRig& r) { r.screen.openTechMachine(r.slots.data(), MachineMode::Refinery); },
          coal, 0},
-        {"derrick takes nothing", [](Rig& r) { r.screen.openTechMachine(r.slots.data(), MachineMode::Derrick); }, coal,
+        {"derrick takes nothing", [](SlotsRig& r) { r.screen.openTechMachine(r.slots.data(), MachineMode::Derrick); }, coal,
          -1},
-        {"foundry lava", [](Rig& r) { r.screen.openMetalFoundry(r.slots.data()); }, lava, 3},
-        {"foundry ore", [](Rig& r) { r.screen.openMetalFoundry(r.slots.data()); }, item("iron_ore"), 0},
-        {"chest", [](Rig& r) { r.screen.openChest(r.slots.data()); }, coal, 0},
+        {"foundry lava", [](SlotsRig& r) { r.screen.openMetalFoundry(r.slots.data()); }, lava, 3},
+        {"foundry ore", [](SlotsRig& r) { r.screen.openMetalFoundry(r.slots.data()); }, item("iron_ore"), 0},
+        {"chest", [](SlotsRig& r) { r.screen.openChest(r.slots.data()); }, coal, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
-        Rig r;
+        SlotsRig r;
         c.open(r);
         r.inventory.slot(4) = ItemStack(c.held, 1);
         r.click(r.hotbar(4), {.left = true, .shift = true});
@@ -312,7 +309,7 @@ TEST(InventorySlots, MachinesTakeIntoTheSlotsTheyShow)
     }
 
     // A chest's caged animal comes back whole.
-    Rig r;
+    SlotsRig r;
     r.screen.openChest(r.slots.data());
     r.slots[5] = ItemStack(items::AnimalCage, 1);
     r.slots[5].caged.type = 3;
@@ -324,7 +321,7 @@ TEST(InventorySlots, MachinesTakeIntoTheSlotsTheyShow)
     EXPECT_EQ(r.inventory.storageSlot(0).caged, record);
 
     // The output slot is take-only: a right press with a held stack places nothing.
-    Rig f;
+    SlotsRig f;
     f.screen.openFurnace(f.slots.data(), MachineMode::Furnace);
     f.slots[2] = ItemStack(item("iron_ingot"), 3);
     f.screen.m_cursor = ItemStack(item("iron_ingot"), 5);
@@ -350,7 +347,7 @@ TEST(InventorySlots, SpreadsAndSplits)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << (c.right ? "right" : "left") << " over " << c.slots);
-        Rig r;
+        SlotsRig r;
         r.screen.open(false);
         r.screen.m_cursor = ItemStack(stone, 30);
         Press down;
@@ -366,14 +363,14 @@ TEST(InventorySlots, SpreadsAndSplits)
     }
 
     // A right click on a stack takes the larger half.
-    Rig r;
+    SlotsRig r;
     r.screen.open(false);
     r.inventory.slot(0) = ItemStack(stone, 9);
     r.click(r.hotbar(0), {.right = true});
     EXPECT_EQ(r.screen.m_cursor.count, 5);
     EXPECT_EQ(r.inventory.slot(0).count, 4);
     // A second left press on the same slot within 0.3 s gathers the item.
-    Rig g;
+    SlotsRig g;
     g.screen.open(false);
     g.inventory.slot(0) = ItemStack(stone, 10);
     g.inventory.slot(1) = ItemStack(stone, 20);
@@ -382,7 +379,7 @@ TEST(InventorySlots, SpreadsAndSplits)
     EXPECT_EQ(g.screen.m_cursor.count, 30);
     EXPECT_EQ(g.total(stone), 30);
     // Held beyond the item's limit: the slot takes its limit, the rest stays held.
-    Rig big;
+    SlotsRig big;
     big.screen.open(false);
     const ItemId pearl = item("diamond_sword");
     const int m = InvOps::maxStackOf(pearl);
@@ -396,7 +393,7 @@ TEST(InventorySlots, SpreadsAndSplits)
 TEST(InventorySlots, LibraryTrashDeleteAndDrops)
 {
     const ItemId torch = item("torch");
-    Rig r;
+    SlotsRig r;
     r.screen.openCreative();
     r.screen.m_search = "torch";
     r.screen.refreshGiveableView();
@@ -434,7 +431,7 @@ TEST(InventorySlots, LibraryTrashDeleteAndDrops)
     EXPECT_TRUE(r.inventory.favorites().empty());
 
     // Ctrl + right click arms, a second one deletes, another item re-arms.
-    Rig d;
+    SlotsRig d;
     d.screen.open(false);
     d.inventory.slot(0) = ItemStack(torch, 3);
     d.inventory.slot(1) = ItemStack(torch, 4);

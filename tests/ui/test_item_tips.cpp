@@ -1,6 +1,7 @@
 // Item tip cards: the number format, type lines, rows and notes per kind of
 // item, caged animals and their traits, the text form, and where a card is
 // drawn and how tall it is.
+#include "support/Items.h"
 #include "ui/ItemTips.h"
 
 #include "support/UiCapture.h"
@@ -17,11 +18,7 @@ using namespace tevak2;
 
 namespace {
 
-ItemId item(const char* name)
-{
-    ItemRegistry::init();
-    return ItemRegistry::byName(name);
-}
+using test::item;
 
 std::vector<std::string> tip(const char* name, int count = 1, MachineMode mode = MachineMode::Furnace)
 {

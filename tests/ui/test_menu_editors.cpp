@@ -29,14 +29,14 @@ constexpr int kKeyPageDown = 267;
 
 // Pages of a handful of rows, enough to drive the frame: the page last built,
 // sixteen flags on page 4, three bindings on page 10, the hidden item on 7.
-struct Fixture {
+struct EditorsFixture {
     static inline int lastPage = -1;
     static inline std::array<bool, 16> flags{};
 };
 
 void fixturePages(int page, settingsui::PageBuilder& b)
 {
-    Fixture::lastPage = page;
+    EditorsFixture::lastPage = page;
     Settings& s = *b.records.settings;
     switch (page) {
     case 0:
@@ -48,8 +48,8 @@ void fixturePages(int page, settingsui::PageBuilder& b)
         b.addToggleRow("Vertical sync", s.vsync);
         break;
     case 4:
-        for (size_t i = 0; i < Fixture::flags.size(); ++i)
-            b.addToggleRow("Flag " + std::to_string(i), Fixture::flags[i]);
+        for (size_t i = 0; i < EditorsFixture::flags.size(); ++i)
+            b.addToggleRow("Flag " + std::to_string(i), EditorsFixture::flags[i]);
         break;
     case 6:
         b.addFloatRow("Bloom glow", s.bloom, 0.0f, 1.0f, 0.05f);
@@ -80,7 +80,7 @@ struct SettingsRig : MenuRig {
     // tabs holds 7 rows of 48 units.
     SettingsRig()
     {
-        Fixture::flags = {};
+        EditorsFixture::flags = {};
         cap.hud.begin(1280, 720, 800, 450);
     }
     int frame(int rowStep = 0, bool confirm = false, bool back = false, int key = 0)
@@ -114,10 +114,10 @@ struct SettingsRig : MenuRig {
     // Which of the sixteen fixture flags confirm flips now.
     int flagAtSelection()
     {
-        const std::array<bool, 16> before = Fixture::flags;
+        const std::array<bool, 16> before = EditorsFixture::flags;
         step(0, true);
         for (size_t i = 0; i < before.size(); ++i)
-            if (before[i] != Fixture::flags[i])
+            if (before[i] != EditorsFixture::flags[i])
                 return static_cast<int>(i);
         return -1;
     }
@@ -129,7 +129,7 @@ TEST(SettingsMenu, BackClosesUnlessAKeyIsBeingCaptured)
 {
     SettingsRig rig;
     rig.open(10);
-    EXPECT_EQ(Fixture::lastPage, 10);
+    EXPECT_EQ(EditorsFixture::lastPage, 10);
     const int32_t forward = rig.settings.keys[0];
 
     // Enter starts the capture; that press is not the new key.
@@ -193,29 +193,29 @@ TEST(SettingsMenu, TabBarPadAndJumpsSelectPages)
     rig.open(0);
     rig.step(0, false, false, kKeyTab); // the bar takes the focus
     rig.step(1);
-    EXPECT_EQ(Fixture::lastPage, 1); // Display
+    EXPECT_EQ(EditorsFixture::lastPage, 1); // Display
     rig.step(1);
     rig.step(1);
     rig.step(1);
-    EXPECT_EQ(Fixture::lastPage, 4); // Gameplay
+    EXPECT_EQ(EditorsFixture::lastPage, 4); // Gameplay
     rig.step(0, false, false, kKeyRight);
-    EXPECT_EQ(Fixture::lastPage, 11); // its second tab
+    EXPECT_EQ(EditorsFixture::lastPage, 11); // its second tab
     rig.step(0, false, false, kKeyRight);
     rig.step(0, false, false, kKeyRight);
-    EXPECT_EQ(Fixture::lastPage, 4); // no Developer tab without developer mode: wraps
+    EXPECT_EQ(EditorsFixture::lastPage, 4); // no Developer tab without developer mode: wraps
     rig.settings.developerMode = true;
     rig.step(0, false, false, 263); // left from Preferences: the last tab, Developer
-    EXPECT_EQ(Fixture::lastPage, 7);
+    EXPECT_EQ(EditorsFixture::lastPage, 7);
     rig.step(1);
-    EXPECT_EQ(Fixture::lastPage, 0); // right of Gameplay wraps to Graphics
+    EXPECT_EQ(EditorsFixture::lastPage, 0); // right of Gameplay wraps to Graphics
 
     rig.step(0, false, false, kKeyTab); // the rows again
     Menus::settingsMenuPadCategory(rig.menus.settings, -1);
     rig.step();
-    EXPECT_EQ(Fixture::lastPage, 4);
+    EXPECT_EQ(EditorsFixture::lastPage, 4);
     Menus::settingsMenuPadCategory(rig.menus.settings, 1);
     rig.step();
-    EXPECT_EQ(Fixture::lastPage, 0);
+    EXPECT_EQ(EditorsFixture::lastPage, 0);
     Menus::settingsMenuJumpToPage(rig.menus.settings, 4);
     Menus::settingsMenuJumpToPart(rig.menus.settings, 1);
     rig.step();
@@ -227,7 +227,7 @@ TEST(SettingsMenu, TabBarPadAndJumpsSelectPages)
     ASSERT_TRUE(audio.has_value());
     rig.step(0, false, false, 0, *audio, true);
     rig.step();
-    EXPECT_EQ(Fixture::lastPage, 2);
+    EXPECT_EQ(EditorsFixture::lastPage, 2);
 }
 
 TEST(SettingsMenu, DeveloperPageHiddenItemAndLockedRules)
@@ -238,7 +238,7 @@ TEST(SettingsMenu, DeveloperPageHiddenItemAndLockedRules)
     EXPECT_EQ(rig.step(0, true), MenuAction::GiveHiddenItem);
     rig.settings.developerMode = false;
     rig.step();
-    EXPECT_EQ(Fixture::lastPage, 0);
+    EXPECT_EQ(EditorsFixture::lastPage, 0);
 
     rig.open(11);
     rig.step(0, true);

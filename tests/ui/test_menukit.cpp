@@ -4,6 +4,7 @@
 
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
+#include "support/MenuSkins.h"
 #include "render/Texture.h"
 #include "ui/MenuKit.h"
 
@@ -22,8 +23,7 @@ using uitest::only;
 
 namespace {
 
-constexpr Skin kAllSkins[] = {Skin::Ribbonmenu, Skin::Orbital, Skin::Portalverse, Skin::Tonal3,
-                              Skin::CubeBoot,   Skin::Corvanel, Skin::Whitespace};
+using uitest::kAllSkins;
 
 float luminance(const glm::vec4& c)
 {

@@ -1,6 +1,8 @@
 // The sticky-note board: note categories, the three layouts, the board file
 // (round trips, damaged files, kills during saves) and the note drawing on the
 // real OpenGL device.
+#include "support/HudFrame.h"
+#include "support/Items.h"
 #include "support/GlTestSupport.h"
 #include "support/TempDir.h"
 #include "render/HudRenderer.h"
@@ -36,11 +38,7 @@ using namespace tevak2;
 
 namespace {
 
-ItemId item(const char* name)
-{
-    ItemRegistry::init();
-    return ItemRegistry::byName(name);
-}
+using test::item;
 
 std::vector<uint16_t> ids(std::initializer_list<const char*> names)
 {
@@ -341,10 +339,10 @@ TEST(StickyNote, ColoursFollowTheCategory)
 
 namespace {
 
-constexpr int kW = 1280; // one pixel per HUD unit
-constexpr int kH = 720;
+using test::kHudH;
+using test::kHudW;
 
-class StickyNoteFrame : public test::GlSuite<kW, kH> {};
+class StickyNoteFrame : public test::GlSuite<kHudW, kHudH> {};
 
 } // namespace
 
@@ -355,17 +353,17 @@ TEST_F(StickyNoteFrame, NotesOnAPanel)
     ItemRegistry::init();
     HudRenderer hud;
     ASSERT_TRUE(hud.init(*device));
-    std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 3);
+    std::vector<uint8_t> px(static_cast<size_t>(kHudW) * kHudH * 3);
     const glm::vec4 panel(0.16f, 0.15f, 0.2f, 1.0f);
     const std::vector<uint16_t> notes = ids({"stone", "compass", "diamond_sword", "bread", "stick", "cow_spawn_egg",
                                              "planks", "iron_pickaxe", "bow", "apple", "coal", "sheep_spawn_egg",
                                              "glass", "torch", "iron_helmet", "popcorn", "diamond", "shield"});
     auto boxOf = [](size_t i) { return glm::vec2(24.0f + 64.0f * static_cast<float>(i % 9), 24.0f + 80.0f * static_cast<float>(i / 9)); };
 
-    device->beginFrame(kW, kH);
+    device->beginFrame(kHudW, kHudH);
     rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(0.3f, 0.33f, 0.4f, 1.0f));
-    hud.begin(kW, kH, kW, kH);
-    hud.rect(8, 8, kW - 16, kH - 16, panel);
+    hud.begin(kHudW, kHudH, kHudW, kHudH);
+    hud.rect(8, 8, kHudW - 16, kHudH - 16, panel);
     for (size_t i = 0; i < notes.size(); ++i) {
         const glm::vec2 b = boxOf(i);
         sticky::note(hud, b.x, b.y, 44, 44, notes[i], 1.0f, panel);
@@ -375,15 +373,15 @@ TEST_F(StickyNoteFrame, NotesOnAPanel)
     sticky::note(hud, 408, 232, 44, 44, item("stone"), 1.0f, panel);
     sticky::note(hud, 152, 220, 47.84f, 47.84f, item("bread"), 1.0f, glm::vec4(0.0f));
     sticky::note(hud, 232, 220, 44, 44, item("apple"), 0.5f, panel);
-    device->readbackBackbuffer(kW, kH, px.data());
+    device->readbackBackbuffer(kHudW, kHudH, px.data());
     device->endPass(enc);
     device->endFrame();
     window->swapBuffers();
     const std::string png = paths::exeDir() + "/sticky_notes.png";
-    EXPECT_NE(stbi_write_png(png.c_str(), kW, kH, 3, px.data(), kW * 3), 0) << png;
+    EXPECT_NE(stbi_write_png(png.c_str(), kHudW, kHudH, 3, px.data(), kHudW * 3), 0) << png;
 
     auto at = [&](int x, int y) {
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3;
+        const size_t i = (static_cast<size_t>(y) * kHudW + static_cast<size_t>(x)) * 3;
         return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
     };
     for (size_t i = 0; i < notes.size(); ++i) {

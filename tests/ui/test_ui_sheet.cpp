@@ -2,6 +2,7 @@
 // menu skin on the real OpenGL device under Xvfb, read back, checked for content
 // and saved as ui_sheet_<skin>.png beside the test program.
 
+#include "support/HudFrame.h"
 #include "support/GlTestSupport.h"
 #include "support/UiKitGuard.h"
 #include "render/HudRenderer.h"
@@ -25,8 +26,8 @@ using namespace tevak2;
 
 namespace {
 
-constexpr int kW = 1280;
-constexpr int kH = 720;
+using test::kHudH;
+using test::kHudW;
 
 struct Box {
     const char* what;
@@ -123,7 +124,7 @@ const char* skinName(menukit::Skin s)
 
 } // namespace
 
-class UiSheetGl : public test::GlSuite<kW, kH> {};
+class UiSheetGl : public test::GlSuite<kHudW, kHudH> {};
 
 TEST_F(UiSheetGl, EverySkinDrawsTheWholeKit)
 {
@@ -140,26 +141,26 @@ TEST_F(UiSheetGl, EverySkinDrawsTheWholeKit)
         SCOPED_TRACE(skinName(skin));
         menukit::setSkin(skin);
         UIContext ui;
-        std::vector<uint8_t> px(static_cast<size_t>(kW) * kH * 3);
-        device->beginFrame(kW, kH);
+        std::vector<uint8_t> px(static_cast<size_t>(kHudW) * kHudH * 3);
+        device->beginFrame(kHudW, kHudH);
         device->beginPass({}, true, true, {0, 0, 0, 1});
-        hud.begin(kW, kH, kW, kH);
+        hud.begin(kHudW, kHudH, kHudW, kHudH);
         ui.begin(&hud, {120, 118}, false, false, 2.25f);
         const std::vector<Box> boxes = drawSheet(ui, hud, 2.25f);
-        device->readbackBackbuffer(kW, kH, px.data());
+        device->readbackBackbuffer(kHudW, kHudH, px.data());
         device->endPass(device->currentEncoder());
         device->endFrame();
         window->swapBuffers();
 
         const std::string png = paths::exeDir() + "/ui_sheet_" + skinName(skin) + ".png";
-        EXPECT_NE(stbi_write_png(png.c_str(), kW, kH, 3, px.data(), kW * 3), 0) << png;
+        EXPECT_NE(stbi_write_png(png.c_str(), kHudW, kHudH, 3, px.data(), kHudW * 3), 0) << png;
 
         // Every group shows several colours: it drew something over the backdrop.
         auto colours = [&](const Box& b) {
             std::set<std::array<uint8_t, 3>> seen;
             for (int y = static_cast<int>(b.y); y < static_cast<int>(b.y + b.h); y += 2)
                 for (int x = static_cast<int>(b.x); x < static_cast<int>(b.x + b.w); x += 2) {
-                    const uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 3];
+                    const uint8_t* p = &px[(static_cast<size_t>(y) * kHudW + x) * 3];
                     seen.insert({p[0], p[1], p[2]});
                 }
             return seen.size();

@@ -4,6 +4,7 @@
 
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
+#include "support/MenuSkins.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "ui/TextEdit.h"
@@ -23,9 +24,7 @@ using uitest::only;
 
 namespace {
 
-constexpr menukit::Skin kAllSkins[] = {menukit::Skin::Ribbonmenu, menukit::Skin::Orbital, menukit::Skin::Portalverse,
-                                       menukit::Skin::Tonal3,     menukit::Skin::CubeBoot, menukit::Skin::Corvanel,
-                                       menukit::Skin::Whitespace};
+using uitest::kAllSkins;
 
 struct Sounds {
     std::vector<std::string> hovers;

@@ -27,15 +27,8 @@ namespace {
 
 using testsupport::ChunkImage;
 
-ChunkImage capture(const Chunk& c)
-{
-    return testsupport::captureCells(c);
-}
-
-ChunkImage generateImage(const WorldGen& gen, ChunkPos pos)
-{
-    return testsupport::generateImage(gen, pos, capture);
-}
+using testsupport::captureCells;
+using testsupport::generateCells;
 
 // First column of a coarse scan that satisfies the predicate.
 template <class Pred>
@@ -86,7 +79,7 @@ TEST(DecorStreamTest, ChunkWhoseStreamHashIsZero)
     // Such a chunk decorates like any other: twice the same.
     BlockRegistry::init();
     WorldGen a(seed), b(seed);
-    EXPECT_TRUE(generateImage(a, ChunkPos{cx, cz}) == generateImage(b, ChunkPos{cx, cz}));
+    EXPECT_TRUE(generateCells(a, ChunkPos{cx, cz}) == generateCells(b, ChunkPos{cx, cz}));
 }
 
 TEST(DecorHashTest, KeyedHashIsTheGeneratorsPlacementHash)
@@ -268,7 +261,7 @@ TEST_F(DecorationTest, AnyOrderOnFourThreadsGivesIdenticalChunks)
             square.push_back({bx + dx, bz + dz});
     std::vector<ChunkImage> expected;
     for (ChunkPos p : square)
-        expected.push_back(generateImage(reference, p));
+        expected.push_back(generateCells(reference, p));
 
     WorldGen shared(1337u);
     std::vector<size_t> jobs(square.size());
@@ -281,9 +274,9 @@ TEST_F(DecorationTest, AnyOrderOnFourThreadsGivesIdenticalChunks)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             // A different history of generated chunks on every thread.
-            generateImage(shared, ChunkPos{bx + 40 + t, bz - 30});
+            generateCells(shared, ChunkPos{bx + 40 + t, bz - 30});
             for (size_t j = nextJob++; j < jobs.size(); j = nextJob++)
-                results[jobs[j]] = generateImage(shared, square[jobs[j]]);
+                results[jobs[j]] = generateCells(shared, square[jobs[j]]);
         });
     }
     for (std::thread& th : threads)
@@ -292,7 +285,7 @@ TEST_F(DecorationTest, AnyOrderOnFourThreadsGivesIdenticalChunks)
         EXPECT_TRUE(results[i] == expected[i]) << "chunk " << square[i].x << "," << square[i].z;
 
     // Decorating one chunk position again gives the same chunk.
-    EXPECT_TRUE(generateImage(shared, square[5]) == expected[5]);
+    EXPECT_TRUE(generateCells(shared, square[5]) == expected[5]);
 }
 
 TEST_F(DecorationTest, HairdryerPassWritesNothingOutsideHairdryerFields)
@@ -305,9 +298,9 @@ TEST_F(DecorationTest, HairdryerPassWritesNothingOutsideHairdryerFields)
         for (int x = 0; x < 16; ++x)
             hairdryer = hairdryer || gen.biomeAt(48 + x, 64 + z) == Biome::HairdryerFields;
     ASSERT_FALSE(hairdryer);
-    const ChunkImage before = capture(c);
+    const ChunkImage before = captureCells(c);
     Decorator::decorateHairdryerFields(gen, c);
-    EXPECT_TRUE(capture(c) == before);
+    EXPECT_TRUE(captureCells(c) == before);
 }
 
 // The far view of a column mirrors the generated chunk: its top is the
@@ -562,9 +555,9 @@ TEST_F(DecorationTest, LegacyMigrationSwapsSpawnersBothWays)
             EXPECT_EQ(c.getBlockState(cell.x, cell.y, cell.z), k.want[i] == cell.id ? 9 : 0);
         }
         // The palette still lists the old ids; nothing is left to change.
-        const ChunkImage after = capture(c);
+        const ChunkImage after = captureCells(c);
         EXPECT_FALSE(g.migrateLegacyChunk(c)) << static_cast<int>(k.mode);
-        EXPECT_TRUE(capture(c) == after);
+        EXPECT_TRUE(captureCells(c) == after);
     }
 }
 
@@ -576,9 +569,9 @@ TEST_F(DecorationTest, LegacyMigrationLeavesOtherChunksAlone)
 
     Chunk terrain(ChunkPos{2, 5});
     g.generateChunk(terrain);
-    const ChunkImage before = capture(terrain);
+    const ChunkImage before = captureCells(terrain);
     EXPECT_FALSE(g.migrateLegacyChunk(terrain));
-    EXPECT_TRUE(capture(terrain) == before);
+    EXPECT_TRUE(captureCells(terrain) == before);
 
     // A palette entry that no cell uses any more is not a change.
     Chunk stale(ChunkPos{0, 0});

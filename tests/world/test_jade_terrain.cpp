@@ -26,15 +26,7 @@ constexpr uint32_t kSeed = 1337u;
 
 using testsupport::ChunkImage;
 
-ChunkImage capture(const Chunk& c)
-{
-    return testsupport::captureCells(c);
-}
-
-ChunkImage generateImage(const WorldGen& gen, ChunkPos pos)
-{
-    return testsupport::generateImage(gen, pos, capture);
-}
+using testsupport::generateCells;
 
 // Generated chunks by position, made on first use.
 class ChunkCache {
@@ -87,19 +79,19 @@ TEST_F(JadeTerrainTest, ChunksDoNotDependOnGenerationOrderOrGenerator)
     const ChunkPos targets[] = {caves[0], {0, 0}, {-1, -1}, {5, -9}};
     for (ChunkPos target : targets) {
         WorldGen fresh(kSeed, GenMode::Jade);
-        const ChunkImage cold = generateImage(fresh, target);
+        const ChunkImage cold = generateCells(fresh, target);
         // A generator that has made the neighbours first, in reverse order.
         WorldGen warm(kSeed, GenMode::Jade);
         for (int dz = 1; dz >= -1; --dz)
             for (int dx = 1; dx >= -1; --dx)
                 if (dx != 0 || dz != 0)
-                    generateImage(warm, {target.x + dx, target.z + dz});
-        EXPECT_TRUE(generateImage(warm, target) == cold) << "chunk " << target.x << "," << target.z;
+                    generateCells(warm, {target.x + dx, target.z + dz});
+        EXPECT_TRUE(generateCells(warm, target) == cold) << "chunk " << target.x << "," << target.z;
     }
 
     WorldGen weedA(kSeed, GenMode::Weed), weedB(kSeed, GenMode::Weed);
     for (ChunkPos target : {ChunkPos{0, 0}, ChunkPos{-7, 12}})
-        EXPECT_TRUE(generateImage(weedA, target) == generateImage(weedB, target));
+        EXPECT_TRUE(generateCells(weedA, target) == generateCells(weedB, target));
 }
 
 TEST_F(JadeTerrainTest, FourThreadsGenerateIdenticalChunks)
@@ -111,7 +103,7 @@ TEST_F(JadeTerrainTest, FourThreadsGenerateIdenticalChunks)
     {
         WorldGen reference(kSeed, GenMode::Jade);
         for (ChunkPos p : targets)
-            expected.push_back(generateImage(reference, p));
+            expected.push_back(generateCells(reference, p));
     }
 
     // One cold generator shared by four threads, each in its own order, all at once.
@@ -124,7 +116,7 @@ TEST_F(JadeTerrainTest, FourThreadsGenerateIdenticalChunks)
             start.arrive_and_wait();
             for (size_t k = 0; k < targets.size(); ++k) {
                 const size_t i = (k + t) % targets.size();
-                results[t][i] = generateImage(shared, targets[i]);
+                results[t][i] = generateCells(shared, targets[i]);
             }
         });
     }
@@ -141,7 +133,7 @@ TEST_F(JadeTerrainTest, RepeatedChunksAndCellsSolveNoCaveAgain)
     auto pass = [&] {
         for (int cz = -3; cz <= 3; ++cz)
             for (int cx = -3; cx <= 3; ++cx)
-                generateImage(gen, {cx, cz});
+                generateCells(gen, {cx, cz});
         return gen.debugJadeElectricSolveCount();
     };
     const uint64_t first = pass();

@@ -104,7 +104,7 @@ uint32_t stampOf(const Chunk& c)
     return g;
 }
 
-Bytes readFile(const std::string& path)
+Bytes readWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     Bytes bytes(in ? static_cast<size_t>(in.tellg()) : 0);
@@ -227,7 +227,7 @@ protected:
         for (int k = 0; k < 4; ++k) {
             const int rx = kRegionCoords[(which + k) % 4][0], rz = kRegionCoords[(which + k) % 4][1];
             const std::string path = regionFile(rx, rz);
-            const Bytes whole = readFile(path);
+            const Bytes whole = readWholeFile(path);
             RegionManager::Region region;
             testing::internal::CaptureStderr();
             const bool intact = RegionManager::parseRegionBytes(region, whole, rx, rz);
@@ -318,7 +318,7 @@ protected:
     {
         if (ordinary) {
             for (const auto& r : kRegionCoords) {
-                const Bytes bytes = readFile(regionFile(r[0], r[1]));
+                const Bytes bytes = readWholeFile(regionFile(r[0], r[1]));
                 RegionManager::Region region;
                 tally.damagedFiles += !RegionManager::parseRegionBytes(region, bytes, r[0], r[1]);
             }

@@ -3,6 +3,7 @@
 // judged by a few pixels: a player's view of what the frame loop draws.
 
 #include "support/GlTestSupport.h"
+#include "support/HudFrame.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -25,19 +26,11 @@ using namespace tevak2;
 
 namespace {
 
-constexpr int kW = 1280;
-constexpr int kH = 720;
+using test::HudFrame;
+using test::kHudH;
+using test::kHudW;
 
-struct Frame {
-    std::vector<uint8_t> px = std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3);
-    glm::ivec3 at(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 3;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-};
-
-class HudPanelsGl : public test::GlSuite<kW, kH> {
+class HudPanelsGl : public test::GlSuite<kHudW, kHudH> {
 protected:
     static void SetUpTestSuite()
     {
@@ -47,28 +40,28 @@ protected:
     }
 
     // One frame of the HUD and the screens over a plain sky-and-grass backdrop.
-    Frame draw(Session& s, const char* name)
+    HudFrame draw(Session& s, const char* name)
     {
         EXPECT_TRUE(s.hud.init(*device));
         s.blockAtlas = AtlasBuilder::build(*device);
         s.itemAtlas = AtlasBuilder::buildItems(*device);
         s.hud.itemAtlas = &s.itemAtlas;
-        Frame f;
-        device->beginFrame(kW, kH);
+        HudFrame f;
+        device->beginFrame(kHudW, kHudH);
         rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(0.42f, 0.62f, 0.86f, 1.0f));
-        s.hud.begin(kW, kH, kW, kH);
+        s.hud.begin(kHudW, kHudH, kHudW, kHudH);
         s.hud.rect(0, 430, 1280, 290, {0.28f, 0.52f, 0.22f, 1});
         prepareHud(s);
         drawPortalPeekHint(s);
         s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
         drawHudPanels(s);
         drawScreensOverWorld(s);
-        device->readbackBackbuffer(kW, kH, f.px.data());
+        device->readbackBackbuffer(kHudW, kHudH, f.px.data());
         device->endPass(enc);
         device->endFrame();
         window->swapBuffers();
         const std::string out = paths::exeDir() + "/hud_" + name + ".png";
-        EXPECT_NE(stbi_write_png(out.c_str(), kW, kH, 3, f.px.data(), kW * 3), 0) << out;
+        EXPECT_NE(stbi_write_png(out.c_str(), kHudW, kHudH, 3, f.px.data(), kHudW * 3), 0) << out;
         return f;
     }
 
@@ -104,12 +97,12 @@ TEST_F(HudPanelsGl, PanelsOverPlay)
     s.chat.addLine("<ada> the shelter is north of the lake");
     s.chat.addLine("[CURRENT] Place facing North");
     s.frame.clock.speed = 0.5f;
-    const Frame f = draw(s, "panels");
+    const HudFrame f = draw(s, "panels");
     // The time badge's box sits at the top right.
-    const glm::ivec3 badge = f.at(kW - 30, 30);
+    const glm::ivec3 badge = f.at(kHudW - 30, 30);
     EXPECT_LT(badge.b, 80) << "dark badge over the sky";
     // The cross-hair's centre dot is bright on the screen's centre.
-    const glm::ivec3 dot = f.at(kW / 2, kH / 2);
+    const glm::ivec3 dot = f.at(kHudW / 2, kHudH / 2);
     EXPECT_GT(dot.r + dot.g + dot.b, 600);
 }
 
@@ -125,7 +118,7 @@ TEST_F(HudPanelsGl, OpenChatAndNoFunBanner)
     s.chat.suggIndex = 1;
     s.frame.hudPanels.noFunFlashUntil = s.frame.now + 3;
     s.frame.hudPanels.noFunTextUntil = s.frame.now + 3;
-    const Frame f = draw(s, "chat_open");
+    const HudFrame f = draw(s, "chat_open");
     // The open console is an opaque black panel at the left.
     const glm::ivec3 panel = f.at(300, 560);
     EXPECT_LT(panel.r + panel.g + panel.b, 30);
@@ -137,7 +130,7 @@ TEST_F(HudPanelsGl, CreditsPage)
     playing(s);
     s.play.screens.bookcasePage = true;
     s.frame.screens.creditsPictureShown = true;
-    const Frame f = draw(s, "credits");
+    const HudFrame f = draw(s, "credits");
     const glm::ivec3 corner = f.at(20, 20);
     EXPECT_LT(corner.r + corner.g + corner.b, 60) << "the page darkens the view";
 }
@@ -159,8 +152,8 @@ TEST_F(HudPanelsGl, FinalBossEntranceCard)
     ark.fight = true;
     ark.bossType = EntityType::Zuvovoz;
     ark.introTimer = 3.0;
-    const Frame f = draw(s, "boss_card");
-    const glm::ivec3 band = f.at(40, kH / 2);
+    const HudFrame f = draw(s, "boss_card");
+    const glm::ivec3 band = f.at(40, kHudH / 2);
     EXPECT_LT(band.r + band.g + band.b, 140) << "the card's dark band crosses the view";
     const glm::ivec3 sky = f.at(40, 40);
     EXPECT_GT(sky.b, 150) << "above the band the world shows";
@@ -174,10 +167,10 @@ TEST_F(HudPanelsGl, ArkFightPhaseBanner)
     s.story.bossType = EntityType::Zorvek;
     s.story.banner = phaseBanner(EntityType::Zorvek, 3);
     s.story.bannerTimer = 1.4;
-    const Frame f = draw(s, "phase_banner");
-    const glm::ivec3 band = f.at(kW / 2 - 120, static_cast<int>(kH * 0.3f) + 38);
+    const HudFrame f = draw(s, "phase_banner");
+    const glm::ivec3 band = f.at(kHudW / 2 - 120, static_cast<int>(kHudH * 0.3f) + 38);
     EXPECT_LT(band.r + band.g + band.b, 120) << "the banner's dark band crosses the view";
-    const glm::ivec3 sky = f.at(kW / 2, 60);
+    const glm::ivec3 sky = f.at(kHudW / 2, 60);
     EXPECT_GT(sky.b, 150) << "above the banner the world shows";
 }
 
@@ -194,8 +187,8 @@ TEST_F(HudPanelsGl, ZorvekShieldedByItsGang)
     boss.shielded = true;
     mobs.spawn(EntityType::Orange, s.player.pos + glm::vec3(20, 0, 8)).health *= 0.5f;
     mobs.spawn(EntityType::MiniSleepyStar, s.player.pos + glm::vec3(30, 0, -8));
-    const Frame f = draw(s, "boss_gang");
-    const glm::ivec3 bar = f.at(kW / 2 - 200, 55);
+    const HudFrame f = draw(s, "boss_gang");
+    const glm::ivec3 bar = f.at(kHudW / 2 - 200, 55);
     EXPECT_GT(bar.r, 150) << "the boss's health fill";
 }
 
@@ -208,8 +201,8 @@ TEST_F(HudPanelsGl, SideActivityPanels)
     s.oreSurvey.readout = {{BlockId::JadeCrystal, {230, 40, -70}, 36},
                            {BlockId::FireGeodeOre, {190, 12, -120}, 65},
                            {BlockId::IceGeodeOre, {-40, 30, 300}, 461}};
-    const Frame survey = draw(s, "ore_survey");
-    const glm::ivec3 panel = survey.at(kW / 2, kH - 120);
+    const HudFrame survey = draw(s, "ore_survey");
+    const glm::ivec3 panel = survey.at(kHudW / 2, kHudH - 120);
     EXPECT_LT(panel.r + panel.g + panel.b, 120) << "the survey panel darkens the view";
 
     Session car;
@@ -233,8 +226,8 @@ TEST_F(HudPanelsGl, TrailCardAndChamberCards)
     s.frame.hudPanels.trailCardStart = s.frame.now - 4.5;
     s.level.winterQuest.stage = 3;
     s.level.winterQuest.village = {200, 60, -80};
-    const Frame card = draw(s, "trail_card");
-    const glm::ivec3 back = card.at(kW / 2, static_cast<int>(kH * 0.36f) - 10);
+    const HudFrame card = draw(s, "trail_card");
+    const glm::ivec3 back = card.at(kHudW / 2, static_cast<int>(kHudH * 0.36f) - 10);
     EXPECT_LT(back.b, 120) << "the card's plate over the sky";
 
     Session c;

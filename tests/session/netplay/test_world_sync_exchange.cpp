@@ -1,6 +1,7 @@
 // The world sync between a host and a joined game: the payload a host builds
 // from a dimension, and what the client makes of it.
 
+#include "support/Items.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "session/Session.h"
@@ -15,13 +16,7 @@ using namespace tevak2;
 
 namespace {
 
-ItemStack stackOf(ItemId id, int count)
-{
-    ItemStack s;
-    s.id = id;
-    s.count = count;
-    return s;
-}
+using test::stackOf;
 
 std::unique_ptr<Dimension> flat(DimId id, uint32_t seed)
 {

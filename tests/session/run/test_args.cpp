@@ -1,5 +1,6 @@
 // The option rules of an ordinary game run.
 
+#include "support/CommandLine.h"
 #include "session/run/Args.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,7 @@ using namespace tevak2;
 
 namespace {
 
-Args parse(std::vector<std::string> words)
-{
-    std::vector<const char*> argv{"tevak2"};
-    for (const std::string& w : words)
-        argv.push_back(w.c_str());
-    return parseArgs(static_cast<int>(argv.size()), argv.data());
-}
+using test::parse;
 
 } // namespace
 

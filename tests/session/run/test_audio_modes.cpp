@@ -1,5 +1,6 @@
 // The offline sound tools of the command line: score rendering and effect export.
 
+#include "support/CommandLine.h"
 #include "support/AudioTestSupport.h"
 
 #include "audio/SoundBank.h"
@@ -16,23 +17,12 @@ using namespace audiotest;
 
 namespace {
 
-struct Args {
-    std::vector<std::string> text;
-    std::vector<char*> ptrs;
-    explicit Args(std::vector<std::string> t) : text(std::move(t))
-    {
-        for (std::string& s : text)
-            ptrs.push_back(s.data());
-        ptrs.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(text.size()); }
-    char** argv() { return ptrs.data(); }
-};
+using test::CommandLine;
 
 // Runs the mode scan and returns its status with what it printed.
 std::pair<std::optional<int>, std::string> runMode(std::vector<std::string> args)
 {
-    Args a(std::move(args));
+    CommandLine a(std::move(args));
     testing::internal::CaptureStdout();
     const std::optional<int> status = runModeOption(a.argc(), a.argv());
     return {status, testing::internal::GetCapturedStdout()};

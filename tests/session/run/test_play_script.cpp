@@ -89,7 +89,7 @@ int missingTilePixels(const std::string& png)
     return count;
 }
 
-struct Script {
+struct ScriptState {
     int frame = 0;        // passes since play began
     int playStart = -1;   // pass count at the first playing pass
     glm::vec3 startPos{0.0f}, walkEnd{0.0f}, startFront{0.0f};
@@ -117,7 +117,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     args.rd = 3;
     double clock = 10.0;
     int pass = 0;
-    Script sc;
+    ScriptState sc;
     LoopDriver driver;
     driver.clock = [&clock] { return clock; };
     driver.afterEvents = [&](Session& s) {

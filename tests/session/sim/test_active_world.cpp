@@ -23,7 +23,7 @@ using testsupport::fillCells;
 
 namespace {
 
-struct Rig {
+struct ActiveWorldRig {
     std::array<std::unique_ptr<Dimension>, kDimCount> slots;
     DimensionRuns runs;
     LevelData level;
@@ -39,7 +39,7 @@ struct Rig {
     bool travelWorks = true;
     double cooldown = 0.0;
 
-    Rig()
+    ActiveWorldRig()
     {
         testsupport::initBlockTables();
         ItemRegistry::init();
@@ -63,7 +63,7 @@ struct Rig {
 
 TEST(ActiveWorld, CarriedPropFollowsTheViewAndIsForgottenOrLetGo)
 {
-    Rig r;
+    ActiveWorldRig r;
     Entity& cube = r.mobs().spawn(EntityType::Cow, glm::vec3(3.5f, 64.0f, 0.5f));
     const uint32_t id = cube.netId;
     r.state.carriedPropId = id;
@@ -108,7 +108,7 @@ TEST(ActiveWorld, ArmourCoatTurnsSlickPastAFifth)
     };
     const Case cases[] = {{false, 0.5f, false}, {true, 0.2f, false}, {true, 0.2001f, true}, {true, 0.0f, false}};
     for (const Case& c : cases) {
-        Rig r;
+        ActiveWorldRig r;
         if (c.armour)
             r.inventory.armor(1) = ItemStack(items::ChestplateOfTheSunHeart, 1);
         r.player.lubricantCoat = c.coat;
@@ -121,7 +121,7 @@ TEST(ActiveWorld, ArmourCoatTurnsSlickPastAFifth)
 
 TEST(ActiveWorld, LiftPadTakesThePlayerInOnACooldown)
 {
-    Rig r;
+    ActiveWorldRig r;
     r.world().setBlock(0, 63, 0, BlockId::CrucibleLift);
     r.level.crucibleChamberReached = 40;
     r.frame();
@@ -162,7 +162,7 @@ TEST(ActiveWorld, LeavingTheWingTakesTheLentGunBackOnce)
     };
     const Case cases[] = {{true, false, 1, 1}, {true, true, 2, 0}, {false, false, 2, 0}};
     for (const Case& c : cases) {
-        Rig r;
+        ActiveWorldRig r;
         r.inventory.add(items::PortalGun, 2);
         r.level.crucibleLoanerOut = c.lent;
         r.level.crucibleComplete = c.complete;
@@ -210,7 +210,7 @@ TEST(ActiveWorld, IslandBossWaitsAtItsCageAsItsLockSays)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig r;
+        ActiveWorldRig r;
         Dimension* latteDim = getOrCreateDimension(r.table, DimId::Latte, false);
         r.table.activeDim = DimId::Latte;
         World& w = latteDim->world;
@@ -244,7 +244,7 @@ TEST(ActiveWorld, IslandBossWaitsAtItsCageAsItsLockSays)
 
 TEST(ActiveWorld, LeavingTheIslandsForgetsTheLastName)
 {
-    Rig r;
+    ActiveWorldRig r;
     static const char* const kName = "somewhere";
     r.state.lastIslandName = kName;
     r.frame();

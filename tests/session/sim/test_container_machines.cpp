@@ -1,5 +1,6 @@
 // Power plants and campfires run from their containers.
 
+#include "support/Items.h"
 #include "entity/EntityManager.h"
 #include "session/sim/ContainerMachines.h"
 #include "entity/Player.h"
@@ -13,17 +14,11 @@ using namespace tevak2;
 
 namespace {
 
-ItemStack stackOf(ItemId id, int count)
-{
-    ItemStack s;
-    s.id = id;
-    s.count = count;
-    return s;
-}
+using test::stackOf;
 
 constexpr glm::ivec3 kAt{4, 10, 4};
 
-struct Rig {
+struct MachineRig {
     std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
     ContainerMachineState state;
     Player player;
@@ -33,7 +28,7 @@ struct Rig {
     std::vector<glm::ivec3> edits;
     ContainerMachineRefs refs{dimensions, state, DimId::Overworld, player};
 
-    explicit Rig(BlockId block)
+    explicit MachineRig(BlockId block)
     {
         ItemRegistry::init();
         Crafting::init();
@@ -96,7 +91,7 @@ TEST(ContainerMachines, PowerPlantCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig rig(c.block);
+        MachineRig rig(c.block);
         ContainerStore::Slots slots{};
         slots[0] = c.input;
         slots[1] = c.fuel;
@@ -120,7 +115,7 @@ TEST(ContainerMachines, PowerPlantCases)
 
 TEST(ContainerMachines, RadiationReachesNearPlayersOnlyAndRemotesEveryEightSeconds)
 {
-    Rig rig(BlockId::PowerPlant);
+    MachineRig rig(BlockId::PowerPlant);
     ContainerStore::Slots slots{};
     slots[1] = stackOf(items::UraniumRod, 1);
     rig.dim().containers.set(kAt, slots);
@@ -152,7 +147,7 @@ TEST(ContainerMachines, CampfireBurnsOutAndGoesDark)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fuel * 100 + c.seconds);
-        Rig rig(BlockId::CampfireLit);
+        MachineRig rig(BlockId::CampfireLit);
         ContainerStore::Slots slots{};
         slots[0] = stackOf(items::Stick, c.fuel);
         if (c.otherStack)
@@ -191,7 +186,7 @@ TEST(ContainerMachines, PassClocks)
     EXPECT_TRUE(takePowerPlantPass(s, 0.1f));
 
     // A client runs neither.
-    Rig rig(BlockId::CampfireLit);
+    MachineRig rig(BlockId::CampfireLit);
     ContainerStore::Slots slots{};
     slots[0] = stackOf(items::Stick, 1);
     rig.dim().containers.set(kAt, slots);
@@ -206,7 +201,7 @@ TEST(ContainerMachines, PassClocks)
 TEST(ContainerMachines, CampfireOfARunBesideTheSlotsBurns)
 {
     // The player is in a dungeon run, which no slot holds: its campfires burn.
-    Rig rig(BlockId::CampfireLit);
+    MachineRig rig(BlockId::CampfireLit);
     ContainerStore::Slots slots{};
     slots[0] = stackOf(items::Stick, 1);
     rig.dim().containers.set(kAt, slots);

@@ -137,7 +137,7 @@ TEST(DimensionReactions, MobSounds)
 
 namespace {
 
-struct Rig {
+struct ReactionRig {
     Dimension dim{DimId::Overworld, 77, "", false, GenMode::Superflat, SuperflatConfig{}};
     Player player;
     Inventory inventory;
@@ -146,7 +146,7 @@ struct Rig {
     int breaks = 0;
     DimHookGame game;
 
-    Rig()
+    ReactionRig()
     {
         BlockRegistry::init();
         ItemRegistry::init();
@@ -170,7 +170,7 @@ struct Rig {
 
 TEST(DimensionReactions, InstalledHooksReachTheGame)
 {
-    Rig r;
+    ReactionRig r;
     EntityManager& em = *r.dim.entities;
 
     // A blockable hit with 10 armour points: 40% off, knocked away from the source.

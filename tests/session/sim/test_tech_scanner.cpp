@@ -19,7 +19,7 @@ using namespace tevak2;
 
 namespace {
 
-struct Rig {
+struct ScannerRig {
     std::array<std::unique_ptr<Dimension>, kDimCount> slots;
     DimensionRuns runs;
     LevelData level;
@@ -31,7 +31,7 @@ struct Rig {
     TechScannerState state;
     TechScannerRefs refs{table, player, inventory, level, chat, state};
 
-    explicit Rig(DimId d)
+    explicit ScannerRig(DimId d)
     {
         testsupport::initBlockTables();
         ItemRegistry::init();
@@ -46,12 +46,12 @@ struct Rig {
 
 TEST(TechScanner, TutorialStartsInJadeOnlyAndScansFiveTimesASecond)
 {
-    Rig outside(DimId::Overworld);
+    ScannerRig outside(DimId::Overworld);
     tickTechScanner(outside.refs, 10.0);
     EXPECT_EQ(outside.level.jadeTechStage, 255) << "outside Jade the stage stays";
     EXPECT_FALSE(outside.state.aimingAtTech);
 
-    Rig r(DimId::Jade);
+    ScannerRig r(DimId::Jade);
     r.inventory.add(items::Rubber, 1);
     tickTechScanner(r.refs, 10.0);
     EXPECT_EQ(r.level.jadeTechStage, 0);
@@ -69,7 +69,7 @@ TEST(TechScanner, TutorialStartsInJadeOnlyAndScansFiveTimesASecond)
 
 TEST(TechScanner, OilFieldWithinFourteenBlocksIsSurveyed)
 {
-    Rig r(DimId::Jade);
+    ScannerRig r(DimId::Jade);
     int fx = 0, fz = 0;
     ASSERT_TRUE(r.dim().generator().nearestJadeOilField(0, 0, fx, fz));
     struct Case {
@@ -78,7 +78,7 @@ TEST(TechScanner, OilFieldWithinFourteenBlocksIsSurveyed)
     };
     int checked = 0;
     for (const Case c : {Case{14.0f, true}, Case{14.05f, false}}) {
-        Rig q(DimId::Jade);
+        ScannerRig q(DimId::Jade);
         q.player.pos = glm::vec3(static_cast<float>(fx) + c.dx, 300.0f, static_cast<float>(fz));
         int gx = 0, gz = 0;
         ASSERT_TRUE(q.dim().generator().nearestJadeOilField(static_cast<int>(std::floor(q.player.pos.x)), fz, gx, gz));
@@ -96,13 +96,13 @@ TEST(TechScanner, OilFieldWithinFourteenBlocksIsSurveyed)
 
 TEST(TechScanner, AFixedStageNeverMovesAndAFinishedChainStops)
 {
-    Rig r(DimId::Jade);
+    ScannerRig r(DimId::Jade);
     r.refs.stageFixed = true;
     r.level.jadeTechStage = 3;
     tickTechScanner(r.refs, 1.0);
     EXPECT_EQ(r.level.jadeTechStage, 3);
 
-    Rig done(DimId::Jade);
+    ScannerRig done(DimId::Jade);
     done.level.jadeTechStage = 5;
     done.inventory.add(items::Rubber, 1);
     tickTechScanner(done.refs, 1.0);
@@ -130,7 +130,7 @@ TEST(TechScanner, StageChangesPlayTheirSoundAndTheLastPostsALine)
         {"only in Jade", DimId::Overworld, 4, false, true, false, 4, {}, 0},
     };
     for (const Case& c : cases) {
-        Rig r(c.dim);
+        ScannerRig r(c.dim);
         std::vector<float> volumes;
         r.refs.stageSound = [&](float v) { volumes.push_back(v); };
         r.refs.stageFixed = c.fixed;
@@ -179,17 +179,17 @@ TEST(TechScanner, TutorialStagesAdvanceInOrder)
 // counts after a reload even with no rubber left.
 TEST(TechScanner, RefineMilestoneIsKeptWithTheWorld)
 {
-    Rig first(DimId::Jade);
+    ScannerRig first(DimId::Jade);
     first.inventory.add(items::Rubber, 1);
     tickTechScanner(first.refs, 1.0);
     EXPECT_EQ(first.level.jadeProgress & kJadeRefineMilestone, kJadeRefineMilestone);
 
-    Rig reloaded(DimId::Jade);
+    ScannerRig reloaded(DimId::Jade);
     reloaded.level.jadeProgress = kJadeRefineMilestone;
     tickTechScanner(reloaded.refs, 1.0);
     EXPECT_TRUE(reloaded.state.signals.refine) << "no rubber, but the milestone";
 
-    Rig never(DimId::Jade);
+    ScannerRig never(DimId::Jade);
     tickTechScanner(never.refs, 1.0);
     EXPECT_FALSE(never.state.signals.refine);
     EXPECT_EQ(never.level.jadeProgress, 0);
@@ -197,7 +197,7 @@ TEST(TechScanner, RefineMilestoneIsKeptWithTheWorld)
 
 TEST(TechScanner, TechCommandSwitchesRestartsAndReports)
 {
-    Rig r(DimId::Jade);
+    ScannerRig r(DimId::Jade);
     EXPECT_EQ(techReadout(r.refs, "on", 1.0), std::vector<std::string>{"tech outlines pinned on"});
     EXPECT_TRUE(r.state.outlinesPinned);
 

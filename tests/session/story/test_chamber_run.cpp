@@ -95,7 +95,7 @@ PortalPlacement testPlace(PortalOpening& out, int dim, const glm::ivec3& cell, c
     return PortalPlacement::Placed;
 }
 
-struct Rig {
+struct ChamberRig {
     std::array<std::unique_ptr<Dimension>, kDimCount> slots;
     DimensionRuns runs;
     LevelData level;
@@ -116,7 +116,7 @@ struct Rig {
     int saves = 0, holeUpdates = 0, walksEnded = 0;
     double cooldown = 0.0, now = 10.0;
 
-    Rig()
+    ChamberRig()
     {
         testsupport::initBlockTables();
         gPlacementsLeft = -1;
@@ -279,7 +279,7 @@ TEST(ChamberRun, DepartureLiftMovesToTheNextChamber)
         {"a client moves but does not raise its progress", 2, Then::Client, true, true},
     };
     for (const Case& c : cases) {
-        Rig r;
+        ChamberRig r;
         r.level.crucibleChamberReached = static_cast<uint8_t>(c.chamber);
         r.standOnLift(c.chamber);
         r.warmUpReady = c.warmUp;
@@ -332,7 +332,7 @@ TEST(ChamberRun, DepartureLiftMovesToTheNextChamber)
 
 TEST(ChamberRun, ReadyLiftWaitsForWarmUpAndCooldown)
 {
-    Rig r;
+    ChamberRig r;
     r.standOnLift(2);
     r.warmUpReady = false;
     r.frames(25);
@@ -367,7 +367,7 @@ TEST(ChamberRun, FinaleSendsThePlayerHomeWithTheGun)
         {"a client is given nothing", false, 0, {}, false, 1, true, true},
     };
     for (const Case& c : cases) {
-        Rig r;
+        ChamberRig r;
         r.level.crucibleReturnValid = c.returnValid;
         r.level.crucibleReturnDim = c.returnDim;
         r.level.crucibleReturnPoint = glm::vec3(3.5f, 70.0f, 3.5f);
@@ -416,7 +416,7 @@ TEST(ChamberRun, LiftPadEntersAtTheRightChamber)
     };
     const Case cases[] = {{true, 17, 0}, {false, 5, 5}, {false, 40, 23}, {false, 0, 0}};
     for (const Case& c : cases) {
-        Rig r;
+        ChamberRig r;
         r.table.activeDim = DimId::Overworld;
         World& home = r.slots[0]->world;
         home.setBlock(0, 63, 0, BlockId::CrucibleLift);
@@ -455,7 +455,7 @@ TEST(ChamberRun, PedestalLendsTheGunAndLeavingTakesItBack)
         {"already holding one", 3, false, false, true, 1, false},
     };
     for (const Case& c : cases) {
-        Rig r;
+        ChamberRig r;
         r.refs.client = c.client;
         if (c.holds)
             r.inventory.add(items::PortalGun, 1);
@@ -500,7 +500,7 @@ TEST(ChamberRun, ContainmentReturnsToTheLastSafeSpot)
         {"gel walking out ends the grip", true, true, false, below, true, inside},
     };
     for (const Case& c : cases) {
-        Rig r;
+        ChamberRig r;
         r.standAt(inside);
         r.frame();
         ASSERT_TRUE(r.state.containmentArmed) << c.name;
@@ -542,7 +542,7 @@ TEST(ChamberRun, FixedPairOpensInAFreeSlotAndClosesBehindChamberOne)
         {"a gun in its slot keeps it", 0, false, -1, 8, true},
     };
     for (const Case& c : cases) {
-        Rig r;
+        ChamberRig r;
         for (int i = 0; i < c.gunsFromSlot8; ++i)
             r.inventory.slot(8 - i) = ItemStack(items::PortalGun, 1);
         if (c.pairsLinked) {
@@ -572,7 +572,7 @@ TEST(ChamberRun, FixedPairOpensInAFreeSlotAndClosesBehindChamberOne)
 
 TEST(ChamberRun, IntroLinesWaitForTheirTurn)
 {
-    Rig r;
+    ChamberRig r;
     r.frame();
     EXPECT_EQ(r.lines, std::vector<int>{0}) << "the wake line first";
     EXPECT_EQ(r.state.run.introPlayed, 0u);
@@ -615,7 +615,7 @@ TEST(ChamberRun, IntroLinesWaitForTheirTurn)
 
 TEST(ChamberRun, PropsArePutBackWhereTheyAreMissing)
 {
-    Rig r;
+    ChamberRig r;
     r.frame();
     EXPECT_EQ(r.count(EntityType::Tevak8dos), 1);
     ASSERT_EQ(r.count(EntityType::CrucibleCube), 1);
@@ -663,7 +663,7 @@ TEST(ChamberRun, PropsArePutBackWhereTheyAreMissing)
     r.frame();
     EXPECT_EQ(r.count(EntityType::CrucibleTurret), 2) << "a new visit places them again";
 
-    Rig client;
+    ChamberRig client;
     client.refs.client = true;
     client.frames(40);
     EXPECT_EQ(client.count(EntityType::Tevak8dos) + client.count(EntityType::CrucibleCube), 0)
@@ -684,7 +684,7 @@ TEST(ChamberRun, SwingingAtAWallGetsALine)
         {kStone, false, true, false}, {kStone, true, false, false},
     };
     for (const Case& c : cases) {
-        Rig r;
+        ChamberRig r;
         r.announcerTakes = false; // intro lines stay out of the way
         r.inventory.slot(r.inventory.selectedHotbar()) = ItemStack(c.held, 1);
         const glm::vec3 at = testChamber(2).start;

@@ -42,7 +42,7 @@ bool streamAround(DimensionTable& t, const glm::vec3& pos)
     return false;
 }
 
-struct Rig {
+struct TravelRig {
     fs::path dir;
     std::array<std::unique_ptr<Dimension>, kDimCount> slots;
     DimensionRuns runs;
@@ -58,7 +58,7 @@ struct Rig {
     std::vector<int> achievements;
     bool warmUpFails = false;
 
-    explicit Rig(const char* name) : dir(testsupport::freshTempDir(name))
+    explicit TravelRig(const char* name) : dir(testsupport::freshTempDir(name))
     {
         BlockRegistry::init();
         ItemRegistry::init();
@@ -68,7 +68,7 @@ struct Rig {
         refs.warmUp = [this](const glm::vec3& pos) { return !warmUpFails && streamAround(table, pos); };
         refs.achievement = [this](int id) { achievements.push_back(id); };
     }
-    ~Rig()
+    ~TravelRig()
     {
         for (auto& s : slots)
             s.reset();
@@ -108,7 +108,7 @@ bool standable(const World& w, const glm::vec3& p)
 
 TEST(DimensionTravel, InfernoAndBackLandsSafelyWithAWarpAndTheCompanions)
 {
-    Rig r("tevak2_travel_round");
+    TravelRig r("tevak2_travel_round");
     r.standAt(40.5f, 40.5f);
     const glm::vec3 home = r.player.pos;
     EntityManager& overworldMobs = *r.dim(DimId::Overworld).entities;
@@ -175,7 +175,7 @@ TEST(DimensionTravel, RefusalsChangeNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig r("tevak2_travel_refuse");
+        TravelRig r("tevak2_travel_refuse");
         r.active = c.from;
         r.table.activeDim = c.from;
         r.level.jadeBound = c.bound;
@@ -212,7 +212,7 @@ TEST(DimensionTravel, JadeBindingTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.target) * 10 + static_cast<int>(c.cause));
-        Rig r("tevak2_travel_jade");
+        TravelRig r("tevak2_travel_jade");
         r.active = c.from;
         r.table.activeDim = c.from;
         r.level.jadeBound = true;
@@ -226,7 +226,7 @@ TEST(DimensionTravel, JadeBindingTable)
 TEST(DimensionTravel, ReleaseEndsTheJadeBindingOnlyWhenLeavingJade)
 {
     using C = JadeTravel::Cause;
-    Rig r("tevak2_travel_release");
+    TravelRig r("tevak2_travel_release");
     r.standAt(8.5f, 8.5f);
     const glm::vec3 home = r.player.pos;
     getOrCreateDimension(r.table, DimId::Jade, true);
@@ -251,7 +251,7 @@ TEST(DimensionTravel, ReleaseEndsTheJadeBindingOnlyWhenLeavingJade)
 
 TEST(DimensionTravel, FailedLandingRollsEverythingBack)
 {
-    Rig r("tevak2_travel_rollback");
+    TravelRig r("tevak2_travel_rollback");
     r.standAt(8.5f, 8.5f);
     const glm::vec3 home = r.player.pos;
     r.player.vel = glm::vec3(1.0f, 0.0f, 0.0f);
@@ -284,7 +284,7 @@ TEST(DimensionTravel, FailedLandingRollsEverythingBack)
 
 TEST(DimensionTravel, ClientAsksTheHostAndSilentTravelKeepsThePosition)
 {
-    Rig r("tevak2_travel_forms");
+    TravelRig r("tevak2_travel_forms");
     r.refs.client = true;
     bool sendWorks = false;
     std::vector<DimId> asked;
@@ -325,7 +325,7 @@ TEST(DimensionTravel, ClientAsksTheHostAndSilentTravelKeepsThePosition)
 
 TEST(DimensionTravel, TheSecondBuildsItsFloor)
 {
-    Rig r("tevak2_travel_second");
+    TravelRig r("tevak2_travel_second");
     ASSERT_TRUE(travelToDimension(r.refs, DimId::Second, glm::vec3(5.5f, 140.0f, -3.5f), false,
                                   JadeTravel::Cause::Ordinary, false))
         << r.lastLine();
@@ -367,7 +367,7 @@ TEST(DimensionTravel, ArkArrivalNeedsASavedReturnSite)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig r("tevak2_travel_ark");
+        TravelRig r("tevak2_travel_ark");
         r.travel.arkOfferingsReady = true;
         r.player.mode = GameMode::Creative;
         r.player.pos = glm::vec3(3.5f, 90.0f, 3.5f);
@@ -408,7 +408,7 @@ TEST(DimensionTravel, ArkArrivalNeedsASavedReturnSite)
 
 TEST(DimensionTravel, ScatlingArrivalStampsTheDockAndGreetsOnce)
 {
-    Rig r("tevak2_travel_scatling");
+    TravelRig r("tevak2_travel_scatling");
     int docks = 0;
     r.refs.ensureDock = [&] { ++docks; };
     r.refs.warmUp = [](const glm::vec3&) { return true; };

@@ -30,7 +30,7 @@ PortalOpening opening(DimId dim, const glm::vec3& centre, const glm::vec3& norma
     return o;
 }
 
-struct Rig {
+struct PortalRig {
     std::array<std::unique_ptr<Dimension>, kDimCount> slots;
     DimensionRuns runs;
     LevelData level;
@@ -38,7 +38,7 @@ struct Rig {
     DimensionTable table{slots, runs, level, 9u, "", GenMode::Overworld, superflat, DimId::Overworld, false, {}, {}};
     PortalPairs pairs{};
 
-    Rig()
+    PortalRig()
     {
         testsupport::initBlockTables();
         for (DimId d : {DimId::Overworld, DimId::Inferno, DimId::Jade}) {
@@ -74,7 +74,7 @@ size_t alive(const EntityManager& m)
 
 TEST(EntityPortals, WithinADimensionTheEntityOnlyMoves)
 {
-    Rig r;
+    PortalRig r;
     r.link(DimId::Overworld, DimId::Overworld);
     const uint32_t id = r.cowInTheMouth(DimId::Overworld).netId;
     moveEntitiesThroughPortals(r.table, r.pairs, false, false);
@@ -89,7 +89,7 @@ TEST(EntityPortals, WithinADimensionTheEntityOnlyMoves)
 
 TEST(EntityPortals, IntoAnotherDimensionWithANewIdAndItsState)
 {
-    Rig r;
+    PortalRig r;
     r.link(DimId::Overworld, DimId::Inferno);
     r.mobs(DimId::Inferno).spawn(EntityType::Pig, glm::vec3(-5.5f, 64.0f, -5.5f)); // the ids there move on
     const uint32_t id = r.cowInTheMouth(DimId::Overworld).netId;
@@ -117,7 +117,7 @@ TEST(EntityPortals, StoppedByTheBindingAnUnreadySideAndAClient)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Rig r;
+        PortalRig r;
         r.table.activeDim = c.from;
         r.link(c.from, c.to);
         if (c.unready)

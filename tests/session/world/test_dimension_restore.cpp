@@ -2,6 +2,7 @@
 // saved mobs come back and how, the own-state rule, graves, vaults, and a saved
 // level that restores into a dimension created later by the table.
 
+#include "support/Items.h"
 #include "support/TempDir.h"
 
 #include "entity/EntityManager.h"
@@ -39,13 +40,7 @@ LevelData::SavedMob mob(uint8_t type, float health, int32_t dim = 0)
     return m;
 }
 
-ItemStack stackOf(ItemId id, int count)
-{
-    ItemStack s;
-    s.id = id;
-    s.count = count;
-    return s;
-}
+using test::stackOf;
 
 std::vector<Entity> liveOf(const Dimension& d)
 {

@@ -1,5 +1,6 @@
 // The world-edit operations and the broken and placed hooks.
 
+#include "support/Items.h"
 #include "entity/EntityManager.h"
 #include "session/sim/BlockChanges.h"
 #include "session/world/WorldEdits.h"
@@ -19,13 +20,7 @@ using namespace tevak2;
 
 namespace {
 
-ItemStack stackOf(ItemId id, int count)
-{
-    ItemStack s;
-    s.id = id;
-    s.count = count;
-    return s;
-}
+using test::stackOf;
 
 struct Rig {
     std::unique_ptr<Dimension> dim;

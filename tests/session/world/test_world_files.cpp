@@ -1,5 +1,6 @@
 // The save, load, apply and new-world steps over the objects they reference.
 
+#include "support/Items.h"
 #include "support/TempDir.h"
 #include "support/WorldBundle.h"
 
@@ -34,13 +35,7 @@ struct Game : testsupport::WorldBundle {
     Game() : WorldBundle(4242u, false) {}
 };
 
-ItemStack stackOf(ItemId id, int count)
-{
-    ItemStack s;
-    s.id = id;
-    s.count = count;
-    return s;
-}
+using test::stackOf;
 
 } // namespace
 
