@@ -400,8 +400,9 @@ TEST(AudioManager, AMachineWithoutASoundCardPrintsOnlyTheGamesOwnLine)
     const bool opened = audio->init();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
-    if (!opened)
+    if (!opened) {
         EXPECT_NE(err.find("audio: no sound device"), std::string::npos) << err;
+    }
     audio->shutdown();
     unsetenv("SDL_AUDIODRIVER");
 }

@@ -788,8 +788,9 @@ TEST(UseActions, StoryCampaignAndGearRows)
             };
         }
         EXPECT_TRUE(r.use());
-        if (row.line)
+        if (row.line) {
             EXPECT_TRUE(r.said(row.line)) << "missing: " << row.line;
+        }
         row.check(r, cell);
     }
 }
