@@ -4,6 +4,7 @@
 #include "session/run/ExtraGames.h"
 #include "session/Session.h"
 #include "session/screens/MenuPage.h"
+#include "session/story/TutorialStart.h"
 #include "session/world/Streaming.h"
 #include "session/world/Superflat.h"
 #include "render/TextRenderer.h"
@@ -631,32 +632,6 @@ void starterKit(Inventory& inventory)
     for (const auto& [name, count] : kKit)
         if (const ItemId id = ItemRegistry::byName(name); id != ITEM_NONE)
             inventory.add(id, count);
-}
-
-} // namespace
-
-namespace {
-
-// The tutorial world starts in its shelter, facing the course, on stage 0 with its chests stocked.
-void placeInTutorial(Session& s)
-{
-    Player& p = s.player;
-    p.mode = GameMode::Survival;
-    p.difficulty = Difficulty::Peaceful;
-    s.level.difficulty = 0;
-    p.pos = TutorialWorld::spawnPosition();
-    p.vel = glm::vec3(0.0f);
-    p.syncCamera();
-    p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
-    s.level.tutorialStage = 0;
-    s.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
-    if (Dimension* d = activeDimension(s)) {
-        d->containers.entries.clear();
-        TutorialWorld::stockContainers(d->containers);
-    }
-    s.chat.addLine("[TUTORIAL] Welcome to the Tutorial World. Complete the basic course to open the northern gate.");
-    if (const std::string first = TutorialWorld::stageInstruction(0); !first.empty())
-        s.chat.addLine("[TUTORIAL] " + first);
 }
 
 } // namespace
