@@ -11,6 +11,7 @@
 
 #include "runtime/Play.h"
 #include "support/Fixture.h"
+#include "support/Xwd.h"
 
 namespace tevak2::launcher {
 namespace {
@@ -65,7 +66,15 @@ TEST(LauncherSeedBuild, FreshCheckoutStartsTheGameBuiltBesideIt) {
     std::error_code ec;
     const fs::path running = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
     const fs::path folder = fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", ec);
-    stopSeedGame(pid);
+    // What the player sees once the game has drawn its first screens.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const fs::path shot = fs::path(TEVAK2_TEST_OUTPUT_DIR) / "seed_build_game.png";
+    fs::create_directories(shot.parent_path());
+    const std::string shotError = screenshotPng(shot, 1280, 720);
+    const bool stillRunning = ::waitpid(pid, nullptr, WNOHANG) == 0;
+    if (stillRunning) stopSeedGame(pid);
+    EXPECT_TRUE(stillRunning) << "the game closed while it was shown";
+    EXPECT_EQ(shotError, "");
     EXPECT_EQ(statuses, (std::vector<std::string>{std::string(kStatusChecking), std::string(kStatusFallback)}));
     EXPECT_EQ(server.connections(), 1);
     EXPECT_EQ(running, game) << "the game ran from the build folder";
