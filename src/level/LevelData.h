@@ -199,6 +199,7 @@ struct LevelData {
     std::vector<SavedCar> cars;
     uint8_t jadeTechStage = 0xFF;
     uint8_t jadeProgress = 0; // Jade milestones reached, one bit each (kJadeRefineMilestone)
+    uint8_t selectedHotbar = 0; // the hotbar slot in hand, 0..8
     bool jadeSpawnValid = false;
     int32_t jadeSpawnX = 0, jadeSpawnY = 80, jadeSpawnZ = 0;
     bool jadeBound = false;

@@ -26,7 +26,7 @@ constexpr uint32_t kGrul = tag("GRUL");
 constexpr uint32_t kAttr = tag("ATTR");
 constexpr uint32_t kWtr1 = tag("WTR1");
 
-constexpr uint8_t kXp26Version = 5;
+constexpr uint8_t kXp26Version = 6;
 constexpr uint32_t kEscrowCap = 1000000;
 constexpr uint32_t kFlyingCap = 32768;
 constexpr int kFlyingPerKey = 512;
@@ -91,6 +91,7 @@ std::vector<uint8_t> xp26Payload(const LevelData& d)
     p.u8(d.crucibleReturnDim);
     writeVec3(p, d.crucibleReturnPoint);
     p.u8(d.jadeProgress);
+    p.u8(d.selectedHotbar);
     return std::move(p.data);
 }
 
@@ -318,6 +319,10 @@ void readXp26Payload(Reader& p, LevelData& d)
     }
     if (version >= 5 && p.left() >= 1)
         d.jadeProgress = p.r.u8();
+    if (version >= 6 && p.left() >= 1) {
+        const uint8_t slot = p.r.u8();
+        d.selectedHotbar = slot < 9 ? slot : 0;
+    }
 }
 
 bool readXp26(Reader& in, LevelData& d)

@@ -1,5 +1,7 @@
 #include "ui/HudNames.h"
 
+#include <cstdio>
+
 namespace tevak2 {
 
 glm::vec4 oreLabelColor(BlockId block)
@@ -24,6 +26,16 @@ glm::vec4 oreLabelColor(BlockId block)
     case BlockId::IceGeodeOre: return {0.4f, 0.86f, 1.0f, 0.96f};
     default: return {0.82f, 0.9f, 0.92f, 0.96f};
     }
+}
+
+std::string fmtPlaytime(float seconds)
+{
+    // Truncated, and capped where an int would overflow.
+    const double whole = seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+    const int s = whole < 2.0e9 ? static_cast<int>(whole) : 2000000000;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 - 60 * (s / 3600), s % 60);
+    return buf;
 }
 
 } // namespace tevak2

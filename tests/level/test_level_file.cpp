@@ -186,6 +186,7 @@ LevelData filledRecord()
     d.compassPins = {1, 2, 3};
     d.crucibleLayoutRevision = 2;
     d.jadeProgress = kJadeRefineMilestone | 0x01;
+    d.selectedHotbar = 7;
     d.crucibleReturnValid = true;
     d.crucibleReturnDim = 1;
     d.crucibleReturnPoint = {4.0f, 70.0f, 4.0f};
@@ -306,7 +307,7 @@ TEST(LevelFile, JadeMilestonesNeedTheNewerBlockVersion)
     const auto at = std::search(bytes.begin(), bytes.end(), std::begin(tagBytes), std::end(tagBytes));
     ASSERT_NE(at, bytes.end());
     const size_t version = static_cast<size_t>(at - bytes.begin()) + 8; // after the tag and the length
-    ASSERT_EQ(bytes[version], 5);
+    ASSERT_EQ(bytes[version], 6);
 
     LevelData e;
     ASSERT_TRUE(loadLevel(path.string(), e));
@@ -320,6 +321,54 @@ TEST(LevelFile, JadeMilestonesNeedTheNewerBlockVersion)
     EXPECT_EQ(f.crucibleReturnPoint, d.crucibleReturnPoint) << "the older groups are read as before";
     EXPECT_EQ(f.gameRules.creativeBlockBreakingSpeed, d.gameRules.creativeBlockBreakingSpeed)
         << "the sections after the block are found";
+    fs::remove_all(dir);
+}
+
+// The hotbar slot in hand follows the Jade milestones in the versioned block:
+// an older payload leaves the first slot selected, and a slot outside the
+// hotbar read from the file falls back to it.
+TEST(LevelFile, SelectedHotbarSlotRidesInTheVersionedBlock)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_selected_slot");
+    const fs::path path = dir / "level.dat";
+    LevelData d = filledRecord();
+    d.selectedHotbar = 6;
+    ASSERT_TRUE(saveLevel(path.string(), d));
+    const std::vector<uint8_t> saved = readBytes(path);
+    const uint8_t tagBytes[4] = {'6', '2', 'P', 'X'}; // "XP26" little-endian
+    const auto at = std::search(saved.begin(), saved.end(), std::begin(tagBytes), std::end(tagBytes));
+    ASSERT_NE(at, saved.end());
+    const size_t lengthAt = static_cast<size_t>(at - saved.begin()) + 4;
+    const uint32_t length = static_cast<uint32_t>(saved[lengthAt]) | static_cast<uint32_t>(saved[lengthAt + 1]) << 8 |
+                            static_cast<uint32_t>(saved[lengthAt + 2]) << 16 |
+                            static_cast<uint32_t>(saved[lengthAt + 3]) << 24;
+    const size_t versionAt = lengthAt + 4;
+    const size_t slotAt = versionAt + length - 1; // the last byte of the payload
+    ASSERT_EQ(saved[slotAt], 6);
+
+    const struct {
+        const char* what;
+        uint8_t version;
+        uint8_t slot;
+        uint8_t expected;
+    } cases[] = {
+        {"as saved", 6, 6, 6},
+        {"the last hotbar slot", 6, 8, 8},
+        {"past the hotbar", 6, 9, 0},
+        {"far past the hotbar", 6, 255, 0},
+        {"an older block", 5, 6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = saved;
+        bytes[versionAt] = c.version;
+        bytes[slotAt] = c.slot;
+        writeBytes(path, bytes);
+        LevelData e;
+        ASSERT_TRUE(loadLevel(path.string(), e));
+        EXPECT_EQ(e.selectedHotbar, c.expected);
+        EXPECT_EQ(e.jadeProgress, d.jadeProgress) << "the group before it is read as before";
+    }
     fs::remove_all(dir);
 }
 

@@ -19,6 +19,17 @@
 
 namespace tevak2 {
 
+namespace {
+
+// Only time spent playing counts, and only in runs whose world a player keeps.
+void countPlayTime(Session& s)
+{
+    if (s.frame.gameState == GameState::Playing && s.interactiveRun)
+        s.level.playTime += static_cast<float>(s.frame.frameDelta);
+}
+
+} // namespace
+
 int runFrameLoop(Session& s, const LoopDriver& driver)
 {
     while (frameHead(s, driver)) {
@@ -33,6 +44,7 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
                     pauseOnEscape(s);
                     inputPhase(s);
                 }
+                countPlayTime(s);
                 hostStep(s);
                 clientStep(s);
                 worldStep(s);

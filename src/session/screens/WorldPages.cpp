@@ -4,9 +4,11 @@
 #include "session/run/ExtraGames.h"
 #include "session/Session.h"
 #include "session/screens/MenuPage.h"
+#include "session/story/TutorialStart.h"
 #include "session/world/Streaming.h"
 #include "session/world/Superflat.h"
 #include "render/TextRenderer.h"
+#include "ui/HudNames.h"
 #include "ui/MenuKit.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
@@ -48,14 +50,6 @@ void header(Session& s, const char* path, const char* title, float enter)
     const float slide = (1.0f - std::min(enter * 4.0f, 1.0f)) * 30.0f;
     centredText(s, 40.0f + slide, 0.9f, kMuted, path);
     centredText(s, 64.0f + slide, 2.2f, kText, title);
-}
-
-std::string playTimeText(float seconds)
-{
-    const int total = std::max(0, static_cast<int>(seconds));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%dh %02dm", total / 3600, (total / 60) % 60);
-    return buf;
 }
 
 std::string modeText(int32_t mode)
@@ -190,7 +184,7 @@ void worldRows(Session& s, float x, float top, float width)
         else
             hud.text(x + 20.0f, y + 32.0f, 0.8f, kMuted, "NO PREVIEW");
         hud.text(x + 136.0f, y + 10.0f, 1.3f, kText, e.name);
-        const std::string details = "GAME MODE " + modeText(e.gamemode) + "   PLAY TIME " + playTimeText(e.playTime) +
+        const std::string details = "GAME MODE " + modeText(e.gamemode) + "   PLAY TIME " + fmtPlaytime(e.playTime) +
                                     "   LAST BIOME " + (e.lastBiome >= 0 ? biomeLabel(e.lastBiome) : std::string("-"));
         hud.text(x + 136.0f, y + 46.0f, 0.8f, kMuted, details);
         noteRowClick(s, x, y, width, static_cast<int32_t>(i));
@@ -631,32 +625,6 @@ void starterKit(Inventory& inventory)
     for (const auto& [name, count] : kKit)
         if (const ItemId id = ItemRegistry::byName(name); id != ITEM_NONE)
             inventory.add(id, count);
-}
-
-} // namespace
-
-namespace {
-
-// The tutorial world starts in its shelter, facing the course, on stage 0 with its chests stocked.
-void placeInTutorial(Session& s)
-{
-    Player& p = s.player;
-    p.mode = GameMode::Survival;
-    p.difficulty = Difficulty::Peaceful;
-    s.level.difficulty = 0;
-    p.pos = TutorialWorld::spawnPosition();
-    p.vel = glm::vec3(0.0f);
-    p.syncCamera();
-    p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
-    s.level.tutorialStage = 0;
-    s.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
-    if (Dimension* d = activeDimension(s)) {
-        d->containers.entries.clear();
-        TutorialWorld::stockContainers(d->containers);
-    }
-    s.chat.addLine("[TUTORIAL] Welcome to the Tutorial World. Complete the basic course to open the northern gate.");
-    if (const std::string first = TutorialWorld::stageInstruction(0); !first.empty())
-        s.chat.addLine("[TUTORIAL] " + first);
 }
 
 } // namespace

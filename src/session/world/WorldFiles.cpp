@@ -162,6 +162,7 @@ void storeInventory(WorldRefs& w)
         l.inv[static_cast<size_t>(i)] = inv.slot(i);
     l.booty = inv.booty();
     l.compass = inv.compass();
+    l.selectedHotbar = static_cast<uint8_t>(std::clamp(inv.selectedHotbar(), 0, Inventory::kHotbarSize - 1));
     l.backpack.clear();
     for (const ItemStack& s : inv.storage())
         if (holdsItems(s))
@@ -482,6 +483,7 @@ void applyInventory(WorldRefs& w)
     inv.booty() = l.booty;
     inv.compass() = Inventory::isCompassItem(l.compass.id) ? l.compass : ItemStack{};
     inv.offhand() = l.inv[Inventory::OFFHAND];
+    inv.selected = std::min<int32_t>(l.selectedHotbar, Inventory::kHotbarSize - 1);
     // Saves from before the backpack keep their storage in the first page only.
     if (!l.backpack.empty()) {
         inv.loadStorage(l.backpack);

@@ -15,9 +15,11 @@
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
+#include "ui/Menus.h"
 #include "util/Paths.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
+#include "world/themed/TutorialWorld.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -284,6 +286,139 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.invEscapeDidNotPause) << "the Escape that closes a screen does not open the pause menu";
     EXPECT_TRUE(sc.crossed) << "walking into the opening comes out of its partner";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
+}
+
+namespace {
+
+constexpr int kTutorialDownKey = 264;
+
+// The row of the main menu's first category that starts the tutorial.
+int tutorialMenuRow(bool canContinue)
+{
+    Menus::Entry rows[Menus::kMaxEntries];
+    const int count = Menus::categoryEntries(0, canContinue, false, rows);
+    for (int i = 0; i < count; ++i)
+        if (rows[i].action == MenuAction::Tutorial)
+            return i;
+    return -1;
+}
+
+// What the tutorial run saw at each of its steps.
+struct TutorialScript {
+    int row = -1;
+    int confirmPass = -1;   // Enter on the tutorial row
+    int dismissPass = -1;   // Space on the warning
+    int playPass = -1;      // first playing pass of the first start
+    int againPass = -1;     // Enter on the row once more, the warning accepted
+    bool warningShown = false, warningBeforeAccept = false;
+    bool loadingAfterSpace = false, acceptedSaved = false;
+    bool playing = false, tutorialSeed = false, named = false, greeted = false, atSpawn = false;
+    bool secondSkipsWarning = false, secondFolderDiffers = false;
+    std::string firstFolder;
+};
+
+} // namespace
+
+// From the main menu, the tutorial entry shows the photosensitivity warning
+// first; Space accepts it and the tutorial world opens, and from then on the
+// entry opens a fresh tutorial world at once.
+TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_tutorial");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0;
+    TutorialScript ts;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        in.scripted.keys.fill(0);
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::MainMenu;
+            s.settings.gameModeHints = false;
+            s.settings.photosensitivityAccepted = false; // a first start
+            ts.row = tutorialMenuRow(s.worldPages.anyWorld);
+            return;
+        }
+        // Once the menu has slid in: Down to the tutorial row, then Enter.
+        const Menus::MainLayoutState& menu = s.menus.main.crossBar;
+        if (ts.confirmPass < 0 && pass >= 60 && pass % 4 == 0 && s.frame.gameState == GameState::MainMenu &&
+            menu.category == 0) {
+            if (menu.selected[0] != ts.row) {
+                in.scripted.keys[kTutorialDownKey] = 1;
+            } else {
+                in.scripted.keys[kEnter] = 1;
+                ts.confirmPass = pass;
+            }
+        }
+        if (ts.confirmPass > 0 && pass == ts.confirmPass + 20) {
+            in.scripted.keys[kSpace] = 1;
+            ts.dismissPass = pass;
+        }
+        // Back at the menu with the warning accepted, the entry starts the tutorial at once.
+        if (ts.playPass > 0 && pass == ts.playPass + 30) {
+            s.frame.gameState = GameState::MainMenu;
+            s.window->setCursorCaptured(false);
+        }
+        if (ts.playPass > 0 && pass == ts.playPass + 100) {
+            in.scripted.keys[kEnter] = 1;
+            ts.againPass = pass;
+        }
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        const int32_t state = s.frame.gameState;
+        if (ts.confirmPass > 0 && pass == ts.confirmPass + 10) {
+            ts.warningShown = state == GameState::PhotosensitivityWarning;
+            ts.warningBeforeAccept = !s.settings.photosensitivityAccepted;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_tutorial_warning.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        if (ts.dismissPass > 0 && pass == ts.dismissPass + 1) {
+            ts.loadingAfterSpace = state == GameState::Loading || state == GameState::Playing;
+            ts.acceptedSaved = s.settings.photosensitivityAccepted;
+        }
+        if (ts.dismissPass > 0 && ts.playPass < 0 && state == GameState::Playing) {
+            ts.playPass = pass;
+            ts.playing = true;
+            ts.tutorialSeed = s.seed == TutorialWorld::kSeed;
+            ts.named = s.level.worldName == "Tutorial World";
+            ts.greeted = chatHas(s, "[TUTORIAL] Welcome to the Tutorial World. Complete the basic course to open "
+                                    "the northern gate.");
+            ts.atSpawn = glm::distance(s.player.pos, TutorialWorld::spawnPosition()) < 2.0f;
+            ts.firstFolder = s.worldFolder;
+        }
+        if (ts.playPass > 0 && pass == ts.playPass + 20)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_tutorial_world.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        if (ts.againPass > 0 && pass == ts.againPass + 1) {
+            ts.secondSkipsWarning = state == GameState::Loading || state == GameState::Playing;
+            ts.secondFolderDiffers = s.worldFolder != ts.firstFolder && s.seed == TutorialWorld::kSeed;
+        }
+        if ((ts.againPass > 0 && pass > ts.againPass + 2) || pass > 3000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(ts.row, 0) << "the main menu lists the tutorial";
+    EXPECT_TRUE(ts.warningShown) << "the tutorial entry shows the photosensitivity warning first";
+    EXPECT_TRUE(ts.warningBeforeAccept);
+    EXPECT_TRUE(ts.loadingAfterSpace) << "Space on the warning starts the tutorial world";
+    EXPECT_TRUE(ts.acceptedSaved) << "and remembers the acceptance";
+    ASSERT_TRUE(ts.playing) << "the tutorial world never finished loading";
+    EXPECT_TRUE(ts.tutorialSeed);
+    EXPECT_TRUE(ts.named);
+    EXPECT_TRUE(ts.greeted) << "the chat greets the player";
+    EXPECT_TRUE(ts.atSpawn) << "the player starts in the shelter";
+    EXPECT_TRUE(ts.secondSkipsWarning) << "once accepted, the entry starts the tutorial at once";
+    EXPECT_TRUE(ts.secondFolderDiffers) << "each start makes a folder of its own";
 }
 
 } // namespace tevak2

@@ -2,7 +2,7 @@
 // with scripted keys, mouse buttons and typed text on a scripted clock: a new
 // world is created from the menus, walked in, dug and built on, saved from the
 // pause menu and left; a second run opens it from the world list and finds
-// everything as it was left.
+// everything as it was left, with the time played and the slot in hand.
 
 #include "support/GlTestSupport.h"
 #include "support/PlayHarness.h"
@@ -42,6 +42,8 @@ struct SavedPlay {
     std::vector<ItemStack> slots;
     glm::ivec3 broken{0}, placed{0};
     BlockId placedBlock = BlockId::Air;
+    int selected = -1;
+    float playTime = 0.0f;
     bool saved = false;
 };
 
@@ -86,9 +88,12 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
         phase = p;
         phaseFrame = frame;
     };
+    int playingPasses = 0; // before the save
     auto agent = [&](Session& s, Script& script, int frame) {
         const int32_t state = s.frame.gameState;
         Dimension* d = activeDimension(s);
+        if (state == GameState::Playing && !saved.saved)
+            ++playingPasses;
         switch (phase) {
         case Menus:
             if (frame < 50)
@@ -235,6 +240,8 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
                 saved.yaw = s.player.camera.yaw;
                 saved.pitch = s.player.camera.pitch;
                 saved.slots = allSlots(s.inventory);
+                saved.selected = s.inventory.selected;
+                saved.playTime = s.level.playTime;
                 EXPECT_TRUE(saved.saved) << "SAVE wrote no level file";
                 EXPECT_EQ(state, GameState::Paused) << "SAVE leaves the menu open";
                 for (int i = 0; i < 5; ++i) // past mode guide, settings and the two hosting rows
@@ -286,14 +293,22 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     tries = 0;
     bool checked = false;
     int listed = -1;
+    float listedPlayTime = -1.0f;
+    int listShotAt = -1;
+    const std::string listShot = paths::exeDir() + "/play_ci_world_list.png";
+    fs::remove(listShot);
     auto second = [&](Session& s, Script& script, int frame) {
         const int32_t state = s.frame.gameState;
         if (frame % 100 == 0)
             std::fprintf(stderr, "play script: second run pass %d state %d\n", frame, state);
         if (frame < 50 || checked)
             return;
-        if (state == GameState::WorldList && script.idle()) {
+        if (state == GameState::WorldList && listShotAt < 0)
+            listShotAt = frame + 20; // the list has scanned and slid in
+        if (state == GameState::WorldList && script.idle() && frame > listShotAt) {
             listed = static_cast<int>(s.worldPages.worlds.size());
+            if (listed > 0)
+                listedPlayTime = s.worldPages.worlds[0].playTime;
             if (listed == 1 && s.worldPages.worlds[0].name == "ci")
                 script.key(kEnter);
             else
@@ -314,6 +329,7 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
                 EXPECT_EQ(slots[i].id, saved.slots[i].id) << "slot " << i;
                 EXPECT_EQ(slots[i].count, saved.slots[i].count) << "slot " << i;
             }
+            EXPECT_EQ(s.inventory.selected, saved.selected) << "the slot in hand comes back";
             ASSERT_NE(d, nullptr);
             EXPECT_EQ(d->world.getBlock(saved.broken.x, saved.broken.y, saved.broken.z), BlockId::Air);
             EXPECT_EQ(d->world.getBlock(saved.placed.x, saved.placed.y, saved.placed.z), saved.placedBlock);
@@ -322,9 +338,19 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
         }
         throughMainMenu(s, script, GameState::WorldList, tries);
     };
-    EXPECT_EQ(play(second), 0);
+    auto listCapture = [&](Session& s, int frame) {
+        if (s.frame.gameState == GameState::WorldList && frame == listShotAt)
+            writeScreenshot(*s.device, listShot, s.window->fbWidth, s.window->fbHeight);
+    };
+    EXPECT_EQ(play(second, listCapture), 0);
     EXPECT_TRUE(checked) << "the second run never reached play";
     EXPECT_EQ(listed, 1);
+    EXPECT_EQ(saved.selected, 4);
+    // One 60th of a second of the scripted clock for each pass in play before the save.
+    EXPECT_GT(saved.playTime, 2.0f) << "the time played is counted";
+    EXPECT_NEAR(saved.playTime, static_cast<float>(playingPasses) / 60.0f, 0.1f * saved.playTime + 0.1f);
+    EXPECT_NEAR(listedPlayTime, saved.playTime, 0.5f) << "the world list shows the time saved with the level";
+    EXPECT_TRUE(fs::exists(listShot));
     fs::remove_all(home);
 }
 

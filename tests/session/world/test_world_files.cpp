@@ -75,6 +75,8 @@ TEST(WorldFiles, NewWorldSavedAndOpenedAgain)
     g.inventory.slot(0) = stackOf(items::Diamond, 5);
     g.inventory.slot(36) = stackOf(items::DiamondHelmet, 1);
     g.inventory.addToStorage(items::Apple, 40);
+    g.inventory.selected = 4;
+    g.level.playTime = 3725.5f;
     g.portalGun.pairs[2].p[0].open = true;
     ASSERT_TRUE(saveWorld(g.refs));
 
@@ -92,6 +94,8 @@ TEST(WorldFiles, NewWorldSavedAndOpenedAgain)
     EXPECT_EQ(h.inventory.slot(36).id, items::DiamondHelmet);
     EXPECT_EQ(h.inventory.count(items::Apple), 40);
     EXPECT_EQ(h.inventory.count(items::PhysicsBall), g.inventory.count(items::PhysicsBall));
+    EXPECT_EQ(h.inventory.selectedHotbar(), 4) << "the slot in hand is saved with the inventory";
+    EXPECT_EQ(h.level.playTime, 3725.5f);
     // A second save of the opened world gives the same record.
     h.level.valid = false;
     LevelData first;

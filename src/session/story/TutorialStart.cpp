@@ -1,0 +1,87 @@
+#include "session/story/TutorialStart.h"
+
+#include "session/Session.h"
+#include "session/world/Streaming.h"
+#include "session/world/Superflat.h"
+#include "session/world/WorldFiles.h"
+#include "dimension/Dimension.h"
+#include "world/themed/TutorialWorld.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr const char* kTutorialLayers = "bedrock:1,dirt:3,grass:1";
+constexpr int kTutorialLayerBiome = 2;
+
+} // namespace
+
+void placeInTutorial(Session& s)
+{
+    Player& p = s.player;
+    p.mode = GameMode::Survival;
+    p.difficulty = Difficulty::Peaceful;
+    s.level.difficulty = 0;
+    p.pos = TutorialWorld::spawnPosition();
+    p.vel = glm::vec3(0.0f);
+    p.syncCamera();
+    p.camera.lookAt(p.pos + glm::vec3(0.0f, 1.0f, 12.0f));
+    s.level.tutorialStage = 0;
+    s.level.tutorialBridgeBlocks = 0; // the bridge course starts unrepaired
+    if (Dimension* d = activeDimension(s)) {
+        d->containers.entries.clear();
+        TutorialWorld::stockContainers(d->containers);
+    }
+    s.chat.addLine("[TUTORIAL] Welcome to the Tutorial World. Complete the basic course to open the northern gate.");
+    if (const std::string first = TutorialWorld::stageInstruction(0); !first.empty())
+        s.chat.addLine("[TUTORIAL] " + first);
+}
+
+void startTutorialWorld(Session& s, double now)
+{
+    FrameState& f = s.frame;
+    f.noticeFlag = false;
+    f.firstRun = false;
+    f.tutorialPending = false;
+    f.speedrunPending = false;
+    f.speedrunStart = -1.0;
+    Player& p = s.player;
+    p.mode = GameMode::Survival;
+    p.refreshBodyShape();
+    p.eyeHeight = p.modeEyeHeight(false);
+    p.difficulty = Difficulty::Peaceful;
+
+    // The campus is stamped by the overworld generator, whatever world came before.
+    s.genMode = GenMode::Overworld;
+    s.superflat = parseSuperflatConfig(kTutorialLayers, kTutorialLayerBiome);
+
+    // A new folder each start, so two tutorials in one run never share one.
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tevak2-tutorial-" + std::to_string(ticks));
+    s.worldState.savingEnabled = true;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    resetWorld(refs, TutorialWorld::kSeed, folder.string());
+    newWorld(refs, TutorialWorld::spawnPosition(), false);
+
+    LevelData& l = s.level;
+    l.worldName = "Tutorial World";
+    l.difficulty = 0;
+    l.timeOfDay = 0.5f;
+    applyTutorialRules(refs);
+    s.weather.timeOfDay = 0.5f;
+    clearPerWorldRecords(l);
+    placeInTutorial(s);
+
+    s.activeWorld.lastSafeSpot = p.pos;
+    s.worldLoaded = true;
+    f.menuEntryTime = now;
+    f.lastJingleStep = -1;
+    f.gameState = GameState::Loading;
+}
+
+} // namespace tevak2
