@@ -127,6 +127,27 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
     fs::remove_all(home);
 }
 
+// A capture whose image cannot be written (here the path is a folder) says so
+// and fails the run, rather than ending with 0 and no file.
+TEST_F(GameLoop, CaptureThatCannotWriteItsImageFailsTheRun)
+{
+    const fs::path home = freshTempDir("tevak2_loop_unwritable");
+    ScopedHome env(home);
+    Args args;
+    args.screenshot = (home / "shot.png").string();
+    fs::create_directory(args.screenshot);
+    args.frames = 1;
+    args.rd = 3;
+    args.vsync = false;
+    testing::internal::CaptureStderr();
+    const int status = runGame(args, LoopDriver{});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("main: could not write the screenshot " + args.screenshot + "\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("wrote screenshot"), std::string::npos) << err;
+    fs::remove_all(home);
+}
+
 // Low-memory mode releases the two title pictures at the next pass of play, and
 // the particle density reaches the particles clamped.
 TEST_F(GameLoop, FrameHeadReleasesTitlePicturesAndHandsOverParticleDensity)
