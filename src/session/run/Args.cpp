@@ -375,7 +375,7 @@ const OptionRow* findGameOption(const char* arg)
 // How many arguments the option at argv[i] uses with its values (0 when a value
 // it needs is missing, so the argument falls through to the link rule).
 int takeOptionValues(const OptionRow& row, int argc, const char* const* argv, int i, const char*& value,
-               const char*& second)
+                     const char*& second)
 {
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
     value = nullptr;
