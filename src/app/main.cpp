@@ -11,5 +11,8 @@ int main(int argc, char** argv)
     applyDeepLink(argc, argv);
     if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests, runPathfinderTests, runMobAiTests}))
         return *status;
-    return runGame(parseArgs(argc, argv));
+    const CommandLine line = readCommandLine(argc, argv);
+    if (line.verdict != CommandLineVerdict::Run)
+        return answerCommandLine(line);
+    return runGame(line.args);
 }

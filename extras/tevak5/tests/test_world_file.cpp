@@ -102,7 +102,7 @@ TEST(WorldFile, SaveThenLoadKeepsTheWorldAndDropsMobs)
     bytes.push_back(0x55);
     write_bytes(path, bytes);
     auto c = zeroed();
-    EXPECT_TRUE(game_load(c.get(), path.c_str())) << "bytes after the tiles are ignored";
+    EXPECT_FALSE(game_load(c.get(), path.c_str())) << "bytes after the tiles are damage";
 
     a->world_open = 0;
     EXPECT_FALSE(game_save(a.get(), (path + "-closed").c_str()));
@@ -130,6 +130,10 @@ TEST(WorldFile, DamagedFilesAreRefusedLoudlyAndKeptAside)
         {"a tile of 17", [=](auto& b) { b[tiles + 512 * 3 + 4] = 17; }, nullptr,
          "tile 17 at (4, 3) is not a tile kind"},
         {"one byte short", [](auto& b) { b.pop_back(); }, nullptr, "file is cut short (82179 of 82180 bytes)"},
+        {"one byte more", [](auto& b) { b.push_back(0); }, nullptr,
+         "unexpected data after the tiles (the file is longer than 82180 bytes)"},
+        {"a second record after the first", [](auto& b) { const auto once = b; b.insert(b.end(), once.begin(), once.end()); }, nullptr,
+         "unexpected data after the tiles"},
         {"version 1", [](auto& b) { b[4] = 1; }, nullptr, "version 1 is not supported (this build reads 2)"},
         {"width 511", [](auto& b) { put32(b, 8, 511); }, nullptr, "world size 511x160 is not 512x160"},
         {"another magic", [](auto& b) { b[3] = '2'; }, nullptr, "not a T5W1 file (magic \"T5W2\")"},

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
 
 namespace tevak2 {
 
@@ -23,10 +25,33 @@ enum class Take {
 
 using Apply = void (*)(Args&, const char* value, const char* second);
 
+// What a value must read as on the command line. A range the option clamps to
+// needs no check beyond being a number; the usage line names the kind.
+enum class OptionValue {
+    Text,
+    Path,      // a file or folder
+    Whole,     // a 32-bit whole number
+    Count,     // a whole number of 0 or more
+    Positive,  // a whole number of 1 or more
+    Port,      // 1..65535
+    Unsigned,  // decimal digits only; the low 32 bits are kept
+    Number,    // a finite decimal number
+    Dimension, // a name of kStagedDimensionNames
+    BootShell, // any text: an unknown name is warned about at start-up and the default shell kept
+};
+
 struct OptionRow {
     const char* name;
     Take take;
     Apply apply;
+    OptionValue value = OptionValue::Text;
+};
+
+// The names capture staging enters a dimension by.
+const char* const kStagedDimensionNames[] = {
+    "inferno", "end", "second", "the_second", "happy_bob", "revavari", "bob", "jade", "weed", "noahsark", "ark",
+    "fractal", "fractal_world", "poop", "poop_dimension", "dungeon", "dungeon_gate", "latte", "liminal_latte",
+    "chicken_stars", "cirrus", "crucible", "crucible_labs", "zodazed", "the_zodazed", "jorv", "jorv_pocket",
 };
 
 int32_t whole(const char* text)
@@ -76,19 +101,19 @@ const OptionRow kOptions[] = {
     {"--raytrace", Take::None, [](Args& a, const char*, const char*) { a.raytrace = true; }},
     {"--realistic", Take::None, [](Args& a, const char*, const char*) { a.realistic = true; }},
     {"--preset", Take::Next, [](Args& a, const char* v, const char*) { a.preset = v; }},
-    {"--rd", Take::Next, [](Args& a, const char* v, const char*) { a.rd = whole(v); a.rdGiven = true; }},
+    {"--rd", Take::Next, [](Args& a, const char* v, const char*) { a.rd = whole(v); a.rdGiven = true; }, OptionValue::Whole},
     {"--novsync", Take::None, [](Args& a, const char*, const char*) { a.vsync = false; }},
-    {"--text-scale", Take::Next, [](Args& a, const char* v, const char*) { a.textScale = std::clamp(number(v), 1.0f, 1.6f); }},
+    {"--text-scale", Take::Next, [](Args& a, const char* v, const char*) { a.textScale = std::clamp(number(v), 1.0f, 1.6f); }, OptionValue::Number},
     {"--ui640", Take::None, [](Args& a, const char*, const char*) { a.ui640 = true; }},
     {"--ui-portrait", Take::None, [](Args& a, const char*, const char*) { a.uiPortrait = true; }},
-    {"--screenshot", Take::Next, [](Args& a, const char* v, const char*) { a.screenshot = v; }},
-    {"--frames", Take::Next, [](Args& a, const char* v, const char*) { a.frames = whole(v); }},
+    {"--screenshot", Take::Next, [](Args& a, const char* v, const char*) { a.screenshot = v; }, OptionValue::Path},
+    {"--frames", Take::Next, [](Args& a, const char* v, const char*) { a.frames = whole(v); }, OptionValue::Count},
     {"--bench", Take::Next, [](Args& a, const char* v, const char*) {
          a.benchFrames = a.frames = whole(v);
          a.vsync = false;
          a.screenshot = "__bench__";
-     }},
-    {"--pacing", Take::Next, [](Args& a, const char* v, const char*) { a.pacing = std::clamp(whole(v), 1, 120); }},
+     }, OptionValue::Positive},
+    {"--pacing", Take::Next, [](Args& a, const char* v, const char*) { a.pacing = std::clamp(whole(v), 1, 120); }, OptionValue::Whole},
     {"--profile", Take::None, [](Args& a, const char*, const char*) { a.profile = true; }},
     {"--fps", Take::None, [](Args& a, const char*, const char*) { a.fps = true; }},
     {"--noocclusion", Take::None, [](Args& a, const char*, const char*) { a.noOcclusion = true; }},
@@ -97,18 +122,18 @@ const OptionRow kOptions[] = {
     {"--face-sun", Take::None, [](Args& a, const char*, const char*) { a.faceSun = true; }},
 
     // World and time.
-    {"--time", Take::Next, [](Args& a, const char* v, const char*) { a.time = number(v); }},
-    {"--timespeed", Take::Next, [](Args& a, const char* v, const char*) { a.timeSpeed = number(v); }},
+    {"--time", Take::Next, [](Args& a, const char* v, const char*) { a.time = number(v); }, OptionValue::Number},
+    {"--timespeed", Take::Next, [](Args& a, const char* v, const char*) { a.timeSpeed = number(v); }, OptionValue::Number},
     {"--timespeedplayer", Take::None, [](Args& a, const char*, const char*) { a.timeSpeedPlayer = true; }},
     {"--skygrid", Take::None, [](Args& a, const char*, const char*) { a.skygrid = true; }},
     {"--tutorial", Take::None, [](Args& a, const char*, const char*) { a.tutorial = true; }},
     {"--story", Take::None, [](Args& a, const char*, const char*) { a.story = true; }},
     {"--no-story", Take::None, [](Args& a, const char*, const char*) { a.noStory = true; a.story = false; }},
-    {"--hp", Take::Next, [](Args& a, const char* v, const char*) { a.hp = whole(v); }},
+    {"--hp", Take::Next, [](Args& a, const char* v, const char*) { a.hp = whole(v); }, OptionValue::Whole},
     {"--attribute", Take::Next, [](Args& a, const char* v, const char*) { a.attributes.emplace_back(v); }},
     {"--rain", Take::None, [](Args& a, const char*, const char*) { a.rain = true; }},
     {"--tornado", Take::None, [](Args& a, const char*, const char*) { a.tornado = true; }},
-    {"--dim", Take::Next, [](Args& a, const char* v, const char*) { a.dim = v; }},
+    {"--dim", Take::Next, [](Args& a, const char* v, const char*) { a.dim = v; }, OptionValue::Dimension},
     {"--struct", Take::Next, [](Args& a, const char* v, const char*) { a.structure = v; }},
     {"--jorvaddr", Take::Next, [](Args& a, const char* v, const char*) { a.jorvAddr = v; }},
     {"--jorvbias", Take::Next, [](Args& a, const char* v, const char*) { a.jorvBias = v; }},
@@ -119,12 +144,12 @@ const OptionRow kOptions[] = {
          a.host = true;
          if (v != nullptr)
              a.hostPort = whole(v);
-     }},
+     }, OptionValue::Port},
     {"--join", Take::Join, [](Args& a, const char* v, const char* port) {
          a.joinAddress = v;
          if (port != nullptr)
              a.joinPort = whole(port);
-     }},
+     }, OptionValue::Port},
     {"--invite", Take::Next, [](Args& a, const char* v, const char*) { a.invite = v; }},
     {"--host-relay", Take::Next, [](Args& a, const char* v, const char*) { a.hostRelay = v; }},
 
@@ -132,21 +157,21 @@ const OptionRow kOptions[] = {
     {"--dedicated", Take::None, [](Args& a, const char*, const char*) { a.dedicated = true; }},
     {"--server-name", Take::Next, [](Args& a, const char* v, const char*) { a.serverName = v; }},
     {"--server-password", Take::Next, [](Args& a, const char* v, const char*) { a.serverPassword = v; }},
-    {"--server-world", Take::Next, [](Args& a, const char* v, const char*) { a.serverWorld = v; }},
-    {"--server-seed", Take::Next, [](Args& a, const char* v, const char*) { a.serverSeed = unsignedValue(v); }},
-    {"--max-players", Take::Next, [](Args& a, const char* v, const char*) { a.maxPlayers = whole(v); }},
+    {"--server-world", Take::Next, [](Args& a, const char* v, const char*) { a.serverWorld = v; }, OptionValue::Path},
+    {"--server-seed", Take::Next, [](Args& a, const char* v, const char*) { a.serverSeed = unsignedValue(v); }, OptionValue::Unsigned},
+    {"--max-players", Take::Next, [](Args& a, const char* v, const char*) { a.maxPlayers = whole(v); }, OptionValue::Whole},
     {"--public", Take::None, [](Args& a, const char*, const char*) { a.isPublic = true; }},
 
     // Start menu and boot shell.
     {"--menu", Take::Next, [](Args& a, const char* v, const char*) { a.menu = v; }},
-    {"--boot", Take::Next, [](Args& a, const char* v, const char*) { a.boot = v; }},
+    {"--boot", Take::Next, [](Args& a, const char* v, const char*) { a.boot = v; }, OptionValue::BootShell},
     {"--material-light", Take::None, [](Args& a, const char*, const char*) { a.materialDark = 0; }},
     {"--material-dark", Take::None, [](Args& a, const char*, const char*) { a.materialDark = 1; }},
     {"--material-contrast", Take::Next, [](Args& a, const char* v, const char*) {
          a.materialContrast = std::strcmp(v, "high") == 0 ? 2 : std::strcmp(v, "medium") == 0 ? 1 : 0;
      }},
     {"--reduce-menu-motion", Take::None, [](Args& a, const char*, const char*) { a.reduceMenuMotion = true; }},
-    {"--menuenter", Take::Next, [](Args& a, const char* v, const char*) { a.menuEnter = number(v); }},
+    {"--menuenter", Take::Next, [](Args& a, const char* v, const char*) { a.menuEnter = number(v); }, OptionValue::Number},
 
     // Capture staging and QA switches. Screens, menus and readouts.
     {"--inv", Take::None, [](Args& a, const char*, const char*) { a.inv = true; }},
@@ -158,7 +183,7 @@ const OptionRow kOptions[] = {
     {"--padactions", Take::None, [](Args& a, const char*, const char*) { a.padActions = true; }},
     {"--pad", Take::Next, [](Args& a, const char* v, const char*) { a.pad = v; }},
     {"--invlayout", Take::Next, [](Args& a, const char* v, const char*) { a.invLayout = v; }},
-    {"--settings-part", Take::Next, [](Args& a, const char* v, const char*) { a.settingsPart = atLeastZero(v); }},
+    {"--settings-part", Take::Next, [](Args& a, const char* v, const char*) { a.settingsPart = atLeastZero(v); }, OptionValue::Whole},
     {"--classic-hud-preview", Take::None, [](Args& a, const char*, const char*) { a.classicHudPreview = true; }},
     {"--fuel-tooltip", Take::None, [](Args& a, const char*, const char*) { a.fuelTooltip = true; }},
     {"--cage-tooltip", Take::None, [](Args& a, const char*, const char*) { a.cageTooltip = a.inv = true; }},
@@ -175,11 +200,11 @@ const OptionRow kOptions[] = {
     {"--hubui", Take::None, [](Args& a, const char*, const char*) { a.hubui = a.inv = true; }},
     {"--jadetech", Take::None, [](Args& a, const char*, const char*) { a.jadetech = true; }},
     {"--techreadout", Take::None, [](Args& a, const char*, const char*) { a.techReadout = a.jadetech = true; }},
-    {"--jadetut", Take::Next, [](Args& a, const char* v, const char*) { a.jadetut = whole(v); }},
+    {"--jadetut", Take::Next, [](Args& a, const char* v, const char*) { a.jadetut = whole(v); }, OptionValue::Whole},
     {"--achievement", Take::None, [](Args& a, const char*, const char*) { a.achievement = true; }},
     {"--achlist", Take::None, [](Args& a, const char*, const char*) { a.achList = true; }},
     {"--journal", Take::None, [](Args& a, const char*, const char*) { a.journal = true; }},
-    {"--journal-page", Take::Next, [](Args& a, const char* v, const char*) { a.journalPage = whole(v); a.journal = true; }},
+    {"--journal-page", Take::Next, [](Args& a, const char* v, const char*) { a.journalPage = whole(v); a.journal = true; }, OptionValue::Whole},
     {"--journal-dimensions", Take::None, [](Args& a, const char*, const char*) { a.journalDimensions = a.journal = true; }},
     {"--trail-intro", Take::None, [](Args& a, const char*, const char*) { a.trailIntro = true; }},
     {"--compassbar", Take::None, [](Args& a, const char*, const char*) { a.compassBar = true; }},
@@ -208,7 +233,7 @@ const OptionRow kOptions[] = {
      }},
     {"--fist", Take::None, [](Args& a, const char*, const char*) { a.fist = true; }},
     {"--weapon-pose", Take::Next, [](Args& a, const char* v, const char*) { a.weaponPose = v; }},
-    {"--weapon-t", Take::Next, [](Args& a, const char* v, const char*) { a.weaponT = number(v); }},
+    {"--weapon-t", Take::Next, [](Args& a, const char* v, const char*) { a.weaponT = number(v); }, OptionValue::Number},
     {"--vmpose", Take::Next, [](Args& a, const char* v, const char*) { a.vmPose = v; }},
     {"--held-preview", Take::Next, [](Args& a, const char* v, const char*) { a.heldPreview = v; a.itemRender = true; }},
     {"--mob-card-preview", Take::Next, [](Args& a, const char* v, const char*) { a.mobCardPreview = v; a.itemRender = true; }},
@@ -218,7 +243,7 @@ const OptionRow kOptions[] = {
          a.liquidGun = a.liveSim = true;
          if (v != nullptr)
              a.liquidGel = whole(v);
-     }},
+     }, OptionValue::Whole},
     {"--portalgun", Take::None, [](Args& a, const char*, const char*) { a.portalGun = true; }},
     {"--shotgun", Take::None, [](Args& a, const char*, const char*) { a.shotgun = true; }},
     {"--atkbar", Take::None, [](Args& a, const char*, const char*) { a.attackBar = true; }},
@@ -242,16 +267,16 @@ const OptionRow kOptions[] = {
     {"--car", Take::None, [](Args& a, const char*, const char*) { a.car = true; }},
     {"--carcam", Take::Next, [](Args& a, const char* v, const char*) { a.carCam = v; a.car = true; }},
     {"--pcp", Take::None, [](Args& a, const char*, const char*) { a.pcp = true; }},
-    {"--mushroom", Take::Next, [](Args& a, const char* v, const char*) { a.mushroom = clampedNumber(v, 0.0f, 2.99f); }},
+    {"--mushroom", Take::Next, [](Args& a, const char* v, const char*) { a.mushroom = clampedNumber(v, 0.0f, 2.99f); }, OptionValue::Number},
     {"--mushroom-down", Take::None, [](Args& a, const char*, const char*) { a.mushroomDown = true; }},
-    {"--mushroom-seed", Take::Next, [](Args& a, const char* v, const char*) { a.mushroomSeed = unsignedValue(v); }},
+    {"--mushroom-seed", Take::Next, [](Args& a, const char* v, const char*) { a.mushroomSeed = unsignedValue(v); }, OptionValue::Unsigned},
 
     // World scenes and story.
     {"--travel-preview", Take::None, [](Args& a, const char*, const char*) { a.travelPreview = true; }},
     {"--biome-blend-preview", Take::None, [](Args& a, const char*, const char*) { a.biomeBlendPreview = true; }},
     {"--wildlife", Take::Next, [](Args& a, const char* v, const char*) { a.wildlife = v; }},
     {"--mobs", Take::None, [](Args& a, const char*, const char*) { a.mobs = true; }},
-    {"--mob-gallery", Take::Next, [](Args& a, const char* v, const char*) { a.mobGallery = atLeastZero(v); a.mobs = true; }},
+    {"--mob-gallery", Take::Next, [](Args& a, const char* v, const char*) { a.mobGallery = atLeastZero(v); a.mobs = true; }, OptionValue::Whole},
     {"--family", Take::None, [](Args& a, const char*, const char*) { a.family = true; }},
     {"--neighbor", Take::None, [](Args& a, const char*, const char*) { a.neighbor = true; }},
     {"--villagerlife", Take::None, [](Args& a, const char*, const char*) { a.villagerLife = true; }},
@@ -266,12 +291,12 @@ const OptionRow kOptions[] = {
     {"--wildfire", Take::None, [](Args& a, const char*, const char*) { a.wildfire = true; }},
     {"--noahsark", Take::None, [](Args& a, const char*, const char*) { a.noahsArk = true; a.dim = "noahsark"; }},
     {"--zorvekcut", Take::None, [](Args& a, const char*, const char*) { a.zorvekCut = true; a.dim = "noahsark"; }},
-    {"--dodivuv", Take::Next, [](Args& a, const char* v, const char*) { a.dodivuv = clampedWhole(v, 0, 31); }},
+    {"--dodivuv", Take::Next, [](Args& a, const char* v, const char*) { a.dodivuv = clampedWhole(v, 0, 31); }, OptionValue::Whole},
     {"--dodivuv-vista", Take::Next, [](Args& a, const char* v, const char*) {
          a.dodivuvVista = clampedWhole(v, 0, 3);
          a.dodivuv = 0;
          a.dodivuvHud = true;
-     }},
+     }, OptionValue::Whole},
     {"--dodivuv-hud", Take::None, [](Args& a, const char*, const char*) { a.dodivuvHud = true; }},
     {"--tevak4", Take::None, [](Args& a, const char*, const char*) { a.tevak4 = true; }},
     {"--tevak4title", Take::None, [](Args& a, const char*, const char*) { a.tevak4Title = a.tevak4 = true; }},
@@ -281,12 +306,12 @@ const OptionRow kOptions[] = {
     {"--trip-time", Take::Next, [](Args& a, const char* v, const char*) {
          a.tripTime = clampedNumber(v, 0.0f, 600.0f);
          a.dim = "fractal";
-     }},
+     }, OptionValue::Number},
     {"--trip-page", Take::Next, [](Args& a, const char* v, const char*) {
          a.tripPage = clampedWhole(v, 0, 15);
          a.fractalLost = true;
          a.dim = "fractal";
-     }},
+     }, OptionValue::Whole},
     {"--trip-inventory", Take::None, [](Args& a, const char*, const char*) { a.tripInventory = true; }},
     {"--trip-interactive", Take::None, [](Args& a, const char*, const char*) { a.tripInteractive = true; }},
     {"--streamtest", Take::None, [](Args& a, const char*, const char*) { a.streamTest = true; }},
@@ -304,7 +329,7 @@ const OptionRow kOptions[] = {
     {"--portal-current", Take::Next, [](Args& a, const char* v, const char*) {
          a.portalCurrent = clampedWhole(v, 0, 5);
          portalCurrentMembers(a);
-     }},
+     }, OptionValue::Whole},
     {"--portal-water", Take::None, [](Args& a, const char*, const char*) {
          a.portalWater = true;
          portalCurrentMembers(a);
@@ -338,50 +363,68 @@ bool isLink(const char* arg)
     return (beginsWith(arg, "http://") || beginsWith(arg, "https://")) && std::strstr(arg, "/j/") != nullptr;
 }
 
+const OptionRow* findGameOption(const char* arg)
+{
+    for (const OptionRow& row : kOptions) {
+        if (std::strcmp(arg, row.name) == 0)
+            return &row;
+    }
+    return nullptr;
+}
+
+// How many arguments the option at argv[i] uses with its values (0 when a value
+// it needs is missing, so the argument falls through to the link rule).
+int takeOptionValues(const OptionRow& row, int argc, const char* const* argv, int i, const char*& value,
+                     const char*& second)
+{
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    value = nullptr;
+    second = nullptr;
+    switch (row.take) {
+    case Take::None:
+        return 1;
+    case Take::Next:
+        value = next;
+        return next != nullptr ? 2 : 0;
+    case Take::NextIfNotDash:
+        if (next != nullptr && next[0] != '-') {
+            value = next;
+            return 2;
+        }
+        return 1;
+    case Take::Join: {
+        if (next == nullptr)
+            return 0;
+        value = next;
+        const char* port = i + 2 < argc ? argv[i + 2] : nullptr;
+        if (port != nullptr && port[0] == '-')
+            port = nullptr;
+        second = port;
+        return port != nullptr ? 3 : 2;
+    }
+    case Take::OceanWord:
+        if (next != nullptr && (std::strcmp(next, "geyser") == 0 || std::strcmp(next, "whirl") == 0)) {
+            value = next;
+            return 2;
+        }
+        return 1;
+    }
+    return 0;
+}
+
 // Applies the option at argv[i] when it matches; returns how many arguments it
 // used (0 when it does not match, so the argument falls through to the link rule).
 int applyOption(Args& a, int argc, const char* const* argv, int i)
 {
-    const char* arg = argv[i];
-    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-    for (const OptionRow& row : kOptions) {
-        if (std::strcmp(arg, row.name) != 0)
-            continue;
-        switch (row.take) {
-        case Take::None:
-            row.apply(a, nullptr, nullptr);
-            return 1;
-        case Take::Next:
-            if (next == nullptr)
-                return 0;
-            row.apply(a, next, nullptr);
-            return 2;
-        case Take::NextIfNotDash:
-            if (next != nullptr && next[0] != '-') {
-                row.apply(a, next, nullptr);
-                return 2;
-            }
-            row.apply(a, nullptr, nullptr);
-            return 1;
-        case Take::Join: {
-            if (next == nullptr)
-                return 0;
-            const char* port = i + 2 < argc ? argv[i + 2] : nullptr;
-            if (port != nullptr && port[0] == '-')
-                port = nullptr;
-            row.apply(a, next, port);
-            return port != nullptr ? 3 : 2;
-        }
-        case Take::OceanWord:
-            if (next != nullptr && (std::strcmp(next, "geyser") == 0 || std::strcmp(next, "whirl") == 0)) {
-                row.apply(a, next, nullptr);
-                return 2;
-            }
-            row.apply(a, nullptr, nullptr);
-            return 1;
-        }
-    }
-    return 0;
+    const OptionRow* row = findGameOption(argv[i]);
+    if (row == nullptr)
+        return 0;
+    const char* value = nullptr;
+    const char* second = nullptr;
+    const int used = takeOptionValues(*row, argc, argv, i, value, second);
+    if (used > 0)
+        row->apply(a, value, second);
+    return used;
 }
 
 void applyRulesAfterParsing(Args& a)
@@ -427,6 +470,160 @@ int hexValue(char c)
     return -1;
 }
 
+bool argIsWhole(const char* text, long long lo, long long hi)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && v >= lo && v <= hi;
+}
+
+bool argIsUnsigned(const char* text)
+{
+    if (text[0] < '0' || text[0] > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    std::strtoull(text, &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+bool argIsNumber(const char* text)
+{
+    char* end = nullptr;
+    const float v = std::strtof(text, &end);
+    return end != text && *end == '\0' && std::isfinite(v);
+}
+
+bool isStagedDimensionName(const char* name)
+{
+    for (const char* known : kStagedDimensionNames) {
+        if (std::strcmp(name, known) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string stagedDimensionNameList()
+{
+    std::string list;
+    for (const char* known : kStagedDimensionNames)
+        list += (list.empty() ? "" : ", ") + std::string(known);
+    return list;
+}
+
+const char* optionValueShape(OptionValue value)
+{
+    switch (value) {
+    case OptionValue::Text:
+        return "TEXT";
+    case OptionValue::Path:
+        return "PATH";
+    case OptionValue::Whole:
+        return "WHOLE";
+    case OptionValue::Count:
+        return "WHOLE (0 or more)";
+    case OptionValue::Positive:
+        return "WHOLE (1 or more)";
+    case OptionValue::Port:
+        return "PORT (1-65535)";
+    case OptionValue::Unsigned:
+        return "UNSIGNED";
+    case OptionValue::Number:
+        return "NUMBER";
+    case OptionValue::Dimension:
+        return "DIMENSION";
+    case OptionValue::BootShell:
+        return "ribbonmenu|herocard|orbital|portalverse|tonal3|cubeboot|corvanel|first-run|whitespace";
+    }
+    return "TEXT";
+}
+
+// Empty when the text is a fitting value of that kind, else what it should be.
+std::string optionValueProblem(OptionValue value, const char* text)
+{
+    switch (value) {
+    case OptionValue::Text:
+    case OptionValue::Path:
+    case OptionValue::BootShell:
+        return {};
+    case OptionValue::Whole:
+        return argIsWhole(text, INT32_MIN, INT32_MAX) ? "" : "expected a whole number";
+    case OptionValue::Count:
+        return argIsWhole(text, 0, INT32_MAX) ? "" : "expected a whole number of 0 or more";
+    case OptionValue::Positive:
+        return argIsWhole(text, 1, INT32_MAX) ? "" : "expected a whole number of 1 or more";
+    case OptionValue::Port:
+        return argIsWhole(text, 1, 65535) ? "" : "expected a port number from 1 to 65535";
+    case OptionValue::Unsigned:
+        return argIsUnsigned(text) ? "" : "expected an unsigned whole number";
+    case OptionValue::Number:
+        return argIsNumber(text) ? "" : "expected a finite number";
+    case OptionValue::Dimension:
+        return isStagedDimensionName(text) ? "" : "expected a dimension name (" + stagedDimensionNameList() + ")";
+    }
+    return {};
+}
+
+// The complaint about the option's values, empty when they fit.
+std::string optionArgsProblem(const OptionRow& row, const char* value, const char* second)
+{
+    if (row.take == Take::Join) {
+        if (second == nullptr)
+            return {};
+        const std::string problem = optionValueProblem(OptionValue::Port, second);
+        return problem.empty() ? problem : std::string(row.name) + " " + value + " " + second + ": " + problem;
+    }
+    if (value == nullptr || row.take == Take::OceanWord)
+        return {};
+    const std::string problem = optionValueProblem(row.value, value);
+    return problem.empty() ? problem : std::string(row.name) + " " + value + ": " + problem;
+}
+
+// "  --name SHAPE", the option's line of the usage text.
+std::string optionUsageLine(const OptionRow& row)
+{
+    std::string line = std::string("  ") + row.name;
+    switch (row.take) {
+    case Take::None:
+        break;
+    case Take::Next:
+        line += std::string(" ") + optionValueShape(row.value);
+        break;
+    case Take::NextIfNotDash:
+        line += std::string(" [") + optionValueShape(row.value) + "]";
+        break;
+    case Take::Join:
+        line += " ADDRESS [PORT (1-65535)]";
+        break;
+    case Take::OceanWord:
+        line += " [geyser|whirl]";
+        break;
+    }
+    return line;
+}
+
+CommandLine refusedCommandLine(std::string message)
+{
+    CommandLine line;
+    line.verdict = CommandLineVerdict::Refused;
+    line.message = std::move(message);
+    return line;
+}
+
+// A capture into a folder that is not there would render every frame and then
+// write nothing.
+std::string screenshotFolderProblem(const std::string& path)
+{
+    if (path.empty() || path == "__bench__")
+        return {};
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error))
+        return {};
+    return "--screenshot " + path + ": the folder " + folder.string() + " does not exist";
+}
+
 } // namespace
 
 std::string decodeUriComponent(const std::string& text)
@@ -462,6 +659,56 @@ Args parseArgs(int argc, const char* const* argv)
     }
     applyRulesAfterParsing(a);
     return a;
+}
+
+CommandLine readCommandLine(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc;) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0) {
+            CommandLine help;
+            help.verdict = CommandLineVerdict::Help;
+            return help;
+        }
+        const OptionRow* row = findGameOption(arg);
+        if (row == nullptr) {
+            if (!isLink(arg))
+                return refusedCommandLine(std::string(arg[0] == '-' ? "unknown option " : "unknown argument ") + arg);
+            ++i;
+            continue;
+        }
+        const char* value = nullptr;
+        const char* second = nullptr;
+        const int used = takeOptionValues(*row, argc, argv, i, value, second);
+        if (used == 0)
+            return refusedCommandLine(std::string(arg) + " needs a value: " + optionUsageLine(*row).substr(2));
+        const std::string problem = optionArgsProblem(*row, value, second);
+        if (!problem.empty())
+            return refusedCommandLine(problem);
+        i += used;
+    }
+    CommandLine line;
+    line.args = parseArgs(argc, argv);
+    const std::string problem = screenshotFolderProblem(line.args.screenshot);
+    if (!problem.empty())
+        return refusedCommandLine(problem);
+    return line;
+}
+
+std::string optionUsageLines()
+{
+    std::string text;
+    for (const OptionRow& row : kOptions)
+        text += optionUsageLine(row) + "\n";
+    return text;
+}
+
+std::vector<std::string> optionNames()
+{
+    std::vector<std::string> names;
+    for (const OptionRow& row : kOptions)
+        names.emplace_back(row.name);
+    return names;
 }
 
 } // namespace tevak2

@@ -220,6 +220,28 @@ struct Args {
 // Never fails and never prints; unknown arguments are ignored.
 Args parseArgs(int argc, const char* const* argv);
 
+enum class CommandLineVerdict {
+    Run,     // start the game with the record
+    Help,    // "--help": print the usage
+    Refused, // the message says what was wrong
+};
+
+struct CommandLine {
+    CommandLineVerdict verdict = CommandLineVerdict::Run;
+    Args args;           // filled when the verdict is Run
+    std::string message; // the reason of a refusal
+};
+
+// parseArgs for a player's command line, where nothing wrong passes silently: an
+// unknown argument that is no invite link, an option without its value, a value
+// that is not a number or is out of range where the option does not clamp, an
+// unknown dimension name and a screenshot into a missing folder are refused.
+CommandLine readCommandLine(int argc, const char* const* argv);
+
+// One line per option of the parser's table, in its order: the name and the value it takes.
+std::string optionUsageLines();
+std::vector<std::string> optionNames();
+
 // Percent-decodes a link: "%" and two hex digits become that byte, "+" a space.
 std::string decodeUriComponent(const std::string& text);
 

@@ -184,7 +184,10 @@ void endOfRun(Session& s)
         if (s.args.tornado)
             logInfo("tornado visual QA: %zu particles, funnel=%s", s.particles.particles.size(),
                     s.particles.funnels.empty() ? "inactive" : "active");
-        writeScreenshot(*s.device, s.args.screenshot, s.window->fbWidth, s.window->fbHeight);
+        if (!writeScreenshot(*s.device, s.args.screenshot, s.window->fbWidth, s.window->fbHeight)) {
+            logError("main: could not write the screenshot %s", s.args.screenshot.c_str());
+            s.frame.exitStatus = 1;
+        }
     }
     s.window->setShouldClose(true);
 }

@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "session/run/Args.h"
 #include "session/run/AudioModes.h"
 #include "session/run/ToolModes.h"
 #include "render/AtlasBuilder.h"
@@ -36,17 +37,18 @@ struct SelfCheckOption {
     const char* option;
     int requiredArgs;
     int (*SelfCheckRunners::*runner)();
+    const char* arguments = ""; // for the usage text
 };
 
 const SelfCheckOption kSelfCheckOptions[] = {
-    {"--selftest", 0, nullptr}, // runs SelfCheckRunners::all with the optional filter that follows
+    {"--selftest", 0, nullptr, "[FILTER]"}, // runs SelfCheckRunners::all with the optional filter that follows
     {"--selftest-dodivuv", 0, nullptr},
     {"--selftest-net", 0, nullptr},
     {"--selftest-session", 0, nullptr},
     {"--selftest-progression", 0, nullptr},
     {"--selftest-zuvovoz", 0, nullptr},
-    {"--net-interop-host", 1, nullptr},
-    {"--net-interop-client", 2, nullptr},
+    {"--net-interop-host", 1, nullptr, "PORT"},
+    {"--net-interop-client", 2, nullptr, "HOST PORT"},
     {"--selftest-controller", 0, nullptr},
     {"--selftest-menu", 0, nullptr},
     {"--selftest-music", 0, nullptr},
@@ -73,8 +75,8 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest-pathfinder", 0, &SelfCheckRunners::pathfinder},
     {"--selftest-mobai", 0, &SelfCheckRunners::mobAi},
     {"--selftest-tnt", 0, nullptr},
-    {"--relay-health", 1, nullptr},
-    {"--soak", 0, nullptr},
+    {"--relay-health", 1, nullptr, "HOST[:PORT]"},
+    {"--soak", 0, nullptr, "[SECONDS] [--soak-clients N] [--soak-relay HOST[:PORT]]"},
 };
 static_assert(std::size(kSelfCheckOptions) == 36);
 
@@ -83,6 +85,7 @@ static_assert(std::size(kSelfCheckOptions) == 36);
 struct UnboundToolMode {
     const char* option;
     int requiredArgs;
+    const char* arguments; // for the usage text
     int (*runner)(int argc, char** argv, int at) = nullptr;
 };
 
@@ -114,13 +117,13 @@ int runExportItemTextures(int argc, char** argv, int at)
 }
 
 const UnboundToolMode kUnboundBeforeSelfChecks[] = {
-    {"--export-block-textures", 0, runExportBlockTextures},
-    {"--export-realistic-textures", 1},
-    {"--export-item-textures", 0, runExportItemTextures},
+    {"--export-block-textures", 0, "[DIR]", runExportBlockTextures},
+    {"--export-realistic-textures", 1, "DIR"},
+    {"--export-item-textures", 0, "[DIR]", runExportItemTextures},
 };
 static_assert(std::size(kUnboundBeforeSelfChecks) == 3);
 const UnboundToolMode kUnboundAfterSelfChecks[] = {
-    {"--watertest", 0},
+    {"--watertest", 0, ""},
 };
 static_assert(std::size(kUnboundAfterSelfChecks) == 1);
 
@@ -130,14 +133,15 @@ int notInThisBuild(const char* option)
     return 1;
 }
 
-// The self-check run reads one filter word and nothing else: anything after it
-// that looks like an option is named, so a mistyped one is not silently ignored.
-void warnUnusedSelfTestArgs(int argc, char** argv, int from)
+// The self-check run reads one filter word and nothing else: an option after it
+// is refused, so a mistyped one does not start every suite.
+const char* unusedSelfTestOption(int argc, char** argv, int from)
 {
     for (int i = from; i < argc; ++i) {
         if (argv[i][0] == '-')
-            logWarn("main: --selftest does not understand the option %s and ignores it", argv[i]);
+            return argv[i];
     }
+    return nullptr;
 }
 
 std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunners& runners)
@@ -152,7 +156,8 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 const char* filter = nullptr;
                 if (i + 1 < argc && argv[i + 1][0] != '-')
                     filter = argv[i + 1];
-                warnUnusedSelfTestArgs(argc, argv, filter ? i + 2 : i + 1);
+                if (const char* unused = unusedSelfTestOption(argc, argv, filter ? i + 2 : i + 1))
+                    return refuseCommandLine(std::string("--selftest does not understand the option ") + unused);
                 return runners.all(filter);
             }
             int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;
@@ -174,6 +179,37 @@ std::optional<int> runUnboundToolMode(const UnboundToolMode (&modes)[N], int arg
     return std::nullopt;
 }
 
+// The tool modes that read their own arguments, in mode-table order.
+struct ToolModeUsage {
+    const char* option;
+    const char* arguments;
+};
+
+const ToolModeUsage kToolModesBeforeExports[] = {
+    {"--render-score", "PATH [--seed N] [--seconds N] [--music-dimension N] [--dream-score] [--combat-score]"},
+    {"--rivergraph-map", "PATH [--seed N] [--center X Z] [--radius N] [--pixels N]"},
+    {"--probe-columns", "X0 Z0 X1 Z1 N [--seed N] [--story]"},
+    {"--world-map", "PATH [--seed N] [--center X Z] [--radius N] [--pixels N] [--story]"},
+    {"--bench-worldgen", "[--seed N] [--span N]"},
+};
+const ToolModeUsage kToolModesAfterWaterTest[] = {
+    {"--sfxexport", "DIR"},
+};
+
+void addModeLine(std::string& text, const char* option, const char* arguments)
+{
+    text += std::string("  ") + option + (arguments[0] != '\0' ? " " : "") + arguments + "\n";
+}
+
+bool asksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void applyDeepLink(int& argc, char**& argv)
@@ -192,8 +228,45 @@ void applyDeepLink(int& argc, char**& argv)
     }
 }
 
+std::string usageText()
+{
+    std::string text = "usage: tevak2 [OPTION]... [tevak2:// or https:// invite link]\n  --help\n";
+    text += "Options of a game run:\n" + optionUsageLines();
+    text += "Modes (the first one given runs instead of the game):\n";
+    for (const ToolModeUsage& mode : kToolModesBeforeExports)
+        addModeLine(text, mode.option, mode.arguments);
+    for (const UnboundToolMode& mode : kUnboundBeforeSelfChecks)
+        addModeLine(text, mode.option, mode.arguments);
+    for (const SelfCheckOption& mode : kSelfCheckOptions)
+        addModeLine(text, mode.option, mode.arguments);
+    for (const UnboundToolMode& mode : kUnboundAfterSelfChecks)
+        addModeLine(text, mode.option, mode.arguments);
+    for (const ToolModeUsage& mode : kToolModesAfterWaterTest)
+        addModeLine(text, mode.option, mode.arguments);
+    return text;
+}
+
+int refuseCommandLine(const std::string& reason)
+{
+    std::fprintf(stderr, "tevak2: %s\n%s", reason.c_str(), usageText().c_str());
+    return 2;
+}
+
+int answerCommandLine(const CommandLine& line)
+{
+    if (line.verdict == CommandLineVerdict::Help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    return refuseCommandLine(line.message);
+}
+
 std::optional<int> runModeOption(int argc, char** argv, const SelfCheckRunners& selfChecks)
 {
+    if (asksForHelp(argc, argv)) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
     // Tool modes come before the self-check group.
     if (auto status = runScoreRenderMode(argc, argv))
         return status;

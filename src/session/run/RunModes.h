@@ -1,8 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace tevak2 {
+
+struct CommandLine;
 
 // A "tevak2://" argument (scheme in any case) becomes the only argument.
 void applyDeepLink(int& argc, char**& argv);
@@ -20,6 +23,15 @@ struct SelfCheckRunners {
 
 // Runs the first mode option found on the command line (tools, benchmarks,
 // self-checks) and returns its exit status; nullopt when the game should start.
+// "--help" anywhere prints the usage instead and gives 0.
 std::optional<int> runModeOption(int argc, char** argv, const SelfCheckRunners& selfChecks = {});
+
+// The usage: "--help", the options of a game run, then the mode options, one line each.
+std::string usageText();
+// Prints the reason and the usage on standard error; returns exit status 2.
+int refuseCommandLine(const std::string& reason);
+// For a command line that does not start the game: the usage on standard output
+// and 0 for "--help", else the refusal and 2.
+int answerCommandLine(const CommandLine& line);
 
 } // namespace tevak2

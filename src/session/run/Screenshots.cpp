@@ -53,13 +53,15 @@ void writeThumbnail(const std::string& folder, const std::vector<uint8_t>& rgb, 
 
 } // namespace
 
-void writeScreenshot(rhi::Device& device, const std::string& path, int width, int height)
+bool writeScreenshot(rhi::Device& device, const std::string& path, int width, int height)
 {
     if (width <= 0 || height <= 0)
-        return;
+        return false;
     const std::vector<uint8_t> rgb = readBack(device, width, height);
-    if (stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3))
-        logInfo("wrote screenshot %s (%dx%d)", path.c_str(), width, height);
+    if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3))
+        return false;
+    logInfo("wrote screenshot %s (%dx%d)", path.c_str(), width, height);
+    return true;
 }
 
 std::vector<uint8_t> scaleToThumbnail(const std::vector<uint8_t>& rgb, int width, int height, int& rows)

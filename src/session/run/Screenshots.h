@@ -13,8 +13,9 @@ class Device;
 }
 class Texture;
 
-// Reads the back buffer and writes it as a PNG; logs the size on success only.
-void writeScreenshot(rhi::Device& device, const std::string& path, int width, int height);
+// Reads the back buffer and writes it as a PNG; logs the size on success only
+// and says whether the file was written.
+bool writeScreenshot(rhi::Device& device, const std::string& path, int width, int height);
 
 // Reads the back buffer now and writes "snapshot.png" (384 pixels wide) into the
 // world folder on a detached thread; returns at once. Writes follow one another.

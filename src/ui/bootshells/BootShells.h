@@ -1,8 +1,10 @@
 #pragma once
 
-// The start-up shells. Declared with no effect until the boot shells land.
+// The start-up shells. Declared with no effect until the boot shells land; their
+// names are real (BootShellNames.h).
 
 #include "ui/Menus.h"
+#include "ui/bootshells/BootShellNames.h"
 
 #include <cstdint>
 #include <string>
@@ -14,27 +16,10 @@ class HudRenderer;
 class Texture;
 class UIContext;
 
-// The start-up themes; the settings store 0 for the automatic rotation.
-enum class BootShell : uint8_t {
-    Ribbonmenu = 1,
-    Herocard = 2,
-    Orbital = 3,
-    Portalverse = 4,
-    Tonal3 = 5,
-    CubeBoot = 6,
-    Corvanel = 7,
-    FirstRun = 8,
-    Shuffle = 9,
-    Whitespace = 10,
-};
-
-// A theme by name or alias; false, leaving shell alone, for an unknown name.
-bool parseBootShell(const std::string& name, BootShell& shell);
 BootShell shuffleBootShell(uint64_t seed);
 // The next theme not yet seen; Tonal 3 once all eight were.
 BootShell automaticBootShell(uint8_t seen, uint64_t seed);
 uint8_t bootShellBit(BootShell shell);
-const char* bootShellName(BootShell shell);
 
 // The shells' own pause menus take the common menu's arguments and answer its
 // codes. Declared with the common pause menu's look until the boot shells land.

@@ -7,11 +7,6 @@
 
 namespace tevak2 {
 
-bool parseBootShell(const std::string& name, BootShell& shell)
-{
-    return false;
-}
-
 BootShell shuffleBootShell(uint64_t seed)
 {
     return BootShell::Ribbonmenu;
@@ -26,11 +21,6 @@ uint8_t bootShellBit(BootShell shell)
 {
     const int v = static_cast<int>(shell);
     return v >= 1 && v <= 8 ? static_cast<uint8_t>(1u << (v - 1)) : 0;
-}
-
-const char* bootShellName(BootShell shell)
-{
-    return "ribbonmenu";
 }
 
 namespace whitespace {

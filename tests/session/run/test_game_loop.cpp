@@ -127,6 +127,63 @@ TEST_F(GameLoop, CaptureRunWritesItsImageOfTheWorldAndTouchesNoFiles)
     fs::remove_all(home);
 }
 
+// A capture whose image cannot be written (here the path is a folder) says so
+// and fails the run, rather than ending with 0 and no file.
+TEST_F(GameLoop, CaptureThatCannotWriteItsImageFailsTheRun)
+{
+    const fs::path home = freshTempDir("tevak2_loop_unwritable");
+    ScopedHome env(home);
+    Args args;
+    args.screenshot = (home / "shot.png").string();
+    fs::create_directory(args.screenshot);
+    args.frames = 1;
+    args.rd = 3;
+    args.vsync = false;
+    testing::internal::CaptureStderr();
+    const int status = runGame(args, LoopDriver{});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.find("main: could not write the screenshot " + args.screenshot + "\n"), std::string::npos) << err;
+    EXPECT_EQ(err.find("wrote screenshot"), std::string::npos) << err;
+    fs::remove_all(home);
+}
+
+// "--boot" picks the theme by name or alias in any letter case; an unknown name
+// is named in a warning and the default theme starts.
+TEST_F(GameLoop, BootOptionChoosesTheThemeByName)
+{
+    const struct {
+        const char* name;
+        BootShell shell;
+        const char* line;
+    } rows[] = {
+        {"Orbital", BootShell::Orbital, "[info]  boot shell: orbital\n"},
+        {"blank room", BootShell::Whitespace, "[info]  boot shell: whitespace\n"},
+        {"nope", BootShell::Ribbonmenu,
+         "[warn]  --boot nope: expected ribbonmenu, herocard, orbital, portalverse, tonal3, cubeboot, corvanel, "
+         "first-run or whitespace\n"},
+    };
+    for (const auto& row : rows) {
+        const fs::path home = freshTempDir("tevak2_loop_boot");
+        ScopedHome env(home);
+        Args args;
+        args.screenshot = (home / "shot.png").string();
+        args.frames = 1;
+        args.rd = 3;
+        args.vsync = false;
+        args.boot = row.name;
+        BootShell seen = BootShell::Shuffle;
+        LoopDriver driver;
+        driver.afterFrame = [&](Session& s) { seen = s.frame.runBootShell; };
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runGame(args, driver), 0) << row.name;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(seen, row.shell) << row.name;
+        EXPECT_NE(err.find(row.line), std::string::npos) << err;
+        fs::remove_all(home);
+    }
+}
+
 // Low-memory mode releases the two title pictures at the next pass of play, and
 // the particle density reaches the particles clamped.
 TEST_F(GameLoop, FrameHeadReleasesTitlePicturesAndHandsOverParticleDensity)

@@ -109,10 +109,10 @@ TEST(Screenshot, LogsOnlyAWrittenFile)
     const fs::path dir = freshTempDir("tevak2_screenshot");
     RecordingDevice device;
     testing::internal::CaptureStderr();
-    writeScreenshot(device, (dir / "missing" / "shot.png").string(), 64, 32);
+    EXPECT_FALSE(writeScreenshot(device, (dir / "missing" / "shot.png").string(), 64, 32));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     testing::internal::CaptureStderr();
-    writeScreenshot(device, (dir / "shot.png").string(), 64, 32);
+    EXPECT_TRUE(writeScreenshot(device, (dir / "shot.png").string(), 64, 32));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("wrote screenshot " + (dir / "shot.png").string() + " (64x32)"),
               std::string::npos);
 }

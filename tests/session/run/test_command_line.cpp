@@ -1,0 +1,201 @@
+// A player's command line: the usage, and what is refused before the game starts.
+
+#include "session/run/Args.h"
+#include "session/run/RunModes.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+namespace fs = std::filesystem;
+
+namespace {
+
+int gCommandLineSuiteRuns = 0;
+
+int fakeSuitesForCommandLine(const char*)
+{
+    ++gCommandLineSuiteRuns;
+    return 0;
+}
+
+constexpr int kCommandLineStartsGame = -1;
+
+struct CommandLineOutcome {
+    int status = kCommandLineStartsGame;
+    std::string out;
+    std::string err;
+    tevak2::Args args; // of a run that starts the game
+};
+
+// What main does with the words, up to the start of the game.
+CommandLineOutcome runTevak2CommandLine(const std::vector<std::string>& words)
+{
+    std::vector<std::string> text{"tevak2"};
+    text.insert(text.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& w : text)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(text.size());
+
+    CommandLineOutcome outcome;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    SelfCheckRunners runners;
+    runners.all = fakeSuitesForCommandLine;
+    if (const std::optional<int> mode = runModeOption(argc, argv.data(), runners)) {
+        outcome.status = *mode;
+    } else {
+        const CommandLine line = readCommandLine(argc, argv.data());
+        if (line.verdict == CommandLineVerdict::Run)
+            outcome.args = line.args;
+        else
+            outcome.status = answerCommandLine(line);
+    }
+    std::fflush(stdout);
+    outcome.out = testing::internal::GetCapturedStdout();
+    outcome.err = testing::internal::GetCapturedStderr();
+    return outcome;
+}
+
+// The first word of every option line of the usage.
+std::vector<std::string> usageOptionNames(const std::string& usage)
+{
+    std::vector<std::string> names;
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) == 0)
+            names.push_back(line.substr(2, line.find(' ', 2) - 2));
+    }
+    return names;
+}
+
+// A value of the kind the usage line names.
+std::vector<std::string> usageSampleValueFor(const std::string& usageLine)
+{
+    const std::pair<const char*, const char*> shapes[] = {
+        {" ADDRESS", "host.test"}, {" WHOLE", "1"},     {" PORT", "4000"},          {" UNSIGNED", "7"},
+        {" NUMBER", "0.5"},        {" TEXT", "x"},      {" PATH", "x.png"},         {" DIMENSION", "inferno"},
+        {" ribbonmenu|", "orbital"},
+    };
+    for (const auto& [shape, value] : shapes) {
+        if (usageLine.find(shape) != std::string::npos)
+            return {value};
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(CommandLine, EachWrongCommandLineIsRefusedWithItsReason)
+{
+    const fs::path folder = testsupport::freshTempDir("tevak2_command_line");
+    const std::string shot = (folder / "shot.png").string();
+    const std::string lostShot = (folder / "no-such-folder" / "shot.png").string();
+    struct Case {
+        std::vector<std::string> words;
+        int status; // kCommandLineStartsGame: the game would start
+        std::string message; // on standard error, before the usage
+    };
+    const Case cases[] = {
+        {{"--bogus"}, 2, "tevak2: unknown option --bogus\n"},
+        {{"--mute", "bogus"}, 2, "tevak2: unknown argument bogus\n"},
+        {{"--selftest", "--x"}, 2, "tevak2: --selftest does not understand the option --x\n"},
+        {{"--selftest", "chunk", "--x"}, 2, "tevak2: --selftest does not understand the option --x\n"},
+        {{"--frames", "-1", "--screenshot", shot}, 2, "tevak2: --frames -1: expected a whole number of 0 or more\n"},
+        {{"--bench", "0"}, 2, "tevak2: --bench 0: expected a whole number of 1 or more\n"},
+        {{"--pacing", "abc"}, 2, "tevak2: --pacing abc: expected a whole number\n"},
+        {{"--pacing", "12x"}, 2, "tevak2: --pacing 12x: expected a whole number\n"},
+        {{"--frames", "99999999999"}, 2, "tevak2: --frames 99999999999: expected a whole number of 0 or more\n"},
+        {{"--server-seed", "abc"}, 2, "tevak2: --server-seed abc: expected an unsigned whole number\n"},
+        {{"--server-seed", "-5"}, 2, "tevak2: --server-seed -5: expected an unsigned whole number\n"},
+        {{"--time", "nan"}, 2, "tevak2: --time nan: expected a finite number\n"},
+        {{"--timespeed", "inf"}, 2, "tevak2: --timespeed inf: expected a finite number\n"},
+        {{"--dim", "99"}, 2, "tevak2: --dim 99: expected a dimension name (inferno, end, second,"},
+        {{"--host", "70000"}, 2, "tevak2: --host 70000: expected a port number from 1 to 65535\n"},
+        {{"--join", "10.0.0.5", "0"}, 2, "tevak2: --join 10.0.0.5 0: expected a port number from 1 to 65535\n"},
+        {{"--join", "10.0.0.5", "-7"}, 2, "tevak2: unknown option -7\n"},
+        {{"--rd"}, 2, "tevak2: --rd needs a value: --rd WHOLE\n"},
+        {{"--screenshot", lostShot}, 2,
+         "tevak2: --screenshot " + lostShot + ": the folder " + (folder / "no-such-folder").string() +
+             " does not exist\n"},
+        // Values the options clamp, or read in a way of their own, still start the game.
+        {{"--rd", "-5"}, kCommandLineStartsGame, ""},
+        {{"--pacing", "500"}, kCommandLineStartsGame, ""},
+        {{"--max-players", "99"}, kCommandLineStartsGame, ""},
+        {{"--server-seed", "4294967297"}, kCommandLineStartsGame, ""},
+        {{"--time", "-2"}, kCommandLineStartsGame, ""},
+        {{"--trip-page", "40"}, kCommandLineStartsGame, ""},
+        {{"--dim", "the_second"}, kCommandLineStartsGame, ""},
+        {{"--boot", "Blank Room"}, kCommandLineStartsGame, ""},
+        {{"--boot", "random"}, kCommandLineStartsGame, ""},
+        {{"--material-contrast", "HIGH"}, kCommandLineStartsGame, ""},
+        {{"--screenshot", shot, "--frames", "0"}, kCommandLineStartsGame, ""},
+        {{"--host", "--dedicated"}, kCommandLineStartsGame, ""},
+        {{"--portal-ocean", "--mute"}, kCommandLineStartsGame, ""},
+        {{"https://play.test/j/ABC%20D"}, kCommandLineStartsGame, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words.front() + (c.words.size() > 1 ? " " + c.words[1] : ""));
+        gCommandLineSuiteRuns = 0;
+        const CommandLineOutcome r = runTevak2CommandLine(c.words);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(gCommandLineSuiteRuns, 0) << "no suite runs for a refused self-check line";
+        EXPECT_EQ(r.out, "") << "nothing on standard output";
+        if (c.status == kCommandLineStartsGame) {
+            EXPECT_EQ(r.err, "");
+            continue;
+        }
+        EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nusage: tevak2 "), std::string::npos) << "the usage follows the reason";
+    }
+    fs::remove_all(folder);
+}
+
+TEST(CommandLine, HelpListsEveryOptionTheParserKnows)
+{
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--help"}, {"--mute", "--help"}, {"--selftest", "--help"}, {"--bogus", "--help"}}) {
+        const CommandLineOutcome r = runTevak2CommandLine(words);
+        EXPECT_EQ(r.status, 0) << words.front();
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, usageText());
+    }
+    const std::string usage = usageText();
+    const std::vector<std::string> listed = usageOptionNames(usage);
+    const std::set<std::string> distinct(listed.begin(), listed.end());
+    EXPECT_EQ(distinct.size(), listed.size()) << "one line per option";
+
+    // Every option of the parser's table, in its order, each on a line of its own.
+    const std::vector<std::string> table = optionNames();
+    ASSERT_EQ(table.size(), 181u);
+    auto at = std::find(listed.begin(), listed.end(), table.front());
+    ASSERT_NE(at, listed.end());
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), at)) << "the game options in the table's order";
+    for (const char* mode : {"--help", "--selftest", "--selftest-net", "--relay-health", "--soak", "--watertest",
+                             "--render-score", "--world-map", "--export-block-textures", "--sfxexport"})
+        EXPECT_TRUE(distinct.count(mode)) << mode;
+
+    // Each line's value shape is one the parser accepts for that option.
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string name = line.substr(2, line.find(' ', 2) - 2);
+        if (line.rfind("  --", 0) != 0 || std::find(table.begin(), table.end(), name) == table.end())
+            continue;
+        std::vector<std::string> words{name};
+        for (const std::string& v : usageSampleValueFor(line))
+            words.push_back(v);
+        const CommandLineOutcome r = runTevak2CommandLine(words);
+        EXPECT_EQ(r.status, kCommandLineStartsGame) << line << "\n" << r.err;
+    }
+}
