@@ -1,6 +1,6 @@
 // The option rules of an ordinary game run.
 
-#include "support/CommandLine.h"
+#include "support/ArgvWords.h"
 #include "session/run/Args.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The offline sound tools of the command line: score rendering and effect export.
 
-#include "support/CommandLine.h"
+#include "support/ArgvWords.h"
 #include "support/AudioTestSupport.h"
 
 #include "audio/SoundBank.h"
@@ -17,12 +17,12 @@ using namespace audiotest;
 
 namespace {
 
-using test::CommandLine;
+using test::ArgvWords;
 
 // Runs the mode scan and returns its status with what it printed.
 std::pair<std::optional<int>, std::string> runMode(std::vector<std::string> args)
 {
-    CommandLine a(std::move(args));
+    ArgvWords a(std::move(args));
     testing::internal::CaptureStdout();
     const std::optional<int> status = runModeOption(a.argc(), a.argv());
     return {status, testing::internal::GetCapturedStdout()};

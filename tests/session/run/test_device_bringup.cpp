@@ -1,6 +1,6 @@
 // The window and device bring-up with its fall-back to OpenGL.
 
-#include "support/CommandLine.h"
+#include "support/ArgvWords.h"
 #include "session/run/Args.h"
 #include "session/run/DeviceBringUp.h"
 #include "settings/Settings.h"

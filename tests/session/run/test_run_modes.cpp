@@ -1,4 +1,4 @@
-#include "support/CommandLine.h"
+#include "support/ArgvWords.h"
 #include "session/run/RunModes.h"
 #include "session/run/ToolModes.h"
 
@@ -17,7 +17,7 @@ using namespace tevak2;
 
 namespace {
 
-using test::CommandLine;
+using test::ArgvWords;
 
 } // namespace
 
@@ -34,7 +34,7 @@ TEST(DeepLink, OnlyAFullSchemeReplacesALongerCommandLine)
         {{"tevak2", "a", "b", "tevak2://first", "tevak2://second"}, {"tevak2", "tevak2://first"}},
     };
     for (const Case& c : cases) {
-        CommandLine a(c.args);
+        ArgvWords a(c.args);
         int argc = static_cast<int>(c.args.size());
         char** argv = a.ptrs.data();
         applyDeepLink(argc, argv);
@@ -46,7 +46,7 @@ TEST(DeepLink, OnlyAFullSchemeReplacesALongerCommandLine)
 
 TEST(RunModes, NoModeOptionStartsTheGame)
 {
-    CommandLine a({"tevak2", "--render-distance", "12"});
+    ArgvWords a({"tevak2", "--render-distance", "12"});
     EXPECT_FALSE(runModeOption(3, a.ptrs.data()).has_value());
 }
 
@@ -71,7 +71,7 @@ TEST(RunModes, TheFirstModeInTableOrderDecides)
         {{"tevak2", "tevak2://join/X"}, nullptr},
     };
     for (const Case& c : cases) {
-        CommandLine a(c.args);
+        ArgvWords a(c.args);
         testing::internal::CaptureStderr();
         std::optional<int> status = runModeOption(static_cast<int>(c.args.size()), a.ptrs.data());
         const std::string err = testing::internal::GetCapturedStderr();
@@ -103,7 +103,7 @@ TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
         {"--export-item-textures", (dir / "file" / "below").string(), 1, "failed to export item textures: "},
     };
     for (const Case& c : cases) {
-        CommandLine a({"tevak2", c.option, c.folder});
+        ArgvWords a({"tevak2", c.option, c.folder});
         testing::internal::CaptureStdout();
         std::optional<int> status = runModeOption(3, a.ptrs.data());
         const std::string out = testing::internal::GetCapturedStdout();
@@ -198,7 +198,7 @@ TEST(RunModes, SelfChecksRunTheRunnersHandedIn)
         g_filterSeen.clear();
         g_allRuns = 0;
         g_lightingRuns = 0;
-        CommandLine a(c.args);
+        ArgvWords a(c.args);
         SelfCheckRunners runners;
         if (c.withRunners)
             runners = {fakeAll, fakeLighting};

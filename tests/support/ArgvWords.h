@@ -9,10 +9,10 @@
 namespace tevak2::test {
 
 // A command line held as strings, handed out as the argv a main() receives.
-struct CommandLine {
+struct ArgvWords {
     std::vector<std::string> text;
     std::vector<char*> ptrs;
-    explicit CommandLine(std::vector<std::string> t) : text(std::move(t))
+    explicit ArgvWords(std::vector<std::string> t) : text(std::move(t))
     {
         for (std::string& s : text)
             ptrs.push_back(s.data());
