@@ -128,7 +128,9 @@ constexpr int kBackspaces = 46, kSearchType = 74, kSearchCheck = 110, kSearchEsc
 constexpr int kChatOpen = 130, kChatType = 134, kChatSend = 170;
 constexpr int kDigStart = 180, kDigEnd = 420;                           // survival, straight down
 constexpr int kPillarStart = 430, kPillarJump = 445, kPillarEnd = 520; // survival, dirt in hand
-constexpr int kFlyStart = 530, kFlyTap1 = 540, kFlyTap2 = 548, kFlyCheck = 570, kFlyRise = 600;
+// Flight on a slow machine, ten passes a second: taps of 100 ms with 100 ms
+// between them, then Space held from half a second after the second tap.
+constexpr int kFlyStart = 530, kFlyTap1 = 540, kFlyTap2 = 542, kFlyCheck = 545, kFlyHold = 547, kFlyRise = 575;
 constexpr int kPauseEscape = 615, kPauseEnter = 630, kPauseCheck = 640;
 constexpr int kPathEnd = 650;
 
@@ -156,7 +158,7 @@ struct PathRun {
     float pillarGround = 0.0f, pillarTop = 0.0f;
     bool pillarPlaced = false;
     // flight
-    bool flyingAfterTaps = false;
+    bool flyingAfterTaps = false, stillFlying = false;
     float flyY = 0.0f, flyRiseY = 0.0f;
     // pause
     bool paused = false, resumed = false;
@@ -224,9 +226,7 @@ void pathInput(Session& s, PathRun& r, int f)
         pathFlatGround(s, feet, BlockId::Stone);
         pathStandAt(p, feet, 0.0f);
     }
-    // Two taps, each held 50 ms with 80 ms between them, then Space held to rise.
-    if ((f >= kFlyTap1 && f < kFlyTap1 + 3) || (f >= kFlyTap2 && f < kFlyTap2 + 3) ||
-        (f >= kFlyCheck + 5 && f < kFlyRise))
+    if (f == kFlyTap1 || f == kFlyTap2 || (f >= kFlyHold && f < kFlyRise))
         in.scripted.keys[kPathSpace] = 1;
     if (f == kPauseEscape) {
         s.chat.addLine("[NET] Chat is not connected or its send queue is full");
@@ -293,6 +293,7 @@ void pathCheck(Session& s, PathRun& r, int f)
     }
     if (f == kFlyRise) {
         r.flyRiseY = p.pos.y;
+        r.stillFlying = p.flying;
         pathShot(s, "play_path_flight.png");
     }
     if (f == kPauseEnter - 1) {
@@ -337,7 +338,8 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
-        clock += 1.0 / 60.0;
+        const bool slow = r.playStart >= 0 && r.frame >= kFlyStart && r.frame < kFlyRise;
+        clock += slow ? 0.1 : 1.0 / 60.0;
         if (s.frame.gameState == GameState::Playing && r.playStart < 0)
             r.playStart = pass;
         if (r.playStart >= 0)
@@ -373,6 +375,7 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
     EXPECT_GT(r.pillarTop, r.pillarGround + 0.9f) << "and the player stands on it";
 
     EXPECT_TRUE(r.flyingAfterTaps) << "a double tap of Space starts creative flight";
+    EXPECT_TRUE(r.stillFlying) << "Space held half a second later is no second tap";
     EXPECT_GT(r.flyRiseY, r.flyY + 2.0f) << "holding Space then rises";
 
     EXPECT_TRUE(r.paused) << "Escape in play pauses";
