@@ -3,7 +3,8 @@
 // library's search and into the chat line (no game key sees the letters, and
 // Escape leaves the search before the screen), looking straight down to break
 // the block underfoot, pillaring up by jumping and placing below, a double tap
-// of Space starting creative flight, and Escape then Enter resuming play.
+// of Space starting creative flight, and Escape then Enter resuming play, with
+// the chat's lines giving way to the pause menu.
 
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
@@ -161,8 +162,17 @@ struct PathRun {
     bool flyingAfterTaps = false, stillFlying = false;
     float flyY = 0.0f, flyRiseY = 0.0f;
     // pause
-    bool paused = false, resumed = false;
+    bool paused = false, resumed = false, chatUnderPlay = false, chatUnderPause = true;
+    std::vector<HudLine> drawn;
 };
+
+bool pathDrew(const std::vector<HudLine>& drawn, const std::string& text)
+{
+    for (const HudLine& l : drawn)
+        if (l.text == text)
+            return true;
+    return false;
+}
 
 // Each phase's keys and set-up, before the pass reads its input.
 void pathInput(Session& s, PathRun& r, int f)
@@ -228,6 +238,8 @@ void pathInput(Session& s, PathRun& r, int f)
     }
     if (f == kFlyTap1 || f == kFlyTap2 || (f >= kFlyHold && f < kFlyRise))
         in.scripted.keys[kPathSpace] = 1;
+    if (f == kPauseEscape - 4)
+        s.frame.hudPanels.record = &r.drawn;
     if (f == kPauseEscape) {
         s.chat.addLine("[NET] Chat is not connected or its send queue is full");
         in.scripted.keys[kPathEscape] = 1;
@@ -296,7 +308,13 @@ void pathCheck(Session& s, PathRun& r, int f)
         r.stillFlying = p.flying;
         pathShot(s, "play_path_flight.png");
     }
+    if (f == kPauseEscape - 1) {
+        r.chatUnderPlay = pathDrew(r.drawn, "#chat");
+        r.drawn.clear();
+    }
     if (f == kPauseEnter - 1) {
+        r.chatUnderPause = pathDrew(r.drawn, "#chat");
+        s.frame.hudPanels.record = nullptr;
         r.paused = s.frame.gameState == GameState::Paused;
         pathShot(s, "play_path_pause.png");
     }
@@ -380,6 +398,8 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
 
     EXPECT_TRUE(r.paused) << "Escape in play pauses";
     EXPECT_TRUE(r.resumed) << "Enter on the pause menu's first row resumes";
+    EXPECT_TRUE(r.chatUnderPlay) << "in play the chat's lines are drawn";
+    EXPECT_FALSE(r.chatUnderPause) << "under the pause menu they give way to its rows";
 }
 
 // The start-up notice is dismissed by one press, which the main menu after it
