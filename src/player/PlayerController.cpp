@@ -143,6 +143,12 @@ bool PlayerController::triggerRagdoll(const glm::vec3& impulse, bool fromImpact)
 
 void PlayerController::update(Input& input, double dtD, bool lookEnabled, double nowTime, float lookSensitivity)
 {
+    // The double tap of jump is timed on the clock: on frames slower than the
+    // capped step, counting steps alone would let a press half a second after
+    // a toggle count as the second tap of another.
+    const double lag = nowTime - now - dtD;
+    if (lag > 0.0)
+        jumpTapTimer = static_cast<float>(std::min(static_cast<double>(jumpTapTimer) + lag, 1e6));
     now = nowTime;
     if (!world)
         return;

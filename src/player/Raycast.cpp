@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMaxCells = 512;
 constexpr float kFar = 1e30f;
+constexpr float kNoDrift = 1e-6f; // under 0.001 of a block over the longest walk
 
 // The slab test of a ray against a box: entry distance (at least 0) and the
 // face entered; false when the ray misses or the box lies behind it.
@@ -104,7 +105,13 @@ RaycastHit raycast(const World& world, const glm::vec3& origin, const glm::vec3&
     const float len = glm::length(dir);
     if (!(len > 0.0f) || !std::isfinite(len))
         return result;
-    const glm::vec3 d = dir / len;
+    // A view at exactly +-90 degrees keeps a rounding residue across; walked as
+    // it is, that residue steps an eye on a cell border into the neighbouring
+    // column at once, so such components count as none.
+    glm::vec3 d = dir / len;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(d[i]) < kNoDrift)
+            d[i] = 0.0f;
     glm::ivec3 cell(static_cast<int>(std::floor(origin.x)), static_cast<int>(std::floor(origin.y)),
                     static_cast<int>(std::floor(origin.z)));
     glm::ivec3 step(0);

@@ -3,9 +3,21 @@
 #include "platform/Input.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
+#include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
 
 namespace tevak2 {
+
+namespace {
+
+// The keys that type a character: space to the world keys, and the keypad's
+// digits and signs (its Enter excepted).
+bool typesCharacter(int key)
+{
+    return (key >= kKeySpace && key <= 162) || (key >= 320 && key <= 336 && key != kKeyPadEnter);
+}
+
+} // namespace
 
 bool bindDown(const Input& input, const Settings& settings, Bind bind)
 {
@@ -21,6 +33,19 @@ bool sneakHeld(const Input& input, const Settings& settings)
 {
     const int32_t key = settings.key(Bind::Sneak);
     return input.keyDown(key) || (key != kKeyRightShift && input.keyDown(kKeyRightShift));
+}
+
+bool textFieldHasKeyboard(const Session& s)
+{
+    return s.chat.isOpen || s.play.screens.quick.active ||
+           (s.inventoryScreen && s.inventoryScreen->capturesKeyboard(s.input));
+}
+
+void spendTypingKeys(Input& input)
+{
+    for (int k = 0; k < Input::kKeyCount; ++k)
+        if (typesCharacter(k) && input.keyNow[static_cast<size_t>(k)])
+            input.keyConsumed[static_cast<size_t>(k)] = 1;
 }
 
 void capturePointer(Session& s, bool on)

@@ -18,6 +18,14 @@ bool bindPressed(const Input& input, const Settings& settings, Bind bind);
 // Sneak: the bind, or Right Shift when that is not the bind itself.
 bool sneakHeld(const Input& input, const Settings& settings);
 
+// A text field has the keyboard: the chat line, the hotbar quick search, or the
+// inventory screen's search or one of its panels' fields.
+bool textFieldHasKeyboard(const Session& s);
+// Spends the printable keys that are down, so that no bind or fixed game key
+// sees what a text field is typed with; each stays spent until it is released.
+// The field itself reads the typed text and the key edits, which stay.
+void spendTypingKeys(Input& input);
+
 // Captures the pointer for looking around, or releases it for a screen; also in
 // scripted runs, which have no window.
 void capturePointer(Session& s, bool on);

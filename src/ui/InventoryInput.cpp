@@ -53,7 +53,7 @@ VerticalScrollRail verticalScrollRail(const glm::vec4& content, int offset, int 
 
 bool InventoryScreen::capturesKeyboard(const Input& input) const
 {
-    return isOpen() && (m_searchFocused || input.keyDown(kKeyTab));
+    return isOpen() && (takingText() || input.keyDown(kKeyTab));
 }
 
 int64_t InventoryScreen::storageTotal(ItemId item) const

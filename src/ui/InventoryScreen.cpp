@@ -209,6 +209,19 @@ bool InventoryScreen::backOut()
     return true;
 }
 
+bool InventoryScreen::takingText() const
+{
+    return m_searchFocused || (m_hubRenaming && hubOpen()) || (m_batteryEditing && batteryOpen());
+}
+
+bool InventoryScreen::leaveTextField()
+{
+    if (!isOpen() || !takingText())
+        return false;
+    m_searchFocused = m_hubRenaming = m_batteryEditing = false;
+    return true;
+}
+
 void InventoryScreen::refreshHubOverview(std::vector<JadeMachines::MachineOverview> overview)
 {
     if (!m_jadeMachine || m_machineBlock != BlockId::MachineManagementHub)

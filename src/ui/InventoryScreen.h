@@ -120,13 +120,17 @@ public:
     void close();
     // Closes the on-screen keyboard when it is open; false when there was nothing to back out of.
     bool backOut();
+    // Escape's step before the screen closes: the search or a machine panel's
+    // text field gives up the keys; false when none had them.
+    bool leaveTextField();
 
     bool isOpen() const { return m_open && m_visible; }
     // Open but not shown: the inventory key shows it again as it was.
     bool hidden() const { return m_open && !m_visible; }
     void show() { m_visible = true; }
-    // The search field has the keys, so the open key types rather than closes.
-    bool takingText() const { return m_searchFocused; }
+    // The search or a machine panel's text field has the keys, so the open key
+    // types rather than closes.
+    bool takingText() const;
     bool isPouch() const { return m_pouch; }
     // A chest, machine, foundry or Jade machine's slots are shown.
     bool containerView() const { return m_open && (m_chest || m_machine || m_jadeMachine || m_foundry); }
@@ -222,7 +226,8 @@ public:
     // One frame of input while the screen is open; pointer in HUD units.
     void update(Input& input, const HudRenderer& hud, glm::vec2 pointer, double now);
     void updateInner(Input& input, const HudRenderer& hud, glm::vec2 pointer, double now);
-    // The game leaves its own keys alone while this holds (search focused or Tab held).
+    // The game leaves its own keys alone while this holds (a text field has the
+    // keys, or Tab is held for the search).
     bool capturesKeyboard(const Input& input) const;
     // Note board mode buttons and pile choice; true when the click was used.
     bool boardClick(Input& input, const HudRenderer& hud);

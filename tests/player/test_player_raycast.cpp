@@ -1,6 +1,7 @@
 // Block and entity rays.
 
 #include "block/BlockRegistry.h"
+#include "entity/Camera.h"
 #include "entity/Entity.h"
 #include "player/Raycast.h"
 #include "world/World.h"
@@ -109,6 +110,41 @@ TEST_F(RayWorld, EntitiesNearestPickableAndUnobstructed)
     EXPECT_TRUE(entityPickable(25));
     EXPECT_TRUE(entityPickable(150));
     EXPECT_FALSE(entityPickable(156));
+}
+
+// Straight down and straight up, whatever the yaw and wherever in its cell the
+// eye is: the view's ray meets the block under the feet and the one over the
+// head. One degree short of vertical, from the middle of the cell, likewise.
+TEST_F(RayWorld, StraightDownAndUpFromTheView)
+{
+    struct Case {
+        glm::vec3 eye;
+        float yaw;
+        float pitch;
+    };
+    const Case cases[] = {
+        {{0.5f, 65.62f, 0.5f}, -90.0f, -90.0f}, {{0.5f, 65.62f, 0.5f}, 0.0f, -90.0f},
+        {{0.5f, 65.62f, 0.5f}, 45.0f, 90.0f},   {{0.01f, 65.62f, 0.99f}, 180.0f, -90.0f},
+        {{0.99f, 65.0f, 0.01f}, 270.0f, 90.0f}, {{0.0f, 65.62f, 0.0f}, -90.0f, -90.0f},
+        {{0.0f, 65.62f, 0.0f}, 135.0f, 90.0f},  {{0.5f, 65.62f, 0.5f}, 30.0f, -89.0f},
+        {{0.5f, 65.62f, 0.5f}, 200.0f, 89.0f},
+    };
+    world.setBlock(0, 63, 0, BlockId::Dirt);
+    world.setBlock(0, 67, 0, BlockId::Stone);
+    for (const Case& c : cases) {
+        {
+            const float pitch = c.pitch;
+            Camera cam;
+            cam.yaw = c.yaw;
+            cam.pitch = pitch;
+            const RaycastHit h = raycast(world, c.eye, cam.front(), 4.5f, false);
+            SCOPED_TRACE(::testing::Message() << "eye " << c.eye.x << "," << c.eye.y << "," << c.eye.z << " yaw "
+                                              << c.yaw << " pitch " << pitch);
+            ASSERT_TRUE(h.hit);
+            EXPECT_EQ(h.cell, pitch < 0.0f ? glm::ivec3(0, 63, 0) : glm::ivec3(0, 67, 0));
+            EXPECT_EQ(h.normal, pitch < 0.0f ? glm::ivec3(0, 1, 0) : glm::ivec3(0, -1, 0));
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/Items.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
+#include "platform/Input.h"
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"
@@ -291,6 +292,33 @@ TEST(InventoryScreenState, BackOutClosesOnlyTheKeyboard)
     EXPECT_FALSE(s.m_controllerKeyboardOpen || s.m_searchFocused);
     EXPECT_FALSE(s.backOut());
     EXPECT_TRUE(s.isOpen());
+}
+
+// The search and the hub's name field both hold the keys; Escape's first step
+// takes them back one field at a time and leaves the screen open.
+TEST(InventoryScreenState, TextFieldsHoldTheKeysUntilLeft)
+{
+    Fixture f;
+    InventoryScreen& s = f.screen;
+    Input input;
+    s.openCreative();
+    EXPECT_FALSE(s.takingText() || s.capturesKeyboard(input) || s.leaveTextField());
+    s.m_searchFocused = true;
+    EXPECT_TRUE(s.takingText() && s.capturesKeyboard(input));
+    EXPECT_TRUE(s.leaveTextField());
+    EXPECT_FALSE(s.takingText() || s.m_searchFocused || s.leaveTextField());
+    EXPECT_TRUE(s.isOpen());
+
+    s.openJadeMachine(f.slots.data(), BlockId::MachineManagementHub, {machineAt(0)});
+    s.m_hubRenaming = true;
+    EXPECT_TRUE(s.takingText() && s.capturesKeyboard(input)) << "the open key types into the name";
+    EXPECT_TRUE(s.leaveTextField());
+    EXPECT_FALSE(s.m_hubRenaming || s.takingText());
+    EXPECT_TRUE(s.isOpen());
+
+    s.m_searchFocused = true;
+    s.close();
+    EXPECT_FALSE(s.leaveTextField()) << "a closed screen has no field";
 }
 
 TEST(InventoryScreenState, CreativeLibrary)

@@ -221,10 +221,17 @@ void journalTrailLocator(Session& s)
     locator(s, kPanelJournalTrail, card, s.frame.hudPanels.journalFold, here && compass ? &target.pos : nullptr);
 }
 
-// Panel 36: the trail's opening card, once per world in the overworld.
+// Panel 36: the trail's opening card, once per world in the overworld. Under
+// the mode guide, a screen or the pause menu it waits, its clock held, so it
+// never shows through them and is still seen whole afterwards.
 void trailCard(Session& s)
 {
     HudPanelState& st = s.frame.hudPanels;
+    if (s.modeGuide.open || screenOpen(s) || s.frame.gameState != GameState::Playing) {
+        if (st.trailCardStart >= 0.0)
+            st.trailCardStart += s.frame.frameDelta;
+        return;
+    }
     if (st.trailCardStart < 0.0) {
         if (st.trailCardShown || s.frame.activeDim != DimId::Overworld || !s.level.journalEnabled ||
             TutorialWorld::isSeed(s.seed))

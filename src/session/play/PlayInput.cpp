@@ -84,13 +84,14 @@ bool isClient(const Session& s)
 }
 
 // The open inventory screen has the input: its open key closes it again unless
-// its search field is typing, Escape backs out of the on-screen keyboard first.
+// a text field is typing; Escape backs out of the on-screen keyboard, then out
+// of a text field, before it closes the screen.
 void inventoryScreenStep(Session& s)
 {
     InventoryScreen& screen = *s.inventoryScreen;
     const bool escape = s.input.keyPressed(kKeyEscape);
-    if ((bindPressed(s.input, s.settings, Bind::OpenInventory) && !screen.takingText()) ||
-        (escape && !screen.backOut())) {
+    if ((bindPressed(s.input, s.settings, Bind::OpenInventory) && !screen.capturesKeyboard(s.input)) ||
+        (escape && !screen.backOut() && !screen.leaveTextField())) {
         screen.close();
         capturePointer(s, true);
         s.cues.playBackCue();

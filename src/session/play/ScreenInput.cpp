@@ -491,7 +491,7 @@ bool escapeChain(Session& s)
         st.actionMenu.open({});
         closeWithChime(s);
     } else if (s.inventoryScreen && s.inventoryScreen->isOpen()) {
-        if (!s.inventoryScreen->backOut()) {
+        if (!s.inventoryScreen->backOut() && !s.inventoryScreen->leaveTextField()) {
             s.inventoryScreen->close();
             closeWithChime(s);
         }

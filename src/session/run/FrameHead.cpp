@@ -2,6 +2,7 @@
 
 #include "session/travel/DimensionTravel.h"
 #include "session/run/GameLoop.h"
+#include "session/KeyBindings.h"
 #include "session/world/LandingWarmup.h"
 #include "session/run/PresenceText.h"
 #include "session/world/SessionServices.h"
@@ -257,6 +258,8 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
     for (int i = 0; i < kBindCount; ++i)
         s.input.bindKeys[static_cast<size_t>(i)] = s.settings.keys[static_cast<size_t>(i)];
     s.input.beginFrame(s.frame.now);
+    if (textFieldHasKeyboard(s))
+        spendTypingKeys(s.input);
     if (s.captureNetwork) {
         s.input.recoverAfterStall();
         s.input.consumeCurrentPresses();

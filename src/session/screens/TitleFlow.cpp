@@ -115,9 +115,14 @@ void titleState(Session& s)
             f.noticeStartTime = f.now;
         drawNotice(s);
         const double shown = f.now - f.noticeStartTime;
-        const bool ends = !capture(s) && (shown >= kNoticeLength || (shown > kNoticeMinimum && titleSkip(s)));
+        const bool skipped = shown > kNoticeMinimum && titleSkip(s);
+        const bool ends = !capture(s) && (shown >= kNoticeLength || skipped);
         if (ends)
             f.noticeFlag = false;
+        // The press that skipped the notice is spent here: held, repeating or
+        // typed, it reaches no screen after it.
+        if (ends && skipped)
+            s.input.consumeCurrentPresses();
         endMenuPage(s);
         return;
     }

@@ -208,12 +208,13 @@ void drawControllerPrompts(Session& s)
         s.play.screens.actionMenu.render(s.hud, s.input.padStyle, static_cast<float>(f.now));
 }
 
-// Step 13: the chat, hidden under the inventory screen unless its input is open.
+// Step 13: the chat, hidden under the inventory screen and the pause menu
+// unless its input is open.
 void drawChat(Session& s)
 {
-    const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    const bool covered = (s.inventoryScreen && s.inventoryScreen->isOpen()) || s.frame.gameState == GameState::Paused;
     s.chat.tick(s.frame.stepLength);
-    if (inventoryOpen && !s.chat.isOpen)
+    if (covered && !s.chat.isOpen)
         return;
     HudRenderer& hud = s.hud;
     const float before = hud.alpha;

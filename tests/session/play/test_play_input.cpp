@@ -135,6 +135,34 @@ TEST(PlayInputRules, SneakCountsRightShiftUnlessItIsTheBind)
     EXPECT_TRUE(sneakHeld(in, settings));
 }
 
+// What a text field types with is spent for the binds until released; the
+// keys that edit, leave or move through the field still act.
+TEST(PlayInputRules, TypingKeysAreSpentForTheBinds)
+{
+    Input in;
+    const int typed[] = {32, 39, 49, 51, 65, 69, 87, 90, 96, 320, 334};
+    const int kept[] = {256, 257, 258, 259, 262, 265, 290, 335, 340, 341};
+    for (const int k : typed)
+        in.scripted.keys[static_cast<size_t>(k)] = 1;
+    for (const int k : kept)
+        in.scripted.keys[static_cast<size_t>(k)] = 1;
+    in.text = "typed";
+    in.beginFrame(0.0);
+    spendTypingKeys(in);
+    for (const int k : typed)
+        EXPECT_FALSE(in.keyDown(k) || in.keyPressed(k)) << k;
+    for (const int k : kept)
+        EXPECT_TRUE(in.keyPressed(k)) << k;
+    EXPECT_EQ(in.text, "typed") << "the field still reads what was typed";
+    in.beginFrame(0.1); // the field has let go; the keys are still held
+    EXPECT_FALSE(in.keyDown(87)) << "a key held through the field stays spent";
+    in.scripted.keys[87] = 0;
+    in.beginFrame(0.2);
+    in.scripted.keys[87] = 1;
+    in.beginFrame(0.3);
+    EXPECT_TRUE(in.keyPressed(87)) << "pressed again, it acts";
+}
+
 TEST(ChatLineRules, TrimCharacterAndRosterIds)
 {
     EXPECT_EQ(trimChatLine("  \thello there \t "), "hello there");

@@ -1,0 +1,524 @@
+// The loop in play on scripted input with real key timings, along the paths a
+// new player walks in the first half hour: typing a word into the creative
+// library's search and into the chat line (no game key sees the letters, and
+// Escape leaves the search before the screen), looking straight down to break
+// the block underfoot, pillaring up by jumping and placing below, a double tap
+// of Space starting creative flight, and Escape then Enter resuming play, with
+// the chat's lines giving way to the pause menu.
+
+#include "support/GlTestSupport.h"
+#include "support/TempHome.h"
+#include "block/BlockId.h"
+#include "block/ItemRegistry.h"
+#include "dimension/Dimension.h"
+#include "session/GameState.h"
+#include "session/Session.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Screenshots.h"
+#include "session/world/Streaming.h"
+#include "ui/InventoryScreen.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+constexpr int kPathSpace = 32;
+constexpr int kPathEscape = 256;
+constexpr int kPathEnter = 257;
+constexpr int kPathT = 84;
+constexpr int kPathTab = 258;
+constexpr int kPathBackspace = 259;
+
+// One key as a person presses it: down for some passes, its character typed
+// with the press.
+struct PathKeyPress {
+    int start = 0;
+    int hold = 0;
+    int key = 0;
+    unsigned ch = 0;
+};
+
+// Letters at one press every `period` passes, each held `hold` passes.
+void pathTypeWord(std::vector<PathKeyPress>& out, int start, const std::string& word, int period, int hold)
+{
+    for (size_t i = 0; i < word.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        const int key = c == ' ' ? kPathSpace : std::toupper(c);
+        out.push_back({start + static_cast<int>(i) * period, hold, key, c});
+    }
+}
+
+void pathApplyKeys(Input& in, const std::vector<PathKeyPress>& keys, int f)
+{
+    for (const PathKeyPress& k : keys) {
+        if (f >= k.start && f < k.start + k.hold)
+            in.scripted.keys[static_cast<size_t>(k.key)] = 1;
+        if (f == k.start)
+            in.onKey(k.key, 1, 0);
+        if (f == k.start && k.ch != 0)
+            in.onChar(k.ch);
+    }
+}
+
+// Window points of a HUD point, the inverse of the pointer mapping.
+glm::dvec2 pathHudToWindow(const Window& w, glm::vec2 hud)
+{
+    const double aspect = w.fbHeight < 1 ? 1.0 : static_cast<double>(w.fbWidth) / w.fbHeight;
+    return {hud.x * std::max(w.width, 1) / (aspect * 720.0), hud.y * std::max(w.height, 1) / 720.0};
+}
+
+void pathShot(Session& s, const char* name)
+{
+    writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
+}
+
+BlockId pathBlock(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = activeDimension(s);
+    return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
+}
+
+void pathSetBlock(Session& s, const glm::ivec3& c, BlockId b)
+{
+    if (Dimension* d = activeDimension(s))
+        d->world.setBlock(c.x, c.y, c.z, b);
+}
+
+glm::ivec3 pathFeetCell(const Player& p)
+{
+    return {static_cast<int>(std::floor(p.pos.x)), static_cast<int>(std::floor(p.pos.y + 0.01f)),
+            static_cast<int>(std::floor(p.pos.z))};
+}
+
+// A stone floor under a clear column at the player's cell, so each path starts
+// from the same ground whatever the terrain there.
+void pathFlatGround(Session& s, const glm::ivec3& feet, BlockId under)
+{
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dz = -2; dz <= 2; ++dz) {
+            pathSetBlock(s, feet + glm::ivec3(dx, -2, dz), BlockId::Stone);
+            pathSetBlock(s, feet + glm::ivec3(dx, -1, dz), BlockId::Stone);
+            for (int dy = 0; dy <= 8; ++dy)
+                pathSetBlock(s, feet + glm::ivec3(dx, dy, dz), BlockId::Air);
+        }
+    pathSetBlock(s, feet + glm::ivec3(0, -1, 0), under);
+    pathSetBlock(s, feet + glm::ivec3(0, -2, 0), under);
+}
+
+void pathStandAt(Player& p, const glm::ivec3& feet, float pitch)
+{
+    p.pos = glm::vec3(feet) + glm::vec3(0.5f, 0.0f, 0.5f);
+    p.vel = glm::vec3(0.0f);
+    p.flying = false;
+    p.camera.pitch = pitch;
+    p.syncCamera();
+}
+
+// The schedule, in passes from the first playing pass (60 passes a second).
+constexpr int kSearchOpen = 2, kTabType = 8, kTabCheck = 38, kSearchClick = 42; // creative library
+constexpr int kBackspaces = 46, kSearchType = 74, kSearchCheck = 110, kSearchEscape = 114, kSearchClose = 120;
+constexpr int kChatOpen = 130, kChatType = 134, kChatSend = 170;
+constexpr int kDigStart = 180, kDigEnd = 420;                           // survival, straight down
+constexpr int kPillarStart = 430, kPillarJump = 445, kPillarEnd = 520; // survival, dirt in hand
+// Flight on a slow machine, ten passes a second: taps of 100 ms with 100 ms
+// between them, then Space held from half a second after the second tap.
+constexpr int kFlyStart = 530, kFlyTap1 = 540, kFlyTap2 = 542, kFlyCheck = 545, kFlyHold = 547, kFlyRise = 575;
+constexpr int kPauseEscape = 615, kPauseEnter = 630, kPauseCheck = 640;
+constexpr int kPathEnd = 650;
+
+struct PathRun {
+    int playStart = -1;
+    int frame = 0;
+    std::vector<PathKeyPress> keys;
+    ItemId furnace = ITEM_NONE;
+    int hotbarBefore = -1;
+    glm::vec3 posBefore{0.0f};
+    // creative library search
+    bool libraryOpen = false, searchFocused = false;
+    std::string tabText;
+    bool libraryOpenAfterTab = false;
+    std::string searchText;
+    bool searchFound = false, libraryOpenAfterTyping = false, hotbarKept = false, bodyStill = false;
+    bool escapeLeftField = false, secondEscapeClosed = false, escapesDidNotPause = false;
+    // chat
+    bool chatKeptLetters = false, chatNoScreen = false, chatHotbarKept = false;
+    // digging straight down
+    glm::ivec3 digCell{0};
+    bool digAimed = false, digBroken = false, digDeeper = false;
+    // pillar
+    glm::ivec3 pillarCell{0};
+    float pillarGround = 0.0f, pillarTop = 0.0f;
+    bool pillarPlaced = false;
+    // flight
+    bool flyingAfterTaps = false, stillFlying = false;
+    float flyY = 0.0f, flyRiseY = 0.0f;
+    // pause
+    bool paused = false, resumed = false, chatUnderPlay = false, chatUnderPause = true;
+    std::vector<HudLine> drawn;
+};
+
+bool pathDrew(const std::vector<HudLine>& drawn, const std::string& text)
+{
+    for (const HudLine& l : drawn)
+        if (l.text == text)
+            return true;
+    return false;
+}
+
+// Each phase's keys and set-up, before the pass reads its input.
+void pathInput(Session& s, PathRun& r, int f)
+{
+    Input& in = s.input;
+    Player& p = s.player;
+    if (f == 1) {
+        r.furnace = ItemRegistry::byName("furnace");
+        p.mode = GameMode::Creative;
+        r.hotbarBefore = s.inventory.selectedHotbar();
+        r.posBefore = p.pos;
+    }
+    const int invKey = s.settings.keys[static_cast<int>(Bind::OpenInventory)];
+    if (f == kSearchOpen)
+        in.scripted.keys[static_cast<size_t>(invKey)] = 1;
+    // Tab held types into the search without focus, as the field's hint says.
+    if (f >= kTabType && f < kTabCheck - 1)
+        in.scripted.keys[kPathTab] = 1;
+    if (f == kTabType + 2)
+        pathTypeWord(r.keys, f, "fence", 5, 3);
+    if (f == kSearchClick && s.inventoryScreen) {
+        const glm::vec4 panel = s.inventoryScreen->inventoryPanelRect();
+        in.scripted.cursor = pathHudToWindow(*s.window, {panel.x + 60.0f, panel.y + 58.0f});
+        in.scripted.mouse[0] = 1;
+    }
+    if (f == kBackspaces)
+        for (int i = 0; i < 5; ++i)
+            r.keys.push_back({f + 5 * i, 3, kPathBackspace, 0});
+    if (f == kSearchType) // a slow hand: one letter every 80 ms, held 50 ms
+        pathTypeWord(r.keys, f, "furnace", 5, 3);
+    if (f == kSearchEscape || f == kSearchClose)
+        in.scripted.keys[kPathEscape] = 1;
+    if (f == kChatOpen)
+        in.scripted.keys[kPathT] = 1;
+    if (f == kChatType) // a quick hand with the letters of the inventory key, movement and the hotbar
+        pathTypeWord(r.keys, f, "we see 3 ducks", 2, 2);
+    if (f == kChatSend || f == kPauseEnter)
+        r.keys.push_back({f, 2, kPathEnter, 0});
+    if (f == kDigStart) {
+        p.mode = GameMode::Survival;
+        r.digCell = pathFeetCell(p) + glm::ivec3(0, -1, 0);
+        pathFlatGround(s, pathFeetCell(p), BlockId::Dirt);
+        pathStandAt(p, pathFeetCell(p), -90.0f);
+    }
+    if (f > kDigStart + 5 && f < kDigEnd && !r.digDeeper)
+        in.scripted.mouse[0] = 1; // held on, down the shaft
+    if (f == kPillarStart) {
+        const glm::ivec3 feet = pathFeetCell(p) + glm::ivec3(3, 0, 0);
+        pathFlatGround(s, feet, BlockId::Stone);
+        pathStandAt(p, feet, -90.0f);
+        r.pillarCell = feet;
+        s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(ItemRegistry::byName("dirt"), 8);
+    }
+    if (f >= kPillarJump && f < kPillarJump + 3)
+        in.scripted.keys[kPathSpace] = 1;
+    if (f >= kPillarJump && f < kPillarEnd - 10)
+        in.scripted.mouse[1] = 1; // held through the jump, as a player does
+    if (f == kFlyStart) {
+        p.mode = GameMode::Creative;
+        const glm::ivec3 feet = pathFeetCell(p) + glm::ivec3(0, 0, 3);
+        pathFlatGround(s, feet, BlockId::Stone);
+        pathStandAt(p, feet, 0.0f);
+    }
+    if (f == kFlyTap1 || f == kFlyTap2 || (f >= kFlyHold && f < kFlyRise))
+        in.scripted.keys[kPathSpace] = 1;
+    if (f == kPauseEscape - 4)
+        s.frame.hudPanels.record = &r.drawn;
+    if (f == kPauseEscape) {
+        s.chat.addLine("[NET] Chat is not connected or its send queue is full");
+        in.scripted.keys[kPathEscape] = 1;
+    }
+    pathApplyKeys(in, r.keys, f);
+}
+
+// Each phase's checks and screenshots, after the pass was drawn and shown.
+void pathCheck(Session& s, PathRun& r, int f)
+{
+    Player& p = s.player;
+    InventoryScreen* inv = s.inventoryScreen.get();
+    if (f == kTabType - 1)
+        r.libraryOpen = inv && inv->isOpen();
+    if (f == kTabCheck && inv) {
+        r.tabText = inv->m_search;
+        r.libraryOpenAfterTab = inv->isOpen();
+    }
+    if (f == kSearchClick + 1)
+        r.searchFocused = inv && inv->takingText();
+    if (f == kSearchCheck && inv) {
+        r.searchText = inv->m_search;
+        r.libraryOpenAfterTyping = inv->isOpen();
+        for (const uint16_t id : inv->m_giveableView)
+            r.searchFound |= id == r.furnace;
+        r.hotbarKept = s.inventory.selectedHotbar() == r.hotbarBefore;
+        r.bodyStill = glm::distance(glm::vec2(p.pos.x, p.pos.z), glm::vec2(r.posBefore.x, r.posBefore.z)) < 0.05f;
+        pathShot(s, "play_path_search.png");
+    }
+    if (f == kSearchEscape + 1)
+        r.escapeLeftField = inv && inv->isOpen() && !inv->takingText() && inv->m_search == "furnace";
+    if (f == kSearchClose + 1) {
+        r.secondEscapeClosed = inv && !inv->isOpen();
+        r.escapesDidNotPause = s.frame.gameState == GameState::Playing;
+    }
+    if (f == kChatSend - 1) {
+        r.chatKeptLetters = s.chat.isOpen && s.chat.input() == "we see 3 ducks";
+        r.chatNoScreen = !(inv && inv->isOpen());
+        r.chatHotbarKept = s.inventory.selectedHotbar() == r.hotbarBefore;
+        pathShot(s, "play_path_chat.png");
+    }
+    if (f == kDigStart + 4) {
+        const RaycastHit& hit = s.play.hit;
+        r.digAimed = hit.hit && hit.cell == r.digCell && hit.normal == glm::ivec3(0, 1, 0);
+    }
+    if (f > kDigStart + 5 && f <= kDigEnd && !r.digBroken && pathBlock(s, r.digCell) == BlockId::Air)
+        r.digBroken = true;
+    if (f > kDigStart + 5 && f <= kDigEnd && !r.digDeeper &&
+        pathBlock(s, r.digCell + glm::ivec3(0, -1, 0)) == BlockId::Air) {
+        r.digDeeper = true;
+        pathShot(s, "play_path_dig_down.png");
+    }
+    if (f == kPillarJump - 1)
+        r.pillarGround = p.pos.y;
+    if (f == kPillarEnd) {
+        r.pillarPlaced = pathBlock(s, r.pillarCell) == BlockId::Dirt;
+        r.pillarTop = p.pos.y;
+        pathShot(s, "play_path_pillar.png");
+    }
+    if (f == kFlyCheck) {
+        r.flyingAfterTaps = p.flying;
+        r.flyY = p.pos.y;
+    }
+    if (f == kFlyRise) {
+        r.flyRiseY = p.pos.y;
+        r.stillFlying = p.flying;
+        pathShot(s, "play_path_flight.png");
+    }
+    if (f == kPauseEscape - 1) {
+        r.chatUnderPlay = pathDrew(r.drawn, "#chat");
+        r.drawn.clear();
+    }
+    if (f == kPauseEnter - 1) {
+        r.chatUnderPause = pathDrew(r.drawn, "#chat");
+        s.frame.hudPanels.record = nullptr;
+        r.paused = s.frame.gameState == GameState::Paused;
+        pathShot(s, "play_path_pause.png");
+    }
+    if (f == kPauseCheck) {
+        r.resumed = s.frame.gameState == GameState::Playing;
+        pathShot(s, "play_path_resumed.png");
+    }
+}
+
+} // namespace
+
+TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_paths");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0;
+    PathRun r;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        if (s.frame.gameState == GameState::Loading || r.playStart < 0)
+            return;
+        r.frame = pass - r.playStart;
+        pathInput(s, r, r.frame);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        const bool slow = r.playStart >= 0 && r.frame >= kFlyStart && r.frame < kFlyRise;
+        clock += slow ? 0.1 : 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && r.playStart < 0)
+            r.playStart = pass;
+        if (r.playStart >= 0)
+            pathCheck(s, r, r.frame);
+        if (r.frame >= kPathEnd || pass > 4000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(r.playStart, 0) << "the world never finished loading";
+
+    EXPECT_TRUE(r.libraryOpen) << "the inventory key opens the creative library";
+    EXPECT_EQ(r.tabText, "fence") << "with Tab held every letter reaches the search";
+    EXPECT_TRUE(r.libraryOpenAfterTab) << "the inventory key's letter typed with Tab held does not close";
+    EXPECT_TRUE(r.searchFocused) << "a click in the search field gives it the keys";
+    EXPECT_EQ(r.searchText, "furnace") << "every typed letter reaches the search";
+    EXPECT_TRUE(r.searchFound) << "the search finds the furnace";
+    EXPECT_TRUE(r.libraryOpenAfterTyping) << "the inventory key's letter types and does not close";
+    EXPECT_TRUE(r.hotbarKept);
+    EXPECT_TRUE(r.bodyStill) << "the letters of the movement keys do not move the body";
+    EXPECT_TRUE(r.escapeLeftField) << "Escape leaves the search field first, the library stays open";
+    EXPECT_TRUE(r.secondEscapeClosed) << "a second Escape closes the library";
+    EXPECT_TRUE(r.escapesDidNotPause);
+
+    EXPECT_TRUE(r.chatKeptLetters) << "every letter reaches the chat line";
+    EXPECT_TRUE(r.chatNoScreen) << "the inventory key's letter in the chat opens no screen";
+    EXPECT_TRUE(r.chatHotbarKept) << "a digit in the chat does not pick a hotbar slot";
+
+    EXPECT_TRUE(r.digAimed) << "looking straight down aims at the top of the block underfoot";
+    EXPECT_TRUE(r.digBroken) << "holding attack straight down breaks the block underfoot";
+    EXPECT_TRUE(r.digDeeper) << "and, having dropped into the hole, the next one";
+
+    EXPECT_TRUE(r.pillarPlaced) << "a block placed below at the top of a jump";
+    EXPECT_GT(r.pillarTop, r.pillarGround + 0.9f) << "and the player stands on it";
+
+    EXPECT_TRUE(r.flyingAfterTaps) << "a double tap of Space starts creative flight";
+    EXPECT_TRUE(r.stillFlying) << "Space held half a second later is no second tap";
+    EXPECT_GT(r.flyRiseY, r.flyY + 2.0f) << "holding Space then rises";
+
+    EXPECT_TRUE(r.paused) << "Escape in play pauses";
+    EXPECT_TRUE(r.resumed) << "Enter on the pause menu's first row resumes";
+    EXPECT_TRUE(r.chatUnderPlay) << "in play the chat's lines are drawn";
+    EXPECT_FALSE(r.chatUnderPause) << "under the pause menu they give way to its rows";
+}
+
+// The start-up notice is dismissed by one press, which the main menu after it
+// never sees: the menu shows, its first row not pressed.
+TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    struct Case {
+        const char* name;
+        int key;     // 0 for the mouse
+        int hold;    // passes
+    };
+    const Case cases[] = {{"enter", kPathEnter, 6}, {"space", kPathSpace, 6}, {"letter", 'K', 6},
+                          {"long enter", kPathEnter, 40}, {"click", 0, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempHome home("tevak2_play_notice");
+        Args args;
+        args.vsync = false;
+        args.rd = 3;
+        double clock = 10.0;
+        int pass = 0;
+        bool noticeShown = false, noticeGone = false;
+        int32_t stateAfter = -1;
+        std::vector<PathKeyPress> keys;
+        LoopDriver driver;
+        driver.clock = [&clock] { return clock; };
+        driver.afterEvents = [&](Session& s) {
+            Input& in = s.input;
+            if (pass == 0)
+                in.window = nullptr;
+            in.scripted.keys.fill(0);
+            in.scripted.mouse.fill(0);
+            if (pass == 90 && c.key != 0) // past the notice's shortest showing
+                keys.push_back({pass, c.hold, c.key, 0});
+            if (pass == 90 && c.key == 0) {
+                in.scripted.cursor = pathHudToWindow(*s.window, {s.hud.width * 0.5f, 300.0f});
+                in.onMouseButton(0, 1, in.scripted.cursor.x, in.scripted.cursor.y);
+            }
+            if (c.key == 0 && pass >= 90 && pass < 90 + c.hold)
+                in.scripted.mouse[0] = 1;
+            pathApplyKeys(in, keys, pass);
+        };
+        driver.afterFrame = [&](Session& s) {
+            ++pass;
+            clock += 1.0 / 60.0;
+            if (pass == 80)
+                noticeShown = s.frame.gameState == GameState::Title && s.frame.noticeFlag;
+            if (pass == 92)
+                noticeGone = !s.frame.noticeFlag;
+            if (pass == 180) {
+                stateAfter = s.frame.gameState;
+                if (c.key == kPathEnter && c.hold == 6)
+                    pathShot(s, "play_path_after_notice.png");
+                s.window->setShouldClose(true);
+            }
+        };
+        EXPECT_EQ(runGame(args, driver), 0);
+        EXPECT_TRUE(noticeShown) << "a first start shows the notice";
+        EXPECT_TRUE(noticeGone) << "a press dismisses it";
+        EXPECT_EQ(stateAfter, GameState::MainMenu) << "the same press opens nothing on the main menu";
+    }
+}
+
+// A new world's first frames with the mode guide shown: no story card is drawn
+// over it; the card comes once the guide is dismissed.
+TEST(PlayScriptPaths, OpeningCardWaitsForTheModeGuide)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_opening");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0, playStart = -1;
+    bool guideShown = false, cardHeld = false, guideGone = false, cardAfter = false;
+    std::vector<PathKeyPress> keys;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = true;
+        }
+        in.scripted.keys.fill(0);
+        if (playStart >= 0 && pass - playStart == 60)
+            keys.push_back({pass, 3, kPathSpace, ' '});
+        pathApplyKeys(in, keys, pass);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = pass;
+        const int f = playStart >= 0 ? pass - playStart : -1;
+        if (f == 30) {
+            guideShown = s.modeGuide.open;
+            cardHeld = s.frame.hudPanels.trailCardStart < 0.0;
+            pathShot(s, "play_path_first_frames.png");
+        }
+        if (f == 120) {
+            guideGone = !s.modeGuide.open;
+            cardAfter = s.frame.hudPanels.trailCardStart >= 0.0;
+            pathShot(s, "play_path_opening_card.png");
+        }
+        if (f >= 125 || pass > 4000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_TRUE(guideShown) << "a new world opens on the mode guide";
+    EXPECT_TRUE(cardHeld) << "the opening card waits under the guide";
+    EXPECT_TRUE(guideGone) << "Space dismisses the guide";
+    EXPECT_TRUE(cardAfter) << "and the opening card then shows";
+}
+
+} // namespace tevak2
