@@ -1,4 +1,5 @@
 #include "entity/Camera.h"
+#include "util/Numeric.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,7 +12,6 @@ namespace tevak2 {
 namespace {
 
 constexpr float kDeg = 3.14159265358979f / 180.0f;
-constexpr float kPi = 3.14159265358979f;
 
 struct Frame {
     glm::vec3 a; // yaw 0

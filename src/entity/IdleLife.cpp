@@ -4,10 +4,10 @@
 #include "entity/EntityKinds.h"
 #include "entity/ManagerMath.h"
 #include "world/World.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tevak2 {
 
@@ -15,7 +15,6 @@ using namespace detail;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 //                                      stroll graze look  stand cohes radius turn   quick  rests  own
 constexpr IdleFlavor kCowFlavor     = {0.26f, 0.46f, 0.12f, 0.16f, 0.7f, 7.0f, 150.0f, false, true, true};

@@ -4,17 +4,16 @@
 
 #include "entity/Player.h"
 #include "render/HudRenderer.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace tevak2 {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr glm::vec4 kBarBack{0.08f, 0.13f, 0.2f, 0.92f};
 constexpr glm::vec4 kPink{1, 0.48f, 0.74f, 1};
 constexpr glm::vec4 kMuted{0.65f, 0.73f, 0.82f, 0.92f};

@@ -3,6 +3,7 @@
 #include "entity/Player.h"
 #include "player/UltraArsenal.h"
 #include "player/UltraMoveset.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr glm::vec4 kSolGreen{0.36f, 1.0f, 0.44f, 1.0f};
 constexpr glm::vec4 kSolPanel{0.01f, 0.045f, 0.03f, 0.8f};
 constexpr glm::vec4 kUltraPanel{0.04f, 0.02f, 0.03f, 0.82f};

@@ -2,6 +2,7 @@
 
 #include "world/dynamics/Tornado.h"
 #include "util/Numeric.h"
+#include "util/Numeric.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec4.hpp>
@@ -13,7 +14,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr size_t kFunnelBudget = 30000; // vertices a frame
 constexpr uint32_t kSeedMix = 7382224;
 

@@ -2,6 +2,7 @@
 
 #include "render/HudRenderer.h"
 #include "ui/UiDraw.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr const char* kNames[8] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
 glm::vec4 white(float a)

@@ -20,7 +20,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr glm::vec4 kShort{1.0f, 0.42f, 0.3f, 1.0f};
+constexpr glm::vec4 kMachineShort{1.0f, 0.42f, 0.3f, 1.0f};
 constexpr glm::vec4 kTrack{0.085f, 0.13f, 0.195f, 0.96f};
 
 glm::vec4 modeColor(MachineMode mode)
@@ -274,7 +274,7 @@ void InventoryScreen::drawMachineGuide(HudRenderer& hud, const Texture& items)
     card.accent = hoveredHave < 1 ? kInvAmber : kInvSand;
     card.subtitle = std::string(processName(mode)) + " recipe";
     card.rows.push_back({"Input", "1 " + prettyName(ItemRegistry::get(hovered->input).name), glm::vec4(1.0f)});
-    card.rows.push_back({"You have", std::to_string(hoveredHave), hoveredHave < 1 ? kShort : glm::vec4(1.0f)});
+    card.rows.push_back({"You have", std::to_string(hoveredHave), hoveredHave < 1 ? kMachineShort : glm::vec4(1.0f)});
     if (mode == MachineMode::Reactor)
         card.rows.push_back({"Catalyst", "1 uranium rod, not consumed", {0.86f, 0.7f, 1.0f, 0.98f}});
     if (machineIsElenPowered(mode))

@@ -26,7 +26,7 @@ constexpr int kAnimalKinds = 157;
 
 const char* toolKind(int tool) { return tool >= 1 && tool <= 4 ? kToolKinds[tool - 1] : "shears"; }
 
-bool isSpawnEgg(ItemId id) { return spawnEggName(id)[0] != '\0'; }
+bool hasSpawnEggName(ItemId id) { return spawnEggName(id)[0] != '\0'; }
 
 // The damage one piece takes off alone, as a whole percentage.
 int armorPercent(int points)
@@ -182,7 +182,7 @@ std::string itemTypeLine(ItemId id)
             return "Food";
         if (d.attackDamage > 1.5f)
             return "Weapon";
-        if (isSpawnEgg(id))
+        if (hasSpawnEggName(id))
             return "Spawn egg";
         return d.isBlock ? "Block" : "Material";
     }

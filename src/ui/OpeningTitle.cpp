@@ -2,10 +2,10 @@
 #include "render/TextRenderer.h"
 #include "ui/MenuRowPaint.h"
 #include "ui/Menus.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace tevak2 {
@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kDuration = 10.65f;
 constexpr int kSpiralPoints = 230;
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr const char* kName = "TEVAK 2";
 
 constexpr glm::vec4 kDotBody{0.82f, 0.2f, 0.105f, 1.0f};

@@ -6,6 +6,7 @@
 
 namespace tevak2 {
 
+inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kTwoPi = 6.28318530717958647692f;
 inline constexpr double kTwoPiDouble = 6.283185307179586;
 

@@ -27,13 +27,13 @@ namespace {
 
 using testsupport::freshTempDir;
 
-std::vector<uint8_t> readBytes(const fs::path& p)
+std::vector<uint8_t> readSettingsBytes(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeBytes(const fs::path& p, const std::vector<uint8_t>& bytes)
+void writeSettingsBytes(const fs::path& p, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -62,13 +62,13 @@ std::vector<uint8_t> defaultFile(const fs::path& dir)
 {
     const fs::path p = dir / "default.cfg";
     EXPECT_TRUE(withInstallId().save(p.string()));
-    return readBytes(p);
+    return readSettingsBytes(p);
 }
 
 Settings loadBytes(const fs::path& dir, const std::vector<uint8_t>& bytes, Settings start = Settings{})
 {
     const fs::path p = dir / "case.cfg";
-    writeBytes(p, bytes);
+    writeSettingsBytes(p, bytes);
     start.load(p.string());
     return start;
 }
@@ -365,7 +365,7 @@ TEST(SettingsFile, FailedSaveKeepsTheOldFileWhole)
     Settings first = withInstallId();
     first.renderDistance = 11;
     ASSERT_TRUE(first.save(p.string()));
-    const std::vector<uint8_t> before = readBytes(p);
+    const std::vector<uint8_t> before = readSettingsBytes(p);
 
     // A folder where the temporary file would go makes the write fail.
     fs::create_directories(dir / "settings.cfg.tmp");
@@ -375,7 +375,7 @@ TEST(SettingsFile, FailedSaveKeepsTheOldFileWhole)
     EXPECT_FALSE(second.save(p.string()));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("[warn]  settings: could not save"), std::string::npos) << err;
-    EXPECT_EQ(readBytes(p), before);
+    EXPECT_EQ(readSettingsBytes(p), before);
 }
 
 TEST(SettingsFile, SavedValuesSurviveAKilledProcess)

@@ -7,6 +7,7 @@
 #include "render/HudRenderer.h"
 #include "platform/Input.h"
 #include "settings/Settings.h"
+#include "support/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,9 @@ struct Fixture {
 };
 
 constexpr int kPadA = 0, kPadX = 2, kPadY = 3, kPadLb = 4, kPadRb = 5;
-constexpr int kEnter = 257, kRight = 262, kShift = 340;
+using tevak2::test::kEnter;
+using tevak2::test::kRight;
+using tevak2::test::kShift;
 
 // The list's order rules, for any tab and station.
 void expectWellOrdered(const Fixture& f)

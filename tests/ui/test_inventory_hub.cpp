@@ -20,7 +20,6 @@ using namespace tevak2;
 namespace {
 
 using test::kShift;
-using test::kEnter;
 using test::kPageUp;
 using test::kPageDown;
 
@@ -123,12 +122,12 @@ TEST(InventoryHub, RowsAmountsOrdersAndRenaming)
     r.frame({-50, -50}, false, {}, {}, std::string(31, 'x'));
     EXPECT_EQ(s.m_hubNameText, "mill" + std::string(26, 'x'));
     EXPECT_TRUE(s.m_search.empty());
-    r.frame({-50, -50}, false, {kEnter});
+    r.frame({-50, -50}, false, {test::kEnter});
     EXPECT_FALSE(s.m_hubRenaming);
     EXPECT_EQ(s.m_hubOverview[1].name, s.m_hubNameText);
     r.click(s.hubNameRect());
     s.m_hubNameText.clear();
-    r.frame({-50, -50}, false, {kEnter});
+    r.frame({-50, -50}, false, {test::kEnter});
     EXPECT_EQ(s.m_hubOverview[1].name, JadeMachines::title(s.m_hubOverview[1].block));
 }
 

@@ -298,7 +298,7 @@ TEST(InventoryScreenState, BackOutClosesOnlyTheKeyboard)
 // takes them back one field at a time and leaves the screen open.
 TEST(InventoryScreenState, TextFieldsHoldTheKeysUntilLeft)
 {
-    Fixture f;
+    ScreenFixture f;
     InventoryScreen& s = f.screen;
     Input input;
     s.openCreative();
