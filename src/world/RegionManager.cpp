@@ -183,9 +183,7 @@ void readRuns(ByteReader& r, unsigned count, ReadValue readValue, Fill fill)
 
 RegionManager::RegionManager(std::string folderPath) : m_folder(std::move(folderPath))
 {
-    // Synced up to the first folder that existed: a fresh world's folders survive a crash.
-    if (!createFoldersDurably(m_folder + "/region"))
-        logWarn("region: failed to create dir %s/region", m_folder.c_str());
+    // The region folder is made, durably, by the first region file written into it.
     m_writer = std::thread(&RegionManager::writerLoop, this);
 }
 
@@ -556,6 +554,12 @@ bool RegionManager::flushAndWait()
     return m_failedWrites.empty();
 }
 
+std::string RegionManager::lastWriteFailure()
+{
+    std::lock_guard<std::mutex> lock(m_writeMtx);
+    return m_lastFailure;
+}
+
 bool RegionManager::writesSettled()
 {
     std::lock_guard<std::mutex> lock(m_writeMtx);
@@ -591,11 +595,14 @@ void RegionManager::writerLoop()
         lock.unlock();
         // The damaged file is kept only once the new image is synced beside it:
         // one of the two images is in place at every moment.
-        const bool ok = keepOld ? atomicFileWrite(job.path, job.bytes, [&job] { keepDamagedFile(job.path); })
-                                : atomicFileWrite(job.path, job.bytes);
+        std::string why;
+        const bool ok = keepOld ? atomicFileWrite(job.path, job.bytes, [&job] { keepDamagedFile(job.path); }, &why)
+                                : atomicFileWrite(job.path, job.bytes, {}, &why);
         if (!ok)
-            logWarn("region: failed to write %s", job.path.c_str());
+            logWarn("region: failed to write %s: %s", job.path.c_str(), why.c_str());
         lock.lock();
+        if (!ok)
+            m_lastFailure = why;
         m_writing = false;
         if (ok)
             m_keepAside.erase(job.path);
