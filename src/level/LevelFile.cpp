@@ -253,7 +253,7 @@ void readGeneratorFooter(const uint8_t* bytes, size_t size, LevelData& d)
 
 // The bytes before the end marker of a file that carries one whole; false, with
 // the reason, when the marker, the length or the checksum is not right.
-bool checkWhole(const uint8_t* bytes, size_t size, size_t& body, std::string& why)
+bool checkWholeLevelFile(const uint8_t* bytes, size_t size, size_t& body, std::string& why)
 {
     if (size < 4 + kEndBytes) {
         why = "cut short: no end marker";
@@ -290,7 +290,7 @@ bool readLevelImage(const uint8_t* bytes, size_t size, LevelData& data, std::str
         return false;
     }
     size_t body = size;
-    if (magic >= tag("T2MM") && !checkWhole(bytes, size, body, why))
+    if (magic >= tag("T2MM") && !checkWholeLevelFile(bytes, size, body, why))
         return false;
     if (magic >= tag("T2MJ")) {
         BlockRegistry::init();

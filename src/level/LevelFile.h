@@ -24,7 +24,7 @@ constexpr uint32_t tag(const char (&s)[5])
 }
 
 inline constexpr uint32_t kCurrentMagic = tag("T2MM");
-// Files of T2MM on end in this tag, the file's length and the CRC-32 of every
+// Files from T2MM on end in this tag, the file's length and the CRC-32 of every
 // byte before the checksum, so that a cut or damaged file is told from a whole one.
 inline constexpr uint32_t kEndTag = tag("LEND");
 inline constexpr size_t kEndBytes = 12;

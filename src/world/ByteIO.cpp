@@ -158,7 +158,7 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes)
 namespace {
 
 // The failure's reason as the system words it, with the step that met it.
-bool writeFailed(std::string* why, const char* step, int err)
+bool atomicWriteFailed(std::string* why, const char* step, int err)
 {
     if (why)
         *why = std::string(step) + ": " + std::strerror(err);
@@ -166,12 +166,12 @@ bool writeFailed(std::string* why, const char* step, int err)
 }
 
 // A temporary that could not be completed only takes room; errno is kept.
-bool tempFailed(std::string* why, const char* step, const std::string& tmp)
+bool atomicTempFailed(std::string* why, const char* step, const std::string& tmp)
 {
     const int err = errno;
     ::unlink(tmp.c_str());
     errno = err;
-    return writeFailed(why, step, err);
+    return atomicWriteFailed(why, step, err);
 }
 
 } // namespace
@@ -184,7 +184,7 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
     if (!parent.empty() && !createFoldersDurably(parent.string())) {
         std::error_code ec;
         fs::create_directories(parent, ec);
-        return writeFailed(why, "cannot create the folder", ec ? ec.value() : ENOTDIR);
+        return atomicWriteFailed(why, "cannot create the folder", ec ? ec.value() : ENOTDIR);
     }
 
     const std::string tmp = path + ".tmp";
@@ -192,26 +192,26 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
     // O_NOFOLLOW as well: a link planted after the check above must not be written through either.
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        return writeFailed(why, "cannot create the file", errno);
+        return atomicWriteFailed(why, "cannot create the file", errno);
     if (!writeAll(fd, bytes.data(), bytes.size())) {
         const int err = errno;
         ::close(fd);
         errno = err;
-        return tempFailed(why, "cannot write", tmp);
+        return atomicTempFailed(why, "cannot write", tmp);
     }
     if (::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
         errno = err;
-        return tempFailed(why, "cannot write", tmp);
+        return atomicTempFailed(why, "cannot write", tmp);
     }
     if (::close(fd) != 0)
-        return tempFailed(why, "cannot write", tmp);
+        return atomicTempFailed(why, "cannot write", tmp);
 
     if (beforeReplace)
         beforeReplace();
     if (::rename(tmp.c_str(), path.c_str()) != 0)
-        return tempFailed(why, "cannot replace the file", tmp);
+        return atomicTempFailed(why, "cannot replace the file", tmp);
 
     syncFolder(parent.empty() ? std::string(".") : parent.string());
     return true;
@@ -232,6 +232,8 @@ constexpr std::array<uint32_t, 256> kCrcTable = [] {
 
 // Damaged copies kept per file ("<name>.damaged", "-2", ...).
 constexpr int kMaxDamagedCopies = 999;
+// Where a hard link is not had, larger files are not copied into memory.
+constexpr off_t kMaxCopiedDamagedBytes = 1073741824;
 
 std::string damagedCopyName(const std::string& path, int n)
 {
@@ -286,7 +288,8 @@ std::string keepDamagedCopy(const std::string& path)
     if (n > kMaxDamagedCopies)
         return {};
     const std::string kept = damagedCopyName(path, n);
-    if (::link(path.c_str(), kept.c_str()) == 0 || copyFileBytes(path, kept)) {
+    if (::link(path.c_str(), kept.c_str()) == 0 ||
+        (current.st_size <= kMaxCopiedDamagedBytes && copyFileBytes(path, kept))) {
         syncFolder(std::filesystem::path(path).parent_path().string());
         return kept;
     }

@@ -183,7 +183,9 @@ void readRuns(ByteReader& r, unsigned count, ReadValue readValue, Fill fill)
 
 RegionManager::RegionManager(std::string folderPath) : m_folder(std::move(folderPath))
 {
-    // The region folder is made, durably, by the first region file written into it.
+    // Synced up to the first folder that existed: a fresh world's folders survive a crash.
+    if (!createFoldersDurably(m_folder + "/region"))
+        logWarn("region: failed to create dir %s/region", m_folder.c_str());
     m_writer = std::thread(&RegionManager::writerLoop, this);
 }
 

@@ -821,14 +821,12 @@ TEST(WorldSave, AFailedSaveKeepsEveryFileAndSaysWhy)
     fs::remove_all(dir);
 }
 
-TEST(WorldSave, OpeningRemovesLeftTemporariesAndStartingMakesNoEmptyFolders)
+TEST(WorldSave, OpeningRemovesTemporariesLeftByKilledWrites)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_world_leftovers");
     {
         Game g;
         resetWorld(g.refs, g.seed, dir.string());
-        // Nothing is written before the first save.
-        EXPECT_FALSE(fs::exists(dir / "region"));
         newWorld(g.refs);
         putChunks(g.overworld());
         ASSERT_TRUE(saveWorld(g.refs));
