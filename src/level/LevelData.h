@@ -243,17 +243,27 @@ inline constexpr uint8_t kLayoutRevision = 2;
 inline constexpr uint8_t kJadeRefineMilestone = 0x20;
 
 // Writes the whole record to path in the current format, replacing the file in
-// one rename; false when it could not be written (the old file is then kept).
+// one rename; false when it could not be written (the old file is then kept),
+// with the system's reason in why.
 bool saveLevel(const std::string& path, const LevelData& data);
+bool saveLevel(const std::string& path, const LevelData& data, std::string& why);
 // Fills a default-constructed record from a level file of any accepted version;
-// false when the file is missing, larger than 256 MiB, of no accepted version or
-// has a malformed section. Logs nothing: callers report.
+// false, with the record unchanged and the reason in why, when the file is
+// missing, no regular file, larger than 256 MiB, of no accepted version, cut
+// short or damaged. Files of the current version must end in their end marker,
+// length and checksum. A refused file that is there is kept as
+// "<path>.damaged[-N]" (before anything replaces it) and logged.
 bool loadLevel(const std::string& path, LevelData& data);
+bool loadLevel(const std::string& path, LevelData& data, std::string& why);
+// The reading of loadLevel over bytes in memory; touches no file, logs nothing
+// but records it had to leave out.
+bool readLevelImage(const uint8_t* bytes, size_t size, LevelData& data, std::string& why);
 
-// Moves an unreadable "level.dat" of the world folder aside to
-// "level.dat.unreadable-<UTC time>" and logs where it went, so that a new world
-// saved into the folder never overwrites it. True when nothing unreadable is
-// left in the way (also when there is no level file); false when it could not be moved.
+// Clears the way for a new world in a folder whose "level.dat" cannot be read:
+// the refused file is kept as "level.dat.damaged[-N]" and removed, or, when it is
+// no regular file, moved to "level.dat.unreadable-<UTC time>". True when nothing
+// unreadable is left in the way (also when there is no level file); false when
+// it could not be moved.
 bool setAsideUnreadableLevel(const std::string& worldFolder);
 
 // A save left in the retired skyblock dimension goes back to the overworld

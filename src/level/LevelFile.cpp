@@ -8,10 +8,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tevak2 {
 
@@ -175,6 +180,12 @@ using namespace levelfile;
 
 bool saveLevel(const std::string& path, const LevelData& data)
 {
+    std::string why;
+    return saveLevel(path, data, why);
+}
+
+bool saveLevel(const std::string& path, const LevelData& data, std::string& why)
+{
     BlockRegistry::init();
     ItemRegistry::init();
     ByteWriter w;
@@ -183,32 +194,43 @@ bool saveLevel(const std::string& path, const LevelData& data)
     writeBodyFirst(w, data);
     writeBodySecond(w, data);
     writeSections(w, data);
-    return atomicFileWrite(path, w.data);
+    w.u32(kEndTag);
+    w.u32(static_cast<uint32_t>(w.data.size() + 8));
+    w.u32(crc32(w.data.data(), w.data.size()));
+    why.clear();
+    return atomicFileWrite(path, w.data, {}, &why);
 }
 
 namespace {
 
 // The whole file, or nothing when it is no regular file of at most 256 MiB; a
-// file that is there but refused says why.
-bool readLevelBytes(const std::string& path, std::vector<uint8_t>& bytes)
+// file that is there but refused says why. missing: nothing is at path.
+bool readLevelBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why, bool& missing)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec)))
+    missing = !fs::exists(fs::symlink_status(path, ec));
+    if (missing) {
+        why = "no level file";
         return false;
-    if (!fs::is_regular_file(path, ec) || ec) {
-        logWarn("level: %s refused: not a regular file", path.c_str());
+    }
+    const fs::file_status st = fs::status(path, ec);
+    if (ec) {
+        why = "cannot be reached: " + ec.message();
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        why = "not a regular file";
         return false;
     }
     const uintmax_t size = fs::file_size(path, ec);
     if (ec || size > kMaxFileBytes) {
-        logWarn("level: %s refused: larger than %llu bytes", path.c_str(),
-                static_cast<unsigned long long>(kMaxFileBytes));
+        why = "larger than 256 MiB";
         return false;
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        logWarn("level: %s refused: cannot be opened", path.c_str());
+        why = std::string("cannot be opened: ") + std::strerror(errno);
         return false;
     }
     bytes.resize(static_cast<size_t>(size));
@@ -219,57 +241,110 @@ bool readLevelBytes(const std::string& path, std::vector<uint8_t>& bytes)
 }
 
 // Files of T2LO kept the generator version in their last four bytes only.
-void readGeneratorFooter(const std::vector<uint8_t>& bytes, LevelData& d)
+void readGeneratorFooter(const uint8_t* bytes, size_t size, LevelData& d)
 {
-    if (d.worldGenVersion != 0 || bytes.size() < 4)
+    if (d.worldGenVersion != 0 || size < 4)
         return;
-    ByteReader tail(bytes.data() + bytes.size() - 4, 4);
+    ByteReader tail(bytes + size - 4, 4);
     const uint32_t v = tail.u32();
     if (v >= 1 && v <= 24)
         d.worldGenVersion = v;
 }
 
-} // namespace
-
-bool loadLevel(const std::string& path, LevelData& data)
+// The bytes before the end marker of a file that carries one whole; false, with
+// the reason, when the marker, the length or the checksum is not right.
+bool checkWholeLevelFile(const uint8_t* bytes, size_t size, size_t& body, std::string& why)
 {
-    std::vector<uint8_t> bytes;
-    if (!readLevelBytes(path, bytes))
-        return false;
-    data.gameRules = GameRules{};
-
-    ByteReader head(bytes);
-    const uint32_t magic = head.u32();
-    if (stepIndex(magic) < 0) {
-        logWarn("level: %s refused: no level file header of a known version", path.c_str());
+    if (size < 4 + kEndBytes) {
+        why = "cut short: no end marker";
         return false;
     }
+    ByteReader end(bytes + size - kEndBytes, kEndBytes);
+    const uint32_t endTag = end.u32();
+    const uint32_t length = end.u32();
+    const uint32_t checksum = end.u32();
+    if (endTag != kEndTag) {
+        why = "cut short or damaged: no end marker";
+        return false;
+    }
+    if (length != size) {
+        why = "damaged: the file says " + std::to_string(length) + " bytes and holds " + std::to_string(size);
+        return false;
+    }
+    if (checksum != crc32(bytes, size - 4)) {
+        why = "damaged: the checksum does not match";
+        return false;
+    }
+    body = size - kEndBytes;
+    return true;
+}
+
+} // namespace
+
+bool readLevelImage(const uint8_t* bytes, size_t size, LevelData& data, std::string& why)
+{
+    ByteReader head(bytes, size);
+    const uint32_t magic = head.u32();
+    if (size < 4 || stepIndex(magic) < 0) {
+        why = "no level file header of a known version";
+        return false;
+    }
+    size_t body = size;
+    if (magic >= tag("T2MM") && !checkWholeLevelFile(bytes, size, body, why))
+        return false;
     if (magic >= tag("T2MJ")) {
         BlockRegistry::init();
         ItemRegistry::init();
     }
-
-    Reader in(bytes.data(), bytes.size(), magic);
+    // Read into a copy: a refused file leaves the record as it was.
+    LevelData read = data;
+    read.gameRules = GameRules{};
+    Reader in(bytes, body, magic);
     in.r.pos = 4;
-    readBodyFirst(in, data);
-    readBodySecond(in, data);
-    const bool sectionsRead = readSections(in, data);
-    if (in.skippedRecords > 0 || in.skippedItems > 0)
-        logWarn("level: %s: left out %d records of an unknown dimension or kind and %d items beyond the item table",
-                path.c_str(), in.skippedRecords, in.skippedItems);
+    readBodyFirst(in, read);
+    readBodySecond(in, read);
+    const bool sectionsRead = readSections(in, read);
     // Every byte belongs to a record: a file cut inside its tagged sections
     // leaves a part that no tag matches. Files of T2LO end in the generator
     // version.
     const size_t trailer = magic == tag("T2LO") ? 4 : 0;
     if (!sectionsRead || in.r.overran || in.left() > trailer) {
-        logWarn("level: %s refused: cut short or damaged (%zu bytes)", path.c_str(), bytes.size());
+        why = "cut short or damaged (" + std::to_string(size) + " bytes)";
         return false;
     }
+    if (in.skippedRecords > 0 || in.skippedItems > 0)
+        logWarn("level: left out %d records of an unknown dimension or kind and %d items beyond the item table",
+                in.skippedRecords, in.skippedItems);
     if (magic == tag("T2LO"))
-        readGeneratorFooter(bytes, data);
-    upgradeCrucibleLayout(data);
-    data.valid = true;
+        readGeneratorFooter(bytes, size, read);
+    upgradeCrucibleLayout(read);
+    read.valid = true;
+    data = std::move(read);
+    why.clear();
     return true;
+}
+
+bool loadLevel(const std::string& path, LevelData& data)
+{
+    std::string why;
+    return loadLevel(path, data, why);
+}
+
+bool loadLevel(const std::string& path, LevelData& data, std::string& why)
+{
+    std::vector<uint8_t> bytes;
+    bool missing = false;
+    if (readLevelBytes(path, bytes, why, missing) && readLevelImage(bytes.data(), bytes.size(), data, why))
+        return true;
+    if (missing)
+        return false;
+    // Whatever is saved next replaces this file; its bytes stay beside it.
+    const std::string kept = keepDamagedCopy(path);
+    if (!kept.empty())
+        logWarn("level: %s refused: %s; its bytes are kept in %s", path.c_str(), why.c_str(), kept.c_str());
+    else
+        logWarn("level: %s refused: %s", path.c_str(), why.c_str());
+    return false;
 }
 
 bool setAsideUnreadableLevel(const std::string& worldFolder)
@@ -282,6 +357,16 @@ bool setAsideUnreadableLevel(const std::string& worldFolder)
     LevelData probe;
     if (loadLevel(path, probe))
         return true;
+    // A regular file was kept as "level.dat.damaged" by the refusal; anything
+    // else in the way moves to a name of its own.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !keepDamagedCopy(path).empty()) {
+        if (::unlink(path.c_str()) == 0)
+            return true;
+        logError("level: %s cannot be read and cannot be removed (%s); nothing is saved over it", path.c_str(),
+                 std::strerror(errno));
+        return false;
+    }
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);

@@ -138,8 +138,13 @@ struct Settings {
     // The file (path empty: "settings.cfg" in the save folder). load ends with
     // sanitize when a valid file was read; save writes atomically and returns
     // false, with a warning, when the old file had to stay.
+    // A file that does not start with the magic is kept as
+    // "settings.cfg.damaged[-N]" and logged; the record keeps its values.
     void load(const std::string& path = {});
     bool save(const std::string& path = {}) const;
+    // The reading of load over the bytes of a file; false, with the record
+    // unchanged, when they do not start with the magic.
+    bool readBytes(const uint8_t* bytes, size_t size);
 
     bool operator==(const Settings&) const = default;
 

@@ -319,18 +319,31 @@ void Settings::load(const std::string& path)
     file.read(reinterpret_cast<char*>(bytes.data()), size);
     bytes.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
 
-    ItemReader r{ByteReader(bytes)};
-    if (r.in.u32() != kSettingsMagic) {
+    if (!readBytes(bytes.data(), bytes.size())) {
         // A foreign or damaged file: keep the record, but never reuse an identity.
+        const std::string target = settingsPath(path);
+        const std::string kept = keepDamagedCopy(target);
+        if (!kept.empty())
+            logWarn("settings: %s is damaged; kept it as %s and started from the defaults", target.c_str(),
+                    kept.c_str());
+        else
+            logWarn("settings: %s is damaged and could not be kept aside; started from the defaults", target.c_str());
         installId = settingsdetail::newInstallId();
         clearRetiredRelay(*this);
-        return;
     }
+}
+
+bool Settings::readBytes(const uint8_t* bytes, size_t size)
+{
+    ItemReader r{ByteReader(bytes, size)};
+    if (r.in.u32() != kSettingsMagic)
+        return false;
     readItems(r, *this);
     if (installId.empty())
         installId = settingsdetail::newInstallId();
     sanitize();
     clearRetiredRelay(*this);
+    return true;
 }
 
 } // namespace tevak2

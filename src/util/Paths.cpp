@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -85,11 +89,59 @@ std::string assetPath(const std::string& relative)
     return baseDir() + "/assets/" + relative;
 }
 
+namespace {
+
+// The account's home folder from the password database; empty when it has none.
+std::string accountHome()
+{
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buffer(size > 0 ? static_cast<size_t>(size) : 16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir)
+        return {};
+    return found->pw_dir;
+}
+
+} // namespace
+
+std::string saveDirFrom(const std::string& home, const std::string& accountHome, const std::string& dataHome,
+                        const std::string& exe, std::string& rule)
+{
+    if (!home.empty()) {
+        rule = "HOME";
+        return home + "/Library/Application Support/Tevak2";
+    }
+    if (!accountHome.empty() && accountHome[0] == '/') {
+        rule = "the account's home folder (HOME is not set)";
+        return accountHome + "/Library/Application Support/Tevak2";
+    }
+    if (!dataHome.empty() && dataHome[0] == '/') {
+        rule = "XDG_DATA_HOME (neither HOME nor an account home folder)";
+        return dataHome + "/Tevak2";
+    }
+    rule = "the program's folder (no HOME, account home folder or XDG_DATA_HOME)";
+    return exe + "/Library/Application Support/Tevak2";
+}
+
 std::string saveDir()
 {
     const char* home = std::getenv("HOME");
-    std::string root = (home && home[0]) ? std::string(home) : exeDir();
-    std::string dir = root + "/Library/Application Support/Tevak2";
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const bool homeSet = home && home[0];
+    std::string rule;
+    std::string dir = saveDirFrom(homeSet ? home : "", homeSet ? "" : accountHome(), data ? data : "",
+                                  homeSet ? "" : exeDir(), rule);
+    // Said once per folder, not at every call.
+    static std::mutex said;
+    static std::string last;
+    {
+        std::lock_guard<std::mutex> lock(said);
+        if (last != dir) {
+            last = dir;
+            logInfo("paths: saves go to %s, chosen by %s", dir.c_str(), rule.c_str());
+        }
+    }
     ensureDir(dir);
     return dir;
 }

@@ -17,9 +17,18 @@ std::string shaderPath(const std::string& name);
 // baseDir + "/assets/" + relative; the file need not exist.
 std::string assetPath(const std::string& relative);
 
-// The per-user save folder ($HOME, else exeDir, + "/Library/Application Support/Tevak2"),
-// created on every call; returned even when creation failed.
+// The per-user save folder by the rule of saveDirFrom, created on every call;
+// returned even when creation failed. The folder and its rule are logged
+// whenever the folder differs from the one before.
 std::string saveDir();
+
+// The save folder's rule: home (HOME) when not empty, else the account's home
+// folder from the password database, each + "/Library/Application Support/Tevak2";
+// else the desktop's data folder (XDG_DATA_HOME) + "/Tevak2"; else the program's
+// folder + "/Library/Application Support/Tevak2". Folders that are not absolute
+// paths are skipped, HOME aside. rule names the one taken.
+std::string saveDirFrom(const std::string& home, const std::string& accountHome, const std::string& dataHome,
+                        const std::string& exe, std::string& rule);
 
 // Creates the directory and any missing parents; logs and returns false on failure.
 bool ensureDir(const std::string& path);

@@ -1,7 +1,9 @@
 #include "world/ByteIO.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -153,36 +155,145 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes)
     return atomicFileWrite(path, bytes, {});
 }
 
+namespace {
+
+// The failure's reason as the system words it, with the step that met it.
+bool atomicWriteFailed(std::string* why, const char* step, int err)
+{
+    if (why)
+        *why = std::string(step) + ": " + std::strerror(err);
+    return false;
+}
+
+// A temporary that could not be completed only takes room; errno is kept.
+bool atomicTempFailed(std::string* why, const char* step, const std::string& tmp)
+{
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    errno = err;
+    return atomicWriteFailed(why, step, err);
+}
+
+} // namespace
+
 bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
-                     const std::function<void()>& beforeReplace)
+                     const std::function<void()>& beforeReplace, std::string* why)
 {
     namespace fs = std::filesystem;
     const fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty() && !createFoldersDurably(parent.string()))
-        return false;
+    if (!parent.empty() && !createFoldersDurably(parent.string())) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        return atomicWriteFailed(why, "cannot create the folder", ec ? ec.value() : ENOTDIR);
+    }
 
     const std::string tmp = path + ".tmp";
     removeLinkedTemp(tmp);
     // O_NOFOLLOW as well: a link planted after the check above must not be written through either.
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return atomicWriteFailed(why, "cannot create the file", errno);
     if (!writeAll(fd, bytes.data(), bytes.size())) {
+        const int err = errno;
         ::close(fd);
-        return false;
+        errno = err;
+        return atomicTempFailed(why, "cannot write", tmp);
     }
-    const bool synced = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed)
-        return false;
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return atomicTempFailed(why, "cannot write", tmp);
+    }
+    if (::close(fd) != 0)
+        return atomicTempFailed(why, "cannot write", tmp);
 
     if (beforeReplace)
         beforeReplace();
     if (::rename(tmp.c_str(), path.c_str()) != 0)
-        return false;
+        return atomicTempFailed(why, "cannot replace the file", tmp);
 
     syncFolder(parent.empty() ? std::string(".") : parent.string());
     return true;
+}
+
+namespace {
+
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[i] = c;
+    }
+    return t;
+}();
+
+// Damaged copies kept per file ("<name>.damaged", "-2", ...).
+constexpr int kMaxDamagedCopies = 999;
+// Where a hard link is not had, larger files are not copied into memory.
+constexpr off_t kMaxCopiedDamagedBytes = 1073741824;
+
+std::string damagedCopyName(const std::string& path, int n)
+{
+    return n == 1 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
+}
+
+bool copyFileBytes(const std::string& from, const std::string& to)
+{
+    const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::vector<uint8_t> bytes;
+    uint8_t block[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), block, block + n);
+    }
+    ::close(fd);
+    return atomicFileWrite(to, bytes);
+}
+
+} // namespace
+
+uint32_t crc32(const uint8_t* bytes, size_t size)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        c = kCrcTable[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+std::string keepDamagedCopy(const std::string& path)
+{
+    struct stat current {};
+    if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode))
+        return {};
+    int n = 1;
+    struct stat st {};
+    for (; n <= kMaxDamagedCopies && ::lstat(damagedCopyName(path, n).c_str(), &st) == 0; ++n) {
+        // An earlier refusal already kept this very file.
+        if (st.st_dev == current.st_dev && st.st_ino == current.st_ino)
+            return damagedCopyName(path, n);
+    }
+    if (n > kMaxDamagedCopies)
+        return {};
+    const std::string kept = damagedCopyName(path, n);
+    if (::link(path.c_str(), kept.c_str()) == 0 ||
+        (current.st_size <= kMaxCopiedDamagedBytes && copyFileBytes(path, kept))) {
+        syncFolder(std::filesystem::path(path).parent_path().string());
+        return kept;
+    }
+    return {};
 }
 
 } // namespace tevak2

@@ -50,12 +50,23 @@ struct ByteReader {
 
 // Replaces the file at path whole or not at all: temporary "<path>.tmp",
 // flush, fsync, rename, directory fsync. Creates missing parent folders.
-// A temporary left by an interrupted write is truncated and reused.
+// A temporary left by an interrupted write is truncated and reused; the
+// temporary of a write that failed is removed.
 bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes);
 // The same; beforeReplace runs once the new bytes are synced in the temporary
 // file and before they replace the old file, so the old file is still in place.
+// why, when given, receives the system's reason for a failure.
 bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
-                     const std::function<void()>& beforeReplace);
+                     const std::function<void()>& beforeReplace, std::string* why = nullptr);
+
+// CRC-32 (the polynomial of zip and PNG) of a byte range.
+uint32_t crc32(const uint8_t* bytes, size_t size);
+
+// Keeps the bytes of a damaged regular file at path under the first free
+// "<path>.damaged[-N]" name while the file stays in place (a hard link, or a
+// copy where links are not had). Returns that name, the name of a kept copy
+// that is already this very file, or "" when nothing could be kept.
+std::string keepDamagedCopy(const std::string& path);
 
 // Creates the folder and any missing parents, then syncs the parent of every
 // folder it created so that the new entries survive a crash; false when the

@@ -556,6 +556,12 @@ bool RegionManager::flushAndWait()
     return m_failedWrites.empty();
 }
 
+std::string RegionManager::lastWriteFailure()
+{
+    std::lock_guard<std::mutex> lock(m_writeMtx);
+    return m_lastFailure;
+}
+
 bool RegionManager::writesSettled()
 {
     std::lock_guard<std::mutex> lock(m_writeMtx);
@@ -591,11 +597,14 @@ void RegionManager::writerLoop()
         lock.unlock();
         // The damaged file is kept only once the new image is synced beside it:
         // one of the two images is in place at every moment.
-        const bool ok = keepOld ? atomicFileWrite(job.path, job.bytes, [&job] { keepDamagedFile(job.path); })
-                                : atomicFileWrite(job.path, job.bytes);
+        std::string why;
+        const bool ok = keepOld ? atomicFileWrite(job.path, job.bytes, [&job] { keepDamagedFile(job.path); }, &why)
+                                : atomicFileWrite(job.path, job.bytes, {}, &why);
         if (!ok)
-            logWarn("region: failed to write %s", job.path.c_str());
+            logWarn("region: failed to write %s: %s", job.path.c_str(), why.c_str());
         lock.lock();
+        if (!ok)
+            m_lastFailure = why;
         m_writing = false;
         if (ok)
             m_keepAside.erase(job.path);

@@ -67,6 +67,8 @@ public:
     void flush();
     // Flushes and waits for the writer, retrying failed writes once; true when none failed.
     bool flushAndWait();
+    // The system's reason for the latest write that failed; "" when none has.
+    std::string lastWriteFailure();
     // Non-blocking: true once the queue is written; retries failures once per settle.
     bool writesSettled();
     size_t cachedRegions() const;
@@ -101,6 +103,7 @@ private:
     std::unordered_map<std::string, int> m_inFlight;                     // guarded by writeMtx
     // Files read as damaged: kept aside by the first write of their path that succeeds.
     std::unordered_set<std::string> m_keepAside; // guarded by writeMtx
+    std::string m_lastFailure;                   // guarded by writeMtx
 };
 
 } // namespace tevak2

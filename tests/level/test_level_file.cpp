@@ -9,6 +9,7 @@
 #include "block/ItemIds.h"
 #include "world/ByteIO.h"
 #include "level/LevelData.h"
+#include "level/LevelFile.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,16 @@ std::vector<uint8_t> readBytes(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file of the current version edited on purpose, with its length and checksum made to match again.
+std::vector<uint8_t> resealed(std::vector<uint8_t> bytes)
+{
+    const size_t end = bytes.size() - 4;
+    const uint32_t crc = crc32(bytes.data(), end);
+    for (int i = 0; i < 4; ++i)
+        bytes[end + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
+    return bytes;
 }
 
 // A record with something other than its default in every member the level
@@ -314,7 +325,7 @@ TEST(LevelFile, JadeMilestonesNeedTheNewerBlockVersion)
     EXPECT_EQ(e.jadeProgress, kJadeRefineMilestone);
 
     bytes[version] = 4;
-    writeBytes(path, bytes);
+    writeBytes(path, resealed(bytes));
     LevelData f;
     ASSERT_TRUE(loadLevel(path.string(), f));
     EXPECT_EQ(f.jadeProgress, 0);
@@ -434,7 +445,8 @@ TEST(LevelFile, RefusedFilesLeaveTheRecordAsItWas)
         {"letters in the wrong byte order", magicFile("swapped.dat", 0x4C4D3254)},
         {"between two versions", magicFile("between.dat", 0x54324C3A)},
         {"one below the oldest", magicFile("below.dat", 0x54324C36 - 1)},
-        {"one above the newest", magicFile("above.dat", 0x54324D4C + 1)},
+        {"one above the newest", magicFile("above.dat", 0x54324D4D + 1)},
+        {"the newest without its end marker", magicFile("unmarked.dat", 0x54324D4D)},
     };
     for (const Case& c : cases) {
         LevelData e;
@@ -480,6 +492,99 @@ TEST(LevelFile, CutOrScrambledFilesNeverReadOutOfBounds)
     fs::remove_all(dir);
 }
 
+namespace {
+
+// The kept copies beside a level file, removed as they are counted.
+int takeKeptCopies(const fs::path& path, const std::vector<uint8_t>& expected)
+{
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(path.parent_path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(path.filename().string() + ".damaged", 0) != 0)
+            continue;
+        ++kept;
+        EXPECT_EQ(readBytes(e.path()), expected) << name;
+        fs::remove(e.path());
+    }
+    return kept;
+}
+
+} // namespace
+
+TEST(LevelFile, EveryCutAndEveryFlippedByteIsRefusedAndKeptAside)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_whole");
+    const fs::path path = dir / "level.dat";
+    ASSERT_TRUE(saveLevel(path.string(), filledRecord()));
+    const std::vector<uint8_t> whole = readBytes(path);
+    ASSERT_GT(whole.size(), 1000u);
+
+    // No proper prefix loads, however far it goes; each is kept as it was.
+    int loaded = 0, unkept = 0;
+    for (size_t len = 0; len < whole.size(); ++len) {
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(len));
+        fs::remove(path);
+        writeBytes(path, cut);
+        LevelData e;
+        e.seed = 5;
+        std::string why;
+        loaded += loadLevel(path.string(), e, why);
+        EXPECT_EQ(e.seed, 5u) << "cut at " << len;
+        EXPECT_FALSE(why.empty()) << "cut at " << len;
+        unkept += takeKeptCopies(path, cut) != 1;
+    }
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(unkept, 0);
+
+    // A changed byte anywhere, the end marker and checksum included, is refused.
+    std::mt19937 rng(4404);
+    loaded = 0;
+    unkept = 0;
+    for (int round = 0; round < 500; ++round) {
+        std::vector<uint8_t> bytes = whole;
+        const size_t at = rng() % bytes.size();
+        bytes[at] ^= static_cast<uint8_t>(1 + rng() % 255);
+        fs::remove(path);
+        writeBytes(path, bytes);
+        LevelData e;
+        loaded += loadLevel(path.string(), e);
+        EXPECT_FALSE(e.valid) << "byte " << at;
+        unkept += takeKeptCopies(path, bytes) != 1;
+    }
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(unkept, 0);
+
+    // The whole file still loads, and a refused file is kept once however often it is read.
+    fs::remove(path);
+    writeBytes(path, whole);
+    LevelData e;
+    EXPECT_TRUE(loadLevel(path.string(), e));
+    writeBytes(path, {whole.begin(), whole.end() - 1});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(loadLevel(path.string(), e));
+    EXPECT_EQ(takeKeptCopies(path, {whole.begin(), whole.end() - 1}), 1);
+    fs::remove_all(dir);
+}
+
+TEST(LevelFile, FilesOfThePreviousVersionLoadWithoutAnEndMarker)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_level_previous");
+    const fs::path path = dir / "level.dat";
+    ASSERT_TRUE(saveLevel(path.string(), filledRecord()));
+    std::vector<uint8_t> bytes = readBytes(path);
+    // The same layout under T2ML, which had no end marker.
+    bytes.resize(bytes.size() - levelfile::kEndBytes);
+    bytes[0] = 0x4C;
+    writeBytes(path, bytes);
+    LevelData e;
+    std::string why;
+    ASSERT_TRUE(loadLevel(path.string(), e, why)) << why;
+    e.valid = false;
+    EXPECT_TRUE(e == filledRecord());
+    EXPECT_FALSE(fs::exists(dir / "level.dat.damaged"));
+    fs::remove_all(dir);
+}
+
 TEST(LevelFile, ItemStackRecordEdges)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_level_stacks");
@@ -513,7 +618,7 @@ TEST(LevelFile, ItemStackRecordEdges)
     const auto at = std::search(renamed.begin(), renamed.end(), bread.begin(), bread.end());
     ASSERT_NE(at, renamed.end());
     *at = 'Q';
-    writeBytes(path, renamed);
+    writeBytes(path, resealed(renamed));
     LevelData f;
     ASSERT_TRUE(loadLevel(path.string(), f));
     EXPECT_EQ(f.inv[4].id, ITEM_NONE);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -400,4 +401,41 @@ TEST(SettingsFile, SavedValuesSurviveAKilledProcess)
     EXPECT_EQ(back.fov, 99.0f);
     EXPECT_EQ(back.playerName, "killed");
     EXPECT_FALSE(fs::exists(dir / "settings.cfg.tmp"));
+}
+
+TEST(SettingsFile, DamagedFileIsKeptAsideWithOneLogLine)
+{
+    const fs::path dir = freshTempDir("tevak2_settings_damaged");
+    const fs::path path = dir / "settings.cfg";
+    const std::vector<uint8_t> damaged = {0x00, 0x13, 0x37, 0x42, 0x99};
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+    }
+    const auto bytesOf = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    Settings s;
+    testing::internal::CaptureStderr();
+    s.load(path.string());
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("settings.cfg.damaged"), std::string::npos) << log;
+    EXPECT_EQ(bytesOf(dir / "settings.cfg.damaged"), damaged);
+    EXPECT_EQ(s.renderDistance, Settings{}.renderDistance);
+
+    // Saving the defaults replaces the file; the kept copy stays, and loading
+    // the same damaged file twice keeps one copy.
+    Settings again;
+    again.load(path.string());
+    EXPECT_FALSE(fs::exists(dir / "settings.cfg.damaged-2"));
+    ASSERT_TRUE(s.save(path.string()));
+    EXPECT_EQ(bytesOf(dir / "settings.cfg.damaged"), damaged);
+    Settings fresh;
+    testing::internal::CaptureStderr();
+    fresh.load(path.string());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fresh.installId, s.installId);
+    fs::remove_all(dir);
 }

@@ -72,16 +72,37 @@ TEST(Paths, SaveAndWorldFoldersLiveUnderHome)
     fs::remove_all(home);
 }
 
-TEST(Paths, EmptyHomeFallsBackToTheExecutableFolder)
+TEST(Paths, WithoutHomeSavesGoToTheAccountsHomeThenTheDataFolder)
 {
-    std::string exe = paths::exeDir();
-    bool hadLibrary = fs::exists(fs::path(exe) / "Library");
-    {
-        ScopedHome scoped("");
-        EXPECT_EQ(paths::saveDir(), exe + "/Library/Application Support/Tevak2");
+    struct Case {
+        const char* home;
+        const char* account;
+        const char* data;
+        const char* folder;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {"/h", "/acct", "/data", "/h/Library/Application Support/Tevak2", "HOME"},
+        {"", "/acct", "/data", "/acct/Library/Application Support/Tevak2", "account"},
+        {"", "", "/data", "/data/Tevak2", "XDG_DATA_HOME"},
+        {"", "relative", "also-relative", "/exe/Library/Application Support/Tevak2", "program"},
+        {"", "", "", "/exe/Library/Application Support/Tevak2", "program"},
+    };
+    for (const Case& c : cases) {
+        std::string rule;
+        EXPECT_EQ(paths::saveDirFrom(c.home, c.account, c.data, "/exe", rule), c.folder) << c.home << c.account;
+        EXPECT_NE(rule.find(c.rule), std::string::npos) << rule;
     }
-    if (!hadLibrary)
-        fs::remove_all(fs::path(exe) / "Library");
+    // The folder in use is logged with its rule.
+    fs::path home = freshTempDir("tevak2_test_paths_rule");
+    ScopedHome scoped(home.string());
+    testing::internal::CaptureStderr();
+    paths::saveDir();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("saves go to " + home.string() + "/Library/Application Support/Tevak2, chosen by HOME"),
+              std::string::npos)
+        << log;
+    fs::remove_all(home);
 }
 
 TEST(Paths, BuildFolderFindsDataInTheSourceTree)

@@ -408,6 +408,14 @@ void noFunBanner(Session& s)
     }
 }
 
+// Panel 43: the latest save failed; stays until a save succeeds.
+void saveProblemBanner(Session& s)
+{
+    if (!inGame(s) || s.worldState.saveProblem.empty())
+        return;
+    boxedLine(s, kPanelSaveProblem, 52, 1.0f, {1.0f, 0.42f, 0.36f, 1.0f}, "NOT SAVED: " + s.worldState.saveProblem);
+}
+
 // Panel 19: air bubbles, then armour and lube.
 void airAndArmour(Session& s)
 {
@@ -751,6 +759,7 @@ void drawHudPanels(Session& s)
     shotgunPanel(s);
     drawHeistNotice(s);
     noFunBanner(s);
+    saveProblemBanner(s);
     if (!inventory)
         burningAndLiquid(s);
     airAndArmour(s);

@@ -66,6 +66,7 @@ enum HudPanelId : int32_t {
     kPanelWinter = 40,
     kPanelVillager = 41,
     kPanelAsteroid = 42,
+    kPanelSaveProblem = 43,
     // The screens over the world, 100 + their step.
     kScreenMinimap = 105,
     kScreenModeWheel = 108,

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
-#include <cstdio>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -35,20 +35,34 @@ std::vector<uint8_t> readBack(rhi::Device& device, int width, int height)
     return rgb;
 }
 
+void appendPngBytes(void* context, void* data, int size)
+{
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
 void writeThumbnail(const std::string& folder, const std::vector<uint8_t>& rgb, int width, int height)
 {
     int rows = 0;
     const std::vector<uint8_t> small = scaleToThumbnail(rgb, width, height, rows);
-    std::lock_guard<std::mutex> lock(thumbnailMutex());
-    const std::string target = folder + "/snapshot.png";
-    const std::string tmp = target + ".tmp";
-    removeLinkedTemp(tmp);
-    if (!stbi_write_png(tmp.c_str(), kThumbnailWidth, rows, 3, small.data(), kThumbnailWidth * 3)) {
-        std::remove(tmp.c_str());
-        return; // the old thumbnail stays
+    // Encoded in memory first: a file write that fails (a full disk) is then
+    // seen, and the old thumbnail stays in place.
+    std::vector<uint8_t> png;
+    if (!stbi_write_png_to_func(appendPngBytes, &png, kThumbnailWidth, rows, 3, small.data(), kThumbnailWidth * 3) ||
+        png.empty()) {
+        logWarn("snapshot: could not encode the thumbnail of %s", folder.c_str());
+        return;
     }
-    if (std::rename(tmp.c_str(), target.c_str()) != 0)
-        std::remove(tmp.c_str());
+    std::lock_guard<std::mutex> lock(thumbnailMutex());
+    // A world deleted meanwhile does not come back as a folder holding only its picture.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return;
+    std::string why;
+    const std::string target = folder + "/snapshot.png";
+    if (!atomicFileWrite(target, png, {}, &why))
+        logWarn("snapshot: %s not written (%s); the previous thumbnail stays", target.c_str(), why.c_str());
 }
 
 } // namespace

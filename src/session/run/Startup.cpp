@@ -614,11 +614,15 @@ std::optional<int> startUp(Session& s, const Args& args)
 
 void shutDown(Session& s, bool save)
 {
-    if (save && s.interactiveRun && s.worldLoaded)
-        saveRunningWorld(s);
+    // A joined or temporary world writes nothing, so it is not said to be saved.
+    const bool worldSaved =
+        save && s.interactiveRun && s.worldLoaded && s.worldState.savingEnabled && saveRunningWorld(s);
     if (save && s.interactiveRun) {
         s.settings.save();
-        logInfo("world saved to %s", s.worldFolder.c_str());
+        if (worldSaved)
+            logInfo("world saved to %s", s.worldFolder.c_str());
+        else if (s.worldLoaded && s.worldState.savingEnabled)
+            logError("world not saved to %s: %s", s.worldFolder.c_str(), s.worldState.saveProblem.c_str());
     }
     if (s.frame.client)
         s.frame.client->disconnect();

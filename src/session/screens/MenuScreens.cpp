@@ -5,6 +5,7 @@
 #include "game/progression/JournalQuestRules.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/screens/LoadingScreen.h"
+#include "session/screens/MenuPage.h"
 #include "session/play/PlayInput.h"
 #include "session/sim/Respawn.h"
 #include "session/world/SessionServices.h"
@@ -245,6 +246,9 @@ PauseAnswer drawPauseState(Session& s, float since, bool back)
         return {Menus::jadeNotice(s.ui, s.hud, s.menus.death, ownsJadeShard(s), menuStep(s), menuSelect(s)), true};
     const int answer = shellPauseMenu(f.runBootShell, s.ui, s.hud, s.menus.pause, networkRole(s),
                                       static_cast<float>(f.now), menuStep(s), menuSelect(s), since);
+    if (!s.worldState.saveProblem.empty())
+        centredText(s, s.hud.height - 44.0f, 0.95f, glm::vec4(1.0f, 0.42f, 0.36f, 1.0f),
+                    "NOT SAVED: " + s.worldState.saveProblem);
     return {back && answer == MenuAction::None ? MenuAction::Resume : answer, false};
 }
 

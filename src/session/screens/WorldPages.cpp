@@ -95,8 +95,15 @@ void loadSelected(Session& s)
     WorldPagesState& w = s.worldPages;
     if (w.selected < 0 || static_cast<size_t>(w.selected) >= w.worlds.size())
         return;
+    const WorldEntry& entry = w.worlds[static_cast<size_t>(w.selected)];
+    // The damaged row already says why; the file stays for the player to mend or keep.
+    if (!entry.problem.empty()) {
+        s.cues.playBackCue();
+        logWarn("world list: %s is not opened: %s", entry.path.c_str(), entry.problem.c_str());
+        return;
+    }
     s.cues.playConfirmCue();
-    const std::string folder = w.worlds[static_cast<size_t>(w.selected)].path;
+    const std::string folder = entry.path;
     leaveWorldList(s, GameState::MainMenu);
     WorldRefs refs = worldRefs(s, s.worldState);
     s.worldState.savingEnabled = true;
@@ -163,6 +170,16 @@ void noteRowClick(Session& s, float x, float y, float w, int32_t index)
         s.worldPages.selected = index;
 }
 
+// A world whose level file was refused: what went wrong and where its folder is.
+void damagedRow(Session& s, const WorldEntry& e, float x, float y)
+{
+    HudRenderer& hud = s.hud;
+    hud.text(x + 20.0f, y + 32.0f, 0.8f, kDanger, "DAMAGED");
+    hud.text(x + 136.0f, y + 8.0f, 1.3f, kText, e.name);
+    hud.text(x + 136.0f, y + 36.0f, 0.8f, kDanger, "COULD NOT BE READ: " + e.problem);
+    hud.text(x + 136.0f, y + 56.0f, 0.7f, kMuted, "FOLDER " + e.path);
+}
+
 void worldRows(Session& s, float x, float top, float width)
 {
     WorldPagesState& w = s.worldPages;
@@ -179,6 +196,11 @@ void worldRows(Session& s, float x, float top, float width)
             s.ui.noteHover(id);
         const float lit = s.ui.animate(id, selected ? 1.0f : hover ? 0.5f : 0.0f, 15.0f);
         hud.rect(x, y, width, 78.0f, kPanel + (kFocus - kPanel) * lit);
+        if (!e.problem.empty()) {
+            damagedRow(s, e, x, y);
+            noteRowClick(s, x, y, width, static_cast<int32_t>(i));
+            continue;
+        }
         if (e.hasThumbnail)
             hud.imageContain(x + 6.0f, y + 6.0f, 116.0f, 66.0f, e.thumbnail, glm::vec4(1.0f));
         else
@@ -602,6 +624,8 @@ void newWorldPage(Session& s)
                                  : "";
     if (!hint.empty())
         centredText(s, below + 22.0f, 0.85f, kText, hint);
+    if (!f.createProblem.empty())
+        centredText(s, below + 44.0f, 0.85f, kDanger, f.createProblem);
     endMenuPage(s);
     if (escape) {
         s.cues.playBackCue();
@@ -632,7 +656,6 @@ void starterKit(Inventory& inventory)
 void createWorldFromForm(Session& s)
 {
     NewWorldForm& f = s.worldPages.form;
-    s.cues.playConfirmCue();
     const uint32_t seed = seedFromText(f.seedText, f.seedText.empty() ? randomSeed(s.frame.now) : 0u);
     const bool tutorial = TutorialWorld::isSeed(seed);
 
@@ -649,6 +672,17 @@ void createWorldFromForm(Session& s)
 
     const std::string name = f.name.empty() ? "world" : f.name;
     const std::string folder = paths::uniqueWorldDir(name);
+    // A world that could never be saved is not started.
+    std::string why;
+    if (!worldFolderWritable(folder, why)) {
+        f.createProblem = "CANNOT CREATE THE WORLD IN " + folder + ": " + why;
+        logWarn("new world refused: %s cannot be written: %s", folder.c_str(), why.c_str());
+        s.cues.playBackCue();
+        std::error_code ec;
+        fs::remove(folder, ec); // only when it is the empty folder made just now
+        return;
+    }
+    f.createProblem.clear();
     s.worldState.savingEnabled = true;
     WorldRefs refs = worldRefs(s, s.worldState);
     resetWorld(refs, seed, folder);
@@ -674,6 +708,7 @@ void createWorldFromForm(Session& s)
         placeInTutorial(s);
     clearPerWorldRecords(l);
 
+    s.cues.playConfirmCue();
     enterLoading(s);
     logInfo("created world '%s' seed %u", f.name.c_str(), seed);
 }

@@ -40,6 +40,8 @@ struct NewWorldForm {
     SuperflatEditorState editors;
     TextEdit nameEdit, seedEdit;
     double lastDrawTime = -1.0;
+    // Why the last CREATE WORLD was refused; empty when it was not.
+    std::string createProblem;
     // The knobs of the five switches, 0 off to 1 on, easing toward their values.
     float switchKnobs[5] = {1.0f, 1.0f, 0.0f, 1.0f, 0.0f};
 };

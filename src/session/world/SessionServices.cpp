@@ -33,8 +33,9 @@ bool saveRunningWorld(Session& s)
     WorldRefs refs = worldRefs(s, s.worldState);
     const bool saved = saveWorld(refs);
     if (!saved) {
-        s.chat.addLine("[SAVE] The world could not be saved. Check free disk space.");
-        logError("save: the world could not be written to %s", s.worldFolder.c_str());
+        s.chat.addLine("[SAVE] World not saved: " + s.worldState.saveProblem + ". The previous save is kept.");
+        logError("save: the world could not be written to %s: %s", s.worldFolder.c_str(),
+                 s.worldState.saveProblem.c_str());
     }
     return saved;
 }

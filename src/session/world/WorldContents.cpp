@@ -282,7 +282,7 @@ void restoreDimensionContents(WorldRefs& w, DimId id)
     }
 }
 
-bool saveDimensionChunks(WorldRefs& w)
+bool saveDimensionChunks(WorldRefs& w, std::string* why)
 {
     // A dungeon run's chunks are saved only while the player is inside it.
     for (int id = 0; id < kDimCount; ++id)
@@ -294,7 +294,10 @@ bool saveDimensionChunks(WorldRefs& w)
         if (!d || id == kDungeon || !d->regions)
             continue;
         if (!d->regions->flushAndWait()) {
-            logWarn("save: the region files of dimension %d could not all be written", id);
+            const std::string reason = d->regions->lastWriteFailure();
+            logWarn("save: the region files of dimension %d could not all be written: %s", id, reason.c_str());
+            if (why && ok)
+                *why = "region files: " + reason;
             ok = false;
         }
     }

@@ -28,6 +28,7 @@
 #include "inventory/Inventory.h"
 #include "ui/Chat.h"
 #include "util/Log.h"
+#include "world/ByteIO.h"
 #include "world/ChunkManager.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "level/LevelData.h"
@@ -662,18 +663,56 @@ bool saveWorld(WorldRefs& w)
     }
     storeDimensionContents(w);
     // The level file names what the chunks hold (chests, mobs, the player's
-    // place), so it goes into place only once the region files are on disk.
-    const bool chunksSaved = saveDimensionChunks(w);
+    // place), so it goes into place only once the region files are on disk; a
+    // save that failed there keeps the previous level file.
+    std::string why;
+    const bool chunksSaved = saveDimensionChunks(w, &why);
     saveJorvPocket(w);
     savePlayerJorv(w);
-    const bool levelSaved = saveLevel(w.worldFolder + "/level.dat", l);
-    return chunksSaved && levelSaved;
+    if (chunksSaved && saveLevel(w.worldFolder + "/level.dat", l, why)) {
+        w.state.saveProblem.clear();
+        return true;
+    }
+    if (chunksSaved)
+        why = "level.dat: " + why;
+    w.state.saveProblem = why;
+    return false;
+}
+
+bool worldFolderWritable(const std::string& folder, std::string& why)
+{
+    // As a real write: permission bits say nothing of a read-only or full file system.
+    const std::string probe = folder + "/.write-check";
+    if (!atomicFileWrite(probe, std::vector<uint8_t>{0}, {}, &why))
+        return false;
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+void removeLeftoverTemporaries(const std::string& worldFolder)
+{
+    namespace fs = std::filesystem;
+    // Bounded: a world holds a few dozen folders; a tree far larger is not walked whole.
+    constexpr int kMaxEntries = 200000;
+    int seen = 0;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(worldFolder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator() && seen < kMaxEntries; it.increment(ec), ++seen) {
+        const fs::path& p = it->path();
+        std::error_code e2;
+        if (p.extension() != ".tmp" || !(it->is_symlink(e2) || it->is_regular_file(e2)))
+            continue;
+        if (fs::remove(p, e2))
+            logInfo("save: removed %s left by an interrupted write", p.string().c_str());
+    }
 }
 
 void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
 {
     w.seed = seed;
     w.worldFolder = folder;
+    w.state.saveProblem.clear();
     w.state.progressionLoadedFor.clear();
     dropPocketWorlds(w);
     if (w.runs)
@@ -710,8 +749,9 @@ void resetWorld(WorldRefs& w, uint32_t seed, const std::string& folder)
 bool loadWorld(WorldRefs& w, const std::string& folder)
 {
     LevelData loaded;
-    if (!loadLevel(folder + "/level.dat", loaded)) {
-        logWarn("load failed: %s", folder.c_str());
+    std::string why;
+    if (!loadLevel(folder + "/level.dat", loaded, why)) {
+        logWarn("load failed: %s (%s)", folder.c_str(), why.c_str());
         return false;
     }
     LevelData& l = w.level;
@@ -724,6 +764,8 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
         w.genMode = GenMode::Overworld;
     w.superflat = parseSuperflatConfig(l.superflatLayers, l.superflatBiome >= 66 ? 2 : static_cast<int>(l.superflatBiome));
     resetWorld(w, l.seed, folder);
+    // The writers of the world left before are drained by now and this one's have not started.
+    removeLeftoverTemporaries(folder);
     for (int slot = 0; slot < 32; ++slot)
         VoroRadeveve::setPlayerKills(slot, l.dungeonKills[static_cast<size_t>(slot)]);
     restoreDimensionContents(w, DimId::Overworld);

@@ -69,6 +69,8 @@ struct WorldStepState {
     // The game's callbacks on a dimension the steps just built (the overworld of
     // a reset, the dimension a load reopens); none in tools and tests.
     std::function<void(DimId)> dimensionBuilt;
+    // Why the latest save of this world was not made; empty after one that was.
+    std::string saveProblem;
     // The world folder whose "progression.dat" was read; empty: none yet.
     std::string progressionLoadedFor;
     // The adventure journal and the loop's values around it.
@@ -137,9 +139,11 @@ struct WorldRefs {
 
 WorldRefs worldRefs(Session& s, WorldStepState& state);
 
-// Refreshes the level record from the live game and writes "level.dat". True
-// when written, and when saving is disabled (nothing happens); false before
-// any world is loaded or when the file could not be written.
+// Refreshes the level record from the live game, writes the region files and
+// then "level.dat": the level file only once every region file of the save is
+// on disk. True when written, and when saving is disabled (nothing happens);
+// false before any world is loaded or when a file could not be written, with
+// the reason in state.saveProblem.
 bool saveWorld(WorldRefs& w);
 
 // Returns every per-world object to its start and builds the overworld for seed and folder.
@@ -171,8 +175,17 @@ void restoreDimensionContents(WorldRefs& w, DimId id);
 void storeDimensionContents(WorldRefs& w);
 
 // Writes the dirty chunks of every loaded dimension and waits until their region
-// files are on disk; false when a region file could not be written.
-bool saveDimensionChunks(WorldRefs& w);
+// files are on disk; false when a region file could not be written, with the
+// system's reason in why when given.
+bool saveDimensionChunks(WorldRefs& w, std::string* why = nullptr);
+
+// Whether a file can be written into the folder (a small file is written,
+// synced and removed); false with the system's reason.
+bool worldFolderWritable(const std::string& folder, std::string& why);
+
+// Removes the temporaries ("*.tmp") that writes cut off by a kill left in the
+// world folder and its dimension folders; the files they would have replaced stay.
+void removeLeftoverTemporaries(const std::string& worldFolder);
 
 // Reads, migrates and writes back the world's "progression.dat" once per world
 // folder; a file that cannot be read pauses the gate (chat line) and is kept.

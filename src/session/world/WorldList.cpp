@@ -43,16 +43,22 @@ fs::file_time_type lastWritten(const fs::path& folder)
 
 bool readEntry(const fs::directory_entry& dir, rhi::Device& device, WorldEntry& entry)
 {
-    LevelData level;
-    if (!loadLevel((dir.path() / "level.dat").string(), level))
+    const fs::path levelFile = dir.path() / "level.dat";
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(levelFile, ec)))
         return false;
+    LevelData level;
     entry.path = dir.path().string();
+    if (!loadLevel(levelFile.string(), level, entry.problem)) {
+        entry.name = dir.path().filename().string();
+        entry.modified = lastWritten(dir.path());
+        return true;
+    }
     entry.name = level.worldName.empty() ? dir.path().filename().string() : level.worldName;
     entry.gamemode = level.gamemode;
     entry.playTime = level.playTime;
     entry.lastBiome = level.lastBiome;
     entry.modified = lastWritten(dir.path());
-    std::error_code ec;
     const fs::path snapshot = dir.path() / "snapshot.png";
     if (fs::exists(snapshot, ec))
         entry.hasThumbnail = loadImageTexture(device, entry.thumbnail, snapshot.string(), false, kThumbnailLimit);

@@ -26,11 +26,15 @@ struct WorldEntry {
     std::filesystem::file_time_type modified = std::filesystem::file_time_type::min(); // min: none
     Texture thumbnail;
     bool hasThumbnail = false;
+    // Why the level file could not be read; empty when it was. Such a world is
+    // listed under its folder name so that the player can act, and is not opened.
+    std::string problem;
 };
 
 // Some folder directly inside "saves" holds an entry named "level.dat".
 bool anyWorldExists();
-// Every folder whose level file loads, newest first, then by name.
+// Every folder holding a level file, newest first, then by name; those whose
+// level file is refused carry the reason in problem.
 std::vector<WorldEntry> scanWorlds(rhi::Device& device);
 
 // The same over a given saves folder.

@@ -263,6 +263,9 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
     };
     const Case cases[] = {
         {"frozen time", [](Playing& p) { p.s.frame.clock.speed = 0; }, kPanelTimeBadge, "TIME FROZEN"},
+        {"a save that failed",
+         [](Playing& p) { p.s.worldState.saveProblem = "region files: cannot write: No space left on device"; },
+         kPanelSaveProblem, "NOT SAVED: region files: cannot write: No space left on device"},
         {"fast time with the player",
          [](Playing& p) {
              p.s.frame.clock.speed = 4;
@@ -398,6 +401,10 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front().text, c.first);
     }
+    // After a save that was made, no NOT SAVED line.
+    Playing saved;
+    saved.frame();
+    EXPECT_TRUE(saved.of(kPanelSaveProblem).empty());
 }
 
 TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)

@@ -227,7 +227,7 @@ TEST(WorldFiles, NewWorldNeverSavesOverAnUnreadableLevelFile)
     EXPECT_TRUE(loadLevel((dir / "level.dat").string(), fresh));
     int aside = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
-        if (e.path().filename().string().rfind("level.dat.unreadable-", 0) != 0)
+        if (e.path().filename().string() != "level.dat.damaged")
             continue;
         ++aside;
         std::ifstream in(e.path());
@@ -318,5 +318,28 @@ TEST(WorldFiles, ResetAndOpenForgetTheOldWorldsTables)
     EXPECT_TRUE(host.travel.pocketStash.empty());
     EXPECT_EQ(play.motion.exit, -1);
     EXPECT_TRUE(play.motion.crossings.empty());
+    fs::remove_all(dir);
+}
+
+TEST(WorldFiles, AFolderThatCannotBeWrittenIsToldWithItsReason)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_steps_writable");
+    std::ofstream(dir / "file") << "x";
+    struct Case {
+        fs::path folder;
+        bool writable;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir / "fresh", true, ""},
+        {dir / "file" / "world", false, "cannot create the folder: Not a directory"},
+        {dir / "file", false, "cannot create the folder: Not a directory"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(worldFolderWritable(c.folder.string(), why), c.writable) << c.folder;
+        EXPECT_EQ(why, c.reason) << c.folder;
+        EXPECT_FALSE(fs::exists(c.folder / ".write-check")) << c.folder;
+    }
     fs::remove_all(dir);
 }

@@ -73,7 +73,7 @@ TEST(WorldList, ListsReadableWorldsNewestFirstThenByName)
     // Too wide a snapshot: listed without a thumbnail.
     writePng(saves / "b" / "snapshot.png", 4096, 1);
     fs::last_write_time(saves / "b" / "snapshot.png", t0 - std::chrono::hours(2));
-    // Unreadable level files are left out; a level.dat folder still counts as a world.
+    // Unreadable level files are listed as damaged; a level.dat folder still counts as a world.
     fs::create_directories(saves / "broken");
     std::ofstream(saves / "broken" / "level.dat") << "not a level";
     fs::create_directories(saves / "odd" / "level.dat");
@@ -81,9 +81,18 @@ TEST(WorldList, ListsReadableWorldsNewestFirstThenByName)
 
     rendertest::RecordingDevice device;
     EXPECT_TRUE(anyWorldExistsIn(saves.string()));
-    const std::vector<WorldEntry> list = scanWorldsIn(saves.string(), device);
+    std::vector<WorldEntry> all = scanWorldsIn(saves.string(), device);
+    std::vector<WorldEntry> list, damaged;
+    for (WorldEntry& e : all)
+        (e.problem.empty() ? list : damaged).push_back(std::move(e));
     EXPECT_EQ(names(list), (std::vector<std::string>{"Old", "Alpha", "Alpha2", "Beta", "unnamed"}));
     ASSERT_EQ(list.size(), 5u);
+    ASSERT_EQ(damaged.size(), 2u);
+    for (const WorldEntry& e : damaged) {
+        EXPECT_TRUE(e.name == "broken" || e.name == "odd") << e.name;
+        EXPECT_EQ(e.path, (saves / e.name).string());
+        EXPECT_FALSE(e.hasThumbnail);
+    }
     EXPECT_TRUE(list[0].hasThumbnail);
     EXPECT_EQ(list[0].thumbnail.width, 8);
     EXPECT_FALSE(list[3].hasThumbnail);

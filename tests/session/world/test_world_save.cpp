@@ -12,6 +12,7 @@
 #include "game/sidemodes/FractalJourney.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/portalguns/PortalGun.h"
+#include "session/run/Screenshots.h"
 #include "session/world/DimensionTable.h"
 #include "session/world/WorldList.h"
 #include "session/travel/TravelStatus.h"
@@ -33,10 +34,14 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <random>
 #include <thread>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -404,13 +409,25 @@ TEST(WorldSave, UnreadableLevelFileIsRefusedListedAroundAndKept)
         }
     }
 
-    // The world list shows the readable world and skips the others.
+    // The world list shows the readable world, and the others as damaged with
+    // the reason and their folder.
     rendertest::RecordingDevice device;
     const std::vector<WorldEntry> list = scanWorldsIn(saves.string(), device);
-    ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list[0].name, "Good");
+    ASSERT_EQ(list.size(), 4u);
+    int damaged = 0;
+    for (const WorldEntry& e : list) {
+        if (e.name == "Good") {
+            EXPECT_TRUE(e.problem.empty()) << e.problem;
+            continue;
+        }
+        ++damaged;
+        EXPECT_EQ(e.path, (saves / e.name).string());
+        EXPECT_FALSE(e.problem.empty()) << e.name;
+    }
+    EXPECT_EQ(damaged, 3);
 
-    // A new world made in such a folder first sets the file aside, stamped, untouched.
+    // A new world made in such a folder saves over nothing: the refused file
+    // stays, untouched, as "level.dat.damaged".
     const fs::path folder = saves / "cut";
     Game g;
     resetWorld(g.refs, 99, folder.string());
@@ -419,10 +436,10 @@ TEST(WorldSave, UnreadableLevelFileIsRefusedListedAroundAndKept)
     int aside = 0;
     for (const auto& e : fs::directory_iterator(folder)) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("level.dat.unreadable-", 0) != 0)
+        if (name.rfind("level.dat.", 0) != 0 || name == "level.dat.tmp")
             continue;
         ++aside;
-        EXPECT_EQ(name.size(), std::string("level.dat.unreadable-20261217-190415").size()) << name;
+        EXPECT_EQ(name, "level.dat.damaged");
         EXPECT_EQ(readFile(e.path()), cut);
     }
     EXPECT_EQ(aside, 1);
@@ -680,5 +697,202 @@ TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
     EXPECT_EQ(g.state.journal, AdventureJournalState{});
     EXPECT_TRUE(g.state.noQuestCompletedYet);
     EXPECT_TRUE(g.state.compassPins.empty());
+    fs::remove_all(dir);
+}
+
+namespace {
+
+// Every file of a world folder with its bytes.
+std::map<std::string, std::vector<uint8_t>> folderFiles(const fs::path& dir)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file())
+            files[fs::relative(e.path(), dir).string()] = readFile(e.path());
+    return files;
+}
+
+// Files written from here on may hold at most `bytes` bytes: a full disk for every writer thread.
+class WriteLimitForSaveTest {
+public:
+    explicit WriteLimitForSaveTest(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~WriteLimitForSaveTest()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+void waitForThumbnails()
+{
+    for (int i = 0; i < 500 && thumbnailWritesInFlight() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(thumbnailWritesInFlight(), 0);
+}
+
+} // namespace
+
+TEST(WorldSave, AFailedSaveKeepsEveryFileAndSaysWhy)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_world_failed_save");
+    Game g;
+    resetWorld(g.refs, g.seed, dir.string());
+    newWorld(g.refs);
+    Dimension& d = g.overworld();
+    putChunks(d);
+    const auto changeWorld = [&](BlockId block) {
+        for (const ChunkPos& p : kChunks)
+            d.world.setBlock(p.x * 16 + 2, 6, p.z * 16 + 2, block);
+        g.player.pos.x += 1.0f;
+    };
+    changeWorld(BlockId::Stone);
+    std::vector<uint8_t> picture(64 * 48 * 3, 90);
+    writeThumbnailDetached(dir.string(), picture, 64, 48);
+    waitForThumbnails();
+    ASSERT_TRUE(saveWorld(g.refs));
+    ASSERT_TRUE(fs::exists(dir / "snapshot.png"));
+    const auto before = folderFiles(dir);
+    ASSERT_TRUE(before.count("level.dat") && before.count("region/r.0.0.t2r"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> block; // makes the next save fail
+        std::function<void()> unblock;
+        const char* reason;
+        std::vector<std::string> kept; // files that stay as they were; none named: all
+    };
+    std::unique_ptr<WriteLimitForSaveTest> limit;
+    const Case cases[] = {
+        {"a full disk", [&] { limit = std::make_unique<WriteLimitForSaveTest>(16); }, [&] { limit.reset(); },
+         "region files: cannot write: File too large", {}},
+        {"a region file replaced by a folder",
+         [&] {
+             fs::remove(dir / "region" / "r.0.0.t2r");
+             fs::create_directories(dir / "region" / "r.0.0.t2r");
+         },
+         [&] {
+             fs::remove_all(dir / "region" / "r.0.0.t2r");
+             writeFile(dir / "region" / "r.0.0.t2r", before.at("region/r.0.0.t2r"));
+         },
+         "region files: cannot replace the file: Is a directory", {"level.dat"}},
+        {"a level file that cannot be replaced", [&] { fs::create_directories(dir / "level.dat.tmp"); },
+         [&] { fs::remove_all(dir / "level.dat.tmp"); }, "level.dat: cannot create the file: Is a directory",
+         {"level.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        changeWorld(BlockId::Planks);
+        c.block();
+        EXPECT_FALSE(saveWorld(g.refs));
+        writeThumbnailDetached(dir.string(), std::vector<uint8_t>(64 * 48 * 3, 200), 64, 48);
+        waitForThumbnails();
+        const std::string problem = g.state.saveProblem;
+        c.unblock();
+        EXPECT_EQ(problem, c.reason);
+        // The level file, the region files and the thumbnail are the previous
+        // save's; region files the save could write may be newer.
+        const auto after = folderFiles(dir);
+        if (c.kept.empty())
+            EXPECT_EQ(after, before);
+        for (const std::string& name : c.kept)
+            EXPECT_TRUE(after.count(name) && after.at(name) == before.at(name)) << name;
+        // The next save that can be made clears the problem.
+        changeWorld(BlockId::Stone);
+        EXPECT_TRUE(saveWorld(g.refs));
+        EXPECT_EQ(g.state.saveProblem, "");
+        // Back to the first save's world for the next case.
+        for (const auto& [name, bytes] : before)
+            writeFile(dir / name, bytes);
+        for (const auto& [name, bytes] : folderFiles(dir))
+            if (!before.count(name))
+                fs::remove(dir / name);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(WorldSave, OpeningRemovesTemporariesLeftByKilledWrites)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_world_leftovers");
+    {
+        Game g;
+        resetWorld(g.refs, g.seed, dir.string());
+        newWorld(g.refs);
+        putChunks(g.overworld());
+        ASSERT_TRUE(saveWorld(g.refs));
+    }
+    const auto saved = folderFiles(dir);
+    for (const char* name : {"level.dat.tmp", "region/r.0.0.t2r.tmp", "snapshot.png.tmp"})
+        writeFile(dir / name, {1, 2, 3});
+    Game g;
+    ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    EXPECT_EQ(folderFiles(dir), saved);
+    fs::remove_all(dir);
+}
+
+TEST(WorldSave, DamagedLevelFilesAreListedWithTheReasonAndNotOpened)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_world_damaged_list");
+    const fs::path saves = dir / "saves";
+    {
+        Game g;
+        resetWorld(g.refs, g.seed, (saves / "whole").string());
+        newWorld(g.refs);
+        ASSERT_TRUE(saveWorld(g.refs));
+    }
+    const std::vector<uint8_t> whole = readFile(saves / "whole" / "level.dat");
+    // A sample of cuts and flipped bytes, each in a world folder of its own.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> damaged;
+    for (size_t len = 0; len < whole.size(); len += 211)
+        damaged.push_back({"cut-" + std::to_string(len), {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(len)}});
+    std::mt19937 rng(44);
+    for (int i = 0; i < 20; ++i) {
+        std::vector<uint8_t> bytes = whole;
+        bytes[rng() % bytes.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+        damaged.push_back({"flip-" + std::to_string(i), bytes});
+    }
+    for (const auto& [name, bytes] : damaged) {
+        fs::create_directories(saves / name);
+        writeFile(saves / name / "level.dat", bytes);
+    }
+    fs::create_directories(saves / "loop");
+    fs::create_symlink("level.dat", saves / "loop" / "level.dat");
+
+    rendertest::RecordingDevice device;
+    testing::internal::CaptureStderr();
+    const std::vector<WorldEntry> list = scanWorldsIn(saves.string(), device);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(list.size(), damaged.size() + 2);
+    EXPECT_NE(log.find("level: " + (saves / "loop" / "level.dat").string() + " refused: cannot be reached"),
+              std::string::npos)
+        << log;
+    for (const WorldEntry& e : list) {
+        SCOPED_TRACE(e.path);
+        if (e.path == (saves / "whole").string()) {
+            EXPECT_TRUE(e.problem.empty()) << e.problem;
+            continue;
+        }
+        EXPECT_FALSE(e.problem.empty());
+        EXPECT_EQ(e.path, (saves / e.name).string());
+        if (e.name != "loop") {
+            EXPECT_TRUE(fs::exists(saves / e.name / "level.dat.damaged"));
+        }
+        // Opening it is refused and leaves its file as it was.
+        const std::vector<uint8_t> held = readFile(saves / e.name / "level.dat");
+        Game g;
+        EXPECT_FALSE(loadWorld(g.refs, e.path));
+        EXPECT_FALSE(g.worldLoaded);
+        EXPECT_EQ(readFile(saves / e.name / "level.dat"), held);
+    }
     fs::remove_all(dir);
 }
