@@ -374,7 +374,7 @@ TEST(LevelFile, SelectedHotbarSlotRidesInTheVersionedBlock)
         std::vector<uint8_t> bytes = saved;
         bytes[versionAt] = c.version;
         bytes[slotAt] = c.slot;
-        writeBytes(path, bytes);
+        writeBytes(path, resealed(bytes));
         LevelData e;
         ASSERT_TRUE(loadLevel(path.string(), e));
         EXPECT_EQ(e.selectedHotbar, c.expected);

@@ -803,8 +803,9 @@ TEST(WorldSave, AFailedSaveKeepsEveryFileAndSaysWhy)
         // The level file, the region files and the thumbnail are the previous
         // save's; region files the save could write may be newer.
         const auto after = folderFiles(dir);
-        if (c.kept.empty())
+        if (c.kept.empty()) {
             EXPECT_EQ(after, before);
+        }
         for (const std::string& name : c.kept)
             EXPECT_TRUE(after.count(name) && after.at(name) == before.at(name)) << name;
         // The next save that can be made clears the problem.
