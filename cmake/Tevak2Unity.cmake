@@ -4,10 +4,16 @@
 # batches is a power of two: adding a file only adds it to one batch, and when
 # the count doubles every batch splits in two. So two files that compiled
 # apart never meet later, and a clash of file-local names can only involve a
-# file just added or renamed.
+# file just added or renamed. A build that compiles only some of a target's
+# files passes the full count (COUNT n): its batches are then parts of the full
+# build's, so they compile whenever those do.
 function(tevak2_unity target)
+  cmake_parse_arguments(unity "" "COUNT" "" ${ARGN})
   get_target_property(sources ${target} SOURCES)
   list(LENGTH sources count)
+  if(unity_COUNT)
+    set(count ${unity_COUNT})
+  endif()
   math(EXPR wanted "(${count} + ${TEVAK2_UNITY_BATCH} - 1) / ${TEVAK2_UNITY_BATCH}")
   set(batches 1)
   while(batches LESS wanted)
