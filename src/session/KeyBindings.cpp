@@ -14,7 +14,7 @@ namespace {
 // digits and signs (its Enter excepted).
 bool typesCharacter(int key)
 {
-    return (key >= kKeySpace && key <= 162) || (key >= 320 && key <= 336 && key != kKeyPadEnter);
+    return (key >= kKeySpace && key <= kKeyWorld2) || (key >= kKeyPad0 && key <= kKeyPadEqual && key != kKeyPadEnter);
 }
 
 } // namespace

@@ -230,15 +230,8 @@ constexpr std::array<uint32_t, 256> kCrcTable = [] {
     return t;
 }();
 
-// Damaged copies kept per file ("<name>.damaged", "-2", ...).
-constexpr int kMaxDamagedCopies = 999;
 // Where a hard link is not had, larger files are not copied into memory.
 constexpr off_t kMaxCopiedDamagedBytes = 1073741824;
-
-std::string damagedCopyName(const std::string& path, int n)
-{
-    return n == 1 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
-}
 
 bool copyFileBytes(const std::string& from, const std::string& to)
 {
@@ -264,6 +257,11 @@ bool copyFileBytes(const std::string& from, const std::string& to)
 }
 
 } // namespace
+
+std::string damagedCopyName(const std::string& path, int n)
+{
+    return n < 2 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
+}
 
 uint32_t crc32(const uint8_t* bytes, size_t size)
 {

@@ -62,6 +62,10 @@ bool atomicFileWrite(const std::string& path, const std::vector<uint8_t>& bytes,
 // CRC-32 (the polynomial of zip and PNG) of a byte range.
 uint32_t crc32(const uint8_t* bytes, size_t size);
 
+// Damaged copies kept per file: "<path>.damaged", then "<path>.damaged-2", ...
+inline constexpr int kMaxDamagedCopies = 999;
+std::string damagedCopyName(const std::string& path, int n);
+
 // Keeps the bytes of a damaged regular file at path under the first free
 // "<path>.damaged[-N]" name while the file stays in place (a hard link, or a
 // copy where links are not had). Returns that name, the name of a kept copy

@@ -37,8 +37,6 @@ constexpr off_t kMaxRegionFileBytes = 1073741824;
 constexpr int kSectionCells = ChunkSection::VOL;
 // The record's volume count is 16 bits wide; a chunk has one more cell than that.
 constexpr size_t kMaxChiselVolumes = 0xFFFF;
-// Damaged copies kept per region file ("<name>.damaged", "-2", ...).
-constexpr int kMaxKeptCopies = 999;
 constexpr uint16_t kLegacySweetPotato1 = 71;
 constexpr uint16_t kLegacySweetPotato2 = 72;
 
@@ -91,49 +89,26 @@ std::vector<uint8_t> readWholeFile(const std::string& path)
     return bytes;
 }
 
-std::string keptCopyName(const std::string& path, int n)
-{
-    return n < 2 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
-}
-
 // The newest copy of a damaged file that an earlier run kept aside; empty when none.
 std::string newestKeptCopy(const std::string& path)
 {
     std::string newest;
     struct stat st {};
-    for (int n = 1; n <= kMaxKeptCopies && ::lstat(keptCopyName(path, n).c_str(), &st) == 0; ++n)
-        newest = keptCopyName(path, n);
+    for (int n = 1; n <= kMaxDamagedCopies && ::lstat(damagedCopyName(path, n).c_str(), &st) == 0; ++n)
+        newest = damagedCopyName(path, n);
     return newest;
 }
 
-// Keeps the bytes of the damaged file at path under the first free
-// "<path>.damaged[-N]" name: a hard link, or a copy where links are not had.
-// Runs while the file is still in place, after the new image is synced beside it.
+// Keeps the damaged file at path aside (see keepDamagedCopy). Runs while the
+// file is still in place, after the new image is synced beside it.
 void keepDamagedFile(const std::string& path)
 {
     struct stat current {};
     if (::lstat(path.c_str(), &current) != 0 || !S_ISREG(current.st_mode))
         return;
-    int n = 1;
-    struct stat st {};
-    for (; n <= kMaxKeptCopies && ::lstat(keptCopyName(path, n).c_str(), &st) == 0; ++n) {
-        // An interrupted earlier write already kept this very file.
-        if (st.st_dev == current.st_dev && st.st_ino == current.st_ino)
-            return;
-    }
-    if (n > kMaxKeptCopies) {
-        logWarn("region: %d damaged copies of %s are kept already; replacing it without another", kMaxKeptCopies,
-                path.c_str());
-        return;
-    }
-    const std::string backup = keptCopyName(path, n);
-    bool kept = ::link(path.c_str(), backup.c_str()) == 0;
-    if (!kept) {
-        const std::vector<uint8_t> bytes = readWholeFile(path);
-        kept = (!bytes.empty() || current.st_size == 0) && atomicFileWrite(backup, bytes);
-    }
-    if (kept)
-        logWarn("region: kept the damaged file as %s", backup.c_str());
+    const std::string kept = keepDamagedCopy(path);
+    if (!kept.empty())
+        logWarn("region: kept the damaged file as %s", kept.c_str());
     else
         logWarn("region: could not keep the damaged file %s aside; replacing it", path.c_str());
 }

@@ -7,7 +7,7 @@
 #include "render/HudRenderer.h"
 #include "platform/Input.h"
 #include "settings/Settings.h"
-#include "support/KeyCodes.h"
+#include "util/KeyCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -79,10 +79,6 @@ struct Fixture {
     }
 };
 
-constexpr int kPadA = 0, kPadX = 2, kPadY = 3, kPadLb = 4, kPadRb = 5;
-using tevak2::test::kEnter;
-using tevak2::test::kRight;
-using tevak2::test::kShift;
 
 // The list's order rules, for any tab and station.
 void expectWellOrdered(const Fixture& f)
@@ -223,9 +219,9 @@ TEST(ConsoleCraft, CraftByPadKeysAndPointer)
     };
     const Case kCases[] = {
         {"A crafts once", {kPadA}, {}, {}, 5},
-        {"Enter crafts once", {}, {kEnter}, {}, 5},
+        {"Enter crafts once", {}, {kKeyEnter}, {}, 5},
         {"X crafts all", {kPadX}, {}, {}, 0},
-        {"Shift and Enter craft all", {}, {kEnter}, {kShift}, 0},
+        {"Shift and Enter craft all", {}, {kKeyEnter}, {kKeyLeftShift}, 0},
         {"A and X in one frame craft all", {kPadA, kPadX}, {}, {}, 0},
         {"nothing pressed", {}, {}, {}, 6},
     };
@@ -283,15 +279,15 @@ TEST(ConsoleCraft, TabsArrowsAndScroll)
     f.inventory.add(item("oak_log"), 12);
     f.screen.openConsoleCrafting(false);
     const int last = InventoryScreen::craftCategoryCount() - 1;
-    f.frame({kPadLb});
+    f.frame({kPadLeftBumper});
     EXPECT_EQ(f.screen.m_craftCategory, last);
-    f.frame({kPadRb});
+    f.frame({kPadRightBumper});
     EXPECT_EQ(f.screen.m_craftCategory, 0);
     ASSERT_FALSE(f.list().empty());
     EXPECT_EQ(f.screen.consoleSelectedRecipe(), f.list().front().recipe);
     EXPECT_EQ(f.screen.m_consoleScroll, 0);
     // Both bumpers in one frame: back wins.
-    f.frame({kPadLb, kPadRb});
+    f.frame({kPadLeftBumper, kPadRightBumper});
     EXPECT_EQ(f.screen.m_craftCategory, last);
     // A click on a tab picks it.
     const auto l = f.screen.consoleLayout(f.hud.size());
@@ -299,13 +295,13 @@ TEST(ConsoleCraft, TabsArrowsAndScroll)
     EXPECT_EQ(f.screen.m_craftCategory, 3);
 
     // The arrows move the selection; moving far down scrolls it into view.
-    f.frame({kPadRb, kPadRb, kPadRb, kPadRb}); // one step: Food
+    f.frame({kPadRightBumper, kPadRightBumper, kPadRightBumper, kPadRightBumper}); // one step: Food
     f.screen.m_craftCategory = 0;
     f.screen.m_consoleSelected = -1;
     f.screen.rebuildConsoleList();
     const int n = static_cast<int>(f.list().size());
     ASSERT_GT(n, l.cols * l.rows);
-    f.frame({}, {kRight});
+    f.frame({}, {kKeyRight});
     EXPECT_EQ(f.screen.consoleSelectedRecipe(), f.list()[1].recipe);
     for (int i = 0; i < 40; ++i)
         f.frame({}, {264});
@@ -325,7 +321,7 @@ TEST(ConsoleCraft, EmptyTabLeaveAndReenter)
     f.frame({});
     ASSERT_TRUE(f.list().empty());
     EXPECT_EQ(f.screen.consoleSelectedRecipe(), -1);
-    f.frame({kPadA, kPadX}, {kEnter});
+    f.frame({kPadA, kPadX}, {kKeyEnter});
     EXPECT_EQ(f.screen.consoleSelectedRecipe(), -1);
 
     // Y leaves for the inventory view, the screen stays open and the press is spent.

@@ -1,6 +1,6 @@
 // The inventory screen's gamepad focus: the neighbour search, and a D-pad
 // walk from the hotbar over the backpack notes into the crafting pane and back.
-#include "support/KeyCodes.h"
+#include "util/KeyCodes.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -17,10 +17,6 @@ using namespace tevak2;
 
 namespace {
 
-using test::kRight;
-using test::kLeft;
-using test::kDown;
-using test::kUp;
 
 struct FocusRig {
     Inventory inventory;
@@ -100,36 +96,36 @@ TEST(InventoryFocus, PadWalkThroughThePanes)
     const int first = r.screen.m_controllerIndex;
     EXPECT_EQ(r.screen.m_pointer, glm::vec2(r.focused().x + r.focused().w / 2, r.focused().y + r.focused().h / 2));
 
-    r.frame(kRight);
+    r.frame(kKeyRight);
     EXPECT_NE(r.screen.m_controllerIndex, first);
     EXPECT_EQ(r.focused().region, InventoryScreen::RegHotbar);
     EXPECT_EQ(r.focused().y, hotbarY);
 
     // Left back, then up: the empty grid cells are skipped, the note is found.
-    r.frame(kLeft);
-    r.frame(kUp);
+    r.frame(kKeyLeft);
+    r.frame(kKeyUp);
     EXPECT_EQ(r.focused().region, InventoryScreen::RegMain);
     EXPECT_TRUE(r.focused().note);
 
     int ups = 0;
     while (!r.screen.m_controllerOnExtra && ups < 12) {
-        r.frame(kUp);
+        r.frame(kKeyUp);
         ++ups;
     }
     ASSERT_TRUE(r.screen.m_controllerOnExtra) << "the crafting pane is not reached";
     for (int i = 0; i < 4; ++i)
-        r.frame(kUp);
+        r.frame(kKeyUp);
     EXPECT_TRUE(r.screen.m_controllerOnExtra);
     const float tabY = r.screen.m_controllerExtraRect.y;
-    r.frame(kRight);
-    r.frame(kRight);
+    r.frame(kKeyRight);
+    r.frame(kKeyRight);
     EXPECT_TRUE(r.screen.m_controllerOnExtra);
     EXPECT_FLOAT_EQ(r.screen.m_controllerExtraRect.y, tabY);
     const glm::vec4 e = r.screen.m_controllerExtraRect;
     EXPECT_EQ(r.screen.m_pointer, glm::vec2(e.x + e.z / 2, e.y + e.w / 2));
 
     for (int i = 0; i < 10; ++i)
-        r.frame(kDown);
+        r.frame(kKeyDown);
     EXPECT_FALSE(r.screen.m_controllerOnExtra);
     EXPECT_EQ(r.focused().region, InventoryScreen::RegHotbar);
 

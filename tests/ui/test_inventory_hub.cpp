@@ -1,7 +1,7 @@
 // The machine hub's controls through whole input frames: machine rows, recipe
 // rows, the amount, repeat, order and cancel buttons, renaming, and paging the
 // vault with keys, wheel and arrows.
-#include "support/KeyCodes.h"
+#include "util/KeyCodes.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -19,9 +19,6 @@ using namespace tevak2;
 
 namespace {
 
-using test::kShift;
-using test::kPageUp;
-using test::kPageDown;
 
 JadeMachines::MachineOverview machine(int x, int recipes, const char* name)
 {
@@ -95,7 +92,7 @@ TEST(InventoryHub, RowsAmountsOrdersAndRenaming)
     EXPECT_EQ(s.m_hubRecipe, 2);
 
     s.m_hubAmount = 999995;
-    r.click(s.hubAmountPlusRect(), {kShift});
+    r.click(s.hubAmountPlusRect(), {kKeyLeftShift});
     EXPECT_EQ(s.m_hubAmount, 1000000);
     s.m_hubAmount = 1;
     r.click(s.hubAmountMinusRect());
@@ -122,12 +119,12 @@ TEST(InventoryHub, RowsAmountsOrdersAndRenaming)
     r.frame({-50, -50}, false, {}, {}, std::string(31, 'x'));
     EXPECT_EQ(s.m_hubNameText, "mill" + std::string(26, 'x'));
     EXPECT_TRUE(s.m_search.empty());
-    r.frame({-50, -50}, false, {test::kEnter});
+    r.frame({-50, -50}, false, {kKeyEnter});
     EXPECT_FALSE(s.m_hubRenaming);
     EXPECT_EQ(s.m_hubOverview[1].name, s.m_hubNameText);
     r.click(s.hubNameRect());
     s.m_hubNameText.clear();
-    r.frame({-50, -50}, false, {test::kEnter});
+    r.frame({-50, -50}, false, {kKeyEnter});
     EXPECT_EQ(s.m_hubOverview[1].name, JadeMachines::title(s.m_hubOverview[1].block));
 }
 
@@ -137,12 +134,12 @@ TEST(InventoryHub, VaultAndOverviewPaging)
     InventoryScreen& s = r.screen;
     r.frame({-50, -50}, false);
     EXPECT_EQ(r.slots[21].id, 1); // kept alive while the hub is open
-    r.frame({-50, -50}, false, {kPageDown});
-    r.frame({-50, -50}, false, {kPageDown});
-    r.frame({-50, -50}, false, {kPageDown});
+    r.frame({-50, -50}, false, {kKeyPageDown});
+    r.frame({-50, -50}, false, {kKeyPageDown});
+    r.frame({-50, -50}, false, {kKeyPageDown});
     EXPECT_EQ(r.slots[21].count, 2);
     EXPECT_EQ(s.m_storagePage, 0);
-    r.frame({-50, -50}, false, {kPageUp, kPageDown});
+    r.frame({-50, -50}, false, {kKeyPageUp, kKeyPageDown});
     EXPECT_EQ(r.slots[21].count, 2);
 
     const auto& vault = s.m_views[0];

@@ -2,7 +2,7 @@
 // search, page keys, recentring and pane gestures with their settings writes,
 // the board's easing, buttons and piles, the on-screen keyboard, favourites on
 // the wheel, and a scripted mouse and gamepad session that moves stones.
-#include "support/KeyCodes.h"
+#include "util/KeyCodes.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
@@ -26,13 +26,6 @@ using namespace tevak2;
 
 namespace {
 
-using test::kTab;
-using test::kPageDown;
-using test::kHome;
-using test::kRight;
-using test::kDown;
-using test::kLeftAlt;
-using test::kShift;
 
 // Settings saves land in a scratch home, never in the user's.
 struct ScratchHome {
@@ -134,7 +127,7 @@ TEST(InventoryInput, SearchTypingAndPageKeys)
     Input idle;
     EXPECT_FALSE(r.screen.capturesKeyboard(idle));
     Input tab;
-    tab.keyNow[kTab] = 1;
+    tab.keyNow[kKeyTab] = 1;
     EXPECT_TRUE(r.screen.capturesKeyboard(tab));
 
     // Focused: the inventory key types a letter; page keys are ignored.
@@ -143,7 +136,7 @@ TEST(InventoryInput, SearchTypingAndPageKeys)
     r.frame({.text = "E"});
     EXPECT_EQ(r.screen.m_search, "e");
     EXPECT_TRUE(r.screen.isOpen());
-    r.frame({.keysPressed = {kPageDown}});
+    r.frame({.keysPressed = {kKeyPageDown}});
     EXPECT_EQ(r.screen.m_storagePage, 0);
     r.frame({.keysPressed = {259}});
     EXPECT_EQ(r.screen.m_search, "");
@@ -162,7 +155,7 @@ TEST(InventoryInput, SearchTypingAndPageKeys)
     r.screen.open(false);
     r.inventory.slot(0) = ItemStack(ItemRegistry::byName("stone"), 3);
     r.pointer = r.hotbar(0);
-    r.frame({.keysHeld = {kTab}, .left = true, .text = "st"});
+    r.frame({.keysHeld = {kKeyTab}, .left = true, .text = "st"});
     EXPECT_EQ(r.screen.m_search, "st");
     EXPECT_TRUE(r.screen.m_cursor.empty());
 
@@ -171,10 +164,10 @@ TEST(InventoryInput, SearchTypingAndPageKeys)
     r.screen.openCreative();
     r.frame(); // lays the board out with every note
     r.screen.m_creativePage = 2;
-    r.frame({.keysPressed = {kPageDown}});
+    r.frame({.keysPressed = {kKeyPageDown}});
     EXPECT_EQ(r.screen.m_storagePage, 1);
     EXPECT_EQ(r.screen.m_creativePage, 2);
-    r.frame({.keysHeld = {kTab}, .text = "a"});
+    r.frame({.keysHeld = {kKeyTab}, .text = "a"});
     EXPECT_EQ(r.screen.m_creativePage, 0);
 }
 
@@ -185,7 +178,7 @@ TEST(InventoryInput, RecenterAndPaneGestures)
     r.settings.inventoryUiX = 40;
     r.settings.craftingUiScale = 0.8f;
     r.settings.equipmentUiScale = 1.3f;
-    r.frame({.keysPressed = {kHome}});
+    r.frame({.keysPressed = {kKeyHome}});
     EXPECT_EQ(r.settings.inventoryUiX, 0);
     EXPECT_EQ(r.settings.craftingUiScale, 1);
     EXPECT_EQ(r.settings.equipmentUiScale, 1);
@@ -228,7 +221,7 @@ TEST(InventoryInput, BoardEasingButtonsAndPiles)
     r.screen.open(false);
     r.frame();
     ASSERT_GE(r.screen.storagePageCount(), 2);
-    r.frame({.keysPressed = {kPageDown}});
+    r.frame({.keysPressed = {kKeyPageDown}});
     EXPECT_EQ(r.screen.m_storagePage, 1);
     r.frame();
     EXPECT_GT(r.screen.m_boardScroll, 0);
@@ -311,9 +304,9 @@ TEST(InventoryInput, OnScreenKeyboardAndPadButtons)
     EXPECT_TRUE(r.screen.m_searchFocused);
     EXPECT_TRUE(r.screen.m_controllerKeyboardOpen);
     r.screen.m_keyboardKey = 19;
-    r.frame({.keysPressed = {kDown}});
+    r.frame({.keysPressed = {kKeyDown}});
     EXPECT_EQ(r.screen.m_keyboardKey, 28);
-    r.frame({.keysPressed = {kRight}});
+    r.frame({.keysPressed = {kKeyRight}});
     EXPECT_EQ(r.screen.m_keyboardKey, 28);
     r.screen.m_keyboardKey = 0;
     r.screen.m_search = std::string(48, 'a');
@@ -341,11 +334,11 @@ TEST(InventoryInput, AltWheelCyclesFavouritesElseScrolls)
     const auto tier = r.inventory.favoriteTier(torch);
     r.screen.open(false);
     r.pointer = r.hotbar(0);
-    r.frame({.keysHeld = {kLeftAlt}, .wheel = 1});
+    r.frame({.keysHeld = {kKeyLeftAlt}, .wheel = 1});
     EXPECT_NE(r.inventory.favoriteTier(torch), tier);
     r.screen.m_storagePage = 0;
     r.pointer = r.hotbar(1);
-    r.frame({.keysHeld = {kLeftAlt}, .wheel = -1});
+    r.frame({.keysHeld = {kKeyLeftAlt}, .wheel = -1});
     EXPECT_EQ(r.inventory.favoriteTier(stone), Inventory::FavoriteTier::None);
     EXPECT_EQ(r.screen.m_storagePage, 1); // scrolled as without Alt
 }
@@ -376,9 +369,9 @@ TEST(InventoryInput, ScriptedStonesNeverLost)
 
     // Back to the hotbar with a shift-click on the note, then out with a shift-click.
     r.layout();
-    r.click(r.viewCentre([&](const auto& v) { return v.note && v.st->id == stone; }), {kShift});
+    r.click(r.viewCentre([&](const auto& v) { return v.note && v.st->id == stone; }), {kKeyLeftShift});
     EXPECT_EQ(hotbarStones(), 64);
-    r.click(r.hotbar(0), {kShift});
+    r.click(r.hotbar(0), {kKeyLeftShift});
     EXPECT_EQ(hotbarStones(), 0);
     EXPECT_EQ(total(), 64);
 
