@@ -11,6 +11,7 @@
 #include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/machines/ElementalGear.h"
+#include "util/Numeric.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
@@ -21,8 +22,6 @@
 namespace tevak2 {
 
 namespace {
-
-int floorToInt(float v) { return static_cast<int>(std::floor(v)); }
 
 bool isDungeonSpawnEgg(ItemId item)
 {

@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "world/DimId.h"
 #include "world/dynamics/Fluid.h"
+#include "util/Numeric.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>
@@ -22,8 +23,6 @@ namespace tevak2 {
 namespace {
 
 constexpr int kCrawlKey = 67; // C, read directly rather than through a bind
-
-int floorToInt(float v) { return static_cast<int>(std::floor(v)); }
 
 glm::vec2 flat(const glm::vec3& v) { return {v.x, v.z}; }
 

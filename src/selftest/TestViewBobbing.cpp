@@ -12,12 +12,12 @@ namespace tevak2 {
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float kBobbingStepDt = 1.0f / 60.0f;
 
 ViewBobInput frame()
 {
     ViewBobInput in;
-    in.dt = kDt;
+    in.dt = kBobbingStepDt;
     return in;
 }
 

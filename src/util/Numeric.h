@@ -2,6 +2,7 @@
 
 // Small numeric helpers that several libraries share.
 
+#include <cmath>
 #include <cstdint>
 
 namespace tevak2 {
@@ -9,6 +10,9 @@ namespace tevak2 {
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kTwoPi = 6.28318530717958647692f;
 inline constexpr double kTwoPiDouble = 6.283185307179586;
+
+// The block cell holding a coordinate, negative ones included.
+inline int floorToInt(float v) { return static_cast<int>(std::floor(v)); }
 
 // One step of the xorshift32 generator; a zero state stays zero.
 inline uint32_t xorshift32(uint32_t x)

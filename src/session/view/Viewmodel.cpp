@@ -80,7 +80,7 @@ namespace {
 
 constexpr ItemId kFirstNonBlockItem = 448;
 
-ItemId heldItem(const Session& s)
+ItemId viewmodelHeldItem(const Session& s)
 {
     return s.inventory.slot(s.inventory.selectedHotbar()).id;
 }
@@ -231,7 +231,7 @@ void drawViewmodels(Session& s, const SkyParams& sky)
     s.frame.hideViewmodel = false;
     if (!viewmodelShown(g))
         return;
-    const ItemId held = heldItem(s);
+    const ItemId held = viewmodelHeldItem(s);
     const HandPose pose = mainHandPose(s, held);
     const float aspect = aspectOf(s);
     const bool driving = s.vehicleSeat.drivenCar >= 0;
