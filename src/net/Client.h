@@ -163,6 +163,8 @@ public:
     // Asks the host for the view through a portal pair; the previews it answered.
     void preparePortal(const PortalOpening& nearOpening, const PortalOpening& farOpening);
     std::vector<PortalPreview> drainPortalPreviews();
+    // Asks the host to hit one of its entities with a melee blow.
+    void sendAttack(uint8_t entityType, uint32_t netId, float damage, const glm::vec3& knockback, bool sweep);
     // Queues a gameplay request for the host; false when it cannot be queued.
     bool requestGameplay(const GameplayRequest& request);
     // Asks the host to release the caged animal at the position; the answer

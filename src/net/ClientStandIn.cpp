@@ -265,6 +265,10 @@ std::vector<PortalPreview> Client::drainPortalPreviews()
     return {};
 }
 
+void Client::sendAttack(uint8_t, uint32_t, float, const glm::vec3&, bool)
+{
+}
+
 bool Client::requestGameplay(const GameplayRequest& request)
 {
     return false;
