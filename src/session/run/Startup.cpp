@@ -303,6 +303,14 @@ void stepPlayer(Session& s)
         return m ? &m->mutableEntities() : nullptr;
     });
     effects.speedBanner = [&s](float speed) { showSpeedBanner(s.frame.hudPanels, speed, s.frame.now); };
+    effects.say = [&s](const std::string& line) { s.chat.addLine(line); };
+    effects.shake = [&s](float amount) { s.play.cameraShake = std::max(s.play.cameraShake, amount); };
+    effects.slam = [&s, &controller](float damage, float reach) {
+        const auto dim = static_cast<size_t>(controller.dimension);
+        Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+        if (d != nullptr && d->entities)
+            slamCreatures(*d->entities, s.player, damage, reach);
+    };
     installMovesetHooks(controller, std::move(effects));
     s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
     s.player.refreshBodyShape();
