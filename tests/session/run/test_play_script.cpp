@@ -295,14 +295,14 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
 
 namespace {
 
-// What the hands run saw: eating, the right click on a cow and a villager,
+// What the hands run saw: eating, the right click on a cow and a donkey,
 // and the creative middle click on the ground.
 struct HandsScript {
     int playStart = -1;
     int frame = 0;
     float hungerBefore = 0.0f, hungerAfter = 0.0f;
     bool milked = false, bucketSpent = false;
-    bool tradeOpened = false, tradeClosed = false;
+    bool tamed = false;
     BlockId ground = BlockId::Air;
     ItemId picked = ITEM_NONE;
     int pickedCount = 0;
@@ -349,8 +349,8 @@ void handsFaceAhead(Player& p, float pitch)
 } // namespace
 
 // In play on scripted input: holding the right button on bread while hungry
-// eats it; a right click with a bucket milks a cow and one on a grown villager
-// opens the trade screen; a middle click in Creative puts the block under the
+// eats it; a right click with a bucket milks a cow and one with an apple
+// tames a donkey; a middle click in Creative puts the block under the
 // view into the hand.
 TEST(PlayScript, EatUseCreaturesAndCreativePick)
 {
@@ -404,19 +404,17 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
                 for (Entity& e : d->entities->mutableEntities())
                     if (e.type == EntityType::Cow)
                         e.alive = false;
-            s.inventory.slot(0) = ItemStack();
+            s.inventory.slot(0) = ItemStack(items::Apple, 2);
             handsFlatten(s);
-            handsCreatureAhead(s, EntityType::Villager);
+            handsCreatureAhead(s, EntityType::Donkey);
             handsFaceAhead(p, -20.0f);
         }
         if (f == 114)
             in.scripted.mouse[1] = 1;
-        if (f == 124)
-            in.scripted.keys[kEscape] = 1;
         if (f == 130) {
             if (Dimension* d = activeDimension(s))
                 for (Entity& e : d->entities->mutableEntities())
-                    if (e.type == EntityType::Villager)
+                    if (e.type == EntityType::Donkey)
                         e.alive = false;
             p.mode = GameMode::Creative;
             s.inventory.selected = 2;
@@ -443,12 +441,13 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             hs.bucketSpent = s.inventory.count(items::Bucket) == 0;
         }
         if (f == 118) {
-            hs.tradeOpened = s.play.screens.trade.isOpen();
-            writeScreenshot(*s.device, paths::exeDir() + "/play_villager_trade.png", s.window->fbWidth,
-                            s.window->fbHeight);
+            if (const Dimension* d = activeDimension(s))
+                for (const Entity& e : d->entities->entities())
+                    hs.tamed |= e.type == EntityType::Donkey && e.alive && e.tamed;
+            hs.tamed &= s.inventory.count(items::Apple) == 1 &&
+                        chatHas(s, "<Donkey> It accepts the apple and trusts you now.");
+            writeScreenshot(*s.device, paths::exeDir() + "/play_donkey.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f == 127)
-            hs.tradeClosed = !s.play.screens.trade.isOpen();
         if (f == 133) {
             const RaycastHit& hit = s.play.hit;
             if (const Dimension* d = activeDimension(s); d && hit.hit)
@@ -461,7 +460,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             writeScreenshot(*s.device, paths::exeDir() + "/play_creative_pick.png", s.window->fbWidth,
                             s.window->fbHeight);
         }
-        if (f >= 140 || pass > 4000)
+        if (f >= 140 || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 400))
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -469,8 +468,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
     EXPECT_GT(hs.hungerAfter, hs.hungerBefore) << "holding the right button on bread eats it";
     EXPECT_TRUE(hs.milked) << "a bucket on a cow gives milk";
     EXPECT_TRUE(hs.bucketSpent);
-    EXPECT_TRUE(hs.tradeOpened) << "a right click on a grown villager opens its trades";
-    EXPECT_TRUE(hs.tradeClosed) << "Escape closes the trade screen";
+    EXPECT_TRUE(hs.tamed) << "an apple offered to a donkey tames it";
     ASSERT_NE(hs.ground, BlockId::Air) << "the view looks at the ground";
     EXPECT_EQ(hs.picked, itemOfBlock(hs.ground)) << "the middle click picks the block under the view";
     EXPECT_EQ(hs.pickedCount, 1);
