@@ -56,7 +56,9 @@ Cue ultraActionCue(UltraAction a)
     }
 }
 
-glm::vec3 fireColour(UltraFireKind k)
+} // namespace
+
+glm::vec3 ultraFireColour(UltraFireKind k)
 {
     switch (k) {
     case UltraFireKind::PiercerBeam:
@@ -71,6 +73,8 @@ glm::vec3 fireColour(UltraFireKind k)
     default: return {1.0f, 0.88f, 0.48f};
     }
 }
+
+namespace {
 
 Cue fireCue(UltraFireKind k)
 {
@@ -176,8 +180,10 @@ void installUltraHooks(PlayerController& c, const std::shared_ptr<MovesetEffects
     c.ultraFire = [fx](const UltraFireEvent& e, const glm::vec3& eye, const glm::vec3& look) {
         const float len = glm::length(look);
         const glm::vec3 dir = len > 1e-6f ? look / len : glm::vec3(0.0f, 0.0f, -1.0f);
-        burst(*fx, eye + 0.85f * dir, fireColour(e.kind), 6, 1.5f);
+        burst(*fx, eye + 0.85f * dir, ultraFireColour(e.kind), 6, 1.5f);
         play(*fx, fireCue(e.kind));
+        if (fx->fire)
+            fx->fire(e, eye, dir);
     };
     c.parryProjectiles = [fx](const glm::vec3& eye, const glm::vec3& look, float range) {
         const std::vector<Entity>* list = fx->entities ? fx->entities() : nullptr;

@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class PlayerController;
 struct Entity;
 class EntityManager;
 struct Player;
+struct UltraFireEvent;
+enum class UltraFireKind : uint8_t;
 
 struct MovesetEffects {
     std::function<void(SoundId, float volume)> play;
@@ -32,6 +35,8 @@ struct MovesetEffects {
     std::function<void(float speed)> speedBanner;    // the HUD's banner text and its expiry
     std::function<void(const std::string& line)> say; // a chat line
     std::function<void(float amount)> shake;          // the camera shake of this frame
+    // What a shot of the arsenal does in the world, after its muzzle burst and sound.
+    std::function<void(const UltraFireEvent& event, const glm::vec3& eye, const glm::vec3& dir)> fire;
     // A slam's blow to every creature within reach of the player's feet.
     std::function<void(float damage, float reach)> slam;
 };
@@ -39,6 +44,9 @@ struct MovesetEffects {
 MovesetEffects movesetEffects(AudioManager& audio, ParticleSystem& particles,
                               std::function<std::vector<Entity>*()> entities);
 void installMovesetHooks(PlayerController& controller, MovesetEffects effects);
+
+// The colour of a shot's muzzle burst and of its marks.
+glm::vec3 ultraFireColour(UltraFireKind kind);
 
 // The Ultra slam's blow: every living entity within reach of the player's feet
 // takes the damage scaled by the player's attack, knocked away from the player.
