@@ -46,6 +46,43 @@ void BM_ControllerWalkFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ControllerWalkFrame);
 
+// One frame of the controller in the Ultra mode: running and turning with
+// the revolver's trigger held, a jump and a dash now and then, through the
+// moveset, the arsenal and the hands' aim.
+void BM_ControllerUltraFrame(benchmark::State& state)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    World w;
+    benchsupport::buildStoneGround(w);
+    Player p;
+    p.pos = {0.5f, 64.0f, 0.5f};
+    p.mode = GameMode::Ultra;
+    Inventory inv;
+    PlayerController c(p);
+    c.world = &w;
+    c.inventory = &inv;
+    Input input;
+    input.keyNow[87] = 1; // W
+    input.mouseNow[0] = 1;
+    input.mouseDelta = {4.0f, 0.0f};
+    double now = 0.0;
+    int frame = 0;
+    for (auto _ : state) {
+        now += 1.0 / 60.0;
+        ++frame;
+        input.keyNow[32] = frame % 40 == 0 ? 1 : 0;  // jump
+        input.keyNow[341] = frame % 97 == 0 ? 1 : 0; // dash
+        c.update(input, 1.0 / 60.0, true, now, 0.12f);
+        if (p.pos.x > 14.0f || p.pos.x < -14.0f || p.pos.z > 14.0f || p.pos.z < -14.0f || p.pos.y < 60.0f) {
+            p.pos = {0.5f, 66.0f, 0.5f};
+            p.vel = glm::vec3(0.0f);
+        }
+        benchmark::DoNotOptimize(p.pos);
+    }
+}
+BENCHMARK(BM_ControllerUltraFrame);
+
 // The aim ray over five blocks of air into a wall, as the hands cast it.
 void BM_Raycast5Blocks(benchmark::State& state)
 {

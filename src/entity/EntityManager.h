@@ -451,6 +451,15 @@ public:
     void driftWish(Entity& e, float dt, float resetBase, float resetSpan, float moveChance, float speed);
     void idleLikeKind(Entity& e, float dt, const IdleParams& p);
 
+    // ---- grabbing, carrying and throwing ----
+    // A held mob keeps still and plans nothing; the by-id forms find the first
+    // live entity with the id and change it only while it is held.
+    bool grabMob(int index);
+    void carryMob(int index, const glm::vec3& pos, float yaw);
+    void releaseMob(int index, const glm::vec3& vel);
+    bool carryMobByNetId(uint32_t netId, const glm::vec3& pos, float yaw);
+    bool releaseMobByNetId(uint32_t netId, const glm::vec3& vel);
+
     // ---- right-clicking an entity ----
     // What a right click with the selected hotbar stack does; false when the
     // click was not used, so the game may use the button otherwise.

@@ -163,6 +163,11 @@ public:
     // Asks the host for the view through a portal pair; the previews it answered.
     void preparePortal(const PortalOpening& nearOpening, const PortalOpening& farOpening);
     std::vector<PortalPreview> drainPortalPreviews();
+    // Asks the host to launch a shot of the Ultra arsenal (variant 63 with value
+    // 1 or 0 freezes or releases the rockets).
+    void sendProjectile(uint8_t variant, const glm::vec3& pos, const glm::vec3& vel, float value);
+    // Asks the host to hit one of its entities with a melee blow.
+    void sendAttack(uint8_t entityType, uint32_t netId, float damage, const glm::vec3& knockback, bool sweep);
     // Queues a gameplay request for the host; false when it cannot be queued.
     bool requestGameplay(const GameplayRequest& request);
     // Asks the host to release the caged animal at the position; the answer

@@ -265,6 +265,14 @@ std::vector<PortalPreview> Client::drainPortalPreviews()
     return {};
 }
 
+void Client::sendAttack(uint8_t, uint32_t, float, const glm::vec3&, bool)
+{
+}
+
+void Client::sendProjectile(uint8_t, const glm::vec3&, const glm::vec3&, float)
+{
+}
+
 bool Client::requestGameplay(const GameplayRequest& request)
 {
     return false;

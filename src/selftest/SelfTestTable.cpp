@@ -81,6 +81,8 @@ const SelfTestRow kSelfTests[] = {
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testPassiveMobStepUp", testPassiveMobStepUp},
     {"testLeadAndFence", testLeadAndFence},
+    {"testCombat", testCombat},
+    {"testMeleeLosItemClumpAndMoonAsteroid", testMeleeLosItemClumpAndMoonAsteroid},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -67,6 +67,8 @@ void testNeighborGathering();
 void testMobWorldEdits();
 void testPebbleProjectile();
 void testBreeding();
+void testCombat();
+void testMeleeLosItemClumpAndMoonAsteroid();
 void testJadeTutorial();
 void testMobAiIdleLife();
 // Not a table row: the pathfinder and mob AI topic runners run it.

@@ -56,6 +56,9 @@ public:
     std::vector<TripEvent> update(float seconds, const TripSenses& senses);
     // The trip's chat generator learns from a line the player typed.
     void learnChat(const std::string& text);
+    // One magic mushroom or fly agaric eaten: past threshold doses a trip may
+    // reach its breakthrough when allowed; uncapped lets the dose keep growing.
+    void consume(int32_t threshold, bool breakthroughAllowed, bool uncapped);
     // 1 when a breakthrough is due; reading it clears it.
     int takeBreakthrough();
 

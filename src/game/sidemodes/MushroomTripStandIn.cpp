@@ -27,6 +27,8 @@ std::vector<TripEvent> MushroomTrip::update(float seconds, const TripSenses& sen
 
 void MushroomTrip::learnChat(const std::string& text) {}
 
+void MushroomTrip::consume(int32_t, bool, bool) {}
+
 int MushroomTrip::takeBreakthrough()
 {
     return 0;

@@ -5,8 +5,6 @@
 #include "session/run/GameLoop.h"
 #include "session/netplay/SessionStart.h"
 
-#include "session/play/EntityUse.h"
-
 #include "session/sim/BlockDrops.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/view/DimensionRenders.h"
@@ -187,7 +185,6 @@ void installControllerHooks(Session& s)
         onBlockPlaced(session->blockHooks, cell, block, state);
     };
     installPlayerHooks(s);
-    installEntityUse(s); // after the placeholder bodies: the entity hooks are real
 }
 
 // A stack dropped out of the inventory screen flies from just in front of the eye.

@@ -7,6 +7,8 @@
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
+#include "dimension/Dimension.h"
+#include "game/progression/WinterQuest.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -100,18 +102,18 @@ glm::vec3 summonPoint(const Session& s)
     return s.player.pos + glm::vec3(0.0f, 0.1f, 0.0f) + offset;
 }
 
-bool summon(Session& s, EntityManager& em, const Entity& e, const SummonRule& rule)
+bool summon(Session& s, EntityManager* em, const Entity& e, const SummonRule& rule)
 {
-    if (s.frame.client) {
+    if (s.frame.client || em == nullptr) {
         askHost(s, rule.request, e, s.player.camera.yaw, rule.asked, rule.pending);
     } else {
         bool ok = false;
         if (rule.item == items::WolfSpiritTome)
-            ok = em.summonSpiritWolf(summonPoint(s), e.netId, 0) != 0;
+            ok = em->summonSpiritWolf(summonPoint(s), e.netId, 0) != 0;
         else if (rule.item == items::LunarTrinityGift)
-            ok = em.summonSpiritTrinity(summonPoint(s), e.netId, 0) > 0;
+            ok = em->summonSpiritTrinity(summonPoint(s), e.netId, 0) > 0;
         else
-            ok = em.commandHologramCats(e.netId, 0) > 0;
+            ok = em->commandHologramCats(e.netId, 0) > 0;
         s.chat.addLine(ok ? rule.done : rule.refused);
     }
     s.audio.play(SoundId::Pickup, rule.volume);
@@ -159,7 +161,7 @@ std::optional<bool> askHostForCreature(Session& s, const Entity& e, K type, Item
 }
 
 // Steps 3 and 4: the entity's own kind, then the held item.
-std::optional<bool> useByKindAndItem(Session& s, EntityManager& em, const Entity& e)
+std::optional<bool> useByKindAndItem(Session& s, EntityManager* em, const Entity& e)
 {
     const K type = mapped(e.type);
     const bool client = s.frame.client != nullptr;
@@ -169,11 +171,11 @@ std::optional<bool> useByKindAndItem(Session& s, EntityManager& em, const Entity
         return true;
     }
     if (type == K::HologramCat && s.player.sneaking) {
-        if (client)
+        if (client || em == nullptr)
             askHost(s, kRequestPetCat, e, s.player.camera.yaw, "[HOLOGRAM CAT] Petting through the host...",
                     "[HOLOGRAM CAT] The previous request is still pending.");
         else
-            s.chat.addLine(em.petHologramCat(e.netId) ? "[HOLOGRAM CAT] Purr. It dropped a Static Hairball!"
+            s.chat.addLine(em->petHologramCat(e.netId) ? "[HOLOGRAM CAT] Purr. It dropped a Static Hairball!"
                                                        : "[HOLOGRAM CAT] Purr.");
         s.audio.play(SoundId::Pickup, 0.42f);
         return true;
@@ -206,30 +208,54 @@ std::optional<bool> useByKindAndItem(Session& s, EntityManager& em, const Entity
     return std::nullopt;
 }
 
+// The Winter quest's characters are stops of the quest: Winter herself and
+// the marked one of kind 47.
+bool winterCharacter(Session& s, const Entity& e)
+{
+    if (!e.alive)
+        return false;
+    uint8_t stop = 0;
+    if (e.type == K::Winter)
+        stop = 0;
+    else if (static_cast<int>(e.type) == 47 && (e.variant & 0x20) != 0)
+        stop = 3;
+    else
+        return false;
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return false;
+    Entity by = e;
+    return winterQuestStop(*d, stop, glm::floor(e.pos), &by, s.frame.client != nullptr);
+}
+
 } // namespace
 
 int32_t pickEntity(Session& s, const glm::vec3& eye, const glm::vec3& dir, float reach)
 {
     Dimension* d = activeDimension(s);
-    if (d == nullptr || !d->entities)
+    if (d == nullptr || (!d->entities && !s.frame.client))
         return -1;
-    return raycastEntitiesUnobstructed(d->world, d->entities->entities(), eye, dir, reach);
+    const std::vector<Entity>& list = s.frame.client ? s.frame.client->entities : d->entities->entities();
+    return raycastEntitiesUnobstructed(d->world, list, eye, dir, reach * s.player.entityReachScale());
 }
 
 bool useEntity(Session& s, int32_t index)
 {
     EntityManager* em = activeEntities(s);
-    if (em == nullptr)
+    // A joined game reads the host's mirror, the list its pick ran over.
+    const std::vector<Entity>* list = s.frame.client ? &s.frame.client->entities : em ? &em->entities() : nullptr;
+    if (list == nullptr)
         return false;
-    const auto& list = em->entities();
-    if (index >= 0 && static_cast<size_t>(index) < list.size()) {
+    if (index >= 0 && static_cast<size_t>(index) < list->size()) {
         // A copy: the uses may spawn and move the list.
-        const Entity e = list[static_cast<size_t>(index)];
-        if (auto handled = useByKindAndItem(s, *em, e))
+        const Entity e = (*list)[static_cast<size_t>(index)];
+        if (winterCharacter(s, e))
+            return true;
+        if (auto handled = useByKindAndItem(s, em, e))
             return *handled;
     }
     // What is left is the entity manager's own, and only where this game owns the world.
-    if (s.frame.client)
+    if (s.frame.client || em == nullptr)
         return false;
     return em->interactEntity(index, s.player, s.inventory);
 }

@@ -2,6 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "entity/Entity.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
 #include "game/UltraParry.h"
 #include "player/PlayerController.h"
 #include "render/ParticleSystem.h"
@@ -54,7 +56,9 @@ Cue ultraActionCue(UltraAction a)
     }
 }
 
-glm::vec3 fireColour(UltraFireKind k)
+} // namespace
+
+glm::vec3 ultraFireColour(UltraFireKind k)
 {
     switch (k) {
     case UltraFireKind::PiercerBeam:
@@ -69,6 +73,8 @@ glm::vec3 fireColour(UltraFireKind k)
     default: return {1.0f, 0.88f, 0.48f};
     }
 }
+
+namespace {
 
 Cue fireCue(UltraFireKind k)
 {
@@ -143,10 +149,14 @@ void installUltraHooks(PlayerController& c, const std::shared_ptr<MovesetEffects
             play(*fx, {SoundId::SolOneUp, 0.35f});
     };
     c.onUltraRankChange = [fx](UltraRank, UltraRank now) {
-        if (*ultraRankName(now) != '\0')
-            play(*fx, {SoundId::SolOneUp, now == UltraRank::Ultra ? 1.0f : 0.55f});
+        const char* name = ultraRankName(now);
+        if (*name == '\0')
+            return;
+        if (fx->say)
+            fx->say(std::string("[ULTRA] STYLE ") + name);
+        play(*fx, {SoundId::SolOneUp, now == UltraRank::Ultra ? 1.0f : 0.55f});
     };
-    c.ultraHit = [fx](UltraAction a, const glm::vec3& at, float, float, float) {
+    c.ultraHit = [fx](UltraAction a, const glm::vec3& at, float, float damage, float reach) {
         switch (a) {
         case UltraAction::Whiplash: burst(*fx, at, {0.95f, 0.2f, 0.28f}, 10, 1.4f); break;
         case UltraAction::Parry:
@@ -156,6 +166,10 @@ void installUltraHooks(PlayerController& c, const std::shared_ptr<MovesetEffects
         case UltraAction::Slam:
             play3D(*fx, SoundId::SolPound, at, 1.0f);
             burst(*fx, at + glm::vec3(0.0f, 0.15f, 0.0f), {0.95f, 0.45f, 0.2f}, 28, 2.1f);
+            if (fx->shake)
+                fx->shake(6.0f);
+            if (fx->slam)
+                fx->slam(damage, reach);
             break;
         default:
             play3D(*fx, SoundId::SolPunch, at, 0.8f);
@@ -166,8 +180,10 @@ void installUltraHooks(PlayerController& c, const std::shared_ptr<MovesetEffects
     c.ultraFire = [fx](const UltraFireEvent& e, const glm::vec3& eye, const glm::vec3& look) {
         const float len = glm::length(look);
         const glm::vec3 dir = len > 1e-6f ? look / len : glm::vec3(0.0f, 0.0f, -1.0f);
-        burst(*fx, eye + 0.85f * dir, fireColour(e.kind), 6, 1.5f);
+        burst(*fx, eye + 0.85f * dir, ultraFireColour(e.kind), 6, 1.5f);
         play(*fx, fireCue(e.kind));
+        if (fx->fire)
+            fx->fire(e, eye, dir);
     };
     c.parryProjectiles = [fx](const glm::vec3& eye, const glm::vec3& look, float range) {
         const std::vector<Entity>* list = fx->entities ? fx->entities() : nullptr;
@@ -193,6 +209,21 @@ MovesetEffects movesetEffects(AudioManager& audio, ParticleSystem& particles,
     };
     fx.entities = std::move(entities);
     return fx;
+}
+
+void slamCreatures(EntityManager& entities, const Player& player, float damage, float reach)
+{
+    const float blow = damage * player.attackMultiplier();
+    const size_t count = entities.entities().size();
+    for (size_t i = 0; i < count && i < entities.entities().size(); ++i) {
+        const Entity& e = entities.entities()[i];
+        if (!e.alive || glm::length(e.pos - player.pos) > reach)
+            continue;
+        glm::vec3 away(e.pos.x - player.pos.x, 0.0f, e.pos.z - player.pos.z);
+        const float len = glm::length(away);
+        away = len < 0.01f ? glm::vec3(1.8f, 0.0f, 0.0f) : away / len * 1.8f;
+        entities.damageEntity(static_cast<int>(i), blow, away, false, 0);
+    }
 }
 
 void installMovesetHooks(PlayerController& controller, MovesetEffects effects)

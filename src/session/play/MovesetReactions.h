@@ -10,7 +10,9 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
@@ -19,6 +21,10 @@ class AudioManager;
 class ParticleSystem;
 class PlayerController;
 struct Entity;
+class EntityManager;
+struct Player;
+struct UltraFireEvent;
+enum class UltraFireKind : uint8_t;
 
 struct MovesetEffects {
     std::function<void(SoundId, float volume)> play;
@@ -27,10 +33,23 @@ struct MovesetEffects {
     std::function<void(const glm::vec3& at, const glm::vec3& colour, int count, float spread)> burst;
     std::function<std::vector<Entity>*()> entities; // the player's current dimension's; null for none
     std::function<void(float speed)> speedBanner;    // the HUD's banner text and its expiry
+    std::function<void(const std::string& line)> say; // a chat line
+    std::function<void(float amount)> shake;          // the camera shake of this frame
+    // What a shot of the arsenal does in the world, after its muzzle burst and sound.
+    std::function<void(const UltraFireEvent& event, const glm::vec3& eye, const glm::vec3& dir)> fire;
+    // A slam's blow to every creature within reach of the player's feet.
+    std::function<void(float damage, float reach)> slam;
 };
 
 MovesetEffects movesetEffects(AudioManager& audio, ParticleSystem& particles,
                               std::function<std::vector<Entity>*()> entities);
 void installMovesetHooks(PlayerController& controller, MovesetEffects effects);
+
+// The colour of a shot's muzzle burst and of its marks.
+glm::vec3 ultraFireColour(UltraFireKind kind);
+
+// The Ultra slam's blow: every living entity within reach of the player's feet
+// takes the damage scaled by the player's attack, knocked away from the player.
+void slamCreatures(EntityManager& entities, const Player& player, float damage, float reach);
 
 } // namespace tevak2

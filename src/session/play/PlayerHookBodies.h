@@ -3,8 +3,9 @@
 // The game's bodies of the player controller's hooks around the local player:
 // the landing bounce sound, portal frames, picking and hitting entities, using
 // blocks and items on them, the creative pick, the tier viewer, eating, the
-// rush puff and the Sol grab, carry and throw. Declared with no effect until
-// they land: nothing is picked, grabbed or handled, and no hook consumes a press.
+// rush puff and the Sol grab, carry and throw. They act on the active
+// dimension; a joined game asks its host wherever shared state would change.
+// Main thread only.
 
 #include "block/BlockId.h"
 #include "player/PlayerController.h"

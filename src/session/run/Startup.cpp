@@ -9,6 +9,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/play/CraftingAchievements.h"
 #include "session/play/MovesetReactions.h"
+#include "session/play/UltraFire.h"
 #include "session/screens/Music.h"
 #include "session/view/DimensionRenders.h"
 #include "session/view/TextureLoading.h"
@@ -303,6 +304,35 @@ void stepPlayer(Session& s)
         return m ? &m->mutableEntities() : nullptr;
     });
     effects.speedBanner = [&s](float speed) { showSpeedBanner(s.frame.hudPanels, speed, s.frame.now); };
+    effects.say = [&s](const std::string& line) { s.chat.addLine(line); };
+    effects.shake = [&s](float amount) { s.play.cameraShake = std::max(s.play.cameraShake, amount); };
+    effects.fire = [&s, &controller](const UltraFireEvent& e, const glm::vec3& eye, const glm::vec3& dir) {
+        const auto dim = static_cast<size_t>(controller.dimension);
+        Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+        UltraFireWorld w;
+        w.world = d ? &d->world : nullptr;
+        w.entities = d && d->entities ? d->entities.get() : nullptr;
+        w.player = &s.player;
+        w.client = s.frame.client.get();
+        w.right = s.player.camera.right();
+        w.up = s.player.camera.up();
+        w.colour = ultraFireColour(e.kind);
+        w.attack = [&controller](int entity, float damage, const glm::vec3& knockback) {
+            if (controller.attackEntity)
+                controller.attackEntity(entity, damage, knockback, false, false);
+        };
+        w.burst = [&s](const glm::vec3& at, const glm::vec3& colour, int count, float spread) {
+            s.particles.spawnBurst(at, colour, count, spread);
+        };
+        w.say = [&s](const std::string& line) { s.chat.addLine(line); };
+        fireUltraShot(w, e, eye, dir);
+    };
+    effects.slam = [&s, &controller](float damage, float reach) {
+        const auto dim = static_cast<size_t>(controller.dimension);
+        Dimension* d = dim < s.dimensions.size() ? s.dimensions[dim].get() : nullptr;
+        if (d != nullptr && d->entities)
+            slamCreatures(*d->entities, s.player, damage, reach);
+    };
     installMovesetHooks(controller, std::move(effects));
     s.inventory.collectToHotbar = s.settings.collectIntoHotbarFirst;
     s.player.refreshBodyShape();

@@ -343,7 +343,7 @@ void damageFeedback(Session& s)
         s.audio.play(SoundId::DamageTick, 0.72f);
     if (!heavyImpact(s.player, s.frame.healthBeforeFrame, s.settings.playerPhysicsMode) || !s.controller)
         return;
-    if (s.controller->triggerRagdoll(glm::vec3(0.0f), false)) {
+    if (s.controller->triggerRagdoll(glm::vec3(0.0f), true)) {
         s.chat.addLine("[RAGDOLL] Heavy impact! Hold Space 1.5s to get up; WASD wriggles.");
         s.audio.play(SoundId::Hurt, 0.65f);
     }

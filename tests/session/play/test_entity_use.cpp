@@ -90,6 +90,8 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     const int walrus = g.add(K::Walrus);
     const int ball = g.add(K::PhysicsBall, {2.5f, 64.0f, -1.5f});
     const int before = g.s.inventory.count(items::PhysicsBall);
+    // A joined game sees the host's entities through its mirror.
+    g.s.frame.client->entities = g.d->entities->entities();
 
     // The request queue of this build refuses: the pending line is shown.
     EXPECT_TRUE(g.rightClick(ball));
@@ -102,6 +104,7 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     // A berry for a Kith73 stays in hand.
     const int kith = g.add(K::Kith73, {-2.5f, 64.0f, -1.5f});
     g.hold(items::Berry, 3);
+    g.s.frame.client->entities = g.d->entities->entities();
     EXPECT_TRUE(g.rightClick(kith));
     EXPECT_EQ(g.s.inventory.count(items::Berry), 3);
 }
@@ -140,6 +143,7 @@ TEST(EntityUse, HeldItemsDecideBeforeTheEntity)
         const int baby = v.add(K::Villager, {2.5f, 64.0f, -1.5f});
         v.at(baby).age = -10.0f;
         v.s.frame.client = std::make_unique<net::Client>();
+        v.s.frame.client->entities = v.d->entities->entities();
         EXPECT_FALSE(v.rightClick(baby)); // a joined game leaves the rest to the host
     }
 

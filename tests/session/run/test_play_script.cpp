@@ -20,6 +20,11 @@
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "world/themed/TutorialWorld.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "inventory/Inventory.h"
+#include "ui/InventoryScreen.h"
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -286,6 +291,187 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.invEscapeDidNotPause) << "the Escape that closes a screen does not open the pause menu";
     EXPECT_TRUE(sc.crossed) << "walking into the opening comes out of its partner";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
+}
+
+namespace {
+
+// What the hands run saw: eating, the right click on a cow and a donkey,
+// and the creative middle click on the ground.
+struct HandsScript {
+    int playStart = -1;
+    int frame = 0;
+    float hungerBefore = 0.0f, hungerAfter = 0.0f;
+    bool milked = false, bucketSpent = false;
+    bool tamed = false;
+    BlockId ground = BlockId::Air;
+    ItemId picked = ITEM_NONE;
+    int pickedCount = 0;
+};
+
+// Clears the air around the feet and floors a 7 x 7 square under them, so the
+// creatures stand in plain view.
+void handsFlatten(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    const glm::ivec3 feet(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y)),
+                          static_cast<int>(std::floor(s.player.pos.z)));
+    for (int dx = -3; dx <= 3; ++dx)
+        for (int dz = -3; dz <= 3; ++dz) {
+            d->world.setBlock(feet.x + dx, feet.y - 1, feet.z + dz, BlockId::Grass);
+            for (int dy = 0; dy <= 3; ++dy)
+                d->world.setBlock(feet.x + dx, feet.y + dy, feet.z + dz, BlockId::Air);
+        }
+    s.player.pos = glm::vec3(feet.x + 0.5f, static_cast<float>(feet.y), feet.z + 0.5f);
+    s.player.vel = glm::vec3(0.0f);
+}
+
+// A creature two blocks ahead along +x, at the player's feet height.
+Entity* handsCreatureAhead(Session& s, EntityType type)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr || !d->entities)
+        return nullptr;
+    Entity& e = d->entities->spawn(type, s.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
+    e.alive = true;
+    e.age = 1.0f;
+    return &e;
+}
+
+void handsFaceAhead(Player& p, float pitch)
+{
+    p.camera.yaw = 0.0f; // along +x
+    p.camera.pitch = pitch;
+    p.syncCamera();
+}
+
+} // namespace
+
+// In play on scripted input: holding the right button on bread while hungry
+// eats it; a right click with a bucket milks a cow and one with an apple
+// tames a donkey; a middle click in Creative puts the block under the
+// view into the hand.
+TEST(PlayScript, EatUseCreaturesAndCreativePick)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_hands");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0;
+    HandsScript hs;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        if (s.frame.gameState != GameState::Playing || hs.playStart < 0)
+            return;
+        const int f = pass - hs.playStart;
+        hs.frame = f;
+        Player& p = s.player;
+        if (f == 1) {
+            p.mode = GameMode::Survival;
+            handsFlatten(s);
+            handsFaceAhead(p, 80.0f); // at the sky: nothing to use but the food
+            p.hunger = 8.0f;
+            s.inventory.selected = 0;
+            s.inventory.slot(0) = ItemStack(items::Bread, 4);
+            hs.hungerBefore = p.hunger;
+        }
+        if (f >= 5 && f <= 90)
+            in.scripted.mouse[1] = 1;
+        if (f == 100) {
+            s.inventory.slot(0) = ItemStack(items::Bucket, 1);
+            handsFlatten(s);
+            handsCreatureAhead(s, EntityType::Cow);
+            handsFaceAhead(p, -20.0f);
+        }
+        if (f == 104)
+            in.scripted.mouse[1] = 1;
+        if (f == 110) {
+            if (Dimension* d = activeDimension(s))
+                for (Entity& e : d->entities->mutableEntities())
+                    if (e.type == EntityType::Cow)
+                        e.alive = false;
+            s.inventory.slot(0) = ItemStack(items::Apple, 2);
+            handsFlatten(s);
+            handsCreatureAhead(s, EntityType::Donkey);
+            handsFaceAhead(p, -20.0f);
+        }
+        if (f == 114)
+            in.scripted.mouse[1] = 1;
+        if (f == 130) {
+            if (Dimension* d = activeDimension(s))
+                for (Entity& e : d->entities->mutableEntities())
+                    if (e.type == EntityType::Donkey)
+                        e.alive = false;
+            p.mode = GameMode::Creative;
+            s.inventory.selected = 2;
+            s.inventory.slot(2) = ItemStack();
+            handsFaceAhead(p, -89.0f);
+        }
+        if (f == 134)
+            in.scripted.mouse[2] = 1;
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && hs.playStart < 0)
+            hs.playStart = pass;
+        const int f = hs.frame;
+        if (f == 60)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_eat.png", s.window->fbWidth, s.window->fbHeight);
+        if (f == 95)
+            hs.hungerAfter = s.player.hunger;
+        if (f == 103)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_cow.png", s.window->fbWidth, s.window->fbHeight);
+        if (f == 106) {
+            hs.milked = s.inventory.count(items::MilkBucket) > 0;
+            hs.bucketSpent = s.inventory.count(items::Bucket) == 0;
+        }
+        if (f == 118) {
+            if (const Dimension* d = activeDimension(s))
+                for (const Entity& e : d->entities->entities())
+                    hs.tamed |= e.type == EntityType::Donkey && e.alive && e.tamed;
+            hs.tamed &= s.inventory.count(items::Apple) == 1 &&
+                        chatHas(s, "<Donkey> It accepts the apple and trusts you now.");
+            writeScreenshot(*s.device, paths::exeDir() + "/play_donkey.png", s.window->fbWidth, s.window->fbHeight);
+        }
+        if (f == 133) {
+            const RaycastHit& hit = s.play.hit;
+            if (const Dimension* d = activeDimension(s); d && hit.hit)
+                hs.ground = d->world.getBlock(hit.cell.x, hit.cell.y, hit.cell.z);
+        }
+        if (f == 137) {
+            const ItemStack& st = s.inventory.slot(s.inventory.selectedHotbar());
+            hs.picked = st.id;
+            hs.pickedCount = st.count;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_creative_pick.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        if (f >= 140 || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 400))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(hs.playStart, 0) << "the world never finished loading";
+    EXPECT_GT(hs.hungerAfter, hs.hungerBefore) << "holding the right button on bread eats it";
+    EXPECT_TRUE(hs.milked) << "a bucket on a cow gives milk";
+    EXPECT_TRUE(hs.bucketSpent);
+    EXPECT_TRUE(hs.tamed) << "an apple offered to a donkey tames it";
+    ASSERT_NE(hs.ground, BlockId::Air) << "the view looks at the ground";
+    EXPECT_EQ(hs.picked, itemOfBlock(hs.ground)) << "the middle click picks the block under the view";
+    EXPECT_EQ(hs.pickedCount, 1);
 }
 
 namespace {

@@ -1,0 +1,23 @@
+#pragma once
+
+// Lighting a portal in a frame the player built: the Inferno's obsidian frame
+// and The Second's ring of twelve frames. Declared with no effect until the
+// portal frames land: no frame is accepted and nothing changes.
+
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace tevak2 {
+
+class World;
+
+namespace Portal {
+
+// The cells lit in the obsidian frame around the cell; empty when it is no frame.
+std::vector<glm::ivec3> igniteInferno(World& world, const glm::ivec3& cell);
+// The cells opened in a ring of 12 frames around a clear 3 x 3 centre; empty otherwise.
+std::vector<glm::ivec3> activateSecond(World& world, const glm::ivec3& cell);
+
+} // namespace Portal
+} // namespace tevak2

@@ -1,0 +1,151 @@
+// The game's side of the Sol grab: which creature the hands close on, holding
+// and throwing it through the entity manager, and the block ripped out of the
+// world and thrown.
+
+#include "session/play/PlayerHookBodies.h"
+
+#include "audio/AudioManager.h"
+#include "audio/SoundBank.h"
+#include "block/BlockRegistry.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "entity/ThrowDamage.h"
+#include "game/SolGrab.h"
+#include "render/ParticleSystem.h"
+#include "session/Session.h"
+#include "session/world/Streaming.h"
+#include "ui/Chat.h"
+
+#include <glm/geometric.hpp>
+
+#include <string>
+
+namespace tevak2 {
+
+namespace {
+
+EntityManager* solGrabEntities(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    return d && d->entities ? d->entities.get() : nullptr;
+}
+
+bool solGrabCandidate(const Entity& e)
+{
+    if (!e.alive || e.ridden || e.heldByPlayer)
+        return false;
+    if (e.type == EntityType::ChamberCube || e.type == EntityType::ChamberTurret)
+        return true;
+    return isMobType(e.type) && e.type != EntityType::Tevak8dos;
+}
+
+bool solBird(EntityType t) { return t == EntityType::Chicken || t == EntityType::Bird; }
+
+glm::vec3 smashColour(SfxMaterial m)
+{
+    switch (static_cast<int>(m)) {
+    case 1: return {0.4f, 0.62f, 0.3f};
+    case 2: return {0.45f, 0.33f, 0.22f};
+    case 3: return {0.5f, 0.5f, 0.52f};
+    case 4: return {0.55f, 0.42f, 0.25f};
+    case 5: return {0.82f, 0.76f, 0.58f};
+    case 6: return {0.45f, 0.42f, 0.4f};
+    case 11: return {0.92f, 0.95f, 0.98f};
+    case 12: return {0.25f, 0.45f, 0.2f};
+    default: return {0.5f, 0.5f, 0.5f};
+    }
+}
+
+} // namespace
+
+PlayerController::SolGrabTarget solGrabTargetBody(Session& s, const glm::vec3& origin, const glm::vec3& dir,
+                                                  float reach)
+{
+    PlayerController::SolGrabTarget best;
+    EntityManager* em = solGrabEntities(s);
+    if (em == nullptr)
+        return best;
+    const std::vector<Entity>& list = em->entities();
+    float bestDistance = 0.0f;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Entity& e = list[i];
+        if (!solGrabCandidate(e))
+            continue;
+        const float d = grabTargetDistance(origin, dir, e.pos, e.size, mobGrabReach(e.type, reach),
+                                           mobGrabAimCos(e.type));
+        if (d < 0.0f || (best.entity >= 0 && d >= bestDistance))
+            continue;
+        best.entity = static_cast<int32_t>(i);
+        best.holdSeconds = mobGrabHoldSeconds(e.type);
+        best.bird = solBird(e.type);
+        bestDistance = d;
+    }
+    return best;
+}
+
+uint32_t solGrabBody(Session& s, int32_t entity)
+{
+    EntityManager* em = solGrabEntities(s);
+    if (em == nullptr || !em->grabMob(entity))
+        return 0;
+    const Entity& e = em->entities()[static_cast<size_t>(entity)];
+    s.audio.play3D(SoundId::Pickup, e.pos, 0.8f);
+    const float hold = mobGrabHoldSeconds(e.type);
+    if (solBird(e.type))
+        s.chat.addLine("[SOL] Got it by the wings. Hold JUMP to be carried up (" + std::to_string(5) +
+                       "s), then glide.");
+    else if (hold > 0.0f)
+        s.chat.addLine("[SOL] Hoisted. It wrenches loose in " + std::to_string(static_cast<int>(hold)) + "s.");
+    return e.netId;
+}
+
+bool solCarryBody(Session& s, uint32_t netId, const glm::vec3& hands, float facingYaw)
+{
+    EntityManager* em = solGrabEntities(s);
+    return em != nullptr && em->carryMobByNetId(netId, hands, facingYaw);
+}
+
+void solReleaseBody(Session& s, uint32_t netId, const glm::vec3& vel, bool thrown)
+{
+    EntityManager* em = solGrabEntities(s);
+    if (em == nullptr)
+        return;
+    const int i = em->indexOfNetId(netId);
+    const glm::vec3 at = i >= 0 ? em->entities()[static_cast<size_t>(i)].pos : s.player.pos;
+    if (!em->releaseMobByNetId(netId, vel))
+        return;
+    if (thrown) {
+        s.audio.play3D(SoundId::SolPunch, at, 0.6f);
+        s.particles.spawnBurst(at, glm::vec3(0.95f, 0.9f, 0.7f), 8, 1.2f);
+    } else {
+        s.audio.play3D(SoundId::MobHurt, at, 0.7f);
+        s.chat.addLine("[SOL] It wrenched free.");
+    }
+}
+
+void blockSmashedBody(Session& s, const glm::ivec3& cell, BlockId block, uint8_t)
+{
+    const SfxMaterial m = BlockRegistry::get(block).sfxMaterial;
+    const glm::vec3 centre = glm::vec3(cell) + glm::vec3(0.5f);
+    s.particles.spawnBurst(centre, smashColour(m), 10, 3.0f);
+    s.audio.play3D(SoundBank::breakFor(m), centre, 0.55f);
+    s.edits.recordBlockEdit(s.frame.activeDim, cell, BlockId::Air, 0, 0);
+    s.edits.queueRelightAt(cell);
+}
+
+void blockThrownBody(Session& s, const glm::vec3& from, const glm::vec3& vel, BlockId block)
+{
+    EntityManager* em = solGrabEntities(s);
+    if (em == nullptr)
+        return;
+    em->spawnThrownBlock(from, vel, block, 0);
+    const float speed = glm::length(vel);
+    if (speed > 1.0f)
+        s.audio.play3D(SoundBank::breakFor(BlockRegistry::get(block).sfxMaterial), from, 0.5f);
+    if (speed > 40.0f)
+        s.chat.addLine("[SOL] " + std::to_string(static_cast<int>(speed)) + " B/S throw: " +
+                       std::to_string(static_cast<int>(thrownBlockDamage(block, speed))) + " on impact.");
+}
+
+} // namespace tevak2

@@ -1,0 +1,258 @@
+// The game's bodies of the player controller's hooks on a small session:
+// eating and its one-time food bonus, the creative pick, melee hits, the Sol
+// grab and throw, and the ice cream machine.
+
+#include "support/EntityTestWorld.h"
+
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "block/SpawnEggs.h"
+#include "entity/EntityManager.h"
+#include "game/SolGrab.h"
+#include "player/PlayerController.h"
+#include "session/Session.h"
+#include "session/play/PlayerHookBodies.h"
+#include "session/play/PlayInput.h"
+#include "session/play/VillageServices.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <string>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+struct HookGame {
+    Session s;
+    Dimension* d = nullptr;
+
+    HookGame()
+    {
+        testsupport::initBlockTables();
+        ItemRegistry::init();
+        s.dimensions[0] = std::make_unique<Dimension>(DimId::Overworld, 3, "", false, GenMode::Superflat,
+                                                      SuperflatConfig{});
+        d = s.dimensions[0].get();
+        testsupport::fillCells(d->world, {-8, 60, -8}, {8, 63, 8}, BlockId::Dirt);
+        testsupport::markGenerated(d->world);
+        s.player.pos = {0.5f, 64.0f, 0.5f};
+        s.player.camera.yaw = -90.0f; // along -z
+        s.player.camera.pitch = 0.0f;
+        s.player.syncCamera();
+    }
+    int add(EntityType type, glm::vec3 at = {0.5f, 64.0f, -1.5f})
+    {
+        d->entities->spawn(type, at);
+        d->entities->flushPending();
+        return static_cast<int>(d->entities->entities().size()) - 1;
+    }
+    Entity& at(int i) { return d->entities->mutableEntities()[static_cast<size_t>(i)]; }
+    int lines(const std::string& text) const
+    {
+        int n = 0;
+        for (const std::string& l : s.chat.transcript())
+            n += l == text ? 1 : 0;
+        return n;
+    }
+    bool saw(const std::string& text) const { return lines(text) > 0; }
+};
+
+} // namespace
+
+TEST(PlayerHookBodies, AFoodBonusComesOnceAndOnlyForFoodItems)
+{
+    HookGame g;
+    const int bonus = ItemRegistry::get(items::Bread).foodPoints * 3;
+    ASSERT_GT(bonus, 0);
+    const std::string line = "[HEALTH] New food bonus: +" + std::to_string(bonus) + " XP";
+    const float xpBefore = g.s.player.healthStat.xp + static_cast<float>(g.s.player.healthStat.level);
+    ateBody(g.s, items::Bread);
+    ateBody(g.s, items::Bread);
+    EXPECT_EQ(g.lines(line), 1) << "the bonus line shows the first time only";
+    EXPECT_NE(g.s.level.eatenFoodsLo & (uint64_t{1} << (items::Bread - 448)), 0u);
+    EXPECT_GT(g.s.player.healthStat.xp + static_cast<float>(g.s.player.healthStat.level), xpBefore);
+
+    // A block item below 448 never gets a bonus, nor sets a bit.
+    const uint64_t lo = g.s.level.eatenFoodsLo, hi = g.s.level.eatenFoodsHi;
+    const size_t before = g.s.chat.transcript().size();
+    ateBody(g.s, static_cast<uint16_t>(BlockId::Cobblestone));
+    EXPECT_EQ(g.s.chat.transcript().size(), before);
+    EXPECT_EQ(g.s.level.eatenFoodsLo, lo);
+    EXPECT_EQ(g.s.level.eatenFoodsHi, hi);
+}
+
+TEST(PlayerHookBodies, PcpStacksToFiveAndItsTimerStopsAtFiveMinutes)
+{
+    struct Row {
+        float time;
+        uint8_t level;
+        uint8_t levelAfter;
+        float timeAfter;
+    };
+    const Row rows[] = {{0.0f, 3, 1, 60.0f}, {100.0f, 4, 5, 160.0f}, {280.0f, 5, 5, 300.0f}};
+    for (const Row& r : rows) {
+        HookGame g;
+        g.s.player.rageTime = r.time;
+        g.s.player.rageLevel = r.level;
+        g.s.player.rageHold = true;
+        ateBody(g.s, items::PCP);
+        EXPECT_EQ(g.s.player.rageLevel, r.levelAfter) << r.time;
+        EXPECT_FLOAT_EQ(g.s.player.rageTime, r.timeAfter) << r.time;
+        EXPECT_EQ(g.s.player.rageHold, r.time > 0.0f) << "a fresh dose lets go of the hold";
+        EXPECT_TRUE(g.saw("[PCP] Stack " + std::to_string(r.levelAfter) +
+                          "/5: speed, strength, damage taken, and duration increased."));
+    }
+}
+
+TEST(PlayerHookBodies, CreativePickTakesTheEggOfACreatureOnly)
+{
+    HookGame g;
+    const int cow = g.add(EntityType::Cow);
+    const int drop = g.add(EntityType::DroppedItem, {2.5f, 64.0f, 0.5f});
+    g.s.inventory.selected = 3;
+
+    creativePickBody(g.s, cow); // not in Creative
+    EXPECT_TRUE(g.s.inventory.slot(3).empty());
+
+    g.s.player.mode = GameMode::Creative;
+    creativePickBody(g.s, drop);
+    creativePickBody(g.s, -1);
+    creativePickBody(g.s, 99);
+    EXPECT_TRUE(g.s.inventory.slot(3).empty());
+    EXPECT_TRUE(g.s.chat.transcript().empty()) << "a non-creature prints nothing";
+
+    creativePickBody(g.s, cow);
+    const ItemId egg = spawnEggForEntity(EntityType::Cow);
+    ASSERT_NE(egg, ITEM_NONE);
+    EXPECT_EQ(g.s.inventory.slot(3).id, egg);
+    EXPECT_TRUE(g.saw(std::string("[CREATIVE] Picked ") + ItemRegistry::get(egg).name));
+
+    // The egg already in the hotbar is selected instead, with a count of one.
+    g.s.inventory.slot(3) = ItemStack();
+    g.s.inventory.slot(4) = ItemStack(egg, 7);
+    creativePickBody(g.s, cow);
+    EXPECT_EQ(g.s.inventory.selected, 4);
+    EXPECT_EQ(g.s.inventory.slot(4).count, 1);
+    EXPECT_TRUE(g.s.inventory.slot(3).empty());
+}
+
+TEST(PlayerHookBodies, PickFollowsTheEntityReachAndAttackHurts)
+{
+    HookGame g;
+    const int cow = g.add(EntityType::Cow);
+    const glm::vec3 eye = g.s.player.eyePos();
+    const glm::vec3 dir = glm::normalize(g.at(cow).pos + glm::vec3(0.0f, 0.5f, 0.0f) - eye);
+    EXPECT_EQ(pickEntityBody(g.s, eye, dir, 4.5f), cow);
+    g.s.player.attributes.set(AttributeId::EntityReach, 0.0f);
+    EXPECT_EQ(pickEntityBody(g.s, eye, dir, 4.5f), -1) << "no reach finds nothing";
+
+    const float health = g.at(cow).health;
+    attackEntityBody(g.s, cow, 3.0f, glm::vec3(0.0f, 0.0f, -1.0f), false, false);
+    EXPECT_LT(g.at(cow).health, health);
+    attackEntityBody(g.s, 99, 3.0f, glm::vec3(0.0f), true, false); // no entity: only the burst
+}
+
+TEST(PlayerHookBodies, SolGrabHoldsCarriesAndThrows)
+{
+    HookGame g;
+    const int cow = g.add(EntityType::Cow);
+    const glm::vec3 chest = g.s.player.pos + glm::vec3(0.0f, 1.2f, 0.0f);
+    const glm::vec3 ahead(0.0f, 0.0f, -1.0f);
+
+    PlayerController::SolGrabTarget t = solGrabTargetBody(g.s, chest, ahead, 3.4f);
+    ASSERT_EQ(t.entity, cow);
+    EXPECT_EQ(t.holdSeconds, 0.0f) << "a cow is held without limit";
+    EXPECT_FALSE(t.bird);
+    EXPECT_EQ(solGrabTargetBody(g.s, chest, -ahead, 3.4f).entity, -1) << "nothing behind";
+
+    const uint32_t id = solGrabBody(g.s, cow);
+    ASSERT_EQ(id, g.at(cow).netId);
+    EXPECT_TRUE(g.at(cow).heldByPlayer);
+    EXPECT_EQ(solGrabTargetBody(g.s, chest, ahead, 3.4f).entity, -1) << "a held creature is not offered again";
+    EXPECT_TRUE(solCarryBody(g.s, id, {3.0f, 66.0f, 3.0f}, 45.0f));
+    EXPECT_EQ(g.at(cow).pos, glm::vec3(3.0f, 66.0f, 3.0f));
+
+    solReleaseBody(g.s, id, {0.0f, 2.5f, -16.0f}, true);
+    EXPECT_FALSE(g.at(cow).heldByPlayer);
+    EXPECT_GT(g.at(cow).thrownTime, 0.0f) << "a fast throw hurts on impact";
+    EXPECT_FALSE(g.at(cow).angry) << "a thrown cow does not turn on its thrower";
+    EXPECT_FALSE(solCarryBody(g.s, id, {0.0f, 66.0f, 0.0f}, 0.0f)) << "no longer held";
+
+    // A zombie wrenches loose after 30 s; the chat says so when it does.
+    const int zombie = g.add(EntityType::Zombie, {0.5f, 64.0f, -2.0f});
+    t = solGrabTargetBody(g.s, chest, ahead, 3.4f);
+    ASSERT_EQ(t.entity, zombie);
+    EXPECT_EQ(t.holdSeconds, 30.0f);
+    const uint32_t zid = solGrabBody(g.s, zombie);
+    EXPECT_TRUE(g.saw("[SOL] Hoisted. It wrenches loose in 30s."));
+    solReleaseBody(g.s, zid, glm::vec3(0.0f), false);
+    EXPECT_TRUE(g.saw("[SOL] It wrenched free."));
+    EXPECT_EQ(g.at(zombie).thrownTime, 0.0f) << "a slow release sets no impact window";
+    EXPECT_TRUE(g.at(zombie).angry) << "a hostile creature turns on its thrower";
+}
+
+TEST(PlayerHookBodies, GrabRefusesWhatCannotBeHeld)
+{
+    HookGame g;
+    const int boss = g.add(EntityType::Tevak8dos);
+    const int drop = g.add(EntityType::DroppedItem);
+    const int ridden = g.add(EntityType::ToskoCube);
+    g.at(ridden).ridden = true;
+    const int rider = g.add(EntityType::Zombie);
+    g.at(rider).vehicleNetId = g.at(ridden).netId;
+    const int cube = g.add(EntityType::ChamberCube);
+    const int sheep = g.add(EntityType::Sheep);
+    g.at(sheep).leashed = true;
+    EntityManager& em = *g.d->entities;
+    EXPECT_FALSE(em.grabMob(boss));
+    EXPECT_FALSE(em.grabMob(drop));
+    EXPECT_FALSE(em.grabMob(ridden));
+    EXPECT_FALSE(em.grabMob(rider));
+    EXPECT_FALSE(em.grabMob(-1));
+    EXPECT_TRUE(em.grabMob(cube)) << "a chamber cube is grabbed although it is no creature";
+    EXPECT_FALSE(em.grabMob(cube)) << "already held";
+    EXPECT_TRUE(em.grabMob(sheep));
+    EXPECT_FALSE(g.at(sheep).leashed) << "grabbing drops the lead";
+    EXPECT_FALSE(em.releaseMobByNetId(0, glm::vec3(1.0f)));
+    EXPECT_FALSE(em.releaseMobByNetId(g.at(boss).netId, glm::vec3(1.0f))) << "not held";
+}
+
+TEST(PlayerHookBodies, TheIceCreamMachineNeedsSixteenWires)
+{
+    HookGame g;
+    const glm::ivec3 cell(2, 64, 2);
+    g.d->world.setBlockWithState(cell.x, cell.y, cell.z, BlockId::BrokenIceCreamMachine, 3);
+    const ItemId wire = static_cast<ItemId>(BlockId::ItemTransferWire);
+    g.s.inventory.slot(5) = ItemStack(wire, 15);
+    EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::BrokenIceCreamMachine));
+    EXPECT_TRUE(g.saw("[ICE CREAM MACHINE] BROKEN. Repair requires 16 Item Transferable Wires."));
+    EXPECT_EQ(g.d->world.getBlock(cell.x, cell.y, cell.z), BlockId::BrokenIceCreamMachine);
+
+    g.s.inventory.slot(5) = ItemStack(wire, 16);
+    EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::BrokenIceCreamMachine));
+    EXPECT_EQ(g.d->world.getBlock(cell.x, cell.y, cell.z), BlockId::IceCreamMachine);
+    EXPECT_EQ(g.d->world.getBlockState(cell.x, cell.y, cell.z), 3) << "the repair keeps the state";
+    EXPECT_EQ(g.s.inventory.count(wire), 0);
+
+    EXPECT_TRUE(useBlockBody(g.s, cell, BlockId::IceCreamMachine));
+    EXPECT_EQ(g.s.inventory.count(items::IceCream), 1);
+
+    // A plain block outside any village is not the hook's.
+    EXPECT_FALSE(useBlockBody(g.s, {0, 63, 0}, BlockId::Dirt));
+}
+
+TEST(PlayerHookBodies, VillageFeesAreFreeInCreative)
+{
+    HookGame g;
+    g.s.inventory.slot(0) = ItemStack(items::Emerald, 2);
+    EXPECT_FALSE(payVillageFee(g.s, items::Emerald, 3));
+    EXPECT_EQ(g.s.inventory.count(items::Emerald), 2) << "a refused fee takes nothing";
+    EXPECT_TRUE(payVillageFee(g.s, items::Emerald, 2));
+    EXPECT_EQ(g.s.inventory.count(items::Emerald), 0);
+    g.s.player.mode = GameMode::Creative;
+    EXPECT_TRUE(payVillageFee(g.s, items::Emerald, 5));
+}
