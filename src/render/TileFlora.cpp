@@ -1,0 +1,10 @@
+#include "render/TileRecipes.h"
+
+namespace tevak2 {
+
+bool paintFloraTile(Painter&, int)
+{
+    return false;
+}
+
+} // namespace tevak2

@@ -1,0 +1,54 @@
+#pragma once
+
+// Shared conventions of the block tile painter's family bodies: the hashes and the
+// family entry points that paintTile dispatches to. Each family returns true when it
+// painted the tile and writes nothing otherwise.
+
+#include "render/Painter.h"
+
+#include <cstdint>
+
+namespace tevak2 {
+
+// cellHash under the tile painter's name.
+inline uint32_t pixelHash(int x, int y, int seed)
+{
+    return cellHash(x, y, seed);
+}
+
+// A signed offset from -amplitude to +amplitude.
+inline int tileNoise(int x, int y, int seed, int amplitude)
+{
+    return static_cast<int>(pixelHash(x, y, seed) % static_cast<uint32_t>(2 * amplitude + 1)) - amplitude;
+}
+
+// The hash of a counter: speckle rounds, per-column and per-pixel choices.
+inline uint32_t seqHash(uint32_t start, uint32_t step, uint32_t i)
+{
+    return mix32(start + i * step);
+}
+
+// Clamped opaque colour channels as the bodies store them.
+inline int clampChannel(int v)
+{
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+// The colour of a pixel already painted, channel c (0..3).
+inline int pixelAt(Painter& p, int x, int y, int c)
+{
+    return p.layer()[y * 64 + x * 4 + c];
+}
+
+bool paintGroundTile(Painter& p, int tile);        // terrain, stone and ores
+bool paintCrackFluidTile(Painter& p, int tile);    // crack stages, fluids, glass, portals
+bool paintWoodTile(Painter& p, int tile);          // wood, foliage, furniture
+bool paintInfernoTile(Painter& p, int tile);       // inferno, second dimension, TNT, spawner
+bool paintPlantTile(Painter& p, int tile);         // plants, cactus, torch
+bool paintFirstIconTile(Painter& p, int tile);     // the first item icons
+bool paintToolArmourTile(Painter& p, int tile);    // tool sprites and armour
+bool paintIconSetTile(Painter& p, int tile);       // kit-painted, hashed, shaped and figure icons
+bool paintFaceSetTile(Painter& p, int tile);       // speckled, patterned, framed and noise faces
+bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
+
+} // namespace tevak2

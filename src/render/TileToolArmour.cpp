@@ -1,0 +1,10 @@
+#include "render/TileRecipes.h"
+
+namespace tevak2 {
+
+bool paintToolArmourTile(Painter&, int)
+{
+    return false;
+}
+
+} // namespace tevak2
