@@ -41,7 +41,8 @@ using FamilyPainter = bool (*)(Painter&, int);
 // The family bodies, tried in turn; their tile sets are disjoint.
 constexpr FamilyPainter kFamilies[] = {
     paintGroundTile, paintCrackFluidTile, paintWoodTile, paintInfernoTile, paintPlantTile,
-    paintFirstIconTile, paintToolArmourTile, paintIconSetTile, paintFaceSetTile,
+    paintFirstIconTile, paintToolArmourTile, paintKitIconTile, paintSpeckledFaceTile, paintPatternedFaceTile,
+    paintShapedIconTile, paintFigureIconTile, paintIconSetTile, paintFaceSetTile,
 };
 
 bool paintOwnBody(Painter& p, int t)
@@ -89,6 +90,22 @@ void dispatchTile(Painter& p, int t)
 }
 
 } // namespace
+
+void overlayTemplate(Painter& p, const char* const rows[16], const Ink* inks, int inkCount)
+{
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x <= 15 && rows[y][x] != '\0'; ++x)
+            for (int i = 0; i < inkCount; ++i)
+                if (inks[i].symbol == rows[y][x])
+                    p.px(x, y, inks[i].r, inks[i].g, inks[i].b, 255);
+}
+
+void fillRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            p.px(x, y, r, g, b, 255);
+}
 
 void paintTile(std::vector<uint8_t>& atlas, Tile tile)
 {

@@ -40,6 +40,12 @@ inline int pixelAt(Painter& p, int x, int y, int c)
     return p.layer()[y * 64 + x * 4 + c];
 }
 
+// Paints every template character that an ink names over what the layer holds; other
+// characters keep the pixel.
+void overlayTemplate(Painter& p, const char* const rows[16], const Ink* inks, int inkCount);
+// A filled rectangle, both corners included.
+void fillRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b);
+
 bool paintGroundTile(Painter& p, int tile);        // terrain, stone and ores
 bool paintCrackFluidTile(Painter& p, int tile);    // crack stages, fluids, glass, portals
 bool paintWoodTile(Painter& p, int tile);          // wood, foliage, furniture
@@ -47,8 +53,13 @@ bool paintInfernoTile(Painter& p, int tile);       // inferno, second dimension,
 bool paintPlantTile(Painter& p, int tile);         // plants, cactus, torch
 bool paintFirstIconTile(Painter& p, int tile);     // the first item icons
 bool paintToolArmourTile(Painter& p, int tile);    // tool sprites and armour
-bool paintIconSetTile(Painter& p, int tile);       // kit-painted, hashed, shaped and figure icons
-bool paintFaceSetTile(Painter& p, int tile);       // speckled, patterned, framed and noise faces
+bool paintKitIconTile(Painter& p, int tile);       // orbs, fish, meat, buckets, meals
+bool paintSpeckledFaceTile(Painter& p, int tile);  // speckled soils, wool, campfire, mounds
+bool paintPatternedFaceTile(Painter& p, int tile); // forges, asphalt, hay, rack, palm and jungle wood
+bool paintShapedIconTile(Painter& p, int tile);    // powders, rods, strands and blobs
+bool paintFigureIconTile(Painter& p, int tile);    // figure icons and crops
+bool paintIconSetTile(Painter& p, int tile);       // the later hashed and computed icons
+bool paintFaceSetTile(Painter& p, int tile);       // the later speckled, framed and noise faces
 bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
 
 } // namespace tevak2
