@@ -42,7 +42,9 @@ using FamilyPainter = bool (*)(Painter&, int);
 constexpr FamilyPainter kFamilies[] = {
     paintGroundTile, paintCrackFluidTile, paintWoodTile, paintInfernoTile, paintPlantTile,
     paintFirstIconTile, paintToolArmourTile, paintKitIconTile, paintSpeckledFaceTile, paintPatternedFaceTile,
-    paintShapedIconTile, paintFigureIconTile, paintIconSetTile, paintFaceSetTile,
+    paintShapedIconTile, paintFigureIconTile, paintStorageFaceTile, paintHashedIconTile, paintLatticeFaceTile,
+    paintWoodWaterFaceTile, paintIconSetTile,
+    paintFaceSetTile,
 };
 
 bool paintOwnBody(Painter& p, int t)

@@ -58,6 +58,10 @@ bool paintSpeckledFaceTile(Painter& p, int tile);  // speckled soils, wool, camp
 bool paintPatternedFaceTile(Painter& p, int tile); // forges, asphalt, hay, rack, palm and jungle wood
 bool paintShapedIconTile(Painter& p, int tile);    // powders, rods, strands and blobs
 bool paintFigureIconTile(Painter& p, int tile);    // figure icons and crops
+bool paintStorageFaceTile(Painter& p, int tile);   // storage blocks, speckled faces, ice, sludge, schist
+bool paintHashedIconTile(Painter& p, int tile);    // round icons, portals, corn, ingots
+bool paintLatticeFaceTile(Painter& p, int tile);   // speckled, grass-side and lattice faces
+bool paintWoodWaterFaceTile(Painter& p, int tile); // vein and sakura wood, kelp, waters, marble, slogan faces
 bool paintIconSetTile(Painter& p, int tile);       // the later hashed and computed icons
 bool paintFaceSetTile(Painter& p, int tile);       // the later speckled, framed and noise faces
 bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
