@@ -43,7 +43,8 @@ constexpr FamilyPainter kFamilies[] = {
     paintGroundTile, paintCrackFluidTile, paintWoodTile, paintInfernoTile, paintPlantTile,
     paintFirstIconTile, paintToolArmourTile, paintKitIconTile, paintSpeckledFaceTile, paintPatternedFaceTile,
     paintShapedIconTile, paintFigureIconTile, paintStorageFaceTile, paintHashedIconTile, paintLatticeFaceTile,
-    paintWoodWaterFaceTile, paintIconSetTile,
+    paintWoodWaterFaceTile, paintFramedFaceTile, paintComputedIconTile, paintNoiseBlockTile,
+    paintIconSetTile,
     paintFaceSetTile,
 };
 

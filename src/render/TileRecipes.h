@@ -62,6 +62,9 @@ bool paintStorageFaceTile(Painter& p, int tile);   // storage blocks, speckled f
 bool paintHashedIconTile(Painter& p, int tile);    // round icons, portals, corn, ingots
 bool paintLatticeFaceTile(Painter& p, int tile);   // speckled, grass-side and lattice faces
 bool paintWoodWaterFaceTile(Painter& p, int tile); // vein and sakura wood, kelp, waters, marble, slogan faces
+bool paintFramedFaceTile(Painter& p, int tile);    // frames, altars, sign, gate, ball, bucket, battery, coral
+bool paintComputedIconTile(Painter& p, int tile);  // stars, mushrooms, shell, lead, pearl, silk, seal, shard
+bool paintNoiseBlockTile(Painter& p, int tile);    // altar, fence, stool, bricks, pipe, deposit
 bool paintIconSetTile(Painter& p, int tile);       // the later hashed and computed icons
 bool paintFaceSetTile(Painter& p, int tile);       // the later speckled, framed and noise faces
 bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
