@@ -44,7 +44,7 @@ constexpr FamilyPainter kFamilies[] = {
     paintFirstIconTile, paintToolArmourTile, paintKitIconTile, paintSpeckledFaceTile, paintPatternedFaceTile,
     paintShapedIconTile, paintFigureIconTile, paintStorageFaceTile, paintHashedIconTile, paintLatticeFaceTile,
     paintWoodWaterFaceTile, paintFramedFaceTile, paintComputedIconTile, paintNoiseBlockTile,
-    paintIconSetTile,
+    paintTntVariantTile, paintMasonryFaceTile, paintFurnitureFoodTile, paintIconSetTile,
     paintFaceSetTile,
 };
 

@@ -65,6 +65,9 @@ bool paintWoodWaterFaceTile(Painter& p, int tile); // vein and sakura wood, kelp
 bool paintFramedFaceTile(Painter& p, int tile);    // frames, altars, sign, gate, ball, bucket, battery, coral
 bool paintComputedIconTile(Painter& p, int tile);  // stars, mushrooms, shell, lead, pearl, silk, seal, shard
 bool paintNoiseBlockTile(Painter& p, int tile);    // altar, fence, stool, bricks, pipe, deposit
+bool paintTntVariantTile(Painter& p, int tile);    // the pal family of explosive blocks
+bool paintMasonryFaceTile(Painter& p, int tile);   // bricks, bookcase, cloud, cage, ore, pipe, valve
+bool paintFurnitureFoodTile(Painter& p, int tile); // furniture faces, fire, garlic crop, food icons
 bool paintIconSetTile(Painter& p, int tile);       // the later hashed and computed icons
 bool paintFaceSetTile(Painter& p, int tile);       // the later speckled, framed and noise faces
 bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
