@@ -144,9 +144,6 @@ TEST(TilePainter, EveryTileIsVisibleAndUnique)
         for (size_t i = 3; i < kLayer; i += 4)
             alpha += atlas[static_cast<size_t>(t) * kLayer + i];
         EXPECT_GT(alpha, 0) << "tile " << t;
-        // Without its image the peanut-butter icon is the missing-texture picture.
-        if (t == 872 && sameLayer(atlas, 872, atlas, tileIndex(Tile::Missing)))
-            continue;
         EXPECT_TRUE(pictures.emplace(reinterpret_cast<const char*>(atlas.data() + t * kLayer), kLayer).second)
             << "tile " << t << " repeats an earlier picture";
     }

@@ -293,8 +293,8 @@ TEST(TileRecipes, DispatchOfTheFamilies)
 }
 
 // The whole atlas, hashed (FNV-1a): any change of a recipe, a hash or the dispatch
-// shows here. The missing-texture and peanut-butter tiles are the computed fallbacks,
-// since the test tree has no image assets.
+// shows here. The missing-texture picture is the computed checker (the tree ships no
+// image for it); tile 872 is the peanut-butter image of the asset folder.
 TEST(TileRecipes, AtlasBytesAreTheRecordedOnes)
 {
     const std::vector<uint8_t> first = paintedAtlas();
@@ -304,7 +304,7 @@ TEST(TileRecipes, AtlasBytesAreTheRecordedOnes)
         h ^= b;
         h *= 1099511628211ull;
     }
-    EXPECT_EQ(h, 30975684203545704ull);
+    EXPECT_EQ(h, 11113915594464240332ull);
 }
 
 } // namespace
