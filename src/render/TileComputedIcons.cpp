@@ -85,7 +85,8 @@ void paintSeashell(Painter& p)
         for (int c = 0; c < 11; ++c) {
             if (kSeashellGlyph[r][c] != '1')
                 continue;
-            const bool edge = r == 0 || c == 0 || c == 10 || kSeashellGlyph[r][c - 1] == '0' || kSeashellGlyph[r][c + 1] == '0';
+            const bool edge =
+                r == 0 || c == 0 || c == 10 || kSeashellGlyph[r][c - 1] == '0' || kSeashellGlyph[r][c + 1] == '0';
             if (edge)
                 opaquePx(p, 2 + c, 3 + r, 154, 104, 116);
             else

@@ -23,7 +23,8 @@ constexpr const char* kFloraVantoshShard[16] = {
     "......abba......",
     ".......aa.......",
     "................",
-    "................",};
+    "................",
+};
 
 constexpr const char* kFloraBottledRepulsionGel[16] = {
     "................",
@@ -41,7 +42,8 @@ constexpr const char* kFloraBottledRepulsionGel[16] = {
     ".....gbddddg....",
     "......gggggg....",
     "................",
-    "................",};
+    "................",
+};
 
 constexpr const char* kFloraPropulsionPowder[16] = {
     "................",
@@ -59,7 +61,8 @@ constexpr const char* kFloraPropulsionPowder[16] = {
     "..bwwwwwwwwwwb..",
     "...bbbbbbbbbb...",
     "................",
-    "................",};
+    "................",
+};
 
 constexpr const char* kFloraGlassBottle[16] = {
     "................",
@@ -77,7 +80,8 @@ constexpr const char* kFloraGlassBottle[16] = {
     "....gbbbbbdg....",
     ".....gggggg.....",
     "................",
-    "................",};
+    "................",
+};
 
 constexpr const char* kFloraPortalFluid[16] = {
     "................",
@@ -95,7 +99,8 @@ constexpr const char* kFloraPortalFluid[16] = {
     "....gbbbbddg....",
     ".....gggggg.....",
     "................",
-    "................",};
+    "................",
+};
 
 constexpr const char* kFloraCervicalDislocator[16] = {
     "................",
@@ -113,7 +118,8 @@ constexpr const char* kFloraCervicalDislocator[16] = {
     ".wtwww..........",
     "wwtww...........",
     ".www............",
-    "................",};
+    "................",
+};
 
 constexpr const char* kFloraChisel[16] = {
     "................",
@@ -131,7 +137,8 @@ constexpr const char* kFloraChisel[16] = {
     ".wbw............",
     "cbw.............",
     "cc..............",
-    "................",};
+    "................",
+};
 
 constexpr const char* kFloraBoneMeal[16] = {
     "................",
@@ -149,7 +156,8 @@ constexpr const char* kFloraBoneMeal[16] = {
     ".gwwwgwwwwgwww..",
     ".wwwwwwwwwwwwg..",
     "..gggggggggg....",
-    "................",};
+    "................",
+};
 
 constexpr const char* kFloraFern[16] = {
     "................",
@@ -167,7 +175,8 @@ constexpr const char* kFloraFern[16] = {
     "..lll.lsl.lll...",
     "....lllslll.....",
     "......lsl.......",
-    ".......s........",};
+    ".......s........",
+};
 
 constexpr const char* kFloraDeadBush[16] = {
     "................",
@@ -185,7 +194,8 @@ constexpr const char* kFloraDeadBush[16] = {
     "......bbb.......",
     ".......tb.......",
     ".......tb.......",
-    ".......tt.......",};
+    ".......tt.......",
+};
 
 constexpr const char* kFloraReeds[16] = {
     "....c......c....",
@@ -203,7 +213,8 @@ constexpr const char* kFloraReeds[16] = {
     "....s...s.s.....",
     "....s...s.s.....",
     "....s...s.s.....",
-    "....s...s.s.....",};
+    "....s...s.s.....",
+};
 
 constexpr const char* kFloraDandelion[16] = {
     "................",
@@ -221,7 +232,8 @@ constexpr const char* kFloraDandelion[16] = {
     ".....l.s..l.....",
     "......lsll......",
     ".......s........",
-    ".......s........",};
+    ".......s........",
+};
 
 constexpr const char* kFloraCornflower[16] = {
     "................",
@@ -239,7 +251,8 @@ constexpr const char* kFloraCornflower[16] = {
     ".......s........",
     ".......sl.......",
     ".......s........",
-    ".......s........",};
+    ".......s........",
+};
 
 constexpr const char* kFloraOxeyeDaisy[16] = {
     "................",
@@ -257,7 +270,8 @@ constexpr const char* kFloraOxeyeDaisy[16] = {
     "......ls.l......",
     ".......sl.......",
     ".......s........",
-    ".......s........",};
+    ".......s........",
+};
 
 constexpr const char* kFloraTulip[16] = {
     "................",
@@ -275,7 +289,8 @@ constexpr const char* kFloraTulip[16] = {
     "......llsll.....",
     ".......lsl......",
     "........s.......",
-    "........s.......",};
+    "........s.......",
+};
 
 constexpr const char* kFloraAllium[16] = {
     "................",
@@ -293,7 +308,8 @@ constexpr const char* kFloraAllium[16] = {
     ".......s........",
     "......ls........",
     ".....l.s........",
-    ".......s........",};
+    ".......s........",
+};
 
 constexpr const char* kFloraBluebell[16] = {
     "................",
@@ -311,7 +327,8 @@ constexpr const char* kFloraBluebell[16] = {
     ".b.b.sll........",
     ".....sl.........",
     ".....s..........",
-    ".....s..........",};
+    ".....s..........",
+};
 
 constexpr const char* kFloraLilyOfTheValley[16] = {
     "................",
@@ -329,7 +346,8 @@ constexpr const char* kFloraLilyOfTheValley[16] = {
     "...lls..........",
     "...lls..........",
     "....ls..........",
-    ".....s..........",};
+    ".....s..........",
+};
 
 constexpr const char* kFloraLavender[16] = {
     "................",
@@ -347,7 +365,8 @@ constexpr const char* kFloraLavender[16] = {
     ".....s.s.s......",
     "......sss.......",
     ".......s........",
-    ".......s........",};
+    ".......s........",
+};
 
 constexpr const char* kFloraSunflower[16] = {
     "......y.yy.y....",
@@ -365,7 +384,8 @@ constexpr const char* kFloraSunflower[16] = {
     "........slll....",
     "........s.......",
     "........s.......",
-    "........s.......",};
+    "........s.......",
+};
 
 constexpr const char* kFloraFoxglove[16] = {
     ".......k........",
@@ -383,7 +403,8 @@ constexpr const char* kFloraFoxglove[16] = {
     "......lsl.......",
     ".......s........",
     ".......s........",
-    ".......s........",};
+    ".......s........",
+};
 
 constexpr const char* kFloraEdelweiss[16] = {
     "................",
@@ -401,7 +422,8 @@ constexpr const char* kFloraEdelweiss[16] = {
     "....g..s..g.....",
     ".....ggsgg......",
     "......gsg.......",
-    ".......s........",};
+    ".......s........",
+};
 
 constexpr const char* kFloraBrownMushroom[16] = {
     "................",
@@ -419,7 +441,8 @@ constexpr const char* kFloraBrownMushroom[16] = {
     "......twwt......",
     ".......ww.......",
     ".......ww.......",
-    "......www.......",};
+    "......www.......",
+};
 
 constexpr const char* kFloraRedMushroom[16] = {
     "................",
@@ -437,18 +460,44 @@ constexpr const char* kFloraRedMushroom[16] = {
     "......twwt......",
     ".......ww.......",
     ".......ww.......",
-    "......www.......",};
+    "......www.......",
+};
 
 constexpr Ink kFloraInks1024[] = {{'a', 38, 22, 44}, {'b', 142, 82, 170}, {'c', 214, 150, 236}, {'d', 255, 236, 255}};
-constexpr Ink kFloraInks1025[] = {{'k', 96, 70, 48}, {'w', 225, 242, 255}, {'g', 170, 196, 214}, {'b', 38, 128, 255}, {'h', 150, 210, 255}, {'d', 20, 70, 170}};
-constexpr Ink kFloraInks1026[] = {{'k', 96, 70, 48}, {'w', 255, 244, 225}, {'g', 214, 196, 170}, {'b', 255, 128, 24}, {'h', 255, 212, 140}, {'d', 176, 70, 10}};
-constexpr Ink kFloraInks1028[] = {{'k', 40, 40, 52}, {'w', 245, 255, 250}, {'g', 190, 214, 206}, {'b', 178, 255, 226}, {'h', 255, 255, 255}, {'d', 70, 170, 150}};
+constexpr Ink kFloraInks1025[] = {
+    {'k', 96, 70, 48}, {'w', 225, 242, 255}, {'g', 170, 196, 214}, {'b', 38, 128, 255}, {'h', 150, 210, 255},
+    {'d', 20, 70, 170}
+};
+constexpr Ink kFloraInks1026[] = {
+    {'k', 96, 70, 48}, {'w', 255, 244, 225}, {'g', 214, 196, 170}, {'b', 255, 128, 24}, {'h', 255, 212, 140},
+    {'d', 176, 70, 10}
+};
+constexpr Ink kFloraInks1028[] = {
+    {'k', 40, 40, 52}, {'w', 245, 255, 250}, {'g', 190, 214, 206}, {'b', 178, 255, 226}, {'h', 255, 255, 255},
+    {'d', 70, 170, 150}
+};
 constexpr Ink kFloraInks1027[] = {{'o', 214, 96, 16}, {'y', 255, 176, 64}, {'b', 120, 98, 80}, {'w', 176, 150, 124}};
-constexpr Ink kFloraInks1029[] = {{'k', 120, 86, 56}, {'g', 196, 224, 236}, {'w', 250, 255, 255}, {'b', 214, 236, 244}, {'h', 255, 255, 255}, {'d', 170, 200, 214}};
-constexpr Ink kFloraInks1030[] = {{'k', 120, 86, 56}, {'g', 196, 224, 236}, {'w', 250, 255, 255}, {'b', 196, 150, 104}, {'h', 236, 206, 170}, {'d', 140, 96, 60}};
-constexpr Ink kFloraInks1031[] = {{'m', 90, 96, 104}, {'g', 160, 214, 190}, {'w', 230, 255, 240}, {'b', 92, 255, 48}, {'h', 200, 255, 160}, {'d', 30, 150, 40}};
-constexpr Ink kFloraInks1032[] = {{'m', 112, 116, 124}, {'k', 36, 38, 44}, {'e', 226, 150, 156}, {'a', 190, 128, 70}, {'f', 206, 148, 84}, {'s', 70, 72, 80}, {'l', 236, 236, 228}, {'w', 132, 74, 36}, {'b', 246, 246, 240}, {'t', 210, 196, 170}, {'g', 52, 52, 58}};
-constexpr Ink kFloraInks1035[] = {{'h', 236, 240, 246}, {'w', 150, 96, 50}, {'s', 150, 158, 170}, {'k', 90, 94, 104}, {'b', 112, 68, 32}, {'c', 176, 170, 160}};
+constexpr Ink kFloraInks1029[] = {
+    {'k', 120, 86, 56}, {'g', 196, 224, 236}, {'w', 250, 255, 255}, {'b', 214, 236, 244}, {'h', 255, 255, 255},
+    {'d', 170, 200, 214}
+};
+constexpr Ink kFloraInks1030[] = {
+    {'k', 120, 86, 56}, {'g', 196, 224, 236}, {'w', 250, 255, 255}, {'b', 196, 150, 104}, {'h', 236, 206, 170},
+    {'d', 140, 96, 60}
+};
+constexpr Ink kFloraInks1031[] = {
+    {'m', 90, 96, 104}, {'g', 160, 214, 190}, {'w', 230, 255, 240}, {'b', 92, 255, 48}, {'h', 200, 255, 160},
+    {'d', 30, 150, 40}
+};
+constexpr Ink kFloraInks1032[] = {
+    {'m', 112, 116, 124}, {'k', 36, 38, 44}, {'e', 226, 150, 156}, {'a', 190, 128, 70}, {'f', 206, 148, 84},
+    {'s', 70, 72, 80}, {'l', 236, 236, 228}, {'w', 132, 74, 36}, {'b', 246, 246, 240}, {'t', 210, 196, 170},
+    {'g', 52, 52, 58}
+};
+constexpr Ink kFloraInks1035[] = {
+    {'h', 236, 240, 246}, {'w', 150, 96, 50}, {'s', 150, 158, 170}, {'k', 90, 94, 104}, {'b', 112, 68, 32},
+    {'c', 176, 170, 160}
+};
 constexpr Ink kFloraInks1061[] = {{'w', 240, 238, 228}, {'g', 196, 192, 178}};
 constexpr Ink kFloraInks1037[] = {{'l', 74, 144, 58}, {'s', 56, 116, 48}};
 constexpr Ink kFloraInks1038[] = {{'b', 132, 98, 58}, {'t', 104, 74, 42}};
@@ -461,9 +510,13 @@ constexpr Ink kFloraInks1044[] = {{'p', 172, 104, 222}, {'m', 214, 162, 248}, {'
 constexpr Ink kFloraInks1045[] = {{'b', 104, 122, 232}, {'s', 60, 130, 50}, {'l', 84, 158, 62}};
 constexpr Ink kFloraInks1046[] = {{'w', 246, 248, 240}, {'s', 60, 130, 50}, {'l', 70, 150, 64}};
 constexpr Ink kFloraInks1047[] = {{'p', 150, 110, 214}, {'v', 190, 156, 236}, {'s', 96, 140, 96}};
-constexpr Ink kFloraInks1048[] = {{'y', 250, 204, 36}, {'b', 110, 70, 30}, {'o', 150, 98, 40}, {'s', 60, 130, 50}, {'l', 84, 158, 62}};
+constexpr Ink kFloraInks1048[] = {
+    {'y', 250, 204, 36}, {'b', 110, 70, 30}, {'o', 150, 98, 40}, {'s', 60, 130, 50}, {'l', 84, 158, 62}
+};
 constexpr Ink kFloraInks1049[] = {{'k', 226, 110, 176}, {'p', 250, 190, 222}, {'s', 60, 130, 50}, {'l', 84, 158, 62}};
-constexpr Ink kFloraInks1050[] = {{'w', 238, 240, 232}, {'y', 226, 206, 110}, {'s', 112, 150, 110}, {'g', 150, 176, 148}};
+constexpr Ink kFloraInks1050[] = {
+    {'w', 238, 240, 232}, {'y', 226, 206, 110}, {'s', 112, 150, 110}, {'g', 150, 176, 148}
+};
 constexpr Ink kFloraInks1051[] = {{'b', 150, 106, 72}, {'c', 186, 142, 100}, {'t', 104, 74, 52}, {'w', 226, 214, 192}};
 constexpr Ink kFloraInks1052[] = {{'r', 214, 44, 40}, {'w', 244, 240, 232}, {'t', 160, 150, 140}};
 

@@ -12,12 +12,114 @@ struct FramedInk {
     int r, g, b, a;
 };
 
-constexpr const char* kGateStrokes[16] = {"................", "................", "................", "................", "....A...A.......", ".......A...A....", "......A...A.....", ".....A...A......", "....A...A.......", ".......A...A....", "......A...A.....", ".....A...A......", "................", "................", "................", "................"};
-constexpr const char* kFirehouseSign[16] = {"................", ".AAAAAAAAAAAAAB.", ".A............B.", ".A......C.....B.", ".A......D.....B.", ".A.....D.C....B.", ".A.....E.C....B.", ".A....E...C...B.", ".A....E...C...B.", ".A............B.", ".A..FFFFFFFF..B.", ".A...GHGHGH...B.", ".A..FFFFFFFF..B.", ".A............B.", ".ABBBBBBBBBBBBB.", "................"};
-constexpr const char* kCreativeBattery[16] = {"................", ".AAAAAAAAAAAAAA.", ".ABBBBBBBBBBBBA.", ".AB..........BA.", ".AB.CCCCCCCC.BA.", ".AB.CCCCCDDC.BA.", ".AB.CCCCCDDC.BA.", ".AB.CCCCDDCC.BA.", ".AB.CCCCEDCC.BA.", ".AB.CCCEDCCC.BA.", ".AB.CCCDDCCC.BA.", ".AB.CCCCCCCC.BA.", ".AB..........BA.", ".ABBBBBBBBBBBBA.", ".AAAAAAAAAAAAAA.", "................"};
-constexpr const char* kBucketBlock[16] = {"................", "................", "................", ".....A....A.....", "..BBBBBBBBBBBB..", "...CDDDDDDDDC...", "...CDDDDDDDDC...", "...CDDDDDDDDC...", "...CDDDDDDDDC...", "...CDDDDDDDDC...", "...CDDDDDDDDC...", "...CDDDDDDDDC...", "...CDDDDDDDDC...", "...CCCCCCCCCC...", "................", "................"};
-constexpr const char* kRoseChandelier[16] = {"................", ".......AB.......", ".......AB.......", ".......AB.......", ".......AB.......", ".......AB.......", ".......AB.......", ".......AB.......", "...CCCCCCCCCC...", "....D..AD...D...", "......EAB.E.....", ".....E.ABE......", "....E..AE.......", ".......EB..E....", ".......AB.......", "................"};
-constexpr const char* kCoralPlant[16] = {"................", "................", "................", "................", ".....A.....B....", "......CDEF......", "....G.HDEI.J....", "....GK.DE.LJ....", "...G.M.DE.N.J...", "...GO..DE..PJ...", "....Q..DE..R....", ".......DE.......", ".......DE.......", ".......DE.......", ".......DE.......", "................"};
+constexpr const char* kGateStrokes[16] = {
+    "................",
+    "................",
+    "................",
+    "................",
+    "....A...A.......",
+    ".......A...A....",
+    "......A...A.....",
+    ".....A...A......",
+    "....A...A.......",
+    ".......A...A....",
+    "......A...A.....",
+    ".....A...A......",
+    "................",
+    "................",
+    "................",
+    "................",
+};
+constexpr const char* kFirehouseSign[16] = {
+    "................",
+    ".AAAAAAAAAAAAAB.",
+    ".A............B.",
+    ".A......C.....B.",
+    ".A......D.....B.",
+    ".A.....D.C....B.",
+    ".A.....E.C....B.",
+    ".A....E...C...B.",
+    ".A....E...C...B.",
+    ".A............B.",
+    ".A..FFFFFFFF..B.",
+    ".A...GHGHGH...B.",
+    ".A..FFFFFFFF..B.",
+    ".A............B.",
+    ".ABBBBBBBBBBBBB.",
+    "................",
+};
+constexpr const char* kCreativeBattery[16] = {
+    "................",
+    ".AAAAAAAAAAAAAA.",
+    ".ABBBBBBBBBBBBA.",
+    ".AB..........BA.",
+    ".AB.CCCCCCCC.BA.",
+    ".AB.CCCCCDDC.BA.",
+    ".AB.CCCCCDDC.BA.",
+    ".AB.CCCCDDCC.BA.",
+    ".AB.CCCCEDCC.BA.",
+    ".AB.CCCEDCCC.BA.",
+    ".AB.CCCDDCCC.BA.",
+    ".AB.CCCCCCCC.BA.",
+    ".AB..........BA.",
+    ".ABBBBBBBBBBBBA.",
+    ".AAAAAAAAAAAAAA.",
+    "................",
+};
+constexpr const char* kBucketBlock[16] = {
+    "................",
+    "................",
+    "................",
+    ".....A....A.....",
+    "..BBBBBBBBBBBB..",
+    "...CDDDDDDDDC...",
+    "...CDDDDDDDDC...",
+    "...CDDDDDDDDC...",
+    "...CDDDDDDDDC...",
+    "...CDDDDDDDDC...",
+    "...CDDDDDDDDC...",
+    "...CDDDDDDDDC...",
+    "...CDDDDDDDDC...",
+    "...CCCCCCCCCC...",
+    "................",
+    "................",
+};
+constexpr const char* kRoseChandelier[16] = {
+    "................",
+    ".......AB.......",
+    ".......AB.......",
+    ".......AB.......",
+    ".......AB.......",
+    ".......AB.......",
+    ".......AB.......",
+    ".......AB.......",
+    "...CCCCCCCCCC...",
+    "....D..AD...D...",
+    "......EAB.E.....",
+    ".....E.ABE......",
+    "....E..AE.......",
+    ".......EB..E....",
+    ".......AB.......",
+    "................",
+};
+constexpr const char* kCoralPlant[16] = {
+    "................",
+    "................",
+    "................",
+    "................",
+    ".....A.....B....",
+    "......CDEF......",
+    "....G.HDEI.J....",
+    "....GK.DE.LJ....",
+    "...G.M.DE.N.J...",
+    "...GO..DE..PJ...",
+    "....Q..DE..R....",
+    ".......DE.......",
+    ".......DE.......",
+    ".......DE.......",
+    ".......DE.......",
+    "................",
+};
 
 constexpr FramedInk kGateStrokeInks[] = {{'A', 172, 92, 248, 240}};
 constexpr FramedInk kFirehouseInks[] = {{'A', 252, 224, 164, 255}, {'B', 98, 18, 18, 255},  {'C', 255, 92, 24, 255},

@@ -44,8 +44,7 @@ constexpr FamilyPainter kFamilies[] = {
     paintFirstIconTile, paintToolArmourTile, paintKitIconTile, paintSpeckledFaceTile, paintPatternedFaceTile,
     paintShapedIconTile, paintFigureIconTile, paintStorageFaceTile, paintHashedIconTile, paintLatticeFaceTile,
     paintWoodWaterFaceTile, paintFramedFaceTile, paintComputedIconTile, paintNoiseBlockTile,
-    paintTntVariantTile, paintMasonryFaceTile, paintFurnitureFoodTile, paintIconSetTile,
-    paintFaceSetTile,
+    paintTntVariantTile, paintMasonryFaceTile, paintFurnitureFoodTile,
 };
 
 bool paintOwnBody(Painter& p, int t)

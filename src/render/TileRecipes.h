@@ -28,18 +28,6 @@ inline uint32_t seqHash(uint32_t start, uint32_t step, uint32_t i)
     return mix32(start + i * step);
 }
 
-// Clamped opaque colour channels as the bodies store them.
-inline int clampChannel(int v)
-{
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
-
-// The colour of a pixel already painted, channel c (0..3).
-inline int pixelAt(Painter& p, int x, int y, int c)
-{
-    return p.layer()[y * 64 + x * 4 + c];
-}
-
 // Paints every template character that an ink names over what the layer holds; other
 // characters keep the pixel.
 void overlayTemplate(Painter& p, const char* const rows[16], const Ink* inks, int inkCount);
@@ -68,8 +56,6 @@ bool paintNoiseBlockTile(Painter& p, int tile);    // altar, fence, stool, brick
 bool paintTntVariantTile(Painter& p, int tile);    // the pal family of explosive blocks
 bool paintMasonryFaceTile(Painter& p, int tile);   // bricks, bookcase, cloud, cage, ore, pipe, valve
 bool paintFurnitureFoodTile(Painter& p, int tile); // furniture faces, fire, garlic crop, food icons
-bool paintIconSetTile(Painter& p, int tile);       // the later hashed and computed icons
-bool paintFaceSetTile(Painter& p, int tile);       // the later speckled, framed and noise faces
 bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
 
 } // namespace tevak2

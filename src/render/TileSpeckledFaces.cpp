@@ -34,9 +34,21 @@ constexpr SpeckledFaceRow kSpeckledFaces[] = {
 };
 
 constexpr const char* kCursedMemeFace[16] = {
-    "AAAAAAAAAAAAAAAA", "A..............A", "A.BC..BC..BC...A", "A..............A", "A...DD....DD...A",
-    "A...DD....DD...A", "A...DD....DD...A", "A..............A", "A..............A", "A..............A",
-    "A..E........E..A", "A...EEEEEEEE...A", "A..............A", "A.CB..CB..CB...A", "A..............A",
+    "AAAAAAAAAAAAAAAA",
+    "A..............A",
+    "A.BC..BC..BC...A",
+    "A..............A",
+    "A...DD....DD...A",
+    "A...DD....DD...A",
+    "A...DD....DD...A",
+    "A..............A",
+    "A..............A",
+    "A..............A",
+    "A..E........E..A",
+    "A...EEEEEEEE...A",
+    "A..............A",
+    "A.CB..CB..CB...A",
+    "A..............A",
     "AAAAAAAAAAAAAAAA",
 };
 constexpr Ink kCursedMemeInks[] = {
