@@ -17,7 +17,7 @@ uint8_t paintClampByte(int v)
     return static_cast<uint8_t>(std::clamp(v, 0, 255));
 }
 
-float paintLattice(int i, int j, int seed)
+float kitLatticeValue(int i, int j, int seed)
 {
     return static_cast<float>(cellHash(i, j, seed) & 0xFFFFu) / 65535.0f;
 }
@@ -94,10 +94,10 @@ float vnoise16(int x, int y, int seed, int cells)
     const int i1 = paintWrapCell(ix + 1, cells);
     const int j0 = paintWrapCell(iy, cells);
     const int j1 = paintWrapCell(iy + 1, cells);
-    const float a = paintLattice(i0, j0, seed);
-    const float b = paintLattice(i1, j0, seed);
-    const float c = paintLattice(i0, j1, seed);
-    const float d = paintLattice(i1, j1, seed);
+    const float a = kitLatticeValue(i0, j0, seed);
+    const float b = kitLatticeValue(i1, j0, seed);
+    const float c = kitLatticeValue(i0, j1, seed);
+    const float d = kitLatticeValue(i1, j1, seed);
     const float sx = paintSmooth(fx);
     const float sy = paintSmooth(fy);
     float u = std::fma(b - a, sx, a);

@@ -249,7 +249,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         if (f > 260 && f <= 330 && !sc.crossed)
             in.scripted.keys[kW] = 1;
-        if (f == 335) {
+        if (f == 332) {
             p.vel = glm::vec3(0.0f);
             p.camera.yaw = 0.0f; // along +x
             p.camera.pitch = -12.0f;
@@ -315,12 +315,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.shot = true;
             writeScreenshot(*s.device, paths::exeDir() + "/play_script.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f == 370) {
+        if (f == 344) {
             const std::string shot = paths::exeDir() + "/play_painted_scene.png";
             writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
             sc.sceneMissing = missingTilePixels(shot);
         }
-        if (f >= 372 || pass > 4000)
+        if (f >= 346 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
