@@ -30,7 +30,8 @@ int eggRowOf(int tile)
     return -1;
 }
 
-// The tiles that the later sets paint in place of a body here (rule 6).
+// Single bodies of the soft-body and gadget icon sets (931 and 977..983 sit between
+// egg runs, which never claim them).
 bool isSoftbodyOrGadget(int tile)
 {
     return tile == 962 || tile == 936 || tile == 931 || (tile >= 977 && tile <= 983);
@@ -55,6 +56,8 @@ bool paintOwnBody(Painter& p, int t)
     return false;
 }
 
+// The order of the tests is the contract: flora, eggs of the flora range, the latte
+// family, the asset icon, the themed chain, single bodies, eggs, then own bodies.
 void dispatchTile(Painter& p, int t)
 {
     if (t >= 1024 && t <= 1068 && t != 1033 && t != 1034) {
