@@ -219,6 +219,32 @@ TEST(TileRecipes, PixelCountsOfHashedAndShapedTiles)
                 ASSERT_NE(atlas[static_cast<size_t>(t) * 1024 + i * 4 + 3], 0) << "crack stages nest, tile " << t;
 }
 
+// Pixels of one exact colour that a recipe's loops or tables place.
+TEST(TileRecipes, PixelsOfOneColour)
+{
+    const std::vector<uint8_t> atlas = paintedAtlas();
+    struct ColourCase {
+        int tile;
+        KitPixel colour;
+        int count;
+    };
+    const ColourCase cases[] = {
+        {203, {86, 58, 32, 255}, 12},   // jungle log end: the two rings that hit
+        {328, {112, 70, 82, 255}, 66},  // sakura log end: 9 + 25 + 32 ring pixels
+        {503, {2, 2, 5, 255}, 29},      // black-hole disc
+        {492, {20, 20, 24, 255}, 8},    // cluster emblem
+        {1067, {96, 100, 108, 255}, 8}, // rivets
+        {515, {68, 109, 127, 255}, 56}, // carpet diagonals
+    };
+    for (const ColourCase& c : cases) {
+        int n = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                n += tilePixel(atlas, c.tile, x, y) == c.colour ? 1 : 0;
+        EXPECT_EQ(n, c.count) << "tile " << c.tile;
+    }
+}
+
 TEST(TileRecipes, FixedPixelsOfTheRecipes)
 {
     const std::vector<uint8_t> atlas = paintedAtlas();
