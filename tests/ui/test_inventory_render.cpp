@@ -378,7 +378,8 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
     ASSERT_TRUE(hud.init(*device));
     testing::internal::GetCapturedStderr();
     Texture blocks = AtlasBuilder::build(*device);
-    Texture itemAtlas = AtlasBuilder::buildItems(*device);
+    std::vector<uint8_t> itemPixels;
+    Texture itemAtlas = AtlasBuilder::buildItems(*device, &itemPixels);
     hud.itemAtlas = &itemAtlas;
     int gw = 0, gh = 0;
     const std::vector<uint8_t> ground = groundPicture(gw, gh);
@@ -401,20 +402,35 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
         const std::string png = paths::exeDir() + "/m_inventory" + scene.name + ".png";
         EXPECT_NE(stbi_write_png(png.c_str(), 1280, 720, 3, px.data(), 1280 * 3), 0) << png;
 
-        // Every filled slot shows more than its card's flat colours: the icon is there.
+        // Every filled slot shows more than its card's one flat colour, and, where no
+        // tip card may cover it, colours of its own item's opaque pixels: its icon.
         if (rig.screen.consoleCraftingOpen() || rig.screen.m_controllerKeyboardOpen)
             continue; // the console has no views; the keyboard covers the hotbar
         for (const InventoryScreen::SlotView& v : rig.screen.m_views) {
             if (v.hidden || v.st->empty() || v.note)
                 continue;
+            std::set<std::array<uint8_t, 3>> iconColours;
+            int opaqueTexels = 0;
+            const uint8_t* layer = itemPixels.data() + static_cast<size_t>(v.st->id) * 1024;
+            for (int i = 0; i < 256; ++i)
+                if (layer[i * 4 + 3] == 255) {
+                    iconColours.insert({layer[i * 4], layer[i * 4 + 1], layer[i * 4 + 2]});
+                    ++opaqueTexels;
+                }
             std::set<std::array<uint8_t, 3>> seen;
+            int iconPixels = 0;
             const int cx = static_cast<int>(v.x + v.w / 2), cy = static_cast<int>(v.y + v.h / 2);
             for (int y = cy - 8; y < cy + 8; ++y)
                 for (int x = cx - 8; x < cx + 8; ++x) {
                     const uint8_t* p = &px[(static_cast<size_t>(y) * 1280 + x) * 3];
                     seen.insert({p[0], p[1], p[2]});
+                    iconPixels += iconColours.count({p[0], p[1], p[2]}) != 0 ? 1 : 0;
                 }
-            EXPECT_GE(seen.size(), 4u) << "slot at " << v.x << "," << v.y;
+            EXPECT_GE(seen.size(), 2u) << "slot at " << v.x << "," << v.y;
+            // A mostly translucent icon (glass, a fluid) shows few opaque pixels, if any.
+            if (opaqueTexels > 0 && rig.screen.m_stageHoverItem == ITEM_NONE)
+                EXPECT_GT(iconPixels, opaqueTexels >= 16 ? 8 : 0)
+                    << "slot at " << v.x << "," << v.y << " shows item " << v.st->id;
         }
     }
 }

@@ -2,12 +2,16 @@
 // the world has loaded, keys walk forward for two seconds, jump, turn with the
 // mouse and sneak, and the body never enters a block; the interaction ray
 // reports the block and face under the view; the chat line takes a typed line
-// on Enter and closes on Escape without sending; two linked openings placed in
-// the world carry the body and its speed through them.
+// on Enter and closes on Escape without sending; the open inventory shows a page
+// of painted item icons; two linked openings placed in the world carry the body
+// and its speed through them; a wall of painted blocks, fluids and plants is built
+// in the air and captured.
 
 #include "support/GlTestSupport.h"
+#include "support/Items.h"
 #include "support/TempHome.h"
 #include "block/BlockId.h"
+#include "block/ItemIds.h"
 #include "collision/PortalOpening.h"
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
@@ -36,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,6 +101,40 @@ int missingTilePixels(const std::string& png)
     return count;
 }
 
+// The items shown in the open inventory: tools, armour, food, ingots and gems.
+constexpr ItemId kPaintedIcons[] = {
+    items::Stick, items::Coal, items::IronIngot, items::GoldIngot, items::Diamond, items::Emerald,
+    items::IronPickaxe, items::GoldenAxe, items::IronShovel, items::DiamondSword, items::Apple, items::Bread,
+    items::CookedBeef, items::RawFish, items::Bucket, items::WaterBucket, items::Bow, items::Feather,
+    items::Bone, items::String, items::Leather, items::Gunpowder, items::SweetPotato, items::GoldenApple,
+};
+
+// The scene of painted tiles: a back wall of two rows, a step of grass in front of
+// it and the plants standing on the step. Offsets along the view, up, sideways.
+constexpr BlockId kSceneWall[2][9] = {
+    {BlockId::Grass, BlockId::Dirt, BlockId::Stone, BlockId::CoalOre, BlockId::IronOre, BlockId::GoldOre,
+     BlockId::DiamondOre, BlockId::Sand, BlockId::Planks},
+    {BlockId::WoodOak, BlockId::LeavesOak, BlockId::Glass, BlockId::Water, BlockId::Lava, BlockId::CraftingTable,
+     BlockId::Furnace, BlockId::Bookshelf, BlockId::Cobblestone},
+};
+constexpr BlockId kScenePlants[9] = {BlockId::Torch, BlockId::Flower, BlockId::Dandelion, BlockId::Tulip,
+                                     BlockId::SweetPotatoCrop2, BlockId::GarlicCrop, BlockId::Cornflower,
+                                     BlockId::Sunflower, BlockId::Torch};
+
+void buildPaintedScene(Session& s, const glm::ivec3& eye)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    for (int k = 0; k < 9; ++k) {
+        const int z = eye.z - 4 + k;
+        d->world.setBlock(eye.x + 7, eye.y - 1, z, kSceneWall[0][k]);
+        d->world.setBlock(eye.x + 7, eye.y, z, kSceneWall[1][k]);
+        d->world.setBlock(eye.x + 5, eye.y - 3, z, BlockId::Grass);
+        d->world.setBlock(eye.x + 5, eye.y - 2, z, kScenePlants[k]);
+    }
+}
+
 struct ScriptState {
     int frame = 0;        // passes since play began
     int playStart = -1;   // pass count at the first playing pass
@@ -107,6 +146,8 @@ struct ScriptState {
     bool chatOpened = false, chatSent = false, escClosed = false, escNotSent = false;
     bool invOpened = false, invClosedByKey = false, invClosedByEscape = false, invEscapeDidNotPause = false;
     bool crossed = false;
+    bool sceneBuilt = false;
+    int sceneMissing = -1;
     float exitSpeed = 0.0f;
     glm::vec3 exitNormal{0.0f}, exitCentre{0.0f}, afterCross{0.0f}, velAfter{0.0f};
     bool shot = false;
@@ -144,6 +185,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         sc.frame = f;
         Player& p = s.player;
         if (f == 1) {
+            // A player who has read the trail card already, so it hides no capture.
+            s.frame.hudPanels.trailCardShown = true;
+            s.frame.hudPanels.trailCardStart = -1.0;
             p.mode = GameMode::Survival;
             sc.startPos = p.pos;
             sc.startFront = glm::normalize(glm::vec3(p.camera.front().x, 0.0f, p.camera.front().z));
@@ -184,6 +228,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         if (f == 249)
             in.onKey(kEscape, 1, 0);
         // The inventory: its key opens and closes it; Escape closes it without pausing.
+        if (f == 250)
+            for (size_t i = 0; i < std::size(kPaintedIcons); ++i)
+                s.inventory.storageSlot(static_cast<int>(i)) = test::stackOf(kPaintedIcons[i], 1);
         const int invKey = s.settings.keys[static_cast<int>(Bind::OpenInventory)];
         if (f == 251 || f == 254 || f == 256)
             in.scripted.keys[invKey] = 1;
@@ -207,6 +254,15 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         if (f > 260 && f <= 330 && !sc.crossed)
             in.scripted.keys[kW] = 1;
+        if (f == 332) {
+            p.vel = glm::vec3(0.0f);
+            p.camera.yaw = 0.0f; // along +x
+            p.camera.pitch = -12.0f;
+            p.syncCamera();
+            const glm::vec3 eye = p.pos + glm::vec3(0.0f, p.size.y * 0.9f, 0.0f);
+            buildPaintedScene(s, glm::ivec3(glm::floor(eye)));
+            sc.sceneBuilt = true;
+        }
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -264,7 +320,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.shot = true;
             writeScreenshot(*s.device, paths::exeDir() + "/play_script.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f >= 340 || pass > 4000)
+        if (f == 344) {
+            const std::string shot = paths::exeDir() + "/play_painted_scene.png";
+            writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
+            sc.sceneMissing = missingTilePixels(shot);
+        }
+        if (f >= 346 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -290,6 +351,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.invClosedByEscape) << "Escape closes the screen";
     EXPECT_TRUE(sc.invEscapeDidNotPause) << "the Escape that closes a screen does not open the pause menu";
     EXPECT_TRUE(sc.crossed) << "walking into the opening comes out of its partner";
+    EXPECT_TRUE(sc.sceneBuilt);
+    EXPECT_EQ(sc.sceneMissing, 0) << "every block of the scene has its painted tile";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+// The kit's themed tile families. Declared with no effect until the themed painters
+// land: the stand-in paints the placeholder picture of each tile of a family's set.
+
+namespace tevak2 {
+
+struct Painter;
+
+// Paints the latte family (875..917) and its six spawn eggs (918..923); any other tile
+// gets the missing-texture picture.
+void paintLatteTile(Painter& p, int tile);
+// Each paints a tile of its own set and returns true, or writes nothing and returns
+// false: Zodazed 937..951, 971, 984..988, 990..1009; Workshop 31..33, 306..308,
+// 336..338, 470..472, 541..543, 603..611; T2M9 646..866, 873, 874.
+bool paintZodazedTile(Painter& p, int tile);
+bool paintWorkshopTile(Painter& p, int tile);
+bool paintT2M9Tile(Painter& p, int tile);
+
+} // namespace tevak2
