@@ -115,9 +115,11 @@ void MobRenderer::render(const std::vector<Entity>& entities, const glm::mat4& v
     const float maxD2 = drawDistance > 0 ? maxD * maxD : 0.0f;
     for (size_t i = 0; i < entities.size(); ++i) {
         const Entity& e = entities[i];
-        if (!e.alive) continue;
+        if (!e.alive)
+            continue;
         const glm::vec3 d = e.pos - eye;
-        if (maxD2 > 0.0f && glm::dot(d, d) > maxD2) continue;
+        if (maxD2 > 0.0f && glm::dot(d, d) > maxD2)
+            continue;
         const int t = static_cast<int>(canonicalEntityType(e.type));
         if (t == 153) {
             f.props.push_back(&e);
@@ -128,7 +130,7 @@ void MobRenderer::render(const std::vector<Entity>& entities, const glm::mat4& v
         if ((t >= 29 && t <= 33) || t == 129 || t == 156)
             drawLooseEntity(f, e);
         else
-            drawBoxMob(f, e, i);
+            drawBoxMob(f, e);
     }
     if (glowBoxes != nullptr && !glowBoxes->empty()) {
         enc.bindPipeline(overlayPipeline);
@@ -167,9 +169,8 @@ void MobRenderer::drawProps(PassFrame& f)
     }
 }
 
-void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e, size_t index)
+void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
 {
-    (void)index; // the trip's disguise key once trips give looks
     rhi::CommandEncoder& enc = *f.enc;
     const EntityType t = canonicalEntityType(e.type);
     const int tn = static_cast<int>(t);
@@ -194,9 +195,12 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e, size_t index)
     if (t == EntityType::Bird) {
         const BirdSpecies& b = birdSpecies(e.variant);
         for (Part& p : passParts) {
-            if (p.pattern == 2) p.color = p.accent = b.body;
-            if (p.pattern == 5) p.color = p.accent = b.wing;
-            if (p.pattern == 7) p.color = p.accent = b.accent;
+            if (p.pattern == 2)
+                p.color = p.accent = b.body;
+            else if (p.pattern == 5)
+                p.color = p.accent = b.wing;
+            else if (p.pattern == 7)
+                p.color = p.accent = b.accent;
         }
         k *= b.scale;
     }
@@ -205,7 +209,8 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e, size_t index)
                           static_cast<float>((e.cosmeticColor >> 16) & 0xFF) / 255.0f,
                           static_cast<float>((e.cosmeticColor >> 8) & 0xFF) / 255.0f);
         for (Part& p : passParts) {
-            if (p.pattern == 5) p.color = 0.8544f * c;
+            if (p.pattern == 5)
+                p.color = 0.8544f * c;
             p.accent = 0.35f * c + glm::vec3(0.65f);
         }
     }
@@ -276,7 +281,8 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e, size_t index)
         enc.setUniformVec3("uAccent", c);
         enc.setUniformVec4("uColor", glm::vec4(c, 0.22f));
         for (const Part& p : passParts) {
-            if (!visible(p)) continue;
+            if (!visible(p))
+                continue;
             enc.bindVertexBuffer(p.round != 0 ? sphereMesh : cubeMesh);
             enc.setUniformMat4("uModel", partMatrix(p, glm::vec3(0.055f)));
             enc.draw(p.round != 0 ? sphereVertexCount : 36, 0);
@@ -290,7 +296,8 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e, size_t index)
     }
 
     for (const Part& p : passParts) {
-        if (!visible(p)) continue;
+        if (!visible(p))
+            continue;
         glm::vec3 color = fire ? glm::vec3(1.0f, 0.42f, 0.08f) : hurt ? glm::vec3(1.0f, 0.8f, 0.8f) : p.color;
         if (e.grandparent && !flash)
             color = color * 0.48f + glm::vec3(0.3224f, 0.3328f, 0.3172f);

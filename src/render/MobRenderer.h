@@ -159,7 +159,7 @@ public:
     // Read by the gun models; written by the game.
     glm::vec3 liquidGunColor{1.0f};
     bool liquidGunSpraying = false;
-    // The active trip, whose looks disguise mobs; null when none.
+    // The active trip, whose looks will disguise mobs once trips give them; null when none.
     const MushroomTrip* tripSource = nullptr;
 
     // Resources, written by init and read by the drawing paths.
@@ -183,7 +183,7 @@ private:
 
     bool initGunMeshes();
     bool loadMobTexture(size_t index);
-    void drawBoxMob(PassFrame& frame, const Entity& e, size_t index);
+    void drawBoxMob(PassFrame& frame, const Entity& e);
     void drawLooseEntity(PassFrame& frame, const Entity& e);
     void drawProjectile(PassFrame& frame, const Entity& e);
     void drawBall(PassFrame& frame, const Entity& e);
@@ -194,7 +194,6 @@ private:
 
     std::unordered_map<uint64_t, MobAnim> animationStates;
     double nextSweepTime = 0.0;
-    std::vector<EntityType> tripDisguiseTypes;
     std::vector<Part> passParts; // refilled for every mob
     const Texture* itemAtlas = nullptr;
     const std::vector<uint8_t>* itemAtlasPixels = nullptr;

@@ -46,12 +46,9 @@ struct SceneProbe {
     glm::vec3 point;
 };
 
-// Pixels in a small square around a point that differ from the clear colour.
-int drawnPixels(const std::vector<uint8_t>& rgb, const glm::mat4& vp, const glm::vec3& p, int half)
+// Pixels of a square of the picture that differ from the clear colour.
+int drawnPixelsAround(const std::vector<uint8_t>& rgb, int cx, int cy, int half)
 {
-    const glm::vec4 c = vp * glm::vec4(p, 1.0f);
-    const int cx = static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kSceneW);
-    const int cy = static_cast<int>((0.5f - c.y / c.w * 0.5f) * kSceneH);
     int n = 0;
     for (int y = cy - half; y <= cy + half; ++y)
         for (int x = cx - half; x <= cx + half; ++x) {
@@ -62,6 +59,14 @@ int drawnPixels(const std::vector<uint8_t>& rgb, const glm::mat4& vp, const glm:
             n += d > 30 ? 1 : 0;
         }
     return n;
+}
+
+// The same around the picture point of a world point.
+int drawnPixels(const std::vector<uint8_t>& rgb, const glm::mat4& vp, const glm::vec3& p, int half)
+{
+    const glm::vec4 c = vp * glm::vec4(p, 1.0f);
+    return drawnPixelsAround(rgb, static_cast<int>((c.x / c.w * 0.5f + 0.5f) * kSceneW),
+                             static_cast<int>((0.5f - c.y / c.w * 0.5f) * kSceneH), half);
 }
 
 TEST_F(EntitySceneSuite, EveryKindIsDrawnInItsPlace)
@@ -142,9 +147,11 @@ TEST_F(EntitySceneSuite, EveryKindIsDrawnInItsPlace)
     for (size_t i = 0; i < probes.size(); ++i)
         EXPECT_GT(drawnPixels(rgb, vp, probes[i].point, 3), 8)
             << probes[i].what << " " << i << " is missing from " << png;
-    const glm::mat4 fp = glm::perspective(glm::radians(70.0f), aspect, 0.01f, 10.0f);
-    EXPECT_GT(drawnPixels(rgb, fp, {0.66f, -0.6f, -0.8f}, 6), 40) << "the first-person arm";
-    EXPECT_GT(drawnPixels(rgb, fp, {0.55f, -0.25f, -0.95f}, 6), 20) << "the pickaxe in the hand";
+    // The arm comes in from the lower right corner; the pickaxe's handle and head stand above the hand.
+    EXPECT_GT(drawnPixelsAround(rgb, 800, 510, 12), 500) << "the first-person arm";
+    EXPECT_GT(drawnPixelsAround(rgb, 760, 400, 6), 100) << "the pickaxe's handle";
+    EXPECT_GT(drawnPixelsAround(rgb, 780, 330, 6), 100) << "the pickaxe's head";
+    EXPECT_LT(drawnPixelsAround(rgb, 100, 450, 40), 10) << "the sky stays clear where nothing stands";
 }
 
 } // namespace
