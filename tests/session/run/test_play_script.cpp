@@ -240,7 +240,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
                 for (int i = 0; i < 4; ++i) {
                     const glm::vec3 at = p.pos + ahead * 6.0f + side * (1.6f * (static_cast<float>(i) - 1.5f)) -
                                          glm::vec3(0.0f, 1.2f, 0.0f);
-                    d->entities->spawn(kinds[i], at);
+                    Entity& animal = d->entities->spawn(kinds[i], at);
+                    animal.yaw = glm::degrees(std::atan2(-ahead.z, -ahead.x)); // facing the camera
                     ++sc.animalsSpawned;
                 }
             }
