@@ -110,6 +110,8 @@ struct Session {
     SuperflatConfig superflat;
     Texture blockAtlas;
     Texture itemAtlas;
+    std::vector<uint8_t> itemAtlasPixels; // the item atlas layers, read by the mob renderer's extrusions
+    int itemTileSize = 16;
     rhi::PipelineHandle chunkOpaque;
     rhi::PipelineHandle chunkTranslucent;
     SkyRenderer sky;

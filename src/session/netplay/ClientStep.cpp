@@ -237,7 +237,7 @@ void applyResults(Session& s, ClientInbox& c)
     }
     for (const net::PlayerSkinData& skin : c.skins)
         if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
-            s.skins.setRemoteSkin(skin.playerId, *verified);
+            s.skins.setRemoteSkin(verified->hash(), *verified);
 }
 
 void applyEdits(Session& s, ClientInbox& c)

@@ -469,7 +469,7 @@ void hostStep(Session& s)
     feedRemotePlayers(s.remotePlayers, h->players, s.frame.activeDim, s.frame.now);
     for (const net::PlayerSkinData& skin : h->drainSkins())
         if (const std::optional<PlayerSkin> verified = verifiedRemoteSkin(skin))
-            s.skins.setRemoteSkin(skin.playerId, *verified);
+            s.skins.setRemoteSkin(verified->hash(), *verified);
     announceInvite(s, *h);
     if (h->relayTimedOut() && !s.play.relayWarned) {
         s.play.relayWarned = true;

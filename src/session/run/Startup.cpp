@@ -171,7 +171,7 @@ StepResult stepAtlases(Session& s)
     if (s.args.realistic)
         s.loadedSettings.textureMode = 1;
     s.blockAtlas = buildBlockAtlas(*s.device, s.loadedSettings.textureMode);
-    s.itemAtlas = AtlasBuilder::buildItems(*s.device);
+    s.itemAtlas = AtlasBuilder::buildItems(*s.device, &s.itemAtlasPixels, &s.itemTileSize);
     // Hotbar and screens draw every item from its own icon layer.
     s.hud.itemAtlas = &s.itemAtlas;
 
@@ -236,7 +236,7 @@ StepResult stepMoreRenderers(Session& s)
     rhi::Device& d = *s.device;
     if (!s.mobs.init(d))
         return 1;
-    s.mobs.setItemAtlas(s.itemAtlas);
+    s.mobs.setItemAtlas(&s.itemAtlas, &s.itemAtlasPixels, s.itemTileSize);
     if (!s.blobShadows.init(d))
         return 1;
     if (!s.skins.init(d))

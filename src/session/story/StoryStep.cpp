@@ -312,14 +312,18 @@ void textureStyleCheck(Session& s)
 void reloadTextures(Session& s)
 {
     Texture blocks = buildBlockAtlas(*s.device, s.settings.textureMode);
-    Texture items = AtlasBuilder::buildItems(*s.device);
+    std::vector<uint8_t> itemPixels;
+    int itemTileSize = 16;
+    Texture items = AtlasBuilder::buildItems(*s.device, &itemPixels, &itemTileSize);
     if (!valid(blocks) || !valid(items)) {
         s.chat.addLine("[TEXTURES] Reload failed; keeping the current textures");
         return;
     }
     s.blockAtlas = std::move(blocks);
     s.itemAtlas = std::move(items);
-    s.mobs.setItemAtlas(s.itemAtlas);
+    s.itemAtlasPixels = std::move(itemPixels);
+    s.itemTileSize = itemTileSize;
+    s.mobs.setItemAtlas(&s.itemAtlas, &s.itemAtlasPixels, s.itemTileSize);
     rhi::Device& d = *s.device;
     if (!s.frame.titlePicturesReleased) { // low-memory mode keeps them released
         reloadTexture(d, s.titleBackground, paths::assetPath("img/TEVAK-2-TITLE-BG.png"), false);

@@ -199,7 +199,7 @@ void drawOffHand(Session& s, ItemId held, float aspect)
     if (off < kFirstNonBlockItem)
         pose.heldDirection = poseVariant(s.play.facing, off);
     s.skins.renderFirstPersonArm(aspect, pose);
-    s.mobs.renderHeld(aspect, off, pose, s.itemAtlas, true);
+    s.mobs.renderHeld(aspect, off, pose, s.blockAtlas);
 }
 
 } // namespace
@@ -248,12 +248,12 @@ void drawViewmodels(Session& s, const SkyParams& sky)
     } else if (s.player.mode == GameMode::Ultra && s.controller) {
         s.skins.renderFirstPersonArm(aspect, pose);
         if (held == items::PortalGun || held == items::JorvsPortalGun)
-            s.mobs.renderHeld(aspect, held, pose, s.itemAtlas, false);
+            s.mobs.renderHeld(aspect, held, pose, s.blockAtlas);
         else
             s.mobs.renderUltraWeapon(aspect, s.controller->arsenal, pose);
     } else {
         s.skins.renderFirstPersonArm(aspect, pose);
-        s.mobs.renderHeld(aspect, held, pose, s.itemAtlas, false);
+        s.mobs.renderHeld(aspect, held, pose, s.blockAtlas);
     }
     drawOffHand(s, held, aspect);
     s.device->endPass(pass);

@@ -399,7 +399,7 @@ struct EntityStep {
                 float& phase = ctx.remoteWalkPhases[r.id];
                 const glm::vec3 body = glm::max(r.bodySize, glm::vec3(0.01f));
                 ctx.skins->renderWorld(pos, yaw, gait, phase, ctx.frameDt, f.vp, bodyBrightness(pos), f.lights,
-                                       nullptr, r.model, r.bodySize, nullptr, (r.flags & 8) != 0);
+                                       &r.skin, r.model, r.bodySize, nullptr, (r.flags & 8) != 0);
                 if (r.heldItem != 0xFFFF && r.heldItem < ItemRegistry::count() && ctx.mobs != nullptr &&
                     ctx.blockAtlas != nullptr) {
                     SolPose hand;

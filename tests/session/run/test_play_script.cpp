@@ -23,6 +23,7 @@
 #include "util/Paths.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "world/themed/TutorialWorld.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -151,7 +152,30 @@ struct ScriptState {
     float exitSpeed = 0.0f;
     glm::vec3 exitNormal{0.0f}, exitCentre{0.0f}, afterCross{0.0f}, velAfter{0.0f};
     bool shot = false;
+    int animalsSpawned = 0;
+    int animalPixelsChanged = -1;
 };
+
+// Pixels of the middle third of two same-sized captures that differ clearly.
+int changedMiddlePixels(const std::string& a, const std::string& b)
+{
+    int wa = 0, ha = 0, wb = 0, hb = 0, n = 0;
+    unsigned char* pa = stbi_load(a.c_str(), &wa, &ha, &n, 3);
+    unsigned char* pb = stbi_load(b.c_str(), &wb, &hb, &n, 3);
+    int changed = -1;
+    if (pa != nullptr && pb != nullptr && wa == wb && ha == hb) {
+        changed = 0;
+        for (int y = ha / 3; y < 2 * ha / 3; ++y)
+            for (int x = wa / 3; x < 2 * wa / 3; ++x) {
+                const unsigned char* qa = pa + 3 * (y * wa + x);
+                const unsigned char* qb = pb + 3 * (y * wa + x);
+                changed += std::abs(qa[0] - qb[0]) + std::abs(qa[1] - qb[1]) + std::abs(qa[2] - qb[2]) > 40 ? 1 : 0;
+            }
+    }
+    stbi_image_free(pa);
+    stbi_image_free(pb);
+    return changed;
+}
 
 } // namespace
 
@@ -254,7 +278,27 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         if (f > 260 && f <= 330 && !sc.crossed)
             in.scripted.keys[kW] = 1;
+        // Animals: the view turns a little down, then four farm animals appear ahead of it.
         if (f == 332) {
+            p.vel = glm::vec3(0.0f);
+            p.camera.pitch = -15.0f;
+            p.syncCamera();
+        }
+        if (f == 336)
+            if (Dimension* d = activeDimension(s)) {
+                const glm::vec3 ahead = glm::normalize(glm::vec3(p.camera.front().x, 0.0f, p.camera.front().z));
+                const glm::vec3 side(-ahead.z, 0.0f, ahead.x);
+                const EntityType kinds[4] = {EntityType::Cow, EntityType::Pig, EntityType::Sheep, EntityType::Chicken};
+                for (int i = 0; i < 4; ++i) {
+                    const glm::vec3 at = p.pos + ahead * 6.0f + side * (1.6f * (static_cast<float>(i) - 1.5f)) -
+                                         glm::vec3(0.0f, 1.2f, 0.0f);
+                    Entity& animal = d->entities->spawn(kinds[i], at);
+                    animal.yaw = glm::degrees(std::atan2(-ahead.z, -ahead.x)); // facing the camera
+                    ++sc.animalsSpawned;
+                }
+            }
+        // The painted scene: a wall of every main block, looked at along +x.
+        if (f == 342) {
             p.vel = glm::vec3(0.0f);
             p.camera.yaw = 0.0f; // along +x
             p.camera.pitch = -12.0f;
@@ -320,12 +364,20 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.shot = true;
             writeScreenshot(*s.device, paths::exeDir() + "/play_script.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f == 344) {
+        if (f == 335)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_before_animals.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        if (f == 338) {
+            writeScreenshot(*s.device, paths::exeDir() + "/play_animals.png", s.window->fbWidth, s.window->fbHeight);
+            sc.animalPixelsChanged = changedMiddlePixels(paths::exeDir() + "/play_before_animals.png",
+                                                         paths::exeDir() + "/play_animals.png");
+        }
+        if (f == 354) {
             const std::string shot = paths::exeDir() + "/play_painted_scene.png";
             writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
             sc.sceneMissing = missingTilePixels(shot);
         }
-        if (f >= 346 || pass > 4000)
+        if (f >= 356 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -354,6 +406,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.sceneBuilt);
     EXPECT_EQ(sc.sceneMissing, 0) << "every block of the scene has its painted tile";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
+    EXPECT_EQ(sc.animalsSpawned, 4);
+    EXPECT_GT(sc.animalPixelsChanged, 400) << "the animals ahead show in play_animals.png";
 }
 
 namespace {

@@ -1,0 +1,86 @@
+// The entity pass over 200 mobs of mixed kinds on a device that draws nothing
+// (what the CPU pays to record the pass), and building every box model once.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/Entity.h"
+#include "entity/MobData.h"
+#include "render/DynamicLights.h"
+#include "render/MobModel.h"
+#include "render/MobRenderer.h"
+#include "render/Texture.h"
+#include "render/rhi/ArenaTestDevice.h"
+#include "world/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+const EntityType kBenchKinds[] = {EntityType::Cow,      EntityType::Pig,       EntityType::Sheep,
+                                  EntityType::Chicken,  EntityType::Villager,  EntityType::Zombie,
+                                  EntityType::Skeleton, EntityType::Spider,    EntityType::Blastling,
+                                  EntityType::Slime,    EntityType::Kith42,    EntityType::Secondman};
+
+std::vector<Entity> benchMobs()
+{
+    std::vector<Entity> mobs;
+    for (int i = 0; i < 200; ++i) {
+        Entity e;
+        e.type = kBenchKinds[i % std::size(kBenchKinds)];
+        e.netId = static_cast<uint32_t>(i + 1);
+        e.size = mobDef(e.type).size;
+        e.pos = {static_cast<float>(i % 20) * 2.0f, 64.0f, static_cast<float>(i / 20) * 2.0f};
+        e.yaw = static_cast<float>(i * 37 % 360);
+        mobs.push_back(e);
+    }
+    return mobs;
+}
+
+void BM_EntityPass200Mobs(benchmark::State& state)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    rhi::ArenaTestDevice device;
+    MobRenderer renderer;
+    renderer.init(device);
+    World world;
+    Texture atlas;
+    DynamicLightSet lights;
+    std::vector<Entity> mobs = benchMobs();
+    const glm::mat4 vp(1.0f);
+    double time = 10.0;
+    for (auto _ : state) {
+        time += 1.0 / 60.0;
+        for (Entity& e : mobs)
+            e.pos.x += 0.02f; // walking, so the derived animation runs
+        renderer.render(mobs, vp, world, 1.0f, time, atlas, lights, false, glm::vec3(20.0f, 66.0f, 10.0f), 128,
+                        nullptr);
+    }
+    size_t parts = 0;
+    for (const Entity& e : mobs)
+        parts += partsFor(e.type, 0).size();
+    state.counters["draws"] = static_cast<double>(parts);
+}
+BENCHMARK(BM_EntityPass200Mobs)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildEveryModelOnce(benchmark::State& state)
+{
+    size_t parts = 0;
+    for (auto _ : state) {
+        parts = 0;
+        for (int t = 0; t < 157; ++t) {
+            std::vector<Part> built = buildPartsFor(static_cast<EntityType>(t), 0);
+            parts += built.size();
+            benchmark::DoNotOptimize(built.data());
+        }
+    }
+    state.counters["parts"] = static_cast<double>(parts);
+}
+BENCHMARK(BM_BuildEveryModelOnce)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace tevak2

@@ -1,0 +1,20 @@
+#pragma once
+
+// The procedural gun models, each drawn through a painter in gun space (grip
+// at the origin, +y up, barrel towards -z). time is the gun animation clock in
+// seconds, pulse the firing pulse 0..1. Declared with no effect until the gun
+// models land: nothing is drawn.
+
+#include <glm/vec3.hpp>
+
+namespace tevak2 {
+
+struct GunPainter;
+
+void drawRevavAri(GunPainter& painter, float time, float pulse);
+void drawCrucible(GunPainter& painter, bool orange, float time, float pulse);
+void drawJorv(GunPainter& painter, float time, float pulse);
+void drawLiquidDispersalGun(GunPainter& painter, float time, float pulse, const glm::vec3& liquid, bool spraying);
+void drawDislocator(GunPainter& painter, float time);
+
+} // namespace tevak2

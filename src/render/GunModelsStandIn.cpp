@@ -1,0 +1,17 @@
+// No-op bodies of the gun models until they land.
+
+#include "render/GunModels.h"
+
+namespace tevak2 {
+
+void drawRevavAri(GunPainter& painter, float time, float pulse) {}
+
+void drawCrucible(GunPainter& painter, bool orange, float time, float pulse) {}
+
+void drawJorv(GunPainter& painter, float time, float pulse) {}
+
+void drawLiquidDispersalGun(GunPainter& painter, float time, float pulse, const glm::vec3& liquid, bool spraying) {}
+
+void drawDislocator(GunPainter& painter, float time) {}
+
+} // namespace tevak2

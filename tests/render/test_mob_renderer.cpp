@@ -1,0 +1,158 @@
+// The mob renderer on a recording device: the resources init makes, the item
+// mesh cache and its deferred release, and what the held-item and entity paths
+// ask of the device for the cases that matter.
+
+#include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "entity/Entity.h"
+#include "render/DynamicLights.h"
+#include "render/GunPainter.h"
+#include "render/MobRenderer.h"
+#include "support/RecordingDevice.h"
+#include "world/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+namespace tevak2 {
+namespace {
+
+struct MobRendererRig {
+    rendertest::RecordingDevice device;
+    MobRenderer renderer;
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(979 * 16 * 16 * 4, 255);
+    Texture atlas;
+    MobRendererRig()
+    {
+        BlockRegistry::init();
+        ItemRegistry::init();
+        EXPECT_TRUE(renderer.init(device));
+        atlas.create2D(device, 16, 16, nullptr, true);
+        renderer.setItemAtlas(&atlas, &pixels, 16);
+        device.encoder.clear();
+    }
+};
+
+TEST(MobRendererInit, UnitMeshesGunKitAndPipelines)
+{
+    MobRendererRig rig;
+    const std::vector<size_t>& sizes = rig.device.bufferSizes;
+    ASSERT_GE(sizes.size(), 12u);
+    EXPECT_EQ(sizes[0], 36u * 24u);
+    EXPECT_EQ(sizes[1], 2304u * 24u);
+    EXPECT_EQ(sizes[2], 2304u * 24u);
+    EXPECT_EQ(rig.device.bufferUsages[2], rhi::BufferUsage::Dynamic);
+    EXPECT_EQ(sizes[3], 12u * 24u);
+    const uint32_t kit[8] = {36, 2916, 6084, 960, 960, 480, 3360, 8928};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(rig.renderer.gunVertexCounts[i], kit[i]) << i;
+    ASSERT_EQ(rig.device.pipelines.size(), 6u);
+    EXPECT_EQ(rig.device.pipelines[1].cull, rhi::CullMode::None);
+    EXPECT_TRUE(rig.device.pipelines[4].depthBias);
+    EXPECT_EQ(rig.device.pipelines[5].depth, rhi::DepthMode::TestNoWrite);
+    for (const rhi::PipelineDesc& d : rig.device.pipelines)
+        EXPECT_EQ(d.name, "entity");
+
+    rendertest::RecordingDevice failing;
+    failing.failing.insert("entity");
+    MobRenderer broken;
+    EXPECT_FALSE(broken.init(failing));
+}
+
+TEST(MobRendererInit, GunTriangleWindingAndRods)
+{
+    std::vector<GunVertex> out;
+    gunTri(out, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0});
+    EXPECT_TRUE(out.empty());
+    gunTri(out, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[1].py, 1.0f); // b and c exchanged
+    EXPECT_TRUE(buildLathe({{0.5f, 0, 1, 0}}, 8).empty());
+    for (const GunVertex& v : buildRoundBox(0.16f, 4)) {
+        EXPECT_LE(std::max({std::fabs(v.px), std::fabs(v.py), std::fabs(v.pz)}), 0.5f + 1e-5f);
+        EXPECT_NEAR(glm::length(glm::vec3(v.nx, v.ny, v.nz)), 1.0f, 1e-4f);
+    }
+}
+
+TEST(MobRendererItems, ExtrudedCacheAndDeferredRelease)
+{
+    MobRendererRig rig;
+    const MobRenderer::ExtrudedItem* a = rig.renderer.extrudedItem(items::Stick);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->vertexCount, 36u); // a fully opaque sprite: six quads
+    const size_t buffers = rig.device.bufferSizes.size();
+    EXPECT_EQ(rig.renderer.extrudedItem(items::Stick), a);
+    EXPECT_EQ(rig.device.bufferSizes.size(), buffers);
+    EXPECT_EQ(rig.renderer.extrudedItem(979), nullptr);
+    const uint32_t old = a->buffer.id;
+    rig.device.frame = 5;
+    rig.renderer.setItemAtlas(&rig.atlas, &rig.pixels, 16);
+    rig.device.completed = 5;
+    rig.renderer.releaseRetiredBuffers();
+    EXPECT_EQ(rig.device.destroyed.count(old), 0u);
+    rig.device.completed = 6;
+    rig.renderer.releaseRetiredBuffers();
+    EXPECT_EQ(rig.device.destroyed.count(old), 1u);
+    std::vector<uint8_t> shortPixels(16 * 16 * 4 * 10, 255);
+    rig.renderer.setItemAtlas(&rig.atlas, &shortPixels, 16);
+    EXPECT_EQ(rig.renderer.extrudedItem(items::Stick), nullptr);
+}
+
+TEST(MobRendererItems, HeldItemPaths)
+{
+    MobRendererRig rig;
+    rendertest::RecordingEncoder& enc = rig.device.encoder;
+    HandPose pose;
+    rig.renderer.renderHeld(1.5f, 0xFFFF, pose, rig.atlas);
+    EXPECT_TRUE(enc.draws.empty());
+    rig.renderer.renderHeld(1.5f, items::IronPickaxe, pose, rig.atlas);
+    EXPECT_EQ(enc.draws.size(), 16u);
+    EXPECT_EQ(enc.pipeline, rig.renderer.opaquePipeline.id);
+    enc.clear();
+    pose.leftHand = true;
+    rig.renderer.renderHeld(1.5f, static_cast<uint16_t>(BlockId::Dirt), pose, rig.atlas);
+    EXPECT_EQ(enc.pipeline, rig.renderer.twoSidedPipeline.id);
+    EXPECT_EQ(enc.draws.size(), 1u); // dirt is one face run
+    enc.clear();
+    pose.leftHand = false;
+    rig.renderer.renderHeld(1.5f, 943, pose, rig.atlas); // softbody_i
+    EXPECT_EQ(enc.draws.size(), 4u);
+    enc.clear();
+    rig.renderer.renderItemAt(glm::mat4(1.0f), glm::mat4(1.0f), 0xFFFF, rig.atlas, DynamicLightSet{}, 1.0f);
+    EXPECT_TRUE(enc.draws.empty());
+    EXPECT_TRUE(enc.vertexBinds.empty());
+}
+
+TEST(MobRendererPass, CullingLightAndShells)
+{
+    MobRendererRig rig;
+    rendertest::RecordingEncoder& enc = rig.device.encoder;
+    World world;
+    Entity cow;
+    cow.type = EntityType::Cow;
+    cow.netId = 3;
+    cow.pos = {1000.5f, 64.0f, 0.5f};
+    std::vector<Entity> list{cow};
+    rig.renderer.render(list, glm::mat4(1.0f), world, 1.0f, 1.0, rig.atlas, DynamicLightSet{}, false, {0, 64, 0}, 0,
+                        nullptr);
+    // No distance limit draws the cow a thousand blocks away, without its seven detail parts.
+    EXPECT_EQ(enc.draws.size(), 24u - 7u);
+    enc.clear();
+    list[0].pos = {64.1f, 64.0f, 0.0f};
+    rig.renderer.render(list, glm::mat4(1.0f), world, 1.0f, 1.0, rig.atlas, DynamicLightSet{}, false, {0, 64, 0}, 64,
+                        nullptr);
+    EXPECT_TRUE(enc.draws.empty());
+    enc.clear();
+    list[0].pos = {2.0f, 64.0f, 0.0f};
+    list[0].effectTint = 0xFF0000FFu;
+    rig.renderer.render(list, glm::mat4(1.0f), world, 1.0f, 1.0, rig.atlas, DynamicLightSet{}, false, {0, 64, 0}, 0,
+                        nullptr);
+    EXPECT_EQ(enc.draws.size(), 48u) << "a shell per part, then the part";
+    EXPECT_EQ(enc.draws.front().pipeline, rig.renderer.shellPipeline.id);
+    EXPECT_EQ(enc.draws.back().pipeline, rig.renderer.opaquePipeline.id);
+    EXPECT_FLOAT_EQ(enc.floats["uLight"], 1.0f) << "open sky in daylight";
+}
+
+} // namespace
+} // namespace tevak2
