@@ -81,6 +81,15 @@ const SelfTestRow kSelfTests[] = {
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testPassiveMobStepUp", testPassiveMobStepUp},
     {"testLeadAndFence", testLeadAndFence},
+    {"testCampfireCooking", testCampfireCooking},
+    {"testMetalFoundry", testMetalFoundry},
+    {"testJadeOilFields", testJadeOilFields},
+    {"testPowerGrid", testPowerGrid},
+    {"testJadeMachines", testJadeMachines},
+    {"testCompleteJadeMachineProgression", testCompleteJadeMachineProgression},
+    {"testJadePollution", testJadePollution},
+    {"testJadeTechEndToEnd", testJadeTechEndToEnd},
+    {"testTechScanDiagnostics", testTechScanDiagnostics},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);
