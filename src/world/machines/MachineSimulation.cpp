@@ -105,9 +105,13 @@ MachineSimulation::TickResult MachineSimulation::tick(World& world, ContainerSto
                                                       AutomationVaultStore* vaults)
 {
     TickResult r;
-    std::vector<MachineSnapshot> snapshots;
-    std::vector<std::pair<glm::ivec3, BlockId>> machines;
+    // Scratch kept between ticks: a fresh buffer of every machine's slots each
+    // tick costs more in page faults than the copies themselves.
+    thread_local std::vector<MachineSnapshot> snapshots;
+    thread_local std::vector<std::pair<glm::ivec3, BlockId>> machines;
     std::vector<glm::ivec3> hubs;
+    snapshots.clear();
+    machines.clear();
     World::ReadScope reads(world);
     containers.forEach([&](const glm::ivec3& pos, const ContainerStore::Slots& slots) {
         const BlockId type = machineTypeAt(world, pos, slots);
