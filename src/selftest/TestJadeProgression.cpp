@@ -137,6 +137,7 @@ void checkFirstHubNetwork()
     vaults.syncVisiblePage(hub, hubSlots, page, page, pages);
     CHECK(vaults.count(hub, items::Diamond) == 1000000 - InvOps::maxStackOf(items::Diamond));
     JM::forgetWorld(w);
+    PowerGrid::forgetWorld(w);
 }
 
 // Orders, names and the overview a guest sees without the vault.
@@ -189,6 +190,7 @@ void checkSecondHubNetwork()
     MachineSimulation::tick(w, cs, &vaults);
     CHECK(!JM::machineOrder(vaults, hub, refiner).active);
     JM::forgetWorld(w);
+    PowerGrid::forgetWorld(w);
 }
 
 // The heart assembler from its preview, joined to power through one of its blocks.

@@ -276,8 +276,14 @@ bool collectProducts(AutomationVaultStore& vaults, const glm::ivec3& hub, BlockI
         ItemStack& s = slots[i];
         if (s.count <= 0 || s.id == ITEM_NONE)
             continue;
-        if (vaults.add(hub, s.id, s.count) == s.count) {
+        // A vault near its limit takes only part; that part leaves the slot,
+        // so nothing is counted twice.
+        const int64_t added = vaults.add(hub, s.id, s.count);
+        if (added == s.count) {
             s = ItemStack{};
+            moved = true;
+        } else if (added > 0) {
+            s.count -= static_cast<int32_t>(added);
             moved = true;
         }
     }

@@ -238,10 +238,11 @@ TEST(DimensionRestore, GravesAndVaultsKeepOnlyWhatHoldsSomething)
     EXPECT_EQ(entries[0].item, items::IronIngot);
     EXPECT_EQ(entries[0].count, std::numeric_limits<int64_t>::max());
     EXPECT_EQ(entries[1].count, 4);
+    // Both saved orders name the same machine: a hub keeps one order per
+    // machine, the later one.
     const auto orders = d->automationVaults.controls({5, 6, 7});
-    ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders[0].name, "one");
-    EXPECT_EQ(orders[1].name, "two");
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].name, "two");
     EXPECT_TRUE(orders[0].configured && !orders[0].active && orders[0].repeating);
     EXPECT_EQ(d->automationVaults.controls({1, 0, 0}).size(), 1u);
 }

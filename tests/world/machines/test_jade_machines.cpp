@@ -218,6 +218,7 @@ TEST(JadeAutomation, HubFeedsOrdersNamesAndCollects)
     EXPECT_TRUE(cs.at(hub)[25].empty());
     EXPECT_FALSE(JadeMachines::machineOrder(vaults, hub, {0, 64, 1}).configured);
     JadeMachines::forgetWorld(w);
+    PowerGrid::forgetWorld(w);
 }
 
 TEST(AutomationVault, CountsPagesAndOrders)

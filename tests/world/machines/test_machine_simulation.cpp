@@ -53,6 +53,7 @@ TEST(MachineTick, ChangedContainersFollowRealChangesInYxzOrder)
     f[1] = stackOf(items::Coal, 1);
     r = MachineSimulation::tick(w, cs, nullptr);
     EXPECT_EQ(r.changedContainers, (std::vector<glm::ivec3>{{0, 64, 1}}));
+    PowerGrid::forgetWorld(w);
 }
 
 TEST(MachineTick, RememberedJadeTypeKeepsAMachineRunningWithoutItsChunk)
@@ -74,6 +75,7 @@ TEST(MachineTick, RememberedJadeTypeKeepsAMachineRunningWithoutItsChunk)
     EXPECT_EQ(JadeMachines::typeAt(w, pos, s), BlockId::WireFactory);
     EXPECT_EQ(s[12].id, itemOfBlock(BlockId::ItemTransferWire));
     EXPECT_EQ(s[12].count, 16);
+    PowerGrid::forgetWorld(w);
 }
 
 TEST(MachineMerge, ClientEditsOnlyTheSlotsItHandles)
