@@ -23,7 +23,7 @@ const Recipe* firstRecipeMaking(ItemId output)
     return nullptr;
 }
 
-bool needs(const Recipe* r, ItemId item)
+bool recipeNeeds(const Recipe* r, ItemId item)
 {
     return r != nullptr &&
            std::any_of(r->in.begin(), r->in.end(), [item](const Ingredient& i) { return i.id == item; });
@@ -104,16 +104,16 @@ void testJadeMachines()
     CHECK(derrick[2].id == oil && derrick[2].count == 1);
 
     const Recipe* wire = firstRecipeMaking(wireItem);
-    CHECK(needs(wire, items::RawWire));
-    CHECK(needs(wire, items::Rubber));
+    CHECK(recipeNeeds(wire, items::RawWire));
+    CHECK(recipeNeeds(wire, items::Rubber));
     for (const BlockId machine : {BlockId::SaturationChamber, BlockId::RubberExtractor, BlockId::RubberRefiner}) {
         const Recipe* r = firstRecipeMaking(itemOfBlock(machine));
         CHECK(r != nullptr);
         CHECK(r != nullptr && r->station == Station::Table);
-        CHECK(needs(r, wireItem));
+        CHECK(recipeNeeds(r, wireItem));
     }
-    CHECK(needs(firstRecipeMaking(items::Skateboard), items::Rubber));
-    CHECK(needs(firstRecipeMaking(items::Rollerblades), items::Rubber));
+    CHECK(recipeNeeds(firstRecipeMaking(items::Skateboard), items::Rubber));
+    CHECK(recipeNeeds(firstRecipeMaking(items::Rollerblades), items::Rubber));
 
     CHECK(ItemRegistry::get(items::Skateboard).maxStack == 1);
     CHECK(ItemRegistry::get(items::Skateboard).armorSlot == 0);

@@ -15,11 +15,9 @@ namespace tevak2 {
 
 namespace {
 
-using JM = JadeMachines;
-
 void placeProgressionPreview(World& w, const glm::ivec3& at)
 {
-    for (const JadeStructurePreview::Part& p : JM::structurePreview(BlockId::HeartAssemblerController, 0))
+    for (const JadeStructurePreview::Part& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
         if (p.expected != BlockId::Air)
             w.setBlock(at.x + p.offset.x, at.y + p.offset.y, at.z + p.offset.z, p.expected);
 }
@@ -32,52 +30,52 @@ void checkProcessorRuns()
     const glm::ivec3 pos(0, 64, 0);
     w.setBlock(pos.x, pos.y, pos.z, BlockId::SaturationChamber);
     ContainerStore::Slots& sat = cs.at(pos);
-    JM::rememberType(sat, BlockId::SaturationChamber);
+    JadeMachines::rememberType(sat, BlockId::SaturationChamber);
     sat[0] = ItemStack(items::Berry, 1);
     sat[1] = ItemStack(itemOfBlock(BlockId::LavenderMarble), 1);
     PowerGrid::setElen(sat, 250);
     for (int t = 0; t < 50; ++t)
-        JM::tickOne(w, cs, pos, BlockId::SaturationChamber, sat, nullptr);
-    CHECK(sat[JM::kProgressSlot].count == 50);
+        JadeMachines::tickOne(w, cs, pos, BlockId::SaturationChamber, sat, nullptr);
+    CHECK(sat[JadeMachines::kProgressSlot].count == 50);
     for (int t = 0; t < 20; ++t)
-        JM::tickOne(w, cs, pos, BlockId::SaturationChamber, sat, nullptr);
-    CHECK(sat[JM::kProgressSlot].count == 50);
+        JadeMachines::tickOne(w, cs, pos, BlockId::SaturationChamber, sat, nullptr);
+    CHECK(sat[JadeMachines::kProgressSlot].count == 50);
     PowerGrid::setElen(sat, 250);
-    JM::TickOutcome o;
+    JadeMachines::TickOutcome o;
     for (int t = 0; t < 50; ++t)
-        o = JM::tickOne(w, cs, pos, BlockId::SaturationChamber, sat, nullptr);
+        o = JadeMachines::tickOne(w, cs, pos, BlockId::SaturationChamber, sat, nullptr);
     CHECK(o.produced);
-    CHECK(sat[JM::kOutputFirst].id == itemOfBlock(BlockId::SoftLavenderMarble));
+    CHECK(sat[JadeMachines::kOutputFirst].id == itemOfBlock(BlockId::SoftLavenderMarble));
     CHECK(sat[0].empty() && sat[1].empty());
 
     const glm::ivec3 far(32, 70, 32);
     w.setBlock(far.x, far.y, far.z, BlockId::SiliconFrameConstructor);
     ContainerStore::Slots& frame = cs.at(far);
-    JM::rememberType(frame, BlockId::SiliconFrameConstructor);
+    JadeMachines::rememberType(frame, BlockId::SiliconFrameConstructor);
     frame[0] = ItemStack(items::SiliconChunk, 4);
     frame[1] = ItemStack(items::MachineFrame, 1);
     PowerGrid::setElen(frame, 2000);
     for (int t = 0; t < 100; ++t)
-        JM::tickOne(w, cs, far, BlockId::SiliconFrameConstructor, frame, nullptr);
+        JadeMachines::tickOne(w, cs, far, BlockId::SiliconFrameConstructor, frame, nullptr);
     w.removeChunk({far.x >> 4, far.z >> 4});
-    const BlockId remembered = JM::typeAt(w, far, frame);
+    const BlockId remembered = JadeMachines::typeAt(w, far, frame);
     for (int t = 0; t < 100; ++t)
-        o = JM::tickOne(w, cs, far, remembered, frame, nullptr);
-    CHECK(JM::typeAt(w, far, frame) == BlockId::SiliconFrameConstructor);
+        o = JadeMachines::tickOne(w, cs, far, remembered, frame, nullptr);
+    CHECK(JadeMachines::typeAt(w, far, frame) == BlockId::SiliconFrameConstructor);
     CHECK(o.produced);
-    CHECK(frame[JM::kOutputFirst].id == items::SiliconMachineFrame);
+    CHECK(frame[JadeMachines::kOutputFirst].id == items::SiliconMachineFrame);
 
     World w2;
     ContainerStore cs2;
     w2.setBlock(pos.x, pos.y, pos.z, BlockId::OilCombustionChamber);
     ContainerStore::Slots& gen = cs2.at(pos);
     gen[0] = ItemStack(itemOfBlock(BlockId::OilBlock), 1);
-    o = JM::tickOne(w2, cs2, pos, BlockId::OilCombustionChamber, gen, nullptr);
+    o = JadeMachines::tickOne(w2, cs2, pos, BlockId::OilCombustionChamber, gen, nullptr);
     CHECK(o.running);
     CHECK(o.pollutes);
     CHECK(PowerGrid::elen(gen) == 125);
     for (int t = 0; t < 399; ++t)
-        JM::tickOne(w2, cs2, pos, BlockId::OilCombustionChamber, gen, nullptr);
+        JadeMachines::tickOne(w2, cs2, pos, BlockId::OilCombustionChamber, gen, nullptr);
     CHECK(gen[0].empty() && PowerGrid::elen(gen) == 125 * 400);
 
     World w3;
@@ -87,9 +85,9 @@ void checkProcessorRuns()
     wires[0] = ItemStack(items::ElectricIngot, 1);
     PowerGrid::setElen(wires, 600);
     for (int t = 0; t < 60; ++t)
-        o = JM::tickOne(w3, cs3, pos, BlockId::WireFactory, wires, nullptr);
+        o = JadeMachines::tickOne(w3, cs3, pos, BlockId::WireFactory, wires, nullptr);
     CHECK(o.produced);
-    CHECK(wires[JM::kOutputFirst].id == itemOfBlock(BlockId::ItemTransferWire) && wires[JM::kOutputFirst].count == 16);
+    CHECK(wires[JadeMachines::kOutputFirst].id == itemOfBlock(BlockId::ItemTransferWire) && wires[JadeMachines::kOutputFirst].count == 16);
 }
 
 // A hub thirty-one wires from a rubber refiner: feeding, collecting, the page view.
@@ -104,22 +102,22 @@ void checkFirstHubNetwork()
     for (int x = 1; x <= 31; ++x)
         w.setBlock(x, 64, 0, BlockId::ItemTransferWire);
     w.setBlock(refiner.x, refiner.y, refiner.z, BlockId::RubberRefiner);
-    JM::rememberType(cs.at(hub), BlockId::MachineManagementHub);
-    JM::rememberType(cs.at(refiner), BlockId::RubberRefiner);
+    JadeMachines::rememberType(cs.at(hub), BlockId::MachineManagementHub);
+    JadeMachines::rememberType(cs.at(refiner), BlockId::RubberRefiner);
     PowerGrid::setElen(cs.at(refiner), 500);
     CHECK(vaults.add(hub, items::Rubber, 4) == 4);
     CHECK(vaults.add(hub, items::Diamond, 1000000) == 1000000);
     for (int t = 0; t < 20; ++t)
         MachineSimulation::tick(w, cs, &vaults);
     CHECK(cs.at(refiner)[0].id == items::Rubber && cs.at(refiner)[0].count == 4);
-    CHECK(cs.at(hub)[JM::kBatteryModeSlot].count == 1);
+    CHECK(cs.at(hub)[JadeMachines::kBatteryModeSlot].count == 1);
     CHECK(vaults.count(hub, items::Diamond) == 1000000);
     w.removeChunk({2, 0});
     for (int t = 0; t < 120; ++t)
         MachineSimulation::tick(w, cs, &vaults);
-    CHECK(JM::typeAt(w, refiner, cs.at(refiner)) == BlockId::RubberRefiner);
+    CHECK(JadeMachines::typeAt(w, refiner, cs.at(refiner)) == BlockId::RubberRefiner);
     CHECK(vaults.count(hub, items::RubberIngot) >= 1);
-    CHECK(cs.at(refiner)[JM::kOutputFirst].empty());
+    CHECK(cs.at(refiner)[JadeMachines::kOutputFirst].empty());
 
     ContainerStore::Slots& hubSlots = cs.at(hub);
     int page = 0;
@@ -136,7 +134,7 @@ void checkFirstHubNetwork()
     CHECK(sawBulkDiamond);
     vaults.syncVisiblePage(hub, hubSlots, page, page, pages);
     CHECK(vaults.count(hub, items::Diamond) == 1000000 - InvOps::maxStackOf(items::Diamond));
-    JM::forgetWorld(w);
+    JadeMachines::forgetWorld(w);
     PowerGrid::forgetWorld(w);
 }
 
@@ -154,58 +152,58 @@ void checkSecondHubNetwork()
     w.setBlock(2, 64, 0, BlockId::ItemTransferWire);
     w.setBlock(refiner.x, refiner.y, refiner.z, BlockId::RubberRefiner);
     w.setBlock(extractor.x, extractor.y, extractor.z, BlockId::RubberExtractor);
-    JM::rememberType(cs.at(hub), BlockId::MachineManagementHub);
-    JM::rememberType(cs.at(refiner), BlockId::RubberRefiner);
-    JM::rememberType(cs.at(extractor), BlockId::RubberExtractor);
+    JadeMachines::rememberType(cs.at(hub), BlockId::MachineManagementHub);
+    JadeMachines::rememberType(cs.at(refiner), BlockId::RubberRefiner);
+    JadeMachines::rememberType(cs.at(extractor), BlockId::RubberExtractor);
     PowerGrid::setElen(cs.at(refiner), 5000);
     vaults.add(hub, items::Rubber, 4);
-    const std::vector<JM::MachineOverview> rows = JM::machineManagementOverview(w, cs, vaults, hub);
+    const std::vector<JadeMachines::MachineOverview> rows = JadeMachines::machineManagementOverview(w, cs, vaults, hub);
     CHECK(rows.size() == 1 && glm::ivec3(rows[0].x, rows[0].y, rows[0].z) == refiner && rows[0].recipes.size() == 1);
 
-    JM::queueHubCommand(cs.at(hub).data(), JM::HubCommandType::SetOrder, refiner.x, refiner.y, refiner.z, 0, 2, false, "");
+    JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::SetOrder, refiner.x, refiner.y, refiner.z, 0, 2, false, "");
     for (int t = 0; t < 260; ++t)
         MachineSimulation::tick(w, cs, &vaults);
-    JM::MachineOrder order = JM::machineOrder(vaults, hub, refiner);
+    JadeMachines::MachineOrder order = JadeMachines::machineOrder(vaults, hub, refiner);
     CHECK(order.configured);
     CHECK(!order.active);
     CHECK(!order.repeating);
     CHECK(order.completed == 2);
     CHECK(vaults.count(hub, items::RubberIngot) >= 2);
 
-    JM::queueHubCommand(cs.at(hub).data(), JM::HubCommandType::Rename, refiner.x, refiner.y, refiner.z, 0, 1, false,
+    JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::Rename, refiner.x, refiner.y, refiner.z, 0, 1, false,
                         "POLYMER EAST");
     MachineSimulation::tick(w, cs, &vaults);
-    CHECK(JM::machineName(vaults, hub, refiner, BlockId::RubberRefiner) == "POLYMER EAST");
-    JM::queueHubCommand(cs.at(hub).data(), JM::HubCommandType::SetOrder, refiner.x, refiner.y, refiner.z, 0, 1, true, "");
+    CHECK(JadeMachines::machineName(vaults, hub, refiner, BlockId::RubberRefiner) == "POLYMER EAST");
+    JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::SetOrder, refiner.x, refiner.y, refiner.z, 0, 1, true, "");
     MachineSimulation::tick(w, cs, &vaults);
-    order = JM::machineOrder(vaults, hub, refiner);
+    order = JadeMachines::machineOrder(vaults, hub, refiner);
     CHECK(order.active && order.repeating);
 
     const AutomationVaultStore remoteVaults;
-    const std::vector<JM::MachineOverview> remote = JM::machineManagementOverview(w, cs, remoteVaults, hub);
+    const std::vector<JadeMachines::MachineOverview> remote = JadeMachines::machineManagementOverview(w, cs, remoteVaults, hub);
     CHECK(remote.size() == 1 && remote[0].name == "POLYMER EAST" && remote[0].busy && remote[0].repeating);
 
     CHECK(PowerGrid::elen(cs.at(refiner)) > 0);
-    JM::queueHubCommand(cs.at(hub).data(), JM::HubCommandType::CancelOrder, refiner.x, refiner.y, refiner.z, 0, 1, false, "");
+    JadeMachines::queueHubCommand(cs.at(hub).data(), JadeMachines::HubCommandType::CancelOrder, refiner.x, refiner.y, refiner.z, 0, 1, false, "");
     MachineSimulation::tick(w, cs, &vaults);
-    CHECK(!JM::machineOrder(vaults, hub, refiner).active);
-    JM::forgetWorld(w);
+    CHECK(!JadeMachines::machineOrder(vaults, hub, refiner).active);
+    JadeMachines::forgetWorld(w);
     PowerGrid::forgetWorld(w);
 }
 
 // The heart assembler from its preview, joined to power through one of its blocks.
 void checkHeartAssembler()
 {
-    CHECK(!JM::acceptsItemTransferWire(BlockId::BlockKinetic));
-    CHECK(JM::acceptsItemTransferWire(BlockId::HeartAssemblerController));
+    CHECK(!JadeMachines::acceptsItemTransferWire(BlockId::BlockKinetic));
+    CHECK(JadeMachines::acceptsItemTransferWire(BlockId::HeartAssemblerController));
     World w;
     ContainerStore cs;
     const glm::ivec3 controller(0, 70, 0);
     placeProgressionPreview(w, controller);
-    CHECK(JM::structureComplete(w, controller, BlockId::HeartAssemblerController, 0));
-    CHECK(JM::structureRemaining(w, controller, BlockId::HeartAssemblerController, 0).empty());
+    CHECK(JadeMachines::structureComplete(w, controller, BlockId::HeartAssemblerController, 0));
+    CHECK(JadeMachines::structureRemaining(w, controller, BlockId::HeartAssemblerController, 0).empty());
     glm::ivec3 access(0);
-    for (const JadeStructurePreview::Part& p : JM::structurePreview(BlockId::HeartAssemblerController, 0))
+    for (const JadeStructurePreview::Part& p : JadeMachines::structurePreview(BlockId::HeartAssemblerController, 0))
         if (p.expected == BlockId::BlockKinetic && p.offset.y == 0 && p.offset.z == 0 && p.offset.x < 0)
             access = controller + p.offset;
     CHECK(access != controller);
@@ -213,7 +211,7 @@ void checkHeartAssembler()
     w.setBlock(access.x - 1, access.y, access.z, BlockId::ItemTransferWire);
     w.setBlock(access.x - 2, access.y, access.z, BlockId::ItemTransferWire);
     w.setBlock(generator.x, generator.y, generator.z, BlockId::CombustionChamber);
-    CHECK(JM::acceptsItemTransferWire(w, access));
+    CHECK(JadeMachines::acceptsItemTransferWire(w, access));
     const uint8_t itemMask = PowerGrid::connectionMask(w, access - glm::ivec3(1, 0, 0));
     CHECK((itemMask & PowerGrid::WirePosX) != 0);
     CHECK(PowerGrid::reachableConsumers(w, generator).size() == 1);
@@ -222,7 +220,7 @@ void checkHeartAssembler()
     CHECK(PowerGrid::elen(cs.at(controller)) == 15);
     w.setBlock(access.x, access.y, access.z, BlockId::Air);
     bool sawOneMissingKinetic = false;
-    for (const auto& [block, count] : JM::structureRemaining(w, controller, BlockId::HeartAssemblerController, 0))
+    for (const auto& [block, count] : JadeMachines::structureRemaining(w, controller, BlockId::HeartAssemblerController, 0))
         sawOneMissingKinetic |= block == BlockId::BlockKinetic && count == 1;
     CHECK(sawOneMissingKinetic);
     PowerGrid::forgetWorld(w);
@@ -230,10 +228,10 @@ void checkHeartAssembler()
 
 void checkLateMachines()
 {
-    CHECK(JM::facingForView({0, 0, 1}) == 0);
-    CHECK(JM::facingForView({0, 0, -1}) == 2);
-    CHECK(JM::facingForView({1, 0, 0}) == 3);
-    CHECK(JM::facingForView({-1, 0, 0}) == 1);
+    CHECK(JadeMachines::facingForView({0, 0, 1}) == 0);
+    CHECK(JadeMachines::facingForView({0, 0, -1}) == 2);
+    CHECK(JadeMachines::facingForView({1, 0, 0}) == 3);
+    CHECK(JadeMachines::facingForView({-1, 0, 0}) == 1);
 
     World hubbed;
     ContainerStore hubbedStore;
@@ -244,7 +242,7 @@ void checkLateMachines()
     hubbed.setBlock(18, 70, 0, BlockId::ItemTransferWire);
     hubbedStore.at({17, 70, 0});
     hubbedStore.at({20, 70, 0});
-    const std::vector<JM::MachineOverview> rows = JM::machineManagementOverview(hubbed, hubbedStore, hubbedVaults, {17, 70, 0});
+    const std::vector<JadeMachines::MachineOverview> rows = JadeMachines::machineManagementOverview(hubbed, hubbedStore, hubbedVaults, {17, 70, 0});
     CHECK(rows.size() == 1 && glm::ivec3(rows[0].x, rows[0].y, rows[0].z) == glm::ivec3(20, 70, 0));
 
     World mine;
@@ -257,10 +255,10 @@ void checkLateMachines()
     PowerGrid::setElen(d, 90000);
     bool produced = false;
     for (int t = 0; t < 1200 && !produced; ++t)
-        produced = JM::tickOne(mine, mineStore, drill, BlockId::OreMiningDrill, d, nullptr).produced;
+        produced = JadeMachines::tickOne(mine, mineStore, drill, BlockId::OreMiningDrill, d, nullptr).produced;
     CHECK(produced);
     CHECK(mine.getBlock(0, 64, 0) == BlockId::KineticOre);
-    CHECK(d[JM::kOutputFirst].id == items::KineticIngot);
+    CHECK(d[JadeMachines::kOutputFirst].id == items::KineticIngot);
 
     World cube;
     const glm::ivec3 c(0, 70, 0);
@@ -271,15 +269,15 @@ void checkLateMachines()
     cube.setBlock(c.x, c.y, c.z, BlockId::HeartAssemblerController);
     for (int y = 69; y <= 71; ++y)
         cube.setBlock(0, y, 1, BlockId::Pipe);
-    CHECK(JM::structureComplete(cube, c, BlockId::HeartAssemblerController, 0));
+    CHECK(JadeMachines::structureComplete(cube, c, BlockId::HeartAssemblerController, 0));
     cube.setBlock(1, 69, 1, BlockId::Air);
-    CHECK(!JM::structureComplete(cube, c, BlockId::HeartAssemblerController, 0));
+    CHECK(!JadeMachines::structureComplete(cube, c, BlockId::HeartAssemblerController, 0));
 
-    const int64_t gateElen = int64_t{JM::recipeElenPerTick(BlockId::JadeGateConstructorController)} *
-                             JM::recipeTicks(BlockId::JadeGateConstructorController);
+    const int64_t gateElen = int64_t{JadeMachines::recipeElenPerTick(BlockId::JadeGateConstructorController)} *
+                             JadeMachines::recipeTicks(BlockId::JadeGateConstructorController);
     CHECK(gateElen == 450000000);
     CHECK(gateElen <= PowerGrid::kMaxElen);
-    CHECK(JM::elenCapacity(BlockId::DungeonGate) == 10000000);
+    CHECK(JadeMachines::elenCapacity(BlockId::DungeonGate) == 10000000);
 }
 
 } // namespace
@@ -303,14 +301,14 @@ void testCompleteJadeMachineProgression()
               furnace->in[1].count == 3);
     }
     checkProcessorRuns();
-    CHECK(JM::elenCapacity(BlockId::YarnBattery) == 25000);
-    CHECK(JM::elenCapacity(BlockId::HairballBattery) == 250000);
-    CHECK(JM::elenCapacity(BlockId::ThunderBattery) == 2500000);
+    CHECK(JadeMachines::elenCapacity(BlockId::YarnBattery) == 25000);
+    CHECK(JadeMachines::elenCapacity(BlockId::HairballBattery) == 250000);
+    CHECK(JadeMachines::elenCapacity(BlockId::ThunderBattery) == 2500000);
     ContainerStore::Slots battery{};
-    JM::setBatteryMode(battery.data(), JM::BatteryMode::Output);
-    JM::setBatteryOutputLimit(battery.data(), 12345);
-    CHECK(JM::batteryMode(battery.data()) == JM::BatteryMode::Output);
-    CHECK(JM::batteryOutputLimit(battery.data()) == 12345);
+    JadeMachines::setBatteryMode(battery.data(), JadeMachines::BatteryMode::Output);
+    JadeMachines::setBatteryOutputLimit(battery.data(), 12345);
+    CHECK(JadeMachines::batteryMode(battery.data()) == JadeMachines::BatteryMode::Output);
+    CHECK(JadeMachines::batteryOutputLimit(battery.data()) == 12345);
     checkFirstHubNetwork();
     checkSecondHubNetwork();
     checkHeartAssembler();

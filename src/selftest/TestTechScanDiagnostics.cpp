@@ -14,7 +14,7 @@ namespace tevak2 {
 
 namespace {
 
-uint8_t stateOf(const TechScan::ScanResult& scan, const glm::ivec3& pos)
+uint8_t scanStateAt(const TechScan::ScanResult& scan, const glm::ivec3& pos)
 {
     for (const TechScan::Node& n : scan.nodes)
         if (n.pos == pos)
@@ -23,7 +23,7 @@ uint8_t stateOf(const TechScan::ScanResult& scan, const glm::ivec3& pos)
     return 255;
 }
 
-bool sameColour(const glm::vec4& a, const glm::vec4& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool sameScanColour(const glm::vec4& a, const glm::vec4& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 } // namespace
 
@@ -65,14 +65,14 @@ void testTechScanDiagnostics()
     CHECK(scan.unwired == 1);
     CHECK(scan.starved == 2);
     CHECK(scan.deadWire == 3);
-    CHECK(stateOf(scan, orphan) == static_cast<uint8_t>(MS::Unwired));
-    CHECK(stateOf(scan, refinery) == static_cast<uint8_t>(MS::Starved));
+    CHECK(scanStateAt(scan, orphan) == static_cast<uint8_t>(MS::Unwired));
+    CHECK(scanStateAt(scan, refinery) == static_cast<uint8_t>(MS::Starved));
 
     const TechScan::Node unwiredNode{orphan, static_cast<uint8_t>(TechScan::NodeKind::Machine),
                                      static_cast<uint8_t>(MS::Unwired)};
     const TechScan::Node starvedNode{refinery, static_cast<uint8_t>(TechScan::NodeKind::Machine),
                                      static_cast<uint8_t>(MS::Starved)};
-    CHECK(!sameColour(TechScan::nodeColor(unwiredNode), TechScan::nodeColor(starvedNode)));
+    CHECK(!sameScanColour(TechScan::nodeColor(unwiredNode), TechScan::nodeColor(starvedNode)));
 
     for (const glm::ivec3& p : {gen, refinery, derrick, orphan})
         PowerGrid::setElen(cs.at(p), 5000);

@@ -27,7 +27,7 @@ constexpr GeneratorFuel kGeneratorFuels[] = {
     {BlockId::SuperfuelCombustionChamber, items::Superfuel, 150},
 };
 
-void markEmptyState(ItemStack& s)
+void markJadeStateSlot(ItemStack& s)
 {
     if (s.id == ITEM_NONE)
         s.id = MachineSlots::kStateMarker;
@@ -43,7 +43,7 @@ JadeMachines::TickOutcome tickGenerator(BlockId type, JadeMachines::Slots& slots
     if (fuel == nullptr)
         return out;
     ItemStack& burn = slots[JadeMachines::kAuxSlot];
-    markEmptyState(burn);
+    markJadeStateSlot(burn);
     if (burn.count < 1) {
         size_t at = 10;
         for (size_t i = 0; i < 10; ++i)
@@ -71,7 +71,7 @@ JadeMachines::TickOutcome tickProcessor(World& world, const glm::ivec3& pos, Blo
     ItemStack& flagSlot = slots[JadeMachines::kBatteryModeSlot];
     bool runFlag = false;
     if (!(flagSlot.id == items::AnimalCage && flagSlot.caged.type == 253)) {
-        markEmptyState(flagSlot);
+        markJadeStateSlot(flagSlot);
         runFlag = flagSlot.count == 1;
     }
 
@@ -100,7 +100,7 @@ JadeMachines::TickOutcome tickProcessor(World& world, const glm::ivec3& pos, Blo
 
     const JadeRecipe recipe = JadeRecipes::processorRecipe(world, pos, type, slots, order);
     ItemStack& progress = slots[JadeMachines::kProgressSlot];
-    markEmptyState(progress);
+    markJadeStateSlot(progress);
     progress.count = std::max(progress.count, 0);
     if (!recipe.valid || !JadeRecipes::hasInputs(slots, recipe)) {
         if (progress.count > 0) {
@@ -144,8 +144,8 @@ JadeMachines::TickOutcome JadeMachines::tickOne(World& world, ContainerStore&, c
     if (isGenerator(type))
         return tickGenerator(type, slots);
     if (isBattery(type)) {
-        markEmptyState(slots[kBatteryModeSlot]);
-        markEmptyState(slots[kOutputLimitSlot]);
+        markJadeStateSlot(slots[kBatteryModeSlot]);
+        markJadeStateSlot(slots[kOutputLimitSlot]);
         return {};
     }
     if (type == BlockId::CarbonCell || type == BlockId::JadeCityCatCreator || type == BlockId::DungeonGate)

@@ -11,7 +11,7 @@ namespace tevak2 {
 
 namespace {
 
-JadeMachineKind kindOf(BlockId id) { return jadeMachineRow(id).kind; }
+JadeMachineKind jadeKindOf(BlockId id) { return jadeMachineRow(id).kind; }
 
 // A number written into an empty reserved slot gets the placeholder id.
 void writeJadeCount(ItemStack& s, int32_t value)
@@ -23,19 +23,19 @@ void writeJadeCount(ItemStack& s, int32_t value)
 
 } // namespace
 
-bool JadeMachines::isMachine(BlockId id) { return kindOf(id) != JadeMachineKind::None; }
+bool JadeMachines::isMachine(BlockId id) { return jadeKindOf(id) != JadeMachineKind::None; }
 
 bool JadeMachines::isProcessor(BlockId id)
 {
-    const JadeMachineKind k = kindOf(id);
+    const JadeMachineKind k = jadeKindOf(id);
     return k == JadeMachineKind::Processor || k == JadeMachineKind::Multiblock;
 }
 
-bool JadeMachines::isGenerator(BlockId id) { return kindOf(id) == JadeMachineKind::Generator; }
+bool JadeMachines::isGenerator(BlockId id) { return jadeKindOf(id) == JadeMachineKind::Generator; }
 
-bool JadeMachines::isBattery(BlockId id) { return kindOf(id) == JadeMachineKind::Battery; }
+bool JadeMachines::isBattery(BlockId id) { return jadeKindOf(id) == JadeMachineKind::Battery; }
 
-bool JadeMachines::isMultiblockController(BlockId id) { return kindOf(id) == JadeMachineKind::Multiblock; }
+bool JadeMachines::isMultiblockController(BlockId id) { return jadeKindOf(id) == JadeMachineKind::Multiblock; }
 
 bool JadeMachines::storesElen(BlockId id)
 {

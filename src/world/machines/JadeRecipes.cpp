@@ -16,17 +16,17 @@ namespace {
 using Slots = JadeMachines::Slots;
 using Summary = JadeMachines::MachineRecipeSummary;
 
-constexpr ItemId kOilItem = itemOfBlock(BlockId::OilBlock);
+constexpr ItemId kJadeOilItem = itemOfBlock(BlockId::OilBlock);
 constexpr ItemId kSakuraLogItem = itemOfBlock(BlockId::SakuraWood);
-constexpr ItemId kTransferWireItem = itemOfBlock(BlockId::ItemTransferWire);
+constexpr ItemId kJadeTransferWireItem = itemOfBlock(BlockId::ItemTransferWire);
 constexpr ItemId kFirstStoneOre = itemOfBlock(BlockId::FireGeodeOre);
 constexpr ItemId kLastStoneOre = itemOfBlock(BlockId::IceGeodeOre);
 constexpr ItemId kFirstUpgradable = items::SakuraPickaxe;
 constexpr ItemId kLastUpgradable = items::SakuraPickaxe + 15;
 
-bool isStoneOre(ItemId item) { return item >= kFirstStoneOre && item <= kLastStoneOre; }
+bool isElementalStoneOre(ItemId item) { return item >= kFirstStoneOre && item <= kLastStoneOre; }
 
-bool isPickaxe(ItemId item)
+bool isPickaxeTool(ItemId item)
 {
     return item != ITEM_NONE && ItemRegistry::get(item).tool == ToolType::Pickaxe;
 }
@@ -39,7 +39,7 @@ ItemId siliconUpgradeOf(ItemId tool)
     return static_cast<ItemId>(items::SiliconPickaxe + (tool - kFirstUpgradable) % 4);
 }
 
-JadeRecipe fixedRecipe(std::initializer_list<std::pair<ItemId, int>> in, std::initializer_list<std::pair<ItemId, int>> out)
+JadeRecipe fixedJadeRecipe(std::initializer_list<std::pair<ItemId, int>> in, std::initializer_list<std::pair<ItemId, int>> out)
 {
     JadeRecipe r;
     for (const auto& [item, n] : in)
@@ -70,9 +70,9 @@ JadeRecipe terrariumRecipe(const glm::ivec3& pos, const Slots& slots)
     const int b = static_cast<int>((h >> 4) & 3u) + 2;
     const int c = static_cast<int>((h >> 8) % 10u) | 16;
     if (JadeRecipes::countInputs(slots, items::BerrySeeds) > 0)
-        return fixedRecipe({{items::BerrySeeds, 1}}, {{kSakuraLogItem, a}, {items::Berry, b}});
+        return fixedJadeRecipe({{items::BerrySeeds, 1}}, {{kSakuraLogItem, a}, {items::Berry, b}});
     if (JadeRecipes::countInputs(slots, items::GoldenAppleSeeds) >= 1)
-        return fixedRecipe({{items::GoldenAppleSeeds, 1}}, {{itemOfBlock(BlockId::GoldwoodLog), a},
+        return fixedJadeRecipe({{items::GoldenAppleSeeds, 1}}, {{itemOfBlock(BlockId::GoldwoodLog), a},
                                                             {items::GoldenApple, b},
                                                             {itemOfBlock(BlockId::GoldwoodLeaves), c}});
     return {};
@@ -96,27 +96,27 @@ JadeRecipe gadgetRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
     const int kinetic = n(items::KineticIngot);
     if (chips >= 4) {
         if (n(items::ElectricIngot) >= 4 && n(itemOfBlock(BlockId::Glass)) >= 1)
-            return fixedRecipe({{items::SiliconChip, 4}, {items::ElectricIngot, 4}, {itemOfBlock(BlockId::Glass), 1}},
+            return fixedJadeRecipe({{items::SiliconChip, 4}, {items::ElectricIngot, 4}, {itemOfBlock(BlockId::Glass), 1}},
                                {{items::OreGadget, 1}});
         if (chips >= 8 && kinetic >= 12)
-            return fixedRecipe({{items::SiliconChip, 8}, {items::KineticIngot, 12}}, {{items::KineticMachineFrame, 1}});
+            return fixedJadeRecipe({{items::SiliconChip, 8}, {items::KineticIngot, 12}}, {{items::KineticMachineFrame, 1}});
         if (kinetic >= 4) {
-            const ItemId ore = JadeRecipes::firstInputMatching(slots, isStoneOre);
+            const ItemId ore = JadeRecipes::firstInputMatching(slots, isElementalStoneOre);
             if (ore == ITEM_NONE)
                 return {};
-            return fixedRecipe({{items::SiliconChip, 4}, {items::KineticIngot, 4}, {ore, 1}},
+            return fixedJadeRecipe({{items::SiliconChip, 4}, {items::KineticIngot, 4}, {ore, 1}},
                                {{items::UnstableDimensionalGadget, 1}});
         }
     }
     if (chips >= 256 && n(items::MultiblockMachineFrame) >= 1)
-        return fixedRecipe({{items::MultiblockMachineFrame, 1}, {items::SiliconChip, 256}},
+        return fixedJadeRecipe({{items::MultiblockMachineFrame, 1}, {items::SiliconChip, 256}},
                            {{itemOfBlock(BlockId::JadeGateConstructorController), 1}});
     return {};
 }
 
 JadeRecipe drillRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
 {
-    const ItemId tool = JadeRecipes::firstInputMatching(slots, isPickaxe);
+    const ItemId tool = JadeRecipes::firstInputMatching(slots, isPickaxeTool);
     ItemStack& aux = slots[JadeMachines::kAuxSlot];
     BlockId below = world.getBlock(pos.x, pos.y - 1, pos.z);
     if (below != BlockId::Air)
@@ -144,11 +144,11 @@ JadeRecipe drillRecipe(const World& world, const glm::ivec3& pos, Slots& slots)
 JadeRecipe alloyerRecipe(const Slots& slots)
 {
     if (JadeRecipes::countInputs(slots, items::ElectricIngot) > 0 && JadeRecipes::countInputs(slots, items::KineticIngot) >= 1)
-        return fixedRecipe({{items::ElectricIngot, 1}, {items::KineticIngot, 1}}, {{items::PotentialIngot, 1}});
+        return fixedJadeRecipe({{items::ElectricIngot, 1}, {items::KineticIngot, 1}}, {{items::PotentialIngot, 1}});
     for (const MetalFoundry::Recipe& f : MetalFoundry::recipes())
         if (JadeRecipes::countInputs(slots, f.first) >= f.firstCount &&
             JadeRecipes::countInputs(slots, f.second) >= f.secondCount)
-            return fixedRecipe({{f.first, f.firstCount}, {f.second, f.secondCount}}, {{f.product, f.productCount}});
+            return fixedJadeRecipe({{f.first, f.firstCount}, {f.second, f.secondCount}}, {{f.product, f.productCount}});
     return {};
 }
 
@@ -158,27 +158,27 @@ JadeRecipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId ty
     switch (type) {
     case BlockId::SaturationChamber:
         if (n(items::Berry) > 0 && n(itemOfBlock(BlockId::LavenderMarble)) > 0)
-            return fixedRecipe({{items::Berry, 1}, {itemOfBlock(BlockId::LavenderMarble), 1}},
+            return fixedJadeRecipe({{items::Berry, 1}, {itemOfBlock(BlockId::LavenderMarble), 1}},
                                {{itemOfBlock(BlockId::SoftLavenderMarble), 1}});
-        if (n(kOilItem) >= 1 && n(kSakuraLogItem) >= 1)
-            return fixedRecipe({{kOilItem, 1}, {kSakuraLogItem, 1}}, {{itemOfBlock(BlockId::RubberLog), 1}});
+        if (n(kJadeOilItem) >= 1 && n(kSakuraLogItem) >= 1)
+            return fixedJadeRecipe({{kJadeOilItem, 1}, {kSakuraLogItem, 1}}, {{itemOfBlock(BlockId::RubberLog), 1}});
         return {};
     case BlockId::RubberExtractor:
-        return fixedRecipe({{itemOfBlock(BlockId::RubberLog), 1}}, {{items::Rubber, 2}});
+        return fixedJadeRecipe({{itemOfBlock(BlockId::RubberLog), 1}}, {{items::Rubber, 2}});
     case BlockId::RubberRefiner:
-        return fixedRecipe({{items::Rubber, 2}}, {{items::RubberIngot, 1}});
+        return fixedJadeRecipe({{items::Rubber, 2}}, {{items::RubberIngot, 1}});
     case BlockId::SiliconFrameConstructor:
-        return fixedRecipe({{items::SiliconChunk, 4}, {items::MachineFrame, 1}}, {{items::SiliconMachineFrame, 1}});
+        return fixedJadeRecipe({{items::SiliconChunk, 4}, {items::MachineFrame, 1}}, {{items::SiliconMachineFrame, 1}});
     case BlockId::TreeGrowthTerrarium:
         return terrariumRecipe(pos, slots);
     case BlockId::CrystalGrowthChamber:
-        return fixedRecipe({{itemOfBlock(BlockId::JadeCrystal), 1}}, {{itemOfBlock(BlockId::JadeCrystal), 2}});
+        return fixedJadeRecipe({{itemOfBlock(BlockId::JadeCrystal), 1}}, {{itemOfBlock(BlockId::JadeCrystal), 2}});
     case BlockId::SiliconUpgrader: {
         const ItemId tool = JadeRecipes::firstInputMatching(
             slots, [](ItemId item) { return siliconUpgradeOf(item) != ITEM_NONE; });
         if (tool == ITEM_NONE)
             return {};
-        return fixedRecipe({{tool, 1}, {itemOfBlock(BlockId::SiliconCrystal), 4}}, {{siliconUpgradeOf(tool), 1}});
+        return fixedJadeRecipe({{tool, 1}, {itemOfBlock(BlockId::SiliconCrystal), 4}}, {{siliconUpgradeOf(tool), 1}});
     }
     case BlockId::ElectricFurnace: {
         const ItemId item = JadeRecipes::firstInputMatching(
@@ -186,27 +186,27 @@ JadeRecipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId ty
         const int count = MachineRecipeBook::smeltCount(item);
         if (item == ITEM_NONE || count < 1)
             return {};
-        return fixedRecipe({{item, 1}}, {{MachineRecipeBook::smelt(item), count}});
+        return fixedJadeRecipe({{item, 1}}, {{MachineRecipeBook::smelt(item), count}});
     }
     case BlockId::ChipManufacturer:
-        return fixedRecipe({{items::SiliconChunk, 1}}, {{items::SiliconChip, 1}});
+        return fixedJadeRecipe({{items::SiliconChunk, 1}}, {{items::SiliconChip, 1}});
     case BlockId::WireFactory:
-        return fixedRecipe({{items::ElectricIngot, 1}}, {{kTransferWireItem, 16}});
+        return fixedJadeRecipe({{items::ElectricIngot, 1}}, {{kJadeTransferWireItem, 16}});
     case BlockId::GadgetFactoryFront:
         return gadgetRecipe(world, pos, slots);
     case BlockId::HairballDuplicator:
-        return fixedRecipe({{items::StaticHairball, 1}, {itemOfBlock(BlockId::YarnBlock), 1}},
+        return fixedJadeRecipe({{items::StaticHairball, 1}, {itemOfBlock(BlockId::YarnBlock), 1}},
                            {{items::StaticHairball, 2}});
     case BlockId::SuperfuelMixer:
-        return fixedRecipe({{kOilItem, 1}, {items::KineticIngot, 1}}, {{items::Superfuel, 1}});
+        return fixedJadeRecipe({{kJadeOilItem, 1}, {items::KineticIngot, 1}}, {{items::Superfuel, 1}});
     case BlockId::HeartAssemblerController:
-        return fixedRecipe({{items::KineticMachineFrame, 1}, {kTransferWireItem, 16}}, {{items::MultiblockHeart, 1}});
+        return fixedJadeRecipe({{items::KineticMachineFrame, 1}, {kJadeTransferWireItem, 16}}, {{items::MultiblockHeart, 1}});
     case BlockId::FrameAssemblerController:
-        return fixedRecipe({{items::KineticMachineFrame, 1}}, {{items::MultiblockMachineFrame, 1}});
+        return fixedJadeRecipe({{items::KineticMachineFrame, 1}}, {{items::MultiblockMachineFrame, 1}});
     case BlockId::ElectricAlloyerController:
         return alloyerRecipe(slots);
     case BlockId::HeatsyncFactoryController:
-        return fixedRecipe({{itemOfBlock(BlockId::BlockPotential), 4}, {kTransferWireItem, 1}},
+        return fixedJadeRecipe({{itemOfBlock(BlockId::BlockPotential), 4}, {kJadeTransferWireItem, 1}},
                            {{itemOfBlock(BlockId::HeatsyncBlock), 2}});
     case BlockId::JadeGateConstructorController: {
         JadeRecipe r;
@@ -217,10 +217,10 @@ JadeRecipe automaticRecipe(const World& world, const glm::ivec3& pos, BlockId ty
         return r;
     }
     case BlockId::ElementalProcessingUnitBlock: {
-        const ItemId ore = JadeRecipes::firstInputMatching(slots, isStoneOre);
+        const ItemId ore = JadeRecipes::firstInputMatching(slots, isElementalStoneOre);
         if (ore == ITEM_NONE)
             return {};
-        return fixedRecipe({{ore, 1}}, {{static_cast<ItemId>(items::FireGeode + (ore - kFirstStoneOre)), 1}});
+        return fixedJadeRecipe({{ore, 1}}, {{static_cast<ItemId>(items::FireGeode + (ore - kFirstStoneOre)), 1}});
     }
     default:
         return {};
@@ -238,7 +238,7 @@ JadeRecipe frackingRecipe(const World& world, const glm::ivec3& pos, Slots& slot
     if (aux.count != 1)
         return {};
     JadeRecipe r;
-    r.addOutput(kOilItem, 1);
+    r.addOutput(kJadeOilItem, 1);
     r.valid = true;
     return r;
 }
@@ -286,7 +286,7 @@ std::vector<Summary> buildCatalog(BlockId id)
     switch (id) {
     case BlockId::SaturationChamber:
         row({{items::Berry, 1}, {itemOfBlock(BlockId::LavenderMarble), 1}}, itemOfBlock(BlockId::SoftLavenderMarble), 1);
-        row({{kOilItem, 1}, {kSakuraLogItem, 1}}, itemOfBlock(BlockId::RubberLog), 1);
+        row({{kJadeOilItem, 1}, {kSakuraLogItem, 1}}, itemOfBlock(BlockId::RubberLog), 1);
         break;
     case BlockId::RubberExtractor:
         row({{itemOfBlock(BlockId::RubberLog), 1}}, items::Rubber, 2);
@@ -298,7 +298,7 @@ std::vector<Summary> buildCatalog(BlockId id)
         row({{items::SiliconChunk, 4}, {items::MachineFrame, 1}}, items::SiliconMachineFrame, 1);
         break;
     case BlockId::FrackingChamber:
-        row({}, kOilItem, 1);
+        row({}, kJadeOilItem, 1);
         break;
     case BlockId::TreeGrowthTerrarium:
         row({{items::BerrySeeds, 1}}, kSakuraLogItem, 4);
@@ -322,7 +322,7 @@ std::vector<Summary> buildCatalog(BlockId id)
         row({{items::SiliconChunk, 1}}, items::SiliconChip, 1);
         break;
     case BlockId::WireFactory:
-        row({{items::ElectricIngot, 1}}, kTransferWireItem, 16);
+        row({{items::ElectricIngot, 1}}, kJadeTransferWireItem, 16);
         break;
     case BlockId::GadgetFactoryFront:
         row({{items::SiliconChip, 4}, {items::ElectricIngot, 4}, {itemOfBlock(BlockId::Glass), 1}}, items::OreGadget, 1);
@@ -339,10 +339,10 @@ std::vector<Summary> buildCatalog(BlockId id)
         row({{items::FirePickaxe, 1}}, kFirstStoneOre, 1);
         break;
     case BlockId::SuperfuelMixer:
-        row({{kOilItem, 1}, {items::KineticIngot, 1}}, items::Superfuel, 1);
+        row({{kJadeOilItem, 1}, {items::KineticIngot, 1}}, items::Superfuel, 1);
         break;
     case BlockId::HeartAssemblerController:
-        row({{items::KineticMachineFrame, 1}, {kTransferWireItem, 16}}, items::MultiblockHeart, 1);
+        row({{items::KineticMachineFrame, 1}, {kJadeTransferWireItem, 16}}, items::MultiblockHeart, 1);
         break;
     case BlockId::FrameAssemblerController:
         row({{items::KineticMachineFrame, 1}}, items::MultiblockMachineFrame, 1);
@@ -353,7 +353,7 @@ std::vector<Summary> buildCatalog(BlockId id)
             row({{f.first, f.firstCount}, {f.second, f.secondCount}}, f.product, f.productCount);
         break;
     case BlockId::HeatsyncFactoryController:
-        row({{itemOfBlock(BlockId::BlockPotential), 4}, {kTransferWireItem, 1}}, itemOfBlock(BlockId::HeatsyncBlock), 2);
+        row({{itemOfBlock(BlockId::BlockPotential), 4}, {kJadeTransferWireItem, 1}}, itemOfBlock(BlockId::HeatsyncBlock), 2);
         break;
     case BlockId::JadeGateConstructorController: {
         Summary s;

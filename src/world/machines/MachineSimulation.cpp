@@ -18,20 +18,20 @@ namespace tevak2 {
 
 namespace {
 
-void keepNonEmpty(const ContainerStore::Slots& slots, std::initializer_list<int> which, std::vector<ItemStack>& out)
+void keepDroppedStacks(const ContainerStore::Slots& slots, std::initializer_list<int> which, std::vector<ItemStack>& out)
 {
     for (int i : which)
         if (!slots[static_cast<size_t>(i)].empty())
             out.push_back(slots[static_cast<size_t>(i)]);
 }
 
-void copySlots(ContainerStore::Slots& to, const ContainerStore::Slots& from, std::initializer_list<int> which)
+void copyClientSlots(ContainerStore::Slots& to, const ContainerStore::Slots& from, std::initializer_list<int> which)
 {
     for (int i : which)
         to[static_cast<size_t>(i)] = from[static_cast<size_t>(i)];
 }
 
-bool inTickSet(BlockId b)
+bool inMachineTickSet(BlockId b)
 {
     switch (b) {
     case BlockId::Furnace:
@@ -53,7 +53,7 @@ struct MachineSnapshot {
     ContainerStore::Slots slots;
 };
 
-void workOne(World& world, ContainerStore& containers, AutomationVaultStore* vaults, const glm::ivec3& pos,
+void workMachine(World& world, ContainerStore& containers, AutomationVaultStore* vaults, const glm::ivec3& pos,
              BlockId type, ContainerStore::Slots& slots, MachineSimulation::TickResult& r)
 {
     switch (type) {
@@ -98,7 +98,7 @@ BlockId MachineSimulation::machineTypeAt(const World& world, const glm::ivec3& p
                                          const std::array<ItemStack, 27>& slots)
 {
     const BlockId here = world.getBlock(pos.x, pos.y, pos.z);
-    return inTickSet(here) ? here : JadeMachines::rememberedType(slots);
+    return inMachineTickSet(here) ? here : JadeMachines::rememberedType(slots);
 }
 
 MachineSimulation::TickResult MachineSimulation::tick(World& world, ContainerStore& containers,
@@ -125,7 +125,7 @@ MachineSimulation::TickResult MachineSimulation::tick(World& world, ContainerSto
     // Containers may be created while machines work (a member's slots, a fed
     // consumer), so the work pass walks the positions taken above.
     for (const auto& [pos, type] : machines)
-        workOne(world, containers, vaults, pos, type, containers.at(pos), r);
+        workMachine(world, containers, vaults, pos, type, containers.at(pos), r);
     if (vaults != nullptr)
         for (const glm::ivec3& hub : hubs)
             JadeMachines::tickAutomationNetwork(world, containers, *vaults, hub, containers.at(hub));
@@ -209,28 +209,28 @@ bool MachineSimulation::mergeClientSlots(BlockId block, std::array<ItemStack, 27
         authoritative = submitted;
         break;
     case BlockId::MetalFoundry:
-        copySlots(authoritative, submitted, {0, 1, 2, 3});
+        copyClientSlots(authoritative, submitted, {0, 1, 2, 3});
         break;
     case BlockId::CombustionChamber:
-        copySlots(authoritative, submitted, {1});
+        copyClientSlots(authoritative, submitted, {1});
         break;
     case BlockId::OilDerrick:
-        copySlots(authoritative, submitted, {2});
+        copyClientSlots(authoritative, submitted, {2});
         break;
     case BlockId::Refinery:
     case BlockId::ElectricSmelter:
-        copySlots(authoritative, submitted, {0, 2});
+        copyClientSlots(authoritative, submitted, {0, 2});
         break;
     case BlockId::Furnace:
     case BlockId::MarbleFurnace:
     case BlockId::Distiller:
     case BlockId::PowerPlant:
-        copySlots(authoritative, submitted, {0, 1, 2});
+        copyClientSlots(authoritative, submitted, {0, 1, 2});
         break;
     case BlockId::MachineManagementHub: {
         for (int i = 0; i < 20; ++i)
             authoritative[static_cast<size_t>(i)] = submitted[static_cast<size_t>(i)];
-        copySlots(authoritative, submitted, {21, 25, 26});
+        copyClientSlots(authoritative, submitted, {21, 25, 26});
         ItemStack& arm = authoritative[JadeMachines::kOutputLimitSlot];
         if (arm.id == ITEM_NONE)
             arm.id = 1;
@@ -244,7 +244,7 @@ bool MachineSimulation::mergeClientSlots(BlockId block, std::array<ItemStack, 27
             authoritative[static_cast<size_t>(JadeMachines::kOutputFirst + i)] =
                 submitted[static_cast<size_t>(JadeMachines::kOutputFirst + i)];
         if (JadeMachines::isBattery(block))
-            copySlots(authoritative, submitted, {JadeMachines::kBatteryModeSlot, JadeMachines::kOutputLimitSlot});
+            copyClientSlots(authoritative, submitted, {JadeMachines::kBatteryModeSlot, JadeMachines::kOutputLimitSlot});
         break;
     }
     }
@@ -259,10 +259,10 @@ std::vector<ItemStack> MachineSimulation::breakDrops(BlockId block, const std::a
     case BlockId::PowerPlant:
     case BlockId::MarbleFurnace:
     case BlockId::Distiller:
-        keepNonEmpty(slots, {0, 1, 2}, drops);
+        keepDroppedStacks(slots, {0, 1, 2}, drops);
         break;
     case BlockId::MetalFoundry:
-        keepNonEmpty(slots, {0, 1, 2, 3}, drops);
+        keepDroppedStacks(slots, {0, 1, 2, 3}, drops);
         break;
     case BlockId::Chest:
     case BlockId::ElementalChest:
@@ -322,19 +322,19 @@ std::vector<ItemStack> MachineSimulation::takeBrokenContents(BlockId block, cons
         }
         break;
     case BlockId::CombustionChamber:
-        keepNonEmpty(slots, {1}, drops);
+        keepDroppedStacks(slots, {1}, drops);
         break;
     case BlockId::OilDerrick:
     case BlockId::Refinery:
     case BlockId::ElectricSmelter:
-        keepNonEmpty(slots, {0, 1, 2}, drops);
+        keepDroppedStacks(slots, {0, 1, 2}, drops);
         break;
     default:
         if (JadeMachines::isMachine(block)) {
             for (int i = 0; i < JadeMachines::inputSlots(block); ++i)
-                keepNonEmpty(slots, {i}, drops);
+                keepDroppedStacks(slots, {i}, drops);
             for (int i = 0; i < JadeMachines::outputSlots(block); ++i)
-                keepNonEmpty(slots, {JadeMachines::kOutputFirst + i}, drops);
+                keepDroppedStacks(slots, {JadeMachines::kOutputFirst + i}, drops);
         }
         break;
     }

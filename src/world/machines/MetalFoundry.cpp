@@ -17,7 +17,7 @@ constexpr size_t kFoundryHeat = 26;
 constexpr int kLavaHeat = 20;
 constexpr int kMaxHeat = 100;
 
-bool holds(const ItemStack& s, ItemId item, int count) { return s.count > 0 && s.id == item && s.count >= count; }
+bool foundryHolds(const ItemStack& s, ItemId item, int count) { return s.count > 0 && s.id == item && s.count >= count; }
 
 } // namespace
 
@@ -43,11 +43,11 @@ bool tick(std::array<ItemStack, 27>& slots)
     const Recipe* recipe = nullptr;
     bool swapped = false;
     for (const Recipe& r : kFoundryRecipes) {
-        if (holds(slots[0], r.first, r.firstCount) && holds(slots[1], r.second, r.secondCount)) {
+        if (foundryHolds(slots[0], r.first, r.firstCount) && foundryHolds(slots[1], r.second, r.secondCount)) {
             recipe = &r;
             break;
         }
-        if (holds(slots[1], r.first, r.firstCount) && holds(slots[0], r.second, r.secondCount)) {
+        if (foundryHolds(slots[1], r.first, r.firstCount) && foundryHolds(slots[0], r.second, r.secondCount)) {
             recipe = &r;
             swapped = true;
             break;

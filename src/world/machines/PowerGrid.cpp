@@ -14,7 +14,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr int32_t kPerSlot = 30000;
+constexpr int32_t kElenPerSlot = 30000;
 constexpr int kGridWireLimit = 1024;
 constexpr glm::ivec3 kGridNeighbours[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 
@@ -253,16 +253,16 @@ void PowerGrid::forgetWorld(const World& world) { gridTopologies().erase(&world)
 
 int32_t PowerGrid::elen(const std::array<ItemStack, 27>& slots)
 {
-    const int32_t low = std::clamp(slots[kElenLowSlot].count, 0, kPerSlot - 1);
-    const int32_t high = std::clamp(slots[kElenHighSlot].count, 0, kPerSlot - 1);
-    return low + high * kPerSlot;
+    const int32_t low = std::clamp(slots[kElenLowSlot].count, 0, kElenPerSlot - 1);
+    const int32_t high = std::clamp(slots[kElenHighSlot].count, 0, kElenPerSlot - 1);
+    return low + high * kElenPerSlot;
 }
 
 void PowerGrid::setElen(std::array<ItemStack, 27>& slots, int64_t amount)
 {
     const auto stored = static_cast<int32_t>(std::clamp<int64_t>(amount, 0, kMaxElen));
-    MachineSlots::setState(slots[kElenLowSlot], stored % kPerSlot);
-    MachineSlots::setState(slots[kElenHighSlot], stored / kPerSlot);
+    MachineSlots::setState(slots[kElenLowSlot], stored % kElenPerSlot);
+    MachineSlots::setState(slots[kElenHighSlot], stored / kElenPerSlot);
 }
 
 int32_t PowerGrid::addElen(std::array<ItemStack, 27>& slots, int64_t delta, int64_t cap)

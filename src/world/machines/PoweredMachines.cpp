@@ -11,7 +11,7 @@ namespace tevak2 {
 
 namespace {
 
-constexpr ItemId kOilBlockItem = static_cast<ItemId>(BlockId::OilBlock);
+constexpr ItemId kDerrickOilItem = static_cast<ItemId>(BlockId::OilBlock);
 
 int32_t poweredProgress(std::array<ItemStack, 27>& slots)
 {
@@ -57,9 +57,9 @@ PoweredMachines::ProcessResult runPoweredProcess(std::array<ItemStack, 27>& slot
 
 } // namespace
 
-ItemId PoweredMachines::refineryResult(ItemId item) { return item == kOilBlockItem ? items::Rubber : ITEM_NONE; }
+ItemId PoweredMachines::refineryResult(ItemId item) { return item == kDerrickOilItem ? items::Rubber : ITEM_NONE; }
 
-int PoweredMachines::refineryResultCount(ItemId item) { return item == kOilBlockItem ? 1 : 0; }
+int PoweredMachines::refineryResultCount(ItemId item) { return item == kDerrickOilItem ? 1 : 0; }
 
 bool PoweredMachines::findReservoir(const World& world, const glm::ivec3& derrick, glm::ivec3& out)
 {
@@ -78,7 +78,7 @@ PoweredMachines::ProcessResult PoweredMachines::tickDerrick(std::array<ItemStack
 {
     const int32_t progress = poweredProgress(slots);
     glm::ivec3 well{0};
-    if (!findReservoir(world, pos, well) || !MachineSlots::fits(slots[kOutputSlot], kOilBlockItem, 1))
+    if (!findReservoir(world, pos, well) || !MachineSlots::fits(slots[kOutputSlot], kDerrickOilItem, 1))
         return resetProgress(slots);
     if (PowerGrid::elen(slots) < kDerrickElenPerTick)
         return {};
@@ -89,7 +89,7 @@ PoweredMachines::ProcessResult PoweredMachines::tickDerrick(std::array<ItemStack
     if (progress < kDerrickTicks - 1)
         return r;
     slots[kProgressSlot].count = 0;
-    MachineSlots::put(slots[kOutputSlot], kOilBlockItem, 1);
+    MachineSlots::put(slots[kOutputSlot], kDerrickOilItem, 1);
     r.produced = true;
     r.drained = true;
     r.drainedCell = well;
@@ -99,7 +99,7 @@ PoweredMachines::ProcessResult PoweredMachines::tickDerrick(std::array<ItemStack
 PoweredMachines::ProcessResult PoweredMachines::tickRefinery(std::array<ItemStack, 27>& slots)
 {
     const ItemStack& in = slots[kInputSlot];
-    const bool oil = in.id == kOilBlockItem && in.count > 0;
+    const bool oil = in.id == kDerrickOilItem && in.count > 0;
     return runPoweredProcess(slots, oil ? items::Rubber : ITEM_NONE, oil ? 1 : 0, kRefineryTicks,
                              kRefineryElenPerTick);
 }

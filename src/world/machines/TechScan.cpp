@@ -28,26 +28,26 @@ bool withinReach(const glm::ivec3& p, const glm::ivec3& c)
     return std::abs(p.x - c.x) <= kScanReach && std::abs(p.y - c.y) <= kScanReach && std::abs(p.z - c.z) <= kScanReach;
 }
 
-struct WireRun {
+struct ScanWireRun {
     std::vector<glm::ivec3> cells;
     std::vector<glm::ivec3> consumers;
     std::vector<glm::ivec3> sources;
 };
 
-struct Scanned {
+struct ScannedMachine {
     glm::ivec3 pos;
     const ContainerStore::Slots* slots;
 };
 
-void addOnce(std::vector<glm::ivec3>& list, const glm::ivec3& p)
+void addScanOnce(std::vector<glm::ivec3>& list, const glm::ivec3& p)
 {
     if (std::find(list.begin(), list.end(), p) == list.end())
         list.push_back(p);
 }
 
-WireRun walkRun(const World& world, const glm::ivec3& start, std::unordered_set<uint64_t>& visited)
+ScanWireRun walkScanRun(const World& world, const glm::ivec3& start, std::unordered_set<uint64_t>& visited)
 {
-    WireRun run;
+    ScanWireRun run;
     if (!PowerGrid::isWire(world.getBlock(start.x, start.y, start.z)) || !visited.insert(positionKey(start)).second)
         return run;
     std::vector<glm::ivec3> stack{start};
@@ -66,16 +66,16 @@ WireRun walkRun(const World& world, const glm::ivec3& start, std::unordered_set<
                     run.cells.push_back(n);
                 }
             } else if (PowerGrid::isConsumer(b)) {
-                addOnce(run.consumers, n);
+                addScanOnce(run.consumers, n);
             } else if (PowerGrid::isSource(b)) {
-                addOnce(run.sources, n);
+                addScanOnce(run.sources, n);
             }
         }
     }
     return run;
 }
 
-TechScan::MachineState machineState(const World& world, const glm::ivec3& pos, BlockId block,
+TechScan::MachineState scannedMachineState(const World& world, const glm::ivec3& pos, BlockId block,
                                     const ContainerStore::Slots& slots, bool wired)
 {
     using MS = TechScan::MachineState;
@@ -113,8 +113,8 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
                                     const glm::ivec3& focus)
 {
     ScanResult result;
-    std::vector<Scanned> sources;
-    std::vector<Scanned> machines;
+    std::vector<ScannedMachine> sources;
+    std::vector<ScannedMachine> machines;
     containers.forEach([&](const glm::ivec3& pos, const ContainerStore::Slots& slots) {
         if (!withinReach(pos, centre))
             return;
@@ -124,21 +124,21 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
         else if (PowerGrid::isConsumer(b))
             machines.push_back({pos, &slots});
     });
-    const auto byPos = [](const Scanned& a, const Scanned& b) { return scanLess(a.pos, b.pos); };
+    const auto byPos = [](const ScannedMachine& a, const ScannedMachine& b) { return scanLess(a.pos, b.pos); };
     std::sort(sources.begin(), sources.end(), byPos);
     std::sort(machines.begin(), machines.end(), byPos);
 
     std::unordered_set<uint64_t> visited;
-    std::vector<WireRun> runs;
+    std::vector<ScanWireRun> runs;
     const auto walkFrom = [&](const glm::ivec3& start) {
-        WireRun run = walkRun(world, start, visited);
+        ScanWireRun run = walkScanRun(world, start, visited);
         if (!run.cells.empty())
             runs.push_back(std::move(run));
     };
-    for (const Scanned& s : sources)
+    for (const ScannedMachine& s : sources)
         for (const glm::ivec3& d : kScanSides)
             walkFrom(s.pos + d);
-    for (const Scanned& m : machines)
+    for (const ScannedMachine& m : machines)
         for (const glm::ivec3& d : kScanSides)
             walkFrom(m.pos + d);
     if (focus.x != INT32_MIN)
@@ -149,10 +149,10 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
             result.nodes.push_back(n);
         return result.nodes.size() <= kScanNodeLimit;
     };
-    for (const WireRun& run : runs) {
+    for (const ScanWireRun& run : runs) {
         bool live = false;
         for (const glm::ivec3& src : run.sources)
-            for (const Scanned& s : sources)
+            for (const ScannedMachine& s : sources)
                 if (s.pos == src && PowerGrid::elen(*s.slots) > 0)
                     live = true;
         for (const glm::ivec3& cell : run.cells) {
@@ -163,7 +163,7 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
                 ++result.deadWire;
         }
     }
-    for (const Scanned& s : sources) {
+    for (const ScannedMachine& s : sources) {
         if (result.nodes.size() >= kScanNodeLimit)
             break;
         const int32_t elen = PowerGrid::elen(*s.slots);
@@ -172,15 +172,15 @@ TechScan::ScanResult TechScan::scan(const World& world, const ContainerStore& co
               std::max((*s.slots)[24].count, 1)});
         ++result.sources;
     }
-    for (const Scanned& m : machines) {
+    for (const ScannedMachine& m : machines) {
         if (result.nodes.size() >= kScanNodeLimit)
             break;
         bool wired = false;
-        for (const WireRun& run : runs)
+        for (const ScanWireRun& run : runs)
             if (!run.sources.empty() && std::find(run.consumers.begin(), run.consumers.end(), m.pos) != run.consumers.end())
                 wired = true;
         const BlockId b = world.getBlock(m.pos.x, m.pos.y, m.pos.z);
-        const MachineState st = machineState(world, m.pos, b, *m.slots, wired);
+        const MachineState st = scannedMachineState(world, m.pos, b, *m.slots, wired);
         const int32_t cycle = b == BlockId::OilDerrick ? 60 : b == BlockId::Refinery ? 80 : 100;
         push({m.pos, static_cast<uint8_t>(NodeKind::Machine), static_cast<uint8_t>(st), st == MachineState::Running,
               PowerGrid::elen(*m.slots), std::max((*m.slots)[5].count, 0), cycle});

@@ -543,6 +543,9 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
             sc.smelted = true;
         if (sc.taken)
             sc.ingotsAfter = s.inventory.count(items::IronIngot);
+        if (sc.doneAt >= 0 && f == sc.doneAt + 1)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_furnace_taken.png", s.window->fbWidth,
+                            s.window->fbHeight);
         if ((sc.doneAt >= 0 && f >= sc.doneAt + 6) || f > 420 || pass > 3000)
             s.window->setShouldClose(true);
     };

@@ -31,10 +31,10 @@ TEST(ElenSlots, StoredAmountClampsAndAddReportsTheChange)
 }
 
 // A chamber at the origin wired along +x to a refinery at (4, 64, 0).
-struct GridRig {
+struct PowerGridTestRig {
     World w;
     ContainerStore cs;
-    GridRig()
+    PowerGridTestRig()
     {
         BlockRegistry::init();
         w.setBlock(0, 64, 0, BlockId::CombustionChamber);
@@ -46,7 +46,7 @@ struct GridRig {
 
 TEST(PowerGridTick, MovesFifteenPerTickUpToTheConsumerCap)
 {
-    GridRig rig;
+    PowerGridTestRig rig;
     PowerGrid::setElen(rig.cs.at({0, 64, 0}), 1000);
     rig.cs.at({4, 64, 0});
     rig.w.setBlock(0, 64, 1, BlockId::ElectricSmelter); // touches the chamber, no wire
@@ -72,7 +72,7 @@ TEST(PowerGridTick, MovesFifteenPerTickUpToTheConsumerCap)
 
 TEST(PowerGridTick, ConnectionMaskAndRefresh)
 {
-    GridRig rig;
+    PowerGridTestRig rig;
     rig.w.setBlock(1, 65, 0, BlockId::Wire);
     const uint8_t mask = PowerGrid::connectionMask(rig.w, {1, 65, 0});
     EXPECT_EQ(mask, PowerGrid::WireNegY);
