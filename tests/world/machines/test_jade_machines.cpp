@@ -221,6 +221,25 @@ TEST(JadeAutomation, HubFeedsOrdersNamesAndCollects)
     PowerGrid::forgetWorld(w);
 }
 
+TEST(JadeAutomation, AFullVaultTakesOnlyWhatFitsAndTheRestStays)
+{
+    BlockRegistry::init();
+    World w;
+    ContainerStore cs;
+    AutomationVaultStore vaults;
+    const glm::ivec3 hub(0, 64, 0);
+    w.setBlock(0, 64, 0, BlockId::MachineManagementHub);
+    w.setBlock(1, 64, 0, BlockId::ItemTransferWire);
+    w.setBlock(2, 64, 0, BlockId::ChipManufacturer);
+    vaults.add(hub, items::SiliconChip, INT64_MAX - 1);
+    cs.at({2, 64, 0})[12] = stackOf(items::SiliconChip, 5);
+    for (int t = 0; t < 20; ++t)
+        JadeMachines::tickAutomationNetwork(w, cs, vaults, hub, cs.at(hub));
+    EXPECT_EQ(vaults.count(hub, items::SiliconChip), INT64_MAX);
+    EXPECT_EQ(cs.at({2, 64, 0})[12].count, 4);
+    JadeMachines::forgetWorld(w);
+}
+
 TEST(AutomationVault, CountsPagesAndOrders)
 {
     BlockRegistry::init();
