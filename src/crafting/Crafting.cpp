@@ -3,6 +3,7 @@
 #include "crafting/CraftingTables.h"
 #include "inventory/Inventory.h"
 #include "util/Log.h"
+#include "world/machines/MachineRecipeBook.h"
 
 #include <algorithm>
 #include <array>
@@ -95,6 +96,8 @@ ItemId itemByName(std::string_view name)
 
 void init()
 {
+    MachineRecipeBook::install({getSmeltResult, getSmeltResultCount, getDistillResult, getDistillResultCount,
+                                getBurnTime, nullptr});
     if (s_built)
         return;
     s_built = true;

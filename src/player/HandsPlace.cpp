@@ -119,6 +119,9 @@ uint8_t PlayerController::placementState(BlockId block, const glm::ivec3& cell) 
             state |= 1;
         return state;
     }
+    // A Jade machine faces the player; a multiblock's shape extends away from them.
+    if (JadeMachines::isMachine(block))
+        return static_cast<uint8_t>((state & ~3u) | JadeMachines::facingForView(f));
     if (!facingBlock(block, def))
         return state;
     state = static_cast<uint8_t>(state + lookFacing(f));

@@ -83,6 +83,15 @@ const SelfTestRow kSelfTests[] = {
     {"testLeadAndFence", testLeadAndFence},
     {"testCombat", testCombat},
     {"testMeleeLosItemClumpAndMoonAsteroid", testMeleeLosItemClumpAndMoonAsteroid},
+    {"testCampfireCooking", testCampfireCooking},
+    {"testMetalFoundry", testMetalFoundry},
+    {"testJadeOilFields", testJadeOilFields},
+    {"testPowerGrid", testPowerGrid},
+    {"testJadeMachines", testJadeMachines},
+    {"testCompleteJadeMachineProgression", testCompleteJadeMachineProgression},
+    {"testJadePollution", testJadePollution},
+    {"testJadeTechEndToEnd", testJadeTechEndToEnd},
+    {"testTechScanDiagnostics", testTechScanDiagnostics},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

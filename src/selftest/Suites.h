@@ -75,5 +75,14 @@ void testMobAiIdleLife();
 void testMobNavigationGym();
 void testPassiveMobStepUp();
 void testLeadAndFence();
+void testCampfireCooking();
+void testMetalFoundry();
+void testJadeOilFields();
+void testPowerGrid();
+void testJadeMachines();
+void testCompleteJadeMachineProgression();
+void testJadePollution();
+void testJadeTechEndToEnd();
+void testTechScanDiagnostics();
 
 } // namespace tevak2

@@ -166,7 +166,7 @@ bool InventoryScreen::hubClicks(const SlotPointer& p)
         }
         if (inside(hubOrderRect(), m_pointer)) {
             if (r > 0) {
-                JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::Start, m.x, m.y, m.z,
+                JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::SetOrder, m.x, m.y, m.z,
                                               m_hubRecipe, m_hubAmount, m_hubRepeat, "");
                 // Shown at once, before the hub reports back.
                 m.busy = true;
@@ -177,7 +177,7 @@ bool InventoryScreen::hubClicks(const SlotPointer& p)
             return true;
         }
         if (inside(hubCancelRect(), m_pointer)) {
-            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::Cancel, m.x, m.y, m.z, 0, 1,
+            JadeMachines::queueHubCommand(m_machineSlots, JadeMachines::HubCommandType::CancelOrder, m.x, m.y, m.z, 0, 1,
                                           false, "");
             m.busy = false;
             m.craftsLeft = 0;
@@ -204,9 +204,9 @@ bool InventoryScreen::batteryClicks(const SlotPointer& p)
         return false;
     const glm::vec4 panel = inventoryPanelRect();
     if (inside({panel.x + 28.0f, panel.y + 86.0f, 150.0f, 28.0f}, m_pointer)) {
-        const bool input = JadeMachines::batteryMode(m_machineSlots) == JadeMachines::BatteryMode::Input;
+        const bool input = JadeMachines::batteryMode(m_machineSlots) == JadeMachines::BatteryMode::Charge;
         JadeMachines::setBatteryMode(m_machineSlots,
-                                     input ? JadeMachines::BatteryMode::Output : JadeMachines::BatteryMode::Input);
+                                     input ? JadeMachines::BatteryMode::Output : JadeMachines::BatteryMode::Charge);
         m_batteryEditing = false;
         return true;
     }

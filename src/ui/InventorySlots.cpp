@@ -94,6 +94,10 @@ bool InventoryScreen::slotAccepts(const SlotView& view, uint16_t item) const
         return ItemRegistry::get(item).armorSlot == view.accept;
     if (view.accept == 7)
         return Inventory::isCompassItem(item);
+    // The hub's page slots only show its vault, which keeps items by id and
+    // count: an animal put there would be written over.
+    if (view.region == RegContainer && m_jadeMachine && m_machineBlock == BlockId::MachineManagementHub)
+        return item != items::AnimalCage;
     return true;
 }
 

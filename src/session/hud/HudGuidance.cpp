@@ -134,7 +134,7 @@ void techScanPanel(Session& s)
     for (const TechScanNode& n : scan.nodes) {
         if (n.kind != 2)
             continue;
-        const glm::vec4 clip = proj * view * glm::vec4(glm::vec3(n.cell) + glm::vec3(0.5f, 1.2f, 0.5f), 1.0f);
+        const glm::vec4 clip = proj * view * glm::vec4(glm::vec3(n.pos) + glm::vec3(0.5f, 1.2f, 0.5f), 1.0f);
         if (clip.w <= 0.05f)
             continue;
         const float sx = (clip.x / clip.w * 0.5f + 0.5f) * hud.width;

@@ -223,7 +223,7 @@ void handleContainerUpdates(Session& s)
             stored = d->containers.get(u.pos);
         }
         const bool hub = block == BlockId::MachineManagementHub;
-        if (!u.force && !MachineSimulation::mergeClientSlots(*stored, u.slots) && !hub)
+        if (!u.force && !MachineSimulation::mergeClientSlots(block, *stored, u.slots) && !hub)
             continue;
         uint32_t group = 0;
         if (isDim(u.dim, DimId::JorvPocket))
@@ -237,7 +237,7 @@ void handleContainerUpdates(Session& s)
             continue;
         // The hub's machines follow, so the guests' overview shows their contents.
         for (const JadeMachines::MachineOverview& m :
-             JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults)) {
+             JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults, u.pos)) {
             const glm::ivec3 at(m.x, m.y, m.z);
             if (const ContainerStore::Slots* machine = d->containers.get(at))
                 h.broadcastContainerState(u.dim, at, *machine, kMachineState, group);

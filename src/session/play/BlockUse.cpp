@@ -504,8 +504,11 @@ bool machines(UseContext& c)
     if (block == BlockId::DungeonGate && c.dimId() == DimId::Jade)
         return false;
     if (JadeMachines::isMachine(block) && block != BlockId::GadgetFactoryRear) {
-        // The hub's overview of the connected machines comes with the machine network.
-        use::openContainer(c, [&](ItemStack* s) { screen.openJadeMachine(s, block, {}); });
+        std::vector<JadeMachines::MachineOverview> overview;
+        if (block == BlockId::MachineManagementHub)
+            overview = JadeMachines::machineManagementOverview(c.dim.world, c.dim.containers, c.dim.automationVaults,
+                                                               c.hit.cell);
+        use::openContainer(c, [&](ItemStack* s) { screen.openJadeMachine(s, block, std::move(overview)); });
         if (JadeMachines::isBattery(block))
             use::say(c, "[BATTERY] Click the mode control or type an exact ELEN/tick output limit.");
         return true;

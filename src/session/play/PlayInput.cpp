@@ -252,7 +252,8 @@ void multiblockGuide(Session& s, const Dimension& d)
         guide.anchor = cell;
         guide.block = hit;
         guide.rotation = static_cast<uint8_t>(facing);
-        remaining = JadeMachines::structureRemaining(d.world, cell, hit, facing);
+        for (const auto& [block, count] : JadeMachines::structureRemaining(d.world, cell, hit, facing))
+            remaining.insert(remaining.end(), static_cast<size_t>(count), JadeStructurePreview::Part{{0, 0, 0}, block});
     } else if (JadeMachines::isMultiblockController(held)) {
         guide.anchor = cell + s.play.hit.normal;
         guide.block = held;

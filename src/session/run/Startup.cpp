@@ -15,6 +15,7 @@
 #include "session/view/TextureLoading.h"
 #include "session/run/Screenshots.h"
 #include "session/world/Superflat.h"
+#include "player/PlayerController.h"
 #include "player/SkinLibrary.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
@@ -26,6 +27,7 @@
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "world/Lighting.h"
+#include "world/machines/MachineRecipeBook.h"
 
 #include <algorithm>
 #include <cctype>
@@ -622,7 +624,15 @@ std::optional<int> startUp(Session& s, const Args& args)
     if (auto status = timed(s, "more renderers", stepMoreRenderers))
         return status;
     timed(s, "input", stepInput);
-    timed(s, "crafting", [](Session&) { Crafting::init(); });
+    timed(s, "crafting", [](Session&) {
+        Crafting::init();
+        // The ore mining drill follows the survival mining rules of the Jade world.
+        MachineRecipeBook drillRule;
+        drillRule.drillMayBreak = [](BlockId block, ItemId tool) {
+            return PlayerController::canBreakInMode(static_cast<GameMode>(0), block, tool, DimId::Jade, true);
+        };
+        MachineRecipeBook::install(drillRule);
+    });
     timed(s, "default inventory", [](Session& x) { fillDefaultInventory(x.inventory); });
     timed(s, "working settings", stepWorkingSettings);
     timed(s, "player", stepPlayer);

@@ -47,7 +47,7 @@ void addBore(TechScanState& scan, const World& w, const glm::ivec3& c)
 {
     const TechScan::BoreResult r = TechScan::bore(w, c);
     scan.firstCells.insert(scan.firstCells.end(), r.oil.begin(), r.oil.end());
-    scan.secondCells.insert(scan.secondCells.end(), r.shaft.begin(), r.shaft.end());
+    scan.secondCells.insert(scan.secondCells.end(), r.bore.begin(), r.bore.end());
 }
 
 // Steps 3 to 8: aim, scan and outlines.
@@ -59,12 +59,12 @@ void scanAround(TechScannerRefs& r, Dimension& d)
     const RaycastHit hit = raycast(w, p.eyePos(), p.camera.front(), p.reachDistance(), false);
     s.aimingAtTech = hit.hit && TechScan::isTechBlock(blockAt(w, hit.cell));
     const glm::ivec3 target = hit.hit ? hit.cell : glm::ivec3(kNoTechTarget, 0, 0);
-    s.scan.nodes = TechScan::scan(w, d.containers, cellOf(p.pos), target);
+    s.scan.nodes = TechScan::scan(w, d.containers, cellOf(p.pos), target).nodes;
     s.scan.firstCells.clear();
     s.scan.secondCells.clear();
     for (const TechScanNode& n : s.scan.nodes) {
-        if (n.kind == 2 && blockAt(w, n.cell) == BlockId::OilDerrick)
-            addBore(s.scan, w, n.cell);
+        if (n.kind == 2 && blockAt(w, n.pos) == BlockId::OilDerrick)
+            addBore(s.scan, w, n.pos);
     }
     if (hit.hit && holdsDerrick(r.inventory))
         addBore(s.scan, w, hit.cell + hit.normal);
@@ -83,9 +83,9 @@ bool refinedRubber(const TechScannerRefs& r, Dimension& d)
     if (r.inventory.count(items::Rubber) >= 1)
         return true;
     for (const TechScanNode& n : r.state.scan.nodes) {
-        if (n.kind != 2 || blockAt(d.world, n.cell) != BlockId::Refinery)
+        if (n.kind != 2 || blockAt(d.world, n.pos) != BlockId::Refinery)
             continue;
-        const ContainerStore::Slots* slots = d.containers.get(n.cell);
+        const ContainerStore::Slots* slots = d.containers.get(n.pos);
         if (slots != nullptr && (*slots)[2].id == items::Rubber && (*slots)[2].count > 0)
             return true;
     }
@@ -116,15 +116,15 @@ void readSignals(TechScannerRefs& r, Dimension& d, uint8_t stage)
     if (!sig.survey || stage == 0)
         markOilField(r, d);
     for (const TechScanNode& n : r.state.scan.nodes) {
-        if (n.kind == 1 && n.flag)
+        if (n.kind == 1 && n.live)
             sig.power = true;
-        if (n.kind == 2 && n.state != 0 && blockAt(d.world, n.cell) == BlockId::OilDerrick &&
-            TechScan::bore(d.world, n.cell).foundOil)
+        if (n.kind == 2 && n.state != 0 && blockAt(d.world, n.pos) == BlockId::OilDerrick &&
+            TechScan::bore(d.world, n.pos).hit)
             sig.drill = true;
     }
     if (sig.power) {
         for (const TechScanNode& n : r.state.scan.nodes)
-            sig.cable = sig.cable || (n.kind == 0 && n.flag);
+            sig.cable = sig.cable || (n.kind == 0 && n.live);
     }
     if (!sig.refine)
         sig.refine = refinedRubber(r, d);
@@ -184,9 +184,9 @@ std::string techGridLine(const std::vector<TechScanNode>& nodes)
             ++machines;
             const auto state = static_cast<TechScan::MachineState>(n.state);
             running += state == TechScan::MachineState::Running ? 1 : 0;
-            unwired += state == TechScan::MachineState::NoCable ? 1 : 0;
-            starved += state == TechScan::MachineState::NoPower ? 1 : 0;
-        } else if (n.kind == 0 && !n.flag) {
+            unwired += state == TechScan::MachineState::Unwired ? 1 : 0;
+            starved += state == TechScan::MachineState::Starved ? 1 : 0;
+        } else if (n.kind == 0 && !n.live) {
             ++deadCable;
         }
     }

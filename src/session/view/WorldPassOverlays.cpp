@@ -100,15 +100,15 @@ void addTechScan(SelectionRenderer& sel, const TechScanState& scan)
 {
     for (const TechScanNode& node : scan.nodes) {
         const glm::vec4 colour = TechScan::nodeColor(node);
-        const glm::vec3 p(node.cell);
-        if (!node.flag) {
+        const glm::vec3 p(node.pos);
+        if (!node.live) {
             sel.addOverlayAABB(p + glm::vec3(0.1f, -0.01f, 0.1f), p + glm::vec3(0.9f, 0.16f, 0.9f), colour, false);
             continue;
         }
-        sel.addOverlayCell(node.cell, colour, -0.02f, false);
-        if (node.count > 0) {
-            const float capacity = node.capacity < 2 ? 1.0f : static_cast<float>(node.capacity);
-            const float fill = std::clamp(static_cast<float>(node.count) / capacity, 0.06f, 1.0f);
+        sel.addOverlayCell(node.pos, colour, -0.02f, false);
+        if (node.progress > 0) {
+            const float capacity = node.total < 2 ? 1.0f : static_cast<float>(node.total);
+            const float fill = std::clamp(static_cast<float>(node.progress) / capacity, 0.06f, 1.0f);
             sel.addOverlayAABB(p + glm::vec3(0.38f, 1.06f, 0.38f), p + glm::vec3(0.62f, 1.06f + 0.7f * fill, 0.62f),
                                colour, false);
         }

@@ -149,7 +149,7 @@ void restoreVaults(const LevelData& level, Dimension& d)
         std::vector<AutomationVaultStore::Entry> entries;
         for (const auto& item : v.items)
             if (item.item != ITEM_NONE && item.count != 0)
-                entries.push_back({item.item, std::min(item.count, kMaxCount)});
+                entries.push_back({item.item, static_cast<int64_t>(std::min(item.count, kMaxCount))});
         d.automationVaults.setEntries({v.x, v.y, v.z}, std::move(entries));
     }
     // One list per hub, in the saved order of its first appearance.
@@ -168,12 +168,19 @@ void restoreVaults(const LevelData& level, Dimension& d)
         c.amount = r.amount;
         c.completed = r.completed;
         c.name = r.name;
-        for (int bit = 0; bit < 3; ++bit)
-            c.flags[bit] = (r.flags & (1u << bit)) != 0;
+        c.configured = (r.flags & 1u) != 0;
+        c.active = (r.flags & 2u) != 0;
+        c.repeating = (r.flags & 4u) != 0;
         it->second.push_back(std::move(c));
     }
     for (auto& [hub, controls] : hubs)
         d.automationVaults.setControls(hub, std::move(controls));
+    // A hub's page slots, saved with its container, only show its vault.
+    std::vector<glm::ivec3> vaultHubs;
+    d.automationVaults.forEach([&](const glm::ivec3& hub, const auto&) { vaultHubs.push_back(hub); });
+    for (const glm::ivec3& hub : vaultHubs)
+        if (const ContainerStore::Slots* slots = d.containers.get(hub))
+            d.automationVaults.adoptShownPage(hub, *slots);
 }
 
 void restoreMobs(const LevelData& level, Dimension& d)

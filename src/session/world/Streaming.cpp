@@ -246,34 +246,29 @@ void streamActive(Session& s, Dimension& d, const std::vector<ChunkManager::Stre
 }
 
 // A machine's block change lands only where the oil it replaces is still there.
-void applyMachineChanges(Session& s, Dimension& d, const MachineTickResult& r)
+void applyMachineChanges(Session& s, Dimension& d, const MachineSimulation::TickResult& r)
 {
-    for (const MachineTickResult::BlockChange& c : r.blockChanges) {
+    for (const MachineSimulation::DrainedOil& c : r.drainedOil) {
         if (d.world.getBlock(c.pos.x, c.pos.y, c.pos.z) != BlockId::OilBlock)
             continue;
-        d.world.setBlock(c.pos.x, c.pos.y, c.pos.z, c.block);
+        d.world.setBlock(c.pos.x, c.pos.y, c.pos.z, c.replacement);
         const ChunkPos chunk{c.pos.x >> 4, c.pos.z >> 4};
         d.world.queueRelight(chunk);
         d.cm->markUrgentRemesh(chunk);
         if (s.frame.host)
             s.frame.host->recordEdit(static_cast<uint8_t>(d.id), c.pos.x, c.pos.y, c.pos.z,
-                                     static_cast<uint16_t>(c.block), 0);
+                                     static_cast<uint16_t>(c.replacement), 0);
     }
 }
 
 // The Jade world's pollution follows its machines; a host tells its clients.
-void samplePollution(Session& s, Dimension& d)
+void samplePollution(Session& s, Dimension& d, const MachineSimulation::TickResult& r)
 {
     if (d.id != DimId::Jade)
         return;
-    const std::vector<ChunkPos> loaded = d.world.loadedKeys();
-    std::vector<ChunkPos> active;
-    if (&d == activeDimension(s))
-        active.push_back({static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
-                          static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4});
-    for (const ChunkPos& c : d.pollution.sampleMachineTick(loaded, active))
+    for (const JadePollution::Heartbeat& h : d.pollution.sampleMachineTick(r.pollutingChunks, r.cleaningChunks))
         if (s.frame.host)
-            s.frame.host->broadcastPollutionState(static_cast<uint8_t>(d.id), c.x, c.z, d.pollution.points(c));
+            s.frame.host->broadcastPollutionState(static_cast<uint8_t>(d.id), h.chunk.x, h.chunk.z, h.points);
 }
 
 } // namespace
@@ -293,7 +288,8 @@ void rebuildOpenHub(Session& s)
             hub = pos;
     });
     if (hub && d->world.getBlock(hub->x, hub->y, hub->z) == BlockId::MachineManagementHub)
-        screen->refreshHubOverview(JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults));
+        screen->refreshHubOverview(
+            JadeMachines::machineManagementOverview(d->world, d->containers, d->automationVaults, *hub));
 }
 
 namespace {
@@ -308,11 +304,12 @@ void machineTicks(Session& s)
         for (std::unique_ptr<Dimension>& d : s.dimensions) {
             if (d == nullptr)
                 continue;
-            const MachineTickResult r = MachineSimulation::tick(d->world, d->containers, d->automationVaults);
-            samplePollution(s, *d);
-            if (r.unlock53)
+            const MachineSimulation::TickResult r =
+                MachineSimulation::tick(d->world, d->containers, &d->automationVaults);
+            samplePollution(s, *d, r);
+            if (r.refinedRubber)
                 unlockAchievement(53);
-            if (r.unlock52)
+            if (r.transferredElen)
                 unlockAchievement(52);
             applyMachineChanges(s, *d, r);
             if (s.frame.host)

@@ -120,7 +120,7 @@ void collectVaults(const Dimension& d, int dim, std::vector<LevelData::SavedAuto
                 return;
             LevelData::SavedAutomationVault v{dim, p.x, p.y, p.z, {}};
             for (const auto& e : entries)
-                v.items.push_back({e.item, e.count});
+                v.items.push_back({e.item, static_cast<uint64_t>(e.count)});
             o.push_back(std::move(v));
         });
     });
@@ -143,7 +143,7 @@ void collectControls(const Dimension& d, int dim, std::vector<LevelData::SavedMa
                 r.recipe = c.recipe;
                 r.amount = c.amount;
                 r.completed = c.completed;
-                r.flags = static_cast<uint8_t>((c.flags[0] ? 1 : 0) | (c.flags[1] ? 2 : 0) | (c.flags[2] ? 4 : 0));
+                r.flags = static_cast<uint8_t>((c.configured ? 1 : 0) | (c.active ? 2 : 0) | (c.repeating ? 4 : 0));
                 r.name = c.name;
                 out.push_back(std::move(r));
             }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The pollution ledger of one dimension, chunk to points. A plain ledger until
-// machines and automation land: the save and load steps fill and walk it.
+// The pollution ledger of one dimension, chunk to points (0 to 3,000), kept in
+// twentieths of a point. Only the Jade dimension's is fed: running oil machines
+// pollute their chunk, carbon cells clean it, and a chunk recovers by itself.
+// Folded once per 20 machine ticks. Main thread only.
 
 #include "world/ChunkPos.h"
 
@@ -14,31 +16,35 @@ namespace tevak2 {
 
 class JadePollution {
 public:
-    void forEach(const std::function<void(const ChunkPos& chunk, int32_t points)>& fn) const
-    {
-        for (const auto& [chunk, points] : m_points)
-            fn(chunk, points);
-    }
+    static constexpr int32_t kMaxPoints = 3000;
+
+    struct Heartbeat {
+        ChunkPos chunk;
+        int32_t points = 0;
+    };
+
+    void forEach(const std::function<void(const ChunkPos& chunk, int32_t points)>& fn) const;
     // Points of 0 or less remove the chunk.
-    void setPoints(const ChunkPos& chunk, int32_t points)
-    {
-        if (points <= 0)
-            m_points.erase(chunk);
-        else
-            m_points[chunk] = points;
-    }
-    int32_t points(const ChunkPos& chunk) const
-    {
-        auto it = m_points.find(chunk);
-        return it == m_points.end() ? 0 : it->second;
-    }
-    void clear() { m_points.clear(); }
-    // One machine tick's pollution over the loaded and the active chunks; the
-    // chunks whose points changed. Nothing changes until machines land.
-    std::vector<ChunkPos> sampleMachineTick(const std::vector<ChunkPos>& loaded, const std::vector<ChunkPos>& active);
+    void setPoints(const ChunkPos& chunk, int32_t points);
+    int32_t points(const ChunkPos& chunk) const;
+    // 1 up to 1,000 points, 2 up to 2,000, 3 above.
+    int phase(const ChunkPos& chunk) const;
+    size_t activeChunkCount() const { return m_raw.size(); }
+    void clear();
+    // One machine tick's pollution; on every 20th call the ledger is folded and
+    // every chunk it touched comes back with its new points.
+    std::vector<Heartbeat> sampleMachineTick(const std::vector<ChunkPos>& polluting,
+                                             const std::vector<ChunkPos>& cleaning);
 
 private:
-    std::unordered_map<ChunkPos, int32_t, ChunkPosHash> m_points;
+    struct Second {
+        int64_t added = 0;
+        int64_t cleaned = 0;
+        int32_t activeTicks = 0;
+    };
+    std::unordered_map<ChunkPos, int32_t, ChunkPosHash> m_raw;
+    std::unordered_map<ChunkPos, Second, ChunkPosHash> m_second; // never saved
+    int m_samples = 0;
 };
 
 } // namespace tevak2

@@ -1,5 +1,10 @@
 #pragma once
 
+// Elen moves from sources to consumers over wire blocks once per machine tick.
+// A machine's elen lives in its container (slot 25 + 30,000 x slot 26); the
+// grid's only memory is a cache of wire topology per world, dropped on any
+// block edit of that world. Main thread only.
+
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
 
@@ -7,16 +12,16 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
+class ContainerStore;
 class World;
 
-// Wires that carry elen and items between machines.
 class PowerGrid {
 public:
-    // Drops what the process-wide system keeps for that world (keyed by its
-    // address). Declared with no effect until machines and automation land.
+    // Drops the cached topology of that world (keyed by its address).
     static void forgetWorld(const World& world);
 
     // Connection bits of a wire, one per face neighbour.
@@ -27,21 +32,32 @@ public:
     static constexpr uint8_t WirePosZ = 16;
     static constexpr uint8_t WireNegZ = 32;
 
+    static constexpr int kElenLowSlot = 25;
+    static constexpr int kElenHighSlot = 26;
+    static constexpr int kCreativeSlot = 24;
+    static constexpr int32_t kMachineElenCap = 20000;
+    static constexpr int32_t kCreativeRate = 9999999;
+
     // The two wire blocks: wire and item_transfer_wire.
     static bool isWire(BlockId id);
-    // Blocks that hold elen: machines, generators and batteries. Declared with no
-    // effect until the machines land: nothing stores elen yet.
+    static bool isSource(BlockId id);
+    static bool isConsumer(BlockId id);
+    // Blocks that hold elen: machines, generators and batteries.
     static bool storesElen(BlockId id);
-    // Makes a wire a creative source: a creative battery in slot 24 of its
-    // container. Declared with no effect until the power network lands.
+    static bool isCreativeBattery(const std::array<ItemStack, 27>& slots);
+    static bool isCreativeSource(BlockId block, const std::array<ItemStack, 27>& slots);
+    // Makes a wire a creative source: a creative battery in slot 24 of its container.
     static void attachCreativeBattery(std::array<ItemStack, 27>& slots);
-    // Recomputes the connection shape of a wire at the cell and of the wires
-    // beside it, re-linking the grid there. Declared with no effect until the
-    // power network lands.
-    static void refreshConnections(World& world, const glm::ivec3& cell);
 
-    // The elen a machine's 27-slot container holds: the count of slot 25 plus
-    // 30,000 times that of slot 26, each read as 0..29,999.
+    static uint8_t connectionMask(const World& world, const glm::ivec3& cell);
+    // Recomputes the connection shape of a wire at the cell and of the wires beside it.
+    static void refreshConnections(World& world, const glm::ivec3& cell);
+    // The consumers the wires from a source reach, sorted by (y, x, z).
+    static std::vector<glm::ivec3> reachableConsumers(const World& world, const glm::ivec3& source);
+    // One tick of every source of the store; the total elen moved.
+    static int64_t tick(const World& world, ContainerStore& containers);
+
+    // The elen a machine's 27-slot container holds, each slot read as 0..29,999.
     static constexpr int32_t kMaxElen = 899999999;
     static int32_t elen(const std::array<ItemStack, 27>& slots);
     static void setElen(std::array<ItemStack, 27>& slots, int64_t amount);

@@ -1,9 +1,9 @@
 #pragma once
 
-// The tech scanner and its findings as the world pass shows them. Declared
-// with no effect until the machines land: the scanner is never active, no item
-// or block counts as technology yet, and a scan, a bore and a reservoir search
-// find nothing.
+// The tech scanner: a read-only diagnosis of the elen rigs around the player
+// (sources, machines and the wire runs between them, and why each machine is
+// or is not working), the derrick's bore and the oil reservoir x-ray, and which
+// blocks and items count as technology. Main thread only.
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -16,14 +16,16 @@
 namespace tevak2 {
 
 struct TechScanNode {
-    glm::ivec3 cell{0};
-    uint8_t kind = 0;  // 0 a wire run, 1 a power source, 2 a machine
-    uint8_t state = 0; // a machine's: 0 no cable, 1 no power, 2 output full, 3 idle, 4 running
-    bool flag = false; // live
-    int32_t count = 0;
-    int32_t capacity = 0;
+    glm::ivec3 pos{0};
+    uint8_t kind = 0;  // TechScan::NodeKind
+    uint8_t state = 0; // TechScan::MachineState of a machine, else 0
+    bool live = false;
+    int32_t elen = 0;
+    int32_t progress = 0;
+    int32_t total = 1;
 };
 
+// What the game keeps of the last scan for drawing.
 struct TechScanState {
     bool active = false;
     std::vector<TechScanNode> nodes;
@@ -36,29 +38,42 @@ class World;
 
 class TechScan {
 public:
-    // What a bore from a derrick's cell down finds: the oil cells and the shaft.
+    using Node = TechScanNode;
+    enum class NodeKind : uint8_t { Cable = 0, Generator = 1, Machine = 2, Bore = 3, Reservoir = 4 };
+    enum class MachineState : uint8_t { Unwired = 0, Starved = 1, Blocked = 2, Idle = 3, Running = 4 };
+
+    struct ScanResult {
+        std::vector<Node> nodes; // at most 1,024
+        int sources = 0;
+        int machines = 0;
+        int running = 0;
+        int unwired = 0;
+        int starved = 0;
+        int deadWire = 0;
+        int focus = -1; // the first non-cable node at the focus cell
+    };
+    // What a bore from a derrick's cell down finds: the oil cells and the dry shaft, top first.
     struct BoreResult {
         std::vector<glm::ivec3> oil;
-        std::vector<glm::ivec3> shaft;
-        bool foundOil = false;
+        std::vector<glm::ivec3> bore;
+        bool hit = false;
     };
-    // The machinery around the player; target: the aimed cell, x = INT32_MIN for none.
-    static std::vector<TechScanNode> scan(const World&, const ContainerStore&, const glm::ivec3& /*player*/,
-                                          const glm::ivec3& /*target*/);
-    static bool isTechBlock(BlockId);
-    static BoreResult bore(const World&, const glm::ivec3&);
+
+    // The machinery within 48 blocks of the centre; focus x = INT32_MIN for none.
+    static ScanResult scan(const World& world, const ContainerStore& containers, const glm::ivec3& centre,
+                           const glm::ivec3& focus);
+    static bool isTechBlock(BlockId block);
+    static BoreResult bore(const World& world, const glm::ivec3& pos);
     // The oil cells joined to the cell, at most limit.
-    static std::vector<glm::ivec3> reservoirBlob(const World&, const glm::ivec3&, int /*limit*/);
+    static std::vector<glm::ivec3> reservoirBlob(const World& world, const glm::ivec3& start, int limit);
     // Takes the item id as an int; false for no item and retired items.
-    static bool isTechItem(int /*item*/);
-    static glm::vec4 nodeColor(const TechScanNode&);
-    // A machine's state as its node keeps it.
-    enum class MachineState : uint8_t { NoCable = 0, NoPower = 1, OutputFull = 2, Idle = 3, Running = 4 };
+    static bool isTechItem(int item);
+    static glm::vec4 nodeColor(const Node& node);
     static const char* stateWord(MachineState state)
     {
         static const char* const kWords[5] = {"NO CABLE", "NO POWER", "OUTPUT FULL", "IDLE", "RUNNING"};
         const auto i = static_cast<uint8_t>(state);
-        return i < 5 ? kWords[i] : "";
+        return i < 5 ? kWords[i] : "IDLE";
     }
 };
 

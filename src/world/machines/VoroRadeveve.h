@@ -1,6 +1,6 @@
 #pragma once
 
-// Elemental dungeon runs. Declared with no effect until the machines land.
+// Elemental dungeon runs. Declared with no effect until the dungeon runs land.
 
 #include "block/ItemIds.h"
 

@@ -1,4 +1,4 @@
-// The no-op bodies of the elemental dungeon runs until the machines land.
+// The no-op bodies of the elemental dungeon runs until the dungeon runs land.
 
 #include "world/machines/VoroRadeveve.h"
 

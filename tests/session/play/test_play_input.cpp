@@ -610,7 +610,7 @@ TEST(CommandHookRules, TechGridLineCountsTheScan)
         TechScanNode n;
         n.kind = kind;
         n.state = state;
-        n.flag = live;
+        n.live = live;
         return n;
     };
     const std::vector<TechScanNode> nodes = {node(1, 0, true), node(2, 4, true), node(2, 0, false), node(2, 1, false),

@@ -5,7 +5,8 @@
 // on Enter and closes on Escape without sending; the open inventory shows a page
 // of painted item icons; two linked openings placed in the world carry the body
 // and its speed through them; a wall of painted blocks, fluids and plants is built
-// in the air and captured.
+// in the air and captured. A survival player loads a furnace with ore and fuel
+// and takes the ingot out.
 
 #include "support/GlTestSupport.h"
 #include "support/Items.h"
@@ -19,6 +20,7 @@
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
+#include "ui/InventoryScreen.h"
 #include "ui/Menus.h"
 #include "util/Paths.h"
 #include "collision/Physics.h"
@@ -35,6 +37,7 @@
 #include <stb_image.h>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <cmath>
 #include <cstdio>
@@ -722,6 +725,141 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
     EXPECT_TRUE(ts.atSpawn) << "the player starts in the shelter";
     EXPECT_TRUE(ts.secondSkipsWarning) << "once accepted, the entry starts the tutorial at once";
     EXPECT_TRUE(ts.secondFolderDiffers) << "each start makes a folder of its own";
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+namespace {
+
+// The furnace a survival player meets first: placed in front of them, opened
+// with the use button, loaded by shift-clicks, and emptied of its ingot.
+struct FurnaceScript {
+    int frame = 0;
+    int playStart = -1;
+    glm::ivec3 cell{0};
+    bool opened = false, loaded = false, smelting = false, smelted = false, taken = false;
+    int ingotsAfter = 0;
+    int doneAt = -1;
+};
+
+// Shift-clicks the first slot of a region holding the item; false when none does.
+bool shiftClickFurnaceSlot(InventoryScreen& screen, ItemId item, bool container)
+{
+    for (const InventoryScreen::SlotView& v : screen.m_views) {
+        const bool inContainer = v.region == InventoryScreen::RegContainer;
+        if (inContainer == container && v.st->id == item && v.st->count > 0) {
+            screen.quickMove(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+void aimAt(Player& p, const glm::vec3& target)
+{
+    const glm::vec3 d = target - p.eyePos();
+    p.camera.yaw = glm::degrees(std::atan2(d.z, d.x));
+    p.camera.pitch = glm::degrees(std::asin(d.y / glm::length(d)));
+    p.syncCamera();
+}
+
+} // namespace
+
+TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_furnace");
+    Args args;
+    args.vsync = false;
+    args.rd = 2;
+    double clock = 10.0;
+    int pass = 0;
+    FurnaceScript sc;
+    const ItemId ore = itemOfBlock(BlockId::IronOre);
+    const ItemId planks = itemOfBlock(BlockId::Planks);
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+            s.settings.renderScale = 0.5f; // the screen is what this play looks at
+        }
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        if (s.frame.gameState != GameState::Playing || sc.playStart < 0)
+            return;
+        const int f = pass - sc.playStart;
+        sc.frame = f;
+        Player& p = s.player;
+        Dimension* d = activeDimension(s);
+        if (f == 1 && d != nullptr) {
+            p.mode = GameMode::Survival;
+            s.inventory.add(ore, 1);
+            s.inventory.add(planks, 2);
+            const glm::vec3 front = p.camera.front();
+            const glm::ivec3 step = std::fabs(front.x) > std::fabs(front.z) ? glm::ivec3(front.x > 0 ? 2 : -2, 0, 0)
+                                                                           : glm::ivec3(0, 0, front.z > 0 ? 2 : -2);
+            sc.cell = glm::ivec3(glm::floor(p.pos)) + step;
+            // Nothing between the player and the furnace catches the ray.
+            for (const glm::ivec3& c : {sc.cell - step / 2, sc.cell - step / 2 + glm::ivec3(0, 1, 0),
+                                        sc.cell + glm::ivec3(0, 1, 0)})
+                d->world.setBlock(c.x, c.y, c.z, BlockId::Air);
+            d->world.setBlock(sc.cell.x, sc.cell.y, sc.cell.z, BlockId::Furnace);
+        }
+        if (f >= 2 && f <= 4)
+            aimAt(p, glm::vec3(sc.cell) + glm::vec3(0.5f));
+        if (f == 5)
+            in.scripted.mouse[1] = 1; // the use button on the furnace
+        if (f == 8 && s.inventoryScreen && s.inventoryScreen->isOpen()) {
+            InventoryScreen& screen = *s.inventoryScreen;
+            sc.loaded = shiftClickFurnaceSlot(screen, ore, false) && shiftClickFurnaceSlot(screen, planks, false);
+        }
+        if (sc.smelted && !sc.taken && s.inventoryScreen && s.inventoryScreen->isOpen()) {
+            sc.taken = shiftClickFurnaceSlot(*s.inventoryScreen, items::IronIngot, true);
+            sc.doneAt = f;
+        }
+        if (sc.doneAt >= 0 && f == sc.doneAt + 3)
+            in.scripted.keys[kEscape] = 1;
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 30.0;
+        if (s.frame.gameState == GameState::Playing && sc.playStart < 0)
+            sc.playStart = pass;
+        const int f = sc.frame;
+        Dimension* d = activeDimension(s);
+        const ContainerStore::Slots* slots = d ? d->containers.get(sc.cell) : nullptr;
+        if (f == 7)
+            sc.opened = s.inventoryScreen && s.inventoryScreen->isOpen() && slots != nullptr &&
+                        s.inventoryScreen->machineSlots() == slots->data();
+        if (slots != nullptr && (*slots)[5].count == 100 && !sc.smelting) {
+            sc.smelting = (*slots)[3].count > 0;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_furnace.png", s.window->fbWidth, s.window->fbHeight);
+        }
+        if (slots != nullptr && (*slots)[2].id == items::IronIngot)
+            sc.smelted = true;
+        if (sc.taken)
+            sc.ingotsAfter = s.inventory.count(items::IronIngot);
+        if (sc.doneAt >= 0 && f == sc.doneAt + 1)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_furnace_taken.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        if ((sc.doneAt >= 0 && f >= sc.doneAt + 6) || f > 420 || pass > 3000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(sc.playStart, 0) << "the world never finished loading";
+    EXPECT_TRUE(sc.opened) << "the use button opens the furnace's own slots";
+    EXPECT_TRUE(sc.loaded) << "shift-clicks move the ore and the planks into the furnace";
+    EXPECT_TRUE(sc.smelting) << "halfway through, the fuel burns";
+    EXPECT_TRUE(sc.smelted) << "200 machine ticks smelt the ore";
+    EXPECT_TRUE(sc.taken) << "a shift-click takes the ingot out";
+    EXPECT_EQ(sc.ingotsAfter, 1);
 }
 
 } // namespace tevak2

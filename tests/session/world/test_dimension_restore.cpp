@@ -226,20 +226,24 @@ TEST(DimensionRestore, GravesAndVaultsKeepOnlyWhatHoldsSomething)
 
     std::vector<AutomationVaultStore::Entry> entries;
     int vaults = 0;
+    // Hubs with orders but no items keep a vault of their own; count the stocked ones.
     d->automationVaults.forEach([&](const glm::ivec3&, const std::vector<AutomationVaultStore::Entry>& e) {
+        if (e.empty())
+            return;
         ++vaults;
         entries = e;
     });
     EXPECT_EQ(vaults, 1);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].item, items::IronIngot);
-    EXPECT_EQ(entries[0].count, static_cast<uint64_t>(std::numeric_limits<int64_t>::max()));
-    EXPECT_EQ(entries[1].count, 4u);
+    EXPECT_EQ(entries[0].count, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(entries[1].count, 4);
+    // Both saved orders name the same machine: a hub keeps one order per
+    // machine, the later one.
     const auto orders = d->automationVaults.controls({5, 6, 7});
-    ASSERT_EQ(orders.size(), 2u);
-    EXPECT_EQ(orders[0].name, "one");
-    EXPECT_EQ(orders[1].name, "two");
-    EXPECT_TRUE(orders[0].flags[0] && !orders[0].flags[1] && orders[0].flags[2]);
+    ASSERT_EQ(orders.size(), 1u);
+    EXPECT_EQ(orders[0].name, "two");
+    EXPECT_TRUE(orders[0].configured && !orders[0].active && orders[0].repeating);
     EXPECT_EQ(d->automationVaults.controls({1, 0, 0}).size(), 1u);
 }
 

@@ -136,7 +136,7 @@ std::vector<uint8_t> readFile(const fs::path& p)
     order.recipe = 12;
     order.amount = 3;
     order.name = "smelter";
-    order.flags[1] = true;
+    order.active = true;
     d.automationVaults.setControls({4, 8, 4}, {order});
     Entity& cow = d.entities->spawn(EntityType::Cow, {5.5f, 4.0f, 6.5f});
     cow.tamed = true;
@@ -211,7 +211,7 @@ TEST(WorldSave, WorldOpensInAnotherProcessAsItWasSaved)
     EXPECT_EQ(d.pollution.points({1, -2}), 120);
     ASSERT_EQ(d.automationVaults.controls({4, 8, 4}).size(), 1u);
     EXPECT_EQ(d.automationVaults.controls({4, 8, 4})[0].name, "smelter");
-    EXPECT_TRUE(d.automationVaults.controls({4, 8, 4})[0].flags[1]);
+    EXPECT_TRUE(d.automationVaults.controls({4, 8, 4})[0].active);
     ASSERT_EQ(d.entities->entities().size(), 2u);
     EXPECT_EQ(d.entities->entities()[0].type, EntityType::Walrus);
     EXPECT_TRUE(d.entities->entities()[0].tamed);
