@@ -81,6 +81,10 @@ const SelfTestRow kSelfTests[] = {
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testPassiveMobStepUp", testPassiveMobStepUp},
     {"testLeadAndFence", testLeadAndFence},
+    {"testNewEntityBehaviors", testNewEntityBehaviors},
+    {"testSkeletonBlastlingSiege", testSkeletonBlastlingSiege},
+    {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
+    {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -73,5 +73,9 @@ void testMobAiIdleLife();
 void testMobNavigationGym();
 void testPassiveMobStepUp();
 void testLeadAndFence();
+void testNewEntityBehaviors();
+void testSkeletonBlastlingSiege();
+void testBlastlingNeutralTargeting();
+void testSpidersNeutralDuringDay();
 
 } // namespace tevak2
