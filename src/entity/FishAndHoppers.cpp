@@ -72,17 +72,14 @@ void EntityManager::stepToskoCube(Entity& e, Player& player, const BrainFrame& f
             return;
         }
     } else {
-        float flatDist = f.flatDist;
         glm::vec3 toward = f.flatDir;
-        if (flatDist > 40.0f) {
+        if (f.flatDist > 40.0f) {
             teleport(e, player.pos);
             e.vel = glm::vec3(0.0f);
             e.wishDir = glm::vec3(0.0f);
-            const glm::vec3 rel(player.pos.x - e.pos.x, 0.0f, player.pos.z - e.pos.z);
-            flatDist = glm::length(rel);
-            toward = flatDist > 0.01f ? rel / flatDist : glm::vec3(0.0f);
+            toward = flatUnit(player.pos - e.pos);
         }
-        if (flatDist > 3.0f && e.onGround && e.jumpTimer <= 0.0f) {
+        if (f.flatDist > 3.0f && e.onGround && e.jumpTimer <= 0.0f) {
             e.vel.y = 6.2f;
             e.wishDir = smartGroundWish(e, toward, speed * (1.25f + e.springBoost));
             hopperFaceWish(e);

@@ -81,6 +81,7 @@ const SelfTestRow kSelfTests[] = {
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testPassiveMobStepUp", testPassiveMobStepUp},
     {"testLeadAndFence", testLeadAndFence},
+    {"testPhysicsBallVsMobs", testPhysicsBallVsMobs},
     {"testNewEntityBehaviors", testNewEntityBehaviors},
     {"testSkeletonBlastlingSiege", testSkeletonBlastlingSiege},
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},

@@ -73,6 +73,7 @@ void testMobAiIdleLife();
 void testMobNavigationGym();
 void testPassiveMobStepUp();
 void testLeadAndFence();
+void testPhysicsBallVsMobs();
 void testNewEntityBehaviors();
 void testSkeletonBlastlingSiege();
 void testBlastlingNeutralTargeting();
