@@ -518,12 +518,30 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
         p.vel.x = p.vel.z = 0.0f;
         if (f == 1) {
             p.mode = GameMode::Survival;
+            p.difficulty = Difficulty::Normal; // hostiles live
             s.weather.timeOfDay = 0.0f;
             p.camera.yaw = 0.0f; // along +x, toward the mobs
-            p.camera.pitch = -12.0f;
+            p.camera.pitch = -8.0f;
             p.syncCamera();
-            const int px = static_cast<int>(std::floor(p.pos.x));
+            // The player stands on open ground: the first column along -x whose ground is level
+            // with the column nine blocks ahead, where the skeleton will stand.
+            int px = static_cast<int>(std::floor(p.pos.x));
             const int pz = static_cast<int>(std::floor(p.pos.z));
+            float ground = nightGroundAt(d->world, px, pz);
+            for (int k = 0; k < 24; ++k) {
+                const float here = nightGroundAt(d->world, px - k, pz);
+                const float ahead = nightGroundAt(d->world, px - k + 9, pz);
+                if (here > 0.0f && std::fabs(here - ahead) <= 2.0f) {
+                    px -= k;
+                    ground = here;
+                    break;
+                }
+            }
+            if (ground > 0.0f) {
+                p.pos = glm::vec3(px + 0.5f, ground, pz + 0.5f);
+                p.vel = glm::vec3(0.0f);
+                p.syncCamera();
+            }
             ns.skeleton = spawnOnGround(*d, EntityType::Skeleton, px + 9, pz);
             // The spider starts at the bottom of a pit two blocks deep with one step on the player's side.
             const int sx = px + 5, sz = pz + 3;
@@ -550,6 +568,12 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
         }
         if (f > 1)
             ns.night = ns.night || s.weather.isNight();
+        // Near the end the view turns to where the blastling stood.
+        if (f == 560 && ns.blastlingGone) {
+            const glm::vec3 to = ns.blastAt - p.camera.pos;
+            p.camera.yaw = std::atan2(to.z, to.x) * 57.29578f;
+            p.camera.pitch = std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * 57.29578f;
+        }
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -572,6 +596,17 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
             }
             if (const Entity* sp = d->entities->entityByNetId(ns.spider); sp && sp->alive)
                 ns.spiderPeakRise = std::max(ns.spiderPeakRise, sp->pos.y - ns.spiderStartY);
+            if (std::getenv("PLAY_SCRIPT_DEBUG") && f % 30 == 0) {
+                std::fprintf(stderr, "f %d player (%.1f,%.1f,%.1f) hp %.1f mode %d diff %d night %d\n", f,
+                             s.player.pos.x, s.player.pos.y, s.player.pos.z, s.player.health,
+                             static_cast<int>(s.player.mode), static_cast<int>(s.player.difficulty),
+                             s.weather.isNight() ? 1 : 0);
+                for (uint32_t id : {ns.skeleton, ns.spider, ns.blastling})
+                    if (const Entity* e = d->entities->entityByNetId(id))
+                        std::fprintf(stderr, "  %u type %d alive %d (%.1f,%.1f,%.1f) alert %.1f fuse %.2f\n", id,
+                                     static_cast<int>(e->type), e->alive ? 1 : 0, e->pos.x, e->pos.y, e->pos.z,
+                                     e->alert, e->fuse);
+            }
             const Entity* b = d->entities->entityByNetId(ns.blastling);
             if (b != nullptr && b->alive) {
                 ns.blastAt = b->pos;
@@ -582,7 +617,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
                 ns.craterNearPlayer = glm::distance(ns.blastAt, s.player.pos) < 6.0f &&
                                       solidAround(d->world, ns.blastAt) < solidBefore;
             }
-            if (ns.blastFrame >= 0 && f == ns.blastFrame + 1 && !ns.blastShot) {
+            if (ns.blastFrame >= 0 && f == ns.blastFrame && !ns.blastShot) {
                 ns.blastShot = true;
                 writeScreenshot(*s.device, paths::exeDir() + "/play_night_blast.png", s.window->fbWidth,
                                 s.window->fbHeight);
