@@ -51,7 +51,6 @@ void EntityManager::stepNeutralWanderer(Entity& e, Player& player, Inventory& in
 
 void EntityManager::stepWalrus(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt)
 {
-    (void)dt;
     if (f.flatDist > 56.0f) {
         teleport(e, player.pos);
         e.wishDir = glm::vec3(0.0f);

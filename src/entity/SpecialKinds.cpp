@@ -102,7 +102,6 @@ void EntityManager::stepSpiritSummon(Entity& e, float dt)
 
 void EntityManager::stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt)
 {
-    (void)dt;
     const MobDef& def = mobDef(e.type);
     int target = -1;
     if (e.spiritTarget != 0) {
