@@ -569,7 +569,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
         if (f > 1)
             ns.night = ns.night || s.weather.isNight();
         // Near the end the view turns to where the blastling stood.
-        if (f == 560 && ns.blastlingGone) {
+        if (f == 300 && ns.blastlingGone) {
             const glm::vec3 to = ns.blastAt - p.camera.pos;
             p.camera.yaw = std::atan2(to.z, to.x) * 57.29578f;
             p.camera.pitch = std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * 57.29578f;
@@ -623,9 +623,9 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
                                 s.window->fbHeight);
             }
         }
-        if (f == 600)
+        if (f == 340)
             writeScreenshot(*s.device, paths::exeDir() + "/play_night_end.png", s.window->fbWidth, s.window->fbHeight);
-        if (f >= 600 || pass > 5000)
+        if (f >= 340 || pass > 5000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
