@@ -26,11 +26,11 @@ namespace {
 constexpr int kBuffaloHerdCap = 24;
 constexpr float kBuffaloBreedRest = 180.0f;
 
-uint8_t stateByte(BoilerBotState s) { return static_cast<uint8_t>(s); }
-uint8_t stateByte(BuffaloState s) { return static_cast<uint8_t>(s); }
+uint8_t fighterStateByte(BoilerBotState s) { return static_cast<uint8_t>(s); }
+uint8_t fighterStateByte(BuffaloState s) { return static_cast<uint8_t>(s); }
 
 // The nearest living entity of the kind by squared feet distance; the first of equals. -1 for none.
-int nearestLivingOfKind(const std::vector<Entity>& list, const Entity& from, K kind)
+int nearestLivingFighter(const std::vector<Entity>& list, const Entity& from, K kind)
 {
     int best = -1;
     float bestD = 0.0f;
@@ -49,7 +49,7 @@ int nearestLivingOfKind(const std::vector<Entity>& list, const Entity& from, K k
 }
 
 // The horizontal unit direction, or the fallback when the offset is 0.001 long or less.
-glm::vec3 flatHeading(const glm::vec3& offset, const glm::vec3& fallback)
+glm::vec3 fighterHeading(const glm::vec3& offset, const glm::vec3& fallback)
 {
     const float len = horizontalLength(offset);
     return len > 0.001f ? glm::vec3(offset.x / len, 0.0f, offset.z / len) : fallback;
@@ -79,12 +79,12 @@ int EntityManager::tunnelSweep(const Entity& e, const glm::vec3& heading, const 
 void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt)
 {
     const float speed = mobDef(e.type).moveSpeed;
-    const int bi = nearestLivingOfKind(m_entities, e, K::Buffalo);
+    const int bi = nearestLivingFighter(m_entities, e, K::Buffalo);
     if (bi >= 0) {
         Entity& b = m_entities[static_cast<size_t>(bi)];
         const glm::vec3 eye = e.pos + glm::vec3(0.0f, 0.62f * e.size.y, 0.0f);
         const glm::vec3 target = b.pos + glm::vec3(0.0f, 0.56f * b.size.y, 0.0f);
-        const glm::vec3 h = flatHeading(target - eye, glm::vec3(1.0f, 0.0f, 0.0f));
+        const glm::vec3 h = fighterHeading(target - eye, glm::vec3(1.0f, 0.0f, 0.0f));
         const bool los = hasLineOfSight(eye, target);
         const float d = glm::length(target - eye);
         e.focusPos = target;
@@ -93,7 +93,7 @@ void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventor
         if (e.health > 80.0f) {
             if (d >= 24.0f && d <= 36.0f && los) {
                 e.wishDir = glm::vec3(0.0f);
-                e.variant = stateByte(e.tacticTimer > 0.0f ? BoilerBotState::Shooting : BoilerBotState::Hovering);
+                e.variant = fighterStateByte(e.tacticTimer > 0.0f ? BoilerBotState::Shooting : BoilerBotState::Hovering);
                 if (glm::length(e.vel) < 0.75f && e.shootCd <= 0.0f) {
                     const float t = d / 30.0f;
                     glm::vec3 aim = target + b.vel * std::min(t, 0.9f) - eye + glm::vec3(0.0f, 10.0f * t * t, 0.0f);
@@ -105,7 +105,7 @@ void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventor
                         onMobSound(MobSound::Shot, K::BoilerBot, e.pos);
                     e.shootCd = 1.2f;
                     e.tacticTimer = 0.28f;
-                    e.variant = stateByte(BoilerBotState::Shooting);
+                    e.variant = fighterStateByte(BoilerBotState::Shooting);
                 }
                 return;
             }
@@ -121,12 +121,12 @@ void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventor
                 e.specialCd = broke ? 0.16f : 0.4f;
             }
             e.wishDir = glm::normalize(dir) * (close ? 11.5f : 8.5f);
-            e.variant = stateByte(broke ? BoilerBotState::Breaching : BoilerBotState::Flying);
+            e.variant = fighterStateByte(broke ? BoilerBotState::Breaching : BoilerBotState::Flying);
             return;
         }
         if (d > 9.0f) {
             e.wishDir = glm::normalize(glm::vec3(h.x, std::clamp((target.y - eye.y) * 0.25f, -0.6f, 0.6f), h.z)) * 14.0f;
-            e.variant = stateByte(BoilerBotState::Flying);
+            e.variant = fighterStateByte(BoilerBotState::Flying);
             return;
         }
         explode(eye, 3.2f);
@@ -144,13 +144,13 @@ void EntityManager::stepBoilerBot(Entity& e, Player& player, Inventory& inventor
     if (!(f.flatDist < 26.0f && (f.sees || e.alert > 0.0f))) {
         e.wishDir = packIdleWish(e, speed, dt);
         const bool moving = glm::length(e.wishDir) > 0.01f;
-        e.variant = stateByte(moving ? BoilerBotState::Walking : BoilerBotState::Idle);
+        e.variant = fighterStateByte(moving ? BoilerBotState::Walking : BoilerBotState::Idle);
         if (moving)
             e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
         return;
     }
     e.wishDir = pathFollowWish(e, f.sees ? player.pos : e.focusPos, speed, dt, 1.0f);
-    e.variant = stateByte(BoilerBotState::Walking);
+    e.variant = fighterStateByte(BoilerBotState::Walking);
     if (f.sees)
         e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
     else if (glm::length(e.wishDir) > 0.01f)
@@ -227,10 +227,10 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
 {
     breedBuffalo(e);
     const bool huntsPlayer = e.angry && player.health > 0.0f && playerTargetable;
-    const int machine = huntsPlayer ? -1 : nearestLivingOfKind(m_entities, e, K::BoilerBot);
+    const int machine = huntsPlayer ? -1 : nearestLivingFighter(m_entities, e, K::BoilerBot);
     if (!huntsPlayer && machine < 0) {
         e.wishDir = glm::vec3(0.0f);
-        e.variant = stateByte(e.tacticTimer > 0.0f ? BuffaloState::Laser : BuffaloState::Roaming);
+        e.variant = fighterStateByte(e.tacticTimer > 0.0f ? BuffaloState::Laser : BuffaloState::Roaming);
         e.yaw += 32.0f * dt;
         return;
     }
@@ -244,7 +244,7 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
     }
     e.focusPos = aimPoint;
     const float flat = horizontalDistance(aimPoint, eye);
-    const glm::vec3 h = flatHeading(aimPoint - eye, glm::vec3(0.0f, 0.0f, 1.0f));
+    const glm::vec3 h = fighterHeading(aimPoint - eye, glm::vec3(0.0f, 0.0f, 1.0f));
     e.yaw = yawOf(h.x, h.z);
     bool los = hasLineOfSight(eye, aimPoint);
     const bool blocked = flat > 0.1f && !groundStepClear(e, h);
@@ -262,7 +262,7 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
         buffaloHit(e, machine, damage);
         e.attackCooldown = 0.38f;
         e.tacticTimer = 0.22f;
-        e.variant = stateByte(BuffaloState::Stomp);
+        e.variant = fighterStateByte(BuffaloState::Stomp);
         e.wishDir = glm::vec3(0.0f);
         return;
     }
@@ -272,19 +272,19 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
         buffaloHit(e, machine, damage);
         e.shootCd = 0.72f;
         e.tacticTimer = 0.34f;
-        e.variant = stateByte(BuffaloState::Laser);
+        e.variant = fighterStateByte(BuffaloState::Laser);
         e.wishDir = glm::vec3(0.0f, std::sin(static_cast<float>(f.time) * 5.0f) * 0.2f, 0.0f);
         return;
     }
     if (e.tacticTimer > 0.0f) {
-        e.variant = stateByte(BuffaloState::Laser);
+        e.variant = fighterStateByte(BuffaloState::Laser);
         e.wishDir *= std::max(0.0f, 1.0f - 8.0f * dt);
         return;
     }
     const float speed = mobDef(e.type).moveSpeed;
     if (e.onGround && std::fabs(aimPoint.y - eye.y) <= 2.2f && flat <= 26.0f && !blocked) {
         e.wishDir = pathFollowWish(e, feet, speed, dt, 0.15f);
-        e.variant = stateByte(glm::length(e.wishDir) > 0.1f ? BuffaloState::Walking : BuffaloState::Standing);
+        e.variant = fighterStateByte(glm::length(e.wishDir) > 0.1f ? BuffaloState::Walking : BuffaloState::Standing);
         return;
     }
     glm::vec3 aim = aimPoint + glm::vec3(0.0f, los ? 2.0f : 8.0f, 0.0f);
@@ -297,7 +297,7 @@ void EntityManager::stepBuffalo(Entity& e, Player& player, const BrainFrame& f, 
     if (glm::length(v) < 0.01f)
         v = glm::vec3(0.0f, 1.0f, 0.0f);
     e.wishDir = glm::normalize(v) * std::clamp(d / 10.0f, 0.55f, 1.65f) * speed;
-    e.variant = stateByte(BuffaloState::Flying);
+    e.variant = fighterStateByte(BuffaloState::Flying);
 }
 
 } // namespace tevak2

@@ -27,14 +27,14 @@ constexpr float kBallFrame = 1.0f / 60.0f;
 const glm::quat kBallTurn(0.9341238f, 0.0953987f, 0.1907974f, 0.2861961f);
 const glm::quat kBallNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
 
-struct FreeBody {
+struct BallFreeBody {
     glm::vec3 pos{0.0f}, vel{0.0f}, size{0.0f};
     float squash = 0.0f;
 };
 
-FreeBody freeBodyOf(const SoftbodyLattice& lat, const glm::vec3& size, const glm::vec3& vel)
+BallFreeBody ballFreeBodyOf(const SoftbodyLattice& lat, const glm::vec3& size, const glm::vec3& vel)
 {
-    FreeBody b;
+    BallFreeBody b;
     b.size = size;
     b.pos = lat.center() - glm::vec3(0.0f, size.y * 0.5f, 0.0f);
     b.vel = vel;
@@ -66,7 +66,7 @@ void latticeScenes(World& floor)
         CHECK(std::abs(solid.volumeRatio()-1.f) < .0001f);
         CHECK(solid.maxDisplacement() < .0001f);
         const glm::vec3 start = solid.center();
-        FreeBody b = freeBodyOf(solid, solid.extents, {3.0f, 0.0f, 0.0f});
+        BallFreeBody b = ballFreeBodyOf(solid, solid.extents, {3.0f, 0.0f, 0.0f});
         solid.stepFree(*empty, kBallFrame, 0.0f, defaults, b.pos, b.vel, b.size, b.squash);
         CHECK(std::abs(solid.center().x-start.x-.05f) < .0005f);
         CHECK(std::abs(solid.volumeRatio()-1.f) < .005f);
@@ -86,7 +86,7 @@ void latticeScenes(World& floor)
         CHECK(!prop.canPlace(*ledge, glm::vec3(0.0f)));
         CHECK(prop.placeClear(*ledge));
         CHECK(prop.canPlace(*ledge, glm::vec3(0.0f)));
-        FreeBody b = freeBodyOf(prop, prop.extents, {0.0f, -3.0f, 0.0f});
+        BallFreeBody b = ballFreeBodyOf(prop, prop.extents, {0.0f, -3.0f, 0.0f});
         for (int i = 0; i < 60; ++i) {
             prop.stepFree(*ledge, kBallFrame, 26.0f, softbodyTune(), b.pos, b.vel, b.size, b.squash);
             const glm::vec3 size = b.size;
@@ -98,7 +98,7 @@ void latticeScenes(World& floor)
     for (int shape = 0; shape < 8; ++shape) {
         SoftbodyLattice solid;
         solid.resetShape({0.0f, 66.0f, 0.0f}, glm::vec3(0.55f), kBallNoTurn, shape);
-        FreeBody b = freeBodyOf(solid, solid.extents, {0.0f, -4.0f, 0.0f});
+        BallFreeBody b = ballFreeBodyOf(solid, solid.extents, {0.0f, -4.0f, 0.0f});
         float maximumSquash = 0.0f;
         for (int i = 0; i < 90; ++i) {
             solid.stepFree(floor, kBallFrame, 26.0f, softbodyTune(), b.pos, b.vel, b.size, b.squash);

@@ -38,7 +38,7 @@ Player siegePlayer(const glm::vec3& feet, GameMode mode)
     return p;
 }
 
-const Entity* lastOfKind(const EntityManager& em, EntityType kind)
+const Entity* siegeLastOfKind(const EntityManager& em, EntityType kind)
 {
     const Entity* last = nullptr;
     for (const Entity& e : em.entities())
@@ -68,7 +68,7 @@ void testSkeletonBlastlingSiege()
         em.spawn(EntityType::Blastling, {1.2f, 65.0f, 0.5f});
         em.spawn(EntityType::Zombie, {-5.0f, 65.0f, 0.5f});
         stepEntities(em, p, inv, 0.2f, 0.1, true);
-        const Entity* zombie = lastOfKind(em, EntityType::Zombie);
+        const Entity* zombie = siegeLastOfKind(em, EntityType::Zombie);
         const bool baitOrdered = zombie && zombie->alert > 0.0f && zombie->tacticTimer > 0.0f &&
                                  zombie->focusPos.x > 1.5f && zombie->focusPos.x < p.pos.x;
         CHECK(baitOrdered);
@@ -86,8 +86,8 @@ void testSkeletonBlastlingSiege()
         zombie.tacticTimer = 2.0f;
         em.spawn(EntityType::Blastling, {3.6f, 65.0f, 0.5f});
         stepEntities(em, p, inv, 0.2f, 0.1, true);
-        const Entity* held = lastOfKind(em, EntityType::Zombie);
-        const Entity* blastling = lastOfKind(em, EntityType::Blastling);
+        const Entity* held = siegeLastOfKind(em, EntityType::Zombie);
+        const Entity* blastling = siegeLastOfKind(em, EntityType::Blastling);
         const bool zombieHeld = held && held->tacticTimer > 0.0f && glm::length(held->wishDir) < 0.01f;
         const bool blastlingFusing = blastling && blastling->fuse > 0.0f;
         CHECK(zombieHeld);
@@ -112,8 +112,8 @@ void testBlastlingNeutralTargeting()
     em.spawn(EntityType::Zombie, {1.6f, 65.0f, 0.5f});
     for (int k = 0; k < 10; ++k)
         stepEntities(em, p, inv, 0.2f, 0.1 + 0.2 * k, true, false);
-    const bool blastlingAlive = lastOfKind(em, EntityType::Blastling) != nullptr;
-    const Entity* zombie = lastOfKind(em, EntityType::Zombie);
+    const bool blastlingAlive = siegeLastOfKind(em, EntityType::Blastling) != nullptr;
+    const Entity* zombie = siegeLastOfKind(em, EntityType::Zombie);
     const bool zombieAlive = zombie != nullptr;
     const bool zombieDamaged = zombie && zombie->health < mobDef(EntityType::Zombie).maxHealth;
     CHECK(explosions > 0);

@@ -448,7 +448,7 @@ struct NightScript {
     bool night = false, arrowShot = false, blastShot = false;
 };
 
-uint32_t spawnOnGround(Dimension& d, EntityType type, int x, int z)
+uint32_t nightSpawnOnGround(Dimension& d, EntityType type, int x, int z)
 {
     const float y = nightGroundAt(d.world, x, z);
     if (y < 0.0f)
@@ -458,7 +458,7 @@ uint32_t spawnOnGround(Dimension& d, EntityType type, int x, int z)
     return e.netId;
 }
 
-int solidAround(const World& w, const glm::vec3& c)
+int nightSolidAround(const World& w, const glm::vec3& c)
 {
     int n = 0;
     for (int y = -2; y <= 1; ++y)
@@ -542,7 +542,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
                 p.vel = glm::vec3(0.0f);
                 p.syncCamera();
             }
-            ns.skeleton = spawnOnGround(*d, EntityType::Skeleton, px + 9, pz);
+            ns.skeleton = nightSpawnOnGround(*d, EntityType::Skeleton, px + 9, pz);
             // The spider starts at the bottom of a pit two blocks deep with one step on the player's side.
             const int sx = px + 5, sz = pz + 3;
             const float top = nightGroundAt(d->world, sx, sz);
@@ -562,7 +562,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
                 sp.onGround = true;
                 ns.spider = sp.netId;
             }
-            ns.blastling = spawnOnGround(*d, EntityType::Blastling, px + 4, pz - 1);
+            ns.blastling = nightSpawnOnGround(*d, EntityType::Blastling, px + 4, pz - 1);
             if (Entity* sp = d->entities->entityByNetId(ns.spider))
                 ns.spiderStartY = sp->pos.y;
         }
@@ -610,12 +610,12 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
             const Entity* b = d->entities->entityByNetId(ns.blastling);
             if (b != nullptr && b->alive) {
                 ns.blastAt = b->pos;
-                solidBefore = solidAround(d->world, b->pos);
+                solidBefore = nightSolidAround(d->world, b->pos);
             } else if (!ns.blastlingGone && ns.blastling != 0) {
                 ns.blastlingGone = true;
                 ns.blastFrame = f;
                 ns.craterNearPlayer = glm::distance(ns.blastAt, s.player.pos) < 6.0f &&
-                                      solidAround(d->world, ns.blastAt) < solidBefore;
+                                      nightSolidAround(d->world, ns.blastAt) < solidBefore;
             }
             if (ns.blastFrame >= 0 && f == ns.blastFrame && !ns.blastShot) {
                 ns.blastShot = true;
