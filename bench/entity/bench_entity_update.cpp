@@ -88,6 +88,77 @@ void BM_BrainFrames100Mixed(benchmark::State& state)
 }
 BENCHMARK(BM_BrainFrames100Mixed)->Unit(benchmark::kMicrosecond);
 
+// The kinds with behaviours of their own: animals, hoppers, wanderers, the
+// hostile pack, chargers, casters, the machine and the buffalo.
+constexpr EntityType kBehaviourMix[] = {
+    EntityType::Cow,       EntityType::Fish,        EntityType::ToskoCube,  EntityType::Walrus,
+    EntityType::TallAlien, EntityType::Sipling,     EntityType::Zombie,     EntityType::Skeleton,
+    EntityType::Blastling, EntityType::Spider,      EntityType::Slime,      EntityType::Secondman,
+    EntityType::GurgleToilet, EntityType::Wailer,   EntityType::Emberkin,   EntityType::SleepyStar,
+    EntityType::BoilerBot, EntityType::Buffalo,     EntityType::Kith48,     EntityType::Kith40,
+};
+
+// A world of its own: blastlings blow craters into it.
+World& craterWorld()
+{
+    static std::unique_ptr<World> world = [] {
+        flatWorld();
+        auto w = std::make_unique<World>();
+        WorldGen gen(78, GenMode::Superflat, SuperflatConfig{});
+        for (int cz = 0; cz < kChunks; ++cz) {
+            for (int cx = 0; cx < kChunks; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                w->insertChunk(c);
+            }
+        }
+        return w;
+    }();
+    return *world;
+}
+
+std::unique_ptr<EntityManager> behaviourCrowd(World& w, int n)
+{
+    auto m = std::make_unique<EntityManager>(w, 13, DimId::Overworld);
+    for (int i = 0; i < n; ++i) {
+        const float a = static_cast<float>(i) * 2.39996f;
+        const float r = 3.0f + 37.0f * std::sqrt(static_cast<float>(i) / static_cast<float>(n));
+        Entity& e = m->spawn(kBehaviourMix[i % std::size(kBehaviourMix)],
+                             {kCentre + std::cos(a) * r, kGround, kCentre + std::sin(a) * r});
+        e.onGround = true;
+    }
+    return m;
+}
+
+// One brain frame for each of 200 mobs of the kinds above; the crowd is made
+// again every 100 frames (untimed), so blasts and deaths do not thin it out.
+void BM_BrainFrames200BehaviourMix(benchmark::State& state)
+{
+    World& w = craterWorld();
+    World::ReadScope scope(w);
+    std::unique_ptr<EntityManager> m = behaviourCrowd(w, 200);
+    Player player = centredPlayer();
+    player.mode = GameMode::Survival;
+    Inventory inventory;
+    double t = 0.0;
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 100 == 0) {
+            state.PauseTiming();
+            m = behaviourCrowd(w, 200);
+            state.ResumeTiming();
+        }
+        for (Entity& e : m->mutableEntities())
+            if (e.alive)
+                m->stepAI(e, player, inventory, 0.05f, t, true, true, 0.6f);
+        t += 0.05;
+        benchmark::ClobberMemory();
+    }
+    state.counters["mobs"] = 200.0;
+}
+BENCHMARK(BM_BrainFrames200BehaviourMix)->Unit(benchmark::kMicrosecond);
+
 // The same frame with a village of 20 residents among 80 animals and monsters:
 // routines, courting and children's parent search.
 void BM_BrainFrames100WithVillagers(benchmark::State& state)

@@ -438,6 +438,7 @@ public:
         glm::vec3 eyePoint{0.0f};  // the player's eye
         bool sees = false;
         glm::vec3 toAim{0.0f};     // from the mob's muzzle to the player's eye
+        bool night = false;
         double time = 0.0;
         float timeOfDay = 0.0f;
     };
@@ -483,6 +484,45 @@ public:
     // Zombies and the other close-combat pack hunters.
     void stepMeleeHunter(Entity& e, Player& player, const BrainFrame& f, float dt);
     void stepSecondman(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepFish(Entity& e, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepToskoCube(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepSlime(Entity& e, Player& player, const BrainFrame& f, float dt);
+    // The tall alien, the companion characters and the walrus.
+    void stepNeutralWanderer(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                             bool playerTargetable);
+    void stepWalrus(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt);
+    void stepSkeleton(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepBlastling(Entity& e, Player& player, float dt, bool playerTargetable);
+    void stepSpider(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepGurgleCharger(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepFireballCaster(Entity& e, Player& player, const BrainFrame& f, float dt);
+    // One fireball at the player's eye, led by the player's motion for the distance over leadDiv, at most leadCap s.
+    void castAimedFireball(const Player& player, const BrainFrame& f, const glm::vec3& muzzle, float leadDiv,
+                           float leadCap, float spawnDist, float speed);
+    void stepBoilerBot(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt);
+    void stepBuffalo(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void breedBuffalo(Entity& e);
+    // A stomp or laser hit: on the player when machine is negative, else on that boiler bot.
+    void buffaloHit(const Entity& e, int machine, float damage);
+    // The probe points of a tunnelling sweep, in order: forward (plus half the width), lateral +, 0, -, heights.
+    struct TunnelReach {
+        float forward[3];
+        int forwardCount;
+        float lateral;
+        float heights[3];
+        int heightCount;
+        int maxBroken;
+    };
+    // Breaks mineable blocks (no drops) at the probe points ahead; the count broken.
+    int tunnelSweep(const Entity& e, const glm::vec3& heading, const TunnelReach& reach);
+    // The kinds of the boss fights, the sewer, the small wildlife, Numeral, Vezava and the vantosh.
+    void stepZorvek(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepSeaLife(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepSewerBoss(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepSmallWildlife(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepNumeral(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepVezava(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepVantosh(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
 
     // ---- mob actions, villages and special kinds ----
     // True when the mob's work decided this frame.
@@ -641,7 +681,7 @@ private:
     // Steps of the brain frame; a true result ends the call.
     bool burnsInDaylight(Entity& e, bool night, float dt);
     void runBrainTimers(Entity& e, float dt);
-    bool stepDelegatedKinds(Entity& e, Player& player, float dt, bool playerTargetable);
+    bool stepDelegatedKinds(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     void growUp(Entity& e, float dt);
     bool fleeFromPlayer(Entity& e, const BrainFrame& f, float dt);
     bool stepCalmHunter(Entity& e, float dt);
@@ -651,11 +691,17 @@ private:
     void dispatchBehaviour(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
                            bool playerTargetable);
     // Routines of special kinds that the brain frame hands over to.
-    void stepCagedVantosh(Entity& e, float dt);
+    void stepCagedVantosh(Entity& e, const Player& player, float dt);
     void stepSpiritSummon(Entity& e, float dt);
-    void stepHologramCat(Entity& e, float dt);
-    void stepDungeonMob(Entity& e, Player& player, float dt, bool playerTargetable);
-    void stepSpecialKind(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepDungeonMob(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    // The retro phone, Oriel and the creature group; a kind above 148 stops here.
+    void stepSpecialKind(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                         bool playerTargetable);
+    void stepRetroPhone(Entity& e, const BrainFrame& f, float dt);
+    void stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt);
+    void stepCreatureGroup(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                           bool playerTargetable);
     // Spawning: one judged column and the pacing state.
     struct SpawnColumn {
         int x, z, top, bottom, py;
@@ -737,7 +783,7 @@ private:
 };
 
 // The walrus's advice line for the talk count.
-std::string walrusAdvice(const Inventory& inventory, uint32_t talkCount, bool tableNearby);
+std::string walrusAdvice(const Inventory& inventory, uint32_t talkCount, bool tableNearby = false);
 // A crafting table lies within 4 across and from 1 below to 2 above pos.
 bool walrusTableNearby(const World& world, const glm::vec3& pos);
 

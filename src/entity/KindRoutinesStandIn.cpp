@@ -1,19 +1,23 @@
-// The special kinds' routines (the caged and spirit forms, hologram cats,
-// dungeon mobs, the phone, the orb and the creature group) have no effect
-// until their behaviours land: the mob keeps the wish it has.
+// The behaviours of the boss fights (Zorvek, the sewer bosses, the vantosh
+// and its minions), the sea life, the small wildlife, Numeral and Vezava have
+// no effect until their behaviours land: the mob keeps the wish it has.
 
 #include "entity/EntityManager.h"
 
 namespace tevak2 {
 
-void EntityManager::stepCagedVantosh(Entity&, float) {}
+void EntityManager::stepZorvek(Entity&, Player&, const BrainFrame&, float, bool) {}
 
-void EntityManager::stepSpiritSummon(Entity&, float) {}
+void EntityManager::stepSeaLife(Entity&, Player&, const BrainFrame&, float, bool) {}
 
-void EntityManager::stepHologramCat(Entity&, float) {}
+void EntityManager::stepSewerBoss(Entity&, Player&, const BrainFrame&, float, bool) {}
 
-void EntityManager::stepDungeonMob(Entity&, Player&, float, bool) {}
+void EntityManager::stepSmallWildlife(Entity&, Player&, const BrainFrame&, float, bool) {}
 
-void EntityManager::stepSpecialKind(Entity&, Player&, const BrainFrame&, float, bool) {}
+void EntityManager::stepNumeral(Entity&, Player&, const BrainFrame&, float, bool) {}
+
+void EntityManager::stepVezava(Entity&, Player&, const BrainFrame&, float, bool) {}
+
+void EntityManager::stepVantosh(Entity&, Player&, const BrainFrame&, float, bool) {}
 
 } // namespace tevak2

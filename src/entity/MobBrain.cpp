@@ -92,7 +92,7 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     if (e.type == K::LegacyOhioMob)
         e.type = K::ToskoCube;
     if (e.type == K::Vantosh && (e.variant & 0x80) != 0) {
-        stepCagedVantosh(e, dt);
+        stepCagedVantosh(e, player, dt);
         return;
     }
     BrainFrame f;
@@ -111,9 +111,10 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
     f.flatDir = f.flatDist > 0.01f ? glm::vec3(f.toPlayer.x, 0.0f, f.toPlayer.z) / f.flatDist : glm::vec3(0.0f);
     f.eyePoint = player.eyePos();
     f.time = time;
+    f.night = night;
     f.timeOfDay = timeOfDay;
     runBrainTimers(e, dt);
-    if (stepDelegatedKinds(e, player, dt, playerTargetable))
+    if (stepDelegatedKinds(e, player, f, dt, playerTargetable))
         return;
     growUp(e, dt);
     if (player.mode == GameMode::Scare && fleeFromPlayer(e, f, dt))
@@ -146,7 +147,7 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
         return;
     const int n = static_cast<int>(e.type);
     if (e.type == K::RetroPhone || e.type == K::Oriel || isCreatureGroup(n) || n > 148) {
-        stepSpecialKind(e, player, f, dt, playerTargetable);
+        stepSpecialKind(e, player, inventory, f, dt, playerTargetable);
         return;
     }
     f.toAim = f.eyePoint - (e.pos + glm::vec3(0.0f, 0.8f * e.size.y, 0.0f));
@@ -180,7 +181,8 @@ void EntityManager::runBrainTimers(Entity& e, float dt)
     countDown(e.alert, dt);
 }
 
-bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, float dt, bool playerTargetable)
+bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, const BrainFrame& f, float dt,
+                                       bool playerTargetable)
 {
     const int n = static_cast<int>(e.type);
     if ((n == 67 || n == 68 || n == 77) && e.variant == 255) {
@@ -192,13 +194,13 @@ bool EntityManager::stepDelegatedKinds(Entity& e, Player& player, float dt, bool
         return true;
     }
     switch (e.type) {
-    case K::HologramCat: stepHologramCat(e, dt); return true;
+    case K::HologramCat: stepHologramCat(e, player, f, dt); return true;
     case K::Boymoder: stepBoymoder(e, player, dt, playerTargetable); return true;
     case K::Winter: stepWinter(e, player, dt); return true;
     default: break;
     }
     if (n >= 126 && n <= 128) {
-        stepDungeonMob(e, player, dt, playerTargetable);
+        stepDungeonMob(e, player, f, dt, playerTargetable);
         return true;
     }
     return false;
@@ -322,22 +324,65 @@ void EntityManager::dispatchBehaviour(Entity& e, Player& player, Inventory& inve
     case K::Fig:
     case K::Fow:
     case K::Fowl: stepFarmAnimal(e, player, inventory, f, dt, playerTargetable); return;
+    case K::Fish: stepFish(e, f, dt, playerTargetable); return;
+    case K::ToskoCube: stepToskoCube(e, player, f, dt); return;
+    case K::TallAlien:
+    case K::Sipling:
+    case K::Brewling:
+    case K::Walrus:
+    case K::Jorv:
+    case K::Dilby:
+    case K::Fenwick:
+    case K::Tevak: stepNeutralWanderer(e, player, inventory, f, dt, playerTargetable); return;
     case K::Zombie:
     case K::IceZombie:
     case K::VESPIR:
     case K::CornGuard:
     case K::Clogling: stepMeleeHunter(e, player, f, dt); return;
+    case K::Skeleton: stepSkeleton(e, player, f, dt); return;
+    case K::Blastling: stepBlastling(e, player, dt, playerTargetable); return;
+    case K::Spider: stepSpider(e, player, f, dt); return;
+    case K::Slime: stepSlime(e, player, f, dt); return;
     case K::Secondman: stepSecondman(e, player, f, dt); return;
+    case K::GurgleToilet:
+    case K::GurgleHalvorn: stepGurgleCharger(e, player, f, dt); return;
+    case K::BoilerBot: stepBoilerBot(e, player, inventory, f, dt); return;
+    case K::Buffalo: stepBuffalo(e, player, f, dt, playerTargetable); return;
+    case K::Wailer:
+    case K::Emberkin:
+    case K::SleepyStar:
+    case K::MiniSleepyStar: stepFireballCaster(e, player, f, dt); return;
     case K::Arrow:
     case K::Projectile:
     case K::Fireball:
     case K::DroppedItem:
     case K::XpOrb: stepLooseThing(e, player, dt); return;
     case K::Villager: stepVillager(e, player, f, dt, playerTargetable); return;
-    default:
-        // The other kinds' behaviours come with their own files; until then
-        // they keep the wish they have.
-        return;
+    case K::Zorvek: stepZorvek(e, player, f, dt, playerTargetable); return;
+    case K::Scatling:
+    case K::CornbackScatling:
+    case K::DungBubble:
+    case K::SterlingScatlord:
+    case K::Dungworm:
+    case K::ScatlingTrader:
+    case K::ScatlingRaft:
+    case K::StoolCrab:
+    case K::PipeEel:
+    case K::Scavenger: stepSeaLife(e, player, f, dt, playerTargetable); return;
+    case K::SepticTank:
+    case K::DungwormQueen:
+    case K::GreatClog: stepSewerBoss(e, player, f, dt, playerTargetable); return;
+    case K::MethaneFirefly:
+    case K::Bird:
+    case K::TumbleBean:
+    case K::EmberMoth:
+    case K::CoffinRabbit: stepSmallWildlife(e, player, f, dt, playerTargetable); return;
+    case K::Numeral: stepNumeral(e, player, f, dt, playerTargetable); return;
+    case K::Vezava: stepVezava(e, player, f, dt, playerTargetable); return;
+    case K::Vantosh:
+    case K::VantoshFurry:
+    case K::VantoshObject: stepVantosh(e, player, f, dt, playerTargetable); return;
+    default: return;
     }
 }
 

@@ -92,6 +92,11 @@ const SelfTestRow kSelfTests[] = {
     {"testJadePollution", testJadePollution},
     {"testJadeTechEndToEnd", testJadeTechEndToEnd},
     {"testTechScanDiagnostics", testTechScanDiagnostics},
+    {"testPhysicsBallVsMobs", testPhysicsBallVsMobs},
+    {"testNewEntityBehaviors", testNewEntityBehaviors},
+    {"testSkeletonBlastlingSiege", testSkeletonBlastlingSiege},
+    {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
+    {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

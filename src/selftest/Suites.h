@@ -84,5 +84,10 @@ void testCompleteJadeMachineProgression();
 void testJadePollution();
 void testJadeTechEndToEnd();
 void testTechScanDiagnostics();
+void testPhysicsBallVsMobs();
+void testNewEntityBehaviors();
+void testSkeletonBlastlingSiege();
+void testBlastlingNeutralTargeting();
+void testSpidersNeutralDuringDay();
 
 } // namespace tevak2

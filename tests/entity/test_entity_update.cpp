@@ -584,8 +584,9 @@ TEST_F(UpdateTest, SightAndAlarmFollowTheRules)
          DimId::Overworld, -1.0f},
         {"angry spider by day", K::Spider, Difficulty::Normal, {-6.5f, 65.0f, 0.5f}, false, true, true, false,
          DimId::Overworld, 5.0f},
+        // No alarm for a blastling: only its own chase keeps it alert, for 2 s.
         {"blastling", K::Blastling, Difficulty::Normal, {-6.5f, 65.0f, 0.5f}, true, false, true, false,
-         DimId::Overworld, -1.0f},
+         DimId::Overworld, 2.0f},
         {"helmet calms secondmen", K::Secondman, Difficulty::Nightmare, {-6.5f, 65.0f, 0.5f}, true, false, true,
          true, DimId::Second, -1.0f},
     };
@@ -606,6 +607,8 @@ TEST_F(UpdateTest, SightAndAlarmFollowTheRules)
         } else {
             EXPECT_GE(e.alert, c.alertAtLeast);
             EXPECT_EQ(e.focusPos, p.pos);
+            if (c.kind == K::Blastling)
+                EXPECT_LT(e.alert, 5.0f);
         }
     }
 }

@@ -13,6 +13,8 @@
 #include "support/TempHome.h"
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
+#include "block/BlockRegistry.h"
+#include "entity/EntityManager.h"
 #include "collision/PortalOpening.h"
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
@@ -725,6 +727,225 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
     EXPECT_TRUE(ts.atSpawn) << "the player starts in the shelter";
     EXPECT_TRUE(ts.secondSkipsWarning) << "once accepted, the entry starts the tutorial at once";
     EXPECT_TRUE(ts.secondFolderDiffers) << "each start makes a folder of its own";
+}
+
+namespace {
+
+// Feet height on the ground of a column near the top of the terrain, or -1.
+float nightGroundAt(const World& w, int x, int z)
+{
+    for (int y = 200; y > 2; --y)
+        if (BlockRegistry::get(w.getBlock(x, y - 1, z)).solid && !BlockRegistry::get(w.getBlock(x, y, z)).solid &&
+            !BlockRegistry::get(w.getBlock(x, y + 1, z)).solid)
+            return static_cast<float>(y);
+    return -1.0f;
+}
+
+// What the night run saw.
+struct NightScript {
+    int playStart = -1;
+    uint32_t skeleton = 0, spider = 0, blastling = 0;
+    float spiderStartY = 0.0f, spiderPeakRise = 0.0f;
+    int arrowsSeen = 0;
+    bool blastlingGone = false, craterNearPlayer = false;
+    float damageTaken = 0.0f, blastDamage = 0.0f;
+    glm::vec3 blastAt{0.0f};
+    int blastFrame = -1;
+    bool night = false, arrowShot = false, blastShot = false;
+};
+
+uint32_t nightSpawnOnGround(Dimension& d, EntityType type, int x, int z)
+{
+    const float y = nightGroundAt(d.world, x, z);
+    if (y < 0.0f)
+        return 0;
+    Entity& e = d.entities->spawn(type, glm::vec3(x + 0.5f, y, z + 0.5f));
+    e.onGround = true;
+    return e.netId;
+}
+
+int nightSolidAround(const World& w, const glm::vec3& c)
+{
+    int n = 0;
+    for (int y = -2; y <= 1; ++y)
+        for (int z = -1; z <= 1; ++z)
+            for (int x = -1; x <= 1; ++x)
+                n += BlockRegistry::get(w.getBlock(static_cast<int>(std::floor(c.x)) + x,
+                                                   static_cast<int>(std::floor(c.y)) + y,
+                                                   static_cast<int>(std::floor(c.z)) + z))
+                         .solid
+                         ? 1
+                         : 0;
+    return n;
+}
+
+} // namespace
+
+// At midnight in a survival world: a skeleton nine blocks off shoots arrows,
+// a spider climbs the ground after the player, and a blastling walks up and
+// blows a crater beside the player, whose health takes the blast.
+TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_night");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0;
+    NightScript ns;
+    int solidBefore = 0;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        if (s.frame.gameState != GameState::Playing || ns.playStart < 0)
+            return;
+        const int f = pass - ns.playStart;
+        Player& p = s.player;
+        Dimension* d = activeDimension(s);
+        if (d == nullptr || !d->entities)
+            return;
+        // The HUD shows each frame's loss; the body is healed before the next so the run goes on.
+        if (p.health < p.maxHealth && f > 1) {
+            ns.damageTaken += p.maxHealth - p.health;
+            if (ns.blastFrame >= 0 && f - ns.blastFrame < 3)
+                ns.blastDamage += p.maxHealth - p.health;
+            p.health = p.maxHealth;
+        }
+        p.vel.x = p.vel.z = 0.0f;
+        if (f == 1) {
+            p.mode = GameMode::Survival;
+            p.difficulty = Difficulty::Normal; // hostiles live
+            s.weather.timeOfDay = 0.0f;
+            p.camera.yaw = 0.0f; // along +x, toward the mobs
+            p.camera.pitch = -8.0f;
+            p.syncCamera();
+            // The player stands on open ground: the first column along -x whose ground is level
+            // with the column nine blocks ahead, where the skeleton will stand.
+            int px = static_cast<int>(std::floor(p.pos.x));
+            const int pz = static_cast<int>(std::floor(p.pos.z));
+            float ground = nightGroundAt(d->world, px, pz);
+            for (int k = 0; k < 24; ++k) {
+                const float here = nightGroundAt(d->world, px - k, pz);
+                const float ahead = nightGroundAt(d->world, px - k + 9, pz);
+                if (here > 0.0f && std::fabs(here - ahead) <= 2.0f) {
+                    px -= k;
+                    ground = here;
+                    break;
+                }
+            }
+            if (ground > 0.0f) {
+                p.pos = glm::vec3(px + 0.5f, ground, pz + 0.5f);
+                p.vel = glm::vec3(0.0f);
+                p.syncCamera();
+            }
+            ns.skeleton = nightSpawnOnGround(*d, EntityType::Skeleton, px + 9, pz);
+            // The spider starts at the bottom of a pit two blocks deep with one step on the player's side.
+            const int sx = px + 5, sz = pz + 3;
+            const float top = nightGroundAt(d->world, sx, sz);
+            if (top > 3.0f) {
+                const int g = static_cast<int>(top);
+                for (int y = g - 2; y <= g + 1; ++y)
+                    for (int z = sz - 1; z <= sz + 1; ++z)
+                        for (int x = sx - 1; x <= sx + 1; ++x)
+                            d->world.setBlock(x, y, z, y == g - 2 && x == sx - 1 ? BlockId::Stone : BlockId::Air);
+                for (int z = sz - 1; z <= sz + 1; ++z)
+                    for (int x = sx - 1; x <= sx + 1; ++x)
+                        d->world.setBlock(x, g - 3, z, BlockId::Stone);
+                if (d->entities->onChunkEdited)
+                    d->entities->onChunkEdited(ChunkPos{static_cast<int>(std::floor(sx / 16.0f)),
+                                                        static_cast<int>(std::floor(sz / 16.0f))});
+                Entity& sp = d->entities->spawn(EntityType::Spider, glm::vec3(sx + 0.5f, g - 2.0f, sz + 0.5f));
+                sp.onGround = true;
+                ns.spider = sp.netId;
+            }
+            ns.blastling = nightSpawnOnGround(*d, EntityType::Blastling, px + 4, pz - 1);
+            if (Entity* sp = d->entities->entityByNetId(ns.spider))
+                ns.spiderStartY = sp->pos.y;
+        }
+        if (f > 1)
+            ns.night = ns.night || s.weather.isNight();
+        // Near the end the view turns to where the blastling stood.
+        if (f == 300 && ns.blastlingGone) {
+            const glm::vec3 to = ns.blastAt - p.camera.pos;
+            p.camera.yaw = std::atan2(to.z, to.x) * 57.29578f;
+            p.camera.pitch = std::atan2(to.y, std::sqrt(to.x * to.x + to.z * to.z)) * 57.29578f;
+        }
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && ns.playStart < 0)
+            ns.playStart = pass;
+        if (ns.playStart < 0)
+            return;
+        const int f = pass - ns.playStart;
+        Dimension* d = activeDimension(s);
+        if (d != nullptr && d->entities && f > 2) {
+            int arrows = 0;
+            for (const Entity& e : d->entities->entities())
+                arrows += e.alive && e.type == EntityType::Arrow ? 1 : 0;
+            ns.arrowsSeen = std::max(ns.arrowsSeen, arrows);
+            if (arrows > 0 && !ns.arrowShot && f > 30) {
+                ns.arrowShot = true;
+                writeScreenshot(*s.device, paths::exeDir() + "/play_night_arrow.png", s.window->fbWidth,
+                                s.window->fbHeight);
+            }
+            if (const Entity* sp = d->entities->entityByNetId(ns.spider); sp && sp->alive)
+                ns.spiderPeakRise = std::max(ns.spiderPeakRise, sp->pos.y - ns.spiderStartY);
+            if (std::getenv("PLAY_SCRIPT_DEBUG") && f % 30 == 0) {
+                std::fprintf(stderr, "f %d player (%.1f,%.1f,%.1f) hp %.1f mode %d diff %d night %d\n", f,
+                             s.player.pos.x, s.player.pos.y, s.player.pos.z, s.player.health,
+                             static_cast<int>(s.player.mode), static_cast<int>(s.player.difficulty),
+                             s.weather.isNight() ? 1 : 0);
+                for (uint32_t id : {ns.skeleton, ns.spider, ns.blastling})
+                    if (const Entity* e = d->entities->entityByNetId(id))
+                        std::fprintf(stderr, "  %u type %d alive %d (%.1f,%.1f,%.1f) alert %.1f fuse %.2f\n", id,
+                                     static_cast<int>(e->type), e->alive ? 1 : 0, e->pos.x, e->pos.y, e->pos.z,
+                                     e->alert, e->fuse);
+            }
+            const Entity* b = d->entities->entityByNetId(ns.blastling);
+            if (b != nullptr && b->alive) {
+                ns.blastAt = b->pos;
+                solidBefore = nightSolidAround(d->world, b->pos);
+            } else if (!ns.blastlingGone && ns.blastling != 0) {
+                ns.blastlingGone = true;
+                ns.blastFrame = f;
+                ns.craterNearPlayer = glm::distance(ns.blastAt, s.player.pos) < 6.0f &&
+                                      nightSolidAround(d->world, ns.blastAt) < solidBefore;
+            }
+            if (ns.blastFrame >= 0 && f == ns.blastFrame && !ns.blastShot) {
+                ns.blastShot = true;
+                writeScreenshot(*s.device, paths::exeDir() + "/play_night_blast.png", s.window->fbWidth,
+                                s.window->fbHeight);
+            }
+        }
+        if (f == 340)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_night_end.png", s.window->fbWidth, s.window->fbHeight);
+        if (f >= 340 || pass > 5000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(ns.playStart, 0) << "the world never finished loading";
+    EXPECT_TRUE(ns.night) << "the weather's clock stands at midnight";
+    ASSERT_NE(ns.skeleton, 0u);
+    ASSERT_NE(ns.spider, 0u);
+    ASSERT_NE(ns.blastling, 0u);
+    EXPECT_GT(ns.arrowsSeen, 0) << "the skeleton shoots";
+    EXPECT_GT(ns.spiderPeakRise, 0.9f) << "the spider climbs at least a block";
+    EXPECT_TRUE(ns.blastlingGone) << "the blastling blows up";
+    EXPECT_TRUE(ns.craterNearPlayer) << "beside the player, leaving a crater";
+    EXPECT_GT(ns.blastDamage, 0.0f) << "and the blast hurts the player";
+    EXPECT_GT(ns.damageTaken, ns.blastDamage) << "arrows or the spider hurt the player too";
 }
 
 } // namespace tevak2

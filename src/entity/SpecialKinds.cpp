@@ -1,0 +1,259 @@
+// The kinds the brain frame decides before its table: the caged vantosh, the
+// spirit summons, hologram cats, the dungeon mobs, the retro phone and Oriel.
+
+#include "entity/EntityManager.h"
+
+#include "entity/EntityKinds.h"
+#include "entity/ManagerMath.h"
+#include "entity/MobData.h"
+#include "entity/Player.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+using namespace detail;
+using K = EntityType;
+
+namespace {
+
+const char* const kCagedVantoshLines[] = {
+    "Let me out. I have so many books to throw at you.",
+    "These bars are not even sorted alphabetically.",
+    "The lock is right there. Open it. I dare you.",
+    "My friends are coming. Furries. Object show contestants. Mostly contestants.",
+    "Do you know how long it takes to dust a crystal bookcase in a cage?",
+};
+
+const char* const kOrielLines[] = {
+    "<Oriel> THE FLOOR HAS BEEN PROMOTED TO CEILING!",
+    "<Oriel> Emergency dance inspection. Nobody move normally.",
+    "<Oriel> I found the physics settings and made them louder.",
+    "<Oriel> Weed Dimension municipal trampoline test begins NOW.",
+};
+
+bool specialEffectRuns(const Entity& e, EffectType type)
+{
+    return std::any_of(e.effects.begin(), e.effects.end(),
+                       [type](const ActiveEffect& fx) { return fx.type == type && fx.timeLeft > 0.0f; });
+}
+
+void specialFaceWish(Entity& e)
+{
+    if (horizontalLength(e.wishDir) > 0.01f)
+        e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
+}
+
+// The first living entity with the net id, or -1.
+int firstLivingWithNetId(const std::vector<Entity>& list, uint32_t netId)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].alive && list[i].netId == netId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace
+
+void EntityManager::stepCagedVantosh(Entity& e, const Player& player, float dt)
+{
+    e.shielded = true;
+    e.wishDir = glm::vec3(0.0f);
+    e.vel.x = 0.0f;
+    e.vel.z = 0.0f;
+    const glm::vec3 toPlayer = player.pos - e.pos;
+    if (toPlayer.x * toPlayer.x + toPlayer.z * toPlayer.z > 0.01f)
+        e.yaw = yawOf(toPlayer.x, toPlayer.z);
+    e.specialCd -= dt;
+    if (e.specialCd > 0.0f || glm::length(toPlayer) >= 26.0f)
+        return;
+    e.specialCd = 14.0f + 10.0f * uniform();
+    if (onChatLine)
+        onChatLine(std::string("<Vantosh> ") + kCagedVantoshLines[rng() % 5u]);
+}
+
+void EntityManager::stepSpiritSummon(Entity& e, float dt)
+{
+    e.shielded = true;
+    e.burnTime = 0.0f;
+    e.health = mobDef(e.type).maxHealth;
+    e.lifetime += dt;
+    const int prey = e.spiritTarget == 0 ? -1 : firstLivingWithNetId(m_entities, e.spiritTarget);
+    if (prey < 0 || e.lifetime >= 30.0f || !isMobType(m_entities[static_cast<size_t>(prey)].type) ||
+        &m_entities[static_cast<size_t>(prey)] == &e) {
+        e.alive = false;
+        return;
+    }
+    const Entity& p = m_entities[static_cast<size_t>(prey)];
+    const glm::vec3 d(p.pos.x - e.pos.x, 0.0f, p.pos.z - e.pos.z);
+    const float dist = glm::length(d);
+    e.wishDir = smartGroundWish(e, d, 8.75f);
+    if (dist > 0.01f)
+        e.yaw = yawOf(d.x, d.z);
+    if (dist <= 1.45f && std::fabs(p.pos.y - e.pos.y) <= p.size.y + 1.0f && e.attackCooldown <= 0.0f) {
+        const glm::vec3 knock = dist > 0.0f ? d / dist * 0.35f : glm::vec3(0.0f);
+        damageEntity(prey, 3.0f, knock, false, e.ownerPlayer);
+        e.attackCooldown = 0.32f;
+    }
+}
+
+void EntityManager::stepHologramCat(Entity& e, Player& player, const BrainFrame& f, float dt)
+{
+    const MobDef& def = mobDef(e.type);
+    int target = -1;
+    if (e.spiritTarget != 0) {
+        const int i = firstLivingWithNetId(m_entities, e.spiritTarget);
+        if (i >= 0 && isMobType(m_entities[static_cast<size_t>(i)].type) &&
+            m_entities[static_cast<size_t>(i)].type != K::HologramCat)
+            target = i;
+    }
+    if (target >= 0) {
+        const Entity& t = m_entities[static_cast<size_t>(target)];
+        const glm::vec3 d(t.pos.x - e.pos.x, 0.0f, t.pos.z - e.pos.z);
+        const float dist = glm::length(d);
+        const bool ranged = (e.variant & 1u) != 0;
+        e.wishDir = dist > (ranged ? 7.0f : 1.15f) ? smartGroundWish(e, d, def.moveSpeed) : glm::vec3(0.0f);
+        if (dist > 0.01f)
+            e.yaw = yawOf(d.x, d.z);
+        if (!ranged) {
+            if (dist <= 1.35f && std::fabs(t.pos.y - e.pos.y) <= t.size.y + 0.8f && e.attackCooldown <= 0.0f) {
+                const glm::vec3 knock = dist > 0.0f ? d / dist * 0.35f : glm::vec3(0.0f);
+                damageEntity(target, def.attackDamage, knock, false, e.ownerPlayer);
+                e.attackCooldown = 0.55f;
+            }
+        } else if (dist >= 3.0f && dist <= 24.0f && e.shootCd <= 0.0f) {
+            const glm::vec3 from = e.pos + glm::vec3(0.0f, 0.72f * e.size.y, 0.0f);
+            const glm::vec3 aim = t.pos + glm::vec3(0.0f, 0.5f * t.size.y, 0.0f);
+            const glm::vec3 u = glm::normalize(aim - from);
+            spawnPebble(from + u * 0.7f, u * 16.0f, e.ownerPlayer, 1.0f, false);
+            e.shootCd = 1.1f;
+        }
+        return;
+    }
+    e.spiritTarget = 0;
+    e.angry = false;
+    if (f.flatDist > 32.0f)
+        teleport(e, player.pos);
+    else if (f.flatDist < 2.8f)
+        e.wishDir = glm::vec3(0.0f);
+    else
+        e.wishDir = smartGroundWish(e, f.flatDir, def.moveSpeed * 1.15f);
+    specialFaceWish(e);
+}
+
+void EntityManager::stepDungeonMob(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+{
+    const MobDef& def = mobDef(e.type);
+    if (!playerTargetable) {
+        e.angry = false;
+        e.alert = 0.0f;
+        e.wishDir = wanderWish(e, def.moveSpeed * 0.45f, dt, 0.62f, 1.8f, 5.0f);
+        return;
+    }
+    e.angry = true;
+    e.alert = 60.0f;
+    e.focusPos = player.pos;
+    if (e.type == K::DungeonCaster) {
+        if (f.flatDist <= 9.0f)
+            e.wishDir = f.flatDist < 6.0f ? smartGroundWish(e, -f.flatDir, def.moveSpeed) : glm::vec3(0.0f);
+        else
+            e.wishDir = pathFollowWish(e, player.pos, def.moveSpeed, dt, 8.0f);
+        if (f.flatDist > 0.01f)
+            e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
+        const glm::vec3 from = e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f);
+        if (f.flatDist < 30.0f && e.shootCd <= 0.0f && hasLineOfSight(from, f.eyePoint)) {
+            const glm::vec3 u = glm::normalize(f.eyePoint - from);
+            spawnFireball(from + u * 0.7f, u * 14.0f, static_cast<uint8_t>(e.variant % 10 + 10), e.netId,
+                          specialEffectRuns(e, EffectType::DungeonLeaf));
+            e.shootCd = 1.65f;
+        }
+        return;
+    }
+    const bool skitter = e.type == K::DungeonSkitter;
+    const float reach = skitter ? 0.72f : 1.65f;
+    e.wishDir = f.flatDist > reach * 0.82f ? pathFollowWish(e, player.pos, def.moveSpeed, dt, reach * 0.45f)
+                                           : glm::vec3(0.0f);
+    if (f.flatDist > 0.01f)
+        e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
+    if (glm::length(player.pos - e.pos) >= reach || e.attackCooldown > 0.0f ||
+        !hasLineOfSight(e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f), player.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
+        return;
+    if (skitter) {
+        if (onPlayerHitUnblockable)
+            onPlayerHitUnblockable(1.0f, e.pos);
+        else if (onPlayerHurt)
+            onPlayerHurt(1.0f, e.pos);
+        e.attackCooldown = 0.22f;
+        return;
+    }
+    float damage = def.attackDamage;
+    if (specialEffectRuns(e, EffectType::Strength))
+        damage *= 1.2f;
+    if (specialEffectRuns(e, EffectType::DungeonDawn))
+        damage *= 0.5f;
+    if (onPlayerHurt)
+        onPlayerHurt(damage, e.pos);
+    if (specialEffectRuns(e, EffectType::DungeonLeaf)) {
+        e.health -= damage * 0.25f;
+        e.hurtTime = 0.35f;
+    }
+    e.attackCooldown = 1.15f;
+}
+
+void EntityManager::stepRetroPhone(Entity& e, const BrainFrame& f, float dt)
+{
+    e.wishDir = glm::vec3(0.0f);
+    e.variant = e.specialUsed ? 1 : 0;
+    if (e.specialUsed)
+        return;
+    e.ambientTimer -= dt;
+    if (e.ambientTimer > 0.0f)
+        return;
+    e.ambientTimer = 2.4f + 0.8f * uniform();
+    if (f.flatDist < 30.0f && onMobSound)
+        onMobSound(MobSound::Blip, e.type, e.pos);
+}
+
+void EntityManager::stepOriel(Entity& e, Player& player, const BrainFrame& f, float dt)
+{
+    e.idleTimer -= dt;
+    if (e.idleTimer <= 0.0f) {
+        e.idleTimer = 2.5f + 2.5f * uniform();
+        e.variant = static_cast<uint8_t>((e.variant + 1u + rng() % 5u) & 7u);
+        teleport(e, player.pos);
+        int flung = 0;
+        for (Entity& o : m_entities) {
+            if (flung >= 8)
+                break;
+            if (&o == &e || !o.alive || !isMobType(o.type) || glm::length(o.pos - e.pos) > 9.0f)
+                continue;
+            const float theta = 6.2831853f * uniform();
+            o.vel += glm::vec3(std::cos(theta) * 5.5f, 9.0f, std::sin(theta) * 5.5f);
+            ++flung;
+        }
+        if (f.flatDist < 40.0f && onChatLine)
+            onChatLine(kOrielLines[e.variant & 3u]);
+    }
+    e.lifetime += dt;
+    const float a = static_cast<float>(e.variant) + 1.7f * e.lifetime;
+    e.wishDir = smartGroundWish(e, glm::vec3(std::cos(a), 0.0f, std::sin(a)), mobDef(e.type).moveSpeed);
+    e.yaw = a * kRadToDeg;
+    if (e.onGround && std::sin(3.0f * e.lifetime) > 0.94f)
+        e.vel.y = 8.5f;
+}
+
+void EntityManager::stepSpecialKind(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                                    bool playerTargetable)
+{
+    if (e.type == K::RetroPhone)
+        stepRetroPhone(e, f, dt);
+    else if (e.type == K::Oriel)
+        stepOriel(e, player, f, dt);
+    else if (static_cast<int>(e.type) <= 148)
+        stepCreatureGroup(e, player, inventory, f, dt, playerTargetable);
+}
+
+} // namespace tevak2
