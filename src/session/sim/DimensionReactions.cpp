@@ -16,7 +16,7 @@
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
 #include "world/GameRules.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "entity/VillagerLife.h"
 #include "session/sim/SurvivalStep.h"
 #include "net/Host.h"

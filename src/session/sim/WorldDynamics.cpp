@@ -10,7 +10,7 @@
 #include "world/gen/WorldGen.h"
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/Heist.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/netplay/RemoteWorlds.h"
 #include "world/dynamics/Fluid.h"

@@ -277,7 +277,7 @@ void restoreDimensionContents(WorldRefs& w, DimId id)
     if (d->fluid && !d->flyingFluidRestored && dim != kJorv) {
         for (const LevelData::FlyingFluid& f : l.flyingFluids)
             if (f.dimension == static_cast<uint32_t>(dim) && f.instance == 0 && Fluid::validParcel(f.parcel))
-                d->fluid->addParcel(f.parcel);
+                d->fluid->launchAt(f.parcel, d->fluid->lastTickTime());
         d->flyingFluidRestored = true;
     }
 }

@@ -520,8 +520,8 @@ TEST(WorldSave, DungeonRunFluidsKeepTheirRun)
                                                     g.superflat);
     g.runs.dungeonGroup = 77;
     ASSERT_NE(g.runs.dungeonRun->fluid, nullptr);
-    g.runs.dungeonRun->fluid->addParcel(parcelAt(1.5f));
-    g.runs.dungeonRun->fluid->addParcel(parcelAt(2.5f));
+    g.runs.dungeonRun->fluid->launchAt(parcelAt(1.5f), 0.0);
+    g.runs.dungeonRun->fluid->launchAt(parcelAt(2.5f), 0.0);
     const uint32_t dungeon = static_cast<uint32_t>(DimId::Dungeon);
     g.level.flyingFluids = {{dungeon, 77, parcelAt(9.5f)}, {dungeon, 5, parcelAt(8.5f)}, {0, 0, parcelAt(7.5f)}};
 
