@@ -19,6 +19,7 @@ const SelfTestRow kSelfTests[] = {
     {"testFluidMountainFlow", testFluidMountainFlow},
     {"testFluidPriorityBudget", testFluidPriorityBudget},
     {"testCrazyTnt", testCrazyTnt},
+    {"testRealisticTnt", testRealisticTnt},
     {"testOhioBiome", testOhioBiome},
     {"testOverworldCavesAndAnthills", testOverworldCavesAndAnthills},
     {"testWhitespaceBiome", testWhitespaceBiome},

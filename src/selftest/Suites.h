@@ -17,6 +17,7 @@ void testFluidMountainFlow();
 void testFluidMountainFlowTintAndMesh();
 void testFluidPriorityBudget();
 void testCrazyTnt();
+void testRealisticTnt();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();
 void testWhitespaceBiome();
