@@ -7,6 +7,7 @@
 #include "entity/Player.h"
 #include "game/explosives/TntSystem.h"
 #include "world/Chunk.h"
+#include "world/DimId.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>

@@ -30,6 +30,9 @@ void BM_FluidTick10kActiveCells(benchmark::State& state)
             if (x < 0 || z < 0 || x == kPoolSide || z == kPoolSide)
                 w.setBlock(x, 64, z, BlockId::Stone);
         }
+    // Streamed chunks are at least generated, which lets the tick's reads use the per-thread cache.
+    for (const ChunkPos& p : w.loadedKeys())
+        w.getChunk(p)->setState(Chunk::State::Stitched);
     double t = 0.0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -22,6 +22,7 @@
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
@@ -78,12 +79,13 @@ void dynBuild(Session& s, const DynScene& sc)
                 dynSet(s, o + glm::ivec3(x, y, z), BlockId::Stone);
             dynSet(s, o + glm::ivec3(x, -1, z), BlockId::Stone);
         }
-    // The slope: a channel three wide, its steps dropping one block every two cells.
+    // The slope: a channel one cell wide, a lip of two cells, then one step down
+    // per cell to a flat bottom seven blocks lower.
     for (int x = 1; x <= 14; ++x)
-        for (int z = -2; z <= 2; ++z) {
-            const int top = -1 - (x - 1) / 2;
+        for (int z = -1; z <= 1; ++z) {
+            const int top = -1 - std::clamp(x - 2, 0, 7);
             for (int y = -8; y <= 0; ++y)
-                dynSet(s, o + glm::ivec3(x, y, z), y <= top || z == -2 || z == 2 ? BlockId::Stone : BlockId::Air);
+                dynSet(s, o + glm::ivec3(x, y, z), y <= top || z != 0 ? BlockId::Stone : BlockId::Air);
         }
     dynSet(s, sc.charge(), BlockId::Tnt);
     // The wooden floor, 5 x 5, under a stone roof so that no rain reaches it.
@@ -115,10 +117,13 @@ int dynCount(Session& s, glm::ivec3 lo, glm::ivec3 hi, BlockId b)
     return n;
 }
 
-// Passes from the first playing pass; each pass is a tenth of a second.
+// Passes from the first playing pass; each pass is a tenth of a second, except
+// in the charge's phase: bodies and fuses step by at most a thirtieth a pass.
 constexpr int kBuild = 2, kPour = 6, kPourCheck = 8, kWaterRest = 108;
-constexpr int kLight = 112, kLightCheck = 114, kFallCheck = 140, kBlastCheck = 160;
-constexpr int kFire = 164, kFireSpreadBy = 200, kFireOutBy = 480, kDynEnd = 484;
+constexpr int kLight = 112, kLightCheck = 114, kFallCheck = 170, kBlastCheck = 250;
+constexpr int kFire = 254, kFireSpreadBy = 290, kFireOutBy = 570, kDynEnd = 574;
+
+double dynPassLength(int frame) { return frame >= kLight - 2 && frame < kFire - 2 ? 1.0 / 30.0 : 0.1; }
 
 struct DynRun {
     int playStart = -1;
@@ -129,6 +134,9 @@ struct DynRun {
     bool pourCellEmpty = false, reachedBottom = false, stopped = false;
     bool lit = false;
     float chargeStartY = 0.0f, chargeLowestY = 1e9f;
+    glm::vec3 chargeLast{0.0f};
+    int chargesLeft = -1;
+    BlockId craterTop = BlockId::Stone;
     bool crater = false;
     int planksBefore = 0, maxFires = 0, firesAtEnd = -1, planksAtEnd = 0;
 };
@@ -152,6 +160,9 @@ void dynInput(Session& s, DynRun& r, int f)
                items::FlintAndSteel);
     if (f == kLight)
         in.scripted.mouse[1] = 1;
+    if (f == kBlastCheck - 1)
+        dynAim(s, sc.origin + glm::ivec3(0, 2, -9), glm::vec3(sc.charge()) + glm::vec3(0.5f, -4.0f, 0.5f),
+               items::FlintAndSteel);
     if (f == kFire - 2)
         dynAim(s, sc.origin + glm::ivec3(0, 0, 10), glm::vec3(sc.fireFloor()) + glm::vec3(0.5f, 1.0f, 0.5f),
                items::FlintAndSteel);
@@ -173,7 +184,7 @@ void dynCheck(Session& s, DynRun& r, int f)
     if (f == kWaterRest) {
         r.unitsAtRest = dynWaterUnits(s, sc);
         r.pourCellEmpty = volumeAt(d->world, sc.pour(), BlockId::Water) < 4;
-        r.reachedBottom = dynCount(s, sc.origin + glm::ivec3(9, -8, -2), sc.origin + glm::ivec3(14, 0, 2),
+        r.reachedBottom = dynCount(s, sc.origin + glm::ivec3(10, -8, 0), sc.origin + glm::ivec3(14, 0, 0),
                                    BlockId::Water) > 0;
         r.stopped = d->fluid->pending() == 0 && d->fluid->parcels().empty();
         dynShot(s, "play_dyn_water_rest.png");
@@ -184,14 +195,19 @@ void dynCheck(Session& s, DynRun& r, int f)
     }
     if (f > kLightCheck && f <= kFallCheck && d->tnt->activeCount() == 1)
         r.chargeLowestY = std::min(r.chargeLowestY, d->tnt->chargeCenter(0).y);
+    if (f > kLightCheck && f < kBlastCheck && d->tnt->activeCount() == 1)
+        r.chargeLast = d->tnt->chargeCenter(0);
     if (f == kFallCheck)
         dynShot(s, "play_dyn_charge_fallen.png");
-    if (f == kBlastCheck) {
-        const glm::ivec3 ground = sc.charge() + glm::ivec3(0, -4, 0);
+    if (f > kLightCheck && f <= kBlastCheck && r.chargesLeft != 0) {
+        const glm::ivec3 ground = glm::ivec3(glm::floor(r.chargeLast)) + glm::ivec3(0, -1, 0);
+        r.chargesLeft = static_cast<int>(d->tnt->activeCount());
+        r.craterTop = dynBlock(s, ground);
         r.crater = d->tnt->activeCount() == 0 && dynBlock(s, ground) == BlockId::Air &&
                    dynBlock(s, ground + glm::ivec3(0, -1, 0)) == BlockId::Air;
-        dynShot(s, "play_dyn_crater.png");
     }
+    if (f == kBlastCheck)
+        dynShot(s, "play_dyn_crater.png");
     const glm::ivec3 lo = sc.fireFloor() + glm::ivec3(-2, 0, -2), hi = sc.fireFloor() + glm::ivec3(2, 1, 2);
     if (f == kFire - 1)
         r.planksBefore = dynCount(s, lo, hi, BlockId::Planks);
@@ -238,7 +254,7 @@ TEST(PlayDynamics, WaterSettlesChargeBlowsCraterFireBurnsOut)
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
-        clock += r.playStart >= 0 ? 0.1 : 1.0 / 60.0;
+        clock += r.playStart >= 0 ? dynPassLength(r.frame) : 1.0 / 60.0;
         if (s.frame.gameState == GameState::Playing && r.playStart < 0)
             r.playStart = pass;
         if (r.playStart >= 0)
@@ -258,7 +274,9 @@ TEST(PlayDynamics, WaterSettlesChargeBlowsCraterFireBurnsOut)
 
     EXPECT_TRUE(r.lit) << "flint and steel lights the charge; its block is gone";
     EXPECT_LT(r.chargeLowestY, r.chargeStartY - 2.5f) << "the primed charge drops to the ground";
-    EXPECT_TRUE(r.crater) << "and leaves a crater";
+    EXPECT_TRUE(r.crater) << "and leaves a crater: " << r.chargesLeft << " charges left, "
+                          << static_cast<int>(r.craterTop) << " under (" << r.chargeLast.x << ", " << r.chargeLast.y
+                          << ", " << r.chargeLast.z << ")";
 
     EXPECT_GT(r.maxFires, 1) << "fire on the wooden floor spreads";
     EXPECT_EQ(r.firesAtEnd, 0) << "and burns out";
