@@ -94,11 +94,6 @@ TEST(FluidCells, SchedulingKeepsTheFirstDueAndRefusesUnloadedCells)
 TEST(FluidRules, DropSpreadAndLink)
 {
     BlockRegistry::init();
-    struct Case {
-        const char* name;
-        int volume;
-        bool hole; // an empty cell under the water
-    };
     {
         World w;
         w.setBlockWithState(0, 64, 0, BlockId::Water, 0);
@@ -237,4 +232,72 @@ TEST(FluidSave, FlowResumesAfterReloadWithNoUnitLostOrMade)
     EXPECT_EQ(fluidTestUnits(again, lo, hi), placed);
     // It ran down the slope: water now lies at the low end, none at the pour.
     EXPECT_GT(fluidTestUnits(again, {8, 51, -4}, {13, 80, 4}), 0);
+}
+
+TEST(FluidMotion, StandingWaterRiversJetsAndTheBoxLimit)
+{
+    BlockRegistry::init();
+    World w;
+    fluidTestFloor(w, 6, 63);
+    for (int y = 64; y <= 66; ++y)
+        for (int z = -6; z <= 6; ++z)
+            for (int x = -6; x <= 6; ++x)
+                w.setBlockWithState(x, y, z, BlockId::Water, 0);
+    Fluid f(w);
+    const glm::vec3 body(0.6f, 1.8f, 0.6f);
+    FluidPush still = f.pushAt({0.5f, 64.0f, 0.5f}, body, 0.0);
+    EXPECT_LT(glm::length(still.current), 0.01f);
+    EXPECT_EQ(still.drag, 1.0f);
+    EXPECT_EQ(f.pushAt({0.5f, 64.0f, 0.5f}, {4.0f, 4.0f, 4.0f}, 0.0).drag, 0.0f) << "boxes past 48 cells get no push";
+
+    f.riverCurrent = [](int32_t, int32_t) { return glm::vec2(0.0f, 1.5f); };
+    EXPECT_NEAR(f.pushAt({0.5f, 64.0f, 0.5f}, body, 0.0).current.z, 1.5f, 0.01f);
+    f.riverCurrent = nullptr;
+
+    FluidParcel up;
+    up.fluid = BlockId::Water;
+    up.volume = 8;
+    up.pos = {0.5f, 67.5f, 0.5f};
+    up.vel = {0.0f, 20.0f, 0.0f};
+    ASSERT_TRUE(f.launchAt(up, 0.0));
+    f.tick(0.02, 50.0);
+    const FluidPush jet = f.pushAt({0.5f, 67.0f, 0.5f}, body, 0.02);
+    EXPECT_GT(jet.jetCoverage, 0.3f);
+    EXPECT_GT(jet.jet.y, 0.0f);
+}
+
+TEST(FluidMotion, AWhirlpoolFormsOverAPitAndSweepsABody)
+{
+    BlockRegistry::init();
+    World w;
+    // A pond 11 x 11, surface at y 66, over a pit at the centre that drains away.
+    fluidTestFloor(w, 7, 60);
+    for (int y = 61; y <= 65; ++y)
+        for (int z = -5; z <= 5; ++z)
+            for (int x = -5; x <= 5; ++x)
+                w.setBlockWithState(x, y, z, BlockId::Water, 0);
+    Fluid f(w);
+    f.noteDrain({0, 61, 0}, 16, 0.0, false);
+    ASSERT_EQ(f.drains().size(), 1u);
+    const FluidDrain& d = f.drains()[0];
+    EXPECT_NEAR(d.surfaceY, 66.0f, 1.0f);
+    EXPECT_TRUE(d.rotation == 1.0f || d.rotation == -1.0f);
+    // A steady inflow of 40 units a second for a second.
+    for (int i = 1; i <= 20; ++i) {
+        f.noteDrain({0, 61, 0}, 2, i * 0.05, false);
+        f.updateDrains(i * 0.05);
+    }
+    ASSERT_EQ(f.drains().size(), 1u);
+    EXPECT_GE(f.drains()[0].rate, 24.0f);
+    EXPECT_GE(f.drains()[0].radius(), 2.5f);
+    EXPECT_GE(f.drains()[0].strength(), 0.8f);
+    const FluidDrain pool = f.drains()[0];
+    const FluidPush rim = f.pushAt({2.5f, 62.0f, 0.5f}, {0.6f, 1.8f, 0.6f}, 1.0);
+    EXPECT_GT(pool.rotation * rim.current.z, 0.0f) << "swept round in the turning sense";
+    EXPECT_LT(rim.current.x, 0.0f) << "and drawn inward";
+    EXPECT_LT(f.pushAt({0.5f, 61.0f, 0.5f}, {0.6f, 1.8f, 0.6f}, 1.0).current.y, -1.0f) << "pulled down at the throat";
+    // The inflow stops: the whirlpool is gone once it is old and weak.
+    for (int i = 1; i <= 60; ++i)
+        f.updateDrains(1.0 + i * 0.05);
+    EXPECT_TRUE(f.drains().empty());
 }
