@@ -88,6 +88,11 @@ void dynBuild(Session& s, const DynScene& sc)
                 dynSet(s, o + glm::ivec3(x, y, z), y <= top || z != 0 ? BlockId::Stone : BlockId::Air);
         }
     dynSet(s, sc.charge(), BlockId::Tnt);
+    // The scene was laid cell by cell: its chunks relight over the next passes.
+    if (Dimension* d = activeDimension(s))
+        for (int x = (o.x - 4) >> 4; x <= (o.x + 16) >> 4; ++x)
+            for (int z = (o.z - 20) >> 4; z <= (o.z + 20) >> 4; ++z)
+                d->world.queueRelight({x, z});
     // The wooden floor, 5 x 5, under a stone roof so that no rain reaches it.
     for (int x = -2; x <= 2; ++x)
         for (int z = -2; z <= 2; ++z) {
@@ -160,6 +165,8 @@ void dynInput(Session& s, DynRun& r, int f)
                items::FlintAndSteel);
     if (f == kLight)
         in.scripted.mouse[1] = 1;
+    if (f == kFallCheck - 1)
+        dynAim(s, sc.origin + glm::ivec3(0, 2, -9), r.chargeLast, items::FlintAndSteel);
     if (f == kBlastCheck - 1)
         dynAim(s, sc.origin + glm::ivec3(0, 2, -9), glm::vec3(sc.charge()) + glm::vec3(0.5f, -4.0f, 0.5f),
                items::FlintAndSteel);
