@@ -1,7 +1,7 @@
 #include "dimension/Dimension.h"
 
 #include "entity/EntityManager.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "world/dynamics/AsteroidSystem.h"
 #include "world/dynamics/CataclysmSystem.h"
 #include "world/ChunkManager.h"

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -77,6 +78,9 @@ public:
     std::shared_ptr<void> renders;
     bool jorvStateRestored = false;
     bool flyingFluidRestored = false;
+    // Saved fluid cells whose chunk has not loaded yet; each is scheduled when
+    // its chunk arrives, so a saved flow resumes.
+    std::vector<glm::ivec3> resumeFlow;
     std::string statePath; // non-empty: a persistent pocket, saved on destruction
 
 private:

@@ -104,6 +104,14 @@ struct LevelData {
         FluidParcel parcel;
         bool operator==(const FlyingFluid&) const = default;
     };
+    // A fluid cell that was still waiting for its update when the world was
+    // saved, so that the flow resumes where it stopped.
+    struct FlowingCell {
+        uint32_t dimension = 0; // DimId
+        uint32_t instance = 0;  // the dungeon run of dimension 10, else 0
+        glm::ivec3 cell{0};
+        bool operator==(const FlowingCell&) const = default;
+    };
 
     // World rules, quest and identity.
     GameRules gameRules;
@@ -228,6 +236,7 @@ struct LevelData {
     double zodazedReturnX = 0.5, zodazedReturnY = 90.0, zodazedReturnZ = 0.5;
     PortalArsenal portals;
     std::vector<FlyingFluid> flyingFluids;
+    std::vector<FlowingCell> flowingCells;
     uint8_t zodazedPlacementDirection = 0, compactPlacementDirection = 1;
     ArkProgression::State progression;
     ArkProgression::Guidance guidance;

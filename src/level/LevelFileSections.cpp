@@ -25,6 +25,10 @@ constexpr uint32_t kArk1 = tag("ARK1");
 constexpr uint32_t kGrul = tag("GRUL");
 constexpr uint32_t kAttr = tag("ATTR");
 constexpr uint32_t kWtr1 = tag("WTR1");
+// From T2MN: the fluid cells still waiting for an update.
+constexpr uint32_t kFlow = tag("FLOW");
+constexpr uint32_t kFlowCap = 262144;
+constexpr size_t kFlowRecordBytes = 20;
 
 constexpr uint8_t kXp26Version = 6;
 constexpr uint32_t kEscrowCap = 1000000;
@@ -178,6 +182,28 @@ bool readFlyq(Reader& in, LevelData& d)
         if (++perKey[{f.dimension, f.instance}] > kFlyingPerKey)
             return false;
         d.flyingFluids.push_back(f);
+    }
+    return true;
+}
+
+bool readFlow(Reader& in, LevelData& d)
+{
+    if (in.left() < 4)
+        return false;
+    const uint32_t n = in.r.u32();
+    if (n > kFlowCap || uint64_t{n} * kFlowRecordBytes > in.left())
+        return false;
+    d.flowingCells.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        LevelData::FlowingCell f;
+        f.dimension = in.r.u32();
+        f.instance = in.r.u32();
+        f.cell.x = in.r.i32();
+        f.cell.y = in.r.i32();
+        f.cell.z = in.r.i32();
+        if (f.dimension > 14 || f.dimension == 6 || f.cell.y < 0 || f.cell.y > 255)
+            return false;
+        d.flowingCells.push_back(f);
     }
     return true;
 }
@@ -472,6 +498,20 @@ void writeSections(ByteWriter& w, const LevelData& d)
         w.u32(kWtr1);
         WinterQuest::write(w, d.winterQuest);
     }
+
+    if (!d.flowingCells.empty()) {
+        w.u32(kFlow);
+        const uint32_t n = static_cast<uint32_t>(std::min<size_t>(d.flowingCells.size(), kFlowCap));
+        w.u32(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            const LevelData::FlowingCell& f = d.flowingCells[i];
+            w.u32(f.dimension);
+            w.u32(f.instance);
+            w.i32(f.cell.x);
+            w.i32(f.cell.y);
+            w.i32(f.cell.z);
+        }
+    }
 }
 
 bool readSections(Reader& in, LevelData& d)
@@ -495,6 +535,9 @@ bool readSections(Reader& in, LevelData& d)
         return false;
     d.winterQuest = WinterQuest::State{};
     if (in.probe(kWtr1) && !WinterQuest::read(in.r, d.winterQuest))
+        return false;
+    d.flowingCells.clear();
+    if (in.from("T2MN") && in.probe(kFlow) && !readFlow(in, d))
         return false;
     return true;
 }

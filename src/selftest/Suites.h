@@ -12,8 +12,12 @@ void testCoords();
 void testRegistries();
 void testDecorRegression();
 void testChunkWorld();
+void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.
 void testFluidMountainFlowTintAndMesh();
+void testFluidPriorityBudget();
+void testCrazyTnt();
+void testRealisticTnt();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();
 void testWhitespaceBiome();

@@ -269,6 +269,7 @@ LevelData filledRecord()
     parcel.vel = {4.0f, 8.0f, 2.0f};
     parcel.age = 0.5f;
     d.flyingFluids = {{12, 0, parcel}};
+    d.flowingCells = {{0, 0, {5, 64, -3}}, {10, 7, {-40, 1, 12}}};
     d.zodazedPlacementDirection = 5;
     d.compactPlacementDirection = 2;
     d.attributes.v[9] = 30.0f;
@@ -294,6 +295,7 @@ TEST(LevelFile, FilledRecordSurvivesSaveAndLoad)
     EXPECT_TRUE(e.automationVaults == d.automationVaults);
     EXPECT_TRUE(e.machineControls == d.machineControls);
     EXPECT_TRUE(e.flyingFluids == d.flyingFluids);
+    EXPECT_TRUE(e.flowingCells == d.flowingCells);
     EXPECT_TRUE(e.dungeonKills == d.dungeonKills);
     EXPECT_TRUE(e.attributes == d.attributes);
 
@@ -570,7 +572,10 @@ TEST(LevelFile, FilesOfThePreviousVersionLoadWithoutAnEndMarker)
 {
     const fs::path dir = testsupport::freshTempDir("tevak2_level_previous");
     const fs::path path = dir / "level.dat";
-    ASSERT_TRUE(saveLevel(path.string(), filledRecord()));
+    // T2ML knew no waiting fluid cells: a record without them has its layout.
+    LevelData older = filledRecord();
+    older.flowingCells.clear();
+    ASSERT_TRUE(saveLevel(path.string(), older));
     std::vector<uint8_t> bytes = readBytes(path);
     // The same layout under T2ML, which had no end marker.
     bytes.resize(bytes.size() - levelfile::kEndBytes);
@@ -580,7 +585,7 @@ TEST(LevelFile, FilesOfThePreviousVersionLoadWithoutAnEndMarker)
     std::string why;
     ASSERT_TRUE(loadLevel(path.string(), e, why)) << why;
     e.valid = false;
-    EXPECT_TRUE(e == filledRecord());
+    EXPECT_TRUE(e == older);
     EXPECT_FALSE(fs::exists(dir / "level.dat.damaged"));
     fs::remove_all(dir);
 }

@@ -403,19 +403,20 @@ TEST(FluidVisuals, ParcelsBlendAndWhirlpoolsPickTheNearest)
     RecordingDevice dev;
     ParticleSystem ps;
     ASSERT_TRUE(ps.init(dev));
-    Fluid fluid;
+    World parcelWorld;
+    Fluid fluid(parcelWorld);
     FluidParcel resting;
     resting.pos = {0, 0, -100};
-    fluid.addParcel(resting);
+    fluid.launchAt(resting, 0.0);
     FluidParcel far = resting;
     far.pos = {0, 0, -150};
-    fluid.addParcel(far);
+    fluid.launchAt(far, 0.0);
     FluidParcel lava = resting;
     lava.fluid = BlockId::Lava;
     lava.volume = 4;
     lava.vel = {40, 0, 0};
     lava.pos = {0, 0, -160}; // at 160: not drawn
-    fluid.addParcel(lava);
+    fluid.launchAt(lava, 0.0);
     ps.renderFluids(fluid, glm::mat4(1.0f), glm::vec3(0.0f), glm::vec3(0.1f, 0.3f, 0.6f));
     ASSERT_EQ(dev.encoder.draws.size(), 1u);
     EXPECT_EQ(dev.encoder.draws[0].count, 120u);
@@ -424,7 +425,7 @@ TEST(FluidVisuals, ParcelsBlendAndWhirlpoolsPickTheNearest)
     EXPECT_LT(v[2], -149.0f);
     EXPECT_NEAR(v[60 * 7 + 6], 0.82f, kEps);
 
-    Fluid pools;
+    Fluid pools(parcelWorld);
     for (int i = 0; i < 5; ++i) {
         FluidDrain d;
         d.pos = {static_cast<float>(i * 10), 60.0f, 0.0f};

@@ -6,7 +6,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "block/SpawnEggs.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "session/sim/PipeNetwork.h"
 #include "session/sim/HeartCarving.h"
 #include "session/play/UseActions.h"

@@ -3,7 +3,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostWorld.h"
 #include "session/Session.h"

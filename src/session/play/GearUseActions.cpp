@@ -20,7 +20,7 @@
 #include "game/portalguns/JorvSample.h"
 #include "collision/LiquidGun.h"
 #include "game/portalguns/PortalGun.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "session/world/WorldEdits.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
@@ -242,7 +242,7 @@ bool tntFuse(UseContext& c)
     }
     const BlockId kind = blockAt(c, c.hit.cell);
     if (c.dim.tnt && c.dim.tnt->ignite(c.hit.cell, -1.0f))
-        use::say(c, std::string("[TNT] Primed ") + TntSystem::spec(kind).name + " \xE2\x80\x94 run!");
+        use::say(c, std::string("[TNT] Primed ") + std::string(TntSystem::spec(kind).name) + " \xE2\x80\x94 run!");
     return true;
 }
 

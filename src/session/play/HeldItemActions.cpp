@@ -25,6 +25,7 @@
 #include "dimension/Dimension.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/themed/GatewayFrames.h"
+#include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "level/LevelData.h"
 #include "world/machines/VoroRadeveve.h"
@@ -194,6 +195,8 @@ bool flintAndSteel(UseContext& c)
         return true;
     }
     use::writeCell(c, cell, BlockId::Fire, state);
+    if (c.dim.fire)
+        c.dim.fire->schedule(cell, c.now);
     unlockAchievement(kLighter);
     return true;
 }

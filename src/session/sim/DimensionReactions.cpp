@@ -16,7 +16,7 @@
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
 #include "world/GameRules.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "entity/VillagerLife.h"
 #include "session/sim/SurvivalStep.h"
 #include "net/Host.h"
@@ -210,6 +210,15 @@ void installChunkReady(const std::shared_ptr<HookState>& h)
                 h->dim->fluid->scheduleAround(seeds[i], now + 0.25 + static_cast<double>(i % 24) * 0.2);
         if (h->dim->fire)
             h->dim->fire->seedChunk(chunk, now);
+        if (h->dim->fluid && !h->dim->resumeFlow.empty()) {
+            const ChunkPos at = chunk.pos();
+            std::erase_if(h->dim->resumeFlow, [&](const glm::ivec3& c) {
+                if ((c.x >> 4) != at.x || (c.z >> 4) != at.z)
+                    return false;
+                h->dim->fluid->scheduleAround(c, now);
+                return true;
+            });
+        }
     };
 }
 
@@ -228,6 +237,8 @@ void installSystemEdits(const std::shared_ptr<HookState>& h)
             if (h->game.breakHandler)
                 h->game.breakHandler(*h->dim, p, old, state, yields);
         };
+    if (d.tnt)
+        d.tnt->onBlockChanged = [h](const glm::ivec3& p, BlockId) { h->reschedule(p); };
     if (d.fluid)
         d.fluid->onEdit = replicate;
     if (d.fire)

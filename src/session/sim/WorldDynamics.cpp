@@ -10,7 +10,7 @@
 #include "world/gen/WorldGen.h"
 #include "game/progression/Achievements.h"
 #include "game/sidemodes/Heist.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/netplay/RemoteWorlds.h"
 #include "world/dynamics/Fluid.h"
@@ -86,10 +86,12 @@ void stepFire(Session& s, Dimension& d, int32_t n)
         return;
     const WorldClock::Step& step = s.frame.clockStep;
     const bool wet = raining(s, d);
+    // The fire takes wall times and adds the world clock's offset itself.
+    d.fire->clockOffset = step.offset;
     for (int32_t i = 0; i < n; ++i) {
         const double t = step.previousWorldTime +
                          (step.worldTime - step.previousWorldTime) * static_cast<double>(i + 1) / static_cast<double>(n);
-        d.fire->tick(t, wet);
+        d.fire->tick(t - step.offset, wet);
     }
 }
 

@@ -159,17 +159,17 @@ bool fluidCapture(const Args& a)
     return a.portalCurrentScene || a.portalWater || a.fluidStress;
 }
 
-void addFluidStats(Session& s, const FluidTickStats& r)
+void addFluidStats(Session& s, const Fluid& fluid, const Fluid::Stats& r)
 {
-    if (r.movedParcels > 0)
+    if (r.edits > 0 || !fluid.parcels().empty())
         noteFluidMotion(s);
     if (!fluidCapture(s.args) && !s.args.portalOcean)
         return;
     FluidRunStats& st = s.frame.fluidStats;
-    st.cells += r.cells;
+    st.cells += r.edits;
     st.updates += r.updates;
-    st.peakQueue = std::max(st.peakQueue, r.queue);
-    st.slowestMs = std::max(st.slowestMs, r.slowestMs);
+    st.peakQueue = std::max(st.peakQueue, fluid.pending());
+    st.slowestMs = std::max(st.slowestMs, r.elapsedMs);
 }
 
 // The fluid stress scene opens its wall on the 30th pass: a sheet of 48 x 29
@@ -204,7 +204,8 @@ void tickActiveFluids(Session& s, Dimension& d)
         t -= step.offset;
         if (fluidCapture(s.args))
             t = s.frame.frameCounter / 60.0;
-        addFluidStats(s, d.fluid->tick(t, budget));
+        d.fluid->clockOffset = step.offset;
+        addFluidStats(s, *d.fluid, d.fluid->tick(t, budget));
     }
 }
 
@@ -219,7 +220,7 @@ void tickOtherFluids(Session& s, const Dimension& active)
             anchored.push_back(d);
     const float share = 1.0f / static_cast<float>(std::max<size_t>(anchored.size(), 1));
     for (Dimension* d : anchored)
-        addFluidStats(s, d->fluid->tick(now, share));
+        addFluidStats(s, *d->fluid, d->fluid->tick(now, share));
     if (!s.frame.host)
         return;
     for (int i = 0; i < kDimCount; ++i) {
@@ -229,7 +230,7 @@ void tickOtherFluids(Session& s, const Dimension& active)
             continue;
         const std::vector<net::PlayerState> remotes = s.frame.host->remoteStates();
         if (std::any_of(remotes.begin(), remotes.end(), [i](const net::PlayerState& p) { return p.dimension == i; }))
-            addFluidStats(s, d->fluid->tick(s.frame.now, 1.0f));
+            addFluidStats(s, *d->fluid, d->fluid->tick(s.frame.now, 1.0f));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/Lighting.h"
+#include "world/dynamics/Fluid.h"
 #include "level/LevelData.h"
 #include "world/themed/LatteIslands.h"
 #include "world/machines/VoroRadeveve.h"
@@ -187,6 +188,20 @@ void wireFluidPortals(Session& s, Dimension& d, uint32_t instance)
         const DimensionTable t = dimensionTable(*session);
         return routeFluidThroughPortals(t, session->portalGun.pairs, here, inst, e, out);
     };
+    if (d.fluid && !d.flyingFluidRestored) {
+        // The cells a save left waiting flow on: now when their chunk is here,
+        // else when it loads.
+        for (const LevelData::FlowingCell& f : s.level.flowingCells)
+            if (f.dimension == static_cast<uint32_t>(d.id) && f.instance == instance)
+                d.resumeFlow.push_back(f.cell);
+        const double now = wallClock(s);
+        std::erase_if(d.resumeFlow, [&](const glm::ivec3& c) {
+            if (!d.world.getChunk(ChunkPos{c.x >> 4, c.z >> 4}))
+                return false;
+            d.fluid->scheduleAround(c, now);
+            return true;
+        });
+    }
     wireFluidPortals(d, instance, s.level.flyingFluids, wallClock(s), route);
 }
 

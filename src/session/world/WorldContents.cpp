@@ -63,6 +63,23 @@ void collectFlyingFluids(WorldRefs& w, const Dimension& d)
     std::erase_if(list, [&](const LevelData::FlyingFluid& f) { return f.dimension == dim && f.instance == instance; });
     for (const FluidParcel& p : d.fluid->parcels())
         list.push_back({dim, instance, p});
+    auto& flowing = w.level.flowingCells;
+    std::erase_if(flowing, [&](const LevelData::FlowingCell& f) { return f.dimension == dim && f.instance == instance; });
+    for (const glm::ivec3& c : d.fluid->scheduledCells())
+        flowing.push_back({dim, instance, c});
+    for (const glm::ivec3& c : d.resumeFlow)
+        flowing.push_back({dim, instance, c});
+}
+
+// The saved cells whose chunks are already here wait no longer.
+void resumeLoadedFlow(Dimension& d)
+{
+    std::erase_if(d.resumeFlow, [&](const glm::ivec3& c) {
+        if (!d.world.getChunk(ChunkPos{c.x >> 4, c.z >> 4}))
+            return false;
+        d.fluid->scheduleAroundAt(c, d.fluid->lastTickTime());
+        return true;
+    });
 }
 
 void storeFlyingFluids(WorldRefs& w)
@@ -277,7 +294,11 @@ void restoreDimensionContents(WorldRefs& w, DimId id)
     if (d->fluid && !d->flyingFluidRestored && dim != kJorv) {
         for (const LevelData::FlyingFluid& f : l.flyingFluids)
             if (f.dimension == static_cast<uint32_t>(dim) && f.instance == 0 && Fluid::validParcel(f.parcel))
-                d->fluid->addParcel(f.parcel);
+                d->fluid->launchAt(f.parcel, d->fluid->lastTickTime());
+        for (const LevelData::FlowingCell& f : l.flowingCells)
+            if (f.dimension == static_cast<uint32_t>(dim) && f.instance == 0)
+                d->resumeFlow.push_back(f.cell);
+        resumeLoadedFlow(*d);
         d->flyingFluidRestored = true;
     }
 }

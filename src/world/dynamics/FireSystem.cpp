@@ -2,7 +2,11 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
+#include "world/Chunk.h"
+#include "world/Lighting.h"
 #include "world/World.h"
+
+#include <algorithm>
 
 #include <glm/geometric.hpp>
 
@@ -20,6 +24,210 @@ bool validFireIgnition(const World& world, const glm::ivec3& cell, const glm::ve
         return false;
     const BlockDef& there = BlockRegistry::get(world.getBlock(cell.x, cell.y, cell.z));
     return there.replaceable && !there.liquid;
+}
+
+} // namespace tevak2
+
+namespace tevak2 {
+
+namespace {
+
+constexpr glm::ivec3 kFireDirs6[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+constexpr uint32_t kFireCrackleSalt = 0x63726163u;
+constexpr uint32_t kFireRainSalt = 0x7261696Eu;
+constexpr uint32_t kFireSpreadSalt = 0x66697265u;
+constexpr uint32_t kFireGustSalt = 0x67757375u;
+constexpr int kFireBurnOutAge = 12;
+
+uint32_t fireLowbias32(uint32_t v)
+{
+    v ^= v >> 16;
+    v *= 0x7FEB352Du;
+    v ^= v >> 15;
+    v *= 0x846CA68Bu;
+    v ^= v >> 16;
+    return v;
+}
+
+FireSystem::Key fireKey(const glm::ivec3& c) { return {c.x, c.y, c.z}; }
+
+} // namespace
+
+size_t FireSystem::KeyHash::operator()(const Key& k) const
+{
+    const uint64_t x = static_cast<uint32_t>(k.x);
+    const uint64_t y = static_cast<uint32_t>(k.y);
+    const uint64_t z = static_cast<uint32_t>(k.z);
+    uint64_t h = (x * 0x9E3779B185EBCA87ull) ^ (y * 0xC2B2AE3D27D4EB4Full) ^ (z * 0x165667B19E3779F9ull);
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    return static_cast<size_t>(h ^ (h >> 33));
+}
+
+FireSystem::FireSystem(World& world, uint32_t seed) : m_world(world), m_seed(seed)
+{
+    m_pendingKeys.max_load_factor(1.0f);
+}
+
+uint32_t FireSystem::hash(const glm::ivec3& cell, uint32_t age, uint32_t salt) const
+{
+    const uint32_t v = m_seed ^ (static_cast<uint32_t>(cell.x) * 0x9E3779B9u) ^ (static_cast<uint32_t>(cell.y) * 0x85EBCA6Bu) ^
+                       (static_cast<uint32_t>(cell.z) * 0xC2B2AE35u) ^ salt ^ (age * 0x27D4EB2Fu);
+    return fireLowbias32(v);
+}
+
+bool FireSystem::loaded(const glm::ivec3& cell) const
+{
+    return cell.y >= 0 && cell.y <= 255 && m_world.getChunk(ChunkPos{cell.x >> 4, cell.z >> 4}) != nullptr;
+}
+
+void FireSystem::enqueue(const glm::ivec3& cell, double t)
+{
+    if (!loaded(cell))
+        return;
+    const Key k = fireKey(cell);
+    if (m_pendingKeys.insert(k).second)
+        m_queue.push({cell, t, k});
+}
+
+void FireSystem::schedule(const glm::ivec3& cell, double wallTime) { scheduleAt(cell, clockOffset + wallTime); }
+
+void FireSystem::scheduleAt(const glm::ivec3& cell, double t)
+{
+    if (loaded(cell) && m_world.getBlock(cell.x, cell.y, cell.z) == BlockId::Fire)
+        enqueue(cell, t + 1.0);
+}
+
+void FireSystem::scheduleAround(const glm::ivec3& cell, double wallTime)
+{
+    const double t = clockOffset + wallTime;
+    scheduleAt(cell, t);
+    for (const glm::ivec3& d : kFireDirs6)
+        scheduleAt(cell + d, t);
+}
+
+void FireSystem::seedChunk(Chunk& chunk, double wallTime)
+{
+    const double base = clockOffset + wallTime;
+    const ChunkPos cp = chunk.pos();
+    const bool registered = m_world.getChunk(cp).get() == &chunk;
+    int n = 0;
+    for (int s = 0; s < Chunk::NUM_SECTIONS; ++s) {
+        const ChunkSection& sec = chunk.section(s);
+        if (sec.empty() || std::find(sec.palette.begin(), sec.palette.end(), BlockId::Fire) == sec.palette.end())
+            continue;
+        for (int i = 0; i < 4096; ++i) {
+            const int x = i & 15;
+            const int z = (i >> 4) & 15;
+            const int y = i >> 8;
+            if (sec.get(x, y, z) != BlockId::Fire)
+                continue;
+            const glm::ivec3 cell(cp.x * 16 + x, s * 16 + y, cp.z * 16 + z);
+            const Key k = fireKey(cell);
+            if (registered && m_pendingKeys.insert(k).second)
+                m_queue.push({cell, base + 0.2 + static_cast<double>(n % 20) * 0.05, k});
+            ++n;
+        }
+    }
+}
+
+void FireSystem::setFireBlock(const glm::ivec3& cell, BlockId id, uint8_t state, double t)
+{
+    if (!loaded(cell))
+        return;
+    const BlockId old = m_world.getBlock(cell.x, cell.y, cell.z);
+    m_world.setBlock(cell.x, cell.y, cell.z, id);
+    if (id == BlockId::Fire)
+        m_world.setBlockState(cell.x, cell.y, cell.z, state);
+    Lighting::editLight(m_world, cell.x, cell.y, cell.z, old, id);
+    if (onBlockChanged)
+        onBlockChanged(cell, id, id == BlockId::Fire ? state : 0);
+    if (id == BlockId::Fire)
+        scheduleAt(cell, t);
+    for (const glm::ivec3& d : kFireDirs6)
+        scheduleAt(cell + d, t);
+}
+
+int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
+{
+    if (!loaded(cell) || m_world.getBlock(cell.x, cell.y, cell.z) != BlockId::Fire)
+        return 0;
+    const uint8_t state = m_world.getBlockState(cell.x, cell.y, cell.z);
+    const uint32_t age = std::min<uint32_t>(state & 15u, 12u);
+    if (onFlicker)
+        onFlicker(cell, (hash(cell, age, kFireCrackleSalt) & 31u) == 0);
+    bool anyLiquid = false;
+    bool anyFlammable = false;
+    for (const glm::ivec3& d : kFireDirs6) {
+        const glm::ivec3 n = cell + d;
+        const BlockDef& def = BlockRegistry::get(m_world.getBlock(n.x, n.y, n.z));
+        anyLiquid = anyLiquid || def.liquid;
+        anyFlammable = anyFlammable || def.flammability > 0;
+    }
+    auto goOut = [&] {
+        setFireBlock(cell, BlockId::Air, 0, now);
+        return 1;
+    };
+    if (anyLiquid)
+        return goOut();
+    if (raining && m_world.getSky(cell.x, cell.y, cell.z) == 15 && (hash(cell, age, kFireRainSalt) & 1u) == 0)
+        return goOut();
+    const bool persistent = (state & kPersistent) != 0;
+    const BlockDef& below = BlockRegistry::get(m_world.getBlock(cell.x, cell.y - 1, cell.z));
+    if (!(below.solid || persistent || below.flammability > 0 || anyFlammable))
+        return goOut();
+    bool spread = false;
+    for (int i = 0; i < 6; ++i) {
+        const glm::ivec3 n = cell + kFireDirs6[i];
+        if (!loaded(n))
+            continue;
+        const uint32_t f = BlockRegistry::get(m_world.getBlock(n.x, n.y, n.z)).flammability;
+        if (f > 0 && hash(n, age, kFireSpreadSalt + static_cast<uint32_t>(i)) % 100u < 10u * f) {
+            setFireBlock(n, BlockId::Fire, 0, now);
+            spread = true;
+        }
+    }
+    if (!persistent) {
+        const uint32_t newAge = spread ? 0u : age + 1u;
+        if (newAge >= static_cast<uint32_t>(kFireBurnOutAge))
+            return goOut();
+        m_world.setBlockState(cell.x, cell.y, cell.z, static_cast<uint8_t>(newAge));
+        if (onBlockChanged)
+            onBlockChanged(cell, BlockId::Fire, static_cast<uint8_t>(newAge));
+    }
+    enqueue(cell, now + 1.0);
+    return 1;
+}
+
+int FireSystem::tick(double wallTime, bool raining)
+{
+    const double now = clockOffset + wallTime;
+    int count = 0;
+    while (count < kUpdateBudget && !m_queue.empty() && m_queue.top().due <= now) {
+        const Update u = m_queue.top();
+        m_queue.pop();
+        m_pendingKeys.erase(u.key);
+        ++count;
+        handle(u.pos, now, raining);
+    }
+    return count;
+}
+
+bool FireSystem::windGust(const glm::ivec3& cell, const glm::ivec3& dir, double wallTime)
+{
+    if (!loaded(cell) || m_world.getBlock(cell.x, cell.y, cell.z) != BlockId::Fire || (dir.x == 0 && dir.z == 0))
+        return false;
+    const uint32_t age = m_world.getBlockState(cell.x, cell.y, cell.z) & 15u;
+    for (int k = 1; k <= 3; ++k) {
+        const glm::ivec3 target = cell + dir * k;
+        if (!loaded(target))
+            return false;
+        if (BlockRegistry::get(m_world.getBlock(target.x, target.y, target.z)).flammability > 0 &&
+            hash(target, age, kFireGustSalt + static_cast<uint32_t>(k - 1)) % 100u < 45u) {
+            setFireBlock(target, BlockId::Fire, 0, clockOffset + wallTime);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace tevak2

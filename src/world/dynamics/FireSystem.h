@@ -1,7 +1,7 @@
 #pragma once
 
-// Fire spread and burning bodies of one dimension. Declared with no effect until
-// world dynamics land: no fire spreads and no kind counts as fire-immune yet.
+// Fire spread and burn-out of one dimension, and the burning of bodies. A fire
+// cell's state byte holds its age (bits 0-3) and the persistent flag (bit 7).
 
 #include "block/BlockId.h"
 
@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <queue>
+#include <unordered_set>
+#include <vector>
 
 namespace tevak2 {
 
@@ -16,8 +19,30 @@ class Chunk;
 class World;
 enum class EntityType : uint8_t;
 
+// Main thread only.
 class FireSystem {
 public:
+    static constexpr int kUpdateBudget = 128;
+    static constexpr uint8_t kPersistent = 0x80;
+
+    struct Key {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t z = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    struct Update {
+        glm::ivec3 pos{0};
+        double due = 0.0; // world seconds
+        Key key;
+    };
+    struct EarlierDue {
+        bool operator()(const Update& a, const Update& b) const { return a.due > b.due; }
+    };
+
     FireSystem(World& world, uint32_t seed);
     FireSystem(const FireSystem&) = delete;
     FireSystem& operator=(const FireSystem&) = delete;
@@ -27,10 +52,32 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
     std::function<void(const glm::ivec3& cell, bool crackle)> onFlicker;
 
-    void scheduleAround(const glm::ivec3& cell, double now);
-    void seedChunk(Chunk& chunk, double now);
-    // One step of spread and burn-out at a simulation time: nothing burns yet.
-    void tick(double time, bool raining);
+    // World time minus wall time (the world clock's offset); set by the session.
+    // The entry points taking a wall time add it.
+    double clockOffset = 0.0;
+
+    void schedule(const glm::ivec3& cell, double wallTime);
+    void scheduleAt(const glm::ivec3& cell, double worldTime);
+    void scheduleAround(const glm::ivec3& cell, double wallTime);
+    void enqueue(const glm::ivec3& cell, double worldTime);
+    void seedChunk(Chunk& chunk, double wallTime);
+    void setFireBlock(const glm::ivec3& cell, BlockId id, uint8_t state, double worldTime);
+    // 1 when the cell held fire and was processed.
+    int handle(const glm::ivec3& cell, double worldTime, bool raining);
+    // The updates taken off the queue (at most kUpdateBudget).
+    int tick(double wallTime, bool raining);
+    // True when the gust lit a cell downwind.
+    bool windGust(const glm::ivec3& cell, const glm::ivec3& dir, double wallTime);
+    size_t pending() const { return m_pendingKeys.size(); }
+    uint32_t hash(const glm::ivec3& cell, uint32_t age, uint32_t salt) const;
+
+private:
+    bool loaded(const glm::ivec3& cell) const;
+
+    World& m_world;
+    uint32_t m_seed;
+    std::priority_queue<Update, std::vector<Update>, EarlierDue> m_queue;
+    std::unordered_set<Key, KeyHash> m_pendingKeys;
 };
 
 // Whether flint and steel may put fire into the cell: the item, a game mode
@@ -39,10 +86,11 @@ public:
 bool validFireIgnition(const World& world, const glm::ivec3& cell, const glm::vec3& eye, uint16_t item,
                        bool allowed, float reach = 6.0f);
 
+// Declared with no effect until burning bodies land: no kind is fire-immune.
 bool isFireImmune(EntityType type);
 
 // One step of a body's burn: the whole damage ticks due. Declared with no effect
-// until world dynamics land: nothing burns down and no tick is due.
+// until burning bodies land: nothing burns down and no tick is due.
 int tickBurning(float& burnTime, float& burnTick, float dt, bool inLiquid, bool rainExposed);
 
 } // namespace tevak2

@@ -1,8 +1,8 @@
 #pragma once
 
 // The fluid system of one dimension: scheduled flow, currents, whirlpools and
-// airborne parcels. Declared with no effect until world dynamics land: nothing
-// is scheduled, launched or pushed; parcels and whirlpools are only those added.
+// airborne parcels. A water or lava cell keeps its volume in its state byte (16
+// units in a full water cell, 4 in a full lava cell); volume is moved, never made.
 
 #include "block/BlockId.h"
 
@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <queue>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tevak2 {
@@ -60,15 +63,6 @@ struct FluidDrain {
 class World;
 class Fluid;
 
-// What one fluid tick did.
-struct FluidTickStats {
-    int32_t cells = 0;        // cells written
-    int32_t updates = 0;      // scheduled updates run
-    int32_t movedParcels = 0; // airborne parcels that moved
-    size_t queue = 0;         // updates still waiting
-    double slowestMs = 0.0;   // the tick's own time
-};
-
 // Where fluid that enters a linked portal goes; filled by the game's routers.
 struct FluidPortalRoute {
     Fluid* target = nullptr;
@@ -78,77 +72,157 @@ struct FluidPortalRoute {
     glm::mat3 basis{1.0f}; // entry velocity to exit velocity
 };
 
+// Main thread only: every member is read and written by the frame loop.
 class Fluid {
 public:
-    Fluid() = default;
+    static constexpr int kWaterLevels = 15;
+    static constexpr float kMaxSpeed = 64.0f;
+    static constexpr int kUpdateBudget = 2048;
+    static constexpr int kEditBudget = 2048;
+    static constexpr int kMaxAtomicEdits = 5;
+    static constexpr size_t kMaxParcels = 512;
+
+    struct PosKey {
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t z = 0;
+        bool operator==(const PosKey&) const = default;
+    };
+    struct PosKeyHash {
+        size_t operator()(const PosKey& k) const;
+    };
+    struct Update {
+        glm::ivec3 pos{0};
+        double due = 0.0; // world seconds
+    };
+    struct EarlierDue {
+        bool operator()(const Update& a, const Update& b) const { return a.due > b.due; }
+    };
+    struct CellMotion {
+        glm::vec3 velocity{0.0f};
+        double time = 0.0;
+    };
+    struct JetCell {
+        glm::vec3 momentum{0.0f};
+        float volume = 0.0f;
+    };
+    struct Stats {
+        int updates = 0;
+        int edits = 0;
+        int popped = 0;
+        int portalTransfers = 0;
+        int currentLaunches = 0;
+        double elapsedMs = 0.0;
+        bool behind = false;
+    };
+
     explicit Fluid(World& world);
     Fluid(const Fluid&) = delete;
     Fluid& operator=(const Fluid&) = delete;
 
-    // Installed by the dimension: the river current of a column (blocks per second
-    // along x and z) and the wind at a point.
-    std::function<glm::vec2(int32_t x, int32_t z)> riverCurrent;
-    std::function<glm::vec3(const glm::vec3& pos)> windAt;
     // Installed by the game: every cell write, a link between two cells, and the
     // routes of fluid entering a portal as a cell or as a flying parcel.
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onEdit;
     std::function<bool(const glm::ivec3& cell, glm::ivec3& outCell)> cellLink;
     std::function<bool(const glm::ivec3& cell, FluidPortalRoute& route)> cellPortal;
     std::function<bool(const glm::vec3& from, const glm::vec3& to, FluidPortalRoute& route)> parcelPortal;
+    // Installed by the dimension: the wind at a point and the river current of a
+    // column (blocks per second along x and z).
+    std::function<glm::vec3(const glm::vec3& pos)> windAt;
+    std::function<glm::vec2(int32_t x, int32_t z)> riverCurrent;
 
-    void setGravity(float g) { m_gravity = g; }
+    // World time minus wall time (the world clock's offset); set by the session
+    // before each frame's ticks. Every entry point taking a wall time adds it.
+    double clockOffset = 0.0;
+
+    static int fullVolume(BlockId fluid) { return fluid == BlockId::Lava ? 4 : 16; }
+    static bool isFluid(BlockId b) { return b == BlockId::Water || b == BlockId::Lava; }
+    // The units a cell of that fluid holds with that state byte.
+    static int volumeOfState(BlockId fluid, uint8_t state);
+    static uint8_t stateForVolume(BlockId fluid, int volume);
+
+    void setGravity(float g);
     float gravity() const { return m_gravity; }
-    // One simulation step at world time `time`; later pushAt queries use that time.
-    FluidTickStats tick(double time, float budgetMs);
-    double lastTickTime() const { return m_lastTick; }
-    // Refuses every parcel until the simulation lands.
-    bool launch(const FluidParcel& parcel, double timeOffset);
+    Stats tick(double wallTime, double budgetMs);
+    double lastTickTime() const { return m_lastTickTime; }
+
+    void scheduleAround(const glm::ivec3& cell, double wallTime);
+    void scheduleAroundAt(const glm::ivec3& cell, double worldTime);
+    void enqueue(const glm::ivec3& cell, double dueWorldTime);
+    void setFluid(const glm::ivec3& cell, BlockId block, uint8_t state, double worldTime);
+    void setVolume(const glm::ivec3& cell, BlockId fluid, int volume, double worldTime);
+    void flushEdits();
+    size_t pending() const { return m_scheduled.size(); }
+    // Every cell with a queued update, for saving the flow mid-way.
+    std::vector<glm::ivec3> scheduledCells() const;
+
+    // min(sqrt(2g * max(head - 0.5, 0.5)), 64); head in blocks.
+    static float headSpeed(float gravity, float head);
+    float sprayRand();
+
+    // The cell rules of one due update (world seconds).
+    void handle(const Update& update, double now);
+    int headAround(const glm::ivec3& cell, BlockId fluid) const;
+    int mouthHead(const glm::ivec3& cell, BlockId fluid) const;
+    int columnUnits(const glm::ivec3& cell, BlockId fluid) const;
+    int waterHead(const glm::ivec3& cell, BlockId fluid, int limit) const;
+
+    // Cell velocities, fall currents, whirlpools and the push on a body.
+    void setCellVelocity(const glm::ivec3& cell, glm::vec3 velocity, double now);
+    glm::vec3 cellVelocity(const glm::ivec3& cell, double now) const;
+    static glm::vec3 currentVelocity(const World& world, const glm::vec3& position);
+    void noteDrain(const glm::ivec3& cell, int units, double now, bool portalMouth);
+    void updateDrains(double now);
+    bool largeBodyAbove(const glm::ivec3& cell, int top, BlockId fluid) const;
+    FluidPush pushAt(const glm::vec3& feet, const glm::vec3& size, double now) const;
+    const std::vector<FluidDrain>& drains() const { return m_drains; }
+    // A whirlpool placed directly, for scenes staged without a pouring lake.
+    void addDrain(const FluidDrain& d);
 
     // A parcel worth launching: water with 1..16 units or lava with 1..4, finite
     // position and velocity inside the world's bounds, a finite age of 0 or
     // more and a speed of at most 64.01.
-    static bool validParcel(const FluidParcel& p)
-    {
-        const uint16_t block = static_cast<uint16_t>(p.fluid);
-        if (block != 15 && block != 16)
-            return false;
-        if (p.volume < 1 || p.volume > (block == 16 ? 4 : 16))
-            return false;
-        for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(p.pos[i]) || !std::isfinite(p.vel[i]))
-                return false;
-        if (std::fabs(p.pos.x) >= 10000000.0f || std::fabs(p.pos.z) >= 10000000.0f)
-            return false;
-        if (p.pos.y < -64.0f || p.pos.y > 512.0f)
-            return false;
-        if (!std::isfinite(p.age) || p.age < 0.0f)
-            return false;
-        const float speed2 = p.vel.x * p.vel.x + p.vel.y * p.vel.y + p.vel.z * p.vel.z;
-        return speed2 <= 64.01f * 64.01f;
-    }
-
-    FluidPush pushAt(const glm::vec3& feet, const glm::vec3& size, double now) const;
-    void scheduleAround(const glm::ivec3& cell, double wallTime);
+    static bool validParcel(const FluidParcel& p);
+    bool launchAt(FluidParcel parcel, double worldTime);
+    bool launch(const FluidParcel& parcel, double wallTime);
+    bool liftCell(const glm::ivec3& cell, glm::vec3 velocity, double wallTime);
+    int32_t airborneVolume(BlockId fluid) const;
+    void advanceParcels(double now, double budgetMs);
+    bool settle(FluidParcel& parcel, double now);
     const std::deque<FluidParcel>& parcels() const { return m_parcels; }
-    // Units of one fluid in flight.
-    int32_t airborneVolume(BlockId fluid) const
-    {
-        int32_t units = 0;
-        for (const FluidParcel& p : m_parcels)
-            units += p.fluid == fluid ? p.volume : 0;
-        return units;
-    }
-    const std::vector<FluidDrain>& drains() const { return m_drains; }
-
-    // Stand-ins for the simulation's own launching and whirlpool founding.
-    void addParcel(const FluidParcel& p);
-    void addDrain(const FluidDrain& d);
 
 private:
-    float m_gravity = 30.0f;
-    double m_lastTick = 0.0;
+    void addJet(const FluidParcel& p);
+    // One parcel's flight for this tick; false when it is gone.
+    bool advanceParcel(FluidParcel& p, double now);
+    bool pourPortal(const glm::ivec3& cell, BlockId b, int m, double now, float delay);
+    bool pourCurrent(const glm::ivec3& cell, BlockId b, int m, double now, float delay);
+    bool pourLink(const glm::ivec3& cell, BlockId b, int m, double now, float delay);
+    bool pourDown(const glm::ivec3& cell, BlockId b, int m, double now, float delay);
+    void levelOut(const glm::ivec3& cell, BlockId b, int m, double now, float delay);
+
+    World& m_world;
+    float m_gravity = 24.0f;
+    std::priority_queue<Update, std::vector<Update>, EarlierDue> m_queue;
+    std::unordered_set<PosKey, PosKeyHash> m_scheduled;
+    bool m_batching = false;
+    std::unordered_map<PosKey, std::pair<BlockId, uint8_t>, PosKeyHash> m_pendingEdits;
+    int m_edits = 0;
+    int m_portalTransfers = 0;
+    int m_currentLaunches = 0;
     std::deque<FluidParcel> m_parcels;
     std::vector<FluidDrain> m_drains;
+    double m_lastDrainUpdate = 0.0;
+    double m_lastTickTime = 0.0;
+    std::unordered_map<PosKey, JetCell, PosKeyHash> m_jetCells;
+    uint32_t m_sprayState = 0x5EED1234u;
+    std::unordered_map<PosKey, CellMotion, PosKeyHash> m_cellMotions;
 };
+
+// Queries the cell rules share.
+bool canReceive(const World& world, const glm::ivec3& cell, BlockId fluid);
+int volumeAt(const World& world, const glm::ivec3& cell, BlockId fluid);
+bool hasLoadedChunk(const World& world, const glm::ivec3& cell);
+int downhillDistance(const World& world, const glm::ivec3& start, BlockId fluid);
 
 } // namespace tevak2

@@ -9,7 +9,7 @@
 #include "session/sim/DimensionReactions.h"
 #include "session/sim/SurvivalStep.h"
 #include "world/GameRules.h"
-#include "world/dynamics/TntSystem.h"
+#include "game/explosives/TntSystem.h"
 #include "net/SessionRecords.h"
 #include "render/ParticleSystem.h"
 #include "world/dynamics/AsteroidSystem.h"

@@ -186,7 +186,7 @@ TEST_F(WorldPassScene, OneViewOfTheOverworldWithEveryLayer)
     parcel.pos = eye + ahead * 14.0f + glm::vec3(0.0f, -1.0f, -4.0f);
     parcel.vel = glm::vec3(3.0f, 2.0f, 0.0f);
     parcel.volume = 16;
-    dim.fluid->addParcel(parcel);
+    dim.fluid->launchAt(parcel, 0.0);
     FluidDrain drain;
     drain.pos = glm::vec3(pool) + glm::vec3(0.5f, -2.5f, 0.5f);
     drain.surfaceY = static_cast<float>(pool.y) + 0.9f;

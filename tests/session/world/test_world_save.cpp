@@ -520,8 +520,8 @@ TEST(WorldSave, DungeonRunFluidsKeepTheirRun)
                                                     g.superflat);
     g.runs.dungeonGroup = 77;
     ASSERT_NE(g.runs.dungeonRun->fluid, nullptr);
-    g.runs.dungeonRun->fluid->addParcel(parcelAt(1.5f));
-    g.runs.dungeonRun->fluid->addParcel(parcelAt(2.5f));
+    g.runs.dungeonRun->fluid->launchAt(parcelAt(1.5f), 0.0);
+    g.runs.dungeonRun->fluid->launchAt(parcelAt(2.5f), 0.0);
     const uint32_t dungeon = static_cast<uint32_t>(DimId::Dungeon);
     g.level.flyingFluids = {{dungeon, 77, parcelAt(9.5f)}, {dungeon, 5, parcelAt(8.5f)}, {0, 0, parcelAt(7.5f)}};
 
@@ -530,6 +530,31 @@ TEST(WorldSave, DungeonRunFluidsKeepTheirRun)
     const std::vector<LevelData::FlyingFluid> want = {
         {dungeon, 5, parcelAt(8.5f)}, {0, 0, parcelAt(7.5f)}, {dungeon, 77, parcelAt(1.5f)}, {dungeon, 77, parcelAt(2.5f)}};
     EXPECT_EQ(g.level.flyingFluids, want);
+    fs::remove_all(dir);
+}
+
+// Fluid cells still waiting for their update are kept with the save, under
+// their dimension and run, beside those of other runs, so the flow can resume.
+TEST(WorldSave, WaitingFluidCellsAreKeptUnderTheirRun)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_dungeon_flow");
+    Game g;
+    g.worldFolder = dir.string();
+    g.runs.dungeonRun = std::make_shared<Dimension>(DimId::Dungeon, 91u, g.worldFolder, false, GenMode::Overworld,
+                                                    g.superflat);
+    g.runs.dungeonGroup = 77;
+    Dimension& run = *g.runs.dungeonRun;
+    run.world.setBlockWithState(3, 70, 4, BlockId::Water, 0);
+    run.fluid->scheduleAroundAt({3, 70, 4}, 0.0);
+    run.resumeFlow = {{40, 12, 40}}; // saved earlier, its chunk not back yet
+    const uint32_t dungeon = static_cast<uint32_t>(DimId::Dungeon);
+    g.level.flowingCells = {{dungeon, 77, {9, 9, 9}}, {dungeon, 5, {1, 2, 3}}};
+
+    storeDimensionContents(g.refs);
+
+    const std::vector<LevelData::FlowingCell> want = {
+        {dungeon, 5, {1, 2, 3}}, {dungeon, 77, {3, 70, 4}}, {dungeon, 77, {40, 12, 40}}};
+    EXPECT_EQ(g.level.flowingCells, want);
     fs::remove_all(dir);
 }
 
