@@ -7,6 +7,7 @@
 #include "block/CagedAnimalData.h"
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
+#include "net/DatagramTransport.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
 #include "net/PlayerSkinData.h"
@@ -147,18 +148,6 @@ struct VehicleControl {
     float steer = 0.0f;
     float throttle = 0.0f;
     uint8_t flags = 0;
-};
-
-// The options of a session registered at a relay.
-struct RelaySessionOptions {
-    std::string serverName = "Tevak 2 Server";
-    std::string password;
-    bool isPublic = false;
-    bool pvp = false;
-    uint8_t maxPlayers = 32;
-    // The host's account, when one is loaded: its public key and a signer.
-    std::array<uint8_t, 32> identityKey{};
-    std::function<std::array<uint8_t, 64>(const std::vector<uint8_t>&)> signer;
 };
 
 class Host {
@@ -303,13 +292,5 @@ private:
     SessionInfo m_sessionInfo;
     bool m_public = false;
 };
-
-// The link a player opens to join a relay session; the password travels in it.
-std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
-                       const std::string& password);
-
-// The machine's address on its local network that others most likely reach;
-// empty when none is known.
-std::string preferredLocalIPv4();
 
 } // namespace tevak2::net

@@ -338,15 +338,4 @@ bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
     return false;
 }
 
-std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
-                       const std::string& password)
-{
-    return {};
-}
-
-std::string preferredLocalIPv4()
-{
-    return {};
-}
-
 } // namespace tevak2::net
