@@ -38,7 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 0: { // seal, and maybe hold it back
             const size_t n = r.u8() * 6;
             std::vector<uint8_t> plain(n, static_cast<uint8_t>(step));
-            Held h{tx.seal(plain.data(), n, 5), plain, tx.sendCounter - 1, false};
+            const uint64_t counterBefore = tx.sendCounter;
+            Held h{tx.seal(plain.data(), n, 5), plain, counterBefore, false};
+            if (n > kMaxSealedPlain) {
+                FUZZ_REQUIRE(h.frame.empty() && tx.sendCounter == counterBefore);
+                break;
+            }
             FUZZ_REQUIRE(h.frame.size() == n + kSealOverhead);
             if (op & 0x10) {
                 FUZZ_REQUIRE(rx.open(h.frame.data(), h.frame.size(), out, 5) == (h.counter + 64 > rx.recvHighest));
