@@ -109,17 +109,25 @@ std::vector<uint8_t> SecureChannel::seal(const uint8_t* plain, size_t length, ui
 {
     if (!ready || length > kMaxSealedPlain)
         return {};
-    sodiumReady();
     std::vector<uint8_t> frame(kSealOverhead + length);
+    sealInto(frame.data(), plain, length, channelId);
+    return frame;
+}
+
+size_t SecureChannel::sealInto(uint8_t* out, const uint8_t* plain, size_t length, uint32_t channelId)
+{
+    if (!ready || length > kMaxSealedPlain)
+        return 0;
+    sodiumReady();
     const uint64_t counter = sendCounter++;
     for (int i = 0; i < 8; ++i)
-        frame[i] = static_cast<uint8_t>(counter >> (8 * i));
+        out[i] = static_cast<uint8_t>(counter >> (8 * i));
     uint8_t nonce[24];
     cryptoNonce(nonce, counter, channelId);
     unsigned long long tagLen = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(frame.data() + kSealOverhead, frame.data() + 8, &tagLen,
-                                                        plain, length, frame.data(), 8, nullptr, nonce, key.data());
-    return frame;
+    crypto_aead_xchacha20poly1305_ietf_encrypt_detached(out + kSealOverhead, out + 8, &tagLen, plain, length, out, 8,
+                                                        nullptr, nonce, key.data());
+    return kSealOverhead + length;
 }
 
 bool SecureChannel::open(const uint8_t* frame, size_t length, std::vector<uint8_t>& plain, uint32_t channelId)

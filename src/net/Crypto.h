@@ -60,6 +60,8 @@ struct SecureChannel {
     void reset(const Key32& k);
     // Counter, tag, ciphertext; empty when not ready or over 1350 bytes.
     std::vector<uint8_t> seal(const uint8_t* plain, size_t length, uint32_t channelId);
+    // The same into out (room for length + 24 bytes); the frame's size, 0 on refusal.
+    size_t sealInto(uint8_t* out, const uint8_t* plain, size_t length, uint32_t channelId);
     // False for a short, long, replayed, too old or forged frame; plain is then untouched or emptied.
     bool open(const uint8_t* frame, size_t length, std::vector<uint8_t>& plain, uint32_t channelId);
 };

@@ -218,11 +218,14 @@ void DatagramTransport::handleData(ByteReader& r, const Address& from)
 {
     const uint64_t session = r.u64();
     const uint32_t peerId = r.u32();
-    const std::vector<uint8_t> frame = readFrame(r);
+    size_t frameLength = r.u16();
+    const uint8_t* frame = r.data + r.pos;
+    if (frameLength > r.remaining())
+        frameLength = 0;
     Peer* peer = findPeer(peerId);
     std::vector<uint8_t> plain;
     if (peer != nullptr && peer->accepted && session == m_sessionId &&
-        peer->rx.open(frame.data(), frame.size(), plain, peerId)) {
+        peer->rx.open(frame, frameLength, plain, peerId)) {
         peer->lastHeard = m_now;
         peer->confirmed = true;
         if (!(from == m_remote))
@@ -258,37 +261,48 @@ bool DatagramTransport::send(const Route& route, const uint8_t* bytes, size_t le
     Peer* peer = findPeer(peerId);
     if (peer == nullptr || !peer->accepted || m_sessionId == 0 || (!peer->direct && !m_ready))
         return false;
-    const std::vector<uint8_t> frame = peer->tx.seal(bytes, length, peerId);
-    if (frame.empty()) {
+    // Header, session, peer, length, then the frame sealed in place.
+    uint8_t dgram[kMaxDatagram + kSealOverhead];
+    const size_t frameSize = peer->tx.sealInto(dgram + 16, bytes, length, peerId);
+    if (frameSize == 0) {
         logWarn("relay: seal failed for peer %u", peerId);
         return false;
     }
-    ByteWriter w;
-    w.data.reserve(frame.size() + 14);
-    w.u64(m_sessionId);
-    w.u32(peerId);
-    appendFrame(w, frame);
-    const bool ok = sendSealedFrame(*peer, static_cast<uint8_t>(RelayMsg::Data), w.data);
+    dgram[0] = kRelayMarker;
+    dgram[1] = static_cast<uint8_t>(RelayMsg::Data);
+    for (int i = 0; i < 8; ++i)
+        dgram[2 + i] = static_cast<uint8_t>(m_sessionId >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        dgram[10 + i] = static_cast<uint8_t>(peerId >> (8 * i));
+    dgram[14] = static_cast<uint8_t>(frameSize);
+    dgram[15] = static_cast<uint8_t>(frameSize >> 8);
+    const bool ok = sendDatagram(*peer, dgram, frameSize + 16);
     if (!ok)
         logWarn("relay: UDP send failed for peer %u", peerId);
     return ok;
 }
 
+bool DatagramTransport::sendDatagram(Peer& peer, const uint8_t* dgram, size_t length)
+{
+    if (!m_socket.isOpen() || length > kMaxDatagram)
+        return false;
+    if (peer.direct) {
+        m_directGameBytes += length;
+        return m_socket.send(peer.directAddress, dgram, length);
+    }
+    m_relayGameBytes += length;
+    return m_socket.send(m_remote, dgram, length);
+}
+
 bool DatagramTransport::sendSealedFrame(Peer& peer, uint8_t code, const std::vector<uint8_t>& body)
 {
-    if (!m_socket.isOpen() || body.size() > kMaxRelayBody)
+    if (body.size() > kMaxRelayBody)
         return false;
     uint8_t buf[kMaxDatagram];
     buf[0] = kRelayMarker;
     buf[1] = code;
     std::memcpy(buf + 2, body.data(), body.size());
-    const size_t len = body.size() + 2;
-    if (peer.direct) {
-        m_directGameBytes += len;
-        return m_socket.send(peer.directAddress, buf, len);
-    }
-    m_relayGameBytes += len;
-    return m_socket.send(m_remote, buf, len);
+    return sendDatagram(peer, buf, body.size() + 2);
 }
 
 bool DatagramTransport::relaySend(uint8_t code, const std::vector<uint8_t>& body)

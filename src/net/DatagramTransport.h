@@ -115,6 +115,7 @@ private:
     void handleRelay(const uint8_t* data, size_t length, const Address& from);
     void handleData(ByteReader& r, const Address& from);
     bool sendSealedFrame(Peer& peer, uint8_t code, const std::vector<uint8_t>& body);
+    bool sendDatagram(Peer& peer, const uint8_t* dgram, size_t length);
     bool relaySend(uint8_t code, const std::vector<uint8_t>& body);
     void countControlAttempt();
     bool rebindEphemeralPort();
