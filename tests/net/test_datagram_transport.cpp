@@ -213,8 +213,11 @@ TEST(DatagramTransport, AnotherPeersKeyIsRefused)
     ASSERT_EQ(mallory.localPeerId(), 2u);
     const std::vector<uint8_t> b = transportBytes("posing as peer 1");
     ASSERT_TRUE(mallory.send(Route{}, b.data(), b.size()));
-    stepUntil(clock, {&mallory}, [&] { return !tap.seenToHost.empty() && tap.seenToHost.back()[1] == 9; }, nullptr);
-    tap.pump([](bool) { return true; });
+    // The tap takes mallory's datagram and passes nothing on.
+    for (int i = 0; i < 100 && (tap.seenToHost.empty() || tap.seenToHost.back()[1] != 9); ++i) {
+        tap.pump([](bool) { return true; });
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     std::vector<uint8_t> forged = tap.seenToHost.back();
     ASSERT_EQ(forged[1], static_cast<uint8_t>(RelayMsg::Data));
     forged[10] = 1; // alice's peer id, mallory's key
