@@ -205,6 +205,8 @@ public:
     uint32_t hostWorldEpoch() const { return m_hostWorldEpoch; }
     bool relayReady() const { return m_transport.relayReady(); }
     bool relayUnreachable() const { return m_transport.relayUnreachable(); }
+    uint64_t relayGameBytes() const { return m_transport.relayGameBytes(); }
+    uint64_t directGameBytes() const { return m_transport.directGameBytes(); }
     DatagramTransport& transport() { return m_transport; }
 
     // Start a direct session on a UDP port, or register one at a relay; false when

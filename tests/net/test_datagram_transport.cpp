@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -404,6 +405,32 @@ TEST(DatagramTransport, RelayJoinPasswordBuildFanOutAndKick)
     }, nullptr, &relay);
     EXPECT_EQ(atA, std::vector<std::string>{"after the kick"});
     (void)oldKeyForgery;
+}
+
+TEST(DatagramTransport, RelayHostKeyFileIsKeptOwnerOnlyAndReplacedWhenBad)
+{
+    testsupport::TempHome home("relay-key");
+    const std::filesystem::path saves = home.dir() / "Library/Application Support/Tevak2";
+    std::filesystem::create_directories(saves);
+    const std::filesystem::path keyPath = saves / "relay-host.key";
+    FakeRelay relay;
+    ASSERT_TRUE(relay.open("127.0.0.1"));
+    const auto hostKeyAfterOpen = [&] {
+        DatagramTransport host;
+        EXPECT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
+        return host.publicKey();
+    };
+    for (const std::string bad : {std::string(31, 'k'), std::string(32, '\0')}) {
+        std::ofstream(keyPath, std::ios::binary) << bad;
+        std::filesystem::permissions(keyPath, std::filesystem::perms::all);
+        const Key32 key = hostKeyAfterOpen();
+        EXPECT_NE(key, Key32{});
+        EXPECT_EQ(std::filesystem::file_size(keyPath), 32u);
+        const auto perms = std::filesystem::status(keyPath).permissions();
+        EXPECT_EQ(perms & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(hostKeyAfterOpen(), key) << "a valid file gives the same key on every start";
+    }
 }
 
 TEST(DatagramTransport, AFullHandshakeLogsNoSecret)
