@@ -1,12 +1,14 @@
 #pragma once
 
-// The authoritative host of a multiplayer session as the game reads it.
-// Declared with no effect until the multiplayer session lands: nothing starts,
-// no guest joins, every queue stays empty.
+// The authoritative host of a multiplayer session as the game reads it. Its
+// connections are real (start, joins and welcomes, leaves, keep-alives, rate
+// limits, time-outs, kicks); the replication the other operations name has no
+// effect until the multiplayer host lands: every queue stays empty.
 
 #include "block/CagedAnimalData.h"
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
+#include "net/DatagramTransport.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
 #include "net/PlayerSkinData.h"
@@ -22,7 +24,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tevak2 {
@@ -149,20 +153,62 @@ struct VehicleControl {
     uint8_t flags = 0;
 };
 
-// The options of a session registered at a relay.
-struct RelaySessionOptions {
-    std::string serverName = "Tevak 2 Server";
-    std::string password;
-    bool isPublic = false;
-    bool pvp = false;
-    uint8_t maxPlayers = 32;
-    // The host's account, when one is loaded: its public key and a signer.
-    std::array<uint8_t, 32> identityKey{};
-    std::function<std::array<uint8_t, 64>(const std::vector<uint8_t>&)> signer;
+// Game packets: 0xA2, a type byte, a little-endian body; at most kMaxPacket bytes.
+inline constexpr uint8_t kGamePacketMarker = 0xA2;
+inline constexpr size_t kMaxPacket = 1400;
+inline constexpr size_t kSafePayload = 1200;
+
+// The hash of the host's connection table: a relayed route by its peer id, an
+// address route by the address hash.
+struct RouteHash {
+    size_t operator()(const Route& r) const;
 };
 
 class Host {
 public:
+    // One connected client; owned by the host, touched on its thread only.
+    struct Conn {
+        uint32_t key = 0;
+        Route route;
+        uint8_t playerId = 0;
+        uint32_t worldEpoch = 1;
+        uint8_t dimension = 0;
+        uint8_t transitionCountdown = 0;
+        std::string name, pronouns, politics;
+        double lastHeard = 0.0;
+        double lastInputTime = 0.0;
+        double floorSpentAt = 0.0;
+        uint32_t lastPocketId = 0;
+        double lastPocketTime = -100.0;
+        uint32_t lastInputSeq = 0;
+        double rateWindowStart = 0.0;
+        uint32_t rateCount = 0;
+        glm::vec3 worldSyncSpawn{0.0f, 80.0f, 0.0f};
+        uint32_t chatCursor = 0;
+        bool awaitingSync = true;
+    };
+
+    // The lowest free player id 1..31, marked used; 0 when none is free.
+    uint8_t allocPlayerId();
+    void releasePlayerId(uint8_t id);
+    Conn* connForRoute(const Route& route);
+    size_t clientCount() const { return m_conns.size(); }
+    uint32_t maxPacketSent() const { return m_maxPacketSent; }
+    // False, sending nothing, for a packet over kMaxPacket bytes.
+    bool sendPacket(const Route& route, const uint8_t* bytes, size_t length);
+    // The largest step one accepted input may move a client, in blocks.
+    static double moveAllowanceFor(double now, double sinceFloor);
+    double moveAllowance(const Conn& c, double now) const;
+    // Whether a client may enter the pocket now: a different pocket at most every 5 s.
+    bool allowPocket(Conn& c, uint32_t pocket, double now);
+    uint32_t networkTick() const { return m_networkTick; }
+    uint32_t hostWorldEpoch() const { return m_hostWorldEpoch; }
+    bool relayReady() const { return m_transport.relayReady(); }
+    bool relayUnreachable() const { return m_transport.relayUnreachable(); }
+    uint64_t relayGameBytes() const { return m_transport.relayGameBytes(); }
+    uint64_t directGameBytes() const { return m_transport.directGameBytes(); }
+    DatagramTransport& transport() { return m_transport; }
+
     // Start a direct session on a UDP port, or register one at a relay; false when
     // it cannot start.
     bool start(uint16_t port, uint32_t seed);
@@ -300,16 +346,32 @@ public:
     WinterQuest::State winterQuest;
 
 private:
+    void resetSession(uint32_t seed);
+    void receivePackets(double now, const PlayerState& local);
+    void handleJoin(const Route& route, const uint8_t* body, size_t length, double now, const PlayerState& local);
+    void handleInput(Conn& c, const uint8_t* body, size_t length, double now);
+    void sendWelcome(const Conn& c);
+    std::map<uint32_t, Conn>::iterator eraseConn(std::map<uint32_t, Conn>::iterator it);
+    void dropLostAndSilent(double now);
+    void runNetworkTick(double now);
+
     SessionInfo m_sessionInfo;
     bool m_public = false;
+    DatagramTransport m_transport;
+    std::map<uint32_t, Conn> m_conns;
+    std::unordered_map<Route, uint32_t, RouteHash> m_connByRoute;
+    uint32_t m_nextConnKey = 1;
+    RelaySessionOptions m_relayOptions;
+    std::array<bool, 32> m_idUsed{};
+    uint32_t m_worldSeed = 0;
+    uint32_t m_networkTick = 0;
+    double m_tickAccumulator = 0.0;
+    double m_lastUpdateTime = 0.0;
+    uint32_t m_maxPacketSent = 0;
+    uint32_t m_nextChatSeq = 1;
+    uint8_t m_hostDimension = 0;
+    uint32_t m_hostWorldEpoch = 1;
+    bool m_rosterDirty = true;
 };
-
-// The link a player opens to join a relay session; the password travels in it.
-std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
-                       const std::string& password);
-
-// The machine's address on its local network that others most likely reach;
-// empty when none is known.
-std::string preferredLocalIPv4();
 
 } // namespace tevak2::net

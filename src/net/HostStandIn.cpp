@@ -1,54 +1,8 @@
-// The no-op bodies of the host until the multiplayer session lands.
+// The no-op bodies of the host's replication until the multiplayer host lands.
 
 #include "net/Host.h"
 
 namespace tevak2::net {
-
-bool Host::start(uint16_t port, uint32_t seed)
-{
-    return false;
-}
-
-bool Host::startDirect(const std::string& bindAddress, uint16_t port, uint32_t seed)
-{
-    return false;
-}
-
-bool Host::startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed,
-                      const RelaySessionOptions& options)
-{
-    m_public = options.isPublic;
-    return false;
-}
-
-bool Host::isPublic() const
-{
-    return m_public;
-}
-
-void Host::stop()
-{
-}
-
-bool Host::transportValid() const
-{
-    return false;
-}
-
-bool Host::relaySessionLive() const
-{
-    return false;
-}
-
-size_t Host::connectedRemotePlayers() const
-{
-    return 0;
-}
-
-std::string Host::sessionCode() const
-{
-    return {};
-}
 
 bool Host::sameClientWorld(uint8_t a, uint8_t b) const
 {
@@ -74,10 +28,6 @@ void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value
 }
 
 void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
-{
-}
-
-void Host::update(double now, const PlayerState& local)
 {
 }
 
@@ -256,32 +206,12 @@ void Host::broadcastChatLine(const std::string& line)
 {
 }
 
-bool Host::kick(uint8_t id, bool ban)
-{
-    return false;
-}
-
 void Host::sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t sourceKind)
 {
 }
 
 void Host::sendAdminAction(uint8_t client, const AdminAction& action)
 {
-}
-
-std::string Host::inviteText() const
-{
-    return {};
-}
-
-std::string Host::relayEndpoint() const
-{
-    return {};
-}
-
-bool Host::relayTimedOut() const
-{
-    return false;
 }
 
 std::vector<PlayerState> Host::remoteStates() const
@@ -316,10 +246,6 @@ void Host::setSessionInfo(const SessionInfo& info)
     m_sessionInfo = info;
 }
 
-void Host::markRosterDirty()
-{
-}
-
 void Host::setClientDungeonGroup(uint8_t player, uint32_t group)
 {
 }
@@ -336,17 +262,6 @@ void Host::setTornadoState(const TornadoState& state)
 bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
 {
     return false;
-}
-
-std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
-                       const std::string& password)
-{
-    return {};
-}
-
-std::string preferredLocalIPv4()
-{
-    return {};
 }
 
 } // namespace tevak2::net

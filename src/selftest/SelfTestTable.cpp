@@ -50,6 +50,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPhantomChunkHeal", testPhantomChunkHeal},
     {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
+    {"testAddressFamilies", testAddressFamilies},
     {"testPhysics", testPhysics},
     {"testWheeledMovement", testWheeledMovement},
     {"testCrafting", testCrafting},

@@ -48,6 +48,7 @@ void testSnapshotBorders();
 void testPhantomChunkHeal();
 void testMeshSchedulerWakesOnEdit();
 void testNetDistributedTerrainGeneration();
+void testAddressFamilies();
 void testPhysics();
 void testSaving();
 void testSwordCharge();

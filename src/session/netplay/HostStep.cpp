@@ -370,14 +370,12 @@ void announceInvite(Session& s, net::Host& h)
     if (invite.empty() || invite == s.play.lastInvite)
         return;
     s.play.lastInvite = invite;
-    const std::string link = net::inviteLink(h.sessionCode(), s.frame.effectiveRelayHost, s.frame.effectiveRelayPort,
-                                             s.args.serverPassword);
+    // The link names the relay and never carries the session password.
+    const std::string link =
+        net::inviteLink(h.sessionCode(), s.frame.effectiveRelayHost, s.frame.effectiveRelayPort, std::string(), 0);
     s.chat.addLine(inviteChatLine(link, invite, s.args.dedicated));
     if (s.args.dedicated) {
-        // The log keeps the link without the session password.
-        const std::string shown =
-            net::inviteLink(h.sessionCode(), s.frame.effectiveRelayHost, s.frame.effectiveRelayPort, std::string());
-        logInfo("dedicated session ready: %s", (shown.empty() ? h.sessionCode() : shown).c_str());
+        logInfo("dedicated session ready: %s", (link.empty() ? h.sessionCode() : link).c_str());
     } else if (s.window) {
         setClipboardText(s.window->handle, link.empty() ? invite : link);
     }

@@ -478,7 +478,7 @@ bool hostThroughRelay(Session& s)
     uint16_t relayPort = kDefaultRelayPort;
     splitRelayEndpoint(s.args.hostRelay, relayHost, relayPort);
     net::RelaySessionOptions options;
-    options.serverName = s.args.serverName;
+    options.name = s.args.serverName;
     options.password = s.args.serverPassword;
     options.isPublic = s.args.isPublic;
     options.maxPlayers = static_cast<uint8_t>(s.args.maxPlayers);

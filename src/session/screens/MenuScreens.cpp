@@ -118,15 +118,15 @@ void hostOnline(Session& s)
     const Settings& set = s.settings;
     f.host = std::make_unique<net::Host>();
     net::RelaySessionOptions options;
-    options.serverName = set.serverName;
+    options.name = set.serverName;
     options.password.clear();
     options.isPublic = set.publicListing;
     options.pvp = s.play.pvp;
     options.maxPlayers = static_cast<uint8_t>(std::clamp(set.maxPlayers, 0, 255));
     if (s.identity.valid) {
-        options.identityKey = s.identity.publicKey;
+        options.accountPublic = s.identity.publicKey;
         // Its own copy: the host may outlive the session's record at shut-down.
-        options.signer = [identity = s.identity](const std::vector<uint8_t>& message) { return identity.sign(message); };
+        options.signPresence = [identity = s.identity](const std::vector<uint8_t>& message) { return identity.sign(message); };
     }
     std::string relayHost;
     uint16_t relayPort = 0;

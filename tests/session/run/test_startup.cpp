@@ -214,7 +214,8 @@ TEST(Startup, RelayHostKeepsAPersistentWorld)
     ASSERT_TRUE(small.save((saveFolder(home) / "settings.cfg").string()));
     const std::string folder = (home / "persistent" / "world").string();
     auto relayRun = [&](const char* name, bool dedicated) {
-        std::vector<std::string> words{"--host-relay", "127.0.0.1:9", "--server-world", folder,
+        // An address that names no relay: the relay session cannot open.
+        std::vector<std::string> words{"--host-relay", "0.0.0.0:9", "--server-world", folder,
                                        "--server-name", name,         "--server-seed", "4242"};
         if (dedicated)
             words.push_back("--dedicated");
@@ -226,7 +227,7 @@ TEST(Startup, RelayHostKeepsAPersistentWorld)
         ASSERT_FALSE(run(s, relayRun("FIRST", false)).has_value());
         s.player.mode = GameMode::Creative;
         s.player.difficulty = Difficulty::Hard;
-        EXPECT_FALSE(startSession(s).has_value()); // the relay answers nowhere: an interactive run goes on
+        EXPECT_FALSE(startSession(s).has_value()); // no relay to register at: an interactive run goes on
         EXPECT_TRUE(s.worldLoaded);
         EXPECT_EQ(s.level.worldName, "FIRST");
         EXPECT_EQ(s.level.seed, 4242u);

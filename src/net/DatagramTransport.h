@@ -1,0 +1,184 @@
+#pragma once
+
+// The sealed datagram transport beneath the multiplayer host and client: one
+// UDP socket, a table of peers each with its own XChaCha20-Poly1305 channels,
+// direct mode (a host on a known port, clients dial it) and relay mode (both
+// sides meet at a rendezvous relay by session code). Polled: the owner calls
+// update once per frame and recv until it returns 0. Owned and called by one
+// thread (the owner's); nothing blocks except name resolution when a session opens.
+
+#include "net/Crypto.h"
+#include "net/SessionCode.h"
+#include "net/Socket.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tevak2 {
+struct ByteReader;
+}
+
+namespace tevak2::net {
+
+// What a relay host publishes about its session.
+struct RelaySessionOptions {
+    std::string name = "Tevak 2 Server";
+    std::string password;
+    bool isPublic = false;
+    bool pvp = false;
+    uint8_t maxPlayers = 32;
+    // The host's account key, all zero for none, and its signer.
+    std::array<uint8_t, 32> accountPublic{};
+    std::function<std::array<uint8_t, 64>(const std::vector<uint8_t>&)> signPresence;
+};
+
+class DatagramTransport {
+public:
+    enum class Mode : uint32_t { None = 0, DirectHost = 1, DirectClient = 2, RelayHost = 3, RelayClient = 4 };
+
+    DatagramTransport() = default;
+    ~DatagramTransport();
+    DatagramTransport(const DatagramTransport&) = delete;
+    DatagramTransport& operator=(const DatagramTransport&) = delete;
+
+    bool openDirect(uint16_t port, const std::string& bindAddress);
+    bool openDirectClient(const Address& host);
+    bool openRelayHost(const std::string& relayHost, uint16_t relayPort, const RelaySessionOptions& options);
+    bool openRelayClient(const ParsedInvite& invite, const std::string& password, const std::string& playerName,
+                         const std::string& installId);
+    void close();
+
+    void update(double now);
+    bool send(const Route& route, const uint8_t* bytes, size_t length);
+    // Length of the oldest opened payload; 0 when none; -1 when it did not fit (it is dropped).
+    int64_t recv(uint8_t* buffer, size_t capacity, Route& from);
+    bool broadcast(const uint8_t* bytes, size_t length);
+
+    bool hasPeer(uint32_t peerId) const;
+    void dropPeer(uint32_t peerId);
+    bool kick(uint32_t peerId, bool ban);
+    std::string installIdForPeer(uint32_t peerId) const;
+    void setMetadata(const RelaySessionOptions& options, uint8_t playerCount);
+
+    bool valid() const { return m_socket.isOpen(); }
+    Mode mode() const { return m_mode; }
+    bool relayReady() const { return m_ready; }
+    bool relayUnreachable() const { return m_relayUnreachable; }
+    const std::string& sessionCode() const { return m_sessionCode; }
+    std::string invite() const;
+    uint8_t rejection() const { return m_rejection; }
+    std::string rejectionText() const;
+    uint64_t sessionId() const { return m_sessionId; }
+    uint32_t localPeerId() const { return m_localPeerId; }
+    size_t peerCount() const { return m_peers.size(); }
+    uint16_t localPort() const { return m_socket.localPort(); }
+    bool dualStack() const { return m_socket.dualStack(); }
+    uint64_t relayGameBytes() const { return m_relayGameBytes; }
+    uint64_t directGameBytes() const { return m_directGameBytes; }
+    const Key32& publicKey() const { return m_publicKey; }
+
+    // A fan-out datagram sealed with a copy of the broadcast key far ahead of
+    // every real frame: the self-checks play an intruder holding the key.
+    std::vector<uint8_t> testForgedBroadcast(const uint8_t* bytes, size_t length) const;
+
+    // Build number stated in a relayed join instead of this build's (0: this build's); self-checks only.
+    uint32_t buildOverride = 0;
+    // Hole punching allowed; switched off only by the networking self-checks.
+    bool punchEnabled = true;
+
+private:
+    struct Peer {
+        SecureChannel tx, rx, punchTx, punchRx;
+        std::string installId;
+        bool accepted = false;
+        Address directAddress;
+        bool direct = false;
+        double directHeard = 0.0;
+        double lastKeepalive = 0.0;
+        double lastHeard = 0.0;
+        bool confirmed = false;
+        Key32 peerKey{};
+    };
+    struct PendingPacket {
+        Route route;
+        std::vector<uint8_t> data;
+    };
+
+    void pumpRelay();
+    void handleRelay(const uint8_t* data, size_t length, const Address& from);
+    void handleData(ByteReader& r, const Address& from);
+    bool sendSealedFrame(Peer& peer, uint8_t code, const std::vector<uint8_t>& body);
+    bool sendDatagram(Peer& peer, const uint8_t* dgram, size_t length);
+    bool relaySend(uint8_t code, const std::vector<uint8_t>& body);
+    void countControlAttempt();
+    bool rebindEphemeralPort();
+
+    void updateDirectClient();
+    void sendDirectHello();
+    void handleDirectHello(ByteReader& r, const Address& from);
+    void handleDirectAccept(ByteReader& r);
+    void evictIdleDirectPeers();
+    void keyDirectPeer(Peer& peer, const Key32& peerPublic, bool asHost);
+
+    void updateRelayTimers();
+    void keyRelayPeer(Peer& peer, const Key32& peerPublic, bool asHost);
+    void loadHostKey();
+    void loadBans();
+    void drawBroadcastKey();
+    void sendRegister();
+    void sendResolve();
+    void sendHeartbeat();
+    void handleRegistered(ByteReader& r);
+    void handleCookieChallenge(ByteReader& r);
+    void handleResolved(ByteReader& r);
+    void handlePeerJoin(ByteReader& r);
+    void handleJoinResult(ByteReader& r);
+    void handleFanOut(ByteReader& r, const Address& from);
+    void handleRekey(ByteReader& r);
+    void handleSessionGone(ByteReader& r, uint8_t reason);
+    Peer* findPeer(uint32_t id);
+
+    Mode m_mode = Mode::None;
+    UdpSocket m_socket;
+    Address m_remote;
+    std::string m_relayHost;
+    uint16_t m_relayPort = 0;
+    RelaySessionOptions m_options;
+    Key32 m_secretKey{}, m_publicKey{};
+    Key32 m_broadcastKey{};
+    SecureChannel m_broadcastChannel;
+    std::unordered_map<uint32_t, Peer> m_peers;
+    std::unordered_set<std::string> m_bannedInstalls;
+    std::deque<PendingPacket> m_inbox;
+    uint64_t m_sessionId = 0;
+    uint32_t m_localPeerId = 0;
+    uint32_t m_nextPeerId = 1;
+    uint8_t m_players = 1;
+    std::string m_sessionCode;
+    std::string m_password, m_playerName, m_installId;
+    uint64_t m_relayGameBytes = 0, m_directGameBytes = 0;
+    int32_t m_unansweredSends = 0;
+    int32_t m_rebinds = 0;
+    bool m_ready = false;
+    bool m_relayUnreachable = false;
+    bool m_socketHeard = false;
+    double m_registerStartedAt = -1.0;
+    bool m_joinSent = false;
+    uint8_t m_rejection = 0;
+    double m_now = 0.0;
+    double m_lastControlSend = -100.0;
+    double m_lastControlHeard = 0.0;
+    std::array<uint8_t, 16> m_registerCookie{};
+    bool m_hasCookie = false;
+    double m_helloWindowStart = -100.0;
+    int32_t m_helloCount = 0;
+};
+
+} // namespace tevak2::net

@@ -1,0 +1,424 @@
+// The host's connections: session start and stop, the receive loop, joins and
+// welcomes, leaves and keep-alives, the input frame checks, the per-connection
+// rate limit, time-outs, lost transport peers, kicks and the network tick.
+
+#include "net/Host.h"
+
+#include "net/RelayProtocol.h"
+#include "util/Log.h"
+#include "world/ByteIO.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr uint8_t kPacketJoin = 1;
+constexpr uint8_t kPacketWelcome = 2;
+constexpr uint8_t kPacketInput = 3;
+constexpr uint8_t kPacketLeave = 5;
+constexpr uint8_t kPacketKeepAlive = 6;
+constexpr size_t kMaxConnsBeforeJoin = 30;
+constexpr uint32_t kDatagramsPerWindow = 240;
+constexpr double kClientSilence = 15.0;
+constexpr size_t kInputMinimum = 149;
+constexpr uint64_t kRouteFnvBasis = 14695981039346656037ull;
+constexpr uint64_t kRouteFnvPrime = 0x100000001B3ull;
+
+// An optional profile text of the join: empty when absent, too long or cut off.
+std::string readJoinText(ByteReader& r, size_t cap)
+{
+    if (r.remaining() < 2)
+        return {};
+    const size_t n = r.u16();
+    if (n > 256 || n > r.remaining())
+        return {};
+    // Bytes below 32 and DEL go; the rest is cut to the cap.
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t u = r.data[r.pos + i];
+        if (u >= 32 && u != 127 && out.size() < cap)
+            out.push_back(static_cast<char>(u));
+    }
+    r.pos += n;
+    return out;
+}
+
+bool seqNewer(uint32_t seq, uint32_t last)
+{
+    return static_cast<int32_t>(seq - last) >= 1;
+}
+
+} // namespace
+
+size_t RouteHash::operator()(const Route& r) const
+{
+    if (r.viaRelay)
+        return static_cast<size_t>(static_cast<uint64_t>(r.relayPeer) * 2654435761ull + 1);
+    uint64_t h = kRouteFnvBasis;
+    for (uint8_t b : r.address.bytes) {
+        h ^= b;
+        h *= kRouteFnvPrime;
+    }
+    return static_cast<size_t>(h ^ (h >> 32) ^ r.address.port);
+}
+
+bool Host::start(uint16_t port, uint32_t seed)
+{
+    return startDirect("0.0.0.0", port, seed);
+}
+
+bool Host::startDirect(const std::string& bindAddress, uint16_t port, uint32_t seed)
+{
+    if (!m_transport.openDirect(port, bindAddress))
+        return false;
+    resetSession(seed);
+    logInfo("net: direct host bound to %s:%u (seed %u)", bindAddress.c_str(), port, seed);
+    return true;
+}
+
+bool Host::startRelay(const std::string& relayHost, uint16_t relayPort, uint32_t seed,
+                      const RelaySessionOptions& options)
+{
+    if (!m_transport.openRelayHost(relayHost, relayPort, options))
+        return false;
+    resetSession(seed);
+    m_relayOptions = options;
+    m_public = options.isPublic;
+    logInfo("net: registering encrypted session at %s:%u", relayHost.c_str(), relayPort);
+    return true;
+}
+
+void Host::resetSession(uint32_t seed)
+{
+    m_hostWorldEpoch = 1;
+    m_hostDimension = 0;
+    m_worldSeed = seed;
+    m_nextChatSeq = 1;
+}
+
+void Host::stop()
+{
+    m_conns.clear();
+    m_connByRoute.clear();
+    m_idUsed.fill(false);
+    m_nextChatSeq = 1;
+    m_transport.close();
+}
+
+bool Host::isPublic() const
+{
+    return m_public;
+}
+
+bool Host::transportValid() const
+{
+    return m_transport.valid();
+}
+
+bool Host::relaySessionLive() const
+{
+    return m_transport.mode() == DatagramTransport::Mode::RelayHost && m_transport.relayReady();
+}
+
+size_t Host::connectedRemotePlayers() const
+{
+    return m_conns.size();
+}
+
+std::string Host::sessionCode() const
+{
+    return m_transport.sessionCode();
+}
+
+std::string Host::inviteText() const
+{
+    return m_transport.invite();
+}
+
+std::string Host::relayEndpoint() const
+{
+    const std::string invite = m_transport.invite();
+    const size_t hash = invite.rfind('#');
+    return hash == std::string::npos ? std::string() : invite.substr(0, hash);
+}
+
+bool Host::relayTimedOut() const
+{
+    return m_transport.relayUnreachable();
+}
+
+void Host::markRosterDirty()
+{
+    m_rosterDirty = true;
+}
+
+uint8_t Host::allocPlayerId()
+{
+    for (uint8_t id = 1; id < 32; ++id) {
+        if (!m_idUsed[id]) {
+            m_idUsed[id] = true;
+            return id;
+        }
+    }
+    return 0;
+}
+
+void Host::releasePlayerId(uint8_t id)
+{
+    if (id >= 1 && id <= 31)
+        m_idUsed[id] = false;
+}
+
+Host::Conn* Host::connForRoute(const Route& route)
+{
+    auto it = m_connByRoute.find(route);
+    if (it == m_connByRoute.end())
+        return nullptr;
+    auto c = m_conns.find(it->second);
+    return c == m_conns.end() ? nullptr : &c->second;
+}
+
+bool Host::sendPacket(const Route& route, const uint8_t* bytes, size_t length)
+{
+    if (length > kMaxPacket)
+        return false;
+    m_maxPacketSent = std::max<uint32_t>(m_maxPacketSent, static_cast<uint32_t>(length));
+    return m_transport.send(route, bytes, length);
+}
+
+double Host::moveAllowanceFor(double now, double sinceFloor)
+{
+    Conn c;
+    c.floorSpentAt = now - sinceFloor;
+    const double floor = now - c.floorSpentAt >= 1.0 / 3.0 ? 20.0 : 2.0;
+    return std::max(60.0 * (now - c.lastInputTime), floor);
+}
+
+double Host::moveAllowance(const Conn& c, double now) const
+{
+    const double floor = now - c.floorSpentAt >= 1.0 / 3.0 ? 20.0 : 2.0;
+    return std::max(60.0 * (now - c.lastInputTime), floor);
+}
+
+bool Host::allowPocket(Conn& c, uint32_t pocket, double now)
+{
+    if (pocket == c.lastPocketId && c.lastPocketTime > -50.0)
+        return true;
+    if (now - c.lastPocketTime < 5.0)
+        return false;
+    c.lastPocketId = pocket;
+    c.lastPocketTime = now;
+    return true;
+}
+
+std::map<uint32_t, Host::Conn>::iterator Host::eraseConn(std::map<uint32_t, Conn>::iterator it)
+{
+    m_connByRoute.erase(it->second.route);
+    releasePlayerId(it->second.playerId);
+    if (it->second.route.viaRelay)
+        m_transport.dropPeer(it->second.route.relayPeer);
+    return m_conns.erase(it);
+}
+
+bool Host::kick(uint8_t id, bool ban)
+{
+    for (auto it = m_conns.begin(); it != m_conns.end(); ++it) {
+        if (it->second.playerId != id)
+            continue;
+        if (it->second.route.viaRelay)
+            m_transport.kick(it->second.route.relayPeer, ban);
+        const std::string name = it->second.name;
+        if (onPlayerLeft)
+            onPlayerLeft(id, name);
+        eraseConn(it);
+        m_rosterDirty = true;
+        return true;
+    }
+    return false;
+}
+
+void Host::update(double now, const PlayerState& local)
+{
+    const uint8_t dim = local.dimension > 14 ? 0 : local.dimension;
+    if (dim != m_hostDimension) {
+        m_hostDimension = dim;
+        m_hostWorldEpoch = m_hostWorldEpoch == 0 || m_hostWorldEpoch == 0xFFFFFFFFu ? 1 : m_hostWorldEpoch + 1;
+    }
+    m_transport.update(now);
+    receivePackets(now, local);
+    dropLostAndSilent(now);
+    runNetworkTick(now);
+}
+
+void Host::receivePackets(double now, const PlayerState& local)
+{
+    uint8_t buf[1464];
+    Route route;
+    for (int64_t n; (n = m_transport.recv(buf, sizeof buf, route)) >= 1;) {
+        if (n < 2 || static_cast<size_t>(n) > kMaxPacket || buf[0] != kGamePacketMarker)
+            continue;
+        const uint8_t type = buf[1];
+        const uint8_t* body = buf + 2;
+        const size_t length = static_cast<size_t>(n) - 2;
+        if (type == kPacketJoin) {
+            handleJoin(route, body, length, now, local);
+            continue;
+        }
+        Conn* c = connForRoute(route);
+        if (c == nullptr)
+            continue;
+        if (now - c->rateWindowStart >= 1.0) {
+            c->rateWindowStart = now;
+            c->rateCount = 1;
+        } else if (++c->rateCount > kDatagramsPerWindow) {
+            continue;
+        }
+        switch (type) {
+        case kPacketInput: handleInput(*c, body, length, now); break;
+        case kPacketLeave: {
+            logInfo("net: client %u left", c->playerId);
+            const uint8_t id = c->playerId;
+            const std::string name = c->name;
+            if (onPlayerLeft)
+                onPlayerLeft(id, name);
+            eraseConn(m_conns.find(c->key));
+            m_rosterDirty = true;
+            break;
+        }
+        case kPacketKeepAlive: c->lastHeard = now; break;
+        default: break;
+        }
+    }
+}
+
+void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, double now, const PlayerState& local)
+{
+    if (length < 3)
+        return;
+    ByteReader r(body, length);
+    const uint8_t protocol = r.u8();
+    const size_t nameLength = r.u16();
+    if (nameLength > 32 || nameLength > r.remaining())
+        return;
+    const std::string name(reinterpret_cast<const char*>(body + 3), nameLength);
+    r.pos += nameLength;
+    const std::string pronouns = readJoinText(r, 16);
+    const std::string politics = readJoinText(r, 24);
+    if (protocol != kProtocolVersion || m_conns.size() > kMaxConnsBeforeJoin)
+        return;
+    if (Conn* known = connForRoute(route)) {
+        known->lastHeard = now;
+        if (known->pronouns != pronouns || known->politics != politics) {
+            known->pronouns = pronouns;
+            known->politics = politics;
+            m_rosterDirty = true;
+        }
+        sendWelcome(*known);
+        return;
+    }
+    const uint8_t id = allocPlayerId();
+    if (id == 0)
+        return;
+    Conn c;
+    c.key = m_nextConnKey++;
+    c.route = route;
+    c.playerId = id;
+    c.name = name;
+    c.pronouns = pronouns;
+    c.politics = politics;
+    c.lastHeard = now;
+    c.dimension = m_hostDimension;
+    c.worldSyncSpawn = local.pos;
+    c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
+    const uint32_t key = c.key;
+    m_conns.emplace(key, std::move(c));
+    m_connByRoute[route] = key;
+    m_rosterDirty = true;
+    logInfo("net: client %u '%s' joined from %s", id, name.c_str(), route.str().c_str());
+    if (onPlayerJoined)
+        onPlayerJoined(id, name);
+    sendWelcome(m_conns.at(key));
+}
+
+void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
+{
+    if (length < kInputMinimum)
+        return;
+    c.lastHeard = now;
+    ByteReader r(body, length);
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    const uint32_t seq = r.u32();
+    if (epoch != c.worldEpoch || dim != c.dimension || seq == 0 || (c.lastInputSeq != 0 && !seqNewer(seq, c.lastInputSeq)))
+        return;
+    // The player state block, edit requests and vehicle controls are read by
+    // the replication of the multiplayer host; here the frame is taken.
+    c.lastInputSeq = seq;
+    if (c.transitionCountdown == 0)
+        c.lastInputTime = now;
+}
+
+void Host::sendWelcome(const Conn& c)
+{
+    ByteWriter w;
+    w.u8(kGamePacketMarker);
+    w.u8(kPacketWelcome);
+    w.u8(c.playerId);
+    w.u32(m_worldSeed);
+    w.f32(c.worldSyncSpawn.x);
+    w.f32(c.worldSyncSpawn.y);
+    w.f32(c.worldSyncSpawn.z);
+    w.u32(c.chatCursor);
+    sendPacket(c.route, w.data.data(), w.data.size());
+}
+
+void Host::dropLostAndSilent(double now)
+{
+    for (auto it = m_conns.begin(); it != m_conns.end();) {
+        if (it->second.route.viaRelay && !m_transport.hasPeer(it->second.route.relayPeer)) {
+            logInfo("net: client %u's relay peer is gone; dropping the stale connection", it->second.playerId);
+            const uint8_t id = it->second.playerId;
+            const std::string name = it->second.name;
+            if (onPlayerLeft)
+                onPlayerLeft(id, name);
+            it = eraseConn(it);
+            m_rosterDirty = true;
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_conns.begin(); it != m_conns.end();) {
+        if (now - it->second.lastHeard > kClientSilence) {
+            logInfo("net: client %u timed out", it->second.playerId);
+            const uint8_t id = it->second.playerId;
+            const std::string name = it->second.name;
+            if (onPlayerLeft)
+                onPlayerLeft(id, name);
+            it = eraseConn(it);
+            m_rosterDirty = true;
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Host::runNetworkTick(double now)
+{
+    const double dt = m_lastUpdateTime > 0.0 ? now - m_lastUpdateTime : 0.0;
+    m_lastUpdateTime = now;
+    m_tickAccumulator += dt;
+    if (m_tickAccumulator < 0.05 || m_conns.empty())
+        return;
+    m_tickAccumulator = 0.0;
+    ++m_networkTick;
+    for (auto& [key, c] : m_conns)
+        if (c.transitionCountdown > 0)
+            --c.transitionCountdown;
+    m_transport.setMetadata(m_relayOptions, static_cast<uint8_t>(m_conns.size() + 1));
+}
+
+} // namespace tevak2::net

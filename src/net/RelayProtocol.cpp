@@ -1,0 +1,52 @@
+#include "net/RelayProtocol.h"
+
+#include "world/ByteIO.h"
+
+#include <cstring>
+
+namespace tevak2::net {
+
+void writeHeader(ByteWriter& w, RelayMsg code)
+{
+    w.u8(kRelayMarker);
+    w.u8(static_cast<uint8_t>(code));
+}
+
+bool readString(ByteReader& r, std::string& out, size_t max)
+{
+    if (r.remaining() < 2)
+        return false;
+    const size_t n = r.u16();
+    if (n > max || n > r.remaining())
+        return false;
+    out.assign(reinterpret_cast<const char*>(r.data + r.pos), n);
+    r.pos += n;
+    return true;
+}
+
+bool readKey(ByteReader& r, uint8_t out[32])
+{
+    if (r.remaining() < 32)
+        return false;
+    std::memcpy(out, r.data + r.pos, 32);
+    r.pos += 32;
+    return true;
+}
+
+const char* refusalText(uint8_t code)
+{
+    switch (code) {
+    case kRefusedNone: return "";
+    case kRefusedNotFound: return "Session not found";
+    case kRefusedFull: return "Session is full";
+    case kRefusedPassword: return "Wrong password";
+    case kRefusedBanned: return "You are banned from this host";
+    case kRefusedBuild: return "Incompatible game build";
+    case kRefusedRateLimited: return "Too many join attempts";
+    case kRefusedSessionEnded: return "Host ended the session";
+    case kRefusedNoRelay: return "No self-hosted relay is configured";
+    default: return "Relay rejected a malformed request";
+    }
+}
+
+} // namespace tevak2::net

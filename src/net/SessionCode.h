@@ -1,0 +1,31 @@
+#pragma once
+
+// Session codes (12 symbols of Crockford's base-32 alphabet) and the invite
+// forms that carry them: the bare code, "host:port#code", "tevak2://join/CODE"
+// and a link service's "https://.../j/CODE", each with an optional "?r=host:port".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tevak2::net {
+
+inline constexpr const char* kSessionCodeAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+inline constexpr const char* kInviteLinkBase = "https://join.tevak2.invalid";
+
+struct ParsedInvite {
+    std::string relayHost;
+    uint16_t relayPort = 0;
+    std::string code;
+    bool explicitRelay = false;
+};
+
+std::string normalizeSessionCode(const std::string& text);
+bool validSessionCode(const std::string& text);
+// Empty for an invalid code; names the relay unless it is the default one.
+std::string inviteLink(const std::string& code, const std::string& relayHost, uint16_t relayPort,
+                       const std::string& defaultHost, uint16_t defaultPort);
+std::optional<ParsedInvite> parseInvite(const std::string& text, const std::string& defaultHost,
+                                        uint16_t defaultPort);
+
+} // namespace tevak2::net

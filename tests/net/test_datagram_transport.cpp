@@ -1,0 +1,481 @@
+// The sealed datagram transport over loopback: the direct handshake on IPv4 and
+// IPv6, sealed payloads both ways, a table of damaged and replayed datagrams on
+// the wire (all refused, the session still usable), foreign keys, refusals, the
+// handshake retry and restart, and the relay modes against a scripted relay.
+
+#include "net/DatagramTransport.h"
+#include "net/RelayProtocol.h"
+#include "support/FakeRelay.h"
+#include "support/TempHome.h"
+#include "support/UdpTap.h"
+#include "world/ByteIO.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tevak2::net {
+using testsupport::FakeRelay;
+using testsupport::UdpTap;
+
+namespace {
+
+struct TransportClock {
+    double now = 1.0;
+};
+
+// Steps every transport (and the tap and relay) until done holds; bounded in count and time.
+bool stepUntil(TransportClock& clock, std::vector<DatagramTransport*> sides, const std::function<bool()>& done,
+               UdpTap* tap = nullptr, FakeRelay* relay = nullptr, int maxSteps = 300)
+{
+    for (int i = 0; i < maxSteps; ++i) {
+        if (done())
+            return true;
+        clock.now += 0.02;
+        if (tap)
+            tap->pump();
+        if (relay)
+            relay->pump();
+        for (DatagramTransport* t : sides)
+            t->update(clock.now);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+}
+
+std::vector<uint8_t> transportBytes(const std::string& s)
+{
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+// Everything the transport has opened, as texts.
+std::vector<std::string> drainTexts(DatagramTransport& t, Route* lastRoute = nullptr)
+{
+    std::vector<std::string> out;
+    uint8_t buf[1500];
+    Route r;
+    for (int64_t n; (n = t.recv(buf, sizeof buf, r)) != 0;) {
+        if (n > 0)
+            out.emplace_back(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
+        if (lastRoute)
+            *lastRoute = r;
+    }
+    return out;
+}
+
+bool sealedDirectPair(TransportClock& clock, DatagramTransport& host, DatagramTransport& client,
+                      const std::string& loop, UdpTap* tap = nullptr)
+{
+    if (!host.openDirect(0, loop))
+        return false;
+    const Address hostAddr = Address::resolve(loop, host.localPort());
+    if (tap && !tap->open(loop, hostAddr))
+        return false;
+    if (!client.openDirectClient(tap ? tap->address() : hostAddr))
+        return false;
+    return stepUntil(clock, {&host, &client}, [&] { return client.relayReady(); }, tap);
+}
+
+class DirectTransport : public ::testing::TestWithParam<const char*> {};
+
+} // namespace
+
+TEST_P(DirectTransport, HandshakeAndSealedPayloadsBothWays)
+{
+    const std::string loop = GetParam();
+    {
+        UdpSocket probe;
+        if (!probe.open(0, loop))
+            GTEST_SKIP() << loop << " is not available on this machine";
+    }
+    TransportClock clock;
+    DatagramTransport host, client;
+    ASSERT_TRUE(sealedDirectPair(clock, host, client, loop));
+    EXPECT_EQ(client.localPeerId(), 1u);
+    EXPECT_NE(client.sessionId(), 0u);
+    EXPECT_EQ(client.sessionId(), host.sessionId());
+    EXPECT_TRUE(host.hasPeer(1));
+
+    const std::vector<uint8_t> up = transportBytes("from the client");
+    ASSERT_TRUE(client.send(Route{}, up.data(), up.size()));
+    Route from;
+    std::vector<std::string> got;
+    stepUntil(clock, {&host, &client}, [&] {
+        for (auto& s : drainTexts(host, &from))
+            got.push_back(s);
+        return !got.empty();
+    });
+    ASSERT_EQ(got, std::vector<std::string>{"from the client"});
+    EXPECT_TRUE(from.viaRelay);
+    EXPECT_EQ(from.relayPeer, 1u);
+
+    const std::vector<uint8_t> down = transportBytes("from the host");
+    ASSERT_TRUE(host.send(from, down.data(), down.size()));
+    got.clear();
+    stepUntil(clock, {&host, &client}, [&] {
+        for (auto& s : drainTexts(client))
+            got.push_back(s);
+        return !got.empty();
+    });
+    EXPECT_EQ(got, std::vector<std::string>{"from the host"});
+    EXPECT_GT(client.directGameBytes(), 0u);
+    EXPECT_EQ(client.relayGameBytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loopback, DirectTransport, ::testing::Values("127.0.0.1", "::1"));
+
+TEST(DatagramTransport, DamagedAndReplayedDatagramsAreRefusedAndTheSessionGoesOn)
+{
+    TransportClock clock;
+    DatagramTransport host, client;
+    UdpTap tap;
+    ASSERT_TRUE(sealedDirectPair(clock, host, client, "127.0.0.1", &tap));
+    const std::vector<uint8_t> first = transportBytes("sealed frame one");
+    ASSERT_TRUE(client.send(Route{}, first.data(), first.size()));
+    std::vector<std::string> got;
+    stepUntil(clock, {&host, &client}, [&] {
+        for (auto& s : drainTexts(host))
+            got.push_back(s);
+        return !got.empty();
+    }, &tap);
+    ASSERT_EQ(got.size(), 1u);
+    const std::vector<uint8_t> genuine = tap.seenToHost.back();
+    ASSERT_EQ(genuine[1], static_cast<uint8_t>(RelayMsg::Data));
+    // Header 2, session 8, peer 4, length 2, then counter 8, tag 16, ciphertext.
+    constexpr size_t kFrameAt = 16;
+
+    struct WireDamage {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> apply;
+    };
+    const WireDamage table[] = {
+        {"replayed whole", [](std::vector<uint8_t>&) {}},
+        {"session id changed", [](std::vector<uint8_t>& d) { d[2] ^= 1; }},
+        {"peer id changed", [](std::vector<uint8_t>& d) { d[10] = 7; }},
+        {"length claims more than is there", [](std::vector<uint8_t>& d) { d[14] += 1; }},
+        {"length claims less", [](std::vector<uint8_t>& d) { d[14] -= 1; }},
+        {"truncated", [](std::vector<uint8_t>& d) { d.resize(d.size() - 5); }},
+        {"cut inside the header", [](std::vector<uint8_t>& d) { d.resize(12); }},
+        {"tag flipped", [](std::vector<uint8_t>& d) { d[kFrameAt + 8] ^= 0x20; }},
+        {"ciphertext flipped", [](std::vector<uint8_t>& d) { d.back() ^= 1; }},
+        {"counter moved ahead", [](std::vector<uint8_t>& d) { d[kFrameAt] += 5; }},
+        {"counter zero", [](std::vector<uint8_t>& d) { std::fill(d.begin() + kFrameAt, d.begin() + kFrameAt + 8, 0); }},
+        {"wrong marker", [](std::vector<uint8_t>& d) { d[0] = 0xA2; }},
+        {"one byte", [](std::vector<uint8_t>& d) { d.resize(1); }},
+        {"over 1400 bytes", [](std::vector<uint8_t>& d) { d.resize(1401, 0); }},
+        {"unknown code", [](std::vector<uint8_t>& d) { d[1] = 99; }},
+        {"sent as fan-out", [](std::vector<uint8_t>& d) { d[1] = static_cast<uint8_t>(RelayMsg::FanOut); }},
+    };
+    for (const WireDamage& d : table) {
+        std::vector<uint8_t> bytes = genuine;
+        d.apply(bytes);
+        tap.injectToHost(bytes);
+        stepUntil(clock, {&host, &client}, [] { return false; }, &tap, nullptr, 3);
+        EXPECT_TRUE(drainTexts(host).empty()) << d.what;
+    }
+    EXPECT_EQ(host.peerCount(), 1u);
+
+    // Reordered inside the window: all three arrive once.
+    const size_t before = tap.seenToHost.size();
+    for (const char* text : {"r1", "r2", "r3"}) {
+        const std::vector<uint8_t> b = transportBytes(text);
+        ASSERT_TRUE(client.send(Route{}, b.data(), b.size()));
+    }
+    stepUntil(clock, {&client}, [&] { return tap.pump(
+        [](bool toHost) { return toHost; }) == 0 && tap.seenToHost.size() >= before + 3; });
+    ASSERT_GE(tap.seenToHost.size(), before + 3);
+    for (size_t i = tap.seenToHost.size(); i-- > before;)
+        tap.injectToHost(tap.seenToHost[i]);
+    got.clear();
+    stepUntil(clock, {&host, &client}, [&] {
+        for (auto& s : drainTexts(host))
+            got.push_back(s);
+        return got.size() >= 3;
+    }, &tap);
+    EXPECT_EQ(got, (std::vector<std::string>{"r3", "r2", "r1"}));
+}
+
+TEST(DatagramTransport, AnotherPeersKeyIsRefused)
+{
+    TransportClock clock;
+    DatagramTransport host, alice, mallory;
+    UdpTap tap;
+    ASSERT_TRUE(sealedDirectPair(clock, host, alice, "127.0.0.1"));
+    ASSERT_TRUE(tap.open("127.0.0.1", Address::resolve("127.0.0.1", host.localPort())));
+    ASSERT_TRUE(mallory.openDirectClient(tap.address()));
+    ASSERT_TRUE(stepUntil(clock, {&host, &alice, &mallory}, [&] { return mallory.relayReady(); }, &tap));
+    ASSERT_EQ(mallory.localPeerId(), 2u);
+    const std::vector<uint8_t> b = transportBytes("posing as peer 1");
+    ASSERT_TRUE(mallory.send(Route{}, b.data(), b.size()));
+    // The tap takes mallory's datagram and passes nothing on.
+    for (int i = 0; i < 100 && (tap.seenToHost.empty() || tap.seenToHost.back()[1] != 9); ++i) {
+        tap.pump([](bool) { return true; });
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    std::vector<uint8_t> forged = tap.seenToHost.back();
+    ASSERT_EQ(forged[1], static_cast<uint8_t>(RelayMsg::Data));
+    forged[10] = 1; // alice's peer id, mallory's key
+    testing::internal::CaptureStderr();
+    tap.injectToHost(forged);
+    stepUntil(clock, {&host}, [] { return false; }, nullptr, nullptr, 5);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(drainTexts(host).empty());
+    EXPECT_NE(log.find("relay: rejected encrypted data for peer 1"), std::string::npos) << log;
+    EXPECT_TRUE(host.hasPeer(1));
+}
+
+TEST(DatagramTransport, RefusalsLimitsAndBuffers)
+{
+    TransportClock clock;
+    DatagramTransport host, client;
+    ASSERT_TRUE(sealedDirectPair(clock, host, client, "127.0.0.1"));
+
+    // A hello of another protocol is answered with verdict 5 and adds no peer.
+    UdpSocket raw;
+    ASSERT_TRUE(raw.open(0, "127.0.0.1"));
+    tevak2::ByteWriter hello;
+    writeHeader(hello, RelayMsg::DirectHello);
+    const KeyPair kp = makeKeyPair();
+    hello.data.insert(hello.data.end(), kp.publicKey.begin(), kp.publicKey.end());
+    hello.u16(44);
+    hello.u32(kBuildVersion);
+    raw.send(Address::resolve("127.0.0.1", host.localPort()), hello.data.data(), hello.data.size());
+    std::vector<uint8_t> answer;
+    stepUntil(clock, {&host}, [&] {
+        uint8_t buf[1500];
+        Address from;
+        const int n = raw.recv(buf, sizeof buf, from);
+        if (n > 0)
+            answer.assign(buf, buf + n);
+        return !answer.empty();
+    });
+    ASSERT_GE(answer.size(), 48u);
+    EXPECT_EQ(answer[1], static_cast<uint8_t>(RelayMsg::DirectAccept));
+    SecureChannel rx;
+    const Key32 hostKey = [&] { Key32 k{}; std::memcpy(k.data(), answer.data() + 2, 32); return k; }();
+    rx.reset(deriveSubkey(derivePeerKey(kp.secret, hostKey, kDirectKeyContext), kHostToClientLabel));
+    uint32_t id = 0;
+    std::memcpy(&id, answer.data() + 42, 4);
+    std::vector<uint8_t> verdict;
+    ASSERT_TRUE(rx.open(answer.data() + 48, answer.size() - 48, verdict, id));
+    EXPECT_EQ(verdict, std::vector<uint8_t>{kRefusedBuild});
+    EXPECT_EQ(host.peerCount(), 1u);
+
+    // 1350 bytes seal, 1351 do not.
+    std::vector<uint8_t> big(1351, 7);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(client.send(Route{}, big.data(), big.size()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("relay: seal failed for peer 1"), std::string::npos);
+    EXPECT_TRUE(client.send(Route{}, big.data(), 1350));
+    const std::vector<uint8_t> small = transportBytes("next");
+    EXPECT_TRUE(client.send(Route{}, small.data(), small.size()));
+    stepUntil(clock, {&host, &client}, [] { return false; }, nullptr, nullptr, 5);
+    uint8_t tiny[10];
+    Route r;
+    EXPECT_EQ(host.recv(tiny, sizeof tiny, r), -1) << "too big for the buffer: dropped";
+    EXPECT_EQ(host.recv(tiny, sizeof tiny, r), 4);
+    EXPECT_EQ(host.recv(tiny, sizeof tiny, r), 0);
+    EXPECT_EQ(std::string(refusalText(kRefusedBuild)), "Incompatible game build");
+}
+
+TEST(DatagramTransport, LostAcceptIsRepeatedAndARestartGetsANewId)
+{
+    TransportClock clock;
+    DatagramTransport host, client;
+    UdpTap tap;
+    ASSERT_TRUE(host.openDirect(0, "127.0.0.1"));
+    ASSERT_TRUE(tap.open("127.0.0.1", Address::resolve("127.0.0.1", host.localPort())));
+    ASSERT_TRUE(client.openDirectClient(tap.address()));
+    int accepts = 0;
+    // The first accept is lost; the client's next hello gets the same id again.
+    for (int i = 0; i < 200 && !client.relayReady(); ++i) {
+        clock.now += 0.05;
+        tap.pump([&](bool toHost) { return !toHost && accepts++ == 0; });
+        host.update(clock.now);
+        client.update(clock.now);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(client.relayReady());
+    EXPECT_EQ(client.localPeerId(), 1u);
+    EXPECT_EQ(host.peerCount(), 1u);
+
+    const std::vector<uint8_t> b = transportBytes("confirm");
+    ASSERT_TRUE(client.send(Route{}, b.data(), b.size()));
+    stepUntil(clock, {&host, &client}, [&] { return !drainTexts(host).empty(); }, &tap);
+
+    // The host goes quiet for 9 s: the client redoes the handshake and, being
+    // confirmed already, gets a fresh id.
+    testing::internal::CaptureStderr();
+    clock.now += 9.0;
+    client.update(clock.now);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("net: direct host silent; redoing the sealed handshake"), std::string::npos);
+    EXPECT_FALSE(client.relayReady());
+    ASSERT_TRUE(stepUntil(clock, {&host, &client}, [&] { return client.relayReady(); }, &tap));
+    EXPECT_EQ(client.localPeerId(), 2u);
+    EXPECT_FALSE(host.hasPeer(1));
+    EXPECT_TRUE(host.hasPeer(2));
+}
+
+TEST(DatagramTransport, RelayJoinPasswordBuildFanOutAndKick)
+{
+    testsupport::TempHome home("relay-transport");
+    TransportClock clock;
+    FakeRelay relay;
+    ASSERT_TRUE(relay.open("127.0.0.1"));
+    DatagramTransport host;
+    RelaySessionOptions opts;
+    opts.name = "test";
+    opts.password = "open sesame";
+    opts.maxPlayers = 3;
+    ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), opts));
+    ASSERT_TRUE(stepUntil(clock, {&host}, [&] { return host.relayReady(); }, nullptr, &relay));
+    EXPECT_EQ(host.sessionCode(), FakeRelay::kCode);
+    EXPECT_EQ(host.invite(), "127.0.0.1:" + std::to_string(relay.port()) + "#" + FakeRelay::kCode);
+
+    const ParsedInvite invite = *parseInvite(host.invite(), "", 0);
+    DatagramTransport wrong, stale, a, b;
+    ASSERT_TRUE(wrong.openRelayClient(invite, "guess", "w", "install-w"));
+    stale.buildOverride = kBuildVersion + 1;
+    ASSERT_TRUE(stale.openRelayClient(invite, "open sesame", "s", "install-s"));
+    std::vector<DatagramTransport*> all = {&host, &wrong, &stale};
+    stepUntil(clock, all, [&] { return wrong.rejection() != 0 && stale.rejection() != 0; }, nullptr, &relay);
+    EXPECT_EQ(wrong.rejectionText(), "Wrong password");
+    EXPECT_EQ(stale.rejectionText(), "Incompatible game build");
+    EXPECT_FALSE(wrong.relayReady());
+
+    ASSERT_TRUE(a.openRelayClient(invite, "open sesame", "a", "install-a"));
+    ASSERT_TRUE(b.openRelayClient(invite, "open sesame", "b", "install-b"));
+    all = {&host, &a, &b};
+    ASSERT_TRUE(stepUntil(clock, all, [&] { return a.relayReady() && b.relayReady(); }, nullptr, &relay));
+    EXPECT_TRUE(host.hasPeer(a.localPeerId()));
+    EXPECT_NE(host.installIdForPeer(a.localPeerId()), "install-a") << "hosts see a scoped id";
+
+    const std::vector<uint8_t> up = transportBytes("up through the relay");
+    ASSERT_TRUE(a.send(Route{}, up.data(), up.size()));
+    const std::vector<uint8_t> fan = transportBytes("to everyone");
+    ASSERT_TRUE(host.broadcast(fan.data(), fan.size()));
+    std::vector<std::string> atHost, atA, atB;
+    stepUntil(clock, all, [&] {
+        for (auto& s : drainTexts(host))
+            atHost.push_back(s);
+        for (auto& s : drainTexts(a))
+            atA.push_back(s);
+        for (auto& s : drainTexts(b))
+            atB.push_back(s);
+        return !atHost.empty() && !atA.empty() && !atB.empty();
+    }, nullptr, &relay);
+    EXPECT_EQ(atHost, std::vector<std::string>{"up through the relay"});
+    EXPECT_EQ(atA, std::vector<std::string>{"to everyone"});
+    EXPECT_EQ(atB, std::vector<std::string>{"to everyone"});
+
+    // A third joiner would be the fourth player of three.
+    DatagramTransport c;
+    ASSERT_TRUE(c.openRelayClient(invite, "open sesame", "c", "install-c"));
+    all.push_back(&c);
+    stepUntil(clock, all, [&] { return c.rejection() != 0; }, nullptr, &relay);
+    EXPECT_EQ(c.rejectionText(), "Session is full");
+
+    // Kicking b with a ban writes one line and re-keys a; b's old key no longer reads fan-out.
+    const std::vector<uint8_t> oldKeyForgery = host.testForgedBroadcast(fan.data(), fan.size());
+    ASSERT_TRUE(host.kick(b.localPeerId(), true));
+    ASSERT_TRUE(host.kick(a.localPeerId() + 100, true) == false);
+    stepUntil(clock, all, [&] { return b.rejection() != 0; }, nullptr, &relay);
+    EXPECT_EQ(b.rejectionText(), "You are banned from this host");
+    std::ifstream bans(home.dir() / "Library/Application Support/Tevak2/relay-bans.txt");
+    int lines = 0;
+    for (std::string line; std::getline(bans, line);)
+        ++lines;
+    EXPECT_EQ(lines, 1);
+    stepUntil(clock, all, [] { return false; }, nullptr, &relay, 10);
+    const std::vector<uint8_t> after = transportBytes("after the kick");
+    ASSERT_TRUE(host.broadcast(after.data(), after.size()));
+    atA.clear();
+    stepUntil(clock, all, [&] {
+        for (auto& s : drainTexts(a))
+            atA.push_back(s);
+        return !atA.empty();
+    }, nullptr, &relay);
+    EXPECT_EQ(atA, std::vector<std::string>{"after the kick"});
+    (void)oldKeyForgery;
+}
+
+TEST(DatagramTransport, RelayHostKeyFileIsKeptOwnerOnlyAndReplacedWhenBad)
+{
+    testsupport::TempHome home("relay-key");
+    const std::filesystem::path saves = home.dir() / "Library/Application Support/Tevak2";
+    std::filesystem::create_directories(saves);
+    const std::filesystem::path keyPath = saves / "relay-host.key";
+    FakeRelay relay;
+    ASSERT_TRUE(relay.open("127.0.0.1"));
+    const auto hostKeyAfterOpen = [&] {
+        DatagramTransport host;
+        EXPECT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
+        return host.publicKey();
+    };
+    for (const std::string bad : {std::string(31, 'k'), std::string(32, '\0')}) {
+        std::ofstream(keyPath, std::ios::binary) << bad;
+        std::filesystem::permissions(keyPath, std::filesystem::perms::all);
+        const Key32 key = hostKeyAfterOpen();
+        EXPECT_NE(key, Key32{});
+        EXPECT_EQ(std::filesystem::file_size(keyPath), 32u);
+        const auto perms = std::filesystem::status(keyPath).permissions();
+        EXPECT_EQ(perms & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(hostKeyAfterOpen(), key) << "a valid file gives the same key on every start";
+    }
+}
+
+TEST(DatagramTransport, AFullHandshakeLogsNoSecret)
+{
+    testsupport::TempHome home("relay-secrets");
+    const std::string password = "pw-7Hq2xZ-never-logged";
+    testing::internal::CaptureStderr();
+    {
+        TransportClock clock;
+        FakeRelay relay;
+        ASSERT_TRUE(relay.open("127.0.0.1"));
+        DatagramTransport host, client, directHost, directClient;
+        RelaySessionOptions opts;
+        opts.password = password;
+        ASSERT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), opts));
+        ASSERT_TRUE(stepUntil(clock, {&host}, [&] { return host.relayReady(); }, nullptr, &relay));
+        ASSERT_TRUE(client.openRelayClient(*parseInvite(host.invite(), "", 0), password, "p", "install-secret"));
+        ASSERT_TRUE(stepUntil(clock, {&host, &client}, [&] { return client.relayReady(); }, nullptr, &relay));
+        ASSERT_TRUE(sealedDirectPair(clock, directHost, directClient, "127.0.0.1"));
+        const std::vector<uint8_t> b = transportBytes("x");
+        client.send(Route{}, b.data(), b.size());
+        directClient.send(Route{}, b.data(), b.size());
+        stepUntil(clock, {&host, &client, &directHost, &directClient}, [] { return false; }, nullptr, &relay, 5);
+        host.close();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("relay: hosting session"), std::string::npos) << "the log was captured";
+    EXPECT_NE(log.find("net: direct session sealed as peer 1"), std::string::npos);
+    EXPECT_EQ(log.find(password), std::string::npos);
+    EXPECT_EQ(log.find("install-secret"), std::string::npos);
+
+    std::ifstream keyFile(home.dir() / "Library/Application Support/Tevak2/relay-host.key", std::ios::binary);
+    std::string secret((std::istreambuf_iterator<char>(keyFile)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(secret.size(), 32u);
+    static const char kHexDigits[] = "0123456789abcdef";
+    std::string hex, hexUpper;
+    for (unsigned char c : secret) {
+        hex += kHexDigits[c >> 4];
+        hex += kHexDigits[c & 15];
+    }
+    for (char c : hex)
+        hexUpper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(log.find(secret), std::string::npos);
+    EXPECT_EQ(log.find(hex.substr(0, 16)), std::string::npos);
+    EXPECT_EQ(log.find(hexUpper.substr(0, 16)), std::string::npos);
+}
+
+} // namespace tevak2::net

@@ -1,0 +1,238 @@
+// The host's connections over real sealed loopback sessions: joins and
+// welcomes, player ids reused lowest first, refused joins, repeated joins,
+// leaves, keep-alives, the datagram rate limit, time-outs, kicks and stop.
+
+#include "net/Host.h"
+#include "world/ByteIO.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tevak2::net {
+
+namespace {
+
+struct HostGuest {
+    DatagramTransport link;
+    std::vector<std::vector<uint8_t>> packets;
+
+    void sendGame(const std::vector<uint8_t>& bytes) { link.send(Route{}, bytes.data(), bytes.size()); }
+    void pump(double now)
+    {
+        link.update(now);
+        uint8_t buf[1500];
+        Route r;
+        for (int64_t n; (n = link.recv(buf, sizeof buf, r)) > 0;)
+            packets.emplace_back(buf, buf + n);
+    }
+    // The player id of the latest welcome, 0 when none came.
+    uint8_t welcomedAs() const
+    {
+        for (size_t i = packets.size(); i-- > 0;)
+            if (packets[i].size() == 23 && packets[i][0] == kGamePacketMarker && packets[i][1] == 2)
+                return packets[i][2];
+        return 0;
+    }
+};
+
+std::vector<uint8_t> joinPacket(const std::string& name, uint8_t protocol = 45, bool profile = false)
+{
+    ByteWriter w;
+    w.u8(kGamePacketMarker);
+    w.u8(1);
+    w.u8(protocol);
+    w.str(name);
+    if (profile) {
+        w.str("they\n/them");
+        w.str("pol");
+    }
+    return w.data;
+}
+
+struct HostBench {
+    Host host;
+    PlayerState local;
+    double now = 1.0;
+    std::vector<std::unique_ptr<HostGuest>> guests;
+    std::vector<uint8_t> left;
+
+    HostBench()
+    {
+        local.pos = {4.0f, 70.0f, -2.0f};
+        host.onPlayerLeft = [this](uint8_t id, const std::string&) { left.push_back(id); };
+    }
+    bool start() { return host.startDirect("127.0.0.1", 0, 4242); }
+    void step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i) {
+            now += 0.02;
+            host.update(now, local);
+            for (auto& g : guests)
+                g->pump(now);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    HostGuest& guest()
+    {
+        guests.push_back(std::make_unique<HostGuest>());
+        HostGuest& g = *guests.back();
+        g.link.openDirectClient(Address::resolve("127.0.0.1", host.transport().localPort()));
+        for (int i = 0; i < 200 && !g.link.relayReady(); ++i)
+            step();
+        return g;
+    }
+    uint8_t join(HostGuest& g, const std::string& name)
+    {
+        g.sendGame(joinPacket(name));
+        for (int i = 0; i < 200 && g.welcomedAs() == 0; ++i)
+            step();
+        return g.welcomedAs();
+    }
+};
+
+} // namespace
+
+TEST(HostConnections, JoinsGetWelcomesAndTheLowestFreeId)
+{
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    std::vector<uint8_t> ids;
+    for (const char* name : {"one", "two", "three"})
+        ids.push_back(b.join(b.guest(), name));
+    EXPECT_EQ(ids, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(b.host.clientCount(), 3u);
+
+    // The welcome: id, seed, the host player's position as the spawn, chat cursor.
+    const std::vector<uint8_t>& w = b.guests[0]->packets.back();
+    ByteReader r(w.data() + 2, w.size() - 2);
+    EXPECT_EQ(r.u8(), 1);
+    EXPECT_EQ(r.u32(), 4242u);
+    EXPECT_EQ(r.f32(), 4.0f);
+    EXPECT_EQ(r.f32(), 70.0f);
+    EXPECT_EQ(r.f32(), -2.0f);
+    EXPECT_EQ(r.u32(), 0u);
+
+    b.guests[1]->sendGame({kGamePacketMarker, 5});
+    b.step(5);
+    EXPECT_EQ(b.left, std::vector<uint8_t>{2});
+    EXPECT_EQ(b.join(b.guest(), "four"), 2) << "the freed id comes back first";
+    EXPECT_EQ(b.join(b.guest(), "five"), 4);
+}
+
+TEST(HostConnections, RefusedAndRepeatedJoins)
+{
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    HostGuest& g = b.guest();
+    g.sendGame(joinPacket("old", 44));
+    g.sendGame(joinPacket(std::string(33, 'n')));
+    g.sendGame({kGamePacketMarker, 1, 45});
+    b.step(10);
+    EXPECT_EQ(b.host.clientCount(), 0u);
+    EXPECT_EQ(g.welcomedAs(), 0);
+
+    g.sendGame(joinPacket("first name"));
+    b.step(10);
+    ASSERT_EQ(g.welcomedAs(), 1);
+    g.packets.clear();
+    g.sendGame(joinPacket("second name", 45, true));
+    b.step(10);
+    EXPECT_EQ(g.welcomedAs(), 1) << "a repeated join is welcomed again with the same id";
+    EXPECT_EQ(b.host.clientCount(), 1u);
+    const Host::Conn* c = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name, "first name");
+    EXPECT_EQ(c->pronouns, "they/them") << "control bytes are removed";
+    EXPECT_EQ(c->politics, "pol");
+}
+
+TEST(HostConnections, RateLimitKeepAliveAndTimeOut)
+{
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    HostGuest& g = b.guest();
+    ASSERT_EQ(b.join(g, "flood"), 1);
+    Host::Conn* c = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+    ASSERT_NE(c, nullptr);
+    // 241 keep-alives in one window: the last is dropped and does not refresh.
+    c->rateWindowStart = b.now + 0.02;
+    c->rateCount = 0;
+    for (int i = 0; i < 239; ++i)
+        g.sendGame({kGamePacketMarker, 6});
+    b.now += 0.02;
+    b.host.update(b.now, b.local);
+    c = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->rateCount, 239u);
+    EXPECT_DOUBLE_EQ(c->lastHeard, b.now);
+    g.sendGame({kGamePacketMarker, 6});
+    g.sendGame({kGamePacketMarker, 6});
+    const double heardBefore = b.now;
+    b.host.update(b.now + 0.01, b.local);
+    EXPECT_EQ(c->rateCount, 241u);
+    EXPECT_DOUBLE_EQ(c->lastHeard, heardBefore + 0.01) << "the 240th still counts";
+    g.sendGame({kGamePacketMarker, 6});
+    b.host.update(b.now + 0.02, b.local);
+    EXPECT_DOUBLE_EQ(c->lastHeard, heardBefore + 0.01) << "the 242nd is dropped";
+
+    // Up to 15 s of silence stays; longer is dropped. The transport's own
+    // idle limit is longer, so only the host's decides here.
+    const double heard = c->lastHeard;
+    b.host.update(heard + 14.99, b.local);
+    EXPECT_EQ(b.host.clientCount(), 1u);
+    b.host.update(heard + 15.5, b.local);
+    EXPECT_EQ(b.host.clientCount(), 0u);
+    EXPECT_EQ(b.left, std::vector<uint8_t>{1});
+}
+
+TEST(HostConnections, KickStopMovementAndPockets)
+{
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    ASSERT_EQ(b.join(b.guest(), "a"), 1);
+    ASSERT_EQ(b.join(b.guest(), "b"), 2);
+    EXPECT_FALSE(b.host.kick(9, false));
+    EXPECT_TRUE(b.host.kick(1, false));
+    EXPECT_EQ(b.left, std::vector<uint8_t>{1});
+    EXPECT_EQ(b.host.clientCount(), 1u);
+    b.left.clear();
+    b.host.stop();
+    EXPECT_TRUE(b.left.empty()) << "stop tells nobody";
+    EXPECT_EQ(b.host.clientCount(), 0u);
+
+    EXPECT_EQ(Host::moveAllowanceFor(0.0, 1.0), 20.0);
+    EXPECT_EQ(Host::moveAllowanceFor(0.0, 0.2), 2.0);
+    Host::Conn c;
+    EXPECT_TRUE(b.host.allowPocket(c, 7, 0.0));
+    EXPECT_FALSE(b.host.allowPocket(c, 8, 3.0));
+    EXPECT_TRUE(b.host.allowPocket(c, 7, 3.0));
+    EXPECT_TRUE(b.host.allowPocket(c, 8, 5.0));
+
+    PlayerState travelling = b.local;
+    travelling.dimension = 3;
+    const uint32_t epoch = b.host.hostWorldEpoch();
+    b.host.update(b.now + 1.0, travelling);
+    EXPECT_EQ(b.host.hostWorldEpoch(), epoch + 1);
+}
+
+TEST(HostConnections, PlaintextGamePacketsNeverReachTheHost)
+{
+    HostBench b;
+    ASSERT_TRUE(b.start());
+    UdpSocket sniffer;
+    ASSERT_TRUE(sniffer.open(0, "127.0.0.1"));
+    const std::vector<uint8_t> join = joinPacket("sniffer");
+    const Address target = Address::resolve("127.0.0.1", b.host.transport().localPort());
+    for (int i = 0; i < 10; ++i) {
+        sniffer.send(target, join.data(), join.size());
+        b.step();
+    }
+    EXPECT_EQ(b.host.clientCount(), 0u);
+}
+
+} // namespace tevak2::net
