@@ -13,6 +13,7 @@
 #include "session/world/LandingWarmup.h"
 #include "session/netplay/MobReplication.h"
 #include "session/play/PlayInput.h"
+#include "session/play/TargetCommands.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -57,8 +58,8 @@ std::string blockText(const World& world, const glm::ivec3& c)
            std::to_string(world.getBlockState(c.x, c.y, c.z));
 }
 
-// Puts the player at a position at rest, streams and lights the world there,
-// then onto the nearest place to stand around it.
+} // namespace
+
 void placePlayer(Session& s, const glm::vec3& pos)
 {
     s.player.pos = pos;
@@ -75,6 +76,8 @@ void placePlayer(Session& s, const glm::vec3& pos)
         }
     }
 }
+
+namespace {
 
 void openJournal(Session& s)
 {
@@ -324,14 +327,14 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         // A joined game's world commands run on the host.
         ctx.targetCommand = [&s, line](const TargetCommandRequest&) {
             const bool sent = s.frame.client && s.frame.client->sendChat(line);
-            return TargetCommandResult{sent, sent ? "World command sent." : "Could not send world command."};
+            return TargetCommandResult{true, 0, sent ? "World command sent." : "Could not send world command."};
         };
     } else {
         ctx.targetCommand = [&s](const TargetCommandRequest& request) {
             Dimension* d = activeDimension(s);
             if (d == nullptr)
                 return TargetCommandResult{};
-            return executeTargetCommand(request, 0, *d, d->id, s.player.pos);
+            return executeTargetCommand(s, request, 0, *d, d->id, s.player.pos);
         };
     }
     ctx.returnToSpawn = [&s] { returnToSpawn(s); };
@@ -345,7 +348,7 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     ctx.travelToArk = [&s] { arkTravel(s); };
     ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
         Dimension* d = activeDimension(s);
-        return d != nullptr && d->entities && Commands::summon(*d->entities, name, at);
+        return d != nullptr && d->entities && Commands::summon(*d->entities, d->id, name, at);
     };
     ctx.startTornado = [&s](const glm::vec3& at, uint8_t category, uint8_t kind) {
         return startTornado(s, at, category, kind);
@@ -400,7 +403,7 @@ void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
         Dimension* d = requestDimension(s, g.client, g.dim);
         if (d == nullptr)
             return TargetCommandResult{};
-        return executeTargetCommand(request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
+        return executeTargetCommand(s, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
     };
     ctx.teleport = [&s, g](const glm::vec3& pos) {
         if (s.frame.host)
@@ -424,7 +427,7 @@ void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
     };
     ctx.summon = [&s, g](const std::string& name, const glm::vec3& at) {
         Dimension* d = requestDimension(s, g.client, g.dim);
-        return d != nullptr && d->entities && Commands::summon(*d->entities, name, at);
+        return d != nullptr && d->entities && Commands::summon(*d->entities, static_cast<DimId>(g.dim), name, at);
     };
 }
 

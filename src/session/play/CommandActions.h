@@ -60,6 +60,10 @@ struct SoftbodyTune;
 std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, SoftbodyMeshProfile& profile,
                                        SoftbodyTune& tune);
 
+// Puts the player at a position at rest, streams and lights the world there,
+// then onto the nearest place to stand around it.
+void placePlayer(Session& s, const glm::vec3& pos);
+
 // The safe landing of a teleport: the nearest place to stand within 4 columns
 // and 8 heights of pos (pos itself when it is one), or pos when there is none.
 glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos);
