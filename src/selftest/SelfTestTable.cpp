@@ -41,6 +41,8 @@ const SelfTestRow kSelfTests[] = {
     {"testIncrementalLightingMatchesFull", testIncrementalLightingMatchesFull},
     {"testIncrementalCrossChunkLightingMatchesFull", testIncrementalCrossChunkLightingMatchesFull},
     {"testChatEditing", testChatEditing},
+    {"testCommands", testCommands},
+    {"testCommandSuggest", testCommandSuggest},
     {"testPlainTextFieldPaste", testPlainTextFieldPaste},
     {"testSnapshotLightRace", testSnapshotLightRace},
     {"testSnapshotBorders", testSnapshotBorders},

@@ -38,6 +38,8 @@ void testRelightQueue();
 void testIncrementalLightingMatchesFull();
 void testIncrementalCrossChunkLightingMatchesFull();
 void testChatEditing();
+void testCommands();
+void testCommandSuggest();
 void testPlainTextFieldPaste();
 void testSnapshotLightRace();
 void testSnapshotBorders();
