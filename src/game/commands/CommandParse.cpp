@@ -9,7 +9,7 @@
 namespace tevak2::Commands {
 
 namespace {
-constexpr float kCommandCoordLimit = 30000000.0f;
+constexpr double kCommandCoordLimit = 30000000.0;
 }
 
 std::string lowered(std::string text)
@@ -65,18 +65,23 @@ bool toFloat(const std::string& word, float& out)
 
 bool coordinate(const std::string& word, float base, float& out)
 {
-    float v = 0.0f;
-    if (!word.empty() && word[0] == '~') {
-        float offset = 0.0f;
-        if (word.size() > 1 && !toFloat(word.substr(1), offset))
+    // Read in double so that a bound like 30000001 is not rounded into range.
+    double v = 0.0;
+    const bool relative = !word.empty() && word[0] == '~';
+    const std::string number = relative ? word.substr(1) : word;
+    if (!(relative && number.empty())) {
+        if (number.empty())
             return false;
-        v = base + offset;
-    } else if (!toFloat(word, v)) {
-        return false;
+        char* end = nullptr;
+        v = std::strtod(number.c_str(), &end);
+        if (end == number.c_str() || *end != '\0' || !std::isfinite(v))
+            return false;
     }
+    if (relative)
+        v += base;
     if (!std::isfinite(v) || std::fabs(v) > kCommandCoordLimit)
         return false;
-    out = v;
+    out = static_cast<float>(v);
     return true;
 }
 
