@@ -8,6 +8,7 @@
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
 #include "block/BlockId.h"
+#include "block/ItemIds.h"
 #include "collision/PortalOpening.h"
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
@@ -105,7 +106,24 @@ struct ScriptState {
     float exitSpeed = 0.0f;
     glm::vec3 exitNormal{0.0f}, exitCentre{0.0f}, afterCross{0.0f}, velAfter{0.0f};
     bool shot = false;
+    // Chat commands typed after the portal walk.
+    int diamondsBefore = -1, diamondsAfter = -1;
+    float timeAfter = -1.0f;
+    bool nightAfter = false;
+    glm::vec3 beforeTp{0.0f}, afterTp{0.0f};
 };
+
+// Opens the chat at pass f0, types the line at f0 + 2 and sends it at f0 + 3.
+void typeChatCommand(Input& in, int f, int f0, const std::string& line)
+{
+    if (f == f0)
+        in.scripted.keys[kT] = 1;
+    if (f == f0 + 2)
+        for (char c : line)
+            in.onChar(static_cast<unsigned>(c));
+    if (f == f0 + 3)
+        in.onKey(kEnter, 1, 0);
+}
 
 } // namespace
 
@@ -202,6 +220,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         if (f > 260 && f <= 330 && !sc.crossed)
             in.scripted.keys[kW] = 1;
+        // Commands through the chat as a player types them.
+        typeChatCommand(in, f, 335, "/time night");
+        typeChatCommand(in, f, 342, "/give diamond 7");
+        if (f == 352)
+            sc.beforeTp = p.pos;
+        typeChatCommand(in, f, 349, "/tp ~5 ~ ~");
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -259,7 +283,21 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.shot = true;
             writeScreenshot(*s.device, paths::exeDir() + "/play_script.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f >= 340 || pass > 4000)
+        if (f == 339 && std::getenv("PLAY_SCRIPT_DEBUG"))
+            for (const Chat::Line& l : s.chat.lines)
+                std::fprintf(stderr, "  line '%s'\n", l.text.c_str());
+        if (f == 339) {
+            sc.timeAfter = s.weather.time();
+            sc.nightAfter = s.weather.isNight();
+            sc.diamondsBefore = s.inventory.count(items::Diamond);
+        }
+        if (f == 347)
+            sc.diamondsAfter = s.inventory.count(items::Diamond);
+        if (f == 354) {
+            sc.afterTp = p.pos;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_commands.png", s.window->fbWidth, s.window->fbHeight);
+        }
+        if (f >= 356 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -286,6 +324,11 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.invEscapeDidNotPause) << "the Escape that closes a screen does not open the pause menu";
     EXPECT_TRUE(sc.crossed) << "walking into the opening comes out of its partner";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
+    EXPECT_NEAR(sc.timeAfter, 0.75f, 0.01f) << "/time night sets the clock to night";
+    EXPECT_TRUE(sc.nightAfter) << "and the sky is dark";
+    EXPECT_EQ(sc.diamondsAfter - sc.diamondsBefore, 7) << "/give puts the items in the inventory";
+    EXPECT_NEAR(sc.afterTp.x - sc.beforeTp.x, 5.0f, 0.01f) << "/tp moves the player";
+    EXPECT_NEAR(sc.afterTp.z, sc.beforeTp.z, 0.01f);
 }
 
 namespace {
