@@ -43,6 +43,7 @@ const SelfTestRow kSelfTests[] = {
     {"testChatEditing", testChatEditing},
     {"testCommands", testCommands},
     {"testCommandSuggest", testCommandSuggest},
+    {"testGameRules", testGameRules},
     {"testPlainTextFieldPaste", testPlainTextFieldPaste},
     {"testSnapshotLightRace", testSnapshotLightRace},
     {"testSnapshotBorders", testSnapshotBorders},

@@ -40,6 +40,7 @@ void testIncrementalCrossChunkLightingMatchesFull();
 void testChatEditing();
 void testCommands();
 void testCommandSuggest();
+void testGameRules();
 void testPlainTextFieldPaste();
 void testSnapshotLightRace();
 void testSnapshotBorders();
