@@ -10,6 +10,10 @@
 #include "world/ByteIO.h"
 #include "platform/Input.h"
 #include "player/PlayerController.h"
+#include "render/HudRenderer.h"
+#include "render/rhi/ArenaTestDevice.h"
+#include "ui/Menus.h"
+#include "ui/UIContext.h"
 #include "selftest/EntityFixture.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -210,6 +214,54 @@ void checkNaturalSpawning(GameRules& rules)
     std::printf("[selftest] enabled natural spawning: %zu entities\n", mobs.entities().size());
 }
 
+// The editor driven by mouse, keys, wheel and typed text on a 1280 x 720 screen.
+void checkGameRulesMenu()
+{
+    rhi::ArenaTestDevice menuDevice;
+    HudRenderer hud;
+    CHECK(hud.init(menuDevice));
+    hud.begin(1280, 720, 0, 0);
+    Input input;
+    UIContext ui;
+    ui.input = &input;
+    GameRules menuRules;
+    Menus::GameRulesMenuState list;
+    list.text = "4";
+    auto draw = [&](glm::vec2 mouse, bool click, int navY = 0, int navX = 0, bool activate = false, bool back = false,
+                    int scroll = 0) {
+        ui.begin(&hud, mouse, click, click, 1.0f);
+        return Menus::gameRulesMenu(ui, hud, menuRules, list, navY, navX, activate, back, scroll) != 0;
+    };
+    const glm::vec2 corner(0.0f);
+    CHECK(!draw({400.0f, 270.0f}, true));
+    CHECK(!menuRules.spawnMobs);
+    CHECK(!draw(corner, false, 1, 0, true));
+    CHECK(menuRules.freezeTime);
+    CHECK(!draw(corner, false, 0, 0, false, false, -1));
+    CHECK(list.scroll == 1);
+    CHECK(!draw(corner, false, 1, 1));
+    CHECK(list.list.selected == 2 && menuRules.creativeBlockBreakingSpeed == 5);
+    CHECK(!draw({1000.0f, 455.0f}, true));
+    CHECK(menuRules.creativeBlockBreakingSpeed == 6);
+    list.edit.selectAll(list.text);
+    input.text = "12";
+    CHECK(!draw(corner, false));
+    CHECK(menuRules.creativeBlockBreakingSpeed == 12);
+    list.edit.selectAll(list.text);
+    input.text = "invalid";
+    CHECK(!draw(corner, false));
+    CHECK(menuRules.creativeBlockBreakingSpeed == 12);
+    CHECK(draw({900.0f, 520.0f}, true));
+    CHECK(list.text == "12");
+    CHECK(draw(corner, false, 0, 0, false, true));
+    draw(corner, false, -100);
+    CHECK(list.list.selected == 0);
+    CHECK(list.scroll == 0);
+    draw(corner, false, 100);
+    CHECK(list.list.selected == 3);
+    CHECK(draw(corner, false, 0, 0, true));
+}
+
 } // namespace
 
 void testGameRules()
@@ -223,6 +275,7 @@ void testGameRules()
     checkRulesInLevelFile(rules);
     checkHeldBreaking();
     checkNaturalSpawning(rules);
+    checkGameRulesMenu();
 }
 
 } // namespace tevak2
