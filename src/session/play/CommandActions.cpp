@@ -27,6 +27,7 @@
 #include "world/dynamics/Fluid.h"
 #include "dimension/PortalArrival.h"
 #include "world/World.h"
+#include "util/Log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -371,6 +372,23 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     ctx.meshEdit = [](const std::vector<std::string>& tokens) {
         return meshEditLines(tokens, softbodyMeshProfile(), softbodyTune());
     };
+}
+
+void applyAttributeOptions(Session& s)
+{
+    for (const std::string& option : s.args.attributes) {
+        const std::vector<std::string> words = Commands::tokenize(option);
+        if (words.empty())
+            continue;
+        std::string line = "/attribute " + words[0];
+        if (words.size() >= 2)
+            line += " set " + words[1];
+        CommandCtx ctx;
+        ctx.player = &s.player;
+        Commands::run(line, ctx);
+        for (const std::string& reply : ctx.out)
+            logInfo("--attribute: %s", reply.c_str());
+    }
 }
 
 void fillLocalCommandContext(Session& s, CommandCtx& ctx)

@@ -37,6 +37,11 @@ struct GuestCommand {
 };
 void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& guest);
 
+// The "--attribute" options of the command line, in order: each runs as
+// "/attribute NAME set VALUE" (or "/attribute NAME") against the player alone,
+// and every reply goes to the log.
+void applyAttributeOptions(Session& s);
+
 // The height a dimension command arrives at: 72 in the Inferno, 32 in the
 // fractal world, 86 elsewhere; -1 for no such dimension.
 float dimensionArrivalY(int dim);
