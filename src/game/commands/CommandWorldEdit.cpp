@@ -191,6 +191,18 @@ namespace Commands {
 
 bool summon(EntityManager& entities, DimId dim, const std::string& word, const glm::vec3& pos)
 {
+    int kind = -1;
+    uint8_t variant = 0;
+    if (!summonKind(dim, word, kind, variant))
+        return false;
+    Entity& e = entities.spawn(static_cast<EntityType>(kind), pos);
+    if (kind == kSoftbodyKind)
+        e.variant = variant;
+    return true;
+}
+
+bool summonKind(DimId dim, const std::string& word, int& kindOut, uint8_t& variantOut)
+{
     if (dim == DimId::NoahsArk)
         return false;
     std::string name = word;
@@ -230,9 +242,8 @@ bool summon(EntityManager& entities, DimId dim, const std::string& word, const g
     }
     if (kind < 0 || !EntityManager::canExistInDimension(static_cast<EntityType>(kind), dim))
         return false;
-    Entity& e = entities.spawn(static_cast<EntityType>(kind), pos);
-    if (kind == kSoftbodyKind)
-        e.variant = variant;
+    kindOut = kind;
+    variantOut = kind == kSoftbodyKind ? variant : 0;
     return true;
 }
 

@@ -95,7 +95,8 @@ struct CommandCtx {
 
 namespace Commands {
 
-// Runs one line; every line, an unknown verb included, leaves at least one reply.
+// Runs one line: its words split on blanks, the verb folded to lower case and
+// handed to its handler. A blank line has no reply; an unknown verb always has one.
 void run(const std::string& line, CommandCtx& ctx);
 
 // A time speed in words: "frozen" at 0 or below, else the factor with its
@@ -104,9 +105,12 @@ std::string timeScaleText(float scale);
 // Spawns the entity a summon word names at a position in a dimension; false for
 // a name it does not know, a kind that may not live there, and in Noah's Ark.
 bool summon(EntityManager& entities, DimId dim, const std::string& name, const glm::vec3& pos);
+// The entity kind and variant byte a summon word names where it may live;
+// false as summon is, without spawning.
+bool summonKind(DimId dim, const std::string& name, int& kind, uint8_t& variant);
 
-// Whether a guest of a hosted game may run the line.
-bool guestSafe(const std::string& line);
+// Whether a restricted host runs this verb (lower-cased, with its slash) for a guest.
+bool guestSafe(const std::string& verb);
 
 struct Suggestion {
     std::vector<std::string> options;

@@ -349,7 +349,24 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     ctx.travelToArk = [&s] { arkTravel(s); };
     ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
         Dimension* d = activeDimension(s);
-        return d != nullptr && d->entities && Commands::summon(*d->entities, d->id, name, at);
+        if (d == nullptr)
+            return false;
+        if (s.frame.client && !s.frame.host) {
+            // A joined game's mobs are the host's: ask it to spawn this one.
+            int kind = -1;
+            uint8_t variant = 0;
+            if (!Commands::summonKind(d->id, name, kind, variant))
+                return false;
+            net::GameplayRequest r;
+            r.kind = 0;
+            r.dim = static_cast<uint8_t>(d->id);
+            r.entityType = static_cast<uint8_t>(kind);
+            r.target = variant;
+            r.pos = at;
+            r.yaw = s.player.camera.yaw;
+            return s.frame.client->requestGameplay(r);
+        }
+        return d->entities && Commands::summon(*d->entities, d->id, name, at);
     };
     ctx.startTornado = [&s](const glm::vec3& at, uint8_t category, uint8_t kind) {
         return startTornado(s, at, category, kind);

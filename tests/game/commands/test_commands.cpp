@@ -373,6 +373,8 @@ TEST(CommandParsing, CoordinatesAndNumbers)
 
 TEST(CommandCompletion, OffersTheTableOptions)
 {
+    BlockRegistry::init();
+    ItemRegistry::init();
     const std::vector<std::string>& names = Commands::commandNames();
     EXPECT_EQ(names.size(), 32u);
     EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
