@@ -3,7 +3,9 @@
 #include "entity/Player.h"
 #include "game/commands/Commands.h"
 #include "inventory/Inventory.h"
+#include "world/DimId.h"
 #include "world/WorldClock.h"
+#include "block/EntityType.h"
 #include "world/dynamics/Weather.h"
 
 #include <gtest/gtest.h>
@@ -408,6 +410,39 @@ TEST(CommandCompletion, OffersTheTableOptions)
     const Commands::Suggestion inside = Commands::suggest("/gamemode crXX more", 12);
     EXPECT_EQ(inside.tokenStart, 10);
     EXPECT_EQ(inside.tokenLen, 4) << "a caret inside a word completes the whole word";
+}
+
+TEST(CommandSummonNames, KindAndVariantOfASummonWord)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    struct Row {
+        const char* word;
+        DimId dim;
+        bool ok;
+        int kind;
+        int variant;
+    };
+    const Row rows[] = {
+        {"corn_guard", DimId::Overworld, true, 98, 0},
+        {"cornguard", DimId::Overworld, true, 98, 0},
+        {"cow", DimId::Overworld, true, static_cast<int>(EntityType::Cow), 0},
+        {"cow_spawn_egg", DimId::Overworld, true, static_cast<int>(EntityType::Cow), 0},
+        {"softbody_ball", DimId::Overworld, true, 129, 0},
+        {"fuzzy_softbody_t", DimId::Overworld, true, 129, 131},
+        {"softbody_l", DimId::Overworld, true, 129, 7},
+        {"cow", DimId::NoahsArk, false, 0, 0},
+        {"no_such_mob", DimId::Overworld, false, 0, 0},
+    };
+    for (const Row& r : rows) {
+        int kind = -1;
+        uint8_t variant = 255;
+        ASSERT_EQ(Commands::summonKind(r.dim, r.word, kind, variant), r.ok) << r.word;
+        if (!r.ok)
+            continue;
+        EXPECT_EQ(kind, r.kind) << r.word;
+        EXPECT_EQ(variant, r.variant) << r.word;
+    }
 }
 
 } // namespace tevak2
