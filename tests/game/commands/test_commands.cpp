@@ -311,6 +311,23 @@ TEST(CommandTable, GoodArgumentsAct)
     EXPECT_EQ(t.run("/achievements").size(), 66u);
     EXPECT_EQ(t.run("/journal").size(), 86u);
     EXPECT_EQ(t.run("/seed")[0], "Seed: 77");
+
+    bool anywhere = false;
+    int calls = 0;
+    CommandCtx portal = t.context();
+    portal.setPortalAnywhere = [&](int mode) {
+        ++calls;
+        anywhere = mode < 0 ? !anywhere : mode != 0;
+        return anywhere;
+    };
+    Commands::run("/portalanywhere sideways", portal);
+    EXPECT_EQ(portal.out.back(), "usage: /portalanywhere [on|off|toggle]");
+    EXPECT_EQ(calls, 0) << "a bad word never reaches the switch";
+    Commands::run("/portalanywhere on", portal);
+    Commands::run("/portalanywhere ON", portal);
+    EXPECT_EQ(portal.out.back(), "Portal-anywhere ENABLED");
+    Commands::run("/portalanywhere", portal);
+    EXPECT_EQ(portal.out.back(), "Portal-anywhere disabled");
 }
 
 TEST(CommandTable, MissingHooksAndAuthorityAnswerUnavailable)
