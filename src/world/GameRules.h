@@ -1,8 +1,8 @@
 #pragma once
 
 // The rules of one world that commands change and the level file keeps.
-// Declared until the game-rule commands land: the record with its defaults and
-// the setter the commands and the game-rules menu share.
+// The record with its defaults, and the reader and setter the commands and the
+// game-rules menu share.
 
 #include <cstdint>
 #include <string>
@@ -22,6 +22,14 @@ struct GameRules {
     {
         return spawnMobs == o.spawnMobs && freezeTime == o.freezeTime &&
                creativeBlockBreakingSpeed == o.creativeBlockBreakingSpeed;
+    }
+
+    // "true"/"false" for rules 0 and 1, the decimal speed for any other index.
+    std::string value(int index) const
+    {
+        if (index == 0 || index == 1)
+            return (index == 0 ? spawnMobs : freezeTime) ? "true" : "false";
+        return std::to_string(creativeBlockBreakingSpeed);
     }
 
     // Rules 0 and 1 take "true" or "false", rule 2 a non-negative decimal integer

@@ -1,8 +1,7 @@
 #pragma once
 
-// The chat command interpreter. Declared with no effect until the chat commands
-// land: the context a command line runs against, as the chat line fills it, and
-// a run that knows no verb yet.
+// The chat command interpreter: the context a command line runs against, the
+// verbs, their completion, and the requests a command aims at other targets.
 
 #include "game/progression/AdventureJournal.h"
 #include "world/GameRules.h"
@@ -28,13 +27,33 @@ struct LevelData;
 struct Player;
 struct WorldClock;
 
-// A command aimed at selected players or mobs, and its outcome.
+enum class TargetCommandKind : uint8_t {
+    TeleportPosition = 0,
+    TeleportTarget = 1,
+    GameMode = 2,
+    Kill = 3,
+    Heal = 4,
+    Clear = 5,
+    Xp = 6,
+    Effect = 7,
+    Give = 8,
+    Dimension = 9,
+};
+
+// A command aimed at selected players or mobs; only the fields its kind reads are set.
 struct TargetCommandRequest {
-    std::string line; // the whole command line
+    TargetCommandKind kind = TargetCommandKind::TeleportPosition;
+    std::string targets; // a selector or a player name
+    std::string destinationTarget;
+    glm::vec3 position{0.0f};
+    int32_t value = 0;
+    int32_t aux = 0;
+    float seconds = 0.0f;
 };
 struct TargetCommandResult {
-    bool ok = false;
-    std::string message;
+    bool handled = false;
+    int32_t affected = 0;
+    std::string message; // empty: the dispatcher words the reply
 };
 
 // What one command line runs against; lives for that line only. An empty hook
@@ -74,33 +93,44 @@ struct CommandCtx {
     void reply(const std::string& text) { out.push_back(text); }
 };
 
-// Runs a command aimed at selected targets among the players of the game and
-// the entities of one dimension; the issuer is 0 for this machine's player,
-// a guest's id for a guest's line. No target is known until the chat commands land.
-TargetCommandResult executeTargetCommand(const TargetCommandRequest&, uint8_t issuer, Dimension&, DimId,
-                                         const glm::vec3& origin);
-
 namespace Commands {
 
-// Runs one line; every line, an unknown verb included, leaves at least one reply.
+// Runs one line: its words split on blanks, the verb folded to lower case and
+// handed to its handler. A blank line has no reply; an unknown verb always has one.
 void run(const std::string& line, CommandCtx& ctx);
 
 // A time speed in words: "frozen" at 0 or below, else the factor with its
 // trailing zeros dropped and an "x" ("0.25x", "4x").
 std::string timeScaleText(float scale);
-// Spawns the entity a command names at a position; false for a name it does
-// not know. No name is known until the chat commands land.
-bool summon(EntityManager& entities, const std::string& name, const glm::vec3& pos);
+// Spawns the entity a summon word names at a position in a dimension; false for
+// a name it does not know, a kind that may not live there, and in Noah's Ark.
+bool summon(EntityManager& entities, DimId dim, const std::string& name, const glm::vec3& pos);
+// The entity kind and variant byte a summon word names where it may live;
+// false as summon is, without spawning.
+bool summonKind(DimId dim, const std::string& name, int& kind, uint8_t& variant);
 
-// Whether a guest of a hosted game may run the line.
-bool guestSafe(const std::string& line);
+// Whether a restricted host runs this verb (lower-cased, with its slash) for a guest.
+bool guestSafe(const std::string& verb);
 
-struct Suggestions {
-    std::vector<std::string> list;
-    int start = 0;  // the replaced range of the input
-    int length = 0;
+struct Suggestion {
+    std::vector<std::string> options;
+    int tokenStart = 0; // the replaced range of the input
+    int tokenLen = 0;
 };
-Suggestions suggest(const std::string& text, int cursor);
+Suggestion suggest(const std::string& text, int cursor);
+// The 32 verbs in ascending byte order.
+const std::vector<std::string>& commandNames();
+
+// Hands a request to the context's target hook and replies one line.
+void dispatchTarget(CommandCtx& ctx, TargetCommandRequest request);
+
+// Shared argument readers: a whole word, finite, "~" relative to base.
+std::vector<std::string> tokenize(const std::string& line);
+bool toInt(const std::string& word, int& out);
+bool toFloat(const std::string& word, float& out);
+bool coordinate(const std::string& word, float base, float& out);
+bool blockCoordinate(const std::string& word, float base, int& out);
+std::string lowered(std::string text);
 
 } // namespace Commands
 

@@ -26,6 +26,7 @@
 #include "ui/OnlineActions.h"
 #include "util/Paths.h"
 #include "util/Log.h"
+#include "session/play/CommandActions.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/machines/PowerGrid.h"
@@ -655,6 +656,7 @@ std::optional<int> startSession(Session& s)
         s.frame.whitespaceDissolve = 0.72f;
     startPose(s);
     applyWorkingSettings(s);
+    applyAttributeOptions(s);
     if (s.args.time >= 0.0f)
         s.weather.timeOfDay = startTimeOfDay(s.args.time);
     if (s.soundFontLoad.valid())

@@ -33,8 +33,8 @@ bool silent(const Session& s)
 
 void computeSuggestions(Session& s)
 {
-    Commands::Suggestions sg = Commands::suggest(s.chat.input(), s.chat.caret);
-    s.chat.setSuggestions(std::move(sg.list), sg.start, sg.length);
+    Commands::Suggestion sg = Commands::suggest(s.chat.input(), s.chat.caret);
+    s.chat.setSuggestions(std::move(sg.options), sg.tokenStart, sg.tokenLen);
 }
 
 std::string clipboard(const Session& s)

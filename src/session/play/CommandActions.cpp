@@ -13,6 +13,7 @@
 #include "session/world/LandingWarmup.h"
 #include "session/netplay/MobReplication.h"
 #include "session/play/PlayInput.h"
+#include "session/play/TargetCommands.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -26,6 +27,7 @@
 #include "world/dynamics/Fluid.h"
 #include "dimension/PortalArrival.h"
 #include "world/World.h"
+#include "util/Log.h"
 
 #include <cmath>
 #include <cstdio>
@@ -57,8 +59,8 @@ std::string blockText(const World& world, const glm::ivec3& c)
            std::to_string(world.getBlockState(c.x, c.y, c.z));
 }
 
-// Puts the player at a position at rest, streams and lights the world there,
-// then onto the nearest place to stand around it.
+} // namespace
+
 void placePlayer(Session& s, const glm::vec3& pos)
 {
     s.player.pos = pos;
@@ -75,6 +77,8 @@ void placePlayer(Session& s, const glm::vec3& pos)
         }
     }
 }
+
+namespace {
 
 void openJournal(Session& s)
 {
@@ -324,14 +328,14 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         // A joined game's world commands run on the host.
         ctx.targetCommand = [&s, line](const TargetCommandRequest&) {
             const bool sent = s.frame.client && s.frame.client->sendChat(line);
-            return TargetCommandResult{sent, sent ? "World command sent." : "Could not send world command."};
+            return TargetCommandResult{true, 0, sent ? "World command sent." : "Could not send world command."};
         };
     } else {
         ctx.targetCommand = [&s](const TargetCommandRequest& request) {
             Dimension* d = activeDimension(s);
             if (d == nullptr)
                 return TargetCommandResult{};
-            return executeTargetCommand(request, 0, *d, d->id, s.player.pos);
+            return executeTargetCommand(s, request, 0, *d, d->id, s.player.pos);
         };
     }
     ctx.returnToSpawn = [&s] { returnToSpawn(s); };
@@ -345,7 +349,24 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     ctx.travelToArk = [&s] { arkTravel(s); };
     ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
         Dimension* d = activeDimension(s);
-        return d != nullptr && d->entities && Commands::summon(*d->entities, name, at);
+        if (d == nullptr)
+            return false;
+        if (s.frame.client && !s.frame.host) {
+            // A joined game's mobs are the host's: ask it to spawn this one.
+            int kind = -1;
+            uint8_t variant = 0;
+            if (!Commands::summonKind(d->id, name, kind, variant))
+                return false;
+            net::GameplayRequest r;
+            r.kind = 0;
+            r.dim = static_cast<uint8_t>(d->id);
+            r.entityType = static_cast<uint8_t>(kind);
+            r.target = variant;
+            r.pos = at;
+            r.yaw = s.player.camera.yaw;
+            return s.frame.client->requestGameplay(r);
+        }
+        return d->entities && Commands::summon(*d->entities, d->id, name, at);
     };
     ctx.startTornado = [&s](const glm::vec3& at, uint8_t category, uint8_t kind) {
         return startTornado(s, at, category, kind);
@@ -368,6 +389,23 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
     ctx.meshEdit = [](const std::vector<std::string>& tokens) {
         return meshEditLines(tokens, softbodyMeshProfile(), softbodyTune());
     };
+}
+
+void applyAttributeOptions(Session& s)
+{
+    for (const std::string& option : s.args.attributes) {
+        const std::vector<std::string> words = Commands::tokenize(option);
+        if (words.empty())
+            continue;
+        std::string line = "/attribute " + words[0];
+        if (words.size() >= 2)
+            line += " set " + words[1];
+        CommandCtx ctx;
+        ctx.player = &s.player;
+        Commands::run(line, ctx);
+        for (const std::string& reply : ctx.out)
+            logInfo("--attribute: %s", reply.c_str());
+    }
 }
 
 void fillLocalCommandContext(Session& s, CommandCtx& ctx)
@@ -400,7 +438,7 @@ void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
         Dimension* d = requestDimension(s, g.client, g.dim);
         if (d == nullptr)
             return TargetCommandResult{};
-        return executeTargetCommand(request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
+        return executeTargetCommand(s, request, g.client, *d, static_cast<DimId>(g.dim), g.origin);
     };
     ctx.teleport = [&s, g](const glm::vec3& pos) {
         if (s.frame.host)
@@ -424,7 +462,7 @@ void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
     };
     ctx.summon = [&s, g](const std::string& name, const glm::vec3& at) {
         Dimension* d = requestDimension(s, g.client, g.dim);
-        return d != nullptr && d->entities && Commands::summon(*d->entities, name, at);
+        return d != nullptr && d->entities && Commands::summon(*d->entities, static_cast<DimId>(g.dim), name, at);
     };
 }
 

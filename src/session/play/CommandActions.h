@@ -37,6 +37,11 @@ struct GuestCommand {
 };
 void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& guest);
 
+// The "--attribute" options of the command line, in order: each runs as
+// "/attribute NAME set VALUE" (or "/attribute NAME") against the player alone,
+// and every reply goes to the log.
+void applyAttributeOptions(Session& s);
+
 // The height a dimension command arrives at: 72 in the Inferno, 32 in the
 // fractal world, 86 elsewhere; -1 for no such dimension.
 float dimensionArrivalY(int dim);
@@ -59,6 +64,10 @@ struct SoftbodyMeshProfile;
 struct SoftbodyTune;
 std::vector<std::string> meshEditLines(const std::vector<std::string>& tokens, SoftbodyMeshProfile& profile,
                                        SoftbodyTune& tune);
+
+// Puts the player at a position at rest, streams and lights the world there,
+// then onto the nearest place to stand around it.
+void placePlayer(Session& s, const glm::vec3& pos);
 
 // The safe landing of a teleport: the nearest place to stand within 4 columns
 // and 8 heights of pos (pos itself when it is one), or pos when there is none.

@@ -4,6 +4,8 @@
 // refreshes, the world clock with its time speed and simulation sub-steps, and
 // the reports over a series of frame times.
 
+#include "world/WorldClock.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,25 +20,6 @@ constexpr double kPacingRepayPerFrame = 0.015;
 // the step; a step far from a whole period, or a debt beyond two periods, clears
 // the debt and passes raw through. raw or period at 0 or below: raw, debt kept.
 double pacedFrameDt(double raw, double period, double& residual);
-
-// World time under a time-speed factor. Main thread only.
-struct WorldClock {
-    struct Step {
-        double previousWorldTime = 0.0;
-        double worldTime = 0.0;
-        double offset = 0.0;
-        float scaledStep = 0.0f;
-        int32_t subSteps = 0;      // 1..8 while the scaled step is above 0
-        float subStepLength = 0.0f; // at most 0.05
-        float playerStep = 0.0f;
-    };
-
-    Step advance(double now, double rawDelta, float stepLength);
-
-    float speed = 1.0f;
-    bool playerFollowsSpeed = false;
-    double offset = 0.0; // world time minus real time
-};
 
 // Sorts the series in place; its middle element, or -1 when it is empty.
 double seriesMedian(std::vector<double>& samples);

@@ -11,6 +11,8 @@
 #include "session/run/Args.h"
 #include "session/netplay/ClientStep.h"
 #include "session/play/CommandActions.h"
+#include "session/play/TargetCommands.h"
+#include "entity/EntityManager.h"
 #include "session/run/FramePacing.h"
 #include "session/run/GameLoop.h"
 #include "session/GameState.h"
@@ -292,6 +294,72 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
     const glm::vec3 nan(NAN, 70.0f, 0.0f);
     EXPECT_TRUE(std::isnan(safeLandingNear(w, nan).x)) << "no search for a position that is not one";
     w.setBlock(x, kTop, z, BlockId::Air);
+}
+
+// The target executor in a single-player game: every selector finds this
+// machine's player, "@e" adds the live entities for the kinds that take them,
+// and a guest of the Jade dimension is refused.
+TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
+{
+    Session& s = *session;
+    Dimension* d = activeDimension(s);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->entities);
+    CommandCtx ctx;
+    fillLocalCommandContext(s, ctx);
+    installCommandHooks(s, ctx, "");
+    const int before = s.inventory.count(items::Diamond);
+    Commands::run("/give @p diamond 4", ctx);
+    EXPECT_EQ(s.inventory.count(items::Diamond), before + 4);
+    EXPECT_EQ(ctx.out.back(), "Affected 1 target");
+
+    const std::string name = s.settings.playerName;
+    std::string shouted = name;
+    for (char& c : shouted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& sel : {std::string("@s"), std::string("@a"), std::string("@e"), shouted}) {
+        TargetCommandRequest r;
+        r.kind = TargetCommandKind::Xp;
+        r.targets = sel;
+        r.value = 1;
+        EXPECT_EQ(executeTargetCommand(s, r, 0, *d, d->id, s.player.pos).affected, 1) << sel;
+    }
+    TargetCommandRequest nobody;
+    nobody.kind = TargetCommandKind::Heal;
+    nobody.targets = "nobody_here";
+    EXPECT_EQ(executeTargetCommand(s, nobody, 0, *d, d->id, s.player.pos).message, "No matching targets: nobody_here");
+
+    const glm::vec3 to = s.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
+    Commands::run("/tp @s " + std::to_string(to.x) + " " + std::to_string(to.y) + " " + std::to_string(to.z), ctx);
+    EXPECT_NEAR(s.player.pos.x, to.x, 4.01f) << "moved to the point, or the nearest place to stand by it";
+
+    Entity& cow = d->entities->spawn(EntityType::Cow, s.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
+    const uint32_t cowId = cow.netId;
+    s.player.mode = GameMode::Creative;
+    const float health = s.player.health;
+    TargetCommandRequest heal;
+    heal.kind = TargetCommandKind::Heal;
+    heal.targets = "@e";
+    EXPECT_EQ(executeTargetCommand(s, heal, 0, *d, d->id, s.player.pos).affected, 1) << "entities only for tp and kill";
+    TargetCommandRequest kill;
+    kill.kind = TargetCommandKind::Kill;
+    kill.targets = "@e";
+    const TargetCommandResult killed = executeTargetCommand(s, kill, 0, *d, d->id, s.player.pos);
+    EXPECT_GE(killed.affected, 2) << "the player and the cow at least";
+    const Entity* gone = d->entities->entityByNetId(cowId);
+    EXPECT_TRUE(gone == nullptr || !gone->alive);
+    s.player.health = health > 0.0f ? health : s.player.maxHealth;
+    s.player.mode = GameMode::Survival;
+
+    TargetCommandRequest guest;
+    guest.kind = TargetCommandKind::Kill;
+    guest.targets = "@a";
+    EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, DimId::Jade, s.player.pos).message,
+              "This dimension keeps its existing command restrictions.");
+    guest.targets = "@a";
+    guest.kind = TargetCommandKind::Heal;
+    EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, d->id, s.player.pos).affected, 0)
+        << "a guest never reaches this machine's player";
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST(ChatLineRules, UnknownVerbsAnswerWithTheirFoldedName)
         const char* line;
         const char* reply;
     } rows[] = {
-        {"/Seed", "Unknown command: /seed  (try /help)"},
+        {"/Bogus", "Unknown command: /bogus  (try /help)"},
         {"/", "Unknown command: /  (try /help)"},
         {"//fill 1 2 3", "Unknown command: //fill  (try /help)"},
     };

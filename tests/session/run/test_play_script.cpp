@@ -159,6 +159,11 @@ struct ScriptState {
     bool shot = false;
     int animalsSpawned = 0;
     int animalPixelsChanged = -1;
+    // Chat commands typed after the portal walk.
+    int diamondsBefore = -1, diamondsAfter = -1;
+    float timeAfter = -1.0f;
+    bool nightAfter = false;
+    glm::vec3 beforeTp{0.0f}, afterTp{0.0f};
 };
 
 // Pixels of the middle third of two same-sized captures that differ clearly.
@@ -180,6 +185,18 @@ int changedMiddlePixels(const std::string& a, const std::string& b)
     stbi_image_free(pa);
     stbi_image_free(pb);
     return changed;
+}
+
+// Opens the chat at pass f0, types the line at f0 + 2 and sends it at f0 + 3.
+void typeChatCommand(Input& in, int f, int f0, const std::string& line)
+{
+    if (f == f0)
+        in.scripted.keys[kT] = 1;
+    if (f == f0 + 2)
+        for (char c : line)
+            in.onChar(static_cast<unsigned>(c));
+    if (f == f0 + 3)
+        in.onKey(kEnter, 1, 0);
 }
 
 } // namespace
@@ -312,6 +329,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             buildPaintedScene(s, glm::ivec3(glm::floor(eye)));
             sc.sceneBuilt = true;
         }
+        // Commands through the chat as a player types them.
+        typeChatCommand(in, f, 360, "/time night");
+        typeChatCommand(in, f, 367, "/give diamond 7");
+        if (f == 377)
+            sc.beforeTp = p.pos;
+        typeChatCommand(in, f, 374, "/tp ~5 ~ ~");
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -382,7 +405,21 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
             sc.sceneMissing = missingTilePixels(shot);
         }
-        if (f >= 356 || pass > 4000)
+        if (f == 364 && std::getenv("PLAY_SCRIPT_DEBUG"))
+            for (const Chat::Line& l : s.chat.lines)
+                std::fprintf(stderr, "  line '%s'\n", l.text.c_str());
+        if (f == 364) {
+            sc.timeAfter = s.weather.time();
+            sc.nightAfter = s.weather.isNight();
+            sc.diamondsBefore = s.inventory.count(items::Diamond);
+        }
+        if (f == 372)
+            sc.diamondsAfter = s.inventory.count(items::Diamond);
+        if (f == 379) {
+            sc.afterTp = p.pos;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_commands.png", s.window->fbWidth, s.window->fbHeight);
+        }
+        if (f >= 381 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -413,6 +450,11 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
     EXPECT_EQ(sc.animalsSpawned, 4);
     EXPECT_GT(sc.animalPixelsChanged, 400) << "the animals ahead show in play_animals.png";
+    EXPECT_NEAR(sc.timeAfter, 0.75f, 0.01f) << "/time night sets the clock to night";
+    EXPECT_TRUE(sc.nightAfter) << "and the sky is dark";
+    EXPECT_EQ(sc.diamondsAfter - sc.diamondsBefore, 7) << "/give puts the items in the inventory";
+    EXPECT_NEAR(sc.afterTp.x - sc.beforeTp.x, 5.0f, 0.01f) << "/tp moves the player";
+    EXPECT_NEAR(sc.afterTp.z, sc.beforeTp.z, 0.01f);
 }
 
 namespace {

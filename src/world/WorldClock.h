@@ -1,0 +1,29 @@
+#pragma once
+
+// Defined with the frame pacing of the main loop; declared here so that the
+// commands below it can set the time speed.
+
+#include <cstdint>
+
+namespace tevak2 {
+
+// World time under a time-speed factor. Main thread only.
+struct WorldClock {
+    struct Step {
+        double previousWorldTime = 0.0;
+        double worldTime = 0.0;
+        double offset = 0.0;
+        float scaledStep = 0.0f;
+        int32_t subSteps = 0;      // 1..8 while the scaled step is above 0
+        float subStepLength = 0.0f; // at most 0.05
+        float playerStep = 0.0f;
+    };
+
+    Step advance(double now, double rawDelta, float stepLength);
+
+    float speed = 1.0f;
+    bool playerFollowsSpeed = false;
+    double offset = 0.0; // world time minus real time
+};
+
+} // namespace tevak2
