@@ -7,16 +7,23 @@
 #include "entity/Player.h"
 #include "game/commands/Commands.h"
 #include "level/LevelData.h"
+#include "level/LevelFile.h"
 #include "player/PlayerController.h"
 #include "player/Survival.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "world/ByteIO.h"
 #include "world/GameRules.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -190,6 +197,40 @@ void checkAttributeCompletions()
         CHECK(Commands::suggest(row.line, row.cursor).options == row.options);
 }
 
+// Removes the attribute section from a saved level file and rewrites its end
+// marker (tag, length, checksum) over the shorter body; false when the file
+// cannot be read, holds no such section or cannot be written back.
+bool cutAttributeSection(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ByteWriter head;
+    head.u32(levelfile::tag("ATTR"));
+    head.u8(static_cast<uint8_t>(kAttributeCount));
+    const size_t section = head.data.size() + 4 * kAttributeCount;
+    if (bytes.size() < levelfile::kEndBytes + section)
+        return false;
+    const auto bodyEnd = bytes.end() - static_cast<std::ptrdiff_t>(levelfile::kEndBytes);
+    const auto at = std::find_end(bytes.begin(), bodyEnd, head.data.begin(), head.data.end());
+    if (at == bodyEnd || bodyEnd - at < static_cast<std::ptrdiff_t>(section))
+        return false;
+    std::vector<uint8_t> body(bytes.begin(), at);
+    body.insert(body.end(), at + static_cast<std::ptrdiff_t>(section), bodyEnd);
+    ByteWriter out;
+    out.data = std::move(body);
+    out.u32(levelfile::kEndTag);
+    out.u32(static_cast<uint32_t>(out.data.size() + 8));
+    out.u32(crc32(out.data.data(), out.data.size()));
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data.data()), static_cast<std::streamsize>(out.data.size()));
+    return static_cast<bool>(file);
+}
+
 // Steps 11 and 12: the level file's attribute section, and a file without it.
 void checkAttributeLevelFile()
 {
@@ -203,11 +244,10 @@ void checkAttributeLevelFile()
     CHECK(loadLevel(path, loaded));
     CHECK(loaded.attributes.v == saved.attributes.v);
 
-    // The section at the end: tag, count byte and fourteen floats.
-    const auto bytes = std::filesystem::file_size(path, ec);
-    const auto sectionBytes = static_cast<std::uintmax_t>(4 + 1 + 4 * kAttributeCount);
-    if (!ec && bytes >= sectionBytes)
-        std::filesystem::resize_file(path, bytes - sectionBytes, ec);
+    // The file as an older version wrote it: the attribute section (tag,
+    // count byte, fourteen floats) taken out, the end marker sealed again.
+    if (!cutAttributeSection(path))
+        std::printf("  could not take the attribute section out of %s\n", path.c_str());
     LevelData old;
     old.attributes.set(AttributeId::Scale, 3.0f);
     CHECK(loadLevel(path, old));
