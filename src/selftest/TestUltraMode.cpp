@@ -70,11 +70,12 @@ struct UltraRig {
     float speed() const { return std::hypot(p.vel.x, p.vel.z); }
 };
 
-std::unique_ptr<UltraRig> freshUltraRig()
+// The rig in use goes first, then a new one is built and settled.
+void renewUltraRig(std::unique_ptr<UltraRig>& r)
 {
-    auto r = std::make_unique<UltraRig>();
+    r.reset();
+    r = std::make_unique<UltraRig>();
     r->settle(20);
-    return r;
 }
 
 bool ultraHas(const std::vector<UltraFireEvent>& events, UltraFireKind kind)
@@ -219,9 +220,12 @@ void checkUltraVocabulary()
     CHECK(ultraActionFromName("walljump") == UltraAction::WallJump);
     CHECK(ultraActionFromName("wall_jump") == UltraAction::WallJump);
     CHECK(ultraActionFromName("nonsense") == UltraAction::COUNT);
-    CHECK(ultraActionAerial(UltraAction::Slam) && ultraActionAerial(UltraAction::Dash));
-    CHECK(!ultraActionAerial(UltraAction::Idle) && !ultraActionAerial(UltraAction::Slide));
-    CHECK(ultraActionOffensive(UltraAction::Punch) && ultraActionOffensive(UltraAction::Parry));
+    CHECK(ultraActionAerial(UltraAction::Slam));
+    CHECK(ultraActionAerial(UltraAction::Dash));
+    CHECK(!ultraActionAerial(UltraAction::Idle));
+    CHECK(!ultraActionAerial(UltraAction::Slide));
+    CHECK(ultraActionOffensive(UltraAction::Punch));
+    CHECK(ultraActionOffensive(UltraAction::Parry));
     CHECK(!ultraActionOffensive(UltraAction::Walk));
 
     CHECK(ultraRankFromStyle(0.0f) == UltraRank::None);
@@ -279,7 +283,8 @@ void checkUltraParryAndInvulnerability()
 
 void checkUltraRunSlideDash()
 {
-    auto r = freshUltraRig();
+    std::unique_ptr<UltraRig> r;
+    renewUltraRig(r);
     CHECK(r->sm.action == UltraAction::Idle);
     r->in.move.y = 1.0f;
     r->settle(90);
@@ -290,7 +295,7 @@ void checkUltraRunSlideDash()
     r->settle(90);
     CHECK(r->sm.action == UltraAction::Idle);
 
-    r = freshUltraRig();
+    renewUltraRig(r);
     r->in.move.y = 1.0f;
     r->settle(90);
     r->in.crouchHeld = true;
@@ -302,7 +307,7 @@ void checkUltraRunSlideDash()
     CHECK(r->p.sneaking);
     CHECK(r->sm.style >= 0.4f * static_cast<float>(ultraStylePoints(UltraStyleEvent::Slide)));
 
-    r = freshUltraRig();
+    renewUltraRig(r);
     r->in.move.y = 1.0f;
     r->in.dashPressed = true;
     const UltraStepOut dash = r->step();
@@ -329,7 +334,8 @@ UltraStepOut ultraUntilLanded(UltraRig& r)
 
 void checkUltraJumpsAndSlams()
 {
-    auto r = freshUltraRig();
+    std::unique_ptr<UltraRig> r;
+    renewUltraRig(r);
     r->in.jumpHeld = true;
     r->in.jumpPressed = true;
     r->step();
@@ -342,12 +348,13 @@ void checkUltraJumpsAndSlams()
     CHECK(r->sm.action == UltraAction::Slam);
     CHECK(r->p.vel.y <= -UltraMoveset::kSlamSpeed + 0.01f);
     UltraStepOut land = ultraUntilLanded(*r);
-    CHECK(land.slamImpact && land.attackFrame);
+    CHECK(land.slamImpact);
+    CHECK(land.attackFrame);
     CHECK(land.breakPower == UltraMoveset::kSlamPower);
     CHECK(land.landSafe);
     CHECK(r->sm.action == UltraAction::SlamLand);
 
-    r = freshUltraRig();
+    renewUltraRig(r);
     r->in.move.y = 1.0f;
     r->in.crouchHeld = true;
     r->in.jumpHeld = true;
@@ -357,7 +364,7 @@ void checkUltraJumpsAndSlams()
     CHECK(r->speed() >= UltraMoveset::kLongJumpSpeed - 0.5f);
     CHECK(r->p.vel.y > UltraMoveset::kLongJumpUp - 0.6f);
 
-    r = freshUltraRig();
+    renewUltraRig(r);
     r->in.jumpHeld = true;
     r->in.jumpPressed = true;
     r->step();
@@ -384,7 +391,8 @@ void checkUltraJumpsAndSlams()
 
 void checkUltraPunchParryWall()
 {
-    auto r = freshUltraRig();
+    std::unique_ptr<UltraRig> r;
+    renewUltraRig(r);
     r->in.punchPressed = true;
     r->step();
     CHECK(r->sm.action == UltraAction::Punch);
@@ -401,7 +409,7 @@ void checkUltraPunchParryWall()
     CHECK(lastAttack.breakPower == UltraMoveset::kPunchPower && lastAttack.damage == UltraMoveset::kPunchDamage);
     CHECK(UltraMoveset::kPunchPower >= BlockRegistry::get(BlockId::Dirt).hardness);
 
-    r = freshUltraRig();
+    renewUltraRig(r);
     r->in.punchPressed = true;
     CHECK(r->step().parryWindow);
     const float before = r->sm.style;
@@ -409,7 +417,7 @@ void checkUltraPunchParryWall()
     CHECK(r->sm.action == UltraAction::Parry);
     CHECK(r->sm.style > before);
 
-    r = freshUltraRig();
+    renewUltraRig(r);
     for (int y = 65; y <= 72; ++y)
         for (int z = 4; z <= 12; ++z)
             r->w.setBlock(3, y, z, BlockId::Stone);
@@ -425,7 +433,8 @@ void checkUltraPunchParryWall()
 
 void checkUltraDashChargesAndRank()
 {
-    auto r = freshUltraRig();
+    std::unique_ptr<UltraRig> r;
+    renewUltraRig(r);
     CHECK(r->sm.dashCharges == 3);
     for (int i = 0; i < 3; ++i) {
         r->in.dashPressed = true;
