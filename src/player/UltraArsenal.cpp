@@ -308,11 +308,12 @@ void UltraArsenal::shotgun(const UltraArsenalInput& in, float dt, std::vector<Ul
     default: // sawed-on: a running chainsaw, thrown on release
         if (in.altHeld && ready(altCooldown[s])) {
             chargeUp(charge, dt / 3.0f);
-            tickTimer += dt;
-            while (tickTimer >= kSawTick) {
-                tickTimer -= kSawTick;
+            // The saw bites as soon as it is held, then every tick.
+            while (tickTimer <= 0.0f) {
+                tickTimer += kSawTick;
                 emit(out, UltraFireKind::Chainsaw, 1.5f, 0.0f, 1, 0.0f, 1.5f, charge);
             }
+            tickTimer -= dt;
         }
         // Only a ready saw is thrown: a release during the cooldown would
         // otherwise throw one every click.

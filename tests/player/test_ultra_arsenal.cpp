@@ -228,7 +228,7 @@ TEST(UltraArsenal, JackhammerChainsawAndNails)
     EXPECT_FLOAT_EQ(blow[0].damage, 18.0f);
     EXPECT_TRUE(blow[0].alternate);
 
-    // Sawed-on: a hit at once every 0.22 s while held, a throw on release.
+    // Sawed-on: a hit at once and every 0.22 s while held, a throw on release.
     const auto saw = altCharge(a, 0.5f);
     int hits = 0;
     int throws = 0;
@@ -236,7 +236,7 @@ TEST(UltraArsenal, JackhammerChainsawAndNails)
         EXPECT_EQ(e.kind, UltraFireKind::Chainsaw);
         (e.speed > 0.0f ? throws : hits) += 1;
     }
-    EXPECT_EQ(hits, 2);
+    EXPECT_EQ(hits, 3); // at 0, 0.224 and 0.448 s
     EXPECT_EQ(throws, 1);
     EXPECT_TRUE(altCharge(a, 0.1f).empty()); // the saw is away for 3 s
 
