@@ -6,6 +6,7 @@ in vec2 vColumnUv;
 in float vShade;
 in float vSky;
 in float vBlock;
+in float vHaze;
 flat in int vLayer;
 flat in int vExplicit;
 flat in int vFlow;
@@ -17,9 +18,6 @@ uniform int uLightingStyle; // 0 classic, 1 soft faces, 2 flat
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
-uniform int uFogMode; // 0 linear, 1 linear plus height-thinned exponential haze
-uniform float uFogDensity;
-uniform float uFogHeightFalloff;
 uniform float uFlowTime;
 uniform vec3 uCamPos;
 uniform float uAlphaCutoff;
@@ -91,11 +89,6 @@ vec3 dynLights()
     return min(s, vec3(2.0));
 }
 
-float lightCurve(float level)
-{
-    return pow(0.8, 15.0 * (1.0 - level));
-}
-
 void main()
 {
     vec2 uv = vTexPos;
@@ -126,7 +119,7 @@ void main()
         shade = mix(shade, 1.0, 0.5);
     else if (uLightingStyle == 2)
         shade = 1.0;
-    vec3 light = max(vec3(lightCurve(vSky) * uDayLight), lightCurve(vBlock) * vec3(1.0, 0.9, 0.74));
+    vec3 light = max(vec3(vSky * uDayLight), vBlock * vec3(1.0, 0.9, 0.74));
     light = max(light, vec3(uAmbient)) + dynLights();
     c.rgb *= min(light, vec3(1.6)) * shade;
 
@@ -136,12 +129,7 @@ void main()
     }
 
     float dist = length(vRelPos - uCamPos);
-    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
-    if (uFogMode != 0) {
-        float k = dist * uFogDensity / 3.0;
-        float haze = (1.0 - exp(-k * k)) * exp(-max(vRelPos.y - 62.0, 0.0) * uFogHeightFalloff * 4.0);
-        fog = max(fog, haze);
-    }
+    float fog = max(clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0), vHaze);
     c.rgb = mix(c.rgb, uFogColor, fog);
     fragColor = vec4(c.rgb, uAlphaCutoff > 0.0 ? 1.0 : c.a);
 }
