@@ -45,6 +45,7 @@ constexpr int kLeftShift = 340;
 constexpr int kT = 84;
 constexpr int kEnter = 257;
 constexpr int kEscape = 256;
+constexpr int kPlayScriptF1 = 290;
 
 bool chatHas(const Session& s, const std::string& text)
 {
@@ -105,6 +106,7 @@ struct ScriptState {
     float exitSpeed = 0.0f;
     glm::vec3 exitNormal{0.0f}, exitCentre{0.0f}, afterCross{0.0f}, velAfter{0.0f};
     bool shot = false;
+    int overlayLevels[3] = {-1, -1, -1}; // after each of three F1 presses
 };
 
 } // namespace
@@ -202,6 +204,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         }
         if (f > 260 && f <= 330 && !sc.crossed)
             in.scripted.keys[kW] = 1;
+        // F1 three times: the frame rate, then its profiler rows, then off.
+        if (f == 332 || f == 334 || f == 336)
+            in.scripted.keys[kPlayScriptF1] = 1;
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -259,6 +264,10 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.shot = true;
             writeScreenshot(*s.device, paths::exeDir() + "/play_script.png", s.window->fbWidth, s.window->fbHeight);
         }
+        if (f == 333 || f == 335 || f == 337)
+            sc.overlayLevels[(f - 333) / 2] = s.frame.overlayLevel;
+        if (f == 335)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_overlay.png", s.window->fbWidth, s.window->fbHeight);
         if (f >= 340 || pass > 4000)
             s.window->setShouldClose(true);
     };
@@ -286,6 +295,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.invEscapeDidNotPause) << "the Escape that closes a screen does not open the pause menu";
     EXPECT_TRUE(sc.crossed) << "walking into the opening comes out of its partner";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
+    EXPECT_EQ(sc.overlayLevels[0], 1) << "F1 shows the frame rate";
+    EXPECT_EQ(sc.overlayLevels[1], 2) << "a second F1 adds the profiler rows";
+    EXPECT_EQ(sc.overlayLevels[2], 0) << "a third F1 hides the overlay";
 }
 
 namespace {
