@@ -6,7 +6,6 @@ in vec2 vColumnUv;
 in float vShade;
 in float vSky;
 in float vBlock;
-in float vHaze;
 flat in int vLayer;
 flat in int vExplicit;
 flat in int vFlow;
@@ -18,6 +17,9 @@ uniform int uLightingStyle; // 0 classic, 1 soft faces, 2 flat
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
+uniform int uFogMode; // 0 linear, 1 linear plus height-thinned exponential haze
+uniform float uFogDensity;
+uniform float uFogHeightFalloff;
 uniform float uFlowTime;
 uniform vec3 uCamPos;
 uniform float uAlphaCutoff;
@@ -129,7 +131,12 @@ void main()
     }
 
     float dist = length(vRelPos - uCamPos);
-    float fog = max(clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0), vHaze);
+    float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
+    if (uFogMode != 0) {
+        float k = dist * uFogDensity / 3.0;
+        float haze = (1.0 - exp(-k * k)) * exp(-max(vRelPos.y - 62.0, 0.0) * uFogHeightFalloff * 4.0);
+        fog = max(fog, haze);
+    }
     c.rgb = mix(c.rgb, uFogColor, fog);
     fragColor = vec4(c.rgb, uAlphaCutoff > 0.0 ? 1.0 : c.a);
 }
