@@ -91,11 +91,6 @@ vec3 dynLights()
     return min(s, vec3(2.0));
 }
 
-float lightCurve(float level)
-{
-    return pow(0.8, 15.0 * (1.0 - level));
-}
-
 void main()
 {
     vec2 uv = vTexPos;
@@ -126,7 +121,7 @@ void main()
         shade = mix(shade, 1.0, 0.5);
     else if (uLightingStyle == 2)
         shade = 1.0;
-    vec3 light = max(vec3(lightCurve(vSky) * uDayLight), lightCurve(vBlock) * vec3(1.0, 0.9, 0.74));
+    vec3 light = max(vec3(vSky * uDayLight), vBlock * vec3(1.0, 0.9, 0.74));
     light = max(light, vec3(uAmbient)) + dynLights();
     c.rgb *= min(light, vec3(1.6)) * shade;
 

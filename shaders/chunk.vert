@@ -25,11 +25,17 @@ out vec3 vRelPos;   // origin-relative world position
 out vec2 vTexPos;   // position mode: unwrapped tile coordinates; explicit mode: the corner's uv
 out vec2 vColumnUv; // 0..1 across the column, for the corner tints
 out float vShade;
-out float vSky;
-out float vBlock;
+out float vSky;   // sky light after the light curve
+out float vBlock; // block light after the light curve
 flat out int vLayer;
 flat out int vExplicit;
 flat out int vFlow; // animated falls scroll their tile
+
+// 0.8 ^ (15 - level) for the 16 light levels: a table read per vertex instead
+// of a power per pixel.
+const float kLightCurve[16] = float[16](0.035184, 0.043980, 0.054976, 0.068719, 0.085899, 0.107374, 0.134218,
+                                        0.167772, 0.209715, 0.262144, 0.327680, 0.409600, 0.512000, 0.640000,
+                                        0.800000, 1.000000);
 
 int swapLayer(int layer, vec4 from, vec4 to)
 {
@@ -47,8 +53,8 @@ void main()
     vec3 local = vec3(float(lo & 0x3FFu), float((lo >> 20) | ((hi & 0x3u) << 12)), float((lo >> 10) & 0x3FFu)) / 32.0;
     int layer = int(((hi >> 2) & 0x3FFu) | (((hi >> 31) & 1u) << 10));
     vShade = float((hi >> 12) & 0x3Fu) / 63.0;
-    vSky = float((hi >> 18) & 0xFu) / 15.0;
-    vBlock = float((hi >> 22) & 0xFu) / 15.0;
+    vSky = kLightCurve[(hi >> 18) & 0xFu];
+    vBlock = kLightCurve[(hi >> 22) & 0xFu];
     uint axis = (hi >> 26) & 3u;
     bool explicitUv = ((hi >> 28) & 1u) != 0u;
     float uBit = float((hi >> 29) & 1u);

@@ -3,6 +3,7 @@
 in vec2 vUv;
 
 uniform sampler2D uTex;       // the frame rendered offscreen
+uniform sampler2D uBloom;     // the glow of the frame at a quarter of its size
 uniform float uMono;          // 0..1 towards a pale monochrome
 uniform float uTonemap;       // 1: filmic curve and a little more colour
 uniform float uTrip;          // mushroom trip strength
@@ -71,30 +72,15 @@ void main()
         c = mix(c, sampleAt(uv + ghost), 0.45 * pcp);
     }
 
-    float bloom = max(uLighting.y, 0.0);
     float edge = max(uLighting.w, 0.0);
-    if (bloom > 0.001 || edge > 0.001) {
-        vec3 l = sampleAt(uv - vec2(texel.x, 0.0));
-        vec3 r = sampleAt(uv + vec2(texel.x, 0.0));
-        vec3 d = sampleAt(uv - vec2(0.0, texel.y));
-        vec3 u = sampleAt(uv + vec2(0.0, texel.y));
-        if (edge > 0.001) {
-            float gx = luma(r) - luma(l);
-            float gy = luma(u) - luma(d);
-            c *= 1.0 - clamp(edge * 4.0 * sqrt(gx * gx + gy * gy), 0.0, 0.8);
-        }
-        if (bloom > 0.001) {
-            // Bright parts of a wide ring of samples spill over.
-            vec3 glow = vec3(0.0);
-            for (int i = 0; i < 8; ++i) {
-                float a = float(i) * 0.785398;
-                vec2 o = vec2(cos(a), sin(a)) * texel * 6.0;
-                vec3 s = sampleAt(uv + o) + sampleAt(uv + o * 2.2);
-                glow += max(s - vec3(0.62), vec3(0.0));
-            }
-            c += glow / 16.0 * bloom * 2.0;
-        }
+    if (edge > 0.001) {
+        float gx = luma(sampleAt(uv + vec2(texel.x, 0.0))) - luma(sampleAt(uv - vec2(texel.x, 0.0)));
+        float gy = luma(sampleAt(uv + vec2(0.0, texel.y))) - luma(sampleAt(uv - vec2(0.0, texel.y)));
+        c *= 1.0 - clamp(edge * 4.0 * sqrt(gx * gx + gy * gy), 0.0, 0.8);
     }
+    float bloom = max(uLighting.y, 0.0);
+    if (bloom > 0.001)
+        c += texture(uBloom, clamp(uv, vec2(0.0), vec2(1.0))).rgb * bloom * 2.0;
 
     c *= max(uLighting.x, 0.0);
     float tone = clamp(uLighting.z, -1.0, 1.0);

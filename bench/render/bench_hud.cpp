@@ -43,3 +43,28 @@ void survivalHudFrame(benchmark::State& state)
 BENCHMARK(survivalHudFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// CPU cost of a HUD pass of 120 solid quads, about what one frame of play draws,
+// on a device that draws nothing.
+void hudQuads120(benchmark::State& state)
+{
+    rhi::ArenaTestDevice device;
+    HudRenderer hud;
+    hud.init(device);
+    for (auto _ : state) {
+        hud.begin(1920, 1080, 1920, 1080);
+        for (int i = 0; i < 120; ++i) {
+            const float x = static_cast<float>(i % 12) * 40.0f;
+            const float y = static_cast<float>(i / 12) * 30.0f;
+            hud.rect(x, y, 36.0f, 26.0f, glm::vec4(0.1f, 0.2f, 0.3f, 0.8f));
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 120);
+}
+
+} // namespace
+
+BENCHMARK(hudQuads120)->Unit(benchmark::kMicrosecond);

@@ -32,6 +32,12 @@ void onMouseButtonCb(GLFWwindow* w, int button, int action, int)
     gAttached->onMouseButton(button, action, x, y);
 }
 
+void onCursorPosCb(GLFWwindow*, double x, double y)
+{
+    if (gAttached != nullptr)
+        gAttached->reportedPos = glm::dvec2(x, y);
+}
+
 void onScrollCb(GLFWwindow*, double, double dy)
 {
     if (gAttached != nullptr)
@@ -93,6 +99,7 @@ void Input::attach(GLFWwindow* w)
     glfwSetInputMode(w, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
     glfwSetMouseButtonCallback(w, onMouseButtonCb);
     glfwSetScrollCallback(w, onScrollCb);
+    glfwSetCursorPosCallback(w, onCursorPosCb);
     glfwSetCharCallback(w, onCharCb);
     glfwSetKeyCallback(w, onKeyCb);
 }
@@ -369,10 +376,20 @@ void Input::injectPulses()
 void Input::trackPointer(double now, double frameTime)
 {
     const bool captured = cursorCaptured();
-    if (window != nullptr)
-        glfwGetCursorPos(window, &mousePos.x, &mousePos.y);
-    else
+    if (window != nullptr) {
+        // A captured cursor is GLFW's own virtual one (no query); a free one is
+        // asked for once after each change of mode, then followed by its events.
+        if (captured || !reportedKnown || reportedCaptured) {
+            glfwGetCursorPos(window, &mousePos.x, &mousePos.y);
+            reportedPos = mousePos;
+            reportedKnown = true;
+        } else {
+            mousePos = reportedPos;
+        }
+        reportedCaptured = captured;
+    } else {
         mousePos = scripted.cursor;
+    }
     for (int b = 0; b < kMouseButtons; ++b) {
         const auto i = static_cast<size_t>(b);
         // A short click is reported where it happened.
@@ -399,9 +416,10 @@ void Input::trackPointer(double now, double frameTime)
         const double step = 850.0 * std::clamp(frameTime, 0.0, 0.05);
         mousePos.x = std::clamp(mousePos.x + leftStick.x * step, 0.0, static_cast<double>(size.x - 1));
         mousePos.y = std::clamp(mousePos.y - leftStick.y * step, 0.0, static_cast<double>(size.y - 1));
-        if (window != nullptr)
+        if (window != nullptr) {
             glfwSetCursorPos(window, mousePos.x, mousePos.y);
-        else
+            reportedPos = mousePos;
+        } else
             scripted.cursor = mousePos;
         d = mousePos - lastMousePos;
     }

@@ -121,6 +121,11 @@ struct Input {
     bool padMenuFocus = false;
     bool padMenuClick = false;
     glm::dvec2 mousePos{0.0}; // window points
+    // Where the window's pointer events last put the cursor: asking the window
+    // system every frame costs a round trip.
+    glm::dvec2 reportedPos{0.0};
+    bool reportedKnown = false;
+    bool reportedCaptured = false;
     glm::dvec2 lastMousePos{0.0};
     double lastTime = 0.0;
     glm::vec2 mouseDelta{0.0f};

@@ -43,6 +43,18 @@ void onWindowSize(GLFWwindow* w, int width, int height)
     self->height = height;
 }
 
+void onFocus(GLFWwindow* w, int focused)
+{
+    if (Window* self = owner(w))
+        self->focused = focused == GLFW_TRUE;
+}
+
+void onIconify(GLFWwindow* w, int iconified)
+{
+    if (Window* self = owner(w))
+        self->iconified = iconified == GLFW_TRUE;
+}
+
 void onDrop(GLFWwindow* w, int count, const char** paths)
 {
     Window* self = owner(w);
@@ -96,6 +108,10 @@ Window::Window(int w, int h, const std::string& title, bool vsync, bool withGl, 
     glfwSetFramebufferSizeCallback(handle, onFramebufferSize);
     glfwSetWindowSizeCallback(handle, onWindowSize);
     glfwSetDropCallback(handle, onDrop);
+    glfwSetWindowFocusCallback(handle, onFocus);
+    glfwSetWindowIconifyCallback(handle, onIconify);
+    focused = glfwGetWindowAttrib(handle, GLFW_FOCUSED) != 0;
+    iconified = glfwGetWindowAttrib(handle, GLFW_ICONIFIED) != 0;
     glfwGetWindowSize(handle, &width, &height);
     glfwGetFramebufferSize(handle, &fbWidth, &fbHeight);
 

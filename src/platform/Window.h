@@ -45,6 +45,10 @@ public:
     bool gl = false;
     bool fullscreen = false;
     bool cursorCaptured = false;
+    // Kept by the window's focus and iconify events, so the frame cap reads them
+    // without asking the window system.
+    bool focused = true;
+    bool iconified = false;
     int32_t savedX = 0;
     int32_t savedY = 0;
     int32_t savedWidth = 0;

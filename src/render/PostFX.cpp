@@ -13,6 +13,10 @@ bool PostFX::init(rhi::Device& dev)
     if (pipeline.id == 0)
         return false;
     target = dev.createRenderTarget({0, 0, rhi::TextureFormat::RGB8, true});
+    rhi::PipelineDesc g = fullScreenPipelineDesc("bloom");
+    glowPipeline = dev.createPipeline(g);
+    if (glowPipeline.id != 0)
+        glowTarget = dev.createRenderTarget({0, 0, rhi::TextureFormat::RGB8, false});
     ready = true;
     return true;
 }
@@ -22,8 +26,26 @@ void PostFX::ensureSize(int w, int h)
     if (w <= 0 || h <= 0 || !ready || (w == width && h == height))
         return;
     device->resizeRenderTarget(target, w, h);
+    if (glowTarget.id != 0)
+        device->resizeRenderTarget(glowTarget, glowSide(w), glowSide(h));
     width = w;
     height = h;
+}
+
+int32_t PostFX::glowSide(int32_t side)
+{
+    return side >= 4 ? side / 4 : 1;
+}
+
+void PostFX::gatherGlow()
+{
+    rhi::CommandEncoder& enc = device->beginPass(glowTarget, false, false, glm::vec4(0.0f));
+    enc.bindPipeline(glowPipeline);
+    enc.bindTexture(0, device->renderTargetColor(target), {});
+    enc.setUniformInt("uTex", 0);
+    enc.setUniformVec2("uResolution", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
+    drawFullScreen(enc);
+    device->endPass(enc);
 }
 
 void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float time, float dungeonExposure,
@@ -31,10 +53,17 @@ void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float tim
 {
     if (!ready)
         return;
+    glm::vec4 grading = lighting;
+    if (grading.y > 0.001f && glowTarget.id != 0)
+        gatherGlow();
+    else
+        grading.y = 0.0f;
     rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
     enc.bindPipeline(pipeline);
     enc.bindTexture(0, device->renderTargetColor(target), {});
     enc.setUniformInt("uTex", 0);
+    enc.bindTexture(1, device->renderTargetColor(glowTarget), {});
+    enc.setUniformInt("uBloom", 1);
     enc.setUniformFloat("uMono", mono);
     enc.setUniformFloat("uTonemap", tonemap);
     enc.setUniformFloat("uTrip", trip);
@@ -43,7 +72,7 @@ void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float tim
     enc.setUniformFloat("uPcp", pcp);
     enc.setUniformFloat("uDungeonExposure", dungeonExposure);
     enc.setUniformFloat("uTime", time);
-    enc.setUniformVec4("uLighting", lighting);
+    enc.setUniformVec4("uLighting", grading);
     enc.setUniformVec2("uResolution", glm::vec2(static_cast<float>(width), static_cast<float>(height)));
     drawFullScreen(enc);
     device->endPass(enc);

@@ -2,7 +2,8 @@
 
 // The off-screen colour-and-depth target a post-processed frame is drawn into,
 // and the full-screen pass that resolves it to the back buffer through "post".
-// Main thread.
+// The glow is gathered at a quarter of the size ("bloom"), so its wide ring of
+// samples costs a sixteenth per pixel. Main thread.
 
 #include "render/rhi/Rhi.h"
 
@@ -23,10 +24,17 @@ public:
 
     rhi::Device* device = nullptr;
     rhi::RenderTargetHandle target;
+    rhi::RenderTargetHandle glowTarget;
     rhi::PipelineHandle pipeline;
+    rhi::PipelineHandle glowPipeline; // 0 when "bloom" could not be made: no glow
     int32_t width = 0;
     int32_t height = 0;
     bool ready = false;
+
+    static int32_t glowSide(int32_t side);
+
+private:
+    void gatherGlow();
 };
 
 } // namespace tevak2

@@ -40,8 +40,13 @@ namespace tevak2 {
 // The series of a "--bench" run, one sample per frame after its warm-up share.
 struct BenchSeries {
     std::vector<double> frameMs;
-    std::vector<double> cpuMs; // frame time less the present zone
-    std::vector<double> gpuMs;
+    std::vector<double> cpuMs;    // CPU time the main thread spent in the frame
+    std::vector<double> glWaitMs; // wall time the main thread was off the CPU outside the swap
+    std::vector<double> swapWaitMs; // wall time the main thread was off the CPU in the swap
+    std::vector<double> gpuMs;      // only where the driver measures it
+    double lastThreadCpu = -1.0;    // seconds, at the previous frame head
+    double presentWallMs = 0.0;     // of the last present
+    double presentCpuMs = 0.0;
     std::vector<double> draws;
     std::vector<double> triangles;
     bool warmupComplete = false; // the chunks in reach were meshed when sampling began
@@ -132,6 +137,7 @@ struct FrameState {
     double autosaveClock = 0.0;
     bool saveRequested = false;
     double smoothedFps = 0.0;
+    int32_t overlayLevel = 0; // the frame-rate overlay: 0 off, 1 frame rate, 2 with profiler rows
     double lastProfileLine = 0.0;
     int32_t frameCounter = 0;
     float healthBeforeFrame = 20.0f;

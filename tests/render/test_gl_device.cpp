@@ -618,9 +618,12 @@ TEST_F(GlDeviceTest, FencesPaceFramesAndCompletedFrameIndexAdvances)
     EXPECT_EQ(fresh.completedFrameIndex(), 0u);
     EXPECT_EQ(fresh.gpuFrameMs(), -1.0);
 
+    // A software rasterizer's timer queries time the recording, so none are made there.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool timed = !rhi::gl::softwareRenderer(renderer != nullptr ? renderer : "");
     uint64_t lastCompleted = 0;
     bool measured = false;
-    for (int i = 0; i < 200 && (fresh.completedFrameIndex() < 4 || !measured); ++i) {
+    for (int i = 0; i < 200 && (fresh.completedFrameIndex() < 4 || measured != timed); ++i) {
         fresh.beginFrame(kSize, kSize);
         fresh.endPass(fresh.beginPass({}, true, true, kBlack));
         fresh.endFrame();
@@ -634,7 +637,7 @@ TEST_F(GlDeviceTest, FencesPaceFramesAndCompletedFrameIndexAdvances)
         measured = measured || fresh.gpuFrameMs() >= 0.0;
     }
     EXPECT_GE(fresh.completedFrameIndex(), 4u);
-    EXPECT_TRUE(measured);
+    EXPECT_EQ(measured, timed);
 }
 
 namespace {
@@ -1016,4 +1019,21 @@ TEST_F(GlDeviceTest, PortalSurfaceShowsItsViewInScreenSpace)
     EXPECT_EQ(closed[1], 0);
     EXPECT_GT(closed[2], 0);
     device->destroyBuffer(vb);
+}
+
+TEST(GlDeviceTimers, SoftwareRasterizersAreNotTimed)
+{
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rhi::gl::softwareRenderer(c.renderer), c.software) << c.renderer;
 }

@@ -106,7 +106,8 @@ TEST(SkyRenderer, PipelineAndFailure)
     EXPECT_EQ(d.name, "sky");
     EXPECT_EQ(d.stride, 0u);
     EXPECT_TRUE(d.attributes.empty());
-    EXPECT_EQ(d.depth, rhi::DepthMode::Off);
+    // Drawn after the terrain: it tests against what is there and writes no depth.
+    EXPECT_EQ(d.depth, rhi::DepthMode::TestNoWrite);
     EXPECT_EQ(d.blend, rhi::BlendMode::Opaque);
 
     RecordingDevice broken;

@@ -2,6 +2,7 @@
 
 #include "session/travel/DimensionTravel.h"
 #include "session/run/GameLoop.h"
+#include "session/hud/DiagnosticOverlay.h"
 #include "session/KeyBindings.h"
 #include "session/world/LandingWarmup.h"
 #include "session/run/PresenceText.h"
@@ -13,6 +14,7 @@
 #include "ui/MenuKit.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
+#include "util/ThreadCpuClock.h"
 #include "world/ChunkManager.h"
 
 #include <algorithm>
@@ -180,8 +182,14 @@ void benchmarkStep(Session& s)
     }
     const FrameProfiler& prof = FrameProfiler::get();
     const double frameMs = f.frameDelta * 1000.0;
+    const double cpuNow = threadCpuSeconds();
+    const double cpuMs = b.lastThreadCpu >= 0.0 ? (cpuNow - b.lastThreadCpu) * 1000.0 : frameMs;
+    b.lastThreadCpu = cpuNow;
+    const double swapWait = std::max(0.0, b.presentWallMs - b.presentCpuMs);
     b.frameMs.push_back(frameMs);
-    b.cpuMs.push_back(std::max(0.0, frameMs - prof.lastMs(FrameProfiler::Present)));
+    b.cpuMs.push_back(std::min(cpuMs, frameMs));
+    b.swapWaitMs.push_back(swapWait);
+    b.glWaitMs.push_back(std::max(0.0, frameMs - cpuMs - swapWait));
     const double gpu = s.device->gpuFrameMs();
     if (gpu >= 0.0)
         b.gpuMs.push_back(gpu);
@@ -265,6 +273,7 @@ void eventsAndInput(Session& s, const LoopDriver& driver)
         s.input.consumeCurrentPresses();
     }
     droppedFiles(s);
+    stepOverlayKey(s);
     if (s.frame.frameDelta > kStallSeconds)
         s.input.recoverAfterStall();
 }

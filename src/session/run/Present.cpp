@@ -10,6 +10,7 @@
 #include "ui/MenuKit.h"
 #include "util/FrameProfiler.h"
 #include "util/Log.h"
+#include "util/ThreadCpuClock.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"
 #include "world/World.h"
@@ -194,9 +195,7 @@ void endOfRun(Session& s)
 
 bool inBackground(const Session& s)
 {
-    if (glfwGetWindowAttrib(s.window->handle, GLFW_FOCUSED) == 0)
-        return true;
-    return glfwGetWindowAttrib(s.window->handle, GLFW_ICONIFIED) != 0;
+    return !s.window->focused || s.window->iconified;
 }
 
 void frameCap(Session& s)
@@ -254,15 +253,25 @@ std::vector<std::string> benchReportLines(const BenchSeries& b, int rd, double g
     const FrameProfiler& p = FrameProfiler::get();
     using Z = FrameProfiler;
     std::vector<std::string> lines;
-    lines.push_back(format("bench zones: world %.2f fluid %.2f light %.2f stream %.2f upload %.2f render %.2f gpu %.2f",
-                           p.avgMs(Z::WorldStep), p.avgMs(Z::FluidStep), p.avgMs(Z::Light), p.avgMs(Z::Stream),
-                           p.avgMs(Z::Upload), p.avgMs(Z::Render), gpuAvgMs));
+    // A driver that cannot time the GPU (a software rasterizer) gets no "gpu" figure.
+    const bool gpuKnown = gpuAvgMs >= 0.0 && !b.gpuMs.empty();
+    std::string zones = format("bench zones: world %.2f fluid %.2f light %.2f stream %.2f upload %.2f render %.2f",
+                               p.avgMs(Z::WorldStep), p.avgMs(Z::FluidStep), p.avgMs(Z::Light), p.avgMs(Z::Stream),
+                               p.avgMs(Z::Upload), p.avgMs(Z::Render));
+    if (gpuKnown)
+        zones += format(" gpu %.2f", gpuAvgMs);
+    lines.push_back(zones);
     std::vector<double> cpu = b.cpuMs;
+    std::vector<double> glWait = b.glWaitMs;
+    std::vector<double> swapWait = b.swapWaitMs;
     std::vector<double> gpu = b.gpuMs;
-    const double cpu50 = seriesMedian(cpu);
-    const double gpu50 = seriesMedian(gpu);
-    lines.push_back(format("bench cost: cpu p50=%.3fms p99=%.3fms | gpu p50=%.3fms p99=%.3fms (present wait excluded)",
-                           cpu50, seriesPercentile(cpu, 99), gpu50, seriesPercentile(gpu, 99)));
+    std::string cost = format("bench cost: main-thread cpu p50=%.3fms p99=%.3fms | blocked in gl p50=%.3fms "
+                              "p99=%.3fms | blocked in swap p50=%.3fms p99=%.3fms",
+                              seriesMedian(cpu), seriesPercentile(cpu, 99), seriesMedian(glWait),
+                              seriesPercentile(glWait, 99), seriesMedian(swapWait), seriesPercentile(swapWait, 99));
+    if (gpuKnown)
+        cost += format(" | gpu p50=%.3fms p99=%.3fms", seriesMedian(gpu), seriesPercentile(gpu, 99));
+    lines.push_back(cost);
     std::vector<double> frames = b.frameMs;
     const size_t n = frames.size();
     const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(n);
@@ -313,10 +322,17 @@ void presentFrame(Session& s)
     ++s.frame.frameCounter;
     if (s.args.frames >= 1 && s.frame.frameCounter == s.args.frames)
         endOfRun(s);
+    const bool bench = s.args.benchFrames >= 1;
+    const double cpu0 = bench ? threadCpuSeconds() : 0.0;
+    const double wall0 = bench ? s.clock() : 0.0;
     {
         ProfScope zone(FrameProfiler::Present);
         s.device->endFrame();
         s.window->swapBuffers();
+    }
+    if (bench) {
+        s.frame.bench.presentCpuMs = (threadCpuSeconds() - cpu0) * 1000.0;
+        s.frame.bench.presentWallMs = (s.clock() - wall0) * 1000.0;
     }
     frameCap(s);
 }

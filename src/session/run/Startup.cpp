@@ -290,6 +290,7 @@ void stepWorkingSettings(Session& s)
         s.settings.reduceMenuMotion = true;
     if (s.args.raytrace)
         s.settings.rayTracing = true;
+    s.frame.overlayLevel = s.args.fps ? 1 : 0;
 }
 
 void stepPlayer(Session& s)

@@ -1,6 +1,7 @@
 #include "session/screens/PlayScreens.h"
 
 #include "game/sidemodes/FractalJourney.h"
+#include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/screens/MenuScreens.h"
 #include "session/play/ScreenInput.h"
@@ -122,6 +123,7 @@ void drawOverWorld(Session& s)
                         state != GameState::Playing);
         drawHudPanels(s);
         drawScreensOverWorld(s);
+        drawDiagnosticOverlays(s);
     } else if (fractal && !s.args.cleanCapture) {
         renderAveldra(s.hud, s.journey, s.inventory, s.itemAtlas, s.settings.reduceMenuMotion);
     }

@@ -98,7 +98,9 @@ void applyJorvAtmosphere(SkyParams& sky, const JorvGenome& g)
 bool SkyRenderer::init(rhi::Device& dev)
 {
     device = &dev;
-    pipeline = dev.createPipeline(fullScreenPipelineDesc("sky", rhi::CullMode::Back));
+    rhi::PipelineDesc d = fullScreenPipelineDesc("sky", rhi::CullMode::Back);
+    d.depth = rhi::DepthMode::TestNoWrite;
+    pipeline = dev.createPipeline(d);
     if (pipeline.id == 0) {
         logError("sky pipeline failed");
         return false;

@@ -323,7 +323,6 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         ctx.device->endPass(enc);
         return;
     }
-    drawSky(f);
     chooseWorldPassCamera(ctx, f);
     ctx.frustum->extract(f.vpRel);
     cullChunks(f);
@@ -334,6 +333,7 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         drawChunks(f, false);
     }
     drawFarTerrain(f);
+    drawSky(f);
     drawBlobShadowsAndDecals(ctx, f);
     drawWorldPassEntities(ctx, f);
     drawWorldPassOverlays(ctx, f);

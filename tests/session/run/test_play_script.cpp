@@ -61,6 +61,7 @@ constexpr int kLeftShift = 340;
 constexpr int kT = 84;
 constexpr int kEnter = 257;
 constexpr int kEscape = 256;
+constexpr int kPlayScriptF1 = 290;
 
 bool chatHas(const Session& s, const std::string& text)
 {
@@ -164,6 +165,7 @@ struct ScriptState {
     float timeAfter = -1.0f;
     bool nightAfter = false;
     glm::vec3 beforeTp{0.0f}, afterTp{0.0f};
+    int overlayLevels[3] = {-1, -1, -1}; // after each of three F1 presses
 };
 
 // Pixels of the middle third of two same-sized captures that differ clearly.
@@ -335,6 +337,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         if (f == 377)
             sc.beforeTp = p.pos;
         typeChatCommand(in, f, 374, "/tp ~5 ~ ~");
+        // F1 three times: the frame rate, then its profiler rows, then off.
+        if (f == 384 || f == 386 || f == 388)
+            in.scripted.keys[kPlayScriptF1] = 1;
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -419,7 +424,11 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.afterTp = p.pos;
             writeScreenshot(*s.device, paths::exeDir() + "/play_commands.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f >= 381 || pass > 4000)
+        if (f == 385 || f == 387 || f == 389)
+            sc.overlayLevels[(f - 385) / 2] = s.frame.overlayLevel;
+        if (f == 387)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_overlay.png", s.window->fbWidth, s.window->fbHeight);
+        if (f >= 392 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -455,6 +464,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_EQ(sc.diamondsAfter - sc.diamondsBefore, 7) << "/give puts the items in the inventory";
     EXPECT_NEAR(sc.afterTp.x - sc.beforeTp.x, 5.0f, 0.01f) << "/tp moves the player";
     EXPECT_NEAR(sc.afterTp.z, sc.beforeTp.z, 0.01f);
+    EXPECT_EQ(sc.overlayLevels[0], 1) << "F1 shows the frame rate";
+    EXPECT_EQ(sc.overlayLevels[1], 2) << "a second F1 adds the profiler rows";
+    EXPECT_EQ(sc.overlayLevels[2], 0) << "a third F1 hides the overlay";
 }
 
 namespace {

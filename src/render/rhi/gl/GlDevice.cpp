@@ -593,6 +593,14 @@ TextureHandle GLDevice::renderTargetDepth(RenderTargetHandle h)
     return renderTargets[h.id - 1].depthTexture;
 }
 
+bool softwareRenderer(const std::string& rendererName)
+{
+    for (const char* word : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer"})
+        if (rendererName.find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool GLDevice::harvestTimer(int slot)
 {
     if (!timerPending[slot])
@@ -612,6 +620,13 @@ bool GLDevice::beginFrame(int32_t width, int32_t height)
 {
     backbufferWidth = width;
     backbufferHeight = height;
+    if (!timersChecked) {
+        timersChecked = true;
+        const GLubyte* name = glGetString(GL_RENDERER);
+        timersMeaningful = !softwareRenderer(name != nullptr ? reinterpret_cast<const char*>(name) : "");
+    }
+    if (!timersMeaningful)
+        return true;
     if (timerQueries[0] == 0)
         glGenQueries(kTimerSlots, timerQueries);
     int p = timerPos;

@@ -7,6 +7,7 @@
 #include "render/rhi/Rhi.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace tevak2::rhi::gl {
@@ -16,6 +17,9 @@ using GLuintT = unsigned int;
 using GLenumT = unsigned int;
 
 class GLDevice;
+
+// Whether the GL renderer string names a software rasterizer.
+bool softwareRenderer(const std::string& rendererName);
 
 class GLCommandEncoder final : public CommandEncoder {
 public:
@@ -137,6 +141,10 @@ public:
     bool timerPending[kTimerSlots] = {};
     int timerPos = 0;
     bool queryActive = false;
+    // A software rasterizer answers timer queries with the time of recording,
+    // not of drawing: no figure is better than a wrong one.
+    bool timersMeaningful = true;
+    bool timersChecked = false;
     double gpuMs = -1.0;
 
     std::vector<BufferRecord> buffers;

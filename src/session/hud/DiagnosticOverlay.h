@@ -1,0 +1,33 @@
+#pragma once
+
+// The frame-rate overlay with its profiler rows (F1 cycles off, frame rate,
+// frame rate with profiler rows) and the network status line, drawn over the
+// HUD and screens, under the menus. Main thread only.
+
+#include <glm/vec4.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+class FrameProfiler;
+struct Session;
+
+// 0 -> 1 -> 2 -> 0.
+int32_t nextOverlayLevel(int32_t level);
+// "FPS 60  (16.7 ms)"; a rate of 0 or less reads as 0 with no frame time.
+std::string fpsLine(double fps);
+// Green at 50 fps or more, yellow at 30 or more, red below.
+glm::vec4 fpsColour(double fps);
+// One row per zone, then "gpu" when the device times it (not negative), then the counters.
+std::vector<std::string> profilerRows(const FrameProfiler& profiler, double gpuMs);
+std::string hostingLine(size_t players);
+
+// F1 while chat is closed, outside capture runs.
+void stepOverlayKey(Session& s);
+void drawDiagnosticOverlays(Session& s);
+
+} // namespace tevak2
