@@ -607,8 +607,9 @@ TEST_F(UpdateTest, SightAndAlarmFollowTheRules)
         } else {
             EXPECT_GE(e.alert, c.alertAtLeast);
             EXPECT_EQ(e.focusPos, p.pos);
-            if (c.kind == K::Blastling)
+            if (c.kind == K::Blastling) {
                 EXPECT_LT(e.alert, 5.0f);
+            }
         }
     }
 }

@@ -420,7 +420,7 @@ TEST(DatagramTransport, RelayHostKeyFileIsKeptOwnerOnlyAndReplacedWhenBad)
         EXPECT_TRUE(host.openRelayHost("127.0.0.1", relay.port(), RelaySessionOptions{}));
         return host.publicKey();
     };
-    for (const std::string bad : {std::string(31, 'k'), std::string(32, '\0')}) {
+    for (const std::string& bad : {std::string(31, 'k'), std::string(32, '\0')}) {
         std::ofstream(keyPath, std::ios::binary) << bad;
         std::filesystem::permissions(keyPath, std::filesystem::perms::all);
         const Key32 key = hostKeyAfterOpen();

@@ -232,8 +232,9 @@ TEST(MobModelQueries, MetricsAndEquipment)
         EXPECT_TRUE(a.finite) << t;
         EXPECT_EQ(a.extent, b.extent);
         EXPECT_LE(a.parts, 64);
-        if (a.parts > 0)
+        if (a.parts > 0) {
             EXPECT_GE(a.eyes, 2) << t;
+        }
     }
 }
 

@@ -215,8 +215,9 @@ TEST(TileRecipes, PixelCountsOfHashedAndShapedTiles)
         EXPECT_EQ(opaqueInTile(atlas, c.tile), c.opaque) << "tile " << c.tile;
     for (int t = 50; t <= 58; ++t)
         for (int i = 0; i < 256; ++i)
-            if (atlas[static_cast<size_t>(t - 1) * 1024 + i * 4 + 3] != 0)
+            if (atlas[static_cast<size_t>(t - 1) * 1024 + i * 4 + 3] != 0) {
                 ASSERT_NE(atlas[static_cast<size_t>(t) * 1024 + i * 4 + 3], 0) << "crack stages nest, tile " << t;
+            }
 }
 
 // Pixels of one exact colour that a recipe's loops or tables place.

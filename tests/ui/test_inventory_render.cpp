@@ -428,9 +428,10 @@ TEST_F(InventoryDrawGl, EveryKindOverTheWorldIsSavedAsAPicture)
                 }
             EXPECT_GE(seen.size(), 2u) << "slot at " << v.x << "," << v.y;
             // A mostly translucent icon (glass, a fluid) shows few opaque pixels, if any.
-            if (opaqueTexels > 0 && rig.screen.m_stageHoverItem == ITEM_NONE)
+            if (opaqueTexels > 0 && rig.screen.m_stageHoverItem == ITEM_NONE) {
                 EXPECT_GT(iconPixels, opaqueTexels >= 16 ? 8 : 0)
                     << "slot at " << v.x << "," << v.y << " shows item " << v.st->id;
+            }
         }
     }
 }

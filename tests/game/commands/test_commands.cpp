@@ -419,10 +419,12 @@ TEST(CommandCompletion, OffersTheTableOptions)
         ASSERT_GE(s.options.size(), r.first.size()) << r.line;
         for (size_t k = 0; k < r.first.size(); ++k)
             EXPECT_EQ(s.options[k], r.first[k]) << r.line;
-        if (r.count > 0)
+        if (r.count > 0) {
             EXPECT_EQ(s.options.size(), r.count) << r.line;
-        if (r.first.empty())
+        }
+        if (r.first.empty()) {
             EXPECT_TRUE(s.options.empty()) << r.line;
+        }
     }
     const Commands::Suggestion inside = Commands::suggest("/gamemode crXX more", 12);
     EXPECT_EQ(inside.tokenStart, 10);

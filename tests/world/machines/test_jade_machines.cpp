@@ -293,8 +293,9 @@ TEST(PollutionLedger, FoldsOncePerTwentySamples)
     std::vector<JadePollution::Heartbeat> beat;
     for (int i = 0; i < 20; ++i) {
         beat = p.sampleMachineTick(two, one);
-        if (i < 19)
+        if (i < 19) {
             EXPECT_TRUE(beat.empty());
+        }
     }
     ASSERT_EQ(beat.size(), 1u);
     EXPECT_EQ(beat[0].points, 7);
