@@ -298,9 +298,12 @@ void EntityManager::stepPhysicsBall(Entity& e, float g, float dt)
     e.pos = box.center - half;
     e.onGround = r.onGround;
     e.vel = v;
-    if (r.hitX)
+    // A contact flags an axis even when the ball only grazes a block it is
+    // leaving (a turned box's trailing edge on the floor behind it); only a
+    // contact that stopped motion along the axis bounces it back.
+    if (r.hitX && v.x != before.x)
         e.vel.x = -0.55f * before.x;
-    if (r.hitZ)
+    if (r.hitZ && v.z != before.z)
         e.vel.z = -0.55f * before.z;
     if (r.hitY)
         e.vel.y = before.y < -1.0f ? -0.55f * before.y : 0.0f;

@@ -183,6 +183,7 @@ void ballScenes(World& floor)
         const Entity* after = em.entityByNetId(ballId);
         CHECK(hitCow != nullptr);
         CHECK(hitCow && hitCow->health < hp);
+        CHECK(hitCow && hitCow->vel.x > 0.0f);
         CHECK(after && after->vel.x < 16.0f);
     }
     {

@@ -118,6 +118,31 @@ TEST_F(CollisionTest, PlatformsCatchFallsAndStopJumpsFromBelow)
     EXPECT_NEAR(client.pos.y, 71.003f, 1e-4f);
 }
 
+// A fast ball turns as it rolls, so its trailing edge grazes the floor block it
+// leaves: that keeps it rolling on; a wall ahead bounces it back.
+TEST_F(CollisionTest, ARollingBallBouncesOffWallsButNotOffTheFloorBehindIt)
+{
+    Entity& rolling = body(K::PhysicsBall, {3.0f, 65.0f, 0.5f}, glm::vec3(0.9f));
+    rolling.vel = {16.0f, 0.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        m.stepPhysics(m.mutableEntities()[0], player, 0.05f);
+        EXPECT_GT(m.entities()[0].vel.x, 0.0f) << "step " << i;
+    }
+
+    EntityManager walled(world, 6, DimId::Overworld);
+    fillCells(world, {8, 65, -2}, {8, 67, 3}, BlockId::Stone);
+    Entity& ball = walled.spawn(K::PhysicsBall, {6.5f, 65.0f, 0.5f});
+    ball.size = glm::vec3(0.9f);
+    ball.vel = {16.0f, 0.0f, 0.0f};
+    bool bounced = false;
+    for (int i = 0; i < 10 && !bounced; ++i) {
+        walled.stepPhysics(walled.mutableEntities()[0], player, 0.05f);
+        bounced = walled.entities()[0].vel.x < 0.0f;
+    }
+    EXPECT_TRUE(bounced) << "the wall sends the ball back";
+    EXPECT_LT(walled.entities()[0].pos.x + 0.45f, 8.0f) << "and it stays out of the wall";
+}
+
 TEST_F(CollisionTest, BallsBounceOffBallsAndHurtMobsOnce)
 {
     body(K::PhysicsBall, {0.0f, 66.0f, 0.5f}, glm::vec3(0.8f));
