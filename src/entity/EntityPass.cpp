@@ -16,7 +16,7 @@
 #include "util/AABB.h"
 #include "world/DimId.h"
 #include "world/machines/ElementalGear.h"
-#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Burning.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -5,7 +5,7 @@
 #include "entity/ManagerMath.h"
 #include "entity/MobData.h"
 #include "collision/Physics.h"
-#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Burning.h"
 #include "world/World.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "entity/EntityManager.h"
 #include "entity/ManagerMath.h"
 #include "entity/Player.h"
-#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Burning.h"
 
 #include <glm/geometric.hpp>
 

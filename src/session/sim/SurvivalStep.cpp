@@ -7,7 +7,7 @@
 #include "inventory/Inventory.h"
 #include "world/DimId.h"
 #include "level/LevelData.h"
-#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Burning.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The no-op bodies of burning bodies until they land.
 
-#include "world/dynamics/FireSystem.h"
+#include "world/dynamics/Burning.h"
 
 namespace tevak2 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Fire spread and burn-out of one dimension, and the burning of bodies. A fire
-// cell's state byte holds its age (bits 0-3) and the persistent flag (bit 7).
+// Fire spread and burn-out of one dimension. A fire cell's state byte holds its
+// age (bits 0-3) and the persistent flag (bit 7).
 
 #include "block/BlockId.h"
 
@@ -17,7 +17,6 @@ namespace tevak2 {
 
 class Chunk;
 class World;
-enum class EntityType : uint8_t;
 
 // Main thread only.
 class FireSystem {
@@ -85,12 +84,5 @@ private:
 // there that fire may replace (never a liquid).
 bool validFireIgnition(const World& world, const glm::ivec3& cell, const glm::vec3& eye, uint16_t item,
                        bool allowed, float reach = 6.0f);
-
-// Declared with no effect until burning bodies land: no kind is fire-immune.
-bool isFireImmune(EntityType type);
-
-// One step of a body's burn: the whole damage ticks due. Declared with no effect
-// until burning bodies land: nothing burns down and no tick is due.
-int tickBurning(float& burnTime, float& burnTick, float dt, bool inLiquid, bool rainExposed);
 
 } // namespace tevak2
