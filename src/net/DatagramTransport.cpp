@@ -16,28 +16,6 @@ constexpr double kDirectHostSilence = 8.0;
 constexpr double kHalfOpenIdle = 10.0;
 constexpr double kConfirmedIdle = 30.0;
 
-void appendKey(ByteWriter& w, const Key32& k)
-{
-    w.data.insert(w.data.end(), k.begin(), k.end());
-}
-
-void appendFrame(ByteWriter& w, const std::vector<uint8_t>& frame)
-{
-    w.u16(static_cast<uint16_t>(frame.size()));
-    w.data.insert(w.data.end(), frame.begin(), frame.end());
-}
-
-// A u16 length and that many bytes; empty when the datagram ends first.
-std::vector<uint8_t> readFrame(ByteReader& r)
-{
-    const size_t n = r.u16();
-    if (n > r.remaining())
-        return {};
-    std::vector<uint8_t> out(r.data + r.pos, r.data + r.pos + n);
-    r.pos += n;
-    return out;
-}
-
 } // namespace
 
 DatagramTransport::~DatagramTransport()
@@ -353,7 +331,7 @@ void DatagramTransport::sendDirectHello()
 {
     ByteWriter w;
     writeHeader(w, RelayMsg::DirectHello);
-    appendKey(w, m_publicKey);
+    writeKey(w, m_publicKey.data());
     w.u16(kProtocolVersion);
     w.u32(kBuildVersion);
     if (!m_socket.send(m_remote, w.data.data(), w.data.size()))
@@ -419,10 +397,10 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
             const std::vector<uint8_t> frame = p.tx.seal(&verdict, 1, it->first);
             ByteWriter w;
             writeHeader(w, RelayMsg::DirectAccept);
-            appendKey(w, m_publicKey);
+            writeKey(w, m_publicKey.data());
             w.u64(m_sessionId);
             w.u32(it->first);
-            appendFrame(w, frame);
+            writeFrame(w, frame);
             if (!m_socket.send(from, w.data.data(), w.data.size()))
                 logWarn("net: DirectAccept (retry) to %s failed", from.str().c_str());
             return;
@@ -456,10 +434,10 @@ void DatagramTransport::handleDirectHello(ByteReader& r, const Address& from)
     const std::vector<uint8_t> frame = peer.tx.seal(&verdict, 1, id);
     ByteWriter w;
     writeHeader(w, RelayMsg::DirectAccept);
-    appendKey(w, m_publicKey);
+    writeKey(w, m_publicKey.data());
     w.u64(m_sessionId);
     w.u32(id);
-    appendFrame(w, frame);
+    writeFrame(w, frame);
     if (!m_socket.send(from, w.data.data(), w.data.size()))
         logWarn("net: DirectAccept to %s failed", from.str().c_str());
     if (verdict != 0)

@@ -26,27 +26,6 @@ constexpr double kSilentSeat = 30.0;
 constexpr double kRegisterBackoff = 15.0;
 constexpr size_t kMaxOfferedInstallId = 128;
 
-void putKey(ByteWriter& w, const Key32& k)
-{
-    w.data.insert(w.data.end(), k.begin(), k.end());
-}
-
-void putFrame(ByteWriter& w, const std::vector<uint8_t>& frame)
-{
-    w.u16(static_cast<uint16_t>(frame.size()));
-    w.data.insert(w.data.end(), frame.begin(), frame.end());
-}
-
-std::vector<uint8_t> takeFrame(ByteReader& r)
-{
-    const size_t n = r.u16();
-    if (n > r.remaining())
-        return {};
-    std::vector<uint8_t> out(r.data + r.pos, r.data + r.pos + n);
-    r.pos += n;
-    return out;
-}
-
 bool printableInstallId(const std::string& id)
 {
     for (char c : id)
@@ -195,8 +174,8 @@ void DatagramTransport::sendRegister()
     w.u8(m_options.password.empty() ? 0 : 1);
     w.u8(m_options.pvp ? 1 : 0);
     w.u8(m_options.maxPlayers);
-    putKey(w, m_publicKey);
-    putKey(w, m_options.accountPublic);
+    writeKey(w, m_publicKey.data());
+    writeKey(w, m_options.accountPublic.data());
     if (m_options.signPresence && !allZero(m_options.accountPublic)) {
         const std::array<uint8_t, 64> sig = m_options.signPresence(presenceMessage(m_publicKey));
         w.data.insert(w.data.end(), sig.begin(), sig.end());
@@ -399,8 +378,8 @@ void DatagramTransport::handleResolved(ByteReader& r)
     ByteWriter w;
     w.u64(m_sessionId);
     w.u32(m_localPeerId);
-    putKey(w, m_publicKey);
-    putFrame(w, frame);
+    writeKey(w, m_publicKey.data());
+    writeFrame(w, frame);
     relaySend(static_cast<uint8_t>(RelayMsg::Join), w.data);
     m_joinSent = true;
 }
@@ -412,7 +391,7 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
     Key32 clientKey{};
     if (!readKey(r, clientKey.data()))
         return;
-    const std::vector<uint8_t> offer = takeFrame(r);
+    const std::vector<uint8_t> offer = readFrame(r);
     if (session != m_sessionId || peerId == 0 || offer.empty())
         return;
     if (const Peer* known = findPeer(peerId); known != nullptr && known->accepted)
@@ -457,7 +436,7 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
     ByteWriter answer;
     answer.u8(verdict);
     if (verdict == kRefusedNone)
-        putKey(answer, m_broadcastKey);
+        writeKey(answer, m_broadcastKey.data());
     const std::vector<uint8_t> frame = peer.tx.seal(answer.data.data(), answer.data.size(), peerId);
     wipeBytes(answer.data.data(), answer.data.size());
     if (verdict == kRefusedNone) {
@@ -469,7 +448,7 @@ void DatagramTransport::handlePeerJoin(ByteReader& r)
     w.u64(m_sessionId);
     w.u32(peerId);
     w.u8(verdict);
-    putFrame(w, frame);
+    writeFrame(w, frame);
     relaySend(static_cast<uint8_t>(RelayMsg::HostAnswer), w.data);
 }
 
@@ -477,7 +456,7 @@ void DatagramTransport::handleJoinResult(ByteReader& r)
 {
     const uint32_t peerId = r.u32();
     const uint8_t verdict = r.u8();
-    const std::vector<uint8_t> frame = takeFrame(r);
+    const std::vector<uint8_t> frame = readFrame(r);
     Peer* hostPeer = findPeer(m_localPeerId);
     if (peerId != m_localPeerId || hostPeer == nullptr)
         return;
@@ -508,7 +487,7 @@ void DatagramTransport::handleFanOut(ByteReader& r, const Address& from)
     if (!(from == m_remote))
         return;
     const uint64_t session = r.u64();
-    const std::vector<uint8_t> frame = takeFrame(r);
+    const std::vector<uint8_t> frame = readFrame(r);
     if (session != m_sessionId || m_sessionId == 0)
         return;
     std::vector<uint8_t> plain;
@@ -522,7 +501,7 @@ void DatagramTransport::handleFanOut(ByteReader& r, const Address& from)
 void DatagramTransport::handleRekey(ByteReader& r)
 {
     const uint32_t peerId = r.u32();
-    const std::vector<uint8_t> frame = takeFrame(r);
+    const std::vector<uint8_t> frame = readFrame(r);
     Peer* hostPeer = findPeer(m_localPeerId);
     if (peerId != m_localPeerId || hostPeer == nullptr)
         return;
@@ -552,7 +531,7 @@ bool DatagramTransport::broadcast(const uint8_t* bytes, size_t length)
         return false;
     ByteWriter w;
     w.u64(m_sessionId);
-    putFrame(w, frame);
+    writeFrame(w, frame);
     bool ok = true;
     bool viaRelay = false;
     for (auto& [id, peer] : m_peers) {
@@ -599,7 +578,7 @@ bool DatagramTransport::kick(uint32_t peerId, bool ban)
         ByteWriter w;
         w.u64(m_sessionId);
         w.u32(id);
-        putFrame(w, frame);
+        writeFrame(w, frame);
         relaySend(static_cast<uint8_t>(RelayMsg::Rekey), w.data);
     }
     return true;
@@ -642,7 +621,7 @@ std::vector<uint8_t> DatagramTransport::testForgedBroadcast(const uint8_t* bytes
     ByteWriter w;
     writeHeader(w, RelayMsg::FanOut);
     w.u64(m_sessionId);
-    putFrame(w, frame);
+    writeFrame(w, frame);
     return w.data;
 }
 

@@ -33,6 +33,27 @@ bool readKey(ByteReader& r, uint8_t out[32])
     return true;
 }
 
+void writeKey(ByteWriter& w, const uint8_t key[32])
+{
+    w.data.insert(w.data.end(), key, key + 32);
+}
+
+void writeFrame(ByteWriter& w, const std::vector<uint8_t>& frame)
+{
+    w.u16(static_cast<uint16_t>(frame.size()));
+    w.data.insert(w.data.end(), frame.begin(), frame.end());
+}
+
+std::vector<uint8_t> readFrame(ByteReader& r)
+{
+    const size_t n = r.u16();
+    if (n > r.remaining())
+        return {};
+    std::vector<uint8_t> out(r.data + r.pos, r.data + r.pos + n);
+    r.pos += n;
+    return out;
+}
+
 const char* refusalText(uint8_t code)
 {
     switch (code) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 struct ByteWriter;
@@ -70,6 +71,11 @@ void writeHeader(ByteWriter& w, RelayMsg code);
 bool readString(ByteReader& r, std::string& out, size_t max);
 // Reads 32 bytes only when all are there.
 bool readKey(ByteReader& r, uint8_t out[32]);
+void writeKey(ByteWriter& w, const uint8_t key[32]);
+// A u16 length and that many bytes.
+void writeFrame(ByteWriter& w, const std::vector<uint8_t>& frame);
+// A u16 length and that many bytes; empty when the datagram ends first.
+std::vector<uint8_t> readFrame(ByteReader& r);
 const char* refusalText(uint8_t code);
 
 } // namespace tevak2::net
