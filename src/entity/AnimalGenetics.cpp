@@ -5,6 +5,7 @@
 #include "entity/MobData.h"
 #include "world/DimId.h"
 #include "world/gen/WorldGen.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <array>
@@ -60,7 +61,7 @@ TraitAdds speciesTraitAdds(EntityType type)
     }
 }
 
-// The lowbias32 hash up to its last step, and the whole hash.
+// The lowbias32 hash up to its last step.
 uint32_t mixBeforeLast(uint32_t x)
 {
     x ^= x >> 16;
@@ -68,12 +69,6 @@ uint32_t mixBeforeLast(uint32_t x)
     x ^= x >> 15;
     x *= 0x846CA68Bu;
     return x;
-}
-
-uint32_t lowbias32(uint32_t x)
-{
-    x = mixBeforeLast(x);
-    return x ^ (x >> 16);
 }
 
 uint8_t& traitAt(AnimalTraits& t, int i)

@@ -23,4 +23,16 @@ inline uint32_t xorshift32(uint32_t x)
     return x;
 }
 
+// A 32-bit integer mix: every input bit moves about half the output bits, so
+// neighbouring cells and ticks give unrelated values.
+inline uint32_t lowbias32(uint32_t v)
+{
+    v ^= v >> 16;
+    v *= 0x7FEB352Du;
+    v ^= v >> 15;
+    v *= 0x846CA68Bu;
+    v ^= v >> 16;
+    return v;
+}
+
 } // namespace tevak2

@@ -21,16 +21,6 @@ namespace {
 constexpr float kSpeedOfSound = 343.0f;
 constexpr int kYieldCap = 96;
 
-uint32_t blastLowbias(uint32_t v)
-{
-    v ^= v >> 16;
-    v *= 0x7FEB352Du;
-    v ^= v >> 15;
-    v *= 0x846CA68Bu;
-    v ^= v >> 16;
-    return v;
-}
-
 bool miningBreaks(BlockId b)
 {
     const uint16_t id = static_cast<uint16_t>(b);
@@ -203,7 +193,7 @@ void TntSystem::blastRays(const glm::vec3& center, float reach, float confinemen
             if (mining) {
                 yields = true;
             } else {
-                const uint32_t r = blastLowbias((static_cast<uint32_t>(h.cell.x) * 92821u) ^
+                const uint32_t r = lowbias32((static_cast<uint32_t>(h.cell.x) * 92821u) ^
                                                 (static_cast<uint32_t>(h.cell.y) * 68917u) ^
                                                 (static_cast<uint32_t>(h.cell.z) * 31337u) ^ seed);
                 yields = static_cast<float>(r & 0xFFFFu) / 65535.0f < chance;
@@ -232,7 +222,7 @@ void TntSystem::blastRays(const glm::vec3& center, float reach, float confinemen
     }
     for (const glm::ivec3& c : p.primed) {
         const float d = glm::length(glm::vec3(c) + glm::vec3(0.5f) - center);
-        const uint32_t h = blastLowbias(static_cast<uint32_t>(17 * c.x + 31 * c.y + 47 * c.z) ^ seed);
+        const uint32_t h = lowbias32(static_cast<uint32_t>(17 * c.x + 31 * c.y + 47 * c.z) ^ seed);
         if (ignite(c, d / kSpeedOfSound + static_cast<float>(h & 0xFFu) / 255.0f * 0.75f + 0.15f))
             ++m_report.chained;
     }
@@ -248,7 +238,7 @@ void TntSystem::dress(const glm::vec3& center, int r, uint32_t seed, BlockId blo
             if (dx * dx + dz * dz > r * r)
                 continue;
             const uint32_t roll =
-                blastLowbias(seed ^ static_cast<uint32_t>(9127 * dx + 3253 * dz + 210460)) % 100u;
+                lowbias32(seed ^ static_cast<uint32_t>(9127 * dx + 3253 * dz + 210460)) % 100u;
             if (roll >= static_cast<uint32_t>(percent))
                 continue;
             const int x = c.x + dx;

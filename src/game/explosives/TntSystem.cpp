@@ -4,6 +4,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "world/World.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +16,6 @@ namespace {
 
 constexpr float kOrphanScanSeconds = 0.5f;
 constexpr float kShakeDecayPerSecond = 1.6f;
-
-uint32_t tntLowbias32(uint32_t v)
-{
-    v ^= v >> 16;
-    v *= 0x7FEB352Du;
-    v ^= v >> 15;
-    v *= 0x846CA68Bu;
-    v ^= v >> 16;
-    return v;
-}
 
 bool tntCountsDestroyed(BlockId b) { return b != BlockId::Air && !TntSystem::isTnt(b); }
 
@@ -70,7 +61,7 @@ bool TntSystem::ignite(const glm::ivec3& cell, float fuse)
     edit(cell, BlockId::Air);
     if (!(fuse >= 0.0f))
         fuse = s.fuseSeconds;
-    const uint32_t seed = tntLowbias32((static_cast<uint32_t>(cell.z) * 83492791u) ^ m_ignitions ^
+    const uint32_t seed = lowbias32((static_cast<uint32_t>(cell.z) * 83492791u) ^ m_ignitions ^
                                        (static_cast<uint32_t>(cell.x) * 73856093u) ^
                                        (static_cast<uint32_t>(cell.y) * 19349663u));
     ++m_ignitions;
@@ -143,7 +134,7 @@ void TntSystem::adoptOrphans()
         const BlockId carried = blockOfItem(e.itemId);
         Active a;
         a.block = isTnt(carried) ? carried : BlockId::Tnt;
-        a.seed = tntLowbias32(m_ignitions ^ (id * 0x9E3779B9u));
+        a.seed = lowbias32(m_ignitions ^ (id * 0x9E3779B9u));
         ++m_ignitions;
         a.fuse = std::max(static_cast<float>(e.variant) * 0.05f, 0.5f);
         a.center = e.pos + glm::vec3(0.0f, e.size.y / 2.0f, 0.0f);

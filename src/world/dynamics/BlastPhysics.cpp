@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "world/World.h"
+#include "util/Numeric.h"
 
 #include <glm/geometric.hpp>
 
@@ -17,16 +18,6 @@ namespace {
 constexpr float kHarmThresholdKPa = 3.5f;
 constexpr float kPointBlank = 1.2f;
 constexpr float kRayStep = 0.3f;
-
-uint32_t blastLowbias32(uint32_t v)
-{
-    v ^= v >> 16;
-    v *= 0x7FEB352Du;
-    v ^= v >> 15;
-    v *= 0x846CA68Bu;
-    v ^= v >> 16;
-    return v;
-}
 
 // The Kinney-Graham fit at a scaled distance, in kPa.
 float kinneyGraham(float z)
@@ -191,7 +182,7 @@ Propagation propagate(const World& world, const glm::vec3& center, float power, 
                 if (i != 0 && j != 0 && k != 0 && i != n - 1 && j != n - 1 && k != n - 1)
                     continue;
                 ++c;
-                const uint32_t h = blastLowbias32(seed ^ (c * 0x9E3779B9u));
+                const uint32_t h = lowbias32(seed ^ (c * 0x9E3779B9u));
                 float energy = (0.75f + 0.5f * static_cast<float>(h & 0xFFFFu) / 65535.0f) * power;
                 const glm::vec3 dir = glm::normalize(glm::vec3(2.0f * i / span - 1.0f, 2.0f * j / span - 1.0f,
                                                                2.0f * k / span - 1.0f));

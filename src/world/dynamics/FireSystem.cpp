@@ -5,6 +5,7 @@
 #include "world/Chunk.h"
 #include "world/Lighting.h"
 #include "world/World.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 
@@ -39,16 +40,6 @@ constexpr uint32_t kFireSpreadSalt = 0x66697265u;
 constexpr uint32_t kFireGustSalt = 0x67757375u;
 constexpr int kFireBurnOutAge = 12;
 
-uint32_t fireLowbias32(uint32_t v)
-{
-    v ^= v >> 16;
-    v *= 0x7FEB352Du;
-    v ^= v >> 15;
-    v *= 0x846CA68Bu;
-    v ^= v >> 16;
-    return v;
-}
-
 FireSystem::Key fireKey(const glm::ivec3& c) { return {c.x, c.y, c.z}; }
 
 } // namespace
@@ -72,7 +63,7 @@ uint32_t FireSystem::hash(const glm::ivec3& cell, uint32_t age, uint32_t salt) c
 {
     const uint32_t v = m_seed ^ (static_cast<uint32_t>(cell.x) * 0x9E3779B9u) ^ (static_cast<uint32_t>(cell.y) * 0x85EBCA6Bu) ^
                        (static_cast<uint32_t>(cell.z) * 0xC2B2AE35u) ^ salt ^ (age * 0x27D4EB2Fu);
-    return fireLowbias32(v);
+    return lowbias32(v);
 }
 
 bool FireSystem::loaded(const glm::ivec3& cell) const
