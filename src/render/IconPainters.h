@@ -1,8 +1,7 @@
 #pragma once
 
 // The kit's item icon painters: each clears the layer and paints one small icon from
-// its arguments alone. Declared with no effect until the item icon painters land: the
-// stand-in paints the tile's placeholder picture.
+// its arguments alone, on a transparent background.
 
 namespace tevak2 {
 

@@ -45,7 +45,8 @@ constexpr FamilyPainter kFamilies[] = {
     paintFirstIconTile, paintToolArmourTile, paintKitIconTile, paintSpeckledFaceTile, paintPatternedFaceTile,
     paintShapedIconTile, paintFigureIconTile, paintStorageFaceTile, paintHashedIconTile, paintLatticeFaceTile,
     paintWoodWaterFaceTile, paintFramedFaceTile, paintComputedIconTile, paintNoiseBlockTile,
-    paintTntVariantTile, paintMasonryFaceTile, paintFurnitureFoodTile,
+    paintTntVariantTile, paintMasonryFaceTile, paintFurnitureFoodTile, paintHandDrawnIconTile, paintStarShardIconTile,
+    paintPixelArtFirstTile, paintPixelArtSecondTile, paintFramedPanelTile,
 };
 
 bool paintOwnBody(Painter& p, int t)
@@ -103,6 +104,17 @@ void overlayTemplate(Painter& p, const char* const rows[16], const Ink* inks, in
             for (int i = 0; i < inkCount; ++i)
                 if (inks[i].symbol == rows[y][x])
                     p.px(x, y, inks[i].r, inks[i].g, inks[i].b, 255);
+}
+
+void drawFigure(Painter& p, const char* const rows[16], const FigureInk* inks, size_t inkCount, bool clearFirst)
+{
+    if (clearFirst)
+        p.clear();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x <= 15 && rows[y][x] != '\0'; ++x)
+            for (size_t i = 0; i < inkCount; ++i)
+                if (inks[i].symbol == rows[y][x])
+                    p.px(x, y, inks[i].r, inks[i].g, inks[i].b, inks[i].a);
 }
 
 void fillRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b)

@@ -6,6 +6,7 @@
 
 #include "render/Painter.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace tevak2 {
@@ -31,6 +32,28 @@ inline uint32_t seqHash(uint32_t start, uint32_t step, uint32_t i)
 // Paints every template character that an ink names over what the layer holds; other
 // characters keep the pixel.
 void overlayTemplate(Painter& p, const char* const rows[16], const Ink* inks, int inkCount);
+// One colour of a fixed pixel figure, with its own alpha.
+struct FigureInk {
+    char symbol;
+    int r, g, b, a;
+};
+
+// Paints every figure character that an ink names; others keep the pixel. With clearFirst
+// the layer is cleared before, so unnamed characters end transparent.
+void drawFigure(Painter& p, const char* const rows[16], const FigureInk* inks, size_t inkCount, bool clearFirst);
+
+template <size_t N>
+inline void paintFigure(Painter& p, const char* const (&rows)[16], const FigureInk (&inks)[N])
+{
+    drawFigure(p, rows, inks, N, true);
+}
+
+template <size_t N>
+inline void overlayFigure(Painter& p, const char* const (&rows)[16], const FigureInk (&inks)[N])
+{
+    drawFigure(p, rows, inks, N, false);
+}
+
 // A filled rectangle, both corners included.
 void fillRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b);
 
@@ -56,6 +79,11 @@ bool paintNoiseBlockTile(Painter& p, int tile);    // altar, fence, stool, brick
 bool paintTntVariantTile(Painter& p, int tile);    // the pal family of explosive blocks
 bool paintMasonryFaceTile(Painter& p, int tile);   // bricks, bookcase, cloud, cage, ore, pipe, valve
 bool paintFurnitureFoodTile(Painter& p, int tile); // furniture faces, fire, garlic crop, food icons
+bool paintHandDrawnIconTile(Painter& p, int tile); // power plant, stew, chip, bus, compass, magnet
+bool paintStarShardIconTile(Painter& p, int tile);  // minimap, star, ingots, shards, emblems, sandwich
+bool paintPixelArtFirstTile(Painter& p, int tile);  // tail, blade, stack, rod, helmet, lens, key
+bool paintPixelArtSecondTile(Painter& p, int tile); // compass, charm, loaf, map, relic, vial, ephedra, pill
+bool paintFramedPanelTile(Painter& p, int tile);    // the eight framed panels
 bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
 
 } // namespace tevak2
