@@ -3,7 +3,6 @@
 #include "render/IconPainters.h"
 #include "render/Painter.h"
 #include "render/ThemedPainters.h"
-#include "render/TilePlaceholder.h"
 #include "render/TileRecipes.h"
 
 #include <cstddef>
@@ -46,7 +45,7 @@ constexpr FamilyPainter kFamilies[] = {
     paintShapedIconTile, paintFigureIconTile, paintStorageFaceTile, paintHashedIconTile, paintLatticeFaceTile,
     paintWoodWaterFaceTile, paintFramedFaceTile, paintComputedIconTile, paintNoiseBlockTile,
     paintTntVariantTile, paintMasonryFaceTile, paintFurnitureFoodTile, paintHandDrawnIconTile, paintStarShardIconTile,
-    paintPixelArtFirstTile, paintPixelArtSecondTile, paintFramedPanelTile,
+    paintPixelArtFirstTile, paintPixelArtSecondTile, paintFramedPanelTile, paintScienceGadgetIconTile, paintSewerFaceTile, paintSewerIconTile, paintFarmStreetIconTile, paintSoftbodyGadgetTile, paintArkMachineFaceTile,
 };
 
 bool paintOwnBody(Painter& p, int t)
@@ -63,7 +62,7 @@ void dispatchTile(Painter& p, int t)
 {
     if (t >= 1024 && t <= 1068 && t != 1033 && t != 1034) {
         if (!paintFloraTile(p, t))
-            paintPlaceholderTile(p);
+            missingTexture(p);
         return;
     }
     if (t == 1033 || t == 1034) {
@@ -79,20 +78,15 @@ void dispatchTile(Painter& p, int t)
     if (paintZodazedTile(p, t) || paintWorkshopTile(p, t) || paintT2M9Tile(p, t))
         return;
     if (isSoftbodyOrGadget(t)) {
-        paintPlaceholderTile(p);
+        paintSoftbodyGadgetTile(p, t);
         return;
     }
     if (const int row = eggRowOf(t); row >= 0) {
         spawnEggIcon(p, row);
         return;
     }
-    if (t == 240 || t == 872 || t > 1023) {
-        missingTexture(p);
-        return;
-    }
-    // A tile that no body claims belongs to a set whose painter has not landed yet.
     if (!paintOwnBody(p, t))
-        paintPlaceholderTile(p);
+        missingTexture(p);
 }
 
 } // namespace

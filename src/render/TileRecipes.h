@@ -84,6 +84,12 @@ bool paintStarShardIconTile(Painter& p, int tile);  // minimap, star, ingots, sh
 bool paintPixelArtFirstTile(Painter& p, int tile);  // tail, blade, stack, rod, helmet, lens, key
 bool paintPixelArtSecondTile(Painter& p, int tile); // compass, charm, loaf, map, relic, vial, ephedra, pill
 bool paintFramedPanelTile(Painter& p, int tile);    // the eight framed panels
+bool paintScienceGadgetIconTile(Painter& p, int tile); // viewer, balloon, orbs, book, dna, vial, rose gold, slime boots
+bool paintSewerFaceTile(Painter& p, int tile);      // vents, pumps, sewer bricks and machines, branded turfs
+bool paintSewerIconTile(Painter& p, int tile);      // canisters, sewer fish, raft kits, relics, trophy, key
+bool paintFarmStreetIconTile(Painter& p, int tile); // slurry crop, sack, cage, feed, wire, street gear
+bool paintSoftbodyGadgetTile(Painter& p, int tile); // tetrominoes, soft ball, teaser wand, gadgets, keepsakes
+bool paintArkMachineFaceTile(Painter& p, int tile); // ark frame, passage, sockets, console, ice cream machines
 bool paintFloraTile(Painter& p, int tile);         // 1024..1068: templates, ground and masonry
 
 } // namespace tevak2
