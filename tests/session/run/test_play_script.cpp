@@ -3,7 +3,7 @@
 // mouse and sneak, and the body never enters a block; the interaction ray
 // reports the block and face under the view; the chat line takes a typed line
 // on Enter and closes on Escape without sending; the open inventory shows a page
-// of painted item icons; two linked openings placed in the world carry the body
+// of painted item icons, themed ones among them; two linked openings placed in the world carry the body
 // and its speed through them; a wall of painted blocks, fluids and plants is built
 // in the air and captured. A survival player loads a furnace with ore and fuel
 // and takes the ingot out.
@@ -114,6 +114,14 @@ constexpr ItemId kPaintedIcons[] = {
     items::IronPickaxe, items::GoldenAxe, items::IronShovel, items::DiamondSword, items::Apple, items::Bread,
     items::CookedBeef, items::RawFish, items::Bucket, items::WaterBucket, items::Bow, items::Feather,
     items::Bone, items::String, items::Leather, items::Gunpowder, items::SweetPotato, items::GoldenApple,
+};
+
+// Themed icons on the hotbar and the last storage row of the same page: sewer-world,
+// gadget, soft-body and armour pictures of the themed painters.
+constexpr ItemId kThemedIcons[] = {
+    items::RoseGoldHelmet, items::SlimeBoots, items::MethaneCanister, items::ScatlingRaft, items::PumpGear,
+    items::Skateboard, items::TeaserWand, items::PortalGun, items::RainbowHeart, items::SoftbodyBall,
+    items::SoftbodyT, items::IceCream,
 };
 
 // The scene of painted tiles: a back wall of two rows, a step of grass in front of
@@ -276,9 +284,15 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         if (f == 249)
             in.onKey(kEscape, 1, 0);
         // The inventory: its key opens and closes it; Escape closes it without pausing.
-        if (f == 250)
+        if (f == 250) {
             for (size_t i = 0; i < std::size(kPaintedIcons); ++i)
                 s.inventory.storageSlot(static_cast<int>(i)) = test::stackOf(kPaintedIcons[i], 1);
+            for (int i = 0; i < Inventory::kHotbarSize; ++i)
+                s.inventory.slot(i) = test::stackOf(kThemedIcons[i], 1);
+            for (size_t i = Inventory::kHotbarSize; i < std::size(kThemedIcons); ++i)
+                s.inventory.storageSlot(static_cast<int>(std::size(kPaintedIcons) + i - Inventory::kHotbarSize)) =
+                    test::stackOf(kThemedIcons[i], 1);
+        }
         const int invKey = s.settings.keys[static_cast<int>(Bind::OpenInventory)];
         if (f == 251 || f == 254 || f == 256)
             in.scripted.keys[invKey] = 1;
@@ -385,6 +399,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         if (f == 255)
             sc.invClosedByKey = s.inventoryScreen && !s.inventoryScreen->isOpen();
         if (f == 258) {
+            for (int i = 0; i < Inventory::kHotbarSize; ++i)
+                s.inventory.slot(i) = ItemStack();
             sc.invClosedByEscape = s.inventoryScreen && !s.inventoryScreen->isOpen();
             sc.invEscapeDidNotPause = s.frame.gameState == GameState::Playing;
         }
