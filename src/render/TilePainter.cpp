@@ -44,8 +44,10 @@ constexpr FamilyPainter kFamilies[] = {
     paintFirstIconTile, paintToolArmourTile, paintKitIconTile, paintSpeckledFaceTile, paintPatternedFaceTile,
     paintShapedIconTile, paintFigureIconTile, paintStorageFaceTile, paintHashedIconTile, paintLatticeFaceTile,
     paintWoodWaterFaceTile, paintFramedFaceTile, paintComputedIconTile, paintNoiseBlockTile,
-    paintTntVariantTile, paintMasonryFaceTile, paintFurnitureFoodTile, paintHandDrawnIconTile, paintStarShardIconTile,
-    paintPixelArtFirstTile, paintPixelArtSecondTile, paintFramedPanelTile, paintScienceGadgetIconTile, paintSewerFaceTile, paintSewerIconTile, paintFarmStreetIconTile, paintSoftbodyGadgetTile, paintArkMachineFaceTile,
+    paintTntVariantTile, paintMasonryFaceTile, paintFurnitureFoodTile, paintHandDrawnIconTile,
+    paintStarShardIconTile, paintPixelArtFirstTile, paintPixelArtSecondTile, paintFramedPanelTile,
+    paintScienceGadgetIconTile, paintSewerFaceTile, paintSewerIconTile, paintFarmStreetIconTile,
+    paintSoftbodyGadgetTile, paintArkMachineFaceTile,
 };
 
 bool paintOwnBody(Painter& p, int t)

@@ -52,7 +52,8 @@ constexpr const char* kSjFig312[16] = {
     "................",
 };
 constexpr Ink kSjInk312[] = {
-    {'A', 94, 216, 86}, {'B', 78, 184, 74}, {'C', 224, 166, 80}, {'D', 112, 46, 24}, {'E', 78, 24, 18}, {'F', 248, 190, 52}, {'G', 244, 126, 36},
+    {'A', 94, 216, 86}, {'B', 78, 184, 74}, {'C', 224, 166, 80}, {'D', 112, 46, 24},
+    {'E', 78, 24, 18}, {'F', 248, 190, 52}, {'G', 244, 126, 36},
 };
 constexpr const char* kSjFig313[16] = {
     "................",
@@ -73,7 +74,9 @@ constexpr const char* kSjFig313[16] = {
     "................",
 };
 constexpr Ink kSjInk313[] = {
-    {'A', 116, 124, 130}, {'B', 188, 198, 204}, {'C', 86, 92, 98}, {'D', 142, 102, 54}, {'E', 250, 100, 12}, {'F', 250, 99, 12}, {'G', 250, 77, 12}, {'H', 250, 91, 12}, {'I', 250, 90, 12}, {'J', 250, 82, 12}, {'K', 236, 54, 8},
+    {'A', 116, 124, 130}, {'B', 188, 198, 204}, {'C', 86, 92, 98}, {'D', 142, 102, 54},
+    {'E', 250, 100, 12}, {'F', 250, 99, 12}, {'G', 250, 77, 12}, {'H', 250, 91, 12},
+    {'I', 250, 90, 12}, {'J', 250, 82, 12}, {'K', 236, 54, 8},
 };
 constexpr const char* kSjFig342[16] = {
     "................",
@@ -229,7 +232,9 @@ void paintEmblem(Painter& p, int tile)
         break;
     case 305: {
         paintEmblemDisc(p, 116, 142, 230, 24, 24, 48);
-        constexpr int kStars[][2] = {{8, 4}, {9, 7}, {12, 7}, {10, 9}, {11, 12}, {8, 10}, {5, 12}, {6, 9}, {4, 7}, {7, 7}};
+        constexpr int kStars[][2] = {
+            {8, 4}, {9, 7}, {12, 7}, {10, 9}, {11, 12}, {8, 10}, {5, 12}, {6, 9}, {4, 7}, {7, 7},
+        };
         for (const auto& s : kStars)
             opaquePx(p, s[0], s[1], 230, 236, 255);
         break;
@@ -287,8 +292,10 @@ void paintBobFragment(Painter& p)
         for (int c = 0; c < 6; ++c) {
             if (kSjFig311[r][c] != '1')
                 continue;
-            opaquePx(p, 5 + c, 3 + r, 70 + static_cast<int>(pixelHash(c, r, 428) % 29u),
-                     214 + static_cast<int>(pixelHash(c, r, 429) % 25u), 170 + static_cast<int>(pixelHash(c, r, 430) % 37u));
+            const int red = 70 + static_cast<int>(pixelHash(c, r, 428) % 29u);
+            const int green = 214 + static_cast<int>(pixelHash(c, r, 429) % 25u);
+            const int blue = 170 + static_cast<int>(pixelHash(c, r, 430) % 37u);
+            opaquePx(p, 5 + c, 3 + r, red, green, blue);
         }
     opaquePx(p, 7, 6, 246, 252, 212);
     opaquePx(p, 9, 8, 32, 78, 70);
@@ -298,9 +305,12 @@ void paintDilbyIngot(Painter& p)
 {
     p.clear();
     for (int y = 6; y <= 10; ++y)
-        for (int x = 3; x <= 12; ++x)
-            opaquePx(p, x, y, 30 + static_cast<int>(pixelHash(x, y, 432) % 17u),
-                     164 + static_cast<int>(pixelHash(x, y, 433) % 25u), 140 + static_cast<int>(pixelHash(x, y, 434) % 21u));
+        for (int x = 3; x <= 12; ++x) {
+            const int red = 30 + static_cast<int>(pixelHash(x, y, 432) % 17u);
+            const int green = 164 + static_cast<int>(pixelHash(x, y, 433) % 25u);
+            const int blue = 140 + static_cast<int>(pixelHash(x, y, 434) % 21u);
+            opaquePx(p, x, y, red, green, blue);
+        }
     fillRect(p, 4, 5, 11, 5, 128, 248, 222);
     opaquePx(p, 5, 8, 248, 226, 54);
     opaquePx(p, 10, 8, 174, 54, 238);
@@ -310,7 +320,9 @@ void paintDilbyIngot(Painter& p)
 void paintDilbyTool(Painter& p, int tile)
 {
     static const char* const* const kDilbyTemplates[] = {kPickaxeSprite, kAxeSprite, kShovelSprite, kSwordSprite};
-    constexpr int kGems[4][5] = {{11, 4, 246, 214, 54}, {11, 6, 174, 54, 238}, {8, 3, 246, 214, 54}, {10, 4, 174, 54, 238}};
+    constexpr int kGems[4][5] = {
+        {11, 4, 246, 214, 54}, {11, 6, 174, 54, 238}, {8, 3, 246, 214, 54}, {10, 4, 174, 54, 238},
+    };
     const int i = tile - 315;
     toolSprite(p, 44, 218, 178, kDilbyTemplates[i]);
     opaquePx(p, kGems[i][0], kGems[i][1], kGems[i][2], kGems[i][3], kGems[i][4]);
