@@ -318,9 +318,54 @@ TEST(ThemedTiles, SharedBodiesDifferOnlyWhereTheirRecipesSay)
     // Raft kits share everything outside the case colour and the emblem.
     EXPECT_EQ(iconPageAt(583, 4, 13), iconPageAt(588, 4, 13));
     EXPECT_EQ(iconPageAt(583, 3, 3), kIconPageClear);
+    // The air item's tile, claimed by no body, is the missing-texture checker.
+    EXPECT_EQ(iconPageAt(240, 8, 0), (IconPagePixel{240, 20, 240, 255}));
+    EXPECT_EQ(iconPageAt(240, 8, 8), (IconPagePixel{20, 20, 20, 255}));
     // Sockets of one dimension share the noise between the ring and the diamond.
     EXPECT_EQ(iconPageAt(1012, 0, 0), iconPageAt(1018, 0, 0));
     EXPECT_NE(iconPageAt(1012, 8, 8), iconPageAt(1018, 8, 8));
+}
+
+// Two computed soft-body pictures against their drawn result.
+TEST(ThemedTiles, TetrominoAndTeaserWandMatchTheirGrids)
+{
+    struct IconPageInk {
+        char key;
+        IconPagePixel colour;
+    };
+    struct IconPageGrid {
+        int tile;
+        const char* rows[16];
+        IconPageInk inks[6];
+    };
+    const IconPageGrid grids[] = {
+        {977,
+         {"................", "................", "................", "................", "................",
+          "................", "..aaaaaaaaaaaa..", "..bbcbbcbbcbbc..", "..bbcbbcbbcbbc..", "................",
+          "................", "................", "................", "................", "................",
+          "................"},
+         {{'a', {100, 251, 255, 240}}, {'b', {64, 215, 244, 240}}, {'c', {36, 187, 216, 240}}}},
+        {931,
+         {"....a...........", "....b...........", "..cbbbb.....de..", "..bbbbb....de...", ".bbbbbbb..de....",
+          "..bbbbf..de.....", "..bbbbb.de......", ".......de.......", "......de........", ".....de.........",
+          "....de..........", "...de...........", "...e............", "................", "................",
+          "................"},
+         {{'a', {180, 248, 255, 255}},
+          {'b', {72, 238, 248, 220}},
+          {'c', {255, 255, 255, 255}},
+          {'d', {188, 122, 76, 255}},
+          {'e', {126, 76, 46, 255}},
+          {'f', {242, 102, 230, 255}}}},
+    };
+    for (const IconPageGrid& g : grids)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                IconPagePixel want = kIconPageClear;
+                for (const IconPageInk& ink : g.inks)
+                    if (ink.key != '\0' && ink.key == g.rows[y][x])
+                        want = ink.colour;
+                ASSERT_EQ(iconPageAt(g.tile, x, y), want) << "tile " << g.tile << " at " << x << "," << y;
+            }
 }
 
 TEST(ThemedTiles, IconsClearWhateverTheLayerHeld)
