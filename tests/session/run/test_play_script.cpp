@@ -1184,6 +1184,7 @@ struct GalleryScript {
     glm::vec3 origin{0.0f};
     std::vector<GalleryPlaced> placed;
     std::vector<int> spawned, changed;
+    bool summoned = false;
 };
 
 // A stone floor in the open air, cleared above, in front of the camera's spot.
@@ -1299,6 +1300,11 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
         const int page = (f - 10) / kGalleryFramesPerPage;
         if (f >= 10 && (f - 10) % kGalleryFramesPerPage == 0 && page < pages)
             galleryPage(s, gs, kGalleryPages[static_cast<size_t>(page)]);
+        // Last, a player summons one through the chat, onto the floor ahead.
+        const int summonAt = 10 + pages * kGalleryFramesPerPage;
+        if (f == summonAt)
+            galleryPage(s, gs, {});
+        typeChatCommand(in, f, summonAt + 1, "/summon boymoder ~5 ~ ~");
         galleryHold(s, gs);
     };
     driver.afterFrame = [&](Session& s) {
@@ -1318,7 +1324,17 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
                 gs.changed.push_back(changedMiddlePixels(empty, shot));
             }
         }
-        if (f >= 10 + pages * kGalleryFramesPerPage || pass > 4000)
+        const int summonAt = 10 + pages * kGalleryFramesPerPage;
+        if (f == summonAt + 10) {
+            const std::string shot = paths::exeDir() + "/play_gallery_summon.png";
+            writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
+            bool present = false;
+            if (const Dimension* d = activeDimension(s))
+                for (const Entity& e : d->entities->entities())
+                    present |= e.alive && e.type == EntityType::Boymoder;
+            gs.summoned = present && chatHas(s, "Summoned boymoder") && changedMiddlePixels(empty, shot) > 300;
+        }
+        if (f >= summonAt + 12 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -1329,6 +1345,7 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
         EXPECT_GT(gs.changed[static_cast<size_t>(i)], 2000) << "page " << i << " shows its creatures in play_gallery_"
                                                             << i << ".png";
     }
+    EXPECT_TRUE(gs.summoned) << "/summon puts the creature on the floor, drawn in play_gallery_summon.png";
 }
 
 } // namespace tevak2
