@@ -1171,7 +1171,7 @@ const std::vector<std::vector<GalleryKind>> kGalleryPages = {
     {{EntityType::SepticTank, 0}, {EntityType::Zorvek, 0}, {EntityType::GreatClog, 0}},
 };
 
-constexpr int kGalleryFramesPerPage = 8;
+constexpr int kGalleryFramesPerPage = 5;
 
 struct GalleryPlaced {
     uint32_t netId;
