@@ -1,3 +1,4 @@
+#include "render/MobModelFamilies.h"
 #include "render/MobModelShapes.h"
 
 #include "entity/EntityKinds.h"
@@ -203,8 +204,9 @@ std::vector<Part> buildPartsFor(EntityType type, uint8_t variant)
     const EntityType kind = static_cast<EntityType>(t);
     if (humanoidCharacterModel(parts, kind) || classicMonsterModel(parts, kind))
         return parts;
+    if (familyModel(parts, kind, variant))
+        return parts;
     // The families still to come have no box model yet.
-    (void)variant;
     return {};
 }
 

@@ -231,8 +231,9 @@ TEST(MobModelQueries, MetricsAndEquipment)
         const MM::ModelMetrics b = MM::modelMetrics(static_cast<EntityType>(t));
         EXPECT_TRUE(a.finite) << t;
         EXPECT_EQ(a.extent, b.extent);
-        EXPECT_LE(a.parts, 64);
-        if (a.parts > 0) {
+        EXPECT_LE(a.parts, 165); // the town's thread spool is the largest model
+        // Objects, bosses and beasts may carry plain eye boxes; a model whose head turns has marked eyes.
+        if (a.headParts > 0) {
             EXPECT_GE(a.eyes, 2) << t;
         }
     }

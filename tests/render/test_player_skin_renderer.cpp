@@ -57,6 +57,7 @@ TEST(PlayerSkinRenderer, ConstructionIsInertAndTheCacheIsBounded)
         PSR unused;
         EXPECT_EQ(unused.remoteSkinCount(), 0u);
         EXPECT_FALSE(unused.alternateSkinLoaded());
+        EXPECT_EQ(unused.activeSkin().model, PlayerSkin::Model::Classic);
         for (uint8_t b : unused.activeSkin().pixels)
             ASSERT_EQ(b, 0);
     }

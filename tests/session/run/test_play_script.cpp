@@ -16,6 +16,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "collision/PortalOpening.h"
+#include "render/MobRenderer.h"
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/GameState.h"
@@ -1151,6 +1152,216 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
     EXPECT_TRUE(sc.smelted) << "200 machine ticks smelt the ore";
     EXPECT_TRUE(sc.taken) << "a shift-click takes the ingot out";
     EXPECT_EQ(sc.ingotsAfter, 1);
+}
+
+namespace {
+
+// One creature of a gallery page: its kind and look.
+struct GalleryKind {
+    EntityType type;
+    uint8_t variant;
+};
+
+// The later creature families, a row per page, the big ones last.
+const std::vector<std::vector<GalleryKind>> kGalleryPages = {
+    {{EntityType::VantoshObject, 0}, {EntityType::VantoshObject, 1}, {EntityType::VantoshObject, 2},
+     {EntityType::VantoshObject, 3}, {EntityType::VantoshObject, 4}, {EntityType::VantoshObject, 5},
+     {EntityType::Sipling, 0}, {EntityType::Brewling, 0}},
+    {{EntityType::Jorv, 0}, {EntityType::Dilby, 0}, {EntityType::GurgleToilet, 0}, {EntityType::GurgleHalvorn, 0},
+     {EntityType::BoilerBot, 0}, {EntityType::ToskoCube, 0}, {EntityType::Gubby, 0}, {EntityType::ArcticFox, 0},
+     {EntityType::Walrus, 0}},
+    {{EntityType::Kith55, 0}, {EntityType::Boymoder, 0}, {EntityType::Winter, 0}, {EntityType::FirehouseEmployee, 0},
+     {EntityType::HostileFirehouseEmployee, 0}, {EntityType::Therian, 0}, {EntityType::Wolfinia, 0},
+     {EntityType::Wolfinia, 255}, {EntityType::Mint, 0}, {EntityType::Foxblade, 0}},
+    {{EntityType::Rolo, 0}, {EntityType::WeedGoblin, 0}, {EntityType::Orange, 0}, {EntityType::HomeroomRaider, 0},
+     {EntityType::NullMite, 0}, {EntityType::PearlWraith, 0}, {EntityType::GlassWatcher, 0},
+     {EntityType::LapisLibrarian, 0}, {EntityType::SecondSentinel, 0}},
+    {{EntityType::MayorGilt, 0}, {EntityType::Ledger, 0}, {EntityType::Brass, 0}, {EntityType::Wick, 0},
+     {EntityType::Pip, 0}, {EntityType::Thread, 0}},
+    {{EntityType::Scatling, 0}, {EntityType::CornbackScatling, 0}, {EntityType::DungBubble, 0},
+     {EntityType::CornGuard, 0}, {EntityType::ScatlingTrader, 0}, {EntityType::Scavenger, 0},
+     {EntityType::Dungworm, 0}, {EntityType::StoolCrab, 0}, {EntityType::MethaneFirefly, 0},
+     {EntityType::PipeEel, 0}, {EntityType::Clogling, 0}},
+    {{EntityType::SleepyStar, 0}, {EntityType::MiniSleepyStar, 0}, {EntityType::WeedCar, 0},
+     {EntityType::SterlingScatlord, 0}, {EntityType::ScatlingRaft, 0}, {EntityType::DungwormQueen, 0}},
+    {{EntityType::SepticTank, 0}, {EntityType::Zorvek, 0}, {EntityType::GreatClog, 0}},
+};
+
+constexpr int kGalleryFramesPerPage = 5;
+
+struct GalleryPlaced {
+    uint32_t netId;
+    glm::vec3 pos;
+};
+
+struct GalleryScript {
+    int playStart = -1;
+    int frame = -1;
+    glm::vec3 origin{0.0f};
+    std::vector<GalleryPlaced> placed;
+    std::vector<int> spawned, changed;
+    bool summoned = false;
+};
+
+// A stone floor in the open air, cleared above, in front of the camera's spot.
+void galleryFloor(Dimension& d, const glm::ivec3& o)
+{
+    for (int dx = 4; dx <= 34; ++dx)
+        for (int dz = -16; dz <= 16; ++dz) {
+            d.world.setBlock(o.x + dx, o.y - 1, o.z + dz, BlockId::Stone);
+            for (int dy = 0; dy <= 14; ++dy)
+                d.world.setBlock(o.x + dx, o.y + dy, o.z + dz, BlockId::Air);
+        }
+}
+
+// Spawns one page as a row across the view, spaced by the models' widths, facing the camera.
+void galleryPage(Session& s, GalleryScript& gs, const std::vector<GalleryKind>& page)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr || !d->entities)
+        return;
+    for (Entity& e : d->entities->mutableEntities())
+        for (const GalleryPlaced& g : gs.placed)
+            if (e.netId == g.netId)
+                e.alive = false;
+    gs.placed.clear();
+    float width = 0.0f, depth = 0.0f;
+    std::vector<float> widths;
+    for (const GalleryKind& k : page) {
+        const glm::vec3 ext = MobRenderer::modelMetrics(k.type).extent;
+        widths.push_back(std::max(ext.x, ext.z) + 0.6f);
+        width += widths.back();
+        depth = std::max(depth, std::max(ext.x, ext.z));
+    }
+    const float distance = std::min(30.0f, 0.55f * width + depth / 2.0f + 2.0f);
+    float z = -width / 2.0f;
+    int count = 0;
+    for (size_t i = 0; i < page.size(); ++i) {
+        const glm::vec3 at = gs.origin + glm::vec3(distance, 0.0f, z + widths[i] / 2.0f);
+        z += widths[i];
+        Entity& e = d->entities->spawn(page[i].type, at);
+        e.variant = page[i].variant;
+        e.yaw = 180.0f; // facing back along -x, at the camera
+        e.age = 1.0f;
+        gs.placed.push_back({e.netId, at});
+        ++count;
+    }
+    gs.spawned.push_back(count);
+    Player& p = s.player;
+    p.pos = gs.origin;
+    p.vel = glm::vec3(0.0f);
+    p.camera.yaw = 0.0f; // along +x
+    p.camera.pitch = -12.0f;
+    p.syncCamera();
+}
+
+// Holds the row in place while the page is shown: no walking off, no turning away.
+void galleryHold(Session& s, const GalleryScript& gs)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr || !d->entities)
+        return;
+    for (Entity& e : d->entities->mutableEntities())
+        for (const GalleryPlaced& g : gs.placed)
+            if (e.netId == g.netId) {
+                e.pos = g.pos;
+                e.vel = glm::vec3(0.0f);
+                e.yaw = 180.0f;
+            }
+}
+
+} // namespace
+
+// The gallery of the later creature families: each page puts a row of them on a
+// floor in the open air before the camera and captures it; every page differs
+// from the empty floor, so every model of the row is drawn.
+TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_gallery");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0;
+    GalleryScript gs;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    const int pages = static_cast<int>(kGalleryPages.size());
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        if (s.frame.gameState != GameState::Playing || gs.playStart < 0)
+            return;
+        const int f = pass - gs.playStart;
+        gs.frame = f;
+        Player& p = s.player;
+        if (f == 1) {
+            s.frame.hudPanels.trailCardShown = true;
+            s.frame.hudPanels.trailCardStart = -1.0;
+            p.mode = GameMode::Creative;
+            p.flying = true;
+            gs.origin = glm::vec3(std::floor(p.pos.x) + 0.5f, 150.0f, std::floor(p.pos.z) + 0.5f);
+            if (Dimension* d = activeDimension(s))
+                galleryFloor(*d, glm::ivec3(glm::floor(gs.origin)));
+            galleryPage(s, gs, {});
+        }
+        const int page = (f - 10) / kGalleryFramesPerPage;
+        if (f >= 10 && (f - 10) % kGalleryFramesPerPage == 0 && page < pages)
+            galleryPage(s, gs, kGalleryPages[static_cast<size_t>(page)]);
+        // Last, a player summons one through the chat, onto the floor ahead.
+        const int summonAt = 10 + pages * kGalleryFramesPerPage;
+        if (f == summonAt)
+            galleryPage(s, gs, {});
+        typeChatCommand(in, f, summonAt + 1, "/summon boymoder ~5 ~ ~");
+        galleryHold(s, gs);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && gs.playStart < 0)
+            gs.playStart = pass;
+        const int f = gs.frame;
+        const std::string empty = paths::exeDir() + "/play_gallery_empty.png";
+        if (f == 8)
+            writeScreenshot(*s.device, empty, s.window->fbWidth, s.window->fbHeight);
+        if (f >= 10 && (f - 10) % kGalleryFramesPerPage == kGalleryFramesPerPage - 1) {
+            const int page = (f - 10) / kGalleryFramesPerPage;
+            if (page < pages) {
+                const std::string shot = paths::exeDir() + "/play_gallery_" + std::to_string(page) + ".png";
+                writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
+                gs.changed.push_back(changedMiddlePixels(empty, shot));
+            }
+        }
+        const int summonAt = 10 + pages * kGalleryFramesPerPage;
+        if (f == summonAt + 10) {
+            const std::string shot = paths::exeDir() + "/play_gallery_summon.png";
+            writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
+            bool present = false;
+            if (const Dimension* d = activeDimension(s))
+                for (const Entity& e : d->entities->entities())
+                    present |= e.alive && e.type == EntityType::Boymoder;
+            gs.summoned = present && chatHas(s, "Summoned boymoder") && changedMiddlePixels(empty, shot) > 300;
+        }
+        if (f >= summonAt + 12 || pass > 4000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(gs.playStart, 0) << "the world never finished loading";
+    ASSERT_EQ(gs.changed.size(), kGalleryPages.size());
+    for (int i = 0; i < pages; ++i) {
+        EXPECT_EQ(gs.spawned[static_cast<size_t>(i + 1)], static_cast<int>(kGalleryPages[static_cast<size_t>(i)].size()));
+        EXPECT_GT(gs.changed[static_cast<size_t>(i)], 2000) << "page " << i << " shows its creatures in play_gallery_"
+                                                            << i << ".png";
+    }
+    EXPECT_TRUE(gs.summoned) << "/summon puts the creature on the floor, drawn in play_gallery_summon.png";
 }
 
 } // namespace tevak2
