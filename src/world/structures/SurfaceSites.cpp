@@ -181,7 +181,7 @@ bool evcoDealershipInfo(const WorldGen& gen, int a, int b, int& outX, int& outZ)
 {
     if (gen.mode() != GenMode::Overworld)
         return false;
-    const DealershipSite site = Structures::evcoUniqueSite(gen);
+    const EvcoDealershipCell site = Structures::evcoUniqueSite(gen);
     if (site.cell != glm::ivec2{a, b})
         return false;
     outX = site.anchor.x;
@@ -214,7 +214,7 @@ struct DealershipMemo {
     uint32_t seed = 0;
     GenMode mode = GenMode::Overworld;
     bool valid = false;
-    DealershipSite site;
+    EvcoDealershipCell site;
 };
 
 thread_local DealershipMemo tDealershipMemo;
@@ -331,7 +331,7 @@ glm::ivec2 Structures::rotateOffset(glm::ivec2 o, int turns)
     }
 }
 
-DealershipSite Structures::evcoUniqueSite(const WorldGen& gen)
+EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
 {
     DealershipMemo& memo = tDealershipMemo;
     if (memo.valid && memo.seed == gen.seed() && memo.mode == gen.mode())
@@ -347,7 +347,7 @@ DealershipSite Structures::evcoUniqueSite(const WorldGen& gen)
         shiftDryAnchor(gen, x, z, 12);
         return glm::ivec2{x, z};
     };
-    DealershipSite site{base, anchorOf(base.x, base.y)};
+    EvcoDealershipCell site{base, anchorOf(base.x, base.y)};
     bool found = false;
     for (int ring = 0; ring <= 18 && !found; ++ring)
         for (int dz = -ring; dz <= ring && !found; ++dz)

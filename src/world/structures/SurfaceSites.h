@@ -44,7 +44,7 @@ struct SurfaceCandidate {
 };
 
 // The world's single car dealership.
-struct DealershipSite {
+struct EvcoDealershipCell {
     glm::ivec2 cell{0};
     glm::ivec2 anchor{0};
 };
@@ -69,7 +69,7 @@ std::vector<SurfaceStructureSite> acceptedSurfaceSitesUncached(const WorldGen& g
                                                                int maxZ);
 std::vector<SurfaceCandidate> collectSurfaceCandidates(const WorldGen& gen, int minX, int maxX, int minZ, int maxZ);
 
-DealershipSite evcoUniqueSite(const WorldGen& gen);
+EvcoDealershipCell evcoUniqueSite(const WorldGen& gen);
 
 // Turns an offset by quarter turns (only the low two bits count).
 glm::ivec2 rotateOffset(glm::ivec2 offset, int turns);
