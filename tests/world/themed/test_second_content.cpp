@@ -189,3 +189,44 @@ TEST(SecondContent, HazardsFollowZonesAndFeatures)
     EXPECT_TRUE(sinkhole);
     EXPECT_TRUE(bridge);
 }
+
+TEST(SecondContent, SurfaceDressingActsOnTheTopBelow120)
+{
+    BlockRegistry::init();
+    // A chunk wholly inside an obsidian needle zone, its ground at 100 and a
+    // ceiling layer at 130 that the dressing must not look at.
+    ChunkPos pos{0, 0};
+    bool found = false;
+    for (int cz = -60; cz <= 60 && !found; cz += 12)
+        for (int cx = -60; cx <= 60 && !found; cx += 12)
+            if (SecondContent::zoneAt(kSecondTestSeed, cx * 16, cz * 16) == SecondContent::ObsidianNeedleFields) {
+                pos = {cx, cz};
+                found = true;
+            }
+    ASSERT_TRUE(found);
+    Chunk c(pos);
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z) {
+            c.setBlock(x, 100, z, BlockId::SecondStone);
+            c.setBlock(x, 130, z, BlockId::Glass);
+        }
+    SecondContent::generateChunk(c, kSecondTestSeed);
+    int dressed = 0;
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z) {
+            EXPECT_EQ(c.getBlock(x, 130, z), BlockId::Glass);
+            EXPECT_EQ(c.getBlock(x, 131, z), BlockId::Air);
+            int h = 0;
+            while (c.getBlock(x, 101 + h, z) == BlockId::Obsidian)
+                ++h;
+            if (h == 0)
+                continue;
+            ++dressed;
+            EXPECT_GE(h, 2);
+            EXPECT_LE(h, 7);
+        }
+    // 18 columns in 100 are dressed.
+    EXPECT_GT(dressed, 20);
+    EXPECT_LT(dressed, 80);
+}
+
