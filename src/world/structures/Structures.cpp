@@ -89,7 +89,7 @@ void stampDefault(const WorldGen& gen, const StampWriter& w)
     Structures::stampDungeons(gen, w);
     if (mode == GenMode::Poop)
         stampScatlingWorld(gen, w);
-    if (mode == GenMode::Overworld)
+    if (mode != GenMode::Weed && mode != GenMode::Poop)
         stampVillages(gen, w);
     stampSurfaceSites(gen, w);
     stampRiverBridges(gen, w);
