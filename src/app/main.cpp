@@ -9,7 +9,8 @@ using namespace tevak2;
 int main(int argc, char** argv)
 {
     applyDeepLink(argc, argv);
-    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests, runPathfinderTests, runMobAiTests}))
+    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests, runPathfinderTests, runMobAiTests,
+                                                 runSecondTests}))
         return *status;
     const CommandLine line = readCommandLine(argc, argv);
     if (line.verdict != CommandLineVerdict::Run)

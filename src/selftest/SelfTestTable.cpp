@@ -88,6 +88,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPebbleProjectile", testPebbleProjectile},
     {"testBreeding", testBreeding},
     {"testJadeTutorial", testJadeTutorial},
+    {"testTutorialWorld", testTutorialWorld},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testPassiveMobStepUp", testPassiveMobStepUp},
     {"testLeadAndFence", testLeadAndFence},

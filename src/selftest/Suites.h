@@ -81,6 +81,9 @@ void testBreeding();
 void testCombat();
 void testMeleeLosItemClumpAndMoonAsteroid();
 void testJadeTutorial();
+void testTutorialWorld();
+// Not a table row: the topic runner of The Second runs it.
+void testSecondContent();
 void testMobAiIdleLife();
 // Not a table row: the pathfinder and mob AI topic runners run it.
 void testMobNavigationGym();

@@ -69,4 +69,12 @@ int runMobAiTests()
     return endTopic();
 }
 
+int runSecondTests()
+{
+    beginTopic("==== Tevak 2 The Second tests ====");
+    testRegistries();
+    testSecondContent();
+    return endTopic();
+}
+
 } // namespace tevak2

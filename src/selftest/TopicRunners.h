@@ -9,5 +9,6 @@ int runLightingTests();
 int runCraftingTests();
 int runPathfinderTests();
 int runMobAiTests();
+int runSecondTests();
 
 } // namespace tevak2

@@ -480,7 +480,7 @@ TEST(WorldgenDigest, EveryKindGeneratesItsRecordedCells)
     const Case cases[] = {
         {GenMode::Overworld, 0x17a7679f4be1ab14ull},
         {GenMode::Inferno, 0xd4d64036103331a9ull},
-        {GenMode::Second, 0x0da74a27c22e9093ull},
+        {GenMode::Second, 0x812037ff9f49472cull},
         {GenMode::RevavAri, 0x0feb61957bfd0383ull},
         {GenMode::Jade, 0xcf351543080e62f1ull},
         {GenMode::Weed, 0x9f53e32f85f4f80eull},

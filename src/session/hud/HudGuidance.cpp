@@ -66,8 +66,7 @@ void tutorialPanel(Session& s)
             lines.push_back(TutorialWorld::finaleLessonLine(i));
         lines.push_back("RMB ALTAR: REPEAT IN CHAT");
     } else {
-        // The stage counter lands with the tutorial stages: the first stage until then.
-        const int stage = 1;
+        const int stage = s.level.tutorialStage;
         lines.push_back(tutorialHeader(stage, TutorialWorld::stageTitle(stage)));
         lines.push_back(TutorialWorld::stageInstruction(stage));
     }

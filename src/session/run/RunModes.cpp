@@ -69,7 +69,7 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest-fishing", 0, nullptr},
     {"--selftest-animals", 0, nullptr},
     {"--selftest-rivergraph", 0, nullptr},
-    {"--selftest-second", 0, nullptr},
+    {"--selftest-second", 0, &SelfCheckRunners::second},
     {"--selftest-cirrus", 0, nullptr},
     {"--selftest-fourest", 0, nullptr},
     {"--selftest-pathfinder", 0, &SelfCheckRunners::pathfinder},

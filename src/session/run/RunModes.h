@@ -19,6 +19,7 @@ struct SelfCheckRunners {
     int (*crafting)() = nullptr;              // "--selftest-crafting"
     int (*pathfinder)() = nullptr;            // "--selftest-pathfinder"
     int (*mobAi)() = nullptr;                 // "--selftest-mobai"
+    int (*second)() = nullptr;                // "--selftest-second"
 };
 
 // Runs the first mode option found on the command line (tools, benchmarks,

@@ -29,14 +29,28 @@ public:
     // Inside the starting shelter.
     static glm::vec3 spawnPosition() { return {0.5f, 65.01f, -29.5f}; }
 
-    // The stages' texts and the campus chests: declared with no effect until the
-    // tutorial stages land (no instruction, nothing stocked).
-    static std::string stageInstruction(int);
-    static std::string stageTitle(int);
-    static bool inFinaleLessonArea(const glm::vec3&);
-    static std::string finaleLessonLine(int);
+    // The 80 gate cells between the towers, z outer, then y, then x.
+    template <class Fn>
+    static void forEachGateCell(Fn&& fn)
+    {
+        for (int z = 34; z <= 37; ++z)
+            for (int y = 65; y <= 68; ++y)
+                for (int x = -2; x <= 2; ++x)
+                    fn(glm::ivec3{x, y, z});
+    }
+
+    // The stage after one step of the course (0 to 5), never more than one ahead;
+    // bridgePlanks counts the blocks placed on the bridge build cells.
+    static int nextStage(int stage, bool leftShelter, bool gotWood, bool craftedPickaxe, bool smeltedIron,
+                         int bridgePlanks);
+    static std::string stageInstruction(int stage);
+    static std::string stageTitle(int stage);
+    // The disc of radius 12 around the star altar; height is ignored.
+    static bool inFinaleLessonArea(const glm::vec3& position);
+    static std::string finaleLessonLine(int line);
     static glm::ivec3 finaleLessonAltarPosition();
-    static void stockContainers(ContainerStore&);
+    // Fills the nine campus containers with their starting items.
+    static void stockContainers(ContainerStore& store);
 };
 
 } // namespace tevak2

@@ -320,8 +320,12 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
          "ORE GADGET  XYZ 10 70 -21"},
         {"speedrun clock", [](Playing& p) { p.s.frame.speedrunStart = p.s.frame.now - 65.5; }, kPanelCompass,
          "POBBLETON SPEEDRUN  01:05"},
-        {"tutorial world", [](Playing& p) { p.s.seed = TutorialWorld::kSeed; }, kPanelTutorial,
-         "TUTORIAL  1 / 5  -  "},
+        {"tutorial world at its stored stage",
+         [](Playing& p) {
+             p.s.seed = TutorialWorld::kSeed;
+             p.s.level.tutorialStage = 3;
+         },
+         kPanelTutorial, "TUTORIAL  3 / 5  -  MINING AND SMELTING"},
         {"pocket gun", [](Playing& p) { p.hold(items::JorvsPortalGun); }, kPanelPocketGun, "TUNED: "},
         {"shotgun cross-hair", [](Playing& p) { p.hold(items::Shotgun); }, kPanelWeaponCrosshair, "#ring"},
         {"checkpoint card in the chambers",

@@ -693,6 +693,7 @@ struct TutorialScript {
     bool loadingAfterSpace = false, acceptedSaved = false;
     bool playing = false, tutorialSeed = false, named = false, greeted = false, atSpawn = false;
     bool secondSkipsWarning = false, secondFolderDiffers = false;
+    bool shelterStamped = false, shelterStocked = false, firstInstruction = false;
     std::string firstFolder;
 };
 
@@ -774,6 +775,13 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
                                     "the northern gate.");
             ts.atSpawn = glm::distance(s.player.pos, TutorialWorld::spawnPosition()) < 2.0f;
             ts.firstFolder = s.worldFolder;
+            ts.firstInstruction = chatHas(s, "[TUTORIAL] " + TutorialWorld::stageInstruction(0));
+            if (const Dimension* d = activeDimension(s)) {
+                ts.shelterStamped = d->world.getBlock(0, 65, -27) == BlockId::Chest &&
+                                    d->world.getBlock(-4, 66, -33) == BlockId::Glass;
+                const ContainerStore::Slots* chest = d->containers.get({0, 65, -27});
+                ts.shelterStocked = chest != nullptr && (*chest)[0].id == itemOfBlock(BlockId::Planks);
+            }
         }
         if (ts.playPass > 0 && pass == ts.playPass + 20)
             writeScreenshot(*s.device, paths::exeDir() + "/play_tutorial_world.png", s.window->fbWidth,
@@ -796,6 +804,9 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
     EXPECT_TRUE(ts.named);
     EXPECT_TRUE(ts.greeted) << "the chat greets the player";
     EXPECT_TRUE(ts.atSpawn) << "the player starts in the shelter";
+    EXPECT_TRUE(ts.shelterStamped) << "the starting shelter with its chest and window stands around the spawn";
+    EXPECT_TRUE(ts.shelterStocked) << "its chest holds the starting planks";
+    EXPECT_TRUE(ts.firstInstruction) << "the chat shows the first stage's instruction";
     EXPECT_TRUE(ts.secondSkipsWarning) << "once accepted, the entry starts the tutorial at once";
     EXPECT_TRUE(ts.secondFolderDiffers) << "each start makes a folder of its own";
 }

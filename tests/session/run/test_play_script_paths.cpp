@@ -16,9 +16,11 @@
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/Screenshots.h"
+#include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "util/Paths.h"
+#include "world/themed/SecondContent.h"
 
 #include <gtest/gtest.h>
 
@@ -519,6 +521,158 @@ TEST(PlayScriptPaths, OpeningCardWaitsForTheModeGuide)
     EXPECT_TRUE(cardHeld) << "the opening card waits under the guide";
     EXPECT_TRUE(guideGone) << "Space dismisses the guide";
     EXPECT_TRUE(cardAfter) << "and the opening card then shows";
+}
+
+// Typed into the chat, "/dim 2" takes the player to The Second; flown over the
+// nearest landmark there, its walls, pillars and chest stand where the
+// landmark search and the chest loot lookup say.
+TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_second");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0, playStart = -1, arrived = -1;
+    std::vector<PathKeyPress> keys;
+    bool inSecond = false, landmarkFound = false, chestStands = false, islandUnder = false;
+    int landmarkKind = -1;
+    glm::ivec3 landmark{0}, chest{0};
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        if (playStart < 0)
+            return;
+        if (keys.empty()) {
+            const int f0 = pass + 20;
+            keys.push_back({f0, 2, kPathT, 0});
+            pathTypeWord(keys, f0 + 6, "/dim 2", 3, 2);
+            keys.push_back({f0 + 30, 2, kPathEnter, 0});
+        }
+        pathApplyKeys(in, keys, pass);
+        Player& p = s.player;
+        if (arrived > 0 && pass == arrived + 5) {
+            s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
+            s.frame.hudPanels.trailCardStart = -1.0;
+            Dimension* d = activeDimension(s);
+            const int px = static_cast<int>(std::floor(p.pos.x));
+            const int pz = static_cast<int>(std::floor(p.pos.z));
+            landmarkFound = d != nullptr && SecondContent::nearestLandmark(d->seed, px, pz, "", landmark, &landmarkKind);
+            p.mode = GameMode::Creative;
+            p.flying = true;
+            p.vel = glm::vec3(0.0f);
+            p.pos = glm::vec3(landmark.x + 0.5f, landmark.y + 16.0f, landmark.z + 30.5f);
+            p.camera.yaw = -90.0f; // along -z, at the landmark
+            p.camera.pitch = -28.0f;
+            p.syncCamera();
+            warmUpChunksAt(s, p.pos);
+        }
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = pass;
+        if (arrived < 0 && s.frame.activeDim == DimId::Second && s.frame.gameState == GameState::Playing) {
+            arrived = pass;
+            inSecond = true;
+        }
+        if (arrived > 0 && pass == arrived + 90) {
+            Dimension* d = activeDimension(s);
+            if (d != nullptr && landmarkFound) {
+                for (int y = landmark.y - 2; y <= landmark.y && !chestStands; ++y)
+                    for (int dz = -8; dz <= 8 && !chestStands; ++dz)
+                        for (int dx = -8; dx <= 8 && !chestStands; ++dx) {
+                            const glm::ivec3 c{landmark.x + dx, y, landmark.z + dz};
+                            if (SecondContent::lootKindAt(d->seed, c) != 0) {
+                                chest = c;
+                                chestStands = d->world.getBlock(c.x, c.y, c.z) == BlockId::Chest;
+                            }
+                        }
+                islandUnder = d->world.getBlock(landmark.x + 3, landmark.y - 3, landmark.z + 1) == BlockId::SecondStone;
+            }
+            pathShot(s, "play_second_landmark.png");
+        }
+        if ((arrived > 0 && pass > arrived + 92) || pass > 3000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_TRUE(inSecond) << "the chat command takes the player to The Second";
+    ASSERT_TRUE(landmarkFound) << "a landmark stands near the arrival";
+    EXPECT_TRUE(chestStands) << "the landmark's chest stands where the loot lookup looks, kind " << landmarkKind
+                             << " at " << chest.x << " " << chest.y << " " << chest.z;
+    EXPECT_TRUE(islandUnder) << "the landmark floats on its own island";
+}
+
+// A world on the tutorial seed, seen from above the road at the star altar:
+// the plaza, the moat, and the castle's gate between its corner towers.
+TEST(PlayScriptPaths, TutorialCampusCastleDistrictFromAbove)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_campus");
+    Args args;
+    args.vsync = false;
+    args.rd = 4;
+    args.tutorial = true;
+    double clock = 10.0;
+    int pass = 0, playStart = -1;
+    bool altar = false, gateLintel = false, moat = false;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        if (playStart >= 0 && pass == playStart + 5) {
+            s.frame.hudPanels.trailCardShown = true;
+            s.frame.hudPanels.trailCardStart = -1.0;
+            Player& p = s.player;
+            p.mode = GameMode::Creative;
+            p.flying = true;
+            p.vel = glm::vec3(0.0f);
+            p.pos = glm::vec3(0.5f, 92.0f, 40.5f);
+            p.camera.yaw = 90.0f; // along +z, toward the castle
+            p.camera.pitch = -32.0f;
+            p.syncCamera();
+            warmUpChunksAt(s, p.pos);
+        }
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = pass;
+        if (playStart >= 0 && pass == playStart + 90) {
+            altar = pathBlock(s, {0, 65, 56}) == BlockId::SleepyStarAltar;
+            gateLintel = pathBlock(s, {0, 70, 78}) == BlockId::BlockOfGold;
+            moat = pathBlock(s, {20, 64, 72}) == BlockId::Water;
+            pathShot(s, "play_tutorial_castle_district.png");
+        }
+        if ((playStart >= 0 && pass > playStart + 92) || pass > 3000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_TRUE(altar) << "the star altar stands on its plaza";
+    EXPECT_TRUE(moat) << "the moat runs before the castle";
+    EXPECT_TRUE(gateLintel) << "the castle gate has its gold lintel";
 }
 
 } // namespace tevak2

@@ -1,0 +1,44 @@
+#pragma once
+
+// The structure families the stamping driver runs for each chunk. A family
+// narrows its own placement cells to those that can reach the chunk and writes
+// only through the writer.
+
+#include <glm/vec2.hpp>
+
+namespace tevak2 {
+
+class WorldGen;
+struct RiverCrossing;
+struct StampWriter;
+struct SurfaceStructureSite;
+
+namespace Structures {
+
+void stampJadeCastles(const WorldGen& gen, const StampWriter& w);
+void stampZodazedFortresses(const WorldGen& gen, const StampWriter& w);
+void stampJadeCity(const WorldGen& gen, const StampWriter& w);
+void stampFirehouses(const WorldGen& gen, const StampWriter& w);
+void stampRevavAriHuts(const WorldGen& gen, const StampWriter& w);
+void stampDungeons(const WorldGen& gen, const StampWriter& w);
+void stampCornPalaces(const WorldGen& gen, const StampWriter& w);
+void stampSewerPipes(const WorldGen& gen, const StampWriter& w);
+// Settlements, septic vaults, pump stations, garbage compactors and dungworm burrows, in that order.
+void stampScatlingSettlements(const WorldGen& gen, const StampWriter& w);
+void stampCornTowersAndCloudRuins(const WorldGen& gen, const StampWriter& w);
+void stampStrongholds(const WorldGen& gen, const StampWriter& w);
+
+// The Weed world's stadium: whether there is one, and where.
+bool bisonStadiumInfo(const WorldGen& gen, int& x, int& z);
+void emitBisonStadium(const WorldGen& gen, const StampWriter& w);
+glm::ivec2 worldCupStadiumLocation(const WorldGen& gen);
+void emitWorldCupStadium(const WorldGen& gen, const StampWriter& w);
+glm::ivec2 grandPurifierLocation(const WorldGen& gen);
+void emitGrandPurifier(const WorldGen& gen, const StampWriter& w);
+void emitScatlingDock(const StampWriter& w);
+void emitBoymoderVillage(const WorldGen& gen, int cellX, int cellZ, const StampWriter& w);
+void emitSurfaceSite(const WorldGen& gen, const SurfaceStructureSite& site, const StampWriter& w);
+void emitRiverBridge(const WorldGen& gen, const RiverCrossing& crossing, const StampWriter& w);
+
+} // namespace Structures
+} // namespace tevak2

@@ -1,0 +1,468 @@
+#include "world/structures/SurfaceSites.h"
+
+#include "world/gen/RiverGraph.h"
+#include "world/gen/WorldGen.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <mutex>
+#include <unordered_map>
+
+namespace tevak2 {
+
+namespace {
+
+using SK = SurfaceStructureKind;
+
+constexpr int kSiteCell = 96;
+constexpr int kMillCell = 512;
+constexpr int kSiteTile = 128;
+constexpr size_t kSiteCacheLimit = 4096;
+
+int siteFloorDiv(int a, int n)
+{
+    const int q = a / n;
+    return (a % n != 0 && (a < 0) != (n < 0)) ? q - 1 : q;
+}
+
+int siteMod(uint32_t h, uint32_t m) { return static_cast<int>(h % m); }
+
+bool dryFootprint(const WorldGen& gen, int x, int z, int r)
+{
+    for (int ox : {-r, 0, r})
+        for (int oz : {-r, 0, r}) {
+            const RiverSample s = gen.riverSampleAt(x + ox, z + oz);
+            if (s.feature != 0 || s.valley > 0.42f || gen.surfaceHeight(x + ox, z + oz) < 64)
+                return false;
+        }
+    return true;
+}
+
+bool biomeFootprint(const WorldGen& gen, int x, int z, int r, std::initializer_list<Biome> allowed)
+{
+    for (int ox : {-r, 0, r})
+        for (int oz : {-r, 0, r})
+            if (std::find(allowed.begin(), allowed.end(), gen.biomeAt(x + ox, z + oz)) == allowed.end())
+                return false;
+    return true;
+}
+
+// Thread-local: a worker remembers where it already moved an anchor.
+thread_local std::unordered_map<uint64_t, glm::ivec2> tDryAnchorCache;
+
+uint64_t dryAnchorKey(int x, int z, int r, uint32_t seed)
+{
+    uint64_t k = static_cast<uint32_t>(x);
+    k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(z);
+    k = k * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(r);
+    return k * 0x9E3779B97F4A7C15ull ^ seed;
+}
+
+void shiftDryAnchor(const WorldGen& gen, int& x, int& z, int r)
+{
+    const uint64_t key = dryAnchorKey(x, z, r, gen.seed());
+    if (auto it = tDryAnchorCache.find(key); it != tDryAnchorCache.end()) {
+        x = it->second.x;
+        z = it->second.y;
+        return;
+    }
+    glm::ivec2 out{x, z};
+    if (!dryFootprint(gen, x, z, r)) {
+        bool moved = false;
+        for (int d = 4; d <= 48 && !moved; d += 4)
+            for (int dz = -d; dz <= d && !moved; dz += 4)
+                for (int dx = -d; dx <= d && !moved; dx += 4) {
+                    if (std::max(std::abs(dx), std::abs(dz)) != d)
+                        continue;
+                    if (dryFootprint(gen, x + dx, z + dz, r)) {
+                        out = {x + dx, z + dz};
+                        moved = true;
+                    }
+                }
+    }
+    if (tDryAnchorCache.size() > kSiteCacheLimit)
+        tDryAnchorCache.clear();
+    tDryAnchorCache[key] = out;
+    x = out.x;
+    z = out.y;
+}
+
+constexpr std::initializer_list<Biome> kRoadsideBiomes = {Biome::Plains, Biome::Forest, Biome::Desert,
+                                                         Biome::BirchForest, Biome::Savanna, Biome::Meadow};
+
+// The eight kinds that draw a chance, an anchor, a dry shift and a biome test.
+struct SiteRule {
+    uint32_t salt;
+    uint32_t chanceMod;
+    uint32_t chanceMax;
+    int offset;
+    int spread;   // anchor = origin + offset + h % spread (or & (spread - 1) when masked)
+    bool masked;
+    int dryShift; // 0: never moved
+    int footprint;
+    std::initializer_list<Biome> biomes;
+};
+
+const SiteRule kBunPalaceRule{0xB41D1Cu, 100, 9, 24, 48, false, 10, 10, kRoadsideBiomes};
+const SiteRule kFryDepotRule{0x14CD1Cu, 100, 9, 24, 48, false, 10, 10, kRoadsideBiomes};
+const SiteRule kMapleMugRule{0x71A0B117u, 100, 7, 20, 56, false, 10, 10,
+                             {Biome::Plains, Biome::Forest, Biome::Snowy, Biome::Taiga, Biome::BirchForest}};
+const SiteRule kIceCastleRule{0x1CECA57u, 100, 15, 20, 56, false, 14, 10,
+                              {Biome::Snowy, Biome::PurpleIce, Biome::Taiga}};
+const SiteRule kFarmersMarketRule{0xF4A2A11u, 100, 5, 18, 60, false, 12, 12,
+                                  {Biome::Plains, Biome::Savanna, Biome::Meadow}};
+const SiteRule kBiscuitBarnRule{0xA11DEE5u, 1000, 1, 20, 56, false, 10, 10, kRoadsideBiomes};
+const SiteRule kDataCenterRule{0xDA7ACE17u, 100, 2, 16, 64, true, 14, 14,
+                               {Biome::Plains, Biome::Desert, Biome::Mountains, Biome::Savanna}};
+const SiteRule kPellvarYachtRule{0x6ABE5EAu, 100, 1, 16, 64, true, 0, 13,
+                                 {Biome::Ocean, Biome::DeepOcean, Biome::KelpForest, Biome::CoralReef}};
+
+bool ruleInfo(const SiteRule& rule, const WorldGen& gen, int a, int b, int& outX, int& outZ)
+{
+    const uint32_t h = Structures::cellHash(gen.seed(), a, b, rule.salt);
+    if (h % rule.chanceMod > rule.chanceMax)
+        return false;
+    const uint32_t s = static_cast<uint32_t>(rule.spread);
+    int x = a * kSiteCell + rule.offset + (rule.masked ? static_cast<int>(h & (s - 1)) : siteMod(h, s));
+    int z = b * kSiteCell + rule.offset + (rule.masked ? static_cast<int>((h >> 8) & (s - 1)) : siteMod(h >> 8, s));
+    if (rule.dryShift > 0)
+        shiftDryAnchor(gen, x, z, rule.dryShift);
+    if (!biomeFootprint(gen, x, z, rule.footprint, rule.biomes))
+        return false;
+    outX = x;
+    outZ = z;
+    return true;
+}
+
+bool bkInfo(const WorldGen& g, int a, int b, int& x, int& z) { return ruleInfo(kBunPalaceRule, g, a, b, x, z); }
+bool mcInfo(const WorldGen& g, int a, int b, int& x, int& z) { return ruleInfo(kFryDepotRule, g, a, b, x, z); }
+bool timInfo(const WorldGen& g, int a, int b, int& x, int& z) { return ruleInfo(kMapleMugRule, g, a, b, x, z); }
+bool iceCastleInfo(const WorldGen& g, int a, int b, int& x, int& z) { return ruleInfo(kIceCastleRule, g, a, b, x, z); }
+bool farmersMarketInfo(const WorldGen& g, int a, int b, int& x, int& z)
+{
+    return ruleInfo(kFarmersMarketRule, g, a, b, x, z);
+}
+bool biscuit_barnInfo(const WorldGen& g, int a, int b, int& x, int& z)
+{
+    return ruleInfo(kBiscuitBarnRule, g, a, b, x, z);
+}
+bool dataCenterInfo(const WorldGen& g, int a, int b, int& x, int& z)
+{
+    return ruleInfo(kDataCenterRule, g, a, b, x, z);
+}
+bool pellvarYachtInfo(const WorldGen& g, int a, int b, int& x, int& z)
+{
+    return ruleInfo(kPellvarYachtRule, g, a, b, x, z);
+}
+
+bool bordentownTruckStopInfo(const WorldGen& gen, int a, int b, int& outX, int& outZ)
+{
+    const uint32_t h = Structures::cellHash(gen.seed(), a, b, 0xB02DE470u);
+    if (h % 100u >= 16u)
+        return false;
+    const int g = static_cast<int>((h >> 8) & 255u);
+    for (int i = 0; i < 64; ++i) {
+        const int x = a * kSiteCell + 8 + 11 * ((i + g) & 7);
+        const int z = b * kSiteCell + 8 + 11 * (((i + g) / 8) & 7);
+        if (gen.biomeAt(x, z) != Biome::Beach)
+            continue;
+        const int height = gen.terrainHeightAt(x, z);
+        if (height >= 62 && height <= 66) {
+            outX = x;
+            outZ = z;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool evcoDealershipInfo(const WorldGen& gen, int a, int b, int& outX, int& outZ)
+{
+    if (gen.mode() != GenMode::Overworld)
+        return false;
+    const EvcoDealershipCell site = Structures::evcoUniqueSite(gen);
+    if (site.cell != glm::ivec2{a, b})
+        return false;
+    outX = site.anchor.x;
+    outZ = site.anchor.y;
+    return true;
+}
+
+using CandidateFn = bool (*)(const WorldGen&, int, int, int&, int&);
+
+struct SiteProbe {
+    SK kind;
+    CandidateFn info;
+    int radius;
+};
+
+const SiteProbe kSiteProbes[] = {
+    {SK::BunPalace, bkInfo, 12},
+    {SK::FryDepot, mcInfo, 12},
+    {SK::MapleMug, timInfo, 12},
+    {SK::IceCastle, iceCastleInfo, 16},
+    {SK::FarmersMarket, farmersMarketInfo, 14},
+    {SK::BiscuitBarn, biscuit_barnInfo, 12},
+    {SK::DataCenter, dataCenterInfo, 16},
+    {SK::EVCODealership, evcoDealershipInfo, 14},
+    {SK::PellvarYacht, pellvarYachtInfo, 20},
+    {SK::BordentownTruckStop, bordentownTruckStopInfo, 18},
+};
+
+struct DealershipMemo {
+    uint32_t seed = 0;
+    GenMode mode = GenMode::Overworld;
+    bool valid = false;
+    EvcoDealershipCell site;
+};
+
+thread_local DealershipMemo tDealershipMemo;
+
+uint32_t candidatePriority(uint32_t seed, int cx, int cz, int k)
+{
+    const uint32_t a = static_cast<uint32_t>(cx * 37 + k * 101) * 374761393u;
+    const uint32_t b = static_cast<uint32_t>(cz * 53 - k * 71) * 668265263u;
+    return Structures::structureMix(a ^ b ^ ((seed ^ 0x51FACEu) + 0x9E3779B9u));
+}
+
+bool siteMeetsWindow(const SurfaceStructureSite& s, int minX, int maxX, int minZ, int maxZ)
+{
+    const int r = s.radius + 2;
+    return s.center.x + r >= minX && s.center.x - r <= maxX && s.center.y + r >= minZ && s.center.y - r <= maxZ;
+}
+
+uint64_t siteBucketKey(int x, int z)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x >> 7)) << 32) | static_cast<uint32_t>(z >> 7);
+}
+
+bool siteConflicts(const SurfaceStructureSite& c, const SurfaceStructureSite& a)
+{
+    const int reach = c.radius + a.radius + 4;
+    return std::abs(c.center.x - a.center.x) <= reach && std::abs(c.center.y - a.center.y) <= reach;
+}
+
+struct SiteCacheKey {
+    uint32_t seed;
+    int32_t tileX;
+    int32_t tileZ;
+    bool operator==(const SiteCacheKey&) const = default;
+};
+
+struct SiteCacheKeyHash {
+    size_t operator()(const SiteCacheKey& k) const
+    {
+        uint64_t h = k.seed;
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.tileX);
+        h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.tileZ);
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+// Process-wide; every entry is a fixed function of (seed, tile), so which
+// thread filled it does not matter.
+std::mutex gSiteCacheMutex;
+std::unordered_map<SiteCacheKey, std::vector<SurfaceStructureSite>, SiteCacheKeyHash> gSiteTileCache;
+
+std::vector<SurfaceStructureSite> tileSites(const WorldGen& gen, int tileX, int tileZ)
+{
+    const SiteCacheKey key{gen.seed(), tileX, tileZ};
+    {
+        std::lock_guard lock(gSiteCacheMutex);
+        if (auto it = gSiteTileCache.find(key); it != gSiteTileCache.end())
+            return it->second;
+    }
+    std::vector<SurfaceStructureSite> sites = Structures::acceptedSurfaceSitesUncached(
+        gen, tileX * kSiteTile, tileX * kSiteTile + kSiteTile - 1, tileZ * kSiteTile, tileZ * kSiteTile + kSiteTile - 1);
+    std::lock_guard lock(gSiteCacheMutex);
+    if (auto it = gSiteTileCache.find(key); it != gSiteTileCache.end())
+        return it->second;
+    if (gSiteTileCache.size() >= kSiteCacheLimit)
+        gSiteTileCache.clear();
+    gSiteTileCache.emplace(key, sites);
+    return sites;
+}
+
+bool siteOrder(const SurfaceStructureSite& a, const SurfaceStructureSite& b)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
+    if (a.cell.x != b.cell.x)
+        return a.cell.x < b.cell.x;
+    return a.cell.y < b.cell.y;
+}
+
+bool sameSite(const SurfaceStructureSite& a, const SurfaceStructureSite& b)
+{
+    return a.kind == b.kind && a.cell == b.cell;
+}
+
+} // namespace
+
+uint32_t Structures::structureMix(uint32_t h)
+{
+    h ^= h >> 13;
+    h *= 1274126177u;
+    return h ^ (h >> 16);
+}
+
+uint32_t Structures::cellHashMixed(uint32_t seed, int a, int b, uint32_t salt)
+{
+    uint32_t h = (static_cast<uint32_t>(a) * 374761393u) ^ (static_cast<uint32_t>(b) * 668265263u) ^
+                 ((seed ^ salt) + 0x9E3779B9u);
+    h ^= h >> 13;
+    return h * 1274126177u;
+}
+
+uint32_t Structures::cellHash(uint32_t seed, int a, int b, uint32_t salt)
+{
+    const uint32_t m = cellHashMixed(seed, a, b, salt);
+    return m ^ (m >> 16);
+}
+
+glm::ivec2 Structures::rotateOffset(glm::ivec2 o, int turns)
+{
+    switch (turns & 3) {
+    case 1: return {-o.y, o.x};
+    case 2: return {-o.x, -o.y};
+    case 3: return {o.y, -o.x};
+    default: return o;
+    }
+}
+
+EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
+{
+    DealershipMemo& memo = tDealershipMemo;
+    if (memo.valid && memo.seed == gen.seed() && memo.mode == gen.mode())
+        return memo.site;
+    const uint32_t seed = gen.seed();
+    const uint32_t s = (seed ^ 0xB0557A71u) + 0x9E3779B9u;
+    const uint32_t u = structureMix(s ^ 0x6137FD1Eu);
+    const glm::ivec2 base{siteMod(u, 7) - 3, siteMod(u >> 8, 7) - 3};
+    auto anchorOf = [&](int a, int b) {
+        const uint32_t h = cellHash(seed, a, b, 0xB0557A71u);
+        int x = a * kSiteCell + 18 + siteMod(h, 60);
+        int z = b * kSiteCell + 18 + siteMod(h >> 8, 60);
+        shiftDryAnchor(gen, x, z, 12);
+        return glm::ivec2{x, z};
+    };
+    EvcoDealershipCell site{base, anchorOf(base.x, base.y)};
+    bool found = false;
+    for (int ring = 0; ring <= 18 && !found; ++ring)
+        for (int dz = -ring; dz <= ring && !found; ++dz)
+            for (int dx = -ring; dx <= ring && !found; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dz)) != ring)
+                    continue;
+                const glm::ivec2 cell = base + glm::ivec2{dx, dz};
+                const glm::ivec2 anchor = anchorOf(cell.x, cell.y);
+                if (biomeFootprint(gen, anchor.x, anchor.y, 12,
+                                   {Biome::Plains, Biome::Forest, Biome::Desert, Biome::BirchForest, Biome::Savanna})) {
+                    site = {cell, anchor};
+                    found = true;
+                }
+            }
+    memo = {seed, gen.mode(), true, site};
+    return site;
+}
+
+std::vector<SurfaceCandidate> Structures::collectSurfaceCandidates(const WorldGen& gen, int minX, int maxX, int minZ,
+                                                                   int maxZ)
+{
+    std::vector<SurfaceCandidate> out;
+    const uint32_t seed = gen.seed();
+    for (int cz = siteFloorDiv(minZ - 128, kSiteCell); cz <= siteFloorDiv(maxZ + 128, kSiteCell); ++cz)
+        for (int cx = siteFloorDiv(minX - 128, kSiteCell); cx <= siteFloorDiv(maxX + 128, kSiteCell); ++cx)
+            for (const SiteProbe& probe : kSiteProbes) {
+                int x = 0;
+                int z = 0;
+                if (!probe.info(gen, cx, cz, x, z))
+                    continue;
+                const int k = static_cast<int>(probe.kind);
+                const uint32_t priority =
+                    probe.kind == SK::EVCODealership ? 0u : (candidatePriority(seed, cx, cz, k) | 1u);
+                out.push_back({{probe.kind, {cx, cz}, {x, z}, probe.radius}, priority});
+            }
+    for (int cz = siteFloorDiv(minZ - 544, kMillCell); cz <= siteFloorDiv(maxZ + 544, kMillCell); ++cz)
+        for (int cx = siteFloorDiv(minX - 544, kMillCell); cx <= siteFloorDiv(maxX + 544, kMillCell); ++cx) {
+            int x = 0;
+            int z = 0;
+            if (!gen.rudovovPatchCenter(cx, cz, x, z))
+                continue;
+            const uint32_t a = static_cast<uint32_t>(cx * 37 + 997) * 374761393u;
+            const uint32_t b = static_cast<uint32_t>(cz * 53 - 613) * 668265263u;
+            const uint32_t priority = structureMix(a ^ b ^ ((seed ^ 0x51FACEu) + 0x9E3779B9u));
+            out.push_back({{SK::SteelMill, {cx, cz}, {x, z}, 16}, priority});
+        }
+    return out;
+}
+
+std::vector<SurfaceStructureSite> Structures::acceptedSurfaceSitesUncached(const WorldGen& gen, int minX, int maxX,
+                                                                           int minZ, int maxZ)
+{
+    if (gen.mode() != GenMode::Overworld)
+        return {};
+    std::vector<SurfaceCandidate> candidates = collectSurfaceCandidates(gen, minX, maxX, minZ, maxZ);
+    std::sort(candidates.begin(), candidates.end(), [](const SurfaceCandidate& a, const SurfaceCandidate& b) {
+        if (a.priority != b.priority)
+            return a.priority < b.priority;
+        if (a.site.kind != b.site.kind)
+            return a.site.kind < b.site.kind;
+        if (a.site.cell.x != b.site.cell.x)
+            return a.site.cell.x < b.site.cell.x;
+        return a.site.cell.y < b.site.cell.y;
+    });
+    std::vector<SurfaceStructureSite> accepted;
+    std::unordered_map<uint64_t, std::vector<size_t>> buckets;
+    for (const SurfaceCandidate& c : candidates) {
+        bool clash = false;
+        for (int bx = -1; bx <= 1 && !clash; ++bx)
+            for (int bz = -1; bz <= 1 && !clash; ++bz) {
+                auto it = buckets.find(siteBucketKey(c.site.center.x + bx * kSiteTile, c.site.center.y + bz * kSiteTile));
+                if (it == buckets.end())
+                    continue;
+                for (size_t i : it->second)
+                    if (siteConflicts(c.site, accepted[i])) {
+                        clash = true;
+                        break;
+                    }
+            }
+        if (clash)
+            continue;
+        buckets[siteBucketKey(c.site.center.x, c.site.center.y)].push_back(accepted.size());
+        accepted.push_back(c.site);
+    }
+    std::erase_if(accepted, [&](const SurfaceStructureSite& s) { return !siteMeetsWindow(s, minX, maxX, minZ, maxZ); });
+    return accepted;
+}
+
+std::vector<SurfaceStructureSite> Structures::acceptedSurfaceSites(const WorldGen& gen, int minX, int maxX, int minZ,
+                                                                   int maxZ, bool tiled)
+{
+    if (gen.mode() != GenMode::Overworld || (!tiled && (maxX - minX > 192 || maxZ - minZ > 192)))
+        return acceptedSurfaceSitesUncached(gen, minX, maxX, minZ, maxZ);
+    std::vector<SurfaceStructureSite> out;
+    for (int tz = minZ >> 7; tz <= maxZ >> 7; ++tz)
+        for (int tx = minX >> 7; tx <= maxX >> 7; ++tx) {
+            std::vector<SurfaceStructureSite> tile = tileSites(gen, tx, tz);
+            out.insert(out.end(), tile.begin(), tile.end());
+        }
+    std::sort(out.begin(), out.end(), siteOrder);
+    out.erase(std::unique(out.begin(), out.end(), sameSite), out.end());
+    std::erase_if(out, [&](const SurfaceStructureSite& s) { return !siteMeetsWindow(s, minX, maxX, minZ, maxZ); });
+    return out;
+}
+
+std::vector<SurfaceStructureSite> Structures::surfaceSitesNear(const WorldGen& gen, int minX, int maxX, int minZ,
+                                                               int maxZ)
+{
+    return acceptedSurfaceSites(gen, minX, maxX, minZ, maxZ, false);
+}
+
+std::vector<SurfaceStructureSite> Structures::surfaceSitesNearTiled(const WorldGen& gen, int minX, int maxX, int minZ,
+                                                                    int maxZ)
+{
+    return acceptedSurfaceSites(gen, minX, maxX, minZ, maxZ, true);
+}
+
+} // namespace tevak2

@@ -1,0 +1,111 @@
+#include "block/BlockRegistry.h"
+#include "world/Chunk.h"
+#include "world/gen/WorldGen.h"
+#include "world/structures/Structures.h"
+#include "world/structures/SurfaceSites.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+bool surfaceSiteLess(const SurfaceStructureSite& a, const SurfaceStructureSite& b)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
+    return a.cell.x != b.cell.x ? a.cell.x < b.cell.x : a.cell.y < b.cell.y;
+}
+
+} // namespace
+
+TEST(SurfaceSites, CellHashMatchesItsWrittenSteps)
+{
+    // h = (a * 374761393) ^ (b * 668265263) ^ ((seed ^ salt) + 0x9E3779B9), then mixed.
+    const uint32_t seed = 1337u, salt = 0xB41D1Cu;
+    const int a = -3, b = 5;
+    uint32_t h = (static_cast<uint32_t>(a) * 374761393u) ^ (static_cast<uint32_t>(b) * 668265263u) ^
+                 ((seed ^ salt) + 0x9E3779B9u);
+    h ^= h >> 13;
+    const uint32_t m = h * 1274126177u;
+    EXPECT_EQ(Structures::cellHashMixed(seed, a, b, salt), m);
+    EXPECT_EQ(Structures::cellHash(seed, a, b, salt), m ^ (m >> 16));
+}
+
+TEST(SurfaceSites, OnlyTheOverworldHasSites)
+{
+    BlockRegistry::init();
+    for (GenMode mode : {GenMode::Inferno, GenMode::Weed, GenMode::Poop, GenMode::Superflat}) {
+        WorldGen gen(1337u, mode);
+        EXPECT_TRUE(Structures::surfaceSitesNear(gen, -400, 400, -400, 400).empty()) << static_cast<int>(mode);
+        EXPECT_TRUE(Structures::surfaceSitesNearTiled(gen, -100, 100, -100, 100).empty());
+        EXPECT_FALSE(Structures::nearSurfaceStructure(gen, 0, 0, 500));
+    }
+}
+
+TEST(SurfaceSites, AcceptedSitesNeverCrowdAndTheDealershipStandsOnce)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337u);
+    const EvcoDealershipCell dealer = Structures::evcoUniqueSite(gen);
+    // Within 18 rings of a base cell that is itself within 3 cells of the origin.
+    EXPECT_LE(std::max(std::abs(dealer.cell.x), std::abs(dealer.cell.y)), 21);
+
+    const int cx = dealer.anchor.x;
+    const int cz = dealer.anchor.y;
+    const auto sites = Structures::acceptedSurfaceSitesUncached(gen, cx - 300, cx + 300, cz - 300, cz + 300);
+    int dealers = 0;
+    for (size_t i = 0; i < sites.size(); ++i) {
+        EXPECT_NE(sites[i].kind, SurfaceStructureKind::Village);
+        if (sites[i].kind == SurfaceStructureKind::EVCODealership) {
+            ++dealers;
+            EXPECT_EQ(sites[i].cell, dealer.cell);
+            EXPECT_EQ(sites[i].center, dealer.anchor);
+        }
+        for (size_t j = i + 1; j < sites.size(); ++j) {
+            const int reach = sites[i].radius + sites[j].radius + 4;
+            EXPECT_TRUE(std::abs(sites[i].center.x - sites[j].center.x) > reach ||
+                        std::abs(sites[i].center.y - sites[j].center.y) > reach)
+                << i << " and " << j;
+        }
+    }
+    EXPECT_EQ(dealers, 1);
+    // The stamping window of a chunk at the dealership sees it too.
+    const auto near = Structures::acceptedSurfaceSites(gen, cx - 8, cx + 8, cz - 8, cz + 8, false);
+    EXPECT_TRUE(std::any_of(near.begin(), near.end(),
+                            [](const SurfaceStructureSite& s) { return s.kind == SurfaceStructureKind::EVCODealership; }));
+    EXPECT_TRUE(Structures::nearSurfaceStructure(gen, cx, cz, 0));
+}
+
+TEST(SurfaceSites, TiledAnswerDoesNotDependOnCallOrderOrThreads)
+{
+    BlockRegistry::init();
+    WorldGen gen(99173u);
+    struct Window {
+        int minX, maxX, minZ, maxZ;
+    };
+    const Window windows[] = {{-32, 48, -32, 48}, {100, 180, -300, -220}, {-500, -420, 260, 340}, {-64, 64, -64, 64}};
+    std::vector<std::vector<SurfaceStructureSite>> forward;
+    for (const Window& w : windows)
+        forward.push_back(Structures::surfaceSitesNearTiled(gen, w.minX, w.maxX, w.minZ, w.maxZ));
+
+    std::vector<std::vector<SurfaceStructureSite>> fromThreads(std::size(windows) * 2);
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < fromThreads.size(); ++t)
+        workers.emplace_back([&, t] {
+            const Window& w = windows[std::size(windows) - 1 - t % std::size(windows)];
+            fromThreads[t] = Structures::surfaceSitesNearTiled(gen, w.minX, w.maxX, w.minZ, w.maxZ);
+        });
+    for (std::thread& w : workers)
+        w.join();
+    for (size_t t = 0; t < fromThreads.size(); ++t)
+        EXPECT_EQ(fromThreads[t], forward[std::size(windows) - 1 - t % std::size(windows)]) << t;
+
+    for (const auto& list : forward)
+        EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), surfaceSiteLess));
+}
