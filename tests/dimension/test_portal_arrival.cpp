@@ -1,15 +1,20 @@
 // Safe arrival and the return gateways: the nearest standing place with steps
 // down preferred, portal cells never chosen, warps that write a whole frame or
-// nothing, and a Zodazed gateway that lies behind the traveller.
+// nothing, a Zodazed gateway that lies behind the traveller, and arrivals into
+// generated terrain.
 
 #include "support/EntityTestWorld.h"
 
 #include "dimension/PortalArrival.h"
+#include "world/Chunk.h"
 #include "world/World.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 using namespace tevak2;
 using testsupport::fillCells;
@@ -106,4 +111,53 @@ TEST_F(PortalArrival, ZodazedGatewayLiesBehind)
     const Portal::ReturnWarp refused = Portal::buildZodazedReturnWarp(blocked, {0, 64, 0}, {0.0f, 0.0f, -1.0f});
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(blocked.getBlock(0, 64, 2), BlockId::Air) << "nothing written";
+}
+
+// Travellers into generated terrain: 200 random targets over caves, lava seas
+// and hills, each arrival standing on a solid block with two open cells above
+// it, never in a liquid, fire or a portal.
+TEST(PortalArrivalTerrain, TwoHundredRandomArrivalsStandOnSolidGround)
+{
+    testsupport::initBlockTables();
+    struct ArrivalWorld {
+        GenMode mode;
+        int ceiling;
+    };
+    for (const ArrivalWorld& kind : {ArrivalWorld{GenMode::Inferno, Portal::kInfernoRoofSafeLimit},
+                                     ArrivalWorld{GenMode::Overworld, -1}}) {
+        SuperflatConfig flat;
+        WorldGen gen(20261219u, kind.mode, flat);
+        World w;
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                w.insertChunk(c);
+            }
+        std::mt19937 pick(static_cast<uint32_t>(kind.mode) + 7u);
+        std::uniform_real_distribution<float> across(-22.0f, 22.0f), height(10.0f, 200.0f);
+        int found = 0;
+        for (int i = 0; i < 100; ++i) {
+            const glm::vec3 target{across(pick), height(pick), across(pick)};
+            const Portal::SafeArrival a = Portal::findSafeArrival(w, target, 16, 96, kind.ceiling);
+            if (!a.found)
+                continue;
+            ++found;
+            const glm::ivec3 f = a.feet;
+            const BlockId below = w.getBlock(f.x, f.y - 1, f.z);
+            EXPECT_TRUE(BlockRegistry::get(below).solid) << f.x << "," << f.y << "," << f.z;
+            for (int up = 0; up < 2; ++up) {
+                const BlockId b = w.getBlock(f.x, f.y + up, f.z);
+                const BlockDef& def = BlockRegistry::get(b);
+                EXPECT_FALSE(def.solid || def.liquid || b == BlockId::Fire || b == BlockId::InfernoPortal ||
+                             b == BlockId::SecondPortal)
+                    << "cell " << f.x << "," << f.y + up << "," << f.z << " holds " << static_cast<int>(b);
+            }
+            if (kind.ceiling > 0)
+                EXPECT_LE(f.y, kind.ceiling);
+            EXPECT_LE(std::abs(f.x - static_cast<int>(std::floor(target.x))), 16);
+        }
+        EXPECT_GT(found, 60) << "most targets in loaded terrain find ground";
+    }
 }
