@@ -215,12 +215,15 @@ SafeArrival findSafeArrival(const World& world, const glm::vec3& target, int rad
     for (int dz = -radius; dz <= radius; ++dz) {
         for (int dx = -radius; dx <= radius; ++dx) {
             const int x = x0 + dx, z = z0 + dz;
-            if (!loadedAt(world, x, z))
+            // One chunk look-up per column: the search reads up to 33 x 33 x 193 cells.
+            const std::shared_ptr<Chunk> chunk = world.getChunk(ChunkPos{x >> 4, z >> 4});
+            if (!chunk || chunk->state() < Chunk::State::Generated)
                 continue;
+            const int lx = x & 15, lz = z & 15;
             for (int y = lo; y <= hi; ++y) {
-                if (!world.isSolid(x, y - 1, z))
+                if (!BlockRegistry::get(chunk->getBlock(lx, y - 1, lz)).solid)
                     continue;
-                const BlockId feet = world.getBlock(x, y, z), head = world.getBlock(x, y + 1, z);
+                const BlockId feet = chunk->getBlock(lx, y, lz), head = chunk->getBlock(lx, y + 1, lz);
                 if (!open(feet) || !open(head) || feet == BlockId::Fire || head == BlockId::Fire || portalBlock(feet) ||
                     portalBlock(head))
                     continue;

@@ -1,8 +1,8 @@
 #pragma once
 
 // Lighting a portal in a frame the player built: the Inferno's obsidian frame
-// and The Second's ring of twelve frames. Declared with no effect until the
-// portal frames land: no frame is accepted and nothing changes.
+// and The Second's ring of twelve frames. Each returns the cells it turned into
+// portal blocks, in write order; empty means nothing was lit or written.
 
 #include <glm/vec3.hpp>
 
@@ -18,6 +18,10 @@ namespace Portal {
 std::vector<glm::ivec3> igniteInferno(World& world, const glm::ivec3& cell);
 // The cells opened in a ring of 12 frames around a clear 3 x 3 centre; empty otherwise.
 std::vector<glm::ivec3> activateSecond(World& world, const glm::ivec3& cell);
+
+// The frame search of igniteInferno in one vertical plane: false the x-y plane,
+// true the y-z plane.
+std::vector<glm::ivec3> tryPlane(World& world, const glm::ivec3& cell, bool planeYZ);
 
 } // namespace Portal
 } // namespace tevak2

@@ -1,15 +1,20 @@
 // Safe arrival and the return gateways: the nearest standing place with steps
 // down preferred, portal cells never chosen, warps that write a whole frame or
-// nothing, and a Zodazed gateway that lies behind the traveller.
+// nothing, a Zodazed gateway that lies behind the traveller, and arrivals into
+// generated terrain.
 
 #include "support/EntityTestWorld.h"
 
 #include "dimension/PortalArrival.h"
+#include "world/Chunk.h"
 #include "world/World.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 using namespace tevak2;
 using testsupport::fillCells;
@@ -106,4 +111,131 @@ TEST_F(PortalArrival, ZodazedGatewayLiesBehind)
     const Portal::ReturnWarp refused = Portal::buildZodazedReturnWarp(blocked, {0, 64, 0}, {0.0f, 0.0f, -1.0f});
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(blocked.getBlock(0, 64, 2), BlockId::Air) << "nothing written";
+}
+
+// Travellers into generated terrain: 200 random targets over caves, lava seas
+// and hills, each arrival standing on a solid block with two open cells above
+// it, never in a liquid, fire or a portal.
+TEST(PortalArrivalTerrain, TwoHundredRandomArrivalsStandOnSolidGround)
+{
+    testsupport::initBlockTables();
+    struct ArrivalWorld {
+        GenMode mode;
+        int ceiling;
+    };
+    for (const ArrivalWorld& kind : {ArrivalWorld{GenMode::Inferno, Portal::kInfernoRoofSafeLimit},
+                                     ArrivalWorld{GenMode::Overworld, -1}}) {
+        SuperflatConfig flat;
+        WorldGen gen(20261219u, kind.mode, flat);
+        World w;
+        for (int cz = -1; cz <= 1; ++cz)
+            for (int cx = -1; cx <= 1; ++cx) {
+                auto c = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                gen.generateChunk(*c);
+                c->setState(Chunk::State::Stitched);
+                w.insertChunk(c);
+            }
+        std::mt19937 pick(static_cast<uint32_t>(kind.mode) + 7u);
+        std::uniform_real_distribution<float> across(-22.0f, 22.0f), height(10.0f, 200.0f);
+        int found = 0;
+        for (int i = 0; i < 100; ++i) {
+            const glm::vec3 target{across(pick), height(pick), across(pick)};
+            const Portal::SafeArrival a = Portal::findSafeArrival(w, target, 16, 96, kind.ceiling);
+            if (!a.found)
+                continue;
+            ++found;
+            const glm::ivec3 f = a.feet;
+            const BlockId below = w.getBlock(f.x, f.y - 1, f.z);
+            EXPECT_TRUE(BlockRegistry::get(below).solid) << f.x << "," << f.y << "," << f.z;
+            for (int up = 0; up < 2; ++up) {
+                const BlockId b = w.getBlock(f.x, f.y + up, f.z);
+                const BlockDef& def = BlockRegistry::get(b);
+                EXPECT_FALSE(def.solid || def.liquid || b == BlockId::Fire || b == BlockId::InfernoPortal ||
+                             b == BlockId::SecondPortal)
+                    << "cell " << f.x << "," << f.y + up << "," << f.z << " holds " << static_cast<int>(b);
+            }
+            if (kind.ceiling > 0)
+                EXPECT_LE(f.y, kind.ceiling);
+            EXPECT_LE(std::abs(f.x - static_cast<int>(std::floor(target.x))), 16);
+        }
+        EXPECT_GT(found, 60) << "most targets in loaded terrain find ground";
+    }
+}
+
+// The warp's own rules around what already stands: portals and the chest beside
+// the landing are kept, the landing cell never becomes a portal, and a landing
+// sealed in rock but for a tunnel gets its warp at the tunnel's far end.
+TEST(PortalArrivalWarps, ExistingPortalsAndChestsSurviveAndTunnelsAreFollowed)
+{
+    testsupport::initBlockTables();
+    const auto ready = [](World& w, int from, int to) {
+        for (int cz = from; cz <= to; ++cz)
+            for (int cx = from; cx <= to; ++cx)
+                w.getOrCreateChunk(ChunkPos{cx, cz})->setState(Chunk::State::Stitched);
+    };
+    {
+        World room;
+        ready(room, 0, 0);
+        room.setBlock(7, 79, 7, BlockId::Ashrock);
+        room.setBlock(7, 81, 7, BlockId::Ashrock);
+        room.setBlock(8, 76, 7, BlockId::Ashrock);
+        const Portal::SafeArrival a = Portal::findSafeArrival(room, {7.5f, 80.0f, 7.5f}, 2, 12, 228);
+        ASSERT_TRUE(a.found);
+        EXPECT_EQ(a.feet, glm::ivec3(8, 77, 7)) << "one free cell over the nearer ground is no room";
+    }
+    {
+        World hall;
+        ready(hall, 0, 0);
+        fillCells(hall, {2, 70, 2}, {12, 70, 12}, BlockId::Ashrock);
+        fillCells(hall, {2, 102, 2}, {12, 102, 12}, BlockId::Ashrock);
+        const Portal::SafeArrival a = Portal::findSafeArrival(hall, {7.5f, 80.0f, 7.5f}, 5, 56, -1);
+        ASSERT_TRUE(a.found);
+        EXPECT_EQ(a.feet.y, 71) << "on the floor, not on the ceiling";
+        const glm::ivec3 chest = a.feet + glm::ivec3(0, 0, 3);
+        hall.setBlock(chest.x, chest.y, chest.z, BlockId::Chest);
+        const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(hall, a.feet);
+        ASSERT_TRUE(warp.success);
+        int portals = 0, obsidian = 0;
+        for (const glm::ivec3& c : warp.changed) {
+            portals += hall.getBlock(c.x, c.y, c.z) == BlockId::InfernoPortal ? 1 : 0;
+            obsidian += hall.getBlock(c.x, c.y, c.z) == BlockId::Obsidian ? 1 : 0;
+        }
+        EXPECT_EQ(portals, 6);
+        EXPECT_GE(obsidian, 14);
+        EXPECT_EQ(hall.getBlock(chest.x, chest.y, chest.z), BlockId::Chest);
+        EXPECT_NE(hall.getBlock(a.feet.x, a.feet.y, a.feet.z), BlockId::InfernoPortal);
+    }
+    {
+        // Rows of portal cells one above feet height along each direction.
+        World guarded;
+        ready(guarded, 0, 0);
+        guarded.setBlock(8, 70, 8, BlockId::Ashrock);
+        std::vector<glm::ivec3> planted;
+        for (const glm::ivec3 d : {glm::ivec3(0, 0, 1), glm::ivec3(1, 0, 0), glm::ivec3(0, 0, -1), glm::ivec3(-1, 0, 0)})
+            for (int m = 3; m <= 8; ++m) {
+                const glm::ivec3 c{8 + m * d.x - d.z, 72, 8 + m * d.z + d.x};
+                guarded.setBlock(c.x, c.y, c.z, BlockId::InfernoPortal);
+                planted.push_back(c);
+            }
+        guarded.setBlock(10, 72, 11, BlockId::SecondPortal);
+        const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(guarded, {8, 71, 8});
+        ASSERT_TRUE(warp.success);
+        for (const glm::ivec3& c : planted)
+            EXPECT_EQ(guarded.getBlock(c.x, c.y, c.z), BlockId::InfernoPortal) << c.x << "," << c.z;
+        EXPECT_EQ(guarded.getBlock(10, 72, 11), BlockId::SecondPortal);
+    }
+    {
+        World rock;
+        ready(rock, -2, 2);
+        fillCells(rock, {-10, 58, -10}, {10, 88, 10}, BlockId::Bedrock);
+        fillCells(rock, {0, 71, 0}, {10, 72, 0}, BlockId::Air);
+        const Portal::ReturnWarp warp = Portal::buildInfernoReturnWarp(rock, {0, 71, 0});
+        ASSERT_TRUE(warp.success);
+        const bool outside = std::any_of(warp.changed.begin(), warp.changed.end(),
+                                         [](const glm::ivec3& c) { return std::abs(c.x) > 10 || std::abs(c.z) > 10; });
+        EXPECT_TRUE(outside) << "built in the open past the tunnel";
+        EXPECT_EQ(std::count_if(warp.changed.begin(), warp.changed.end(),
+                                [&](const glm::ivec3& c) { return rock.getBlock(c.x, c.y, c.z) == BlockId::InfernoPortal; }),
+                  6);
+    }
 }

@@ -250,22 +250,22 @@ void fillNaturalLoot(Dimension& d, const glm::ivec3& pos, uint32_t worldSeed)
     const uint64_t key = positionKey(pos);
     if (d.containers.entries.count(key) != 0)
         return;
-    LootKind kind = 0;
+    LootKind kind = LootKind::None;
     switch (d.id) {
     case DimId::Overworld:
     case DimId::RevavAri:
     case DimId::Jade:
     case DimId::Poop:
     case DimId::Latte:
-        kind = Structures::lootKindAt(d.generator(), pos);
+        kind = static_cast<LootKind>(Structures::lootKindAt(d.generator(), pos));
         break;
     case DimId::Second:
-        kind = SecondContent::lootKindAt(d.seed, pos);
+        kind = static_cast<LootKind>(SecondContent::lootKindAt(d.seed, pos));
         break;
     default:
         break;
     }
-    d.containers.entries[key] = kind != 0 ? LootTable::roll(kind, containerLootHash(pos, worldSeed))
+    d.containers.entries[key] = kind != LootKind::None ? LootTable::roll(kind, containerLootHash(pos, worldSeed))
                                           : ContainerStore::Slots{};
 }
 
@@ -279,9 +279,8 @@ void fillZodazedLocker(Dimension& d, const glm::ivec3& pos, std::optional<uint8_
     const uint64_t key = positionKey(pos);
     if (d.containers.entries.count(key) != 0)
         return;
-    constexpr LootKind kLockerLoot = 28;
     d.containers.entries[key] = LootTable::naturalZodazedLocker(d.generator(), pos, *state)
-                                    ? LootTable::roll(kLockerLoot, containerLootHash(pos, d.seed))
+                                    ? LootTable::roll(LootKind::ZodazedLocker, containerLootHash(pos, d.seed))
                                     : ContainerStore::Slots{};
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 // The gateway frames a player builds: a lapis frame (the Zodazed gateway) and a
-// lumenite frame (the way to Liminal Latte), each found from a cell inside it.
-// Declared with no effect until the frame finders land: no frame is found.
+// lumenite frame (the way to Liminal Latte), each found from a cell inside it:
+// a rectangle 2 to 21 cells wide and 3 to 21 high inside, corners included,
+// upright along x or along z.
 
 #include <glm/vec3.hpp>
 

@@ -1,6 +1,146 @@
 #include "world/themed/ScatlingCampaign.h"
 
+#include "block/ItemRegistry.h"
+#include "util/Numeric.h"
+
+#include <algorithm>
+#include <array>
+
 namespace tevak2::ScatlingCampaign {
+
+namespace {
+
+constexpr int kReputationCap = 999;
+
+const std::array<ScatlingJob, 6> kScatlingJobs{{
+    {itemOfBlock(BlockId::Corn), 6, items::ScatlingScrip, 2, 8, "Stock the floating pantry"},
+    {items::MethaneCanister, 1, items::ScatlingScrip, 3, 12, "Fuel the settlement pumps"},
+    {items::StoolEel, 2, items::SepticFertilizer, 2, 14, "Feed the night shift"},
+    {items::DredgedScrap, 4, items::PumpGear, 1, 18, "Recover drowned machinery"},
+    {items::MutantCorn, 3, items::ScatlingScrip, 5, 20, "Sample the garden mutation"},
+    {items::PreFlushRelic, 1, items::GrandPurifierKey, 1, 28, "Document a Pre-Flush relic"},
+}};
+
+PurifierChoice choiceOf(const ScatlingCampaignState& s)
+{
+    return static_cast<PurifierChoice>(s.purifierChoice);
+}
+
+} // namespace
+
+const ScatlingJob& currentJob(const ScatlingCampaignState& state)
+{
+    return kScatlingJobs[state.jobsCompleted % kScatlingJobs.size()];
+}
+
+void countJobDone(ScatlingCampaignState& state)
+{
+    state.reputation = static_cast<uint16_t>(std::min(state.reputation + currentJob(state).reputation, kReputationCap));
+    ++state.jobsCompleted;
+}
+
+int stage(const ScatlingCampaignState& state)
+{
+    if (state.purifierChoice != 0)
+        return 3;
+    if (state.greatClogDefeated)
+        return 2;
+    return state.pumpsRepaired != 0 ? 1 : 0;
+}
+
+bool purifierReady(const ScatlingCampaignState& state)
+{
+    return state.greatClogDefeated;
+}
+
+bool started(const ScatlingCampaignState&)
+{
+    return true;
+}
+
+const char* stageTitle(const ScatlingCampaignState& state)
+{
+    static constexpr const char* kTitles[4] = {
+        "STEP 1 OF 3:  REPAIR A PUMP STATION",
+        "STEP 2 OF 3:  WIN THE SEWER WORLD CUP",
+        "STEP 3 OF 3:  START THE GRAND PURIFIER",
+        "THE SCATLING SEA IS RESTORED",
+    };
+    return kTitles[stage(state)];
+}
+
+const char* objective(const ScatlingCampaignState& state)
+{
+    if (choiceOf(state) == PurifierChoice::Overload)
+        return "This old world was overloaded. Optional side activities remain available.";
+    if (choiceOf(state) == PurifierChoice::Restore)
+        return "Done. Pipe Terminals ride back to the arrival dock.";
+    if (state.pumpsRepaired == 0)
+        return "Ride a Pipe Terminal to the nearest Pump Station, then right-click the pump.";
+    if (state.greatClogDefeated)
+        return "Ride a Pipe Terminal to the Purifier and right-click it holding the World Cup Trophy.";
+    return "Right-click a Pipe Terminal (one stands next to every pump) to play the match.";
+}
+
+const char* hint(const ScatlingCampaignState& state)
+{
+    if (state.purifierChoice != 0)
+        return "Right-click with an empty Bucket to flush back to the Overworld.";
+    if (state.pumpsRepaired != 0 && state.greatClogDefeated)
+        return "The Purifier is far away. Any Pipe Terminal rides straight there.";
+    if (state.pumpsRepaired != 0)
+        return "Score more than the Turtles in 90 seconds: WASD moves, Space kicks.";
+    return "Pipe Terminals are the grey pipe consoles. One is on the dock you arrived on.";
+}
+
+float currentScale(const ScatlingCampaignState& state)
+{
+    if (choiceOf(state) == PurifierChoice::Restore)
+        return 0.48f;
+    if (choiceOf(state) == PurifierChoice::Overload)
+        return 1.55f;
+    const float eased = 0.035f * static_cast<float>(state.pumpsRepaired);
+    return eased >= 0.25f ? 0.75f : 1.0f - eased;
+}
+
+float hostileScale(const ScatlingCampaignState& state)
+{
+    if (choiceOf(state) == PurifierChoice::Restore)
+        return 0.42f;
+    if (choiceOf(state) == PurifierChoice::Overload)
+        return 1.65f;
+    return 1.0f;
+}
+
+ItemId dredgeReward(uint32_t seed, int x, int z, uint32_t n, const ScatlingCampaignState& state)
+{
+    const uint32_t h = lowbias32(seed ^ static_cast<uint32_t>(x) * 0x9E3779B1u ^
+                                 static_cast<uint32_t>(z) * 0x85EBCA77u ^ n * 0xC2B2AE3Du) %
+                       1000;
+    const PurifierChoice choice = choiceOf(state);
+    if (h < (choice == PurifierChoice::Restore ? 20u : 12u))
+        return items::PreFlushRelic;
+    if (h < 90)
+        return items::SepticResin;
+    if (h < 170 && choice == PurifierChoice::Overload)
+        return items::MethaneCanister;
+    if (h < 320)
+        return items::ScatlingScrip;
+    return items::DredgedScrap;
+}
+
+ItemId raftKitForBit(uint8_t bit)
+{
+    switch (bit) {
+    case 1: return items::RaftStorageKit;
+    case 2: return items::RaftMethaneEngineKit;
+    case 4: return items::RaftHarpoonKit;
+    case 8: return items::RaftLanternKit;
+    case 16: return items::RaftArmorKit;
+    case 32: return items::RaftDredgingKit;
+    default: return ITEM_NONE;
+    }
+}
 
 const char* raftUpgradeName(uint8_t bit)
 {

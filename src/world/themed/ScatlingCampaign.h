@@ -1,7 +1,10 @@
 #pragma once
 
-// Progress of the sewer campaign. Declared until the campaign lands: the plain
-// record the level file keeps.
+// The Scatling sea's guided campaign (repair a pump station, win the Sewer World
+// Cup, start the Grand Purifier) and the optional settlement jobs beside it:
+// pure functions over the record the level file keeps.
+
+#include "block/ItemIds.h"
 
 #include <cstdint>
 
@@ -9,11 +12,13 @@ namespace tevak2 {
 
 enum class PurifierChoice : uint8_t {
     Undecided = 0,
-    Restore = 1,
+    Restore = 1,  // the purifier was started
+    Overload = 2, // the old world was overloaded
 };
 
+// The game copies these nine bytes into the sea system every frame.
 struct ScatlingCampaignState {
-    uint16_t reputation = 0;
+    uint16_t reputation = 0; // never above 999
     uint16_t jobsCompleted = 0;
     uint16_t pumpsRepaired = 0;
     uint8_t relicsRecovered = 0;
@@ -23,16 +28,43 @@ struct ScatlingCampaignState {
     bool operator==(const ScatlingCampaignState&) const = default;
 };
 
+struct ScatlingJob {
+    ItemId wanted;
+    int wantedCount;
+    ItemId reward;
+    int rewardCount;
+    int reputation;
+    const char* title;
+};
+
 namespace ScatlingCampaign {
-// The name of a raft attachment by its bit; "unknown attachment" for any other value.
+
+// The job on offer: the chain of six repeats. Handing it in is crafting/ScatlingJobs.h.
+const ScatlingJob& currentJob(const ScatlingCampaignState& state);
+// The record after the current job is handed in: reputation (capped) and count.
+void countJobDone(ScatlingCampaignState& state);
+
+// 0 repair a pump, 1 win the cup, 2 start the purifier, 3 the sea is restored.
+int stage(const ScatlingCampaignState& state);
+bool purifierReady(const ScatlingCampaignState& state);
+// The campaign runs from the first arrival in the sea; the record keeps no start flag.
+bool started(const ScatlingCampaignState& state);
+const char* stageTitle(const ScatlingCampaignState& state);
+const char* objective(const ScatlingCampaignState& state);
+const char* hint(const ScatlingCampaignState& state);
+
+// Factors on the sea's currents and on its hostile mobs.
+float currentScale(const ScatlingCampaignState& state);
+float hostileScale(const ScatlingCampaignState& state);
+
+// What a dredging rig brings up at a column on its n-th haul; pure.
+ItemId dredgeReward(uint32_t seed, int x, int z, uint32_t n, const ScatlingCampaignState& state);
+
+// A raft attachment bit's kit item (ITEM_NONE for no attachment) and name
+// ("unknown attachment" for any other value).
+ItemId raftKitForBit(uint8_t bit);
 const char* raftUpgradeName(uint8_t bit);
-// The stage's title, objective and hint, and whether the campaign has begun.
-// Declared with no effect until the campaign lands: it never begins.
-const char* stageTitle(const ScatlingCampaignState&);
-const char* objective(const ScatlingCampaignState&);
-const char* hint(const ScatlingCampaignState&);
-bool started(const ScatlingCampaignState&);
-bool purifierReady(const ScatlingCampaignState&);
+
 } // namespace ScatlingCampaign
 
 } // namespace tevak2

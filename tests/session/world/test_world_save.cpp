@@ -13,6 +13,7 @@
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/portalguns/PortalGun.h"
 #include "session/run/Screenshots.h"
+#include "session/sim/BlockDrops.h"
 #include "session/world/DimensionTable.h"
 #include "session/world/WorldList.h"
 #include "session/travel/TravelStatus.h"
@@ -28,6 +29,7 @@
 #include "world/machines/VoroRadeveve.h"
 #include "world/dynamics/Weather.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LootTable.h"
 
 #include <gtest/gtest.h>
 
@@ -582,6 +584,44 @@ TEST(WorldSave, SaveInsideADungeonRunKeepsItsChests)
     EXPECT_EQ(kept.dim, static_cast<int32_t>(DimId::Dungeon));
     EXPECT_EQ(glm::ivec3(kept.x, kept.y, kept.z), glm::ivec3(5, 40, -2));
     EXPECT_EQ(kept.slots[4], loot[4]);
+    fs::remove_all(dir);
+}
+
+// A generated locker's loot is rolled once, from its position and the
+// dimension's seed; what the player left in it is what a reopened world holds,
+// and materialising it again rolls nothing new.
+TEST(WorldSave, RolledChestLootSurvivesSaveAndReload)
+{
+    const fs::path dir = testsupport::freshTempDir("tevak2_rolled_loot");
+    const glm::ivec3 locker{3, 6, 7};
+    ContainerStore::Slots left{};
+    {
+        Game g;
+        resetWorld(g.refs, g.seed, dir.string());
+        newWorld(g.refs);
+        Dimension& d = g.overworld();
+        putChunks(d);
+        d.world.setBlockWithState(locker.x, locker.y, locker.z, BlockId::ZodazedSchoolLocker, 0x80);
+        fillZodazedLocker(d, locker, std::nullopt);
+        const ContainerStore::Slots* rolled = d.containers.get(locker);
+        ASSERT_NE(rolled, nullptr);
+        const LootTable::Chest expected = LootTable::roll(LootKind::ZodazedLocker, containerLootHash(locker, d.seed));
+        EXPECT_EQ(*rolled, expected);
+        EXPECT_NE(expected, LootTable::roll(LootKind::ZodazedLocker, containerLootHash(locker + glm::ivec3(1, 0, 0), d.seed)))
+            << "the next locker along rolls its own";
+        left = *rolled;
+        left[4] = ItemStack{}; // the player took the iron
+        d.containers.set(locker, left);
+        ASSERT_TRUE(saveWorld(g.refs));
+    }
+    Game h;
+    ASSERT_TRUE(loadWorld(h.refs, dir.string()));
+    Dimension& d = h.overworld();
+    const ContainerStore::Slots* back = d.containers.get(locker);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(*back, left);
+    fillZodazedLocker(d, locker, uint8_t{0x80});
+    EXPECT_EQ(*d.containers.get(locker), left) << "a chest with contents is never rolled again";
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,26 @@
+#include "crafting/ScatlingJobs.h"
+
+#include "inventory/Inventory.h"
+#include "world/themed/ScatlingCampaign.h"
+
+namespace tevak2::ScatlingCampaign {
+
+bool jobReady(const Inventory& inventory, const ScatlingCampaignState& state)
+{
+    const ScatlingJob& job = currentJob(state);
+    return inventory.count(job.wanted) >= job.wantedCount;
+}
+
+bool completeJob(Inventory& inventory, bool keepItems, ScatlingCampaignState& state)
+{
+    if (!jobReady(inventory, state))
+        return false;
+    const ScatlingJob& job = currentJob(state);
+    if (!keepItems)
+        inventory.remove(job.wanted, job.wantedCount);
+    inventory.addCollected(job.reward, job.rewardCount);
+    countJobDone(state);
+    return true;
+}
+
+} // namespace tevak2::ScatlingCampaign
