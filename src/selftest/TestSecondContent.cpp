@@ -195,10 +195,10 @@ void secondCheckWorldQueries()
                 return true;
         return false;
     };
-    const auto vault = LootTable::roll(15, 77);
+    const auto vault = LootTable::roll(LootKind::SecondVaultChest, 77);
     CHECK(holds(vault, items::RoyalSecondRelic));
     CHECK(holds(vault, items::SecondCompass));
-    const auto cache = LootTable::roll(13, 78);
+    const auto cache = LootTable::roll(LootKind::SecondCacheChest, 78);
     CHECK(holds(cache, items::NullPetal) || holds(cache, items::CantusShard) || holds(cache, items::RiftBread));
 
     uint8_t bits = 0;
