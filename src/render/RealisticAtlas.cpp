@@ -17,37 +17,42 @@ namespace {
 
 constexpr size_t kRealisticLayerBytes = static_cast<size_t>(kRealisticPixels) * 4;
 
-uint32_t layerSeed(int layer)
-{
-    return mix32(static_cast<uint32_t>(layer) * 7919u + 17u);
-}
-
 // Each worker owns the layers first, first + threads, ...: disjoint slices of out.
 void synthesizeLayers(int first, int layers, int threads, const std::vector<uint8_t>& classic,
                       std::vector<uint8_t>& out, const std::vector<std::string>& names)
 {
-    for (int layer = first; layer < layers; layer += threads) {
-        uint8_t* dst = out.data() + static_cast<size_t>(layer) * kRealisticLayerBytes;
-        const uint8_t* srcLayer = classic.data() + static_cast<size_t>(layer) * kAtlasLayerBytes;
-        if (layer < static_cast<int>(names.size()) && !names[layer].empty()) {
-            const Src src = readSrc(srcLayer);
-            Img img;
-            synthesize(src, familyOf(names[layer]), img, layerSeed(layer));
-            for (int i = 0; i < kRealisticPixels; ++i) {
-                dst[i * 4 + 0] = packChannel(img.rgb[i].r);
-                dst[i * 4 + 1] = packChannel(img.rgb[i].g);
-                dst[i * 4 + 2] = packChannel(img.rgb[i].b);
-                dst[i * 4 + 3] = packChannel(img.a[i]);
-            }
-            continue;
-        }
-        for (int y = 0; y < kRealisticTileSize; ++y)
-            for (int x = 0; x < kRealisticTileSize; ++x)
-                std::copy_n(srcLayer + ((y >> 3) * 16 + (x >> 3)) * 4, 4, dst + (y * kRealisticTileSize + x) * 4);
-    }
+    const std::string unnamed;
+    for (int layer = first; layer < layers; layer += threads)
+        synthesizeRealisticLayer(classic.data() + static_cast<size_t>(layer) * kAtlasLayerBytes,
+                                 layer < static_cast<int>(names.size()) ? names[layer] : unnamed, layer,
+                                 out.data() + static_cast<size_t>(layer) * kRealisticLayerBytes);
 }
 
 } // namespace
+
+uint32_t realisticLayerSeed(int layer)
+{
+    return mix32(static_cast<uint32_t>(layer) * 7919u + 17u);
+}
+
+void synthesizeRealisticLayer(const uint8_t* classicLayer, const std::string& name, int layer, uint8_t* out)
+{
+    if (name.empty()) {
+        for (int y = 0; y < kRealisticTileSize; ++y)
+            for (int x = 0; x < kRealisticTileSize; ++x)
+                std::copy_n(classicLayer + ((y >> 3) * 16 + (x >> 3)) * 4, 4, out + (y * kRealisticTileSize + x) * 4);
+        return;
+    }
+    const Src src = readSrc(classicLayer);
+    Img img;
+    synthesize(src, familyOf(name), img, realisticLayerSeed(layer));
+    for (int i = 0; i < kRealisticPixels; ++i) {
+        out[i * 4 + 0] = packChannel(img.rgb[i].r);
+        out[i * 4 + 1] = packChannel(img.rgb[i].g);
+        out[i * 4 + 2] = packChannel(img.rgb[i].b);
+        out[i * 4 + 3] = packChannel(img.a[i]);
+    }
+}
 
 std::vector<uint8_t> AtlasBuilder::buildRealisticPixels(int& tileSize, int& layers)
 {

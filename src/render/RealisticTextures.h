@@ -94,5 +94,10 @@ void synthesize(const Src& src, Family family, Img& img, uint32_t seed);
 
 // One float channel as a byte: below 0 gives 0, above 1 gives 255, else rounded.
 uint8_t packChannel(float v);
+// The seed of a realistic layer: lowbias32(layer * 7919 + 17).
+uint32_t realisticLayerSeed(int layer);
+// One layer of the realistic atlas into its 128 * 128 * 4 bytes: a named tile is
+// synthesised by its family, an unnamed one enlarged eight times by nearest neighbour.
+void synthesizeRealisticLayer(const uint8_t* classicLayer, const std::string& name, int layer, uint8_t* out);
 
 } // namespace tevak2

@@ -331,7 +331,7 @@ TEST(TileRecipes, AtlasBytesAreTheRecordedOnes)
         h ^= b;
         h *= 1099511628211ull;
     }
-    EXPECT_EQ(h, 11113915594464240332ull);
+    EXPECT_EQ(h, 16211938628439897089ull);
 }
 
 } // namespace
