@@ -3,7 +3,7 @@
 // mouse and sneak, and the body never enters a block; the interaction ray
 // reports the block and face under the view; the chat line takes a typed line
 // on Enter and closes on Escape without sending; the open inventory shows a page
-// of painted item icons; two linked openings placed in the world carry the body
+// of painted item icons, themed ones among them; two linked openings placed in the world carry the body
 // and its speed through them; a wall of painted blocks, fluids and plants is built
 // in the air and captured. A survival player loads a furnace with ore and fuel
 // and takes the ingot out.
@@ -114,15 +114,20 @@ constexpr ItemId kPaintedIcons[] = {
     items::IronPickaxe, items::GoldenAxe, items::IronShovel, items::DiamondSword, items::Apple, items::Bread,
     items::CookedBeef, items::RawFish, items::Bucket, items::WaterBucket, items::Bow, items::Feather,
     items::Bone, items::String, items::Leather, items::Gunpowder, items::SweetPotato, items::GoldenApple,
+    items::FireGeode, items::KineticPickaxe, items::LiquidDispersalGun,
 };
 
-// The scene of painted tiles: a back wall of two rows, a step of grass in front of
-// it and the plants standing on the step. Offsets along the view, up, sideways.
-constexpr BlockId kSceneWall[2][9] = {
+// The scene of painted tiles: a back wall of three rows (the top one of themed
+// blocks), a step of grass in front of it and the plants standing on the step.
+// Offsets along the view, up, sideways.
+constexpr BlockId kSceneWall[3][9] = {
     {BlockId::Grass, BlockId::Dirt, BlockId::Stone, BlockId::CoalOre, BlockId::IronOre, BlockId::GoldOre,
      BlockId::DiamondOre, BlockId::Sand, BlockId::Planks},
     {BlockId::WoodOak, BlockId::LeavesOak, BlockId::Glass, BlockId::Water, BlockId::Lava, BlockId::CraftingTable,
      BlockId::Furnace, BlockId::Bookshelf, BlockId::Cobblestone},
+    {BlockId::MetalFoundry, BlockId::SaturationChamber, BlockId::SakuraPlanks, BlockId::ZodazedSchoolSign,
+     BlockId::CruciblePanel, BlockId::CoffeeGrounds, BlockId::LatteStrawberryFoam, BlockId::ElementalChest,
+     BlockId::ZodazedSchoolBoard},
 };
 constexpr BlockId kScenePlants[9] = {BlockId::Torch, BlockId::Flower, BlockId::Dandelion, BlockId::Tulip,
                                      BlockId::SweetPotatoCrop2, BlockId::GarlicCrop, BlockId::Cornflower,
@@ -137,6 +142,7 @@ void buildPaintedScene(Session& s, const glm::ivec3& eye)
         const int z = eye.z - 4 + k;
         d->world.setBlock(eye.x + 7, eye.y - 1, z, kSceneWall[0][k]);
         d->world.setBlock(eye.x + 7, eye.y, z, kSceneWall[1][k]);
+        d->world.setBlock(eye.x + 7, eye.y + 1, z, kSceneWall[2][k]);
         d->world.setBlock(eye.x + 5, eye.y - 3, z, BlockId::Grass);
         d->world.setBlock(eye.x + 5, eye.y - 2, z, kScenePlants[k]);
     }
