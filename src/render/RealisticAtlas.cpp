@@ -88,6 +88,9 @@ bool AtlasBuilder::exportRealisticTextures(const std::string& folder)
 {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    // Every write would fail: say so before the whole atlas is synthesised.
+    if (!std::filesystem::is_directory(folder, ec))
+        return false;
     int size = 0, layers = 0;
     const std::vector<uint8_t> pixels = buildRealisticPixels(size, layers);
     const std::vector<std::string> names = blockTileNames();
