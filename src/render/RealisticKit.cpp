@@ -65,6 +65,67 @@ float realSmoothstep(float t)
     return c * c * (3.0f - 2.0f * c);
 }
 
+namespace {
+
+// The cosine and sine of every lattice point's angle, computed once per point: a
+// picture samples each lattice thousands of times. Each thread has its own tables, so
+// the values (and the pictures) are exactly those of the direct computation.
+struct RealGradTable {
+    int32_t px = 0, py = 0;
+    uint32_t seed = 0;
+    bool used = false;
+    std::vector<float> cs; // cos, sin per point; NaN until computed
+};
+
+constexpr int kRealGradSlots = 64;
+constexpr int32_t kRealGradMaxPoints = 1 << 16;
+
+struct RealGradCache {
+    RealGradTable slots[kRealGradSlots];
+};
+
+RealGradTable& realGradTable(int32_t px, int32_t py, uint32_t seed)
+{
+    thread_local RealGradCache cache;
+    const uint32_t h = mix32(static_cast<uint32_t>(px) * 73856093u ^ static_cast<uint32_t>(py) * 19349663u ^ seed);
+    for (int probe = 0; probe < kRealGradSlots; ++probe) {
+        RealGradTable& t = cache.slots[(h + static_cast<uint32_t>(probe)) % kRealGradSlots];
+        if (t.used && t.px == px && t.py == py && t.seed == seed)
+            return t;
+        if (!t.used) {
+            t.used = true;
+            t.px = px;
+            t.py = py;
+            t.seed = seed;
+            t.cs.assign(static_cast<size_t>(px) * static_cast<size_t>(py) * 2, std::nanf(""));
+            return t;
+        }
+    }
+    // Every slot holds a lattice of an earlier picture: start afresh.
+    for (RealGradTable& t : cache.slots)
+        t.used = false;
+    return realGradTable(px, py, seed);
+}
+
+void realGradient(RealGradTable* table, int32_t wx, int32_t wy, uint32_t seed, float& c, float& s)
+{
+    float* slot = table != nullptr ? table->cs.data() + (static_cast<size_t>(wy) * table->px + wx) * 2 : nullptr;
+    if (slot != nullptr && !std::isnan(slot[0])) {
+        c = slot[0];
+        s = slot[1];
+        return;
+    }
+    const float theta = unitHash(wx, wy, seed) * 2.0f * kRealKitPi;
+    c = std::cos(theta);
+    s = std::sin(theta);
+    if (slot != nullptr) {
+        slot[0] = c;
+        slot[1] = s;
+    }
+}
+
+} // namespace
+
 float gradNoise(float x, float y, int32_t px, int32_t py, uint32_t seed)
 {
     const float X = x * static_cast<float>(px), Y = y * static_cast<float>(py);
@@ -73,11 +134,13 @@ float gradNoise(float x, float y, int32_t px, int32_t py, uint32_t seed)
     const float fx = X - flX, fy = Y - flY;
     const int32_t wx[2] = {realWrap(ix, px), realWrap(ix + 1, px)};
     const int32_t wy[2] = {realWrap(iy, py), realWrap(iy + 1, py)};
+    RealGradTable* table = static_cast<int64_t>(px) * py <= kRealGradMaxPoints ? &realGradTable(px, py, seed) : nullptr;
     float c[2][2];
     for (int j = 0; j < 2; ++j) {
         for (int i = 0; i < 2; ++i) {
-            const float theta = unitHash(wx[i], wy[j], seed) * 2.0f * kRealKitPi;
-            c[j][i] = std::cos(theta) * (fx - static_cast<float>(i)) + std::sin(theta) * (fy - static_cast<float>(j));
+            float cs = 0.0f, sn = 0.0f;
+            realGradient(table, wx[i], wy[j], seed, cs, sn);
+            c[j][i] = cs * (fx - static_cast<float>(i)) + sn * (fy - static_cast<float>(j));
         }
     }
     const float sx = realFade(fx), sy = realFade(fy);
