@@ -3,10 +3,10 @@
 // mouse and sneak, and the body never enters a block; the interaction ray
 // reports the block and face under the view; the chat line takes a typed line
 // on Enter and closes on Escape without sending; the open inventory shows a page
-// of painted item icons, themed ones among them; two linked openings placed in the world carry the body
-// and its speed through them; a wall of painted blocks, fluids and plants is built
-// in the air and captured. A survival player loads a furnace with ore and fuel
-// and takes the ingot out.
+// of painted item icons, themed ones among them; two linked openings placed in
+// the world carry the body and its speed through them; a wall of painted blocks, fluids and plants is built
+// in the air and captured, in the classic and the realistic set. A survival player
+// loads a furnace with ore and fuel and takes the ingot out.
 
 #include "support/GlTestSupport.h"
 #include "support/Items.h"
@@ -161,6 +161,7 @@ struct ScriptState {
     bool crossed = false;
     bool sceneBuilt = false;
     int sceneMissing = -1;
+    int realisticTileSize = 0, classicTileSizeAgain = 0;
     float exitSpeed = 0.0f;
     glm::vec3 exitNormal{0.0f}, exitCentre{0.0f}, afterCross{0.0f}, velAfter{0.0f};
     bool shot = false;
@@ -416,6 +417,16 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
             sc.sceneMissing = missingTilePixels(shot);
         }
+        // The settings row "Textures" flips the set; the next frame builds that atlas.
+        if (f == 355 || f == 358)
+            s.settings.textureMode = 1 - s.settings.textureMode;
+        if (f == 357) {
+            sc.realisticTileSize = s.blockAtlas.width;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_painted_scene_realistic.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        if (f == 359)
+            sc.classicTileSizeAgain = s.blockAtlas.width;
         if (f == 364 && std::getenv("PLAY_SCRIPT_DEBUG"))
             for (const Chat::Line& l : s.chat.lines)
                 std::fprintf(stderr, "  line '%s'\n", l.text.c_str());
@@ -462,6 +473,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.crossed) << "walking into the opening comes out of its partner";
     EXPECT_TRUE(sc.sceneBuilt);
     EXPECT_EQ(sc.sceneMissing, 0) << "every block of the scene has its painted tile";
+    EXPECT_EQ(sc.realisticTileSize, 128) << "the realistic set replaces the block atlas";
+    EXPECT_EQ(sc.classicTileSizeAgain, 16) << "and the classic set comes back";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
     EXPECT_EQ(sc.animalsSpawned, 4);
     EXPECT_GT(sc.animalPixelsChanged, 400) << "the animals ahead show in play_animals.png";
