@@ -2,6 +2,7 @@
 
 #include "render/IconPainters.h"
 #include "render/Painter.h"
+#include "render/TileRecipes.h"
 
 #include <cmath>
 
@@ -16,13 +17,6 @@ struct LatteColour {
 int latteSeedOf(int tile)
 {
     return tile + 1500;
-}
-
-void latteRect(Painter& p, int x0, int y0, int x1, int y1, LatteColour c)
-{
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            p.px(x, y, c.r, c.g, c.b, 255);
 }
 
 void latteFoamSwirl(Painter& p, int seed, LatteColour c)
@@ -122,8 +116,8 @@ bool paintLatteShadedTile(Painter& p, int tile)
         return true;
     case 890:
         fillShaded(p, 222, 186, 130, seed, 0.14f, 5, 6);
-        latteRect(p, 0, 0, 0, 15, {170, 120, 70});
-        latteRect(p, 15, 0, 15, 15, {170, 120, 70});
+        fillRect(p, 0, 0, 0, 15, 170, 120, 70);
+        fillRect(p, 15, 0, 15, 15, 170, 120, 70);
         latteSprinkles(p, seed, {246, 226, 186}, 10);
         latteSprinkles(p, seed, {150, 100, 60}, 5, 3);
         return true;
@@ -140,18 +134,18 @@ bool paintLatteShadedTile(Painter& p, int tile)
         return true;
     case 896:
         fillShaded(p, 70, 40, 34, seed, 0.2f, 5, 4);
-        latteRect(p, 0, 0, 15, 0, {186, 150, 70});
-        latteRect(p, 0, 15, 15, 15, {186, 150, 70});
-        latteRect(p, 0, 8, 15, 8, {54, 30, 26});
+        fillRect(p, 0, 0, 15, 0, 186, 150, 70);
+        fillRect(p, 0, 15, 15, 15, 186, 150, 70);
+        fillRect(p, 0, 8, 15, 8, 54, 30, 26);
         return true;
     case 898:
         fillShaded(p, 92, 82, 114, seed, 0.14f, 5, 3);
-        latteRect(p, 0, 0, 15, 0, {40, 34, 52});
-        latteRect(p, 0, 15, 15, 15, {40, 34, 52});
-        latteRect(p, 0, 0, 0, 15, {40, 34, 52});
-        latteRect(p, 15, 0, 15, 15, {40, 34, 52});
-        latteRect(p, 6, 4, 9, 7, {246, 160, 226});
-        latteRect(p, 7, 8, 8, 12, {20, 16, 26});
+        fillRect(p, 0, 0, 15, 0, 40, 34, 52);
+        fillRect(p, 0, 15, 15, 15, 40, 34, 52);
+        fillRect(p, 0, 0, 0, 15, 40, 34, 52);
+        fillRect(p, 15, 0, 15, 15, 40, 34, 52);
+        fillRect(p, 6, 4, 9, 7, 246, 160, 226);
+        fillRect(p, 7, 8, 8, 12, 20, 16, 26);
         p.px(7, 5, 255, 236, 250, 255);
         return true;
     default:
@@ -240,8 +234,8 @@ void paintLatteChamberMetal(Painter& p, int seed)
         for (int x = 0; x < 16; ++x)
             if ((x + y) % 4 == 0 && ((x >> 2) & 1) == ((y >> 2) & 1))
                 p.px(x, y, 76, 78, 86, 255);
-    latteRect(p, 0, 0, 15, 0, {40, 42, 46});
-    latteRect(p, 0, 0, 0, 15, {40, 42, 46});
+    fillRect(p, 0, 0, 15, 0, 40, 42, 46);
+    fillRect(p, 0, 0, 0, 15, 40, 42, 46);
 }
 
 float latteCentreDistance(int x, int y)
@@ -252,8 +246,8 @@ float latteCentreDistance(int x, int y)
 void paintLatteChamberDoor(Painter& p, int seed)
 {
     fillShaded(p, 152, 156, 162, seed, 0.06f, 4, 3);
-    latteRect(p, 7, 0, 7, 15, {70, 72, 78});
-    latteRect(p, 8, 0, 8, 15, {96, 98, 104});
+    fillRect(p, 7, 0, 7, 15, 70, 72, 78);
+    fillRect(p, 8, 0, 8, 15, 96, 98, 104);
     for (int x = 0; x < 16; ++x) {
         if (x == 7 || x == 8)
             continue;
@@ -320,9 +314,9 @@ void paintLatteChamberTile(Painter& p, int tile)
         break;
     case 904:
         fillShaded(p, 226, 228, 232, seed, 0.06f, 4, 3);
-        latteRect(p, 2, 0, 2, 15, {180, 184, 190});
-        latteRect(p, 13, 0, 13, 15, {180, 184, 190});
-        latteRect(p, 3, 3, 12, 3, {90, 170, 240});
+        fillRect(p, 2, 0, 2, 15, 180, 184, 190);
+        fillRect(p, 13, 0, 13, 15, 180, 184, 190);
+        fillRect(p, 3, 3, 12, 3, 90, 170, 240);
         break;
     default: // 905
         paintLatteChamberSign(p);
@@ -451,7 +445,7 @@ void paintLatteSoap(Painter& p, int seed)
             p.px(x, y, 240 + v, 164 + v, 200 + v, 255);
         }
     }
-    latteRect(p, 3, 7, 12, 7, {255, 214, 236});
+    fillRect(p, 3, 7, 12, 7, 255, 214, 236);
     constexpr int kBubbles[4][2] = {{4, 3}, {10, 3}, {7, 4}, {13, 4}};
     for (const auto& b : kBubbles) {
         p.px(b[0], b[1], 230, 246, 255, 220);

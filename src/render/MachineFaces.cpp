@@ -2,6 +2,7 @@
 
 #include "render/Painter.h"
 #include "render/ThemedPainters.h"
+#include "render/TileRecipes.h"
 
 #include <algorithm>
 
@@ -75,13 +76,6 @@ constexpr WorkshopMachine kWorkshopMachines[] = {
     {611, 609, 610, 0}, // electric_smelter
 };
 
-void machineRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b)
-{
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            p.px(x, y, r, g, b, 255);
-}
-
 void paintMachineCasing(Painter& p, int machine)
 {
     const int k = machine % 5;
@@ -103,34 +97,34 @@ void paintMachineDisplay(Painter& p, int display, int machine)
 {
     switch (display) {
     case 0: // firebox
-        machineRect(p, 4, 4, 11, 10, 76, 46, 39);
-        machineRect(p, 5, 5, 10, 9, 216, 112, 47);
-        machineRect(p, 6, 5, 9, 7, 248, 191, 93);
+        fillRect(p, 4, 4, 11, 10, 76, 46, 39);
+        fillRect(p, 5, 5, 10, 9, 216, 112, 47);
+        fillRect(p, 6, 5, 9, 7, 248, 191, 93);
         for (int x : {4, 7, 10})
-            machineRect(p, x, 4, x, 10, 34, 38, 42);
+            fillRect(p, x, 4, x, 10, 34, 38, 42);
         break;
     case 1: // tank, gauge and dial
-        machineRect(p, 4, 4, 8, 10, 118, 188, 182);
-        machineRect(p, 5, 4, 5, 10, 207, 239, 217);
-        machineRect(p, 5, 8, 7, 10, 54, 129, 144);
-        machineRect(p, 10, 6, 11, 10, 128, 147, 156);
-        machineRect(p, 9, 3, 12, 5, 222, 216, 181);
+        fillRect(p, 4, 4, 8, 10, 118, 188, 182);
+        fillRect(p, 5, 4, 5, 10, 207, 239, 217);
+        fillRect(p, 5, 8, 7, 10, 54, 129, 144);
+        fillRect(p, 10, 6, 11, 10, 128, 147, 156);
+        fillRect(p, 9, 3, 12, 5, 222, 216, 181);
         p.px(11, 3, 38, 48, 58, 255);
         p.px(10, 4, 38, 48, 58, 255);
         break;
     case 2: // three cells
         for (int x0 : {4, 7, 10}) {
-            machineRect(p, x0, 4, x0 + 1, 10, 98, 180, 166);
-            machineRect(p, x0, 3, x0 + 1, 3, 220, 185, 100);
+            fillRect(p, x0, 4, x0 + 1, 10, 98, 180, 166);
+            fillRect(p, x0, 3, x0 + 1, 3, 220, 185, 100);
         }
-        machineRect(p, 5, 7, 10, 7, 26, 62, 75);
+        fillRect(p, 5, 7, 10, 7, 26, 62, 75);
         break;
     case 3: // growth chamber
-        machineRect(p, 4, 4, 11, 10, 39, 92, 105);
-        machineRect(p, 4, 4, 4, 9, 149, 218, 216);
-        machineRect(p, 5, 10, 10, 10, 102, 76, 48);
-        machineRect(p, 7, 6, 8, 9, 106, 192, 122);
-        machineRect(p, 6, 5, 9, 6, 161, 224, 154);
+        fillRect(p, 4, 4, 11, 10, 39, 92, 105);
+        fillRect(p, 4, 4, 4, 9, 149, 218, 216);
+        fillRect(p, 5, 10, 10, 10, 102, 76, 48);
+        fillRect(p, 7, 6, 8, 9, 106, 192, 122);
+        fillRect(p, 6, 5, 9, 6, 161, 224, 154);
         p.px(10, 4, 221, 241, 215, 255);
         break;
     case 5: // fan
@@ -143,23 +137,23 @@ void paintMachineDisplay(Painter& p, int display, int machine)
                     p.px(x, y, 151, 174, 176, 255);
             }
         }
-        machineRect(p, 7, 4, 8, 10, 196, 186, 140);
-        machineRect(p, 5, 6, 11, 7, 196, 186, 140);
+        fillRect(p, 7, 4, 8, 10, 196, 186, 140);
+        fillRect(p, 5, 6, 11, 7, 196, 186, 140);
         p.px(8, 7, 48, 59, 68, 255);
         break;
     default: // monitor
-        machineRect(p, 4, 4, 11, 9, 37, 89, 93);
-        machineRect(p, 4, 4, 11, 4, 125, 199, 186);
+        fillRect(p, 4, 4, 11, 9, 37, 89, 93);
+        fillRect(p, 4, 4, 11, 4, 125, 199, 186);
         for (int x = 5; x <= 10; ++x)
             p.px(x, 6 + (machine + x) % 3, 117, 220, 171, 255);
-        machineRect(p, 5, 10, 10, 10, 177, 185, 164);
+        fillRect(p, 5, 10, 10, 10, 177, 185, 164);
         break;
     }
 }
 
 void paintMachineLouvres(Painter& p, const int* tint)
 {
-    machineRect(p, 3, 3, 12, 12, 35, 48, 59);
+    fillRect(p, 3, 3, 12, 12, 35, 48, 59);
     int lr = 103, lg = 123, lb = 130;
     if (tint) {
         lr = (2 * tint[0] + 309) / 5;
@@ -168,19 +162,19 @@ void paintMachineLouvres(Painter& p, const int* tint)
     }
     for (int y = 4; y <= 11; ++y) {
         if (y % 2 == 0)
-            machineRect(p, 4, y, 11, y, 14, 25, 35);
+            fillRect(p, 4, y, 11, y, 14, 25, 35);
         else
-            machineRect(p, 4, y, 11, y, lr, lg, lb);
+            fillRect(p, 4, y, 11, y, lr, lg, lb);
     }
     if (!tint) {
-        machineRect(p, 3, 13, 8, 13, 188, 151, 75);
+        fillRect(p, 3, 13, 8, 13, 188, 151, 75);
         return;
     }
     const int r = tint[0], g = tint[1], b = tint[2];
-    machineRect(p, 3, 3, 12, 3, 3 * r / 5, 3 * g / 5, 3 * b / 5);
+    fillRect(p, 3, 3, 12, 3, 3 * r / 5, 3 * g / 5, 3 * b / 5);
     for (int x : {4, 7, 10})
         p.px(x, 3, r, g, b, 255);
-    machineRect(p, 3, 13, 8, 13, r, g, b);
+    fillRect(p, 3, 13, 8, 13, r, g, b);
     p.px(10, 13, std::min(r + 60, 255), std::min(g + 60, 255), std::min(b + 60, 255), 255);
     p.px(12, 13, r / 2, g / 2, b / 2, 255);
 }
@@ -198,7 +192,7 @@ void paintMachinePort(Painter& p)
                 p.px(x, y, 177, 190, 184, 255);
         }
     }
-    machineRect(p, 6, 8, 10, 8, 34, 49, 59);
+    fillRect(p, 6, 8, 10, 8, 34, 49, 59);
 }
 
 } // namespace
@@ -225,12 +219,12 @@ void paintMachine(Painter& p, bool front, int display, int machine, const int* t
         paintMachineLouvres(p, tint);
         return;
     }
-    machineRect(p, 3, 3, 12, 11, 17, 29, 39);
+    fillRect(p, 3, 3, 12, 11, 17, 29, 39);
     paintMachineDisplay(p, display, machine);
-    machineRect(p, 3, 12, 8, 13, 22, 32, 41);
+    fillRect(p, 3, 12, 8, 13, 22, 32, 41);
     p.px(4, 12, 192, 177, 106, 255);
     p.px(6, 12, 78, 126, 136, 255);
-    machineRect(p, 10, 12, 12, 13, 206, 169, 89);
+    fillRect(p, 10, 12, 12, 13, 206, 169, 89);
     p.px(11, 12, 249, 222, 137, 255);
 }
 

@@ -54,6 +54,22 @@ void synthesizeRealisticLayer(const uint8_t* classicLayer, const std::string& na
     }
 }
 
+std::vector<uint8_t> synthesizeRealisticAtlas(const std::vector<uint8_t>& classic, const std::vector<std::string>& names,
+                                              int layers, int threads)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(layers) * kRealisticLayerBytes, 0);
+    if (classic.size() < static_cast<size_t>(layers) * kAtlasLayerBytes)
+        return out;
+    threads = std::clamp(threads, 1, 16);
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(synthesizeLayers, t, layers, threads, std::cref(classic), std::ref(out), std::cref(names));
+    for (std::thread& w : workers)
+        w.join();
+    return out;
+}
+
 std::vector<uint8_t> AtlasBuilder::buildRealisticPixels(int& tileSize, int& layers)
 {
     int size16 = 0;
@@ -66,13 +82,7 @@ std::vector<uint8_t> AtlasBuilder::buildRealisticPixels(int& tileSize, int& laye
         return out;
     }
     const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(threads));
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back(synthesizeLayers, t, layers, threads, std::cref(classic), std::ref(out), std::cref(names));
-    for (std::thread& w : workers)
-        w.join();
-    return out;
+    return synthesizeRealisticAtlas(classic, names, layers, threads);
 }
 
 Texture AtlasBuilder::buildRealistic(rhi::Device& device)

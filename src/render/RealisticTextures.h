@@ -99,5 +99,10 @@ uint32_t realisticLayerSeed(int layer);
 // One layer of the realistic atlas into its 128 * 128 * 4 bytes: a named tile is
 // synthesised by its family, an unnamed one enlarged eight times by nearest neighbour.
 void synthesizeRealisticLayer(const uint8_t* classicLayer, const std::string& name, int layer, uint8_t* out);
+// Every layer of a classic atlas (layers * 1024 bytes) on `threads` threads of its own,
+// each taking an interleaved stride of layers; joined before it returns. The result
+// does not depend on the thread count.
+std::vector<uint8_t> synthesizeRealisticAtlas(const std::vector<uint8_t>& classic, const std::vector<std::string>& names,
+                                              int layers, int threads);
 
 } // namespace tevak2

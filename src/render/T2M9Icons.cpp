@@ -1,6 +1,7 @@
 #include "render/T2M9Tiles.h"
 
 #include "render/Painter.h"
+#include "render/TileRecipes.h"
 #include "render/ToolSprites.h"
 
 namespace tevak2 {
@@ -31,7 +32,7 @@ template <int N>
 void paintT2M9Runs(Painter& p, const T2M9IconRun (&runs)[N], ElementColour c)
 {
     for (const T2M9IconRun& run : runs)
-        t2m9Rect(p, run.x0, run.y0, run.x1, run.y1, c.r, c.g, c.b);
+        fillRect(p, run.x0, run.y0, run.x1, run.y1, c.r, c.g, c.b);
 }
 
 ElementColour t2m9IconBase(int tile)
@@ -42,11 +43,11 @@ ElementColour t2m9IconBase(int tile)
 
 void paintT2M9Ingot(Painter& p, ElementColour outline, ElementColour body)
 {
-    t2m9Rect(p, 3, 5, 12, 5, outline.r, outline.g, outline.b);
-    t2m9Rect(p, 3, 6, 3, 10, outline.r, outline.g, outline.b);
-    t2m9Rect(p, 12, 6, 12, 10, outline.r, outline.g, outline.b);
-    t2m9Rect(p, 3, 11, 12, 11, outline.r, outline.g, outline.b);
-    t2m9Rect(p, 4, 6, 11, 10, body.r, body.g, body.b);
+    fillRect(p, 3, 5, 12, 5, outline.r, outline.g, outline.b);
+    fillRect(p, 3, 6, 3, 10, outline.r, outline.g, outline.b);
+    fillRect(p, 12, 6, 12, 10, outline.r, outline.g, outline.b);
+    fillRect(p, 3, 11, 12, 11, outline.r, outline.g, outline.b);
+    fillRect(p, 4, 6, 11, 10, body.r, body.g, body.b);
 }
 
 void paintT2M9Frame(Painter& p, ElementColour c)
@@ -73,8 +74,8 @@ void paintT2M9Seeds(Painter& p, ElementColour c)
 void paintT2M9Gadget(Painter& p, int tile)
 {
     const ElementColour base = t2m9IconBase(tile);
-    t2m9Rect(p, 2, 3, 13, 13, 32, 42, 54);
-    t2m9Rect(p, 4, 5, 11, 10, base.r, base.g, base.b);
+    fillRect(p, 2, 3, 13, 13, 32, 42, 54);
+    fillRect(p, 4, 5, 11, 10, base.r, base.g, base.b);
     for (int x = 4; x <= 11; ++x) {
         if ((tile - 762 + x) % 3 == 0)
             p.px(x, 12, 246, 202, 72, 255);
@@ -106,8 +107,8 @@ void paintT2M9SmallIcons(Painter& p, int tile)
         }
         break;
     case 765:
-        t2m9Rect(p, 7, 2, 7, 13, 72, 226, 172);
-        t2m9Rect(p, 8, 2, 8, 13, 162, 255, 218);
+        fillRect(p, 7, 2, 7, 13, 72, 226, 172);
+        fillRect(p, 8, 2, 8, 13, 162, 255, 218);
         break;
     case 766:
         for (int k = 1; k <= 14; ++k) {
@@ -129,14 +130,14 @@ void paintT2M9SmallIcons(Painter& p, int tile)
         break;
     }
     case 774:
-        t2m9Rect(p, 3, 4, 12, 12, 38, 58, 68);
+        fillRect(p, 3, 4, 12, 12, 38, 58, 68);
         for (int y : {5, 7, 9, 11})
             for (int x : {4, 6, 8, 10})
                 p.px(x, y, 94, 238, 224, 255);
         break;
     case 778:
         paintT2M9Runs(p, kMultiblockHeartRuns, {222, 72, 102});
-        t2m9Rect(p, 7, 10, 9, 14, 174, 46, 78);
+        fillRect(p, 7, 10, 9, 14, 174, 46, 78);
         break;
     case 780:
         paintT2M9Runs(p, kSaturatorRuns, {84, 232, 188});
@@ -146,17 +147,17 @@ void paintT2M9SmallIcons(Painter& p, int tile)
         paintT2M9Shears(p, tile == 781);
         break;
     case 782:
-        t2m9Rect(p, 8, 4, 8, 13, 142, 86, 106);
-        t2m9Rect(p, 3, 8, 12, 8, 208, 126, 154);
+        fillRect(p, 8, 4, 8, 13, 142, 86, 106);
+        fillRect(p, 3, 8, 12, 8, 208, 126, 154);
         break;
     case 784:
         toolSprite(p, 112, 226, 246, kSwordSprite);
-        t2m9Rect(p, 3, 7, 12, 7, 126, 232, 255);
+        fillRect(p, 3, 7, 12, 7, 126, 232, 255);
         break;
     case 785:
-        t2m9Rect(p, 3, 2, 12, 13, 72, 48, 112);
+        fillRect(p, 3, 2, 12, 13, 72, 48, 112);
         for (int y : {4, 7, 10})
-            t2m9Rect(p, 5, y, 10, y, 226, 230, 246);
+            fillRect(p, 5, y, 10, y, 226, 230, 246);
         elementSymbol(p, 4, 242, 246, 255);
         break;
     case 786:
@@ -201,7 +202,7 @@ void paintT2M9ToolIcons(Painter& p, int tile)
     } else { // 857, 859..862: heart equipment
         const int e = tile - 856;
         const ElementColour c = kElementColours[e];
-        t2m9Rect(p, 4, 4, 11, 12, c.r, c.g, c.b);
+        fillRect(p, 4, 4, 11, 12, c.r, c.g, c.b);
         elementSymbol(p, e, 255, 255, 235);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "render/MachineFaces.h"
 #include "render/Painter.h"
+#include "render/TileRecipes.h"
 #include "render/ThemedPainters.h"
 
 #include <cmath>
@@ -132,7 +133,7 @@ bool paintT2M9Machine(Painter& p, int tile)
 void paintT2M9Sapling(Painter& p, ElementColour stem, ElementColour a, ElementColour b)
 {
     p.clear();
-    t2m9Rect(p, 8, 6, 8, 14, stem.r, stem.g, stem.b);
+    fillRect(p, 8, 6, 8, 14, stem.r, stem.g, stem.b);
     constexpr int kLeafPairs[9][2] = {{4, 3}, {9, 10}, {5, 8}, {10, 6}, {6, 4}, {11, 11}, {7, 9}, {12, 7}, {8, 5}};
     for (const auto& l : kLeafPairs) {
         p.px(l[0], l[1], a.r, a.g, a.b, 255);
@@ -143,7 +144,7 @@ void paintT2M9Sapling(Painter& p, ElementColour stem, ElementColour a, ElementCo
 void paintT2M9PlankSeams(Painter& p, ElementColour seam, ElementColour joint, const int (&joints)[3][2], const int (&spans)[3][2])
 {
     for (int y : {0, 5, 10, 15})
-        t2m9Rect(p, 0, y, 15, y, seam.r, seam.g, seam.b);
+        fillRect(p, 0, y, 15, y, seam.r, seam.g, seam.b);
     for (int k = 0; k < 3; ++k)
         for (int y = spans[k][0]; y <= spans[k][1]; ++y)
             for (int x : joints[k])
@@ -230,7 +231,7 @@ void paintT2M9StorageBlock(Painter& p, int tile)
     const ElementColour c = kT2M9StorageColours[tile - 675];
     p.fillNoise(c.r, c.g, c.b, 8, tile + 255);
     t2m9Ring(p, 1, 14, 42, 52, 58);
-    t2m9Rect(p, 5, 5, 10, 10, t2m9Brighter(c.r, 38, 217), t2m9Brighter(c.g, 38, 217), t2m9Brighter(c.b, 38, 217));
+    fillRect(p, 5, 5, 10, 10, t2m9Brighter(c.r, 38, 217), t2m9Brighter(c.g, 38, 217), t2m9Brighter(c.b, 38, 217));
 }
 
 void paintT2M9ElementBricks(Painter& p, int tile)
@@ -251,11 +252,11 @@ void paintT2M9ElementBricks(Painter& p, int tile)
 void paintT2M9Heatsync(Painter& p)
 {
     p.fillNoise(58, 68, 78, 5, 995);
-    t2m9Rect(p, 2, 1, 13, 1, 72, 232, 244);
+    fillRect(p, 2, 1, 13, 1, 72, 232, 244);
     for (int y = 2; y <= 13; ++y)
         for (int x : {1, 4, 7, 10, 13})
             p.px(x, y, y % 2 ? 182 : 150, (x == 4 || x == 10) ? 174 : 196, 190, 255);
-    t2m9Rect(p, 2, 14, 13, 14, 238, 92, 48);
+    fillRect(p, 2, 14, 13, 14, 238, 92, 48);
 }
 
 void paintT2M9SakuraDirt(Painter& p)
@@ -278,11 +279,11 @@ void paintT2M9ElementalChest(Painter& p)
             p.px(x, y, c.r, c.g, c.b, 255);
         }
     }
-    t2m9Rect(p, 1, 3, 1, 12, 104, 226, 214);
-    t2m9Rect(p, 14, 3, 14, 12, 210, 120, 240);
-    t2m9Rect(p, 5, 6, 10, 6, 238, 242, 250);
-    t2m9Rect(p, 6, 7, 9, 9, 238, 242, 250);
-    t2m9Rect(p, 7, 10, 8, 10, 238, 242, 250);
+    fillRect(p, 1, 3, 1, 12, 104, 226, 214);
+    fillRect(p, 14, 3, 14, 12, 210, 120, 240);
+    fillRect(p, 5, 6, 10, 6, 238, 242, 250);
+    fillRect(p, 6, 7, 9, 9, 238, 242, 250);
+    fillRect(p, 7, 10, 8, 10, 238, 242, 250);
     p.px(7, 11, 238, 242, 250, 255);
 }
 
@@ -306,7 +307,7 @@ void paintT2M9WoodAndCloth(Painter& p, int tile)
     case 648:
         p.fillNoise(126, 68, 92, 7, 911);
         for (int x : {1, 4, 7, 10, 13})
-            t2m9Rect(p, x, 0, x, 15, 76, 42, 62);
+            fillRect(p, x, 0, x, 15, 76, 42, 62);
         break;
     case 649:
         paintT2M9Sapling(p, {96, 156, 82}, {228, 104, 158}, {124, 202, 102});
@@ -317,7 +318,7 @@ void paintT2M9WoodAndCloth(Painter& p, int tile)
     case 651:
         p.fillNoise(166, 102, 36, 9, 912);
         for (int x : {2, 7, 12})
-            t2m9Rect(p, x, 0, x, 15, 238, 188, 64);
+            fillRect(p, x, 0, x, 15, 238, 188, 64);
         break;
     case 652:
         paintT2M9GoldwoodEnd(p);
@@ -328,14 +329,14 @@ void paintT2M9WoodAndCloth(Painter& p, int tile)
     case 654:
         p.fillNoise(98, 70, 92, 8, 914);
         for (int y : {1, 5, 9, 13})
-            t2m9Rect(p, 0, y, 15, y, 170, 118, 156);
+            fillRect(p, 0, y, 15, y, 170, 118, 156);
         for (int y : {3, 8, 13})
             p.px(12, y, 236, 226, 242, 255);
         break;
     case 655:
         p.fillNoise(152, 112, 142, 7, 915);
         t2m9Ring(p, 2, 13, 86, 58, 82);
-        t2m9Rect(p, 6, 6, 9, 9, 224, 216, 232);
+        fillRect(p, 6, 6, 9, 9, 224, 216, 232);
         break;
     case 656: {
         fillShaded(p, 185, 150, 202, 916, 0.22f, 5, 3);
@@ -375,10 +376,10 @@ void paintT2M9DungeonBlock(Painter& p, int tile)
         paintT2M9ElementBricks(p, tile);
     } else if (tile == 743) {
         p.fillNoise(50, 42, 64, 5, 993);
-        t2m9Rect(p, 1, 2, 14, 2, 230, 192, 64);
-        t2m9Rect(p, 1, 13, 14, 13, 230, 192, 64);
-        t2m9Rect(p, 6, 6, 10, 11, 238, 202, 72);
-        t2m9Rect(p, 7, 7, 9, 9, 28, 30, 38);
+        fillRect(p, 1, 2, 14, 2, 230, 192, 64);
+        fillRect(p, 1, 13, 14, 13, 230, 192, 64);
+        fillRect(p, 6, 6, 10, 11, 238, 202, 72);
+        fillRect(p, 7, 7, 9, 9, 28, 30, 38);
     } else if (tile == 754) {
         p.fillNoise(64, 74, 86, 6, 994);
         t2m9Ring(p, 1, 14, 98, 244, 224);
@@ -395,18 +396,11 @@ void paintT2M9DungeonBlock(Painter& p, int tile)
 
 } // namespace
 
-void t2m9Rect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b)
-{
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            p.px(x, y, r, g, b, 255);
-}
-
 void elementSymbol(Painter& p, int e, int r, int g, int b)
 {
     const T2M9ElementShape& shape = kElementShapes[(e >= 0 && e <= 8) ? e : 9];
     for (int i = 0; i < shape.count; ++i)
-        t2m9Rect(p, shape.runs[i].x0, shape.runs[i].y, shape.runs[i].x1, shape.runs[i].y, r, g, b);
+        fillRect(p, shape.runs[i].x0, shape.runs[i].y, shape.runs[i].x1, shape.runs[i].y, r, g, b);
 }
 
 bool paintT2M9Tile(Painter& p, int tile)

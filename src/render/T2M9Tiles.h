@@ -14,9 +14,6 @@ struct ElementColour {
 // Fire, water, thunder, leaf, moon, sun, shiny, dusk, dawn, ice.
 extern const ElementColour kElementColours[10];
 
-// A filled rectangle, both corners included, clipped to the layer; nothing when the
-// corners are swapped.
-void t2m9Rect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b);
 // The symbol of element e over what the layer holds; any index outside 0..8 draws
 // the snowflake of ice.
 void elementSymbol(Painter& p, int e, int r, int g, int b);

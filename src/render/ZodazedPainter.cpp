@@ -1,6 +1,7 @@
 #include "render/ThemedPainters.h"
 
 #include "render/Painter.h"
+#include "render/TileRecipes.h"
 
 #include <cmath>
 #include <cstring>
@@ -61,13 +62,6 @@ void zodRuns(Painter& p, const ZodRun (&runs)[N], int r, int g, int b)
                 p.px(x, y, r, g, b, 255);
 }
 
-void zodRect(Painter& p, int x0, int y0, int x1, int y1, int r, int g, int b)
-{
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            p.px(x, y, r, g, b, 255);
-}
-
 void paintZodazedArrow(Painter& p, ZodazedFlowDir d)
 {
     constexpr ZodRun kUp[] = {{3, 3, 7, 7}, {4, 4, 6, 8}, {5, 5, 5, 9}, {6, 6, 4, 10}, {7, 9, 6, 8}};
@@ -105,10 +99,10 @@ void paintZodazedFlow(Painter& p, const ZodazedFlowTile& f)
         }
     }
     if (f.compact) {
-        zodRect(p, 0, 0, 15, 0, 136, 238, 253);
-        zodRect(p, 0, 0, 0, 15, 136, 238, 253);
-        zodRect(p, 15, 1, 15, 14, 27, 58, 110);
-        zodRect(p, 1, 15, 15, 15, 27, 58, 110);
+        fillRect(p, 0, 0, 15, 0, 136, 238, 253);
+        fillRect(p, 0, 0, 0, 15, 136, 238, 253);
+        fillRect(p, 15, 1, 15, 14, 27, 58, 110);
+        fillRect(p, 1, 15, 15, 15, 27, 58, 110);
     }
     paintZodazedArrow(p, f.dir);
     const int d = static_cast<int>(f.dir);
@@ -157,7 +151,7 @@ void paintZodazedTurfSide(Painter& p)
             p.px(x, y, static_cast<int>(cellHash(x, y, 3304) % 13u) + 13,
                  static_cast<int>(cellHash(x, y, 3305) % 19u) + 33, static_cast<int>(cellHash(x, y, 3306) % 21u) + 72,
                  255);
-    zodRect(p, 0, 5, 15, 5, 24, 54, 100);
+    fillRect(p, 0, 5, 15, 5, 24, 54, 100);
 }
 
 void paintZodazedBarkSide(Painter& p)
@@ -166,9 +160,9 @@ void paintZodazedBarkSide(Painter& p)
     for (int x = 0; x < 16; ++x) {
         const uint32_t m = mix32(3309u - 1640531535u * static_cast<uint32_t>(x)) % 5u;
         if (m == 0)
-            zodRect(p, x, 0, x, 15, 20, 60, 126);
+            fillRect(p, x, 0, x, 15, 20, 60, 126);
         else if (m == 4)
-            zodRect(p, x, 0, x, 15, 23, 67, 138);
+            fillRect(p, x, 0, x, 15, 23, 67, 138);
     }
 }
 
@@ -189,11 +183,11 @@ void paintZodazedBarkEnd(Painter& p)
 void paintZodazedSign(Painter& p)
 {
     p.fillNoise(236, 241, 248, 4, 3319);
-    zodRect(p, 0, 0, 14, 0, 176, 196, 222);
-    zodRect(p, 0, 1, 0, 15, 176, 196, 222);
-    zodRect(p, 15, 0, 15, 14, 150, 172, 202);
-    zodRect(p, 1, 15, 15, 15, 150, 172, 202);
-    zodRect(p, 2, 2, 3, 3, 92, 150, 226);
+    fillRect(p, 0, 0, 14, 0, 176, 196, 222);
+    fillRect(p, 0, 1, 0, 15, 176, 196, 222);
+    fillRect(p, 15, 0, 15, 14, 150, 172, 202);
+    fillRect(p, 1, 15, 15, 15, 150, 172, 202);
+    fillRect(p, 2, 2, 3, 3, 92, 150, 226);
     constexpr ZodRun kLettering[] = {
         {4, 4, 3, 7},   {4, 4, 9, 9},   {4, 4, 11, 13}, {5, 5, 4, 4},   {5, 5, 7, 7},   {5, 5, 9, 9},
         {5, 5, 11, 11}, {6, 6, 4, 4},   {6, 6, 7, 9},   {6, 6, 11, 11}, {7, 7, 4, 4},   {7, 7, 7, 7},
@@ -205,37 +199,37 @@ void paintZodazedSign(Painter& p)
 void paintZodazedDesk(Painter& p)
 {
     p.fillNoise(118, 157, 165, 2, 3328);
-    zodRect(p, 0, 0, 15, 0, 204, 216, 197);
-    zodRect(p, 0, 0, 0, 15, 204, 216, 197);
-    zodRect(p, 15, 1, 15, 14, 53, 85, 96);
-    zodRect(p, 1, 15, 15, 15, 53, 85, 96);
+    fillRect(p, 0, 0, 15, 0, 204, 216, 197);
+    fillRect(p, 0, 0, 0, 15, 204, 216, 197);
+    fillRect(p, 15, 1, 15, 14, 53, 85, 96);
+    fillRect(p, 1, 15, 15, 15, 53, 85, 96);
     constexpr ZodRun kNotebook[] = {{3, 4, 4, 10}, {5, 5, 4, 4},  {5, 5, 10, 10}, {6, 6, 4, 10},  {7, 7, 4, 4},
                                     {7, 7, 10, 10}, {8, 8, 4, 10}, {9, 9, 4, 4},   {9, 9, 10, 10}, {10, 11, 4, 10}};
     zodRuns(p, kNotebook, 233, 231, 210);
     for (int y : {5, 7, 9})
-        zodRect(p, 5, y, 9, y, 122, 155, 170);
-    zodRect(p, 12, 5, 12, 12, 237, 180, 54);
+        fillRect(p, 5, y, 9, y, 122, 155, 170);
+    fillRect(p, 12, 5, 12, 12, 237, 180, 54);
     p.px(12, 4, 53, 57, 67, 255);
 }
 
 void paintZodazedDoor(Painter& p, bool open)
 {
     p.fillNoise(108, 133, 143, 2, 3332);
-    zodRect(p, 0, 0, 0, 15, 204, 217, 211);
-    zodRect(p, 15, 0, 15, 15, 43, 65, 81);
-    zodRect(p, 3, 3, 12, 3, 51, 73, 88);
-    zodRect(p, 3, 12, 12, 12, 51, 73, 88);
-    zodRect(p, 3, 3, 3, 12, 51, 73, 88);
-    zodRect(p, 12, 3, 12, 12, 51, 73, 88);
+    fillRect(p, 0, 0, 0, 15, 204, 217, 211);
+    fillRect(p, 15, 0, 15, 15, 43, 65, 81);
+    fillRect(p, 3, 3, 12, 3, 51, 73, 88);
+    fillRect(p, 3, 12, 12, 12, 51, 73, 88);
+    fillRect(p, 3, 3, 3, 12, 51, 73, 88);
+    fillRect(p, 12, 3, 12, 12, 51, 73, 88);
     if (!open) {
-        zodRect(p, 4, 4, 11, 11, 86, 114, 128);
-        zodRect(p, 12, 2, 12, 6, 211, 202, 164);
+        fillRect(p, 4, 4, 11, 11, 86, 114, 128);
+        fillRect(p, 12, 2, 12, 6, 211, 202, 164);
         p.px(10, 4, 250, 237, 180, 255);
         p.px(11, 4, 250, 237, 180, 255);
         return;
     }
-    zodRect(p, 4, 4, 11, 11, 32, 92, 129);
-    zodRect(p, 5, 1, 10, 1, 234, 218, 167);
+    fillRect(p, 4, 4, 11, 11, 32, 92, 129);
+    fillRect(p, 5, 1, 10, 1, 234, 218, 167);
     for (int i = 0; i < 6; ++i)
         p.px(10 - i, 5 + i, 133, 204, 216, 255);
 }
@@ -243,31 +237,31 @@ void paintZodazedDoor(Painter& p, bool open)
 void paintZodazedBoard(Painter& p)
 {
     p.fillNoise(25, 58, 62, 2, 3334);
-    zodRect(p, 0, 0, 15, 0, 164, 124, 77);
-    zodRect(p, 0, 0, 0, 15, 164, 124, 77);
-    zodRect(p, 15, 1, 15, 14, 103, 75, 51);
-    zodRect(p, 1, 15, 15, 15, 103, 75, 51);
+    fillRect(p, 0, 0, 15, 0, 164, 124, 77);
+    fillRect(p, 0, 0, 0, 15, 164, 124, 77);
+    fillRect(p, 15, 1, 15, 14, 103, 75, 51);
+    fillRect(p, 1, 15, 15, 15, 103, 75, 51);
     constexpr ZodRun kChalk[] = {
         {4, 5, 2, 2}, {4, 5, 4, 4}, {4, 5, 10, 10}, {4, 5, 12, 12}, {6, 6, 2, 2},  {6, 6, 4, 4},  {6, 6, 7, 7},
         {6, 6, 10, 10}, {6, 6, 12, 12}, {7, 7, 2, 8}, {7, 7, 10, 13}, {8, 8, 4, 4}, {8, 8, 7, 7}, {8, 8, 12, 12},
         {9, 9, 4, 4}, {9, 9, 12, 12},
     };
     zodRuns(p, kChalk, 208, 226, 205);
-    zodRect(p, 3, 12, 12, 12, 97, 148, 141);
+    fillRect(p, 3, 12, 12, 12, 97, 148, 141);
 }
 
 void paintZodazedLocker(Painter& p)
 {
     p.fillNoise(58, 106, 128, 2, 3335);
-    zodRect(p, 0, 0, 0, 15, 111, 164, 178);
-    zodRect(p, 15, 0, 15, 14, 22, 53, 76);
-    zodRect(p, 1, 15, 15, 15, 22, 53, 76);
+    fillRect(p, 0, 0, 0, 15, 111, 164, 178);
+    fillRect(p, 15, 0, 15, 14, 22, 53, 76);
+    fillRect(p, 1, 15, 15, 15, 22, 53, 76);
     for (int y : {3, 5, 11})
-        zodRect(p, 3, y, 12, y, 21, 54, 70);
+        fillRect(p, 3, y, 12, y, 21, 54, 70);
     for (int y : {4, 6, 12})
-        zodRect(p, 3, y, 12, y, 82, 136, 153);
-    zodRect(p, 12, 7, 12, 9, 218, 212, 178);
-    zodRect(p, 4, 8, 5, 8, 234, 216, 155);
+        fillRect(p, 3, y, 12, y, 82, 136, 153);
+    fillRect(p, 12, 7, 12, 9, 218, 212, 178);
+    fillRect(p, 4, 8, 5, 8, 234, 216, 155);
 }
 
 void paintZodazedSchoolSign(Painter& p)
@@ -279,8 +273,8 @@ void paintZodazedSchoolSign(Painter& p)
             if (kSchoolSignRows[k][c] == '1')
                 p.px(c, y, 230, 217, 172, 255);
     }
-    zodRect(p, 0, 0, 15, 0, 104, 166, 185);
-    zodRect(p, 0, 15, 15, 15, 104, 166, 185);
+    fillRect(p, 0, 0, 15, 0, 104, 166, 185);
+    fillRect(p, 0, 15, 15, 15, 104, 166, 185);
 }
 
 void paintZodazedClock(Painter& p)
@@ -307,8 +301,8 @@ void paintZodazedRoomSign(Painter& p, int room)
     zodazedSchoolText(p, kSchoolRoomNames[room], 2);
     const char number[4] = {'1', '0', static_cast<char>('1' + room), '\0'};
     zodazedSchoolText(p, number, 9);
-    zodRect(p, 0, 0, 15, 0, 104, 166, 185);
-    zodRect(p, 0, 15, 15, 15, 104, 166, 185);
+    fillRect(p, 0, 0, 15, 0, 104, 166, 185);
+    fillRect(p, 0, 15, 15, 15, 104, 166, 185);
 }
 
 void paintZodazedNumeralSol(Painter& p)
@@ -361,25 +355,25 @@ bool paintZodazedScenery(Painter& p, int tile)
         return true;
     case 948:
         p.fillNoise(174, 193, 188, 2, 3320);
-        zodRect(p, 0, 0, 15, 0, 121, 146, 148);
-        zodRect(p, 0, 0, 0, 15, 121, 146, 148);
+        fillRect(p, 0, 0, 15, 0, 121, 146, 148);
+        fillRect(p, 0, 0, 0, 15, 121, 146, 148);
         for (int x : {3, 7, 11})
             p.px(x, 8, 191, 209, 201, 255);
         return true;
     case 949:
         p.fillNoise(191, 208, 210, 3, 3321);
-        zodRect(p, 0, 0, 15, 0, 157, 180, 185);
-        zodRect(p, 0, 8, 15, 8, 157, 180, 185);
-        zodRect(p, 0, 0, 0, 7, 157, 180, 185);
-        zodRect(p, 8, 8, 8, 15, 157, 180, 185);
+        fillRect(p, 0, 0, 15, 0, 157, 180, 185);
+        fillRect(p, 0, 8, 15, 8, 157, 180, 185);
+        fillRect(p, 0, 0, 0, 7, 157, 180, 185);
+        fillRect(p, 8, 8, 8, 15, 157, 180, 185);
         return true;
     case 950:
         p.fillNoise(161, 183, 190, 2, 3325);
-        zodRect(p, 0, 0, 15, 0, 82, 105, 118);
-        zodRect(p, 0, 0, 0, 15, 82, 105, 118);
-        zodRect(p, 6, 3, 9, 12, 211, 241, 239);
-        zodRect(p, 5, 2, 5, 13, 89, 119, 130);
-        zodRect(p, 10, 2, 10, 13, 89, 119, 130);
+        fillRect(p, 0, 0, 15, 0, 82, 105, 118);
+        fillRect(p, 0, 0, 0, 15, 82, 105, 118);
+        fillRect(p, 6, 3, 9, 12, 211, 241, 239);
+        fillRect(p, 5, 2, 5, 13, 89, 119, 130);
+        fillRect(p, 10, 2, 10, 13, 89, 119, 130);
         return true;
     case 951:
         paintZodazedDesk(p);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
@@ -170,6 +171,23 @@ TEST(RealisticTextures, LayersAreEnlargedOrSynthesisedDeterministically)
     EXPECT_EQ(out, again);
     synthesizeRealisticLayer(src.bytes.data(), "crucible_sign", 4, again.data());
     EXPECT_NE(out, again) << "the layer index seeds the detail";
+}
+
+TEST(RealisticTextures, ThreadCountDoesNotChangeTheAtlas)
+{
+    const std::vector<std::string> names = {"", "crucible_sign", "wool", "", "tnt_side"};
+    std::vector<uint8_t> classic(names.size() * 1024);
+    for (size_t i = 0; i < classic.size(); ++i)
+        classic[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const int layers = static_cast<int>(names.size());
+    const std::vector<uint8_t> one = synthesizeRealisticAtlas(classic, names, layers, 1);
+    ASSERT_EQ(one.size(), names.size() * 65536);
+    EXPECT_EQ(synthesizeRealisticAtlas(classic, names, layers, 2), one);
+    EXPECT_EQ(synthesizeRealisticAtlas(classic, names, layers, 16), one);
+    // Layer by layer, the same as one layer made on its own.
+    std::vector<uint8_t> alone(65536);
+    synthesizeRealisticLayer(classic.data() + 2 * 1024, "wool", 2, alone.data());
+    EXPECT_EQ(0, std::memcmp(alone.data(), one.data() + 2 * 65536, 65536));
 }
 
 TEST(RealisticTextures, FallbacksAndAlphaRules)
