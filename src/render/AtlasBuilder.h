@@ -36,8 +36,14 @@ public:
     static std::vector<uint8_t> buildItemPixels(int& tileSize, int& layers);
     // The block atlas as a 2D array texture (mipmapped, nearest).
     static Texture build(rhi::Device& device);
-    // The 128-pixel realistic atlas; a stand-in until the realistic set lands.
+    // The realistic atlas: one 128 x 128 picture per layer synthesised from the block
+    // atlas on up to 16 threads of its own; sets 128 and the block layer count.
+    static std::vector<uint8_t> buildRealisticPixels(int& tileSize, int& layers);
+    // The realistic atlas as a 2D array texture (mipmapped, linear).
     static Texture buildRealistic(rhi::Device& device);
+    // One "<tile name>.png" per named tile in the folder; true when at least one was
+    // written and none failed.
+    static bool exportRealisticTextures(const std::string& folder);
     // The item atlas as a 2D array texture; hands the pixels and the tile size to the
     // caller when asked for them.
     static Texture buildItems(rhi::Device& device, std::vector<uint8_t>* pixelsOut = nullptr,

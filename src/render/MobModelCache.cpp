@@ -201,6 +201,10 @@ std::vector<Part> buildPartsFor(EntityType type, uint8_t variant)
         chickenModel(parts);
         return parts;
     }
+    if (t == 4) {
+        fishModel(parts, variant);
+        return parts;
+    }
     const EntityType kind = static_cast<EntityType>(t);
     if (humanoidCharacterModel(parts, kind) || classicMonsterModel(parts, kind))
         return parts;

@@ -36,5 +36,7 @@ void farmAnimalModel(std::vector<Part>& parts, EntityType type);
 void chickenModel(std::vector<Part>& parts);
 bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type);
 bool classicMonsterModel(std::vector<Part>& parts, EntityType type);
+// Type 4: the model of a fish species (0..17; others read as 0).
+void fishModel(std::vector<Part>& parts, uint8_t species);
 
 } // namespace tevak2::mobshape

@@ -1,7 +1,7 @@
 #pragma once
 
-// The kit's themed tile families. Declared with no effect until the themed painters
-// land: the stand-in paints the placeholder picture of each tile of a family's set.
+// The kit's themed tile families, offered the tiles the block tile painter does not
+// paint itself. Their tile sets are disjoint.
 
 namespace tevak2 {
 

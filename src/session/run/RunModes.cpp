@@ -116,9 +116,18 @@ int runExportItemTextures(int argc, char** argv, int at)
     return ok ? 0 : 1;
 }
 
+int runExportRealisticTextures(int, char** argv, int at)
+{
+    const std::string folder = argv[at + 1];
+    BlockRegistry::init();
+    const bool ok = AtlasBuilder::exportRealisticTextures(folder);
+    std::printf("%s realistic textures: %s\n", ok ? "exported" : "failed to export", folder.c_str());
+    return ok ? 0 : 1;
+}
+
 const UnboundToolMode kUnboundBeforeSelfChecks[] = {
     {"--export-block-textures", 0, "[DIR]", runExportBlockTextures},
-    {"--export-realistic-textures", 1, "DIR"},
+    {"--export-realistic-textures", 1, "DIR", runExportRealisticTextures},
     {"--export-item-textures", 0, "[DIR]", runExportItemTextures},
 };
 static_assert(std::size(kUnboundBeforeSelfChecks) == 3);

@@ -3,10 +3,10 @@
 // mouse and sneak, and the body never enters a block; the interaction ray
 // reports the block and face under the view; the chat line takes a typed line
 // on Enter and closes on Escape without sending; the open inventory shows a page
-// of painted item icons, themed ones among them; two linked openings placed in the world carry the body
-// and its speed through them; a wall of painted blocks, fluids and plants is built
-// in the air and captured. A survival player loads a furnace with ore and fuel
-// and takes the ingot out.
+// of painted item icons, themed ones among them; two linked openings placed in
+// the world carry the body and its speed through them; a wall of painted blocks, fluids and plants is built
+// in the air and captured, in the classic and the realistic set. A survival player
+// loads a furnace with ore and fuel and takes the ingot out.
 
 #include "support/GlTestSupport.h"
 #include "support/Items.h"
@@ -115,6 +115,7 @@ constexpr ItemId kPaintedIcons[] = {
     items::IronPickaxe, items::GoldenAxe, items::IronShovel, items::DiamondSword, items::Apple, items::Bread,
     items::CookedBeef, items::RawFish, items::Bucket, items::WaterBucket, items::Bow, items::Feather,
     items::Bone, items::String, items::Leather, items::Gunpowder, items::SweetPotato, items::GoldenApple,
+    items::FireGeode, items::KineticPickaxe, items::LiquidDispersalGun,
 };
 
 // Themed icons on the hotbar and the last storage row of the same page: sewer-world,
@@ -125,13 +126,17 @@ constexpr ItemId kThemedIcons[] = {
     items::SoftbodyT, items::IceCream,
 };
 
-// The scene of painted tiles: a back wall of two rows, a step of grass in front of
-// it and the plants standing on the step. Offsets along the view, up, sideways.
-constexpr BlockId kSceneWall[2][9] = {
+// The scene of painted tiles: a back wall of three rows (the top one of themed
+// blocks), a step of grass in front of it and the plants standing on the step.
+// Offsets along the view, up, sideways.
+constexpr BlockId kSceneWall[3][9] = {
     {BlockId::Grass, BlockId::Dirt, BlockId::Stone, BlockId::CoalOre, BlockId::IronOre, BlockId::GoldOre,
      BlockId::DiamondOre, BlockId::Sand, BlockId::Planks},
     {BlockId::WoodOak, BlockId::LeavesOak, BlockId::Glass, BlockId::Water, BlockId::Lava, BlockId::CraftingTable,
      BlockId::Furnace, BlockId::Bookshelf, BlockId::Cobblestone},
+    {BlockId::MetalFoundry, BlockId::SaturationChamber, BlockId::SakuraPlanks, BlockId::ZodazedSchoolSign,
+     BlockId::CruciblePanel, BlockId::CoffeeGrounds, BlockId::LatteStrawberryFoam, BlockId::ElementalChest,
+     BlockId::ZodazedSchoolBoard},
 };
 constexpr BlockId kScenePlants[9] = {BlockId::Torch, BlockId::Flower, BlockId::Dandelion, BlockId::Tulip,
                                      BlockId::SweetPotatoCrop2, BlockId::GarlicCrop, BlockId::Cornflower,
@@ -146,6 +151,7 @@ void buildPaintedScene(Session& s, const glm::ivec3& eye)
         const int z = eye.z - 4 + k;
         d->world.setBlock(eye.x + 7, eye.y - 1, z, kSceneWall[0][k]);
         d->world.setBlock(eye.x + 7, eye.y, z, kSceneWall[1][k]);
+        d->world.setBlock(eye.x + 7, eye.y + 1, z, kSceneWall[2][k]);
         d->world.setBlock(eye.x + 5, eye.y - 3, z, BlockId::Grass);
         d->world.setBlock(eye.x + 5, eye.y - 2, z, kScenePlants[k]);
     }
@@ -164,6 +170,7 @@ struct ScriptState {
     bool crossed = false;
     bool sceneBuilt = false;
     int sceneMissing = -1;
+    int realisticTileSize = 0, classicTileSizeAgain = 0;
     float exitSpeed = 0.0f;
     glm::vec3 exitNormal{0.0f}, exitCentre{0.0f}, afterCross{0.0f}, velAfter{0.0f};
     bool shot = false;
@@ -427,6 +434,16 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
             sc.sceneMissing = missingTilePixels(shot);
         }
+        // The settings row "Textures" flips the set; the next frame builds that atlas.
+        if (f == 355 || f == 358)
+            s.settings.textureMode = 1 - s.settings.textureMode;
+        if (f == 357) {
+            sc.realisticTileSize = s.blockAtlas.width;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_painted_scene_realistic.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        if (f == 359)
+            sc.classicTileSizeAgain = s.blockAtlas.width;
         if (f == 364 && std::getenv("PLAY_SCRIPT_DEBUG"))
             for (const Chat::Line& l : s.chat.lines)
                 std::fprintf(stderr, "  line '%s'\n", l.text.c_str());
@@ -473,6 +490,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.crossed) << "walking into the opening comes out of its partner";
     EXPECT_TRUE(sc.sceneBuilt);
     EXPECT_EQ(sc.sceneMissing, 0) << "every block of the scene has its painted tile";
+    EXPECT_EQ(sc.realisticTileSize, 128) << "the realistic set replaces the block atlas";
+    EXPECT_EQ(sc.classicTileSizeAgain, 16) << "and the classic set comes back";
     EXPECT_GT(glm::dot(sc.velAfter, sc.exitNormal), 1.0f) << "the speed leaves along the exit's normal";
     EXPECT_EQ(sc.animalsSpawned, 4);
     EXPECT_GT(sc.animalPixelsChanged, 400) << "the animals ahead show in play_animals.png";

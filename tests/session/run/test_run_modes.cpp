@@ -61,7 +61,6 @@ TEST(RunModes, TheFirstModeInTableOrderDecides)
         {{"tevak2", "--soak", "--selftest-net"}, "--soak"},
         {{"tevak2", "--sfxexport", "out", "--selftest-dodivuv"}, "--selftest-dodivuv"},
         {{"tevak2", "--watertest", "--selftest-tnt"}, "--selftest-tnt"},
-        {{"tevak2", "--selftest-tnt", "--export-realistic-textures", "out"}, "--export-realistic-textures"},
         {{"tevak2", "--net-interop-host", "4000"}, "--net-interop-host"},
         {{"tevak2", "--sfxexport"}, nullptr},
         {{"tevak2", "--render-score"}, nullptr},
@@ -101,6 +100,7 @@ TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
         {"--export-item-textures", (dir / "items").string(), 0, "exported item textures: "},
         {"--export-block-textures", (dir / "file" / "below").string(), 1, "failed to export block textures: "},
         {"--export-item-textures", (dir / "file" / "below").string(), 1, "failed to export item textures: "},
+        {"--export-realistic-textures", (dir / "file" / "below").string(), 1, "failed to export realistic textures: "},
     };
     for (const Case& c : cases) {
         ArgvWords a({"tevak2", c.option, c.folder});
@@ -113,6 +113,15 @@ TEST(RunModes, TextureExportsReportTheirFolderAndStatus)
     }
     EXPECT_TRUE(fs::exists(dir / "items" / "numeric_item_id_conversion.csv"));
     EXPECT_TRUE(fs::exists(dir / "blocks" / "manifest.txt"));
+    // The realistic export comes before the self-checks in the mode table.
+    const std::string below = (dir / "file" / "below").string();
+    ArgvWords a({"tevak2", "--selftest-tnt", "--export-realistic-textures", below});
+    testing::internal::CaptureStdout();
+    std::optional<int> status = runModeOption(4, a.ptrs.data());
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(out, "failed to export realistic textures: " + below + "\n");
 }
 
 TEST(ToolModes, MapsTooLargeToDrawAreRefusedWithAReason)
