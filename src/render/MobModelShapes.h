@@ -36,5 +36,9 @@ void farmAnimalModel(std::vector<Part>& parts, EntityType type);
 void chickenModel(std::vector<Part>& parts);
 bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type);
 bool classicMonsterModel(std::vector<Part>& parts, EntityType type);
+bool wildAndSkyModel(std::vector<Part>& parts, EntityType type);
+bool companionModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
+bool oddityModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
+bool chamberPropModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
 
 } // namespace tevak2::mobshape
