@@ -82,6 +82,8 @@ void testCombat();
 void testMeleeLosItemClumpAndMoonAsteroid();
 void testJadeTutorial();
 void testMobAiIdleLife();
+void testMobAiDerivedAnimation();
+void testMobModelReadability();
 // Not a table row: the pathfinder and mob AI topic runners run it.
 void testMobNavigationGym();
 void testPassiveMobStepUp();
