@@ -650,6 +650,85 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
     EXPECT_EQ(hs.pickedCount, 1);
 }
 
+// In play on scripted input: creatures of the later model families, summoned
+// through the chat as a player types it, stand in view with their box models,
+// and one of them wears a helmet and holds a sword.
+TEST(PlayScript, SummonedCreaturesOfTheLaterFamiliesShow)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_bestiary");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0, playStart = -1, frame = -1, changed = 0;
+    int summoned = 0, dressed = 0;
+    const char* const lines[] = {"/summon buffalo ~6 ~ ~-3", "/summon donkey ~5 ~ ~-0.5", "/summon vantosh ~6 ~ ~2.5",
+                                 "/summon oriel ~4 ~ ~1", "/summon feep ~4 ~ ~-1.8"};
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        if (s.frame.gameState != GameState::Playing || playStart < 0)
+            return;
+        const int f = pass - playStart;
+        frame = f;
+        if (f == 1) {
+            s.player.mode = GameMode::Creative;
+            handsFlatten(s);
+            handsFaceAhead(s.player, -12.0f);
+        }
+        for (int i = 0; i < 5; ++i)
+            typeChatCommand(in, f, 10 + 6 * i, lines[i]);
+        if (f == 44)
+            if (Dimension* d = activeDimension(s))
+                for (Entity& e : d->entities->mutableEntities())
+                    if (e.type == EntityType::Oriel) {
+                        e.equipArmor[0] = items::IronHelmet;
+                        e.equipMain = items::IronSword;
+                    }
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = pass;
+        const int f = frame;
+        if (f == 6)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_before_bestiary.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        if (f == 48) {
+            const std::string shot = paths::exeDir() + "/play_bestiary.png";
+            writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
+            changed = changedMiddlePixels(paths::exeDir() + "/play_before_bestiary.png", shot);
+            if (const Dimension* d = activeDimension(s))
+                for (const Entity& e : d->entities->entities()) {
+                    const EntityType t = e.type;
+                    summoned += e.alive && (t == EntityType::Buffalo || t == EntityType::Donkey ||
+                                            t == EntityType::Vantosh || t == EntityType::Oriel ||
+                                            t == EntityType::Feep);
+                    dressed += e.alive && t == EntityType::Oriel && e.equipMain == items::IronSword;
+                }
+        }
+        if (f >= 50 || pass > 4000 || (playStart >= 0 && pass > playStart + 300))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_EQ(summoned, 5) << "every /summon line brings its creature";
+    EXPECT_EQ(dressed, 1);
+    EXPECT_GT(changed, 2000) << "the creatures show in play_bestiary.png";
+}
+
 namespace {
 
 constexpr int kTutorialDownKey = 264;
