@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
@@ -76,6 +77,29 @@ bool isHeldGun(uint16_t item)
 }
 
 } // namespace
+
+DislocatorLook MobRenderer::restingDislocatorLook()
+{
+    DislocatorLook look;
+    look.vialLevel = 1.0f;
+    look.vialAttached = true;
+    return look;
+}
+
+DislocatorLook MobRenderer::heldDislocatorLook(float v, bool squirming)
+{
+    DislocatorLook look = restingDislocatorLook();
+    look.earLeft = 0.24f + 0.07f * std::sin(2.6f * v);
+    look.earRight = 0.24f + 0.07f * std::sin(2.6f * v + 1.3f);
+    look.legSwing = 0.22f * std::sin(3.4f * v);
+    look.nose = 0.5f + 0.5f * std::sin(9.0f * v);
+    if (squirming) {
+        look.squirm = 0.7f;
+        look.vialOffset = 0.5f + 0.5f * std::sin(1.3f * v);
+        look.vialLevel = 0.15f;
+    }
+    return look;
+}
 
 glm::mat4 MobRenderer::speciesMotion(const Entity& e, float T)
 {
@@ -214,13 +238,16 @@ void MobRenderer::drawMobHeldItem(PassFrame& f, const Entity& e, const MobDrawSt
         return;
     rhi::CommandEncoder& enc = *f.enc;
     f.gun.light = f.light;
+    const float v = static_cast<float>(e.netId & 63u) * 0.7f + s.time;
     auto restore = [&] {
+        dislocatorLook = restingDislocatorLook();
         enc.bindTexture(0, f.view.blockAtlas->handle, {});
         enc.bindVertexBuffer(cubeMesh);
         enc.setUniformInt("uTextured", 0);
     };
     if (canonicalEntityType(e.type) == EntityType::Boymoder && item == 974) {
         const bool squirming = (e.variant & 4) != 0;
+        dislocatorLook = heldDislocatorLook(v, squirming);
         const glm::mat4 m = glm::scale(s.model * dressMove(0.17f, 1.17f, 0.3f) *
                                            dressTurn(glm::radians(180.0f), kDressY) *
                                            dressTurn(squirming ? 0.55f : 0.0f, kDressX),
@@ -238,6 +265,8 @@ void MobRenderer::drawMobHeldItem(PassFrame& f, const Entity& e, const MobDrawSt
     const glm::mat4 Q = s.model * s.offset(*hand) * limbSwing(*hand, s.swing) *
                         dressMove(hand->center.x, hand->center.y - 0.52f * hand->size.y, hand->center.z);
     if (isHeldGun(item)) {
+        if (item == 974)
+            dislocatorLook = heldDislocatorLook(v, false);
         drawGunModel(enc, glm::scale(Q * dressTurn(glm::radians(180.0f), kDressY), glm::vec3(0.65f)), item, f.gun,
                      0.0f, false);
         restore();

@@ -158,6 +158,11 @@ public:
     static ItemGeometry itemGeometry(uint16_t item);
     // The tile of an item's flat icon in the block atlas.
     static uint16_t itemIconTile(uint16_t item);
+    // The dislocator at rest: a full vial in its port.
+    static DislocatorLook restingDislocatorLook();
+    // The look of a dislocator that a mob holds, from its phase; squirming
+    // with the vial half out for the boymoder's squirming state.
+    static DislocatorLook heldDislocatorLook(float phase, bool squirming);
     static bool blockItemIsBox(uint16_t item);
     void releaseRetiredBuffers();
     const ExtrudedItem* extrudedItem(uint16_t item);
@@ -173,6 +178,9 @@ public:
 
     // Read by the gun models; written by the game.
     glm::vec3 liquidGunColor{1.0f};
+    // The look of the dislocator model; whoever animates it writes it before
+    // drawing and resets it after.
+    DislocatorLook dislocatorLook = restingDislocatorLook();
     bool liquidGunSpraying = false;
     // The active trip, whose looks will disguise mobs once trips give them; null when none.
     const MushroomTrip* tripSource = nullptr;

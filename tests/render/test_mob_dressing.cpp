@@ -94,6 +94,20 @@ TEST(MobDressing, HeldItemsGoToTheRightmostArm)
     EXPECT_EQ(rig.device.encoder.ints["uTextured"], 0) << "the atlas and cube are restored afterwards";
     villager.displayMain = static_cast<uint16_t>(BlockId::Dirt);
     EXPECT_EQ(rig.drawsFor(villager), empty + 1) << "the shown item wins: one face run of dirt";
+    villager.displayMain = 974; // the dislocator: animated while drawn, at rest afterwards
+    rig.drawsFor(villager);
+    EXPECT_EQ(rig.renderer.dislocatorLook.vialLevel, 1.0f);
+    EXPECT_EQ(rig.renderer.dislocatorLook.earLeft, 0.0f);
+    const DislocatorLook held = MobRenderer::heldDislocatorLook(0.0f, false);
+    EXPECT_FLOAT_EQ(held.earLeft, 0.24f);
+    EXPECT_FLOAT_EQ(held.earRight, 0.24f + 0.07f * std::sin(1.3f));
+    EXPECT_FLOAT_EQ(held.nose, 0.5f);
+    EXPECT_TRUE(held.vialAttached);
+    EXPECT_EQ(held.squirm, 0.0f);
+    const DislocatorLook squirming = MobRenderer::heldDislocatorLook(0.0f, true);
+    EXPECT_FLOAT_EQ(squirming.squirm, 0.7f);
+    EXPECT_FLOAT_EQ(squirming.vialOffset, 0.5f);
+    EXPECT_FLOAT_EQ(squirming.vialLevel, 0.15f);
     Entity cow = dressedMob(EntityType::Cow);
     const size_t bareCow = rig.drawsFor(cow);
     cow.equipMain = test::item("iron_sword");
