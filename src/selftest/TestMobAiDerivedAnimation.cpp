@@ -92,41 +92,46 @@ void checkStateBookkeeping()
     CHECK(renderer.animationStateCount() == 3);
 }
 
-} // namespace
-
-void testMobAiDerivedAnimation()
-{
-    selftest::describe("mob animation derived from observed motion");
-    const double dt = kDerivedFrame;
+// The suite's cow, its animation state and clock, stepped one frame at a time.
+struct DerivedWalk {
     Entity cow = derivedRecord(EntityType::Cow, 7, {0.5f, 65.0f, 0.5f});
-    cow.grazePose = 0;
-    checkHeadGroups();
-    checkWhoIsDerived(cow);
-
     MobRenderer::MobAnim state;
+    MobRenderer::MobPose pose;
     double t = 10.0;
-    MobRenderer::MobPose pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-    CHECK(state.gait == 0.0f && pose.swing == 0.0f);
 
-    // Walking at 1.12 blocks per second.
+    void frame()
+    {
+        t += kDerivedFrame;
+        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+};
+
+void checkWalkingAndStopping(DerivedWalk& w)
+{
+    w.pose = MobRenderer::animateMob(w.state, w.cow, w.t, 0.4f, false);
+    CHECK(w.state.gait == 0.0f && w.pose.swing == 0.0f);
     float firstFrameGait = 0.0f, strideFrom = 0.0f, peak = 0.0f;
     double phase = 0.0, travelled = 0.0;
     for (int frame = 1; frame <= 240; ++frame) {
-        cow.pos.x += 0.018666668f;
-        t += dt;
-        const float before = state.phase;
-        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
+        w.cow.pos.x += 0.018666668f;
+        const float before = w.state.phase;
+        w.frame();
         if (frame == 1)
-            firstFrameGait = state.gait;
+            firstFrameGait = w.state.gait;
         if (frame == 120)
-            strideFrom = state.gait;
+            strideFrom = w.state.gait;
         if (frame > 120) {
-            double advance = state.phase - before;
+            double advance = w.state.phase - before;
             if (advance < 0.0)
                 advance += 4.0 * 3.14159265358979;
             phase += advance;
             travelled += 0.018666667863726616;
-            peak = std::max(peak, std::fabs(pose.swing));
+            peak = std::max(peak, std::fabs(w.pose.swing));
         }
     }
     const double expected = 6.95482706934644;
@@ -135,83 +140,72 @@ void testMobAiDerivedAnimation()
     CHECK(strideFrom > 0.95f);
     CHECK(peak > 0.5f && peak <= 0.6f + 1e-4f);
     CHECK(std::abs(phase / travelled - expected) < expected * 0.03);
-    CHECK(std::abs(state.speed - speed) < 0.05f);
+    CHECK(std::abs(w.state.speed - speed) < 0.05f);
 
-    const MobRenderer::MobAnim before = state;
-    const MobRenderer::MobPose again = MobRenderer::animateMob(state, cow, t, 0.4f, false);
+    const MobRenderer::MobAnim before = w.state;
+    const MobRenderer::MobPose again = MobRenderer::animateMob(w.state, w.cow, w.t, 0.4f, false);
+    const MobRenderer::MobPose& pose = w.pose;
     CHECK(again.swing == pose.swing && again.yaw == pose.yaw && again.headPitch == pose.headPitch);
-    CHECK(state.phase == before.phase && state.gait == before.gait);
+    CHECK(w.state.phase == before.phase && w.state.gait == before.gait);
 
-    // Stopping: the swing fades instead of snapping.
-    const float swingAtStop = pose.swing;
-    const float frozenPhase = state.phase;
-    for (int i = 0; i < 3; ++i) {
-        t += dt;
-        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-    }
-    const float swingSoon = std::fabs(pose.swing);
+    // The swing fades instead of snapping.
+    const float swingAtStop = w.pose.swing;
+    const float frozenPhase = w.state.phase;
+    w.frames(3);
+    const float swingSoon = std::fabs(w.pose.swing);
     CHECK(swingSoon > 0.0f || swingAtStop == 0.0f);
-    for (int i = 0; i < 87; ++i) {
-        t += dt;
-        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-    }
-    CHECK(state.gait < 0.01f);
-    CHECK(std::abs(pose.swing) < 0.01f);
-    CHECK(std::abs(state.phase - frozenPhase) < 0.2f);
+    w.frames(87);
+    CHECK(w.state.gait < 0.01f);
+    CHECK(std::abs(w.pose.swing) < 0.01f);
+    CHECK(std::abs(w.state.phase - frozenPhase) < 0.2f);
 
-    // Breathing while still.
     float lo = 1.0f, hi = -1.0f;
     for (int i = 0; i < 300; ++i) {
-        t += dt;
-        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-        lo = std::min(lo, pose.bob);
-        hi = std::max(hi, pose.bob);
+        w.frame();
+        lo = std::min(lo, w.pose.bob);
+        hi = std::max(hi, w.pose.bob);
     }
     CHECK(lo >= 0.0f && hi - lo > 0.008f && hi < 0.03f);
+}
 
-    // Turning, with the head leading.
-    cow.yaw = yawWrapDegrees(state.yaw + 170.0f);
-    float previous = pose.yaw;
-    t += dt;
-    pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-    const float first = std::fabs(yawWrapDegrees(pose.yaw - previous));
+void checkTurningAndGrazing(DerivedWalk& w)
+{
+    const double dt = kDerivedFrame;
+    Entity& cow = w.cow;
+    cow.yaw = yawWrapDegrees(w.state.yaw + 170.0f);
+    const float previous = w.pose.yaw;
+    w.frame();
+    const float first = std::fabs(yawWrapDegrees(w.pose.yaw - previous));
     CHECK(first > 1.0f && first <= 1440.0f * dt + 0.01f);
     int frames = 1;
-    float headLead = std::fabs(pose.headYaw);
-    while (std::fabs(yawWrapDegrees(pose.yaw - cow.yaw)) > 1.0f && frames < 60) {
-        t += dt;
-        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-        headLead = std::max(headLead, std::fabs(pose.headYaw));
+    float headLead = std::fabs(w.pose.headYaw);
+    while (std::fabs(yawWrapDegrees(w.pose.yaw - cow.yaw)) > 1.0f && frames < 60) {
+        w.frame();
+        headLead = std::max(headLead, std::fabs(w.pose.headYaw));
         ++frames;
     }
     CHECK(frames > 6 && frames < 30);
     CHECK(headLead > 8.0f && headLead <= 45.0f);
-    const float settled = pose.yaw;
+    const float settled = w.pose.yaw;
     cow.yaw = yawWrapDegrees(settled + 15.0f);
-    t += dt;
-    pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
+    w.frame();
+    const MobRenderer::MobPose& pose = w.pose;
     CHECK(std::abs(std::abs(yawWrapDegrees(pose.yaw - settled)) - 200.0f * dt) < 0.01f);
-    for (int i = 0; i < 60; ++i) {
-        t += dt;
-        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-    }
+    w.frames(60);
     CHECK(std::abs(yawWrapDegrees(pose.yaw - cow.yaw)) < 0.01f);
 
-    // Head down for grazing, and up again.
     cow.grazePose = 1;
-    for (int i = 0; i < 90; ++i) {
-        t += dt;
-        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-    }
+    w.frames(90);
     CHECK(pose.headPitch > 0.6f);
     cow.grazePose = 0;
-    for (int i = 0; i < 90; ++i) {
-        t += dt;
-        pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
-    }
+    w.frames(90);
     CHECK(pose.headPitch < 0.1f);
+}
 
-    // A remote animal's grazing is guessed; a zombie never grazes.
+// A remote animal's grazing is guessed; a zombie never grazes.
+void checkGuessedGrazing()
+{
+    const double dt = kDerivedFrame;
     Entity remoteCow = derivedRecord(EntityType::Cow, 41, {3.0f, 65.0f, 3.0f});
     CHECK(remoteCow.grazePose == kHeadDipUnknown);
     Entity zombie = remoteCow;
@@ -236,12 +230,28 @@ void testMobAiDerivedAnimation()
         MobRenderer::animateMob(cowState, remoteCow, remoteTime, 0.4f, false);
     }
     CHECK(cowState.graze < 0.05f);
+}
+
+} // namespace
+
+void testMobAiDerivedAnimation()
+{
+    selftest::describe("mob animation derived from observed motion");
+    DerivedWalk w;
+    w.cow.grazePose = 0;
+    checkHeadGroups();
+    checkWhoIsDerived(w.cow);
+    checkWalkingAndStopping(w);
+    checkTurningAndGrazing(w);
+    checkGuessedGrazing();
 
     // A jump of the observed position starts afresh.
+    Entity& cow = w.cow;
+    MobRenderer::MobAnim& state = w.state;
     cow.pos.x += 40.0f;
     cow.yaw = yawWrapDegrees(cow.yaw + 120.0f);
-    t += dt;
-    pose = MobRenderer::animateMob(state, cow, t, 0.4f, false);
+    w.frame();
+    const MobRenderer::MobPose& pose = w.pose;
     CHECK(state.gait == 0.0f && pose.swing == 0.0f && pose.yaw == cow.yaw);
 
     checkStateBookkeeping();

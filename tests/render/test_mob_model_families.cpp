@@ -25,13 +25,13 @@ constexpr int kKindsAwaitingModels[] = {4,   6,   7,   8,   11,  12,  13,  14,  
 constexpr int kKindsWithoutBoxModel[] = {29, 30, 31, 32, 33, 34, 112, 115, 129, 156};
 
 template <size_t N>
-bool listedIn(const int (&list)[N], int t)
+bool bestiaryListed(const int (&list)[N], int t)
 {
     return std::find(std::begin(list), std::end(list), t) != std::end(list);
 }
 
 // The variants that give a kind different models.
-std::vector<uint8_t> familyVariants(int t)
+std::vector<uint8_t> bestiaryVariants(int t)
 {
     switch (t) {
     case 4: return {0, 5, 17};
@@ -49,15 +49,15 @@ std::vector<uint8_t> familyVariants(int t)
     }
 }
 
-struct FamilyBounds {
+struct BestiaryBounds {
     glm::vec3 lo{1e9f};
     glm::vec3 hi{-1e9f};
     bool finite = true;
 };
 
-FamilyBounds boundsOf(const std::vector<Part>& parts)
+BestiaryBounds bestiaryBounds(const std::vector<Part>& parts)
 {
-    FamilyBounds b;
+    BestiaryBounds b;
     for (const Part& p : parts) {
         for (int a = 0; a < 3; ++a)
             b.finite = b.finite && std::isfinite(p.center[a]) && std::isfinite(p.size[a]) && p.size[a] > 0.0f &&
@@ -72,16 +72,16 @@ TEST(MobModelBestiary, EveryKindOfTheMobTableHasASaneModel)
 {
     for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t) {
         const EntityType type = static_cast<EntityType>(t);
-        if (listedIn(kKindsWithoutBoxModel, t)) {
+        if (bestiaryListed(kKindsWithoutBoxModel, t)) {
             EXPECT_TRUE(partsFor(type, 0).empty()) << t;
             continue;
         }
-        if (listedIn(kKindsAwaitingModels, t))
+        if (bestiaryListed(kKindsAwaitingModels, t))
             continue;
-        for (uint8_t v : familyVariants(t)) {
+        for (uint8_t v : bestiaryVariants(t)) {
             const std::vector<Part>& parts = partsFor(type, v);
             ASSERT_FALSE(parts.empty()) << "type " << t << " variant " << int(v);
-            const FamilyBounds b = boundsOf(parts);
+            const BestiaryBounds b = bestiaryBounds(parts);
             EXPECT_TRUE(b.finite) << t;
             const glm::vec3 extent = b.hi - b.lo;
             EXPECT_GT(std::min({extent.x, extent.y, extent.z}), 0.05f) << t;
@@ -102,7 +102,7 @@ TEST(MobModelBestiary, AwaitingListNamesOnlyKindsStillWithoutAModel)
         EXPECT_TRUE(buildPartsFor(static_cast<EntityType>(t), 0).empty()) << t;
 }
 
-struct CountCase {
+struct BestiaryCount {
     EntityType type;
     uint8_t variant;
     size_t parts;
@@ -113,7 +113,7 @@ struct CountCase {
 
 TEST(MobModelBestiary, PartCountsEyesFeetAndArms)
 {
-    const CountCase cases[] = {
+    const BestiaryCount cases[] = {
         {EntityType::Rabbit, 0, 15, 2, 4, 0},        {EntityType::Buffalo, 0, 26, 2, 0, 0},
         {EntityType::Bird, 0, 11, 2, 0, 0},          {EntityType::Donkey, 0, 22, 2, 0, 0},
         {EntityType::Zint, 0, 26, 2, 2, 2},          {EntityType::ShrillOtter, 0, 14, 2, 4, 0},
@@ -145,7 +145,7 @@ TEST(MobModelBestiary, PartCountsEyesFeetAndArms)
         {EntityType::Kith62, 0, 11, 2, 0, 0},        {EntityType::Kith64, 0, 12, 2, 0, 0},
         {EntityType::Kith72, 0, 9, 2, 2, 0},         {EntityType::Kith73, 0, 15, 2, 2, 0},
     };
-    for (const CountCase& c : cases) {
+    for (const BestiaryCount& c : cases) {
         const std::vector<Part>& parts = partsFor(c.type, c.variant);
         const int t = static_cast<int>(c.type);
         EXPECT_EQ(parts.size(), c.parts) << t;
@@ -162,7 +162,7 @@ TEST(MobModelBestiary, PartCountsEyesFeetAndArms)
     }
 }
 
-void expectAt(const Part& p, glm::vec3 center, glm::vec3 size, float tol = 1e-4f)
+void expectBestiaryBox(const Part& p, glm::vec3 center, glm::vec3 size, float tol = 1e-4f)
 {
     for (int a = 0; a < 3; ++a) {
         EXPECT_NEAR(p.center[a], center[a], tol) << "centre axis " << a;
@@ -170,7 +170,7 @@ void expectAt(const Part& p, glm::vec3 center, glm::vec3 size, float tol = 1e-4f
     }
 }
 
-void expectColor(const glm::vec3& c, glm::vec3 want)
+void expectBestiaryColor(const glm::vec3& c, glm::vec3 want)
 {
     for (int a = 0; a < 3; ++a)
         EXPECT_NEAR(c[a], want[a], 1e-4f) << "channel " << a;
@@ -204,7 +204,7 @@ TEST(MobModelBestiary, WildAnimalsLegOrderEyesAndHeads)
     const std::vector<Part>& rabbit = partsFor(EntityType::Rabbit, 0);
     EXPECT_EQ(rabbit[0].pattern, 2);
     EXPECT_EQ(rabbit[14].pattern, 0);
-    expectColor(rabbit[14].accent, {1, 1, 1});
+    expectBestiaryColor(rabbit[14].accent, {1, 1, 1});
 }
 
 TEST(MobModelBestiary, GuestAndSkyCreatureWorkedValues)
@@ -245,7 +245,7 @@ TEST(MobModelBestiary, GuestAndSkyCreatureWorkedValues)
         EXPECT_EQ(golem[1 + k].swing, k % 2 == 0 ? -1 : 1);
     }
     const std::vector<Part>& warden = partsFor(EntityType::SolarWarden, 0);
-    expectAt(warden[1], {2, 1.7f, 0}, {0.34f, 0.82f, 0.22f});
+    expectBestiaryBox(warden[1], {2, 1.7f, 0}, {0.34f, 0.82f, 0.22f});
     EXPECT_NEAR(warden[4].center.y, 3.7f, 1e-5f);
     EXPECT_NEAR(warden[10].center.y, -0.3f, 1e-5f);
     EXPECT_NEAR(warden[10].center.x, 0.0f, 1e-4f);
@@ -256,45 +256,45 @@ TEST(MobModelBestiary, CompanionAndDungeonWorkedValues)
     for (uint8_t v : {0, 3}) {
         const glm::vec3 E = VoroRadeveve::skyColor(v);
         const std::vector<Part>& brute = partsFor(EntityType::DungeonBrute, v);
-        expectColor(brute[0].color, 0.55f * E);
-        expectColor(brute[2].color, 0.35f * E);
-        expectColor(brute[15].accent, E);
+        expectBestiaryColor(brute[0].color, 0.55f * E);
+        expectBestiaryColor(brute[2].color, 0.35f * E);
+        expectBestiaryColor(brute[15].accent, E);
         EXPECT_EQ(brute[16].pattern, 7);
         EXPECT_NEAR(brute[1].center.y, 2.13f, 1e-5f);
         const std::vector<Part>& caster = partsFor(EntityType::DungeonCaster, v);
-        expectColor(caster[0].accent, 0.82f * caster[0].color + glm::vec3(0.18f));
-        expectColor(caster[15].accent, 0.82f * E + glm::vec3(0.18f));
-        expectColor(partsFor(EntityType::DungeonSkitter, v)[0].color, 0.72f * E);
+        expectBestiaryColor(caster[0].accent, 0.82f * caster[0].color + glm::vec3(0.18f));
+        expectBestiaryColor(caster[15].accent, 0.82f * E + glm::vec3(0.18f));
+        expectBestiaryColor(partsFor(EntityType::DungeonSkitter, v)[0].color, 0.72f * E);
     }
     EXPECT_EQ(&partsFor(EntityType::DungeonBrute, 20), &partsFor(EntityType::DungeonBrute, 0));
     EXPECT_EQ(&partsFor(EntityType::DungeonSkitter, 13), &partsFor(EntityType::DungeonSkitter, 3));
     const std::vector<Part>& oriel0 = partsFor(EntityType::Oriel, 0);
     const std::vector<Part>& oriel4 = partsFor(EntityType::Oriel, 4);
-    expectColor(oriel0[0].color, oriel4[0].color);
-    expectAt(oriel0[22], {0.62f, 2.34f, 0}, glm::vec3(0.16f));
+    expectBestiaryColor(oriel0[0].color, oriel4[0].color);
+    expectBestiaryBox(oriel0[22], {0.62f, 2.34f, 0}, glm::vec3(0.16f));
     EXPECT_NEAR(std::atan2(oriel4[22].center.z, oriel4[22].center.x), 1.24f, 1e-4f);
-    expectColor(partsFor(EntityType::Oriel, 3)[0].color, {0.72f, 0.5184f, 0.072f});
+    expectBestiaryColor(partsFor(EntityType::Oriel, 3)[0].color, {0.72f, 0.5184f, 0.072f});
     const std::vector<Part>& four = partsFor(EntityType::Numeral, 0);
     for (int i = 15; i <= 18; ++i)
         EXPECT_EQ(four[i].round, 1) << i;
     for (int i = 19; i < 28; ++i)
         EXPECT_EQ(four[i].round, 0) << i;
-    expectAt(four[23], {0, 1.42f, 0.275f}, {0.08f, 0.04f, 0.025f});
+    expectBestiaryBox(four[23], {0, 1.42f, 0.275f}, {0.08f, 0.04f, 0.025f});
     EXPECT_NEAR(four[19].center.y, 1.5045f, 1e-5f);
     // The critters are scaled as a whole to their collision height.
     const float s = mobDef(EntityType::Feep).size.y / 1.23f;
-    expectAt(partsFor(EntityType::Feep, 0)[0], glm::vec3(-0.32f, 0.66f, 0.2f) * s, glm::vec3(0.22f, 0.72f, 0.22f) * s);
+    expectBestiaryBox(partsFor(EntityType::Feep, 0)[0], glm::vec3(-0.32f, 0.66f, 0.2f) * s, glm::vec3(0.22f, 0.72f, 0.22f) * s);
     const float sFow = mobDef(EntityType::Fow).size.y / 1.34f;
-    expectAt(partsFor(EntityType::Fow, 0)[27], glm::vec3(0, 0.69f, -0.52f) * sFow,
+    expectBestiaryBox(partsFor(EntityType::Fow, 0)[27], glm::vec3(0, 0.69f, -0.52f) * sFow,
              glm::vec3(0.11f, 0.12f, 0.28f) * sFow);
-    expectColor(partsFor(EntityType::Fow, 0)[16].color, {0.084f, 0.224f, 0.441f});
+    expectBestiaryColor(partsFor(EntityType::Fow, 0)[16].color, {0.084f, 0.224f, 0.441f});
 }
 
 TEST(MobModelBestiary, SmallCharactersAndVantoshWorkedValues)
 {
     const std::vector<Part>& wide = partsFor(EntityType::Vezava, 3);
     EXPECT_EQ(&wide, &partsFor(EntityType::Vezava, 200));
-    expectAt(wide[0], {0, 0.52f, 0}, {1.42f, 1, 1.349f});
+    expectBestiaryBox(wide[0], {0, 0.52f, 0}, {1.42f, 1, 1.349f});
     EXPECT_NEAR(wide[1].center.z, 0.6845f, 1e-5f);
     EXPECT_NEAR(wide[7].center.x, -0.7384f, 1e-5f);
     EXPECT_NEAR(wide[13].center.x, 0.7384f, 1e-5f);
@@ -313,40 +313,40 @@ TEST(MobModelBestiary, SmallCharactersAndVantoshWorkedValues)
     for (const Part& p : coffin)
         if (p.foot != 0)
             EXPECT_EQ(p.round, 1);
-    expectAt(coffin.back(), {0, 0.7f, -0.2f}, {0.48f, 0.42f, 0.24f});
+    expectBestiaryBox(coffin.back(), {0, 0.7f, -0.2f}, {0.48f, 0.42f, 0.24f});
     EXPECT_FLOAT_EQ(coffin[16].pitch, coffin[21].pitch);
     EXPECT_FLOAT_EQ(coffin[16].roll, -coffin[21].roll);
     const std::vector<Part>& vantosh = partsFor(EntityType::Vantosh, 0);
     EXPECT_FLOAT_EQ(vantosh[4].roll, -0.62f);
     EXPECT_FLOAT_EQ(vantosh[12].roll, 0.62f);
-    expectAt(vantosh[50], {-0.9f + 0.36f * 4, 1.3f, 0}, {0.3f, 0.48f, 0.72f});
+    expectBestiaryBox(vantosh[50], {-0.9f + 0.36f * 4, 1.3f, 0}, {0.3f, 0.48f, 0.72f});
     EXPECT_FLOAT_EQ(vantosh[51].center.y, 1.28f);
     for (int i = 0; i < 6; ++i)
         EXPECT_FLOAT_EQ(vantosh[34 + 4 * i].roll, i == 3 ? 0.32f : 0.0f);
-    expectColor(vantosh[35].color, {0.315f, 0.602f, 0.532f});
-    expectColor(vantosh[37].color, {0.637f, 0.429f, 0.52f});
+    expectBestiaryColor(vantosh[35].color, {0.315f, 0.602f, 0.532f});
+    expectBestiaryColor(vantosh[37].color, {0.637f, 0.429f, 0.52f});
     EXPECT_EQ(&partsFor(EntityType::VantoshFurry, 10), &partsFor(EntityType::VantoshFurry, 0));
-    expectColor(partsFor(EntityType::VantoshFurry, 0).back().color, {0.98f, 0.96f, 0.92f});
+    expectBestiaryColor(partsFor(EntityType::VantoshFurry, 0).back().color, {0.98f, 0.96f, 0.92f});
     EXPECT_FLOAT_EQ(partsFor(EntityType::VantoshFurry, 4).back().pitch, 0.0f);
     EXPECT_FLOAT_EQ(partsFor(EntityType::VantoshFurry, 1).back().pitch, 0.75f);
 }
 
 TEST(MobModelBestiary, ChamberPropsByVariant)
 {
-    expectColor(partsFor(EntityType::CrucibleCube, 2)[9].color, {0.42f, 0.68f, 0.92f});
-    expectColor(partsFor(EntityType::CrucibleCube, 3)[13].color, {0.98f, 0.42f, 0.7f});
+    expectBestiaryColor(partsFor(EntityType::CrucibleCube, 2)[9].color, {0.42f, 0.68f, 0.92f});
+    expectBestiaryColor(partsFor(EntityType::CrucibleCube, 3)[13].color, {0.98f, 0.42f, 0.7f});
     const std::vector<Part>& cube = partsFor(EntityType::CrucibleCube, 0);
-    expectAt(cube[3], {-0.36f, 0.81f, -0.36f}, glm::vec3(0.2f));
-    expectAt(cube[6], {0.36f, 0.09f, 0.36f}, glm::vec3(0.2f));
+    expectBestiaryBox(cube[3], {-0.36f, 0.81f, -0.36f}, glm::vec3(0.2f));
+    expectBestiaryBox(cube[6], {0.36f, 0.09f, 0.36f}, glm::vec3(0.2f));
     const std::vector<Part>& fallen = partsFor(EntityType::CrucibleTurret, 1);
-    expectAt(fallen[0], {0, 0.3f, -0.432f}, {0.5f, 0.42f, 0.88f});
-    expectAt(fallen[4], {0, 0.447f, -0.558f}, {0.08f, 0.03f, 0.08f});
+    expectBestiaryBox(fallen[0], {0, 0.3f, -0.432f}, {0.5f, 0.42f, 0.88f});
+    expectBestiaryBox(fallen[4], {0, 0.447f, -0.558f}, {0.08f, 0.03f, 0.08f});
     const std::vector<Part>& small = partsFor(EntityType::CruciblePlatform, 0);
-    expectAt(small[0], {0, 0.5f, 0}, {0.94f, 1, 0.94f});
-    expectAt(small[2], {0, 1.005f, 0}, {0.9f, 0.01f, 0.12f});
+    expectBestiaryBox(small[0], {0, 0.5f, 0}, {0.94f, 1, 0.94f});
+    expectBestiaryBox(small[2], {0, 1.005f, 0}, {0.9f, 0.01f, 0.12f});
     const std::vector<Part>& big = partsFor(EntityType::CruciblePlatform, 255);
-    expectAt(big[0], {0, 2, 0}, {4, 4, 8});
-    expectAt(big[1], {0, 3.96f, 0}, {4.02f, 0.08f, 8.02f});
+    expectBestiaryBox(big[0], {0, 2, 0}, {4, 4, 8});
+    expectBestiaryBox(big[1], {0, 3.96f, 0}, {4.02f, 0.08f, 8.02f});
     EXPECT_NEAR(partsFor(EntityType::CruciblePlatform, 16)[0].size.z, 1.94f, 1e-5f);
     EXPECT_NEAR(partsFor(EntityType::CruciblePlatform, 64)[0].size.z, 4.94f, 1e-5f);
     // A grill field has its opacities as pattern numbers and posts at its ends.
@@ -381,7 +381,7 @@ TEST(MobModelBestiary, JadeRoundUprightAndSingleDesigns)
     EXPECT_NEAR(flower.center.x / k64.x, -0.22f, 1e-4f);
     EXPECT_NEAR(flower.center.y / k64.y, 0.901051f, 1e-4f);
     EXPECT_EQ(flower.round, 1);
-    expectColor(partsFor(EntityType::Kith73, 0)[13].color, {0.893f, 0.5358f, 0.6768f});
+    expectBestiaryColor(partsFor(EntityType::Kith73, 0)[13].color, {0.893f, 0.5358f, 0.6768f});
     EXPECT_EQ(partsFor(EntityType::Kith66, 0)[15].yaw, -0.45f);
     EXPECT_EQ(partsFor(EntityType::Kith66, 0)[16].yaw, 0.45f);
 }
