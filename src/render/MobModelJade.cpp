@@ -272,7 +272,7 @@ bool roundFamily(std::vector<Part>& parts, int t)
     }
 }
 
-bool uprightFamily(std::vector<Part>& parts, int t)
+bool uprightKiths51To59(std::vector<Part>& parts, int t)
 {
     const glm::vec3 pink{0.94f, 0.49f, 0.65f};
     const glm::vec3 leaf{0.32f, 0.7f, 0.4f};
@@ -340,6 +340,15 @@ bool uprightFamily(std::vector<Part>& parts, int t)
         tail(parts, 0.21f, 0.95f, A);
         return true;
     }
+    default:
+        return false;
+    }
+}
+
+bool uprightKiths60To71(std::vector<Part>& parts, int t)
+{
+    const glm::vec3 leaf{0.32f, 0.7f, 0.4f};
+    switch (t) {
     case 60: {
         const glm::vec3 A{0.68f, 0.13f, 0.14f};
         const glm::vec3 F{0.69f, 0.73f, 0.78f};
@@ -464,7 +473,8 @@ std::vector<Part> jadeModel(EntityType type)
     const int t = static_cast<int>(type);
     if (row != nullptr)
         fourLeggedModel(parts, *row);
-    else if (!roundFamily(parts, t) && !uprightFamily(parts, t) && !singleDesign(parts, t))
+    else if (!roundFamily(parts, t) && !uprightKiths51To59(parts, t) && !uprightKiths60To71(parts, t) &&
+             !singleDesign(parts, t))
         uprightTemplate(parts, kJadeCream, kJadeCream, kJadeDark, kJadeCream);
     const glm::vec3 size = mobDef(type).size;
     const glm::vec3 k(size.x / 0.64f, size.y / 1.0f, size.z / 0.72f);
