@@ -1,5 +1,6 @@
 // The entity pass over 200 mobs of mixed kinds on a device that draws nothing
-// (what the CPU pays to record the pass), and building every box model once.
+// (what the CPU pays to record the pass), the same over 200 mobs drawn from every
+// kind with a box model, some dressed and armed, and building every box model once.
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -66,6 +68,61 @@ void BM_EntityPass200Mobs(benchmark::State& state)
     state.counters["draws"] = static_cast<double>(parts);
 }
 BENCHMARK(BM_EntityPass200Mobs)->Unit(benchmark::kMicrosecond);
+
+// Every kind with a box model in turn; every fifth mob wears a helmet and holds
+// a sword, and the buffalo and the numeral show their glowing states.
+std::vector<Entity> benchEveryFamily()
+{
+    std::vector<EntityType> kinds;
+    for (int t = 0; t < static_cast<int>(EntityType::COUNT); ++t)
+        if (!partsFor(static_cast<EntityType>(t), 0).empty())
+            kinds.push_back(static_cast<EntityType>(t));
+    const uint16_t helmet = ItemRegistry::byName("iron_helmet");
+    const uint16_t sword = ItemRegistry::byName("iron_sword");
+    std::vector<Entity> mobs;
+    for (int i = 0; i < 200; ++i) {
+        Entity e;
+        e.type = kinds[static_cast<size_t>(i) % kinds.size()];
+        e.netId = static_cast<uint32_t>(i + 1);
+        e.size = mobDef(e.type).size;
+        e.pos = {static_cast<float>(i % 20) * 3.0f, 64.0f, static_cast<float>(i / 20) * 3.0f};
+        e.yaw = static_cast<float>(i * 37 % 360);
+        e.variant = static_cast<uint8_t>(i % 4);
+        if (i % 5 == 0) {
+            e.equipArmor[0] = helmet;
+            e.equipMain = sword;
+        }
+        mobs.push_back(e);
+    }
+    return mobs;
+}
+
+void BM_EntityPass200MobsEveryFamily(benchmark::State& state)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    rhi::ArenaTestDevice device;
+    MobRenderer renderer;
+    renderer.init(device);
+    World world;
+    Texture atlas;
+    DynamicLightSet lights;
+    std::vector<Entity> mobs = benchEveryFamily();
+    const glm::mat4 vp(1.0f);
+    double time = 10.0;
+    for (auto _ : state) {
+        time += 1.0 / 60.0;
+        for (Entity& e : mobs)
+            e.pos.x += 0.02f;
+        renderer.render(mobs, vp, world, 1.0f, time, atlas, lights, false, glm::vec3(30.0f, 66.0f, 15.0f), 128,
+                        nullptr);
+    }
+    std::vector<bool> seen(static_cast<size_t>(EntityType::COUNT), false);
+    for (const Entity& e : mobs)
+        seen[static_cast<size_t>(e.type)] = true;
+    state.counters["kinds"] = static_cast<double>(std::count(seen.begin(), seen.end(), true));
+}
+BENCHMARK(BM_EntityPass200MobsEveryFamily)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildEveryModelOnce(benchmark::State& state)
 {

@@ -22,6 +22,13 @@ inline bool standingIn(const glm::vec3& position)
     return false;
 }
 
+// The radius a pool has spread to. Declared with no effect until the pools'
+// queries land: a pool shows its full radius at once.
+float liveRadius(const BloodPool& pool);
+// The pool's opacity 0..1. Declared with no effect until the pools' queries
+// land: a pool stays opaque until it is removed.
+float fade(const BloodPool& pool);
+
 // Ages every pool by dt and removes those that have reached their lifetime.
 void update(std::vector<BloodPool>& pools, float dt);
 

@@ -9,8 +9,6 @@
 
 namespace tevak2 {
 
-namespace {
-
 // One start for the whole process, set by the first read.
 float gunAnimationClock()
 {
@@ -19,8 +17,6 @@ float gunAnimationClock()
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return static_cast<float>(std::fmod(seconds, 3600.0));
 }
-
-} // namespace
 
 bool MobRenderer::initGunMeshes()
 {

@@ -49,6 +49,9 @@ void gunTri(std::vector<GunVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, 
 std::vector<GunVertex> buildRoundBox(float radius, int steps);
 std::vector<GunVertex> buildCylinder(float topRadius, float chamfer);
 std::vector<GunVertex> buildLathe(const std::vector<LatheRing>& rings, int sides);
+// Seconds since the first read, modulo 3600: the one clock of the gun models
+// and the liquid blobs.
+float gunAnimationClock();
 // The eight kit meshes in GunMesh order.
 std::array<std::vector<GunVertex>, 8> buildGunKit();
 

@@ -22,15 +22,15 @@ bool boxShape(BlockShape s)
     return s == BlockShape::Cube || s == BlockShape::Slab || s == BlockShape::Stairs;
 }
 
-uint16_t flatIconTile(uint16_t item)
+} // namespace
+
+uint16_t MobRenderer::itemIconTile(uint16_t item)
 {
     const ItemDef& def = ItemRegistry::get(item);
     if (def.isBlock && def.blockId != BlockId::Air)
         return BlockRegistry::get(def.blockId).tiles[3];
     return def.icon;
 }
-
-} // namespace
 
 MobRenderer::ItemGeometry MobRenderer::itemGeometry(uint16_t item)
 {
@@ -172,7 +172,7 @@ void MobRenderer::renderItemAt(const glm::mat4& viewProj, const glm::mat4& model
     if (atlasUsable && drawExtrudedItem(enc, model, item))
         return;
     enc.setUniformInt("uTextured", 1);
-    enc.setUniformFloat("uLayer", static_cast<float>(atlasUsable ? item : flatIconTile(item)));
+    enc.setUniformFloat("uLayer", static_cast<float>(atlasUsable ? item : itemIconTile(item)));
     enc.setUniformMat4("uModel", model);
     enc.bindVertexBuffer(quadMesh);
     enc.draw(12, 0);

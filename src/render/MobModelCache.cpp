@@ -208,7 +208,8 @@ std::vector<Part> buildPartsFor(EntityType type, uint8_t variant)
     const EntityType kind = static_cast<EntityType>(t);
     if (humanoidCharacterModel(parts, kind) || classicMonsterModel(parts, kind))
         return parts;
-    if (familyModel(parts, kind, variant))
+    if (familyModel(parts, kind, variant) || wildAndSkyModel(parts, kind) || companionModel(parts, kind, variant) ||
+        oddityModel(parts, kind, variant) || chamberPropModel(parts, kind, variant))
         return parts;
     // The families still to come have no box model yet.
     return {};

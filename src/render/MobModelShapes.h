@@ -38,5 +38,9 @@ bool humanoidCharacterModel(std::vector<Part>& parts, EntityType type);
 bool classicMonsterModel(std::vector<Part>& parts, EntityType type);
 // Type 4: the model of a fish species (0..17; others read as 0).
 void fishModel(std::vector<Part>& parts, uint8_t species);
+bool wildAndSkyModel(std::vector<Part>& parts, EntityType type);
+bool companionModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
+bool oddityModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
+bool chamberPropModel(std::vector<Part>& parts, EntityType type, uint8_t variant);
 
 } // namespace tevak2::mobshape

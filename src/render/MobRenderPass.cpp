@@ -249,6 +249,9 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
         M = glm::rotate(glm::translate(M, glm::vec3(0, pose.hop * def.size.y, 0)), pose.sway, glm::vec3(0, 0, 1));
     const float dist = glm::length(f.view.camera - e.pos);
     const float T = f.view.time;
+    M = M * speciesMotion(e, T);
+    swing = speciesSwing(e, T, swing);
+    const bool buffalo = t == EntityType::Buffalo;
     const bool fire = e.burnTime > 0.0f && std::fmod(10.0f * T + static_cast<float>(e.netId), 2.0f) > 0.7f;
     const bool hurt = (t == EntityType::Blastling && std::fmod(8.0f * T, 2.0f) > 1.0f && e.fuse >= 0.0f) ||
                       e.hurtTime > 0.0f;
@@ -259,6 +262,8 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
         const bool grounded = p.foot != 0 || p.role == PartRole::Leg ||
                               (p.swing != 0 && p.center.y - p.size.y / 2.0f < 0.12f);
         glm::mat4 P = M * (!derived || grounded ? glm::mat4(1.0f) : p.head != 0 ? head : body);
+        if (buffalo)
+            P = P * buffaloHeadTilt(e, T, p);
         if (p.swing != 0) {
             const float sg = static_cast<float>(p.swing);
             glm::vec3 pivot = p.hasPivot != 0 ? p.pivot
@@ -326,6 +331,18 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
         }
     }
     enc.bindVertexBuffer(cubeMesh);
+    MobDrawState dress;
+    dress.model = M;
+    dress.body = body;
+    dress.head = head;
+    dress.derived = derived;
+    dress.swing = swing;
+    dress.fire = fire;
+    dress.hurt = hurt;
+    dress.time = T;
+    drawMobArmor(f, e, dress);
+    drawMobHeldItem(f, e, dress);
+    drawSpeciesExtras(f, e, dress);
 }
 
 } // namespace tevak2

@@ -247,9 +247,13 @@ glm::vec3 MobRenderer::armorTint(uint16_t item)
 {
     static const glm::vec3 kArmorTints[4] = {
         {0.46f, 0.30f, 0.17f}, {0.74f, 0.76f, 0.80f}, {0.42f, 0.86f, 0.84f}, {0.92f, 0.78f, 0.24f}};
+    return kArmorTints[armorTintIndex(item)];
+}
+
+int MobRenderer::armorTintIndex(uint16_t item)
+{
     const uint16_t icon = ItemRegistry::get(item).icon;
-    const int index = icon >= 117 && icon <= 132 ? (icon - 1) % 4 : 1;
-    return kArmorTints[index];
+    return icon >= 117 && icon <= 132 ? (icon - 1) % 4 : 1;
 }
 
 } // namespace tevak2

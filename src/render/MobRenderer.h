@@ -26,6 +26,7 @@ class Device;
 class CommandEncoder;
 }
 class DynamicLightSet;
+struct GunPainter;
 class MushroomTrip;
 struct UltraArsenal;
 class World;
@@ -121,6 +122,9 @@ public:
                          const DynamicLightSet& lights);
     void drawBloodPools(const glm::mat4& viewProj, const std::vector<BloodPool>& pools, float brightness,
                         const DynamicLightSet& lights);
+    // Where a blob of the list is drawn: stretched along its flight, wobbling
+    // with time and shrunk when right at the eye.
+    static glm::mat4 liquidBlobMatrix(const LiquidBlobVisual& blob, size_t index, float time, const glm::vec3& eye);
 
     // First-person views, in view space with the window's aspect ratio.
     void renderHeld(float aspect, uint16_t item, const HandPose& pose, const Texture& blockAtlas);
@@ -140,9 +144,25 @@ public:
     static bool showsEquipment(EntityType type);
     // The RGB tint of an armour item's material.
     static glm::vec3 armorTint(uint16_t item);
+    // The material index of an armour item: leather 0, iron 1 (also for any
+    // other item), diamond 2, gold 3.
+    static int armorTintIndex(uint16_t item);
+    // The extra motion of a species, multiplied onto the model matrix, and the
+    // swing that replaces the gait's.
+    static glm::mat4 speciesMotion(const Entity& e, float time);
+    static float speciesSwing(const Entity& e, float time, float swing);
+    // The buffalo's head tilt for one of its parts (identity for other parts).
+    static glm::mat4 buffaloHeadTilt(const Entity& e, float time, const Part& part);
 
     // Items.
     static ItemGeometry itemGeometry(uint16_t item);
+    // The tile of an item's flat icon in the block atlas.
+    static uint16_t itemIconTile(uint16_t item);
+    // The dislocator at rest: a full vial in its port.
+    static DislocatorLook restingDislocatorLook();
+    // The look of a dislocator that a mob holds, from its phase; squirming
+    // with the vial half out for the boymoder's squirming state.
+    static DislocatorLook heldDislocatorLook(float phase, bool squirming);
     static bool blockItemIsBox(uint16_t item);
     void releaseRetiredBuffers();
     const ExtrudedItem* extrudedItem(uint16_t item);
@@ -158,6 +178,9 @@ public:
 
     // Read by the gun models; written by the game.
     glm::vec3 liquidGunColor{1.0f};
+    // The look of the dislocator model; whoever animates it writes it before
+    // drawing and resets it after.
+    DislocatorLook dislocatorLook = restingDislocatorLook();
     bool liquidGunSpraying = false;
     // The active trip, whose looks will disguise mobs once trips give them; null when none.
     const MushroomTrip* tripSource = nullptr;
@@ -180,8 +203,13 @@ private:
         rhi::BufferHandle buffer;
     };
     struct PassFrame;
+    struct MobDrawState;
 
     bool initGunMeshes();
+    bool beginLiquidPass(const glm::mat4& viewProj, float brightness, const DynamicLightSet& lights,
+                         GunPainter& painter, glm::vec3& eye);
+    void endLiquidPass(GunPainter& painter, const glm::mat4& viewProj, const glm::vec3& eye, float brightness,
+                       const DynamicLightSet& lights);
     bool loadMobTexture(size_t index);
     void drawBoxMob(PassFrame& frame, const Entity& e);
     void drawLooseEntity(PassFrame& frame, const Entity& e);
@@ -190,6 +218,9 @@ private:
     void drawDroppedItem(PassFrame& frame, const Entity& e);
     void drawPrimedCharge(PassFrame& frame, const Entity& e);
     void drawProps(PassFrame& frame);
+    void drawMobArmor(PassFrame& frame, const Entity& e, const MobDrawState& s);
+    void drawMobHeldItem(PassFrame& frame, const Entity& e, const MobDrawState& s);
+    void drawSpeciesExtras(PassFrame& frame, const Entity& e, const MobDrawState& s);
     void drawHeldTool(rhi::CommandEncoder& encoder, const glm::mat4& hand, float swing, uint16_t item);
 
     std::unordered_map<uint64_t, MobAnim> animationStates;

@@ -85,6 +85,8 @@ void testTutorialWorld();
 // Not a table row: the topic runner of The Second runs it.
 void testSecondContent();
 void testMobAiIdleLife();
+void testMobAiDerivedAnimation();
+void testMobModelReadability();
 // Not a table row: the pathfinder and mob AI topic runners run it.
 void testMobNavigationGym();
 void testPassiveMobStepUp();

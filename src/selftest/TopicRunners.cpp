@@ -66,6 +66,7 @@ int runMobAiTests()
     ItemRegistry::init();
     testMobNavigationGym();
     testMobAiIdleLife();
+    testMobAiDerivedAnimation();
     return endTopic();
 }
 

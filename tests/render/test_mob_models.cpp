@@ -3,6 +3,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "entity/EntityKinds.h"
 #include "entity/MobData.h"
 #include "render/MobModel.h"
 #include "render/MobModelShapes.h"
@@ -232,8 +233,11 @@ TEST(MobModelQueries, MetricsAndEquipment)
         EXPECT_TRUE(a.finite) << t;
         EXPECT_EQ(a.extent, b.extent);
         EXPECT_LE(a.parts, 165); // the town's thread spool is the largest model
-        // Objects, bosses and beasts may carry plain eye boxes; a model whose head turns has marked eyes.
-        if (a.headParts > 0) {
+        // Objects, bosses and beasts may carry plain eye boxes; a model whose head turns
+        // has marked eyes. The test-chamber props are not mobs, and the deal dough, the
+        // snap vine and the solar warden have no eye-flagged parts by design.
+        const bool eyeless = t == 117 || t == 118 || t == 124;
+        if (a.headParts > 0 && isMobType(static_cast<EntityType>(t)) && !eyeless) {
             EXPECT_GE(a.eyes, 2) << t;
         }
     }

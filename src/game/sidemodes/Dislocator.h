@@ -25,6 +25,22 @@ struct DislocatorInput {
     float yawDelta = 0.0f; // degrees since the last pass; 0 for a jump above 180
 };
 
+// How the dislocator model looks: all zero with the vial attached is at rest.
+struct DislocatorLook {
+    float pump = 0.0f; // fore-end travel, 1 racked back
+    float earLeft = 0.0f;
+    float earRight = 0.0f;
+    float legSwing = 0.0f; // radians
+    float squirm = 0.0f;
+    float nose = 0.0f;  // twitch 0..1
+    float blink = 0.0f; // 0 open .. 1 shut
+    float vialOffset = 0.0f;
+    float vialLevel = 0.0f;
+    float flash = 0.0f;
+    float drip = 0.0f;
+    bool vialAttached = true;
+};
+
 // The device and both arms in first person.
 struct DislocatorPose {
     glm::mat4 rightArm{1.0f};

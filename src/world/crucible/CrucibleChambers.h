@@ -58,6 +58,15 @@ int chamberAt(const glm::vec3& p);
 // The chamber of an index clamped to 0..23. Declared with no effect until the
 // chamber layouts land: every chamber starts at the origin facing yaw 0.
 const Chamber& chamber(int index);
+// A scrubbing grill of the wing: its inclusive block bounds.
+struct Grill {
+    glm::ivec3 lo{0}, hi{0};
+};
+
+// The grill of an index clamped to the wing's grill list. Declared with no
+// effect until the chamber layouts land: every grill is the one block at the
+// origin.
+const Grill& grillByIndex(int index);
 // Whether a body box (feet, full size) lies wholly inside its chamber's volume,
 // blocks ignored when ignoreBlocks is set. Declared with no effect until the
 // chamber layouts land: no chamber holds any body.

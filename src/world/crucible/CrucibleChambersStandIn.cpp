@@ -20,6 +20,12 @@ const crucible::Chamber& crucible::chamber(int index)
     return kNone;
 }
 
+const crucible::Grill& crucible::grillByIndex(int index)
+{
+    static const Grill kBlock;
+    return kBlock;
+}
+
 bool crucible::bodyContained(const World& world, const glm::vec3& feet, const glm::vec3& size, bool ignoreBlocks)
 {
     return false;

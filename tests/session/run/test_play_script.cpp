@@ -518,7 +518,12 @@ struct HandsScript {
     BlockId ground = BlockId::Air;
     ItemId picked = ITEM_NONE;
     int pickedCount = 0;
+    int summoned = 0, dressed = 0, bestiaryPixels = 0;
 };
+
+// Creatures of the later model families that the chat summons ahead of the
+// player along +x.
+const char* const kBestiaryLines[] = {"/summon buffalo ~6 ~ ~-3", "/summon vantosh ~6 ~ ~2.5"};
 
 // Clears the air around the feet and floors a 7 x 7 square under them, so the
 // creatures stand in plain view.
@@ -563,7 +568,8 @@ void handsFaceAhead(Player& p, float pitch)
 // In play on scripted input: holding the right button on bread while hungry
 // eats it; a right click with a bucket milks a cow and one with an apple
 // tames a donkey; a middle click in Creative puts the block under the
-// view into the hand.
+// view into the hand; creatures of the later model families, two of them
+// summoned through the chat, stand in view, one of them armed.
 TEST(PlayScript, EatUseCreaturesAndCreativePick)
 {
     if (!test::glDisplayAvailable())
@@ -635,6 +641,24 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         }
         if (f == 134)
             in.scripted.mouse[2] = 1;
+        if (f == 139) {
+            handsFlatten(s);
+            handsFaceAhead(p, -12.0f);
+        }
+        for (int i = 0; i < 2; ++i)
+            typeChatCommand(in, f, 142 + 4 * i, kBestiaryLines[i]);
+        if (f == 150)
+            if (Dimension* d = activeDimension(s)) {
+                const EntityType others[3] = {EntityType::Donkey, EntityType::Oriel, EntityType::Feep};
+                for (int i = 0; i < 3; ++i) {
+                    Entity& e = d->entities->spawn(others[i], p.pos + glm::vec3(4.5f, 0.0f, 1.4f * (i - 1)));
+                    e.yaw = 180.0f; // facing the player
+                    if (others[i] == EntityType::Oriel) {
+                        e.equipArmor[0] = items::IronHelmet;
+                        e.equipMain = items::IronSword;
+                    }
+                }
+            }
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -672,7 +696,23 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             writeScreenshot(*s.device, paths::exeDir() + "/play_creative_pick.png", s.window->fbWidth,
                             s.window->fbHeight);
         }
-        if (f >= 140 || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 400))
+        if (f == 140)
+            writeScreenshot(*s.device, paths::exeDir() + "/play_before_bestiary.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        if (f == 153) {
+            const std::string shot = paths::exeDir() + "/play_bestiary.png";
+            writeScreenshot(*s.device, shot, s.window->fbWidth, s.window->fbHeight);
+            hs.bestiaryPixels = changedMiddlePixels(paths::exeDir() + "/play_before_bestiary.png", shot);
+            if (const Dimension* d = activeDimension(s))
+                for (const Entity& e : d->entities->entities()) {
+                    const EntityType t = e.type;
+                    hs.summoned += e.alive && (t == EntityType::Buffalo || t == EntityType::Donkey ||
+                                               t == EntityType::Vantosh || t == EntityType::Oriel ||
+                                               t == EntityType::Feep);
+                    hs.dressed += e.alive && t == EntityType::Oriel && e.equipMain == items::IronSword;
+                }
+        }
+        if (f >= 154 || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 400))
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -684,6 +724,9 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
     ASSERT_NE(hs.ground, BlockId::Air) << "the view looks at the ground";
     EXPECT_EQ(hs.picked, itemOfBlock(hs.ground)) << "the middle click picks the block under the view";
     EXPECT_EQ(hs.pickedCount, 1);
+    EXPECT_EQ(hs.summoned, 5) << "both /summon lines bring their creatures";
+    EXPECT_EQ(hs.dressed, 1);
+    EXPECT_GT(hs.bestiaryPixels, 2000) << "the creatures of the later families show in play_bestiary.png";
 }
 
 namespace {
