@@ -76,8 +76,10 @@ TEST(MobModelBestiary, EveryKindOfTheMobTableHasASaneModel)
             EXPECT_TRUE(b.finite) << t;
             const glm::vec3 extent = b.hi - b.lo;
             EXPECT_GT(std::min({extent.x, extent.y, extent.z}), 0.05f) << t;
-            EXPECT_LT(std::max({extent.x, extent.y, extent.z}), 12.0f) << t;
-            EXPECT_GT(b.lo.y, -1.0f) << t << ": reaches deep below its ground";
+            // The bosses are the largest: the eleven-block zorvek on its rocks, and
+            // the great clog whose legs sink 1.2 below its ground.
+            EXPECT_LT(std::max({extent.x, extent.y, extent.z}), 13.0f) << t;
+            EXPECT_GT(b.lo.y, -1.25f) << t << ": reaches deep below its ground";
             EXPECT_LT(b.lo.y, 0.5f * extent.y + 0.01f) << t << ": floats above its ground";
             // Standing over its origin: no model hangs off to one side.
             EXPECT_LT(std::fabs(b.lo.x + b.hi.x), 0.5f * extent.x + 0.05f) << t;

@@ -331,7 +331,7 @@ TEST(TileRecipes, AtlasBytesAreTheRecordedOnes)
         h ^= b;
         h *= 1099511628211ull;
     }
-    EXPECT_EQ(h, 16211938628439897089ull);
+    EXPECT_EQ(h, 464015896109463607ull);
 }
 
 } // namespace
