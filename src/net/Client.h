@@ -38,10 +38,10 @@ namespace tevak2::net {
 // One host edit of a block, in the host's edit order.
 struct HostEdit {
     uint32_t sequence = 0;
-    uint8_t dimension = 0;
     int32_t x = 0, y = 0, z = 0;
     uint16_t block = 0;
     uint8_t state = 0;
+    uint8_t dimension = 0;
 };
 
 // One chunk's stored bytes, the host's edit sequence when it was sent, and the

@@ -1,7 +1,7 @@
 #pragma once
 
 // What one side tells the other about its own player every frame. A plain
-// record; the transport that carries it lands with the multiplayer session.
+// record; its wire form is in net/WireCodecs.h.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>

@@ -182,7 +182,7 @@ TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->size(), 9u + 2 * 8);
     // An edit for the first chunk that arrives before the chunk travels with it.
-    s.deliver({sessionSnapshot(s.host, 5, 0, 0, 0, {HostEdit{20, 0, 3, 40, 5, 1, 0}})});
+    s.deliver({sessionSnapshot(s.host, 5, 0, 0, 0, {HostEdit{20, 3, 40, 5, 1, 0}})});
     for (const auto& c : hostChunks) {
         const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*c);
         auto frames = sessionChunkFrames(s.host, c->pos(), 10, bytes);
@@ -221,10 +221,10 @@ TEST(ClientSession, AppliesEditPagesInOrderAndDropsAcknowledgedRequests)
         s.client.requestEdit(i, 64, 0, 1, 0, 1, 0);
     EXPECT_EQ(s.client.pendingEditCount(), 3u);
     // Page 4..6 comes first and waits; page 1..3 lets both apply in order.
-    s.deliver({sessionSnapshot(s.host, 7, 2, 0, 3, {{4, 0, 1, 60, 1, 2, 0}, {5, 0, 2, 60, 1, 2, 0}, {6, 0, 3, 60, 1, 2, 0}})});
+    s.deliver({sessionSnapshot(s.host, 7, 2, 0, 3, {{4, 1, 60, 1, 2, 0}, {5, 2, 60, 1, 2, 0}, {6, 3, 60, 1, 2, 0}})});
     EXPECT_TRUE(s.client.drainEdits().empty());
     EXPECT_EQ(s.client.pendingEditCount(), 1u);
-    s.deliver({sessionSnapshot(s.host, 8, 3, 0, 0, {{1, 0, 1, 61, 1, 3, 0}, {2, 0, 2, 61, 1, 3, 0}, {3, 0, 3, 61, 1, 3, 0}})});
+    s.deliver({sessionSnapshot(s.host, 8, 3, 0, 0, {{1, 1, 61, 1, 3, 0}, {2, 2, 61, 1, 3, 0}, {3, 3, 61, 1, 3, 0}})});
     const std::vector<HostEdit> edits = s.client.drainEdits();
     ASSERT_EQ(edits.size(), 6u);
     for (size_t i = 0; i < edits.size(); ++i)
