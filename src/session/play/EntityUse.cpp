@@ -132,7 +132,8 @@ double uniform64(std::mt19937& rng)
 bool feedKith73(Session& s, const Entity& e)
 {
     if (s.frame.client) {
-        askHost(s, kRequestLead, e, 0.0f, "[KITH73] Offering the berry through the host...", nullptr);
+        s.frame.client->requestAnimalFeed(e.netId);
+        s.chat.addLine("[KITH73] Offering the berry through the host...");
         return true;
     }
     s.inventory.removeOne(s.inventory.selectedHotbar());
@@ -150,6 +151,11 @@ bool feedKith73(Session& s, const Entity& e)
 // The uses a joined game asks the host for: leads, taming and feeding, then mounts.
 std::optional<bool> askHostForCreature(Session& s, const Entity& e, K type, ItemId held)
 {
+    if (type == K::RetroPhone) {
+        s.frame.client->requestPhoneAnswer(e.netId);
+        s.chat.addLine(e.variant == 0 ? "[RETRO PHONE] Answering through the host..." : "[RETRO PHONE] The line is dead.");
+        return true;
+    }
     const bool leadUse = e.leashed || (leadable(type) && held == items::Lead) ||
                          (type == K::ToskoCube && (held == items::Slimeball || held == static_cast<ItemId>(BlockId::Corn)));
     if (leadUse)

@@ -107,6 +107,13 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     g.s.frame.client->entities = g.d->entities->entities();
     EXPECT_TRUE(g.rightClick(kith));
     EXPECT_EQ(g.s.inventory.count(items::Berry), 3);
+    EXPECT_EQ(g.lastLine(), "[KITH73] Offering the berry through the host...");
+    // A ringing phone is answered through the host.
+    const int phone = g.add(K::RetroPhone, {-2.5f, 64.0f, 1.5f});
+    g.hold(ITEM_NONE, 0);
+    g.s.frame.client->entities = g.d->entities->entities();
+    EXPECT_TRUE(g.rightClick(phone));
+    EXPECT_EQ(g.lastLine(), "[RETRO PHONE] Answering through the host...");
 }
 
 TEST(EntityUse, HeldItemsDecideBeforeTheEntity)
