@@ -310,3 +310,63 @@ TEST(ClientSession, AConnectToNoHostFailsAfterTenSeconds)
 }
 
 } // namespace tevak2::net
+
+namespace tevak2::net {
+
+TEST(ClientSession, APortalTravelAnswerMovesTheClientAndStaleStatesStopWorldData)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    PortalOpening entry, exit;
+    for (PortalOpening* o : {&entry, &exit}) {
+        o->open = 1;
+        o->normal = {0.0f, 0.0f, 1.0f};
+        o->right = {1.0f, 0.0f, 0.0f};
+        o->up = {0.0f, 1.0f, 0.0f};
+    }
+    entry.center = {0.5f, 65.0f, 0.5f};
+    exit.center = {20.5f, 65.0f, 0.5f};
+    ASSERT_TRUE(s.client.requestPortalTravel(entry, exit, {20.5f, 65.0f, 2.0f}, true));
+    ASSERT_TRUE(s.client.requestPortalTravel(entry, exit, {20.5f, 65.0f, 2.0f}, true));
+    s.step();
+    const std::vector<uint8_t>* travel = s.host.last(packet::Travel);
+    ASSERT_NE(travel, nullptr);
+    ByteReader id(travel->data() + 7, 4);
+    const uint32_t head = id.u32();
+    // The host accepts the head into a new world epoch: the queue empties and
+    // the game gets one correction.
+    s.host.epoch = 2;
+    ByteWriter w = ScriptedHost::packet(packet::DimensionTransition);
+    w.u32(head);
+    w.u8(1);
+    w.u32(2);
+    w.u8(0);
+    w.u32(55);
+    writeVec3(w, {20.5f, 65.0f, 2.0f});
+    s.deliver({w.data});
+    EXPECT_EQ(s.client.worldEpoch(), 2u);
+    EXPECT_EQ(s.client.queuedPortalTravels(), 0u);
+    const std::vector<PortalCorrection> corrections = s.client.drainPortalCorrections();
+    ASSERT_EQ(corrections.size(), 1u);
+    EXPECT_EQ(corrections[0].pocketAddress, 55u);
+    EXPECT_FALSE(s.client.portalRequestPending());
+
+    // With the host's states stopped, world data of the held world is refused.
+    s.step(40); // past the transition window
+    s.host.sendStates = false;
+    s.step(14);
+    EXPECT_FALSE(s.client.hostDimensionFresh(s.now));
+    ByteWriter pristine = ScriptedHost::packet(packet::PristineChunk);
+    pristine.u32(2);
+    pristine.u8(0);
+    pristine.i32(4);
+    pristine.i32(4);
+    s.deliver({pristine.data});
+    EXPECT_TRUE(s.client.drainPristineChunks().empty());
+    s.host.sendStates = true;
+    s.step();
+    s.deliver({pristine.data});
+    EXPECT_EQ(s.client.drainPristineChunks(), (std::vector<ChunkPos>{{4, 4}}));
+}
+
+} // namespace tevak2::net
