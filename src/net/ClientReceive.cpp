@@ -118,6 +118,7 @@ RemotePlayer remoteFrom(const PlayerState& s)
     p.jorvPortal = s.jorvPortal.state;
     p.jorvPortalCenter = s.jorvPortal.position;
     p.jorvPortalUp = s.jorvPortal.up;
+    p.jorvPortalNormal = s.jorvPortal.normal;
     return p;
 }
 
@@ -462,6 +463,7 @@ void Client::handlePlayerPage(ByteReader& r)
         s.jorvPortal.state = jorv.state;
         s.jorvPortal.position = jorv.position;
         s.jorvPortal.up = jorv.up;
+        s.jorvPortal.normal = jorv.normal;
         s.jorvPortal.open = jorv.progress;
         if (s.playerId != m_myId)
             m_stagingPlayers.push_back(s);

@@ -18,6 +18,7 @@ struct JorvPortalState {
     float size = 1.0f;
     glm::vec3 up{0.0f, 1.0f, 0.0f};
     float open = 0.0f;
+    glm::vec3 normal{0.0f, 0.0f, 1.0f}; // the facing a remote player's portal is drawn with
 };
 
 struct PlayerState {

@@ -226,12 +226,14 @@ JorvPortalVisual jorvPortalVisual(const JorvPortalState& s)
     JorvPortalVisual v;
     v.state = s.state;
     v.position = s.position;
-    // The local shot keeps its up axis; the facing is the one perpendicular to
-    // it that the wire's default would give, so the record stays valid.
+    // The record keeps a unit up axis and a facing perpendicular to it: the
+    // state's own facing when it is one, else the nearest to the wire's default.
     const float upLength = glm::length(s.up);
     if (std::isfinite(upLength) && upLength > 0.0f) {
         v.up = s.up / upLength;
-        glm::vec3 n = glm::vec3(0.0f, 0.0f, 1.0f) - v.up * v.up.z;
+        glm::vec3 n = s.normal - v.up * glm::dot(s.normal, v.up);
+        if (!std::isfinite(n.x + n.y + n.z) || glm::length(n) < 1e-3f)
+            n = glm::vec3(0.0f, 0.0f, 1.0f) - v.up * v.up.z;
         if (glm::length(n) < 1e-3f)
             n = glm::vec3(1.0f, 0.0f, 0.0f) - v.up * v.up.x;
         v.normal = glm::normalize(n);

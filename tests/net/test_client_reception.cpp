@@ -253,3 +253,53 @@ TEST(ClientReception, WelcomeSpawnOutsideTheWorldBecomesTheDefault)
 }
 
 } // namespace tevak2::net
+
+namespace tevak2::net {
+
+TEST(ClientReception, PlayerPagesClampBodiesAndSkipTheClientItself)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    auto page = [&](uint32_t tick, uint16_t index, uint16_t count, const std::vector<PlayerState>& states) {
+        ByteWriter w = ScriptedHost::packet(packet::PlayerPage);
+        w.u32(tick);
+        w.u16(index);
+        w.u16(count);
+        w.u16(static_cast<uint16_t>(states.size()));
+        for (const PlayerState& p : states)
+            writePlayerState(w, p);
+        return w.data;
+    };
+    PlayerState other;
+    other.playerId = 7;
+    other.gameMode = 12;
+    other.bodyShape = {0.0f, kReceptionNaN, 100.0f};
+    other.jorvPortal.state = 2;
+    other.jorvPortal.position = {4.0f, 70.0f, 4.0f};
+    other.jorvPortal.normal = {1.0f, 0.0f, 0.0f};
+    PlayerState self;
+    self.playerId = s.host.playerId;
+    PlayerState broken;
+    broken.playerId = 9;
+    broken.rideJump = 2;
+    PlayerState late;
+    late.playerId = 10;
+    // Two pages: nothing is published until both are in.
+    s.deliver({page(40, 0, 2, {other, self})});
+    EXPECT_TRUE(s.client.playerStates().empty());
+    s.deliver({page(40, 1, 2, {broken, late})});
+    ASSERT_EQ(s.client.playerStates().size(), 1u);
+    const PlayerState& got = s.client.playerStates()[0];
+    EXPECT_EQ(got.playerId, 7);
+    EXPECT_EQ(got.gameMode, 9);
+    EXPECT_EQ(got.bodyShape, glm::vec3(0.015625f, 1.0f, 64.0f));
+    ASSERT_EQ(s.client.players.size(), 1u);
+    EXPECT_EQ(s.client.players[0].jorvPortal, 2);
+    EXPECT_EQ(s.client.players[0].jorvPortalCenter, glm::vec3(4.0f, 70.0f, 4.0f));
+    EXPECT_EQ(s.client.players[0].jorvPortalNormal, glm::vec3(1.0f, 0.0f, 0.0f));
+    // An older page set is refused.
+    s.deliver({page(39, 0, 1, {late})});
+    EXPECT_EQ(s.client.playerStates()[0].playerId, 7);
+}
+
+} // namespace tevak2::net
