@@ -51,6 +51,13 @@ struct PortalTraveller {
 
 // Pure geometry over plain values; any thread.
 
+// Whether an opening may be trusted as a placed portal: closed, or open in a
+// travelable dimension (below 15, not 6) with a finite centre within 10,000,000
+// across and 0..256 high, unit normal and right, up = normal x right, right
+// and normal perpendicular (each within 0.002), a finite anchor offset and at
+// most 12 support cells whose centres lie within 3 of the centre.
+bool validPortalOpening(const PortalOpening& o);
+
 // Columns right, up, normal (directions) and center (position): opening-local
 // (along right, along up, along normal) to world coordinates.
 glm::mat4 portalFrame(const PortalOpening& o);

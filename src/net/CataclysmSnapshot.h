@@ -1,8 +1,8 @@
 #pragma once
 
 // The host's disaster records of a dimension as a client receives them: up to
-// four tornadoes and one hurricane, tsunami and earthquake. Declared here until
-// the network session lands; its wire form and bounds come with it.
+// four tornadoes and one hurricane, tsunami and earthquake. Its wire form and
+// bounds are in net/WireCodecs.h.
 
 #include "net/MobState.h"
 

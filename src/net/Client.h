@@ -1,8 +1,9 @@
 #pragma once
 
-// The client that joins a multiplayer session, as the game reads it. Declared
-// with no effect until the multiplayer session lands: it never connects and
-// hears nothing from a host.
+// The client that joins a multiplayer session: it connects to a host directly
+// or through a relay invite, downloads the world, uploads the local player and
+// its requests, reads every host message in update and hands the results to
+// the game through drain queues. Main thread only; nothing blocks.
 
 #include "block/CagedAnimalData.h"
 #include "block/ItemRegistry.h"
@@ -10,6 +11,8 @@
 #include "entity/Entity.h"
 #include "game/progression/WinterQuest.h"
 #include "net/CataclysmSnapshot.h"
+#include "net/DatagramTransport.h"
+#include "net/InterpBuffer.h"
 #include "net/MobState.h"
 #include "net/PlayerSkinData.h"
 #include "net/PlayerState.h"
@@ -23,7 +26,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tevak2::net {
@@ -34,10 +41,11 @@ struct HostEdit {
     int32_t x = 0, y = 0, z = 0;
     uint16_t block = 0;
     uint8_t state = 0;
+    uint8_t dimension = 0;
 };
 
 // One chunk's stored bytes, the host's edit sequence when it was sent, and the
-// edits that travel with it.
+// host edits newer than that, by ascending id.
 struct ChunkBlob {
     ChunkPos pos{0, 0};
     std::vector<uint8_t> bytes;
@@ -86,8 +94,99 @@ struct PollutionState {
     uint16_t points = 0;
 };
 
+enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Live, Recovering, Failed };
+
+inline constexpr uint8_t kClientProtocolVersion = 45;
+
 class Client {
 public:
+    struct PendingEdit {
+        uint32_t id = 0;
+        uint8_t dimension = 0;
+        int32_t x = 0, y = 0, z = 0;
+        uint16_t block = 0;
+        uint8_t state = 0;
+        uint16_t held = 0xFFFF;
+        uint8_t mode = 0;
+    };
+    struct PendingTravel {
+        uint32_t id = 0; // 0 in the world-travel slot: none pending
+        uint32_t epoch = 0;
+        uint8_t fromDimension = 0;
+        uint8_t target = 0;
+        bool spawn = false;
+        double lastSent = -1.0;
+        bool portal = false;
+        PortalOpening from, to;
+        glm::vec3 arrival{0.0f};
+        bool prepared = false;
+        uint32_t preparationId = 0;
+    };
+    struct PendingChat {
+        uint32_t id = 0;
+        std::string text;
+        double lastSent = -1.0;
+        uint32_t epoch = 0;
+        uint8_t dimension = 0;
+    };
+    struct PendingVehicleRequest {
+        uint32_t requestId = 0;
+        uint8_t action = 0;
+        uint32_t vehicleId = 0;
+        glm::vec3 position{0.0f};
+        float yaw = 0.0f;
+        uint8_t param = 0;
+        double lastSent = -1.0;
+        uint32_t epoch = 0;
+        uint8_t dimension = 0;
+    };
+    struct PendingGameplayRequest {
+        uint32_t requestId = 0;
+        uint8_t kind = 0;
+        uint8_t subject = 0;
+        uint32_t target = 0;
+        ItemStack stack;
+        glm::vec3 position{0.0f};
+        glm::vec3 extent{0.0f};
+        float angle = 0.0f;
+        double lastSent = -1.0;
+        uint32_t epoch = 0;
+        uint8_t dimension = 0;
+    };
+    struct ChunkTransfer {
+        uint32_t baseEditId = 0;
+        uint32_t epoch = 0;
+        uint8_t dimension = 0;
+        uint32_t frameCount = 0;
+        uint32_t framesReceived = 0;
+        double lastFrameAt = 0.0;
+        double lastAckAt = -1.0;
+        bool newFrame = false;
+        std::vector<uint8_t> data;
+    };
+    struct CompletedChunkAck {
+        uint32_t epoch = 0;
+        uint8_t dimension = 0;
+        uint32_t frameCount = 0;
+        double lastAckAt = -1.0;
+        double expiresAt = 0.0;
+        uint32_t baseEditId = 0;
+    };
+    struct PortalPreparation {
+        uint32_t id = 0;
+        uint32_t epoch = 0;
+        PortalOpening entry, exit;
+        std::vector<uint8_t> preview;
+        uint32_t confirmA = 0, confirmB = 0;
+        double lastSent = -1.0;
+        bool delivered = false;
+    };
+
+    Client();
+    ~Client();
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
     // The host's story state as last replicated; none until the story lands.
     const DodivuvState* hostStory() const;
     // Tells the host the player leaves and closes the transport.
@@ -165,7 +264,7 @@ public:
     std::vector<PortalPreview> drainPortalPreviews();
     // Asks the host to launch a shot of the Ultra arsenal (variant 63 with value
     // 1 or 0 freezes or releases the rockets).
-    void sendProjectile(uint8_t variant, const glm::vec3& pos, const glm::vec3& vel, float value);
+    void sendProjectile(uint8_t variant, const glm::vec3& pos, const glm::vec3& vel, float value, bool flag = false);
     // Asks the host to hit one of its entities with a melee blow.
     void sendAttack(uint8_t entityType, uint32_t netId, float damage, const glm::vec3& knockback, bool sweep);
     // Queues a gameplay request for the host; false when it cannot be queued.
@@ -192,15 +291,18 @@ public:
     // Forgets the vehicle this client drives in its copy of the host's world (the
     // two seat fields that clearWorldSnapshotState also clears).
     void clearDrivenVehicle();
-    // Asks the host for a walk through a portal pair (entry and exit opening,
-    // 0..17); false when it cannot be asked.
-    bool requestPortalTravel(int32_t entry, int32_t exit, const glm::vec3& pos, bool reliable);
+    // Asks the host for a walk through a portal pair to the arrival position;
+    // false when it cannot be asked. A prepared pair into another world moves
+    // the client ahead of the host's answer.
+    bool requestPortalTravel(const PortalOpening& from, const PortalOpening& to, const glm::vec3& arrival,
+                             bool prepared);
     // The epoch of the last world transition the host sent.
     uint32_t transitionEpoch() const;
     // Where the host's world sync put this client.
     glm::vec3 worldSyncPosition() const;
-    // Whether the host has prepared a portal pair (0..8) for this client.
-    bool portalPrepared(int32_t pair) const;
+    // Whether a pair may be crossed: both ends in one world, or the host has
+    // confirmed its preparation of exactly this pair.
+    bool portalPrepared(const PortalOpening& entry, const PortalOpening& exit) const;
     // Whether the host's tornado and cataclysm records of a dimension are recent.
     bool cataclysmFresh(double now, uint8_t dim) const;
     // The host's tornado of this player's dimension.
@@ -216,19 +318,219 @@ public:
     // flags bit 0 brake, bit 1 boost, bit 2 hop.
     void setVehicleInput(uint32_t vehicle, float steer, int8_t throttle, uint8_t flags);
 
+    // Lifecycle (the phase machine the join screen shows).
+    ConnectionPhase phase() const { return m_phase; }
+    void setPhase(ConnectionPhase phase, double now);
+    void failConnection(const std::string& reason, double now);
+    void updatePhase(double now);
+    void beginLifecycle();
+    void sendJoin();
+    void resetCataclysmSession();
+    void resetChatSession();
+    void resetWorldSyncReception();
+    void clearCataclysm();
+    bool hostDimensionFresh(double now) const;
+    bool cataclysmFresh(double now) const;
+    float worldSyncProgress() const;
+    uint32_t worldEpoch() const { return m_cataclysm.worldEpoch; }
+    uint8_t sourceDimension() const { return m_cataclysm.sourceDimension; }
+
+    // Requests the update loop or the game sends.
+    void sendInput(const PlayerState& local, bool includeEdits);
+    void sendChunkAck(ChunkPos pos, uint32_t epoch, uint8_t dimension, uint32_t received, uint32_t baseEditId);
+    void sendTravel(const PendingTravel& travel);
+    void sendTravel();
+    void sendPortalPreparation();
+    void sendChatAck();
+    void sendSkinAck(uint8_t owner, const std::array<uint8_t, 16>& hash, uint8_t frames);
+    void requestCageCapture(uint32_t entity);
+    void requestAnimalFeed(uint32_t entity);
+    void requestPhoneAnswer(uint32_t entity);
+    bool sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket, bool query);
+    bool requestGameplay(uint8_t kind, uint8_t subject, uint32_t target, const ItemStack& stack,
+                         const glm::vec3& position, const glm::vec3& extent, float angle);
+
+    // Reception, for the update loop and the tests.
+    void acceptMobFragment(uint32_t tick, uint16_t index, uint16_t count, std::vector<MobState> mobs, double now);
+    void acceptEditPage(uint32_t afterId, std::vector<HostEdit> page);
+    // The interpolated position and yaw of a mob at a time; false when unknown.
+    bool sampleMob(uint32_t id, double t, glm::vec3& pos, float& yaw) const;
+    const std::vector<PlayerState>& playerStates() const { return m_players; }
+    const std::vector<PlayerProfile>& roster() const { return m_roster; }
+    uint8_t myId() const { return m_myId; }
+    size_t pendingChunkTransfers() const { return m_transfers.size(); }
+    uint32_t chunkAckPacketCount() const { return m_chunkAckPackets; }
+    size_t pendingEditCount() const { return m_pendingEdits.size(); }
+    size_t heldChunkEntries() const { return m_heldEdits.size(); }
+    uint32_t lastEditId() const { return m_lastEditId; }
+    uint32_t packetsReceived() const { return m_packetsReceived; }
+    uint32_t packetsSent() const { return m_packetsSent; }
+    uint32_t reliableSequence() const { return m_reliableSeq; }
+    const PendingTravel& pendingWorldTravel() const { return m_pendingTravel; }
+    size_t queuedPortalTravels() const { return m_portalTravels.size(); }
+    size_t pendingChatCount() const { return m_pendingChats.size(); }
+    const DatagramTransport& transport() const { return m_transport; }
+
+    // The vehicle drive input the input message carries; the game overwrites it
+    // each frame while the local player drives.
+    uint32_t driveVehicle = 0;
+    std::array<float, 2> driveAxes{};
+    uint8_t driveButtons = 0;
+
     std::vector<RemotePlayer> players;
     std::vector<Entity> entities; // the host's entities of the client's dimension
     std::vector<VehicleState> vehicles; // the latest vehicle list of the client's dimension
     uint8_t localId = 0;
 
 private:
-    CataclysmSnapshot m_cataclysm;
+    void sendPacket(const std::vector<uint8_t>& bytes, bool counted = true);
+    void startSession(const std::string& name);
+    void dispatch(const uint8_t* packet, size_t length, double now, bool fromTransport);
+    void handleReliable(const uint8_t* packet, size_t length);
+    void handleWelcome(ByteReader& r);
+    void handleSnapshot(ByteReader& r);
+    void handleMobFragment(ByteReader& r, double now);
+    void handlePlayerPage(ByteReader& r);
+    void handleRosterPage(ByteReader& r);
+    void handleWorldSyncBegin(ByteReader& r);
+    void handleWorldSyncFrame(ByteReader& r);
+    void handleWorldSyncEnd(ByteReader& r);
+    void handleChunkFrame(ByteReader& r, double now);
+    void handlePristineChunk(ByteReader& r);
+    void handleDimensionWorldState(ByteReader& r, double now);
+    void handleDimensionTransition(ByteReader& r);
+    void handleHostDimensionState(const uint8_t* packet, size_t length, double now);
+    void applyEditPage(const std::vector<HostEdit>& page);
+    void publishPlayers();
+    void runTimers(double now, double dt, const PlayerState& local);
+    bool worldBound(uint32_t epoch, uint8_t dimension) const;
+    bool inTransitionWindow(double now) const;
+    bool worldDataOpen(double now) const;
+
+    DatagramTransport m_transport;
+    Route m_hostRoute;
+    std::string m_playerName, m_pronouns, m_politics;
+    bool m_welcomed = false;
+    ConnectionPhase m_phase = ConnectionPhase::Idle;
+    double m_phaseSince = -1.0, m_syncProgressSince = -1.0;
+    uint32_t m_syncProgressCount = 0;
+    bool m_welcomedOnce = false;
+    std::string m_failureReason;
+    uint8_t m_myId = 255;
+    uint32_t m_seed = 0;
+    glm::vec3 m_spawn{0.0f, 80.0f, 0.0f};
+
+    std::vector<PlayerState> m_players, m_stagingPlayers;
+    uint32_t m_playerPageTick = 0;
+    uint16_t m_playerPageCount = 0;
+    uint32_t m_playerPageMask = 0;
+    std::vector<PlayerProfile> m_roster, m_stagingRoster;
+    uint32_t m_rosterTick = 0;
+    uint16_t m_rosterPageCount = 0;
+    uint32_t m_rosterPageMask = 0;
+    uint16_t m_rosterTotal = 511;
+
     std::vector<MobState> m_mobs;
+    TornadoState m_tornado;
+    CataclysmSnapshot m_cataclysm;
+    uint32_t m_cataclysmSeq = 0;
+    bool m_cataclysmSeqSet = false;
+    double m_cataclysmReceivedAt = -1.0;
+    uint32_t m_snapshotTickFloor = 0;
+    double m_transitionAt = -1.0;
+    std::array<std::vector<MobState>, 32> m_mobSlots;
+    uint32_t m_mobSetTick = 0;
+    double m_mobSetTime = 0.0;
+    std::unordered_map<uint32_t, double> m_mobLastSeen;
+    uint32_t m_mobMask = 0;
+    uint16_t m_mobExpected = 0;
+    InterpBuffer m_mobInterp{0.15};
+
+    bool m_hasDodivuv = false;
+    DodivuvState m_dodivuv;
+    // The dimension world state.
+    uint32_t m_envTick = 0;
+    double m_envReceivedAt = -1.0;
+    float m_envTime = 0.3f, m_envRain = 0.0f;
     GameRules m_hostRules;
     WinterQuest::State m_hostWinterQuest;
+
+    std::vector<HostEdit> m_receivedEdits;
+    bool m_seedEditCursor = true;
+    std::map<uint32_t, std::vector<HostEdit>> m_editPages;
+    uint32_t m_lastEditId = 0;
+    std::vector<PendingEdit> m_pendingEdits;
+    uint32_t m_nextEditId = 1;
+    uint32_t m_inputSeq = 0;
+    uint32_t m_ackedEditRequest = 0;
+
+    std::vector<HurtNotice> m_hurts;
+    std::vector<LootNotice> m_loot;
+    std::vector<CageCaptureResult> m_cageCaptures;
+    std::vector<bool> m_cageReleases;
+    std::vector<uint8_t> m_feedResults;
+    std::deque<PendingVehicleRequest> m_pendingVehicles;
+    std::vector<VehicleResult> m_vehicleResults;
+    uint32_t m_nextVehicleRequestId = 1;
+    std::deque<PendingGameplayRequest> m_pendingGameplay;
+    std::vector<GameplayResult> m_gameplayResults;
+    uint32_t m_nextGameplayRequestId = 1;
+    uint32_t m_containerSeq = 1;
+    std::vector<ContainerState> m_containerStates;
+    std::vector<PollutionState> m_pollutionStates;
+    std::vector<ItemStack> m_stackGrants;
+    std::vector<AdminAction> m_adminActions;
+    uint32_t m_reliableSeq = 0;
+    std::unordered_map<uint32_t, std::vector<uint8_t>> m_reliableBuffer;
+    std::deque<std::vector<uint8_t>> m_deferredPackets;
+
+    bool m_worldSyncBegun = false, m_worldSyncComplete = false, m_worldSyncTaken = false;
+    uint32_t m_worldSyncEpoch = 0;
+    uint8_t m_worldSyncDimension = 0;
+    uint32_t m_worldSyncTotal = 0, m_worldSyncReceived = 0;
+    std::vector<uint8_t> m_worldSyncBlob;
+    float m_worldSyncTime = 0.3f, m_worldSyncRain = 0.0f;
+    glm::vec3 m_worldSyncSpawn{0.0f, 80.0f, 0.0f};
+    double m_syncStatusSentAt = -1.0;
+    bool m_syncStatusDirty = false;
+
+    std::unordered_map<ChunkPos, ChunkTransfer> m_transfers;
+    std::unordered_map<ChunkPos, std::unordered_map<uint32_t, HostEdit>> m_heldEdits;
+    std::unordered_map<ChunkPos, CompletedChunkAck> m_completedAcks;
+    std::vector<ChunkBlob> m_chunks;
+    std::vector<ChunkPos> m_pristine;
+
+    PendingTravel m_pendingTravel;
+    uint32_t m_nextTravelId = 1;
+    std::deque<PendingTravel> m_portalTravels;
+    PortalPreparation m_preparation;
+    uint32_t m_nextPreparationId = 1;
+    std::vector<PortalPreview> m_previews;
+    std::vector<PortalCorrection> m_corrections;
+
+    std::vector<PendingChat> m_pendingChats;
+    std::vector<std::string> m_chatLines;
+    uint32_t m_nextChatId = 1, m_chatCursor = 0;
+    double m_chatAckSentAt = -1.0;
+    bool m_chatAckDue = false;
+    PlayerSkinData m_localSkin;
+    bool m_skinUploadActive = false;
+    uint8_t m_skinFramesAcked = 0, m_skinNextFrame = 0;
+    double m_skinUploadStamp = -1.0;
+    std::vector<PlayerSkinData> m_skins;
+
+    double m_joinTimer = 0.0, m_inputTimer = 0.0, m_lastUpdateAt = 0.0;
+    double m_lastHostPacketAt = 0.0;
+    uint32_t m_packetsReceived = 0, m_packetsSent = 0, m_chunkAckPackets = 0;
+    uint32_t m_sampledReceived = 0, m_sampledSent = 0;
+    double m_rateSampleAt = 0.0;
+    uint32_t m_receivedPerSecond = 0, m_sentPerSecond = 0;
 };
 
-// The name of a client connection phase, shown as the join screen's title.
+// The name of a client connection phase, shown as the join screen's title; "?" above 6.
+const char* connectionPhaseName(ConnectionPhase phase);
 const char* connectionPhaseName(int32_t phase);
+// Whether two pairs are the same, in either order.
+bool samePortalPair(const PortalOpening& a, const PortalOpening& b, const PortalOpening& c, const PortalOpening& d);
 
 } // namespace tevak2::net

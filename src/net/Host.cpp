@@ -16,11 +16,6 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr uint8_t kPacketJoin = 1;
-constexpr uint8_t kPacketWelcome = 2;
-constexpr uint8_t kPacketInput = 3;
-constexpr uint8_t kPacketLeave = 5;
-constexpr uint8_t kPacketKeepAlive = 6;
 constexpr size_t kMaxConnsBeforeJoin = 30;
 constexpr uint32_t kDatagramsPerWindow = 240;
 constexpr double kClientSilence = 15.0;
@@ -264,7 +259,7 @@ void Host::receivePackets(double now, const PlayerState& local)
         const uint8_t type = buf[1];
         const uint8_t* body = buf + 2;
         const size_t length = static_cast<size_t>(n) - 2;
-        if (type == kPacketJoin) {
+        if (type == packet::Join) {
             handleJoin(route, body, length, now, local);
             continue;
         }
@@ -278,8 +273,8 @@ void Host::receivePackets(double now, const PlayerState& local)
             continue;
         }
         switch (type) {
-        case kPacketInput: handleInput(*c, body, length, now); break;
-        case kPacketLeave: {
+        case packet::Input: handleInput(*c, body, length, now); break;
+        case packet::Leave: {
             logInfo("net: client %u left", c->playerId);
             const uint8_t id = c->playerId;
             const std::string name = c->name;
@@ -289,7 +284,7 @@ void Host::receivePackets(double now, const PlayerState& local)
             m_rosterDirty = true;
             break;
         }
-        case kPacketKeepAlive: c->lastHeard = now; break;
+        case packet::KeepAlive: c->lastHeard = now; break;
         default: break;
         }
     }
@@ -366,7 +361,7 @@ void Host::sendWelcome(const Conn& c)
 {
     ByteWriter w;
     w.u8(kGamePacketMarker);
-    w.u8(kPacketWelcome);
+    w.u8(packet::Welcome);
     w.u8(c.playerId);
     w.u32(m_worldSeed);
     w.f32(c.worldSyncSpawn.x);

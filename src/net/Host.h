@@ -9,6 +9,7 @@
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
 #include "net/DatagramTransport.h"
+#include "net/GamePackets.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
 #include "net/PlayerSkinData.h"
@@ -152,11 +153,6 @@ struct VehicleControl {
     float throttle = 0.0f;
     uint8_t flags = 0;
 };
-
-// Game packets: 0xA2, a type byte, a little-endian body; at most kMaxPacket bytes.
-inline constexpr uint8_t kGamePacketMarker = 0xA2;
-inline constexpr size_t kMaxPacket = 1400;
-inline constexpr size_t kSafePayload = 1200;
 
 // The hash of the host's connection table: a relayed route by its peer id, an
 // address route by the address hash.

@@ -1,8 +1,7 @@
 #pragma once
 
 // What a host sends of one replicated entity, and the budgets of one snapshot.
-// The record is declared here until the network session lands; its wire form
-// comes with it.
+// Its 52-byte wire form is in net/WireCodecs.h.
 
 #include <glm/vec3.hpp>
 

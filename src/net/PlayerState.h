@@ -1,7 +1,7 @@
 #pragma once
 
 // What one side tells the other about its own player every frame. A plain
-// record; the transport that carries it lands with the multiplayer session.
+// record; its wire form is in net/WireCodecs.h.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -18,6 +18,7 @@ struct JorvPortalState {
     float size = 1.0f;
     glm::vec3 up{0.0f, 1.0f, 0.0f};
     float open = 0.0f;
+    glm::vec3 normal{0.0f, 0.0f, 1.0f}; // the facing a remote player's portal is drawn with
 };
 
 struct PlayerState {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace tevak2::net {
 
@@ -28,6 +29,12 @@ struct RemotePlayer {
     glm::vec3 jorvPortalNormal{0.0f, 0.0f, 1.0f};
     glm::vec3 jorvPortalUp{0.0f, 1.0f, 0.0f};
     float jorvPortalSize = 1.0f;
+};
+
+// One entry of the session's roster.
+struct PlayerProfile {
+    uint8_t id = 0;
+    std::string name, pronouns, politics;
 };
 
 // What the host sends a guest: a session command's change to the guest's

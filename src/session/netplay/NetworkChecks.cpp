@@ -262,7 +262,7 @@ int32_t approach(Session& s, net::Client& c, Dimension& d, double now)
     p.syncCamera();
     p.camera.lookAt(c0 - n);
     if (q.phase == Ready) {
-        if (openingChunksReady(s, entry) && openingChunksReady(s, exit) && c.portalPrepared(kCheckPair)) {
+        if (openingChunksReady(s, entry) && openingChunksReady(s, exit) && c.portalPrepared(entry, exit)) {
             q.readyTime = now;
             q.phase = Walk;
         }

@@ -41,6 +41,12 @@ bool leadable(K t)
            v == 97 || v == 99 || v == 113 || (v >= 132 && v <= 135);
 }
 
+bool farmAnimal(K t)
+{
+    const int v = static_cast<int>(t);
+    return (v >= 0 && v <= 3) || v == 8 || v == 97 || v == 113 || (v >= 132 && v <= 135);
+}
+
 bool mount(K t)
 {
     return t == K::ToskoCube || t == K::Dungworm || t == K::ScatlingRaft || t == K::Donkey;
@@ -132,7 +138,8 @@ double uniform64(std::mt19937& rng)
 bool feedKith73(Session& s, const Entity& e)
 {
     if (s.frame.client) {
-        askHost(s, kRequestLead, e, 0.0f, "[KITH73] Offering the berry through the host...", nullptr);
+        s.frame.client->requestAnimalFeed(e.netId);
+        s.chat.addLine("[KITH73] Offering the berry through the host...");
         return true;
     }
     s.inventory.removeOne(s.inventory.selectedHotbar());
@@ -150,6 +157,20 @@ bool feedKith73(Session& s, const Entity& e)
 // The uses a joined game asks the host for: leads, taming and feeding, then mounts.
 std::optional<bool> askHostForCreature(Session& s, const Entity& e, K type, ItemId held)
 {
+    if (farmAnimal(type) && held == items::EmptyAnimalCage) {
+        s.frame.client->requestCageCapture(e.netId);
+        s.chat.addLine("[CAGE] Asking the host to secure this animal...");
+        return true;
+    }
+    if (farmAnimal(type) && held == items::AnimalFeed) {
+        s.frame.client->requestAnimalFeed(e.netId);
+        return true;
+    }
+    if (type == K::RetroPhone) {
+        s.frame.client->requestPhoneAnswer(e.netId);
+        s.chat.addLine(e.variant == 0 ? "[RETRO PHONE] Answering through the host..." : "[RETRO PHONE] The line is dead.");
+        return true;
+    }
     const bool leadUse = e.leashed || (leadable(type) && held == items::Lead) ||
                          (type == K::ToskoCube && (held == items::Slimeball || held == static_cast<ItemId>(BlockId::Corn)));
     if (leadUse)

@@ -69,8 +69,9 @@ void rebuildMotion(Session& s, const Dimension& d)
     clearUnusablePairs(s.play.motionPairs, d, s.dimensionRuns);
     if (s.frame.client)
         for (int i = 0; i < Physics::PortalMotion::kPairs; ++i)
-            if (!s.frame.client->portalPrepared(i))
-                s.play.motionPairs[static_cast<size_t>(i)].clear();
+            if (PortalPair& pair = s.play.motionPairs[static_cast<size_t>(i)];
+                !s.frame.client->portalPrepared(pair.p[0], pair.p[1]))
+                pair.clear();
     m.openings = s.play.motionPairs.data();
 }
 

@@ -126,7 +126,11 @@ bool requestCrossings(net::Client& client, const Physics::PortalMotion& m)
     for (const Physics::PortalCrossing& c : m.crossings) {
         if (c.exit < 0 || c.exit >= 2 * Physics::PortalMotion::kPairs)
             return false;
-        all = client.requestPortalTravel(c.exit ^ 1, c.exit, c.position, true) && all;
+        if (m.openings == nullptr)
+            return false;
+        const PortalOpening& from = m.openings[(c.exit ^ 1) / 2].p[(c.exit ^ 1) % 2];
+        const PortalOpening& to = m.openings[c.exit / 2].p[c.exit % 2];
+        all = client.requestPortalTravel(from, to, c.position, true) && all;
     }
     return all;
 }

@@ -107,6 +107,20 @@ TEST(EntityUse, JoinedGameAsksTheHostAndChangesNothing)
     g.s.frame.client->entities = g.d->entities->entities();
     EXPECT_TRUE(g.rightClick(kith));
     EXPECT_EQ(g.s.inventory.count(items::Berry), 3);
+    EXPECT_EQ(g.lastLine(), "[KITH73] Offering the berry through the host...");
+    // A ringing phone is answered through the host.
+    const int phone = g.add(K::RetroPhone, {-2.5f, 64.0f, 1.5f});
+    g.hold(ITEM_NONE, 0);
+    g.s.frame.client->entities = g.d->entities->entities();
+    EXPECT_TRUE(g.rightClick(phone));
+    EXPECT_EQ(g.lastLine(), "[RETRO PHONE] Answering through the host...");
+    // An empty cage on a farm animal asks the host to secure it; the cage stays.
+    const int cow = g.add(K::Cow, {2.5f, 64.0f, 1.5f});
+    g.hold(items::EmptyAnimalCage, 1);
+    g.s.frame.client->entities = g.d->entities->entities();
+    EXPECT_TRUE(g.rightClick(cow));
+    EXPECT_EQ(g.lastLine(), "[CAGE] Asking the host to secure this animal...");
+    EXPECT_EQ(g.s.inventory.count(items::EmptyAnimalCage), 1);
 }
 
 TEST(EntityUse, HeldItemsDecideBeforeTheEntity)

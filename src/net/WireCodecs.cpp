@@ -1,0 +1,477 @@
+#include "net/WireCodecs.h"
+
+#include "block/CagedAnimalData.h"
+#include "block/ItemRegistry.h"
+#include "collision/PortalOpening.h"
+#include "world/ByteIO.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr uint16_t kWireCagedAnimalItem = 744;
+constexpr uint16_t kWireItemIdLimit = 979;
+constexpr size_t kWireOpenPortalBytes = 97; // after the open byte, without support cells
+
+bool wireFinite3(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// "0 to limit": +0 and -0 pass, any other negative, infinities and NaN fail.
+bool wireRange(float v, float limit)
+{
+    return std::isfinite(v) && (v >= 0.0f || v == 0.0f) && v <= limit;
+}
+
+} // namespace
+
+void writeVec3(ByteWriter& w, const glm::vec3& v)
+{
+    w.f32(v.x);
+    w.f32(v.y);
+    w.f32(v.z);
+}
+
+glm::vec3 readVec3(ByteReader& r)
+{
+    glm::vec3 v;
+    v.x = r.f32();
+    v.y = r.f32();
+    v.z = r.f32();
+    return v;
+}
+
+void writeCagedAnimal(ByteWriter& w, const CagedAnimalData& a)
+{
+    w.u8(a.type);
+    w.u8(a.flags);
+    w.u8(a.variant);
+    w.u8(a.familyGeneration);
+    w.u8(a.traitOriginDimension);
+    w.u8(a.traitOriginBiome);
+    w.f32(a.health);
+    w.f32(a.age);
+    w.u32(a.familyId);
+    w.u32(a.parentFamilyA);
+    w.u32(a.parentFamilyB);
+    w.u8(a.traits.meatYield);
+    w.u8(a.traits.moveSpeed);
+    w.u8(a.traits.bodySize);
+    w.u8(a.traits.agingSpeed);
+    w.u8(a.traits.ephedrineYield);
+    w.u8(a.traits.manureRate);
+}
+
+bool readCagedAnimal(ByteReader& r, CagedAnimalData& a)
+{
+    if (r.remaining() < kCagedAnimalBytes)
+        return false;
+    a.type = r.u8();
+    a.flags = r.u8();
+    a.variant = r.u8();
+    a.familyGeneration = r.u8();
+    a.traitOriginDimension = r.u8();
+    a.traitOriginBiome = r.u8();
+    a.health = r.f32();
+    a.age = r.f32();
+    a.familyId = r.u32();
+    a.parentFamilyA = r.u32();
+    a.parentFamilyB = r.u32();
+    a.traits.meatYield = r.u8();
+    a.traits.moveSpeed = r.u8();
+    a.traits.bodySize = r.u8();
+    a.traits.agingSpeed = r.u8();
+    a.traits.ephedrineYield = r.u8();
+    a.traits.manureRate = r.u8();
+    return a.type != 255;
+}
+
+void writeItemStack(ByteWriter& w, const ItemStack& s)
+{
+    w.u16(s.id);
+    w.u16(static_cast<uint16_t>(std::clamp<int32_t>(s.count, 0, 65535)));
+    const bool animal = s.id == kWireCagedAnimalItem && s.caged.type != 255;
+    w.u8(animal ? 1 : 0);
+    if (animal)
+        writeCagedAnimal(w, s.caged);
+}
+
+bool readItemStack(ByteReader& r, ItemStack& s)
+{
+    if (r.remaining() < kItemStackBytes)
+        return false;
+    const uint16_t id = r.u16();
+    const uint16_t count = r.u16();
+    const uint8_t animal = r.u8();
+    if ((id >= kWireItemIdLimit && id != 0xFFFF) || animal > 1)
+        return false;
+    s.id = id;
+    s.count = count;
+    if (animal == 0) {
+        s.caged = CagedAnimalData{};
+        return true;
+    }
+    return readCagedAnimal(r, s.caged);
+}
+
+void writePortalOpening(ByteWriter& w, const PortalOpening& o)
+{
+    w.u8(o.open ? 1 : 0);
+    if (!o.open)
+        return;
+    w.u32(static_cast<uint32_t>(o.dim));
+    w.u32(o.address);
+    writeVec3(w, o.center);
+    writeVec3(w, o.normal);
+    writeVec3(w, o.right);
+    writeVec3(w, o.up);
+    for (const glm::ivec3* c : {&o.cellLow, &o.cellHigh}) {
+        w.i32(c->x);
+        w.i32(c->y);
+        w.i32(c->z);
+    }
+    const uint8_t n = std::min<uint8_t>(o.supportCount, PortalOpening::kMaxSupports);
+    w.u8(n);
+    for (uint8_t i = 0; i < n; ++i) {
+        w.i32(o.supports[i].x);
+        w.i32(o.supports[i].y);
+        w.i32(o.supports[i].z);
+    }
+    w.u32(o.anchorEntity);
+    writeVec3(w, o.anchorOffset);
+}
+
+bool readPortalOpening(ByteReader& r, PortalOpening& o)
+{
+    if (r.remaining() < 1)
+        return false;
+    const uint8_t open = r.u8();
+    if (open > 1)
+        return false;
+    o = PortalOpening{};
+    if (open == 0)
+        return true;
+    if (r.remaining() < kWireOpenPortalBytes)
+        return false;
+    o.open = 1;
+    o.dim = static_cast<int32_t>(r.u32());
+    o.address = r.u32();
+    o.center = readVec3(r);
+    o.normal = readVec3(r);
+    o.right = readVec3(r);
+    o.up = readVec3(r);
+    for (glm::ivec3* c : {&o.cellLow, &o.cellHigh}) {
+        c->x = r.i32();
+        c->y = r.i32();
+        c->z = r.i32();
+    }
+    const uint8_t n = r.u8();
+    if (n > PortalOpening::kMaxSupports || r.remaining() < static_cast<size_t>(n) * 12 + 16)
+        return false;
+    o.supportCount = n;
+    for (uint8_t i = 0; i < n; ++i) {
+        o.supports[i].x = r.i32();
+        o.supports[i].y = r.i32();
+        o.supports[i].z = r.i32();
+    }
+    o.anchorEntity = r.u32();
+    o.anchorOffset = readVec3(r);
+    return true;
+}
+
+bool JorvPortalVisual::valid() const
+{
+    if (state > 6 || (state & 3) == 3)
+        return false;
+    if (!wireFinite3(position) || !wireFinite3(normal) || !wireFinite3(up) || !std::isfinite(progress))
+        return false;
+    if (glm::length(position) >= 10000000.0f)
+        return false;
+    const float n = glm::length(normal), u = glm::length(up);
+    if (!(n > 0.99f && n < 1.01f) || !(u > 0.99f && u < 1.01f))
+        return false;
+    if (std::abs(glm::dot(normal, up)) >= 0.01f)
+        return false;
+    return progress >= 0.0f && progress <= 1.0f;
+}
+
+void writeJorvPortalVisual(ByteWriter& w, const JorvPortalVisual& v)
+{
+    w.u8(v.state);
+    writeVec3(w, v.position);
+    writeVec3(w, v.normal);
+    writeVec3(w, v.up);
+    w.f32(v.progress);
+}
+
+JorvPortalVisual readJorvPortalVisual(ByteReader& r)
+{
+    JorvPortalVisual v;
+    v.state = r.u8();
+    v.position = readVec3(r);
+    v.normal = readVec3(r);
+    v.up = readVec3(r);
+    v.progress = r.f32();
+    return v;
+}
+
+JorvPortalVisual jorvPortalVisual(const JorvPortalState& s)
+{
+    JorvPortalVisual v;
+    v.state = s.state;
+    v.position = s.position;
+    // The record keeps a unit up axis and a facing perpendicular to it: the
+    // state's own facing when it is one, else the nearest to the wire's default.
+    const float upLength = glm::length(s.up);
+    if (std::isfinite(upLength) && upLength > 0.0f) {
+        v.up = s.up / upLength;
+        glm::vec3 n = s.normal - v.up * glm::dot(s.normal, v.up);
+        if (!std::isfinite(n.x + n.y + n.z) || glm::length(n) < 1e-3f)
+            n = glm::vec3(0.0f, 0.0f, 1.0f) - v.up * v.up.z;
+        if (glm::length(n) < 1e-3f)
+            n = glm::vec3(1.0f, 0.0f, 0.0f) - v.up * v.up.x;
+        v.normal = glm::normalize(n);
+    }
+    v.progress = std::isfinite(s.open) ? std::clamp(s.open, 0.0f, 1.0f) : 0.0f;
+    return v;
+}
+
+void writeTornado(ByteWriter& w, const TornadoState& t)
+{
+    w.u8(t.phase);
+    w.u8(t.category);
+    w.u8(t.kind);
+    w.u8(t.stage);
+    w.u32(t.visualSeed);
+    w.f32(t.rotation);
+    writeVec3(w, t.pos);
+    writeVec3(w, t.velocity);
+    w.f32(t.radius);
+    w.f32(t.targetRadius);
+    w.f32(t.height);
+    w.f32(t.intensity);
+    w.f32(t.secondsRemaining);
+    w.f32(t.ageSeconds);
+}
+
+TornadoState readTornado(ByteReader& r)
+{
+    TornadoState t;
+    t.phase = r.u8();
+    t.category = r.u8();
+    t.kind = r.u8();
+    t.stage = r.u8();
+    t.visualSeed = r.u32();
+    t.rotation = r.f32();
+    t.pos = readVec3(r);
+    t.velocity = readVec3(r);
+    t.radius = r.f32();
+    t.targetRadius = r.f32();
+    t.height = r.f32();
+    t.intensity = r.f32();
+    t.secondsRemaining = r.f32();
+    t.ageSeconds = r.f32();
+    return t;
+}
+
+void writeMobState(ByteWriter& w, const MobState& m)
+{
+    w.u32(m.id);
+    w.u32(m.familyId);
+    w.u8(m.dimension);
+    w.u8(m.type);
+    w.u8(m.flags);
+    writeVec3(w, m.pos);
+    w.f32(m.yaw);
+    writeVec3(w, m.size);
+    w.u16(m.heldItem);
+    w.u8(m.variant);
+    w.u32(m.cosmeticColor);
+    w.u32(m.effectTint);
+    w.u8(m.ownerPlayer);
+    w.u8(m.companionFlags);
+}
+
+MobState readMobState(ByteReader& r)
+{
+    MobState m;
+    m.id = r.u32();
+    m.familyId = r.u32();
+    m.dimension = r.u8();
+    m.type = r.u8();
+    m.flags = r.u8();
+    m.pos = readVec3(r);
+    m.yaw = r.f32();
+    m.size = readVec3(r);
+    m.heldItem = r.u16();
+    m.variant = r.u8();
+    m.cosmeticColor = r.u32();
+    m.effectTint = r.u32();
+    m.ownerPlayer = r.u8();
+    m.companionFlags = r.u8();
+    return m;
+}
+
+// The record's one flag byte carries the present bit; the bus's two flag bits
+// ride above the tuning byte's two bits in the first of the further bytes.
+void writeVehicleState(ByteWriter& w, const VehicleState& v)
+{
+    w.u32(v.id);
+    w.u8(v.dimension);
+    w.u8(v.flags & 1);
+    w.u8(v.kind);
+    w.u8(static_cast<uint8_t>((v.mode & 3) | ((v.flags & 6) << 4)));
+    w.u8(v.model);
+    writeVec3(w, v.pos);
+    w.f32(v.yaw);
+    for (float f : v.motion)
+        w.f32(f);
+    w.f32(v.gauge);
+}
+
+VehicleState readVehicleState(ByteReader& r)
+{
+    VehicleState v;
+    v.id = r.u32();
+    v.dimension = r.u8();
+    const uint8_t present = r.u8();
+    v.kind = r.u8();
+    const uint8_t tuning = r.u8();
+    v.model = r.u8();
+    v.mode = tuning & 3;
+    v.flags = static_cast<uint8_t>(present | ((tuning >> 4) & 6));
+    v.pos = readVec3(r);
+    v.yaw = r.f32();
+    for (float& f : v.motion)
+        f = r.f32();
+    v.gauge = r.f32();
+    return v;
+}
+
+void writePlayerStateBody(ByteWriter& w, const PlayerState& s)
+{
+    writeVec3(w, s.pos);
+    w.f32(s.yaw);
+    w.f32(s.speed);
+    w.u8(s.flags);
+    w.u16(s.held);
+    w.f32(s.health);
+    w.f32(s.maxHealth);
+    w.data.insert(w.data.end(), s.skinHash.begin(), s.skinHash.end());
+    w.u8(s.slim);
+    w.u8(s.gameMode);
+    w.u16(s.level);
+    w.u8(s.solAction);
+    w.f32(s.solActionTime);
+    w.f32(s.solExtra[0]);
+    w.f32(s.solExtra[1]);
+    w.f32(s.solSpinDeg);
+    w.u32(s.ridingMob);
+    w.f32(s.rideMove.x);
+    w.f32(s.rideMove.y);
+    w.u8(s.rideJump);
+    writeJorvPortalVisual(w, jorvPortalVisual(s.jorvPortal));
+    writeVec3(w, s.bodyShape);
+}
+
+void writePlayerState(ByteWriter& w, const PlayerState& s)
+{
+    w.u8(s.playerId);
+    w.u8(s.dimension);
+    writePlayerStateBody(w, s);
+}
+
+bool cataclysmPositionValid(const glm::vec3& p)
+{
+    return wireFinite3(p) && std::abs(p.x) <= 30000000.0f && std::abs(p.y) <= 4096.0f &&
+           std::abs(p.z) <= 30000000.0f;
+}
+
+bool cataclysmDirectionValid(const glm::vec3& d)
+{
+    if (!wireFinite3(d) || std::abs(d.y) > 0.01f)
+        return false;
+    const float h = d.x * d.x + d.z * d.z;
+    return h >= 0.25f && h <= 2.25f;
+}
+
+bool cataclysmTornadoValid(const TornadoState& t)
+{
+    if (t.phase > 2 || t.category > 5 || t.kind > 5 || t.stage > 2)
+        return false;
+    const float spin = std::abs(t.rotation);
+    if (!std::isfinite(spin) || spin < 0.5f || spin > 1.5f || !cataclysmPositionValid(t.pos))
+        return false;
+    if (!wireFinite3(t.velocity) || std::abs(t.velocity.x) > 512.0f || std::abs(t.velocity.y) > 512.0f ||
+        std::abs(t.velocity.z) > 512.0f || glm::dot(t.velocity, t.velocity) > 262144.0f)
+        return false;
+    return wireRange(t.radius, 2048.0f) && wireRange(t.targetRadius, 2048.0f) && wireRange(t.height, 4096.0f) &&
+           wireRange(t.intensity, 1.5f) && wireRange(t.secondsRemaining, 86400.0f) &&
+           wireRange(t.ageSeconds, 31536000.0f);
+}
+
+bool cataclysmSnapshotValid(const CataclysmSnapshot& s)
+{
+    if (s.sourceDimension >= 15 || s.tornadoCount >= 5 || !cataclysmPositionValid(s.hostPosition))
+        return false;
+    if (!s.valid)
+        return s.tornadoCount == 0;
+    for (uint8_t i = 0; i < s.tornadoCount; ++i)
+        if (!cataclysmTornadoValid(s.tornadoes[i]))
+            return false;
+    const CataclysmHurricaneState& h = s.hurricane;
+    if (!cataclysmPositionValid(h.center) || !wireRange(h.radius, 4096.0f) || (h.active && h.radius < 1.0f) ||
+        !wireRange(h.intensity, 1.5f) || !std::isfinite(h.rotation) || std::abs(h.rotation) < 0.5f ||
+        std::abs(h.rotation) > 1.5f || !wireRange(h.ageSeconds, 31536000.0f))
+        return false;
+    const CataclysmTsunamiState& t = s.tsunami;
+    if (!cataclysmPositionValid(t.origin) || !cataclysmDirectionValid(t.direction) ||
+        !cataclysmPositionValid(t.front) || !wireRange(t.intensity, 1.5f) || !wireRange(t.ageSeconds, 31536000.0f) ||
+        !wireRange(t.secondsRemaining, 86400.0f))
+        return false;
+    const CataclysmEarthquakeState& e = s.earthquake;
+    return cataclysmPositionValid(e.epicenter) && wireRange(e.magnitude, 12.0f) && wireRange(e.intensity, 1.5f) &&
+           wireRange(e.ageSeconds, 31536000.0f) && wireRange(e.secondsRemaining, 86400.0f);
+}
+
+std::string sanitizeProfileText(const std::string& text, size_t limit)
+{
+    std::string out;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 32 && u != 127)
+            out.push_back(c);
+    }
+    if (out.size() > limit)
+        out.resize(limit);
+    return out;
+}
+
+std::string sanitizeChatText(const std::string& text, size_t max)
+{
+    std::string out;
+    bool gap = false;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 32 || u == 127) {
+            if (!out.empty())
+                gap = true;
+            continue;
+        }
+        if (gap && out.size() < max)
+            out.push_back(' ');
+        if (out.size() >= max)
+            break;
+        out.push_back(c);
+        gap = false;
+    }
+    return out;
+}
+
+} // namespace tevak2::net

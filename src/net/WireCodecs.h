@@ -1,0 +1,85 @@
+#pragma once
+
+// The byte layouts of records that travel inside many messages of both
+// directions, one copy for host and clients, and the bounds both check.
+
+#include "net/CataclysmSnapshot.h"
+#include "net/MobState.h"
+#include "net/PlayerState.h"
+#include "net/VehicleState.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+struct ByteReader;
+struct ByteWriter;
+struct CagedAnimalData;
+struct ItemStack;
+struct PortalOpening;
+} // namespace tevak2
+
+namespace tevak2::net {
+
+// The visual state of a player's pocket-dimension portal gun as the wire carries it.
+struct JorvPortalVisual {
+    uint8_t state = 0; // bits 0-1 the mode (3 invalid), bit 2 a further flag; above 6 invalid
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 0.0f, 1.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    float progress = 0.0f;
+
+    bool valid() const;
+};
+
+inline constexpr size_t kItemStackBytes = 5;
+inline constexpr size_t kCagedAnimalBytes = 32;
+inline constexpr size_t kJorvPortalVisualBytes = 41;
+inline constexpr size_t kTornadoBytes = 60;
+inline constexpr size_t kMobStateBytes = 52;
+inline constexpr size_t kPlayerStateBytes = 136;
+inline constexpr size_t kVehicleStateBytes = 49;
+
+void writeVec3(ByteWriter& w, const glm::vec3& v);
+glm::vec3 readVec3(ByteReader& r);
+
+// 5 bytes, or 37 for the cage holding an animal.
+void writeItemStack(ByteWriter& w, const ItemStack& stack);
+bool readItemStack(ByteReader& r, ItemStack& stack);
+void writeCagedAnimal(ByteWriter& w, const CagedAnimalData& animal);
+bool readCagedAnimal(ByteReader& r, CagedAnimalData& animal);
+// 1 byte when closed, else 98 + 12 bytes per support cell.
+void writePortalOpening(ByteWriter& w, const PortalOpening& opening);
+bool readPortalOpening(ByteReader& r, PortalOpening& opening);
+
+void writeJorvPortalVisual(ByteWriter& w, const JorvPortalVisual& v);
+// Never fails; bytes missing at the end read as 0. Check the result with valid().
+JorvPortalVisual readJorvPortalVisual(ByteReader& r);
+// What the local portal gun shows, as the wire carries it.
+JorvPortalVisual jorvPortalVisual(const JorvPortalState& s);
+
+void writeTornado(ByteWriter& w, const TornadoState& t);
+TornadoState readTornado(ByteReader& r);
+void writeMobState(ByteWriter& w, const MobState& m);
+MobState readMobState(ByteReader& r);
+void writeVehicleState(ByteWriter& w, const VehicleState& v);
+VehicleState readVehicleState(ByteReader& r);
+// The 136-byte record of a player-state page, id and dimension included.
+void writePlayerState(ByteWriter& w, const PlayerState& s);
+// The state block of the input message: the page record without id and dimension.
+void writePlayerStateBody(ByteWriter& w, const PlayerState& s);
+
+bool cataclysmPositionValid(const glm::vec3& p);
+bool cataclysmDirectionValid(const glm::vec3& d);
+bool cataclysmTornadoValid(const TornadoState& t);
+bool cataclysmSnapshotValid(const CataclysmSnapshot& s);
+
+// Control bytes and DEL removed, then cut to the limit.
+std::string sanitizeProfileText(const std::string& text, size_t limit);
+// Runs of blanks and control bytes become one space between words, at most max bytes.
+std::string sanitizeChatText(const std::string& text, size_t max);
+
+} // namespace tevak2::net

@@ -1,0 +1,176 @@
+// What the joining client puts on the wire for its requests, and the local
+// rules that refuse a request before anything is sent.
+
+#include "ScriptedHost.h"
+
+#include "block/CagedAnimalData.h"
+#include "block/ItemRegistry.h"
+#include "collision/PortalOpening.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace tevak2::net {
+
+namespace {
+
+using testsupport::ClientOnLoopback;
+
+float requestFloatAt(const std::vector<uint8_t>& p, size_t at)
+{
+    ByteReader r(p.data() + at, 4);
+    return r.f32();
+}
+
+uint32_t requestU32At(const std::vector<uint8_t>& p, size_t at)
+{
+    ByteReader r(p.data() + at, 4);
+    return r.u32();
+}
+
+PortalOpening requestOpening(int32_t dim, glm::vec3 center, uint32_t world = 0)
+{
+    PortalOpening o;
+    o.open = 1;
+    o.dim = dim;
+    o.address = world;
+    o.center = center;
+    o.normal = {0.0f, 0.0f, 1.0f};
+    o.right = {1.0f, 0.0f, 0.0f};
+    o.up = glm::cross(o.normal, o.right);
+    return o;
+}
+
+} // namespace
+
+TEST(ClientRequests, InputCarriesAtMost48EditsAndClampedDriveInput)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    for (int i = 0; i < 60; ++i)
+        s.client.requestEdit(i, 70, 0, 1, 0, 1, 0);
+    s.client.driveVehicle = 9;
+    s.client.driveAxes = {3.5f, -2.0f};
+    s.client.driveButtons = 0xFF;
+    const size_t before = s.host.heard.size();
+    s.step(4);
+    const std::vector<uint8_t>* input = s.host.last(packet::Input);
+    ASSERT_NE(input, nullptr);
+    ASSERT_GT(s.host.heard.size(), before);
+    ASSERT_EQ(input->size(), 1220u);
+    ByteReader r(input->data() + 149, 2);
+    EXPECT_EQ(r.u16(), 48);
+    EXPECT_EQ(requestU32At(*input, 151), 1u); // the first pending edit's id
+    EXPECT_EQ(requestU32At(*input, 1207), 9u);
+    EXPECT_EQ(requestFloatAt(*input, 1211), 1.0f);
+    EXPECT_EQ(requestFloatAt(*input, 1215), -1.0f);
+    EXPECT_EQ(input->back(), 7);
+    // Consecutive inputs carry consecutive sequences.
+    const uint32_t seq = requestU32At(*input, 7);
+    s.step(3);
+    EXPECT_EQ(requestU32At(*s.host.last(packet::Input), 7), seq + 1);
+}
+
+TEST(ClientRequests, AttacksAndShotsNeedAWelcomeAndAWorld)
+{
+    ClientOnLoopback s;
+    s.client.sendAttack(0, 5, 2.0f, {1.0f, 5.0f, 2.0f}, true);
+    s.client.sendProjectile(1, {0, 0, 0}, {1, 1, 1}, 0.5f);
+    ASSERT_TRUE(s.join());
+    EXPECT_EQ(s.host.count(packet::Attack), 0u);
+    EXPECT_EQ(s.host.count(packet::Projectile), 0u);
+    const uint32_t sent = s.client.packetsSent();
+    s.client.sendAttack(0, 5, 2.0f, {1.0f, 5.0f, 2.0f}, true);
+    s.client.sendProjectile(63, {0, 0, 0}, {0, 0, 0}, 1.0f);
+    EXPECT_EQ(s.client.packetsSent(), sent);
+    s.step(2);
+    const std::vector<uint8_t>* attack = s.host.last(packet::Attack);
+    ASSERT_NE(attack, nullptr);
+    ASSERT_EQ(attack->size(), 25u);
+    EXPECT_EQ(requestFloatAt(*attack, 16), 1.0f);
+    EXPECT_EQ(requestFloatAt(*attack, 20), 2.0f);
+    EXPECT_EQ(attack->back(), 1);
+    ASSERT_NE(s.host.last(packet::Projectile), nullptr);
+    EXPECT_EQ(s.host.last(packet::Projectile)->size(), 37u);
+}
+
+TEST(ClientRequests, LocalRulesRefuseBeforeSending)
+{
+    ClientOnLoopback s;
+    EXPECT_FALSE(s.client.sendChat("hello"));
+    EXPECT_FALSE(s.client.requestWorldTravel(1, false));
+    ASSERT_TRUE(s.join());
+    // Chat: blank text and a full queue are refused.
+    EXPECT_FALSE(s.client.sendChat(" \t\n "));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(s.client.sendChat("line " + std::to_string(i)));
+    EXPECT_FALSE(s.client.sendChat("one too many"));
+    EXPECT_EQ(s.client.pendingChatCount(), 16u);
+    // Travel: Skyblock and unknown dimensions are refused, then one at a time.
+    EXPECT_FALSE(s.client.requestWorldTravel(6, false));
+    EXPECT_FALSE(s.client.requestWorldTravel(15, false));
+    EXPECT_TRUE(s.client.requestWorldTravel(2, false));
+    EXPECT_FALSE(s.client.requestWorldTravel(3, false));
+    // Vehicles: a position above the world and a NaN heading are refused.
+    EXPECT_FALSE(s.client.requestVehicle(0, 1, {0.0f, 5000.0f, 0.0f}, 0.0f, 0));
+    EXPECT_FALSE(s.client.requestVehicle(0, 1, {0, 64, 0}, std::numeric_limits<float>::quiet_NaN(), 0));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(s.client.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0));
+    EXPECT_FALSE(s.client.requestVehicle(0, 1, {0, 64, 0}, 0.0f, 0));
+    // Ark deposits and containers.
+    EXPECT_FALSE(s.client.sendArkDeposit(1, 9, 6, false));
+    EXPECT_FALSE(s.client.sendArkDeposit(1, 0, 2, false));
+    std::array<ItemStack, 27> slots{};
+    EXPECT_FALSE(s.client.updateContainer({0, -1, 0}, slots, true));
+    EXPECT_FALSE(s.client.updateContainer({0, 256, 0}, slots, true));
+    // Even a chest of caged animals stays within the safe payload.
+    for (ItemStack& st : slots) {
+        st = ItemStack(744, 1);
+        st.caged.type = 3;
+    }
+    EXPECT_TRUE(s.client.updateContainer({0, 64, 0}, slots, true));
+    const size_t cages = s.host.count(packet::CageRelease);
+    s.client.requestCageRelease({0, 64, 0}, CagedAnimalData{});
+    s.step(2);
+    EXPECT_EQ(s.host.count(packet::CageRelease), cages);
+    const std::vector<uint8_t>* travel = s.host.last(packet::Travel);
+    ASSERT_NE(travel, nullptr);
+    EXPECT_EQ(travel->size(), 14u);
+    EXPECT_EQ((*travel)[13], 0); // a plain world travel
+    EXPECT_EQ((*travel)[11], 2);
+    // The chat queue's head goes out, cleaned.
+    const std::vector<uint8_t>* chat = s.host.last(packet::ChatSend);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(std::string(chat->begin() + 8, chat->begin() + 14), "line 0");
+}
+
+TEST(ClientRequests, PreparedPortalTravelMovesTheClientAheadOfTheHost)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    const PortalOpening entry = requestOpening(0, {0.5f, 65.0f, 0.5f});
+    const PortalOpening sameWorldExit = requestOpening(0, {10.5f, 65.0f, 0.5f});
+    const PortalOpening farExit = requestOpening(1, {10.5f, 65.0f, 0.5f});
+    // Arrival must lie within 4 blocks of the exit.
+    EXPECT_FALSE(s.client.requestPortalTravel(entry, sameWorldExit, {15.0f, 65.0f, 0.5f}, true));
+    EXPECT_TRUE(s.client.requestPortalTravel(entry, sameWorldExit, {14.5f, 65.0f, 0.5f}, true));
+    EXPECT_EQ(s.client.worldEpoch(), s.host.epoch);
+    // A pair into another world must be prepared first; without the host's
+    // confirmation the travel is refused and nothing moves.
+    EXPECT_FALSE(s.client.requestPortalTravel(entry, farExit, {10.5f, 65.0f, 1.5f}, true));
+    EXPECT_EQ(s.client.sourceDimension(), 0);
+    const uint32_t sent = s.client.packetsSent();
+    s.client.preparePortal(entry, farExit);
+    s.client.preparePortal(farExit, entry);
+    s.client.preparePortal(entry, farExit);
+    EXPECT_EQ(s.client.packetsSent(), sent + 1);
+    s.step(2);
+    const std::vector<uint8_t>* prep = s.host.last(packet::PortalPreparation);
+    ASSERT_NE(prep, nullptr);
+    EXPECT_EQ(prep->size(), 2u + 8 + 98 * 2);
+    EXPECT_EQ(s.client.queuedPortalTravels(), 1u);
+}
+
+} // namespace tevak2::net

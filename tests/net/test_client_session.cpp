@@ -1,0 +1,372 @@
+// The joining client against a scripted host over a real sealed loopback
+// session: connect and welcome, the world download with its progress, chunk
+// transfers applied and lit, replicated edits, a dimension change, host
+// silence and recovery, disconnect and reconnect.
+
+#include "ScriptedHost.h"
+
+#include "world/Chunk.h"
+#include "world/Lighting.h"
+#include "world/RegionManager.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace tevak2::net {
+
+namespace {
+
+using testsupport::ClientOnLoopback;
+using testsupport::ScriptedHost;
+
+uint64_t sessionBytesHash(const std::vector<uint8_t>& bytes)
+{
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The frames of one chunk transfer; the sealed transport leaves room for about
+// 1,340 game bytes a datagram, so a frame carries at most 1,200 data bytes.
+std::vector<std::vector<uint8_t>> sessionChunkFrames(const ScriptedHost& host, ChunkPos cp, uint32_t base,
+                                                     const std::vector<uint8_t>& data)
+{
+    const size_t per = 1200;
+    const uint32_t frames = static_cast<uint32_t>((data.size() + per - 1) / per);
+    std::vector<std::vector<uint8_t>> out;
+    for (uint32_t i = 0; i < frames; ++i) {
+        ByteWriter w = ScriptedHost::packet(packet::ChunkFrame);
+        w.u32(host.epoch);
+        w.u8(host.dimension);
+        w.i32(cp.x);
+        w.i32(cp.z);
+        w.u32(i);
+        w.u32(frames);
+        w.u32(base);
+        const size_t at = i * per, n = std::min(per, data.size() - at);
+        w.u16(static_cast<uint16_t>(n));
+        w.data.insert(w.data.end(), data.begin() + static_cast<ptrdiff_t>(at),
+                      data.begin() + static_cast<ptrdiff_t>(at + n));
+        out.push_back(std::move(w.data));
+    }
+    return out;
+}
+
+std::vector<uint8_t> sessionSnapshot(const ScriptedHost& host, uint32_t tick, uint32_t acked, uint32_t head,
+                                     uint32_t after, const std::vector<HostEdit>& edits)
+{
+    ByteWriter w = ScriptedHost::packet(packet::Snapshot);
+    w.u32(tick);
+    w.u32(host.epoch);
+    w.u8(host.dimension);
+    w.u32(acked);
+    w.u32(head);
+    w.u32(after);
+    w.u16(static_cast<uint16_t>(edits.size()));
+    for (const HostEdit& e : edits) {
+        w.u32(e.sequence);
+        w.i32(e.x);
+        w.i32(e.y);
+        w.i32(e.z);
+        w.u16(e.block);
+        w.u8(e.state);
+    }
+    writeTornado(w, TornadoState{});
+    return w.data;
+}
+
+} // namespace
+
+TEST(ClientSession, ConnectsThroughThePhasesToAWelcome)
+{
+    ClientOnLoopback s;
+    EXPECT_EQ(s.client.statusLine(), "Not connected");
+    EXPECT_EQ(s.client.myId(), 255);
+    ASSERT_TRUE(s.join());
+    s.step();
+    EXPECT_EQ(s.client.phase(), ConnectionPhase::Live);
+    EXPECT_EQ(s.client.statusLine(), "Connected");
+    EXPECT_EQ(s.client.myId(), 3);
+    EXPECT_EQ(s.client.hostSeed(), 777u);
+    EXPECT_EQ(s.client.hostSpawn(), glm::vec3(8.0f, 70.0f, -4.0f));
+    // The join names the protocol and the player.
+    const std::vector<uint8_t>* join = s.host.last(packet::Join);
+    ASSERT_NE(join, nullptr);
+    ASSERT_GE(join->size(), 10u);
+    EXPECT_EQ((*join)[2], 45);
+    EXPECT_EQ(std::string(join->begin() + 5, join->begin() + 10), "guest");
+    // Once welcomed and in a world, input goes out every 0.05 s with rising sequences.
+    const size_t inputs = s.host.count(packet::Input);
+    s.step(10);
+    EXPECT_GE(s.host.count(packet::Input), inputs + 3);
+    const std::vector<uint8_t>* input = s.host.last(packet::Input);
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->size(), 164u);
+}
+
+TEST(ClientSession, DownloadsTheWorldWithProgressAndHandsItOverOnce)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    std::vector<uint8_t> world(5000);
+    for (size_t i = 0; i < world.size(); ++i)
+        world[i] = static_cast<uint8_t>(i * 31 + 7);
+    const uint32_t frames = 4;
+    ByteWriter begin = ScriptedHost::packet(packet::WorldSyncBegin);
+    begin.u32(s.host.epoch);
+    begin.u8(s.host.dimension);
+    begin.u32(frames);
+    begin.u32(0);
+    begin.f32(0.6f);
+    begin.f32(0.25f);
+    writeVec3(begin, {5.0f, 90.0f, 5.0f});
+    begin.u32(12);
+    s.deliver({begin.data});
+    EXPECT_EQ(s.client.worldSyncProgress(), 0.0f);
+    EXPECT_EQ(s.client.lastEditId(), 12u);
+    std::vector<float> progress;
+    for (uint32_t i = 0; i < frames; ++i) {
+        ByteWriter f = ScriptedHost::packet(packet::WorldSyncFrame);
+        f.u32(s.host.epoch);
+        f.u8(s.host.dimension);
+        f.u32(i);
+        f.u32(frames);
+        f.u16(1250);
+        f.data.insert(f.data.end(), world.begin() + i * 1250, world.begin() + (i + 1) * 1250);
+        s.deliver({f.data});
+        // A resent earlier frame does not move the count.
+        if (i == 1)
+            s.deliver({f.data});
+        progress.push_back(s.client.worldSyncProgress());
+        if (i + 1 < frames) {
+            EXPECT_EQ(s.client.phase(), ConnectionPhase::Syncing);
+            EXPECT_EQ(s.client.statusLine(), "Downloading the world");
+        }
+    }
+    EXPECT_EQ(progress, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    const std::vector<uint8_t>* status = s.host.last(packet::WorldSyncStatus);
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(status->size(), 11u);
+    EXPECT_EQ((*status)[7], 4);
+    ASSERT_TRUE(s.client.worldSyncReady());
+    EXPECT_FLOAT_EQ(s.client.worldSyncTimeOfDay(), 0.6f);
+    EXPECT_EQ(s.client.worldSyncSpawn(), glm::vec3(5.0f, 90.0f, 5.0f));
+    const std::vector<uint8_t> blob = s.client.takeWorldSyncBlob();
+    EXPECT_EQ(sessionBytesHash(blob), sessionBytesHash(world));
+    EXPECT_TRUE(s.client.takeWorldSyncBlob().empty());
+    s.step();
+    EXPECT_EQ(s.client.phase(), ConnectionPhase::Live);
+}
+
+TEST(ClientSession, ChunkTransfersArriveWholeAndMatchTheHostsLitChunks)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    WorldGen gen(4242u);
+    std::vector<std::shared_ptr<Chunk>> hostChunks;
+    for (ChunkPos cp : {ChunkPos{0, 0}, ChunkPos{-1, 2}}) {
+        auto c = std::make_shared<Chunk>(cp);
+        gen.generateChunk(*c);
+        Lighting::computeChunk(*c);
+        hostChunks.push_back(c);
+    }
+    s.client.requestChunks({ChunkPos{0, 0}, ChunkPos{-1, 2}});
+    s.step();
+    const std::vector<uint8_t>* request = s.host.last(packet::ChunkRequest);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->size(), 9u + 2 * 8);
+    // An edit for the first chunk that arrives before the chunk travels with it.
+    s.deliver({sessionSnapshot(s.host, 5, 0, 0, 0, {HostEdit{20, 3, 40, 5, 1, 0}})});
+    for (const auto& c : hostChunks) {
+        const std::vector<uint8_t> bytes = RegionManager::serializeChunk(*c);
+        auto frames = sessionChunkFrames(s.host, c->pos(), 10, bytes);
+        ASSERT_GE(frames.size(), 1u);
+        // Out-of-order frames are ignored; the host's resend fills them in.
+        if (frames.size() > 2)
+            s.deliver({frames[2]});
+        s.deliver(frames, 4);
+    }
+    std::vector<ChunkBlob> blobs = s.client.drainChunks();
+    ASSERT_EQ(blobs.size(), 2u);
+    EXPECT_TRUE(s.client.drainChunks().empty());
+    EXPECT_EQ(s.client.pendingChunkTransfers(), 0u);
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        const Chunk& want = *hostChunks[i];
+        ASSERT_EQ(blobs[i].pos, want.pos());
+        Chunk got(blobs[i].pos);
+        RegionManager::deserializeChunk(got, blobs[i].bytes);
+        Lighting::computeChunk(got);
+        EXPECT_EQ(sessionBytesHash(RegionManager::serializeChunk(got)),
+                  sessionBytesHash(RegionManager::serializeChunk(want)))
+            << "chunk " << i;
+    }
+    ASSERT_EQ(blobs[0].edits.size(), 1u);
+    EXPECT_EQ(blobs[0].edits[0].sequence, 20u);
+    EXPECT_TRUE(blobs[1].edits.empty());
+    // Each completed chunk was acknowledged with its whole frame count.
+    EXPECT_GE(s.client.chunkAckPacketCount(), 2u);
+}
+
+TEST(ClientSession, AppliesEditPagesInOrderAndDropsAcknowledgedRequests)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    for (int i = 0; i < 3; ++i)
+        s.client.requestEdit(i, 64, 0, 1, 0, 1, 0);
+    EXPECT_EQ(s.client.pendingEditCount(), 3u);
+    // Page 4..6 comes first and waits; page 1..3 lets both apply in order.
+    s.deliver({sessionSnapshot(s.host, 7, 2, 0, 3, {{4, 1, 60, 1, 2, 0}, {5, 2, 60, 1, 2, 0}, {6, 3, 60, 1, 2, 0}})});
+    EXPECT_TRUE(s.client.drainEdits().empty());
+    EXPECT_EQ(s.client.pendingEditCount(), 1u);
+    s.deliver({sessionSnapshot(s.host, 8, 3, 0, 0, {{1, 1, 61, 1, 3, 0}, {2, 2, 61, 1, 3, 0}, {3, 3, 61, 1, 3, 0}})});
+    const std::vector<HostEdit> edits = s.client.drainEdits();
+    ASSERT_EQ(edits.size(), 6u);
+    for (size_t i = 0; i < edits.size(); ++i)
+        EXPECT_EQ(edits[i].sequence, i + 1);
+    EXPECT_EQ(s.client.pendingEditCount(), 0u);
+    EXPECT_EQ(s.client.lastEditId(), 6u);
+    // The input message carries the highest host edit id it holds.
+    s.step(4);
+    const std::vector<uint8_t>* input = s.host.last(packet::Input);
+    ASSERT_NE(input, nullptr);
+    ByteReader r(input->data() + 145, 4);
+    EXPECT_EQ(r.u32(), 6u);
+}
+
+TEST(ClientSession, FollowsADimensionChangeAndHoldsInputThroughTheWindow)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    s.client.requestEdit(1, 64, 1, 1, 0, 1, 0);
+    s.host.epoch = 2;
+    s.host.dimension = 1;
+    s.step(2);
+    EXPECT_EQ(s.client.worldEpoch(), 2u);
+    EXPECT_EQ(s.client.sourceDimension(), 1);
+    EXPECT_EQ(s.client.pendingEditCount(), 0u);
+    // No input for 0.75 s after the change; then it resumes, stamped with the new world.
+    const size_t inputs = s.host.count(packet::Input);
+    s.step(30);
+    EXPECT_EQ(s.host.count(packet::Input), inputs);
+    ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::Input) > inputs; }, 20));
+    const std::vector<uint8_t>* input = s.host.last(packet::Input);
+    ByteReader r(input->data() + 2, 5);
+    EXPECT_EQ(r.u32(), 2u);
+    EXPECT_EQ(r.u8(), 1);
+    // A state of the older world is refused.
+    s.host.epoch = 1;
+    s.step(2);
+    EXPECT_EQ(s.client.worldEpoch(), 2u);
+}
+
+TEST(ClientSession, RecoversFromHostSilenceAndReconnectsAfterLeaving)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    s.host.answerJoins = false;
+    s.host.sendStates = false;
+    // The loopback host stays up but says nothing: after 5 s the client re-joins.
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.phase() == ConnectionPhase::Recovering; }, 300));
+    EXPECT_EQ(s.client.statusLine(), "Reconnecting");
+    s.host.answerJoins = true;
+    s.host.sendStates = true;
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.phase() == ConnectionPhase::Live; }, 60));
+
+    const size_t leaves = s.host.count(packet::Leave);
+    s.client.disconnect();
+    EXPECT_EQ(s.client.phase(), ConnectionPhase::Idle);
+    EXPECT_EQ(s.client.worldEpoch(), 0u);
+    s.step(3);
+    EXPECT_EQ(s.host.count(packet::Leave), leaves + 3);
+    ASSERT_TRUE(s.client.connect("127.0.0.1", s.host.port(), "guest"));
+    EXPECT_EQ(s.client.phase(), ConnectionPhase::Resolving);
+    ASSERT_TRUE(s.stepUntil([&] { return s.client.phase() == ConnectionPhase::Live; }, 200));
+}
+
+TEST(ClientSession, AConnectToNoHostFailsAfterTenSeconds)
+{
+    ScriptedHost silent;
+    ASSERT_TRUE(silent.start());
+    const uint16_t port = silent.port();
+    silent.link.close();
+    Client client;
+    ASSERT_TRUE(client.connect("127.0.0.1", port, "guest"));
+    PlayerState local;
+    double now = 1.0;
+    for (; now < 11.5 && !client.connectionFailed(); now += 0.25)
+        client.update(now, local);
+    EXPECT_EQ(client.phase(), ConnectionPhase::Failed);
+    EXPECT_GT(now, 11.0);
+    EXPECT_NE(client.statusLine().find("Session not found"), std::string::npos);
+    client.disconnect();
+    EXPECT_EQ(client.phase(), ConnectionPhase::Idle);
+    EXPECT_TRUE(client.failureReason().empty());
+}
+
+} // namespace tevak2::net
+
+namespace tevak2::net {
+
+TEST(ClientSession, APortalTravelAnswerMovesTheClientAndStaleStatesStopWorldData)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    PortalOpening entry, exit;
+    for (PortalOpening* o : {&entry, &exit}) {
+        o->open = 1;
+        o->normal = {0.0f, 0.0f, 1.0f};
+        o->right = {1.0f, 0.0f, 0.0f};
+        o->up = {0.0f, 1.0f, 0.0f};
+    }
+    entry.center = {0.5f, 65.0f, 0.5f};
+    exit.center = {20.5f, 65.0f, 0.5f};
+    ASSERT_TRUE(s.client.requestPortalTravel(entry, exit, {20.5f, 65.0f, 2.0f}, true));
+    ASSERT_TRUE(s.client.requestPortalTravel(entry, exit, {20.5f, 65.0f, 2.0f}, true));
+    s.step();
+    const std::vector<uint8_t>* travel = s.host.last(packet::Travel);
+    ASSERT_NE(travel, nullptr);
+    ByteReader id(travel->data() + 7, 4);
+    const uint32_t head = id.u32();
+    // The host accepts the head into a new world epoch: the queue empties and
+    // the game gets one correction.
+    s.host.epoch = 2;
+    ByteWriter w = ScriptedHost::packet(packet::DimensionTransition);
+    w.u32(head);
+    w.u8(1);
+    w.u32(2);
+    w.u8(0);
+    w.u32(55);
+    writeVec3(w, {20.5f, 65.0f, 2.0f});
+    s.deliver({w.data});
+    EXPECT_EQ(s.client.worldEpoch(), 2u);
+    EXPECT_EQ(s.client.queuedPortalTravels(), 0u);
+    const std::vector<PortalCorrection> corrections = s.client.drainPortalCorrections();
+    ASSERT_EQ(corrections.size(), 1u);
+    EXPECT_EQ(corrections[0].pocketAddress, 55u);
+    EXPECT_FALSE(s.client.portalRequestPending());
+
+    // With the host's states stopped, world data of the held world is refused.
+    s.step(40); // past the transition window
+    s.host.sendStates = false;
+    s.step(14);
+    EXPECT_FALSE(s.client.hostDimensionFresh(s.now));
+    ByteWriter pristine = ScriptedHost::packet(packet::PristineChunk);
+    pristine.u32(2);
+    pristine.u8(0);
+    pristine.i32(4);
+    pristine.i32(4);
+    s.deliver({pristine.data});
+    EXPECT_TRUE(s.client.drainPristineChunks().empty());
+    s.host.sendStates = true;
+    s.step();
+    s.deliver({pristine.data});
+    EXPECT_EQ(s.client.drainPristineChunks(), (std::vector<ChunkPos>{{4, 4}}));
+}
+
+} // namespace tevak2::net
