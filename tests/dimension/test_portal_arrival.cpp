@@ -154,8 +154,9 @@ TEST(PortalArrivalTerrain, TwoHundredRandomArrivalsStandOnSolidGround)
                              b == BlockId::SecondPortal)
                     << "cell " << f.x << "," << f.y + up << "," << f.z << " holds " << static_cast<int>(b);
             }
-            if (kind.ceiling > 0)
+            if (kind.ceiling > 0) {
                 EXPECT_LE(f.y, kind.ceiling);
+            }
             EXPECT_LE(std::abs(f.x - static_cast<int>(std::floor(target.x))), 16);
         }
         EXPECT_GT(found, 60) << "most targets in loaded terrain find ground";

@@ -37,8 +37,9 @@ TEST(WireCodecs, ItemStacksClampCountsAndCarryOnlyACagedAnimal)
         ASSERT_TRUE(readItemStack(r, back));
         EXPECT_EQ(back.count, c.wireCount);
         EXPECT_EQ(back.caged.hasAnimal(), c.bytes == 37);
-        if (c.bytes == 37)
+        if (c.bytes == 37) {
             EXPECT_EQ(back.caged.familyId, 77u);
+        }
     }
     // Unknown item ids and animal flags are refused.
     for (std::vector<uint8_t> bad : {std::vector<uint8_t>{0xD3, 0x03, 1, 0, 0}, std::vector<uint8_t>{5, 0, 1, 0, 2},

@@ -297,8 +297,9 @@ TEST(MobModelBestiary, SmallCharactersAndVantoshWorkedValues)
     EXPECT_EQ(swinging, 2);
     const std::vector<Part>& coffin = partsFor(EntityType::CoffinRabbit, 0);
     for (const Part& p : coffin)
-        if (p.foot != 0)
+        if (p.foot != 0) {
             EXPECT_EQ(p.round, 1);
+        }
     expectBestiaryBox(coffin.back(), {0, 0.7f, -0.2f}, {0.48f, 0.42f, 0.24f});
     EXPECT_FLOAT_EQ(coffin[16].pitch, coffin[21].pitch);
     EXPECT_FLOAT_EQ(coffin[16].roll, -coffin[21].roll);

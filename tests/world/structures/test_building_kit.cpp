@@ -52,8 +52,9 @@ TEST(StampWriter, ClipsToTheChunkAndHeightsOneTo255)
     };
     for (const Case& k : cases) {
         EXPECT_EQ(w.put(k.x, k.y, k.z, BlockId::Stone), k.written) << k.x << " " << k.y << " " << k.z;
-        if (k.written)
+        if (k.written) {
             EXPECT_EQ(c.getBlock(k.x - 32, k.y, k.z + 16), BlockId::Stone);
+        }
     }
     EXPECT_EQ(c.getBlock(0, 0, 0), BlockId::Air);
 }

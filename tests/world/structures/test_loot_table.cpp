@@ -82,8 +82,9 @@ TEST(LootRolls, SameKindAndSeedGiveTheSameChestAndNeighboursDiffer)
             differing += a == LootTable::roll(kind, seed + 1) ? 0 : 1;
         }
         // A data center chest is fixed but for its bonus.
-        if (kind != LootKind::DataCenterChest)
+        if (kind != LootKind::DataCenterChest) {
             EXPECT_GE(differing, 3) << "kind " << k << ": a seed one apart gives another chest";
+        }
     }
 }
 
