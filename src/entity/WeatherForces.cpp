@@ -80,12 +80,12 @@ void EntityManager::applyTornadoWind(const TornadoState& tornado, float dt)
 {
     if (!(dt > 0.0f))
         return;
-    const float categoryCap = tornadoCategoryDef(tornado.category).bodySpeedCap;
+    const float categoryCap = tornadoCategoryDef(tornado.category).maxWindSpeed;
     const auto push = [&](Entity& e) {
         if (!e.alive)
             return;
         // A point outside the field feels no wind; the strength is the wind's own size.
-        const glm::vec3 wind = sampleTornadoWind(tornado, centreOf(e), tornadoExposure(m_world, e));
+        const glm::vec3 wind = sampleTornadoWind(tornado, centreOf(e), tornadoExposure(m_world, e)).acceleration;
         const float strength = glm::length(wind);
         if (!(strength > 0.0f))
             return;

@@ -159,7 +159,7 @@ void stepStorms(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
         const uint8_t pocketStorm = genome ? genome->env.storm : 0;
         const float storminess = tornadoStorminess(s.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
                                                    s.weather.rainIntensity, s.level.playTime, s.weather.dayLength);
-        d.tornado->tick(s.frame.now, s.frame.stepLength, storminess, s.player.pos, s.player);
+        d.tornado->tick(s.frame.now, s.frame.stepLength, storminess, s.player.pos, &s.player);
     }
     if (d.id == DimId::RevavAri && d.cataclysm) {
         // "--stormwarn": a hurricane due in 30 s, once a run.
@@ -249,7 +249,7 @@ void tornadoOnRemotes(Session& s, Dimension& d, std::vector<TornadoState>& torna
     if (!s.frame.host || t.phase != 2)
         return;
     for (const net::PlayerState& p : remotesHere(s, d)) {
-        if (!d.tornado->exposed(d.world, p.pos) || !d.tornado->inDamagingCore(p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
+        if (!d.tornado->exposed(d.world, p.pos) || !TornadoSystem::inDamagingCore(t, p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
             continue;
         if (s.play.tornadoHurts.take(p.playerId, s.frame.now))
             s.frame.host->sendHurt(p.playerId, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);

@@ -297,7 +297,7 @@ TornadoView tornadoView(const TornadoState& t)
     v.category = std::min<int>(t.category, 5);
     v.kind = t.kind;
     v.intensity = std::clamp(t.intensity, 0.0f, 1.0f);
-    v.dark = tornadoVariantDef(static_cast<TornadoKind>(t.kind)).dark;
+    v.dark = tornadoVariantDef(static_cast<TornadoKind>(t.kind)).rainWrapped;
     return v;
 }
 
