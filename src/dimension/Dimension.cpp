@@ -2,6 +2,7 @@
 
 #include "entity/EntityManager.h"
 #include "game/explosives/TntSystem.h"
+#include "game/storms/TornadoSystem.h"
 #include "world/dynamics/AsteroidSystem.h"
 #include "world/dynamics/CataclysmSystem.h"
 #include "world/ChunkManager.h"

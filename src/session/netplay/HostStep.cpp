@@ -1,4 +1,5 @@
 #include "session/netplay/HostStep.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/netplay/WorldSyncExchange.h"
 
 #include "block/ItemIds.h"

@@ -4,6 +4,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/explosives/TntSystem.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostWorld.h"
 #include "session/Session.h"

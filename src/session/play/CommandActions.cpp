@@ -4,6 +4,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
+#include "game/storms/TornadoSystem.h"
 #include "world/dynamics/Tornado.h"
 #include "game/commands/Commands.h"
 #include "session/world/DimensionTable.h"

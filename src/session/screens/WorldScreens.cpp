@@ -5,6 +5,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/world/DimensionTable.h"
 #include "session/hud/HudPanels.h"
 #include "session/Session.h"

@@ -1,4 +1,5 @@
 #include "session/sim/DimensionReactions.h"
+#include "game/storms/TornadoSystem.h"
 #include "softbody/SoftbodyBalls.h"
 
 #include "audio/AudioManager.h"

@@ -3,6 +3,7 @@
 #include "audio/SoundId.h"
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/travel/EntityPortals.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/MobReplication.h"

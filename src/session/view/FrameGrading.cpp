@@ -2,6 +2,7 @@
 
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/netplay/MobReplication.h"
 #include "session/screens/Music.h"
 #include "session/view/Sky.h"

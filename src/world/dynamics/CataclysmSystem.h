@@ -17,6 +17,10 @@ namespace tevak2 {
 enum class CataclysmKind : uint8_t { Hurricane = 0, Tsunami = 1, Earthquake = 2 };
 
 class World;
+class EntityManager;
+class FireSystem;
+class Fluid;
+class TornadoSystem;
 struct Player;
 
 class CataclysmSystem {

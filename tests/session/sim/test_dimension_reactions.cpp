@@ -5,6 +5,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/sim/BlockDrops.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/sim/SurvivalStep.h"

@@ -1,4 +1,4 @@
-#include "world/dynamics/Tornado.h"
+#include "game/storms/TornadoSystem.h"
 
 #include "entity/EntityManager.h"
 #include "entity/Player.h"

@@ -1,4 +1,4 @@
-#include "world/dynamics/Tornado.h"
+#include "game/storms/TornadoSystem.h"
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
