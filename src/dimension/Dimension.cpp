@@ -3,7 +3,7 @@
 #include "entity/EntityManager.h"
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
-#include "world/dynamics/AsteroidSystem.h"
+#include "game/storms/AsteroidSystem.h"
 #include "world/dynamics/CataclysmSystem.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FireSystem.h"

@@ -22,7 +22,7 @@
 #include "session/sim/SurvivalStep.h"
 #include "net/Host.h"
 #include "ui/InventoryScreen.h"
-#include "world/dynamics/AsteroidSystem.h"
+#include "game/storms/AsteroidSystem.h"
 #include "world/dynamics/CataclysmSystem.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/themed/ScatlingSystem.h"

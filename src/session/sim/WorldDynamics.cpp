@@ -19,7 +19,7 @@
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "net/Host.h"
-#include "world/dynamics/AsteroidSystem.h"
+#include "game/storms/AsteroidSystem.h"
 #include "world/dynamics/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"
@@ -101,7 +101,7 @@ void stepAsteroids(Session& s, Dimension& d)
 {
     if (d.id != DimId::Weed || !d.asteroids)
         return;
-    d.asteroids->tick(s.frame.now, s.frame.stepLength, s.player.pos, s.player);
+    d.asteroids->tick(s.frame.now, s.frame.stepLength, s.player.pos, &s.player);
     if (!s.frame.host || !d.asteroids->impacting() || d.asteroids->impactNumber() == s.play.lastAsteroidImpact)
         return;
     s.play.lastAsteroidImpact = d.asteroids->impactNumber();

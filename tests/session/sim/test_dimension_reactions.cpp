@@ -13,7 +13,7 @@
 #include "game/explosives/TntSystem.h"
 #include "net/SessionRecords.h"
 #include "render/ParticleSystem.h"
-#include "world/dynamics/AsteroidSystem.h"
+#include "game/storms/AsteroidSystem.h"
 #include "world/dynamics/CataclysmSystem.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
