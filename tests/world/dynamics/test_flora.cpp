@@ -323,3 +323,46 @@ TEST(FloraSweep, GrassSpreadsOntoLitDirt)
     }
     EXPECT_TRUE(spread);
 }
+
+// A day of the sweep over a 3 x 3 chunk field, its output applied the way the
+// game applies it: a bare dirt patch greens over and saplings on tilled ground
+// grow through their stages to trees.
+TEST(FloraSweep, ASimulatedDayGreensDirtAndRipensSaplings)
+{
+    BlockRegistry::init();
+    World w;
+    floraTestField(w, 3);
+    for (int x = 20; x < 25; ++x)
+        for (int z = 20; z < 25; ++z)
+            w.setBlock(x, 10, z, BlockId::Dirt);
+    for (int i = 0; i < 4; ++i) {
+        w.setBlock(30 + 2 * i, 10, 30, BlockId::TilledSakuraGrass);
+        w.setBlockWithState(30 + 2 * i, 11, 30, BlockId::BerrySapling, 0);
+    }
+    floraTestRestitch(w);
+    FloraSystem f;
+    f.rng = FloraSystem::seedFor(2024u);
+    Flora::TickOutput out;
+    int trees = 0;
+    for (int i = 0; i < 24000; ++i) { // 1200 s at 20 ticks a second
+        out.clear();
+        f.tick(w, {{1, 1}}, 1, 0.05f, {}, out);
+        for (const Flora::Edit& e : out.edits)
+            if (w.getBlock(e.pos.x, e.pos.y, e.pos.z) == e.expect)
+                w.setBlock(e.pos.x, e.pos.y, e.pos.z, e.block);
+        for (const auto& [pos, stage] : out.cropGrown)
+            w.setBlockState(pos.x, pos.y, pos.z, stage);
+        for (const auto& [pos, sapling] : out.readyTrees) {
+            if (w.getBlock(pos.x, pos.y, pos.z) == sapling) {
+                w.setBlock(pos.x, pos.y, pos.z, BlockId::WoodOak); // the game grows the tree here
+                ++trees;
+            }
+        }
+    }
+    int dirt = 0;
+    for (int x = 20; x < 25; ++x)
+        for (int z = 20; z < 25; ++z)
+            dirt += w.getBlock(x, 10, z) == BlockId::Dirt;
+    EXPECT_LT(dirt, 25) << "grass crept onto the patch";
+    EXPECT_EQ(trees, 4) << "every sapling ripened into a tree";
+}
