@@ -116,11 +116,11 @@ void EntityManager::applyCataclysmForce(const CataclysmForce& force, float dt)
         const CataclysmSample s = sampleCataclysmForce(force, centreOf(e), weight);
         if (!s.affected)
             return;
-        e.vel += s.accel * step;
+        e.vel += s.acceleration * step;
         capHorizontal(e.vel, horizontalCap);
         e.vel.y = std::clamp(e.vel.y, -76.0f, 86.0f);
         e.stunTime = std::max(e.stunTime, std::max(3.0f * dt, 0.22f));
-        if (s.accel.y > 10.0f)
+        if (s.acceleration.y > 10.0f)
             e.onGround = false;
     };
     std::for_each(m_entities.begin(), m_entities.end(), push);

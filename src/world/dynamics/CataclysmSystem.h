@@ -50,8 +50,8 @@ public:
     const TsunamiState& tsunami() const { return m_tsunami; }
     const EarthquakeState& earthquake() const { return m_earthquake; }
 
-    // The force fields of the three disasters, and their push on a player
-    // (whether it pushed). No field pushes until world dynamics land.
+    // The force fields of the three disasters' states, and their push on a
+    // player (whether it pushed; nothing pushes until the system lands).
     static CataclysmForce forceForHurricane(const HurricaneState&);
     static CataclysmForce forceForTsunami(const TsunamiState&);
     static CataclysmForce forceForEarthquake(const EarthquakeState&);

@@ -21,12 +21,6 @@ float CataclysmSystem::countdown(CataclysmKind kind) const { return -1.0f; }
 
 void CataclysmSystem::setCountdown(CataclysmKind kind, float seconds) {}
 
-CataclysmForce CataclysmSystem::forceForHurricane(const HurricaneState&) { return {0}; }
-
-CataclysmForce CataclysmSystem::forceForTsunami(const TsunamiState&) { return {1}; }
-
-CataclysmForce CataclysmSystem::forceForEarthquake(const EarthquakeState&) { return {2}; }
-
 bool CataclysmSystem::applyPlayerForce(const World& world, Player& player, const CataclysmForce& force, float dt)
 {
     return false;
