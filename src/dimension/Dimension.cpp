@@ -4,7 +4,7 @@
 #include "game/explosives/TntSystem.h"
 #include "game/storms/TornadoSystem.h"
 #include "game/storms/AsteroidSystem.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"

@@ -5,7 +5,7 @@
 #include "support/TempDir.h"
 #include "entity/EntityManager.h"
 #include "game/storms/TornadoSystem.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"

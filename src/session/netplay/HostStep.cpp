@@ -22,7 +22,7 @@
 #include "session/netplay/HostVehicles.h"
 #include "session/netplay/VehicleStates.h"
 #include "session/world/WorldFiles.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Tornado.h"
 #include "session/Session.h"

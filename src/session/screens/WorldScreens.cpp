@@ -13,7 +13,7 @@
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
 #include "ui/UiDraw.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "world/Chunk.h"
 #include "world/dynamics/Tornado.h"
 #include "dimension/Dimension.h"

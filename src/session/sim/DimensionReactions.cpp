@@ -23,7 +23,7 @@
 #include "net/Host.h"
 #include "ui/InventoryScreen.h"
 #include "game/storms/AsteroidSystem.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/themed/ScatlingSystem.h"
 #include "world/dynamics/Tornado.h"

@@ -20,7 +20,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "game/storms/AsteroidSystem.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/themed/ScatlingCampaign.h"
@@ -155,7 +155,9 @@ void stepSewer(Session& s, Dimension& d)
 void stepStorms(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
 {
     const bool stormWorld = d.id == DimId::Overworld || d.id == DimId::RevavAri || d.id == DimId::JorvPocket;
-    if (stormWorld && d.tornado) {
+    // Revav Ari's tornado is driven by its disaster scheduler.
+    const bool scheduled = d.id == DimId::RevavAri && d.cataclysm;
+    if (stormWorld && d.tornado && !scheduled) {
         const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
         const uint8_t pocketStorm = genome ? genome->env.storm : 0;
         const float storminess = tornadoStorminess(s.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
@@ -168,7 +170,7 @@ void stepStorms(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
             s.frame.stormWarned = true;
             d.cataclysm->setCountdown(CataclysmKind::Hurricane, kStormWarnLead);
         }
-        d.cataclysm->tick(s.frame.now, s.frame.stepLength, s.player.pos, s.player);
+        d.cataclysm->tick(s.frame.now, s.frame.stepLength, s.player.pos, &s.player);
         tornadoes = d.cataclysm->tornadoes();
         s.play.cameraShake = std::max(s.play.cameraShake, d.cataclysm->cameraShake());
     }

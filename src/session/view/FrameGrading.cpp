@@ -8,7 +8,7 @@
 #include "session/view/Sky.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/gen/JorvGenome.h"

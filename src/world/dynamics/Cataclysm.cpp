@@ -1,7 +1,6 @@
 #include "world/dynamics/Cataclysm.h"
 
 #include "util/Numeric.h"
-#include "world/dynamics/CataclysmSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,27 +134,6 @@ CataclysmSample sampleCataclysmForce(const CataclysmForce& force, const glm::vec
     out.strength = strength;
     out.affected = true;
     return out;
-}
-
-CataclysmForce CataclysmSystem::forceForHurricane(const HurricaneState& h)
-{
-    const CataclysmDef& d = revavAriCataclysmDef();
-    return {0, h.eye, {1.0f, 0.0f, 0.0f}, h.radius, 1.0f, h.active ? h.intensity : 0.0f, h.rotation,
-            d.hurricaneTangentialAccel, d.hurricaneInflowAccel, d.hurricaneLiftAccel, h.ageSeconds, h.seed};
-}
-
-CataclysmForce CataclysmSystem::forceForTsunami(const TsunamiState& t)
-{
-    const CataclysmDef& d = revavAriCataclysmDef();
-    return {1, t.front, t.direction, d.tsunamiHalfLength, d.tsunamiBandWidth, t.active ? t.intensity : 0.0f, 1.0f,
-            d.tsunamiPushAccel, d.tsunamiBackwash, d.tsunamiLiftAccel, t.ageSeconds, t.seed};
-}
-
-CataclysmForce CataclysmSystem::forceForEarthquake(const EarthquakeState& q)
-{
-    const CataclysmDef& d = revavAriCataclysmDef();
-    return {2, q.epicenter, {1.0f, 0.0f, 0.0f}, d.earthquakeRadius, 1.0f, q.active ? q.intensity : 0.0f, 1.0f,
-            d.earthquakeShake, d.earthquakeShake * 0.86f, d.earthquakeLift, q.ageSeconds, q.seed};
 }
 
 } // namespace tevak2

@@ -14,7 +14,7 @@
 #include "net/SessionRecords.h"
 #include "render/ParticleSystem.h"
 #include "game/storms/AsteroidSystem.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
 #include "world/themed/ScatlingSystem.h"
