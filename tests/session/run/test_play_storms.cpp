@@ -186,7 +186,7 @@ TEST(PlayStorms, SaplingsGrowThenATornadoTearsTurfAndLiftsWater)
     testsupport::TempHome home("tevak2_play_storms");
     Args args;
     args.vsync = false;
-    args.rd = 3;
+    args.rd = 2;
     double clock = 10.0;
     int pass = 0;
     StormRun r;
