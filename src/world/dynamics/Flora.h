@@ -44,6 +44,10 @@ struct TickOutput {
     std::vector<std::pair<glm::ivec3, BlockId>> readyTrees;     // ripe saplings
     std::vector<std::pair<glm::ivec3, ItemId>> brokenSaplings;  // back to their seed item
 
+    bool empty() const
+    {
+        return edits.empty() && drops.empty() && cropGrown.empty() && readyTrees.empty() && brokenSaplings.empty();
+    }
     void clear()
     {
         edits.clear();

@@ -172,7 +172,7 @@ TEST(FloraRules, BoneMeal)
     w.setBlock(2, 11, 2, BlockId::Stone);
     out.clear();
     EXPECT_FALSE(Flora::applyBoneMeal(w, {2, 10, 2}, {}, 1234u, out));
-    EXPECT_TRUE(out.edits.empty());
+    EXPECT_TRUE(out.empty());
 
     w.setBlock(8, 11, 8, BlockId::Tulip);
     out.clear();
