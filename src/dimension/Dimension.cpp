@@ -2,8 +2,9 @@
 
 #include "entity/EntityManager.h"
 #include "game/explosives/TntSystem.h"
-#include "world/dynamics/AsteroidSystem.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
+#include "game/storms/AsteroidSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
@@ -111,10 +112,10 @@ Dimension::Dimension(DimId dimId, uint32_t dimSeedValue, const std::string& fold
     // Read at each call: the storms come and go.
     fluid->windAt = [this](const glm::vec3& pos) {
         if (!cataclysm)
-            return sampleTornadoWind(tornado->state, pos, 1.0f);
+            return sampleTornadoWind(tornado->state, pos, 1.0f).acceleration;
         glm::vec3 wind(0.0f);
         for (const TornadoState& t : cataclysm->tornadoes())
-            wind += sampleTornadoWind(t, pos, 1.0f);
+            wind += sampleTornadoWind(t, pos, 1.0f).acceleration;
         return wind;
     };
 

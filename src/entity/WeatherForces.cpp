@@ -80,12 +80,12 @@ void EntityManager::applyTornadoWind(const TornadoState& tornado, float dt)
 {
     if (!(dt > 0.0f))
         return;
-    const float categoryCap = tornadoCategoryDef(tornado.category).bodySpeedCap;
+    const float categoryCap = tornadoCategoryDef(tornado.category).maxWindSpeed;
     const auto push = [&](Entity& e) {
         if (!e.alive)
             return;
         // A point outside the field feels no wind; the strength is the wind's own size.
-        const glm::vec3 wind = sampleTornadoWind(tornado, centreOf(e), tornadoExposure(m_world, e));
+        const glm::vec3 wind = sampleTornadoWind(tornado, centreOf(e), tornadoExposure(m_world, e)).acceleration;
         const float strength = glm::length(wind);
         if (!(strength > 0.0f))
             return;
@@ -116,11 +116,11 @@ void EntityManager::applyCataclysmForce(const CataclysmForce& force, float dt)
         const CataclysmSample s = sampleCataclysmForce(force, centreOf(e), weight);
         if (!s.affected)
             return;
-        e.vel += s.accel * step;
+        e.vel += s.acceleration * step;
         capHorizontal(e.vel, horizontalCap);
         e.vel.y = std::clamp(e.vel.y, -76.0f, 86.0f);
         e.stunTime = std::max(e.stunTime, std::max(3.0f * dt, 0.22f));
-        if (s.accel.y > 10.0f)
+        if (s.acceleration.y > 10.0f)
             e.onGround = false;
     };
     std::for_each(m_entities.begin(), m_entities.end(), push);

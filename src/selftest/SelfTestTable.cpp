@@ -18,6 +18,7 @@ const SelfTestRow kSelfTests[] = {
     {"testChunkWorld", testChunkWorld},
     {"testFluidMountainFlow", testFluidMountainFlow},
     {"testFluidPriorityBudget", testFluidPriorityBudget},
+    {"testAsteroidStrikes", testAsteroidStrikes},
     {"testCrazyTnt", testCrazyTnt},
     {"testRealisticTnt", testRealisticTnt},
     {"testOhioBiome", testOhioBiome},

@@ -16,6 +16,7 @@ void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.
 void testFluidMountainFlowTintAndMesh();
 void testFluidPriorityBudget();
+void testAsteroidStrikes();
 void testCrazyTnt();
 void testRealisticTnt();
 void testOhioBiome();

@@ -10,6 +10,7 @@
 #include "selftest/EntityFixture.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "world/dynamics/Burning.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
@@ -124,6 +125,7 @@ void buffaloAgainstBoilerBot(World& floor, const Player& p)
     CHECK(mobDef(EntityType::Buffalo).maxHealth == 4096.0f);
     CHECK(mobDef(EntityType::Buffalo).attackDamage >= 250.0f);
     CHECK(mobDef(EntityType::Buffalo).armorPoints >= 30);
+    CHECK(isFireImmune(EntityType::Buffalo));
     {
         Inventory inv;
         EntityManager em(floor, 446u, DimId::Overworld);

@@ -183,6 +183,7 @@ struct FrameState {
     float drowning = 0.0f; // seconds without air since the last drowning hurt
     float burnTick = 0.0f; // the share of a burn tick carried between frames
     Flora::TickOutput floraOut; // reused every frame
+    float floraEditBudget = 8.0f; // flora edits the game may still apply; refilled each frame
     double lastDungeonAirWarning = -1e9;
     double lastSecondAirWarning = -1e9;
     bool thumbnailTaken = false;      // this world's list picture was written this session

@@ -4,7 +4,8 @@
 
 #include "support/TempDir.h"
 #include "entity/EntityManager.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/TornadoSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Fluid.h"

@@ -431,14 +431,14 @@ TEST(FloraSettle, BuriedGrassTurnsToItsSoil)
         c.setBlock(k.x, 40, 0, k.ground);
         c.setBlock(k.x, 41, 0, k.cover);
         // Ground below the walk's lowest cell stays as it is.
-        c.setBlock(k.x, 1, 0, k.ground);
-        c.setBlock(k.x, 2, 0, k.cover == BlockId::Air ? BlockId::Stone : k.cover);
+        c.setBlock(k.x, 0, 0, k.ground);
+        c.setBlock(k.x, 1, 0, k.cover == BlockId::Air ? BlockId::Stone : k.cover);
     }
     c.computeHeightmap();
     Flora::settleGenerated(c);
     for (const Case& k : cases) {
         EXPECT_EQ(c.getBlock(k.x, 40, 0), k.expected) << "column " << k.x;
-        EXPECT_EQ(c.getBlock(k.x, 1, 0), k.ground) << "column " << k.x;
+        EXPECT_EQ(c.getBlock(k.x, 0, 0), k.ground) << "column " << k.x;
     }
 }
 

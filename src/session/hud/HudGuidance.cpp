@@ -16,7 +16,7 @@
 #include "ui/CompassBar.h"
 #include "ui/HudFrames.h"
 #include "ui/UiDraw.h"
-#include "world/dynamics/AsteroidSystem.h"
+#include "game/storms/AsteroidSystem.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "dimension/Dimension.h"
 #include "world/structures/Structures.h"

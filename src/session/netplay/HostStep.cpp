@@ -1,4 +1,5 @@
 #include "session/netplay/HostStep.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/netplay/WorldSyncExchange.h"
 
 #include "block/ItemIds.h"
@@ -21,7 +22,7 @@
 #include "session/netplay/HostVehicles.h"
 #include "session/netplay/VehicleStates.h"
 #include "session/world/WorldFiles.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Tornado.h"
 #include "session/Session.h"

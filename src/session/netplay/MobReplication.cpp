@@ -3,7 +3,7 @@
 #include "entity/EntityManager.h"
 #include "session/netplay/HostWorld.h"
 #include "net/MobSelection.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/Tornado.h"
 

@@ -4,6 +4,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/explosives/TntSystem.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostWorld.h"
 #include "session/Session.h"
@@ -164,7 +165,7 @@ void stepPocket(Session& s, Dimension& d, const net::PlayerState& owner, float d
     if (d.tornado) {
         const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
         const float storminess = genome && genome->env.storm == 2 ? 1.0f : -1.0f;
-        d.tornado->tick(s.frame.now, dt, storminess, standIn.pos, standIn);
+        d.tornado->tick(s.frame.now, dt, storminess, standIn.pos, nullptr);
     }
     if (d.tnt)
         d.tnt->update(standIn, dt);

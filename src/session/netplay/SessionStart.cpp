@@ -79,8 +79,9 @@ void makeSessionObjects(Session& s)
 {
     FrameState& f = s.frame;
     f.dropRandom.seed((s.seed * 0x9E3779B1u) ^ 0x9E3779B9u);
-    s.flora.randomState = floraSeedFor(s.seed);
-    s.flora.growthBudget = 8.0f;
+    s.flora = FloraSystem{};
+    s.flora.rng = floraSeedFor(s.seed);
+    f.floraEditBudget = 8.0f;
 }
 
 // A hosting game's edits go to its clients; elsewhere nothing is recorded.
@@ -618,8 +619,7 @@ void handOverToTheLoop(Session& s)
 
 uint32_t floraSeedFor(uint32_t worldSeed)
 {
-    const uint32_t state = worldSeed ^ 0xF10A17u;
-    return state != 0 ? state : 0x51F10A17u;
+    return FloraSystem::seedFor(worldSeed);
 }
 
 float startTimeOfDay(float time)

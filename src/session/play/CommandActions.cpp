@@ -4,6 +4,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
+#include "game/storms/TornadoSystem.h"
 #include "world/dynamics/Tornado.h"
 #include "game/commands/Commands.h"
 #include "session/world/DimensionTable.h"
@@ -168,7 +169,7 @@ bool startTornado(Session& s, const glm::vec3& at, uint8_t category, uint8_t kin
     if (d == nullptr || d->id != DimId::Overworld || !d->tornado)
         return false;
     armStorm(s);
-    d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
+    d->tornado->forceStart(at, category, 12.0f, static_cast<TornadoKind>(kind > 5 ? 255 : kind));
     if (s.frame.host)
         s.frame.host->setTornadoState(toNetTornado(d->tornado->state));
     return true;
@@ -457,7 +458,7 @@ void fillGuestCommandContext(Session& s, CommandCtx& ctx, const GuestCommand& g)
         if (d == nullptr || !d->tornado)
             return false;
         armStorm(s);
-        d->tornado->forceStart(at, category, 12.0f, kind > 5 ? 255 : kind);
+        d->tornado->forceStart(at, category, 12.0f, static_cast<TornadoKind>(kind > 5 ? 255 : kind));
         return true;
     };
     ctx.summon = [&s, g](const std::string& name, const glm::vec3& at) {

@@ -728,12 +728,12 @@ void applyBoneMealOutput(UseContext& c, const Flora::TickOutput& out, uint32_t s
     for (const Flora::Edit& e : out.edits)
         if (c.dim.world.getBlock(e.pos.x, e.pos.y, e.pos.z) == e.expect)
             put(e.pos, e.block, 0);
-    for (const Flora::TickOutput::StateChange& g : out.stateChanges)
-        put(g.pos, c.dim.world.getBlock(g.pos.x, g.pos.y, g.pos.z), g.state);
+    for (const auto& [pos, stage] : out.cropGrown)
+        put(pos, c.dim.world.getBlock(pos.x, pos.y, pos.z), stage);
     if (c.client)
         return;
-    for (const Flora::TickOutput::Growth& g : out.growth)
-        for (const glm::ivec3& cell : growSapling(c.dim.world, g.pos, g.sapling, seed)) {
+    for (const auto& [pos, sapling] : out.readyTrees)
+        for (const glm::ivec3& cell : growSapling(c.dim.world, pos, sapling, seed)) {
             use::remeshAround(c, cell);
             c.dim.world.queueRelight({cell.x >> 4, cell.z >> 4});
             c.edits.recordBlockEdit(c.dimId(), cell, c.dim.world.getBlock(cell.x, cell.y, cell.z),

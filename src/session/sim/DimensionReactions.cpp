@@ -1,4 +1,5 @@
 #include "session/sim/DimensionReactions.h"
+#include "game/storms/TornadoSystem.h"
 #include "softbody/SoftbodyBalls.h"
 
 #include "audio/AudioManager.h"
@@ -21,8 +22,8 @@
 #include "session/sim/SurvivalStep.h"
 #include "net/Host.h"
 #include "ui/InventoryScreen.h"
-#include "world/dynamics/AsteroidSystem.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/AsteroidSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/themed/ScatlingSystem.h"
 #include "world/dynamics/Tornado.h"

@@ -3,6 +3,7 @@
 #include "audio/SoundId.h"
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/travel/EntityPortals.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/MobReplication.h"
@@ -18,8 +19,8 @@
 #include "session/world/Streaming.h"
 #include "net/Client.h"
 #include "net/Host.h"
-#include "world/dynamics/AsteroidSystem.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/AsteroidSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/themed/ScatlingCampaign.h"
@@ -100,7 +101,7 @@ void stepAsteroids(Session& s, Dimension& d)
 {
     if (d.id != DimId::Weed || !d.asteroids)
         return;
-    d.asteroids->tick(s.frame.now, s.frame.stepLength, s.player.pos, s.player);
+    d.asteroids->tick(s.frame.now, s.frame.stepLength, s.player.pos, &s.player);
     if (!s.frame.host || !d.asteroids->impacting() || d.asteroids->impactNumber() == s.play.lastAsteroidImpact)
         return;
     s.play.lastAsteroidImpact = d.asteroids->impactNumber();
@@ -154,12 +155,14 @@ void stepSewer(Session& s, Dimension& d)
 void stepStorms(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
 {
     const bool stormWorld = d.id == DimId::Overworld || d.id == DimId::RevavAri || d.id == DimId::JorvPocket;
-    if (stormWorld && d.tornado) {
+    // Revav Ari's tornado is driven by its disaster scheduler.
+    const bool scheduled = d.id == DimId::RevavAri && d.cataclysm;
+    if (stormWorld && d.tornado && !scheduled) {
         const std::shared_ptr<const JorvGenome> genome = d.generator().jorvGenome();
         const uint8_t pocketStorm = genome ? genome->env.storm : 0;
         const float storminess = tornadoStorminess(s.level.worldGenMode, d.id == DimId::JorvPocket, pocketStorm,
                                                    s.weather.rainIntensity, s.level.playTime, s.weather.dayLength);
-        d.tornado->tick(s.frame.now, s.frame.stepLength, storminess, s.player.pos, s.player);
+        d.tornado->tick(s.frame.now, s.frame.stepLength, storminess, s.player.pos, &s.player);
     }
     if (d.id == DimId::RevavAri && d.cataclysm) {
         // "--stormwarn": a hurricane due in 30 s, once a run.
@@ -167,7 +170,7 @@ void stepStorms(Session& s, Dimension& d, std::vector<TornadoState>& tornadoes)
             s.frame.stormWarned = true;
             d.cataclysm->setCountdown(CataclysmKind::Hurricane, kStormWarnLead);
         }
-        d.cataclysm->tick(s.frame.now, s.frame.stepLength, s.player.pos, s.player);
+        d.cataclysm->tick(s.frame.now, s.frame.stepLength, s.player.pos, &s.player);
         tornadoes = d.cataclysm->tornadoes();
         s.play.cameraShake = std::max(s.play.cameraShake, d.cataclysm->cameraShake());
     }
@@ -249,7 +252,7 @@ void tornadoOnRemotes(Session& s, Dimension& d, std::vector<TornadoState>& torna
     if (!s.frame.host || t.phase != 2)
         return;
     for (const net::PlayerState& p : remotesHere(s, d)) {
-        if (!d.tornado->exposed(d.world, p.pos) || !d.tornado->inDamagingCore(p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
+        if (!d.tornado->exposed(d.world, p.pos) || !TornadoSystem::inDamagingCore(t, p.pos + glm::vec3(0.0f, 0.9f, 0.0f)))
             continue;
         if (s.play.tornadoHurts.take(p.playerId, s.frame.now))
             s.frame.host->sendHurt(p.playerId, tornadoCategoryDef(t.category).contactDamage, t.pos, kNoSourceKind);

@@ -73,35 +73,50 @@ void refreshAround(Dimension& d, const glm::ivec3& cell)
     }
 }
 
-// Plants around the player grow; main pops ripe saplings, writes the state
-// changes and grows the trees. Drops and spawns wait for the entity store.
+// The flora sweep around the local player and, when hosting, the remote players
+// in the same world; main turns saplings off tilled soil back into seeds, writes
+// the growth stages and grows the ripe trees.
 void growPlants(Session& s, Dimension& d)
 {
     if (s.frame.client)
         return;
     Flora::TickOutput& out = s.frame.floraOut;
     out.clear();
-    const std::vector<ChunkPos> chunks{
-        {static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4, static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4}};
+    const auto chunkOfPos = [](const glm::vec3& p) {
+        return ChunkPos{static_cast<int32_t>(std::floor(p.x)) >> 4, static_cast<int32_t>(std::floor(p.z)) >> 4};
+    };
+    std::vector<ChunkPos> anchors{chunkOfPos(s.player.pos)};
+    if (s.frame.host && s.frame.activeDim != DimId::Dungeon)
+        for (const net::PlayerState& p : s.frame.host->remoteStates())
+            if (p.dimension == static_cast<uint8_t>(s.frame.activeDim))
+                anchors.push_back(chunkOfPos(p.pos));
     const WorldGen& gen = d.generator();
     const std::function<Biome(int, int)> biomeAt = [&gen](int x, int z) { return gen.biomeAt(x, z); };
-    s.flora.tick(d.world, chunks, std::min(s.frame.renderDistance, 8), s.frame.stepLength, biomeAt, out);
-    s.flora.growthBudget = std::min(s.flora.growthBudget + 6.0f * s.frame.stepLength, 12.0f);
+    s.flora.tick(d.world, anchors, std::min(s.frame.renderDistance, 8), s.frame.stepLength, biomeAt, out);
+    s.frame.floraEditBudget = std::min(s.frame.floraEditBudget + 6.0f * s.frame.stepLength, 12.0f);
     FloraApply edits{d, [&s](const glm::ivec3& p, BlockId b) { s.edits.recordBlockEdit(s.frame.activeDim, p, b, 0, 0); },
-                     &s.flora.growthBudget};
+                     &s.frame.floraEditBudget};
     applyFloraOutput(edits, out, true);
-    for (const Flora::TickOutput::Pop& p : out.pops) {
-        const BlockId sapling = p.item == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
-        if (d.world.getBlock(p.pos.x, p.pos.y, p.pos.z) != sapling)
+    for (const auto& [pos, seedItem] : out.brokenSaplings) {
+        const BlockId sapling = seedItem == items::BerrySeeds ? BlockId::BerrySapling : BlockId::GoldwoodSapling;
+        if (d.world.getBlock(pos.x, pos.y, pos.z) != sapling)
             continue;
-        d.world.setBlockWithState(p.pos.x, p.pos.y, p.pos.z, BlockId::Air, 0);
-        refreshAround(d, p.pos);
+        d.world.setBlockWithState(pos.x, pos.y, pos.z, BlockId::Air, 0);
+        s.edits.recordBlockEdit(s.frame.activeDim, pos, BlockId::Air, 0, 0);
+        refreshAround(d, pos);
+        if (d.entities)
+            d.entities->spawnDrop(glm::vec3(pos) + glm::vec3(0.5f), seedItem, 1);
     }
-    for (const Flora::TickOutput::StateChange& c : out.stateChanges)
-        d.world.setBlockState(c.pos.x, c.pos.y, c.pos.z, c.state);
-    for (const Flora::TickOutput::Growth& g : out.growth) {
-        if (!growSapling(d.world, g.pos, g.sapling, s.seed).empty())
-            refreshAround(d, g.pos);
+    for (const auto& [pos, stage] : out.cropGrown) {
+        const BlockId crop = d.world.getBlock(pos.x, pos.y, pos.z);
+        d.world.setBlockState(pos.x, pos.y, pos.z, stage);
+        s.edits.recordBlockEdit(s.frame.activeDim, pos, crop, stage, 0);
+        if (d.cm)
+            d.cm->markUrgentRemesh({pos.x >> 4, pos.z >> 4});
+    }
+    for (const auto& [pos, sapling] : out.readyTrees) {
+        if (!growSapling(d.world, pos, sapling, s.seed).empty())
+            refreshAround(d, pos);
     }
 }
 

@@ -2,12 +2,13 @@
 
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/netplay/MobReplication.h"
 #include "session/screens/Music.h"
 #include "session/view/Sky.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
-#include "world/dynamics/CataclysmSystem.h"
+#include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
 #include "world/gen/JorvGenome.h"
@@ -297,7 +298,7 @@ TornadoView tornadoView(const TornadoState& t)
     v.category = std::min<int>(t.category, 5);
     v.kind = t.kind;
     v.intensity = std::clamp(t.intensity, 0.0f, 1.0f);
-    v.dark = tornadoVariantDef(static_cast<TornadoKind>(t.kind)).dark;
+    v.dark = tornadoVariantDef(static_cast<TornadoKind>(t.kind)).rainWrapped;
     return v;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
-// The force field of a hurricane, tsunami or earthquake. Declared with no
-// effect until world dynamics land: no point is in a field.
+// The Revav Ari disasters' constant definition, the states the cataclysm
+// system keeps and replicates, and the force field of one disaster with its
+// sampling at a point. Host and clients use the same functions, so both feel
+// the same forces.
 
 #include <glm/vec3.hpp>
 
@@ -9,8 +11,70 @@
 
 namespace tevak2 {
 
+struct CataclysmDef {
+    int tornadoCount;
+    uint8_t minTornadoCategory;
+    uint8_t maxTornadoCategory;
+    float tornadoFirstDelay;
+    uint32_t tornadoFirstRandom; // modulus of the random part; 0 none
+    float tornadoRearmDelay;
+    uint32_t tornadoRearmRandom;
+    float tornadoWarning;
+    float tornadoApproachDistance;
+    float hurricaneRadius;
+    float hurricaneTangentialAccel;
+    float hurricaneInflowAccel;
+    float hurricaneLiftAccel;
+    float hurricaneTerrainRate;
+    float hurricaneFirstDelay;
+    uint32_t hurricaneFirstRandom;
+    float hurricaneDuration;
+    float hurricaneRearmDelay;
+    uint32_t hurricaneRearmRandom;
+    float hurricanePeakIntensity;
+    float hurricaneWarningLead;
+    float tsunamiFirstDelay;
+    uint32_t tsunamiFirstRandom;
+    float tsunamiRearmDelay;
+    uint32_t tsunamiRearmRandom;
+    float tsunamiWarningLead;
+    float tsunamiSpeed;
+    float tsunamiBandWidth;
+    float tsunamiHalfLength;
+    float tsunamiHeight;
+    float tsunamiPushAccel;
+    float tsunamiBackwash;
+    float tsunamiLiftAccel;
+    float tsunamiContactDamage;
+    float tsunamiDuration;
+    float tsunamiTerrainColumnsPerSecond;
+    int tsunamiColumnsPerStep;
+    float earthquakeRadius;
+    float earthquakeMagnitude;
+    float earthquakeShake;
+    float earthquakeLift;
+    float earthquakeFractureRate;
+    float earthquakeContactDamage;
+    float earthquakeDuration;
+};
+
+const CataclysmDef& revavAriCataclysmDef();
+
+// One disaster's force field. accelA, B, C: hurricane swirl, inflow, lift;
+// tsunami push, backwash, lift; earthquake shake along x, along z, vertical.
 struct CataclysmForce {
     uint8_t kind = 0; // 0 hurricane, 1 tsunami, 2 earthquake
+    glm::vec3 center{0.0f};
+    glm::vec3 direction{1.0f, 0.0f, 0.0f};
+    float radius = 0.0f;
+    float width = 1.0f;
+    float intensity = 0.0f;
+    float spin = 1.0f;
+    float accelA = 0.0f;
+    float accelB = 0.0f;
+    float accelC = 0.0f;
+    float ageSeconds = 0.0f;
+    uint32_t seed = 1;
 };
 
 // The three disasters' states as the cataclysm system keeps and replicates them.
@@ -46,11 +110,12 @@ struct EarthquakeState {
 };
 
 struct CataclysmSample {
-    glm::vec3 accel{0.0f};
-    float strength = 0.0f;
+    glm::vec3 acceleration{0.0f};
+    float strength = 0.0f; // 0..1
     bool affected = false;
 };
 
-CataclysmSample sampleCataclysmForce(const CataclysmForce& force, const glm::vec3& point, float weight);
+// The field's acceleration at a point; exposure scales it (0 unaffected).
+CataclysmSample sampleCataclysmForce(const CataclysmForce& force, const glm::vec3& point, float exposure);
 
 } // namespace tevak2

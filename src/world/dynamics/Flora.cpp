@@ -1,27 +1,15 @@
 #include "world/dynamics/Flora.h"
 
 #include "block/BlockRegistry.h"
+#include "util/Numeric.h"
 #include "world/Chunk.h"
+#include "world/World.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
 
 namespace tevak2::Flora {
 namespace {
-
-// The soil a grass-type block becomes under cover; air for other blocks.
-BlockId buriedSoil(BlockId id)
-{
-    switch (id) {
-    case BlockId::Grass: return BlockId::Dirt;
-    case BlockId::OhioGrass: return BlockId::CursedDirt;
-    case BlockId::SolGrass: return BlockId::SolSoil;
-    case BlockId::SakuraGrass: return BlockId::SakuraDirt;
-    case BlockId::CirrusGrass: return BlockId::CirrusDirt;
-    case BlockId::ZodazedTurf: return BlockId::ZodazedSoil;
-    default: return BlockId::Air;
-    }
-}
 
 struct Weighted {
     BlockId block;
@@ -124,27 +112,229 @@ BlockId pickGroundCover(Biome biome, uint32_t roll)
     return pickBelow(coverRow(biome), static_cast<float>(roll % 100u));
 }
 
+bool isTurf(BlockId block)
+{
+    return soilOf(block) != BlockId::Air;
+}
+
+BlockId soilOf(BlockId block)
+{
+    switch (block) {
+    case BlockId::Grass: return BlockId::Dirt;
+    case BlockId::OhioGrass: return BlockId::CursedDirt;
+    case BlockId::SolGrass: return BlockId::SolSoil;
+    case BlockId::SakuraGrass: return BlockId::SakuraDirt;
+    case BlockId::CirrusGrass: return BlockId::CirrusDirt;
+    case BlockId::ZodazedTurf: return BlockId::ZodazedSoil;
+    default: return BlockId::Air;
+    }
+}
+
+bool isFlower(BlockId block)
+{
+    const auto v = static_cast<uint16_t>(block);
+    return block == BlockId::Flower || (v >= static_cast<uint16_t>(BlockId::Dandelion) &&
+                                        v <= static_cast<uint16_t>(BlockId::Edelweiss));
+}
+
+bool isGroundCover(BlockId block)
+{
+    return block == BlockId::ShortGrass || block == BlockId::Fern || block == BlockId::TallGrass;
+}
+
+bool isRootedPlant(BlockId block)
+{
+    const auto v = static_cast<uint16_t>(block);
+    return block == BlockId::Flower || block == BlockId::TallGrass ||
+           (v >= static_cast<uint16_t>(BlockId::ShortGrass) && v <= static_cast<uint16_t>(BlockId::RedMushroom));
+}
+
+namespace {
+
+// A block that carries a rooted plant.
+bool floraCarries(BlockId ground)
+{
+    const BlockDef& d = BlockRegistry::get(ground);
+    return d.solid && !d.liquid && d.shape != BlockShape::Cross && d.shape != BlockShape::GroundQuad;
+}
+
+uint32_t floraFinish(uint32_t h)
+{
+    h *= 0x7FEB352Du;
+    h ^= h >> 15;
+    h *= 0x846CA68Bu;
+    h ^= h >> 16;
+    return h;
+}
+
+uint32_t floraRaw(int x, int y, int z, uint32_t seed)
+{
+    return (static_cast<uint32_t>(x) * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u) ^
+           (static_cast<uint32_t>(z) * 83492791u) ^ seed;
+}
+
+// The spatial hash with bone meal's extra constant after the first shift.
+uint32_t boneMealHash(int x, int y, int z, uint32_t seed, uint32_t salt)
+{
+    uint32_t h = floraRaw(x, y, z, seed);
+    h ^= h >> 16;
+    h ^= salt;
+    return floraFinish(h);
+}
+
+bool isCropOrSapling(BlockId b)
+{
+    return b == BlockId::SweetPotatoCrop0 || b == BlockId::GarlicCrop || b == BlockId::BerrySapling ||
+           b == BlockId::GoldwoodSapling;
+}
+
+bool boneMealGrow(const glm::ivec3& cell, BlockId block, uint8_t stage, TickOutput& out)
+{
+    const bool sapling = block == BlockId::BerrySapling || block == BlockId::GoldwoodSapling;
+    if (sapling && stage >= 2) {
+        out.readyTrees.emplace_back(cell, block);
+        return true;
+    }
+    if (stage >= 2)
+        return false;
+    out.cropGrown.emplace_back(cell, static_cast<uint8_t>(stage + 1));
+    return true;
+}
+
+bool boneMealFlower(const World& world, const glm::ivec3& cell, BlockId flower, uint32_t seed, TickOutput& out)
+{
+    bool any = false;
+    for (int i = 0; i < 6; ++i) {
+        const uint32_t h = boneMealHash(cell.x + 7 * i, cell.y, cell.z + 13 * i, seed, 0xB0E3u);
+        const glm::ivec3 t{cell.x + static_cast<int>(h % 5u) - 2, cell.y, cell.z + static_cast<int>((h >> 4) % 5u) - 2};
+        if (world.getBlock(t.x, t.y, t.z) == BlockId::Air && isTurf(world.getBlock(t.x, t.y - 1, t.z))) {
+            out.edits.push_back({t, BlockId::Air, flower});
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool boneMealTurf(const World& world, const glm::ivec3& cell, const BiomeAt& biomeAt, uint32_t seed, TickOutput& out)
+{
+    const BlockId above = world.getBlock(cell.x, cell.y + 1, cell.z);
+    if (above != BlockId::Air && !isGroundCover(above))
+        return false;
+    bool any = false;
+    for (int dz = -3; dz <= 3; ++dz) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int r2 = dx * dx + dz * dz;
+            if (r2 > 10)
+                continue;
+            const int x = cell.x + dx;
+            const int z = cell.z + dz;
+            int turfY = -1;
+            for (const int y : {cell.y + 1, cell.y, cell.y - 1}) {
+                if (isTurf(world.getBlock(x, y, z))) {
+                    turfY = y;
+                    break;
+                }
+            }
+            if (turfY < 0 || world.getBlock(x, turfY + 1, z) != BlockId::Air)
+                continue;
+            const glm::ivec3 c{x, turfY + 1, z};
+            const uint32_t h = boneMealHash(c.x, c.y, c.z, seed, 0xB0E5u);
+            const int w = static_cast<int>(h % 100u);
+            if (w >= 78 - 5 * r2)
+                continue;
+            const Biome biome = biomeAt ? biomeAt(c.x, c.z) : Biome::Plains;
+            BlockId plant = w <= 8 ? pickFlower(biome, h >> 8) : pickGroundCover(biome, h >> 8);
+            if (plant == BlockId::DeadBush)
+                plant = BlockId::ShortGrass;
+            out.edits.push_back({c, BlockId::Air, plant});
+            any = true;
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+bool canStandOn(BlockId plant, BlockId ground)
+{
+    if (plant == BlockId::LilyPad)
+        return ground == BlockId::Water;
+    return floraCarries(ground);
+}
+
+uint32_t spatialHash(int x, int y, int z, uint32_t seed)
+{
+    return lowbias32(floraRaw(x, y, z, seed));
+}
+
+std::vector<std::pair<ItemId, int32_t>> looseDrops(BlockId plant, uint32_t hash)
+{
+    switch (plant) {
+    case BlockId::TallGrass:
+    case BlockId::ShortGrass:
+    case BlockId::Fern: return {};
+    case BlockId::DeadBush: return {{items::Stick, (hash & 1u) ? 2 : 1}};
+    case BlockId::BrownMushroom: return {{items::Mushroom, 1}};
+    case BlockId::RedMushroom: return {{items::FlyAgaric, 1}};
+    default: return {{static_cast<ItemId>(plant), 1}};
+    }
+}
+
+void popUnsupported(const World& world, const glm::ivec3& cell, uint32_t seed, TickOutput& out)
+{
+    if (cell.y > 254)
+        return;
+    BlockId ground = world.getBlock(cell.x, cell.y, cell.z);
+    for (int y = cell.y + 1; y <= 255; ++y) {
+        const BlockId p = world.getBlock(cell.x, y, cell.z);
+        if (isRootedPlant(p)) {
+            if (floraCarries(ground))
+                return;
+        } else if (p == BlockId::LilyPad) {
+            if (ground == BlockId::Water)
+                return;
+        } else {
+            return;
+        }
+        const glm::ivec3 at{cell.x, y, cell.z};
+        out.edits.push_back({at, p, BlockId::Air});
+        for (const auto& [id, count] : looseDrops(p, spatialHash(at.x, at.y, at.z, seed)))
+            out.drops.push_back({at, id, count});
+        ground = BlockId::Air;
+    }
+}
+
 void settleGenerated(Chunk& chunk)
 {
     for (int z = 0; z < 16; ++z) {
         for (int x = 0; x < 16; ++x) {
-            // The heightmap is one past the topmost block; that block has only air above.
-            int top = std::min<int>(chunk.height(x, z), 256) - 1;
-            BlockId above = BlockId::Air;
-            for (int y = top; y >= 2; --y) {
-                BlockId id = chunk.getBlock(x, y, z);
-                BlockId soil = buriedSoil(id);
-                if (soil != BlockId::Air) {
+            const int top = std::min<int>(chunk.height(x, z), 255);
+            BlockId above = chunk.getBlock(x, top, z);
+            for (int y = top - 1; y >= 1; --y) {
+                const BlockId id = chunk.getBlock(x, y, z);
+                const BlockId soil = soilOf(id);
+                if (soil != BlockId::Air && above != BlockId::Air) {
                     const BlockDef& cover = BlockRegistry::get(above);
-                    if (cover.opaque || cover.liquid) {
+                    if (cover.opaque || cover.liquid)
                         chunk.setBlock(x, y, z, soil);
-                        id = soil;
-                    }
                 }
                 above = id;
             }
         }
     }
+}
+
+bool applyBoneMeal(const World& world, const glm::ivec3& cell, const BiomeAt& biomeAt, uint32_t seed,
+                   TickOutput& out)
+{
+    const BlockId block = world.getBlock(cell.x, cell.y, cell.z);
+    if (isCropOrSapling(block))
+        return boneMealGrow(cell, block, world.getBlockState(cell.x, cell.y, cell.z), out);
+    if (isFlower(block))
+        return boneMealFlower(world, cell, block, seed, out);
+    if (isTurf(block))
+        return boneMealTurf(world, cell, biomeAt, seed, out);
+    return false;
 }
 
 } // namespace tevak2::Flora

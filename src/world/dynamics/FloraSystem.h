@@ -1,98 +1,51 @@
 #pragma once
 
-// Plant growth of the loaded world around the players. Declared with no effect
-// until world dynamics land: nothing grows, pops or spawns.
+// The flora sweep: visits the loaded chunks around the players one at a time,
+// each once per kSweepSeconds whatever the frame rate, so turf spreads and
+// decays, plants that lost their footing pop, bare grass slowly regrows cover,
+// and crops and saplings grow. It only reads the world; its changes go to a
+// Flora::TickOutput the game applies. Main thread only.
 
-#include "block/BlockId.h"
-#include "block/ItemIds.h"
 #include "world/ChunkPos.h"
+#include "world/dynamics/Flora.h"
 
-#include <glm/vec3.hpp>
-
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace tevak2 {
 
-class World;
-enum class Biome : uint8_t;
-
-namespace Flora {
-
-// Low plants a forager searches. Declared with no effect until the plant
-// groups land: nothing counts as ground cover.
-bool isGroundCover(BlockId block);
-
-// A planned block change: applied only while the cell still holds expect.
-struct Edit {
-    glm::ivec3 pos{0};
-    BlockId expect = BlockId::Air;
-    BlockId block = BlockId::Air;
-};
-// Items for the centre of a cell that an edit turned into air.
-struct Drop {
-    glm::ivec3 pos{0};
-    ItemId id = ITEM_NONE;
-    int32_t count = 0;
-};
-
-// What one tick asks of the world; main applies pops, state changes and growth.
-struct TickOutput {
-    struct Pop {
-        glm::ivec3 pos{0};
-        ItemId item = ITEM_NONE;
-    };
-    struct StateChange {
-        glm::ivec3 pos{0};
-        uint8_t state = 0;
-    };
-    struct Growth {
-        glm::ivec3 pos{0};
-        BlockId sapling = BlockId::Air;
-    };
-    struct Spawn {
-        glm::vec3 pos{0.0f};
-        ItemId item = ITEM_NONE;
-        int32_t count = 0;
-    };
-    std::vector<Edit> edits;
-    std::vector<Drop> drops;
-    std::vector<Pop> pops;
-    std::vector<StateChange> stateChanges;
-    std::vector<Growth> growth;
-    std::vector<Spawn> spawns;
-
-    void clear()
-    {
-        edits.clear();
-        drops.clear();
-        pops.clear();
-        stateChanges.clear();
-        growth.clear();
-        spawns.clear();
-    }
-};
-
-// The plants above a changed cell that lost their support, as edits to air
-// with their drops. Declared with no effect until the plant rules land.
-void popUnsupported(const World&, const glm::ivec3&, uint32_t, TickOutput&);
-
-// Bone meal on a cell: a crop or sapling steps on, a flower spreads, turf grows
-// cover; the changes go to out. Whether it did anything. Declared with no
-// effect until the plant rules land: nothing grows.
-bool applyBoneMeal(const World&, const glm::ivec3&, const std::function<Biome(int, int)>&, uint32_t,
-                   TickOutput&);
-
-} // namespace Flora
+class Chunk;
 
 class FloraSystem {
 public:
-    uint32_t randomState = 1;
-    float growthBudget = 8.0f;
+    static constexpr float kSweepSeconds = 7.0f;
+    static constexpr int kMaxChunksPerTick = 6;
 
-    void tick(World& world, const std::vector<ChunkPos>& chunks, int radius, float dt,
-              const std::function<Biome(int, int)>& biomeAt, Flora::TickOutput& out);
+    uint32_t rng = 0x51F10A17u; // xorshift32; each random decision takes one step
+    std::vector<ChunkPos> queue; // the chunks of the current sweep, shuffled
+    size_t cursor = 0;           // the next chunk of queue
+    float credit = 0.0f;         // fractional chunk budget carried between ticks, at most 6
+
+    // The owner's starting state for a world seed.
+    static uint32_t seedFor(uint32_t worldSeed);
+
+    void tick(const World& world, const std::vector<ChunkPos>& anchors, int radius, float dt,
+              const Flora::BiomeAt& biomeAt, Flora::TickOutput& out);
+    // One chunk's surface band now; also forces a pass.
+    void sweepChunk(const World& world, const Chunk& chunk, const Flora::BiomeAt& biomeAt, Flora::TickOutput& out);
+    // The rules for one cell at chunk-local x, z.
+    void visit(const World& world, const Chunk& chunk, int lx, int y, int lz, BlockId block,
+               const Flora::BiomeAt& biomeAt, Flora::TickOutput& out);
+    size_t queued() const { return queue.size() - cursor; }
+
+private:
+    uint32_t step();
+    void rebuild(const std::vector<ChunkPos>& anchors, int radius);
+    void visitGrowing(const World& world, const glm::ivec3& cell, BlockId block, Flora::TickOutput& out);
+    void visitPlant(const World& world, const glm::ivec3& cell, BlockId block, Flora::TickOutput& out);
+    void visitTurf(const World& world, const glm::ivec3& cell, BlockId block, const Flora::BiomeAt& biomeAt,
+                   Flora::TickOutput& out);
 };
 
 } // namespace tevak2

@@ -1130,7 +1130,7 @@ TEST(UseActions, BoneMealGrowthLandsWhereExpected)
     Flora::TickOutput out;
     out.edits.push_back({open, BlockId::Air, BlockId::TallGrass});
     out.edits.push_back({taken, BlockId::Air, BlockId::Dandelion});
-    out.stateChanges.push_back({crop, 2});
+    out.cropGrown.emplace_back(crop, 2);
     for (const bool joined : {false, true}) {
         SCOPED_TRACE(joined ? "client" : "host or single player");
         Rig r;

@@ -1,0 +1,391 @@
+#include "game/storms/CataclysmSystem.h"
+
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "game/storms/TornadoSystem.h"
+#include "util/Numeric.h"
+#include "world/World.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+namespace {
+
+float disasterSmooth(float x)
+{
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3.0f - 2.0f * x);
+}
+
+bool disasterHurts(const Player& p)
+{
+    return static_cast<int>(p.mode) < kGameModeCount && gmSurvivalRules(p.mode);
+}
+
+} // namespace
+
+CataclysmSystem::CataclysmSystem(World& world, EntityManager& entities, FireSystem& fire, TornadoSystem& tornado,
+                                 uint32_t seed)
+    : m_world(world), m_entities(entities), m_fire(fire), m_tornado(tornado), m_seed(seed <= 1 ? 1u : seed),
+      m_rng(m_seed ^ 0xCA7AC115u)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    for (int i = 1; i < d.tornadoCount; ++i) {
+        const uint32_t s = (0x3C6EF372u - static_cast<uint32_t>(i - 1) * 0x9E3779B9u) ^ m_seed;
+        auto t = std::make_unique<TornadoSystem>(world, entities, fire, s);
+        t->onBlockChanged = [this](const glm::ivec3& c, BlockId b, uint8_t st) {
+            if (onBlockChanged)
+                onBlockChanged(c, b, st);
+        };
+        m_extraTornadoes.push_back(std::move(t));
+    }
+    m_tornadoes.reserve(static_cast<size_t>(std::max(d.tornadoCount, 1)));
+    m_tornadoCountdown = randomDelay(d.tornadoFirstDelay, d.tornadoFirstRandom);
+    m_hurricaneCountdown = randomDelay(d.hurricaneFirstDelay, d.hurricaneFirstRandom);
+    m_tsunamiCountdown = randomDelay(d.tsunamiFirstDelay, d.tsunamiFirstRandom);
+}
+
+CataclysmSystem::~CataclysmSystem() = default;
+
+uint32_t CataclysmSystem::random()
+{
+    m_rng = xorshift32(m_rng);
+    return m_rng;
+}
+
+uint32_t CataclysmSystem::hash(uint32_t salt) const
+{
+    return lowbias32(m_seed ^ salt ^ (m_eventCounter * 0x9E3779B9u) ^ (m_terrainCounter * 0x85EBCA6Bu));
+}
+
+float CataclysmSystem::randomDelay(float base, uint32_t range)
+{
+    return range == 0 ? base : base + static_cast<float>(random() % range);
+}
+
+void CataclysmSystem::setFluid(Fluid* fluid)
+{
+    m_tornado.fluid = fluid;
+    for (auto& t : m_extraTornadoes)
+        t->fluid = fluid;
+}
+
+bool CataclysmSystem::active(CataclysmKind kind) const
+{
+    switch (kind) {
+    case CataclysmKind::Hurricane: return m_hurricane.active;
+    case CataclysmKind::Tsunami: return m_tsunami.active;
+    case CataclysmKind::Earthquake: return m_earthquake.active;
+    }
+    return false;
+}
+
+float CataclysmSystem::countdown(CataclysmKind kind) const
+{
+    switch (kind) {
+    case CataclysmKind::Hurricane: return m_hurricane.active ? -1.0f : m_hurricaneCountdown;
+    case CataclysmKind::Tsunami: return m_tsunami.active ? -1.0f : m_tsunamiCountdown;
+    case CataclysmKind::Earthquake: return -1.0f;
+    }
+    return -1.0f;
+}
+
+void CataclysmSystem::setCountdown(CataclysmKind kind, float seconds)
+{
+    const float s = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+    if (kind == CataclysmKind::Hurricane)
+        m_hurricaneCountdown = s;
+    else if (kind == CataclysmKind::Tsunami)
+        m_tsunamiCountdown = s;
+}
+
+float CataclysmSystem::stormThreat() const
+{
+    if (stormActive())
+        return 1.0f;
+    float threat = 0.0f;
+    const float counts[3] = {m_hurricaneCountdown, m_tsunamiCountdown, m_tornadoCountdown};
+    const float leads[3] = {45.0f, 30.0f, 25.0f};
+    for (int i = 0; i < 3; ++i)
+        if (counts[i] >= 0.0f && counts[i] < leads[i])
+            threat = std::max(threat, 1.0f - counts[i] / leads[i]);
+    return threat;
+}
+
+void CataclysmSystem::rebuildTornadoStates()
+{
+    m_tornadoes.clear();
+    if (m_tornado.state.phase != 0)
+        m_tornadoes.push_back(m_tornado.state);
+    for (const auto& t : m_extraTornadoes)
+        if (t->state.phase != 0)
+            m_tornadoes.push_back(t->state);
+}
+
+void CataclysmSystem::announce(double)
+{
+    const float times[3] = {m_hurricane.active ? 1e9f : m_hurricaneCountdown, m_tsunami.active ? 1e9f : m_tsunamiCountdown,
+                            m_tornadoes.empty() ? m_tornadoCountdown : 1e9f};
+    const float leads[3] = {45.0f, 30.0f, 25.0f};
+    for (int k = 0; k < 3; ++k) {
+        if (times[k] > leads[k]) {
+            m_announced[k] = false;
+        } else if (times[k] > 0.0f && !m_announced[k]) {
+            m_announced[k] = true;
+            if (onWarning)
+                onWarning(static_cast<CataclysmKind>(k), times[k]);
+        }
+    }
+}
+
+void CataclysmSystem::ensureTornadoes(const glm::vec3& focus, bool immediate)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    const float b = immediate ? 34.0f : 90.0f;
+    const uint32_t range = static_cast<uint32_t>(d.maxTornadoCategory - d.minTornadoCategory + 1);
+    const float warning = immediate ? 0.0f : d.tornadoWarning;
+    if (m_tornado.state.phase == 0) {
+        const float a = static_cast<float>(random() & 0xFFu) * 0.0025f;
+        m_tornado.forceStart(focus + glm::vec3(b * std::cos(a), 0.0f, b * std::sin(a)),
+                             static_cast<uint8_t>(d.minTornadoCategory + m_eventCounter % range), warning,
+                             TornadoKind::Rope, immediate ? 42.0f : d.tornadoApproachDistance);
+        ++m_eventCounter;
+    }
+    for (size_t i = 0; i < m_extraTornadoes.size(); ++i) {
+        TornadoSystem& t = *m_extraTornadoes[i];
+        if (t.state.phase != 0)
+            continue;
+        const uint32_t c = static_cast<uint32_t>(i + 1);
+        const float a = static_cast<float>(random() & 0xFFu) * 0.0025f +
+                        kTwoPi * static_cast<float>(c) / static_cast<float>(d.tornadoCount);
+        const float dist = 18.0f * static_cast<float>(c) + b;
+        static constexpr TornadoKind kKinds[3] = {TornadoKind::Rope, TornadoKind::Landspout, TornadoKind::Cone};
+        t.forceStart(focus + glm::vec3(dist * std::cos(a), 0.0f, dist * std::sin(a)),
+                     static_cast<uint8_t>(d.minTornadoCategory + (m_eventCounter + c) % range), warning, kKinds[c % 3],
+                     immediate ? 18.0f * static_cast<float>(c) + 42.0f : d.tornadoApproachDistance);
+        ++m_eventCounter;
+    }
+}
+
+void CataclysmSystem::startHurricane(const glm::vec3& focus)
+{
+    m_hurricane = HurricaneState{};
+    m_hurricane.active = true;
+    m_hurricane.eye = focus + glm::vec3(82.0f, 0.0f, 0.0f);
+    m_hurricane.radius = revavAriCataclysmDef().hurricaneRadius;
+    const uint32_t r = xorshift32(m_rng);
+    m_hurricane.rotation = (r & 1u) ? 1.0f : -1.0f;
+    m_rng = xorshift32(r);
+    m_hurricane.seed = m_rng | 1u;
+    m_hurricaneTerrain = 0.0f;
+    if (onEvent)
+        onEvent(CataclysmKind::Hurricane, true, revavAriCataclysmDef().hurricanePeakIntensity);
+}
+
+void CataclysmSystem::startTsunami(const glm::vec3& focus)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    ++m_eventCounter;
+    const float theta = static_cast<float>(random() % 6284u) * 0.001f;
+    m_tsunami = TsunamiState{};
+    m_tsunami.direction = glm::vec3(std::cos(theta), 0.0f, std::sin(theta));
+    m_tsunami.origin = m_tsunami.front = focus - 80.0f * m_tsunami.direction;
+    m_tsunami.intensity = 1.0f;
+    m_tsunami.secondsRemaining = d.tsunamiDuration;
+    m_tsunami.seed = random() | 1u;
+    m_tsunamiDamageClock = 0.0f;
+    m_tsunamiFlood = 0.0f;
+    m_tsunami.active = true;
+    if (onEvent)
+        onEvent(CataclysmKind::Tsunami, true, d.tsunamiHeight);
+}
+
+void CataclysmSystem::startEarthquake(const glm::vec3& focus)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    ++m_eventCounter;
+    m_earthquake = EarthquakeState{};
+    m_earthquake.active = true;
+    const uint32_t a = random();
+    const uint32_t b = random();
+    m_earthquake.epicenter = focus + glm::vec3(static_cast<float>(static_cast<int>(a % 81u) - 40), 0.0f,
+                                               static_cast<float>(static_cast<int>(b % 81u) - 40));
+    m_earthquake.magnitude = d.earthquakeMagnitude;
+    m_earthquake.intensity = 0.08f;
+    m_earthquake.duration = d.earthquakeDuration;
+    m_earthquake.seed = random() | 1u;
+    m_quakeFracture = 0.0f;
+    if (onEvent)
+        onEvent(CataclysmKind::Earthquake, true, d.earthquakeMagnitude);
+}
+
+void CataclysmSystem::forceAll(const glm::vec3& focus)
+{
+    startHurricane(focus);
+    startTsunami(focus);
+    ensureTornadoes(focus, true);
+    rebuildTornadoStates();
+}
+
+int CataclysmSystem::stepTornadoes(double now, float dt, const glm::vec3& focus, Player* player)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    m_tornadoCountdown = std::max(m_tornadoCountdown - dt, 0.0f);
+    bool idle = m_tornado.state.phase == 0;
+    for (const auto& t : m_extraTornadoes)
+        idle = idle && t->state.phase == 0;
+    if (idle && m_tornadoCountdown <= 0.0f) {
+        ensureTornadoes(focus, false);
+        m_tornadoCountdown = randomDelay(d.tornadoRearmDelay, d.tornadoRearmRandom);
+    }
+    int edits = m_tornado.tick(now, dt, -1.0f, focus, player);
+    for (auto& t : m_extraTornadoes)
+        edits += t->tick(now, dt, -1.0f, focus, player);
+    rebuildTornadoStates();
+    return edits;
+}
+
+void CataclysmSystem::stepHurricane(float dt, const glm::vec3& focus)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    m_hurricaneCountdown = std::max(m_hurricaneCountdown - dt, 0.0f);
+    if (!m_hurricane.active && m_hurricaneCountdown <= 0.0f)
+        startHurricane(focus);
+    if (!m_hurricane.active)
+        return;
+    HurricaneState& h = m_hurricane;
+    h.ageSeconds += dt;
+    const float left = std::max(d.hurricaneDuration - h.ageSeconds, 0.0f);
+    h.intensity = (0.9f + 0.1f * std::sin(0.37f * h.ageSeconds)) * d.hurricanePeakIntensity *
+                  disasterSmooth(std::min(h.ageSeconds / 4.0f, 1.0f)) * disasterSmooth(std::min(left / 7.0f, 1.0f));
+    const float beta = 0.055f * h.ageSeconds + 0.01f * static_cast<float>(m_seed & 0xFFu);
+    h.eye = focus + glm::vec3(82.0f * std::cos(beta), 0.0f, 82.0f * std::sin(beta));
+    if (left <= 0.0f) {
+        h.active = false;
+        h.intensity = 0.0f;
+        m_hurricaneCountdown = randomDelay(d.hurricaneRearmDelay, d.hurricaneRearmRandom);
+        m_hurricaneTerrain = 0.0f;
+        if (onEvent)
+            onEvent(CataclysmKind::Hurricane, false, 0.0f);
+    }
+}
+
+void CataclysmSystem::stepTsunami(float dt, const glm::vec3& focus)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    m_tsunamiCountdown = std::max(m_tsunamiCountdown - dt, 0.0f);
+    if (!m_tsunami.active && m_tsunamiCountdown <= 0.0f)
+        startTsunami(focus);
+    if (!m_tsunami.active)
+        return;
+    TsunamiState& t = m_tsunami;
+    t.ageSeconds += dt;
+    t.secondsRemaining = std::max(d.tsunamiDuration - t.ageSeconds, 0.0f);
+    t.front = t.origin + t.direction * d.tsunamiSpeed * t.ageSeconds;
+    t.intensity = disasterSmooth(std::min(t.secondsRemaining / 2.2f, t.ageSeconds / 1.4f));
+    if (t.secondsRemaining <= 0.0f) {
+        t.active = false;
+        m_tsunamiCountdown = randomDelay(d.tsunamiRearmDelay, d.tsunamiRearmRandom);
+        if (onEvent)
+            onEvent(CataclysmKind::Tsunami, false, d.tsunamiHeight);
+    }
+}
+
+void CataclysmSystem::applyForces(float dt, Player* player)
+{
+    const CataclysmForce hf = hurricaneForce();
+    if (player)
+        applyPlayerForce(m_world, *player, hf, dt);
+    m_entities.applyCataclysmForce(hf, dt);
+    if (!m_tsunami.active) {
+        m_tsunamiDamageClock = 0.0f;
+        return;
+    }
+    const CataclysmForce tf = tsunamiForce();
+    float strength = 0.0f;
+    if (player) {
+        applyPlayerForce(m_world, *player, tf, dt);
+        strength = sampleCataclysmForce(tf, player->pos + glm::vec3(0.0f, 0.9f, 0.0f), 1.0f).strength;
+    }
+    m_entities.applyCataclysmForce(tf, dt);
+    if (!player || !disasterHurts(*player)) {
+        m_tsunamiDamageClock = 0.0f;
+        return;
+    }
+    const int pulses = damagePulses(strength, 0.34f, 0.75f, dt, true, m_tsunamiDamageClock);
+    for (int i = 0; i < pulses; ++i)
+        if (m_entities.onPlayerHurt)
+            m_entities.onPlayerHurt(revavAriCataclysmDef().tsunamiContactDamage, m_tsunami.front);
+}
+
+int CataclysmSystem::tick(double now, float dt, const glm::vec3& focus, Player* player)
+{
+    const float step = std::isfinite(dt) ? std::clamp(dt, 0.0f, 0.1f) : 0.0f;
+    announce(now);
+    int edits = stepTornadoes(now, step, focus, player);
+    stepHurricane(step, focus);
+    stepTsunami(step, focus);
+    m_earthquake = EarthquakeState{};
+    applyForces(step, player);
+    edits += stripHurricaneTerrain(now, focus, step);
+    edits += floodTsunamiFront(now, step);
+    return edits;
+}
+
+bool CataclysmSystem::applyPlayerForce(const World& world, Player& player, const CataclysmForce& force, float dt)
+{
+    if (player.mode == GameMode::Creative || player.mode == GameMode::Spectator || !(dt > 0.0f))
+        return false;
+    float exposure = 1.0f;
+    if (force.kind == 0) {
+        const int x = floorToInt(player.pos.x);
+        const int y = floorToInt(player.pos.y + 1.7f);
+        const int z = floorToInt(player.pos.z);
+        if (!world.getChunk({x >> 4, z >> 4}))
+            return false;
+        exposure = world.getSky(x, y, z) > 13 ? 1.0f : 0.16f;
+        if (world.isLiquid(x, y, z))
+            exposure *= 0.35f;
+    }
+    const CataclysmSample s = sampleCataclysmForce(force, player.pos + glm::vec3(0.0f, 0.9f, 0.0f), exposure);
+    if (!s.affected)
+        return false;
+    player.vel += s.acceleration * std::clamp(dt, 0.0f, 0.1f);
+    const float cap = force.kind == 1 ? 96.0f : 82.0f;
+    const float h = std::sqrt(player.vel.x * player.vel.x + player.vel.z * player.vel.z);
+    if (h > cap) {
+        player.vel.x *= cap / h;
+        player.vel.z *= cap / h;
+    }
+    player.vel.y = std::clamp(player.vel.y, -72.0f, 78.0f);
+    player.tornadoWindTime = std::max(player.tornadoWindTime, 0.22f);
+    if (s.acceleration.y > 12.0f)
+        player.onGround = false;
+    return true;
+}
+
+CataclysmForce CataclysmSystem::forceForHurricane(const HurricaneState& h)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    return {0, h.eye, {1.0f, 0.0f, 0.0f}, h.radius, 1.0f, h.active ? h.intensity : 0.0f, h.rotation,
+            d.hurricaneTangentialAccel, d.hurricaneInflowAccel, d.hurricaneLiftAccel, h.ageSeconds, h.seed};
+}
+
+CataclysmForce CataclysmSystem::forceForTsunami(const TsunamiState& t)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    return {1, t.front, t.direction, d.tsunamiHalfLength, d.tsunamiBandWidth, t.active ? t.intensity : 0.0f, 1.0f,
+            d.tsunamiPushAccel, d.tsunamiBackwash, d.tsunamiLiftAccel, t.ageSeconds, t.seed};
+}
+
+CataclysmForce CataclysmSystem::forceForEarthquake(const EarthquakeState& q)
+{
+    const CataclysmDef& d = revavAriCataclysmDef();
+    return {2, q.epicenter, {1.0f, 0.0f, 0.0f}, d.earthquakeRadius, 1.0f, q.active ? q.intensity : 0.0f, 1.0f,
+            d.earthquakeShake, d.earthquakeShake * 0.86f, d.earthquakeLift, q.ageSeconds, q.seed};
+}
+
+} // namespace tevak2

@@ -1,0 +1,148 @@
+#pragma once
+
+// The disaster scheduler of Revav Ari: around the local player it keeps three
+// announced cycles running (tornadoes through the dimension's tornado system,
+// hurricanes whose eye circles the player, tsunamis sweeping across the area),
+// pushes the player and the mobs with the active forces, deals tsunami contact
+// damage, strips the terrain and floods the coast. Earthquakes are modelled but
+// never scheduled. Main thread only.
+
+#include "block/BlockId.h"
+#include "world/dynamics/Cataclysm.h"
+#include "world/dynamics/Tornado.h"
+
+#include <glm/vec3.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tevak2 {
+
+enum class CataclysmKind : uint8_t { Hurricane = 0, Tsunami = 1, Earthquake = 2 };
+
+class World;
+class EntityManager;
+class FireSystem;
+class Fluid;
+class TornadoSystem;
+struct Player;
+
+class CataclysmSystem {
+public:
+    CataclysmSystem(World& world, EntityManager& entities, FireSystem& fire, TornadoSystem& tornado, uint32_t seed);
+    ~CataclysmSystem();
+    CataclysmSystem(const CataclysmSystem&) = delete;
+    CataclysmSystem& operator=(const CataclysmSystem&) = delete;
+
+    // Hands the fluid to every tornado system it drives (water lifting).
+    void setFluid(Fluid* fluid);
+
+    // Every changed block (its tornadoes' too); a disaster starting or ending; a
+    // scheduled disaster coming within its warning lead (kind 2: the tornado lead-in).
+    std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
+    std::function<void(CataclysmKind kind, bool started, float magnitude)> onEvent;
+    std::function<void(CataclysmKind kind, float secondsUntil)> onWarning;
+
+    // One step around the focus; the blocks changed.
+    int tick(double now, float dt, const glm::vec3& focus, Player* player);
+    // A hurricane, a tsunami and the tornadoes on the ground at once.
+    void forceAll(const glm::vec3& focus);
+    void startHurricane(const glm::vec3& focus);
+    void startTsunami(const glm::vec3& focus);
+    void startEarthquake(const glm::vec3& focus);
+    void ensureTornadoes(const glm::vec3& focus, bool immediate);
+
+    float cameraShake() const { return cameraShakeFor(m_tsunami, m_earthquake); }
+    bool stormActive() const { return m_hurricane.active || m_tsunami.active || !m_tornadoes.empty(); }
+    // 1 while a storm runs, rising towards 1 as one approaches; 0 for none.
+    float stormThreat() const;
+    bool active(CataclysmKind kind) const;
+    // Seconds until the next disaster of a kind; negative when none is scheduled.
+    float countdown(CataclysmKind kind) const;
+    void setCountdown(CataclysmKind kind, float seconds);
+    // The tornado states of the current storms, in order.
+    const std::vector<TornadoState>& tornadoes() const { return m_tornadoes; }
+    const std::vector<TornadoState>& tornadoStates() const { return m_tornadoes; }
+    const HurricaneState& hurricane() const { return m_hurricane; }
+    const TsunamiState& tsunami() const { return m_tsunami; }
+    const EarthquakeState& earthquake() const { return m_earthquake; }
+    CataclysmForce hurricaneForce() const { return forceForHurricane(m_hurricane); }
+    CataclysmForce tsunamiForce() const { return forceForTsunami(m_tsunami); }
+    CataclysmForce earthquakeForce() const { return forceForEarthquake(m_earthquake); }
+
+    // The force fields of the three disasters' states, and their push on a
+    // player (whether it pushed).
+    static CataclysmForce forceForHurricane(const HurricaneState&);
+    static CataclysmForce forceForTsunami(const TsunamiState&);
+    static CataclysmForce forceForEarthquake(const EarthquakeState&);
+    static bool applyPlayerForce(const World& world, Player& player, const CataclysmForce& force, float dt);
+    // The shake a tsunami and an earthquake give the camera, 0..1.35.
+    static float cameraShakeFor(const TsunamiState& tsunami, const EarthquakeState& quake)
+    {
+        float q = quake.active ? quake.magnitude * 0.125f * quake.intensity : 0.0f;
+        if (tsunami.active)
+            q = std::max(q, 0.22f * tsunami.intensity);
+        return std::clamp(q, 0.0f, 1.35f);
+    }
+    // The hits due on a clock the caller keeps: one every interval while the
+    // strength is above the threshold; a step counts at most 0.1 s.
+    static int damagePulses(float strength, float threshold, float interval, float dt, bool enabled, float& clock)
+    {
+        if (!enabled || !std::isfinite(strength) || strength <= threshold || !std::isfinite(interval) ||
+            interval <= 0.0f || !std::isfinite(dt) || dt <= 0.0f) {
+            clock = 0.0f;
+            return 0;
+        }
+        const float x = std::clamp(dt, 0.0f, 0.1f) + clock;
+        const int pulses = static_cast<int>(std::floor(x / interval));
+        clock = x - static_cast<float>(pulses) * interval;
+        return pulses;
+    }
+
+    // The terrain effects of the disasters: one block set, the surface of a column.
+    bool replaceLoaded(const glm::ivec3& cell, BlockId id, double now);
+    int surfaceY(int x, int z) const;
+    static bool canTsunamiReplace(BlockId block);
+    int stripHurricaneTerrain(double now, const glm::vec3& focus, float dt);
+    int floodTsunamiFront(double now, float dt);
+    int fractureEarthquakeTerrain(double now, float dt);
+
+private:
+    uint32_t random();
+    uint32_t hash(uint32_t salt) const;
+    float randomDelay(float base, uint32_t range);
+    void rebuildTornadoStates();
+    void announce(double now);
+    int stepTornadoes(double now, float dt, const glm::vec3& focus, Player* player);
+    void stepHurricane(float dt, const glm::vec3& focus);
+    void stepTsunami(float dt, const glm::vec3& focus);
+    void applyForces(float dt, Player* player);
+
+    World& m_world;
+    EntityManager& m_entities;
+    FireSystem& m_fire;
+    TornadoSystem& m_tornado;
+    std::vector<std::unique_ptr<TornadoSystem>> m_extraTornadoes;
+    std::vector<TornadoState> m_tornadoes;
+    HurricaneState m_hurricane;
+    TsunamiState m_tsunami;
+    EarthquakeState m_earthquake;
+    uint32_t m_seed = 1;
+    uint32_t m_rng = 1;
+    uint32_t m_eventCounter = 0;
+    uint32_t m_terrainCounter = 0;
+    float m_tsunamiCountdown = 0.0f;
+    float m_tornadoCountdown = 0.0f;
+    float m_hurricaneCountdown = 0.0f;
+    bool m_announced[3] = {false, false, false};
+    float m_hurricaneTerrain = 0.0f;
+    float m_tsunamiFlood = 0.0f;
+    float m_quakeFracture = 0.0f;
+    float m_tsunamiDamageClock = 0.0f;
+};
+
+} // namespace tevak2

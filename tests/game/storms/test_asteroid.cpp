@@ -1,0 +1,78 @@
+#include "block/BlockRegistry.h"
+#include "block/ItemRegistry.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "game/storms/AsteroidSystem.h"
+#include "world/DimId.h"
+#include "world/World.h"
+#include "world/dynamics/FireSystem.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+TEST(AsteroidSystem, BreakableBlocks)
+{
+    BlockRegistry::init();
+    struct Case {
+        BlockId block;
+        bool breaks;
+    };
+    const Case cases[] = {{BlockId::Water, false}, {BlockId::Stone, true},          {BlockId::WeedGrass, true},
+                          {BlockId::Chest, false}, {BlockId::GrandPurifier, false}, {BlockId::Air, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AsteroidSystem::canBreak(c.block), c.breaks) << static_cast<int>(c.block);
+}
+
+TEST(AsteroidSystem, AStrikeHollowsACraterWithinItsBudget)
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+    World w;
+    for (int z = -48; z < 48; ++z)
+        for (int x = -48; x < 48; ++x)
+            for (int y = 30; y <= 40; ++y)
+                w.setBlock(x, y, z, y == 40 ? BlockId::WeedGrass : BlockId::Stone);
+    EntityManager em(w, 3u, DimId::Weed);
+    FireSystem fire(w, 3u);
+    AsteroidSystem a(w, em, fire, 0xA57E201Du);
+    int reported = 0;
+    a.onBlockChanged = [&](const glm::ivec3&, BlockId, uint8_t) { ++reported; };
+    ASSERT_TRUE(a.forceStart({0.0f, 41.0f, 0.0f}, 1.0f));
+    EXPECT_EQ(a.state().phase, AsteroidSystem::Phase::Warning);
+    const glm::vec3 target = a.state().target;
+    EXPECT_EQ(target.y, 41.0f);
+    const glm::ivec3 chest(static_cast<int>(std::floor(target.x)) + 1, 39, static_cast<int>(std::floor(target.z)));
+    w.setBlock(chest.x, chest.y, chest.z, BlockId::Chest);
+    const size_t chunks = w.loadedCount();
+
+    Player p;
+    p.mode = GameMode::Creative;
+    p.pos = target;
+    int total = 0;
+    for (int i = 0; i < 200 && (i < 5 || a.state().phase != AsteroidSystem::Phase::Idle); ++i) {
+        const int n = a.tick(i * 0.1, 0.1f, target, &p);
+        EXPECT_LE(n, AsteroidSystem::kFrameBlockBudget);
+        total += n;
+    }
+    EXPECT_EQ(a.state().phase, AsteroidSystem::Phase::Idle);
+    EXPECT_GT(reported, 100) << "the crater, its magma and fires";
+    EXPECT_GT(total, 0);
+    EXPECT_EQ(w.getBlock(chest.x, chest.y, chest.z), BlockId::Chest);
+    EXPECT_EQ(w.getBlock(chest.x - 1, 39, chest.z), BlockId::Air);
+    EXPECT_EQ(w.getBlock(chest.x - 1, 36, chest.z), BlockId::Magma);
+    EXPECT_EQ(w.loadedCount(), chunks);
+    EXPECT_EQ(p.vel, glm::vec3(0.0f)) << "a creative player is not pushed";
+}
+
+TEST(AsteroidSystem, NoLoadedSurfaceNoStrike)
+{
+    BlockRegistry::init();
+    World w;
+    EntityManager em(w, 3u, DimId::Weed);
+    FireSystem fire(w, 3u);
+    AsteroidSystem a(w, em, fire, 5u);
+    EXPECT_FALSE(a.forceStart({0.0f, 64.0f, 0.0f}, 6.0f));
+    EXPECT_EQ(a.state().phase, AsteroidSystem::Phase::Idle);
+    EXPECT_EQ(a.state().eventCounter, 0u);
+}
