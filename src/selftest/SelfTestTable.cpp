@@ -91,6 +91,7 @@ const SelfTestRow kSelfTests[] = {
     {"testBreeding", testBreeding},
     {"testJadeTutorial", testJadeTutorial},
     {"testTutorialWorld", testTutorialWorld},
+    {"testPortals", testPortals},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testMobAiDerivedAnimation", testMobAiDerivedAnimation},
     {"testPassiveMobStepUp", testPassiveMobStepUp},

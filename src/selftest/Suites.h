@@ -83,6 +83,7 @@ void testCombat();
 void testMeleeLosItemClumpAndMoonAsteroid();
 void testJadeTutorial();
 void testTutorialWorld();
+void testPortals();
 // Not a table row: the topic runner of The Second runs it.
 void testSecondContent();
 void testMobAiIdleLife();

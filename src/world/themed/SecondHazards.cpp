@@ -1,5 +1,6 @@
 #include "world/themed/SecondContent.h"
 
+#include "util/Numeric.h"
 #include "world/themed/SecondPlacement.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ int landmarkFilter(std::string_view name)
         return 19;
     return -1;
 }
-
-int floorToInt(float v) { return static_cast<int>(std::floor(v)); }
 
 } // namespace
 
