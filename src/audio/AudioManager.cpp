@@ -82,6 +82,9 @@ bool AudioManager::init()
 {
     prepareBank(paths::assetPath("sounds"));
     quietAlsaErrors();
+    // SDL would turn SIGINT and SIGTERM into quit events that this GLFW loop never
+    // reads, so the game could no longer be stopped by a signal.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         logWarn("audio: no sound device (%s); playing silent", SDL_GetError());
         return false;

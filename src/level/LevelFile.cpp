@@ -5,6 +5,7 @@
 
 #include "block/ItemIds.h"
 #include "util/Log.h"
+#include "world/CagedAnimalBytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -27,50 +28,6 @@ namespace {
 constexpr size_t kCagedBytes = 32;
 
 } // namespace
-
-void writeCaged(ByteWriter& w, const CagedAnimalData& c)
-{
-    w.u8(c.type);
-    w.u8(c.flags);
-    w.u8(c.variant);
-    w.u8(c.familyGeneration);
-    w.u8(c.traitOriginDimension);
-    w.u8(c.traitOriginBiome);
-    w.f32(c.health);
-    w.f32(c.age);
-    w.u32(c.familyId);
-    w.u32(c.parentFamilyA);
-    w.u32(c.parentFamilyB);
-    w.u8(c.traits.meatYield);
-    w.u8(c.traits.moveSpeed);
-    w.u8(c.traits.bodySize);
-    w.u8(c.traits.agingSpeed);
-    w.u8(c.traits.ephedrineYield);
-    w.u8(c.traits.manureRate);
-}
-
-CagedAnimalData readCaged(ByteReader& r)
-{
-    CagedAnimalData c;
-    c.type = r.u8();
-    c.flags = r.u8();
-    c.variant = r.u8();
-    c.familyGeneration = r.u8();
-    c.traitOriginDimension = r.u8();
-    c.traitOriginBiome = r.u8();
-    c.health = r.f32();
-    c.age = r.f32();
-    c.familyId = r.u32();
-    c.parentFamilyA = r.u32();
-    c.parentFamilyB = r.u32();
-    c.traits.meatYield = r.u8();
-    c.traits.moveSpeed = r.u8();
-    c.traits.bodySize = r.u8();
-    c.traits.agingSpeed = r.u8();
-    c.traits.ephedrineYield = r.u8();
-    c.traits.manureRate = r.u8();
-    return c;
-}
 
 namespace {
 
@@ -104,7 +61,7 @@ void writeStack(ByteWriter& w, const ItemStack& s)
     const bool caged = s.caged.type != 0xFF;
     w.u8(caged ? 1 : 0);
     if (caged)
-        writeCaged(w, s.caged);
+        writeCagedAnimal(w, s.caged);
 }
 
 double Reader::f64()
@@ -146,7 +103,7 @@ ItemStack Reader::stack()
     if (from("T2M4") && left() >= 1) {
         const uint8_t caged = r.u8();
         if (caged != 0 && left() >= kCagedBytes) {
-            CagedAnimalData c = readCaged(r);
+            CagedAnimalData c = readCagedAnimalBytes(r);
             if (is("T2M7"))
                 boostStoredDoses(c);
             if (s.id == items::AnimalCage)

@@ -38,9 +38,6 @@ uint16_t renumberItem(uint32_t magic, uint16_t id);
 uint16_t renumberEquipment(uint32_t magic, uint16_t id);
 
 void writeF64(ByteWriter& w, double v);
-// The 32 bytes of a caged animal: six bytes, health and age, three lineage ids, six traits.
-void writeCaged(ByteWriter& w, const CagedAnimalData& c);
-CagedAnimalData readCaged(ByteReader& r);
 void writeStack(ByteWriter& w, const ItemStack& s);
 // An item as its resource id; no item, or an id outside the table, as "".
 void writeItemRef(ByteWriter& w, uint16_t id);

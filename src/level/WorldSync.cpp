@@ -1,8 +1,9 @@
 #include "level/WorldSync.h"
 
 #include "block/ItemIds.h"
-#include "world/ByteIO.h"
 #include "level/LevelFile.h"
+#include "world/ByteIO.h"
+#include "world/CagedAnimalBytes.h"
 
 namespace tevak2 {
 
@@ -74,7 +75,7 @@ void writeSyncItem(ByteWriter& w, const ItemStack& s)
     const bool caged = s.id == items::AnimalCage && s.caged.type != 0xFF;
     w.u8(caged ? 1 : 0);
     if (caged)
-        levelfile::writeCaged(w, s.caged);
+        writeCagedAnimal(w, s.caged);
 }
 
 ItemStack readSyncItem(ByteReader& r)
@@ -88,7 +89,7 @@ ItemStack readSyncItem(ByteReader& r)
         return s;
     if (r.u8() == 0 || r.remaining() < 32)
         return s;
-    const CagedAnimalData c = levelfile::readCaged(r);
+    const CagedAnimalData c = readCagedAnimalBytes(r);
     if (s.id == items::AnimalCage)
         s.caged = c;
     return s;

@@ -7,6 +7,7 @@
 #include "net/MobState.h"
 #include "net/PlayerState.h"
 #include "net/VehicleState.h"
+#include "world/CagedAnimalBytes.h"
 
 #include <glm/vec3.hpp>
 
@@ -36,7 +37,6 @@ struct JorvPortalVisual {
 };
 
 inline constexpr size_t kItemStackBytes = 5;
-inline constexpr size_t kCagedAnimalBytes = 32;
 inline constexpr size_t kJorvPortalVisualBytes = 41;
 inline constexpr size_t kTornadoBytes = 60;
 inline constexpr size_t kMobStateBytes = 52;
@@ -49,7 +49,6 @@ glm::vec3 readVec3(ByteReader& r);
 // 5 bytes, or 37 for the cage holding an animal.
 void writeItemStack(ByteWriter& w, const ItemStack& stack);
 bool readItemStack(ByteReader& r, ItemStack& stack);
-void writeCagedAnimal(ByteWriter& w, const CagedAnimalData& animal);
 bool readCagedAnimal(ByteReader& r, CagedAnimalData& animal);
 // 1 byte when closed, else 98 + 12 bytes per support cell.
 void writePortalOpening(ByteWriter& w, const PortalOpening& opening);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -373,6 +374,12 @@ TEST(AudioManager, TheDeviceOpensOrTheGameGoesOnSilent)
         EXPECT_EQ(audio->init(), c.opens);
         EXPECT_NE(testing::internal::GetCapturedStderr().find(c.logged), std::string::npos);
         EXPECT_EQ(audio->running(), c.opens);
+        // Opening sound leaves SIGINT and SIGTERM to the game: a signal still stops it.
+        for (const int sig : {SIGINT, SIGTERM}) {
+            struct sigaction now{};
+            sigaction(sig, nullptr, &now);
+            EXPECT_EQ(now.sa_handler, SIG_DFL) << sig;
+        }
         if (c.opens) {
             // The device thread mixes: the ambient silence counts down on its own.
             audio->playDimensionMusic(5, 0, false, 2);
