@@ -72,7 +72,7 @@ int countTopGrass(const World& w)
     return grass;
 }
 
-void checkPackedVertices()
+void checkFloraPackedVertices()
 {
     MeshData md;
     CHECK(sizeof(ChunkVertex) == 8);
@@ -193,7 +193,7 @@ void checkBiomePicks()
     CHECK(Flora::patchFlower(Biome::Meadow, 5.0f) == Flora::patchFlower(Biome::Meadow, 0.9999f));
 }
 
-void checkSettling()
+void checkFloraSettling()
 {
     auto chunk = std::make_unique<Chunk>(ChunkPos{0, 0});
     Chunk& c = *chunk;
@@ -326,7 +326,7 @@ void checkCropsAndSaplings()
     CHECK(ripe == 0 && broken == 200);
 }
 
-void checkTickPacing()
+void checkFloraTickPacing()
 {
     World w;
     makeFlatChunk(w, BlockId::Grass);
@@ -348,7 +348,7 @@ void checkTickPacing()
     CHECK(before - flora.queued() == (size_t)FloraSystem::kMaxChunksPerTick);
 }
 
-void checkBoneMeal()
+void checkBoneMealUses()
 {
     World w;
     makeFlatChunk(w, BlockId::Grass);
@@ -394,7 +394,7 @@ void checkBoneMeal()
     CHECK(Flora::applyBoneMeal(f, {5, 61, 5}, plainsBiome, 5u, out) && out.readyTrees.size() == 1);
 }
 
-void checkPopping()
+void checkFloraPopping()
 {
     World w;
     makeFlatChunk(w, BlockId::Grass);
@@ -422,7 +422,7 @@ void checkPopping()
     CHECK(out.empty());
 }
 
-void checkPlantMesh()
+void checkFloraPlantMesh()
 {
     World w;
     w.setBlock(1, 64, 1, BlockId::Stone);
@@ -560,18 +560,18 @@ void testLivingWorld()
     BlockRegistry::init();
     ItemRegistry::init();
     Crafting::init();
-    checkPackedVertices();
+    checkFloraPackedVertices();
     checkPlantBlocks();
     checkFloraAtlas();
     checkBiomePicks();
-    checkSettling();
+    checkFloraSettling();
     checkGrassSpread();
     checkSupportAndDrops();
     checkCropsAndSaplings();
-    checkTickPacing();
-    checkBoneMeal();
-    checkPopping();
-    checkPlantMesh();
+    checkFloraTickPacing();
+    checkBoneMealUses();
+    checkFloraPopping();
+    checkFloraPlantMesh();
     checkGeneratedFlora();
 }
 
