@@ -21,6 +21,7 @@ const SelfTestRow kSelfTests[] = {
     {"testAsteroidStrikes", testAsteroidStrikes},
     {"testCrazyTnt", testCrazyTnt},
     {"testRealisticTnt", testRealisticTnt},
+    {"testLivingWorld", testLivingWorld},
     {"testOhioBiome", testOhioBiome},
     {"testOverworldCavesAndAnthills", testOverworldCavesAndAnthills},
     {"testWhitespaceBiome", testWhitespaceBiome},

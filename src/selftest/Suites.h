@@ -19,6 +19,7 @@ void testFluidPriorityBudget();
 void testAsteroidStrikes();
 void testCrazyTnt();
 void testRealisticTnt();
+void testLivingWorld();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();
 void testWhitespaceBiome();

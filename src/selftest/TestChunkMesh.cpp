@@ -6,6 +6,7 @@
 #include "render/SelectionRenderer.h"
 #include "world/Chunk.h"
 #include "world/ChunkMesher.h"
+#include "world/ChunkSize.h"
 #include "world/ChunkSnapshot.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
@@ -21,8 +22,6 @@
 namespace tevak2 {
 
 namespace {
-
-constexpr int CHUNK_W = 16;
 
 glm::vec3 positionOf(const ChunkVertex& v)
 {

@@ -369,7 +369,7 @@ TEST(TornadoSystemRun, ARopeOverALakeLiftsWater)
     int changed = 0;
     for (int i = 0; i < 100; ++i) {
         changed += t.tornado.tick(i * 0.1, 0.1f, -1.0f, {}, nullptr);
-        fluid.tick(i * 0.1, 2.0f);
+        fluid.tick(i * 0.1, 1000.0); // a budget never reached, so the machine's speed cannot change the count
     }
     EXPECT_GE(changed, 30);
 }
