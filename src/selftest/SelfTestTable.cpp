@@ -19,6 +19,7 @@ const SelfTestRow kSelfTests[] = {
     {"testFluidMountainFlow", testFluidMountainFlow},
     {"testFluidPriorityBudget", testFluidPriorityBudget},
     {"testAsteroidStrikes", testAsteroidStrikes},
+    {"testTornado", testTornado},
     {"testCrazyTnt", testCrazyTnt},
     {"testRealisticTnt", testRealisticTnt},
     {"testLivingWorld", testLivingWorld},

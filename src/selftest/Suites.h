@@ -17,6 +17,7 @@ void testFluidMountainFlow();
 void testFluidMountainFlowTintAndMesh();
 void testFluidPriorityBudget();
 void testAsteroidStrikes();
+void testTornado();
 void testCrazyTnt();
 void testRealisticTnt();
 void testLivingWorld();

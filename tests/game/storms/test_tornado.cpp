@@ -369,7 +369,8 @@ TEST(TornadoSystemRun, ARopeOverALakeLiftsWater)
     int changed = 0;
     for (int i = 0; i < 100; ++i) {
         changed += t.tornado.tick(i * 0.1, 0.1f, -1.0f, {}, nullptr);
-        fluid.tick(i * 0.1, 1000.0); // a budget never reached, so the machine's speed cannot change the count
+        // A budget no step reaches: the lifted count must not hang on the machine's speed.
+        fluid.tick(i * 0.1, 1000.0);
     }
     EXPECT_GE(changed, 30);
 }
