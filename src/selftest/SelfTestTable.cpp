@@ -51,6 +51,7 @@ const SelfTestRow kSelfTests[] = {
     {"testGameRules", testGameRules},
     {"testAttributes", testAttributes},
     {"testPlainTextFieldPaste", testPlainTextFieldPaste},
+    {"testTimeSpeed", testTimeSpeed},
     {"testSnapshotLightRace", testSnapshotLightRace},
     {"testSnapshotBorders", testSnapshotBorders},
     {"testPhantomChunkHeal", testPhantomChunkHeal},

@@ -47,6 +47,7 @@ void testCommands();
 void testCommandSuggest();
 void testGameRules();
 void testAttributes();
+void testTimeSpeed();
 void testPlainTextFieldPaste();
 void testSnapshotLightRace();
 void testSnapshotBorders();
