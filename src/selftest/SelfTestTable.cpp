@@ -16,6 +16,7 @@ const SelfTestRow kSelfTests[] = {
     {"testRegistries", testRegistries},
     {"testDecorRegression", testDecorRegression},
     {"testChunkWorld", testChunkWorld},
+    {"testFluidParcels", testFluidParcels},
     {"testFluidMountainFlow", testFluidMountainFlow},
     {"testFluidPriorityBudget", testFluidPriorityBudget},
     {"testAsteroidStrikes", testAsteroidStrikes},

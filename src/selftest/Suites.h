@@ -12,6 +12,7 @@ void testCoords();
 void testRegistries();
 void testDecorRegression();
 void testChunkWorld();
+void testFluidParcels();
 void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.
 void testFluidMountainFlowTintAndMesh();
