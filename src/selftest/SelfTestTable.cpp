@@ -17,6 +17,7 @@ const SelfTestRow kSelfTests[] = {
     {"testDecorRegression", testDecorRegression},
     {"testChunkWorld", testChunkWorld},
     {"testFluidParcels", testFluidParcels},
+    {"testWaterMotion", testWaterMotion},
     {"testFluidMountainFlow", testFluidMountainFlow},
     {"testFluidPriorityBudget", testFluidPriorityBudget},
     {"testAsteroidStrikes", testAsteroidStrikes},
