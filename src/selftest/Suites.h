@@ -12,6 +12,8 @@ void testCoords();
 void testRegistries();
 void testDecorRegression();
 void testChunkWorld();
+void testFluidParcels();
+void testWaterMotion();
 void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.
 void testFluidMountainFlowTintAndMesh();
@@ -49,6 +51,7 @@ void testCommands();
 void testCommandSuggest();
 void testGameRules();
 void testAttributes();
+void testTimeSpeed();
 void testPlainTextFieldPaste();
 void testSnapshotLightRace();
 void testSnapshotBorders();

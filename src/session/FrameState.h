@@ -128,7 +128,7 @@ struct FrameState {
     double frameDelta = 0.0;
     double pacingResidual = 0.0;
     float stepLength = 0.0f; // the simulation step: frame delta capped at 0.0333 s
-    WorldClock clock; // changed by the time-speed commands and the frame head
+    WorldClock& clock = WorldClock::get(); // the process-wide clock
     WorldClock::Step clockStep;
     int32_t refreshRate = 0;
     double nextRefreshCheck = 0.0;

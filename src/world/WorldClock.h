@@ -1,7 +1,8 @@
 #pragma once
 
-// Defined with the frame pacing of the main loop; declared here so that the
-// commands below it can set the time speed.
+// One clock for the whole process: the time-speed commands and the frame head
+// change it, and fluid and fire add its offset to the wall times they are given.
+// advance is defined with the frame pacing of the main loop.
 
 #include <cstdint>
 
@@ -18,6 +19,8 @@ struct WorldClock {
         float subStepLength = 0.0f; // at most 0.05
         float playerStep = 0.0f;
     };
+
+    static WorldClock& get();
 
     Step advance(double now, double rawDelta, float stepLength);
 

@@ -87,8 +87,6 @@ void stepFire(Session& s, Dimension& d, int32_t n)
         return;
     const WorldClock::Step& step = s.frame.clockStep;
     const bool wet = raining(s, d);
-    // The fire takes wall times and adds the world clock's offset itself.
-    d.fire->clockOffset = step.offset;
     for (int32_t i = 0; i < n; ++i) {
         const double t = step.previousWorldTime +
                          (step.worldTime - step.previousWorldTime) * static_cast<double>(i + 1) / static_cast<double>(n);

@@ -219,7 +219,6 @@ void tickActiveFluids(Session& s, Dimension& d)
         t -= step.offset;
         if (fluidCapture(s.args))
             t = s.frame.frameCounter / 60.0;
-        d.fluid->clockOffset = step.offset;
         addFluidStats(s, *d.fluid, d.fluid->tick(t, budget));
     }
 }

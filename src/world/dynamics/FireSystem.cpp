@@ -5,6 +5,7 @@
 #include "world/Chunk.h"
 #include "world/Lighting.h"
 #include "world/World.h"
+#include "world/WorldClock.h"
 #include "util/Numeric.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ void FireSystem::enqueue(const glm::ivec3& cell, double t)
         m_queue.push({cell, t, k});
 }
 
-void FireSystem::schedule(const glm::ivec3& cell, double wallTime) { scheduleAt(cell, clockOffset + wallTime); }
+void FireSystem::schedule(const glm::ivec3& cell, double wallTime) { scheduleAt(cell, WorldClock::get().offset + wallTime); }
 
 void FireSystem::scheduleAt(const glm::ivec3& cell, double t)
 {
@@ -90,7 +91,7 @@ void FireSystem::scheduleAt(const glm::ivec3& cell, double t)
 
 void FireSystem::scheduleAround(const glm::ivec3& cell, double wallTime)
 {
-    const double t = clockOffset + wallTime;
+    const double t = WorldClock::get().offset + wallTime;
     scheduleAt(cell, t);
     for (const glm::ivec3& d : kFireDirs6)
         scheduleAt(cell + d, t);
@@ -98,7 +99,7 @@ void FireSystem::scheduleAround(const glm::ivec3& cell, double wallTime)
 
 void FireSystem::seedChunk(Chunk& chunk, double wallTime)
 {
-    const double base = clockOffset + wallTime;
+    const double base = WorldClock::get().offset + wallTime;
     const ChunkPos cp = chunk.pos();
     const bool registered = m_world.getChunk(cp).get() == &chunk;
     int n = 0;
@@ -191,7 +192,7 @@ int FireSystem::handle(const glm::ivec3& cell, double now, bool raining)
 
 int FireSystem::tick(double wallTime, bool raining)
 {
-    const double now = clockOffset + wallTime;
+    const double now = WorldClock::get().offset + wallTime;
     int count = 0;
     while (count < kUpdateBudget && !m_queue.empty() && m_queue.top().due <= now) {
         const Update u = m_queue.top();
@@ -214,7 +215,7 @@ bool FireSystem::windGust(const glm::ivec3& cell, const glm::ivec3& dir, double 
             return false;
         if (BlockRegistry::get(m_world.getBlock(target.x, target.y, target.z)).flammability > 0 &&
             hash(target, age, kFireGustSalt + static_cast<uint32_t>(k - 1)) % 100u < 45u) {
-            setFireBlock(target, BlockId::Fire, 0, clockOffset + wallTime);
+            setFireBlock(target, BlockId::Fire, 0, WorldClock::get().offset + wallTime);
             return true;
         }
     }

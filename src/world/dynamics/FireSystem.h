@@ -51,10 +51,7 @@ public:
     std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> onBlockChanged;
     std::function<void(const glm::ivec3& cell, bool crackle)> onFlicker;
 
-    // World time minus wall time (the world clock's offset); set by the session.
-    // The entry points taking a wall time add it.
-    double clockOffset = 0.0;
-
+    // The entry points taking a wall time add the world clock's offset.
     void schedule(const glm::ivec3& cell, double wallTime);
     void scheduleAt(const glm::ivec3& cell, double worldTime);
     void scheduleAround(const glm::ivec3& cell, double wallTime);

@@ -6,6 +6,7 @@
 #include "world/Chunk.h"
 #include "world/Lighting.h"
 #include "world/World.h"
+#include "world/WorldClock.h"
 
 #include <chrono>
 
@@ -82,7 +83,7 @@ void Fluid::enqueue(const glm::ivec3& cell, double due)
     m_queue.push({cell, due});
 }
 
-void Fluid::scheduleAround(const glm::ivec3& cell, double wallTime) { scheduleAroundAt(cell, wallTime + clockOffset); }
+void Fluid::scheduleAround(const glm::ivec3& cell, double wallTime) { scheduleAroundAt(cell, wallTime + WorldClock::get().offset); }
 
 void Fluid::scheduleAroundAt(const glm::ivec3& cell, double t)
 {
@@ -170,7 +171,7 @@ Fluid::Stats Fluid::tick(double wallTime, double budgetMs)
     m_portalTransfers = 0;
     m_currentLaunches = 0;
     m_jetCells.clear();
-    const double now = wallTime + clockOffset;
+    const double now = wallTime + WorldClock::get().offset;
     m_lastTickTime = now;
     if (!m_drains.empty())
         updateDrains(now);

@@ -131,10 +131,7 @@ public:
     std::function<glm::vec3(const glm::vec3& pos)> windAt;
     std::function<glm::vec2(int32_t x, int32_t z)> riverCurrent;
 
-    // World time minus wall time (the world clock's offset); set by the session
-    // before each frame's ticks. Every entry point taking a wall time adds it.
-    double clockOffset = 0.0;
-
+    // Every entry point taking a wall time adds the world clock's offset.
     static int fullVolume(BlockId fluid) { return fluid == BlockId::Lava ? 4 : 16; }
     static bool isFluid(BlockId b) { return b == BlockId::Water || b == BlockId::Lava; }
     // The units a cell of that fluid holds with that state byte.

@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "world/World.h"
+#include "world/WorldClock.h"
 #include "world/dynamics/FluidCells.h"
 
 #include <glm/geometric.hpp>
@@ -33,11 +34,11 @@ bool Fluid::launchAt(FluidParcel parcel, double t)
     return true;
 }
 
-bool Fluid::launch(const FluidParcel& parcel, double wallTime) { return launchAt(parcel, wallTime + clockOffset); }
+bool Fluid::launch(const FluidParcel& parcel, double wallTime) { return launchAt(parcel, wallTime + WorldClock::get().offset); }
 
 bool Fluid::liftCell(const glm::ivec3& cell, glm::vec3 velocity, double wallTime)
 {
-    const double t = wallTime + clockOffset;
+    const double t = wallTime + WorldClock::get().offset;
     if (cell.y < 0 || cell.y > 255 || !hasLoadedChunk(m_world, cell))
         return false;
     const BlockId b = m_world.getBlock(cell.x, cell.y, cell.z);

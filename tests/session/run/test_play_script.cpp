@@ -29,6 +29,7 @@
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
+#include "world/WorldClock.h"
 #include "world/themed/TutorialWorld.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
@@ -182,6 +183,8 @@ struct ScriptState {
     bool nightAfter = false;
     glm::vec3 beforeTp{0.0f}, afterTp{0.0f};
     int overlayLevels[3] = {-1, -1, -1}; // after each of three F1 presses
+    float timeSpeed = -1.0f;
+    bool sharedClock = false;
 };
 
 // Pixels of the middle third of two same-sized captures that differ clearly.
@@ -359,6 +362,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         if (f == 377)
             sc.beforeTp = p.pos;
         typeChatCommand(in, f, 374, "/tp ~5 ~ ~");
+        typeChatCommand(in, f, 380, "/timespeed 4");
         // F1 three times: the frame rate, then its profiler rows, then off.
         if (f == 384 || f == 386 || f == 388)
             in.scripted.keys[kPlayScriptF1] = 1;
@@ -462,10 +466,17 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.overlayLevels[(f - 385) / 2] = s.frame.overlayLevel;
         if (f == 387)
             writeScreenshot(*s.device, paths::exeDir() + "/play_overlay.png", s.window->fbWidth, s.window->fbHeight);
+        if (f == 390) {
+            sc.timeSpeed = WorldClock::get().speed;
+            sc.sharedClock = &s.frame.clock == &WorldClock::get();
+            writeScreenshot(*s.device, paths::exeDir() + "/play_timespeed.png", s.window->fbWidth, s.window->fbHeight);
+        }
         if (f >= 392 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
+    // The clock is the process's: the runs after this one start at normal speed.
+    WorldClock::get() = WorldClock{};
     ASSERT_GE(sc.playStart, 0) << "the world never finished loading";
     const glm::vec3 walked = sc.walkEnd - sc.startPos;
     EXPECT_GT(glm::dot(walked, sc.startFront), 1.5f) << "two seconds of W move the player forward";
@@ -503,6 +514,8 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_EQ(sc.overlayLevels[0], 1) << "F1 shows the frame rate";
     EXPECT_EQ(sc.overlayLevels[1], 2) << "a second F1 adds the profiler rows";
     EXPECT_EQ(sc.overlayLevels[2], 0) << "a third F1 hides the overlay";
+    EXPECT_EQ(sc.timeSpeed, 4.0f) << "/timespeed 4 speeds up the one world clock";
+    EXPECT_TRUE(sc.sharedClock) << "the frame state refers to the process-wide clock";
 }
 
 namespace {
