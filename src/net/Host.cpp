@@ -288,6 +288,22 @@ void Host::receivePackets(double now, const PlayerState& local)
             break;
         }
         case packet::KeepAlive: c->lastHeard = now; break;
+        case packet::ChunkRequest:
+        case packet::ChunkAck:
+        case packet::WorldSyncStatus: {
+            const size_t least = type == packet::ChunkRequest ? 7 : type == packet::ChunkAck ? 21 : 9;
+            if (length < least)
+                break;
+            c->lastHeard = now;
+            ByteReader r(body, length);
+            if (type == packet::ChunkRequest)
+                handleChunkRequest(*c, r);
+            else if (type == packet::ChunkAck)
+                handleChunkAck(*c, r, now);
+            else
+                handleWorldSyncStatus(*c, r);
+            break;
+        }
         default: break;
         }
     }
@@ -447,6 +463,8 @@ void Host::runNetworkTick(double now, const PlayerState& local)
     order.reserve(m_conns.size());
     for (auto& [key, c] : m_conns)
         order.push_back(&c);
+    uint32_t syncBudget = 64;
+    uint32_t chunkBudget = 16;
     const size_t start = m_networkTick % order.size();
     for (size_t i = 0; i < order.size(); ++i) {
         Conn& c = *order[(start + i) % order.size()];
@@ -454,6 +472,8 @@ void Host::runNetworkTick(double now, const PlayerState& local)
         sendPlayerPages(c, local);
         for (const std::vector<uint8_t>& page : roster)
             sendPacket(c.route, page.data(), page.size());
+        pumpWorldSync(c, syncBudget);
+        pumpChunkTransfers(c, chunkBudget, now);
         if (c.transitionCountdown > 0)
             --c.transitionCountdown;
     }

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -200,6 +201,34 @@ public:
         double editWindowStart = 0.0;
         uint32_t editsInWindow = 0;
         uint32_t dungeonGroup = 0;
+
+        // One outgoing chunk, sent in acknowledged frames.
+        struct ChunkTransfer {
+            std::shared_ptr<const std::vector<uint8_t>> data;
+            uint32_t baseEditId = 0;
+            uint32_t epoch = 0;
+            uint8_t dimension = 0;
+            uint32_t frameCount = 1;
+            uint32_t acked = 0;
+            uint32_t nextFrame = 0;
+            double lastSendTime = -1.0;
+            double lastProgressTime = 0.0;
+        };
+        std::unordered_map<ChunkPos, ChunkTransfer> chunkTransfers;
+
+        // The whole-world transfer after a join or a transition.
+        bool syncing = false;
+        bool syncDone = false;
+        std::shared_ptr<const std::vector<uint8_t>> syncBlob;
+        uint32_t syncEpoch = 0;
+        uint8_t syncDimension = 0;
+        uint32_t syncFrameCount = 0;
+        uint32_t syncAcked = 0;
+        uint32_t syncNext = 0;
+        double syncLastSend = -1.0;
+        float worldSyncTime = 0.0f;
+        float worldSyncRain = 0.0f;
+        uint32_t syncBaseEditId = 0;
     };
 
     // The most edit records kept, and how many go at once when it is exceeded.
@@ -338,6 +367,13 @@ public:
     uint32_t lastEditSeq() const { return m_nextEditSeq - 1; }
     // One connection's edit pages of this network tick.
     void sendSnapshot(const Conn& c);
+    // Whether a client may ask for a chunk: inside the world and near its player.
+    static bool chunkRequestAllowed(const Conn& c, ChunkPos pos);
+    size_t pendingChunkTransfers(uint8_t client) const;
+    bool clientSyncing(uint8_t client) const;
+    // The senders of one connection's transfers; each frame spends one unit of budget.
+    void pumpWorldSync(Conn& c, uint32_t& budget);
+    void pumpChunkTransfers(Conn& c, uint32_t& budget, double now);
 
     // What the game hears of players joining, leaving and chatting.
     std::function<void(uint8_t player, const std::string& name)> onPlayerJoined;
@@ -390,6 +426,11 @@ private:
     bool sameInstance(uint8_t dim, uint32_t group, uint8_t otherDim, uint32_t otherGroup) const;
     const Conn* connForPlayer(uint8_t id) const;
     void rebuildPlayerLists();
+    Conn* connForPlayer(uint8_t id);
+    void handleChunkRequest(Conn& c, ByteReader& r);
+    void handleChunkAck(Conn& c, ByteReader& r, double now);
+    void handleWorldSyncStatus(Conn& c, ByteReader& r);
+    void sendSyncComplete(const Conn& c);
 
     SessionInfo m_sessionInfo;
     bool m_public = false;
@@ -415,6 +456,8 @@ private:
     std::vector<ClientEdit> m_clientEdits;
     std::vector<PlayerState> m_clientStates;
     std::array<TornadoState, 15> m_dimTornado{};
+    std::vector<ChunkRequest> m_chunkRequests;
+    std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
 };
 
 } // namespace tevak2::net

@@ -18,22 +18,22 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr uint8_t kDungeonDim = 10;
-constexpr uint8_t kPocketDim = 13;
-constexpr size_t kRosterPerPage = 12;
-constexpr size_t kStatesPerPage = 8;
+constexpr uint8_t kHostDungeonDim = 10;
+constexpr uint8_t kHostPocketDim = 13;
+constexpr size_t kHostRosterPerPage = 12;
+constexpr size_t kHostStatesPerPage = 8;
 constexpr size_t kEditsPerSnapshotPage = 48;
 constexpr size_t kSnapshotEditCap = 384;
-constexpr size_t kEditRequestBytes = 22;
-constexpr uint32_t kEditsPerWindow = 30;
+constexpr size_t kHostEditRequestBytes = 22;
+constexpr uint32_t kHostEditsPerWindow = 30;
 constexpr int32_t kEditCoordLimit = 30000000;
 constexpr uint16_t kEditBlockMax = 447;
 constexpr double kStateSpawnReach = 100000.0;
 constexpr float kRideMoveMax = 80.0f;
 
-bool instanceDim(uint8_t dim)
+bool hostInstanceDim(uint8_t dim)
 {
-    return dim == kDungeonDim || dim == kPocketDim;
+    return dim == kHostDungeonDim || dim == kHostPocketDim;
 }
 
 ByteWriter replicationPacket(uint8_t type)
@@ -96,7 +96,7 @@ std::vector<PlayerProfile> Host::profiles() const
 std::vector<std::vector<uint8_t>> Host::buildRosterPages() const
 {
     const std::vector<PlayerProfile> all = profiles();
-    const size_t pages = std::max<size_t>(1, (all.size() + kRosterPerPage - 1) / kRosterPerPage);
+    const size_t pages = std::max<size_t>(1, (all.size() + kHostRosterPerPage - 1) / kHostRosterPerPage);
     std::vector<std::vector<uint8_t>> out;
     out.reserve(pages);
     for (size_t p = 0; p < pages; ++p) {
@@ -106,8 +106,8 @@ std::vector<std::vector<uint8_t>> Host::buildRosterPages() const
         w.u16(static_cast<uint16_t>(pages));
         w.u8(m_sessionInfo.spawnBiome);
         w.u8(m_sessionInfo.defaultGameMode);
-        const size_t first = p * kRosterPerPage;
-        const size_t count = std::min(kRosterPerPage, all.size() - first);
+        const size_t first = p * kHostRosterPerPage;
+        const size_t count = std::min(kHostRosterPerPage, all.size() - first);
         w.u16(static_cast<uint16_t>(count));
         for (size_t i = first; i < first + count; ++i) {
             w.u8(all[i].id);
@@ -132,23 +132,23 @@ void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
     PlayerState hostState = local;
     hostState.playerId = 0;
     hostState.dimension = m_hostDimension;
-    if (!instanceDim(m_hostDimension) || sameInstance(r.dimension, r.dungeonGroup, m_hostDimension, m_hostDungeonGroup))
+    if (!hostInstanceDim(m_hostDimension) || sameInstance(r.dimension, r.dungeonGroup, m_hostDimension, m_hostDungeonGroup))
         list.push_back(&hostState);
     for (const auto& [key, c] : m_conns) {
         if (c.key == r.key)
             continue;
-        if (instanceDim(c.state.dimension) && !sameInstance(r.dimension, r.dungeonGroup, c.state.dimension, c.dungeonGroup))
+        if (hostInstanceDim(c.state.dimension) && !sameInstance(r.dimension, r.dungeonGroup, c.state.dimension, c.dungeonGroup))
             continue;
         list.push_back(&c.state);
     }
-    const size_t pages = std::max<size_t>(1, (list.size() + kStatesPerPage - 1) / kStatesPerPage);
+    const size_t pages = std::max<size_t>(1, (list.size() + kHostStatesPerPage - 1) / kHostStatesPerPage);
     for (size_t p = 0; p < pages; ++p) {
         ByteWriter w = replicationPacket(packet::PlayerPage);
         w.u32(m_networkTick);
         w.u16(static_cast<uint16_t>(p));
         w.u16(static_cast<uint16_t>(pages));
-        const size_t first = p * kStatesPerPage;
-        const size_t count = list.empty() ? 0 : std::min(kStatesPerPage, list.size() - first);
+        const size_t first = p * kHostStatesPerPage;
+        const size_t count = list.empty() ? 0 : std::min(kHostStatesPerPage, list.size() - first);
         w.u16(static_cast<uint16_t>(count));
         for (size_t i = first; i < first + count; ++i)
             writePlayerState(w, *list[i]);
@@ -182,9 +182,9 @@ void Host::recordEditForDungeonGroup(uint32_t group, int32_t x, int32_t y, int32
 
 void Host::recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state)
 {
-    if (edit.dimension == kDungeonDim) {
+    if (edit.dimension == kHostDungeonDim) {
         recordEditForClient(edit.clientId, edit.dimension, edit.x, edit.y, edit.z, block, state);
-    } else if (edit.dimension == kPocketDim) {
+    } else if (edit.dimension == kHostPocketDim) {
         const Conn* c = connForPlayer(edit.clientId);
         if (c != nullptr && c->dungeonGroup != 0)
             recordEditForDungeonGroup(c->dungeonGroup, edit.x, edit.y, edit.z, block, state, edit.dimension);
@@ -197,7 +197,7 @@ void Host::recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t sta
 
 void Host::recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state)
 {
-    if (instanceDim(edit.dimension))
+    if (hostInstanceDim(edit.dimension))
         recordEditForClient(edit.clientId, edit.dimension, edit.x, edit.y, edit.z, block, state);
     else
         recordEdit(edit.dimension, edit.x, edit.y, edit.z, block, state);
@@ -228,7 +228,7 @@ void Host::sendSnapshot(const Conn& c)
             break;
         if (e.dimension != c.dimension || (e.targetClient != 0 && e.targetClient != c.playerId))
             continue;
-        if (instanceDim(e.dimension) && e.targetClient != c.playerId &&
+        if (hostInstanceDim(e.dimension) && e.targetClient != c.playerId &&
             (e.group == 0 || e.group != c.dungeonGroup))
             continue;
         if (!seen.insert({e.x, e.y, e.z}).second)
@@ -325,7 +325,7 @@ void Host::readEditRequests(Conn& c, ByteReader& r, double now)
     const uint32_t ack = r.u32();
     c.editCursor = std::max(c.editCursor, ack);
     const size_t count = std::min<size_t>(r.u16(), kMaxEditsPerInput);
-    if (r.remaining() < count * kEditRequestBytes)
+    if (r.remaining() < count * kHostEditRequestBytes)
         return;
     if (now - c.editWindowStart >= 1.0) {
         c.editWindowStart = now;
@@ -350,7 +350,7 @@ void Host::readEditRequests(Conn& c, ByteReader& r, double now)
             c.lastEditRequestSeq = e.seq;
             continue;
         }
-        if (c.editsInWindow >= kEditsPerWindow)
+        if (c.editsInWindow >= kHostEditsPerWindow)
             continue;
         c.lastEditRequestSeq = e.seq;
         ++c.editsInWindow;
@@ -374,7 +374,7 @@ void Host::rebuildPlayerLists()
     players.clear();
     for (const auto& [key, c] : m_conns) {
         m_clientStates.push_back(c.state);
-        if (instanceDim(c.dimension) && !sameInstance(m_hostDimension, m_hostDungeonGroup, c.dimension, c.dungeonGroup))
+        if (hostInstanceDim(c.dimension) && !sameInstance(m_hostDimension, m_hostDungeonGroup, c.dimension, c.dungeonGroup))
             continue;
         players.push_back(remoteFrom(c.state));
     }
@@ -403,7 +403,7 @@ bool Host::sameClientWorld(uint8_t a, uint8_t b) const
     side(b, db, gb);
     if (da == 255 || db == 255 || da != db)
         return false;
-    return !instanceDim(da) || (ga != 0 && ga == gb);
+    return !hostInstanceDim(da) || (ga != 0 && ga == gb);
 }
 
 uint8_t Host::clientDimension(uint8_t client) const

@@ -61,10 +61,6 @@ std::vector<EntityRequest> Host::drainPhoneAnswers()
     return {};
 }
 
-std::vector<ChunkRequest> Host::drainChunkRequests()
-{
-    return {};
-}
 
 std::vector<InWorldTravel> Host::drainWorldTravelRequests()
 {
@@ -76,10 +72,6 @@ std::vector<PlayerSkinData> Host::drainSkins()
     return {};
 }
 
-std::vector<uint8_t> Host::takeClientsAwaitingSync()
-{
-    return {};
-}
 
 void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal)
 {
@@ -93,17 +85,8 @@ void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
 {
 }
 
-void Host::sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes)
-{
-}
 
-void Host::sendPristineChunk(uint8_t client, ChunkPos pos)
-{
-}
 
-void Host::beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain)
-{
-}
 
 std::vector<PortalPrepare> Host::drainPortalPreparations()
 {

@@ -414,4 +414,186 @@ TEST(HostReplication, EditRequestsAreBoundedRateLimitedAndAcknowledged)
     EXPECT_TRUE(b.host.drainClientEdits().empty());
 }
 
+
+namespace {
+
+std::vector<uint8_t> replChunkAsk(const std::vector<ChunkPos>& cps)
+{
+    ByteWriter w;
+    w.u8(kGamePacketMarker);
+    w.u8(packet::ChunkRequest);
+    w.u32(1);
+    w.u8(0);
+    w.u16(static_cast<uint16_t>(cps.size()));
+    for (const ChunkPos& p : cps) {
+        w.i32(p.x);
+        w.i32(p.z);
+    }
+    return w.data;
+}
+
+std::vector<uint8_t> replChunkAck(ChunkPos p, uint32_t received, uint32_t base)
+{
+    ByteWriter w;
+    w.u8(kGamePacketMarker);
+    w.u8(packet::ChunkAck);
+    w.u32(1);
+    w.u8(0);
+    w.i32(p.x);
+    w.i32(p.z);
+    w.u32(received);
+    w.u32(base);
+    return w.data;
+}
+
+// The frame indices of the chunk frames that arrived since the mark.
+std::vector<uint32_t> replFramesSince(const ReplGuest& g, size_t mark, uint8_t type, size_t indexAt)
+{
+    std::vector<uint32_t> out;
+    for (size_t i = mark; i < g.packets.size(); ++i) {
+        const std::vector<uint8_t>& p = g.packets[i];
+        if (p.size() > indexAt + 4 && p[1] == type) {
+            ByteReader r(p.data() + indexAt, 4);
+            out.push_back(r.u32());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HostReplication, ChunkRequestsAreBoundedAndQueuedOnce)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("a");
+    std::vector<ChunkPos> ask;
+    for (int i = 0; i < 100; ++i)
+        ask.push_back({i - 50, 3});
+    b.input(g, replChunkAsk(ask));
+    EXPECT_EQ(b.host.drainChunkRequests().size(), 64u);
+
+    Host::Conn near;
+    struct AskCase {
+        ChunkPos pos;
+        glm::vec3 player;
+        bool allowed;
+    };
+    const AskCase cases[] = {
+        {{1875000, 0}, {1875000.0f * 16.0f, 64.0f, 0.0f}, true},
+        {{1875001, 0}, {1875000.0f * 16.0f, 64.0f, 0.0f}, false},
+        {{0, -1875001}, {0.0f, 64.0f, -1875000.0f * 16.0f}, false},
+        {{128, 0}, {0.0f, 64.0f, 0.0f}, true},
+        {{0, -129}, {0.0f, 64.0f, 0.0f}, false},
+        {{-129, 0}, {-1.0f, 64.0f, 0.0f}, true}, // the player's column is -1
+    };
+    for (const AskCase& c : cases) {
+        near.state.pos = c.player;
+        EXPECT_EQ(Host::chunkRequestAllowed(near, c.pos), c.allowed) << c.pos.x << "," << c.pos.z;
+    }
+
+    // A repeat before the drain, and a position already in flight, are not queued again.
+    b.input(g, replChunkAsk({{1, 1}, {1, 1}, {2, 2}}));
+    b.input(g, replChunkAsk({{1, 1}}));
+    EXPECT_EQ(b.host.drainChunkRequests().size(), 2u);
+    b.host.sendChunk(1, {1, 1}, std::vector<uint8_t>(10, 7));
+    b.input(g, replChunkAsk({{1, 1}}));
+    EXPECT_TRUE(b.host.drainChunkRequests().empty());
+}
+
+TEST(HostReplication, ChunkTransfersKeepAWindowOfFourAndResend)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("a");
+    b.host.recordEdit(0, 1, 64, 1, 1, 0);
+    b.host.sendChunk(1, {5, 5}, std::vector<uint8_t>(1171 * 9 + 1, 3)); // 10 frames
+    b.host.sendChunk(1, {6, 6}, {});                                    // one empty frame
+    b.host.sendChunk(1, {5, 5}, std::vector<uint8_t>(5, 1));            // already in flight: ignored
+    ASSERT_EQ(b.host.pendingChunkTransfers(1), 2u);
+
+    size_t mark = g.packets.size();
+    b.step(1);
+    std::vector<uint32_t> sent = replFramesSince(g, mark, packet::ChunkFrame, 15);
+    EXPECT_EQ(sent.size(), 5u); // 0-3 of the long one, 0 of the empty one
+    for (size_t i = mark; i < g.packets.size(); ++i) {
+        const std::vector<uint8_t>& p = g.packets[i];
+        if (p[1] != packet::ChunkFrame)
+            continue;
+        EXPECT_LE(p.size(), kSafePayload);
+        ByteReader r(p.data() + 19, p.size() - 19);
+        r.u32();
+        EXPECT_EQ(r.u32(), 1u); // the base edit
+    }
+    b.input(g, replChunkAck({6, 6}, 1, 1));
+    EXPECT_EQ(b.host.pendingChunkTransfers(1), 1u);
+
+    // Nothing more until 0.25 s have passed; then the window goes out again.
+    mark = g.packets.size();
+    b.step(2, 0.06);
+    EXPECT_TRUE(replFramesSince(g, mark, packet::ChunkFrame, 15).empty());
+    b.step(3, 0.06);
+    EXPECT_EQ(replFramesSince(g, mark, packet::ChunkFrame, 15), (std::vector<uint32_t>{0, 1, 2, 3}));
+
+    // Another base edit is ignored; an acknowledgement of 2 opens frames 4 and 5.
+    mark = g.packets.size();
+    b.input(g, replChunkAck({5, 5}, 2, 9));
+    EXPECT_TRUE(replFramesSince(g, mark, packet::ChunkFrame, 15).empty());
+    mark = g.packets.size();
+    b.input(g, replChunkAck({5, 5}, 2, 1));
+    EXPECT_EQ(replFramesSince(g, mark, packet::ChunkFrame, 15), (std::vector<uint32_t>{4, 5}));
+    b.input(g, replChunkAck({5, 5}, 50, 1));
+    EXPECT_EQ(b.host.pendingChunkTransfers(1), 0u);
+
+    // A transfer that makes no progress for 8 s is dropped.
+    b.host.sendChunk(1, {7, 7}, std::vector<uint8_t>(3000, 1));
+    for (int i = 0; i < 20; ++i) {
+        g.sendGame({kGamePacketMarker, packet::KeepAlive});
+        b.step(1, 0.5);
+    }
+    EXPECT_EQ(b.host.pendingChunkTransfers(1), 0u);
+}
+
+TEST(HostReplication, TheWorldSyncIsFramedAcknowledgedAndShared)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("a");
+    b.join("b");
+    EXPECT_EQ(b.host.takeClientsAwaitingSync(), (std::vector<uint8_t>{1, 2}));
+    EXPECT_TRUE(b.host.takeClientsAwaitingSync().empty());
+    const std::vector<uint8_t> blob(1180, 9); // two frames
+    b.host.beginWorldSync(1, blob, 0.5f, 0.25f);
+    b.host.beginWorldSync(2, blob, 0.5f, 0.25f);
+    EXPECT_TRUE(b.host.clientSyncing(1));
+    size_t mark = g.packets.size();
+    b.step(1);
+    EXPECT_EQ(replFramesSince(g, mark, packet::WorldSyncFrame, 7), (std::vector<uint32_t>{0, 1}));
+    std::vector<std::vector<uint8_t>> heads = g.ofType(packet::WorldSyncBegin);
+    ASSERT_FALSE(heads.empty());
+    ASSERT_EQ(heads.back().size(), 39u);
+    ByteReader h(heads.back().data() + 2, 37);
+    EXPECT_EQ(h.u32(), 1u);
+    EXPECT_EQ(h.u8(), 0);
+    EXPECT_EQ(h.u32(), 2u);
+    EXPECT_EQ(h.u32(), 1180u);
+    EXPECT_EQ(h.f32(), 0.5f);
+
+    auto status = [&](uint32_t received) {
+        ByteWriter w;
+        w.u8(kGamePacketMarker);
+        w.u8(packet::WorldSyncStatus);
+        w.u32(1);
+        w.u8(0);
+        w.u32(received);
+        b.input(g, w.data);
+    };
+    status(3); // more than the frames: ignored
+    EXPECT_TRUE(g.ofType(packet::WorldSyncEnd).empty());
+    status(2);
+    b.step(1);
+    EXPECT_EQ(g.ofType(packet::WorldSyncEnd).size(), 1u);
+    EXPECT_FALSE(b.host.clientSyncing(1));
+    EXPECT_TRUE(b.host.clientSyncing(2));
+    status(2); // a lost completion is sent again
+    EXPECT_EQ(g.ofType(packet::WorldSyncEnd).size(), 2u);
+}
+
 } // namespace tevak2::net
