@@ -99,29 +99,6 @@ uint32_t fullMask(uint32_t count)
     return count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u;
 }
 
-RemotePlayer remoteFrom(const PlayerState& s)
-{
-    RemotePlayer p;
-    p.id = s.playerId;
-    p.dim = s.dimension;
-    p.pos = s.pos;
-    p.yaw = s.yaw;
-    p.speed = s.speed;
-    p.flags = s.flags;
-    p.heldItem = s.held;
-    p.skin = s.skinHash;
-    p.model = s.slim;
-    p.gameMode = s.gameMode;
-    p.solAction = s.solAction;
-    p.solParams = {s.solActionTime, s.solExtra[0], s.solExtra[1], s.solSpinDeg};
-    p.bodySize = s.bodyShape;
-    p.jorvPortal = s.jorvPortal.state;
-    p.jorvPortalCenter = s.jorvPortal.position;
-    p.jorvPortalUp = s.jorvPortal.up;
-    p.jorvPortalNormal = s.jorvPortal.normal;
-    return p;
-}
-
 } // namespace
 
 bool Client::worldBound(uint32_t epoch, uint8_t dimension) const

@@ -1,12 +1,14 @@
 // The host's connections: session start and stop, the receive loop, joins and
-// welcomes, leaves and keep-alives, the input frame checks, the per-connection
-// rate limit, time-outs, lost transport peers, kicks and the network tick.
+// welcomes, leaves and keep-alives, the input checks, the per-connection rate
+// limit, time-outs, lost transport peers, kicks and the network tick.
 
 #include "net/Host.h"
 
 #include "net/RelayProtocol.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
+
+#include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -246,7 +248,8 @@ void Host::update(double now, const PlayerState& local)
     m_transport.update(now);
     receivePackets(now, local);
     dropLostAndSilent(now);
-    runNetworkTick(now);
+    runNetworkTick(now, local);
+    rebuildPlayerLists();
 }
 
 void Host::receivePackets(double now, const PlayerState& local)
@@ -285,6 +288,22 @@ void Host::receivePackets(double now, const PlayerState& local)
             break;
         }
         case packet::KeepAlive: c->lastHeard = now; break;
+        case packet::ChunkRequest:
+        case packet::ChunkAck:
+        case packet::WorldSyncStatus: {
+            const size_t least = type == packet::ChunkRequest ? 7 : type == packet::ChunkAck ? 21 : 9;
+            if (length < least)
+                break;
+            c->lastHeard = now;
+            ByteReader r(body, length);
+            if (type == packet::ChunkRequest)
+                handleChunkRequest(*c, r);
+            else if (type == packet::ChunkAck)
+                handleChunkAck(*c, r, now);
+            else
+                handleWorldSyncStatus(*c, r);
+            break;
+        }
         default: break;
         }
     }
@@ -327,6 +346,8 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.politics = politics;
     c.lastHeard = now;
     c.dimension = m_hostDimension;
+    c.state.playerId = id;
+    c.state.dimension = m_hostDimension;
     c.worldSyncSpawn = local.pos;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
     const uint32_t key = c.key;
@@ -350,11 +371,27 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
     const uint32_t seq = r.u32();
     if (epoch != c.worldEpoch || dim != c.dimension || seq == 0 || (c.lastInputSeq != 0 && !seqNewer(seq, c.lastInputSeq)))
         return;
-    // The player state block, edit requests and vehicle controls are read by
-    // the replication of the multiplayer host; here the frame is taken.
+    const PlayerState before = c.state;
+    if (!readStateBlock(c, r)) {
+        c.state = before;
+        return;
+    }
+    if (c.transitionCountdown == 0 && c.lastInputTime != 0.0) {
+        const double d = glm::distance(glm::dvec3(c.state.pos), glm::dvec3(before.pos));
+        if (d > moveAllowance(c, now)) {
+            c.state = before;
+            return;
+        }
+        if (d > std::max(60.0 * (now - c.lastInputTime), 2.0))
+            c.floorSpentAt = now;
+    }
+    c.state.health = std::clamp(c.state.health, 0.0f, 100.0f);
+    c.state.maxHealth = std::clamp(c.state.maxHealth, 1.0f, 100.0f);
     c.lastInputSeq = seq;
-    if (c.transitionCountdown == 0)
-        c.lastInputTime = now;
+    if (c.transitionCountdown > 0)
+        c.state = before;
+    c.lastInputTime = now;
+    readEditRequests(c, r, now);
 }
 
 void Host::sendWelcome(const Conn& c)
@@ -401,7 +438,7 @@ void Host::dropLostAndSilent(double now)
     }
 }
 
-void Host::runNetworkTick(double now)
+void Host::runNetworkTick(double now, const PlayerState& local)
 {
     const double dt = m_lastUpdateTime > 0.0 ? now - m_lastUpdateTime : 0.0;
     m_lastUpdateTime = now;
@@ -410,9 +447,36 @@ void Host::runNetworkTick(double now)
         return;
     m_tickAccumulator = 0.0;
     ++m_networkTick;
+
+    std::vector<std::vector<uint8_t>> roster;
+    if (m_rosterDirty || m_networkTick % 40 == 1) {
+        m_rosterDirty = false;
+        roster = buildRosterPages();
+        if (m_transport.mode() == DatagramTransport::Mode::RelayHost) {
+            for (const std::vector<uint8_t>& page : roster)
+                m_transport.broadcast(page.data(), page.size());
+            roster.clear();
+        }
+    }
+
+    std::vector<Conn*> order;
+    order.reserve(m_conns.size());
     for (auto& [key, c] : m_conns)
+        order.push_back(&c);
+    uint32_t syncBudget = 64;
+    uint32_t chunkBudget = 16;
+    const size_t start = m_networkTick % order.size();
+    for (size_t i = 0; i < order.size(); ++i) {
+        Conn& c = *order[(start + i) % order.size()];
+        sendSnapshot(c);
+        sendPlayerPages(c, local);
+        for (const std::vector<uint8_t>& page : roster)
+            sendPacket(c.route, page.data(), page.size());
+        pumpWorldSync(c, syncBudget);
+        pumpChunkTransfers(c, chunkBudget, now);
         if (c.transitionCountdown > 0)
             --c.transitionCountdown;
+    }
     m_transport.setMetadata(m_relayOptions, static_cast<uint8_t>(m_conns.size() + 1));
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-// The authoritative host of a multiplayer session as the game reads it. Its
-// connections are real (start, joins and welcomes, leaves, keep-alives, rate
-// limits, time-outs, kicks); the replication the other operations name has no
-// effect until the multiplayer host lands: every queue stays empty.
+// The authoritative host of a multiplayer session as the game reads it: its
+// connections, the roster, the player states and the edit log it replicates.
 
 #include "block/CagedAnimalData.h"
 #include "block/ItemRegistry.h"
@@ -26,13 +24,15 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace tevak2 {
+struct ByteReader;
 struct DodivuvState;
-}
+} // namespace tevak2
 
 namespace tevak2::net {
 
@@ -113,6 +113,7 @@ struct AttackRequest {
 
 // A guest's break, placement or block use, stamped with its sender on receipt.
 struct ClientEdit {
+    uint32_t seq = 0;
     uint8_t dimension = 0;
     int32_t x = 0, y = 0, z = 0;
     uint16_t block = 0;
@@ -120,6 +121,18 @@ struct ClientEdit {
     uint16_t heldItem = 0xFFFF;
     uint8_t gameMode = 0;
     uint8_t clientId = 0;
+};
+
+// One replicated block edit; target 0 is for every client of the dimension,
+// group non-zero for one dungeon run or pocket group.
+struct EditRecord {
+    uint32_t seq = 0;
+    uint8_t dimension = 0;
+    int32_t x = 0, y = 0, z = 0;
+    uint16_t block = 0;
+    uint8_t meta = 0;
+    uint8_t targetClient = 0;
+    uint32_t group = 0;
 };
 
 // A guest's change to an open container (force: only asks for the host's contents).
@@ -182,7 +195,45 @@ public:
         glm::vec3 worldSyncSpawn{0.0f, 80.0f, 0.0f};
         uint32_t chatCursor = 0;
         bool awaitingSync = true;
+        PlayerState state;
+        uint32_t editCursor = 0;
+        uint32_t lastEditRequestSeq = 0;
+        double editWindowStart = 0.0;
+        uint32_t editsInWindow = 0;
+        uint32_t dungeonGroup = 0;
+
+        // One outgoing chunk, sent in acknowledged frames.
+        struct ChunkTransfer {
+            std::shared_ptr<const std::vector<uint8_t>> data;
+            uint32_t baseEditId = 0;
+            uint32_t epoch = 0;
+            uint8_t dimension = 0;
+            uint32_t frameCount = 1;
+            uint32_t acked = 0;
+            uint32_t nextFrame = 0;
+            double lastSendTime = -1.0;
+            double lastProgressTime = 0.0;
+        };
+        std::unordered_map<ChunkPos, ChunkTransfer> chunkTransfers;
+
+        // The whole-world transfer after a join or a transition.
+        bool syncing = false;
+        bool syncDone = false;
+        std::shared_ptr<const std::vector<uint8_t>> syncBlob;
+        uint32_t syncEpoch = 0;
+        uint8_t syncDimension = 0;
+        uint32_t syncFrameCount = 0;
+        uint32_t syncAcked = 0;
+        uint32_t syncNext = 0;
+        double syncLastSend = -1.0;
+        float worldSyncTime = 0.0f;
+        float worldSyncRain = 0.0f;
+        uint32_t syncBaseEditId = 0;
     };
+
+    // The most edit records kept, and how many go at once when it is exceeded.
+    static constexpr size_t kEditLogLimit = 32768;
+    static constexpr size_t kEditLogTrim = 8192;
 
     // The lowest free player id 1..31, marked used; 0 when none is free.
     uint8_t allocPlayerId();
@@ -223,7 +274,9 @@ public:
     std::string sessionCode() const;
     // Two players (0: the host's own) in one dimension and replication group.
     bool sameClientWorld(uint8_t a, uint8_t b) const;
-    // Appends an edit to the log replicated to the clients in that dimension.
+    // Appends an edit to the log replicated to the clients in that dimension
+    // (the host player's dimension when none is given).
+    void recordEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state);
     void recordEdit(uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state);
     // The same for the clients of one dungeon run or pocket group; group 0 records nothing.
     void recordEditForDungeonGroup(uint32_t group, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state,
@@ -307,6 +360,21 @@ public:
     void broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std::array<ItemStack, 27>& stacks,
                                  uint8_t kind, uint32_t group);
 
+    // The hosting player (id 0) first, then every connection in join order.
+    std::vector<PlayerProfile> profiles() const;
+    const std::vector<EditRecord>& editLog() const { return m_editLog; }
+    // The sequence of the newest edit recorded; 0 before any.
+    uint32_t lastEditSeq() const { return m_nextEditSeq - 1; }
+    // One connection's edit pages of this network tick.
+    void sendSnapshot(const Conn& c);
+    // Whether a client may ask for a chunk: inside the world and near its player.
+    static bool chunkRequestAllowed(const Conn& c, ChunkPos pos);
+    size_t pendingChunkTransfers(uint8_t client) const;
+    bool clientSyncing(uint8_t client) const;
+    // The senders of one connection's transfers; each frame spends one unit of budget.
+    void pumpWorldSync(Conn& c, uint32_t& budget);
+    void pumpChunkTransfers(Conn& c, uint32_t& budget, double now);
+
     // What the game hears of players joining, leaving and chatting.
     std::function<void(uint8_t player, const std::string& name)> onPlayerJoined;
     std::function<void(uint8_t player, const std::string& name)> onPlayerLeft;
@@ -349,7 +417,20 @@ private:
     void sendWelcome(const Conn& c);
     std::map<uint32_t, Conn>::iterator eraseConn(std::map<uint32_t, Conn>::iterator it);
     void dropLostAndSilent(double now);
-    void runNetworkTick(double now);
+    void runNetworkTick(double now, const PlayerState& local);
+    bool readStateBlock(Conn& c, ByteReader& r) const;
+    void readEditRequests(Conn& c, ByteReader& r, double now);
+    void appendEdit(const EditRecord& e);
+    std::vector<std::vector<uint8_t>> buildRosterPages() const;
+    void sendPlayerPages(const Conn& r, const PlayerState& local);
+    bool sameInstance(uint8_t dim, uint32_t group, uint8_t otherDim, uint32_t otherGroup) const;
+    const Conn* connForPlayer(uint8_t id) const;
+    void rebuildPlayerLists();
+    Conn* connForPlayer(uint8_t id);
+    void handleChunkRequest(Conn& c, ByteReader& r);
+    void handleChunkAck(Conn& c, ByteReader& r, double now);
+    void handleWorldSyncStatus(Conn& c, ByteReader& r);
+    void sendSyncComplete(const Conn& c);
 
     SessionInfo m_sessionInfo;
     bool m_public = false;
@@ -368,6 +449,15 @@ private:
     uint8_t m_hostDimension = 0;
     uint32_t m_hostWorldEpoch = 1;
     bool m_rosterDirty = true;
+    uint32_t m_hostDungeonGroup = 0;
+    std::string m_localName, m_localPronouns, m_localPolitics;
+    std::vector<EditRecord> m_editLog;
+    uint32_t m_nextEditSeq = 1;
+    std::vector<ClientEdit> m_clientEdits;
+    std::vector<PlayerState> m_clientStates;
+    std::array<TornadoState, 15> m_dimTornado{};
+    std::vector<ChunkRequest> m_chunkRequests;
+    std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
 };
 
 } // namespace tevak2::net

@@ -4,24 +4,9 @@
 
 namespace tevak2::net {
 
-bool Host::sameClientWorld(uint8_t a, uint8_t b) const
-{
-    return false;
-}
 
-void Host::recordEdit(uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state)
-{
-}
 
-void Host::recordEditForDungeonGroup(uint32_t group, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state,
-                                     uint8_t dim)
-{
-}
 
-void Host::recordEditForClient(uint8_t player, uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block,
-                               uint8_t state)
-{
-}
 
 void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value)
 {
@@ -41,10 +26,6 @@ std::vector<AttackRequest> Host::drainAttacks()
     return {};
 }
 
-std::vector<ClientEdit> Host::drainClientEdits()
-{
-    return {};
-}
 
 std::vector<GameplayRequest> Host::drainGameplayRequests()
 {
@@ -80,10 +61,6 @@ std::vector<EntityRequest> Host::drainPhoneAnswers()
     return {};
 }
 
-std::vector<ChunkRequest> Host::drainChunkRequests()
-{
-    return {};
-}
 
 std::vector<InWorldTravel> Host::drainWorldTravelRequests()
 {
@@ -95,10 +72,6 @@ std::vector<PlayerSkinData> Host::drainSkins()
     return {};
 }
 
-std::vector<uint8_t> Host::takeClientsAwaitingSync()
-{
-    return {};
-}
 
 void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal)
 {
@@ -112,17 +85,8 @@ void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
 {
 }
 
-void Host::sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes)
-{
-}
 
-void Host::sendPristineChunk(uint8_t client, ChunkPos pos)
-{
-}
 
-void Host::beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain)
-{
-}
 
 std::vector<PortalPrepare> Host::drainPortalPreparations()
 {
@@ -184,23 +148,9 @@ void Host::sendVehicleResult(uint8_t client, const VehicleResult& result)
 {
 }
 
-void Host::recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state)
-{
-}
 
-void Host::recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state)
-{
-}
 
-uint8_t Host::clientDimension(uint8_t client) const
-{
-    return 0;
-}
 
-uint32_t Host::clientWorldEpoch(uint8_t client) const
-{
-    return 0;
-}
 
 void Host::broadcastChatLine(const std::string& line)
 {
@@ -214,10 +164,6 @@ void Host::sendAdminAction(uint8_t client, const AdminAction& action)
 {
 }
 
-std::vector<PlayerState> Host::remoteStates() const
-{
-    return {};
-}
 
 void Host::broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points)
 {
@@ -228,36 +174,19 @@ void Host::broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std
 {
 }
 
-void Host::setLocalProfile(const std::string& name, const std::string& pronouns, const std::string& politics)
-{
-}
 
 void Host::setLocalSkin(const PlayerSkinData& skin)
 {
 }
 
-Host::SessionInfo Host::sessionInfo() const
-{
-    return m_sessionInfo;
-}
 
-void Host::setSessionInfo(const SessionInfo& info)
-{
-    m_sessionInfo = info;
-}
 
-void Host::setClientDungeonGroup(uint8_t player, uint32_t group)
-{
-}
 
 bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
 {
     return false;
 }
 
-void Host::setTornadoState(const TornadoState& state)
-{
-}
 
 bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
 {

@@ -343,6 +343,29 @@ void writePlayerStateBody(ByteWriter& w, const PlayerState& s)
     writeVec3(w, s.bodyShape);
 }
 
+RemotePlayer remoteFrom(const PlayerState& s)
+{
+    RemotePlayer p;
+    p.id = s.playerId;
+    p.dim = s.dimension;
+    p.pos = s.pos;
+    p.yaw = s.yaw;
+    p.speed = s.speed;
+    p.flags = s.flags;
+    p.heldItem = s.held;
+    p.skin = s.skinHash;
+    p.model = s.slim;
+    p.gameMode = s.gameMode;
+    p.solAction = s.solAction;
+    p.solParams = {s.solActionTime, s.solExtra[0], s.solExtra[1], s.solSpinDeg};
+    p.bodySize = s.bodyShape;
+    p.jorvPortal = s.jorvPortal.state;
+    p.jorvPortalCenter = s.jorvPortal.position;
+    p.jorvPortalUp = s.jorvPortal.up;
+    p.jorvPortalNormal = s.jorvPortal.normal;
+    return p;
+}
+
 void writePlayerState(ByteWriter& w, const PlayerState& s)
 {
     w.u8(s.playerId);

@@ -6,6 +6,7 @@
 #include "net/CataclysmSnapshot.h"
 #include "net/MobState.h"
 #include "net/PlayerState.h"
+#include "net/SessionRecords.h"
 #include "net/VehicleState.h"
 #include "world/CagedAnimalBytes.h"
 
@@ -66,6 +67,8 @@ void writeMobState(ByteWriter& w, const MobState& m);
 MobState readMobState(ByteReader& r);
 void writeVehicleState(ByteWriter& w, const VehicleState& v);
 VehicleState readVehicleState(ByteReader& r);
+// What the game draws of a replicated player.
+RemotePlayer remoteFrom(const PlayerState& s);
 // The 136-byte record of a player-state page, id and dimension included.
 void writePlayerState(ByteWriter& w, const PlayerState& s);
 // The state block of the input message: the page record without id and dimension.

@@ -108,7 +108,12 @@ TEST(HostConnections, JoinsGetWelcomesAndTheLowestFreeId)
     EXPECT_EQ(b.host.clientCount(), 3u);
 
     // The welcome: id, seed, the host player's position as the spawn, chat cursor.
-    const std::vector<uint8_t>& w = b.guests[0]->packets.back();
+    // Replication pages follow it, so it is found by its type.
+    std::vector<uint8_t> w;
+    for (const std::vector<uint8_t>& p : b.guests[0]->packets)
+        if (p.size() >= 2 && p[1] == 2)
+            w = p;
+    ASSERT_EQ(w.size(), 23u);
     ByteReader r(w.data() + 2, w.size() - 2);
     EXPECT_EQ(r.u8(), 1);
     EXPECT_EQ(r.u32(), 4242u);

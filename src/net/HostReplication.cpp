@@ -1,0 +1,433 @@
+// What the host replicates to every client: the roster of profiles, the player
+// states read from the inputs and sent out in pages, and the edit log with the
+// snapshot pages that carry it until each client acknowledges it.
+
+#include "net/Host.h"
+
+#include "net/WireCodecs.h"
+#include "world/ByteIO.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr uint8_t kHostDungeonDim = 10;
+constexpr uint8_t kHostPocketDim = 13;
+constexpr size_t kHostRosterPerPage = 12;
+constexpr size_t kHostStatesPerPage = 8;
+constexpr size_t kEditsPerSnapshotPage = 48;
+constexpr size_t kSnapshotEditCap = 384;
+constexpr size_t kHostEditRequestBytes = 22;
+constexpr uint32_t kHostEditsPerWindow = 30;
+constexpr int32_t kEditCoordLimit = 30000000;
+constexpr uint16_t kEditBlockMax = 447;
+constexpr double kStateSpawnReach = 100000.0;
+constexpr float kRideMoveMax = 80.0f;
+
+bool hostInstanceDim(uint8_t dim)
+{
+    return dim == kHostDungeonDim || dim == kHostPocketDim;
+}
+
+ByteWriter replicationPacket(uint8_t type)
+{
+    ByteWriter w;
+    w.u8(kGamePacketMarker);
+    w.u8(type);
+    return w;
+}
+
+void writeRosterText(ByteWriter& w, const std::string& text)
+{
+    w.u16(static_cast<uint16_t>(text.size()));
+    w.data.insert(w.data.end(), text.begin(), text.end());
+}
+
+struct EditCellHash {
+    size_t operator()(const glm::ivec3& p) const
+    {
+        return static_cast<size_t>(static_cast<uint32_t>(p.x) * 73856093u ^ static_cast<uint32_t>(p.y) * 19349663u ^
+                                   static_cast<uint32_t>(p.z) * 83492791u);
+    }
+};
+
+} // namespace
+
+void Host::setLocalProfile(const std::string& name, const std::string& pronouns, const std::string& politics)
+{
+    const std::string n = sanitizeProfileText(name, 32);
+    const std::string p = sanitizeProfileText(pronouns, kMaxPronounsLen);
+    const std::string q = sanitizeProfileText(politics, kMaxPoliticsLen);
+    if (n == m_localName && p == m_localPronouns && q == m_localPolitics)
+        return;
+    m_localName = n;
+    m_localPronouns = p;
+    m_localPolitics = q;
+    m_rosterDirty = true;
+}
+
+Host::SessionInfo Host::sessionInfo() const
+{
+    return m_sessionInfo;
+}
+
+void Host::setSessionInfo(const SessionInfo& info)
+{
+    m_sessionInfo = info;
+}
+
+std::vector<PlayerProfile> Host::profiles() const
+{
+    std::vector<PlayerProfile> out;
+    out.reserve(m_conns.size() + 1);
+    out.push_back({0, m_localName, m_localPronouns, m_localPolitics});
+    for (const auto& [key, c] : m_conns)
+        out.push_back({c.playerId, c.name, c.pronouns, c.politics});
+    return out;
+}
+
+std::vector<std::vector<uint8_t>> Host::buildRosterPages() const
+{
+    const std::vector<PlayerProfile> all = profiles();
+    const size_t pages = std::max<size_t>(1, (all.size() + kHostRosterPerPage - 1) / kHostRosterPerPage);
+    std::vector<std::vector<uint8_t>> out;
+    out.reserve(pages);
+    for (size_t p = 0; p < pages; ++p) {
+        ByteWriter w = replicationPacket(packet::RosterPage);
+        w.u32(m_networkTick);
+        w.u16(static_cast<uint16_t>(p));
+        w.u16(static_cast<uint16_t>(pages));
+        w.u8(m_sessionInfo.spawnBiome);
+        w.u8(m_sessionInfo.defaultGameMode);
+        const size_t first = p * kHostRosterPerPage;
+        const size_t count = std::min(kHostRosterPerPage, all.size() - first);
+        w.u16(static_cast<uint16_t>(count));
+        for (size_t i = first; i < first + count; ++i) {
+            w.u8(all[i].id);
+            writeRosterText(w, all[i].name);
+            writeRosterText(w, all[i].pronouns);
+            writeRosterText(w, all[i].politics);
+        }
+        out.push_back(std::move(w.data));
+    }
+    return out;
+}
+
+bool Host::sameInstance(uint8_t dim, uint32_t group, uint8_t otherDim, uint32_t otherGroup) const
+{
+    return dim == otherDim && group != 0 && group == otherGroup;
+}
+
+void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
+{
+    std::vector<const PlayerState*> list;
+    list.reserve(m_conns.size() + 1);
+    PlayerState hostState = local;
+    hostState.playerId = 0;
+    hostState.dimension = m_hostDimension;
+    if (!hostInstanceDim(m_hostDimension) || sameInstance(r.dimension, r.dungeonGroup, m_hostDimension, m_hostDungeonGroup))
+        list.push_back(&hostState);
+    for (const auto& [key, c] : m_conns) {
+        if (c.key == r.key)
+            continue;
+        if (hostInstanceDim(c.state.dimension) && !sameInstance(r.dimension, r.dungeonGroup, c.state.dimension, c.dungeonGroup))
+            continue;
+        list.push_back(&c.state);
+    }
+    const size_t pages = std::max<size_t>(1, (list.size() + kHostStatesPerPage - 1) / kHostStatesPerPage);
+    for (size_t p = 0; p < pages; ++p) {
+        ByteWriter w = replicationPacket(packet::PlayerPage);
+        w.u32(m_networkTick);
+        w.u16(static_cast<uint16_t>(p));
+        w.u16(static_cast<uint16_t>(pages));
+        const size_t first = p * kHostStatesPerPage;
+        const size_t count = list.empty() ? 0 : std::min(kHostStatesPerPage, list.size() - first);
+        w.u16(static_cast<uint16_t>(count));
+        for (size_t i = first; i < first + count; ++i)
+            writePlayerState(w, *list[i]);
+        sendPacket(r.route, w.data.data(), w.data.size());
+    }
+}
+
+void Host::recordEdit(int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state)
+{
+    recordEdit(m_hostDimension, x, y, z, block, state);
+}
+
+void Host::recordEdit(uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state)
+{
+    appendEdit({0, dim, x, y, z, block, state, 0, 0});
+}
+
+void Host::recordEditForClient(uint8_t player, uint8_t dim, int32_t x, int32_t y, int32_t z, uint16_t block,
+                               uint8_t state)
+{
+    appendEdit({0, dim, x, y, z, block, state, player, 0});
+}
+
+void Host::recordEditForDungeonGroup(uint32_t group, int32_t x, int32_t y, int32_t z, uint16_t block, uint8_t state,
+                                     uint8_t dim)
+{
+    if (group == 0)
+        return;
+    appendEdit({0, dim, x, y, z, block, state, 0, group});
+}
+
+void Host::recordAppliedEdit(const ClientEdit& edit, uint16_t block, uint8_t state)
+{
+    if (edit.dimension == kHostDungeonDim) {
+        recordEditForClient(edit.clientId, edit.dimension, edit.x, edit.y, edit.z, block, state);
+    } else if (edit.dimension == kHostPocketDim) {
+        const Conn* c = connForPlayer(edit.clientId);
+        if (c != nullptr && c->dungeonGroup != 0)
+            recordEditForDungeonGroup(c->dungeonGroup, edit.x, edit.y, edit.z, block, state, edit.dimension);
+        else
+            recordEditForClient(edit.clientId, edit.dimension, edit.x, edit.y, edit.z, block, state);
+    } else {
+        recordEdit(edit.dimension, edit.x, edit.y, edit.z, block, state);
+    }
+}
+
+void Host::recordEditEcho(const ClientEdit& edit, uint16_t block, uint8_t state)
+{
+    if (hostInstanceDim(edit.dimension))
+        recordEditForClient(edit.clientId, edit.dimension, edit.x, edit.y, edit.z, block, state);
+    else
+        recordEdit(edit.dimension, edit.x, edit.y, edit.z, block, state);
+}
+
+void Host::appendEdit(const EditRecord& e)
+{
+    m_editLog.push_back(e);
+    m_editLog.back().seq = m_nextEditSeq++;
+    if (m_editLog.size() > kEditLogLimit)
+        m_editLog.erase(m_editLog.begin(), m_editLog.begin() + kEditLogTrim);
+}
+
+std::vector<ClientEdit> Host::drainClientEdits()
+{
+    std::vector<ClientEdit> out;
+    out.swap(m_clientEdits);
+    return out;
+}
+
+void Host::sendSnapshot(const Conn& c)
+{
+    std::vector<const EditRecord*> kept;
+    std::unordered_set<glm::ivec3, EditCellHash> seen;
+    for (size_t i = m_editLog.size(); i-- > 0;) {
+        const EditRecord& e = m_editLog[i];
+        if (e.seq <= c.editCursor)
+            break;
+        if (e.dimension != c.dimension || (e.targetClient != 0 && e.targetClient != c.playerId))
+            continue;
+        if (hostInstanceDim(e.dimension) && e.targetClient != c.playerId &&
+            (e.group == 0 || e.group != c.dungeonGroup))
+            continue;
+        if (!seen.insert({e.x, e.y, e.z}).second)
+            continue;
+        kept.push_back(&e);
+    }
+    std::reverse(kept.begin(), kept.end());
+    if (kept.size() > kSnapshotEditCap)
+        kept.resize(kSnapshotEditCap);
+    const size_t pages = std::max<size_t>(1, (kept.size() + kEditsPerSnapshotPage - 1) / kEditsPerSnapshotPage);
+    uint32_t after = c.editCursor;
+    for (size_t p = 0; p < pages; ++p) {
+        ByteWriter w = replicationPacket(packet::Snapshot);
+        w.u32(m_networkTick);
+        w.u32(c.worldEpoch);
+        w.u8(c.dimension);
+        w.u32(c.lastEditRequestSeq);
+        w.u32(c.editCursor);
+        w.u32(after);
+        const size_t first = p * kEditsPerSnapshotPage;
+        const size_t count = kept.empty() ? 0 : std::min(kEditsPerSnapshotPage, kept.size() - first);
+        w.u16(static_cast<uint16_t>(count));
+        for (size_t i = first; i < first + count; ++i) {
+            const EditRecord& e = *kept[i];
+            w.u32(e.seq);
+            w.i32(e.x);
+            w.i32(e.y);
+            w.i32(e.z);
+            w.u16(e.block);
+            w.u8(e.meta);
+            after = e.seq;
+        }
+        writeTornado(w, m_dimTornado[c.dimension < m_dimTornado.size() ? c.dimension : 0]);
+        sendPacket(c.route, w.data.data(), w.data.size());
+    }
+}
+
+bool Host::readStateBlock(Conn& c, ByteReader& r) const
+{
+    PlayerState s = c.state;
+    s.playerId = c.playerId;
+    s.dimension = c.dimension;
+    s.pos = readVec3(r);
+    s.yaw = r.f32();
+    s.speed = r.f32();
+    s.flags = r.u8();
+    s.held = r.u16();
+    s.health = r.f32();
+    s.maxHealth = r.f32();
+    if (r.remaining() < s.skinHash.size())
+        return false;
+    std::memcpy(s.skinHash.data(), r.data + r.pos, s.skinHash.size());
+    r.pos += s.skinHash.size();
+    s.slim = r.u8();
+    s.gameMode = std::min<uint8_t>(r.u8(), 9);
+    s.level = r.u16();
+    s.solAction = r.u8();
+    s.solActionTime = r.f32();
+    s.solExtra[0] = r.f32();
+    s.solExtra[1] = r.f32();
+    s.solSpinDeg = r.f32();
+    s.ridingMob = r.u32();
+    s.rideMove.x = r.f32();
+    s.rideMove.y = r.f32();
+    s.rideJump = r.u8();
+    const JorvPortalVisual jorv = readJorvPortalVisual(r);
+    glm::vec3 body = readVec3(r);
+    if (r.overran || !jorv.valid())
+        return false;
+    for (float v : {s.pos.x, s.pos.y, s.pos.z, s.yaw, s.health, s.maxHealth, s.solActionTime, s.solExtra[0],
+                    s.solExtra[1], s.solSpinDeg, s.rideMove.x, s.rideMove.y})
+        if (!std::isfinite(v))
+            return false;
+    if (s.rideJump > 1 || glm::length(s.rideMove) > kRideMoveMax)
+        return false;
+    if (glm::distance(glm::dvec3(s.pos), glm::dvec3(c.worldSyncSpawn)) > kStateSpawnReach)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        body[k] = std::isfinite(body[k]) ? std::clamp(body[k], 1.0f / 64.0f, 64.0f) : 1.0f;
+    s.bodyShape = body;
+    s.jorvPortal.state = jorv.state;
+    s.jorvPortal.position = jorv.position;
+    s.jorvPortal.normal = jorv.normal;
+    s.jorvPortal.up = jorv.up;
+    s.jorvPortal.open = jorv.progress;
+    c.state = s;
+    return true;
+}
+
+void Host::readEditRequests(Conn& c, ByteReader& r, double now)
+{
+    if (r.remaining() < 6)
+        return;
+    const uint32_t ack = r.u32();
+    c.editCursor = std::max(c.editCursor, ack);
+    const size_t count = std::min<size_t>(r.u16(), kMaxEditsPerInput);
+    if (r.remaining() < count * kHostEditRequestBytes)
+        return;
+    if (now - c.editWindowStart >= 1.0) {
+        c.editWindowStart = now;
+        c.editsInWindow = 0;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        ClientEdit e;
+        e.seq = r.u32();
+        e.x = r.i32();
+        e.y = r.i32();
+        e.z = r.i32();
+        e.block = r.u16();
+        e.state = r.u8();
+        e.heldItem = r.u16();
+        e.gameMode = r.u8();
+        if (static_cast<uint32_t>(e.y) > 255 || std::abs(static_cast<int64_t>(e.x)) >= kEditCoordLimit ||
+            std::abs(static_cast<int64_t>(e.z)) >= kEditCoordLimit || e.block > kEditBlockMax)
+            continue;
+        if (e.seq <= c.lastEditRequestSeq)
+            continue;
+        if (c.transitionCountdown > 0) {
+            c.lastEditRequestSeq = e.seq;
+            continue;
+        }
+        if (c.editsInWindow >= kHostEditsPerWindow)
+            continue;
+        c.lastEditRequestSeq = e.seq;
+        ++c.editsInWindow;
+        e.dimension = c.dimension;
+        e.clientId = c.playerId;
+        m_clientEdits.push_back(e);
+    }
+}
+
+const Host::Conn* Host::connForPlayer(uint8_t id) const
+{
+    for (const auto& [key, c] : m_conns)
+        if (c.playerId == id)
+            return &c;
+    return nullptr;
+}
+
+void Host::rebuildPlayerLists()
+{
+    m_clientStates.clear();
+    players.clear();
+    for (const auto& [key, c] : m_conns) {
+        m_clientStates.push_back(c.state);
+        if (hostInstanceDim(c.dimension) && !sameInstance(m_hostDimension, m_hostDungeonGroup, c.dimension, c.dungeonGroup))
+            continue;
+        players.push_back(remoteFrom(c.state));
+    }
+}
+
+std::vector<PlayerState> Host::remoteStates() const
+{
+    return m_clientStates;
+}
+
+bool Host::sameClientWorld(uint8_t a, uint8_t b) const
+{
+    auto side = [this](uint8_t id, uint8_t& dim, uint32_t& group) {
+        if (id == 0) {
+            dim = m_hostDimension;
+            group = m_hostDungeonGroup;
+            return;
+        }
+        const Conn* c = connForPlayer(id);
+        dim = c != nullptr ? c->dimension : 255;
+        group = c != nullptr ? c->dungeonGroup : 0;
+    };
+    uint8_t da = 255, db = 255;
+    uint32_t ga = 0, gb = 0;
+    side(a, da, ga);
+    side(b, db, gb);
+    if (da == 255 || db == 255 || da != db)
+        return false;
+    return !hostInstanceDim(da) || (ga != 0 && ga == gb);
+}
+
+uint8_t Host::clientDimension(uint8_t client) const
+{
+    const Conn* c = connForPlayer(client);
+    return c != nullptr ? c->dimension : 0;
+}
+
+uint32_t Host::clientWorldEpoch(uint8_t client) const
+{
+    const Conn* c = connForPlayer(client);
+    return c != nullptr ? c->worldEpoch : 0;
+}
+
+void Host::setClientDungeonGroup(uint8_t player, uint32_t group)
+{
+    for (auto& [key, c] : m_conns)
+        if (c.playerId == player)
+            c.dungeonGroup = group;
+}
+
+void Host::setTornadoState(const TornadoState& state)
+{
+    m_dimTornado[m_hostDimension] = state;
+}
+
+} // namespace tevak2::net

@@ -1,0 +1,330 @@
+// Terrain to the clients: chunk requests, framed and acknowledged chunk
+// transfers, pristine notices, and the whole-world sync after a join or a
+// transition, all within shared per-tick frame budgets.
+
+#include "net/Host.h"
+
+#include "util/Log.h"
+#include "world/ByteIO.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr size_t kHostChunkFramePayload = 1171;
+constexpr size_t kHostSyncFramePayload = 1179;
+constexpr size_t kHostChunkQueueLimit = 512;
+constexpr size_t kHostTransfersPerConn = 96;
+constexpr uint32_t kHostChunkWindow = 4;
+constexpr uint32_t kHostSyncWindow = 8;
+constexpr double kHostResendAfter = 0.25;
+constexpr double kHostChunkStall = 8.0;
+constexpr int32_t kHostChunkCoordLimit = 1875000;
+constexpr int32_t kHostChunkReach = 128;
+
+uint32_t hostFramesFor(size_t size, size_t payload)
+{
+    return static_cast<uint32_t>(std::max<size_t>(1, (size + payload - 1) / payload));
+}
+
+ByteWriter hostTransferPacket(uint8_t type)
+{
+    ByteWriter w;
+    w.u8(kGamePacketMarker);
+    w.u8(type);
+    return w;
+}
+
+} // namespace
+
+Host::Conn* Host::connForPlayer(uint8_t id)
+{
+    for (auto& [key, c] : m_conns)
+        if (c.playerId == id)
+            return &c;
+    return nullptr;
+}
+
+bool Host::chunkRequestAllowed(const Conn& c, ChunkPos pos)
+{
+    if (pos.x < -kHostChunkCoordLimit || pos.x > kHostChunkCoordLimit || pos.z < -kHostChunkCoordLimit ||
+        pos.z > kHostChunkCoordLimit)
+        return false;
+    const double cx = std::floor(static_cast<double>(c.state.pos.x) / 16.0);
+    const double cz = std::floor(static_cast<double>(c.state.pos.z) / 16.0);
+    return std::abs(pos.x - cx) <= kHostChunkReach && std::abs(pos.z - cz) <= kHostChunkReach;
+}
+
+void Host::handleChunkRequest(Conn& c, ByteReader& r)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    const size_t n = std::min<size_t>(r.u16(), kMaxChunksPerRequest);
+    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension)
+        return;
+    for (size_t i = 0; i < n && r.remaining() >= 8; ++i) {
+        ChunkPos pos;
+        pos.x = r.i32();
+        pos.z = r.i32();
+        if (!chunkRequestAllowed(c, pos) || c.chunkTransfers.count(pos) != 0)
+            continue;
+        const bool queued = std::any_of(m_chunkRequests.begin(), m_chunkRequests.end(), [&](const ChunkRequest& q) {
+            return q.client == c.playerId && q.dim == c.dimension && q.pos == pos;
+        });
+        if (queued)
+            continue;
+        if (m_chunkRequests.size() >= kHostChunkQueueLimit)
+            return;
+        m_chunkRequests.push_back({c.playerId, c.dimension, pos});
+    }
+}
+
+std::vector<ChunkRequest> Host::drainChunkRequests()
+{
+    std::vector<ChunkRequest> out;
+    out.swap(m_chunkRequests);
+    return out;
+}
+
+void Host::sendChunk(uint8_t client, ChunkPos pos, const std::vector<uint8_t>& bytes)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr || c->chunkTransfers.count(pos) != 0 || c->chunkTransfers.size() >= kHostTransfersPerConn)
+        return;
+    Conn::ChunkTransfer t;
+    t.data = std::make_shared<const std::vector<uint8_t>>(bytes);
+    t.baseEditId = lastEditSeq();
+    t.epoch = c->worldEpoch;
+    t.dimension = c->dimension;
+    t.frameCount = hostFramesFor(bytes.size(), kHostChunkFramePayload);
+    t.lastProgressTime = m_lastUpdateTime;
+    c->chunkTransfers.emplace(pos, std::move(t));
+}
+
+void Host::sendPristineChunk(uint8_t client, ChunkPos pos)
+{
+    const Conn* c = connForPlayer(client);
+    if (c == nullptr)
+        return;
+    ByteWriter w = hostTransferPacket(packet::PristineChunk);
+    w.u32(c->worldEpoch);
+    w.u8(c->dimension);
+    w.i32(pos.x);
+    w.i32(pos.z);
+    sendPacket(c->route, w.data.data(), w.data.size());
+}
+
+size_t Host::pendingChunkTransfers(uint8_t client) const
+{
+    const Conn* c = connForPlayer(client);
+    return c != nullptr ? c->chunkTransfers.size() : 0;
+}
+
+void Host::pumpChunkTransfers(Conn& c, uint32_t& budget, double now)
+{
+    for (auto it = c.chunkTransfers.begin(); it != c.chunkTransfers.end();) {
+        Conn::ChunkTransfer& t = it->second;
+        if (!t.data || t.acked >= t.frameCount) {
+            it = c.chunkTransfers.erase(it);
+            continue;
+        }
+        if (now - t.lastProgressTime > kHostChunkStall) {
+            logWarn("net: chunk (%d,%d) for client %u stalled; dropping the transfer", it->first.x, it->first.z,
+                    c.playerId);
+            it = c.chunkTransfers.erase(it);
+            continue;
+        }
+        if (budget == 0) {
+            ++it;
+            continue;
+        }
+        t.nextFrame = std::max(t.nextFrame, t.acked);
+        const uint32_t end = std::min(t.frameCount, t.acked + kHostChunkWindow);
+        if (t.nextFrame >= end) {
+            if (t.lastSendTime >= 0.0 && now - t.lastSendTime < kHostResendAfter) {
+                ++it;
+                continue;
+            }
+            t.nextFrame = t.acked;
+        }
+        const uint32_t last = std::min(t.nextFrame + budget, end);
+        const size_t size = t.data->size();
+        for (uint32_t f = t.nextFrame; f < last; ++f) {
+            const size_t from = static_cast<size_t>(f) * kHostChunkFramePayload;
+            const size_t length = from >= size ? 0 : std::min(kHostChunkFramePayload, size - from);
+            ByteWriter w = hostTransferPacket(packet::ChunkFrame);
+            w.u32(t.epoch);
+            w.u8(t.dimension);
+            w.i32(it->first.x);
+            w.i32(it->first.z);
+            w.u32(f);
+            w.u32(t.frameCount);
+            w.u32(t.baseEditId);
+            w.u16(static_cast<uint16_t>(length));
+            w.data.insert(w.data.end(), t.data->begin() + from, t.data->begin() + from + length);
+            sendPacket(c.route, w.data.data(), w.data.size());
+            --budget;
+        }
+        if (last > t.nextFrame) {
+            t.nextFrame = last;
+            t.lastSendTime = now;
+        }
+        ++it;
+    }
+}
+
+void Host::handleChunkAck(Conn& c, ByteReader& r, double now)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    ChunkPos pos;
+    pos.x = r.i32();
+    pos.z = r.i32();
+    const uint32_t received = r.u32();
+    const uint32_t base = r.u32();
+    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension)
+        return;
+    auto it = c.chunkTransfers.find(pos);
+    if (it == c.chunkTransfers.end())
+        return;
+    Conn::ChunkTransfer& t = it->second;
+    if (t.epoch != epoch || t.dimension != dim || t.baseEditId != base)
+        return;
+    const uint32_t reached = std::max(received, t.acked);
+    const uint32_t acked = std::min(t.frameCount, reached);
+    if (acked > t.acked)
+        t.lastProgressTime = now;
+    t.acked = acked;
+    t.nextFrame = std::max(t.nextFrame, acked);
+    if (reached >= t.frameCount)
+        c.chunkTransfers.erase(it);
+}
+
+std::vector<uint8_t> Host::takeClientsAwaitingSync()
+{
+    std::vector<uint8_t> out;
+    for (auto& [key, c] : m_conns) {
+        if (c.awaitingSync && c.transitionCountdown == 0) {
+            c.awaitingSync = false;
+            out.push_back(c.playerId);
+        }
+    }
+    return out;
+}
+
+void Host::beginWorldSync(uint8_t client, const std::vector<uint8_t>& blob, float timeOfDay, float rain)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr)
+        return;
+    const uint8_t slot = c->dimension < m_worldBlobCache.size() ? c->dimension : 0;
+    std::shared_ptr<const std::vector<uint8_t>>& cached = m_worldBlobCache[slot];
+    if (!cached || *cached != blob)
+        cached = std::make_shared<const std::vector<uint8_t>>(blob);
+    c->syncBlob = cached;
+    c->syncEpoch = c->worldEpoch;
+    c->syncDimension = c->dimension;
+    c->syncFrameCount = hostFramesFor(blob.size(), kHostSyncFramePayload);
+    c->syncAcked = 0;
+    c->syncNext = 0;
+    c->syncLastSend = -1.0;
+    c->worldSyncTime = timeOfDay;
+    c->worldSyncRain = rain;
+    c->syncBaseEditId = lastEditSeq();
+    c->syncing = true;
+    c->syncDone = false;
+    logInfo("net: world sync to client %u (%zu bytes, %u frames)", client, blob.size(), c->syncFrameCount);
+}
+
+bool Host::clientSyncing(uint8_t client) const
+{
+    const Conn* c = connForPlayer(client);
+    return c != nullptr && (c->awaitingSync || (c->syncing && !c->syncDone));
+}
+
+void Host::sendSyncComplete(const Conn& c)
+{
+    ByteWriter w = hostTransferPacket(packet::WorldSyncEnd);
+    w.u32(c.syncEpoch);
+    w.u8(c.syncDimension);
+    sendPacket(c.route, w.data.data(), w.data.size());
+}
+
+void Host::pumpWorldSync(Conn& c, uint32_t& budget)
+{
+    if (c.transitionCountdown != 0 || !c.syncing || c.syncDone || !c.syncBlob || c.syncEpoch != c.worldEpoch ||
+        c.syncDimension != c.dimension)
+        return;
+    const double now = m_lastUpdateTime;
+    if (c.syncAcked >= c.syncFrameCount) {
+        sendSyncComplete(c);
+        c.syncing = false;
+        c.syncDone = true;
+        c.syncBlob.reset();
+        logInfo("net: world sync to client %u complete", c.playerId);
+        return;
+    }
+    const std::vector<uint8_t>& blob = *c.syncBlob;
+    if (c.syncNext == 0 || c.syncLastSend < 0.0 || now - c.syncLastSend >= kHostResendAfter) {
+        ByteWriter w = hostTransferPacket(packet::WorldSyncBegin);
+        w.u32(c.syncEpoch);
+        w.u8(c.syncDimension);
+        w.u32(c.syncFrameCount);
+        w.u32(static_cast<uint32_t>(blob.size()));
+        w.f32(c.worldSyncTime);
+        w.f32(c.worldSyncRain);
+        w.f32(c.worldSyncSpawn.x);
+        w.f32(c.worldSyncSpawn.y);
+        w.f32(c.worldSyncSpawn.z);
+        w.u32(c.syncBaseEditId);
+        sendPacket(c.route, w.data.data(), w.data.size());
+    }
+    if (budget == 0)
+        return;
+    c.syncNext = std::max(c.syncNext, c.syncAcked);
+    const uint32_t end = std::min(c.syncFrameCount, c.syncAcked + kHostSyncWindow);
+    if (c.syncNext >= end) {
+        if (c.syncLastSend >= 0.0 && now - c.syncLastSend < kHostResendAfter)
+            return;
+        c.syncNext = c.syncAcked;
+    }
+    const uint32_t last = std::min(c.syncNext + budget, end);
+    for (uint32_t f = c.syncNext; f < last; ++f) {
+        const size_t from = static_cast<size_t>(f) * kHostSyncFramePayload;
+        const size_t length = from >= blob.size() ? 0 : std::min(kHostSyncFramePayload, blob.size() - from);
+        ByteWriter w = hostTransferPacket(packet::WorldSyncFrame);
+        w.u32(c.syncEpoch);
+        w.u8(c.syncDimension);
+        w.u32(f);
+        w.u32(c.syncFrameCount);
+        w.u16(static_cast<uint16_t>(length));
+        w.data.insert(w.data.end(), blob.begin() + from, blob.begin() + from + length);
+        sendPacket(c.route, w.data.data(), w.data.size());
+        --budget;
+    }
+    if (last > c.syncNext) {
+        c.syncNext = last;
+        c.syncLastSend = now;
+    }
+}
+
+void Host::handleWorldSyncStatus(Conn& c, ByteReader& r)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    const uint32_t received = r.u32();
+    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension || epoch != c.syncEpoch ||
+        dim != c.syncDimension)
+        return;
+    if (c.syncing && received > c.syncAcked && received <= c.syncFrameCount) {
+        c.syncAcked = received;
+        c.syncNext = std::max(c.syncNext, received);
+    }
+    if (c.syncDone)
+        sendSyncComplete(c);
+}
+
+} // namespace tevak2::net
