@@ -16,6 +16,8 @@ enum class AchievementId : uint8_t {
     FirstBlood = 10,
     TheSecond = 15,
     UltimateGoal = 30,
+    SecondSight = 35,
+    SecondDepth = 42,
     SolRun = 49,
     Exit7A = 64,
 };
