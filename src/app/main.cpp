@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     applyDeepLink(argc, argv);
     if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests, runPathfinderTests, runMobAiTests,
-                                                 runSecondTests}))
+                                                 runSecondTests, runAchievementTests}))
         return *status;
     const CommandLine line = readCommandLine(argc, argv);
     if (line.verdict != CommandLineVerdict::Run)

@@ -97,6 +97,7 @@ const SelfTestRow kSelfTests[] = {
     {"testJadeTutorial", testJadeTutorial},
     {"testTutorialWorld", testTutorialWorld},
     {"testPortals", testPortals},
+    {"testAchievements", testAchievements},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testMobAiDerivedAnimation", testMobAiDerivedAnimation},
     {"testPassiveMobStepUp", testPassiveMobStepUp},

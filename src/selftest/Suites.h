@@ -89,6 +89,7 @@ void testMeleeLosItemClumpAndMoonAsteroid();
 void testJadeTutorial();
 void testTutorialWorld();
 void testPortals();
+void testAchievements();
 // Not a table row: the topic runner of The Second runs it.
 void testSecondContent();
 void testMobAiIdleLife();

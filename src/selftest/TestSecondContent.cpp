@@ -4,6 +4,7 @@
 #include "block/Tile.h"
 #include "entity/EntityKinds.h"
 #include "entity/MobData.h"
+#include "game/progression/Achievements.h"
 #include "render/BiomeTints.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace tevak2 {
 
@@ -221,6 +223,9 @@ void secondCheckWorldQueries()
     for (const MobDef::Drop& d : mobDef(EntityType::SecondSentinel).drops)
         seal = seal || d.id == items::ObsidianSeal;
     CHECK(seal);
+
+    CHECK(std::string(achievementDef(AchievementId::SecondSight).title) == "SECOND SIGHT");
+    CHECK(achievementDef(AchievementId::SecondDepth).iconTile == static_cast<uint16_t>(Tile::BadgeSecondDepth));
 }
 
 } // namespace

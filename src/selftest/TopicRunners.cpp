@@ -74,7 +74,15 @@ int runSecondTests()
 {
     beginTopic("==== Tevak 2 The Second tests ====");
     testRegistries();
+    testAchievements();
     testSecondContent();
+    return endTopic();
+}
+
+int runAchievementTests()
+{
+    beginTopic("==== Tevak 2 achievement tests ====");
+    testAchievements();
     return endTopic();
 }
 

@@ -10,5 +10,6 @@ int runCraftingTests();
 int runPathfinderTests();
 int runMobAiTests();
 int runSecondTests();
+int runAchievementTests();
 
 } // namespace tevak2

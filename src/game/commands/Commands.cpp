@@ -270,19 +270,14 @@ void cmdMeshEdit(const CommandWords& t, CommandCtx& ctx)
         replyAll(ctx, ctx.meshEdit(t));
 }
 
-constexpr int kAchievementCount = 65;
-constexpr int kSolStartAchievement = 49;
 
 void cmdAchievements(const CommandWords&, CommandCtx& ctx)
 {
     auto unlocked = [&ctx](int id) { return ((ctx.achievements[static_cast<size_t>(id / 64)] >> (id % 64)) & 1u) != 0; };
-    int count = 0;
-    for (int id = 0; id < kAchievementCount; ++id)
-        if (id != kSolStartAchievement && unlocked(id))
-            ++count;
+    const int count = achievementsUnlocked(ctx.achievements[0], ctx.achievements[1]);
     ctx.reply("ACHIEVEMENTS (" + std::to_string(count) + " / 65)");
-    for (int id = 0; id < kAchievementCount; ++id) {
-        const AchievementDef def = achievementDef(id);
+    for (int id = 0; id < kAchievementTotal; ++id) {
+        const AchievementDef& def = achievementDef(id);
         ctx.reply(std::string(unlocked(id) ? "[x] " : "[ ] ") + def.title + " - " + def.description);
     }
 }

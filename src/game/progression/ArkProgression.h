@@ -1,8 +1,7 @@
 #pragma once
 
-// The six-shard gate's progression record and its files. The record's reads,
-// writes and rules other than the unlock and site tests are stand-ins (their
-// bodies sit in ArkProgressionStandIn.cpp).
+// The six-shard gate's progression record, its offerings with their receipts,
+// the encounter steps, its files and a client's escrow of a paid offering.
 
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
@@ -10,9 +9,9 @@
 #include <glm/vec3.hpp>
 
 #include <array>
-#include <optional>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -31,6 +30,16 @@ public:
         glm::ivec3 pos{0};
         bool operator==(const Site&) const = default;
     };
+    // The decision on one offering; Pending is never stored.
+    enum class Deposit : uint8_t { Pending = 0, Accepted = 1, Rejected = 2 };
+    struct Receipt {
+        uint64_t transaction = 0; // never 0
+        uint8_t socket = 0;
+        Deposit result = Deposit::Rejected;
+        bool operator==(const Receipt&) const = default;
+    };
+    static constexpr size_t kMaxReceipts = 4096;
+
     // One world's gate progression; world 0: none.
     struct State {
         uint64_t world = 0;
@@ -41,11 +50,28 @@ public:
         uint8_t deposited = 0; // bit i: socket i holds its shard
         uint8_t localPaid = 0; // bit i: socket i's shard was paid here
         uint8_t encounter = 0; // an Encounter
+        bool busAwarded = false;
+        bool gatewayBuilt = false;
+        bool forgeBuilt = false;
+        std::vector<Receipt> receipts; // one per offering id, in decision order
         bool operator==(const State&) const = default;
     };
 
     // The final fight: not running, running, won (final).
     enum class Encounter : uint8_t { Ready = 0, Active = 1, Complete = 2 };
+
+    static bool valid(const State& s);
+    // A random non-zero id from the system's secure source; 0 only when that
+    // source cannot be read.
+    static uint64_t newId();
+    // The shard's socket, -1 for any other item.
+    static int shardIndex(uint16_t item);
+    static Deposit receipt(const State& s, uint64_t transaction, int socket);
+    // Decides an offering once for ever; a repeat gets the same answer.
+    static Deposit deposit(State& s, uint64_t transaction, int socket, bool eligible, bool local);
+    static bool beginEncounter(State& s);
+    static bool resetEncounter(State& s, bool occupied);
+    static bool finishEncounter(State& s);
 
     // All six shards are in.
     static bool unlocked(const State& s) { return (s.deposited & 63) == 63; }
@@ -56,12 +82,34 @@ public:
                 static_cast<float>(site.pos.z) + 4.5f};
     }
     // The landmark the compass points to next.
-    enum class Target : uint8_t { None = 0 };
+    enum class Target : uint8_t { None = 0, Gate = 1, Raid = 2, Forge = 3, Return = 4 };
     // Where the game points the player next.
     struct Guidance {
         Target target = Target::None;
+        uint8_t route = 0;      // 0 or 1
+        uint8_t discovered = 0; // bit t: target t may be tracked
+        Site infernoReturn;
+        Site raid;
         bool operator==(const Guidance&) const = default;
     };
+    // A client's durable record of an offering it paid for before the host answered.
+    struct Escrow {
+        uint64_t world = 0;
+        uint64_t transaction = 0;
+        uint8_t socket = 0;
+        Deposit result = Deposit::Pending;
+        bool active = false;
+        bool walletValid = false;
+        std::array<uint32_t, 6> wallet{};
+        Guidance guidance;
+        bool operator==(const Escrow&) const = default;
+    };
+    static bool saveEscrow(const std::string& path, const Escrow& e);
+    static bool loadEscrow(const std::string& path, Escrow& e);
+    static bool reserve(Escrow& e, uint64_t world, uint64_t transaction, int socket,
+                        const std::array<uint32_t, 6>& wallet, const Guidance& guidance);
+    static bool reconcile(Escrow& e, uint64_t world, uint64_t transaction, int socket, Deposit result,
+                          const std::array<uint32_t, 6>& wallet);
     // The socket at a point of a site's gate, -1 when none.
     static int socketAt(const Site&, const glm::vec3&);
     // The encounter's reward: due when the encounter is won (state 2 with its
@@ -91,7 +139,8 @@ public:
     static bool readGuidance(ByteReader&, Guidance&);
     static bool load(const std::string& path, State&);
     static bool save(const std::string& path, const State&);
-    static void migrate(State&, uint64_t legacyWord, bool bossSaved);
+    // Upgrades a State right after loading; achievements is the world's low word.
+    static bool migrate(State&, uint64_t achievements, bool bossInArk);
 
     // The six shard items in deposit-bit order.
     static std::array<ItemId, 6> shards();

@@ -13,6 +13,7 @@
 #include "session/screens/TitleFlow.h"
 #include "session/sim/WorldStep.h"
 #include "dimension/Dimension.h"
+#include "game/progression/Achievements.h"
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -98,6 +99,10 @@ int runGame(const Args& args, const LoopDriver& driver)
 {
     Session session;
     session.clock = driver.clock ? driver.clock : [] { return glfwGetTime(); };
+    Session* s = &session;
+    const AchievementBinding achievements({&session.level.achievements, &session.level.achievementsHigh,
+                                           [s](const std::string& line) { s->chat.addLine(line); },
+                                           [s] { s->audio.play(SoundId::Pickup, 0.9f); }, session.clock});
     if (auto status = startUp(session, args))
         return *status;
     if (auto status = startSession(session)) {

@@ -59,7 +59,7 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest-physics-effects", 0, nullptr},
     {"--selftest-lighting", 0, &SelfCheckRunners::lighting},
     {"--selftest-tosko", 0, nullptr},
-    {"--selftest-achievements", 0, nullptr},
+    {"--selftest-achievements", 0, &SelfCheckRunners::achievements},
     {"--selftest-dimensions", 0, nullptr},
     {"--selftest-journal", 0, nullptr},
     {"--selftest-textures", 0, nullptr},

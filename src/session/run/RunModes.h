@@ -20,6 +20,7 @@ struct SelfCheckRunners {
     int (*pathfinder)() = nullptr;            // "--selftest-pathfinder"
     int (*mobAi)() = nullptr;                 // "--selftest-mobai"
     int (*second)() = nullptr;                // "--selftest-second"
+    int (*achievements)() = nullptr;          // "--selftest-achievements"
 };
 
 // Runs the first mode option found on the command line (tools, benchmarks,

@@ -1,5 +1,6 @@
 #include "session/screens/TitleFlow.h"
 
+#include "game/progression/Achievements.h"
 #include "session/run/ExtraGames.h"
 #include "session/screens/JoinLoading.h"
 #include "session/screens/LoadingScreen.h"
@@ -302,6 +303,7 @@ void settingsState(Session& s)
     s.audio.setSfxVolume(s.settings.sfxVolume);
     s.window->setVsync(s.settings.vsync);
     s.device->setVsync(s.settings.vsync);
+    setAchievementNotifier(s.settings.achievementPopups);
     if (s.window->fullscreen != s.settings.fullscreen)
         s.window->setFullscreen(s.settings.fullscreen);
     if (answer == MenuAction::CloseSettings) {

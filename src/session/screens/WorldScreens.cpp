@@ -386,14 +386,14 @@ void drawAchievementToast(Session& s)
     if (toast.id < 0 || !(toast.timeLeft > 0.0f))
         return;
     HudRenderer& hud = s.hud;
-    const AchievementDef def = achievementDef(toast.id);
+    const AchievementDef& def = achievementDef(toast.id);
     const float w = 440, x = (hud.width - w) / 2, y = 86;
     hud.alpha = achievementToastAlpha(toast.timeLeft, s.args.achievement);
     hudDigitalFrame(hud, x, y, w, 70, {1, 0.82f, 0.3f, 0.95f}, {0.03f, 0.025f, 0.01f, 0.9f});
-    if (def.icon == 240)
-        hud.roundedRect(x + 14, y + 15, 40, 40, 8, {1, 0.8f, 0.3f, 1});
+    if (def.iconTile != kAchievementNoTile)
+        hud.icon(x + 14, y + 15, 40, 40, def.iconTile, s.blockAtlas, 1.0f);
     else
-        hud.itemIcon(x + 14, y + 15, 40, 40, static_cast<uint16_t>(def.icon), s.blockAtlas);
+        hud.itemIcon(x + 14, y + 15, 40, 40, def.iconItem, s.blockAtlas);
     hudSay(s, kScreenToast, x + 66, y + 8, 0.8f, {1, 0.8f, 0.35f, 1}, "ACHIEVEMENT UNLOCKED");
     hudSay(s, kScreenToast, x + 66, y + 26, 1.1f, {1, 1, 1, 1}, def.title);
     hudSay(s, kScreenToast, x + 66, y + 48, 0.75f, {0.85f, 0.85f, 0.8f, 1}, def.description);

@@ -19,6 +19,7 @@
 #include "render/MobRenderer.h"
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
+#include "game/progression/Achievements.h"
 #include "session/GameState.h"
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
@@ -526,6 +527,9 @@ struct HandsScript {
     int playStart = -1;
     int frame = 0;
     float hungerBefore = 0.0f, hungerAfter = 0.0f;
+    int toastId = -1;
+    float toastLeft = 0.0f;
+    int achievementLines = 0;
     bool milked = false, bucketSpent = false;
     bool tamed = false;
     BlockId ground = BlockId::Air;
@@ -623,6 +627,11 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         if (f >= 5 && f <= 90)
             in.scripted.mouse[1] = 1;
         if (f == 100) {
+            const AchievementToast toast = achievementToast();
+            hs.toastId = toast.id;
+            hs.toastLeft = toast.timeLeft;
+            for (const Chat::Line& l : s.chat.lines)
+                hs.achievementLines += l.text == "[ACHIEVEMENT] BON APPETIT - Eat some food" ? 1 : 0;
             s.inventory.slot(0) = ItemStack(items::Bucket, 1);
             handsFlatten(s);
             handsCreatureAhead(s, EntityType::Cow);
@@ -731,6 +740,9 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
     EXPECT_EQ(runGame(args, driver), 0);
     ASSERT_GE(hs.playStart, 0) << "the world never finished loading";
     EXPECT_GT(hs.hungerAfter, hs.hungerBefore) << "holding the right button on bread eats it";
+    EXPECT_EQ(hs.toastId, 12) << "the first meal unlocks its achievement and shows its toast";
+    EXPECT_GT(hs.toastLeft, 0.0f);
+    EXPECT_EQ(hs.achievementLines, 1) << "announced once however many bites";
     EXPECT_TRUE(hs.milked) << "a bucket on a cow gives milk";
     EXPECT_TRUE(hs.bucketSpent);
     EXPECT_TRUE(hs.tamed) << "an apple offered to a donkey tames it";

@@ -2,6 +2,7 @@
 // opens equal in another, a save killed at any moment leaves the last or the
 // next save, and a level file that cannot be read is refused and kept.
 
+#include "game/progression/ArkProgression.h"
 #include "support/RecordingDevice.h"
 #include "support/TempDir.h"
 #include "support/WorldBundle.h"
@@ -191,6 +192,10 @@ TEST(WorldSave, WorldOpensInAnotherProcessAsItWasSaved)
     ASSERT_TRUE(loadLevel((dir / "expected.dat").string(), expected));
     Game g;
     ASSERT_TRUE(loadWorld(g.refs, dir.string()));
+    // A world saved before it had a gate progression gets one when it opens.
+    EXPECT_EQ(expected.progression.world, 0u);
+    EXPECT_TRUE(ArkProgression::valid(g.level.progression));
+    expected.progression = g.level.progression;
     EXPECT_TRUE(g.level == expected);
     EXPECT_EQ(g.level.chests.size(), std::size(kChunks));
     ASSERT_EQ(g.level.graves.size(), 1u);
@@ -902,7 +907,10 @@ TEST(WorldSave, OpeningRemovesTemporariesLeftByKilledWrites)
         writeFile(dir / name, {1, 2, 3});
     Game g;
     ASSERT_TRUE(loadWorld(g.refs, dir.string()));
-    EXPECT_EQ(folderFiles(dir), saved);
+    // Opening gives the world its gate progression file, and nothing else.
+    auto opened = folderFiles(dir);
+    EXPECT_EQ(opened.erase("progression.dat"), 1u);
+    EXPECT_EQ(opened, saved);
     fs::remove_all(dir);
 }
 
