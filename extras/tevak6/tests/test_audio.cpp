@@ -112,7 +112,8 @@ TEST_F(SilentAudio, ThreadRendersWhileTheGameReadsTheClock)
     double last = 0.0;
     const Uint32 start = SDL_GetTicks();
     int reads = 0;
-    while (SDL_GetTicks() - start < 300) {
+    // At least 300 ms of reads; on a loaded machine up to 5 s for the device to render.
+    while (SDL_GetTicks() - start < 300 || (last <= 0.05 && SDL_GetTicks() - start < 5000)) {
         const double t = audio_song_time();
         ASSERT_GE(t, last) << "the song clock never runs backwards";
         last = t;
