@@ -22,11 +22,9 @@ inline bool standingIn(const glm::vec3& position)
     return false;
 }
 
-// The radius a pool has spread to. Declared with no effect until the pools'
-// queries land: a pool shows its full radius at once.
+// The radius a pool has spread to: from 45 % to its full size over its first 1.6 s.
 float liveRadius(const BloodPool& pool);
-// The pool's opacity 0..1. Declared with no effect until the pools' queries
-// land: a pool stays opaque until it is removed.
+// The pool's opacity 0..1: opaque until 57 s, then fading out by 75 s.
 float fade(const BloodPool& pool);
 
 // Ages every pool by dt and removes those that have reached their lifetime.
