@@ -20,6 +20,7 @@ const SelfTestRow kSelfTests[] = {
     {"testWaterMotion", testWaterMotion},
     {"testFluidMountainFlow", testFluidMountainFlow},
     {"testFluidPriorityBudget", testFluidPriorityBudget},
+    {"testWildfire", testWildfire},
     {"testAsteroidStrikes", testAsteroidStrikes},
     {"testTornado", testTornado},
     {"testCrazyTnt", testCrazyTnt},

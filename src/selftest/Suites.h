@@ -20,6 +20,7 @@ void testFluidMountainFlowTintAndMesh();
 void testFluidPriorityBudget();
 void testAsteroidStrikes();
 void testTornado();
+void testWildfire();
 void testCrazyTnt();
 void testRealisticTnt();
 void testLivingWorld();

@@ -3,8 +3,10 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "block/Tile.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
+#include "game/progression/Achievements.h"
 #include "game/storms/CataclysmSystem.h"
 #include "game/storms/TornadoSystem.h"
 #include "inventory/Inventory.h"
@@ -788,6 +790,13 @@ void tornadoTerrainDamagePhase()
     CHECK(tornado.state.phase == tornadoPhaseByte(TornadoPhase::Active));
 }
 
+void tornadoAchievementPhase()
+{
+    // 25. The storm achievement's name and badge.
+    CHECK(std::string(achievementDef(AchievementId::StormChaser).title) == "STORM CHASER");
+    CHECK(achievementDef(AchievementId::StormChaser).iconTile == static_cast<uint16_t>(Tile::BadgeStormChaser));
+}
+
 } // namespace
 } // namespace tornadocheck
 
@@ -814,6 +823,7 @@ void testTornado()
     tornadoDebrisImpactPhase();
     tornadoDeterminismPhase();
     tornadoTerrainDamagePhase();
+    tornadoAchievementPhase();
 }
 
 } // namespace tevak2

@@ -18,6 +18,8 @@ enum class AchievementId : uint8_t {
     UltimateGoal = 30,
     SecondSight = 35,
     SecondDepth = 42,
+    Firestarter = 44,
+    StormChaser = 45,
     SolRun = 49,
     Exit7A = 64,
 };

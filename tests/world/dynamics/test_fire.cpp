@@ -124,3 +124,29 @@ TEST(FireSystem, RainPutsOutSomeButNotAllUnderOpenSky)
     EXPECT_GT(out, 0);
     EXPECT_LT(out, 16);
 }
+
+TEST(FireSystem, DueOneSecondLaterAndOverBudgetWaitsForTheNextTick)
+{
+    BlockRegistry::init();
+    World w;
+    std::vector<glm::ivec3> cells;
+    for (int y = 60; y < 80 && cells.size() < 200; y += 2)
+        for (int z = 0; z < 16 && cells.size() < 200; z += 2)
+            for (int x = 0; x < 16 && cells.size() < 200; x += 2)
+                cells.push_back({x, y, z});
+    for (const glm::ivec3& c : cells)
+        fireTestFire(w, c.x, c.y, c.z);
+    FireSystem fire(w, 5);
+    for (const glm::ivec3& c : cells)
+        fire.schedule(c, 0.0);
+    fire.schedule(cells.front(), 0.0);
+    EXPECT_EQ(fire.pending(), 200u) << "a cell scheduled twice is pending once";
+    EXPECT_EQ(fire.tick(0.9, false), 0) << "not due before one second";
+    EXPECT_EQ(fire.pending(), 200u);
+    EXPECT_EQ(fire.tick(1.1, false), FireSystem::kUpdateBudget);
+    EXPECT_EQ(fire.tick(1.2, false), 200 - FireSystem::kUpdateBudget) << "the rest on the next tick";
+    int lit = 0;
+    for (const glm::ivec3& c : cells)
+        lit += w.getBlock(c.x, c.y, c.z) == BlockId::Fire ? 1 : 0;
+    EXPECT_EQ(lit, 0) << "every unfed fire in the air went out";
+}
