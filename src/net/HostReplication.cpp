@@ -271,32 +271,7 @@ bool Host::readStateBlock(Conn& c, ByteReader& r) const
     PlayerState s = c.state;
     s.playerId = c.playerId;
     s.dimension = c.dimension;
-    s.pos = readVec3(r);
-    s.yaw = r.f32();
-    s.speed = r.f32();
-    s.flags = r.u8();
-    s.held = r.u16();
-    s.health = r.f32();
-    s.maxHealth = r.f32();
-    if (r.remaining() < s.skinHash.size())
-        return false;
-    std::memcpy(s.skinHash.data(), r.data + r.pos, s.skinHash.size());
-    r.pos += s.skinHash.size();
-    s.slim = r.u8();
-    s.gameMode = std::min<uint8_t>(r.u8(), 9);
-    s.level = r.u16();
-    s.solAction = r.u8();
-    s.solActionTime = r.f32();
-    s.solExtra[0] = r.f32();
-    s.solExtra[1] = r.f32();
-    s.solSpinDeg = r.f32();
-    s.ridingMob = r.u32();
-    s.rideMove.x = r.f32();
-    s.rideMove.y = r.f32();
-    s.rideJump = r.u8();
-    const JorvPortalVisual jorv = readJorvPortalVisual(r);
-    glm::vec3 body = readVec3(r);
-    if (r.overran || !jorv.valid())
+    if (!readPlayerStateBody(r, s))
         return false;
     for (float v : {s.pos.x, s.pos.y, s.pos.z, s.yaw, s.health, s.maxHealth, s.solActionTime, s.solExtra[0],
                     s.solExtra[1], s.solSpinDeg, s.rideMove.x, s.rideMove.y})
@@ -306,14 +281,6 @@ bool Host::readStateBlock(Conn& c, ByteReader& r) const
         return false;
     if (glm::distance(glm::dvec3(s.pos), glm::dvec3(c.worldSyncSpawn)) > kStateSpawnReach)
         return false;
-    for (int k = 0; k < 3; ++k)
-        body[k] = std::isfinite(body[k]) ? std::clamp(body[k], 1.0f / 64.0f, 64.0f) : 1.0f;
-    s.bodyShape = body;
-    s.jorvPortal.state = jorv.state;
-    s.jorvPortal.position = jorv.position;
-    s.jorvPortal.normal = jorv.normal;
-    s.jorvPortal.up = jorv.up;
-    s.jorvPortal.open = jorv.progress;
     c.state = s;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tevak2::net {
 
@@ -341,6 +342,46 @@ void writePlayerStateBody(ByteWriter& w, const PlayerState& s)
     w.u8(s.rideJump);
     writeJorvPortalVisual(w, jorvPortalVisual(s.jorvPortal));
     writeVec3(w, s.bodyShape);
+}
+
+bool readPlayerStateBody(ByteReader& r, PlayerState& s)
+{
+    s.pos = readVec3(r);
+    s.yaw = r.f32();
+    s.speed = r.f32();
+    s.flags = r.u8();
+    s.held = r.u16();
+    s.health = r.f32();
+    s.maxHealth = r.f32();
+    if (r.remaining() < s.skinHash.size())
+        return false;
+    std::memcpy(s.skinHash.data(), r.data + r.pos, s.skinHash.size());
+    r.pos += s.skinHash.size();
+    s.slim = r.u8() != 0 ? 1 : 0;
+    s.gameMode = std::min<uint8_t>(r.u8(), 9);
+    s.level = r.u16();
+    s.solAction = r.u8();
+    s.solActionTime = r.f32();
+    s.solExtra[0] = r.f32();
+    s.solExtra[1] = r.f32();
+    s.solSpinDeg = r.f32();
+    s.ridingMob = r.u32();
+    s.rideMove.x = r.f32();
+    s.rideMove.y = r.f32();
+    s.rideJump = r.u8();
+    const JorvPortalVisual jorv = readJorvPortalVisual(r);
+    glm::vec3 body = readVec3(r);
+    if (r.overran || !jorv.valid())
+        return false;
+    for (int k = 0; k < 3; ++k)
+        body[k] = std::isfinite(body[k]) ? std::clamp(body[k], 1.0f / 64.0f, 64.0f) : 1.0f;
+    s.bodyShape = body;
+    s.jorvPortal.state = jorv.state;
+    s.jorvPortal.position = jorv.position;
+    s.jorvPortal.normal = jorv.normal;
+    s.jorvPortal.up = jorv.up;
+    s.jorvPortal.open = jorv.progress;
+    return true;
 }
 
 RemotePlayer remoteFrom(const PlayerState& s)

@@ -73,6 +73,11 @@ RemotePlayer remoteFrom(const PlayerState& s);
 void writePlayerState(ByteWriter& w, const PlayerState& s);
 // The state block of the input message: the page record without id and dimension.
 void writePlayerStateBody(ByteWriter& w, const PlayerState& s);
+// Reads what writePlayerStateBody wrote into s: slim as 0 or 1, the game mode at
+// most 9, the body shape clamped to 1/64..64 (1 where not finite). False when the
+// reader ran short or the gun's opening is not a valid one; other values are the
+// caller's to check.
+bool readPlayerStateBody(ByteReader& r, PlayerState& s);
 
 bool cataclysmPositionValid(const glm::vec3& p);
 bool cataclysmDirectionValid(const glm::vec3& d);

@@ -197,7 +197,8 @@ TEST(CataclysmTerrain, ReplacingAndFlooding)
             for (int y = 41; y < 60; ++y)
                 column += d.world.getBlock(x, y, z) == BlockId::Water;
             EXPECT_LE(column, 11);
-            if (column > 0)
+            if (column > 0) {
                 EXPECT_GE(column, 3) << x << "," << z;
+            }
         }
 }
