@@ -30,14 +30,6 @@ constexpr double kHandshakeLimit = 10.0;
 constexpr double kSyncStallLimit = 60.0;
 constexpr double kRecoverLimit = 25.0;
 
-ByteWriter clientPacket(uint8_t type)
-{
-    ByteWriter w;
-    w.u8(kGamePacketMarker);
-    w.u8(type);
-    return w;
-}
-
 void stampWorld(ByteWriter& w, uint32_t epoch, uint8_t dim)
 {
     w.u32(epoch);
@@ -172,7 +164,7 @@ void Client::sendPacket(const std::vector<uint8_t>& bytes, bool counted)
 
 void Client::sendJoin()
 {
-    ByteWriter w = clientPacket(packet::Join);
+    ByteWriter w = gamePacket(packet::Join);
     w.u8(kClientProtocolVersion);
     w.str(m_playerName);
     w.str(m_pronouns);
@@ -186,7 +178,7 @@ void Client::sendJoin()
 void Client::disconnect()
 {
     if (m_transport.valid() && m_welcomed) {
-        const ByteWriter w = clientPacket(packet::Leave);
+        const ByteWriter w = gamePacket(packet::Leave);
         for (int i = 0; i < 3; ++i)
             m_transport.send(m_hostRoute, w.data.data(), w.data.size());
     }
@@ -599,7 +591,7 @@ void Client::sendInput(const PlayerState& local, bool includeEdits)
 {
     const uint32_t seq = m_inputSeq == 0xFFFFFFFFu ? 1 : m_inputSeq + 1;
     m_inputSeq = seq;
-    ByteWriter w = clientPacket(packet::Input);
+    ByteWriter w = gamePacket(packet::Input);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u32(seq);
     writePlayerStateBody(w, local);
@@ -629,7 +621,7 @@ void Client::sendAttack(uint8_t kind, uint32_t target, float amount, const glm::
 {
     if (!m_welcomed || m_cataclysm.worldEpoch == 0)
         return;
-    ByteWriter w = clientPacket(packet::Attack);
+    ByteWriter w = gamePacket(packet::Attack);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u8(kind);
     w.u32(target);
@@ -644,7 +636,7 @@ void Client::sendProjectile(uint8_t kind, const glm::vec3& origin, const glm::ve
 {
     if (!m_welcomed || m_cataclysm.worldEpoch == 0)
         return;
-    ByteWriter w = clientPacket(packet::Projectile);
+    ByteWriter w = gamePacket(packet::Projectile);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u8(kind);
     writeVec3(w, origin);
@@ -682,7 +674,7 @@ void Client::requestChunks(const std::vector<ChunkPos>& chunks)
     const size_t n = std::min(chunks.size(), kMaxChunksPerRequest);
     if (m_heldEdits.size() > kHeldEditEntriesBeforeTrim)
         std::erase_if(m_heldEdits, [](const auto& entry) { return entry.second.empty(); });
-    ByteWriter w = clientPacket(packet::ChunkRequest);
+    ByteWriter w = gamePacket(packet::ChunkRequest);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u16(static_cast<uint16_t>(n));
     for (size_t i = 0; i < n; ++i) {
@@ -695,7 +687,7 @@ void Client::requestChunks(const std::vector<ChunkPos>& chunks)
 
 void Client::sendChunkAck(ChunkPos pos, uint32_t epoch, uint8_t dimension, uint32_t received, uint32_t baseEditId)
 {
-    ByteWriter w = clientPacket(packet::ChunkAck);
+    ByteWriter w = gamePacket(packet::ChunkAck);
     stampWorld(w, epoch, dimension);
     w.i32(pos.x);
     w.i32(pos.z);
@@ -763,7 +755,7 @@ bool Client::requestPortalTravel(const PortalOpening& from, const PortalOpening&
 
 void Client::sendTravel(const PendingTravel& t)
 {
-    ByteWriter w = clientPacket(packet::Travel);
+    ByteWriter w = gamePacket(packet::Travel);
     stampWorld(w, t.epoch, t.fromDimension);
     w.u32(t.id);
     w.u8(t.target);
@@ -802,7 +794,7 @@ void Client::preparePortal(const PortalOpening& entry, const PortalOpening& exit
 
 void Client::sendPortalPreparation()
 {
-    ByteWriter w = clientPacket(packet::PortalPreparation);
+    ByteWriter w = gamePacket(packet::PortalPreparation);
     w.u32(m_preparation.epoch);
     w.u32(m_preparation.id);
     writePortalOpening(w, m_preparation.entry);
@@ -838,7 +830,7 @@ void Client::sendChatAck()
 {
     if (!m_welcomed || m_chatCursor == 0)
         return;
-    ByteWriter w = clientPacket(packet::ChatAck);
+    ByteWriter w = gamePacket(packet::ChatAck);
     w.u32(m_chatCursor);
     sendPacket(w.data);
     m_chatAckDue = false;
@@ -858,7 +850,7 @@ void Client::setLocalSkin(const PlayerSkinData& skin)
 
 void Client::sendSkinAck(uint8_t owner, const std::array<uint8_t, 16>& hash, uint8_t frames)
 {
-    ByteWriter w = clientPacket(packet::SkinAck);
+    ByteWriter w = gamePacket(packet::SkinAck);
     w.u8(owner);
     w.data.insert(w.data.end(), hash.begin(), hash.end());
     w.u8(frames);
@@ -869,7 +861,7 @@ void Client::requestCageCapture(uint32_t entity)
 {
     if (entity == 0 || !m_welcomed || m_cataclysm.worldEpoch == 0)
         return;
-    ByteWriter w = clientPacket(packet::CageCapture);
+    ByteWriter w = gamePacket(packet::CageCapture);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u32(entity);
     sendPacket(w.data);
@@ -879,7 +871,7 @@ void Client::requestAnimalFeed(uint32_t entity)
 {
     if (entity == 0 || !m_welcomed || m_cataclysm.worldEpoch == 0)
         return;
-    ByteWriter w = clientPacket(packet::AnimalFeed);
+    ByteWriter w = gamePacket(packet::AnimalFeed);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u32(entity);
     sendPacket(w.data);
@@ -889,7 +881,7 @@ void Client::requestPhoneAnswer(uint32_t entity)
 {
     if (entity == 0 || !m_welcomed || m_cataclysm.worldEpoch == 0)
         return;
-    ByteWriter w = clientPacket(packet::PhoneAnswer);
+    ByteWriter w = gamePacket(packet::PhoneAnswer);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u32(entity);
     sendPacket(w.data);
@@ -899,7 +891,7 @@ void Client::requestCageRelease(const glm::vec3& position, const CagedAnimalData
 {
     if (!m_welcomed || animal.type == 255 || m_cataclysm.worldEpoch == 0)
         return;
-    ByteWriter w = clientPacket(packet::CageRelease);
+    ByteWriter w = gamePacket(packet::CageRelease);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     writeVec3(w, position);
     writeCagedAnimal(w, animal);
@@ -964,7 +956,7 @@ bool Client::sendArkDeposit(uint64_t world, uint64_t transaction, uint8_t socket
 {
     if (!m_welcomed || transaction == 0 || socket > 5 || m_cataclysm.worldEpoch == 0)
         return false;
-    ByteWriter w = clientPacket(packet::ArkDeposit);
+    ByteWriter w = gamePacket(packet::ArkDeposit);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u64(world);
     w.u64(transaction);
@@ -979,7 +971,7 @@ bool Client::updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 
 {
     if (!m_welcomed || m_cataclysm.worldEpoch == 0 || pos.y < 0 || pos.y > 255)
         return false;
-    ByteWriter w = clientPacket(packet::ContainerUpdate);
+    ByteWriter w = gamePacket(packet::ContainerUpdate);
     stampWorld(w, m_cataclysm.worldEpoch, m_cataclysm.sourceDimension);
     w.u32(m_containerSeq++);
     w.i32(pos.x);

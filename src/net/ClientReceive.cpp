@@ -220,9 +220,7 @@ void Client::handleReliable(const uint8_t* packet, size_t length)
         m_reliableSeq = next;
         next = next + 1 == 0 ? 1 : next + 1;
     }
-    ByteWriter w;
-    w.u8(kGamePacketMarker);
-    w.u8(packet::ReliableAck);
+    ByteWriter w = gamePacket(packet::ReliableAck);
     w.u32(m_reliableSeq);
     sendPacket(w.data);
 }
@@ -775,9 +773,7 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
     }
     if (m_worldSyncTotal != 0 && !m_worldSyncComplete &&
         due(m_syncStatusSentAt, now, m_syncStatusDirty ? 0.095 : kAckInterval)) {
-        ByteWriter w;
-        w.u8(kGamePacketMarker);
-        w.u8(packet::WorldSyncStatus);
+        ByteWriter w = gamePacket(packet::WorldSyncStatus);
         w.u32(m_worldSyncEpoch);
         w.u8(m_worldSyncDimension);
         w.u32(m_worldSyncReceived);
@@ -808,9 +804,7 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
     }
     if (!m_pendingChats.empty() && due(m_pendingChats.front().lastSent, now, 0.5)) {
         PendingChat& c = m_pendingChats.front();
-        ByteWriter w;
-        w.u8(kGamePacketMarker);
-        w.u8(packet::ChatSend);
+        ByteWriter w = gamePacket(packet::ChatSend);
         w.u32(c.id);
         w.str(c.text);
         w.u32(c.epoch);
@@ -820,9 +814,7 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
     }
     if (!m_pendingVehicles.empty() && due(m_pendingVehicles.front().lastSent, now, 0.25)) {
         PendingVehicleRequest& v = m_pendingVehicles.front();
-        ByteWriter w;
-        w.u8(kGamePacketMarker);
-        w.u8(packet::VehicleRequest);
+        ByteWriter w = gamePacket(packet::VehicleRequest);
         w.u32(v.epoch);
         w.u8(v.dimension);
         w.u32(v.requestId);
@@ -836,9 +828,7 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
     }
     if (!m_pendingGameplay.empty() && due(m_pendingGameplay.front().lastSent, now, 0.25)) {
         PendingGameplayRequest& g = m_pendingGameplay.front();
-        ByteWriter w;
-        w.u8(kGamePacketMarker);
-        w.u8(packet::GameplayRequest);
+        ByteWriter w = gamePacket(packet::GameplayRequest);
         w.u32(g.epoch);
         w.u8(g.dimension);
         w.u32(g.requestId);

@@ -5,6 +5,7 @@
 #include "net/Host.h"
 
 #include "net/RelayProtocol.h"
+#include "net/WireCodecs.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
 
@@ -396,9 +397,7 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
 
 void Host::sendWelcome(const Conn& c)
 {
-    ByteWriter w;
-    w.u8(kGamePacketMarker);
-    w.u8(packet::Welcome);
+    ByteWriter w = gamePacket(packet::Welcome);
     w.u8(c.playerId);
     w.u32(m_worldSeed);
     w.f32(c.worldSyncSpawn.x);

@@ -36,14 +36,6 @@ bool hostInstanceDim(uint8_t dim)
     return dim == kHostDungeonDim || dim == kHostPocketDim;
 }
 
-ByteWriter replicationPacket(uint8_t type)
-{
-    ByteWriter w;
-    w.u8(kGamePacketMarker);
-    w.u8(type);
-    return w;
-}
-
 void writeRosterText(ByteWriter& w, const std::string& text)
 {
     w.u16(static_cast<uint16_t>(text.size()));
@@ -100,7 +92,7 @@ std::vector<std::vector<uint8_t>> Host::buildRosterPages() const
     std::vector<std::vector<uint8_t>> out;
     out.reserve(pages);
     for (size_t p = 0; p < pages; ++p) {
-        ByteWriter w = replicationPacket(packet::RosterPage);
+        ByteWriter w = gamePacket(packet::RosterPage);
         w.u32(m_networkTick);
         w.u16(static_cast<uint16_t>(p));
         w.u16(static_cast<uint16_t>(pages));
@@ -143,7 +135,7 @@ void Host::sendPlayerPages(const Conn& r, const PlayerState& local)
     }
     const size_t pages = std::max<size_t>(1, (list.size() + kHostStatesPerPage - 1) / kHostStatesPerPage);
     for (size_t p = 0; p < pages; ++p) {
-        ByteWriter w = replicationPacket(packet::PlayerPage);
+        ByteWriter w = gamePacket(packet::PlayerPage);
         w.u32(m_networkTick);
         w.u16(static_cast<uint16_t>(p));
         w.u16(static_cast<uint16_t>(pages));
@@ -241,7 +233,7 @@ void Host::sendSnapshot(const Conn& c)
     const size_t pages = std::max<size_t>(1, (kept.size() + kEditsPerSnapshotPage - 1) / kEditsPerSnapshotPage);
     uint32_t after = c.editCursor;
     for (size_t p = 0; p < pages; ++p) {
-        ByteWriter w = replicationPacket(packet::Snapshot);
+        ByteWriter w = gamePacket(packet::Snapshot);
         w.u32(m_networkTick);
         w.u32(c.worldEpoch);
         w.u8(c.dimension);

@@ -4,6 +4,7 @@
 
 #include "net/Host.h"
 
+#include "net/WireCodecs.h"
 #include "util/Log.h"
 #include "world/ByteIO.h"
 
@@ -28,14 +29,6 @@ constexpr int32_t kHostChunkReach = 128;
 uint32_t hostFramesFor(size_t size, size_t payload)
 {
     return static_cast<uint32_t>(std::max<size_t>(1, (size + payload - 1) / payload));
-}
-
-ByteWriter hostTransferPacket(uint8_t type)
-{
-    ByteWriter w;
-    w.u8(kGamePacketMarker);
-    w.u8(type);
-    return w;
 }
 
 } // namespace
@@ -109,7 +102,7 @@ void Host::sendPristineChunk(uint8_t client, ChunkPos pos)
     const Conn* c = connForPlayer(client);
     if (c == nullptr)
         return;
-    ByteWriter w = hostTransferPacket(packet::PristineChunk);
+    ByteWriter w = gamePacket(packet::PristineChunk);
     w.u32(c->worldEpoch);
     w.u8(c->dimension);
     w.i32(pos.x);
@@ -155,7 +148,7 @@ void Host::pumpChunkTransfers(Conn& c, uint32_t& budget, double now)
         for (uint32_t f = t.nextFrame; f < last; ++f) {
             const size_t from = static_cast<size_t>(f) * kHostChunkFramePayload;
             const size_t length = from >= size ? 0 : std::min(kHostChunkFramePayload, size - from);
-            ByteWriter w = hostTransferPacket(packet::ChunkFrame);
+            ByteWriter w = gamePacket(packet::ChunkFrame);
             w.u32(t.epoch);
             w.u8(t.dimension);
             w.i32(it->first.x);
@@ -247,7 +240,7 @@ bool Host::clientSyncing(uint8_t client) const
 
 void Host::sendSyncComplete(const Conn& c)
 {
-    ByteWriter w = hostTransferPacket(packet::WorldSyncEnd);
+    ByteWriter w = gamePacket(packet::WorldSyncEnd);
     w.u32(c.syncEpoch);
     w.u8(c.syncDimension);
     sendPacket(c.route, w.data.data(), w.data.size());
@@ -269,7 +262,7 @@ void Host::pumpWorldSync(Conn& c, uint32_t& budget)
     }
     const std::vector<uint8_t>& blob = *c.syncBlob;
     if (c.syncNext == 0 || c.syncLastSend < 0.0 || now - c.syncLastSend >= kHostResendAfter) {
-        ByteWriter w = hostTransferPacket(packet::WorldSyncBegin);
+        ByteWriter w = gamePacket(packet::WorldSyncBegin);
         w.u32(c.syncEpoch);
         w.u8(c.syncDimension);
         w.u32(c.syncFrameCount);
@@ -295,7 +288,7 @@ void Host::pumpWorldSync(Conn& c, uint32_t& budget)
     for (uint32_t f = c.syncNext; f < last; ++f) {
         const size_t from = static_cast<size_t>(f) * kHostSyncFramePayload;
         const size_t length = from >= blob.size() ? 0 : std::min(kHostSyncFramePayload, blob.size() - from);
-        ByteWriter w = hostTransferPacket(packet::WorldSyncFrame);
+        ByteWriter w = gamePacket(packet::WorldSyncFrame);
         w.u32(c.syncEpoch);
         w.u8(c.syncDimension);
         w.u32(f);

@@ -3,6 +3,7 @@
 #include "block/CagedAnimalData.h"
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
+#include "net/GamePackets.h"
 #include "world/ByteIO.h"
 
 #include <glm/geometric.hpp>
@@ -54,6 +55,14 @@ bool readCagedAnimal(ByteReader& r, CagedAnimalData& a)
         return false;
     a = readCagedAnimalBytes(r);
     return a.type != 255;
+}
+
+ByteWriter gamePacket(uint8_t type)
+{
+    ByteWriter w;
+    w.u8(kGamePacketMarker);
+    w.u8(type);
+    return w;
 }
 
 void writeItemStack(ByteWriter& w, const ItemStack& s)

@@ -48,6 +48,9 @@ void writeVec3(ByteWriter& w, const glm::vec3& v);
 glm::vec3 readVec3(ByteReader& r);
 
 // 5 bytes, or 37 for the cage holding an animal.
+// A game message begun: the marker byte and its type.
+ByteWriter gamePacket(uint8_t type);
+
 void writeItemStack(ByteWriter& w, const ItemStack& stack);
 bool readItemStack(ByteReader& r, ItemStack& stack);
 bool readCagedAnimal(ByteReader& r, CagedAnimalData& animal);

@@ -163,7 +163,7 @@ void tutorialCourse(const CampusWriter& w)
     flatten(w, -44, -42, 44, 38, B::Grass);
     boundaryWall(w);
     startingShelter(w);
-    for (const auto [x, z] : {std::pair{-20, -17}, std::pair{20, -17}, std::pair{-12, -15}, std::pair{12, -15}})
+    for (const auto& [x, z] : {std::pair{-20, -17}, std::pair{20, -17}, std::pair{-12, -15}, std::pair{12, -15}})
         oakTree(w, x, z);
     w.box(-2, 64, -23, 2, 64, 31, B::Gravel);
     hut(w, -25, -4, 15, 13);
