@@ -410,30 +410,21 @@ void Host::sendWelcome(const Conn& c)
 void Host::dropLostAndSilent(double now)
 {
     for (auto it = m_conns.begin(); it != m_conns.end();) {
-        if (it->second.route.viaRelay && !m_transport.hasPeer(it->second.route.relayPeer)) {
+        const bool relayGone = it->second.route.viaRelay && !m_transport.hasPeer(it->second.route.relayPeer);
+        if (!relayGone && now - it->second.lastHeard <= kClientSilence) {
+            ++it;
+            continue;
+        }
+        if (relayGone)
             logInfo("net: client %u's relay peer is gone; dropping the stale connection", it->second.playerId);
-            const uint8_t id = it->second.playerId;
-            const std::string name = it->second.name;
-            if (onPlayerLeft)
-                onPlayerLeft(id, name);
-            it = eraseConn(it);
-            m_rosterDirty = true;
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_conns.begin(); it != m_conns.end();) {
-        if (now - it->second.lastHeard > kClientSilence) {
+        else
             logInfo("net: client %u timed out", it->second.playerId);
-            const uint8_t id = it->second.playerId;
-            const std::string name = it->second.name;
-            if (onPlayerLeft)
-                onPlayerLeft(id, name);
-            it = eraseConn(it);
-            m_rosterDirty = true;
-        } else {
-            ++it;
-        }
+        const uint8_t id = it->second.playerId;
+        const std::string name = it->second.name;
+        if (onPlayerLeft)
+            onPlayerLeft(id, name);
+        it = eraseConn(it);
+        m_rosterDirty = true;
     }
 }
 
