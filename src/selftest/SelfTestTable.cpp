@@ -99,6 +99,7 @@ const SelfTestRow kSelfTests[] = {
     {"testTutorialWorld", testTutorialWorld},
     {"testPortals", testPortals},
     {"testAchievements", testAchievements},
+    {"testAdventureJournal", testAdventureJournal},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testMobAiDerivedAnimation", testMobAiDerivedAnimation},
     {"testPassiveMobStepUp", testPassiveMobStepUp},

@@ -91,6 +91,7 @@ void testJadeTutorial();
 void testTutorialWorld();
 void testPortals();
 void testAchievements();
+void testAdventureJournal();
 // Not a table row: the topic runner of The Second runs it.
 void testSecondContent();
 void testMobAiIdleLife();

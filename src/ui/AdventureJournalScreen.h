@@ -4,7 +4,6 @@
 // screens land: it never opens.
 
 #include "game/progression/AdventureJournal.h"
-#include "ui/AdventureQuests.h"
 
 #include <glm/vec2.hpp>
 
@@ -27,7 +26,7 @@ struct JournalRequests {
 class AdventureJournalScreen {
 public:
     bool isOpen() const;
-    void open(const AdventureQuest& quest);
+    void open(AdventureQuest quest);
     void close();
     void update(Input& input, HudRenderer& hud, glm::vec2 pointer, const std::vector<uint8_t>& pinned);
     // The requests of the last update, cleared.

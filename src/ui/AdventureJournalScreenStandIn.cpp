@@ -9,7 +9,7 @@ bool AdventureJournalScreen::isOpen() const
     return false;
 }
 
-void AdventureJournalScreen::open(const AdventureQuest& quest) {}
+void AdventureJournalScreen::open(AdventureQuest) {}
 
 void AdventureJournalScreen::close() {}
 

@@ -2,6 +2,7 @@
 
 #include "game/commands/CommandHandlers.h"
 #include "game/progression/Achievements.h"
+#include "game/progression/AdventureJournal.h"
 #include "inventory/Inventory.h"
 
 #include <algorithm>
@@ -282,15 +283,14 @@ void cmdAchievements(const CommandWords&, CommandCtx& ctx)
     }
 }
 
-constexpr int kAdventureQuestCount = 85;
-
 void cmdJournal(const CommandWords&, CommandCtx& ctx)
 {
     ctx.reply("ADVENTURE JOURNAL (" + std::to_string(adventureQuestsCompleted(ctx.journal)) + " / 85)");
-    for (int q = 0; q < kAdventureQuestCount; ++q) {
-        const uint64_t word = q < 64 ? ctx.journal.completed : ctx.journal.completedHi;
-        const bool done = ((word >> (q % 64)) & 1u) != 0;
-        ctx.reply(std::string(done ? "[x] " : "[ ] ") + "Quest " + std::to_string(q + 1));
+    const AdventureQuest tracked = activeAdventureQuest(ctx.journal);
+    for (int i = 0; i < kAdventureQuestCount; ++i) {
+        const AdventureQuest q = static_cast<AdventureQuest>(i);
+        const char* mark = adventureQuestComplete(ctx.journal, q) ? "[x] " : q == tracked ? "[>] " : "[ ] ";
+        ctx.reply(mark + adventureProgressLine(ctx.journal, ctx.adventure, q));
     }
     if (ctx.openJournal)
         ctx.openJournal();

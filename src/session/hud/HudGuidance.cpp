@@ -11,6 +11,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/play/ScreenInput.h"
 #include "session/Session.h"
+#include "session/story/ProgressionInPlay.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"
@@ -156,12 +157,11 @@ void markersPanel(Session& s)
         return;
     std::vector<CompassMarker> markers = worldMarkers(s.level, static_cast<int32_t>(s.frame.activeDim));
     if (s.level.journalEnabled) {
-        AdventureContext context;
-        const AdventureQuest quest = nextAdventureStep(s.worldState.journal, context);
-        const AdventureTarget target = quest.id >= 0 ? adventureTrackingTarget(quest) : AdventureTarget{};
-        if (target.kind != 0 && target.dim == static_cast<int32_t>(s.frame.activeDim) &&
-            !adventureQuestComplete(s.worldState.journal, quest))
-            markers.push_back({{target.pos.x, target.pos.z},
+        const AdventureQuest quest = nextAdventureStep(s.worldState.journal, adventureContextOf(s));
+        glm::vec2 at{0.0f};
+        if (quest != AdventureQuest::COUNT && !adventureQuestComplete(s.worldState.journal, quest) &&
+            questTargetXZ(s, quest, at))
+            markers.push_back({at,
                                journalMarkerName(adventureQuestDef(quest).title),
                                {0.98f, 0.78f, 0.36f},
                                3});

@@ -16,6 +16,7 @@
 #include "session/world/DimensionTable.h"
 #include "session/hud/HudPanels.h"
 #include "session/Session.h"
+#include "session/story/ProgressionInPlay.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"
@@ -194,18 +195,21 @@ void journalTrailLocator(Session& s)
 {
     if (screenOpen(s) || !s.level.journalEnabled)
         return;
-    AdventureContext context;
+    const AdventureContext context = adventureContextOf(s);
     const AdventureQuest quest = nextAdventureStep(s.worldState.journal, context);
-    if (quest.id < 0)
+    if (quest == AdventureQuest::COUNT)
         return;
-    const AdventureQuestDef def = adventureQuestDef(quest);
+    const AdventureQuestDef& def = adventureQuestDef(quest);
     LocatorPanel card;
     card.kicker = "JOURNAL";
     card.title = journalTrailTitle(def.title, adventureShardsSecured(context));
     std::string objective;
-    for (int i = 0; i < def.objectives; ++i)
+    for (int i = 0; i < def.objectiveCount; ++i)
         if (!adventureObjectiveDone(s.worldState.journal, context, quest, i)) {
-            objective = adventureObjectiveCount(context, quest, i);
+            objective = def.objectiveText[static_cast<size_t>(i)];
+            const std::string count = adventureObjectiveCount(context, quest, i);
+            if (!count.empty())
+                objective += ":  " + count;
             break;
         }
     card.body = objective.empty() ? "Open the journal (L) to claim it" : objective;
@@ -213,12 +217,13 @@ void journalTrailLocator(Session& s)
     if (!how.empty())
         card.body += "\n" + how;
     card.accent = {0.98f, 0.78f, 0.36f, 1};
-    const AdventureTarget target = adventureTrackingTarget(quest);
-    const bool here = target.kind != 0 && target.dim == static_cast<int32_t>(s.frame.activeDim);
+    glm::vec2 at{0.0f};
+    const bool here = questTargetXZ(s, quest, at);
     const bool compass = s.inventory.count(items::Compass) > 0;
     if (here && !compass)
         card.body += " Carry a compass to point the way.";
-    locator(s, kPanelJournalTrail, card, s.frame.hudPanels.journalFold, here && compass ? &target.pos : nullptr);
+    const glm::vec3 target(at.x, s.player.pos.y, at.y);
+    locator(s, kPanelJournalTrail, card, s.frame.hudPanels.journalFold, here && compass ? &target : nullptr);
 }
 
 // Panel 36: the trail's opening card, once per world in the overworld. Under

@@ -17,6 +17,7 @@
 #include "session/play/TargetCommands.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
+#include "session/story/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
 #include "session/world/WorldFiles.h"
@@ -87,8 +88,7 @@ void openJournal(Session& s)
         s.chat.addLine("Adventure Journal is disabled for this world");
         return;
     }
-    AdventureContext context; // a fresh snapshot of the adventure facts
-    s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, context));
+    s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, adventureContextOf(s)));
     capturePointer(s, false);
 }
 
@@ -423,7 +423,7 @@ void fillLocalCommandContext(Session& s, CommandCtx& ctx)
     ctx.difficultyLocked = s.level.nightmareLocked;
     ctx.developerMode = s.settings.developerMode;
     ctx.journal = s.worldState.journal;
-    ctx.adventure = AdventureContext{};
+    ctx.adventure = adventureContextOf(s);
     ctx.fillLimit = 262144;
 }
 

@@ -17,6 +17,7 @@
 #include "net/Client.h"
 #include "player/Raycast.h"
 #include "session/Session.h"
+#include "session/story/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "util/KeyCodes.h"
@@ -138,8 +139,7 @@ bool openScreens(Session& s)
             s.chat.addLine("Adventure Journal is disabled for this world");
             return true;
         }
-        AdventureContext context; // a fresh snapshot of the adventure facts
-        s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, context));
+        s.play.screens.journal.open(nextAdventureStep(s.worldState.journal, adventureContextOf(s)));
         capturePointer(s, false);
         return true;
     }

@@ -2,7 +2,7 @@
 
 #include "block/ItemIds.h"
 #include "game/progression/AdventureJournal.h"
-#include "game/progression/JournalQuestRules.h"
+#include "session/story/ProgressionInPlay.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/screens/MenuPage.h"
@@ -99,7 +99,7 @@ void jadeAnswer(Session& s, int answer)
         return;
     if (answer == kJadeClaimShard && claimJadeHiatusShard(s.worldState.journal, s.inventory)) {
         s.chat.addLine("[JADE] Hiatus shard claimed. You can finish the game without entering Jade.");
-        grantChapterRewards(true);
+        journalUpdate(s, false);
         saveWorld(s, false);
     }
     resumePlay(s);

@@ -9,6 +9,7 @@
 #include "session/world/DimensionTable.h"
 #include "session/hud/HudPanels.h"
 #include "session/Session.h"
+#include "session/story/ProgressionInPlay.h"
 #include "render/BiomeTints.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
@@ -350,7 +351,7 @@ void drawProgressScreens(Session& s)
         sc.achievements.render(s.hud, s.blockAtlas, s.level.achievements, s.level.achievementsHigh,
                                Settings::keyName(s.settings.key(Bind::Achievements)) + " OR ESC CLOSES");
     if (sc.journal.isOpen()) {
-        AdventureContext context; // a fresh snapshot of the adventure facts
+        AdventureContext context = adventureContextOf(s);
         sc.journal.render(s.hud, s.itemAtlas, s.worldState.journal, context);
     }
     if (sc.viewer.isOpen())

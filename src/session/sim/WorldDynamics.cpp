@@ -17,6 +17,7 @@
 #include "world/dynamics/Fluid.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
+#include "session/story/ProgressionInPlay.h"
 #include "net/Client.h"
 #include "net/Host.h"
 #include "game/storms/AsteroidSystem.h"
@@ -318,6 +319,7 @@ void raidEnd(Session& s, const Dimension& d)
         s.inventory.add(items::ZuvovozShardOverworld, 1);
         s.chat.addLine("[HOMEROOM] The last raider drops. Overworld Zuvovoz Shard earned.");
     }
+    journalUpdate(s, true);
 }
 
 // A host sends each remote player the loot credited to it and the stacks it

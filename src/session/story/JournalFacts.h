@@ -1,7 +1,6 @@
 #pragma once
 
-// The facts the adventure journal hears of the world. Declared with no effect
-// until the journal lands.
+// The facts the adventure journal hears of the world, as journal signals.
 
 namespace tevak2 {
 

@@ -6,7 +6,6 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "game/progression/ArkGate.h"
-#include "game/progression/JournalQuestRules.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/screens/Music.h"
@@ -17,6 +16,7 @@
 #include "session/KeyBindings.h"
 #include "session/view/TextureLoading.h"
 #include "session/Session.h"
+#include "session/story/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "player/Raycast.h"
 #include "render/AtlasBuilder.h"
@@ -441,9 +441,9 @@ void storyStep(Session& s)
     defeatSparks(s);
     arkCountdownEnd(s, defeatBefore);
     if (inWorld) {
-        updateJournalSignals(s.frame.musicTheme.blankRoom);
-        grantChapterRewards(false);
-        completeTutorial();
+        progressionAchievementChecks(s, s.frame.musicTheme.blankRoom);
+        journalUpdate(s, false);
+        tutorialCampusCompletion(s);
     }
     if (s.frame.gameState == GameState::MainMenu) {
         s.frame.storyScene = StoryScene{};

@@ -254,7 +254,8 @@ void storeJournal(WorldRefs& w)
     LevelData& l = w.level;
     const AdventureJournalState& j = w.state.journal;
     l.journalCompleted = j.completed;
-    l.journalSignals = j.signals;
+    // Witnessing systems write their signals straight into the level record.
+    l.journalSignals |= j.signals;
     l.journalObserved = j.observed;
     l.journalCompletedHi = j.completedHi;
     l.journalObservedHi = j.observedHi;

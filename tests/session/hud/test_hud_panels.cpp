@@ -228,6 +228,7 @@ struct Playing {
     {
         BlockRegistry::init();
         ItemRegistry::init();
+        s.frame.clock = WorldClock{}; // process-wide: an earlier case may have left it stopped
         s.frame.gameState = GameState::Playing;
         s.frame.now = 100.0;
         s.frame.stepLength = 1.0f / 60.0f;

@@ -530,6 +530,7 @@ struct HandsScript {
     int toastId = -1;
     float toastLeft = 0.0f;
     int achievementLines = 0;
+    int ironAgeLines = 0, journalLines = 0, torchesBefore = 0, torchesAfter = 0;
     bool milked = false, bucketSpent = false;
     bool tamed = false;
     BlockId ground = BlockId::Air;
@@ -623,6 +624,10 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             s.inventory.selected = 0;
             s.inventory.slot(0) = ItemStack(items::Bread, 4);
             hs.hungerBefore = p.hunger;
+            // The first log and the first craft were earlier; an ingot is carried now.
+            s.level.achievements |= (uint64_t{1} << 2) | (uint64_t{1} << 5);
+            s.inventory.slot(8) = ItemStack(items::IronIngot, 1);
+            hs.torchesBefore = s.inventory.count(25);
         }
         if (f >= 5 && f <= 90)
             in.scripted.mouse[1] = 1;
@@ -630,8 +635,12 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             const AchievementToast toast = achievementToast();
             hs.toastId = toast.id;
             hs.toastLeft = toast.timeLeft;
-            for (const Chat::Line& l : s.chat.lines)
+            for (const Chat::Line& l : s.chat.lines) {
                 hs.achievementLines += l.text == "[ACHIEVEMENT] BON APPETIT - Eat some food" ? 1 : 0;
+                hs.ironAgeLines += l.text == achievementChatLine(6) ? 1 : 0;
+                hs.journalLines += l.text == "[JOURNAL] FIRST STEPS complete: Field notes" ? 1 : 0;
+            }
+            hs.torchesAfter = s.inventory.count(25);
             s.inventory.slot(0) = ItemStack(items::Bucket, 1);
             handsFlatten(s);
             handsCreatureAhead(s, EntityType::Cow);
@@ -743,6 +752,9 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
     EXPECT_EQ(hs.toastId, 12) << "the first meal unlocks its achievement and shows its toast";
     EXPECT_GT(hs.toastLeft, 0.0f);
     EXPECT_EQ(hs.achievementLines, 1) << "announced once however many bites";
+    EXPECT_EQ(hs.ironAgeLines, 1) << "carrying an ingot unlocks its achievement once";
+    EXPECT_EQ(hs.journalLines, 1) << "the first quest completes once";
+    EXPECT_EQ(hs.torchesAfter - hs.torchesBefore, 8) << "and gives its torches";
     EXPECT_TRUE(hs.milked) << "a bucket on a cow gives milk";
     EXPECT_TRUE(hs.bucketSpent);
     EXPECT_TRUE(hs.tamed) << "an apple offered to a donkey tames it";

@@ -1,0 +1,307 @@
+#include "session/story/ProgressionInPlay.h"
+
+#include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "game/progression/Achievements.h"
+#include "session/GameState.h"
+#include "session/Session.h"
+#include "session/world/Streaming.h"
+#include "world/gen/WorldGen.h"
+#include "world/machines/JadeMachines.h"
+#include "world/structures/SurfaceSites.h"
+#include "world/themed/SecondContent.h"
+#include "world/themed/TutorialWorld.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+
+namespace tevak2 {
+namespace {
+
+constexpr ItemId kGoldenAppleItem = 717, kRawFishItem = 512, kCookedFishItem = 515, kGoldwoodPlanksItem = 311;
+constexpr ItemId kNullPetalItem = 678, kObservatoryMapItem = 688, kLapisLensItem = 682, kRoyalRelicItem = 689;
+constexpr ItemId kSpaceHelmetItem = 676, kObsidianSealItem = 684, kLevitationCharmItem = 686;
+constexpr ItemId kCompactFallItem = 358, kTorchItem = 25;
+constexpr ItemId kIronArmourFirst = 498, kDiamondArmourFirst = 502;
+constexpr uint64_t kAllShardsAchievements = 0x420000000ull; // Sixfold or FinalHand
+
+bool carries(const Inventory& inv, ItemId id)
+{
+    return inv.count(id) > 0;
+}
+
+// The four pieces of one armour set, worn in any slot order.
+bool wearsSet(const Inventory& inv, ItemId first)
+{
+    std::array<bool, 4> seen{};
+    for (int i = 0; i < 4; ++i) {
+        const int piece = static_cast<int>(inv.armor(i).id) - static_cast<int>(first);
+        if (piece >= 0 && piece < 4)
+            seen[static_cast<size_t>(piece)] = true;
+    }
+    return seen[0] && seen[1] && seen[2] && seen[3];
+}
+
+void jadeChecks(Session& s, Dimension& d, const glm::ivec3& feet)
+{
+    unlockAchievement(57);
+    if (static_cast<int>(d.generator().biomeAt(feet.x, feet.z)) == 47)
+        unlockAchievement(58);
+    if (d.world.getBlock(feet.x, feet.y - 1, feet.z) == BlockId::JadeCityCatCreator)
+        unlockAchievement(59);
+    if (d.world.getBlock(feet.x, feet.y, feet.z) == BlockId::JadeGateConstructorController &&
+        JadeMachines::structureComplete(d.world, feet, BlockId::JadeGateConstructorController,
+                                        d.world.getBlockState(feet.x, feet.y, feet.z)))
+        unlockAchievement(62);
+}
+
+void overworldChecks(Session& s, Dimension& d, const glm::ivec3& feet)
+{
+    const int biome = static_cast<int>(d.generator().biomeAt(feet.x, feet.z));
+    if (biome >= 16 && biome <= 19)
+        unlockAchievement(static_cast<int>((0x1B191A1Cu >> (8 * (biome & 3))) & 31));
+    const std::vector<SurfaceStructureSite> sites =
+        Structures::surfaceSitesNear(d.generator(), feet.x - 22, feet.x + 22, feet.z - 22, feet.z + 22);
+    for (const SurfaceStructureSite& site : sites)
+        if (site.kind == SurfaceStructureKind::BordentownTruckStop) {
+            const float dx = static_cast<float>(site.center.x - feet.x), dz = static_cast<float>(site.center.y - feet.z);
+            if (std::sqrt(dx * dx + dz * dz) <= 20.0f)
+                unlockAchievement(64);
+            break;
+        }
+}
+
+void secondChecks(Session& s, Dimension& d, const glm::ivec3& feet)
+{
+    const Inventory& inv = s.inventory;
+    unlockAchievement(35);
+    if (carries(inv, kNullPetalItem))
+        unlockAchievement(36);
+    if (carries(inv, kObservatoryMapItem))
+        unlockAchievement(37);
+    if (carries(inv, kLapisLensItem))
+        unlockAchievement(38);
+    if (SecondContent::bridgeAt(d.seed, feet.x, feet.z))
+        unlockAchievement(39);
+    if (carries(inv, kRoyalRelicItem))
+        unlockAchievement(40);
+    const ItemStack& helmet = inv.armor(0);
+    if ((helmet.id == kSpaceHelmetItem && helmet.count > 0) || SecondContent::shelterAt(d.seed, s.player.pos))
+        unlockAchievement(41);
+    if (carries(inv, kObsidianSealItem) && carries(inv, items::SecondCompass) && carries(inv, kLevitationCharmItem) &&
+        carries(inv, kRoyalRelicItem))
+        unlockAchievement(42);
+}
+
+void addXp(int32_t& xp, int32_t amount)
+{
+    xp = static_cast<int32_t>(std::min<int64_t>(int64_t{xp} + amount, INT32_MAX));
+}
+
+void chapterReward(Session& s, AdventureQuest q)
+{
+    Inventory& inv = s.inventory;
+    if (q == AdventureQuest::FieldNotes) {
+        inv.addCollected(kTorchItem, 8);
+        inv.addCollected(items::Bread, 2);
+    } else if (q == AdventureQuest::IronTrail) {
+        inv.addCollected(items::HomeroomRaidActivator, 1);
+    } else if (q == AdventureQuest::PinkTide) {
+        if (inv.count(items::ZuvovozShardOverworld) <= 0)
+            inv.addCollected(items::ZuvovozShardOverworld, 1);
+        addXp(s.player.xp, 250);
+    }
+    s.chat.addLine(std::string("[JOURNAL] Reward: ") + adventureQuestDef(q).reward + ". Press L for the next chapter.");
+    s.audio.play(SoundId::Pickup, 0.82f);
+}
+
+bool siteXZ(const ArkProgression::Site& site, glm::vec2& out)
+{
+    if (!site.valid)
+        return false;
+    out = {static_cast<float>(site.pos.x) + 0.5f, static_cast<float>(site.pos.z) + 0.5f};
+    return true;
+}
+
+} // namespace
+
+void progressionAchievementChecks(Session& s, bool blankRoom)
+{
+    const Inventory& inv = s.inventory;
+    if (carries(inv, items::IronIngot))
+        unlockAchievement(6);
+    if (carries(inv, items::Diamond))
+        unlockAchievement(7);
+    if (carries(inv, kGoldenAppleItem))
+        unlockAchievement(48);
+    if (carries(inv, kRawFishItem) || carries(inv, kCookedFishItem))
+        unlockAchievement(22);
+    if (wearsSet(inv, kIronArmourFirst))
+        unlockAchievement(8);
+    if (wearsSet(inv, kDiamondArmourFirst))
+        unlockAchievement(9);
+    for (const ActiveEffect& e : s.player.effects)
+        if (e.type == EffectType::Cancer) {
+            unlockAchievement(17);
+            break;
+        }
+    const glm::vec3& v = s.player.vel;
+    if (inv.usableOffhand().id == items::Skateboard && std::sqrt(v.x * v.x + v.z * v.z) >= 12.0f)
+        unlockAchievement(54);
+    if (blankRoom)
+        unlockAchievement(19);
+    if (s.frame.host || s.frame.client)
+        unlockAchievement(23);
+    Dimension* d = activeDimension(s);
+    if (d != nullptr) {
+        const glm::ivec3 feet(glm::floor(s.player.pos));
+        switch (s.frame.activeDim) {
+        case DimId::Jade: jadeChecks(s, *d, feet); break;
+        case DimId::Dungeon: unlockAchievement(61); break;
+        case DimId::Overworld: overworldChecks(s, *d, feet); break;
+        case DimId::Second: secondChecks(s, *d, feet); break;
+        default: break;
+        }
+    }
+    if (carries(inv, kGoldwoodPlanksItem))
+        unlockAchievement(63);
+    for (ItemId tool = 847; tool <= 850; ++tool)
+        if (carries(inv, tool)) {
+            unlockAchievement(63);
+            break;
+        }
+    if (carries(inv, items::ZuvovozShardOverworld) && carries(inv, items::ZuvovozShardSecond) &&
+        carries(inv, items::ZuvovozShardRevavAri) && carries(inv, items::ZuvovozShardInferno) &&
+        carries(inv, items::ZuvovozShardJade) && carries(inv, items::ZuvovozShardWeed))
+        unlockAchievement(29);
+}
+
+AdventureContext adventureContextOf(const Session& s)
+{
+    AdventureContext c;
+    c.materials.max_load_factor(1.0f);
+    const Inventory& inv = s.inventory;
+    const ItemStack& off = inv.offhand();
+    auto inOffhand = [&](ItemId id) { return off.id == id && off.count > 0; };
+    c.achievements = s.level.achievements;
+    c.carriesCompass = carries(inv, items::Compass) || inOffhand(items::Compass) || inv.compass().id == items::Compass;
+    c.carriesOverworldShard = carries(inv, items::ZuvovozShardOverworld);
+    static constexpr std::pair<ItemId, uint8_t> kShardBits[] = {
+        {items::ZuvovozShardOverworld, 1}, {items::ZuvovozShardInferno, 2}, {items::ZuvovozShardSecond, 4},
+        {items::ZuvovozShardRevavAri, 8},  {items::ZuvovozShardJade, 16},   {items::VantoshShard, 32}};
+    for (const auto& [item, bit] : kShardBits)
+        if (carries(inv, item) || inOffhand(item))
+            c.shards |= bit;
+    if (c.achievements & kAllShardsAchievements)
+        c.shards = 63;
+    c.shards |= s.level.progression.deposited;
+    c.guidance = s.level.guidance;
+    c.gateOpen = ArkProgression::unlocked(s.level.progression);
+    c.dimension = static_cast<int32_t>(s.frame.activeDim);
+    c.numeralSols = inv.count(items::NumeralSol);
+    c.compactFalls = inv.count(kCompactFallItem);
+    c.portalGun = carries(inv, items::PortalGun) || inOffhand(items::PortalGun);
+    auto tally = [&](const ItemStack& st) {
+        if (st.count > 0 && st.id != ITEM_NONE)
+            c.materials[st.id] += st.count;
+    };
+    for (int i = 0; i < 9; ++i)
+        tally(inv.slot(i));
+    for (const ItemStack& st : inv.storage())
+        tally(st);
+    tally(off);
+    return c;
+}
+
+void journalUpdate(Session& s, bool raidDefeated)
+{
+    LevelData& level = s.level;
+    if (!level.journalEnabled)
+        return;
+    AdventureJournalState& journal = s.worldState.journal;
+    // The systems that witness events write their signals into the level record.
+    journal.signals |= level.journalSignals;
+    if (raidDefeated)
+        journal.signals |= JournalRaidDefeated;
+    level.journalSignals = journal.signals;
+    const uint32_t sig = journal.signals;
+    level.mainBossesDefeated = ((sig & JournalRaidDefeated) ? 1u : 0u) | ((sig & JournalVantoshDefeated) ? 2u : 0u) |
+                               ((sig & JournalSleepyStarDefeated) ? 4u : 0u) |
+                               ((sig & JournalFirehouseDefeated) ? 8u : 0u);
+    if (s.frame.gameState == GameState::Playing && s.worldState.journalPendingTimer >= 0.0f)
+        s.worldState.journalPendingTimer += static_cast<float>(s.frame.frameDelta);
+    const std::vector<AdventureQuest> done = updateAdventureJournal(journal, adventureContextOf(s));
+    for (AdventureQuest q : done) {
+        s.worldState.journalPendingTimer = 0.0f;
+        s.worldState.noQuestCompletedYet = false;
+        const AdventureQuestDef& def = adventureQuestDef(q);
+        s.chat.addLine(std::string("[JOURNAL] ") + def.heading + " complete: " + def.title);
+        if (level.journalRewardsEnabled)
+            chapterReward(s, q);
+        else
+            s.chat.addLine("[JOURNAL] Chapter rewards are disabled for this world. Press L for the next chapter.");
+    }
+}
+
+void tutorialCampusCompletion(Session& s)
+{
+    if (s.frame.activeDim != DimId::Overworld || !TutorialWorld::isSeed(s.seed))
+        return;
+    LevelData& level = s.level;
+    int stage = std::min<int>(level.tutorialStage, 5);
+    level.tutorialStage = static_cast<uint8_t>(stage);
+    const uint64_t a = level.achievements;
+    while (stage < 5) {
+        const glm::vec3 home = TutorialWorld::spawnPosition();
+        const float dx = s.player.pos.x - home.x, dz = s.player.pos.z - home.z;
+        const bool left = dx * dx + dz * dz >= 64.0f;
+        const int next = TutorialWorld::nextStage(stage, left, (a >> 2) & 1, (a >> 3) & 1, (a >> 6) & 1,
+                                                  level.tutorialBridgeBlocks);
+        if (next <= stage)
+            return;
+        level.tutorialStage = static_cast<uint8_t>(next);
+        s.audio.play(SoundId::Pickup, 0.85f);
+        s.chat.addLine("[TUTORIAL COMPLETE] " + TutorialWorld::stageTitle(stage));
+        s.chat.addLine("[TUTORIAL] " + TutorialWorld::stageInstruction(next));
+        stage = next;
+    }
+    TutorialWorld::forEachGateCell([&](const glm::ivec3& cell) { s.edits.clearGateCell(cell); });
+    unlockAchievement(31);
+}
+
+bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
+{
+    using T = ArkProgression::Target;
+    const DimId dim = s.frame.activeDim;
+    const ArkProgression::State& p = s.level.progression;
+    switch (adventureTrackingTarget(q)) {
+    case T::Gate:
+        if (dim == DimId::Overworld && siteXZ(p.gateway, out))
+            return true;
+        break;
+    case T::Raid:
+        if (dim == DimId::Overworld && siteXZ(s.level.guidance.raid, out))
+            return true;
+        break;
+    case T::Forge:
+        if (dim == DimId::Inferno && siteXZ(p.forge, out))
+            return true;
+        break;
+    case T::Return:
+        if (dim == DimId::Inferno && siteXZ(s.level.guidance.infernoReturn, out))
+            return true;
+        break;
+    case T::None: break;
+    }
+    if ((q == AdventureQuest::FinalHand || q == AdventureQuest::Homecoming) && dim == DimId::NoahsArk) {
+        out = {-12.0f, 0.0f};
+        return true;
+    }
+    return false;
+}
+
+} // namespace tevak2

@@ -1,0 +1,27 @@
+#pragma once
+
+// How ordinary play turns into progression, once per frame while a world is
+// active: achievements unlocked from what the player carries, wears and where
+// the player stands; the journal's update with its announcements and chapter
+// rewards; and the end of the tutorial campus.
+
+#include "game/progression/AdventureJournal.h"
+
+#include <glm/vec2.hpp>
+
+namespace tevak2 {
+
+struct Session;
+
+// blankRoom: the player stands in the white space biome.
+void progressionAchievementChecks(Session& s, bool blankRoom);
+// The facts the journal's rules read, taken now.
+AdventureContext adventureContextOf(const Session& s);
+// raidDefeated: the caller has just seen the last raider of the raid fall.
+void journalUpdate(Session& s, bool raidDefeated);
+void tutorialCampusCompletion(Session& s);
+// Where the quest points in the player's dimension: the (x, z) of its landmark
+// site once that is known; false when it points nowhere here.
+bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out);
+
+} // namespace tevak2
