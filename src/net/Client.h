@@ -99,6 +99,8 @@ enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Li
 inline constexpr uint8_t kClientProtocolVersion = 45;
 
 class Client {
+    friend class ClientSnapshotTestAccess;
+
 public:
     struct PendingEdit {
         uint32_t id = 0;

@@ -1,3 +1,4 @@
+#include "net/ClientSnapshotTestAccess.h"
 #include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -62,6 +63,8 @@ const SelfTestRow kSelfTests[] = {
     {"testPhantomChunkHeal", testPhantomChunkHeal},
     {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
+    {"net.fragmentedMovement", net::ClientSnapshotTestAccess::fragmentedMovement},
+    {"testNetInterp", testNetInterp},
     {"testAddressFamilies", testAddressFamilies},
     {"testPhysics", testPhysics},
     {"testWheeledMovement", testWheeledMovement},
