@@ -228,6 +228,9 @@ public:
     float worldSyncTimeOfDay() const;
     float worldSyncRain() const;
     glm::vec3 worldSyncSpawn() const;
+    // The world epoch and dimension the current download was announced for.
+    uint32_t worldSyncEpoch() const { return m_worldSyncEpoch; }
+    uint8_t worldSyncDimension() const { return m_worldSyncDimension; }
     // The host's latest mob snapshot of this player's dimension.
     const std::vector<MobState>& mobSnapshot() const;
     // The host's latest disaster records of this player's dimension.

@@ -63,6 +63,7 @@ void testNetConcurrentWorldSync();
 void testNetChunkServing();
 void testNetTwoClientChunkAgreement();
 void testNetInterp();
+void testNetWorldSync();
 void testAddressFamilies();
 void testPhysics();
 void testSaving();
