@@ -94,6 +94,9 @@ void Host::resetSession(uint32_t seed)
 {
     m_hostWorldEpoch = 1;
     m_hostDimension = 0;
+    m_hostCataclysm = CataclysmSnapshot{};
+    m_hostCataclysm.worldEpoch = 1;
+    m_privateWorlds.clear();
     m_worldSeed = seed;
     m_nextChatSeq = 1;
 }
@@ -104,6 +107,10 @@ void Host::stop()
     m_connByRoute.clear();
     m_idUsed.fill(false);
     m_nextChatSeq = 1;
+    m_hostWorldEpoch = 1;
+    m_hostDimension = 0;
+    m_hostCataclysm = CataclysmSnapshot{};
+    m_hostCataclysm.worldEpoch = 1;
     m_transport.close();
 }
 
@@ -458,7 +465,12 @@ void Host::runNetworkTick(double now, const PlayerState& local)
     const size_t start = m_networkTick % order.size();
     for (size_t i = 0; i < order.size(); ++i) {
         Conn& c = *order[(start + i) % order.size()];
+        sendWorldState(c);
+        sendWorldInfo(c);
+        sendStoryState(c);
         sendSnapshot(c);
+        if (m_networkTick % 2 == 0 || c.transitionCountdown != 0)
+            sendMobPages(c);
         sendPlayerPages(c, local);
         for (const std::vector<uint8_t>& page : roster)
             sendPacket(c.route, page.data(), page.size());

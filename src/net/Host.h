@@ -6,8 +6,10 @@
 #include "block/CagedAnimalData.h"
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
+#include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/GamePackets.h"
+#include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
 #include "net/PlayerSkinData.h"
@@ -16,6 +18,7 @@
 #include "net/VehicleState.h"
 #include "world/ChunkPos.h"
 #include "world/GameRules.h"
+#include "world/gen/Dodivuv.h"
 
 #include <glm/vec3.hpp>
 
@@ -31,12 +34,9 @@
 
 namespace tevak2 {
 struct ByteReader;
-struct DodivuvState;
 } // namespace tevak2
 
 namespace tevak2::net {
-
-struct CataclysmSnapshot;
 
 // A guest's shot: kind 0 arrow, 1 pebble, 2 twilight shard, 3 mint volley,
 // 4 lunar volley, 63 the rockets' freeze switch, else an Ultra shot's variant.
@@ -175,6 +175,14 @@ struct RouteHash {
 
 class Host {
 public:
+    // One world's moving state as its clients receive it.
+    struct ReplicatedWorld {
+        TornadoState tornado;
+        CataclysmSnapshot cataclysm;
+        std::vector<MobState> mobs;
+        std::vector<VehicleState> vehicles; // at most 16
+    };
+
     // One connected client; owned by the host, touched on its thread only.
     struct Conn {
         uint32_t key = 0;
@@ -326,10 +334,19 @@ public:
     void setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles);
     void setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
                                   const TornadoState& tornado);
-    // Whether the snapshot clock is due this frame (there are connections).
+    // The host player's own disasters; a change of dimension raises the host's world epoch.
+    void setCataclysmSnapshot(const CataclysmSnapshot& cataclysm);
+    // Whether the worlds want refreshing: there are connections and a network
+    // tick ran since the last refresh.
     bool snapshotDue() const;
-    // The host's own values the clients receive with their updates.
-    void setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2);
+    // The world a connection is in: its private dungeon or pocket record, else its dimension's.
+    const ReplicatedWorld& replicatedWorld(const Conn& c) const;
+    const ReplicatedWorld& dimensionWorld(uint8_t dim) const { return m_replicatedWorlds[dim > 14 ? 0 : dim]; }
+    const TornadoState& hostTornado() const { return m_hostTornado; }
+    const CataclysmSnapshot& hostCataclysm() const { return m_hostCataclysm; }
+    // The time of day and rain (0..1) the clients receive with their updates; the
+    // seed is the one the session started with.
+    void setReplicatedWorld(uint32_t seed, float timeOfDay, float rain);
     // The story's state the clients receive with their updates.
     void setReplicatedStory(const DodivuvState& story);
     // Container updates and vehicle actions since the last call; the drivers'
@@ -405,9 +422,11 @@ public:
     bool requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared);
 
     std::vector<RemotePlayer> players;
-    // The leading level values sent with every world update.
+    // The leading level values sent with every world update, and the gate
+    // progression (world 0: none, then nothing is sent).
     GameRules gameRules;
     WinterQuest::State winterQuest;
+    ArkProgression::State arkState;
 
 private:
     void resetSession(uint32_t seed);
@@ -431,6 +450,10 @@ private:
     void handleChunkAck(Conn& c, ByteReader& r, double now);
     void handleWorldSyncStatus(Conn& c, ByteReader& r);
     void sendSyncComplete(const Conn& c);
+    void sendWorldState(const Conn& c);
+    void sendWorldInfo(const Conn& c);
+    void sendStoryState(const Conn& c);
+    void sendMobPages(const Conn& c);
 
     SessionInfo m_sessionInfo;
     bool m_public = false;
@@ -455,7 +478,14 @@ private:
     uint32_t m_nextEditSeq = 1;
     std::vector<ClientEdit> m_clientEdits;
     std::vector<PlayerState> m_clientStates;
-    std::array<TornadoState, 15> m_dimTornado{};
+    std::array<ReplicatedWorld, 15> m_replicatedWorlds;
+    std::unordered_map<uint8_t, ReplicatedWorld> m_privateWorlds;
+    TornadoState m_hostTornado;
+    CataclysmSnapshot m_hostCataclysm;
+    float m_timeOfDay = 0.0f;
+    float m_rain = 0.0f;
+    DodivuvState m_story;
+    uint32_t m_refreshedTick = 0xFFFFFFFFu;
     std::vector<ChunkRequest> m_chunkRequests;
     std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
 };

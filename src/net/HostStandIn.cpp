@@ -102,32 +102,11 @@ void Host::finishPortalPreparation(uint8_t player, uint32_t requestId, const std
 {
 }
 
-void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
-                                const std::vector<MobState>& mobs)
-{
-}
 
-void Host::setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles)
-{
-}
 
-void Host::setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
-                                    const TornadoState& tornado)
-{
-}
 
-bool Host::snapshotDue() const
-{
-    return false;
-}
 
-void Host::setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2)
-{
-}
 
-void Host::setReplicatedStory(const DodivuvState& story)
-{
-}
 
 std::vector<ContainerUpdate> Host::drainContainerUpdates()
 {
