@@ -312,6 +312,20 @@ void Host::receivePackets(double now, const PlayerState& local)
                 handleWorldSyncStatus(*c, r);
             break;
         }
+        case packet::Travel:
+        case packet::PortalPreparation:
+        case packet::PortalPreviewAck: {
+            if (length < (type == packet::Travel ? 12u : 8u))
+                break;
+            ByteReader r(body, length);
+            if (type == packet::Travel)
+                handleTravel(*c, r, now);
+            else if (type == packet::PortalPreparation)
+                handlePortalPreparation(*c, r, now);
+            else
+                handlePreviewAck(*c, r);
+            break;
+        }
         default: break;
         }
     }
@@ -476,6 +490,7 @@ void Host::runNetworkTick(double now, const PlayerState& local)
             sendPacket(c.route, page.data(), page.size());
         pumpWorldSync(c, syncBudget);
         pumpChunkTransfers(c, chunkBudget, now);
+        pumpPortalPreview(c, now);
         if (c.transitionCountdown > 0)
             --c.transitionCountdown;
     }

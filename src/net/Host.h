@@ -83,6 +83,9 @@ struct InWorldTravel {
     std::vector<glm::ivec3> footing; // at most 255 cells that must be solid at the arrival
     glm::vec3 arrival{0.0f};
     uint8_t arrivalGiven = 0;
+    // A queued crossing of a portal pair: its entrance and exit.
+    bool portal = false;
+    PortalOpening from, to;
 };
 
 // A guest's ask for the view through a portal pair.
@@ -209,6 +212,21 @@ public:
         double editWindowStart = 0.0;
         uint32_t editsInWindow = 0;
         uint32_t dungeonGroup = 0;
+
+        // Travel requests and the long replies of the last immediate portal travels.
+        double lastTravelTime = -10.0;
+        uint32_t lastTravelRequestId = 0;
+        std::map<uint32_t, std::vector<uint8_t>> travelReplies;
+
+        // The current portal preparation and the preview of its exit side.
+        uint32_t preparationId = 0;
+        uint32_t preparationEpoch = 0;
+        PortalOpening preparationEntrance, preparationExit;
+        std::vector<uint8_t> previewBytes;
+        uint32_t previewAcked = 0;
+        uint32_t previewFrameCount = 0;
+        uint32_t previewNext = 0;
+        double previewLastSend = -1.0;
 
         // One outgoing chunk, sent in acknowledged frames.
         struct ChunkTransfer {
@@ -450,6 +468,13 @@ private:
     void handleChunkAck(Conn& c, ByteReader& r, double now);
     void handleWorldSyncStatus(Conn& c, ByteReader& r);
     void sendSyncComplete(const Conn& c);
+    void handleTravel(Conn& c, ByteReader& r, double now);
+    void handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, const PortalOpening& from,
+                                     const PortalOpening& to, const glm::vec3& arrival, uint32_t preparation,
+                                     uint32_t epoch, uint8_t source, double now);
+    void handlePortalPreparation(Conn& c, ByteReader& r, double now);
+    void handlePreviewAck(Conn& c, ByteReader& r);
+    void pumpPortalPreview(Conn& c, double now);
     void sendWorldState(const Conn& c);
     void sendWorldInfo(const Conn& c);
     void sendStoryState(const Conn& c);
@@ -487,6 +512,8 @@ private:
     DodivuvState m_story;
     uint32_t m_refreshedTick = 0xFFFFFFFFu;
     std::vector<ChunkRequest> m_chunkRequests;
+    std::vector<InWorldTravel> m_travelRequests;
+    std::vector<PortalPrepare> m_portalPreparations;
     std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
 };
 

@@ -4,10 +4,6 @@
 
 namespace tevak2::net {
 
-
-
-
-
 void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value)
 {
 }
@@ -25,7 +21,6 @@ std::vector<AttackRequest> Host::drainAttacks()
 {
     return {};
 }
-
 
 std::vector<GameplayRequest> Host::drainGameplayRequests()
 {
@@ -61,17 +56,10 @@ std::vector<EntityRequest> Host::drainPhoneAnswers()
     return {};
 }
 
-
-std::vector<InWorldTravel> Host::drainWorldTravelRequests()
-{
-    return {};
-}
-
 std::vector<PlayerSkinData> Host::drainSkins()
 {
     return {};
 }
-
 
 void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal)
 {
@@ -84,29 +72,6 @@ void Host::sendCageReleaseResult(uint8_t client, bool ok)
 void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
 {
 }
-
-
-
-
-std::vector<PortalPrepare> Host::drainPortalPreparations()
-{
-    return {};
-}
-
-bool Host::portalPreparationCurrent(uint8_t player, uint32_t requestId) const
-{
-    return false;
-}
-
-void Host::finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload)
-{
-}
-
-
-
-
-
-
 
 std::vector<ContainerUpdate> Host::drainContainerUpdates()
 {
@@ -127,10 +92,6 @@ void Host::sendVehicleResult(uint8_t client, const VehicleResult& result)
 {
 }
 
-
-
-
-
 void Host::broadcastChatLine(const std::string& line)
 {
 }
@@ -143,7 +104,6 @@ void Host::sendAdminAction(uint8_t client, const AdminAction& action)
 {
 }
 
-
 void Host::broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points)
 {
 }
@@ -153,23 +113,8 @@ void Host::broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std
 {
 }
 
-
 void Host::setLocalSkin(const PlayerSkinData& skin)
 {
-}
-
-
-
-
-bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
-{
-    return false;
-}
-
-
-bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
-{
-    return false;
 }
 
 } // namespace tevak2::net
