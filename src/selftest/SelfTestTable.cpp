@@ -62,6 +62,7 @@ const SelfTestRow kSelfTests[] = {
     {"testSnapshotBorders", testSnapshotBorders},
     {"testPhantomChunkHeal", testPhantomChunkHeal},
     {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
+    {"testNetWorldSync", testNetWorldSync},
     {"testNetConcurrentWorldSync", testNetConcurrentWorldSync},
     {"testNetChunkServing", testNetChunkServing},
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
