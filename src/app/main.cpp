@@ -1,6 +1,7 @@
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/RunModes.h"
+#include "selftest/NetInterop.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TopicRunners.h"
 
@@ -9,8 +10,11 @@ using namespace tevak2;
 int main(int argc, char** argv)
 {
     applyDeepLink(argc, argv);
-    if (auto status = runModeOption(argc, argv, {runSelfTests, runLightingTests, runCraftingTests, runPathfinderTests, runMobAiTests,
-                                                 runSecondTests, runAchievementTests}))
+    SelfCheckRunners selfChecks{runSelfTests,    runLightingTests,    runCraftingTests, runPathfinderTests, runMobAiTests,
+                                runSecondTests,  runAchievementTests};
+    selfChecks.netInteropHost = runNetInteropHost;
+    selfChecks.netInteropClient = runNetInteropClient;
+    if (auto status = runModeOption(argc, argv, selfChecks))
         return *status;
     const CommandLine line = readCommandLine(argc, argv);
     if (line.verdict != CommandLineVerdict::Run)

@@ -99,6 +99,8 @@ enum class ConnectionPhase : uint8_t { Idle, Resolving, Handshaking, Syncing, Li
 inline constexpr uint8_t kClientProtocolVersion = 45;
 
 class Client {
+    friend class ClientSnapshotTestAccess;
+
 public:
     struct PendingEdit {
         uint32_t id = 0;
@@ -226,6 +228,9 @@ public:
     float worldSyncTimeOfDay() const;
     float worldSyncRain() const;
     glm::vec3 worldSyncSpawn() const;
+    // The world epoch and dimension the current download was announced for.
+    uint32_t worldSyncEpoch() const { return m_worldSyncEpoch; }
+    uint8_t worldSyncDimension() const { return m_worldSyncDimension; }
     // The host's latest mob snapshot of this player's dimension.
     const std::vector<MobState>& mobSnapshot() const;
     // The host's latest disaster records of this player's dimension.

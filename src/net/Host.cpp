@@ -94,6 +94,9 @@ void Host::resetSession(uint32_t seed)
 {
     m_hostWorldEpoch = 1;
     m_hostDimension = 0;
+    m_hostCataclysm = CataclysmSnapshot{};
+    m_hostCataclysm.worldEpoch = 1;
+    m_privateWorlds.clear();
     m_worldSeed = seed;
     m_nextChatSeq = 1;
 }
@@ -104,6 +107,10 @@ void Host::stop()
     m_connByRoute.clear();
     m_idUsed.fill(false);
     m_nextChatSeq = 1;
+    m_hostWorldEpoch = 1;
+    m_hostDimension = 0;
+    m_hostCataclysm = CataclysmSnapshot{};
+    m_hostCataclysm.worldEpoch = 1;
     m_transport.close();
 }
 
@@ -305,6 +312,20 @@ void Host::receivePackets(double now, const PlayerState& local)
                 handleWorldSyncStatus(*c, r);
             break;
         }
+        case packet::Travel:
+        case packet::PortalPreparation:
+        case packet::PortalPreviewAck: {
+            if (length < (type == packet::Travel ? 12u : 8u))
+                break;
+            ByteReader r(body, length);
+            if (type == packet::Travel)
+                handleTravel(*c, r, now);
+            else if (type == packet::PortalPreparation)
+                handlePortalPreparation(*c, r, now);
+            else
+                handlePreviewAck(*c, r);
+            break;
+        }
         default: break;
         }
     }
@@ -458,12 +479,18 @@ void Host::runNetworkTick(double now, const PlayerState& local)
     const size_t start = m_networkTick % order.size();
     for (size_t i = 0; i < order.size(); ++i) {
         Conn& c = *order[(start + i) % order.size()];
+        sendWorldState(c);
+        sendWorldInfo(c);
+        sendStoryState(c);
         sendSnapshot(c);
+        if (m_networkTick % 2 == 0 || c.transitionCountdown != 0)
+            sendMobPages(c);
         sendPlayerPages(c, local);
         for (const std::vector<uint8_t>& page : roster)
             sendPacket(c.route, page.data(), page.size());
         pumpWorldSync(c, syncBudget);
         pumpChunkTransfers(c, chunkBudget, now);
+        pumpPortalPreview(c, now);
         if (c.transitionCountdown > 0)
             --c.transitionCountdown;
     }

@@ -6,8 +6,10 @@
 #include "block/CagedAnimalData.h"
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
+#include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
 #include "net/GamePackets.h"
+#include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "net/MobState.h"
 #include "net/PlayerSkinData.h"
@@ -16,6 +18,7 @@
 #include "net/VehicleState.h"
 #include "world/ChunkPos.h"
 #include "world/GameRules.h"
+#include "world/gen/Dodivuv.h"
 
 #include <glm/vec3.hpp>
 
@@ -31,12 +34,9 @@
 
 namespace tevak2 {
 struct ByteReader;
-struct DodivuvState;
 } // namespace tevak2
 
 namespace tevak2::net {
-
-struct CataclysmSnapshot;
 
 // A guest's shot: kind 0 arrow, 1 pebble, 2 twilight shard, 3 mint volley,
 // 4 lunar volley, 63 the rockets' freeze switch, else an Ultra shot's variant.
@@ -83,6 +83,9 @@ struct InWorldTravel {
     std::vector<glm::ivec3> footing; // at most 255 cells that must be solid at the arrival
     glm::vec3 arrival{0.0f};
     uint8_t arrivalGiven = 0;
+    // A queued crossing of a portal pair: its entrance and exit.
+    bool portal = false;
+    PortalOpening from, to;
 };
 
 // A guest's ask for the view through a portal pair.
@@ -175,6 +178,14 @@ struct RouteHash {
 
 class Host {
 public:
+    // One world's moving state as its clients receive it.
+    struct ReplicatedWorld {
+        TornadoState tornado;
+        CataclysmSnapshot cataclysm;
+        std::vector<MobState> mobs;
+        std::vector<VehicleState> vehicles; // at most 16
+    };
+
     // One connected client; owned by the host, touched on its thread only.
     struct Conn {
         uint32_t key = 0;
@@ -201,6 +212,21 @@ public:
         double editWindowStart = 0.0;
         uint32_t editsInWindow = 0;
         uint32_t dungeonGroup = 0;
+
+        // Travel requests and the long replies of the last immediate portal travels.
+        double lastTravelTime = -10.0;
+        uint32_t lastTravelRequestId = 0;
+        std::map<uint32_t, std::vector<uint8_t>> travelReplies;
+
+        // The current portal preparation and the preview of its exit side.
+        uint32_t preparationId = 0;
+        uint32_t preparationEpoch = 0;
+        PortalOpening preparationEntrance, preparationExit;
+        std::vector<uint8_t> previewBytes;
+        uint32_t previewAcked = 0;
+        uint32_t previewFrameCount = 0;
+        uint32_t previewNext = 0;
+        double previewLastSend = -1.0;
 
         // One outgoing chunk, sent in acknowledged frames.
         struct ChunkTransfer {
@@ -326,10 +352,19 @@ public:
     void setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles);
     void setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
                                   const TornadoState& tornado);
-    // Whether the snapshot clock is due this frame (there are connections).
+    // The host player's own disasters; a change of dimension raises the host's world epoch.
+    void setCataclysmSnapshot(const CataclysmSnapshot& cataclysm);
+    // Whether the worlds want refreshing: there are connections and a network
+    // tick ran since the last refresh.
     bool snapshotDue() const;
-    // The host's own values the clients receive with their updates.
-    void setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2);
+    // The world a connection is in: its private dungeon or pocket record, else its dimension's.
+    const ReplicatedWorld& replicatedWorld(const Conn& c) const;
+    const ReplicatedWorld& dimensionWorld(uint8_t dim) const { return m_replicatedWorlds[dim > 14 ? 0 : dim]; }
+    const TornadoState& hostTornado() const { return m_hostTornado; }
+    const CataclysmSnapshot& hostCataclysm() const { return m_hostCataclysm; }
+    // The time of day and rain (0..1) the clients receive with their updates; the
+    // seed is the one the session started with.
+    void setReplicatedWorld(uint32_t seed, float timeOfDay, float rain);
     // The story's state the clients receive with their updates.
     void setReplicatedStory(const DodivuvState& story);
     // Container updates and vehicle actions since the last call; the drivers'
@@ -405,9 +440,11 @@ public:
     bool requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared);
 
     std::vector<RemotePlayer> players;
-    // The leading level values sent with every world update.
+    // The leading level values sent with every world update, and the gate
+    // progression (world 0: none, then nothing is sent).
     GameRules gameRules;
     WinterQuest::State winterQuest;
+    ArkProgression::State arkState;
 
 private:
     void resetSession(uint32_t seed);
@@ -431,6 +468,17 @@ private:
     void handleChunkAck(Conn& c, ByteReader& r, double now);
     void handleWorldSyncStatus(Conn& c, ByteReader& r);
     void sendSyncComplete(const Conn& c);
+    void handleTravel(Conn& c, ByteReader& r, double now);
+    void handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, const PortalOpening& from,
+                                     const PortalOpening& to, const glm::vec3& arrival, uint32_t preparation,
+                                     uint32_t epoch, uint8_t source, double now);
+    void handlePortalPreparation(Conn& c, ByteReader& r, double now);
+    void handlePreviewAck(Conn& c, ByteReader& r);
+    void pumpPortalPreview(Conn& c, double now);
+    void sendWorldState(const Conn& c);
+    void sendWorldInfo(const Conn& c);
+    void sendStoryState(const Conn& c);
+    void sendMobPages(const Conn& c);
 
     SessionInfo m_sessionInfo;
     bool m_public = false;
@@ -455,8 +503,17 @@ private:
     uint32_t m_nextEditSeq = 1;
     std::vector<ClientEdit> m_clientEdits;
     std::vector<PlayerState> m_clientStates;
-    std::array<TornadoState, 15> m_dimTornado{};
+    std::array<ReplicatedWorld, 15> m_replicatedWorlds;
+    std::unordered_map<uint8_t, ReplicatedWorld> m_privateWorlds;
+    TornadoState m_hostTornado;
+    CataclysmSnapshot m_hostCataclysm;
+    float m_timeOfDay = 0.0f;
+    float m_rain = 0.0f;
+    DodivuvState m_story;
+    uint32_t m_refreshedTick = 0xFFFFFFFFu;
     std::vector<ChunkRequest> m_chunkRequests;
+    std::vector<InWorldTravel> m_travelRequests;
+    std::vector<PortalPrepare> m_portalPreparations;
     std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
 };
 

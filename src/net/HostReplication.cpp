@@ -253,7 +253,7 @@ void Host::sendSnapshot(const Conn& c)
             w.u8(e.meta);
             after = e.seq;
         }
-        writeTornado(w, m_dimTornado[c.dimension < m_dimTornado.size() ? c.dimension : 0]);
+        writeTornado(w, replicatedWorld(c).tornado);
         sendPacket(c.route, w.data.data(), w.data.size());
     }
 }
@@ -382,11 +382,6 @@ void Host::setClientDungeonGroup(uint8_t player, uint32_t group)
     for (auto& [key, c] : m_conns)
         if (c.playerId == player)
             c.dungeonGroup = group;
-}
-
-void Host::setTornadoState(const TornadoState& state)
-{
-    m_dimTornado[m_hostDimension] = state;
 }
 
 } // namespace tevak2::net

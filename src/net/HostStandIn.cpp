@@ -4,10 +4,6 @@
 
 namespace tevak2::net {
 
-
-
-
-
 void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value)
 {
 }
@@ -25,7 +21,6 @@ std::vector<AttackRequest> Host::drainAttacks()
 {
     return {};
 }
-
 
 std::vector<GameplayRequest> Host::drainGameplayRequests()
 {
@@ -61,17 +56,10 @@ std::vector<EntityRequest> Host::drainPhoneAnswers()
     return {};
 }
 
-
-std::vector<InWorldTravel> Host::drainWorldTravelRequests()
-{
-    return {};
-}
-
 std::vector<PlayerSkinData> Host::drainSkins()
 {
     return {};
 }
-
 
 void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal)
 {
@@ -82,50 +70,6 @@ void Host::sendCageReleaseResult(uint8_t client, bool ok)
 }
 
 void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
-{
-}
-
-
-
-
-std::vector<PortalPrepare> Host::drainPortalPreparations()
-{
-    return {};
-}
-
-bool Host::portalPreparationCurrent(uint8_t player, uint32_t requestId) const
-{
-    return false;
-}
-
-void Host::finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload)
-{
-}
-
-void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
-                                const std::vector<MobState>& mobs)
-{
-}
-
-void Host::setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles)
-{
-}
-
-void Host::setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
-                                    const TornadoState& tornado)
-{
-}
-
-bool Host::snapshotDue() const
-{
-    return false;
-}
-
-void Host::setReplicatedWorld(uint32_t seed, float timeOfDay, float clock2)
-{
-}
-
-void Host::setReplicatedStory(const DodivuvState& story)
 {
 }
 
@@ -148,10 +92,6 @@ void Host::sendVehicleResult(uint8_t client, const VehicleResult& result)
 {
 }
 
-
-
-
-
 void Host::broadcastChatLine(const std::string& line)
 {
 }
@@ -164,7 +104,6 @@ void Host::sendAdminAction(uint8_t client, const AdminAction& action)
 {
 }
 
-
 void Host::broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points)
 {
 }
@@ -174,23 +113,8 @@ void Host::broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std
 {
 }
 
-
 void Host::setLocalSkin(const PlayerSkinData& skin)
 {
-}
-
-
-
-
-bool Host::transitionClient(uint8_t player, uint8_t dim, const glm::vec3& pos)
-{
-    return false;
-}
-
-
-bool Host::requestClientWorldTravel(uint8_t player, uint8_t dim, bool shared)
-{
-    return false;
 }
 
 } // namespace tevak2::net

@@ -1,3 +1,4 @@
+#include "net/ClientSnapshotTestAccess.h"
 #include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -61,7 +62,13 @@ const SelfTestRow kSelfTests[] = {
     {"testSnapshotBorders", testSnapshotBorders},
     {"testPhantomChunkHeal", testPhantomChunkHeal},
     {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
+    {"testNetWorldSync", testNetWorldSync},
+    {"testNetConcurrentWorldSync", testNetConcurrentWorldSync},
+    {"testNetChunkServing", testNetChunkServing},
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
+    {"net.fragmentedMovement", net::ClientSnapshotTestAccess::fragmentedMovement},
+    {"testNetTwoClientChunkAgreement", testNetTwoClientChunkAgreement},
+    {"testNetInterp", testNetInterp},
     {"testAddressFamilies", testAddressFamilies},
     {"testPhysics", testPhysics},
     {"testWheeledMovement", testWheeledMovement},

@@ -556,13 +556,20 @@ void streamFromHost(Session& s, net::Client& c)
         return generated && (book.received.count(pos) != 0 || book.pristine.count(pos) != 0);
     };
     ClientStepState& cs = s.hostState.client;
-    if (s.frame.stalled) {
+    TravelStatus& travel = s.travel.status;
+    const bool arriving = travel.screenVisible && !travel.requested;
+    if (s.frame.stalled || arriving) {
         int count = 0;
         for (int dz = -1; dz <= 1; ++dz)
             for (int dx = -1; dx <= 1; ++dx)
                 count += ready(ChunkPos{own.x + dx, own.z + dz}) ? 1 : 0;
         cs.stallProgress = static_cast<float>(count) / 9.0f;
-        if (count == 9) {
+        // The travel screen of a move the host made stays until the ground is here.
+        if (arriving)
+            travel.progress = cs.stallProgress;
+        if (count == 9 && arriving)
+            travel.screenVisible = false;
+        if (count == 9 && s.frame.stalled) {
             s.frame.stalled = false;
             s.input.recoverAfterStall();
         }

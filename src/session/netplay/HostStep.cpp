@@ -464,6 +464,7 @@ void hostStep(Session& s)
     h->setReplicatedStory(s.level.dodivuv);
     h->gameRules = s.level.gameRules;
     h->winterQuest = s.level.winterQuest;
+    h->arkState = s.level.progression;
     h->update(s.frame.now, localState(s));
     feedRemotePlayers(s.remotePlayers, h->players, s.frame.activeDim, s.frame.now);
     for (const net::PlayerSkinData& skin : h->drainSkins())

@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -168,6 +169,16 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 if (const char* unused = unusedSelfTestOption(argc, argv, filter ? i + 2 : i + 1))
                     return refuseCommandLine(std::string("--selftest does not understand the option ") + unused);
                 return runners.all(filter);
+            }
+            if (std::strcmp(opt.option, "--net-interop-host") == 0) {
+                if (runners.netInteropHost == nullptr)
+                    return notInThisBuild(opt.option);
+                return runners.netInteropHost(static_cast<uint16_t>(std::atoi(argv[i + 1])));
+            }
+            if (std::strcmp(opt.option, "--net-interop-client") == 0) {
+                if (runners.netInteropClient == nullptr)
+                    return notInThisBuild(opt.option);
+                return runners.netInteropClient(argv[i + 1], static_cast<uint16_t>(std::atoi(argv[i + 2])));
             }
             int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;
             return runner != nullptr ? runner() : notInThisBuild(opt.option);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ struct SelfCheckRunners {
     int (*mobAi)() = nullptr;                 // "--selftest-mobai"
     int (*second)() = nullptr;                // "--selftest-second"
     int (*achievements)() = nullptr;          // "--selftest-achievements"
+    int (*netInteropHost)(uint16_t port) = nullptr;                      // "--net-interop-host PORT"
+    int (*netInteropClient)(const char* host, uint16_t port) = nullptr;  // "--net-interop-client HOST PORT"
 };
 
 // Runs the first mode option found on the command line (tools, benchmarks,

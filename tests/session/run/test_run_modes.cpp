@@ -181,7 +181,54 @@ int fakeLighting()
     return 5;
 }
 
+int g_interopPort = -1;
+std::string g_interopHost;
+
+int fakeInteropHost(uint16_t port)
+{
+    g_interopPort = port;
+    return 11;
+}
+
+int fakeInteropClient(const char* host, uint16_t port)
+{
+    g_interopHost = host;
+    g_interopPort = port;
+    return 12;
+}
+
 } // namespace
+
+// The interop modes read their port as a decimal number cut to 16 bits and pass
+// the host text as written; too few arguments do not select them.
+TEST(RunModes, InteropModesPassTheirHostAndPort)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int status;         // -1: no mode, the game starts
+        int port;
+        const char* host;
+    };
+    const Case cases[] = {
+        {{"tevak2", "--net-interop-host", "25750"}, 11, 25750, ""},
+        {{"tevak2", "--net-interop-host", "65541"}, 11, 5, ""},
+        {{"tevak2", "--net-interop-client", "::1", "25751"}, 12, 25751, "::1"},
+        {{"tevak2", "--net-interop-client", "127.0.0.1"}, -1, -1, ""},
+        {{"tevak2", "--net-interop-host"}, -1, -1, ""},
+    };
+    for (const Case& c : cases) {
+        g_interopPort = -1;
+        g_interopHost.clear();
+        ArgvWords a(c.args);
+        SelfCheckRunners runners;
+        runners.netInteropHost = fakeInteropHost;
+        runners.netInteropClient = fakeInteropClient;
+        const std::optional<int> status = runModeOption(static_cast<int>(c.args.size()), a.ptrs.data(), runners);
+        EXPECT_EQ(status.value_or(-1), c.status) << c.args.back();
+        EXPECT_EQ(g_interopPort, c.port) << c.args.back();
+        EXPECT_EQ(g_interopHost, c.host) << c.args.back();
+    }
+}
 
 // The suites reach the run modes only as the runners the program hands in: each
 // mode calls its own runner with the filter, and a missing runner is named.

@@ -1,0 +1,111 @@
+// Portal preparations: a client's pair whose exit lies in another world, handed
+// to the game, and the preview of the exit side streamed back in frames.
+
+#include "net/Host.h"
+
+#include "net/WireCodecs.h"
+#include "world/ByteIO.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr size_t kPreviewFrameBytes = 1000;
+constexpr size_t kMaxPreviewBytes = 16u << 20;
+constexpr uint32_t kPreviewWindow = 8;
+constexpr double kPreviewResend = 0.25;
+constexpr float kPreparationReach = 160.0f;
+constexpr uint8_t kPreviewPocketDim = 13;
+
+} // namespace
+
+void Host::handlePortalPreparation(Conn& c, ByteReader& r, double now)
+{
+    const uint32_t epoch = r.u32();
+    const uint32_t id = r.u32();
+    PortalOpening entrance, exit;
+    if (id == 0 || !readPortalOpening(r, entrance) || !readPortalOpening(r, exit) || !entrance.open || !exit.open ||
+        entrance.anchorEntity != 0 || exit.anchorEntity != 0 || c.transitionCountdown != 0 || epoch != c.worldEpoch ||
+        entrance.dim != c.dimension || glm::distance(entrance.center, c.state.pos) > kPreparationReach)
+        return;
+    if (id == c.preparationId || (c.preparationId != 0 && static_cast<int32_t>(id - c.preparationId) <= 0))
+        return;
+    if (exit.dim == kPreviewPocketDim && !allowPocket(c, exit.address, now))
+        return;
+    c.preparationId = id;
+    c.preparationEpoch = epoch;
+    c.preparationEntrance = entrance;
+    c.preparationExit = exit;
+    c.previewBytes.clear();
+    c.previewAcked = 0;
+    c.previewFrameCount = 0;
+    c.previewLastSend = -1.0;
+    c.previewNext = 0;
+    const uint8_t player = c.playerId;
+    std::erase_if(m_portalPreparations, [player](const PortalPrepare& p) { return p.player == player; });
+    m_portalPreparations.push_back(PortalPrepare{player, id, entrance, exit});
+}
+
+void Host::handlePreviewAck(Conn& c, ByteReader& r)
+{
+    const uint32_t id = r.u32();
+    const uint32_t count = r.u32();
+    if (id != c.preparationId || id == 0 || count > c.previewNext)
+        return;
+    c.previewAcked = std::max(c.previewAcked, count);
+}
+
+std::vector<PortalPrepare> Host::drainPortalPreparations()
+{
+    std::vector<PortalPrepare> out;
+    out.swap(m_portalPreparations);
+    return out;
+}
+
+bool Host::portalPreparationCurrent(uint8_t player, uint32_t requestId) const
+{
+    const Conn* c = connForPlayer(player);
+    return c != nullptr && requestId != 0 && c->preparationId == requestId;
+}
+
+void Host::finishPortalPreparation(uint8_t player, uint32_t requestId, const std::vector<uint8_t>& payload)
+{
+    if (payload.empty() || payload.size() > kMaxPreviewBytes)
+        return;
+    Conn* c = connForPlayer(player);
+    if (c == nullptr || requestId == 0 || c->preparationId != requestId || !c->previewBytes.empty())
+        return;
+    c->previewBytes = payload;
+    c->previewFrameCount = static_cast<uint32_t>((payload.size() + kPreviewFrameBytes - 1) / kPreviewFrameBytes);
+    c->previewAcked = 0;
+    c->previewLastSend = -1.0;
+    c->previewNext = 0;
+}
+
+void Host::pumpPortalPreview(Conn& c, double now)
+{
+    if (c.previewBytes.empty() || c.previewAcked >= c.previewFrameCount)
+        return;
+    const uint32_t end = std::min(c.previewAcked + kPreviewWindow, c.previewFrameCount);
+    if (c.previewNext >= end && now - c.previewLastSend >= kPreviewResend)
+        c.previewNext = c.previewAcked;
+    for (; c.previewNext < end; ++c.previewNext) {
+        const size_t offset = static_cast<size_t>(c.previewNext) * kPreviewFrameBytes;
+        const size_t length = std::min(kPreviewFrameBytes, c.previewBytes.size() - offset);
+        ByteWriter w = gamePacket(packet::PortalPreviewFrame);
+        w.u32(c.preparationId);
+        w.u32(c.previewNext);
+        w.u32(c.previewFrameCount);
+        w.u16(static_cast<uint16_t>(length));
+        w.data.insert(w.data.end(), c.previewBytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                      c.previewBytes.begin() + static_cast<std::ptrdiff_t>(offset + length));
+        sendPacket(c.route, w.data.data(), w.data.size());
+        c.previewLastSend = now;
+    }
+}
+
+} // namespace tevak2::net

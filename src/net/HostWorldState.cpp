@@ -1,0 +1,275 @@
+// The replicated state of each world: its tornado, disasters, mobs and
+// vehicles, and the world-state, world-info, story, gate and mob messages each
+// connection receives on every network tick.
+
+#include "net/Host.h"
+
+#include "net/WireCodecs.h"
+#include "util/Log.h"
+#include "world/ByteIO.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr size_t kMaxWorldVehicles = 16;
+constexpr size_t kMobsPerPage = 22;
+constexpr size_t kMaxPagedMobs = 65535;
+constexpr size_t kWorldStateDisasterBytes = 145;
+constexpr size_t kWorldStatePlainBytes = 26;
+
+bool privateWorldDim(uint8_t dim)
+{
+    return dim == 10 || dim == 13;
+}
+
+bool vehicleFinite(const VehicleState& v)
+{
+    if (!std::isfinite(v.yaw) || !std::isfinite(v.gauge))
+        return false;
+    return std::all_of(v.motion.begin(), v.motion.end(), [](float f) { return std::isfinite(f); });
+}
+
+CataclysmSnapshot defaultCataclysmOf(uint8_t dim)
+{
+    CataclysmSnapshot s;
+    s.sourceDimension = dim;
+    return s;
+}
+
+Host::ReplicatedWorld defaultWorldOf(uint8_t dim)
+{
+    Host::ReplicatedWorld w;
+    w.cataclysm = defaultCataclysmOf(dim);
+    return w;
+}
+
+std::vector<MobState> mobsIn(const std::vector<MobState>& mobs, uint8_t dim)
+{
+    std::vector<MobState> out = mobs;
+    for (MobState& m : out)
+        m.dimension = dim;
+    return out;
+}
+
+void writeDisasters(ByteWriter& w, const CataclysmSnapshot& s, uint8_t tornadoes)
+{
+    for (uint8_t i = 0; i < tornadoes; ++i)
+        writeTornado(w, s.tornadoes[i]);
+    const CataclysmHurricaneState& h = s.hurricane;
+    w.u8(h.active);
+    writeVec3(w, h.center);
+    w.f32(h.radius);
+    w.f32(h.intensity);
+    w.f32(h.rotation);
+    w.f32(h.ageSeconds);
+    w.u32(h.seed);
+    const CataclysmTsunamiState& t = s.tsunami;
+    w.u8(t.active);
+    writeVec3(w, t.origin);
+    writeVec3(w, t.direction);
+    writeVec3(w, t.front);
+    w.f32(t.intensity);
+    w.f32(t.ageSeconds);
+    w.f32(t.secondsRemaining);
+    w.u32(t.seed);
+    const CataclysmEarthquakeState& e = s.earthquake;
+    w.u8(e.active);
+    writeVec3(w, e.epicenter);
+    w.f32(e.magnitude);
+    w.f32(e.intensity);
+    w.f32(e.ageSeconds);
+    w.f32(e.secondsRemaining);
+    w.u32(e.seed);
+}
+
+} // namespace
+
+const Host::ReplicatedWorld& Host::replicatedWorld(const Conn& c) const
+{
+    if (privateWorldDim(c.dimension))
+        if (auto it = m_privateWorlds.find(c.playerId); it != m_privateWorlds.end())
+            return it->second;
+    return dimensionWorld(c.dimension);
+}
+
+bool Host::snapshotDue() const
+{
+    return !m_conns.empty() && m_refreshedTick != m_networkTick;
+}
+
+void Host::setDimensionSnapshot(uint8_t dim, const TornadoState& tornado, const CataclysmSnapshot& cataclysm,
+                                const std::vector<MobState>& mobs)
+{
+    if (dim > 14)
+        return;
+    m_refreshedTick = m_networkTick;
+    ReplicatedWorld& w = m_replicatedWorlds[dim];
+    w.tornado = tornado;
+    w.cataclysm = defaultCataclysmOf(dim);
+    if (cataclysmPositionValid(cataclysm.hostPosition))
+        w.cataclysm.hostPosition = cataclysm.hostPosition;
+    if (cataclysm.valid && cataclysmSnapshotValid(cataclysm)) {
+        w.cataclysm = cataclysm;
+        w.cataclysm.sequence = 0;
+        w.cataclysm.worldEpoch = 0;
+        w.cataclysm.sourceDimension = dim;
+    }
+    w.mobs = mobsIn(mobs, dim);
+}
+
+void Host::setCataclysmSnapshot(const CataclysmSnapshot& cataclysm)
+{
+    const uint8_t dim = cataclysm.sourceDimension < 15 ? cataclysm.sourceDimension : 0;
+    if (dim != m_hostDimension) {
+        m_hostDimension = dim;
+        m_hostWorldEpoch = m_hostWorldEpoch == 0xFFFFFFFFu ? 1 : m_hostWorldEpoch + 1;
+    }
+    const std::vector<MobState> kept = m_replicatedWorlds[dim].mobs;
+    setDimensionSnapshot(dim, m_hostTornado, cataclysm, kept);
+    m_hostCataclysm = m_replicatedWorlds[dim].cataclysm;
+    m_hostCataclysm.worldEpoch = m_hostWorldEpoch;
+}
+
+void Host::setTornadoState(const TornadoState& state)
+{
+    m_hostTornado = state;
+    m_replicatedWorlds[m_hostDimension].tornado = state;
+}
+
+void Host::setClientDungeonSnapshot(uint8_t client, const std::vector<MobState>& mobs, uint8_t dim,
+                                    const TornadoState& tornado)
+{
+    if (dim > 14)
+        return;
+    ReplicatedWorld& w = m_privateWorlds[client];
+    w = defaultWorldOf(dim);
+    w.tornado = tornado;
+    w.mobs = mobsIn(mobs, dim);
+}
+
+void Host::setVehicleSnapshot(uint8_t dim, const std::vector<VehicleState>& vehicles)
+{
+    if (dim > 14)
+        return;
+    std::vector<VehicleState>& kept = m_replicatedWorlds[dim].vehicles;
+    kept.clear();
+    for (const VehicleState& v : vehicles) {
+        if (kept.size() >= kMaxWorldVehicles)
+            break;
+        if (v.id == 0 || v.kind > 1 || !cataclysmPositionValid(v.pos) || !vehicleFinite(v))
+            continue;
+        VehicleState s = v;
+        s.dimension = dim;
+        s.mode = std::min<uint8_t>(s.mode, 2);
+        s.gauge = std::clamp(s.gauge, 0.0f, 100.0f);
+        kept.push_back(s);
+    }
+}
+
+void Host::setReplicatedWorld(uint32_t, float timeOfDay, float rain)
+{
+    m_timeOfDay = timeOfDay;
+    m_rain = rain;
+}
+
+void Host::setReplicatedStory(const DodivuvState& story)
+{
+    m_story = story;
+}
+
+void Host::sendWorldState(const Conn& c)
+{
+    const ReplicatedWorld& world = replicatedWorld(c);
+    CataclysmSnapshot s = world.cataclysm;
+    s.sourceDimension = c.dimension;
+    s.worldEpoch = c.worldEpoch;
+    if (c.transitionCountdown != 0 || !cataclysmPositionValid(s.hostPosition))
+        s.hostPosition = c.worldSyncSpawn;
+    if (!cataclysmPositionValid(s.hostPosition))
+        s.hostPosition = glm::vec3(0.0f, 80.0f, 0.0f);
+    const bool ok = s.valid && cataclysmSnapshotValid(s);
+    const uint8_t tornadoes = ok ? s.tornadoCount : 0;
+    const size_t vehicles = std::min(world.vehicles.size(), kMaxWorldVehicles);
+
+    ByteWriter w = gamePacket(packet::HostDimensionState);
+    w.u32(m_networkTick);
+    w.u32(c.worldEpoch);
+    w.u8(c.dimension < 15 ? c.dimension : 0);
+    writeVec3(w, s.hostPosition);
+    w.u8(ok ? 1 : 0);
+    w.u8(tornadoes);
+    if (ok)
+        writeDisasters(w, s, tornadoes);
+    w.u8(static_cast<uint8_t>(vehicles));
+    for (size_t i = 0; i < vehicles; ++i)
+        writeVehicleState(w, world.vehicles[i]);
+
+    const size_t expected =
+        (ok ? kWorldStateDisasterBytes + kTornadoBytes * tornadoes : kWorldStatePlainBytes) + kVehicleStateBytes * vehicles;
+    if (w.data.size() != expected || w.data.size() > kSafePayload) {
+        std::fprintf(stderr, "[warn]  net: refused oversized cataclysm snapshot for dimension %u\n", c.dimension);
+        return;
+    }
+    sendPacket(c.route, w.data.data(), w.data.size());
+}
+
+void Host::sendWorldInfo(const Conn& c)
+{
+    ByteWriter w = gamePacket(packet::DimensionWorldState);
+    w.u32(m_networkTick);
+    w.u32(c.worldEpoch);
+    w.u8(c.dimension);
+    w.f32(m_timeOfDay);
+    w.f32(m_rain);
+    w.u8(gameRules.spawnMobs ? 1 : 0);
+    w.u8(gameRules.freezeTime ? 1 : 0);
+    w.i32(gameRules.creativeBlockBreakingSpeed);
+    WinterQuest::write(w, winterQuest);
+    sendPacket(c.route, w.data.data(), w.data.size());
+}
+
+void Host::sendStoryState(const Conn& c)
+{
+    ByteWriter w = gamePacket(packet::DodivuvState);
+    w.u8(m_story.enabled ? 1 : 0);
+    w.u8(m_story.stage);
+    w.u8(m_story.ruins);
+    w.u8(m_story.recovered ? 1 : 0);
+    w.u32(m_story.revision);
+    sendPacket(c.route, w.data.data(), w.data.size());
+    if (arkState.world == 0)
+        return;
+    ByteWriter ark = gamePacket(packet::ArkState);
+    ArkProgression::write(ark, arkState, false);
+    sendPacket(c.route, ark.data.data(), ark.data.size());
+}
+
+void Host::sendMobPages(const Conn& c)
+{
+    const std::vector<MobState>& mobs = replicatedWorld(c).mobs;
+    const size_t n = std::min(mobs.size(), kMaxPagedMobs);
+    const size_t pages = std::max<size_t>(1, (n + kMobsPerPage - 1) / kMobsPerPage);
+    for (size_t p = 0; p < pages; ++p) {
+        const size_t first = p * kMobsPerPage;
+        const size_t count = std::min(n, first + kMobsPerPage) - std::min(n, first);
+        ByteWriter w = gamePacket(packet::MobFragment);
+        w.u32(m_networkTick);
+        w.u32(c.worldEpoch);
+        w.u8(c.dimension);
+        w.u16(static_cast<uint16_t>(p));
+        w.u16(static_cast<uint16_t>(pages));
+        w.u16(static_cast<uint16_t>(count));
+        for (size_t i = first; i < first + count; ++i)
+            writeMobState(w, mobs[i]);
+        sendPacket(c.route, w.data.data(), w.data.size());
+    }
+}
+
+} // namespace tevak2::net

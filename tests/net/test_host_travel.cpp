@@ -1,0 +1,285 @@
+// Clients' travel on the host over a sealed loopback session: travel requests
+// and their replies, transitions, portal preparations and preview frames.
+
+#include "HostLoopback.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tevak2::net {
+
+namespace {
+
+struct TravelAsk {
+    uint32_t epoch = 1;
+    uint8_t source = 0;
+    uint32_t id = 1;
+    uint8_t target = 1;
+    uint8_t spawn = 0;
+    uint8_t mode = 0;
+    PortalOpening from, to;
+    glm::vec3 arrival{0.0f};
+    uint32_t preparation = 0;
+};
+
+std::vector<uint8_t> travelBytes(const TravelAsk& t)
+{
+    ByteWriter w = gamePacket(packet::Travel);
+    w.u32(t.epoch);
+    w.u8(t.source);
+    w.u32(t.id);
+    w.u8(t.target);
+    w.u8(t.spawn);
+    w.u8(t.mode);
+    if (t.mode == 1 || t.mode == 2) {
+        writePortalOpening(w, t.from);
+        writePortalOpening(w, t.to);
+        writeVec3(w, t.arrival);
+    }
+    if (t.mode == 2)
+        w.u32(t.preparation);
+    return w.data;
+}
+
+PortalOpening travelOpening(int dim, const glm::vec3& centre, uint32_t address = 0)
+{
+    PortalOpening o;
+    o.open = 1;
+    o.dim = dim;
+    o.address = address;
+    o.center = centre;
+    return o;
+}
+
+std::vector<uint8_t> preparationBytes(uint32_t epoch, uint32_t id, const PortalOpening& a, const PortalOpening& b)
+{
+    ByteWriter w = gamePacket(packet::PortalPreparation);
+    w.u32(epoch);
+    w.u32(id);
+    writePortalOpening(w, a);
+    writePortalOpening(w, b);
+    return w.data;
+}
+
+std::vector<uint8_t> previewAckBytes(uint32_t id, uint32_t count)
+{
+    ByteWriter w = gamePacket(packet::PortalPreviewAck);
+    w.u32(id);
+    w.u32(count);
+    return w.data;
+}
+
+size_t travelReplies(const ReplGuest& g, size_t size)
+{
+    size_t n = 0;
+    for (const auto& p : g.ofType(packet::DimensionTransition))
+        n += p.size() == size ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(HostTravel, PlainRequestsAreCheckedRepliedAndQueuedOnce)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("walker");
+    // Dropped without reply: Skyblock, no such world, id 0, unknown mode.
+    for (const TravelAsk& bad : {TravelAsk{1, 0, 1, 6}, TravelAsk{1, 0, 1, 15}, TravelAsk{1, 0, 0, 1},
+                                 TravelAsk{1, 0, 1, 1, 0, 3}})
+        b.input(g, travelBytes(bad));
+    EXPECT_EQ(travelReplies(g, 6), 0u);
+    EXPECT_TRUE(b.host.drainWorldTravelRequests().empty());
+
+    TravelAsk ask;
+    ask.id = 10;
+    b.input(g, travelBytes(ask));
+    b.input(g, travelBytes(ask));
+    EXPECT_EQ(travelReplies(g, 6), 2u);
+    const std::vector<InWorldTravel> queued = b.host.drainWorldTravelRequests();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].toDim, 1);
+    EXPECT_EQ(queued[0].fromDim, 0);
+
+    ask.id = 9;
+    b.input(g, travelBytes(ask));
+    EXPECT_EQ(travelReplies(g, 6), 2u) << "an older id gets no reply";
+
+    // Too soon after the last, then late enough (each input step lets 0.06 s pass).
+    ask.id = 11;
+    g.sendGame(travelBytes(ask));
+    b.step(1, 0.01);
+    EXPECT_EQ(travelReplies(g, 6), 2u);
+    b.step(5, 0.06);
+    g.sendGame(travelBytes(ask));
+    b.step(2, 0.02);
+    EXPECT_EQ(travelReplies(g, 6), 3u);
+    EXPECT_EQ(b.host.drainWorldTravelRequests().size(), 1u);
+
+    // Another world's epoch: answered so the client stops, but not queued.
+    b.step(6, 0.06);
+    ask.id = 12;
+    ask.epoch = 7;
+    b.input(g, travelBytes(ask));
+    EXPECT_EQ(travelReplies(g, 6), 4u);
+    EXPECT_TRUE(b.host.drainWorldTravelRequests().empty());
+}
+
+TEST(HostTravel, TransitionsMoveTheClientAndQuietItsWorldBoundMessages)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("traveller");
+    const uint8_t id = 1;
+    EXPECT_FALSE(b.host.transitionClient(id, 2, {0.0f, 4097.0f, 0.0f}));
+    EXPECT_FALSE(b.host.transitionClient(id, 15, {0.0f, 64.0f, 0.0f}));
+    EXPECT_FALSE(b.host.transitionClient(9, 2, {0.0f, 64.0f, 0.0f}));
+
+    b.host.transitionClient(id, 10, {1.0f, 30.0f, 1.0f});
+    b.host.setClientDungeonGroup(id, 7);
+    b.host.setClientDungeonSnapshot(id, {MobState{}}, 10, TornadoState{});
+    EXPECT_EQ(b.host.clientWorldEpoch(id), 2u);
+    b.host.transitionClient(id, 13, {2.0f, 30.0f, 2.0f});
+    EXPECT_TRUE(b.host.sameClientWorld(id, id)) << "a move between private worlds keeps the group";
+    const glm::vec3 arrival(20.0f, 70.0f, -3.0f);
+    g.packets.clear();
+    b.host.transitionClient(id, 0, arrival);
+    EXPECT_EQ(b.host.clientWorldEpoch(id), 4u);
+    EXPECT_EQ(b.host.clientDimension(id), 0);
+    b.step(4);
+    // The world state carries the arrival on every tick of the quiet period,
+    // and mob pages go out on odd ticks too.
+    const auto states = g.ofType(packet::HostDimensionState);
+    ASSERT_GE(states.size(), 4u);
+    ByteReader r(states.back().data() + 2, states.back().size() - 2);
+    r.u32();
+    EXPECT_EQ(r.u32(), 4u);
+    EXPECT_EQ(r.u8(), 0);
+    EXPECT_EQ(readVec3(r), arrival);
+    EXPECT_EQ(g.ofType(packet::MobFragment).size(), 4u);
+    // A travel request during the quiet period gets the short reply only.
+    TravelAsk ask;
+    ask.epoch = 4;
+    b.input(g, travelBytes(ask));
+    EXPECT_EQ(travelReplies(g, 6), 1u);
+    EXPECT_TRUE(b.host.drainWorldTravelRequests().empty());
+    EXPECT_TRUE(b.host.takeClientsAwaitingSync().empty());
+}
+
+TEST(HostTravel, ImmediatePortalTravelNeedsAnArmedPreviewBetweenWorlds)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("jumper");
+    int checks = 0;
+    b.host.portalTravelCheck = [&checks](uint8_t, const PortalOpening&, const PortalOpening&, const glm::vec3&) {
+        ++checks;
+        return true;
+    };
+    const glm::vec3 here(4.0f, 70.0f, -2.0f);
+    b.input(g, replInput(1, replState(here), 0));
+    TravelAsk cross;
+    cross.mode = 2;
+    cross.id = 3;
+    cross.target = 1;
+    cross.from = travelOpening(0, here + glm::vec3(1.0f, 0.0f, 0.0f));
+    cross.to = travelOpening(1, {100.0f, 60.0f, 100.0f});
+    cross.arrival = cross.to.center + glm::vec3(0.0f, 0.0f, 1.0f);
+    cross.preparation = 5;
+    b.input(g, travelBytes(cross));
+    ASSERT_EQ(travelReplies(g, 28), 1u);
+    EXPECT_EQ(g.ofType(packet::DimensionTransition).back()[6], 0) << "no preview armed: refused";
+
+    // An arrival 4.5 blocks from the exit is dropped without reply.
+    TravelAsk wide = cross;
+    wide.id = 4;
+    wide.arrival = cross.to.center + glm::vec3(4.5f, 0.0f, 0.0f);
+    b.input(g, travelBytes(wide));
+    EXPECT_EQ(travelReplies(g, 28), 1u);
+
+    // Armed: the preparation, then the game's preview.
+    b.input(g, preparationBytes(1, 5, cross.from, cross.to));
+    ASSERT_EQ(b.host.drainPortalPreparations().size(), 1u);
+    b.host.finishPortalPreparation(1, 5, std::vector<uint8_t>(10, 1));
+    cross.id = 5;
+    b.input(g, travelBytes(cross));
+    ASSERT_EQ(travelReplies(g, 28), 2u);
+    const std::vector<uint8_t> accepted = g.ofType(packet::DimensionTransition).back();
+    EXPECT_EQ(accepted[6], 1);
+    EXPECT_EQ(b.host.clientDimension(1), 1);
+    EXPECT_EQ(b.host.clientWorldEpoch(1), 2u);
+    b.input(g, travelBytes(cross));
+    EXPECT_EQ(g.ofType(packet::DimensionTransition).back(), accepted) << "a resend gets the stored reply";
+    EXPECT_EQ(checks, 1);
+
+    // Within one world: a far arrival moves the client, a near one does not.
+    TravelAsk within;
+    within.mode = 2;
+    within.source = within.target = 1;
+    within.epoch = 2;
+    within.from = travelOpening(1, cross.arrival);
+    within.to = travelOpening(1, cross.arrival + glm::vec3(3.0f, 0.0f, 0.0f));
+    within.arrival = within.to.center;
+    within.id = 6;
+    b.input(g, travelBytes(within));
+    EXPECT_EQ(g.ofType(packet::DimensionTransition).back()[6], 1);
+    EXPECT_EQ(b.host.remoteStates()[0].pos, cross.arrival) << "a near arrival leaves the position";
+    within.to = travelOpening(1, cross.arrival + glm::vec3(30.0f, 0.0f, 0.0f));
+    within.arrival = within.to.center;
+    within.id = 7;
+    b.input(g, travelBytes(within));
+    EXPECT_EQ(b.host.remoteStates()[0].pos, within.arrival);
+}
+
+TEST(HostTravel, PreparationsAreOrderedAndPreviewsStreamInAWindow)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("viewer");
+    const glm::vec3 here(4.0f, 70.0f, -2.0f);
+    b.input(g, replInput(1, replState(here), 0));
+    const PortalOpening exit = travelOpening(1, {50.0f, 60.0f, 50.0f});
+    b.input(g, preparationBytes(1, 5, travelOpening(0, here), exit));
+    b.input(g, preparationBytes(1, 4, travelOpening(0, here), exit));
+    EXPECT_TRUE(b.host.portalPreparationCurrent(1, 5));
+    PortalOpening far = travelOpening(0, here + glm::vec3(161.0f, 0.0f, 0.0f));
+    b.input(g, preparationBytes(1, 6, far, exit));
+    PortalOpening carried = travelOpening(0, here);
+    carried.anchorEntity = 3;
+    b.input(g, preparationBytes(1, 6, carried, exit));
+    EXPECT_TRUE(b.host.portalPreparationCurrent(1, 5));
+    ASSERT_EQ(b.host.drainPortalPreparations().size(), 1u) << "one queued per client";
+
+    b.host.finishPortalPreparation(1, 5, std::vector<uint8_t>(2500, 7));
+    b.step(2);
+    std::vector<size_t> sizes;
+    for (const auto& p : g.ofType(packet::PortalPreviewFrame))
+        sizes.push_back(p.size() - 16);
+    EXPECT_EQ(sizes, (std::vector<size_t>{1000, 1000, 500}));
+
+    // A newer preparation drops the preview; a second arming does not replace one.
+    b.input(g, preparationBytes(1, 6, travelOpening(0, here), exit));
+    EXPECT_TRUE(b.host.portalPreparationCurrent(1, 6));
+    b.host.finishPortalPreparation(1, 5, std::vector<uint8_t>(100, 1));
+    b.host.finishPortalPreparation(1, 6, std::vector<uint8_t>(20000, 2));
+    b.host.finishPortalPreparation(1, 6, std::vector<uint8_t>(100, 3));
+    g.packets.clear();
+    b.step(1);
+    auto frames = g.ofType(packet::PortalPreviewFrame);
+    ASSERT_EQ(frames.size(), 8u);
+    EXPECT_EQ(frames[0][16], 2);
+    // Unsent frames cannot be acknowledged; after 0.25 s the window goes again.
+    g.sendGame(previewAckBytes(6, 9));
+    g.packets.clear();
+    b.step(5, 0.06);
+    frames = g.ofType(packet::PortalPreviewFrame);
+    ASSERT_EQ(frames.size(), 8u);
+    ByteReader r(frames[0].data() + 6, 4);
+    EXPECT_EQ(r.u32(), 0u);
+    g.sendGame(previewAckBytes(6, 8));
+    g.packets.clear();
+    b.step(2);
+    frames = g.ofType(packet::PortalPreviewFrame);
+    ASSERT_FALSE(frames.empty());
+    ByteReader s(frames[0].data() + 6, 4);
+    EXPECT_EQ(s.u32(), 8u);
+}
+
+} // namespace tevak2::net
