@@ -77,6 +77,7 @@ void testFarTerrainCoverage();
 void testWhitespaceHudDissolution();
 void testViewBobbing();
 void testFramePacing();
+void testJorvGenomeWire();
 void testPlayerRagdoll();
 void testPathfinder();
 void testNeighborBrainLearning();
