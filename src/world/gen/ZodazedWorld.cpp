@@ -45,7 +45,8 @@ struct ZodazedColumn {
         if (y < 0 || y > 255)
             return;
         chunk.setBlock(lx, y, lz, id);
-        if (state != 0)
+        // A cell written over keeps no mark of what stood there: a fall's state is its direction.
+        if (state != 0 || chunk.getBlockState(lx, y, lz) != 0)
             chunk.setBlockState(lx, y, lz, state);
     }
     void fill(int y0, int y1, BlockId id, uint8_t state = 0) const

@@ -115,3 +115,27 @@ TEST(JorvTerrain, SetGenomeKeepsLegacyArrival)
     gen.setJorvGenome(jorvGenomeLegacy(99u));
     EXPECT_EQ(gen.jorvArrivalY(), 112);
 }
+
+// From afar a rolled pocket shows its own ground: the pad at the arrival
+// height, and elsewhere the ground, the island or the sea that generation writes.
+TEST(JorvTerrain, DistantColumnsShowThePocketsOwnGround)
+{
+    BlockRegistry::init();
+    for (uint32_t address : {0x5151A7A7u, 0xDEADBEEFu}) {
+        const auto gen = rolledPocket(address);
+        const JorvGenome& g = *gen->jorvGenome();
+        const WorldGen::DistantColumn pad = gen->distantColumnAt(3, -4);
+        EXPECT_EQ(pad.top, g.arrivalY);
+        EXPECT_EQ(pad.surface, static_cast<uint16_t>(BlockId::Paleslate));
+        Chunk c({7, 5});
+        gen->generateChunk(c);
+        for (int lx : {0, 9}) {
+            const int x = 7 * 16 + lx, z = 5 * 16 + 3;
+            const JorvColumn col = gen->jorvColumnAt(x, z, true);
+            if (col.top < 0 || col.chasm || col.spongeBand || col.islandTop >= 0 || col.ceilingTop >= 0)
+                continue;
+            const WorldGen::DistantColumn far = gen->distantColumnAt(x, z);
+            EXPECT_EQ(static_cast<BlockId>(far.surface), c.getBlock(lx, far.top, 3)) << g.describe();
+        }
+    }
+}

@@ -87,3 +87,32 @@ TEST(ZodazedWorld, ColumnsHaveSeaCeilingAndDeterminism)
     }
     EXPECT_GT(wet + dry, 0);
 }
+
+// Falls carry their direction in their state: spire cores flow one way or the
+// other, islands pour down, and nothing written over a tree keeps its mark.
+TEST(ZodazedWorld, FallsFlowOnlyUpOrDown)
+{
+    BlockRegistry::init();
+    WorldGen z(1179604306u, GenMode::Zodazed);
+    int falls = 0, spires = 0;
+    for (int cell = 0; cell < 40 && spires < 4; ++cell) {
+        const int cx = cell % 7 - 3, cz = cell / 7 - 3;
+        const uint32_t h = z.cellHash(cx, cz, 0x1A7E47EDu);
+        const int X = 112 * cx + 24 + static_cast<int>((h >> 8) & 63u);
+        const int Z = 112 * cz + 24 + static_cast<int>((h >> 16) & 63u);
+        if (h % 100u > 79u || z.biomeAt(X, Z) == Biome::EndlessSchool)
+            continue;
+        ++spires;
+        Chunk c({gen::floorDiv(X, 16), gen::floorDiv(Z, 16)});
+        z.generateChunk(c);
+        for (int y = 0; y < 256; ++y)
+            for (int lz = 0; lz < 16; ++lz)
+                for (int lx = 0; lx < 16; ++lx)
+                    if (c.getBlock(lx, y, lz) == BlockId::ZodazedFall) {
+                        ++falls;
+                        ASSERT_LE(c.getBlockState(lx, y, lz), 1) << X << "," << y << "," << Z;
+                    }
+    }
+    EXPECT_EQ(spires, 4);
+    EXPECT_GT(falls, 0);
+}
