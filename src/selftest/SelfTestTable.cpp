@@ -94,6 +94,7 @@ const SelfTestRow kSelfTests[] = {
     {"testFarTerrainCoverage", testFarTerrainCoverage},
     {"testViewBobbing", testViewBobbing},
     {"testFramePacing", testFramePacing},
+    {"testJorvGenomeWire", testJorvGenomeWire},
     {"testPlayerRagdoll", testPlayerRagdoll},
     {"testPathfinder", testPathfinder},
     {"testNeighborBrainLearning", testNeighborBrainLearning},

@@ -82,6 +82,7 @@ void testFarTerrainCoverage();
 void testWhitespaceHudDissolution();
 void testViewBobbing();
 void testFramePacing();
+void testJorvGenomeWire();
 void testPlayerRagdoll();
 void testPathfinder();
 void testNeighborBrainLearning();

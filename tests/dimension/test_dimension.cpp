@@ -98,6 +98,7 @@ TEST(DimensionContainer, GeneratorGravityAndOptionalSystemsOfEachId)
 TEST(DimensionContainer, APocketTakesItsGenome)
 {
     JorvGenome genome;
+    genome.version = 1; // a rolled genome gets its arrival from its terrain; a legacy one keeps its own
     genome.address = 0x1234;
     genome.env.gravity = 12.5f;
     genome.arrivalY = 140;

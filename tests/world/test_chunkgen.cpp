@@ -492,7 +492,7 @@ TEST(WorldgenDigest, EveryKindGeneratesItsRecordedCells)
         {GenMode::Superflat, 0x763be3483b2d4383ull},
         {GenMode::Dungeon, 0x5cc32177dd671e0aull},
         {GenMode::Cirrus, 0x0feb61957bfd0383ull},
-        {GenMode::Zodazed, 0x0feb61957bfd0383ull},
+        {GenMode::Zodazed, 0x89c6b52cca7aa4afull},
         {GenMode::JorvPocket, 0xcfd8d5c5c765b6bfull},
         {GenMode::Crucible, 0x0feb61957bfd0383ull},
     };

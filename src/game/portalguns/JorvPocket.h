@@ -20,16 +20,7 @@ uint32_t jorvPocketAddress(uint32_t seed, uint32_t counter);
 // The save folder of the pocket with that address.
 std::string jorvPocketDirectory(const std::string& worldFolder, uint32_t address);
 
-// How the tuned samples lean a roll.
-struct JorvTuningBias {
-    float weight = 0.0f;
-};
-JorvTuningBias jorvTuningBias(const std::vector<JorvSample>& samples);
-
-// A new pocket's genome for an address, leaning toward the tuning.
-JorvGenome jorvGenomeRoll(uint32_t address, const JorvTuningBias& bias);
-
-// Keeps a genome in the pocket's folder; false when it could not be written.
-bool saveJorvGenome(const std::string& folder, const JorvGenome& genome);
+// How the tuned samples lean a roll (jorvGenomeRoll).
+JorvBias jorvTuningBias(const std::vector<JorvSample>& samples);
 
 } // namespace tevak2

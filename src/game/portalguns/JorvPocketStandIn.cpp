@@ -14,21 +14,9 @@ std::string jorvPocketDirectory(const std::string& worldFolder, uint32_t address
     return dimDir(worldFolder, DimId::JorvPocket);
 }
 
-JorvTuningBias jorvTuningBias(const std::vector<JorvSample>& samples)
+JorvBias jorvTuningBias(const std::vector<JorvSample>& samples)
 {
     return {};
-}
-
-JorvGenome jorvGenomeRoll(uint32_t address, const JorvTuningBias& bias)
-{
-    JorvGenome genome;
-    genome.address = address;
-    return genome;
-}
-
-bool saveJorvGenome(const std::string& folder, const JorvGenome& genome)
-{
-    return true;
 }
 
 } // namespace tevak2

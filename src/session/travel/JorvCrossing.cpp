@@ -11,6 +11,7 @@
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"
+#include "world/gen/JorvGenomeFile.h"
 #include "world/gen/WorldGen.h"
 
 #include <memory>

@@ -356,7 +356,7 @@ void gradeFrameSky(Session& s, SkyParams& sky)
             in.pocket.genome = true;
             in.pocket.glowMode = genome->glowMode;
             in.pocket.kind = genome->env.kind;
-            in.pocket.cloud = genome->cloud;
+            in.pocket.cloud = genome->cloudCover;
         }
         in.pocket.pulse = pocketPulse(s.frame.now, d->generator().seed());
     }

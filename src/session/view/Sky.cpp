@@ -86,13 +86,13 @@ void applyJorvAtmosphere(SkyParams& sky, const JorvGenome& g)
         sky.fogColor = sky.horizon;
         return;
     }
-    sky.dayLight = std::clamp(sky.dayLight * g.daylightScale, 0.05f, 1.2f);
+    sky.dayLight = std::clamp(sky.dayLight * g.daylight, 0.05f, 1.2f);
     const float k = sky.dayLight * 0.7f + 0.3f;
     sky.zenith = vec(g.zenithColor) * k;
     sky.horizon = vec(g.horizonColor) * k;
     sky.fogColor = vec(g.fogColor) * k;
     sky.sunColor = vec(g.sunColor);
-    sky.starAlpha = std::max(sky.starAlpha, (1.0f - 0.6f * sky.dayLight) * g.starFactor);
+    sky.starAlpha = std::max(sky.starAlpha, (1.0f - 0.6f * sky.dayLight) * g.starAlpha);
 }
 
 bool SkyRenderer::init(rhi::Device& dev)

@@ -5,6 +5,7 @@
 #include "entity/MobData.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"
+#include "level/SavedMobRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,35 +31,6 @@ bool ownState(const Dimension& d)
 bool isStack(const ItemStack& s)
 {
     return s.id != ITEM_NONE && s.count > 0;
-}
-
-void copyMob(EntityManager& em, Entity& e, const LevelData::SavedMob& m)
-{
-    e.tamed = (m.flags & 1) != 0;
-    e.angry = (m.flags & 2) != 0;
-    e.shielded = (m.flags & 4) != 0;
-    e.summonedMinions = (m.flags & 8) != 0;
-    e.specialUsed = (m.flags & 32) != 0;
-    e.stickyTosko = (m.flags & 64) != 0;
-    e.variant = m.variant;
-    e.cosmeticColor = m.cosmeticColor;
-    e.leashed = m.leashed && keepsLeadOnRestore(m.type);
-    e.yaw = m.yaw;
-    e.age = m.age;
-    em.restoreFamilyLineage(e, m.familyId, m.parentFamilyA, m.parentFamilyB, m.familyGeneration & 15,
-                            (m.flags & 128) != 0);
-    e.steroidStacks = (m.familyGeneration & 16) != 0 ? 1 : 0;
-    em.restoreAnimalTraits(e, m.traits, m.traitOriginDimension, m.traitOriginBiome, m.manureTimer);
-    e.homePos = m.homePos;
-    e.homeRadius = m.homeRadius;
-    e.equipMain = m.equipMain;
-    e.equipArmor = m.equipArmor;
-    e.inventory.clear();
-    for (const ItemStack& s : m.inventory)
-        if (isStack(s))
-            e.inventory.push_back(s);
-    em.applyPassiveAge(e);
-    e.health = std::min(mobDef(e.type).maxHealth, m.health);
 }
 
 // The nearest live cube within reach, the first found on a tie; 0 for none.
@@ -94,11 +66,6 @@ bool persistableMobKind(uint8_t type)
            (type >= 142 && type <= 150) || type == 154 || type == 155;
 }
 
-bool keepsLeadOnRestore(uint8_t type)
-{
-    return type <= 3 || (type >= 6 && type <= 9) || type == 13 || (type >= 39 && type <= 73) || type == 76 ||
-           type == 77 || type == 97 || type == 99 || type == 113 || (type >= 132 && type <= 135);
-}
 
 void restoreContainers(const LevelData& level, Dimension& d)
 {
@@ -195,7 +162,7 @@ void restoreMobs(const LevelData& level, Dimension& d)
             !persistableMobKind(m.type) || !EntityManager::canExistInDimension(static_cast<EntityType>(m.type), d.id))
             continue;
         Entity& e = em.spawn(static_cast<EntityType>(m.type), {m.x, m.y, m.z});
-        copyMob(em, e, m);
+        restoreSavedMobFields(em, e, m);
         if (m.type == kRider && (m.flags & kRodeFlag) != 0)
             riders.push_back(e.netId);
     }

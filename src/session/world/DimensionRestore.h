@@ -5,6 +5,8 @@
 // mobs. A dimension that read its own state file keeps its own stores (the
 // pollution list still applies). Main thread only.
 
+#include "level/SavedMobRecord.h"
+
 #include <cstdint>
 
 namespace tevak2 {
@@ -24,7 +26,5 @@ void restoreDimensionState(const LevelData& level, Dimension& d);
 // Kinds that live in the level record (arrows, drops, orbs, chamber fixtures and
 // primed explosives only live for the moment).
 bool persistableMobKind(uint8_t type);
-// Kinds that may come back still on a lead.
-bool keepsLeadOnRestore(uint8_t type);
 
 } // namespace tevak2

@@ -11,6 +11,7 @@
 #include "world/ChunkManager.h"
 #include "world/dynamics/Fluid.h"
 #include "level/LevelData.h"
+#include "level/SavedMobRecord.h"
 #include "world/RegionManager.h"
 
 #include <algorithm>
@@ -171,42 +172,6 @@ void collectControls(const Dimension& d, int dim, std::vector<LevelData::SavedMa
     });
 }
 
-LevelData::SavedMob savedMob(const Entity& e, int dim)
-{
-    LevelData::SavedMob m;
-    m.dim = dim;
-    m.type = static_cast<uint8_t>(e.type);
-    m.flags = static_cast<uint8_t>((e.tamed ? 1 : 0) | (e.angry ? 2 : 0) | (e.shielded ? 4 : 0) |
-                                   (e.summonedMinions ? 8 : 0) | (e.vehicleNetId != 0 ? 16 : 0) |
-                                   (e.specialUsed ? 32 : 0) | (e.stickyTosko ? 64 : 0) | (e.grandparent ? 128 : 0));
-    m.variant = e.variant;
-    m.cosmeticColor = e.cosmeticColor;
-    m.leashed = e.leashed && e.ownerPlayer == 0;
-    m.x = e.pos.x;
-    m.y = e.pos.y;
-    m.z = e.pos.z;
-    m.yaw = e.yaw;
-    m.health = e.health;
-    m.age = e.age;
-    m.familyId = e.familyId;
-    m.parentFamilyA = e.parentFamilyA;
-    m.parentFamilyB = e.parentFamilyB;
-    m.familyGeneration =
-        static_cast<uint8_t>(std::min<uint8_t>(e.familyGeneration, 15) | (e.steroidStacks != 0 ? 16 : 0));
-    m.traits = e.traits;
-    m.traitOriginDimension = e.traitOriginDimension;
-    m.traitOriginBiome = e.traitOriginBiome;
-    m.manureTimer = e.manureTimer;
-    m.homePos = e.homePos;
-    m.homeRadius = e.homeRadius;
-    m.equipMain = e.equipMain;
-    m.equipArmor = e.equipArmor;
-    for (const ItemStack& s : e.inventory)
-        if (isStack(s))
-            m.inventory.push_back(s);
-    return m;
-}
-
 void collectMobs(const Dimension& d, int dim, std::vector<LevelData::SavedMob>& out)
 {
     for (const Entity& e : d.entities->entities()) {
@@ -215,7 +180,7 @@ void collectMobs(const Dimension& d, int dim, std::vector<LevelData::SavedMob>& 
             continue;
         if (e.type == EntityType::Wolfinia && e.variant == 255)
             continue;
-        out.push_back(savedMob(e, dim));
+        out.push_back(savedMobRecord(e, dim));
     }
 }
 

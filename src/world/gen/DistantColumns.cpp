@@ -105,11 +105,8 @@ void superflatColumn(WorldGen::DistantColumn& c, const SuperflatConfig& config)
 void jorvPocketColumn(WorldGen::DistantColumn& c, const JorvGenome& genome, const NoiseLayer& theme, int x, int z,
                       int t)
 {
-    if (!genome.legacy()) {
-        // The version 2 palette is not in the genome yet; such pockets
-        // read as plain ground from afar until it is.
-        return;
-    }
+    if (!genome.legacy())
+        return; // rolled pockets: jorvRolledColumn
     const JorvDimensionProfile& p = genome.env;
     const bool islands = p.kind == kJorvFloatingIslands;
     const bool arrival = std::abs(x) <= kJorvArrivalHalf && std::abs(z) <= kJorvArrivalHalf;
@@ -123,6 +120,30 @@ void jorvPocketColumn(WorldGen::DistantColumn& c, const JorvGenome& genome, cons
     c.bottom = islands ? t - 12 : 0;
     // Without a liquid a low column still shows its own ground, never air.
     c.surface = blockNumber(sea && t < p.fluidLevel ? liquid : genomeBlock(p.surface));
+}
+
+// A rolled pocket from afar: its ground, or its island, in the column's palette,
+// under the pocket's sea.
+void jorvRolledColumn(WorldGen::DistantColumn& c, const JorvGenome& g, const JorvColumn& col)
+{
+    const BlockId surface = col.secondaryTerrain ? g.surfaceB : g.surface;
+    if (col.top >= 0 && !col.chasm) {
+        c.top = col.top;
+        c.surface = blockNumber(col.arrivalPad ? BlockId::Paleslate : surface);
+        c.bottom = col.grounded ? 0 : col.bottom;
+    } else if (col.islandTop >= 0) {
+        c.top = col.islandTop;
+        c.bottom = std::max(col.islandBottom, 0);
+        c.surface = blockNumber(col.islandFromB ? g.surfaceB : surface);
+        return;
+    } else {
+        c.top = -1;
+    }
+    if (g.fluid != BlockId::Air && !col.arrivalPad && !col.chasm && c.top < g.seaLevel) {
+        c.top = g.seaLevel;
+        c.bottom = 0;
+        c.surface = blockNumber(g.fluid);
+    }
 }
 
 // The overworld, and every unknown mode, which generates as the overworld:
@@ -235,9 +256,14 @@ WorldGen::DistantColumn WorldGen::distantColumnAt(int x, int z) const
         }
         break;
     }
-    case GenMode::JorvPocket:
-        jorvPocketColumn(c, *jorvGenome(), m_themeNoise, x, z, t);
+    case GenMode::JorvPocket: {
+        const std::shared_ptr<const JorvGenome> g = jorvGenome();
+        if (g->legacy())
+            jorvPocketColumn(c, *g, m_themeNoise, x, z, t);
+        else
+            jorvRolledColumn(c, *g, jorvColumnAt(x, z, true));
         break;
+    }
     case GenMode::Skygrid:
         break;
     default:

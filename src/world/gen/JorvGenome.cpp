@@ -1,5 +1,8 @@
 #include "world/gen/JorvGenome.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <iterator>
 
 namespace tevak2 {
@@ -50,7 +53,99 @@ struct ProfileDraw {
     float u(uint32_t salt) const { return static_cast<float>(h(salt) >> 8) / 16777215.0f; }
 };
 
+constexpr const char* kJorvSourceNames[] = {
+    "Overworld", "Liminal Latte", "Zodazed", "Jade", "Revav Ari", "Inferno",
+    "The Second", "Scatling Sea", "Vadez Uzed", "Noah's Ark", "Crucible", "Void",
+};
+static_assert(std::size(kJorvSourceNames) == kJorvSourceCount);
+
+constexpr const char* kJorvTerrainNames[] = {
+    "Hills", "Islands", "Terraces", "Spires", "Continents", "Archipelago", "Canopy Floor", "Mesas",
+    "Badlands", "Caverns", "Shards", "Inverted", "Sponge", "Ridges", "Abyss", "Strata",
+};
+static_assert(std::size(kJorvTerrainNames) == kJorvTerrainCount);
+
+constexpr const char* kJorvTransformNames[] = {
+    "warped", "stretched", "inverted", "floating islands", "floating oceans", "chasms",
+    "void regions", "fragmented", "terraced", "folded", "megaflora", "spikes",
+    "arches", "updrafts", "magma crust", "giant caves", "sky pillars",
+};
+static_assert(std::size(kJorvTransformNames) == jorvfx::kCount);
+
+constexpr const char* kJorvProfileKindNames[] = {"Rolling Wilds", "Cloud Archipelago", "Terraced Expanse", "Spire Realm"};
+
+constexpr size_t kBiasListMax = 8;
+constexpr int kBiasLastBlock = 447;
+constexpr int kBiasLastMob = 156;
+
+float clampBiasWeight(float w, float hi)
+{
+    if (!std::isfinite(w) || w < 0.0f)
+        return 0.0f;
+    return std::min(w, hi);
+}
+
 } // namespace
+
+const char* jorvSourceName(JorvSource source)
+{
+    const auto i = static_cast<size_t>(source);
+    return i < std::size(kJorvSourceNames) ? kJorvSourceNames[i] : "Void";
+}
+
+const char* jorvTerrainName(JorvTerrain terrain)
+{
+    const auto i = static_cast<size_t>(terrain);
+    return i < std::size(kJorvTerrainNames) ? kJorvTerrainNames[i] : "Strata";
+}
+
+const char* jorvTransformName(int bit)
+{
+    return bit >= 0 && bit < jorvfx::kCount ? kJorvTransformNames[bit] : "?";
+}
+
+void JorvBias::clamp()
+{
+    for (float& w : source)
+        w = clampBiasWeight(w, 4.0f);
+    for (float& w : terrain)
+        w = clampBiasWeight(w, 4.0f);
+    temperature = std::isfinite(temperature) ? std::clamp(temperature, -1.0f, 1.0f) : 0.0f;
+    temperaturePull = clampBiasWeight(temperaturePull, 4.0f);
+    // Trimmed before filtering, so a long list of bad ids ends up empty.
+    if (blocks.size() > kBiasListMax)
+        blocks.resize(kBiasListMax);
+    std::erase_if(blocks, [](BlockId b) { return b == BlockId::Air || static_cast<int>(b) > kBiasLastBlock; });
+    if (mobs.size() > kBiasListMax)
+        mobs.resize(kBiasListMax);
+    std::erase_if(mobs, [](uint8_t m) { return m > kBiasLastMob; });
+}
+
+bool JorvBias::empty() const
+{
+    float terrainSum = 0.0f;
+    for (float w : terrain)
+        terrainSum += std::max(w, 0.0f);
+    return total() <= 0.0f && terrainSum <= 0.0f && blocks.empty() && mobs.empty() && temperaturePull <= 0.0f;
+}
+
+float JorvBias::total() const
+{
+    float sum = 0.0f;
+    for (float w : source)
+        sum += std::max(w, 0.0f);
+    return sum;
+}
+
+int JorvGenome::transformCount() const
+{
+    return std::popcount(transforms & ((1u << jorvfx::kCount) - 1u));
+}
+
+const char* jorvPocketProfileName(uint32_t address)
+{
+    return kJorvProfileKindNames[jorvDimensionProfile(address).kind & 3u];
+}
 
 JorvDimensionProfile jorvDimensionProfile(uint32_t address)
 {

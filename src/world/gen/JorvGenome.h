@@ -34,27 +34,151 @@ struct JorvDimensionProfile {
     float sky[3] = {0.3f, 0.5f, 0.9f};
 };
 
-// The description of one Jorv pocket, held by the generator through a shared
-// pointer. Only the fields that are read so far.
+// The world a pocket trait is borrowed from.
+enum class JorvSource : uint8_t {
+    Overworld,
+    Latte,
+    Zodazed,
+    Jade,
+    RevavAri,
+    Inferno,
+    Second,
+    Scatling,
+    Weed,
+    NoahsArk,
+    Crucible,
+    Void,
+};
+constexpr int kJorvSourceCount = 12;
+
+enum class JorvTerrain : uint8_t {
+    Hills,
+    Islands,
+    Terraces,
+    Spires,
+    Continents,
+    Archipelago,
+    CanopyFloor,
+    Mesas,
+    Badlands,
+    Caverns,
+    Shards,
+    Inverted,
+    Sponge,
+    Ridges,
+    Abyss,
+    Strata,
+};
+constexpr int kJorvTerrainCount = 16;
+
+// Bits of JorvGenome::transforms.
+namespace jorvfx {
+constexpr uint32_t kWarped = 1u << 0;
+constexpr uint32_t kStretched = 1u << 1;
+constexpr uint32_t kInverted = 1u << 2;
+constexpr uint32_t kFloatingIslands = 1u << 3;
+constexpr uint32_t kFloatingOceans = 1u << 4;
+constexpr uint32_t kChasms = 1u << 5;
+constexpr uint32_t kVoidRegions = 1u << 6;
+constexpr uint32_t kFragmented = 1u << 7;
+constexpr uint32_t kTerraced = 1u << 8;
+constexpr uint32_t kFolded = 1u << 9;
+constexpr uint32_t kMegaflora = 1u << 10;
+constexpr uint32_t kSpikes = 1u << 11;
+constexpr uint32_t kArches = 1u << 12;
+constexpr uint32_t kUpdrafts = 1u << 13;
+constexpr uint32_t kMagmaCrust = 1u << 14;
+constexpr uint32_t kGiantCaves = 1u << 15;
+constexpr uint32_t kSkyPillars = 1u << 16;
+constexpr int kCount = 17;
+} // namespace jorvfx
+
+enum class JorvTree : uint8_t { None, Oak, Zodazed, Vein, Sakura, Glowcap, Crystal, Cactus, Palm, Mistwood, Biscotti };
+
+const char* jorvSourceName(JorvSource source);
+const char* jorvTerrainName(JorvTerrain terrain);
+const char* jorvTransformName(int bit);
+
+// Weights that tilt a roll toward what the pocket gun sampled. Nothing in it
+// is forced; lists may come from a host, so clamp() keeps only known ids.
+struct JorvBias {
+    float source[kJorvSourceCount] = {};
+    std::vector<BlockId> blocks; // at most 8, ids 1..447
+    std::vector<uint8_t> mobs;   // at most 8 EntityType values, 0..156
+    float terrain[kJorvTerrainCount] = {};
+    float temperature = 0.0f;     // -1..1
+    float temperaturePull = 0.0f; // 0..4
+
+    void clamp();
+    bool empty() const;
+    float total() const;
+};
+
+// One Jorv pocket. Only the roll inputs (version, address, bias) are stored or
+// sent; every reader rebuilds the rest with jorvGenomeRoll.
 struct JorvGenome {
-    uint8_t version = 2;  // below 2: legacy rules
+    uint8_t version = 2;  // 1: legacy pocket, 2: rolled
     uint32_t address = 0; // pocket address, the seed of the roll
+    JorvBias bias;
     JorvDimensionProfile env;
+    uint8_t weirdness = 0; // 0..4
+    uint8_t primary = 0;   // JorvSource
+    uint8_t secondary = 0;
+    uint8_t terrainA = 0; // JorvTerrain
+    uint8_t terrainB = 0;
+    uint8_t blend = 0; // 0 none, 1 checkerboard, 2 noise, 3 rings, 4 islands
+    uint32_t transforms = 0;
+    float horizontalScale = 1.0f;
+    float amplitude = 24.0f;
+    float verticalScale = 1.0f;
+    float stretchX = 1.0f;
+    float stretchZ = 1.0f;
+    float warpStrength = 0.0f;
+    float blendScale = 1.0f;
+    int32_t baseHeight = 72;
+    int32_t seaLevel = 62; // 0 when fluid is air
+    float voidThreshold = -1.0f;
+    int32_t floatHeight = 150;
+    float islandDensity = 0.0f;
+    float chasmDensity = 0.0f;
+    int32_t terraceSteps = 6;
+    uint8_t caveStyle = 2; // 0..3
+    float caveOpenness = 0.62f;
+    BlockId surface = BlockId::Grass;
+    BlockId soil = BlockId::Dirt;
+    BlockId rock = BlockId::Stone;
+    BlockId surfaceB = BlockId::Grass;
+    BlockId soilB = BlockId::Dirt;
+    BlockId rockB = BlockId::Stone;
+    BlockId accent = BlockId::Gravel;
+    BlockId fluid = BlockId::Water; // air: no sea
+    BlockId fluidB = BlockId::Water;
+    BlockId stranger = BlockId::Stone;
+    uint8_t treeA = 1; // JorvTree
+    uint8_t treeB = 1;
+    float treeDensity = 0.3f;
+    float treeScale = 1.0f;
+    BlockId plant = BlockId::TallGrass; // air: none
+    float plantDensity = 0.1f;
+    uint8_t landmarkShape = 0;  // 0 none, 1..9
+    uint8_t landmarkChance = 0; // quarters, 0..3
     float zenithColor[3] = {0.3f, 0.5f, 0.9f};
     float horizonColor[3] = {0.7f, 0.8f, 0.9f};
     float fogColor[3] = {0.7f, 0.8f, 0.9f};
-    float sunColor[3] = {1.0f, 0.96f, 0.88f};
-    float daylightScale = 1.0f;
-    float starFactor = 0.0f;
+    float sunColor[3] = {1.0f, 1.0f, 1.0f};
+    float fogThickness = 1.0f;
+    float ambientLight = 0.14f;
+    float daylight = 1.0f;
+    float starAlpha = 0.48f;
+    float cloudCover = 0.08f;
     uint8_t glowMode = 1; // 0 no glow, 2 a steady glow, else pulsing
-    float cloud = 0.0f;   // the pocket's own cloud cover, 0..1
-    uint8_t biome = 2;    // the single biome of a version 2 pocket (Plains)
+    uint8_t biome = 2;    // the biome the pocket reports everywhere (Plains)
     uint8_t fauna[6] = {0, 0, 0, 0, 0, 0};
-    int32_t arrivalY = 112;
+    int32_t arrivalY = 112; // set by WorldGen::setJorvGenome
 
     bool legacy() const { return version < 2; }
-    // One line about the pocket for its arrival; a fixed line until the pocket
-    // guns land (JorvDescriptionStandIn.cpp).
+    int transformCount() const;
+    // One line about the pocket for people: strangeness, terrains, sources, transforms.
     std::string describe() const;
 };
 
@@ -82,6 +206,11 @@ struct JorvColumn {
 };
 
 JorvDimensionProfile jorvDimensionProfile(uint32_t address);
+const char* jorvPocketProfileName(uint32_t address);
+
+// The genome of an address rolled from its inputs; pure, the same inputs give
+// the same genome everywhere.
+JorvGenome jorvGenomeRoll(uint32_t address, const JorvBias& bias);
 
 // The version 1 genome of pockets made before genomes existed: it wraps the
 // address's profile and keeps generating them the old way.

@@ -1,8 +1,8 @@
 #pragma once
 
-// The genome file of a pocket's folder and the roll inputs it stores. Declared
-// with no effect until the genome file lands: a default genome of the address,
-// nothing read or written, no bytes, and nothing decodes.
+// The genome file "jorv-genome.bin" of a pocket's folder and the roll inputs it
+// stores; the same bytes travel from a host to its clients. Only the inputs are
+// kept: every reader rolls the genome again.
 
 #include "world/gen/JorvGenome.h"
 
@@ -13,11 +13,22 @@
 
 namespace tevak2 {
 
-// The genome kept in a pocket's folder, else a new one (stored when persistent).
+inline constexpr uint32_t kJorvGenomeMagic = 0x54325247u; // "T2RG"
+
+// The genome kept in a pocket's folder; a folder with older contents but no
+// genome keeps the legacy genome, an empty or missing one gets a fresh roll
+// (both stored when persistent). Never fails: an unreadable file gives the
+// legacy genome and is left as it is.
 JorvGenome loadJorvGenomeFor(const std::string& folder, uint32_t address, bool persistent);
 
-// A genome's roll inputs as bytes, and back.
-std::vector<uint8_t> serializeJorvGenomeInputs(const JorvGenome&);
-bool deserializeJorvGenomeInputs(const uint8_t*, size_t, JorvGenome&);
+// Writes the genome's inputs to the folder's "jorv-genome.bin" through a
+// temporary file; false when it could not be written.
+bool saveJorvGenome(const std::string& folder, const JorvGenome& genome);
+
+// A genome's roll inputs as bytes (131 to 155 of them), and back. Decoding
+// refuses truncated or foreign bytes and then leaves the genome untouched;
+// unknown block and creature ids are dropped and the rest still loads.
+std::vector<uint8_t> serializeJorvGenomeInputs(const JorvGenome& genome);
+bool deserializeJorvGenomeInputs(const uint8_t* bytes, size_t size, JorvGenome& genome);
 
 } // namespace tevak2

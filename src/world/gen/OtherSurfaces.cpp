@@ -261,14 +261,21 @@ int WorldGen::themedSurfaceHeight(int x, int z) const
     }
 }
 
+int WorldGen::zodazedHeight(int x, int z) const
+{
+    const float fx = static_cast<float>(x);
+    const float fz = static_cast<float>(z);
+    return clampi(roundHalfAway(54.0f + 9.0f * m_detailNoise.sample(0.55f * fx, 0.55f * fz)
+                                + 7.0f * m_erosionNoise.sample(0.2f * fx, 0.2f * fz)
+                                + 1.6f * m_jitterNoise.sample(1.7f * fx, 1.7f * fz)),
+                  8, 196);
+}
+
 int WorldGen::zodazedTerrainHeight(int x, int z) const
 {
     const float fx = static_cast<float>(x);
     const float fz = static_cast<float>(z);
-    const int h0 = clampi(roundHalfAway(54.0f + 9.0f * m_detailNoise.sample(0.55f * fx, 0.55f * fz)
-                                        + 7.0f * m_erosionNoise.sample(0.2f * fx, 0.2f * fz)
-                                        + 1.6f * m_jitterNoise.sample(1.7f * fx, 1.7f * fz)),
-                          8, 196);
+    const int h0 = zodazedHeight(x, z);
     int sx = 0;
     int sz = 0;
     if (!zodazedSchoolCenterAt(x, z, sx, sz))

@@ -7,6 +7,7 @@ namespace tevak2 {
 class Chunk;
 class WorldGen;
 enum class Biome : uint8_t;
+struct ZodazedColumn;
 
 // The generators of the themed worlds: the Weed world's blended biomes and
 // the Revav Ari, Scatling and Zodazed worlds.
@@ -22,6 +23,11 @@ public:
     void zodazed(Chunk& chunk) const;
 
 private:
+    void zodazedWilderness(const ZodazedColumn& c, int x, int z, int w) const;
+    void zodazedFourTrees(const ZodazedColumn& c, int x, int z) const;
+    void zodazedCeilingAndSpires(const ZodazedColumn& c, int x, int z) const;
+    void zodazedLatteGate(Chunk& chunk, int x0, int z0) const;
+
     const WorldGen& m_wg;
 };
 

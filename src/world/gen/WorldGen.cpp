@@ -11,6 +11,7 @@
 #include "world/gen/ElectricCaveCache.h"
 #include "world/gen/InfernoGen.h"
 #include "world/gen/JadeGen.h"
+#include "world/gen/JorvGen.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/JorvPocketGen.h"
 #include "world/gen/NoahsArkGen.h"
@@ -123,7 +124,28 @@ uint32_t WorldGen::cellHash(int32_t a, int32_t b, uint32_t salt) const
 
 void WorldGen::setJorvGenome(const JorvGenome& genome)
 {
-    m_genome.store(std::make_shared<const JorvGenome>(genome), std::memory_order_release);
+    auto installed = std::make_shared<JorvGenome>(genome);
+    if (!installed->legacy())
+        installed->arrivalY = JorvGenerator(*this, *installed).arrivalHeight();
+    m_genome.store(std::shared_ptr<const JorvGenome>(std::move(installed)), std::memory_order_release);
+}
+
+JorvColumn WorldGen::jorvColumnAt(int x, int z, bool arrival) const
+{
+    const std::shared_ptr<const JorvGenome> g = jorvGenome();
+    return JorvGenerator(*this, *g).columnAt(x, z, arrival);
+}
+
+int WorldGen::jorvNaturalTop(int x, int z) const
+{
+    const JorvColumn c = jorvColumnAt(x, z, false);
+    return c.top >= 0 ? c.top : (c.islandTop >= 0 ? c.islandTop : -1);
+}
+
+void WorldGen::generateJorvV2(Chunk& chunk) const
+{
+    const std::shared_ptr<const JorvGenome> g = jorvGenome();
+    JorvGenerator(*this, *g).fill(chunk);
 }
 
 std::shared_ptr<const JorvGenome> WorldGen::jorvGenome() const

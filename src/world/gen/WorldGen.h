@@ -269,9 +269,13 @@ public:
 
     // Jorv pocket genome. Never null: without an installed genome the built-in
     // default answers.
+    // Installing a version 2 genome fixes its arrival height on the installed copy.
     void setJorvGenome(const JorvGenome& genome);
     std::shared_ptr<const JorvGenome> jorvGenome() const;
-    JorvColumn jorvColumnAt(int x, int z, bool detailed) const;
+    // The column of a version 2 pocket; arrival adds the pad and its gentle ring.
+    JorvColumn jorvColumnAt(int x, int z, bool arrival) const;
+    // The plain ground height (or island top) of a version 2 pocket; -1 none.
+    int jorvNaturalTop(int x, int z) const;
     // Arrival height of the installed genome; 112 without one.
     int jorvArrivalY() const;
 
@@ -324,9 +328,13 @@ public:
     bool seashellAt(int x, int z) const;
     bool raidAltarAtCell(int cellX, int cellZ, glm::ivec3& out) const;
     bool safeOverworldSpawnColumn(int x, int z, int radius = 5) const;
-    // The Latte gate of a Zodazed world near a column (x, z, then y); never found
-    // until the Zodazed's gate placement lands (ZodazedGatePlacementStandIn.cpp).
+    // The Latte gate of a Zodazed world nearest to a column (x, z, then y);
+    // always found in the Zodazed, never elsewhere.
     bool zodazedLatteGateNear(int x, int z, int& gateX, int& gateZ, int& gateY) const;
+    // The Zodazed wilderness height of a column, schools not counted: 8..196.
+    int zodazedHeight(int x, int z) const;
+    // Membership of the canopy of a Zodazed tree, shaped like the digit 4.
+    static bool zodazedFourCanopyContains(float along, float across, int row, int n, int height);
 
     // Distant columns, legacy chunks and the river network.
     DistantColumn distantColumnAt(int x, int z) const;
@@ -409,6 +417,7 @@ private:
     friend class InfernoGenerator;
     friend class JadeGenerator;
     friend class JorvPocketGenerator;
+    friend class JorvGenerator;
     friend class SmallWorldGenerator;
     friend class ThemedWorldGenerator;
     struct ElectricCaveCache;

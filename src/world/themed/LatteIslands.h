@@ -25,6 +25,16 @@ struct LatteColumn {
 };
 
 LatteColumn columnAt(uint32_t seed, int x, int z);
+
+// The world blocks whose map position lies on the island grid; max exclusive.
+// Declared with no effect until the island map lands: an empty box at the origin.
+struct MapBounds {
+    int32_t minX = 0;
+    int32_t minZ = 0;
+    int32_t maxX = 0;
+    int32_t maxZ = 0;
+};
+MapBounds mapBounds();
 void generate(Chunk& chunk, uint32_t seed);
 // True when it changed the chunk.
 bool stampCauseways(Chunk& chunk, uint32_t seed, bool upgrade);

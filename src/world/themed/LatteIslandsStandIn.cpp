@@ -9,6 +9,11 @@ const char* latte::islandNameAt(int, int)
     return nullptr;
 }
 
+latte::MapBounds latte::mapBounds()
+{
+    return {};
+}
+
 glm::ivec3 latte::cageCenter(uint32_t)
 {
     return glm::ivec3(0);

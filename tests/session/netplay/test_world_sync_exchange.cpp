@@ -9,6 +9,9 @@
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "level/WorldSync.h"
+#include "world/gen/JorvGenome.h"
+#include "world/gen/JorvGenomeFile.h"
+#include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +121,30 @@ TEST(WorldSyncExchange, UndecodableGenomeIsNotKept)
     EXPECT_EQ(s.dimensions[static_cast<size_t>(DimId::JorvPocket)]->seed, 79u);
     EXPECT_EQ(syncedPocketGenome(s, 79), nullptr);
     EXPECT_TRUE(s.hostState.client.genomes.empty());
+}
+
+// A host's rolled pocket reaches the client as its roll inputs: the client keeps
+// the same genome and builds its pocket from it, arrival height and all.
+TEST(WorldSyncExchange, APocketsGenomeArrivesWhole)
+{
+    ItemRegistry::init();
+    Session s;
+    s.dimensions[0] = flat(DimId::Overworld, 1);
+    s.dimensions[static_cast<size_t>(DimId::JorvPocket)] = flat(DimId::JorvPocket, 77);
+    s.frame.activeDim = DimId::JorvPocket;
+    JorvBias bias;
+    bias.source[static_cast<int>(JorvSource::Jade)] = 2.0f;
+    bias.blocks = {BlockId::JadeCrystal};
+    const JorvGenome rolled = jorvGenomeRoll(0x5151A7A7u, bias);
+    const Dimension host(DimId::JorvPocket, rolled.address, "", false, GenMode::Overworld, SuperflatConfig{}, &rolled);
+
+    applyWorldSyncBlob(s, worldSyncBlobOf(host));
+    const JorvGenome* kept = syncedPocketGenome(s, rolled.address);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(serializeJorvGenomeInputs(*kept), serializeJorvGenomeInputs(rolled));
+    const Dimension* now = s.dimensions[static_cast<size_t>(DimId::JorvPocket)].get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->seed, rolled.address);
+    EXPECT_EQ(serializeJorvGenomeInputs(*now->generator().jorvGenome()), serializeJorvGenomeInputs(rolled));
+    EXPECT_EQ(now->generator().jorvArrivalY(), host.generator().jorvArrivalY());
 }

@@ -9,6 +9,7 @@
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
 #include "block/BlockId.h"
+#include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "dimension/Dimension.h"
 #include "session/GameState.h"
@@ -20,6 +21,7 @@
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "util/Paths.h"
+#include "world/gen/WorldGen.h"
 #include "world/themed/SecondContent.h"
 
 #include <gtest/gtest.h>
@@ -676,3 +678,86 @@ TEST(PlayScriptPaths, TutorialCampusCastleDistrictFromAbove)
 }
 
 } // namespace tevak2
+
+// "/dim 12" takes the player to the Zodazed under its stone sky, then "/dim 13"
+// into a pocket rolled from its address: both have ground under the arrival.
+TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_zodazed");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    constexpr uint32_t kPocketAddress = 0x5151A7A7u;
+    double clock = 10.0;
+    int pass = 0, playStart = -1, inZodazed = -1, inPocket = -1;
+    std::vector<PathKeyPress> keys;
+    bool zodazedGround = false, pocketPad = false;
+    int arrivalY = -1;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        if (playStart < 0)
+            return;
+        if (keys.empty()) {
+            const int f0 = pass + 20;
+            keys.push_back({f0, 2, kPathT, 0});
+            pathTypeWord(keys, f0 + 6, "/dim 12", 3, 2);
+            keys.push_back({f0 + 33, 2, kPathEnter, 0});
+        }
+        if (inZodazed > 0 && pass == inZodazed + 5) {
+            s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
+            s.frame.hudPanels.trailCardStart = -1.0;
+            s.player.camera.pitch = -15.0f;
+            s.player.syncCamera();
+        }
+        if (inZodazed > 0 && pass == inZodazed + 40) {
+            s.level.jorvPocketSeed = kPocketAddress;
+            const int f0 = pass + 4;
+            keys.push_back({f0, 2, kPathT, 0});
+            pathTypeWord(keys, f0 + 6, "/dim 13", 3, 2);
+            keys.push_back({f0 + 33, 2, kPathEnter, 0});
+        }
+        pathApplyKeys(in, keys, pass);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = pass;
+        const bool playing = s.frame.gameState == GameState::Playing;
+        if (inZodazed < 0 && playing && s.frame.activeDim == DimId::Zodazed)
+            inZodazed = pass;
+        if (inPocket < 0 && playing && s.frame.activeDim == DimId::JorvPocket)
+            inPocket = pass;
+        if (inZodazed > 0 && pass == inZodazed + 30) {
+            const glm::ivec3 feet = pathFeetCell(s.player);
+            for (int dy = 1; dy <= 48 && !zodazedGround; ++dy)
+                zodazedGround = BlockRegistry::get(pathBlock(s, feet - glm::ivec3(0, dy, 0))).solid;
+            pathShot(s, "play_zodazed.png");
+        }
+        if (inPocket > 0 && pass == inPocket + 30) {
+            const Dimension* d = activeDimension(s);
+            arrivalY = d != nullptr ? d->generator().jorvArrivalY() : -1;
+            pocketPad = pathBlock(s, {0, arrivalY, 0}) == BlockId::Paleslate;
+            pathShot(s, "play_jorv_pocket.png");
+        }
+        if ((inPocket > 0 && pass > inPocket + 31) || pass > 2400)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_GT(inZodazed, 0) << "the chat command takes the player to the Zodazed";
+    EXPECT_TRUE(zodazedGround) << "Zodazed ground stands under the arrival";
+    ASSERT_GT(inPocket, 0) << "the chat command takes the player into the pocket";
+    EXPECT_TRUE(pocketPad) << "the pocket's arrival pad is paleslate at y " << arrivalY;
+}

@@ -302,15 +302,15 @@ TEST(FrameGrading, PocketGenomeSetsTheAtmosphere)
     EXPECT_FLOAT_EQ(sky.dayLight, 1.0f) << "a legacy genome keeps the daylight";
 
     JorvGenome current;
-    current.daylightScale = 0.01f;
-    current.starFactor = 0.5f;
+    current.daylight = 0.01f;
+    current.starAlpha = 0.5f;
     sky = SkyParams{};
     sky.dayLight = 1.0f;
     sky.starAlpha = 0.9f;
     applyJorvAtmosphere(sky, current);
     EXPECT_FLOAT_EQ(sky.dayLight, 0.05f);
     EXPECT_FLOAT_EQ(sky.starAlpha, 0.9f) << "stars are never dimmed";
-    current.daylightScale = 3.0f;
+    current.daylight = 3.0f;
     sky.dayLight = 1.0f;
     applyJorvAtmosphere(sky, current);
     EXPECT_FLOAT_EQ(sky.dayLight, 1.2f);
