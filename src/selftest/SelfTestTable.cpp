@@ -98,6 +98,8 @@ const SelfTestRow kSelfTests[] = {
     {"testJadeTutorial", testJadeTutorial},
     {"testTutorialWorld", testTutorialWorld},
     {"testPortals", testPortals},
+    {"testCirrusDimension", testCirrusDimension},
+    {"testLatteGuideAndCauseways", testLatteGuideAndCauseways},
     {"testAchievements", testAchievements},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testMobAiDerivedAnimation", testMobAiDerivedAnimation},

@@ -90,6 +90,8 @@ void testMeleeLosItemClumpAndMoonAsteroid();
 void testJadeTutorial();
 void testTutorialWorld();
 void testPortals();
+void testCirrusDimension();
+void testLatteGuideAndCauseways();
 void testAchievements();
 // Not a table row: the topic runner of The Second runs it.
 void testSecondContent();
