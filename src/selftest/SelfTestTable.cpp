@@ -100,6 +100,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPortals", testPortals},
     {"testCirrusDimension", testCirrusDimension},
     {"testLatteGuideAndCauseways", testLatteGuideAndCauseways},
+    {"testScatlingExpansion", testScatlingExpansion},
     {"testAchievements", testAchievements},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testMobAiDerivedAnimation", testMobAiDerivedAnimation},

@@ -92,6 +92,7 @@ void testTutorialWorld();
 void testPortals();
 void testCirrusDimension();
 void testLatteGuideAndCauseways();
+void testScatlingExpansion();
 void testAchievements();
 // Not a table row: the topic runner of The Second runs it.
 void testSecondContent();

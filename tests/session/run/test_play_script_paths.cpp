@@ -20,6 +20,7 @@
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "util/Paths.h"
+#include "world/themed/LatteIslands.h"
 #include "world/themed/SecondContent.h"
 
 #include <gtest/gtest.h>
@@ -676,3 +677,71 @@ TEST(PlayScriptPaths, TutorialCampusCastleDistrictFromAbove)
 }
 
 } // namespace tevak2
+
+// Typed into the chat, "/dim 11" takes the player to the Latte islands: the
+// arrival stands on the whipped-cream platform with the gateway frame beside
+// it, as the island generator built them.
+TEST(PlayScriptPaths, ChatTravelToTheLatteIslandsArrivesOnThePlatform)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_latte");
+    Args args;
+    args.vsync = false;
+    args.rd = 3;
+    double clock = 10.0;
+    int pass = 0, playStart = -1, arrived = -1;
+    bool inLatte = false, platform = false, gateway = false;
+    std::vector<PathKeyPress> keys;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        if (playStart < 0)
+            return;
+        if (keys.empty()) {
+            const int f0 = pass + 20;
+            keys.push_back({f0, 2, kPathT, 0});
+            pathTypeWord(keys, f0 + 6, "/dim 11", 3, 2);
+            keys.push_back({f0 + 30, 2, kPathEnter, 0});
+        }
+        pathApplyKeys(in, keys, pass);
+        if (arrived > 0 && pass == arrived + 5) {
+            s.frame.hudPanels.trailCardShown = true;
+            s.frame.hudPanels.trailCardStart = -1.0;
+        }
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = pass;
+        if (arrived < 0 && s.frame.activeDim == DimId::Latte && s.frame.gameState == GameState::Playing) {
+            arrived = pass;
+            inLatte = true;
+        }
+        if (arrived > 0 && pass == arrived + 60) {
+            const Dimension* d = activeDimension(s);
+            if (d != nullptr) {
+                const glm::ivec3 a = latte::arrivalPoint(d->seed);
+                platform = pathBlock(s, a) == BlockId::LatteWhippedCream;
+                gateway = pathBlock(s, a + glm::ivec3(-1, 3, -5)) == BlockId::CirrusPortal;
+            }
+            pathShot(s, "play_latte_arrival.png");
+        }
+        if ((arrived > 0 && pass > arrived + 62) || pass > 2500)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_TRUE(inLatte) << "the chat command takes the player to the Latte islands";
+    EXPECT_TRUE(platform) << "the arrival platform is topped with whipped cream";
+    EXPECT_TRUE(gateway) << "the gateway frame stands beside the arrival";
+}
