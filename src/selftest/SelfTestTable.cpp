@@ -101,6 +101,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCirrusDimension", testCirrusDimension},
     {"testLatteGuideAndCauseways", testLatteGuideAndCauseways},
     {"testScatlingExpansion", testScatlingExpansion},
+    {"testDimensionExpansion", testDimensionExpansion},
     {"testAchievements", testAchievements},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testMobAiDerivedAnimation", testMobAiDerivedAnimation},

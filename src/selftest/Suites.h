@@ -93,6 +93,7 @@ void testPortals();
 void testCirrusDimension();
 void testLatteGuideAndCauseways();
 void testScatlingExpansion();
+void testDimensionExpansion();
 void testAchievements();
 // Not a table row: the topic runner of The Second runs it.
 void testSecondContent();
