@@ -102,6 +102,7 @@ const SelfTestRow kSelfTests[] = {
     {"testLatteGuideAndCauseways", testLatteGuideAndCauseways},
     {"testScatlingExpansion", testScatlingExpansion},
     {"testDimensionExpansion", testDimensionExpansion},
+    {"testWorldPolish", testWorldPolish},
     {"testAchievements", testAchievements},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testMobAiDerivedAnimation", testMobAiDerivedAnimation},

@@ -94,6 +94,7 @@ void testCirrusDimension();
 void testLatteGuideAndCauseways();
 void testScatlingExpansion();
 void testDimensionExpansion();
+void testWorldPolish();
 void testAchievements();
 // Not a table row: the topic runner of The Second runs it.
 void testSecondContent();
