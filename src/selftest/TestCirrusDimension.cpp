@@ -15,6 +15,7 @@
 #include "world/structures/LootTable.h"
 #include "world/themed/LatteIslands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -171,6 +172,48 @@ void cirrusCageLiftAndBuildings(const WorldGen& latteGen)
     CHECK(static_cast<int>(BlockId::LatteWhippedCream) == 375);
 }
 
+// The boss's caged flag, as the world's cage sets it while the lock is closed.
+constexpr uint8_t kCirrusCagedBit = 0x80;
+
+void cirrusCagedBoss()
+{
+    World w;
+    for (int z = -6; z <= 6; ++z)
+        for (int x = -6; x <= 6; ++x)
+            w.setBlock(x, 100, z, BlockId::EspressoStone);
+    EntityManager em(w, 123u, static_cast<DimId>(11));
+    Entity& spawned = em.spawn(EntityType::Vantosh, glm::vec3(0.5f, 101.0f, 0.5f));
+    spawned.variant = static_cast<uint8_t>(spawned.variant | kCirrusCagedBit);
+    em.spawn(EntityType::Vezava, glm::vec3(4.5f, 101.0f, 4.5f));
+    Player player;
+    Inventory inventory;
+    player.pos = glm::vec3(3.5f, 101.0f, 0.5f);
+    player.camera.pos = glm::vec3(3.5f, 102.62f, 0.5f);
+    player.difficulty = Difficulty::Normal;
+    for (int i = 0; i < 30; ++i)
+        em.update(player, inventory, 1.0f / 60.0f, i / 60.0, false, true, false, {}, 0.3f);
+    const bool haveBoss = !em.entities().empty();
+    CHECK(haveBoss && em.entities()[0].alive && em.entities()[0].shielded);
+    CHECK(haveBoss && std::fabs(em.entities()[0].pos.x - 0.5f) < 0.05f && std::fabs(em.entities()[0].pos.z - 0.5f) < 0.05f);
+    if (haveBoss) {
+        const float before = em.entities()[0].health;
+        em.damageEntity(0, 500.0f, glm::vec3(1.0f, 0.0f, 0.0f), false, 7);
+        CHECK(em.entities()[0].health == before);
+        em.mutableEntities()[0].variant = static_cast<uint8_t>(em.entities()[0].variant & ~kCirrusCagedBit);
+        em.update(player, inventory, 1.0f / 60.0f, 1.0, false, true, false, {}, 0.3f);
+        em.damageEntity(0, 50.0f, glm::vec3(1.0f, 0.0f, 0.0f), false, 7);
+        CHECK(em.entities()[0].health < before);
+    }
+    player.difficulty = Difficulty::Peaceful;
+    em.update(player, inventory, 1.0f / 60.0f, 2.0, false, true, false, {}, 0.3f);
+    bool bossAlive = false, vezavaAlive = false;
+    for (const Entity& e : em.entities()) {
+        bossAlive |= e.alive && e.type == EntityType::Vantosh;
+        vezavaAlive |= e.alive && e.type == EntityType::Vezava;
+    }
+    CHECK(bossAlive && !vezavaAlive);
+}
+
 void cirrusStationaryMobsAndLoot()
 {
     {
@@ -197,6 +240,8 @@ void cirrusStationaryMobsAndLoot()
         CHECK(nav.queries == 0);
         CHECK(nav.expanded == 0);
     }
+
+    cirrusCagedBoss();
 
     for (int k = 1; k <= 27; ++k) {
         int found = 0;
