@@ -102,4 +102,26 @@ void BM_GenerateLegacyJorvChunk(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateLegacyJorvChunk)->Unit(benchmark::kMillisecond);
 
+// Around the arrival: Tundaetera, its shores, rooms and the causeways' start.
+void BM_GenerateLatteChunk(benchmark::State& state)
+{
+    static const std::vector<ChunkPos> positions = scattered(40);
+    generateChunks(state, GenMode::Cirrus, positions);
+}
+BENCHMARK(BM_GenerateLatteChunk)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateScatlingChunk(benchmark::State& state)
+{
+    static const std::vector<ChunkPos> positions = scattered(200);
+    generateChunks(state, GenMode::Poop, positions);
+}
+BENCHMARK(BM_GenerateScatlingChunk)->Unit(benchmark::kMillisecond);
+
+void BM_GenerateRevavAriChunk(benchmark::State& state)
+{
+    static const std::vector<ChunkPos> positions = scattered(200);
+    generateChunks(state, GenMode::RevavAri, positions);
+}
+BENCHMARK(BM_GenerateRevavAriChunk)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -11,7 +11,7 @@
 #include "world/machines/JadeMachines.h"
 #include "world/machines/PowerGrid.h"
 #include "world/RegionManager.h"
-#include "world/themed/ScatlingSystem.h"
+#include "dimension/ScatlingSystem.h"
 #include "world/dynamics/Tornado.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/JorvGenomeFile.h"

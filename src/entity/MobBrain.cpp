@@ -95,6 +95,9 @@ void EntityManager::stepAI(Entity& e, Player& player, Inventory& inventory, floa
         stepCagedVantosh(e, player, dt);
         return;
     }
+    // Only the cage shields the boss: once it is open the fight is real.
+    if (e.type == K::Vantosh)
+        e.shielded = false;
     BrainFrame f;
     f.toPlayer = player.pos - e.pos;
     if (e.type == K::Tevak8dos) {

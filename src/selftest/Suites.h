@@ -96,6 +96,11 @@ void testMeleeLosItemClumpAndMoonAsteroid();
 void testJadeTutorial();
 void testTutorialWorld();
 void testPortals();
+void testCirrusDimension();
+void testLatteGuideAndCauseways();
+void testScatlingExpansion();
+void testDimensionExpansion();
+void testWorldPolish();
 void testAchievements();
 void testAdventureJournal();
 // Not a table row: the topic runner of The Second runs it.

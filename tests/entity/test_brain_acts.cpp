@@ -165,5 +165,18 @@ TEST_F(BrainActsTest, QuarryHitHurtsThePlayerOrTheQuarryAndKillsIt)
     m.quarryHit(buffalo, buffalo.pos, 7, 3.0f, false); // no such quarry
 }
 
+// The cage alone shields the boss: a step after the caged flag clears, blows land.
+TEST_F(BrainActsTest, VantoshIsShieldedOnlyWhileCaged)
+{
+    Inventory inventory;
+    Entity boss = m.makeMob(K::Vantosh, {0.5f, 65.0f, 0.5f});
+    boss.variant = static_cast<uint8_t>(boss.variant | 0x80);
+    m.stepAI(boss, player, inventory, 1.0f / 60.0f, 0.0, false, true, 0.3f);
+    EXPECT_TRUE(boss.shielded);
+    boss.variant = static_cast<uint8_t>(boss.variant & ~0x80);
+    m.stepAI(boss, player, inventory, 1.0f / 60.0f, 0.02, false, true, 0.3f);
+    EXPECT_FALSE(boss.shielded);
+}
+
 } // namespace
 } // namespace tevak2

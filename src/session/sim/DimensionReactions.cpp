@@ -25,7 +25,7 @@
 #include "game/storms/AsteroidSystem.h"
 #include "game/storms/CataclysmSystem.h"
 #include "world/dynamics/FireSystem.h"
-#include "world/themed/ScatlingSystem.h"
+#include "dimension/ScatlingSystem.h"
 #include "world/dynamics/Tornado.h"
 
 #include <glm/geometric.hpp>

@@ -25,7 +25,7 @@
 #include "dimension/Dimension.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/themed/ScatlingCampaign.h"
-#include "world/themed/ScatlingSystem.h"
+#include "dimension/ScatlingSystem.h"
 #include "world/structures/Structures.h"
 #include "inventory/Inventory.h"
 #include "world/dynamics/Tornado.h"

@@ -368,6 +368,10 @@ public:
     bool tevakCreekChannelAt(int x, int z) const;
     bool ohioPortalCenter(int cx, int cz, glm::ivec3& out) const;
     bool revavAriLairCenterNear(int x, int z, int radius, int& outX, int& outZ) const;
+    // Every Revav Ari lair centre within radius of (x, z), nearest first.
+    std::vector<glm::ivec2> revavAriLairsNear(int x, int z, int radius) const;
+    // One of a lair's two chests; only ever true in GenMode::RevavAri.
+    bool revavAriLairChest(const glm::ivec3& p) const;
     bool zodazedSchoolCenterAt(int x, int z, int& outX, int& outZ) const;
 
     // Inferno columns.

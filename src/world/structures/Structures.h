@@ -37,8 +37,8 @@ glm::ivec3 boymoderHutCenter(const glm::ivec3& village, int index);
 // placed: none is ever found.
 bool evcoDealershipSite(const WorldGen& gen, glm::ivec3& site);
 
-// The loot kind of a generated container at the cell (0: none). Declared with no
-// effect until structure loot lands: no container is a generated one.
+// The loot kind of a generated chest at the cell (a LootKind; 0 none), from the
+// seed, the mode and the position alone.
 uint8_t lootKindAt(const WorldGen& gen, const glm::ivec3& cell);
 
 } // namespace Structures

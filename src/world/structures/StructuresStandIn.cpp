@@ -25,9 +25,4 @@ bool Structures::boymoderVillageNear(const WorldGen& gen, int x, int z, int radi
 
 bool Structures::evcoDealershipSite(const WorldGen& gen, glm::ivec3& site) { return false; }
 
-uint8_t Structures::lootKindAt(const WorldGen& gen, const glm::ivec3& cell)
-{
-    return 0;
-}
-
 } // namespace tevak2

@@ -1,7 +1,6 @@
 #pragma once
 
-// The item a catch brings up in the Scatling sea. Declared with no effect until
-// the sewer loot lands: a plain raw fish (512).
+// The item a catch brings up in the Scatling sea, judged at a body's position.
 
 #include <glm/vec3.hpp>
 

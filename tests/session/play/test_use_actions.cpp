@@ -29,6 +29,9 @@
 #include "world/gen/WorldGen.h"
 
 #include <glm/geometric.hpp>
+#include "world/themed/LatteIslands.h"
+#include "world/themed/ScatlingCatch.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -641,11 +644,12 @@ TEST(UseActions, StoryCampaignAndGearRows)
     const auto nothing = [](Rig&, const glm::ivec3&) {};
     const Row rows[] = {
         {"cage lock opens the cage", DimId::Latte, BlockId::VantoshCageLock, 0, ITEM_NONE, false,
-         [](Rig& r) { r.put({1, 5, 1}, BlockId::VantoshCage); }, // the cage stands around its centre
+         [](Rig& r) { r.put(latte::cageCenter(r.dim->seed) + glm::ivec3(1, 5, 1), BlockId::VantoshCage); },
          "<Vantosh> FINALLY. Contestants, furries: places, everyone!",
          [](Rig& r, const glm::ivec3& c) {
              EXPECT_EQ(r.stateAt(c), 1);
-             EXPECT_EQ(r.at({1, 5, 1}), BlockId::Air) << "the bars are gone";
+             EXPECT_EQ(r.at(latte::cageCenter(r.dim->seed) + glm::ivec3(1, 5, 1)), BlockId::Air)
+                 << "the bars around the cage's centre are gone";
              EXPECT_NE(r.level.journalSignals & 0x200000u, 0u);
          }},
         {"open cage", DimId::Latte, BlockId::VantoshCageLock, 1, ITEM_NONE, false, none,
@@ -1099,8 +1103,12 @@ TEST(UseActions, FishingCatchesScoreByGrade)
         FishingGame game;
         UseContext c = r.context();
         c.fishing = &game;
+        // The sea's catch is judged where the line went in, before the cast is counted.
+        const ItemId caught = k.dim == DimId::Poop
+                                  ? ScatlingContent::fishingReward(c.worldSeed, game.bobber, r.state.fishingCatches)
+                                  : items::RawFish;
         userows::landCatch(c, k.grade);
-        EXPECT_EQ(r.inventory.count(items::RawFish), k.fish);
+        EXPECT_EQ(r.inventory.count(caught), caught == items::ScatlingStrongholdMap ? 1 : k.fish);
         EXPECT_EQ(r.player.xp, 10 + k.score);
         EXPECT_NEAR(r.player.healthStat.xp, 0.2f * static_cast<float>(k.grade), 1e-5f);
         EXPECT_TRUE(r.said(k.line));

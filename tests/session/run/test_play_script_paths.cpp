@@ -22,6 +22,7 @@
 #include "ui/InventoryScreen.h"
 #include "util/Paths.h"
 #include "world/gen/WorldGen.h"
+#include "world/themed/LatteIslands.h"
 #include "world/themed/SecondContent.h"
 
 #include <gtest/gtest.h>
@@ -527,7 +528,8 @@ TEST(PlayScriptPaths, OpeningCardWaitsForTheModeGuide)
 
 // Typed into the chat, "/dim 2" takes the player to The Second; flown over the
 // nearest landmark there, its walls, pillars and chest stand where the
-// landmark search and the chest loot lookup say.
+// landmark search and the chest loot lookup say. "/dim 11" then goes on to the
+// Latte islands, whose arrival stands on its platform beside the gateway.
 TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
 {
     if (!test::glDisplayAvailable())
@@ -542,6 +544,8 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     bool inSecond = false, landmarkFound = false, chestStands = false, islandUnder = false;
     int landmarkKind = -1;
     glm::ivec3 landmark{0}, chest{0};
+    int latteTyped = -1, latteArrived = -1;
+    bool inLatte = false, lattePlatform = false, latteGateway = false;
     LoopDriver driver;
     driver.clock = [&clock] { return clock; };
     driver.afterEvents = [&](Session& s) {
@@ -560,6 +564,18 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             keys.push_back({f0, 2, kPathT, 0});
             pathTypeWord(keys, f0 + 6, "/dim 2", 3, 2);
             keys.push_back({f0 + 30, 2, kPathEnter, 0});
+        }
+        if (latteTyped < 0 && arrived > 0 && pass == arrived + 92) {
+            // Back over the origin first: travel keeps the column, and the islands' arrival is there.
+            s.player.pos = glm::vec3(0.5f, s.player.pos.y, 0.5f);
+            s.player.vel = glm::vec3(0.0f);
+            s.player.syncCamera();
+            const int f0 = pass + 5;
+            keys.clear();
+            keys.push_back({f0, 2, kPathT, 0});
+            pathTypeWord(keys, f0 + 6, "/dim 11", 3, 2);
+            keys.push_back({f0 + 30, 2, kPathEnter, 0});
+            latteTyped = pass;
         }
         pathApplyKeys(in, keys, pass);
         Player& p = s.player;
@@ -605,7 +621,20 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             }
             pathShot(s, "play_second_landmark.png");
         }
-        if ((arrived > 0 && pass > arrived + 92) || pass > 3000)
+        if (latteTyped > 0 && latteArrived < 0 && s.frame.activeDim == DimId::Latte
+            && s.frame.gameState == GameState::Playing) {
+            latteArrived = pass;
+            inLatte = true;
+        }
+        if (latteArrived > 0 && pass == latteArrived + 60) {
+            if (const Dimension* d = activeDimension(s)) {
+                const glm::ivec3 a = latte::arrivalPoint(d->seed);
+                lattePlatform = pathBlock(s, a) == BlockId::LatteWhippedCream;
+                latteGateway = pathBlock(s, a + glm::ivec3(-1, 3, -5)) == BlockId::CirrusPortal;
+            }
+            pathShot(s, "play_latte_arrival.png");
+        }
+        if ((latteArrived > 0 && pass > latteArrived + 62) || pass > 3600)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -615,6 +644,9 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     EXPECT_TRUE(chestStands) << "the landmark's chest stands where the loot lookup looks, kind " << landmarkKind
                              << " at " << chest.x << " " << chest.y << " " << chest.z;
     EXPECT_TRUE(islandUnder) << "the landmark floats on its own island";
+    ASSERT_TRUE(inLatte) << "the chat command goes on to the Latte islands";
+    EXPECT_TRUE(lattePlatform) << "the arrival platform is topped with whipped cream";
+    EXPECT_TRUE(latteGateway) << "the gateway frame stands beside the arrival";
 }
 
 // A world on the tutorial seed, seen from above the road at the star altar:

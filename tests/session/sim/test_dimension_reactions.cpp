@@ -17,7 +17,7 @@
 #include "game/storms/CataclysmSystem.h"
 #include "world/dynamics/FireSystem.h"
 #include "world/dynamics/Fluid.h"
-#include "world/themed/ScatlingSystem.h"
+#include "dimension/ScatlingSystem.h"
 #include "world/dynamics/Tornado.h"
 #include "entity/Player.h"
 #include "inventory/ArmorPoints.h"

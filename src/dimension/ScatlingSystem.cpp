@@ -1,0 +1,318 @@
+#include "dimension/ScatlingSystem.h"
+
+#include "block/EntityType.h"
+#include "block/ItemIds.h"
+#include "entity/Entity.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "world/World.h"
+#include "world/gen/WorldGen.h"
+#include "world/structures/Structures.h"
+#include "world/themed/ScatlingContent.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kSeaTideState = 0x80;
+constexpr uint8_t kSeaRaftHarpoon = 4;
+constexpr uint8_t kSeaRaftSepticArmor = 16;
+constexpr uint8_t kSeaRaftDredgingRig = 32;
+constexpr int kSeaBootsSlot = 39;
+
+int seaFloor(float v)
+{
+    return static_cast<int>(std::floor(v));
+}
+
+bool seaDrifts(EntityType t)
+{
+    using K = EntityType;
+    switch (t) {
+    case K::Fish: case K::Scatling: case K::CornbackScatling: case K::DungBubble: case K::SterlingScatlord:
+    case K::Dungworm: case K::SepticTank: case K::ScatlingRaft: case K::StoolCrab: case K::PipeEel:
+    case K::Boymoder: case K::Winter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool seaGeyser(BlockId b)
+{
+    return b == BlockId::ManureGeyser || b == BlockId::PopcornGeyser;
+}
+
+bool seaCreativeLike(const Player& p)
+{
+    return p.mode == GameMode::Creative || p.mode == GameMode::Spectator;
+}
+
+glm::vec3 seaConveyorDir(uint8_t state)
+{
+    switch (state & 3u) {
+    case 0: return glm::vec3(1.0f, 0.0f, 0.0f);
+    case 1: return glm::vec3(0.0f, 0.0f, 1.0f);
+    case 2: return glm::vec3(-1.0f, 0.0f, 0.0f);
+    default: return glm::vec3(0.0f, 0.0f, -1.0f);
+    }
+}
+
+} // namespace
+
+ScatlingSystem::ScatlingSystem(World& world, EntityManager& entities, const WorldGen& gen, uint32_t seed)
+    : m_world(world), m_entities(entities), m_gen(gen), m_seed(seed <= 1u ? 1u : seed)
+{
+}
+
+void ScatlingSystem::setCampaign(const ScatlingCampaignState& campaign)
+{
+    m_campaign = campaign;
+}
+
+bool ScatlingSystem::edit(const glm::ivec3& p, BlockId block, uint8_t state)
+{
+    const ChunkPos cp{p.x >> 4, p.z >> 4};
+    if (!m_world.getChunk(cp))
+        return false;
+    m_world.setBlockWithState(p.x, p.y, p.z, block, state);
+    m_world.queueRelight(cp);
+    if (editHook)
+        editHook(p, block, state);
+    return true;
+}
+
+int ScatlingSystem::tick(double now, float dt, Player& player, Inventory& inventory)
+{
+    applyMotion(now, std::clamp(dt, 0.0f, 0.1f), player, inventory);
+
+    const int tide = ScatlingContent::tideOffset(now);
+    if (tide != m_lastTide) {
+        if (eventHook)
+            eventHook(tide == 1 ? Event::TideHigh : Event::TideLow, true, player.pos);
+        m_lastTide = tide;
+        m_chunkKeys.clear();
+    }
+
+    const double w = std::fmod(static_cast<double>(m_seed % 31u) + now, 96.0);
+    const bool window = (w < 0.0 ? w + 96.0 : w) < 12.0;
+    if (window != m_ventWindowOpen) {
+        m_ventWindowOpen = window;
+        if (eventHook)
+            eventHook(Event::Vents, window, player.pos);
+        if (window)
+            m_chunkKeys.clear();
+    }
+
+    const int edits = scanLoaded(now, tide > 0, window);
+    raid(now, player);
+    return edits;
+}
+
+void ScatlingSystem::raid(double now, const Player& player)
+{
+    const int64_t period = static_cast<int64_t>(std::floor((static_cast<double>(m_seed % 97u) + now) / 240.0));
+    if (period == m_lastRaidPeriod)
+        return;
+    m_lastRaidPeriod = period;
+    if (m_entities.mobSpawningRule && !*m_entities.mobSpawningRule)
+        return;
+    glm::ivec3 cell;
+    if (!Structures::nearestScatlingSettlement(m_gen, seaFloor(player.pos.x), seaFloor(player.pos.z), cell))
+        return;
+    const glm::vec3 at(cell);
+    const float hx = at.x - player.pos.x, hz = at.z - player.pos.z;
+    if (hx * hx + hz * hz >= 80.0f * 80.0f)
+        return;
+    int guards = 0;
+    for (const Entity& e : m_entities.entities())
+        if (e.alive && e.type == EntityType::CornGuard) {
+            const glm::vec3 d = e.pos - at;
+            if (d.x * d.x + d.y * d.y + d.z * d.z <= 70.0f * 70.0f)
+                ++guards;
+        }
+    if (guards <= 3)
+        for (int k = guards; k <= 3; ++k) {
+            const float a = static_cast<float>(k) * 1.5708f;
+            m_entities.spawn(EntityType::CornGuard, at + glm::vec3(12.0f * std::cos(a), 0.1f, 12.0f * std::sin(a)));
+        }
+    if (eventHook)
+        eventHook(Event::Raid, true, at);
+}
+
+void ScatlingSystem::applyMotion(double now, float dt, Player& player, Inventory& inventory)
+{
+    const int bx = seaFloor(player.pos.x), by = seaFloor(player.pos.y + 0.2f), bz = seaFloor(player.pos.z);
+    const bool creativeLike = seaCreativeLike(player);
+    const float campaignScale = ScatlingCampaign::currentScale(m_campaign);
+
+    if (!creativeLike
+        && (m_world.getBlock(bx, by, bz) == BlockId::WateryStool || m_world.getBlock(bx, by + 1, bz) == BlockId::WateryStool)) {
+        const glm::vec2 c = ScatlingContent::currentAt(m_seed, bx, bz, now);
+        float k = campaignScale;
+        if (inventory.slot(kSeaBootsSlot).id == items::WaterproofBoots && inventory.slot(kSeaBootsSlot).count > 0)
+            k *= 0.18f;
+        player.vel.x += c.x * 4.2f * dt * k;
+        player.vel.z += c.y * 4.2f * dt * k;
+    }
+
+    bool geyser = false, popcorn = false;
+    for (int y = by - 2; y <= by; ++y) {
+        const BlockId b = m_world.getBlock(bx, y, bz);
+        geyser |= seaGeyser(b);
+        popcorn |= b == BlockId::PopcornGeyser;
+    }
+    if (geyser && player.mode != GameMode::Creative) {
+        player.vel.y = std::max(player.vel.y, 54.0f);
+        player.onGround = false;
+    }
+    if (popcorn && now - m_lastPopcorn > 4.0) {
+        m_entities.spawnDrop(player.pos + glm::vec3(0.0f, 1.2f, 0.0f), items::Popcorn, 1, glm::vec3(0.0f, 8.0f, 0.0f));
+        m_lastPopcorn = now;
+    }
+
+    const int fy = seaFloor(player.pos.y - 0.08f);
+    const BlockId under = m_world.getBlock(bx, fy, bz);
+    if (under == BlockId::Conveyor && !creativeLike) {
+        const glm::vec3 d = seaConveyorDir(m_world.getBlockState(bx, fy, bz));
+        player.vel.x += d.x * 9.0f * dt;
+        player.vel.z += d.z * 9.0f * dt;
+    }
+    if ((under == BlockId::GarbageCompactor || m_world.getBlock(bx, by, bz) == BlockId::GarbageCompactor) && !creativeLike
+        && now - m_lastCompactor > 0.65) {
+        if (hurtHook)
+            hurtHook(5.0f, glm::vec3(static_cast<float>(bx) + 0.5f, static_cast<float>(by) + 0.5f,
+                                     static_cast<float>(bz) + 0.5f));
+        m_lastCompactor = now;
+    }
+
+    std::vector<Entity>& list = m_entities.mutableEntities();
+    for (size_t i = 0; i < list.size(); ++i) {
+        Entity& e = list[i];
+        if (!e.alive)
+            continue;
+        const int ex = seaFloor(e.pos.x), ey = seaFloor(e.pos.y + 0.2f), ez = seaFloor(e.pos.z);
+        const bool raft = e.type == EntityType::ScatlingRaft;
+        bool afloat = false;
+        if (seaDrifts(e.type)
+            && (m_world.getBlock(ex, ey, ez) == BlockId::WateryStool || m_world.getBlock(ex, ey + 1, ez) == BlockId::WateryStool)) {
+            const glm::vec2 c = ScatlingContent::currentAt(m_seed, ex, ez, now);
+            float k = campaignScale * (raft ? 2.8f : 1.1f);
+            if (raft && (e.variant & kSeaRaftSepticArmor))
+                k *= 0.28f;
+            e.vel.x += c.x * k * dt;
+            e.vel.z += c.y * k * dt;
+            afloat = true;
+        }
+        if (seaGeyser(m_world.getBlock(ex, ey - 1, ez))) {
+            e.vel.y = std::max(e.vel.y, 50.0f);
+            e.onGround = false;
+        }
+        if (!raft)
+            continue;
+        for (const Entity& o : list)
+            if (o.alive && o.type == EntityType::DungBubble) {
+                const glm::vec3 d = o.pos - e.pos;
+                if (d.x * d.x + d.y * d.y + d.z * d.z <= 36.0f) {
+                    const float f = std::max(1.0f - 3.5f * dt, 0.0f);
+                    e.vel.x *= f;
+                    e.vel.z *= f;
+                    break;
+                }
+            }
+        if ((e.variant & kSeaRaftHarpoon) && e.ridden) {
+            for (size_t j = 0; j < list.size(); ++j) {
+                Entity& o = list[j];
+                if (j == i || !o.alive || !isHostile(o.type))
+                    continue;
+                glm::vec3 d = o.pos - e.pos;
+                if (d.x * d.x + d.y * d.y + d.z * d.z > 3.2f * 3.2f)
+                    continue;
+                o.health -= 9.0f * dt;
+                d += glm::vec3(0.001f);
+                const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+                o.vel += d / len * (8.0f * dt);
+            }
+        }
+        if (afloat && e.ridden && (e.variant & kSeaRaftDredgingRig) && now - m_lastDredge > 14.0) {
+            ++m_dredgeCount;
+            const ItemId item = ScatlingCampaign::dredgeReward(m_seed, ex, ez, static_cast<uint32_t>(m_dredgeCount), m_campaign);
+            const glm::vec3 at = e.pos;
+            m_lastDredge = now;
+            m_entities.spawnDrop(at + glm::vec3(0.0f, 0.6f, 0.0f), item, 1, glm::vec3(0.0f, 2.5f, 0.0f));
+            if (eventHook)
+                eventHook(Event::Dredged, true, at);
+        }
+    }
+}
+
+int ScatlingSystem::scanLoaded(double /*now*/, bool highTide, bool ventWindow)
+{
+    if (m_chunkKeys.empty() || m_chunkCursor >= m_chunkKeys.size()) {
+        m_chunkKeys = m_world.loadedKeys();
+        m_chunkCursor = 0;
+        m_columnCursor = 0;
+    }
+    const PurifierChoice choice = static_cast<PurifierChoice>(m_campaign.purifierChoice);
+    int edits = 0, visited = 0;
+    while (m_chunkCursor < m_chunkKeys.size() && visited < kFrameColumnBudget && edits < kFrameEditBudget) {
+        const ChunkPos cp = m_chunkKeys[m_chunkCursor];
+        if (!m_world.getChunk(cp)) {
+            ++m_chunkCursor;
+            m_columnCursor = 0;
+            continue;
+        }
+        const int n = m_columnCursor++;
+        if (m_columnCursor > 255) {
+            ++m_chunkCursor;
+            m_columnCursor = 0;
+        }
+        const int x = 16 * cp.x + n % 16, z = 16 * cp.z + n / 16;
+        ++visited;
+        const BlockId s = m_world.getBlock(x, 63, z);
+        const uint32_t h = (static_cast<uint32_t>(z) * 17u) ^ (static_cast<uint32_t>(x) * 31u);
+        const uint32_t i = static_cast<uint32_t>(visited);
+
+        if (highTide) {
+            if (s == BlockId::Air && m_world.getBlock(x, 62, z) == BlockId::WateryStool)
+                edits += edit({x, 63, z}, BlockId::WateryStool, kSeaTideState) ? 1 : 0;
+        } else if (s == BlockId::WateryStool && (m_world.getBlockState(x, 63, z) & kSeaTideState)) {
+            edits += edit({x, 63, z}, BlockId::Air, 0) ? 1 : 0;
+        }
+        if (edits >= kFrameEditBudget)
+            break;
+
+        auto grow = [&](int y) {
+            const uint8_t c = m_world.getBlockState(x, y, z);
+            if ((c & 4u) == 0 && ((h ^ i ^ (13u * static_cast<uint32_t>(y))) % 7u) == 0u)
+                edits += edit({x, y, z}, BlockId::MutantSlurryCrop, static_cast<uint8_t>((c & 3u) + 1u)) ? 1 : 0;
+        };
+        for (int y = 54; y <= 76; ++y) {
+            const BlockId b = m_world.getBlock(x, y, z);
+            if (ventWindow && b == BlockId::MethaneVent && m_world.getBlockState(x, y, z) != 0) {
+                edits += edit({x, y, z}, BlockId::MethaneVent, 0) ? 1 : 0;
+                break;
+            }
+            if (b == BlockId::MutantSlurryCrop) {
+                grow(y);
+                break;
+            }
+        }
+        if (edits >= kFrameEditBudget)
+            break;
+
+        if (choice == PurifierChoice::Restore && s == BlockId::WateryStool && h % 23u == 0u)
+            edits += edit({x, 63, z}, BlockId::Water, 0) ? 1 : 0;
+        else if (choice == PurifierChoice::Overload && s == BlockId::Air
+                 && m_world.getBlock(x, 62, z) == BlockId::WateryStool && h % 211u == 0u)
+            edits += edit({x, 63, z}, BlockId::MethaneVent, 0) ? 1 : 0;
+    }
+    return edits;
+}
+
+} // namespace tevak2

@@ -1,0 +1,74 @@
+#pragma once
+
+// The Scatling sea's currents, geysers, conveyors, compactors, rafts, tides,
+// vents, crops and raids: the per-frame simulation of a Poop dimension.
+
+#include "block/BlockId.h"
+#include "world/ChunkPos.h"
+#include "world/themed/ScatlingCampaign.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace tevak2 {
+
+class World;
+class EntityManager;
+class WorldGen;
+class Inventory;
+struct Player;
+
+// Owned by the dimension; main thread only.
+class ScatlingSystem {
+public:
+    ScatlingSystem(World& world, EntityManager& entities, const WorldGen& gen, uint32_t seed);
+    ScatlingSystem(const ScatlingSystem&) = delete;
+    ScatlingSystem& operator=(const ScatlingSystem&) = delete;
+
+    // 0 tide high, 1 tide neutral or low, 2 methane vents opened or closed, 3 a
+    // raid at the settlement, 4 a dredging rig found something.
+    enum class Event : uint8_t { TideHigh = 0, TideLow = 1, Vents = 2, Raid = 3, Dredged = 4 };
+
+    static constexpr int kFrameEditBudget = 128;
+    static constexpr int kFrameColumnBudget = 384;
+
+    std::function<void(const glm::ivec3& cell, BlockId block, uint8_t state)> editHook;
+    std::function<void(Event event, bool announce, const glm::vec3& pos)> eventHook;
+    std::function<void(float damage, const glm::vec3& pos)> hurtHook;
+
+    // The frame step; returns the number of world edits it made.
+    int tick(double now, float dt, Player& player, Inventory& inventory);
+    void applyMotion(double now, float dt, Player& player, Inventory& inventory);
+    int scanLoaded(double now, bool highTide, bool ventWindow);
+    // Writes one cell of a loaded chunk and tells the edit hook.
+    bool edit(const glm::ivec3& cell, BlockId block, uint8_t state);
+    // The sewer campaign's progress as the level keeps it.
+    void setCampaign(const ScatlingCampaignState& campaign);
+
+    uint32_t seed() const { return m_seed; }
+    int dredgeCount() const { return m_dredgeCount; }
+
+private:
+    void raid(double now, const Player& player);
+
+    World& m_world;
+    EntityManager& m_entities;
+    const WorldGen& m_gen;
+    uint32_t m_seed = 1;
+    std::vector<ChunkPos> m_chunkKeys;
+    uint64_t m_chunkCursor = 0;
+    int m_columnCursor = 0;
+    int m_lastTide = 99;
+    int64_t m_lastRaidPeriod = -1;
+    bool m_ventWindowOpen = false;
+    double m_lastPopcorn = -100.0;
+    double m_lastDredge = -100.0;
+    double m_lastCompactor = -100.0;
+    int m_dredgeCount = 0;
+    ScatlingCampaignState m_campaign{};
+};
+
+} // namespace tevak2
