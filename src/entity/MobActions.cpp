@@ -343,6 +343,4 @@ void aimNumeralBeam(Entity& e, const glm::vec3& target)
 
 void EntityManager::tickZuvovozPhaseOne(Entity&, Player&, float, bool, bool) {}
 
-void EntityManager::stepWinter(Entity&, Player&, float) {}
-
 } // namespace tevak2
