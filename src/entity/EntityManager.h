@@ -155,6 +155,19 @@ public:
     std::function<void(const glm::vec3& pos, int particles)> onAffectionParticles;
     std::function<void(uint32_t netId, const ItemStack& pouch)> onOpenPouch; // the first carried stack
     std::function<bool(const glm::ivec3& cell)> onIgniteTnt; // true: the game handles the cell
+    // What the odd-card boss asks of its pursuit car this step.
+    struct ZuvovozCarInput {
+        float steer = 0.0f; // -1 .. 1
+        bool forward = false;
+        bool handbrake = false;
+        bool boost = false;
+    };
+    // The side modes' car physics on the boss's car fields (pos, yaw, carSpeed,
+    // carSteer, carState, carCondition, carGear); true when the car crashed.
+    // Unset: the car stands.
+    std::function<bool(Entity& boss, const ZuvovozCarInput& input, float dt)> zuvovozDriveCar;
+    // Where the driver's seat of the boss's car is, at the car's own scale; unset: no seat muzzle.
+    std::function<glm::vec3(const Entity& boss)> zuvovozCarSeat;
     // The glob directions of one dislocator shot (the first along the aim) from
     // the side modes' gun; empty or unset: a single glob along the aim.
     std::function<std::vector<glm::vec3>(const glm::vec3& aim, float halfAngle, uint32_t seed)> dislocatorFan;
@@ -532,6 +545,12 @@ public:
     // True when the mob's work decided this frame.
     bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);
     void tickZuvovozPhaseOne(Entity& e, Player& player, float dt, bool playerTargetable, bool sees);
+    // Nine pellets from the muzzle at the player's led eye point; the shells are not used up.
+    void fireZuvovozShotgun(Entity& e, const Player& player);
+    // Steers the boss's pursuit car one step through zuvovozDriveCar.
+    void stepZuvovozCar(Entity& e, const Player& player, float dt);
+    // A cover, trap or pillar block from what the boss carries: cobblestone, else planks.
+    bool placeZuvovozBlock(Entity& e, const Player& player, const glm::ivec3& cell);
     void stepVillagePet(Entity& e, float dt);
     void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
     void stepWinter(Entity& e, Player& player, float dt);

@@ -341,6 +341,4 @@ void aimNumeralBeam(Entity& e, const glm::vec3& target)
     e.yaw = detail::yawOf(d.x, d.z);
 }
 
-void EntityManager::tickZuvovozPhaseOne(Entity&, Player&, float, bool, bool) {}
-
 } // namespace tevak2

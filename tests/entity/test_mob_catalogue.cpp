@@ -67,6 +67,7 @@ const std::map<K, CatalogueTrace>& catalogueTraces()
 {
     static const std::map<K, CatalogueTrace> traces = {
         {K::Zorvek, [](const EntityManager&, const Entity& e) { return e.variant == 1; }},
+        {K::Zuvovoz, [](const EntityManager&, const Entity& e) { return e.specialUsed && e.mirroredMaxHealth > 0.0f; }},
         {K::Scatling, [](const EntityManager&, const Entity& e) { return swimsAtSpeed(e); }},
         {K::CornbackScatling, [](const EntityManager&, const Entity& e) { return swimsAtSpeed(e); }},
         {K::DungBubble, [](const EntityManager&, const Entity& e) { return swimsAtSpeed(e); }},
