@@ -115,6 +115,7 @@ const SelfTestRow kSelfTests[] = {
     {"testRiddenToskoMountainClimb", testRiddenToskoMountainClimb},
     {"testStickyToskoSurfaces", testStickyToskoSurfaces},
     {"testToskoEdgeWrap", testToskoEdgeWrap},
+    {"testSleepyStarBoss", testSleepyStarBoss},
     {"testCombat", testCombat},
     {"testMeleeLosItemClumpAndMoonAsteroid", testMeleeLosItemClumpAndMoonAsteroid},
     {"testCampfireCooking", testCampfireCooking},

@@ -112,6 +112,7 @@ void testToskoSpringBounce();
 void testRiddenToskoMountainClimb();
 void testStickyToskoSurfaces();
 void testToskoEdgeWrap();
+void testSleepyStarBoss();
 void testCampfireCooking();
 void testMetalFoundry();
 void testJadeOilFields();
