@@ -116,6 +116,7 @@ const SelfTestRow kSelfTests[] = {
     {"testStickyToskoSurfaces", testStickyToskoSurfaces},
     {"testToskoEdgeWrap", testToskoEdgeWrap},
     {"testSleepyStarBoss", testSleepyStarBoss},
+    {"testThreatGuide", testThreatGuide},
     {"testCombat", testCombat},
     {"testMeleeLosItemClumpAndMoonAsteroid", testMeleeLosItemClumpAndMoonAsteroid},
     {"testCampfireCooking", testCampfireCooking},

@@ -113,6 +113,7 @@ void testRiddenToskoMountainClimb();
 void testStickyToskoSurfaces();
 void testToskoEdgeWrap();
 void testSleepyStarBoss();
+void testThreatGuide();
 void testCampfireCooking();
 void testMetalFoundry();
 void testJadeOilFields();
