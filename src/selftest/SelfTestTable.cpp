@@ -117,6 +117,7 @@ const SelfTestRow kSelfTests[] = {
     {"testToskoEdgeWrap", testToskoEdgeWrap},
     {"testSleepyStarBoss", testSleepyStarBoss},
     {"testThreatGuide", testThreatGuide},
+    {"testZorvek", testZorvek},
     {"testCombat", testCombat},
     {"testMeleeLosItemClumpAndMoonAsteroid", testMeleeLosItemClumpAndMoonAsteroid},
     {"testCampfireCooking", testCampfireCooking},

@@ -114,6 +114,7 @@ void testStickyToskoSurfaces();
 void testToskoEdgeWrap();
 void testSleepyStarBoss();
 void testThreatGuide();
+void testZorvek();
 void testCampfireCooking();
 void testMetalFoundry();
 void testJadeOilFields();
