@@ -118,6 +118,7 @@ const SelfTestRow kSelfTests[] = {
     {"testSleepyStarBoss", testSleepyStarBoss},
     {"testThreatGuide", testThreatGuide},
     {"testZorvek", testZorvek},
+    {"testSpawnEggs", testSpawnEggs},
     {"testCombat", testCombat},
     {"testMeleeLosItemClumpAndMoonAsteroid", testMeleeLosItemClumpAndMoonAsteroid},
     {"testCampfireCooking", testCampfireCooking},

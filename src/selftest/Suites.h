@@ -115,6 +115,7 @@ void testToskoEdgeWrap();
 void testSleepyStarBoss();
 void testThreatGuide();
 void testZorvek();
+void testSpawnEggs();
 void testCampfireCooking();
 void testMetalFoundry();
 void testJadeOilFields();
