@@ -155,6 +155,22 @@ public:
     std::function<void(const glm::vec3& pos, int particles)> onAffectionParticles;
     std::function<void(uint32_t netId, const ItemStack& pouch)> onOpenPouch; // the first carried stack
     std::function<bool(const glm::ivec3& cell)> onIgniteTnt; // true: the game handles the cell
+    // What the odd-card boss asks of its pursuit car this step.
+    struct ZuvovozCarInput {
+        float steer = 0.0f; // -1 .. 1
+        bool forward = false;
+        bool handbrake = false;
+        bool boost = false;
+    };
+    // The side modes' car physics on the boss's car fields (pos, yaw, carSpeed,
+    // carSteer, carState, carCondition, carGear); true when the car crashed.
+    // Unset: the car stands.
+    std::function<bool(Entity& boss, const ZuvovozCarInput& input, float dt)> zuvovozDriveCar;
+    // Where the driver's seat of the boss's car is, at the car's own scale; unset: no seat muzzle.
+    std::function<glm::vec3(const Entity& boss)> zuvovozCarSeat;
+    // The glob directions of one dislocator shot (the first along the aim) from
+    // the side modes' gun; empty or unset: a single glob along the aim.
+    std::function<std::vector<glm::vec3>(const glm::vec3& aim, float halfAngle, uint32_t seed)> dislocatorFan;
     std::function<void(const glm::ivec3& cell, BlockId old, uint8_t oldState)> onBlockBlasted;
     std::function<void(uint8_t playerId, float damage, const glm::vec3& pos)> onLeafBacklash;
     // The gel under a prop's feet (0 propulsion .. 4 lubricant, 5 none); none while empty.
@@ -521,16 +537,34 @@ public:
     void stepSewerBoss(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     void stepSmallWildlife(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
     void stepNumeral(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
-    void stepVezava(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
+    void stepVezava(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                    bool playerTargetable);
     void stepVantosh(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);
 
     // ---- mob actions, villages and special kinds ----
     // True when the mob's work decided this frame.
     bool tickMobActions(Entity& e, Player& player, float dt, bool playerTargetable);
     void tickZuvovozPhaseOne(Entity& e, Player& player, float dt, bool playerTargetable, bool sees);
+    // Nine pellets from the muzzle at the player's led eye point; the shells are not used up.
+    void fireZuvovozShotgun(Entity& e, const Player& player);
+    // Steers the boss's pursuit car one step through zuvovozDriveCar.
+    void stepZuvovozCar(Entity& e, const Player& player, float dt);
+    // A cover, trap or pillar block from what the boss carries: cobblestone, else planks.
+    bool placeZuvovozBlock(Entity& e, const Player& player, const glm::ivec3& cell);
     void stepVillagePet(Entity& e, float dt);
     void stepBoymoder(Entity& e, Player& player, float dt, bool playerTargetable);
     void stepWinter(Entity& e, Player& player, float dt);
+    // The water steering of the village's swimmers: horizontal on land, kept
+    // below the surface and off the floor in water. Not normalised again.
+    glm::vec3 swimToward(const Entity& e, const glm::vec3& goal, float speed) const;
+    // Every live guard within the radius (inclusive) turns angry with 20 s of alert at least.
+    void rallyBoymoders(const glm::vec3& pos, float radius);
+    // One dislocator shot as blood globs into the pending list; owner 0 and shooter 0 for none.
+    void fireDislocator(const glm::vec3& origin, const glm::vec3& aim, uint8_t owner, uint32_t shooter,
+                        float damageScale, float spread, uint32_t seed);
+    void spawnBloodGlob(const glm::vec3& pos, const glm::vec3& vel, uint8_t owner, uint32_t shooter, float damage);
+    // The village guards' sight: cells every 0.35 blocks, the first solid one blocks.
+    bool villageSightClear(const glm::vec3& a, const glm::vec3& b) const;
     // A neighbour mob's climbing or burrowing after the player; true when it used the frame.
     bool tickNeighborConstruction(Entity& e, Player& player, float distToPlayer, bool hunting);
     void stepVillager(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable);

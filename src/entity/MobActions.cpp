@@ -341,8 +341,4 @@ void aimNumeralBeam(Entity& e, const glm::vec3& target)
     e.yaw = detail::yawOf(d.x, d.z);
 }
 
-void EntityManager::tickZuvovozPhaseOne(Entity&, Player&, float, bool, bool) {}
-
-void EntityManager::stepWinter(Entity&, Player&, float) {}
-
 } // namespace tevak2

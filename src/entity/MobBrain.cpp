@@ -381,7 +381,7 @@ void EntityManager::dispatchBehaviour(Entity& e, Player& player, Inventory& inve
     case K::EmberMoth:
     case K::CoffinRabbit: stepSmallWildlife(e, player, f, dt, playerTargetable); return;
     case K::Numeral: stepNumeral(e, player, f, dt, playerTargetable); return;
-    case K::Vezava: stepVezava(e, player, f, dt, playerTargetable); return;
+    case K::Vezava: stepVezava(e, player, inventory, f, dt, playerTargetable); return;
     case K::Vantosh:
     case K::VantoshFurry:
     case K::VantoshObject: stepVantosh(e, player, f, dt, playerTargetable); return;

@@ -1,4 +1,4 @@
-// Villagers, village pets and the boymoders' village.
+// Villagers and their village.
 
 #include "entity/EntityManager.h"
 
@@ -31,10 +31,6 @@ bool isOtherLivingVillager(const Entity& o, const Entity& e)
 }
 
 } // namespace
-
-void EntityManager::stepVillagePet(Entity&, float) {}
-
-void EntityManager::stepBoymoder(Entity&, Player&, float, bool) {}
 
 // Provoked: chase at high speed, hit hard and break through walls.
 static void chaseAndBreak(EntityManager& m, Entity& e, const Player& player, const EntityManager::BrainFrame& f,

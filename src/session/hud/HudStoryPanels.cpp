@@ -126,7 +126,9 @@ void threatGuidePanel(Session& s)
         return;
     const ThreatGuideEntry entry = threatGuideEntry(e.type);
     const bool night = s.weather.isNight();
-    const ThreatDisposition disposition = threatDisposition(e, s.frame.activeDim, night, false);
+    const ItemStack& helmet = s.inventory.slot(36);
+    const bool spaceHelmet = helmet.id == items::SpaceHelmet && helmet.count > 0;
+    const ThreatDisposition disposition = threatDisposition(e, s.frame.activeDim, night, spaceHelmet);
     const bool detailed = altHeld(s) || s.args.vmPose == "details";
     std::vector<std::string> lines{threatCardName(static_cast<int>(e.type)),
                                    threatDispositionLabel(disposition)};

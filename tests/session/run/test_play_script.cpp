@@ -186,6 +186,9 @@ struct ScriptState {
     int overlayLevels[3] = {-1, -1, -1}; // after each of three F1 presses
     float timeSpeed = -1.0f;
     bool sharedClock = false;
+    // A boss summoned in front of the player, its first phase recorded by its own brain.
+    std::string summonLine;
+    int zorvekPhase = -1;
 };
 
 // Pixels of the middle third of two same-sized captures that differ clearly.
@@ -364,6 +367,14 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.beforeTp = p.pos;
         typeChatCommand(in, f, 374, "/tp ~5 ~ ~");
         typeChatCommand(in, f, 380, "/timespeed 4");
+        typeChatCommand(in, f, 392, "/gamemode survival");
+        if (f == 397) {
+            const glm::vec3 ahead = p.pos + glm::normalize(glm::vec3(p.camera.front().x, 0.0f, p.camera.front().z)) * 14.0f;
+            sc.summonLine = "/summon zorvek " + std::to_string(static_cast<int>(std::floor(ahead.x))) + " ~ " +
+                            std::to_string(static_cast<int>(std::floor(ahead.z)));
+        }
+        if (f >= 397)
+            typeChatCommand(in, f, 397, sc.summonLine);
         // F1 three times: the frame rate, then its profiler rows, then off.
         if (f == 384 || f == 386 || f == 388)
             in.scripted.keys[kPlayScriptF1] = 1;
@@ -472,10 +483,18 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.sharedClock = &s.frame.clock == &WorldClock::get();
             writeScreenshot(*s.device, paths::exeDir() + "/play_timespeed.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f >= 392 || pass > 4000)
+        if (f == 408) {
+            if (const Dimension* d = activeDimension(s))
+                for (const Entity& e : d->entities->entities())
+                    if (e.alive && e.type == EntityType::Zorvek)
+                        sc.zorvekPhase = e.variant;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_zorvek.png", s.window->fbWidth, s.window->fbHeight);
+        }
+        if (f >= 409 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_EQ(sc.zorvekPhase, 1) << "a summoned Zorvek records its first phase: " << sc.summonLine;
     // The clock is the process's: the runs after this one start at normal speed.
     WorldClock::get() = WorldClock{};
     ASSERT_GE(sc.playStart, 0) << "the world never finished loading";

@@ -1,0 +1,95 @@
+// Vantosh, the crystal bookcase: it calls waves of minions with a taunt,
+// throws crystal shards, walks in to strike, and below half health cannot be
+// hurt while more than two minions stand near. Its minions charge and strike.
+// Scratch timer B paces the waves and runs at twice the rate.
+
+#include "entity/EntityManager.h"
+
+#include "entity/ManagerMath.h"
+#include "entity/MobData.h"
+#include "entity/Player.h"
+
+#include <glm/geometric.hpp>
+
+#include <string>
+
+namespace tevak2 {
+
+using detail::yawOf;
+using K = EntityType;
+
+namespace {
+
+constexpr const char* kVantoshTaunts[5] = {
+    "Furries, assemble!",
+    "Contestants! Eliminate them!",
+    "You have been voted off the island.",
+    "Recommended reading: your defeat.",
+    "Everyone in the bottom two, get them!",
+};
+
+void faceVantoshFlat(Entity& e, const glm::vec3& flatDir)
+{
+    if (detail::horizontalLength(flatDir) > 0.01f)
+        e.yaw = yawOf(flatDir.x, flatDir.z);
+}
+
+} // namespace
+
+void EntityManager::stepVantosh(Entity& e, Player& player, const BrainFrame& f, float dt, bool playerTargetable)
+{
+    const MobDef& def = mobDef(e.type);
+    const float speed = def.moveSpeed;
+    if (e.type != K::Vantosh) {
+        if (f.flatDist < 40.0f && playerTargetable) {
+            faceVantoshFlat(e, f.flatDir);
+            e.wishDir = smartGroundWish(e, f.flatDir, speed);
+            if (e.type == K::VantoshObject && f.flatDist > 3.0f && e.onGround && rng() % 90 == 0)
+                e.vel.y = 6.5f;
+            meleeStrike(e, player, e.type == K::VantoshFurry ? 1.7f : 1.5f);
+        } else {
+            e.wishDir = wanderWish(e, 0.4f * speed, dt, 0.5f, 2.0f, 6.0f);
+        }
+        return;
+    }
+
+    const float frac = e.health / def.maxHealth;
+    int minions = 0;
+    for (const Entity& o : m_entities)
+        if (o.alive && (o.type == K::VantoshFurry || o.type == K::VantoshObject) && glm::length(o.pos - e.pos) < 64.0f)
+            ++minions;
+    e.shielded = frac <= 0.5f && minions > 2;
+    if (f.flatDist > 60.0f || !playerTargetable) {
+        e.wishDir = wanderWish(e, 0.3f * speed, dt, 0.3f, 2.0f, 6.0f);
+        return;
+    }
+    faceVantoshFlat(e, f.flatDir);
+
+    const bool strong = frac > 0.5f;
+    e.specialCd -= dt;
+    if (e.specialCd <= 0.0f && minions < (strong ? 6 : 10)) {
+        e.specialCd = strong ? 9.0f : 6.0f;
+        summonMinions(e, K::VantoshFurry, 2, player.pos);
+        summonMinions(e, K::VantoshObject, strong ? 1 : 2, player.pos);
+        if (onChatLine)
+            onChatLine(std::string("<Vantosh> ") + kVantoshTaunts[rng() % 5]);
+    }
+
+    if (f.flatDist < 30.0f && e.shootCd <= 0.0f && f.sees) {
+        const glm::vec3 origin = e.pos + glm::vec3(0.0f, 0.75f * e.size.y, 0.0f);
+        const glm::vec3 n = glm::normalize(f.eyePoint - origin + glm::vec3(0.001f, 0.0f, 0.001f));
+        const glm::vec3 start = origin + n * 1.4f;
+        if (strong) {
+            spawnFireball(start, n * 15.0f, 0, e.netId, false);
+            e.shootCd = 2.6f;
+        } else {
+            for (const float o : {-0.14f, 0.0f, 0.14f})
+                spawnFireball(start, glm::normalize(glm::vec3(n.x + o, n.y, n.z - o)) * 15.0f, 0, e.netId, false);
+            e.shootCd = 1.8f;
+        }
+    }
+    e.wishDir = f.flatDist > 4.5f ? smartGroundWish(e, f.flatDir, speed) : glm::vec3(0.0f);
+    meleeStrike(e, player, 3.4f);
+}
+
+} // namespace tevak2

@@ -1,0 +1,131 @@
+// The Vezava steals the player's biggest food stack, runs off and digests its
+// loot one item a bite, healing and growing; it also eats food lying about.
+// Scratch timer A paces the look for food, B the bites; tacticPos holds the
+// food drop it walks to while strolling is set.
+
+#include "entity/EntityManager.h"
+
+#include "block/ItemRegistry.h"
+#include "entity/ManagerMath.h"
+#include "entity/MobData.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace tevak2 {
+
+using detail::horizontalLength;
+using detail::yawOf;
+using K = EntityType;
+
+namespace {
+
+bool vezavaEdible(ItemId id) { return id != ITEM_NONE && ItemRegistry::get(id).foodPoints > 0; }
+
+void vezavaDigest(EntityManager& em, Entity& e, float maxHealth)
+{
+    e.specialCd = 6.0f;
+    for (ItemStack& s : e.inventory) {
+        if (s.id == ITEM_NONE || s.count <= 0)
+            continue;
+        if (--s.count <= 0)
+            s = ItemStack{};
+        e.health = std::min(maxHealth, e.health + 2.0f);
+        if (e.variant < 3 && em.rng() % 3 == 0)
+            ++e.variant;
+        return;
+    }
+}
+
+// The largest food stack: hotbar, then storage, then offhand; a later one only when strictly larger.
+ItemStack* vezavaLoot(Inventory& inventory)
+{
+    ItemStack* kept = nullptr;
+    const auto consider = [&kept](ItemStack* s) {
+        if (s != nullptr && s->count > 0 && vezavaEdible(s->id) && (kept == nullptr || s->count > kept->count))
+            kept = s;
+    };
+    for (ItemStack* s : inventory.hotbarPointers())
+        consider(s);
+    for (ItemStack* s : inventory.storagePointers())
+        consider(s);
+    consider(&inventory.offhand());
+    return kept;
+}
+
+} // namespace
+
+void EntityManager::stepVezava(Entity& e, Player& player, Inventory& inventory, const BrainFrame& f, float dt,
+                               bool playerTargetable)
+{
+    const MobDef& def = mobDef(e.type);
+    const float speed = def.moveSpeed;
+
+    e.specialCd -= dt;
+    if (e.specialCd <= 0.0f)
+        vezavaDigest(*this, e, def.maxHealth);
+
+    e.tacticTimer -= dt;
+    if (e.tacticTimer <= 0.0f) {
+        e.tacticTimer = 0.5f;
+        e.tacticPos = glm::vec3(0.0f);
+        e.strolling = false;
+        float best = 10.0f;
+        for (Entity& drop : m_entities) {
+            if (!drop.alive || drop.type != K::DroppedItem || !vezavaEdible(drop.itemId))
+                continue;
+            const float d = glm::length(drop.pos - e.pos);
+            if (d < 1.4f && addMobItem(e, drop.itemId, std::max(drop.itemCount, 1))) {
+                drop.alive = false;
+                if (onMobSound)
+                    onMobSound(MobSound::Ambient, K::Vezava, e.pos);
+                continue;
+            }
+            if (d < best) {
+                best = d;
+                e.tacticPos = drop.pos;
+                e.strolling = true;
+            }
+        }
+    }
+
+    const bool playerHasFood = playerCarriesFood(inventory, playerTargetable);
+    if (e.panicTime > 0.0f) {
+        e.panicTime -= dt;
+        e.wishDir = smartGroundWish(e, -f.flatDir, 1.65f * speed);
+    } else if (e.strolling) {
+        const glm::vec3 to(e.tacticPos.x - e.pos.x, 0.0f, e.tacticPos.z - e.pos.z);
+        const float len = horizontalLength(to);
+        e.wishDir = smartGroundWish(e, len > 0.01f ? to / len : glm::vec3(0.0f), speed);
+    } else if (!playerHasFood || f.flatDist >= 22.0f) {
+        e.wishDir = wanderWish(e, 0.45f * speed, dt, 0.5f, 2.0f, 6.0f);
+    } else {
+        if (f.flatDist > 0.01f)
+            e.yaw = yawOf(f.flatDir.x, f.flatDir.z);
+        e.wishDir = smartGroundWish(e, f.flatDir, speed);
+        if (glm::length(player.pos - e.pos) < 1.6f && e.attackCooldown <= 0.0f) {
+            if (ItemStack* stack = vezavaLoot(inventory)) {
+                const int n = std::min(stack->count, 16);
+                const ItemId id = stack->id;
+                if (addMobItem(e, id, n)) {
+                    stack->count -= n;
+                    if (stack->count <= 0)
+                        *stack = ItemStack{};
+                    e.hurtTime = 0.2f;
+                    pickupSound();
+                    say("<Vezava> *chomp* Stole " + std::to_string(n) + " " + ItemRegistry::get(id).name + "!");
+                    e.panicTime = 10.0f;
+                }
+            }
+            e.attackCooldown = 2.0f;
+        }
+    }
+    if (glm::length(e.wishDir) > 0.1f && horizontalLength(e.wishDir) > 0.01f)
+        e.yaw = yawOf(e.wishDir.x, e.wishDir.z);
+}
+
+} // namespace tevak2

@@ -1,0 +1,92 @@
+// The odd-card boss's pure rules and its first frame against a far player.
+
+#include "support/EntityTestWorld.h"
+
+#include "block/ItemIds.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "entity/ZuvovozTactics.h"
+#include "inventory/Inventory.h"
+#include "world/DimId.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+namespace tevak2 {
+namespace {
+
+using T = ZuvovozTactic;
+
+TEST(ZuvovozTactics, TheChoiceFollowsTheSituation)
+{
+    const float s = mirrorZuvovozStats(Player{}).sprintSpeed;
+    EXPECT_EQ(chooseZuvovozTactic(40, 0, 0, s, 1, true, false, true), T::Drive);
+    EXPECT_EQ(chooseZuvovozTactic(4, 0, 0, s, 1, true, false, true), T::Trap);
+    EXPECT_EQ(chooseZuvovozTactic(9, 0, 0, s, 0.25f, true, false, true), T::Cover);
+    EXPECT_EQ(chooseZuvovozTactic(8, 0, 0, s, 1, false, false, true), T::Breach);
+
+    struct Case {
+        float distance, unseen, health, playerHealth;
+        bool sees, airborne;
+        T last, expected;
+    };
+    const Case cases[] = {
+        {8, 0.1f, 1, 1, false, false, T::Flank, T::Flank},
+        {8, 1.0f, 1, 1, false, false, T::Flank, T::Breach},
+        {2, 0, 0.2f, 1, true, false, T::Flank, T::Sword},
+        {4, 0, 1, 1, true, true, T::Flank, T::Shotgun},
+        {9, 0, 0.25f, 0.15f, true, false, T::Flank, T::Shotgun},
+        {16, 0, 1, 1, true, false, T::Drive, T::Drive},
+    };
+    for (const Case& c : cases) {
+        ZuvovozSituation z;
+        z.distance = c.distance;
+        z.bossSpeed = s;
+        z.healthFraction = c.health;
+        z.playerHealthFraction = c.playerHealth;
+        z.seesPlayer = c.sees;
+        z.playerAirborne = c.airborne;
+        z.unseenTime = c.unseen;
+        z.lastTactic = static_cast<uint8_t>(c.last);
+        z.hasBlocks = true;
+        EXPECT_EQ(chooseZuvovozTactic(z), c.expected) << c.distance;
+    }
+}
+
+TEST(ZuvovozTactics, AimPointsAndSides)
+{
+    EXPECT_FLOAT_EQ(zuvovozPursuitPoint({0, 0, 0}, {20, 0, 0}, {0, 0, 8}, 20, 1).z, 8.0f);
+    EXPECT_GT(zuvovozEscapeBlock({5.5f, 64, 5.5f}, {3, 0, 0}, {-1, 0, 0}).x, 5);
+    EXPECT_EQ(zuvovozFlankSign({1, 0, 0}, {0, 0, 1}), -1);
+    const glm::vec3 p(3, 4, 5);
+    EXPECT_EQ(zuvovozShotgunAim(p, p, {9, 9, 9}), p);
+}
+
+TEST(ZuvovozTactics, ItMirrorsThePlayerAndDrivesAfterAFarOne)
+{
+    testsupport::initBlockTables();
+    World world;
+    testsupport::fillCells(world, {-8, 63, -8}, {60, 63, 8}, BlockId::Stone);
+    testsupport::markGenerated(world);
+    Player p;
+    p.maxHealth = 73.0f;
+    p.health = 73.0f;
+    p.pos = {50.5f, 64.0f, 0.5f};
+    p.syncCamera();
+    Inventory inv;
+    EntityManager m(world, 115, DimId::Overworld);
+    m.spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 0.5f});
+    m.update(p, inv, 0.05f, 1.0, false, true, false, {}, 0.5f);
+    const Entity& boss = m.entities()[0];
+    const ZuvovozStats stats = mirrorZuvovozStats(p);
+    EXPECT_EQ(stats.maxHealth, 73.0f);
+    EXPECT_EQ(stats.defensePoints, p.naturalDefensePoints());
+    EXPECT_FLOAT_EQ(boss.mirroredMaxHealth, 73.0f);
+    EXPECT_TRUE(zuvovozIsDriving(boss.variant));
+    EXPECT_EQ(boss.equipMain, items::Shotgun);
+    EXPECT_GT(boss.size.y, 3.9f);
+    EXPECT_EQ(EntityManager::countMobItem(boss, items::ShotgunShell), 64);
+}
+
+} // namespace
+} // namespace tevak2
