@@ -320,6 +320,18 @@ void Client::resetChatSession()
     m_gameplayResults.clear();
     m_containerStates.clear();
     m_stackGrants.clear();
+    m_adminIds.clear();
+    m_grantIds.clear();
+    m_containerVersions.clear();
+    m_pollutionVersions.clear();
+    m_pollutionStates.clear();
+    m_arkState = ArkProgression::State{};
+    m_arkReceipts.clear();
+    m_hurts.clear();
+    m_loot.clear();
+    m_cageCaptures.clear();
+    m_cageReleases.clear();
+    m_feedResults.clear();
     m_reliableSeq = 0;
     m_reliableBuffer.clear();
     m_deferredPackets.clear();

@@ -9,6 +9,7 @@
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
 #include "entity/Entity.h"
+#include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
@@ -82,6 +83,7 @@ struct PortalCorrection {
 
 // The host's contents of one container, sent to the clients of its dimension.
 struct ContainerState {
+    uint32_t version = 0;
     uint8_t dim = 0;
     glm::ivec3 pos{0};
     std::array<ItemStack, 27> slots{};
@@ -89,6 +91,7 @@ struct ContainerState {
 
 // The host's pollution points of one chunk.
 struct PollutionState {
+    uint32_t version = 0;
     uint8_t dim = 0;
     ChunkPos chunk{0, 0};
     uint16_t points = 0;
@@ -217,6 +220,9 @@ public:
     std::vector<ContainerState> drainContainerStates();
     std::vector<PollutionState> drainPollutionStates();
     std::vector<VehicleResult> drainVehicleResults();
+    // Receipts of this player's gate deposits, and the host's gate progression.
+    std::vector<ArkDepositReceipt> drainArkReceipts();
+    const ArkProgression::State& arkState() const { return m_arkState; }
     // Sends the contents of an open container; false when it cannot be sent.
     bool updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool force);
     // A world sync of the current epoch and dimension has arrived whole; its
@@ -398,6 +404,20 @@ private:
     void handleChunkFrame(ByteReader& r, double now);
     void handlePristineChunk(ByteReader& r);
     void handleDimensionWorldState(ByteReader& r, double now);
+    // Results, reliable events and the shared state of containers, pollution,
+    // the story town and the gate.
+    void handleResult(uint8_t type, ByteReader& r);
+    void handleHurt(ByteReader& r);
+    void handleCageCapture(ByteReader& r);
+    void handleVehicleResult(ByteReader& r);
+    void handleAdminAction(ByteReader& r);
+    void handleGameplayResult(ByteReader& r);
+    void handleStackGrant(ByteReader& r);
+    void handleContainerStates(ByteReader& r);
+    void handlePollutionStates(ByteReader& r);
+    void handleDodivuvState(ByteReader& r);
+    void handleArkState(ByteReader& r);
+    void handleArkReceipt(ByteReader& r);
     void handleDimensionTransition(ByteReader& r);
     void handleHostDimensionState(const uint8_t* packet, size_t length, double now);
     void applyEditPage(const std::vector<HostEdit>& page);
@@ -464,6 +484,11 @@ private:
     uint32_t m_inputSeq = 0;
     uint32_t m_ackedEditRequest = 0;
 
+    // The last 64 admin-action and grant ids applied, oldest first.
+    std::deque<uint32_t> m_adminIds, m_grantIds;
+    std::unordered_map<uint64_t, uint32_t> m_containerVersions, m_pollutionVersions;
+    ArkProgression::State m_arkState;
+    std::vector<ArkDepositReceipt> m_arkReceipts;
     std::vector<HurtNotice> m_hurts;
     std::vector<LootNotice> m_loot;
     std::vector<CageCaptureResult> m_cageCaptures;
