@@ -315,6 +315,8 @@ void Client::resetChatSession()
     m_skinNextFrame = 0;
     m_skinUploadStamp = -1.0;
     m_skins.clear();
+    m_skinReceives.clear();
+    m_bufferedChats.clear();
     m_adminActions.clear();
     m_pendingGameplay.clear();
     m_gameplayResults.clear();
@@ -818,7 +820,7 @@ bool Client::portalPrepared(const PortalOpening& entry, const PortalOpening& exi
 {
     if (entry.dim == exit.dim && entry.address == exit.address)
         return true;
-    return m_preparation.confirmA != 0 && m_preparation.confirmA == m_preparation.confirmB &&
+    return m_preparation.previewCount != 0 && m_preparation.previewFrames == m_preparation.previewCount &&
            samePortalPair(entry, exit, m_preparation.entry, m_preparation.exit);
 }
 

@@ -180,7 +180,8 @@ public:
         uint32_t epoch = 0;
         PortalOpening entry, exit;
         std::vector<uint8_t> preview;
-        uint32_t confirmA = 0, confirmB = 0;
+        uint32_t previewFrames = 0; // frames appended in order
+        uint32_t previewCount = 0;  // announced frame count, 0 until the first frame
         double lastSent = -1.0;
         bool delivered = false;
     };
@@ -418,6 +419,13 @@ private:
     void handleDodivuvState(ByteReader& r);
     void handleArkState(ByteReader& r);
     void handleArkReceipt(ByteReader& r);
+    // Chat lines in the host's order, skins in sixteen frames both ways, and
+    // the preview of the current portal preparation.
+    void handleChatLine(ByteReader& r);
+    void handleSkinFrame(ByteReader& r);
+    void handleSkinAck(ByteReader& r);
+    void handlePreviewFrame(ByteReader& r);
+    void pumpSkinUpload(double now);
     void handleDimensionTransition(ByteReader& r);
     void handleHostDimensionState(const uint8_t* packet, size_t length, double now);
     void applyEditPage(const std::vector<HostEdit>& page);
@@ -543,6 +551,21 @@ private:
     uint8_t m_skinFramesAcked = 0, m_skinNextFrame = 0;
     double m_skinUploadStamp = -1.0;
     std::vector<PlayerSkinData> m_skins;
+    // Skins being received, by player id: the next frame expected and the pixels so far.
+    struct SkinReceive {
+        std::array<uint8_t, 16> hash{};
+        uint8_t model = 0;
+        uint8_t next = 0;
+        std::array<uint8_t, 64 * 64 * 4> pixels{};
+    };
+    std::unordered_map<uint8_t, SkinReceive> m_skinReceives;
+    // Chat lines received ahead of the cursor: sender, the sender's own number, text.
+    struct BufferedChat {
+        uint8_t sender = 0;
+        uint32_t senderSeq = 0;
+        std::string text;
+    };
+    std::map<uint32_t, BufferedChat> m_bufferedChats;
 
     double m_joinTimer = 0.0, m_inputTimer = 0.0, m_lastUpdateAt = 0.0;
     double m_lastHostPacketAt = 0.0;
