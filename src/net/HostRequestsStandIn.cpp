@@ -1,4 +1,5 @@
-// The no-op bodies of the host's replication until the multiplayer host lands.
+// The no-op bodies of the host's chat and skins, vehicle, container and pollution
+// exchange, and combat, animal and phone requests, until those land.
 
 #include "net/Host.h"
 
