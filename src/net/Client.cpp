@@ -315,11 +315,25 @@ void Client::resetChatSession()
     m_skinNextFrame = 0;
     m_skinUploadStamp = -1.0;
     m_skins.clear();
+    m_skinReceives.clear();
+    m_bufferedChats.clear();
     m_adminActions.clear();
     m_pendingGameplay.clear();
     m_gameplayResults.clear();
     m_containerStates.clear();
     m_stackGrants.clear();
+    m_adminIds.clear();
+    m_grantIds.clear();
+    m_containerVersions.clear();
+    m_pollutionVersions.clear();
+    m_pollutionStates.clear();
+    m_arkState = ArkProgression::State{};
+    m_arkReceipts.clear();
+    m_hurts.clear();
+    m_loot.clear();
+    m_cageCaptures.clear();
+    m_cageReleases.clear();
+    m_feedResults.clear();
     m_reliableSeq = 0;
     m_reliableBuffer.clear();
     m_deferredPackets.clear();
@@ -806,7 +820,7 @@ bool Client::portalPrepared(const PortalOpening& entry, const PortalOpening& exi
 {
     if (entry.dim == exit.dim && entry.address == exit.address)
         return true;
-    return m_preparation.confirmA != 0 && m_preparation.confirmA == m_preparation.confirmB &&
+    return m_preparation.previewCount != 0 && m_preparation.previewFrames == m_preparation.previewCount &&
            samePortalPair(entry, exit, m_preparation.entry, m_preparation.exit);
 }
 

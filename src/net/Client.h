@@ -9,6 +9,7 @@
 #include "block/ItemRegistry.h"
 #include "collision/PortalOpening.h"
 #include "entity/Entity.h"
+#include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "net/CataclysmSnapshot.h"
 #include "net/DatagramTransport.h"
@@ -82,6 +83,7 @@ struct PortalCorrection {
 
 // The host's contents of one container, sent to the clients of its dimension.
 struct ContainerState {
+    uint32_t version = 0;
     uint8_t dim = 0;
     glm::ivec3 pos{0};
     std::array<ItemStack, 27> slots{};
@@ -89,6 +91,7 @@ struct ContainerState {
 
 // The host's pollution points of one chunk.
 struct PollutionState {
+    uint32_t version = 0;
     uint8_t dim = 0;
     ChunkPos chunk{0, 0};
     uint16_t points = 0;
@@ -179,7 +182,8 @@ public:
         uint32_t epoch = 0;
         PortalOpening entry, exit;
         std::vector<uint8_t> preview;
-        uint32_t confirmA = 0, confirmB = 0;
+        uint32_t previewFrames = 0; // frames appended in order
+        uint32_t previewCount = 0;  // announced frame count, 0 until the first frame
         double lastSent = -1.0;
         bool delivered = false;
     };
@@ -219,6 +223,9 @@ public:
     std::vector<ContainerState> drainContainerStates();
     std::vector<PollutionState> drainPollutionStates();
     std::vector<VehicleResult> drainVehicleResults();
+    // Receipts of this player's gate deposits, and the host's gate progression.
+    std::vector<ArkDepositReceipt> drainArkReceipts();
+    const ArkProgression::State& arkState() const { return m_arkState; }
     // Sends the contents of an open container; false when it cannot be sent.
     bool updateContainer(const glm::ivec3& pos, const std::array<ItemStack, 27>& slots, bool force);
     // A world sync of the current epoch and dimension has arrived whole; its
@@ -403,6 +410,27 @@ private:
     void handleChunkFrame(ByteReader& r, double now);
     void handlePristineChunk(ByteReader& r);
     void handleDimensionWorldState(ByteReader& r, double now);
+    // Results, reliable events and the shared state of containers, pollution,
+    // the story town and the gate.
+    void handleResult(uint8_t type, ByteReader& r);
+    void handleHurt(ByteReader& r);
+    void handleCageCapture(ByteReader& r);
+    void handleVehicleResult(ByteReader& r);
+    void handleAdminAction(ByteReader& r);
+    void handleGameplayResult(ByteReader& r);
+    void handleStackGrant(ByteReader& r);
+    void handleContainerStates(ByteReader& r);
+    void handlePollutionStates(ByteReader& r);
+    void handleDodivuvState(ByteReader& r);
+    void handleArkState(ByteReader& r);
+    void handleArkReceipt(ByteReader& r);
+    // Chat lines in the host's order, skins in sixteen frames both ways, and
+    // the preview of the current portal preparation.
+    void handleChatLine(ByteReader& r);
+    void handleSkinFrame(ByteReader& r);
+    void handleSkinAck(ByteReader& r);
+    void handlePreviewFrame(ByteReader& r);
+    void pumpSkinUpload(double now);
     void handleDimensionTransition(ByteReader& r);
     void handleHostDimensionState(const uint8_t* packet, size_t length, double now);
     void applyEditPage(const std::vector<HostEdit>& page);
@@ -469,6 +497,11 @@ private:
     uint32_t m_inputSeq = 0;
     uint32_t m_ackedEditRequest = 0;
 
+    // The last 64 admin-action and grant ids applied, oldest first.
+    std::deque<uint32_t> m_adminIds, m_grantIds;
+    std::unordered_map<uint64_t, uint32_t> m_containerVersions, m_pollutionVersions;
+    ArkProgression::State m_arkState;
+    std::vector<ArkDepositReceipt> m_arkReceipts;
     std::vector<HurtNotice> m_hurts;
     std::vector<LootNotice> m_loot;
     std::vector<CageCaptureResult> m_cageCaptures;
@@ -523,6 +556,21 @@ private:
     uint8_t m_skinFramesAcked = 0, m_skinNextFrame = 0;
     double m_skinUploadStamp = -1.0;
     std::vector<PlayerSkinData> m_skins;
+    // Skins being received, by player id: the next frame expected and the pixels so far.
+    struct SkinReceive {
+        std::array<uint8_t, 16> hash{};
+        uint8_t model = 0;
+        uint8_t next = 0;
+        std::array<uint8_t, 64 * 64 * 4> pixels{};
+    };
+    std::unordered_map<uint8_t, SkinReceive> m_skinReceives;
+    // Chat lines received ahead of the cursor: sender, the sender's own number, text.
+    struct BufferedChat {
+        uint8_t sender = 0;
+        uint32_t senderSeq = 0;
+        std::string text;
+    };
+    std::map<uint32_t, BufferedChat> m_bufferedChats;
 
     double m_joinTimer = 0.0, m_inputTimer = 0.0, m_lastUpdateAt = 0.0;
     double m_lastHostPacketAt = 0.0;

@@ -45,6 +45,13 @@ constexpr ClientMinimum kClientMinimums[] = {
     {packet::ChunkFrame, 27},    {packet::PlayerPage, 10},         {packet::HostDimensionState, 23},
     {packet::RosterPage, 14},    {packet::PristineChunk, 13},      {packet::DimensionWorldState, 23},
     {packet::DimensionTransition, 4},
+    {packet::Hurt, 22},          {packet::Loot, 8},                {packet::CageCaptureResult, 1},
+    {packet::CageReleaseResult, 1}, {packet::AnimalFeedResult, 1}, {packet::VehicleResult, 11},
+    {packet::AdminAction, 17},   {packet::GameplayResult, 12},     {packet::StackGrant, 9},
+    {packet::ContainerStates, 1}, {packet::PollutionStates, 1},    {packet::DodivuvState, 8},
+    {packet::ArkState, 1},       {packet::ArkDepositReceipt, 18},
+    {packet::ChatLine, 11},      {packet::SkinFrame, 22},          {packet::SkinAck, 18},
+    {packet::PortalPreviewFrame, 14},
 };
 
 int clientMinimum(uint8_t type)
@@ -201,7 +208,11 @@ void Client::dispatch(const uint8_t* packet, size_t length, double now, bool fro
         break;
     case packet::DimensionWorldState: handleDimensionWorldState(r, now); break;
     case packet::DimensionTransition: handleDimensionTransition(r); break;
-    default: break;
+    case packet::ChatLine: handleChatLine(r); break;
+    case packet::SkinFrame: handleSkinFrame(r); break;
+    case packet::SkinAck: handleSkinAck(r); break;
+    case packet::PortalPreviewFrame: handlePreviewFrame(r); break;
+    default: handleResult(type, r); break;
     }
 }
 
@@ -802,6 +813,7 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         sendPortalPreparation();
         m_preparation.lastSent = now;
     }
+    pumpSkinUpload(now);
     if (!m_pendingChats.empty() && due(m_pendingChats.front().lastSent, now, 0.5)) {
         PendingChat& c = m_pendingChats.front();
         ByteWriter w = gamePacket(packet::ChatSend);

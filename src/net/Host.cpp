@@ -312,6 +312,24 @@ void Host::receivePackets(double now, const PlayerState& local)
                 handleWorldSyncStatus(*c, r);
             break;
         }
+        case packet::ReliableAck:
+            if (length == 4) {
+                ByteReader r(body, length);
+                c->events.acknowledge(r.u32());
+            }
+            break;
+        case packet::GameplayRequest:
+            if (length >= 48) {
+                ByteReader r(body, length);
+                handleGameplayRequest(*c, r, now);
+            }
+            break;
+        case packet::ArkDeposit:
+            if (length >= 25) {
+                ByteReader r(body, length);
+                handleArkDeposit(*c, r, now);
+            }
+            break;
         case packet::Travel:
         case packet::PortalPreparation:
         case packet::PortalPreviewAck: {
@@ -432,7 +450,8 @@ void Host::dropLostAndSilent(double now)
 {
     for (auto it = m_conns.begin(); it != m_conns.end();) {
         const bool relayGone = it->second.route.viaRelay && !m_transport.hasPeer(it->second.route.relayPeer);
-        if (!relayGone && now - it->second.lastHeard <= kClientSilence) {
+        const bool silent = now - it->second.lastHeard > kClientSilence || it->second.events.overflowed;
+        if (!relayGone && !silent) {
             ++it;
             continue;
         }
@@ -491,6 +510,7 @@ void Host::runNetworkTick(double now, const PlayerState& local)
         pumpWorldSync(c, syncBudget);
         pumpChunkTransfers(c, chunkBudget, now);
         pumpPortalPreview(c, now);
+        pumpReliableEvents(c, now);
         if (c.transitionCountdown > 0)
             --c.transitionCountdown;
     }

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -170,6 +171,40 @@ struct VehicleControl {
     uint8_t flags = 0;
 };
 
+// A guest's shard offered at a gate socket (query: only asks after an earlier
+// transaction); valid is the host's verdict, made on arrival.
+struct ArkDepositRequest {
+    uint8_t clientId = 0;
+    uint8_t socket = 0;
+    uint64_t world = 0;
+    uint64_t transaction = 0;
+    bool query = false;
+    bool valid = false;
+    uint8_t dimension = 0;
+    glm::vec3 pos{0.0f};
+};
+
+// One connection's one-time events, each in a numbered envelope resent until
+// the client acknowledges it.
+struct ReliableEvents {
+    static constexpr size_t kCapacity = 4096;
+    static constexpr size_t kWindow = 8;
+    struct Entry {
+        uint32_t seq = 0;
+        std::vector<uint8_t> packet; // the whole envelope, built once
+        double lastSent = -1.0;
+    };
+    std::deque<Entry> queue;
+    uint32_t nextSeq = 1;
+    bool overflowed = false;
+
+    // False, taking no number, when full or the envelope would pass kSafePayload.
+    bool enqueue(const std::vector<uint8_t>& payload);
+    // Removes every entry up to a sent one with this sequence.
+    void acknowledge(uint32_t seq);
+    size_t pendingCount() const { return queue.size(); }
+};
+
 // The hash of the host's connection table: a relayed route by its peer id, an
 // address route by the address hash.
 struct RouteHash {
@@ -222,6 +257,14 @@ public:
         uint32_t preparationId = 0;
         uint32_t preparationEpoch = 0;
         PortalOpening preparationEntrance, preparationExit;
+
+        // One-time events, the last gameplay request taken and its answer, and
+        // the sources of grant and admin-action ids.
+        ReliableEvents events;
+        uint32_t lastGameplaySeq = 0;
+        GameplayResult lastGameplayResult;
+        uint32_t grantCounter = 1;
+        uint32_t adminCounter = 1;
         std::vector<uint8_t> previewBytes;
         uint32_t previewAcked = 0;
         uint32_t previewFrameCount = 0;
@@ -323,6 +366,12 @@ public:
     std::vector<ClientEdit> drainClientEdits();
     std::vector<GameplayRequest> drainGameplayRequests();
     void sendGameplayResult(uint8_t client, const GameplayResult& result);
+    // Gate deposits since the last call (invalid offers too, for the game to
+    // refuse), and the answer to one.
+    std::vector<ArkDepositRequest> drainArkDeposits();
+    void sendArkReceipt(uint8_t client, const ArkDepositReceipt& receipt);
+    // The reliable events waiting for one client's acknowledgement; 0 for an unknown client.
+    size_t pendingEvents(uint8_t client) const;
     // Shots, animal and prop requests, chunk and travel requests since the last call.
     std::vector<ProjectileRequest> drainProjectiles();
     std::vector<EntityRequest> drainCageCaptures();
@@ -468,6 +517,11 @@ private:
     void handleChunkAck(Conn& c, ByteReader& r, double now);
     void handleWorldSyncStatus(Conn& c, ByteReader& r);
     void sendSyncComplete(const Conn& c);
+    void queueEvent(Conn& c, const std::vector<uint8_t>& payload);
+    void sendAdminPacket(Conn& c, const AdminAction& action);
+    void pumpReliableEvents(Conn& c, double now);
+    void handleGameplayRequest(Conn& c, ByteReader& r, double now);
+    void handleArkDeposit(Conn& c, ByteReader& r, double now);
     void handleTravel(Conn& c, ByteReader& r, double now);
     void handleImmediatePortalTravel(Conn& c, uint32_t id, uint8_t target, const PortalOpening& from,
                                      const PortalOpening& to, const glm::vec3& arrival, uint32_t preparation,
@@ -513,6 +567,8 @@ private:
     uint32_t m_refreshedTick = 0xFFFFFFFFu;
     std::vector<ChunkRequest> m_chunkRequests;
     std::vector<InWorldTravel> m_travelRequests;
+    std::vector<GameplayRequest> m_gameplayRequests;
+    std::vector<ArkDepositRequest> m_arkDeposits;
     std::vector<PortalPrepare> m_portalPreparations;
     std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
 };

@@ -68,6 +68,13 @@ struct GameplayResult {
     uint16_t consumedCount = 0;
     uint32_t value = 0;
 };
+// The host game's answer to a gate deposit; result is an ArkProgression::Deposit.
+struct ArkDepositReceipt {
+    uint64_t world = 0;
+    uint64_t transaction = 0;
+    uint8_t socket = 0;
+    uint8_t result = 0;
+};
 struct VehicleResult {
     uint32_t requestId = 0;
     uint8_t action = 0;

@@ -1,16 +1,9 @@
-// The no-op bodies of the host's replication until the multiplayer host lands.
+// The no-op bodies of the host's chat and skins, vehicle, container and pollution
+// exchange, and combat, animal and phone requests, until those land.
 
 #include "net/Host.h"
 
 namespace tevak2::net {
-
-void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value)
-{
-}
-
-void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
-{
-}
 
 std::vector<CommandRequest> Host::drainCommands()
 {
@@ -20,15 +13,6 @@ std::vector<CommandRequest> Host::drainCommands()
 std::vector<AttackRequest> Host::drainAttacks()
 {
     return {};
-}
-
-std::vector<GameplayRequest> Host::drainGameplayRequests()
-{
-    return {};
-}
-
-void Host::sendGameplayResult(uint8_t client, const GameplayResult& result)
-{
 }
 
 std::vector<ProjectileRequest> Host::drainProjectiles()
@@ -61,18 +45,6 @@ std::vector<PlayerSkinData> Host::drainSkins()
     return {};
 }
 
-void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal)
-{
-}
-
-void Host::sendCageReleaseResult(uint8_t client, bool ok)
-{
-}
-
-void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
-{
-}
-
 std::vector<ContainerUpdate> Host::drainContainerUpdates()
 {
     return {};
@@ -93,14 +65,6 @@ void Host::sendVehicleResult(uint8_t client, const VehicleResult& result)
 }
 
 void Host::broadcastChatLine(const std::string& line)
-{
-}
-
-void Host::sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t sourceKind)
-{
-}
-
-void Host::sendAdminAction(uint8_t client, const AdminAction& action)
 {
 }
 

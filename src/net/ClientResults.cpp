@@ -1,0 +1,275 @@
+// What the host answers and pushes besides the world: events about the local
+// player, results of its requests, and the shared state of containers,
+// pollution, the story town and the gate.
+
+#include "net/Client.h"
+
+#include "net/WireCodecs.h"
+#include "world/ByteIO.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr size_t kRememberedIds = 64;
+constexpr uint8_t kMaxContainerStates = 7;
+constexpr uint8_t kMaxPollutionStates = 64;
+constexpr size_t kPollutionRecordBytes = 15;
+constexpr size_t kContainerHeadBytes = 17;
+constexpr uint16_t kMaxPollutionPoints = 3000;
+constexpr size_t kMaxQueuedReceipts = 32;
+
+bool idRemembered(const std::deque<uint32_t>& ids, uint32_t id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void rememberId(std::deque<uint32_t>& ids, uint32_t id)
+{
+    ids.push_back(id);
+    while (ids.size() > kRememberedIds)
+        ids.pop_front();
+}
+
+uint64_t stateKey(int32_t x, int32_t z, uint8_t dim)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 28) ^ (static_cast<uint64_t>(dim) << 56) ^
+           static_cast<uint32_t>(z);
+}
+
+// Whether a version is the first or newer than the one held; stores it when so.
+bool takeVersion(std::unordered_map<uint64_t, uint32_t>& held, uint64_t key, uint32_t version)
+{
+    auto [it, fresh] = held.try_emplace(key, version);
+    if (fresh)
+        return true;
+    if (static_cast<int32_t>(version - it->second) < 1)
+        return false;
+    it->second = version;
+    return true;
+}
+
+} // namespace
+
+void Client::handleResult(uint8_t type, ByteReader& r)
+{
+    switch (type) {
+    case packet::Hurt: handleHurt(r); break;
+    case packet::Loot: {
+        LootNotice l;
+        l.item = r.u16();
+        l.count = r.u16();
+        l.experience = r.i32();
+        m_loot.push_back(l);
+        break;
+    }
+    case packet::CageCaptureResult: handleCageCapture(r); break;
+    case packet::CageReleaseResult: m_cageReleases.push_back(r.u8() != 0); break;
+    case packet::AnimalFeedResult:
+        if (const uint8_t result = r.u8(); result <= 5)
+            m_feedResults.push_back(result);
+        break;
+    case packet::VehicleResult: handleVehicleResult(r); break;
+    case packet::AdminAction: handleAdminAction(r); break;
+    case packet::GameplayResult: handleGameplayResult(r); break;
+    case packet::StackGrant: handleStackGrant(r); break;
+    case packet::ContainerStates: handleContainerStates(r); break;
+    case packet::PollutionStates: handlePollutionStates(r); break;
+    case packet::DodivuvState: handleDodivuvState(r); break;
+    case packet::ArkState: handleArkState(r); break;
+    case packet::ArkDepositReceipt: handleArkReceipt(r); break;
+    default: break;
+    }
+}
+
+void Client::handleHurt(ByteReader& r)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    HurtNotice h;
+    h.damage = r.f32();
+    h.from = readVec3(r);
+    h.kind = r.u8();
+    if (worldBound(epoch, dim) && std::isfinite(h.damage) && h.damage >= 0.0f && cataclysmPositionValid(h.from))
+        m_hurts.push_back(h);
+}
+
+void Client::handleCageCapture(ByteReader& r)
+{
+    CageCaptureResult c;
+    c.ok = r.u8() != 0;
+    if (c.ok && !readCagedAnimal(r, c.animal))
+        return;
+    m_cageCaptures.push_back(c);
+}
+
+void Client::handleVehicleResult(ByteReader& r)
+{
+    VehicleResult v;
+    v.requestId = r.u32();
+    v.action = r.u8();
+    const uint8_t success = r.u8();
+    v.vehicle = r.u32();
+    const uint8_t placed = r.u8();
+    if (v.requestId == 0 || v.action > 3 || success > 1 || placed > 1)
+        return;
+    v.ok = success != 0;
+    v.placed = placed != 0;
+    const size_t before = m_pendingVehicles.size();
+    std::erase_if(m_pendingVehicles, [&v](const PendingVehicleRequest& p) { return p.requestId == v.requestId; });
+    if (m_pendingVehicles.size() != before)
+        m_vehicleResults.push_back(v);
+}
+
+void Client::handleAdminAction(ByteReader& r)
+{
+    const uint32_t id = r.u32();
+    AdminAction a;
+    a.kind = r.u8();
+    a.a = r.i32();
+    a.b = r.i32();
+    const size_t amountAt = r.pos;
+    const float amount = r.f32();
+    if (id == 0 || a.kind > 6 || !std::isfinite(amount) || idRemembered(m_adminIds, id))
+        return;
+    // The amount's four bytes carry the game's whole number as the host wrote it.
+    ByteReader whole(r.data + amountAt, 4);
+    a.c = whole.i32();
+    rememberId(m_adminIds, id);
+    m_adminActions.push_back(a);
+}
+
+void Client::handleGameplayResult(ByteReader& r)
+{
+    GameplayResult g;
+    g.id = r.u32();
+    g.kind = r.u8();
+    g.ok = r.u8();
+    g.consumedItem = r.u16();
+    g.consumedCount = r.u16();
+    g.value = r.u32();
+    if (g.id == 0 || g.kind > 17 || g.ok > 1)
+        return;
+    const size_t before = m_pendingGameplay.size();
+    std::erase_if(m_pendingGameplay, [&g](const PendingGameplayRequest& p) { return p.requestId == g.id; });
+    if (m_pendingGameplay.size() != before)
+        m_gameplayResults.push_back(g);
+}
+
+void Client::handleStackGrant(ByteReader& r)
+{
+    const uint32_t id = r.u32();
+    ItemStack stack;
+    if (id == 0 || !readItemStack(r, stack) || stack.count < 1 || stack.id == 0xFFFF || r.remaining() != 0 ||
+        idRemembered(m_grantIds, id))
+        return;
+    rememberId(m_grantIds, id);
+    m_stackGrants.push_back(stack);
+}
+
+void Client::handleContainerStates(ByteReader& r)
+{
+    const uint8_t count = r.u8();
+    if (count < 1 || count > kMaxContainerStates)
+        return;
+    std::vector<ContainerState> read;
+    while (read.size() < count && r.remaining() >= kContainerHeadBytes) {
+        ContainerState c;
+        c.version = r.u32();
+        c.dim = r.u8();
+        c.pos.x = r.i32();
+        c.pos.y = r.i32();
+        c.pos.z = r.i32();
+        if (c.version == 0 || c.dim > 14 || c.dim != m_cataclysm.sourceDimension)
+            return;
+        for (ItemStack& s : c.slots)
+            if (!readItemStack(r, s))
+                return;
+        read.push_back(c);
+    }
+    if (read.size() != count || r.remaining() != 0)
+        return;
+    for (ContainerState& c : read) {
+        const uint64_t key = stateKey(c.pos.x, c.pos.z, c.dim) ^ (static_cast<uint64_t>(static_cast<uint32_t>(c.pos.y)) << 48);
+        if (!takeVersion(m_containerVersions, key, c.version))
+            continue;
+        std::erase_if(m_containerStates,
+                      [&c](const ContainerState& q) { return q.dim == c.dim && q.pos == c.pos; });
+        m_containerStates.push_back(std::move(c));
+    }
+}
+
+void Client::handlePollutionStates(ByteReader& r)
+{
+    const uint8_t count = r.u8();
+    if (count < 1 || count > kMaxPollutionStates || kPollutionRecordBytes * count >= r.size)
+        return;
+    std::vector<PollutionState> read;
+    for (uint8_t i = 0; i < count; ++i) {
+        PollutionState p;
+        p.version = r.u32();
+        p.dim = r.u8();
+        p.chunk.x = r.i32();
+        p.chunk.z = r.i32();
+        p.points = r.u16();
+        if (p.version == 0 || p.points > kMaxPollutionPoints || p.dim > 14 || p.dim != m_cataclysm.sourceDimension)
+            return;
+        read.push_back(p);
+    }
+    if (r.remaining() != 0)
+        return;
+    for (const PollutionState& p : read) {
+        if (!takeVersion(m_pollutionVersions, stateKey(p.chunk.x, p.chunk.z, p.dim), p.version))
+            continue;
+        std::erase_if(m_pollutionStates,
+                      [&p](const PollutionState& q) { return q.dim == p.dim && q.chunk == p.chunk; });
+        m_pollutionStates.push_back(p);
+    }
+}
+
+void Client::handleDodivuvState(ByteReader& r)
+{
+    DodivuvState d;
+    d.enabled = r.u8() != 0;
+    d.stage = r.u8();
+    d.ruins = r.u8();
+    d.recovered = r.u8() != 0;
+    d.revision = r.u32();
+    if (!Dodivuv::valid(d) || (m_hasDodivuv && d.revision < m_dodivuv.revision))
+        return;
+    m_dodivuv = d;
+    m_hasDodivuv = true;
+}
+
+void Client::handleArkState(ByteReader& r)
+{
+    ArkProgression::State s;
+    if (!ArkProgression::read(r, s, false))
+        return;
+    if (s.world == m_arkState.world && s.revision < m_arkState.revision)
+        return;
+    m_arkState = std::move(s);
+}
+
+void Client::handleArkReceipt(ByteReader& r)
+{
+    ArkDepositReceipt a;
+    a.world = r.u64();
+    a.transaction = r.u64();
+    a.socket = r.u8();
+    a.result = r.u8();
+    if (a.world == m_arkState.world && a.socket <= 5 && a.result <= 2 && m_arkReceipts.size() < kMaxQueuedReceipts)
+        m_arkReceipts.push_back(a);
+}
+
+std::vector<ArkDepositReceipt> Client::drainArkReceipts()
+{
+    std::vector<ArkDepositReceipt> out;
+    out.swap(m_arkReceipts);
+    return out;
+}
+
+} // namespace tevak2::net

@@ -1,0 +1,146 @@
+// Clients' gameplay requests with their cached results, and gate deposits
+// with their receipts.
+
+#include "net/Host.h"
+
+#include "net/WireCodecs.h"
+#include "world/ByteIO.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr uint8_t kMaxGameplayKind = 17;
+constexpr size_t kMaxQueuedGameplay = 64;
+constexpr size_t kMaxQueuedDeposits = 128;
+constexpr float kMaxThrowSpeed = 100.0f;
+constexpr uint8_t kGateSockets = 6;
+
+} // namespace
+
+void Host::handleGameplayRequest(Conn& c, ByteReader& r, double now)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    const uint32_t seq = r.u32();
+    const uint8_t kind = r.u8();
+    const uint8_t entityType = r.u8();
+    const uint32_t entity = r.u32();
+    ItemStack stack;
+    if (!readItemStack(r, stack))
+        return;
+    const glm::vec3 pos = readVec3(r);
+    const glm::vec3 velocity = readVec3(r);
+    const float yaw = r.f32();
+    c.lastHeard = now;
+    if (seq == 0 || kind > kMaxGameplayKind || !cataclysmPositionValid(pos) || !cataclysmPositionValid(velocity) ||
+        !std::isfinite(yaw) || glm::length(velocity) > kMaxThrowSpeed)
+        return;
+    if (seq == c.lastGameplaySeq) {
+        if (c.lastGameplayResult.id == seq)
+            sendGameplayResult(c.playerId, c.lastGameplayResult);
+        return;
+    }
+    if (static_cast<int32_t>(seq - c.lastGameplaySeq) < 0 || m_gameplayRequests.size() >= kMaxQueuedGameplay)
+        return;
+    c.lastGameplaySeq = seq;
+    c.lastGameplayResult = GameplayResult{};
+    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension) {
+        GameplayResult refused;
+        refused.id = seq;
+        refused.kind = kind;
+        sendGameplayResult(c.playerId, refused);
+        return;
+    }
+    GameplayRequest q;
+    q.id = seq;
+    q.kind = kind;
+    q.client = c.playerId;
+    q.dim = dim;
+    q.entityType = entityType;
+    q.target = entity;
+    q.item = stack.id;
+    q.count = stack.count;
+    q.pos = pos;
+    q.vec = velocity;
+    q.yaw = yaw;
+    m_gameplayRequests.push_back(q);
+}
+
+std::vector<GameplayRequest> Host::drainGameplayRequests()
+{
+    std::vector<GameplayRequest> out;
+    out.swap(m_gameplayRequests);
+    return out;
+}
+
+void Host::sendGameplayResult(uint8_t client, const GameplayResult& result)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr)
+        return;
+    c->lastGameplayResult = result;
+    ByteWriter w = gamePacket(packet::GameplayResult);
+    w.u32(result.id);
+    w.u8(result.kind);
+    w.u8(result.ok);
+    w.u16(result.consumedItem);
+    w.u16(result.consumedCount);
+    w.u32(result.value);
+    sendPacket(c->route, w.data.data(), w.data.size());
+}
+
+void Host::handleArkDeposit(Conn& c, ByteReader& r, double now)
+{
+    if (m_arkDeposits.size() >= kMaxQueuedDeposits)
+        return;
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    const uint64_t world = r.u64();
+    const uint64_t transaction = r.u64();
+    const uint8_t socket = r.u8();
+    const uint8_t query = r.u8();
+    const uint8_t low = r.u8();
+    const uint8_t high = r.u8();
+    const uint16_t item = static_cast<uint16_t>(low + 256 * high);
+    if (query > 1 || socket >= kGateSockets || transaction == 0 || world != arkState.world)
+        return;
+    ArkDepositRequest d;
+    d.clientId = c.playerId;
+    d.socket = socket;
+    d.world = world;
+    d.transaction = transaction;
+    d.query = query != 0;
+    d.valid = c.transitionCountdown == 0 && epoch == c.worldEpoch && dim == c.dimension && c.dimension == 0 &&
+              item == static_cast<uint16_t>(ArkProgression::shards()[socket]) && c.state.health > 0.0f;
+    d.dimension = c.dimension;
+    d.pos = c.state.pos;
+    m_arkDeposits.push_back(d);
+    c.lastHeard = now;
+}
+
+std::vector<ArkDepositRequest> Host::drainArkDeposits()
+{
+    std::vector<ArkDepositRequest> out;
+    out.swap(m_arkDeposits);
+    return out;
+}
+
+void Host::sendArkReceipt(uint8_t client, const ArkDepositReceipt& receipt)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr)
+        return;
+    ByteWriter w = gamePacket(packet::ArkDepositReceipt);
+    w.u64(receipt.world);
+    w.u64(receipt.transaction);
+    w.u8(receipt.socket);
+    w.u8(receipt.result);
+    sendPacket(c->route, w.data.data(), w.data.size());
+}
+
+} // namespace tevak2::net

@@ -1,0 +1,166 @@
+// One-time events for one client (hurt, loot, grants, cage and feed results,
+// admin actions), each in a numbered envelope resent until acknowledged.
+
+#include "net/Host.h"
+
+#include "net/WireCodecs.h"
+#include "util/Log.h"
+#include "world/ByteIO.h"
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr size_t kEnvelopeHeader = 6;
+constexpr double kEnvelopeResend = 0.2;
+
+// Ids of grants and admin actions start at 1 and skip 0 on wrap-around.
+uint32_t takeEventId(uint32_t& counter)
+{
+    uint32_t id = counter++;
+    if (id == 0) {
+        id = 1;
+        counter = 2;
+    }
+    return id;
+}
+
+} // namespace
+
+bool ReliableEvents::enqueue(const std::vector<uint8_t>& payload)
+{
+    if (queue.size() >= kCapacity || kEnvelopeHeader + payload.size() > kSafePayload)
+        return false;
+    const uint32_t seq = nextSeq;
+    nextSeq = seq + 1 == 0 ? 1 : seq + 1;
+    ByteWriter w = gamePacket(packet::ReliableEnvelope);
+    w.u32(seq);
+    w.data.insert(w.data.end(), payload.begin(), payload.end());
+    queue.push_back(Entry{seq, std::move(w.data), -1.0});
+    return true;
+}
+
+void ReliableEvents::acknowledge(uint32_t seq)
+{
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i].seq == seq && queue[i].lastSent >= 0.0) {
+            queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            return;
+        }
+    }
+}
+
+void Host::queueEvent(Conn& c, const std::vector<uint8_t>& payload)
+{
+    if (c.events.enqueue(payload))
+        return;
+    c.events.overflowed = true;
+    logWarn("net: reliable event queue overflow for client %u", c.playerId);
+}
+
+void Host::pumpReliableEvents(Conn& c, double now)
+{
+    const size_t n = std::min(c.events.queue.size(), ReliableEvents::kWindow);
+    for (size_t i = 0; i < n; ++i) {
+        ReliableEvents::Entry& e = c.events.queue[i];
+        if (e.lastSent >= 0.0 && now - e.lastSent < kEnvelopeResend)
+            continue;
+        sendPacket(c.route, e.packet.data(), e.packet.size());
+        e.lastSent = now;
+    }
+}
+
+size_t Host::pendingEvents(uint8_t client) const
+{
+    const Conn* c = connForPlayer(client);
+    return c != nullptr ? c->events.pendingCount() : 0;
+}
+
+void Host::sendHurt(uint8_t client, float damage, const glm::vec3& from, uint8_t sourceKind)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr || c->transitionCountdown != 0)
+        return;
+    ByteWriter w = gamePacket(packet::Hurt);
+    w.u32(c->worldEpoch);
+    w.u8(c->dimension);
+    w.f32(damage);
+    writeVec3(w, from);
+    w.u8(sourceKind);
+    queueEvent(*c, w.data);
+}
+
+void Host::sendLoot(uint8_t player, uint16_t item, uint16_t count, int32_t value)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr)
+        return;
+    ByteWriter w = gamePacket(packet::Loot);
+    w.u16(item);
+    w.u16(count);
+    w.i32(value);
+    queueEvent(*c, w.data);
+}
+
+void Host::sendStackGrant(uint8_t player, const ItemStack& stack)
+{
+    Conn* c = connForPlayer(player);
+    if (c == nullptr || stack.count <= 0 || stack.id == 0xFFFF)
+        return;
+    ByteWriter w = gamePacket(packet::StackGrant);
+    w.u32(takeEventId(c->grantCounter));
+    writeItemStack(w, stack);
+    queueEvent(*c, w.data);
+}
+
+void Host::sendCageCapture(uint8_t client, bool ok, const CagedAnimalData& animal)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr)
+        return;
+    ByteWriter w = gamePacket(packet::CageCaptureResult);
+    w.u8(ok ? 1 : 0);
+    if (ok)
+        writeCagedAnimal(w, animal);
+    queueEvent(*c, w.data);
+}
+
+void Host::sendCageReleaseResult(uint8_t client, bool ok)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr)
+        return;
+    ByteWriter w = gamePacket(packet::CageReleaseResult);
+    w.u8(ok ? 1 : 0);
+    queueEvent(*c, w.data);
+}
+
+void Host::sendAnimalFeedResult(uint8_t client, uint8_t result)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr)
+        return;
+    ByteWriter w = gamePacket(packet::AnimalFeedResult);
+    w.u8(result);
+    queueEvent(*c, w.data);
+}
+
+void Host::sendAdminAction(uint8_t client, const AdminAction& action)
+{
+    Conn* c = connForPlayer(client);
+    if (c != nullptr)
+        sendAdminPacket(*c, action);
+}
+
+void Host::sendAdminPacket(Conn& c, const AdminAction& action)
+{
+    ByteWriter w = gamePacket(packet::AdminAction);
+    w.u32(takeEventId(c.adminCounter));
+    w.u8(action.kind);
+    w.u32(static_cast<uint32_t>(action.a));
+    w.u32(static_cast<uint32_t>(action.b));
+    w.u32(static_cast<uint32_t>(action.c));
+    queueEvent(c, w.data);
+}
+
+} // namespace tevak2::net

@@ -1,0 +1,245 @@
+// The host's reliable events, gameplay requests and gate deposits over a
+// sealed loopback session.
+
+#include "HostLoopback.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace tevak2::net {
+
+namespace {
+
+struct EventAsk {
+    uint32_t epoch = 1;
+    uint8_t dim = 0;
+    uint32_t seq = 1;
+    uint8_t kind = 0;
+    glm::vec3 pos{1.0f, 64.0f, 1.0f};
+    glm::vec3 velocity{0.0f};
+    float yaw = 0.0f;
+};
+
+std::vector<uint8_t> eventGameplay(const EventAsk& a)
+{
+    ByteWriter w = gamePacket(packet::GameplayRequest);
+    w.u32(a.epoch);
+    w.u8(a.dim);
+    w.u32(a.seq);
+    w.u8(a.kind);
+    w.u8(0);
+    w.u32(0);
+    writeItemStack(w, ItemStack());
+    writeVec3(w, a.pos);
+    writeVec3(w, a.velocity);
+    w.f32(a.yaw);
+    return w.data;
+}
+
+std::vector<uint8_t> eventDeposit(uint64_t world, uint64_t transaction, uint8_t socket, uint8_t query, uint16_t item,
+                                  uint8_t dim = 0)
+{
+    ByteWriter w = gamePacket(packet::ArkDeposit);
+    w.u32(1);
+    w.u8(dim);
+    w.u64(world);
+    w.u64(transaction);
+    w.u8(socket);
+    w.u8(query);
+    w.u16(item);
+    return w.data;
+}
+
+std::vector<uint8_t> eventAck(uint32_t seq)
+{
+    ByteWriter w = gamePacket(packet::ReliableAck);
+    w.u32(seq);
+    return w.data;
+}
+
+std::vector<uint32_t> eventSeqs(const ReplGuest& g)
+{
+    std::vector<uint32_t> out;
+    for (const auto& p : g.ofType(packet::ReliableEnvelope)) {
+        ByteReader r(p.data() + 2, 4);
+        out.push_back(r.u32());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HostEvents, EnvelopesAreNumberedBoundedAndAcknowledgedCumulatively)
+{
+    ReliableEvents e;
+    EXPECT_TRUE(e.enqueue(std::vector<uint8_t>(1194, 1)));
+    EXPECT_FALSE(e.enqueue(std::vector<uint8_t>(1195, 1)));
+    EXPECT_EQ(e.queue.front().seq, 1u);
+    EXPECT_EQ(e.nextSeq, 2u) << "a refused payload takes no number";
+    e.nextSeq = 0xFFFFFFFFu;
+    e.enqueue({kGamePacketMarker, packet::Loot});
+    e.enqueue({kGamePacketMarker, packet::Loot});
+    EXPECT_EQ(e.queue.back().seq, 1u);
+    e.queue.clear();
+    e.nextSeq = 1;
+    for (int i = 0; i < 8; ++i)
+        e.enqueue({kGamePacketMarker, packet::Loot});
+    e.acknowledge(5);
+    EXPECT_EQ(e.pendingCount(), 8u) << "never sent: nothing removed";
+    for (auto& entry : e.queue)
+        entry.lastSent = 1.0;
+    e.acknowledge(5);
+    EXPECT_EQ(e.pendingCount(), 3u);
+    EXPECT_EQ(e.queue.front().seq, 6u);
+}
+
+TEST(HostEvents, TheWindowSendsEightResendsAndAnOverflowDropsTheClient)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("looter");
+    for (size_t i = 0; i < ReliableEvents::kCapacity; ++i)
+        b.host.sendLoot(1, 3, 1, 0);
+    g.packets.clear();
+    b.step(1);
+    EXPECT_EQ(eventSeqs(g), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    g.packets.clear();
+    b.step(1, 0.1);
+    EXPECT_TRUE(eventSeqs(g).empty());
+    b.step(2, 0.06);
+    EXPECT_EQ(eventSeqs(g).size(), 8u) << "resent after 0.2 s";
+    g.sendGame(eventAck(8));
+    b.step(1, 0.02);
+    EXPECT_EQ(b.host.pendingEvents(1), ReliableEvents::kCapacity - 8);
+
+    // A grant needs a stack; the first one carries id 1.
+    b.host.sendStackGrant(1, ItemStack());
+    EXPECT_EQ(b.host.pendingEvents(1), ReliableEvents::kCapacity - 8);
+    for (int i = 0; i < 8; ++i)
+        b.host.sendLoot(1, 3, 1, 0);
+    EXPECT_EQ(b.host.pendingEvents(1), ReliableEvents::kCapacity);
+    b.host.sendLoot(1, 3, 1, 0);
+    EXPECT_EQ(b.host.pendingEvents(1), ReliableEvents::kCapacity);
+    b.step(1);
+    EXPECT_EQ(b.host.clientCount(), 0u) << "dropped like a silent client";
+}
+
+TEST(HostEvents, EventsCarryTheirFieldsAndSkipAQuietPeriod)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("target");
+    ItemStack stack(static_cast<ItemId>(3), 2);
+    b.host.sendStackGrant(1, stack);
+    b.host.sendHurt(1, 4.0f, {1.0f, 2.0f, 3.0f}, 255);
+    b.host.transitionClient(1, 0, {0.0f, 64.0f, 0.0f});
+    b.host.sendHurt(1, 4.0f, {1.0f, 2.0f, 3.0f}, 255);
+    b.host.sendHurt(9, 4.0f, {1.0f, 2.0f, 3.0f}, 255);
+    EXPECT_EQ(b.host.pendingEvents(1), 2u);
+    b.step(1);
+    const auto envelopes = g.ofType(packet::ReliableEnvelope);
+    ASSERT_EQ(envelopes.size(), 2u);
+    EXPECT_EQ(envelopes[0][7], packet::StackGrant);
+    ByteReader grant(envelopes[0].data() + 8, envelopes[0].size() - 8);
+    EXPECT_EQ(grant.u32(), 1u);
+    ItemStack read;
+    ASSERT_TRUE(readItemStack(grant, read));
+    EXPECT_EQ(read.count, 2);
+    EXPECT_EQ(envelopes[1][7], packet::Hurt);
+    ByteReader hurt(envelopes[1].data() + 8, envelopes[1].size() - 8);
+    EXPECT_EQ(hurt.u32(), 1u) << "the epoch before the move";
+}
+
+TEST(HostEvents, GameplayRequestsAreCheckedCachedAndRefusedInAnotherWorld)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("asker");
+    EventAsk bad[5];
+    bad[0].seq = 0;
+    bad[1].kind = 18;
+    bad[2].yaw = std::numeric_limits<float>::infinity();
+    bad[3].velocity = {100.5f, 0.0f, 0.0f};
+    bad[4].pos.y = 5000.0f;
+    for (const EventAsk& a : bad)
+        b.input(g, eventGameplay(a));
+    EXPECT_TRUE(b.host.drainGameplayRequests().empty());
+    EXPECT_TRUE(g.ofType(packet::GameplayResult).empty());
+
+    EventAsk ask;
+    ask.seq = 5;
+    b.input(g, eventGameplay(ask));
+    b.input(g, eventGameplay(ask));
+    EXPECT_TRUE(g.ofType(packet::GameplayResult).empty()) << "not answered yet";
+    const std::vector<GameplayRequest> queued = b.host.drainGameplayRequests();
+    ASSERT_EQ(queued.size(), 1u);
+    GameplayResult answer;
+    answer.id = 5;
+    answer.ok = 1;
+    answer.value = 44;
+    b.host.sendGameplayResult(1, answer);
+    b.input(g, eventGameplay(ask));
+    const auto results = g.ofType(packet::GameplayResult);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0], results[1]);
+    ask.seq = 4;
+    b.input(g, eventGameplay(ask));
+    EXPECT_EQ(g.ofType(packet::GameplayResult).size(), 2u) << "older: nothing";
+
+    // Stamped with another world: answered at once with a failure.
+    ask.seq = 6;
+    ask.epoch = 9;
+    b.input(g, eventGameplay(ask));
+    const std::vector<uint8_t> refused = g.ofType(packet::GameplayResult).back();
+    ByteReader r(refused.data() + 2, refused.size() - 2);
+    EXPECT_EQ(r.u32(), 6u);
+    r.u8();
+    EXPECT_EQ(r.u8(), 0);
+    EXPECT_EQ(r.u16(), 0xFFFF);
+    EXPECT_TRUE(b.host.drainGameplayRequests().empty());
+
+    // The 65th queued request waits for the client's resend.
+    ask.epoch = 1;
+    for (uint32_t i = 0; i < 65; ++i) {
+        ask.seq = 10 + i;
+        g.sendGame(eventGameplay(ask));
+    }
+    b.step(4, 0.02);
+    EXPECT_EQ(b.host.drainGameplayRequests().size(), 64u);
+}
+
+TEST(HostEvents, GateDepositsAreCheckedAndJudged)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("keeper");
+    b.host.arkState.world = 42;
+    const uint16_t shard = static_cast<uint16_t>(ArkProgression::shards()[2]);
+    for (const auto& bad : {eventDeposit(42, 1, 6, 0, shard), eventDeposit(42, 1, 2, 2, shard),
+                            eventDeposit(42, 0, 2, 0, shard), eventDeposit(41, 1, 2, 0, shard)})
+        g.sendGame(bad);
+    b.step(3, 0.02);
+    EXPECT_TRUE(b.host.drainArkDeposits().empty());
+
+    g.sendGame(eventDeposit(42, 1, 2, 0, shard));
+    g.sendGame(eventDeposit(42, 2, 2, 0, static_cast<uint16_t>(shard + 1)));
+    g.sendGame(eventDeposit(42, 3, 2, 1, shard, 5));
+    b.step(3, 0.02);
+    const std::vector<ArkDepositRequest> deposits = b.host.drainArkDeposits();
+    ASSERT_EQ(deposits.size(), 3u);
+    EXPECT_TRUE(deposits[0].valid);
+    EXPECT_FALSE(deposits[1].valid) << "the wrong shard";
+    EXPECT_FALSE(deposits[2].valid) << "stamped with another dimension";
+    EXPECT_TRUE(deposits[2].query);
+
+    for (uint64_t t = 1; t <= 129; ++t)
+        g.sendGame(eventDeposit(42, t, 0, 1, 0));
+    b.step(4, 0.02);
+    EXPECT_EQ(b.host.drainArkDeposits().size(), 128u);
+
+    b.host.sendArkReceipt(1, ArkDepositReceipt{42, 1, 2, 0});
+    b.step(1);
+    ASSERT_FALSE(g.ofType(packet::ArkDepositReceipt).empty());
+    EXPECT_EQ(g.ofType(packet::ArkDepositReceipt).back().size(), 20u);
+}
+
+} // namespace tevak2::net
