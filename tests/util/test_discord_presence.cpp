@@ -32,7 +32,7 @@ TEST(DiscordPresence, ApplicationIdsAreSeventeenToTwentyDigits)
     EXPECT_TRUE(DiscordPresence::builtInApplicationId().empty());
 }
 
-TEST(DiscordPresence, WithNoDesktopClientItReportsNotRunningAndStops)
+TEST(DiscordPresence, ThreadWithNoDesktopClientReportsNotRunningAndStops)
 {
     const std::filesystem::path dir = testsupport::freshTempDir("tevak2_presence_absent");
     ::unsetenv("TEVAK2_DISCORD_APP_ID");
