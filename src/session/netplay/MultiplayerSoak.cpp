@@ -112,7 +112,8 @@ bool parseSoakOptions(int argc, char** argv, SoakOptions& out)
     out = SoakOptions{};
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--soak") == 0 && hasValue) {
+        // Only a number after "--soak" is its duration: "--soak --soak-clients 4" keeps 120 s rather than 0.
+        if (std::strcmp(argv[i], "--soak") == 0 && hasValue && argv[i + 1][0] != '-') {
             out.durationSeconds = std::strtod(argv[i + 1], nullptr);
         } else if (std::strcmp(argv[i], "--soak-clients") == 0 && hasValue) {
             out.clients = static_cast<int32_t>(std::strtol(argv[i + 1], nullptr, 10));
