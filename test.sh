@@ -101,7 +101,7 @@ TSAN_OPTIONS=$tsan_options $norand build-tsan/tests/tevak2_tests --gtest_filter=
 TSAN_OPTIONS=$tsan_options $norand build-tsan/extras/tevak7/tevak7_tests --gtest_filter='*Thread*'
 TSAN_OPTIONS=$tsan_options $norand build-tsan/extras/tevak6/tevak6_tests --gtest_filter='*Thread*'
 TSAN_OPTIONS=$tsan_options $norand build-tsan/launcher/tests/tevak2_launcher_tests --gtest_filter='*Concurrent*'
-TSAN_OPTIONS=$tsan_options $norand build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration
+TSAN_OPTIONS=$tsan_options $norand build-tsan/tevak2 --selftest snapshot,testPhantomChunkHeal,testMeshSchedulerWakesOnEdit,testNetDistributedTerrainGeneration,testDiscordPresence
 # Fuzz targets of the file parsers: a short fixed number of inputs each, under
 # the address and undefined-behaviour sanitizers (longer runs: fuzz/CMakeLists.txt).
 if command -v clang++ >/dev/null 2>&1; then

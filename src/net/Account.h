@@ -1,35 +1,64 @@
 #pragma once
 
-// The player's account key and friend list. Declared with no effect until the
-// online services land: no identity exists, the list is empty and no code
-// decodes.
+// The player's account: one 32-byte secret made on this computer, shown as a
+// Bech32 backup code ("nsec") and kept in "account.nsec"; its signing key's
+// public half is the friend code ("t2pub") that players exchange. Beside it
+// the friends list, kept in "friends.cfg". Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace tevak2::account {
 
-struct Identity {
-    bool valid = false;
+// The Bech32 code (BIP-173 checksum) of 32 bytes under a human-readable part.
+std::string encodeBech32(const std::string& hrp, const std::array<uint8_t, 32>& data);
+// True, with out filled, for a valid code of exactly this part and a 32-byte
+// payload that is not all zero (which is copied to out before it is refused).
+bool decodeBech32(const std::string& text, const std::string& hrp, std::array<uint8_t, 32>& out);
+
+class Identity {
+public:
+    bool create();
+    bool load();
+    bool importNsec(const std::string& code);
+    bool save() const;
+    std::string nsec() const;
+    std::string publicCode() const;
+    // 64 zero bytes without a key.
+    std::array<uint8_t, 64> sign(const uint8_t* data, size_t length) const;
+    std::array<uint8_t, 64> sign(const std::vector<uint8_t>& message) const { return sign(message.data(), message.size()); }
+    // Signs out: wipes the key and deletes the key file.
+    void clear();
+    void derive();
+
+    std::array<uint8_t, 32> seed{};
     std::array<uint8_t, 32> publicKey{};
-    void load(const std::string& saveFolder);
-    // A 64-byte signature of a message with the account's key.
-    std::array<uint8_t, 64> sign(const std::vector<uint8_t>& message) const;
+    bool hasKey = false;
 };
 
 struct Friend {
-    std::string code; // the friend's public code
-    std::string label;
-    std::string invite; // the friend's current invite, when hosting
+    std::string code;
+    std::string label; // at most 40 bytes, no control bytes, when set here
+    std::string invite; // the last invite kept for this friend, at most 160 bytes
 };
 
-struct Friends {
-    std::vector<Friend> list;
-    void load(const std::string& saveFolder);
-};
+class Friends {
+public:
+    static bool validPublicCode(const std::string& code);
+    bool load();
+    bool save() const;
+    bool add(const std::string& code, const std::string& label);
+    // Appends without checks and without saving; the next save writes it.
+    void addPreview(const std::string& code, const std::string& label);
+    bool remove(size_t index);
+    bool setLabel(size_t index, const std::string& label);
+    bool setInvite(size_t index, const std::string& invite);
+    int find(const std::string& code) const;
 
-bool decodeBech32(const std::string& text, const std::string& humanPart, std::array<uint8_t, 32>& out);
+    std::vector<Friend> entries;
+};
 
 } // namespace tevak2::account

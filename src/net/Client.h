@@ -382,6 +382,13 @@ public:
     size_t queuedPortalTravels() const { return m_portalTravels.size(); }
     size_t pendingChatCount() const { return m_pendingChats.size(); }
     const DatagramTransport& transport() const { return m_transport; }
+    // The punched path to the host, forced or cleared by the networking self-checks.
+    bool hostDirectPath() const { return m_transport.hasDirectPath(m_transport.localPeerId()); }
+    bool setHostDirectPath(const Address& address) { return m_transport.setDirectPath(m_transport.localPeerId(), address); }
+    void clearHostDirectPath() { m_transport.clearDirectPath(m_transport.localPeerId()); }
+    void setPunchEnabled(bool on) { m_transport.punchEnabled = on; }
+    uint64_t relayGameBytes() const { return m_transport.relayGameBytes(); }
+    uint64_t directGameBytes() const { return m_transport.directGameBytes(); }
 
     // The vehicle drive input the input message carries; the game overwrites it
     // each frame while the local player drives.

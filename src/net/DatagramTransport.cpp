@@ -83,6 +83,8 @@ void DatagramTransport::close()
     m_unansweredSends = 0;
     m_rebinds = 0;
     m_registerStartedAt = -1.0;
+    m_punchRequested = false;
+    m_nextPunchRequestAt = 0.0;
     m_remote = Address{};
 }
 
@@ -97,8 +99,10 @@ void DatagramTransport::update(double now)
     pumpRelay();
     if (m_mode == Mode::DirectHost)
         evictIdleDirectPeers();
-    else if (m_mode == Mode::RelayHost || m_mode == Mode::RelayClient)
+    else if (m_mode == Mode::RelayHost || m_mode == Mode::RelayClient) {
         updateRelayTimers();
+        updatePunch();
+    }
 }
 
 void DatagramTransport::updateDirectClient()

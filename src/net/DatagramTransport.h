@@ -93,7 +93,27 @@ public:
     // Hole punching allowed; switched off only by the networking self-checks.
     bool punchEnabled = true;
 
+    // The punched path to a peer: the soak run and the self-checks read it and
+    // force a path or a fall-back.
+    bool hasDirectPath(uint32_t peerId) const;
+    bool setDirectPath(uint32_t peerId, const Address& address);
+    void clearDirectPath(uint32_t peerId);
+    // This socket's addresses offered to peers for punching (at most 8).
+    std::vector<Address> localCandidates() const;
+
 private:
+    // One hole-punching attempt per peer and its hold-off.
+    struct Punch {
+        std::vector<Address> candidates;
+        uint64_t token = 0;
+        int32_t probesSent = 0;
+        double startedAt = 0.0;
+        double nextProbeAt = 0.0;
+        double retryAt = -1.0;
+        int32_t cycles = 0;
+        bool fellBack = false;
+        bool active = false;
+    };
     struct Peer {
         SecureChannel tx, rx, punchTx, punchRx;
         std::string installId;
@@ -105,6 +125,7 @@ private:
         double lastHeard = 0.0;
         bool confirmed = false;
         Key32 peerKey{};
+        Punch punch;
     };
     struct PendingPacket {
         Route route;
@@ -145,6 +166,14 @@ private:
     void handleSessionGone(ByteReader& r, uint8_t reason);
     Peer* findPeer(uint32_t id);
 
+    void updatePunch();
+    void sendPunchRequest();
+    void sendPunchProbes(uint32_t peerId, Peer& peer);
+    void sendPunchKeepalive(uint32_t peerId, Peer& peer);
+    void sendProbe(uint32_t peerId, Peer& peer, const Address& to, uint64_t token, uint8_t kind);
+    void handlePunchIntro(ByteReader& r);
+    void handlePunchProbe(ByteReader& r, const Address& from);
+
     Mode m_mode = Mode::None;
     UdpSocket m_socket;
     Address m_remote;
@@ -177,6 +206,8 @@ private:
     double m_lastControlHeard = 0.0;
     std::array<uint8_t, 16> m_registerCookie{};
     bool m_hasCookie = false;
+    bool m_punchRequested = false;
+    double m_nextPunchRequestAt = 0.0;
     double m_helloWindowStart = -100.0;
     int32_t m_helloCount = 0;
 };

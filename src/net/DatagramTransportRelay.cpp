@@ -314,6 +314,13 @@ void DatagramTransport::handleRelay(const uint8_t* data, size_t length, const Ad
         if (host || client)
             handleSessionGone(r, kRefusedBanned);
         break;
+    case RelayMsg::PunchIntroduction:
+        if ((host || client) && from == m_remote)
+            handlePunchIntro(r);
+        break;
+    case RelayMsg::Probe:
+        handlePunchProbe(r, from);
+        break;
     default: break;
     }
 }
@@ -483,9 +490,18 @@ void DatagramTransport::handleJoinResult(ByteReader& r)
 
 void DatagramTransport::handleFanOut(ByteReader& r, const Address& from)
 {
-    // Without a punched path, fan-out only comes through the relay.
-    if (!(from == m_remote))
-        return;
+    // Outside the relay, fan-out comes only from the host's punched address or candidates.
+    Peer* hostPeer = findPeer(m_localPeerId);
+    const bool viaRelay = from == m_remote;
+    if (!viaRelay) {
+        if (hostPeer == nullptr)
+            return;
+        bool known = hostPeer->direct && from == hostPeer->directAddress;
+        for (const Address& c : hostPeer->punch.candidates)
+            known = known || c == from;
+        if (!known)
+            return;
+    }
     const uint64_t session = r.u64();
     const std::vector<uint8_t> frame = readFrame(r);
     if (session != m_sessionId || m_sessionId == 0)
@@ -493,8 +509,11 @@ void DatagramTransport::handleFanOut(ByteReader& r, const Address& from)
     std::vector<uint8_t> plain;
     if (!m_broadcastChannel.open(frame.data(), frame.size(), plain, static_cast<uint32_t>(m_sessionId)))
         return;
-    if (Peer* hostPeer = findPeer(m_localPeerId))
+    if (hostPeer != nullptr) {
         hostPeer->lastHeard = m_now;
+        if (!viaRelay)
+            hostPeer->directHeard = m_now;
+    }
     m_inbox.push_back(PendingPacket{Route::peer(m_localPeerId), std::move(plain)});
 }
 

@@ -209,8 +209,8 @@ void applyWorkingSettings(Session& s)
 {
     Settings& w = s.settings;
     if (s.interactiveRun) {
-        s.identity.load(paths::saveDir());
-        s.friends.load(paths::saveDir());
+        s.identity.load();
+        s.friends.load();
     }
     if (s.args.dedicated) {
         w.vsync = false;

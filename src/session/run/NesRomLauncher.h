@@ -1,8 +1,8 @@
 #pragma once
 
 // The NES emulator block's ROM: a file chosen with the system's chooser (empty:
-// cancelled or no chooser) and opened with the player's own emulator. Declared
-// with no effect until the launcher lands: no ROM is chosen.
+// cancelled or no chooser) and opened with the player's own emulator, through
+// the desktop programs of net/Playit.h.
 
 #include <string>
 

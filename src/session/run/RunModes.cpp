@@ -5,6 +5,8 @@
 #include "session/run/Args.h"
 #include "session/run/AudioModes.h"
 #include "session/run/ToolModes.h"
+#include "session/netplay/MultiplayerSoak.h"
+#include "session/netplay/RelayHealthCheck.h"
 #include "render/AtlasBuilder.h"
 #include "util/Log.h"
 #include "util/Paths.h"
@@ -179,6 +181,20 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 if (runners.netInteropClient == nullptr)
                     return notInThisBuild(opt.option);
                 return runners.netInteropClient(argv[i + 1], static_cast<uint16_t>(std::atoi(argv[i + 2])));
+            }
+            if (std::strcmp(opt.option, "--relay-health") == 0) {
+                const std::string target = argv[i + 1];
+                const size_t colon = target.rfind(':');
+                const std::string host = colon == std::string::npos ? target : target.substr(0, colon);
+                const uint16_t port = colon == std::string::npos
+                                          ? 25667
+                                          : static_cast<uint16_t>(std::strtoul(target.c_str() + colon + 1, nullptr, 10));
+                return runRelayHealthCheck(host, port, 30.0);
+            }
+            if (std::strcmp(opt.option, "--soak") == 0) {
+                SoakOptions soak;
+                parseSoakOptions(argc, argv, soak);
+                return runMultiplayerSoak(soak);
             }
             int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;
             return runner != nullptr ? runner() : notInThisBuild(opt.option);

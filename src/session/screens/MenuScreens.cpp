@@ -123,7 +123,7 @@ void hostOnline(Session& s)
     options.isPublic = set.publicListing;
     options.pvp = s.play.pvp;
     options.maxPlayers = static_cast<uint8_t>(std::clamp(set.maxPlayers, 0, 255));
-    if (s.identity.valid) {
+    if (s.identity.hasKey) {
         options.accountPublic = s.identity.publicKey;
         // Its own copy: the host may outlive the session's record at shut-down.
         options.signPresence = [identity = s.identity](const std::vector<uint8_t>& message) { return identity.sign(message); };

@@ -63,8 +63,8 @@ void loadFields(Session& s)
     p.bindText = set.bindAddress;
     p.directPort = std::clamp(set.hostPort, 1024, 65535);
     p.directJoinText = set.joinAddress;
-    s.identity.load(paths::saveDir());
-    s.friends.load(paths::saveDir());
+    s.identity.load();
+    s.friends.load();
     p.loaded = true;
 }
 
@@ -113,9 +113,9 @@ void friendsPage(Session& s, float x, float y, float w)
     uint16_t port = 0;
     pageRelay(s, host, port);
     std::string presence;
-    if (!s.identity.valid || host.empty())
+    if (!s.identity.hasKey || host.empty())
         presence = "PRESENCE UNAVAILABLE";
-    else if (p.directory && p.friendsQuery && !p.directory->finished())
+    else if (p.directory && p.friendsQuery && !p.directory->done())
         presence = "CHECKING...";
     else if (const size_t n = p.directory && p.friendsQuery ? p.directory->listings().size() : 0; n > 0)
         presence = std::to_string(n) + " HOSTING NOW";
@@ -128,7 +128,7 @@ void friendsPage(Session& s, float x, float y, float w)
     }
     field(s, x, y + 36.0f, w, "SEARCH", p.search, OnlineField::Search, false);
     float row = y + 104.0f;
-    for (const account::Friend& fr : s.friends.list) {
+    for (const account::Friend& fr : s.friends.entries) {
         if (!p.search.empty() && fr.label.find(p.search) == std::string::npos)
             continue;
         s.hud.rect(x, row, w, 40.0f, kPanel);
@@ -176,7 +176,7 @@ void joinPage(Session& s, float x, float y, float w)
             break;
         if (s.ui.button(x, row, w, 34.0f, listingLine(l))) {
             s.cues.playConfirmCue();
-            f.pendingInviteText = l.inviteCode;
+            f.pendingInviteText = l.code;
             f.onlineStatusText = "Server selected. Confirm the invite code and join.";
         }
         row += 40.0f;
@@ -306,11 +306,11 @@ void sendFriendsQuery(Session& s)
     std::string host;
     uint16_t port = 0;
     pageRelay(s, host, port);
-    if (!friendsQueryAllowed(s.args.captureRun(), s.identity.valid, s.friends.list.size(), host))
+    if (!friendsQueryAllowed(s.args.captureRun(), s.identity.hasKey, s.friends.entries.size(), host))
         return;
     p.directory = std::make_unique<net::RelayDirectory>();
     p.friendsQuery = true;
-    p.directory->queryFriends(host, port, friendKeys(s.friends.list));
+    p.directory->queryFriends(host, port, friendKeys(s.friends.entries));
     s.frame.onlineStatusText = "Checking which friends are online...";
 }
 
@@ -435,8 +435,8 @@ std::string onlineStatusLine(const std::string& status, int32_t subPage)
 
 std::string listingLine(const net::ServerListing& l)
 {
-    return l.name + "   " + std::to_string(l.players) + "/" + std::to_string(l.capacity) + "   " +
-           std::to_string(l.rttMs) + "ms" + (l.passwordRequired ? "  LOCKED" : "");
+    return l.name + "   " + std::to_string(int(l.players)) + "/" + std::to_string(int(l.maxPlayers)) + "   " +
+           std::to_string(l.pingMs) + "ms" + (l.passwordRequired ? "  LOCKED" : "");
 }
 
 } // namespace tevak2

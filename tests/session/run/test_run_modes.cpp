@@ -58,7 +58,7 @@ TEST(RunModes, TheFirstModeInTableOrderDecides)
     };
     const Case cases[] = {
         {{"tevak2", "--selftest-net", "--selftest"}, "--selftest-net"},
-        {{"tevak2", "--soak", "--selftest-net"}, "--soak"},
+        {{"tevak2", "--gelbench", "--selftest-net"}, "--gelbench"},
         {{"tevak2", "--sfxexport", "out", "--selftest-dodivuv"}, "--selftest-dodivuv"},
         {{"tevak2", "--watertest", "--selftest-tnt"}, "--selftest-tnt"},
         {{"tevak2", "--net-interop-host", "4000"}, "--net-interop-host"},

@@ -58,8 +58,8 @@ TEST(OnlinePage, LockedListingSaysSoAndOnlyCarriesItsCode)
     net::ServerListing l;
     l.name = "Cave Club";
     l.players = 3;
-    l.capacity = 8;
-    l.rttMs = 42;
+    l.maxPlayers = 8;
+    l.pingMs = 42;
     l.passwordRequired = true;
     EXPECT_EQ(listingLine(l), "Cave Club   3/8   42ms  LOCKED");
     l.passwordRequired = false;

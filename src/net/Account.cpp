@@ -1,0 +1,249 @@
+#include "net/Account.h"
+
+#include "util/Paths.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tevak2::account {
+
+namespace {
+
+constexpr const char* kBech32Alphabet = "qpzry9x8gf2tvdw0s3jn54khce6mua7l";
+
+uint32_t bech32Polymod(const std::vector<uint8_t>& values)
+{
+    static const uint32_t generator[5] = {0x3b6a57b2, 0x26508e6d, 0x1ea119fa, 0x3d4233dd, 0x2a1462b3};
+    uint32_t chk = 1;
+    for (uint8_t v : values) {
+        const uint32_t top = chk >> 25;
+        chk = ((chk & 0x1ffffff) << 5) ^ v;
+        for (int i = 0; i < 5; ++i)
+            if ((top >> i) & 1)
+                chk ^= generator[i];
+    }
+    return chk;
+}
+
+std::vector<uint8_t> expandHrp(const std::string& hrp)
+{
+    std::vector<uint8_t> out;
+    for (char c : hrp)
+        out.push_back(static_cast<uint8_t>(static_cast<unsigned char>(c) >> 5));
+    out.push_back(0);
+    for (char c : hrp)
+        out.push_back(static_cast<uint8_t>(static_cast<unsigned char>(c) & 31));
+    return out;
+}
+
+bool convertBits(const std::vector<uint8_t>& in, int fromBits, int toBits, bool pad, std::vector<uint8_t>& out)
+{
+    uint32_t acc = 0;
+    int bits = 0;
+    const uint32_t maxv = (1u << toBits) - 1;
+    for (uint8_t value : in) {
+        if ((value >> fromBits) != 0)
+            return false;
+        acc = (acc << fromBits) | value;
+        bits += fromBits;
+        while (bits >= toBits) {
+            bits -= toBits;
+            out.push_back(static_cast<uint8_t>((acc >> bits) & maxv));
+        }
+    }
+    if (pad) {
+        if (bits > 0)
+            out.push_back(static_cast<uint8_t>((acc << (toBits - bits)) & maxv));
+    } else if (bits >= fromBits || ((acc << (toBits - bits)) & maxv) != 0) {
+        return false;
+    }
+    return true;
+}
+
+// Mixed into the key derivation; changing it changes every account's public key.
+const char kAccountContext[] = "tevak2 account signing v1"; // 25 bytes
+static_assert(sizeof(kAccountContext) - 1 == 25);
+
+void deriveSigningKey(const std::array<uint8_t, 32>& seed, uint8_t publicKey[32], uint8_t secretKey[64])
+{
+    uint8_t k[32];
+    crypto_generichash(k, sizeof k, reinterpret_cast<const uint8_t*>(kAccountContext), 25, seed.data(), seed.size());
+    crypto_sign_seed_keypair(publicKey, secretKey, k);
+    sodium_memzero(k, sizeof k);
+}
+
+std::string accountKeyPath()
+{
+    return paths::saveDir() + "/account.nsec";
+}
+
+} // namespace
+
+std::string encodeBech32(const std::string& hrp, const std::array<uint8_t, 32>& data)
+{
+    std::vector<uint8_t> values;
+    if (!convertBits(std::vector<uint8_t>(data.begin(), data.end()), 8, 5, true, values))
+        return {};
+    std::vector<uint8_t> check = expandHrp(hrp);
+    check.insert(check.end(), values.begin(), values.end());
+    check.insert(check.end(), 6, 0);
+    const uint32_t mod = bech32Polymod(check) ^ 1;
+    std::string out = hrp + "1";
+    for (uint8_t v : values)
+        out += kBech32Alphabet[v];
+    for (int i = 0; i < 6; ++i)
+        out += kBech32Alphabet[(mod >> (5 * (5 - i))) & 31];
+    return out;
+}
+
+bool decodeBech32(const std::string& text, const std::string& hrp, std::array<uint8_t, 32>& out)
+{
+    size_t a = 0, b = text.size();
+    while (a < b && std::isspace(static_cast<unsigned char>(text[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(text[b - 1])))
+        --b;
+    std::string s = text.substr(a, b - a);
+    if (s.size() < 8 || s.size() > 120)
+        return false;
+    bool lower = false, upper = false;
+    for (char& c : s) {
+        lower = lower || std::islower(static_cast<unsigned char>(c));
+        upper = upper || std::isupper(static_cast<unsigned char>(c));
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower && upper)
+        return false;
+    const size_t sep = s.rfind('1');
+    if (sep == std::string::npos || sep == 0 || s.size() - sep - 1 < 6)
+        return false;
+    if (s.substr(0, sep) != hrp)
+        return false;
+    std::vector<uint8_t> values;
+    for (size_t i = sep + 1; i < s.size(); ++i) {
+        const char* at = std::strchr(kBech32Alphabet, s[i]);
+        if (at == nullptr || s[i] == '\0')
+            return false;
+        values.push_back(static_cast<uint8_t>(at - kBech32Alphabet));
+    }
+    std::vector<uint8_t> check = expandHrp(hrp);
+    check.insert(check.end(), values.begin(), values.end());
+    if (bech32Polymod(check) != 1)
+        return false;
+    values.resize(values.size() - 6);
+    std::vector<uint8_t> bytes;
+    if (!convertBits(values, 5, 8, false, bytes) || bytes.size() != 32)
+        return false;
+    bool zero = true;
+    for (uint8_t v : bytes)
+        zero = zero && v == 0;
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    return !zero;
+}
+
+void Identity::derive()
+{
+    uint8_t secret[64];
+    deriveSigningKey(seed, publicKey.data(), secret);
+    sodium_memzero(secret, sizeof secret);
+    hasKey = true;
+}
+
+bool Identity::create()
+{
+    std::random_device dev("/dev/urandom");
+    do {
+        for (uint8_t& b : seed)
+            b = static_cast<uint8_t>(dev() & 0xFF);
+    } while (std::all_of(seed.begin(), seed.end(), [](uint8_t v) { return v == 0; }));
+    derive();
+    return save();
+}
+
+bool Identity::load()
+{
+    std::ifstream in(accountKeyPath());
+    if (!in)
+        return false;
+    std::string line;
+    if (!std::getline(in, line))
+        return false;
+    in.close();
+    return importNsec(line);
+}
+
+bool Identity::importNsec(const std::string& code)
+{
+    std::array<uint8_t, 32> decoded{};
+    if (!decodeBech32(code, "nsec", decoded)) {
+        sodium_memzero(decoded.data(), decoded.size());
+        return false;
+    }
+    seed = decoded;
+    sodium_memzero(decoded.data(), decoded.size());
+    derive();
+    return save();
+}
+
+bool Identity::save() const
+{
+    if (!hasKey)
+        return false;
+    const std::string path = accountKeyPath();
+    // Owner-only before the secret is written, never readable by others even for a moment.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0)
+        return false;
+    const std::string text = nsec() + "\n";
+    const ssize_t wrote = ::write(fd, text.data(), text.size());
+    (void)wrote;
+    ::close(fd);
+    return true;
+}
+
+std::string Identity::nsec() const
+{
+    return hasKey ? encodeBech32("nsec", seed) : std::string();
+}
+
+std::string Identity::publicCode() const
+{
+    return hasKey ? encodeBech32("t2pub", publicKey) : std::string();
+}
+
+std::array<uint8_t, 64> Identity::sign(const uint8_t* data, size_t length) const
+{
+    std::array<uint8_t, 64> sig{};
+    if (!hasKey)
+        return sig;
+    uint8_t pub[32], secret[64];
+    deriveSigningKey(seed, pub, secret);
+    crypto_sign_detached(sig.data(), nullptr, data, length, secret);
+    sodium_memzero(secret, sizeof secret);
+    return sig;
+}
+
+void Identity::clear()
+{
+    sodium_memzero(seed.data(), seed.size());
+    sodium_memzero(publicKey.data(), publicKey.size());
+    hasKey = false;
+    std::remove(accountKeyPath().c_str());
+}
+
+} // namespace tevak2::account

@@ -1,0 +1,127 @@
+#include "net/Account.h"
+
+#include "util/Paths.h"
+
+#include <fstream>
+
+namespace tevak2::account {
+
+namespace {
+
+constexpr size_t kFriendLimit = 128;
+constexpr size_t kFriendLabelBytes = 40;
+constexpr size_t kFriendInviteBytes = 160;
+
+std::string cleanField(std::string text, size_t limit)
+{
+    std::string out;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 32)
+            out += c;
+    if (out.size() > limit)
+        out.resize(limit);
+    return out;
+}
+
+std::string friendsPath()
+{
+    return paths::saveDir() + "/friends.cfg";
+}
+
+} // namespace
+
+bool Friends::validPublicCode(const std::string& code)
+{
+    std::array<uint8_t, 32> key{};
+    return decodeBech32(code, "t2pub", key);
+}
+
+bool Friends::load()
+{
+    entries.clear();
+    std::ifstream in(friendsPath());
+    std::string line;
+    while (entries.size() < kFriendLimit && std::getline(in, line)) {
+        const size_t tab1 = line.find('\t');
+        if (line.empty() || tab1 == std::string::npos || tab1 == 0)
+            continue;
+        const size_t tab2 = line.find('\t', tab1 + 1);
+        // The second field must exist: text after the first TAB, or a second TAB.
+        if (tab2 == std::string::npos && tab1 + 1 >= line.size())
+            continue;
+        Friend f;
+        f.code = line.substr(0, tab1);
+        f.label = line.substr(tab1 + 1, tab2 == std::string::npos ? std::string::npos : tab2 - tab1 - 1);
+        f.invite = tab2 == std::string::npos ? std::string() : line.substr(tab2 + 1);
+        if (validPublicCode(f.code))
+            entries.push_back(std::move(f));
+    }
+    return true;
+}
+
+bool Friends::save() const
+{
+    std::ofstream out(friendsPath(), std::ios::trunc);
+    if (!out)
+        return false;
+    for (const Friend& f : entries)
+        out << f.code << '\t' << cleanField(f.label, kFriendLabelBytes) << '\t'
+            << cleanField(f.invite, kFriendInviteBytes) << '\n';
+    return true;
+}
+
+bool Friends::add(const std::string& code, const std::string& label)
+{
+    std::array<uint8_t, 32> key{};
+    if (!decodeBech32(code, "t2pub", key) || entries.size() >= kFriendLimit)
+        return false;
+    const std::string canonical = encodeBech32("t2pub", key);
+    for (const Friend& f : entries)
+        if (f.code == canonical)
+            return false;
+    entries.push_back(Friend{canonical, cleanField(label, kFriendLabelBytes), {}});
+    return save();
+}
+
+void Friends::addPreview(const std::string& code, const std::string& label)
+{
+    entries.push_back(Friend{code, cleanField(label, kFriendLabelBytes), {}});
+}
+
+bool Friends::remove(size_t index)
+{
+    if (index >= entries.size())
+        return false;
+    entries.erase(entries.begin() + static_cast<long>(index));
+    return save();
+}
+
+bool Friends::setLabel(size_t index, const std::string& label)
+{
+    if (index >= entries.size())
+        return false;
+    entries[index].label = cleanField(label, kFriendLabelBytes);
+    return save();
+}
+
+bool Friends::setInvite(size_t index, const std::string& invite)
+{
+    if (index >= entries.size())
+        return false;
+    entries[index].invite = cleanField(invite, kFriendInviteBytes);
+    return save();
+}
+
+int Friends::find(const std::string& code) const
+{
+    std::array<uint8_t, 32> key{};
+    if (!decodeBech32(code, "t2pub", key))
+        return -1;
+    const std::string canonical = encodeBech32("t2pub", key);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].code == canonical)
+            return static_cast<int>(i);
+    return -1;
+}
+
+} // namespace tevak2::account

@@ -1,0 +1,65 @@
+#pragma once
+
+// The relay's WebSocket front end (RFC 6455): one IPv4 TCP listener, the path
+// "/datagrams", binary frames only, one relay datagram per message. Each
+// connection carries a synthetic address so the relay treats it like any UDP
+// sender. Polled from the relay's update on the owner's thread.
+
+#include "net/Socket.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tevak2::net {
+
+class WebSocketServer {
+public:
+    struct Connection {
+        int socket = -1;
+        Address address;
+        std::vector<uint8_t> inbound;
+        std::vector<uint8_t> outbound;
+        std::vector<uint8_t> message;
+        size_t sent = 0;
+        bool open = false;
+        bool closing = false;
+        double lastActive = 0.0;
+    };
+    using MessageFn = std::function<void(const uint8_t*, size_t, const Address&)>;
+
+    WebSocketServer() = default;
+    ~WebSocketServer();
+    WebSocketServer(const WebSocketServer&) = delete;
+    WebSocketServer& operator=(const WebSocketServer&) = delete;
+
+    bool start(uint16_t port);
+    void stop();
+    void update(double now, const MessageFn& onMessage);
+    bool send(const Address& to, const uint8_t* bytes, size_t length);
+    void frame(Connection& c, uint8_t opcode, const uint8_t* bytes, size_t length);
+    size_t connectionCount() const { return connections.size(); }
+
+    // Replaces the client part of a synthetic address with what a proxy on a
+    // private network reports; false (address unchanged) otherwise.
+    static bool proxiedClient(Address& address, const std::string& clientIp, const std::string& forwardedFor);
+    static bool synthetic(const Address& address);
+    // The Sec-WebSocket-Accept value of a key.
+    static std::string acceptValue(const std::string& key);
+
+private:
+    void accept(double now);
+    void receive(Connection& c, double now);
+    void handshake(Connection& c);
+    void frames(Connection& c, const MessageFn& onMessage);
+    void flush(Connection& c);
+    uint16_t takeSerial(const Address& address, const Connection* self);
+
+    int listener = -1;
+    uint16_t nextSerial = 1;
+    std::vector<Connection> connections;
+};
+
+} // namespace tevak2::net

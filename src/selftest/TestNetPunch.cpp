@@ -1,0 +1,257 @@
+#include "selftest/SelfTest.h"
+#include "selftest/Suites.h"
+
+#include "net/Client.h"
+#include "net/Host.h"
+#include "net/RelayServer.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace tevak2 {
+
+namespace {
+
+struct PunchSuiteSession {
+    net::RelayServer relay;
+    net::Host host;
+    net::Client client;
+    net::PlayerState hostState;
+    net::PlayerState clientState;
+    double t = 0.0;
+
+    PunchSuiteSession(float clientX, float clientZ)
+    {
+        hostState.pos = glm::vec3(0.0f, 80.0f, 0.0f);
+        clientState.pos = glm::vec3(clientX, 80.0f, clientZ);
+    }
+    void iterate(bool stepRelay = true, bool stepHost = true)
+    {
+        t += 0.02;
+        if (stepRelay)
+            relay.update(t);
+        if (stepHost)
+            host.update(t, hostState);
+        client.update(t, clientState);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The host's path to the client: the client's relay peer id names it at the host.
+    bool hostPathToClient() { return host.transport().hasDirectPath(client.transport().localPeerId()); }
+    uint16_t hostPort() { return host.transport().localPort(); }
+    uint16_t clientPort() const { return client.transport().localPort(); }
+};
+
+// Edits are bound to the world epoch the host replicates; a host that sends no
+// world state yet leaves the edit steps nothing to carry.
+bool punchHostWorldBound(const net::Client& c)
+{
+    if (c.cataclysm().worldEpoch != 0)
+        return true;
+    std::printf("  (host sends no world state yet: edit steps left out)\n");
+    return false;
+}
+
+bool punchSuiteStart(PunchSuiteSession& s, uint16_t port, double sessionTimeout, uint32_t seed, const char* name)
+{
+    net::RelayConfig cfg;
+    cfg.port = port;
+    cfg.sessionTimeout = sessionTimeout;
+    if (!s.relay.start(cfg)) {
+        std::printf("  (skipped: could not bind relay test port)\n");
+        return false;
+    }
+    net::RelaySessionOptions options;
+    options.name = name;
+    if (!s.host.startRelay("127.0.0.1", port, seed, options)) {
+        std::printf("  (skipped: could not open relay host)\n");
+        s.relay.stop();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void testNetPunchthrough()
+{
+    selftest::describe("NAT punchthrough (relay introduce -> probe/echo -> direct)");
+    PunchSuiteSession s(6.0f, 6.0f);
+    if (!punchSuiteStart(s, 25687, 30.0, 2600, "Punchthrough"))
+        return;
+    for (int i = 0; i < 100 && !s.host.relayReady(); ++i)
+        s.iterate();
+    CHECK(s.host.relayReady());
+    CHECK(s.client.connectInvite(s.host.inviteText(), "", 25687, "", "puncher", "install-nat"));
+    for (int i = 0; i < 200 && !s.client.connected(); ++i)
+        s.iterate();
+    CHECK(s.client.connected());
+    for (int i = 0; i < 400 && !(s.client.hostDirectPath() && s.hostPathToClient()); ++i)
+        s.iterate();
+    CHECK(s.client.hostDirectPath());
+    CHECK(s.hostPathToClient());
+    CHECK(s.host.directGameBytes() > 0);
+    CHECK(s.client.directGameBytes() > 0);
+    const uint64_t hostRelayAfterPunch = s.host.relayGameBytes();
+    const uint64_t clientRelayAfterPunch = s.client.relayGameBytes();
+    {
+        net::UdpSocket attacker;
+        CHECK(attacker.open(0, ""));
+        uint8_t forged[41] = {0xB7, 0x1B, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 25, 0};
+        for (int k = 0; k < 25; ++k)
+            forged[16 + k] = static_cast<uint8_t>((3 + 11 * k) % 256);
+        const net::Address hostAddr = net::Address::resolve("127.0.0.1", s.hostPort());
+        const net::Address clientAddr = net::Address::resolve("127.0.0.1", s.clientPort());
+        for (int i = 0; i < 20; ++i)
+            attacker.send(i % 2 == 0 ? hostAddr : clientAddr, forged, sizeof forged);
+        for (int i = 0; i < 20; ++i)
+            s.iterate();
+        CHECK(s.client.hostDirectPath());
+        CHECK(s.hostPathToClient());
+    }
+    if (punchHostWorldBound(s.client)) {
+        s.host.recordEdit(51, 44, 52, 61, 2);
+        s.client.requestEdit(61, 45, 62, 71, 0, 459, 0);
+        bool sawHostEdit = false, sawClientEdit = false;
+        for (int i = 0; i < 120 && !(sawHostEdit && sawClientEdit); ++i) {
+            s.iterate(false);
+            for (const net::HostEdit& e : s.client.drainEdits())
+                sawHostEdit = sawHostEdit || (e.x == 51 && e.y == 44 && e.z == 52 && e.block == 61);
+            for (const net::ClientEdit& e : s.host.drainClientEdits())
+                sawClientEdit = sawClientEdit || (e.x == 61 && e.y == 45 && e.z == 62 && e.block == 71);
+        }
+        CHECK(sawHostEdit);
+        CHECK(sawClientEdit);
+    }
+    CHECK(s.host.relayGameBytes() == hostRelayAfterPunch);
+    CHECK(s.client.relayGameBytes() == clientRelayAfterPunch);
+    CHECK(s.client.hostDirectPath());
+    CHECK(s.hostPathToClient());
+    CHECK(s.client.connected());
+    s.client.disconnect();
+    s.host.stop();
+    s.relay.stop();
+}
+
+void testNetPathMigration()
+{
+    selftest::describe("net relay -> punched direct path (same sealed channel)");
+    PunchSuiteSession s(4.0f, 4.0f);
+    if (!punchSuiteStart(s, 25685, 30.0, 31337, "Punch City"))
+        return;
+    for (int i = 0; i < 100 && !s.host.relayReady(); ++i)
+        s.iterate();
+    CHECK(s.host.relayReady());
+    CHECK(s.client.connectInvite(s.host.inviteText(), "", 25685, "", "puncher", "install-punch"));
+    for (int i = 0; i < 200 && !s.client.connected(); ++i)
+        s.iterate();
+    CHECK(s.client.connected());
+    CHECK(s.host.clientCount() == 1);
+    const uint32_t relayPeer = s.client.transport().localPeerId();
+    auto clearBoth = [&] {
+        s.host.transport().clearDirectPath(relayPeer);
+        s.client.clearHostDirectPath();
+    };
+    clearBoth();
+    CHECK(!s.client.hostDirectPath());
+    CHECK(!s.hostPathToClient());
+    const net::Address hostAddr = net::Address::resolve("127.0.0.1", s.hostPort());
+    const net::Address clientAddr = net::Address::resolve("127.0.0.1", s.clientPort());
+    CHECK(hostAddr.port != 0);
+    CHECK(clientAddr.port != 0);
+    CHECK(s.client.setHostDirectPath(hostAddr));
+    CHECK(s.host.transport().setDirectPath(relayPeer, clientAddr));
+    CHECK(s.client.hostDirectPath());
+    CHECK(s.hostPathToClient());
+    const uint64_t hostRelayAtPunch = s.host.relayGameBytes();
+    const uint64_t clientRelayAtPunch = s.client.relayGameBytes();
+    if (punchHostWorldBound(s.client)) {
+        s.host.recordEdit(11, 40, 12, 77, 3);
+        s.client.requestEdit(21, 41, 22, 88, 0, 459, 0);
+        bool sawHostEdit = false, sawClientEdit = false;
+        for (int i = 0; i < 120 && !(sawHostEdit && sawClientEdit); ++i) {
+            s.iterate(false);
+            for (const net::HostEdit& e : s.client.drainEdits())
+                sawHostEdit = sawHostEdit || (e.x == 11 && e.y == 40 && e.z == 12 && e.block == 77);
+            for (const net::ClientEdit& e : s.host.drainClientEdits())
+                sawClientEdit = sawClientEdit || (e.x == 21 && e.y == 41 && e.z == 22 && e.block == 88);
+        }
+        CHECK(sawHostEdit);
+        CHECK(sawClientEdit);
+    }
+    CHECK(s.host.directGameBytes() > 0);
+    CHECK(s.client.directGameBytes() > 0);
+    CHECK(s.host.relayGameBytes() == hostRelayAtPunch);
+    CHECK(s.client.relayGameBytes() == clientRelayAtPunch);
+    clearBoth();
+    CHECK(!s.client.hostDirectPath());
+    CHECK(!s.hostPathToClient());
+    const bool worldBound = punchHostWorldBound(s.client);
+    s.host.recordEdit(31, 42, 32, 99, 1);
+    bool sawRelayedEdit = false;
+    // Without world state the loop runs its bound, carrying the host's other traffic through the relay.
+    for (int i = 0; i < 200 && !sawRelayedEdit; ++i) {
+        s.iterate();
+        for (const net::HostEdit& e : s.client.drainEdits())
+            sawRelayedEdit = sawRelayedEdit || (e.x == 31 && e.y == 42 && e.z == 32 && e.block == 99);
+        if (!worldBound && i >= 30)
+            break;
+    }
+    if (worldBound)
+        CHECK(sawRelayedEdit);
+    CHECK(s.host.relayGameBytes() > hostRelayAtPunch);
+    CHECK(s.client.connected());
+    {
+        net::UdpSocket attacker;
+        CHECK(attacker.open(0, ""));
+        const uint8_t forged[2] = {0xB7, 0x11};
+        for (int i = 0; i < 10; ++i)
+            attacker.send(clientAddr, forged, sizeof forged);
+        for (int i = 0; i < 30; ++i)
+            s.iterate();
+        CHECK(s.client.transport().rejectionText().empty());
+        CHECK(s.client.connected());
+    }
+    s.client.disconnect();
+    s.host.stop();
+    s.relay.stop();
+}
+
+void testNetPunchKeepalive()
+{
+    selftest::describe("punched path survives a peer that never punches back");
+    PunchSuiteSession s(6.0f, 6.0f);
+    if (!punchSuiteStart(s, 25693, 600.0, 1234, "keepalive"))
+        return;
+    s.host.transport().punchEnabled = false;
+    for (int i = 0; i < 200 && !s.host.relayReady(); ++i)
+        s.iterate();
+    CHECK(s.host.relayReady());
+    CHECK(s.client.connectInvite(s.host.sessionCode(), "127.0.0.1", 25693, "", "ka", "ka-install"));
+    for (int i = 0; i < 600 && !s.client.connected(); ++i)
+        s.iterate();
+    CHECK(s.client.connected());
+    for (int i = 0; i < 600 && !s.client.hostDirectPath(); ++i)
+        s.iterate();
+    CHECK(s.client.hostDirectPath());
+    CHECK(!s.hostPathToClient());
+    const double held = s.t;
+    for (int i = 0; i < 900; ++i)
+        s.iterate();
+    const double now = s.t;
+    CHECK(now - held > 15.0);
+    CHECK(s.client.hostDirectPath());
+    CHECK(s.client.directGameBytes() > 0);
+    CHECK(s.client.phase() == net::ConnectionPhase::Live);
+    CHECK(!s.client.connectionFailed());
+    s.host.stop();
+    for (int i = 0; i < 600 && s.client.hostDirectPath(); ++i) {
+        s.t += 0.02;
+        s.client.update(s.t, s.clientState);
+    }
+    CHECK(!s.client.hostDirectPath());
+    s.client.disconnect();
+    s.relay.stop();
+}
+
+} // namespace tevak2

@@ -1,0 +1,388 @@
+#include "selftest/SelfTest.h"
+#include "selftest/Suites.h"
+
+#include "net/Client.h"
+#include "net/Host.h"
+#include "net/RelayDirectory.h"
+#include "net/RelayProtocol.h"
+#include "net/RelayServer.h"
+#include "net/SessionCode.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+net::PlayerState relayFixtureState(float x, float y, float z)
+{
+    net::PlayerState s;
+    s.pos = glm::vec3(x, y, z);
+    return s;
+}
+
+// Edits and world transfers are bound to the world epoch the host replicates;
+// a host that sends no world state yet leaves those steps nothing to carry.
+bool relayHostWorldBound(const net::Client& c)
+{
+    if (c.cataclysm().worldEpoch != 0)
+        return true;
+    std::printf("  (host sends no world state yet: edit and world-transfer steps left out)\n");
+    return false;
+}
+
+void relaySuiteNap()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// One round of a relayed session: relay, host, then the clients, each on the same clock.
+struct RelaySessionPump {
+    net::RelayServer* relay = nullptr;
+    net::Host* host = nullptr;
+    std::vector<std::pair<net::Client*, net::PlayerState>> clients;
+    net::PlayerState hostState = relayFixtureState(0.0f, 80.0f, 0.0f);
+    double now = 0.0;
+
+    void round(double step, bool stepRelay = true, bool nap = true)
+    {
+        now += step;
+        if (relay != nullptr && stepRelay)
+            relay->update(now);
+        if (host != nullptr)
+            host->update(now, hostState);
+        for (auto& [c, state] : clients)
+            c->update(now, state);
+        if (nap)
+            relaySuiteNap();
+    }
+};
+
+} // namespace
+
+void testRelayLoopback()
+{
+    selftest::describe("relay registration/auth/browser/host-loss");
+    net::RelayConfig cfg;
+    cfg.port = 25682;
+    cfg.sessionTimeout = 30.0;
+    // The fixture's account key has no signer; the relay keeps unsigned keys only when told to.
+    cfg.requireSignedAccount = false;
+    net::RelayServer relay;
+    if (!relay.start(cfg)) {
+        std::printf("  (skipped: could not bind relay test port)\n");
+        return;
+    }
+    net::RelaySessionOptions options;
+    options.name = "Loopback City";
+    options.password = "lune";
+    options.isPublic = true;
+    options.maxPlayers = 2;
+    for (int i = 0; i < 32; ++i)
+        options.accountPublic[i] = static_cast<uint8_t>(i + 7);
+    net::Host host;
+    CHECK(host.startRelay("127.0.0.1", cfg.port, 424242, options));
+    RelaySessionPump pump;
+    pump.relay = &relay;
+    pump.host = &host;
+    for (int i = 0; i < 100 && !host.relayReady(); ++i)
+        pump.round(0.02);
+    CHECK(host.relayReady());
+    CHECK(net::validSessionCode(host.sessionCode()));
+    CHECK(relay.sessionCount() == 1);
+
+    net::RelayDirectory directory, friendsDirectory;
+    CHECK(directory.query("127.0.0.1", cfg.port));
+    for (int i = 0; i < 200 && !directory.done(); ++i) {
+        pump.now += 0.01;
+        directory.update(pump.now);
+        relay.update(pump.now);
+        directory.update(pump.now);
+        relaySuiteNap();
+    }
+    CHECK(directory.done());
+    CHECK(directory.listings().size() == 1);
+    if (!directory.listings().empty())
+        CHECK(directory.listings()[0].name == "Loopback City");
+
+    CHECK(friendsDirectory.queryFriends("127.0.0.1", cfg.port, {options.accountPublic}));
+    for (int i = 0; i < 200 && !friendsDirectory.done(); ++i) {
+        pump.now += 0.01;
+        friendsDirectory.update(pump.now);
+        relay.update(pump.now);
+        friendsDirectory.update(pump.now);
+        relaySuiteNap();
+    }
+    CHECK(friendsDirectory.done());
+    CHECK(friendsDirectory.listings().size() == 1);
+    if (!friendsDirectory.listings().empty())
+        CHECK(friendsDirectory.listings()[0].accountPublic == options.accountPublic);
+
+    net::Client bad;
+    CHECK(bad.connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "zixel", "bad", "bad-install"));
+    pump.clients = {{&bad, relayFixtureState(0.0f, 0.0f, 0.0f)}};
+    for (int i = 0; i < 100 && bad.failureReason().empty(); ++i)
+        pump.round(0.02);
+    CHECK(bad.failureReason() == "Wrong password");
+    bad.disconnect();
+
+    net::Client client;
+    CHECK(client.connectInvite(host.inviteText(), "", cfg.port, "lune", "relay-player", "install-1"));
+    pump.clients = {{&client, relayFixtureState(3.0f, 80.0f, 3.0f)}};
+    for (int i = 0; i < 200 && !client.connected(); ++i)
+        pump.round(0.02);
+    CHECK(client.connected());
+    CHECK(client.hostSeed() == 424242u);
+    CHECK(host.clientCount() == 1);
+    CHECK(host.maxPacketSent() <= net::kMaxPacket);
+
+    host.stop();
+    pump.host = nullptr;
+    for (int i = 0; i < 200 && client.failureReason().empty(); ++i)
+        pump.round(0.02);
+    CHECK(client.failureReason() == "Host ended the session");
+    client.disconnect();
+    relay.stop();
+}
+
+void testNetRelayHealthAndFallback()
+{
+    selftest::describe("relay health counters + relayed fallback when punching is off");
+    net::RelayConfig cfg;
+    cfg.port = 25689;
+    cfg.sessionTimeout = 60.0;
+    net::RelayServer relay;
+    if (!relay.start(cfg)) {
+        std::printf("  (skipped: could not bind relay test port)\n");
+        return;
+    }
+    const net::RelayHealth idle = relay.health();
+    CHECK(idle.sessions == 0);
+    CHECK(idle.protocol == net::kProtocolVersion);
+    net::RelaySessionOptions options;
+    options.name = "health";
+    options.maxPlayers = 4;
+    net::Host host;
+    if (!host.startRelay("127.0.0.1", cfg.port, 4242, options)) {
+        std::printf("  (skipped: could not open relay host)\n");
+        return;
+    }
+    host.transport().punchEnabled = false;
+    net::Client client;
+    client.setPunchEnabled(false);
+    RelaySessionPump pump;
+    pump.relay = &relay;
+    pump.host = &host;
+    pump.clients = {{&client, relayFixtureState(5.0f, 80.0f, 5.0f)}};
+    for (int i = 0; i < 200 && !host.relayReady(); ++i)
+        pump.round(0.02);
+    CHECK(host.relayReady());
+    CHECK(relay.health().registrations >= 1);
+    CHECK(client.connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "", "health", "health-install"));
+    for (int i = 0; i < 400 && !client.connected(); ++i)
+        pump.round(0.02);
+    CHECK(client.connected());
+    CHECK(relay.health().resolves >= 1);
+    CHECK(relay.health().peers == 1);
+
+    if (relayHostWorldBound(client)) {
+        host.recordEdit(7, 44, 7, 21, 0);
+        bool sawEdit = false;
+        for (int i = 0; i < 200 && !sawEdit; ++i) {
+            pump.round(0.02);
+            for (const net::HostEdit& e : client.drainEdits())
+                sawEdit = sawEdit || (e.x == 7 && e.y == 44 && e.z == 7);
+        }
+        CHECK(sawEdit);
+    }
+    const net::RelayHealth busy = relay.health();
+    CHECK(busy.dataForwarded >= 1);
+    CHECK(busy.bytesForwarded >= busy.dataForwarded);
+    CHECK(!client.hostDirectPath());
+    CHECK(client.relayGameBytes() > 0);
+    CHECK(client.directGameBytes() == 0);
+    CHECK(client.phase() == net::ConnectionPhase::Live);
+    const net::RelayHealth later = relay.health();
+    CHECK(later.registrations >= busy.registrations);
+    CHECK(later.resolves >= busy.resolves);
+    CHECK(later.dataForwarded >= busy.dataForwarded);
+    client.disconnect();
+    host.stop();
+    relay.stop();
+}
+
+void testNetRelayStallAndRejoin()
+{
+    selftest::describe("relay stall: punched sessions survive, returning players get their slot back");
+    net::RelayConfig cfg;
+    cfg.port = 25691;
+    cfg.sessionTimeout = 600.0;
+    cfg.peerTimeout = 600.0;
+    net::RelayServer relay;
+    if (!relay.start(cfg)) {
+        std::printf("  (skipped: could not bind relay test port)\n");
+        return;
+    }
+    double now = 0.0;
+    {
+        net::RelaySessionOptions options;
+        options.name = "stall";
+        options.maxPlayers = 2;
+        net::Host host;
+        if (!host.startRelay("127.0.0.1", cfg.port, 909, options)) {
+            std::printf("  (skipped: could not open relay host)\n");
+            return;
+        }
+        net::Client c;
+        RelaySessionPump pump;
+        pump.relay = &relay;
+        pump.host = &host;
+        pump.clients = {{&c, relayFixtureState(4.0f, 80.0f, 4.0f)}};
+        for (int i = 0; i < 200 && !host.relayReady(); ++i)
+            pump.round(0.02);
+        CHECK(host.relayReady());
+        CHECK(c.connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "", "stay", "stay-install"));
+        for (int i = 0; i < 600 && !c.connected(); ++i)
+            pump.round(0.02);
+        CHECK(c.connected());
+        for (int i = 0; i < 400 && !c.hostDirectPath(); ++i)
+            pump.round(0.02);
+        CHECK(c.hostDirectPath());
+        const uint64_t relayedBefore = c.relayGameBytes();
+        for (int i = 0; i < 500; ++i)
+            pump.round(0.02, false);
+        CHECK(c.phase() == net::ConnectionPhase::Live);
+        CHECK(!c.connectionFailed());
+        CHECK(c.connected());
+        CHECK(c.relayGameBytes() == relayedBefore);
+        const std::string code = host.sessionCode();
+        for (int i = 0; i < 400 && !host.relayReady(); ++i)
+            pump.round(0.02);
+        CHECK(host.relayReady());
+        CHECK(host.sessionCode() == code);
+        CHECK(c.phase() == net::ConnectionPhase::Live);
+        c.disconnect();
+        host.stop();
+        for (int i = 0; i < 50; ++i)
+            pump.round(0.02);
+        now = pump.now;
+    }
+    net::RelaySessionOptions options;
+    options.name = "full";
+    options.maxPlayers = 2;
+    net::Host host;
+    if (!host.startRelay("127.0.0.1", cfg.port, 910, options)) {
+        std::printf("  (skipped: could not reopen relay host)\n");
+        return;
+    }
+    host.transport().punchEnabled = false;
+    net::Client c;
+    c.setPunchEnabled(false);
+    RelaySessionPump pump;
+    pump.now = now;
+    pump.relay = &relay;
+    pump.host = &host;
+    pump.clients = {{&c, relayFixtureState(4.0f, 80.0f, 4.0f)}};
+    for (int i = 0; i < 200 && !host.relayReady(); ++i)
+        pump.round(0.02);
+    CHECK(host.relayReady());
+    CHECK(c.connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "", "back", "back-install"));
+    for (int i = 0; i < 600 && !c.connected(); ++i)
+        pump.round(0.02);
+    CHECK(c.connected());
+    CHECK(relay.health().peers == 1);
+    for (int i = 0; i < 400; ++i)
+        pump.round(0.02, false);
+    CHECK(!c.connectionFailed());
+    int rounds = 0;
+    for (; rounds < 2000 && c.phase() != net::ConnectionPhase::Live; ++rounds)
+        pump.round(0.02);
+    CHECK(c.phase() == net::ConnectionPhase::Live);
+    if (rounds == 2000)
+        CHECK(!c.connectionFailed());
+    CHECK(c.failureReason().empty());
+    CHECK(relay.health().peers == 1);
+    CHECK(host.clientCount() == 1);
+    c.disconnect();
+    host.stop();
+    relay.stop();
+}
+
+void testRelay32Players()
+{
+    selftest::describe("relay 32-player snapshots + fair world sync");
+    net::RelayConfig cfg;
+    cfg.port = 25683;
+    cfg.resolveLimit = 100;
+    cfg.sessionTimeout = 60.0;
+    net::RelayServer relay;
+    if (!relay.start(cfg)) {
+        std::printf("  (skipped: could not bind relay stress port)\n");
+        return;
+    }
+    net::RelaySessionOptions options;
+    options.name = "32 Player Stress";
+    options.maxPlayers = 32;
+    net::Host host;
+    CHECK(host.startRelay("127.0.0.1", cfg.port, 9191, options));
+    RelaySessionPump pump;
+    pump.relay = &relay;
+    pump.host = &host;
+    for (int i = 0; i < 100 && !host.relayReady(); ++i)
+        pump.round(0.02);
+    CHECK(host.relayReady());
+    std::vector<std::unique_ptr<net::Client>> clients;
+    for (int i = 0; i < 31; ++i) {
+        clients.push_back(std::make_unique<net::Client>());
+        CHECK(clients.back()->connectInvite(host.sessionCode(), "127.0.0.1", cfg.port, "", "p" + std::to_string(i),
+                                            "install-" + std::to_string(i)));
+        pump.clients.emplace_back(clients.back().get(),
+                                  relayFixtureState(static_cast<float>(i), 80.0f, static_cast<float>(i)));
+    }
+    for (int i = 0; i < 1200 && host.clientCount() < 31; ++i)
+        pump.round(0.01);
+    CHECK(host.clientCount() == 31);
+    for (int i = 0; i < 100; ++i)
+        pump.round(0.01, true, false);
+    int connected = 0;
+    for (const auto& c : clients)
+        connected += c->connected() ? 1 : 0;
+    CHECK(connected == 31);
+    if (!clients.empty() && relayHostWorldBound(*clients[0])) {
+        const std::vector<uint8_t> awaiting = host.takeClientsAwaitingSync();
+        CHECK(awaiting.size() == 31);
+        std::vector<uint8_t> blob(6000);
+        for (size_t k = 0; k < blob.size(); ++k)
+            blob[k] = static_cast<uint8_t>((17 * k) % 256);
+        for (uint8_t id : awaiting)
+            host.beginWorldSync(id, blob, 0.4f, 0.2f);
+        if (!clients.empty())
+            clients[0]->requestEdit(4, 70, 4, 1, 0, 0, 0);
+        auto allReady = [&clients] {
+            for (const auto& c : clients)
+                if (!c->worldSyncReady())
+                    return false;
+            return !clients.empty();
+        };
+        for (int i = 0; i < 1600 && !allReady(); ++i)
+            pump.round(0.01, true, false);
+        CHECK(allReady());
+        bool sawEdit = false;
+        for (const net::ClientEdit& e : host.drainClientEdits())
+            sawEdit = sawEdit || (e.x == 4 && e.y == 70 && e.z == 4);
+        CHECK(sawEdit);
+    }
+    CHECK(host.maxPacketSent() <= net::kMaxPacket);
+    for (const auto& c : clients)
+        c->disconnect();
+    host.stop();
+    relay.stop();
+    while (!clients.empty())
+        clients.pop_back();
+}
+
+} // namespace tevak2

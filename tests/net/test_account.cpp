@@ -1,0 +1,171 @@
+// The account key and its codes, and the friends list file: Bech32 round trips
+// and refusals, the key file's form and mode, signatures the relay accepts, and
+// the friends file's line rules, limits and cleaning.
+
+#include "net/Account.h"
+#include "net/Crypto.h"
+#include "support/TempHome.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace tevak2::account {
+namespace {
+
+std::array<uint8_t, 32> countingBytes()
+{
+    std::array<uint8_t, 32> b{};
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<uint8_t>(i + 1);
+    return b;
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(AccountCodes, RoundTripAndRefusals)
+{
+    const std::array<uint8_t, 32> bytes = countingBytes();
+    const std::string nsec = encodeBech32("nsec", bytes);
+    const std::string pub = encodeBech32("t2pub", bytes);
+    EXPECT_EQ(nsec.size(), 63u);
+    EXPECT_EQ(pub.size(), 64u);
+    EXPECT_EQ(nsec.rfind("nsec1", 0), 0u);
+    std::array<uint8_t, 32> out{};
+    ASSERT_TRUE(decodeBech32(nsec, "nsec", out));
+    EXPECT_EQ(out, bytes);
+    std::string upper = nsec;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string mixed = nsec;
+    mixed[7] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed[7])));
+    std::string lastChanged = nsec;
+    lastChanged.back() = lastChanged.back() == 'q' ? 'p' : 'q';
+    const std::array<uint8_t, 32> zero{};
+    struct Case {
+        std::string text;
+        std::string hrp;
+        bool ok;
+    };
+    const Case cases[] = {
+        {" \t" + nsec + "\r\n", "nsec", true},
+        {upper, "nsec", true},
+        {mixed, "nsec", false},
+        {lastChanged, "nsec", false},
+        {pub, "nsec", false},
+        {nsec, "t2pub", false},
+        {"nsec1qq", "nsec", false},
+        {std::string(121, 'q'), "nsec", false},
+        {"1qqqqqqqqq", "nsec", false},
+        {"nsec1qqqqq", "nsec", false},
+        {encodeBech32("nsec", zero), "nsec", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodeBech32(c.text, c.hrp, out), c.ok) << c.text;
+}
+
+TEST(AccountIdentity, KeyFileIsOwnerOnlyCanonicalAndSignsForTheRelay)
+{
+    testsupport::TempHome home("account_identity");
+    const std::string path = paths::saveDir() + "/account.nsec";
+    Identity none;
+    EXPECT_TRUE(none.nsec().empty());
+    EXPECT_TRUE(none.publicCode().empty());
+    EXPECT_EQ(none.sign(nullptr, 0), (std::array<uint8_t, 64>{}));
+    EXPECT_FALSE(none.save());
+    EXPECT_FALSE(none.load());
+
+    Identity id;
+    ASSERT_TRUE(id.create());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(readAll(path), id.nsec() + "\n");
+    const std::vector<uint8_t> message = net::presenceMessage(net::Key32{});
+    const std::array<uint8_t, 64> sig = id.sign(message);
+    EXPECT_TRUE(net::presenceSignatureValid(id.publicKey, net::Key32{}, sig));
+
+    std::string upper = id.nsec();
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::ofstream(path, std::ios::trunc) << upper << "\n";
+    Identity loaded;
+    ASSERT_TRUE(loaded.load());
+    EXPECT_EQ(loaded.publicKey, id.publicKey);
+    EXPECT_EQ(readAll(path), id.nsec() + "\n");
+
+    EXPECT_FALSE(loaded.importNsec("not a code"));
+    EXPECT_EQ(loaded.publicKey, id.publicKey);
+    loaded.clear();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(Identity{}.load());
+
+    std::ofstream(path) << "\n";
+    EXPECT_FALSE(Identity{}.load());
+    EXPECT_EQ(readAll(path), "\n");
+}
+
+TEST(FriendsList, FileLinesLimitsAndCleaning)
+{
+    testsupport::TempHome home("friends_list");
+    const std::string path = paths::saveDir() + "/friends.cfg";
+    std::array<uint8_t, 32> key = countingBytes();
+    const std::string code = encodeBech32("t2pub", key);
+    {
+        std::ofstream f(path);
+        f << code << "\tAnn\t\n" << code << "\t\n" << code << "\n" << "garbage\tBob\t\n" << code << "\tCR\tinv\r\n";
+    }
+    Friends friends;
+    ASSERT_TRUE(friends.load());
+    ASSERT_EQ(friends.entries.size(), 2u);
+    EXPECT_EQ(friends.entries[0].label, "Ann");
+    EXPECT_EQ(friends.entries[0].invite, "");
+    EXPECT_EQ(friends.entries[1].invite, "inv\r");
+    EXPECT_FALSE(friends.add(code, "dup"));
+    ASSERT_TRUE(friends.setLabel(0, "Ann"));
+    EXPECT_EQ(readAll(path), code + "\tAnn\t\n" + code + "\tCR\tinv\n");
+    EXPECT_FALSE(friends.setLabel(2, "x"));
+    EXPECT_FALSE(friends.remove(2));
+
+    Friends fresh;
+    key[0] = 99;
+    std::string other = encodeBech32("t2pub", key);
+    std::string shouted = other;
+    for (char& c : shouted)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    ASSERT_TRUE(fresh.add("  " + shouted + " ", std::string(50, 'L') + "\t\n"));
+    EXPECT_EQ(fresh.entries[0].code, other);
+    EXPECT_EQ(fresh.entries[0].label, std::string(40, 'L'));
+    EXPECT_FALSE(fresh.add(other, "again"));
+    EXPECT_EQ(fresh.find(shouted), 0);
+    EXPECT_EQ(fresh.find("nope"), -1);
+    EXPECT_EQ(fresh.find(code), -1);
+
+    {
+        std::ofstream f(path, std::ios::trunc);
+        for (int i = 0; i < 130; ++i) {
+            key[1] = static_cast<uint8_t>(i);
+            f << encodeBech32("t2pub", key) << "\tf\t\n";
+        }
+    }
+    Friends full;
+    full.load();
+    EXPECT_EQ(full.entries.size(), 128u);
+    key[1] = 200;
+    EXPECT_FALSE(full.add(encodeBech32("t2pub", key), "one more"));
+}
+
+} // namespace
+} // namespace tevak2::account

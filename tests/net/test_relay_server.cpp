@@ -1,0 +1,266 @@
+// The relay server over loopback, driven by a bare UDP socket playing host and
+// joiner: registration and its repeats, listing clamps, resolve refusals and the
+// per-machine rate limit, forwarding checks, punch introductions and faults.
+
+#include "net/RelayProtocol.h"
+#include "net/RelayServer.h"
+#include "world/ByteIO.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tevak2::net {
+namespace {
+
+struct RelayBench {
+    RelayServer relay;
+    Address relayAddress;
+    double now = 1.0;
+
+    bool start(RelayConfig cfg = {})
+    {
+        cfg.port = 0;
+        cfg.bindHost = "127.0.0.1";
+        for (uint16_t port = 25760; port < 25790; ++port) {
+            cfg.port = port;
+            if (relay.start(cfg)) {
+                relayAddress = Address::resolve("127.0.0.1", port);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Sends, lets the relay answer, and collects what came back to that socket.
+    std::vector<std::vector<uint8_t>> exchange(UdpSocket& from, RelayMsg code, const std::vector<uint8_t>& body)
+    {
+        std::vector<uint8_t> d{kRelayMarker, static_cast<uint8_t>(code)};
+        d.insert(d.end(), body.begin(), body.end());
+        from.send(relayAddress, d.data(), d.size());
+        return settle(from);
+    }
+    std::vector<std::vector<uint8_t>> settle(UdpSocket& from)
+    {
+        std::vector<std::vector<uint8_t>> got;
+        for (int i = 0; i < 20; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            relay.update(now);
+            uint8_t buf[1500];
+            Address src;
+            for (int n; (n = from.recv(buf, sizeof buf, src)) > 0;)
+                got.emplace_back(buf, buf + n);
+            if (!got.empty() && i > 2)
+                break;
+        }
+        return got;
+    }
+};
+
+std::vector<uint8_t> registerBody(const std::string& name, uint8_t maxPlayers, bool isPublic,
+                                  uint32_t build = kBuildVersion)
+{
+    ByteWriter w;
+    w.u16(kProtocolVersion);
+    w.u32(build);
+    w.str(name);
+    w.u8(isPublic ? 1 : 0);
+    w.u8(0);
+    w.u8(0);
+    w.u8(maxPlayers);
+    w.data.insert(w.data.end(), 32, 0x11);
+    w.data.insert(w.data.end(), 32, 0);
+    return w.data;
+}
+
+std::vector<uint8_t> resolveBody(const std::string& code, uint32_t build = kBuildVersion)
+{
+    ByteWriter w;
+    w.str(code);
+    w.u16(kProtocolVersion);
+    w.u32(build);
+    return w.data;
+}
+
+struct Registered {
+    uint64_t id = 0;
+    std::string code;
+};
+
+Registered readRegistered(const std::vector<std::vector<uint8_t>>& got)
+{
+    Registered r;
+    for (const auto& d : got)
+        if (d.size() >= 12 && d[1] == static_cast<uint8_t>(RelayMsg::Registered)) {
+            ByteReader rd(d.data() + 2, d.size() - 2);
+            r.id = rd.u64();
+            r.code = rd.str();
+        }
+    return r;
+}
+
+uint8_t resolveStatus(const std::vector<std::vector<uint8_t>>& got)
+{
+    for (const auto& d : got)
+        if (d.size() >= 3 && d[1] == static_cast<uint8_t>(RelayMsg::Resolved))
+            return d[2];
+    return 255;
+}
+
+TEST(RelayServer, RepeatedRegistrationKeepsOneSessionAndListingClampsSeats)
+{
+    RelayBench b;
+    ASSERT_TRUE(b.start());
+    UdpSocket host, other, browser;
+    ASSERT_TRUE(host.open(0, "127.0.0.1") && other.open(0, "127.0.0.1") && browser.open(0, "127.0.0.1"));
+    EXPECT_EQ(b.relay.health().uptime, 0u);
+    EXPECT_EQ(b.relay.health().protocol, 45);
+    const Registered first = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("", 0, true)));
+    const Registered again = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("renamed", 5, true)));
+    ASSERT_NE(first.id, 0u);
+    EXPECT_EQ(first.id, again.id);
+    EXPECT_EQ(first.code, again.code);
+    EXPECT_EQ(first.code.size(), 12u);
+    EXPECT_EQ(b.relay.sessionCount(), 1u);
+    readRegistered(b.exchange(other, RelayMsg::Register, registerBody("big", 200, true)));
+    EXPECT_EQ(b.relay.sessionCount(), 2u);
+
+    ByteWriter q;
+    q.u16(kProtocolVersion);
+    q.u32(kBuildVersion);
+    std::vector<std::pair<std::string, int>> seen;
+    bool ended = false;
+    for (const auto& d : b.exchange(browser, RelayMsg::ListPublic, q.data)) {
+        if (d[1] == static_cast<uint8_t>(RelayMsg::EndOfList))
+            ended = true;
+        if (d[1] != static_cast<uint8_t>(RelayMsg::Listing))
+            continue;
+        ByteReader r(d.data() + 2, d.size() - 2);
+        r.str();
+        const std::string name = r.str();
+        r.u8();
+        seen.emplace_back(name, r.u8());
+    }
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const auto& [name, seats] : seen)
+        EXPECT_EQ(seats, name == "big" ? 32 : 2) << name;
+    // The unnamed session kept its name: a repeat changes nothing but the clock.
+    EXPECT_TRUE(seen[0].first == "Tevak 2 Server" || seen[1].first == "Tevak 2 Server");
+
+    ByteWriter otherBuild;
+    otherBuild.u16(kProtocolVersion);
+    otherBuild.u32(kBuildVersion + 1);
+    const auto onlyEnd = b.exchange(browser, RelayMsg::ListPublic, otherBuild.data);
+    ASSERT_EQ(onlyEnd.size(), 1u);
+    EXPECT_EQ(onlyEnd[0][1], static_cast<uint8_t>(RelayMsg::EndOfList));
+}
+
+TEST(RelayServer, ResolveRefusalsAndThePerMachineLimit)
+{
+    RelayConfig cfg;
+    cfg.resolveLimit = 20;
+    RelayBench b;
+    ASSERT_TRUE(b.start(cfg));
+    UdpSocket host, joiner;
+    ASSERT_TRUE(host.open(0, "127.0.0.1") && joiner.open(0, "127.0.0.1"));
+    const Registered s = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("x", 8, false)));
+    ASSERT_FALSE(s.code.empty());
+    struct ResolveCase {
+        std::string code;
+        uint32_t build;
+        uint8_t status;
+    };
+    const ResolveCase cases[] = {
+        {"ZZZZZZZZZZZZ", kBuildVersion, kRefusedNotFound},
+        {s.code, kBuildVersion + 1, kRefusedBuild},
+        {s.code, kBuildVersion, kRefusedNone},
+    };
+    for (const ResolveCase& c : cases)
+        EXPECT_EQ(resolveStatus(b.exchange(joiner, RelayMsg::Resolve, resolveBody(c.code, c.build))), c.status)
+            << c.code;
+    // Twenty in the window so far would be allowed; the 21st from this machine is refused.
+    for (int i = 3; i < 20; ++i)
+        b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code));
+    EXPECT_EQ(resolveStatus(b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code))), kRefusedRateLimited);
+    EXPECT_EQ(b.relay.health().resolves, 21u);
+}
+
+TEST(RelayServer, DataNeedsAnEstablishedPeerAndAFittingLength)
+{
+    RelayBench b;
+    ASSERT_TRUE(b.start());
+    UdpSocket host, joiner;
+    ASSERT_TRUE(host.open(0, "127.0.0.1") && joiner.open(0, "127.0.0.1"));
+    const Registered s = readRegistered(b.exchange(host, RelayMsg::Register, registerBody("x", 8, false)));
+    const auto resolved = b.exchange(joiner, RelayMsg::Resolve, resolveBody(s.code));
+    ASSERT_EQ(resolveStatus(resolved), kRefusedNone);
+    ByteWriter join;
+    join.u64(s.id);
+    join.u32(1);
+    join.data.insert(join.data.end(), 32, 0x22);
+    join.u16(3);
+    join.data.insert(join.data.end(), {1, 2, 3});
+    b.exchange(joiner, RelayMsg::Join, join.data);
+    bool offerReachedHost = false;
+    for (const auto& d : b.settle(host))
+        offerReachedHost = offerReachedHost || d[1] == static_cast<uint8_t>(RelayMsg::PeerJoin);
+    EXPECT_TRUE(offerReachedHost);
+    auto data = [&](uint16_t length) {
+        ByteWriter w;
+        w.u64(s.id);
+        w.u32(1);
+        w.u16(length);
+        w.data.insert(w.data.end(), length, 0x5A);
+        return w.data;
+    };
+    // Not yet accepted by the host: nothing is forwarded.
+    b.exchange(joiner, RelayMsg::Data, data(10));
+    EXPECT_EQ(b.relay.health().dataForwarded, 0u);
+    ByteWriter answer;
+    answer.u64(s.id);
+    answer.u32(1);
+    answer.u8(0);
+    answer.u16(0);
+    b.exchange(host, RelayMsg::HostAnswer, answer.data);
+    EXPECT_EQ(b.relay.health().peers, 1u);
+    b.exchange(joiner, RelayMsg::Data, data(1381));
+    EXPECT_EQ(b.relay.health().dataForwarded, 0u);
+    b.exchange(joiner, RelayMsg::Data, data(100));
+    const auto forwarded = b.settle(host);
+    EXPECT_EQ(b.relay.health().dataForwarded, 1u);
+    EXPECT_EQ(b.relay.health().bytesForwarded, 2u + 14u + 100u);
+    ASSERT_FALSE(forwarded.empty());
+    EXPECT_EQ(forwarded.back()[1], static_cast<uint8_t>(RelayMsg::Data));
+}
+
+TEST(RelayServer, FaultInjectionDropsEveryNthDatagram)
+{
+    RelayBench b;
+    ASSERT_TRUE(b.start());
+    UdpSocket prober;
+    ASSERT_TRUE(prober.open(0, "127.0.0.1"));
+    b.relay.faultDropEvery = 1;
+    EXPECT_TRUE(b.exchange(prober, RelayMsg::Health, {}).empty());
+    b.relay.faultDropEvery = 3;
+    int answered = 0;
+    for (int i = 0; i < 6; ++i)
+        answered += b.exchange(prober, RelayMsg::Health, {}).empty() ? 0 : 1;
+    EXPECT_EQ(answered, 4);
+}
+
+TEST(RelayServer, RateTableIsEmptiedUnderAFloodOfSources)
+{
+    RelayBench b;
+    ASSERT_TRUE(b.start());
+    for (uint32_t i = 0; i < 65600; ++i)
+        b.relay.rateFor(Address::fromV4(0x0B000000u + i, 1), b.now);
+    EXPECT_GT(b.relay.rateEntryCount(), 65536u);
+    b.relay.update(b.now);
+    EXPECT_LT(b.relay.rateEntryCount(), 1000u);
+}
+
+} // namespace
+} // namespace tevak2::net

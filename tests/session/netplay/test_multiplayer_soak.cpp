@@ -1,0 +1,49 @@
+// The soak run mode's command line: defaults, duration, client count and an
+// outside relay.
+
+#include "session/netplay/MultiplayerSoak.h"
+#include "support/ArgvWords.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+namespace {
+
+TEST(MultiplayerSoak, CommandLineFillsTheOptions)
+{
+    struct Case {
+        std::vector<std::string> args;
+        double duration;
+        int clients;
+        std::string host;
+        uint16_t port;
+        bool local;
+    };
+    const Case cases[] = {
+        {{"tevak2", "--soak"}, 120.0, 2, "127.0.0.1", 25667, true},
+        {{"tevak2", "--soak", "60", "--soak-clients", "4"}, 60.0, 4, "127.0.0.1", 25667, true},
+        {{"tevak2", "--soak", "--soak-clients", "4"}, 120.0, 4, "127.0.0.1", 25667, true},
+        {{"tevak2", "--soak", "5", "--soak-relay", "relay.test:28000"}, 5.0, 2, "relay.test", 28000, false},
+        {{"tevak2", "--soak-relay", "relay.test", "--soak", "abc"}, 0.0, 2, "relay.test", 25667, false},
+        {{"tevak2", "--soak", "--soak-clients"}, 120.0, 2, "127.0.0.1", 25667, true},
+    };
+    for (const Case& c : cases) {
+        test::ArgvWords a(c.args);
+        SoakOptions o;
+        ASSERT_TRUE(parseSoakOptions(static_cast<int>(c.args.size()), a.ptrs.data(), o)) << c.args.size();
+        EXPECT_EQ(o.durationSeconds, c.duration) << c.args.back();
+        EXPECT_EQ(o.clients, c.clients) << c.args.back();
+        EXPECT_EQ(o.relayHost, c.host) << c.args.back();
+        EXPECT_EQ(o.relayPort, c.port) << c.args.back();
+        EXPECT_EQ(o.localRelay, c.local) << c.args.back();
+    }
+    test::ArgvWords none({"tevak2", "--selftest"});
+    SoakOptions o;
+    EXPECT_FALSE(parseSoakOptions(2, none.ptrs.data(), o));
+}
+
+} // namespace
+} // namespace tevak2
