@@ -709,8 +709,6 @@ TEST(PlayScriptPaths, TutorialCampusCastleDistrictFromAbove)
     EXPECT_TRUE(gateLintel) << "the castle gate has its gold lintel";
 }
 
-} // namespace tevak2
-
 // "/dim 12" takes the player to the Zodazed under its stone sky, then "/dim 13"
 // into a pocket rolled from its address: both have ground under the arrival.
 TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
@@ -793,3 +791,5 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
     ASSERT_GT(inPocket, 0) << "the chat command takes the player into the pocket";
     EXPECT_TRUE(pocketPad) << "the pocket's arrival pad is paleslate at y " << arrivalY;
 }
+
+} // namespace tevak2
