@@ -166,11 +166,4 @@ bool Structures::nearSurfaceStructure(const WorldGen& gen, int x, int z, int r)
     return false;
 }
 
-glm::ivec3 Structures::boymoderHutCenter(const glm::ivec3& village, int index)
-{
-    const double a = index * 1.0471976 + 0.26;
-    return {village.x + static_cast<int>(std::lround(11.0 * std::cos(a))), village.y,
-            village.z + static_cast<int>(std::lround(11.0 * std::sin(a)))};
-}
-
 } // namespace tevak2
