@@ -1,0 +1,147 @@
+#include "block/BlockRegistry.h"
+#include "world/Chunk.h"
+#include "world/gen/WorldGen.h"
+#include "world/structures/LandmarkRules.h"
+#include "world/structures/StampWriter.h"
+#include "world/structures/StructureFamilies.h"
+#include "world/structures/Structures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace tevak2;
+
+TEST(Landmarks, QueriesAnswerOnlyInTheirWorldKinds)
+{
+    const GenMode modes[] = {GenMode::Overworld, GenMode::Inferno, GenMode::Jade, GenMode::Poop, GenMode::RevavAri};
+    for (GenMode mode : modes) {
+        WorldGen gen(1337u, mode);
+        glm::ivec3 out{-7};
+        SCOPED_TRACE(static_cast<int>(mode));
+        EXPECT_EQ(Structures::nearestStronghold(gen, 100, -200, out), mode == GenMode::Poop);
+        EXPECT_EQ(Structures::nearestJadeCastle(gen, 100, -200, out), mode == GenMode::Inferno);
+        if (mode != GenMode::Jade && mode != GenMode::RevavAri)
+            EXPECT_FALSE(Structures::nearestFirehouse(gen, 100, -200, out));
+        if (mode != GenMode::Poop) {
+            EXPECT_FALSE(Structures::nearestSepticVault(gen, 0, 0, out));
+            EXPECT_FALSE(Structures::nearestCornPalace(gen, 0, 0, out));
+        }
+        glm::ivec3 site{-7};
+        EXPECT_EQ(Structures::evcoDealershipSite(gen, site), mode == GenMode::Overworld);
+        glm::ivec3 untouched{-7};
+        EXPECT_FALSE(Structures::villageNear(gen, 0, 0, 500, untouched));
+        EXPECT_FALSE(Structures::nearestVillage(gen, 0, 0, untouched));
+        EXPECT_EQ(untouched, glm::ivec3(-7));
+    }
+}
+
+TEST(Landmarks, DungeonFloorsStayBetweenFiveAndFortySix)
+{
+    WorldGen gen(4242u);
+    int seen = 0;
+    for (int cz = -8; cz <= 8; ++cz)
+        for (int cx = -8; cx <= 8; ++cx) {
+            glm::ivec3 at;
+            if (!Structures::dungeonInfo(gen, cx, cz, at))
+                continue;
+            ++seen;
+            const int floor = at.y - 1;
+            EXPECT_GE(floor, 5);
+            EXPECT_LE(floor, 46);
+            EXPECT_EQ(at.x - cx * Structures::kDungeonCell >= 6 && at.x - cx * Structures::kDungeonCell <= 17, true);
+        }
+    // About 30 % of the cells hold one.
+    EXPECT_GT(seen, 289 / 5);
+    EXPECT_LT(seen, 289 * 2 / 5);
+    glm::ivec3 near;
+    ASSERT_TRUE(Structures::nearestDungeon(gen, 3, 5, near));
+    glm::ivec3 same;
+    EXPECT_TRUE(Structures::dungeonInfo(gen, near.x / 28 - (near.x < 0), near.z / 28 - (near.z < 0), same));
+}
+
+TEST(Landmarks, FortressesKeepClearOfCastlesAndAnswerWithinTheirBox)
+{
+    WorldGen gen(1337u, GenMode::Inferno);
+    int fortresses = 0;
+    for (int cz = -4; cz <= 4; ++cz)
+        for (int cx = -4; cx <= 4; ++cx) {
+            glm::ivec3 f;
+            if (!Structures::zodazedFortressInfo(gen, cx, cz, f))
+                continue;
+            ++fortresses;
+            const int kx = f.x >= 0 ? f.x / 560 : -((-f.x + 559) / 560);
+            const int kz = f.z >= 0 ? f.z / 560 : -((-f.z + 559) / 560);
+            for (int dz = -1; dz <= 1; ++dz)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const glm::ivec3 c = Structures::jadeCastleInfo(gen, kx + dx, kz + dz);
+                    EXPECT_FALSE(std::abs(c.x - f.x) <= 111 && std::abs(c.z - f.z) <= 111);
+                }
+            glm::ivec3 out;
+            const struct {
+                int dx, dz;
+                bool inside;
+            } kProbes[] = {{32, 0, true}, {-32, 48, true}, {33, 0, false}, {0, 49, false}, {0, -48, true}};
+            for (const auto& p : kProbes)
+                EXPECT_EQ(Structures::zodazedFortressAt(gen, f.x + p.dx, f.z + p.dz, out), p.inside)
+                    << p.dx << "," << p.dz;
+            EXPECT_EQ(out, f);
+        }
+    EXPECT_GT(fortresses, 0);
+}
+
+TEST(Landmarks, ScatlingSitesSitInTheirCellsAtTheirHeights)
+{
+    WorldGen gen(77u, GenMode::Poop);
+    const ScatlingSiteKind kinds[] = {ScatlingSiteKind::Settlement, ScatlingSiteKind::SepticVault,
+                                      ScatlingSiteKind::PumpStation, ScatlingSiteKind::GarbageCompactor,
+                                      ScatlingSiteKind::DungwormBurrow};
+    for (ScatlingSiteKind kind : kinds) {
+        glm::ivec3 best;
+        ASSERT_TRUE(Structures::nearestScatlingSite(gen, kind, 10, 10, best)) << static_cast<int>(kind);
+        // No site of the nearby cells is nearer than the answer.
+        const int cell = Structures::scatlingSiteCell(kind);
+        const int64_t d = int64_t(best.x - 10) * (best.x - 10) + int64_t(best.z - 10) * (best.z - 10);
+        for (int cz = -2; cz <= 2; ++cz)
+            for (int cx = -2; cx <= 2; ++cx) {
+                glm::ivec3 at;
+                if (!Structures::scatlingSiteInfo(gen, kind, cx, cz, at))
+                    continue;
+                EXPECT_GE(int64_t(at.x - 10) * (at.x - 10) + int64_t(at.z - 10) * (at.z - 10), d);
+                EXPECT_GE(at.x, cx * cell);
+                EXPECT_LT(at.x, (cx + 1) * cell);
+                if (kind == ScatlingSiteKind::SepticVault) {
+                    EXPECT_GE(at.y, 45);
+                    EXPECT_LE(at.y, 51);
+                }
+            }
+    }
+}
+
+TEST(Landmarks, DungeonRoomIsHollowWithSpawnerAndTwoChests)
+{
+    BlockRegistry::init();
+    WorldGen gen(4242u);
+    glm::ivec3 at;
+    int cx = 0;
+    while (!Structures::dungeonInfo(gen, cx, 3, at))
+        ++cx;
+    const int floor = at.y - 1;
+    Chunk chunk(ChunkPos{at.x >> 4, at.z >> 4});
+    const StampWriter w{chunk, (at.x >> 4) * 16, (at.z >> 4) * 16};
+    Structures::stampDungeons(gen, w);
+    auto block = [&](int x, int y, int z) {
+        if ((x >> 4) != (at.x >> 4) || (z >> 4) != (at.z >> 4))
+            return BlockId::Stone; // outside this chunk: not looked at
+        return chunk.getBlock(x & 15, y, z & 15);
+    };
+    EXPECT_EQ(block(at.x, floor + 1, at.z), BlockId::MobSpawner);
+    EXPECT_EQ(block(at.x, floor, at.z), BlockId::Cobblestone);
+    EXPECT_EQ(block(at.x, floor + 5, at.z), BlockId::Cobblestone);
+    if (block(at.x + 1, floor + 2, at.z) != BlockId::Stone)
+        EXPECT_EQ(block(at.x + 1, floor + 2, at.z), BlockId::Air);
+    const BlockId c1 = block(at.x - 3, floor + 1, at.z - 2);
+    const BlockId c2 = block(at.x + 3, floor + 1, at.z + 2);
+    EXPECT_TRUE(c1 == BlockId::Chest || c1 == BlockId::Stone);
+    EXPECT_TRUE(c2 == BlockId::Chest || c2 == BlockId::Stone);
+}
