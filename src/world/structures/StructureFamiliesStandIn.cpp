@@ -22,6 +22,5 @@ glm::ivec2 Structures::grandPurifierLocation(const WorldGen&) { return {0, 0}; }
 void Structures::emitGrandPurifier(const WorldGen&, const StampWriter&) {}
 void Structures::emitScatlingDock(const StampWriter&) {}
 void Structures::emitSurfaceSite(const WorldGen&, const SurfaceStructureSite&, const StampWriter&) {}
-void Structures::emitRiverBridge(const WorldGen&, const RiverCrossing&, const StampWriter&) {}
 
 } // namespace tevak2

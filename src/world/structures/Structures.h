@@ -8,6 +8,7 @@ namespace tevak2 {
 
 class Chunk;
 class WorldGen;
+struct RiverCrossing;
 
 // Deterministic buildings and landmarks, stamped chunk by chunk during generation.
 namespace Structures {
@@ -38,6 +39,9 @@ bool nearestSepticVault(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestPumpStation(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestGarbageCompactor(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+
+// The first bridged main-river crossing in square rings 0-24 of 1024-block cells.
+bool nearestRiverBridge(const WorldGen& gen, int x, int z, RiverCrossing& out);
 
 // The sunken villages of the overworld: the one whose centre lies within 19
 // blocks of the column, the nearest, and the nearest within radius. Positions
