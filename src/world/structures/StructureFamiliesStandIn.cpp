@@ -5,14 +5,12 @@
 
 namespace tevak2 {
 
-void Structures::stampJadeCastles(const WorldGen&, const StampWriter&) {}
 void Structures::stampZodazedFortresses(const WorldGen&, const StampWriter&) {}
 void Structures::stampJadeCity(const WorldGen&, const StampWriter&) {}
 void Structures::stampFirehouses(const WorldGen&, const StampWriter&) {}
 void Structures::stampRevavAriHuts(const WorldGen&, const StampWriter&) {}
 void Structures::stampCornPalaces(const WorldGen&, const StampWriter&) {}
 void Structures::stampScatlingSettlements(const WorldGen&, const StampWriter&) {}
-void Structures::stampStrongholds(const WorldGen&, const StampWriter&) {}
 
 bool Structures::bisonStadiumInfo(const WorldGen&, int&, int&) { return false; }
 void Structures::emitBisonStadium(const WorldGen&, const StampWriter&) {}

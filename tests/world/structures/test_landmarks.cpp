@@ -145,3 +145,66 @@ TEST(Landmarks, DungeonRoomIsHollowWithSpawnerAndTwoChests)
     EXPECT_TRUE(c1 == BlockId::Chest || c1 == BlockId::Stone);
     EXPECT_TRUE(c2 == BlockId::Chest || c2 == BlockId::Stone);
 }
+
+namespace {
+
+// Cells of one block in a layer of the chunk.
+int landmarkCount(const Chunk& chunk, BlockId id, int y)
+{
+    int n = 0;
+    for (int z = 0; z < 16; ++z)
+        for (int x = 0; x < 16; ++x)
+            n += chunk.getBlock(x, y, z) == id;
+    return n;
+}
+
+} // namespace
+
+TEST(Landmarks, StrongholdPortalHasTwelveFrameBlocksAroundAnOpening)
+{
+    BlockRegistry::init();
+    WorldGen gen(77u, GenMode::Poop);
+    glm::ivec3 portal;
+    ASSERT_TRUE(Structures::strongholdInfo(gen, 0, 0, portal));
+    const int y0 = portal.y - 1;
+    EXPECT_GE(y0, 16);
+    // Chunks aligned so the 7 x 7 portal sits whole in one of the four around its centre.
+    int frames = 0;
+    int openings = 0;
+    for (int oz : {-3, 3})
+        for (int ox : {-3, 3}) {
+            const ChunkPos pos{(portal.x + ox) >> 4, (portal.z + oz) >> 4};
+            Chunk chunk(pos);
+            Structures::stampStrongholds(gen, StampWriter{chunk, pos.x * 16, pos.z * 16});
+            for (int dz = -3; dz <= 3; ++dz)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int x = portal.x + dx;
+                    const int z = portal.z + dz;
+                    if ((x >> 4) != pos.x || (z >> 4) != pos.z)
+                        continue;
+                    frames += chunk.getBlock(x & 15, y0 + 1, z & 15) == BlockId::SecondPortalFrame;
+                    openings += std::abs(dx) <= 1 && std::abs(dz) <= 1 &&
+                                chunk.getBlock(x & 15, y0 + 1, z & 15) == BlockId::Air &&
+                                chunk.getBlock(x & 15, y0, z & 15) == BlockId::BlockOfLapisLazuli;
+                }
+        }
+    EXPECT_EQ(frames, 12);
+    EXPECT_EQ(openings, 9);
+}
+
+TEST(Landmarks, JadeCastleGateStandsOnTheKeepFloorUnderItsChandelier)
+{
+    BlockRegistry::init();
+    WorldGen gen(1337u, GenMode::Inferno);
+    const glm::ivec3 c = Structures::jadeCastleInfo(gen, 1, -1);
+    Chunk chunk(ChunkPos{c.x >> 4, c.z >> 4});
+    Structures::stampJadeCastles(gen, StampWriter{chunk, (c.x >> 4) * 16, (c.z >> 4) * 16});
+    int gateY = -1;
+    for (int y = 43; y <= 60; ++y)
+        if (chunk.getBlock(c.x & 15, y, c.z & 15) == BlockId::JadeDimensionalGate)
+            gateY = y;
+    ASSERT_GE(gateY, 43);
+    EXPECT_EQ(chunk.getBlock(c.x & 15, gateY - 1, c.z & 15), BlockId::JadeCrystal);
+    EXPECT_EQ(chunk.getBlock(c.x & 15, gateY + 7, c.z & 15), BlockId::RoseGoldChandelier);
+    EXPECT_EQ(landmarkCount(chunk, BlockId::JadeDimensionalGate, gateY), 1);
+}
