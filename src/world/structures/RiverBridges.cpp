@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace tevak2 {
 
@@ -56,7 +57,44 @@ int bridgeHalfLength(float width)
     return n <= 10 ? n + 4 : 15;
 }
 
+bool bridgeCellCrossingUncached(const WorldGen& gen, int cx, int cz, RiverCrossing& out);
+
+struct BridgeMemo {
+    bool exists = false;
+    RiverCrossing crossing;
+};
+
+// Thread-local: the river search of a grid cell is the costly part, and chunks
+// near a bridge and repeated queries ask the same cell again.
+// The memo holds one world seed's cells at a time.
+thread_local std::unordered_map<uint64_t, BridgeMemo> tBridgeMemo;
+thread_local uint64_t tBridgeMemoWorld = ~uint64_t{0};
+constexpr size_t kBridgeMemoLimit = 1u << 14;
+
 bool bridgeCellCrossing(const WorldGen& gen, int cx, int cz, RiverCrossing& out)
+{
+    const uint64_t world = (static_cast<uint64_t>(static_cast<uint8_t>(gen.mode())) << 32) | gen.seed();
+    if (world != tBridgeMemoWorld) {
+        tBridgeMemo.clear();
+        tBridgeMemoWorld = world;
+    }
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cz);
+    if (auto it = tBridgeMemo.find(key); it != tBridgeMemo.end()) {
+        if (it->second.exists)
+            out = it->second.crossing;
+        return it->second.exists;
+    }
+    if (tBridgeMemo.size() > kBridgeMemoLimit)
+        tBridgeMemo.clear();
+    BridgeMemo m;
+    m.exists = bridgeCellCrossingUncached(gen, cx, cz, m.crossing);
+    tBridgeMemo.emplace(key, m);
+    if (m.exists)
+        out = m.crossing;
+    return m.exists;
+}
+
+bool bridgeCellCrossingUncached(const WorldGen& gen, int cx, int cz, RiverCrossing& out)
 {
     const uint32_t f = Structures::cellHash(gen.seed(), cx, cz, kBridgeGridSalt);
     if (f % 100u > 57u)
@@ -67,6 +105,11 @@ bool bridgeCellCrossing(const WorldGen& gen, int cx, int cz, RiverCrossing& out)
 }
 
 } // namespace
+
+bool Structures::riverBridgeOfCell(const WorldGen& gen, int cx, int cz, RiverCrossing& out)
+{
+    return bridgeCellCrossing(gen, cx, cz, out);
+}
 
 bool Structures::nearestRiverBridge(const WorldGen& gen, int x, int z, RiverCrossing& out)
 {

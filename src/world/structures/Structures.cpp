@@ -76,11 +76,11 @@ void stampRiverBridges(const WorldGen& gen, const StampWriter& w)
                 continue;
             const int px = cx * 1024 + 448 + static_cast<int>(f % 129u);
             const int pz = cz * 1024 + 448 + static_cast<int>((f >> 9) % 129u);
-            // A bridge reaches at most 96 + 18 blocks from its cell's point.
+            // A bridge reaches at most 96 + 20 blocks from its cell's point.
             if (std::abs(px - (w.baseX + 8)) > 128 || std::abs(pz - (w.baseZ + 8)) > 128)
                 continue;
             RiverCrossing crossing;
-            if (gen.nearestMainRiver(px, pz, 96, crossing))
+            if (Structures::riverBridgeOfCell(gen, cx, cz, crossing))
                 Structures::emitRiverBridge(gen, crossing, w);
         }
 }

@@ -42,6 +42,8 @@ bool nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 
 // The first bridged main-river crossing in square rings 0-24 of 1024-block cells.
 bool nearestRiverBridge(const WorldGen& gen, int x, int z, RiverCrossing& out);
+// The bridge of one 1024-block grid cell, if it has one.
+bool riverBridgeOfCell(const WorldGen& gen, int cellX, int cellZ, RiverCrossing& out);
 
 // The sunken villages of the overworld: the one whose centre lies within 19
 // blocks of the column, the nearest, and the nearest within radius. Positions

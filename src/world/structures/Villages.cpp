@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace tevak2 {
 
@@ -56,7 +57,45 @@ int villageWaterLevel(const WorldGen& gen, int x, int z)
     return s.feature == 2 && s.waterY > 62 ? s.waterY : 62;
 }
 
+bool sunkenVillageInfoUncached(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v);
+
+struct VillageMemo {
+    bool exists = false;
+    SunkenVillage v;
+};
+
+// Thread-local: a worker or the main thread remembers the cells it has judged,
+// since compass queries and neighbouring chunks ask the same cells again.
+// The memo holds one world seed's cells at a time.
+thread_local std::unordered_map<uint64_t, VillageMemo> tVillageMemo;
+thread_local uint32_t tVillageMemoSeed = 0;
+constexpr size_t kVillageMemoLimit = 1u << 16;
+
 bool sunkenVillageInfo(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v)
+{
+    if (gen.mode() != GenMode::Overworld)
+        return false;
+    if (gen.seed() != tVillageMemoSeed) {
+        tVillageMemo.clear();
+        tVillageMemoSeed = gen.seed();
+    }
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(cellX)) << 32) | static_cast<uint32_t>(cellZ);
+    if (auto it = tVillageMemo.find(key); it != tVillageMemo.end()) {
+        if (it->second.exists)
+            v = it->second.v;
+        return it->second.exists;
+    }
+    if (tVillageMemo.size() > kVillageMemoLimit)
+        tVillageMemo.clear();
+    VillageMemo m;
+    m.exists = sunkenVillageInfoUncached(gen, cellX, cellZ, m.v);
+    tVillageMemo.emplace(key, m);
+    if (m.exists)
+        v = m.v;
+    return m.exists;
+}
+
+bool sunkenVillageInfoUncached(const WorldGen& gen, int cellX, int cellZ, SunkenVillage& v)
 {
     if (gen.mode() != GenMode::Overworld)
         return false;
