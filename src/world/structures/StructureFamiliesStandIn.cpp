@@ -5,10 +5,7 @@
 
 namespace tevak2 {
 
-void Structures::stampZodazedFortresses(const WorldGen&, const StampWriter&) {}
 void Structures::stampJadeCity(const WorldGen&, const StampWriter&) {}
-void Structures::stampFirehouses(const WorldGen&, const StampWriter&) {}
-void Structures::stampRevavAriHuts(const WorldGen&, const StampWriter&) {}
 void Structures::stampCornPalaces(const WorldGen&, const StampWriter&) {}
 void Structures::stampScatlingSettlements(const WorldGen&, const StampWriter&) {}
 

@@ -208,3 +208,42 @@ TEST(Landmarks, JadeCastleGateStandsOnTheKeepFloorUnderItsChandelier)
     EXPECT_EQ(chunk.getBlock(c.x & 15, gateY + 7, c.z & 15), BlockId::RoseGoldChandelier);
     EXPECT_EQ(landmarkCount(chunk, BlockId::JadeDimensionalGate, gateY), 1);
 }
+
+namespace {
+
+// Chests a family stamps over the chunks covering a square round a point.
+template <class Stamp>
+int landmarkChestsAround(const glm::ivec3& at, int reach, Stamp&& stamp)
+{
+    int chests = 0;
+    for (int cz = (at.z - reach) >> 4; cz <= (at.z + reach) >> 4; ++cz)
+        for (int cx = (at.x - reach) >> 4; cx <= (at.x + reach) >> 4; ++cx) {
+            Chunk chunk(ChunkPos{cx, cz});
+            stamp(StampWriter{chunk, cx * 16, cz * 16});
+            for (int y = 1; y < 256; ++y)
+                chests += landmarkCount(chunk, BlockId::Chest, y);
+        }
+    return chests;
+}
+
+} // namespace
+
+TEST(Landmarks, FortressAndFirehouseHoldTheirChests)
+{
+    BlockRegistry::init();
+    WorldGen inferno(1337u, GenMode::Inferno);
+    glm::ivec3 fortress;
+    ASSERT_TRUE(Structures::nearestZodazedFortress(inferno, 0, 0, fortress));
+    EXPECT_EQ(landmarkChestsAround(fortress, 31,
+                                   [&](const StampWriter& w) { Structures::stampZodazedFortresses(inferno, w); }),
+              3);
+
+    WorldGen jade(1337u, GenMode::Jade);
+    glm::ivec3 firehouse;
+    ASSERT_TRUE(Structures::nearestFirehouse(jade, 0, 0, firehouse));
+    EXPECT_EQ(landmarkChestsAround(firehouse, 8, [&](const StampWriter& w) { Structures::stampFirehouses(jade, w); }), 1);
+    // The huts belong to the Revav Ari world alone.
+    Chunk chunk(ChunkPos{firehouse.x >> 4, firehouse.z >> 4});
+    Structures::stampRevavAriHuts(jade, StampWriter{chunk, (firehouse.x >> 4) * 16, (firehouse.z >> 4) * 16});
+    EXPECT_EQ(landmarkCount(chunk, BlockId::BlockOfJorv, firehouse.y + 12), 0);
+}
