@@ -5,7 +5,6 @@
 
 namespace tevak2 {
 
-void Structures::stampJadeCity(const WorldGen&, const StampWriter&) {}
 void Structures::stampCornPalaces(const WorldGen&, const StampWriter&) {}
 void Structures::stampScatlingSettlements(const WorldGen&, const StampWriter&) {}
 

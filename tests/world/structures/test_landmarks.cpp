@@ -247,3 +247,25 @@ TEST(Landmarks, FortressAndFirehouseHoldTheirChests)
     Structures::stampRevavAriHuts(jade, StampWriter{chunk, (firehouse.x >> 4) * 16, (firehouse.z >> 4) * 16});
     EXPECT_EQ(landmarkCount(chunk, BlockId::BlockOfJorv, firehouse.y + 12), 0);
 }
+
+TEST(Landmarks, JadeCityHasOneToThreeCatCreatorsOnItsOneLevel)
+{
+    BlockRegistry::init();
+    WorldGen jade(1337u, GenMode::Jade);
+    glm::ivec3 city;
+    ASSERT_TRUE(Structures::nearestJadeCity(jade, 0, 0, city));
+    const int ground = city.y - 1;
+    int creators = 0;
+    int asphalt = 0;
+    for (int cz = (city.z - 44) >> 4; cz <= (city.z + 44) >> 4; ++cz)
+        for (int cx = (city.x - 44) >> 4; cx <= (city.x + 44) >> 4; ++cx) {
+            Chunk chunk(ChunkPos{cx, cz});
+            Structures::stampJadeCity(jade, StampWriter{chunk, cx * 16, cz * 16});
+            for (int y = ground + 1; y <= ground + 36; y += 5)
+                creators += landmarkCount(chunk, BlockId::JadeCityCatCreator, y);
+            asphalt += landmarkCount(chunk, BlockId::Asphalt, ground);
+        }
+    EXPECT_GE(creators, 1);
+    EXPECT_LE(creators, 3);
+    EXPECT_GT(asphalt, 0); // the streets lie on the centre's level
+}
