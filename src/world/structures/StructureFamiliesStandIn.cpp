@@ -5,8 +5,6 @@
 
 namespace tevak2 {
 
-void Structures::stampCornPalaces(const WorldGen&, const StampWriter&) {}
-void Structures::stampScatlingSettlements(const WorldGen&, const StampWriter&) {}
 
 bool Structures::bisonStadiumInfo(const WorldGen&, int&, int&) { return false; }
 void Structures::emitBisonStadium(const WorldGen&, const StampWriter&) {}

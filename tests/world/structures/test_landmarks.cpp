@@ -269,3 +269,36 @@ TEST(Landmarks, JadeCityHasOneToThreeCatCreatorsOnItsOneLevel)
     EXPECT_LE(creators, 3);
     EXPECT_GT(asphalt, 0); // the streets lie on the centre's level
 }
+
+TEST(Landmarks, ScatlingWorldSitesAndThePalaceHoldTheirChests)
+{
+    BlockRegistry::init();
+    WorldGen poop(77u, GenMode::Poop);
+    const struct {
+        ScatlingSiteKind kind;
+        int reach;
+        int chests;
+    } kSites[] = {
+        {ScatlingSiteKind::Settlement, 14, 1},     {ScatlingSiteKind::SepticVault, 14, 1},
+        {ScatlingSiteKind::PumpStation, 15, 1},    {ScatlingSiteKind::GarbageCompactor, 16, 2},
+        {ScatlingSiteKind::DungwormBurrow, 26, 1},
+    };
+    for (const auto& k : kSites) {
+        glm::ivec3 at;
+        ASSERT_TRUE(Structures::nearestScatlingSite(poop, k.kind, 0, 0, at)) << static_cast<int>(k.kind);
+        EXPECT_EQ(landmarkChestsAround(at, k.reach,
+                                       [&](const StampWriter& w) { Structures::stampScatlingSettlements(poop, w); }),
+                  k.chests)
+            << static_cast<int>(k.kind);
+    }
+    // The settlement's chest stands where the first hut's furniture would.
+    glm::ivec3 s;
+    ASSERT_TRUE(Structures::nearestScatlingSettlement(poop, 0, 0, s));
+    Chunk chunk(ChunkPos{(s.x - 8) >> 4, (s.z - 7) >> 4});
+    Structures::stampScatlingSettlements(poop, StampWriter{chunk, ((s.x - 8) >> 4) * 16, ((s.z - 7) >> 4) * 16});
+    EXPECT_EQ(chunk.getBlock((s.x - 8) & 15, 64, (s.z - 7) & 15), BlockId::Chest);
+
+    glm::ivec3 palace;
+    if (Structures::nearestCornPalace(poop, 0, 0, palace))
+        EXPECT_EQ(landmarkChestsAround(palace, 19, [&](const StampWriter& w) { Structures::stampCornPalaces(poop, w); }), 1);
+}
