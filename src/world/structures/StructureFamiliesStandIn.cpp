@@ -5,14 +5,9 @@
 
 namespace tevak2 {
 
-
 bool Structures::bisonStadiumInfo(const WorldGen&, int&, int&) { return false; }
 void Structures::emitBisonStadium(const WorldGen&, const StampWriter&) {}
-glm::ivec2 Structures::worldCupStadiumLocation(const WorldGen&) { return {0, 0}; }
 void Structures::emitWorldCupStadium(const WorldGen&, const StampWriter&) {}
-glm::ivec2 Structures::grandPurifierLocation(const WorldGen&) { return {0, 0}; }
-void Structures::emitGrandPurifier(const WorldGen&, const StampWriter&) {}
-void Structures::emitScatlingDock(const StampWriter&) {}
 void Structures::emitSurfaceSite(const WorldGen&, const SurfaceStructureSite&, const StampWriter&) {}
 
 } // namespace tevak2

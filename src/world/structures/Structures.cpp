@@ -4,6 +4,7 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/BuildingKit.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "world/structures/StampWriter.h"
 #include "world/structures/StructureFamilies.h"
 #include "world/structures/SurfaceSites.h"
@@ -40,11 +41,13 @@ void stampScatlingWorld(const WorldGen& gen, const StampWriter& w)
     Structures::stampCornPalaces(gen, w);
     Structures::stampSewerPipes(gen, w);
     Structures::stampScatlingSettlements(gen, w);
-    const glm::ivec2 cup = Structures::worldCupStadiumLocation(gen);
-    if (cup.x - 48 <= bx && bx <= cup.x + 32 && cup.y - 38 <= bz && bz <= cup.y + 22)
+    glm::ivec3 cup;
+    if (Structures::worldCupStadiumLocation(gen, cup) && cup.x - 48 <= bx && bx <= cup.x + 32 && cup.z - 38 <= bz &&
+        bz <= cup.z + 22)
         Structures::emitWorldCupStadium(gen, w);
-    const glm::ivec2 purifier = Structures::grandPurifierLocation(gen);
-    if (purifier.x - 40 <= bx && bx <= purifier.x + 24 && purifier.y - 40 <= bz && bz <= purifier.y + 24)
+    glm::ivec3 purifier;
+    if (Structures::grandPurifierLocation(gen, purifier) && purifier.x - 40 <= bx && bx <= purifier.x + 24 &&
+        purifier.z - 40 <= bz && bz <= purifier.z + 24)
         Structures::emitGrandPurifier(gen, w);
     Structures::stampCornTowersAndCloudRuins(gen, w);
     if ((bx == -16 || bx == 0) && (bz == -16 || bz == 0))

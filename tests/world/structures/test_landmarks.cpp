@@ -2,6 +2,7 @@
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LandmarkRules.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "world/structures/StampWriter.h"
 #include "world/structures/StructureFamilies.h"
 #include "world/structures/Structures.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 using namespace tevak2;
 
@@ -301,4 +304,53 @@ TEST(Landmarks, ScatlingWorldSitesAndThePalaceHoldTheirChests)
     glm::ivec3 palace;
     if (Structures::nearestCornPalace(poop, 0, 0, palace))
         EXPECT_EQ(landmarkChestsAround(palace, 19, [&](const StampWriter& w) { Structures::stampCornPalaces(poop, w); }), 1);
+}
+
+TEST(Landmarks, DockAndPurifierOfTheScatlingWorld)
+{
+    BlockRegistry::init();
+    std::vector<std::pair<glm::ivec3, BlockId>> puts;
+    Structures::stampScatlingDock([&](int x, int y, int z, BlockId b) { puts.push_back({{x, y, z}, b}); });
+    ASSERT_EQ(puts.size(), 1646u);
+    EXPECT_EQ(puts.front().first, glm::ivec3(-7, 63, -7));
+    EXPECT_EQ(puts.front().second, BlockId::CornBricks);
+    EXPECT_EQ(puts[1643].first, Structures::scatlingDockTerminal());
+    EXPECT_EQ(puts[1643].second, BlockId::SewerPipeTerminal);
+    EXPECT_EQ(puts.back().second, BlockId::SewagePipe);
+
+    WorldGen overworld(5u);
+    glm::ivec3 untouched{9};
+    EXPECT_FALSE(Structures::grandPurifierLocation(overworld, untouched));
+    EXPECT_FALSE(Structures::greatClogLocation(overworld, untouched));
+    EXPECT_EQ(untouched, glm::ivec3(9));
+    for (uint32_t seed : {1u, 77u, 0xFFFFFFFFu}) {
+        WorldGen poop(seed, GenMode::Poop);
+        glm::ivec3 p, clog, cup;
+        ASSERT_TRUE(Structures::grandPurifierLocation(poop, p));
+        EXPECT_TRUE(p.x >= -1179 && p.x <= -820 && p.z >= 820 && p.z <= 1179 && p.y == 65);
+        ASSERT_TRUE(Structures::greatClogLocation(poop, clog));
+        ASSERT_TRUE(Structures::worldCupStadiumLocation(poop, cup));
+        EXPECT_EQ(clog, cup);
+        EXPECT_TRUE(clog.x >= 760 && clog.x <= 1079 && clog.y >= 39 && clog.y <= 45 && clog.z >= -1079 && clog.z <= -760);
+    }
+    // The purifier's cells, stamped chunk by chunk.
+    WorldGen poop(77u, GenMode::Poop);
+    glm::ivec3 p;
+    ASSERT_TRUE(Structures::grandPurifierLocation(poop, p));
+    int purifier = 0, pipes = 0, bricks = 0, chests = 0;
+    for (int cz = (p.z - 20) >> 4; cz <= (p.z + 20) >> 4; ++cz)
+        for (int cx = (p.x - 20) >> 4; cx <= (p.x + 20) >> 4; ++cx) {
+            Chunk chunk(ChunkPos{cx, cz});
+            Structures::emitGrandPurifier(poop, StampWriter{chunk, cx * 16, cz * 16});
+            for (int y = 64; y <= 83; ++y) {
+                purifier += landmarkCount(chunk, BlockId::GrandPurifier, y);
+                pipes += landmarkCount(chunk, BlockId::SewagePipe, y);
+                bricks += landmarkCount(chunk, BlockId::SepticBrick, y);
+                chests += landmarkCount(chunk, BlockId::Chest, y);
+            }
+        }
+    EXPECT_EQ(purifier, 309);
+    EXPECT_EQ(pipes, 925);
+    EXPECT_EQ(bricks, 1257);
+    EXPECT_EQ(chests, 2);
 }
