@@ -272,7 +272,11 @@ void PlayerController::doInteractHands(Input& input, float dt)
     }
     if (entity >= 0 && input.mousePressed(0) && !p.blocking)
         attackStep(entity);
-    breakStep(input, dt, entity >= 0);
+    // A tool that takes the left button (the chisel, the guns) never mines too.
+    if (p.leftButtonTool)
+        breakProgress = 0.0f;
+    else
+        breakStep(input, dt, entity >= 0);
     placeStep(input, dt, consumed);
 }
 

@@ -26,6 +26,7 @@ const SelfTestRow kSelfTests[] = {
     {"testTornado", testTornado},
     {"testCrazyTnt", testCrazyTnt},
     {"testRealisticTnt", testRealisticTnt},
+    {"testChiselsAndBits", testChiselsAndBits},
     {"testLivingWorld", testLivingWorld},
     {"testOhioBiome", testOhioBiome},
     {"testOverworldCavesAndAnthills", testOverworldCavesAndAnthills},

@@ -23,6 +23,7 @@ void testTornado();
 void testWildfire();
 void testCrazyTnt();
 void testRealisticTnt();
+void testChiselsAndBits();
 void testLivingWorld();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();

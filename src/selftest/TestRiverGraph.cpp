@@ -2,11 +2,14 @@
 #include "selftest/Suites.h"
 
 #include "world/Chunk.h"
+#include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/Structures.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -207,9 +210,28 @@ void testRiverGraph()
             CHECK(std::abs(ca.x-cb.x)<0.001f&&std::abs(ca.z-cb.z)<0.001f&&ca.order>=2);
     }
 
-    // The river-bridge checks (both generators find the same bridge from the
-    // origin, and its chunk shows a deck and rails) join here once structure
-    // placement offers the nearest bridge.
+    RiverCrossing bridgeA, bridgeB;
+    const bool hasBridgeA = Structures::nearestRiverBridge(a, 0, 0, bridgeA);
+    const bool hasBridgeB = Structures::nearestRiverBridge(b, 0, 0, bridgeB);
+    CHECK(hasBridgeA&&hasBridgeB);
+    if (!(hasBridgeA && hasBridgeB))
+        return;
+    CHECK(std::abs(bridgeA.x-bridgeB.x)<0.001f&&std::abs(bridgeA.z-bridgeB.z)<0.001f);
+    const int bx = static_cast<int>(std::lround(bridgeA.x));
+    const int bz = static_cast<int>(std::lround(bridgeA.z));
+    Chunk bridgeChunk(ChunkPos{bx >> 4, bz >> 4});
+    a.generateChunk(bridgeChunk);
+    int deck = 0;
+    int rails = 0;
+    for (int lz = 0; lz < 16; ++lz)
+        for (int lx = 0; lx < 16; ++lx)
+            for (int y = bridgeA.waterY + 1; y <= std::min(bridgeA.waterY + 17, 255); ++y) {
+                const BlockId id = bridgeChunk.getBlock(lx, y, lz);
+                deck += id == BlockId::Cobblestone || id == BlockId::Planks;
+                rails += id == BlockId::Fence || id == BlockId::TorchLit;
+            }
+    CHECK(deck>=6);
+    CHECK(rails>0);
 }
 
 } // namespace tevak2

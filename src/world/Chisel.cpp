@@ -233,6 +233,21 @@ Target carveTarget(const glm::ivec3& cell, const glm::ivec3& normal, const glm::
     return t;
 }
 
+Target placeTarget(const glm::ivec3&, const glm::ivec3& normal, const glm::vec3& hitPoint, int size)
+{
+    Target t;
+    t.size = std::clamp(size, 1, 16);
+    const glm::vec3 p = hitPoint + glm::vec3(normal) / 32.0f;
+    const glm::vec3 base = glm::floor(p);
+    t.cell = glm::ivec3(base);
+    const glm::vec3 local = p - base;
+    for (int a = 0; a < 3; ++a) {
+        const int sub = std::clamp(static_cast<int>(std::floor(local[a] * 16.0f)), 0, 15);
+        t.group[a] = sub / t.size * t.size;
+    }
+    return t;
+}
+
 AABB groupBox(const Target& target)
 {
     const glm::vec3 cell(target.cell);

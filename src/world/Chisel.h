@@ -46,6 +46,8 @@ struct Target {
 // The group under a hit point on the face whose normal is given, half a sub-cell
 // back into the surface that was hit; size is clamped to 1..16.
 Target carveTarget(const glm::ivec3& cell, const glm::ivec3& normal, const glm::vec3& hitPoint, int size);
+// The group half a sub-cell out of the hit surface, in whichever cell that lands.
+Target placeTarget(const glm::ivec3& cell, const glm::ivec3& normal, const glm::vec3& hitPoint, int size);
 // The group's box in world units, never past its cell.
 AABB groupBox(const Target& target);
 

@@ -4,6 +4,7 @@
 #include "world/dynamics/Flora.h"
 #include "world/Noise.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LandmarkRules.h"
 
 #include "support/TempDir.h"
 #include "support/ChunkImage.h"
@@ -134,6 +135,24 @@ TEST_F(ChunkGenTest, EightThreadsGenerateTheSameChunkBitForBit)
     }
 }
 
+namespace {
+
+// A dungeon room replaces whatever the caves left in its 9 x 9 columns.
+bool caveScanDungeonColumn(const WorldGen& gen, int x, int z)
+{
+    const int cx = x >= 0 ? x / Structures::kDungeonCell : -((-x + Structures::kDungeonCell - 1) / Structures::kDungeonCell);
+    const int cz = z >= 0 ? z / Structures::kDungeonCell : -((-z + Structures::kDungeonCell - 1) / Structures::kDungeonCell);
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx) {
+            glm::ivec3 at;
+            if (Structures::dungeonInfo(gen, cx + dx, cz + dz, at) && std::abs(at.x - x) <= 4 && std::abs(at.z - z) <= 4)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
 TEST_F(ChunkGenTest, CaveScanAgreesWithCaveCarvedEverywhere)
 {
     // Chunks near the origin, far out (coarser float inputs) and in Ohio.
@@ -157,7 +176,8 @@ TEST_F(ChunkGenTest, CaveScanAgreesWithCaveCarvedEverywhere)
                 Biome b = gen.biomeAt(x, z);
                 // Columns where only the cave rule decides between rock and hollow.
                 if (gen.terrainAmpAt(x, z) >= 0.5f || gen.riverSampleAt(x, z).valley > 0.0f
-                    || gen.ravineColumn(x, z) || b == Biome::Volcanic || b == Biome::TevakCreek)
+                    || gen.ravineColumn(x, z) || b == Biome::Volcanic || b == Biome::TevakCreek
+                    || caveScanDungeonColumn(gen, x, z))
                     continue;
                 int h = gen.surfaceHeight(x, z);
                 for (int y = 1; y <= h; ++y) {

@@ -1,6 +1,8 @@
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
+#include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LandmarkRules.h"
 #include "world/structures/Structures.h"
 #include "world/structures/SurfaceSites.h"
 #include "world/themed/TutorialWorld.h"
@@ -106,5 +108,67 @@ void BM_StampTutorialCampusChunk(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StampTutorialCampusChunk)->Unit(benchmark::kMicrosecond);
+
+// 144 overworld chunks (12 x 12) round the sunken village nearest the origin,
+// dungeons, sites and bridges stamped with them.
+void BM_GenerateChunksAroundAVillage(benchmark::State& state)
+{
+    const WorldGen& gen = sitesOverworld();
+    glm::ivec3 v{0};
+    Structures::nearestBoymoderVillage(gen, 0, 0, v);
+    size_t i = 0;
+    for (auto _ : state) {
+        const int k = static_cast<int>(i++ % 144);
+        Chunk chunk(ChunkPos{(v.x >> 4) + k % 12 - 6, (v.z >> 4) + k / 12 - 6});
+        gen.generateChunk(chunk);
+        benchmark::DoNotOptimize(chunk.getBlock(0, 64, 0));
+    }
+}
+BENCHMARK(BM_GenerateChunksAroundAVillage)->Unit(benchmark::kMillisecond)->Iterations(144)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// 144 Scatling-world chunks round a stronghold's portal room.
+void BM_GenerateChunksAroundAStronghold(benchmark::State& state)
+{
+    BlockRegistry::init();
+    static const WorldGen gen(1337u, GenMode::Poop);
+    glm::ivec3 p{0};
+    Structures::strongholdInfo(gen, 0, 0, p);
+    size_t i = 0;
+    for (auto _ : state) {
+        const int k = static_cast<int>(i++ % 144);
+        Chunk chunk(ChunkPos{((p.x - 48) >> 4) + k % 12 - 6, (p.z >> 4) + k / 12 - 6});
+        gen.generateChunk(chunk);
+        benchmark::DoNotOptimize(chunk.getBlock(0, 64, 0));
+    }
+}
+BENCHMARK(BM_GenerateChunksAroundAStronghold)->Unit(benchmark::kMillisecond)->Iterations(144)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The nearest-structure queries a compass asks: range(1) 0 from a player
+// walking a 2 km square (cells judged once are remembered), 1 from columns
+// spread 10 km apart (every query meets cells of its own).
+void BM_NearestStructureQuery(benchmark::State& state)
+{
+    const WorldGen& gen = sitesOverworld();
+    BlockRegistry::init();
+    static const WorldGen poop(1337u, GenMode::Poop);
+    const int which = static_cast<int>(state.range(0));
+    int t = 0;
+    for (auto _ : state) {
+        const bool spread = state.range(1) != 0;
+        const int x = spread ? (t % 17) * 611 - 5000 : (t % 64) * 32;
+        const int z = spread ? (t / 17 % 17) * 587 - 5000 : (t / 64 % 64) * 32;
+        ++t;
+        glm::ivec3 out;
+        RiverCrossing crossing;
+        switch (which) {
+        case 0: benchmark::DoNotOptimize(Structures::nearestBoymoderVillage(gen, x, z, out)); break;
+        case 1: benchmark::DoNotOptimize(Structures::nearestDungeon(gen, x, z, out)); break;
+        case 2: benchmark::DoNotOptimize(Structures::nearestRiverBridge(gen, x, z, crossing)); break;
+        case 3: benchmark::DoNotOptimize(Structures::nearestStronghold(poop, x, z, out)); break;
+        default: benchmark::DoNotOptimize(Structures::nearestScatlingSettlement(poop, x, z, out)); break;
+        }
+    }
+}
+BENCHMARK(BM_NearestStructureQuery)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

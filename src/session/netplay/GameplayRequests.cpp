@@ -197,13 +197,15 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
     world.rides = &s.hostPlayers.rides;
     world.chisel = [&s, dp](const glm::ivec3& cell, const glm::ivec3& sub, int res, uint16_t add) {
         const bool fill = add != 0xFFFF;
-        const BlockId before = dp->world.getBlock(cell.x, cell.y, cell.z);
-        const Chisel::StrokeResult r =
-            s.edits.applyChiselStroke(*dp, dp->id, Chisel::Target{cell, sub, res}, fill ? blockOfItem(add) : before, fill);
+        // The request check has seen the sender hold one block of an added material.
+        const Chisel::StrokeResult r = s.edits.applyChiselStroke(*dp, dp->id, Chisel::Target{cell, sub, res},
+                                                                 fill ? blockOfItem(add) : BlockId::Air, true);
         GameplayWorld::ChiselOutcome out;
-        out.ok = r.changed;
-        if (fill)
-            out.consumedBlock = add;
+        out.ok = r.applied;
+        if (r.cost != BlockId::Air)
+            out.consumedBlock = static_cast<uint16_t>(r.cost);
+        for (const BlockId b : r.refund)
+            out.yields.push_back(static_cast<uint16_t>(b));
         return out;
     };
     world.startGateEncounter = [&s](uint8_t client) { return startGateEncounter(s.level.progression, client); };

@@ -223,7 +223,28 @@ bool chiselCarve(UseContext& c)
     if (!(c.attackHeld || adding) || c.now < c.state.chiselReadyAt)
         return false;
     c.state.chiselReadyAt = c.now + c.controller->chiselCarveInterval();
-    // The carving itself runs through the chisel's own edit of the target.
+    if (c.client)
+        return true; // a joined game's strokes are the host's to make
+    const int size = chiselTipBits(c.state.chiselTip);
+    const bool carving = c.attackHeld;
+    const Chisel::Target target = carving ? Chisel::carveTarget(c.hit.cell, c.hit.normal, c.hit.point, size)
+                                          : Chisel::placeTarget(c.hit.cell, c.hit.normal, c.hit.point, size);
+    const bool creative = c.player.mode == GameMode::Creative;
+    const BlockId material = carving ? BlockId::Air : blockOfItem(off);
+    const Chisel::StrokeResult r = c.edits.applyChiselStroke(c.dim, c.dimId(), target, material, true);
+    if (!r.applied)
+        return true;
+    if (!creative) {
+        if (r.cost != BlockId::Air) {
+            ItemStack& hand = c.inventory.offhand();
+            hand.count -= 1;
+            if (hand.count <= 0)
+                hand = ItemStack{};
+        }
+        for (const BlockId b : r.refund)
+            c.inventory.addCollected(static_cast<ItemId>(b), 1);
+    }
+    use::sound(c, carving ? SoundId::BreakStone : SoundId::Place, 0.35f);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "inventory/Inventory.h"
 #include "collision/Physics.h"
 #include "dimension/Dimension.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/themed/GatewayFrames.h"
 #include "world/dynamics/FireSystem.h"
@@ -290,9 +291,8 @@ bool flushBucket(UseContext& c)
         return true;
     }
     use::sound(c, SoundId::Splash, 0.72f);
-    // The sewer dock's arrival point comes with the sewer structures.
-    const glm::vec3 arrival = poop ? glm::vec3(c.player.pos.x, 92.0f, c.player.pos.z)
-                                   : glm::vec3(c.player.pos.x, 92.0f, c.player.pos.z);
+    const glm::vec3 arrival =
+        poop ? glm::vec3(c.player.pos.x, 92.0f, c.player.pos.z) : Structures::scatlingDockArrival();
     if (c.travel && c.travel(poop ? DimId::Overworld : DimId::Poop, arrival))
         use::say(c, poop ? "[POOP] The bucket flushes you back to the Overworld."
                          : "[POOP] The manure liquefies into a dimensional flush.");

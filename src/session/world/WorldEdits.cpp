@@ -60,16 +60,16 @@ void WorldEdits::remeshChunk(ChunkPos chunk) const
 }
 
 Chisel::StrokeResult WorldEdits::applyChiselStroke(Dimension& dimension, DimId dim, const Chisel::Target& target,
-                                                   BlockId block, bool fill) const
+                                                   BlockId material, bool allowNewMaterial) const
 {
-    const Chisel::StrokeResult r = Chisel::stroke(dimension.world, target, block, fill);
-    if (!r.changed)
+    const Chisel::StrokeResult r = Chisel::stroke(dimension.world, target, material, allowNewMaterial);
+    if (!r.applied)
         return r;
     dimension.world.queueRelight(chunkOf(target.cell));
     dimension.cm->markUrgentRemesh(chunkOf(target.cell));
     // A client's strokes travel as gameplay requests instead.
     if (hosting())
-        recordBlockEdit(dim, target.cell, r.block, r.state, 0);
+        recordBlockEdit(dim, target.cell, r.became, r.state, 0);
     return r;
 }
 

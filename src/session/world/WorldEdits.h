@@ -47,7 +47,7 @@ struct WorldEdits {
     // The controller's remesh request.
     void remeshChunk(ChunkPos chunk) const;
     Chisel::StrokeResult applyChiselStroke(Dimension& dimension, DimId dim, const Chisel::Target& target,
-                                           BlockId block, bool fill) const;
+                                           BlockId material, bool allowNewMaterial) const;
     // Opens or closes a school door of the active dimension, recording both halves.
     bool setSchoolDoorOpen(const glm::ivec3& cell, bool open) const;
     // One cell of the tutorial gate goes.

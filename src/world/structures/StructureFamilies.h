@@ -31,9 +31,7 @@ void stampStrongholds(const WorldGen& gen, const StampWriter& w);
 // The Weed world's stadium: whether there is one, and where.
 bool bisonStadiumInfo(const WorldGen& gen, int& x, int& z);
 void emitBisonStadium(const WorldGen& gen, const StampWriter& w);
-glm::ivec2 worldCupStadiumLocation(const WorldGen& gen);
 void emitWorldCupStadium(const WorldGen& gen, const StampWriter& w);
-glm::ivec2 grandPurifierLocation(const WorldGen& gen);
 void emitGrandPurifier(const WorldGen& gen, const StampWriter& w);
 void emitScatlingDock(const StampWriter& w);
 void emitBoymoderVillage(const WorldGen& gen, int cellX, int cellZ, const StampWriter& w);

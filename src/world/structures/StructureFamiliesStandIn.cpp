@@ -5,27 +5,9 @@
 
 namespace tevak2 {
 
-void Structures::stampJadeCastles(const WorldGen&, const StampWriter&) {}
-void Structures::stampZodazedFortresses(const WorldGen&, const StampWriter&) {}
-void Structures::stampJadeCity(const WorldGen&, const StampWriter&) {}
-void Structures::stampFirehouses(const WorldGen&, const StampWriter&) {}
-void Structures::stampRevavAriHuts(const WorldGen&, const StampWriter&) {}
-void Structures::stampDungeons(const WorldGen&, const StampWriter&) {}
-void Structures::stampCornPalaces(const WorldGen&, const StampWriter&) {}
-void Structures::stampSewerPipes(const WorldGen&, const StampWriter&) {}
-void Structures::stampScatlingSettlements(const WorldGen&, const StampWriter&) {}
-void Structures::stampCornTowersAndCloudRuins(const WorldGen&, const StampWriter&) {}
-void Structures::stampStrongholds(const WorldGen&, const StampWriter&) {}
-
 bool Structures::bisonStadiumInfo(const WorldGen&, int&, int&) { return false; }
 void Structures::emitBisonStadium(const WorldGen&, const StampWriter&) {}
-glm::ivec2 Structures::worldCupStadiumLocation(const WorldGen&) { return {0, 0}; }
 void Structures::emitWorldCupStadium(const WorldGen&, const StampWriter&) {}
-glm::ivec2 Structures::grandPurifierLocation(const WorldGen&) { return {0, 0}; }
-void Structures::emitGrandPurifier(const WorldGen&, const StampWriter&) {}
-void Structures::emitScatlingDock(const StampWriter&) {}
-void Structures::emitBoymoderVillage(const WorldGen&, int, int, const StampWriter&) {}
 void Structures::emitSurfaceSite(const WorldGen&, const SurfaceStructureSite&, const StampWriter&) {}
-void Structures::emitRiverBridge(const WorldGen&, const RiverCrossing&, const StampWriter&) {}
 
 } // namespace tevak2

@@ -4,6 +4,7 @@
 #include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/BuildingKit.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "world/structures/StampWriter.h"
 #include "world/structures/StructureFamilies.h"
 #include "world/structures/SurfaceSites.h"
@@ -40,11 +41,13 @@ void stampScatlingWorld(const WorldGen& gen, const StampWriter& w)
     Structures::stampCornPalaces(gen, w);
     Structures::stampSewerPipes(gen, w);
     Structures::stampScatlingSettlements(gen, w);
-    const glm::ivec2 cup = Structures::worldCupStadiumLocation(gen);
-    if (cup.x - 48 <= bx && bx <= cup.x + 32 && cup.y - 38 <= bz && bz <= cup.y + 22)
+    glm::ivec3 cup;
+    if (Structures::worldCupStadiumLocation(gen, cup) && cup.x - 48 <= bx && bx <= cup.x + 32 && cup.z - 38 <= bz &&
+        bz <= cup.z + 22)
         Structures::emitWorldCupStadium(gen, w);
-    const glm::ivec2 purifier = Structures::grandPurifierLocation(gen);
-    if (purifier.x - 40 <= bx && bx <= purifier.x + 24 && purifier.y - 40 <= bz && bz <= purifier.y + 24)
+    glm::ivec3 purifier;
+    if (Structures::grandPurifierLocation(gen, purifier) && purifier.x - 40 <= bx && bx <= purifier.x + 24 &&
+        purifier.z - 40 <= bz && bz <= purifier.z + 24)
         Structures::emitGrandPurifier(gen, w);
     Structures::stampCornTowersAndCloudRuins(gen, w);
     if ((bx == -16 || bx == 0) && (bz == -16 || bz == 0))
@@ -76,8 +79,11 @@ void stampRiverBridges(const WorldGen& gen, const StampWriter& w)
                 continue;
             const int px = cx * 1024 + 448 + static_cast<int>(f % 129u);
             const int pz = cz * 1024 + 448 + static_cast<int>((f >> 9) % 129u);
+            // A bridge reaches at most 96 + 20 blocks from its cell's point.
+            if (std::abs(px - (w.baseX + 8)) > 128 || std::abs(pz - (w.baseZ + 8)) > 128)
+                continue;
             RiverCrossing crossing;
-            if (gen.nearestMainRiver(px, pz, 96, crossing))
+            if (Structures::riverBridgeOfCell(gen, cx, cz, crossing))
                 Structures::emitRiverBridge(gen, crossing, w);
         }
 }
@@ -164,13 +170,6 @@ bool Structures::nearSurfaceStructure(const WorldGen& gen, int x, int z, int r)
         if (std::abs(s.center.x - x) <= s.radius + r && std::abs(s.center.y - z) <= s.radius + r)
             return true;
     return false;
-}
-
-glm::ivec3 Structures::boymoderHutCenter(const glm::ivec3& village, int index)
-{
-    const double a = index * 1.0471976 + 0.26;
-    return {village.x + static_cast<int>(std::lround(11.0 * std::cos(a))), village.y,
-            village.z + static_cast<int>(std::lround(11.0 * std::sin(a)))};
 }
 
 } // namespace tevak2

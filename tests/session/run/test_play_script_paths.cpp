@@ -20,9 +20,12 @@
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
+#include "block/ItemIds.h"
 #include "util/Paths.h"
 #include "world/gen/WorldGen.h"
 #include "world/themed/LatteIslands.h"
+#include "world/Chisel.h"
+#include "world/structures/Structures.h"
 #include "world/themed/SecondContent.h"
 
 #include <gtest/gtest.h>
@@ -790,6 +793,116 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
     EXPECT_TRUE(zodazedGround) << "Zodazed ground stands under the arrival";
     ASSERT_GT(inPocket, 0) << "the chat command takes the player into the pocket";
     EXPECT_TRUE(pocketPad) << "the pocket's arrival pad is paleslate at y " << arrivalY;
+}
+
+// "/tp" typed into the chat takes the player into the sunken village nearest
+// the spawn: the shrine chest stands on its seashell, and the chisel held with
+// the left button carves the walkway block under the player.
+TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageAndChiselItsWalkway)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_village");
+    Args args;
+    args.vsync = false;
+    args.rd = 2;
+    double clock = 10.0;
+    int pass = 0, playStart = -1, arrived = -1;
+    std::vector<PathKeyPress> keys;
+    bool villageFound = false, shrineChest = false, carved = false;
+    glm::ivec3 village{0};
+    glm::ivec3 walkway{0};
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        if (playStart < 0)
+            return;
+        Player& p = s.player;
+        if (keys.empty()) {
+            Dimension* d = activeDimension(s);
+            villageFound = d != nullptr && Structures::nearestBoymoderVillage(
+                                               d->generator(), static_cast<int>(std::floor(p.pos.x)),
+                                               static_cast<int>(std::floor(p.pos.z)), village);
+            if (!villageFound) {
+                s.window->setShouldClose(true);
+                return;
+            }
+            s.frame.hudPanels.trailCardShown = true;
+            s.frame.hudPanels.trailCardStart = -1.0;
+            p.mode = GameMode::Creative;
+            const int f0 = pass + 4;
+            keys.push_back({f0, 2, kPathT, 0});
+            pathTypeWord(keys, f0 + 6,
+                         "/tp " + std::to_string(village.x) + " " + std::to_string(village.y + 3) + " " +
+                             std::to_string(village.z + 9),
+                         2, 1);
+            keys.push_back({f0 + 50, 2, kPathEnter, 0});
+        }
+        pathApplyKeys(in, keys, pass);
+        if (arrived > 0 && pass == arrived + 2) {
+            p.flying = true;
+            p.vel = glm::vec3(0.0f);
+            p.pos = glm::vec3(village.x + 0.5f, village.y + 3.0f, village.z + 9.5f);
+            p.camera.yaw = -90.0f; // along -z, at the shrine
+            p.camera.pitch = -12.0f;
+            p.syncCamera();
+            warmUpChunksAt(s, p.pos);
+        }
+        if (arrived > 0 && pass == arrived + 40) {
+            // Straight down onto the walkway, four south of the shrine.
+            walkway = {village.x, village.y - 1, village.z + 4};
+            p.pos = glm::vec3(walkway.x + 0.5f, walkway.y + 2.0f, walkway.z + 0.5f);
+            p.vel = glm::vec3(0.0f);
+            p.camera.pitch = -89.0f;
+            p.syncCamera();
+            s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(items::Chisel, 1);
+        }
+        // Three taps of the right button step the tip from 1 to 8 bits.
+        if (arrived > 0 && (pass == arrived + 41 || pass == arrived + 43 || pass == arrived + 45))
+            in.scripted.mouse[1] = 1;
+        if (arrived > 0 && pass >= arrived + 47 && pass < arrived + 53)
+            in.scripted.mouse[0] = 1;
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && playStart < 0)
+            playStart = pass;
+        const Player& p = s.player;
+        if (villageFound && arrived < 0 && !keys.empty() && pass > keys.back().start &&
+            std::abs(p.pos.x - (village.x + 0.5f)) < 2.0f && std::abs(p.pos.z - (village.z + 9.5f)) < 2.0f)
+            arrived = pass;
+        if (arrived > 0 && pass == arrived + 38) {
+            const glm::ivec3 chest = Structures::boymoderShrineChest(village);
+            shrineChest = pathBlock(s, chest) == BlockId::Chest &&
+                          pathBlock(s, chest - glm::ivec3(0, 1, 0)) == BlockId::Seashell;
+            pathShot(s, "play_sunken_village.png");
+        }
+        if (arrived > 0 && pass == arrived + 56) {
+            const Dimension* d = activeDimension(s);
+            const auto volume = d != nullptr ? d->world.chiselAt(walkway.x, walkway.y, walkway.z) : nullptr;
+            carved = pathBlock(s, walkway) == BlockId::ChiseledBlock && volume &&
+                     volume->filled() <= BitVolume::kBits - 512;
+            pathShot(s, "play_village_chiseled.png");
+        }
+        if ((arrived > 0 && pass > arrived + 57) || pass > 3000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_TRUE(villageFound) << "a sunken village lies within reach of the spawn";
+    ASSERT_GT(arrived, 0) << "the chat command takes the player to the village";
+    EXPECT_TRUE(shrineChest) << "the shrine chest stands on its seashell";
+    EXPECT_TRUE(carved) << "an 8-bit tip of the chisel carves an octant out of the walkway block";
 }
 
 } // namespace tevak2
