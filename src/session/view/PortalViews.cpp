@@ -134,7 +134,7 @@ std::vector<int32_t> visiblePortalViews(const std::array<PortalPair, 9>& pairs, 
             continue;
         const float distance = glm::length(o.center - eye);
         // An eye inside the outline may sit a hair behind the plane and still see through.
-        const bool inside = portalContains(o, eye, 0.0f);
+        const bool inside = std::abs(portalFacing(o, eye)) < 0.5f && portalContains(o, eye, 0.0f);
         if (!(distance <= kPortalViewReach) || !(glm::dot(eye - o.center, o.normal) > (inside ? -0.001f : 0.01f)))
             continue;
         if (!inside && !openingRingVisible(viewProj, o))
