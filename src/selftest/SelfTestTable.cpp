@@ -98,6 +98,7 @@ const SelfTestRow kSelfTests[] = {
     {"testJadeTutorial", testJadeTutorial},
     {"testTutorialWorld", testTutorialWorld},
     {"testPortals", testPortals},
+    {"testPortalGun", testPortalGun},
     {"testAchievements", testAchievements},
     {"testMobAiIdleLife", testMobAiIdleLife},
     {"testMobAiDerivedAnimation", testMobAiDerivedAnimation},
