@@ -1,9 +1,8 @@
 #pragma once
 
 // Walking on adhesion coats: the body's box on any surface, grip, which coated
-// wall to step onto, and one step along the surface. Declared with no effect
-// until gel walking lands: nothing grips and no wall is taken. The box
-// geometry is plain and already exact.
+// wall to step onto, and one step along the surface that hands the body over
+// to coated walls and around coated outer corners. Reads the world only.
 
 #include "util/AABB.h"
 

@@ -1,9 +1,8 @@
 #pragma once
 
-// The liquid gun's gels and what a body touches of them. Declared with no
-// effect until the liquid gun lands: no body ever touches a coat.
+// The liquid gun's gels as blocks: the coat state encoding, where a blob hit
+// coats, writing coats as one batch, and what a body touches of them.
 
-#include <glm/mat3x3.hpp>
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -23,6 +22,46 @@ enum class GelKind : uint8_t {
     None = 5,
 };
 
+// The coat block of kind k is block kFirstGelBlockId + k.
+inline constexpr uint16_t kFirstGelBlockId = 409;
+// A coat's box is this thick beside the coated face.
+inline constexpr float kGelThickness = 0.0625f;
+
+// The kind of coat a block is; None for any block that is no coat.
+GelKind gelKindOfBlock(uint16_t block);
+// The face code in a coat's state names the direction from its cell into the
+// block it coats: 0 -y (a floor), 1 +y, 2 -x, 3 +x, 4 -z, 5 +z; 6 and 7 read as -y.
+glm::ivec3 gelDir(uint8_t state);
+uint8_t gelStateForDir(const glm::ivec3& dir);
+inline bool gelOnFloor(uint8_t state)
+{
+    return (state & 7) == 0;
+}
+// The coat's thin box inside the unit cell (corner at 0).
+void gelCoatBox(uint8_t state, glm::vec3& lo, glm::vec3& hi);
+
+// The block is solid, a full cube and not a liquid.
+bool gelCoatable(const World& world, const glm::ivec3& cell);
+// The cell is air, a coat, or a replaceable block that is neither solid nor liquid.
+bool gelCellOpen(const World& world, const glm::ivec3& cell);
+
+// One coat to write (None removes it); state is the face code.
+struct GelSplat {
+    glm::ivec3 cell{0};
+    GelKind kind = GelKind::Propulsion;
+    uint8_t state = 0;
+};
+
+// The coats of one main-blob hit on the face of hitCell with outward normal n:
+// the struck cell always, its eight neighbours in the face plane by chance.
+void gelSplatCells(const World& world, const glm::ivec3& hitCell, const glm::ivec3& normal, GelKind kind,
+                   uint32_t seed, std::vector<GelSplat>& out);
+
+// Writes the splats as one batched edit (a later splat of a cell wins, cells
+// already holding the coat are skipped) and relights each change; returns the
+// cells that actually changed.
+std::vector<GelSplat> applyGelSplats(World& world, const std::vector<GelSplat>& splats);
+
 // The coat under the feet, and a wall coat beside the body with the direction to it.
 struct GelContact {
     GelKind floor = GelKind::None;
@@ -31,39 +70,6 @@ struct GelContact {
 };
 
 GelContact gelContactAt(const World& world, const glm::vec3& feet, float radius, float height);
-
-struct LiquidGunState;
-struct PortalOpening;
-
-// A blob's hit on a block face (0 -y, 1 +y, 2 -x, 3 +x, 4 -z, 5 +z).
-struct GelSplat {
-    glm::ivec3 cell{0};
-    GelKind kind = GelKind::Propulsion;
-    uint8_t face = 0;
-};
-struct LiquidSplash {
-    glm::vec3 pos{0.0f};
-    glm::vec3 vel{0.0f};
-    uint8_t mode = 0; // LiquidMode
-    bool big = false;
-};
-// A coat written or removed (kind None) by the splats.
-struct GelCellEdit {
-    glm::ivec3 cell{0};
-    GelKind kind = GelKind::None;
-    uint8_t state = 0;
-};
-// What a blob's segment meets: 0 no portal, 1 a portal of this dimension (the
-// exit position and basis are set), 2 a portal that leads out of it.
-using GelPortalResult = int;
-using GelPortalRouter = std::function<GelPortalResult(const glm::vec3& from, const glm::vec3& to, glm::vec3& pos,
-                                                      glm::mat3& basis)>;
-
-// One step of the blobs in flight: no blob moves and nothing hits.
-void stepGelBlobs(LiquidGunState&, World&, float, uint32_t, std::vector<GelSplat>&, std::vector<LiquidSplash>&,
-                  const GelPortalRouter&);
-// The coats the splats leave: none.
-std::vector<GelCellEdit> applyGelSplats(World&, const std::vector<GelSplat>&);
 
 // One volley from a gel's shot budget: an empty budget takes 10 shots from one
 // gel item through the refill; false when the budget is empty and the refill fails.
@@ -78,15 +84,16 @@ inline bool drawGelVolley(float& tank, const std::function<bool()>& refill)
     return true;
 }
 
-// The lubricant's coat on worn armour: declared with no effect until the
-// liquid gun lands (the coat stays as it is).
+// A bottle of lubricant on worn armour: the coat rises by a quarter, up to 1.
 void coatArmourWithLubricant(float& coat);
+inline constexpr float kArmourLubricatedAbove = 0.2f;
 
 // The gel sounds of one frame: a squish (its volume; 0 none), a peel, a bounce,
 // the slide loop's volume (0 none) and whether the gel took the footstep.
 struct GelAudioState {
     GelKind last = GelKind::None;
     float slide = 0.0f;
+    double eventAt = 0.0; // the last enter, leave or step
 };
 struct GelAudioEvents {
     float squish = 0.0f;

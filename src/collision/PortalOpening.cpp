@@ -172,3 +172,69 @@ void portalOvalRing(const PortalOpening& o, int n, glm::vec3* out, float scale)
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+bool portalsOverlap(const PortalOpening& a, const PortalOpening& b)
+{
+    if (!a.open || !b.open || a.dim != b.dim || a.address != b.address)
+        return false;
+    const glm::vec3 d = b.center - a.center;
+    if (std::abs(glm::dot(a.normal, b.normal)) < 0.999f || std::abs(glm::dot(d, a.normal)) > 0.08f)
+        return false;
+    for (const glm::vec3& k : {a.right, a.up, b.right, b.up}) {
+        const float ra = 0.5f * std::abs(glm::dot(k, a.right)) + 1.0f * std::abs(glm::dot(k, a.up));
+        const float rb = 0.5f * std::abs(glm::dot(k, b.right)) + 1.0f * std::abs(glm::dot(k, b.up));
+        if (!(std::abs(glm::dot(d, k)) < ra + rb - 0.025f))
+            return false;
+    }
+    return true;
+}
+
+float portalFacing(const PortalOpening& o, const glm::vec3& p)
+{
+    return glm::dot(p - o.center, o.normal);
+}
+
+bool portalContains(const PortalOpening& o, const glm::vec3& p, float margin)
+{
+    const glm::vec3 d = p - o.center;
+    return std::abs(glm::dot(d, o.right)) <= 0.5f + margin && std::abs(glm::dot(d, o.up)) <= 1.0f + margin;
+}
+
+bool portalCarvesCollision(const PortalPair& pair, const PortalOpening& o, int32_t dim)
+{
+    return pair.linked() && o.open && o.dim == dim && o.anchorEntity == 0;
+}
+
+bool portalBodyCrossed(const PortalOpening& o, const glm::vec3& from, const glm::vec3& to, const glm::vec3& size,
+                       float& t, float margin)
+{
+    if (!o.open)
+        return false;
+    const auto half = [&size](const glm::vec3& k) {
+        return std::abs(k.x) * size.x * 0.5f + std::abs(k.y) * size.y * 0.5f + std::abs(k.z) * size.z * 0.5f;
+    };
+    const float b = glm::dot(from - o.center, o.normal) - half(o.normal);
+    const float c = glm::dot(to - from, o.normal);
+    if (b < -0.002f || c >= -1e-6f || b + c > 0.0f)
+        return false;
+    t = std::clamp(-b / c, 0.0f, 1.0f);
+    const glm::vec3 q = from + (to - from) * t - o.center;
+    return std::abs(glm::dot(q, o.right)) <= std::max(0.5f - half(o.right), 0.01f) + margin &&
+           std::abs(glm::dot(q, o.up)) <= std::max(1.0f - half(o.up), 0.01f) + margin;
+}
+
+bool portalStraddling(const PortalOpening& o, const glm::vec3& center, const glm::vec3& size)
+{
+    if (!o.open)
+        return false;
+    const glm::vec3 d = center - o.center;
+    const float h0 = glm::dot(d, o.normal);
+    const float hn = std::abs(o.normal.x) * size.x * 0.5f + std::abs(o.normal.y) * size.y * 0.5f +
+                     std::abs(o.normal.z) * size.z * 0.5f;
+    return h0 >= -0.001f && h0 < hn - 0.001f && std::abs(glm::dot(d, o.right)) <= 0.5f &&
+           std::abs(glm::dot(d, o.up)) <= 1.0f;
+}
+
+} // namespace tevak2

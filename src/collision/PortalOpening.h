@@ -51,12 +51,29 @@ struct PortalTraveller {
 
 // Pure geometry over plain values; any thread.
 
+// The drawn rim and other surface-hugging geometry sit this far in front of the plane.
+inline constexpr float kPortalSurfaceLift = 0.014f;
+
 // Whether an opening may be trusted as a placed portal: closed, or open in a
 // travelable dimension (below 15, not 6) with a finite centre within 10,000,000
 // across and 0..256 high, unit normal and right, up = normal x right, right
 // and normal perpendicular (each within 0.002), a finite anchor offset and at
 // most 12 support cells whose centres lie within 3 of the centre.
 bool validPortalOpening(const PortalOpening& o);
+
+// Two open openings of one world and instance on one plane whose 1 x 2
+// rectangles overlap by more than 0.025 (separating axes).
+bool portalsOverlap(const PortalOpening& a, const PortalOpening& b);
+
+// dot(p - center, normal): positive in front of the opening.
+float portalFacing(const PortalOpening& o, const glm::vec3& p);
+
+// p inside the oval box widened by margin (nothing tested along the normal).
+bool portalContains(const PortalOpening& o, const glm::vec3& p, float margin);
+
+// Whether a linked pair's opening makes the blocks behind it passable in the
+// world dim: it lies there and rests on blocks, not on an entity.
+bool portalCarvesCollision(const PortalPair& pair, const PortalOpening& o, int32_t dim);
 
 // Columns right, up, normal (directions) and center (position): opening-local
 // (along right, along up, along normal) to world coordinates.
@@ -75,6 +92,14 @@ glm::mat4 portalLink(const PortalOpening& from, const PortalOpening& to);
 // The size is not used.
 bool portalCenterCrossed(const PortalOpening& o, const glm::vec3& from, const glm::vec3& to, const glm::vec3& size,
                          float& t, float margin);
+
+// Whether a body of that size, its box centre moving from -> to, reaches the
+// plane from the front with the whole body inside the oval (widened by margin).
+bool portalBodyCrossed(const PortalOpening& o, const glm::vec3& from, const glm::vec3& to, const glm::vec3& size,
+                       float& t, float margin);
+
+// The body's box currently cuts the plane from the front, its centre inside the oval.
+bool portalStraddling(const PortalOpening& o, const glm::vec3& center, const glm::vec3& size);
 
 // Whether a body partly through the opening may have the cells behind it
 // treated as passable: its centre in front of the plane by at most depth plus

@@ -92,7 +92,7 @@ void upgradeCrucibleLayout(LevelData& d)
     if (d.activeDim == kCrucible)
         moveToChamberStart(d);
     d.mobs.erase(std::remove_if(d.mobs.begin(), d.mobs.end(), oldChamberFixture), d.mobs.end());
-    for (PortalPair& gun : d.portals.guns)
+    for (PortalPair& gun : d.portals.gun)
         for (PortalOpening& o : gun.p)
             if (o.open && o.dim == kCrucible)
                 o = PortalOpening{};

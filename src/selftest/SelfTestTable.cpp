@@ -126,6 +126,7 @@ const SelfTestRow kSelfTests[] = {
     {"testScatlingExpansion", testScatlingExpansion},
     {"testDimensionExpansion", testDimensionExpansion},
     {"testWorldPolish", testWorldPolish},
+    {"testPortalGun", testPortalGun},
     {"testAchievements", testAchievements},
     {"testAdventureJournal", testAdventureJournal},
     {"testMobAiIdleLife", testMobAiIdleLife},

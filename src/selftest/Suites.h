@@ -13,6 +13,7 @@ void testRegistries();
 void testDecorRegression();
 void testChunkWorld();
 void testFluidParcels();
+void testPortalGun();
 void testWaterMotion();
 void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.

@@ -3,7 +3,9 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
+#include "game/portalguns/PortalArsenal.h"
 #include "game/storms/TornadoSystem.h"
+#include "world/ByteIO.h"
 #include "world/DimId.h"
 #include "world/World.h"
 #include "world/dynamics/FireSystem.h"
@@ -196,6 +198,33 @@ void parcelsWaiting()
     CHECK(!waiting.parcels().empty() && waiting.parcels().front().pos == glm::vec3(100.5f, 90, 100.5f));
 }
 
+// Phase 9: the portal arsenal's record reads back, and every strict prefix and
+// a record with a zero normal are refused.
+void parcelsSavedPortals()
+{
+    PortalArsenal arsenal;
+    PortalOpening& first = arsenal.gun[8].p[0];
+    first.open = 1;
+    first.center = {4.0f, 70.0f, 8.0f};
+    arsenal.gun[8].p[1] = first;
+    arsenal.gun[8].p[1].dim = static_cast<int32_t>(DimId::Zodazed);
+    ByteWriter writer;
+    writePortalArsenal(writer, arsenal);
+    PortalArsenal restored;
+    ByteReader reader(writer.data);
+    CHECK(readPortalArsenal(reader, restored));
+    CHECK(restored.gun[8].linked() && restored.gun[8].p[1].dim == int(DimId::Zodazed));
+    for (size_t m = 0; m < writer.data.size(); ++m) {
+        ByteReader shortRead(writer.data.data(), m);
+        CHECK(!readPortalArsenal(shortRead, restored));
+    }
+    first.normal = glm::vec3(0.0f);
+    ByteWriter broken;
+    writePortalArsenal(broken, arsenal);
+    ByteReader bad(broken.data);
+    CHECK(!readPortalArsenal(bad, restored));
+}
+
 } // namespace
 
 void testFluidParcels()
@@ -221,6 +250,7 @@ void testFluidParcels()
         parcelsCapacity(air);
     }
     parcelsWaiting();
+    parcelsSavedPortals();
 }
 
 } // namespace tevak2

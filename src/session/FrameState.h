@@ -6,7 +6,7 @@
 // render pass. Owned by main through the Session; main thread only.
 
 #include "collision/LiquidGun.h"
-#include "game/portalguns/PortalSoundscape.h"
+#include "session/sim/PortalSoundscape.h"
 #include "session/run/FramePacing.h"
 #include "session/view/FrameGrading.h"
 #include "session/GameState.h"

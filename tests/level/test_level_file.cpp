@@ -736,10 +736,10 @@ TEST(LevelMigrations, OldChamberLayoutIsUpgradedOnce)
     LevelData::SavedMob outsideTurret = turret;
     outsideTurret.dim = 0;
     d.mobs = {turret, liftedCube, groundCube, outsideTurret};
-    d.portals.guns[2].p[0].open = true;
-    d.portals.guns[2].p[0].dim = 14;
-    d.portals.guns[3].p[1].open = true;
-    d.portals.guns[3].p[1].dim = 0;
+    d.portals.gun[2].p[0].open = true;
+    d.portals.gun[2].p[0].dim = 14;
+    d.portals.gun[3].p[1].open = true;
+    d.portals.gun[3].p[1].dim = 0;
     d.graves = {{14, 0, 0, 0, {stackOf(items::IronIngot, 3), ItemStack{}, stackOf(items::Diamond, 4)}},
                 {0, 1, 2, 3, {stackOf(items::Apple, 1)}}};
     d.lastDeathValid = true;
@@ -751,8 +751,8 @@ TEST(LevelMigrations, OldChamberLayoutIsUpgradedOnce)
     ASSERT_EQ(d.mobs.size(), 2u);
     EXPECT_EQ(d.mobs[0].type, 150); // the cube on the ground stays
     EXPECT_EQ(d.mobs[1].dim, 0);
-    EXPECT_FALSE(d.portals.guns[2].p[0].open);
-    EXPECT_TRUE(d.portals.guns[3].p[1].open);
+    EXPECT_FALSE(d.portals.gun[2].p[0].open);
+    EXPECT_TRUE(d.portals.gun[3].p[1].open);
     // The storage slot joins the backpack first, then the grave's stacks.
     ASSERT_EQ(d.backpack.size(), 3u);
     EXPECT_TRUE(d.backpack[0] == stackOf(items::Bread, 2));

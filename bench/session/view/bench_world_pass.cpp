@@ -6,6 +6,7 @@
 #include "block/BlockRegistry.h"
 #include "session/run/Args.h"
 #include "session/view/ChunkUniforms.h"
+#include "session/view/PortalViews.h"
 #include "session/view/WorldPass.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
@@ -29,6 +30,8 @@
 #include "world/Lighting.h"
 
 #include <benchmark/benchmark.h>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/geometric.hpp>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -149,6 +152,53 @@ void BM_WorldPassRecording(benchmark::State& state)
     state.counters["columns"] = static_cast<double>(rig.renders.size());
 }
 BENCHMARK(BM_WorldPassRecording)->Arg(8)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// One frame as the portal gun shows it: the main pass and two views through
+// linked openings, each a second recording of the world from a camera behind
+// the partner. The extra time per view is (this - BM_WorldPassRecording) / 2.
+void BM_WorldPassTwoPortalViews(benchmark::State& state)
+{
+    const int rd = static_cast<int>(state.range(0));
+    rhi::ArenaTestDevice device;
+    ChunkArena arena(&device);
+    Rig rig;
+    rig.bind(device, rd);
+    fillRenders(arena, rig.dim, rig.renders, rd);
+    rig.ctx.arena = &arena;
+    WorldPass pass(rig.ctx);
+    SkyParams sky;
+    const glm::vec3 eye = rig.player.eyePos();
+    const auto opening = [](const glm::vec3& centre, const glm::vec3& normal) {
+        PortalOpening o;
+        o.open = 1;
+        o.center = centre;
+        o.normal = normal;
+        o.up = glm::vec3(0.0f, 1.0f, 0.0f);
+        o.right = glm::cross(o.up, normal);
+        o.openT = 1.0f;
+        return o;
+    };
+    const PortalOpening entries[2] = {opening(eye + glm::vec3(4, 0, -1), {-1, 0, 0}),
+                                      opening(eye + glm::vec3(4, 0, 2), {-1, 0, 0})};
+    const PortalOpening exits[2] = {opening(eye + glm::vec3(-30, 2, 40), {0, 0, 1}),
+                                    opening(eye + glm::vec3(25, 1, -35), {1, 0, 0})};
+    const glm::mat4 view = rig.player.camera.view();
+    const glm::mat4 proj = glm::perspective(1.2217305f, 16.0f / 9.0f, 0.05f, 1200.0f);
+    for (auto _ : state) {
+        rig.override.active = false;
+        pass(sky, {});
+        for (int v = 0; v < 2; ++v) {
+            rig.override = viewThrough(entries[v], exits[v], view, proj, eye);
+            rig.override.portalIndex = v;
+            pass(sky, {});
+        }
+        ++device.frame;
+        device.completedFrame = device.frame;
+    }
+    rig.override.active = false;
+    state.counters["draws"] = pass.stats.chunkDraws;
+}
+BENCHMARK(BM_WorldPassTwoPortalViews)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 void BM_FarTerrainTileBuild(benchmark::State& state)
 {

@@ -1,9 +1,12 @@
 #pragma once
 
-// The portal gun's state as the world pass reads it. Declared with no effect
-// until the portal gun lands.
+// The portal gun's state as the world pass reads it, and the pure geometry of
+// what passes through its openings: the peek of an eye close to an opening,
+// the view through a pair, the fire pose, which gun is held, and where a
+// carried prop is held and set down.
 
 #include "collision/PortalOpening.h"
+#include "game/portalguns/GelBlobs.h"
 #include "player/ViewBob.h"
 #include "util/AABB.h"
 
@@ -25,30 +28,27 @@ struct PortalStraddle {
     glm::mat4 transform{1.0f};        // maps the player through the portal
 };
 
-struct GelBlob {
-    glm::vec3 pos{0.0f};
-    glm::vec3 vel{0.0f};
-    uint8_t mode = 0; // LiquidMode
-    float radius = 0.2f;
-    uint8_t flagA = 0;
-    uint8_t flagB = 0;
+// An eye standing against an opening looks through it: moved back along the
+// normal by up to 1.6 blocks; behind once past the plane.
+struct PortalPeek {
+    bool active = false;
+    bool behind = false;
+    glm::vec3 eye{0.0f};
 };
+PortalPeek portalPeek(const PortalOpening& o, const glm::vec3& eye, const glm::vec3& look, float amount);
 
-struct LiquidGunState {
-    std::vector<GelBlob> blobs;
-};
-
-// The handheld portal device's shot: 0 blue, 1 orange. Declared with no effect
-// until the portal gun lands.
-void firePortalShot(int portal, const glm::vec3& origin, const glm::vec3& direction);
-
-// The view through openings. Declared with no effect until the portal gun
-// lands: no eye looks through or stands in an opening, no clip plane.
-bool portalPeek(const PortalOpening& o, const glm::vec3& eye, const glm::vec3& front, float reach);
-bool portalContains(const PortalOpening& o, const glm::vec3& p, float margin);
-bool portalStraddling(const PortalOpening& o, const glm::vec3& position, const glm::vec3& size);
+// The camera behind `to` that sees what an eye looking into `from` sees.
+void portalVirtualCamera(const PortalOpening& from, const PortalOpening& to, const glm::vec3& eye,
+                         const glm::vec3& front, const glm::vec3& up, glm::vec3& eyeOut, glm::vec3& frontOut,
+                         glm::vec3& upOut);
+// (normal, -dot(normal, center)): positive in front of the opening.
 glm::vec4 portalClipPlane(const PortalOpening& o);
+// The projection with its near plane moved onto a world plane (only the depth row changes).
 glm::mat4 portalObliqueProjection(const glm::mat4& proj, const glm::mat4& view, const glm::vec4& plane);
+// Yaw and pitch in degrees of a direction; nothing written for a zero vector, yaw kept straight up or down.
+void portalLookAngles(const glm::vec3& dir, float& yaw, float& pitch);
+// The cell in front of the exit that fluid in `cell` pours into; false for none.
+bool portalFluidDestination(const PortalPair& pair, int32_t dim, const glm::ivec3& cell, glm::ivec3& out);
 
 struct PortalGunState {
     int32_t dim = 0; // DimId of the gun's portals
@@ -59,30 +59,26 @@ struct PortalGunState {
 };
 
 enum class PortalColor : uint8_t { Blue = 0, Orange = 1 };
-// The hand after a shot of that colour, seconds ago: the base pose, yet.
-HandPose portalFirePose(HandPose base, float /*sinceShot*/, PortalColor);
+inline constexpr glm::vec3 kPortalShotColors[2] = {{0.30f, 0.68f, 1.0f}, {1.0f, 0.56f, 0.12f}};
+// The hand sinceShot seconds after a shot of that colour: a kick that fades in 0.32 s.
+HandPose portalFirePose(HandPose base, float sinceShot, PortalColor color);
 
-// Which portal gun an item is: none, yet.
-enum class HeldGun : uint8_t { None = 0, Portal = 1, Liquid = 2, Jorv = 3 };
+// The dimensional gun in hand, for its hum, equip sound and footstep accents.
+enum class HeldGun : uint8_t { None = 0, Crucible = 1, Jorv = 2, RevavAri = 3 };
 HeldGun heldGunOf(uint16_t item);
 
-// Whether bodies may travel through openings this pass. Declared until the
-// portal gun lands: always.
+// Whether bodies may travel through openings this pass: always; the openings
+// themselves decide.
 bool portalTravelAllowed(const PortalGunState&);
 
-// The name of a liquid mode: none, yet.
-const char* liquidModeName(uint8_t mode);
-
-// The colour of a liquid mode; white for modes above 6.
-glm::vec3 liquidModeColor(uint8_t mode);
-
-// Where a carried prop is held: the point distance along the view from the eye
-// (possibly beyond a linked opening) and the anchor it hangs from. Declared with
-// no effect of the openings until the portal gun lands: the point straight ahead
-// and the eye.
+// Where a carried prop floats: along the view from the eye, through a linked
+// pair of the arsenal when the sight line passes an opening, pulled back from
+// blocks. sightFrom is where the prop is seen from (the eye, or just in front
+// of the exit).
 struct CarryHold {
     glm::vec3 point{0.0f};
-    glm::vec3 anchor{0.0f};
+    glm::vec3 anchor{0.0f}; // sightFrom
+    bool throughPortal = false;
 };
 class World;
 CarryHold carriedHoldPoint(const World& world, const std::array<PortalPair, 9>& pairs, int32_t dim, const glm::vec3& eye,
@@ -94,8 +90,7 @@ struct DropBounds {
 };
 // A free spot at or near wanted where a prop of that size can be set down: clear
 // of blocks and of the carrier's body, inside the bounds (when given) and in
-// sight from sightFrom. Declared with no effect until the portal gun lands: no
-// spot is found.
+// sight from sightFrom; nothing when no spot within 3 blocks fits.
 std::optional<glm::vec3> findPropDropSpot(const World& world, const glm::vec3& wanted, const glm::vec3& size,
                                           const AABB& body, const glm::vec3& sightFrom, const DropBounds* bounds);
 

@@ -726,7 +726,8 @@ void drawPortalPeekHint(Session& s)
     const glm::vec3 front = s.player.camera.front();
     bool possible = false;
     for (const PortalPair& pair : s.portalGun.pairs)
-        possible = possible || portalPeek(pair.p[0], eye, front, 1.5f) || portalPeek(pair.p[1], eye, front, 1.5f);
+        possible = possible || portalPeek(pair.p[0], eye, front, 1.5f).active ||
+                   portalPeek(pair.p[1], eye, front, 1.5f).active;
     if (!possible)
         return;
     HudRenderer& hud = s.hud;

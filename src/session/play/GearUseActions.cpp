@@ -49,7 +49,6 @@ namespace {
 
 constexpr double kGunInterval = 0.05;
 constexpr double kJorvInterval = 0.3;
-constexpr size_t kMaxGelBlobs = 420;
 constexpr double kElementalRepeat = 0.12;
 
 BlockId blockAt(const UseContext& c, const glm::ivec3& cell)
@@ -94,6 +93,7 @@ void launchBlob(UseContext& c, uint8_t mode)
     b.pos = c.player.eyePos() + front * 0.62f + right * 0.2f - glm::vec3(0.0f, 0.17f, 0.0f);
     b.vel = front * 18.0f;
     b.mode = mode;
+    b.gel = gelOfLiquidMode(mode);
     c.gun->blobs.push_back(b);
 }
 
@@ -191,6 +191,7 @@ bool lubricant(UseContext& c)
         return true;
     }
     coatArmourWithLubricant(c.player.lubricantCoat);
+    c.player.lubricated = c.player.lubricantCoat > kArmourLubricatedAbove;
     use::spendHeld(c);
     use::sound(c, SoundId::Splash, 0.45f);
     use::burst(c, c.player.pos + glm::vec3(0.0f, 0.6f, 0.0f), {0.8f, 0.9f, 0.3f}, 12);
@@ -208,9 +209,9 @@ bool portalDeviceShot(UseContext& c)
         c.now - c.state.lastPortalShot < kJorvInterval)
         return false;
     c.state.lastPortalShot = c.now;
-    // Blue on the left button, orange on the right; the shot and its sounds
-    // belong to the portal device.
-    firePortalShot(c.attackPressed ? 0 : 1, c.player.eyePos(), c.player.camera.front());
+    // Blue on the left button, orange on the right.
+    if (c.firePortal)
+        c.firePortal(c.attackPressed ? 0 : 1);
     return true;
 }
 

@@ -2,6 +2,8 @@
 // context for them, and the small steps they share.
 
 #include "session/play/UseActions.h"
+
+#include "session/play/PortalShot.h"
 #include "session/play/UseCommon.h"
 #include "session/play/UseActionList.h"
 
@@ -209,6 +211,7 @@ namespace {
 void bindSessionHooks(Session& s, UseContext& c)
 {
     c.capturePointer = [&s](bool on) { capturePointer(s, on); };
+    c.firePortal = [&s](int side) { firePortalShot(s, side == 0 ? PortalColor::Blue : PortalColor::Orange); };
     c.openInstrument = [&s] {
         s.frame.instrument.open = true;
         s.frame.instrument.lastNote = -1;

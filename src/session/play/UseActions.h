@@ -125,6 +125,8 @@ struct UseContext {
     // The mini-games a block starts: the World Cup match, and at the weed
     // altar the school game (0) or Pong (1, as the altar's challenge or freeplay).
     std::function<void()> startWorldCup;
+    // The portal gun's shot of one colour (0 blue, 1 orange).
+    std::function<void(int side)> firePortal;
     // The test chamber's button at a cell; true when the button step took it.
     std::function<bool(const glm::ivec3& cell)> pressChamberButton;
     World* jade = nullptr;               // the Jade world, where a maze run returns to

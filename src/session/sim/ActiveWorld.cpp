@@ -132,15 +132,15 @@ GelPortalRouter gelRouter(Fluid* fluid)
 {
     return [fluid](const glm::vec3& from, const glm::vec3& to, glm::vec3& pos, glm::mat3& basis) -> GelPortalResult {
         if (fluid == nullptr || !fluid->parcelPortal)
-            return 0;
+            return GelPortalResult::None;
         FluidPortalRoute route;
         if (!fluid->parcelPortal(from, to, route))
-            return 0;
+            return GelPortalResult::None;
         if (route.target != fluid)
-            return 2;
+            return GelPortalResult::Absorbed;
         pos = route.pos;
         basis = route.basis;
-        return 1;
+        return GelPortalResult::Routed;
     };
 }
 
@@ -150,9 +150,9 @@ void splashEffects(ActiveWorldRefs& r, const std::vector<LiquidSplash>& splashes
         if (r.particles == nullptr)
             break;
         const glm::vec3 colour = liquidModeColor(sp.mode);
-        r.particles->spawnBurst(sp.pos + sp.vel * 0.12f, colour, sp.big ? 7 : 2, sp.big ? 2.6f : 1.2f);
+        r.particles->spawnBurst(sp.pos + sp.normal * 0.12f, colour, sp.big ? 7 : 2, sp.big ? 2.6f : 1.2f);
         if (sp.big)
-            r.particles->spawnBurst(sp.pos + sp.vel * 0.05f, colour * 0.45f + glm::vec3(0.55f), 3, 1.6f);
+            r.particles->spawnBurst(sp.pos + sp.normal * 0.05f, colour * 0.45f + glm::vec3(0.55f), 3, 1.6f);
     }
     if (splashes.empty() || now < r.state.nextGelSplash)
         return;
@@ -173,12 +173,13 @@ void gelBlobs(ActiveWorldRefs& r, double now, float dt)
     std::vector<GelSplat> splats;
     std::vector<LiquidSplash> splashes;
     const auto seed = static_cast<uint32_t>(now * 997.0);
-    stepGelBlobs(*r.gun, d->world, dt, seed, splats, splashes, gelRouter(d->fluid.get()));
+    const GelPortalRouter router = gelRouter(d->fluid.get());
+    stepGelBlobs(*r.gun, d->world, dt, seed, splats, &splashes, &router);
     const DimId dim = activeId(r);
     const uint32_t instance = dimensionInstanceId(r.dims.runs, *d);
     if (r.pairs != nullptr)
         std::erase_if(splats, [&](const GelSplat& g) { return splatOnOpenPortal(g, *r.pairs, dim, instance); });
-    for (const GelCellEdit& e : applyGelSplats(d->world, splats)) {
+    for (const GelSplat& e : applyGelSplats(d->world, splats)) {
         const BlockId block =
             e.kind == GelKind::None ? BlockId::Air : static_cast<BlockId>(kFirstGelBlock + static_cast<int>(e.kind));
         if (r.recordEdit)
@@ -272,7 +273,7 @@ void pushGlowBox(std::vector<MobRenderer::GlowBox>& boxes, const glm::vec3& cent
 bool splatOnOpenPortal(const GelSplat& splat, const std::array<PortalPair, 9>& pairs, DimId dim, uint32_t instance)
 {
     static const glm::vec3 kFaceNormals[6] = {{0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
-    const int face = splat.face < 6 ? splat.face : 0;
+    const int face = splat.state < 6 ? splat.state : 0;
     const glm::vec3 centre = glm::vec3(splat.cell) + glm::vec3(0.5f) + kFaceNormals[face] * 0.5f;
     for (const PortalPair& pair : pairs)
         for (const PortalOpening& o : pair.p) {

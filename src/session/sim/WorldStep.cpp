@@ -10,7 +10,7 @@
 #include "game/progression/CurseSoak.h"
 #include "collision/LiquidGun.h"
 #include "game/portalguns/PortalGun.h"
-#include "game/portalguns/PortalSoundscape.h"
+#include "session/sim/PortalSoundscape.h"
 #include "session/sim/ActiveWorld.h"
 #include "session/sim/BlockDrops.h"
 #include "session/sim/ContainerMachines.h"
@@ -440,12 +440,13 @@ void portalSounds(Session& s, Dimension& d)
         for (const PortalOpening& o : pair.p) {
             if (!o.open || o.dim != static_cast<int32_t>(d.id) || (o.address != 0 && o.address != instance))
                 continue;
-            frame.sources.push_back({o.center + o.normal * 0.2f, pair.linked() ? 1.0f : 0.6f});
+            frame.sources.push_back({PortalHum::Crucible, o.center + o.normal * 0.2f, pair.linked() ? 1.0f : 0.6f});
         }
     }
     const JorvPortalShot& shot = s.play.jorvShot;
     if (shot.opening.open && shot.dim == static_cast<int32_t>(d.id) && (shot.world == nullptr || shot.world == &d.world))
-        frame.sources.push_back({shot.opening.center + shot.opening.normal * 0.2f, std::max(shot.open, 0.2f)});
+        frame.sources.push_back(
+            {PortalHum::Jorv, shot.opening.center + shot.opening.normal * 0.2f, std::max(shot.open, 0.2f)});
     frame.dt = f.stepLength;
     frame.eye = eye;
     frame.held = p.mode == GameMode::Spectator ? HeldGun::None : heldGun(s);

@@ -53,7 +53,7 @@ void peek(Session& s, int32_t dim, uint32_t instance, const std::function<bool(c
         for (int32_t i = 0; i < 18 && f.peekTarget < 0; ++i) {
             const PortalOpening& o = s.portalGun.pairs[static_cast<size_t>(i / 2)].p[i % 2];
             if (liveHere(o, dim, instance) && loaded(partnerOf(s.portalGun.pairs, i)) &&
-                portalPeek(o, eye, front, kPeekReach))
+                portalPeek(o, eye, front, kPeekReach).active)
                 f.peekTarget = i;
         }
     }
@@ -69,7 +69,8 @@ int32_t straddledOpening(Session& s, int32_t dim, uint32_t instance, const Dimen
     for (int32_t i = 0; i < 18; ++i) {
         const PortalPair& pair = s.portalGun.pairs[static_cast<size_t>(i / 2)];
         const PortalOpening& o = pair.p[i % 2];
-        if (!pair.linked() || !liveHere(o, dim, instance) || !portalStraddling(o, s.player.pos, s.player.size))
+        const glm::vec3 centre = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.0f);
+        if (!pair.linked() || !liveHere(o, dim, instance) || !portalStraddling(o, centre, s.player.size))
             continue;
         if (!openingChunkLoaded(table, partnerOf(s.portalGun.pairs, i)))
             continue;
@@ -133,7 +134,7 @@ std::vector<int32_t> visiblePortalViews(const std::array<PortalPair, 9>& pairs, 
             continue;
         const float distance = glm::length(o.center - eye);
         // An eye inside the outline may sit a hair behind the plane and still see through.
-        const bool inside = portalContains(o, eye, 0.0f);
+        const bool inside = std::abs(portalFacing(o, eye)) < 0.5f && portalContains(o, eye, 0.0f);
         if (!(distance <= kPortalViewReach) || !(glm::dot(eye - o.center, o.normal) > (inside ? -0.001f : 0.01f)))
             continue;
         if (!inside && !openingRingVisible(viewProj, o))

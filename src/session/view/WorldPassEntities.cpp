@@ -168,7 +168,7 @@ struct EntityStep {
             !ctx.portalGun->liquid.blobs.empty()) {
             std::vector<MobRenderer::LiquidBlobVisual> visuals;
             for (const GelBlob& b : ctx.portalGun->liquid.blobs) {
-                if (b.flagB != 0 && b.flagA == 0)
+                if (b.visualOnly && !b.droplet)
                     continue;
                 visuals.push_back({b.pos, b.vel, liquidModeColor(b.mode), b.radius,
                                    b.mode == 5 ? 1 : b.mode == 6 ? 2 : 0});

@@ -657,7 +657,7 @@ bool saveWorld(WorldRefs& w)
     l.compassPins = w.state.compassPins;
     l.worldGenVersion = WorldGen::kWorldGenVersion;
     storeJournal(w);
-    l.portals.guns = w.portalGun.pairs;
+    l.portals.gun = w.portalGun.pairs;
     if (w.controller) {
         l.zodazedPlacementDirection = w.controller->zodazedPlacementDirection;
         l.compactPlacementDirection = w.controller->compactPlacementDirection;
@@ -795,7 +795,7 @@ void applyLevel(WorldRefs& w)
     resetSideModes(w);
     dropPocketWorlds(w);
     dropChunkRequests(w);
-    w.portalGun.pairs = l.portals.guns;
+    w.portalGun.pairs = l.portals.gun;
     if (w.controller) {
         w.controller->zodazedPlacementDirection = l.zodazedPlacementDirection;
         w.controller->compactPlacementDirection = l.compactPlacementDirection;

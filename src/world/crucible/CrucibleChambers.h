@@ -67,6 +67,10 @@ struct Grill {
 // effect until the chamber layouts land: every grill is the one block at the
 // origin.
 const Grill& grillByIndex(int index);
+// The index of the grill field that the segment from -> to enters first in the
+// chamber of from (hit set to the entry point), or -1. Declared with no effect
+// until the chamber layouts land: no grill stops anything.
+int grillStopsShot(const glm::vec3& from, const glm::vec3& to, glm::vec3* hit);
 // Whether a body box (feet, full size) lies wholly inside its chamber's volume,
 // blocks ignored when ignoreBlocks is set. Declared with no effect until the
 // chamber layouts land: no chamber holds any body.

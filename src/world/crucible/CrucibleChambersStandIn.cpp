@@ -26,6 +26,11 @@ const crucible::Grill& crucible::grillByIndex(int index)
     return kBlock;
 }
 
+int crucible::grillStopsShot(const glm::vec3& from, const glm::vec3& to, glm::vec3* hit)
+{
+    return -1;
+}
+
 bool crucible::bodyContained(const World& world, const glm::vec3& feet, const glm::vec3& size, bool ignoreBlocks)
 {
     return false;

@@ -6,6 +6,7 @@
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LootKind.h"
+#include "world/structures/ScatlingLandmarks.h"
 #include "world/structures/StampWriter.h"
 #include "world/structures/StructureFamilies.h"
 #include "world/structures/SurfaceSites.h"
@@ -197,12 +198,12 @@ LootKind lootScatlingFamilies(const WorldGen& gen, const glm::ivec3& p)
         return K::GarbageCompactorChest;
     if (lootGridChest(gen, p, {352, 0x0B0220A5u, 64, 80, 61, 236, 9, K::DungwormBurrowChest}, 23, 9, 19))
         return K::DungwormBurrowChest;
-    const glm::ivec2 cup = Structures::worldCupStadiumLocation(gen);
-    if (lootNear(p, cup, 96) && lootProbeChest(p, [&](const StampWriter& w) { Structures::emitWorldCupStadium(gen, w); }))
+    glm::ivec3 cup{0}, purifier{0};
+    if (Structures::worldCupStadiumLocation(gen, cup) && lootNear(p, {cup.x, cup.z}, 96) &&
+        lootProbeChest(p, [&](const StampWriter& w) { Structures::emitWorldCupStadium(gen, w); }))
         return K::WorldCupStadiumChest;
-    const glm::ivec2 purifier = Structures::grandPurifierLocation(gen);
-    if (lootNear(p, purifier, 96)
-        && lootProbeChest(p, [&](const StampWriter& w) { Structures::emitGrandPurifier(gen, w); }))
+    if (Structures::grandPurifierLocation(gen, purifier) && lootNear(p, {purifier.x, purifier.z}, 96) &&
+        lootProbeChest(p, [&](const StampWriter& w) { Structures::emitGrandPurifier(gen, w); }))
         return K::GrandPurifierChest;
     if (lootCloudRuin(gen, p))
         return K::CloudRuinChest;

@@ -290,14 +290,14 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
              p.hold(items::LiquidDispersalGun);
              p.s.player.mode = GameMode::Creative;
          },
-         kPanelLiquidGun, "  INFINITE"},
+         kPanelLiquidGun, "PROPULSION GEL  INFINITE"},
         {"liquid gun water shots",
          [](Playing& p) {
              p.hold(items::LiquidDispersalGun);
              p.s.play.gunMode = 5;
              p.s.inventory.slot(4) = ItemStack{items::WaterBucket, 1};
          },
-         kPanelLiquidGun, " 4 SHOTS"},
+         kPanelLiquidGun, "WATER 4 SHOTS"},
         {"game mode label",
          [](Playing& p) {
              p.s.modeGuide.hudMode = static_cast<int32_t>(GameMode::Terra);

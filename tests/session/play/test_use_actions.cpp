@@ -727,8 +727,12 @@ TEST(UseActions, StoryCampaignAndGearRows)
          "[LUBRICANT] Wear some armour first. It needs something to coat.",
          [](Rig& r, const glm::ivec3&) { EXPECT_EQ(r.held().count, 1); }},
         {"lubricant coats worn armour", DimId::Overworld, BlockId::Air, 0, items::Lubricant, false,
-         [](Rig& r) { r.inventory.armor(0) = ItemStack(items::Bucket, 1); }, "[LUBRICANT] Armour 0% lubricated.",
-         [](Rig& r, const glm::ivec3&) { EXPECT_TRUE(r.held().empty()); }},
+         [](Rig& r) { r.inventory.armor(0) = ItemStack(items::Bucket, 1); },
+         "[LUBRICANT] Armour 25% lubricated. No speed cap. Only soap will get it off.",
+         [](Rig& r, const glm::ivec3&) {
+             EXPECT_TRUE(r.held().empty());
+             EXPECT_TRUE(r.player.lubricated);
+         }},
         {"soap washes the body's coat", DimId::Overworld, BlockId::Air, 0, items::Soap, false,
          [](Rig& r) {
              r.player.lubricantCoat = 0.6f;

@@ -170,6 +170,9 @@ struct ScriptState {
     bool chatOpened = false, chatSent = false, escClosed = false, escNotSent = false;
     bool invOpened = false, invClosedByKey = false, invClosedByEscape = false, invEscapeDidNotPause = false;
     bool crossed = false;
+    // The portal gun on two walls and a floor.
+    glm::ivec3 room{0};
+    bool wallPair = false, wallsFloored = false, floorPlaced = false;
     bool sceneBuilt = false;
     int sceneMissing = -1;
     int realisticTileSize = 0, classicTileSizeAgain = 0;
@@ -222,6 +225,101 @@ void typeChatCommand(Input& in, int f, int f0, const std::string& line)
             in.onChar(static_cast<unsigned>(c));
     if (f == f0 + 3)
         in.onKey(kEnter, 1, 0);
+}
+
+// The portal gun in play: a stone room high in the air with two walls, a blue
+// shot (left button) on the north wall and an orange one (right button) on the
+// east wall, a capture through the blue opening, then a blue shot straight
+// down onto the floor from eight blocks up.
+constexpr int kPortalStepsStart = 392;
+constexpr int kPortalStepsEnd = 494;
+// Then a Zorvek summoned through the chat in Survival.
+constexpr int kZorvekStepsStart = kPortalStepsEnd + 2;
+
+void portalRoomBuild(Session& s, ScriptState& sc)
+{
+    Dimension* d = activeDimension(s);
+    Player& p = s.player;
+    if (d == nullptr)
+        return;
+    const glm::ivec3 c(static_cast<int>(std::floor(p.pos.x)), static_cast<int>(std::floor(p.pos.y)),
+                       static_cast<int>(std::floor(p.pos.z)));
+    sc.room = c;
+    for (int x = -6; x <= 6; ++x)
+        for (int z = -6; z <= 6; ++z) {
+            d->world.setBlock(c.x + x, c.y - 1, c.z + z, BlockId::Stone);
+            for (int y = 0; y <= 12; ++y)
+                d->world.setBlock(c.x + x, c.y + y, c.z + z, BlockId::Air);
+        }
+    for (int k = -6; k <= 6; ++k)
+        for (int y = 0; y <= 5; ++y) {
+            d->world.setBlock(c.x + k, c.y + y, c.z - 4, BlockId::Stone); // north wall, face at z = c.z - 3
+            d->world.setBlock(c.x + 4, c.y + y, c.z + k, BlockId::Stone); // east wall, face at x = c.x + 4
+        }
+    for (PortalPair& pair : s.portalGun.pairs)
+        pair.clear();
+    s.inventory.slot(0) = test::stackOf(items::PortalGun, 1);
+    s.inventory.selected = 0;
+    p.mode = GameMode::Survival;
+    p.flying = false;
+    p.vel = glm::vec3(0.0f);
+    p.pos = glm::vec3(c.x + 0.5f, static_cast<float>(c.y), c.z + 0.5f);
+}
+
+void portalFace(Player& p, float yaw, float pitch)
+{
+    p.camera.yaw = yaw;
+    p.camera.pitch = pitch;
+    p.syncCamera();
+}
+
+void playPortalGunSteps(Session& s, ScriptState& sc, int f)
+{
+    Input& in = s.input;
+    Player& p = s.player;
+    const int t = f - kPortalStepsStart;
+    if (t < 0)
+        return;
+    in.scripted.captured = true;
+    if (t == 0)
+        portalRoomBuild(s, sc);
+    // Aimed a little down, so the snapped opening rests on the floor. The first
+    // click after the pointer is taken may go to the hands; a second follows.
+    if (t == 18)
+        portalFace(p, -90.0f, -11.0f);
+    if (t == 20 || t == 40)
+        in.pulseKey(Input::kPulseMouseBase + 0);
+    if (t == 58)
+        portalFace(p, 0.0f, -11.0f);
+    if (t == 62)
+        in.pulseKey(Input::kPulseMouseBase + 1);
+    if (t == 67)
+        portalFace(p, -90.0f, 0.0f);
+    // Eight blocks above the middle of the floor, looking straight down.
+    if (t == 72) {
+        p.pos = glm::vec3(sc.room.x + 0.5f, sc.room.y + 8.0f, sc.room.z + 0.5f);
+        p.vel = glm::vec3(0.0f);
+        portalFace(p, 0.0f, -89.9f);
+    }
+    if (t == 74 || t == 94)
+        in.pulseKey(Input::kPulseMouseBase + 0);
+}
+
+void watchPortalGunSteps(Session& s, ScriptState& sc, int f)
+{
+    const int t = f - kPortalStepsStart;
+    if (t < 0)
+        return;
+    const PortalPair& pair = s.portalGun.pairs[0];
+    if (t == 66) {
+        sc.wallPair = pair.linked() && pair.p[0].normal == glm::vec3(0, 0, 1) && pair.p[1].normal == glm::vec3(-1, 0, 0);
+        sc.wallsFloored = pair.p[0].center.y == static_cast<float>(sc.room.y + 1) &&
+                          pair.p[1].center.y == static_cast<float>(sc.room.y + 1);
+    }
+    if (t == 69)
+        writeScreenshot(*s.device, paths::exeDir() + "/play_portal_view.png", s.window->fbWidth, s.window->fbHeight);
+    if (t == 100)
+        sc.floorPlaced = pair.linked() && pair.p[0].normal == glm::vec3(0, 1, 0);
 }
 
 } // namespace
@@ -367,17 +465,18 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.beforeTp = p.pos;
         typeChatCommand(in, f, 374, "/tp ~5 ~ ~");
         typeChatCommand(in, f, 380, "/timespeed 4");
-        typeChatCommand(in, f, 392, "/gamemode survival");
-        if (f == 397) {
+        typeChatCommand(in, f, kZorvekStepsStart, "/gamemode survival");
+        if (f == kZorvekStepsStart + 5) {
             const glm::vec3 ahead = p.pos + glm::normalize(glm::vec3(p.camera.front().x, 0.0f, p.camera.front().z)) * 14.0f;
             sc.summonLine = "/summon zorvek " + std::to_string(static_cast<int>(std::floor(ahead.x))) + " ~ " +
                             std::to_string(static_cast<int>(std::floor(ahead.z)));
         }
-        if (f >= 397)
-            typeChatCommand(in, f, 397, sc.summonLine);
+        if (f >= kZorvekStepsStart + 5)
+            typeChatCommand(in, f, kZorvekStepsStart + 5, sc.summonLine);
         // F1 three times: the frame rate, then its profiler rows, then off.
         if (f == 384 || f == 386 || f == 388)
             in.scripted.keys[kPlayScriptF1] = 1;
+        playPortalGunSteps(s, sc, f);
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -483,14 +582,15 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
             sc.sharedClock = &s.frame.clock == &WorldClock::get();
             writeScreenshot(*s.device, paths::exeDir() + "/play_timespeed.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f == 408) {
+        watchPortalGunSteps(s, sc, f);
+        if (f == kZorvekStepsStart + 16) {
             if (const Dimension* d = activeDimension(s))
                 for (const Entity& e : d->entities->entities())
                     if (e.alive && e.type == EntityType::Zorvek)
                         sc.zorvekPhase = e.variant;
             writeScreenshot(*s.device, paths::exeDir() + "/play_zorvek.png", s.window->fbWidth, s.window->fbHeight);
         }
-        if (f >= 409 || pass > 4000)
+        if (f >= kZorvekStepsStart + 17 || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -536,6 +636,9 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_EQ(sc.overlayLevels[2], 0) << "a third F1 hides the overlay";
     EXPECT_EQ(sc.timeSpeed, 4.0f) << "/timespeed 4 speeds up the one world clock";
     EXPECT_TRUE(sc.sharedClock) << "the frame state refers to the process-wide clock";
+    EXPECT_TRUE(sc.wallPair) << "a left and a right click put a blue and an orange opening on the two walls";
+    EXPECT_TRUE(sc.wallsFloored) << "snapped to whole blocks, both wall openings rest on the floor";
+    EXPECT_TRUE(sc.floorPlaced) << "a shot straight down puts the blue opening on the floor";
 }
 
 namespace {

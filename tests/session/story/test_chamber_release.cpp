@@ -2,6 +2,7 @@
 // carried prop, which lands back where it was issued when no free spot is
 // found (and stays put when it was never issued anywhere).
 
+#include "block/BlockRegistry.h"
 #include "session/story/CarriedProp.h"
 #include "session/story/ChamberQa.h"
 #include "platform/Input.h"
@@ -46,6 +47,14 @@ TEST(ChamberRelease, PropWithoutAFreeSpotGoesHomeOrStays)
     const glm::vec3 size(0.8f);
     const DropBounds chamber{glm::ivec3(-10, 60, -10), glm::ivec3(10, 80, 10)};
     const glm::vec3 hanging(0.0f, 65.0f, 2.0f);
+    EXPECT_EQ(propLanding(world, hanging, size, glm::vec3(4.5f, 64.0f, 4.5f), carrier, eye, &chamber), hanging)
+        << "in open air the prop is set down where it hangs";
+    // Packed in stone, no spot within reach is free.
+    BlockRegistry::init();
+    for (int x = -4; x <= 4; ++x)
+        for (int y = 61; y <= 68; ++y)
+            for (int z = -2; z <= 6; ++z)
+                world.setBlock(x, y, z, BlockId::Stone);
     EXPECT_EQ(propLanding(world, hanging, size, glm::vec3(4.5f, 64.0f, 4.5f), carrier, eye, &chamber),
               glm::vec3(4.5f, 64.0f, 4.5f));
     EXPECT_EQ(propLanding(world, hanging, size, glm::vec3(0.0f), carrier, eye, nullptr), hanging);
