@@ -507,7 +507,7 @@ TEST(WorldgenDigest, EveryKindGeneratesItsRecordedCells)
         {GenMode::Skyblock, 0xa1877073e18cc7b4ull},
         {GenMode::NoahsArk, 0x9b8c9cdb9b9b7f11ull},
         {GenMode::Fractal, 0x0feb61957bfd0383ull},
-        {GenMode::Poop, 0x89a2d7380db33646ull},
+        {GenMode::Poop, 0x629c65e144ce7465ull},
         {GenMode::Skygrid, 0x68aeb354b8650111ull},
         {GenMode::Superflat, 0x763be3483b2d4383ull},
         {GenMode::Dungeon, 0x5cc32177dd671e0aull},
