@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     applyDeepLink(argc, argv);
     SelfCheckRunners selfChecks{runSelfTests,    runLightingTests,    runCraftingTests, runPathfinderTests, runMobAiTests,
                                 runSecondTests,  runAchievementTests};
+    selfChecks.tosko = runToskoTests;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))

@@ -86,4 +86,20 @@ int runAchievementTests()
     return endTopic();
 }
 
+int runToskoTests()
+{
+    beginTopic("==== Tevak 2 Tosko tests ====");
+    testOhioToskoSpawning();
+    testToskoPet();
+    testStickyToskoSurfaces();
+    testCameraScreenUpBlend();
+    testToskoEdgeWrap();
+    testGubbyPet();
+    testSleepyStarBoss();
+    testBouncyMobLedges();
+    testToskoSpringBounce();
+    testRiddenToskoMountainClimb();
+    return endTopic();
+}
+
 } // namespace tevak2

@@ -11,5 +11,6 @@ int runPathfinderTests();
 int runMobAiTests();
 int runSecondTests();
 int runAchievementTests();
+int runToskoTests();
 
 } // namespace tevak2

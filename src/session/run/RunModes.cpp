@@ -61,7 +61,7 @@ const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest-engine-upgrades", 0, nullptr},
     {"--selftest-physics-effects", 0, nullptr},
     {"--selftest-lighting", 0, &SelfCheckRunners::lighting},
-    {"--selftest-tosko", 0, nullptr},
+    {"--selftest-tosko", 0, &SelfCheckRunners::tosko},
     {"--selftest-achievements", 0, &SelfCheckRunners::achievements},
     {"--selftest-dimensions", 0, nullptr},
     {"--selftest-journal", 0, nullptr},

@@ -22,6 +22,7 @@ struct SelfCheckRunners {
     int (*mobAi)() = nullptr;                 // "--selftest-mobai"
     int (*second)() = nullptr;                // "--selftest-second"
     int (*achievements)() = nullptr;          // "--selftest-achievements"
+    int (*tosko)() = nullptr;                 // "--selftest-tosko"
     int (*netInteropHost)(uint16_t port) = nullptr;                      // "--net-interop-host PORT"
     int (*netInteropClient)(const char* host, uint16_t port) = nullptr;  // "--net-interop-client HOST PORT"
 };
