@@ -19,11 +19,7 @@ class Dimension;
 
 class ProgressionLandmarks {
 public:
-    struct Placement {
-        glm::ivec3 pos{0};
-        BlockId block = BlockId::Air;
-        uint8_t state = 0;
-    };
+    using Placement = ArkProgression::Placement;
 
     // The return gate's site in the Ark dimension; invalid when none is found.
     static ArkProgression::Site locateArkReturn(Dimension&);
