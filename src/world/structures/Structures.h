@@ -29,6 +29,10 @@ bool nearestFirehouse(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestStronghold(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestScatlingSettlement(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+// The Inferno's Jade castle of the column's cell, and the nearest Zodazed
+// fortress. Declared with no effect until they are placed: none is found.
+bool nearestJadeCastle(const WorldGen& gen, int x, int z, glm::ivec3& pos);
+bool nearestZodazedFortress(const WorldGen& gen, int x, int z, glm::ivec3& pos);
 bool boymoderVillageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& cell);
 // The centre of hut 0-5 around a boymoder village centre, at the village's y.
 glm::ivec3 boymoderHutCenter(const glm::ivec3& village, int index);

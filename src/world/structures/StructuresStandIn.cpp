@@ -21,6 +21,10 @@ bool Structures::nearestScatlingSettlement(const WorldGen& gen, int x, int z, gl
 
 bool Structures::nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::ivec3& cell) { return false; }
 
+bool Structures::nearestJadeCastle(const WorldGen& gen, int x, int z, glm::ivec3& pos) { return false; }
+
+bool Structures::nearestZodazedFortress(const WorldGen& gen, int x, int z, glm::ivec3& pos) { return false; }
+
 bool Structures::boymoderVillageNear(const WorldGen& gen, int x, int z, int radius, glm::ivec3& cell) { return false; }
 
 bool Structures::evcoDealershipSite(const WorldGen& gen, glm::ivec3& site) { return false; }
