@@ -242,3 +242,15 @@ TEST(AdventureJournalScreen, ClosedScreenIgnoresInput)
     EXPECT_EQ(r.screen.pinRequest, -1);
     EXPECT_TRUE(r.screen.needsFit);
 }
+
+TEST(AdventureJournalScreen, WrapBreaksAtWordsAndSkipsEmptyText)
+{
+    HudRenderer hud;
+    hud.textScale = 1.0f;
+    const glm::vec4 ink{1, 1, 1, 1};
+    EXPECT_FLOAT_EQ(adventureJournalWrap(hud, 0, 100, 200, 1.0f, ink, ""), 100.0f);
+    EXPECT_FLOAT_EQ(adventureJournalWrap(hud, 0, 100, 200, 1.0f, ink, "   "), 100.0f);
+    EXPECT_FLOAT_EQ(adventureJournalWrap(hud, 0, 100, 200, 1.0f, ink, "one two"), 113.0f);
+    // A word wider than the width stands alone on its line: three words, three lines.
+    EXPECT_FLOAT_EQ(adventureJournalWrap(hud, 0, 100, 1, 2.0f, ink, "alpha beta gamma"), 100.0f + 3 * 26.0f);
+}
