@@ -6,10 +6,12 @@
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,22 +112,42 @@ public:
                         const std::array<uint32_t, 6>& wallet, const Guidance& guidance);
     static bool reconcile(Escrow& e, uint64_t world, uint64_t transaction, int socket, Deposit result,
                           const std::array<uint32_t, 6>& wallet);
-    // The socket at a point of a site's gate, -1 when none.
-    static int socketAt(const Site&, const glm::vec3&);
+    // One block of a landmark template; later placements of a cell win.
+    struct Placement {
+        glm::ivec3 pos{0};
+        BlockId block = BlockId::Air;
+        uint8_t state = 0;
+    };
+    // The cursor of a resumable ring search: ring 0 is the start cell.
+    struct SiteSearch {
+        int ring = 0;
+        int offset = 0;
+    };
+    // Accepts a candidate column (x, z) and fills in the site's anchor.
+    using SitePredicate = std::function<bool(glm::ivec2, glm::ivec3&)>;
+
+    // The gate at a site, its sockets filled by the mask; empty at an invalid site.
+    static std::vector<Placement> gateway(const Site& site, uint8_t deposited, bool open);
+    // The forge ruins at a site; empty at an invalid site.
+    static std::vector<Placement> forge(const Site& site);
+    static glm::ivec3 socketPosition(const Site& site, int n);
+    // The socket whose block that is, -1 when none or the site is not valid.
+    static int socketAt(const Site& site, const glm::ivec3& block);
     // The encounter's reward: due when the encounter is won (state 2 with its
     // flag) and either its reward flag or the level's reward bit is clear; the
     // copy with the reward flag set and the counter raised. Never due until
     // the encounter lands.
     static bool rewardDue(const State&, bool levelRewardBit);
     static State withReward(const State& s);
-    // Within radius blocks of a valid site.
-    static bool nearGate(const Site& site, const glm::vec3& p, float radius)
-    {
-        if (!site.valid)
-            return false;
-        const glm::vec3 d = p - (glm::vec3(site.pos) + glm::vec3(0.5f));
-        return d.x * d.x + d.y * d.y + d.z * d.z <= radius * radius;
-    }
+    // Within radius blocks of the point one above a valid site's anchor.
+    static bool nearGate(const Site& site, const glm::vec3& p, float radius);
+    // Inside the final arena of the Ark dimension.
+    static bool inArena(const glm::vec3& p);
+    // Searches rings of 32-block cells outward from start; resumable with the
+    // same cursor, at most budget candidates per call.
+    static Site findSite(glm::ivec2 start, SiteSearch& cursor, int lastRing, int budget,
+                         const SitePredicate& accept);
+    static Site findSite(glm::ivec2 start, int firstRing, int lastRing, const SitePredicate& accept);
     // A shard's name by socket.
     static const char* shardName(int);
     static const char* targetName(Target);

@@ -105,9 +105,21 @@ std::string arkCompassLine(const Session& s)
 {
     const ArkProgression::Target target = s.level.guidance.target;
     const std::string name = ArkProgression::targetName(target);
-    std::string line = ArkProgression::compassLine(target, static_cast<int32_t>(DimId::Overworld),
-                                                   s.level.progression.gateway.pos,
-                                                   static_cast<int32_t>(s.frame.activeDim), s.player.pos);
+    using T = ArkProgression::Target;
+    const bool inferno = target == T::Forge || target == T::Return;
+    ArkProgression::Site site = s.level.progression.gateway;
+    if (target == T::Raid)
+        site = s.level.guidance.raid;
+    else if (target == T::Forge)
+        site = s.level.progression.forge;
+    else if (target == T::Return)
+        site = s.level.guidance.infernoReturn;
+    std::string line;
+    if (site.valid)
+        line = ArkProgression::compassLine(target, static_cast<int32_t>(inferno ? DimId::Inferno : DimId::Overworld),
+                                           site.pos, static_cast<int32_t>(s.frame.activeDim), s.player.pos);
+    else if (inferno && s.frame.activeDim != DimId::Inferno)
+        line = "Enter the Inferno to locate";
     if (line.empty())
         line = "Searching for a landmark";
     return name.empty() ? line : name + "  " + line;

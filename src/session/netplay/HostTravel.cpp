@@ -5,7 +5,7 @@
 #include "session/world/DimensionTable.h"
 #include "game/progression/ArkGate.h"
 #include "game/progression/ArkProgression.h"
-#include "game/progression/ProgressionLandmarks.h"
+#include "dimension/ProgressionLandmarks.h"
 #include "session/netplay/GameplayRequests.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostWorld.h"

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tevak2 {
 
@@ -188,25 +189,20 @@ void journalStep(Session& s)
         return;
     }
     s.frame.pointer = mouseToHud(*s.window, s.input);
-    st.journal.update(s.input, s.hud, s.frame.pointer, s.level.compassPins);
-    const JournalRequests req = st.journal.takeRequests();
-    if (req.pinQuest >= 0 && req.pinQuest <= 0xFF) {
-        toggleQuestPin(s.level.compassPins, static_cast<uint8_t>(req.pinQuest));
+    st.journal.pins = s.level.compassPins;
+    st.journal.maxPins = kMaxPins;
+    st.journal.update(s.input, s.hud, s.frame.pointer);
+    const int32_t pin = std::exchange(st.journal.pinRequest, -1);
+    if (pin >= 0 && pin < kAdventureQuestCount) {
+        toggleQuestPin(s.level.compassPins, static_cast<uint8_t>(pin));
         if (s.level.compass.empty())
             s.chat.addLine("[COMPASS] Pinned. Put a compass in the Compass equipment slot to see the bar.");
         if (!silent(s))
             s.audio.playMenuTone(660.0f, 0.12f, 0.02f);
     }
-    if (req.pageChosen)
-        saveWorld(s, false);
-    if (req.claimHiatusShard) {
-        if (claimJadeHiatusShard(s.worldState.journal, s.inventory)) {
-            s.chat.addLine("[JADE] Hiatus shard claimed. Visiting Jade is optional.");
-            saveWorld(s, false);
-        } else {
-            s.chat.addLine("[JADE] You already obtained the hiatus shard or carry a Jade shard.");
-        }
-    }
+    const int32_t track = std::exchange(st.journal.trackRequest, -1);
+    if (track >= 0 && track <= static_cast<int32_t>(ArkProgression::Target::Return))
+        s.level.guidance.target = static_cast<ArkProgression::Target>(track);
 }
 
 // Step 10: the World Cup match.

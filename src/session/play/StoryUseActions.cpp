@@ -110,7 +110,7 @@ bool gateSockets(UseContext& c)
 {
     if (!c.usePressed || c.dimId() != DimId::Overworld || !c.level.progression.gateway.valid)
         return false;
-    const int socket = ArkProgression::socketAt(c.level.progression.gateway, cellCentre(c.hit.cell));
+    const int socket = ArkProgression::socketAt(c.level.progression.gateway, c.hit.cell);
     if (socket < 0 || socket >= 6)
         return false;
     if (c.held() != ITEM_NONE && c.held() == ArkProgression::shards()[static_cast<size_t>(socket)]) {

@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
-#include "game/progression/ProgressionLandmarks.h"
+#include "dimension/ProgressionLandmarks.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "ui/Chat.h"

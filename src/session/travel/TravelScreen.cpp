@@ -6,7 +6,7 @@
 
 #include "audio/SoundId.h"
 #include "game/progression/Achievements.h"
-#include "game/progression/ProgressionLandmarks.h"
+#include "dimension/ProgressionLandmarks.h"
 #include "game/storms/TornadoSystem.h"
 #include "session/netplay/ClientChunks.h"
 #include "session/view/DimensionRenders.h"

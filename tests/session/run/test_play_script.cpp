@@ -23,6 +23,7 @@
 #include "session/GameState.h"
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
+#include "session/story/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "ui/Menus.h"
@@ -659,6 +660,8 @@ struct HandsScript {
     ItemId picked = ITEM_NONE;
     int pickedCount = 0;
     int summoned = 0, dressed = 0, bestiaryPixels = 0;
+    int journalStep = -1, journalSelected = -1, journalPage = -1, journalAimPage = -1;
+    bool journalOpened = false, journalClosed = false;
 };
 
 // Creatures of the later model families that the chat summons ahead of the
@@ -812,6 +815,14 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
                     }
                 }
             }
+        // The journal key opens the journal on the next step, and closes it again.
+        if (f == 155 || f == 160)
+            in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Journal))] = 1;
+        if (f == 155) {
+            const AdventureQuest step = nextAdventureStep(s.worldState.journal, adventureContextOf(s));
+            hs.journalStep = static_cast<int>(step);
+            hs.journalAimPage = adventureQuestDef(step).chapter;
+        }
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -865,7 +876,16 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
                     hs.dressed += e.alive && t == EntityType::Oriel && e.equipMain == items::IronSword;
                 }
         }
-        if (f >= 154 || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 400))
+        if (f == 157) {
+            const AdventureJournalScreen& js = s.play.screens.journal;
+            hs.journalOpened = js.isOpen();
+            hs.journalSelected = js.selected;
+            hs.journalPage = js.page;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_journal.png", s.window->fbWidth, s.window->fbHeight);
+        }
+        if (f == 161)
+            hs.journalClosed = !s.play.screens.journal.isOpen();
+        if (f >= 162 || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 400))
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -886,6 +906,11 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
     EXPECT_EQ(hs.summoned, 5) << "both /summon lines bring their creatures";
     EXPECT_EQ(hs.dressed, 1);
     EXPECT_GT(hs.bestiaryPixels, 2000) << "the creatures of the later families show in play_bestiary.png";
+    EXPECT_TRUE(hs.journalOpened) << "the journal key opens the journal (play_journal.png)";
+    EXPECT_NE(hs.journalStep, 0) << "the first quest is complete, so the journal moves on";
+    EXPECT_EQ(hs.journalSelected, hs.journalStep) << "the journal opens on the next step";
+    EXPECT_EQ(hs.journalPage, hs.journalAimPage);
+    EXPECT_TRUE(hs.journalClosed) << "the same key closes it";
 }
 
 namespace {

@@ -1,0 +1,285 @@
+#include "dimension/ProgressionLandmarks.h"
+
+#include "block/BlockRegistry.h"
+#include "dimension/Dimension.h"
+#include "world/Chunk.h"
+#include "world/RegionManager.h"
+#include "world/gen/WorldGen.h"
+#include "world/structures/Structures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr int kLandmarkSearchLastRing = 1875000;
+constexpr int kLandmarkSearchBudget = 16;
+constexpr int kLandmarkWorldLimit = 30000000;
+
+struct LandmarkArea {
+    int x0, x1, z0, z1;
+};
+
+int landmarkFloorDiv(int v, int d)
+{
+    return v >= 0 ? v / d : -((-v + d - 1) / d);
+}
+
+// The ground height the site rules read: the Inferno's cave floor, else the terrain.
+int landmarkGround(const WorldGen& gen, int x, int z, bool inferno)
+{
+    return inferno ? gen.infernoTerrainAt(x, z).floorY : gen.terrainHeightAt(x, z);
+}
+
+bool superflatTopIsGround(const WorldGen& gen)
+{
+    BlockId top = BlockId::Air;
+    for (const SuperflatLayer& l : gen.superflatConfig().layers)
+        if (l.count != 0)
+            top = l.block;
+    const BlockDef& def = BlockRegistry::get(top);
+    return def.solid && !def.liquid;
+}
+
+bool clearanceFloorBlock(BlockId b)
+{
+    const int id = static_cast<int>(b);
+    return id == 0 || id == 7 || id == 38 || id == 39 || id == 40 || id == 42 || (id >= 341 && id <= 343);
+}
+
+bool clearanceOpenBlock(BlockId b)
+{
+    const int id = static_cast<int>(b);
+    return id == 0 || id == 40 || (id >= 341 && id <= 343);
+}
+
+// The Inferno's cells of one freshly generated chunk inside the clearance and
+// approach areas of a site with floor t.
+bool infernoChunkClear(const Chunk& fresh, int x, int z, int t)
+{
+    const int baseX = fresh.pos().x * 16;
+    const int baseZ = fresh.pos().z * 16;
+    for (int lz = 0; lz < 16; ++lz)
+        for (int lx = 0; lx < 16; ++lx) {
+            const int wx = baseX + lx;
+            const int wz = baseZ + lz;
+            if (wx >= x - 8 && wx <= x + 8 && wz >= z - 7 && wz <= z + 7) {
+                if (!clearanceFloorBlock(fresh.getBlock(lx, t, lz)))
+                    return false;
+                for (int y = t + 1; y <= t + 10; ++y)
+                    if (!clearanceOpenBlock(fresh.getBlock(lx, y, lz)))
+                        return false;
+            }
+            if (wx >= x - 2 && wx <= x + 2 && wz >= z + 7 && wz <= z + 10) {
+                if (!BlockRegistry::get(fresh.getBlock(lx, t - 1, lz)).solid)
+                    return false;
+                if (BlockRegistry::get(fresh.getBlock(lx, t, lz)).liquid)
+                    return false;
+                for (int y = t + 1; y <= t + 4; ++y) {
+                    const BlockDef& def = BlockRegistry::get(fresh.getBlock(lx, y, lz));
+                    if (def.solid || def.liquid)
+                        return false;
+                }
+            }
+        }
+    return true;
+}
+
+// Chunk checks: never saved, never edited, and in the Inferno a clear cave.
+bool landmarkChunksUntouched(Dimension& dim, int x, int z, int t, bool inferno)
+{
+    const LandmarkArea a{x - 8, x + 8, z - 7, inferno ? z + 10 : z + 7};
+    for (int cz = a.z0 >> 4; cz <= a.z1 >> 4; ++cz)
+        for (int cx = a.x0 >> 4; cx <= a.x1 >> 4; ++cx) {
+            const ChunkPos pos{cx, cz};
+            std::unique_ptr<Chunk> scratch;
+            if (dim.regions) {
+                scratch = std::make_unique<Chunk>(pos);
+                if (dim.regions->loadChunk(pos, *scratch))
+                    return false;
+            }
+            if (const std::shared_ptr<Chunk> live = dim.world.getChunk(pos))
+                if (live->hasAuthoritativeData() || live->dirty())
+                    return false;
+            if (!inferno)
+                continue;
+            auto fresh = std::make_unique<Chunk>(pos);
+            dim.generator().generateChunk(*fresh);
+            if (!infernoChunkClear(*fresh, x, z, t))
+                return false;
+        }
+    return true;
+}
+
+bool suitableSite(Dimension& dim, glm::ivec2 column, bool inferno, glm::ivec3& out)
+{
+    const WorldGen& gen = dim.generator();
+    const int x = column.x;
+    const int z = column.y;
+    int e = 0;
+    if (inferno) {
+        const InfernoTerrain cave = gen.infernoTerrainAt(x, z);
+        if (cave.floorY <= cave.lavaY + 1 || cave.ceilingY - cave.floorY < 12)
+            return false;
+        e = cave.floorY;
+    } else {
+        e = gen.terrainHeightAt(x, z);
+    }
+    if (e < 2 || e > 220)
+        return false;
+    if (!inferno) {
+        if (gen.mode() == GenMode::Superflat) {
+            if (!superflatTopIsGround(gen))
+                return false;
+        } else if (e <= 62) {
+            return false;
+        }
+    }
+    glm::ivec3 near{0};
+    if (inferno) {
+        const auto farther = [&](float limit) {
+            return std::hypot(static_cast<float>(near.x - x), static_cast<float>(near.z - z)) >= limit;
+        };
+        if (Structures::nearestJadeCastle(gen, x, z, near) && !farther(150.0f))
+            return false;
+        if (Structures::nearestZodazedFortress(gen, x, z, near) && !farther(90.0f))
+            return false;
+    } else if (gen.mode() == GenMode::Overworld && Structures::nearSurfaceStructure(gen, x, z, 18)) {
+        return false;
+    }
+    int top = e, bottom = e;
+    for (int dz = -7; dz <= 7; dz += 7)
+        for (int dx = -8; dx <= 8; dx += 8) {
+            const int h = landmarkGround(gen, x + dx, z + dz, inferno);
+            top = std::max(top, h);
+            bottom = std::min(bottom, h);
+        }
+    if (top - bottom > 2)
+        return false;
+    if (!landmarkChunksUntouched(dim, x, z, top, inferno))
+        return false;
+    out = {x, top, z};
+    return true;
+}
+
+// The gate's cells of one chunk still read as freshly generated.
+bool arkChunkPristine(Dimension& ark, const ChunkPos& pos, const std::vector<ArkProgression::Placement>& gate)
+{
+    auto fresh = std::make_unique<Chunk>(pos);
+    ark.generator().generateChunk(*fresh);
+    const Chunk* current = fresh.get();
+    const std::shared_ptr<Chunk> live = ark.world.getChunk(pos);
+    std::unique_ptr<Chunk> saved;
+    if (live && static_cast<int>(live->state()) > 1) {
+        current = live.get();
+    } else if (ark.regions) {
+        saved = std::make_unique<Chunk>(pos);
+        if (ark.regions->loadChunk(pos, *saved))
+            current = saved.get();
+    }
+    for (const ArkProgression::Placement& p : gate) {
+        if ((p.pos.x >> 4) != pos.x || (p.pos.z >> 4) != pos.z || p.pos.y >= 256 || p.pos.y < 0)
+            continue;
+        const int lx = p.pos.x & 15;
+        const int lz = p.pos.z & 15;
+        if (current->getBlock(lx, p.pos.y, lz) != fresh->getBlock(lx, p.pos.y, lz) ||
+            current->getBlockState(lx, p.pos.y, lz) != fresh->getBlockState(lx, p.pos.y, lz))
+            return false;
+        if (ark.containers.exists(p.pos))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ArkProgression::Site ProgressionLandmarks::locate(Dimension& dim, glm::ivec2 start, bool inferno, int firstRing,
+                                                  int lastRing)
+{
+    return ArkProgression::findSite(start, firstRing, lastRing, [&](glm::ivec2 c, glm::ivec3& out) {
+        return suitableSite(dim, c, inferno, out);
+    });
+}
+
+ArkProgression::Site ProgressionLandmarks::locate(Dimension& dim, glm::ivec2 start, bool inferno,
+                                                  ArkProgression::SiteSearch& cursor)
+{
+    return ArkProgression::findSite(start, cursor, kLandmarkSearchLastRing, kLandmarkSearchBudget,
+                                    [&](glm::ivec2 c, glm::ivec3& out) {
+                                        if (std::abs(c.x) > kLandmarkWorldLimit || std::abs(c.y) > kLandmarkWorldLimit)
+                                            return false;
+                                        return suitableSite(dim, c, inferno, out);
+                                    });
+}
+
+bool ProgressionLandmarks::ready(const Dimension& dim, const ArkProgression::Site& site)
+{
+    if (!site.valid)
+        return false;
+    const glm::ivec3 p = site.pos;
+    for (int cz = (p.z - 7) >> 4; cz <= (p.z + 7) >> 4; ++cz)
+        for (int cx = (p.x - 8) >> 4; cx <= (p.x + 8) >> 4; ++cx) {
+            const std::shared_ptr<Chunk> c = dim.world.getChunk({cx, cz});
+            if (!c || static_cast<int>(c->state()) < 2)
+                return false;
+        }
+    return true;
+}
+
+std::vector<ProgressionLandmarks::Placement> ProgressionLandmarks::edits(const ArkProgression::State& state, DimId dim,
+                                                                         bool full)
+{
+    if (dim == DimId::Inferno)
+        return full ? ArkProgression::forge(state.forge) : std::vector<Placement>{};
+    const bool ark = dim == DimId::NoahsArk;
+    std::vector<Placement> list = ArkProgression::gateway(ark ? state.arkReturn : state.gateway, state.deposited, ark);
+    if (!full)
+        std::erase_if(list, [](const Placement& p) { return !ArkProgression::protectedBlock(p.block); });
+    return list;
+}
+
+bool ProgressionLandmarks::nearestRaid(const WorldGen& gen, glm::ivec2 column, glm::ivec3& out)
+{
+    const int cx = landmarkFloorDiv(column.x, 192);
+    const int cz = landmarkFloorDiv(column.y, 192);
+    bool found = false;
+    float best = 0.0f;
+    glm::ivec3 pick{0};
+    for (int dz = -24; dz <= 24; ++dz)
+        for (int dx = -24; dx <= 24; ++dx) {
+            glm::ivec3 altar{0};
+            if (!gen.raidAltarAtCell(cx + dx, cz + dz, altar))
+                continue;
+            const float d = std::hypot(static_cast<float>(altar.x - column.x), static_cast<float>(altar.z - column.y));
+            if (!found || d < best) {
+                found = true;
+                best = d;
+                pick = altar;
+            }
+        }
+    if (found)
+        out = pick;
+    return found;
+}
+
+ArkProgression::Site ProgressionLandmarks::locateArkReturn(Dimension& ark)
+{
+    for (const int x : {-20, 18, -40, 0})
+        for (const int z : {0, -7, 7}) {
+            const ArkProgression::Site candidate{true, {x, 64, z}};
+            const std::vector<Placement> gate = ArkProgression::gateway(candidate, 63, true);
+            bool pristine = true;
+            for (int cz = (z - 5) >> 4; cz <= (z + 5) >> 4 && pristine; ++cz)
+                for (int cx = (x - 6) >> 4; cx <= (x + 6) >> 4 && pristine; ++cx)
+                    pristine = arkChunkPristine(ark, {cx, cz}, gate);
+            if (pristine)
+                return candidate;
+        }
+    return {};
+}
+
+} // namespace tevak2

@@ -1,0 +1,38 @@
+#pragma once
+
+// Where the landmarks of the gate progression stand in a live dimension, and
+// the block edits that build or repair them. Only terrain that has never been
+// saved or edited is accepted.
+
+#include "game/progression/ArkProgression.h"
+#include "world/DimId.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <vector>
+
+namespace tevak2 {
+
+class Dimension;
+class WorldGen;
+
+class ProgressionLandmarks {
+public:
+    using Placement = ArkProgression::Placement;
+
+    // One-call search; rings (0, 0) test the start column alone.
+    static ArkProgression::Site locate(Dimension&, glm::ivec2 start, bool inferno, int firstRing, int lastRing);
+    // Resumable search: at most 16 candidates per call, the cursor kept by the caller.
+    static ArkProgression::Site locate(Dimension&, glm::ivec2 start, bool inferno, ArkProgression::SiteSearch& cursor);
+    // The site's surroundings are loaded and generated.
+    static bool ready(const Dimension&, const ArkProgression::Site&);
+    // The blocks of the dimension's landmark; full false: only the protected gate blocks.
+    static std::vector<Placement> edits(const ArkProgression::State&, DimId, bool full);
+    // The nearest underwater raid altar to a column.
+    static bool nearestRaid(const WorldGen&, glm::ivec2 column, glm::ivec3& out);
+    // The return gate's site in the Ark dimension; invalid when every candidate is touched.
+    static ArkProgression::Site locateArkReturn(Dimension&);
+};
+
+} // namespace tevak2

@@ -1,0 +1,100 @@
+#include "dimension/ProgressionLandmarks.h"
+
+#include "support/TempDir.h"
+#include "dimension/Dimension.h"
+#include "world/Chunk.h"
+#include "world/RegionManager.h"
+#include "world/gen/WorldGen.h"
+
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tevak2;
+
+namespace {
+
+ArkProgression::State landmarkTestState()
+{
+    ArkProgression::State s;
+    s.world = 5;
+    s.gateway = {true, {40, 70, 40}};
+    s.forge = {true, {10, 30, -10}};
+    s.arkReturn = {true, {-20, 64, 0}};
+    s.deposited = 3;
+    return s;
+}
+
+SuperflatConfig landmarkFlat(BlockId top)
+{
+    SuperflatConfig c;
+    c.layers = {{BlockId::Bedrock, 1}, {BlockId::Stone, 3}, {top, 1}};
+    return c;
+}
+
+} // namespace
+
+TEST(ProgressionLandmarks, EditsByDimension)
+{
+    const ArkProgression::State s = landmarkTestState();
+    EXPECT_TRUE(ProgressionLandmarks::edits(s, DimId::Inferno, false).empty());
+    EXPECT_EQ(ProgressionLandmarks::edits(s, DimId::Inferno, true).size(), 1773u);
+    EXPECT_EQ(ProgressionLandmarks::edits(s, DimId::Overworld, true).size(), 1243u);
+    const auto guarded = ProgressionLandmarks::edits(s, DimId::Overworld, false);
+    ASSERT_FALSE(guarded.empty());
+    for (const auto& p : guarded)
+        EXPECT_TRUE(ArkProgression::protectedBlock(p.block));
+    // The Ark's gate stands at its own site with the passage open.
+    bool passage = false;
+    for (const auto& p : ProgressionLandmarks::edits(s, DimId::NoahsArk, false)) {
+        EXPECT_LE(std::abs(p.pos.x - s.arkReturn.pos.x), 6);
+        passage |= p.block == BlockId::ArkPassage;
+    }
+    EXPECT_TRUE(passage);
+    ArkProgression::State none;
+    EXPECT_TRUE(ProgressionLandmarks::edits(none, DimId::Overworld, true).empty());
+}
+
+TEST(ProgressionLandmarks, SuperflatSitesNeedSolidGroundAndUnsavedChunks)
+{
+    Dimension grass(DimId::Overworld, 3u, "", false, GenMode::Superflat, landmarkFlat(BlockId::Grass));
+    const ArkProgression::Site ok = ProgressionLandmarks::locate(grass, {5, 5}, false, 0, 0);
+    ASSERT_TRUE(ok.valid);
+    EXPECT_EQ(ok.pos.x, 5);
+    EXPECT_EQ(ok.pos.z, 5);
+    EXPECT_FALSE(ProgressionLandmarks::ready(grass, ok)) << "nothing is loaded yet";
+    EXPECT_FALSE(ProgressionLandmarks::ready(grass, {}));
+
+    Dimension water(DimId::Overworld, 3u, "", false, GenMode::Superflat, landmarkFlat(BlockId::Water));
+    ArkProgression::SiteSearch cursor;
+    EXPECT_FALSE(ProgressionLandmarks::locate(water, {0, 0}, false, 0, 2).valid);
+    EXPECT_FALSE(ProgressionLandmarks::locate(water, {0, 0}, false, cursor).valid);
+    EXPECT_EQ(cursor.ring, 2) << "16 candidates per call: ring 0, ring 1 and 7 of ring 2";
+    EXPECT_EQ(cursor.offset, 7);
+
+    // A chunk of the footprint that was saved once makes the column unusable.
+    const auto dir = testsupport::freshTempDir("tevak2_landmark_saved");
+    Dimension saved(DimId::Overworld, 3u, dir.string(), true, GenMode::Superflat, landmarkFlat(BlockId::Grass));
+    ASSERT_NE(saved.regions, nullptr);
+    EXPECT_TRUE(ProgressionLandmarks::locate(saved, {5, 5}, false, 0, 0).valid);
+    Chunk chunk({-1, 0});
+    saved.generator().generateChunk(chunk);
+    saved.regions->saveChunk(chunk);
+    EXPECT_FALSE(ProgressionLandmarks::locate(saved, {5, 5}, false, 0, 0).valid);
+    EXPECT_TRUE(ProgressionLandmarks::locate(saved, {5 + 64, 5}, false, 0, 0).valid);
+}
+
+TEST(ProgressionLandmarks, ArkReturnSkipsTouchedCandidates)
+{
+    Dimension ark(DimId::NoahsArk, 7u, "", false, GenMode::NoahsArk, SuperflatConfig{});
+    const ArkProgression::Site first = ProgressionLandmarks::locateArkReturn(ark);
+    ASSERT_TRUE(first.valid);
+    EXPECT_EQ(first.pos, glm::ivec3(-20, 64, 0));
+    // A stored container inside the first candidate's gate moves the gate on.
+    ark.containers.at({-20, 65, 0});
+    const ArkProgression::Site next = ProgressionLandmarks::locateArkReturn(ark);
+    ASSERT_TRUE(next.valid);
+    EXPECT_EQ(next.pos, glm::ivec3(-20, 64, -7));
+}
