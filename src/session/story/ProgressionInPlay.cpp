@@ -2,9 +2,11 @@
 
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
 #include "session/GameState.h"
 #include "session/Session.h"
+#include "session/world/DimensionTable.h"
 #include "session/world/Streaming.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
@@ -178,6 +180,15 @@ void progressionAchievementChecks(Session& s, bool blankRoom)
         carries(inv, items::ZuvovozShardRevavAri) && carries(inv, items::ZuvovozShardInferno) &&
         carries(inv, items::ZuvovozShardJade) && carries(inv, items::ZuvovozShardWeed))
         unlockAchievement(29);
+    // A dimension made after start-up, or one whose handler was cleared, gets
+    // the kill handler on its first active frame.
+    if (d != nullptr && d->entities && !d->entities->onMobKilled) {
+        Session* session = &s;
+        const DimId id = s.frame.activeDim;
+        d->entities->onMobKilled = [session, id](EntityType type, const glm::vec3& at, int source) {
+            mobDied(*session, id, type, at, source);
+        };
+    }
 }
 
 AdventureContext adventureContextOf(const Session& s)
