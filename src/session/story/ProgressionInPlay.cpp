@@ -10,6 +10,7 @@
 #include "session/world/Streaming.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/JadeMachines.h"
+#include "world/structures/Structures.h"
 #include "world/structures/SurfaceSites.h"
 #include "world/themed/SecondContent.h"
 #include "world/themed/TutorialWorld.h"
@@ -310,6 +311,15 @@ bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
     }
     if ((q == AdventureQuest::FinalHand || q == AdventureQuest::Homecoming) && dim == DimId::NoahsArk) {
         out = {-12.0f, 0.0f};
+        return true;
+    }
+    // Jade's quests lead to the nearest firehouse.
+    const Dimension* d = s.dimensions[static_cast<size_t>(DimId::Jade)].get();
+    glm::ivec3 firehouse{0};
+    if (adventureQuestDimension(q) == static_cast<int>(DimId::Jade) && dim == DimId::Jade && d != nullptr &&
+        Structures::nearestFirehouse(d->generator(), static_cast<int>(std::floor(s.player.pos.x)),
+                                     static_cast<int>(std::floor(s.player.pos.z)), firehouse)) {
+        out = {static_cast<float>(firehouse.x) + 0.5f, static_cast<float>(firehouse.z) + 0.5f};
         return true;
     }
     return false;
