@@ -18,7 +18,7 @@ TEST(LauncherStart, StartsFromTheGameFolderWithAtMostOneArgument) {
     fs::create_symlink(game, scratch.dir() / "link");
     writeExecutable(scratch.dir() / "exits3", "#!/bin/sh\nexit 3\n");
     writeExecutable(scratch.dir() / "killed", "#!/bin/sh\nkill -9 $$\n");
-    writeExecutable(scratch.dir() / "late-crash", "#!/bin/sh\nsleep 0.4\nkill -9 $$\n");
+    writeExecutable(scratch.dir() / "late-crash", "#!/bin/sh\nsleep 2\nkill -9 $$\n"); // well past the wait, even on a loaded machine
     writeFile(scratch.dir() / "not-executable", "#!/bin/sh\n");
 
     const struct {
