@@ -123,6 +123,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPortals", testPortals},
     {"testCirrusDimension", testCirrusDimension},
     {"testLatteGuideAndCauseways", testLatteGuideAndCauseways},
+    {"testPoopDimension", testPoopDimension},
     {"testScatlingExpansion", testScatlingExpansion},
     {"testDimensionExpansion", testDimensionExpansion},
     {"testWorldPolish", testWorldPolish},

@@ -114,6 +114,7 @@ void testTutorialWorld();
 void testPortals();
 void testCirrusDimension();
 void testLatteGuideAndCauseways();
+void testPoopDimension();
 void testScatlingExpansion();
 void testDimensionExpansion();
 void testWorldPolish();
