@@ -387,6 +387,8 @@ public:
     bool setHostDirectPath(const Address& address) { return m_transport.setDirectPath(m_transport.localPeerId(), address); }
     void clearHostDirectPath() { m_transport.clearDirectPath(m_transport.localPeerId()); }
     void setPunchEnabled(bool on) { m_transport.punchEnabled = on; }
+    // The build a join states instead of this build's (0: this build's); self-checks only.
+    void setBuildOverride(uint32_t build) { m_transport.buildOverride = build; }
     uint64_t relayGameBytes() const { return m_transport.relayGameBytes(); }
     uint64_t directGameBytes() const { return m_transport.directGameBytes(); }
 
