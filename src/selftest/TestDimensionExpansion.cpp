@@ -112,8 +112,7 @@ void expansionInfernoCreatures()
     CHECK(isFireImmune(EntityType::EmberMoth));
 }
 
-// The peek result names its fields as the portal geometry does: available is
-// active, crossed is behind.
+// Offered only from close in front of the opening, looking into it.
 void expansionPortalPeek()
 {
     PortalOpening o{};
