@@ -3,10 +3,12 @@
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "block/SpawnEggs.h"
+#include "collision/PortalOpening.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "entity/Player.h"
+#include "game/portalguns/PortalGun.h"
 #include "inventory/Inventory.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -16,19 +18,25 @@
 #include "world/dynamics/Burning.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LootTable.h"
+#include "world/structures/Structures.h"
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace tevak2 {
 
 namespace {
 
-void expansionInfernoBiomes()
+int expansionFloorDiv(int a, int b)
 {
-    WorldGen gen(1337u, GenMode::Inferno, SuperflatConfig{});
-    WorldGen again(1337u, GenMode::Inferno, SuperflatConfig{});
+    const int q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+void expansionInfernoBiomes(const WorldGen& gen, const WorldGen& again)
+{
     bool seen[256] = {};
     for (int x = -1536; x <= 1536; x += 64)
         for (int z = -1536; z <= 1536; z += 64) {
@@ -38,6 +46,46 @@ void expansionInfernoBiomes()
         }
     for (int v : {33, 34, 54, 55, 56})
         CHECK(seen[v]);
+}
+
+// A floor cell with two free cells above it, three checks.
+void expansionWalkway(const World& fortress, int x, int y, int z)
+{
+    CHECK(fortress.isSolid(x, y, z));
+    CHECK(!fortress.isSolid(x, y + 1, z));
+    CHECK(!fortress.isSolid(x, y + 2, z));
+}
+
+// Structures alone, stamped into empty chunks around each site, without terrain.
+void expansionFortresses(const WorldGen& gen, const WorldGen& again)
+{
+    for (const glm::ivec2 query : {glm::ivec2(-900, -900), glm::ivec2(900, 900)}) {
+        glm::ivec3 site{0}, twin{0};
+        CHECK(Structures::nearestZodazedFortress(gen, query.x, query.y, site));
+        CHECK(Structures::nearestZodazedFortress(again, query.x, query.y, twin));
+        CHECK(site == twin);
+
+        World fortress;
+        for (int i = -3; i <= 3; ++i)
+            for (int k = 0; k <= 6; ++k) {
+                auto chunk = std::make_shared<Chunk>(
+                    ChunkPos{expansionFloorDiv(site.x + 16 * i, 16), expansionFloorDiv(site.z - 50 + 16 * k, 16)});
+                Structures::stamp(gen, *chunk);
+                fortress.insertChunk(chunk);
+            }
+        for (const glm::ivec3 offset : {glm::ivec3(-7, 1, 7), glm::ivec3(24, 1, -24), glm::ivec3(-24, 1, 24)}) {
+            const glm::ivec3 chest = site + offset;
+            CHECK(fortress.getBlock(chest.x, chest.y, chest.z) == BlockId::Chest);
+            CHECK(Structures::lootKindAt(gen, chest) == static_cast<uint8_t>(LootKind::ZodazedFortress));
+            CHECK(fortress.getBlock(chest.x, chest.y - 1, chest.z) == BlockId::ZodazedStone);
+        }
+        for (int d : {-1, 1})
+            for (int n = 0; n <= 24; ++n) {
+                expansionWalkway(fortress, site.x + n * d, site.y, site.z);
+                expansionWalkway(fortress, site.x, site.y, site.z + n * d);
+                expansionWalkway(fortress, site.x + 24 * d, site.y, site.z + n * d);
+            }
+    }
 }
 
 void expansionFortressLoot()
@@ -62,6 +110,25 @@ void expansionInfernoCreatures()
     CHECK(entityForSpawnEgg(items::TumbleBeanSpawnEgg) == EntityType::TumbleBean);
     CHECK(entityForSpawnEgg(items::EmberMothSpawnEgg) == EntityType::EmberMoth);
     CHECK(isFireImmune(EntityType::EmberMoth));
+}
+
+// Offered only from close in front of the opening, looking into it.
+void expansionPortalPeek()
+{
+    PortalOpening o{};
+    o.open = true;
+    o.center = glm::vec3(0.0f, 2.0f, 0.0f);
+    o.normal = glm::vec3(0.0f, 0.0f, 1.0f);
+    o.up = glm::vec3(0.0f, 1.0f, 0.0f);
+    o.right = glm::vec3(1.0f, 0.0f, 0.0f);
+    const glm::vec3 eye(0.0f, 2.0f, 0.4f), into(0.0f, 0.0f, -1.0f);
+    const PortalPeek through = portalPeek(o, eye, into, 1.0f);
+    CHECK(through.active && through.behind && through.eye.z < 0.0f);
+    CHECK(portalPeek(o, eye, into, 0.0f).eye == eye);
+    CHECK(!portalPeek(o, glm::vec3(1.0f, 2.0f, 0.4f), into, 1.0f).active);
+    CHECK(!portalPeek(o, glm::vec3(0.0f, 2.0f, -0.1f), into, 1.0f).active);
+    CHECK(!portalPeek(o, eye, glm::vec3(0.0f, 0.0f, 1.0f), 1.0f).active);
+    CHECK(!portalPeek(o, glm::vec3(0.0f, 2.0f, 2.0f), into, 1.0f).active);
 }
 
 void expansionCompanionTransfer()
@@ -151,9 +218,13 @@ void testDimensionExpansion()
     std::printf("[selftest] Inferno biomes, Zodazed fortress, ecology and loot\n");
     BlockRegistry::init();
     ItemRegistry::init();
-    expansionInfernoBiomes();
+    const WorldGen gen(1337u, GenMode::Inferno, SuperflatConfig{});
+    const WorldGen again(1337u, GenMode::Inferno, SuperflatConfig{});
+    expansionInfernoBiomes(gen, again);
+    expansionFortresses(gen, again);
     expansionFortressLoot();
     expansionInfernoCreatures();
+    expansionPortalPeek();
     expansionCompanionTransfer();
 }
 

@@ -18,6 +18,8 @@
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LootTable.h"
+#include "world/structures/ScatlingLandmarks.h"
+#include "world/structures/Structures.h"
 #include "world/themed/ScatlingCampaign.h"
 #include "world/themed/ScatlingContent.h"
 
@@ -134,8 +136,50 @@ void scatlingSeaContent()
     CHECK(isHostile(EntityType::SepticTank));
 }
 
-void scatlingStructureLoot()
+// Whether generating the chunk that holds the position puts the block anywhere above layer 0.
+bool scatlingGeneratedHas(const WorldGen& gen, const glm::ivec3& pos, BlockId id)
 {
+    Chunk chunk(ChunkPos{pos.x >> 4, pos.z >> 4});
+    gen.generateChunk(chunk);
+    for (int y = 1; y <= 255; ++y)
+        for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
+                if (chunk.getBlock(x, y, z) == id)
+                    return true;
+    return false;
+}
+
+void scatlingStructures(const WorldGen& gen, glm::ivec3& settlement)
+{
+    glm::ivec3 vault{0}, pump{0}, compactor{0}, burrow{0}, stadium{0}, purifier{0};
+    CHECK(Structures::nearestScatlingSettlement(gen, 0, 0, settlement));
+    CHECK(Structures::nearestSepticVault(gen, 0, 0, vault));
+    CHECK(Structures::nearestPumpStation(gen, 0, 0, pump));
+    CHECK(Structures::nearestGarbageCompactor(gen, 0, 0, compactor));
+    CHECK(Structures::nearestDungwormBurrow(gen, 0, 0, burrow));
+    CHECK(Structures::worldCupStadiumLocation(gen, stadium));
+    CHECK(Structures::grandPurifierLocation(gen, purifier));
+    CHECK(stadium.x != purifier.x || stadium.z != purifier.z);
+
+    CHECK(scatlingGeneratedHas(gen, pump, BlockId::PumpStation));
+    CHECK(scatlingGeneratedHas(gen, compactor, BlockId::Conveyor));
+    CHECK(scatlingGeneratedHas(gen, burrow, BlockId::BurrowWall));
+    CHECK(scatlingGeneratedHas(gen, purifier, BlockId::GrandPurifier));
+
+    glm::ivec3 again{0};
+    if (Structures::nearestScatlingSettlement(gen, 0, 0, again)) {
+        Chunk chunk(ChunkPos{again.x >> 4, again.z >> 4});
+        gen.generateChunk(chunk);
+        bool furnished = false;
+        for (int y = 62; y <= 69 && !furnished; ++y)
+            for (int z = 0; z < 16; ++z)
+                for (int x = 0; x < 16; ++x) {
+                    const BlockId b = chunk.getBlock(x, y, z);
+                    furnished |= b == BlockId::CornFurniture || b == BlockId::MethaneVent;
+                }
+        CHECK(furnished);
+    }
+
     CHECK(scatlingLootHolds(static_cast<LootKind>(18), 123, {items::EmptyCanister, items::MethaneCanister})
           && scatlingLootHolds(static_cast<LootKind>(21), 123, {items::SepticResin}));
     CHECK(scatlingLootHolds(static_cast<LootKind>(22), 321, {items::PumpGear, items::DredgedScrap})
@@ -179,7 +223,7 @@ void scatlingCampaignStages()
     CHECK(std::string(BlockRegistry::get(BlockId::ClogTissue).name) == "world_cup_turf");
 }
 
-void scatlingSystemTick(const WorldGen& gen)
+void scatlingSystemTick(const WorldGen& gen, const glm::ivec3& settlement)
 {
     World w;
     auto chunk = std::make_shared<Chunk>(ChunkPos{0, 0});
@@ -218,10 +262,15 @@ void scatlingSystemTick(const WorldGen& gen)
     GameRules rules;
     rules.spawnMobs = false;
     em.mobSpawningRule = &rules.spawnMobs;
+    p.pos = glm::vec3(settlement);
+    p.syncCamera();
     em.mutableEntities().clear();
     const size_t beforeRaid = em.entities().size();
     sys.tick(2400.0, 0.1f, p, inv);
     CHECK(em.entities().size() == beforeRaid);
+    rules.spawnMobs = true;
+    sys.tick(2640.0, 0.1f, p, inv);
+    CHECK(em.entities().size() == beforeRaid + 4);
 }
 
 } // namespace
@@ -235,9 +284,10 @@ void testScatlingExpansion()
     WorldGen gen(kScatlingSuiteSeed, GenMode::Poop, SuperflatConfig{});
     scatlingBiomesAndCampus(gen);
     scatlingSeaContent();
-    scatlingStructureLoot();
+    glm::ivec3 settlement{0};
+    scatlingStructures(gen, settlement);
     scatlingCampaignStages();
-    scatlingSystemTick(gen);
+    scatlingSystemTick(gen, settlement);
 }
 
 } // namespace tevak2

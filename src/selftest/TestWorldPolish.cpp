@@ -1,16 +1,21 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "collision/Physics.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
+#include "world/themed/SchoolDoor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace tevak2 {
 
@@ -20,6 +25,104 @@ int polishFloorDiv(int a, int b)
 {
     const int q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Whether a walker's body swept between two column centres meets a box of the
+// blocks at y 63 and 64 of either column.
+bool polishStepBlocked(const World& school, int ax, int az, int bx, int bz)
+{
+    const float loX = std::min(ax, bx) + 0.5f - 0.3f, hiX = std::max(ax, bx) + 0.5f + 0.3f;
+    const float loZ = std::min(az, bz) + 0.5f - 0.3f, hiZ = std::max(az, bz) + 0.5f + 0.3f;
+    for (const glm::ivec2 col : {glm::ivec2(bx, bz), glm::ivec2(ax, az)})
+        for (int y = 63; y <= 64; ++y) {
+            AABB boxes[Physics::kMaxBlockBoxes];
+            const int n = Physics::blockCollisionBoxes(school.getBlock(col.x, y, col.y),
+                                                       school.getBlockState(col.x, y, col.y),
+                                                       glm::ivec3(col.x, y, col.y), boxes);
+            for (int i = 0; i < n; ++i) {
+                const AABB& b = boxes[i];
+                if (b.max.x > loX && b.min.x < hiX && b.max.z > loZ && b.min.z < hiZ && b.max.y > 63.0f
+                    && b.min.y < 64.8f)
+                    return true;
+            }
+        }
+    return false;
+}
+
+// How many of the eight room probes a walker reaches from the entrance.
+int polishAccessibleRooms(const World& school, int sx, int sz)
+{
+    std::set<std::pair<int, int>> visited{{sx - 41, sz}};
+    std::vector<std::pair<int, int>> open{{sx - 41, sz}};
+    static constexpr int kPolishSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    while (!open.empty()) {
+        const auto [x, z] = open.back();
+        open.pop_back();
+        for (const auto& step : kPolishSteps) {
+            const int nx = x + step[0], nz = z + step[1];
+            if (nx < sx - 42 || nx > sx + 42 || nz < sz - 22 || nz > sz + 22 || visited.count({nx, nz}) != 0)
+                continue;
+            if (!school.isSolid(nx, 62, nz) || polishStepBlocked(school, x, z, nx, nz))
+                continue;
+            visited.insert({nx, nz});
+            open.push_back({nx, nz});
+        }
+    }
+    int rooms = 0;
+    for (int dz : {-8, 8})
+        for (int dx : {-32, -11, 10, 31})
+            rooms += visited.count({sx + dx, sz + dz}) != 0;
+    return rooms;
+}
+
+void polishSchoolDoors()
+{
+    const WorldGen zodazed(1337u, GenMode::Zodazed, SuperflatConfig{});
+    int sx = 0, sz = 0;
+    bool found = false;
+    for (int z = -320; z <= 320 && !found; z += 16)
+        for (int x = -320; x <= 320 && !found; x += 16)
+            found = zodazed.zodazedSchoolCenterAt(x, z, sx, sz);
+    CHECK(found);
+
+    World school;
+    for (int cz = polishFloorDiv(sz - 24, 16); cz <= polishFloorDiv(sz + 24, 16); ++cz)
+        for (int cx = polishFloorDiv(sx - 80, 16); cx <= polishFloorDiv(sx + 44, 16); ++cx)
+            zodazed.generateChunk(*school.getOrCreateChunk(ChunkPos{cx, cz}));
+    std::vector<glm::ivec3> doors;
+    for (int z = sz - 22; z <= sz + 22; ++z)
+        for (int x = sx - 42; x <= sx + 42; ++x)
+            if (school.getBlock(x, 63, z) == BlockId::ZodazedSchoolDoor)
+                doors.push_back({x, 63, z});
+    CHECK(doors.size() == 12);
+    for (const glm::ivec3& d : doors) {
+        CHECK(school.getBlock(d.x, 64, d.z) == BlockId::ZodazedSchoolDoor);
+        CHECK(school.getBlockState(d.x, 64, d.z) == (school.getBlockState(d.x, 63, d.z) | SchoolDoor::kUpper));
+    }
+    CHECK(polishAccessibleRooms(school, sx, sz) == 0);
+
+    int notified = 0;
+    bool allOpen = true, allSucceeded = true;
+    const auto countOpen = [&](const glm::ivec3&, BlockId, uint8_t state) {
+        ++notified;
+        allOpen &= (state & SchoolDoor::kOpen) != 0;
+    };
+    for (const glm::ivec3& d : doors)
+        allSucceeded &= SchoolDoor::setOpen(school, {d.x, 64, d.z}, true, countOpen);
+    CHECK(allSucceeded);
+    CHECK(allOpen && notified == 24);
+    CHECK(polishAccessibleRooms(school, sx, sz) == 8);
+    CHECK(!SchoolDoor::setOpen(school, {sx, 20, sz}, true, [](const glm::ivec3&, BlockId, uint8_t) {}));
+
+    for (uint8_t facing = 0; facing < 4; ++facing) {
+        AABB shut[Physics::kMaxBlockBoxes], opened[Physics::kMaxBlockBoxes];
+        const int shutCount = Physics::blockCollisionBoxes(BlockId::ZodazedSchoolDoor, facing, {0, 0, 0}, shut);
+        const int openCount = Physics::blockCollisionBoxes(
+            BlockId::ZodazedSchoolDoor, static_cast<uint8_t>(facing | SchoolDoor::kOpen), {0, 0, 0}, opened);
+        CHECK(shutCount == 1);
+        CHECK(openCount == 1);
+        CHECK(shut[0].min != opened[0].min || shut[0].max != opened[0].max);
+    }
 }
 
 void polishOhioGate(const WorldGen& gen)
@@ -132,6 +235,7 @@ void testWorldPolish()
     std::printf("[selftest] school doors and room access, natural Ohio gates, waterfalls and cave headroom\n");
     BlockRegistry::init();
     ItemRegistry::init();
+    polishSchoolDoors();
     WorldGen gen(1337u, GenMode::Overworld, SuperflatConfig{});
     polishOhioGate(gen);
     polishWaterfall(gen);

@@ -5,6 +5,7 @@
 
 #include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/LandmarkRules.h"
 #include "world/structures/LootKind.h"
 #include "world/structures/ScatlingLandmarks.h"
 #include "world/structures/StampWriter.h"
@@ -184,8 +185,25 @@ bool lootCloudRuin(const WorldGen& gen, const glm::ivec3& p)
     return false;
 }
 
+bool lootCornPalace(const WorldGen& gen, const glm::ivec3& p)
+{
+    const int pcx = lootFloorDiv(p.x, Structures::kCornPalaceCell), pcz = lootFloorDiv(p.z, Structures::kCornPalaceCell);
+    for (int cz = pcz - 1; cz <= pcz + 1; ++cz)
+        for (int cx = pcx - 1; cx <= pcx + 1; ++cx) {
+            int x = 0, z = 0, y = 0, turn = 0;
+            if (!Structures::cornPalaceInfo(gen, cx, cz, x, z, y, turn))
+                continue;
+            const glm::ivec2 o = Structures::rotateOffset({0, 14}, turn);
+            if (p == glm::ivec3(x + o.x, y + 1, z + o.y))
+                return true;
+        }
+    return false;
+}
+
 LootKind lootScatlingFamilies(const WorldGen& gen, const glm::ivec3& p)
 {
+    if (lootCornPalace(gen, p))
+        return K::CornPalaceChest;
     if (lootSewerPipe(gen, p))
         return K::SewerPipeChest;
     if (p.y == 64 && lootGridChest(gen, p, {320, 0x005E771Eu, 58, 56, 57, 192, 10, K::ScatlingSettlementChest}, 64, 0, 0))

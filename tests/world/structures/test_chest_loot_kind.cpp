@@ -2,6 +2,7 @@
 // the seed alone, only in the modes that hold the family, and a cell beside a
 // chest is nobody's.
 
+#include "world/Chunk.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LootKind.h"
 #include "world/structures/Structures.h"
@@ -81,4 +82,28 @@ TEST(ChestLootKind, SewerFamiliesAtTheirHeights)
     const int y0 = std::max(std::min(poop.terrainHeightAt(X, Z), 62) - static_cast<int>((f >> 20) % 12u) - 30, 16);
     EXPECT_EQ(Structures::lootKindAt(poop, {X + 36, y0 + 1, Z}), chestKindOf(LootKind::StrongholdChest));
     EXPECT_NE(Structures::lootKindAt(overworld, {X + 36, y0 + 1, Z}), chestKindOf(LootKind::StrongholdChest));
+}
+
+TEST(ChestLootKind, CornPalaceChestIsTheOneThePalaceBuilds)
+{
+    WorldGen poop(kChestKindSeed, GenMode::Poop);
+    WorldGen overworld(kChestKindSeed, GenMode::Overworld);
+    glm::ivec3 palace{0};
+    ASSERT_TRUE(Structures::nearestCornPalace(poop, 0, 0, palace));
+    // The chest stands 14 blocks from the centre along the palace's turn.
+    glm::ivec3 chest{0};
+    bool found = false;
+    for (const glm::ivec2 o : {glm::ivec2(0, 14), glm::ivec2(-14, 0), glm::ivec2(0, -14), glm::ivec2(14, 0)}) {
+        const int x = palace.x + o.x, z = palace.z + o.y;
+        Chunk chunk(ChunkPos{x >> 4, z >> 4});
+        Structures::stamp(poop, chunk);
+        if (chunk.getBlock(x & 15, palace.y + 1, z & 15) == BlockId::Chest) {
+            chest = {x, palace.y + 1, z};
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(Structures::lootKindAt(poop, chest), chestKindOf(LootKind::CornPalaceChest));
+    EXPECT_NE(Structures::lootKindAt(poop, chest + glm::ivec3(0, 1, 0)), chestKindOf(LootKind::CornPalaceChest));
+    EXPECT_NE(Structures::lootKindAt(overworld, chest), chestKindOf(LootKind::CornPalaceChest));
 }
