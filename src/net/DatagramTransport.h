@@ -72,6 +72,9 @@ public:
     bool relayReady() const { return m_ready; }
     bool relayUnreachable() const { return m_relayUnreachable; }
     const std::string& sessionCode() const { return m_sessionCode; }
+    // The relay this transport registered or resolved at, as it was given.
+    const std::string& relayHost() const { return m_relayHost; }
+    uint16_t relayPort() const { return m_relayPort; }
     std::string invite() const;
     uint8_t rejection() const { return m_rejection; }
     std::string rejectionText() const;

@@ -42,16 +42,6 @@ struct PunchSuiteSession {
     uint16_t clientPort() const { return client.transport().localPort(); }
 };
 
-// Edits are bound to the world epoch the host replicates; a host that sends no
-// world state yet leaves the edit steps nothing to carry.
-bool punchHostWorldBound(const net::Client& c)
-{
-    if (c.cataclysm().worldEpoch != 0)
-        return true;
-    std::printf("  (host sends no world state yet: edit steps left out)\n");
-    return false;
-}
-
 bool punchSuiteStart(PunchSuiteSession& s, uint16_t port, double sessionTimeout, uint32_t seed, const char* name)
 {
     net::RelayConfig cfg;
@@ -109,7 +99,7 @@ void testNetPunchthrough()
         CHECK(s.client.hostDirectPath());
         CHECK(s.hostPathToClient());
     }
-    if (punchHostWorldBound(s.client)) {
+    {
         s.host.recordEdit(51, 44, 52, 61, 2);
         s.client.requestEdit(61, 45, 62, 71, 0, 459, 0);
         bool sawHostEdit = false, sawClientEdit = false;
@@ -165,7 +155,7 @@ void testNetPathMigration()
     CHECK(s.hostPathToClient());
     const uint64_t hostRelayAtPunch = s.host.relayGameBytes();
     const uint64_t clientRelayAtPunch = s.client.relayGameBytes();
-    if (punchHostWorldBound(s.client)) {
+    {
         s.host.recordEdit(11, 40, 12, 77, 3);
         s.client.requestEdit(21, 41, 22, 88, 0, 459, 0);
         bool sawHostEdit = false, sawClientEdit = false;
@@ -186,19 +176,14 @@ void testNetPathMigration()
     clearBoth();
     CHECK(!s.client.hostDirectPath());
     CHECK(!s.hostPathToClient());
-    const bool worldBound = punchHostWorldBound(s.client);
     s.host.recordEdit(31, 42, 32, 99, 1);
     bool sawRelayedEdit = false;
-    // Without world state the loop runs its bound, carrying the host's other traffic through the relay.
     for (int i = 0; i < 200 && !sawRelayedEdit; ++i) {
         s.iterate();
         for (const net::HostEdit& e : s.client.drainEdits())
             sawRelayedEdit = sawRelayedEdit || (e.x == 31 && e.y == 42 && e.z == 32 && e.block == 99);
-        if (!worldBound && i >= 30)
-            break;
     }
-    if (worldBound)
-        CHECK(sawRelayedEdit);
+    CHECK(sawRelayedEdit);
     CHECK(s.host.relayGameBytes() > hostRelayAtPunch);
     CHECK(s.client.connected());
     {

@@ -2,11 +2,15 @@
 #include "selftest/Suites.h"
 
 #include "net/Client.h"
+#include "net/GamePackets.h"
 #include "net/Host.h"
 #include "net/RelayDirectory.h"
 #include "net/RelayProtocol.h"
 #include "net/RelayServer.h"
 #include "net/SessionCode.h"
+#include "world/DimId.h"
+
+#include <glm/geometric.hpp>
 
 #include <chrono>
 #include <cstdio>
@@ -25,14 +29,51 @@ net::PlayerState relayFixtureState(float x, float y, float z)
     return s;
 }
 
-// Edits and world transfers are bound to the world epoch the host replicates;
-// a host that sends no world state yet leaves those steps nothing to carry.
-bool relayHostWorldBound(const net::Client& c)
+// Fixed finite values inside the wire bounds, so the snapshot survives the host's checks.
+net::CataclysmSnapshot relayCatastropheSnapshot()
 {
-    if (c.cataclysm().worldEpoch != 0)
-        return true;
-    std::printf("  (host sends no world state yet: edit and world-transfer steps left out)\n");
-    return false;
+    net::CataclysmSnapshot c;
+    c.valid = true;
+    c.sourceDimension = static_cast<uint8_t>(DimId::RevavAri);
+    c.hostPosition = glm::vec3(123.25f, 74.5f, -98.75f);
+    c.tornadoCount = 4;
+    for (uint8_t i = 0; i < 4; ++i) {
+        net::TornadoState& t = c.tornadoes[i];
+        t.phase = 1;
+        t.category = static_cast<uint8_t>(i + 1);
+        t.kind = 1;
+        t.visualSeed = 0x544F5200u + i;
+        t.pos = glm::vec3(100.0f + 10.0f * i, 70.0f, -90.0f - 5.0f * i);
+        t.velocity = glm::vec3(2.0f, 0.0f, -1.0f);
+        t.radius = 12.0f + i;
+        t.targetRadius = 16.0f;
+        t.height = 90.0f;
+        t.intensity = 0.5f;
+        t.secondsRemaining = 40.0f;
+        t.ageSeconds = 3.0f;
+    }
+    c.hurricane.active = 1;
+    c.hurricane.center = glm::vec3(140.0f, 72.0f, -60.0f);
+    c.hurricane.radius = 300.0f;
+    c.hurricane.intensity = 0.8f;
+    c.hurricane.ageSeconds = 12.0f;
+    c.hurricane.seed = 0x48555252u;
+    c.tsunami.active = 1;
+    c.tsunami.origin = glm::vec3(-200.0f, 63.0f, 50.0f);
+    c.tsunami.direction = glm::vec3(1.0f, 0.0f, 0.0f);
+    c.tsunami.front = glm::vec3(-150.0f, 63.0f, 50.0f);
+    c.tsunami.intensity = 0.6f;
+    c.tsunami.ageSeconds = 5.0f;
+    c.tsunami.secondsRemaining = 60.0f;
+    c.tsunami.seed = 0x57415645u;
+    c.earthquake.active = 1;
+    c.earthquake.epicenter = glm::vec3(110.0f, 60.0f, -100.0f);
+    c.earthquake.magnitude = 6.5f;
+    c.earthquake.intensity = 0.7f;
+    c.earthquake.ageSeconds = 2.0f;
+    c.earthquake.secondsRemaining = 20.0f;
+    c.earthquake.seed = 0x5155414Bu;
+    return c;
 }
 
 void relaySuiteNap()
@@ -140,6 +181,21 @@ void testRelayLoopback()
     CHECK(host.clientCount() == 1);
     CHECK(host.maxPacketSent() <= net::kMaxPacket);
 
+    const net::CataclysmSnapshot relayCatastrophe = relayCatastropheSnapshot();
+    const auto revav = static_cast<uint8_t>(DimId::RevavAri);
+    host.setDimensionSnapshot(revav, net::TornadoState{}, relayCatastrophe, {});
+    CHECK(host.transitionClient(client.myId(), revav, relayCatastrophe.hostPosition));
+    for (int i = 0; i < 80 && !client.cataclysmFresh(pump.now, revav); ++i)
+        pump.round(0.02);
+    CHECK(client.cataclysmFresh(pump.now, revav));
+    const net::CataclysmSnapshot& seen = client.cataclysm();
+    CHECK(seen.tornadoCount == 4);
+    CHECK(glm::distance(seen.hostPosition, relayCatastrophe.hostPosition) < 0.001f);
+    CHECK(seen.hurricane.seed == relayCatastrophe.hurricane.seed);
+    CHECK(seen.tsunami.seed == relayCatastrophe.tsunami.seed);
+    CHECK(seen.earthquake.seed == relayCatastrophe.earthquake.seed);
+    CHECK(host.maxPacketSent() <= net::kSafePayload);
+
     host.stop();
     pump.host = nullptr;
     for (int i = 0; i < 200 && client.failureReason().empty(); ++i)
@@ -189,7 +245,7 @@ void testNetRelayHealthAndFallback()
     CHECK(relay.health().resolves >= 1);
     CHECK(relay.health().peers == 1);
 
-    if (relayHostWorldBound(client)) {
+    {
         host.recordEdit(7, 44, 7, 21, 0);
         bool sawEdit = false;
         for (int i = 0; i < 200 && !sawEdit; ++i) {
@@ -352,7 +408,7 @@ void testRelay32Players()
     for (const auto& c : clients)
         connected += c->connected() ? 1 : 0;
     CHECK(connected == 31);
-    if (!clients.empty() && relayHostWorldBound(*clients[0])) {
+    {
         const std::vector<uint8_t> awaiting = host.takeClientsAwaitingSync();
         CHECK(awaiting.size() == 31);
         std::vector<uint8_t> blob(6000);

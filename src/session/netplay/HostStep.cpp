@@ -27,6 +27,8 @@
 #include "world/dynamics/Tornado.h"
 #include "session/Session.h"
 #include "net/Host.h"
+#include "net/SessionCode.h"
+#include "settings/Settings.h"
 #include "util/Log.h"
 #include "platform/Window.h"
 
@@ -252,6 +254,16 @@ void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& hos
     }
 }
 
+std::string hostInviteLink(net::Host& h)
+{
+    std::string bundledHost;
+    uint16_t bundledPort = 0;
+    bundledRelay(bundledHost, bundledPort);
+    // The link never carries the session password.
+    return net::inviteLink(h.sessionCode(), h.transport().relayHost(), h.transport().relayPort(), bundledHost,
+                           bundledPort);
+}
+
 std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated)
 {
     return "ONLINE INVITE: " + (link.empty() ? inviteText : link) + (dedicated ? "" : " (copied to clipboard)");
@@ -371,9 +383,7 @@ void announceInvite(Session& s, net::Host& h)
     if (invite.empty() || invite == s.play.lastInvite)
         return;
     s.play.lastInvite = invite;
-    // The link names the relay and never carries the session password.
-    const std::string link =
-        net::inviteLink(h.sessionCode(), s.frame.effectiveRelayHost, s.frame.effectiveRelayPort, std::string(), 0);
+    const std::string link = hostInviteLink(h);
     s.chat.addLine(inviteChatLine(link, invite, s.args.dedicated));
     if (s.args.dedicated) {
         logInfo("dedicated session ready: %s", (link.empty() ? h.sessionCode() : link).c_str());

@@ -20,6 +20,7 @@ struct Session;
 namespace net {
 struct AttackRequest;
 struct CommandRequest;
+class Host;
 } // namespace net
 
 // Stage 5 of a pass; nothing without a host.
@@ -71,6 +72,10 @@ void handleAttacks(const std::vector<net::AttackRequest>& attacks, HostSide& hos
 
 // The chat line and log line of a new invite: the chat keeps the whole link
 // (sharing it is the point); the log never shows the password.
+// The invite link of a relayed session: it names the relay the host registered
+// at, which need not be the relay of this install's settings.
+std::string hostInviteLink(net::Host& h);
+
 std::string inviteChatLine(const std::string& link, const std::string& inviteText, bool dedicated);
 
 } // namespace tevak2

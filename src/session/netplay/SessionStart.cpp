@@ -525,7 +525,7 @@ void joinInvite(Session& s)
     f.client = std::make_unique<net::Client>();
     configureClient(s, f.client.get());
     if (f.client->connectInvite(s.args.invite, f.effectiveRelayHost, f.effectiveRelayPort, "",
-                                s.settings.playerName, s.settings.relayAddress)) {
+                                s.settings.playerName, s.settings.installId)) {
         f.pendingInviteText = s.args.invite;
         f.joinInProgress = true;
         f.welcomeHandled = false;
