@@ -322,10 +322,14 @@ void playPortalGunSteps(Session& s, ScriptState& sc, int f)
     }
     if (t == kPortalFloorShot + 2 || t == kPortalFloorShot + 16)
         in.pulseKey(Input::kPulseMouseBase + 0);
-    // Back on the floor, away from the openings, for the steps after.
+    // Back on the floor, away from the openings, for the steps after, with
+    // the other portal gun in hand.
     if (sc.floorCarriedAt >= 0 && t == sc.floorCarriedAt + 3) {
         p.pos = glm::vec3(sc.room.x - 2.5f, static_cast<float>(sc.room.y), sc.room.z + 2.5f);
         p.vel = glm::vec3(0.0f);
+        s.inventory.slot(1) = test::stackOf(items::JorvsPortalGun, 1);
+        s.inventory.selected = 1;
+        portalFace(p, -90.0f, 0.0f);
     }
 }
 
@@ -363,6 +367,8 @@ void watchPortalGunSteps(Session& s, ScriptState& sc, int f)
     }
     if (t == kPortalFloorFall + 2)
         writeScreenshot(*s.device, paths::exeDir() + "/play_portal_fall.png", s.window->fbWidth, s.window->fbHeight);
+    if (t == kPortalStepsEnd - kPortalStepsStart)
+        writeScreenshot(*s.device, paths::exeDir() + "/play_jorv_gun.png", s.window->fbWidth, s.window->fbHeight);
 }
 
 } // namespace
