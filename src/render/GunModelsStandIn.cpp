@@ -8,10 +8,6 @@ void drawRevavAri(GunPainter& painter, float time, float pulse) {}
 
 void drawCrucible(GunPainter& painter, bool orange, float time, float pulse) {}
 
-void drawJorv(GunPainter& painter, float time, float pulse) {}
-
-void drawLiquidDispersalGun(GunPainter& painter, float time, float pulse, const glm::vec3& liquid, bool spraying) {}
-
 void drawDislocator(GunPainter& painter, float time) {}
 
 } // namespace tevak2

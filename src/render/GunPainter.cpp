@@ -252,4 +252,28 @@ void GunPainter::flushGlass(rhi::PipelineHandle glassPipeline, const glm::mat4& 
     boundMesh = -1;
 }
 
+void GunPainter::material(const glm::vec4& c, const glm::vec4& params, const glm::vec4& glow)
+{
+    color = c;
+    matParams = params;
+    emissive = glow;
+    dirty = true;
+}
+
+void GunPainter::glowing(const glm::vec3& hue, float strength)
+{
+    material(glm::vec4(0.3f * hue, 1.0f), glm::vec4(0.25f, 40.0f, 0.03f, 0.30f), glm::vec4(hue, strength));
+}
+
+void GunPainter::unlit(const glm::vec3& hue)
+{
+    material(glm::vec4(0.16f * hue, 1.0f), glm::vec4(0.70f, 90.0f, 0.05f, 0.60f), glm::vec4(hue, 0.06f));
+}
+
+float blinkHash(float x)
+{
+    const float v = std::sin(127.1f * x + 311.7f) * 43758.547f;
+    return v - std::floor(v);
+}
+
 } // namespace tevak2

@@ -81,6 +81,14 @@ struct GunPainter {
     void rod(const glm::vec3& from, const glm::vec3& to, float thickness);
     void flushGlass(rhi::PipelineHandle glassPipeline, const glm::mat4& viewProj, const glm::vec3& eye, float light,
                     const DynamicLightSet* lights, rhi::PipelineHandle restorePipeline);
+    // Sets all three material fields and marks them for sending.
+    void material(const glm::vec4& c, const glm::vec4& params, const glm::vec4& glow);
+    // The two lamp presets: a lit lamp of a hue at a strength, and the same lamp off.
+    void glowing(const glm::vec3& hue, float strength);
+    void unlit(const glm::vec3& hue);
 };
+
+// The shared noise of the gun models, in single precision: 0..1.
+float blinkHash(float x);
 
 } // namespace tevak2

@@ -98,10 +98,15 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
 }
 
 // Step 11: a body straddling an opening whose wall it has sunk into is pushed
-// back out along the opening's normal. The first straddled pair counts.
+// back out along the opening's normal. The first straddled pair counts. The
+// wall is the carved one: the cells behind the opening hold no body back, or a
+// walk into the opening would end a push short of its face.
 void pushOutOfPortalWalls(Session& s, const Dimension& d)
 {
     Player& p = s.player;
+    const std::vector<AABB>& holes = s.activeWorld.portalHoles;
+    const Physics::MoveContext carved(d.world, holes.empty() ? nullptr : holes.data(),
+                                      static_cast<int>(holes.size()));
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
     for (const PortalPair& pair : s.portalGun.pairs) {
         for (int side = 0; side < 2; ++side) {
@@ -115,7 +120,7 @@ void pushOutOfPortalWalls(Session& s, const Dimension& d)
             const float extent =
                 std::abs(o.normal.x) * half.x + std::abs(o.normal.y) * half.y + std::abs(o.normal.z) * half.z;
             const float depth = extent - glm::dot(centre - o.center, o.normal);
-            if (depth > 0.0f && Physics::boxCollides(d.world, AABB::fromFeet(p.pos, p.size))) {
+            if (depth > 0.0f && Physics::boxCollides(carved, AABB::fromFeet(p.pos, p.size))) {
                 p.pos += o.normal * (depth + 0.03f);
                 p.syncCamera();
             }

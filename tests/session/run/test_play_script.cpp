@@ -174,6 +174,11 @@ struct ScriptState {
     // The portal gun on two walls and a floor.
     glm::ivec3 room{0};
     bool wallPair = false, wallsFloored = false, floorPlaced = false;
+    bool wallWalked = false;           // walked into the blue wall opening, out of the orange one
+    float wallWalkDeepest = 1e9f;      // nearest the feet came to the blue wall's face, z above it
+    float floorFallSpeed = 0.0f, floorExitSpeed = 0.0f; // just before and after the floor-to-wall crossing
+    int floorCarriedAt = -1;
+    glm::vec3 floorPrevVel{0.0f};
     bool sceneBuilt = false;
     int sceneMissing = -1;
     int realisticTileSize = 0, classicTileSizeAgain = 0;
@@ -230,10 +235,14 @@ void typeChatCommand(Input& in, int f, int f0, const std::string& line)
 
 // The portal gun in play: a stone room high in the air with two walls, a blue
 // shot (left button) on the north wall and an orange one (right button) on the
-// east wall, a capture through the blue opening, then a blue shot straight
-// down onto the floor from eight blocks up.
+// east wall, a capture through the blue opening, a walk through the blue one
+// and out of the orange one, then a blue shot straight down onto the floor from
+// four blocks up and a fall through it, out of the east wall.
 constexpr int kPortalStepsStart = 392;
-constexpr int kPortalStepsEnd = 494;
+constexpr int kPortalWallWalk = 70;
+constexpr int kPortalFloorShot = 90;
+constexpr int kPortalFloorFall = 108;
+constexpr int kPortalStepsEnd = kPortalStepsStart + 145;
 // Then a Zorvek summoned through the chat in Survival.
 constexpr int kZorvekStepsStart = kPortalStepsEnd + 2;
 
@@ -296,14 +305,33 @@ void playPortalGunSteps(Session& s, ScriptState& sc, int f)
         in.pulseKey(Input::kPulseMouseBase + 1);
     if (t == 67)
         portalFace(p, -90.0f, 0.0f);
-    // Eight blocks above the middle of the floor, looking straight down.
-    if (t == 72) {
-        p.pos = glm::vec3(sc.room.x + 0.5f, sc.room.y + 8.0f, sc.room.z + 0.5f);
+    // A block in front of the blue opening, walking into it.
+    const PortalOpening& blue = s.portalGun.pairs[0].p[0];
+    if (t == kPortalWallWalk) {
+        p.pos = glm::vec3(blue.center.x, static_cast<float>(sc.room.y), blue.center.z + 1.2f);
+        p.vel = glm::vec3(0.0f);
+        portalFace(p, -90.0f, 0.0f);
+    }
+    if (t > kPortalWallWalk && t < kPortalFloorShot && !sc.wallWalked)
+        in.scripted.keys[kW] = 1;
+    // Four blocks above the middle of the floor, looking straight down, held
+    // there while the gun fires; then let fall.
+    if (t >= kPortalFloorShot && t < kPortalFloorFall) {
+        p.pos = glm::vec3(sc.room.x + 0.5f, sc.room.y + 4.0f, sc.room.z + 0.5f);
         p.vel = glm::vec3(0.0f);
         portalFace(p, 0.0f, -89.9f);
     }
-    if (t == 74 || t == 94)
+    if (t == kPortalFloorShot + 2 || t == kPortalFloorShot + 16)
         in.pulseKey(Input::kPulseMouseBase + 0);
+    // Back on the floor, away from the openings, for the steps after, with
+    // the other portal gun in hand.
+    if (sc.floorCarriedAt >= 0 && t == sc.floorCarriedAt + 3) {
+        p.pos = glm::vec3(sc.room.x - 2.5f, static_cast<float>(sc.room.y), sc.room.z + 2.5f);
+        p.vel = glm::vec3(0.0f);
+        s.inventory.slot(1) = test::stackOf(items::JorvsPortalGun, 1);
+        s.inventory.selected = 1;
+        portalFace(p, -90.0f, 0.0f);
+    }
 }
 
 void watchPortalGunSteps(Session& s, ScriptState& sc, int f)
@@ -319,8 +347,29 @@ void watchPortalGunSteps(Session& s, ScriptState& sc, int f)
     }
     if (t == 69)
         writeScreenshot(*s.device, paths::exeDir() + "/play_portal_view.png", s.window->fbWidth, s.window->fbHeight);
-    if (t == 100)
+    const Player& p = s.player;
+    const PortalOpening& orange = pair.p[1];
+    if (t > kPortalWallWalk && t < kPortalFloorShot && !sc.wallWalked) {
+        if (p.pos.x > pair.p[0].center.x - 1.0f && p.pos.x < pair.p[0].center.x + 1.0f)
+            sc.wallWalkDeepest = std::min(sc.wallWalkDeepest, p.pos.z - pair.p[0].center.z);
+        const float outX = orange.center.x - p.pos.x;
+        sc.wallWalked = outX > 0.0f && outX < 1.5f && std::fabs(p.pos.z - orange.center.z) < 0.6f;
+    }
+    if (t == kPortalFloorFall - 1)
         sc.floorPlaced = pair.linked() && pair.p[0].normal == glm::vec3(0, 1, 0);
+    // The fall ends moving out of the east wall as fast as it went in.
+    if (t >= kPortalFloorFall && sc.floorCarriedAt < 0) {
+        if (sc.floorPrevVel.y < -5.0f && -p.vel.x > 0.5f * -sc.floorPrevVel.y && p.pos.x < orange.center.x) {
+            sc.floorCarriedAt = t;
+            sc.floorFallSpeed = -sc.floorPrevVel.y;
+            sc.floorExitSpeed = -p.vel.x;
+        }
+        sc.floorPrevVel = p.vel;
+    }
+    if (t == kPortalFloorFall + 2)
+        writeScreenshot(*s.device, paths::exeDir() + "/play_portal_fall.png", s.window->fbWidth, s.window->fbHeight);
+    if (t == kPortalStepsEnd - kPortalStepsStart)
+        writeScreenshot(*s.device, paths::exeDir() + "/play_jorv_gun.png", s.window->fbWidth, s.window->fbHeight);
 }
 
 } // namespace
@@ -640,6 +689,12 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     EXPECT_TRUE(sc.wallPair) << "a left and a right click put a blue and an orange opening on the two walls";
     EXPECT_TRUE(sc.wallsFloored) << "snapped to whole blocks, both wall openings rest on the floor";
     EXPECT_TRUE(sc.floorPlaced) << "a shot straight down puts the blue opening on the floor";
+    EXPECT_TRUE(sc.wallWalked) << "walking into the blue wall opening comes out of the orange one; nearest the face: "
+                               << sc.wallWalkDeepest;
+    EXPECT_LT(sc.wallWalkDeepest, 0.3f) << "the walk passes the blue opening's face instead of stopping short of it";
+    EXPECT_GE(sc.floorCarriedAt, 0) << "a fall onto the floor opening comes out of the east wall";
+    EXPECT_GT(sc.floorExitSpeed, 0.9f * sc.floorFallSpeed) << "the fall's speed carries out of the wall: fell at "
+                                                           << sc.floorFallSpeed << ", left at " << sc.floorExitSpeed;
 }
 
 namespace {
