@@ -5,6 +5,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "level/LevelData.h"
+#include "level/SavedMachineControl.h"
 #include "level/SavedMobRecord.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/Fluid.h"
@@ -48,20 +49,7 @@ void collectPocketStores(const Dimension& d, LevelData& l)
             v.items.push_back({e.item, static_cast<uint64_t>(e.count)});
         l.automationVaults.push_back(std::move(v));
         for (const AutomationVaultStore::MachineControl& c : d.automationVaults.controls(hub)) {
-            LevelData::SavedMachineControl r;
-            r.dim = dim;
-            r.hubX = hub.x;
-            r.hubY = hub.y;
-            r.hubZ = hub.z;
-            r.machineX = c.machine.x;
-            r.machineY = c.machine.y;
-            r.machineZ = c.machine.z;
-            r.recipe = c.recipe;
-            r.amount = c.amount;
-            r.completed = c.completed;
-            r.flags = static_cast<uint8_t>((c.configured ? 1 : 0) | (c.active ? 2 : 0) | (c.repeating ? 4 : 0));
-            r.name = c.name;
-            l.machineControls.push_back(std::move(r));
+            l.machineControls.push_back(savedMachineControl(dim, hub, c));
         }
     });
     if (!d.entities)

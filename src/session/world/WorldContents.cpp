@@ -3,6 +3,7 @@
 // the level record.
 
 #include "session/world/WorldFiles.h"
+#include "level/SavedMachineControl.h"
 
 #include "entity/EntityManager.h"
 #include "session/world/DimensionRestore.h"
@@ -150,20 +151,7 @@ void collectControls(const Dimension& d, int dim, std::vector<LevelData::SavedMa
     d.automationVaults.forEachControls(
         [&](const glm::ivec3& hub, const std::vector<AutomationVaultStore::MachineControl>& controls) {
             for (const auto& c : controls) {
-                LevelData::SavedMachineControl r;
-                r.dim = dim;
-                r.hubX = hub.x;
-                r.hubY = hub.y;
-                r.hubZ = hub.z;
-                r.machineX = c.machine.x;
-                r.machineY = c.machine.y;
-                r.machineZ = c.machine.z;
-                r.recipe = c.recipe;
-                r.amount = c.amount;
-                r.completed = c.completed;
-                r.flags = static_cast<uint8_t>((c.configured ? 1 : 0) | (c.active ? 2 : 0) | (c.repeating ? 4 : 0));
-                r.name = c.name;
-                out.push_back(std::move(r));
+                out.push_back(savedMachineControl(dim, hub, c));
             }
         });
     // Hubs in position order; a hub's orders keep their own order.
