@@ -1,3 +1,5 @@
+#include "support/ModelDrawRecorder.h"
+
 #include "render/GunModels.h"
 #include "render/GunPainter.h"
 
@@ -14,42 +16,8 @@
 namespace tevak2 {
 namespace {
 
-// Each draw with the material and transform in force when it was issued.
-struct JorvDrawSeen {
-    glm::vec4 color{0.0f};
-    glm::vec4 emissive{0.0f};
-    glm::mat4 model{1.0f};
-};
-
-class JorvSceneEncoder final : public rhi::CommandEncoder {
-public:
-    void bindPipeline(rhi::PipelineHandle) override {}
-    void bindVertexBuffer(rhi::BufferHandle) override {}
-    void bindIndexBuffer(rhi::BufferHandle, rhi::IndexType) override {}
-    void bindTexture(uint32_t, rhi::TextureHandle, rhi::SamplerHandle) override {}
-    void setUniformInt(const char*, int32_t) override {}
-    void setUniformFloat(const char*, float) override {}
-    void setUniformVec2(const char*, const glm::vec2&) override {}
-    void setUniformVec3(const char*, const glm::vec3&) override {}
-    void setUniformVec4(const char* n, const glm::vec4& v) override
-    {
-        if (std::string(n) == "uColor")
-            current.color = v;
-        if (std::string(n) == "uEmissive")
-            current.emissive = v;
-    }
-    void setUniformMat4(const char* n, const glm::mat4& v) override
-    {
-        if (std::string(n) == "uModel")
-            current.model = v;
-    }
-    void draw(uint32_t, uint32_t) override { draws.push_back(current); }
-    void drawIndexed(uint32_t, uint32_t) override {}
-    void drawIndexedBaseVertex(uint32_t, uint32_t, int32_t) override {}
-
-    JorvDrawSeen current;
-    std::vector<JorvDrawSeen> draws;
-};
+using JorvDrawSeen = rendertest::ModelDraw;
+using JorvSceneEncoder = rendertest::ModelDrawRecorder;
 
 struct JorvScene {
     JorvSceneEncoder encoder;

@@ -1,3 +1,5 @@
+#include "support/ModelDrawRecorder.h"
+
 #include "render/GunModels.h"
 #include "render/GunPainter.h"
 
@@ -14,38 +16,8 @@
 namespace tevak2 {
 namespace {
 
-struct LiquidDrawSeen {
-    glm::vec4 emissive{0.0f};
-    glm::mat4 model{1.0f};
-};
-
-class LiquidSceneEncoder final : public rhi::CommandEncoder {
-public:
-    void bindPipeline(rhi::PipelineHandle) override {}
-    void bindVertexBuffer(rhi::BufferHandle) override {}
-    void bindIndexBuffer(rhi::BufferHandle, rhi::IndexType) override {}
-    void bindTexture(uint32_t, rhi::TextureHandle, rhi::SamplerHandle) override {}
-    void setUniformInt(const char*, int32_t) override {}
-    void setUniformFloat(const char*, float) override {}
-    void setUniformVec2(const char*, const glm::vec2&) override {}
-    void setUniformVec3(const char*, const glm::vec3&) override {}
-    void setUniformVec4(const char* n, const glm::vec4& v) override
-    {
-        if (std::string(n) == "uEmissive")
-            current.emissive = v;
-    }
-    void setUniformMat4(const char* n, const glm::mat4& v) override
-    {
-        if (std::string(n) == "uModel")
-            current.model = v;
-    }
-    void draw(uint32_t, uint32_t) override { draws.push_back(current); }
-    void drawIndexed(uint32_t, uint32_t) override {}
-    void drawIndexedBaseVertex(uint32_t, uint32_t, int32_t) override {}
-
-    LiquidDrawSeen current;
-    std::vector<LiquidDrawSeen> draws;
-};
+using LiquidDrawSeen = rendertest::ModelDraw;
+using LiquidSceneEncoder = rendertest::ModelDrawRecorder;
 
 struct LiquidScene {
     LiquidSceneEncoder encoder;
