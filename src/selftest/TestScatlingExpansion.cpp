@@ -164,6 +164,8 @@ void scatlingStructures(const WorldGen& gen, glm::ivec3& settlement)
     CHECK(scatlingGeneratedHas(gen, pump, BlockId::PumpStation));
     CHECK(scatlingGeneratedHas(gen, compactor, BlockId::Conveyor));
     CHECK(scatlingGeneratedHas(gen, burrow, BlockId::BurrowWall));
+    CHECK(scatlingGeneratedHas(gen, stadium, BlockId::ClogTissue));
+    CHECK(scatlingGeneratedHas(gen, stadium, BlockId::Wool));
     CHECK(scatlingGeneratedHas(gen, purifier, BlockId::GrandPurifier));
 
     glm::ivec3 again{0};

@@ -305,8 +305,8 @@ LootKind lootKindOf(const WorldGen& gen, const glm::ivec3& p)
         return lootFirehouse(gen, p) ? K::FirehouseChest : K::None;
     }
     if (mode == GenMode::Weed) {
-        int sx = 0, sz = 0;
-        if (Structures::bisonStadiumInfo(gen, sx, sz) && lootNear(p, glm::ivec2(sx, sz), 96)
+        int sx = 0, sz = 0, floor = 0;
+        if (Structures::bisonStadiumInfo(gen, sx, sz, floor) && lootNear(p, glm::ivec2(sx, sz), 96)
             && lootProbeChest(p, [&](const StampWriter& w) { Structures::emitBisonStadium(gen, w); }))
             return K::BisonStadiumChest;
     }

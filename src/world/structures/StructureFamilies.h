@@ -28,8 +28,10 @@ void stampScatlingSettlements(const WorldGen& gen, const StampWriter& w);
 void stampCornTowersAndCloudRuins(const WorldGen& gen, const StampWriter& w);
 void stampStrongholds(const WorldGen& gen, const StampWriter& w);
 
-// The Weed world's stadium: whether there is one, and where.
-bool bisonStadiumInfo(const WorldGen& gen, int& x, int& z);
+// The Weed world's stadium: whether there is one, its centre and its floor height.
+bool bisonStadiumInfo(const WorldGen& gen, int& x, int& z, int& floor);
+// The floor height over the highest sampled surface: two above it, kept within 52-228.
+int bisonStadiumFloor(int highestSurface);
 void emitBisonStadium(const WorldGen& gen, const StampWriter& w);
 void emitWorldCupStadium(const WorldGen& gen, const StampWriter& w);
 void emitGrandPurifier(const WorldGen& gen, const StampWriter& w);

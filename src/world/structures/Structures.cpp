@@ -28,7 +28,8 @@ void stampWeedStadium(const WorldGen& gen, const StampWriter& w)
 {
     int sx = 0;
     int sz = 0;
-    if (!Structures::bisonStadiumInfo(gen, sx, sz))
+    int floor = 0;
+    if (!Structures::bisonStadiumInfo(gen, sx, sz, floor))
         return;
     if (w.baseX + 16 >= sx - 44 && w.baseX <= sx + 44 && w.baseZ + 16 >= sz - 34 && w.baseZ <= sz + 34)
         Structures::emitBisonStadium(gen, w);

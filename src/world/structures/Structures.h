@@ -39,6 +39,8 @@ bool nearestSepticVault(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestPumpStation(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestGarbageCompactor(const WorldGen& gen, int x, int z, glm::ivec3& cell);
 bool nearestDungwormBurrow(const WorldGen& gen, int x, int z, glm::ivec3& cell);
+// The Weed world's stadium centre, two above its floor; false in every other world.
+bool bisonStadiumLocation(const WorldGen& gen, glm::ivec3& out);
 
 // The first bridged main-river crossing in square rings 0-24 of 1024-block cells.
 bool nearestRiverBridge(const WorldGen& gen, int x, int z, RiverCrossing& out);
