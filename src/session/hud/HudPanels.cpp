@@ -11,6 +11,7 @@
 #include "game/sidemodes/Shotgun.h"
 #include "session/world/DimensionTable.h"
 #include "session/Session.h"
+#include "session/story/ProgressionInPlay.h"
 #include "player/SwordCharge.h"
 #include "render/HudRenderer.h"
 #include "inventory/ArmorPoints.h"
@@ -105,19 +106,12 @@ std::string arkCompassLine(const Session& s)
 {
     const ArkProgression::Target target = s.level.guidance.target;
     const std::string name = ArkProgression::targetName(target);
-    using T = ArkProgression::Target;
-    const bool inferno = target == T::Forge || target == T::Return;
-    ArkProgression::Site site = s.level.progression.gateway;
-    if (target == T::Raid)
-        site = s.level.guidance.raid;
-    else if (target == T::Forge)
-        site = s.level.progression.forge;
-    else if (target == T::Return)
-        site = s.level.guidance.infernoReturn;
+    const ArkTargetSite at = arkTargetSite(s.level, target);
+    const bool inferno = at.dim == DimId::Inferno;
     std::string line;
-    if (site.valid)
-        line = ArkProgression::compassLine(target, static_cast<int32_t>(inferno ? DimId::Inferno : DimId::Overworld),
-                                           site.pos, static_cast<int32_t>(s.frame.activeDim), s.player.pos);
+    if (at.site.valid)
+        line = ArkProgression::compassLine(target, static_cast<int32_t>(at.dim), at.site.pos,
+                                           static_cast<int32_t>(s.frame.activeDim), s.player.pos);
     else if (inferno && s.frame.activeDim != DimId::Inferno)
         line = "Enter the Inferno to locate";
     if (line.empty())

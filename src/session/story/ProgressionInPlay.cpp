@@ -285,29 +285,27 @@ void tutorialCampusCompletion(Session& s)
     unlockAchievement(31);
 }
 
-bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
+ArkTargetSite arkTargetSite(const LevelData& level, ArkProgression::Target target)
 {
     using T = ArkProgression::Target;
-    const DimId dim = s.frame.activeDim;
-    const ArkProgression::State& p = s.level.progression;
-    switch (adventureTrackingTarget(q)) {
+    switch (target) {
+    case T::Raid: return {level.guidance.raid, DimId::Overworld};
+    case T::Forge: return {level.progression.forge, DimId::Inferno};
+    case T::Return: return {level.guidance.infernoReturn, DimId::Inferno};
     case T::Gate:
-        if (dim == DimId::Overworld && siteXZ(p.gateway, out))
-            return true;
-        break;
-    case T::Raid:
-        if (dim == DimId::Overworld && siteXZ(s.level.guidance.raid, out))
-            return true;
-        break;
-    case T::Forge:
-        if (dim == DimId::Inferno && siteXZ(p.forge, out))
-            return true;
-        break;
-    case T::Return:
-        if (dim == DimId::Inferno && siteXZ(s.level.guidance.infernoReturn, out))
-            return true;
-        break;
     case T::None: break;
+    }
+    return {level.progression.gateway, DimId::Overworld};
+}
+
+bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
+{
+    const DimId dim = s.frame.activeDim;
+    const ArkProgression::Target target = adventureTrackingTarget(q);
+    if (target != ArkProgression::Target::None) {
+        const ArkTargetSite t = arkTargetSite(s.level, target);
+        if (t.dim == dim && siteXZ(t.site, out))
+            return true;
     }
     if ((q == AdventureQuest::FinalHand || q == AdventureQuest::Homecoming) && dim == DimId::NoahsArk) {
         out = {-12.0f, 0.0f};

@@ -7,10 +7,13 @@
 
 #include "game/progression/AdventureJournal.h"
 
+#include "world/DimId.h"
+
 #include <glm/vec2.hpp>
 
 namespace tevak2 {
 
+struct LevelData;
 struct Session;
 
 // blankRoom: the player stands in the white space biome.
@@ -20,6 +23,13 @@ AdventureContext adventureContextOf(const Session& s);
 // raidDefeated: the caller has just seen the last raider of the raid fall.
 void journalUpdate(Session& s, bool raidDefeated);
 void tutorialCampusCompletion(Session& s);
+// The landmark site of a gate-progression target and the dimension it stands
+// in; the gate's for Gate and None.
+struct ArkTargetSite {
+    ArkProgression::Site site;
+    DimId dim = DimId::Overworld;
+};
+ArkTargetSite arkTargetSite(const LevelData& level, ArkProgression::Target target);
 // Where the quest points in the player's dimension: the (x, z) of its landmark
 // site once that is known; false when it points nowhere here.
 bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out);
