@@ -9,6 +9,7 @@
 #include "session/Session.h"
 #include "session/screens/WorldPages.h"
 #include "support/TempHome.h"
+#include "support/PlayWindow.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -88,6 +89,7 @@ inline int play(const std::function<void(Session&, Script&, int frame)>& agent,
          const std::function<void(Session&, int frame)>& beforePresent = {})
 {
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 4;
     double clock = 100.0;

@@ -213,6 +213,10 @@ struct Args {
     bool portalPeek = false;
     bool portalStraddle = false;
     bool portalOrientation = false;
+    // Set by the scripted play tests, never by the command line: a smaller
+    // window draws a quarter of the pixels on a software renderer.
+    int windowWidth = 0;
+    int windowHeight = 0;
 
     bool captureRun() const { return !screenshot.empty(); }
 };

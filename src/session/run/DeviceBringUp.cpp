@@ -12,6 +12,8 @@ namespace tevak2 {
 
 WindowSize windowSizeFor(const Args& args)
 {
+    if (args.windowWidth > 0 && args.windowHeight > 0)
+        return {args.windowWidth, args.windowHeight};
     if (!args.captureRun())
         return {1280, 720};
     if (args.uiPortrait)

@@ -18,7 +18,8 @@ struct WindowSize {
     int height = 720;
 };
 
-// 540 x 720 for a portrait capture, 640 x 480 for the small captures, else 1280 x 720.
+// The size a test asked for; else 540 x 720 for a portrait capture, 640 x 480
+// for the small captures, else 1280 x 720.
 WindowSize windowSizeFor(const Args& args);
 
 // Replaces the window in the slot (a GL window carries a context, a Metal one

@@ -11,6 +11,7 @@
 #include "support/GlTestSupport.h"
 #include "support/Items.h"
 #include "support/TempHome.h"
+#include "support/PlayWindow.h"
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "block/BlockRegistry.h"
@@ -218,6 +219,9 @@ int changedMiddlePixels(const std::string& a, const std::string& b)
     }
     stbi_image_free(pa);
     stbi_image_free(pb);
+    // Counted as pixels of a 1280 x 720 frame, so the thresholds hold at any window size.
+    if (changed > 0)
+        changed = static_cast<int>(static_cast<int64_t>(changed) * 1280 * 720 / (static_cast<int64_t>(wa) * ha));
     return changed;
 }
 
@@ -380,6 +384,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_script");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;
@@ -774,6 +779,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_hands");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;
@@ -1009,6 +1015,7 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_tutorial");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;
@@ -1173,6 +1180,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_night");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;
@@ -1376,6 +1384,7 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_furnace");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 2;
     double clock = 10.0;
@@ -1593,6 +1602,7 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_gallery");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;

@@ -8,6 +8,7 @@
 
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
+#include "support/PlayWindow.h"
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -340,6 +341,7 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_paths");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;
@@ -427,6 +429,7 @@ TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
         SCOPED_TRACE(c.name);
         testsupport::TempHome home("tevak2_play_notice");
         Args args;
+        testsupport::usePlayWindow(args);
         args.vsync = false;
         args.rd = 3;
         double clock = 10.0;
@@ -481,6 +484,7 @@ TEST(PlayScriptPaths, OpeningCardWaitsForTheModeGuide)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_opening");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;
@@ -539,6 +543,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_second");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;
@@ -660,6 +665,7 @@ TEST(PlayScriptPaths, TutorialCampusCastleDistrictFromAbove)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_campus");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 4;
     args.tutorial = true;
@@ -720,6 +726,7 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_zodazed");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     constexpr uint32_t kPocketAddress = 0x5151A7A7u;
@@ -804,6 +811,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageAndChiselItsWalkway)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_village");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 2;
     double clock = 10.0;

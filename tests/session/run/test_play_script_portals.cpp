@@ -5,6 +5,7 @@
 
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
+#include "support/PlayWindow.h"
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
@@ -225,6 +226,7 @@ TEST(PlayScriptPortals, LightAFrameCrossToTheInfernoAndBack)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_portals");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
     double clock = 10.0;

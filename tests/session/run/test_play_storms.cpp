@@ -4,6 +4,7 @@
 
 #include "support/GlTestSupport.h"
 #include "support/TempHome.h"
+#include "support/PlayWindow.h"
 #include "block/BlockId.h"
 #include "dimension/Dimension.h"
 #include "game/storms/TornadoSystem.h"
@@ -185,6 +186,7 @@ TEST(PlayStorms, SaplingsGrowThenATornadoTearsTurfAndLiftsWater)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_storms");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 2;
     double clock = 10.0;
