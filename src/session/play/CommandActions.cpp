@@ -9,6 +9,7 @@
 #include "game/commands/Commands.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelStatus.h"
 #include "session/run/FramePacing.h"
 #include "session/netplay/GameplayRequests.h"
 #include "session/world/LandingWarmup.h"
@@ -88,13 +89,13 @@ void openJournal(Session& s)
 
 void returnToSpawn(Session& s)
 {
-    if (s.frame.activeDim == DimId::Jade) {
+    if (s.level.jadeBound) {
         if (!s.level.jadeSpawnValid) {
             s.chat.addLine("[JADE] No safe Jade spawn has been recorded yet.");
             return;
         }
         const glm::vec3 at(s.level.jadeSpawnX + 0.5f, static_cast<float>(s.level.jadeSpawnY), s.level.jadeSpawnZ + 0.5f);
-        travelToDimension(s, DimId::Jade, at, false, 0, true);
+        travelToDimension(s, DimId::Jade, at, false, static_cast<int32_t>(JadeTravel::Cause::Respawn), false);
         return;
     }
     if (s.frame.client) {
@@ -117,7 +118,7 @@ void setBlock(Session& s, const glm::ivec3& c, BlockId block, uint8_t state)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    if (!s.frame.client) {
+    if (!s.frame.client || s.frame.host) {
         d->world.setBlockWithState(c.x, c.y, c.z, block, state);
         if (d->fluid)
             d->fluid->scheduleAround(c, s.frame.now);
@@ -132,7 +133,7 @@ void arkTravel(Session& s)
 {
     if (s.frame.activeDim != DimId::NoahsArk) {
         // The travel puts the player at the gate's arrival point, or refuses.
-        travelToDimension(s, DimId::NoahsArk, s.player.pos, s.frame.client != nullptr, 0, false);
+        travelToDimension(s, DimId::NoahsArk, s.player.pos, false, 0, false);
         return;
     }
     const ArkProgression::Site& gate = s.level.progression.gateway;
@@ -143,7 +144,7 @@ void arkTravel(Session& s)
         WorldRefs w = worldRefs(s, s.worldState);
         at = findSpawn(w);
     }
-    travelToDimension(s, DimId::Overworld, at, s.frame.client != nullptr, 0, false);
+    travelToDimension(s, DimId::Overworld, at, false, 0, false);
 }
 
 // The storm a tornado brings: rain at once, and the weather turns again in 30 s.
@@ -368,7 +369,9 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         if (y < 0.0f)
             return false;
         const glm::vec3 at(s.player.pos.x, y, s.player.pos.z);
-        return travelToDimension(s, static_cast<DimId>(dim), at, s.frame.client != nullptr, 0, true);
+        // Not silent: the arrival height is a guess, so the travel searches a landing;
+        // a joined game asks its host.
+        return travelToDimension(s, static_cast<DimId>(dim), at, false, 0, false);
     };
     ctx.travelToArk = [&s] { arkTravel(s); };
     ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
