@@ -1039,7 +1039,7 @@ TEST(CommandHookRules, PortalAnywhereSwitchAndNeighbourReadout)
 
 TEST(CommandHookRules, NeighborReadoutListsAtMostEightHostilesWithin40Blocks)
 {
-    BlockRegistry::init();
+    ItemRegistry::init();
     NeighborBrain brain;
     brain.runTell = 0.25f;
     brain.pressureValue = 0.5f;
