@@ -77,6 +77,11 @@ void guestCommand(const net::CommandRequest& r, HostSide& host)
         }
         return;
     }
+    // A sender with no replicated state in that world has no place to act from.
+    glm::vec3 at(0.0f);
+    uint16_t held = 0;
+    if (!host.senderState || !host.senderState(r.client, r.dim, at, held))
+        return;
     if (verb == "/dodivuv") {
         uint32_t revision = 0;
         int32_t choice = 0;
@@ -147,6 +152,7 @@ HostSide bindHost(Session& s, net::Host& h)
                 guest.mode = static_cast<GameMode>(p.gameMode);
             break;
         }
+        guest.syncCamera();
         Inventory empty;
         ctx.player = &guest;
         ctx.inventory = &empty;

@@ -9,6 +9,7 @@
 #include "game/commands/Commands.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
+#include "session/travel/TravelStatus.h"
 #include "session/run/FramePacing.h"
 #include "session/netplay/GameplayRequests.h"
 #include "session/world/LandingWarmup.h"
@@ -29,12 +30,17 @@
 #include "world/dynamics/Fluid.h"
 #include "dimension/PortalArrival.h"
 #include "world/World.h"
+#include "world/Chunk.h"
+#include "world/ChunkManager.h"
+#include "session/view/DimensionRenders.h"
+#include "block/ItemRegistry.h"
 #include "util/Log.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 
 namespace tevak2 {
@@ -42,23 +48,12 @@ namespace tevak2 {
 namespace {
 
 constexpr float kProbeReach = 64.0f;
-constexpr float kNeighborReach = 64.0f;
+constexpr float kNeighborReach = 40.0f;
+constexpr int kNeighborShown = 8;
 
 ChunkPos chunkOf(const glm::ivec3& c)
 {
     return {c.x >> 4, c.z >> 4};
-}
-
-std::string cellText(const glm::ivec3& c)
-{
-    return std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.z);
-}
-
-std::string blockText(const World& world, const glm::ivec3& c)
-{
-    const BlockId b = world.getBlock(c.x, c.y, c.z);
-    return std::string(BlockRegistry::get(b).name) + " (" + std::to_string(static_cast<int>(b)) + ") state " +
-           std::to_string(world.getBlockState(c.x, c.y, c.z));
 }
 
 } // namespace
@@ -94,13 +89,13 @@ void openJournal(Session& s)
 
 void returnToSpawn(Session& s)
 {
-    if (s.frame.activeDim == DimId::Jade) {
+    if (s.level.jadeBound) {
         if (!s.level.jadeSpawnValid) {
             s.chat.addLine("[JADE] No safe Jade spawn has been recorded yet.");
             return;
         }
         const glm::vec3 at(s.level.jadeSpawnX + 0.5f, static_cast<float>(s.level.jadeSpawnY), s.level.jadeSpawnZ + 0.5f);
-        travelToDimension(s, DimId::Jade, at, false, 0, true);
+        travelToDimension(s, DimId::Jade, at, false, static_cast<int32_t>(JadeTravel::Cause::Respawn), false);
         return;
     }
     if (s.frame.client) {
@@ -123,7 +118,7 @@ void setBlock(Session& s, const glm::ivec3& c, BlockId block, uint8_t state)
     Dimension* d = activeDimension(s);
     if (d == nullptr)
         return;
-    if (!s.frame.client) {
+    if (!s.frame.client || s.frame.host) {
         d->world.setBlockWithState(c.x, c.y, c.z, block, state);
         if (d->fluid)
             d->fluid->scheduleAround(c, s.frame.now);
@@ -138,7 +133,7 @@ void arkTravel(Session& s)
 {
     if (s.frame.activeDim != DimId::NoahsArk) {
         // The travel puts the player at the gate's arrival point, or refuses.
-        travelToDimension(s, DimId::NoahsArk, s.player.pos, s.frame.client != nullptr, 0, false);
+        travelToDimension(s, DimId::NoahsArk, s.player.pos, false, 0, false);
         return;
     }
     const ArkProgression::Site& gate = s.level.progression.gateway;
@@ -149,7 +144,7 @@ void arkTravel(Session& s)
         WorldRefs w = worldRefs(s, s.worldState);
         at = findSpawn(w);
     }
-    travelToDimension(s, DimId::Overworld, at, s.frame.client != nullptr, 0, false);
+    travelToDimension(s, DimId::Overworld, at, false, 0, false);
 }
 
 // The storm a tornado brings: rain at once, and the weather turns again in 30 s.
@@ -257,25 +252,34 @@ std::vector<std::string> neighborLines(const std::vector<Entity>& entities, cons
                                        const glm::vec3& player)
 {
     std::vector<std::string> out;
-    char line[160];
-    for (const Entity& e : entities) {
-        if (!e.alive || !isMobType(e.type) || e.tacticTimer <= 0.0f)
-            continue;
-        const float dist = glm::length(e.pos - player);
-        if (dist > kNeighborReach)
-            continue;
-        std::snprintf(line, sizeof line, "  mob kind %d: %s plan, %.0f blocks away", static_cast<int>(e.type),
-                      neighborTacticName(static_cast<NeighborTactic>(e.neighborTactic)), dist);
-        out.emplace_back(line);
-    }
-    if (out.empty())
-        return {"  nothing hunting you right now"};
-    std::snprintf(line, sizeof line, "  tells: run %.2f shelter %.2f ranged %.2f melee %.2f climb %.2f dig %.2f",
+    char line[200];
+    std::snprintf(line, sizeof line, "tells: run %.2f  shelter %.2f  ranged %.2f  melee %.2f  climb %.2f  dig %.2f",
                   brain.runTell, brain.shelterTell(), brain.rangedTell(), brain.meleeTell(), brain.climbTell,
                   brain.digTell);
     out.emplace_back(line);
-    std::snprintf(line, sizeof line, "  pressure %.2f", brain.pressure());
+    std::snprintf(line, sizeof line, "plan: breach %.2f  flank %.2f  ambush %.2f  spread %.2f  trap %.2f  hold %.2f",
+                  brain.breach(), brain.flank(), brain.ambush(), brain.spread(), brain.trap(), brain.patience());
     out.emplace_back(line);
+    std::snprintf(line, sizeof line, "pressure %.2f  confidence %.2f  route %.2f", brain.pressure(), brain.confidence(),
+                  brain.routeConfidence());
+    out.emplace_back(line);
+    int shown = 0;
+    for (const Entity& e : entities) {
+        if (shown == kNeighborShown)
+            break;
+        if (!e.alive || !isHostile(e.type) || glm::length(e.pos - player) > kNeighborReach)
+            continue;
+        const int tactic = std::min<int>(e.neighborTactic, 7);
+        const std::string held =
+            e.equipMain != ITEM_NONE ? std::string(" holding ") + ItemRegistry::get(e.equipMain).name : std::string();
+        std::snprintf(line, sizeof line, "  mob %u: %s%s%s", e.netId,
+                      neighborTacticName(static_cast<NeighborTactic>(tactic)), e.isMining ? " (mining)" : "",
+                      held.c_str());
+        out.emplace_back(line);
+        ++shown;
+    }
+    if (shown == 0)
+        out.emplace_back("  nothing hunting you right now");
     return out;
 }
 
@@ -302,22 +306,42 @@ float dimensionArrivalY(int dim)
     return 86.0f;
 }
 
-std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, const glm::vec3& front)
+std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, const glm::vec3& front,
+                                    const ProbeMeshState& mesh)
 {
     const RaycastHit hit = raycast(world, eye, front, kProbeReach, true);
     if (!hit.hit)
         return {"probe: no target within 64 blocks"};
-    const glm::ivec3 face = hit.cell + hit.normal;
-    const glm::ivec3 above = hit.cell + glm::ivec3(0, 1, 0);
     std::vector<std::string> out;
-    out.push_back("probe: hit " + cellText(hit.cell) + " " + blockText(world, hit.cell));
-    out.push_back("probe: face " + cellText(face) + " " + blockText(world, face));
-    out.push_back("probe: above " + cellText(above) + " " + blockText(world, above));
+    char line[320];
+    const auto cellLine = [&](const char* label, const glm::ivec3& c) {
+        std::snprintf(line, sizeof line, "%s (%d,%d,%d) %s state=%d sky=%d blk=%d", label, c.x, c.y, c.z,
+                      BlockRegistry::get(world.getBlock(c.x, c.y, c.z)).name, world.getBlockState(c.x, c.y, c.z),
+                      world.getSky(c.x, c.y, c.z), world.getBlockLight(c.x, c.y, c.z));
+        out.emplace_back(line);
+    };
+    cellLine("hit  ", hit.cell);
+    cellLine("face ", hit.cell + hit.normal);
+    cellLine("above", hit.cell + glm::ivec3(0, 1, 0));
     const ChunkPos cp = chunkOf(hit.cell);
-    const bool loaded = world.getChunk(cp) != nullptr;
-    out.push_back("probe: chunk " + std::to_string(cp.x) + " " + std::to_string(cp.z) + (loaded ? " loaded" : " not loaded") +
-                  ", sky " + std::to_string(world.getSky(face.x, face.y, face.z)) + ", block light " +
-                  std::to_string(world.getBlockLight(face.x, face.y, face.z)));
+    const std::shared_ptr<Chunk> chunk = world.getChunk(cp);
+    if (!chunk) {
+        out.emplace_back("chunk not loaded?!");
+        return out;
+    }
+    const int sec = hit.cell.y >> 4;
+    if (sec >= 0 && sec < Chunk::NUM_SECTIONS) {
+        std::shared_lock<std::shared_mutex> lock(chunk->mutex());
+        const ChunkSection& section = chunk->section(sec);
+        std::snprintf(line, sizeof line,
+                      "chunk (%d,%d) state=%d meshDirty=%d sec%d skyArr=%d skyFill=%d blkArr=%d blkFill=%d", cp.x, cp.z,
+                      static_cast<int>(chunk->state()), chunk->meshDirty() ? 1 : 0, sec, section.skyLight ? 1 : 0,
+                      section.skyFill, section.blockLight ? 1 : 0, section.blkFill);
+        out.emplace_back(line);
+    }
+    out.push_back(std::string("gpuMesh=") + (mesh.hasGpuMesh && mesh.hasGpuMesh(cp) ? "yes" : "NO"));
+    if (mesh.diagnostics)
+        out.push_back(mesh.diagnostics(cp));
     return out;
 }
 
@@ -345,7 +369,9 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         if (y < 0.0f)
             return false;
         const glm::vec3 at(s.player.pos.x, y, s.player.pos.z);
-        return travelToDimension(s, static_cast<DimId>(dim), at, s.frame.client != nullptr, 0, true);
+        // Not silent: the arrival height is a guess, so the travel searches a landing;
+        // a joined game asks its host.
+        return travelToDimension(s, static_cast<DimId>(dim), at, false, 0, false);
     };
     ctx.travelToArk = [&s] { arkTravel(s); };
     ctx.summon = [&s](const std::string& name, const glm::vec3& at) {
@@ -377,12 +403,23 @@ void installCommandHooks(Session& s, CommandCtx& ctx, const std::string& line)
         const Dimension* d = activeDimension(s);
         if (d == nullptr)
             return std::vector<std::string>{"probe: no target within 64 blocks"};
-        return probeLines(d->world, s.player.camera.pos, s.player.camera.front());
+        ProbeMeshState mesh;
+        mesh.hasGpuMesh = [d](ChunkPos cp) {
+            const ChunkRenderMap* renders = chunkRendersOf(*d);
+            return renders != nullptr && renders->count(cp) != 0;
+        };
+        if (d->cm) {
+            const ChunkManager* cm = d->cm.get();
+            const glm::vec3 viewer = s.player.pos;
+            const int radius = s.frame.renderDistance;
+            mesh.diagnostics = [cm, viewer, radius](ChunkPos cp) { return cm->meshDiag(cp, viewer, radius); };
+        }
+        return probeLines(d->world, s.player.camera.pos, s.player.camera.front(), mesh);
     };
     ctx.neighborReadout = [&s] {
         const Dimension* d = activeDimension(s);
         if (d == nullptr || !d->entities)
-            return std::vector<std::string>{"  nothing hunting you right now"};
+            return std::vector<std::string>{"no entity manager here"};
         return neighborLines(d->entities->entities(), d->entities->neighborBrain, s.player.pos);
     };
     ctx.setPortalAnywhere = [&s](int arg) { return setPortalAnywhere(s.play.portalAnywhere, arg); };

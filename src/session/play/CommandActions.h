@@ -7,9 +7,12 @@
 // and the soft-body mesh editor. A
 // hook left empty is a feature not available here; the command answers so.
 
+#include "world/ChunkPos.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -50,8 +53,8 @@ float dimensionArrivalY(int dim);
 // (argument != 0); the new value.
 bool setPortalAnywhere(bool& flag, int arg);
 
-// The neighbour read-out: each mob within 64 blocks that follows a plan, then
-// the tells and pressure it reads the player by; one line when none hunts.
+// The neighbour read-out: the tells, plan scores and pressure the stalkers read
+// the player by, then up to 8 hostile mobs within 40 blocks.
 struct Entity;
 struct NeighborBrain;
 std::vector<std::string> neighborLines(const std::vector<Entity>& entities, const NeighborBrain& brain,
@@ -73,7 +76,16 @@ void placePlayer(Session& s, const glm::vec3& pos);
 // and 8 heights of pos (pos itself when it is one), or pos when there is none.
 glm::vec3 safeLandingNear(const World& world, const glm::vec3& pos);
 
-// The probe's lines for a 64-block ray from the eye along the view.
-std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, const glm::vec3& front);
+// What the probe reads of the hit chunk's meshes: whether the renderer holds
+// one, and the streaming's diagnostic line. Either may be empty.
+struct ProbeMeshState {
+    std::function<bool(ChunkPos)> hasGpuMesh;
+    std::function<std::string(ChunkPos)> diagnostics;
+};
+
+// The probe's lines for a 64-block ray from the eye along the view: the hit
+// cell, the cell before its face and the cell above, then the hit chunk.
+std::vector<std::string> probeLines(const World& world, const glm::vec3& eye, const glm::vec3& front,
+                                    const ProbeMeshState& mesh = {});
 
 } // namespace tevak2

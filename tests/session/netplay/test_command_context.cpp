@@ -296,6 +296,37 @@ TEST_F(CommandSession, ATeleportLandsOnTheNearestPlaceToStand)
     w.setBlock(x, kTop, z, BlockId::Air);
 }
 
+// The hooks' travels go the way every other travel goes: a Jade-bound world
+// returns to its Jade arrival point wherever the player stands, and a joined
+// game asks its host instead of switching worlds on its own.
+TEST_F(CommandSession, HookTravelsFollowTheJadeBindingAndTheHost)
+{
+    Session& s = *session;
+    ASSERT_EQ(s.frame.activeDim, DimId::Overworld);
+    const glm::vec3 start = s.player.pos;
+    s.level.jadeBound = true;
+    s.level.jadeSpawnValid = false;
+    CommandCtx bound;
+    fillLocalCommandContext(s, bound);
+    installCommandHooks(s, bound, "/spawn");
+    const size_t linesBefore = s.chat.lines.size();
+    bound.returnToSpawn();
+    ASSERT_GT(s.chat.lines.size(), linesBefore);
+    EXPECT_EQ(s.chat.lines.back().text, "[JADE] No safe Jade spawn has been recorded yet.");
+    EXPECT_EQ(s.frame.activeDim, DimId::Overworld);
+    EXPECT_EQ(s.player.pos, start);
+    s.level.jadeBound = false;
+
+    s.frame.client = std::make_unique<net::Client>(); // never connected: the request cannot go out
+    CommandCtx joined;
+    fillLocalCommandContext(s, joined);
+    installCommandHooks(s, joined, "/dim 1");
+    EXPECT_FALSE(joined.travelToDimension(1));
+    EXPECT_EQ(s.frame.activeDim, DimId::Overworld) << "only the host moves a joined player between worlds";
+    EXPECT_EQ(s.chat.lines.back().text, "[MULTIPLAYER] Could not send the dimension request.");
+    s.frame.client.reset();
+}
+
 // The target executor in a single-player game: every selector finds this
 // machine's player, "@e" adds the live entities for the kinds that take them,
 // and a guest of the Jade dimension is refused.

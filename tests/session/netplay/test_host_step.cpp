@@ -31,6 +31,14 @@ struct FakeHost {
     bool pvp = false;
     bool sameWorld = true;
 
+    // A client in a world with its replicated state there, as the host sees it.
+    void at(uint8_t client, uint8_t dim, uint32_t epoch)
+    {
+        where[client] = {dim, epoch};
+        states[client].playerId = client;
+        states[client].dimension = dim;
+    }
+
     HostSide side(bool publicSession)
     {
         HostSide h;
@@ -74,15 +82,17 @@ net::CommandRequest line(uint8_t client, uint8_t dim, uint32_t epoch, const char
 TEST(HostGuestCommands, StaleJadeAndDungeonLinesAreIgnored)
 {
     FakeHost f;
-    f.where[3] = {0, 7};
-    f.where[4] = {4, 2};
-    f.where[5] = {10, 2};
+    f.at(3, 0, 7);
+    f.at(4, 4, 2);
+    f.at(5, 10, 2);
+    f.where[6] = {0, 3}; // connected, but no replicated state yet
     HostSide h = f.side(false);
     handleGuestCommands({line(3, 0, 6, "/time set day"),  // an older epoch
                          line(3, 2, 7, "/time set day"),  // another dimension
                          line(4, 4, 2, "/time set day"),  // Jade
                          line(5, 10, 2, "/time set day"), // dungeon
                          line(9, 0, 0, "/time set day"),  // an unknown client has no epoch
+                         line(6, 0, 3, "/time set day"),  // not in the roster
                          line(3, 0, 7, "/time set night")},
                         h);
     ASSERT_EQ(f.ran.size(), 1u);
@@ -94,7 +104,7 @@ TEST(HostGuestCommands, StaleJadeAndDungeonLinesAreIgnored)
 TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
 {
     FakeHost f;
-    f.where[2] = {0, 1};
+    f.at(2, 0, 1);
     HostSide pub = f.side(true);
     handleGuestCommands({line(2, 0, 1, "/GIVE player diamond 64"), line(2, 0, 1, "/pvp"), line(2, 0, 1, "/seed")},
                         pub);
@@ -105,7 +115,7 @@ TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
     EXPECT_FALSE(f.pvp);
 
     FakeHost g;
-    g.where[2] = {0, 1};
+    g.at(2, 0, 1);
     HostSide priv = g.side(false);
     handleGuestCommands({line(2, 0, 1, "/pvp"), line(2, 0, 1, "/pvp"), line(2, 0, 1, "/pvp")}, priv);
     EXPECT_TRUE(g.pvp);
@@ -116,7 +126,7 @@ TEST(HostGuestCommands, PublicSessionRefusesUnsafeVerbsAndPvpFlips)
 TEST(HostGuestCommands, AtMostTwelveRepliesThenACount)
 {
     FakeHost f;
-    f.where[1] = {0, 1};
+    f.at(1, 0, 1);
     f.replies = 15;
     HostSide h = f.side(false);
     handleGuestCommands({line(1, 0, 1, "/probe")}, h);

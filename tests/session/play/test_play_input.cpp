@@ -628,13 +628,29 @@ TEST(CommandHookRules, ProbeNamesTheHitTheFaceAndTheCellAbove)
     world.setBlock(5, 64, 0, BlockId::Stone);
     world.setBlock(4, 64, 0, BlockId::Dirt);
     world.setBlock(4, 64, 0, BlockId::Air);
-    const std::vector<std::string> lines = probeLines(world, {0.5f, 64.5f, 0.5f}, {1.0f, 0.0f, 0.0f});
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].rfind("probe: hit 5 64 0 ", 0), 0u) << lines[0];
-    EXPECT_NE(lines[0].find("(1)"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1].rfind("probe: face 4 64 0 ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind("probe: above 5 65 0 ", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3].rfind("probe: chunk 0 0 loaded", 0), 0u) << lines[3];
+    world.setBlockState(5, 64, 0, 3);
+    const std::vector<std::string> bare = probeLines(world, {0.5f, 64.5f, 0.5f}, {1.0f, 0.0f, 0.0f});
+    ASSERT_EQ(bare.size(), 5u);
+    EXPECT_EQ(bare[0].rfind("hit   (5,64,0) stone state=3 sky=", 0), 0u) << bare[0];
+    EXPECT_EQ(bare[1].rfind("face  (4,64,0) air state=0 ", 0), 0u) << bare[1];
+    EXPECT_EQ(bare[2].rfind("above (5,65,0) air state=0 ", 0), 0u) << bare[2];
+    EXPECT_EQ(bare[3].rfind("chunk (0,0) state=", 0), 0u) << bare[3];
+    EXPECT_NE(bare[3].find(" sec4 skyArr="), std::string::npos) << bare[3];
+    EXPECT_EQ(bare[4], "gpuMesh=NO");
+
+    ProbeMeshState mesh;
+    ChunkPos asked{99, 99};
+    mesh.hasGpuMesh = [&asked](ChunkPos cp) {
+        asked = cp;
+        return true;
+    };
+    mesh.diagnostics = [](ChunkPos cp) { return "diag " + std::to_string(cp.x) + "," + std::to_string(cp.z); };
+    const std::vector<std::string> full = probeLines(world, {0.5f, 64.5f, 0.5f}, {1.0f, 0.0f, 0.0f}, mesh);
+    ASSERT_EQ(full.size(), 6u);
+    EXPECT_EQ(full[4], "gpuMesh=yes");
+    EXPECT_EQ(full[5], "diag 0,0");
+    EXPECT_EQ(asked.x, 0);
+    EXPECT_EQ(asked.z, 0);
     EXPECT_EQ(probeLines(world, {0.5f, 64.5f, 0.5f}, {-1.0f, 0.0f, 0.0f}),
               std::vector<std::string>{"probe: no target within 64 blocks"});
 }
@@ -1019,26 +1035,45 @@ TEST(CommandHookRules, PortalAnywhereSwitchAndNeighbourReadout)
     EXPECT_TRUE(setPortalAnywhere(flag, 1));
     EXPECT_FALSE(setPortalAnywhere(flag, 0));
 
+}
+
+TEST(CommandHookRules, NeighborReadoutListsAtMostEightHostilesWithin40Blocks)
+{
+    ItemRegistry::init();
     NeighborBrain brain;
-    std::vector<Entity> mobs(3);
-    for (Entity& e : mobs) {
-        e.alive = true;
-        e.type = EntityType::Zombie;
-    }
-    mobs[0].pos = glm::vec3(10.0f, 64.0f, 0.0f); // no plan
-    mobs[1].pos = glm::vec3(100.0f, 64.0f, 0.0f);
-    mobs[1].tacticTimer = 2.0f; // a plan, but too far
-    EXPECT_EQ(neighborLines(mobs, brain, glm::vec3(0.0f, 64.0f, 0.0f)),
-              std::vector<std::string>{"  nothing hunting you right now"});
-    mobs[2].pos = glm::vec3(0.0f, 64.0f, 20.0f);
-    mobs[2].tacticTimer = 1.0f;
-    mobs[2].neighborTactic = static_cast<uint8_t>(NeighborTactic::Direct);
+    brain.runTell = 0.25f;
     brain.pressureValue = 0.5f;
+    std::vector<Entity> mobs;
+    const auto mob = [&mobs](EntityType type, float x) {
+        Entity e;
+        e.alive = true;
+        e.type = type;
+        e.netId = static_cast<uint32_t>(mobs.size() + 1);
+        e.pos = glm::vec3(x, 64.0f, 0.0f);
+        mobs.push_back(e);
+        return &mobs.back();
+    };
+    mob(EntityType::Cow, 1.0f);     // not hostile
+    mob(EntityType::Zombie, 41.0f); // too far
+    mob(EntityType::Zombie, 2.0f)->alive = false;
+    const std::vector<std::string> none = neighborLines(mobs, brain, glm::vec3(0.0f, 64.0f, 0.0f));
+    ASSERT_EQ(none.size(), 4u);
+    EXPECT_EQ(none[0], "tells: run 0.25  shelter 0.00  ranged 0.00  melee 0.00  climb 0.00  dig 0.00");
+    EXPECT_EQ(none[1].rfind("plan: breach ", 0), 0u) << none[1];
+    EXPECT_EQ(none[2].rfind("pressure 0.50  confidence ", 0), 0u) << none[2];
+    EXPECT_EQ(none[3], "  nothing hunting you right now");
+
+    Entity* first = mob(EntityType::Zombie, 39.0f);
+    first->neighborTactic = 200; // beyond the table: shown as the last tactic
+    first->isMining = true;
+    first->equipMain = items::Stick;
+    for (int i = 0; i < 8; ++i)
+        mob(EntityType::Zombie, static_cast<float>(i))->neighborTactic = static_cast<uint8_t>(NeighborTactic::Flank);
     const std::vector<std::string> lines = neighborLines(mobs, brain, glm::vec3(0.0f, 64.0f, 0.0f));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].find("direct plan, 20 blocks away"), std::string::npos) << lines[0];
-    EXPECT_EQ(lines[1].rfind("  tells: run 0.00", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2], "  pressure 0.50");
+    ASSERT_EQ(lines.size(), 11u) << "three brain lines and eight of the nine hunters";
+    EXPECT_EQ(lines[3], "  mob 4: trap (mining) holding stick");
+    EXPECT_EQ(lines[4], "  mob 5: flank");
+    EXPECT_EQ(lines[10], "  mob 11: flank");
 }
 
 TEST(WorldDynamicsRules, BulletHolesAgeAndFadeOut)
