@@ -593,7 +593,7 @@ void drawScreensOverWorld(Session& s)
     const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
     if (!sc.pong.active && !sc.worldCup.active())
         renderQuickHotbarSearch(s.hud, s.itemAtlas, sc.quick, f.now);
-    if (sc.school.active() && s.device)
+    if (sc.school.open() && s.device)
         sc.school.render(s.hud, *s.device, f.now);
     if (sc.pong.active)
         renderWeedPong(s.hud, sc.pong);
