@@ -111,6 +111,9 @@ TEST(Tevak4Game, ExitsLockThreeTimesThenTheFourthWins)
     r.g.teacherIsAwake = false; // keep the teacher out of this walk
     r.g.player = {17.5f, 25.5f};
     r.walkInto(1.5707964f);
+    EXPECT_FALSE(r.says("SEVEN NOTEBOOKS FIRST. THEN THE DOOR.")) << "not over the welcome line";
+    r.g.lineUntil = 0;
+    r.walkInto(1.5707964f);
     EXPECT_TRUE(r.says("SEVEN NOTEBOOKS FIRST. THEN THE DOOR."));
     EXPECT_EQ(r.g.lockedExits, 0);
 
@@ -162,6 +165,7 @@ TEST(Tevak4Game, PocketsVendingAndToll)
     EXPECT_EQ(r.g.slots[1], Kind::FizzCan);
     EXPECT_EQ(r.g.selectedSlot, 1);
     EXPECT_TRUE(r.says("CLUNK. FIZZ CAN."));
+    r.frame();
     r.press(69);
     r.frame();
     EXPECT_TRUE(r.says("INSERT QUARTER. STUDENT."));
@@ -189,11 +193,13 @@ TEST(Tevak4Game, UsingItems)
     EXPECT_FLOAT_EQ(r.g.stamina, 100.0f);
     EXPECT_EQ(r.g.slots[0], Kind::None);
 
+    r.frame();
     r.g.slots[0] = Kind::SafetyScissors;
     r.in.mouseNow[0] = 1;
     r.frame();
     EXPECT_EQ(r.g.slots[0], Kind::SafetyScissors) << "scissors stay for the rope";
 
+    r.frame();
     r.g.slots[0] = Kind::FizzCan;
     r.in.mouseNow[0] = 1;
     r.frame();
