@@ -91,7 +91,8 @@ void Tevak4Game::principalTick(AudioManager& audio, float dt)
         if (t != kNoCell)
             principalTarget = t;
     }
-    if (principalTarget != kNoCell)
+    // Without a new target he keeps the old one and, standing on it, stays put.
+    if (principalTarget != kNoCell && crowdCell(principal) != principalTarget)
         glide(principal, principalTarget, 1.06f, dt);
     if (clock < principalIgnoreUntil || curPhase != Phase::Playing || crowdLength(player - principal) > 8.5f ||
         !seesPlayer(principal))
@@ -133,7 +134,7 @@ void Tevak4Game::skipsyTick(AudioManager& audio, float dt)
         if (t != kNoCell)
             skipsyTarget = t;
     }
-    if (skipsyTarget != kNoCell)
+    if (skipsyTarget != kNoCell && crowdCell(skipsy) != skipsyTarget)
         glide(skipsy, skipsyTarget, 0.82f, dt);
     if (curPhase != Phase::Playing || clock < skipsyCooldownUntil || detentionEnd > clock ||
         crowdLength(player - skipsy) > 2.3f || !seesPlayer(skipsy))
@@ -214,7 +215,7 @@ void Tevak4Game::hugbotTick(AudioManager& audio, float dt)
             if (t != kNoCell)
                 hugbotTarget = t;
         }
-        if (hugbotTarget != kNoCell)
+        if (hugbotTarget != kNoCell && crowdCell(hugbot) != hugbotTarget)
             glide(hugbot, hugbotTarget, 0.55f, dt);
     }
     if (chasing && crowdLength(hugbot - player) < 0.55f) {

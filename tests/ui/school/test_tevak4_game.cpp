@@ -352,3 +352,76 @@ TEST(Tevak4Game, MrSocksStrikesOnceAfterTheSeventhNotebook)
     EXPECT_TRUE(r.g.socksDone);
     EXPECT_LT(std::fabs(r.g.player.x - r.g.teacher.x) + std::fabs(r.g.player.y - r.g.teacher.y), 1.01f);
 }
+
+TEST(Tevak4Game, TeacherStepsOnePerIntervalAndCatchesAfterTwo)
+{
+    SchoolRun r;
+    r.g.player = {17.5f, 24.5f};
+    r.g.teacher = {17.5f, 22.5f};
+    r.g.teacherIsAwake = true;
+    r.g.teacherNextStep = 0.0;
+    r.g.lineUntil = 0;
+    r.frame(0.05f);
+    EXPECT_FLOAT_EQ(r.g.teacher.y, 23.5f) << "the first step is due at once";
+    const double next = r.g.teacherNextStep;
+    EXPECT_NEAR(next - r.g.clock, Tevak4Game::stepInterval(0), 1e-4);
+    Tevak4Result last = Tevak4Result::None;
+    int frames = 0;
+    while (last == Tevak4Result::None && frames < 100) {
+        last = r.frame(0.05f);
+        ++frames;
+    }
+    EXPECT_EQ(last, Tevak4Result::Caught);
+    EXPECT_GE(r.g.clock, next - 1e-9) << "no second step before the interval";
+}
+
+TEST(Tevak4Game, SodaJetStopsAtClosedDoorsAndKnocksThePrincipalBack)
+{
+    SchoolRun r;
+    // Facing the door at (6, 15) from the hallway, nobody near it: the door is shut.
+    r.g.principal = {30.5f, 1.5f};
+    r.g.player = {6.5f, 13.2f};
+    r.g.jetActive = true;
+    r.g.jetPos = {6.5f, 13.7f};
+    r.g.jetDir = {0.0f, 1.0f};
+    for (int i = 0; i < 10 && r.g.jetActive; ++i) {
+        r.g.player = {6.5f, 13.2f};
+        r.frame(0.05f);
+    }
+    EXPECT_FALSE(r.g.jetActive);
+    EXPECT_LT(r.g.jetPos.y, 15.5f) << "it ends at the door";
+
+    // Along row 12 toward the principal: pushed up to six cells, short of the wall at x = 34.
+    SchoolRun hit;
+    hit.g.principal = {29.5f, 12.5f};
+    hit.g.principalTarget = {29, 12};
+    hit.g.player = {26.5f, 12.5f};
+    hit.g.jetActive = true;
+    hit.g.jetPos = {27.0f, 12.5f};
+    hit.g.jetDir = {1.0f, 0.0f};
+    for (int i = 0; i < 10 && hit.g.jetActive; ++i)
+        hit.frame(0.05f);
+    EXPECT_FALSE(hit.g.jetActive);
+    EXPECT_FLOAT_EQ(hit.g.principal.x, 33.5f);
+    EXPECT_TRUE(hit.says("SODA'D."));
+    EXPECT_GE(hit.g.principalIgnoreUntil, hit.g.clock + 7.8);
+}
+
+TEST(Tevak4Game, NoRopeGameDuringDetentionAndTheLoungeCounts)
+{
+    SchoolRun r;
+    r.g.detentionEnd = r.g.clock + 10.0;
+    r.g.skipsy = {17.5f, 22.5f};
+    r.g.player = {17.5f, 23.5f};
+    r.frame();
+    EXPECT_EQ(r.g.phase(), Phase::Playing);
+
+    SchoolRun lounge;
+    lounge.g.principal = {27.5f, 6.5f};
+    lounge.g.principalTarget = {27, 6};
+    lounge.g.player = {28.5f, 6.5f}; // the faculty room, walking
+    lounge.frame();
+    EXPECT_EQ(lounge.g.detentions, 1);
+    EXPECT_TRUE(lounge.says("NO STUDENTS IN THE LOUNGE. 15 SECONDS DETENTION."));
+    EXPECT_EQ(lounge.g.player, glm::vec2(23.5f, 18.5f)) << "on the detention seat";
+}
