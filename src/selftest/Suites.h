@@ -162,4 +162,7 @@ void testSkeletonBlastlingSiege();
 void testBlastlingNeutralTargeting();
 void testSpidersNeutralDuringDay();
 
+// The school mini-game's suite, skipped when TEVAK2_TEST_OFFSHOOTS is exactly "0".
+void testTevak4Gate();
+
 } // namespace tevak2

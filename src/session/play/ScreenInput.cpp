@@ -259,20 +259,20 @@ void pongStep(Session& s)
 void schoolStep(Session& s)
 {
     ScreenInputState& st = s.play.screens;
-    const int32_t result = st.school.update(s.input, s.audio, s.frame.now, s.frame.stepLength);
+    const Tevak4Result result = st.school.update(s.input, s.audio, s.frame.now, s.frame.stepLength);
     dropTyping(s);
     switch (result) {
-    case 3:
+    case Tevak4Result::Left:
         s.chat.addLine(kSlippedOut);
         s.audio.play(SoundId::Pickup, 0.35f);
         break;
-    case 2:
+    case Tevak4Result::Caught:
         s.player.addEffect(EffectType::Poison, 8.0f, 0);
         s.chat.addLine("[TEVAK 4] Caught by MR. HUE. Education has consequences.");
         s.audio.play(SoundId::Hurt, 0.7f);
         break;
-    case 1:
-        if (st.school.consumePrizePending()) {
+    case Tevak4Result::Escaped:
+        if (st.school.consumePrizePending() && st.school.hasAltar()) {
             s.inventory.add(items::Tevak4Notebook, 7);
             s.inventory.add(items::RetroWeed, 3);
             setAltarState(s, st.schoolAltar, 1);
@@ -402,7 +402,7 @@ bool screensAfterInventory(Session& s)
 
 bool miniGameRuns(const ScreenInputState& st)
 {
-    return st.school.active() || st.pong.active || st.worldCup.active();
+    return st.school.open() || st.pong.active || st.worldCup.active();
 }
 
 bool miniGameInput(Session& s)
@@ -412,7 +412,7 @@ bool miniGameInput(Session& s)
         worldCupStep(s);
     else if (st.pong.active)
         pongStep(s);
-    else if (st.school.active())
+    else if (st.school.open())
         schoolStep(s);
     else
         return quickSearchStep(s);
@@ -480,7 +480,7 @@ bool escapeChain(Session& s)
     } else if (st.pong.active) {
         st.pong.active = false;
         s.chat.addLine(kPongAbandoned);
-    } else if (st.school.active()) {
+    } else if (st.school.open()) {
         if (st.school.escape(f.now))
             s.chat.addLine(kSlippedOut);
     } else if (st.actionMenu.isOpen()) {

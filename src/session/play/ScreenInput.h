@@ -7,7 +7,7 @@
 // none of them is active does the world input run. Also the Escape chain that
 // closes the first of them or opens the pause menu. Main thread only.
 
-#include "game/school/Tevak4Game.h"
+#include "ui/school/Tevak4Game.h"
 #include "game/WeedPong.h"
 #include "session/story/HeistWarning.h"
 #include "ui/ControllerUi.h"

@@ -272,7 +272,7 @@ void bindSessionHooks(Session& s, UseContext& c)
         ScreenInputState& st = s.play.screens;
         if (game == 0) {
             st.schoolAltar = altar;
-            st.school.start(s.frame.now);
+            st.school.start(s.frame.now, true, altar);
         } else {
             startWeedPong(st.pong, altar, challenge);
         }

@@ -593,8 +593,13 @@ void drawScreensOverWorld(Session& s)
     const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
     if (!sc.pong.active && !sc.worldCup.active())
         renderQuickHotbarSearch(s.hud, s.itemAtlas, sc.quick, f.now);
-    if (sc.school.active() && s.device)
+    if (sc.school.open() && s.device) {
+        // The cabinet covers the screen whatever the HUD's fade.
+        const float alpha = s.hud.alpha;
+        s.hud.alpha = 1.0f;
         sc.school.render(s.hud, *s.device, f.now);
+        s.hud.alpha = alpha;
+    }
     if (sc.pong.active)
         renderWeedPong(s.hud, sc.pong);
     if (sc.worldCup.active())

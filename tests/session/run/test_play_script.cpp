@@ -1477,6 +1477,219 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
 
 namespace {
 
+// What the school game's play saw, frame by frame of the cabinet visit.
+struct SchoolScript {
+    int playStart = -1;
+    int frame = -1;
+    int weedAt = -1;
+    glm::ivec3 cabinet{0};
+    int openedAt = -1, runAt = -1, quizAt = -1, caughtAt = -1, secondRunAt = -1, wonAt = -1, leftAt = -1;
+    int answered = 0;
+    bool titleSeen = false, teacherWoke = false, prizeGiven = false, closedAgain = false;
+    int notebooksBefore = 0, notebooksAfter = 0, caughtLines = 0, escapedLines = 0, slippedLines = 0;
+    std::vector<std::pair<int, int>> keys; // pass, key: one press each
+    std::vector<std::pair<int, std::string>> typing;
+};
+
+void schoolPress(SchoolScript& sc, int at, int key)
+{
+    sc.keys.push_back({at, key});
+}
+
+void schoolApply(Input& in, const SchoolScript& sc, int f)
+{
+    for (const auto& [at, key] : sc.keys)
+        if (f == at) {
+            in.scripted.keys[static_cast<size_t>(key)] = 1;
+            in.onKey(key, 1, 0);
+        }
+    for (const auto& [at, text] : sc.typing)
+        if (f == at)
+            for (const char c : text)
+                in.onChar(static_cast<unsigned char>(c));
+}
+
+int schoolChatCount(const Session& s, const char* text)
+{
+    int n = 0;
+    for (const Chat::Line& l : s.chat.lines)
+        n += l.text == text ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// The Weed dimension's fun altar opens the school game on its cabinet: the
+// title, a walk into a notebook and its quiz answered by typing, the teacher's
+// catch and its game-over screen, then a second run out of the fourth exit to
+// the report card and the altar's prize, and Escape twice back to the world.
+TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_school");
+    Args args;
+    args.vsync = false;
+    args.rd = 2;
+    args.dim = "weed";
+    double clock = 10.0;
+    int pass = 0;
+    SchoolScript sc;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+            s.settings.renderScale = 0.5f;
+        }
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        if (s.frame.gameState != GameState::Playing || sc.playStart < 0)
+            return;
+        const int f = pass - sc.playStart;
+        sc.frame = f;
+        Player& p = s.player;
+        Dimension* d = activeDimension(s);
+        Tevak4Game& g = s.play.screens.school;
+        typeChatCommand(in, f, 5, "/dim 5");
+        if (sc.weedAt < 0 || f < sc.weedAt)
+            return;
+        const int w = f - sc.weedAt;
+        if (w == 1 && d != nullptr) {
+            const glm::vec3 front = p.camera.front();
+            const glm::ivec3 step = std::fabs(front.x) > std::fabs(front.z) ? glm::ivec3(front.x > 0 ? 2 : -2, 0, 0)
+                                                                           : glm::ivec3(0, 0, front.z > 0 ? 2 : -2);
+            sc.cabinet = glm::ivec3(glm::floor(p.pos)) + step;
+            for (const glm::ivec3& c : {sc.cabinet - step / 2, sc.cabinet - step / 2 + glm::ivec3(0, 1, 0),
+                                        sc.cabinet + glm::ivec3(0, 1, 0)})
+                d->world.setBlock(c.x, c.y, c.z, BlockId::Air);
+            d->world.setBlock(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z, BlockId::WeedFunAltar);
+            sc.notebooksBefore = s.inventory.count(items::Tevak4Notebook);
+        }
+        if (w >= 2 && w <= 4)
+            aimAt(p, glm::vec3(sc.cabinet) + glm::vec3(0.5f));
+        if (w == 5)
+            in.scripted.mouse[1] = 1; // the use button on the altar
+        if (sc.openedAt >= 0 && f == sc.openedAt + 3)
+            schoolPress(sc, f, kEnter); // PLAY
+        // The run starts in the bottom hall; a few steps north of the first classroom's notebook.
+        if (sc.runAt >= 0 && f == sc.runAt + 3) {
+            g.player = {12.5f, 6.4f};
+            g.lastCell = {12, 6};
+            g.yaw = -1.5707964f;
+        }
+        if (sc.runAt >= 0 && sc.quizAt < 0 && f > sc.runAt + 3 && f < sc.runAt + 20)
+            in.scripted.keys[static_cast<size_t>(87)] = 1;
+        if (sc.quizAt >= 0 && sc.answered < 3 && f >= sc.quizAt + 3 && (f - sc.quizAt - 3) % 5 == 0) {
+            sc.typing.push_back({f, std::to_string(g.problems[sc.answered].answer)});
+            schoolPress(sc, f + 1, kEnter);
+            ++sc.answered;
+        }
+        // Awake now, the teacher stands right beside the player.
+        if (sc.teacherWoke && sc.caughtAt < 0 && g.phase() == Tevak4Game::Phase::Playing)
+            g.teacher = g.player + glm::vec2(0.3f, 0.0f);
+        if (sc.caughtAt >= 0 && f == sc.caughtAt + 16)
+            schoolPress(sc, f, kSpace); // any key: back to the title
+        if (sc.caughtAt >= 0 && f == sc.caughtAt + 19)
+            schoolPress(sc, f, kEnter); // PLAY again
+        if (sc.secondRunAt >= 0 && f == sc.secondRunAt + 2) {
+            g.debugGiveNotebooks(7);
+            g.teacher = {3.5f, 1.5f};
+            g.teacherNextStep = 1e9;
+            for (int k = 0; k < 3; ++k)
+                g.exitLocked[k] = true;
+            g.lockedExits = 3;
+            g.player = {17.5f, 25.4f};
+            g.yaw = 1.5707964f;
+        }
+        if (sc.secondRunAt >= 0 && sc.wonAt < 0 && f > sc.secondRunAt + 2 && f < sc.secondRunAt + 20)
+            in.scripted.keys[static_cast<size_t>(87)] = 1;
+        if (sc.wonAt >= 0 && (f == sc.wonAt + 4 || f == sc.wonAt + 7))
+            schoolPress(sc, f, kEscape); // to the title, then out of the cabinet
+        schoolApply(in, sc, f);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        // The cabinet's waits are on the wall clock; tenths of a second keep its frames few.
+        clock += s.play.screens.school.open() ? 0.1 : 1.0 / 30.0;
+        if (s.frame.gameState == GameState::Playing && sc.playStart < 0)
+            sc.playStart = pass;
+        const int f = sc.frame;
+        const Tevak4Game& g = s.play.screens.school;
+        if (sc.weedAt < 0 && s.frame.activeDim == DimId::Weed && s.frame.gameState == GameState::Playing)
+            sc.weedAt = f + 4; // a moment to land
+        const auto shot = [&s](const char* name) {
+            writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
+        };
+        if (sc.openedAt < 0 && g.open()) {
+            sc.openedAt = f;
+            sc.titleSeen = g.phase() == Tevak4Game::Phase::Title && g.hasAltar() && g.altar() == sc.cabinet;
+        }
+        if (sc.openedAt >= 0 && f == sc.openedAt + 2)
+            shot("play_school_title.png");
+        if (sc.runAt < 0 && g.phase() == Tevak4Game::Phase::Playing)
+            sc.runAt = f;
+        if (sc.runAt >= 0 && f == sc.runAt + 2)
+            shot("play_school_hall.png");
+        if (sc.quizAt < 0 && g.phase() == Tevak4Game::Phase::Quiz)
+            sc.quizAt = f;
+        if (sc.quizAt >= 0 && f == sc.quizAt + 5)
+            shot("play_school_quiz.png");
+        if (!sc.teacherWoke && g.teacherAwake() && g.phase() == Tevak4Game::Phase::Playing)
+            sc.teacherWoke = g.notebooks() == 1 && g.wrongAnswers == 0;
+        if (sc.caughtAt < 0 && g.phase() == Tevak4Game::Phase::GameOver) {
+            sc.caughtAt = f;
+            sc.caughtLines = schoolChatCount(s, "[TEVAK 4] Caught by MR. HUE. Education has consequences.");
+        }
+        if (sc.caughtAt >= 0 && f == sc.caughtAt + 14)
+            shot("play_school_caught.png");
+        if (sc.caughtAt >= 0 && sc.secondRunAt < 0 && f > sc.caughtAt + 19 &&
+            g.phase() == Tevak4Game::Phase::Playing)
+            sc.secondRunAt = f;
+        if (sc.wonAt < 0 && g.phase() == Tevak4Game::Phase::Won) {
+            sc.wonAt = f;
+            sc.escapedLines =
+                schoolChatCount(s, "[TEVAK 4] You escaped the schoolhouse. The altar now offers Ultra Fun Pong.");
+            sc.notebooksAfter = s.inventory.count(items::Tevak4Notebook);
+            const Dimension* d = activeDimension(s);
+            sc.prizeGiven = d && d->world.getBlockState(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z) == 1;
+        }
+        if (sc.wonAt >= 0 && f == sc.wonAt + 3)
+            shot("play_school_report.png");
+        if (sc.wonAt >= 0 && sc.leftAt < 0 && f > sc.wonAt + 7 && !g.open()) {
+            sc.leftAt = f;
+            sc.slippedLines = schoolChatCount(s, "[TEVAK 4] You slipped out of class.");
+            sc.closedAgain = true;
+        }
+        if ((sc.leftAt >= 0 && f >= sc.leftAt + 2) || (sc.weedAt < 0 && f > 400) || (sc.openedAt < 0 && sc.weedAt >= 0 && f > sc.weedAt + 20) || f > 600 || pass > 3000)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(sc.playStart, 0) << "the world never finished loading";
+    ASSERT_GE(sc.weedAt, 0) << "the chat command takes the player to the Weed dimension";
+    ASSERT_GE(sc.openedAt, 0) << "the use button on the fun altar opens the cabinet";
+    EXPECT_TRUE(sc.titleSeen) << "the cabinet opens at the title, as the altar's challenge";
+    ASSERT_GE(sc.runAt, 0) << "Enter on PLAY starts a run";
+    ASSERT_GE(sc.quizAt, 0) << "walking onto the notebook opens its quiz";
+    EXPECT_EQ(sc.answered, 3);
+    EXPECT_TRUE(sc.teacherWoke) << "three right answers finish the notebook and wake the teacher";
+    ASSERT_GE(sc.caughtAt, 0) << "the teacher beside the player catches them";
+    EXPECT_EQ(sc.caughtLines, 1);
+    ASSERT_GE(sc.secondRunAt, 0) << "a key after the game-over screen, then PLAY, starts a second run";
+    ASSERT_GE(sc.wonAt, 0) << "the fourth exit lets the player out";
+    EXPECT_EQ(sc.escapedLines, 1);
+    EXPECT_EQ(sc.notebooksAfter, sc.notebooksBefore + 7) << "the altar's prize";
+    EXPECT_TRUE(sc.prizeGiven) << "the altar moves on to its second challenge";
+    EXPECT_TRUE(sc.closedAgain) << "Escape twice leaves the cabinet";
+    EXPECT_EQ(sc.slippedLines, 1);
+}
+
+namespace {
+
 // One creature of a gallery page: its kind and look.
 struct GalleryKind {
     EntityType type;
