@@ -1529,6 +1529,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
     testsupport::TempHome home("tevak2_play_school");
     Args args;
+    testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 2;
     args.dim = "weed";
