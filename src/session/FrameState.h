@@ -89,6 +89,14 @@ struct FrameState {
     double titleStartTime = 0.0;
     double noticeStartTime = -1.0;
     bool noticeFlag = false;
+    // The boot of the shell: its clock's start (a capture may start it earlier
+    // to show a later moment), the cue step last played, and whether the theme
+    // music already started under it.
+    bool bootStarted = false;
+    double bootStartTime = 0.0;
+    int32_t bootCueStep = -1;
+    bool bootMusicStarted = false;
+    int32_t menuNavFrame = 0; // the next frame of a scripted menu navigation check
     bool firstRun = false;
     int32_t lastJingleStep = -1;
     int32_t settingsReturnState = GameState::MainMenu;

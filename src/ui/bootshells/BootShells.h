@@ -50,8 +50,6 @@ float bootLength(BootShell shell);
 int bootToneStep(BootShell shell, float t);
 // The sounds to play when the cue step changes to step; empty for silent steps.
 BootCues bootCues(BootShell shell, int step);
-// The chime that closes every boot.
-BootCues bootEnterChime();
 // Whether the boot is over at t (the herocard asks its card, the default opening its frame).
 bool bootComplete(BootShell shell, float t);
 // One complete boot frame at t; a shell without a theme draws the default opening.

@@ -141,11 +141,6 @@ BootCues bootCues(BootShell shell, int step)
     return {};
 }
 
-BootCues bootEnterChime()
-{
-    return {tone(659.25f, 0.25f, 0.07f), tone(987.77f, 0.4f, 0.052f), tone(1318.51f, 0.54f, 0.035f)};
-}
-
 bool bootComplete(BootShell shell, float t)
 {
     switch (themed(shell)) {
