@@ -10,7 +10,7 @@ namespace {
 
 // The menus are driven without a save, so each script knows the rows it meets.
 const MenuNavStep kCubeBootNav[] = {
-    {},                                        // the cube home
+    {0, 0, false, false, -100, -100, 0, -1},   // the cube home
     {1, 0, false, false, -100, -100, 0, 2},    // Right opens Calendar
     {0, 0, false, true, -100, -100, 0, -1},    // back to the home
     {0, -1, false, false, -100, -100, 0, 0},   // Up opens Game Play
