@@ -1011,6 +1011,7 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
     Args args;
     args.vsync = false;
     args.rd = 3;
+    args.boot = "ribbonmenu"; // the script walks the default menu
     double clock = 10.0;
     int pass = 0;
     TutorialScript ts;

@@ -174,6 +174,9 @@ TEST(BootShellDrawings, PhasesShowWhatTheirMomentsHold)
 }
 
 struct ShellRig : MenuRig {
+    // The whitespace menus leave their own face selected, as the main loop keeps it.
+    ~ShellRig() { TextRenderer::setFace(faceBefore); }
+    TextFace faceBefore = TextRenderer::face();
     int steps(const std::function<int()>& frame, int frames = 1)
     {
         int r = 0;
@@ -332,7 +335,18 @@ struct BlankRig : ShellRig {
 TEST(WhitespaceMenu, RootWindowsExtrasAndTheBulb)
 {
     BlankRig rig;
-    // The first frame with a save starts on CONTINUE, which answers at once.
+    // The menu's memory lives for the process: close what an earlier run left open.
+    rig.menu(0, 0, false, true, false);
+    rig.menu(0, 0, false, true, false);
+    ASSERT_FALSE(whitespace::windowOpen());
+    // The pointer moving onto CONTINUE selects it; it answers only with a save.
+    const float W = rig.cap.hud.width, H = rig.cap.hud.height;
+    const float ph = std::min(0.75f * W, 0.86f * H), pw = 4.0f * ph / 3.0f;
+    const float bw = std::clamp(0.2f * pw, 132.0f, 200.0f);
+    const glm::vec2 continueButton((W - pw) * 0.5f + 0.504f * pw, H - 44.0f - std::max(0.06f * H, 16.0f) + 22.0f);
+    rig.menu(0, 0, false, false, false, continueButton + glm::vec2(bw, 0.0f));
+    rig.menu(0, 0, false, false, false, continueButton);
+    EXPECT_TRUE(rig.heard("ws:CONTINUE"));
     EXPECT_EQ(rig.menu(0, 0, true, false, true), MenuAction::LoadWorld);
     EXPECT_EQ(rig.menu(0, 0, true, false, false), 0); // nothing without a save
     rig.menu(1, 0, false, false, false);                // OPTIONS
@@ -358,8 +372,6 @@ TEST(WhitespaceMenu, RootWindowsExtrasAndTheBulb)
     rig.menu(0, -1, false, false, false);
     EXPECT_EQ(rig.menu(0, 0, true, false, false), 0); // "? ? ?" is locked
     // Six clicks on the bulb unlock the last row.
-    const float W = rig.cap.hud.width, H = rig.cap.hud.height;
-    const float ph = std::min(0.75f * W, 0.86f * H), pw = 4.0f * ph / 3.0f;
     const float L = std::min(W - 48.0f, 0.62f * pw), ly = std::max(H - ph - 0.62f * L / 3.125f, 10.0f);
     const glm::vec2 bulb(W * 0.5f - L * 0.5f + 0.4353f * L, ly + 0.6066f * L / 3.125f);
     for (int i = 0; i < 6; ++i)
