@@ -78,7 +78,7 @@ void checkRollAndParse()
     CHECK(bootShellBit(BootShell::Whitespace) == 0);
 }
 
-void checkShuffle()
+void checkShellShuffle()
 {
     uint32_t shuffleHits[11] = {};
     uint64_t seed = 7;
@@ -171,7 +171,7 @@ void checkNamesSettingsAndRotation()
     }
 }
 
-void checkTextFitting()
+void checkShellTextFitting()
 {
     const std::string sample = "DEFAULT TO THIRD PERSON WHEN RAGDOLLED\nABCDEFGHIJKLMNOPQRSTUVWXYZ";
     for (float scale : {1.0f, 1.2f, 1.6f}) {
@@ -185,7 +185,7 @@ void checkTextFitting()
     }
 }
 
-void checkTitleCard()
+void checkHerocardTimeline()
 {
     CHECK(herocard::duration() > 4.0f && herocard::duration() < 8.0f);
     CHECK(herocard::musicStartTime() == 0.0f);
@@ -270,7 +270,7 @@ std::vector<glm::vec4> skinPalette()
             menukit::colCaret(),  menukit::colSelection(), menukit::colIcon(0.0f)};
 }
 
-void checkMenuLooks()
+void checkShellMenuLooks()
 {
     CHECK(menukit::skin() == menukit::Skin::Ribbonmenu);
     CHECK(!menukit::lightSkin());
@@ -305,7 +305,7 @@ void checkMenuLooks()
     CHECK(menukit::colBright().g > 0.85f && menukit::colBright().b < 0.20f);
 }
 
-void checkTonalRoles()
+void checkShellTonalRoles()
 {
     menukit::setSkin(menukit::Skin::Ribbonmenu);
     const ShellRole pairs[5][2] = {{ShellRole::Primary, ShellRole::OnPrimary},
@@ -331,7 +331,7 @@ void checkTonalRoles()
     CHECK(!menukit::lightBackground());
 }
 
-void checkHudAndSpring()
+void checkShellHudAndSpring()
 {
     HudRenderer layoutHud;
     layoutHud.begin(2560, 1440, 1280, 720);
@@ -365,7 +365,7 @@ void checkHudAndSpring()
     CHECK(selection != std::end(hotbarPasses) && text != std::end(hotbarPasses) && selection < text);
 }
 
-void checkMenuRows()
+void checkShellMenuRows()
 {
     Menus::Entry a[Menus::kMaxEntries + 2];
     Menus::Entry b[Menus::kMaxEntries + 2];
@@ -407,17 +407,17 @@ void testBootShells()
 {
     selftest::describe("boot shells: roll, parse, card + BIOS timelines");
     checkRollAndParse();
-    checkShuffle();
+    checkShellShuffle();
     checkShellTimelines();
     checkPixelFontTable();
     checkNamesSettingsAndRotation();
-    checkTextFitting();
-    checkTitleCard();
+    checkShellTextFitting();
+    checkHerocardTimeline();
     checkBootTimelines();
-    checkMenuLooks();
-    checkTonalRoles();
-    checkHudAndSpring();
-    checkMenuRows();
+    checkShellMenuLooks();
+    checkShellTonalRoles();
+    checkShellHudAndSpring();
+    checkShellMenuRows();
 }
 
 } // namespace tevak2

@@ -4,7 +4,7 @@ namespace tevak2 {
 
 namespace {
 
-uint64_t splitMix64(uint64_t seed)
+uint64_t shellSplitMix64(uint64_t seed)
 {
     uint64_t z = seed + 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -16,7 +16,7 @@ uint64_t splitMix64(uint64_t seed)
 
 BootShell rollBootShell(uint64_t seed)
 {
-    return static_cast<BootShell>((splitMix64(seed) & 7u) + 1u);
+    return static_cast<BootShell>((shellSplitMix64(seed) & 7u) + 1u);
 }
 
 BootShell shuffleBootShell(uint64_t seed)
@@ -39,7 +39,7 @@ BootShell automaticBootShell(uint8_t seen, uint64_t seed)
 {
     if (seen == 0xFF)
         return BootShell::Tonal3;
-    const uint64_t h = splitMix64(seed) & 7u;
+    const uint64_t h = shellSplitMix64(seed) & 7u;
     for (uint64_t k = 0; k < 8; ++k) {
         const uint64_t slot = (h + k) & 7u;
         if ((seen & (1u << slot)) == 0)

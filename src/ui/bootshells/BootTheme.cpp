@@ -13,54 +13,54 @@ struct ThemeCueRow {
     int count;
 };
 
-constexpr BootCue tone(float hz, float seconds, float volume)
+constexpr BootCue cueTone(float hz, float seconds, float volume)
 {
     return {false, hz, hz, seconds, volume};
 }
 
-constexpr BootCue sweep(float from, float to, float seconds, float volume)
+constexpr BootCue cueSweep(float from, float to, float seconds, float volume)
 {
     return {true, from, to, seconds, volume};
 }
 
 const ThemeCueRow kThemeCueRows[] = {
-    {BootShell::Ribbonmenu, 0, {sweep(65.41f, 130.81f, 3.2f, 0.022f), sweep(98.0f, 196.0f, 3.0f, 0.014f)}, 2},
-    {BootShell::Ribbonmenu, 1, {sweep(523.25f, 783.99f, 2.2f, 0.01f)}, 1},
-    {BootShell::Ribbonmenu, 2, {tone(392.0f, 2.2f, 0.03f), tone(587.33f, 2.0f, 0.02f), tone(783.99f, 1.8f, 0.012f)}, 3},
-    {BootShell::Tonal3, 0, {tone(659.25f, 0.18f, 0.016f), tone(783.99f, 0.18f, 0.012f)}, 2},
-    {BootShell::Tonal3, 1, {sweep(392.0f, 783.99f, 0.45f, 0.016f)}, 1},
-    {BootShell::Tonal3, 2, {tone(1046.5f, 0.9f, 0.018f), tone(1318.51f, 0.8f, 0.01f)}, 2},
-    {BootShell::Herocard, 0, {tone(87.31f, 0.62f, 0.075f), tone(174.61f, 0.44f, 0.048f), tone(1046.5f, 0.1f, 0.03f)}, 3},
-    {BootShell::Herocard, 1, {sweep(392.0f, 110.0f, 0.42f, 0.034f), tone(65.41f, 0.75f, 0.058f)}, 2},
-    {BootShell::Herocard, 2, {tone(523.25f, 0.55f, 0.026f), tone(784.0f, 0.7f, 0.017f)}, 2},
-    {BootShell::Herocard, 3, {sweep(220.0f, 55.0f, 0.7f, 0.022f)}, 1},
-    {BootShell::Portalverse, 0, {sweep(70.0f, 196.0f, 0.85f, 0.028f)}, 1},
-    {BootShell::Portalverse, 1, {tone(233.08f, 0.18f, 0.036f), tone(349.23f, 0.16f, 0.022f)}, 2},
-    {BootShell::Portalverse, 2, {tone(392.0f, 0.55f, 0.048f), tone(587.33f, 0.7f, 0.034f), tone(784.0f, 0.4f, 0.02f)}, 3},
-    {BootShell::Portalverse, 3, {sweep(659.25f, 110.0f, 0.8f, 0.02f)}, 1},
-    {BootShell::Orbital, 1, {sweep(130.81f, 196.0f, 2.1f, 0.016f)}, 1},
-    {BootShell::Orbital, 2, {tone(392.0f, 0.9f, 0.06f), tone(587.33f, 0.8f, 0.03f)}, 2},
-    {BootShell::Orbital, 3, {tone(493.88f, 0.95f, 0.056f), tone(739.99f, 0.85f, 0.028f)}, 2},
-    {BootShell::Orbital, 4, {tone(783.99f, 1.6f, 0.062f), tone(1174.66f, 1.4f, 0.03f), tone(391.99f, 1.8f, 0.034f)}, 3},
-    {BootShell::CubeBoot, 0, {sweep(73.42f, 110.0f, 2.2f, 0.016f)}, 1},
-    {BootShell::CubeBoot, 1, {tone(293.66f, 0.72f, 0.036f), tone(440.0f, 0.68f, 0.022f)}, 2},
-    {BootShell::CubeBoot, 2, {tone(587.33f, 0.82f, 0.04f), tone(880.0f, 0.76f, 0.02f)}, 2},
-    {BootShell::CubeBoot, 3, {sweep(220.0f, 659.25f, 1.15f, 0.024f)}, 1},
-    {BootShell::CubeBoot, 4, {tone(739.99f, 1.35f, 0.05f), tone(1108.73f, 1.2f, 0.026f), tone(1318.51f, 0.92f, 0.016f)}, 3},
-    {BootShell::Corvanel, 0, {tone(196.0f, 0.55f, 0.028f), tone(261.63f, 0.7f, 0.018f)}, 2},
-    {BootShell::Corvanel, 1, {tone(329.63f, 0.8f, 0.022f), tone(392.0f, 0.65f, 0.016f)}, 2},
-    {BootShell::Corvanel, 2, {sweep(261.63f, 130.81f, 0.55f, 0.018f)}, 1},
-    {BootShell::Whitespace, 0, {sweep(98.0f, 130.81f, 1.2f, 0.01f)}, 1},
-    {BootShell::Whitespace, 1, {tone(523.25f, 0.3f, 0.02f)}, 1},
-    {BootShell::Whitespace, 2, {tone(523.25f, 0.3f, 0.02f)}, 1},
-    {BootShell::Whitespace, 3, {tone(392.0f, 0.3f, 0.02f)}, 1},
-    {BootShell::Whitespace, 4, {tone(82.41f, 0.7f, 0.07f), tone(110.0f, 0.55f, 0.04f)}, 2},
-    {BootShell::Whitespace, 5, {tone(659.25f, 1.2f, 0.022f), tone(987.77f, 1.4f, 0.014f)}, 2},
-    {BootShell::FirstRun, 0, {sweep(174.61f, 349.23f, 7.8f, 0.018f), sweep(261.63f, 220.0f, 8.0f, 0.016f), sweep(523.25f, 783.99f, 7.2f, 0.012f)}, 3},
-    {BootShell::FirstRun, 1, {sweep(329.63f, 659.25f, 5.9f, 0.019f), sweep(493.88f, 987.77f, 5.6f, 0.014f)}, 2},
-    {BootShell::FirstRun, 2, {tone(659.25f, 0.8f, 0.03f), tone(987.77f, 1.1f, 0.021f)}, 2},
-    {BootShell::FirstRun, 3, {sweep(587.33f, 1174.66f, 2.2f, 0.026f), sweep(880.0f, 1760.0f, 2.5f, 0.016f)}, 2},
-    {BootShell::FirstRun, 4, {tone(1318.51f, 1.35f, 0.024f), tone(1975.53f, 1.65f, 0.014f)}, 2},
+    {BootShell::Ribbonmenu, 0, {cueSweep(65.41f, 130.81f, 3.2f, 0.022f), cueSweep(98.0f, 196.0f, 3.0f, 0.014f)}, 2},
+    {BootShell::Ribbonmenu, 1, {cueSweep(523.25f, 783.99f, 2.2f, 0.01f)}, 1},
+    {BootShell::Ribbonmenu, 2, {cueTone(392.0f, 2.2f, 0.03f), cueTone(587.33f, 2.0f, 0.02f), cueTone(783.99f, 1.8f, 0.012f)}, 3},
+    {BootShell::Tonal3, 0, {cueTone(659.25f, 0.18f, 0.016f), cueTone(783.99f, 0.18f, 0.012f)}, 2},
+    {BootShell::Tonal3, 1, {cueSweep(392.0f, 783.99f, 0.45f, 0.016f)}, 1},
+    {BootShell::Tonal3, 2, {cueTone(1046.5f, 0.9f, 0.018f), cueTone(1318.51f, 0.8f, 0.01f)}, 2},
+    {BootShell::Herocard, 0, {cueTone(87.31f, 0.62f, 0.075f), cueTone(174.61f, 0.44f, 0.048f), cueTone(1046.5f, 0.1f, 0.03f)}, 3},
+    {BootShell::Herocard, 1, {cueSweep(392.0f, 110.0f, 0.42f, 0.034f), cueTone(65.41f, 0.75f, 0.058f)}, 2},
+    {BootShell::Herocard, 2, {cueTone(523.25f, 0.55f, 0.026f), cueTone(784.0f, 0.7f, 0.017f)}, 2},
+    {BootShell::Herocard, 3, {cueSweep(220.0f, 55.0f, 0.7f, 0.022f)}, 1},
+    {BootShell::Portalverse, 0, {cueSweep(70.0f, 196.0f, 0.85f, 0.028f)}, 1},
+    {BootShell::Portalverse, 1, {cueTone(233.08f, 0.18f, 0.036f), cueTone(349.23f, 0.16f, 0.022f)}, 2},
+    {BootShell::Portalverse, 2, {cueTone(392.0f, 0.55f, 0.048f), cueTone(587.33f, 0.7f, 0.034f), cueTone(784.0f, 0.4f, 0.02f)}, 3},
+    {BootShell::Portalverse, 3, {cueSweep(659.25f, 110.0f, 0.8f, 0.02f)}, 1},
+    {BootShell::Orbital, 1, {cueSweep(130.81f, 196.0f, 2.1f, 0.016f)}, 1},
+    {BootShell::Orbital, 2, {cueTone(392.0f, 0.9f, 0.06f), cueTone(587.33f, 0.8f, 0.03f)}, 2},
+    {BootShell::Orbital, 3, {cueTone(493.88f, 0.95f, 0.056f), cueTone(739.99f, 0.85f, 0.028f)}, 2},
+    {BootShell::Orbital, 4, {cueTone(783.99f, 1.6f, 0.062f), cueTone(1174.66f, 1.4f, 0.03f), cueTone(391.99f, 1.8f, 0.034f)}, 3},
+    {BootShell::CubeBoot, 0, {cueSweep(73.42f, 110.0f, 2.2f, 0.016f)}, 1},
+    {BootShell::CubeBoot, 1, {cueTone(293.66f, 0.72f, 0.036f), cueTone(440.0f, 0.68f, 0.022f)}, 2},
+    {BootShell::CubeBoot, 2, {cueTone(587.33f, 0.82f, 0.04f), cueTone(880.0f, 0.76f, 0.02f)}, 2},
+    {BootShell::CubeBoot, 3, {cueSweep(220.0f, 659.25f, 1.15f, 0.024f)}, 1},
+    {BootShell::CubeBoot, 4, {cueTone(739.99f, 1.35f, 0.05f), cueTone(1108.73f, 1.2f, 0.026f), cueTone(1318.51f, 0.92f, 0.016f)}, 3},
+    {BootShell::Corvanel, 0, {cueTone(196.0f, 0.55f, 0.028f), cueTone(261.63f, 0.7f, 0.018f)}, 2},
+    {BootShell::Corvanel, 1, {cueTone(329.63f, 0.8f, 0.022f), cueTone(392.0f, 0.65f, 0.016f)}, 2},
+    {BootShell::Corvanel, 2, {cueSweep(261.63f, 130.81f, 0.55f, 0.018f)}, 1},
+    {BootShell::Whitespace, 0, {cueSweep(98.0f, 130.81f, 1.2f, 0.01f)}, 1},
+    {BootShell::Whitespace, 1, {cueTone(523.25f, 0.3f, 0.02f)}, 1},
+    {BootShell::Whitespace, 2, {cueTone(523.25f, 0.3f, 0.02f)}, 1},
+    {BootShell::Whitespace, 3, {cueTone(392.0f, 0.3f, 0.02f)}, 1},
+    {BootShell::Whitespace, 4, {cueTone(82.41f, 0.7f, 0.07f), cueTone(110.0f, 0.55f, 0.04f)}, 2},
+    {BootShell::Whitespace, 5, {cueTone(659.25f, 1.2f, 0.022f), cueTone(987.77f, 1.4f, 0.014f)}, 2},
+    {BootShell::FirstRun, 0, {cueSweep(174.61f, 349.23f, 7.8f, 0.018f), cueSweep(261.63f, 220.0f, 8.0f, 0.016f), cueSweep(523.25f, 783.99f, 7.2f, 0.012f)}, 3},
+    {BootShell::FirstRun, 1, {cueSweep(329.63f, 659.25f, 5.9f, 0.019f), cueSweep(493.88f, 987.77f, 5.6f, 0.014f)}, 2},
+    {BootShell::FirstRun, 2, {cueTone(659.25f, 0.8f, 0.03f), cueTone(987.77f, 1.1f, 0.021f)}, 2},
+    {BootShell::FirstRun, 3, {cueSweep(587.33f, 1174.66f, 2.2f, 0.026f), cueSweep(880.0f, 1760.0f, 2.5f, 0.016f)}, 2},
+    {BootShell::FirstRun, 4, {cueTone(1318.51f, 1.35f, 0.024f), cueTone(1975.53f, 1.65f, 0.014f)}, 2},
 };
 
 // The default opening counts strictly past its thresholds, unlike the themes.
@@ -80,7 +80,7 @@ int openingToneStep(float t)
 }
 
 // A value outside the themes reads as the ribbonmenu shell, as its name does.
-BootShell themed(BootShell shell)
+BootShell themedShell(BootShell shell)
 {
     const int v = static_cast<int>(shell);
     if ((v >= 1 && v <= 8) || v == 10)
@@ -92,7 +92,7 @@ BootShell themed(BootShell shell)
 
 bool bootHasTheme(BootShell shell)
 {
-    return themed(shell) != BootShell::FirstRun;
+    return themedShell(shell) != BootShell::FirstRun;
 }
 
 bool shellHasMenus(BootShell shell)
@@ -103,7 +103,7 @@ bool shellHasMenus(BootShell shell)
 
 float bootLength(BootShell shell)
 {
-    switch (themed(shell)) {
+    switch (themedShell(shell)) {
     case BootShell::Herocard: return herocard::duration();
     case BootShell::Orbital: return orbital::bootDuration();
     case BootShell::Portalverse: return portalverse::bootDuration();
@@ -118,7 +118,7 @@ float bootLength(BootShell shell)
 
 int bootToneStep(BootShell shell, float t)
 {
-    switch (themed(shell)) {
+    switch (themedShell(shell)) {
     case BootShell::Herocard: return herocard::toneStep(t);
     case BootShell::Orbital: return orbital::toneStep(t);
     case BootShell::Portalverse: return portalverse::toneStep(t);
@@ -133,7 +133,7 @@ int bootToneStep(BootShell shell, float t)
 
 BootCues bootCues(BootShell shell, int step)
 {
-    const BootShell key = themed(shell);
+    const BootShell key = themedShell(shell);
     for (const ThemeCueRow& row : kThemeCueRows) {
         if (row.shell == key && row.step == step)
             return BootCues(row.cues, row.cues + row.count);
@@ -143,7 +143,7 @@ BootCues bootCues(BootShell shell, int step)
 
 bool bootComplete(BootShell shell, float t)
 {
-    switch (themed(shell)) {
+    switch (themedShell(shell)) {
     case BootShell::Herocard: return herocard::frameAt(t).complete;
     case BootShell::FirstRun: return Menus::openingFrame(t).complete;
     default: return t >= bootLength(shell);
@@ -152,7 +152,7 @@ bool bootComplete(BootShell shell, float t)
 
 void drawBoot(HudRenderer& hud, BootShell shell, float t, bool reducedMotion)
 {
-    switch (themed(shell)) {
+    switch (themedShell(shell)) {
     case BootShell::Herocard: herocard::card(hud, t, "TEVAK 2"); break;
     case BootShell::Orbital: orbital::boot(hud, t); break;
     case BootShell::Portalverse: portalverse::boot(hud, t); break;
