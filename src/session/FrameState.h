@@ -20,7 +20,7 @@
 #include "net/Host.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
-#include "ui/bootshells/BootShells.h"
+#include "ui/bootshells/BootShellNames.h"
 #include "world/DimId.h"
 
 #include <glm/vec2.hpp>

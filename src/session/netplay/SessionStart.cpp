@@ -5,6 +5,7 @@
 #include "session/run/GameLoop.h"
 #include "session/netplay/SessionStart.h"
 #include "session/screens/TitleFlow.h"
+#include "ui/bootshells/BootShells.h"
 
 #include "session/sim/BlockDrops.h"
 #include "session/netplay/ClientChunks.h"
