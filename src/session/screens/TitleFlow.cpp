@@ -352,6 +352,9 @@ void mainMenuState(Session& s)
     beginMenuScreen(s, !themed);
     s.cues.tickAmbientChime(f.now, f.nextMenuTick);
     const bool padBack = s.input.padPressed(kPadB) || s.input.padPressed(kPadStart);
+    // Read before the menu runs: the Escape that closes a panel or window must not also quit.
+    const bool shellKeepsEscape =
+        f.runBootShell == BootShell::CubeBoot || orbital::panelOpen() || whitespace::windowOpen();
     const int action = shellMainMenu(s, s.worldPages.anyWorld, static_cast<float>(f.now), menuSideStep(s),
                                      menuRowStep(s), menuConfirm(s), menuBack(s),
                                      static_cast<float>(f.now - f.menuEntryTime));
@@ -360,8 +363,6 @@ void mainMenuState(Session& s)
     endMenuPage(s);
     mainMenuAction(s, action);
     // Escape belongs to the Cubeboot menu and to open panels and windows.
-    const bool shellKeepsEscape =
-        f.runBootShell == BootShell::CubeBoot || orbital::panelOpen() || whitespace::windowOpen();
     if (f.gameState == GameState::MainMenu && s.input.keyPressed(kKeyEscape) && !padBack && !shellKeepsEscape) {
         s.cues.playBackCue();
         s.window->setShouldClose(true);
