@@ -11,6 +11,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPackedChunkVertex", testPackedChunkVertex},
     {"testDynamicLighting", testDynamicLighting},
     {"testTextMetrics", testTextMetrics},
+    {"testBootShells", testBootShells},
     {"testReturningPlayerOpening", testReturningPlayerOpening},
     {"testCoords", testCoords},
     {"testWhitespaceHudDissolution", testWhitespaceHudDissolution},

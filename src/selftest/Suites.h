@@ -7,6 +7,7 @@ namespace tevak2 {
 void testPackedChunkVertex();
 void testDynamicLighting();
 void testTextMetrics();
+void testBootShells();
 void testReturningPlayerOpening();
 void testCoords();
 void testRegistries();

@@ -20,7 +20,7 @@
 #include "net/Host.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
-#include "ui/bootshells/BootShells.h"
+#include "ui/bootshells/BootShellNames.h"
 #include "world/DimId.h"
 
 #include <glm/vec2.hpp>
@@ -89,6 +89,14 @@ struct FrameState {
     double titleStartTime = 0.0;
     double noticeStartTime = -1.0;
     bool noticeFlag = false;
+    // The boot of the shell: its clock's start (a capture may start it earlier
+    // to show a later moment), the cue step last played, and whether the theme
+    // music already started under it.
+    bool bootStarted = false;
+    double bootStartTime = 0.0;
+    int32_t bootCueStep = -1;
+    bool bootMusicStarted = false;
+    int32_t menuNavFrame = 0; // the next frame of a scripted menu navigation check
     bool firstRun = false;
     int32_t lastJingleStep = -1;
     int32_t settingsReturnState = GameState::MainMenu;

@@ -92,6 +92,7 @@ inline int play(const std::function<void(Session&, Script&, int frame)>& agent,
     testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 4;
+    args.boot = "ribbonmenu"; // the scripts walk the default menus
     double clock = 100.0;
     int frame = 0;
     Script script;
@@ -126,7 +127,11 @@ inline void throughMainMenu(Session& s, Script& script, int32_t target, int& tri
     if (!script.idle())
         return;
     if (state == GameState::Title) {
-        script.key(kAnyKey);
+        // A key ends the notice; the boot after it ends on a click.
+        if (s.frame.noticeFlag)
+            script.key(kAnyKey);
+        else
+            script.mouse(0);
     } else if (state == GameState::MainMenu) {
         for (int i = 0; i < tries; ++i)
             script.key(kDown);

@@ -4,6 +4,8 @@
 
 #include "session/run/GameLoop.h"
 #include "session/netplay/SessionStart.h"
+#include "session/screens/TitleFlow.h"
+#include "ui/bootshells/BootShells.h"
 
 #include "session/sim/BlockDrops.h"
 #include "session/netplay/ClientChunks.h"
@@ -666,6 +668,7 @@ std::optional<int> startSession(Session& s)
     firstGameState(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
+    stageBootStartScreen(s);
     if (s.args.rain || s.args.tornado)
         stageRain(s.weather);
     if (auto status = startNetworkSession(s))

@@ -73,10 +73,10 @@ int shellPauseMenu(BootShell shell, UIContext& ui, HudRenderer& hud, Menus::Paus
                    float now, int step, bool select, float since)
 {
     switch (shell) {
-    case BootShell::Orbital: return orbital::pauseMenu(ui, hud, state, role, now, step, select, since);
-    case BootShell::CubeBoot: return cubeboot::pauseMenu(ui, hud, state, role, now, step, select, since);
-    case BootShell::Corvanel: return corvanel::pauseMenu(ui, hud, state, role, now, step, select, since);
-    case BootShell::Whitespace: return whitespace::pauseMenu(ui, hud, state, role, now, step, select, since);
+    case BootShell::Orbital: return orbital::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::CubeBoot: return cubeboot::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::Corvanel: return corvanel::pauseMenu(ui, hud, role, now, step, select, since);
+    case BootShell::Whitespace: return whitespace::pauseMenu(ui, hud, role, now, step, select, since);
     default: return Menus::pauseMenu(ui, hud, state, role, now, step, select, since);
     }
 }

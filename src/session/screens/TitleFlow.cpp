@@ -5,7 +5,9 @@
 #include "session/screens/JoinLoading.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/MenuCues.h"
+#include "session/screens/MenuNavigation.h"
 #include "session/screens/MenuPage.h"
+#include "session/run/Screenshots.h"
 #include "session/screens/MenuTones.h"
 #include "session/screens/OnlinePage.h"
 #include "session/hud/ModeGuide.h"
@@ -84,7 +86,52 @@ void beginMenuScreen(Session& s, bool worldBehind)
 void enterMainMenu(Session& s)
 {
     s.frame.gameState = GameState::MainMenu;
-    s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
+    if (!s.frame.bootMusicStarted)
+        s.audio.playMenuMusic(static_cast<int>(s.frame.runBootShell));
+    s.frame.bootMusicStarted = false;
+}
+
+void playBootCues(AudioManager& audio, const BootCues& cues)
+{
+    for (const BootCue& c : cues) {
+        if (c.sweep)
+            audio.playMenuSweep(c.fromHz, c.toHz, c.seconds, c.volume);
+        else
+            audio.playMenuTone(c.fromHz, c.seconds, c.volume);
+    }
+}
+
+// The shell's boot, a pure drawing of its clock; the cues play as their steps
+// fall due, and a click or the pad's first button skips to the menu.
+void bootState(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!f.bootStarted) {
+        f.bootStarted = true;
+        f.bootStartTime = f.now;
+        f.bootCueStep = -1;
+    }
+    const BootShell shell = f.runBootShell;
+    const float t = static_cast<float>(f.now - f.bootStartTime);
+    beginMenuScreen(s, false);
+    drawBoot(s.hud, shell, t, s.settings.reduceMenuMotion);
+    endMenuPage(s);
+    const int step = bootToneStep(shell, t);
+    if (step != f.bootCueStep && !capture(s)) {
+        playBootCues(s.audio, bootCues(shell, step));
+        f.bootCueStep = step;
+    }
+    if (shell == BootShell::Herocard && !capture(s) && !f.bootMusicStarted && t >= herocard::musicStartTime()) {
+        s.audio.playMenuMusic(static_cast<int>(shell));
+        f.bootMusicStarted = true;
+    }
+    const bool skipped = s.input.mousePressed(0) || s.input.padPressed(kPadA);
+    if (!bootComplete(shell, t) && !skipped)
+        return;
+    if (skipped)
+        s.input.consumeCurrentPresses();
+    s.cues.playEnterCue();
+    enterMainMenu(s);
 }
 
 // ---- Title ----
@@ -128,9 +175,7 @@ void titleState(Session& s)
         return;
     }
     endMenuPage(s);
-    // No boot animation yet: the title goes on to the main menu.
-    s.cues.playEnterCue();
-    enterMainMenu(s);
+    bootState(s);
 }
 
 // ---- Main menu ----
@@ -227,26 +272,97 @@ void mainMenuAction(Session& s, int action)
     }
 }
 
-void mainMenuState(Session& s)
+// One frame of the shell's own main menu, or of the default one.
+int shellMainMenu(Session& s, bool hasSave, float now, int side, int row, bool confirm, bool back, float entered)
 {
-    FrameState& f = s.frame;
-    beginMenuScreen(s, true);
-    s.cues.tickAmbientChime(f.now, f.nextMenuTick);
-    const int action = Menus::mainMenu(s.ui, s.hud, s.menus.main, s.worldPages.anyWorld, &s.titleBackground,
-                                       &s.dreamscape, static_cast<float>(f.now), menuSideStep(s), menuRowStep(s),
-                                       menuConfirm(s), static_cast<float>(f.now - f.menuEntryTime));
+    UIContext& ui = s.ui;
+    HudRenderer& hud = s.hud;
+    switch (s.frame.runBootShell) {
+    case BootShell::Orbital: return orbital::mainMenu(ui, hud, hasSave, now, side, row, confirm, entered, back);
+    case BootShell::CubeBoot: return cubeboot::mainMenu(ui, hud, hasSave, now, side, row, confirm, entered, back);
+    case BootShell::Corvanel: return corvanel::mainMenu(ui, hud, hasSave, now, side, row, confirm, entered);
+    case BootShell::Whitespace: return whitespace::mainMenu(ui, hud, hasSave, now, side, row, confirm, back, entered);
+    default:
+        return Menus::mainMenu(ui, hud, s.menus.main, hasSave, &s.titleBackground, &s.dreamscape, now, side, row,
+                               confirm, entered);
+    }
+}
+
+void drawDefaultMenuExtras(Session& s)
+{
     const float bottom = s.hud.height - 70.0f;
     centredText(s, bottom, 1.0f, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f), "WARNING: DO NOT EMBELLISH!");
     if (s.ui.button(s.hud.width - 220.0f, bottom - 8.0f, 200.0f, 34.0f, "REPORT BUGS HERE")) {
         s.cues.playConfirmCue();
         openBugReport();
     }
+}
+
+std::string navShotPath(const std::string& screenshot, int frame)
+{
+    std::string stem = screenshot;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0)
+        stem.resize(stem.size() - 4);
+    return stem + "-" + std::to_string(frame) + ".png";
+}
+
+// One scripted frame of a navigation check: the script's keys and an off-screen
+// pointer replace live input, on a fixed clock and without a save, and the
+// menu's answer is checked instead of acted on.
+void navigationFrame(Session& s, const MenuNavScript& nav)
+{
+    FrameState& f = s.frame;
+    const int k = f.menuNavFrame;
+    const MenuNavStep& step = nav.steps[k];
+    beginMenuScreen(s, false);
+    s.ui.begin(&s.hud, {step.pointerX, step.pointerY}, false, false, static_cast<float>(f.now));
+    const float clock = 100.0f + 0.1f * static_cast<float>(k);
+    const int action =
+        shellMainMenu(s, false, clock, step.side, step.row, step.select, step.back, 2.0f + 0.1f * static_cast<float>(k));
+    endMenuPage(s);
+    const int view = shellOpenView(nav.shell);
+    const bool fail = action != step.expectedAction || view != step.expectedView;
+    if (fail)
+        ++f.menuCheckFailures[static_cast<size_t>(nav.failureSlot)];
+    logInfo("%s", menuNavLine(nav, k, action, view, fail).c_str());
+    if (!writeScreenshot(*s.device, navShotPath(s.args.screenshot, k), s.window->fbWidth, s.window->fbHeight))
+        logWarn("menu check: could not write the frame %d screenshot", k);
+    ++f.menuNavFrame;
+    if (nav.failureSlot == 2 && f.menuNavFrame == nav.count) {
+        logInfo("Extras navigation: TEVAK 8 action=%d expected=%d", action, step.expectedAction);
+        f.extrasCheckFinished = true;
+    }
+}
+
+void mainMenuState(Session& s)
+{
+    FrameState& f = s.frame;
+    const MenuNavScript* nav = capture(s) ? menuNavScript(s.args.menu) : nullptr;
+    if (nav != nullptr) {
+        if (f.menuNavFrame < nav->count) {
+            navigationFrame(s, *nav);
+        } else {
+            beginMenuScreen(s, false);
+            shellMainMenu(s, false, 100.0f + 0.1f * static_cast<float>(nav->count), 0, 0, false, false, 3.0f);
+            endMenuPage(s);
+        }
+        return;
+    }
+    const bool themed = shellHasMenus(f.runBootShell);
+    beginMenuScreen(s, !themed);
+    s.cues.tickAmbientChime(f.now, f.nextMenuTick);
+    const bool padBack = s.input.padPressed(kPadB) || s.input.padPressed(kPadStart);
+    // Read before the menu runs: the Escape that closes a panel or window must not also quit.
+    const bool shellKeepsEscape =
+        f.runBootShell == BootShell::CubeBoot || orbital::panelOpen() || whitespace::windowOpen();
+    const int action = shellMainMenu(s, s.worldPages.anyWorld, static_cast<float>(f.now), menuSideStep(s),
+                                     menuRowStep(s), menuConfirm(s), menuBack(s),
+                                     static_cast<float>(f.now - f.menuEntryTime));
+    if (!themed)
+        drawDefaultMenuExtras(s);
     endMenuPage(s);
     mainMenuAction(s, action);
     // Escape belongs to the Cubeboot menu and to open panels and windows.
-    const bool padBack = s.input.padPressed(kPadB) || s.input.padPressed(kPadStart);
-    const bool shellKeepsEscape =
-        f.runBootShell == BootShell::CubeBoot || orbital::panelOpen() || whitespace::windowOpen();
     if (f.gameState == GameState::MainMenu && s.input.keyPressed(kKeyEscape) && !padBack && !shellKeepsEscape) {
         s.cues.playBackCue();
         s.window->setShouldClose(true);
@@ -466,7 +582,56 @@ void noteStateChange(Session& s)
     }
 }
 
+struct BootStartScreen {
+    const char* menu;
+    BootShell shell;
+    float seconds; // how far into the boot the capture starts
+};
+
+const BootStartScreen kBootStartScreens[] = {
+    {"opening", BootShell::FirstRun, 7.65f},     {"opening-write", BootShell::FirstRun, 3.35f},
+    {"opening-spiral", BootShell::FirstRun, 6.15f}, {"ribbonboot", BootShell::Ribbonmenu, 2.2f},
+    {"ribbonboot-warning", BootShell::Ribbonmenu, 5.6f}, {"mdboot", BootShell::Tonal3, 1.4f},
+    {"mdboot-open", BootShell::Tonal3, 3.7f},    {"herocard", BootShell::Herocard, 2.6f},
+    {"herocard-slam", BootShell::Herocard, 0.46f}, {"dcboot", BootShell::Orbital, 3.6f},
+    {"dcboot-swirl", BootShell::Orbital, 1.7f},  {"rmboot", BootShell::Portalverse, 25.4f},
+    {"rmboot-portal", BootShell::Portalverse, 1.1f}, {"rmboot-cut", BootShell::Portalverse, 8.2f},
+    {"rmboot-chase", BootShell::Portalverse, 0.55f}, {"gcboot", BootShell::CubeBoot, 3.92f},
+    {"gcboot-build", BootShell::CubeBoot, 1.72f}, {"mcboot", BootShell::Corvanel, 1.0f},
+    {"wsboot", BootShell::Whitespace, 3.4f},     {"wsboot-voxels", BootShell::Whitespace, 6.7f},
+};
+
+void useShell(Session& s, BootShell shell)
+{
+    s.frame.runBootShell = shell;
+    s.frame.firstRun = shell == BootShell::FirstRun;
+    menukit::setSkin(menukit::skinForBootShell(static_cast<int>(shell)));
+}
+
 } // namespace
+
+void stageBootStartScreen(Session& s)
+{
+    FrameState& f = s.frame;
+    for (const BootStartScreen& screen : kBootStartScreens) {
+        if (s.args.menu == screen.menu) {
+            useShell(s, screen.shell);
+            f.gameState = GameState::Title;
+            f.noticeFlag = false;
+            f.bootStartTime = s.clock() - static_cast<double>(screen.seconds);
+            f.bootStarted = true;
+            return;
+        }
+    }
+    if (const MenuNavScript* nav = menuNavScript(s.args.menu)) {
+        useShell(s, nav->shell);
+        f.gameState = GameState::MainMenu;
+        f.noticeFlag = false;
+    } else if (s.args.menu == "main") {
+        f.gameState = GameState::MainMenu;
+        f.noticeFlag = false;
+    }
+}
 
 bool menuDispatch(Session& s)
 {

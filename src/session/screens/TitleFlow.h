@@ -13,6 +13,10 @@ namespace tevak2 {
 class HudRenderer;
 struct Session;
 
+// A "--menu" start screen of the title flow: a boot name starts that shell's
+// boot the table's seconds in, a navigation check or "main" opens the main menu.
+void stageBootStartScreen(Session& s);
+
 // True when the pass goes on to the world stages (playing, paused, dead).
 bool menuDispatch(Session& s);
 

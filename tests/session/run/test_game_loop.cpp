@@ -296,6 +296,8 @@ TEST_F(GameLoop, NoticeThenMainMenuThenQuitOnScriptedKeys)
         s.input.scripted.keys.fill(0);
         const bool anyKey = frame == 30 || frame == 60;
         s.input.scripted.keys[65] = anyKey ? 1 : 0;
+        s.input.scripted.mouse.fill(0);
+        s.input.scripted.mouse[0] = frame == 64 ? 1 : 0; // skips the boot after the notice
         s.input.scripted.keys[256] = frame == 100 ? 1 : 0;
     };
     // The notice and the main menu as a player sees them, beside the test program.
@@ -317,7 +319,8 @@ TEST_F(GameLoop, NoticeThenMainMenuThenQuitOnScriptedKeys)
     EXPECT_TRUE(noticeAtHalfSecond) << "a key within 0.7 s must not end the notice";
     ASSERT_GE(states.size(), 101u);
     EXPECT_EQ(states[59], GameState::Title);
-    EXPECT_EQ(states[70], GameState::MainMenu) << "the key after 0.7 s ends the notice and the title";
+    EXPECT_EQ(states[62], GameState::Title) << "the boot follows the notice; a key does not skip it";
+    EXPECT_EQ(states[70], GameState::MainMenu) << "the key after 0.7 s ends the notice, the click the boot";
     EXPECT_EQ(states.size(), 101u) << "Escape on the main menu closes the window";
     // An interactive run counts its launch and saves the settings.
     EXPECT_TRUE(fs::exists(home / "Library/Application Support/Tevak2/settings.cfg"));

@@ -1018,6 +1018,7 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
     testsupport::usePlayWindow(args);
     args.vsync = false;
     args.rd = 3;
+    args.boot = "ribbonmenu"; // the script walks the default menu
     double clock = 10.0;
     int pass = 0;
     TutorialScript ts;

@@ -434,7 +434,7 @@ TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
         args.rd = 3;
         double clock = 10.0;
         int pass = 0;
-        bool noticeShown = false, noticeGone = false;
+        bool noticeShown = false, noticeGone = false, bootAfter = false;
         int32_t stateAfter = -1;
         std::vector<PathKeyPress> keys;
         LoopDriver driver;
@@ -453,6 +453,8 @@ TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
             }
             if (c.key == 0 && pass >= 90 && pass < 90 + c.hold)
                 in.scripted.mouse[0] = 1;
+            if (pass == 181) // a later click ends the boot
+                in.scripted.mouse[0] = 1;
             pathApplyKeys(in, keys, pass);
         };
         driver.afterFrame = [&](Session& s) {
@@ -462,7 +464,9 @@ TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
                 noticeShown = s.frame.gameState == GameState::Title && s.frame.noticeFlag;
             if (pass == 92)
                 noticeGone = !s.frame.noticeFlag;
-            if (pass == 180) {
+            if (pass == 180)
+                bootAfter = s.frame.gameState == GameState::Title && s.frame.bootStarted;
+            if (pass == 190) {
                 stateAfter = s.frame.gameState;
                 if (c.key == kPathEnter && c.hold == 6)
                     pathShot(s, "play_path_after_notice.png");
@@ -472,7 +476,8 @@ TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
         EXPECT_EQ(runGame(args, driver), 0);
         EXPECT_TRUE(noticeShown) << "a first start shows the notice";
         EXPECT_TRUE(noticeGone) << "a press dismisses it";
-        EXPECT_EQ(stateAfter, GameState::MainMenu) << "the same press opens nothing on the main menu";
+        EXPECT_TRUE(bootAfter) << "the same press does not skip the boot that follows";
+        EXPECT_EQ(stateAfter, GameState::MainMenu) << "a later click ends the boot at the main menu";
     }
 }
 

@@ -1,0 +1,428 @@
+// The start-up shells: the choice functions at their fixed points, the cue
+// tables against each theme's timeline, the wordmark font, the cube projection,
+// the boot drawings at moments that show their phases, and the four themed
+// menus driven by keys and pointer as the main loop drives them.
+
+#include "support/MenuRig.h"
+#include "ui/MenuKit.h"
+#include "ui/Menus.h"
+#include "ui/bootshells/BootShells.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace tevak2;
+using uitest::kAway;
+using uitest::MenuRig;
+
+namespace {
+
+TEST(BootShellChoice, FixedPointsOfTheRollShuffleAndRotation)
+{
+    EXPECT_EQ(rollBootShell(0), BootShell::FirstRun);
+    EXPECT_EQ(automaticBootShell(0, 0), BootShell::FirstRun);
+    EXPECT_EQ(shuffleBootShell(0), BootShell::Herocard);
+    EXPECT_EQ(automaticBootShell(0xFF, 991), BootShell::Tonal3);
+    EXPECT_EQ(bootShellBit(BootShell::FirstRun), 0x80);
+    for (int v : {0, 9, 10, 11, 255})
+        EXPECT_EQ(bootShellBit(static_cast<BootShell>(v)), 0) << v;
+    // One clear slot is always found, however the scan starts.
+    for (int missing = 0; missing < 8; ++missing)
+        for (uint64_t seed : {0ull, 1ull, 991ull, ~0ull})
+            EXPECT_EQ(automaticBootShell(static_cast<uint8_t>(0xFF & ~(1u << missing)), seed),
+                      static_cast<BootShell>(missing + 1));
+}
+
+TEST(BootShellCues, EveryStepATimelineReachesHasItsSounds)
+{
+    struct CueCase {
+        BootShell shell;
+        int silentStep; // -1 none
+    };
+    for (const CueCase& c : {CueCase{BootShell::Ribbonmenu, -1}, CueCase{BootShell::Herocard, -1},
+                             CueCase{BootShell::Orbital, 0}, CueCase{BootShell::Portalverse, -1},
+                             CueCase{BootShell::Tonal3, -1}, CueCase{BootShell::CubeBoot, -1},
+                             CueCase{BootShell::Corvanel, -1}, CueCase{BootShell::Whitespace, -1},
+                             CueCase{BootShell::FirstRun, -1}}) {
+        const int last = bootToneStep(c.shell, bootLength(c.shell));
+        EXPECT_GE(last, 2) << static_cast<int>(c.shell);
+        for (int step = 0; step <= last; ++step)
+            EXPECT_EQ(bootCues(c.shell, step).empty(), step == c.silentStep) << static_cast<int>(c.shell) << ":" << step;
+        EXPECT_TRUE(bootCues(c.shell, last + 1).empty());
+        EXPECT_TRUE(bootCues(c.shell, -1).empty());
+    }
+    // The default opening passes a threshold only once past it; the themes on it.
+    EXPECT_EQ(bootToneStep(BootShell::FirstRun, 0.68f), -1);
+    EXPECT_EQ(bootToneStep(BootShell::FirstRun, 0.69f), 0);
+    EXPECT_EQ(bootToneStep(BootShell::CubeBoot, 0.46f), 0);
+    EXPECT_EQ(orbital::toneStep(2.7199998f), 2);
+    EXPECT_EQ(orbital::toneStep(2.7199996f), 1);
+    const BootCues sweep = bootCues(BootShell::Ribbonmenu, 0);
+    ASSERT_EQ(sweep.size(), 2u);
+    EXPECT_TRUE(sweep[0].sweep);
+    EXPECT_FLOAT_EQ(sweep[0].toHz, 130.81f);
+    // A value outside the table boots as the ribbonmenu shell does.
+    EXPECT_FLOAT_EQ(bootLength(static_cast<BootShell>(0)), ribbonmenu::bootDuration());
+    EXPECT_TRUE(bootComplete(BootShell::Herocard, herocard::duration()));
+    EXPECT_FALSE(bootComplete(BootShell::FirstRun, 10.6f));
+    EXPECT_TRUE(bootComplete(BootShell::FirstRun, 10.65f));
+}
+
+TEST(BootShellWordmark, LayoutWidthsAndLetterCase)
+{
+    EXPECT_EQ(herocard::wordmarkLayoutWidth("TEVAK 2"), 6 * 48 + 24 - 8);
+    EXPECT_EQ(herocard::wordmarkLayoutWidth("tevak 2"), herocard::wordmarkLayoutWidth("TEVAK 2"));
+    EXPECT_EQ(herocard::wordmarkLayoutWidth("T~E"), 48 + 24 + 40);
+    EXPECT_EQ(herocard::wordmarkLayoutWidth(""), 1);
+    EXPECT_EQ(herocard::wordmarkLayoutWidth("\xC3\xA9"), 48);
+    EXPECT_FLOAT_EQ(herocard::wordmarkCapHeight("tevak 2", 600.0f), herocard::wordmarkCapHeight("TEVAK 2", 600.0f));
+}
+
+TEST(BootShellWordmark, DrawsTheSameRunsForLowerCaseAndNothingWhenEmpty)
+{
+    uitest::CaptureHud cap;
+    herocard::wordmark(cap.hud, "TEVAK 2", 640, 300, 700, glm::vec4(1.0f));
+    const std::vector<uitest::Shape> upper = cap.take();
+    herocard::wordmark(cap.hud, "tevak 2", 640, 300, 700, glm::vec4(1.0f));
+    const std::vector<uitest::Shape> lower = cap.take();
+    ASSERT_GT(upper.size(), 100u);
+    ASSERT_EQ(upper.size(), lower.size());
+    EXPECT_EQ(upper.front().verts, lower.front().verts);
+    // Every run stays inside the wordmark's box.
+    for (const uitest::Shape& s : upper) {
+        EXPECT_GE(s.x0, 640 - 0.56f * 700 - 0.01f);
+        EXPECT_LE(s.x1, 640 + 0.56f * 700 + 3.0f);
+    }
+    herocard::wordmark(cap.hud, "   ", 640, 300, 700, glm::vec4(1.0f));
+    herocard::wordmark(cap.hud, "TEVAK", 640, 300, 1.0f, glm::vec4(1.0f));
+    EXPECT_TRUE(cap.take().empty());
+}
+
+TEST(BootShellCube, ProjectionFacingDepthAndEdgeGrowth)
+{
+    const cubeboot::CubeFrame f = cubeboot::projectCube({0.0f, 0.0f}, 2.65f, 0.0f, 0.0f);
+    EXPECT_NEAR(f.screen[6].x, 1.0f, 1e-5f);
+    EXPECT_NEAR(f.screen[6].y, 1.0f, 1e-5f);
+    EXPECT_NEAR(f.screen[0].x, -2.65f / 4.65f, 1e-5f);
+    EXPECT_NEAR(f.screen[0].y, -2.65f / 4.65f, 1e-5f);
+    EXPECT_NEAR(f.facing[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(f.facing[0], -1.0f, 1e-5f);
+    EXPECT_NEAR(f.depth[1], 1.0f, 1e-5f);
+    EXPECT_NEAR(f.depth[0], -1.0f, 1e-5f);
+    for (int side = 2; side < 6; ++side)
+        EXPECT_NEAR(f.depth[side], 0.0f, 1e-5f) << side;
+    const std::pair<float, int> growth[] = {{0.0f, 0}, {1.0f, 12}, {0.5f, 6}, {0.45f, 6}, {0.01f, 1}};
+    for (const auto& [p, edges] : growth)
+        EXPECT_EQ(cubeboot::cubeEdgesStarted(p), edges) << p;
+}
+
+TEST(BootShellDrawings, PhasesShowWhatTheirMomentsHold)
+{
+    uitest::KitGuard guard;
+    uitest::CaptureHud cap;
+    auto texts = [&](auto draw) {
+        draw();
+        int n = 0;
+        for (const uitest::Shape& s : cap.take())
+            n += s.is("hud_text") ? 1 : 0;
+        return n;
+    };
+    auto shapes = [&](auto draw) {
+        draw();
+        return cap.take().size();
+    };
+    // Plain black before each theme's first light, a filled frame once it shows.
+    EXPECT_EQ(shapes([&] { ribbonmenu::boot(cap.hud, 0.0f); }), 1u);
+    EXPECT_EQ(shapes([&] { herocard::card(cap.hud, 0.2f, "TEVAK 2"); }), 1u);
+    EXPECT_EQ(shapes([&] { orbital::boot(cap.hud, 0.1f); }), 1u);
+    EXPECT_EQ(shapes([&] { corvanel::boot(cap.hud, 0.1f); }), 1u);
+    EXPECT_EQ(shapes([&] { corvanel::boot(cap.hud, 2.6f); }), 1u);
+    EXPECT_EQ(shapes([&] { whitespace::boot(cap.hud, 0.3f); }), 1u);
+    EXPECT_EQ(texts([&] { ribbonmenu::boot(cap.hud, 2.2f); }), 1);  // the logo text
+    EXPECT_EQ(texts([&] { ribbonmenu::boot(cap.hud, 5.6f); }), 1);  // the warning
+    EXPECT_EQ(texts([&] { herocard::card(cap.hud, 2.0f, "TEVAK 2"); }), 2); // the credit lines
+    EXPECT_EQ(texts([&] { portalverse::boot(cap.hud, 8.2f); }), 1); // the caption
+    EXPECT_EQ(texts([&] { portalverse::boot(cap.hud, 25.4f); }), 6); // shadows, title, subtitle
+    EXPECT_EQ(texts([&] { cubeboot::boot(cap.hud, 3.0f, false); }), 0);
+    EXPECT_EQ(texts([&] { cubeboot::boot(cap.hud, 0.5f, true); }), 2); // reduced motion titles at once
+    // The corvanel boot restores the face it found.
+    TextRenderer::setFace(TextFace::Tevak);
+    corvanel::boot(cap.hud, 1.0f);
+    cap.take();
+    EXPECT_EQ(TextRenderer::face(), TextFace::Tevak);
+    TextRenderer::setFace(TextFace::Sans);
+    // The material dots stand on one line with reduced motion.
+    menukit::configureTonal3(true, 0, true);
+    material::boot(cap.hud, 1.2f);
+    auto dotsBand = [&] {
+        float top = 1e9f, bottom = -1e9f;
+        for (const uitest::Shape& s : cap.take()) {
+            if (s.w() < 100.0f) {
+                top = std::min(top, s.y0);
+                bottom = std::max(bottom, s.y1);
+            }
+        }
+        return bottom - top;
+    };
+    const float dot = 2.0f * 0.022f * cap.hud.height;
+    EXPECT_LT(dotsBand(), dot + 0.5f);
+    menukit::configureTonal3(true, 0, false);
+    material::boot(cap.hud, 1.2f);
+    EXPECT_GT(dotsBand(), dot + 5.0f); // they hop without it
+}
+
+struct ShellRig : MenuRig {
+    // The whitespace menus leave their own face selected, as the main loop keeps it.
+    ~ShellRig() { TextRenderer::setFace(faceBefore); }
+    TextFace faceBefore = TextRenderer::face();
+    int steps(const std::function<int()>& frame, int frames = 1)
+    {
+        int r = 0;
+        for (int i = 0; i < frames; ++i) {
+            begin();
+            r = frame();
+        }
+        return r;
+    }
+};
+
+TEST(CubeBootMenu, DirectionsListsAndBack)
+{
+    ShellRig rig;
+    auto menu = [&](int h, int v, bool accept, bool back) {
+        rig.begin();
+        return cubeboot::mainMenu(rig.ui, rig.cap.hud, false, rig.now, h, v, accept, 0.0f, back);
+    };
+    EXPECT_EQ(menu(0, 0, false, true), 0);
+    EXPECT_EQ(cubeboot::openScreen(), -1);
+    struct DirectionCase {
+        int h, v, screen;
+    };
+    for (const DirectionCase& c : {DirectionCase{1, 0, 2}, DirectionCase{-1, 0, 1}, DirectionCase{0, -1, 0},
+                                   DirectionCase{0, 1, 3}}) {
+        EXPECT_EQ(menu(c.h, c.v, false, false), 0);
+        EXPECT_EQ(cubeboot::openScreen(), c.screen);
+        menu(0, 0, false, true);
+    }
+    // Without a save Down skips the disabled Continue row.
+    menu(0, -1, false, false);
+    menu(0, 1, false, false);
+    EXPECT_EQ(menu(0, 0, true, false), 5);
+    menu(0, 0, false, true);
+    menu(-1, 0, false, false);
+    menu(0, -1, false, false);
+    EXPECT_EQ(menu(0, 0, true, false), 9); // Up from the first row wraps to Power off
+    menu(0, 0, false, true);
+    menu(0, 1, false, false);
+    EXPECT_EQ(menu(0, 0, true, false), 0); // Slot A is disabled without a save
+    menu(0, 1, false, false);
+    EXPECT_EQ(menu(0, 0, true, false), 1);
+    menu(0, 0, false, true);
+    // More games opens its own screen; back returns to the home, not to Game Play.
+    menu(0, -1, false, false);
+    menu(0, -1, false, false);
+    EXPECT_EQ(menu(0, 0, true, false), 0);
+    EXPECT_EQ(cubeboot::openScreen(), 4);
+    EXPECT_EQ(menu(0, 0, true, false), 16);
+    menu(0, 0, false, true);
+    EXPECT_EQ(cubeboot::openScreen(), -1);
+}
+
+TEST(CubeBootMenu, PauseSkipsTheDisabledHostingRow)
+{
+    ShellRig rig;
+    auto pause = [&](int step, bool accept) {
+        rig.begin();
+        return cubeboot::pauseMenu(rig.ui, rig.cap.hud, 1, rig.now, step, accept, 1.0f);
+    };
+    for (int i = 0; i < 8 && !rig.heard("cubepause:item:3"); ++i)
+        pause(1, false);
+    ASSERT_TRUE(rig.heard("cubepause:item:3"));
+    pause(1, false);
+    EXPECT_EQ(pause(0, true), MenuAction::QuitToMenu);
+}
+
+struct OrbitalRig : ShellRig {
+    int menu(int a, int b, bool confirm, bool back, bool save = false)
+    {
+        begin();
+        return orbital::mainMenu(ui, cap.hud, save, now, a, b, confirm, 5.0f, back);
+    }
+    void closeAll()
+    {
+        for (int i = 0; i < 3 && orbital::panelOpen(); ++i)
+            menu(0, 0, false, true);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+            menu(0, 0, false, false);
+    }
+};
+
+TEST(OrbitalMenu, PanelsMusicAndExtras)
+{
+    OrbitalRig rig;
+    EXPECT_EQ(orbital::pickedTrack(), -1);
+    rig.closeAll();
+    // The selected icon starts at Play; a vertical step moves to Music.
+    EXPECT_EQ(rig.menu(0, 1, false, false), 0);
+    EXPECT_EQ(rig.menu(0, 0, true, false), 0);
+    EXPECT_EQ(orbital::openPanel(), 2);
+    rig.settle();
+    EXPECT_EQ(rig.menu(0, 0, true, false), 26); // STOP, the only row without tracks
+    EXPECT_EQ(orbital::pickedTrack(), -1);
+    rig.closeAll();
+    orbital::setTracks({"01  First", "02  Second"});
+    rig.menu(0, 0, true, false);
+    rig.settle();
+    rig.menu(0, 1, false, false);
+    EXPECT_EQ(rig.menu(0, 0, true, false), 26);
+    EXPECT_EQ(orbital::pickedTrack(), 0);
+    rig.hovers.clear();
+    rig.menu(0, 1, false, false);
+    EXPECT_TRUE(rig.heard("dc:row:2"));
+    rig.closeAll();
+    // Settings -> EXTRAS opens a panel and answers nothing; back returns to Settings.
+    rig.menu(1, 0, false, false);
+    rig.menu(0, 0, true, false);
+    EXPECT_EQ(orbital::openPanel(), 3);
+    rig.settle();
+    for (int i = 0; i < 3; ++i)
+        rig.menu(0, 1, false, false);
+    EXPECT_EQ(rig.menu(0, 0, true, false), 0);
+    EXPECT_EQ(orbital::openPanel(), 4);
+    rig.settle();
+    rig.menu(0, -1, false, false);
+    EXPECT_EQ(rig.menu(0, 0, true, false), 19);
+    rig.menu(0, 0, false, true);
+    EXPECT_EQ(orbital::openPanel(), 3);
+    rig.closeAll();
+    EXPECT_FALSE(orbital::panelOpen());
+    orbital::setTracks({});
+}
+
+TEST(OrbitalMenu, ContinueIsDimmedWithoutASaveButFileStillAnswers)
+{
+    OrbitalRig rig;
+    rig.closeAll();
+    const float W = rig.cap.hud.width, H = rig.cap.hud.height;
+    const float F = std::min(0.13f * H, 96.0f), off = std::min(0.15f * W, 250.0f);
+    const float y = 0.33f * H - 0.15f * F;
+    const glm::vec2 play(W * 0.5f - off - 0.15f * F, y), file(W * 0.5f + off - 0.15f * F, y);
+    rig.begin(file, true);
+    EXPECT_EQ(orbital::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 5.0f, false), MenuAction::LoadWorld);
+    EXPECT_FALSE(orbital::panelOpen());
+    rig.begin(play, true);
+    orbital::mainMenu(rig.ui, rig.cap.hud, false, rig.now, 0, 0, false, 5.0f, false);
+    EXPECT_EQ(orbital::openPanel(), 1);
+    rig.settle();
+    EXPECT_EQ(rig.menu(0, 0, true, false), 0); // CONTINUE, disabled
+    EXPECT_EQ(rig.menu(0, 0, true, false, true), MenuAction::LoadWorld);
+    rig.closeAll();
+}
+
+struct BlankRig : ShellRig {
+    int menu(int h, int v, bool accept, bool back, bool save, glm::vec2 mouse = kAway, bool click = false)
+    {
+        begin(mouse, click);
+        return whitespace::mainMenu(ui, cap.hud, save, now, h, v, accept, back, 5.0f);
+    }
+};
+
+TEST(WhitespaceMenu, RootWindowsExtrasAndTheBulb)
+{
+    BlankRig rig;
+    // The menu's memory lives for the process: close what an earlier run left open.
+    rig.menu(0, 0, false, true, false);
+    rig.menu(0, 0, false, true, false);
+    ASSERT_FALSE(whitespace::windowOpen());
+    // The pointer moving onto CONTINUE selects it; it answers only with a save.
+    const float W = rig.cap.hud.width, H = rig.cap.hud.height;
+    const float ph = std::min(0.75f * W, 0.86f * H), pw = 4.0f * ph / 3.0f;
+    const float bw = std::clamp(0.2f * pw, 132.0f, 200.0f);
+    const glm::vec2 continueButton((W - pw) * 0.5f + 0.504f * pw, H - 44.0f - std::max(0.06f * H, 16.0f) + 22.0f);
+    rig.menu(0, 0, false, false, false, continueButton + glm::vec2(bw, 0.0f));
+    rig.menu(0, 0, false, false, false, continueButton);
+    EXPECT_TRUE(rig.heard("ws:CONTINUE"));
+    EXPECT_EQ(rig.menu(0, 0, true, false, true), MenuAction::LoadWorld);
+    EXPECT_EQ(rig.menu(0, 0, true, false, false), 0); // nothing without a save
+    rig.menu(1, 0, false, false, false);                // OPTIONS
+    rig.menu(1, 0, false, false, false);                // wraps to NEW GAME
+    rig.menu(0, 0, true, false, false);
+    EXPECT_EQ(whitespace::openWindow(), 1);
+    rig.menu(0, 1, false, false, false);
+    EXPECT_EQ(rig.menu(0, 0, true, false, false), 5);
+    rig.menu(-1, 0, false, false, false); // closes the window, selects OPTIONS
+    EXPECT_FALSE(whitespace::windowOpen());
+    rig.menu(0, 0, true, false, false);
+    EXPECT_EQ(whitespace::openWindow(), 2);
+    rig.menu(1, 0, false, false, false); // Right closes it and selects NEW GAME
+    EXPECT_FALSE(whitespace::windowOpen());
+    rig.menu(-1, 0, false, false, false);
+    rig.menu(0, 0, true, false, false);
+    for (int i = 0; i < 3; ++i)
+        rig.menu(0, 1, false, false, false);
+    rig.menu(0, 0, true, false, false);
+    EXPECT_EQ(whitespace::openWindow(), 3);
+    rig.menu(1, 0, false, false, false); // Right does nothing in the extras window
+    EXPECT_EQ(whitespace::openWindow(), 3);
+    rig.menu(0, -1, false, false, false);
+    EXPECT_EQ(rig.menu(0, 0, true, false, false), 0); // "? ? ?" is locked
+    // Six clicks on the bulb unlock the last row.
+    const float L = std::min(W - 48.0f, 0.62f * pw), ly = std::max(H - ph - 0.62f * L / 3.125f, 10.0f);
+    const glm::vec2 bulb(W * 0.5f - L * 0.5f + 0.4353f * L, ly + 0.6066f * L / 3.125f);
+    for (int i = 0; i < 6; ++i)
+        rig.menu(0, 0, false, false, false, bulb, true);
+    EXPECT_TRUE(rig.heard("ws:bulb-on"));
+    EXPECT_EQ(rig.menu(0, 0, true, false, false), 15);
+    rig.menu(0, 0, false, true, false);
+    EXPECT_EQ(whitespace::openWindow(), 2);
+    rig.menu(0, 0, false, true, false);
+    EXPECT_FALSE(whitespace::windowOpen());
+}
+
+TEST(WhitespaceMenu, PauseAsClientSkipsTheConnectedRow)
+{
+    ShellRig rig;
+    auto pause = [&](int step, bool accept) {
+        rig.begin();
+        return whitespace::pauseMenu(rig.ui, rig.cap.hud, 2, rig.now, step, accept, 1.0f);
+    };
+    for (int i = 0; i < 8 && !rig.heard("wspause:SETTINGS"); ++i)
+        pause(1, false);
+    ASSERT_TRUE(rig.heard("wspause:SETTINGS"));
+    pause(1, false);
+    EXPECT_TRUE(rig.heard("wspause:QUIT TO MENU"));
+    EXPECT_FALSE(rig.heard("wspause:CONNECTED (CLIENT)"));
+    EXPECT_EQ(pause(0, true), MenuAction::QuitToMenu);
+}
+
+TEST(CorvanelMenu, SplashRowsAndPause)
+{
+    ShellRig rig;
+    EXPECT_STREQ(corvanel::splashText(), "Now with extra dirt!");
+    auto menu = [&](int v, bool accept, bool save) {
+        rig.begin();
+        return corvanel::mainMenu(rig.ui, rig.cap.hud, save, rig.now, 0, v, accept, 0.0f);
+    };
+    menu(0, false, true);
+    EXPECT_STREQ(corvanel::splashText(), "Now with extra dirt!"); // fixed for the process
+    for (int i = 0; i < 6 && !rig.heard("cv:Quit Game"); ++i)
+        menu(1, false, true);
+    ASSERT_TRUE(rig.heard("cv:Quit Game"));
+    menu(1, false, true);
+    EXPECT_EQ(menu(0, true, true), 2); // wraps to Singleplayer, which continues
+    EXPECT_EQ(menu(0, true, false), 1); // a new world without a save
+    rig.hovers.clear();
+    for (int i = 0; i < 6; ++i) {
+        rig.begin();
+        corvanel::pauseMenu(rig.ui, rig.cap.hud, 1, rig.now, 1, false, 0.0f);
+    }
+    EXPECT_FALSE(rig.heard("cvpause:Open to LAN"));
+    EXPECT_TRUE(rig.heard("cvpause:Save and Quit to Title"));
+}
+
+} // namespace
