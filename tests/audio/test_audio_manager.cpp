@@ -51,7 +51,7 @@ void writeTestSounds(const ScratchDir& dir)
 std::vector<int16_t> renderScript(const ScratchDir& sounds)
 {
     auto audio = std::make_unique<AudioManager>();
-    audio->initOffline(sounds.path.string());
+    audio->initOffline(sounds.path.string(), false);
     audio->setListener({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
     const size_t blocks = 15 * 44100 / kBlock;
     std::vector<int16_t> out(blocks * kBlock * 2);
@@ -114,7 +114,7 @@ struct ConstantTakes {
     {
         for (const auto& [name, value] : takes)
             writeMono(dir.file(std::string(name) + ".wav"), constant(44100, value));
-        audio->initOffline(dir.path.string());
+        audio->initOffline(dir.path.string(), false);
     }
     std::vector<int16_t> mix(uint32_t frames)
     {
@@ -419,7 +419,7 @@ TEST(AudioManagerConcurrent, GameCallsWhileTheMixerRuns)
     ScratchDir sounds;
     writeTestSounds(sounds);
     auto audio = std::make_unique<AudioManager>();
-    audio->initOffline(sounds.path.string());
+    audio->initOffline(sounds.path.string(), false);
     std::atomic<bool> stop{false};
     std::atomic<int> blocks{0};
     std::thread mixer([&] {

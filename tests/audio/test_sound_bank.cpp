@@ -17,8 +17,9 @@ using namespace audiotest;
 
 namespace {
 
-// The bank is large; tests keep it on the heap.
-std::unique_ptr<SoundBank> generatedBank(int rate = 44100)
+// The bank is large; tests keep it on the heap. A low rate keeps its synthesis
+// cheap where the sounds themselves are not what is tested.
+std::unique_ptr<SoundBank> generatedBank(int rate = 4000)
 {
     auto bank = std::make_unique<SoundBank>();
     bank->generate(rate);
@@ -108,7 +109,7 @@ TEST(SoundBank, GenerateLeavesATakeForEveryIdAndIsRepeatable)
 {
     const auto fresh = generatedBank();
     auto again = generatedBank();
-    again->generate(44100);
+    again->generate(4000);
     for (int id = 0; id < kSoundCount; ++id) {
         const auto sid = static_cast<SoundId>(id);
         ASSERT_GE(fresh->variantCount(sid), 1) << SoundBank::name(sid);
@@ -205,12 +206,12 @@ TEST(SoundBank, PickChoosesATakeWithTheCallersState)
         writeMono(dir.file(k == 1 ? "pickup.wav" : "pickup_" + std::to_string(k) + ".wav"),
                   constant(100, static_cast<int16_t>(k)));
     SoundBank bank;
-    bank.generate(44100);
+    bank.generate(4000);
     ASSERT_EQ(bank.loadOverrides(dir.path.string(), 44100), 1);
 
     // One take: returned without touching the state, even a zero state.
     uint32_t state = 0;
-    EXPECT_EQ(bank.pick(SoundId::Eat, state), &bank.get(SoundId::Eat));
+    EXPECT_EQ(bank.pick(SoundId::TornadoGust, state), &bank.get(SoundId::TornadoGust));
     EXPECT_EQ(state, 0u);
 
     // Several: a zero state acts as 1821285621, and the state advances by xorshift32.
