@@ -130,6 +130,8 @@ const SelfTestRow kSelfTests[] = {
     {"testDimensionExpansion", testDimensionExpansion},
     {"testWorldPolish", testWorldPolish},
     {"testPortalGun", testPortalGun},
+    {"testDimensionalGunSounds", testDimensionalGunSounds},
+    {"testMovementSounds", testMovementSounds},
     {"testAchievements", testAchievements},
     {"testAdventureJournal", testAdventureJournal},
     {"testMobAiIdleLife", testMobAiIdleLife},
