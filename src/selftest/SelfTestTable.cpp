@@ -132,6 +132,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPortalGun", testPortalGun},
     {"testDimensionalGunSounds", testDimensionalGunSounds},
     {"testMovementSounds", testMovementSounds},
+    {"testProceduralScore", testProceduralScore},
     {"testAchievements", testAchievements},
     {"testAdventureJournal", testAdventureJournal},
     {"testMobAiIdleLife", testMobAiIdleLife},

@@ -16,6 +16,7 @@ void testFluidParcels();
 void testPortalGun();
 void testDimensionalGunSounds();
 void testMovementSounds();
+void testProceduralScore();
 void testWaterMotion();
 void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.
