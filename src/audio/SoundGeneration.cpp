@@ -173,6 +173,10 @@ void SoundBank::runTakes(std::vector<recipes::TakeJob>& jobs, bool parallel, con
         std::unique_lock<std::mutex> lock(doneMutex);
         doneSignal.wait(lock, [&] { return done == jobs.size(); });
     }
+    // A stopped run leaves no half-filled list behind.
+    if (stop != nullptr && stop->load())
+        for (const recipes::TakeJob& job : jobs)
+            m_takes[static_cast<size_t>(job.id)].clear();
 }
 
 void SoundBank::generate(int sampleRate)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -229,4 +230,28 @@ TEST(SoundBank, PickChoosesATakeWithTheCallersState)
     uint32_t one = 0;
     bank.pick(SoundId::Pickup, one);
     EXPECT_EQ(one, x);
+}
+
+TEST(SoundBankThreads, WorkersFillTheSameBankAsOneThread)
+{
+    const auto pooled = generatedBank();
+    SoundBank serial;
+    serial.generateDimensionalGuns(4000.0f);
+    serial.generateTripSounds(4000.0f);
+    for (int id = 75; id <= 88; ++id) {
+        const auto sid = static_cast<SoundId>(id);
+        ASSERT_EQ(pooled->variantCount(sid), serial.variantCount(sid)) << SoundBank::name(sid);
+        for (int t = 0; t < serial.variantCount(sid); ++t)
+            EXPECT_EQ(pooled->variants(sid)[static_cast<size_t>(t)].pcm, serial.variants(sid)[static_cast<size_t>(t)].pcm);
+    }
+    EXPECT_EQ(pooled->get(SoundId::TripRadio).pcm, serial.get(SoundId::TripRadio).pcm);
+
+    // Stopped before it starts: every id keeps one silent take and nothing else.
+    const std::atomic<bool> stop{true};
+    SoundBank stopped;
+    stopped.generate(4000, stop);
+    for (int id = 0; id < kSoundCount; ++id) {
+        ASSERT_EQ(stopped.variantCount(static_cast<SoundId>(id)), 1) << id;
+        EXPECT_TRUE(stopped.get(static_cast<SoundId>(id)).pcm.empty()) << id;
+    }
 }
