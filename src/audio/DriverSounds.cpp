@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kDriverTwoPi = 6.283185307179586;
 
-using Pcm = std::vector<int16_t>;
+using DriverPcm = std::vector<int16_t>;
 
 int16_t driverSample(double v)
 {
@@ -20,10 +20,10 @@ int16_t driverSample(double v)
 }
 
 // A sine whose frequency moves linearly from f0 to f1, decaying; final level, no finishing.
-Pcm toneBurst(float sr, float duration, float f0, float f1, float decayRate, float gain)
+DriverPcm toneBurst(float sr, float duration, float f0, float f1, float decayRate, float gain)
 {
     const int n = static_cast<int>(duration * sr);
-    Pcm out(static_cast<size_t>(std::max(n, 0)), 0);
+    DriverPcm out(static_cast<size_t>(std::max(n, 0)), 0);
     double phase = 0.0;
     for (int i = 0; i < n; ++i) {
         const double t = i / static_cast<double>(sr);
@@ -34,12 +34,12 @@ Pcm toneBurst(float sr, float duration, float f0, float f1, float decayRate, flo
     return out;
 }
 
-Pcm noiseLayer(float sr, float duration, float decayRate, float gain, float smoothing, uint32_t seed)
+DriverPcm noiseLayer(float sr, float duration, float decayRate, float gain, float smoothing, uint32_t seed)
 {
     return noiseBurst(static_cast<int>(sr), duration, decayRate, gain, smoothing, seed).pcm;
 }
 
-void mixInto(Pcm& main, const Pcm& layer, size_t offset)
+void mixLayerInto(DriverPcm& main, const DriverPcm& layer, size_t offset)
 {
     if (main.size() < offset + layer.size())
         main.resize(offset + layer.size(), 0);
@@ -61,15 +61,15 @@ struct LayerRow {
 
 Sound layeredSound(float sr, std::initializer_list<LayerRow> rows)
 {
-    Pcm main;
+    DriverPcm main;
     bool first = true;
     for (const LayerRow& r : rows) {
-        Pcm layer = r.noise ? noiseLayer(sr, r.duration, r.decay, r.gain, r.smoothing, r.seed)
+        DriverPcm layer = r.noise ? noiseLayer(sr, r.duration, r.decay, r.gain, r.smoothing, r.seed)
                             : toneBurst(sr, r.duration, r.f0, r.f1, r.decay, r.gain);
         if (first)
             main = std::move(layer);
         else
-            mixInto(main, layer, static_cast<size_t>(static_cast<int>(r.offset * sr)));
+            mixLayerInto(main, layer, static_cast<size_t>(static_cast<int>(r.offset * sr)));
         first = false;
     }
     Sound s;
@@ -86,33 +86,33 @@ constexpr LayerRow noiseRow(float d, float decay, float gain, float smoothing, u
     return {true, d, 0, 0, decay, gain, smoothing, seed, offset};
 }
 
-Sound oneUp(float sr)
+Sound solOneUp(float sr)
 {
     static constexpr float kNotes[6] = {523.25f, 659.25f, 783.99f, 1046.5f, 1318.51f, 1567.98f};
-    Pcm main;
+    DriverPcm main;
     for (int k = 0; k < 6; ++k)
-        mixInto(main, toneBurst(sr, 0.11f, kNotes[k], kNotes[k], 11, 0.34f),
+        mixLayerInto(main, toneBurst(sr, 0.11f, kNotes[k], kNotes[k], 11, 0.34f),
                 static_cast<size_t>(static_cast<int>(static_cast<float>(k) * 0.062f * sr)));
-    mixInto(main, toneBurst(sr, 0.3f, 2093, 2093, 7, 0.22f), static_cast<size_t>(static_cast<int>(6 * 0.062f * sr)));
+    mixLayerInto(main, toneBurst(sr, 0.3f, 2093, 2093, 7, 0.22f), static_cast<size_t>(static_cast<int>(6 * 0.062f * sr)));
     Sound s;
     s.pcm = std::move(main);
     return s;
 }
 
-Sound gameOver(float sr)
+Sound solGameOver(float sr)
 {
     static constexpr float kNotes[4] = {392.0f, 349.23f, 293.66f, 196.0f};
-    Pcm main;
+    DriverPcm main;
     for (int k = 0; k < 4; ++k)
-        mixInto(main, toneBurst(sr, 0.34f, kNotes[k], 0.98f * kNotes[k], 4.6f, 0.38f),
+        mixLayerInto(main, toneBurst(sr, 0.34f, kNotes[k], 0.98f * kNotes[k], 4.6f, 0.38f),
                 static_cast<size_t>(static_cast<int>(static_cast<float>(k) * 0.2f * sr)));
-    mixInto(main, toneBurst(sr, 1.1f, 98, 92, 2.2f, 0.3f), static_cast<size_t>(static_cast<int>(0.8f * sr)));
+    mixLayerInto(main, toneBurst(sr, 1.1f, 98, 92, 2.2f, 0.3f), static_cast<size_t>(static_cast<int>(0.8f * sr)));
     Sound s;
     s.pcm = std::move(main);
     return s;
 }
 
-Sound tireSkid(float sr)
+Sound tireSkidSound(float sr)
 {
     Sound s;
     s.pcm = noiseLayer(sr, 0.7f, 1.6f, 0.3f, 0.55f, 463413);
@@ -124,7 +124,7 @@ Sound tireSkid(float sr)
 }
 
 // Eight identical cycles of a 46 Hz engine, so the loop has no seam.
-Sound carEngine(float sr)
+Sound carEngineLoop(float sr)
 {
     const int period = std::max(2, static_cast<int>(std::lround(sr / 46.0f)));
     std::vector<float> cycleNoise(static_cast<size_t>(period));
@@ -207,18 +207,18 @@ void movesetTakes(TakeList& list, float sr)
         return layeredSound(sr, {toneRow(0.3f, 150, 40, 14, 0.85f), noiseRow(0.12f, 34, 0.42f, 0.3f, 813),
                             noiseRow(0.34f, 9, 0.2f, 0.7f, 814, 0.02f)});
     });
-    addSingle(list, SoundId::SolOneUp, [sr] { return oneUp(sr); });
-    addSingle(list, SoundId::SolGameOver, [sr] { return gameOver(sr); });
+    addSingle(list, SoundId::SolOneUp, [sr] { return solOneUp(sr); });
+    addSingle(list, SoundId::SolGameOver, [sr] { return solGameOver(sr); });
 }
 
 void vehicleAndPortalTakes(TakeList& list, float sr)
 {
-    addSingle(list, SoundId::CarEngine, [sr] { return carEngine(sr); });
+    addSingle(list, SoundId::CarEngine, [sr] { return carEngineLoop(sr); });
     addSingle(list, SoundId::CarStart, [sr] {
         return layeredSound(sr, {toneRow(0.55f, 120, 320, 1.6f, 0.22f), noiseRow(0.55f, 3, 0.16f, 0.25f, 22343),
                             toneRow(0.35f, 330, 90, 5.5f, 0.3f, 0.5f)});
     });
-    addSingle(list, SoundId::TireSkid, [sr] { return tireSkid(sr); });
+    addSingle(list, SoundId::TireSkid, [sr] { return tireSkidSound(sr); });
     addSingle(list, SoundId::ShotgunBlast, [sr] {
         return layeredSound(sr, {noiseRow(0.06f, 60, 1.0f, 0.95f, 21511), toneRow(0.28f, 150, 42, 16, 0.85f),
                             noiseRow(0.45f, 9, 0.42f, 0.3f, 21512), noiseRow(0.6f, 4.5f, 0.16f, 0.1f, 21513, 0.06f)});

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kTripTwoPi = 6.2831853f;
 
-Sound laserCharge(float sr, uint32_t seed)
+Sound tripLaserCharge(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
     Buffer buf = zeroBuffer(sr, 2.6f);
@@ -44,7 +44,7 @@ Sound laserCharge(float sr, uint32_t seed)
     return finish(std::move(buf), sr, 0.7f, 60);
 }
 
-Sound shimmer(float sr, uint32_t seed)
+Sound tripShimmer(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
     Buffer buf = zeroBuffer(sr, 3.0f);
@@ -62,7 +62,7 @@ Sound shimmer(float sr, uint32_t seed)
     return finish(std::move(buf), sr, 0.55f, 120);
 }
 
-Sound reverseSwell(float sr, uint32_t seed)
+Sound tripReverseSwell(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
     Buffer buf = zeroBuffer(sr, 2.2f);
@@ -78,7 +78,7 @@ Sound reverseSwell(float sr, uint32_t seed)
     return finish(std::move(buf), sr, 0.6f, 80);
 }
 
-Sound whisper(float sr, uint32_t seed)
+Sound tripWhisper(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
     Buffer buf = zeroBuffer(sr, 2.0f);
@@ -103,7 +103,7 @@ Sound whisper(float sr, uint32_t seed)
     return finish(std::move(buf), sr, 0.5f, 200);
 }
 
-Sound bloop(float sr, uint32_t seed)
+Sound tripBloop(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
     Buffer buf = zeroBuffer(sr, 1.2f);
@@ -122,7 +122,7 @@ Sound bloop(float sr, uint32_t seed)
     return finish(std::move(buf), sr, 0.65f, 50);
 }
 
-Sound radio(float sr, uint32_t seed)
+Sound tripRadio(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
     Buffer buf = zeroBuffer(sr, 2.4f);
@@ -153,12 +153,12 @@ Sound radio(float sr, uint32_t seed)
 
 void tripTakes(TakeList& list, float sr)
 {
-    addTakes(list, SoundId::TripLaserCharge, 4, 6750, [sr](uint32_t s) { return laserCharge(sr, s); });
-    addTakes(list, SoundId::TripShimmer, 3, 23066, [sr](uint32_t s) { return shimmer(sr, s); });
-    addTakes(list, SoundId::TripReverseSwell, 3, 11870, [sr](uint32_t s) { return reverseSwell(sr, s); });
-    addTakes(list, SoundId::TripWhisper, 4, 46314, [sr](uint32_t s) { return whisper(sr, s); });
-    addTakes(list, SoundId::TripBloop, 4, 45312, [sr](uint32_t s) { return bloop(sr, s); });
-    addTakes(list, SoundId::TripRadio, 3, 10961, [sr](uint32_t s) { return radio(sr, s); });
+    addTakes(list, SoundId::TripLaserCharge, 4, 6750, [sr](uint32_t s) { return tripLaserCharge(sr, s); });
+    addTakes(list, SoundId::TripShimmer, 3, 23066, [sr](uint32_t s) { return tripShimmer(sr, s); });
+    addTakes(list, SoundId::TripReverseSwell, 3, 11870, [sr](uint32_t s) { return tripReverseSwell(sr, s); });
+    addTakes(list, SoundId::TripWhisper, 4, 46314, [sr](uint32_t s) { return tripWhisper(sr, s); });
+    addTakes(list, SoundId::TripBloop, 4, 45312, [sr](uint32_t s) { return tripBloop(sr, s); });
+    addTakes(list, SoundId::TripRadio, 3, 10961, [sr](uint32_t s) { return tripRadio(sr, s); });
 }
 
 } // namespace tevak2::recipes

@@ -21,7 +21,7 @@ namespace tevak2 {
 
 namespace {
 
-void checkGunTakes(const SoundBank& bank)
+void checkGunSoundTakes(const SoundBank& bank)
 {
     for (int id = 75; id <= 88; ++id) {
         const auto sid = static_cast<SoundId>(id);
@@ -35,7 +35,7 @@ void checkGunTakes(const SoundBank& bank)
 }
 
 // The wrap of a bed is no rougher than the 99.5th percentile of its inside.
-void checkLoopBeds(const SoundBank& bank)
+void checkGunLoopBeds(const SoundBank& bank)
 {
     int beds = 0;
     for (int id = 0; id < kSoundCount; ++id) {
@@ -66,7 +66,7 @@ void checkLoopBeds(const SoundBank& bank)
     CHECK(beds == 11);
 }
 
-void buildScanWorld(World& world)
+void buildPortalScanWorld(World& world)
 {
     for (int x : {-24, -8, 8, 24, 40, 56})
         for (int z : {-24, -8, 8, 24, 40, 56})
@@ -84,7 +84,7 @@ void buildScanWorld(World& world)
             chunk->setState(Chunk::State::Stitched);
 }
 
-void checkScanner(const World& world)
+void checkPortalHumScanner(const World& world)
 {
     BlockPortalScanner scanner{};
     for (int i = 0; i < 5; ++i)
@@ -104,7 +104,7 @@ void checkScanner(const World& world)
     CHECK(inferno && second);
 }
 
-void updateWithSourceRow(PortalSoundscape& scape, AudioManager& audio, PortalSoundscape::Frame& fr,
+void updateWithHumSourceRow(PortalSoundscape& scape, AudioManager& audio, PortalSoundscape::Frame& fr,
                          const glm::vec3& listener)
 {
     fr.sources = PortalSoundscape::sources(BlockPortalScanner{});
@@ -114,7 +114,7 @@ void updateWithSourceRow(PortalSoundscape& scape, AudioManager& audio, PortalSou
     scape.update(audio, fr);
 }
 
-void checkSoundscape()
+void checkPortalSoundscapeSlots()
 {
     auto audio = std::make_unique<AudioManager>();
     PortalSoundscape scape;
@@ -124,7 +124,7 @@ void checkSoundscape()
     fr.speed = 0.0f;
     fr.onGround = true;
 
-    updateWithSourceRow(scape, *audio, fr, {0.0f, 70.0f, 0.0f});
+    updateWithHumSourceRow(scape, *audio, fr, {0.0f, 70.0f, 0.0f});
     float xs[4] = {};
     int used = 0;
     for (size_t k = 0; k < 4; ++k) {
@@ -135,11 +135,11 @@ void checkSoundscape()
     }
     CHECK(used == 4);
 
-    updateWithSourceRow(scape, *audio, fr, {11.2f, 70.0f, 0.0f});
+    updateWithHumSourceRow(scape, *audio, fr, {11.2f, 70.0f, 0.0f});
     for (size_t k = 0; k < 4; ++k)
         CHECK(scape.slots()[k].pos.x == xs[k]);
 
-    updateWithSourceRow(scape, *audio, fr, {40.0f, 70.0f, 0.0f});
+    updateWithHumSourceRow(scape, *audio, fr, {40.0f, 70.0f, 0.0f});
     int far = 0;
     for (const PortalSoundscape::Slot& s : scape.slots())
         far += s.used && s.pos.x > 16.0f ? 1 : 0;
@@ -166,19 +166,19 @@ void testDimensionalGunSounds()
 {
     selftest::describe("dimensional gun and portal sounds");
     const SoundBank& bank = generatedSoundBank();
-    checkGunTakes(bank);
-    checkLoopBeds(bank);
+    checkGunSoundTakes(bank);
+    checkGunLoopBeds(bank);
 
     auto world = std::make_unique<World>();
-    buildScanWorld(*world);
-    checkScanner(*world);
+    buildPortalScanWorld(*world);
+    checkPortalHumScanner(*world);
 
     CHECK(portalHumOfBlock(BlockId::JadeDimensionalGate) == PortalHum::Jade);
     CHECK(portalHumOfBlock(BlockId::Stone) == PortalHum::COUNT);
     CHECK(heldGunOf(items::JorvsPortalGun) == HeldGun::Jorv);
     CHECK(heldGunOf(items::Stick) == HeldGun::None);
 
-    checkSoundscape();
+    checkPortalSoundscapeSlots();
 }
 
 } // namespace tevak2

@@ -36,14 +36,14 @@ bool movementDiffer(const Sound& a, const Sound& b)
     return a.pcm != b.pcm;
 }
 
-void putU32(std::FILE* f, uint32_t v)
+void wavPutU32(std::FILE* f, uint32_t v)
 {
     const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                                 static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
     std::fwrite(b, 1, 4, f);
 }
 
-void putU16(std::FILE* f, uint16_t v)
+void wavPutU16(std::FILE* f, uint16_t v)
 {
     const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
     std::fwrite(b, 1, 2, f);
@@ -56,23 +56,23 @@ void writeSquareWav(const std::string& path, int16_t amplitude)
     if (f == nullptr)
         return;
     std::fwrite("RIFF", 1, 4, f);
-    putU32(f, 36 + 8820);
+    wavPutU32(f, 36 + 8820);
     std::fwrite("WAVEfmt ", 1, 8, f);
-    putU32(f, 16);
-    putU16(f, 1);
-    putU16(f, 1);
-    putU32(f, 44100);
-    putU32(f, 88200);
-    putU16(f, 2);
-    putU16(f, 16);
+    wavPutU32(f, 16);
+    wavPutU16(f, 1);
+    wavPutU16(f, 1);
+    wavPutU32(f, 44100);
+    wavPutU32(f, 88200);
+    wavPutU16(f, 2);
+    wavPutU16(f, 16);
     std::fwrite("data", 1, 4, f);
-    putU32(f, 8820);
+    wavPutU32(f, 8820);
     for (int i = 0; i < 4410; ++i)
-        putU16(f, static_cast<uint16_t>((i & 64) != 0 ? amplitude : -amplitude));
+        wavPutU16(f, static_cast<uint16_t>((i & 64) != 0 ? amplitude : -amplitude));
     std::fclose(f);
 }
 
-void checkVariedSounds(const SoundBank& bank)
+void checkVariedMovementSounds(const SoundBank& bank)
 {
     const SoundId varied[] = {SoundId::StepStone,  SoundId::StepSnow, SoundId::StepMetal, SoundId::BreakStone,
                               SoundId::BreakGlass, SoundId::PlaceWood, SoundId::Hurt,     SoundId::MobHurt,
@@ -95,7 +95,7 @@ void checkVariedSounds(const SoundBank& bank)
     }
 }
 
-void checkRecordedOverrides(const SoundBank& bank)
+void checkMovementOverrides(const SoundBank& bank)
 {
     ScratchFolder folder("tevak2-sfx-override");
     writeSquareWav(folder.path + "/pickup.wav", 9000);
@@ -136,7 +136,7 @@ void testMovementSounds()
         CHECK(std::strcmp(SoundBank::name(static_cast<SoundId>(id)), "unknown") != 0);
     }
 
-    checkVariedSounds(bank);
+    checkVariedMovementSounds(bank);
 
     CHECK(SoundBank::stepFor(SfxMaterial::Snow) == SoundId::StepSnow);
     CHECK(SoundBank::stepFor(SfxMaterial::Metal) == SoundId::StepMetal);
@@ -157,7 +157,7 @@ void testMovementSounds()
     CHECK(moo.size() > 35280);
     CHECK(!moo.empty() && 0.5 * crossings / (static_cast<double>(moo.size()) / 44100.0) < 900.0);
 
-    checkRecordedOverrides(bank);
+    checkMovementOverrides(bank);
 
     const Sound& slap = bank.get(SoundId::RulerSlap);
     CHECK(movementAudible(slap));

@@ -37,7 +37,7 @@ void renderScoreRun(ProceduralScore& score, uint64_t frames)
     }
 }
 
-void checkCallSizes(ProceduralScore& a, ProceduralScore& b)
+void checkScoreCallSizes(ProceduralScore& a, ProceduralScore& b)
 {
     std::vector<int16_t> whole(44100 * 2, 0), split(44100 * 2, 0);
     a.start(scoreContext(1337, 0, 2));
@@ -51,7 +51,7 @@ void checkCallSizes(ProceduralScore& a, ProceduralScore& b)
     CHECK(a.stats().peak < 0.86f);
 }
 
-void checkThemes(ProceduralScore& a)
+void checkScoreThemes(ProceduralScore& a)
 {
     std::set<uint32_t> identities;
     for (uint8_t d = 0; d < 14; ++d) {
@@ -72,7 +72,7 @@ void checkThemes(ProceduralScore& a)
     CHECK(trackNames.size() == 42);
 }
 
-void checkChanges(ProceduralScore& a)
+void checkScoreTransitions(ProceduralScore& a)
 {
     a.start(scoreContext(1337, 1, 255));
     renderScoreRun(a, 540000);
@@ -114,7 +114,7 @@ void checkChanges(ProceduralScore& a)
     CHECK(a.stats().fingerprint != first.fingerprint && a.stats().voices <= 40);
 }
 
-void checkThroughPlayer()
+void checkScoreThroughPlayer()
 {
     auto player = std::make_unique<MusicPlayer>();
     player->playProcedural(scoreContext(1337, 0, 2));
@@ -142,10 +142,10 @@ void testProceduralScore()
     selftest::describe("living score: deterministic composition, bounded DSP, transitions");
     auto a = std::make_unique<ProceduralScore>();
     auto b = std::make_unique<ProceduralScore>();
-    checkCallSizes(*a, *b);
-    checkThemes(*a);
-    checkChanges(*a);
-    checkThroughPlayer();
+    checkScoreCallSizes(*a, *b);
+    checkScoreThemes(*a);
+    checkScoreTransitions(*a);
+    checkScoreThroughPlayer();
 }
 
 } // namespace tevak2

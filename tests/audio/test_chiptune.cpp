@@ -11,7 +11,7 @@ using namespace tevak2;
 
 namespace {
 
-struct ThemeShape {
+struct ChiptuneShape {
     size_t notes = 0;
     std::set<int> channels;
     std::set<int> programs;
@@ -19,9 +19,9 @@ struct ThemeShape {
     uint32_t lastMs = 0;
 };
 
-ThemeShape shapeOf(const std::vector<uint8_t>& bytes)
+ChiptuneShape chiptuneShapeOf(const std::vector<uint8_t>& bytes)
 {
-    ThemeShape s;
+    ChiptuneShape s;
     const auto parsed = parseMidi(bytes.data(), bytes.size());
     EXPECT_TRUE(parsed.has_value());
     if (!parsed)
@@ -71,7 +71,7 @@ TEST(Chiptune, ThemesAreRepeatableAndShapedByTheirContext)
 {
     EXPECT_EQ(Chiptune::generate(0), Chiptune::generate(1));
     EXPECT_NE(Chiptune::generate(1), Chiptune::generate(2));
-    const ThemeShape main = shapeOf(Chiptune::generate(0xC0FFEE));
+    const ChiptuneShape main = chiptuneShapeOf(Chiptune::generate(0xC0FFEE));
     EXPECT_GE(main.channels.size(), 5u);
     EXPECT_GE(main.programs.size(), 4u);
     EXPECT_GT(main.notes, 500u);
@@ -85,7 +85,7 @@ TEST(Chiptune, ThemesAreRepeatableAndShapedByTheirContext)
         EXPECT_EQ(normal, Chiptune::generateTheme(0x51A7EED, d, false));
         EXPECT_NE(normal, dream);
         normals.insert(normal);
-        const ThemeShape n = shapeOf(normal), m = shapeOf(dream);
+        const ChiptuneShape n = chiptuneShapeOf(normal), m = chiptuneShapeOf(dream);
         EXPECT_GT(n.notes, 300u) << int(d);
         EXPECT_GT(m.notes, 200u) << int(d);
         EXPECT_FALSE(m.drums) << int(d);
@@ -98,10 +98,10 @@ TEST(Chiptune, ThemesAreRepeatableAndShapedByTheirContext)
     std::set<std::vector<uint8_t>> menus;
     for (int shell : {0, 3, 4, 5, 6, 7}) {
         menus.insert(Chiptune::generateMenuTheme(shell));
-        EXPECT_GT(shapeOf(Chiptune::generateMenuTheme(shell)).notes, 100u) << shell;
+        EXPECT_GT(chiptuneShapeOf(Chiptune::generateMenuTheme(shell)).notes, 100u) << shell;
     }
     EXPECT_EQ(menus.size(), 6u);
-    const ThemeShape menu = shapeOf(Chiptune::generateMenu());
+    const ChiptuneShape menu = chiptuneShapeOf(Chiptune::generateMenu());
     EXPECT_GT(menu.notes, 250u);
     EXPECT_GT(menu.lastMs, 120000u);
 }

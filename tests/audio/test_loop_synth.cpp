@@ -15,7 +15,7 @@ namespace {
 constexpr float kLoopTestRate = 8000.0f;
 
 // The step across the wrap against the largest step inside the loop.
-void expectSeamless(const Buffer& b, const char* what)
+void expectLoopSeamless(const Buffer& b, const char* what)
 {
     ASSERT_GT(b.size(), 2u) << what;
     float inside = 0.0f;
@@ -25,7 +25,7 @@ void expectSeamless(const Buffer& b, const char* what)
     EXPECT_LE(std::fabs(b.front() - b.back()), inside * 1.05f + 1e-6f) << what;
 }
 
-int crossingsOf(const Buffer& b)
+int loopCrossings(const Buffer& b)
 {
     int n = 0;
     for (size_t i = 1; i < b.size(); ++i)
@@ -69,11 +69,11 @@ TEST(LoopSynth, EveryGeneratorWrapsWithoutAStep)
         Buffer b(spec.length, 0.0f);
         Rng rng = Rng::fromSeed(17);
         c.make(b, spec, rng);
-        expectSeamless(b, c.name);
+        expectLoopSeamless(b, c.name);
         const Sound finished = finishLoop(b, spec.sampleRate, 0.5f, 60);
         ASSERT_EQ(finished.pcm.size(), spec.length) << c.name;
         Buffer asFloat(finished.pcm.begin(), finished.pcm.end());
-        expectSeamless(asFloat, c.name);
+        expectLoopSeamless(asFloat, c.name);
     }
 }
 
@@ -81,10 +81,10 @@ TEST(LoopSynth, TonesRoundToWholeCyclesAndStopBelowNyquist)
 {
     Buffer b(static_cast<size_t>(44100 * 1.5), 0.0f);
     loopTone(b, {44100, b.size()}, 440, 1);
-    EXPECT_EQ(crossingsOf(b), 2 * 660 - 1);
+    EXPECT_EQ(loopCrossings(b), 2 * 660 - 1);
     Buffer second(44100, 0.0f);
     loopTone(second, {44100, second.size()}, 440.4f, 1);
-    EXPECT_EQ(crossingsOf(second), 2 * 440 - 1);
+    EXPECT_EQ(loopCrossings(second), 2 * 440 - 1);
 
     Buffer high(1000, 0.0f);
     loopTone(high, {kLoopTestRate, high.size()}, 0.45f * kLoopTestRate, 1);

@@ -17,7 +17,7 @@ using namespace tevak2;
 namespace {
 
 // One family's takes, made the way the bank makes them.
-std::map<SoundId, std::vector<Sound>> madeTakes(void (*family)(recipes::TakeList&, float), float rate)
+std::map<SoundId, std::vector<Sound>> madeRecipeTakes(void (*family)(recipes::TakeList&, float), float rate)
 {
     recipes::TakeList jobs;
     family(jobs, rate);
@@ -34,8 +34,8 @@ std::map<SoundId, std::vector<Sound>> madeTakes(void (*family)(recipes::TakeList
 
 TEST(SoundRecipes, TheDriversOwnSoundsKeepTheirLengthsInSeconds)
 {
-    auto full = madeTakes(recipes::movesetTakes, 44100);
-    auto half = madeTakes(recipes::movesetTakes, 22050);
+    auto full = madeRecipeTakes(recipes::movesetTakes, 44100);
+    auto half = madeRecipeTakes(recipes::movesetTakes, 22050);
     EXPECT_EQ(half[SoundId::SolGameOver][0].pcm.size(), 41895u);
     EXPECT_EQ(half[SoundId::RulerSlap][0].pcm.size(), 3748u);
     // The first tone sample is already past phase zero.
@@ -48,13 +48,13 @@ TEST(SoundRecipes, TheDriversOwnSoundsKeepTheirLengthsInSeconds)
                   *std::min_element(gust.pcm.begin(), gust.pcm.end()) == -26213,
               true);
 
-    auto cars = madeTakes(recipes::vehicleAndPortalTakes, 44100);
+    auto cars = madeRecipeTakes(recipes::vehicleAndPortalTakes, 44100);
     const Sound& engine = cars[SoundId::CarEngine][0];
     ASSERT_EQ(engine.pcm.size(), 7672u);
     EXPECT_TRUE(engine.loop);
     for (size_t i = 0; i + 959 < engine.pcm.size(); ++i)
         ASSERT_EQ(engine.pcm[i], engine.pcm[i + 959]) << i;
-    EXPECT_EQ(madeTakes(recipes::vehicleAndPortalTakes, 22050)[SoundId::CarEngine][0].pcm.size(), 3832u);
+    EXPECT_EQ(madeRecipeTakes(recipes::vehicleAndPortalTakes, 22050)[SoundId::CarEngine][0].pcm.size(), 3832u);
     // The pump's second click starts 0.2 s in, after a stretch of silence.
     const Sound& pump = cars[SoundId::ShotgunPump][0];
     ASSERT_GT(pump.pcm.size(), 8820u);
@@ -98,7 +98,7 @@ TEST(SoundRecipes, OverseerLinesCountTheirWords)
     EXPECT_EQ(&tevak8dosLine(static_cast<Tevak8dosLine>(37)), &tevak8dosLine(Tevak8dosLine::Wake));
     EXPECT_EQ(tevak8dosWordCount(tevak8dosLine(static_cast<Tevak8dosLine>(6)).text), 10);
 
-    auto clips = madeTakes(recipes::overseerVoiceTakes, 8000);
+    auto clips = madeRecipeTakes(recipes::overseerVoiceTakes, 8000);
     ASSERT_EQ(clips.size(), 37u);
     for (int n = 0; n < kTevak8dosLineCount; ++n) {
         const auto id = static_cast<SoundId>(89 + n);
@@ -114,7 +114,7 @@ TEST(SoundRecipes, OverseerLinesCountTheirWords)
 TEST(SoundRecipes, BedsAreOneLoopOfTheirLength)
 {
     const float seconds[] = {3.2f, 3.6f, 4.0f, 3.4f, 4.0f, 4.4f, 4.2f, 4.8f, 4.0f, 3.6f};
-    auto beds = madeTakes(recipes::portalBedTakes, 4000);
+    auto beds = madeRecipeTakes(recipes::portalBedTakes, 4000);
     ASSERT_EQ(beds.size(), 10u);
     for (int k = 0; k < 10; ++k) {
         const auto id = static_cast<SoundId>(131 + k);
