@@ -448,3 +448,34 @@ TEST(AudioManagerConcurrent, GameCallsWhileTheMixerRuns)
     mixer.join();
     EXPECT_GE(blocks.load(), 20);
 }
+
+// An output that is heard synthesises the bank beside the game; shutting down
+// at once stops the synthesis, and the silent driver never starts it.
+TEST(AudioManagerConcurrent, TheBankIsMadeBesideTheGameAndStopsWithIt)
+{
+    ScratchDir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
+    auto audio = std::make_unique<AudioManager>();
+    testing::internal::CaptureStderr();
+    const bool opened = audio->init();
+    testing::internal::GetCapturedStderr();
+    if (opened) {
+        EXPECT_FALSE(audio->bankReady()) << "the first frames do not wait for the bank";
+        // Until the bank is in, effects are refused rather than read half-made.
+        audio->play(SoundId::Pickup, 1.0f);
+        audio->setEngine(true, 1.0f, 1.0f);
+    }
+    audio->shutdown();
+    EXPECT_FALSE(audio->running());
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio = std::make_unique<AudioManager>();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(audio->init());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("sound effects not synthesised"), std::string::npos);
+    EXPECT_FALSE(audio->bankReady());
+    audio->shutdown();
+    unsetenv("SDL_AUDIODRIVER");
+}
