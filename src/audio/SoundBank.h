@@ -69,13 +69,8 @@ public:
     void generateTripSounds(float sampleRate);
 
 private:
-    // Empties the id's list, then appends recipe(seed + 7919 i) for i = 0..count-1.
-    void registerVariants(SoundId id, int count, uint32_t seed,
-                          const std::function<Sound(uint32_t)>& recipe);
     // Rebuilds the lists of the jobs' ids from nothing and fills each take's slot.
     void runTakes(std::vector<recipes::TakeJob>& jobs, bool parallel, const std::atomic<bool>* stop = nullptr);
-    // Empties the list of every id in [first, last].
-    void clearRange(SoundId first, SoundId last);
 
     std::array<std::vector<Sound>, kSoundCount> m_takes;
 };

@@ -114,26 +114,6 @@ void materialTakes(TakeList& list, float sr)
 
 } // namespace
 
-void SoundBank::registerVariants(SoundId id, int count, uint32_t seed,
-                                 const std::function<Sound(uint32_t)>& recipe)
-{
-    std::vector<Sound>& list = m_takes[static_cast<size_t>(id)];
-    list.clear();
-    list.shrink_to_fit();
-    if (!recipe)
-        return;
-    for (int i = 0; i < count; ++i)
-        list.push_back(recipe(seed + 7919u * static_cast<uint32_t>(i)));
-}
-
-void SoundBank::clearRange(SoundId first, SoundId last)
-{
-    for (auto i = static_cast<size_t>(first); i <= static_cast<size_t>(last); ++i) {
-        m_takes[i].clear();
-        m_takes[i].shrink_to_fit();
-    }
-}
-
 void SoundBank::runTakes(std::vector<recipes::TakeJob>& jobs, bool parallel, const std::atomic<bool>* stop)
 {
     // Every listed id is rebuilt from nothing, sized first so that workers
