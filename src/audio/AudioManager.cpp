@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -72,15 +74,39 @@ AudioManager::~AudioManager()
     shutdown();
 }
 
-void AudioManager::prepareBank(const std::string& soundsFolder)
+void AudioManager::prepareBank(const std::string& soundsFolder, bool synthesise)
 {
-    m_bank.generate(kSampleRate);
+    if (synthesise)
+        m_bank.generate(kSampleRate);
     m_bank.loadOverrides(soundsFolder, kSampleRate);
+    m_bankReady.store(true);
+}
+
+void AudioManager::startBankGeneration(const std::string& soundsFolder)
+{
+    m_stopBank.store(false);
+    m_bankThread = std::thread([this, soundsFolder] {
+        auto fresh = std::make_unique<SoundBank>();
+        fresh->generate(kSampleRate, m_stopBank);
+        if (m_stopBank.load())
+            return;
+        fresh->loadOverrides(soundsFolder, kSampleRate);
+        // Until now no voice, loop or engine could start: every take was empty.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bank = std::move(*fresh);
+        m_bankReady.store(true);
+    });
+}
+
+void AudioManager::stopBankGeneration()
+{
+    m_stopBank.store(true);
+    if (m_bankThread.joinable())
+        m_bankThread.join();
 }
 
 bool AudioManager::init()
 {
-    prepareBank(paths::assetPath("sounds"));
     quietAlsaErrors();
     // SDL would turn SIGINT and SIGTERM into quit events that this GLFW loop never
     // reads, so the game could no longer be stopped by a signal.
@@ -106,18 +132,26 @@ bool AudioManager::init()
     m_device = dev;
     m_running.store(true);
     SDL_PauseAudioDevice(dev, 0);
+    // The effects are synthesised beside the first frames rather than before
+    // them; an output that only discards samples does without them.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver != nullptr && std::strcmp(driver, "dummy") == 0)
+        logInfo("audio: silent output driver; sound effects not synthesised");
+    else
+        startBankGeneration(paths::assetPath("sounds"));
     logInfo("audio initialized (%d Hz, SDL)", kSampleRate);
     return true;
 }
 
-void AudioManager::initOffline(const std::string& soundsFolder)
+void AudioManager::initOffline(const std::string& soundsFolder, bool synthesise)
 {
-    prepareBank(soundsFolder);
+    prepareBank(soundsFolder, synthesise);
     m_running.store(true);
 }
 
 void AudioManager::shutdown()
 {
+    stopBankGeneration();
     if (m_device != 0) {
         SDL_CloseAudioDevice(m_device);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace tevak2 {
@@ -49,8 +50,11 @@ public:
     // device opens; the music player still takes commands.
     bool init();
     // The bank and recordings as `init` makes them (recordings from `soundsFolder`),
-    // but no device: the caller pulls `mix` itself, for offline rendering.
-    void initOffline(const std::string& soundsFolder);
+    // but no device: the caller pulls `mix` itself, for offline rendering. Without
+    // `synthesise` only the recordings are loaded, every other effect stays silent.
+    void initOffline(const std::string& soundsFolder, bool synthesise = true);
+    // True once the effects are in place; until then effects are not started.
+    bool bankReady() const { return m_bankReady.load(); }
     void shutdown();
 
     void setListener(const glm::vec3& position, const glm::vec3& forward, const glm::vec3& right);
@@ -80,6 +84,7 @@ public:
     uint64_t hurtSoundCount() const { return m_hurtCount.load(); }
 
     MusicPlayer& music() { return m_music; }
+    // Read it only once bankReady(): `init` fills it on a thread of its own.
     const SoundBank& bank() const { return m_bank; }
     bool running() const { return m_running.load(); }
 
@@ -127,7 +132,10 @@ private:
         bool active = false;
     };
 
-    void prepareBank(const std::string& soundsFolder);
+    void prepareBank(const std::string& soundsFolder, bool synthesise);
+    // Synthesises the bank off the calling thread and swaps it in under the mutex.
+    void startBankGeneration(const std::string& soundsFolder);
+    void stopBankGeneration();
     void start(SoundId id, float left, float right, bool loop);
     void startTone(float f0, float f1, float duration, float volume, bool menu);
 
@@ -137,7 +145,7 @@ private:
     void mixLoops(int16_t* out, uint32_t frames, float sfx);
     void mixTones(int16_t* out, uint32_t frames, float sfx);
 
-    SoundBank m_bank;
+    SoundBank m_bank; // replaced once under m_mutex by the generation thread
     MusicPlayer m_music;
 
     std::mutex m_mutex;
@@ -162,6 +170,11 @@ private:
     std::atomic<uint64_t> m_hurtCount{0};
     std::atomic<bool> m_running{false};
     uint32_t m_device = 0; // SDL audio device id; 0 for none
+    // Start-up synthesis: the thread is started and joined by the game thread,
+    // which sets the stop flag; the ready flag is set by the thread.
+    std::thread m_bankThread;
+    std::atomic<bool> m_stopBank{false};
+    std::atomic<bool> m_bankReady{false};
 };
 
 // The device's data callback: mixes into the stream for the AudioManager in `userdata`.

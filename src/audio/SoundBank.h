@@ -3,6 +3,7 @@
 #include "audio/SoundId.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,10 @@
 namespace tevak2 {
 
 enum class SfxMaterial : uint8_t; // block/BlockRegistry.h
+
+namespace recipes {
+struct TakeJob; // audio/SoundRecipes.h
+}
 
 // One take of one effect: mono signed 16-bit samples at the bank's rate.
 struct Sound {
@@ -44,9 +49,12 @@ public:
     static SoundId stepFor(SfxMaterial material, int alternate = 0);
     static SoundId placeFor(SfxMaterial material);
 
-    // Synthesises every take of every id at the rate (Hz). Pure: the same rate
-    // gives the same bank, also when called again on a filled bank.
+    // Synthesises every take of every id at the rate (Hz), on a pool of worker
+    // threads it starts and joins. Pure: the same rate gives the same bank, also
+    // when called again on a filled bank.
     void generate(int sampleRate);
+    // The same, giving up between takes once `stop` is set (the bank is then incomplete).
+    void generate(int sampleRate, const std::atomic<bool>& stop);
 
     // Replaces generated effects by recordings in `folder` named after the
     // effects ("pickup.wav", "pickup_2.flac", ...); returns how many effects
@@ -61,11 +69,8 @@ public:
     void generateTripSounds(float sampleRate);
 
 private:
-    // Empties the id's list, then appends recipe(seed + 7919 i) for i = 0..count-1.
-    void registerVariants(SoundId id, int count, uint32_t seed,
-                          const std::function<Sound(uint32_t)>& recipe);
-    // Empties the list of every id in [first, last].
-    void clearRange(SoundId first, SoundId last);
+    // Rebuilds the lists of the jobs' ids from nothing and fills each take's slot.
+    void runTakes(std::vector<recipes::TakeJob>& jobs, bool parallel, const std::atomic<bool>* stop = nullptr);
 
     std::array<std::vector<Sound>, kSoundCount> m_takes;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace tevak2::synth {
 namespace {
@@ -22,14 +21,21 @@ Shape shapeFor(float freq, float sampleRate, double d)
     return {std::cos(w0), std::sin(w0) / d};
 }
 
-const std::array<float, 4097>& sineTable()
+using SineTable = std::array<float, 4097>;
+
+SineTable makeSineTable()
 {
-    static std::array<float, 4097> table;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (int i = 0; i <= 4096; ++i)
-            table[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / 4096.0));
-    });
+    SineTable table;
+    for (int i = 0; i <= 4096; ++i)
+        table[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / 4096.0));
+    return table;
+}
+
+// A function-local static: the recipes call this millions of times, and its
+// guard check is far cheaper than a call_once.
+const SineTable& sineTable()
+{
+    static const SineTable table = makeSineTable();
     return table;
 }
 

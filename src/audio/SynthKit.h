@@ -118,6 +118,44 @@ Curve envAD(float duration, float attack, float decay);
 // Rises to 1 at `peakAt`, then falls to 0 at t = 1.
 Curve envSwell(float peakAt, float riseExp, float fallExp);
 
+// The heavier processors. Filter types of the swept and loop noise.
+enum class FilterType : int { LowPass = 0, HighPass = 1, BandPass = 2 };
+
+// Coefficients of the swept and loop filters: alpha = sin(w0) / d, d = 2q (0.1 for q up to 0.05).
+void shapeFilter(Biquad& f, FilterType type, float freq, float q, float sampleRate);
+// Loudness make-up that keeps narrow and wide filter settings comparable.
+float filterMakeUp(FilterType type, float freq, float q, float sampleRate);
+
+// Noise behind a two-stage filter that follows `frequency`, renewed every 32 samples.
+void addSweptNoise(Buffer& buf, float sampleRate, int start, float duration, const Curve& frequency,
+                   float q, const Curve& amplitude, float gain, Rng& rng, FilterType type);
+// Bursts of one to five band-passed clicks, some followed by a short pop.
+void addCrackle(Buffer& buf, float sampleRate, int start, float duration, const Curve& rate,
+                float gain, Rng& rng, float brightness);
+// A pre-delayed, band-limited reverberant tail added in place, cut once inaudible.
+void addReverb(Buffer& buf, float sampleRate, float wet, float feedback, float damp, float tailSeconds);
+// Flanges the whole buffer in place (fixed feedback 0.5); the length is kept.
+void addFlange(Buffer& buf, float sampleRate, float minDelayMs, float maxDelayMs, const Curve& sweep,
+               float mix);
+
+// Eight damped combs into four all-passes, mono, fixed gains.
+class Reverb {
+public:
+    Reverb(float sampleRate, float feedback, float damp, int spread);
+    float process(float x);
+
+private:
+    struct Line {
+        std::vector<float> buffer;
+        size_t index = 0;
+        float store = 0.0f;
+    };
+    std::array<Line, 8> m_combs;
+    std::array<Line, 4> m_allPasses;
+    float m_feedback;
+    float m_damp;
+};
+
 // A band-passed tick of 4 to 12 ms.
 Grain rustleGrain(float sampleRate, float gain, float centreHz);
 // Two decaying resonances between lowHz and highHz.

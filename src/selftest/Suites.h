@@ -15,6 +15,9 @@ void testDecorRegression();
 void testChunkWorld();
 void testFluidParcels();
 void testPortalGun();
+void testDimensionalGunSounds();
+void testMovementSounds();
+void testProceduralScore();
 void testWaterMotion();
 void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.

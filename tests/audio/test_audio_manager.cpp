@@ -51,7 +51,7 @@ void writeTestSounds(const ScratchDir& dir)
 std::vector<int16_t> renderScript(const ScratchDir& sounds)
 {
     auto audio = std::make_unique<AudioManager>();
-    audio->initOffline(sounds.path.string());
+    audio->initOffline(sounds.path.string(), false);
     audio->setListener({0, 0, 0}, {0, 0, 1}, {1, 0, 0});
     const size_t blocks = 15 * 44100 / kBlock;
     std::vector<int16_t> out(blocks * kBlock * 2);
@@ -114,7 +114,7 @@ struct ConstantTakes {
     {
         for (const auto& [name, value] : takes)
             writeMono(dir.file(std::string(name) + ".wav"), constant(44100, value));
-        audio->initOffline(dir.path.string());
+        audio->initOffline(dir.path.string(), false);
     }
     std::vector<int16_t> mix(uint32_t frames)
     {
@@ -419,7 +419,7 @@ TEST(AudioManagerConcurrent, GameCallsWhileTheMixerRuns)
     ScratchDir sounds;
     writeTestSounds(sounds);
     auto audio = std::make_unique<AudioManager>();
-    audio->initOffline(sounds.path.string());
+    audio->initOffline(sounds.path.string(), false);
     std::atomic<bool> stop{false};
     std::atomic<int> blocks{0};
     std::thread mixer([&] {
@@ -447,4 +447,35 @@ TEST(AudioManagerConcurrent, GameCallsWhileTheMixerRuns)
     stop.store(true);
     mixer.join();
     EXPECT_GE(blocks.load(), 20);
+}
+
+// An output that is heard synthesises the bank beside the game; shutting down
+// at once stops the synthesis, and the silent driver never starts it.
+TEST(AudioManagerConcurrent, TheBankIsMadeBesideTheGameAndStopsWithIt)
+{
+    ScratchDir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
+    auto audio = std::make_unique<AudioManager>();
+    testing::internal::CaptureStderr();
+    const bool opened = audio->init();
+    testing::internal::GetCapturedStderr();
+    if (opened) {
+        EXPECT_FALSE(audio->bankReady()) << "the first frames do not wait for the bank";
+        // Until the bank is in, effects are refused rather than read half-made.
+        audio->play(SoundId::Pickup, 1.0f);
+        audio->setEngine(true, 1.0f, 1.0f);
+    }
+    audio->shutdown();
+    EXPECT_FALSE(audio->running());
+    unsetenv("SDL_DISKAUDIOFILE");
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio = std::make_unique<AudioManager>();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(audio->init());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("sound effects not synthesised"), std::string::npos);
+    EXPECT_FALSE(audio->bankReady());
+    audio->shutdown();
+    unsetenv("SDL_AUDIODRIVER");
 }

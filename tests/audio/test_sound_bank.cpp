@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,8 +18,9 @@ using namespace audiotest;
 
 namespace {
 
-// The bank is large; tests keep it on the heap.
-std::unique_ptr<SoundBank> generatedBank(int rate = 44100)
+// The bank is large; tests keep it on the heap. A low rate keeps its synthesis
+// cheap where the sounds themselves are not what is tested.
+std::unique_ptr<SoundBank> generatedBank(int rate = 4000)
 {
     auto bank = std::make_unique<SoundBank>();
     bank->generate(rate);
@@ -108,7 +110,7 @@ TEST(SoundBank, GenerateLeavesATakeForEveryIdAndIsRepeatable)
 {
     const auto fresh = generatedBank();
     auto again = generatedBank();
-    again->generate(44100);
+    again->generate(4000);
     for (int id = 0; id < kSoundCount; ++id) {
         const auto sid = static_cast<SoundId>(id);
         ASSERT_GE(fresh->variantCount(sid), 1) << SoundBank::name(sid);
@@ -205,12 +207,12 @@ TEST(SoundBank, PickChoosesATakeWithTheCallersState)
         writeMono(dir.file(k == 1 ? "pickup.wav" : "pickup_" + std::to_string(k) + ".wav"),
                   constant(100, static_cast<int16_t>(k)));
     SoundBank bank;
-    bank.generate(44100);
+    bank.generate(4000);
     ASSERT_EQ(bank.loadOverrides(dir.path.string(), 44100), 1);
 
     // One take: returned without touching the state, even a zero state.
     uint32_t state = 0;
-    EXPECT_EQ(bank.pick(SoundId::Eat, state), &bank.get(SoundId::Eat));
+    EXPECT_EQ(bank.pick(SoundId::TornadoGust, state), &bank.get(SoundId::TornadoGust));
     EXPECT_EQ(state, 0u);
 
     // Several: a zero state acts as 1821285621, and the state advances by xorshift32.
@@ -228,4 +230,28 @@ TEST(SoundBank, PickChoosesATakeWithTheCallersState)
     uint32_t one = 0;
     bank.pick(SoundId::Pickup, one);
     EXPECT_EQ(one, x);
+}
+
+TEST(SoundBankThreads, WorkersFillTheSameBankAsOneThread)
+{
+    const auto pooled = generatedBank();
+    SoundBank serial;
+    serial.generateDimensionalGuns(4000.0f);
+    serial.generateTripSounds(4000.0f);
+    for (int id = 75; id <= 88; ++id) {
+        const auto sid = static_cast<SoundId>(id);
+        ASSERT_EQ(pooled->variantCount(sid), serial.variantCount(sid)) << SoundBank::name(sid);
+        for (int t = 0; t < serial.variantCount(sid); ++t)
+            EXPECT_EQ(pooled->variants(sid)[static_cast<size_t>(t)].pcm, serial.variants(sid)[static_cast<size_t>(t)].pcm);
+    }
+    EXPECT_EQ(pooled->get(SoundId::TripRadio).pcm, serial.get(SoundId::TripRadio).pcm);
+
+    // Stopped before it starts: every id keeps one silent take and nothing else.
+    const std::atomic<bool> stop{true};
+    SoundBank stopped;
+    stopped.generate(4000, stop);
+    for (int id = 0; id < kSoundCount; ++id) {
+        ASSERT_EQ(stopped.variantCount(static_cast<SoundId>(id)), 1) << id;
+        EXPECT_TRUE(stopped.get(static_cast<SoundId>(id)).pcm.empty()) << id;
+    }
 }

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,22 +82,58 @@ TEST(AudioModes, RenderScoreOptionsAreClamped)
     EXPECT_FALSE(runMode({"tevak2", "--sfxexport"}).first.has_value());
 }
 
-TEST(AudioModes, SfxExportWritesEveryTake)
+TEST(AudioModes, SfxExportWritesEveryTakeAudibleUnclippedAndRepeatable)
 {
     ScratchDir dir;
     const std::string target = dir.file("deep/er/sfx");
     const auto [status, printed] = runMode({"tevak2", "--sfxexport", target});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(printed.rfind("sfx export: 150 takes in " + target + " (generated in ", 0), 0u) << printed;
+    EXPECT_EQ(printed.rfind("sfx export: 372 takes in " + target + " (generated in ", 0), 0u) << printed;
+
+    // Only these layered sounds sum past full scale by design, and saturate there briefly.
+    const std::set<std::string> saturating = {"ruler_slap", "shotgun_blast", "sol_pound"};
     size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(target)) {
-        (void)e;
         ++files;
+        const std::vector<uint8_t> bytes = readFile(e.path().string());
+        ASSERT_GT(bytes.size(), 44u) << e.path();
+        const std::array<uint8_t, 44> header = wavHeader(1, 44100, static_cast<uint32_t>(bytes.size() - 44));
+        EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin())) << e.path();
+        int peak = 0;
+        size_t full = 0;
+        const size_t samples = (bytes.size() - 44) / 2;
+        for (size_t i = 0; i < samples; ++i) {
+            const int v = static_cast<int16_t>(bytes[44 + 2 * i] | (bytes[45 + 2 * i] << 8));
+            peak = std::max(peak, std::abs(v));
+            full += std::abs(v) >= 32767 ? 1 : 0;
+        }
+        const std::string stem = e.path().stem().string();
+        const std::string name = stem.substr(0, stem.find_last_of('_') != std::string::npos &&
+                                                        std::isdigit(static_cast<unsigned char>(stem.back()))
+                                                    ? stem.find_last_of('_')
+                                                    : stem.size());
+        EXPECT_GE(samples, 2000u) << stem;
+        EXPECT_GT(peak, 500) << stem << " is silent";
+        if (saturating.count(name) != 0)
+            EXPECT_LT(full * 200, samples) << stem;
+        else
+            EXPECT_EQ(full, 0u) << stem << " clips";
     }
-    EXPECT_EQ(files, 150u);
-    const std::vector<uint8_t> pickup = readFile(target + "/pickup.wav");
-    ASSERT_GE(pickup.size(), 44u);
-    const std::array<uint8_t, 44> header = wavHeader(1, 44100, static_cast<uint32_t>(pickup.size() - 44));
-    EXPECT_TRUE(std::equal(header.begin(), header.end(), pickup.begin()));
-    EXPECT_TRUE(std::filesystem::exists(target + "/" + SoundBank::name(SoundId::CrucibleFinale) + ".wav"));
+    EXPECT_EQ(files, 372u);
+
+    // A second synthesis of a few families gives the exported samples again.
+    SoundBank again;
+    again.generateGelSounds(44100.0f);
+    again.generateTripSounds(44100.0f);
+    for (SoundId id : {SoundId::GelSquish, SoundId::CrucibleFinale, SoundId::GelSlide, SoundId::TripRadio}) {
+        const std::vector<Sound>& takes = again.variants(id);
+        ASSERT_FALSE(takes.empty()) << SoundBank::name(id);
+        for (size_t t = 0; t < takes.size(); ++t) {
+            std::string path = target + "/" + SoundBank::name(id);
+            path += (t > 0 ? "_" + std::to_string(t + 1) : std::string()) + ".wav";
+            const std::vector<uint8_t> bytes = readFile(path);
+            ASSERT_EQ(bytes.size(), 44 + 2 * takes[t].pcm.size()) << path;
+            EXPECT_EQ(std::memcmp(bytes.data() + 44, takes[t].pcm.data(), 2 * takes[t].pcm.size()), 0) << path;
+        }
+    }
 }
