@@ -168,6 +168,8 @@ const SelfTestRow kSelfTests[] = {
     {"testSkeletonBlastlingSiege", testSkeletonBlastlingSiege},
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
+    {"testStructures", testStructures},
+    {"testGoalTerrainStructures", testGoalTerrainStructures},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -25,6 +25,8 @@ void testWildfire();
 void testCrazyTnt();
 void testRealisticTnt();
 void testChiselsAndBits();
+void testStructures();
+void testGoalTerrainStructures();
 void testLivingWorld();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();

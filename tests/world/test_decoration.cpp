@@ -4,6 +4,7 @@
 #include "world/gen/Decorator.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/Structures.h"
 
 #include "support/ChunkImage.h"
 
@@ -323,6 +324,9 @@ TEST_F(DecorationTest, DistantColumnsAgreeWithGeneratedChunks)
         for (int lz = 0; lz < 16; lz += 5) {
             for (int lx = 0; lx < 16; lx += 5) {
                 const int x = pos.x * 16 + lx, z = pos.z * 16 + lz;
+                // Surface buildings stand above the ground the far view shows.
+                if (Structures::nearSurfaceStructure(gen, x, z, 2))
+                    continue;
                 const WorldGen::DistantColumn d = gen.distantColumnAt(x, z);
                 // Plants and tree parts stand on the ground; the far view shows the ground.
                 int top = 255;

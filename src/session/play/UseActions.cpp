@@ -207,6 +207,8 @@ bool runUseActions(UseContext& c)
 
 namespace {
 
+constexpr uint8_t kChiselStrokeRequest = 16; // the host's gameplay request kind of a stroke
+
 // The hooks of the session that the use actions reach through.
 void bindSessionHooks(Session& s, UseContext& c)
 {
@@ -235,6 +237,22 @@ void bindSessionHooks(Session& s, UseContext& c)
         r.count = count;
         r.pos = pos;
         r.yaw = yaw;
+        return s.frame.client->requestGameplay(r);
+    };
+    // The stroke's cell and group corner travel as cell centres, so the host's
+    // flooring gives them back exactly.
+    c.requestChiselStroke = [&s](const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem) {
+        if (!s.frame.client)
+            return false;
+        net::GameplayRequest r;
+        r.kind = kChiselStrokeRequest;
+        r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.entityType = static_cast<uint8_t>(size);
+        r.target = addItem != ITEM_NONE ? 1u : 0u;
+        r.item = addItem;
+        r.count = addItem != ITEM_NONE ? 1 : 0;
+        r.pos = glm::vec3(cell) + 0.5f;
+        r.vec = glm::vec3(group) + 0.5f;
         return s.frame.client->requestGameplay(r);
     };
     // One release waits for the host's answer at a time; the client step

@@ -110,6 +110,10 @@ struct UseContext {
     std::function<bool(uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
                        uint8_t entityType, uint32_t target)>
         requestGameplay;
+    // A joined game's chisel stroke for the host: the cell, the group's sub-cell
+    // corner, the group size and the block item added (ITEM_NONE carves).
+    std::function<bool(const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem)>
+        requestChiselStroke;
     // Asks the host to release a caged animal at the position; false while an
     // earlier release still waits for the host's answer.
     std::function<bool(const glm::vec3& pos, const CagedAnimalData& animal)> requestCageRelease;

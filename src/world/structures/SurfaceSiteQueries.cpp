@@ -7,7 +7,10 @@
 
 #include "world/gen/WorldGen.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <tuple>
 
 namespace tevak2 {
 
@@ -29,6 +32,9 @@ bool siteAccepted(const WorldGen& gen, SK kind, int cx, int cz, int ax, int az)
     return false;
 }
 
+// Visits the square ring by ring and stops once no farther ring can hold a
+// nearer anchor; among equal distances the cell first in row order (z, then x)
+// wins, so the answer is the one a full row-order scan of the square gives.
 bool nearestSurfaceSite(const WorldGen& gen, SK kind, int cellSize, int halfSize, int x, int z, bool deckLevel,
                         glm::ivec3& out)
 {
@@ -38,23 +44,33 @@ bool nearestSurfaceSite(const WorldGen& gen, SK kind, int cellSize, int halfSize
     const int qz = siteQueryFloorDiv(z, cellSize);
     const int64_t reach = static_cast<int64_t>(cellSize) * (halfSize - 2);
     int64_t best = reach * reach + 1;
+    glm::ivec2 bestCell{0};
     bool found = false;
-    for (int cz = qz - halfSize; cz <= qz + halfSize; ++cz)
-        for (int cx = qx - halfSize; cx <= qx + halfSize; ++cx) {
-            int ax = 0;
-            int az = 0;
-            if (!Structures::surfaceCandidateOfCell(gen, kind, cx, cz, ax, az))
-                continue;
-            const int64_t ddx = static_cast<int64_t>(ax) - x;
-            const int64_t ddz = static_cast<int64_t>(az) - z;
-            const int64_t d = ddx * ddx + ddz * ddz;
-            // The accepted-site check costs the most; skip it for cells that cannot win.
-            if (d >= best || !siteAccepted(gen, kind, cx, cz, ax, az))
-                continue;
-            best = d;
-            out = {ax, deckLevel ? 64 : gen.terrainHeightAt(ax, az) + 1, az};
-            found = true;
-        }
+    for (int ring = 0; ring <= halfSize; ++ring) {
+        // An anchor lies at most a cell's width outside its own cell.
+        const int64_t nearest = std::max<int64_t>(0, static_cast<int64_t>(cellSize) * (ring - 2));
+        if (nearest * nearest > best)
+            break;
+        for (int cz = qz - ring; cz <= qz + ring; ++cz)
+            for (int cx = qx - ring; cx <= qx + ring; ++cx) {
+                if (std::max(std::abs(cx - qx), std::abs(cz - qz)) != ring)
+                    continue;
+                int ax = 0;
+                int az = 0;
+                if (!Structures::surfaceCandidateOfCell(gen, kind, cx, cz, ax, az))
+                    continue;
+                const int64_t ddx = static_cast<int64_t>(ax) - x;
+                const int64_t ddz = static_cast<int64_t>(az) - z;
+                const int64_t d = ddx * ddx + ddz * ddz;
+                const bool better = d < best || (found && d == best && std::tie(cz, cx) < std::tie(bestCell.y, bestCell.x));
+                if (!better || !siteAccepted(gen, kind, cx, cz, ax, az))
+                    continue;
+                best = d;
+                bestCell = {cx, cz};
+                out = {ax, deckLevel ? 64 : gen.terrainHeightAt(ax, az) + 1, az};
+                found = true;
+            }
+    }
     return found;
 }
 
