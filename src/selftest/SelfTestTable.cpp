@@ -170,6 +170,7 @@ const SelfTestRow kSelfTests[] = {
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
     {"testStructures", testStructures},
     {"testGoalTerrainStructures", testGoalTerrainStructures},
+    {"testJadeCitySkygridAndMovementFixes", testJadeCitySkygridAndMovementFixes},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -27,6 +27,7 @@ void testRealisticTnt();
 void testChiselsAndBits();
 void testStructures();
 void testGoalTerrainStructures();
+void testJadeCitySkygridAndMovementFixes();
 void testLivingWorld();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();
