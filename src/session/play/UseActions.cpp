@@ -207,8 +207,6 @@ bool runUseActions(UseContext& c)
 
 namespace {
 
-constexpr uint8_t kChiselStrokeRequest = 16; // the host's gameplay request kind of a stroke
-
 // The hooks of the session that the use actions reach through.
 void bindSessionHooks(Session& s, UseContext& c)
 {
@@ -239,21 +237,10 @@ void bindSessionHooks(Session& s, UseContext& c)
         r.yaw = yaw;
         return s.frame.client->requestGameplay(r);
     };
-    // The stroke's cell and group corner travel as cell centres, so the host's
-    // flooring gives them back exactly.
     c.requestChiselStroke = [&s](const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem) {
-        if (!s.frame.client)
-            return false;
-        net::GameplayRequest r;
-        r.kind = kChiselStrokeRequest;
-        r.dim = static_cast<uint8_t>(s.frame.activeDim);
-        r.entityType = static_cast<uint8_t>(size);
-        r.target = addItem != ITEM_NONE ? 1u : 0u;
-        r.item = addItem;
-        r.count = addItem != ITEM_NONE ? 1 : 0;
-        r.pos = glm::vec3(cell) + 0.5f;
-        r.vec = glm::vec3(group) + 0.5f;
-        return s.frame.client->requestGameplay(r);
+        return s.frame.client &&
+               s.frame.client->requestGameplay(chiselStrokeRequest(static_cast<uint8_t>(s.frame.activeDim), cell,
+                                                                    group, size, addItem));
     };
     // One release waits for the host's answer at a time; the client step
     // empties the cage when it comes.
@@ -350,6 +337,22 @@ bool sessionUseActions(Session& s)
         s.controller->placeCooldown = std::numeric_limits<float>::max();
     }
     return true;
+}
+
+net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, const glm::ivec3& group, int size,
+                                         uint16_t addItem)
+{
+    constexpr uint8_t kChiselStrokeRequest = 16; // the host's request kind of a stroke
+    net::GameplayRequest r;
+    r.kind = kChiselStrokeRequest;
+    r.dim = dim;
+    r.entityType = static_cast<uint8_t>(size);
+    r.target = addItem != ITEM_NONE ? 1u : 0u;
+    r.item = addItem;
+    r.count = addItem != ITEM_NONE ? 1 : 0;
+    r.pos = glm::vec3(cell) + 0.5f;
+    r.vec = glm::vec3(group) + 0.5f;
+    return r;
 }
 
 } // namespace tevak2

@@ -41,6 +41,9 @@ struct WorldEdits;
 namespace Flora {
 struct TickOutput;
 }
+namespace net {
+struct GameplayRequest;
+}
 
 // What the use actions keep between passes: cooldowns and counters.
 struct UseState {
@@ -197,6 +200,11 @@ glm::ivec3 faceCell(const RaycastHit& hit);
 // The chisel tip after one step, and its size in bits.
 uint8_t nextChiselTip(uint8_t index);
 int32_t chiselTipBits(uint8_t index);
+// A joined game's chisel stroke as the host's request: the cell and the group
+// corner travel as cell centres, so the host's flooring gives them back exactly;
+// addItem ITEM_NONE carves.
+net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, const glm::ivec3& group, int size,
+                                         uint16_t addItem);
 // The Eye of the Second's line for a stronghold dx east and dz south.
 std::string eyeVisionLine(int dx, int dz, int distance);
 // Dimensions whose rules keep ordinary portals from opening.
