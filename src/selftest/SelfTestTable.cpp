@@ -171,6 +171,7 @@ const SelfTestRow kSelfTests[] = {
     {"testStructures", testStructures},
     {"testGoalTerrainStructures", testGoalTerrainStructures},
     {"testJadeCitySkygridAndMovementFixes", testJadeCitySkygridAndMovementFixes},
+    {"testWildContentBatch", testWildContentBatch},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

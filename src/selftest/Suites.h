@@ -28,6 +28,7 @@ void testChiselsAndBits();
 void testStructures();
 void testGoalTerrainStructures();
 void testJadeCitySkygridAndMovementFixes();
+void testWildContentBatch();
 void testLivingWorld();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();

@@ -26,7 +26,7 @@ struct HallFurniture {
     BlockId block; // Chest goes through putChest
 };
 
-struct HallSpec {
+struct HallPlan {
     int a;
     int b;
     BlockId floor;
@@ -46,18 +46,18 @@ struct HallSpec {
     BlockId gable;
 };
 
-constexpr HallSpec kBunPalaceHall{4, 3, B::Stone, B::WoodOak, B::StoneBricks, B::Air, true, B::Bricks,
+constexpr HallPlan kBunPalaceHall{4, 3, B::Stone, B::WoodOak, B::StoneBricks, B::Air, true, B::Bricks,
                                   HallWindows::FrontAndSides, B::BluePlaster, 4, B::Air, 0, 1, 5, B::Planks,
                                   B::Bricks};
-constexpr HallSpec kFryDepotHall{4, 3, B::Planks, B::RedPlaster, B::Bricks, B::Air, true, B::Plaster,
+constexpr HallPlan kFryDepotHall{4, 3, B::Planks, B::RedPlaster, B::Bricks, B::Air, true, B::Plaster,
                                  HallWindows::FrontAndSides, B::RedPlaster, 4, B::Air, 0, 1, 5, B::Planks,
                                  B::Plaster};
-constexpr HallSpec kMapleMugHall{5, 4, B::Planks, B::WoodSpruce, B::StoneBricks, B::Air, true, B::Bricks,
+constexpr HallPlan kMapleMugHall{5, 4, B::Planks, B::WoodSpruce, B::StoneBricks, B::Air, true, B::Bricks,
                                  HallWindows::OddSum, B::RedPlaster, 4, B::Air, 1, 2, 5, B::Planks, B::Bricks};
-constexpr HallSpec kBiscuitBarnHall{5, 4, B::Stone, B::WoodBirch, B::StoneBricks, B::Air, true, B::Planks,
+constexpr HallPlan kBiscuitBarnHall{5, 4, B::Stone, B::WoodBirch, B::StoneBricks, B::Air, true, B::Planks,
                                     HallWindows::EvenSum, B::YellowPlaster, 4, B::Air, 0, 1, 5, B::Planks,
                                     B::Planks};
-constexpr HallSpec kSteelMillHall{6, 5, B::Stone, B::StoneBricks, B::Cobblestone, B::Bricks, false, B::Bricks,
+constexpr HallPlan kSteelMillHall{6, 5, B::Stone, B::StoneBricks, B::Cobblestone, B::Bricks, false, B::Bricks,
                                   HallWindows::EvenSum, B::Bricks, 5, B::SheetMetal, 0, -1, 6, B::InfernoBrick,
                                   B::Bricks};
 
@@ -98,7 +98,7 @@ void placeFurniture(const StampWriter& w, int X, int y, int Z, const HallFurnitu
     }
 }
 
-bool hallWindowAt(const HallSpec& s, int X, int Z, int dx, int dz)
+bool hallWindowAt(const HallPlan& s, int X, int Z, int dx, int dz)
 {
     switch (s.windows) {
     case HallWindows::FrontAndSides:
@@ -113,7 +113,7 @@ bool hallWindowAt(const HallSpec& s, int X, int Z, int dx, int dz)
     return false;
 }
 
-BlockId hallWallBlock(const HallSpec& s, int X, int Z, int dx, int dz, int level)
+BlockId hallWallBlock(const HallPlan& s, int X, int Z, int dx, int dz, int level)
 {
     if (std::abs(dx) == s.a && std::abs(dz) == s.b)
         return s.corner;
@@ -129,7 +129,7 @@ BlockId hallWallBlock(const HallSpec& s, int X, int Z, int dx, int dz, int level
     return hallWindowAt(s, X, Z, dx, dz) ? B::Glass : s.wall;
 }
 
-void buildHall(const WorldGen& gen, const StampWriter& w, int X, int Z, const HallSpec& s)
+void buildHall(const WorldGen& gen, const StampWriter& w, int X, int Z, const HallPlan& s)
 {
     const int y0 = gen.terrainHeightAt(X, Z);
     const Footprint f{X - s.a, X + s.a, Z - s.b, Z + s.b};
