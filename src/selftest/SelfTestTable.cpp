@@ -173,6 +173,10 @@ const SelfTestRow kSelfTests[] = {
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
     {"testTevak4", testTevak4Gate},
+    {"testStructures", testStructures},
+    {"testGoalTerrainStructures", testGoalTerrainStructures},
+    {"testJadeCitySkygridAndMovementFixes", testJadeCitySkygridAndMovementFixes},
+    {"testWildContentBatch", testWildContentBatch},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -46,6 +46,7 @@ public:
     void set(const glm::ivec3& pos, const Slots& slots) { entries[positionKey(pos)] = slots; }
     size_t erase(const glm::ivec3& pos) { return entries.erase(positionKey(pos)); }
     void clear() { entries.clear(); }
+    size_t size() const { return entries.size(); }
 
     // Keyed by positionKey of the block.
     std::unordered_map<uint64_t, Slots> entries;

@@ -4,6 +4,7 @@
 #include "world/gen/Decorator.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
+#include "world/structures/Structures.h"
 
 #include "support/ChunkImage.h"
 
@@ -320,10 +321,18 @@ TEST_F(DecorationTest, DistantColumnsAgreeWithGeneratedChunks)
         const ChunkPos pos{static_cast<int>(s % 400u) - 200, static_cast<int>((s >> 12) % 400u) - 200};
         Chunk c(pos);
         gen.generateChunk(c);
+        Chunk structuresOnly(pos);
+        Structures::stamp(gen, structuresOnly);
         for (int lz = 0; lz < 16; lz += 5) {
             for (int lx = 0; lx < 16; lx += 5) {
                 const int x = pos.x * 16 + lx, z = pos.z * 16 + lz;
                 const WorldGen::DistantColumn d = gen.distantColumnAt(x, z);
+                // Buildings stand above the ground the far view shows.
+                bool built = false;
+                for (int y = d.top + 1; y < 256 && !built; ++y)
+                    built = structuresOnly.getBlock(lx, y, lz) != BlockId::Air;
+                if (built)
+                    continue;
                 // Plants and tree parts stand on the ground; the far view shows the ground.
                 int top = 255;
                 for (; top > 0; --top) {

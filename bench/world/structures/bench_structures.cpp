@@ -145,7 +145,8 @@ BENCHMARK(BM_GenerateChunksAroundAStronghold)->Unit(benchmark::kMillisecond)->It
 
 // The nearest-structure queries a compass asks: range(1) 0 from a player
 // walking a 2 km square (cells judged once are remembered), 1 from columns
-// spread 10 km apart (every query meets cells of its own).
+// spread 10 km apart (every query meets cells of its own). Kinds 5-7 are the
+// surface buildings with the smallest, the largest and the mill's square.
 void BM_NearestStructureQuery(benchmark::State& state)
 {
     const WorldGen& gen = sitesOverworld();
@@ -165,10 +166,13 @@ void BM_NearestStructureQuery(benchmark::State& state)
         case 1: benchmark::DoNotOptimize(Structures::nearestDungeon(gen, x, z, out)); break;
         case 2: benchmark::DoNotOptimize(Structures::nearestRiverBridge(gen, x, z, crossing)); break;
         case 3: benchmark::DoNotOptimize(Structures::nearestStronghold(poop, x, z, out)); break;
-        default: benchmark::DoNotOptimize(Structures::nearestScatlingSettlement(poop, x, z, out)); break;
+        case 4: benchmark::DoNotOptimize(Structures::nearestScatlingSettlement(poop, x, z, out)); break;
+        case 5: benchmark::DoNotOptimize(Structures::nearestBunPalace(gen, x, z, out)); break;
+        case 6: benchmark::DoNotOptimize(Structures::nearestBiscuitBarn(gen, x, z, out)); break;
+        default: benchmark::DoNotOptimize(Structures::nearestSteelMill(gen, x, z, out)); break;
         }
     }
 }
-BENCHMARK(BM_NearestStructureQuery)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NearestStructureQuery)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -224,12 +224,16 @@ bool chiselCarve(UseContext& c)
     if (!(c.attackHeld || adding) || c.now < c.state.chiselReadyAt)
         return false;
     c.state.chiselReadyAt = c.now + c.controller->chiselCarveInterval();
-    if (c.client)
-        return true; // a joined game's strokes are the host's to make
     const int size = chiselTipBits(c.state.chiselTip);
     const bool carving = c.attackHeld;
     const Chisel::Target target = carving ? Chisel::carveTarget(c.hit.cell, c.hit.normal, c.hit.point, size)
                                           : Chisel::placeTarget(c.hit.cell, c.hit.normal, c.hit.point, size);
+    if (c.client) {
+        // The host makes a joined game's strokes and settles the cost and refund.
+        if (c.requestChiselStroke)
+            c.requestChiselStroke(target.cell, target.group, target.size, carving ? ITEM_NONE : off);
+        return true;
+    }
     const bool creative = c.player.mode == GameMode::Creative;
     const BlockId material = carving ? BlockId::Air : blockOfItem(off);
     const Chisel::StrokeResult r = c.edits.applyChiselStroke(c.dim, c.dimId(), target, material, true);

@@ -237,6 +237,11 @@ void bindSessionHooks(Session& s, UseContext& c)
         r.yaw = yaw;
         return s.frame.client->requestGameplay(r);
     };
+    c.requestChiselStroke = [&s](const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem) {
+        return s.frame.client &&
+               s.frame.client->requestGameplay(chiselStrokeRequest(static_cast<uint8_t>(s.frame.activeDim), cell,
+                                                                    group, size, addItem));
+    };
     // One release waits for the host's answer at a time; the client step
     // empties the cage when it comes.
     c.requestCageRelease = [&s](const glm::vec3& pos, const CagedAnimalData& animal) {
@@ -332,6 +337,22 @@ bool sessionUseActions(Session& s)
         s.controller->placeCooldown = std::numeric_limits<float>::max();
     }
     return true;
+}
+
+net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, const glm::ivec3& group, int size,
+                                         uint16_t addItem)
+{
+    constexpr uint8_t kChiselStrokeRequest = 16; // the host's request kind of a stroke
+    net::GameplayRequest r;
+    r.kind = kChiselStrokeRequest;
+    r.dim = dim;
+    r.entityType = static_cast<uint8_t>(size);
+    r.target = addItem != ITEM_NONE ? 1u : 0u;
+    r.item = addItem;
+    r.count = addItem != ITEM_NONE ? 1 : 0;
+    r.pos = glm::vec3(cell) + 0.5f;
+    r.vec = glm::vec3(group) + 0.5f;
+    return r;
 }
 
 } // namespace tevak2

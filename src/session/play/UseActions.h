@@ -41,6 +41,9 @@ struct WorldEdits;
 namespace Flora {
 struct TickOutput;
 }
+namespace net {
+struct GameplayRequest;
+}
 
 // What the use actions keep between passes: cooldowns and counters.
 struct UseState {
@@ -110,6 +113,10 @@ struct UseContext {
     std::function<bool(uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
                        uint8_t entityType, uint32_t target)>
         requestGameplay;
+    // A joined game's chisel stroke for the host: the cell, the group's sub-cell
+    // corner, the group size and the block item added (ITEM_NONE carves).
+    std::function<bool(const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t addItem)>
+        requestChiselStroke;
     // Asks the host to release a caged animal at the position; false while an
     // earlier release still waits for the host's answer.
     std::function<bool(const glm::vec3& pos, const CagedAnimalData& animal)> requestCageRelease;
@@ -193,6 +200,11 @@ glm::ivec3 faceCell(const RaycastHit& hit);
 // The chisel tip after one step, and its size in bits.
 uint8_t nextChiselTip(uint8_t index);
 int32_t chiselTipBits(uint8_t index);
+// A joined game's chisel stroke as the host's request: the cell and the group
+// corner travel as cell centres, so the host's flooring gives them back exactly;
+// addItem ITEM_NONE carves.
+net::GameplayRequest chiselStrokeRequest(uint8_t dim, const glm::ivec3& cell, const glm::ivec3& group, int size,
+                                         uint16_t addItem);
 // The Eye of the Second's line for a stronghold dx east and dz south.
 std::string eyeVisionLine(int dx, int dz, int distance);
 // Dimensions whose rules keep ordinary portals from opening.

@@ -154,6 +154,19 @@ std::shared_ptr<const JorvGenome> WorldGen::jorvGenome() const
     return g ? g : defaultGenome();
 }
 
+bool WorldGen::allowsNaturalDisasters() const
+{
+    switch (m_mode) {
+    case GenMode::Superflat:
+    case GenMode::Dungeon:
+    case GenMode::Cirrus:
+    case GenMode::Zodazed:
+    case GenMode::Crucible:
+    case GenMode::JorvPocket: return false;
+    default: return true;
+    }
+}
+
 uint64_t WorldGen::debugJadeElectricSolveCount() const
 {
     return m_electricCaves->solveCount.load(std::memory_order_relaxed);

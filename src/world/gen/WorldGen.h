@@ -272,6 +272,10 @@ public:
     // Installing a version 2 genome fixes its arrival height on the installed copy.
     void setJorvGenome(const JorvGenome& genome);
     std::shared_ptr<const JorvGenome> jorvGenome() const;
+    // Whether tornadoes, asteroids and the other natural disasters may visit:
+    // never in the flat, dungeon, Latte, Zodazed and test-chamber worlds, nor in
+    // a Jorv pocket, whose genome carries no disaster setting.
+    bool allowsNaturalDisasters() const;
     // The column of a version 2 pocket; arrival adds the pad and its gentle ring.
     JorvColumn jorvColumnAt(int x, int z, bool arrival) const;
     // The plain ground height (or island top) of a version 2 pocket; -1 none.

@@ -37,7 +37,16 @@ void emitWorldCupStadium(const WorldGen& gen, const StampWriter& w);
 void emitGrandPurifier(const WorldGen& gen, const StampWriter& w);
 void emitScatlingDock(const StampWriter& w);
 void emitBoymoderVillage(const WorldGen& gen, int cellX, int cellZ, const StampWriter& w);
+// Re-derives the site's anchor from its cell and builds it; a cell that holds
+// no valid site of its kind writes nothing.
 void emitSurfaceSite(const WorldGen& gen, const SurfaceStructureSite& site, const StampWriter& w);
+// The buildings of one anchor column (X, Z), built without re-validation.
+void emitIceCastle(const WorldGen& gen, int X, int Z, const StampWriter& w);
+void emitFarmersMarket(const WorldGen& gen, int X, int Z, const StampWriter& w);
+void emitDataCenter(const WorldGen& gen, int X, int Z, const StampWriter& w);
+void emitPellvarYacht(int X, int Z, const StampWriter& w);
+void emitBordentownTruckStop(const WorldGen& gen, int X, int Z, const StampWriter& w);
+void emitEVCODealership(const WorldGen& gen, int X, int Z, const StampWriter& w);
 void emitRiverBridge(const WorldGen& gen, const RiverCrossing& crossing, const StampWriter& w);
 
 } // namespace Structures

@@ -57,6 +57,20 @@ glm::ivec3 boymoderShrineChest(const glm::ivec3& village);
 // The centre of hut 0-5 around a boymoder village centre, at the village's y.
 glm::ivec3 boymoderHutCenter(const glm::ivec3& village, int index);
 
+// The nearest accepted surface building of one kind (overworld only), never
+// farther than the kind's own reach; y is one above the terrain at the anchor
+// (the yacht's deck level 64).
+bool nearestBunPalace(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestFryDepot(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestMapleMug(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestFarmersMarket(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestBordentownTruckStop(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestIceCastle(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestDataCenter(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestPellvarYacht(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestBiscuitBarn(const WorldGen& gen, int x, int z, glm::ivec3& out);
+bool nearestSteelMill(const WorldGen& gen, int x, int z, glm::ivec3& out);
+
 // The world's single car dealership (overworld only); the older bus-station
 // name answers the same place for every asking column.
 bool evcoDealershipSite(const WorldGen& gen, glm::ivec3& site);

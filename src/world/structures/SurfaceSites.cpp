@@ -366,6 +366,17 @@ EvcoDealershipCell Structures::evcoUniqueSite(const WorldGen& gen)
     return site;
 }
 
+bool Structures::surfaceCandidateOfCell(const WorldGen& gen, SurfaceStructureKind kind, int cellX, int cellZ, int& x,
+                                        int& z)
+{
+    if (kind == SK::SteelMill)
+        return gen.rudovovPatchCenter(cellX, cellZ, x, z);
+    for (const SiteProbe& probe : kSiteProbes)
+        if (probe.kind == kind)
+            return probe.info(gen, cellX, cellZ, x, z);
+    return false;
+}
+
 std::vector<SurfaceCandidate> Structures::collectSurfaceCandidates(const WorldGen& gen, int minX, int maxX, int minZ,
                                                                    int maxZ)
 {

@@ -71,6 +71,11 @@ std::vector<SurfaceCandidate> collectSurfaceCandidates(const WorldGen& gen, int 
 
 EvcoDealershipCell evcoUniqueSite(const WorldGen& gen);
 
+// The candidate anchor of one kind in one cell, by the kind's own placement
+// rule (chance, jitter, dry shift, biome test; the steel mill's patch centre,
+// the dealership's unique cell). The conflict pass is not applied.
+bool surfaceCandidateOfCell(const WorldGen& gen, SurfaceStructureKind kind, int cellX, int cellZ, int& x, int& z);
+
 // Turns an offset by quarter turns (only the low two bits count).
 glm::ivec2 rotateOffset(glm::ivec2 offset, int turns);
 

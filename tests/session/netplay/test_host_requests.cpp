@@ -376,6 +376,29 @@ TEST(GuestEntityRequests, StoryGateChiselAndQuestChecks)
     for (const Row& row : rows)
         EXPECT_EQ(answerGameplayRequest(row.r, row.who, f.world).ok != 0, row.ok) << row.what;
     EXPECT_EQ(chiselCalls, 1);
+    // What a joined client sends comes back to the host as the same stroke.
+    struct Seen {
+        glm::ivec3 cell, group;
+        int size;
+        uint16_t add;
+    } seen{};
+    f.world.chisel = [&](const glm::ivec3& cell, const glm::ivec3& group, int size, uint16_t add) {
+        seen = {cell, group, size, add};
+        return GameplayWorld::ChiselOutcome{true, 0xFFFF, {}};
+    };
+    const struct {
+        glm::ivec3 cell, group;
+        int size;
+        uint16_t add;
+    } sent[] = {{{1, 64, 0}, {8, 0, 12}, 4, ITEM_NONE}, {{0, 63, -1}, {15, 15, 15}, 1, 5}, {{-1, 64, 1}, {0, 8, 8}, 8, ITEM_NONE}};
+    for (const auto& c : sent) {
+        const net::GameplayRequest r = chiselStrokeRequest(0, c.cell, c.group, c.size, c.add);
+        ASSERT_EQ(answerGameplayRequest(r, carver, f.world).ok, 1) << c.size;
+        EXPECT_EQ(seen.cell, c.cell);
+        EXPECT_EQ(seen.group, c.group);
+        EXPECT_EQ(seen.size, c.size);
+        EXPECT_EQ(seen.add, c.add == ITEM_NONE ? 0xFFFF : c.add);
+    }
     net::GameplayRequest pocket = stroke(1, glm::vec3(0.0f));
     pocket.dim = 13;
     EXPECT_EQ(answerGameplayRequest(pocket, carver, f.world).ok, 0) << "no carving in pockets";

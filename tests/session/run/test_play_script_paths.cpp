@@ -810,7 +810,7 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
 // "/tp" typed into the chat takes the player into the sunken village nearest
 // the spawn: the shrine chest stands on its seashell, and the chisel held with
 // the left button carves the walkway block under the player.
-TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageAndChiselItsWalkway)
+TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARestaurant)
 {
     if (!test::glDisplayAvailable())
         GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
@@ -822,8 +822,9 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageAndChiselItsWalkway)
     double clock = 10.0;
     int pass = 0, playStart = -1, arrived = -1;
     std::vector<PathKeyPress> keys;
-    bool villageFound = false, shrineChest = false, carved = false;
+    bool villageFound = false, shrineChest = false, carved = false, restaurantFound = false, restaurantChest = false;
     glm::ivec3 village{0};
+    glm::ivec3 restaurant{0};
     glm::ivec3 walkway{0};
     LoopDriver driver;
     driver.clock = [&clock] { return clock; };
@@ -884,6 +885,19 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageAndChiselItsWalkway)
             in.scripted.mouse[1] = 1;
         if (arrived > 0 && pass >= arrived + 47 && pass < arrived + 53)
             in.scripted.mouse[0] = 1;
+        // Then to the burger restaurant nearest the village, looking at its front.
+        if (arrived > 0 && pass == arrived + 58) {
+            Dimension* d = activeDimension(s);
+            restaurantFound = d != nullptr && Structures::nearestBunPalace(d->generator(), village.x, village.z, restaurant);
+            if (restaurantFound) {
+                p.pos = glm::vec3(restaurant.x + 0.5f, restaurant.y + 4.0f, restaurant.z - 13.5f);
+                p.vel = glm::vec3(0.0f);
+                p.camera.yaw = 90.0f; // along +z, at the entrance
+                p.camera.pitch = -14.0f;
+                p.syncCamera();
+                warmUpChunksAt(s, p.pos);
+            }
+        }
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -907,7 +921,13 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageAndChiselItsWalkway)
                      volume->filled() <= BitVolume::kBits - 512;
             pathShot(s, "play_village_chiseled.png");
         }
-        if ((arrived > 0 && pass > arrived + 57) || pass > 3000)
+        if (restaurantFound && pass == arrived + 72) {
+            restaurantChest = pathBlock(s, restaurant + glm::ivec3(3, 0, 2)) == BlockId::Chest &&
+                              pathBlock(s, restaurant + glm::ivec3(-6, 6, -4)) == BlockId::BluePlaster;
+            pathShot(s, "play_burger_restaurant.png");
+        }
+        if ((arrived > 0 && pass > arrived + 73) || (arrived > 0 && pass > arrived + 58 && !restaurantFound) ||
+            pass > 3000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -916,6 +936,8 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageAndChiselItsWalkway)
     ASSERT_GT(arrived, 0) << "the chat command takes the player to the village";
     EXPECT_TRUE(shrineChest) << "the shrine chest stands on its seashell";
     EXPECT_TRUE(carved) << "an 8-bit tip of the chisel carves an octant out of the walkway block";
+    ASSERT_TRUE(restaurantFound) << "a burger restaurant lies within reach of the village";
+    EXPECT_TRUE(restaurantChest) << "the restaurant's chest and sign stand in the generated world";
 }
 
 } // namespace tevak2

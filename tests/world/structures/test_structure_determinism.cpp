@@ -49,6 +49,8 @@ TEST(StructureDeterminism, OneAndEightWorkersStampTheSameBlocks)
     WorldGen overworld(1337u);
     glm::ivec3 village;
     ASSERT_TRUE(Structures::nearestBoymoderVillage(overworld, 0, 0, village));
+    glm::ivec3 dealership;
+    ASSERT_TRUE(Structures::evcoDealershipSite(overworld, dealership));
     WorldGen inferno(1337u, GenMode::Inferno);
     const glm::ivec3 castle = Structures::jadeCastleInfo(inferno, 0, 0);
     WorldGen poop(1337u, GenMode::Poop);
@@ -58,7 +60,7 @@ TEST(StructureDeterminism, OneAndEightWorkersStampTheSameBlocks)
     const struct {
         const WorldGen& gen;
         glm::ivec3 at;
-    } cases[] = {{overworld, village}, {inferno, castle}, {poop, portal}};
+    } cases[] = {{overworld, village}, {overworld, dealership}, {inferno, castle}, {poop, portal}};
     for (const auto& c : cases) {
         std::vector<ChunkPos> chunks;
         for (int dz = -1; dz <= 1; ++dz)
