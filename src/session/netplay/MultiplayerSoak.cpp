@@ -137,8 +137,6 @@ bool parseSoakOptions(int argc, char** argv, SoakOptions& out)
 int runMultiplayerSoak(const SoakOptions& o)
 {
     std::printf("==== Tevak 2 multiplayer soak ====\n");
-    std::printf("relay      : %s:%u%s\n", o.relayHost.c_str(), o.relayPort,
-                o.localRelay ? "  (local, started by this process)" : "  (external)");
     std::printf("duration   : %.0f s\n", o.durationSeconds);
     std::printf("clients    : %d\n", o.clients);
     std::printf("world blob : %zu bytes\n", kSoakBlobBytes);
@@ -147,23 +145,29 @@ int runMultiplayerSoak(const SoakOptions& o)
     ItemRegistry::init();
     SoakRun run;
     std::unique_ptr<net::RelayServer> relay;
+    uint16_t relayPort = o.relayPort;
     if (o.localRelay) {
         relay = std::make_unique<net::RelayServer>();
         net::RelayConfig cfg;
-        cfg.port = o.relayPort;
+        // A relay of its own listens where the system finds a free port, so two
+        // soaks on one machine never take each other's.
+        cfg.port = 0;
         cfg.resolveLimit = 200;
         cfg.sessionTimeout = 120.0;
         if (!relay->start(cfg)) {
-            std::printf("  FAIL: could not start the local relay on port %u\n", o.relayPort);
+            std::printf("  FAIL: could not start the local relay\n");
             return 1;
         }
+        relayPort = relay->port();
     }
+    std::printf("relay      : %s:%u%s\n", o.relayHost.c_str(), relayPort,
+                o.localRelay ? "  (local, started by this process)" : "  (external)");
     const std::vector<uint8_t> blob = soakBlob();
     net::Host host;
     net::RelaySessionOptions options;
     options.name = "soak";
     options.maxPlayers = static_cast<uint8_t>(o.clients < 1 ? 2 : std::min(32, o.clients + 1));
-    if (!host.startRelay(o.relayHost, o.relayPort, 0x50AC0000u, options)) {
+    if (!host.startRelay(o.relayHost, relayPort, 0x50AC0000u, options)) {
         std::printf("  FAIL: host could not open a relay session\n");
         return 1;
     }
@@ -201,7 +205,7 @@ int runMultiplayerSoak(const SoakOptions& o)
         c.index = k;
         c.name = "soak" + std::to_string(k);
         c.client = std::make_unique<net::Client>();
-        if (!c.client->connectInvite(host.sessionCode(), o.relayHost, o.relayPort, "", c.name,
+        if (!c.client->connectInvite(host.sessionCode(), o.relayHost, relayPort, "", c.name,
                                      "soak-install-" + std::to_string(k))) {
             run.fail("client " + std::to_string(k) + " could not start a connection");
             return 1;
