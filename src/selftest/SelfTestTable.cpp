@@ -158,6 +158,7 @@ const SelfTestRow kSelfTests[] = {
     {"testMetalFoundry", testMetalFoundry},
     {"testJadeOilFields", testJadeOilFields},
     {"testPowerGrid", testPowerGrid},
+    {"testElementalGearAndDungeons", testElementalGearAndDungeons},
     {"testJadeMachines", testJadeMachines},
     {"testCompleteJadeMachineProgression", testCompleteJadeMachineProgression},
     {"testJadePollution", testJadePollution},

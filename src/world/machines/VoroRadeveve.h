@@ -179,7 +179,7 @@ private:
     std::vector<uint32_t> closedRunIds;
     uint32_t nextRunId = 1;
     std::array<std::array<uint32_t, 10>, kPlayerSlots> killTable{};
-    std::string baseDirectory;
+    std::string baseDirectory = "/tmp/tevak2-fluid-dungeons";
 };
 
 } // namespace tevak2
