@@ -97,7 +97,7 @@ ItemId itemByName(std::string_view name)
 void init()
 {
     MachineRecipeBook::install({getSmeltResult, getSmeltResultCount, getDistillResult, getDistillResultCount,
-                                getBurnTime, nullptr});
+                                getBurnTime, nullptr, getReverseSmeltInput});
     if (s_built)
         return;
     s_built = true;

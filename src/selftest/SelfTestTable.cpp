@@ -162,6 +162,7 @@ const SelfTestRow kSelfTests[] = {
     {"testMetalFoundry", testMetalFoundry},
     {"testJadeOilFields", testJadeOilFields},
     {"testPowerGrid", testPowerGrid},
+    {"testElementalGearAndDungeons", testElementalGearAndDungeons},
     {"testJadeMachines", testJadeMachines},
     {"testCompleteJadeMachineProgression", testCompleteJadeMachineProgression},
     {"testJadePollution", testJadePollution},

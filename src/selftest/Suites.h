@@ -159,6 +159,7 @@ void testCampfireCooking();
 void testMetalFoundry();
 void testJadeOilFields();
 void testPowerGrid();
+void testElementalGearAndDungeons();
 void testJadeMachines();
 void testCompleteJadeMachineProgression();
 void testJadePollution();

@@ -348,7 +348,7 @@ bool dungeonExit(const ScriptedEdit& e, ScriptedOutcome&)
     if (jade == nullptr)
         return false;
     const glm::vec3 at =
-        VoroRadeveve::safeReturnPosition(jade->world, glm::ivec3(run->sourceX, run->sourceY, run->sourceZ));
+        VoroRadeveve::safeReturnPosition(jade->world, run->sourceGate);
     if (!r->transitionClient(e.edit.clientId, DimId::Jade, at))
         return false;
     companionsFollow(e, *jade, at);

@@ -353,11 +353,11 @@ bool makeGuestPocket(Session& s, const net::InWorldTravel& r)
 std::optional<glm::vec3> dungeonExitArrival(Session& s, uint8_t client, Dimension& dest)
 {
     const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(client);
-    const VoroRadeveve::Run* run = it != s.hostPlayers.dungeonGroupOfPlayer.end() ? VoroRadeveve::runById(it->second)
+    const VoroRadeveve::Run* run = it != s.hostPlayers.dungeonGroupOfPlayer.end() ? s.dungeons.runById(it->second)
                                                                                  : nullptr;
     if (run == nullptr)
         return std::nullopt;
-    return VoroRadeveve::safeReturnPosition(dest.world, glm::ivec3(run->sourceX, run->sourceY, run->sourceZ));
+    return VoroRadeveve::safeReturnPosition(dest.world, run->sourceGate);
 }
 
 void carryOut(Session& s, net::InWorldTravel r, const std::vector<net::PlayerState>& states)

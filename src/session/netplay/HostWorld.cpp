@@ -315,7 +315,7 @@ void configureHost(Session& s, net::Host* host)
         const VoroRadeveve::Run* r = session->dungeons.runById(run);
         if (r == nullptr)
             return std::nullopt;
-        return DungeonRunInfo{r->group, r->arrival, r->gate};
+        return DungeonRunInfo{r->groupId, r->spawn, r->sourceGate};
     };
     roster.setClientDungeonGroup = [host](uint8_t player, uint32_t run) { host->setClientDungeonGroup(player, run); };
     roster.transitionClient = [host](uint8_t player, DimId dim, const glm::vec3& pos) {

@@ -309,11 +309,10 @@ bool dungeonGateInMaze(UseContext& c)
         askHost(c, false, "[DUNGEON] Asking the host to collapse this run...");
         return true;
     }
-    const VoroRadeveve::Run* run = VoroRadeveve::runAt(c.dim.world);
+    const VoroRadeveve::Run* run = c.dungeons ? c.dungeons->runForExitGate(c.dim, c.hit.cell) : nullptr;
     if (run == nullptr || c.jade == nullptr)
         return true;
-    use::travelTo(c, DimId::Jade,
-                  VoroRadeveve::safeReturnPosition(*c.jade, {run->sourceX, run->sourceY, run->sourceZ}));
+    use::travelTo(c, DimId::Jade, VoroRadeveve::safeReturnPosition(*c.jade, run->sourceGate));
     use::say(c, "[DUNGEON] The maze folds away behind you.");
     use::sound(c, SoundId::Place, 0.9f);
     return true;
@@ -349,7 +348,7 @@ bool dungeonGateInJade(UseContext& c)
         use::say(c, "[DUNGEON GATE] Gate status opened. Shift-right-click does not teleport.");
         return true;
     }
-    const VoroRadeveve::GateReadiness ready = VoroRadeveve::gateReadiness(c.dim.world, c.hit.cell);
+    const VoroRadeveve::GateReadiness ready = VoroRadeveve::gateReadiness(c.dim.containers, c.hit.cell);
     if (ready.element < 0) {
         use::say(c, "[DUNGEON GATE] Insert one processed Elemental Stone.");
         return true;
@@ -368,12 +367,11 @@ bool dungeonGateInJade(UseContext& c)
         use::say(c, "[DUNGEON] The host is opening an isolated " + element + " run...");
         return true;
     }
-    bool joined = false;
-    const VoroRadeveve::Run* run = c.dungeons ? c.dungeons->create(c.hit.cell, ready.element, c.worldSeed, joined)
-                                              : nullptr;
+    const VoroRadeveve::Run* run = c.dungeons ? c.dungeons->runForSourceGate(c.hit.cell) : nullptr;
+    const bool joined = run != nullptr;
     if (run == nullptr)
         return true;
-    use::travelTo(c, DimId::Dungeon, run->arrival);
+    use::travelTo(c, DimId::Dungeon, run->spawn);
     use::say(c, "[DUNGEON] " + element + " maze " +
                     (joined ? std::string("joined.") : std::string("generated. The central gate is your only exit.")));
     use::sound(c, SoundId::PortalWhoosh, 0.85f);

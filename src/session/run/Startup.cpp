@@ -438,7 +438,7 @@ void stepSessionState(Session& s)
 {
     s.dungeons.setFolder(s.worldFolder + "/fluid-dungeons");
     for (int slot = 0; slot < 32; ++slot)
-        VoroRadeveve::setPlayerKills(slot, s.level.dungeonKills[static_cast<size_t>(slot)]);
+        s.dungeons.setPlayerKills(slot, s.level.dungeonKills[static_cast<size_t>(slot)]);
 }
 
 void stepOverworld(Session& s)

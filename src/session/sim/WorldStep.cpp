@@ -138,8 +138,8 @@ void dungeonPopulations(Session& s)
             for (const net::PlayerState& p : s.frame.host->remoteStates())
                 if (dungeonRunOf(s, p.playerId) == run)
                     players.push_back(p.pos);
-        VoroRadeveve::maintainPopulation(*d, players);
-        VoroRadeveve::collectUnused(*d, players);
+        s.dungeons.maintainPopulation(*d, players);
+        s.dungeons.collectUnused(*d, players);
     }
 }
 

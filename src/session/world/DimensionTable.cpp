@@ -106,18 +106,18 @@ bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
     if (level.activeDim != static_cast<int32_t>(DimId::Dungeon) || !level.dungeonResumeValid)
         return false;
     const glm::ivec3 entrance(level.dungeonSourceX, level.dungeonSourceY, level.dungeonSourceZ);
-    std::optional<VoroRadeveve::Restored> run =
+    const VoroRadeveve::CreateResult run =
         runs.restore(entrance, level.dungeonElement, level.dungeonSeed, level.dungeonInstanceId);
-    if (!run || !run->dimension)
+    if (!run.ok || !run.dimension)
         return false;
-    t.runs.dungeonRun = run->dimension;
-    t.runs.dungeonGroup = run->group;
+    t.runs.dungeonRun = run.dimension;
+    t.runs.dungeonGroup = run.runId;
     if (wireDungeon)
-        wireDungeon(run->dimension, run->group);
+        wireDungeon(run.dimension, run.runId);
     t.activeDim = DimId::Dungeon;
     for (const LevelData::Chest& c : level.chests)
         if (c.dim == static_cast<int32_t>(DimId::Dungeon))
-            run->dimension->containers.set(glm::ivec3(c.x, c.y, c.z), c.slots);
+            run.dimension->containers.set(glm::ivec3(c.x, c.y, c.z), c.slots);
     return true;
 }
 

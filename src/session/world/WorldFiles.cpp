@@ -206,11 +206,11 @@ void storeDungeons(WorldRefs& w)
 {
     LevelData& l = w.level;
     for (int slot = 0; slot < 32; ++slot)
-        l.dungeonKills[static_cast<size_t>(slot)] = VoroRadeveve::playerKills(slot);
+        l.dungeonKills[static_cast<size_t>(slot)] = w.dungeons.playerKills(slot);
     l.dungeonResumeValid = false;
     if (w.currentDim != DimId::Dungeon || !w.runs || !w.runs->dungeonRun)
         return;
-    const VoroRadeveve::Run* run = VoroRadeveve::runById(w.runs->dungeonGroup);
+    const VoroRadeveve::Run* run = w.dungeons.runById(w.runs->dungeonGroup);
     if (!run)
         return;
     Dimension& d = *w.runs->dungeonRun;
@@ -218,9 +218,9 @@ void storeDungeons(WorldRefs& w)
     l.dungeonElement = run->element;
     l.dungeonSeed = d.seed;
     l.dungeonInstanceId = run->instanceId;
-    l.dungeonSourceX = run->sourceX;
-    l.dungeonSourceY = run->sourceY;
-    l.dungeonSourceZ = run->sourceZ;
+    l.dungeonSourceX = run->sourceGate.x;
+    l.dungeonSourceY = run->sourceGate.y;
+    l.dungeonSourceZ = run->sourceGate.z;
     if (d.cm)
         d.cm->saveDirty();
 }
@@ -416,22 +416,16 @@ bool resumeDungeon(WorldRefs& w)
     const LevelData& l = w.level;
     if (l.activeDim != kDungeonDim || !l.dungeonResumeValid || !w.runs)
         return false;
-    VoroRadeveve::Run saved;
-    saved.element = l.dungeonElement;
-    saved.instanceId = l.dungeonInstanceId;
-    saved.sourceX = l.dungeonSourceX;
-    saved.sourceY = l.dungeonSourceY;
-    saved.sourceZ = l.dungeonSourceZ;
-    const uint32_t run = w.dungeons.restore(saved, l.dungeonSeed);
-    if (run == 0)
+    const VoroRadeveve::CreateResult run =
+        w.dungeons.restore({l.dungeonSourceX, l.dungeonSourceY, l.dungeonSourceZ}, l.dungeonElement, l.dungeonSeed,
+                           l.dungeonInstanceId);
+    if (!run.ok || !run.dimension)
         return false;
-    auto d = std::make_shared<Dimension>(DimId::Dungeon, l.dungeonSeed, dimDir(w.worldFolder, DimId::Dungeon), false,
-                                         GenMode::Overworld, SuperflatConfig{});
     for (const LevelData::Chest& c : l.chests)
         if (c.dim == kDungeonDim)
-            d->containers.set({c.x, c.y, c.z}, c.slots);
-    w.runs->dungeonRun = std::move(d);
-    w.runs->dungeonGroup = run;
+            run.dimension->containers.set({c.x, c.y, c.z}, c.slots);
+    w.runs->dungeonRun = run.dimension;
+    w.runs->dungeonGroup = run.runId;
     w.currentDim = DimId::Dungeon;
     return true;
 }
@@ -768,7 +762,7 @@ bool loadWorld(WorldRefs& w, const std::string& folder)
     // The writers of the world left before are drained by now and this one's have not started.
     removeLeftoverTemporaries(folder);
     for (int slot = 0; slot < 32; ++slot)
-        VoroRadeveve::setPlayerKills(slot, l.dungeonKills[static_cast<size_t>(slot)]);
+        w.dungeons.setPlayerKills(slot, l.dungeonKills[static_cast<size_t>(slot)]);
     restoreDimensionContents(w, DimId::Overworld);
     if (retireSkyblockSave(l))
         l.py = w.dimensions[0]->generator().terrainHeightAt(floorInt(l.px), floorInt(l.pz)) + 2;

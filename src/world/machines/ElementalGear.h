@@ -1,8 +1,8 @@
 #pragma once
 
-// Elemental gear of the dungeon runs. Declared with no effect until elemental
-// gear lands: no item counts as an elemental tool, area sizes stay put and no
-// use plans anything. The repeat rule of a held tool is plain already.
+// The heart-forged tools of the dungeon elements: when a held one works again,
+// the steps of its working area, and what one use of the fire pickaxe (smelts
+// in place) or the ice shovel (unsmelts, or freezes a water surface) plans.
 
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"

@@ -29,6 +29,8 @@ void MachineRecipeBook::install(const MachineRecipeBook& book)
         b.burnTime = book.burnTime;
     if (book.drillMayBreak)
         b.drillMayBreak = book.drillMayBreak;
+    if (book.reverseSmeltInput)
+        b.reverseSmeltInput = book.reverseSmeltInput;
 }
 
 bool MachineRecipeBook::installed() { return installedBook().smeltResult != nullptr; }
@@ -43,6 +45,12 @@ int MachineRecipeBook::smeltCount(ItemId item)
 {
     const MachineRecipeBook& b = installedBook();
     return b.smeltResultCount && item != ITEM_NONE ? b.smeltResultCount(item) : 0;
+}
+
+ItemId MachineRecipeBook::unsmelt(ItemId item)
+{
+    const MachineRecipeBook& b = installedBook();
+    return b.reverseSmeltInput && item != ITEM_NONE ? b.reverseSmeltInput(item) : ITEM_NONE;
 }
 
 ItemId MachineRecipeBook::distill(ItemId item)

@@ -18,6 +18,8 @@ struct MachineRecipeBook {
     int (*burnTime)(ItemId item) = nullptr;
     // Whether survival rules let that tool break the block in the Jade world.
     bool (*drillMayBreak)(BlockId block, ItemId tool) = nullptr;
+    // What a smelted item was made from, for the tools that undo smelting.
+    ItemId (*reverseSmeltInput)(ItemId item) = nullptr;
 
     // Written at start-up on the main thread, read-only afterwards; a null entry
     // keeps the one installed before.
@@ -27,6 +29,7 @@ struct MachineRecipeBook {
     static bool installed();
     static ItemId smelt(ItemId item);
     static int smeltCount(ItemId item);
+    static ItemId unsmelt(ItemId item);
     static ItemId distill(ItemId item);
     static int distillCount(ItemId item);
     static int burn(ItemId item);

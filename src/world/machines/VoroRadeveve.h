@@ -1,7 +1,11 @@
 #pragma once
 
-// Elemental dungeon runs. Declared with no effect until the dungeon runs land.
+// Elemental dungeon runs: private maze worlds opened at a dungeon gate, one
+// dimension each, with their chests, monster waves and kill counters. The
+// element table and the world-only rules are defined here; the registry's
+// operations on a run's dimension live with the dimension (dimension/).
 
+#include "block/BlockId.h"
 #include "block/ItemIds.h"
 
 #include <glm/vec3.hpp>
@@ -9,72 +13,49 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tevak2 {
 
+class ContainerStore;
 class Dimension;
 class World;
 
 class VoroRadeveve {
 public:
-    // A running dungeon: its number, element, instance folder id, the source
-    // cell it was entered from, the gate cell and where a player arrives in it.
+    static constexpr int kRainbowElement = 10;
+    static constexpr int kFloorY = 60;
+    static constexpr int kChestChunksPerMaintenance = 8;
+    static constexpr int kPlayerSlots = 32;
+
+    // One open run; the area minX..maxX + 1 by minZ..maxZ + 1 counts as inside.
     struct Run {
-        uint32_t group = 0;
-        uint8_t element = 0;
+        uint32_t id = 0;
         std::string instanceId;
-        int32_t sourceX = 0, sourceY = 0, sourceZ = 0;
-        glm::ivec3 gate{0};
-        glm::vec3 arrival{0.0f};
-    };
-    struct Restored {
+        uint8_t element = 0;
+        uint32_t groupId = 0;
+        int32_t minX = -1000000000, maxX = 1000000000;
+        int32_t minZ = -1000000000, maxZ = 1000000000;
+        glm::ivec3 sourceGate{0};
+        glm::ivec3 exitGate{0, 61, 0};
+        glm::vec3 spawn{0.5f, 62.01f, 0.5f};
+        uint32_t kills = 0;
+        int32_t idleChecks = 0;
+        uint32_t spawnSequence = 0;
+        int32_t waveCooldown = 1;
+        std::set<uint64_t> initializedChestChunks;
         std::shared_ptr<Dimension> dimension;
-        uint32_t group = 0;
-    };
 
-    // Reopens a saved run; nothing until the runs land.
-    std::optional<Restored> restore(const glm::ivec3& entrance, uint8_t element, uint32_t group,
-                                    const std::string& text);
-    void recordKill(Dimension& dimension, const glm::vec3& pos, int source);
-    std::shared_ptr<Dimension> dimensionForRun(uint32_t run) const;
-    // The ids of the open runs; none until the runs land.
-    std::vector<uint32_t> openRunIds() const;
-    // Keeps a run's mobs populated around the players in it, and releases the
-    // parts of the run no player is near.
-    static void maintainPopulation(Dimension& run, const std::vector<glm::vec3>& players);
-    static void collectUnused(Dimension& run, const std::vector<glm::vec3>& players);
-
-    void setFolder(const std::string& folder);
-    // Back to no runs and no kills.
-    void reset();
-    // Reopens a saved run; its id, 0 when it cannot be resumed.
-    uint32_t restore(const Run& saved, uint32_t seed);
-    // The run with that id, or null.
-    static const Run* runById(uint32_t id);
-    static const char* elementName(int element);
-    // A free standing place near a run's return cell: until the runs land, the
-    // cell's top centre.
-    static glm::vec3 safeReturnPosition(World& world, const glm::ivec3& cell);
-    // Ends the run and frees its world when none of the players stands in it;
-    // nothing ends until the runs land.
-    bool retireIfUnoccupied(Dimension& run, uint32_t id, const std::vector<glm::vec3>& players);
-    static glm::vec3 skyColor(int element);
-    // What a Jade dungeon gate holds: the element of its processed stone (-1:
-    // none) and whether the gate and the rainbow stone hold their charge.
-    struct GateReadiness {
-        int element = -1;
-        bool gateCharged = false;
-        bool rainbowCharged = false;
+        bool contains(const glm::vec3& p) const
+        {
+            return p.x >= static_cast<float>(minX) && p.x <= static_cast<float>(maxX) + 1.0f &&
+                   p.z >= static_cast<float>(minZ) && p.z <= static_cast<float>(maxZ) + 1.0f;
+        }
     };
-    static GateReadiness gateReadiness(const World& world, const glm::ivec3& gate);
-    // Creates or joins the run of a gate; the run and whether it was joined.
-    // No run until the runs land.
-    const Run* create(const glm::ivec3& gate, int element, uint32_t seed, bool& joined);
-    // What opening a run at a gate gave; when refused, ok is false and the rest empty.
+    // What opening or reopening a run gave; when refused, ok is false and the rest empty.
     struct CreateResult {
         bool ok = false;
         uint32_t runId = 0;
@@ -84,22 +65,18 @@ public:
         bool joinedExisting = false;
         std::shared_ptr<Dimension> dimension;
     };
-    // Opens the run of a gate with a processed stone, or joins the one already
-    // open there; source is the dungeon dimension. Refused until the runs land.
-    CreateResult create(Dimension& source, const glm::ivec3& gate, uint16_t stone, uint32_t seed);
-    // The run opened at a gate, and the run whose exit gate stands at a cell of
-    // that run's dimension; none until the runs land.
-    const Run* runForSourceGate(const glm::ivec3& gate) const;
-    const Run* runForExitGate(const Dimension& dimension, const glm::ivec3& cell) const;
 
+    // The 57 characters of instance ids: no I, O or l, no 0 or 1.
+    static constexpr std::string_view alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+
+    // ---- the element table ----
     // The element a processed stone opens (the rainbow stone 10), the elen a
     // gate pays for it, and the element a key opens; -1 and 0 for other items.
-    // The ten stones and the ten keys run in element order.
     static int elementForStone(uint16_t item)
     {
         if (item >= items::FireGeode && item <= items::IceGeode)
             return item - items::FireGeode;
-        return item == items::RainbowStone ? 10 : -1;
+        return item == items::RainbowStone ? kRainbowElement : -1;
     }
     static int elenCostForStone(uint16_t item)
     {
@@ -111,19 +88,32 @@ public:
     {
         return item >= items::FireDungeonKey && item <= items::IceDungeonKey ? item - items::FireDungeonKey : -1;
     }
-
-    // The run whose dimension a player stands in; null until the runs land.
-    static const Run* runAt(const World& world);
-    // Opens a locked elemental chest of a run's dimension with a key item;
-    // false for a key of another element. No chest opens until the runs land.
-    bool unlockChest(Dimension& dimension, const glm::ivec3& chest, uint16_t key);
-    // The element of the dungeon room at a position, negative for none.
+    static ItemId stoneForElement(int element);
+    static ItemId keyForElement(int element);
+    static ItemId heartForElement(int element);
+    static ItemId signatureLootForElement(int element);
+    static BlockId brickForElement(int element);
+    static int elementForBrick(BlockId block);
+    static const char* elementName(int element);
+    static glm::vec3 skyColor(int element);
+    // The element of the maze floor under a position, -1 off the floor.
     static int detectElement(const World& world, const glm::vec3& pos);
-    // A maze floor column of a run where a mob may be placed; none until the runs land.
+    // A maze floor column where a monster may stand.
     static bool validMobSpawnCell(const World& world, int x, int z);
-    static void setPlayerKills(int slot, const std::array<uint32_t, 10>& kills);
-    // The ten kill counters of a player slot (0 to 31).
-    static std::array<uint32_t, 10> playerKills(int slot);
+    // Where a player leaving through a gate is put: a free cell on solid ground
+    // in rings around the gate's column, else the gate's top.
+    static glm::vec3 safeReturnPosition(const World& world, const glm::ivec3& gate);
+    // The five-step mixer every number of a run is derived from.
+    static uint32_t mix(uint32_t x);
+
+    // What a Jade dungeon gate holds: the element of its processed stone (-1:
+    // none) and whether its elen pays for a run of it.
+    struct GateReadiness {
+        int element = -1;
+        bool gateCharged = false;
+        bool rainbowCharged = false;
+    };
+    static GateReadiness gateReadiness(const ContainerStore& containers, const glm::ivec3& gate);
 
     // Exactly 20 ASCII letters or digits: safe as a folder name.
     static bool validInstanceId(std::string_view id)
@@ -137,6 +127,59 @@ public:
         }
         return true;
     }
+
+    // ---- the registry ----
+    // Run folders go under this one (the world's folder + "/fluid-dungeons").
+    void setFolder(const std::string& folder) { baseDirectory = folder; }
+    const std::string& folder() const { return baseDirectory; }
+    // Back to no runs and no kills, without touching any folder.
+    void reset();
+
+    // Opens the run of a gate with a processed stone, or joins the one already
+    // open there; source is the dungeon dimension.
+    CreateResult create(Dimension& source, const glm::ivec3& gate, uint16_t stone, uint32_t seed);
+    // Reopens a run saved with the level data.
+    CreateResult restore(const glm::ivec3& gate, uint8_t element, uint32_t seed, const std::string& instanceId);
+
+    const std::vector<Run>& runs() const { return openRuns; }
+    size_t activeRuns() const { return openRuns.size(); }
+    const std::vector<uint32_t>& closedRuns() const { return closedRunIds; }
+    std::vector<uint32_t> openRunIds() const;
+    Run* runById(uint32_t id);
+    const Run* runById(uint32_t id) const;
+    std::shared_ptr<Dimension> dimensionForRun(uint32_t id) const;
+    const Run* runForSourceGate(const glm::ivec3& gate) const;
+    const Run* runForExitGate(const Dimension& dimension, const glm::ivec3& position) const;
+
+    // Closes a run: its containers, entities and chunks go, and its folder.
+    void destroyRun(Dimension& dimension, uint32_t id);
+    // Closes the runs of a dimension nobody has been inside for 15 checks;
+    // flushes the dimension when none is left and nobody is there.
+    void collectUnused(Dimension& dimension, const std::vector<glm::vec3>& players);
+    // Closes a run at once unless a player is inside.
+    bool retireIfUnoccupied(Dimension& dimension, uint32_t id, const std::vector<glm::vec3>& players);
+
+    // ---- population, kills and chests ----
+    void maintainPopulation(Dimension& dimension, const std::vector<glm::vec3>& players);
+    void spawnWave(Dimension& dimension, Run& run, int count, const std::vector<glm::vec3>& players);
+    // Counts a kill made in a run's dimension; false when the dimension has no run.
+    bool recordKill(Dimension& dimension, const glm::vec3& position, int slot = 0);
+    std::array<uint32_t, 10> playerKills(int slot = 0) const;
+    void setPlayerKills(int slot, const std::array<uint32_t, 10>& counters);
+    // Opens a run's locked elemental chest with the matching key (any key in a
+    // rainbow run); the key is the caller's to take.
+    bool unlockChest(Dimension& dimension, const glm::ivec3& position, uint16_t key);
+
+private:
+    Run* firstRunOf(const Dimension& dimension);
+    CreateResult openRun(const glm::ivec3& gate, uint8_t element, uint32_t runSeed, const std::string& instanceId,
+                         uint32_t id);
+
+    std::vector<Run> openRuns;
+    std::vector<uint32_t> closedRunIds;
+    uint32_t nextRunId = 1;
+    std::array<std::array<uint32_t, 10>, kPlayerSlots> killTable{};
+    std::string baseDirectory = "/tmp/tevak2-fluid-dungeons";
 };
 
 } // namespace tevak2
