@@ -168,6 +168,10 @@ const SelfTestRow kSelfTests[] = {
     {"testSkeletonBlastlingSiege", testSkeletonBlastlingSiege},
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
+    {"testCrucibleTurrets", testCrucibleTurrets},
+    {"testCrucibleGrillsContainmentCarry", testCrucibleGrillsContainmentCarry},
+    {"testCrucibleSignals", testCrucibleSignals},
+    {"testCrucibleTurretLasers", testCrucibleTurretLasers},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -161,5 +161,9 @@ void testNewEntityBehaviors();
 void testSkeletonBlastlingSiege();
 void testBlastlingNeutralTargeting();
 void testSpidersNeutralDuringDay();
+void testCrucibleTurrets();
+void testCrucibleGrillsContainmentCarry();
+void testCrucibleSignals();
+void testCrucibleTurretLasers();
 
 } // namespace tevak2
