@@ -169,6 +169,7 @@ const SelfTestRow kSelfTests[] = {
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
     {"testCrucibleTurrets", testCrucibleTurrets},
+    {"testCruciblePlatforms", testCruciblePlatforms},
     {"testCrucibleGrillsContainmentCarry", testCrucibleGrillsContainmentCarry},
     {"testCrucibleSignals", testCrucibleSignals},
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},

@@ -162,6 +162,7 @@ void testSkeletonBlastlingSiege();
 void testBlastlingNeutralTargeting();
 void testSpidersNeutralDuringDay();
 void testCrucibleTurrets();
+void testCruciblePlatforms();
 void testCrucibleGrillsContainmentCarry();
 void testCrucibleSignals();
 void testCrucibleTurretLasers();

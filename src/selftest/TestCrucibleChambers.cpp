@@ -1,7 +1,14 @@
 #include "block/BlockRegistry.h"
 #include "block/EntityType.h"
 #include "collision/PortalOpening.h"
+#include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "platform/Input.h"
+#include "player/PlayerController.h"
+#include "player/Raycast.h"
+#include "settings/Settings.h"
 #include "game/portalguns/PortalGun.h"
 #include "selftest/CrucibleWorlds.h"
 #include "selftest/SelfTest.h"
@@ -238,6 +245,127 @@ void testCrucibleGrillsContainmentCarry()
     const auto spot = findPropDropSpot(carry, through.point - glm::vec3(0.0f, 0.4f, 0.0f),
                                        mobDef(EntityType::CrucibleCube).size, subject, through.anchor, nullptr);
     CHECK(spot.has_value() && spot->z > 17.0f && spot->z < 20.0f);
+}
+
+void testCruciblePlatforms()
+{
+    selftest::describe("crucible: platforms are kinematic entities");
+    for (int sx = 1; sx <= 4; ++sx)
+        for (int sy = 1; sy <= 4; ++sy)
+            for (int sz = 1; sz <= 8; ++sz)
+                for (bool glass : {false, true}) {
+                    const uint8_t v = crucible::platformVariant(sx, sy, sz, glass);
+                    CHECK(crucible::platformSize(v) == glm::ivec3(sx, sy, sz));
+                    CHECK(((v & crucible::kPlatformGlass) != 0) == glass);
+                }
+    for (int k = 0; k < crucible::kChambers; ++k)
+        for (const crucible::Platform& p : crucible::chamber(k).platforms) {
+            const glm::ivec3 s = p.hi - p.lo + 1;
+            CHECK(s.x >= 1 && s.x <= 4 && s.y >= 1 && s.y <= 4 && s.z >= 1 && s.z <= 8);
+        }
+    const crucible::Platform& run = crucible::chamber(7).platforms[0];
+    const glm::vec3 travel(run.travel);
+    CHECK(glm::length(crucible::platformTravel(run, 0.0, 0.0)) < 0.0001f);
+    CHECK(glm::length(crucible::platformTravel(run, run.period * 0.5, 0.0) - travel) < 0.001f);
+    CHECK(std::fabs(crucible::platformTravel(run, run.period * 0.25, 0.0).x - travel.x / 2.0f) < 0.001f);
+    CHECK(run.dockSeconds > 1.0f);
+    CHECK(crucible::platformTravel(run, run.dockSeconds * 0.4, 0.0) == glm::vec3(0.0f));
+    CHECK(crucible::platformTravel(run, run.period * 0.5 - run.dockSeconds * 0.4, 0.0) == travel);
+    CHECK(crucible::platformTravel(run, run.period * 0.5 + run.dockSeconds * 0.4, 0.0) == travel);
+
+    {
+        World world;
+        EntityManager mobs(world, 1u, DimId::Crucible);
+        Entity& made = mobs.spawn(EntityType::CruciblePlatform, {10.5f, 70.0f, 0.5f});
+        made.variant = 66;
+        made.size = {3.0f, 1.0f, 5.0f};
+        made.yaw = 90.0f;
+        const uint32_t slabId = made.netId;
+        mobs.flushPending();
+        Entity* slabPtr = nullptr;
+        for (Entity& e : mobs.mutableEntities())
+            if (e.netId == slabId)
+                slabPtr = &e;
+        CHECK(slabPtr != nullptr && slabPtr->alive);
+        if (slabPtr != nullptr) {
+            Entity& slab = *slabPtr;
+            Player idle;
+            mobs.stepPhysics(slab, idle, 1.0f / 60.0f);
+            CHECK(glm::length(slab.pos - glm::vec3(10.5f, 70.0f, 0.5f)) < 0.00001f);
+            Player p;
+            p.pos = {10.5f, 71.0f, 0.5f};
+            p.onGround = true;
+            slab.vel = {4.0f, 0.0f, 0.0f};
+            for (int i = 0; i < 30; ++i) {
+                slab.pos += slab.vel / 60.0f;
+                p.vel.y = -0.5f;
+                mobs.resolvePlayerMobCollisions(p, 1.0f / 60.0f);
+            }
+            CHECK(std::fabs(p.pos.x - 12.5f) < 0.05f && std::fabs(p.pos.y - 71.0f) < 0.01f && p.onGround);
+            slab.vel = {0.0f, 2.4f, 0.0f};
+            for (int i = 0; i < 30; ++i) {
+                slab.pos += slab.vel / 60.0f;
+                p.vel.y = 0.0f;
+                mobs.resolvePlayerMobCollisions(p, 1.0f / 60.0f);
+            }
+            CHECK(std::fabs(p.pos.y - (slab.pos.y + 1.0f)) < 0.01f);
+            Player f;
+            f.pos = {slab.pos.x, slab.pos.y + 1.0f - 0.6f, 0.5f};
+            f.vel = {0.0f, -40.0f, 0.0f};
+            mobs.resolvePlayerMobCollisions(f, 1.0f / 60.0f);
+            CHECK(std::fabs(f.pos.y - (slab.pos.y + 1.0f)) < 0.01f);
+            slab.vel = glm::vec3(0.0f);
+            const glm::vec3 kept = slab.pos;
+            Player side;
+            side.pos = {slab.pos.x - 1.7f, slab.pos.y - 0.5f, 0.5f};
+            mobs.resolvePlayerMobCollisions(side, 1.0f / 60.0f);
+            CHECK(slab.pos == kept);
+            CHECK(!AABB::fromFeet(side.pos, side.size).intersects(AABB::fromFeet(slab.pos, glm::vec3(crucible::platformSize(slab.variant)))));
+            CHECK(raycastEntities(mobs.entities(), {10.5f, 75.0f, 0.5f}, {0.0f, -1.0f, 0.0f}, 20.0f) < 0);
+        }
+    }
+
+    World world;
+    buildCrucibleChamber(world, 7);
+    EntityManager mobs(world, 1u, DimId::Crucible);
+    const glm::ivec3 psize = run.hi - run.lo + 1;
+    const glm::vec3 rest(run.lo.x + psize.x * 0.5f, static_cast<float>(run.lo.y), run.lo.z + psize.z * 0.5f);
+    Entity& made = mobs.spawn(EntityType::CruciblePlatform, rest);
+    made.variant = crucible::platformVariant(psize.x, psize.y, psize.z, false);
+    made.size = glm::vec3(crucible::platformSize(made.variant));
+    const uint32_t deckId = made.netId;
+    mobs.flushPending();
+    Entity* deck = nullptr;
+    for (Entity& e : mobs.mutableEntities())
+        if (e.netId == deckId)
+            deck = &e;
+    Player rider;
+    rider.mode = GameMode::Survival;
+    rider.pos = {rest.x, rest.y + psize.y, rest.z};
+    rider.onGround = true;
+    rider.syncCamera();
+    rider.camera.lookAt(rider.camera.pos + glm::vec3(10.0f, 0.0f, 0.0f));
+    Inventory inventory;
+    Settings settings;
+    Input input;
+    PlayerController controller(rider);
+    controller.world = &world;
+    controller.inventory = &inventory;
+    controller.settings = &settings;
+    float lowest = rider.pos.y;
+    const int frames = static_cast<int>(run.period * 0.5f * 60.0f);
+    for (int k = 1; k <= frames && deck != nullptr; ++k) {
+        const glm::vec3 next = rest + crucible::platformTravel(run, k / 60.0, 0.0);
+        deck->vel = (next - deck->pos) * 60.0f;
+        deck->pos = next;
+        controller.update(input, 1.0 / 60.0, true, k / 60.0, 0.12f);
+        mobs.resolvePlayerMobCollisions(rider, 1.0f / 60.0f);
+        lowest = std::min(lowest, rider.pos.y);
+    }
+    std::printf("[selftest] chamber 07 ride: x %.1f -> %.1f, lowest y %.2f (deck %.2f)\n", rest.x, rider.pos.x, lowest,
+                rest.y + psize.y);
+    CHECK(rider.pos.x > rest.x + run.travel.x - 1.0f);
+    CHECK(lowest > rest.y + psize.y - 0.4f);
 }
 
 } // namespace tevak2

@@ -281,8 +281,7 @@ void chamberPlatforms(ActiveWorldRefs& r, Dimension& d, const crucible::Chamber&
             platform->homePos = base;
         }
         platform->size = glm::vec3(std::min(size.x, 4), std::min(size.y, 4), std::min(size.z, 8));
-        platform->variant = static_cast<uint8_t>((size.x - 1) | (size.y - 1) << 2 | (size.z - 1) << 4 |
-                                                 (block == BlockId::CrucibleGlass ? 128 : 0));
+        platform->variant = crucible::platformVariant(size.x, size.y, size.z, block == BlockId::CrucibleGlass);
         platform->yaw = 90.0f;
         run.platformEntities[k] = platform->netId;
 
