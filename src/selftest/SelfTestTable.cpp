@@ -169,8 +169,10 @@ const SelfTestRow kSelfTests[] = {
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
     {"testCrucibleTurrets", testCrucibleTurrets},
+    {"testCrucibleCubesAndDrips", testCrucibleCubesAndDrips},
     {"testCruciblePlatforms", testCruciblePlatforms},
     {"testCrucibleGrillsContainmentCarry", testCrucibleGrillsContainmentCarry},
+    {"testCruciblePipeStreams", testCruciblePipeStreams},
     {"testCrucibleSignals", testCrucibleSignals},
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
 };
