@@ -2,6 +2,7 @@
 
 #include "collision/PortalOpening.h"
 #include "game/portalguns/PortalFluid.h"
+#include "world/Chunk.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 
@@ -24,6 +25,10 @@ void buildCrucibleChamber(World& world, int k)
                 if (b != 0)
                     world.setBlockWithState(x, y, z, static_cast<BlockId>(b), state);
             }
+    // The stamped chunks count as generated, so bodies move through them.
+    for (int cx = c.lo.x >> 4; cx <= c.hi.x >> 4; ++cx)
+        for (int cz = c.lo.z >> 4; cz <= c.hi.z >> 4; ++cz)
+            world.getOrCreateChunk(ChunkPos{cx, cz})->setState(Chunk::State::Stitched);
 }
 
 glm::vec3 dropFromPipe(World& world, const crucible::GelSource& source, const GelPortalRouter* hook, float* time)

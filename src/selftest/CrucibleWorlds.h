@@ -14,7 +14,8 @@ namespace crucible {
 struct GelSource;
 }
 
-// Writes every non-air cell of chamber k's box (blocks and states) into the world.
+// Writes every non-air cell of chamber k's box (blocks and states) into the
+// world; its chunks are marked generated.
 void buildCrucibleChamber(World& world, int k);
 
 // Releases one drip from the pipe and steps it for at most 1200 frames of 1/60 s:

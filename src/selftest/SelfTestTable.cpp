@@ -175,6 +175,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCruciblePipeStreams", testCruciblePipeStreams},
     {"testCrucibleSignals", testCrucibleSignals},
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
+    {"testCrucibleExitRoute", testCrucibleExitRoute},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -168,5 +168,6 @@ void testCruciblePipeStreams();
 void testCrucibleGrillsContainmentCarry();
 void testCrucibleSignals();
 void testCrucibleTurretLasers();
+void testCrucibleExitRoute();
 
 } // namespace tevak2

@@ -4,7 +4,10 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "entity/Player.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "inventory/Inventory.h"
+#include "level/LevelData.h"
 #include "platform/Input.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
@@ -30,6 +33,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
@@ -523,6 +529,106 @@ void testCruciblePipeStreams()
     const float lx = at.x - 2112.0f;
     std::printf("  chamber 22 routed: landed at local x %.2f y %.2f after %.2f s\n", lx, at.y - 64.0f, t);
     CHECK(lx > 29.0f && lx < 36.0f && std::fabs(at.y - (crucible::kFloorY + 1)) < 0.3f);
+}
+
+void testCrucibleExitRoute()
+{
+    selftest::describe("crucible: the finale lift always has somewhere to go");
+    const int overworld = static_cast<int>(DimId::Overworld), zodazed = static_cast<int>(DimId::Zodazed),
+              wing = static_cast<int>(DimId::Crucible);
+    const glm::vec3 spawn(8.5f, 66.0f, 3.5f), home(120.5f, 71.2f, -40.5f);
+    const auto same = [](const crucible::ExitStop& s, int dim, const glm::vec3& feet) {
+        return s.dim == dim && s.feet == feet;
+    };
+    {
+        const auto r = crucible::exitRoute(false, overworld, {0.5f, 90.0f, 0.5f}, overworld, spawn, wing);
+        CHECK(r.size() == 1 && same(r[0], overworld, spawn));
+    }
+    {
+        const auto r = crucible::exitRoute(true, zodazed, home, overworld, spawn, wing);
+        CHECK(r.size() == 2 && same(r[0], zodazed, home) && same(r[1], overworld, spawn));
+    }
+    {
+        const auto r = crucible::exitRoute(true, wing, home, overworld, spawn, wing);
+        CHECK(r.size() == 1 && r[0].dim == overworld);
+    }
+    CHECK(crucible::exitRoute(true, overworld, spawn, overworld, spawn, wing).size() == 1);
+
+    crucible::LiftDeparture lift;
+    CHECK(lift.update(0, 0.0f) && !lift.ready());
+    CHECK(!lift.update(0, 0.5f) && !lift.ready());
+    CHECK(!lift.update(-1, 0.0f) && lift.progress() == 0.0f);
+    CHECK(lift.update(0, 0.0f));
+    CHECK(!lift.update(0, 1.0f) && lift.ready());
+    CHECK(lift.update(crucible::kChambers - 1, 0.0f) && !lift.ready());
+    CHECK(!lift.update(crucible::kChambers - 1, 2.0f) && !lift.ready());
+    CHECK(!lift.update(crucible::kChambers - 1, 0.3f) && lift.ready());
+
+    {
+        const crucible::Chamber& c2 = crucible::chamber(2);
+        auto world = std::make_unique<World>();
+        buildCrucibleChamber(*world, 2);
+        Player walker;
+        walker.pos = c2.start;
+        walker.onGround = true;
+        walker.camera.pos = c2.start + glm::vec3(0.0f, 1.62f, 0.0f);
+        walker.camera.yaw = c2.startYaw;
+        Inventory inventory;
+        Settings settings;
+        Input input;
+        input.keyNow[87] = 1;
+        PlayerController controller(walker);
+        controller.world = world.get();
+        controller.inventory = &inventory;
+        controller.settings = &settings;
+        controller.dimension = DimId::Crucible;
+        for (int i = 1; i <= 240; ++i)
+            controller.update(input, 1.0 / 60.0, true, i / 60.0, 0.12f);
+        CHECK(walker.pos.x > static_cast<float>(c2.buttons.front().pos.x) + 2.0f);
+    }
+
+    std::error_code ec;
+    const std::string path =
+        (std::filesystem::temp_directory_path(ec) / "tevak2-crucible-checkpoint.dat").string();
+    LevelData old;
+    old.activeDim = wing;
+    old.px = 807.5;
+    old.py = 65.0;
+    old.pz = 0.5;
+    old.crucibleChamberReached = 10;
+    old.crucibleLoanerOut = true;
+    old.inv[9] = ItemStack(items::IronIngot, 3);
+    LevelData::Grave wingGrave;
+    wingGrave.dim = wing;
+    wingGrave.slots.push_back(ItemStack(items::GoldIngot, 4));
+    LevelData::Grave homeGrave;
+    homeGrave.dim = overworld;
+    homeGrave.slots.push_back(ItemStack(items::Stick, 2));
+    old.graves = {wingGrave, homeGrave};
+    LevelData::SavedMob cube;
+    cube.dim = wing;
+    cube.type = static_cast<uint8_t>(EntityType::CrucibleCube);
+    cube.homePos = {0.0f, 68.0f, 0.0f};
+    old.mobs.push_back(cube);
+    LevelData loaded;
+    CHECK(saveLevel(path, old) && loadLevel(path, loaded));
+    CHECK(loaded.crucibleLayoutRevision == kLayoutRevision && loaded.activeDim == wing);
+    const crucible::Chamber& c8 = crucible::chamber(8);
+    CHECK(glm::vec3(static_cast<float>(loaded.px), static_cast<float>(loaded.py), static_cast<float>(loaded.pz)) ==
+              c8.start &&
+          loaded.yaw == c8.startYaw);
+    CHECK(loaded.crucibleChamberReached == 10 && loaded.crucibleLoanerOut);
+    CHECK(loaded.mobs.empty() && loaded.graves.size() == 1 && loaded.graves[0].dim == overworld);
+    CHECK(loaded.backpack.size() == 2 && loaded.backpack[0].id == items::IronIngot && loaded.backpack[0].count == 3 &&
+          loaded.backpack[1].id == items::GoldIngot && loaded.backpack[1].count == 4);
+    loaded.crucibleReturnValid = true;
+    loaded.crucibleReturnDim = static_cast<uint8_t>(zodazed);
+    loaded.crucibleReturnPoint = home;
+    LevelData again;
+    CHECK(saveLevel(path, loaded) && loadLevel(path, again));
+    CHECK(again.crucibleReturnValid && again.crucibleReturnDim == zodazed && again.crucibleReturnPoint == home);
+    CHECK(again.backpack.size() == 2 && again.crucibleChamberReached == 10);
+    std::filesystem::remove(path, ec);
 }
 
 } // namespace tevak2
