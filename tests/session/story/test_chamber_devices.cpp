@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -220,6 +223,39 @@ TEST(ChamberDevices, GooKillsAndPlatformsFollowTheirClocks)
     const glm::vec3 expected = rest + crucible::platformTravel(p, rig.state.run.chamberClock, 0.0);
     EXPECT_NEAR(deck->pos.x, expected.x, 1e-3f) << "the ferry moves on the chamber clock";
     EXPECT_GT(deck->pos.x, rest.x + 5.0f);
+}
+
+// The glow boxes of chamber 15 at rest: its lift is one cell long along z, its
+// timed door is not running.
+TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndAShortLift)
+{
+    DeviceRig rig(15);
+    rig.frame();
+    rig.state.glowBoxes.clear();
+    chamberGlowBoxes(rig.refs, 15, rig.now);
+    const auto axisLength = [](const MobRenderer::GlowBox& b, int axis) { return glm::length(glm::vec3(b.model[axis])); };
+    const auto colourIs = [](const MobRenderer::GlowBox& b, const glm::vec4& c) { return glm::length(b.color - c) < 1e-4f; };
+    const glm::vec4 idleBlue(0.22f, 0.56f, 1.0f, 0.82f), dark(0.16f, 0.17f, 0.2f, 0.97f);
+    int strips = 0, idleTicks = 0, darkSegments = 0;
+    for (const auto& b : rig.state.glowBoxes) {
+        strips += std::fabs(axisLength(b, 1) - 0.78f) < 1e-4f && std::fabs(axisLength(b, 0) - 0.065f) < 1e-4f;
+        idleTicks += std::fabs(axisLength(b, 0) - 0.08f) < 1e-4f && colourIs(b, idleBlue);
+        darkSegments += colourIs(b, dark) && axisLength(b, 2) < 0.013f &&
+                        (std::fabs(axisLength(b, 0) - 0.06f) < 1e-4f || std::fabs(axisLength(b, 1) - 0.06f) < 1e-4f);
+    }
+    EXPECT_EQ(strips, 2) << "a one-cell lift draws strips of 0.78";
+    EXPECT_EQ(idleTicks, 12) << "a door that is not running shows all its ticks idle";
+    EXPECT_EQ(darkSegments, 4) << "the digit 4 of its open time, unlit segments aside";
+
+    // Once the switch is pressed the countdown runs in orange.
+    rig.stand(onCell(crucible::chamber(15).buttons[0].pos));
+    rig.frame();
+    rig.state.glowBoxes.clear();
+    chamberGlowBoxes(rig.refs, 15, rig.now);
+    int orange = 0;
+    for (const auto& b : rig.state.glowBoxes)
+        orange += colourIs(b, glm::vec4(1.0f, 0.56f, 0.1f, 0.96f));
+    EXPECT_GT(orange, 12);
 }
 
 } // namespace
