@@ -249,8 +249,8 @@ void buildChamber(Build& b)
         b.fill(6, 1, 6, 14, 2, 6, kCatGlass);
         b.fill(18, 3, -6, 22, 5, -6, kCatGlass);
         b.dropper(10, 6, 11);
-        b.fill(8, 1, 15, 12, 3, 15, kCatPanel);
-        b.fill(6, 1, -6, 12, 3, -6, kCatPanel);
+        b.fill(8, 3, 15, 12, 5, 15, kCatPanel);
+        b.fill(6, 4, -6, 12, 6, -6, kCatPanel);
         b.button(18, 1, 0, kSwitch);
         b.exitEast(27, 0, 6);
         b.door(27, 1, -1, 27, 2, 0, 1, DoorMode::Hold);
@@ -392,10 +392,10 @@ void buildChamber(Build& b)
         b.grill(41, -5, 41, 13, 5);
         b.fill(46, 1, -5, 59, 6, 5, kCatMetal);
         b.fill(46, 1, -3, 46, 3, 3, kCatPanel);
-        b.fill(52, 9, -6, 55, 11, -6, kCatPanel);
+        b.fill(48, 14, -1, 50, 14, 1, kCatPanel);
         b.fill(10, 13, -5, 10, 13, 5, kCatMetal);
         b.fill(30, 13, -5, 30, 13, 5, kCatMetal);
-        b.fill(50, 13, -5, 50, 13, 5, kCatMetal);
+        b.fill(56, 13, -5, 56, 13, 5, kCatMetal);
         b.fill(5, 1, -5, 5, 12, -5, kCatMetal);
         b.fill(5, 1, 5, 5, 12, 5, kCatMetal);
         b.fill(35, 1, -5, 35, 12, -5, kCatMetal);
