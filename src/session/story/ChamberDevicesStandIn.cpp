@@ -1,13 +1,8 @@
-// The no-op bodies of the staged QA checks and the use press on a button until
-// they land.
+// The no-op body of the use press on a button until it lands.
 
 #include "session/story/ChamberDevices.h"
 
 namespace tevak2 {
-
-void chamberQaStaging(ActiveWorldRefs&, int /*chamber*/, double /*now*/)
-{
-}
 
 bool pressChamberButton(ActiveWorldState&, const glm::ivec3& /*cell*/)
 {

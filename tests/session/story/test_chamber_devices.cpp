@@ -11,7 +11,9 @@
 #include "level/LevelData.h"
 #include "platform/Input.h"
 #include "session/sim/ActiveWorld.h"
+#include "block/ItemIds.h"
 #include "session/story/ChamberDevices.h"
+#include "session/story/ChamberQa.h"
 #include "ui/Chat.h"
 #include "world/Chunk.h"
 #include "world/crucible/CrucibleChambers.h"
@@ -256,6 +258,55 @@ TEST(ChamberDevices, GlowBoxesShowAnIdleTimerAndAShortLift)
     for (const auto& b : rig.state.glowBoxes)
         orange += colourIs(b, glm::vec4(1.0f, 0.56f, 0.1f, 0.96f));
     EXPECT_GT(orange, 12);
+}
+
+TEST(ChamberDevices, StagingNamesSetTheirChecks)
+{
+    const struct {
+        const char* name;
+        bool taken;
+        int route;
+        bool b, shoot, timer;
+        int adhesion;
+    } cases[] = {
+        {"chamber14_route", true, 14, false, false, false, -1}, {"chamber23_routeB", true, 23, true, false, false, -1},
+        {"chamber14_shoot", true, 14, false, true, false, -1},  {"chamber02_timer", true, -1, false, false, true, -1},
+        {"chamber19_route", true, -1, false, false, false, 0},  {"chamber24_route", false, -1, false, false, false, -1},
+        {"chamber1_route", false, -1, false, false, false, -1}, {"chamber05_walk", false, -1, false, false, false, -1},
+    };
+    for (const auto& c : cases) {
+        ChamberQaStaging qa;
+        EXPECT_EQ(stageChamberQa(qa, c.name), c.taken) << c.name;
+        EXPECT_EQ(qa.routeChamber, c.route) << c.name;
+        EXPECT_EQ(qa.variantB, c.b) << c.name;
+        EXPECT_EQ(qa.shoot, c.shoot) << c.name;
+        EXPECT_EQ(qa.timerStart, c.timer) << c.name;
+        EXPECT_EQ(qa.adhesionPhase, c.adhesion) << c.name;
+    }
+}
+
+TEST(ChamberDevices, StagedChecksStartTimersAndWalkAPairAcrossTheGrill)
+{
+    DeviceRig timed(2);
+    timed.state.qa.timerStart = true;
+    timed.frame();
+    chamberQaStaging(timed.refs, 2, timed.now);
+    EXPECT_NEAR(timed.state.run.doorOpenUntil[0], timed.state.run.chamberClock + 0.6 * 5.5, 1e-9);
+    EXPECT_FALSE(timed.state.qa.timerStart) << "once";
+
+    DeviceRig route(14);
+    std::vector<std::pair<int, bool>> keys;
+    route.refs.qaKey = [&keys](int move, bool down) { keys.emplace_back(move, down); };
+    route.state.qa.routeChamber = 14;
+    route.frame();
+    chamberQaStaging(route.refs, 14, route.now);
+    EXPECT_EQ(route.inventory.slot(0).id, items::PortalGun);
+    EXPECT_TRUE(route.pairs[0].linked()) << "a pair either side of the first grill";
+    EXPECT_LT(route.pairs[0].p[0].center.x, crucible::chamber(14).grills[0].lo.x + 0.5f);
+    EXPECT_GT(route.pairs[0].p[1].center.x, crucible::chamber(14).grills[0].lo.x + 0.5f);
+    EXPECT_NE(route.state.carriedPropId, 0u) << "walking in with a cube";
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back(), std::make_pair(0, true)) << "the forward key is held";
 }
 
 } // namespace
