@@ -68,6 +68,7 @@ float distanceToBox(const glm::vec3& p, const glm::vec3& lo, const glm::vec3& hi
 void testCrucibleTurrets()
 {
     selftest::describe("crucible turrets: cover and tuning");
+    BlockRegistry::init();
     CHECK(kTurretRange == 22.0f);
     CHECK(kTurretSightCos == 0.7f);
     CHECK(kTurretLockSeconds > 1.0f && kTurretLockSeconds < 1.5f);
@@ -83,6 +84,7 @@ void testCrucibleTurrets()
 void testCrucibleTurretLasers()
 {
     selftest::describe("crucible turret view lasers");
+    BlockRegistry::init();
     CHECK(kLaserShownBit == 0x80000000u);
     CHECK(kLaserLockedBit == 0x40000000u);
     const float yaws[] = {0.0f, 37.0f, 180.0f, 271.0f, 359.0f};
@@ -125,6 +127,7 @@ void testCrucibleTurretLasers()
 void testCrucibleSignals()
 {
     selftest::describe("crucible: indicator lines and timer signs");
+    BlockRegistry::init();
     int links = 0, timedLinks = 0, signs = 0;
     for (int k = 0; k < crucible::kChambers; ++k) {
         const crucible::Chamber& c = crucible::chamber(k);
@@ -194,6 +197,7 @@ void testCrucibleSignals()
 void testCrucibleGrillsContainmentCarry()
 {
     selftest::describe("crucible: grill fields, containment, carry through portals");
+    BlockRegistry::init();
     int seen = 0;
     for (int k = 0; k < crucible::kChambers; ++k) {
         const crucible::Chamber& c = crucible::chamber(k);
@@ -259,6 +263,7 @@ void testCrucibleGrillsContainmentCarry()
 void testCruciblePlatforms()
 {
     selftest::describe("crucible: platforms are kinematic entities");
+    BlockRegistry::init();
     for (int sx = 1; sx <= 4; ++sx)
         for (int sy = 1; sy <= 4; ++sy)
             for (int sz = 1; sz <= 8; ++sz)
@@ -380,6 +385,7 @@ void testCruciblePlatforms()
 void testCrucibleCubesAndDrips()
 {
     selftest::describe("crucible: carried cubes and pipe drips");
+    BlockRegistry::init();
     World room;
     for (int x = -6; x <= 8; ++x)
         for (int z = -6; z <= 6; ++z)
@@ -479,6 +485,7 @@ bool pipeSurfaceOpen(const void* context, const glm::ivec3& cell)
 void testCruciblePipeStreams()
 {
     selftest::describe("crucible: pipe streams reach the floor, and through portals");
+    BlockRegistry::init();
     int pipes = 0;
     for (int k = 0; k < crucible::kChambers; ++k) {
         const crucible::Chamber& c = crucible::chamber(k);
@@ -534,6 +541,7 @@ void testCruciblePipeStreams()
 void testCrucibleExitRoute()
 {
     selftest::describe("crucible: the finale lift always has somewhere to go");
+    BlockRegistry::init();
     const int overworld = static_cast<int>(DimId::Overworld), zodazed = static_cast<int>(DimId::Zodazed),
               wing = static_cast<int>(DimId::Crucible);
     const glm::vec3 spawn(8.5f, 66.0f, 3.5f), home(120.5f, 71.2f, -40.5f);
