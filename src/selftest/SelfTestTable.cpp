@@ -178,6 +178,14 @@ const SelfTestRow kSelfTests[] = {
     {"testGoalTerrainStructures", testGoalTerrainStructures},
     {"testJadeCitySkygridAndMovementFixes", testJadeCitySkygridAndMovementFixes},
     {"testWildContentBatch", testWildContentBatch},
+    {"testCrucibleTurrets", testCrucibleTurrets},
+    {"testCrucibleCubesAndDrips", testCrucibleCubesAndDrips},
+    {"testCruciblePlatforms", testCruciblePlatforms},
+    {"testCrucibleGrillsContainmentCarry", testCrucibleGrillsContainmentCarry},
+    {"testCruciblePipeStreams", testCruciblePipeStreams},
+    {"testCrucibleSignals", testCrucibleSignals},
+    {"testCrucibleTurretLasers", testCrucibleTurretLasers},
+    {"testCrucibleExitRoute", testCrucibleExitRoute},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

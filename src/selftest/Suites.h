@@ -170,6 +170,14 @@ void testNewEntityBehaviors();
 void testSkeletonBlastlingSiege();
 void testBlastlingNeutralTargeting();
 void testSpidersNeutralDuringDay();
+void testCrucibleTurrets();
+void testCrucibleCubesAndDrips();
+void testCruciblePlatforms();
+void testCruciblePipeStreams();
+void testCrucibleGrillsContainmentCarry();
+void testCrucibleSignals();
+void testCrucibleTurretLasers();
+void testCrucibleExitRoute();
 
 // The school mini-game's suite, skipped when TEVAK2_TEST_OFFSHOOTS is exactly "0".
 void testTevak4Gate();

@@ -514,7 +514,7 @@ TEST(WorldgenDigest, EveryKindGeneratesItsRecordedCells)
         {GenMode::Cirrus, 0x2d496609a8377172ull},
         {GenMode::Zodazed, 0x89c6b52cca7aa4afull},
         {GenMode::JorvPocket, 0xcfd8d5c5c765b6bfull},
-        {GenMode::Crucible, 0x0feb61957bfd0383ull},
+        {GenMode::Crucible, 0xe9a6becfba95f237ull},
     };
     const ChunkPos positions[] = {{0, 0}, {-1, 0}, {2, -3}, {-4, 5}};
     for (const Case& k : cases) {

@@ -339,6 +339,14 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     r.endQaWalk = [session] {
         endChamberQaWalk(session->activeWorld.qa, session->input, session->settings.key(Bind::MoveForward));
     };
+    r.qaKey = [session](int move, bool down) {
+        static constexpr Bind kMoves[4] = {Bind::MoveForward, Bind::MoveBack, Bind::MoveRight, Bind::Jump};
+        const int32_t key = session->settings.key(kMoves[move & 3]);
+        if (key < 0 || key >= 349)
+            return;
+        session->input.heldKeys[static_cast<size_t>(key)] = down ? 1 : 0;
+        session->input.keyNow[static_cast<size_t>(key)] = down ? 1 : 0;
+    };
     r.sound = [session](int id, float volume) { session->audio.play(static_cast<SoundId>(id), volume); };
     r.soundAt = [session](int id, const glm::vec3& at, float volume) {
         session->audio.play3D(static_cast<SoundId>(id), at, volume);
@@ -360,6 +368,9 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state) {
         session->edits.recordBlockEdit(dim, cell, block, state, 0);
     };
+    // The gun's state follows the player: its blobs and the chambers' glow boxes
+    // are drawn in the dimension the player is in.
+    s.portalGun.dim = static_cast<int32_t>(s.frame.activeDim);
     r.gun = &s.portalGun.liquid;
     s.worldPassContext.glowBoxes = &s.activeWorld.glowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);

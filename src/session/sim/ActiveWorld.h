@@ -123,6 +123,9 @@ struct ActiveWorldRefs {
     std::function<glm::vec3()> home;             // the world spawn in the overworld
     std::function<void()> updateHoles;           // after openings changed
     std::function<void()> endQaWalk;             // stops a scripted chamber walk, if one runs
+    // Holds or lets go of a movement key of a staged check: 0 forward, 1 back,
+    // 2 right, 3 jump.
+    std::function<void(int move, bool down)> qaKey;
     std::function<uint32_t()> instance;          // of the current dimension
     // The block-edit replicator: a coat written by a gel splat.
     std::function<void(DimId, const glm::ivec3& cell, BlockId block, uint8_t state)> recordEdit;

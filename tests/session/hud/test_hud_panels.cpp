@@ -332,6 +332,7 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         {"checkpoint card in the chambers",
          [](Playing& p) {
              p.s.frame.activeDim = DimId::Crucible;
+             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
              p.s.frame.checkpointCardUntil = p.s.frame.now + 1;
          },
          kPanelChambers, "BACK AT THE CHECKPOINT"},
@@ -372,6 +373,7 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         {"chamber cleared",
          [](Playing& p) {
              p.s.frame.activeDim = DimId::Crucible;
+             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
              p.s.activeWorld.run.clearedChamber = 3;
              p.s.activeWorld.run.bannerUntil = p.s.frame.now + 1;
          },
@@ -379,6 +381,7 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         {"last chamber cleared",
          [](Playing& p) {
              p.s.frame.activeDim = DimId::Crucible;
+             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
              p.s.activeWorld.run.clearedChamber = 23;
              p.s.activeWorld.run.bannerUntil = p.s.frame.now + 1;
          },
@@ -386,6 +389,7 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
         {"return lift departing",
          [](Playing& p) {
              p.s.frame.activeDim = DimId::Crucible;
+             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the bar
              p.s.activeWorld.run.lift.update(5, 0);
              p.s.activeWorld.run.lift.update(5, 0.475f);
          },
@@ -481,6 +485,7 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
         {"checkpoint card after it expired",
          [](Playing& p) {
              p.s.frame.activeDim = DimId::Crucible;
+             p.s.player.pos.x = -40.0f; // west of the chambers: no route card above the cards
              p.s.frame.checkpointCardUntil = p.s.frame.now;
          },
          kPanelChambers},
