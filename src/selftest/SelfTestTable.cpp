@@ -130,6 +130,8 @@ const SelfTestRow kSelfTests[] = {
     {"testDimensionExpansion", testDimensionExpansion},
     {"testWorldPolish", testWorldPolish},
     {"testPortalGun", testPortalGun},
+    {"testCrucibleSolvable", testCrucibleSolvable},
+    {"testCruciblePropulsionRun", testCruciblePropulsionRun},
     {"testAchievements", testAchievements},
     {"testAdventureJournal", testAdventureJournal},
     {"testMobAiIdleLife", testMobAiIdleLife},

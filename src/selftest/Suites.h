@@ -14,6 +14,8 @@ void testDecorRegression();
 void testChunkWorld();
 void testFluidParcels();
 void testPortalGun();
+void testCrucibleSolvable();
+void testCruciblePropulsionRun();
 void testWaterMotion();
 void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.
