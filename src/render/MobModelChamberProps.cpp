@@ -69,7 +69,7 @@ void platformModel(std::vector<Part>& parts, uint8_t v)
 
 void grillFieldModel(std::vector<Part>& parts, uint8_t v)
 {
-    const crucible::Grill& g = crucible::grillByIndex(v);
+    const crucible::Region& g = crucible::grillByIndex(v);
     const float X = static_cast<float>(g.hi.x - g.lo.x + 1);
     const float Y = static_cast<float>(g.hi.y - g.lo.y + 1);
     const float Z = static_cast<float>(g.hi.z - g.lo.z + 1);

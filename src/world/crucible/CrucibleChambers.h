@@ -10,17 +10,66 @@ namespace tevak2 {
 class Chunk;
 class World;
 
-// The test-chamber wing (GenMode::Crucible).
+// The test-chamber wing (GenMode::Crucible): 24 chambers in a row along +x,
+// chamber k with its local origin at world (96k, 64, 0).
 namespace crucible {
+
+inline constexpr int kChambers = 24;
+inline constexpr int kChamberPitch = 96;
+inline constexpr int kFloorY = 64;
+
+enum class ButtonKind : int32_t {
+    Switch = 0, // pressed by a subject or a cube
+    Socket = 1, // pressed only by a cube
+};
+
+enum class DoorMode : uint8_t {
+    Hold = 0,    // open while every button of the mask is pressed
+    Timed = 1,   // open until `seconds` after the last moment all were pressed
+    Latched = 2, // open for good once all were pressed together
+};
+
+struct Button {
+    glm::ivec3 pos{0};
+    ButtonKind kind = ButtonKind::Switch;
+};
+
+struct Door {
+    glm::ivec3 lo{0}, hi{0};
+    uint8_t buttons = 0; // bit i: button i of the chamber
+    DoorMode mode = DoorMode::Hold;
+    float seconds = 0.0f;
+};
 
 struct Dropper {
     glm::vec3 pos{0.0f}; // where a new cube is released
     bool companion = false;
 };
 
+// A moving deck; its motion is platformTravel.
+struct Platform {
+    glm::ivec3 lo{0}, hi{0}; // the deck at rest
+    glm::ivec3 travel{0};    // offset of the far dock
+    float period = 1.0f;     // seconds of a full round trip
+    int8_t button = -1;      // the button that runs it; -1 always runs
+    uint16_t block = 400;    // crucible_metal
+    float dockSeconds = 0.0f;
+};
+
 struct Turret {
     glm::vec3 pos{0.0f};
     float yaw = 0.0f; // degrees
+};
+
+// Inclusive cells: a scrubbing grill field or a sludge pool.
+struct Region {
+    glm::ivec3 lo{0}, hi{0};
+};
+
+struct GelSource {
+    glm::vec3 pos{0.0f}; // the nozzle
+    glm::vec3 dir{0.0f, -1.0f, 0.0f};
+    uint8_t gel = 0; // a GelKind value
 };
 
 // One opening of a chamber's pre-opened pair: the panel cell and its outward normal.
@@ -29,14 +78,31 @@ struct FixedPortal {
     glm::ivec3 normal{0};
 };
 
-// One chamber of the chain.
+// One layout operation in local coordinates: a fill of the box, or a hollow
+// room shell over it (whose `block` does not enter the evaluation).
+struct Op {
+    bool room = false;
+    glm::ivec3 lo{0}, hi{0};
+    uint16_t block = 0;
+    uint8_t state = 0;
+};
+
+// One chamber of the chain; built once and never changed.
 struct Chamber {
-    const char* title = "";  // the chamber's name
+    const char* title = "";
+    const char* goal = "";
+    const char* hint = "";
     glm::ivec3 lo{0}, hi{0}; // box, inclusive
     glm::vec3 start{0.0f};
     float startYaw = 0.0f;
+    std::vector<Button> buttons;
+    std::vector<Door> doors;
     std::vector<Dropper> droppers;
+    std::vector<Platform> platforms;
     std::vector<Turret> turrets;
+    std::vector<Region> grills;
+    std::vector<Region> goo;
+    std::vector<GelSource> gelSources;
     bool hasPedestal = false;
     glm::ivec3 pedestal{0};
     bool hasFixedPortals = false;
@@ -44,37 +110,43 @@ struct Chamber {
     glm::ivec3 lift{0};
     glm::vec3 overseer{0.0f};
     bool deviceAvailable = true; // the subject may carry the portal device here
+    bool portalsRequired = false;
+    std::vector<Op> ops;
 };
 
+// The chamber of an index clamped to 0..23.
+const Chamber& chamber(int index);
+// floor((x + 1) / 96) for -1 <= x < 2303, else -1; looks at x only.
+int chamberAtX(float x);
+// The chamber whose box holds the cell, or -1; the chamber comes from x alone.
+int chamberAtBlock(int x, int y, int z);
+int chamberAt(const glm::vec3& p);
+
+// The wing's block at a world cell, with its state written to `state`.
+uint16_t blockAt(int x, int y, int z, uint8_t& state);
 // Writes the wing's blocks into a freshly generated chunk.
 void generate(Chunk& chunk);
 
-// The chamber whose strip holds x; negative outside the strip. Declared with no
-// effect until the chamber layouts land: no chamber holds any x.
-int chamberAtX(float x);
-// The chamber containing a position, or -1. Declared with no effect until the
-// chamber layouts land.
-int chamberAt(const glm::vec3& p);
-// The chamber of an index clamped to 0..23. Declared with no effect until the
-// chamber layouts land: every chamber starts at the origin facing yaw 0.
-const Chamber& chamber(int index);
-// A scrubbing grill of the wing: its inclusive block bounds.
-struct Grill {
-    glm::ivec3 lo{0}, hi{0};
-};
-
-// The grill of an index clamped to the wing's grill list. Declared with no
-// effect until the chamber layouts land: every grill is the one block at the
-// origin.
-const Grill& grillByIndex(int index);
-// The index of the grill field that the segment from -> to enters first in the
-// chamber of from (hit set to the entry point), or -1. Declared with no effect
-// until the chamber layouts land: no grill stops anything.
+// Wing-wide grill table: the grills of every chamber in chamber order.
+int grillCount();
+const Region& grillByIndex(int index);
+int grillIndex(int chamber, int grill);
+// A strict overlap of the box with the field's cells.
+bool grillTouches(const Region& g, const glm::vec3& min, const glm::vec3& max);
+// Whether the segment meets the field's closed box.
+bool grillSwept(const Region& g, const glm::vec3& from, const glm::vec3& to);
+// The grill of from's chamber (index in its `grills`) that the segment
+// from -> to enters first, hit set to the entry point; -1 when none.
 int grillStopsShot(const glm::vec3& from, const glm::vec3& to, glm::vec3* hit);
-// Whether a body box (feet, full size) lies wholly inside its chamber's volume,
-// blocks ignored when ignoreBlocks is set. Declared with no effect until the
-// chamber layouts land: no chamber holds any body.
+// Whether a body box (feet, full size) lies wholly inside its chamber's box,
+// and unless ignoreBlocks is set, clear of every solid block.
 bool bodyContained(const World& world, const glm::vec3& feet, const glm::vec3& size, bool ignoreBlocks);
+bool boxInside(const Chamber& c, const glm::vec3& min, const glm::vec3& max);
+
+// A platform's offset from rest at a time: button-driven ones follow runTime,
+// the others the world clock.
+glm::vec3 platformTravel(const Platform& p, double worldTime, double runTime);
+glm::ivec3 platformOffset(const Platform& p, double worldTime, double runTime);
 
 // One stop of the trip home after the last chamber.
 struct ExitStop {
