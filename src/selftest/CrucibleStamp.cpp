@@ -1,5 +1,6 @@
 #include "selftest/CrucibleStamp.h"
 
+#include "world/Chunk.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 
@@ -16,6 +17,11 @@ void buildCrucibleChamber(World& world, int k)
                 if (b != 0)
                     world.setBlockWithState(x, y, z, static_cast<BlockId>(b), state);
             }
+    // The stamped columns count as generated, so bodies move in them.
+    for (int cz = c.lo.z >> 4; cz <= c.hi.z >> 4; ++cz)
+        for (int cx = c.lo.x >> 4; cx <= c.hi.x >> 4; ++cx)
+            if (const std::shared_ptr<Chunk> chunk = world.getChunk({cx, cz}))
+                chunk->setState(Chunk::State::Generated);
 }
 
 } // namespace tevak2

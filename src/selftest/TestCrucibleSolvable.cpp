@@ -1,3 +1,4 @@
+#include "block/BlockRegistry.h"
 #include "entity/Player.h"
 #include "game/chambers/CrucibleSolver.h"
 #include "inventory/Inventory.h"
@@ -19,6 +20,7 @@ namespace tevak2 {
 void testCrucibleSolvable()
 {
     selftest::describe("crucible: all 24 chambers solvable");
+    BlockRegistry::init();
     const CrucibleSolveRules rules;
     for (int k = 0; k < crucible::kChambers; ++k) {
         const crucible::Chamber& c = crucible::chamber(k);
@@ -44,6 +46,7 @@ void testCrucibleSolvable()
 void testCruciblePropulsionRun()
 {
     selftest::describe("crucible: chamber 10 propulsion jump, run for real");
+    BlockRegistry::init();
     const crucible::Chamber& c = crucible::chamber(10);
     const float origin = 10.0f * static_cast<float>(crucible::kChamberPitch);
     int cleared = 0;
