@@ -130,6 +130,7 @@ const SelfTestRow kSelfTests[] = {
     {"testDimensionExpansion", testDimensionExpansion},
     {"testWorldPolish", testWorldPolish},
     {"testPortalGun", testPortalGun},
+    {"testJorvPortalGun", testJorvPortalGun},
     {"testCrucibleSolvable", testCrucibleSolvable},
     {"testCruciblePropulsionRun", testCruciblePropulsionRun},
     {"testAchievements", testAchievements},

@@ -14,6 +14,7 @@ void testDecorRegression();
 void testChunkWorld();
 void testFluidParcels();
 void testPortalGun();
+void testJorvPortalGun();
 void testCrucibleSolvable();
 void testCruciblePropulsionRun();
 void testWaterMotion();

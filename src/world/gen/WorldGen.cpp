@@ -130,6 +130,22 @@ void WorldGen::setJorvGenome(const JorvGenome& genome)
     m_genome.store(std::shared_ptr<const JorvGenome>(std::move(installed)), std::memory_order_release);
 }
 
+bool WorldGen::allowsNaturalDisasters() const
+{
+    switch (m_mode) {
+    case GenMode::Superflat:
+    case GenMode::Dungeon:
+    case GenMode::Cirrus:
+    case GenMode::Zodazed:
+    case GenMode::Crucible:
+        return false;
+    case GenMode::JorvPocket:
+        return jorvGenome()->env.storm == 2;
+    default:
+        return true;
+    }
+}
+
 JorvColumn WorldGen::jorvColumnAt(int x, int z, bool arrival) const
 {
     const std::shared_ptr<const JorvGenome> g = jorvGenome();

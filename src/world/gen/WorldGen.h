@@ -278,6 +278,9 @@ public:
     int jorvNaturalTop(int x, int z) const;
     // Arrival height of the installed genome; 112 without one.
     int jorvArrivalY() const;
+    // Whether storms and other disasters strike worlds of this generator; a
+    // pocket allows them only when its genome's storm class is 2.
+    bool allowsNaturalDisasters() const;
 
     // Climate and biomes.
     WarpedPos overworldWarpAt(int x, int z) const;
