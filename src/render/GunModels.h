@@ -2,9 +2,9 @@
 
 // The procedural gun models, each drawn through a painter in gun space (grip
 // at the origin, +y up, barrel towards -z). time is the gun animation clock in
-// seconds, pulse the firing pulse 0..1. The Revav Ari, crucible and
-// dislocator models are declared with no effect until they land: nothing is
-// drawn for them.
+// seconds, pulse the firing pulse 0..1. The Revav Ari and dislocator
+// models are declared with no effect until they land: nothing is drawn for
+// them.
 
 #include <glm/vec3.hpp>
 

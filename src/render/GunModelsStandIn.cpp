@@ -6,8 +6,6 @@ namespace tevak2 {
 
 void drawRevavAri(GunPainter& painter, float time, float pulse) {}
 
-void drawCrucible(GunPainter& painter, bool orange, float time, float pulse) {}
-
 void drawDislocator(GunPainter& painter, float time) {}
 
 } // namespace tevak2

@@ -1,18 +1,11 @@
-// The no-op bodies of the test-chamber devices until they land.
+// The no-op bodies of the staged QA checks, the glow boxes and the use press
+// on a button until they land.
 
 #include "session/story/ChamberDevices.h"
 
 namespace tevak2 {
 
-void chamberButtons(ActiveWorldRefs&, int /*chamber*/)
-{
-}
-
 void chamberQaStaging(ActiveWorldRefs&, int /*chamber*/, double /*now*/)
-{
-}
-
-void chamberDevices(ActiveWorldRefs&, int /*chamber*/, double /*now*/, float /*dt*/)
 {
 }
 

@@ -111,7 +111,7 @@ bool jadeAllows(bool bound, DimId from, DimId target, Cause c)
 bool admit(TravelRefs& r, DimId target, glm::vec3& pos, bool followHost, Cause cause)
 {
     const DimId from = r.activeDim;
-    if (is(target, DimId::Crucible) && crucible::chamberAtX(pos.x) < 0) {
+    if (is(target, DimId::Crucible) && crucible::chamberAt(pos) < 0) {
         pos = crucible::chamber(0).start;
         if (!is(from, DimId::Crucible)) {
             r.level.crucibleReturnValid = true;

@@ -532,7 +532,9 @@ TEST(PlayScriptPaths, OpeningCardWaitsForTheModeGuide)
 // Typed into the chat, "/dim 2" takes the player to The Second; flown over the
 // nearest landmark there, its walls, pillars and chest stand where the
 // landmark search and the chest loot lookup say. "/dim 11" then goes on to the
-// Latte islands, whose arrival stands on its platform beside the gateway.
+// Latte islands, whose arrival stands on its platform beside the gateway, and
+// "/dim 14" into the test-chamber wing, which lands in the first chamber on its
+// generated floor.
 TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
 {
     if (!test::glDisplayAvailable())
@@ -549,6 +551,8 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     glm::ivec3 landmark{0}, chest{0};
     int latteTyped = -1, latteArrived = -1;
     bool inLatte = false, lattePlatform = false, latteGateway = false;
+    int wingTyped = -1, wingArrived = -1;
+    bool inWing = false, wingFloor = false, wingButton = false;
     LoopDriver driver;
     driver.clock = [&clock] { return clock; };
     driver.afterEvents = [&](Session& s) {
@@ -579,6 +583,20 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             pathTypeWord(keys, f0 + 6, "/dim 11", 3, 2);
             keys.push_back({f0 + 30, 2, kPathEnter, 0});
             latteTyped = pass;
+        }
+        if (wingTyped < 0 && latteArrived > 0 && pass == latteArrived + 62) {
+            const int f0 = pass + 5;
+            keys.clear();
+            keys.push_back({f0, 2, kPathT, 0});
+            pathTypeWord(keys, f0 + 6, "/dim 14", 3, 2);
+            keys.push_back({f0 + 30, 2, kPathEnter, 0});
+            wingTyped = pass;
+        }
+        if (wingArrived > 0 && pass == wingArrived + 2) {
+            // Turned toward the chamber's button and door, east along the room.
+            s.player.camera.yaw = 10.0f;
+            s.player.camera.pitch = -12.0f;
+            s.player.syncCamera();
         }
         pathApplyKeys(in, keys, pass);
         Player& p = s.player;
@@ -637,7 +655,18 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             }
             pathShot(s, "play_latte_arrival.png");
         }
-        if ((latteArrived > 0 && pass > latteArrived + 62) || pass > 3600)
+        if (wingTyped > 0 && wingArrived < 0 && s.frame.activeDim == DimId::Crucible
+            && s.frame.gameState == GameState::Playing) {
+            wingArrived = pass;
+            inWing = true;
+        }
+        if (wingArrived > 0 && pass == wingArrived + 40) {
+            const glm::vec3 feet = s.player.pos;
+            wingFloor = pathBlock(s, glm::ivec3(glm::floor(feet - glm::vec3(0.0f, 0.5f, 0.0f)))) == BlockId::CrucibleMetal;
+            wingButton = pathBlock(s, {14, 65, 2}) == BlockId::CrucibleButton;
+            pathShot(s, "play_crucible_chamber.png");
+        }
+        if ((wingArrived > 0 && pass > wingArrived + 42) || pass > 4200)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -650,6 +679,9 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     ASSERT_TRUE(inLatte) << "the chat command goes on to the Latte islands";
     EXPECT_TRUE(lattePlatform) << "the arrival platform is topped with whipped cream";
     EXPECT_TRUE(latteGateway) << "the gateway frame stands beside the arrival";
+    ASSERT_TRUE(inWing) << "the chat command goes on to the test-chamber wing";
+    EXPECT_TRUE(wingFloor) << "the arrival stands on the first chamber's metal floor";
+    EXPECT_TRUE(wingButton) << "the chamber's floor button is generated where its record says";
 }
 
 // A world on the tutorial seed, seen from above the road at the star altar:
