@@ -131,6 +131,7 @@ const SelfTestRow kSelfTests[] = {
     {"testWorldPolish", testWorldPolish},
     {"testPortalGun", testPortalGun},
     {"testJorvPortalGun", testJorvPortalGun},
+    {"testJorvGenomeV2", testJorvGenomeV2},
     {"testCrucibleSolvable", testCrucibleSolvable},
     {"testCruciblePropulsionRun", testCruciblePropulsionRun},
     {"testAchievements", testAchievements},

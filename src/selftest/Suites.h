@@ -15,6 +15,7 @@ void testChunkWorld();
 void testFluidParcels();
 void testPortalGun();
 void testJorvPortalGun();
+void testJorvGenomeV2();
 void testCrucibleSolvable();
 void testCruciblePropulsionRun();
 void testWaterMotion();
