@@ -132,6 +132,7 @@ const SelfTestRow kSelfTests[] = {
     {"testPortalGun", testPortalGun},
     {"testJorvPortalGun", testJorvPortalGun},
     {"testJorvGenomeV2", testJorvGenomeV2},
+    {"testGelApplyBatched", testGelApplyBatched},
     {"testCrucibleSolvable", testCrucibleSolvable},
     {"testCruciblePropulsionRun", testCruciblePropulsionRun},
     {"testAchievements", testAchievements},

@@ -16,6 +16,7 @@ void testFluidParcels();
 void testPortalGun();
 void testJorvPortalGun();
 void testJorvGenomeV2();
+void testGelApplyBatched();
 void testCrucibleSolvable();
 void testCruciblePropulsionRun();
 void testWaterMotion();
