@@ -133,6 +133,7 @@ const SelfTestRow kSelfTests[] = {
     {"testJorvPortalGun", testJorvPortalGun},
     {"testJorvGenomeV2", testJorvGenomeV2},
     {"testGelApplyBatched", testGelApplyBatched},
+    {"testAdhesionWalk", testAdhesionWalk},
     {"testCrucibleSolvable", testCrucibleSolvable},
     {"testCruciblePropulsionRun", testCruciblePropulsionRun},
     {"testAchievements", testAchievements},

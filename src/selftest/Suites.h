@@ -17,6 +17,7 @@ void testPortalGun();
 void testJorvPortalGun();
 void testJorvGenomeV2();
 void testGelApplyBatched();
+void testAdhesionWalk();
 void testCrucibleSolvable();
 void testCruciblePropulsionRun();
 void testWaterMotion();

@@ -118,6 +118,11 @@ void cross(Session& s, const PortalOpening& portal)
     DimId target;
     glm::vec3 dest;
     PocketSwap swap;
+    const struct {
+        bool valid;
+        int32_t dim;
+        double x, y, z;
+    } returnBefore{level.jorvReturnValid, level.jorvReturnDim, level.jorvReturnX, level.jorvReturnY, level.jorvReturnZ};
     if (home) {
         const JorvDestination d = jorvHomeDestination(level);
         target = static_cast<DimId>(d.dim);
@@ -133,6 +138,12 @@ void cross(Session& s, const PortalOpening& portal)
             storeJorvReturn(level, static_cast<int32_t>(from), at, portal.normal);
     }
     if (!travelToDimension(s, target, dest, client, 0, false)) {
+        // A trip that never started leaves the old way home in place.
+        level.jorvReturnValid = returnBefore.valid;
+        level.jorvReturnDim = returnBefore.dim;
+        level.jorvReturnX = returnBefore.x;
+        level.jorvReturnY = returnBefore.y;
+        level.jorvReturnZ = returnBefore.z;
         undoPocket(s, swap);
         return;
     }

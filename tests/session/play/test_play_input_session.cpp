@@ -286,7 +286,7 @@ TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)
     s.level.jorvReturnValid = false;
 }
 
-TEST_F(PlayInputSteps, APocketShotWithoutAnAddressLeavesEverythingAsItWas)
+TEST_F(PlayInputSteps, APocketTripThatNeverStartsLeavesEverythingAsItWas)
 {
     Session& s = *session;
     s.player.mode = GameMode::Creative;
