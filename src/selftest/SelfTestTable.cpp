@@ -174,6 +174,11 @@ const SelfTestRow kSelfTests[] = {
     {"testSkeletonBlastlingSiege", testSkeletonBlastlingSiege},
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
+    {"testCrucibleTurrets", testCrucibleTurrets},
+    {"testCruciblePlatforms", testCruciblePlatforms},
+    {"testCrucibleGrillsContainmentCarry", testCrucibleGrillsContainmentCarry},
+    {"testCrucibleSignals", testCrucibleSignals},
+    {"testCrucibleTurretLasers", testCrucibleTurretLasers},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -167,5 +167,10 @@ void testNewEntityBehaviors();
 void testSkeletonBlastlingSiege();
 void testBlastlingNeutralTargeting();
 void testSpidersNeutralDuringDay();
+void testCrucibleTurrets();
+void testCruciblePlatforms();
+void testCrucibleGrillsContainmentCarry();
+void testCrucibleSignals();
+void testCrucibleTurretLasers();
 
 } // namespace tevak2

@@ -360,6 +360,9 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     r.recordEdit = [session](DimId dim, const glm::ivec3& cell, BlockId block, uint8_t state) {
         session->edits.recordBlockEdit(dim, cell, block, state, 0);
     };
+    // The gun's state follows the player: its blobs and the chambers' glow boxes
+    // are drawn in the dimension the player is in.
+    s.portalGun.dim = static_cast<int32_t>(s.frame.activeDim);
     r.gun = &s.portalGun.liquid;
     s.worldPassContext.glowBoxes = &s.activeWorld.glowBoxes;
     updateActiveWorld(r, now, dt, liftCooldown);

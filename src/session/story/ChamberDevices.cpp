@@ -14,6 +14,7 @@
 #include "ui/Chat.h"
 #include "world/Chunk.h"
 #include "world/crucible/CrucibleSignals.h"
+#include "world/crucible/CrucibleTurretAim.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -280,8 +281,7 @@ void chamberPlatforms(ActiveWorldRefs& r, Dimension& d, const crucible::Chamber&
             platform->homePos = base;
         }
         platform->size = glm::vec3(std::min(size.x, 4), std::min(size.y, 4), std::min(size.z, 8));
-        platform->variant = static_cast<uint8_t>((size.x - 1) | (size.y - 1) << 2 | (size.z - 1) << 4 |
-                                                 (block == BlockId::CrucibleGlass ? 128 : 0));
+        platform->variant = crucible::platformVariant(size.x, size.y, size.z, block == BlockId::CrucibleGlass);
         platform->yaw = 90.0f;
         run.platformEntities[k] = platform->netId;
 
@@ -310,18 +310,6 @@ void chamberPlatforms(ActiveWorldRefs& r, Dimension& d, const crucible::Chamber&
         platform->pos = now;
         platform->vel = dt > 0.0f ? move / dt : glm::vec3(0.0f);
     }
-}
-
-uint32_t packLaser(float yawDeg, float pitchDeg, float length, bool sees)
-{
-    float yaw = std::fmod(yawDeg, 360.0f);
-    if (yaw < 0.0f)
-        yaw += 360.0f;
-    const float pitch = std::clamp(pitchDeg, -90.0f, 90.0f);
-    const auto y = static_cast<uint32_t>(std::lround(yaw / 360.0f * 1023.0f)) & 0x3FFu;
-    const auto p = static_cast<uint32_t>(std::lround((pitch + 90.0f) / 180.0f * 255.0f)) & 0xFFu;
-    const auto l = static_cast<uint32_t>(std::clamp(std::lround(length * 32.0f), 0l, 4064l));
-    return y | p << 10 | l << 18 | (sees ? 1u << 30 : 0u) | 1u << 31;
 }
 
 void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float dt)
@@ -393,17 +381,14 @@ void chamberTurrets(ActiveWorldRefs& r, Dimension& d, int c, double now, float d
         if (sees) {
             dir = glm::normalize(target - muzzle);
         } else {
-            const float sweep = t.yaw + 14.0f * static_cast<float>(std::sin((t.netId % 97) * 0.37 + now * 0.9));
-            const float sy = glm::radians(sweep), pitch = glm::radians(-3.0f);
-            dir = glm::vec3(std::cos(sy) * std::cos(pitch), std::sin(pitch), std::sin(sy) * std::cos(pitch));
+            dir = idleLaserDir(t.yaw, t.netId, now);
         }
         const RaycastHit beam = raycast(d.world, muzzle, dir, 22.0f, false);
         float length = beam.hit ? beam.distance : 22.0f;
         float tc = 2.0f;
         if (coverCut(t.netId, muzzle, muzzle + dir * length, &tc))
             length *= tc;
-        t.cosmeticColor = packLaser(glm::degrees(std::atan2(dir.z, dir.x)), glm::degrees(std::asin(std::clamp(dir.y, -1.0f, 1.0f))),
-                                    length, sees);
+        t.cosmeticColor = packLaser(dir, std::min(length, 4064.0f / 32.0f), sees);
         if (sees && t.idleTimer > 1.1f && t.shootCd <= 0.0f) {
             t.shootCd = 0.25f;
             const auto T = static_cast<uint32_t>(static_cast<int64_t>(now * 1000.0));

@@ -4,8 +4,8 @@
 // chamber's progress: the floor buttons, the staged QA checks, the doors, timer
 // signs, grill fields, platforms, turrets, grills, goo, gel pipes and props
 // through portals, and the glow boxes that show their state. The staged QA
-// checks, the glow boxes and the use press on a button are declared with no
-// effect until they land.
+// checks and the use press on a button are declared with no effect until they
+// land.
 
 #include <glm/vec3.hpp>
 

@@ -1,15 +1,11 @@
-// The no-op bodies of the staged QA checks, the glow boxes and the use press
-// on a button until they land.
+// The no-op bodies of the staged QA checks and the use press on a button until
+// they land.
 
 #include "session/story/ChamberDevices.h"
 
 namespace tevak2 {
 
 void chamberQaStaging(ActiveWorldRefs&, int /*chamber*/, double /*now*/)
-{
-}
-
-void chamberGlowBoxes(ActiveWorldRefs&, int /*chamber*/, double /*now*/)
 {
 }
 

@@ -517,8 +517,8 @@ void buildChamber(Build& b)
         b.door(20, 1, -1, 20, 2, 0, 1, DoorMode::Latched);
         b.gelPipe(26, 24, -5, kPipeRepulsion);
         b.fill(25, 0, -6, 27, 0, -4, kCatPanel);
-        b.fill(30, 24, -1, 32, 24, 1, kCatPanel);
-        b.fill(33, 1, -6, 43, 8, 6, kCatMetal);
+        b.fill(36, 1, -6, 43, 8, 6, kCatMetal);
+        b.fill(36, 1, -1, 36, 3, 1, kCatPanel);
         b.fill(43, 5, -3, 43, 7, -1, kCatPanel);
         b.platform(44, 1, 3, 46, 1, 5, {0, 17, 0}, 12.0f, -1, 0.0f);
         b.fill(44, 0, -3, 46, 0, -1, kCatPanel);

@@ -143,6 +143,19 @@ int grillStopsShot(const glm::vec3& from, const glm::vec3& to, glm::vec3* hit);
 bool bodyContained(const World& world, const glm::vec3& feet, const glm::vec3& size, bool ignoreBlocks);
 bool boxInside(const Chamber& c, const glm::vec3& min, const glm::vec3& max);
 
+// The one-byte size code a platform entity carries in its variant: width - 1
+// in bits 0-1, height - 1 in bits 2-3, depth - 1 in bits 4-6, glass in bit 7.
+inline constexpr uint8_t kPlatformGlass = 0x80;
+inline uint8_t platformVariant(int width, int height, int depth, bool glass)
+{
+    const auto fit = [](int v, int most) { return v < 1 ? 0 : (v > most ? most - 1 : v - 1); };
+    return static_cast<uint8_t>(fit(width, 4) | fit(height, 4) << 2 | fit(depth, 8) << 4 | (glass ? kPlatformGlass : 0));
+}
+inline glm::ivec3 platformSize(uint8_t v)
+{
+    return {(v & 3) + 1, ((v >> 2) & 3) + 1, ((v >> 4) & 7) + 1};
+}
+
 // A platform's offset from rest at a time: button-driven ones follow runTime,
 // the others the world clock.
 glm::vec3 platformTravel(const Platform& p, double worldTime, double runTime);

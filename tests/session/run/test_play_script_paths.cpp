@@ -553,6 +553,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     bool inLatte = false, lattePlatform = false, latteGateway = false;
     int wingTyped = -1, wingArrived = -1;
     bool inWing = false, wingFloor = false, wingButton = false;
+    size_t wingGlowBoxes = 0;
     LoopDriver driver;
     driver.clock = [&clock] { return clock; };
     driver.afterEvents = [&](Session& s) {
@@ -664,6 +665,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             const glm::vec3 feet = s.player.pos;
             wingFloor = pathBlock(s, glm::ivec3(glm::floor(feet - glm::vec3(0.0f, 0.5f, 0.0f)))) == BlockId::CrucibleMetal;
             wingButton = pathBlock(s, {14, 65, 2}) == BlockId::CrucibleButton;
+            wingGlowBoxes = s.activeWorld.glowBoxes.size();
             pathShot(s, "play_crucible_chamber.png");
         }
         if ((wingArrived > 0 && pass > wingArrived + 42) || pass > 4200)
@@ -682,6 +684,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     ASSERT_TRUE(inWing) << "the chat command goes on to the test-chamber wing";
     EXPECT_TRUE(wingFloor) << "the arrival stands on the first chamber's metal floor";
     EXPECT_TRUE(wingButton) << "the chamber's floor button is generated where its record says";
+    EXPECT_GT(wingGlowBoxes, 8u) << "the button outline, the lift strips and the indicator dots are drawn";
 }
 
 // A world on the tutorial seed, seen from above the road at the star altar:

@@ -1,0 +1,225 @@
+// The devices of the real chambers run frame by frame: buttons and who may
+// press them, the three door modes, a doorway that keeps a closing door open,
+// turrets knocked over, grills that fizzle carried cubes and close portals,
+// the goo, and platforms that move on their clocks.
+#include "support/EntityTestWorld.h"
+
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "level/LevelData.h"
+#include "platform/Input.h"
+#include "session/sim/ActiveWorld.h"
+#include "session/story/ChamberDevices.h"
+#include "ui/Chat.h"
+#include "world/Chunk.h"
+#include "world/crucible/CrucibleChambers.h"
+#include "world/gen/WorldGen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace tevak2;
+
+namespace {
+
+struct DeviceRig {
+    std::array<std::unique_ptr<Dimension>, kDimCount> slots;
+    DimensionRuns runs;
+    LevelData level;
+    SuperflatConfig superflat;
+    DimensionTable table{slots, runs, level, 7u, "", GenMode::Overworld, superflat, DimId::Crucible, false, {}, {}};
+    Player player;
+    Inventory inventory;
+    Chat chat;
+    ActiveWorldState state;
+    std::array<PortalPair, 9> pairs{};
+    ActiveWorldRefs refs{table, player, inventory, level, chat, state};
+    std::vector<int> sounds, lines;
+    double now = 10.0;
+    int chamber;
+
+    explicit DeviceRig(int k) : chamber(k)
+    {
+        testsupport::initBlockTables();
+        World& w = getOrCreateDimension(table, DimId::Crucible, false)->world;
+        const crucible::Chamber& c = crucible::chamber(k);
+        for (int cx = c.lo.x >> 4; cx <= c.hi.x >> 4; ++cx)
+            for (int cz = c.lo.z >> 4; cz <= c.hi.z >> 4; ++cz) {
+                auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+                crucible::generate(*chunk);
+                chunk->setState(Chunk::State::Generated);
+                w.insertGeneratedChunk(chunk);
+            }
+        refs.pairs = &pairs;
+        refs.announce = [this](int line, bool) {
+            lines.push_back(line);
+            return true;
+        };
+        refs.sound = [this](int id, float) { sounds.push_back(id); };
+        refs.soundAt = [this](int id, const glm::vec3&, float) { sounds.push_back(id); };
+        state.run.chamber = k;
+        stand(c.start);
+        state.run.lastPlayerPos = player.pos;
+    }
+    World& wing() { return slots[static_cast<size_t>(DimId::Crucible)]->world; }
+    EntityManager& mobs() { return *slots[static_cast<size_t>(DimId::Crucible)]->entities; }
+    void stand(const glm::vec3& p)
+    {
+        player.pos = p;
+        player.onGround = true;
+    }
+    void frame(float dt = 0.05f)
+    {
+        mobs().flushPending();
+        state.run.chamberClock += dt;
+        chamberButtons(refs, chamber);
+        chamberDevices(refs, chamber, now, dt);
+        state.run.lastPlayerPos = player.pos;
+        now += dt;
+    }
+    BlockId at(const glm::ivec3& c) { return wing().getBlock(c.x, c.y, c.z); }
+    Entity& cubeAt(const glm::vec3& feet)
+    {
+        Entity& e = mobs().spawn(EntityType::CrucibleCube, feet);
+        e.size = glm::vec3(0.9f);
+        const uint32_t id = e.netId;
+        mobs().flushPending();
+        for (Entity& live : mobs().mutableEntities())
+            if (live.netId == id)
+                return live;
+        return mobs().mutableEntities().back();
+    }
+};
+
+glm::vec3 onCell(const glm::ivec3& c)
+{
+    return {c.x + 0.5f, static_cast<float>(c.y), c.z + 0.5f};
+}
+
+TEST(ChamberDevices, ButtonsPressDoorsInEachMode)
+{
+    // Chamber 0: a switch holding the exit door (hold mode).
+    DeviceRig hold(0);
+    const crucible::Chamber& c0 = crucible::chamber(0);
+    hold.frame();
+    EXPECT_EQ(hold.at(c0.doors[0].lo), BlockId::CrucibleDoor);
+    hold.stand(onCell(c0.buttons[0].pos));
+    hold.frame();
+    EXPECT_EQ(hold.state.run.pressedButtons, 1u);
+    EXPECT_EQ(hold.at(c0.doors[0].lo), BlockId::Air) << "the held door opens";
+    EXPECT_EQ(hold.at(c0.doors[0].hi), BlockId::Air);
+    hold.stand(c0.start);
+    hold.frame();
+    EXPECT_EQ(hold.at(c0.doors[0].lo), BlockId::CrucibleDoor) << "and closes when the switch is let go";
+
+    // Chamber 2: a timed door re-arms while pressed and closes after its time.
+    DeviceRig timed(2);
+    const crucible::Chamber& c2 = crucible::chamber(2);
+    timed.stand(onCell(c2.buttons[0].pos));
+    for (int i = 0; i < 20; ++i)
+        timed.frame();
+    EXPECT_NEAR(timed.state.run.doorOpenUntil[0], timed.state.run.chamberClock + 5.5, 1e-9);
+    timed.stand(c2.start);
+    for (int i = 0; i < 100; ++i)
+        timed.frame();
+    EXPECT_EQ(timed.at(c2.doors[0].lo), BlockId::Air) << "still open 5 s after the last press";
+    for (int i = 0; i < 12; ++i)
+        timed.frame();
+    EXPECT_EQ(timed.at(c2.doors[0].lo), BlockId::CrucibleDoor) << "closed after 5.5 s";
+
+    // Chamber 13: the first door latches.
+    DeviceRig latched(13);
+    const crucible::Chamber& c13 = crucible::chamber(13);
+    latched.stand(onCell(c13.buttons[0].pos));
+    latched.frame();
+    latched.stand(c13.start);
+    for (int i = 0; i < 10; ++i)
+        latched.frame();
+    EXPECT_EQ(latched.at(c13.doors[0].lo), BlockId::Air) << "a latched door stays open";
+}
+
+TEST(ChamberDevices, SocketsTakeOnlyCubesAndAClosingDoorWaitsForItsDoorway)
+{
+    DeviceRig rig(8);
+    const crucible::Chamber& c = crucible::chamber(8);
+    rig.stand(onCell(c.buttons[0].pos));
+    rig.frame();
+    EXPECT_EQ(rig.state.run.pressedButtons, 0u) << "a socket ignores the subject";
+    rig.cubeAt(onCell(c.buttons[0].pos));
+    rig.stand(c.start);
+    rig.frame();
+    EXPECT_EQ(rig.state.run.pressedButtons, 1u);
+    EXPECT_NE(rig.level.journalSignals & (1u << 28), 0u) << "a cube on a button is noted for the journal";
+    EXPECT_EQ(rig.at(c.doors[0].lo), BlockId::Air);
+    // The subject stands in the bay doorway when the cube is taken away.
+    rig.stand(glm::vec3(c.doors[0].lo) + glm::vec3(0.5f, 0.0f, 0.5f));
+    for (Entity& e : rig.mobs().mutableEntities())
+        if (e.type == EntityType::CrucibleCube)
+            e.pos = glm::vec3(c.start);
+    rig.frame();
+    EXPECT_EQ(rig.at(c.doors[0].lo), BlockId::Air) << "a closing door waits while the doorway is taken";
+    rig.stand(c.start);
+    rig.frame();
+    EXPECT_EQ(rig.at(c.doors[0].lo), BlockId::CrucibleDoor);
+}
+
+TEST(ChamberDevices, GrillsFizzleCarriedCubesAndClosePortals)
+{
+    DeviceRig rig(14);
+    const crucible::Chamber& c = crucible::chamber(14);
+    const crucible::Region& g = c.grills[0];
+    PortalPair& gun = rig.pairs[0];
+    gun.p[0].open = 1;
+    gun.p[0].dim = static_cast<int32_t>(DimId::Crucible);
+    const glm::vec3 before(g.lo.x - 0.6f, 65.0f, 0.0f), after(g.lo.x + 1.6f, 65.0f, 0.0f);
+    rig.stand(before);
+    Entity& cube = rig.cubeAt(before + glm::vec3(1.0f, 2.0f, 5.0f));
+    cube.heldByPlayer = true;
+    const uint32_t cubeId = cube.netId;
+    rig.state.carriedPropId = cubeId;
+    rig.frame();
+    EXPECT_EQ(rig.state.carriedPropId, cubeId) << "nothing happens before the field";
+    rig.state.run.lastPlayerPos = before;
+    rig.stand(after);
+    rig.frame();
+    EXPECT_EQ(rig.state.carriedPropId, 0u) << "walking through destroys the carried cube";
+    EXPECT_FALSE(rig.pairs[0].p[0].open) << "and closes the gun's portals";
+    int grillFields = 0;
+    for (const Entity& e : rig.mobs().entities())
+        grillFields += e.alive && e.type == EntityType::CrucibleProp;
+    EXPECT_EQ(grillFields, static_cast<int>(c.grills.size())) << "one field entity per grill";
+}
+
+TEST(ChamberDevices, GooKillsAndPlatformsFollowTheirClocks)
+{
+    DeviceRig rig(7);
+    const crucible::Chamber& c = crucible::chamber(7);
+    rig.player.mode = GameMode::Survival;
+    rig.stand(glm::vec3(c.goo[0].lo) + glm::vec3(2.5f, 0.2f, 2.5f));
+    rig.frame();
+    EXPECT_EQ(rig.player.health, 0.0f);
+    ASSERT_FALSE(rig.chat.lines.empty());
+    EXPECT_EQ(rig.chat.lines.back().text, "[CRUCIBLE LABS] Subject dissolved in the goo. Testing resumes at this chamber.");
+
+    rig.player.health = 20.0f;
+    rig.stand(c.start);
+    rig.frame();
+    const crucible::Platform& p = c.platforms[0];
+    for (int i = 0; i < 119; ++i)
+        rig.frame();
+    const Entity* deck = nullptr;
+    for (const Entity& e : rig.mobs().entities())
+        if (e.alive && e.type == EntityType::CruciblePlatform)
+            deck = &e;
+    ASSERT_NE(deck, nullptr);
+    const glm::vec3 rest(p.lo.x + 2.0f, static_cast<float>(p.lo.y), p.lo.z + 2.5f);
+    const glm::vec3 expected = rest + crucible::platformTravel(p, rig.state.run.chamberClock, 0.0);
+    EXPECT_NEAR(deck->pos.x, expected.x, 1e-3f) << "the ferry moves on the chamber clock";
+    EXPECT_GT(deck->pos.x, rest.x + 5.0f);
+}
+
+} // namespace
