@@ -2,11 +2,27 @@
 
 // Test-chamber fixtures of the self-checks: a chamber stamped into a world.
 
+#include "game/portalguns/GelBlobs.h"
+
+#include <glm/vec3.hpp>
+
 namespace tevak2 {
 
 class World;
+struct PortalPair;
+namespace crucible {
+struct GelSource;
+}
 
-// Writes every non-air cell of chamber k's box (blocks and states) into the world.
+// Writes every non-air cell of chamber k's box (blocks and states) into the
+// world; its chunks are marked generated.
 void buildCrucibleChamber(World& world, int k);
+
+// Releases one drip from the pipe and steps it for at most 1200 frames of 1/60 s:
+// where the drip itself first splats, with the time written; (0, -2000, 0)
+// when it never does (the time untouched).
+glm::vec3 dropFromPipe(World& world, const crucible::GelSource& source, const GelPortalRouter* hook, float* time);
+// A blob hook that carries a segment through the pair's openings.
+GelPortalRouter routeThroughPair(const PortalPair& pair);
 
 } // namespace tevak2

@@ -175,10 +175,13 @@ const SelfTestRow kSelfTests[] = {
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
     {"testCrucibleTurrets", testCrucibleTurrets},
+    {"testCrucibleCubesAndDrips", testCrucibleCubesAndDrips},
     {"testCruciblePlatforms", testCruciblePlatforms},
     {"testCrucibleGrillsContainmentCarry", testCrucibleGrillsContainmentCarry},
+    {"testCruciblePipeStreams", testCruciblePipeStreams},
     {"testCrucibleSignals", testCrucibleSignals},
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
+    {"testCrucibleExitRoute", testCrucibleExitRoute},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -168,9 +168,12 @@ void testSkeletonBlastlingSiege();
 void testBlastlingNeutralTargeting();
 void testSpidersNeutralDuringDay();
 void testCrucibleTurrets();
+void testCrucibleCubesAndDrips();
 void testCruciblePlatforms();
+void testCruciblePipeStreams();
 void testCrucibleGrillsContainmentCarry();
 void testCrucibleSignals();
 void testCrucibleTurretLasers();
+void testCrucibleExitRoute();
 
 } // namespace tevak2

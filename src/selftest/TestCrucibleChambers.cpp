@@ -4,12 +4,18 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "entity/Player.h"
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
 #include "inventory/Inventory.h"
+#include "level/LevelData.h"
 #include "platform/Input.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
 #include "settings/Settings.h"
+#include "collision/Physics.h"
+#include "game/portalguns/GelBlobs.h"
 #include "game/portalguns/PortalGun.h"
+#include "game/portalguns/PortalPlacement.h"
 #include "selftest/CrucibleWorlds.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -27,6 +33,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace tevak2 {
@@ -366,6 +375,260 @@ void testCruciblePlatforms()
                 rest.y + psize.y);
     CHECK(rider.pos.x > rest.x + run.travel.x - 1.0f);
     CHECK(lowest > rest.y + psize.y - 0.4f);
+}
+
+void testCrucibleCubesAndDrips()
+{
+    selftest::describe("crucible: carried cubes and pipe drips");
+    World room;
+    for (int x = -6; x <= 8; ++x)
+        for (int z = -6; z <= 6; ++z)
+            room.setBlock(x, 64, z, BlockId::CrucibleMetal);
+    for (int y = 65; y <= 68; ++y)
+        for (int z = -5; z <= 5; ++z)
+            room.setBlock(3, y, z, BlockId::CrucibleMetal);
+    const glm::vec3 cube = mobDef(EntityType::CrucibleCube).size;
+    Player subject;
+    subject.pos = {1.5f, 65.0f, 0.5f};
+    const AABB body = AABB::fromFeet(subject.pos, subject.size);
+    const glm::vec3 eye(1.5f, 66.62f, 0.5f);
+    const DropBounds bounds{{-7, 63, -7}, {9, 70, 7}};
+    const auto free = findPropDropSpot(room, {0.0f, 65.0f, -1.5f}, cube, body, eye, &bounds);
+    CHECK(free.has_value() && glm::length(*free - glm::vec3(0.0f, 65.0f, -1.5f)) < 0.0001f);
+    const auto inWall = findPropDropSpot(room, {3.0f, 65.5f, 0.5f}, cube, body, eye, &bounds);
+    CHECK(inWall.has_value());
+    if (inWall) {
+        const AABB box = AABB::fromFeet(*inWall, cube);
+        CHECK(box.max.x <= 3.0f && !box.intersects(body) && !Physics::boxCollides(Physics::MoveContext(room), box));
+    }
+    const auto onSelf = findPropDropSpot(room, subject.pos, cube, body, eye, &bounds);
+    CHECK(onSelf.has_value() && !AABB::fromFeet(*onSelf, cube).intersects(body));
+
+    World tight;
+    for (int x = -4; x <= 4; ++x)
+        for (int y = 63; y <= 70; ++y)
+            for (int z = -4; z <= 4; ++z)
+                if (!(x == 0 && z == 0 && (y == 64 || y == 65)))
+                    tight.setBlock(x, y, z, BlockId::CrucibleMetal);
+    const AABB boxed = AABB::fromFeet({0.5f, 64.0f, 0.5f}, {0.6f, 1.8f, 0.6f});
+    CHECK(!findPropDropSpot(tight, {0.5f, 64.5f, 1.5f}, cube, boxed, {0.5f, 65.62f, 0.5f}, nullptr).has_value());
+
+    {
+        EntityManager mobs(room, 1u, DimId::Crucible);
+        Player p;
+        p.pos = {-2.5f, 65.0f, 2.5f};
+        p.onGround = true;
+        Entity& made = mobs.spawn(EntityType::CrucibleCube, {-2.5f, 64.3f, 2.5f});
+        const uint32_t id = made.netId;
+        mobs.flushPending();
+        Entity* c = nullptr;
+        for (Entity& e : mobs.mutableEntities())
+            if (e.netId == id)
+                c = &e;
+        if (c != nullptr) {
+            c->heldByPlayer = true;
+            mobs.resolvePlayerMobCollisions(p, 1.0f / 60.0f);
+            CHECK(std::fabs(p.pos.y - 65.0f) < 0.0001f && std::fabs(p.pos.x + 2.5f) < 0.0001f);
+            c->heldByPlayer = false;
+            mobs.resolvePlayerMobCollisions(p, 1.0f / 60.0f);
+            CHECK(p.pos.y > 65.05f);
+        }
+    }
+
+    World slab;
+    for (int x = -2; x <= 2; ++x)
+        for (int z = -2; z <= 2; ++z)
+            slab.setBlock(x, 40, z, BlockId::CrucibleMetal);
+    LiquidGunState state;
+    GelBlob drip;
+    drip.pos = {0.3f, 70.0f, 0.3f};
+    drip.vel = {0.0f, -2.0f, 0.0f};
+    drip.gel = GelKind::Repulsion;
+    drip.mode = 1;
+    drip.life = crucible::kPipeDripLife;
+    drip.radius = 0.11f;
+    drip.gravity = 16.0f;
+    drip.maxSpeed = crucible::kPipeDripSpeed;
+    state.blobs.push_back(drip);
+    std::vector<GelSplat> splats;
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (const GelBlob& b : state.blobs)
+            if (!b.droplet)
+                fastest = std::max(fastest, glm::length(b.vel));
+        stepGelBlobs(state, slab, 1.0f / 60.0f, 7u, splats, nullptr, nullptr);
+    }
+    CHECK(fastest > crucible::kPipeDripSpeed - 0.5f && fastest <= crucible::kPipeDripSpeed + 0.01f);
+    CHECK(!splats.empty());
+}
+
+namespace {
+
+bool pipeSurfacePanel(const void* context, const glm::ivec3& cell)
+{
+    return static_cast<const World*>(context)->getBlock(cell.x, cell.y, cell.z) == BlockId::CruciblePanel;
+}
+
+bool pipeSurfaceOpen(const void* context, const glm::ivec3& cell)
+{
+    return !BlockRegistry::get(static_cast<const World*>(context)->getBlock(cell.x, cell.y, cell.z)).solid;
+}
+
+} // namespace
+
+void testCruciblePipeStreams()
+{
+    selftest::describe("crucible: pipe streams reach the floor, and through portals");
+    int pipes = 0;
+    for (int k = 0; k < crucible::kChambers; ++k) {
+        const crucible::Chamber& c = crucible::chamber(k);
+        if (c.gelSources.empty())
+            continue;
+        World world;
+        buildCrucibleChamber(world, k);
+        for (const crucible::GelSource& src : c.gelSources) {
+            ++pipes;
+            float t = 0.0f;
+            const glm::vec3 at = dropFromPipe(world, src, nullptr, &t);
+            const int x = static_cast<int>(std::floor(src.pos.x)), z = static_cast<int>(std::floor(src.pos.z));
+            int floorTop = static_cast<int>(std::floor(src.pos.y));
+            while (floorTop > c.lo.y && !BlockRegistry::get(world.getBlock(x, floorTop - 1, z)).solid)
+                --floorTop;
+            std::printf("  chamber %02d pipe: fell %.1f blocks in %.2f s, landed at y %.2f (floor %d)\n", k,
+                        src.pos.y - at.y, t, at.y, floorTop);
+            CHECK(at.y > -1000.0f && std::fabs(at.y - floorTop) < 0.3f);
+            CHECK(t < crucible::kPipeDripLife);
+        }
+    }
+    CHECK(pipes >= 3);
+    const crucible::Chamber& c22 = crucible::chamber(22);
+    const crucible::GelSource& src = c22.gelSources.front();
+    CHECK((src.pos.y - (crucible::kFloorY + 1)) / crucible::kPipeDripSpeed > GelBlob{}.life);
+
+    World world;
+    buildCrucibleChamber(world, 22);
+    PortalSurface surface;
+    surface.holdsPortal = pipeSurfacePanel;
+    surface.isClear = pipeSurfaceOpen;
+    surface.context = &world;
+    PortalPair pair;
+    const glm::ivec3 floorCell(static_cast<int>(std::floor(src.pos.x)), 64, static_cast<int>(std::floor(src.pos.z)));
+    const glm::ivec3 wallCell(2148, 66, 0);
+    const int wing = static_cast<int>(DimId::Crucible);
+    CHECK(world.getBlock(floorCell.x, floorCell.y, floorCell.z) == BlockId::CruciblePanel);
+    CHECK(world.getBlock(wallCell.x, wallCell.y, wallCell.z) == BlockId::CruciblePanel);
+    CHECK(placePortal(pair.p[0], wing, floorCell, {0, 1, 0}, glm::vec3(floorCell) + glm::vec3(0.5f, 1.0f, 0.5f),
+                      {0.0f, -1.0f, 0.0f}, surface, {1.0f, 0.0f, 0.0f},
+                      PortalPlacementMode::BlockSnap) == PortalPlacement::Placed);
+    CHECK(placePortal(pair.p[1], wing, wallCell, {-1, 0, 0}, glm::vec3(wallCell) + glm::vec3(0.0f, 1.0f, 0.5f),
+                      {1.0f, 0.0f, 0.0f}, surface, {0.0f, 1.0f, 0.0f},
+                      PortalPlacementMode::BlockSnap) == PortalPlacement::Placed);
+    const GelPortalRouter hook = routeThroughPair(pair);
+    float t = 0.0f;
+    const glm::vec3 at = dropFromPipe(world, src, &hook, &t);
+    const float lx = at.x - 2112.0f;
+    std::printf("  chamber 22 routed: landed at local x %.2f y %.2f after %.2f s\n", lx, at.y - 64.0f, t);
+    CHECK(lx > 29.0f && lx < 36.0f && std::fabs(at.y - (crucible::kFloorY + 1)) < 0.3f);
+}
+
+void testCrucibleExitRoute()
+{
+    selftest::describe("crucible: the finale lift always has somewhere to go");
+    const int overworld = static_cast<int>(DimId::Overworld), zodazed = static_cast<int>(DimId::Zodazed),
+              wing = static_cast<int>(DimId::Crucible);
+    const glm::vec3 spawn(8.5f, 66.0f, 3.5f), home(120.5f, 71.2f, -40.5f);
+    const auto same = [](const crucible::ExitStop& s, int dim, const glm::vec3& feet) {
+        return s.dim == dim && s.feet == feet;
+    };
+    {
+        const auto r = crucible::exitRoute(false, overworld, {0.5f, 90.0f, 0.5f}, overworld, spawn, wing);
+        CHECK(r.size() == 1 && same(r[0], overworld, spawn));
+    }
+    {
+        const auto r = crucible::exitRoute(true, zodazed, home, overworld, spawn, wing);
+        CHECK(r.size() == 2 && same(r[0], zodazed, home) && same(r[1], overworld, spawn));
+    }
+    {
+        const auto r = crucible::exitRoute(true, wing, home, overworld, spawn, wing);
+        CHECK(r.size() == 1 && r[0].dim == overworld);
+    }
+    CHECK(crucible::exitRoute(true, overworld, spawn, overworld, spawn, wing).size() == 1);
+
+    crucible::LiftDeparture lift;
+    CHECK(lift.update(0, 0.0f) && !lift.ready());
+    CHECK(!lift.update(0, 0.5f) && !lift.ready());
+    CHECK(!lift.update(-1, 0.0f) && lift.progress() == 0.0f);
+    CHECK(lift.update(0, 0.0f));
+    CHECK(!lift.update(0, 1.0f) && lift.ready());
+    CHECK(lift.update(crucible::kChambers - 1, 0.0f) && !lift.ready());
+    CHECK(!lift.update(crucible::kChambers - 1, 2.0f) && !lift.ready());
+    CHECK(!lift.update(crucible::kChambers - 1, 0.3f) && lift.ready());
+
+    {
+        const crucible::Chamber& c2 = crucible::chamber(2);
+        auto world = std::make_unique<World>();
+        buildCrucibleChamber(*world, 2);
+        Player walker;
+        walker.pos = c2.start;
+        walker.onGround = true;
+        walker.camera.pos = c2.start + glm::vec3(0.0f, 1.62f, 0.0f);
+        walker.camera.yaw = c2.startYaw;
+        Inventory inventory;
+        Settings settings;
+        Input input;
+        input.keyNow[87] = 1;
+        PlayerController controller(walker);
+        controller.world = world.get();
+        controller.inventory = &inventory;
+        controller.settings = &settings;
+        controller.dimension = DimId::Crucible;
+        for (int i = 1; i <= 240; ++i)
+            controller.update(input, 1.0 / 60.0, true, i / 60.0, 0.12f);
+        CHECK(walker.pos.x > static_cast<float>(c2.buttons.front().pos.x) + 2.0f);
+    }
+
+    std::error_code ec;
+    const std::string path =
+        (std::filesystem::temp_directory_path(ec) / "tevak2-crucible-checkpoint.dat").string();
+    LevelData old;
+    old.activeDim = wing;
+    old.px = 807.5;
+    old.py = 65.0;
+    old.pz = 0.5;
+    old.crucibleChamberReached = 10;
+    old.crucibleLoanerOut = true;
+    old.inv[9] = ItemStack(items::IronIngot, 3);
+    LevelData::Grave wingGrave;
+    wingGrave.dim = wing;
+    wingGrave.slots.push_back(ItemStack(items::GoldIngot, 4));
+    LevelData::Grave homeGrave;
+    homeGrave.dim = overworld;
+    homeGrave.slots.push_back(ItemStack(items::Stick, 2));
+    old.graves = {wingGrave, homeGrave};
+    LevelData::SavedMob cube;
+    cube.dim = wing;
+    cube.type = static_cast<uint8_t>(EntityType::CrucibleCube);
+    cube.homePos = {0.0f, 68.0f, 0.0f};
+    old.mobs.push_back(cube);
+    LevelData loaded;
+    CHECK(saveLevel(path, old) && loadLevel(path, loaded));
+    CHECK(loaded.crucibleLayoutRevision == kLayoutRevision && loaded.activeDim == wing);
+    const crucible::Chamber& c8 = crucible::chamber(8);
+    CHECK(glm::vec3(static_cast<float>(loaded.px), static_cast<float>(loaded.py), static_cast<float>(loaded.pz)) ==
+              c8.start &&
+          loaded.yaw == c8.startYaw);
+    CHECK(loaded.crucibleChamberReached == 10 && loaded.crucibleLoanerOut);
+    CHECK(loaded.mobs.empty() && loaded.graves.size() == 1 && loaded.graves[0].dim == overworld);
+    CHECK(loaded.backpack.size() == 2 && loaded.backpack[0].id == items::IronIngot && loaded.backpack[0].count == 3 &&
+          loaded.backpack[1].id == items::GoldIngot && loaded.backpack[1].count == 4);
+    loaded.crucibleReturnValid = true;
+    loaded.crucibleReturnDim = static_cast<uint8_t>(zodazed);
+    loaded.crucibleReturnPoint = home;
+    LevelData again;
+    CHECK(saveLevel(path, loaded) && loadLevel(path, again));
+    CHECK(again.crucibleReturnValid && again.crucibleReturnDim == zodazed && again.crucibleReturnPoint == home);
+    CHECK(again.backpack.size() == 2 && again.crucibleChamberReached == 10);
+    std::filesystem::remove(path, ec);
 }
 
 } // namespace tevak2

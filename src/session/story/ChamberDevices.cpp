@@ -510,11 +510,11 @@ void chamberGelPipes(ActiveWorldRefs& r, const crucible::Chamber& ch, double now
         b.pos = pipe.pos + glm::vec3((h % 100u) / 100.0f * 0.4f - 0.2f, 0.0f, ((h >> 8) % 100u) / 100.0f * 0.4f - 0.2f);
         b.vel = 2.0f * glm::normalize(pipe.dir);
         b.gel = static_cast<GelKind>(pipe.gel);
-        b.life = 12.0f;
+        b.life = crucible::kPipeDripLife;
         b.mode = pipe.gel;
         b.radius = 0.11f;
         b.gravity = 16.0f;
-        b.maxSpeed = 7.0f;
+        b.maxSpeed = crucible::kPipeDripSpeed;
         r.gun->blobs.push_back(b);
     }
 }

@@ -17,6 +17,9 @@ namespace crucible {
 inline constexpr int kChambers = 24;
 inline constexpr int kChamberPitch = 96;
 inline constexpr int kFloorY = 64;
+// A ceiling pipe's drip: its speed cap in blocks per second and its life.
+inline constexpr float kPipeDripSpeed = 7.0f;
+inline constexpr float kPipeDripLife = 12.0f;
 
 enum class ButtonKind : int32_t {
     Switch = 0, // pressed by a subject or a cube
