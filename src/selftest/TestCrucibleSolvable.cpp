@@ -8,7 +8,6 @@
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "settings/Settings.h"
-#include "world/Chunk.h"
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 
@@ -57,11 +56,6 @@ void testCruciblePropulsionRun()
         {
             auto world = std::make_unique<World>();
             buildCrucibleChamber(*world, 10);
-            // The stamped columns count as generated, so the controller moves the body in them.
-            for (int cz = c.lo.z >> 4; cz <= c.hi.z >> 4; ++cz)
-                for (int cx = c.lo.x >> 4; cx <= c.hi.x >> 4; ++cx)
-                    if (const std::shared_ptr<Chunk> chunk = world->getChunk({cx, cz}))
-                        chunk->setState(Chunk::State::Generated);
             Player player;
             player.pos = c.start;
             player.onGround = true;
