@@ -45,11 +45,12 @@ void writeSample(ByteWriter& w, const JorvSample& s)
     w.u8(s.biome);
     w.u8(s.source);
     w.u8(s.terrain);
-    w.u8(static_cast<uint8_t>(s.climate));
+    w.u8(static_cast<uint8_t>(s.temperature));
     w.u8(s.weight);
     w.u8(s.fromInventory);
-    for (uint16_t b : s.around)
+    for (uint16_t b : s.flora)
         w.u16(b);
+    w.u16(s.built);
     for (uint8_t m : s.mobs)
         w.u8(m);
 }
@@ -270,11 +271,12 @@ void readSamples(Reader& p, LevelData& d)
         s.biome = p.r.u8();
         s.source = p.r.u8();
         s.terrain = p.r.u8();
-        s.climate = static_cast<int8_t>(p.r.u8());
+        s.temperature = static_cast<int8_t>(p.r.u8());
         s.weight = std::min<uint8_t>(p.r.u8(), 3);
         s.fromInventory = p.r.u8();
-        for (uint16_t& b : s.around)
+        for (uint16_t& b : s.flora)
             b = p.r.u16();
+        s.built = p.r.u16();
         for (uint8_t& m : s.mobs)
             m = p.r.u8();
         if (s.block <= 447)

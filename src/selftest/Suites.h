@@ -18,6 +18,12 @@ void testPortalGun();
 void testDimensionalGunSounds();
 void testMovementSounds();
 void testProceduralScore();
+void testJorvPortalGun();
+void testJorvGenomeV2();
+void testGelApplyBatched();
+void testAdhesionWalk();
+void testCrucibleSolvable();
+void testCruciblePropulsionRun();
 void testWaterMotion();
 void testFluidMountainFlow();
 // The tint and mesh phases that close testFluidMountainFlow.

@@ -1,11 +1,8 @@
 #pragma once
 
-// Addresses and folders of Jorv pocket worlds. Declared with no effect until the
-// portal guns land: no address is ever handed out and every pocket shares the
-// dimension's own folder.
+// Addresses and folders of the pocket worlds the pocket-dimension gun opens.
 
 #include "game/portalguns/JorvSample.h"
-#include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
 
 #include <cstdint>
@@ -14,13 +11,14 @@
 
 namespace tevak2 {
 
-// The pocket address for a world seed and a counter; 0 is no address.
-uint32_t jorvPocketAddress(uint32_t seed, uint32_t counter);
+// The pocket address of a world seed and a serial; 0 is no pocket, and callers
+// that allot addresses move on to the next serial.
+uint32_t jorvPocketAddress(uint32_t seed, uint32_t serial);
 
-// The save folder of the pocket with that address.
-std::string jorvPocketDirectory(const std::string& worldFolder, uint32_t address);
+// The save folder of the pocket with that address, below base.
+std::string jorvPocketDirectory(const std::string& base, uint32_t address);
 
-// How the tuned samples lean a roll (jorvGenomeRoll).
+// How the tuned samples lean the next roll (jorvGenomeRoll).
 JorvBias jorvTuningBias(const std::vector<JorvSample>& samples);
 
 } // namespace tevak2

@@ -480,8 +480,7 @@ void pocketGunPanel(Session& s)
     if (heldId(s.inventory) != items::JorvsPortalGun || inventoryOpen(s) || s.player.mode == GameMode::Spectator)
         return;
     HudRenderer& hud = s.hud;
-    // The samples live with the gun; none are tuned until it lands.
-    const std::string tuned = "TUNED: " + describeJorvTuning({});
+    const std::string tuned = "TUNED: " + describeJorvTuning(s.level.jorvSamples);
     const std::string hint = keyLabel(s, Bind::Sneak) + "SNEAK+LMB  SAMPLE    " + keyLabel(s, Bind::JorvWheel) +
                              "  TUNING WHEEL";
     const float w = std::max(uidraw::textWidth(hud, tuned, 0.95f), uidraw::textWidth(hud, hint, 0.75f)) + 24;

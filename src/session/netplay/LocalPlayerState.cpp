@@ -25,13 +25,14 @@ uint16_t levelOfExperience(int32_t xp)
 net::JorvPortalState jorvPortalState(const JorvPortalShot& shot)
 {
     net::JorvPortalState j;
-    const uint8_t phase = shot.inFlight ? 1 : shot.landed ? 2 : 0;
-    j.state = static_cast<uint8_t>((shot.portal << 2) | phase);
-    j.position = shot.inFlight ? shot.position : shot.landing;
-    j.extent = shot.extent;
-    j.size = shot.size;
-    j.up = shot.up;
-    j.open = shot.open;
+    const uint8_t phase = shot.flying ? 1 : shot.opening.open ? 2 : 0;
+    j.state = phase;
+    j.position = shot.flying ? shot.position : shot.opening.center;
+    j.extent = glm::vec2(0.6f, 1.0f) * (shot.scale / 0.72f);
+    j.size = shot.scale / 0.72f;
+    j.up = shot.opening.up;
+    j.normal = shot.opening.normal;
+    j.open = shot.opening.openT;
     return j;
 }
 

@@ -150,7 +150,8 @@ bool jorvSampling(UseContext& c)
 {
     if (c.held() != items::JorvsPortalGun || !c.sneak || !c.attackPressed || !c.hit.hit || spectator(c))
         return false;
-    const JorvSample sample = sampleJorvEnvironment(static_cast<uint16_t>(blockAt(c, c.hit.cell)), static_cast<uint8_t>(c.dimId()));
+    const std::vector<Entity>* around = c.dim.entities ? &c.dim.entities->entities() : nullptr;
+    const JorvSample sample = sampleJorvEnvironment(c.dim.world, &c.dim.generator(), c.dimId(), c.hit.cell, around);
     addJorvSample(c.level.jorvSamples, sample);
     use::sound(c, SoundId::JorvShot, 0.25f);
     use::burst(c, glm::vec3(c.hit.cell) + glm::vec3(0.5f), {0.3f, 1.0f, 0.4f}, 10);
@@ -172,7 +173,7 @@ bool jorvShot(UseContext& c)
     const bool home = c.usePressed && c.dimId() == DimId::JorvPocket;
     const glm::vec3 front = c.player.camera.front();
     if (c.jorvShot)
-        c.jorvShot->fire(c.player.eyePos() + front * 0.6f, front, static_cast<int32_t>(c.dimId()), home, 1.0f);
+        c.jorvShot->fire(c.player.eyePos() + front * 0.35f, front, static_cast<int>(c.dimId()), home, c.player.modeScale());
     use::sound(c, SoundId::JorvShot, 0.7f);
     use::say(c, home ? "[JORV PORTAL] Walk into green to return home."
                      : "[JORV PORTAL] Walk into green for a new dimension. Right-click there opens a way home.");

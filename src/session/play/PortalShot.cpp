@@ -8,7 +8,6 @@
 #include "player/Raycast.h"
 #include "session/Session.h"
 #include "session/story/ChamberAnnouncer.h"
-#include "session/travel/JorvPocket.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/travel/PortalSurface.h"
 #include "session/world/DimensionTable.h"
@@ -156,7 +155,6 @@ void firePortalShot(Session& s, PortalColor side)
         logInfo("portal: portal placed: side=%d dim=%d address=%u center=(%.3f,%.3f,%.3f) normal=(%.1f,%.1f,%.1f)",
                 colourIndex, static_cast<int>(dim), address, placed.center.x, placed.center.y, placed.center.z,
                 placed.normal.x, placed.normal.y, placed.normal.z);
-    swapJorvPocket(s);
     if (pair.linked())
         wakeFluidsAround(s, pair);
     s.audio.play3D(SoundId::CruciblePortalOpen, placed.center + placed.normal * 0.3f, 0.85f);

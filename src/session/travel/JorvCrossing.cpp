@@ -93,20 +93,18 @@ void openJorvHomePortal(Session& s, const glm::vec3& arrival, uint32_t address)
 {
     JorvPortalShot& shot = s.play.jorvShot;
     shot.reset();
-    shot.home = true;
-    shot.dim = static_cast<int32_t>(DimId::JorvPocket);
+    shot.returnHome = true;
     if (const Dimension* d = activeDimension(s); d != nullptr && d->id == DimId::JorvPocket)
         shot.world = &d->world;
     PortalOpening& o = shot.opening;
     o.open = 1;
-    o.dim = shot.dim;
+    o.dim = static_cast<int32_t>(DimId::JorvPocket);
     o.address = address;
     o.center = arrival + glm::vec3(0.0f, 1.1f, 4.0f);
     o.normal = glm::vec3(0.0f, 0.0f, -1.0f);
     o.up = glm::vec3(0.0f, 1.0f, 0.0f);
     o.right = glm::cross(o.up, o.normal);
     o.openT = 1.0f;
-    shot.open = 1.0f;
 }
 
 namespace {
@@ -116,10 +114,15 @@ void cross(Session& s, const PortalOpening& portal)
     JorvPortalShot& shot = s.play.jorvShot;
     LevelData& level = s.level;
     const bool client = s.frame.client != nullptr;
-    const bool home = shot.home;
+    const bool home = shot.returnHome;
     DimId target;
     glm::vec3 dest;
     PocketSwap swap;
+    const struct {
+        bool valid;
+        int32_t dim;
+        double x, y, z;
+    } returnBefore{level.jorvReturnValid, level.jorvReturnDim, level.jorvReturnX, level.jorvReturnY, level.jorvReturnZ};
     if (home) {
         const JorvDestination d = jorvHomeDestination(level);
         target = static_cast<DimId>(d.dim);
@@ -135,6 +138,12 @@ void cross(Session& s, const PortalOpening& portal)
             storeJorvReturn(level, static_cast<int32_t>(from), at, portal.normal);
     }
     if (!travelToDimension(s, target, dest, client, 0, false)) {
+        // A trip that never started leaves the old way home in place.
+        level.jorvReturnValid = returnBefore.valid;
+        level.jorvReturnDim = returnBefore.dim;
+        level.jorvReturnX = returnBefore.x;
+        level.jorvReturnY = returnBefore.y;
+        level.jorvReturnZ = returnBefore.z;
         undoPocket(s, swap);
         return;
     }
@@ -210,11 +219,11 @@ void jorvShotStep(Session& s)
     const glm::vec3 centre = p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
     const glm::vec3 before = s.play.lastJorvCentre;
     s.play.lastJorvCentre = centre;
-    if (d == nullptr || shot.dim != static_cast<int32_t>(d->id))
+    if (d == nullptr || shot.opening.dim != static_cast<int32_t>(d->id))
         return;
-    if (shot.tick(d->world, s.frame.stepLength) != 0)
-        s.audio.play3D(SoundId::JorvPortalSplash, shot.landing, 0.9f);
-    else if (shot.inFlight)
+    if (shot.tick(d->world, s.frame.stepLength))
+        s.audio.play3D(SoundId::JorvPortalSplash, shot.opening.center, 0.9f);
+    else if (shot.flying)
         s.particles.spawnBurst(shot.position, glm::vec3(0.3f, 1.0f, 0.4f), 3, 0.6f);
     const PortalOpening& portal = shot.opening;
     if (!portal.open || !jorvCrossingReady(portal.openT, s.frame.now, s.play.lastPocketCrossing))

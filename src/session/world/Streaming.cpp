@@ -5,7 +5,6 @@
 #include "world/gen/Dodivuv.h"
 #include "game/sidemodes/DodivuvStory.h"
 #include "session/view/DimensionRenders.h"
-#include "session/travel/JorvPocket.h"
 #include "session/Session.h"
 #include "render/ChunkArena.h"
 #include "render/FarTerrain.h"
@@ -459,7 +458,6 @@ void streamDimensions(Session& s)
     }
     if (s.args.streamTest)
         s.player.pos += glm::vec3(120.0f, 0.0f, 37.0f) * static_cast<float>(s.frame.frameDelta);
-    swapJorvPocket(s);
     active = activeDimension(s);
     const std::vector<RemoteAt> remotes = remotePlayers(s);
     keepRuinsLoading(s, active);

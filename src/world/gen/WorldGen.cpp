@@ -130,6 +130,22 @@ void WorldGen::setJorvGenome(const JorvGenome& genome)
     m_genome.store(std::shared_ptr<const JorvGenome>(std::move(installed)), std::memory_order_release);
 }
 
+bool WorldGen::allowsNaturalDisasters() const
+{
+    switch (m_mode) {
+    case GenMode::Superflat:
+    case GenMode::Dungeon:
+    case GenMode::Cirrus:
+    case GenMode::Zodazed:
+    case GenMode::Crucible:
+        return false;
+    case GenMode::JorvPocket:
+        return jorvGenome()->env.storm == 2;
+    default:
+        return true;
+    }
+}
+
 JorvColumn WorldGen::jorvColumnAt(int x, int z, bool arrival) const
 {
     const std::shared_ptr<const JorvGenome> g = jorvGenome();
@@ -152,19 +168,6 @@ std::shared_ptr<const JorvGenome> WorldGen::jorvGenome() const
 {
     std::shared_ptr<const JorvGenome> g = m_genome.load(std::memory_order_acquire);
     return g ? g : defaultGenome();
-}
-
-bool WorldGen::allowsNaturalDisasters() const
-{
-    switch (m_mode) {
-    case GenMode::Superflat:
-    case GenMode::Dungeon:
-    case GenMode::Cirrus:
-    case GenMode::Zodazed:
-    case GenMode::Crucible:
-    case GenMode::JorvPocket: return false;
-    default: return true;
-    }
 }
 
 uint64_t WorldGen::debugJadeElectricSolveCount() const

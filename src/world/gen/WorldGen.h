@@ -273,8 +273,8 @@ public:
     void setJorvGenome(const JorvGenome& genome);
     std::shared_ptr<const JorvGenome> jorvGenome() const;
     // Whether tornadoes, asteroids and the other natural disasters may visit:
-    // never in the flat, dungeon, Latte, Zodazed and test-chamber worlds, nor in
-    // a Jorv pocket, whose genome carries no disaster setting.
+    // never in the flat, dungeon, Latte, Zodazed and test-chamber worlds; a
+    // Jorv pocket only when its genome's storm class is 2.
     bool allowsNaturalDisasters() const;
     // The column of a version 2 pocket; arrival adds the pad and its gentle ring.
     JorvColumn jorvColumnAt(int x, int z, bool arrival) const;

@@ -327,7 +327,7 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
              p.s.level.tutorialStage = 3;
          },
          kPanelTutorial, "TUTORIAL  3 / 5  -  MINING AND SMELTING"},
-        {"pocket gun", [](Playing& p) { p.hold(items::JorvsPortalGun); }, kPanelPocketGun, "TUNED: "},
+        {"pocket gun", [](Playing& p) { p.hold(items::JorvsPortalGun); }, kPanelPocketGun, "TUNED: UNTUNED (ANY DIMENSION)"},
         {"shotgun cross-hair", [](Playing& p) { p.hold(items::Shotgun); }, kPanelWeaponCrosshair, "#ring"},
         {"checkpoint card in the chambers",
          [](Playing& p) {

@@ -76,23 +76,21 @@ TEST(LocalPlayerState, LevelOfExperience)
 TEST(LocalPlayerState, JorvShotAndRemotePlayers)
 {
     struct Case {
-        uint8_t portal;
-        bool inFlight, landed;
+        bool flying, open;
         uint8_t state;
         glm::vec3 pos;
     };
     const glm::vec3 flying(1.0f, 2.0f, 3.0f), landing(4.0f, 5.0f, 6.0f);
     const Case cases[] = {
-        {1, false, true, 6, landing}, {0, false, true, 2, landing}, {1, true, false, 5, flying}, {0, false, false, 0, landing},
+        {false, true, 2, landing}, {true, false, 1, flying}, {false, false, 0, landing},
     };
     for (const Case& c : cases) {
         JorvPortalShot shot;
-        shot.portal = c.portal;
-        shot.inFlight = c.inFlight;
-        shot.landed = c.landed;
+        shot.flying = c.flying;
+        shot.opening.open = c.open ? 1 : 0;
         shot.position = flying;
-        shot.landing = landing;
-        shot.size = 2.0f;
+        shot.opening.center = landing;
+        shot.scale = 1.44f;
         const net::JorvPortalState j = jorvPortalState(shot);
         EXPECT_EQ(j.state, c.state);
         EXPECT_EQ(j.position, c.pos);
@@ -102,13 +100,11 @@ TEST(LocalPlayerState, JorvShotAndRemotePlayers)
     Player p;
     Inventory inv;
     JorvPortalShot shot;
-    shot.portal = 1;
-    shot.landed = true;
+    shot.opening.open = 1;
     LocalPlayerView view{p, inv};
     EXPECT_EQ(buildLocalPlayerState(view).jorvPortal.state, 0);
     view.jorvShot = &shot;
-    EXPECT_EQ(buildLocalPlayerState(view).jorvPortal.state, 6);
-
+    EXPECT_EQ(buildLocalPlayerState(view).jorvPortal.state, 2);
 }
 
 // The session's own player: its dimension and place, and the mount only a

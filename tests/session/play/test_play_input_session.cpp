@@ -257,11 +257,10 @@ TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)
     pass();
     JorvPortalShot& shot = s.play.jorvShot;
     shot.reset();
-    shot.dim = static_cast<int32_t>(DimId::Overworld);
-    shot.home = true;
+    shot.returnHome = true;
     PortalOpening& o = shot.opening;
     o.open = 1;
-    o.dim = shot.dim;
+    o.dim = static_cast<int32_t>(DimId::Overworld);
     o.openT = 1.0f;
     o.normal = glm::vec3(0.0f, 0.0f, 1.0f);
     o.up = glm::vec3(0.0f, 1.0f, 0.0f);
@@ -287,7 +286,7 @@ TEST_F(PlayInputSteps, AHomePortalLeadsToTheStoredReturnPointOnceASecond)
     s.level.jorvReturnValid = false;
 }
 
-TEST_F(PlayInputSteps, APocketShotWithoutAnAddressLeavesEverythingAsItWas)
+TEST_F(PlayInputSteps, APocketTripThatNeverStartsLeavesEverythingAsItWas)
 {
     Session& s = *session;
     s.player.mode = GameMode::Creative;
@@ -297,10 +296,9 @@ TEST_F(PlayInputSteps, APocketShotWithoutAnAddressLeavesEverythingAsItWas)
     s.level.jorvReturnValid = false;
     JorvPortalShot& shot = s.play.jorvShot;
     shot.reset();
-    shot.dim = static_cast<int32_t>(DimId::Overworld);
     PortalOpening& o = shot.opening;
     o.open = 1;
-    o.dim = shot.dim;
+    o.dim = static_cast<int32_t>(DimId::Overworld);
     o.openT = 1.0f;
     o.center = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.05f);
     s.play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, 0.5f);

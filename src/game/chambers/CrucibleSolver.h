@@ -1,0 +1,103 @@
+#pragma once
+
+// The test chambers' solvability checker: an abstract grid built from a
+// chamber's geometry, searched with whole-cell movement rules, never the
+// game's physics. Only the self-checks call it.
+
+#include "world/crucible/CrucibleChambers.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+struct CrucibleSolveRules {
+    bool oldGrillRule = false;   // a cube may not travel by portal into another grill zone
+    bool adhesionAsPaint = false; // no walking on coated walls and ceilings
+};
+
+struct CrucibleSolveReport {
+    bool solvable = false;
+    bool deviceUsed = false;
+    int32_t cells = 0; // reached by the player's search in the last round
+    std::string reason;
+    std::vector<std::string> notes;
+};
+
+// A chamber's block at a world cell, its state written to the second argument.
+using CrucibleBlockSource = std::function<uint16_t(const glm::ivec3&, uint8_t&)>;
+
+// Solves chamber k (clamped to 0..23) on its generated geometry.
+CrucibleSolveReport solveCrucibleChamber(int chamber, bool haveDevice, const CrucibleSolveRules& rules);
+// The same on any chamber record and geometry.
+CrucibleSolveReport solveCrucibleRecord(const crucible::Chamber& chamber, const CrucibleBlockSource& blocks,
+                                        bool haveDevice, const CrucibleSolveRules& rules);
+
+namespace crucible {
+
+// A panel face a portal could open on; normal points into the open cell.
+struct PanelFace {
+    glm::ivec3 cell{0};
+    glm::ivec3 normal{0};
+};
+
+using ReachedCells = std::vector<uint8_t>;
+
+class Solver {
+public:
+    Solver(const Chamber& chamber, const CrucibleBlockSource& source, bool haveDevice, const CrucibleSolveRules& rules);
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    bool inside(const glm::ivec3& c) const;
+    int index(const glm::ivec3& c) const;
+    uint16_t blockOf(const glm::ivec3& c) const;
+    bool inGrill(const glm::ivec3& c) const;
+    // The first door whose box holds c, or -1.
+    int doorOf(const glm::ivec3& c) const;
+
+    bool solid(const glm::ivec3& c) const;
+    bool passable(const glm::ivec3& c, bool carry) const;
+    bool standable(const glm::ivec3& c, bool carry) const;
+    int32_t zoneOf(const glm::ivec3& c) const;
+    bool wallPortalFits(const PanelFace& face, int lowerY) const;
+    bool seen(const PanelFace& face, const ReachedCells& zoneCells) const;
+    void note(const std::string& text);
+
+    ReachedCells reach(const std::vector<glm::ivec3>& starts, bool carry);
+    std::vector<glm::ivec3> adhesionLandings(const ReachedCells& reached, bool carry) const;
+
+    const Chamber& chamber;
+    glm::ivec3 lo, hi, size;
+    std::vector<uint16_t> blocks;
+    std::vector<uint8_t> gel;
+    std::vector<uint8_t> adhesionFacing;
+    bool hasAdhesion = false;
+    std::vector<uint8_t> doorOpen;
+    std::vector<uint8_t> platformRunning;
+    std::vector<uint8_t> blocked;
+    bool haveDevice = false;
+    bool deviceUsed = false;
+    CrucibleSolveRules rules;
+    std::vector<PanelFace> faces;
+    std::map<int32_t, std::vector<uint8_t>> seenCache;
+    std::vector<std::string> notes;
+
+private:
+    struct Search;
+    void horizontalMoves(Search& s, const glm::ivec3& c, const glm::ivec3& d) const;
+    void repulsionBounce(Search& s, const glm::ivec3& c) const;
+    void propulsionJump(Search& s, const glm::ivec3& c) const;
+    bool platformRides(Search& s) const;
+    bool portalMoves(Search& s);
+    float entrySpeed(const PanelFace& e, const ReachedCells& zone, bool carry) const;
+    void exitLandings(const PanelFace& x, float v, bool carry, std::vector<glm::ivec3>& out) const;
+};
+
+} // namespace crucible
+} // namespace tevak2
