@@ -18,7 +18,7 @@
 #include "net/Host.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
-#include "game/progression/ArkGate.h"
+#include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
 #include "game/sidemodes/DodivuvStory.h"
@@ -208,7 +208,7 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
             out.yields.push_back(static_cast<uint16_t>(b));
         return out;
     };
-    world.startGateEncounter = [&s](uint8_t client) { return startGateEncounter(s.level.progression, client); };
+    world.startGateEncounter = [&s](uint8_t) { return gateEncounterStart(s, false); };
     world.winterStop = [&s, dp](uint8_t stop, const glm::vec3& at) {
         if (!WinterQuest::siteAt(dp->world, s.level.winterQuest, stop, at) ||
             !winterQuestStop(*dp, stop, at, nullptr, true))
