@@ -155,6 +155,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCombat", testCombat},
     {"testMeleeLosItemClumpAndMoonAsteroid", testMeleeLosItemClumpAndMoonAsteroid},
     {"testCampfireCooking", testCampfireCooking},
+    {"testArkProgression", testArkProgression},
     {"testMetalFoundry", testMetalFoundry},
     {"testJadeOilFields", testJadeOilFields},
     {"testPowerGrid", testPowerGrid},

@@ -144,6 +144,7 @@ void testRiddenToskoMountainClimb();
 void testStickyToskoSurfaces();
 void testToskoEdgeWrap();
 void testSleepyStarBoss();
+void testArkProgression();
 void testThreatGuide();
 void testZorvek();
 void testSpawnEggs();
