@@ -169,6 +169,7 @@ const SelfTestRow kSelfTests[] = {
     {"testSkeletonBlastlingSiege", testSkeletonBlastlingSiege},
     {"testBlastlingNeutralTargeting", testBlastlingNeutralTargeting},
     {"testSpidersNeutralDuringDay", testSpidersNeutralDuringDay},
+    {"testMainBossProgression", testMainBossProgression},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

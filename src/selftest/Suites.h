@@ -145,6 +145,7 @@ void testStickyToskoSurfaces();
 void testToskoEdgeWrap();
 void testSleepyStarBoss();
 void testArkProgression();
+void testMainBossProgression();
 void testThreatGuide();
 void testZorvek();
 void testSpawnEggs();
