@@ -27,6 +27,7 @@
 #include "util/Paths.h"
 #include "util/Log.h"
 #include "session/play/CommandActions.h"
+#include "session/story/ProgressionInPlay.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/machines/PowerGrid.h"
@@ -664,6 +665,7 @@ std::optional<int> startSession(Session& s)
     s.frame.lastFrameTime = s.clock();
 
     firstGameState(s);
+    openJournalForCapture(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
     if (s.args.rain || s.args.tornado)

@@ -656,7 +656,10 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
         ++s.player.solKills;
         if ((boss || s.player.solKills % 5 == 0) && s.player.solLives <= 98) {
             ++s.player.solLives;
+            s.frame.hudPanels.speedBanner = boss ? "1-UP!  BOSS DOWN" : "1-UP!  5 KILLS";
+            s.frame.hudPanels.speedBannerUntil = s.frame.now + 3.0;
             s.audio.play(static_cast<SoundId>(36), 0.95f);
+            s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 1.6f, 0.0f), {0.35f, 1.0f, 0.42f}, 34, 2.2f);
             unlockAchievement(51);
             s.chat.addLine("[SOL] 1-UP. Lives: " + std::to_string(s.player.solLives) + ".");
         }
