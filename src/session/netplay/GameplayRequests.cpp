@@ -21,6 +21,7 @@
 #include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
+#include "session/story/WinterQuestInPlay.h"
 #include "game/sidemodes/DodivuvStory.h"
 
 #include <glm/geometric.hpp>
@@ -209,9 +210,11 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
         return out;
     };
     world.startGateEncounter = [&s](uint8_t) { return gateEncounterStart(s, false); };
-    world.winterStop = [&s, dp](uint8_t stop, const glm::vec3& at) {
-        if (!WinterQuest::siteAt(dp->world, s.level.winterQuest, stop, at) ||
-            !winterQuestStop(*dp, stop, at, nullptr, true))
+    world.winterStop = [&s, dp, client](uint8_t stop, const glm::vec3& at) {
+        glm::ivec3 village{0};
+        const glm::ivec3 cell(glm::floor(at));
+        if (!WinterQuest::siteAt(dp->generator(), dp->world, stop, cell, village) ||
+            !winterQuestStop(s, *dp, stop, village, nullptr, client))
             return -1;
         return static_cast<int>(s.level.winterQuest.stage);
     };

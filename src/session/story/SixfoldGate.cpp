@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 namespace tevak2 {
@@ -690,15 +689,6 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
     default:
         break;
     }
-}
-
-bool gateReport(bool passed, const char* label)
-{
-    if (passed)
-        std::fprintf(stderr, "[info]  progression playtest: PASS %s\n", label);
-    else
-        std::fprintf(stderr, "[error] progression playtest: FAILED %s\n", label);
-    return passed;
 }
 
 } // namespace tevak2

@@ -55,7 +55,5 @@ void gateVictorySave(Session& s);
 // A notable death in the player's dimension; killer 0 the local player,
 // negative no player, positive a remote one.
 void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer);
-// One line of the scripted progression playtest; returns passed.
-bool gateReport(bool passed, const char* label);
 
 } // namespace tevak2
