@@ -33,6 +33,7 @@ using GateDeposit = ArkProgression::Deposit;
 
 constexpr double kGateTickSeconds = 0.25;
 constexpr double kGateResendSeconds = 0.8;
+constexpr double kGateLoaderRetrySeconds = 5.0;
 constexpr float kGateRequestReach = 7.0f;
 constexpr float kGateEyeHeight = 1.62f;
 constexpr float kGateCompassRadius = 30.0f;
@@ -227,11 +228,18 @@ void searchSites(Session& s)
 
 void hostBranch(Session& s)
 {
-    WorldRefs w = worldRefs(s, s.worldState);
-    loadProgression(w);
+    SixfoldGateState& g = gateOf(s);
+    const bool folderless = s.worldFolder.empty();
+    const bool loaded = !folderless && s.worldState.progressionLoadedFor == s.worldFolder;
+    if (!loaded && (folderless ? !g.folderlessLoaded : s.frame.now - g.lastLoaderTry >= kGateLoaderRetrySeconds)) {
+        g.lastLoaderTry = s.frame.now;
+        g.folderlessLoaded = folderless;
+        WorldRefs w = worldRefs(s, s.worldState);
+        loadProgression(w);
+    }
     if (!s.travel.arkOfferingsReady)
         return;
-    if (gateOf(s).victoryPending)
+    if (g.victoryPending)
         gateVictorySave(s);
     if (net::Host* host = s.frame.host.get())
         answerRequests(s, *host);

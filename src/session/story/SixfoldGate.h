@@ -32,6 +32,10 @@ struct SixfoldGateState {
     ArkProgression::Site infernoAnchor;
     double nextPassage = 0.0;
     bool victoryPending = false;
+    // The progression loader's last try: a file that cannot be read is tried
+    // again every few seconds, a world without a folder only once.
+    double lastLoaderTry = -1.0e9;
+    bool folderlessLoaded = false;
 
     SixfoldGateState() { appliedRevision.fill(-1); }
 };
