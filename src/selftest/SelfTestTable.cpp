@@ -165,6 +165,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCombat", testCombat},
     {"testMeleeLosItemClumpAndMoonAsteroid", testMeleeLosItemClumpAndMoonAsteroid},
     {"testCampfireCooking", testCampfireCooking},
+    {"testArkProgression", testArkProgression},
     {"testMetalFoundry", testMetalFoundry},
     {"testJadeOilFields", testJadeOilFields},
     {"testPowerGrid", testPowerGrid},
@@ -192,6 +193,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCrucibleSignals", testCrucibleSignals},
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},
+    {"testMainBossProgression", testMainBossProgression},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -158,6 +158,8 @@ void testRiddenToskoMountainClimb();
 void testStickyToskoSurfaces();
 void testToskoEdgeWrap();
 void testSleepyStarBoss();
+void testArkProgression();
+void testMainBossProgression();
 void testThreatGuide();
 void testZorvek();
 void testSpawnEggs();

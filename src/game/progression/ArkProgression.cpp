@@ -137,6 +137,19 @@ bool ArkProgression::finishEncounter(State& s)
     return true;
 }
 
+bool ArkProgression::rewardDue(const State& s, bool levelRewardBit)
+{
+    return s.encounter == static_cast<uint8_t>(Encounter::Complete) && (!s.busAwarded || !levelRewardBit);
+}
+
+ArkProgression::State ArkProgression::withReward(const State& s)
+{
+    State rewarded = s;
+    rewarded.busAwarded = true;
+    ++rewarded.revision;
+    return rewarded;
+}
+
 bool ArkProgression::migrate(State& s, uint64_t achievements, bool bossInArk)
 {
     if (s.world != 0) {

@@ -133,10 +133,9 @@ public:
     static glm::ivec3 socketPosition(const Site& site, int n);
     // The socket whose block that is, -1 when none or the site is not valid.
     static int socketAt(const Site& site, const glm::ivec3& block);
-    // The encounter's reward: due when the encounter is won (state 2 with its
-    // flag) and either its reward flag or the level's reward bit is clear; the
-    // copy with the reward flag set and the counter raised. Never due until
-    // the encounter lands.
+    // The encounter's reward: due when the encounter is won and either its
+    // reward flag or the level's reward bit is clear; the copy with the reward
+    // flag set and the revision raised.
     static bool rewardDue(const State&, bool levelRewardBit);
     static State withReward(const State& s);
     // Within radius blocks of the point one above a valid site's anchor.

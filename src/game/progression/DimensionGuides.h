@@ -1,28 +1,41 @@
 #pragma once
 
-// The guide objectives of the themed worlds: where the Latte islands and Revav
-// Ari send the player next. Declared with no effect until the themed worlds'
-// guides land: neither world has an objective.
+// The guide objectives of two themed worlds: where the Latte islands and Revav
+// Ari send the player next, with up to two world markers.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include <cstdint>
 #include <string>
 
 namespace tevak2 {
 
 class WorldGen;
 
-struct GuideObjective {
+struct GuideMarker {
     bool valid = false;
-    std::string title;
-    std::string text;
-    glm::vec3 target{0.0f};
+    glm::vec3 pos{0.0f};
+    const char* label = "";
+    glm::vec4 colour{1.0f};
 };
 
-// (world seed, stage)
-GuideObjective latteGuide(unsigned int, unsigned int);
-// (generator, seed, player position, stage, the lair centre)
-GuideObjective revavAriGuide(WorldGen&, unsigned int, const glm::vec3&, int, glm::ivec2&);
+struct GuideObjective {
+    bool active = false;
+    const char* title = "";
+    std::string step;
+    std::string detail;
+    std::string tip;
+    glm::vec4 accent{1.0f};
+    GuideMarker primary;
+    GuideMarker secondary;
+};
+
+// signals: the journal's signal word.
+GuideObjective latteGuide(uint32_t seed, uint32_t signals);
+// fragments: Bob fragments carried; visitedLair: the last lair stood in.
+GuideObjective revavAriGuide(const WorldGen& gen, uint32_t signals, const glm::vec3& pos, int fragments,
+                             const glm::ivec2& visitedLair);
 
 } // namespace tevak2

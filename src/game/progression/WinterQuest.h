@@ -1,8 +1,8 @@
 #pragma once
 
-// The winter quest's saved state. Declared with no effect until the winter quest
-// lands: the state record and its byte form are kept; no site, route or stop
-// exists yet (those bodies sit in WinterQuestStandIn.cpp).
+// The winter quest: its saved state and byte form, the stops of its trail
+// relative to the quest village, the check that a village's caves exist, and
+// the placing of the lost pet.
 
 #include "world/ByteIO.h"
 
@@ -10,11 +10,13 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace tevak2 {
 
+class EntityManager;
 class World;
+class WorldGen;
+struct Entity;
 
 class WinterQuest {
 public:
@@ -25,12 +27,20 @@ public:
         bool operator==(const State&) const = default;
     };
 
-    // The block of a quest stop's site near a position; none until the quest lands.
-    static std::optional<glm::ivec3> siteAt(const World&, const State&, uint8_t stop, const glm::vec3& near);
+    enum Stop : uint8_t { Winter = 0, Ribbon = 1, Shell = 2, Pet = 3, Shrine = 4 };
+    // The pet's variant at home, and its lost bit.
+    static constexpr uint8_t kPetHome = 0x40;
+    static constexpr uint8_t kPetLost = 0x20;
 
-    // The village's quest route is in place (its chunks generated); false
-    // until the quest lands.
+    // The cell is that stop of a village; village is filled with its anchor.
+    static bool siteAt(const WorldGen&, const World&, uint8_t stop, const glm::ivec3& cell, glm::ivec3& village);
+
+    // The village's caves are loaded: its shaft water and three clue blocks.
     static bool ready(const World&, const glm::ivec3& village);
+    // The lost pet in the shrine, found, taken from the village or spawned.
+    static Entity& ensureRibbon(EntityManager&, const glm::ivec3& village);
+    // Sends the pet home to the plaza.
+    static void reunite(Entity& ribbon, const glm::ivec3& village);
     // The quest is open at a village: no quest state, none begun, or this
     // village's quest short of stage 4.
     static bool openAt(const State* s, const glm::ivec3& village)
@@ -48,35 +58,31 @@ public:
         for (int32_t v : s.village)
             w.i32(v);
     }
-    // False when no byte is left, the stage exceeds 5, or a non-zero stage
-    // lacks its 12 bytes.
+    // False, with the state unchanged, when no byte is left, the stage exceeds
+    // 5, a non-zero stage lacks its 12 bytes or the village lies out of range
+    // (|x|, |z| above 10^9, y outside 11..255).
     static bool read(ByteReader& r, State& s)
     {
         if (r.remaining() < 1)
             return false;
         const uint8_t stage = r.u8();
-        if (stage > 5)
-            return false;
-        s = State{};
-        s.stage = stage;
-        if (stage == 0)
+        if (stage == 0) {
+            s = State{};
             return true;
-        if (r.remaining() < 12)
+        }
+        if (stage > 5 || r.remaining() < 12)
             return false;
-        for (int32_t& v : s.village)
+        State next;
+        next.stage = stage;
+        for (int32_t& v : next.village)
             v = r.i32();
+        constexpr int32_t kFar = 1000000000;
+        if (next.village[0] < -kFar || next.village[0] > kFar || next.village[2] < -kFar || next.village[2] > kFar ||
+            next.village[1] < 11 || next.village[1] > 255)
+            return false;
+        s = next;
         return true;
     }
 };
-
-class Dimension;
-struct Entity;
-// The host moved the quest to a stage (1 to 5); finished: the last stop was
-// just reached. No effect until the quest lands.
-void onWinterQuestStage(uint8_t stage, bool finished);
-
-// Runs one stop of the winter quest in a dimension; whether the stop's site
-// exists. No stop runs until the quest lands.
-bool winterQuestStop(Dimension&, uint8_t stop, const glm::vec3& at, Entity* by, bool remote);
 
 } // namespace tevak2

@@ -2,6 +2,7 @@
 
 // What the HUD panels keep between frames. Main thread only.
 
+#include "game/progression/DimensionGuides.h"
 #include "session/play/ControllerActions.h"
 #include "ui/CompassBar.h"
 #include "ui/ControllerUi.h"
@@ -36,6 +37,14 @@ struct HudPanelState {
     LocatorFold winterFold, journalFold, scatlingFold, guideFold;
     int8_t scatlingStarted = -1; // the sewer campaign's start as last seen; -1 not yet seen
     double scatlingCardUntil = 0.0;
+    // The themed worlds' guide: the objective shown, the dimension it was made
+    // for (255 none), when it is made again, the title banner's end and the
+    // centre of the last Sleepy Star lair stood in.
+    GuideObjective guide;
+    uint8_t guideDim = 255;
+    double guideRefresh = 0.0;
+    double guideBannerUntil = 0.0;
+    glm::ivec2 visitedLair{0};
     // The Scatling world's strongholds for the eye of the Second, built for a seed.
     std::shared_ptr<WorldGen> strongholdGen;
     uint32_t strongholdSeed = 0;

@@ -31,6 +31,8 @@
 #include "world/dynamics/Weather.h"
 #include "world/gen/WorldGen.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -302,28 +304,48 @@ void scatlingPanel(Session& s)
 void dimensionGuides(Session& s)
 {
     Dimension* d = currentDimension(s);
-    if (!d || screenOpen(s))
+    const DimId here = s.frame.activeDim;
+    if (!d || screenOpen(s) || !s.level.journalEnabled || (here != DimId::Latte && here != DimId::RevavAri))
         return;
-    GuideObjective guide;
-    if (s.frame.activeDim == DimId::Latte) {
-        guide = latteGuide(s.seed, 0);
-    } else if (s.frame.activeDim == DimId::RevavAri) {
-        glm::ivec2 lair{0};
-        int lx = 0, lz = 0;
-        if (d->generator().revavAriLairCenterNear(static_cast<int>(s.player.pos.x), static_cast<int>(s.player.pos.z),
-                                                  2048, lx, lz))
-            lair = {lx, lz};
-        guide = revavAriGuide(d->generator(), s.seed, s.player.pos, 0, lair);
+    HudPanelState& st = s.frame.hudPanels;
+    const double now = s.frame.now;
+    if (st.guideDim != static_cast<uint8_t>(here)) {
+        st.guideDim = static_cast<uint8_t>(here);
+        st.guideRefresh = 0.0;
+        st.guideBannerUntil = now + 7.0;
     }
-    if (!guide.valid)
+    const int fx = static_cast<int>(std::floor(s.player.pos.x));
+    const int fz = static_cast<int>(std::floor(s.player.pos.z));
+    int lx = 0, lz = 0;
+    if (here == DimId::RevavAri && d->generator().revavAriLairCenterNear(fx, fz, 10, lx, lz))
+        st.visitedLair = {lx, lz};
+    if (st.guideRefresh <= now) {
+        st.guideRefresh = now + 1.0;
+        const uint32_t signals = s.worldState.journal.signals | s.level.journalSignals;
+        st.guide = here == DimId::Latte ? latteGuide(d->seed, signals)
+                                        : revavAriGuide(d->generator(), signals, s.player.pos,
+                                                        s.inventory.count(items::BobFragment), st.visitedLair);
+    }
+    const GuideObjective& guide = st.guide;
+    if (!guide.active)
         return;
+    HudRenderer& hud = s.hud;
+    const double left = st.guideBannerUntil - now;
+    if (left > 0.0) {
+        const float alpha = std::clamp(static_cast<float>(std::min(left, 7.0 - left) * 1.5), 0.0f, 1.0f);
+        const float w = uidraw::textWidth(hud, guide.title, 2.4f);
+        hudSay(s, kPanelGuides, (hud.width - w) / 2, hud.height * 0.22f, 2.4f,
+               {guide.accent.r, guide.accent.g, guide.accent.b, alpha}, guide.title);
+    }
     LocatorPanel card;
-    card.kicker = "GUIDE";
-    card.title = guide.title;
-    card.body = guide.text + "\n" + guideDistance(std::hypot(guide.target.x - s.player.pos.x,
-                                                             guide.target.z - s.player.pos.z));
-    card.accent = {0.5f, 0.9f, 0.8f, 1};
-    locator(s, kPanelGuides, card, s.frame.hudPanels.guideFold, &guide.target);
+    card.kicker = guide.title;
+    card.title = guide.step;
+    card.body = guide.detail + "\n" + guide.tip;
+    for (const GuideMarker* m : {&guide.primary, &guide.secondary})
+        if (m->valid)
+            card.body += std::string("\n") + m->label + "  " + guideDistance(glm::distance(s.player.pos, m->pos));
+    card.accent = guide.accent;
+    locator(s, kPanelGuides, card, st.guideFold, guide.primary.valid ? &guide.primary.pos : nullptr);
 }
 
 } // namespace

@@ -18,9 +18,10 @@
 #include "net/Host.h"
 #include "dimension/Dimension.h"
 #include "world/machines/VoroRadeveve.h"
-#include "game/progression/ArkGate.h"
+#include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/WinterQuest.h"
+#include "session/story/WinterQuestInPlay.h"
 #include "game/sidemodes/DodivuvStory.h"
 
 #include <glm/geometric.hpp>
@@ -208,10 +209,12 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
             out.yields.push_back(static_cast<uint16_t>(b));
         return out;
     };
-    world.startGateEncounter = [&s](uint8_t client) { return startGateEncounter(s.level.progression, client); };
-    world.winterStop = [&s, dp](uint8_t stop, const glm::vec3& at) {
-        if (!WinterQuest::siteAt(dp->world, s.level.winterQuest, stop, at) ||
-            !winterQuestStop(*dp, stop, at, nullptr, true))
+    world.startGateEncounter = [&s](uint8_t) { return gateEncounterStart(s, false); };
+    world.winterStop = [&s, dp, client](uint8_t stop, const glm::vec3& at) {
+        glm::ivec3 village{0};
+        const glm::ivec3 cell(glm::floor(at));
+        if (!WinterQuest::siteAt(dp->generator(), dp->world, stop, cell, village) ||
+            !winterQuestStop(s, *dp, stop, village, nullptr, client))
             return -1;
         return static_cast<int>(s.level.winterQuest.stage);
     };

@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/world/DimensionTable.h"
-#include "game/progression/ArkGate.h"
+#include "session/story/SixfoldGate.h"
 #include "game/progression/ArkProgression.h"
 #include "dimension/ProgressionLandmarks.h"
 #include "session/netplay/GameplayRequests.h"
@@ -220,10 +220,12 @@ bool arkArrival(Session& s, uint8_t target, Dimension& dest, glm::vec3& arrival)
     } else if (target == kOverworld && s.level.progression.gateway.valid) {
         arrival = ArkProgression::arrival(s.level.progression.gateway);
     }
-    const glm::ivec3 site = s.level.progression.arkReturn.pos;
-    const bool frameMissing =
-        target == kArk && dest.world.getBlock(site.x, site.y, site.z) != BlockId::ArkFrame;
-    onGateSiteArrival(target, frameMissing);
+    // The landmark stands before the guest arrives; whole when its frame is missing.
+    const ArkProgression::Site& gate = target == kArk ? s.level.progression.arkReturn : s.level.progression.gateway;
+    if ((target == kArk || target == kOverworld) && gate.valid) {
+        const bool frameMissing = dest.world.getBlock(gate.pos.x, gate.pos.y, gate.pos.z) != BlockId::ArkFrame;
+        gateLandmarkBuild(s, target == kArk ? DimId::NoahsArk : DimId::Overworld, frameMissing);
+    }
     return true;
 }
 

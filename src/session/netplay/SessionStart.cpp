@@ -29,6 +29,7 @@
 #include "util/Paths.h"
 #include "util/Log.h"
 #include "session/play/CommandActions.h"
+#include "session/story/ProgressionInPlay.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
 #include "world/machines/PowerGrid.h"
@@ -666,6 +667,7 @@ std::optional<int> startSession(Session& s)
     s.frame.lastFrameTime = s.clock();
 
     firstGameState(s);
+    openJournalForCapture(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
     stageBootStartScreen(s);

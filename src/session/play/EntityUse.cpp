@@ -9,6 +9,7 @@
 #include "net/Client.h"
 #include "dimension/Dimension.h"
 #include "game/progression/WinterQuest.h"
+#include "session/story/WinterQuestInPlay.h"
 #include "player/Raycast.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
@@ -242,11 +243,7 @@ bool winterCharacter(Session& s, const Entity& e)
         stop = 3;
     else
         return false;
-    Dimension* d = activeDimension(s);
-    if (d == nullptr)
-        return false;
-    Entity by = e;
-    return winterQuestStop(*d, stop, glm::floor(e.pos), &by, s.frame.client != nullptr);
+    return winterQuestTrailUse(s, stop, glm::ivec3(glm::floor(e.pos)), e.netId);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "session/play/PlayInput.h"
 #include "session/play/VillageServices.h"
 #include "game/progression/WinterQuest.h"
+#include "session/story/WinterQuestInPlay.h"
 #include "session/world/Streaming.h"
 #include "ui/Chat.h"
 
@@ -170,7 +171,7 @@ bool useBlockBody(Session& s, const glm::ivec3& cell, BlockId block)
     if (d == nullptr)
         return false;
     const int stop = winterStopOf(block);
-    if (stop >= 0 && winterQuestStop(*d, static_cast<uint8_t>(stop), glm::vec3(cell), nullptr, s.frame.client != nullptr))
+    if (stop >= 0 && winterQuestTrailUse(s, static_cast<uint8_t>(stop), cell, 0))
         return true;
     if (block == BlockId::BrokenIceCreamMachine) {
         repairIceCreamMachine(s, *d, cell);

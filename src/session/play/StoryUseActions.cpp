@@ -13,7 +13,6 @@
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
-#include "game/progression/ArkGate.h"
 #include "session/sim/PipeNetwork.h"
 #include "session/world/WorldEdits.h"
 #include "session/run/NesRomLauncher.h"
@@ -114,7 +113,8 @@ bool gateSockets(UseContext& c)
     if (socket < 0 || socket >= 6)
         return false;
     if (c.held() != ITEM_NONE && c.held() == ArkProgression::shards()[static_cast<size_t>(socket)]) {
-        offerShardAtSocket(socket);
+        if (c.offerAtSocket)
+            c.offerAtSocket(socket);
         return true;
     }
     use::say(c, std::string("[GATE] ") + ArkProgression::shardName(socket) +
@@ -158,7 +158,8 @@ bool arkAltar(UseContext& c)
         use::say(c, "[ARK] Asking the host to start the encounter. No shards are charged.");
         return true;
     }
-    startArkEncounter(c.player.mode == GameMode::Creative);
+    if (c.startEncounter)
+        c.startEncounter(c.player.mode == GameMode::Creative);
     return true;
 }
 

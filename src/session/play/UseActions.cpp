@@ -28,6 +28,7 @@
 #include "ui/InventoryScreen.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
+#include "session/story/SixfoldGate.h"
 
 #include <limits>
 
@@ -252,6 +253,8 @@ void bindSessionHooks(Session& s, UseContext& c)
             carveCells(*d, d->id, cell, tool);
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) { return pressChamberButton(s.activeWorld, cell); };
+    c.offerAtSocket = [&s](int socket) { gateOffering(s, socket); };
+    c.startEncounter = [&s](bool forceUnlock) { return gateEncounterStart(s, forceUnlock); };
     c.requestVehicle = [&s](uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw) {
         if (s.frame.client)
             s.frame.client->requestVehicle(action, vehicle, pos, yaw, 0);

@@ -136,6 +136,9 @@ struct UseContext {
     std::function<void(int side)> firePortal;
     // The test chamber's button at a cell; true when the button step took it.
     std::function<bool(const glm::ivec3& cell)> pressChamberButton;
+    // The six-shard gate's offering at a socket and the altar's start of its fight.
+    std::function<void(int socket)> offerAtSocket;
+    std::function<bool(bool forceUnlock)> startEncounter;
     World* jade = nullptr;               // the Jade world, where a maze run returns to
     VoroRadeveve* dungeons = nullptr;    // the maze runs
     std::function<void(int game, const glm::ivec3& altar, bool challenge)> startAltarGame;

@@ -323,4 +323,16 @@ bool questTargetXZ(const Session& s, AdventureQuest q, glm::vec2& out)
     return false;
 }
 
+void openJournalForCapture(Session& s)
+{
+    if (!s.args.journal)
+        return;
+    AdventureJournalScreen& screen = s.play.screens.journal;
+    screen.open(nextAdventureStep(s.worldState.journal, adventureContextOf(s)));
+    if (s.args.journalDimensions)
+        screen.selectPage(1);
+    if (s.args.journalPage >= 0)
+        screen.selectPage(s.args.journalPage);
+}
+
 } // namespace tevak2

@@ -23,6 +23,10 @@ AdventureContext adventureContextOf(const Session& s);
 // raidDefeated: the caller has just seen the last raider of the raid fall.
 void journalUpdate(Session& s, bool raidDefeated);
 void tutorialCampusCompletion(Session& s);
+// The "--journal" capture: the journal opens at the next adventure step, or at
+// the page of "--journal-page" (page 1, the dimension guides, for
+// "--journal-dimensions").
+void openJournalForCapture(Session& s);
 // The landmark site of a gate-progression target and the dimension it stands
 // in; the gate's for Gate and None.
 struct ArkTargetSite {

@@ -5,7 +5,6 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
-#include "game/progression/ArkGate.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/screens/Music.h"
@@ -17,6 +16,7 @@
 #include "session/view/TextureLoading.h"
 #include "session/Session.h"
 #include "session/story/ProgressionInPlay.h"
+#include "session/story/SixfoldGate.h"
 #include "session/world/Streaming.h"
 #include "player/Raycast.h"
 #include "render/AtlasBuilder.h"
@@ -427,7 +427,7 @@ void storyStep(Session& s)
 {
     const bool inWorld = inWorldState(s);
     if (inWorld)
-        gateStep(s.frame.now, s.frame.gameState != GameState::Dead);
+        gateUpdate(s, s.frame.now, s.frame.gameState != GameState::Dead);
     if (inWorld)
         arkFight(s);
     else if (leaveArkFight(s.story))

@@ -5,6 +5,7 @@
 // developer and utility keys. Main thread only.
 
 #include "block/EntityType.h"
+#include "session/story/SixfoldGate.h"
 #include "session/view/FrameGrading.h"
 
 #include "block/BlockId.h"
@@ -52,6 +53,9 @@ struct StoryState {
     // The level's boss-defeated event, raised where the Ark boss falls.
     bool bossDefeatEvent = false;
     glm::vec3 bossDefeatPos{0.0f};
+
+    // The six-shard gate of the running world.
+    SixfoldGateState gate;
 
     ArkSky arkSky() const { return {bossHealth, enraged, static_cast<float>(defeatTimer)}; }
 };

@@ -1,13 +1,13 @@
 #include "session/world/DimensionTable.h"
 
 #include "game/portalguns/JorvPocket.h"
-#include "game/progression/MobKillProgress.h"
 #include "game/progression/WinterQuest.h"
 #include "session/view/DimensionRenders.h"
 #include "session/world/SessionServices.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/Session.h"
+#include "session/story/SixfoldGate.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/Lighting.h"
@@ -234,7 +234,7 @@ void mobDied(Session& s, DimId id, EntityType type, const glm::vec3& at, int sou
             s.dungeons.recordKill(*dungeon, at, 0);
     const bool active = s.frame.activeDim == id;
     if (source <= 0 && active)
-        handleMobKill(type, at, source);
+        gateKill(s, type, at, source);
     if (source <= 0 && static_cast<int>(type) == 144)
         s.level.journalSignals |= kSignalWatchedCreatureFell;
     if (type != EntityType::Vantosh || id != DimId::Latte)
@@ -289,7 +289,7 @@ void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint3
             return;
         const Dimension* running = session->dimensionRuns.dungeonRun.get();
         if (dim ? dim.get() == running : running == nullptr)
-            handleMobKill(type, at, source);
+            gateKill(*session, type, at, source);
     };
 }
 

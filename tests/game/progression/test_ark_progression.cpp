@@ -123,6 +123,22 @@ TEST(ArkProgression, EncounterStepsAndMigration)
     EXPECT_EQ(locked, lockedBefore);
 }
 
+TEST(ArkProgression, VictoryRewardIsDueOnceTheFightIsWon)
+{
+    AP::State s = arkUnlockedState();
+    EXPECT_FALSE(AP::rewardDue(s, false)) << "not won yet";
+    AP::beginEncounter(s);
+    AP::finishEncounter(s);
+    EXPECT_TRUE(AP::rewardDue(s, false));
+    const AP::State rewarded = AP::withReward(s);
+    EXPECT_TRUE(rewarded.busAwarded);
+    EXPECT_EQ(rewarded.revision, s.revision + 1);
+    EXPECT_TRUE(AP::valid(rewarded));
+    EXPECT_TRUE(AP::rewardDue(rewarded, false)) << "the level has not placed the bus yet";
+    EXPECT_FALSE(AP::rewardDue(rewarded, true));
+    EXPECT_TRUE(AP::rewardDue(s, true)) << "the progression has not recorded it yet";
+}
+
 TEST(ArkProgression, TablesAndConsistencyRule)
 {
     const auto shards = AP::shards();

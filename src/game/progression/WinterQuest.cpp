@@ -1,0 +1,108 @@
+#include "game/progression/WinterQuest.h"
+
+#include "block/BlockId.h"
+#include "entity/Entity.h"
+#include "entity/EntityManager.h"
+#include "world/World.h"
+#include "world/structures/Structures.h"
+
+#include <cstdlib>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr auto kWinterPet = static_cast<EntityType>(47);
+
+glm::ivec3 winterStopOffset(uint8_t stop)
+{
+    switch (stop) {
+    case WinterQuest::Ribbon: return {2, -5, 8};
+    case WinterQuest::Shell: return {-12, -5, 1};
+    case WinterQuest::Pet: return {0, -9, -11};
+    default: return {0, -7, -13};
+    }
+}
+
+BlockId winterStopBlock(uint8_t stop)
+{
+    switch (stop) {
+    case WinterQuest::Ribbon: return BlockId::PurpleIce;
+    case WinterQuest::Shell: return BlockId::Coral;
+    default: return BlockId::CrystalBookcase;
+    }
+}
+
+glm::vec3 winterLostSpot(const glm::ivec3& v)
+{
+    return {v.x + 0.5f, v.y - 8.95f, v.z - 10.5f};
+}
+
+glm::vec3 winterHome(const glm::ivec3& v)
+{
+    return {v.x + 0.5f, static_cast<float>(v.y), v.z + 0.5f};
+}
+
+} // namespace
+
+bool WinterQuest::ready(const World& world, const glm::ivec3& v)
+{
+    return world.getBlock(v.x, v.y, v.z + 8) == BlockId::Water &&
+           world.getBlock(v.x + 2, v.y - 5, v.z + 8) == BlockId::PurpleIce &&
+           world.getBlock(v.x - 12, v.y - 5, v.z + 1) == BlockId::Coral &&
+           world.getBlock(v.x, v.y - 7, v.z - 13) == BlockId::CrystalBookcase;
+}
+
+bool WinterQuest::siteAt(const WorldGen& gen, const World& world, uint8_t stop, const glm::ivec3& p,
+                         glm::ivec3& v)
+{
+    if (!Structures::boymoderVillageAt(gen, p.x, p.z, v))
+        return false;
+    switch (stop) {
+    case Winter: return std::abs(p.y - v.y) < 7;
+    case Ribbon:
+    case Shell:
+    case Shrine:
+        return p == v + winterStopOffset(stop) && world.getBlock(p.x, p.y, p.z) == winterStopBlock(stop);
+    case Pet: return p == v + winterStopOffset(stop);
+    default: return false;
+    }
+}
+
+Entity& WinterQuest::ensureRibbon(EntityManager& mobs, const glm::ivec3& v)
+{
+    const glm::vec3 lost = winterLostSpot(v);
+    const glm::vec3 home = winterHome(v);
+    Entity* chosen = nullptr;
+    int homeCount = 0;
+    for (Entity& e : mobs.mutableEntities()) {
+        if (!e.alive || e.type != kWinterPet)
+            continue;
+        if ((e.variant & kPetLost) && e.homePos == lost)
+            return e;
+        // The village's second pet at home is the one that slips away.
+        if (e.variant == kPetHome && e.homePos == home && !e.tamed && !e.leashed && ++homeCount == 2 && !chosen)
+            chosen = &e;
+    }
+    Entity& ribbon = chosen ? *chosen : mobs.spawn(kWinterPet, lost);
+    ribbon.variant = kPetHome | kPetLost;
+    ribbon.homePos = lost;
+    ribbon.pos = lost;
+    ribbon.homeRadius = 1.0f;
+    ribbon.wishDir = glm::vec3(0.0f);
+    ribbon.vel = glm::vec3(0.0f);
+    ribbon.yaw = 90.0f;
+    return ribbon;
+}
+
+void WinterQuest::reunite(Entity& ribbon, const glm::ivec3& v)
+{
+    ribbon.variant = kPetHome;
+    ribbon.homePos = winterHome(v);
+    ribbon.homeRadius = 10.0f;
+    ribbon.pos = {v.x + 3.5f, v.y + 0.1f, v.z + 3.5f};
+    ribbon.wishDir = glm::vec3(0.0f);
+    ribbon.vel = glm::vec3(0.0f);
+}
+
+} // namespace tevak2

@@ -1,0 +1,164 @@
+// The main loop's gate steps on a bare session: offerings charged exactly once,
+// a victory that waits for a save, and the extra lives of notable kills.
+
+#include "block/ItemIds.h"
+#include "game/progression/Achievements.h"
+#include "session/Session.h"
+#include "session/story/SixfoldGate.h"
+#include "support/TempDir.h"
+#include "ui/Chat.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace tevak2;
+
+namespace {
+
+// A single-player session with its world folder in a scratch directory.
+struct GateRig {
+    std::filesystem::path dir = testsupport::freshTempDir("sixfold-gate");
+    std::unique_ptr<Session> s = std::make_unique<Session>();
+    std::unique_ptr<AchievementBinding> bound;
+    GateRig()
+    {
+        s->worldFolder = dir.string();
+        s->worldState.savingEnabled = true;
+        s->travel.arkOfferingsReady = true;
+        s->level.progression.world = 77;
+        s->level.progression.gateway = {true, {0, 70, 0}};
+        AchievementWorld w;
+        w.bits = &s->level.achievements;
+        w.bitsHigh = &s->level.achievementsHigh;
+        w.chat = [](const std::string&) {};
+        w.clock = [] { return 0.0; };
+        bound = std::make_unique<AchievementBinding>(std::move(w));
+    }
+    ~GateRig() { std::filesystem::remove_all(dir); }
+    std::string last() const { return s->chat.transcript().empty() ? "" : s->chat.transcript().back(); }
+    int shards(int n) const { return s->inventory.count(ArkProgression::shards()[static_cast<size_t>(n)]); }
+    void give(int n) { s->inventory.addToStorage(ArkProgression::shards()[static_cast<size_t>(n)], 1); }
+    // Saves fail while the world folder is a regular file.
+    void breakSaving()
+    {
+        s->worldFolder = (dir / "plain-file").string();
+        std::ofstream(s->worldFolder) << "x";
+    }
+};
+
+} // namespace
+
+TEST(SixfoldGate, AnOfferingIsSavedThenChargedOnce)
+{
+    GateRig r;
+    r.give(0);
+    r.give(0);
+    gateOffering(*r.s, 0);
+    EXPECT_EQ(r.last(), "[GATE] Overworld offering saved.");
+    EXPECT_EQ(r.shards(0), 1);
+    ArkProgression::State onDisk;
+    ASSERT_TRUE(ArkProgression::load((r.dir / "progression.dat").string(), onDisk));
+    EXPECT_EQ(onDisk.deposited, 1);
+    EXPECT_EQ(onDisk.localPaid, 1);
+
+    gateOffering(*r.s, 0);
+    EXPECT_EQ(r.last(), "[GATE] Overworld is already offered. Nothing was charged.");
+    EXPECT_EQ(r.shards(0), 1);
+}
+
+TEST(SixfoldGate, RefusedOfferingsChargeNothing)
+{
+    struct Case {
+        const char* why;
+        bool ready;
+        bool saving;
+        bool shard;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"not loaded", false, true, true, "[GATE] Waiting for saved offerings to load. Nothing was charged."},
+        {"no shard", true, true, false, "[GATE] This socket needs the Inferno shard."},
+        {"save fails", true, false, true, "[GATE] Could not save the offering. Nothing was charged."},
+    };
+    for (const Case& c : cases) {
+        GateRig r;
+        r.s->travel.arkOfferingsReady = c.ready;
+        if (!c.saving)
+            r.breakSaving();
+        if (c.shard)
+            r.give(1);
+        gateOffering(*r.s, 1);
+        EXPECT_EQ(r.last(), c.line) << c.why;
+        EXPECT_EQ(r.shards(1), c.shard ? 1 : 0) << c.why;
+        EXPECT_EQ(r.s->level.progression.deposited, 0) << c.why;
+    }
+    GateRig r;
+    gateOffering(*r.s, 6);
+    EXPECT_EQ(r.last(), "") << "no such socket";
+}
+
+TEST(SixfoldGate, TheSixthOfferingOpensThePassage)
+{
+    GateRig r;
+    for (int n = 0; n < 6; ++n) {
+        r.give(n);
+        gateOffering(*r.s, n);
+    }
+    EXPECT_EQ(r.last(), "[GATE] Vantosh offering saved. The passage is open.");
+    EXPECT_TRUE(ArkProgression::unlocked(r.s->level.progression));
+    EXPECT_EQ(r.s->level.progression.localPaid, 63);
+}
+
+TEST(SixfoldGate, VictoryWaitsForASuccessfulSave)
+{
+    GateRig r;
+    r.s->level.progression.deposited = 63;
+    ASSERT_TRUE(ArkProgression::beginEncounter(r.s->level.progression));
+    const std::string folder = r.s->worldFolder;
+    r.breakSaving();
+    gateVictorySave(*r.s);
+    gateVictorySave(*r.s);
+    const auto lines = r.s->chat.transcript();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "[ARK] Victory is awaiting a successful save. Retrying automatically."),
+              1);
+    EXPECT_TRUE(r.s->story.gate.victoryPending);
+    EXPECT_EQ(r.s->level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Active));
+
+    r.s->worldFolder = folder;
+    gateVictorySave(*r.s);
+    EXPECT_FALSE(r.s->story.gate.victoryPending);
+    EXPECT_EQ(r.s->level.progression.encounter, static_cast<uint8_t>(ArkProgression::Encounter::Complete));
+    EXPECT_TRUE((r.s->level.achievements >> 34) & 1u);
+}
+
+TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
+{
+    struct Case {
+        int lives;
+        int kills;
+        EntityType type;
+        int livesAfter;
+    };
+    const Case cases[] = {
+        {4, 0, EntityType::Cow, 4},        // the first kill of five
+        {4, 4, EntityType::Cow, 5},        // the fifth kill
+        {4, 0, EntityType::SleepyStar, 5}, // a boss, whatever the count
+        {98, 4, EntityType::Cow, 99},
+        {99, 4, EntityType::Cow, 99}, // the cap
+    };
+    for (const Case& c : cases) {
+        GateRig r;
+        r.s->player.mode = GameMode::Sol;
+        r.s->player.solLives = c.lives;
+        r.s->player.solKills = c.kills;
+        gateKill(*r.s, c.type, {0.0f, 64.0f, 0.0f}, 0);
+        EXPECT_EQ(r.s->player.solLives, c.livesAfter) << c.lives << " lives, " << c.kills << " kills";
+        EXPECT_EQ(r.s->player.solKills, c.kills + 1);
+        EXPECT_TRUE((r.s->level.achievements >> 10) & 1u) << "first blood";
+    }
+}
