@@ -70,6 +70,8 @@ const SelfTestRow kSelfTests[] = {
     {"net.fragmentedMovement", net::ClientSnapshotTestAccess::fragmentedMovement},
     {"testNetTwoClientChunkAgreement", testNetTwoClientChunkAgreement},
     {"testNetInterp", testNetInterp},
+    {"testNetChat", testNetChat},
+    {"testNetPlayerSkins", testNetPlayerSkins},
     {"testAddressFamilies", testAddressFamilies},
     {"testNetReconnect", testNetReconnect},
     {"testNetPlayerIdRecycling", testNetPlayerIdRecycling},

@@ -66,6 +66,8 @@ void testNetChunkServing();
 void testNetTwoClientChunkAgreement();
 void testNetInterp();
 void testNetWorldSync();
+void testNetChat();
+void testNetPlayerSkins();
 void testAddressFamilies();
 void testNetReconnect();
 void testNetPlayerIdRecycling();
