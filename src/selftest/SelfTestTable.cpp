@@ -72,6 +72,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNetInterp", testNetInterp},
     {"testNetChat", testNetChat},
     {"testNetPlayerSkins", testNetPlayerSkins},
+    {"testNetCombat", testNetCombat},
     {"testAddressFamilies", testAddressFamilies},
     {"testNetReconnect", testNetReconnect},
     {"testNetPlayerIdRecycling", testNetPlayerIdRecycling},

@@ -68,6 +68,7 @@ void testNetInterp();
 void testNetWorldSync();
 void testNetChat();
 void testNetPlayerSkins();
+void testNetCombat();
 void testAddressFamilies();
 void testNetReconnect();
 void testNetPlayerIdRecycling();
