@@ -73,6 +73,8 @@ const SelfTestRow kSelfTests[] = {
     {"testNetChat", testNetChat},
     {"testNetPlayerSkins", testNetPlayerSkins},
     {"testNetCombat", testNetCombat},
+    {"testNetChunkRequestValidation", testNetChunkRequestValidation},
+    {"testNetChunkTransferBound", testNetChunkTransferBound},
     {"testAddressFamilies", testAddressFamilies},
     {"testNetReconnect", testNetReconnect},
     {"testNetPlayerIdRecycling", testNetPlayerIdRecycling},

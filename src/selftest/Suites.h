@@ -69,6 +69,8 @@ void testNetWorldSync();
 void testNetChat();
 void testNetPlayerSkins();
 void testNetCombat();
+void testNetChunkRequestValidation();
+void testNetChunkTransferBound();
 void testAddressFamilies();
 void testNetReconnect();
 void testNetPlayerIdRecycling();
