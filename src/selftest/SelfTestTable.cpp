@@ -75,6 +75,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNetCombat", testNetCombat},
     {"testNetChunkRequestValidation", testNetChunkRequestValidation},
     {"testNetChunkTransferBound", testNetChunkTransferBound},
+    {"testNetIndependentDimensions", testNetIndependentDimensions},
     {"testAddressFamilies", testAddressFamilies},
     {"testNetReconnect", testNetReconnect},
     {"testNetPlayerIdRecycling", testNetPlayerIdRecycling},

@@ -71,6 +71,7 @@ void testNetPlayerSkins();
 void testNetCombat();
 void testNetChunkRequestValidation();
 void testNetChunkTransferBound();
+void testNetIndependentDimensions();
 void testAddressFamilies();
 void testNetReconnect();
 void testNetPlayerIdRecycling();
