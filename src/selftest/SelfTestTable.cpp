@@ -76,6 +76,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNetChunkRequestValidation", testNetChunkRequestValidation},
     {"testNetChunkTransferBound", testNetChunkTransferBound},
     {"testNetIndependentDimensions", testNetIndependentDimensions},
+    {"testNetJadeDimensionAuthority", testNetJadeDimensionAuthority},
     {"testAddressFamilies", testAddressFamilies},
     {"testNetReconnect", testNetReconnect},
     {"testNetPlayerIdRecycling", testNetPlayerIdRecycling},

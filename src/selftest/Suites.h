@@ -72,6 +72,7 @@ void testNetCombat();
 void testNetChunkRequestValidation();
 void testNetChunkTransferBound();
 void testNetIndependentDimensions();
+void testNetJadeDimensionAuthority();
 void testAddressFamilies();
 void testNetReconnect();
 void testNetPlayerIdRecycling();
