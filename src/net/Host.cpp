@@ -158,9 +158,7 @@ std::string Host::inviteText() const
 
 std::string Host::relayEndpoint() const
 {
-    const std::string invite = m_transport.invite();
-    const size_t hash = invite.rfind('#');
-    return hash == std::string::npos ? std::string() : invite.substr(0, hash);
+    return m_transport.relayHost() + ":" + std::to_string(m_transport.relayPort());
 }
 
 bool Host::relayTimedOut() const
