@@ -77,6 +77,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNetChunkTransferBound", testNetChunkTransferBound},
     {"testNetIndependentDimensions", testNetIndependentDimensions},
     {"testNetJadeDimensionAuthority", testNetJadeDimensionAuthority},
+    {"testUntrustedInputHardening", testUntrustedInputHardening},
     {"testAddressFamilies", testAddressFamilies},
     {"testNetReconnect", testNetReconnect},
     {"testNetPlayerIdRecycling", testNetPlayerIdRecycling},

@@ -73,6 +73,7 @@ void testNetChunkRequestValidation();
 void testNetChunkTransferBound();
 void testNetIndependentDimensions();
 void testNetJadeDimensionAuthority();
+void testUntrustedInputHardening();
 void testAddressFamilies();
 void testNetReconnect();
 void testNetPlayerIdRecycling();
