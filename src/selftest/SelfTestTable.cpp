@@ -78,6 +78,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNetIndependentDimensions", testNetIndependentDimensions},
     {"testNetJadeDimensionAuthority", testNetJadeDimensionAuthority},
     {"testUntrustedInputHardening", testUntrustedInputHardening},
+    {"testNetDeliveryConsistency", testNetDeliveryConsistency},
     {"testAddressFamilies", testAddressFamilies},
     {"testNetReconnect", testNetReconnect},
     {"testNetPlayerIdRecycling", testNetPlayerIdRecycling},

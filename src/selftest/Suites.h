@@ -74,6 +74,7 @@ void testNetChunkTransferBound();
 void testNetIndependentDimensions();
 void testNetJadeDimensionAuthority();
 void testUntrustedInputHardening();
+void testNetDeliveryConsistency();
 void testAddressFamilies();
 void testNetReconnect();
 void testNetPlayerIdRecycling();

@@ -1,0 +1,213 @@
+#include "selftest/LoopbackSession.h"
+#include "selftest/SelfTest.h"
+#include "selftest/Suites.h"
+
+#include "block/ItemIds.h"
+#include "block/ItemRegistry.h"
+#include "net/Client.h"
+#include "net/DatagramTransport.h"
+#include "net/GamePackets.h"
+#include "net/Host.h"
+#include "net/RelayServer.h"
+#include "net/SessionRecords.h"
+#include "world/DimId.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr uint8_t kDeliveryDropItem = 1;
+
+struct DeliveryLink {
+    net::RelayServer& relay;
+    void set(uint32_t dropEvery, double maxDelay)
+    {
+        relay.faultDropEvery = dropEvery;
+        relay.faultDelay = maxDelay;
+    }
+};
+
+void deliveryOutbox()
+{
+    const std::vector<uint8_t> payload = {0xA2, 27, 1};
+    net::ReliableEvents outbox;
+    bool allQueued = true;
+    for (size_t i = 0; i < net::ReliableEvents::kCapacity; ++i)
+        allQueued = outbox.enqueue(payload) && allQueued;
+    CHECK(allQueued);
+    CHECK(!outbox.enqueue(payload));
+    outbox.acknowledge(8);
+    CHECK(outbox.pendingCount() == net::ReliableEvents::kCapacity);
+    for (size_t i = 0; i < net::ReliableEvents::kWindow; ++i)
+        outbox.queue[i].lastSent = 1.0;
+    outbox.acknowledge(9);
+    CHECK(outbox.pendingCount() == net::ReliableEvents::kCapacity);
+    outbox.acknowledge(8);
+    CHECK(outbox.pendingCount() == net::ReliableEvents::kCapacity - 8);
+}
+
+} // namespace
+
+// What the host hands a relayed client arrives once, whole and in order,
+// through a blackout and through bursts of loss and delay.
+void testNetDeliveryConsistency()
+{
+    selftest::describe("multiplayer rewards survive blackout and burst pickups");
+    deliveryOutbox();
+
+    net::RelayConfig cfg;
+    cfg.port = 0;
+    net::RelayServer relay;
+    const bool relayStarted = relay.start(cfg);
+    CHECK(relayStarted);
+    if (!relayStarted)
+        return;
+    const uint16_t relayPort = relay.localPort();
+    DeliveryLink link{relay};
+    net::RelaySessionOptions options;
+    options.name = "delivery regression";
+    net::Host host;
+    host.transport().punchEnabled = false;
+    CHECK(host.startRelay(selftest::kLoopbackAddress, relayPort, 44, options));
+    // Every datagram goes through the relay, so its fault settings govern all of it.
+    net::Client client;
+    client.setPunchEnabled(false);
+
+    double now = 0.0;
+    const net::PlayerState hostState = selftest::fixturePlayerState({0.0f, 80.0f, 0.0f});
+    net::PlayerState cs = selftest::fixturePlayerState({0.0f, 80.0f, 0.0f});
+    auto frame = [&] {
+        now += 0.02;
+        relay.update(now);
+        host.update(now, hostState);
+        client.update(now, cs);
+        selftest::sleepOneMillisecond();
+    };
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    };
+    for (int i = 0; i < 200 && !host.transport().relayReady(); ++i)
+        frame();
+    CHECK(host.transport().relayReady());
+    CHECK(client.connectInvite(host.inviteText(), "", relayPort, "", "delivery", "delivery-id"));
+    frames(150);
+    CHECK(client.connected());
+    const uint8_t me = client.myId();
+    CHECK(!host.transport().hasDirectPath(client.transport().localPeerId()) && !client.hostDirectPath());
+
+    // Rewards through a blackout, then a lossy, reordering link.
+    link.set(1, 0.0);
+    for (uint16_t n = 1; n <= 80; ++n)
+        host.sendStackGrant(me, ItemStack(items::Diamond, n));
+    host.sendLoot(me, 591, 3, 7);
+    host.sendHurt(me, 6.0f, {1.0f, 80.0f, 0.0f}, 255);
+    frames(40);
+    CHECK(client.drainStackGrants().empty());
+    link.set(7, 0.06);
+    std::vector<ItemStack> itemsReceived;
+    std::vector<net::LootNotice> lootReceived;
+    std::vector<net::HurtNotice> hurtsReceived;
+    for (int i = 0; i < 600; ++i) {
+        frame();
+        for (const ItemStack& s : client.drainStackGrants())
+            itemsReceived.push_back(s);
+        for (const net::LootNotice& l : client.drainLoot())
+            lootReceived.push_back(l);
+        for (const net::HurtNotice& h : client.drainHurts())
+            hurtsReceived.push_back(h);
+    }
+    CHECK(client.connected());
+    CHECK(itemsReceived.size() == 80);
+    bool inOrder = true;
+    for (size_t i = 0; i < itemsReceived.size(); ++i)
+        inOrder = inOrder && itemsReceived[i].id == items::Diamond && itemsReceived[i].count == static_cast<int>(i + 1);
+    CHECK(inOrder);
+    CHECK(lootReceived.size() == 1);
+    if (!lootReceived.empty())
+        CHECK(lootReceived[0].experience == 7 && lootReceived[0].count == 3);
+    CHECK(hurtsReceived.size() == 1);
+    if (!hurtsReceived.empty())
+        CHECK(hurtsReceived[0].damage == 6.0f);
+
+    // Edits: the last state of each cell wins, clean and lossy.
+    client.drainEdits();
+    link.set(0, 0.0);
+    std::map<int32_t, uint8_t> water;
+    auto drainWater = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            for (const net::HostEdit& e : client.drainEdits())
+                water[e.x] = e.state;
+        }
+    };
+    auto allWater = [&](uint8_t state) {
+        bool all = true;
+        for (const auto& [x, s] : water)
+            all = all && s == state;
+        return all;
+    };
+    for (uint8_t s = 1; s <= 4; ++s)
+        for (int32_t x = 0; x < 600; ++x)
+            host.recordEdit(x, 70, 0, 15, s);
+    drainWater(35);
+    CHECK(water.size() == 600);
+    CHECK(allWater(4));
+    link.set(7, 0.06);
+    for (int32_t x = 0; x < 600; ++x)
+        host.recordEdit(x, 70, 0, 15, 5);
+    drainWater(200);
+    CHECK(water.size() == 600);
+    CHECK(allWater(5));
+    CHECK(host.maxPacketSent() <= net::kMaxPacket);
+
+    // A world travel request through a blackout arrives once.
+    link.set(1, 0.0);
+    CHECK(client.requestWorldTravel(static_cast<uint8_t>(DimId::Inferno), false));
+    frames(30);
+    CHECK(host.drainWorldTravelRequests().empty());
+    link.set(0, 0.0);
+    frames(60);
+    const std::vector<net::InWorldTravel> recoveredTravel = host.drainWorldTravelRequests();
+    CHECK(recoveredTravel.size() == 1);
+    if (!recoveredTravel.empty())
+        CHECK(recoveredTravel[0].toDim == static_cast<uint8_t>(DimId::Inferno));
+    frames(60);
+    CHECK(host.drainWorldTravelRequests().empty());
+
+    // Gameplay requests: one in flight at a time, each answered once.
+    auto ask = [&](int count) {
+        return client.requestGameplay(kDeliveryDropItem, 0, 0, ItemStack(items::Diamond, count), cs.pos,
+                                      glm::vec3(0.0f), 0.0f);
+    };
+    auto answer = [&](const net::GameplayRequest& r) {
+        net::GameplayResult result;
+        result.id = r.id;
+        result.kind = r.kind;
+        result.ok = 1;
+        result.consumedItem = r.item;
+        result.consumedCount = static_cast<uint16_t>(r.count);
+        host.sendGameplayResult(me, result);
+    };
+    for (int count = 1; count <= 3; ++count)
+        CHECK(ask(count));
+    for (int i = 0; i < 3; ++i) {
+        frames(30);
+        const std::vector<net::GameplayRequest> requests = host.drainGameplayRequests();
+        CHECK(requests.size() == 1);
+        for (const net::GameplayRequest& r : requests)
+            answer(r);
+    }
+    frames(30);
+    CHECK(client.drainGameplayResults().size() == 3);
+
+    client.disconnect();
+    host.stop();
+    relay.stop();
+}
+
+} // namespace tevak2
