@@ -3,16 +3,20 @@
 #include "selftest/Suites.h"
 
 #include "block/ItemIds.h"
+#include "collision/PortalOpening.h"
 #include "block/ItemRegistry.h"
+#include "net/CataclysmSnapshot.h"
 #include "net/Client.h"
 #include "net/DatagramTransport.h"
 #include "net/GamePackets.h"
 #include "net/Host.h"
+#include "net/MobState.h"
 #include "net/RelayServer.h"
 #include "net/SessionRecords.h"
 #include "world/DimId.h"
 
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <map>
 #include <vector>
 
@@ -179,6 +183,69 @@ void testNetDeliveryConsistency()
     frames(60);
     CHECK(host.drainWorldTravelRequests().empty());
 
+    // A portal travel request through a blackout keeps its pair and arrival exactly.
+    PortalOpening entrance;
+    entrance.open = 1;
+    entrance.dim = static_cast<int32_t>(DimId::Overworld);
+    entrance.normal = {0.0f, 0.0f, 1.0f};
+    entrance.up = {0.0f, 1.0f, 0.0f};
+    entrance.right = {1.0f, 0.0f, 0.0f};
+    entrance.center = cs.pos + glm::vec3(0.0f, 0.9f, 0.0f);
+    PortalOpening exit = entrance;
+    exit.dim = static_cast<int32_t>(DimId::Zodazed);
+    exit.center = {100.0f, 80.0f, 100.0f};
+    const glm::vec3 arrival{100.0f, 79.1f, 101.0f};
+    link.set(1, 0.0);
+    CHECK(client.requestPortalTravel(entrance, exit, arrival, false));
+    frames(30);
+    CHECK(host.drainWorldTravelRequests().empty());
+    link.set(0, 0.0);
+    frames(60);
+    const std::vector<net::InWorldTravel> portalTravel = host.drainWorldTravelRequests();
+    CHECK(portalTravel.size() == 1);
+    if (!portalTravel.empty()) {
+        const net::InWorldTravel& r = portalTravel[0];
+        CHECK(r.portal && r.toDim == static_cast<uint8_t>(DimId::Zodazed));
+        CHECK(r.arrival == arrival && r.from.center == entrance.center);
+    }
+    frames(60);
+    CHECK(host.drainWorldTravelRequests().empty());
+
+    // A commit within one dimension, resent over a lossy link, commits once
+    // and keeps the world epoch.
+    int portalCommits = 0;
+    host.portalTravelCheck = [&portalCommits](uint8_t, const PortalOpening&, const PortalOpening&, const glm::vec3&) {
+        ++portalCommits;
+        return true;
+    };
+    PortalOpening localExit = exit;
+    localExit.dim = entrance.dim;
+    const uint32_t beforePortalEpoch = client.worldEpoch();
+    link.set(1, 0.0);
+    CHECK(client.requestPortalTravel(entrance, localExit, arrival, true));
+    cs.pos = arrival;
+    frames(20);
+    CHECK(portalCommits == 0 && client.worldEpoch() == beforePortalEpoch);
+    link.set(7, 0.04);
+    frames(150);
+    CHECK(portalCommits == 1);
+    CHECK(host.clientWorldEpoch(me) == beforePortalEpoch);
+    const std::vector<net::PlayerState> seen = host.remoteStates();
+    CHECK(!seen.empty() && glm::distance(seen[0].pos, arrival) < 0.01f);
+    frames(80);
+    CHECK(portalCommits == 1);
+    // The one accepted commit tells the game once where the player now stands.
+    const std::vector<net::PortalCorrection> corrections = client.drainPortalCorrections();
+    CHECK(corrections.size() == 1);
+    if (!corrections.empty())
+        CHECK(corrections[0].dim == static_cast<uint8_t>(DimId::Overworld) &&
+              glm::distance(corrections[0].pos, arrival) < 0.01f);
+
+    link.set(0, 0.0);
+    PortalOpening flat = exit;
+    flat.normal = glm::vec3(0.0f);
+    CHECK(!client.requestPortalTravel(entrance, flat, arrival, false));
+
     // Gameplay requests: one in flight at a time, each answered once.
     auto ask = [&](int count) {
         return client.requestGameplay(kDeliveryDropItem, 0, 0, ItemStack(items::Diamond, count), cs.pos,
@@ -204,6 +271,38 @@ void testNetDeliveryConsistency()
     }
     frames(30);
     CHECK(client.drainGameplayResults().size() == 3);
+
+    // A request made before the host moves the client is never handed to the game.
+    CHECK(ask(1));
+    net::CataclysmSnapshot inferno;
+    inferno.sourceDimension = static_cast<uint8_t>(DimId::Inferno);
+    inferno.hostPosition = cs.pos;
+    host.setDimensionSnapshot(static_cast<uint8_t>(DimId::Inferno), net::TornadoState{}, inferno, {});
+    CHECK(host.transitionClient(me, static_cast<uint8_t>(DimId::Inferno), cs.pos));
+    cs.dimension = static_cast<uint8_t>(DimId::Inferno);
+    frames(100);
+    CHECK(host.drainGameplayRequests().empty());
+    client.drainGameplayResults();
+
+    // A result sent into a blackout still arrives once after the client moved back.
+    CHECK(ask(2));
+    frames(30);
+    const std::vector<net::GameplayRequest> committed = host.drainGameplayRequests();
+    CHECK(committed.size() == 1);
+    if (!committed.empty()) {
+        link.set(1, 0.0);
+        answer(committed[0]);
+        frames(20);
+        CHECK(host.transitionClient(me, static_cast<uint8_t>(DimId::Overworld), cs.pos));
+        cs.dimension = static_cast<uint8_t>(DimId::Overworld);
+        link.set(0, 0.0);
+        frames(100);
+        const std::vector<net::GameplayResult> results = client.drainGameplayResults();
+        CHECK(results.size() == 1);
+        if (!results.empty())
+            CHECK(results[0].ok && results[0].consumedCount == 2);
+        CHECK(host.drainGameplayRequests().empty());
+    }
 
     client.disconnect();
     host.stop();
