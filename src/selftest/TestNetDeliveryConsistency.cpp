@@ -241,6 +241,63 @@ void testNetDeliveryConsistency()
         CHECK(corrections[0].dim == static_cast<uint8_t>(DimId::Overworld) &&
               glm::distance(corrections[0].pos, arrival) < 0.01f);
 
+    // A prepared pair into another world: the preview arrives whole, the client
+    // predicts each crossing at once, and a refused one is rolled back.
+    entrance = localExit;
+    entrance.center = cs.pos + glm::vec3(0.0f, 0.9f, 0.0f);
+    exit.center = {200.0f, 90.0f, 200.0f};
+    client.preparePortal(entrance, exit);
+    frames(100);
+    const std::vector<net::PortalPrepare> previews = host.drainPortalPreparations();
+    CHECK(previews.size() == 1);
+    std::vector<uint8_t> previewBytes(4500);
+    for (size_t i = 0; i < previewBytes.size(); ++i)
+        previewBytes[i] = static_cast<uint8_t>(17 * i);
+    if (!previews.empty())
+        host.finishPortalPreparation(me, previews[0].requestId, previewBytes);
+    frames(180);
+    const std::vector<net::PortalPreview> receivedPreviews = client.drainPortalPreviews();
+    CHECK(receivedPreviews.size() == 1);
+    if (!receivedPreviews.empty())
+        CHECK(receivedPreviews[0].payload == previewBytes);
+    CHECK(client.portalPrepared(entrance, exit) && client.portalPrepared(exit, entrance));
+
+    const glm::vec3 crossArrival = exit.center + glm::vec3(0.0f, -0.9f, 1.0f);
+    CHECK(client.requestPortalTravel(entrance, exit, crossArrival, true));
+    CHECK(client.cataclysm().sourceDimension == static_cast<uint8_t>(DimId::Zodazed) &&
+          client.worldEpoch() == beforePortalEpoch + 1);
+    cs.pos = crossArrival;
+    cs.dimension = static_cast<uint8_t>(DimId::Zodazed);
+    frames(150);
+    CHECK(portalCommits == 2);
+    CHECK(host.clientDimension(me) == static_cast<uint8_t>(DimId::Zodazed));
+    client.drainPortalCorrections();
+
+    const glm::vec3 backArrival = entrance.center + glm::vec3(0.0f, -0.9f, 1.0f);
+    CHECK(client.requestPortalTravel(exit, entrance, backArrival, true));
+    CHECK(client.requestPortalTravel(entrance, exit, crossArrival, true));
+    CHECK(client.requestPortalTravel(exit, entrance, backArrival, true));
+    cs.pos = backArrival;
+    cs.dimension = static_cast<uint8_t>(DimId::Overworld);
+    frames(250);
+    // The host's acceptance of the first crossing back empties the client's
+    // queue: both end in the Overworld in the same epoch.
+    CHECK(portalCommits == 3);
+    CHECK(host.clientDimension(me) == static_cast<uint8_t>(DimId::Overworld));
+    CHECK(client.cataclysm().sourceDimension == static_cast<uint8_t>(DimId::Overworld));
+    CHECK(client.worldEpoch() == beforePortalEpoch + 2 && client.worldEpoch() == host.clientWorldEpoch(me));
+    client.drainPortalCorrections();
+
+    host.portalTravelCheck = [](uint8_t, const PortalOpening&, const PortalOpening&, const glm::vec3&) {
+        return false;
+    };
+    CHECK(client.requestPortalTravel(entrance, exit, crossArrival, true));
+    frames(150);
+    const std::vector<net::PortalCorrection> rollback = client.drainPortalCorrections();
+    CHECK(rollback.size() == 1);
+    CHECK(client.cataclysm().sourceDimension == static_cast<uint8_t>(DimId::Overworld));
+    CHECK(client.worldEpoch() == host.clientWorldEpoch(me));
+
     link.set(0, 0.0);
     PortalOpening flat = exit;
     flat.normal = glm::vec3(0.0f);
