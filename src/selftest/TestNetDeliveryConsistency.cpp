@@ -84,8 +84,17 @@ void testNetDeliveryConsistency()
     double now = 0.0;
     const net::PlayerState hostState = selftest::fixturePlayerState({0.0f, 80.0f, 0.0f});
     net::PlayerState cs = selftest::fixturePlayerState({0.0f, 80.0f, 0.0f});
+    bool moving = false;
     auto frame = [&] {
         now += 0.02;
+        if (moving) {
+            cs.pos.x += 0.04f;
+            net::MobState mob;
+            mob.id = 44;
+            mob.pos = cs.pos;
+            host.setDimensionSnapshot(static_cast<uint8_t>(DimId::Overworld), net::TornadoState{},
+                                      net::CataclysmSnapshot{}, {mob});
+        }
         relay.update(now);
         host.update(now, hostState);
         client.update(now, cs);
@@ -137,6 +146,38 @@ void testNetDeliveryConsistency()
     CHECK(hurtsReceived.size() == 1);
     if (!hurtsReceived.empty())
         CHECK(hurtsReceived[0].damage == 6.0f);
+
+    // Movement through loss and reordering never steps back on the far side.
+    moving = true;
+    link.set(11, 0.18);
+    float lastMobX = -1.0f;
+    float lastPlayerX = -1.0f;
+    int mobRewinds = 0;
+    int playerRewinds = 0;
+    auto follow = [](float x, float& last, int& rewinds) {
+        if (x < last)
+            ++rewinds;
+        else if (x > last)
+            last = x;
+    };
+    for (int i = 0; i < 300; ++i) {
+        frame();
+        for (const net::MobState& m : client.mobSnapshot())
+            if (m.id == 44)
+                follow(m.pos.x, lastMobX, mobRewinds);
+        for (const net::PlayerState& p : host.remoteStates())
+            if (p.playerId == me)
+                follow(p.pos.x, lastPlayerX, playerRewinds);
+    }
+    moving = false;
+    host.setDimensionSnapshot(static_cast<uint8_t>(DimId::Overworld), net::TornadoState{}, net::CataclysmSnapshot{},
+                              {});
+    CHECK(lastMobX > 10.0f && lastPlayerX > 10.0f);
+    glm::vec3 smoothed{0.0f};
+    float smoothedYaw = 0.0f;
+    CHECK(client.sampleMob(44, now, smoothed, smoothedYaw));
+    CHECK(smoothed.x <= lastMobX && smoothed.x > lastMobX - 2.0f);
+    CHECK(mobRewinds == 0 && playerRewinds == 0);
 
     // Edits: the last state of each cell wins, clean and lossy.
     client.drainEdits();
