@@ -46,12 +46,6 @@ uint32_t nextNonZero(uint32_t& counter)
     return id;
 }
 
-bool sameOpening(const PortalOpening& a, const PortalOpening& b)
-{
-    return a.open && b.open && a.dim == b.dim && a.address == b.address && a.center == b.center &&
-           a.normal == b.normal && a.right == b.right && a.up == b.up && a.anchorEntity == b.anchorEntity;
-}
-
 template <typename T>
 std::vector<T> takeAll(std::vector<T>& queue)
 {
@@ -74,11 +68,6 @@ const char* connectionPhaseName(int32_t phase)
     if (phase < 0 || phase > 6)
         return "?";
     return connectionPhaseName(static_cast<ConnectionPhase>(phase));
-}
-
-bool samePortalPair(const PortalOpening& a, const PortalOpening& b, const PortalOpening& c, const PortalOpening& d)
-{
-    return (sameOpening(a, c) && sameOpening(b, d)) || (sameOpening(a, d) && sameOpening(b, c));
 }
 
 Client::Client()

@@ -592,7 +592,5 @@ private:
 // The name of a client connection phase, shown as the join screen's title; "?" above 6.
 const char* connectionPhaseName(ConnectionPhase phase);
 const char* connectionPhaseName(int32_t phase);
-// Whether two pairs are the same, in either order.
-bool samePortalPair(const PortalOpening& a, const PortalOpening& b, const PortalOpening& c, const PortalOpening& d);
 
 } // namespace tevak2::net

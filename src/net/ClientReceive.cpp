@@ -653,6 +653,15 @@ void Client::handleDimensionTransition(ByteReader& r)
         m_cataclysm.sourceDimension = dim;
         m_cataclysm.hostPosition = arrival;
         m_corrections.push_back(PortalCorrection{dim, value, arrival});
+    } else if (epoch != m_cataclysm.worldEpoch || dim != m_cataclysm.sourceDimension) {
+        // A refused crossing this client already predicted: back to the host's
+        // world, and the crossings queued behind it no longer start from there.
+        m_portalTravels.clear();
+        clearWorldSnapshotState();
+        m_cataclysm.worldEpoch = epoch;
+        m_cataclysm.sourceDimension = dim;
+        m_cataclysm.hostPosition = arrival;
+        m_corrections.push_back(PortalCorrection{dim, value, arrival});
     } else if (!m_portalTravels.empty()) {
         sendTravel(m_portalTravels.front());
     }

@@ -98,6 +98,9 @@ void Host::resetSession(uint32_t seed)
     m_hostCataclysm.worldEpoch = 1;
     m_privateWorlds.clear();
     m_worldSeed = seed;
+    m_containerPacketCount = 0;
+    m_vehicleActions.clear();
+    m_chatLog.clear();
     m_nextChatSeq = 1;
 }
 
@@ -106,6 +109,15 @@ void Host::stop()
     m_conns.clear();
     m_connByRoute.clear();
     m_idUsed.fill(false);
+    m_cageCaptures.clear();
+    m_cageReleases.clear();
+    m_animalFeeds.clear();
+    m_travelRequests.clear();
+    m_vehicleActions.clear();
+    m_commands.clear();
+    m_chatLog.clear();
+    m_skins.clear();
+    m_skinQueue.clear();
     m_nextChatSeq = 1;
     m_hostWorldEpoch = 1;
     m_hostDimension = 0;
@@ -146,9 +158,7 @@ std::string Host::inviteText() const
 
 std::string Host::relayEndpoint() const
 {
-    const std::string invite = m_transport.invite();
-    const size_t hash = invite.rfind('#');
-    return hash == std::string::npos ? std::string() : invite.substr(0, hash);
+    return m_transport.relayHost() + ":" + std::to_string(m_transport.relayPort());
 }
 
 bool Host::relayTimedOut() const
@@ -223,7 +233,11 @@ bool Host::allowPocket(Conn& c, uint32_t pocket, double now)
 std::map<uint32_t, Host::Conn>::iterator Host::eraseConn(std::map<uint32_t, Conn>::iterator it)
 {
     m_connByRoute.erase(it->second.route);
-    releasePlayerId(it->second.playerId);
+    const uint8_t leaving = it->second.playerId;
+    m_skins.erase(leaving);
+    for (auto& [key, c] : m_conns)
+        c.skinSends.erase(leaving);
+    releasePlayerId(leaving);
     if (it->second.route.viaRelay)
         m_transport.dropPeer(it->second.route.relayPeer);
     return m_conns.erase(it);
@@ -330,6 +344,18 @@ void Host::receivePackets(double now, const PlayerState& local)
                 handleArkDeposit(*c, r, now);
             }
             break;
+        case packet::ChatSend:
+        case packet::ChatAck:
+        case packet::SkinFrame:
+        case packet::SkinAck:
+        case packet::VehicleRequest:
+        case packet::ContainerUpdate: receiveExchange(*c, type, body, length, now); break;
+        case packet::Attack:
+        case packet::Projectile:
+        case packet::CageCapture:
+        case packet::CageRelease:
+        case packet::AnimalFeed:
+        case packet::PhoneAnswer: receiveIntent(*c, type, body, length, now, local); break;
         case packet::Travel:
         case packet::PortalPreparation:
         case packet::PortalPreviewAck: {
@@ -346,6 +372,45 @@ void Host::receivePackets(double now, const PlayerState& local)
         }
         default: break;
         }
+    }
+}
+
+void Host::receiveExchange(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now)
+{
+    size_t least = 0;
+    switch (type) {
+    case packet::ChatSend: least = 6; break;
+    case packet::ChatAck: least = 4; break;
+    case packet::SkinFrame: least = 22 + 1024; break;
+    case packet::SkinAck: least = 18; break;
+    case packet::VehicleRequest: least = 31; break;
+    default: least = 21; break;
+    }
+    if (length < least)
+        return;
+    ByteReader r(body, length);
+    switch (type) {
+    case packet::ChatSend: handleChatSend(c, r, now); break;
+    case packet::ChatAck: handleChatAck(c, r, now); break;
+    case packet::SkinFrame: handleSkinFrame(c, r, now); break;
+    case packet::SkinAck: handleSkinAck(c, r, now); break;
+    case packet::VehicleRequest: handleVehicleRequest(c, r, now); break;
+    default: handleContainerUpdate(c, r, now); break;
+    }
+}
+
+void Host::receiveIntent(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now,
+                         const PlayerState& local)
+{
+    const size_t least = type == packet::Attack ? 23 : type == packet::Projectile ? 35 : type == packet::CageRelease ? 49 : 9;
+    if (length < least)
+        return;
+    ByteReader r(body, length);
+    switch (type) {
+    case packet::Attack: handleAttack(c, r, now, local); break;
+    case packet::Projectile: handleProjectile(c, r, now); break;
+    case packet::CageRelease: handleCageRelease(c, r, now); break;
+    default: handleEntityRequest(c, type, r, now); break;
     }
 }
 
@@ -390,6 +455,13 @@ void Host::handleJoin(const Route& route, const uint8_t* body, size_t length, do
     c.state.dimension = m_hostDimension;
     c.worldSyncSpawn = local.pos;
     c.chatCursor = m_nextChatSeq == 0 ? 0 : m_nextChatSeq - 1;
+    for (const auto& [owner, skin] : m_skins) {
+        if (owner == id || !skin)
+            continue;
+        Conn::SkinSend send;
+        send.skin = skin;
+        c.skinSends[owner] = send;
+    }
     const uint32_t key = c.key;
     m_conns.emplace(key, std::move(c));
     m_connByRoute[route] = key;
@@ -431,7 +503,8 @@ void Host::handleInput(Conn& c, const uint8_t* body, size_t length, double now)
     if (c.transitionCountdown > 0)
         c.state = before;
     c.lastInputTime = now;
-    readEditRequests(c, r, now);
+    if (readEditRequests(c, r, now))
+        readVehicleControls(c, r);
 }
 
 void Host::sendWelcome(const Conn& c)
@@ -495,6 +568,7 @@ void Host::runNetworkTick(double now, const PlayerState& local)
         order.push_back(&c);
     uint32_t syncBudget = 64;
     uint32_t chunkBudget = 16;
+    uint32_t skinBudget = 4;
     const size_t start = m_networkTick % order.size();
     for (size_t i = 0; i < order.size(); ++i) {
         Conn& c = *order[(start + i) % order.size()];
@@ -510,7 +584,11 @@ void Host::runNetworkTick(double now, const PlayerState& local)
         pumpWorldSync(c, syncBudget);
         pumpChunkTransfers(c, chunkBudget, now);
         pumpPortalPreview(c, now);
+        pumpChat(c, now);
+        pumpSkins(c, skinBudget, now);
         pumpReliableEvents(c, now);
+        sendContainerPages(c);
+        sendPollutionPage(c);
         if (c.transitionCountdown > 0)
             --c.transitionCountdown;
     }

@@ -221,6 +221,14 @@ public:
         std::vector<VehicleState> vehicles; // at most 16
     };
 
+    // One line of the chat log; clientId 0 and clientSeq 0 for a line of the host.
+    struct ChatRecord {
+        uint32_t seq = 0;
+        uint8_t clientId = 0;
+        uint32_t clientSeq = 0;
+        std::string line;
+    };
+
     // One connected client; owned by the host, touched on its thread only.
     struct Conn {
         uint32_t key = 0;
@@ -247,6 +255,54 @@ public:
         double editWindowStart = 0.0;
         uint32_t editsInWindow = 0;
         uint32_t dungeonGroup = 0;
+
+        // Chat lines taken from this client and the pump of the log to it.
+        uint32_t lastChatSeq = 0;
+        double chatWindowStart = 0.0;
+        uint32_t chatCount = 0;
+        double lastChatPump = -1.0;
+        double lastCommandTime = -100.0;
+
+        // The skin this client is uploading, and the skins going to it.
+        double lastSkinUploadTime = -100.0;
+        std::array<uint8_t, 16> uploadHash{};
+        uint8_t uploadModel = 0;
+        uint8_t uploadNext = 0;
+        std::vector<uint8_t> uploadPixels; // sized when an upload starts
+        struct SkinSend {
+            std::shared_ptr<const PlayerSkinData> skin;
+            uint8_t acked = 0;
+            uint8_t nextFrame = 0;
+            double lastSendTime = -1.0;
+        };
+        std::unordered_map<uint8_t, SkinSend> skinSends;
+
+        // Driving input, the newest vehicle and container requests, and the
+        // container and pollution states still to be sent.
+        VehicleControl vehicleControl;
+        uint32_t lastVehicleSeq = 0;
+        VehicleResult lastVehicleResult;
+        uint32_t lastContainerSeq = 0;
+        struct PendingContainer {
+            uint32_t sequence = 0;
+            uint8_t dim = 0;
+            glm::ivec3 pos{0};
+            std::array<ItemStack, 27> slots{};
+            uint8_t sendsLeft = 1;
+        };
+        std::deque<PendingContainer> pendingContainers;
+        struct PendingPollution {
+            uint32_t revision = 0;
+            uint8_t dim = 0;
+            int32_t x = 0, z = 0;
+            uint16_t points = 0;
+            uint8_t sendsLeft = 1;
+        };
+        std::deque<PendingPollution> pendingPollution;
+
+        // The one-second window of accepted blows.
+        double attackWindowStart = 0.0;
+        uint32_t attackCount = 0;
 
         // Travel requests and the long replies of the last immediate portal travels.
         double lastTravelTime = -10.0;
@@ -440,9 +496,17 @@ public:
     bool relayTimedOut() const;
     std::vector<PlayerState> remoteStates() const;
     // A chunk's pollution points and a container's 27 stacks, to every client in that dimension.
-    void broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points);
+    void broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points, uint8_t sends = 1);
+    // Each state goes out in sends (1..3) pages; group names the dungeon run or
+    // pocket of dimensions 10 and 13.
     void broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std::array<ItemStack, 27>& stacks,
-                                 uint8_t kind, uint32_t group);
+                                 uint8_t sends, uint32_t group);
+    uint32_t containerPacketCount() const { return m_containerPacketCount; }
+    const std::deque<ChatRecord>& chatLog() const { return m_chatLog; }
+    // BLAKE2b, 16 bytes, of the 16384 pixel bytes and the model byte.
+    static std::array<uint8_t, 16> skinHash(const std::array<uint8_t, 64 * 64 * 4>& pixels, uint8_t model);
+    // Starts sending a skin to every connection but the excluded id and the owner.
+    void queueSkinForClients(const std::shared_ptr<const PlayerSkinData>& skin, uint8_t excluded);
 
     // The hosting player (id 0) first, then every connection in join order.
     std::vector<PlayerProfile> profiles() const;
@@ -505,7 +569,8 @@ private:
     void dropLostAndSilent(double now);
     void runNetworkTick(double now, const PlayerState& local);
     bool readStateBlock(Conn& c, ByteReader& r) const;
-    void readEditRequests(Conn& c, ByteReader& r, double now);
+    // False when the edits ran short and the rest of the input must be ignored.
+    bool readEditRequests(Conn& c, ByteReader& r, double now);
     void appendEdit(const EditRecord& e);
     std::vector<std::vector<uint8_t>> buildRosterPages() const;
     void sendPlayerPages(const Conn& r, const PlayerState& local);
@@ -533,6 +598,25 @@ private:
     void sendWorldInfo(const Conn& c);
     void sendStoryState(const Conn& c);
     void sendMobPages(const Conn& c);
+    void receiveExchange(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now);
+    void receiveIntent(Conn& c, uint8_t type, const uint8_t* body, size_t length, double now, const PlayerState& local);
+    void handleChatSend(Conn& c, ByteReader& r, double now);
+    void handleChatAck(Conn& c, ByteReader& r, double now);
+    void handleSkinFrame(Conn& c, ByteReader& r, double now);
+    void handleSkinAck(Conn& c, ByteReader& r, double now);
+    void appendChatRecord(ChatRecord record);
+    void pumpChat(Conn& c, double now);
+    void pumpSkins(Conn& c, uint32_t& budget, double now);
+    void handleVehicleRequest(Conn& c, ByteReader& r, double now);
+    void handleContainerUpdate(Conn& c, ByteReader& r, double now);
+    void readVehicleControls(Conn& c, ByteReader& r);
+    void sendContainerPages(Conn& c);
+    void sendPollutionPage(Conn& c);
+    void handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& local);
+    void handleProjectile(Conn& c, ByteReader& r, double now);
+    void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
+    void handleCageRelease(Conn& c, ByteReader& r, double now);
+    void clearRequestState();
 
     SessionInfo m_sessionInfo;
     bool m_public = false;
@@ -571,6 +655,21 @@ private:
     std::vector<ArkDepositRequest> m_arkDeposits;
     std::vector<PortalPrepare> m_portalPreparations;
     std::array<std::shared_ptr<const std::vector<uint8_t>>, 15> m_worldBlobCache{};
+    std::deque<ChatRecord> m_chatLog;
+    std::vector<CommandRequest> m_commands;
+    std::unordered_map<uint8_t, std::shared_ptr<const PlayerSkinData>> m_skins;
+    std::vector<PlayerSkinData> m_skinQueue;
+    std::vector<AttackRequest> m_attacks;
+    std::vector<ProjectileRequest> m_projectiles;
+    std::vector<EntityRequest> m_cageCaptures;
+    std::vector<CageRelease> m_cageReleases;
+    std::vector<EntityRequest> m_animalFeeds;
+    std::vector<EntityRequest> m_phoneAnswers;
+    std::vector<VehicleAction> m_vehicleActions;
+    std::vector<ContainerUpdate> m_containerUpdates;
+    uint32_t m_containerRevision = 1;
+    uint32_t m_pollutionRevision = 1;
+    uint32_t m_containerPacketCount = 0;
 };
 
 } // namespace tevak2::net

@@ -3,7 +3,6 @@
 
 #include "net/Host.h"
 
-#include "net/Client.h"
 #include "net/WireCodecs.h"
 #include "world/ByteIO.h"
 

@@ -277,15 +277,15 @@ bool Host::readStateBlock(Conn& c, ByteReader& r) const
     return true;
 }
 
-void Host::readEditRequests(Conn& c, ByteReader& r, double now)
+bool Host::readEditRequests(Conn& c, ByteReader& r, double now)
 {
     if (r.remaining() < 6)
-        return;
+        return false;
     const uint32_t ack = r.u32();
     c.editCursor = std::max(c.editCursor, ack);
     const size_t count = std::min<size_t>(r.u16(), kMaxEditsPerInput);
     if (r.remaining() < count * kHostEditRequestBytes)
-        return;
+        return false;
     if (now - c.editWindowStart >= 1.0) {
         c.editWindowStart = now;
         c.editsInWindow = 0;
@@ -317,6 +317,7 @@ void Host::readEditRequests(Conn& c, ByteReader& r, double now)
         e.clientId = c.playerId;
         m_clientEdits.push_back(e);
     }
+    return true;
 }
 
 const Host::Conn* Host::connForPlayer(uint8_t id) const

@@ -73,7 +73,7 @@ bool RelayServer::start(const RelayConfig& cfg)
         socket.close();
         return false;
     }
-    logInfo("relay: listening on %s:%u as %s", config.bindHost.c_str(), config.port, config.advertisedHost.c_str());
+    logInfo("relay: listening on %s:%u as %s", config.bindHost.c_str(), socket.localPort(), config.advertisedHost.c_str());
     return true;
 }
 

@@ -115,6 +115,8 @@ public:
     RelayHealth health() const;
     size_t sessionCount() const { return sessions.size(); }
     size_t rateEntryCount() const { return rates.size(); }
+    // The bound UDP port, which differs from the configured one when that is 0.
+    uint16_t localPort() const { return socket.localPort(); }
 
     // Fault injection, off while all are 0: a stalled, lossy or slow relay.
     double faultDelay = 0.0;

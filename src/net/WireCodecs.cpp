@@ -57,6 +57,21 @@ bool readCagedAnimal(ByteReader& r, CagedAnimalData& a)
     return a.type != 255;
 }
 
+namespace {
+
+bool samePortalOpening(const PortalOpening& a, const PortalOpening& b)
+{
+    return a.open && b.open && a.dim == b.dim && a.address == b.address && a.center == b.center &&
+           a.normal == b.normal && a.right == b.right && a.up == b.up && a.anchorEntity == b.anchorEntity;
+}
+
+} // namespace
+
+bool samePortalPair(const PortalOpening& a, const PortalOpening& b, const PortalOpening& c, const PortalOpening& d)
+{
+    return (samePortalOpening(a, c) && samePortalOpening(b, d)) || (samePortalOpening(a, d) && samePortalOpening(b, c));
+}
+
 ByteWriter gamePacket(uint8_t type)
 {
     ByteWriter w;

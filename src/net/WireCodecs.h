@@ -57,6 +57,8 @@ bool readCagedAnimal(ByteReader& r, CagedAnimalData& animal);
 // 1 byte when closed, else 98 + 12 bytes per support cell.
 void writePortalOpening(ByteWriter& w, const PortalOpening& opening);
 bool readPortalOpening(ByteReader& r, PortalOpening& opening);
+// Whether two pairs of open openings are the same, in either order.
+bool samePortalPair(const PortalOpening& a, const PortalOpening& b, const PortalOpening& c, const PortalOpening& d);
 
 void writeJorvPortalVisual(ByteWriter& w, const JorvPortalVisual& v);
 // Never fails; bytes missing at the end read as 0. Check the result with valid().

@@ -151,4 +151,38 @@ TEST(ClientStreams, APreviewIsAcknowledgedFrameByFrameAndDeliveredOnce)
     EXPECT_TRUE(s.client.portalPrepared(entry, exit));
 }
 
+TEST(ClientStreams, ARefusedPredictedCrossingPutsTheClientBackInTheHostsWorld)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    const PortalOpening entry = streamOpening(s.host.dimension, {2.0f, 64.0f, 2.0f});
+    const PortalOpening exit = streamOpening(1, {40.0f, 64.0f, 40.0f});
+    s.client.preparePortal(entry, exit);
+    ASSERT_TRUE(s.stepUntil([&] { return s.host.count(packet::PortalPreparation) > 0; }));
+    ByteReader ask(s.host.last(packet::PortalPreparation)->data() + 6, 4);
+    s.deliver({streamPreviewFrame(ask.u32(), 0, 1, 10)});
+    ASSERT_TRUE(s.client.portalPrepared(entry, exit));
+    const uint32_t epoch = s.client.worldEpoch();
+    ASSERT_TRUE(s.client.requestPortalTravel(entry, exit, {40.0f, 63.1f, 41.0f}, true));
+    ASSERT_EQ(s.client.worldEpoch(), epoch + 1);
+    s.step();
+    const std::vector<uint8_t>* travel = s.host.last(packet::Travel);
+    ASSERT_NE(travel, nullptr);
+    ByteReader id(travel->data() + 7, 4);
+    ByteWriter w = ScriptedHost::packet(packet::DimensionTransition);
+    w.u32(id.u32());
+    w.u8(0);
+    w.u32(epoch);
+    w.u8(s.host.dimension);
+    w.u32(0);
+    writeVec3(w, {2.0f, 63.0f, 3.0f});
+    s.deliver({w.data});
+    EXPECT_EQ(s.client.worldEpoch(), epoch);
+    EXPECT_EQ(s.client.cataclysm().sourceDimension, s.host.dimension);
+    const std::vector<PortalCorrection> corrections = s.client.drainPortalCorrections();
+    ASSERT_EQ(corrections.size(), 1u);
+    EXPECT_EQ(corrections[0].dim, s.host.dimension);
+    EXPECT_EQ(s.client.queuedPortalTravels(), 0u);
+}
+
 } // namespace tevak2::net

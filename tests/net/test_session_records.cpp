@@ -43,6 +43,18 @@ TEST(SessionRecords, AFreshContainerStateHasEmptySlotsAndAFreshHostNoWorldState)
     EXPECT_EQ(h.hostWorldEpoch(), 1u);
     EXPECT_EQ(h.clientCount(), 0u);
     EXPECT_FALSE(h.snapshotDue());
+    EXPECT_TRUE(h.chatLog().empty());
+    EXPECT_EQ(h.containerPacketCount(), 0u);
+}
+
+TEST(SessionRecords, RelayEndpointIsTheRelayHostAColonAndThePort)
+{
+    Host idle;
+    EXPECT_EQ(idle.relayEndpoint().front(), ':') << "an empty host text leaves the colon first";
+    Host relayed;
+    ASSERT_TRUE(relayed.startRelay("127.0.0.1", 1, 3, RelaySessionOptions{}));
+    EXPECT_EQ(relayed.relayEndpoint(), "127.0.0.1:1");
+    relayed.stop();
 }
 
 } // namespace tevak2::net

@@ -1,7 +1,7 @@
 #pragma once
 
-// The host's vehicle list of the overworld as its guests receive it. Declared
-// with no effect until the vehicle glue lands: the list is empty.
+// The host's vehicle list of the overworld as its guests receive it: the bus
+// (vehicle 1) while it is placed, then every car the host has given an id.
 
 #include "net/VehicleState.h"
 

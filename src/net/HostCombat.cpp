@@ -1,0 +1,204 @@
+// Guests' blows, shots, cage, feed and phone intents: checked against the
+// sender's world, held item, reach, rate and numeric sanity, then queued.
+
+#include "net/Host.h"
+
+#include "net/WireCodecs.h"
+#include "world/ByteIO.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <utility>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr uint8_t kUltraMode = 8;
+constexpr uint8_t kUltraCoinVariant = 32;
+constexpr uint16_t kBowItem = 511;
+constexpr uint16_t kPebbleItem = 524;
+constexpr uint16_t kBerryItem = 581;
+constexpr uint16_t kTaillessItem = 590;
+constexpr uint16_t kEmptyCageItem = 743;
+constexpr uint16_t kCagedAnimalItem = 744;
+constexpr uint16_t kAnimalFeedItem = 745;
+constexpr uint16_t kMintSpearItem = 801;
+constexpr uint16_t kDuskSwordItem = 880;
+constexpr uint16_t kLunarGiftItem = 933;
+
+bool combatFinite(const glm::vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+double combatDistance(const glm::vec3& a, const glm::vec3& b)
+{
+    return glm::distance(glm::dvec3(a), glm::dvec3(b));
+}
+
+// The held item a shot of this kind needs; 0 for a kind no item allows.
+uint16_t projectileItem(uint8_t kind)
+{
+    switch (kind) {
+    case 0: return kBowItem;
+    case 1: return kPebbleItem;
+    case 2: return kDuskSwordItem;
+    case 3: return kMintSpearItem;
+    case 4: return kLunarGiftItem;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+void Host::handleAttack(Conn& c, ByteReader& r, double now, const PlayerState& local)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    AttackRequest a;
+    a.kind = r.u8();
+    a.target = r.u32();
+    a.damage = r.f32();
+    a.hit.x = r.f32();
+    a.hit.z = r.f32();
+    a.critical = r.u8() != 0;
+    c.lastHeard = now;
+    if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
+        return;
+    if (now - c.attackWindowStart >= 1.0) {
+        c.attackWindowStart = now;
+        c.attackCount = 0;
+    }
+    const bool ultra = c.state.gameMode == kUltraMode;
+    const double reach = ultra ? 104.0 : 6.0;
+    bool inReach = false;
+    if (a.kind == 0 || (a.kind == 2 && ultra)) {
+        for (const MobState& m : replicatedWorld(c).mobs)
+            if (m.id == a.target && (a.kind == 0 || m.variant == kUltraCoinVariant))
+                inReach = combatDistance(c.state.pos, m.pos) <= reach;
+    } else if (a.kind == 1) {
+        const uint8_t hostDim = local.dimension > 14 ? 0 : local.dimension;
+        if (a.target == 0 && hostDim == c.dimension)
+            inReach = combatDistance(c.state.pos, local.pos) <= reach;
+        for (const auto& [key, other] : m_conns)
+            if (other.playerId == a.target && other.dimension == c.dimension)
+                inReach = combatDistance(c.state.pos, other.state.pos) <= reach;
+    }
+    if (!inReach)
+        return;
+    const uint32_t counted = c.attackCount++;
+    if (counted >= (ultra ? 128u : 10u))
+        return;
+    const uint16_t held = c.state.held;
+    const float cap = held == kLunarGiftItem || held == kTaillessItem ? 250.0f : 40.0f;
+    if (!std::isfinite(a.damage) || a.damage < 0.0f || a.damage > cap || !std::isfinite(a.hit.x) ||
+        !std::isfinite(a.hit.z))
+        return;
+    a.client = c.playerId;
+    a.dim = dim;
+    m_attacks.push_back(a);
+}
+
+void Host::handleProjectile(Conn& c, ByteReader& r, double now)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    ProjectileRequest p;
+    p.kind = r.u8();
+    p.pos = readVec3(r);
+    p.vel = readVec3(r);
+    p.power = r.f32();
+    p.extra = r.u8() != 0 ? 1 : 0;
+    c.lastHeard = now;
+    if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
+        return;
+    const bool ultra = c.state.gameMode == kUltraMode;
+    const bool ultraKind = ultra && (p.kind == 63 || (p.kind >= 32 && p.kind <= 42));
+    if (!ultraKind && (projectileItem(p.kind) == 0 || c.state.held != projectileItem(p.kind)))
+        return;
+    if (!combatFinite(p.pos) || !combatFinite(p.vel) || !std::isfinite(p.power) || p.power < 0.0f ||
+        p.power > (ultra ? 40.0f : 25.0f))
+        return;
+    if (glm::length(glm::dvec3(p.vel)) > 80.0 || combatDistance(p.pos, c.state.pos) > 16.0)
+        return;
+    p.client = c.playerId;
+    p.dim = dim;
+    m_projectiles.push_back(p);
+}
+
+void Host::handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    EntityRequest e;
+    e.netId = r.u32();
+    c.lastHeard = now;
+    if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
+        return;
+    e.client = c.playerId;
+    e.dim = dim;
+    const uint16_t held = c.state.held;
+    if (type == packet::CageCapture) {
+        if (held == kEmptyCageItem)
+            m_cageCaptures.push_back(e);
+    } else if (type == packet::AnimalFeed) {
+        if (held == kAnimalFeedItem || held == kBerryItem) {
+            e.item = held;
+            m_animalFeeds.push_back(e);
+        }
+    } else {
+        m_phoneAnswers.push_back(e);
+    }
+}
+
+void Host::handleCageRelease(Conn& c, ByteReader& r, double now)
+{
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    CageRelease rel;
+    rel.pos = readVec3(r);
+    if (!readCagedAnimal(r, rel.animal))
+        return;
+    c.lastHeard = now;
+    if (epoch != c.worldEpoch || dim != c.dimension || c.transitionCountdown != 0)
+        return;
+    if (!combatFinite(rel.pos) || combatDistance(rel.pos, c.state.pos) > 7.0 || c.state.held != kCagedAnimalItem)
+        return;
+    rel.client = c.playerId;
+    rel.dim = dim;
+    m_cageReleases.push_back(rel);
+}
+
+std::vector<AttackRequest> Host::drainAttacks()
+{
+    return std::exchange(m_attacks, {});
+}
+
+std::vector<ProjectileRequest> Host::drainProjectiles()
+{
+    return std::exchange(m_projectiles, {});
+}
+
+std::vector<EntityRequest> Host::drainCageCaptures()
+{
+    return std::exchange(m_cageCaptures, {});
+}
+
+std::vector<CageRelease> Host::drainCageReleases()
+{
+    return std::exchange(m_cageReleases, {});
+}
+
+std::vector<EntityRequest> Host::drainAnimalFeeds()
+{
+    return std::exchange(m_animalFeeds, {});
+}
+
+std::vector<EntityRequest> Host::drainPhoneAnswers()
+{
+    return std::exchange(m_phoneAnswers, {});
+}
+
+} // namespace tevak2::net

@@ -1,0 +1,288 @@
+// Guests' vehicle requests and driving input, their container updates, and the
+// container and pollution states the game publishes, paged to each client.
+
+#include "net/Host.h"
+
+#include "net/WireCodecs.h"
+#include "world/ByteIO.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <utility>
+#include <cmath>
+
+namespace tevak2::net {
+
+namespace {
+
+constexpr size_t kVehicleRequestBytes = 31;
+constexpr size_t kQueuedVehicleLimit = 64;
+constexpr size_t kQueuedContainerLimit = 64;
+constexpr size_t kContainerUpdateHeadBytes = 21;
+constexpr float kContainerReach = 8.0f;
+constexpr size_t kPendingContainerLimit = 64;
+constexpr size_t kPendingPollutionLimit = 256;
+constexpr size_t kMaxContainerStatesPerPacket = 7;
+constexpr size_t kMaxPollutionStatesPerPacket = 64;
+constexpr size_t kPollutionEntryBytes = 15;
+constexpr int32_t kPollutionPointsCap = 3000;
+
+// Revisions run 1, 2, ..., 0xFFFFFFFF, 1, 2, ... and are never 0.
+uint32_t takeExchangeRevision(uint32_t& counter)
+{
+    const uint32_t r = counter >= 2 ? counter : 1;
+    counter = counter == 0 ? 2 : counter + 1;
+    return r;
+}
+
+uint8_t exchangeSends(uint8_t sends)
+{
+    return sends == 0 ? 1 : std::min<uint8_t>(sends, 3);
+}
+
+ByteWriter beginExchangePage(uint8_t type)
+{
+    ByteWriter w = gamePacket(type);
+    w.u8(0);
+    return w;
+}
+
+} // namespace
+
+void Host::readVehicleControls(Conn& c, ByteReader& r)
+{
+    if (r.remaining() < 13)
+        return;
+    VehicleControl v;
+    v.client = c.playerId;
+    v.vehicle = r.u32();
+    // The client writes steering first, then throttle.
+    const float steer = r.f32();
+    const float throttle = r.f32();
+    v.flags = r.u8() & 7;
+    if (!std::isfinite(steer) || !std::isfinite(throttle) || c.transitionCountdown != 0) {
+        v = VehicleControl{};
+        v.client = c.playerId;
+    } else {
+        v.steer = std::clamp(steer, -1.0f, 1.0f);
+        v.throttle = std::clamp(throttle, -1.0f, 1.0f);
+    }
+    c.vehicleControl = v;
+}
+
+void Host::handleVehicleRequest(Conn& c, ByteReader& r, double now)
+{
+    if (r.remaining() < kVehicleRequestBytes)
+        return;
+    const uint32_t epoch = r.u32();
+    VehicleAction a;
+    a.client = c.playerId;
+    a.dim = r.u8();
+    a.requestId = r.u32();
+    a.action = r.u8();
+    a.vehicle = r.u32();
+    a.pos = readVec3(r);
+    a.yaw = r.f32();
+    a.slot = r.u8();
+    c.lastHeard = now;
+    if (a.requestId == 0 || a.action > 3 || !cataclysmPositionValid(a.pos) || !std::isfinite(a.yaw))
+        return;
+    if (a.requestId == c.lastVehicleSeq) {
+        if (c.lastVehicleResult.requestId == a.requestId)
+            sendVehicleResult(c.playerId, c.lastVehicleResult);
+        return;
+    }
+    if (a.requestId < c.lastVehicleSeq || m_vehicleActions.size() >= kQueuedVehicleLimit)
+        return;
+    c.lastVehicleSeq = a.requestId;
+    c.lastVehicleResult = VehicleResult{};
+    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || a.dim != c.dimension) {
+        VehicleResult refused;
+        refused.requestId = a.requestId;
+        refused.action = a.action;
+        sendVehicleResult(c.playerId, refused);
+        return;
+    }
+    m_vehicleActions.push_back(a);
+}
+
+std::vector<VehicleAction> Host::drainVehicleActions()
+{
+    return std::exchange(m_vehicleActions, {});
+}
+
+std::vector<VehicleControl> Host::vehicleControls() const
+{
+    std::vector<VehicleControl> out;
+    out.reserve(m_conns.size());
+    for (const auto& [key, c] : m_conns) {
+        VehicleControl v = c.vehicleControl;
+        v.client = c.playerId;
+        out.push_back(v);
+    }
+    return out;
+}
+
+void Host::sendVehicleResult(uint8_t client, const VehicleResult& result)
+{
+    Conn* c = connForPlayer(client);
+    if (c == nullptr)
+        return;
+    c->lastVehicleResult = result;
+    ByteWriter w = gamePacket(packet::VehicleResult);
+    w.u32(result.requestId);
+    w.u8(result.action);
+    w.u8(result.ok ? 1 : 0);
+    w.u32(result.vehicle);
+    w.u8(result.placed ? 1 : 0);
+    sendPacket(c->route, w.data.data(), w.data.size());
+}
+
+void Host::handleContainerUpdate(Conn& c, ByteReader& r, double now)
+{
+    if (r.remaining() < kContainerUpdateHeadBytes)
+        return;
+    const uint32_t epoch = r.u32();
+    const uint8_t dim = r.u8();
+    const uint32_t seq = r.u32();
+    ContainerUpdate u;
+    u.pos.x = r.i32();
+    u.pos.y = r.i32();
+    u.pos.z = r.i32();
+    c.lastHeard = now;
+    if (c.transitionCountdown != 0 || epoch != c.worldEpoch || dim != c.dimension || seq == 0 ||
+        seq <= c.lastContainerSeq || u.pos.y < 0 || u.pos.y > 255)
+        return;
+    const glm::dvec3 centre(u.pos.x + 0.5, u.pos.y + 0.5, u.pos.z + 0.5);
+    if (glm::distance(centre, glm::dvec3(c.state.pos)) > kContainerReach)
+        return;
+    for (ItemStack& s : u.slots)
+        if (!readItemStack(r, s))
+            return;
+    if (r.remaining() >= 1) {
+        if (r.u8() != 1 || r.remaining() != 0)
+            return;
+        u.force = true;
+    }
+    c.lastContainerSeq = seq;
+    u.client = c.playerId;
+    u.dim = c.dimension;
+    m_containerUpdates.push_back(u);
+    if (m_containerUpdates.size() > kQueuedContainerLimit)
+        m_containerUpdates.erase(m_containerUpdates.begin());
+}
+
+std::vector<ContainerUpdate> Host::drainContainerUpdates()
+{
+    return std::exchange(m_containerUpdates, {});
+}
+
+void Host::broadcastContainerState(uint8_t dim, const glm::ivec3& pos, const std::array<ItemStack, 27>& stacks,
+                                   uint8_t sends, uint32_t group)
+{
+    const uint32_t revision = takeExchangeRevision(m_containerRevision);
+    const bool instanced = dim == 10 || dim == 13;
+    for (auto& [key, c] : m_conns) {
+        if (c.dimension != dim || (instanced && (group == 0 || c.dungeonGroup != group)))
+            continue;
+        std::erase_if(c.pendingContainers,
+                      [&](const Conn::PendingContainer& p) { return p.dim == dim && p.pos == pos; });
+        Conn::PendingContainer p;
+        p.sequence = revision;
+        p.dim = dim;
+        p.pos = pos;
+        p.slots = stacks;
+        p.sendsLeft = exchangeSends(sends);
+        c.pendingContainers.push_back(p);
+        while (c.pendingContainers.size() > kPendingContainerLimit)
+            c.pendingContainers.pop_front();
+    }
+}
+
+void Host::broadcastPollutionState(uint8_t dim, int32_t chunkX, int32_t chunkZ, int32_t points, uint8_t sends)
+{
+    const uint32_t revision = takeExchangeRevision(m_pollutionRevision);
+    const uint16_t capped = static_cast<uint16_t>(std::clamp(points, 0, kPollutionPointsCap));
+    for (auto& [key, c] : m_conns) {
+        if (c.dimension != dim)
+            continue;
+        std::erase_if(c.pendingPollution, [&](const Conn::PendingPollution& p) {
+            return p.dim == dim && p.x == chunkX && p.z == chunkZ;
+        });
+        Conn::PendingPollution p;
+        p.revision = revision;
+        p.dim = dim;
+        p.x = chunkX;
+        p.z = chunkZ;
+        p.points = capped;
+        p.sendsLeft = exchangeSends(sends);
+        c.pendingPollution.push_back(p);
+        while (c.pendingPollution.size() > kPendingPollutionLimit)
+            c.pendingPollution.pop_front();
+    }
+}
+
+void Host::sendContainerPages(Conn& c)
+{
+    ByteWriter page = beginExchangePage(packet::ContainerStates);
+    uint8_t count = 0;
+    auto finish = [&] {
+        page.data[2] = count;
+        sendPacket(c.route, page.data.data(), page.data.size());
+        ++m_containerPacketCount;
+        page = beginExchangePage(packet::ContainerStates);
+        count = 0;
+    };
+    for (Conn::PendingContainer& p : c.pendingContainers) {
+        if (p.sendsLeft == 0)
+            continue;
+        ByteWriter entry;
+        entry.u32(p.sequence);
+        entry.u8(p.dim);
+        entry.i32(p.pos.x);
+        entry.i32(p.pos.y);
+        entry.i32(p.pos.z);
+        for (const ItemStack& s : p.slots)
+            writeItemStack(entry, s);
+        if (entry.data.size() + 3 > kSafePayload) {
+            p.sendsLeft = 0;
+            continue;
+        }
+        if (count >= kMaxContainerStatesPerPacket ||
+            (count > 0 && page.data.size() + entry.data.size() > kSafePayload))
+            finish();
+        page.data.insert(page.data.end(), entry.data.begin(), entry.data.end());
+        ++count;
+        --p.sendsLeft;
+    }
+    if (count > 0)
+        finish();
+    std::erase_if(c.pendingContainers, [](const Conn::PendingContainer& p) { return p.sendsLeft == 0; });
+}
+
+void Host::sendPollutionPage(Conn& c)
+{
+    ByteWriter page = beginExchangePage(packet::PollutionStates);
+    uint8_t count = 0;
+    for (Conn::PendingPollution& p : c.pendingPollution) {
+        if (p.sendsLeft == 0)
+            continue;
+        if (count >= kMaxPollutionStatesPerPacket || page.data.size() + kPollutionEntryBytes > kSafePayload)
+            break;
+        page.u32(p.revision);
+        page.u8(p.dim);
+        page.i32(p.x);
+        page.i32(p.z);
+        page.u16(p.points);
+        ++count;
+        --p.sendsLeft;
+    }
+    if (count > 0) {
+        page.data[2] = count;
+        sendPacket(c.route, page.data.data(), page.data.size());
+    }
+    std::erase_if(c.pendingPollution, [](const Conn::PendingPollution& p) { return p.sendsLeft == 0; });
+}
+
+} // namespace tevak2::net

@@ -1,0 +1,312 @@
+// The host's chat log, guests' command lines and the skin exchange over a
+// sealed loopback session with raw guests.
+
+#include "HostLoopback.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tevak2::net {
+
+namespace {
+
+std::vector<uint8_t> chatSendPacket(uint32_t seq, const std::string& text, uint32_t epoch = 1, uint8_t dim = 0)
+{
+    ByteWriter w = gamePacket(packet::ChatSend);
+    w.u32(seq);
+    w.str(text);
+    w.u32(epoch);
+    w.u8(dim);
+    return w.data;
+}
+
+struct ChatSeen {
+    uint32_t seq = 0;
+    uint8_t clientId = 0;
+    uint32_t clientSeq = 0;
+    std::string line;
+};
+
+std::vector<ChatSeen> chatLinesOf(const ReplGuest& g)
+{
+    std::vector<ChatSeen> out;
+    for (const auto& p : g.ofType(packet::ChatLine)) {
+        ByteReader r(p.data() + 2, p.size() - 2);
+        ChatSeen s;
+        s.seq = r.u32();
+        s.clientId = r.u8();
+        s.clientSeq = r.u32();
+        const size_t n = r.u16();
+        s.line.assign(reinterpret_cast<const char*>(r.data + r.pos), std::min(n, r.remaining()));
+        out.push_back(s);
+    }
+    return out;
+}
+
+Host::Conn& chatConn(ReplBench& b, ReplGuest& g)
+{
+    Host::Conn* c = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+    EXPECT_NE(c, nullptr);
+    return *c;
+}
+
+PlayerSkinData chatSkin(uint8_t shade, uint8_t model = 0)
+{
+    PlayerSkinData s;
+    for (size_t i = 0; i < s.pixels.size(); ++i)
+        s.pixels[i] = static_cast<uint8_t>(i * 7 + shade);
+    s.model = model;
+    s.hash = Host::skinHash(s.pixels, model);
+    return s;
+}
+
+std::vector<uint8_t> skinFramePacket(const PlayerSkinData& s, uint8_t index)
+{
+    ByteWriter w = gamePacket(packet::SkinFrame);
+    w.u8(0);
+    w.data.insert(w.data.end(), s.hash.begin(), s.hash.end());
+    w.u8(s.model);
+    w.u8(index);
+    w.u8(16);
+    w.u16(1024);
+    w.data.insert(w.data.end(), s.pixels.begin() + index * 1024, s.pixels.begin() + (index + 1) * 1024);
+    return w.data;
+}
+
+std::vector<uint8_t> skinAckPacket(uint8_t owner, const std::array<uint8_t, 16>& hash, uint8_t next)
+{
+    ByteWriter w = gamePacket(packet::SkinAck);
+    w.u8(owner);
+    w.data.insert(w.data.end(), hash.begin(), hash.end());
+    w.u8(next);
+    return w.data;
+}
+
+// The next counts of the host's acknowledgements of uploads, in order.
+std::vector<uint8_t> skinAcksOf(const ReplGuest& g)
+{
+    std::vector<uint8_t> out;
+    for (const auto& p : g.ofType(packet::SkinAck))
+        out.push_back(p[2 + 17]);
+    return out;
+}
+
+// (owner, index) of the skin frames a guest received.
+std::vector<std::pair<uint8_t, uint8_t>> skinFramesOf(const ReplGuest& g)
+{
+    std::vector<std::pair<uint8_t, uint8_t>> out;
+    for (const auto& p : g.ofType(packet::SkinFrame))
+        out.emplace_back(p[2], p[2 + 18]);
+    return out;
+}
+
+void dropSkinAcks(ReplGuest& g)
+{
+    std::erase_if(g.packets, [](const std::vector<uint8_t>& p) { return p[1] == packet::SkinAck; });
+}
+
+void uploadWholeSkin(ReplBench& b, ReplGuest& g, const PlayerSkinData& s)
+{
+    for (uint8_t i = 0; i < 16; ++i)
+        g.sendGame(skinFramePacket(s, i));
+    b.step(2, 0.01);
+}
+
+} // namespace
+
+TEST(HostChat, ClientLinesAreCleanedPrefixedAndTakenOnce)
+{
+    ReplBench b;
+    ReplGuest& alice = b.join("Alice");
+    ReplGuest& bob = b.join("Bob");
+    std::vector<std::string> heard;
+    b.host.showChatLine = [&](uint8_t, const std::string& line) { heard.push_back(line); };
+
+    for (int resend = 0; resend < 3; ++resend)
+        alice.sendGame(chatSendPacket(1, "hello\nworld"));
+    alice.sendGame(chatSendPacket(2, " \t\n  "));
+    alice.sendGame(chatSendPacket(3, std::string(257, 'x')));
+    b.step(4);
+    ASSERT_EQ(heard, std::vector<std::string>{"<Alice> hello world"});
+    for (ReplGuest* g : {&alice, &bob}) {
+        const std::vector<ChatSeen> lines = chatLinesOf(*g);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().line, "<Alice> hello world");
+        EXPECT_EQ(lines.front().clientSeq, 1u);
+        EXPECT_EQ(lines.front().clientId, 1u);
+    }
+    ASSERT_EQ(b.host.chatLog().size(), 1u);
+
+    // A host line is unprefixed and numbered 0 for its sender.
+    b.host.broadcastChatLine("Server maintenance soon");
+    b.step(2);
+    const std::vector<ChatSeen> lines = chatLinesOf(bob);
+    EXPECT_EQ(lines.back().line, "Server maintenance soon");
+    EXPECT_EQ(lines.back().clientId, 0u);
+    EXPECT_EQ(lines.back().clientSeq, 0u);
+}
+
+TEST(HostChat, RateWindowLogTrimAndLateJoiners)
+{
+    ReplBench b;
+    ReplGuest& alice = b.join("Alice");
+    Host::Conn& c = chatConn(b, alice);
+    c.chatWindowStart = b.now + 0.01;
+    for (uint32_t seq = 1; seq <= 7; ++seq)
+        alice.sendGame(chatSendPacket(seq, "line " + std::to_string(seq)));
+    b.step(1, 0.02);
+    EXPECT_EQ(b.host.chatLog().size(), 6u) << "the seventh line within a second is refused";
+    b.step(1, 1.1);
+    alice.sendGame(chatSendPacket(7, "line 7"));
+    b.step(1, 0.02);
+    EXPECT_EQ(b.host.chatLog().back().line, "<Alice> line 7") << "its resend after the window gets through";
+
+    for (int i = 0; i < 130; ++i)
+        b.host.broadcastChatLine("filler " + std::to_string(i));
+    EXPECT_EQ(b.host.chatLog().size(), 128u);
+    EXPECT_GT(b.host.chatLog().front().seq, 1u);
+    EXPECT_GE(chatConn(b, alice).chatCursor, b.host.chatLog().front().seq - 1);
+
+    ReplGuest& late = b.join("Late");
+    b.host.broadcastChatLine("after the join");
+    b.step(3);
+    std::set<std::string> seen;
+    for (const ChatSeen& l : chatLinesOf(late))
+        seen.insert(l.line);
+    EXPECT_EQ(seen, std::set<std::string>{"after the join"}) << "a new client only gets lines written after it joined";
+}
+
+TEST(HostChat, PumpResendsUntilAcknowledgedFourAtATime)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("Reader");
+    for (int i = 0; i < 6; ++i)
+        b.host.broadcastChatLine("news " + std::to_string(i));
+    b.step(1);
+    EXPECT_EQ(chatLinesOf(g).size(), 4u);
+    b.step(1, 0.11);
+    EXPECT_EQ(chatLinesOf(g).size(), 8u) << "the same four go again until acknowledged";
+    ByteWriter ack = gamePacket(packet::ChatAck);
+    ack.u32(1000);
+    g.sendGame(ack.data);
+    g.packets.clear();
+    b.step(3);
+    EXPECT_TRUE(chatLinesOf(g).empty()) << "an acknowledgement past the newest line counts as the newest";
+    EXPECT_EQ(chatConn(b, g).chatCursor, b.host.chatLog().back().seq);
+}
+
+TEST(HostChat, CommandsNeedTheCurrentWorldAndAGap)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("Builder");
+    g.sendGame(chatSendPacket(1, "/setblock ~ ~ ~ stone"));
+    b.step(1, 0.01);
+    g.sendGame(chatSendPacket(2, "/time set day"));
+    b.step(1, 0.01);
+    b.step(1, 0.6);
+    g.sendGame(chatSendPacket(3, "/weather clear", 7));
+    b.step(1, 0.01);
+    const std::vector<CommandRequest> cmds = b.host.drainCommands();
+    ASSERT_EQ(cmds.size(), 1u) << "a second command within 0.5 s and a stale epoch are chat only";
+    EXPECT_EQ(cmds[0].line, "/setblock ~ ~ ~ stone");
+    EXPECT_EQ(cmds[0].epoch, 1u);
+    EXPECT_EQ(cmds[0].client, 1u);
+    EXPECT_EQ(b.host.chatLog().size(), 3u);
+}
+
+TEST(HostSkins, UploadsAreCheckedKeptAndForwardedToOthers)
+{
+    ReplBench b;
+    ReplGuest& a = b.join("A");
+    ReplGuest& c = b.join("C");
+    b.host.setLocalSkin(chatSkin(9));
+    const PlayerSkinData skinA = chatSkin(1);
+
+    // Out of order: frame 3 while 1 is next is not stored.
+    a.sendGame(skinFramePacket(skinA, 0));
+    a.sendGame(skinFramePacket(skinA, 3));
+    b.step(2, 0.01);
+    EXPECT_EQ(skinAcksOf(a), (std::vector<uint8_t>{1, 1}));
+    dropSkinAcks(a);
+    uploadWholeSkin(b, a, skinA);
+    ASSERT_EQ(skinAcksOf(a).back(), 16);
+    const std::vector<PlayerSkinData> drained = b.host.drainSkins();
+    ASSERT_EQ(drained.size(), 1u);
+    EXPECT_EQ(drained[0].playerId, 1u);
+    EXPECT_EQ(drained[0].pixels, skinA.pixels);
+
+    // A second upload within 10 s, and pixels that do not match their hash, are discarded.
+    dropSkinAcks(a);
+    uploadWholeSkin(b, a, chatSkin(2));
+    EXPECT_EQ(skinAcksOf(a).back(), 0);
+    chatConn(b, a).lastSkinUploadTime = -100.0;
+    PlayerSkinData forged = chatSkin(3);
+    forged.pixels[5] ^= 1;
+    dropSkinAcks(a);
+    uploadWholeSkin(b, a, forged);
+    EXPECT_EQ(skinAcksOf(a).back(), 0);
+    EXPECT_TRUE(b.host.drainSkins().empty());
+
+    // Each guest gets the other skins in full, acknowledged as they come, never its own.
+    for (int i = 0; i < 40; ++i) {
+        for (ReplGuest* g : {&a, &c})
+            for (const auto& [key, send] : chatConn(b, *g).skinSends)
+                g->sendGame(skinAckPacket(key, send.skin->hash, send.nextFrame));
+        b.step(1);
+    }
+    auto owners = [](const ReplGuest& g) {
+        std::map<uint8_t, std::set<uint8_t>> out;
+        for (const auto& [owner, index] : skinFramesOf(g))
+            out[owner].insert(index);
+        return out;
+    };
+    const auto toA = owners(a), toC = owners(c);
+
+    EXPECT_EQ(toA.count(1), 0u);
+    EXPECT_EQ(toA.at(0).size(), 16u);
+    EXPECT_EQ(toC.at(0).size(), 16u);
+    EXPECT_EQ(toC.at(1).size(), 16u);
+    EXPECT_TRUE(chatConn(b, c).skinSends.empty());
+}
+
+TEST(HostSkins, WindowOfTwoResendAndTickBudget)
+{
+    ReplBench b;
+    std::vector<ReplGuest*> guests;
+    for (int i = 0; i < 5; ++i)
+        guests.push_back(&b.join("G" + std::to_string(i)));
+    for (ReplGuest* g : guests)
+        g->packets.clear();
+    b.host.setLocalSkin(chatSkin(4));
+    b.step(1);
+    size_t total = 0;
+    for (ReplGuest* g : guests)
+        total += skinFramesOf(*g).size();
+    EXPECT_EQ(total, 4u) << "four skin frames per network tick for all connections together";
+
+    // With nothing acknowledged, frames 0 and 1 go, then again only after 0.25 s.
+    ReplBench solo;
+    ReplGuest& g = solo.join("Solo");
+    g.packets.clear();
+    solo.host.setLocalSkin(chatSkin(5));
+    solo.step(1);
+    solo.step(2, 0.06);
+    EXPECT_EQ(skinFramesOf(g), (std::vector<std::pair<uint8_t, uint8_t>>{{0, 0}, {0, 1}}));
+    solo.step(2, 0.1);
+    EXPECT_EQ(skinFramesOf(g).size(), 4u);
+
+    // A leaving owner's skin is no longer sent to anyone.
+    uploadWholeSkin(b, *guests[0], chatSkin(6));
+    for (size_t i = 1; i < guests.size(); ++i)
+        EXPECT_EQ(chatConn(b, *guests[i]).skinSends.count(1), 1u);
+    guests[0]->sendGame({kGamePacketMarker, packet::Leave});
+    b.step(2, 0.01);
+    for (size_t i = 1; i < guests.size(); ++i)
+        EXPECT_EQ(chatConn(b, *guests[i]).skinSends.count(1), 0u);
+}
+
+} // namespace tevak2::net

@@ -1,0 +1,281 @@
+// Guests' vehicle requests and container updates, and the container and
+// pollution pages the host sends, over a sealed loopback session.
+
+#include "HostLoopback.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace tevak2::net {
+
+namespace {
+
+struct ExchangeVehicleAsk {
+    uint32_t epoch = 1;
+    uint8_t dim = 0;
+    uint32_t seq = 1;
+    uint8_t action = 0;
+    uint32_t vehicle = 1;
+    glm::vec3 pos{1.0f, 64.0f, 1.0f};
+    float yaw = 0.0f;
+};
+
+std::vector<uint8_t> exchangeVehiclePacket(const ExchangeVehicleAsk& a)
+{
+    ByteWriter w = gamePacket(packet::VehicleRequest);
+    w.u32(a.epoch);
+    w.u8(a.dim);
+    w.u32(a.seq);
+    w.u8(a.action);
+    w.u32(a.vehicle);
+    writeVec3(w, a.pos);
+    w.f32(a.yaw);
+    w.u8(0);
+    return w.data;
+}
+
+std::vector<uint8_t> exchangeContainerPacket(uint32_t seq, const glm::ivec3& pos, std::vector<uint8_t> tail = {},
+                                             uint32_t epoch = 1)
+{
+    ByteWriter w = gamePacket(packet::ContainerUpdate);
+    w.u32(epoch);
+    w.u8(0);
+    w.u32(seq);
+    w.i32(pos.x);
+    w.i32(pos.y);
+    w.i32(pos.z);
+    for (int i = 0; i < 27; ++i)
+        writeItemStack(w, i == 0 ? ItemStack(5, 3) : ItemStack());
+    w.data.insert(w.data.end(), tail.begin(), tail.end());
+    return w.data;
+}
+
+// (seq, ok) of the vehicle results a guest received.
+std::vector<std::pair<uint32_t, uint8_t>> exchangeResults(const ReplGuest& g)
+{
+    std::vector<std::pair<uint32_t, uint8_t>> out;
+    for (const auto& p : g.ofType(packet::VehicleResult)) {
+        ByteReader r(p.data() + 2, p.size() - 2);
+        const uint32_t seq = r.u32();
+        r.u8();
+        out.emplace_back(seq, r.u8());
+    }
+    return out;
+}
+
+std::vector<uint8_t> exchangePageCounts(const ReplGuest& g, uint8_t type)
+{
+    std::vector<uint8_t> out;
+    for (const auto& p : g.ofType(type))
+        out.push_back(p[2]);
+    return out;
+}
+
+Host::Conn& exchangeConn(ReplBench& b, ReplGuest& g)
+{
+    Host::Conn* c = b.host.connForRoute(Route::peer(g.link.localPeerId()));
+    EXPECT_NE(c, nullptr);
+    return *c;
+}
+
+std::array<ItemStack, 27> exchangeSlots(uint16_t item)
+{
+    std::array<ItemStack, 27> s{};
+    s[0] = ItemStack(item, 1);
+    return s;
+}
+
+} // namespace
+
+TEST(HostExchange, VehicleRequestsAreNumberedAnsweredOnceAndWorldChecked)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("driver");
+    ExchangeVehicleAsk ask;
+    ask.seq = 5;
+    g.sendGame(exchangeVehiclePacket(ask));
+    b.step(1, 0.01);
+    g.sendGame(exchangeVehiclePacket(ask));
+    b.step(1, 0.01);
+    std::vector<VehicleAction> queued = b.host.drainVehicleActions();
+    ASSERT_EQ(queued.size(), 1u) << "a pending repeat is ignored";
+    EXPECT_TRUE(exchangeResults(g).empty());
+    VehicleResult answer;
+    answer.requestId = 5;
+    answer.ok = true;
+    answer.vehicle = 1;
+    b.host.sendVehicleResult(queued[0].client, answer);
+    g.sendGame(exchangeVehiclePacket(ask));
+    ask.seq = 4;
+    g.sendGame(exchangeVehiclePacket(ask));
+    b.step(2, 0.01);
+    EXPECT_EQ(exchangeResults(g), (std::vector<std::pair<uint32_t, uint8_t>>{{5, 1}, {5, 1}}))
+        << "an answered repeat gets the stored answer again; an older one is ignored";
+    EXPECT_TRUE(b.host.drainVehicleActions().empty());
+
+    // Bad numbers are dropped silently; a stale world is answered at once with a refusal.
+    const std::vector<ExchangeVehicleAsk> bad = {{1, 0, 0}, {1, 0, 9, 4}, {1, 0, 10, 0, 1, {0.0f, 5000.0f, 0.0f}},
+                                                 {1, 0, 11, 0, 1, glm::vec3(0.0f), std::numeric_limits<float>::quiet_NaN()}};
+    for (const ExchangeVehicleAsk& a : bad)
+        g.sendGame(exchangeVehiclePacket(a));
+    ExchangeVehicleAsk stale;
+    stale.seq = 12;
+    stale.epoch = 9;
+    g.sendGame(exchangeVehiclePacket(stale));
+    b.step(2, 0.01);
+    EXPECT_TRUE(b.host.drainVehicleActions().empty());
+    EXPECT_EQ(exchangeResults(g).back(), (std::pair<uint32_t, uint8_t>{12, 0}));
+    EXPECT_EQ(exchangeConn(b, g).lastVehicleSeq, 12u);
+
+    // The queue holds 64.
+    for (uint32_t seq = 20; seq < 20 + 70; ++seq) {
+        ExchangeVehicleAsk a;
+        a.seq = seq;
+        g.sendGame(exchangeVehiclePacket(a));
+    }
+    b.step(2, 0.01);
+    EXPECT_EQ(b.host.drainVehicleActions().size(), 64u);
+}
+
+TEST(HostExchange, DrivingControlsAreClampedAndZeroedWhenNotFinite)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("racer");
+    struct Row {
+        float steer, throttle;
+        uint8_t buttons;
+        float wantSteer, wantThrottle;
+        uint8_t wantButtons;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Row> rows = {{0.5f, -3.0f, 0xFF, 0.5f, -1.0f, 7}, {nan, 1.0f, 1, 0.0f, 0.0f, 0}};
+    uint32_t seq = 1;
+    for (const Row& row : rows) {
+        std::vector<uint8_t> in = replInput(seq++, replState({4.0f, 70.0f, -2.0f}), 0);
+        in.resize(in.size() - 13);
+        ByteWriter tail;
+        tail.u32(77);
+        tail.f32(row.steer);
+        tail.f32(row.throttle);
+        tail.u8(row.buttons);
+        in.insert(in.end(), tail.data.begin(), tail.data.end());
+        b.input(g, in);
+        const std::vector<VehicleControl> controls = b.host.vehicleControls();
+        ASSERT_EQ(controls.size(), 1u);
+        EXPECT_EQ(controls[0].vehicle, row.wantButtons == 0 ? 0u : 77u);
+        EXPECT_EQ(controls[0].steer, row.wantSteer);
+        EXPECT_EQ(controls[0].throttle, row.wantThrottle);
+        EXPECT_EQ(controls[0].flags, row.wantButtons);
+    }
+}
+
+TEST(HostExchange, ContainerUpdatesAreCheckedAndBounded)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("keeper");
+    exchangeConn(b, g).state.pos = {0.0f, 64.0f, 0.0f};
+    struct Row {
+        glm::ivec3 pos;
+        std::vector<uint8_t> tail;
+        bool queued, readOnly;
+    };
+    const std::vector<Row> rows = {
+        {{2, 64, 2}, {}, true, false},      {{2, 64, 2}, {1}, true, true},     {{2, 64, 2}, {2}, false, false},
+        {{2, 64, 2}, {1, 0}, false, false}, {{8, 64, 1}, {}, false, false},    {{0, 256, 0}, {}, false, false},
+        {{7, 64, 0}, {}, true, false},
+    };
+    uint32_t seq = 1;
+    for (const Row& row : rows) {
+        g.sendGame(exchangeContainerPacket(seq++, row.pos, row.tail));
+        b.step(1, 0.01);
+        const std::vector<ContainerUpdate> got = b.host.drainContainerUpdates();
+        ASSERT_EQ(got.size(), row.queued ? 1u : 0u) << row.pos.x << "," << row.pos.y;
+        if (row.queued) {
+            EXPECT_EQ(got[0].force, row.readOnly);
+            EXPECT_EQ(got[0].slots[0].id, 5);
+        }
+    }
+    // A repeat, an older number and a stale world are dropped.
+    g.sendGame(exchangeContainerPacket(seq - 1, {1, 64, 1}));
+    g.sendGame(exchangeContainerPacket(seq + 5, {1, 64, 1}, {}, 4));
+    b.step(1, 0.01);
+    EXPECT_TRUE(b.host.drainContainerUpdates().empty());
+
+    // The 65th queued update pushes out the first.
+    const uint32_t first = seq + 10;
+    for (uint32_t s = first; s < first + 65; ++s)
+        g.sendGame(exchangeContainerPacket(s, {1, 64, 1}));
+    b.step(2, 0.01);
+    const std::vector<ContainerUpdate> got = b.host.drainContainerUpdates();
+    EXPECT_EQ(got.size(), 64u);
+}
+
+TEST(HostExchange, ContainerPagesCarrySevenAndRepeatTheirSendsCount)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("viewer");
+    b.host.broadcastContainerState(0, {0, 64, 0}, exchangeSlots(1), 1, 0);
+    b.host.broadcastContainerState(0, {0, 64, 0}, exchangeSlots(2), 1, 0);
+    ASSERT_EQ(exchangeConn(b, g).pendingContainers.size(), 1u);
+    EXPECT_EQ(exchangeConn(b, g).pendingContainers.front().slots[0].id, 2);
+    EXPECT_EQ(exchangeConn(b, g).pendingContainers.front().sequence, 2u);
+    for (int i = 1; i < 9; ++i)
+        b.host.broadcastContainerState(0, {i, 64, 0}, exchangeSlots(3), 3, 0);
+    g.packets.clear();
+    const uint32_t before = b.host.containerPacketCount();
+    b.step(1);
+    EXPECT_EQ(exchangePageCounts(g, packet::ContainerStates), (std::vector<uint8_t>{7, 2}));
+    EXPECT_EQ(b.host.containerPacketCount(), before + 2);
+    b.step(2);
+    EXPECT_EQ(exchangePageCounts(g, packet::ContainerStates), (std::vector<uint8_t>{7, 2, 7, 1, 7, 1}))
+        << "the one-send state goes once, the three-send ones in three ticks";
+    b.step(1);
+    EXPECT_EQ(exchangePageCounts(g, packet::ContainerStates).size(), 6u);
+    for (const auto& p : g.ofType(packet::ContainerStates))
+        EXPECT_LE(p.size(), kSafePayload);
+
+    // Sends 0 goes once, 9 three times.
+    g.packets.clear();
+    b.host.broadcastContainerState(0, {20, 64, 0}, exchangeSlots(4), 0, 0);
+    b.host.broadcastContainerState(0, {21, 64, 0}, exchangeSlots(4), 9, 0);
+    b.step(4);
+    EXPECT_EQ(exchangePageCounts(g, packet::ContainerStates), (std::vector<uint8_t>{2, 1, 1}));
+}
+
+TEST(HostExchange, InstancedContainersReachOnlyTheirGroup)
+{
+    ReplBench b;
+    ReplGuest& in = b.join("inside");
+    ReplGuest& other = b.join("outside");
+    ReplGuest& plain = b.join("plain");
+    exchangeConn(b, in).dimension = 13;
+    exchangeConn(b, in).dungeonGroup = 4;
+    exchangeConn(b, other).dimension = 13;
+    exchangeConn(b, other).dungeonGroup = 5;
+    b.host.broadcastContainerState(13, {0, 64, 0}, exchangeSlots(1), 1, 0);
+    EXPECT_TRUE(exchangeConn(b, in).pendingContainers.empty()) << "group 0 reaches nobody";
+    b.host.broadcastContainerState(13, {0, 64, 0}, exchangeSlots(1), 1, 4);
+    EXPECT_EQ(exchangeConn(b, in).pendingContainers.size(), 1u);
+    EXPECT_TRUE(exchangeConn(b, other).pendingContainers.empty());
+    EXPECT_TRUE(exchangeConn(b, plain).pendingContainers.empty());
+}
+
+TEST(HostExchange, PollutionIsCappedAndPagedSixtyFourPerTick)
+{
+    ReplBench b;
+    ReplGuest& g = b.join("smog");
+    b.host.broadcastPollutionState(0, 3, 4, 5000);
+    EXPECT_EQ(exchangeConn(b, g).pendingPollution.front().points, 3000);
+    b.host.broadcastPollutionState(0, 3, 4, 10);
+    EXPECT_EQ(exchangeConn(b, g).pendingPollution.size(), 1u) << "a newer value replaces the pending one";
+    b.host.broadcastPollutionState(5, 3, 4, 10);
+    for (int i = 1; i < 70; ++i)
+        b.host.broadcastPollutionState(0, i, 0, i);
+    g.packets.clear();
+    b.step(3);
+    EXPECT_EQ(exchangePageCounts(g, packet::PollutionStates), (std::vector<uint8_t>{64, 6}));
+}
+
+} // namespace tevak2::net
