@@ -99,8 +99,6 @@ public:
     RelayServer& operator=(const RelayServer&) = delete;
 
     bool start(const RelayConfig& config);
-    // The port it listens on: the configured one, or the one the system chose for port 0.
-    uint16_t port() const { return socket.localPort(); }
     void stop();
     void update(double now);
     void handle(const uint8_t* data, size_t length, const Address& from, double now);

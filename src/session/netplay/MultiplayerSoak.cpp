@@ -158,7 +158,7 @@ int runMultiplayerSoak(const SoakOptions& o)
             std::printf("  FAIL: could not start the local relay\n");
             return 1;
         }
-        relayPort = relay->port();
+        relayPort = relay->localPort();
     }
     std::printf("relay      : %s:%u%s\n", o.relayHost.c_str(), relayPort,
                 o.localRelay ? "  (local, started by this process)" : "  (external)");
