@@ -303,8 +303,14 @@ TEST_F(PlayInputSteps, APocketTripThatNeverStartsLeavesEverythingAsItWas)
     o.center = s.player.pos + glm::vec3(0.0f, s.player.size.y * 0.5f, 0.05f);
     s.play.lastJorvCentre = o.center + glm::vec3(0.0f, 0.0f, 0.5f);
     s.play.lastPocketCrossing = -1e9;
+    // A Jade-bound world holds the player in Jade: the travel is refused after
+    // the pocket was made and the way home stored, which must both be undone.
+    s.level.jadeBound = true;
+    s.frame.activeDim = DimId::Jade;
     pass();
-    EXPECT_EQ(s.frame.activeDim, DimId::Overworld);
+    s.level.jadeBound = false;
+    EXPECT_EQ(s.frame.activeDim, DimId::Jade);
+    s.frame.activeDim = DimId::Overworld;
     EXPECT_EQ(s.player.pos, start);
     EXPECT_EQ(s.level.jorvPocketSerial, counter) << "no pocket is counted";
     EXPECT_FALSE(s.level.jorvReturnValid) << "no return point is stored for a trip that never starts";
