@@ -189,6 +189,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCruciblePlatforms", testCruciblePlatforms},
     {"testCrucibleGrillsContainmentCarry", testCrucibleGrillsContainmentCarry},
     {"testCruciblePipeStreams", testCruciblePipeStreams},
+    {"testCrucibleGrillRules", testCrucibleGrillRules},
     {"testCrucibleSignals", testCrucibleSignals},
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},
