@@ -199,6 +199,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCruciblePlatforms", testCruciblePlatforms},
     {"testCrucibleGrillsContainmentCarry", testCrucibleGrillsContainmentCarry},
     {"testCruciblePipeStreams", testCruciblePipeStreams},
+    {"testCrucibleGrillRules", testCrucibleGrillRules},
     {"testCrucibleSignals", testCrucibleSignals},
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},

@@ -192,6 +192,7 @@ void testCrucibleCubesAndDrips();
 void testCruciblePlatforms();
 void testCruciblePipeStreams();
 void testCrucibleGrillsContainmentCarry();
+void testCrucibleGrillRules();
 void testCrucibleSignals();
 void testCrucibleTurretLasers();
 void testCrucibleExitRoute();

@@ -11,6 +11,7 @@
 #include "world/World.h"
 #include "world/crucible/CrucibleChambers.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -100,6 +101,40 @@ void testCruciblePropulsionRun()
             ++cleared;
     }
     CHECK(cleared == 4);
+}
+
+void testCrucibleGrillRules()
+{
+    selftest::describe("crucible: grill crossing rules, runtime and solver");
+    BlockRegistry::init();
+    CrucibleSolveRules old;
+    old.oldGrillRule = true;
+    for (const int b : {14, 23}) {
+        const crucible::Chamber& c = crucible::chamber(b);
+        CHECK(!c.grills.empty());
+        if (c.grills.empty())
+            continue;
+        const crucible::Region& g = c.grills.front();
+        const glm::vec3 mid(g.lo.x + 0.5f, g.lo.y + 1.0f, (g.lo.z + g.hi.z + 1) / 2.0f);
+        const glm::vec3 entry = mid - glm::vec3(6.0f, 0.0f, 4.0f), exit = mid + glm::vec3(6.0f, 0.0f, 4.0f);
+        CHECK(crucible::grillSwept(g, mid - glm::vec3(0.6f, 0.0f, 0.0f), mid + glm::vec3(0.6f, 0.0f, 0.0f)));
+        CHECK(!crucible::grillSwept(g, mid - glm::vec3(1.2f, 0.0f, 0.0f), mid - glm::vec3(1.2f, 0.0f, 2.0f)));
+        CHECK(crucible::grillSwept(g, entry, exit));
+        CHECK(!crucible::grillSwept(g, exit, exit + glm::vec3(0.1f, 0.0f, -0.1f)));
+        CHECK(crucible::grillTouches(g, mid - glm::vec3(0.4f), mid + glm::vec3(0.4f)));
+        CHECK(!crucible::grillTouches(g, mid - glm::vec3(1.9f, 0.4f, 0.4f), mid - glm::vec3(1.1f, -0.4f, -0.4f)));
+        const glm::vec3 eye(mid.x - 6.0f, mid.y + 0.6f, mid.z);
+        glm::vec3 at(0.0f);
+        CHECK(crucible::grillStopsShot(eye, mid + glm::vec3(6.0f, 0.0f, 0.0f), &at) >= 0 &&
+              std::fabs(at.x - static_cast<float>(g.lo.x)) < 0.01f);
+        CHECK(crucible::grillStopsShot(eye, eye + glm::vec3(20.0f, 8.0f, 0.0f), &at) < 0);
+        const CrucibleSolveReport real = solveCrucibleChamber(b, true, CrucibleSolveRules{});
+        const CrucibleSolveReport stuck = solveCrucibleChamber(b, true, old);
+        std::printf("  chamber %02d: real rules %s, old rule %s (%s)\n", b, real.solvable ? "solvable" : "STUCK",
+                    stuck.solvable ? "solvable" : "STUCK", stuck.reason.c_str());
+        CHECK(real.solvable && real.deviceUsed);
+        CHECK(!stuck.solvable);
+    }
 }
 
 } // namespace tevak2

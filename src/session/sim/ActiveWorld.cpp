@@ -1,5 +1,6 @@
 #include "session/sim/ActiveWorld.h"
 
+#include "session/play/PortalShot.h"
 #include "session/story/CarriedProp.h"
 #include "session/story/ChamberAnnouncer.h"
 #include "session/story/ChamberDevices.h"
@@ -360,6 +361,11 @@ void updateActiveWorld(Session& s, double now, float dt, double& liftCooldown)
     // The boxes are kept for the moves of the current dimension.
     r.updateHoles = [session, table] {
         session->activeWorld.portalHoles = portalHoleBoxes(*table, session->portalGun.pairs);
+    };
+    r.firePortal = [session](int colour) {
+        firePortalShot(*session, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
+        const int slot = ((session->inventory.selectedHotbar() % 9) + 9) % 9;
+        return session->portalGun.pairs[static_cast<size_t>(slot)].p[colour == 0 ? 0 : 1].open != 0;
     };
     r.instance = [session, table] {
         const Dimension* d = currentDimension(*table);

@@ -122,6 +122,9 @@ struct ActiveWorldRefs {
     std::function<bool()> save;                  // the running world
     std::function<glm::vec3()> home;             // the world spawn in the overworld
     std::function<void()> updateHoles;           // after openings changed
+    // Fires the local player's portal shot of a colour (0 blue, 1 orange) along
+    // the camera; true when that opening of the selected pair is open afterwards.
+    std::function<bool(int colour)> firePortal;
     std::function<void()> endQaWalk;             // stops a scripted chamber walk, if one runs
     // Holds or lets go of a movement key of a staged check: 0 forward, 1 back,
     // 2 right, 3 jump.

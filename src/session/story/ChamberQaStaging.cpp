@@ -131,13 +131,32 @@ void qaRouteStart(ActiveWorldRefs& r, const crucible::Chamber& c, int chamber, d
     }
     PortalPair& pair = (*r.pairs)[0];
     pair.clear();
-    const PortalSurface surface{qaHolds, qaClear, &d->world};
-    for (int i = 0; i < 2; ++i) {
-        const QaPanel& p = i == 0 ? blue : orange;
-        const glm::vec3 n(p.normal);
-        const glm::vec3 centre = glm::vec3(p.cell) + glm::vec3(0.5f, 1.0f, 0.5f) + 0.5f * n;
-        r.layout.placePortal(pair.p[i], kQaWing, p.cell, p.normal, centre, -n, surface, glm::vec3(0.0f, 1.0f, 0.0f),
-                             PortalPlacementMode::BlockSnap);
+    const auto faceCentre = [](const QaPanel& p) {
+        return glm::vec3(p.cell) + glm::vec3(0.5f, 1.0f, 0.5f) + 0.5f * glm::vec3(p.normal);
+    };
+    if (qa.shoot && r.firePortal) {
+        r.player.pos = c.start;
+        r.player.vel = glm::vec3(0.0f);
+        r.player.syncCamera();
+        r.player.camera.lookAt(glm::vec3(grill.lo + grill.hi + 1) * 0.5f + glm::vec3(8.0f, 0.0f, 0.0f));
+        logInfo("crucible shoot QA %d: fired orange straight through the grill: open=%d (must be 0)", chamber,
+                r.firePortal(1) ? 1 : 0);
+        for (const int colour : {1, 0}) {
+            const glm::vec3 at = faceCentre(colour == 0 ? blue : orange);
+            const glm::vec3 eye = r.player.eyePos();
+            r.player.camera.lookAt(at);
+            const bool open = r.firePortal(colour);
+            logInfo("crucible shoot QA %d: fired %s at (%.1f,%.1f,%.1f) from (%.1f,%.1f,%.1f): open=%d", chamber,
+                    colour == 0 ? "blue" : "orange", at.x, at.y, at.z, eye.x, eye.y, eye.z, open ? 1 : 0);
+        }
+    } else {
+        const PortalSurface surface{qaHolds, qaClear, &d->world};
+        for (int i = 0; i < 2; ++i) {
+            const QaPanel& p = i == 0 ? blue : orange;
+            const glm::vec3 n(p.normal);
+            r.layout.placePortal(pair.p[i], kQaWing, p.cell, p.normal, faceCentre(p), -n, surface,
+                                 glm::vec3(0.0f, 1.0f, 0.0f), PortalPlacementMode::BlockSnap);
+        }
     }
     if (r.updateHoles)
         r.updateHoles();

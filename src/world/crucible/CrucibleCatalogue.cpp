@@ -249,8 +249,8 @@ void buildChamber(Build& b)
         b.fill(6, 1, 6, 14, 2, 6, kCatGlass);
         b.fill(18, 3, -6, 22, 5, -6, kCatGlass);
         b.dropper(10, 6, 11);
-        b.fill(8, 3, 15, 12, 5, 15, kCatPanel);
-        b.fill(6, 4, -6, 12, 6, -6, kCatPanel);
+        b.fill(8, 1, 15, 12, 5, 15, kCatPanel);
+        b.fill(6, 1, -6, 12, 3, -6, kCatPanel);
         b.button(18, 1, 0, kSwitch);
         b.exitEast(27, 0, 6);
         b.door(27, 1, -1, 27, 2, 0, 1, DoorMode::Hold);
@@ -445,7 +445,7 @@ void buildChamber(Build& b)
         b.goo(12, 1, -5, 40, 2, 5);
         b.fill(6, 1, -3, 10, 1, 3, kCatRepulsion, kCoatFloor);
         b.fill(1, 0, -2, 3, 0, 1, kCatPanel);
-        b.fill(0, 10, -2, 0, 13, 1, kCatPanel);
+        b.fill(0, 18, -2, 0, 22, 1, kCatPanel);
         b.exitEast(62, 6, 6);
         b.sign(-6);
         b.frame({wx + 4.5f, 65.0f, 0.5f}, 0.0f, {wx + 50.5f, 74.6f, 9.5f});
@@ -501,6 +501,7 @@ void buildChamber(Build& b)
         b.fill(28, 1, -5, 39, 8, 5, kCatMetal);
         b.fill(20, 1, -1, 26, 1, 1, kCatAdhesion, kCoatFloor);
         b.fill(27, 1, -1, 27, 8, 1, kCatAdhesion, kCoatEast);
+        b.fill(28, 9, -1, 29, 9, 1, kCatAdhesion, kCoatFloor);
         b.button(34, 9, 0, kSocket);
         b.exitEast(40, 8, 6);
         b.door(40, 9, -1, 40, 10, 0, 1, DoorMode::Hold);
@@ -529,6 +530,7 @@ void buildChamber(Build& b)
         b.fill(82, 1, -6, 87, 9, 6, kCatMetal);
         b.fill(76, 1, -2, 80, 1, 2, kCatAdhesion, kCoatFloor);
         b.fill(81, 1, -2, 81, 9, 2, kCatAdhesion, kCoatEast);
+        b.fill(82, 10, -2, 83, 10, 2, kCatAdhesion, kCoatFloor);
         b.exitEast(88, 9, 6);
         b.sign(-7);
         b.frame({wx + 3.5f, 65.0f, 0.5f}, 0.0f, {wx + 70.5f, 74.6f, 10.5f});

@@ -309,4 +309,36 @@ TEST(ChamberDevices, StagedChecksStartTimersAndWalkAPairAcrossTheGrill)
     EXPECT_EQ(keys.back(), std::make_pair(0, true)) << "the forward key is held";
 }
 
+TEST(ChamberDevices, ShootStagingFiresThroughTheGrillThenAtEachPanel)
+{
+    DeviceRig shot(14);
+    const crucible::Region& g = crucible::chamber(14).grills[0];
+    struct FiredShot {
+        int colour;
+        glm::vec3 eye, front;
+    };
+    std::vector<FiredShot> fired;
+    shot.refs.firePortal = [&](int colour) {
+        fired.push_back({colour, shot.player.eyePos(), shot.player.camera.front()});
+        return colour == 0;
+    };
+    bool forward = false;
+    shot.refs.qaKey = [&forward](int move, bool down) { forward = move == 0 ? down : forward; };
+    shot.state.qa.routeChamber = 14;
+    shot.state.qa.shoot = true;
+    shot.frame();
+    chamberQaStaging(shot.refs, 14, shot.now);
+    ASSERT_EQ(fired.size(), 3u);
+    EXPECT_EQ(fired[0].colour, 1);
+    EXPECT_EQ(fired[1].colour, 1);
+    EXPECT_EQ(fired[2].colour, 0);
+    EXPECT_NEAR(fired[0].eye.x, crucible::chamber(14).start.x, 1e-3) << "fired from the chamber's start";
+    // The first shot heads along +x into the grill's opening.
+    const glm::vec3 toGrill = glm::vec3(g.lo + g.hi + 1) * 0.5f + glm::vec3(8.0f, 0.0f, 0.0f) - fired[0].eye;
+    EXPECT_GT(glm::dot(fired[0].front, glm::normalize(toGrill)), 0.999f);
+    EXPECT_LT(glm::dot(fired[1].front, fired[2].front), 0.999f) << "each panel shot aims at its own panel";
+    EXPECT_FALSE(shot.pairs[0].p[0].open || shot.pairs[0].p[1].open) << "no pair placed directly";
+    EXPECT_TRUE(forward) << "the walk starts after the shots";
+}
+
 } // namespace
