@@ -252,7 +252,12 @@ void bindSessionHooks(Session& s, UseContext& c)
         if (Dimension* d = activeDimension(s))
             carveCells(*d, d->id, cell, tool);
     };
-    c.pressChamberButton = [&s](const glm::ivec3& cell) { return pressChamberButton(s.activeWorld, cell); };
+    c.pressChamberButton = [&s](const glm::ivec3& cell) {
+        DimensionTable t = dimensionTable(s);
+        ActiveWorldRefs r(t, s.player, s.inventory, s.level, s.chat, s.activeWorld);
+        r.client = s.frame.client != nullptr;
+        return pressChamberButton(r, cell);
+    };
     c.offerAtSocket = [&s](int socket) { gateOffering(s, socket); };
     c.startEncounter = [&s](bool forceUnlock) { return gateEncounterStart(s, forceUnlock); };
     c.requestVehicle = [&s](uint8_t action, uint32_t vehicle, const glm::vec3& pos, float yaw) {

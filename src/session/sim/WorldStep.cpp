@@ -3,6 +3,7 @@
 #include "session/view/Viewmodel.h"
 
 #include "audio/SoundBank.h"
+#include "audio/Tevak8dosLines.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "entity/BloodPools.h"
@@ -595,11 +596,8 @@ void voidAndDeath(Session& s, Dimension& d)
     }
     if (p.health > 0.0f || !survivalRules(p))
         return;
-    if (d.id == DimId::Crucible) {
-        const std::string line = announcerDeathLine(s);
-        if (!line.empty())
-            announcerLine(s, line, true);
-    }
+    if (d.id == DimId::Crucible)
+        playAnnouncerLine(s, static_cast<int>(Tevak8dosLine::Death), false);
     recordDeath(s.level, d.id, p.pos);
     solLivesBookkeeping(s);
     closeOverlays(s);

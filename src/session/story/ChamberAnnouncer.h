@@ -1,21 +1,21 @@
 #pragma once
 
-// The test-chamber announcer, which speaks and shows one line at a time.
-// Declared with no effect until the announcer lands: no line starts. Main
-// thread only.
-
-#include <string>
+// The test-chamber announcer, which speaks and shows one line at a time and
+// holds back a play-once line that arrives while another plays. Main thread
+// only.
 
 namespace tevak2 {
 
+struct ChamberRunState;
 struct Session;
 
-// Starts announcer line n (0 to 36); once: not when it was spoken before. True
-// when the line started.
+// The run's bookkeeping of a request at window time now: true when line n (0
+// to 36) starts, which marks it played and keeps the announcer busy for the
+// line's length plus 0.35 s. Refused while busy; a refused play-once line other
+// than the unbreakable and fizzle lines becomes the queued line.
+bool takeAnnouncerLine(ChamberRunState& run, int line, bool once, double now);
+// Starts announcer line n, its sound and its chat line; once: not when it was
+// spoken before. True when the line started.
 bool playAnnouncerLine(Session& s, int line, bool once);
-// Speaks and shows one announcer line.
-void announcerLine(Session&, const std::string&, bool interrupt);
-// The announcer's line for a death in the test chambers.
-std::string announcerDeathLine(Session&);
 
 } // namespace tevak2

@@ -1,7 +1,6 @@
 #include "session/travel/PortalCrossing.h"
 
 #include "audio/SoundId.h"
-#include "session/story/ChamberPortalExit.h"
 #include "session/world/DimensionTable.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/Session.h"
@@ -172,7 +171,8 @@ void applyPortalCrossing(Session& s)
     p.syncCamera();
     if (s.controller)
         s.controller->launchPortalMomentum(p.vel);
-    setChamberLastPortalExit(p.pos);
+    // The grill sweep starts at the exit, not across the jump.
+    s.activeWorld.run.lastPlayerPos = p.pos;
     if (s.args.profile) {
         std::fprintf(stderr,
                      "[info]  portal crossed: client=%d dim=%d exit=%d pos=(%.3f,%.3f,%.3f) "

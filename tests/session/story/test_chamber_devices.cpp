@@ -341,4 +341,72 @@ TEST(ChamberDevices, ShootStagingFiresThroughTheGrillThenAtEachPanel)
     EXPECT_TRUE(forward) << "the walk starts after the shots";
 }
 
+TEST(ChamberDevices, UseOnAButtonSetsTheCarriedCubeWhenTheSpotIsClear)
+{
+    const crucible::Chamber& c0 = crucible::chamber(0);
+    const glm::ivec3 button = c0.buttons[0].pos;
+    const glm::vec3 onTop(button.x + 0.5f, button.y + 0.25f + 0.001f, button.z + 0.5f);
+    {
+        DeviceRig rig(0);
+        Entity& cube = rig.cubeAt(c0.start + glm::vec3(0.0f, 1.0f, 0.0f));
+        cube.heldByPlayer = true;
+        rig.state.carriedPropId = cube.netId;
+        EXPECT_TRUE(pressChamberButton(rig.refs, button));
+        EXPECT_EQ(rig.state.carriedPropId, 0u);
+        const Entity* placed = rig.mobs().entityByNetId(cube.netId);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_FALSE(placed->heldByPlayer);
+        EXPECT_NEAR(glm::distance(placed->pos, onTop), 0.0f, 1e-4f);
+        EXPECT_EQ(placed->vel, glm::vec3(0.0f));
+        rig.frame();
+        EXPECT_EQ(rig.state.run.pressedButtons, 1u) << "the set cube holds the button down";
+    }
+    struct Blocker {
+        const char* name;
+        bool cubeOnButton, playerOnButton;
+    };
+    for (const Blocker& b : {Blocker{"another cube there", true, false}, Blocker{"the player there", false, true}}) {
+        SCOPED_TRACE(b.name);
+        DeviceRig rig(0);
+        if (b.cubeOnButton)
+            rig.cubeAt(onTop);
+        if (b.playerOnButton)
+            rig.stand(onCell(button) + glm::vec3(0.0f, 0.25f, 0.0f));
+        Entity& cube = rig.cubeAt(c0.start + glm::vec3(0.0f, 1.0f, 0.0f));
+        const glm::vec3 before = cube.pos;
+        cube.heldByPlayer = true;
+        rig.state.carriedPropId = cube.netId;
+        EXPECT_TRUE(pressChamberButton(rig.refs, button)) << "refused, but taken";
+        EXPECT_EQ(rig.state.carriedPropId, cube.netId);
+        EXPECT_EQ(rig.mobs().entityByNetId(cube.netId)->pos, before);
+        const std::vector<std::string> said = rig.chat.transcript();
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), "[CUBE] The switch needs a clear spot.");
+    }
+    struct Passed {
+        const char* name;
+        bool carry, client, turret, farButton;
+    };
+    for (const Passed& c : {Passed{"nothing carried", false, false, false, false},
+                            Passed{"a joined game", true, true, false, false},
+                            Passed{"a turret carried", true, false, true, false},
+                            Passed{"a button of another chamber", true, false, false, true}}) {
+        SCOPED_TRACE(c.name);
+        DeviceRig rig(0);
+        Entity& prop = rig.cubeAt(c0.start + glm::vec3(0.0f, 1.0f, 0.0f));
+        if (c.turret)
+            prop.type = EntityType::CrucibleTurret;
+        prop.heldByPlayer = true;
+        const uint32_t id = c.carry ? prop.netId : 0u;
+        rig.state.carriedPropId = id;
+        rig.refs.client = c.client;
+        const glm::ivec3 cell = c.farButton ? crucible::chamber(1).buttons.empty() ? crucible::chamber(2).buttons[0].pos
+                                                                                   : crucible::chamber(1).buttons[0].pos
+                                            : button;
+        EXPECT_FALSE(pressChamberButton(rig.refs, cell));
+        EXPECT_EQ(rig.state.carriedPropId, id);
+        EXPECT_TRUE(rig.mobs().entityByNetId(prop.netId)->heldByPlayer);
+    }
+}
+
 } // namespace
