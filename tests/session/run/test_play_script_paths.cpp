@@ -564,6 +564,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     int wingTyped = -1, wingArrived = -1;
     bool inWing = false, wingFloor = false, wingButton = false;
     size_t wingGlowBoxes = 0;
+    bool wingWakeSaid = false;
     LoopDriver driver;
     driver.clock = [&clock] { return clock; };
     driver.afterEvents = [&](Session& s) {
@@ -676,6 +677,8 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
             wingFloor = pathBlock(s, glm::ivec3(glm::floor(feet - glm::vec3(0.0f, 0.5f, 0.0f)))) == BlockId::CrucibleMetal;
             wingButton = pathBlock(s, {14, 65, 2}) == BlockId::CrucibleButton;
             wingGlowBoxes = s.activeWorld.glowBoxes.size();
+            for (const std::string& line : s.chat.transcript())
+                wingWakeSaid = wingWakeSaid || line.rfind("<TEVAK8DOS> Oh. You're awake.", 0) == 0;
             pathShot(s, "play_crucible_chamber.png");
         }
         if ((wingArrived > 0 && pass > wingArrived + 42) || pass > 4200)
@@ -695,6 +698,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     EXPECT_TRUE(wingFloor) << "the arrival stands on the first chamber's metal floor";
     EXPECT_TRUE(wingButton) << "the chamber's floor button is generated where its record says";
     EXPECT_GT(wingGlowBoxes, 8u) << "the button outline, the lift strips and the indicator dots are drawn";
+    EXPECT_TRUE(wingWakeSaid) << "the overseer greets the player in the first chamber";
 }
 
 // A world on the tutorial seed, seen from above the road at the star altar:
