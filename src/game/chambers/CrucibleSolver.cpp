@@ -1,6 +1,7 @@
 #include "game/chambers/CrucibleSolver.h"
 
 #include "block/BlockRegistry.h"
+#include "collision/LiquidGun.h"
 
 #include <glm/geometric.hpp>
 
@@ -27,19 +28,6 @@ const glm::ivec3 kFourDirs[4] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
 bool boxHolds(const glm::ivec3& lo, const glm::ivec3& hi, const glm::ivec3& c)
 {
     return c.x >= lo.x && c.y >= lo.y && c.z >= lo.z && c.x <= hi.x && c.y <= hi.y && c.z <= hi.z;
-}
-
-int facingCode(const glm::ivec3& dir)
-{
-    if (dir.y < 0)
-        return 0;
-    if (dir.y > 0)
-        return 1;
-    if (dir.x < 0)
-        return 2;
-    if (dir.x > 0)
-        return 3;
-    return dir.z < 0 ? 4 : 5;
 }
 
 glm::ivec3 floorCell(const glm::vec3& p)
@@ -393,7 +381,8 @@ std::vector<glm::ivec3> Solver::adhesionLandings(const ReachedCells& reached, bo
         if (!inside(cell))
             return;
         const auto i = static_cast<size_t>(index(cell));
-        const int code = facingCode(dir);
+        // Adhesion gel records the face it coats in the liquid gun's face code.
+        const int code = gelStateForDir(dir);
         if (adhesionFacing[i] != code || !solid(cell + dir) || !passable(cell, carry) || !passable(cell - dir, carry))
             return;
         uint8_t& v = visited[i * 6 + static_cast<size_t>(code)];
