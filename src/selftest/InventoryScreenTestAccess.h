@@ -16,6 +16,7 @@ public:
     static void noteBoard();
     static void machineLayout();
     static void tooltipText();
+    static void containerTransfers();
 };
 
 } // namespace tevak2

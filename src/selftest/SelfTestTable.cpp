@@ -117,6 +117,7 @@ const SelfTestRow kSelfTests[] = {
     {"inventoryScreen.noteBoard", InventoryScreenTestAccess::noteBoard},
     {"inventoryScreen.machineLayout", InventoryScreenTestAccess::machineLayout},
     {"inventoryScreen.tooltipText", InventoryScreenTestAccess::tooltipText},
+    {"inventoryScreen.containerTransfers", InventoryScreenTestAccess::containerTransfers},
     {"testFarTerrain", testFarTerrain},
     {"testFarTerrainCoverage", testFarTerrainCoverage},
     {"testViewBobbing", testViewBobbing},
