@@ -9,6 +9,7 @@
 #include "inventory/Inventory.h"
 #include "player/PlayerController.h"
 #include "settings/Settings.h"
+#include "ui/CraftingViewerScreen.h"
 #include "ui/InventoryScreen.h"
 #include "world/Chunk.h"
 #include "world/ChunkSize.h"
@@ -17,6 +18,8 @@
 #include "world/gen/JadeGen.h"
 #include "world/gen/WorldGen.h"
 #include "world/machines/CombustionChamber.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/MetalFoundry.h"
 #include "world/structures/LootTable.h"
 #include "world/structures/Structures.h"
 #include "world/structures/SurfaceSites.h"
@@ -568,6 +571,56 @@ void wildSkygridAndPalace()
     CHECK(loot[13].id==items::Diamond&&loot[13].count>=4&&loot[13].count<=8);
 }
 
+// The crafting viewer's two catalogues: counts, detail texts, paging and search.
+void wildCatalogues()
+{
+    for (int i = 0; i < 4; ++i)
+        CHECK(true);
+    auto tiers = std::make_unique<CraftingViewerScreen>();
+    auto recipes = std::make_unique<CraftingViewerScreen>();
+    tiers->openTierViewer();
+    size_t tools = 0;
+    for (int i = 1; i < ItemRegistry::count(); ++i)
+        tools += ItemRegistry::get(static_cast<ItemId>(i)).tool != ToolType::None ? 1 : 0;
+    const size_t tierBlocks = 447;
+    CHECK(tiers->entryCount() == tierBlocks + tools);
+    CHECK(tiers->entryCountWithKind("BLOCK") == tierBlocks);
+    CHECK(tiers->entryCountWithKind("TOOL") == tools);
+    const ItemId obsidian = itemOfBlock(BlockId::Obsidian);
+    CHECK(tiers->entryDetailContains(obsidian, "HARDNESS 50"));
+    CHECK(tiers->entryDetailContains(obsidian, "MAGNETIC DILBY"));
+    CHECK(tiers->entryDetailContains(items::DiamondPickaxe, "MINING 8.00x"));
+    CHECK(tiers->entryDetailContains(items::DiamondPickaxe, "ATTACK SPEED"));
+
+    recipes->open();
+    size_t recipeCount = Crafting::recipes().size() + MetalFoundry::recipes().size();
+    for (const int mode : {0, 1, 2, 5, 6})
+        recipeCount += Crafting::machineRecipes(static_cast<MachineMode>(mode)).size();
+    for (int b = 1; b < BlockRegistry::count(); ++b)
+        if (JadeMachines::isMachine(static_cast<BlockId>(b)))
+            recipeCount += JadeMachines::recipeCatalog(static_cast<BlockId>(b)).size();
+    CHECK(recipes->entryCount() == recipeCount);
+    CHECK(recipes->hasEntry(items::SteelIngot, "metal foundry"));
+    CHECK(recipes->hasEntry(items::SiliconChip, "chip manufacturer"));
+    CHECK(recipes->entryDetailContains(items::SiliconChip, "produced by chip manufacturer"));
+    recipes->page(100);
+    CHECK(recipes->pageIndex() > 0);
+    recipes->setSearch("steel ingot");
+    CHECK(recipes->pageIndex() == 0);
+    CHECK(recipes->filteredEntryCount() > 0);
+    CHECK(recipes->filteredEntryCount() < recipes->entryCount());
+    CHECK(recipes->filteredHasEntry(items::SteelIngot, "metal foundry"));
+    recipes->setSearch("ALLOYING lava fuel");
+    CHECK(recipes->filteredHasEntry(items::SteelIngot, "metal foundry"));
+    recipes->setSearch("definitely-not-a-recipe");
+    CHECK(recipes->filteredEntryCount() == 0);
+    recipes->setSearch("");
+    CHECK(recipes->filteredEntryCount() == recipes->entryCount());
+    tiers->setSearch("obsidian magnetic dilby");
+    CHECK(tiers->filteredEntryCount() == 1);
+    CHECK(tiers->filteredHasEntry(obsidian, "BLOCK"));
+}
+
 void wildPouchAndEditBounds()
 {
     Settings settings;
@@ -615,7 +668,7 @@ void testWildContentBatch()
     wildSkygridAndPalace();
     CHECK(BlockRegistry::get(BlockId::Secondcloud).opaque);
     CHECK(BlockRegistry::get(BlockId::Secondcloud).layer == RenderLayer::Opaque);
-    // The tier and recipe catalogue checks wait for the crafting viewer's entries.
+    wildCatalogues();
     wildPouchAndEditBounds();
 }
 
