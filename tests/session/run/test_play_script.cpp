@@ -18,12 +18,14 @@
 #include "entity/EntityManager.h"
 #include "collision/PortalOpening.h"
 #include "render/MobRenderer.h"
+#include "crafting/Crafting.h"
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
 #include "game/progression/Achievements.h"
 #include "session/GameState.h"
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
+#include "util/KeyCodes.h"
 #include "session/story/ProgressionInPlay.h"
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
@@ -1354,6 +1356,11 @@ struct FurnaceScript {
     bool opened = false, loaded = false, smelting = false, smelted = false, taken = false;
     int ingotsAfter = 0;
     int doneAt = -1;
+    // The crafting viewer in hand afterwards: both catalogues, search and a page turn.
+    bool viewerOpened = false, viewerSearched = false, viewerPaged = false, viewerClosed = false;
+    bool tiersOpened = false, tiersClosed = false;
+    glm::ivec3 guideCell{0};
+    size_t viewerRows = 0, viewerMatches = 0;
 };
 
 // Shift-clicks the first slot of a region holding the item; false when none does.
@@ -1440,6 +1447,36 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         }
         if (sc.doneAt >= 0 && f == sc.doneAt + 3)
             in.scripted.keys[kEscape] = 1;
+        if (sc.doneAt < 0)
+            return;
+        const int v = f - sc.doneAt;
+        if (v == 6) {
+            s.inventory.slot(s.inventory.selectedHotbar()) = ItemStack(items::CraftingViewer, 1);
+            aimAt(p, p.camera.pos + glm::vec3(0.01f, 40.0f, 0.0f)); // the sky: no block takes the use
+        }
+        if (v == 7)
+            in.scripted.mouse[1] = 1;
+        if (v == 8)
+            in.onScroll(-1.0);
+        if (v == 9)
+            for (const char c : std::string("iron"))
+                in.onChar(static_cast<unsigned char>(c));
+        if (v == 10 || v == 14)
+            in.scripted.keys[kEscape] = 1;
+        if (v == 11 && d != nullptr) {
+            // A block two steps ahead of wherever the player stands now.
+            const glm::ivec3 feet = glm::ivec3(glm::floor(p.pos));
+            for (const glm::ivec3& c : {feet + glm::ivec3(1, 0, 0), feet + glm::ivec3(1, 1, 0)})
+                d->world.setBlock(c.x, c.y, c.z, BlockId::Air);
+            sc.guideCell = feet + glm::ivec3(2, 1, 0);
+            d->world.setBlock(sc.guideCell.x, sc.guideCell.y, sc.guideCell.z, BlockId::Stone);
+        }
+        if (v == 11 || v == 12)
+            aimAt(p, glm::vec3(sc.guideCell) + glm::vec3(0.5f));
+        if (v == 12)
+            in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Sneak))] = 1;
+        if (v == 12)
+            in.scripted.mouse[1] = 1; // sneak-use on a block: the block and tool catalogue
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -1463,7 +1500,30 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         if (sc.doneAt >= 0 && f == sc.doneAt + 1)
             writeScreenshot(*s.device, paths::exeDir() + "/play_furnace_taken.png", s.window->fbWidth,
                             s.window->fbHeight);
-        if ((sc.doneAt >= 0 && f >= sc.doneAt + 6) || f > 420 || pass > 3000)
+        const CraftingViewerScreen& viewer = s.play.screens.viewer;
+        const int v = sc.doneAt >= 0 ? f - sc.doneAt : -1;
+        if (v == 7) {
+            sc.viewerOpened = viewer.isOpen() && viewer.view() == 0;
+            sc.viewerRows = viewer.entryCount();
+        }
+        if (v == 8)
+            sc.viewerPaged = viewer.isOpen() && viewer.pageIndex() == 1;
+        if (v == 9) {
+            sc.viewerSearched = viewer.isOpen() && viewer.search() == "iron" && viewer.pageIndex() == 0;
+            sc.viewerMatches = viewer.filteredEntryCount();
+            writeScreenshot(*s.device, paths::exeDir() + "/play_crafting_viewer.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        if (v == 10)
+            sc.viewerClosed = !viewer.isOpen();
+        if (v == 12) {
+            sc.tiersOpened = viewer.isOpen() && viewer.view() == 1;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_tool_catalogue.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        if (v == 14)
+            sc.tiersClosed = !viewer.isOpen();
+        if ((sc.doneAt >= 0 && f >= sc.doneAt + 15) || f > 420 || pass > 3000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -1474,6 +1534,15 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
     EXPECT_TRUE(sc.smelted) << "200 machine ticks smelt the ore";
     EXPECT_TRUE(sc.taken) << "a shift-click takes the ingot out";
     EXPECT_EQ(sc.ingotsAfter, 1);
+    EXPECT_TRUE(sc.viewerOpened) << "using the crafting viewer opens the recipe catalogue";
+    EXPECT_GT(sc.viewerRows, Crafting::recipes().size());
+    EXPECT_TRUE(sc.viewerPaged) << "a wheel notch turns to the second page";
+    EXPECT_TRUE(sc.viewerSearched) << "typed letters become the search and go back to page 1";
+    EXPECT_GT(sc.viewerMatches, 0u);
+    EXPECT_LT(sc.viewerMatches, sc.viewerRows);
+    EXPECT_TRUE(sc.viewerClosed) << "Escape closes the viewer";
+    EXPECT_TRUE(sc.tiersOpened) << "a sneaking use on a block opens the block and tool catalogue";
+    EXPECT_TRUE(sc.tiersClosed);
 }
 
 namespace {
