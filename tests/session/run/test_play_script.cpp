@@ -1458,9 +1458,13 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
             in.scripted.mouse[1] = 1;
         if (v == 8)
             in.onScroll(-1.0);
-        if (v == 9)
-            for (const char c : std::string("iron"))
+        if (v == 9) // the keys too: E, T and S are game keys that must not act while the viewer types
+            for (const char c : std::string("steel")) {
+                const int key = c - 'a' + 'A';
+                in.scripted.keys[static_cast<size_t>(key)] = 1;
+                in.onKey(key, 1, 0);
                 in.onChar(static_cast<unsigned char>(c));
+            }
         if (v == 10 || v == 14)
             in.scripted.keys[kEscape] = 1;
         if (v == 11 && d != nullptr) {
@@ -1509,7 +1513,8 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
         if (v == 8)
             sc.viewerPaged = viewer.isOpen() && viewer.pageIndex() == 1;
         if (v == 9) {
-            sc.viewerSearched = viewer.isOpen() && viewer.search() == "iron" && viewer.pageIndex() == 0;
+            sc.viewerSearched = viewer.isOpen() && viewer.search() == "steel" && viewer.pageIndex() == 0 &&
+                                !(s.inventoryScreen && s.inventoryScreen->isOpen()) && !s.chat.isOpen;
             sc.viewerMatches = viewer.filteredEntryCount();
             writeScreenshot(*s.device, paths::exeDir() + "/play_crafting_viewer.png", s.window->fbWidth,
                             s.window->fbHeight);
@@ -1537,7 +1542,7 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
     EXPECT_TRUE(sc.viewerOpened) << "using the crafting viewer opens the recipe catalogue";
     EXPECT_GT(sc.viewerRows, Crafting::recipes().size());
     EXPECT_TRUE(sc.viewerPaged) << "a wheel notch turns to the second page";
-    EXPECT_TRUE(sc.viewerSearched) << "typed letters become the search and go back to page 1";
+    EXPECT_TRUE(sc.viewerSearched) << "typed letters become the search, go back to page 1 and open nothing else";
     EXPECT_GT(sc.viewerMatches, 0u);
     EXPECT_LT(sc.viewerMatches, sc.viewerRows);
     EXPECT_TRUE(sc.viewerClosed) << "Escape closes the viewer";
