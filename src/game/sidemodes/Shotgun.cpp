@@ -126,11 +126,12 @@ bool shotgunFire(ShotgunState& s, const glm::vec3& aimIn, uint32_t& seed, std::v
         if (firedDrill)
             *firedDrill = true;
     }
+    // This shot's cone is min(new bloom, 1): what the spread foretold before it.
+    const float spread = shotgunSpreadRadians(s);
     s.phase = ShotgunPhase::Fire;
     s.phaseTime = 0.0f;
     s.recoil = 1.0f;
     s.bloom = std::min(s.bloom + 0.5f, 1.0f);
-    const float spread = shotgunSpreadRadians(s);
     pellets.push_back(aim);
     const glm::vec3 up = std::fabs(aim.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 first = glm::normalize(glm::cross(aim, up));
