@@ -27,12 +27,13 @@ TEST(PumpShotgun, ShotStaysInsideItsConeAndCyclesBackToIdle)
     uint32_t seed = 0; // a zero seed must not stick
     std::vector<glm::vec3> pellets;
     const glm::vec3 aim = glm::normalize(glm::vec3(0.3f, -0.95f, 0.1f)); // steep: the other basis
+    const float limit = shotgunSpreadRadians(s) + 1e-4f;
+    EXPECT_NEAR(limit, 4.7f * 3.14159265f / 180.0f + 1e-4f, 1e-4f) << "a first shot after a pause";
     ASSERT_TRUE(shotgunFire(s, aim * 4.0f, seed, pellets, nullptr));
+    EXPECT_NEAR(shotgunSpreadRadians(s), 6.0f * 3.14159265f / 180.0f, 1e-5f) << "a follow-up shot";
     ASSERT_EQ(pellets.size(), static_cast<size_t>(kShotgunPellets));
     EXPECT_NE(seed, 0u);
     EXPECT_LT(glm::length(pellets[0] - aim), 1e-5f);
-    const float limit = shotgunSpreadRadians(s) + 1e-4f;
-    EXPECT_NEAR(limit, 6.0f * 3.14159265f / 180.0f + 1e-4f, 1e-4f) << "one shot takes the bloom to 0.5";
     float widest = 0.0f;
     for (const glm::vec3& p : pellets) {
         EXPECT_NEAR(glm::length(p), 1.0f, 1e-4f);
