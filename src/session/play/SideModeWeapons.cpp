@@ -47,6 +47,13 @@ void sideModeKick(Session& s, float yawRange, float pitchUp)
     s.player.syncCamera();
 }
 
+// The view's shake amount, raised to at least the gun's.
+void sideModeShake(Session& s, float amount)
+{
+    float& shake = s.worldPassContext.camera.shakeAmount;
+    shake = std::max(shake, amount);
+}
+
 float sideModeAttackScale(const Player& p, float damage)
 {
     return (std::max(damage, 0.0f) + p.foxfireDamageBonus()) * p.attackMultiplier();
@@ -91,7 +98,7 @@ void shotgunShotStep(Session& s)
         return;
     unlockAchievement(kLockAndLoad);
     s.audio.play(SoundId::ShotgunBlast, 1.0f);
-    s.play.cameraShake = std::max(s.play.cameraShake, 0.55f);
+    sideModeShake(s, 0.55f);
     s.particles.spawnBurst(eye + aim, glm::vec3(1.0f, 0.86f, 0.45f), 12, 5.0f);
     if (drill)
         drillBlock(s, *d, eye, aim);
@@ -127,7 +134,7 @@ void dislocationStep(Session& s)
     const glm::vec3 first = glm::length(side) < 1e-4f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::normalize(side);
     const glm::vec3 muzzle = eye + 0.9f * aim + 0.2f * (1.0f - gun.ads) * first - glm::vec3(0.0f, 0.12f, 0.0f);
     s.audio.play(SoundId::ShotgunBlast, 1.0f);
-    s.play.cameraShake = std::max(s.play.cameraShake, 0.45f);
+    sideModeShake(s, 0.45f);
     s.particles.spawnBurst(muzzle, glm::vec3(0.62f, 0.02f, 0.04f), 18, 4.5f);
     if (s.frame.client) {
         uint32_t seed = s.play.weaponSeed;

@@ -1,7 +1,8 @@
 // The loop in play on scripted input with the side modes' guns: the pump
 // shotgun fired at a cow hurts it, a second shot at a wall leaves bullet
 // holes, and the held shotgun, the dislocator and the Revav Ari gun are drawn
-// in first person (play_shotgun_*.png, play_dislocator.png, play_revav_ari.png).
+// in first person (play_shotgun_*.png, play_dislocator.png, play_revav_ari.png);
+// the dislocator's shot throws its fan of blood globs.
 
 #include "support/GlTestSupport.h"
 #include "support/PlayWindow.h"
@@ -35,6 +36,8 @@ struct GunRun {
     int shellsAfterShot = -1;
     size_t holesAfterCow = 0, holesAfterWall = 0;
     bool dislocatorDrawn = false;
+    int globs = 0;
+    int dislocatorLoaded = -1;
 };
 
 const Entity* gunRunEntity(Session& s, uint32_t netId)
@@ -140,6 +143,8 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
             in.scripted.mouse[0] = 1;
         if (f == 80)
             s.inventory.selected = 2;
+        if (f == 131)
+            in.scripted.mouse[0] = 1;
         if (f == 140)
             s.inventory.selected = 3;
     };
@@ -172,6 +177,13 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
             r.dislocatorDrawn = s.play.dislocator.phase == DislocatorPhase::Idle && s.play.dislocatorInHand;
             gunRunShot(s, "play_dislocator.png");
         }
+        if (f == 134) {
+            r.dislocatorLoaded = s.play.dislocator.loaded;
+            if (const Dimension* d = activeDimension(s); d && d->entities)
+                for (const Entity& e : d->entities->entities())
+                    r.globs += e.alive && e.type == EntityType::Projectile && e.variant == 9;
+            gunRunShot(s, "play_dislocator_blast.png");
+        }
         if (f == 150)
             gunRunShot(s, "play_revav_ari.png");
         if (f >= 151 || pass > 4000 || (r.playStart >= 0 && pass > r.playStart + 300))
@@ -183,6 +195,8 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
     EXPECT_TRUE(r.cowHit) << "pellets at the cow hurt it (" << r.cowBefore << " -> " << r.cowAfter << ")";
     EXPECT_GT(r.holesAfterWall, r.holesAfterCow) << "the shot at the wall leaves holes (play_shotgun_holes.png)";
     EXPECT_TRUE(r.dislocatorDrawn) << "the dislocator is drawn and ready in hand (play_dislocator.png)";
+    EXPECT_EQ(r.dislocatorLoaded, kDislocatorCapacity - 1) << "a left click fires one round";
+    EXPECT_EQ(r.globs, kDislocatorGlobs) << "as a fan of blood globs (play_dislocator_blast.png)";
 }
 
 } // namespace tevak2
