@@ -133,19 +133,19 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
         }
         if (f == 5)
             in.scripted.mouse[0] = 1;
-        if (f == 44) {
+        if (f == 41) {
             // Aside from the cow, at the wall.
             p.camera.yaw = 28.0f;
             p.camera.pitch = 4.0f;
             p.syncCamera();
         }
-        if (f == 46)
+        if (f == 43)
             in.scripted.mouse[0] = 1;
-        if (f == 80)
+        if (f == 50)
             s.inventory.selected = 2;
-        if (f == 131)
+        if (f == 92)
             in.scripted.mouse[0] = 1;
-        if (f == 140)
+        if (f == 96)
             s.inventory.selected = 3;
     };
     driver.afterFrame = [&](Session& s) {
@@ -167,26 +167,26 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
                 r.cowHit = true; // killed and gone
             }
         }
-        if (f == 50) {
+        if (f == 47) {
             r.holesAfterWall = s.bulletHoles.holes().size();
             gunRunShot(s, "play_shotgun_holes.png");
         }
-        if (f == 75)
+        if (f == 49)
             gunRunShot(s, "play_shotgun_held.png");
-        if (f == 130) {
+        if (f == 91) {
             r.dislocatorDrawn = s.play.dislocator.phase == DislocatorPhase::Idle && s.play.dislocatorInHand;
             gunRunShot(s, "play_dislocator.png");
         }
-        if (f == 134) {
+        if (f == 95) {
             r.dislocatorLoaded = s.play.dislocator.loaded;
             if (const Dimension* d = activeDimension(s); d && d->entities)
                 for (const Entity& e : d->entities->entities())
                     r.globs += e.alive && e.type == EntityType::Projectile && e.variant == 9;
             gunRunShot(s, "play_dislocator_blast.png");
         }
-        if (f == 150)
+        if (f == 100)
             gunRunShot(s, "play_revav_ari.png");
-        if (f >= 151 || pass > 4000 || (r.playStart >= 0 && pass > r.playStart + 300))
+        if (f >= 101 || pass > 4000 || (r.playStart >= 0 && pass > r.playStart + 300))
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
