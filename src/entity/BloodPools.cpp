@@ -1,27 +1,61 @@
 #include "entity/BloodPools.h"
 
-#include "entity/EntityManager.h"
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include <algorithm>
+#include <cmath>
 
-namespace tevak2::BloodPools {
+namespace tevak2 {
 
-void update(std::vector<BloodPool>& pools, float dt)
+namespace {
+constexpr float kBloodPoolMinRadius = 0.12f;
+constexpr float kBloodPoolMaxRadius = 1.6f;
+
+float bloodPoolFlat(const glm::vec3& a, const glm::vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+} // namespace
+
+void BloodPools::add(const glm::vec3& pos, float radius, float startAge)
 {
-    for (BloodPool& p : pools)
-        p.age += dt;
-    std::erase_if(pools, [](const BloodPool& p) { return p.age >= kLifetime; });
+    const float r = std::clamp(radius, kBloodPoolMinRadius, kBloodPoolMaxRadius);
+    for (BloodPool& p : m_pools) {
+        if (std::fabs(p.pos.y - pos.y) < 0.6f && bloodPoolFlat(p.pos, pos) < 0.6f * (p.radius + r)) {
+            p.radius = std::min(std::sqrt(p.radius * p.radius + r * r), kBloodPoolMaxRadius);
+            p.age = std::min(p.age, 1.0f);
+            return;
+        }
+    }
+    if (m_pools.size() >= kMax)
+        m_pools.erase(m_pools.begin());
+    m_pools.push_back({pos, r, std::max(startAge, 0.0f)});
 }
 
-float liveRadius(const BloodPool& pool)
+void BloodPools::update(float dt)
+{
+    for (BloodPool& p : m_pools)
+        p.age += dt;
+    std::erase_if(m_pools, [](const BloodPool& p) { return p.age >= kLifetime; });
+}
+
+bool BloodPools::standingIn(const glm::vec3& point) const
+{
+    for (const BloodPool& p : m_pools) {
+        const float dy = point.y - p.pos.y;
+        if (fade(p) >= 0.25f && dy >= -0.35f && dy <= 0.9f && bloodPoolFlat(point, p.pos) < 0.9f * liveRadius(p))
+            return true;
+    }
+    return false;
+}
+
+float BloodPools::liveRadius(const BloodPool& pool)
 {
     const float x = std::clamp(pool.age / 1.6f, 0.0f, 1.0f);
     return pool.radius * (0.45f + 0.55f * x * x * (3.0f - 2.0f * x));
 }
 
-float fade(const BloodPool& pool)
+float BloodPools::fade(const BloodPool& pool)
 {
     return std::clamp(1.0f - (pool.age - 57.0f) / 18.0f, 0.0f, 1.0f);
 }
 
-} // namespace tevak2::BloodPools
+} // namespace tevak2

@@ -9,6 +9,7 @@
 // scope while the frame update runs.
 
 #include "block/BlockId.h"
+#include "entity/BloodPools.h"
 #include "entity/Entity.h"
 #include "entity/NeighborBrain.h"
 #include "entity/Pathfinder.h"
@@ -66,14 +67,6 @@ enum class AnimalFeedOutcome : uint8_t {
     BabyGrew = 2,
     Busy = 3,
     SpecialReward = 5,
-};
-
-// A puddle of blood on the ground. Declared here until the store that ages
-// the pools lands with the blood globs.
-struct BloodPool {
-    glm::vec3 pos{0.0f};
-    float radius = 0.0f;
-    float age = 0.0f; // seconds
 };
 
 // How a walker wanders when idle; one constant profile per kind.
@@ -191,7 +184,7 @@ public:
     // Entities made while the update walks the list; they join it at its end.
     const std::vector<Entity>& pending() const { return m_pending; }
     size_t count() const { return m_entities.size(); }
-    const std::vector<BloodPool>& bloodPools() const { return m_bloodPools; }
+    const BloodPools& bloodPools() const { return m_bloodPools; }
     World& world() const { return m_world; }
     DimId dim() const { return m_dim; }
     uint32_t seed() const { return m_seed; }
@@ -811,7 +804,7 @@ private:
     std::vector<Entity> m_pending;
     std::vector<CreditedLoot> m_creditedLoot;
     std::vector<RemotePickup> m_remotePickups;
-    std::vector<BloodPool> m_bloodPools;
+    BloodPools m_bloodPools;
     std::vector<ActivityAnchor> m_anchors;
     SpawnState m_spawn;
 };

@@ -245,7 +245,7 @@ void EntityManager::runWorldSteps(const Player& player, float dt, double time, b
             ensureVillageResidents(copy, time);
         ensureBoymoderVillage(copy, time);
     }
-    BloodPools::update(m_bloodPools, dt);
+    m_bloodPools.update(dt);
     if (spawning) {
         if (m_dim != DimId::Dungeon)
             trySpawn(copy, time, night);

@@ -186,12 +186,12 @@ void EntityManager::strikeWithProjectile(Entity& e, Player& player, float dt)
             const Entity& o = m_entities[static_cast<size_t>(hit)];
             const glm::vec3 poolAt(o.pos.x, o.pos.y + 0.02f, o.pos.z);
             damageEntity(hit, e.projectileDamage, knockOf(e) * 0.25f, false, byMob ? -1 : e.ownerPlayer);
-            m_bloodPools.push_back({poolAt, 0.3f, 0.0f});
+            m_bloodPools.add(poolAt, 0.3f, 0.0f);
             e.alive = false;
         } else if (playerHit) {
             if (onPlayerHurt)
                 onPlayerHurt(e.projectileDamage, e.pos);
-            m_bloodPools.push_back({player.pos + glm::vec3(0.0f, 0.02f, 0.0f), 0.36f, 0.0f});
+            m_bloodPools.add(player.pos + glm::vec3(0.0f, 0.02f, 0.0f), 0.36f, 0.0f);
             e.alive = false;
         }
         return;

@@ -181,7 +181,7 @@ void EntityManager::stepBloodGlob(Entity& e, float g, float dt)
     const int floorY = c.y < 9 ? 0 : c.y - 8;
     for (int y = c.y; y > floorY; --y) {
         if (m_world.isSolid(c.x, y, c.z) && !m_world.isSolid(c.x, y + 1, c.z)) {
-            m_bloodPools.push_back({glm::vec3(e.pos.x, static_cast<float>(y) + 1.02f, e.pos.z), 0.42f, 0.0f});
+            m_bloodPools.add(glm::vec3(e.pos.x, static_cast<float>(y) + 1.02f, e.pos.z), 0.42f, 0.0f);
             break;
         }
     }

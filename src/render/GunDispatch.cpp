@@ -58,7 +58,7 @@ void MobRenderer::drawGunModel(rhi::CommandEncoder& encoder, const glm::mat4& mo
     case 539: drawRevavAri(painter, time, pulse); break;
     case 935: drawJorv(painter, time, pulse); break;
     case 953: drawLiquidDispersalGun(painter, time, pulse, liquidGunColor, liquidGunSpraying); break;
-    case 974: drawDislocator(painter, time); break;
+    case 974: drawDislocator(painter, time, dislocatorLook); break;
     default: drawCrucible(painter, orange, time, pulse); break;
     }
     painter.flushGlass(gunGlassPipeline, ctx.viewProj, ctx.eye, ctx.light, ctx.lights, ctx.pipeline);

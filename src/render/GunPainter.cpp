@@ -272,7 +272,7 @@ void GunPainter::unlit(const glm::vec3& hue)
 
 float blinkHash(float x)
 {
-    const float v = std::sin(127.1f * x + 311.7f) * 43758.547f;
+    const float v = std::sin(std::fma(127.1f, x, 311.7f)) * 43758.547f;
     return v - std::floor(v);
 }
 

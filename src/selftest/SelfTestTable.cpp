@@ -205,6 +205,8 @@ const SelfTestRow kSelfTests[] = {
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},
     {"testMainBossProgression", testMainBossProgression},
+    {"testWildlifeUpdate", testWildlifeUpdate},
+    {"testPumpShotgun", testPumpShotgun},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -200,4 +200,8 @@ void testCrucibleExitRoute();
 // The school mini-game's suite, skipped when TEVAK2_TEST_OFFSHOOTS is exactly "0".
 void testTevak4Gate();
 
+// The side modes' guns and the wildlife around the dislocator.
+void testWildlifeUpdate();
+void testPumpShotgun();
+
 } // namespace tevak2

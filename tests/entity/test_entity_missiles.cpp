@@ -111,21 +111,21 @@ TEST_F(MissileTest, FlightRulesPerKind)
     // A blood glob that slows down splats in mid-air onto the floor below; far up it leaves nothing.
     Entity& glob = shot(m, K::Projectile, 9, {2.5f, 64.5f, 8.5f}, {0.1f, 0.0f, 0.0f});
     m.stepPhysics(glob, player, 0.01f);
-    ASSERT_EQ(m.bloodPools().size(), 1u);
-    EXPECT_NEAR(m.bloodPools()[0].pos.y, 61.02f, 1e-4f);
-    EXPECT_FLOAT_EQ(m.bloodPools()[0].radius, 0.42f);
+    ASSERT_EQ(m.bloodPools().pools().size(), 1u);
+    EXPECT_NEAR(m.bloodPools().pools()[0].pos.y, 61.02f, 1e-4f);
+    EXPECT_FLOAT_EQ(m.bloodPools().pools()[0].radius, 0.42f);
     Entity& high = shot(m, K::Projectile, 9, {2.5f, 75.5f, 8.5f}, {0.1f, 0.0f, 0.0f});
     m.stepPhysics(high, player, 0.01f);
     EXPECT_FALSE(m.entities().back().alive);
-    EXPECT_EQ(m.bloodPools().size(), 1u);
+    EXPECT_EQ(m.bloodPools().pools().size(), 1u);
 
     // The stain ages with the frame updates and is gone once it is 75 s old.
     Inventory inventory;
     for (int i = 0; i < 74; ++i)
         m.update(player, inventory, 1.0f, 100.0 + i, false, false, false, {}, 0.5f);
-    EXPECT_EQ(m.bloodPools().size(), 1u);
+    EXPECT_EQ(m.bloodPools().pools().size(), 1u);
     m.update(player, inventory, 1.0f, 175.0, false, false, false, {}, 0.5f);
-    EXPECT_TRUE(m.bloodPools().empty());
+    EXPECT_TRUE(m.bloodPools().pools().empty());
 }
 
 TEST_F(MissileTest, BallsPropsAndChargesFallByTheirOwnRules)

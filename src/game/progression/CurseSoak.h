@@ -1,11 +1,17 @@
 #pragma once
 
-// The rabbit curse's soak: how long a player must stand in blood before it takes
-// hold. Declared with no effect until the curse's own rules land: it never fires.
+// The rabbit curse's soak: how long a player must stand in blood before it
+// takes hold. Out of the blood the soak drains slowly.
 
-namespace tevak2::CurseSoak {
+namespace tevak2 {
 
-// True when the soak completes this frame.
-bool tick(bool standingInBlood, float dt, bool alreadyCursed);
+inline constexpr float kCurseSoakSeconds = 3.5f;
 
-} // namespace tevak2::CurseSoak
+struct CurseSoak {
+    float soak = 0.0f; // seconds of blood soaked up
+
+    // True on the step the curse takes hold; an immune player never soaks.
+    bool tick(bool standing, float dt, bool immune);
+};
+
+} // namespace tevak2

@@ -1,21 +1,49 @@
 #include "game/sidemodes/BulletHoles.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 
 namespace tevak2 {
 
+namespace {
+constexpr float kBulletHoleLife = 200.0f;
+}
+
+void BulletHoles::add(const glm::vec3& point, const glm::vec3& normal, float size)
+{
+    const float len = glm::length(normal);
+    const glm::vec3 n = len < 1e-4f ? glm::vec3(0.0f, 1.0f, 0.0f) : normal / len;
+    const BulletHole h{point + 0.02f * n, n, 0.0f, size};
+    if (m_holes.size() < kMax) {
+        m_holes.push_back(h);
+        return;
+    }
+    m_holes[m_cursor] = h;
+    m_cursor = static_cast<uint8_t>((m_cursor + 1) % kMax);
+}
+
 void BulletHoles::update(float dt)
 {
-    for (BulletHole& h : holes)
+    for (BulletHole& h : m_holes)
         h.age += dt;
-    std::erase_if(holes, [](const BulletHole& h) { return h.age >= 200.0f; });
+    if (m_holes.size() < kMax)
+        std::erase_if(m_holes, [](const BulletHole& h) { return h.age >= kBulletHoleLife; });
+}
+
+void BulletHoles::clear()
+{
+    m_holes.clear();
+    m_cursor = 0;
 }
 
 float BulletHoles::fade(const BulletHole& h)
 {
+    if (h.age >= kBulletHoleLife)
+        return 0.0f;
     if (h.age < 150.0f)
         return 1.0f;
-    return std::max(0.0f, 1.0f - (h.age - 150.0f) / 50.0f);
+    return 1.0f - 4.0f * (h.age / kBulletHoleLife - 0.75f);
 }
 
 } // namespace tevak2

@@ -307,7 +307,7 @@ void weaponCrosshairPanel(Session& s)
     if (!inGame(s) || inventoryOpen(s) || s.player.ragdolled || (!shotgun && heldGunOf(held) == HeldGun::None))
         return;
     HudRenderer& hud = s.hud;
-    const float spread = shotgun ? shotgunSpreadRadians() : 0.0f;
+    const float spread = shotgun ? shotgunSpreadRadians(s.worldState.shotgun) : 0.0f;
     // The spread's half angle over the vertical field of view gives the ring's radius.
     const float fov = glm::radians(std::max(s.settings.fov, 1.0f));
     const float radius = std::max(10.0f, std::tan(spread) / std::tan(fov / 2) * hud.height / 2);
@@ -385,9 +385,10 @@ void shotgunPanel(Session& s)
 {
     if (heldId(s.inventory) != items::Shotgun)
         return;
-    // The magazine lands with the shotgun: nothing is loaded until then.
-    const std::string text = shotgunLine(0, s.inventory.count(items::ShotgunShell), 0,
-                                         s.inventory.count(items::DrillShell), false, false);
+    const ShotgunState& gun = s.worldState.shotgun;
+    const std::string text = shotgunLine(gun.shells, s.inventory.count(items::ShotgunShell), gun.drillShells,
+                                         s.inventory.count(items::DrillShell), gun.phase == ShotgunPhase::Pump,
+                                         gun.phase == ShotgunPhase::Reload);
     HudRenderer& hud = s.hud;
     const float w = uidraw::textWidth(hud, text, 1.0f) + 28;
     const float x = hud.width - w - 24, y = hud.height - 64;

@@ -40,7 +40,9 @@ void dislocator(Session& s, bool blank)
     const Player& p = s.player;
     const float yaw = p.camera.yaw;
     const float turn = yawTurnSince(ps.lastYaw, yaw);
+    const float nod = yawTurnSince(ps.lastPitch, p.camera.pitch);
     ps.lastYaw = yaw;
+    ps.lastPitch = p.camera.pitch;
     const bool inHand = heldItem(s) == items::CervicalDislocator && p.mode != GameMode::Spectator;
     if (!inHand) {
         ps.dislocatorInHand = false;
@@ -53,23 +55,24 @@ void dislocator(Session& s, bool blank)
     }
     DislocatorInput in;
     in.dt = s.frame.stepLength;
+    in.sprint = p.sprinting;
+    in.grounded = p.onGround;
+    in.moveSpeed = glm::length(glm::vec2(p.vel.x, p.vel.z));
+    in.lookYaw = turn;
+    in.lookPitch = nod;
     if (!blank) {
-        in.leftHeld = s.input.mouseDown(0);
-        in.reloadPressed = reloadPressed(s);
-        in.rightHeld = s.input.mouseDown(1);
-        in.sprinting = p.sprinting;
-        in.onGround = p.onGround;
-        in.horizontalSpeed = glm::length(glm::vec2(p.vel.x, p.vel.z));
-        in.yawDelta = turn;
+        in.trigger = s.input.mouseDown(0);
+        in.reload = reloadPressed(s);
+        in.aim = s.input.mouseDown(1);
     }
-    const uint64_t bits = tickDislocator(ps.dislocator, in);
-    if (bits & 1ull)
+    const DislocatorTick t = tickDislocator(ps.dislocator, in);
+    if (t.fired)
         dislocationStep(s);
-    if (bits & (1ull << 8))
+    if (t.cycled)
         s.audio.play(SoundId::ShotgunPump, 0.55f);
-    if (bits & (1ull << 24))
+    if (t.vialOut)
         s.audio.play(SoundId::BreakGlass, 0.25f);
-    if (bits & (1ull << 32))
+    if (t.vialIn)
         s.audio.play(SoundId::ShotgunPump, 0.3f);
 }
 
@@ -101,24 +104,29 @@ void shotgun(Session& s, bool blank)
     }
     const int32_t shells = s.inventory.count(items::ShotgunShell);
     const int32_t slugs = s.inventory.count(items::DrillShell);
-    const uint32_t bits = tickShotgun(s.worldState.shotgun, s.frame.stepLength, shells, slugs);
-    if (bits & 1u)
+    if (s.player.mode == GameMode::Spectator)
+        return;
+    const ShotgunTick t = tickShotgun(s.worldState.shotgun, s.frame.stepLength, shells, slugs);
+    if (t.pumped)
         s.audio.play(SoundId::ShotgunPump, 0.55f);
-    if (bits & (1u << 8)) {
-        takeShotgunRound(s.inventory, (bits & (1u << 16)) != 0, s.player.mode);
+    if (t.shellLoaded) {
+        takeShotgunRound(s.inventory, t.drillLoaded, s.player.mode);
         s.audio.play(SoundId::ShotgunPump, 0.28f);
     }
     if (blank)
         return;
+    // The counts again: a shell just loaded has left the inventory.
+    const int32_t reserve = s.inventory.count(items::ShotgunShell);
+    const int32_t drills = s.inventory.count(items::DrillShell);
     if (reloadPressed(s))
-        shotgunBeginReload(s.worldState.shotgun, shells, slugs);
+        shotgunBeginReload(s.worldState.shotgun, reserve, drills);
     if (!s.input.mousePressed(0))
         return;
     if (shotgunCanFire(s.worldState.shotgun)) {
         shotgunShotStep(s);
-    } else if (s.worldState.shotgun.loaded <= 0 && !s.worldState.shotgun.reloading) {
+    } else if (s.worldState.shotgun.shells <= 0 && s.worldState.shotgun.phase == ShotgunPhase::Idle) {
         s.audio.play(SoundId::ShotgunPump, 0.22f);
-        shotgunBeginReload(s.worldState.shotgun, shells, slugs);
+        shotgunBeginReload(s.worldState.shotgun, reserve, drills);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "session/sim/WorldDynamics.h"
 #include "game/sidemodes/CarRadio.h"
 #include "game/sidemodes/Cars.h"
+#include "game/progression/CurseSoak.h"
 #include "game/sidemodes/Dislocator.h"
 #include "game/sidemodes/Heist.h"
 #include "game/portalguns/JorvPortalShot.h"
@@ -28,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 
@@ -92,7 +94,11 @@ struct PlayState {
     std::array<bool, 9> portalGunSlots{}; // each hotbar slot held a portal gun at the last check
     DislocatorState dislocator;
     bool dislocatorInHand = false; // it was in hand last pass
+    uint32_t weaponSeed = 0x2545F491u; // the pellet and glob seed of both guns
+    std::vector<glm::vec3> weaponDirs;  // reused from shot to shot
+    CurseSoak curseSoak;
     float lastYaw = 0.0f;
+    float lastPitch = 0.0f;
     DealershipSite dealership;
     JorvPortalShot jorvShot;
     glm::vec3 lastJorvCentre{0.0f}; // the body's centre at the end of the last pass

@@ -1,8 +1,8 @@
 #pragma once
 
 // The main loop's work for the side modes' two hand weapons: the shotgun's shot
-// along the view (pellets, decals, hits, kick and feedback) and the
-// dislocator's blast. Declared with no effect until the side modes land.
+// along the view (pellets, drill shells, decals, hits, kick and feedback) and
+// the dislocator's blast of blood globs.
 
 namespace tevak2 {
 
@@ -10,7 +10,7 @@ struct Session;
 
 // Fires the held shotgun along the view with its feedback.
 void shotgunShotStep(Session&);
-// Runs the dislocation the dislocator's tick asked for.
+// Fires the dislocator round its tick has just spent.
 void dislocationStep(Session&);
 
 } // namespace tevak2

@@ -18,6 +18,7 @@
 #include "world/dynamics/Fluid.h"
 #include "world/GameRules.h"
 #include "game/explosives/TntSystem.h"
+#include "game/sidemodes/Dislocator.h"
 #include "entity/VillagerLife.h"
 #include "session/sim/SurvivalStep.h"
 #include "net/Host.h"
@@ -354,6 +355,7 @@ void installFireAndBlasts(const std::shared_ptr<HookState>& h)
 void installPlayerAndEffects(const std::shared_ptr<HookState>& h, EntityManager& em)
 {
     em.onPlayerHurt = [h](float amount, const glm::vec3& source) { playerHit(*h, amount, source); };
+    em.dislocatorFan = dislocatorFanAt;
     em.onElementalCurse = [h](uint8_t element, const glm::vec3&) { elementalCurse(*h, element); };
     em.onPlayerHitUnblockable = [h](float amount, const glm::vec3& source) { playerHit(*h, -std::fabs(amount), source); };
     // A remote shooter's backlash is the host's to send; here it hurts no one

@@ -6,7 +6,7 @@
 #include "audio/Tevak8dosLines.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
-#include "entity/BloodPools.h"
+#include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
 #include "game/progression/CurseSoak.h"
 #include "collision/LiquidGun.h"
@@ -340,8 +340,8 @@ void airAndCurses(Session& s, Dimension& d)
     if (d.id == DimId::Dungeon)
         dungeonAirStep(p, s.frame.now, s.frame.lastDungeonAirWarning, chatSink(s));
     if (survivalRules(p)) {
-        const bool inBlood = BloodPools::standingIn(p.pos);
-        const bool fires = CurseSoak::tick(inBlood, s.frame.stepLength, p.hasEffect(EffectType::RabbitCurse));
+        const bool inBlood = d.entities && d.entities->bloodPools().standingIn(p.pos);
+        const bool fires = s.play.curseSoak.tick(inBlood, s.frame.stepLength, p.hasEffect(EffectType::RabbitCurse));
         rabbitCurseStep(p, fires, s.frame.effects.hurtFlash, chatSink(s));
     }
     const glm::ivec3 eye = glm::ivec3(glm::floor(p.eyePos()));
@@ -738,8 +738,15 @@ void captureViewPose(Session& s)
         return;
     s.frame.capturePose = captureWeaponPose(s.args.vmPose);
     // The shotgun's own state holds the pose where it can: mid-reload or not.
-    if (s.frame.capturePose.weapon == CaptureWeapon::Shotgun)
-        s.worldState.shotgun.reloading = s.frame.capturePose.action == CaptureAction::Reload;
+    if (s.frame.capturePose.weapon == CaptureWeapon::Shotgun) {
+        ShotgunState& gun = s.worldState.shotgun;
+        if (s.frame.capturePose.action == CaptureAction::Reload) {
+            gun.phase = ShotgunPhase::Reload;
+            gun.phaseTime = 0.21f; // the deepest dip of a shell going in
+        } else {
+            shotgunCancelReload(gun);
+        }
+    }
     s.viewBob.forceDemoPose(s.args.vmPose.c_str());
     if (s.settings.viewBobbing && !s.worldPassContext.camera.thirdPerson && !s.player.ragdolled) {
         s.player.camera.viewOffset = s.viewBob.cameraOffset();

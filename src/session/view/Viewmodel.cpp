@@ -176,16 +176,17 @@ void drawShotgun(Session& s, StaticModelRenderer& model, float aspect)
     const float scale = 0.6f / (extent > 0.001f ? extent : 1.0f);
     const glm::vec3 centre = (model.model.boundsMin + model.model.boundsMax) * 0.5f;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), pose.offset);
-    m = glm::rotate(m, glm::radians(pose.rotationDeg.x), glm::vec3(1, 0, 0));
-    m = glm::rotate(m, glm::radians(pose.rotationDeg.y), glm::vec3(0, 1, 0));
-    m = glm::rotate(m, glm::radians(pose.rotationDeg.z), glm::vec3(0, 0, 1));
-    m = glm::scale(m, glm::vec3(scale));
+    m = glm::rotate(m, glm::radians(pose.eulerDeg.y), glm::vec3(0, 1, 0));
+    m = glm::rotate(m, glm::radians(pose.eulerDeg.x), glm::vec3(1, 0, 0));
+    m = glm::rotate(m, glm::radians(pose.eulerDeg.z), glm::vec3(0, 0, 1));
+    m = glm::scale(m, glm::vec3(scale * pose.scale));
     m = glm::translate(m, -centre);
     std::vector<glm::vec3> joints;
     joints.reserve(model.model.joints.size());
     for (const StaticJoint& j : model.model.joints)
-        joints.push_back(shotgunJointOffset(j.name, s.worldState.shotgun, clock));
-    model.drawViewmodel(aspect, m, pose.firing ? 1.4f : 0.8f, joints);
+        joints.push_back(shotgunJointOffset(j.name, s.worldState.shotgun, size.z));
+    const bool firing = s.worldState.shotgun.phase == ShotgunPhase::Fire;
+    model.drawViewmodel(aspect, m, firing ? 1.4f : 0.8f, joints);
 }
 
 // Step 6: the off-hand item with its own arm.
@@ -242,8 +243,8 @@ void drawViewmodels(Session& s, const SkyParams& sky)
         drawShotgun(s, *shotgun, aspect);
     } else if (held == items::CervicalDislocator && !driving) {
         const DislocatorPose d = dislocatorPose(s.play.dislocator, static_cast<float>(s.frame.now));
-        s.skins.renderFirstPersonArmAt(aspect, d.rightArm, false);
-        s.skins.renderFirstPersonArmAt(aspect, d.leftArm, true);
+        s.skins.renderFirstPersonArmAt(aspect, d.rightHand.matrix(), false);
+        s.skins.renderFirstPersonArmAt(aspect, d.leftHand.matrix(), true);
         s.mobs.renderDislocatorViewmodel(aspect, d, s.itemAtlas);
     } else if (s.player.mode == GameMode::Ultra && s.controller) {
         s.skins.renderFirstPersonArm(aspect, pose);

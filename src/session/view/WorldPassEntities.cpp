@@ -183,7 +183,7 @@ struct EntityStep {
         if (!globs.empty())
             ctx.mobs->drawLiquidBlobs(f.vp, globs, bright, f.lights);
         if (f.entities != nullptr)
-            ctx.mobs->drawBloodPools(f.vp, f.entities->bloodPools(), bright, f.lights);
+            ctx.mobs->drawBloodPools(f.vp, f.entities->bloodPools().pools(), bright, f.lights);
     }
 
     void ropesAndGrab()

@@ -181,11 +181,11 @@ void drawBlobShadowsAndDecals(WorldPassContext& ctx, WorldPassFrame& f)
             shadows.add(*f.world, p.pos, 0.55f);
         shadows.draw(f.vp);
     }
-    if (!f.sameDim || ctx.decals == nullptr || ctx.bulletHoles == nullptr || ctx.bulletHoles->holes.empty())
+    if (!f.sameDim || ctx.decals == nullptr || ctx.bulletHoles == nullptr || ctx.bulletHoles->holes().empty())
         return;
     DecalRenderer& decals = *ctx.decals;
     decals.begin();
-    for (const BulletHole& h : ctx.bulletHoles->holes) {
+    for (const BulletHole& h : ctx.bulletHoles->holes()) {
         const glm::vec3 d = h.pos - eye;
         if (glm::dot(d, d) <= 9216.0f)
             decals.add(h.pos, h.normal, h.size, BulletHoles::fade(h) * 0.95f);

@@ -281,7 +281,7 @@ void resetSideModes(WorldRefs& w)
     w.state.heist = DealershipHeistState{};
     w.state.radioStation = 0;
     if (w.bulletHoles)
-        w.bulletHoles->holes.clear();
+        w.bulletHoles->clear();
 }
 
 // The radio's stations from the music library, the dealership of the new

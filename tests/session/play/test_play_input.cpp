@@ -1079,14 +1079,15 @@ TEST(CommandHookRules, NeighborReadoutListsAtMostEightHostilesWithin40Blocks)
 TEST(WorldDynamicsRules, BulletHolesAgeAndFadeOut)
 {
     BulletHoles holes;
-    holes.holes.resize(2);
-    holes.holes[1].age = 199.0f;
+    holes.add(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 0.05f);
+    holes.update(199.0f);
+    holes.add(glm::vec3(1.0f), glm::vec3(0.0f, 1.0f, 0.0f), 0.05f);
     holes.update(0.5f);
-    ASSERT_EQ(holes.holes.size(), 2u);
-    EXPECT_FLOAT_EQ(BulletHoles::fade(holes.holes[0]), 1.0f);
+    ASSERT_EQ(holes.holes().size(), 2u);
+    EXPECT_FLOAT_EQ(BulletHoles::fade(holes.holes()[1]), 1.0f);
     holes.update(0.5f);
-    ASSERT_EQ(holes.holes.size(), 1u) << "a hole 200 s old is gone";
-    EXPECT_FLOAT_EQ(holes.holes[0].age, 1.0f);
+    ASSERT_EQ(holes.holes().size(), 1u) << "a hole 200 s old is gone";
+    EXPECT_FLOAT_EQ(holes.holes()[0].age, 1.0f);
 }
 
 } // namespace

@@ -739,7 +739,7 @@ TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
         g.state.journal.observedHi[63] = 1;
         g.state.compassPins = {1, 2, 3};
         g.state.radioStation = 4;
-        holes.holes.push_back(BulletHole{});
+        holes.add(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 0.1f);
         g.runs.playerJorv[2] = std::make_unique<Dimension>(DimId::JorvPocket, 11u, dir.string(), false,
                                                            GenMode::Overworld, g.superflat);
         ASSERT_TRUE(saveWorld(g.refs));
@@ -756,7 +756,7 @@ TEST(WorldSave, JournalAndPinsRoundTripAndNewWorldsStartClean)
     EXPECT_EQ(g.state.journal.observedHi[63], 1);
     EXPECT_EQ(g.state.compassPins, (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(g.state.radioStation, 0);
-    EXPECT_TRUE(holes.holes.empty());
+    EXPECT_TRUE(holes.holes().empty());
     EXPECT_EQ(g.state.journalPendingTimer, -1.0f);
 
     g.runs.playerJorv[5] = std::make_unique<Dimension>(DimId::JorvPocket, 12u, dir.string(), false,

@@ -1,0 +1,202 @@
+// The loop in play on scripted input with the side modes' guns: the pump
+// shotgun fired at a cow hurts it, a second shot at a wall leaves bullet
+// holes, and the held shotgun, the dislocator and the Revav Ari gun are drawn
+// in first person (play_shotgun_*.png, play_dislocator.png, play_revav_ari.png);
+// the dislocator's shot throws its fan of blood globs.
+
+#include "support/GlTestSupport.h"
+#include "support/PlayWindow.h"
+#include "support/TempHome.h"
+#include "block/BlockId.h"
+#include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "session/GameState.h"
+#include "session/Session.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Screenshots.h"
+#include "session/world/Streaming.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace tevak2 {
+namespace {
+
+struct GunRun {
+    int playStart = -1;
+    int frame = -1;
+    uint32_t cow = 0;
+    float cowBefore = 0.0f, cowAfter = 0.0f;
+    bool cowHit = false;
+    int shellsAfterShot = -1;
+    size_t holesAfterCow = 0, holesAfterWall = 0;
+    bool dislocatorDrawn = false;
+    int globs = 0;
+    int dislocatorLoaded = -1;
+};
+
+const Entity* gunRunEntity(Session& s, uint32_t netId)
+{
+    const Dimension* d = activeDimension(s);
+    if (d == nullptr || !d->entities)
+        return nullptr;
+    for (const Entity& e : d->entities->entities())
+        if (e.netId == netId)
+            return &e;
+    return nullptr;
+}
+
+// A stone floor, clear air and a stone wall seven cells ahead along +x.
+void gunRunRange(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    const glm::ivec3 f(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y)),
+                       static_cast<int>(std::floor(s.player.pos.z)));
+    for (int dx = -3; dx <= 8; ++dx)
+        for (int dz = -4; dz <= 4; ++dz) {
+            d->world.setBlock(f.x + dx, f.y - 1, f.z + dz, BlockId::Stone);
+            for (int dy = 0; dy <= 4; ++dy)
+                d->world.setBlock(f.x + dx, f.y + dy, f.z + dz, dx == 7 ? BlockId::Stone : BlockId::Air);
+        }
+    s.player.pos = glm::vec3(f.x + 0.5f, static_cast<float>(f.y), f.z + 0.5f);
+    s.player.vel = glm::vec3(0.0f);
+}
+
+void gunRunShot(Session& s, const char* name)
+{
+    writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
+}
+
+} // namespace
+
+TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_guns");
+    Args args;
+    testsupport::usePlayWindow(args);
+    args.vsync = false;
+    args.rd = 2;
+    double clock = 10.0;
+    int pass = 0;
+    GunRun r;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        if (s.frame.gameState != GameState::Playing || r.playStart < 0)
+            return;
+        const int f = pass - r.playStart;
+        r.frame = f;
+        Player& p = s.player;
+        if (f == 1) {
+            p.mode = GameMode::Survival;
+            gunRunRange(s);
+            s.inventory.selected = 0;
+            s.inventory.slot(0) = ItemStack(items::Shotgun, 1);
+            s.inventory.slot(1) = ItemStack(items::ShotgunShell, 12);
+            s.inventory.slot(2) = ItemStack(items::CervicalDislocator, 1);
+            s.inventory.slot(3) = ItemStack(items::HappyBobDimensionalGun, 1);
+            s.worldState.shotgun = ShotgunState{};
+            s.worldState.shotgun.shells = kShotgunCapacity;
+            if (Dimension* d = activeDimension(s); d && d->entities) {
+                Entity& cow = d->entities->spawn(EntityType::Cow, p.pos + glm::vec3(3.0f, 0.0f, 0.0f));
+                cow.yaw = 90.0f;
+                cow.age = 1.0f;
+                r.cow = cow.netId;
+                r.cowBefore = cow.health;
+            }
+        }
+        if (f >= 1 && f <= 40) {
+            // At the cow's flank, held still.
+            p.camera.yaw = 0.0f;
+            p.camera.pitch = -14.0f;
+            p.syncCamera();
+            if (const Entity* cow = gunRunEntity(s, r.cow))
+                const_cast<Entity*>(cow)->pos = p.pos + glm::vec3(3.0f, 0.0f, 0.0f);
+        }
+        if (f == 5)
+            in.scripted.mouse[0] = 1;
+        if (f == 41) {
+            // Aside from the cow, at the wall.
+            p.camera.yaw = 28.0f;
+            p.camera.pitch = 4.0f;
+            p.syncCamera();
+        }
+        if (f == 43)
+            in.scripted.mouse[0] = 1;
+        if (f == 50)
+            s.inventory.selected = 2;
+        if (f == 92)
+            in.scripted.mouse[0] = 1;
+        if (f == 96)
+            s.inventory.selected = 3;
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (s.frame.gameState == GameState::Playing && r.playStart < 0)
+            r.playStart = pass;
+        const int f = r.frame;
+        if (f == 6) {
+            gunRunShot(s, "play_shotgun_fire.png");
+            r.shellsAfterShot = s.worldState.shotgun.shells;
+            r.holesAfterCow = s.bulletHoles.holes().size();
+        }
+        if (f == 12) {
+            if (const Entity* cow = gunRunEntity(s, r.cow)) {
+                r.cowAfter = cow->health;
+                r.cowHit = !cow->alive || cow->health < r.cowBefore;
+            } else {
+                r.cowHit = true; // killed and gone
+            }
+        }
+        if (f == 47) {
+            r.holesAfterWall = s.bulletHoles.holes().size();
+            gunRunShot(s, "play_shotgun_holes.png");
+        }
+        if (f == 49)
+            gunRunShot(s, "play_shotgun_held.png");
+        if (f == 91) {
+            r.dislocatorDrawn = s.play.dislocator.phase == DislocatorPhase::Idle && s.play.dislocatorInHand;
+            gunRunShot(s, "play_dislocator.png");
+        }
+        if (f == 95) {
+            r.dislocatorLoaded = s.play.dislocator.loaded;
+            if (const Dimension* d = activeDimension(s); d && d->entities)
+                for (const Entity& e : d->entities->entities())
+                    r.globs += e.alive && e.type == EntityType::Projectile && e.variant == 9;
+            gunRunShot(s, "play_dislocator_blast.png");
+        }
+        if (f == 100)
+            gunRunShot(s, "play_revav_ari.png");
+        if (f >= 101 || pass > 4000 || (r.playStart >= 0 && pass > r.playStart + 300))
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(r.playStart, 0) << "the world never finished loading";
+    EXPECT_EQ(r.shellsAfterShot, kShotgunCapacity - 1) << "a left click fires one shell";
+    EXPECT_TRUE(r.cowHit) << "pellets at the cow hurt it (" << r.cowBefore << " -> " << r.cowAfter << ")";
+    EXPECT_GT(r.holesAfterWall, r.holesAfterCow) << "the shot at the wall leaves holes (play_shotgun_holes.png)";
+    EXPECT_TRUE(r.dislocatorDrawn) << "the dislocator is drawn and ready in hand (play_dislocator.png)";
+    EXPECT_EQ(r.dislocatorLoaded, kDislocatorCapacity - 1) << "a left click fires one round";
+    EXPECT_EQ(r.globs, kDislocatorGlobs) << "as a fan of blood globs (play_dislocator_blast.png)";
+}
+
+} // namespace tevak2
