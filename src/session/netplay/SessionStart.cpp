@@ -16,6 +16,7 @@
 #include "game/progression/Achievements.h"
 #include "session/play/PlayerHookBodies.h"
 #include "session/sim/DimensionReactions.h"
+#include "session/run/CaptureStaging.h"
 #include "session/run/StatusFile.h"
 #include "session/world/WorldList.h"
 #include "session/screens/WorldPages.h"
@@ -329,14 +330,14 @@ void stageCapture(Session& s)
 {
     Dimension* d = activeDimension(s);
     const WorldGen& gen = d->generator();
-    if (s.args.streamTest) {
+    if (!s.args.tutorial && s.args.streamTest) {
         s.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
         s.player.flying = true;
         s.player.syncCamera();
         return;
     }
-    if (!s.args.dim.empty() || !s.args.structure.empty())
-        return; // the staged scenes land with capture staging
+    if (stageCaptureScene(s))
+        return;
     int sx = 0, sy = 0, sz = 0;
     findStage(gen, stageFlagOf(s.args), sx, sy, sz);
     poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
