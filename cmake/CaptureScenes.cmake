@@ -62,6 +62,13 @@ set(TEVAK2_SCENES
   "tutorial --tutorial --struct tutorial_spawn"
   "streamtest --streamtest"
   "demo_stage --mobs"
+  "portalgun --portalgun"
+  "portalgun_peek --portalgun --portalpeek"
+  "portal_current --portalgun --portal-current 2"
+  "liquidgun --liquidgun 2"
+  "fluidstress --fluidstress"
+  "biome_blend --biome-blend-preview"
+  "zodazed_gate --struct zodazed_gate"
 )
 set(TEVAK2_DEFAULT_SCENES inferno jorv_pad)
 

@@ -17,6 +17,7 @@
 #include "session/play/PlayerHookBodies.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/run/CaptureStaging.h"
+#include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
 #include "session/world/WorldList.h"
 #include "session/screens/WorldPages.h"
@@ -667,6 +668,8 @@ std::optional<int> startSession(Session& s)
         s.soundFontLoad.get();
     s.frame.lastFrameTime = s.clock();
 
+    if (auto status = runStartupChecks(s))
+        return status;
     firstGameState(s);
     openJournalForCapture(s);
     s.worldPages.anyWorld = anyWorldExists();

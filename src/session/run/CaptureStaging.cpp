@@ -590,7 +590,8 @@ bool stageCaptureScene(Session& s)
         stageDimensionPath(s, stagedDimensionFor(a.dim, a.structure), implied);
         return true;
     }
-    if (!stageStructPath(s))
+    // Names the start-up checks stage later are not scenes of this step.
+    if (!stageStructPath(s) && a.structure != "zodazed_gate")
         logWarn("staging: no scene is called '%s' here", a.structure.c_str());
     return true;
 }

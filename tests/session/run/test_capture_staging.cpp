@@ -1,4 +1,5 @@
 #include "session/run/StagingNames.h"
+#include "session/run/StartupChecks.h"
 #include "session/run/WaterTest.h"
 #include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
@@ -116,4 +117,14 @@ TEST(WaterTest, SettlingVerdicts)
     EXPECT_TRUE(fallArrivedInTime(60));
     EXPECT_FALSE(fallArrivedInTime(61));
     EXPECT_FALSE(fallArrivedInTime(-1));
+}
+
+TEST(StartupChecks, BiomeBlendPairs)
+{
+    // Plains and Forest differ enough in tint; the heights decide.
+    EXPECT_TRUE(biomeBlendPairPasses(2, 3, 70, 74));
+    EXPECT_FALSE(biomeBlendPairPasses(2, 3, 70, 75));
+    EXPECT_FALSE(biomeBlendPairPasses(2, 3, 66, 67));
+    EXPECT_FALSE(biomeBlendPairPasses(2, 2, 70, 70)); // one tint: no border to see
+    EXPECT_FALSE(biomeBlendPairPasses(2, 1, 70, 70));
 }
