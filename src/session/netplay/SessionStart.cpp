@@ -17,6 +17,7 @@
 #include "session/play/PlayerHookBodies.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/run/CaptureStaging.h"
+#include "session/run/DemoStage.h"
 #include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
 #include "session/world/WorldList.h"
@@ -342,6 +343,7 @@ void stageCapture(Session& s)
     int sx = 0, sy = 0, sz = 0;
     findStage(gen, stageFlagOf(s.args), sx, sy, sz);
     poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
+    stagePreviews(s, sx, sy, sz);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
     logInfo("vista (%d,%d) h=%d | %zu chunks, %zu meshes", sx, sz, sy, d->world.loadedCount(),
             renders != nullptr ? renders->size() : size_t{0});
@@ -680,6 +682,7 @@ std::optional<int> startSession(Session& s)
     if (auto status = startNetworkSession(s))
         return status;
     handOverToTheLoop(s);
+    stageSessionStartScenes(s);
     return std::nullopt;
 }
 
