@@ -18,6 +18,7 @@
 #include "session/sim/DimensionReactions.h"
 #include "session/run/CaptureStaging.h"
 #include "session/run/DemoStage.h"
+#include "session/run/StartScreen.h"
 #include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
 #include "session/world/WorldList.h"
@@ -676,6 +677,7 @@ std::optional<int> startSession(Session& s)
     openJournalForCapture(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
+    stageStartScreen(s);
     stageBootStartScreen(s);
     if (s.args.rain || s.args.tornado)
         stageRain(s.weather);

@@ -1,5 +1,7 @@
 #include "session/run/StagingNames.h"
 #include "session/run/StartupChecks.h"
+#include "session/run/StartScreen.h"
+#include "session/GameState.h"
 #include "session/run/WaterTest.h"
 #include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
@@ -127,4 +129,19 @@ TEST(StartupChecks, BiomeBlendPairs)
     EXPECT_FALSE(biomeBlendPairPasses(2, 3, 66, 67));
     EXPECT_FALSE(biomeBlendPairPasses(2, 2, 70, 70)); // one tint: no border to see
     EXPECT_FALSE(biomeBlendPairPasses(2, 1, 70, 70));
+}
+
+TEST(StartScreen, MenuNamesOpenTheirScreen)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"warning", GameState::PhotosensitivityWarning}, {"splash2", GameState::Title},
+        {"game-ingame", GameState::SettingsMenu},        {"jade-notice", GameState::Paused},
+        {"solgameover", GameState::Dead},                {"superflat-biomes", GameState::CreateWorld},
+        {"load-delete", GameState::WorldList},           {"account-full", GameState::Account},
+        {"multiplayer-direct", GameState::OnlinePlay},   {"antipiracy", GameState::PiracyJoke},
+        {"crystalcredits", GameState::Playing},          {"no-such-screen", GameState::MainMenu},
+        {"main", GameState::MainMenu},                   {"Pause", GameState::MainMenu},
+    };
+    for (const auto& [name, state] : cases)
+        EXPECT_EQ(startScreenState(name), state) << name;
 }

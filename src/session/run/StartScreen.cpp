@@ -1,0 +1,117 @@
+#include "session/run/StartScreen.h"
+
+#include "session/GameState.h"
+#include "session/Session.h"
+#include "ui/Menus.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace tevak2 {
+namespace {
+
+struct StartScreenRow {
+    std::initializer_list<const char*> names;
+    int32_t state;
+};
+
+// Compared in this order; the first match wins.
+const StartScreenRow kStartScreenRows[] = {
+    {{"warning"}, GameState::PhotosensitivityWarning},
+    {{"notice", "opening", "opening-write", "opening-spiral", "opening-first-run", "splash1", "splash2", "herocard",
+      "herocard-slam", "dcboot", "dcboot-swirl", "rmboot", "rmboot-portal", "rmboot-cut", "rmboot-chase", "gcboot",
+      "gcboot-build", "mcboot", "wsboot", "wsboot-voxels", "ribbonboot", "ribbonboot-warning", "mdboot",
+      "mdboot-open"},
+     GameState::Title},
+    {{"video", "audio", "settings", "controls", "game", "game-ingame", "display", "first-run-settings", "ragdoll",
+      "physics", "lighting", "developer", "developer-ingame"},
+     GameState::SettingsMenu},
+    {{"pause", "jade-notice"}, GameState::Paused},
+    {{"death", "solgameover"}, GameState::Dead},
+    {{"skin"}, GameState::SkinCreator},
+    {{"gamerules", "gamerules-scroll", "create", "create-flat", "create-grid", "superflat", "superflat-blocks",
+      "superflat-biomes"},
+     GameState::CreateWorld},
+    {{"loading"}, GameState::Loading},
+    {{"load", "load-delete"}, GameState::WorldList},
+    {{"account", "account-new", "account-full"}, GameState::Account},
+    {{"friends", "friends-demo", "multiplayer-host", "multiplayer-join", "multiplayer-direct"}, GameState::OnlinePlay},
+    {{"errors"}, GameState::ErrorsJoke},
+    {{"antipiracy"}, GameState::PiracyJoke},
+    {{"crystalcredits"}, GameState::Playing},
+};
+
+struct SettingsPageName {
+    const char* name;
+    int page;
+};
+
+const SettingsPageName kStartSettingsPages[] = {
+    {"video", 0}, {"display", 1}, {"audio", 2}, {"controls", 3}, {"game", 4}, {"game-ingame", 4},
+    {"ragdoll", 5}, {"physics", 5}, {"lighting", 6}, {"developer", 7}, {"developer-ingame", 7},
+};
+
+void stageStartPages(Session& s)
+{
+    const std::string& m = s.args.menu;
+    OnlinePageState& online = s.onlinePage;
+    online.subPage = m == "multiplayer-host" ? 1 : m == "multiplayer-join" ? 2 : m == "multiplayer-direct" ? 3 : 0;
+    NewWorldForm& form = s.worldPages.form;
+    if (m == "gamerules" || m == "gamerules-scroll") {
+        form.rulesOpen = true;
+        if (m == "gamerules-scroll")
+            form.rulesPage.scroll = std::clamp(form.rulesPage.scroll + 2, 0, 1);
+    }
+    if (m == "create-flat")
+        form.worldType = 11;
+    else if (m == "create-grid")
+        form.worldType = 10;
+    Menus::SettingsMenuState& settings = s.menus.settings;
+    if (m == "first-run-settings") {
+        s.settings.bootShell = 8;
+        Menus::settingsMenuJumpToPage(settings, 1);
+    }
+    Menus::settingsMenuJumpToPart(settings, s.args.settingsPart);
+    for (const SettingsPageName& p : kStartSettingsPages)
+        if (m == p.name) {
+            Menus::settingsMenuJumpToPage(settings, p.page);
+            if (p.page == 7)
+                s.settings.developerMode = true;
+        }
+    s.frame.settingsReturnState = m == "game-ingame" || m == "developer-ingame" ? GameState::Paused
+                                                                                 : GameState::MainMenu;
+    if (m == "load-delete")
+        s.worldPages.confirmOpen = true;
+    if (m == "superflat" || m == "superflat-blocks" || m == "superflat-biomes") {
+        form.worldType = 11;
+        form.editors.layersOpen = m == "superflat";
+        form.editors.blockOpen = m == "superflat-blocks";
+        form.editors.biomeOpen = m == "superflat-biomes";
+    }
+    if (m == "solgameover")
+        s.player.mode = static_cast<GameMode>(6);
+}
+
+} // namespace
+
+int32_t startScreenState(const std::string& menu)
+{
+    for (const StartScreenRow& row : kStartScreenRows)
+        for (const char* name : row.names)
+            if (menu == name)
+                return row.state;
+    return GameState::MainMenu;
+}
+
+void stageStartScreen(Session& s)
+{
+    const std::string& m = s.args.menu;
+    s.frame.jadeNotice = m == "jade-notice";
+    if (m.empty())
+        return;
+    s.frame.gameState = startScreenState(m);
+    s.frame.noticeFlag = m == "notice";
+    stageStartPages(s);
+}
+
+} // namespace tevak2

@@ -1,0 +1,20 @@
+#pragma once
+
+// "--menu": a capture opens any screen of the menus directly, in a chosen state.
+// Main thread only.
+
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+
+struct Session;
+
+// The screen state a "--menu" name opens; any other name gives the main menu.
+int32_t startScreenState(const std::string& menu);
+
+// The start screen's state and page details; nothing without "--menu". The boot
+// animations of the names that play one are staged by the title flow.
+void stageStartScreen(Session& s);
+
+} // namespace tevak2
