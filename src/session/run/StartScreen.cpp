@@ -88,6 +88,8 @@ void stageStartPages(Session& s)
         form.editors.blockOpen = m == "superflat-blocks";
         form.editors.biomeOpen = m == "superflat-biomes";
     }
+    s.accountPage.newVariant = m == "account-new";
+    s.accountPage.fullVariant = m == "account-full";
     if (m == "solgameover")
         s.player.mode = static_cast<GameMode>(6);
 }
