@@ -591,7 +591,9 @@ bool stageCaptureScene(Session& s)
         return true;
     }
     // Names the start-up checks stage later are not scenes of this step.
-    if (!stageStructPath(s) && a.structure != "zodazed_gate")
+    const bool laterStep = a.structure == "zodazed_gate" || a.structure.rfind("ark_gate", 0) == 0 ||
+                           a.structure == "inferno_forge" || a.structure.rfind("progression_", 0) == 0;
+    if (!stageStructPath(s) && !laterStep)
         logWarn("staging: no scene is called '%s' here", a.structure.c_str());
     return true;
 }

@@ -6,7 +6,10 @@
 #include "game/portalguns/PortalPlacement.h"
 #include "render/BiomeTints.h"
 #include "session/Session.h"
+#include "dimension/ProgressionLandmarks.h"
 #include "session/sim/WorldStep.h"
+#include "session/story/SixfoldGate.h"
+#include "session/travel/DimensionTravel.h"
 #include "session/travel/PortalSurface.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
@@ -253,6 +256,45 @@ void stageZodazedGate(Session& s)
     checkPoseLook(s, {p + 8.0f, static_cast<float>(g), z + 9.5f}, {p + 8.0f, g + 2.0f, static_cast<float>(z)});
 }
 
+bool isProgressionCapture(const std::string& name)
+{
+    return name == "ark_gate" || name == "ark_gate_partial" || name == "ark_gate_open" || name == "inferno_forge" ||
+           name == "progression_compass" || name == "progression_playtest";
+}
+
+// A capture of the Sixfold Gate or the forge ruins, built on a landmark site
+// near the player. False when no site was found (its error line printed).
+bool stageProgressionCapture(Session& s)
+{
+    const std::string& name = s.args.structure;
+    const bool forge = name == "inferno_forge";
+    if (forge && s.frame.activeDim != DimId::Inferno)
+        travelToDimension(s, DimId::Inferno, {0.5f, 80.0f, 0.5f}, false, 0, true);
+    Dimension& d = *activeDimension(s);
+    const glm::ivec2 column(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.z)));
+    const ArkProgression::Site site = ProgressionLandmarks::locate(d, column, forge, 2, 48);
+    if (!site.valid) {
+        logError("progression capture: no safe landmark site");
+        return false;
+    }
+    const glm::ivec3 p = site.pos;
+    logInfo("progression capture: landmark at %d %d %d", p.x, p.y, p.z);
+    ArkProgression::State& st = s.level.progression;
+    (forge ? st.forge : st.gateway) = site;
+    st.deposited = name == "ark_gate_open" ? 63 : name == "ark_gate_partial" ? 21 : 0;
+    const glm::vec3 sp(p);
+    s.player.pos = forge ? sp + glm::vec3(0.5f, 4.5f, 5.5f) : sp + glm::vec3(18.0f, 12.0f, 24.0f);
+    s.player.flying = true;
+    s.player.syncCamera();
+    warmUpChunksAt(s, sp);
+    gateLandmarkBuild(s, d.id, true);
+    warmUpChunksAt(s, sp);
+    s.player.camera.lookAt(forge ? sp + glm::vec3(0.0f, 2.0f, -3.0f) : sp + glm::vec3(0.0f, 3.0f, 0.0f));
+    if (name == "progression_compass")
+        s.inventory.slot(s.inventory.selected) = ItemStack(static_cast<ItemId>(561), 1);
+    return true;
+}
+
 } // namespace
 
 bool biomeBlendPairPasses(int biomeA, int biomeB, int heightA, int heightB)
@@ -267,6 +309,8 @@ bool biomeBlendPairPasses(int biomeA, int biomeB, int heightA, int heightB)
 std::optional<int> runStartupChecks(Session& s)
 {
     const Args& a = s.args;
+    if (!a.screenshot.empty() && isProgressionCapture(a.structure) && !stageProgressionCapture(s))
+        return 1;
     if (a.portalGun) {
         const glm::ivec3 c = stagePortalChamber(s);
         logInfo("--portalgun: chamber at (%d,%d,%d), portals linked=%d", c.x, c.y, c.z,
