@@ -76,6 +76,7 @@ set(TEVAK2_SCENES
   "ark_gate_partial --struct ark_gate_partial"
   "ark_gate_open --struct ark_gate_open"
   "inferno_forge --struct inferno_forge"
+  "tornado --tornado"
   "portalgun --portalgun"
   "portalgun_peek --portalgun --portalpeek"
   "portal_current --portalgun --portal-current 2"

@@ -681,6 +681,8 @@ std::optional<int> startSession(Session& s)
     stageBootStartScreen(s);
     if (s.args.rain || s.args.tornado)
         stageRain(s.weather);
+    if (s.args.tornado)
+        stageTornado(s);
     if (auto status = startNetworkSession(s))
         return status;
     handOverToTheLoop(s);

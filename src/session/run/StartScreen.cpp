@@ -1,8 +1,14 @@
 #include "session/run/StartScreen.h"
 
+#include "dimension/Dimension.h"
+#include "game/storms/TornadoSystem.h"
 #include "session/GameState.h"
 #include "session/Session.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/Streaming.h"
 #include "ui/Menus.h"
+
+#include <cmath>
 
 #include <algorithm>
 #include <initializer_list>
@@ -114,6 +120,34 @@ void stageStartScreen(Session& s)
     s.frame.gameState = startScreenState(m);
     s.frame.noticeFlag = m == "notice";
     stageStartPages(s);
+}
+
+void stageTornado(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr || !d->tornado)
+        return;
+    TornadoSystem& t = *d->tornado;
+    t.forceStart(s.player.pos, 5, 0.0f, TornadoKind::Wedge, -1.0f);
+    if (s.args.screenshot.empty())
+        return;
+    const double t0 = s.clock();
+    warmUpChunksAt(s, t.state.pos);
+    for (int k = 0; k < 160; ++k)
+        t.tick(t0 + 0.1 * k, 0.1f, 1.0f, t.state.pos, nullptr);
+    const TornadoState& st = t.state;
+    glm::vec2 n(st.velocity.x, st.velocity.z);
+    const float len = std::hypot(n.x, n.y);
+    n = len > 1e-4f ? n / len : glm::vec2(1.0f, 0.0f);
+    const float back = std::max(1.65f * st.radius, 105.0f);
+    const glm::vec3 eye = st.pos - back * glm::vec3(n.x, 0.0f, n.y) + 0.16f * st.radius * glm::vec3(-n.y, 0.0f, n.x) +
+                          glm::vec3(0.0f, std::min(0.34f * st.height, 48.0f), 0.0f);
+    s.player.pos = eye;
+    s.player.flying = true;
+    s.player.syncCamera();
+    warmUpChunksAt(s, eye);
+    s.player.camera.lookAt(st.pos + glm::vec3(0.0f, 0.32f * st.height, 0.0f));
+    s.particles.spawnTornadoFunnel(st, t0 + 16.0);
 }
 
 } // namespace tevak2

@@ -17,4 +17,8 @@ int32_t startScreenState(const std::string& menu);
 // animations of the names that play one are staged by the title flow.
 void stageStartScreen(Session& s);
 
+// "--tornado": a category 5 tornado at the player; a capture runs it 16 s on and
+// frames its funnel from behind its track.
+void stageTornado(Session& s);
+
 } // namespace tevak2
