@@ -300,6 +300,11 @@ bool stagedBiomeSearch(const WorldGen& gen, Biome biome, int& x, int& z)
     return stagedRingSearch(48, 5984, 16, [&](int cx, int cz) { return gen.biomeAt(cx, cz) == biome; }, x, z);
 }
 
+bool stagedBiomeSearchWide(const WorldGen& gen, Biome biome, int& x, int& z)
+{
+    return stagedRingSearch(0, 10000, 16, [&](int cx, int cz) { return gen.biomeAt(cx, cz) == biome; }, x, z);
+}
+
 struct StagedWeedVista {
     const char* name;
     int biome;
@@ -309,6 +314,177 @@ const StagedWeedVista kStagedWeedVistas[] = {
     {"limelight", 38}, {"redreel", 39},    {"summit", 40},   {"plumage", 41},
     {"castle_plus", 42}, {"castle+", 42}, {"sportsnet", 43}, {"news_net", 44},
 };
+
+
+// ---- Biome vistas ----
+
+struct StagedBiomeVista {
+    const char* name;
+    int biome;
+    int heightAdd;
+    bool lake;
+};
+
+const StagedBiomeVista kStagedBiomeVistas[] = {
+    {"taiga", 60, 24, false},      {"birch_forest", 61, 24, false}, {"savanna", 62, 24, false},
+    {"swamp", 63, 24, false},      {"meadow", 64, 24, false},       {"desert", 4, 24, false},
+    {"jungle", 9, 24, false},      {"snowy", 8, 24, false},         {"ohio", 6, 24, false},
+    {"purple_ice", 10, 24, false}, {"forest", 3, 24, false},        {"plains", 2, 24, false},
+    {"taiwan", 18, 24, false},     {"redcap", 19, 24, false},       {"sulfur", 17, 24, false},
+    {"kelp", 14, 24, false},       {"coral", 15, 24, false},        {"lake", 27, 24, true},
+    {"river", 16, 24, false},      {"confluence", 16, 24, false},   {"mountains", 5, 40, false},
+    {"wastes", 22, 24, false},     {"happy_bob_wastes", 22, 24, false}, {"deep_ocean", 13, 24, false},
+};
+
+// The lake's shore outward from (x, z): the first dry column in eight directions.
+glm::vec2 stagedLakeShore(const WorldGen& gen, int x, int z, glm::ivec2& shore)
+{
+    const glm::ivec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (int d = 1; d <= 400; ++d)
+        for (const glm::ivec2& n : dirs) {
+            const RiverSample r = gen.riverSampleAt(x + d * n.x, z + d * n.y);
+            if (r.feature == 0 && r.valley > 0.8f) {
+                shore = {x + d * n.x, z + d * n.y};
+                return glm::normalize(glm::vec2(n));
+            }
+        }
+    shore = {x + 400, z};
+    return {1.0f, 0.0f};
+}
+
+void stageBiomeShore(Session& s, const WorldGen& gen, const StagedBiomeVista& v, int x, int z, bool found)
+{
+    s.player.flying = true;
+    if (v.lake && found) {
+        const RiverSample ref = gen.riverSampleAt(x, z);
+        long long sx = 0, sz = 0, n = 0;
+        for (int cz = z - 128; cz <= z + 128; cz += 4)
+            for (int cx = x - 128; cx <= x + 128; cx += 4) {
+                const RiverSample r = gen.riverSampleAt(cx, cz);
+                if (r.feature == 2 && r.basin == ref.basin && r.waterY == ref.waterY) {
+                    sx += cx;
+                    sz += cz;
+                    ++n;
+                }
+            }
+        if (n > 0) {
+            x = static_cast<int>(sx / n);
+            z = static_cast<int>(sz / n);
+        }
+    }
+    const int h = gen.terrainHeightAt(x, z);
+    glm::vec3 pose, look(x + 0.5f, h + 1.0f, z + 0.5f);
+    glm::ivec2 reported(x, z);
+    int surf = h;
+    const bool water = WorldGen::biomeStats(static_cast<Biome>(v.biome)).aquatic;
+    if (v.biome == 16 && !v.lake) {
+        pose = {x + 18.5f, gen.riverSampleAt(x, z).waterY + 15.0f, z - 24.5f};
+    } else if (v.lake) {
+        const int w = gen.riverSampleAt(x, z).waterY;
+        glm::ivec2 shore;
+        const glm::vec2 n = stagedLakeShore(gen, x, z, shore);
+        pose = {shore.x - 12 * n.x - 8 * n.y, w + 9.0f, shore.y - 12 * n.y + 8 * n.x};
+        reported = {shore.x + static_cast<int>(3 * n.x), shore.y + static_cast<int>(3 * n.y)};
+        look = {reported.x + 0.5f, w + 1.0f, reported.y + 0.5f};
+        surf = w;
+    } else if (water && found) {
+        pose = {x + 0.5f, std::min(h + 5.0f, 59.0f), z - 7.5f};
+    } else {
+        pose = {x + 14.5f, h + 15.0f, z - 18.5f};
+    }
+    stagedPoseLook(s, pose, look);
+    logInfo("%s biome vista: (%d,%d) surf=%d found=%d", v.name, reported.x, reported.y, surf, found ? 1 : 0);
+}
+
+bool stageBiomeVista(Session& s, const WorldGen& gen)
+{
+    const std::string& name = s.args.structure;
+    for (const StagedBiomeVista& v : kStagedBiomeVistas) {
+        if (name != v.name)
+            continue;
+        const Biome b = static_cast<Biome>(v.biome);
+        const bool confluence = name == "confluence";
+        int x = 0, z = 0;
+        const bool found = stagedRingSearch(0, 10000, 16, [&](int cx, int cz) {
+            return gen.biomeAt(cx, cz) == b && (!confluence || gen.riverSampleAt(cx, cz).confluence);
+        }, x, z);
+        const bool shore = WorldGen::biomeStats(b).aquatic || v.biome == 18 || v.biome == 19 || v.biome == 22;
+        if (shore || !found) {
+            stageBiomeShore(s, gen, v, x, z, found);
+            return true;
+        }
+        const int x0 = x, z0 = z;
+        int dx = 0, dz = 0;
+        if (stagedRingSearch(0, 2400, 16, [&](int ox, int oz) {
+                const int cx = x0 + ox, cz = z0 + oz;
+                return gen.biomeAt(cx, cz) == b && gen.biomeAt(cx + 40, cz) == b && gen.biomeAt(cx - 40, cz) == b &&
+                       gen.biomeAt(cx, cz + 40) == b && gen.biomeAt(cx, cz - 40) == b;
+            }, dx, dz)) {
+            x = x0 + dx;
+            z = z0 + dz;
+        }
+        const int h = gen.terrainHeightAt(x, z);
+        stagedPoseLook(s, {x - 42.5f, static_cast<float>(h + v.heightAdd), z - 42.5f}, {x + 0.5f, h + 2.0f, z + 0.5f});
+        logInfo("%s landscape vista: (%d,%d) surf=%d found=%d", name.c_str(), x, z, h, 1);
+        return true;
+    }
+    return false;
+}
+
+// ---- Dimension scenes of the further dimensions ----
+
+void stageFurtherDimensionScenes(Session& s, DimId d)
+{
+    const std::string& name = s.args.structure;
+    const WorldGen& gen = stagedWorld(s).generator();
+    if (d == DimId::RevavAri && (name == "wastes" || name == "happy_bob_wastes")) {
+        int x = 0, z = 0;
+        const bool found = stagedBiomeSearchWide(gen, static_cast<Biome>(22), x, z);
+        const int h = gen.terrainHeightAt(x, z);
+        s.player.pos = {x + 18.5f, h + 18.0f, z - 24.5f};
+        s.player.syncCamera();
+        warmUpChunksAt(s, s.player.pos);
+        stagedLook(s, {x + 0.5f, h + 2.0f, z + 0.5f});
+        logInfo("revav ari wastes vista (%d,%d) found=%d", x, z, found ? 1 : 0);
+    }
+    if (d == DimId::Inferno && isHairdryerSite(name)) {
+        int x = 0, z = 0;
+        const bool found = stagedBiomeSearchWide(gen, static_cast<Biome>(33), x, z);
+        const int h = gen.terrainHeightAt(x, z);
+        stagedPoseLook(s, {x + 15.5f, h + 15.0f, z - 19.5f}, {x + 0.5f, h + 3.0f, z + 0.5f});
+        logInfo("inferno hairdryer vista (%d,%d) found=%d", x, z, found ? 1 : 0);
+    }
+    if (d == DimId::Jade && isLavenderSite(name)) {
+        int bestRise = -1, bx = 0, bz = 0;
+        for (int z = -2500; z <= 2500; z += 8)
+            for (int x = -2500; x <= 2500; x += 8) {
+                if (gen.biomeAt(x, z) != static_cast<Biome>(32))
+                    continue;
+                const int rise = gen.terrainHeightAt(x, z) - gen.lavenderCliffBaseHeightAt(x, z);
+                if (rise > bestRise) {
+                    bestRise = rise;
+                    bx = x;
+                    bz = z;
+                }
+            }
+        const int h = gen.terrainHeightAt(bx, bz);
+        stagedPoseLook(s, {bx + 34.5f, h + 22.0f, bz - 42.5f}, {bx + 0.5f, h - 4.0f, bz + 0.5f});
+        logInfo("lavender cliffs vista (%d,%d) rise=%d", bx, bz, bestRise);
+    }
+    if (d == DimId::Poop && name != "scatling_dock" && name != "homeroom" && name != "homeroom_biome") {
+        s.player.pos = {0.5f, 67.5f, 8.5f};
+        s.player.flying = true;
+        s.player.syncCamera();
+        stagedLook(s, {0.5f, 63.3f, 17.5f});
+        warmUpChunksAt(s, s.player.pos);
+        EntityManager& e = *stagedWorld(s).entities;
+        e.spawn(static_cast<EntityType>(93), {-3.5f, 63.0f, 15.5f});
+        e.spawn(static_cast<EntityType>(94), {3.5f, 63.0f, 17.5f});
+        e.spawn(static_cast<EntityType>(95), {-0.5f, 64.0f, 14.5f});
+        e.spawn(static_cast<EntityType>(96), {0.5f, 62.35f, 21.5f});
+        logInfo("poop dimension framed (four scat enemy types)");
+    }
+}
 
 void stageAfterWarmUp(Session& s, DimId d, int floor)
 {
@@ -368,6 +544,7 @@ void stageAfterWarmUp(Session& s, DimId d, int floor)
             logInfo("Vadez Uzed %s vista (%d,%d) found=%d", WorldGen::biomeStats(biome).name, x, z, found ? 1 : 0);
         }
     }
+    stageFurtherDimensionScenes(s, d);
     if (d == DimId::RevavAri && s.args.boss) {
         int x = 0, z = 0;
         if (gen.revavAriLairCenterNear(8, 8, 1200, x, z)) {
@@ -538,7 +715,7 @@ bool stageStructPath(Session& s)
         logInfo("river bridge vista: (%.0f,%.0f) deck=%d width=%.1f found=%d", c.x, c.z, deck, c.width,
                 found ? 1 : 0);
     } else {
-        return false;
+        return stageBiomeVista(s, gen);
     }
     return true;
 }
