@@ -203,7 +203,13 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 return runMultiplayerSoak(soak);
             }
             int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;
-            return runner != nullptr ? runner() : notInThisBuild(opt.option);
+            if (runner != nullptr)
+                return runner();
+            if (runners.topic != nullptr) {
+                if (const int status = runners.topic(opt.option); status >= 0)
+                    return status;
+            }
+            return notInThisBuild(opt.option);
         }
     }
     return std::nullopt;
