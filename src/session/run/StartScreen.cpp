@@ -120,6 +120,8 @@ void stageStartScreen(Session& s)
     s.frame.gameState = startScreenState(m);
     s.frame.noticeFlag = m == "notice";
     stageStartPages(s);
+    if (s.frame.gameState == GameState::SkinCreator)
+        s.skinCreator.open(s.skin);
 }
 
 void stageTornado(Session& s)
