@@ -30,7 +30,7 @@
 namespace tevak2 {
 namespace {
 
-// Rings r = 0, step, 2 step ... radius; on a ring z outer, x inner; first hit wins.
+// Rings r = from, from + step, ... radius; on a ring z outer, x inner; first hit wins.
 template <typename Test>
 bool stagedRingSearch(int from, int radius, int step, Test test, int& outX, int& outZ)
 {
@@ -233,7 +233,7 @@ void stageChamber(Session& s)
     }
 }
 
-// Searches the 3 x 3 columns around the player's start for a zodazed water fall.
+// The Zodazed's start view, then the scene its name asks for.
 void stageZodazed(Session& s, int floor)
 {
     const std::string& name = s.args.structure;

@@ -35,8 +35,8 @@ bool startsWithSchemeNoCase(const char* arg)
 }
 
 // The self-check group, in the order each argument is compared with it. A row
-// without a runner names a mode whose runner this build does not have yet: it
-// still wins the scan, so that its suites are never mistaken for the game.
+// without a runner of its own goes to the topic groups; it still wins the scan,
+// so that its suites are never mistaken for the game.
 struct SelfCheckOption {
     const char* option;
     int requiredArgs;
