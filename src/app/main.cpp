@@ -3,6 +3,7 @@
 #include "session/run/RunModes.h"
 #include "selftest/NetInterop.h"
 #include "selftest/SelfTest.h"
+#include "selftest/TopicGroups.h"
 #include "selftest/TopicRunners.h"
 
 using namespace tevak2;
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     SelfCheckRunners selfChecks{runSelfTests,    runLightingTests,    runCraftingTests, runPathfinderTests, runMobAiTests,
                                 runSecondTests,  runAchievementTests};
     selfChecks.tosko = runToskoTests;
+    selfChecks.topic = runTopicGroup;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))

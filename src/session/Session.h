@@ -28,6 +28,7 @@
 #include "session/view/WorldPass.h"
 #include "session/screens/WorldPages.h"
 #include "session/screens/OnlinePage.h"
+#include "session/screens/AccountPage.h"
 #include "session/story/StoryStep.h"
 #include "session/view/Viewmodel.h"
 #include "session/world/WorldFiles.h"
@@ -166,6 +167,7 @@ struct Session {
     WorldPagesState worldPages; // the world list and the new-world form
     Menus::MenuState menus;     // what the title, pause, settings and death menus keep between frames
     OnlinePageState onlinePage;
+    AccountPageState accountPage;
     DimensionRuns dimensionRuns;
     ContainerMachineState containerMachines; // the power plants' and campfires' clocks
     InventoryHandOff inventoryHandOff;

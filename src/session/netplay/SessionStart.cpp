@@ -16,6 +16,10 @@
 #include "game/progression/Achievements.h"
 #include "session/play/PlayerHookBodies.h"
 #include "session/sim/DimensionReactions.h"
+#include "session/run/CaptureStaging.h"
+#include "session/run/DemoStage.h"
+#include "session/run/StartScreen.h"
+#include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
 #include "session/world/WorldList.h"
 #include "session/screens/WorldPages.h"
@@ -329,17 +333,18 @@ void stageCapture(Session& s)
 {
     Dimension* d = activeDimension(s);
     const WorldGen& gen = d->generator();
-    if (s.args.streamTest) {
+    if (!s.args.tutorial && s.args.streamTest) {
         s.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
         s.player.flying = true;
         s.player.syncCamera();
         return;
     }
-    if (!s.args.dim.empty() || !s.args.structure.empty())
-        return; // the staged scenes land with capture staging
+    if (stageCaptureScene(s))
+        return;
     int sx = 0, sy = 0, sz = 0;
     findStage(gen, stageFlagOf(s.args), sx, sy, sz);
     poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
+    stagePreviews(s, sx, sy, sz);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
     logInfo("vista (%d,%d) h=%d | %zu chunks, %zu meshes", sx, sz, sy, d->world.loadedCount(),
             renders != nullptr ? renders->size() : size_t{0});
@@ -666,16 +671,22 @@ std::optional<int> startSession(Session& s)
         s.soundFontLoad.get();
     s.frame.lastFrameTime = s.clock();
 
+    if (auto status = runStartupChecks(s))
+        return status;
     firstGameState(s);
     openJournalForCapture(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
+    stageStartScreen(s);
     stageBootStartScreen(s);
     if (s.args.rain || s.args.tornado)
         stageRain(s.weather);
+    if (s.args.tornado)
+        stageTornado(s);
     if (auto status = startNetworkSession(s))
         return status;
     handOverToTheLoop(s);
+    stageSessionStartScenes(s);
     return std::nullopt;
 }
 

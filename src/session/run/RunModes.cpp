@@ -5,6 +5,7 @@
 #include "session/run/Args.h"
 #include "session/run/AudioModes.h"
 #include "session/run/ToolModes.h"
+#include "session/run/WaterTest.h"
 #include "session/netplay/MultiplayerSoak.h"
 #include "session/netplay/RelayHealthCheck.h"
 #include "render/AtlasBuilder.h"
@@ -34,8 +35,8 @@ bool startsWithSchemeNoCase(const char* arg)
 }
 
 // The self-check group, in the order each argument is compared with it. A row
-// without a runner names a mode whose runner this build does not have yet: it
-// still wins the scan, so that its suites are never mistaken for the game.
+// without a runner of its own goes to the topic groups; it still wins the scan,
+// so that its suites are never mistaken for the game.
 struct SelfCheckOption {
     const char* option;
     int requiredArgs;
@@ -134,8 +135,13 @@ const UnboundToolMode kUnboundBeforeSelfChecks[] = {
     {"--export-item-textures", 0, "[DIR]", runExportItemTextures},
 };
 static_assert(std::size(kUnboundBeforeSelfChecks) == 3);
+int runWaterTestMode(int, char**, int)
+{
+    return runWaterTest();
+}
+
 const UnboundToolMode kUnboundAfterSelfChecks[] = {
-    {"--watertest", 0, ""},
+    {"--watertest", 0, "", runWaterTestMode},
 };
 static_assert(std::size(kUnboundAfterSelfChecks) == 1);
 
@@ -197,7 +203,13 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 return runMultiplayerSoak(soak);
             }
             int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;
-            return runner != nullptr ? runner() : notInThisBuild(opt.option);
+            if (runner != nullptr)
+                return runner();
+            if (runners.topic != nullptr) {
+                if (const int status = runners.topic(opt.option); status >= 0)
+                    return status;
+            }
+            return notInThisBuild(opt.option);
         }
     }
     return std::nullopt;

@@ -23,6 +23,8 @@ struct SelfCheckRunners {
     int (*second)() = nullptr;                // "--selftest-second"
     int (*achievements)() = nullptr;          // "--selftest-achievements"
     int (*tosko)() = nullptr;                 // "--selftest-tosko"
+    // The other "--selftest-<topic>" groups by option; -1 for an option it has no group for.
+    int (*topic)(const char* option) = nullptr;
     int (*netInteropHost)(uint16_t port) = nullptr;                      // "--net-interop-host PORT"
     int (*netInteropClient)(const char* host, uint16_t port) = nullptr;  // "--net-interop-client HOST PORT"
 };

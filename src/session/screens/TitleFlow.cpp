@@ -2,6 +2,7 @@
 
 #include "game/progression/Achievements.h"
 #include "session/run/ExtraGames.h"
+#include "session/screens/AccountPage.h"
 #include "session/screens/JoinLoading.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/MenuCues.h"
@@ -647,8 +648,8 @@ bool menuDispatch(Session& s)
     case GameState::WorldList: worldListPage(s); return false;
     case GameState::CreateWorld: newWorldPage(s); return false;
     case GameState::OnlinePlay: onlinePage(s); return false;
-    case GameState::SkinCreator:
-    case GameState::Account: pageNotBuilt(s); return false;
+    case GameState::SkinCreator: pageNotBuilt(s); return false;
+    case GameState::Account: accountPage(s); return false;
     default: return true; // playing, paused, dead and any value above the last
     }
 }

@@ -979,4 +979,79 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
     EXPECT_TRUE(restaurantChest) << "the restaurant's chest and sign stand in the generated world";
 }
 
+
+// The account page reached from the start screen: CREATE ACCOUNT signs in, one
+// press of COPY BACKUP KEY only arms it, SIGN OUT needs a second press, and
+// Escape goes back to the main menu.
+TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_account");
+    Args args;
+    testsupport::usePlayWindow(args);
+    args.vsync = false;
+    args.rd = 3;
+    args.menu = "account";
+    double clock = 10.0;
+    int pass = 0;
+    bool atAccount = false, created = false, armedOnly = false, signedOut = false;
+    int32_t stateAfter = -1;
+    std::string createdStatus;
+    std::vector<PathKeyPress> keys;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0)
+            in.window = nullptr;
+        in.scripted.keys.fill(0);
+        in.scripted.mouse.fill(0);
+        const float x = std::max(0.12f * s.hud.width, 80.0f);
+        auto click = [&](float hx, float hy) {
+            in.scripted.cursor = pathHudToWindow(*s.window, {hx, hy});
+            in.onMouseButton(0, 1, in.scripted.cursor.x, in.scripted.cursor.y);
+            in.scripted.mouse[0] = 1;
+        };
+        if (pass == 10)
+            click(x + 110.0f, 204.0f); // CREATE ACCOUNT
+        if (pass == 20)
+            click(x + 122.0f, 363.0f); // COPY BACKUP KEY, once
+        if (pass == 30 || pass == 36)
+            click(x + 348.0f, 363.0f); // SIGN OUT, twice
+        if (pass == 46)
+            keys.push_back({pass, 2, kPathEscape, 0});
+        pathApplyKeys(in, keys, pass);
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        if (pass == 5)
+            atAccount = s.frame.gameState == GameState::Account && !s.identity.hasKey;
+        if (pass == 16) {
+            created = s.identity.hasKey;
+            createdStatus = s.accountPage.status;
+            pathShot(s, "play_path_account_signed_in.png");
+        }
+        if (pass == 26)
+            armedOnly = s.accountPage.copySecretArmed && s.accountPage.status == createdStatus;
+        if (pass == 33 && !s.identity.hasKey)
+            signedOut = true; // the first SIGN OUT press must not sign out
+        if (pass == 42)
+            signedOut = !signedOut && !s.identity.hasKey &&
+                        s.accountPage.status == "Signed out. Import your backup key to come back.";
+        if (pass == 52) {
+            stateAfter = s.frame.gameState;
+            s.window->setShouldClose(true);
+        }
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    EXPECT_TRUE(atAccount) << "--menu account opens the page, signed out";
+    EXPECT_TRUE(created) << "CREATE ACCOUNT makes a key";
+    EXPECT_EQ(createdStatus, "Account created. Copy your backup key and keep it somewhere safe.");
+    EXPECT_TRUE(armedOnly) << "one press of COPY BACKUP KEY copies nothing";
+    EXPECT_TRUE(signedOut) << "the second SIGN OUT press signs out, the first does not";
+    EXPECT_EQ(stateAfter, GameState::MainMenu) << "Escape goes back to the main menu";
+}
+
 } // namespace tevak2

@@ -1,0 +1,105 @@
+# Every staged capture scene, each a ctest that writes its picture under
+# build/capture-scenes and checks it is not blank. The default run has a small
+# representative pair (label capture_subset); the whole list, label
+# capture_scenes, is registered with -DTEVAK2_CAPTURE_SCENES=ON and run with
+# ctest -L capture_scenes.
+option(TEVAK2_CAPTURE_SCENES "register every staged capture scene as a ctest" OFF)
+
+set(TEVAK2_SCENES_DIR ${CMAKE_BINARY_DIR}/capture-scenes)
+file(MAKE_DIRECTORY ${TEVAK2_SCENES_DIR}/home)
+
+function(tevak2_capture_scene name label)
+  add_test(NAME capture_scene_${name} COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:tevak2>
+    -DCHECK=$<TARGET_FILE:tevak2_picturecheck> -DPICTURE=${TEVAK2_SCENES_DIR}/${name}.png
+    "-DSCENE_ARGS=${ARGN}" -P ${CMAKE_SOURCE_DIR}/cmake/CaptureScene.cmake)
+  set_tests_properties(capture_scene_${name} PROPERTIES TIMEOUT 300 LABELS "${label}"
+    ENVIRONMENT "HOME=${TEVAK2_SCENES_DIR}/home;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# name, then the scene's options, separated by spaces
+set(TEVAK2_SCENES
+  "inferno --dim inferno"
+  "jorv_pad --dim jorv --struct pad --jorvaddr 0x1F --jorvbias inferno:3,jade"
+  "jorv --dim jorv"
+  "jorv_legacy --dim jorv --jorvlegacy"
+  "second --dim second"
+  "second_library --struct library"
+  "revavari --dim revavari"
+  "revavari_lair --dim revavari --boss"
+  "jade --dim jade"
+  "jade_oil_field --dim jade --struct oil_field"
+  "jade_moon_asteroid --dim jade --struct moon_asteroid"
+  "jade_city --dim jade --struct jade_city"
+  "weed --dim weed"
+  "weed_phone --dim weed --struct retro_phone"
+  "weed_stadium --dim weed --struct stadium"
+  "weed_limelight --dim weed --struct limelight"
+  "noahsark --dim ark --noahsark"
+  "fractal --dim fractal"
+  "poop --dim poop"
+  "poop_homeroom --dim poop --struct homeroom"
+  "dungeon --dim dungeon"
+  "latte --dim latte"
+  "latte_cage --dim latte --struct cage"
+  "latte_lift --dim latte --struct lift"
+  "latte_overview --dim latte --struct overview"
+  "latte_causeway2 --dim latte --struct causeway2"
+  "zodazed --dim zodazed"
+  "zodazed_arrival --dim zodazed --struct zodazed_arrival"
+  "zodazed_school --dim zodazed --struct school"
+  "zodazed_school_room3 --dim zodazed --struct school_room3"
+  "zodazed_latte_gate --dim zodazed --struct latte_gate"
+  "zodazed_falls --dim zodazed --struct falls"
+  "crucible_chamber0 --dim crucible --struct chamber0"
+  "crucible_chamber3_over --dim crucible --struct chamber3_over"
+  "crucible_chamber2_button --dim crucible --struct chamber2_button"
+  "seashell --struct seashell"
+  "rudovov --struct rudovov"
+  "creek --struct creek"
+  "ohio_gate --struct ohio_gate"
+  "waterfall --struct waterfall"
+  "bridge --struct bridge"
+  "tutorial --tutorial --struct tutorial_spawn"
+  "streamtest --streamtest"
+  "demo_stage --mobs"
+  "chatdemo --chatdemo"
+  "lube --lube"
+  "tevak4 --tevak4"
+  "tevak4_socks --tevak4socks"
+  "sol --sol"
+  "menu_pause --menu pause"
+  "menu_game_ingame --menu game-ingame"
+  "menu_load_delete --menu load-delete"
+  "menu_superflat_blocks --menu superflat-blocks"
+  "menu_death --menu death"
+  "menu_multiplayer_join --menu multiplayer-join"
+  "ark_gate_partial --struct ark_gate_partial"
+  "ark_gate_open --struct ark_gate_open"
+  "inferno_forge --struct inferno_forge"
+  "taiga --struct taiga"
+  "lake --struct lake"
+  "river --struct river"
+  "deep_ocean --struct deep_ocean"
+  "revavari_wastes --dim revavari --struct wastes"
+  "hairdryer --struct hairdryer"
+  "lavender --struct lavender"
+  "tornado --tornado"
+  "portalgun --portalgun"
+  "portalgun_peek --portalgun --portalpeek"
+  "portal_current --portalgun --portal-current 2"
+  "liquidgun --liquidgun 2"
+  "fluidstress --fluidstress"
+  "biome_blend --biome-blend-preview"
+  "zodazed_gate --struct zodazed_gate"
+)
+set(TEVAK2_DEFAULT_SCENES inferno jorv_pad)
+
+foreach(scene ${TEVAK2_SCENES})
+  separate_arguments(parts UNIX_COMMAND "${scene}")
+  list(POP_FRONT parts name)
+  if(name IN_LIST TEVAK2_DEFAULT_SCENES)
+    tevak2_capture_scene(${name} "capture_subset;capture_scenes" ${parts})
+  elseif(TEVAK2_CAPTURE_SCENES)
+    tevak2_capture_scene(${name} capture_scenes ${parts})
+  endif()
+endforeach()

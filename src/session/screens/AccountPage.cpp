@@ -1,0 +1,156 @@
+#include "session/screens/AccountPage.h"
+
+#include "platform/Window.h"
+#include "render/HudRenderer.h"
+#include "session/Session.h"
+#include "session/screens/MenuPage.h"
+#include "ui/MenuKit.h"
+#include "util/KeyCodes.h"
+
+#include <algorithm>
+
+namespace tevak2 {
+namespace {
+
+const glm::vec4 kAccountText(0.92f, 0.94f, 1.0f, 1.0f);
+const glm::vec4 kAccountMuted(0.62f, 0.66f, 0.74f, 1.0f);
+const glm::vec4 kAccountPanel(0.04f, 0.05f, 0.08f, 0.88f);
+const glm::vec4 kAccountGood(0.45f, 0.9f, 0.6f, 1.0f);
+
+constexpr size_t kBackupKeyMax = 80;
+constexpr size_t kDisplayNameMax = 32;
+
+void accountField(Session& s, float x, float y, float w, const char* label, std::string& text, int which,
+                  TextEdit& edit, size_t maxLen, bool masked)
+{
+    AccountPageState& p = s.accountPage;
+    const bool focused = p.focused == which;
+    if (s.ui.textField(x, y + 24.0f, w, 34.0f, label, text, focused, focused ? &edit : nullptr, maxLen, masked))
+        p.focused = which;
+    if (text.size() > maxLen)
+        text.resize(maxLen);
+}
+
+void signedInPanel(Session& s, float x, float y, float w)
+{
+    AccountPageState& p = s.accountPage;
+    HudRenderer& hud = s.hud;
+    const std::string code = s.identity.publicCode();
+    hud.text(x, y, 0.85f, kAccountMuted, "YOUR FRIEND CODE");
+    hud.text(x + w - 120.0f, y, 0.75f, kAccountMuted, "share this one");
+    hud.rect(x, y + 20.0f, w, 36.0f, kAccountPanel);
+    hud.text(x + 12.0f, y + 30.0f, 0.85f, kAccountText, code);
+    if (s.ui.button(x, y + 64.0f, 220.0f, 34.0f, p.copied ? "COPIED" : "COPY FRIEND CODE")) {
+        setClipboardText(s.window->handle, code);
+        p.copied = true;
+        p.status = "Friend code copied. Send it to anyone you want to play with.";
+    }
+    const float by = y + 118.0f;
+    hud.rect(x, by, w, 120.0f, kAccountPanel);
+    hud.text(x + 12.0f, by + 10.0f, 0.9f, kAccountText, "BACKUP KEY");
+    hud.text(x + w - 110.0f, by + 10.0f, 0.75f, {1.0f, 0.55f, 0.45f, 1.0f}, "never share");
+    hud.text(x + 12.0f, by + 36.0f, 0.75f, kAccountMuted,
+             "The nsec key is the only way back into this account on another computer. Anyone who has it is you.");
+    if (s.ui.button(x + 12.0f, by + 72.0f, 220.0f, 34.0f, p.copySecretArmed ? "REALLY COPY?" : "COPY BACKUP KEY") &&
+        secondPressConfirms(p.copySecretArmed)) {
+        setClipboardText(s.window->handle, s.identity.nsec());
+        p.status = "Backup key copied. Paste it somewhere private, then clear your clipboard.";
+    }
+    if (s.ui.button(x + 248.0f, by + 72.0f, 200.0f, 34.0f, p.signOutArmed ? "SURE? SIGN OUT" : "SIGN OUT") &&
+        secondPressConfirms(p.signOutArmed)) {
+        s.identity.clear();
+        p.copied = false;
+        p.status = "Signed out. Import your backup key to come back.";
+    }
+}
+
+void signedOutPanel(Session& s, float x, float y, float w)
+{
+    AccountPageState& p = s.accountPage;
+    s.hud.text(x, y, 0.8f, kAccountMuted,
+               "An account is a key made on this computer. No email, no password. It gives you a friend code to share.");
+    if (s.ui.button(x, y + 30.0f, 220.0f, 36.0f, "CREATE ACCOUNT")) {
+        s.identity.create();
+        p.status = s.identity.save() ? "Account created. Copy your backup key and keep it somewhere safe."
+                                     : "Could not save the account key";
+    }
+    s.hud.text(x, y + 92.0f, 0.85f, kAccountText, "ALREADY HAVE ONE?");
+    accountField(s, x, y + 108.0f, w - 150.0f, "PASTE YOUR NSEC BACKUP KEY", p.importText, 1, p.importEdit,
+                 kBackupKeyMax, true);
+    if (s.ui.button(x + w - 130.0f, y + 132.0f, 130.0f, 34.0f, "IMPORT")) {
+        if (s.identity.importNsec(p.importText)) {
+            s.identity.save();
+            p.importText.clear();
+            s.cues.playConfirmCue();
+            p.status = "Welcome back. Your account is restored.";
+        } else {
+            p.status = "That is not a valid nsec backup key";
+        }
+    }
+}
+
+void profilePanel(Session& s, float x, float y, float w)
+{
+    AccountPageState& p = s.accountPage;
+    s.hud.text(x, y, 0.9f, kAccountText, "PROFILE");
+    s.hud.text(x + 100.0f, y, 0.75f, kAccountMuted, "what other players see");
+    accountField(s, x, y + 14.0f, w, "DISPLAY NAME", s.settings.playerName, 2, p.nameEdit, kDisplayNameMax, false);
+    const std::string& name = s.settings.playerName;
+    s.hud.text(x, y + 92.0f, 0.8f, kAccountMuted, "HOW OTHERS SEE YOU");
+    s.hud.text(x + 180.0f, y + 92.0f, 0.85f, kAccountText, name.empty() ? "player" : name);
+}
+
+} // namespace
+
+bool secondPressConfirms(bool& armed)
+{
+    armed = !armed;
+    return !armed;
+}
+
+void accountPage(Session& s)
+{
+    AccountPageState& p = s.accountPage;
+    FrameState& f = s.frame;
+    if (p.focused == 0) {
+        s.input.consumeText();
+        s.input.consumeKeyEdits();
+    }
+    const bool escape = menuBack(s);
+    s.device->beginPass({}, true, true, glm::vec4(0.02f, 0.025f, 0.04f, 1.0f));
+    s.hud.begin(s.window->fbWidth, s.window->fbHeight, 0, 0);
+    f.pointer = mouseToHud(*s.window, s.input);
+    s.ui.begin(&s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0), static_cast<float>(f.now));
+    HudRenderer& hud = s.hud;
+    const float enter = std::min(static_cast<float>(f.now - f.menuEntryTime) * 3.0f, 1.0f);
+    const float x = std::max(0.12f * hud.width, 80.0f);
+    const float w = std::min(hud.width - 2.0f * x, 760.0f);
+    menukit::header(hud, x, 40.0f, w,
+                    menukit::corvanelSkin() ? "MULTIPLAYER  /  IDENTITY" : "TEVAK 2 LINK  /  IDENTITY", "ACCOUNT",
+                    static_cast<float>(f.now), enter);
+    if (s.input.mousePressed(0))
+        p.focused = 0; // a click elsewhere lets go of the field; a field click takes it back below
+    hud.text(x, 124.0f, 0.9f, s.identity.hasKey ? kAccountGood : kAccountMuted,
+             s.identity.hasKey ? "SIGNED IN ON THIS DEVICE" : "NOT SIGNED IN");
+    if (s.identity.hasKey)
+        signedInPanel(s, x, 156.0f, w);
+    else
+        signedOutPanel(s, x, 156.0f, w);
+    profilePanel(s, x, 430.0f, w);
+    const float statusY = hud.height - 110.0f;
+    if (!p.status.empty())
+        hud.text(x, statusY, 0.85f, kAccountGood, p.status);
+    const bool back = s.ui.button(x, statusY + 30.0f, 150.0f, 36.0f, "BACK");
+    endMenuPage(s);
+    if ((escape && p.focused == 0) || back) {
+        s.cues.playBackCue();
+        s.settings.sanitize();
+        p.focused = 0;
+        p.copySecretArmed = p.signOutArmed = false;
+        f.gameState = p.returnState;
+    } else if (escape) {
+        p.focused = 0;
+    }
+}
+
+} // namespace tevak2

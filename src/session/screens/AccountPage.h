@@ -1,0 +1,36 @@
+#pragma once
+
+// The account identity page of the menus: the friend code, the backup key, sign
+// out, account creation and import, and the display name. Main thread only.
+
+#include "session/GameState.h"
+#include "ui/TextEdit.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+
+struct Session;
+
+struct AccountPageState {
+    int32_t returnState = GameState::MainMenu; // OnlinePlay when opened from the friends page
+    bool copySecretArmed = false;              // COPY BACKUP KEY was pressed once
+    bool signOutArmed = false;                 // SIGN OUT was pressed once
+    bool copied = false;                       // the friend code was copied
+    bool newVariant = false;                   // capture variants of the page
+    bool fullVariant = false;
+    std::string importText;
+    std::string status;
+    int32_t focused = 0; // 0 none, 1 the backup key field, 2 the display name
+    TextEdit importEdit, nameEdit;
+};
+
+// A two-press action: the first press arms it and gives false, the second
+// disarms it and gives true.
+bool secondPressConfirms(bool& armed);
+
+// One pass of the page.
+void accountPage(Session& s);
+
+} // namespace tevak2

@@ -1,0 +1,147 @@
+#include "session/run/StagingNames.h"
+#include "session/run/StartupChecks.h"
+#include "session/run/StartScreen.h"
+#include "session/GameState.h"
+#include "session/run/WaterTest.h"
+#include "world/DimId.h"
+#include "world/gen/JorvGenome.h"
+
+#include <gtest/gtest.h>
+
+using namespace tevak2;
+
+namespace {
+
+struct StagedDimCase {
+    const char* dim;
+    const char* structure;
+    int expected; // -1: the overworld is kept
+};
+
+std::vector<WaterTestTick> waterTicksChangingUntil(int lastChangeTick, int count)
+{
+    std::vector<WaterTestTick> ticks(static_cast<size_t>(count));
+    for (int k = 0; k <= lastChangeTick && k < count; ++k)
+        ticks[static_cast<size_t>(k)].changes = 3;
+    return ticks;
+}
+
+} // namespace
+
+TEST(CaptureStaging, SceneNamesChooseTheirDimension)
+{
+    const StagedDimCase cases[] = {
+        {"inferno", "", 1},           {"", "library", 2},          {"jade", "crater", 2},
+        {"", "hairdryer", 1},         {"", "lavender_cliffs", 4},  {"bob", "", 3},
+        {"cirrus", "", 11},           {"the_zodazed", "", 12},     {"jorv_pocket", "pad", 13},
+        {"crucible_labs", "", 14},    {"ark", "", 7},              {"poop_dimension", "", 9},
+        {"dungeon_gate", "", 10},     {"fractal_world", "", 8},    {"fourest", "school_room9", -1},
+        {"Inferno", "", -1},          {"", "", -1},
+    };
+    for (const StagedDimCase& c : cases) {
+        const std::optional<DimId> d = stagedDimensionFor(c.dim, c.structure);
+        EXPECT_EQ(d ? static_cast<int>(*d) : -1, c.expected) << c.dim << " / " << c.structure;
+    }
+}
+
+TEST(CaptureStaging, EntryHeightsAndNameTests)
+{
+    struct HeightCase {
+        std::optional<DimId> d;
+        int spawn, scan, fixed;
+    };
+    const HeightCase heights[] = {
+        {DimId::Inferno, 78, 110, 40}, {DimId::Weed, 86, 120, 70},   {DimId::Fractal, 32, 80, 32},
+        {DimId::Poop, 70, 82, 65},     {DimId::Latte, 112, 125, 104}, {DimId::JorvPocket, 116, 145, 116},
+        {DimId::Second, 74, 80, 60},   {std::nullopt, 74, 80, 60},
+    };
+    for (const HeightCase& h : heights) {
+        const DimensionEntryHeights e = dimensionEntryHeights(h.d);
+        EXPECT_EQ(e.spawn, h.spawn);
+        EXPECT_EQ(e.scanFrom, h.scan);
+        EXPECT_EQ(e.fixedFloor, h.fixed);
+    }
+    EXPECT_FALSE(structEndsWith("_route", "_route"));
+    EXPECT_TRUE(structEndsWith("chamber3_route", "_route"));
+    EXPECT_FALSE(structEndsWith("chamber3_routeB", "_route"));
+    EXPECT_EQ(stagedChamberIndex("chamber99_timer"), 23);
+    EXPECT_EQ(stagedChamberIndex("chamber_over"), 0);
+    EXPECT_EQ(stagedChamberIndex("chamber-4"), 0);
+    EXPECT_EQ(stagedChamberIndex("chamber7_button"), 7);
+    EXPECT_EQ(stagedChamberIndex("over"), 0);
+    // Digit 9 is not a room: room 0 is turned by the seed.
+    EXPECT_EQ(stagedSchoolRoom("school_room9", 13), (0 - 5 + 8) % 8);
+    EXPECT_EQ(stagedSchoolRoom("school_room6", 16), 6);
+    EXPECT_EQ(stagedSchoolRoom("school_room2", 7), 3);
+}
+
+TEST(CaptureStaging, PocketAddressAndBiasOptions)
+{
+    EXPECT_EQ(parseStagedAddress("0x1F"), 31u);
+    EXPECT_EQ(parseStagedAddress("017"), 15u);
+    EXPECT_EQ(parseStagedAddress("4294967295"), 0xFFFFFFFFu);
+    for (const char* bad : {"", "4294967296", "12abc", "-3", " 7", "0x"})
+        EXPECT_FALSE(parseStagedAddress(bad).has_value()) << bad;
+
+    JorvBias bias;
+    addStagedJorvBias("inferno:3,jade,,Noah:5,:4", bias);
+    EXPECT_FLOAT_EQ(bias.source[static_cast<int>(JorvSource::Inferno)], 3.0f);
+    EXPECT_FLOAT_EQ(bias.source[static_cast<int>(JorvSource::Jade)], 2.0f);
+    // Only the source names are lower-cased, so a capital matches nothing.
+    EXPECT_FLOAT_EQ(bias.total(), 5.0f);
+}
+
+TEST(WaterTest, SettlingVerdicts)
+{
+    SettlingVerdict v = judgeSettling(waterTicksChangingUntil(33, 600), 0, -1);
+    EXPECT_EQ(v.convergedTick, 35);
+    EXPECT_FALSE(v.failed);
+    EXPECT_EQ(v.total, 34 * 3);
+    EXPECT_EQ(v.peak, 3);
+
+    EXPECT_EQ(judgeSettling(waterTicksChangingUntil(-1, 600), 0, -1).convergedTick, 1);
+
+    v = judgeSettling(waterTicksChangingUntil(599, 600), 0, -1);
+    EXPECT_EQ(v.convergedTick, -1);
+    EXPECT_TRUE(v.failed);
+
+    std::vector<WaterTestTick> leftOver = waterTicksChangingUntil(33, 600);
+    leftOver.back().pending = 1;
+    v = judgeSettling(leftOver, 0, -1);
+    EXPECT_EQ(v.convergedTick, 35);
+    EXPECT_TRUE(v.failed);
+    EXPECT_EQ(v.finalPending, 1u);
+
+    EXPECT_TRUE(judgeSettling(waterTicksChangingUntil(33, 600), 9, -1).failed);
+    EXPECT_FALSE(judgeSettling(waterTicksChangingUntil(33, 600), 8, 35).failed);
+    EXPECT_TRUE(judgeSettling(waterTicksChangingUntil(33, 600), 0, 34).failed);
+
+    EXPECT_TRUE(fallArrivedInTime(60));
+    EXPECT_FALSE(fallArrivedInTime(61));
+    EXPECT_FALSE(fallArrivedInTime(-1));
+}
+
+TEST(StartupChecks, BiomeBlendPairs)
+{
+    // Plains and Forest differ enough in tint; the heights decide.
+    EXPECT_TRUE(biomeBlendPairPasses(2, 3, 70, 74));
+    EXPECT_FALSE(biomeBlendPairPasses(2, 3, 70, 75));
+    EXPECT_FALSE(biomeBlendPairPasses(2, 3, 66, 67));
+    EXPECT_FALSE(biomeBlendPairPasses(2, 2, 70, 70)); // one tint: no border to see
+    EXPECT_FALSE(biomeBlendPairPasses(2, 1, 70, 70));
+}
+
+TEST(StartScreen, MenuNamesOpenTheirScreen)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"warning", GameState::PhotosensitivityWarning}, {"splash2", GameState::Title},
+        {"game-ingame", GameState::SettingsMenu},        {"jade-notice", GameState::Paused},
+        {"solgameover", GameState::Dead},                {"superflat-biomes", GameState::CreateWorld},
+        {"load-delete", GameState::WorldList},           {"account-full", GameState::Account},
+        {"multiplayer-direct", GameState::OnlinePlay},   {"antipiracy", GameState::PiracyJoke},
+        {"crystalcredits", GameState::Playing},          {"no-such-screen", GameState::MainMenu},
+        {"main", GameState::MainMenu},                   {"Pause", GameState::MainMenu},
+    };
+    for (const auto& [name, state] : cases)
+        EXPECT_EQ(startScreenState(name), state) << name;
+}
