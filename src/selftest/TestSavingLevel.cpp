@@ -147,7 +147,7 @@ void checkInventories(const LevelData& d, const LevelData& e)
     CHECK(holds(e.inv[0], 7, 42));
     CHECK(holds(e.inv[1], items::DovUreziviBus, 1));
     CHECK(holds(e.inv[2], items::Ram, 2));
-    CHECK(e.inv[3].hasCagedAnimal());
+    CHECK(e.inv[3].id == items::AnimalCage && e.inv[3].hasCagedAnimal());
     CHECK(e.inv[3].caged.type == static_cast<uint8_t>(EntityType::Cow));
     CHECK(e.inv[3].caged.familyId == 9001 && e.inv[3].caged.familyGeneration == 4);
     CHECK(e.inv[3].caged.traits == kCageTraits);
