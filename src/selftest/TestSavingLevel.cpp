@@ -467,8 +467,7 @@ const NewestExpect kNewestExpect[] = {
     {0xFFFFFFFF, -1, itemOfBlock(BlockId::ZodazedSign), 0},
     {0xFFFFFFFF, -1, itemOfBlock(BlockId::ZodazedSchoolDesk), 0},
 };
-// The current format runs between the last image of its own numbering (T2M6)
-// and the last numeric one (T2MI).
+// The current-format round trip runs after the T2M6 image, before T2MI.
 constexpr size_t kImagesBeforeCurrentFormat = 3;
 
 const LegacyImage kEarlyImages[] = {
