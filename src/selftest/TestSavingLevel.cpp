@@ -3,10 +3,13 @@
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "block/EntityType.h"
+#include "game/progression/AdventureJournal.h"
 #include "selftest/SelfTest.h"
 #include "world/ByteIO.h"
 #include "level/LevelData.h"
+#include "world/DimId.h"
 #include "world/gen/WorldGen.h"
+#include "world/machines/VoroRadeveve.h"
 
 #include <algorithm>
 #include <bit>
@@ -14,6 +17,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace tevak2::selftest {
@@ -141,7 +147,7 @@ void checkInventories(const LevelData& d, const LevelData& e)
     CHECK(holds(e.inv[0], 7, 42));
     CHECK(holds(e.inv[1], items::DovUreziviBus, 1));
     CHECK(holds(e.inv[2], items::Ram, 2));
-    CHECK(e.inv[3].hasCagedAnimal());
+    CHECK(e.inv[3].id == items::AnimalCage && e.inv[3].hasCagedAnimal());
     CHECK(e.inv[3].caged.type == static_cast<uint8_t>(EntityType::Cow));
     CHECK(e.inv[3].caged.familyId == 9001 && e.inv[3].caged.familyGeneration == 4);
     CHECK(e.inv[3].caged.traits == kCageTraits);
@@ -168,6 +174,186 @@ void checkContainers(const LevelData& e)
     CHECK(grave && e.graves[0].dim == 0 && e.graves[0].x == 3 && e.graves[0].z == -5);
     CHECK(grave && e.graves[0].slots.size() == 2);
     CHECK(grave && !e.graves[0].slots.empty() && holds(e.graves[0].slots[0], items::CookedGubbyMeat, 2));
+}
+
+constexpr AnimalTraits kPetTraits{121, 132, 143, 154, 165, 176};
+
+// The bus, a linked portal pair, a fluid parcel in flight and a saved pet;
+// returns the pet as added.
+LevelData::SavedMob setObjectsOutsideChunks(LevelData& d)
+{
+    d.zodazedPlacementDirection = 5;
+    d.compactPlacementDirection = 2;
+    d.busActive = true;
+    // Beyond 2^25 with fractions: only doubles hold these.
+    d.busX = 33554433.25;
+    d.busY = 66.0;
+    d.busZ = -33554435.75;
+    d.busYaw = 90.0f;
+
+    PortalPair& pair = d.portals.gun[7];
+    pair.p[0].open = 1;
+    pair.p[0].center = {4.0f, 70.0f, 9.0f};
+    pair.p[1] = pair.p[0];
+    pair.p[1].dim = static_cast<int32_t>(DimId::Zodazed);
+
+    LevelData::FlyingFluid fluid;
+    fluid.dimension = static_cast<uint32_t>(DimId::Zodazed);
+    fluid.instance = 0;
+    fluid.parcel.fluid = BlockId::Water;
+    fluid.parcel.volume = 4;
+    fluid.parcel.pos = {10.0f, 90.0f, 20.0f};
+    fluid.parcel.vel = {4.0f, 8.0f, 2.0f};
+    fluid.parcel.age = 0.5f;
+    fluid.parcel.simTime = -1.0;
+    d.flyingFluids = {fluid};
+
+    LevelData::SavedMob pet;
+    pet.dim = static_cast<int32_t>(DimId::Jade);
+    pet.type = static_cast<uint8_t>(EntityType::Kith50);
+    pet.flags = 0xC3;
+    pet.variant = 2;
+    pet.cosmeticColor = 0x66F7FFFF;
+    pet.x = 123.25f;
+    pet.y = 71.5f;
+    pet.z = -456.75f;
+    pet.yaw = 135.0f;
+    pet.health = 8.5f;
+    pet.age = -120.0f;
+    pet.familyId = 42;
+    pet.parentFamilyA = 7;
+    pet.parentFamilyB = 8;
+    pet.familyGeneration = 2;
+    pet.traits = kPetTraits;
+    pet.traitOriginDimension = static_cast<uint8_t>(DimId::Jade);
+    pet.traitOriginBiome = static_cast<uint8_t>(Biome::SakuraForest);
+    pet.manureTimer = 88.5f;
+    pet.homePos = {120.0f, 70.0f, -450.0f};
+    pet.homeRadius = 18.0f;
+    pet.equipMain = items::FoxbladeSword;
+    pet.equipArmor = {items::DiamondHelmet, ITEM_NONE, ITEM_NONE, ITEM_NONE};
+    pet.inventory = {stackOf(items::Berry, 17)};
+    d.mobs = {pet};
+    return pet;
+}
+
+constexpr const char* kSafeInstanceId = "SelfTestFluidMaze2x9";
+
+void setProgression(LevelData& d)
+{
+    d.winterQuest.stage = 3;
+    d.winterQuest.village = {-130, 49, 267};
+    d.journalCompleted = 0x4000000000000003ull;
+    d.journalObserved = {};
+    // Word 7 is 0x50000: bits 16 and 18 of that word, byte 58 of the array.
+    d.journalObserved[7 * 8 + 2] = 0x05;
+    d.journalSignals = JournalRaidDefeated;
+    d.tutorialStage = 4;
+    d.tutorialBridgeBlocks = 3;
+    d.journalEnabled = false;
+    d.villagerReputation = 37;
+    d.villageProsperity = 412;
+    d.villagerTrades = 29;
+    d.villagersHelped = 7;
+    d.villagerThefts = 3;
+    d.scatlingCampaign.reputation = 71;
+    d.scatlingCampaign.jobsCompleted = 8;
+    d.scatlingCampaign.pumpsRepaired = 4;
+    d.scatlingCampaign.relicsRecovered = 3;
+    d.scatlingCampaign.purifierChoice = static_cast<uint8_t>(PurifierChoice::Restore);
+    d.scatlingCampaign.greatClogDefeated = true;
+    d.dungeonKills = {};
+    d.dungeonKills[0][0] = 49;
+    d.dungeonKills[7][9] = 1234;
+    d.dungeonResumeValid = true;
+    d.dungeonElement = 6;
+    d.dungeonSeed = 0xA55A1234u;
+    d.dungeonInstanceId = kSafeInstanceId;
+    d.dungeonSourceX = -321;
+    d.dungeonSourceY = 74;
+    d.dungeonSourceZ = 909;
+}
+
+void checkPlacementPortalsFluids(const LevelData& e)
+{
+    CHECK(e.zodazedPlacementDirection == 5 && e.compactPlacementDirection == 2);
+    CHECK(e.portals.gun[7].linked() && e.portals.gun[7].p[1].dim == static_cast<int32_t>(DimId::Zodazed));
+    CHECK(e.flyingFluids.size() == 1);
+    if (e.flyingFluids.empty())
+        return;
+    const LevelData::FlyingFluid& fluid = e.flyingFluids[0];
+    CHECK(fluid.dimension == static_cast<uint32_t>(DimId::Zodazed) && fluid.parcel.volume == 4);
+    CHECK(fluid.parcel.vel.x == 4.0f && fluid.parcel.vel.y == 8.0f && fluid.parcel.vel.z == 2.0f &&
+          fluid.parcel.pos.x == 10.0f && fluid.parcel.pos.y == 90.0f && fluid.parcel.pos.z == 20.0f);
+}
+
+void checkJournalTutorialVillage(const LevelData& e)
+{
+    CHECK(e.journalSignals == JournalRaidDefeated);
+    CHECK(e.tutorialStage == 4 && e.tutorialBridgeBlocks == 3);
+    CHECK(e.villagerReputation == 37 && e.villageProsperity == 412);
+    CHECK(e.villagerTrades == 29 && e.villagersHelped == 7 && e.villagerThefts == 3);
+    CHECK(!e.journalEnabled);
+    CHECK(e.scatlingCampaign.reputation == 71 && e.scatlingCampaign.jobsCompleted == 8 &&
+          e.scatlingCampaign.pumpsRepaired == 4);
+    CHECK(e.scatlingCampaign.relicsRecovered == 3 &&
+          e.scatlingCampaign.purifierChoice == static_cast<uint8_t>(PurifierChoice::Restore) &&
+          e.scatlingCampaign.greatClogDefeated);
+}
+
+// The dungeon state, then a save whose instance id would climb out of the
+// world folder: the writer keeps it, the reader must forget the dungeon.
+void checkDungeon(const LevelData& d, const LevelData& e, const std::string& p)
+{
+    CHECK(e.dungeonKills[0][0] == 49 && e.dungeonKills[7][9] == 1234);
+    CHECK(e.dungeonResumeValid && e.dungeonElement == 6);
+    CHECK(e.dungeonSeed == 0xA55A1234u && e.dungeonInstanceId == kSafeInstanceId);
+    CHECK(VoroRadeveve::validInstanceId(kSafeInstanceId));
+    CHECK(!VoroRadeveve::validInstanceId("../../../../Documents"));
+    CHECK(!VoroRadeveve::validInstanceId("..") && !VoroRadeveve::validInstanceId(""));
+    CHECK(!VoroRadeveve::validInstanceId("selftest-fluid-maze") &&
+          !VoroRadeveve::validInstanceId("abcdefghij/klmnopqrst"));
+    {
+        LevelData hostile(d);
+        hostile.dungeonInstanceId = "../../../outside-save";
+        const std::string hostilePath = p + ".traversal";
+        CHECK(saveLevel(hostilePath, hostile));
+        LevelData loaded;
+        CHECK(loadLevel(hostilePath, loaded));
+        CHECK(!loaded.dungeonResumeValid && loaded.dungeonInstanceId.empty());
+        removeFile(hostilePath);
+    }
+    CHECK(e.dungeonSourceX == -321 && e.dungeonSourceY == 74 && e.dungeonSourceZ == 909);
+}
+
+void checkBus(const LevelData& d, const LevelData& e)
+{
+    CHECK(e.busActive);
+    CHECK(std::fabs(e.busX - d.busX) < 0.0000001 && std::fabs(e.busZ - d.busZ) < 0.0000001);
+    CHECK(std::fabs(e.busYaw - 90.0f) < 0.01f);
+}
+
+void checkPet(const LevelData::SavedMob& pet, const LevelData& e)
+{
+    CHECK(e.mobs.size() == 1);
+    if (e.mobs.empty())
+        return;
+    const LevelData::SavedMob& loadedPet = e.mobs[0];
+    CHECK(loadedPet.dim == 4 && loadedPet.type == static_cast<uint8_t>(EntityType::Kith50));
+    CHECK(loadedPet.flags == 0xC3 && loadedPet.variant == 2);
+    CHECK(std::fabs(loadedPet.x - 123.25f) < 0.001f && std::fabs(loadedPet.z + 456.75f) < 0.001f);
+    CHECK(std::fabs(loadedPet.health - 8.5f) < 0.001f && std::fabs(loadedPet.age + 120.0f) < 0.001f);
+    CHECK(loadedPet.familyId == 42 && loadedPet.parentFamilyA == 7 && loadedPet.parentFamilyB == 8);
+    CHECK(loadedPet.familyGeneration == 2);
+    CHECK(loadedPet.traits == pet.traits);
+    CHECK(loadedPet.traitOriginDimension == static_cast<uint8_t>(DimId::Jade));
+    CHECK(loadedPet.traitOriginBiome == static_cast<uint8_t>(Biome::SakuraForest));
+    CHECK(std::fabs(loadedPet.manureTimer - 88.5f) < 0.001f);
+    CHECK(std::fabs(loadedPet.homeRadius - 18.0f) < 0.001f);
+    CHECK(loadedPet.equipMain == items::FoxbladeSword);
+    CHECK(loadedPet.equipArmor[0] == items::DiamondHelmet);
+    CHECK(loadedPet.inventory.size() == 1 && loadedPet.inventory[0].id == items::Berry);
+    CHECK(!loadedPet.inventory.empty() && loadedPet.inventory[0].count == 17);
 }
 
 // The image of an older level version, as that version wrote it.
@@ -270,17 +456,19 @@ struct NewestExpect {
     ItemId slot2;
 };
 const NewestExpect kNewestExpect[] = {
-    {0xFFFFFFFF, -1, 218, 0},
-    {4, 3, 225, items::Rubber},
-    {0xFFFFFFFF, 2, 229, 0},
+    {0xFFFFFFFF, -1, itemOfBlock(BlockId::DungwormEgg), 0},
+    {4, 3, itemOfBlock(BlockId::NewsNetTurf), items::Rubber},
+    {0xFFFFFFFF, 2, itemOfBlock(BlockId::ElectricSmelter), 0},
     {0xFFFFFFFF, -1, items::LunarTrinityGift, 0},
-    {0xFFFFFFFF, -1, 230, items::SteroidShot},
-    {0xFFFFFFFF, -1, 308, items::MultiblockHeart},
-    {0xFFFFFFFF, -1, 312, 0},
-    {0xFFFFFFFF, -1, 313, items::PeanutButter},
-    {0xFFFFFFFF, -1, 345, 0},
-    {0xFFFFFFFF, -1, 349, 0},
+    {0xFFFFFFFF, -1, itemOfBlock(BlockId::NesEmulator), items::SteroidShot},
+    {0xFFFFFFFF, -1, itemOfBlock(BlockId::SuperSuckyMachine), items::MultiblockHeart},
+    {0xFFFFFFFF, -1, itemOfBlock(BlockId::SakuraDirt), 0},
+    {0xFFFFFFFF, -1, itemOfBlock(BlockId::ElementalChest), items::PeanutButter},
+    {0xFFFFFFFF, -1, itemOfBlock(BlockId::ZodazedSign), 0},
+    {0xFFFFFFFF, -1, itemOfBlock(BlockId::ZodazedSchoolDesk), 0},
 };
+// The current-format round trip runs after the T2M6 image, before T2MI.
+constexpr size_t kImagesBeforeCurrentFormat = 3;
 
 const LegacyImage kEarlyImages[] = {
     {"T2LW", "PreBed", 7335, 24, 0, 0, {5.5, 69.0, 0.5}, {-90, 0, 20, 20, 0.3f}, {{175, 7}, {0, 0}, {0, 0}}, "tevak2_t2lw_bed_migration.dat"},
@@ -302,9 +490,105 @@ const LegacyImage kOldestImages[] = {
 };
 // clang-format on
 
+// The Jade state, a vault, a machine control and a row of items through the
+// current format, which keeps items by resource id.
+void currentFormatRoundTrip(const std::string& folder)
+{
+    LevelData fresh;
+    fresh.seed = 9021;
+    fresh.worldName = "T2M9RoundTrip";
+    const ItemStack row[] = {
+        stackOf(itemOfBlock(BlockId::Wire), 24),       stackOf(itemOfBlock(BlockId::OilDerrick), 1),
+        stackOf(itemOfBlock(BlockId::Refinery), 1),    stackOf(itemOfBlock(BlockId::ElectricSmelter), 1),
+        stackOf(items::CrudeOil, 12),                  stackOf(items::Skateboard, 1),
+        stackOf(items::Rollerblades, 1),               stackOf(itemOfBlock(BlockId::NesEmulator), 1),
+        stackOf(items::SteroidShot, 3),                stackOf(items::DrillShell, 7),
+        stackOf(itemOfBlock(BlockId::NylonCloth), 32), stackOf(items::KineticPickaxe, 1),
+        stackOf(items::LunarPliers, 1),
+    };
+    std::copy(std::begin(row), std::end(row), fresh.inv.begin());
+    fresh.jadeTechStage = 3;
+    fresh.jadeSpawnValid = true;
+    fresh.jadeSpawnX = -41;
+    fresh.jadeSpawnY = 77;
+    fresh.jadeSpawnZ = 209;
+    fresh.jadeBound = true;
+    const int32_t jade = static_cast<int32_t>(DimId::Jade);
+    fresh.pollution = {{jade, -7, 12, 2345}};
+    LevelData::SavedAutomationVault vault;
+    vault.dim = jade;
+    vault.x = 4;
+    vault.y = 71;
+    vault.z = -9;
+    vault.items = {{items::Diamond, 4000000000ull}, {items::RubberIngot, 123456789ull}};
+    fresh.automationVaults = {vault};
+    LevelData::SavedMachineControl control;
+    control.dim = jade;
+    control.hubX = 4;
+    control.hubY = 71;
+    control.hubZ = -9;
+    control.machineX = 19;
+    control.machineY = 71;
+    control.machineZ = -9;
+    control.recipe = 3;
+    control.amount = 44;
+    control.completed = 7;
+    control.flags = 7;
+    control.name = "EAST ALLOYER";
+    fresh.machineControls = {control};
+
+    const std::string path = folder + "/tevak2_t2m9_roundtrip.dat";
+    CHECK(saveLevel(path, fresh));
+    std::vector<char> bytes;
+    if (std::ifstream in{path, std::ios::binary})
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string_view needle = "lunar_pliers";
+    CHECK(std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end());
+
+    LevelData back;
+    CHECK(loadLevel(path, back));
+    CHECK(back.jadeTechStage == 3);
+    CHECK(LevelData{}.jadeTechStage == 0xFF);
+    CHECK(back.jadeSpawnValid && back.jadeBound);
+    CHECK(back.jadeSpawnX == -41 && back.jadeSpawnY == 77 && back.jadeSpawnZ == 209);
+    CHECK(back.pollution.size() == 1);
+    if (back.pollution.size() == 1) {
+        const LevelData::SavedPollution& pol = back.pollution[0];
+        CHECK(pol.dim == jade);
+        CHECK(pol.x == -7 && pol.z == 12);
+        CHECK(pol.points == 2345);
+    }
+    CHECK(back.automationVaults.size() == 1);
+    if (back.automationVaults.size() == 1) {
+        const LevelData::SavedAutomationVault& v = back.automationVaults[0];
+        CHECK(v.dim == jade);
+        CHECK(v.x == 4 && v.y == 71 && v.z == -9);
+        CHECK(v.items.size() == 2);
+        if (v.items.size() == 2) {
+            CHECK(v.items[0].count == 4000000000ull);
+            CHECK(v.items[1].count == 123456789ull);
+        }
+    }
+    CHECK(back.machineControls.size() == 1);
+    if (back.machineControls.size() == 1) {
+        const LevelData::SavedMachineControl& loaded = back.machineControls[0];
+        CHECK(loaded.hubX == 4 && loaded.hubY == 71 && loaded.hubZ == -9);
+        CHECK(loaded.machineX == 19 && loaded.machineY == 71 && loaded.machineZ == -9);
+        CHECK(loaded.recipe == 3 && loaded.amount == 44 && loaded.completed == 7);
+        CHECK(loaded.flags == 7 && loaded.name == "EAST ALLOYER");
+    }
+    for (size_t i = 0; i < std::size(row); ++i) {
+        CHECK(back.inv[i].id == fresh.inv[i].id);
+        CHECK(back.inv[i].count == fresh.inv[i].count);
+    }
+    removeFile(path);
+}
+
 void newestImages(const std::string& folder)
 {
     for (size_t i = 0; i < std::size(kNewestImages); ++i) {
+        if (i == kImagesBeforeCurrentFormat)
+            currentFormatRoundTrip(folder);
         const LegacyImage& img = kNewestImages[i];
         const NewestExpect& want = kNewestExpect[i];
         const std::string path = folder + "/" + img.file;
@@ -371,6 +655,16 @@ void checkEarlyImage(const LegacyImage& img, const LevelData& old)
         CHECK(old.worldGenMode == img.genMode);
 }
 
+// The image of T2LL with another version tag and another number in slot 0.
+void writeLegacyLevelImage(const char* path, uint32_t tag, uint16_t id)
+{
+    const char letters[5] = {static_cast<char>(tag >> 24), static_cast<char>(tag >> 16), static_cast<char>(tag >> 8),
+                             static_cast<char>(tag), '\0'};
+    const LegacyImage plain = {letters, "Legacy", 1337, 0, 0, 0, {0.0, 70.0, 0.0}, {-90, 0, 20, 20, 0.3f},
+                               {{id, 3}, {0, 0}, {0, 0}}, ""};
+    writeFile(path, buildImage(plain));
+}
+
 void earlyImages(const std::string& folder)
 {
     for (const LegacyImage& img : kEarlyImages) {
@@ -383,13 +677,12 @@ void earlyImages(const std::string& folder)
             continue;
         // The three images that differ only in their version and Diamond's number.
         const char* tags[] = {"T2LL", "T2LM", "T2LN"};
+        const char* files[] = {"tevak2_t2ll_migration.dat", "tevak2_t2lm_migration.dat", "tevak2_t2ln_migration.dat"};
         LevelData loaded[3];
         std::string paths[3];
         for (int i = 0; i < 3; ++i) {
-            const LegacyImage plain = {tags[i], "Legacy", 1337, 0, 0, 0, {0.0, 70.0, 0.0}, {-90, 0, 20, 20, 0.3f},
-                                       {{static_cast<uint16_t>(140 + i), 3}, {0, 0}, {0, 0}}, ""};
-            paths[i] = folder + "/tevak2_" + std::string(tags[i]) + "_migration.dat";
-            writeFile(paths[i], buildImage(plain));
+            paths[i] = folder + "/" + files[i];
+            writeLegacyLevelImage(paths[i].c_str(), tagOf(tags[i]), static_cast<uint16_t>(140 + i));
         }
         for (int i = 0; i < 3; ++i)
             CHECK(loadLevel(paths[i], loaded[i]));
@@ -447,6 +740,8 @@ void levelRoundTrip(const std::string& folder)
     LevelData d;
     setIdentityAndPlayer(d);
     setInventoriesAndContainers(d);
+    const LevelData::SavedMob pet = setObjectsOutsideChunks(d);
+    setProgression(d);
     CHECK(saveLevel(p, d));
     LevelData e;
     CHECK(loadLevel(p, e));
@@ -457,7 +752,16 @@ void levelRoundTrip(const std::string& folder)
     CHECK(e.worldName == "TestWorld");
     CHECK(e.activeDim == 1);
     CHECK(e.worldGenVersion == WorldGen::kWorldGenVersion);
+
+    CHECK(e.winterQuest.stage == d.winterQuest.stage && e.winterQuest.village == d.winterQuest.village);
+
     CHECK(e.worldGenMode == static_cast<uint32_t>(GenMode::Skygrid));
+
+    CHECK(e.journalCompleted == d.journalCompleted);
+    CHECK(e.journalObserved == d.journalObserved);
+
+    checkPlacementPortalsFluids(e);
+    checkJournalTutorialVillage(e);
 
     CHECK(!e.keepItemsOnDeath);
     CHECK(e.alwaysDay);
@@ -470,6 +774,8 @@ void levelRoundTrip(const std::string& folder)
     CHECK(e.lastDeathValid && e.lastDeathDim == 2);
     CHECK(std::fabs(e.lastDeathX - 321.25) < 0.000001 && std::fabs(e.lastDeathZ + 777.75) < 0.000001);
 
+    checkDungeon(d, e, p);
+
     CHECK(std::fabs(e.health - 15.0f) < 0.01f);
     CHECK(std::fabs(e.hunger - 7.5f) < 0.01f);
     CHECK(std::fabs(e.timeOfDay - 0.77f) < 0.01f);
@@ -481,12 +787,15 @@ void levelRoundTrip(const std::string& folder)
     CHECK(std::fabs(e.pz - d.pz) < 0.0000001);
 
     checkContainers(e);
+    checkBus(d, e);
 
     CHECK(e.xp == 137);
     CHECK(std::fabs(e.saturation - 3.25f) < 0.01f);
     CHECK(std::fabs(e.air - 6.5f) < 0.01f);
     CHECK(e.campfireSpawnValid && e.campfireSpawnDim == 3);
     CHECK(e.campfireSpawnX == -22 && e.campfireSpawnY == 71 && e.campfireSpawnZ == 14);
+
+    checkPet(pet, e);
 }
 
 void levelFreshDefaults()
