@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     SelfCheckRunners selfChecks{runSelfTests,    runLightingTests,    runCraftingTests, runPathfinderTests, runMobAiTests,
                                 runSecondTests,  runAchievementTests};
     selfChecks.tosko = runToskoTests;
+    selfChecks.dodivuv = runDodivuvTests;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))

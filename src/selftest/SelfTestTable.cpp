@@ -204,6 +204,7 @@ const SelfTestRow kSelfTests[] = {
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},
     {"testMainBossProgression", testMainBossProgression},
+    {"testDodivuv", testDodivuv},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -23,6 +23,7 @@ struct SelfCheckRunners {
     int (*second)() = nullptr;                // "--selftest-second"
     int (*achievements)() = nullptr;          // "--selftest-achievements"
     int (*tosko)() = nullptr;                 // "--selftest-tosko"
+    int (*dodivuv)() = nullptr;               // "--selftest-dodivuv"
     int (*netInteropHost)(uint16_t port) = nullptr;                      // "--net-interop-host PORT"
     int (*netInteropClient)(const char* host, uint16_t port) = nullptr;  // "--net-interop-client HOST PORT"
 };
