@@ -224,7 +224,7 @@ std::vector<Entity> actors(const DodivuvState& state, double t)
         e.yaw = 90.0f + 6.0f * std::sin(0.4f * ft + static_cast<float>(k));
         e.health = 100.0f;
         e.size = glm::vec3(1.25f, 2.2f, 1.0f);
-        e.age = ft;
+        e.animPhase = ft;
         e.walkPhase = 1.4f * ft;
         out.push_back(std::move(e));
     }

@@ -48,6 +48,7 @@ struct StoryState {
     bool hostStoryTaken = false;               // a joined game took the host's robbery once
     std::vector<glm::ivec3> ruinCells;         // cells still to clear for the endings
     uint8_t ruinBits = 0;                      // the settlements those cells belong to
+    bool sceneCamera = false;                  // a scene holds the camera
     // The fractal journey's shore.
     bool aveldraGift = false; // handed over on the next pass outside the journey
     bool shoreMark = false;

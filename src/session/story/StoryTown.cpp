@@ -124,6 +124,7 @@ void runScene(Session& s)
     cam.cutsceneEye = Dodivuv::cameraEye(s.level.dodivuv, scene.index, static_cast<float>(scene.clock));
     cam.cutsceneTarget = target;
     cam.cutsceneTimer = 1e-3 + s.frame.stepLength;
+    s.story.sceneCamera = true;
 }
 
 // Step 8: the keys pick a choice near the beat.
@@ -266,6 +267,12 @@ void storyTownStep(Session& s)
         storyChanged(s, visible);
     const bool chat = s.chat.isOpen;
     const bool screen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    // The scene camera lets go once its scene has closed, whichever way.
+    WorldPassCameraState& cam = s.worldPassContext.camera;
+    if (st.sceneCamera && !s.frame.storyScene.running) {
+        st.sceneCamera = false;
+        cam.cutsceneTimer = 0.0;
+    }
     if (visible) {
         StoryScene& scene = s.frame.storyScene;
         if (!chat && !screen && !s.modeGuide.open && !s.play.screens.multiblockGuide && !scene.running &&
@@ -277,6 +284,10 @@ void storyTownStep(Session& s)
             runScene(s);
         else if (!chat && !screen)
             choices(s);
+    }
+    if (st.sceneCamera && !s.frame.storyScene.running) {
+        st.sceneCamera = false;
+        cam.cutsceneTimer = 0.0;
     }
     if (!s.frame.client)
         dodivuvRuins(s);
