@@ -284,6 +284,9 @@ void storyTownStep(Session& s)
             runScene(s);
         else if (!chat && !screen)
             choices(s);
+    } else {
+        // Leaving the story region, or the overworld, closes a scene.
+        s.frame.storyScene = StoryScene{};
     }
     if (st.sceneCamera && !s.frame.storyScene.running) {
         st.sceneCamera = false;

@@ -15,7 +15,7 @@
 namespace tevak2 {
 namespace {
 
-DodivuvState storyAt(int stage, uint8_t ruins = 0, bool recovered = false, uint32_t revision = 0)
+DodivuvState dodivuvStoryAt(int stage, uint8_t ruins = 0, bool recovered = false, uint32_t revision = 0)
 {
     DodivuvState s;
     s.enabled = true;
@@ -69,16 +69,16 @@ TEST(DodivuvBeats, StagePredicatesOverEveryValue)
         EXPECT_EQ(Dodivuv::robbed(stage), !before) << stage;
         EXPECT_EQ(Dodivuv::choices(stage), stage == 4 ? 3 : stage == 28 ? 2 : 0) << stage;
     }
-    DodivuvState s = storyAt(32);
+    DodivuvState s = dodivuvStoryAt(32);
     EXPECT_FALSE(Dodivuv::valid(s));
-    s = storyAt(0, 16);
+    s = dodivuvStoryAt(0, 16);
     EXPECT_FALSE(Dodivuv::valid(s));
 }
 
 // Walks a route from Welcome, always at the current objective.
-DodivuvState walkRoute(int first, int second, int& steps)
+DodivuvState dodivuvWalkRoute(int first, int second, int& steps)
 {
-    DodivuvState s = storyAt(0);
+    DodivuvState s = dodivuvStoryAt(0);
     steps = 0;
     while (!Dodivuv::ending(s.stage) && steps < 40) {
         const int choice = s.stage == 4 ? first : s.stage == 28 ? second : 0;
@@ -101,7 +101,7 @@ TEST(DodivuvProgression, EveryRouteReachesItsEnding)
     const Route routes[] = {{1, 0, 9, 0, 17, 6}, {2, 0, 13, 1, 15, 3}, {3, 1, 18, 14, 16, 3}, {3, 2, 31, 6, 17, 6}};
     for (const Route& r : routes) {
         int steps = 0;
-        DodivuvState s = walkRoute(r.first, r.second, steps);
+        DodivuvState s = dodivuvWalkRoute(r.first, r.second, steps);
         EXPECT_EQ(s.stage, r.ending);
         EXPECT_EQ(s.ruins, r.ruins);
         EXPECT_TRUE(s.recovered);
@@ -125,46 +125,46 @@ TEST(DodivuvProgression, RefusalsLeaveTheStateAlone)
         int choice;
         glm::vec3 pos;
     };
-    DodivuvState off = storyAt(0);
+    DodivuvState off = dodivuvStoryAt(0);
     off.enabled = false;
     const Refusal cases[] = {
-        {"20 blocks off", storyAt(0, 0, false, 5), 5, 0, welcome + glm::vec3(20, 0, 0)},
-        {"6.1 blocks off", storyAt(0, 0, false, 5), 5, 0, welcome + glm::vec3(6.1f, 0, 0)},
-        {"revision ahead", storyAt(0, 0, false, 5), 6, 0, welcome},
-        {"revision behind", storyAt(0, 0, false, 5), 4, 0, welcome},
-        {"choice where none", storyAt(0), 0, 1, welcome},
-        {"not finite", storyAt(0), 0, 0, glm::vec3(nan, 83, 0)},
+        {"20 blocks off", dodivuvStoryAt(0, 0, false, 5), 5, 0, welcome + glm::vec3(20, 0, 0)},
+        {"6.1 blocks off", dodivuvStoryAt(0, 0, false, 5), 5, 0, welcome + glm::vec3(6.1f, 0, 0)},
+        {"revision ahead", dodivuvStoryAt(0, 0, false, 5), 6, 0, welcome},
+        {"revision behind", dodivuvStoryAt(0, 0, false, 5), 4, 0, welcome},
+        {"choice where none", dodivuvStoryAt(0), 0, 1, welcome},
+        {"not finite", dodivuvStoryAt(0), 0, 0, glm::vec3(nan, 83, 0)},
         {"disabled", off, 0, 0, welcome},
-        {"corrupt stage", storyAt(40), 0, 0, welcome},
-        {"corrupt ruins", storyAt(0, 16), 0, 0, welcome},
-        {"route choice 0", storyAt(4), 0, 0, Dodivuv::beat(4).target},
-        {"route choice 4", storyAt(4), 0, 4, Dodivuv::beat(4).target},
-        {"last chance 3", storyAt(28, 6, true), 0, 3, Dodivuv::beat(28).target},
-        {"last chance 0", storyAt(28, 6, true), 0, 0, Dodivuv::beat(28).target},
+        {"corrupt stage", dodivuvStoryAt(40), 0, 0, welcome},
+        {"corrupt ruins", dodivuvStoryAt(0, 16), 0, 0, welcome},
+        {"route choice 0", dodivuvStoryAt(4), 0, 0, Dodivuv::beat(4).target},
+        {"route choice 4", dodivuvStoryAt(4), 0, 4, Dodivuv::beat(4).target},
+        {"last chance 3", dodivuvStoryAt(28, 6, true), 0, 3, Dodivuv::beat(28).target},
+        {"last chance 0", dodivuvStoryAt(28, 6, true), 0, 0, Dodivuv::beat(28).target},
     };
     for (const Refusal& c : cases) {
         DodivuvState s = c.state;
         EXPECT_FALSE(Dodivuv::advance(s, c.revision, c.choice, c.pos)) << c.why;
         EXPECT_EQ(s, c.state) << c.why;
     }
-    DodivuvState s = storyAt(28, 6, true);
+    DodivuvState s = dodivuvStoryAt(28, 6, true);
     ASSERT_TRUE(Dodivuv::advance(s, 0, 2, Dodivuv::beat(28).target + glm::vec3(0, 0, 5.9f)));
     EXPECT_EQ(s.stage, 29);
     EXPECT_EQ(s.ruins, 6);
-    DodivuvState wraps = storyAt(0, 0, false, 0xFFFFFFFFu);
+    DodivuvState wraps = dodivuvStoryAt(0, 0, false, 0xFFFFFFFFu);
     ASSERT_TRUE(Dodivuv::advance(wraps, 0xFFFFFFFFu, 0, welcome));
     EXPECT_EQ(wraps.revision, 0u);
 }
 
 TEST(DodivuvProgression, ScenesAndRegionEdges)
 {
-    const DodivuvState route = storyAt(4, 0, false, 12);
+    const DodivuvState route = dodivuvStoryAt(4, 0, false, 12);
     EXPECT_FALSE(Dodivuv::shouldStartScene(route, Dodivuv::spawn, 11)) << "the arrival counts only at Welcome";
     EXPECT_TRUE(Dodivuv::shouldStartScene(route, Dodivuv::beat(4).target, 11));
     EXPECT_TRUE(Dodivuv::shouldStartScene(route, Dodivuv::beat(4).target + glm::vec3(0, 0, 8), 11));
     EXPECT_FALSE(Dodivuv::shouldStartScene(route, Dodivuv::beat(4).target + glm::vec3(0, 0, 8.1f), 11));
     EXPECT_FALSE(Dodivuv::shouldStartScene(route, Dodivuv::beat(4).target, 12));
-    EXPECT_TRUE(Dodivuv::shouldStartScene(storyAt(0, 0, false, 12), Dodivuv::spawn, 11));
+    EXPECT_TRUE(Dodivuv::shouldStartScene(dodivuvStoryAt(0, 0, false, 12), Dodivuv::spawn, 11));
 
     struct Edge {
         glm::vec3 pos;
@@ -180,11 +180,11 @@ TEST(DodivuvProgression, ScenesAndRegionEdges)
     EXPECT_FALSE(Dodivuv::shouldStartScene(off, Dodivuv::spawn, 0xFFFFFFFFu));
 
     const glm::vec3 stand = Dodivuv::beat(22).target;
-    EXPECT_TRUE(Dodivuv::shouldConfiscate(storyAt(3), stand + glm::vec3(24, 0, 0)));
-    EXPECT_FALSE(Dodivuv::shouldConfiscate(storyAt(3), stand + glm::vec3(25, 0, 0)));
-    EXPECT_FALSE(Dodivuv::shouldConfiscate(storyAt(3), Dodivuv::exile));
-    EXPECT_FALSE(Dodivuv::shouldConfiscate(storyAt(3, 0, true), stand));
-    EXPECT_FALSE(Dodivuv::shouldConfiscate(storyAt(22), stand)) << "not robbed yet at the hearing";
+    EXPECT_TRUE(Dodivuv::shouldConfiscate(dodivuvStoryAt(3), stand + glm::vec3(24, 0, 0)));
+    EXPECT_FALSE(Dodivuv::shouldConfiscate(dodivuvStoryAt(3), stand + glm::vec3(25, 0, 0)));
+    EXPECT_FALSE(Dodivuv::shouldConfiscate(dodivuvStoryAt(3), Dodivuv::exile));
+    EXPECT_FALSE(Dodivuv::shouldConfiscate(dodivuvStoryAt(3, 0, true), stand));
+    EXPECT_FALSE(Dodivuv::shouldConfiscate(dodivuvStoryAt(22), stand)) << "not robbed yet at the hearing";
 }
 
 TEST(DodivuvProgression, ConfiscationKeepsEveryStackWhole)
@@ -237,7 +237,7 @@ TEST(DodivuvProgression, ConfiscationKeepsEveryStackWhole)
 TEST(DodivuvFolk, FiguresGatherAroundTheScene)
 {
     EXPECT_TRUE(Dodivuv::actors(DodivuvState{}, 1.0).empty());
-    const std::vector<Entity> welcome = Dodivuv::actors(storyAt(0), 2.0);
+    const std::vector<Entity> welcome = Dodivuv::actors(dodivuvStoryAt(0), 2.0);
     ASSERT_EQ(welcome.size(), 6u);
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(static_cast<int>(welcome[k].type), 136 + k);
@@ -248,10 +248,10 @@ TEST(DodivuvFolk, FiguresGatherAroundTheScene)
     }
     EXPECT_EQ(welcome[0].pos, glm::vec3(-3, 83, -2)) << "Gilt speaks at the fountain";
     EXPECT_EQ(welcome[1].pos, glm::vec3(24, 83, -20)) << "Ledger stays home";
-    EXPECT_EQ(Dodivuv::actors(storyAt(20), 0)[4].pos, glm::vec3(30, 83, 24)) << "the parcel scene stands 5 south";
-    EXPECT_EQ(Dodivuv::actors(storyAt(21), 0)[1].pos, glm::vec3(27, 83, -31)) << "records scenes gather inside";
-    EXPECT_EQ(Dodivuv::actors(storyAt(23), 0)[1].pos, glm::vec3(24, 83, -20));
-    EXPECT_EQ(Dodivuv::actors(storyAt(13, 1), 0)[0].type, EntityType::Wick);
+    EXPECT_EQ(Dodivuv::actors(dodivuvStoryAt(20), 0)[4].pos, glm::vec3(30, 83, 24)) << "the parcel scene stands 5 south";
+    EXPECT_EQ(Dodivuv::actors(dodivuvStoryAt(21), 0)[1].pos, glm::vec3(27, 83, -31)) << "records scenes gather inside";
+    EXPECT_EQ(Dodivuv::actors(dodivuvStoryAt(23), 0)[1].pos, glm::vec3(24, 83, -20));
+    EXPECT_EQ(Dodivuv::actors(dodivuvStoryAt(13, 1), 0)[0].type, EntityType::Wick);
 }
 
 void expectNearStory(const glm::vec3& got, const glm::vec3& want, const char* why)
@@ -261,16 +261,16 @@ void expectNearStory(const glm::vec3& got, const glm::vec3& want, const char* wh
 
 TEST(DodivuvFolk, CameraFramesTheSpeaker)
 {
-    const DodivuvState welcome = storyAt(0);
+    const DodivuvState welcome = dodivuvStoryAt(0);
     expectNearStory(Dodivuv::cameraTarget(welcome, -5), glm::vec3(-3, 84.2f, -2), "clamped to the first line");
     expectNearStory(Dodivuv::cameraTarget(welcome, 99), glm::vec3(2, 84.2f, 1), "clamped to Pip's last line");
     expectNearStory(Dodivuv::cameraTarget(welcome, 2), glm::vec3(5, 84.2f, 1), "Brass");
-    const DodivuvState siege = storyAt(13, 1);
+    const DodivuvState siege = dodivuvStoryAt(13, 1);
     expectNearStory(Dodivuv::cameraTarget(siege, 2), Dodivuv::beat(13).target + glm::vec3(0, 1.2f, 0),
                     "Brass is gone with the palace quarter");
     expectNearStory(Dodivuv::cameraEye(welcome, 0, 0.0f) - Dodivuv::cameraTarget(welcome, 0), glm::vec3(0, 1.0f, 6.3f),
                     "outdoors the camera stands back");
-    const DodivuvState indoor = storyAt(24);
+    const DodivuvState indoor = dodivuvStoryAt(24);
     expectNearStory(Dodivuv::cameraEye(indoor, 0, 15.7079632f) - Dodivuv::cameraTarget(indoor, 0),
                     glm::vec3(0.3f, 0.6f, 3.6f), "indoors it stands close, swayed fully aside");
 }
