@@ -373,7 +373,7 @@ TEST_F(PlayWorld, StoryTownGeneratesAndItsWelcomeSceneOpens)
     auto agent = [&](Session& s, Script& script, int frame) {
         const int32_t state = s.frame.gameState;
         NewWorldForm& form = s.worldPages.form;
-        if (playStart >= 0 && frame > playStart + 62)
+        if (playStart >= 0 && frame > playStart + 38)
             cameraFreed = cameraFreed && s.worldPassContext.camera.cutsceneTimer <= 0.0;
         switch (phase) {
         case Menus:
@@ -425,20 +425,20 @@ TEST_F(PlayWorld, StoryTownGeneratesAndItsWelcomeSceneOpens)
                 return;
             if (playStart < 0)
                 playStart = frame;
-            if (frame == playStart + 40) {
+            if (frame == playStart + 20) {
                 enabled = s.level.dodivuv.enabled;
                 atArrival = glm::length(s.player.pos - glm::vec3(0.5f, 83.0f, 34.5f)) < 1.0f;
                 sceneOpened = s.frame.storyScene.running && s.frame.storyScene.index == 0;
             }
-            if (frame == playStart + 45)
+            if (frame == playStart + 24)
                 script.key(kEnter);
-            if (frame == playStart + 55)
+            if (frame == playStart + 32)
                 nextLine = s.frame.storyScene.running && s.frame.storyScene.index == 1;
-            if (frame == playStart + 60)
+            if (frame == playStart + 36)
                 script.held = {kW};
-            if (frame == playStart + 64)
+            if (frame == playStart + 40)
                 script.held.clear();
-            if (frame == playStart + 75) {
+            if (frame == playStart + 50) {
                 sceneLeft = !s.frame.storyScene.running;
                 const Dimension* d = activeDimension(s);
                 const auto block = [d](int x, int y, int z) { return d->world.getBlock(x, y, z); };
@@ -451,7 +451,7 @@ TEST_F(PlayWorld, StoryTownGeneratesAndItsWelcomeSceneOpens)
                 s.player.camera.pitch = -8.0f;
                 s.player.syncCamera();
             }
-            if (frame == playStart + 100) {
+            if (frame == playStart + 64) {
                 phase = Done;
                 s.window->setShouldClose(true);
             }
@@ -460,7 +460,7 @@ TEST_F(PlayWorld, StoryTownGeneratesAndItsWelcomeSceneOpens)
         }
     };
     auto shots = [&](Session& s, int frame) {
-        if (phase == Enter && playStart >= 0 && frame == playStart + 50)
+        if (phase == Enter && playStart >= 0 && frame == playStart + 30)
             writeScreenshot(*s.device, sceneShot, s.window->fbWidth, s.window->fbHeight);
         if (phase == Done)
             writeScreenshot(*s.device, townShot, s.window->fbWidth, s.window->fbHeight);
