@@ -15,6 +15,7 @@ int main(int argc, char** argv)
                                 runSecondTests,  runAchievementTests};
     selfChecks.tosko = runToskoTests;
     selfChecks.topic = runTopicGroup;
+    selfChecks.dodivuv = runDodivuvTests;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))

@@ -4,7 +4,9 @@
 #include "dimension/Dimension.h"
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
+#include "world/gen/Dodivuv.h"
 #include "world/gen/WorldGen.h"
+#include "world/themed/TutorialWorld.h"
 #include "world/structures/Structures.h"
 
 #include <algorithm>
@@ -127,6 +129,10 @@ bool suitableSite(Dimension& dim, glm::ivec2 column, bool inferno, glm::ivec3& o
             return false;
         e = cave.floorY;
     } else {
+        // The gate is never built over the story town or its approaches.
+        if (gen.mode() == GenMode::Overworld && gen.dodivuvEnabled() && !TutorialWorld::isSeed(gen.seed()) &&
+            Dodivuv::terrainWeight(x, z) > 0.0f)
+            return false;
         e = gen.terrainHeightAt(x, z);
     }
     if (e < 2 || e > 220)

@@ -207,6 +207,7 @@ const SelfTestRow kSelfTests[] = {
     {"testMainBossProgression", testMainBossProgression},
     {"testWildlifeUpdate", testWildlifeUpdate},
     {"testPumpShotgun", testPumpShotgun},
+    {"testDodivuv", testDodivuv},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

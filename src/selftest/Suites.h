@@ -197,6 +197,9 @@ void testCrucibleSignals();
 void testCrucibleTurretLasers();
 void testCrucibleExitRoute();
 
+// The story town.
+void testDodivuv();
+
 // The school mini-game's suite, skipped when TEVAK2_TEST_OFFSHOOTS is exactly "0".
 void testTevak4Gate();
 

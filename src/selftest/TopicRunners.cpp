@@ -102,4 +102,11 @@ int runToskoTests()
     return endTopic();
 }
 
+int runDodivuvTests()
+{
+    beginTopic(nullptr);
+    testDodivuv();
+    return endTopic();
+}
+
 } // namespace tevak2

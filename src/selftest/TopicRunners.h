@@ -12,5 +12,6 @@ int runMobAiTests();
 int runSecondTests();
 int runAchievementTests();
 int runToskoTests();
+int runDodivuvTests();
 
 } // namespace tevak2

@@ -98,3 +98,13 @@ TEST(ProgressionLandmarks, ArkReturnSkipsTouchedCandidates)
     ASSERT_TRUE(next.valid);
     EXPECT_EQ(next.pos, glm::ivec3(-20, 64, -7));
 }
+
+// The story town's square and roads are flat and untouched, the kind of ground
+// the gate looks for; the gate goes elsewhere so the town's objectives stay free.
+TEST(ProgressionLandmarks, GateStaysOffTheStoryTown)
+{
+    Dimension over(DimId::Overworld, 4242u, "", false, GenMode::Overworld, SuperflatConfig{});
+    ASSERT_TRUE(over.generator().dodivuvEnabled());
+    for (const glm::ivec2 c : {glm::ivec2{0, 0}, glm::ivec2{0, 34}, glm::ivec2{136, 0}, glm::ivec2{330, 0}})
+        EXPECT_FALSE(ProgressionLandmarks::locate(over, c, false, 0, 0).valid) << c.x << "," << c.y;
+}

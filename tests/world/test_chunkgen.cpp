@@ -3,6 +3,7 @@
 #include "world/Chunk.h"
 #include "world/dynamics/Flora.h"
 #include "world/Noise.h"
+#include "world/gen/Dodivuv.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/LandmarkRules.h"
 
@@ -177,7 +178,8 @@ TEST_F(ChunkGenTest, CaveScanAgreesWithCaveCarvedEverywhere)
                 // Columns where only the cave rule decides between rock and hollow.
                 if (gen.terrainAmpAt(x, z) >= 0.5f || gen.riverSampleAt(x, z).valley > 0.0f
                     || gen.ravineColumn(x, z) || b == Biome::Volcanic || b == Biome::TevakCreek
-                    || caveScanDungeonColumn(gen, x, z))
+                    || caveScanDungeonColumn(gen, x, z)
+                    || (gen.dodivuvEnabled() && Dodivuv::core(x, z))) // the story town lays its own ground
                     continue;
                 int h = gen.surfaceHeight(x, z);
                 for (int y = 1; y <= h; ++y) {
@@ -498,7 +500,7 @@ TEST(WorldgenDigest, EveryKindGeneratesItsRecordedCells)
     // Some kinds leave these chunks empty: their generators are not written
     // yet, or nothing of theirs stands near the origin.
     const Case cases[] = {
-        {GenMode::Overworld, 0x17a7679f4be1ab14ull},
+        {GenMode::Overworld, 0xb93ffb901c444ca3ull},
         {GenMode::Inferno, 0xd4d64036103331a9ull},
         {GenMode::Second, 0x812037ff9f49472cull},
         {GenMode::RevavAri, 0x8b0b2fce49de3925ull},

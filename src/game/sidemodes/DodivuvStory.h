@@ -1,15 +1,15 @@
 #pragma once
 
-// The story of the Dodivuv town: its scenes' cameras, the choices that move it
-// on, the confiscation at the gate, the endings and the ruins they leave, and
-// its overlay over play. Declared with no effect until the story lands: no
-// stage robs, nothing is visible, no scene starts, no choice is offered, no
-// ending leaves ruins and nothing is drawn.
+// The story of the Dodivuv town: its 32 beats and six speakers, the steps
+// that move it on, the robbery at the account stand and the return of what was
+// taken, the townsfolk figures, the scene camera and the ruins the endings
+// leave. Pure functions over plain records; the frame loop carries them out.
 
 #include "world/gen/Dodivuv.h"
 
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,41 +17,95 @@ namespace tevak2 {
 
 class Inventory;
 struct ItemStack;
-class HudRenderer;
-class Texture;
+struct Entity;
+
+enum class DodivuvStage : uint8_t {
+    Welcome = 0,
+    MarketStall = 1,
+    SmallPrint = 2,
+    OutsideGate = 3,
+    ChooseRoute = 4,
+    Receipts = 5,
+    KilnWitness = 6,
+    GranaryWitness = 7,
+    BellBroadcast = 8,
+    FreeEnding = 9,
+    BreakLocks = 10,
+    SilenceBell = 11,
+    PalaceFall = 12,
+    SiegeEnding = 13,
+    MayorsOffer = 14,
+    BurnKiln = 15,
+    BurnReed = 16,
+    BurnRefuge = 17,
+    CrownEnding = 18,
+    Supper = 19,
+    Parcel = 20,
+    BackRoom = 21,
+    Hearing = 22,
+    RefugeWork = 23,
+    RefugeSupper = 24,
+    KilnOrder = 25,
+    GrainTally = 26,
+    Evacuation = 27,
+    LastChance = 28,
+    Rescue = 29,
+    Testimony = 30,
+    MercyEnding = 31,
+};
+
+struct DodivuvLine {
+    uint8_t speaker = 0; // 0 to 5
+    const char* text = "";
+};
+
+struct DodivuvBeat {
+    const char* title = "";
+    const char* instruction = "";
+    const char* action = "";
+    glm::vec3 target{0.0f};
+    std::vector<DodivuvLine> lines;
+};
 
 namespace Dodivuv {
 
-// The stage's current beat: where a choice is made.
-struct DodivuvBeat {
-    glm::vec3 pos{0.0f};
-};
+// The arrival point south of the square, and the lantern road where the
+// robbed player is put.
+inline const glm::vec3 spawn{0.5f, 83.0f, 34.5f};
+inline const glm::vec3 exile{106.5f, 83.0f, 0.5f};
 
-// The point a story scene's camera looks at: the valley's origin at ground
-// height until the story scenes land.
-glm::vec3 cameraTarget(const DodivuvState&, int sceneIndex);
-// Moves the story on by a player's choice at the stated revision; false when the
-// story has changed since or the player is too far.
-bool advance(DodivuvState& state, uint32_t revision, int32_t choice, float x, float y, float z);
+// The beat of a stage; a stage of 32 or more gives the Welcome beat.
+const DodivuvBeat& beat(int stage);
+// The six speaker names, by speaker index.
+const std::array<const char*, 6>& names();
 
-bool robbed(uint8_t stage);
-bool visible(const DodivuvState&, const glm::vec3&);
-bool shouldConfiscate(const DodivuvState&, const glm::vec3&);
-// Moves the inventory into the escrow, and back.
-void confiscate(Inventory&, std::vector<ItemStack>& escrow);
-void restore(Inventory&, std::vector<ItemStack>& escrow);
-DodivuvBeat beat(const DodivuvState&);
-bool shouldStartScene(const DodivuvState&, const glm::vec3&, uint32_t lastScene);
-glm::vec3 cameraEye(const DodivuvState&, int sceneIndex, float clock);
-int choices(uint8_t stage);
-bool ending(uint8_t stage);
-// The endings reached, bits 0 to 3.
-uint8_t endings(const DodivuvState&);
-std::vector<glm::ivec3> ruinCells(int ending);
+bool ending(int stage);
+// The player's belongings have been taken by that stage.
+bool robbed(int stage);
+// How many choices the stage offers: 3, 2 or 0.
+int choices(int stage);
 
-// The story's overlay over play: (HUD, item atlas, story, player position,
-// dimension, gamepad in use, clock).
-void draw(HudRenderer&, const Texture&, const DodivuvState&, const glm::vec3&, int, bool, float);
+// Enabled, valid and the position inside the story region.
+bool visible(const DodivuvState& state, const glm::vec3& pos);
+// A scene opens now: not yet shown for this revision, and the player near the
+// objective (or the arrival point at Welcome).
+bool shouldStartScene(const DodivuvState& state, const glm::vec3& pos, uint32_t lastSceneRevision);
+// One story step at the stated revision with a choice (0 where none is
+// offered); false leaves the state untouched.
+bool advance(DodivuvState& state, uint32_t revision, int32_t choice, const glm::vec3& pos);
+bool shouldConfiscate(const DodivuvState& state, const glm::vec3& pos);
+// Moves every stack of the inventory to the end of the escrow, and back.
+void confiscate(Inventory& inventory, std::vector<ItemStack>& escrow);
+void restore(Inventory& inventory, std::vector<ItemStack>& escrow);
+
+// The townsfolk figures for the state at clock t seconds, in speaker order.
+std::vector<Entity> actors(const DodivuvState& state, double t);
+// The head of the speaker of a scene line, and the camera that frames it.
+glm::vec3 cameraTarget(const DodivuvState& state, int line);
+glm::vec3 cameraEye(const DodivuvState& state, int line, float t);
+
+// The cells above the lowest wall row of a settlement's buildings.
+std::vector<glm::ivec3> ruinCells(int settlement);
 
 } // namespace Dodivuv
 } // namespace tevak2

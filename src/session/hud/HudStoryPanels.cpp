@@ -11,7 +11,7 @@
 #include "game/progression/ArkProgression.h"
 #include "game/progression/DimensionGuides.h"
 #include "world/gen/Dodivuv.h"
-#include "game/sidemodes/DodivuvStory.h"
+#include "render/DodivuvPanel.h"
 #include "game/progression/ThreatGuide.h"
 #include "session/world/DimensionTable.h"
 #include "session/hud/HudPanels.h"
@@ -432,8 +432,10 @@ std::string chamberClearedLine(const char* nextTitle)
 
 void drawStoryOverlay(Session& s)
 {
-    Dodivuv::draw(s.hud, s.itemAtlas, s.level.dodivuv, s.player.pos, static_cast<int>(s.frame.activeDim),
-                  s.input.usingPad, static_cast<float>(s.frame.now));
+    if (s.frame.activeDim != DimId::Overworld)
+        return;
+    Dodivuv::draw(s.hud, s.portraits, s.level.dodivuv, s.player.pos, s.frame.storyScene.index,
+                  s.frame.storyScene.running);
 }
 
 void drawArkGatePrompts(Session& s)

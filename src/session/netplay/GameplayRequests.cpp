@@ -185,7 +185,7 @@ void bindWorld(Session& s, net::Host& h, Dimension& d, uint8_t client, GameplayW
         return e.netId;
     };
     world.advanceStory = [&s](uint32_t revision, uint8_t choice, const glm::vec3& at) {
-        return Dodivuv::advance(s.level.dodivuv, revision, choice, at.x, at.y, at.z);
+        return Dodivuv::advance(s.level.dodivuv, revision, choice, at);
     };
     world.setBlock = [&s, dp](const glm::ivec3& c, uint16_t block, uint8_t state) {
         dp->world.setBlockWithState(c.x, c.y, c.z, static_cast<BlockId>(block), state);

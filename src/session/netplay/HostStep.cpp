@@ -186,7 +186,7 @@ HostSide bindHost(Session& s, net::Host& h)
     side.advanceStory = [&s, &h](uint8_t client, uint32_t revision, int32_t choice) {
         for (const net::PlayerState& p : h.remoteStates())
             if (p.playerId == client && isDim(p.dimension, DimId::Overworld) && finiteVec(p.pos))
-                Dodivuv::advance(s.level.dodivuv, revision, choice, p.pos.x, p.pos.y, p.pos.z);
+                Dodivuv::advance(s.level.dodivuv, revision, choice, p.pos);
     };
     side.publicSession = publicSession(s.args.dedicated, s.args.isPublic, h.isPublic());
     side.pvp = &s.play.pvp;

@@ -46,7 +46,7 @@ struct SelfCheckOption {
 
 const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest", 0, nullptr, "[FILTER]"}, // runs SelfCheckRunners::all with the optional filter that follows
-    {"--selftest-dodivuv", 0, nullptr},
+    {"--selftest-dodivuv", 0, &SelfCheckRunners::dodivuv},
     {"--selftest-net", 0, nullptr},
     {"--selftest-session", 0, nullptr},
     {"--selftest-progression", 0, nullptr},

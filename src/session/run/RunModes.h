@@ -25,6 +25,7 @@ struct SelfCheckRunners {
     int (*tosko)() = nullptr;                 // "--selftest-tosko"
     // The other "--selftest-<topic>" groups by option; -1 for an option it has no group for.
     int (*topic)(const char* option) = nullptr;
+    int (*dodivuv)() = nullptr;               // "--selftest-dodivuv"
     int (*netInteropHost)(uint16_t port) = nullptr;                      // "--net-interop-host PORT"
     int (*netInteropClient)(const char* host, uint16_t port) = nullptr;  // "--net-interop-client HOST PORT"
 };

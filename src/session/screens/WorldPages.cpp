@@ -632,7 +632,7 @@ void newWorldPage(Session& s)
         s.frame.gameState = GameState::MainMenu;
         return;
     }
-    if (pressed < 0 && enter && focused.kind >= 3)
+    if (pressed < 0 && enter && focused.kind >= 2)
         pressed = f.focusedRow;
     if (pressed >= 0)
         pressRow(s, rows[static_cast<size_t>(pressed)]);

@@ -448,6 +448,10 @@ void storyStep(Session& s)
     if (s.frame.gameState == GameState::MainMenu) {
         s.frame.storyScene = StoryScene{};
         s.story.hostStoryTaken = false;
+        s.story.dodivuvRevisionSeen = 0xFFFFFFFFu;
+        s.story.lastSceneRevision = 0xFFFFFFFFu;
+        s.story.ruinCells.clear();
+        s.story.ruinBits = 0;
     }
     if (s.frame.gameState == GameState::Playing)
         storyTownStep(s);

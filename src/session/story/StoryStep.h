@@ -43,10 +43,12 @@ struct StoryState {
     bool chunkBoundaries = false;
     int32_t appliedTextureStyle = -1;
     // The story town.
-    uint32_t dodivuvRevisionSeen = 0;
+    uint32_t dodivuvRevisionSeen = 0xFFFFFFFFu;
     uint32_t lastSceneRevision = 0xFFFFFFFFu; // the scene started last
     bool hostStoryTaken = false;               // a joined game took the host's robbery once
     std::vector<glm::ivec3> ruinCells;         // cells still to clear for the endings
+    uint8_t ruinBits = 0;                      // the settlements those cells belong to
+    bool sceneCamera = false;                  // a scene holds the camera
     // The fractal journey's shore.
     bool aveldraGift = false; // handed over on the next pass outside the journey
     bool shoreMark = false;
@@ -115,8 +117,10 @@ void fractalJourneyStep(Session& s);
 bool dodivuvRuinBlock(BlockId block);
 // Takes cells from the queue's end while their chunks are ready, clearing the
 // ruin blocks among them; stops at the first cell not ready. The count cleared.
+// At most limit cells are taken in one call.
+inline constexpr int kRuinCellsPerFrame = 48;
 int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::function<bool(const glm::ivec3&)>& ready,
-                   const std::function<void(const glm::ivec3&)>& clear);
+                   const std::function<void(const glm::ivec3&)>& clear, int limit = kRuinCellsPerFrame);
 // The journey's note and instrument tones.
 float journeyNoteHz(int32_t index);
 float journeyInstrumentHz(uint32_t counter);

@@ -28,10 +28,12 @@
 #include "util/KeyCodes.h"
 #include "world/Chunk.h"
 #include "world/ChunkManager.h"
+#include "world/Lighting.h"
 #include "dimension/Dimension.h"
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tevak2 {
@@ -68,7 +70,7 @@ void storyChanged(Session& s, bool visible)
         s.level.dodivuvConfiscated = true;
         if (s.frame.activeDim == DimId::Overworld && Dodivuv::shouldConfiscate(story, s.player.pos)) {
             Dodivuv::confiscate(s.inventory, s.level.dodivuvEscrow);
-            s.player.pos = glm::vec3(106.5f, 83.0f, 0.5f);
+            s.player.pos = Dodivuv::exile;
             s.player.vel = glm::vec3(0.0f);
             s.player.onGround = true;
             s.player.syncCamera();
@@ -90,11 +92,22 @@ void storyChanged(Session& s, bool visible)
 void runScene(Session& s)
 {
     StoryScene& scene = s.frame.storyScene;
-    if (movementHeld(s) || glm::length(s.input.mouseDelta) > 0.2f) {
+    if (movementHeld(s) || glm::length(s.input.leftStick) > 0.2f || s.input.keyPressed(kKeyEscape)) {
         scene = StoryScene{};
+        s.input.consumeCurrentPresses();
         return;
     }
     s.player.vel = glm::vec3(0.0f);
+    if (s.input.keyPressed(kKeyEnter) || s.input.keyPressed(kKeySpace)) {
+        const DodivuvBeat& b = Dodivuv::beat(s.level.dodivuv.stage);
+        const int speaker = b.lines[static_cast<size_t>(std::clamp(scene.index, 0, static_cast<int>(b.lines.size()) - 1))].speaker;
+        s.audio.playTone(180.0f + 62.0f * static_cast<float>(speaker), 0.08f, 0.22f);
+        s.input.consumeCurrentPresses();
+        if (++scene.index >= static_cast<int32_t>(b.lines.size())) {
+            scene = StoryScene{};
+            return;
+        }
+    }
     const glm::vec3 target = Dodivuv::cameraTarget(s.level.dodivuv, scene.index);
     Dimension* d = activeDimension(s);
     if (d == nullptr)
@@ -111,6 +124,7 @@ void runScene(Session& s)
     cam.cutsceneEye = Dodivuv::cameraEye(s.level.dodivuv, scene.index, static_cast<float>(scene.clock));
     cam.cutsceneTarget = target;
     cam.cutsceneTimer = 1e-3 + s.frame.stepLength;
+    s.story.sceneCamera = true;
 }
 
 // Step 8: the keys pick a choice near the beat.
@@ -128,7 +142,7 @@ void choices(Session& s)
     }
     if (pick < 0)
         return;
-    if (glm::length(s.player.pos - Dodivuv::beat(story).pos) > kChoiceReach)
+    if (glm::length(s.player.pos - Dodivuv::beat(story.stage).target) > kChoiceReach)
         return;
     if (Dodivuv::ending(story.stage)) {
         startScene(s);
@@ -139,7 +153,7 @@ void choices(Session& s)
         r.target = story.revision;
         s.frame.client->requestGameplay(r);
     } else {
-        Dodivuv::advance(story, story.revision, pick, s.player.pos.x, s.player.pos.y, s.player.pos.z);
+        Dodivuv::advance(story, story.revision, pick, s.player.pos);
     }
     s.input.consumeCurrentPresses();
 }
@@ -172,10 +186,10 @@ bool dodivuvRuinBlock(BlockId b)
 }
 
 int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::function<bool(const glm::ivec3&)>& ready,
-                   const std::function<void(const glm::ivec3&)>& clear)
+                   const std::function<void(const glm::ivec3&)>& clear, int limit)
 {
     int cleared = 0;
-    while (!queue.empty()) {
+    for (int taken = 0; taken < limit && !queue.empty(); ++taken) {
         const glm::ivec3 cell = queue.back();
         if (!ready(cell))
             break;
@@ -188,19 +202,22 @@ int drainRuinQueue(std::vector<glm::ivec3>& queue, World& overworld, const std::
     return cleared;
 }
 
-// Step 9: the ruins of the endings reached, as chunks come ready.
+// The ruins of the settlements the story knocked down, as chunks come ready.
 void dodivuvRuins(Session& s)
 {
     StoryState& st = s.story;
-    const uint8_t reached = Dodivuv::endings(s.level.dodivuv) & 15u;
-    const uint8_t fresh = static_cast<uint8_t>(reached & ~s.level.dodivuvAppliedRuins);
-    for (int e = 0; e < 4; ++e)
-        if (fresh & (1u << e))
-            for (const glm::ivec3& c : Dodivuv::ruinCells(e))
-                st.ruinCells.push_back(c);
-    s.level.dodivuvAppliedRuins = static_cast<uint8_t>(s.level.dodivuvAppliedRuins | fresh);
-    if (st.ruinCells.empty())
+    if (!s.level.dodivuv.enabled)
         return;
+    if (st.ruinCells.empty() && st.ruinBits == 0) {
+        const uint8_t pending = static_cast<uint8_t>(s.level.dodivuv.ruins & ~s.level.dodivuvAppliedRuins & 15u);
+        if (pending == 0)
+            return;
+        st.ruinBits = pending;
+        for (int settlement = 0; settlement < 4; ++settlement)
+            if (pending & (1u << settlement))
+                for (const glm::ivec3& c : Dodivuv::ruinCells(settlement))
+                    st.ruinCells.push_back(c);
+    }
     Dimension* over = getOrCreateDimension(s, DimId::Overworld, true);
     if (over == nullptr || !over->cm)
         return;
@@ -210,17 +227,21 @@ void dodivuvRuins(Session& s)
     };
     // The overworld's own light and meshes: the player may be in another dimension.
     const auto clear = [&s, over](const glm::ivec3& c) {
+        const BlockId old = over->world.getBlock(c.x, c.y, c.z);
         over->world.setBlockWithState(c.x, c.y, c.z, BlockId::Air, 0);
-        over->world.queueRelight({c.x >> 4, c.z >> 4});
+        Lighting::editLight(over->world, c.x, c.y, c.z, old, BlockId::Air);
         over->cm->markRemesh({c.x >> 4, c.z >> 4});
         s.edits.recordBlockEdit(DimId::Overworld, c, BlockId::Air, 0, 0);
     };
-    drainRuinQueue(st.ruinCells, over->world, ready, clear);
+    drainRuinQueue(st.ruinCells, over->world, ready, clear, kRuinCellsPerFrame);
     // A cell still waiting keeps its chunks loading: the frame's streaming
     // takes it as one more anchor of the overworld (ruinLoadCentre), so the
     // player's own chunks stay where they are.
-    if (st.ruinCells.empty())
-        saveWorld(s, false);
+    if (!st.ruinCells.empty())
+        return;
+    s.level.dodivuvAppliedRuins = static_cast<uint8_t>(s.level.dodivuvAppliedRuins | st.ruinBits);
+    st.ruinBits = 0;
+    saveWorld(s, false);
 }
 
 void storyTownStep(Session& s)
@@ -242,10 +263,16 @@ void storyTownStep(Session& s)
         }
     }
     const bool visible = s.frame.activeDim == DimId::Overworld && Dodivuv::visible(story, s.player.pos);
-    if (story.revision != st.dodivuvRevisionSeen)
+    if (story.enabled && story.revision != st.dodivuvRevisionSeen)
         storyChanged(s, visible);
     const bool chat = s.chat.isOpen;
     const bool screen = s.inventoryScreen && s.inventoryScreen->isOpen();
+    // The scene camera lets go once its scene has closed, whichever way.
+    WorldPassCameraState& cam = s.worldPassContext.camera;
+    if (st.sceneCamera && !s.frame.storyScene.running) {
+        st.sceneCamera = false;
+        cam.cutsceneTimer = 0.0;
+    }
     if (visible) {
         StoryScene& scene = s.frame.storyScene;
         if (!chat && !screen && !s.modeGuide.open && !s.play.screens.multiblockGuide && !scene.running &&
@@ -257,6 +284,13 @@ void storyTownStep(Session& s)
             runScene(s);
         else if (!chat && !screen)
             choices(s);
+    } else {
+        // Leaving the story region, or the overworld, closes a scene.
+        s.frame.storyScene = StoryScene{};
+    }
+    if (st.sceneCamera && !s.frame.storyScene.running) {
+        st.sceneCamera = false;
+        cam.cutsceneTimer = 0.0;
     }
     if (!s.frame.client)
         dodivuvRuins(s);

@@ -3,6 +3,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "game/sidemodes/FishingGame.h"
 #include "game/sidemodes/MushroomTrip.h"
 #include "game/portalguns/PortalGun.h"
@@ -157,6 +158,17 @@ struct EntityStep {
                               ctx.portalGun->dim == 14;
         ctx.mobs->render(f.entities->entities(), f.vp, *f.world, daylight, ctx.gameClock, *ctx.blockAtlas, f.lights,
                          p.fullbright, p.eyePos(), entityDistance(), chambers ? ctx.glowBoxes : nullptr);
+    }
+
+    // The story town's figures, rebuilt from the story every frame.
+    void townsfolk()
+    {
+        if (ctx.mobs == nullptr || ctx.level == nullptr || ctx.blockAtlas == nullptr || f.world == nullptr ||
+            f.renderId != DimId::Overworld || !Dodivuv::visible(ctx.level->dodivuv, p.pos))
+            return;
+        const std::vector<Entity> folk = Dodivuv::actors(ctx.level->dodivuv, ctx.gameClock);
+        ctx.mobs->render(folk, f.vp, *f.world, daylight, ctx.gameClock, *ctx.blockAtlas, f.lights, p.fullbright,
+                         p.eyePos(), entityDistance(), nullptr);
     }
 
     void blobsAndPools()
@@ -452,8 +464,8 @@ void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f)
     if (ctx.mobs != nullptr)
         ctx.mobs->tripSource = ctx.trip != nullptr && ctx.trip->visuals().intensity > 0.0f ? ctx.trip : nullptr;
     step.dimensionEntities();
+    step.townsfolk();
     step.blobsAndPools();
-    // The story town's actors join once the side modes give them.
     if (ctx.client == nullptr && f.entities != nullptr)
         for (const Entity& e : f.entities->entities())
             step.zuvovoz(e);

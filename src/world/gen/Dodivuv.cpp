@@ -9,14 +9,6 @@
 namespace tevak2::Dodivuv {
 namespace {
 
-struct Building {
-    int x, z;
-    int halfWidth, halfDepth;
-    int height;
-    int settlement;
-    int kind;
-};
-
 constexpr Building kBuildings[] = {
     {0, -34, 11, 9, 11, 0, 0},
     {24, -28, 7, 8, 6, 0, 1},
@@ -146,9 +138,27 @@ int surfaceY(int x, int z)
     return groundY + static_cast<int>(std::round(std::max(h, -1.0f) * w));
 }
 
-// The town is not built yet; the chunk keeps its generated terrain.
-void stamp(Chunk&)
+const Building& building(int index)
 {
+    return kBuildings[static_cast<size_t>(std::clamp(index, 0, kBuildingCount - 1))];
+}
+
+TargetColumn targetColumn(int stage)
+{
+    const Point& p = kBeatTargets[static_cast<size_t>(stage >= 0 && stage < kStageCount ? stage : 0)];
+    return {p.x, p.z};
+}
+
+bool objectiveClearance(int x, int y, int z)
+{
+    if (y < 83 || y > 85)
+        return false;
+    const float fx = static_cast<float>(x);
+    const float fz = static_cast<float>(z);
+    for (const Point& t : kBeatTargets)
+        if (std::fabs(fx - t.x) <= 2.0f && std::fabs(fz - t.z) <= 2.0f)
+            return true;
+    return std::fabs(fx - 0.5f) <= 3.0f && std::fabs(fz - 34.5f) <= 3.0f;
 }
 
 } // namespace tevak2::Dodivuv

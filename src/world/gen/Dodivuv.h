@@ -1,5 +1,7 @@
 #pragma once
 
+#include "block/BlockId.h"
+
 #include <glm/vec3.hpp>
 
 #include <cstdint>
@@ -45,8 +47,50 @@ bool city(int x, int z);
 float roadDistance(int x, int z);
 // The authored ground height of the valley at the column.
 int surfaceY(int x, int z);
-// Writes the town and its ruins into a freshly generated overworld chunk.
+// Writes the town into a freshly generated overworld chunk; a pure function of
+// the chunk's position.
 void stamp(Chunk& chunk);
+
+// One town building: walls at x +- halfWidth and z +- halfDepth, door on +z,
+// top wall row at y 82 + height. settlement 0 palace quarter, 1 Kilnside,
+// 2 Reedbank, 3 Outer Brimstone, 4 the town; kind 0 palace, 1 records hall,
+// 2 bell tower, 3 market stall, 4 house, 5 refuge hall, 6 kiln, 7 granary,
+// 8 shed, 9 gate tower.
+struct Building {
+    int32_t x, z;
+    int32_t halfWidth, halfDepth;
+    int32_t height;
+    int32_t settlement;
+    int32_t kind;
+};
+
+constexpr int kBuildingCount = 20;
+// The 20 buildings in stamping and ruin order.
+const Building& building(int index);
+
+// The objective columns of the 32 stages, in stage order.
+constexpr int kStageCount = 32;
+struct TargetColumn {
+    float x, z;
+};
+TargetColumn targetColumn(int stage);
+
+// Town puts at heights 83 to 85 are dropped within 2 of an objective column
+// or 3 of the arrival point on both axes, so every objective stays walkable.
+bool objectiveClearance(int x, int y, int z);
+
+// Receives the cells a building emits, in world coordinates.
+class CellSink {
+public:
+    virtual void put(int x, int y, int z, BlockId block) = 0;
+
+protected:
+    ~CellSink() = default;
+};
+
+// Emits every block of one building through the sink, in a fixed order; reads
+// nothing, so the stamper and the ruin collector see the same cells.
+void buildingCells(const Building& b, CellSink& sink);
 
 } // namespace Dodivuv
 } // namespace tevak2

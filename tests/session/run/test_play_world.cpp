@@ -12,6 +12,7 @@
 #include "session/run/Screenshots.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
+#include "dimension/Dimension.h"
 #include "util/Paths.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +353,131 @@ TEST_F(PlayWorld, NewWorldPlayedSavedAndLoadedFromTheList)
     EXPECT_NEAR(listedPlayTime, saved.playTime, 0.5f) << "the world list shows the time saved with the level";
     EXPECT_TRUE(fs::exists(listShot));
     fs::remove_all(home);
+}
+
+// A world made from the new-world form with the story switched on: the player
+// arrives south of the golden square, the welcome scene opens there with its
+// dialogue box, ENTER moves on a line, walking leaves the scene, and the stamped
+// town stands around the arrival point.
+TEST_F(PlayWorld, StoryTownGeneratesAndItsWelcomeSceneOpens)
+{
+    const fs::path home = scratchHome("story_town");
+    ScopedHome scopedHome(home);
+    enum Phase { Menus, Form, Enter, Done };
+    Phase phase = Menus;
+    int tries = 0, playStart = -1;
+    bool typed = false, enabled = false, atArrival = false, sceneOpened = false, nextLine = false, sceneLeft = false,
+         street = false, hedge = false, lamp = false, cameraFreed = true;
+    const std::string sceneShot = paths::exeDir() + "/play_story_scene.png";
+    const std::string townShot = paths::exeDir() + "/play_story_town.png";
+    auto agent = [&](Session& s, Script& script, int frame) {
+        const int32_t state = s.frame.gameState;
+        NewWorldForm& form = s.worldPages.form;
+        if (playStart >= 0 && frame > playStart + 38)
+            cameraFreed = cameraFreed && s.worldPassContext.camera.cutsceneTimer <= 0.0;
+        switch (phase) {
+        case Menus:
+            if (frame < 50)
+                return;
+            if (state == GameState::CreateWorld) {
+                phase = Form;
+                return;
+            }
+            throughMainMenu(s, script, GameState::CreateWorld, tries);
+            return;
+        case Form: {
+            if (!typed) {
+                s.input.onKey(kA, 1, kControl);
+                for (char c : std::string("town"))
+                    s.input.onChar(static_cast<unsigned>(c));
+                typed = true;
+                return;
+            }
+            if (!script.idle())
+                return;
+            if (form.focusedRow == 0) {
+                script.key(kDown);
+                return;
+            }
+            if (form.focusedRow == 1 && form.seedText.empty()) {
+                for (char c : std::string("1337"))
+                    s.input.onChar(static_cast<unsigned>(c));
+                return;
+            }
+            const std::vector<FormRow> rows = newWorldRows(form.worldType);
+            int want = -1;
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (std::string(rows[i].label) == (form.story ? "CREATE WORLD" : "DODIVUV STORY"))
+                    want = static_cast<int>(i);
+            ASSERT_GE(want, 0) << "the overworld form offers the story";
+            if (form.focusedRow < want)
+                script.key(kDown);
+            else if (form.focusedRow > want)
+                script.key(kUp);
+            else
+                script.key(kEnter);
+            if (form.story && form.focusedRow == want)
+                phase = Enter;
+            return;
+        }
+        case Enter:
+            if (state != GameState::Playing)
+                return;
+            if (playStart < 0)
+                playStart = frame;
+            if (frame == playStart + 20) {
+                enabled = s.level.dodivuv.enabled;
+                atArrival = glm::length(s.player.pos - glm::vec3(0.5f, 83.0f, 34.5f)) < 1.0f;
+                sceneOpened = s.frame.storyScene.running && s.frame.storyScene.index == 0;
+            }
+            if (frame == playStart + 24)
+                script.key(kEnter);
+            if (frame == playStart + 32)
+                nextLine = s.frame.storyScene.running && s.frame.storyScene.index == 1;
+            if (frame == playStart + 36)
+                script.held = {kW};
+            if (frame == playStart + 40)
+                script.held.clear();
+            if (frame == playStart + 50) {
+                sceneLeft = !s.frame.storyScene.running;
+                const Dimension* d = activeDimension(s);
+                const auto block = [d](int x, int y, int z) { return d->world.getBlock(x, y, z); };
+                street = block(0, 82, 34) == BlockId::StoneBricks && block(0, 83, 34) == BlockId::Air;
+                hedge = block(23, 83, 23) == BlockId::LeavesOak;
+                lamp = block(6, 87, 35) == BlockId::Lumenite;
+                // Stand a few steps south of the fountain square, facing the gathered townsfolk.
+                s.player.pos = glm::vec3(0.5f, 83.0f, 9.5f);
+                s.player.camera.yaw = -90.0f;
+                s.player.camera.pitch = -8.0f;
+                s.player.syncCamera();
+            }
+            if (frame == playStart + 64) {
+                phase = Done;
+                s.window->setShouldClose(true);
+            }
+            return;
+        case Done: return;
+        }
+    };
+    auto shots = [&](Session& s, int frame) {
+        if (phase == Enter && playStart >= 0 && frame == playStart + 30)
+            writeScreenshot(*s.device, sceneShot, s.window->fbWidth, s.window->fbHeight);
+        if (phase == Done)
+            writeScreenshot(*s.device, townShot, s.window->fbWidth, s.window->fbHeight);
+    };
+    EXPECT_EQ(play(agent, shots), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    EXPECT_TRUE(enabled) << "the new world has the story town";
+    EXPECT_TRUE(atArrival) << "the player arrives south of the square";
+    EXPECT_TRUE(sceneOpened) << "the welcome scene opens at the arrival point";
+    EXPECT_TRUE(nextLine) << "ENTER moves to the next line";
+    EXPECT_TRUE(sceneLeft) << "walking leaves the scene";
+    EXPECT_TRUE(cameraFreed) << "and the camera returns to the player";
+    EXPECT_TRUE(street) << "the street is paved where the player arrives";
+    EXPECT_TRUE(hedge) << "the east garden's hedge stands";
+    EXPECT_TRUE(lamp) << "the plaza lamp is lit";
+    std::error_code ec;
+    fs::remove_all(home, ec);
 }
 
 } // namespace
