@@ -77,8 +77,7 @@ bool markFoodEaten(LevelData& level, uint16_t item)
 void eatMushroom(Session& s)
 {
     const int32_t threshold = s.frame.activeDim == DimId::Inferno ? 15 : 5;
-    // No setting allows the trip's breakthrough yet.
-    const bool breakthroughAllowed = false;
+    const bool breakthroughAllowed = s.settings.fractalSpheres;
     s.trip.consume(threshold, breakthroughAllowed, !breakthroughAllowed);
 }
 
