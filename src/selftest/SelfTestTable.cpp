@@ -204,6 +204,9 @@ const SelfTestRow kSelfTests[] = {
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},
     {"testMainBossProgression", testMainBossProgression},
+    {"testFishingGame", testFishingGame},
+    {"testMagicMushroomTrip", testMagicMushroomTrip},
+    {"testMushroomHallucination", testMushroomHallucination},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);
