@@ -141,20 +141,16 @@ float tripGround(const Dimension& d, const Player& p, float x, float z)
     return p.pos.y;
 }
 
-void tripBreakthrough(Session& s, Dimension& d)
+void tripBreakthrough(Session& s)
 {
     s.chat.close();
     if (s.inventoryScreen)
         s.inventoryScreen->close();
     s.journey = FractalJourney{};
-    JourneyReturn& back = s.play.pass.journeyReturn;
-    back = {true, d.id, s.player.pos, s.player.camera.yaw, s.player.camera.pitch};
     if (travelToDimension(s, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
         s.audio.setTripDistortion(0.0f);
         s.audio.play(SoundId::Explode, 0.8f);
         capturePointer(s, true);
-    } else {
-        back.valid = false;
     }
 }
 
@@ -191,7 +187,7 @@ void mushroomTrip(Session& s, Dimension& d)
             s.chat.forgetHallucinations();
         g.tripWasOn = on;
         if (trip.takeBreakthrough() && s.settings.fractalSpheres)
-            tripBreakthrough(s, d);
+            tripBreakthrough(s);
     }
     const Dimension* now = activeDimension(s);
     g.inFractal = now != nullptr && now->id == DimId::Fractal;

@@ -10,23 +10,12 @@
 #include "world/ChunkPos.h"
 #include "world/DimId.h"
 
-#include <glm/vec3.hpp>
-
 #include <cstdint>
 
 namespace tevak2 {
 
 struct Session;
 enum class GameMode : int32_t;
-
-// Where a trip's breakthrough found the player, for the way back out of the journey.
-struct JourneyReturn {
-    bool valid = false;
-    DimId dim = DimId::Overworld;
-    glm::vec3 pos{0.0f};
-    float yaw = 0.0f;
-    float pitch = 0.0f;
-};
 
 // What the steps remember between passes.
 struct PlayPassState {
@@ -38,7 +27,6 @@ struct PlayPassState {
     bool aveldraGift = false;    // the shore's gift waits for the next pass outside the Fractal
     bool tripWasOn = false;      // the trip's intensity was above 0 last pass
     bool inFractal = false;      // the render inputs: the current dimension is the Fractal
-    JourneyReturn journeyReturn;
 };
 
 // Escape before the menus, in every state: a pause resumes, an overlay of play

@@ -293,12 +293,13 @@ void chooseJourneyMusic(Session& s)
     chooseMusic(choice, place, false, false);
 }
 
-// Step 3: back to where the breakthrough found the player (the overworld's
-// spawn when the journey began without one), or a fresh journey when the way is shut.
+// Step 3: back to where travel recorded the way in (the overworld's spawn when
+// the journey began without one; travel turns the view back), or a fresh
+// journey when the way is shut.
 void leaveJourney(Session& s, bool completed)
 {
-    JourneyReturn& back = s.play.pass.journeyReturn;
-    const DimId dim = back.valid ? back.dim : DimId::Overworld;
+    const FractalReturn& back = s.travel.fractalReturn;
+    const DimId dim = back.valid ? static_cast<DimId>(back.dim) : DimId::Overworld;
     const glm::vec3 pos = back.valid ? back.pos : glm::vec3(0.5f, 92.0f, 0.5f);
     if (!travelToDimension(s, dim, pos, false, 0, false)) {
         s.journey = FractalJourney{};
@@ -307,12 +308,6 @@ void leaveJourney(Session& s, bool completed)
     s.trip.reset();
     s.tripLook = TripVisuals{};
     s.chat.forgetHallucinations();
-    if (back.valid && s.frame.activeDim != DimId::Fractal) {
-        s.player.camera.yaw = back.yaw;
-        s.player.camera.pitch = back.pitch;
-        s.player.syncCamera();
-    }
-    back.valid = false;
     s.story.shoreMark = false;
     s.story.aveldraGift = s.story.aveldraGift || completed;
     s.chat.addLine(completed ? "[aveldra] Take the love. The shore will remember."
