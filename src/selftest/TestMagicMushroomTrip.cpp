@@ -23,7 +23,7 @@ namespace tevak2 {
 
 namespace {
 
-void tripItems(const Player& full)
+void magicTripItems(const Player& full)
 {
     const ItemDef& magic = ItemRegistry::get(items::MagicMushroom);
     CHECK(std::strcmp(magic.name, "magic_mushroom") == 0);
@@ -37,7 +37,7 @@ void tripItems(const Player& full)
     CHECK(PlayerController::canEatItem(full, items::FlyAgaric));
 }
 
-void tripDoses()
+void magicTripDoses()
 {
     MushroomTrip trip;
     const float bounds[4] = {0.1f, 0.5f, 0.9f, 0.99f};
@@ -70,7 +70,7 @@ void tripDoses()
     CHECK(spheresOff.doses() == 40 && spheresOff.load() > 9.0f && spheresOff.intensity() > 2.9f);
 }
 
-void tripForage()
+void magicTripForage()
 {
     int kinds[4] = {0, 0, 0, 0};
     for (int z = -64; z <= 64; ++z)
@@ -89,7 +89,7 @@ void tripForage()
     CHECK(hot[1] == 0 && hot[0] > 150 && hot[0] < 300);
 }
 
-void tripAudio()
+void magicTripAudio()
 {
     const float dry = AudioManager::distortSfxSample(0.42f, 0.0f, 1.2f);
     CHECK(std::abs(dry - 0.42f) < 0.0001f);
@@ -109,7 +109,7 @@ void tripAudio()
     CHECK(rateMoves && gainMoves && drawsDiffer);
 }
 
-void tripFractalGenerator()
+void magicTripFractalGenerator()
 {
     auto fractalGen = std::make_unique<WorldGen>(1337u, GenMode::Fractal, SuperflatConfig{});
     CHECK(fractalGen->biomeAt(0, 0) == Biome::FractalWorld);
@@ -118,7 +118,7 @@ void tripFractalGenerator()
     CHECK(empty->getBlock(0, 32, 0) == BlockId::Air);
 }
 
-void tripPcp(const Player& full)
+void magicTripPcp(const Player& full)
 {
     const ItemDef& pcp = ItemRegistry::get(items::PCP);
     CHECK(std::strcmp(pcp.name, "pcp") == 0);
@@ -153,7 +153,7 @@ void tripPcp(const Player& full)
     CHECK(boosted.health == 0.0f);
 }
 
-FractalJourney::Input journeyIdle()
+FractalJourney::Input magicJourneyIdle()
 {
     FractalJourney::Input in;
     in.mouseX = 0.5f;
@@ -162,87 +162,87 @@ FractalJourney::Input journeyIdle()
     return in;
 }
 
-bool journeyHitShore(FractalJourney& journey)
+bool magicJourneyHitShore(FractalJourney& journey)
 {
     const float frame = 1.0f / 60.0f;
-    journey.update(1.0f, journeyIdle());
-    FractalJourney::Input flick = journeyIdle();
+    journey.update(1.0f, magicJourneyIdle());
+    FractalJourney::Input flick = magicJourneyIdle();
     flick.push = true;
     bool impact = journey.update(frame, flick).impact;
     for (int k = 0; k < 180; ++k)
-        impact = journey.update(frame, journeyIdle()).impact || impact;
+        impact = journey.update(frame, magicJourneyIdle()).impact || impact;
     return impact;
 }
 
-void journeyPhases(FractalJourney& journey)
+void magicJourneyPhases(FractalJourney& journey)
 {
     CHECK(journey.phase() == FractalJourney::Phase::Unravel);
-    CHECK(!journey.update(-1.0f, journeyIdle()).contact && journey.secondsInside() == 0.0f);
-    CHECK(!journey.update(std::numeric_limits<float>::infinity(), journeyIdle()).contact);
-    FractalJourney::Input inventory = journeyIdle();
+    CHECK(!journey.update(-1.0f, magicJourneyIdle()).contact && journey.secondsInside() == 0.0f);
+    CHECK(!journey.update(std::numeric_limits<float>::infinity(), magicJourneyIdle()).contact);
+    FractalJourney::Input inventory = magicJourneyIdle();
     inventory.toggleInventory = true;
     journey.update(0.0f, inventory);
     CHECK(journey.inventoryOpen());
     journey.selectedSlot = 8;
-    journey.update(24.0f, journeyIdle());
+    journey.update(24.0f, magicJourneyIdle());
     CHECK(journey.phase() == FractalJourney::Phase::Contradiction);
     CHECK(journey.dissolution() == 0.0f);
-    journey.update(36.0f, journeyIdle());
+    journey.update(36.0f, magicJourneyIdle());
     CHECK(journey.phase() == FractalJourney::Phase::EgoDeath && journey.dissolution() > 0.0f &&
           journey.dissolution() < 1.0f);
-    CHECK(journey.update(8.0f, journeyIdle()).contact);
+    CHECK(journey.update(8.0f, magicJourneyIdle()).contact);
     CHECK(journey.contact() && journey.dissolution() == 1.0f);
     CHECK(!journey.inventoryOpen());
-    CHECK(!journey.update(100.0f, journeyIdle()).contact);
+    CHECK(!journey.update(100.0f, magicJourneyIdle()).contact);
     CHECK(journey.passage() == 0);
 }
 
-void journeyPassages(FractalJourney& journey)
+void magicJourneyPassages(FractalJourney& journey)
 {
     for (int page = 0; page < 5; ++page) {
-        CHECK(journeyHitShore(journey));
+        CHECK(magicJourneyHitShore(journey));
         CHECK(journey.passage() == page + 1);
     }
     CHECK(journey.choosing());
-    CHECK(!journeyHitShore(journey));
+    CHECK(!magicJourneyHitShore(journey));
     CHECK(journey.passage() == FractalJourney::kQuestion);
-    FractalJourney::Input answer = journeyIdle();
+    FractalJourney::Input answer = magicJourneyIdle();
     answer.choice = 3;
     journey.update(0.0f, answer);
     CHECK(journey.choosing());
     answer.choice = 1;
     journey.update(0.0f, answer);
     CHECK(!journey.choosing() && journey.answer() == 1);
-    CHECK(journeyHitShore(journey));
+    CHECK(magicJourneyHitShore(journey));
     CHECK(journey.text().find("generosity") != std::string::npos);
     for (int page = journey.passage(); page <= 14; ++page) {
         CHECK(!journey.text().empty());
-        CHECK(journeyHitShore(journey));
+        CHECK(magicJourneyHitShore(journey));
         CHECK(journey.passage() == page + 1);
     }
     const float frame = 1.0f / 60.0f;
-    journey.update(1.0f, journeyIdle());
-    FractalJourney::Input flick = journeyIdle();
+    journey.update(1.0f, magicJourneyIdle());
+    FractalJourney::Input flick = magicJourneyIdle();
     flick.push = true;
     journey.update(frame, flick);
     int completions = 0;
     for (int k = 0; k < 600; ++k) {
-        const FractalJourney::Result r = journey.update(frame, journeyIdle());
+        const FractalJourney::Result r = journey.update(frame, magicJourneyIdle());
         CHECK(!r.completed || r.escaped);
         completions += r.completed ? 1 : 0;
     }
     CHECK(completions == 1);
 }
 
-void journeyDragging()
+void magicJourneyDragging()
 {
     const float aspects[4] = {0.6f, 1.0f, 16.0f / 9.0f, 3.0f};
     for (const float aspect : aspects) {
         for (const float shore : {0.0f, 1.0f}) {
             FractalJourney drag;
-            drag.update(70.0f, journeyIdle());
-            drag.update(1.0f, journeyIdle());
-            FractalJourney::Input mouse = journeyIdle();
+            drag.update(70.0f, magicJourneyIdle());
+            drag.update(1.0f, magicJourneyIdle());
+            FractalJourney::Input mouse = magicJourneyIdle();
             mouse.mouseX = shore;
             mouse.mouseY = 0.34f;
             mouse.aspect = aspect;
@@ -265,15 +265,15 @@ void journeyDragging()
     }
 }
 
-void journeyLeaving()
+void magicJourneyLeaving()
 {
     for (const float start : {0.0f, 30.0f, 60.0f, 90.0f}) {
         FractalJourney escape;
-        escape.update(start, journeyIdle());
-        FractalJourney::Input leave = journeyIdle();
+        escape.update(start, magicJourneyIdle());
+        FractalJourney::Input leave = magicJourneyIdle();
         leave.leaveHeld = true;
         CHECK(!escape.update(1.0f, leave).escaped);
-        escape.update(0.1f, journeyIdle());
+        escape.update(0.1f, magicJourneyIdle());
         CHECK(!escape.update(1.0f, leave).escaped);
         const FractalJourney::Result out = escape.update(1.0f, leave);
         CHECK(out.escaped && !out.completed);
@@ -291,17 +291,17 @@ void testMagicMushroomTrip()
     auto fullOwner = std::make_unique<Player>();
     Player& full = *fullOwner;
     full.mode = GameMode::Creative;
-    tripItems(full);
-    tripDoses();
-    tripForage();
-    tripAudio();
-    tripFractalGenerator();
-    tripPcp(full);
+    magicTripItems(full);
+    magicTripDoses();
+    magicTripForage();
+    magicTripAudio();
+    magicTripFractalGenerator();
+    magicTripPcp(full);
     FractalJourney journey;
-    journeyPhases(journey);
-    journeyPassages(journey);
-    journeyDragging();
-    journeyLeaving();
+    magicJourneyPhases(journey);
+    magicJourneyPassages(journey);
+    magicJourneyDragging();
+    magicJourneyLeaving();
 }
 
 } // namespace tevak2

@@ -38,7 +38,7 @@ float tripBoost(float is)
     return 1.0f + 0.35f * std::max(is - 1.0f, 0.0f);
 }
 
-uint32_t forageHash(uint32_t seed, int x, int z)
+uint32_t tripForageHash(uint32_t seed, int x, int z)
 {
     return lowbias32(seed ^ static_cast<uint32_t>(x) * 0x9E3779B1u ^ static_cast<uint32_t>(z) * 0x85EBCA77u ^
                      0x4D555348u);
@@ -258,7 +258,7 @@ void MushroomTrip::debugSimulate(float x, bool down, uint32_t seed)
 
 int MushroomTrip::forageKind(uint32_t seed, int x, int z)
 {
-    const uint32_t r = forageHash(seed, x, z) % 72u;
+    const uint32_t r = tripForageHash(seed, x, z) % 72u;
     if (r < 4)
         return 1;
     if (r == 4)
@@ -268,7 +268,7 @@ int MushroomTrip::forageKind(uint32_t seed, int x, int z)
 
 bool MushroomTrip::forageDrop(uint32_t seed, int x, int z)
 {
-    const uint32_t r = forageHash(seed, x, z) % 72u;
+    const uint32_t r = tripForageHash(seed, x, z) % 72u;
     return r >= 5 && r <= 8;
 }
 

@@ -36,18 +36,18 @@ float hallucBoost(float is)
     return 1.0f + 0.35f * std::max(is - 1.0f, 0.0f);
 }
 
-float topTile(BlockId b)
+float hallucTopTile(BlockId b)
 {
     return static_cast<float>(BlockRegistry::get(b).tiles[FACE_POS_Y]);
 }
 
-float sideTile(BlockId b)
+float hallucSideTile(BlockId b)
 {
     return static_cast<float>(BlockRegistry::get(b).tiles[FACE_POS_X]);
 }
 
 // A pocket block stands in for a world block only when it has a top tile and is a full cube.
-BlockId swapBlockOr(BlockId candidate, BlockId fallback, bool fluid)
+BlockId hallucSwapBlock(BlockId candidate, BlockId fallback, bool fluid)
 {
     const BlockDef& d = BlockRegistry::get(candidate);
     if (d.tiles[FACE_POS_Y] == kHallucNoTile)
@@ -90,17 +90,17 @@ TripVisuals MushroomTrip::visuals() const
     if (swap <= 0.0f || m_swapSeed == 0)
         return v;
     const JorvDimensionProfile p = jorvDimensionProfile(m_swapSeed);
-    v.swapFrom0 = {topTile(BlockId::Grass), sideTile(BlockId::Grass), topTile(BlockId::Dirt), topTile(BlockId::Stone)};
-    v.swapTo0 = {topTile(swapBlockOr(p.surface, BlockId::Grass, false)),
-                 sideTile(swapBlockOr(p.surface, BlockId::Grass, false)),
-                 topTile(swapBlockOr(p.filler, BlockId::Dirt, false)),
-                 topTile(swapBlockOr(p.rock, BlockId::Stone, false))};
-    v.swapFrom1 = {topTile(BlockId::Water), topTile(BlockId::Sand), topTile(BlockId::LeavesOak),
-                   topTile(BlockId::Gravel)};
+    v.swapFrom0 = {hallucTopTile(BlockId::Grass), hallucSideTile(BlockId::Grass), hallucTopTile(BlockId::Dirt), hallucTopTile(BlockId::Stone)};
+    v.swapTo0 = {hallucTopTile(hallucSwapBlock(p.surface, BlockId::Grass, false)),
+                 hallucSideTile(hallucSwapBlock(p.surface, BlockId::Grass, false)),
+                 hallucTopTile(hallucSwapBlock(p.filler, BlockId::Dirt, false)),
+                 hallucTopTile(hallucSwapBlock(p.rock, BlockId::Stone, false))};
+    v.swapFrom1 = {hallucTopTile(BlockId::Water), hallucTopTile(BlockId::Sand), hallucTopTile(BlockId::LeavesOak),
+                   hallucTopTile(BlockId::Gravel)};
     // The pocket profile names no foliage block of its own: leaves keep theirs.
-    const BlockId rock = swapBlockOr(p.rock, BlockId::Gravel, false);
-    v.swapTo1 = {topTile(swapBlockOr(p.fluid, BlockId::Water, true)),
-                 topTile(swapBlockOr(p.surface, BlockId::Sand, false)), topTile(BlockId::LeavesOak), sideTile(rock)};
+    const BlockId rock = hallucSwapBlock(p.rock, BlockId::Gravel, false);
+    v.swapTo1 = {hallucTopTile(hallucSwapBlock(p.fluid, BlockId::Water, true)),
+                 hallucTopTile(hallucSwapBlock(p.surface, BlockId::Sand, false)), hallucTopTile(BlockId::LeavesOak), hallucSideTile(rock)};
     v.swapTint = {p.sky[0], p.sky[1], p.sky[2]};
     v.swapAmount = 0.85f * swap;
     v.swapSeed = std::bit_cast<float>(m_swapSeed);
