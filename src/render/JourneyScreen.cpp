@@ -24,12 +24,12 @@ void journeyInventory(HudRenderer& hud, const FractalJourney& j)
     const float x = (hud.width - w) * 0.5f;
     const float y = hud.height * 0.22f;
     hud.roundedRect(x, y, w, 260.0f, 10.0f, {0.04f, 0.02f, 0.08f, 0.82f});
-    hud.text(x + 18.0f, y + 14.0f, 1.1f, {0.95f, 0.85f, 1.0f, 1.0f}, j.impossibleMode());
+    hud.text(x + 18.0f, y + 14.0f, 1.3f, {0.95f, 0.85f, 1.0f, 1.0f}, j.impossibleMode());
     hud.text(x + 18.0f, y + 36.0f, 0.9f, {0.75f, 0.7f, 0.95f, 1.0f}, j.impossibleDimension());
     for (int k = 0; k < 8; ++k) {
         const int slot = (j.selectedSlot + k) % FractalJourney::kSlots;
         const glm::vec4 c = k == 0 ? glm::vec4(1.0f, 0.95f, 0.6f, 1.0f) : glm::vec4(0.8f, 0.8f, 0.9f, 0.85f);
-        hud.text(x + 24.0f, y + 66.0f + 22.0f * static_cast<float>(k), 0.9f, c,
+        hud.text(x + 24.0f, y + 66.0f + 22.0f * static_cast<float>(k), 1.1f, c,
                  std::to_string(slot + 1) + "  " + j.impossibleItem(slot));
     }
 }
@@ -40,11 +40,11 @@ void journeyPassage(HudRenderer& hud, const FractalJourney& j, bool reduceMotion
     const float x = (hud.width - w) * 0.5f;
     const float y = hud.height * 0.52f;
     hud.roundedRect(x - 12.0f, y - 8.0f, w + 24.0f, 110.0f, 10.0f, {0.02f, 0.01f, 0.05f, 0.55f});
-    hud.textBox(x, y, w, 94.0f, 1.2f, {1.0f, 0.96f, 0.9f, 1.0f}, j.text(), true);
+    hud.textBox(x, y, w, 94.0f, 1.6f, {1.0f, 0.96f, 0.9f, 1.0f}, j.text(), true);
     if (j.choosing()) {
         const auto& answers = FractalJourney::answers();
         for (int k = 0; k < 3; ++k)
-            journeyCentred(hud, y + 120.0f + 24.0f * static_cast<float>(k), 1.0f, {0.85f, 0.95f, 1.0f, 1.0f},
+            journeyCentred(hud, y + 122.0f + 28.0f * static_cast<float>(k), 1.25f, {0.85f, 0.95f, 1.0f, 1.0f},
                            std::to_string(k + 1) + ". " + answers[static_cast<size_t>(k)]);
     }
     const glm::vec2 b = j.ball();
