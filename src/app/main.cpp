@@ -13,6 +13,8 @@ int main(int argc, char** argv)
     SelfCheckRunners selfChecks{runSelfTests,    runLightingTests,    runCraftingTests, runPathfinderTests, runMobAiTests,
                                 runSecondTests,  runAchievementTests};
     selfChecks.tosko = runToskoTests;
+    selfChecks.aveldra = runAveldraTests;
+    selfChecks.fishing = runFishingTests;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))

@@ -177,7 +177,8 @@ bool magicJourneyHitShore(FractalJourney& journey)
 void magicJourneyPhases(FractalJourney& journey)
 {
     CHECK(journey.phase() == FractalJourney::Phase::Unravel);
-    CHECK(!journey.update(-1.0f, magicJourneyIdle()).contact && journey.secondsInside() == 0.0f);
+    CHECK(!journey.update(-1.0f, magicJourneyIdle()).contact);
+    CHECK(journey.secondsInside() == 0.0f);
     CHECK(!journey.update(std::numeric_limits<float>::infinity(), magicJourneyIdle()).contact);
     FractalJourney::Input inventory = magicJourneyIdle();
     inventory.toggleInventory = true;
@@ -248,16 +249,15 @@ void magicJourneyDragging()
             mouse.aspect = aspect;
             mouse.mousePressed = true;
             mouse.mouseDown = true;
-            CHECK(!drag.update(0.016f, mouse).impact);
-            CHECK(drag.passage() == 0);
+            CHECK(!drag.update(0.016f, mouse).impact && drag.passage() == 0);
             mouse.mouseX = drag.ball().x;
             mouse.mouseY = drag.ball().y;
             drag.update(0.016f, mouse);
             mouse.mousePressed = false;
             mouse.mouseX = shore;
             mouse.mouseY = 0.34f;
-            CHECK(drag.update(0.016f, mouse).impact);
-            CHECK(drag.passage() == 1);
+            const bool turned = drag.update(0.016f, mouse).impact;
+            CHECK(turned && drag.passage() == 1);
             for (int k = 0; k < 100; ++k)
                 CHECK(!drag.update(0.02f, mouse).impact);
             CHECK(drag.passage() == 1);

@@ -12,5 +12,7 @@ int runMobAiTests();
 int runSecondTests();
 int runAchievementTests();
 int runToskoTests();
+int runAveldraTests();
+int runFishingTests();
 
 } // namespace tevak2

@@ -23,6 +23,8 @@ struct SelfCheckRunners {
     int (*second)() = nullptr;                // "--selftest-second"
     int (*achievements)() = nullptr;          // "--selftest-achievements"
     int (*tosko)() = nullptr;                 // "--selftest-tosko"
+    int (*aveldra)() = nullptr;               // "--selftest-aveldra"
+    int (*fishing)() = nullptr;               // "--selftest-fishing"
     int (*netInteropHost)(uint16_t port) = nullptr;                      // "--net-interop-host PORT"
     int (*netInteropClient)(const char* host, uint16_t port) = nullptr;  // "--net-interop-client HOST PORT"
 };
