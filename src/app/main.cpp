@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     selfChecks.tosko = runToskoTests;
     selfChecks.topic = runTopicGroup;
     selfChecks.dodivuv = runDodivuvTests;
+    selfChecks.aveldra = runAveldraTests;
+    selfChecks.fishing = runFishingTests;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))

@@ -61,6 +61,18 @@ void Survival::onLanded(Player& p, float fallDistance, float healthFloor)
     p.hurtTime = 0.4f;
 }
 
+void Survival::takePcpDose(Player& p)
+{
+    if (p.rageTime > 0.0f) {
+        p.rageLevel = static_cast<uint8_t>(std::min<int>(p.rageLevel + 1, 5));
+        p.rageTime = std::min(p.rageTime + 60.0f, 300.0f);
+    } else {
+        p.rageLevel = 1;
+        p.rageHold = false;
+        p.rageTime = 60.0f;
+    }
+}
+
 void Survival::tick(Player& p, float dt)
 {
     dt = std::max(dt, 0.0f);

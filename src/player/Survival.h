@@ -22,6 +22,9 @@ public:
     // keeps a player who was above it from dropping below it.
     static void onLanded(Player& p, float fallDistance, float healthFloor);
     static void tick(Player& p, float dt);
+    // One PCP dose: a fresh high of 60 s, or a stack more (at most 5) and 60 s
+    // more (at most 300) on a running one.
+    static void takePcpDose(Player& p);
     // Whether a liquid at the head uses up breath: not watery stool in the Poop dimension.
     static bool liquidConsumesAir(DimId dim, BlockId liquid);
 };

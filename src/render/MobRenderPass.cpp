@@ -6,6 +6,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/FishSpecies.h"
 #include "entity/MobData.h"
+#include "game/sidemodes/MushroomTrip.h"
 #include "render/DynamicLights.h"
 #include "render/MobModel.h"
 #include "render/rhi/Rhi.h"
@@ -78,6 +79,23 @@ void unlitBoxState(rhi::CommandEncoder& enc, const glm::mat4& viewProj)
     enc.setUniformInt("uPattern", 0);
 }
 
+// The kinds a tripping player may see a mob drawn as.
+constexpr EntityType kTripMorphTargets[] = {
+    EntityType::Cow, EntityType::Pig, EntityType::Sheep, EntityType::Chicken, EntityType::Donkey,
+    EntityType::Zombie, EntityType::Skeleton, EntityType::Spider, EntityType::Slime, EntityType::Buffalo,
+};
+
+// Rotates a colour about the grey axis by a number of turns.
+glm::vec3 tripHueTurn(const glm::vec3& c, float turns)
+{
+    const float a = turns * 6.2831853f;
+    const float cs = std::cos(a);
+    const float sn = std::sin(a);
+    const glm::vec3 k(0.57735027f);
+    const glm::vec3 rotated = c * cs + glm::cross(k, c) * sn + k * glm::dot(k, c) * (1.0f - cs);
+    return glm::clamp(rotated, glm::vec3(0.0f), glm::vec3(1.0f));
+}
+
 } // namespace
 
 void MobRenderer::render(const std::vector<Entity>& entities, const glm::mat4& viewProj, const World& world,
@@ -126,6 +144,7 @@ void MobRenderer::render(const std::vector<Entity>& entities, const glm::mat4& v
             continue;
         }
         f.light = entityLight(f.view, e);
+        f.mobIndex = static_cast<uint32_t>(i);
         enc.setUniformFloat("uLight", f.light);
         if ((t >= 29 && t <= 33) || t == 129 || t == 156)
             drawLooseEntity(f, e);
@@ -179,6 +198,21 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
         passParts = slimeParts(e.size.y);
     else
         passParts = partsFor(t, e.variant);
+    MobLook look;
+    if (tripSource != nullptr) {
+        look = tripSource->mobLook(e.netId != 0 ? e.netId : 0x80000000u + f.mobIndex, f.view.clock);
+        if (look.morph >= 0) {
+            const size_t n = sizeof(kTripMorphTargets) / sizeof(kTripMorphTargets[0]);
+            const EntityType as = kTripMorphTargets[static_cast<size_t>(look.morph) % n];
+            if (as != t)
+                passParts = partsFor(as, 0);
+        }
+        if (look.hue != 0.0f)
+            for (Part& p : passParts) {
+                p.color = tripHueTurn(p.color, look.hue);
+                p.accent = tripHueTurn(p.accent, look.hue);
+            }
+    }
     if (passParts.empty())
         return;
     if (e.variant == 255 && (tn == 67 || tn == 68))
@@ -244,7 +278,7 @@ void MobRenderer::drawBoxMob(PassFrame& f, const Entity& e)
                glm::translate(glm::mat4(1.0f), -hp);
         swing = pose.swing;
     }
-    glm::mat4 M = glm::scale(B, glm::vec3(k));
+    glm::mat4 M = glm::scale(B, glm::vec3(k) * look.scale);
     if (derived)
         M = glm::rotate(glm::translate(M, glm::vec3(0, pose.hop * def.size.y, 0)), pose.sway, glm::vec3(0, 0, 1));
     const float dist = glm::length(f.view.camera - e.pos);

@@ -23,6 +23,7 @@ struct MobRenderer::PassFrame {
     PassFrameView view;
     GunDrawContext gun;
     float light = 1.0f; // the light of the entity being drawn
+    uint32_t mobIndex = 0; // its place in the list, for mobs without a network id
     std::vector<const Entity*> props;
 };
 

@@ -182,7 +182,7 @@ public:
     // drawing and resets it after.
     DislocatorLook dislocatorLook = restingDislocatorLook();
     bool liquidGunSpraying = false;
-    // The active trip, whose looks will disguise mobs once trips give them; null when none.
+    // The active trip, whose looks squash, recolour and disguise mobs; null when none.
     const MushroomTrip* tripSource = nullptr;
 
     // Resources, written by init and read by the drawing paths.

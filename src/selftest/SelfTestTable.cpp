@@ -208,6 +208,9 @@ const SelfTestRow kSelfTests[] = {
     {"testWildlifeUpdate", testWildlifeUpdate},
     {"testPumpShotgun", testPumpShotgun},
     {"testDodivuv", testDodivuv},
+    {"testFishingGame", testFishingGame},
+    {"testMagicMushroomTrip", testMagicMushroomTrip},
+    {"testMushroomHallucination", testMushroomHallucination},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

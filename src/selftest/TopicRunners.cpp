@@ -109,4 +109,22 @@ int runDodivuvTests()
     return endTopic();
 }
 
+int runAveldraTests()
+{
+    beginTopic(nullptr);
+    BlockRegistry::init();
+    ItemRegistry::init();
+    testMagicMushroomTrip();
+    testMushroomHallucination();
+    return endTopic();
+}
+
+int runFishingTests()
+{
+    beginTopic("==== Tevak 2 fishing/animal tests ====");
+    testFishingGame();
+    testLeadAndFence();
+    return endTopic();
+}
+
 } // namespace tevak2

@@ -13,5 +13,7 @@ int runSecondTests();
 int runAchievementTests();
 int runToskoTests();
 int runDodivuvTests();
+int runAveldraTests();
+int runFishingTests();
 
 } // namespace tevak2

@@ -147,7 +147,7 @@ struct Session {
     SkinCreatorScreen skinCreator;
     std::unique_ptr<InventoryScreen> inventoryScreen;
     MushroomTrip trip;
-    MushroomTrip::Visuals stagedTripVisuals;
+    TripVisuals tripLook; // the trip's look of this frame, neutral without a trip
     AudioManager audio;
     MusicPlayer& music = audio.music(); // the player the audio manager's mixer renders
     // The SoundFont loads on a worker during the world warm-up; joined before the

@@ -7,6 +7,7 @@
 #include "session/screens/WorldScreens.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/ArenaTestDevice.h"
+#include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,16 @@ void hudFrameOverPlay(benchmark::State& state)
         s->cars.resize(1);
         s->cars[0].speed = 12;
         s->vehicleSeat.drivenCar = 0;
-        s->fishing.phase = 3;
+        {
+            World pond;
+            for (int x = 3; x <= 20; ++x)
+                pond.setBlock(x, 64, 0, BlockId::Water);
+            s->fishing.beginCharge();
+            s->fishing.update(0.1f);
+            s->fishing.cast(pond, glm::vec3(0.5f, 70.0f, 0.5f), glm::vec3(1.0f, -0.25f, 0.0f), 123u);
+            for (int k = 0; k < 40 && s->fishing.phase() == FishingGame::Phase::Waiting; ++k)
+                s->fishing.update(0.1f);
+        }
         s->play.screens.heist.pending = true;
         s->play.screens.heist.target = 1;
         s->inventory.offhand() = ItemStack{items::OreGadget, 1};

@@ -1,7 +1,10 @@
 #pragma once
 
-// The fishing game: cast, wait for the bite, hook in its window. Declared with
-// no effect until the fishing game lands: nothing is ever cast, so no fish bites.
+// The fishing timing game of the fishing rod: a charged cast throws the bobber
+// onto the first water surface at the charged range; after a random wait the
+// fish bites, a marker sweeps across a bar, and a strike inside the green zone
+// catches (the nearer its centre, the larger the catch). The game owns one and
+// drives it from its input handling, main thread only.
 
 #include <glm/vec3.hpp>
 
@@ -11,25 +14,50 @@ namespace tevak2 {
 
 class World;
 
-struct FishingGame {
-    // 0 idle, 1 charging, 2 waiting for the bite, 3 bite window, 4 showing a result.
-    int32_t phase = 0; // the line shows in phases 2, 3 and 4
-    glm::vec3 bobber{0.0f};
-    float charge = 0.0f;  // cast power 0..1
-    float target = 0.5f;  // the green zone's centre on the bite track
-    float window = 0.16f; // the green zone's half width
-    // The marker on the bite track, 0..1.
-    float marker() const;
+class FishingGame {
+public:
+    enum class Phase : uint8_t { Idle = 0, Charging = 1, Waiting = 2, Bite = 3, Resolved = 4 };
+    enum class Outcome : uint8_t { None = 0, Miss = 1, Catch = 2 };
+    struct HookResult {
+        Outcome outcome = Outcome::None;
+        uint32_t reward = 0;  // 0..3
+        float quality = 0.0f; // 1 at the zone's centre, 0 at its edge
+    };
 
-    // Events of one step: a fish starts to bite, or a bite was left unanswered.
-    static constexpr int kBite = 1;
-    static constexpr int kSlipped = 2;
-    // The timing of charge, flight, bite and grades comes with the fishing game.
-    int update(float dt);
+    void reset();
     void beginCharge();
-    bool cast(const World& world, const glm::vec3& eye, const glm::vec3& direction, uint32_t seed);
-    // The grade of the catch, 1 to 3; 0 for a miss.
-    int hook();
+    void update(float dt);
+    bool cast(const World& world, glm::vec3 origin, glm::vec3 direction, uint32_t seed);
+    float marker() const;
+    HookResult hook();
+    void finish(Outcome o);
+    static float timingMarker(float time, float speed);
+    static int rewardForError(float error, float tolerance);
+    uint32_t nextRandom();
+    float random01();
+
+    Phase phase() const { return m_phase; }
+    glm::vec3 bobber() const { return m_bobber; }
+    float charge() const { return m_charge; }
+    float biteDelay() const { return m_biteDelay; }
+    float biteTime() const { return m_biteTime; }
+    float markerSpeed() const { return m_markerSpeed; }
+    float target() const { return m_target; }
+    float tolerance() const { return m_tolerance; }
+    float resultTimer() const { return m_resultTimer; }
+
+private:
+    Phase m_phase = Phase::Idle;
+    glm::vec3 m_bobber{0.0f};
+    float m_chargeTime = 0.0f;
+    float m_charge = 0.0f;
+    float m_biteDelay = 0.0f;
+    float m_biteTime = 0.0f;
+    float m_markerSpeed = 1.25f;
+    float m_target = 0.5f;
+    float m_tolerance = 0.16f;
+    float m_resultTimer = 0.0f;
+    uint32_t m_rng = 0x74657661u;
 };
 
 } // namespace tevak2

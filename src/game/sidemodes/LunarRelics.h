@@ -1,27 +1,33 @@
 #pragma once
 
-// The moon-crystal fusions of the progression. Declared with no effect until
-// the progression lands: nothing ever fuses.
+// The moon-themed gear's item rules: at a shiny moon crystal the wire strippers
+// and rose flint shears fuse into lunar pliers, and the two heart swords with
+// three hotbar relics fuse into the Lunar Trinity's Gift, whose lunge pushes
+// the body along the view. Hand is the selected hotbar slot.
 
 #include "block/BlockId.h"
 
 #include <glm/vec3.hpp>
+
+#include <cstdint>
 
 namespace tevak2 {
 
 class Inventory;
 
 namespace LunarPliers {
-// Wire strippers and rose flint shears held over a shiny moon crystal fuse
-// into lunar pliers; true when they did.
-bool tryFuse(Inventory&, BlockId);
+bool tryFuse(Inventory& inventory, BlockId block);
 } // namespace LunarPliers
 
 namespace LunarTrinity {
-// The heart swords and the hotbar relics fuse into the Lunar Trinity's Gift.
-bool tryCraftGift(Inventory&);
-// The push of a lunge along the view added to the body's velocity.
-glm::vec3 addLungeMomentum(const glm::vec3& front, const glm::vec3& velocity);
+bool tryCraftGift(Inventory& inventory);
+// The first of hotbar slots 0 to 8 holding the item is the match.
+bool hotbarHas(const Inventory& inventory, uint16_t item);
+bool consumeHotbarOne(Inventory& inventory, uint16_t item);
+bool holdingHeartSwords(const Inventory& inventory);
+bool hotbarHasCatalysts(const Inventory& inventory);
+// A zero direction pushes along +x.
+glm::vec3 addLungeMomentum(glm::vec3 velocity, glm::vec3 direction);
 } // namespace LunarTrinity
 
 } // namespace tevak2

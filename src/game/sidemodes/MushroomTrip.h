@@ -1,77 +1,158 @@
 #pragma once
 
-// The mushroom trip. Declared with no effect until the side modes land.
+// The local player's mushroom trip: dose load, intensity, the schedule of the
+// 22 effect layers, the breakthrough, the forage rolls, and what the player
+// perceives (the shader look, mob looks, phantom players, invented chat and
+// stray sounds). Nothing here draws, plays or changes the world; the game
+// shows what it returns. Main thread only.
+
+#include "game/sidemodes/TripMarkov.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 
-// What the trip senses of the player each pass.
-struct TripSenses {
-    glm::vec3 pos{0.0f};
-    glm::vec3 front{0.0f, 0.0f, -1.0f};
-    std::string playerName;
-    std::vector<std::string> transcript; // the chat's recent lines while the trip runs
+enum class TripFx : uint8_t {
+    VertA0, VertA1, VertA2, VertA3, VertB0, VertB1, VertB2,
+    FragA0, FragA1, FragA2, FragA3, FragB0, FragB1,
+    Post0, Post1, Post2, Post3, PostB0, PostB1,
+    MobPulse, MobMorph, WorldSwap,
+};
+inline constexpr int kTripFxCount = 22;
+
+enum class TripSound : uint8_t {
+    LaserCharge, Shimmer, ReverseSwell, Whisper, Bloop, Radio, PortalWhoosh, PortalSplash, COUNT,
 };
 
-// One thing the trip makes up: a chat line, or a sound at a place.
-struct TripEvent {
-    bool sound = false;
-    std::string line;
-    int32_t soundId = 0;
+// What the game tells the trip each frame; the trip never writes through it.
+struct TripSenses {
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0.0f, 0.0f, -1.0f};
+    std::function<float(float, float)> groundHeight; // standing height of a column; may be empty
+    std::string playerName;
+    // The real chat so far; given only in the frame the chat model loads.
+    const std::vector<std::string>* chatHistory = nullptr;
+    bool staged = false; // a capture run's staged trip: phantoms appear at once, in view
+};
+
+struct TripPhantom {
+    uint32_t id = 0;
+    std::string name;
+    std::array<uint8_t, 16> skinHash{};
+    bool slim = false;
     glm::vec3 pos{0.0f};
-    float volume = 0.0f;
+    float yawDegrees = 0.0f;
+    float speed = 0.0f;
+    float heading = 0.0f;
+    float walkPhase = 0.0f;
+    float chatTimer = 0.0f;
+    float wanderTimer = 0.0f;
+    float leaveTimer = 0.0f;
+    float stayThreshold = 0.0f;
+    bool leaving = false;
+    bool announced = false;
+};
+
+struct TripEvent {
+    enum Kind : uint8_t { ChatEvent = 0, SoundEvent = 1 };
+    uint8_t kind = ChatEvent;
+    std::string text;
+    TripSound sound = TripSound::Shimmer;
+    glm::vec3 pos{0.0f};
+    float gain = 0.0f;
+};
+
+// Everything the world shader and the post pass read for one frame; every
+// field is its neutral value when nothing is shown.
+struct TripVisuals {
+    float intensity = 0.0f;
+    glm::vec4 vertA{0.0f}, vertB{0.0f}, fragA{0.0f}, fragB{0.0f}, post{0.0f}, postB{0.0f};
+    glm::vec4 swapFrom0{-1.0f}, swapTo0{-1.0f}, swapFrom1{-1.0f}, swapTo1{-1.0f}; // atlas layers
+    glm::vec3 swapTint{0.0f};
+    float swapAmount = 0.0f; // sky and fog blend toward swapTint, 0..0.85
+    float swapSeed = 0.0f;   // the trip's swap seed, its bits stored as they are
+    bool neutral() const;
+};
+
+struct MobLook {
+    glm::vec3 scale{1.0f};
+    int32_t morph = -1;
+    float hue = 0.0f; // turns about the grey axis
 };
 
 class MushroomTrip {
 public:
-    // The post-effect inputs of a trip; a staged trip keeps them for the first frames.
-    struct Visuals {
-        float intensity = 0.0f;
-        glm::vec3 skyWash{0.0f}; // the sky's wash colour
-        float washStrength = 0.0f; // 0 without a trip
-        glm::vec4 grade{0.0f};       // the two grading colours of the resolve
-        glm::vec4 gradeB{0.0f};
-    };
-    // A phantom player seen during the trip.
-    struct Phantom {
-        glm::vec3 pos{0.0f};
-        float yaw = 0.0f;
-        float speed = 0.0f;
-        float walkPhase = 0.0f;
-        int32_t model = 0;
-    };
-    Visuals visuals() const;
-    const std::vector<Phantom>& phantoms() const { return m_phantoms; }
+    MushroomTrip() = default;
+    // Seeds both generators as staging does.
+    explicit MushroomTrip(uint32_t seed);
+
+    void consume(int breakthroughDoses, bool breakthroughs, bool unlimited);
+    float intensity() const;
+    bool comingDown() const;
+    void tick(float dt);
+    void schedule();
+    float strength(TripFx fx) const;
+    float weight(TripFx fx) const;
+    bool takeBreakthrough();
     void reset();
-    // Whether a trip is running, and its clock moved on by a time-scale step.
-    bool active() const;
-    void advance(float timeScale);
-    void tick(float seconds);
-    std::vector<TripEvent> update(float seconds, const TripSenses& senses);
-    // The trip's chat generator learns from a line the player typed.
-    void learnChat(const std::string& text);
-    // One magic mushroom or fly agaric eaten: past threshold doses a trip may
-    // reach its breakthrough when allowed; uncapped lets the dose keep growing.
-    void consume(int32_t threshold, bool breakthroughAllowed, bool uncapped);
-    // 1 when a breakthrough is due; reading it clears it.
-    int takeBreakthrough();
-
-    float intensity = 0.0f;
-    float distortion = 0.0f;
-    Visuals debugSimulate(float dose, bool down, uint32_t seed);
-
-    // The mushroom kind a foraged column or Inferno cell yields (0: none).
+    void debugSimulate(float intensity, bool comingDown, uint32_t seed);
+    static float loadForIntensity(float intensity);
     static int forageKind(uint32_t seed, int x, int z);
+    static bool forageDrop(uint32_t seed, int x, int z);
     static int infernoForageKind(uint32_t seed, int x, int y, int z);
 
+    TripVisuals visuals() const;
+    MobLook mobLook(uint32_t id, double time) const;
+    std::vector<TripEvent> update(float dt, const TripSenses& senses);
+    void learnChat(const std::string& text);
+    void spawnPhantom(const TripSenses& senses);
+
+    // The Weed world's own trip clock, which runs on the pass's time scale.
+    void advance(float timeScale) { m_weedClock += timeScale; }
+    float weedClock() const { return m_weedClock; }
+
+    float load() const { return m_load; }
+    int doses() const { return m_doses; }
+    float peak() const { return m_peak; }
+    bool active() const { return m_load > 0.0f; }
+    float smoothedIntensity() const { return m_smoothedIntensity; }
+    const std::vector<TripPhantom>& phantoms() const { return m_phantoms; }
+    const TripMarkov& chatModel() const { return m_chat; }
+    float rand01();
+    float layerRand01();
+
 private:
-    std::vector<Phantom> m_phantoms;
+    float rawStrength(int fx) const { return m_strengths[static_cast<size_t>(fx)]; }
+    void stepPhantoms(float dt, float is, const TripSenses& senses, std::vector<TripEvent>& events);
+    void straySound(float dt, float is, const TripSenses& senses, std::vector<TripEvent>& events);
+
+    float m_load = 0.0f;
+    int32_t m_doses = 0;
+    bool m_breakthrough = false;
+    float m_peak = 0.0f;
+    float m_sinceDose = 0.0f;
+    float m_elapsed = 0.0f;
+    float m_scheduleTimer = 0.0f;
+    uint32_t m_rng = 0x00005EEDu;
+    uint32_t m_layerRng = 0xA5F19D0Au;
+    std::array<float, kTripFxCount> m_strengths{};
+    std::array<float, kTripFxCount> m_weights{};
+    std::array<float, kTripFxCount> m_lastStart{};
+    float m_smoothedIntensity = 0.0f;
+    uint32_t m_swapSeed = 0;
+    TripMarkov m_chat;
+    std::vector<TripPhantom> m_phantoms;
+    uint32_t m_nextPhantomId = 1;
+    float m_spawnTimer = 0.0f;
+    float m_soundTimer = 0.0f;
+    float m_weedClock = 0.0f;
 };
 
 } // namespace tevak2

@@ -142,7 +142,7 @@ void drawFishingPanel(Session& s)
     const FishingGame& game = s.fishing;
     if (inventoryShown(s))
         return;
-    const std::string line = fishingLine(game.phase);
+    const std::string line = fishingLine(static_cast<int>(game.phase()));
     if (line.empty())
         return;
     HudRenderer& hud = s.hud;
@@ -151,13 +151,13 @@ void drawFishingPanel(Session& s)
     hud.roundedRect((hud.width - w) / 2 - 14, y - 6, w + 28, 26, 6, {0.01f, 0.02f, 0.04f, 0.78f});
     hudSay(s, kPanelFishing, (hud.width - w) / 2, y, 1.0f, {0.9f, 0.96f, 1, 1}, line);
     const float x = (hud.width - kTrackWidth) / 2;
-    if (game.phase == 1) {
-        trackBar(s, y + 28, game.charge, {0.42f, 0.9f, 1, 1});
-        hudMark(s, kPanelFishing, x, y + 28, "power " + std::to_string(std::lround(game.charge * 100)));
-    } else if (game.phase == 3) {
+    if (game.phase() == FishingGame::Phase::Charging) {
+        trackBar(s, y + 28, game.charge(), {0.42f, 0.9f, 1, 1});
+        hudMark(s, kPanelFishing, x, y + 28, "power " + std::to_string(std::lround(game.charge() * 100)));
+    } else if (game.phase() == FishingGame::Phase::Bite) {
         trackBar(s, y + 28, 0.0f, {0, 0, 0, 0});
-        const float lo = std::clamp(game.target - game.window, 0.0f, 1.0f);
-        const float hi = std::clamp(game.target + game.window, 0.0f, 1.0f);
+        const float lo = std::clamp(game.target() - game.tolerance(), 0.0f, 1.0f);
+        const float hi = std::clamp(game.target() + game.tolerance(), 0.0f, 1.0f);
         hud.rect(x + kTrackWidth * lo, y + 28, kTrackWidth * (hi - lo), 10, {0.3f, 0.9f, 0.35f, 0.9f});
         const float m = std::clamp(game.marker(), 0.0f, 1.0f);
         hud.rect(x + kTrackWidth * m - 2, y + 24, 4, 18, {1, 1, 1, 1});

@@ -278,7 +278,7 @@ void landCatch(UseContext& c, int grade)
     grade = std::clamp(grade, 1, 3);
     ItemId item = items::RawFish;
     if (c.dimId() == DimId::Poop)
-        item = ScatlingContent::fishingReward(c.worldSeed, c.fishing ? c.fishing->bobber : c.player.pos,
+        item = ScatlingContent::fishingReward(c.worldSeed, c.fishing ? c.fishing->bobber() : c.player.pos,
                                                c.state.fishingCatches++);
     // A stronghold map is one of a kind: it never comes in a bunch.
     const int count = item == items::ScatlingStrongholdMap ? 1 : grade;
@@ -289,7 +289,7 @@ void landCatch(UseContext& c, int grade)
     static const char* const kGrades[4] = {"", "CAUGHT", "GREAT CATCH", "BULLSEYE"};
     use::say(c, std::string("[FISHING] ") + kGrades[grade] + "! +" + std::to_string(count) + " " +
                     prettyName(ItemRegistry::get(item).name));
-    use::burst(c, c.fishing ? c.fishing->bobber : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
+    use::burst(c, c.fishing ? c.fishing->bobber() : c.player.eyePos(), {0.5f, 0.8f, 1.0f}, 24);
     use::sound(c, SoundId::Pickup, 0.8f);
 }
 
@@ -298,17 +298,18 @@ bool fishingRod(UseContext& c)
     if (c.held() != items::FishingRod || c.fishing == nullptr || !c.usePressed)
         return false;
     FishingGame& f = *c.fishing;
-    if (f.phase == 3) {
-        const int grade = f.hook();
-        if (grade <= 0) {
+    const FishingGame::Phase phase = f.phase();
+    if (phase == FishingGame::Phase::Waiting || phase == FishingGame::Phase::Bite) {
+        const FishingGame::HookResult r = f.hook();
+        if (r.outcome == FishingGame::Outcome::Catch) {
+            landCatch(c, static_cast<int>(r.reward));
+        } else if (r.outcome == FishingGame::Outcome::Miss) {
             use::say(c, "[FISHING] The fish got away. Wait for the splash, then hit the green zone!");
             use::sound(c, SoundId::Hurt, 0.28f);
-            return true;
         }
-        landCatch(c, grade);
         return true;
     }
-    if (f.phase == 0 || f.phase == 4) {
+    if (phase == FishingGame::Phase::Idle || phase == FishingGame::Phase::Resolved) {
         f.beginCharge();
         return true;
     }
@@ -321,18 +322,11 @@ void fishingPass(UseContext& c, bool rightReleased, float dt)
         return;
     FishingGame& f = *c.fishing;
     if (c.held() != items::FishingRod) {
-        f = FishingGame{};
+        f.reset();
         return;
     }
-    const int event = f.update(dt);
-    if (event == FishingGame::kBite) {
-        use::burst(c, f.bobber, {0.6f, 0.8f, 1.0f}, 30);
-        use::sound(c, SoundId::Pickup, 0.5f);
-    } else if (event == FishingGame::kSlipped) {
-        use::say(c, "[FISHING] Too slow\xE2\x80\x94the fish slipped off the hook.");
-        use::sound(c, SoundId::Hurt, 0.28f);
-    }
-    if (f.phase != 1 || !rightReleased)
+    f.update(dt);
+    if (f.phase() != FishingGame::Phase::Charging || !rightReleased)
         return;
     const glm::vec3 front = c.player.camera.front();
     const uint32_t seed = c.worldSeed ^ static_cast<uint32_t>(c.now * 1000.0);
@@ -340,7 +334,7 @@ void fishingPass(UseContext& c, bool rightReleased, float dt)
         use::say(c, "[FISHING] Aim toward open water and try a different cast power.");
         return;
     }
-    use::burst(c, c.player.eyePos() + front, {0.8f, 0.8f, 0.8f}, 12);
+    use::burst(c, f.bobber(), {0.8f, 0.8f, 0.8f}, 12);
     use::sound(c, SoundId::BowShoot, 0.32f);
 }
 

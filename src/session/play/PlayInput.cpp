@@ -225,7 +225,7 @@ void trinityGift(Session& s, Dimension& d)
     const glm::vec3 front = p.camera.front();
     if (act == GiftAct::Lunge) {
         if (s.controller)
-            s.controller->launchPortalMomentum(LunarTrinity::addLungeMomentum(front, s.player.vel));
+            s.controller->launchPortalMomentum(LunarTrinity::addLungeMomentum(s.player.vel, front));
         s.audio.play(SoundId::Pickup, 0.6f);
         return;
     }

@@ -1,6 +1,7 @@
 #include "session/play/PlayPass.h"
 
 #include "audio/SoundId.h"
+#include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/play/ScreenInput.h"
@@ -117,8 +118,42 @@ void aveldraGift(Session& s, Dimension& d)
     g.aveldraGift = false;
 }
 
-// Step 4: the mushroom trip: its made-up lines and sounds, and a breakthrough
-// into the Fractal.
+// Step 4: the mushroom trip: its look, made-up lines and sounds, and a
+// breakthrough into the Fractal. The trip is frozen while the journey runs.
+constexpr SoundId kTripSounds[8] = {
+    SoundId::TripLaserCharge, SoundId::TripShimmer, SoundId::TripReverseSwell, SoundId::TripWhisper,
+    SoundId::TripBloop,       SoundId::TripRadio,   SoundId::PortalWhoosh,     SoundId::JorvPortalSplash,
+};
+
+// The standing height of a column near the player: the first free cell above
+// a solid one, scanned down from 13 above the feet to 27 below.
+float tripGround(const Dimension& d, const Player& p, float x, float z)
+{
+    const int xi = static_cast<int>(std::floor(x));
+    const int zi = static_cast<int>(std::floor(z));
+    const int feet = static_cast<int>(std::floor(p.pos.y));
+    for (int y = feet + 13; y >= feet - 27; --y) {
+        const bool below = BlockRegistry::get(d.world.getBlock(xi, y - 1, zi)).solid;
+        const bool here = BlockRegistry::get(d.world.getBlock(xi, y, zi)).solid;
+        if (below && !here)
+            return static_cast<float>(y);
+    }
+    return p.pos.y;
+}
+
+void tripBreakthrough(Session& s)
+{
+    s.chat.close();
+    if (s.inventoryScreen)
+        s.inventoryScreen->close();
+    s.journey = FractalJourney{};
+    if (travelToDimension(s, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
+        s.audio.setTripDistortion(0.0f);
+        s.audio.play(SoundId::Explode, 0.8f);
+        capturePointer(s, true);
+    }
+}
+
 void mushroomTrip(Session& s, Dimension& d)
 {
     PlayPassState& g = s.play.pass;
@@ -126,37 +161,37 @@ void mushroomTrip(Session& s, Dimension& d)
     if (d.id != DimId::Fractal) {
         MushroomTrip& trip = s.trip;
         trip.tick(dt);
+        static const std::vector<std::string> kNoHistory;
+        std::vector<std::string> history;
         TripSenses senses;
-        senses.pos = s.player.pos;
-        senses.front = s.player.camera.front();
+        senses.position = s.player.pos;
+        senses.forward = s.player.camera.front();
         senses.playerName = s.settings.playerName;
-        if (trip.active())
-            senses.transcript = s.chat.transcript();
-        for (const TripEvent& e : trip.update(dt, senses)) {
-            if (e.sound)
-                s.audio.play3D(static_cast<SoundId>(e.soundId), e.pos, e.volume);
-            else
-                s.chat.addHallucination(e.line);
+        senses.staged = s.args.mushroom >= 0.0f && s.args.captureRun();
+        senses.groundHeight = [&d, &s](float x, float z) { return tripGround(d, s.player, x, z); };
+        if (trip.active() && !trip.chatModel().loaded) {
+            history = s.chat.transcript();
+            senses.chatHistory = &history;
+        } else {
+            senses.chatHistory = &kNoHistory;
         }
-        const bool on = trip.intensity > 0.0f;
+        for (const TripEvent& e : trip.update(dt, senses)) {
+            if (e.kind == TripEvent::SoundEvent)
+                s.audio.play3D(kTripSounds[std::min<size_t>(static_cast<size_t>(e.sound), 7)], e.pos, e.gain);
+            else
+                s.chat.addHallucination(e.text);
+        }
+        s.tripLook = trip.visuals();
+        const bool on = trip.active();
         if (g.tripWasOn && !on)
             s.chat.forgetHallucinations();
         g.tripWasOn = on;
-        if (trip.takeBreakthrough() == 1 && s.settings.fractalSpheres) {
-            s.chat.close();
-            if (s.inventoryScreen)
-                s.inventoryScreen->close();
-            s.journey.reset(s.frame.now);
-            if (travelToDimension(s, DimId::Fractal, glm::vec3(0.5f, 32.0f, 0.5f), false, 0, true)) {
-                trip.distortion = 0.0f;
-                s.audio.play(SoundId::Explode, 0.8f);
-                capturePointer(s, true);
-            }
-        }
+        if (trip.takeBreakthrough() && s.settings.fractalSpheres)
+            tripBreakthrough(s);
     }
     const Dimension* now = activeDimension(s);
     g.inFractal = now != nullptr && now->id == DimId::Fractal;
-    s.audio.setTripDistortion(g.inFractal ? 0.0f : s.trip.distortion);
+    s.audio.setTripDistortion(g.inFractal ? 0.0f : s.trip.smoothedIntensity());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
 #include "inventory/Inventory.h"
+#include "player/Survival.h"
 #include "net/Client.h"
 #include "render/ParticleSystem.h"
 #include "session/Session.h"
@@ -47,14 +48,7 @@ bool validEntityIndex(const std::vector<Entity>* list, int32_t i)
 void eatPcp(Session& s)
 {
     Player& p = s.player;
-    if (p.rageTime > 0.0f) {
-        p.rageLevel = static_cast<uint8_t>(std::min<int>(p.rageLevel + 1, 5));
-        p.rageTime = std::min(p.rageTime + 60.0f, 300.0f);
-    } else {
-        p.rageLevel = 1;
-        p.rageHold = false;
-        p.rageTime = 60.0f;
-    }
+    Survival::takePcpDose(p);
     s.chat.addLine("[PCP] Stack " + std::to_string(p.rageLevel) +
                    "/5: speed, strength, damage taken, and duration increased.");
     s.chat.addLine("[PCP] Lethal damage will pin you at half a heart until you come down.");
@@ -77,8 +71,7 @@ bool markFoodEaten(LevelData& level, uint16_t item)
 void eatMushroom(Session& s)
 {
     const int32_t threshold = s.frame.activeDim == DimId::Inferno ? 15 : 5;
-    // No setting allows the trip's breakthrough yet.
-    const bool breakthroughAllowed = false;
+    const bool breakthroughAllowed = s.settings.fractalSpheres;
     s.trip.consume(threshold, breakthroughAllowed, !breakthroughAllowed);
 }
 

@@ -25,7 +25,7 @@ struct CagedAnimalData;
 class VoroRadeveve;
 class World;
 struct JorvPortalShot;
-struct FishingGame;
+class FishingGame;
 struct LiquidGunState;
 class Chat;
 class Dimension;

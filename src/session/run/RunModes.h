@@ -26,6 +26,8 @@ struct SelfCheckRunners {
     // The other "--selftest-<topic>" groups by option; -1 for an option it has no group for.
     int (*topic)(const char* option) = nullptr;
     int (*dodivuv)() = nullptr;               // "--selftest-dodivuv"
+    int (*aveldra)() = nullptr;               // "--selftest-aveldra"
+    int (*fishing)() = nullptr;               // "--selftest-fishing"
     int (*netInteropHost)(uint16_t port) = nullptr;                      // "--net-interop-host PORT"
     int (*netInteropClient)(const char* host, uint16_t port) = nullptr;  // "--net-interop-client HOST PORT"
 };

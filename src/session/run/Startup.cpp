@@ -379,7 +379,10 @@ StepResult stepScreens(Session& s)
 void stepTripAndPcp(Session& s)
 {
     if (s.args.mushroom >= 0.0f)
-        s.stagedTripVisuals = s.trip.debugSimulate(s.args.mushroom, s.args.mushroomDown, s.args.mushroomSeed);
+    {
+        s.trip.debugSimulate(s.args.mushroom, s.args.mushroomDown, s.args.mushroomSeed);
+        s.tripLook = s.trip.visuals();
+    }
     if (!s.args.pcp)
         return;
     Player& p = s.player;

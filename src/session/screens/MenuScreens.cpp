@@ -313,7 +313,7 @@ void pendingTravel(Session& s)
         t.progress = 0.0f;
         // Still in the Fractal dimension: its journey starts over, with its music.
         if (f.activeDim == DimId::Fractal) {
-            s.journey.reset(f.now);
+            s.journey = FractalJourney{};
             f.musicTheme.changeRequest = true;
         }
         s.chat.addLine("[MULTIPLAYER] The destination request was not accepted. You are still here.");

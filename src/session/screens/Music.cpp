@@ -105,7 +105,7 @@ void chooseMusic(MusicChoice& choice, const MusicPlace& place, bool fight, bool 
     if (choice.args.captureRun() && !choice.args.tripInteractive)
         return;
     if (place.dim == DimId::Fractal) {
-        const int wanted = choice.journey.phase() == 3 ? 1 : 0;
+        const int wanted = choice.journey.contact() ? 1 : 0;
         if (wanted == choice.fractalTrack)
             return;
         const std::string file = paths::assetPath(std::string("music/") + kFractalTracks[wanted]);

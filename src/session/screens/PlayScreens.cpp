@@ -1,6 +1,7 @@
 #include "session/screens/PlayScreens.h"
 
 #include "game/sidemodes/FractalJourney.h"
+#include "render/JourneyScreen.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/screens/MenuScreens.h"
@@ -125,7 +126,7 @@ void drawOverWorld(Session& s)
         drawScreensOverWorld(s);
         drawDiagnosticOverlays(s);
     } else if (fractal && !s.args.cleanCapture) {
-        renderAveldra(s.hud, s.journey, s.inventory, s.itemAtlas, s.settings.reduceMenuMotion);
+        renderAveldra(s.hud, s.journey, s.settings.reduceMenuMotion);
     }
     const float since = static_cast<float>(f.now - f.menuEntryTime);
     if (state == GameState::Paused) {

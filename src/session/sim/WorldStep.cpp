@@ -692,7 +692,7 @@ PostEffectInputs postInputs(Session& s)
     PostEffectInputs in;
     in.fractal = d != nullptr && d->id == DimId::Fractal;
     in.damageTint = s.frame.effects.hurtFlash;
-    in.tripVisual = s.trip.visuals().intensity;
+    in.tripVisual = s.tripLook.intensity;
     in.moonBlend = s.player.moonCurseBlend;
     in.sunBlend = s.player.sunCurseBlend;
     in.exposure = s.settings.exposure;
@@ -724,10 +724,10 @@ void resolvePostEffects(Session& s)
 {
     const PostEffectInputs in = postInputs(s);
     const Settings& st = s.settings;
-    const MushroomTrip::Visuals trip = s.trip.visuals();
+    const TripVisuals& trip = s.tripLook;
     s.postFx.resolve(in.damageTint, in.tonemap ? 1.0f : 0.0f, in.tripVisual, tripStrength(in.tripLevel, in.tripStage),
                      static_cast<float>(s.frame.now), in.sunBlend - in.moonBlend,
-                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.grade, trip.gradeB);
+                     glm::vec4(st.exposure, st.bloom, st.warmth, st.vignette), trip.post, trip.postB);
 }
 
 // A capture that names a viewmodel pose forces that weapon state and holds the

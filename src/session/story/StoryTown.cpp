@@ -300,29 +300,22 @@ void storyTownStep(Session& s)
 
 namespace {
 
-JourneyInput journeyInput(Session& s)
+FractalJourney::Input journeyInput(Session& s)
 {
     const Input& in = s.input;
-    JourneyInput j;
-    j.leftPressed = in.mousePressed(0);
-    j.leftHeld = in.mouseDown(0);
-    j.leftReleased = in.mouseReleased(0);
-    j.jump = in.keyPressed(kKeySpace) || in.padPressed(0);
-    j.inventory = bindPressed(in, s.settings, Bind::OpenInventory) || in.padPressed(2);
-    j.holdX = in.keyDown(88) || in.padDown(1);
-    j.look = in.mouseDelta + in.rightStick;
-    const glm::vec3 front = s.player.camera.front();
-    const glm::vec3 right = glm::normalize(glm::cross(front, glm::vec3(0.0f, 1.0f, 0.0f)));
-    glm::vec3 move(0.0f);
-    if (bindDown(in, s.settings, Bind::MoveForward))
-        move += front;
-    if (bindDown(in, s.settings, Bind::MoveBack))
-        move -= front;
-    if (bindDown(in, s.settings, Bind::MoveRight))
-        move += right;
-    if (bindDown(in, s.settings, Bind::MoveLeft))
-        move -= right;
-    j.move = move * 3.0f;
+    FractalJourney::Input j;
+    const glm::vec2 pointer = s.frame.pointer;
+    const float w = s.hud.width > 0.0f ? s.hud.width : 1.0f;
+    const float h = s.hud.height > 0.0f ? s.hud.height : 1.0f;
+    j.mouseX = pointer.x / w;
+    j.mouseY = pointer.y / h;
+    j.aspect = w / h;
+    j.mousePressed = in.mousePressed(0);
+    j.mouseDown = in.mouseDown(0);
+    j.mouseReleased = in.mouseReleased(0);
+    j.push = in.keyPressed(kKeySpace) || in.padPressed(0);
+    j.toggleInventory = bindPressed(in, s.settings, Bind::OpenInventory) || in.padPressed(2);
+    j.leaveHeld = in.keyDown(88) || in.padDown(1);
     return j;
 }
 
@@ -334,30 +327,25 @@ void chooseJourneyMusic(Session& s)
     chooseMusic(choice, place, false, false);
 }
 
-// Step 3: out of the journey, or back to its start when the way is shut.
-void leaveJourney(Session& s, uint32_t result)
+// Step 3: back to where travel recorded the way in (the overworld's spawn when
+// the journey began without one; travel turns the view back), or a fresh
+// journey when the way is shut.
+void leaveJourney(Session& s, bool completed)
 {
-    FractalJourney& j = s.journey;
-    JourneyExit exit = j.exit();
-    if (j.fromShore()) {
-        exit.dim = static_cast<int32_t>(DimId::Overworld);
-        exit.pos = glm::vec3(0.5f, 92.0f, 0.5f);
-    }
-    if (!travelToDimension(s, static_cast<DimId>(exit.dim), exit.pos, false, 0, false)) {
-        j.resetWith(68, JourneyInput{}, 16.0f / 9.0f);
+    const FractalReturn& back = s.travel.fractalReturn;
+    const DimId dim = back.valid ? static_cast<DimId>(back.dim) : DimId::Overworld;
+    const glm::vec3 pos = back.valid ? back.pos : glm::vec3(0.5f, 92.0f, 0.5f);
+    if (!travelToDimension(s, dim, pos, false, 0, false)) {
+        s.journey = FractalJourney{};
         return;
     }
     s.trip.reset();
-    if (s.frame.activeDim != DimId::Fractal) {
-        s.player.camera.yaw = exit.yaw;
-        s.player.camera.pitch = exit.pitch;
-        s.player.syncCamera();
-    }
+    s.tripLook = TripVisuals{};
+    s.chat.forgetHallucinations();
     s.story.shoreMark = false;
-    const bool gift = (result & FractalJourney::kAveldraGift) != 0;
-    s.story.aveldraGift = s.story.aveldraGift || gift;
-    s.chat.addLine(gift ? "[aveldra] Take the love. The shore will remember."
-                        : "[aveldra] You may return whenever you need to. Nothing has to be earned.");
+    s.story.aveldraGift = s.story.aveldraGift || completed;
+    s.chat.addLine(completed ? "[aveldra] Take the love. The shore will remember."
+                             : "[aveldra] You may return whenever you need to. Nothing has to be earned.");
     capturePointer(s, true);
     s.input.consumeCurrentPresses();
     chooseJourneyMusic(s);
@@ -398,41 +386,36 @@ void fractalJourneyStep(Session& s)
     s.play.screens.multiblockGuide = false;
     s.input.consumeText();
     s.input.consumeKeyEdits();
-    const bool shore = j.phase() == 3;
-    if (!shore)
+    if (!j.contact())
         capturePointer(s, true);
-    JourneyInput in = journeyInput(s);
-    for (int k = 0; k < 9 && !shore; ++k)
-        if (s.input.keyPressed(kKey1 + k))
-            j.noteIndex = k;
-    if (shore) {
-        static constexpr int kPadAnswers[3] = {2, 3, 5};
+    FractalJourney::Input in = journeyInput(s);
+    if (j.choosing())
         for (int k = 0; k < 3; ++k)
-            if (s.input.keyPressed(kKey1 + k) || s.input.padPressed(kPadAnswers[k]))
-                in.answer = k;
-        if (in.leftPressed)
-            if (const int32_t a = j.aveldraAnswerAt(s.frame.pointer); a >= 0)
-                in.answer = a;
-    }
-    // Step 1: the notes.
+            if (s.input.keyPressed(kKey1 + k))
+                in.choice = k;
+    // Step 1: the impossible hotbar's slot and its note.
+    for (int k = 0; k < FractalJourney::kSlots && !j.choosing(); ++k)
+        if (s.input.keyPressed(kKey1 + k))
+            j.selectedSlot = k;
     const int steps = s.input.scrollSteps();
     if (steps != 0)
-        j.noteIndex = ((j.noteIndex + steps) % 9 + 9) % 9;
-    if (in.jump && !shore) {
-        j.noteIndex = (j.noteIndex + 1) % 9;
-        s.audio.playTone(journeyNoteHz(j.noteIndex), 0.32f, 0.12f);
+        j.selectedSlot = ((j.selectedSlot + steps) % FractalJourney::kSlots + FractalJourney::kSlots) %
+                         FractalJourney::kSlots;
+    if (in.mousePressed && !j.contact()) {
+        j.selectedSlot = (j.selectedSlot + 1) % FractalJourney::kSlots;
+        s.audio.playTone(journeyNoteHz(j.selectedSlot), 0.32f, 0.12f);
     }
     // Step 2: the journey's own step.
-    const uint32_t result = j.update(s.frame.stepLength, in);
-    if (result & FractalJourney::kReleasePointer) {
+    const FractalJourney::Result result = j.update(s.frame.stepLength, in);
+    if (result.contact) {
         capturePointer(s, false);
         s.input.consumeCurrentPresses();
         chooseJourneyMusic(s);
     }
-    if (result & FractalJourney::kInstrumentTone)
-        s.audio.playInstrumentTone(journeyInstrumentHz(j.noteCounter), 0.8f, 0.12f);
-    if (result & FractalJourney::kLeave) {
-        leaveJourney(s, result);
+    if (result.impact)
+        s.audio.playInstrumentTone(journeyInstrumentHz(static_cast<uint32_t>(j.passage())), 0.8f, 0.12f);
+    if (result.escaped) {
+        leaveJourney(s, result.completed);
         return;
     }
     // Step 4: the pad's Start pauses.

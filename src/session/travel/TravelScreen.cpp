@@ -126,7 +126,7 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
     r.freshJourney = [session] { session->journey = FractalJourney{}; };
     r.endTrip = [session] {
         session->trip.reset();
-        session->stagedTripVisuals = MushroomTrip::Visuals{};
+        session->tripLook = TripVisuals{};
         session->chat.forgetHallucinations();
     };
     r.music = [session] {

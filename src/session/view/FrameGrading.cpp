@@ -343,9 +343,8 @@ void gradeFrameSky(Session& s, SkyParams& sky)
     in.tornado = tornadoView(disasters.tornado);
     in.pollution = s.play.pass.pollutionPoints;
     in.flicker = s.frame.effects.screenFlicker;
-    const MushroomTrip::Visuals trip = s.trip.visuals();
-    in.tripWash = trip.skyWash;
-    in.tripStrength = trip.washStrength;
+    in.tripWash = s.tripLook.swapTint;
+    in.tripStrength = s.tripLook.swapAmount;
     in.fancySky = s.settings.fancySky;
     in.clouds = s.settings.clouds;
     in.blankFade = m.blankFade;

@@ -1,4 +1,6 @@
 #include "session/view/WorldPass.h"
+
+#include "game/sidemodes/MushroomTrip.h"
 #include "session/view/ClipPlanes.h"
 
 #include "session/run/Args.h"
@@ -229,6 +231,11 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
     in.origin = f.origin;
     in.textureMode = ctx.textureMode;
     in.lights = &f.lights;
+    if (ctx.trip != nullptr && f.renderId != DimId::Fractal) {
+        const TripVisuals look = ctx.trip->visuals();
+        in.trip = {look.intensity, look.vertA, look.vertB, look.fragA, look.fragB,
+                   look.swapFrom0, look.swapTo0, look.swapFrom1, look.swapTo1};
+    }
     setChunkUniforms(enc, in, translucent ? 0.0f : 0.5f);
 
     FrameProfiler& prof = FrameProfiler::get();

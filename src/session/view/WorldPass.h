@@ -54,7 +54,7 @@ struct TechScanState;
 struct BulletHoles;
 struct BusDriveState;
 struct Car;
-struct FishingGame;
+class FishingGame;
 struct LevelData;
 struct Player;
 struct PortalGunState;

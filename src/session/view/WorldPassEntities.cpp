@@ -210,8 +210,8 @@ struct EntityStep {
             for (const Entity& e : *list)
                 if (e.alive && e.leashed && e.ownerPlayer == localId)
                     sel.addRope(anchor, e.pos + glm::vec3(0.0f, e.size.y * 0.68f, 0.0f), 0.28f);
-        if (ctx.fishing != nullptr && ctx.fishing->phase >= 2 && ctx.fishing->phase <= 4)
-            sel.addRope(anchor, ctx.fishing->bobber, 0.45f);
+        if (ctx.fishing != nullptr && ctx.fishing->phase() >= FishingGame::Phase::Waiting)
+            sel.addRope(anchor, ctx.fishing->bobber(), 0.45f);
         sel.drawRopes(f.vp);
         // The Sol grab joins once the Sol moveset gives its held entity.
         const int grabbed = -1;
@@ -425,13 +425,14 @@ struct EntityStep {
         }
         if (!f.sameDim)
             return;
-        if (ctx.trip != nullptr && ctx.trip->visuals().intensity > 0.0f) {
-            for (const MushroomTrip::Phantom& ph : ctx.trip->phantoms()) {
+        if (ctx.trip != nullptr && ctx.trip->active()) {
+            for (const TripPhantom& ph : ctx.trip->phantoms()) {
                 PlayerSkinGait gait;
                 gait.speed = ph.speed;
                 float phase = ph.walkPhase;
-                ctx.skins->renderWorld(ph.pos, ph.yaw, gait, phase, 0.0f, f.vp, bodyBrightness(ph.pos), f.lights,
-                                       nullptr, ph.model, glm::vec3(1.0f), nullptr, false);
+                const glm::vec3 lit(ph.pos.x, ph.pos.y + 0.5f, ph.pos.z);
+                ctx.skins->renderWorld(ph.pos, ph.yawDegrees, gait, phase, 0.0f, f.vp, bodyBrightness(lit), f.lights,
+                                       &ph.skinHash, ph.slim ? 1 : 0, glm::vec3(1.0f), nullptr, false);
             }
         }
         if (ctx.client != nullptr && ctx.mobs != nullptr && ctx.blockAtlas != nullptr)
@@ -462,7 +463,7 @@ void drawWorldPassEntities(WorldPassContext& ctx, WorldPassFrame& f)
 {
     EntityStep step{ctx, f, *ctx.player, f.sky.dayLight};
     if (ctx.mobs != nullptr)
-        ctx.mobs->tripSource = ctx.trip != nullptr && ctx.trip->visuals().intensity > 0.0f ? ctx.trip : nullptr;
+        ctx.mobs->tripSource = ctx.trip != nullptr && ctx.trip->active() ? ctx.trip : nullptr;
     step.dimensionEntities();
     step.townsfolk();
     step.blobsAndPools();

@@ -389,11 +389,10 @@ void resetTrip(WorldRefs& w)
     if (!w.trip)
         return;
     w.trip->reset();
-    MushroomTrip::Visuals visuals{};
     if (w.args && w.args->mushroom >= 0.0f)
-        visuals = w.trip->debugSimulate(w.args->mushroom, w.args->mushroomDown, w.args->mushroomSeed);
+        w.trip->debugSimulate(w.args->mushroom, w.args->mushroomDown, w.args->mushroomSeed);
     if (w.tripVisuals)
-        *w.tripVisuals = visuals;
+        *w.tripVisuals = w.trip->visuals();
     if (w.chat)
         w.chat->forgetHallucinations();
 }
@@ -617,7 +616,7 @@ WorldRefs worldRefs(Session& s, WorldStepState& state)
                 s.worldFolder, s.dimensions,  s.player,  s.controller.get(), s.inventory,
                 s.portalGun,   s.dungeons,    state,     s.frame.activeDim,  &s.weather,
                 &s.bus,        &s.cars,       &s.chat,   &s.dimensionRuns,   &s.trip,
-                &s.stagedTripVisuals, &s.journey, &s.args, &s.musicFiles, &s.bulletHoles};
+                &s.tripLook, &s.journey, &s.args, &s.musicFiles, &s.bulletHoles};
     w.travel = &s.travel;
     w.host = &s.hostState;
     w.hostPlayers = &s.hostPlayers;

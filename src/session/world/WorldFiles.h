@@ -116,7 +116,7 @@ struct WorldRefs {
     DimensionRuns* runs = nullptr;
     // Per-world state of the main loop that a reset returns to its start.
     MushroomTrip* trip = nullptr;
-    MushroomTrip::Visuals* tripVisuals = nullptr;
+    TripVisuals* tripVisuals = nullptr;
     FractalJourney* journey = nullptr;
     const Args* args = nullptr; // the command line's simulated trip
     const std::vector<std::string>* musicFiles = nullptr; // the music library, for the radio

@@ -20,6 +20,7 @@
 #include "ui/CompassBar.h"
 #include "level/LevelData.h"
 #include "ui/UiDraw.h"
+#include "world/World.h"
 #include "world/themed/TutorialWorld.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,30 @@ TEST(HudPanelTexts, StormBannerNamesTheSoonestStorm)
 
 namespace {
 
+// A rod game that has cast onto a strip of water and runs until the fish bites
+// (or, with charging, stays in its charge).
+FishingGame hudPanelsFishingGame(bool bite)
+{
+    BlockRegistry::init();
+    World pond;
+    for (int x = 3; x <= 20; ++x)
+        pond.setBlock(x, 64, 0, BlockId::Water);
+    FishingGame game;
+    game.beginCharge();
+    for (int k = 0; k < 8; ++k)
+        game.update(0.1f);
+    if (!bite)
+        return game;
+    game.cast(pond, glm::vec3(0.5f, 70.0f, 0.5f), glm::vec3(1.0f, -0.25f, 0.0f), 123u);
+    for (int k = 0; k < 40 && game.phase() == FishingGame::Phase::Waiting; ++k)
+        game.update(0.1f);
+    return game;
+}
+
+} // namespace
+
+namespace {
+
 // A session playing with no device behind its HUD; the panels record what they draw.
 struct Playing {
     Session s;
@@ -336,9 +361,9 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
              p.s.frame.checkpointCardUntil = p.s.frame.now + 1;
          },
          kPanelChambers, "BACK AT THE CHECKPOINT"},
-        {"fishing bite", [](Playing& p) { p.s.fishing.phase = 3; }, kPanelFishing,
+        {"fishing bite", [](Playing& p) { p.s.fishing = hudPanelsFishingGame(true); }, kPanelFishing,
          "FISH ON! PRESS RMB IN THE GREEN ZONE"},
-        {"fishing cast power", [](Playing& p) { p.s.fishing.phase = 1; }, kPanelFishing, "CAST POWER - RELEASE RMB"},
+        {"fishing cast power", [](Playing& p) { p.s.fishing = hudPanelsFishingGame(false); }, kPanelFishing, "CAST POWER - RELEASE RMB"},
         {"driven car",
          [](Playing& p) {
              p.s.cars.resize(2);
@@ -492,7 +517,7 @@ TEST(HudPanelFrame, PanelsStayHiddenOutsideTheirConditions)
         {"fishing while idle", [](Playing&) {}, kPanelFishing},
         {"fishing with the inventory open",
          [](Playing& p) {
-             p.s.fishing.phase = 3;
+             p.s.fishing = hudPanelsFishingGame(true);
              p.s.inventoryScreen = std::make_unique<InventoryScreen>(p.s.inventory, p.s.settings);
              p.s.inventoryScreen->open(false);
          },

@@ -15,6 +15,7 @@
 #include "render/AtlasBuilder.h"
 #include "render/HudRenderer.h"
 #include "util/Paths.h"
+#include "world/World.h"
 #include "dimension/Dimension.h"
 
 #include <gtest/gtest.h>
@@ -211,8 +212,14 @@ TEST_F(HudPanelsGl, SideActivityPanels)
     car.cars[0].speed = 14;
     car.cars[0].nitro = 62;
     car.vehicleSeat.drivenCar = 0;
-    car.fishing.phase = 3;
-    car.fishing.target = 0.6f;
+    World pond;
+    for (int x = 3; x <= 20; ++x)
+        pond.setBlock(x, 64, 0, BlockId::Water);
+    car.fishing.beginCharge();
+    car.fishing.update(0.1f);
+    car.fishing.cast(pond, glm::vec3(0.5f, 70.0f, 0.5f), glm::vec3(1.0f, -0.25f, 0.0f), 123u);
+    for (int k = 0; k < 40 && car.fishing.phase() == FishingGame::Phase::Waiting; ++k)
+        car.fishing.update(0.1f);
     car.play.screens.heist.pending = true;
     car.play.screens.heist.target = 1;
     draw(car, "car_heist_fishing");

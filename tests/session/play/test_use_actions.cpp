@@ -1109,7 +1109,7 @@ TEST(UseActions, FishingCatchesScoreByGrade)
         c.fishing = &game;
         // The sea's catch is judged where the line went in, before the cast is counted.
         const ItemId caught = k.dim == DimId::Poop
-                                  ? ScatlingContent::fishingReward(c.worldSeed, game.bobber, r.state.fishingCatches)
+                                  ? ScatlingContent::fishingReward(c.worldSeed, game.bobber(), r.state.fishingCatches)
                                   : items::RawFish;
         userows::landCatch(c, k.grade);
         EXPECT_EQ(r.inventory.count(caught), caught == items::ScatlingStrongholdMap ? 1 : k.fish);
@@ -1119,11 +1119,17 @@ TEST(UseActions, FishingCatchesScoreByGrade)
         EXPECT_EQ(r.state.fishingCatches, k.scatlingCatches);
     }
     {
-        SCOPED_TRACE("a strike the fish dodges: only the line");
+        SCOPED_TRACE("a strike before the bite: only the line");
         Rig r;
         r.hold(items::FishingRod);
+        World pond;
+        for (int x = 3; x <= 20; ++x)
+            pond.setBlock(x, 64, 0, BlockId::Water);
         FishingGame game;
-        game.phase = 3;
+        game.beginCharge();
+        for (int k = 0; k < 8; ++k)
+            game.update(0.1f);
+        ASSERT_TRUE(game.cast(pond, glm::vec3(0.5f, 70.0f, 0.5f), glm::vec3(1.0f, -0.25f, 0.0f), 123u));
         r.tweak = [&game](UseContext& c) { c.fishing = &game; };
         ASSERT_TRUE(r.use());
         EXPECT_TRUE(r.said("[FISHING] The fish got away."));

@@ -724,6 +724,10 @@ struct HandsScript {
     int summoned = 0, dressed = 0, bestiaryPixels = 0;
     int journalStep = -1, journalSelected = -1, journalPage = -1, journalAimPage = -1;
     bool journalOpened = false, journalClosed = false;
+    // The fishing rod's timing game.
+    int biteFrame = -1, strikeFrame = -1;
+    bool struck = false, cast = false, caughtLine = false;
+    int fishBefore = 0, fishAfter = 0;
 };
 
 // Creatures of the later model families that the chat summons ahead of the
@@ -747,6 +751,23 @@ void handsFlatten(Session& s)
         }
     s.player.pos = glm::vec3(feet.x + 0.5f, static_cast<float>(feet.y), feet.z + 0.5f);
     s.player.vel = glm::vec3(0.0f);
+}
+
+// A pond along +x from 3 to 20 blocks ahead, three wide, level with the floor.
+void handsPondAhead(Session& s)
+{
+    Dimension* d = activeDimension(s);
+    if (d == nullptr)
+        return;
+    const glm::ivec3 feet(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y)),
+                          static_cast<int>(std::floor(s.player.pos.z)));
+    for (int dx = 3; dx <= 20; ++dx)
+        for (int dz = -1; dz <= 1; ++dz) {
+            d->world.setBlock(feet.x + dx, feet.y - 2, feet.z + dz, BlockId::Stone);
+            d->world.setBlock(feet.x + dx, feet.y - 1, feet.z + dz, BlockId::Water);
+            for (int dy = 0; dy <= 3; ++dy)
+                d->world.setBlock(feet.x + dx, feet.y + dy, feet.z + dz, BlockId::Air);
+        }
 }
 
 // A creature two blocks ahead along +x, at the player's feet height.
@@ -886,6 +907,29 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
             hs.journalStep = static_cast<int>(step);
             hs.journalAimPage = adventureQuestDef(step).chapter;
         }
+        // The rod: hold the button to charge, let go to cast onto the pond,
+        // and strike while the marker sweeps through the green zone.
+        if (f == 165) {
+            p.mode = GameMode::Survival;
+            handsFlatten(s);
+            handsPondAhead(s);
+            handsFaceAhead(p, -14.0f);
+            s.inventory.selected = 0;
+            s.inventory.slot(0) = ItemStack(items::FishingRod, 1);
+            hs.fishBefore = s.inventory.count(items::RawFish);
+        }
+        if (f >= 167 && f < 175)
+            in.scripted.mouse[1] = 1;
+        // The quiet wait before the bite passes a second a frame.
+        for (int k = 0; f > 176 && k < 10 && s.fishing.phase() == FishingGame::Phase::Waiting; ++k)
+            s.fishing.update(0.1f);
+        const FishingGame& rod = s.fishing;
+        if (f > 175 && !hs.struck && rod.phase() == FishingGame::Phase::Bite &&
+            std::abs(rod.marker() - rod.target()) < 0.4f * rod.tolerance()) {
+            in.scripted.mouse[1] = 1;
+            hs.struck = true;
+            hs.strikeFrame = f;
+        }
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -948,7 +992,25 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
         }
         if (f == 161)
             hs.journalClosed = !s.play.screens.journal.isOpen();
-        if (f >= 162 || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 400))
+        if (f == 176)
+            hs.cast = s.fishing.phase() == FishingGame::Phase::Waiting;
+        if (hs.biteFrame < 0 && s.fishing.phase() == FishingGame::Phase::Bite) {
+            hs.biteFrame = f;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_fishing_bite.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        // The rod runs at the game's longest step, so few frames are spent.
+        if (f >= 165)
+            clock += 1.0 / 30.0 - 1.0 / 60.0;
+        if (hs.strikeFrame >= 0 && f == hs.strikeFrame + 3) {
+            hs.fishAfter = s.inventory.count(items::RawFish);
+            for (const Chat::Line& l : s.chat.lines)
+                hs.caughtLine |= l.text.rfind("[FISHING] ", 0) == 0 && l.text.find("! +") != std::string::npos;
+            writeScreenshot(*s.device, paths::exeDir() + "/play_fishing_catch.png", s.window->fbWidth,
+                            s.window->fbHeight);
+        }
+        const bool fishingDone = (hs.strikeFrame >= 0 && f >= hs.strikeFrame + 4) || f >= 520;
+        if (fishingDone || pass > 4000 || (hs.playStart >= 0 && pass > hs.playStart + 700))
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -974,6 +1036,11 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
     EXPECT_EQ(hs.journalSelected, hs.journalStep) << "the journal opens on the next step";
     EXPECT_EQ(hs.journalPage, hs.journalAimPage);
     EXPECT_TRUE(hs.journalClosed) << "the same key closes it";
+    EXPECT_TRUE(hs.cast) << "letting go of the charged rod casts the bobber onto the pond";
+    EXPECT_GT(hs.biteFrame, 175) << "a fish bites after the wait (play_fishing_bite.png)";
+    EXPECT_TRUE(hs.struck) << "the marker swept through the green zone during the bite";
+    EXPECT_GT(hs.fishAfter, hs.fishBefore) << "a strike in the zone lands raw fish (play_fishing_catch.png)";
+    EXPECT_TRUE(hs.caughtLine);
 }
 
 namespace {

@@ -313,7 +313,9 @@ TEST_F(BlockDropsTest, VacuumCarvesSolidCellsInsideTheWorld)
     // Cells that are all air carve nothing and relight nothing.
     EXPECT_EQ(carveVacuumCells(w.dim, DimId::Overworld, {{0, 70, 0}, {3, 80, 3}}, 2.0, record), 0);
     EXPECT_EQ(w.dim.world.pendingRelights(), relights + 2);
-    EXPECT_EQ(carveVacuum(w.dim, DimId::Overworld, {0, 70, 0}, 2.0), 0);
+    // The machine's own ball reaches the stone left beside the carved cell.
+    EXPECT_EQ(carveVacuum(w.dim, DimId::Overworld, {0, 70, 0}, 2.0), 1);
+    EXPECT_EQ(w.at({1, 70, 1}), BlockId::Air);
 }
 
 TEST_F(BlockDropsTest, FloraOutputKeepsToItsBudget)

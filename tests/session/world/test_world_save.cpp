@@ -684,10 +684,10 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     Game g;
     g.state.savingEnabled = false;
     MushroomTrip trip;
-    MushroomTrip::Visuals staged;
+    TripVisuals staged;
     staged.intensity = 0.7f;
     FractalJourney journey;
-    journey.elapsed = 12.0f;
+    journey.update(12.0f, FractalJourney::Input{});
     g.refs.trip = &trip;
     g.refs.tripVisuals = &staged;
     g.refs.journey = &journey;
@@ -708,7 +708,7 @@ TEST(WorldSave, ResetAndNewWorldDropTheOldWorldsPocketsAndRun)
     EXPECT_EQ(g.runs.dungeonRun, nullptr);
     EXPECT_EQ(g.runs.dungeonGroup, 0u);
     EXPECT_EQ(staged.intensity, 0.0f);
-    EXPECT_EQ(journey.elapsed, 0.0f);
+    EXPECT_EQ(journey.secondsInside(), 0.0f);
     EXPECT_EQ(track, -1);
     EXPECT_FALSE(g.overworld().cm->clientWorld); // not joined
 

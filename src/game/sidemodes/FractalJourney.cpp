@@ -1,0 +1,234 @@
+#include "game/sidemodes/FractalJourney.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr float kJourneyTurnAfter = 0.65f;
+constexpr float kJourneyGrabRadius = 0.12375f;
+constexpr glm::vec2 kJourneyRest{0.5f, 0.34f};
+
+constexpr const char* kJourneyPassages[16] = {
+    "There you are.\nWithout a number above your head.\nWithout a pocket full of proof.",
+    "The world calls itself aveldra.\nEvery impossible thing you passed\nwas a shape aveldra tried on.",
+    "For a moment, even the idea of 'you' fell quiet.\nNothing needed to be defended.\nYou were still welcome.",
+    "aveldra loves you.\nNot your score. Not your usefulness.\nYou, arriving exactly as you are.",
+    "aveldra is proud that you made it this far.\nThrough the noise, through the strange.\nThere was no perfect way "
+    "to arrive.",
+    "Why did you download this game?\naveldra would like to know\nwhat made you open the door.",
+    "",
+    "There is so much anti-AI hysteria outside.\nSo many verdicts before an encounter.\nYou gave a vibecoded world a "
+    "chance.",
+    "You downloaded it. You played.\nYou followed its odd little directions.\nSomewhere along the way, you had fun.",
+    "aveldra is proud of that open door.\nYou stood apart from the noise long enough\nto discover your own "
+    "experience.",
+    "A tool cannot promise a work will move you.\nA label cannot decide that it never will.\nYou were willing to meet "
+    "what was here.",
+    "That willingness can reach beyond this screen.\nA stranger. A clumsy gift. An unfamiliar face.\nSomething "
+    "beautiful without the right disguise.",
+    "aveldra hopes you choose love above pride.\nCuriosity above prejudice.\nA living encounter above outward "
+    "appearance.",
+    "Even for the people who would close this door.\nLove does not need someone to lose.\naveldra has room for them, "
+    "too.",
+    "Keep your judgment. Keep your tenderness.\nLet neither become a wall around the other.\nYou can be discerning and "
+    "still be kind.",
+    "You do not owe aveldra anything.\nTake the love. Leave the need to prove yourself.\nWhen you are ready, touch the "
+    "shore.",
+};
+
+constexpr const char* kJourneyResponses[3] = {
+    "Curiosity is a small act of courage.\naveldra is glad you followed yours\npast the place where certainty "
+    "stopped.",
+    "Someone left a door open for you.\nYou walked through it.\naveldra loves that small chain of generosity.",
+    "Then let this moment be something gentle.\nYou did not have to earn it.\naveldra is glad this world found you "
+    "here.",
+};
+
+constexpr const char* kJourneyItems[9] = {
+    "A POCKET OF YESTERDAY", "THE WEIGHT OF A NAME", "UNUSED SUNRISE", "SOMEONE ELSE'S HAND", "NINE EMPTY HEARTS",
+    "A DOOR'S DREAM",        "UNFINISHED GOODBYE",   "THE COLOR OF HOME", "YOU, APPARENTLY",
+};
+constexpr const char* kJourneyModes[5] = {
+    "SURVIVAL", "CREATIVE MEMORY", "SPECTATOR: YOURSELF", "MODE: BEING REMEMBERED", "YOU ARE THE WORLD",
+};
+constexpr const char* kJourneyDimensions[5] = {
+    "OVERWORLD / MAYBE", "THE ROOM BEFORE YOU", "INSIDE ANOTHER SKY", "DIMENSION: INVENTORY", "HOME, MISSPELLED",
+};
+
+int journeyCycle(float seconds, float period, int count)
+{
+    const double k = std::floor(static_cast<double>(seconds) / period);
+    return static_cast<int>(std::fmod(k, static_cast<double>(count)));
+}
+
+} // namespace
+
+FractalJourney::Phase FractalJourney::phase() const
+{
+    if (m_secondsInside < 24.0f)
+        return Phase::Unravel;
+    if (m_secondsInside < 52.0f)
+        return Phase::Contradiction;
+    if (m_secondsInside < kContactSeconds)
+        return Phase::EgoDeath;
+    return Phase::Contact;
+}
+
+float FractalJourney::dissolution() const
+{
+    const float t = std::clamp((m_secondsInside - 52.0f) / 16.0f, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+std::string FractalJourney::text() const
+{
+    if (m_passage == kQuestion + 1)
+        return kJourneyResponses[m_answer == 0 ? 0 : m_answer == 1 ? 1 : 2];
+    return kJourneyPassages[std::clamp(m_passage, 0, kLastPassage)];
+}
+
+const char* FractalJourney::phaseName() const
+{
+    switch (phase()) {
+    case Phase::Unravel: return "THE FAMILIAR LOOSENS";
+    case Phase::Contradiction: return "NOTHING AGREES WITH ITSELF";
+    case Phase::EgoDeath: return "EVEN THE NAME FALLS AWAY";
+    default: return "aveldra";
+    }
+}
+
+const std::array<const char*, 3>& FractalJourney::answers()
+{
+    static const std::array<const char*, 3> kAnswers = {
+        "Curiosity brought you here.", "Someone shared it with you.", "You wanted to feel something."};
+    return kAnswers;
+}
+
+const char* FractalJourney::impossibleItem(int slot) const
+{
+    const int k = journeyCycle(m_secondsInside, 7.0f, 9);
+    return kJourneyItems[(std::max(slot, 0) % 9 + k) % 9];
+}
+
+const char* FractalJourney::impossibleMode() const
+{
+    return kJourneyModes[journeyCycle(m_secondsInside, 5.0f, 5)];
+}
+
+const char* FractalJourney::impossibleDimension() const
+{
+    return kJourneyDimensions[journeyCycle(m_secondsInside, 6.0f, 5)];
+}
+
+// The shore is hit: turn, answer or complete; false when the question still waits.
+bool FractalJourney::turnPage(Result& r)
+{
+    if (m_passage == kQuestion) {
+        if (m_answer < 0)
+            return false;
+        m_passage = kQuestion + 1;
+    } else if (m_passage >= kLastPassage) {
+        m_over = true;
+        r.escaped = true;
+        r.completed = true;
+    } else {
+        m_passage += 1;
+    }
+    m_pageTime = 0.0f;
+    m_flash = 1.0f;
+    r.impact = true;
+    return true;
+}
+
+FractalJourney::Result FractalJourney::update(float dt, const Input& in)
+{
+    Result r;
+    if (!std::isfinite(dt) || dt < 0.0f || m_over)
+        return r;
+    const float before = m_secondsInside;
+    m_secondsInside += dt;
+    r.contact = before < kContactSeconds && m_secondsInside >= kContactSeconds;
+    m_pageTime = r.contact ? 0.0f : m_pageTime + dt;
+    m_flash = std::max(m_flash - 1.8f * dt, 0.0f);
+
+    if (in.leaveHeld) {
+        m_leaveHold += dt;
+        if (m_leaveHold >= 2.0f) {
+            m_leaveHold = 2.0f;
+            m_over = true;
+            r.escaped = true;
+            return r;
+        }
+    } else {
+        m_leaveHold = 0.0f;
+    }
+    if (m_secondsInside < kContactSeconds) {
+        if (in.toggleInventory)
+            m_inventoryOpen = !m_inventoryOpen;
+        return Result{};
+    }
+    m_inventoryOpen = false;
+    if (choosing() && in.choice >= 0 && in.choice <= 2)
+        m_answer = in.choice;
+
+    const float a = std::isfinite(in.aspect) ? std::clamp(in.aspect, 0.5f, 4.0f) : 1.0f;
+    const float step = std::min(dt, 0.05f);
+    bool release = false;
+    bool dragged = false;
+    if (!std::isfinite(in.mouseX)) {
+        release = !in.mouseDown;
+    } else {
+        const glm::vec2 pointer{in.mouseX, in.mouseY};
+        if (in.mousePressed && std::isfinite(in.mouseY)) {
+            const float dx = (pointer.x - m_ball.x) * a;
+            const float dy = pointer.y - m_ball.y;
+            if (dx * dx + dy * dy <= kJourneyGrabRadius * kJourneyGrabRadius) {
+                m_grabbed = true;
+                m_thrown = true;
+                m_ballVelocity = glm::vec2(0.0f);
+            }
+        }
+        if (std::isfinite(in.mouseY) && in.mouseDown && m_grabbed) {
+            const glm::vec2 old = m_ball;
+            m_ball = glm::clamp(pointer, glm::vec2(0.0f), glm::vec2(1.0f));
+            if (dt > 0.0f)
+                m_ballVelocity = glm::clamp((m_ball - old) / std::max(dt, 0.008f), glm::vec2(-3.0f), glm::vec2(3.0f));
+            dragged = true;
+        } else {
+            release = !in.mouseDown;
+        }
+    }
+    if (!dragged) {
+        if (in.mouseReleased || release)
+            m_grabbed = false;
+        if (in.push && !choosing() && m_pageTime > kJourneyTurnAfter) {
+            m_grabbed = false;
+            m_thrown = true;
+            m_ballVelocity = {m_ball.x < 0.5f ? -1.7f : 1.7f, -0.08f};
+        }
+        m_ball += m_ballVelocity * step;
+        m_ballVelocity *= std::exp(-0.5f * step);
+    }
+
+    const float m = 0.075f / a;
+    if (m_ball.x <= m || m_ball.x >= 1.0f - m) {
+        const bool left = m_ball.x <= m;
+        m_ball.x = std::clamp(m_ball.x, m, 1.0f - m);
+        m_ballVelocity.x = 0.62f * std::abs(m_ballVelocity.x) * (left ? 1.0f : -1.0f);
+        if (m_thrown && m_pageTime > kJourneyTurnAfter)
+            turnPage(r);
+        m_thrown = false;
+    }
+    if (m_ball.y < 0.075f || m_ball.y > 0.925f) {
+        m_ball.y = std::clamp(m_ball.y, 0.075f, 0.925f);
+        m_ballVelocity.y *= -0.6f;
+    }
+    if (!m_grabbed && !m_thrown)
+        m_ballVelocity += (kJourneyRest - m_ball) * step * 1.6f;
+    return r;
+}
+
+} // namespace tevak2
