@@ -149,7 +149,7 @@ bool openScreens(Session& s)
 // Step 6: the creative breaking speed, from the faster and slower keys.
 void creativeBreakingSpeed(Session& s)
 {
-    if (s.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.palette || isClient(s))
+    if (s.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.paletteOpen || isClient(s))
         return;
     const bool faster = bindPressed(s.input, s.settings, Bind::MiningFaster) || s.input.keyPressed(kKeypadPlus);
     const bool slower = bindPressed(s.input, s.settings, Bind::MiningSlower) || s.input.keyPressed(kKeypadMinus);

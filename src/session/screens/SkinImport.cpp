@@ -1,7 +1,6 @@
 #include "session/screens/SkinImport.h"
 
 #include "player/PlayerSkin.h"
-#include "player/SkinLibrary.h"
 #include "render/PlayerSkinRenderer.h"
 #include "settings/Settings.h"
 
@@ -11,14 +10,14 @@ bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRender
                        bool interactiveRun, SkinBanner& banner, double now)
 {
     skin.normalizeBaseAlpha();
-    const SkinLibrary::Stored stored = SkinLibrary::save(skin);
-    if (!stored.ok) {
-        banner = {"SKIN IMPORT FAILED: " + stored.error, now + 5.0};
+    std::string stored, error;
+    if (!skin.saveToLibrary(stored, &error)) {
+        banner = {"SKIN IMPORT FAILED: " + error, now + 5.0};
         return false;
     }
     playerSkin = skin;
     renderer.setActiveSkin(playerSkin);
-    settings.skinFile = stored.path;
+    settings.skinFile = stored;
     settings.skinSlim = skin.model == PlayerSkin::Model::Slim;
     if (interactiveRun)
         settings.save();

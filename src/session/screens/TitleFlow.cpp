@@ -10,6 +10,7 @@
 #include "session/run/Screenshots.h"
 #include "session/screens/MenuTones.h"
 #include "session/screens/OnlinePage.h"
+#include "session/screens/SkinCreatorPage.h"
 #include "session/hud/ModeGuide.h"
 #include "session/story/TutorialStart.h"
 #include "session/world/WorldFiles.h"
@@ -647,7 +648,7 @@ bool menuDispatch(Session& s)
     case GameState::WorldList: worldListPage(s); return false;
     case GameState::CreateWorld: newWorldPage(s); return false;
     case GameState::OnlinePlay: onlinePage(s); return false;
-    case GameState::SkinCreator:
+    case GameState::SkinCreator: skinCreatorPage(s); return false;
     case GameState::Account: pageNotBuilt(s); return false;
     default: return true; // playing, paused, dead and any value above the last
     }
