@@ -1,4 +1,5 @@
 #include "session/sim/WorldStep.h"
+#include "session/sim/BurnSparks.h"
 #include "session/sim/OreGadget.h"
 
 #include "session/view/Viewmodel.h"
@@ -635,6 +636,7 @@ void simulatePlayer(Session& s, Dimension& d)
     updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
     tickTechScanner(s, s.frame.now);
     tickOreGadget(s.oreSurvey, s.inventory, s.frame.activeDim, s.player.pos, &d, s.frame.now);
+    burnSparksPass(s.particles, s.player, d);
     if (s.frame.activeDim != s.frame.previousDim)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     s.frame.previousDim = s.frame.activeDim;
