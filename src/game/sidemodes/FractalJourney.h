@@ -6,13 +6,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstdint>
 
 namespace tevak2 {
-
-class HudRenderer;
-class Inventory;
-class Texture;
 
 // One pass of input for the journey.
 struct JourneyInput {
@@ -54,15 +51,25 @@ public:
     float dissolution() const;
     // Back to the journey's start at that clock time.
     void reset(double now);
+    // What the aveldra layer draws of the journey.
+    const char* phaseName() const;
+    const char* text() const; // the current passage, lines split by newlines
+    std::array<const char*, 3> answers() const;
+    const char* impossibleDimension() const;
+    const char* impossibleMode() const;
+    const char* impossibleItem(int i) const;
 
     float elapsed = 0.0f; // seconds of the journey
     glm::vec2 dropPos{0.5f};
     glm::vec2 dropVel{0.0f};
     float impactPulse = 0.0f;
+    float passageTime = 0.0f; // seconds since the passage appeared
+    float edgeGlow = 0.0f;    // 0..1
+    float returnHold = 0.0f;  // seconds, 0..2
+    bool inventoryOpen = false;
+    int32_t passage = 0; // 0..15
+    int32_t answer = -1; // the chosen reply 0..2, -1 none
+    int32_t selectedSlot = 0;
 };
-
-// The Fractal dimension's own overlay over the journey, with the inventory and
-// the item atlas. Declared with no effect until the side modes land.
-void renderAveldra(HudRenderer&, FractalJourney&, Inventory&, Texture&, bool reduceMotion);
 
 } // namespace tevak2

@@ -38,6 +38,34 @@ float FractalJourney::dissolution() const
 
 void FractalJourney::reset(double now) {}
 
-void renderAveldra(HudRenderer&, FractalJourney&, Inventory&, Texture&, bool reduceMotion) {}
+const char* FractalJourney::phaseName() const
+{
+    return "";
+}
+
+const char* FractalJourney::text() const
+{
+    return "";
+}
+
+std::array<const char*, 3> FractalJourney::answers() const
+{
+    return {"", "", ""};
+}
+
+const char* FractalJourney::impossibleDimension() const
+{
+    return "";
+}
+
+const char* FractalJourney::impossibleMode() const
+{
+    return "";
+}
+
+const char* FractalJourney::impossibleItem(int) const
+{
+    return "";
+}
 
 } // namespace tevak2
