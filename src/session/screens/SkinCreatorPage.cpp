@@ -20,6 +20,7 @@ void skinCreatorPage(Session& s)
         if (!applyImportedSkin(s.skinCreator.working, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage,
                                f.now))
             return;
+        shareSkinWithSession(s);
         s.cues.playConfirmCue();
         f.gameState = GameState::MainMenu;
         return;

@@ -1,7 +1,11 @@
 #include "session/screens/SkinImport.h"
 
 #include "player/PlayerSkin.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "render/PlayerSkinRenderer.h"
+#include "session/Session.h"
+#include "session/netplay/ClientChunks.h"
 #include "settings/Settings.h"
 
 namespace tevak2 {
@@ -23,6 +27,14 @@ bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRender
         settings.save();
     banner = {"PLAYER SKIN APPLIED", now + 4.0};
     return true;
+}
+
+void shareSkinWithSession(Session& s)
+{
+    if (s.frame.host)
+        s.frame.host->setLocalSkin(localSkinData(s.skin));
+    if (s.frame.client)
+        s.frame.client->setLocalSkin(localSkinData(s.skin));
 }
 
 } // namespace tevak2
