@@ -382,7 +382,8 @@ bool gelSounds(Session& s, Dimension& d)
         return false;
     const GelContact contact = gelContactAt(d.world, p.pos, 0.3f, 1.8f);
     const GelAudioEvents e = gelAudioStep(f.gelAudio, contact.floor, p.onGround, horizontalSpeed(p),
-                                          std::max(-p.vel.y, 0.0f), f.now, f.lastGelBounce);
+                                          std::max(-p.vel.y, 0.0f), f.now, p.sprinting ? 0.255 : 0.34,
+                                          f.lastGelBounce);
     if (e.squish > 0.0f)
         s.audio.play(SoundId::GelSquish, contact.floor == GelKind::Repulsion ? e.squish * 0.5f : e.squish);
     if (e.peel)
@@ -391,7 +392,7 @@ bool gelSounds(Session& s, Dimension& d)
         s.audio.play(SoundId::GelSquish, p.sprinting ? 0.34f : 0.28f);
     if (e.slide > 0.0f) {
         AudioManager::LoopParams loop = s.audio.loopAt(p.pos, e.slide, 16.0f);
-        loop.rate = 0.3f;
+        loop.rate = 0.3f * e.slidePitch;
         s.audio.setLoop(kGelSlideLoop, SoundId::GelSlide, loop);
         f.gelSlideLoop = true;
     } else if (f.gelSlideLoop) {
