@@ -201,9 +201,8 @@ void coatArmourWithLubricant(float& coat)
 }
 
 GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, float speed, float fallSpeed,
-                            double clock, double& lastBounce)
+                            double clock, double stepInterval, double& lastBounce)
 {
-    constexpr double kGelStepInterval = 0.34;
     GelAudioEvents e;
     const GelKind kind = onGround ? gel : GelKind::None;
     bool entered = false;
@@ -218,7 +217,7 @@ GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, fl
         state.eventAt = clock;
     }
     if (kind != GelKind::None) {
-        if (speed > 1.5f && clock - state.eventAt > kGelStepInterval && !entered) {
+        if (speed > 1.5f && clock - state.eventAt > stepInterval && !entered) {
             e.stepped = true;
             e.squish = std::max(e.squish, 0.22f);
             state.eventAt = clock;
@@ -229,8 +228,10 @@ GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, fl
             lastBounce = clock;
         }
     }
-    if ((kind == GelKind::Propulsion || kind == GelKind::Lubricant) && speed > 3.0f)
+    if ((kind == GelKind::Propulsion || kind == GelKind::Lubricant) && speed > 3.0f) {
         e.slide = std::clamp((speed - 3.0f) / 18.0f, 0.05f, 0.8f);
+        e.slidePitch = std::clamp(speed / 40.0f + 0.8f, 0.8f, 2.0f);
+    }
     state.slide = e.slide;
     return e;
 }

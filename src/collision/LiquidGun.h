@@ -89,7 +89,7 @@ void coatArmourWithLubricant(float& coat);
 inline constexpr float kArmourLubricatedAbove = 0.2f;
 
 // The gel sounds of one frame: a squish (its volume; 0 none), a peel, a bounce,
-// the slide loop's volume (0 none) and whether the gel took the footstep.
+// the slide loop's volume (0 none) and pitch, and whether the gel took the footstep.
 struct GelAudioState {
     GelKind last = GelKind::None;
     float slide = 0.0f;
@@ -100,9 +100,11 @@ struct GelAudioEvents {
     bool peel = false;
     bool bounce = false;
     float slide = 0.0f;
+    float slidePitch = 1.0f;
     bool stepped = false;
 };
+// stepInterval: seconds between footsteps on gel (shorter while sprinting).
 GelAudioEvents gelAudioStep(GelAudioState& state, GelKind gel, bool onGround, float speed, float fallSpeed,
-                            double clock, double& lastBounce);
+                            double clock, double stepInterval, double& lastBounce);
 
 } // namespace tevak2

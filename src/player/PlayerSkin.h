@@ -40,6 +40,12 @@ struct PlayerSkin {
     // BLAKE2b, 16-byte digest, over the pixel bytes and then the model byte.
     std::array<uint8_t, 16> hash() const;
     std::string hashHex() const;
+    // The skin library (the "skins" folder of the save folder) joined with the
+    // last component of name: no name reaches outside the library.
+    static std::string libraryPath(const std::string& name);
+    // Stores the skin as hashHex + ".png" unless that file exists; outName gets
+    // the file name alone. False with the reason, outName untouched.
+    bool saveToLibrary(std::string& outName, std::string* error) const;
     static Layer pixelLayer(int32_t x, int32_t y);
 };
 

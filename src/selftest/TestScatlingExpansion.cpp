@@ -8,6 +8,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
+#include "ui/WorldCupMatch.h"
 #include "inventory/Inventory.h"
 #include "render/MobRenderer.h"
 #include "selftest/SelfTest.h"
@@ -23,6 +24,7 @@
 #include "world/themed/ScatlingCampaign.h"
 #include "world/themed/ScatlingContent.h"
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
@@ -225,6 +227,43 @@ void scatlingCampaignStages()
     CHECK(std::string(BlockRegistry::get(BlockId::ClogTissue).name) == "world_cup_turf");
 }
 
+void scatlingWorldCup()
+{
+    WorldCupMatch cup;
+    cup.start();
+    CHECK(cup.open() && cup.playerScore() == 0 && cup.turtleScore() == 0);
+    CHECK(std::fabs(cup.timeRemaining() - WorldCupMatch::kRegulationSeconds) < 0.001f);
+    CHECK(WorldCupMatch::goalSide({1.01f, 0.5f}) == 1 && WorldCupMatch::goalSide({-0.01f, 0.5f}) == -1);
+    CHECK(WorldCupMatch::goalSide({1.01f, 0.1f}) == 0);
+    CHECK(WorldCupMatch::resultAtWhistle(2, 1) == WorldCupResult::PlayerWin);
+    CHECK(WorldCupMatch::resultAtWhistle(1, 2) == WorldCupResult::TurtleWin);
+    CHECK(WorldCupMatch::resultAtWhistle(1, 1) == WorldCupResult::None);
+    CHECK(std::string(WorldCupMatch::turtleName(0)) == "QUINTARO" &&
+          std::string(WorldCupMatch::turtleName(3)) == "TORQUESANO");
+    CHECK(WorldCupCornerRule::inCorner({0.03f, 0.04f}));
+    CHECK(WorldCupCornerRule::inCorner({0.96f, 0.94f}));
+    CHECK(!WorldCupCornerRule::inCorner({0.08f, 0.50f}));
+
+    WorldCupCornerRule cornerRule;
+    for (int i = 0; i < 29; ++i)
+        CHECK(cornerRule.update(0.1f, {0.03f, 0.04f}, 1) == 0);
+    CHECK(cornerRule.update(0.1f, {0.03f, 0.04f}, 1) == 1);
+    cornerRule.reset();
+    for (int i = 0; i < 20; ++i)
+        CHECK(cornerRule.update(0.1f, {0.03f, 0.04f}, -1) == 0);
+    CHECK(cornerRule.update(0.1f, {0.50f, 0.50f}, -1) == 0 && cornerRule.heldSeconds() == 0.0f);
+    for (int i = 0; i < 20; ++i)
+        CHECK(cornerRule.update(0.1f, {0.03f, 0.04f}, -1) == 0);
+    CHECK(cornerRule.update(0.1f, {0.03f, 0.04f}, 1) == 0 && cornerRule.controllingTeam() == 1);
+
+    for (int k = 0; k < 480 && cup.open(); ++k) {
+        const glm::vec2 move{(k & 120) != 0 ? 1.0f : 0.0f, (k & 60) != 0 ? 0.35f : -0.35f};
+        cup.update(0.008333334f, move, k % 45 == 0, false);
+    }
+    for (const glm::vec2& p : cup.positions)
+        CHECK(p.x >= 0.035f && p.x <= 0.965f && p.y >= 0.055f && p.y <= 0.945f);
+}
+
 void scatlingSystemTick(const WorldGen& gen, const glm::ivec3& settlement)
 {
     World w;
@@ -289,6 +328,7 @@ void testScatlingExpansion()
     glm::ivec3 settlement{0};
     scatlingStructures(gen, settlement);
     scatlingCampaignStages();
+    scatlingWorldCup();
     scatlingSystemTick(gen, settlement);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The stats screen. Declared with no effect until the feature screens land:
-// it never opens.
+// The stats overlay: the player's five trained stats with their level, the
+// bonus it grants and the progress towards the next. Reads the player only.
 
 #include <string>
 
@@ -12,10 +12,19 @@ struct Player;
 
 class StatsScreen {
 public:
-    bool isOpen() const;
-    void open();
-    void close();
-    void render(HudRenderer& hud, Player& player, const std::string& hint);
+    static constexpr int kMaxLevel = 180;
+
+    bool isOpen() const { return shown; }
+    void open() { shown = true; }
+    void close() { shown = false; }
+    void render(HudRenderer& hud, const Player& player, const std::string& hint);
+
+    // The row's bonus text at a level, e.g. "+3% DAMAGE" for ATTACK 1.
+    static std::string bonusText(int kind, int level);
+    // 0..1 towards the next level; 1 at the highest.
+    static float progress(int level, float xp);
+
+    bool shown = false;
 };
 
 } // namespace tevak2

@@ -6,7 +6,9 @@
 #include "support/HudFrame.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "render/HudRenderer.h"
-#include "render/JourneyScreen.h"
+#include "inventory/Inventory.h"
+#include "render/Texture.h"
+#include "ui/AveldraScreen.h"
 #include "util/Paths.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +30,9 @@ protected:
         device->beginFrame(test::kHudW, test::kHudH);
         rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(0.18f, 0.08f, 0.26f, 1.0f));
         hud.begin(test::kHudW, test::kHudH, test::kHudW, test::kHudH);
-        renderAveldra(hud, j, true);
+        const Inventory inv;
+        const Texture items;
+        renderAveldra(hud, j, inv, items, false);
         device->readbackBackbuffer(test::kHudW, test::kHudH, f.px.data());
         device->endPass(enc);
         device->endFrame();

@@ -7,6 +7,7 @@
 #include "entity/Player.h"
 #include "net/Host.h"
 #include "net/Client.h"
+#include "ui/DebugSuite.h"
 #include "ui/UiDraw.h"
 #include "util/FrameProfiler.h"
 #include "world/gen/WorldGen.h"
@@ -132,6 +133,12 @@ void drawDiagnosticOverlays(Session& s)
             for (const std::string& r : profilerRows(FrameProfiler::get(), s.device->gpuFrameMs()))
                 row(kOverlayText, r);
     }
+    if (s.debugSuite.showing(DebugView::ProfilerPie)) {
+        const float w = s.hud.width;
+        s.hud.rect(w - 430.0f, 8.0f, 422.0f, 258.0f, kOverlayBacking);
+        DebugSuite::renderProfilerPie(s.hud, w - 320.0f, 118.0f, 88.0f, FrameProfiler::get());
+    }
+    s.debugSuite.renderPalette(s.hud);
     const std::string net = networkLine(s);
     if (!net.empty())
         row(kOverlayText, net);

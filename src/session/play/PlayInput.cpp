@@ -149,7 +149,7 @@ bool openScreens(Session& s)
 // Step 6: the creative breaking speed, from the faster and slower keys.
 void creativeBreakingSpeed(Session& s)
 {
-    if (s.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.palette || isClient(s))
+    if (s.player.mode != GameMode::Creative || s.modeGuide.open || s.debugSuite.paletteOpen || isClient(s))
         return;
     const bool faster = bindPressed(s.input, s.settings, Bind::MiningFaster) || s.input.keyPressed(kKeypadPlus);
     const bool slower = bindPressed(s.input, s.settings, Bind::MiningSlower) || s.input.keyPressed(kKeypadMinus);
@@ -280,6 +280,7 @@ void sneakUseGuides(Session& s, const Dimension& d)
         return;
     if (heldItem(s) == items::OreGadget) {
         unlockAchievement(60);
+        s.oreSurvey.panelOpen = true;
         capturePointer(s, false);
         s.chat.addLine("[ORE GADGET] Surveying generated terrain in a chunk spiral. Exact coordinates and distances "
                        "update as nearer veins are found.");

@@ -89,7 +89,7 @@ void moveThePlayer(Session& s, Dimension& d, bool blank)
     const bool carry = carriedThroughPortals(s.player, portalTravelAllowed(s.portalGun));
     c.portalMotion = carry ? &s.play.motion : nullptr;
     c.portalHoles = &s.activeWorld.portalHoles; // the current dimension's
-    if (!s.modeGuide.open && !s.debugSuite.palette) {
+    if (!s.modeGuide.open && !s.debugSuite.paletteOpen) {
         Input& in = blank ? blankInput() : s.input;
         c.update(in, s.frame.stepLength, !blank, s.frame.now, s.frame.lookSensitivity);
     }

@@ -213,7 +213,7 @@ void worldCupStep(Session& s)
     const glm::vec2 move = matchMove(in.keyDown(kKeyA) || in.keyDown(kKeyLeft), in.keyDown(kKeyD) || in.keyDown(kKeyRight),
                                      in.keyDown(kKeyW) || in.keyDown(kKeyUp), in.keyDown(kKeyS) || in.keyDown(kKeyDown),
                                      glm::vec2(in.leftStick.x, -in.leftStick.y));
-    const int32_t result = s.play.screens.worldCup.update(kick, false, s.frame.stepLength, move);
+    const auto result = static_cast<int32_t>(s.play.screens.worldCup.update(s.frame.stepLength, move, kick, false));
     dropTyping(s);
     switch (result) {
     case 1:
@@ -226,7 +226,7 @@ void worldCupStep(Session& s)
         celebrate(s, 64, 0.95f);
         break;
     case 2:
-        s.chat.addLine("[WORLD CUP] The Teenage Mutant Ninja Turtles won. Use a Pipe Terminal for a rematch.");
+        s.chat.addLine("[WORLD CUP] The turtles won. Use a Pipe Terminal for a rematch.");
         s.audio.play(SoundId::Hurt, 0.65f);
         break;
     case 3: s.chat.addLine(kForfeitLine); break;
@@ -402,13 +402,13 @@ bool screensAfterInventory(Session& s)
 
 bool miniGameRuns(const ScreenInputState& st)
 {
-    return st.school.open() || st.pong.active || st.worldCup.active();
+    return st.school.open() || st.pong.active || st.worldCup.open();
 }
 
 bool miniGameInput(Session& s)
 {
     ScreenInputState& st = s.play.screens;
-    if (st.worldCup.active())
+    if (st.worldCup.open())
         worldCupStep(s);
     else if (st.pong.active)
         pongStep(s);
@@ -474,7 +474,7 @@ bool escapeChain(Session& s)
     } else if (f.instrument.open) {
         f.instrument.open = false;
         closeWithChime(s);
-    } else if (st.worldCup.active()) {
+    } else if (st.worldCup.open()) {
         st.worldCup.stop();
         s.chat.addLine(kForfeitLine);
     } else if (st.pong.active) {

@@ -186,7 +186,7 @@ bool pipeTerminal(UseContext& c)
     if (d.sealed) {
         if (c.startWorldCup)
             c.startWorldCup();
-        use::say(c, "[WORLD CUP] TEVAK 2 vs. the Teenage Mutant Ninja Turtles. 90 seconds: move with WASD or the "
+        use::say(c, "[WORLD CUP] TEVAK 2 vs. the sewer turtles. 90 seconds: move with WASD or the "
                     "stick, kick with Space / A / Mine. Outscore them.");
         use::sound(c, SoundId::Pickup, 0.8f);
         return true;

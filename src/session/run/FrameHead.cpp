@@ -249,8 +249,10 @@ void droppedFiles(Session& s)
                 return;
             }
         } else if (PlayerSkin::loadPng(path, skin, error)) {
-            if (applyImportedSkin(skin, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage, f.now))
+            if (applyImportedSkin(skin, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage, f.now)) {
+                shareSkinWithSession(s);
                 return;
+            }
             continue;
         }
         f.skinMessage.text = "SKIN IMPORT FAILED: " + error;

@@ -16,7 +16,6 @@
 #include "session/run/Screenshots.h"
 #include "session/world/Superflat.h"
 #include "player/PlayerController.h"
-#include "player/SkinLibrary.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
 #include "render/PropModels.h"
@@ -355,7 +354,7 @@ void stepSkin(Session& s)
     if (!s.settings.skinFile.empty()) {
         PlayerSkin loaded;
         std::string error;
-        if (PlayerSkin::loadPng(SkinLibrary::path(s.settings.skinFile), loaded, error)) {
+        if (PlayerSkin::loadPng(PlayerSkin::libraryPath(s.settings.skinFile), loaded, error)) {
             s.skin = loaded;
             s.skin.model = s.settings.skinSlim ? PlayerSkin::Model::Slim : PlayerSkin::Model::Classic;
         } else {
@@ -373,6 +372,12 @@ StepResult stepScreens(Session& s)
     if (s.interactiveRun)
         s.inventoryScreen->enableBoardPersistence(paths::saveDir() + "/inventory_board.cfg");
     s.inventoryScreen->m_onCraft = onItemCrafted;
+    if (s.args.debugSuite) {
+        s.debugSuite.overlayVisible = true;
+        s.debugSuite.enabled[static_cast<size_t>(DebugView::ProfilerPie)] = true;
+    }
+    if (s.args.debugPalette)
+        s.debugSuite.overlayVisible = s.debugSuite.paletteOpen = true;
     return std::nullopt;
 }
 

@@ -1,5 +1,5 @@
-// The no-op body of the later overlays until those screens land; the crafting
-// viewer is real and closes here.
+// The no-op body of the later overlays until those screens land; the stats and
+// the achievements, which have, close already.
 
 #include "session/screens/PlayOverlays.h"
 
@@ -10,6 +10,8 @@ namespace tevak2 {
 void closeDeathOverlays(Session& s)
 {
     s.play.screens.viewer.close();
+    s.play.screens.stats.close();
+    s.play.screens.achievements.close();
 }
 
 } // namespace tevak2

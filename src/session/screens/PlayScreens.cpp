@@ -1,7 +1,7 @@
 #include "session/screens/PlayScreens.h"
+#include "ui/AveldraScreen.h"
 
 #include "game/sidemodes/FractalJourney.h"
-#include "render/JourneyScreen.h"
 #include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
 #include "session/screens/MenuScreens.h"
@@ -126,7 +126,7 @@ void drawOverWorld(Session& s)
         drawScreensOverWorld(s);
         drawDiagnosticOverlays(s);
     } else if (fractal && !s.args.cleanCapture) {
-        renderAveldra(s.hud, s.journey, s.settings.reduceMenuMotion);
+        renderAveldra(s.hud, s.journey, s.inventory, s.itemAtlas, s.input.usingPad);
     }
     const float since = static_cast<float>(f.now - f.menuEntryTime);
     if (state == GameState::Paused) {

@@ -1,8 +1,11 @@
 #include "session/screens/SkinImport.h"
 
 #include "player/PlayerSkin.h"
-#include "player/SkinLibrary.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "render/PlayerSkinRenderer.h"
+#include "session/Session.h"
+#include "session/netplay/ClientChunks.h"
 #include "settings/Settings.h"
 
 namespace tevak2 {
@@ -11,19 +14,27 @@ bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRender
                        bool interactiveRun, SkinBanner& banner, double now)
 {
     skin.normalizeBaseAlpha();
-    const SkinLibrary::Stored stored = SkinLibrary::save(skin);
-    if (!stored.ok) {
-        banner = {"SKIN IMPORT FAILED: " + stored.error, now + 5.0};
+    std::string stored, error;
+    if (!skin.saveToLibrary(stored, &error)) {
+        banner = {"SKIN IMPORT FAILED: " + error, now + 5.0};
         return false;
     }
     playerSkin = skin;
     renderer.setActiveSkin(playerSkin);
-    settings.skinFile = stored.path;
+    settings.skinFile = stored;
     settings.skinSlim = skin.model == PlayerSkin::Model::Slim;
     if (interactiveRun)
         settings.save();
     banner = {"PLAYER SKIN APPLIED", now + 4.0};
     return true;
+}
+
+void shareSkinWithSession(Session& s)
+{
+    if (s.frame.host)
+        s.frame.host->setLocalSkin(localSkinData(s.skin));
+    if (s.frame.client)
+        s.frame.client->setLocalSkin(localSkinData(s.skin));
 }
 
 } // namespace tevak2

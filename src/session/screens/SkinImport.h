@@ -6,6 +6,7 @@
 
 namespace tevak2 {
 
+struct Session;
 struct Settings;
 struct PlayerSkin;
 class PlayerSkinRenderer;
@@ -19,5 +20,7 @@ struct SkinBanner {
 // it could not be stored, which changes nothing but the banner.
 bool applyImportedSkin(PlayerSkin skin, PlayerSkin& playerSkin, PlayerSkinRenderer& renderer, Settings& settings,
                        bool interactiveRun, SkinBanner& banner, double now);
+// The player's skin to the host or client of the session, when there is one.
+void shareSkinWithSession(Session& s);
 
 } // namespace tevak2

@@ -11,6 +11,7 @@
 #include "session/run/Screenshots.h"
 #include "session/screens/MenuTones.h"
 #include "session/screens/OnlinePage.h"
+#include "session/screens/SkinCreatorPage.h"
 #include "session/hud/ModeGuide.h"
 #include "session/story/TutorialStart.h"
 #include "session/world/WorldFiles.h"
@@ -554,18 +555,6 @@ void piracyState(Session& s)
     }
 }
 
-// Online play, account and skin creator pages land with
-// their own tasks; until then the world shows and Escape goes back.
-void pageNotBuilt(Session& s)
-{
-    beginMenuScreen(s, true);
-    endMenuPage(s);
-    if (menuBack(s)) {
-        s.cues.playBackCue();
-        s.frame.gameState = GameState::MainMenu;
-    }
-}
-
 void noteStateChange(Session& s)
 {
     FrameState& f = s.frame;
@@ -648,7 +637,7 @@ bool menuDispatch(Session& s)
     case GameState::WorldList: worldListPage(s); return false;
     case GameState::CreateWorld: newWorldPage(s); return false;
     case GameState::OnlinePlay: onlinePage(s); return false;
-    case GameState::SkinCreator: pageNotBuilt(s); return false;
+    case GameState::SkinCreator: skinCreatorPage(s); return false;
     case GameState::Account: accountPage(s); return false;
     default: return true; // playing, paused, dead and any value above the last
     }

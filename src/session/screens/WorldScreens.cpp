@@ -591,7 +591,7 @@ void drawScreensOverWorld(Session& s)
     const bool playing = f.gameState == GameState::Playing;
     ScreenInputState& sc = s.play.screens;
     const bool inventoryOpen = s.inventoryScreen && s.inventoryScreen->isOpen();
-    if (!sc.pong.active && !sc.worldCup.active())
+    if (!sc.pong.active && !sc.worldCup.open())
         renderQuickHotbarSearch(s.hud, s.itemAtlas, sc.quick, f.now);
     if (sc.school.open() && s.device) {
         // The cabinet covers the screen whatever the HUD's fade.
@@ -602,7 +602,7 @@ void drawScreensOverWorld(Session& s)
     }
     if (sc.pong.active)
         renderWeedPong(s.hud, sc.pong);
-    if (sc.worldCup.active())
+    if (sc.worldCup.open())
         sc.worldCup.render(s.hud);
     if (playing && inventoryOpen)
         s.inventoryScreen->render(s.hud, s.itemAtlas, static_cast<float>(f.now));

@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the sewer pipe network takes a traveller. Declared with no effect until
-// the sewer glue lands: no landmark is ever found.
+// Where the sewer pipe network takes a traveller: the pump station to repair,
+// the Grand Purifier once the cup is won, the arrival dock once the sea is saved.
 
 #include <glm/vec3.hpp>
 

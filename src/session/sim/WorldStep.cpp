@@ -1,4 +1,6 @@
 #include "session/sim/WorldStep.h"
+#include "session/sim/BurnSparks.h"
+#include "session/sim/OreGadget.h"
 
 #include "session/view/Viewmodel.h"
 
@@ -380,7 +382,8 @@ bool gelSounds(Session& s, Dimension& d)
         return false;
     const GelContact contact = gelContactAt(d.world, p.pos, 0.3f, 1.8f);
     const GelAudioEvents e = gelAudioStep(f.gelAudio, contact.floor, p.onGround, horizontalSpeed(p),
-                                          std::max(-p.vel.y, 0.0f), f.now, f.lastGelBounce);
+                                          std::max(-p.vel.y, 0.0f), f.now, p.sprinting ? 0.255 : 0.34,
+                                          f.lastGelBounce);
     if (e.squish > 0.0f)
         s.audio.play(SoundId::GelSquish, contact.floor == GelKind::Repulsion ? e.squish * 0.5f : e.squish);
     if (e.peel)
@@ -389,7 +392,7 @@ bool gelSounds(Session& s, Dimension& d)
         s.audio.play(SoundId::GelSquish, p.sprinting ? 0.34f : 0.28f);
     if (e.slide > 0.0f) {
         AudioManager::LoopParams loop = s.audio.loopAt(p.pos, e.slide, 16.0f);
-        loop.rate = 0.3f;
+        loop.rate = 0.3f * e.slidePitch;
         s.audio.setLoop(kGelSlideLoop, SoundId::GelSlide, loop);
         f.gelSlideLoop = true;
     } else if (f.gelSlideLoop) {
@@ -633,6 +636,8 @@ void simulatePlayer(Session& s, Dimension& d)
     s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.frame.frameDelta, 0.0);
     updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
     tickTechScanner(s, s.frame.now);
+    tickOreGadget(s.oreSurvey, s.inventory, s.frame.activeDim, s.player.pos, &d, s.frame.now);
+    burnSparksPass(s.particles, s.player, d);
     if (s.frame.activeDim != s.frame.previousDim)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     s.frame.previousDim = s.frame.activeDim;

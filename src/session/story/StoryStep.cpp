@@ -355,7 +355,7 @@ void inspectMob(Session& s)
     const Entity& e = entities[static_cast<size_t>(hit)];
     DebugSuite& debug = s.debugSuite;
     debug.inspectedEntity = e.netId;
-    debug.enabled = true;
+    debug.overlayVisible = true;
     debug.follow = true;
     s.chat.addLine("[DEBUG] F8 inspecting " + std::string(entityDebugName(e.type)) + " #" +
                    std::to_string(e.netId) + ".");
@@ -370,7 +370,7 @@ void developerKeys(Session& s)
     const bool chat = s.chat.isOpen;
     textureStyleCheck(s);
     const bool keyboardTaken = s.inventoryScreen && s.inventoryScreen->isOpen() && s.inventoryScreen->takingText();
-    s.debugSuite.update(in, s.frame.now, playing && !chat && !keyboardTaken);
+    s.debugSuite.update(s.input, s.frame.now, playing && !chat && !keyboardTaken);
     if (keyboardTaken)
         return;
     if (!capture && in.keyPressed(kKeyF11)) {

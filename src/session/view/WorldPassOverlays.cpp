@@ -143,7 +143,7 @@ const Entity* addHitboxes(SelectionRenderer& sel, const std::vector<Entity>& lis
         if (!boxes || glm::dot(d, d) > 9216.0f)
             continue;
         glm::vec4 colour(0.18f, 0.94f, 0.6f, 0.82f);
-        if (debug.pathView && isInspected)
+        if (debug.enabled[static_cast<size_t>(DebugView::PathView)] && isInspected)
             colour = {1.0f, 0.9f, 0.18f, 1.0f};
         else if (isHostile(e.type))
             colour = {1.0f, 0.22f, 0.22f, 0.86f};
@@ -210,9 +210,9 @@ void drawOverlayBatch(WorldPassContext& ctx, const WorldPassFrame& f)
     const bool scan = ctx.techScan != nullptr && ctx.techScan->active;
     const bool jade = ctx.jadePreview != nullptr && ctx.jadePreview->active;
     const bool beacon = beaconShows(ctx, f);
-    const bool debugOn = ctx.debugSuite != nullptr && ctx.debugSuite->enabled;
-    const bool hitboxes = debugOn && ctx.debugSuite->hitboxView;
-    const bool paths = debugOn && ctx.debugSuite->pathView;
+    const bool debugOn = ctx.debugSuite != nullptr && ctx.debugSuite->overlayVisible;
+    const bool hitboxes = debugOn && ctx.debugSuite->showing(DebugView::Hitboxes);
+    const bool paths = debugOn && ctx.debugSuite->showing(DebugView::PathView);
     if (!scan && !ctx.chunkBorders && !jade && !beacon && !hitboxes && !paths)
         return;
     sel->beginOverlay();

@@ -175,6 +175,10 @@ TEST_F(PlayInputSteps, ScreenKeysEndThePassAndTheJournalMayBeOff)
     pass({key(Bind::Stats), key(Bind::MoveForward)});
     pass({key(Bind::Achievements), key(Bind::MoveForward)});
     EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f);
+    EXPECT_TRUE(s.play.screens.stats.isOpen()) << "the stats key opened its screen";
+    s.play.screens.stats.close();
+    s.play.screens.achievements.close();
+    capturePointer(s, true);
 }
 
 TEST_F(PlayInputSteps, TheDebugPaletteHoldsTheWalkAndTheBreakingSpeedKeys)
@@ -183,7 +187,7 @@ TEST_F(PlayInputSteps, TheDebugPaletteHoldsTheWalkAndTheBreakingSpeedKeys)
     s.player.mode = GameMode::Creative;
     int32_t& rule = s.level.gameRules.creativeBlockBreakingSpeed;
     rule = 5;
-    s.debugSuite.palette = true;
+    s.debugSuite.paletteOpen = true;
     const glm::vec3 before = s.player.pos;
     pass({key(Bind::MoveForward), kKeypadPlus});
     for (int i = 0; i < 10; ++i)
@@ -191,7 +195,7 @@ TEST_F(PlayInputSteps, TheDebugPaletteHoldsTheWalkAndTheBreakingSpeedKeys)
     EXPECT_LT(glm::length(glm::vec2(s.player.pos.x - before.x, s.player.pos.z - before.z)), 0.01f)
         << "the palette holds the player's step";
     EXPECT_EQ(rule, 5) << "and the breaking-speed keys";
-    s.debugSuite.palette = false;
+    s.debugSuite.paletteOpen = false;
     pass();
     pass({kKeypadPlus});
     EXPECT_EQ(rule, 4);

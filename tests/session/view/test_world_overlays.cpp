@@ -167,18 +167,21 @@ TEST(WorldOverlays, OverlayBatchCounts)
     e.pathGoal = {5, 64, 5};
     e.steerTarget = {2.5f, 64.0f, 1.5f};
     rig.entities.mutableEntities() = {e};
-    rig.debug = {true, false, true, false, 9};
+    rig.debug = DebugSuite{};
+    rig.debug.overlayVisible = true;
+    rig.debug.enabled[static_cast<size_t>(DebugView::PathView)] = true;
+    rig.debug.inspectedEntity = 9;
     rig.run();
     EXPECT_EQ(rig.overlayBoxes(), 2);
     rig.entities.mutableEntities()[0].pathIndex = 0;
     rig.run();
     EXPECT_EQ(rig.overlayBoxes(), 4);
     // With the hit boxes on, the inspected entity's box comes first.
-    rig.debug.hitboxView = true;
+    rig.debug.enabled[static_cast<size_t>(DebugView::Hitboxes)] = true;
     rig.run();
     EXPECT_EQ(rig.overlayBoxes(), 5);
     // Nothing of the debug suite while it is switched off.
-    rig.debug.enabled = false;
+    rig.debug.overlayVisible = false;
     rig.run();
     EXPECT_EQ(rig.overlayBoxes(), 0);
 }

@@ -1,0 +1,36 @@
+#include "session/screens/SkinCreatorPage.h"
+
+#include "session/MenuCues.h"
+#include "session/Session.h"
+#include "session/screens/MenuPage.h"
+#include "session/screens/SkinImport.h"
+
+namespace tevak2 {
+
+void skinCreatorPage(Session& s)
+{
+    FrameState& f = s.frame;
+    beginMenuPage(s, true, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const int result = s.skinCreator.draw(s.ui, s.hud, f.pointer, s.input.mousePressed(0), s.input.mouseDown(0),
+                                          static_cast<float>(f.now));
+    endMenuPage(s);
+    if (result == 1) {
+        // The painted skin goes through the library like any import; a failed
+        // store keeps the creator open with its reason on the banner.
+        if (!applyImportedSkin(s.skinCreator.working, s.skin, s.skins, s.settings, s.interactiveRun, f.skinMessage,
+                               f.now))
+            return;
+        shareSkinWithSession(s);
+        s.cues.playConfirmCue();
+        f.gameState = GameState::MainMenu;
+        return;
+    }
+    if (result == 2 || menuBack(s)) {
+        if (result != 2)
+            s.skinCreator.open(s.skinCreator.startSkin);
+        s.cues.playBackCue();
+        f.gameState = GameState::MainMenu;
+    }
+}
+
+} // namespace tevak2

@@ -1,0 +1,31 @@
+#include "session/sim/BurnSparks.h"
+
+#include "dimension/Dimension.h"
+#include "entity/Entity.h"
+#include "entity/EntityManager.h"
+#include "entity/Player.h"
+#include "render/ParticleSystem.h"
+
+namespace tevak2 {
+
+void emitBurnSparks(int& budget, ParticleSystem& particles, const glm::vec3& position, float height)
+{
+    if (budget-- <= 0)
+        return;
+    particles.spawnBurst(position + glm::vec3(0.0f, height, 0.0f), {1.0f, 0.28f, 0.03f}, 2, 0.8f);
+    particles.spawnBurst(position + glm::vec3(0.0f, height + 0.25f, 0.0f), {0.18f, 0.16f, 0.15f}, 1, 0.45f);
+}
+
+void burnSparksPass(ParticleSystem& particles, const Player& player, const Dimension& dim)
+{
+    int budget = kBurnSparkBodies;
+    if (player.burnTime > 0.0f)
+        emitBurnSparks(budget, particles, player.pos, 0.85f);
+    if (!dim.entities)
+        return;
+    for (const Entity& e : dim.entities->entities())
+        if (e.alive && e.burnTime > 0.0f)
+            emitBurnSparks(budget, particles, e.pos, e.size.y * 0.55f);
+}
+
+} // namespace tevak2
