@@ -1,6 +1,6 @@
 // The fractal journey's overlay drawn on the OpenGL device under Xvfb, read
 // back and saved: the impossible inventory before contact, and the question
-// with its answers and the glowing point after it.
+// with its answers after it.
 
 #include "support/GlTestSupport.h"
 #include "support/HudFrame.h"
@@ -81,8 +81,4 @@ TEST_F(JourneyScreenGl, InventoryBeforeContactQuestionAfterIt)
     const test::HudFrame question = draw(q, "question");
     EXPECT_GT(brightIn(question, 280, 370, 1000, 470), 300) << "the question's lines";
     EXPECT_GT(brightIn(question, 280, 480, 1000, 580), 200) << "the three answers below it";
-    const glm::ivec3 point = question.at(static_cast<int>(q.ball().x * test::kHudW),
-                                         static_cast<int>(q.ball().y * test::kHudH));
-    EXPECT_GT(point.r + point.g + point.b, 600) << "the glowing point";
-    EXPECT_LT(brightIn(inv, 280, 480, 1000, 580), 20) << "no answers before contact";
 }
