@@ -415,7 +415,6 @@ void stepMusicLists(Session& s)
     s.herocardTheme = paths::assetPath("music/herocard-theme.mp3");
     s.whitespaceTheme = paths::assetPath("music/002 - BLANK ROOM.mp3");
     s.musicFiles = musicLibraryFiles();
-    buildRadioBank(s.musicFiles);
     orbital::setTracks(numberedTrackTitles(s.musicFiles));
 }
 

@@ -10,7 +10,6 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 #include "game/progression/Achievements.h"
-#include "game/sidemodes/Heist.h"
 #include "game/explosives/TntSystem.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/netplay/RemoteWorlds.h"
@@ -393,8 +392,6 @@ void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornado
     for (int32_t i = 0; i < n; ++i)
         s.particles.update(d.world, subDt);
     s.bulletHoles.update(s.frame.stepLength);
-    if (d.id == DimId::Overworld)
-        heistDealershipSite(s.play.dealership, d.world, s.seed, s.player.pos);
 }
 
 // The engine loop stops once no vehicle is driven.

@@ -41,7 +41,7 @@ void modeFlags(WorldPassContext& ctx, WorldPassFrame& f)
                                   ctx.gameClock);
         ctx.camera.carEye = v.eye;
         ctx.camera.carTarget = v.target;
-        ctx.camera.carDistance = v.distance;
+        ctx.camera.carDistance = v.boom;
         f.orbit = false;
     }
 }

@@ -99,7 +99,12 @@ struct EntityStep {
             return;
         const bool driving = (e.variant & 0x80) != 0;
         const bool stance = (e.variant & 0x40) != 0;
-        const Car car{e.pos, e.yaw, 2, e.carState.pitch, e.carState.roll, 0.0f};
+        Car car;
+        car.pos = e.pos;
+        car.yaw = e.yaw;
+        car.model = 2;
+        car.pitch = e.carState.pitch;
+        car.roll = e.carState.roll;
         SolPose pose;
         glm::vec3 drawPos = e.pos;
         const SolPose* posePtr = nullptr;
@@ -132,7 +137,7 @@ struct EntityStep {
         }
         StaticModelRenderer* model = ctx.carModels[2];
         if (driving && model != nullptr && model->ready) {
-            const float length = carTuning(2)[11];
+            const float length = carTuning(2).renderLength;
             const glm::vec3 size = model->model.size();
             const float extent = std::max(size.x, size.z);
             const float scale = extent <= 0.001f ? 2.25f : length / extent * 2.25f;
@@ -341,8 +346,8 @@ struct EntityStep {
             const glm::vec2 d(car.pos.x - p.pos.x, car.pos.z - p.pos.z);
             if (glm::length(d) > reach)
                 continue;
-            const int model = car.model >= 3 || car.model < 0 ? 0 : car.model;
-            placeModel(ctx.carModels[static_cast<size_t>(model)], car.pos, car.yaw, carTuning(model)[11], car.pitch,
+            const int model = car.model >= kCarModelCount ? 0 : car.model;
+            placeModel(ctx.carModels[static_cast<size_t>(model)], car.pos, car.yaw, carTuning(model).renderLength, car.pitch,
                        car.roll);
         }
     }

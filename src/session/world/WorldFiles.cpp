@@ -4,7 +4,6 @@
 #include "entity/UpdateContext.h"
 #include "world/gen/Dodivuv.h"
 #include "game/sidemodes/Cars.h"
-#include "game/sidemodes/Heist.h"
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "game/portalguns/JorvPocket.h"
@@ -278,7 +277,6 @@ void applyJournal(WorldRefs& w)
 void resetSideModes(WorldRefs& w)
 {
     w.state.shotgun = ShotgunState{};
-    w.state.heist = DealershipHeistState{};
     w.state.radioStation = 0;
     if (w.bulletHoles)
         w.bulletHoles->holes.clear();
@@ -569,12 +567,11 @@ void applyVehiclesAndWeather(WorldRefs& w)
             Car c;
             // Dealership cars keep their slot's id; others follow them.
             c.id = static_cast<uint16_t>(r.slot <= 4 ? 256 + r.slot : 256 + 5 + w.cars->size());
-            c.marker = 255;
             c.pos = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.z)};
             c.yaw = r.yaw;
             c.model = r.model < 3 ? r.model : 0;
             c.slot = r.slot;
-            c.health = 100.0f;
+            c.nitro = 100.0f;
             w.cars->push_back(c);
         }
     }
