@@ -204,6 +204,9 @@ const SelfTestRow kSelfTests[] = {
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},
     {"testMainBossProgression", testMainBossProgression},
+    {"testBusOrientation", testBusOrientation},
+    {"testEvcoDealershipHeist", testEvcoDealershipHeist},
+    {"testStolenCars", testStolenCars},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

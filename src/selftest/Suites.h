@@ -197,6 +197,10 @@ void testCrucibleSignals();
 void testCrucibleTurretLasers();
 void testCrucibleExitRoute();
 
+void testBusOrientation();
+void testEvcoDealershipHeist();
+void testStolenCars();
+
 // The school mini-game's suite, skipped when TEVAK2_TEST_OFFSHOOTS is exactly "0".
 void testTevak4Gate();
 
