@@ -502,6 +502,9 @@ void stepWorldPass(Session& s)
     c.debugSuite = &s.debugSuite;
     c.jadePreview = &s.play.jadeGuide;
     c.cars = &s.cars;
+    c.dealershipFound = &s.worldState.dealershipFound;
+    c.dealershipSite = &s.worldState.dealershipSite;
+    c.dealershipCarsTaken = &s.level.dealershipCarsTaken;
     c.bus = &s.bus;
     c.trip = &s.trip;
     c.portalGun = &s.portalGun;

@@ -16,6 +16,7 @@
 #include "world/dynamics/Fluid.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
+#include "session/story/DealershipHeist.h"
 #include "session/story/ProgressionInPlay.h"
 #include "net/Client.h"
 #include "net/Host.h"
@@ -392,6 +393,8 @@ void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornado
     for (int32_t i = 0; i < n; ++i)
         s.particles.update(d.world, subDt);
     s.bulletHoles.update(s.frame.stepLength);
+    if (d.id == DimId::Overworld)
+        resolveDealershipSite(s, d);
 }
 
 // The engine loop stops once no vehicle is driven.

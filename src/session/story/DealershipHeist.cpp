@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "session/play/VehicleDriving.h"
 #include "session/world/Streaming.h"
+#include "world/structures/Structures.h"
 
 #include <cmath>
 
@@ -37,6 +38,18 @@ float horizontalSq(const glm::vec3& a, const glm::vec3& b)
 }
 
 } // namespace
+
+void resolveDealershipSite(Session& s, const Dimension& overworld)
+{
+    WorldStepState& w = s.worldState;
+    const WorldGen& gen = overworld.generator();
+    if (w.dealershipGenerator == &gen && w.dealershipSeed == gen.seed())
+        return;
+    w.dealershipGenerator = &gen;
+    w.dealershipSeed = gen.seed();
+    w.dealershipSite = glm::ivec3(0);
+    w.dealershipFound = Structures::evcoDealershipSite(gen, w.dealershipSite);
+}
 
 void lockHeistWorld(Session& s, HeistTarget target)
 {

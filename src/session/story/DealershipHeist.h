@@ -13,7 +13,11 @@
 
 namespace tevak2 {
 
+class Dimension;
 struct Session;
+
+// Asks the overworld's generator for the dealership once per generator.
+void resolveDealershipSite(Session& s, const Dimension& overworld);
 
 // Locks the world in Nightmare for good; nothing when it is locked already.
 void lockHeistWorld(Session& s, HeistTarget target);

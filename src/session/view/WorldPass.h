@@ -199,6 +199,10 @@ struct WorldPassContext {
     // Side modes and tools.
     WorldPassCameraState camera;
     const std::vector<Car>* cars = nullptr;
+    // The showroom: the dealership's centre while found, and the slots whose car was taken.
+    const bool* dealershipFound = nullptr;
+    const glm::ivec3* dealershipSite = nullptr;
+    const uint8_t* dealershipCarsTaken = nullptr;
     BusDriveState* bus = nullptr;
     MushroomTrip* trip = nullptr;
     PortalGunState* portalGun = nullptr;

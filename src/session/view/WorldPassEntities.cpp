@@ -331,6 +331,27 @@ struct EntityStep {
                                 f.lights, f.sky.fogColor, f.fogStart, f.fogEnd, 0.0f);
     }
 
+    // The showroom's cars that are still there, on the dealership's floor.
+    void showroom(float reach)
+    {
+        if (ctx.dealershipFound == nullptr || !*ctx.dealershipFound || ctx.dealershipSite == nullptr)
+            return;
+        const glm::ivec3 site = *ctx.dealershipSite;
+        if (glm::length(glm::vec2(site.x - p.pos.x, site.z - p.pos.z)) > reach)
+            return;
+        const uint8_t taken = ctx.dealershipCarsTaken != nullptr ? *ctx.dealershipCarsTaken : 0;
+        for (int slot = 0; slot < 5; ++slot) {
+            if ((taken & (1u << slot)) != 0)
+                continue;
+            const glm::vec2 o = dealershipCarOffset(slot);
+            const int model = dealershipCarModel(slot);
+            const glm::vec3 at(static_cast<float>(site.x) + o.x, static_cast<float>(site.y) + 0.03f,
+                               static_cast<float>(site.z) + o.y);
+            placeModel(ctx.carModels[static_cast<size_t>(model)], at, dealershipCarYaw(slot),
+                       carTuning(model).renderLength, 0.0f, 0.0f);
+        }
+    }
+
     void carsAndDealership()
     {
         if (static_cast<int>(f.renderId) != 0) {
@@ -338,8 +359,8 @@ struct EntityStep {
             ctx.siteCache.cellX = ctx.siteCache.cellZ = INT32_MIN;
             return;
         }
-        // Dealership sites come from the structure finder once it lands; the cache stays empty until then.
         const float reach = static_cast<float>(f.rd0 * 16 + 64);
+        showroom(reach);
         if (ctx.cars == nullptr)
             return;
         for (const Car& car : *ctx.cars) {

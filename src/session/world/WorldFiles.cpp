@@ -291,8 +291,12 @@ void rebuildWorldServices(WorldRefs& w)
     w.state.radioStation = 0;
     w.state.dealershipFound = false;
     w.state.dealershipSite = glm::ivec3(0);
-    if (const Dimension* overworld = w.dimensions[0].get())
+    w.state.dealershipGenerator = nullptr;
+    if (const Dimension* overworld = w.dimensions[0].get()) {
         w.state.dealershipFound = Structures::evcoDealershipSite(overworld->generator(), w.state.dealershipSite);
+        w.state.dealershipGenerator = &overworld->generator();
+        w.state.dealershipSeed = overworld->generator().seed();
+    }
     w.state.bossAnnounced = false;
     w.state.bossAnnouncementShown = false;
     if (w.state.restartMusicSelection)

@@ -84,6 +84,9 @@ struct WorldStepState {
     ShotgunState shotgun;
     bool dealershipFound = false;
     glm::ivec3 dealershipSite{0};
+    // The generator the site was asked of; another one asks again.
+    const void* dealershipGenerator = nullptr;
+    uint32_t dealershipSeed = 0;
     bool bossAnnounced = false;
     bool bossAnnouncementShown = false;
     // Restarts the choice of menu or game music; none in tools and tests.
