@@ -3,6 +3,7 @@
 #include "audio/ProceduralScore.h"
 #include "audio/SoundId.h"
 #include "dimension/Dimension.h"
+#include "entity/Entity.h"
 #include "net/Client.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
@@ -183,6 +184,47 @@ VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus)
     };
     probe.solidAt = [&d](int x, int y, int z) { return d.world.isSolid(x, y, z); };
     return probe;
+}
+
+namespace {
+
+constexpr uint8_t kBossCarModel = 2;
+
+Car bossCar(const Entity& boss)
+{
+    Car car;
+    car.model = kBossCarModel;
+    car.pos = boss.pos;
+    car.yaw = boss.yaw;
+    car.speed = boss.carSpeed;
+    car.steer = boss.carSteer;
+    car.pitch = boss.carState.pitch;
+    car.roll = boss.carState.roll;
+    car.nitro = boss.carCondition;
+    car.settled = (boss.carGear & 1) != 0;
+    return car;
+}
+
+} // namespace
+
+bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt)
+{
+    Car car = bossCar(boss);
+    const CarStep step = stepCar(car, input, vehicleWorldProbe(d, false), dt);
+    boss.pos = car.pos;
+    boss.yaw = car.yaw;
+    boss.carSpeed = car.speed;
+    boss.carSteer = car.steer;
+    boss.carState.pitch = car.pitch;
+    boss.carState.roll = car.roll;
+    boss.carCondition = car.nitro;
+    boss.carGear = static_cast<uint8_t>((boss.carGear & ~1u) | (car.settled ? 1u : 0u));
+    return step.blocked;
+}
+
+glm::vec3 bossCarSeat(const Entity& boss)
+{
+    return carSeatPosition(bossCar(boss));
 }
 
 int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet)

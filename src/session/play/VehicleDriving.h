@@ -53,4 +53,11 @@ int8_t throttleSign(float throttle);
 // taller column (4 above to 10 below the hint, the car 3 above to 8 below).
 VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus);
 
+// The odd-card boss's pursuit car: one car step on the boss's car fields
+// (nitro kept in its condition, the snapped height in its gear); true when it
+// hit a wall. The seat of that car, at the car's own scale.
+struct Entity;
+bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt);
+glm::vec3 bossCarSeat(const Entity& boss);
+
 } // namespace tevak2
