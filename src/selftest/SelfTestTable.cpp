@@ -68,7 +68,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNetConcurrentWorldSync", testNetConcurrentWorldSync},
     {"testNetChunkServing", testNetChunkServing},
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
-    {"net.fragmentedMovement", net::ClientSnapshotTestAccess::fragmentedMovement},
+    {"testNetRemoteActivityAnchors", testNetRemoteActivityAnchors},
     {"testNetTwoClientChunkAgreement", testNetTwoClientChunkAgreement},
     {"testNetInterp", testNetInterp},
     {"testNetChat", testNetChat},

@@ -199,6 +199,7 @@ void testCrucibleExitRoute();
 
 void testBusOrientation();
 void testEvcoDealershipHeist();
+void testNetRemoteActivityAnchors();
 void testStolenCars();
 
 // The school mini-game's suite, skipped when TEVAK2_TEST_OFFSHOOTS is exactly "0".
