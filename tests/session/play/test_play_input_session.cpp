@@ -7,6 +7,7 @@
 #include "support/LiveSession.h"
 #include "block/ItemIds.h"
 #include "game/commands/Commands.h"
+#include "game/progression/Achievements.h"
 #include "session/run/Args.h"
 #include "session/play/CommandActions.h"
 #include "session/run/GameLoop.h"
@@ -232,6 +233,7 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
     EXPECT_EQ(s.cars[0].model, dealershipCarModel(1));
     EXPECT_EQ(s.vehicleSeat.drivenCar, 0) << "the thief drives off at once";
     EXPECT_EQ(s.player.difficulty, Difficulty::Nightmare);
+    EXPECT_STREQ(achievementDef(55).title, "JOYRIDE") << "the achievement the heist unlocks";
     const auto locks = std::count_if(s.chat.lines.begin(), s.chat.lines.end(), [](const Chat::Line& l) {
         return l.text == heistLockMessage(HeistTarget::Car);
     });
