@@ -184,7 +184,17 @@ TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheR
     Car& driven = s.cars[1];
     driven.yaw = 0.0f; // heading +x: the right is +z
     const glm::vec3 at = driven.pos;
+    // A wall two blocks high where the door lets out: the player stands on it.
+    Dimension* d = activeDimension(s);
+    const glm::ivec3 door(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                          static_cast<int>(std::floor(at.z + 2.2f)));
+    const BlockId kept[2] = {d->world.getBlock(door.x, door.y, door.z), d->world.getBlock(door.x, door.y + 1, door.z)};
+    d->world.setBlock(door.x, door.y, door.z, BlockId::Stone);
+    d->world.setBlock(door.x, door.y + 1, door.z, BlockId::Stone);
     pass({key(Bind::OpenInventory)});
+    EXPECT_NEAR(s.player.pos.y, static_cast<float>(door.y + 2), 0.1f) << "set down on the wall's top";
+    d->world.setBlock(door.x, door.y, door.z, kept[0]);
+    d->world.setBlock(door.x, door.y + 1, door.z, kept[1]);
     EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
     EXPECT_EQ(s.cars[1].driver, 255);
     EXPECT_EQ(s.cars[1].speed, 0.0f);
