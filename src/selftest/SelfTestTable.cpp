@@ -68,7 +68,7 @@ const SelfTestRow kSelfTests[] = {
     {"testNetConcurrentWorldSync", testNetConcurrentWorldSync},
     {"testNetChunkServing", testNetChunkServing},
     {"testNetDistributedTerrainGeneration", testNetDistributedTerrainGeneration},
-    {"net.fragmentedMovement", net::ClientSnapshotTestAccess::fragmentedMovement},
+    {"testNetRemoteActivityAnchors", testNetRemoteActivityAnchors},
     {"testNetTwoClientChunkAgreement", testNetTwoClientChunkAgreement},
     {"testNetInterp", testNetInterp},
     {"testNetChat", testNetChat},
@@ -211,6 +211,9 @@ const SelfTestRow kSelfTests[] = {
     {"testFishingGame", testFishingGame},
     {"testMagicMushroomTrip", testMagicMushroomTrip},
     {"testMushroomHallucination", testMushroomHallucination},
+    {"testBusOrientation", testBusOrientation},
+    {"testEvcoDealershipHeist", testEvcoDealershipHeist},
+    {"testStolenCars", testStolenCars},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -202,6 +202,10 @@ void testCrucibleExitRoute();
 
 // The story town.
 void testDodivuv();
+void testBusOrientation();
+void testEvcoDealershipHeist();
+void testNetRemoteActivityAnchors();
+void testStolenCars();
 
 // The school mini-game's suite, skipped when TEVAK2_TEST_OFFSHOOTS is exactly "0".
 void testTevak4Gate();

@@ -1,22 +1,23 @@
 #pragma once
 
-// The car radio. Declared with no effect until the side modes land.
+// The car radio: "RADIO OFF", one station per music file and a last station
+// that plays the game's generated music.
 
 #include <string>
 #include <vector>
 
 namespace tevak2 {
 
-// The stations the car radio tunes through; station 0 is off, station n plays
-// stations[n - 1].
-struct RadioStationBank {
-    std::vector<std::string> stations;
+// Station 0 is off, 1..n the files in order, n + 1 the generated music.
+struct RadioBank {
+    std::vector<std::string> paths;
+    std::vector<std::string> names;
 };
 
-RadioStationBank buildRadioBank(const std::vector<std::string>& musicFiles);
-
-int radioAdvance(const RadioStationBank& bank, int station, int dir);
-std::string radioStationName(const RadioStationBank& bank, int station);
-bool radioStationIsChiptune(const RadioStationBank& bank, int station);
+RadioBank buildRadioBank(const std::vector<std::string>& paths);
+int radioStationCount(const RadioBank& bank);
+std::string radioStationName(const RadioBank& bank, int station);
+bool radioStationIsChiptune(const RadioBank& bank, int station);
+int radioAdvance(const RadioBank& bank, int station, int step);
 
 } // namespace tevak2

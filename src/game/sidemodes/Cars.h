@@ -1,104 +1,85 @@
 #pragma once
 
-// Cars, the driven bus and the car dealership of the side modes. Declared with no
-// effect until the side modes land.
+// The dealership's cars: the car record, the three tunings, the five showroom
+// slots, one physics step against the block world, the seat and the four
+// driving cameras. The bus sits beside them.
+
+#include "game/sidemodes/BusDrive.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include <array>
 #include <cstdint>
 
 namespace tevak2 {
 
 struct Car {
-    glm::vec3 pos{0.0f};
-    float yaw = 0.0f; // degrees
-    int32_t model = 0;
+    uint32_t id = 0;      // showroom cars get 256 + slot
+    uint8_t driver = 255; // player slot of the driver, 255 nobody
+    glm::vec3 pos{0.0f};  // the ground under the car's centre
+    float yaw = 0.0f;     // degrees; forward is (cos yaw, 0, sin yaw)
+    uint8_t model = 0;    // 0..2
+    uint8_t slot = 0;     // showroom slot 0..4
+    float speed = 0.0f;   // signed, along the heading
+    float steer = 0.0f;   // front-wheel angle, degrees
     float pitch = 0.0f;
     float roll = 0.0f;
-    float speed = 0.0f;
-    uint32_t id = 0; // the car's network id; 0 a car the host does not know
-    uint8_t marker = 0;
-    uint8_t slot = 0; // dealership slot
-    float health = 100.0f;
-    uint8_t driver = 255; // player id, 255 none
-    uint8_t tuning = 0;
-    std::array<float, 3> motion{}; // the motion values after speed, as the host sends them
-    float nitro = 100.0f;          // boost gauge, 0..100
+    float nitro = 0.0f; // 0..100
+    float rpm = 0.0f;   // 0.06..1.35
     bool boosting = false;
-    bool parked = false; // left standing where its driver got out
+    bool settled = false; // the height has been snapped once
+    float driftCharge = 0.0f;
+    float driftBoost = 0.0f; // seconds
+    float launchCharge = 0.0f;
 };
 
-enum class CarCamera : uint8_t { Chase = 0 };
+struct CarTuning {
+    float topForward, topReverse, boostTop, accel, brakeDecel, handbrakeDrag, boostAccel, wheelbase, probeReach,
+        maxSteerLow, maxSteerHigh, renderLength, nitroDrain, nitroRefill;
+};
+
+constexpr int kCarModelCount = 3;
+
+struct CarInput {
+    float steer = 0.0f; // -1..1
+    bool throttle = false;
+    bool brake = false;
+    bool handbrake = false;
+    bool nitro = false;
+};
+
+using CarWorldProbe = VehicleWorldProbe;
+
+struct CarStep {
+    bool blocked = false;
+    float yawRateDeg = 0.0f;
+    float skid = 0.0f; // 0..1
+};
+
+enum class CarCamera : uint8_t { First = 0, Third = 1, Second = 2, Cinematic = 3 };
 
 struct CarView {
     glm::vec3 eye{0.0f};
     glm::vec3 target{0.0f};
-    float spare = 0.0f;
-    float distance = 0.0f; // nominal
+    float fovMul = 1.0f;
+    float boom = 0.0f;
 };
 
-CarView carView(const Car& car, CarCamera mode, const glm::vec3& front, double clock);
+// An out-of-range model reads row 0.
+const CarTuning& carTuning(int model);
+const char* carModelName(int model);
+const char* carCameraName(CarCamera camera);
+CarCamera nextCarCamera(CarCamera camera);
 
-glm::vec3 carSeatPosition(const Car& car);
-
-// Row of 14 tuning values of a car model; entry 11 is the car's length.
-std::array<float, 14> carTuning(int model);
-
+// An index outside 0..4 reads slot 0.
 glm::vec2 dealershipCarOffset(int slot);
 float dealershipCarYaw(int slot);
 int dealershipCarModel(int slot);
 
-// The bus, as stepBus leaves it, and beside it the main loop's placed and
-// driving flags and the driver.
-struct BusDriveState {
-    glm::vec3 pos{0.0f}; // the point under the bus's centre
-    float yaw = 0.0f;    // degrees; forward is (cos yaw, 0, sin yaw)
-    float pitch = 0.0f;
-    float roll = 0.0f;
-    float speed = 0.0f; // blocks per second along the heading, -6..30
-    float steer = 0.0f; // degrees
-    float vy = 0.0f;    // vertical speed in flight
-    float fuel = 0.0f;  // thruster fuel and boost meter, 0..100
-    bool flying = false;
-    bool boosting = false;
-    bool settled = false; // the height has been snapped once
-    bool active = false;  // placed in the world
-    bool driving = false; // the local player drives it
-    uint8_t driver = 255; // player id, 255 none
-};
+// Both probe callbacks are required.
+CarStep stepCar(Car& car, const CarInput& input, const CarWorldProbe& probe, float dt);
 
-// Ends driving the current car. Declared with no effect until the side modes land.
-void leaveCar();
-
-const char* carModelName(int model);
-
-// One pass of driving input: steer and throttle -1..1.
-struct CarInput {
-    float steer = 0.0f;
-    float throttle = 0.0f;
-    bool brake = false;
-    bool boost = false;
-    bool hop = false; // the bus only
-};
-
-class World;
-// What a vehicle asks of the world it drives on.
-struct CarWorldProbe {
-    const World* world = nullptr;
-};
-
-// One step of a car; returns the skid amount (0..1). No effect until the side
-// modes land: the car stays where it is.
-float stepCar(Car& car, const CarInput& input, const CarWorldProbe& probe, float dt);
-// One step of the bus's own motion at the speed main gives it. No effect
-// until the side modes land.
-void stepBus(BusDriveState& bus, const CarInput& input, const CarWorldProbe& probe, float dt);
-// How fast the car goes against its top speed, 0..1 (the engine sound follows it).
-float carSpeedFactor(const Car& car);
-
-CarCamera nextCarCamera(CarCamera camera);
-const char* carCameraName(CarCamera camera);
+glm::vec3 carSeatPosition(const Car& car);
+CarView carView(const Car& car, CarCamera camera, const glm::vec3& lookDir, double time);
 
 } // namespace tevak2

@@ -1,49 +1,40 @@
 #pragma once
 
-// The car heist of the side modes. Declared with no effect until the side modes
-// land: no dealership site exists and no heist step acts.
+// The car dealership heist: the dealership's grounds, the targets and their
+// warning texts, and paying for a car in drug credits.
 
-#include <glm/vec3.hpp>
+#include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
-enum class HeistTarget : uint8_t { Car = 1, Shotgun = 2, Building = 3, Stock = 4 };
-
-// The dealership of the car heist as the overworld keeps it.
-struct DealershipSite {
-    bool found = false;
-    bool safeOpen = false;
-};
-
-// True when the column lies inside the dealership (widened by margin).
-bool insideDealership(const DealershipSite&, int /*x*/, int /*z*/, int /*margin*/);
-
-// Keeps the dealership site of the car heist up to date around the player.
-class World;
-void heistDealershipSite(DealershipSite& site, const World& world, uint32_t seed, const glm::vec3& player);
-
-// Acts on a heist target (kind, slot or step, cell).
-void heistStep(HeistTarget, int32_t, const glm::vec3&);
-
-// The dealership's answers, declared with no effect until the side modes land:
-// no shotgun is given, no car released, no price taken and the world never locks.
 class Inventory;
-void pickUpShotgun();
-void buyOrReleaseDealershipCar(int32_t /*slot*/, bool /*paid*/);
-void lockHeistDifficulty(HeistTarget);
-bool payEvcoDrugPrice(Inventory&);
-int64_t evcoDrugBalance(const Inventory&);
 
-// The dealership's security notice: no heist, yet.
-const char* heistTargetNoun(int target);
-int heistWarningLineCount(int target);
-const char* heistWarningLine(int target, int index);
+enum class HeistTarget : uint8_t { None = 0, Car = 1, Shotgun = 2, Building = 3, Stock = 4 };
 
-// The car dealership robbery in progress.
-struct DealershipHeistState {
-    bool operator==(const DealershipHeistState&) const = default;
-};
+constexpr int kDealershipMinX = -11;
+constexpr int kDealershipMaxX = 11;
+constexpr int kDealershipMinZ = -9;
+constexpr int kDealershipMaxZ = 8;
+constexpr int64_t kEvcoCarDrugPrice = 4096;
+
+// The column (x, z) against the grounds around the centre (x, z), every side
+// widened by margin; bounds inclusive.
+bool insideDealership(const glm::ivec2& centre, int x, int z, int margin = 0);
+
+// Out-of-range targets read "NOTHING" and the generic headline.
+const char* heistTargetNoun(HeistTarget target);
+const char* heistTargetHeadline(HeistTarget target);
+int heistWarningLineCount();
+// An index outside 0..4 gives an empty line.
+std::string heistWarningLine(int index, HeistTarget target);
+std::string heistLockMessage(HeistTarget target);
+
+int64_t evcoDrugBalance(const Inventory& inventory);
+// Pays kEvcoCarDrugPrice from the most valuable drug down; removes nothing and
+// returns false when the balance is short.
+bool payEvcoDrugPrice(Inventory& inventory);
 
 } // namespace tevak2

@@ -178,10 +178,9 @@ void drawCarPanel(Session& s)
     const float x = (hud.width - w) / 2, y = hud.height - 250;
     hudDigitalFrame(hud, x, y, w, 40, {0.42f, 0.9f, 1, 0.9f}, {0.01f, 0.03f, 0.06f, 0.85f});
     hudSay(s, kPanelCar, x + 20, y + 10, 1.6f, {0.9f, 0.97f, 1, 1}, speed);
-    // Speed against the model's top speed, boost gauge, body health and grip.
-    const std::array<float, 14> tuning = carTuning(car.model);
-    const float top = tuning[0] > 0.0f ? tuning[0] : 1.0f;
-    const float bars[4] = {std::fabs(car.speed) / top, car.nitro / 100.0f, car.health / 100.0f, 1.0f};
+    // Speed against the model's top speed, nitro, engine and drift charge.
+    const float top = carTuning(car.model).topForward;
+    const float bars[4] = {std::fabs(car.speed) / top, car.nitro / 100.0f, car.rpm / 1.35f, car.driftCharge};
     const glm::vec4 colours[4] = {{0.42f, 0.9f, 1, 1}, {1, 0.6f, 0.2f, 1}, {0.4f, 1, 0.5f, 1}, {0.9f, 0.9f, 0.9f, 1}};
     const float bx = (hud.width - 4 * 56 + 8) / 2, by = y + 48;
     for (int i = 0; i < 4; ++i) {
@@ -189,8 +188,8 @@ void drawCarPanel(Session& s)
         hud.rect(bx + 56.0f * i, by, 48 * std::clamp(std::isfinite(bars[i]) ? bars[i] : 0.0f, 0.0f, 1.0f), 6,
                  colours[i]);
     }
-    // The launch and drift values come with the car handling.
-    const std::string boost = carBoostLabel(0.0f, false, false, 0.0f);
+    const std::string boost =
+        carBoostLabel(car.launchCharge, car.driftBoost > 0.0f, car.driftCharge > 0.0f, car.driftCharge);
     hudSay(s, kPanelCar, (hud.width - uidraw::textWidth(hud, boost, 0.85f)) / 2, by + 12, 0.85f,
            car.boosting ? glm::vec4(1, 0.7f, 0.3f, 1) : glm::vec4(0.8f, 0.9f, 1, 1), boost);
     const std::string info = carInfoLine(carModelName(car.model), carCameraName(s.play.carCamera),
@@ -213,10 +212,9 @@ void drawHeistNotice(Session& s)
     if (!warning.pending)
         return;
     HudRenderer& hud = s.hud;
-    std::vector<std::string> lines{heistNoticeTitle(heistTargetNoun(warning.target))};
-    const int count = std::clamp(heistWarningLineCount(warning.target), 0, 16);
-    for (int i = 0; i < count; ++i)
-        lines.emplace_back(heistWarningLine(warning.target, i));
+    std::vector<std::string> lines{heistNoticeTitle(heistTargetNoun(static_cast<HeistTarget>(warning.target)))};
+    for (int i = 0; i < heistWarningLineCount(); ++i)
+        lines.emplace_back(heistWarningLine(i, static_cast<HeistTarget>(warning.target)));
     const bool pad = s.input.usingPad;
     if (!pad)
         lines.push_back(heistChoiceLine(warning.target));

@@ -2,13 +2,14 @@
 
 #include "block/ItemIds.h"
 #include "game/sidemodes/Cars.h"
-#include "game/sidemodes/Heist.h"
 #include "session/sim/BlockDrops.h"
 #include "world/machines/JadeMachines.h"
 #include "session/netplay/GameplayRequests.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostWorld.h"
 #include "session/Session.h"
+#include "session/play/VehicleDriving.h"
+#include "session/story/DealershipHeist.h"
 #include "world/ContainerStore.h"
 #include "dimension/Dimension.h"
 #include "world/machines/MachineSimulation.h"
@@ -63,7 +64,10 @@ bool enter(const net::VehicleAction& a, const VehicleSender& who, VehicleYard& y
     if (car == nullptr || !freeFor(car->driver, a.client) || horizontal(who.pos, car->pos) > kCarReach)
         return false;
     car->driver = a.client;
-    car->parked = false;
+    car->speed = car->steer = 0.0f;
+    car->settled = false;
+    car->nitro = 100.0f;
+    car->rpm = 0.15f;
     return true;
 }
 
@@ -81,8 +85,8 @@ bool leave(const net::VehicleAction& a, VehicleYard& y)
     if (car == nullptr || car->driver != a.client)
         return false;
     car->driver = kNoDriver;
-    car->speed = 0.0f;
-    car->motion = {};
+    car->boosting = false;
+    car->rpm = car->speed = car->steer = car->pitch = car->roll = 0.0f;
     return true;
 }
 
@@ -123,7 +127,8 @@ bool takeCar(const net::VehicleAction& a, const VehicleSender& who, VehicleYard&
                                        : 64;
     car.pos = glm::vec3(spot.x, static_cast<float>(ground) + 1.03f, spot.z);
     car.yaw = dealershipCarYaw(slot);
-    car.model = dealershipCarModel(slot);
+    car.model = static_cast<uint8_t>(dealershipCarModel(slot));
+    car.nitro = 100.0f;
     y.cars.push_back(car);
     if ((a.slot & kPaidBit) == 0 && y.startHeist)
         y.startHeist();
@@ -188,7 +193,7 @@ VehicleYard yardOf(Session& s)
         y.solidAt = [d](const glm::ivec3& c) { return vehicleSolidAt(d->world, c.x, c.y, c.z); };
         y.terrainHeight = [d](int x, int z) { return d->generator().terrainHeightAt(x, z); };
     }
-    y.startHeist = [] { lockHeistDifficulty(HeistTarget::Car); };
+    y.startHeist = [&s] { lockHeistWorld(s, HeistTarget::Car); };
     return y;
 }
 
@@ -269,7 +274,8 @@ void stepGuestVehicles(Session& s)
     if (overworld == nullptr)
         return;
     const std::vector<net::PlayerState> states = h.remoteStates();
-    const CarWorldProbe probe{&overworld->world};
+    const VehicleWorldProbe carProbe = vehicleWorldProbe(*overworld, false);
+    const VehicleWorldProbe busProbe = vehicleWorldProbe(*overworld, true);
     const float dt = s.frame.stepLength;
     for (const net::VehicleControl& c : controls) {
         if (!overworldSender(states, c.client).present || !std::isfinite(c.steer) || !std::isfinite(c.throttle))
@@ -277,23 +283,24 @@ void stepGuestVehicles(Session& s)
         const float steer = std::clamp(c.steer, -1.0f, 1.0f);
         const float throttle = std::clamp(c.throttle, -1.0f, 1.0f);
         if (c.vehicle == kBusId && s.bus.active && s.bus.driver == c.client) {
-            CarInput in;
+            BusDriveInput in;
             in.steer = steer;
             in.throttle = throttle;
             in.brake = (c.flags & 1) != 0;
             in.boost = (c.flags & 2) != 0;
-            in.hop = (c.flags & 4) != 0;
-            stepBus(s.bus, in, probe, dt);
+            in.lift = (c.flags & 4) != 0;
+            stepBus(s.bus, in, busProbe, dt);
         }
         for (Car& car : s.cars) {
             if (car.id != c.vehicle || car.driver != c.client)
                 continue;
             CarInput in;
-            in.throttle = throttle;
-            in.steer = steer > 0.08f ? 1.0f : steer < -0.08f ? -1.0f : 0.0f; // left, right or straight
-            in.brake = (c.flags & 1) != 0;
-            in.boost = (c.flags & 2) != 0;
-            stepCar(car, in, probe, dt);
+            in.steer = steer;
+            in.throttle = throttle > 0.08f;
+            in.brake = throttle < -0.08f;
+            in.handbrake = (c.flags & 1) != 0;
+            in.nitro = (c.flags & 2) != 0;
+            stepCar(car, in, carProbe, dt);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "game/sidemodes/Cars.h"
 #include "session/Session.h"
+#include "session/play/VehicleDriving.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 
@@ -27,7 +28,7 @@ Car& carWithId(std::vector<Car>& cars, uint32_t id)
     Car& c = cars.emplace_back();
     c.id = id;
     c.driver = kNoDriver;
-    c.model = id >= kFirstDealershipId && id <= kLastDealershipId ? static_cast<int32_t>(id - kFirstDealershipId) : 255;
+    c.slot = id >= kFirstDealershipId && id <= kLastDealershipId ? static_cast<uint8_t>(id - kFirstDealershipId) : 255;
     return c;
 }
 
@@ -35,15 +36,17 @@ void mirrorCar(VehicleMirror& m, const net::VehicleState& v)
 {
     Car& c = carWithId(m.cars, v.id);
     c.driver = v.model;
-    c.tuning = v.mode;
+    c.model = v.mode < 3 ? v.mode : 0;
     c.pos = v.pos;
     c.yaw = v.yaw;
+    c.pitch = v.motion[0];
+    c.roll = v.motion[1];
     c.speed = v.motion[2];
-    c.motion = {v.motion[3], v.motion[0], v.motion[1]};
+    c.steer = v.motion[3];
     c.nitro = v.gauge;
     c.boosting = (v.flags & kSecondFlag) != 0;
-    if (c.model >= 0 && c.model <= 4)
-        m.takenCars = static_cast<uint8_t>(m.takenCars | (1u << c.model));
+    if (c.slot <= 4)
+        m.takenCars = static_cast<uint8_t>(m.takenCars | (1u << c.slot));
 }
 
 void mirrorBus(BusDriveState& bus, const net::VehicleState& v)
@@ -145,7 +148,7 @@ void applyVehicleSnapshot(Session& s)
     if (client == nullptr)
         return;
     Session* session = &s;
-    VehicleMirror m{s.cars, s.bus, s.vehicleSeat, s.level.dealershipCarsTaken, true, [] { leaveCar(); },
+    VehicleMirror m{s.cars, s.bus, s.vehicleSeat, s.level.dealershipCarsTaken, true, [session] { leaveCar(*session); },
                     [session] { leaveVehicle(*session); }};
     applyVehicleSnapshot(m, client->vehicles, s.frame.activeDim, client->localId);
 }

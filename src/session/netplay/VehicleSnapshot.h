@@ -34,7 +34,7 @@ struct VehicleMirror {
     std::vector<Car>& cars;
     BusDriveState& bus;
     VehicleSeat& seat;
-    uint8_t& takenCars;           // bit n: a car of dealership model n appeared
+    uint8_t& takenCars;           // bit n: the car of dealership slot n appeared
     bool vehicleCameraPreference; // the view to take in a car
     std::function<void()> leaveCar;
     std::function<void()> leaveBus;

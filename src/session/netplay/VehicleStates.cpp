@@ -38,12 +38,12 @@ std::vector<net::VehicleState> collectVehicleStates(const BusDriveState& bus, co
         net::VehicleState v;
         v.id = c.id;
         v.kind = 1;
-        v.mode = c.tuning;
+        v.mode = c.model;
         v.model = c.driver;
         v.flags = static_cast<uint8_t>(kListedPresent | (c.boosting ? kListedSecondFlag : 0));
         v.pos = c.pos;
         v.yaw = c.yaw;
-        v.motion = {c.motion[1], c.motion[2], c.speed, c.motion[0], 0.0f};
+        v.motion = {c.pitch, c.roll, c.speed, c.steer, 0.0f};
         v.gauge = c.nitro;
         out.push_back(v);
     }

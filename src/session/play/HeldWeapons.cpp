@@ -5,6 +5,7 @@
 #include "session/play/PlayInput.h"
 #include "session/play/SideModeWeapons.h"
 #include "session/Session.h"
+#include "session/story/DealershipHeist.h"
 #include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
 #include "game/portalguns/PortalGun.h"
@@ -76,20 +77,21 @@ void dislocator(Session& s, bool blank)
         s.audio.play(SoundId::ShotgunPump, 0.3f);
 }
 
-// Step 2: the tools that take the left button; in the overworld during a heist
-// whose safe is still shut, so does a block of the dealership under the ray.
+// Step 2: the tools that take the left button; in the overworld, until the
+// world is locked, so does a block of the dealership under the ray.
 void leftButtonTools(Session& s, const Dimension& d, bool blank)
 {
     Player& p = s.player;
     const ItemId held = heldItem(s);
     bool tool = leftButtonTool(held, p.mode);
     const PlayState& ps = s.play;
-    const bool heist = d.id == DimId::Overworld && ps.dealership.found && !ps.dealership.safeOpen && ps.hit.hit &&
-                       insideDealership(ps.dealership, ps.hit.cell.x, ps.hit.cell.z, 0);
-    if (heist) {
+    const glm::ivec3& site = s.worldState.dealershipSite;
+    const bool heist = d.id == DimId::Overworld && s.worldState.dealershipFound && !s.level.nightmareLocked &&
+                       ps.hit.hit && insideDealership({site.x, site.z}, ps.hit.cell.x, ps.hit.cell.z);
+    if (heist && held != items::Shotgun) {
         tool = true;
-        if (held != items::Shotgun && !blank && s.input.mouseDown(0))
-            heistStep(HeistTarget::Building, 0, glm::vec3(ps.hit.cell));
+        if (!blank && s.input.mouseDown(0))
+            openHeistWarning(s, HeistTarget::Building, -1, ps.hit.cell);
     }
     p.leftButtonTool = tool;
 }

@@ -601,7 +601,7 @@ bool worldInput(Session& s)
     pickBlock(s, *d);
     jorvWheel(s);
     liquidGunMode(s);
-    if (sessionUseActions(s)) {
+    if (vehicleUse(s) || sessionUseActions(s)) {
         s.play.useEnded = true;
         return true;
     }

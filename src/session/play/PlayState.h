@@ -14,7 +14,6 @@
 #include "game/sidemodes/Cars.h"
 #include "game/progression/CurseSoak.h"
 #include "game/sidemodes/Dislocator.h"
-#include "game/sidemodes/Heist.h"
 #include "game/portalguns/JorvPortalShot.h"
 #include "collision/PortalOpening.h"
 #include "game/sidemodes/Shotgun.h"
@@ -87,7 +86,7 @@ struct PlayState {
     JadeStructurePreview jadeGuide; // the multiblock guide's structure, drawn while shown
 
     // Vehicles (the seat itself is the session's vehicleSeat).
-    CarCamera carCamera = CarCamera::Chase;
+    CarCamera carCamera = CarCamera::First;
     double lastSkidSound = -1e9;
 
     // Held weapons.
@@ -99,7 +98,6 @@ struct PlayState {
     CurseSoak curseSoak;
     float lastYaw = 0.0f;
     float lastPitch = 0.0f;
-    DealershipSite dealership;
     JorvPortalShot jorvShot;
     glm::vec3 lastJorvCentre{0.0f}; // the body's centre at the end of the last pass
     glm::vec3 jorvArrival{0.0f};    // a joined game's pocket arrival, for the host's transfer

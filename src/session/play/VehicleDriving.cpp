@@ -1,17 +1,20 @@
 #include "session/play/VehicleDriving.h"
 
+#include "audio/ProceduralScore.h"
 #include "audio/SoundId.h"
-#include "session/play/PlayInput.h"
+#include "dimension/Dimension.h"
+#include "entity/Entity.h"
+#include "net/Client.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
-#include "session/world/Streaming.h"
 #include "session/netplay/VehicleSnapshot.h"
-#include "audio/ProceduralScore.h"
-#include "net/Client.h"
+#include "session/play/PlayInput.h"
+#include "session/story/DealershipHeist.h"
+#include "session/world/Streaming.h"
 #include "util/KeyCodes.h"
-#include "dimension/Dimension.h"
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -21,21 +24,19 @@ namespace tevak2 {
 namespace {
 
 constexpr uint32_t kBusId = 1;
-constexpr uint8_t kLeave = 1;
+constexpr uint8_t kEnterAction = 0;
+constexpr uint8_t kLeaveAction = 1;
+constexpr float kCarReachSq = 12.96f;
 
-bool shiftHeld(const Input& in)
-{
-    return in.keyDown(kKeyLeftShift) || in.keyDown(kKeyRightShift);
-}
-
-uint8_t inputFlags(const CarInput& in)
-{
-    return static_cast<uint8_t>((in.brake ? 1 : 0) | (in.boost ? 2 : 0) | (in.hop ? 4 : 0));
-}
-
-float axis(float stick, bool plus, bool minus)
+float stickAxis(float stick, bool plus, bool minus)
 {
     return std::clamp(stick + (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f), -1.0f, 1.0f);
+}
+
+glm::vec3 headingOf(float yawDeg)
+{
+    const float r = glm::radians(yawDeg);
+    return {std::cos(r), 0.0f, std::sin(r)};
 }
 
 // The ground under a column, from y down; the column's floor when none.
@@ -48,7 +49,7 @@ float groundBelow(const World& world, const glm::vec3& at)
     return 0.0f;
 }
 
-// C cycles the car camera; R tunes the radio (Shift back).
+// C cycles the car camera; R tunes the radio.
 void carKeys(Session& s)
 {
     PlayState& ps = s.play;
@@ -59,46 +60,57 @@ void carKeys(Session& s)
     }
     if (!s.input.keyPressed(kKeyR))
         return;
-    s.worldState.radioStation = radioAdvance(s.worldState.radio, s.worldState.radioStation, shiftHeld(s.input) ? -1 : 1);
-    if (s.worldState.radioStation == 0) {
+    const RadioBank& bank = s.worldState.radio;
+    int& station = s.worldState.radioStation;
+    station = radioAdvance(bank, station, 1);
+    if (station == 0) {
         s.music.stop();
-    } else if (radioStationIsChiptune(s.worldState.radio, s.worldState.radioStation)) {
+    } else if (radioStationIsChiptune(bank, station)) {
         ProceduralScore::Context c;
         c.seed = s.seed ^ 0xBADAu;
         s.music.playProcedural(c);
-    } else if (static_cast<size_t>(s.worldState.radioStation) <= s.worldState.radio.stations.size()) {
-        s.music.playFile(s.worldState.radio.stations[static_cast<size_t>(s.worldState.radioStation) - 1]);
+    } else {
+        s.music.playFile(bank.paths[static_cast<size_t>(station) - 1]);
     }
-    s.chat.addLine("[RADIO] " + radioStationName(s.worldState.radio, s.worldState.radioStation));
+    s.chat.addLine("[RADIO] " + radioStationName(bank, station));
     s.audio.play(SoundId::Pickup, 0.3f);
 }
 
-void engine(Session& s, float factor, bool boosting)
+void carEffects(Session& s, const Car& car, const CarStep& step)
 {
-    s.audio.setEngine(true, 0.55f + 1.55f * factor, 0.26f + 0.34f * factor + (boosting ? 0.14f : 0.0f));
+    const float reach = carTuning(car.model).probeReach;
+    const glm::vec3 fwd = headingOf(car.yaw);
+    if (car.boosting)
+        s.particles.spawnBurst(car.pos - fwd * reach + glm::vec3(0.0f, 0.25f, 0.0f), glm::vec3(1.0f, 0.55f, 0.15f),
+                               3, 3.0f);
+    if (step.skid > 0.45f) {
+        s.particles.spawnBurst(car.pos - fwd * (0.8f * reach), glm::vec3(0.32f, 0.3f, 0.3f), 2, 1.6f);
+        if (s.frame.now - s.play.lastSkidSound >= 0.55) {
+            s.audio.play3D(SoundId::TireSkid, car.pos, 0.45f * step.skid);
+            s.play.lastSkidSound = s.frame.now;
+        }
+    }
+}
+
+void engine(Session& s, float rpm, bool boosting)
+{
+    s.audio.setEngine(true, 0.55f + 1.55f * rpm, 0.26f + 0.34f * rpm + (boosting ? 0.14f : 0.0f));
     s.play.enginePlaying = true;
 }
 
 void driveCar(Session& s, Dimension& d)
 {
-    PlayState& ps = s.play;
     Car& car = s.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
-    const CarInput in = drivingInput(s.input, s.settings, false);
-    if (s.frame.client)
-        s.frame.client->setVehicleInput(car.id, in.steer, throttleSign(in.throttle), inputFlags(in));
-    const float skid = stepCar(car, in, CarWorldProbe{&d.world}, s.frame.stepLength);
-    carKeys(s);
-    const glm::vec3 back(-std::cos(glm::radians(car.yaw)), 0.4f, -std::sin(glm::radians(car.yaw)));
-    if (in.boost)
-        s.particles.spawnBurst(car.pos + back * 2.2f, glm::vec3(0.35f, 0.35f, 0.38f), 3, 1.2f);
-    if (skid > 0.45f) {
-        s.particles.spawnBurst(car.pos, glm::vec3(0.2f, 0.2f, 0.2f), 2, 0.8f);
-        if (s.frame.now - ps.lastSkidSound >= 0.55) {
-            s.audio.play(SoundId::TireSkid, 0.45f * skid);
-            ps.lastSkidSound = s.frame.now;
-        }
+    const CarInput in = drivingInput(s.input, s.settings);
+    if (s.frame.client) {
+        const int8_t axis = in.throttle ? 1 : (in.brake ? -1 : 0);
+        const uint8_t flags = static_cast<uint8_t>((in.handbrake ? 1 : 0) | (in.nitro ? 2 : 0));
+        s.frame.client->setVehicleInput(car.id, in.steer, axis, flags);
     }
-    engine(s, carSpeedFactor(car), in.boost);
+    const CarStep step = stepCar(car, in, vehicleWorldProbe(d, false), s.frame.stepLength);
+    carKeys(s);
+    carEffects(s, car, step);
+    engine(s, car.rpm, car.boosting);
     s.player.pos = car.pos + glm::vec3(0.0f, 0.9f, 0.0f);
     s.player.vel = glm::vec3(0.0f);
     s.player.syncCamera();
@@ -107,38 +119,50 @@ void driveCar(Session& s, Dimension& d)
 void driveBus(Session& s, Dimension& d)
 {
     BusDriveState& bus = s.bus;
-    const CarInput in = drivingInput(s.input, s.settings, true);
-    if (s.frame.client)
-        s.frame.client->setVehicleInput(kBusId, in.steer, throttleSign(in.throttle), inputFlags(in));
-    busSpeedStep(bus, in, !bus.flying, s.frame.stepLength);
-    stepBus(bus, in, CarWorldProbe{&d.world}, s.frame.stepLength);
+    const BusDriveInput in = busDrivingInput(s.input, s.settings);
+    if (s.frame.client) {
+        const uint8_t flags = static_cast<uint8_t>((in.brake ? 1 : 0) | (in.boost ? 2 : 0) | (in.lift ? 4 : 0));
+        s.frame.client->setVehicleInput(kBusId, in.steer, throttleSign(in.throttle), flags);
+    }
+    stepBus(bus, in, vehicleWorldProbe(d, true), s.frame.stepLength);
     carKeys(s);
-    engine(s, std::clamp(std::fabs(bus.speed) / 16.0f, 0.0f, 1.0f), in.boost && bus.fuel > 0.0f);
+    engine(s, std::clamp(std::fabs(bus.speed) / 16.0f, 0.0f, 1.0f), bus.boosting);
     s.player.pos = s.bus.pos + glm::vec3(0.0f, 0.9f, 0.0f);
     s.player.vel = glm::vec3(0.0f);
     s.player.syncCamera();
 }
 
-void stepOut(Session& s)
+void stepOutOfBus(Session& s)
 {
     leaveVehicle(s);
-    s.vehicleSeat.drivenCar = -1;
     s.bus.driving = false;
     s.player.inVehicle = false;
 }
 
 } // namespace
 
-CarInput drivingInput(const Input& input, const Settings& settings, bool bus)
+CarInput drivingInput(const Input& input, const Settings& settings)
 {
     CarInput in;
     const glm::vec2 stick = input.leftStick;
-    in.steer = axis(stick.x, bindDown(input, settings, Bind::MoveRight), bindDown(input, settings, Bind::MoveLeft));
+    in.steer = stickAxis(stick.x, bindDown(input, settings, Bind::MoveRight), bindDown(input, settings, Bind::MoveLeft));
+    in.throttle = bindDown(input, settings, Bind::MoveForward) || stick.y > 0.08f;
+    in.brake = bindDown(input, settings, Bind::MoveBack) || stick.y < -0.08f;
+    in.handbrake = bindDown(input, settings, Bind::Sneak) || bindDown(input, settings, Bind::Jump);
+    in.nitro = bindDown(input, settings, Bind::Sprint);
+    return in;
+}
+
+BusDriveInput busDrivingInput(const Input& input, const Settings& settings)
+{
+    BusDriveInput in;
+    const glm::vec2 stick = input.leftStick;
+    in.steer = stickAxis(stick.x, bindDown(input, settings, Bind::MoveRight), bindDown(input, settings, Bind::MoveLeft));
     in.throttle =
-        axis(stick.y, bindDown(input, settings, Bind::MoveForward), bindDown(input, settings, Bind::MoveBack));
-    in.brake = bindDown(input, settings, Bind::Sneak) || (!bus && bindDown(input, settings, Bind::Jump));
+        stickAxis(stick.y, bindDown(input, settings, Bind::MoveForward), bindDown(input, settings, Bind::MoveBack));
+    in.brake = bindDown(input, settings, Bind::Sneak);
     in.boost = bindDown(input, settings, Bind::Sprint);
-    in.hop = bus && bindDown(input, settings, Bind::Jump);
+    in.lift = bindDown(input, settings, Bind::Jump);
     return in;
 }
 
@@ -147,56 +171,156 @@ int8_t throttleSign(float throttle)
     return throttle > 0.08f ? 1 : (throttle < -0.08f ? -1 : 0);
 }
 
-// Boost and hop need meter; the meter drains 20 a second boosting and 24
-// hopping, and refills 40 a second on the ground while neither drains. Forward
-// pulls hard at low speed and less toward 16 blocks a second; reverse brakes a
-// moving bus (13) and backs a standing one (3); boost adds 17. Drag grows with
-// the square of the speed, more when braking (on the ground) or coasting.
-void busSpeedStep(BusDriveState& bus, const CarInput& in, bool onGround, float dt)
+VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus)
 {
-    if (!(dt > 0.0f))
+    const int up = bus ? 4 : 3, down = bus ? 10 : 8;
+    VehicleWorldProbe probe;
+    probe.groundHeight = [&d, up, down](float x, float z, int yHint) {
+        const int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
+        for (int y = yHint + up; y >= yHint - down; --y)
+            if (d.world.isSolid(cx, y, cz))
+                return static_cast<float>(y + 1);
+        return static_cast<float>(d.generator().terrainHeightAt(cx, cz) + 1);
+    };
+    probe.solidAt = [&d](int x, int y, int z) { return d.world.isSolid(x, y, z); };
+    return probe;
+}
+
+namespace {
+
+constexpr uint8_t kBossCarModel = 2;
+
+Car bossCar(const Entity& boss)
+{
+    Car car;
+    car.model = kBossCarModel;
+    car.pos = boss.pos;
+    car.yaw = boss.yaw;
+    car.speed = boss.carSpeed;
+    car.steer = boss.carSteer;
+    car.pitch = boss.carState.pitch;
+    car.roll = boss.carState.roll;
+    car.nitro = boss.carCondition;
+    car.settled = (boss.carGear & 1) != 0;
+    return car;
+}
+
+} // namespace
+
+bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt)
+{
+    Car car = bossCar(boss);
+    const CarStep step = stepCar(car, input, vehicleWorldProbe(d, false), dt);
+    boss.pos = car.pos;
+    boss.yaw = car.yaw;
+    boss.carSpeed = car.speed;
+    boss.carSteer = car.steer;
+    boss.carState.pitch = car.pitch;
+    boss.carState.roll = car.roll;
+    boss.carCondition = car.nitro;
+    boss.carGear = static_cast<uint8_t>((boss.carGear & ~1u) | (car.settled ? 1u : 0u));
+    return step.blocked;
+}
+
+glm::vec3 bossCarSeat(const Entity& boss)
+{
+    return carSeatPosition(bossCar(boss));
+}
+
+int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet)
+{
+    int best = -1;
+    float bestSq = kCarReachSq;
+    for (size_t i = 0; i < cars.size(); ++i) {
+        const float dx = cars[i].pos.x - feet.x, dz = cars[i].pos.z - feet.z;
+        const float d = dx * dx + dz * dz;
+        if (d < bestSq) {
+            bestSq = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+void enterCar(Session& s, int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= s.cars.size())
         return;
-    const bool boosting = in.boost && bus.fuel > 0.0f;
-    const bool hopping = in.hop && bus.fuel > 0.0f;
-    const bool braking = in.brake && onGround;
-    const float drain = (boosting ? 20.0f : 0.0f) + (hopping ? 24.0f : 0.0f);
-    if (drain > 0.0f)
-        bus.fuel = std::max(bus.fuel - drain * dt, 0.0f);
-    else if (onGround)
-        bus.fuel = std::min(bus.fuel + 40.0f * dt, 100.0f);
-    const int8_t dir = throttleSign(in.throttle);
-    float& v = bus.speed;
-    float a = 0.0f;
-    if (dir > 0 && !braking)
-        a += 6.0f * std::clamp((16.0f - v) / 6.4f, 0.18f, 1.0f);
-    if (dir < 0 && !braking)
-        a -= v > 0.4f ? 13.0f : 3.0f;
-    if (boosting)
-        a += 17.0f;
-    v += a * dt;
-    float drag = 1.0f + 0.006f * v * v;
-    if (braking)
-        drag += 24.0f;
-    else if (dir == 0 && !boosting)
-        drag += bus.flying ? 0.5f : 0.9f;
-    const float fall = drag * dt;
-    v = v > 0.0f ? std::max(v - fall, 0.0f) : std::min(v + fall, 0.0f);
+    Car& car = s.cars[static_cast<size_t>(index)];
+    if (s.vehicleSeat.drivenCar < 0)
+        s.vehicleSeat.carCameraBefore = s.vehicleSeat.vehicleCamera;
+    s.vehicleSeat.drivenCar = index;
+    s.vehicleSeat.vehicleCamera = true;
+    if (!s.frame.client)
+        car.driver = 0;
+    car.speed = car.steer = 0.0f;
+    car.settled = false;
+    car.nitro = 100.0f;
+    car.rpm = 0.15f;
+    s.player.inVehicle = true;
+    s.audio.play3D(SoundId::CarStart, car.pos, 0.8f);
+    s.chat.addLine(std::string("[CAR] ") + carModelName(car.model) +
+                   " - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit.");
+}
+
+void leaveCar(Session& s)
+{
+    const int index = s.vehicleSeat.drivenCar;
+    if (index >= 0 && static_cast<size_t>(index) < s.cars.size()) {
+        Car& car = s.cars[static_cast<size_t>(index)];
+        if (s.frame.client) {
+            s.frame.client->requestVehicle(kLeaveAction, car.id, car.pos, car.yaw, 0);
+            s.frame.client->clearDrivenVehicle();
+        } else {
+            car.driver = 255;
+        }
+        car.boosting = false;
+        car.rpm = car.speed = car.steer = car.pitch = car.roll = 0.0f;
+        const glm::vec3 right = glm::cross(headingOf(car.yaw), glm::vec3(0.0f, 1.0f, 0.0f));
+        glm::vec3 at = car.pos + right * 2.2f;
+        if (const Dimension* d = activeDimension(s))
+            at.y = vehicleWorldProbe(*d, false).groundHeight(at.x, at.z, static_cast<int>(std::floor(car.pos.y + 0.1f)));
+        s.player.pos = at;
+        s.player.vel = glm::vec3(0.0f);
+        s.player.fallStartY = at.y;
+        s.player.syncCamera();
+    }
+    s.vehicleSeat.drivenCar = -1;
+    s.vehicleSeat.vehicleCamera = s.vehicleSeat.carCameraBefore;
+    s.player.inVehicle = s.bus.driving;
+    s.audio.setEngine(false, 1.0f, 0.0f);
+    s.play.enginePlaying = false;
+}
+
+bool vehicleUse(Session& s)
+{
+    if (!s.play.usePressed || s.vehicleSeat.drivenCar >= 0 || s.bus.driving)
+        return false;
+    const Dimension* d = activeDimension(s);
+    if (d == nullptr || d->id != DimId::Overworld)
+        return false;
+    const int car = nearestCar(s.cars, s.player.pos);
+    if (car >= 0) {
+        const Car& c = s.cars[static_cast<size_t>(car)];
+        if (s.frame.client)
+            s.frame.client->requestVehicle(kEnterAction, c.id, c.pos, c.yaw, 0);
+        else
+            enterCar(s, car);
+        return true;
+    }
+    return dealershipUse(s);
 }
 
 bool stepOutOfVehicle(Session& s)
 {
     if (s.vehicleSeat.drivenCar >= 0) {
-        if (s.frame.client && static_cast<size_t>(s.vehicleSeat.drivenCar) < s.cars.size()) {
-            const Car& car = s.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)];
-            s.frame.client->requestVehicle(kLeave, car.id, car.pos, car.yaw, 0);
-        }
-        stepOut(s);
+        leaveCar(s);
         return true;
     }
     if (!s.bus.driving)
         return false;
     if (s.frame.client)
-        s.frame.client->requestVehicle(kLeave, kBusId, s.bus.pos, s.bus.yaw, 0);
+        s.frame.client->requestVehicle(kLeaveAction, kBusId, s.bus.pos, s.bus.yaw, 0);
     if (s.bus.flying) {
         if (const Dimension* d = activeDimension(s)) {
             const float ground = groundBelow(d->world, s.bus.pos);
@@ -207,7 +331,7 @@ bool stepOutOfVehicle(Session& s)
         s.bus.flying = false;
         s.bus.vy = 0.0f;
     }
-    stepOut(s);
+    stepOutOfBus(s);
     return true;
 }
 
@@ -217,7 +341,7 @@ bool drivingStep(Session& s)
     const bool overworld = d != nullptr && d->id == DimId::Overworld;
     if (s.vehicleSeat.drivenCar >= 0) {
         if (!overworld || static_cast<size_t>(s.vehicleSeat.drivenCar) >= s.cars.size()) {
-            stepOut(s);
+            leaveCar(s);
             return true;
         }
         driveCar(s, *d);
@@ -226,7 +350,7 @@ bool drivingStep(Session& s)
     if (!s.bus.driving)
         return false;
     if (!overworld) {
-        stepOut(s);
+        stepOutOfBus(s);
         return true;
     }
     driveBus(s, *d);

@@ -1,15 +1,19 @@
 #pragma once
 
-// Driving in the world input: the car the player sits in and the bus, their
-// input, the bus's speed rule, the car camera, the radio and the engine sound,
-// and leaving either from the inventory key.
+// Driving in the world input: getting in and out of a car, the car the player
+// sits in and the bus, their input, the car camera, the radio, the effects and
+// the engine sound, and the world probes both steps read.
 
 #include "game/sidemodes/Cars.h"
 
+#include <glm/vec3.hpp>
+
 #include <cstdint>
+#include <vector>
 
 namespace tevak2 {
 
+class Dimension;
 struct Input;
 struct Session;
 struct Settings;
@@ -18,19 +22,42 @@ struct Settings;
 // pass ends.
 bool drivingStep(Session& s);
 
+// The use action while walking: a car in reach is entered (a joined game asks
+// the host), else the dealership's triggers; true when one applied.
+bool vehicleUse(Session& s);
+
 // The inventory key while the player sits in a car or drives the bus: leaves
 // it (a joined game tells the host first). True when it did.
 bool stepOutOfVehicle(Session& s);
 
-// The driving input from the binds and the left stick; brake from Sneak, or
-// from Jump too for a car (the bus hops on Jump).
-CarInput drivingInput(const Input& input, const Settings& settings, bool bus);
+// Getting in: an index outside the list does nothing.
+void enterCar(Session& s, int index);
+// Getting out: the player stands 2.2 blocks to the car's right.
+void leaveCar(Session& s);
+
+// The car within 3.6 blocks horizontally nearest the feet (the earlier of two
+// as near), or -1.
+int nearestCar(const std::vector<Car>& cars, const glm::vec3& feet);
+
+// The car's controls from the binds and the left stick: Sneak or Jump is the
+// handbrake, Sprint the nitro.
+CarInput drivingInput(const Input& input, const Settings& settings);
+// The bus's: Sneak brakes, Sprint boosts, Jump lifts.
+BusDriveInput busDrivingInput(const Input& input, const Settings& settings);
 
 // The throttle as the host reads it: +1 forward above 0.08, -1 reverse below
 // -0.08, else 0.
 int8_t throttleSign(float throttle);
 
-// One step of the bus's speed and boost meter (see the body for the rule).
-void busSpeedStep(BusDriveState& bus, const CarInput& input, bool onGround, float dt);
+// The ground and solid-cell probes of a dimension's world; the bus scans a
+// taller column (4 above to 10 below the hint, the car 3 above to 8 below).
+VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus);
+
+// The odd-card boss's pursuit car: one car step on the boss's car fields
+// (nitro kept in its condition, the snapped height in its gear); true when it
+// hit a wall. The seat of that car, at the car's own scale.
+struct Entity;
+bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt);
+glm::vec3 bossCarSeat(const Entity& boss);
 
 } // namespace tevak2

@@ -423,7 +423,6 @@ void stepMusicLists(Session& s)
     s.herocardTheme = paths::assetPath("music/herocard-theme.mp3");
     s.whitespaceTheme = paths::assetPath("music/002 - BLANK ROOM.mp3");
     s.musicFiles = musicLibraryFiles();
-    buildRadioBank(s.musicFiles);
     orbital::setTracks(numberedTrackTitles(s.musicFiles));
 }
 
@@ -511,6 +510,9 @@ void stepWorldPass(Session& s)
     c.debugSuite = &s.debugSuite;
     c.jadePreview = &s.play.jadeGuide;
     c.cars = &s.cars;
+    c.dealershipFound = &s.worldState.dealershipFound;
+    c.dealershipSite = &s.worldState.dealershipSite;
+    c.dealershipCarsTaken = &s.level.dealershipCarsTaken;
     c.bus = &s.bus;
     c.trip = &s.trip;
     c.portalGun = &s.portalGun;

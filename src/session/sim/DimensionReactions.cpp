@@ -7,6 +7,7 @@
 #include "entity/EntityManager.h"
 #include "session/sim/BlockDrops.h"
 #include "session/Session.h"
+#include "session/play/VehicleDriving.h"
 #include "player/Survival.h"
 #include "render/ParticleSystem.h"
 #include "inventory/ArmorPoints.h"
@@ -372,6 +373,15 @@ void installPlayerAndEffects(const std::shared_ptr<HookState>& h, EntityManager&
     if (h->game.debrisCheck)
         em.onDebrisImpact = h->game.debrisCheck;
     em.onIgniteTnt = [h](const glm::ivec3& p) { return h->dim->tnt && h->dim->tnt->ignite(p, 0.35f); };
+    em.zuvovozDriveCar = [h](Entity& boss, const EntityManager::ZuvovozCarInput& in, float dt) {
+        CarInput car;
+        car.steer = in.steer;
+        car.throttle = in.forward;
+        car.handbrake = in.handbrake;
+        car.nitro = in.boost;
+        return stepBossCar(boss, car, *h->dim, dt);
+    };
+    em.zuvovozCarSeat = [](const Entity& boss) { return bossCarSeat(boss); };
     em.onOpenPouch = [h, manager = &em](uint32_t id, const ItemStack& stack) {
         if (h->game.openPouch)
             h->game.openPouch(manager, id, stack);

@@ -10,13 +10,13 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 #include "game/progression/Achievements.h"
-#include "game/sidemodes/Heist.h"
 #include "game/explosives/TntSystem.h"
 #include "session/travel/PortalDimensions.h"
 #include "session/netplay/RemoteWorlds.h"
 #include "world/dynamics/Fluid.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
+#include "session/story/DealershipHeist.h"
 #include "session/story/ProgressionInPlay.h"
 #include "net/Client.h"
 #include "net/Host.h"
@@ -394,7 +394,7 @@ void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornado
         s.particles.update(d.world, subDt);
     s.bulletHoles.update(s.frame.stepLength);
     if (d.id == DimId::Overworld)
-        heistDealershipSite(s.play.dealership, d.world, s.seed, s.player.pos);
+        resolveDealershipSite(s, d);
 }
 
 // The engine loop stops once no vehicle is driven.

@@ -767,6 +767,8 @@ void renderWorldView(Session& s)
     c.gameClock = s.frame.now;
     c.frameDt = s.frame.stepLength;
     c.camera.inGame = s.frame.gameState == GameState::Playing;
+    c.camera.drivenCar = s.vehicleSeat.drivenCar;
+    c.camera.carCameraMode = &s.play.carCamera;
     viewTarget(s);
     if (s.frame.gameState == GameState::Playing) {
         captureViewPose(s);

@@ -3,6 +3,7 @@
 #include "audio/SoundId.h"
 #include "game/sidemodes/Cars.h"
 #include "game/sidemodes/Heist.h"
+#include "session/story/DealershipHeist.h"
 #include "session/Session.h"
 #include "util/KeyCodes.h"
 
@@ -28,11 +29,10 @@ HeistKeys readKeys(const Input& in)
 void accept(Session& s, const HeistWarning& w)
 {
     switch (static_cast<HeistTarget>(w.target)) {
-    case HeistTarget::Shotgun: pickUpShotgun(); break;
-    case HeistTarget::Car: buyOrReleaseDealershipCar(w.slot, false); break;
-    default: lockHeistDifficulty(static_cast<HeistTarget>(w.target)); break;
+    case HeistTarget::Shotgun: takeDealershipShotgun(s); break;
+    case HeistTarget::Car: takeShowroomCar(s, w.slot, false); break;
+    default: lockHeistWorld(s, static_cast<HeistTarget>(w.target)); break;
     }
-    (void)s;
 }
 
 } // namespace
@@ -87,11 +87,11 @@ bool heistWarningStep(Session& s)
     case HeistAnswer::Pay:
         if (payEvcoDrugPrice(s.inventory)) {
             w = HeistWarning{};
-            buyOrReleaseDealershipCar(held.slot, true);
+            takeShowroomCar(s, held.slot, true);
         } else {
             s.chat.addLine("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.inventory)) + " / " +
                            "4096" + " drug credits.");
-            s.audio.play(static_cast<SoundId>(14), 0.32f);
+            s.audio.play(SoundId::Hurt, 0.32f);
         }
         break;
     case HeistAnswer::Decline:

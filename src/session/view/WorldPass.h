@@ -103,6 +103,7 @@ struct WorldPassCameraState {
     glm::vec3 carEye{0.0f}; // written: the car view
     glm::vec3 carTarget{0.0f};
     float carDistance = 0.0f;
+    float carFovMul = 1.0f; // the car camera widens or narrows the view
     double cutsceneTimer = 0.0;
     glm::vec3 cutsceneEye{0.0f};
     glm::vec3 cutsceneTarget{0.0f};
@@ -199,6 +200,10 @@ struct WorldPassContext {
     // Side modes and tools.
     WorldPassCameraState camera;
     const std::vector<Car>* cars = nullptr;
+    // The showroom: the dealership's centre while found, and the slots whose car was taken.
+    const bool* dealershipFound = nullptr;
+    const glm::ivec3* dealershipSite = nullptr;
+    const uint8_t* dealershipCarsTaken = nullptr;
     BusDriveState* bus = nullptr;
     MushroomTrip* trip = nullptr;
     PortalGunState* portalGun = nullptr;

@@ -100,7 +100,12 @@ struct EntityStep {
             return;
         const bool driving = (e.variant & 0x80) != 0;
         const bool stance = (e.variant & 0x40) != 0;
-        const Car car{e.pos, e.yaw, 2, e.carState.pitch, e.carState.roll, 0.0f};
+        Car car;
+        car.pos = e.pos;
+        car.yaw = e.yaw;
+        car.model = 2;
+        car.pitch = e.carState.pitch;
+        car.roll = e.carState.roll;
         SolPose pose;
         glm::vec3 drawPos = e.pos;
         const SolPose* posePtr = nullptr;
@@ -133,7 +138,7 @@ struct EntityStep {
         }
         StaticModelRenderer* model = ctx.carModels[2];
         if (driving && model != nullptr && model->ready) {
-            const float length = carTuning(2)[11];
+            const float length = carTuning(2).renderLength;
             const glm::vec3 size = model->model.size();
             const float extent = std::max(size.x, size.z);
             const float scale = extent <= 0.001f ? 2.25f : length / extent * 2.25f;
@@ -338,6 +343,27 @@ struct EntityStep {
                                 f.lights, f.sky.fogColor, f.fogStart, f.fogEnd, 0.0f);
     }
 
+    // The showroom's cars that are still there, on the dealership's floor.
+    void showroom(float reach)
+    {
+        if (ctx.dealershipFound == nullptr || !*ctx.dealershipFound || ctx.dealershipSite == nullptr)
+            return;
+        const glm::ivec3 site = *ctx.dealershipSite;
+        if (glm::length(glm::vec2(site.x - p.pos.x, site.z - p.pos.z)) > reach)
+            return;
+        const uint8_t taken = ctx.dealershipCarsTaken != nullptr ? *ctx.dealershipCarsTaken : 0;
+        for (int slot = 0; slot < 5; ++slot) {
+            if ((taken & (1u << slot)) != 0)
+                continue;
+            const glm::vec2 o = dealershipCarOffset(slot);
+            const int model = dealershipCarModel(slot);
+            const glm::vec3 at(static_cast<float>(site.x) + o.x, static_cast<float>(site.y) + 0.03f,
+                               static_cast<float>(site.z) + o.y);
+            placeModel(ctx.carModels[static_cast<size_t>(model)], at, dealershipCarYaw(slot),
+                       carTuning(model).renderLength, 0.0f, 0.0f);
+        }
+    }
+
     void carsAndDealership()
     {
         if (static_cast<int>(f.renderId) != 0) {
@@ -345,16 +371,16 @@ struct EntityStep {
             ctx.siteCache.cellX = ctx.siteCache.cellZ = INT32_MIN;
             return;
         }
-        // Dealership sites come from the structure finder once it lands; the cache stays empty until then.
         const float reach = static_cast<float>(f.rd0 * 16 + 64);
+        showroom(reach);
         if (ctx.cars == nullptr)
             return;
         for (const Car& car : *ctx.cars) {
             const glm::vec2 d(car.pos.x - p.pos.x, car.pos.z - p.pos.z);
             if (glm::length(d) > reach)
                 continue;
-            const int model = car.model >= 3 || car.model < 0 ? 0 : car.model;
-            placeModel(ctx.carModels[static_cast<size_t>(model)], car.pos, car.yaw, carTuning(model)[11], car.pitch,
+            const int model = car.model >= kCarModelCount ? 0 : car.model;
+            placeModel(ctx.carModels[static_cast<size_t>(model)], car.pos, car.yaw, carTuning(model).renderLength, car.pitch,
                        car.roll);
         }
     }

@@ -4,7 +4,6 @@
 #include "entity/UpdateContext.h"
 #include "world/gen/Dodivuv.h"
 #include "game/sidemodes/Cars.h"
-#include "game/sidemodes/Heist.h"
 #include "game/portalguns/PortalGun.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "game/portalguns/JorvPocket.h"
@@ -278,7 +277,6 @@ void applyJournal(WorldRefs& w)
 void resetSideModes(WorldRefs& w)
 {
     w.state.shotgun = ShotgunState{};
-    w.state.heist = DealershipHeistState{};
     w.state.radioStation = 0;
     if (w.bulletHoles)
         w.bulletHoles->clear();
@@ -293,8 +291,12 @@ void rebuildWorldServices(WorldRefs& w)
     w.state.radioStation = 0;
     w.state.dealershipFound = false;
     w.state.dealershipSite = glm::ivec3(0);
-    if (const Dimension* overworld = w.dimensions[0].get())
+    w.state.dealershipGenerator = nullptr;
+    if (const Dimension* overworld = w.dimensions[0].get()) {
         w.state.dealershipFound = Structures::evcoDealershipSite(overworld->generator(), w.state.dealershipSite);
+        w.state.dealershipGenerator = &overworld->generator();
+        w.state.dealershipSeed = overworld->generator().seed();
+    }
     w.state.bossAnnounced = false;
     w.state.bossAnnouncementShown = false;
     if (w.state.restartMusicSelection)
@@ -568,12 +570,11 @@ void applyVehiclesAndWeather(WorldRefs& w)
             Car c;
             // Dealership cars keep their slot's id; others follow them.
             c.id = static_cast<uint16_t>(r.slot <= 4 ? 256 + r.slot : 256 + 5 + w.cars->size());
-            c.marker = 255;
             c.pos = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.z)};
             c.yaw = r.yaw;
             c.model = r.model < 3 ? r.model : 0;
             c.slot = r.slot;
-            c.health = 100.0f;
+            c.nitro = 100.0f;
             w.cars->push_back(c);
         }
     }

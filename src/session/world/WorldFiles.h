@@ -14,7 +14,6 @@
 #include "game/progression/ArkProgression.h"
 #include "game/sidemodes/CarRadio.h"
 #include "game/sidemodes/Cars.h"
-#include "game/sidemodes/Heist.h"
 #include "game/sidemodes/BulletHoles.h"
 #include "game/sidemodes/Shotgun.h"
 #include "game/sidemodes/MushroomTrip.h"
@@ -80,12 +79,14 @@ struct WorldStepState {
     int32_t journalReward = 0;
     std::vector<uint8_t> compassPins;
     // The side modes of the world: the car radio, the dealership and its robbery.
-    RadioStationBank radio;
+    RadioBank radio;
     int32_t radioStation = 0;
     ShotgunState shotgun;
-    DealershipHeistState heist;
     bool dealershipFound = false;
     glm::ivec3 dealershipSite{0};
+    // The generator the site was asked of; another one asks again.
+    const void* dealershipGenerator = nullptr;
+    uint32_t dealershipSeed = 0;
     bool bossAnnounced = false;
     bool bossAnnouncementShown = false;
     // Restarts the choice of menu or game music; none in tools and tests.

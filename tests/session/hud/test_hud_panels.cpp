@@ -376,7 +376,7 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
              p.s.play.screens.heist.pending = true;
              p.s.play.screens.heist.target = 1;
          },
-         kPanelHeist, "EVCO DEALERSHIP - SECURITY NOTICE: "},
+         kPanelHeist, "EVCO DEALERSHIP - SECURITY NOTICE: CAR"},
         {"ore survey open with nothing found",
          [](Playing& p) {
              p.hold(items::OreGadget);

@@ -57,7 +57,7 @@ TEST(VehicleSnapshot, CarsFollowTheHostsList)
     r.cars.push_back(gone);
     Car kept;
     kept.id = 900;
-    kept.health = 40.0f;
+    kept.settled = true;
     r.cars.push_back(kept);
 
     net::VehicleState dealer = car(256, 7, 0, 1 | 4);
@@ -73,27 +73,30 @@ TEST(VehicleSnapshot, CarsFollowTheHostsList)
     ASSERT_EQ(r.cars.size(), 3u);
     EXPECT_EQ(r.cars[0].id, 0u) << "a local car stays";
     EXPECT_EQ(r.cars[1].id, 900u);
-    EXPECT_EQ(r.cars[1].health, 40.0f) << "found, not replaced";
-    EXPECT_EQ(r.cars[1].model, 0) << "its model is not the mirror's to change";
+    EXPECT_TRUE(r.cars[1].settled) << "found, not replaced";
+    EXPECT_EQ(r.cars[1].model, 0);
     const Car& d = r.cars[2];
     EXPECT_EQ(d.id, 256u);
-    EXPECT_EQ(d.model, 0);
+    EXPECT_EQ(d.slot, 0) << "showroom ids are 256 + slot";
     EXPECT_EQ(d.driver, 7);
-    EXPECT_EQ(d.tuning, 2);
+    EXPECT_EQ(d.model, 2) << "the model travels in the mode byte";
     EXPECT_EQ(d.pos, glm::vec3(1.0f, 2.0f, 3.0f));
     EXPECT_EQ(d.yaw, 90.0f);
     EXPECT_EQ(d.speed, 12.0f);
-    EXPECT_EQ(d.motion, (std::array<float, 3>{13.0f, 10.0f, 11.0f}));
+    EXPECT_EQ(d.pitch, 10.0f);
+    EXPECT_EQ(d.roll, 11.0f);
+    EXPECT_EQ(d.steer, 13.0f);
     EXPECT_EQ(d.nitro, 55.0f);
     EXPECT_TRUE(d.boosting);
-    EXPECT_EQ(r.taken, 1) << "dealership model 0 was seen";
+    EXPECT_EQ(r.taken, 1) << "dealership slot 0 was seen";
     EXPECT_FALSE(r.busState.active);
     EXPECT_EQ(r.busState.driver, 255);
 
-    // A new car of another id gets model 255.
+    // A new car of another id is no showroom car.
     applyVehicleSnapshot(r.mirror, {car(901, 255)}, DimId::Overworld, kMe);
     ASSERT_EQ(r.cars.size(), 2u);
-    EXPECT_EQ(r.cars[1].model, 255);
+    EXPECT_EQ(r.cars[1].slot, 255);
+    EXPECT_EQ(r.taken, 1);
 }
 
 TEST(VehicleSnapshot, TheLocalPlayerSitsWhereTheHostSays)

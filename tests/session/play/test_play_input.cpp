@@ -845,68 +845,8 @@ TEST(JorvCrossingRules, AddressesReturnPointsAndTheCrossingGap)
         EXPECT_EQ(jorvCrossingReady(g.open, g.now, g.last), g.ready) << g.open << " " << g.now - g.last;
 }
 
-TEST(DrivingRules, BusSpeedAndBoostMeter)
+TEST(DrivingRules, ThrottleSign)
 {
-    const float dt = 0.1f;
-    CarInput forward;
-    forward.throttle = 1.0f;
-    BusDriveState bus;
-    bus.fuel = 100.0f; // as boarding leaves it
-    busSpeedStep(bus, forward, true, dt);
-    // 6 x 1 x 0.1 up, then drag (1 + 0.006 x 0.36 + 0) x 0.1 down.
-    EXPECT_NEAR(bus.speed, 0.6f - (1.0f + 0.006f * 0.36f) * dt, 1e-5f);
-    EXPECT_FLOAT_EQ(bus.fuel, 100.0f);
-    for (int i = 0; i < 600; ++i)
-        busSpeedStep(bus, forward, true, dt);
-    // The pull, 6 x (16 - v) / 6.4, meets the drag, 1 + 0.006 v^2, at 13.73.
-    EXPECT_NEAR(bus.speed, 13.73f, 0.05f) << "the pull fades toward 16 blocks a second";
-
-    CarInput boost = forward;
-    boost.boost = true;
-    BusDriveState b2 = bus;
-    busSpeedStep(b2, boost, true, dt);
-    EXPECT_FLOAT_EQ(b2.fuel, 98.0f) << "20 a second while boosting";
-    EXPECT_GT(b2.speed, bus.speed + 1.0f);
-    boost.hop = true;
-    busSpeedStep(b2, boost, true, dt);
-    EXPECT_FLOAT_EQ(b2.fuel, 93.6f) << "44 a second boosting and hopping";
-    b2.fuel = 0.0f;
-    const float before = b2.speed;
-    busSpeedStep(b2, boost, true, dt);
-    EXPECT_LT(b2.speed, before + 0.2f) << "an empty meter gives no boost";
-    EXPECT_FLOAT_EQ(b2.fuel, 4.0f) << "nothing drains it: it refills on the ground";
-    BusDriveState air = b2;
-    air.flying = true;
-    busSpeedStep(air, forward, false, dt);
-    EXPECT_FLOAT_EQ(air.fuel, 4.0f) << "no refill in the air";
-
-    CarInput brake;
-    brake.brake = true;
-    BusDriveState stop = bus;
-    busSpeedStep(stop, brake, true, dt);
-    EXPECT_LT(stop.speed, bus.speed - 2.4f) << "braking adds 24 to the drag";
-    BusDriveState flying = bus;
-    busSpeedStep(flying, brake, false, dt);
-    EXPECT_GT(flying.speed, stop.speed + 2.0f) << "brakes only hold on the ground";
-
-    CarInput back;
-    back.throttle = -1.0f;
-    BusDriveState rolling = bus;
-    busSpeedStep(rolling, back, true, dt);
-    EXPECT_LT(rolling.speed, bus.speed - 1.3f) << "reverse brakes a moving bus at 13";
-    BusDriveState standing;
-    busSpeedStep(standing, back, true, dt);
-    EXPECT_LT(standing.speed, 0.0f) << "and backs a standing one";
-    EXPECT_GT(standing.speed, -0.3f);
-
-    BusDriveState coast;
-    coast.speed = 0.5f;
-    busSpeedStep(coast, CarInput{}, true, dt);
-    EXPECT_FLOAT_EQ(coast.speed, 0.31f - 0.006f * 0.25f * dt) << "coasting drag 1 + 0.9, stopping at 0";
-    coast.speed = 0.05f;
-    busSpeedStep(coast, CarInput{}, true, dt);
-    EXPECT_FLOAT_EQ(coast.speed, 0.0f);
-
     for (float t : {0.5f, 0.09f})
         EXPECT_EQ(throttleSign(t), 1) << t;
     for (float t : {0.08f, 0.0f, -0.08f})
@@ -922,18 +862,28 @@ TEST(DrivingRules, InputFromBindsAndStick)
     in.scripted.keys[static_cast<size_t>(k.key(Bind::MoveLeft))] = 1;
     in.scripted.keys[static_cast<size_t>(k.key(Bind::Jump))] = 1;
     in.beginFrame(1.0);
-    CarInput car = drivingInput(in, k, false);
-    EXPECT_FLOAT_EQ(car.throttle, 1.0f);
+    CarInput car = drivingInput(in, k);
+    EXPECT_TRUE(car.throttle);
+    EXPECT_FALSE(car.brake);
     EXPECT_FLOAT_EQ(car.steer, -1.0f);
-    EXPECT_TRUE(car.brake) << "Jump brakes a car";
-    EXPECT_FALSE(car.hop);
-    CarInput bus = drivingInput(in, k, true);
+    EXPECT_TRUE(car.handbrake) << "Jump is a car's handbrake";
+    EXPECT_FALSE(car.nitro);
+    BusDriveInput bus = busDrivingInput(in, k);
     EXPECT_FALSE(bus.brake);
-    EXPECT_TRUE(bus.hop) << "and makes the bus hop";
+    EXPECT_TRUE(bus.lift) << "and lifts the bus";
+    EXPECT_FLOAT_EQ(bus.throttle, 1.0f);
     in.leftStick = glm::vec2(0.7f, 0.5f);
-    car = drivingInput(in, k, false);
-    EXPECT_FLOAT_EQ(car.throttle, 1.0f) << "clamped";
+    car = drivingInput(in, k);
+    EXPECT_TRUE(car.throttle);
     EXPECT_FLOAT_EQ(car.steer, -0.3f);
+    bus = busDrivingInput(in, k);
+    EXPECT_FLOAT_EQ(bus.throttle, 1.0f) << "clamped";
+
+    Input pad;
+    pad.beginFrame(1.0);
+    pad.leftStick = glm::vec2(0.0f, -0.5f);
+    EXPECT_TRUE(drivingInput(pad, k).brake) << "the stick back brakes";
+    EXPECT_FALSE(drivingInput(pad, k).throttle);
 }
 
 TEST(PlayInputRules, TrinityGiftLungesOrFiresWhenNoMobIsClose)

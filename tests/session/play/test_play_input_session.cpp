@@ -7,6 +7,7 @@
 #include "support/LiveSession.h"
 #include "block/ItemIds.h"
 #include "game/commands/Commands.h"
+#include "game/progression/Achievements.h"
 #include "session/run/Args.h"
 #include "session/play/CommandActions.h"
 #include "session/run/GameLoop.h"
@@ -15,6 +16,8 @@
 #include "session/netplay/HostWorld.h"
 #include "session/netplay/HostState.h"
 #include "session/play/PlayInput.h"
+#include "session/play/VehicleDriving.h"
+#include "session/story/DealershipHeist.h"
 #include "session/screens/PlayScreens.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
@@ -27,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -117,6 +121,7 @@ protected:
 TEST_F(PlayInputSteps, DrivingACarSeatsThePlayerAndTheInventoryKeyLeavesIt)
 {
     Session& s = *session;
+    const glm::vec3 start = s.player.pos;
     Car car;
     car.pos = s.player.pos + glm::vec3(3.0f, 0.0f, 0.0f);
     car.id = 7;
@@ -124,7 +129,9 @@ TEST_F(PlayInputSteps, DrivingACarSeatsThePlayerAndTheInventoryKeyLeavesIt)
     s.vehicleSeat.drivenCar = 0;
     pass({key(Bind::MoveForward)});
     // The seat, give or take the pass's own body step after it.
-    EXPECT_LT(glm::length(s.player.pos - (car.pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f) << "the player sits in the seat";
+    ASSERT_EQ(s.cars.size(), 1u);
+    EXPECT_LT(glm::length(s.player.pos - (s.cars[0].pos + glm::vec3(0.0f, 0.9f, 0.0f))), 0.1f)
+        << "the player sits in the seat";
     EXPECT_TRUE(s.player.inVehicle);
     EXPECT_TRUE(s.play.enginePlaying);
     pass({key(Bind::OpenInventory)});
@@ -136,6 +143,122 @@ TEST_F(PlayInputSteps, DrivingACarSeatsThePlayerAndTheInventoryKeyLeavesIt)
     EXPECT_FALSE(s.play.enginePlaying) << "the engine stops once nothing is driven";
     pass();
     EXPECT_FALSE(s.player.inVehicle);
+    s.player.pos = start;
+    s.player.syncCamera();
+}
+
+TEST_F(PlayInputSteps, UsingEntersTheNearestCarAndLeavingSetsThePlayerDownOnTheRight)
+{
+    Session& s = *session;
+    const glm::vec3 start = s.player.pos;
+    Car far, a, b;
+    far.pos = start + glm::vec3(3.7f, 0.0f, 0.0f); // just beyond reach
+    a.pos = start + glm::vec3(0.0f, 0.0f, 2.0f);
+    b.pos = start + glm::vec3(0.0f, 0.0f, -2.0f); // as near as a: the earlier one wins
+    far.id = 300, a.id = 301, b.id = 302;
+    a.model = 1;
+    s.cars = {far, a, b};
+    EXPECT_EQ(nearestCar(s.cars, start), 1);
+    s.input.scripted.mouse[1] = 1;
+    pass();
+    s.input.scripted.mouse[1] = 0;
+    ASSERT_EQ(s.vehicleSeat.drivenCar, 1);
+    EXPECT_EQ(s.cars[1].driver, 0);
+    EXPECT_FLOAT_EQ(s.cars[1].rpm, 0.15f);
+    EXPECT_TRUE(chatHas("[CAR] EVCO SEAL - W/S drive, A/D steer, CTRL nitro, SHIFT handbrake, C camera, R radio, E exit."));
+
+    const CarCamera camera = s.play.carCamera;
+    for (int i = 0; i < 4; ++i) {
+        pass({kKeyC});
+        pass();
+    }
+    EXPECT_EQ(s.play.carCamera, camera) << "four presses of C come back round";
+    const int station = s.worldState.radioStation;
+    for (int i = 0; i < radioStationCount(s.worldState.radio); ++i) {
+        pass({kKeyR});
+        pass();
+    }
+    EXPECT_EQ(s.worldState.radioStation, station);
+    EXPECT_TRUE(chatHas("[RADIO] RADIO OFF"));
+
+    Car& driven = s.cars[1];
+    driven.yaw = 0.0f; // heading +x: the right is +z
+    const glm::vec3 at = driven.pos;
+    // A wall two blocks high where the door lets out: the player stands on it.
+    Dimension* d = activeDimension(s);
+    const glm::ivec3 door(static_cast<int>(std::floor(at.x)), static_cast<int>(std::floor(at.y)),
+                          static_cast<int>(std::floor(at.z + 2.2f)));
+    const BlockId kept[2] = {d->world.getBlock(door.x, door.y, door.z), d->world.getBlock(door.x, door.y + 1, door.z)};
+    d->world.setBlock(door.x, door.y, door.z, BlockId::Stone);
+    d->world.setBlock(door.x, door.y + 1, door.z, BlockId::Stone);
+    pass({key(Bind::OpenInventory)});
+    EXPECT_NEAR(s.player.pos.y, static_cast<float>(door.y + 2), 0.1f) << "set down on the wall's top";
+    d->world.setBlock(door.x, door.y, door.z, kept[0]);
+    d->world.setBlock(door.x, door.y + 1, door.z, kept[1]);
+    EXPECT_EQ(s.vehicleSeat.drivenCar, -1);
+    EXPECT_EQ(s.cars[1].driver, 255);
+    EXPECT_EQ(s.cars[1].speed, 0.0f);
+    EXPECT_NEAR(s.player.pos.z - at.z, 2.2f, 0.1f);
+    EXPECT_NEAR(s.player.pos.x, at.x, 0.1f);
+    EXPECT_NEAR(s.player.fallStartY, s.player.pos.y, 1.0f) << "no fall damage from the door";
+    s.player.pos = start;
+    s.cars.clear();
+}
+
+TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
+{
+    Session& s = *session;
+    const glm::vec3 start = s.player.pos;
+    const bool found = s.worldState.dealershipFound;
+    const glm::ivec3 site = s.worldState.dealershipSite;
+    const LevelData level = s.level;
+    // A dealership whose slot 1 stands under the player; slot 0 was taken.
+    const glm::vec2 slot1 = dealershipCarOffset(1);
+    s.worldState.dealershipFound = true;
+    s.worldState.dealershipSite = glm::ivec3(static_cast<int>(std::floor(start.x - slot1.x)), 64,
+                                              static_cast<int>(std::floor(start.z - slot1.y)));
+    s.level.dealershipCarsTaken = 1;
+    s.level.nightmareLocked = false;
+    EXPECT_EQ(nearestShowroomSlot(s.worldState.dealershipSite, true, 1, start), 1);
+    EXPECT_EQ(nearestShowroomSlot(s.worldState.dealershipSite, true, 2, start), -1) << "a taken slot is skipped";
+    EXPECT_EQ(nearestShowroomSlot(s.worldState.dealershipSite, false, 1, start), -1);
+
+    s.input.scripted.mouse[1] = 1;
+    pass();
+    s.input.scripted.mouse[1] = 0;
+    ASSERT_TRUE(s.play.screens.heist.pending) << "the notice opens instead of a car";
+    EXPECT_EQ(s.play.screens.heist.slot, 1);
+    EXPECT_TRUE(s.cars.empty());
+    pass({'P'});
+    EXPECT_TRUE(s.play.screens.heist.pending) << "a declined payment keeps the notice";
+    EXPECT_TRUE(chatHas("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.inventory)) +
+                        " / 4096 drug credits."));
+    pass();
+    pass({'Y'});
+    EXPECT_FALSE(s.play.screens.heist.pending);
+    EXPECT_TRUE(s.level.nightmareLocked);
+    EXPECT_EQ(s.level.dealershipCarsTaken, 0b11);
+    ASSERT_EQ(s.cars.size(), 1u);
+    EXPECT_EQ(s.cars[0].id, 257u);
+    EXPECT_EQ(s.cars[0].model, dealershipCarModel(1));
+    EXPECT_EQ(s.vehicleSeat.drivenCar, 0) << "the thief drives off at once";
+    EXPECT_EQ(s.player.difficulty, Difficulty::Nightmare);
+    EXPECT_STREQ(achievementDef(55).title, "JOYRIDE") << "the achievement the heist unlocks";
+    const auto locks = std::count_if(s.chat.lines.begin(), s.chat.lines.end(), [](const Chat::Line& l) {
+        return l.text == heistLockMessage(HeistTarget::Car);
+    });
+    lockHeistWorld(s, HeistTarget::Building);
+    EXPECT_EQ(std::count_if(s.chat.lines.begin(), s.chat.lines.end(),
+                            [](const Chat::Line& l) { return l.text.rfind("[EVCO] You took the", 0) == 0; }),
+              locks) << "a locked world locks once";
+
+    pass({key(Bind::OpenInventory)});
+    s.level = level;
+    s.worldState.dealershipFound = found;
+    s.worldState.dealershipSite = site;
+    s.player.difficulty = Difficulty::Normal;
+    s.player.pos = start;
+    s.cars.clear();
 }
 
 TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)

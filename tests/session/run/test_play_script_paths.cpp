@@ -22,7 +22,9 @@
 #include "session/world/Streaming.h"
 #include "ui/InventoryScreen.h"
 #include "block/ItemIds.h"
+#include "util/KeyCodes.h"
 #include "util/Paths.h"
+#include "game/sidemodes/Cars.h"
 #include "world/gen/WorldGen.h"
 #include "world/themed/LatteIslands.h"
 #include "world/Chisel.h"
@@ -142,7 +144,12 @@ constexpr int kPillarStart = 430, kPillarJump = 445, kPillarEnd = 520; // surviv
 // between them, then Space held from half a second after the second tap.
 constexpr int kFlyStart = 530, kFlyTap1 = 540, kFlyTap2 = 542, kFlyCheck = 545, kFlyHold = 547, kFlyRise = 575;
 constexpr int kPauseEscape = 615, kPauseEnter = 630, kPauseCheck = 640;
-constexpr int kPathEnd = 650;
+// A car beside the player on a stone road along +x at the surface: used, its
+// camera cycled once, driven 50 blocks on W with nitro and left with the
+// inventory key.
+constexpr int kDriveStart = 650, kDriveUse = 652, kDriveCamera = 654, kDriveGas = 656, kDriveGiveUp = 900;
+constexpr float kDriveDistance = 50.0f;
+constexpr int kPathEnd = kDriveGiveUp + 20;
 
 struct PathRun {
     int playStart = -1;
@@ -173,7 +180,27 @@ struct PathRun {
     // pause
     bool paused = false, resumed = false, chatUnderPlay = false, chatUnderPause = true;
     std::vector<HudLine> drawn;
+    // driving
+    glm::ivec3 roadFeet{0};
+    int pavedTo = 0;   // road columns laid, from the road's start
+    int droveAt = -1;  // the pass the car had gone 50 blocks
+    int leftAt = -1;   // the pass the inventory key was pressed
+    bool entered = false, thirdPerson = false, stillDriving = false, leftCar = false, besideCar = false;
+    float driven = 0.0f;
 };
+
+// The road's columns up to x (from its start): stone two deep, air above.
+void pathPaveRoad(Session& s, PathRun& r, int upTo)
+{
+    for (; r.pavedTo <= upTo; ++r.pavedTo)
+        for (int dz = -2; dz <= 2; ++dz) {
+            const glm::ivec3 c = r.roadFeet + glm::ivec3(r.pavedTo, 0, dz);
+            pathSetBlock(s, c + glm::ivec3(0, -1, 0), BlockId::Stone);
+            pathSetBlock(s, c + glm::ivec3(0, -2, 0), BlockId::Stone);
+            for (int dy = 0; dy <= 4; ++dy)
+                pathSetBlock(s, c + glm::ivec3(0, dy, 0), BlockId::Air);
+        }
+}
 
 bool pathDrew(const std::vector<HudLine>& drawn, const std::string& text)
 {
@@ -253,6 +280,37 @@ void pathInput(Session& s, PathRun& r, int f)
         s.chat.addLine("[NET] Chat is not connected or its send queue is full");
         in.scripted.keys[kPathEscape] = 1;
     }
+    if (f == kDriveStart) {
+        p.mode = GameMode::Survival;
+        p.flying = false;
+        r.roadFeet = pathFeetCell(p) + glm::ivec3(0, 0, 3);
+        r.roadFeet.y = 120;
+        while (r.roadFeet.y > 2 && pathBlock(s, r.roadFeet + glm::ivec3(0, -1, 0)) == BlockId::Air)
+            --r.roadFeet.y;
+        r.pavedTo = -4;
+        pathPaveRoad(s, r, 12);
+        pathStandAt(p, r.roadFeet, 0.0f);
+        Car car;
+        car.id = 900;
+        car.model = 2;
+        car.pos = glm::vec3(r.roadFeet) + glm::vec3(2.5f, 0.0f, 0.5f);
+        s.cars.push_back(car);
+    }
+    if (f == kDriveUse)
+        in.scripted.mouse[1] = 1;
+    if (f == kDriveCamera)
+        in.scripted.keys[kKeyC] = 1;
+    if (f >= kDriveGas && r.droveAt < 0 && f < kDriveGiveUp) {
+        in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::MoveForward))] = 1;
+        in.scripted.keys[static_cast<size_t>(s.settings.key(Bind::Sprint))] = 1;
+        if (s.vehicleSeat.drivenCar >= 0)
+            pathPaveRoad(s, r, static_cast<int>(s.cars[static_cast<size_t>(s.vehicleSeat.drivenCar)].pos.x) -
+                                   r.roadFeet.x + 12);
+    }
+    if (r.droveAt >= 0 && f == r.droveAt + 1) {
+        in.scripted.keys[static_cast<size_t>(invKey)] = 1;
+        r.leftAt = f;
+    }
     pathApplyKeys(in, r.keys, f);
 }
 
@@ -331,6 +389,28 @@ void pathCheck(Session& s, PathRun& r, int f)
         r.resumed = s.frame.gameState == GameState::Playing;
         pathShot(s, "play_path_resumed.png");
     }
+    const int seat = s.vehicleSeat.drivenCar;
+    if (f == kDriveUse + 1)
+        r.entered = seat >= 0;
+    if (f == kDriveCamera + 1) {
+        r.thirdPerson = s.play.carCamera == CarCamera::Third;
+        pathShot(s, "play_path_car_entered.png");
+    }
+    if (f >= kDriveGas && r.droveAt < 0 && seat >= 0) {
+        const Car& car = s.cars[static_cast<size_t>(seat)];
+        r.driven = glm::distance(glm::vec2(car.pos.x, car.pos.z), glm::vec2(r.roadFeet.x + 2.5f, r.roadFeet.z + 0.5f));
+        if (r.driven >= kDriveDistance) {
+            r.droveAt = f;
+            r.stillDriving = true;
+            pathShot(s, "play_path_car_driving.png");
+        }
+    }
+    if (r.leftAt >= 0 && f == r.leftAt + 3) {
+        r.leftCar = seat < 0 && !p.inVehicle;
+        const Car& car = s.cars.back();
+        r.besideCar = glm::distance(glm::vec2(p.pos.x, p.pos.z), glm::vec2(car.pos.x, car.pos.z)) < 3.0f;
+        pathShot(s, "play_path_car_left.png");
+    }
 }
 
 } // namespace
@@ -372,7 +452,7 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
             r.playStart = pass;
         if (r.playStart >= 0)
             pathCheck(s, r, r.frame);
-        if (r.frame >= kPathEnd || pass > 4000)
+        if (r.frame >= kPathEnd || (r.leftAt >= 0 && r.frame > r.leftAt + 3) || pass > 4000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -410,6 +490,12 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
     EXPECT_TRUE(r.resumed) << "Enter on the pause menu's first row resumes";
     EXPECT_TRUE(r.chatUnderPlay) << "in play the chat's lines are drawn";
     EXPECT_FALSE(r.chatUnderPause) << "under the pause menu they give way to its rows";
+
+    EXPECT_TRUE(r.entered) << "using next to a car gets in";
+    EXPECT_TRUE(r.thirdPerson) << "C moves the car camera on from the first person";
+    EXPECT_TRUE(r.stillDriving) << "W drove the car 50 blocks; it went " << r.driven;
+    EXPECT_TRUE(r.leftCar) << "the inventory key leaves the car";
+    EXPECT_TRUE(r.besideCar) << "and sets the player down beside it";
 }
 
 // The start-up notice is dismissed by one press, which the main menu after it
