@@ -13,6 +13,7 @@
 #include "render/BiomeTints.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
+#include "ui/WeedPongView.h"
 #include "ui/UiDraw.h"
 #include "game/storms/CataclysmSystem.h"
 #include "world/Chunk.h"
