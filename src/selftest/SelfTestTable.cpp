@@ -204,6 +204,10 @@ const SelfTestRow kSelfTests[] = {
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},
     {"testMainBossProgression", testMainBossProgression},
+    {"testModeGuide", testModeGuide},
+    {"testPlayerSkins", testPlayerSkins},
+    {"testJorvTuningWheel", testJorvTuningWheel},
+    {"testGameModeWheel", testGameModeWheel},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);
