@@ -3,11 +3,11 @@
 #include "session/netplay/ClientChunks.h"
 #include "session/MenuCues.h"
 #include "session/netplay/SessionStart.h"
+#include "session/screens/OnlineActions.h"
 #include "session/Session.h"
 #include "net/Playit.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
-#include "ui/OnlineActions.h"
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "platform/Window.h"
@@ -90,7 +90,12 @@ void field(Session& s, float x, float y, float w, const char* label, std::string
 OnlineActionTexts actionTexts(const Session& s)
 {
     const OnlinePageState& p = s.onlinePage;
-    return {s.frame.pendingInviteText, p.password, p.serverName, p.relayText, p.bindText};
+    // An empty relay text means the configured relay.
+    std::string host;
+    uint16_t port = 0;
+    pageRelay(s, host, port);
+    const std::string relay = host.empty() ? std::string() : host + ":" + std::to_string(port);
+    return {s.frame.pendingInviteText, p.password, p.serverName, relay, p.bindText};
 }
 
 void switchSubPage(Session& s, int32_t page, bool confirm)
@@ -149,12 +154,7 @@ void joinPage(Session& s, float x, float y, float w)
     field(s, x, y, w, "12-CHAR CODE OR FULL INVITE", f.pendingInviteText, OnlineField::Invite, false);
     field(s, x, y + 62.0f, w, "PASSWORD (IF REQUIRED)", p.password, OnlineField::Password, true);
     if (s.ui.button(x, y + 128.0f, 300.0f, 40.0f, "JOIN ENCRYPTED SESSION")) {
-        if (joinByInvite(actionTexts(s), f.onlineStatusText)) {
-            f.joinInProgress = true;
-            f.joinStartTime = f.now;
-            f.menuEntryTime = f.now;
-            f.gameState = GameState::Loading;
-        }
+        joinByInvite(s, actionTexts(s));
     }
     if (s.ui.button(x + 316.0f, y + 128.0f, 320.0f, 40.0f, "REFRESH PUBLIC SERVER LIST")) {
         s.cues.playConfirmCue();
@@ -192,7 +192,7 @@ void hostStart(Session& s, bool online)
     s.play.pvp = p.pvp;
     OnlineActionTexts texts = actionTexts(s);
     texts.password = p.password;
-    hostOnline(online, texts, s.frame.onlineStatusText);
+    hostOnline(s, online, texts);
 }
 
 void hostPage(Session& s, float x, float y, float w)
