@@ -66,6 +66,7 @@ constexpr int kLeftShift = 340;
 constexpr int kT = 84;
 constexpr int kEnter = 257;
 constexpr int kEscape = 256;
+constexpr int kKeyTabForSearch = 258;
 constexpr int kPlayScriptF1 = 290;
 
 bool chatHas(const Session& s, const std::string& text)
@@ -1487,6 +1488,11 @@ struct SchoolScript {
     int openedAt = -1, runAt = -1, quizAt = -1, caughtAt = -1, secondRunAt = -1, wonAt = -1, leftAt = -1;
     int answered = 0;
     bool titleSeen = false, teacherWoke = false, prizeGiven = false, closedAgain = false;
+    // After the cabinet: the altar's pong challenge, then the quick search and the two wheels.
+    int pongAt = -1, pongWonAt = -1, quickAt = -1, modeWheelAt = -1, jorvWheelAt = -1;
+    int shardsBefore = 0, shardsAfter = 0, pongWinLines = 0;
+    bool pongChallenge = false, equippedBanner = false, modeWheelOpen = false, jorvWheelOpen = false;
+    bool wheelsClosed = false;
     int notebooksBefore = 0, notebooksAfter = 0, caughtLines = 0, escapedLines = 0, slippedLines = 0;
     std::vector<std::pair<int, int>> keys; // pass, key: one press each
     std::vector<std::pair<int, std::string>> typing;
@@ -1612,6 +1618,44 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             in.scripted.keys[static_cast<size_t>(87)] = 1;
         if (sc.wonAt >= 0 && (f == sc.wonAt + 4 || f == sc.wonAt + 7))
             schoolPress(sc, f, kEscape); // to the title, then out of the cabinet
+        // The altar again: its second challenge is the pong match.
+        if (sc.leftAt >= 0 && f == sc.leftAt + 1) {
+            // The walk moved the player; the altar, now at its second challenge, goes where the view meets.
+            if (d != nullptr && s.play.hit.hit) {
+                const uint8_t stage = d->world.getBlockState(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z);
+                sc.cabinet = s.play.hit.cell;
+                d->world.setBlockWithState(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z, BlockId::WeedFunAltar, stage);
+            }
+        }
+        if (sc.leftAt >= 0 && f >= sc.leftAt + 1 && f <= sc.leftAt + 3)
+            aimAt(p, glm::vec3(sc.cabinet) + glm::vec3(0.5f));
+        if (sc.leftAt >= 0 && f == sc.leftAt + 4)
+            in.scripted.mouse[1] = 1;
+        WeedPongState& pong = s.play.screens.pong;
+        if (sc.pongAt >= 0 && f == sc.pongAt + 3 && pong.active) {
+            pong.ball = {1.03f, 0.05f}; // the computer's paddle is far: the point is the player's
+            pong.ballVel = {1.0f, 0.0f};
+            pong.cpuY = 0.8f;
+            sc.shardsBefore = s.inventory.count(items::ZuvovozShardWeed);
+        }
+        // Tab held a few frames opens the search; its release equips the pointed item.
+        if (sc.pongWonAt >= 0 && f >= sc.pongWonAt + 2 && f <= sc.pongWonAt + 6)
+            in.scripted.keys[static_cast<size_t>(kKeyTabForSearch)] = 1;
+        if (sc.pongWonAt >= 0 && f == sc.pongWonAt + 2)
+            in.onKey(kKeyTabForSearch, 1, 0);
+        // The game-mode key tapped: the wheel stays open for a click; Escape closes it.
+        if (sc.quickAt >= 0 && f == sc.quickAt + 8)
+            schoolPress(sc, f, s.settings.key(Bind::ModeWheel));
+        if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 3)
+            schoolPress(sc, f, kEscape);
+        // The pocket gun in hand and its wheel key.
+        if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 6) {
+            s.inventory.slot(s.inventory.selected) = ItemStack(items::JorvsPortalGun, 1);
+        }
+        if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 7)
+            schoolPress(sc, f, s.settings.key(Bind::JorvWheel));
+        if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 3)
+            schoolPress(sc, f, kEscape);
         schoolApply(in, sc, f);
     };
     driver.afterFrame = [&](Session& s) {
@@ -1667,7 +1711,41 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             sc.slippedLines = schoolChatCount(s, "[TEVAK 4] You slipped out of class.");
             sc.closedAgain = true;
         }
-        if ((sc.leftAt >= 0 && f >= sc.leftAt + 2) || (sc.weedAt < 0 && f > 400) || (sc.openedAt < 0 && sc.weedAt >= 0 && f > sc.weedAt + 20) || f > 600 || pass > 3000)
+        const WeedPongState& pong = s.play.screens.pong;
+        if (sc.leftAt >= 0 && sc.pongAt < 0 && pong.active) {
+            sc.pongAt = f;
+            sc.pongChallenge = pong.challenge && pong.altar == sc.cabinet;
+        }
+        if (sc.pongAt >= 0 && f == sc.pongAt + 2)
+            shot("play_pong.png");
+        if (sc.pongAt >= 0 && sc.pongWonAt < 0 && f > sc.pongAt + 3 && !pong.active) {
+            sc.pongWonAt = f;
+            sc.shardsAfter = s.inventory.count(items::ZuvovozShardWeed);
+            sc.pongWinLines = schoolChatCount(s, "[PONG] One point. Two games beaten. Weed Zuvovoz Shard earned.");
+        }
+        const QuickHotbarSearchState& quick = s.play.screens.quick;
+        if (sc.pongWonAt >= 0 && sc.quickAt < 0 && quick.active)
+            sc.quickAt = f;
+        if (sc.quickAt >= 0 && f == sc.quickAt + 2)
+            shot("play_quick_search.png");
+        if (sc.quickAt >= 0 && !quick.active && !sc.equippedBanner)
+            sc.equippedBanner = s.frame.now < quick.equippedUntil && !quick.equippedName.empty();
+        if (sc.quickAt >= 0 && sc.modeWheelAt < 0 && s.play.modeWheel.isOpen())
+            sc.modeWheelAt = f;
+        if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 2) {
+            sc.modeWheelOpen = s.play.modeWheel.isOpen();
+            shot("play_mode_wheel.png");
+        }
+        if (sc.modeWheelAt >= 0 && sc.jorvWheelAt < 0 && s.play.screens.jorvWheel.isOpen())
+            sc.jorvWheelAt = f;
+        if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 2) {
+            sc.jorvWheelOpen = s.play.screens.jorvWheel.isOpen();
+            shot("play_tuning_wheel.png");
+        }
+        if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 5)
+            sc.wheelsClosed = !s.play.screens.jorvWheel.isOpen() && !s.play.modeWheel.isOpen();
+        if ((sc.jorvWheelAt >= 0 && f >= sc.jorvWheelAt + 6) || (sc.leftAt >= 0 && f > sc.leftAt + 80) ||
+            (sc.weedAt < 0 && f > 400) || (sc.openedAt < 0 && sc.weedAt >= 0 && f > sc.weedAt + 20) || f > 600 || pass > 3000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -1688,6 +1766,18 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
     EXPECT_TRUE(sc.prizeGiven) << "the altar moves on to its second challenge";
     EXPECT_TRUE(sc.closedAgain) << "Escape twice leaves the cabinet";
     EXPECT_EQ(sc.slippedLines, 1);
+    ASSERT_GE(sc.pongAt, 0) << "the altar's second use starts the pong match";
+    EXPECT_TRUE(sc.pongChallenge) << "as the altar's challenge";
+    ASSERT_GE(sc.pongWonAt, 0) << "the player's point ends the match";
+    EXPECT_EQ(sc.shardsAfter, sc.shardsBefore + 1) << "the challenge pays one shard";
+    EXPECT_EQ(sc.pongWinLines, 1);
+    ASSERT_GE(sc.quickAt, 0) << "holding Tab opens the quick hotbar search";
+    EXPECT_TRUE(sc.equippedBanner) << "releasing Tab equips the pointed item with its banner";
+    ASSERT_GE(sc.modeWheelAt, 0) << "the game-mode key opens the wheel";
+    EXPECT_TRUE(sc.modeWheelOpen) << "a tap keeps the wheel open for a click";
+    ASSERT_GE(sc.jorvWheelAt, 0) << "the tuning key opens the pocket gun's wheel";
+    EXPECT_TRUE(sc.jorvWheelOpen);
+    EXPECT_TRUE(sc.wheelsClosed) << "Escape closes each wheel";
 }
 
 namespace {
