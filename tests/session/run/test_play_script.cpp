@@ -1493,6 +1493,10 @@ struct SchoolScript {
     int shardsBefore = 0, shardsAfter = 0, pongWinLines = 0;
     bool pongChallenge = false, equippedBanner = false, modeWheelOpen = false, jorvWheelOpen = false;
     bool wheelsClosed = false;
+    // Then a death: the grave, the death menu and the respawn at the world spawn.
+    int deadAt = -1, respawnedAt = -1;
+    glm::vec3 deathPos{0.0f};
+    bool graveFound = false, carriedNothing = false, respawnedWhole = false, atOverworld = false;
     int notebooksBefore = 0, notebooksAfter = 0, caughtLines = 0, escapedLines = 0, slippedLines = 0;
     std::vector<std::pair<int, int>> keys; // pass, key: one press each
     std::vector<std::pair<int, std::string>> typing;
@@ -1556,6 +1560,10 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         }
         in.scripted.keys.fill(0);
         in.scripted.mouse.fill(0);
+        if (sc.deadAt >= 0 && sc.respawnedAt < 0 && pass - sc.playStart == sc.deadAt + 11) {
+            in.scripted.keys[static_cast<size_t>(kEnter)] = 1; // RESPAWN, the menu's first row
+            in.onKey(kEnter, 1, 0);
+        }
         if (s.frame.gameState != GameState::Playing || sc.playStart < 0)
             return;
         const int f = pass - sc.playStart;
@@ -1656,6 +1664,11 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             schoolPress(sc, f, s.settings.key(Bind::JorvWheel));
         if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 3)
             schoolPress(sc, f, kEscape);
+        if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 6) {
+            s.level.keepItemsOnDeath = false;
+            sc.deathPos = p.pos;
+            p.health = 0.0f;
+        }
         schoolApply(in, sc, f);
     };
     driver.afterFrame = [&](Session& s) {
@@ -1744,7 +1757,30 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         }
         if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 5)
             sc.wheelsClosed = !s.play.screens.jorvWheel.isOpen() && !s.play.modeWheel.isOpen();
-        if ((sc.jorvWheelAt >= 0 && f >= sc.jorvWheelAt + 6) || (sc.leftAt >= 0 && f > sc.leftAt + 80) ||
+        const int now = pass - sc.playStart;
+        if (sc.deadAt < 0 && s.frame.gameState == GameState::Dead) {
+            sc.deadAt = now;
+            sc.carriedNothing = s.inventory.count(items::ZuvovozShardWeed) == 0;
+            if (const Dimension* d = activeDimension(s)) {
+                const glm::ivec3 at(glm::floor(sc.deathPos));
+                for (int dy = -2; dy <= 1 && !sc.graveFound; ++dy)
+                    for (int dz = -2; dz <= 2 && !sc.graveFound; ++dz)
+                        for (int dx = -2; dx <= 2 && !sc.graveFound; ++dx)
+                            sc.graveFound = d->world.getBlock(at.x + dx, at.y + dy, at.z + dz) == BlockId::Gravestone &&
+                                            d->graves.exists(at + glm::ivec3(dx, dy, dz));
+            }
+        }
+        if (sc.deadAt >= 0 && now == sc.deadAt + 10)
+            shot("play_death_menu.png");
+        if (sc.deadAt >= 0 && sc.respawnedAt < 0 && now > sc.deadAt + 11 && s.frame.gameState == GameState::Playing) {
+            sc.respawnedAt = now;
+            sc.respawnedWhole = s.player.health == s.player.maxHealth && s.player.health > 0.0f;
+            sc.atOverworld = s.frame.activeDim == DimId::Overworld;
+        }
+        if (sc.respawnedAt >= 0 && now == sc.respawnedAt + 2)
+            shot("play_respawned.png");
+        if ((sc.respawnedAt >= 0 && now >= sc.respawnedAt + 3) || (sc.deadAt >= 0 && now > sc.deadAt + 60) ||
+            (sc.leftAt >= 0 && f > sc.leftAt + 120) ||
             (sc.weedAt < 0 && f > 400) || (sc.openedAt < 0 && sc.weedAt >= 0 && f > sc.weedAt + 20) || f > 600 || pass > 3000)
             s.window->setShouldClose(true);
     };
@@ -1778,6 +1814,12 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
     ASSERT_GE(sc.jorvWheelAt, 0) << "the tuning key opens the pocket gun's wheel";
     EXPECT_TRUE(sc.jorvWheelOpen);
     EXPECT_TRUE(sc.wheelsClosed) << "Escape closes each wheel";
+    ASSERT_GE(sc.deadAt, 0) << "no health left: the death screen";
+    EXPECT_TRUE(sc.graveFound) << "what the player carried lies in a gravestone beside the death";
+    EXPECT_TRUE(sc.carriedNothing) << "and the inventory is empty";
+    ASSERT_GE(sc.respawnedAt, 0) << "Enter on RESPAWN brings the player back";
+    EXPECT_TRUE(sc.respawnedWhole);
+    EXPECT_TRUE(sc.atOverworld) << "without a bed or campfire the player wakes at the world spawn";
 }
 
 namespace {
