@@ -1,6 +1,6 @@
 #pragma once
 
-// The small pieces of the friends and online screens: a round avatar with the
+// The small widgets of the friends and online screens: a round avatar with the
 // player's initial, a name colour and a presence dot; a pill button; text cut
 // to a width or to the head and tail of a long code; the friend search test.
 

@@ -33,7 +33,7 @@ bool respawnSolidAt(const World& world, int x, int y, int z)
     return BlockRegistry::get(world.getBlock(x, y, z)).solid;
 }
 
-void standAt(Player& p, const glm::vec3& at)
+void standRespawnedAt(Player& p, const glm::vec3& at)
 {
     p.pos = at;
     p.vel = glm::vec3(0.0f);
@@ -42,7 +42,7 @@ void standAt(Player& p, const glm::vec3& at)
 }
 
 // Step 8: whole again where the player now stands.
-void revive(Session& s)
+void reviveAfterRespawn(Session& s)
 {
     Player& p = s.player;
     p.vel = glm::vec3(0.0f);
@@ -139,7 +139,7 @@ bool respawnAtAnchor(Session& s)
     bool bed = false;
     const Dimension* d = currentDimension(s);
     if (d != nullptr && spawnAnchorUsable(d->world, a, bed)) {
-        standAt(s.player, at);
+        standRespawnedAt(s.player, at);
         s.chat.addLine(bed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");
         return true;
     }
@@ -160,7 +160,7 @@ void respawnAtWorldSpawn(Session& s)
         s.controller->fluid = overworld->fluid.get();
     }
     WorldRefs w = worldRefs(s, s.worldState);
-    standAt(s.player, findSpawn(w));
+    standRespawnedAt(s.player, findSpawn(w));
 }
 
 } // namespace
@@ -215,7 +215,7 @@ bool respawnPlayer(Session& s)
     if (s.frame.client && dim != DimId::Crucible) {
         const bool toJade = dim == DimId::Dungeon || l.jadeBound;
         s.frame.client->requestWorldTravel(static_cast<uint8_t>(toJade ? DimId::Jade : DimId::Overworld), true);
-        revive(s);
+        reviveAfterRespawn(s);
         s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
         return true;
     }
@@ -230,7 +230,7 @@ bool respawnPlayer(Session& s)
         if (l.jadeSpawnValid) {
             const glm::vec3 at(l.jadeSpawnX + 0.5f, static_cast<float>(l.jadeSpawnY), l.jadeSpawnZ + 0.5f);
             if (travelToDimension(s, DimId::Jade, at, false, kRespawnCause, false)) {
-                standAt(s.player, at);
+                standRespawnedAt(s.player, at);
                 s.chat.addLine("[JADE] You reform at your Jade arrival point.");
             }
         }
@@ -240,7 +240,7 @@ bool respawnPlayer(Session& s)
         placed = respawnAtAnchor(s);
     if (!placed)
         respawnAtWorldSpawn(s);
-    revive(s);
+    reviveAfterRespawn(s);
     return warmUpChunksAt(s, s.player.pos);
 }
 
