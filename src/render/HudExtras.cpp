@@ -4,6 +4,7 @@
 
 #include "entity/Player.h"
 #include "render/HudRenderer.h"
+#include "render/ModeGuideCards.h"
 #include "util/Numeric.h"
 
 #include <algorithm>
@@ -24,19 +25,7 @@ float heartRowTop(bool classic)
     return classic ? 720.0f - 66.0f - 26.0f : 720.0f - 66.0f - 52.0f;
 }
 
-struct GuideRow {
-    const char* control;
-    const char* text;
-};
-
-struct ModeGuide {
-    const char* title;
-    const char* tagline;
-    GuideRow rows[7];
-    int rowCount;
-};
-
-constexpr ModeGuide kModeGuides[] = {
+constexpr ModeGuideCard kModeGuides[] = {
     {"SURVIVAL",
      "Mine, craft, fight, eat. Die and you drop your stuff.",
      {{"LMB", "Hold to mine. Charge a click to melee."},
@@ -118,15 +107,15 @@ constexpr ModeGuide kModeGuides[] = {
       {"", "Friction only on the ground. Do not stop hopping."}},
      7},
 };
-constexpr ModeGuide kUnknownGuide{"UNKNOWN", "", {{"", "No notes for this mode."}}, 1};
+constexpr ModeGuideCard kUnknownGuide{"UNKNOWN", "", {{"", "No notes for this mode."}}, 1};
 
-const ModeGuide& modeGuide(GameMode mode)
+} // namespace
+
+const ModeGuideCard& modeGuide(GameMode mode)
 {
     const int m = static_cast<int>(mode);
     return m >= 0 && m < static_cast<int>(std::size(kModeGuides)) ? kModeGuides[m] : kUnknownGuide;
 }
-
-} // namespace
 
 float HudRenderer::renderArmorLube(int armorPoints, float lube, bool noSpeedCap, double time)
 {
@@ -193,7 +182,7 @@ const char* HudRenderer::modeGuideTagline(GameMode mode)
 
 void HudRenderer::renderModeGuide(GameMode mode)
 {
-    const ModeGuide& g = modeGuide(mode);
+    const ModeGuideCard& g = modeGuide(mode);
     rect(0, 0, width, 720, {0.02f, 0.03f, 0.05f, 0.72f});
     const float cw = std::min(width - 80, 620.0f), cx = (width - cw) / 2;
     const float ch = 148 + 26.0f * static_cast<float>(g.rowCount);
@@ -205,7 +194,7 @@ void HudRenderer::renderModeGuide(GameMode mode)
     if (g.tagline[0] != '\0')
         text(cx + 22, cy + 72, 1.05f, {0.7f, 0.82f, 0.9f, 0.95f}, g.tagline);
     for (int r = 0; r < g.rowCount; ++r) {
-        const GuideRow& row = g.rows[r];
+        const ModeGuideRow& row = g.rows[r];
         const float y = cy + 104 + 26.0f * static_cast<float>(r);
         if (row.control[0] != '\0') {
             text(cx + 22, y, 1.05f, {0.3f, 0.9f, 0.75f, 1}, row.control);

@@ -214,6 +214,10 @@ const SelfTestRow kSelfTests[] = {
     {"testBusOrientation", testBusOrientation},
     {"testEvcoDealershipHeist", testEvcoDealershipHeist},
     {"testStolenCars", testStolenCars},
+    {"testModeGuide", testModeGuide},
+    {"testPlayerSkins", testPlayerSkins},
+    {"testJorvTuningWheel", testJorvTuningWheel},
+    {"testGameModeWheel", testGameModeWheel},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -206,6 +206,11 @@ void testBusOrientation();
 void testEvcoDealershipHeist();
 void testNetRemoteActivityAnchors();
 void testStolenCars();
+// The play overlays: mode guide cards, player skins and the radial wheels.
+void testModeGuide();
+void testPlayerSkins();
+void testJorvTuningWheel();
+void testGameModeWheel();
 
 // The school mini-game's suite, skipped when TEVAK2_TEST_OFFSHOOTS is exactly "0".
 void testTevak4Gate();

@@ -123,6 +123,7 @@ struct Session {
     HudRenderer hud;
     Texture portraits, dreamscape, titleBackground, lightbulbs, antiPiracy, splash1, splash2, logo, menuCursor,
         corvanelDirt, corvanelStone;
+    Texture creditsLine; // the credits page's line in a random installed font
     MobRenderer mobs;
     BlobShadowRenderer blobShadows;
     PlayerSkinRenderer skins;

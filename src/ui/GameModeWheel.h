@@ -1,7 +1,8 @@
 #pragma once
 
-// The game-mode wheel held open over play. Declared with no effect until the
-// wheel lands with the in-game overlays: it never opens.
+// The game-mode wheel held open over play: ten sectors, one per game mode,
+// chosen by hold-point-release or by a click; the centre cancels. It only
+// reports the choice; switching the mode is the game's.
 
 #include <glm/vec2.hpp>
 
@@ -12,20 +13,29 @@ namespace tevak2 {
 enum class GameMode : int32_t;
 class HudRenderer;
 
-// A pass of the open wheel: the mode chosen (-1 none), and whether it closed.
-struct GameModeWheelResult {
-    int32_t selected = -1;
-    bool closed = false;
-};
-
 class GameModeWheel {
 public:
-    void open(GameMode current, double now);
-    bool isOpen() const;
-    void close();
-    GameModeWheelResult update(bool leftClick, bool held, bool pressed, glm::vec2 pointer, glm::vec2 screen,
-                               double now);
-    void render(HudRenderer& hud);
+    struct Result {
+        bool chosen = false;
+        bool closed = false;
+        GameMode mode{};
+    };
+
+    double openTime = 0.0;
+    bool holdPending = true;
+    int hovered = -1; // a mode 0-9, -1 none, -2 the centre
+    GameMode current{};
+
+    bool isOpen() const { return m_open; }
+    void open(GameMode currentMode, double now);
+    void close() { m_open = false; }
+    // click: the primary button pressed this frame; held: the key is down;
+    // pressed: the key went down this frame.
+    Result update(glm::vec2 pointer, glm::vec2 screen, bool click, bool held, bool pressed, double now);
+    void render(HudRenderer& hud) const;
+
+private:
+    bool m_open = false;
 };
 
 } // namespace tevak2

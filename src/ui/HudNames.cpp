@@ -1,5 +1,8 @@
 #include "ui/HudNames.h"
 
+#include "block/BlockRegistry.h"
+
+#include <cctype>
 #include <cstdio>
 
 namespace tevak2 {
@@ -36,6 +39,87 @@ std::string fmtPlaytime(float seconds)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 - 60 * (s / 3600), s % 60);
     return buf;
+}
+
+namespace {
+
+const char* const kHudBiomeNames[60] = {
+    "OCEAN", "BEACH", "PLAINS", "FOREST", "DESERT", "MOUNTAINS", "OHIO", "BLANK ROOM", "SNOWY", "JUNGLE",
+    "PURPLE ICE", "RUDOVOV TRASH HEAP", "TEVAK CREEK", "DEEP OCEAN", "KELP FOREST", "CORAL REEF", "RIVER",
+    "SULFUR SEA", "TAIWAN", "REDCAP HAT", "REVAV ARI FOREST", "SLEEPY STAR GROVE", "REVAV ARI WASTES",
+    "SAKURA FOREST", "WEEDLANDS", "SKYBLOCK VOID", "NOAH'S ARK", "LAKE", "AVELDRA", "POOP SEA", "JADE CITY",
+    "SKYGRID", "LAVENDER CLIFFS", "HAIRDRYER FIELDS", "INFERNO WASTES", "SEWAGE DELTA", "METHANE MARSH",
+    "CORN REEF", "LIMELIGHT", "REDREEL", "SUMMIT", "PLUMAGE", "CASTLE+", "SPORTSNET", "NEWS NET", "HOMEROOM",
+    "LAVENDER GRAVEL DUNES", "NYLON HILLS", "CHICKEN STARS HIGHLANDS", "GOLDEN GROVE", "CRYSTAL ISLES",
+    "ENDLESS SCHOOL", nullptr, nullptr, nullptr, nullptr, nullptr, "LATTE SEA", "LIMINAL LATTE ISLANDS",
+    "CRUCIBLE LABS"};
+
+const char* const kHudOuterBiomeNames[8] = {"INFERNO WASTES", "THE SECOND", "REVAV ARI",    "SAKURA FOREST",
+                                            "WEEDLANDS",      "SKYBLOCK VOID", "AVELDRA",     "SCATLING SEA"};
+
+std::string hudUpperSpaced(std::string s)
+{
+    for (char& c : s)
+        c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+} // namespace
+
+std::string biomeName(int biome)
+{
+    const char* name = nullptr;
+    if (biome >= 0 && biome < 60)
+        name = kHudBiomeNames[biome];
+    else if (biome >= 100 && biome <= 107)
+        name = kHudOuterBiomeNames[biome - 100];
+    return name != nullptr ? name : "UNKNOWN";
+}
+
+std::string dimensionDisplayName(uint8_t dim)
+{
+    static const char* const names[15] = {"OVERWORLD", "INFERNO", "THE SECOND", "REVAV ARI", "JADE",
+                                          "VADEZ UZED", "SKYBLOCK", "NOAH'S ARK", "AVELDRA", "SCATLING",
+                                          nullptr, "LIMINAL LATTE ISLANDS", nullptr, nullptr, "CRUCIBLE LABS"};
+    return dim < 15 && names[dim] != nullptr ? names[dim] : "UNKNOWN";
+}
+
+std::string skinCellText(const std::array<uint8_t, 16>& hash, bool slim)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X", hash[0], hash[1], hash[2], hash[3]);
+    return std::string(slim ? "SLIM " : "CLASSIC ") + buf;
+}
+
+std::string formatBlockCounts(const std::vector<std::pair<BlockId, int>>& counts)
+{
+    if (counts.empty())
+        return "none";
+    std::string out;
+    for (const auto& [block, n] : counts) {
+        if (!out.empty())
+            out += ", ";
+        out += std::to_string(n) + "x " + hudUpperSpaced(BlockRegistry::get(block).name);
+    }
+    return out;
+}
+
+glm::vec4 blockThumbColor(BlockId block)
+{
+    switch (block) {
+    case BlockId::Stone: return {0.46f, 0.48f, 0.52f, 1.0f};
+    case BlockId::Grass: return {0.3f, 0.62f, 0.3f, 1.0f};
+    case BlockId::Dirt: return {0.47f, 0.33f, 0.2f, 1.0f};
+    case BlockId::Sand: return {0.83f, 0.76f, 0.55f, 1.0f};
+    case BlockId::Bedrock: return {0.17f, 0.18f, 0.21f, 1.0f};
+    default: break;
+    }
+    uint32_t h = static_cast<uint32_t>(block) * 0x9E3779B1u;
+    h ^= h >> 13;
+    h *= 0x5BD1E995u;
+    h ^= h >> 15;
+    return {static_cast<float>(h & 63u) / 140.0f + 0.25f, static_cast<float>((h >> 6) & 63u) / 140.0f + 0.25f,
+            static_cast<float>((h >> 12) & 63u) / 140.0f + 0.25f, 1.0f};
 }
 
 } // namespace tevak2

@@ -1,7 +1,8 @@
 #pragma once
 
-// The pocket gun's tuning wheel. Declared with no effect until the pocket
-// worlds land: it never opens.
+// The pocket gun's tuning wheel: a ring of the gun's samples and the carried
+// blocks, tuned by click or by hold-point-release. Its ring geometry is shared
+// with the game-mode wheel.
 
 #include <glm/vec2.hpp>
 
@@ -17,13 +18,6 @@ class HudRenderer;
 class Inventory;
 class Texture;
 
-// 1 take, 2 remove, 3 clear; entry: the wheel's entry index.
-struct JorvWheelResult {
-    int32_t action = 0;
-    int32_t entry = -1;
-    bool closed = false;
-};
-
 class JorvTuningWheel {
 public:
     // One sector: an inventory block not yet sampled, or a sample of the gun.
@@ -35,18 +29,44 @@ public:
         std::string label;
     };
 
+    enum class Action : int32_t { None = 0, Toggle = 1, Remove = 2, Clear = 3, Close = 4 };
+
+    struct Result {
+        Action action = Action::None;
+        int entry = -1;
+    };
+
+    static constexpr int kMaxEntries = 16;
+
+    double openTime = 0.0;
+    bool holdPending = true;
     int hovered = -1; // the entry under the pointer, -1 none, -2 the centre
 
-    bool isOpen() const;
-    void open(const std::vector<JorvSample>& samples, Inventory& inventory, double now);
-    void close();
-    JorvWheelResult update(bool leftClick, bool rightClick, bool held, bool pressed, glm::vec2 pointer,
-                           glm::vec2 screen, double now);
+    // inner = 0.1 and outer = 0.3 of the smaller screen side.
+    static void radii(glm::vec2 screen, float& inner, float& outer);
+    // -2 inside the dead zone, -1 beyond 1.25 x outer or with no sectors; sector
+    // 0 is centred straight up and the sectors run clockwise.
+    static int sectorAt(glm::vec2 point, glm::vec2 centre, float inner, float outer, int sectors);
+
+    bool isOpen() const { return m_open; }
+    void open(const std::vector<JorvSample>& samples, const Inventory& inventory, double now);
+    void close() { m_open = false; }
+    void refresh(const std::vector<JorvSample>& samples, const Inventory& inventory);
+    // leftClick and rightClick: pressed this frame; held: the key is down;
+    // pressed: the key went down this frame.
+    Result update(glm::vec2 pointer, glm::vec2 screen, bool leftClick, bool rightClick, bool held, bool pressed,
+                  double now);
     const std::vector<Entry>& entries() const { return m_entries; }
-    void render(HudRenderer& hud, const Texture& items, const std::string& tuning, const std::string& hover);
+    void render(HudRenderer& hud, const Texture& items, const std::string& tuning, const std::string& hover) const;
 
 private:
+    bool m_open = false;
     std::vector<Entry> m_entries;
 };
+
+// The distinct placeable blocks of the hotbar and storage, in visiting order,
+// skipping those already sampled from the inventory; at most limit.
+std::vector<uint16_t> jorvWheelInventoryBlocks(const Inventory& inventory, const std::vector<JorvSample>& samples,
+                                               int limit);
 
 } // namespace tevak2

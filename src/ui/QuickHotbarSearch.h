@@ -1,7 +1,8 @@
 #pragma once
 
-// The quick hotbar search held open with Tab. Declared with no effect until the
-// search lands with the in-game overlays: it finds nothing and equips nothing.
+// The quick hotbar search held open with Tab: the typed text filters the items
+// carried, the matches sit on a ring of up to eight tiles, and releasing Tab
+// puts the pointed one into the selected hotbar slot.
 
 #include <glm/vec2.hpp>
 
@@ -17,8 +18,8 @@ class Texture;
 
 struct QuickInventoryChoice {
     uint16_t item = 0;
-    int count = 0;
-    int priority = 0;
+    int count = 0;    // over every merged stack
+    int priority = 0; // the best location rank; lower is better
 };
 
 struct QuickHotbarSearchState {
@@ -32,11 +33,21 @@ struct QuickHotbarSearchState {
     double equippedUntil = 0.0;
 };
 
-void refreshQuickSearch(QuickHotbarSearchState& state, Inventory& inventory);
-// Commits the selection with equip set, then resets the state.
-void closeQuickSearch(QuickHotbarSearchState& state, Inventory& inventory, double now, bool equip);
+// The ranked matches of the query (any case) among the carried stacks.
+std::vector<QuickInventoryChoice> quickInventoryChoices(const Inventory& inventory, const std::string& query);
+// The window of at most eight choices starting at firstVisible (clamped).
+std::vector<QuickInventoryChoice> quickVisibleChoices(const QuickHotbarSearchState& state);
+void quickUpdateSelectionFromAim(QuickHotbarSearchState& state);
+// The item's name upper-cased with spaces for underscores.
+std::string quickPrettyItemName(uint16_t item);
 
-// Draws the open overlay or the equipped banner; nothing until the search lands.
-void renderQuickHotbarSearch(HudRenderer& hud, const Texture& items, QuickHotbarSearchState& state, double now);
+void refreshQuickSearch(QuickHotbarSearchState& state, const Inventory& inventory);
+// With equip set, moves the selected item into the selected hotbar slot and
+// starts the banner; then resets the state. True when an item was equipped
+// (the caller plays the confirm cue).
+bool closeQuickSearch(QuickHotbarSearchState& state, Inventory& inventory, double now, bool equip);
+
+// Draws the open overlay, or the equipped banner while it lasts.
+void renderQuickHotbarSearch(HudRenderer& hud, const Texture& items, const QuickHotbarSearchState& state, double now);
 
 } // namespace tevak2

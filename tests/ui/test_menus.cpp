@@ -4,6 +4,7 @@
 
 #include "support/MenuRig.h"
 #include "render/Texture.h"
+#include "ui/FirstRunSplash.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
 
@@ -346,4 +347,13 @@ TEST(PauseMenu, ThePointerPicksRowsAndAClientStatusRowAnswersNothing)
             EXPECT_EQ(rig.step(0, true, *status, false), 0);
         }
     }
+}
+
+TEST(FirstRunSplash, EachPictureFadesInHoldsAndFadesOut)
+{
+    const struct {
+        float s, alpha;
+    } cases[] = {{0.0f, 0.0f}, {0.625f, 0.5f}, {1.25f, 1.0f}, {2.5f, 1.0f}, {4.375f, 0.5f}, {5.0f, 0.0f}, {-1.0f, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(tevak2::firstRunSplashAlpha(c.s), c.alpha, 1e-5f) << c.s;
 }

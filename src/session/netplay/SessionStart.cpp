@@ -29,7 +29,7 @@
 #include "entity/EntityManager.h"
 #include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
-#include "ui/OnlineActions.h"
+#include "session/screens/OnlineActions.h"
 #include "util/Paths.h"
 #include "util/Log.h"
 #include "session/play/CommandActions.h"

@@ -109,11 +109,10 @@ void pageTurns(Session& s, int steps, auto previous, auto next)
 }
 
 // Step 6: a chosen mode is applied as the wheel's own switch, without announcement.
-void applyWheelChoice(Session& s, int32_t selected)
+void applyWheelChoice(Session& s, GameMode mode)
 {
-    if (selected < 0 || selected >= kGameModeCount || selected == static_cast<int32_t>(s.player.mode))
+    if (static_cast<int>(mode) < 0 || static_cast<int>(mode) >= kGameModeCount || mode == s.player.mode)
         return;
-    const auto mode = static_cast<GameMode>(selected);
     s.player.mode = mode;
     switchGameMode(s.modeGuide, mode, false, s.args, s.settings, s.frame.now);
     s.player.refreshBodyShape();
@@ -126,38 +125,40 @@ void modeWheelStep(Session& s)
 {
     GameModeWheel& wheel = s.play.modeWheel;
     s.frame.pointer = mouseToHud(*s.window, s.input);
-    const GameModeWheelResult r =
-        wheel.update(s.input.mousePressed(0), bindDown(s.input, s.settings, Bind::ModeWheel),
-                     bindPressed(s.input, s.settings, Bind::ModeWheel), s.frame.pointer, screenSize(s), s.frame.now);
-    applyWheelChoice(s, r.selected);
+    const GameModeWheel::Result r =
+        wheel.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0),
+                     bindDown(s.input, s.settings, Bind::ModeWheel), bindPressed(s.input, s.settings, Bind::ModeWheel),
+                     s.frame.now);
+    if (r.chosen)
+        applyWheelChoice(s, r.mode);
     if (r.closed) {
         capturePointer(s, true);
-        if (r.selected < 0)
+        if (!r.chosen)
             chime(s, Chime::Falling);
     }
 }
 
-// Step 7: the tuning wheel's actions wait for the pocket samples; the wheel
-// never opens until then, so only its closing is handled.
+// Step 7: the tuning wheel's result applied to the gun's samples.
 void jorvWheelStep(Session& s)
 {
+    using Action = JorvTuningWheel::Action;
     JorvTuningWheel& wheel = s.play.screens.jorvWheel;
     s.frame.pointer = mouseToHud(*s.window, s.input);
-    const JorvWheelResult r = wheel.update(s.input.mousePressed(0), s.input.mousePressed(1),
-                                           bindDown(s.input, s.settings, Bind::JorvWheel),
-                                           bindPressed(s.input, s.settings, Bind::JorvWheel), s.frame.pointer,
-                                           screenSize(s), s.frame.now);
+    const JorvTuningWheel::Result r =
+        wheel.update(s.frame.pointer, screenSize(s), s.input.mousePressed(0), s.input.mousePressed(1),
+                     bindDown(s.input, s.settings, Bind::JorvWheel), bindPressed(s.input, s.settings, Bind::JorvWheel),
+                     s.frame.now);
     std::vector<JorvSample>& samples = s.level.jorvSamples;
     const auto& entries = wheel.entries();
     const bool known = r.entry >= 0 && r.entry < static_cast<int>(entries.size());
-    if (r.action == 1 && known) {
+    if (r.action == Action::Toggle && known) {
         const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(r.entry)];
         const int index = e.fromInventory ? addJorvSample(samples, sampleFromBlock(e.block)) : e.sample;
         if (cycleJorvTuning(samples, index))
             s.audio.play(SoundId::Pickup, 0.45f);
         else
             s.chat.addLine("[JORV PORTAL] Four samples at most. Take one out first (right-click it).");
-    } else if (r.action == 2 && known) {
+    } else if (r.action == Action::Remove && known) {
         const JorvTuningWheel::Entry& e = entries[static_cast<size_t>(r.entry)];
         if (e.sample >= 0 && e.sample < static_cast<int>(samples.size())) {
             if (samples[static_cast<size_t>(e.sample)].fromInventory)
@@ -166,14 +167,15 @@ void jorvWheelStep(Session& s)
                 samples[static_cast<size_t>(e.sample)].weight = 0;
         }
         s.audio.play(SoundId::Pickup, 0.3f);
-    } else if (r.action == 3) {
+    } else if (r.action == Action::Clear) {
         clearJorvTuning(samples);
         s.audio.play(SoundId::PortalFizzle, 0.4f);
         s.chat.addLine("[JORV PORTAL] Tuning cleared: the next pocket can be anything.");
     }
-    if (r.action != 0)
-        wheel.open(samples, s.inventory, s.frame.now); // refreshed from the samples and the inventory
-    if (r.closed) {
+    if (r.action == Action::None)
+        return;
+    wheel.refresh(samples, s.inventory);
+    if (!wheel.isOpen()) {
         capturePointer(s, true);
         s.chat.addLine("[JORV PORTAL] Tuned: " + describeJorvTuning(samples));
     }
@@ -244,7 +246,7 @@ void pongStep(Session& s)
     if (result == 2) {
         s.chat.addLine(kPongAbandoned);
     } else if (result == 1) {
-        if (st.pong.altarChallenge) {
+        if (st.pong.challenge && st.pong.altarLinked) {
             setAltarState(s, st.pong.altar, 2);
             s.inventory.add(items::ZuvovozShardWeed, 1);
             s.chat.addLine("[PONG] One point. Two games beaten. Weed Zuvovoz Shard earned.");
@@ -304,7 +306,8 @@ bool quickSearchStep(Session& s)
         return true;
     }
     if (!in.keyDown(kKeyTab)) {
-        closeQuickSearch(q, s.inventory, s.frame.now, true);
+        if (closeQuickSearch(q, s.inventory, s.frame.now, true))
+            s.cues.playConfirmCue();
         dropTyping(s);
         return true;
     }
@@ -322,7 +325,7 @@ bool quickSearchStep(Session& s)
             q.query.pop_back();
     if (q.query != before)
         q.selected = 0;
-    q.aim = quickSearchAim(q.aim, in.mouseDelta + (in.usingPad ? 22.0f * in.leftStick : glm::vec2(0.0f)));
+    q.aim = quickSearchAim(q.aim, in.mouseDelta + (in.usingPad ? 22.0f * in.rightStick : glm::vec2(0.0f)));
     refreshQuickSearch(q, s.inventory);
     const int steps = in.scrollSteps();
     const int count = static_cast<int>(q.choices.size());

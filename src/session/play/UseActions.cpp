@@ -12,6 +12,7 @@
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
 #include "session/Session.h"
+#include "session/screens/WorldScreens.h"
 #include "session/world/Streaming.h"
 #include "session/story/ChamberDevices.h"
 #include "session/netplay/ClientStep.h"
@@ -31,6 +32,7 @@
 #include "session/story/SixfoldGate.h"
 
 #include <limits>
+#include <random>
 
 namespace tevak2 {
 
@@ -219,7 +221,13 @@ void bindSessionHooks(Session& s, UseContext& c)
         s.frame.instrument.highlightUntil = 0.0;
     };
     // The page's text in a random installed font arrives with the font layer.
-    c.openBookcasePage = [&s] { s.play.screens.bookcasePage = true; };
+    c.openBookcasePage = [&s] {
+        s.play.screens.bookcasePage = true;
+        if (s.device) {
+            std::random_device rd;
+            renderCreditsLine(s, *s.device, (static_cast<uint64_t>(rd()) << 32) | rd());
+        }
+    };
     c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
         return travelToDimension(s, target, arrival, client, 0, false);
     };

@@ -3,11 +3,12 @@
 #include "session/netplay/ClientChunks.h"
 #include "session/MenuCues.h"
 #include "session/netplay/SessionStart.h"
+#include "session/screens/OnlineActions.h"
 #include "session/Session.h"
 #include "net/Playit.h"
 #include "render/TextRenderer.h"
+#include "ui/FriendWidgets.h"
 #include "ui/MenuKit.h"
-#include "ui/OnlineActions.h"
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "platform/Window.h"
@@ -90,7 +91,12 @@ void field(Session& s, float x, float y, float w, const char* label, std::string
 OnlineActionTexts actionTexts(const Session& s)
 {
     const OnlinePageState& p = s.onlinePage;
-    return {s.frame.pendingInviteText, p.password, p.serverName, p.relayText, p.bindText};
+    // An empty relay text means the configured relay.
+    std::string host;
+    uint16_t port = 0;
+    pageRelay(s, host, port);
+    const std::string relay = host.empty() ? std::string() : host + ":" + std::to_string(port);
+    return {s.frame.pendingInviteText, p.password, p.serverName, relay, p.bindText};
 }
 
 void switchSubPage(Session& s, int32_t page, bool confirm)
@@ -124,16 +130,20 @@ void friendsPage(Session& s, float x, float y, float w)
     s.hud.text(x, y, 0.95f, kText, presence);
     if (s.ui.button(x + w - 150.0f, y - 8.0f, 150.0f, 34.0f, "REFRESH")) {
         s.cues.playConfirmCue();
-        sendFriendsQuery(s);
+        checkFriendsOnline(s, actionTexts(s));
     }
     field(s, x, y + 36.0f, w, "SEARCH", p.search, OnlineField::Search, false);
     float row = y + 104.0f;
     for (const account::Friend& fr : s.friends.entries) {
-        if (!p.search.empty() && fr.label.find(p.search) == std::string::npos)
+        if (!friendsui::matches(fr.label, p.search) && !friendsui::matches(fr.code, p.search))
             continue;
+        const bool hosting = p.friendsQuery && findFriendListing(s, fr.code) != nullptr;
         s.hud.rect(x, row, w, 40.0f, kPanel);
-        s.hud.text(x + 12.0f, row + 12.0f, 0.9f, kText, fr.label);
-        if (!fr.invite.empty() && s.ui.button(x + w - 110.0f, row + 4.0f, 100.0f, 32.0f, "JOIN")) {
+        friendsui::avatar(s.hud, x + 22.0f, row + 20.0f, 14.0f, fr.label, fr.label, hosting ? 2 : 1);
+        s.hud.text(x + 46.0f, row + 6.0f, 0.9f, kText, friendsui::clipText(s.hud, fr.label, w - 220.0f, 0.9f));
+        s.hud.text(x + 46.0f, row + 24.0f, 0.7f, kMuted, friendsui::shortCode(fr.code, 10, 6));
+        if (!fr.invite.empty() &&
+            friendsui::pill(s.ui, s.hud, "join:" + fr.code, x + w - 110.0f, row + 4.0f, 100.0f, 32.0f, "JOIN", 1)) {
             s.cues.playConfirmCue();
             f.pendingInviteText = fr.invite;
             f.onlineStatusText = "Joining " + fr.label + ": confirm the code and press JOIN.";
@@ -149,12 +159,7 @@ void joinPage(Session& s, float x, float y, float w)
     field(s, x, y, w, "12-CHAR CODE OR FULL INVITE", f.pendingInviteText, OnlineField::Invite, false);
     field(s, x, y + 62.0f, w, "PASSWORD (IF REQUIRED)", p.password, OnlineField::Password, true);
     if (s.ui.button(x, y + 128.0f, 300.0f, 40.0f, "JOIN ENCRYPTED SESSION")) {
-        if (joinByInvite(actionTexts(s), f.onlineStatusText)) {
-            f.joinInProgress = true;
-            f.joinStartTime = f.now;
-            f.menuEntryTime = f.now;
-            f.gameState = GameState::Loading;
-        }
+        joinByInvite(s, actionTexts(s));
     }
     if (s.ui.button(x + 316.0f, y + 128.0f, 320.0f, 40.0f, "REFRESH PUBLIC SERVER LIST")) {
         s.cues.playConfirmCue();
@@ -192,7 +197,7 @@ void hostStart(Session& s, bool online)
     s.play.pvp = p.pvp;
     OnlineActionTexts texts = actionTexts(s);
     texts.password = p.password;
-    hostOnline(online, texts, s.frame.onlineStatusText);
+    hostOnline(s, online, texts);
 }
 
 void hostPage(Session& s, float x, float y, float w)

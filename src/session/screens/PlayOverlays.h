@@ -1,14 +1,13 @@
 #pragma once
 
-// The overlays of later screens over the world: the cat creator, the tuning
-// wheel, the journal, the achievements, the crafting viewer, the statistics and
-// the hotbar search. Declared with no effect until those screens land.
+// The overlays over the world that a death closes: the cat creator, the tuning
+// and mode wheels, the journal, the achievements, the crafting viewer, the
+// statistics and the hotbar search.
 
 namespace tevak2 {
 
 struct Session;
 
-// Closes those a death closes.
 void closeDeathOverlays(Session&);
 
 } // namespace tevak2

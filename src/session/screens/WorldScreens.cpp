@@ -13,6 +13,8 @@
 #include "render/BiomeTints.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
+#include "ui/RandomInstalledFont.h"
+#include "ui/WeedPongView.h"
 #include "ui/UiDraw.h"
 #include "game/storms/CataclysmSystem.h"
 #include "world/Chunk.h"
@@ -254,8 +256,13 @@ void drawCredits(Session& s)
     hud.rect(px + 10, py + ph - 20, pw - 20, 6, {0.6f, 0.85f, 1, 0.9f});
     // The picture is drawn here, never loaded, so the thanks line always follows it.
     st.creditsPictureShown = true;
-    centred(py + ph + 30, 1.5f, {1, 0.9f, 0.6f, 1}, "SPECIAL THANKS: VANTOSH!");
-    centred(py + ph + 74, 1.0f, {0.7f, 0.8f, 0.9f, 1}, creditsFontLine(st.creditsFont));
+    if (s.creditsLine.width > 0 && !st.creditsFont.empty()) {
+        const float lw = std::min(W - 80, 700.0f), lh = lw * 180.0f / 1400.0f;
+        hud.image((W - lw) / 2, py + ph + 12, lw, lh, s.creditsLine, {1, 0.9f, 0.6f, 1});
+    } else {
+        centred(py + ph + 30, 1.5f, {1, 0.9f, 0.6f, 1}, "SPECIAL THANKS: VANTOSH!");
+    }
+    centred(py + ph + (st.creditsFont.empty() ? 74 : 104), 1.0f, {0.7f, 0.8f, 0.9f, 1}, creditsFontLine(st.creditsFont));
     centred(H - 60, 1.0f, {0.6f, 0.7f, 0.8f, 1}, "ESC: CLOSE");
 }
 
@@ -578,6 +585,17 @@ float phaseBannerAlpha(double timeLeft)
 float achievementToastAlpha(float timeLeft, bool capture)
 {
     return capture ? 1.0f : std::clamp(timeLeft, 0.0f, 1.0f);
+}
+
+void renderCreditsLine(Session& s, rhi::Device& device, uint64_t seed)
+{
+    WorldScreensState& st = s.frame.screens;
+    const RandomInstalledFont::RasterizedLine line = RandomInstalledFont::rasterize("SPECIAL THANKS: VANTOSH!", seed);
+    st.creditsFont.clear();
+    if (!line.ok)
+        return;
+    s.creditsLine.create2D(device, line.width, line.height, line.pixels.data(), false);
+    st.creditsFont = line.fontName;
 }
 
 std::string creditsFontLine(const std::string& fontName)

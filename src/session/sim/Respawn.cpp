@@ -1,22 +1,278 @@
 #include "session/sim/Respawn.h"
 
+#include "block/BlockRegistry.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "player/PlayerController.h"
 #include "session/Session.h"
+#include "session/netplay/VehicleSnapshot.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/world/DimensionTable.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/WorldFiles.h"
+#include "world/World.h"
+#include "world/crucible/CrucibleChambers.h"
+#include "world/machines/Campfire.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace tevak2 {
 
-bool respawnPlayer(Session& s)
+namespace {
+
+constexpr int32_t kRespawnCause = 3; // JadeTravel::Cause::Respawn
+constexpr int kLastChamberIndex = 23;
+
+bool respawnSolidAt(const World& world, int x, int y, int z)
+{
+    return BlockRegistry::get(world.getBlock(x, y, z)).solid;
+}
+
+void standRespawnedAt(Player& p, const glm::vec3& at)
+{
+    p.pos = at;
+    p.vel = glm::vec3(0.0f);
+    p.fallStartY = at.y;
+    p.syncCamera();
+}
+
+// Step 8: whole again where the player now stands.
+void reviveAfterRespawn(Session& s)
 {
     Player& p = s.player;
     p.vel = glm::vec3(0.0f);
     p.flying = false;
+    p.effects.clear();
+    p.hurtTime = p.invulnTime = p.zorvekGrabTime = p.burnTime = 0.0f;
+    p.stunTime = p.dodgeTime = p.rageTime = p.drownTimer = 0.0f;
+    p.speedBoostTime = p.bigSpeedBoostTime = 0.0f;
+    p.rageLevel = 0;
+    p.air = p.maxAir;
+    p.maxHealthPenalty = 0.0f;
+    p.applyStatBonuses();
     p.health = p.maxHealth;
     p.hunger = p.maxHunger;
     p.saturation = 5.0f;
-    p.effects.clear();
     p.fallStartY = p.pos.y;
     p.syncCamera();
     s.frame.fellOut = false;
+}
+
+// Step 3: back to the start of the chamber the player died in.
+void respawnInChambers(Session& s)
+{
+    ActiveWorldState& aw = s.activeWorld;
+    int c = crucible::chamberAt(s.player.pos);
+    if (c < 0)
+        c = aw.run.chamber >= 0 ? aw.run.chamber : std::min<int>(s.level.crucibleChamberReached, kLastChamberIndex);
+    if (aw.carriedPropId != 0) {
+        Dimension* d = currentDimension(s);
+        if (Entity* prop = d && d->entities ? d->entities->entityByNetId(aw.carriedPropId) : nullptr) {
+            prop->heldByPlayer = false;
+            if (prop->homePos != glm::vec3(0.0f))
+                prop->alive = false;
+        }
+        aw.carriedPropId = 0;
+    }
+    const crucible::Chamber& chamber = crucible::chamber(c);
+    Player& p = s.player;
+    p.pos = chamber.start;
+    p.camera.yaw = chamber.startYaw;
+    p.camera.pitch = 0.0f;
+    p.gelWalking = false;
+    p.gelUp = {0.0f, 1.0f, 0.0f};
+    p.syncCamera();
+    aw.lastSafeSpot = chamber.start;
+    aw.containmentArmed = true;
+    aw.run = ChamberRunState{};
+    aw.run.lastPlayerPos = chamber.start;
+    s.chat.addLine(std::string("[CRUCIBLE LABS] Testing resumes at ") + chamber.title + ".");
+}
+
+// Step 4: a dungeon run still open returns the player beside its gate in Jade.
+bool respawnOutOfDungeon(Session& s)
+{
+    DimensionRuns& runs = s.dimensionRuns;
+    const uint32_t id = runs.dungeonGroup;
+    const VoroRadeveve::Run* run = id != 0 && runs.dungeonRun ? s.dungeons.runById(id) : nullptr;
+    if (run == nullptr)
+        return false;
+    const glm::ivec3 gate = run->sourceGate;
+    const std::shared_ptr<Dimension> runDim = runs.dungeonRun;
+    Dimension* jade = getOrCreateDimension(s, DimId::Jade, true);
+    const glm::vec3 back = VoroRadeveve::safeReturnPosition(jade->world, gate);
+    if (!travelToDimension(s, DimId::Jade, back, false, kRespawnCause, false))
+        return false;
+    if (s.frame.host) {
+        std::vector<glm::vec3> inside;
+        for (const net::PlayerState& p : s.frame.host->remoteStates()) {
+            const auto it = s.hostPlayers.dungeonGroupOfPlayer.find(p.playerId);
+            if (it != s.hostPlayers.dungeonGroupOfPlayer.end() && it->second == id &&
+                p.dimension == static_cast<uint8_t>(DimId::Dungeon))
+                inside.push_back(p.pos);
+        }
+        s.dungeons.retireIfUnoccupied(*runDim, id, inside);
+        if (s.dungeons.runById(id) == nullptr) {
+            runs.dungeonRun.reset();
+            runs.dungeonGroup = 0;
+            s.level.dungeonResumeValid = false;
+            s.level.dungeonInstanceId.clear();
+        }
+    }
+    s.chat.addLine("[DUNGEON] You keep your inventory as the collapsing maze returns you.");
     return true;
+}
+
+// Step 6: the bed or campfire slept at, when it still stands.
+bool respawnAtAnchor(Session& s)
+{
+    LevelData& l = s.level;
+    const glm::ivec3 a(l.campfireSpawnX, l.campfireSpawnY, l.campfireSpawnZ);
+    const glm::vec3 at(a.x + 0.5f, a.y + 1.01f, a.z + 0.5f);
+    if (l.campfireSpawnDim >= 0 && static_cast<DimId>(l.campfireSpawnDim) != s.frame.activeDim)
+        travelToDimension(s, static_cast<DimId>(l.campfireSpawnDim), at, false, 0, false);
+    bool bed = false;
+    const Dimension* d = currentDimension(s);
+    if (d != nullptr && spawnAnchorUsable(d->world, a, bed)) {
+        standRespawnedAt(s.player, at);
+        s.chat.addLine(bed ? "[SPAWN] You wake at your bed." : "[SPAWN] You wake beside your campfire.");
+        return true;
+    }
+    l.campfireSpawnValid = false;
+    s.chat.addLine("[SPAWN] Your bed/campfire is unavailable. Returning to world spawn.");
+    return false;
+}
+
+// Step 7: the overworld's spawn point.
+void respawnAtWorldSpawn(Session& s)
+{
+    if (s.frame.activeDim != DimId::Overworld)
+        travelToDimension(s, DimId::Overworld, glm::vec3(0.5f, 82.0f, 0.5f), false, 0, false);
+    s.frame.activeDim = DimId::Overworld;
+    Dimension* overworld = getOrCreateDimension(s, DimId::Overworld, true);
+    if (s.controller) {
+        s.controller->world = &overworld->world;
+        s.controller->fluid = overworld->fluid.get();
+    }
+    WorldRefs w = worldRefs(s, s.worldState);
+    standRespawnedAt(s.player, findSpawn(w));
+}
+
+} // namespace
+
+glm::ivec3 graveCellNear(const World& world, const glm::ivec3& at)
+{
+    for (int r = 0; r <= 2; ++r) {
+        for (int dy : {1, 0, -1, -2}) {
+            const int y = std::clamp(at.y + dy, 1, 253);
+            for (int dz = -r; dz <= r; ++dz) {
+                for (int dx = -r; dx <= r; ++dx) {
+                    if (std::max(std::abs(dx), std::abs(dz)) != r)
+                        continue;
+                    const int x = at.x + dx, z = at.z + dz;
+                    if (!respawnSolidAt(world, x, y, z) && !respawnSolidAt(world, x, y + 1, z))
+                        return {x, y, z};
+                }
+            }
+        }
+    }
+    return at;
+}
+
+bool spawnAnchorUsable(const World& world, const glm::ivec3& a, bool& bed)
+{
+    bed = false;
+    if (respawnSolidAt(world, a.x, a.y + 1, a.z) || respawnSolidAt(world, a.x, a.y + 2, a.z))
+        return false;
+    const BlockId block = world.getBlock(a.x, a.y, a.z);
+    if (Campfire::isSpawnAnchor(block))
+        return true;
+    if (block != BlockId::Bed)
+        return false;
+    const uint8_t state = world.getBlockState(a.x, a.y, a.z);
+    if ((state & 8) != 0)
+        return false;
+    const int facing = (state >> 1) & 3;
+    static constexpr int kHeadDx[4] = {0, -1, 0, 1};
+    static constexpr int kHeadDz[4] = {1, 0, -1, 0};
+    const int hx = a.x + kHeadDx[facing], hz = a.z + kHeadDz[facing];
+    const uint8_t head = world.getBlockState(hx, a.y, hz);
+    bed = world.getBlock(hx, a.y, hz) == BlockId::Bed && (head & 8) != 0 && ((head >> 1) & 3) == facing;
+    return bed;
+}
+
+bool respawnPlayer(Session& s)
+{
+    if (s.controller)
+        s.controller->ragdoll.reset(s.player);
+    const DimId dim = s.frame.activeDim;
+    LevelData& l = s.level;
+    if (s.frame.client && dim != DimId::Crucible) {
+        const bool toJade = dim == DimId::Dungeon || l.jadeBound;
+        s.frame.client->requestWorldTravel(static_cast<uint8_t>(toJade ? DimId::Jade : DimId::Overworld), true);
+        reviveAfterRespawn(s);
+        s.chat.addLine("[MULTIPLAYER] Shared return-to-spawn requested.");
+        return true;
+    }
+    bool placed = false;
+    if (dim == DimId::Crucible) {
+        respawnInChambers(s);
+        placed = true;
+    }
+    if (!placed && dim == DimId::Dungeon)
+        placed = respawnOutOfDungeon(s);
+    if (!placed && l.jadeBound) {
+        if (l.jadeSpawnValid) {
+            const glm::vec3 at(l.jadeSpawnX + 0.5f, static_cast<float>(l.jadeSpawnY), l.jadeSpawnZ + 0.5f);
+            if (travelToDimension(s, DimId::Jade, at, false, kRespawnCause, false)) {
+                standRespawnedAt(s.player, at);
+                s.chat.addLine("[JADE] You reform at your Jade arrival point.");
+            }
+        }
+        placed = true;
+    }
+    if (!placed && l.campfireSpawnValid && l.campfireSpawnDim >= 0 && l.campfireSpawnDim <= 14)
+        placed = respawnAtAnchor(s);
+    if (!placed)
+        respawnAtWorldSpawn(s);
+    reviveAfterRespawn(s);
+    return warmUpChunksAt(s, s.player.pos);
+}
+
+void buryInventoryInGrave(Session& s)
+{
+    Inventory& inv = s.inventory;
+    std::vector<ItemStack> items;
+    const auto take = [&items](const ItemStack& st) {
+        if (st.count > 0 && st.id != ITEM_NONE)
+            items.push_back(st);
+    };
+    for (int i = 0; i < Inventory::kHotbarSize; ++i)
+        take(inv.slot(i));
+    for (const ItemStack& st : inv.storage())
+        take(st);
+    for (int a = 0; a < 4; ++a)
+        take(inv.armor(a));
+    take(inv.offhand());
+    take(inv.booty());
+    take(inv.compass());
+    Dimension* d = currentDimension(s);
+    if (!items.empty() && d != nullptr) {
+        const glm::ivec3 at(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.y)),
+                            static_cast<int>(std::floor(s.player.pos.z)));
+        const glm::ivec3 cell = graveCellNear(d->world, at);
+        d->world.setBlock(cell.x, cell.y, cell.z, BlockId::Gravestone);
+        d->graves.set(cell, std::move(items));
+        s.edits.queueRelightAt(cell);
+        s.edits.recordBlockEdit(d->id, cell, BlockId::Gravestone, 0, 0);
+    }
+    inv.clearAll();
+    inv.selected = 0;
 }
 
 } // namespace tevak2

@@ -24,7 +24,8 @@
 #include "session/view/PortalViews.h"
 #include "session/sim/SaplingGrowth.h"
 #include "session/world/SessionServices.h"
-#include "session/sim/LocalRespawn.h"
+#include "session/netplay/VehicleSnapshot.h"
+#include "session/sim/Respawn.h"
 #include "session/sim/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
 #include "session/story/JadeTechTutorial.h"
@@ -559,7 +560,7 @@ void gates(Session& s, Dimension& d)
 // checkpoint with its card, and no death screen.
 void backToCheckpoint(Session& s)
 {
-    respawnLocalPlayer(s);
+    respawnPlayer(s);
     // The player comes back whole; never left at 0, which would repeat this every frame.
     if (s.player.health <= 0.0f)
         s.player.health = s.player.maxHealth;
@@ -604,7 +605,11 @@ void voidAndDeath(Session& s, Dimension& d)
     recordDeath(s.level, d.id, p.pos);
     solLivesBookkeeping(s);
     closeOverlays(s);
+    leaveVehicle(s);
     const DeathOutcome o = settleDeath(p, s.inventory, d.id, s.frame.fellOut, s.level.keepItemsOnDeath);
+    // A dungeon run lets the player keep everything; the chambers never reach here.
+    if (!o.solLifeLost && !s.level.keepItemsOnDeath && d.id != DimId::Dungeon && d.id != DimId::Crucible)
+        buryInventoryInGrave(s);
     if (o.solLifeLost)
         s.audio.play(o.forfeit ? SoundId::SolGameOver : SoundId::Hurt, 1.0f);
     for (const std::string& line : o.lines)

@@ -12,6 +12,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
+#include "ui/RandomInstalledFont.h"
 #include "render/AtlasBuilder.h"
 #include "render/HudRenderer.h"
 #include "util/Paths.h"
@@ -134,6 +135,23 @@ TEST_F(HudPanelsGl, CreditsPage)
     const HudFrame f = draw(s, "credits");
     const glm::ivec3 corner = f.at(20, 20);
     EXPECT_LT(corner.r + corner.g + corner.b, 60) << "the page darkens the view";
+}
+
+TEST_F(HudPanelsGl, CreditsPageLineInAnInstalledFont)
+{
+    if (RandomInstalledFont::installedFontFiles().empty())
+        GTEST_SKIP() << "no fonts installed";
+    Session s;
+    playing(s);
+    s.play.screens.bookcasePage = true;
+    renderCreditsLine(s, *device, 7);
+    EXPECT_FALSE(s.frame.screens.creditsFont.empty()) << "the font is named under the line";
+    const HudFrame f = draw(s, "credits_font");
+    int bright = 0;
+    for (int x = 300; x < 980; x += 4)
+        for (int y = 360; y < 440; y += 2)
+            bright += f.at(x, y).r > 150 ? 1 : 0;
+    EXPECT_GT(bright, 40) << "the line is drawn below the picture";
 }
 
 TEST_F(HudPanelsGl, ModeGuideCard)

@@ -68,6 +68,7 @@ constexpr int kLeftShift = 340;
 constexpr int kT = 84;
 constexpr int kEnter = 257;
 constexpr int kEscape = 256;
+constexpr int kKeyTabForSearch = 258;
 constexpr int kPlayScriptF1 = 290;
 
 bool chatHas(const Session& s, const std::string& text)
@@ -1628,6 +1629,15 @@ struct SchoolScript {
     int openedAt = -1, runAt = -1, quizAt = -1, caughtAt = -1, secondRunAt = -1, wonAt = -1, leftAt = -1;
     int answered = 0;
     bool titleSeen = false, teacherWoke = false, prizeGiven = false, closedAgain = false;
+    // After the cabinet: the altar's pong challenge, then the quick search and the two wheels.
+    int pongAt = -1, pongWonAt = -1, quickAt = -1, modeWheelAt = -1, jorvWheelAt = -1;
+    int shardsBefore = 0, shardsAfter = 0, pongWinLines = 0;
+    bool pongChallenge = false, equippedBanner = false, modeWheelOpen = false, jorvWheelOpen = false;
+    bool wheelsClosed = false;
+    // Then a death: the grave, the death menu and the respawn at the world spawn.
+    int deadAt = -1, respawnedAt = -1;
+    glm::vec3 deathPos{0.0f};
+    bool graveFound = false, carriedNothing = false, respawnedWhole = false, atOverworld = false;
     int notebooksBefore = 0, notebooksAfter = 0, caughtLines = 0, escapedLines = 0, slippedLines = 0;
     std::vector<std::pair<int, int>> keys; // pass, key: one press each
     std::vector<std::pair<int, std::string>> typing;
@@ -1691,6 +1701,10 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
         }
         in.scripted.keys.fill(0);
         in.scripted.mouse.fill(0);
+        if (sc.deadAt >= 0 && sc.respawnedAt < 0 && pass - sc.playStart == sc.deadAt + 11) {
+            in.scripted.keys[static_cast<size_t>(kEnter)] = 1; // RESPAWN, the menu's first row
+            in.onKey(kEnter, 1, 0);
+        }
         if (s.frame.gameState != GameState::Playing || sc.playStart < 0)
             return;
         const int f = pass - sc.playStart;
@@ -1753,6 +1767,49 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             in.scripted.keys[static_cast<size_t>(87)] = 1;
         if (sc.wonAt >= 0 && (f == sc.wonAt + 4 || f == sc.wonAt + 7))
             schoolPress(sc, f, kEscape); // to the title, then out of the cabinet
+        // The altar again: its second challenge is the pong match.
+        if (sc.leftAt >= 0 && f == sc.leftAt + 1) {
+            // The walk moved the player; the altar, now at its second challenge, goes where the view meets.
+            if (d != nullptr && s.play.hit.hit) {
+                const uint8_t stage = d->world.getBlockState(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z);
+                sc.cabinet = s.play.hit.cell;
+                d->world.setBlockWithState(sc.cabinet.x, sc.cabinet.y, sc.cabinet.z, BlockId::WeedFunAltar, stage);
+            }
+        }
+        if (sc.leftAt >= 0 && f >= sc.leftAt + 1 && f <= sc.leftAt + 3)
+            aimAt(p, glm::vec3(sc.cabinet) + glm::vec3(0.5f));
+        if (sc.leftAt >= 0 && f == sc.leftAt + 4)
+            in.scripted.mouse[1] = 1;
+        WeedPongState& pong = s.play.screens.pong;
+        if (sc.pongAt >= 0 && f == sc.pongAt + 3 && pong.active) {
+            pong.ball = {1.03f, 0.05f}; // the computer's paddle is far: the point is the player's
+            pong.ballVel = {1.0f, 0.0f};
+            pong.cpuY = 0.8f;
+            sc.shardsBefore = s.inventory.count(items::ZuvovozShardWeed);
+        }
+        // Tab held a few frames opens the search; its release equips the pointed item.
+        if (sc.pongWonAt >= 0 && f >= sc.pongWonAt + 2 && f <= sc.pongWonAt + 6)
+            in.scripted.keys[static_cast<size_t>(kKeyTabForSearch)] = 1;
+        if (sc.pongWonAt >= 0 && f == sc.pongWonAt + 2)
+            in.onKey(kKeyTabForSearch, 1, 0);
+        // The game-mode key tapped: the wheel stays open for a click; Escape closes it.
+        if (sc.quickAt >= 0 && f == sc.quickAt + 8)
+            schoolPress(sc, f, s.settings.key(Bind::ModeWheel));
+        if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 3)
+            schoolPress(sc, f, kEscape);
+        // The pocket gun in hand and its wheel key.
+        if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 6) {
+            s.inventory.slot(s.inventory.selected) = ItemStack(items::JorvsPortalGun, 1);
+        }
+        if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 7)
+            schoolPress(sc, f, s.settings.key(Bind::JorvWheel));
+        if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 3)
+            schoolPress(sc, f, kEscape);
+        if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 6) {
+            s.level.keepItemsOnDeath = false;
+            sc.deathPos = p.pos;
+            p.health = 0.0f;
+        }
         schoolApply(in, sc, f);
     };
     driver.afterFrame = [&](Session& s) {
@@ -1808,7 +1865,64 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
             sc.slippedLines = schoolChatCount(s, "[TEVAK 4] You slipped out of class.");
             sc.closedAgain = true;
         }
-        if ((sc.leftAt >= 0 && f >= sc.leftAt + 2) || (sc.weedAt < 0 && f > 400) || (sc.openedAt < 0 && sc.weedAt >= 0 && f > sc.weedAt + 20) || f > 600 || pass > 3000)
+        const WeedPongState& pong = s.play.screens.pong;
+        if (sc.leftAt >= 0 && sc.pongAt < 0 && pong.active) {
+            sc.pongAt = f;
+            sc.pongChallenge = pong.challenge && pong.altar == sc.cabinet;
+        }
+        if (sc.pongAt >= 0 && f == sc.pongAt + 2)
+            shot("play_pong.png");
+        if (sc.pongAt >= 0 && sc.pongWonAt < 0 && f > sc.pongAt + 3 && !pong.active) {
+            sc.pongWonAt = f;
+            sc.shardsAfter = s.inventory.count(items::ZuvovozShardWeed);
+            sc.pongWinLines = schoolChatCount(s, "[PONG] One point. Two games beaten. Weed Zuvovoz Shard earned.");
+        }
+        const QuickHotbarSearchState& quick = s.play.screens.quick;
+        if (sc.pongWonAt >= 0 && sc.quickAt < 0 && quick.active)
+            sc.quickAt = f;
+        if (sc.quickAt >= 0 && f == sc.quickAt + 2)
+            shot("play_quick_search.png");
+        if (sc.quickAt >= 0 && !quick.active && !sc.equippedBanner)
+            sc.equippedBanner = s.frame.now < quick.equippedUntil && !quick.equippedName.empty();
+        if (sc.quickAt >= 0 && sc.modeWheelAt < 0 && s.play.modeWheel.isOpen())
+            sc.modeWheelAt = f;
+        if (sc.modeWheelAt >= 0 && f == sc.modeWheelAt + 2) {
+            sc.modeWheelOpen = s.play.modeWheel.isOpen();
+            shot("play_mode_wheel.png");
+        }
+        if (sc.modeWheelAt >= 0 && sc.jorvWheelAt < 0 && s.play.screens.jorvWheel.isOpen())
+            sc.jorvWheelAt = f;
+        if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 2) {
+            sc.jorvWheelOpen = s.play.screens.jorvWheel.isOpen();
+            shot("play_tuning_wheel.png");
+        }
+        if (sc.jorvWheelAt >= 0 && f == sc.jorvWheelAt + 5)
+            sc.wheelsClosed = !s.play.screens.jorvWheel.isOpen() && !s.play.modeWheel.isOpen();
+        const int now = pass - sc.playStart;
+        if (sc.deadAt < 0 && s.frame.gameState == GameState::Dead) {
+            sc.deadAt = now;
+            sc.carriedNothing = s.inventory.count(items::ZuvovozShardWeed) == 0;
+            if (const Dimension* d = activeDimension(s)) {
+                const glm::ivec3 at(glm::floor(sc.deathPos));
+                for (int dy = -2; dy <= 1 && !sc.graveFound; ++dy)
+                    for (int dz = -2; dz <= 2 && !sc.graveFound; ++dz)
+                        for (int dx = -2; dx <= 2 && !sc.graveFound; ++dx)
+                            sc.graveFound = d->world.getBlock(at.x + dx, at.y + dy, at.z + dz) == BlockId::Gravestone &&
+                                            d->graves.exists(at + glm::ivec3(dx, dy, dz));
+            }
+        }
+        if (sc.deadAt >= 0 && now == sc.deadAt + 10)
+            shot("play_death_menu.png");
+        if (sc.deadAt >= 0 && sc.respawnedAt < 0 && now > sc.deadAt + 11 && s.frame.gameState == GameState::Playing) {
+            sc.respawnedAt = now;
+            sc.respawnedWhole = s.player.health == s.player.maxHealth && s.player.health > 0.0f;
+            sc.atOverworld = s.frame.activeDim == DimId::Overworld;
+        }
+        if (sc.respawnedAt >= 0 && now == sc.respawnedAt + 2)
+            shot("play_respawned.png");
+        if ((sc.respawnedAt >= 0 && now >= sc.respawnedAt + 3) || (sc.deadAt >= 0 && now > sc.deadAt + 60) ||
+            (sc.leftAt >= 0 && f > sc.leftAt + 120) ||
+            (sc.weedAt < 0 && f > 400) || (sc.openedAt < 0 && sc.weedAt >= 0 && f > sc.weedAt + 20) || f > 600 || pass > 3000)
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -1829,6 +1943,24 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
     EXPECT_TRUE(sc.prizeGiven) << "the altar moves on to its second challenge";
     EXPECT_TRUE(sc.closedAgain) << "Escape twice leaves the cabinet";
     EXPECT_EQ(sc.slippedLines, 1);
+    ASSERT_GE(sc.pongAt, 0) << "the altar's second use starts the pong match";
+    EXPECT_TRUE(sc.pongChallenge) << "as the altar's challenge";
+    ASSERT_GE(sc.pongWonAt, 0) << "the player's point ends the match";
+    EXPECT_EQ(sc.shardsAfter, sc.shardsBefore + 1) << "the challenge pays one shard";
+    EXPECT_EQ(sc.pongWinLines, 1);
+    ASSERT_GE(sc.quickAt, 0) << "holding Tab opens the quick hotbar search";
+    EXPECT_TRUE(sc.equippedBanner) << "releasing Tab equips the pointed item with its banner";
+    ASSERT_GE(sc.modeWheelAt, 0) << "the game-mode key opens the wheel";
+    EXPECT_TRUE(sc.modeWheelOpen) << "a tap keeps the wheel open for a click";
+    ASSERT_GE(sc.jorvWheelAt, 0) << "the tuning key opens the pocket gun's wheel";
+    EXPECT_TRUE(sc.jorvWheelOpen);
+    EXPECT_TRUE(sc.wheelsClosed) << "Escape closes each wheel";
+    ASSERT_GE(sc.deadAt, 0) << "no health left: the death screen";
+    EXPECT_TRUE(sc.graveFound) << "what the player carried lies in a gravestone beside the death";
+    EXPECT_TRUE(sc.carriedNothing) << "and the inventory is empty";
+    ASSERT_GE(sc.respawnedAt, 0) << "Enter on RESPAWN brings the player back";
+    EXPECT_TRUE(sc.respawnedWhole);
+    EXPECT_TRUE(sc.atOverworld) << "without a bed or campfire the player wakes at the world spawn";
 }
 
 namespace {

@@ -1,0 +1,204 @@
+#include "session/screens/OnlineActions.h"
+
+#include "net/Account.h"
+#include "net/Client.h"
+#include "net/Host.h"
+#include "net/RelayDirectory.h"
+#include "net/SessionCode.h"
+#include "net/Socket.h"
+#include "platform/Window.h"
+#include "session/MenuCues.h"
+#include "session/Session.h"
+#include "session/netplay/ClientChunks.h"
+#include "session/netplay/HostWorld.h"
+#include "session/netplay/SessionStart.h"
+#include "session/screens/OnlinePage.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/WorldFiles.h"
+#include "util/Log.h"
+#include "util/Paths.h"
+
+#include <algorithm>
+#include <random>
+
+namespace tevak2 {
+
+namespace {
+
+constexpr const char* kFriendCodeHrp = "t2pub";
+
+// A fresh world for the players who will join it.
+void openHostedWorld(Session& s, uint32_t seed)
+{
+    s.player.mode = GameMode::Survival;
+    s.player.difficulty = Difficulty::Normal;
+    WorldRefs refs = worldRefs(s, s.worldState);
+    resetWorld(refs, seed, paths::uniqueWorldDir("hosted"));
+    newWorld(refs);
+    warmUpChunksAt(s, s.player.pos);
+    LevelData& l = s.level;
+    l.worldName = "hosted";
+    l.difficulty = static_cast<int32_t>(s.player.difficulty);
+    clearPerWorldRecords(l);
+    s.worldLoaded = true;
+}
+
+} // namespace
+
+RelayAddress splitRelayAddress(const std::string& text)
+{
+    RelayAddress a;
+    splitRelayEndpoint(text, a.host, a.port);
+    return a;
+}
+
+void commitNetworkSettings(Session& s, const OnlineActionTexts& texts)
+{
+    Settings& set = s.settings;
+    const RelayAddress a = splitRelayAddress(texts.relay);
+    std::string defaultHost;
+    uint16_t defaultPort = 0;
+    bundledRelay(defaultHost, defaultPort);
+    set.relayAddress = a.host == defaultHost && a.port == defaultPort ? std::string() : a.host;
+    set.relayPort = a.port;
+    set.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
+    set.bindAddress = texts.bindAddress.empty() ? "0.0.0.0" : texts.bindAddress;
+    set.save("");
+}
+
+bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts)
+{
+    FrameState& f = s.frame;
+    std::random_device device("/dev/urandom");
+    const uint32_t seed = device();
+    openHostedWorld(s, seed);
+    f.client.reset();
+    f.host.reset();
+    f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
+    bool ok = false;
+    if (!viaRelay) {
+        const std::string bind = texts.bindAddress.empty() ? "0.0.0.0" : texts.bindAddress;
+        ok = f.host->startDirect(bind, static_cast<uint16_t>(s.settings.hostPort), seed);
+    } else {
+        const RelayAddress relay = splitRelayAddress(texts.relay);
+        net::RelaySessionOptions options;
+        options.name = texts.serverName;
+        options.password = texts.password;
+        options.isPublic = s.settings.publicListing;
+        options.pvp = s.play.pvp;
+        options.maxPlayers = static_cast<uint8_t>(s.settings.maxPlayers & 0xFF);
+        if (s.identity.hasKey) {
+            options.accountPublic = s.identity.publicKey;
+            options.signPresence = [identity = s.identity](const std::vector<uint8_t>& message) {
+                return identity.sign(message);
+            };
+        }
+        if (relay.host.empty())
+            f.onlineStatusText = "Configure a self-hosted relay address first";
+        else
+            ok = f.host->startRelay(relay.host, relay.port, seed, options);
+    }
+    if (!ok) {
+        f.host.reset();
+        if (f.onlineStatusText.empty())
+            f.onlineStatusText = viaRelay ? "Relay address could not be resolved or reached" : "Could not start direct host";
+        return false;
+    }
+    commitNetworkSettings(s, texts);
+    s.settings.serverName = texts.serverName;
+    s.settings.save("");
+    if (!viaRelay) {
+        const bool unset = texts.bindAddress.empty() || texts.bindAddress == "0.0.0.0";
+        const std::string port = std::to_string(s.settings.hostPort);
+        const std::string text = (unset ? net::preferredLocalIPv4() : texts.bindAddress) + ":" + port;
+        if (s.window)
+            setClipboardText(s.window->handle, text);
+        s.chat.addLine("DIRECT-IP HOST: " + text + " copied. For Internet play, launch Playit or forward UDP " + port +
+                       ".");
+    }
+    f.gameState = GameState::Playing;
+    if (s.window)
+        s.window->setCursorCaptured(true);
+    return true;
+}
+
+bool joinByInvite(Session& s, const OnlineActionTexts& texts)
+{
+    FrameState& f = s.frame;
+    s.cues.playConfirmCue();
+    const RelayAddress relay = splitRelayAddress(texts.relay);
+    f.host.reset();
+    f.client = std::make_unique<net::Client>();
+    configureClient(s, f.client.get());
+    if (!f.client->connectInvite(texts.invite, relay.host, relay.port, texts.password, s.settings.playerName,
+                                 s.settings.installId)) {
+        f.client.reset();
+        f.onlineStatusText = relay.host.empty() ? "No self-hosted relay is configured" : "Invalid invite code";
+        return false;
+    }
+    commitNetworkSettings(s, texts);
+    s.settings.joinInvite = texts.invite;
+    s.settings.save("");
+    f.onlineStatusText = "Connecting through relay...";
+    f.joinInProgress = true;
+    f.welcomeHandled = false;
+    f.joinStartTime = f.now;
+    f.menuEntryTime = f.now;
+    f.gameState = GameState::Loading;
+    return true;
+}
+
+void checkFriendsOnline(Session& s, const OnlineActionTexts& texts)
+{
+    OnlinePageState& p = s.onlinePage;
+    const std::vector<std::array<uint8_t, 32>> keys = friendKeys(s.friends.entries);
+    const RelayAddress relay = splitRelayAddress(texts.relay);
+    p.directory = std::make_unique<net::RelayDirectory>();
+    p.friendsQuery = true;
+    if (keys.empty()) {
+        s.frame.onlineStatusText = "Add a friend first";
+        return;
+    }
+    if (relay.host.empty()) {
+        s.frame.onlineStatusText = "Configure a relay under ADVANCED first";
+        return;
+    }
+    p.directory->queryFriends(relay.host, relay.port, keys);
+    s.frame.onlineStatusText = "Checking which friends are online...";
+}
+
+const net::ServerListing* findFriendListing(const Session& s, const std::string& friendCode)
+{
+    const net::RelayDirectory* d = s.onlinePage.directory.get();
+    if (d == nullptr)
+        return nullptr;
+    for (const net::ServerListing& l : d->listings())
+        if (account::encodeBech32(kFriendCodeHrp, l.accountPublic) == friendCode)
+            return &l;
+    return nullptr;
+}
+
+bool confirmForeignRelay(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
+                         std::string& pendingInvite, std::string& status, int32_t& screen)
+{
+    const std::optional<net::ParsedInvite> parsed = net::parseInvite(invite, relayHost, relayPort);
+    if (!parsed || !parsed->explicitRelay)
+        return false;
+    if (parsed->relayHost == relayHost && parsed->relayPort == relayPort)
+        return false;
+    std::string shown;
+    for (char c : parsed->relayHost) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u > 32 && u != 127 && shown.size() < 48)
+            shown.push_back(c);
+    }
+    pendingInvite = invite;
+    status = "This invite uses the server " + shown + ":" + std::to_string(parsed->relayPort) +
+             ". Join only if you trust who sent it.";
+    screen = GameState::OnlinePlay;
+    logInfo("invite names a different relay; waiting for the player to confirm");
+    return true;
+}
+
+} // namespace tevak2

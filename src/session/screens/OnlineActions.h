@@ -1,0 +1,54 @@
+#pragma once
+
+// The online page's actions: host a fresh world through the relay or directly,
+// join by invite, ask which friends are online, and store the relay and bind
+// addresses. Every outcome goes to the page's status line, the chat or the
+// screen state, never to a dialog.
+
+#include <cstdint>
+#include <string>
+
+namespace tevak2 {
+
+namespace net {
+struct ServerListing;
+}
+struct Session;
+
+// The page's texts that the actions read.
+struct OnlineActionTexts {
+    std::string invite;
+    std::string password;
+    std::string serverName;
+    std::string relay; // host:port
+    std::string bindAddress;
+};
+
+struct RelayAddress {
+    std::string host;
+    uint16_t port = 25667;
+};
+
+// Split at the last colon; no colon, or a port outside 1..65535, gives 25667.
+RelayAddress splitRelayAddress(const std::string& text);
+
+// Stores the relay (empty for the default relay) and the bind address, then saves.
+void commitNetworkSettings(Session& s, const OnlineActionTexts& texts);
+// A fresh world hosted for others; true when the host started and play began.
+bool hostOnline(Session& s, bool viaRelay, const OnlineActionTexts& texts);
+// True when the connection request went out and the join screen shows.
+bool joinByInvite(Session& s, const OnlineActionTexts& texts);
+// A fresh directory asks the relay which friends are online.
+void checkFriendsOnline(Session& s, const OnlineActionTexts& texts);
+// The listing whose host account has this friend code, among the public list
+// and the friends answers; null when none.
+const net::ServerListing* findFriendListing(const Session& s, const std::string& friendCode);
+
+// An invite given at start-up that names a relay other than the configured one
+// waits on the online page for the player to confirm it: the invite is kept,
+// the status line warns and screen becomes the online page (4). True when it
+// waits; false when the invite does not parse, names no relay or the configured one.
+bool confirmForeignRelay(const std::string& invite, const std::string& relayHost, uint16_t relayPort,
+                         std::string& pendingInvite, std::string& status, int32_t& screen);
+
+} // namespace tevak2

@@ -1,0 +1,51 @@
+// The start-up invite that names another relay waits for the player; one that
+// names the configured relay, or none, goes straight on.
+
+#include "session/GameState.h"
+#include "session/screens/OnlineActions.h"
+
+#include <gtest/gtest.h>
+
+namespace tevak2 {
+namespace {
+
+TEST(OnlineActions, ForeignRelayInvitesWaitForThePlayer)
+{
+    struct Case {
+        const char* invite;
+        bool waits;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHJKMN", false, ""},
+        {"relay.example:25667#ABCDEFGHJKMN", false, ""},
+        {"not an invite", false, ""},
+        {"other.example:4000#ABCDEFGHJKMN", true,
+         "This invite uses the server other.example:4000. Join only if you trust who sent it."},
+        {"tevak2://join/ABCDEFGHJKMN?r=ev%20il.example%09:4001", true,
+         "This invite uses the server evil.example:4001. Join only if you trust who sent it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invite);
+        std::string pending, status;
+        int32_t screen = GameState::MainMenu;
+        EXPECT_EQ(confirmForeignRelay(c.invite, "relay.example", 25667, pending, status, screen), c.waits);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(screen, c.waits ? GameState::OnlinePlay : GameState::MainMenu);
+        EXPECT_EQ(pending, c.waits ? c.invite : "");
+    }
+}
+
+TEST(OnlineActions, RelayAddressSplitsAtTheLastColon)
+{
+    EXPECT_EQ(splitRelayAddress("a:b:4000").host, "a:b");
+    EXPECT_EQ(splitRelayAddress("a:b:4000").port, 4000);
+    EXPECT_EQ(splitRelayAddress("[::1]:25667").host, "[::1]");
+    for (const char* t : {"host:0", "host:70000", "host:abc", "host"}) {
+        EXPECT_EQ(splitRelayAddress(t).port, 25667) << t;
+        EXPECT_EQ(splitRelayAddress(t).host, "host") << t;
+    }
+}
+
+} // namespace
+} // namespace tevak2
