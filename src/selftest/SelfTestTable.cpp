@@ -192,6 +192,8 @@ const SelfTestRow kSelfTests[] = {
     {"testTevak4", testTevak4Gate},
     {"testStructures", testStructures},
     {"testGoalTerrainStructures", testGoalTerrainStructures},
+    {"testClimateBirds", testClimateBirds},
+    {"testCurrentGoalFeatures", testCurrentGoalFeatures},
     {"testJadeCitySkygridAndMovementFixes", testJadeCitySkygridAndMovementFixes},
     {"testWildContentBatch", testWildContentBatch},
     {"testCrucibleTurrets", testCrucibleTurrets},
@@ -204,8 +206,6 @@ const SelfTestRow kSelfTests[] = {
     {"testCrucibleTurretLasers", testCrucibleTurretLasers},
     {"testCrucibleExitRoute", testCrucibleExitRoute},
     {"testMainBossProgression", testMainBossProgression},
-    {"testClimateBirds", testClimateBirds},
-    {"testCurrentGoalFeatures", testCurrentGoalFeatures},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);
