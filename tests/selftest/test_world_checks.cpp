@@ -1,6 +1,7 @@
 #include "selftest/JadeChunkStreamingChecks.h"
 #include "selftest/RevavAriFirehouseChecks.h"
 #include "selftest/SelfTest.h"
+#include "selftest/Suites.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +43,12 @@ TEST(WorldTopicChecks, FirehouseAndJadeStreamingPassWithTheirCheckCounts)
     EXPECT_EQ(jade.failed, 0) << jade.out;
     EXPECT_NE(jade.out.find("[selftest] Jade 7x7 chunks: first "), std::string::npos) << jade.out;
     EXPECT_NE(jade.out.find(", cave solves "), std::string::npos) << jade.out;
+}
+
+TEST(WorldTopicChecks, ClimateSuiteSamplesEveryColumnAndPair)
+{
+    // 3 x 129 x 129 samples + 5 climates + 5 x 16 bird checks + 300 name pairs + 3 entity checks.
+    const WorldCheckTally birds = runWorldCheck(testClimateBirds);
+    EXPECT_EQ(birds.checks, 50311);
+    EXPECT_EQ(birds.failed, 0) << birds.out;
 }
