@@ -193,6 +193,8 @@ const SelfTestRow kSelfTests[] = {
     {"testTevak4", testTevak4Gate},
     {"testStructures", testStructures},
     {"testGoalTerrainStructures", testGoalTerrainStructures},
+    {"testClimateBirds", testClimateBirds},
+    {"testCurrentGoalFeatures", testCurrentGoalFeatures},
     {"testJadeCitySkygridAndMovementFixes", testJadeCitySkygridAndMovementFixes},
     {"testWildContentBatch", testWildContentBatch},
     {"testCrucibleTurrets", testCrucibleTurrets},

@@ -39,6 +39,8 @@ void testStructures();
 void testGoalTerrainStructures();
 void testJadeCitySkygridAndMovementFixes();
 void testWildContentBatch();
+void testClimateBirds();
+void testCurrentGoalFeatures();
 void testLivingWorld();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();
