@@ -104,8 +104,13 @@ void takeDealershipShotgun(Session& s)
         return;
     s.level.dealershipShotgunTaken = true;
     s.inventory.add(items::Shotgun, 1);
-    s.audio.play(SoundId::Pickup, 0.7f);
+    s.inventory.add(items::ShotgunShell, 12);
+    // The gun comes loaded.
+    s.worldState.shotgun = ShotgunState{};
+    s.worldState.shotgun.shells = kShotgunCapacity;
     lockHeistWorld(s, HeistTarget::Shotgun);
+    s.chat.addLine("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it.");
+    s.audio.play(SoundId::ShotgunPump, 0.8f);
 }
 
 bool openHeistWarning(Session& s, HeistTarget target, int slot, const glm::ivec3& cell)

@@ -261,6 +261,36 @@ TEST_F(PlayInputSteps, AShowroomCarWarnsFirstAndStealingLocksTheWorldOnce)
     s.cars.clear();
 }
 
+TEST_F(PlayInputSteps, TheDisplayCaseShotgunComesLoadedOnceWithTwelveShells)
+{
+    Session& s = *session;
+    const LevelData level = s.level;
+    const ShotgunState gun = s.worldState.shotgun;
+    const Difficulty difficulty = s.player.difficulty;
+    s.level.dealershipShotgunTaken = false;
+    s.level.nightmareLocked = false;
+    s.worldState.shotgun.phase = ShotgunPhase::Reload;
+    const int guns = s.inventory.count(items::Shotgun);
+    const int shells = s.inventory.count(items::ShotgunShell);
+    takeDealershipShotgun(s);
+    EXPECT_TRUE(s.level.dealershipShotgunTaken);
+    EXPECT_TRUE(s.level.nightmareLocked) << "taking it is the heist";
+    EXPECT_EQ(s.inventory.count(items::Shotgun), guns + 1);
+    EXPECT_EQ(s.inventory.count(items::ShotgunShell), shells + 12);
+    EXPECT_EQ(s.worldState.shotgun.shells, kShotgunCapacity);
+    EXPECT_EQ(s.worldState.shotgun.phase, ShotgunPhase::Idle);
+    EXPECT_TRUE(chatHas("[SHOTGUN] Loaded. LMB fires, R reloads, RMB shoulders it."));
+    takeDealershipShotgun(s);
+    EXPECT_EQ(s.inventory.count(items::Shotgun), guns + 1) << "the case holds one gun";
+    EXPECT_EQ(s.inventory.count(items::ShotgunShell), shells + 12);
+
+    s.inventory.remove(items::Shotgun, 1);
+    s.inventory.remove(items::ShotgunShell, 12);
+    s.level = level;
+    s.worldState.shotgun = gun;
+    s.player.difficulty = difficulty;
+}
+
 TEST_F(PlayInputSteps, TheBusGathersSpeedAndAnAirborneBusIsSetDownToLeave)
 {
     Session& s = *session;
