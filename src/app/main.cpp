@@ -13,6 +13,29 @@ int main(int argc, char** argv)
     SelfCheckRunners selfChecks{runSelfTests,    runLightingTests,    runCraftingTests, runPathfinderTests, runMobAiTests,
                                 runSecondTests,  runAchievementTests};
     selfChecks.tosko = runToskoTests;
+    selfChecks.dodivuv = runDodivuvTests;
+    selfChecks.dimensions = runDimensionExpansionTests;
+    selfChecks.fourest = runZodazedTests;
+    selfChecks.net = runNetworkTests;
+    selfChecks.session = runSessionFeatureTests;
+    selfChecks.zuvovoz = runZuvovozTests;
+    selfChecks.controller = runControllerInputTests;
+    selfChecks.aveldra = runAveldraTests;
+    selfChecks.expansion = runExpansionTests;
+    selfChecks.music = runMusicTests;
+    selfChecks.menu = runMenuTests;
+    selfChecks.engineUpgrades = runEngineUpgradeTests;
+    selfChecks.physicsEffects = runPhysicsEffectsTests;
+    selfChecks.progression = runProgressionTests;
+    selfChecks.journal = runAdventureJournalTests;
+    selfChecks.textures = runTextureTests;
+    selfChecks.saving = runSavingTests;
+    selfChecks.strongholds = runStrongholdTests;
+    selfChecks.fishing = runFishingTests;
+    selfChecks.animals = runAnimalTests;
+    selfChecks.riverGraph = runRiverGraphTests;
+    selfChecks.cirrus = runCirrusTests;
+    selfChecks.tnt = runTntTests;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))

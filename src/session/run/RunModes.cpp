@@ -33,8 +33,8 @@ bool startsWithSchemeNoCase(const char* arg)
     return true;
 }
 
-// The self-check group, in the order each argument is compared with it. A row
-// without a runner names a mode whose runner this build does not have yet: it
+// The self-check group, in the order each argument is compared with it. A
+// runner the program did not hand in is named as not in this build: the mode
 // still wins the scan, so that its suites are never mistaken for the game.
 struct SelfCheckOption {
     const char* option;
@@ -45,39 +45,39 @@ struct SelfCheckOption {
 
 const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest", 0, nullptr, "[FILTER]"}, // runs SelfCheckRunners::all with the optional filter that follows
-    {"--selftest-dodivuv", 0, nullptr},
-    {"--selftest-net", 0, nullptr},
-    {"--selftest-session", 0, nullptr},
-    {"--selftest-progression", 0, nullptr},
-    {"--selftest-zuvovoz", 0, nullptr},
+    {"--selftest-dodivuv", 0, &SelfCheckRunners::dodivuv},
+    {"--selftest-net", 0, &SelfCheckRunners::net},
+    {"--selftest-session", 0, &SelfCheckRunners::session},
+    {"--selftest-progression", 0, &SelfCheckRunners::progression},
+    {"--selftest-zuvovoz", 0, &SelfCheckRunners::zuvovoz},
     {"--net-interop-host", 1, nullptr, "PORT"},
     {"--net-interop-client", 2, nullptr, "HOST PORT"},
-    {"--selftest-controller", 0, nullptr},
-    {"--selftest-menu", 0, nullptr},
-    {"--selftest-music", 0, nullptr},
-    {"--selftest-expansion", 0, nullptr},
-    {"--gelbench", 0, nullptr},
-    {"--selftest-aveldra", 0, nullptr},
-    {"--selftest-engine-upgrades", 0, nullptr},
-    {"--selftest-physics-effects", 0, nullptr},
+    {"--selftest-controller", 0, &SelfCheckRunners::controller},
+    {"--selftest-menu", 0, &SelfCheckRunners::menu},
+    {"--selftest-music", 0, &SelfCheckRunners::music},
+    {"--selftest-expansion", 0, &SelfCheckRunners::expansion},
+    {"--gelbench", 0, &SelfCheckRunners::gelBench},
+    {"--selftest-aveldra", 0, &SelfCheckRunners::aveldra},
+    {"--selftest-engine-upgrades", 0, &SelfCheckRunners::engineUpgrades},
+    {"--selftest-physics-effects", 0, &SelfCheckRunners::physicsEffects},
     {"--selftest-lighting", 0, &SelfCheckRunners::lighting},
     {"--selftest-tosko", 0, &SelfCheckRunners::tosko},
     {"--selftest-achievements", 0, &SelfCheckRunners::achievements},
-    {"--selftest-dimensions", 0, nullptr},
-    {"--selftest-journal", 0, nullptr},
-    {"--selftest-textures", 0, nullptr},
+    {"--selftest-dimensions", 0, &SelfCheckRunners::dimensions},
+    {"--selftest-journal", 0, &SelfCheckRunners::journal},
+    {"--selftest-textures", 0, &SelfCheckRunners::textures},
     {"--selftest-crafting", 0, &SelfCheckRunners::crafting},
-    {"--selftest-saving", 0, nullptr},
-    {"--selftest-strongholds", 0, nullptr},
-    {"--selftest-fishing", 0, nullptr},
-    {"--selftest-animals", 0, nullptr},
-    {"--selftest-rivergraph", 0, nullptr},
+    {"--selftest-saving", 0, &SelfCheckRunners::saving},
+    {"--selftest-strongholds", 0, &SelfCheckRunners::strongholds},
+    {"--selftest-fishing", 0, &SelfCheckRunners::fishing},
+    {"--selftest-animals", 0, &SelfCheckRunners::animals},
+    {"--selftest-rivergraph", 0, &SelfCheckRunners::riverGraph},
     {"--selftest-second", 0, &SelfCheckRunners::second},
-    {"--selftest-cirrus", 0, nullptr},
-    {"--selftest-fourest", 0, nullptr},
+    {"--selftest-cirrus", 0, &SelfCheckRunners::cirrus},
+    {"--selftest-fourest", 0, &SelfCheckRunners::fourest},
     {"--selftest-pathfinder", 0, &SelfCheckRunners::pathfinder},
     {"--selftest-mobai", 0, &SelfCheckRunners::mobAi},
-    {"--selftest-tnt", 0, nullptr},
+    {"--selftest-tnt", 0, &SelfCheckRunners::tnt},
     {"--relay-health", 1, nullptr, "HOST[:PORT]"},
     {"--soak", 0, nullptr, "[SECONDS] [--soak-clients N] [--soak-relay HOST[:PORT]]"},
 };
