@@ -1,6 +1,7 @@
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/RunModes.h"
+#include "selftest/GelLandingBench.h"
 #include "selftest/NetInterop.h"
 #include "selftest/SelfTest.h"
 #include "selftest/TopicRunners.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     selfChecks.riverGraph = runRiverGraphTests;
     selfChecks.cirrus = runCirrusTests;
     selfChecks.tnt = runTntTests;
+    selfChecks.gelBench = runGelBench;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))
