@@ -3,6 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
 #include "crafting/Crafting.h"
+#include "selftest/FirehouseChecks.h"
 #include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
@@ -283,6 +284,7 @@ int runEngineUpgradeTests()
     testJadeCitySkygridAndMovementFixes();
     testWildContentBatch();
     testTutorialWorld();
+    checkRevavAriFirehouse();
     testMetalFoundry();
     testSecondContent();
     testPoopDimension();
