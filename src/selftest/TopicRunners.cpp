@@ -5,6 +5,7 @@
 #include "crafting/Crafting.h"
 #include "selftest/FirehouseChecks.h"
 #include "selftest/InventoryScreenTestAccess.h"
+#include "selftest/JadeStreamingChecks.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "selftest/ZuvovozPhaseOneChecks.h"
@@ -177,6 +178,7 @@ int runSessionFeatureTests()
     beginTopic("==== Tevak 2 session + Jade streaming tests ====");
     initBlocksItemsAndRecipes();
     testCommands();
+    checkJadeChunkStreaming();
     return endTopic();
 }
 
