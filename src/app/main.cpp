@@ -1,9 +1,9 @@
 #include "session/run/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/RunModes.h"
+#include "selftest/GelLandingBench.h"
 #include "selftest/NetInterop.h"
 #include "selftest/SelfTest.h"
-#include "selftest/TopicGroups.h"
 #include "selftest/TopicRunners.h"
 
 using namespace tevak2;
@@ -14,10 +14,30 @@ int main(int argc, char** argv)
     SelfCheckRunners selfChecks{runSelfTests,    runLightingTests,    runCraftingTests, runPathfinderTests, runMobAiTests,
                                 runSecondTests,  runAchievementTests};
     selfChecks.tosko = runToskoTests;
-    selfChecks.topic = runTopicGroup;
     selfChecks.dodivuv = runDodivuvTests;
+    selfChecks.dimensions = runDimensionExpansionTests;
+    selfChecks.fourest = runZodazedTests;
+    selfChecks.net = runNetworkTests;
+    selfChecks.session = runSessionFeatureTests;
+    selfChecks.zuvovoz = runZuvovozTests;
+    selfChecks.controller = runControllerInputTests;
     selfChecks.aveldra = runAveldraTests;
+    selfChecks.expansion = runExpansionTests;
+    selfChecks.music = runMusicTests;
+    selfChecks.menu = runMenuTests;
+    selfChecks.engineUpgrades = runEngineUpgradeTests;
+    selfChecks.physicsEffects = runPhysicsEffectsTests;
+    selfChecks.progression = runProgressionTests;
+    selfChecks.journal = runAdventureJournalTests;
+    selfChecks.textures = runTextureTests;
+    selfChecks.saving = runSavingTests;
+    selfChecks.strongholds = runStrongholdTests;
     selfChecks.fishing = runFishingTests;
+    selfChecks.animals = runAnimalTests;
+    selfChecks.riverGraph = runRiverGraphTests;
+    selfChecks.cirrus = runCirrusTests;
+    selfChecks.tnt = runTntTests;
+    selfChecks.gelBench = runGelBench;
     selfChecks.netInteropHost = runNetInteropHost;
     selfChecks.netInteropClient = runNetInteropClient;
     if (auto status = runModeOption(argc, argv, selfChecks))

@@ -2,8 +2,13 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
+#include "selftest/RevavAriFirehouseChecks.h"
+#include "selftest/InventoryScreenTestAccess.h"
+#include "selftest/JadeChunkStreamingChecks.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
+#include "selftest/ZuvovozPhaseOneChecks.h"
 
 #include <cstdio>
 
@@ -17,6 +22,18 @@ void beginTopic(const char* banner)
     selftest::checks = 0;
     if (banner != nullptr)
         std::puts(banner);
+}
+
+void initBlocksAndItems()
+{
+    BlockRegistry::init();
+    ItemRegistry::init();
+}
+
+void initBlocksItemsAndRecipes()
+{
+    initBlocksAndItems();
+    Crafting::init();
 }
 
 int endTopic()
@@ -50,8 +67,7 @@ int runCraftingTests()
 int runPathfinderTests()
 {
     beginTopic("==== Tevak 2 pathfinder tests ====");
-    BlockRegistry::init();
-    ItemRegistry::init();
+    initBlocksAndItems();
     testPathfinder();
     testMobWorldEdits();
     testNeighborGathering();
@@ -62,8 +78,7 @@ int runPathfinderTests()
 int runMobAiTests()
 {
     beginTopic("==== Tevak 2 mob AI tests ====");
-    BlockRegistry::init();
-    ItemRegistry::init();
+    initBlocksAndItems();
     testMobNavigationGym();
     testMobAiIdleLife();
     testMobAiDerivedAnimation();
@@ -109,13 +124,238 @@ int runDodivuvTests()
     return endTopic();
 }
 
+int runDimensionExpansionTests()
+{
+    beginTopic(nullptr);
+    testDimensionExpansion();
+    testAdventureJournal();
+    testFluidParcels();
+    return endTopic();
+}
+
+int runZodazedTests()
+{
+    beginTopic(nullptr);
+    testWorldPolish();
+    return endTopic();
+}
+
+int runNetworkTests()
+{
+    beginTopic("==== Tevak 2 network tests ====");
+    testDiscordPresence();
+    testNetWorldSync();
+    testNetConcurrentWorldSync();
+    testNetChunkServing();
+    testNetDistributedTerrainGeneration();
+    testNetRemoteActivityAnchors();
+    testNetIndependentDimensions();
+    testNetJadeDimensionAuthority();
+    testNetTwoClientChunkAgreement();
+    testNetDeliveryConsistency();
+    testNetInterp();
+    testNetCombat();
+    testNetReconnect();
+    testNetPlayerIdRecycling();
+    testNetConnectionPhases();
+    testNetRelayHealthAndFallback();
+    testNetRelayStallAndRejoin();
+    testNetPunchKeepalive();
+    testNetChunkTransferBound();
+    testNetChunkRequestValidation();
+    testNetChat();
+    testNetPlayerSkins();
+    testNetCrossBuildRefused();
+    testNetPathMigration();
+    testNetPunchthrough();
+    testAddressFamilies();
+    testRelayCrypto();
+    testRelayLoopback();
+    testRelay32Players();
+    return endTopic();
+}
+
+int runSessionFeatureTests()
+{
+    beginTopic("==== Tevak 2 session + Jade streaming tests ====");
+    initBlocksItemsAndRecipes();
+    testCommands();
+    checkJadeChunkStreaming();
+    return endTopic();
+}
+
+int runZuvovozTests()
+{
+    beginTopic("==== Tevak 2 Zuvovoz phase-one tests ====");
+    initBlocksAndItems();
+    testScareMode();
+    checkZuvovozPhaseOne();
+    return endTopic();
+}
+
+int runControllerInputTests()
+{
+    beginTopic("==== Tevak 2 controller-input tests ====");
+    testControllerInputMath();
+    testPlainTextFieldPaste();
+    return endTopic();
+}
+
 int runAveldraTests()
 {
     beginTopic(nullptr);
-    BlockRegistry::init();
-    ItemRegistry::init();
+    initBlocksAndItems();
     testMagicMushroomTrip();
     testMushroomHallucination();
+    return endTopic();
+}
+
+int runExpansionTests()
+{
+    beginTopic("==== Tevak 2 expansion tests ====");
+    testJorvPortalGun();
+    testJorvGenomeV2();
+    testJorvTuningWheel();
+    testCrucibleSolvable();
+    testCruciblePropulsionRun();
+    testCrucibleTurrets();
+    testCrucibleCubesAndDrips();
+    testCruciblePlatforms();
+    testCrucibleGrillsContainmentCarry();
+    testCruciblePipeStreams();
+    testCrucibleGrillRules();
+    testCrucibleSignals();
+    testCrucibleTurretLasers();
+    testCrucibleExitRoute();
+    testGelApplyBatched();
+    testFramePacing();
+    testAdhesionWalk();
+    testGameModeWheel();
+    testMainBossProgression();
+    testJorvGenomeWire();
+    return endTopic();
+}
+
+int runMusicTests()
+{
+    beginTopic(nullptr);
+    testProceduralScore();
+    return endTopic();
+}
+
+int runMenuTests()
+{
+    beginTopic("==== Tevak 2 menu/theme tests ====");
+    testBootShells();
+    InventoryScreenTestAccess::reachablePanes();
+    InventoryScreenTestAccess::equipmentPane();
+    InventoryScreenTestAccess::searchFocus();
+    InventoryScreenTestAccess::emptyBackpackDrop();
+    InventoryScreenTestAccess::creativeDragging();
+    InventoryScreenTestAccess::machineLayout();
+    InventoryScreenTestAccess::tooltipText();
+    testMobModelReadability();
+    testModeGuide();
+    testRayTracingAabbs();
+    testFarTerrain();
+    testFarTerrainCoverage();
+    testPortalGun();
+    testJorvPortalGun();
+    testJorvGenomeV2();
+    testJorvTuningWheel();
+    return endTopic();
+}
+
+int runEngineUpgradeTests()
+{
+    beginTopic("==== Tevak 2 engine-upgrade tests ====");
+    testPackedChunkVertex();
+    testFluidParcels();
+    testWaterMotion();
+    testFluidMountainFlow();
+    testFluidPriorityBudget();
+    testAsteroidStrikes();
+    testTornado();
+    testPlayerSkins();
+    testDynamicLighting();
+    testGenFluidSeeds();
+    testGraphicsPreset();
+    testVulkanDevicePolicy();
+    testRayTracingAabbs();
+    testFarTerrain();
+    testFarTerrainCoverage();
+    testPlayerRagdoll();
+    testChunkArenaReclaimsEmptySlabs();
+    testOcclusionCulling();
+    testDensityTerrain();
+    testCrossChunkLighting();
+    testSaving();
+    testMovementSounds();
+    testGoalTerrainStructures();
+    testCurrentGoalFeatures();
+    testJadeCitySkygridAndMovementFixes();
+    testWildContentBatch();
+    testTutorialWorld();
+    checkRevavAriFirehouse();
+    testMetalFoundry();
+    testSecondContent();
+    testPoopDimension();
+    testClimateBirds();
+    testScatlingExpansion();
+    return endTopic();
+}
+
+int runPhysicsEffectsTests()
+{
+    beginTopic("==== Tevak 2 physics/effects regression tests ====");
+    initBlocksItemsAndRecipes();
+    testPackedChunkVertex();
+    testPlayerRagdoll();
+    testPhysicsBallVsMobs();
+    testElementalGearAndDungeons();
+    return endTopic();
+}
+
+int runProgressionTests()
+{
+    beginTopic(nullptr);
+    testArkProgression();
+    return endTopic();
+}
+
+int runAdventureJournalTests()
+{
+    beginTopic("==== Tevak 2 Adventure Journal tests ====");
+    testAdventureJournal();
+    testArkProgression();
+    testSaving();
+    return endTopic();
+}
+
+int runTextureTests()
+{
+    beginTopic("==== Tevak 2 texture tests ====");
+    testRegistries();
+    testSpawnEggs();
+    testDecorRegression();
+    return endTopic();
+}
+
+int runSavingTests()
+{
+    beginTopic("==== Tevak 2 save-format tests ====");
+    initBlocksItemsAndRecipes();
+    testSaving();
+    return endTopic();
+}
+
+int runStrongholdTests()
+{
+    beginTopic("==== Tevak 2 stronghold tests ====");
+    initBlocksItemsAndRecipes();
+    testPortals();
+    testCrafting();
+    testStructures();
     return endTopic();
 }
 
@@ -124,6 +364,46 @@ int runFishingTests()
     beginTopic("==== Tevak 2 fishing/animal tests ====");
     testFishingGame();
     testLeadAndFence();
+    return endTopic();
+}
+
+int runAnimalTests()
+{
+    beginTopic("==== Tevak 2 animal tests ====");
+    testBreeding();
+    testPassiveMobStepUp();
+    testLeadAndFence();
+    testNewEntityBehaviors();
+    testClimateBirds();
+    testVillagerRemoval();
+    testVillagerJobs();
+    return endTopic();
+}
+
+int runRiverGraphTests()
+{
+    beginTopic("==== Tevak 2 river-graph tests ====");
+    initBlocksAndItems();
+    testRiverGraph();
+    testSaving();
+    return endTopic();
+}
+
+int runCirrusTests()
+{
+    beginTopic("==== TEVAK 2 Cirrus tests ====");
+    testCirrusDimension();
+    testSpawnEggs();
+    testCrafting();
+    testSaving();
+    return endTopic();
+}
+
+int runTntTests()
+{
+    beginTopic("==== Tevak 2 TNT tests ====");
+    testCrazyTnt();
+    testRealisticTnt();
     return endTopic();
 }
 

@@ -13,7 +13,27 @@ int runSecondTests();
 int runAchievementTests();
 int runToskoTests();
 int runDodivuvTests();
+int runDimensionExpansionTests();
+int runZodazedTests();
+int runNetworkTests();
+int runSessionFeatureTests();
+int runZuvovozTests();
+int runControllerInputTests();
 int runAveldraTests();
+int runExpansionTests();
+int runMusicTests();
+int runMenuTests();
+int runEngineUpgradeTests();
+int runPhysicsEffectsTests();
+int runProgressionTests();
+int runAdventureJournalTests();
+int runTextureTests();
+int runSavingTests();
+int runStrongholdTests();
 int runFishingTests();
+int runAnimalTests();
+int runRiverGraphTests();
+int runCirrusTests();
+int runTntTests();
 
 } // namespace tevak2

@@ -5,7 +5,6 @@
 #include "session/run/Args.h"
 #include "session/run/AudioModes.h"
 #include "session/run/ToolModes.h"
-#include "session/run/WaterTest.h"
 #include "session/netplay/MultiplayerSoak.h"
 #include "session/netplay/RelayHealthCheck.h"
 #include "render/AtlasBuilder.h"
@@ -34,9 +33,9 @@ bool startsWithSchemeNoCase(const char* arg)
     return true;
 }
 
-// The self-check group, in the order each argument is compared with it. A row
-// without a runner of its own goes to the topic groups; it still wins the scan,
-// so that its suites are never mistaken for the game.
+// The self-check group, in the order each argument is compared with it. A
+// runner the program did not hand in is named as not in this build: the mode
+// still wins the scan, so that its suites are never mistaken for the game.
 struct SelfCheckOption {
     const char* option;
     int requiredArgs;
@@ -47,38 +46,38 @@ struct SelfCheckOption {
 const SelfCheckOption kSelfCheckOptions[] = {
     {"--selftest", 0, nullptr, "[FILTER]"}, // runs SelfCheckRunners::all with the optional filter that follows
     {"--selftest-dodivuv", 0, &SelfCheckRunners::dodivuv},
-    {"--selftest-net", 0, nullptr},
-    {"--selftest-session", 0, nullptr},
-    {"--selftest-progression", 0, nullptr},
-    {"--selftest-zuvovoz", 0, nullptr},
+    {"--selftest-net", 0, &SelfCheckRunners::net},
+    {"--selftest-session", 0, &SelfCheckRunners::session},
+    {"--selftest-progression", 0, &SelfCheckRunners::progression},
+    {"--selftest-zuvovoz", 0, &SelfCheckRunners::zuvovoz},
     {"--net-interop-host", 1, nullptr, "PORT"},
     {"--net-interop-client", 2, nullptr, "HOST PORT"},
-    {"--selftest-controller", 0, nullptr},
-    {"--selftest-menu", 0, nullptr},
-    {"--selftest-music", 0, nullptr},
-    {"--selftest-expansion", 0, nullptr},
-    {"--gelbench", 0, nullptr},
+    {"--selftest-controller", 0, &SelfCheckRunners::controller},
+    {"--selftest-menu", 0, &SelfCheckRunners::menu},
+    {"--selftest-music", 0, &SelfCheckRunners::music},
+    {"--selftest-expansion", 0, &SelfCheckRunners::expansion},
+    {"--gelbench", 0, &SelfCheckRunners::gelBench},
     {"--selftest-aveldra", 0, &SelfCheckRunners::aveldra},
-    {"--selftest-engine-upgrades", 0, nullptr},
-    {"--selftest-physics-effects", 0, nullptr},
+    {"--selftest-engine-upgrades", 0, &SelfCheckRunners::engineUpgrades},
+    {"--selftest-physics-effects", 0, &SelfCheckRunners::physicsEffects},
     {"--selftest-lighting", 0, &SelfCheckRunners::lighting},
     {"--selftest-tosko", 0, &SelfCheckRunners::tosko},
     {"--selftest-achievements", 0, &SelfCheckRunners::achievements},
-    {"--selftest-dimensions", 0, nullptr},
-    {"--selftest-journal", 0, nullptr},
-    {"--selftest-textures", 0, nullptr},
+    {"--selftest-dimensions", 0, &SelfCheckRunners::dimensions},
+    {"--selftest-journal", 0, &SelfCheckRunners::journal},
+    {"--selftest-textures", 0, &SelfCheckRunners::textures},
     {"--selftest-crafting", 0, &SelfCheckRunners::crafting},
-    {"--selftest-saving", 0, nullptr},
-    {"--selftest-strongholds", 0, nullptr},
+    {"--selftest-saving", 0, &SelfCheckRunners::saving},
+    {"--selftest-strongholds", 0, &SelfCheckRunners::strongholds},
     {"--selftest-fishing", 0, &SelfCheckRunners::fishing},
-    {"--selftest-animals", 0, nullptr},
-    {"--selftest-rivergraph", 0, nullptr},
+    {"--selftest-animals", 0, &SelfCheckRunners::animals},
+    {"--selftest-rivergraph", 0, &SelfCheckRunners::riverGraph},
     {"--selftest-second", 0, &SelfCheckRunners::second},
-    {"--selftest-cirrus", 0, nullptr},
-    {"--selftest-fourest", 0, nullptr},
+    {"--selftest-cirrus", 0, &SelfCheckRunners::cirrus},
+    {"--selftest-fourest", 0, &SelfCheckRunners::fourest},
     {"--selftest-pathfinder", 0, &SelfCheckRunners::pathfinder},
     {"--selftest-mobai", 0, &SelfCheckRunners::mobAi},
-    {"--selftest-tnt", 0, nullptr},
+    {"--selftest-tnt", 0, &SelfCheckRunners::tnt},
     {"--relay-health", 1, nullptr, "HOST[:PORT]"},
     {"--soak", 0, nullptr, "[SECONDS] [--soak-clients N] [--soak-relay HOST[:PORT]]"},
 };
@@ -135,13 +134,8 @@ const UnboundToolMode kUnboundBeforeSelfChecks[] = {
     {"--export-item-textures", 0, "[DIR]", runExportItemTextures},
 };
 static_assert(std::size(kUnboundBeforeSelfChecks) == 3);
-int runWaterTestMode(int, char**, int)
-{
-    return runWaterTest();
-}
-
 const UnboundToolMode kUnboundAfterSelfChecks[] = {
-    {"--watertest", 0, "", runWaterTestMode},
+    {"--watertest", 0, ""},
 };
 static_assert(std::size(kUnboundAfterSelfChecks) == 1);
 
@@ -203,13 +197,7 @@ std::optional<int> runSelfCheckGroup(int argc, char** argv, const SelfCheckRunne
                 return runMultiplayerSoak(soak);
             }
             int (*runner)() = opt.runner != nullptr ? runners.*opt.runner : nullptr;
-            if (runner != nullptr)
-                return runner();
-            if (runners.topic != nullptr) {
-                if (const int status = runners.topic(opt.option); status >= 0)
-                    return status;
-            }
-            return notInThisBuild(opt.option);
+            return runner != nullptr ? runner() : notInThisBuild(opt.option);
         }
     }
     return std::nullopt;

@@ -273,3 +273,88 @@ TEST(RunModes, SelfChecksRunTheRunnersHandedIn)
         }
     }
 }
+
+namespace {
+
+int g_topicRuns = 0;
+
+int fakeTopicRunner()
+{
+    ++g_topicRuns;
+    return 9;
+}
+
+SelfCheckRunners everyTopicRunner()
+{
+    SelfCheckRunners r;
+    for (int (*SelfCheckRunners::*m)() :
+         {&SelfCheckRunners::lighting, &SelfCheckRunners::crafting, &SelfCheckRunners::pathfinder,
+          &SelfCheckRunners::mobAi, &SelfCheckRunners::second, &SelfCheckRunners::achievements,
+          &SelfCheckRunners::tosko, &SelfCheckRunners::dodivuv, &SelfCheckRunners::dimensions,
+          &SelfCheckRunners::fourest, &SelfCheckRunners::net, &SelfCheckRunners::session,
+          &SelfCheckRunners::zuvovoz, &SelfCheckRunners::controller, &SelfCheckRunners::aveldra,
+          &SelfCheckRunners::expansion, &SelfCheckRunners::music, &SelfCheckRunners::menu,
+          &SelfCheckRunners::engineUpgrades, &SelfCheckRunners::physicsEffects, &SelfCheckRunners::progression,
+          &SelfCheckRunners::journal, &SelfCheckRunners::textures, &SelfCheckRunners::saving,
+          &SelfCheckRunners::strongholds, &SelfCheckRunners::fishing, &SelfCheckRunners::animals,
+          &SelfCheckRunners::riverGraph, &SelfCheckRunners::cirrus, &SelfCheckRunners::tnt,
+          &SelfCheckRunners::gelBench})
+        r.*m = fakeTopicRunner;
+    return r;
+}
+
+} // namespace
+
+// Every topic option the usage lists reaches a runner once its runner is handed
+// in; none is left answering that it is not in this build.
+TEST(RunModes, EveryTopicOptionHasARunnerSlot)
+{
+    const SelfCheckRunners runners = everyTopicRunner();
+    const std::string usage = usageText();
+    int topics = 0;
+    for (size_t at = usage.find("  --"); at != std::string::npos; at = usage.find("  --", at + 1)) {
+        const size_t end = usage.find_first_of(" \n", at + 2);
+        const std::string option = usage.substr(at + 2, end - at - 2);
+        if (option.rfind("--selftest-", 0) != 0 && option != "--gelbench")
+            continue;
+        ++topics;
+        g_topicRuns = 0;
+        ArgvWords a({"tevak2", option});
+        testing::internal::CaptureStderr();
+        const std::optional<int> status = runModeOption(2, a.ptrs.data(), runners);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status.value_or(-1), 9) << option;
+        EXPECT_EQ(g_topicRuns, 1) << option;
+        EXPECT_EQ(err.find("not available"), std::string::npos) << option << ": " << err;
+    }
+    EXPECT_EQ(topics, 31);
+}
+
+// Options are matched exactly and the first one on the line decides.
+TEST(RunModes, TopicOptionsMatchExactlyAndOnlyTheFirstRuns)
+{
+    SelfCheckRunners runners = everyTopicRunner();
+    runners.mobAi = [] {
+        g_topicRuns += 100;
+        return 8;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        int runs; // 0: no mode, the game starts; 100 for the mob AI runner
+    };
+    const Case cases[] = {
+        {{"tevak2", "--selftest-tnt", "--selftest-mobai"}, 1},
+        {{"tevak2", "--selftest-TNT"}, 0},
+        {{"tevak2", "--selftest-tnt2"}, 0},
+        {{"tevak2", "--Selftest-music"}, 0},
+        {{"tevak2", "--render-distance", "4", "--selftest-saving"}, 1},
+        {{"tevak2", "--selftest-mobai", "--selftest-tnt"}, 100},
+    };
+    for (const Case& c : cases) {
+        g_topicRuns = 0;
+        ArgvWords a(c.args);
+        const std::optional<int> status = runModeOption(static_cast<int>(c.args.size()), a.ptrs.data(), runners);
+        EXPECT_EQ(status.has_value(), c.runs != 0) << c.args[1];
+        EXPECT_EQ(g_topicRuns, c.runs) << c.args[1];
+    }
+}
