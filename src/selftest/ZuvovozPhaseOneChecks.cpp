@@ -9,6 +9,7 @@
 #include "entity/ZuvovozTactics.h"
 #include "player/PlayerSkin.h"
 #include "render/MobRenderer.h"
+#include "session/play/VehicleDriving.h"
 #include "util/Paths.h"
 
 #include <glm/geometric.hpp>
@@ -111,6 +112,26 @@ void checkZuvovozInAWorld()
     world->getOrCreateChunk({0, 0})->setState(Chunk::State::Stitched);
     selftest::fillCells(*world, {0, 63, 0}, {15, 63, 15}, BlockId::Stone);
     auto em = std::make_unique<EntityManager>(*world, 123u, DimId::Overworld);
+    // The boss drives the game's own car over this world.
+    World& cells = *world;
+    em->zuvovozDriveCar = [&cells](Entity& driver, const EntityManager::ZuvovozCarInput& in, float dt) {
+        VehicleWorldProbe probe;
+        probe.groundHeight = [&cells](float x, float z, int yHint) {
+            const int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
+            for (int y = yHint + 3; y >= yHint - 8; --y)
+                if (cells.isSolid(cx, y, cz))
+                    return static_cast<float>(y + 1);
+            return 64.0f;
+        };
+        probe.solidAt = [&cells](int x, int y, int z) { return cells.isSolid(x, y, z); };
+        CarInput car;
+        car.steer = in.steer;
+        car.throttle = in.forward;
+        car.handbrake = in.handbrake;
+        car.nitro = in.boost;
+        return stepBossCar(driver, car, probe, dt);
+    };
+    em->zuvovozCarSeat = [](const Entity& driver) { return bossCarSeat(driver); };
     Entity& boss = em->spawn(EntityType::Zuvovoz, {2.5f, 64.0f, 2.5f});
     auto hunted = std::make_unique<Player>();
     Player& target = *hunted;

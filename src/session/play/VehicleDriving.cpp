@@ -209,8 +209,13 @@ Car bossCar(const Entity& boss)
 
 bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt)
 {
+    return stepBossCar(boss, input, vehicleWorldProbe(d, false), dt);
+}
+
+bool stepBossCar(Entity& boss, const CarInput& input, const VehicleWorldProbe& probe, float dt)
+{
     Car car = bossCar(boss);
-    const CarStep step = stepCar(car, input, vehicleWorldProbe(d, false), dt);
+    const CarStep step = stepCar(car, input, probe, dt);
     boss.pos = car.pos;
     boss.yaw = car.yaw;
     boss.carSpeed = car.speed;

@@ -58,6 +58,8 @@ VehicleWorldProbe vehicleWorldProbe(const Dimension& d, bool bus);
 // hit a wall. The seat of that car, at the car's own scale.
 struct Entity;
 bool stepBossCar(Entity& boss, const CarInput& input, const Dimension& d, float dt);
+// The same over any world probe (a check's hand-built world).
+bool stepBossCar(Entity& boss, const CarInput& input, const VehicleWorldProbe& probe, float dt);
 glm::vec3 bossCarSeat(const Entity& boss);
 
 } // namespace tevak2
