@@ -14,6 +14,7 @@
 #include "session/travel/PortalDimensions.h"
 #include "session/travel/PortalSurface.h"
 #include "session/play/PlayerMotion.h"
+#include "session/play/PortalShot.h"
 #include "session/world/DimensionTable.h"
 #include "entity/EntityManager.h"
 #include "collision/PortalMotion.h"
@@ -69,6 +70,79 @@ struct CheckEdits {
         d.world.processRelights(relightBudget);
     }
 };
+
+// ---- Ocean portal ----
+
+// The first column of a water biome whose terrain height lies in lo..hi, on
+// rings of step 4 out to 6000; (0, 0) when there is none.
+glm::ivec2 findOceanColumn(const WorldGen& gen, int lo, int hi)
+{
+    const auto fits = [&gen, lo, hi](int x, int z) {
+        if (!WorldGen::biomeStats(gen.biomeAt(x, z)).aquatic)
+            return false;
+        const int h = gen.terrainHeightAt(x, z);
+        return h >= lo && h <= hi;
+    };
+    for (int r = 0; r <= 6000; r += 4)
+        for (int dz = -r; dz <= r; dz += 4) {
+            const int step = std::abs(dz) == r ? 4 : std::max(2 * r, 4);
+            for (int dx = -r; dx <= r; dx += step)
+                if (fits(dx, dz))
+                    return {dx, dz};
+        }
+    return {0, 0};
+}
+
+void fireOceanShot(Session& s, int colour, const glm::vec3& stand, const glm::vec3& look, const glm::ivec3& aim)
+{
+    checkPoseLook(s, stand, look);
+    firePortalShot(s, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
+    PortalOpening& o = s.portalGun.pairs[0].p[colour];
+    if (o.open)
+        o.openT = 1.0f;
+    else
+        logWarn("--portal-ocean: opening %d would not take at (%d,%d,%d)", colour, aim.x, aim.y, aim.z);
+}
+
+void stagePortalOcean(Session& s)
+{
+    const bool geyser = s.args.portalOceanGeyser;
+    Dimension& d = *activeDimension(s);
+    const glm::ivec2 site = findOceanColumn(d.generator(), geyser ? 22 : 44, geyser ? 40 : 56);
+    const int x = site.x, z = site.y;
+    s.player.mode = GameMode::Creative;
+    s.player.flying = true;
+    checkPoseLook(s, {x + 0.5f, 76.0f, z - 10.5f}, {x + 0.5f, 62.0f, z + 0.5f});
+    int n = 1;
+    for (int y = 62; y >= 2; --y)
+        if (d.world.isSolid(x, y, z)) {
+            n = y;
+            break;
+        }
+    const int bx = x + 16, wallTop = 70 + (geyser ? 2 : 12);
+    CheckEdits e{d, {}};
+    for (int dz = -6; dz <= 6; ++dz)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const bool ring = std::abs(dx) == 6 || std::abs(dz) == 6;
+            e.set(bx + dx, 69, z + dz, kCheckStone);
+            for (int y = 70; y <= 82; ++y)
+                e.set(bx + dx, y, z + dz, ring && y <= wallTop ? kCheckStone : BlockId::Air);
+        }
+    e.finish(128);
+    s.frame.fluidSite.basin = {bx, 70, z};
+    giveHotbar(s, 0, 926);
+    s.portalGun.pairs[0].clear();
+    const float stance = n < 61 ? 64.0f : n + 4.0f;
+    fireOceanShot(s, 0, {x + 0.5f, stance, z + 0.5f}, {x + 0.5f, n + 1.0f, z + 0.52f}, {x, n, z});
+    fireOceanShot(s, 1, {x + 16.5f, 73.0f, z + 0.5f}, {x + 16.5f, 70.0f, z + 0.52f}, {bx, 69, z});
+    if (geyser)
+        checkPoseLook(s, {x - 1.5f, 77.0f, z + 13.5f}, {x + 16.5f, 76.0f, z + 0.5f});
+    else
+        checkPoseLook(s, {x + 0.5f, 69.0f, z - 9.5f}, {x + 0.5f, 62.0f, z + 0.52f});
+    logInfo("--portal-ocean: seabed (%d,%d,%d) basin (%d,%d,%d) linked=%d", x, n, z, bx, 70, z,
+            s.portalGun.pairs[0].linked() ? 1 : 0);
+    warmUpChunksAt(s, s.player.pos);
+}
 
 // ---- Portal gun chamber ----
 
@@ -507,6 +581,8 @@ std::optional<int> runStartupChecks(Session& s)
     const Args& a = s.args;
     if (!a.screenshot.empty() && isProgressionCapture(a.structure) && !stageProgressionCapture(s))
         return 1;
+    if (a.portalOcean)
+        stagePortalOcean(s);
     if (a.portalGun) {
         const glm::ivec3 c = stagePortalChamber(s);
         if (a.portalStraddle)
