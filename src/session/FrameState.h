@@ -86,6 +86,7 @@ struct FrameState {
     int32_t gameState = GameState::Title;
     int32_t previousState = -1;
     double menuEntryTime = 0.0;
+    glm::vec3 loadingAnchor{0.0f}; // local loading streams around it
     double titleStartTime = 0.0;
     double noticeStartTime = -1.0;
     bool noticeFlag = false;

@@ -206,6 +206,7 @@ void startSpeedrun(Session& s)
     s.level.worldName = "Pobbleton speedrun";
     s.worldLoaded = true;
     f.menuEntryTime = f.now;
+    f.loadingAnchor = s.player.pos;
     f.lastJingleStep = -1;
     f.gameState = GameState::Loading;
 }
@@ -449,9 +450,9 @@ void loadingState(Session& s)
     }
     Dimension* d = activeDimension(s);
     const int radius = std::min(f.renderDistance, 3);
-    streamAround(s, s.player.pos, radius);
-    const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
-                          static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+    streamAround(s, f.loadingAnchor, radius);
+    const ChunkPos centre{static_cast<int32_t>(std::floor(f.loadingAnchor.x)) >> 4,
+                          static_cast<int32_t>(std::floor(f.loadingAnchor.z)) >> 4};
     const ChunkCoverage c = chunkCoverage(*d, centre, radius);
     const float p = static_cast<float>(c.lit - c.holes) / static_cast<float>(std::max(c.total, 1));
     const double elapsed = f.now - f.menuEntryTime;
