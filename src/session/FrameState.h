@@ -94,6 +94,7 @@ struct FrameState {
     // to show a later moment), the cue step last played, and whether the theme
     // music already started under it.
     bool bootStarted = false;
+    uint8_t bootPhase = 0; // bit 0: the first-run splash plays in place of the boot
     double bootStartTime = 0.0;
     int32_t bootCueStep = -1;
     bool bootMusicStarted = false;
