@@ -86,6 +86,7 @@ struct FrameState {
     int32_t gameState = GameState::Title;
     int32_t previousState = -1;
     double menuEntryTime = 0.0;
+    glm::vec3 loadingAnchor{0.0f}; // local loading streams around it
     double titleStartTime = 0.0;
     double noticeStartTime = -1.0;
     bool noticeFlag = false;
@@ -93,6 +94,7 @@ struct FrameState {
     // to show a later moment), the cue step last played, and whether the theme
     // music already started under it.
     bool bootStarted = false;
+    uint8_t bootPhase = 0; // bit 0: the first-run splash plays in place of the boot
     double bootStartTime = 0.0;
     int32_t bootCueStep = -1;
     bool bootMusicStarted = false;

@@ -119,6 +119,7 @@ struct PlayState {
     uint32_t lastAsteroidImpact = 0;
     bool enginePlaying = false; // the engine loop sound runs for a driven vehicle
     float cameraShake = 0.0f;   // the largest shake of this frame's systems
+    float inputShake = 0.0f;    // a shake the input phase asked for, taken by the world step
     double lastFoamSound = -1e9;
 
     PortalNetCheck portalCheck;

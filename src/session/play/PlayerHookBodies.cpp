@@ -287,6 +287,14 @@ void puffBody(Session& s)
     s.particles.spawnBurst(s.player.pos + glm::vec3(0.0f, 0.15f, 0.0f), glm::vec3(0.86f, 0.82f, 0.7f), 12, 1.6f);
 }
 
+void rushEndShakeBody(Session& s)
+{
+    s.audio.play(SoundId::SolPunch, 0.85f);
+    // The world step starts the frame's shake afresh after the input phase.
+    s.play.inputShake = std::max(s.play.inputShake, 0.35f);
+    s.play.cameraShake = std::max(s.play.cameraShake, 0.35f);
+}
+
 void ateBody(Session& s, uint16_t item)
 {
     s.audio.play(SoundId::Eat, 0.75f);

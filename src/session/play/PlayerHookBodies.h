@@ -35,6 +35,8 @@ void solReleaseBody(Session&, uint32_t /*netId*/, const glm::vec3& /*vel*/, bool
 void blockSmashedBody(Session&, const glm::ivec3& /*cell*/, BlockId /*block*/, uint8_t /*state*/);
 void blockThrownBody(Session&, const glm::vec3& /*from*/, const glm::vec3& /*vel*/, BlockId /*block*/);
 void puffBody(Session&);
+// The end of a sword rush: a punch sound and a camera shake of at least 0.35.
+void rushEndShakeBody(Session&);
 void ateBody(Session&, uint16_t /*item*/);
 
 } // namespace tevak2

@@ -6,6 +6,8 @@
 #include "game/commands/Commands.h"
 #include "session/Session.h"
 #include "session/hud/ModeGuide.h"
+#include "session/play/ControllerActions.h"
+#include "session/play/ScreenInput.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "world/ChunkManager.h"
@@ -162,6 +164,17 @@ void stageSessionStartScenes(Session& s)
     if (a.foxfire) {
         s.player.startFoxfire(15.0f);
         demoSlot(s, 0, 590, 1);
+    }
+    if (!a.pad.empty()) {
+        s.input.forcePadStyle = true;
+        s.input.forcedPadStyle = a.pad == "ps" ? Input::PS::Symbols : a.pad == "switch" ? Input::PS::Swapped
+                                                                                       : Input::PS::Standard;
+        s.input.padStyle = s.input.forcedPadStyle;
+    }
+    if (a.padActions) {
+        s.play.screens.actionMenu.open(buildControllerActions(s.settings, s.player.mode, false, s.input.altLatched));
+        if (s.window)
+            s.window->setCursorCaptured(false);
     }
     if (!a.screenshot.empty() && a.modeActionBar) {
         const GameMode mode = s.player.mode;

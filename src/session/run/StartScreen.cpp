@@ -1,11 +1,14 @@
 #include "session/run/StartScreen.h"
 
 #include "dimension/Dimension.h"
+#include "game/storms/CataclysmSystem.h"
 #include "game/storms/TornadoSystem.h"
 #include "session/GameState.h"
 #include "session/Session.h"
+#include "session/screens/OnlinePage.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
+#include "session/world/WorldList.h"
 #include "ui/Menus.h"
 
 #include <cmath>
@@ -57,12 +60,37 @@ const SettingsPageName kStartSettingsPages[] = {
     {"ragdoll", 5}, {"physics", 5}, {"lighting", 6}, {"developer", 7}, {"developer-ingame", 7},
 };
 
+// Names of the eight demo friends, in key order.
+const char* const kDemoLabels[8] = {"orla", "tamsin", "brindle", "juniper", "fenwick", "marlow", "pim", "sable"};
+
+void stageFriendsDemo(Session& s)
+{
+    if (!s.onlinePage.loaded)
+        loadOnlinePage(s); // the page's own load would drop the previews
+    for (int k = 0; k < 8; ++k) {
+        std::array<uint8_t, 32> key{};
+        for (int i = 0; i < 32; ++i)
+            key[static_cast<size_t>(i)] = static_cast<uint8_t>((1 + 7 * i + 31 * k) % 256);
+        const std::string code = account::encodeBech32("t2pub", key);
+        s.friends.addPreview(code, kDemoLabels[k]);
+        if (k == 1 || k == 4) {
+            net::ServerListing l;
+            l.code = "DEMO" + std::to_string(k);
+            l.name = k == 1 ? "tamsin's survival world" : "fenwick's garden";
+            l.accountPublic = key;
+            s.onlinePage.demoListings.push_back(l);
+        }
+    }
+}
+
 void stageStartPages(Session& s)
 {
     const std::string& m = s.args.menu;
     OnlinePageState& online = s.onlinePage;
     online.subPage = m == "multiplayer-host" ? 1 : m == "multiplayer-join" ? 2 : m == "multiplayer-direct" ? 3 : 0;
     NewWorldForm& form = s.worldPages.form;
+    if (m == "friends-demo")
+        stageFriendsDemo(s);
     if (m == "gamerules" || m == "gamerules-scroll") {
         form.rulesOpen = true;
         if (m == "gamerules-scroll")
@@ -100,6 +128,43 @@ void stageStartPages(Session& s)
         s.player.mode = static_cast<GameMode>(6);
 }
 
+// Revav Ari: every disaster at once, run 8 s on, framed from beside the line
+// of its tornadoes.
+void stageCataclysm(Session& s, CataclysmSystem& c, double t0)
+{
+    c.forceAll(s.player.pos);
+    for (int k = 0; k < 80; ++k)
+        c.tick(t0 + 16.0 + 0.1 * k, 0.1f, s.player.pos, nullptr);
+    const std::vector<TornadoState>& storms = c.tornadoes();
+    if (storms.empty())
+        return;
+    glm::vec3 centre(0.0f);
+    for (const TornadoState& t : storms) {
+        s.particles.spawnTornadoFunnel(t, t0 + 24.0);
+        centre += t.pos;
+    }
+    centre /= static_cast<float>(storms.size());
+    float reach = 0.0f, height = 0.0f, farthest = -1.0f;
+    glm::vec2 dir(1.0f, 0.0f);
+    const glm::vec3 first = storms.front().pos;
+    for (const TornadoState& t : storms) {
+        reach = std::max(reach, std::hypot(t.pos.x - centre.x, t.pos.z - centre.z) + t.radius);
+        height = std::max(height, t.height);
+        const glm::vec2 away(t.pos.x - first.x, t.pos.z - first.z);
+        const float len = std::hypot(away.x, away.y);
+        if (len > farthest) {
+            farthest = len;
+            dir = len > 0.001f ? away / len : glm::vec2(1.0f, 0.0f);
+        }
+    }
+    const float back = std::clamp(2.45f * reach, 230.0f, 430.0f);
+    s.player.pos = centre + back * glm::vec3(dir.x, 0.0f, dir.y) + glm::vec3(0.0f, std::min(0.42f * height, 68.0f), 0.0f);
+    s.player.flying = true;
+    s.player.syncCamera();
+    warmUpChunksAt(s, s.player.pos);
+    s.player.camera.lookAt(centre + glm::vec3(0.0f, 0.3f * height, 0.0f));
+}
+
 } // namespace
 
 int32_t startScreenState(const std::string& menu)
@@ -120,8 +185,14 @@ void stageStartScreen(Session& s)
     s.frame.gameState = startScreenState(m);
     s.frame.noticeFlag = m == "notice";
     stageStartPages(s);
+    if (s.frame.gameState == GameState::WorldList && s.device) {
+        s.worldPages.worlds = scanWorlds(*s.device);
+        s.worldPages.scanned = true;
+    }
     if (s.frame.gameState == GameState::SkinCreator)
         s.skinCreator.open(s.skin);
+    if (s.frame.gameState == GameState::Loading)
+        s.frame.loadingAnchor = glm::vec3(5000.0f, 70.0f, 5000.0f);
 }
 
 void stageTornado(Session& s)
@@ -150,6 +221,8 @@ void stageTornado(Session& s)
     warmUpChunksAt(s, eye);
     s.player.camera.lookAt(st.pos + glm::vec3(0.0f, 0.32f * st.height, 0.0f));
     s.particles.spawnTornadoFunnel(st, t0 + 16.0);
+    if (d->cataclysm)
+        stageCataclysm(s, *d->cataclysm, t0);
 }
 
 } // namespace tevak2

@@ -10,7 +10,16 @@
 #include "session/sim/WorldStep.h"
 #include "session/story/SixfoldGate.h"
 #include "session/travel/DimensionTravel.h"
+#include "session/travel/PortalCrossing.h"
+#include "session/travel/PortalDimensions.h"
 #include "session/travel/PortalSurface.h"
+#include "session/play/PlayerMotion.h"
+#include "session/play/PortalShot.h"
+#include "session/world/DimensionTable.h"
+#include "entity/EntityManager.h"
+#include "collision/PortalMotion.h"
+#include "game/portalguns/JorvPortalShot.h"
+#include "level/LevelData.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "util/Log.h"
@@ -61,6 +70,79 @@ struct CheckEdits {
         d.world.processRelights(relightBudget);
     }
 };
+
+// ---- Ocean portal ----
+
+// The first column of a water biome whose terrain height lies in lo..hi, on
+// rings of step 4 out to 6000; (0, 0) when there is none.
+glm::ivec2 findOceanColumn(const WorldGen& gen, int lo, int hi)
+{
+    const auto fits = [&gen, lo, hi](int x, int z) {
+        if (!WorldGen::biomeStats(gen.biomeAt(x, z)).aquatic)
+            return false;
+        const int h = gen.terrainHeightAt(x, z);
+        return h >= lo && h <= hi;
+    };
+    for (int r = 0; r <= 6000; r += 4)
+        for (int dz = -r; dz <= r; dz += 4) {
+            const int step = std::abs(dz) == r ? 4 : std::max(2 * r, 4);
+            for (int dx = -r; dx <= r; dx += step)
+                if (fits(dx, dz))
+                    return {dx, dz};
+        }
+    return {0, 0};
+}
+
+void fireOceanShot(Session& s, int colour, const glm::vec3& stand, const glm::vec3& look, const glm::ivec3& aim)
+{
+    checkPoseLook(s, stand, look);
+    firePortalShot(s, colour == 0 ? PortalColor::Blue : PortalColor::Orange);
+    PortalOpening& o = s.portalGun.pairs[0].p[colour];
+    if (o.open)
+        o.openT = 1.0f;
+    else
+        logWarn("--portal-ocean: opening %d would not take at (%d,%d,%d)", colour, aim.x, aim.y, aim.z);
+}
+
+void stagePortalOcean(Session& s)
+{
+    const bool geyser = s.args.portalOceanGeyser;
+    Dimension& d = *activeDimension(s);
+    const glm::ivec2 site = findOceanColumn(d.generator(), geyser ? 22 : 44, geyser ? 40 : 56);
+    const int x = site.x, z = site.y;
+    s.player.mode = GameMode::Creative;
+    s.player.flying = true;
+    checkPoseLook(s, {x + 0.5f, 76.0f, z - 10.5f}, {x + 0.5f, 62.0f, z + 0.5f});
+    int n = 1;
+    for (int y = 62; y >= 2; --y)
+        if (d.world.isSolid(x, y, z)) {
+            n = y;
+            break;
+        }
+    const int bx = x + 16, wallTop = 70 + (geyser ? 2 : 12);
+    CheckEdits e{d, {}};
+    for (int dz = -6; dz <= 6; ++dz)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const bool ring = std::abs(dx) == 6 || std::abs(dz) == 6;
+            e.set(bx + dx, 69, z + dz, kCheckStone);
+            for (int y = 70; y <= 82; ++y)
+                e.set(bx + dx, y, z + dz, ring && y <= wallTop ? kCheckStone : BlockId::Air);
+        }
+    e.finish(128);
+    s.frame.fluidSite.basin = {bx, 70, z};
+    giveHotbar(s, 0, 926);
+    s.portalGun.pairs[0].clear();
+    const float stance = n < 61 ? 64.0f : n + 4.0f;
+    fireOceanShot(s, 0, {x + 0.5f, stance, z + 0.5f}, {x + 0.5f, n + 1.0f, z + 0.52f}, {x, n, z});
+    fireOceanShot(s, 1, {x + 16.5f, 73.0f, z + 0.5f}, {x + 16.5f, 70.0f, z + 0.52f}, {bx, 69, z});
+    if (geyser)
+        checkPoseLook(s, {x - 1.5f, 77.0f, z + 13.5f}, {x + 16.5f, 76.0f, z + 0.5f});
+    else
+        checkPoseLook(s, {x + 0.5f, 69.0f, z - 9.5f}, {x + 0.5f, 62.0f, z + 0.52f});
+    logInfo("--portal-ocean: seabed (%d,%d,%d) basin (%d,%d,%d) linked=%d", x, n, z, bx, 70, z,
+            s.portalGun.pairs[0].linked() ? 1 : 0);
+    warmUpChunksAt(s, s.player.pos);
+}
 
 // ---- Portal gun chamber ----
 
@@ -151,6 +233,194 @@ glm::ivec3 stagePortalChamber(Session& s)
         s.player.camera.lookAt(blue.center + glm::vec3(0.0f, a.portalCurrent == 1 ? 8.0f : 0.0f, 0.0f));
     warmUpChunksAt(s, s.player.pos);
     return {x, g, z};
+}
+
+// ---- Portal-aware steps, straddle walk, cross-dimension pair, travel check ----
+
+// One move of the player by delta through the session's linked openings, as
+// the frame's motion step does it; then the crossing is completed.
+void portalAwareStep(Session& s, const glm::vec3& delta)
+{
+    Dimension& d = *activeDimension(s);
+    updatePortalHoles(s);
+    Physics::PortalMotion& m = s.play.motion;
+    resetPortalMotion(m);
+    m.body = &s.player.pos;
+    m.dimension = static_cast<int>(d.id);
+    m.instance = d.id == DimId::JorvPocket ? static_cast<int>(d.seed) : 0;
+    m.look = s.player.camera.front();
+    s.play.motionPairs = s.portalGun.pairs;
+    clearUnusablePairs(s.play.motionPairs, d, s.dimensionRuns);
+    m.openings = s.play.motionPairs.data();
+    const std::vector<AABB>& holes = s.activeWorld.portalHoles;
+    const Physics::MoveContext ctx(d.world, holes.empty() ? nullptr : holes.data(), static_cast<int>(holes.size()),
+                                   &m);
+    Physics::moveEntity(ctx, s.player.pos, s.player.size, s.player.vel, delta);
+    applyPortalCrossing(s);
+    s.player.syncCamera();
+}
+
+glm::vec3 playerCentre(const Player& p)
+{
+    return p.pos + glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+}
+
+void straddleWalk(Session& s)
+{
+    const PortalOpening blue = stagedOpening(s, 0);
+    const PortalOpening orange = stagedOpening(s, 1);
+    if (!blue.open)
+        return;
+    Player& p = s.player;
+    p.flying = true;
+    p.vel = glm::vec3(0.0f);
+    p.pos = blue.center + 0.9f * blue.normal - glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+    p.syncCamera();
+    // 0.9 blocks in steps of 0.02: at most 45 steps reach the plane.
+    for (int i = 0; i < 64 && glm::dot(playerCentre(p) - blue.center, blue.normal) >= 0.04f; ++i) {
+        p.vel = glm::vec3(0.0f);
+        portalAwareStep(s, -0.02f * blue.normal);
+    }
+    p.vel = glm::vec3(0.0f);
+    const float ahead = glm::dot(playerCentre(p) - blue.center, blue.normal);
+    if (s.args.thirdPerson)
+        p.camera.lookAt(p.camera.pos + 2.0f * blue.normal);
+    else if (orange.open)
+        p.camera.lookAt(orange.center + 0.35f * orange.normal - glm::vec3(0.0f, 0.15f, 0.0f));
+    logInfo("--portalstraddle: centre %.3f in front of blue, straddling=%d", ahead,
+            portalStraddling(blue, playerCentre(p), p.size) ? 1 : 0);
+    s.worldPassContext.camera.thirdPerson = s.args.thirdPerson;
+}
+
+// Moves one opening of the staged pair into a receiving room in the Zodazed.
+void stageCrossDimension(Session& s, const glm::ivec3& c)
+{
+    const DimId source = s.frame.activeDim;
+    Dimension& dest = *getOrCreateDimension(s, DimId::Zodazed, true);
+    const bool current = s.args.portalCurrentScene || s.args.portalWater || s.args.portalCurrent >= 0;
+    PortalPair& pair = s.portalGun.pairs[0];
+    if (!current && pair.p[0].open) {
+        PortalOpening moved = pair.p[0];
+        const glm::ivec3 shift(4, 0, 0);
+        moved.center += glm::vec3(shift);
+        moved.cellLow += shift;
+        moved.cellHigh += shift;
+        for (int i = 0; i < moved.supportCount; ++i)
+            moved.supports[i] += shift;
+        pair.p[1] = moved;
+    }
+    PortalOpening& moving = pair.p[current ? 0 : 1];
+    moving.dim = static_cast<int32_t>(DimId::Zodazed);
+    const int x = c.x, g = c.y, z = c.z;
+    CheckEdits e{dest, {}};
+    const BlockId turf = static_cast<BlockId>(338), zstone = static_cast<BlockId>(340);
+    for (int dz = -8; dz <= 8; ++dz)
+        for (int dx = -8; dx <= 8; ++dx) {
+            const bool ring = std::abs(dx) == 8 || std::abs(dz) == 8;
+            e.set(x + dx, g - 1, z + dz, turf);
+            for (int y = g; y <= g + 12; ++y)
+                e.set(x + dx, y, z + dz, ring ? zstone : BlockId::Air);
+        }
+    if (moving.open)
+        for (int i = 0; i < moving.supportCount; ++i)
+            e.set(moving.supports[i].x, moving.supports[i].y, moving.supports[i].z, zstone);
+    if (!current)
+        for (int px = x - 6; px <= x + 6; px += 3)
+            for (int y = g; y <= g + 5; ++y)
+                e.set(px, y, z + 7, BlockId::Lumenite);
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            e.chunks.insert({(x >> 4) + dx, (z >> 4) + dz});
+    e.finish(128);
+    s.frame.activeDim = DimId::Zodazed;
+    warmUpChunksAt(s, moving.center);
+    s.frame.activeDim = source;
+    keepPortalDimensionsLoaded(s);
+    Dimension& here = *activeDimension(s);
+    logInfo("portal QA: source=%d destination=%d source chunks=%zu destination chunks=%zu", static_cast<int>(source),
+            static_cast<int>(DimId::Zodazed), here.world.loadedCount(), dest.world.loadedCount());
+    if (current) {
+        checkPoseLook(s, {x - 3.0f, g + 8.0f, z + 5.0f}, pair.p[1].center);
+    }
+}
+
+// How many of the two marked companions stand in the active dimension.
+int companionsFound(Session& s)
+{
+    const Dimension* d = activeDimension(s);
+    if (d == nullptr || !d->entities)
+        return 0;
+    int found = 0;
+    for (const Entity& e : d->entities->entities()) {
+        if (!e.alive)
+            continue;
+        if (e.type == EntityType::ToskoCube && e.cosmeticColor == 0xFACEC0FFu && e.tamed && e.leashed &&
+            e.homeRadius == 7.0f)
+            ++found;
+        else if (e.type == EntityType::Cow && e.cosmeticColor == 0xFACEC1FFu && e.leashed)
+            ++found;
+    }
+    return found;
+}
+
+// Save and reload of the pair, then both crossings with the companions; false
+// after an error (printed unless the save or load failed).
+bool checkPortalTravel(Session& s, const glm::ivec3& c)
+{
+    LevelData saved;
+    saved.portals.gun = s.portalGun.pairs;
+    const std::string path = s.worldFolder + ".level.dat";
+    LevelData loaded;
+    if (!saveLevel(path, saved) || !loadLevel(path, loaded))
+        return false;
+    s.portalGun.pairs = loaded.portals.gun;
+    Dimension& d = *activeDimension(s);
+    if (!d.entities)
+        return false;
+    Entity& cube = d.entities->spawn(EntityType::ToskoCube, s.player.pos + glm::vec3(2.0f, 0.0f, 0.0f));
+    cube.tamed = cube.leashed = true;
+    cube.homeRadius = 7.0f;
+    cube.cosmeticColor = 0xFACEC0FFu;
+    Entity& cow = d.entities->spawn(EntityType::Cow, s.player.pos - glm::vec3(2.0f, 0.0f, 0.0f));
+    cow.leashed = true;
+    cow.cosmeticColor = 0xFACEC1FFu;
+    float speed = 0.0f;
+    for (int k = 0; k < 2; ++k) {
+        const PortalOpening entry = s.portalGun.pairs[0].p[k];
+        const PortalOpening exit = s.portalGun.pairs[0].p[1 - k];
+        Player& p = s.player;
+        p.flying = true;
+        p.pos = entry.center + 0.55f * entry.normal - glm::vec3(0.0f, p.size.y * 0.5f, 0.0f);
+        p.vel = -12.0f * entry.normal;
+        p.syncCamera();
+        portalAwareStep(s, p.vel * 0.1f);
+        const int found = companionsFound(s);
+        if (found != 2) {
+            logError("portal QA: companion transfer %d found %d", k, found);
+            return false;
+        }
+        speed = glm::dot(s.player.vel, exit.normal);
+        if (static_cast<int32_t>(s.frame.activeDim) != exit.dim || speed < 11.9f) {
+            logError("portal QA: roundtrip crossing %d failed, dim=%d", k, static_cast<int>(s.frame.activeDim));
+            return false;
+        }
+    }
+    logInfo("portal QA: save/reload, companions and bidirectional dimension travel PASS, momentum %.2f", speed);
+    s.player.vel = glm::vec3(0.0f);
+    checkPoseLook(s, {c.x + 1.5f, c.y + 1.0f, c.z + 1.5f}, stagedOpening(s, 0).center);
+    return true;
+}
+
+void fireJorvShot(Session& s)
+{
+    giveHotbar(s, 0, 935);
+    s.portalGun.pairs[0].clear();
+    JorvPortalShot& shot = s.play.jorvShot;
+    const Dimension& d = *activeDimension(s);
+    shot.fire(s.player.eyePos(), s.player.camera.front(), static_cast<int>(d.id), false, 1.0f);
+    shot.world = &d.world;
+    for (int i = 0; i < 30; ++i)
+        shot.tick(d.world, 0.05f);
 }
 
 // ---- Liquid gun, fluid stress, biome blend, Zodazed gate ----
@@ -311,11 +581,21 @@ std::optional<int> runStartupChecks(Session& s)
     const Args& a = s.args;
     if (!a.screenshot.empty() && isProgressionCapture(a.structure) && !stageProgressionCapture(s))
         return 1;
+    if (a.portalOcean)
+        stagePortalOcean(s);
     if (a.portalGun) {
         const glm::ivec3 c = stagePortalChamber(s);
+        if (a.portalStraddle)
+            straddleWalk(s);
+        if (a.portalCrossDim)
+            stageCrossDimension(s, c);
+        if (a.portalTravelCheck && !checkPortalTravel(s, c))
+            return 1;
         logInfo("--portalgun: chamber at (%d,%d,%d), portals linked=%d", c.x, c.y, c.z,
                 s.portalGun.pairs[0].linked() ? 1 : 0);
     }
+    if (a.jorvPortal)
+        fireJorvShot(s);
     if (a.liquidGun)
         stageLiquidGun(s, a.portalGun);
     if (a.fluidStress)

@@ -98,6 +98,7 @@ void completeJoin(Session& s)
     s.travel.status.requested = false;
     s.travel.status.travelling = false;
     f.menuEntryTime = f.now; // the local loading starts around the player now
+    f.loadingAnchor = s.player.pos;
     f.lastJingleStep = -1;
 }
 

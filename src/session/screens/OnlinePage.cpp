@@ -52,22 +52,6 @@ void pageRelay(const Session& s, std::string& host, uint16_t& port)
     splitRelayEndpoint(p.relayText, host, port);
 }
 
-void loadFields(Session& s)
-{
-    OnlinePageState& p = s.onlinePage;
-    const Settings& set = s.settings;
-    p.serverName = set.serverName;
-    p.publicListing = set.publicListing;
-    p.pvp = s.play.pvp;
-    p.playerLimit = std::clamp(set.maxPlayers, 2, 32);
-    p.relayText = set.relayAddress.empty() ? std::string() : set.relayAddress + ":" + std::to_string(set.relayPort);
-    p.bindText = set.bindAddress;
-    p.directPort = std::clamp(set.hostPort, 1024, 65535);
-    p.directJoinText = set.joinAddress;
-    s.identity.load();
-    s.friends.load();
-    p.loaded = true;
-}
 
 TextEdit* editOf(OnlinePageState& p, OnlineField field)
 {
@@ -123,7 +107,9 @@ void friendsPage(Session& s, float x, float y, float w)
         presence = "PRESENCE UNAVAILABLE";
     else if (p.directory && p.friendsQuery && !p.directory->done())
         presence = "CHECKING...";
-    else if (const size_t n = p.directory && p.friendsQuery ? p.directory->listings().size() : 0; n > 0)
+    else if (const size_t n = (p.directory && p.friendsQuery ? p.directory->listings().size() : 0) +
+                              p.demoListings.size();
+             n > 0)
         presence = std::to_string(n) + " HOSTING NOW";
     else
         presence = "NOBODY HOSTING";
@@ -305,6 +291,23 @@ void escapeKey(Session& s)
 
 } // namespace
 
+void loadOnlinePage(Session& s)
+{
+    OnlinePageState& p = s.onlinePage;
+    const Settings& set = s.settings;
+    p.serverName = set.serverName;
+    p.publicListing = set.publicListing;
+    p.pvp = s.play.pvp;
+    p.playerLimit = std::clamp(set.maxPlayers, 2, 32);
+    p.relayText = set.relayAddress.empty() ? std::string() : set.relayAddress + ":" + std::to_string(set.relayPort);
+    p.bindText = set.bindAddress;
+    p.directPort = std::clamp(set.hostPort, 1024, 65535);
+    p.directJoinText = set.joinAddress;
+    s.identity.load();
+    s.friends.load();
+    p.loaded = true;
+}
+
 void sendFriendsQuery(Session& s)
 {
     OnlinePageState& p = s.onlinePage;
@@ -324,7 +327,7 @@ void openOnlinePage(Session& s)
     OnlinePageState& p = s.onlinePage;
     s.frame.onlineStatusText.clear();
     s.frame.gameState = GameState::OnlinePlay;
-    loadFields(s);
+    loadOnlinePage(s);
     sendFriendsQuery(s);
     p.subPage = 0;
     p.focused = OnlineField::None;
@@ -336,7 +339,7 @@ void onlinePage(Session& s)
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;
     if (!p.loaded)
-        loadFields(s);
+        loadOnlinePage(s);
     if (p.directory)
         p.directory->update(f.now);
     s.input.scrollSteps(); // the lists fit the page; the wheel moves nothing here

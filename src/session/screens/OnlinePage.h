@@ -48,6 +48,8 @@ struct OnlinePageState {
     std::array<TextEdit, 9> edits;
     std::unique_ptr<net::RelayDirectory> directory;
     bool friendsQuery = false; // the directory holds a friends query
+    // Hosted worlds of friends that no query found: the friends demo's.
+    std::vector<net::ServerListing> demoListings;
 };
 
 inline constexpr size_t kOnlineFieldMax = 80;
@@ -58,6 +60,9 @@ void openOnlinePage(Session& s);
 // The friends-online query, when it may go out (not in a capture run, with an
 // account, friends and a relay): a fresh directory asks the relay.
 void sendFriendsQuery(Session& s);
+// The page's fields from the settings, the identity and the friends list from
+// their files; once, before the page's first pass.
+void loadOnlinePage(Session& s);
 // One pass of the page.
 void onlinePage(Session& s);
 

@@ -22,6 +22,7 @@
 #include "session/sim/WorldStep.h"
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
+#include "ui/FirstRunSplash.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
 #include "util/Paths.h"
@@ -46,6 +47,7 @@ constexpr int kMusicPick = 26; // the orbital menu's music panel
 constexpr double kSkipGrace = 0.18;
 constexpr double kNoticeMinimum = 0.7;
 constexpr double kNoticeLength = 4.5;
+constexpr float kFirstRunSplashLength = 10.0f;
 
 // The address of the community chat that "REPORT BUGS HERE" opens; none is set.
 const std::string kBugReportLink;
@@ -156,6 +158,31 @@ void drawNotice(Session& s)
     centredText(s, mid + 40.0f, 1.0f, glm::vec4(0.7f, 0.7f, 0.72f, 1.0f), "PRESS ANY KEY TO CONTINUE");
 }
 
+// The first-run splash: ten seconds, or up to a skip; then the main menu.
+void firstRunSplashState(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!f.bootStarted) {
+        f.bootStarted = true;
+        f.bootStartTime = f.now;
+    }
+    const float t = static_cast<float>(f.now - f.bootStartTime);
+    beginMenuScreen(s, false);
+    renderFirstRunSplash(s.hud, s.splash1, s.splash2, t);
+    endMenuPage(s);
+    const bool skipped = titleSkip(s);
+    if (t < kFirstRunSplashLength && !skipped)
+        return;
+    if (skipped)
+        s.input.consumeCurrentPresses();
+    if (s.interactiveRun)
+        s.settings.save();
+    enterMainMenu(s);
+    f.noticeFlag = false;
+    f.firstRun = false;
+    f.bootPhase = 0;
+}
+
 void titleState(Session& s)
 {
     FrameState& f = s.frame;
@@ -177,7 +204,10 @@ void titleState(Session& s)
         return;
     }
     endMenuPage(s);
-    bootState(s);
+    if (f.firstRun || (f.bootPhase & 1u) != 0)
+        firstRunSplashState(s);
+    else
+        bootState(s);
 }
 
 // ---- Main menu ----
@@ -207,6 +237,7 @@ void startSpeedrun(Session& s)
     s.level.worldName = "Pobbleton speedrun";
     s.worldLoaded = true;
     f.menuEntryTime = f.now;
+    f.loadingAnchor = s.player.pos;
     f.lastJingleStep = -1;
     f.gameState = GameState::Loading;
 }
@@ -450,9 +481,9 @@ void loadingState(Session& s)
     }
     Dimension* d = activeDimension(s);
     const int radius = std::min(f.renderDistance, 3);
-    streamAround(s, s.player.pos, radius);
-    const ChunkPos centre{static_cast<int32_t>(std::floor(s.player.pos.x)) >> 4,
-                          static_cast<int32_t>(std::floor(s.player.pos.z)) >> 4};
+    streamAround(s, f.loadingAnchor, radius);
+    const ChunkPos centre{static_cast<int32_t>(std::floor(f.loadingAnchor.x)) >> 4,
+                          static_cast<int32_t>(std::floor(f.loadingAnchor.z)) >> 4};
     const ChunkCoverage c = chunkCoverage(*d, centre, radius);
     const float p = static_cast<float>(c.lit - c.holes) / static_cast<float>(std::max(c.total, 1));
     const double elapsed = f.now - f.menuEntryTime;
@@ -578,6 +609,16 @@ struct BootStartScreen {
     float seconds; // how far into the boot the capture starts
 };
 
+// Captures of the first-run splash, with the shell left as chosen.
+struct SplashStartScreen {
+    const char* menu;
+    float seconds;
+    bool splashStep;
+};
+
+const SplashStartScreen kSplashStartScreens[] = {
+    {"opening-first-run", 2.5f, false}, {"splash1", 2.5f, true}, {"splash2", 7.5f, true}};
+
 const BootStartScreen kBootStartScreens[] = {
     {"opening", BootShell::FirstRun, 7.65f},     {"opening-write", BootShell::FirstRun, 3.35f},
     {"opening-spiral", BootShell::FirstRun, 6.15f}, {"ribbonboot", BootShell::Ribbonmenu, 2.2f},
@@ -594,7 +635,6 @@ const BootStartScreen kBootStartScreens[] = {
 void useShell(Session& s, BootShell shell)
 {
     s.frame.runBootShell = shell;
-    s.frame.firstRun = shell == BootShell::FirstRun;
     menukit::setSkin(menukit::skinForBootShell(static_cast<int>(shell)));
 }
 
@@ -610,6 +650,17 @@ void stageBootStartScreen(Session& s)
             f.noticeFlag = false;
             f.bootStartTime = s.clock() - static_cast<double>(screen.seconds);
             f.bootStarted = true;
+            f.bootPhase = 0;
+            return;
+        }
+    }
+    for (const SplashStartScreen& screen : kSplashStartScreens) {
+        if (s.args.menu == screen.menu) {
+            f.gameState = GameState::Title;
+            f.noticeFlag = false;
+            f.bootStartTime = s.clock() - static_cast<double>(screen.seconds);
+            f.bootStarted = true;
+            f.bootPhase = screen.splashStep ? 1 : 0;
             return;
         }
     }

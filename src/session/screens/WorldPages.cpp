@@ -86,6 +86,7 @@ void enterLoading(Session& s)
 {
     s.worldLoaded = true;
     s.frame.menuEntryTime = s.frame.now;
+    s.frame.loadingAnchor = s.player.pos;
     s.frame.lastJingleStep = -1;
     s.frame.gameState = GameState::Loading;
 }

@@ -460,7 +460,8 @@ void activeDimensionDynamics(Session& s)
     const WorldClock::Step& step = s.frame.clockStep;
     const int32_t n = std::max(step.subSteps, 1);
     const float subDt = step.subSteps > 0 ? step.subStepLength : s.frame.stepLength;
-    s.play.cameraShake = 0.0f;
+    s.play.cameraShake = s.play.inputShake;
+    s.play.inputShake = 0.0f;
     if (s.frame.host || s.frame.client)
         s.remotePlayers.evictStale(s.frame.now, 1.5);
     std::vector<TornadoState> tornadoes;

@@ -80,6 +80,7 @@ void startTutorialWorld(Session& s, double now)
     s.activeWorld.lastSafeSpot = p.pos;
     s.worldLoaded = true;
     f.menuEntryTime = now;
+    f.loadingAnchor = p.pos;
     f.lastJingleStep = -1;
     f.gameState = GameState::Loading;
 }

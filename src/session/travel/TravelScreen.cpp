@@ -143,7 +143,7 @@ TravelRefs travelRefs(Session& s, DimensionTable& t)
         WorldRefs refs = worldRefs(*session, session->worldState);
         return saveProgression(refs, state);
     };
-    r.ensureDock = [session] { ensureScatlingDock(*session); };
+    r.ensureDock = [session] { restoreScatlingDock(*session); };
     return r;
 }
 
