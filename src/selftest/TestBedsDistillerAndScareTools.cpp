@@ -25,7 +25,7 @@ bool canScare(BlockId block, ItemId held)
 }
 
 // The last recipe in table order whose output is the item.
-const Recipe* lastRecipeFor(ItemId out)
+const Recipe* bedsLastRecipeFor(ItemId out)
 {
     const Recipe* found = nullptr;
     for (const Recipe& r : Crafting::recipes())
@@ -34,7 +34,7 @@ const Recipe* lastRecipeFor(ItemId out)
     return found;
 }
 
-int ingredientCount(const Recipe& r, ItemId id)
+int bedsIngredientCount(const Recipe& r, ItemId id)
 {
     int count = 0;
     for (const Ingredient& in : r.in)
@@ -60,17 +60,17 @@ void bedAndFurnitureChecks()
     CHECK(campfireBoxes[0].max.y == 0.25f);
 }
 
-void recipeChecks()
+void distillerRecipeChecks()
 {
-    const Recipe* bedRecipe = lastRecipeFor(static_cast<ItemId>(BlockId::Bed));
+    const Recipe* bedRecipe = bedsLastRecipeFor(static_cast<ItemId>(BlockId::Bed));
     CHECK(bedRecipe != nullptr && bedRecipe->station == Station::Table);
 
-    const Recipe* distillerRecipe = lastRecipeFor(bedsItem("distiller"));
+    const Recipe* distillerRecipe = bedsLastRecipeFor(bedsItem("distiller"));
     CHECK(distillerRecipe != nullptr);
     if (distillerRecipe != nullptr) {
-        const int iron = ingredientCount(*distillerRecipe, bedsItem("iron_ingot"));
-        const int glass = ingredientCount(*distillerRecipe, bedsItem("glass"));
-        const int bucket = ingredientCount(*distillerRecipe, bedsItem("bucket"));
+        const int iron = bedsIngredientCount(*distillerRecipe, bedsItem("iron_ingot"));
+        const int glass = bedsIngredientCount(*distillerRecipe, bedsItem("glass"));
+        const int bucket = bedsIngredientCount(*distillerRecipe, bedsItem("bucket"));
         CHECK(iron == 3 && glass == 2 && bucket == 1);
     }
 
@@ -96,18 +96,18 @@ struct ModeBreakCase {
     bool breaks;
 };
 
-struct HarvestCase {
+struct BedsHarvestCase {
     BlockId block;
     const char* held;
     bool drops;
 };
 
-ItemId heldOf(const char* name)
+ItemId scareHeldOf(const char* name)
 {
     return name == nullptr ? ITEM_NONE : bedsItem(name);
 }
 
-void toolRuleChecks()
+void scareToolRuleChecks()
 {
     const ScareToolCase scare[] = {
         {BlockId::Stone, "wooden_pickaxe", true},   {BlockId::Stone, "wooden_shovel", false},
@@ -118,7 +118,7 @@ void toolRuleChecks()
         {BlockId::Glass, "hedge_trimmers", true},   {BlockId::Glass, nullptr, false},
     };
     for (const ScareToolCase& c : scare)
-        CHECK(canScare(c.block, heldOf(c.held)) == c.breaks);
+        CHECK(canScare(c.block, scareHeldOf(c.held)) == c.breaks);
 
     const ModeBreakCase modes[] = {
         {GameMode::Adventure, BlockId::Dirt, "wooden_shovel", DimId::Overworld, false},
@@ -131,20 +131,20 @@ void toolRuleChecks()
         {GameMode::Creative, BlockId::Bedrock, "wooden_pickaxe", DimId::Jade, true},
     };
     for (const ModeBreakCase& c : modes)
-        CHECK(PlayerController::canBreakInMode(c.mode, c.block, heldOf(c.held), c.dim, false) == c.breaks);
+        CHECK(PlayerController::canBreakInMode(c.mode, c.block, scareHeldOf(c.held), c.dim, false) == c.breaks);
 
     for (const char* sword : {"wooden_sword", "diamond_sword", "sakura_sword"})
         CHECK(PlayerController::weaponDamageScale(bedsItem(sword), DimId::Jade) == 1.0f);
     CHECK(PlayerController::weaponDamageScale(bedsItem("wooden_sword"), DimId::Dungeon) == 0.0f);
 
-    const HarvestCase harvest[] = {
+    const BedsHarvestCase harvest[] = {
         {BlockId::JadeCrystal, "diamond_pickaxe", true}, {BlockId::JadeCrystal, nullptr, false},
         {BlockId::JadeCrystal, "wooden_axe", false},     {BlockId::JadeCrystal, "sakura_axe", false},
         {BlockId::JadeCrystal, "sakura_pickaxe", true},  {BlockId::IronOre, "wooden_pickaxe", false},
         {BlockId::IronOre, "stone_pickaxe", true},
     };
-    for (const HarvestCase& c : harvest)
-        CHECK(PlayerController::canHarvestDrop(c.block, heldOf(c.held)) == c.drops);
+    for (const BedsHarvestCase& c : harvest)
+        CHECK(PlayerController::canHarvestDrop(c.block, scareHeldOf(c.held)) == c.drops);
 
     CHECK(PlayerController::shouldRepeatPlace(true, true, false, 0.0f));
     CHECK(!PlayerController::shouldRepeatPlace(true, true, false, 0.1f));
@@ -161,8 +161,8 @@ void testBedsDistillerAndScareTools()
     ItemRegistry::init();
     Crafting::init();
     bedAndFurnitureChecks();
-    recipeChecks();
-    toolRuleChecks();
+    distillerRecipeChecks();
+    scareToolRuleChecks();
 }
 
 } // namespace tevak2

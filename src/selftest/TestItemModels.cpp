@@ -44,7 +44,7 @@ size_t itemQuads(const std::vector<itemmodel::Vertex>& mesh)
     return mesh.size() / 6;
 }
 
-uint32_t tileLayer(BlockId block, int face)
+uint32_t itemModelTileLayer(BlockId block, int face)
 {
     return static_cast<uint32_t>(layerOf(static_cast<Tile>(BlockRegistry::get(block).tiles[face])));
 }
@@ -111,7 +111,7 @@ void cubeRunChecks()
 {
     itemmodel::FaceRun runs[6] = {};
     CHECK(itemmodel::blockCubeRuns(BlockId::Stone, false, runs) == 1);
-    CHECK(runs[0].count == 36 && runs[0].layer == tileLayer(BlockId::Stone, FACE_POS_Y));
+    CHECK(runs[0].count == 36 && runs[0].layer == itemModelTileLayer(BlockId::Stone, FACE_POS_Y));
 
     const int grassRuns = itemmodel::blockCubeRuns(BlockId::Grass, false, runs);
     CHECK(grassRuns == 3);
@@ -119,9 +119,9 @@ void cubeRunChecks()
     for (int i = 0; i < grassRuns && i < 6; ++i)
         total += runs[i].count;
     CHECK(grassRuns >= 1 && total == 36);
-    CHECK(runs[0].layer == tileLayer(BlockId::Grass, FACE_POS_Z) && runs[0].count == 24);
-    CHECK(runs[1].layer == tileLayer(BlockId::Grass, FACE_POS_Y) && runs[1].first == itemmodel::CubePosY * 6);
-    CHECK(runs[2].layer == tileLayer(BlockId::Grass, FACE_NEG_Y));
+    CHECK(runs[0].layer == itemModelTileLayer(BlockId::Grass, FACE_POS_Z) && runs[0].count == 24);
+    CHECK(runs[1].layer == itemModelTileLayer(BlockId::Grass, FACE_POS_Y) && runs[1].first == itemmodel::CubePosY * 6);
+    CHECK(runs[2].layer == itemModelTileLayer(BlockId::Grass, FACE_NEG_Y));
 
     BlockId facing = BlockId::Air;
     for (int id = 0; id < 448 && facing == BlockId::Air; ++id) {
@@ -132,7 +132,7 @@ void cubeRunChecks()
     CHECK(facing != BlockId::Air);
     if (facing != BlockId::Air) {
         itemmodel::blockCubeRuns(facing, true, runs);
-        CHECK(runs[0].first == 0 && runs[0].layer == tileLayer(facing, FACE_NEG_Z));
+        CHECK(runs[0].first == 0 && runs[0].layer == itemModelTileLayer(facing, FACE_NEG_Z));
     }
 }
 
@@ -140,7 +140,7 @@ void isoIconChecks()
 {
     itemmodel::IsoQuad iso[6];
     CHECK(itemmodel::isoBlockIcon(BlockId::Grass, iso) == 3);
-    CHECK(iso[0].layer == tileLayer(BlockId::Grass, FACE_POS_Y) && iso[0].shade == 1.0f);
+    CHECK(iso[0].layer == itemModelTileLayer(BlockId::Grass, FACE_POS_Y) && iso[0].shade == 1.0f);
     CHECK(iso[1].shade > iso[2].shade && iso[2].shade > 0.5f);
     bool inside = true;
     for (int q = 0; q < 3; ++q)

@@ -30,16 +30,6 @@ std::unique_ptr<Chunk> snowyChunkOfColumn(const WorldGen& gen, int x, int z)
     return snowyChunk(gen, x >> 4, z >> 4);
 }
 
-int localX(int x)
-{
-    return x & 15;
-}
-
-int localZ(int z)
-{
-    return z & 15;
-}
-
 // The first column of the biome on a square grid, z outer and x inner.
 bool findSnowyBiome(const WorldGen& gen, Biome biome, int lo, int hi, int step, int& outX, int& outZ)
 {
@@ -341,6 +331,8 @@ int revavAriGroundChecks(const WorldGen& bob)
 
 void revavAriWastesChecks(const WorldGen& bob)
 {
+    auto localX = [](int x) { return x & 15; };
+    auto localZ = [](int z) { return z & 15; };
     int wxW = 0, wzW = 0;
     const bool foundWastes = findSnowyBiome(bob, Biome::RevavAriWastes, -1600, 1592, 24, wxW, wzW);
     CHECK(foundWastes);
@@ -366,6 +358,8 @@ void revavAriWastesChecks(const WorldGen& bob)
 
 void sleepyStarLairChecks(const WorldGen& bob, int starGrass)
 {
+    auto localX = [](int x) { return x & 15; };
+    auto localZ = [](int z) { return z & 15; };
     bool foundLair = false;
     int lcx = 0, lcz = 0;
     for (int z = -1200; z <= 1152 && !foundLair; z += 56)
