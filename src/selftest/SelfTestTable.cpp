@@ -220,6 +220,10 @@ const SelfTestRow kSelfTests[] = {
     {"testPlayerSkins", testPlayerSkins},
     {"testJorvTuningWheel", testJorvTuningWheel},
     {"testGameModeWheel", testGameModeWheel},
+    {"testBedsDistillerAndScareTools", testBedsDistillerAndScareTools},
+    {"testMobPackTactics", testMobPackTactics},
+    {"testItemModels", testItemModels},
+    {"testSnowyRevavAriAndOil", testSnowyRevavAriAndOil},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

@@ -221,4 +221,10 @@ void testTevak4Gate();
 void testWildlifeUpdate();
 void testPumpShotgun();
 
+// Cross-system rules: furniture, distiller, tools, pack tactics, item models, snow and physics.
+void testBedsDistillerAndScareTools();
+void testMobPackTactics();
+void testItemModels();
+void testSnowyRevavAriAndOil();
+
 } // namespace tevak2

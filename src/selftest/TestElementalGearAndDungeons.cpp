@@ -416,6 +416,31 @@ void killChestAndRetirementChecks(GearSuiteRuns& s)
                         static_cast<int>(std::floor(safe.z))));
 }
 
+// An arrow shot with leaf backlash hands part of the damage it dealt back
+// through the manager's unblockable-hit hook.
+void arrowBacklashChecks()
+{
+    auto world = std::make_unique<World>();
+    auto em = std::make_unique<EntityManager>(*world, 0x1EAFu, DimId::Overworld);
+    auto player = std::make_unique<Player>();
+    player->pos = {20.0f, 64.0f, 20.0f};
+    player->camera.pos = player->pos + glm::vec3(0.0f, 1.62f, 0.0f);
+    auto inventory = std::make_unique<Inventory>();
+    float returned = 0.0f;
+    const Entity& cow = em->spawn(EntityType::Cow, {1.5f, 64.0f, 1.5f});
+    const uint32_t cowId = cow.netId;
+    const float before = cow.health;
+    auto returnedTally = [&returned](float amount, const glm::vec3&) { returned += amount; };
+    em->onPlayerHitUnblockable = returnedTally;
+    em->spawnArrow({1.5f, 64.6f, 1.5f}, {0.0f, 0.0f, 0.0f}, 0, 0, 1.0f, true);
+    static const std::vector<EntityManager::ActivityAnchor> kArrowSceneAnchors;
+    em->update(*player, *inventory, 0.01f, 1.0, false, false, false, kArrowSceneAnchors, 0.3f);
+    const int at = em->indexOfNetId(cowId);
+    const Entity* projectileTargetAfter = at < 0 ? nullptr : &em->entities()[static_cast<size_t>(at)];
+    CHECK(projectileTargetAfter != nullptr && projectileTargetAfter->health < before);
+    CHECK(std::fabs(returned - 1.0f) < 0.001f);
+}
+
 } // namespace
 
 void testElementalGearAndDungeons()
@@ -428,6 +453,7 @@ void testElementalGearAndDungeons()
     GearSuiteRuns runs;
     runAndLayoutChecks(runs);
     killChestAndRetirementChecks(runs);
+    arrowBacklashChecks();
 }
 
 } // namespace tevak2

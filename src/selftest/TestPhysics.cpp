@@ -3,6 +3,7 @@
 
 #include "util/AABB.h"
 #include "collision/Physics.h"
+#include "player/Raycast.h"
 #include "world/World.h"
 
 #include <glm/vec3.hpp>
@@ -86,6 +87,24 @@ void stepOntoSlab(const World& stepWorld, const glm::vec3& size)
     CHECK(std::abs(stepped.y - 64.502f) < 0.01f);
 }
 
+// A horizontal ray through the empty upper half of a bottom slab's cell.
+void rayAboveSlab(const World& shaped)
+{
+    const RaycastHit aboveSlab = raycast(shaped, {0.25f, 64.75f, 1.5f}, {1.0f, 0.0f, 0.0f}, 2.0f, false);
+    CHECK(!aboveSlab.hit);
+}
+
+void raysThroughWater()
+{
+    World water;
+    water.setBlockWithState(0, 65, 2, BlockId::Water, 0);
+    water.setBlock(0, 65, 3, BlockId::Stone);
+    const RaycastHit ordinary = raycast(water, {0.5f, 65.5f, 0.5f}, {0.0f, 0.0f, 1.0f}, 5.0f, false);
+    const RaycastHit bucket = raycast(water, {0.5f, 65.5f, 0.5f}, {0.0f, 0.0f, 1.0f}, 5.0f, true);
+    CHECK(ordinary.hit && ordinary.cell.z == 3);
+    CHECK(bucket.hit && bucket.cell.z == 2);
+}
+
 } // namespace
 
 // One helper per phase, called in the suite's order.
@@ -103,6 +122,7 @@ void testPhysics()
     shaped.setBlockWithState(1, 64, 1, BlockId::JadeCrystalBrickSlab, 0);
     landOnSlab(shaped, size);
     overlapShapedBlocks(shaped, size);
+    rayAboveSlab(shaped);
 
     World stepWorld;
     stepWorld.setBlock(0, 63, 0, BlockId::Stone);
@@ -110,6 +130,12 @@ void testPhysics()
     stepWorld.setBlock(2, 63, 0, BlockId::Stone);
     stepWorld.setBlockWithState(1, 64, 0, BlockId::PlanksSlab, 0);
     stepOntoSlab(stepWorld, size);
+
+    const RaycastHit hit = raycast(boxWorld, {2.5f, 72.0f, 2.5f}, {0.0f, -1.0f, 0.0f}, 20.0f, false);
+    CHECK(hit.hit);
+    raysThroughWater();
+    CHECK(hit.cell.y == 64);
+    CHECK((hit.normal == glm::ivec3(0, 1, 0)));
 }
 
 } // namespace tevak2
