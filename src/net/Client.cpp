@@ -107,6 +107,7 @@ void Client::startSession(const std::string& name)
     m_roster.clear();
     m_stagingRoster.clear();
     m_rosterTick = 0;
+    m_sessionInfo = {};
     m_rosterPageCount = 0;
     m_rosterPageMask = 0;
     m_welcomed = false;

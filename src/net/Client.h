@@ -369,6 +369,13 @@ public:
     bool sampleMob(uint32_t id, double t, glm::vec3& pos, float& yaw) const;
     const std::vector<PlayerState>& playerStates() const { return m_players; }
     const std::vector<PlayerProfile>& roster() const { return m_roster; }
+    // The two bytes every roster page carries: the biome at the world's spawn
+    // (255 unknown) and the hosting player's game mode.
+    struct SessionInfo {
+        uint8_t spawnBiome = 255;
+        uint8_t defaultGameMode = 0;
+    };
+    SessionInfo sessionInfo() const { return m_sessionInfo; }
     uint8_t myId() const { return m_myId; }
     size_t pendingChunkTransfers() const { return m_transfers.size(); }
     uint32_t chunkAckPacketCount() const { return m_chunkAckPackets; }
@@ -470,7 +477,7 @@ private:
     uint32_t m_rosterTick = 0;
     uint16_t m_rosterPageCount = 0;
     uint32_t m_rosterPageMask = 0;
-    uint16_t m_rosterTotal = 511;
+    SessionInfo m_sessionInfo;
 
     std::vector<MobState> m_mobs;
     TornadoState m_tornado;

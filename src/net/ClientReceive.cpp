@@ -442,7 +442,9 @@ void Client::handleRosterPage(ByteReader& r)
     const uint32_t tick = r.u32();
     const uint16_t index = r.u16();
     const uint16_t count = r.u16();
-    const uint16_t total = r.u16();
+    SessionInfo info;
+    info.spawnBiome = r.u8();
+    info.defaultGameMode = r.u8();
     const uint16_t entries = r.u16();
     if (count < 1 || count > 32 || index >= count || entries > 12)
         return;
@@ -452,7 +454,7 @@ void Client::handleRosterPage(ByteReader& r)
         m_rosterTick = tick;
         m_rosterPageCount = count;
         m_rosterPageMask = 0;
-        m_rosterTotal = total;
+        m_sessionInfo = info;
         m_stagingRoster.clear();
     }
     if (count != m_rosterPageCount || (m_rosterPageMask & (1u << index)) != 0)

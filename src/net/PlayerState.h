@@ -44,6 +44,9 @@ struct PlayerState {
     uint8_t rideJump = 0;
     JorvPortalState jorvPortal;
     glm::vec3 bodyShape{0.0f};
+
+    // The standing body box the shape multiplies: 0.6 wide, 1.8 tall.
+    glm::vec3 bodySize() const { return {0.6f * bodyShape.x, 1.8f * bodyShape.y, 0.6f * bodyShape.z}; }
 };
 
 } // namespace tevak2::net

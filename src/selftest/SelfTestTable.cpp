@@ -64,6 +64,7 @@ const SelfTestRow kSelfTests[] = {
     {"testSnapshotBorders", testSnapshotBorders},
     {"testPhantomChunkHeal", testPhantomChunkHeal},
     {"testMeshSchedulerWakesOnEdit", testMeshSchedulerWakesOnEdit},
+    {"testNet", testNet},
     {"testNetWorldSync", testNetWorldSync},
     {"testNetConcurrentWorldSync", testNetConcurrentWorldSync},
     {"testNetChunkServing", testNetChunkServing},

@@ -81,6 +81,7 @@ void testNetConcurrentWorldSync();
 void testNetChunkServing();
 void testNetTwoClientChunkAgreement();
 void testNetInterp();
+void testNet();
 void testNetWorldSync();
 void testNetChat();
 void testNetPlayerSkins();

@@ -302,4 +302,37 @@ TEST(ClientReception, PlayerPagesClampBodiesAndSkipTheClientItself)
     EXPECT_EQ(s.client.playerStates()[0].playerId, 7);
 }
 
+
+// The two bytes after the page count are the host's session info, not a
+// player count; an older roster set leaves them as they were.
+TEST(ClientReception, RosterPagesCarryTheSessionInfo)
+{
+    ClientOnLoopback s;
+    ASSERT_TRUE(s.join());
+    EXPECT_EQ(s.client.sessionInfo().spawnBiome, 255);
+    auto roster = [](uint32_t tick, uint8_t biome, uint8_t mode, const std::string& name) {
+        ByteWriter w = ScriptedHost::packet(packet::RosterPage);
+        w.u32(tick);
+        w.u16(0);
+        w.u16(1);
+        w.u8(biome);
+        w.u8(mode);
+        w.u16(1);
+        w.u8(0);
+        w.str(name);
+        w.str("");
+        w.str("");
+        return w.data;
+    };
+    s.deliver({roster(40, 2, 8, "hosty")});
+    ASSERT_EQ(s.client.roster().size(), 1u);
+    EXPECT_EQ(s.client.roster()[0].name, "hosty");
+    EXPECT_EQ(s.client.sessionInfo().spawnBiome, 2);
+    EXPECT_EQ(s.client.sessionInfo().defaultGameMode, 8);
+    s.deliver({roster(39, 5, 1, "older")});
+    EXPECT_EQ(s.client.roster()[0].name, "hosty");
+    EXPECT_EQ(s.client.sessionInfo().spawnBiome, 2);
+    EXPECT_EQ(s.client.sessionInfo().defaultGameMode, 8);
+}
+
 } // namespace tevak2::net
