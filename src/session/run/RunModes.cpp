@@ -5,6 +5,7 @@
 #include "session/run/Args.h"
 #include "session/run/AudioModes.h"
 #include "session/run/ToolModes.h"
+#include "session/run/WaterTest.h"
 #include "session/netplay/MultiplayerSoak.h"
 #include "session/netplay/RelayHealthCheck.h"
 #include "render/AtlasBuilder.h"
@@ -134,8 +135,13 @@ const UnboundToolMode kUnboundBeforeSelfChecks[] = {
     {"--export-item-textures", 0, "[DIR]", runExportItemTextures},
 };
 static_assert(std::size(kUnboundBeforeSelfChecks) == 3);
+int runWaterTestMode(int, char**, int)
+{
+    return runWaterTest();
+}
+
 const UnboundToolMode kUnboundAfterSelfChecks[] = {
-    {"--watertest", 0, ""},
+    {"--watertest", 0, "", runWaterTestMode},
 };
 static_assert(std::size(kUnboundAfterSelfChecks) == 1);
 

@@ -224,7 +224,8 @@ void drawViewmodels(Session& s, const SkyParams& sky)
     g.spectatorOrSol = s.player.mode == GameMode::Spectator || gmIsSol(s.player.mode);
     g.inventoryOpen = inventoryOpen(s);
     g.miniGame = miniGameRuns(s.play.screens);
-    g.firstPerson = !s.worldPassContext.camera.thirdPerson;
+    // The car cameras frame the car, not the driver's hands.
+    g.firstPerson = !s.worldPassContext.camera.thirdPerson && s.vehicleSeat.drivenCar < 0;
     g.ragdolled = s.player.ragdolled;
     g.peeking = s.frame.peekTarget >= 0;
     g.fractal = isFractal(s);
