@@ -524,6 +524,17 @@ bool escapeChain(Session& s)
     return true;
 }
 
+void openVillagerTradeAtStart(Session& s)
+{
+    if (!s.args.villagerLife)
+        return;
+    // "VILL", most significant byte first.
+    constexpr uint32_t kStartVillager = 0x56494C4Cu;
+    s.play.screens.trade.open(kStartVillager, 34, 428);
+    if (s.window)
+        s.window->setCursorCaptured(false);
+}
+
 void recordTrade(LevelData& level, uint16_t* projectCounter)
 {
     level.villagerReputation = VillagerLife::clampReputation(level.villagerReputation + 1);

@@ -72,6 +72,9 @@ bool actionMenuStep(Session& s);
 // else opens the pause menu. True when Escape was handled here.
 bool escapeChain(Session& s);
 
+// With --villagerlife: opens one fixed villager's trades once at start-up.
+void openVillagerTradeAtStart(Session& s);
+
 // ---- Rules over plain values ----
 
 // A completed trade: reputation +1 (clamped), prosperity +2 up to 1000, the
