@@ -1,29 +1,52 @@
 #pragma once
 
-// The villager trade screen. Declared with no effect until the feature
-// screens land: it never opens.
+// A villager's trading panel: four fixed offers every villager makes and one
+// of its profession, priced by the player's standing with the village. Trades
+// are all or nothing against the inventory.
+
+#include "block/ItemIds.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace tevak2 {
 
 class HudRenderer;
 class Inventory;
 class Texture;
+enum class VillagerProfession : uint8_t;
+
+struct TradeOffer {
+    uint16_t cost = 0xFFFF;
+    int32_t costCount = 0;
+    uint16_t reward = 0xFFFF;
+    int32_t rewardCount = 0;
+};
 
 class VillagerTradeScreen {
 public:
-    // One pass of the open screen; true when a trade completed.
-    bool update(glm::vec2 pointer, glm::vec2 screen, bool leftClick, Inventory& inventory);
-    bool isOpen() const;
-    // Opens the trades of one villager (its family id, else its net id) at the
-    // village's reputation and prosperity.
+    bool active = false;
+    std::string name;
+    uint8_t profession = 0;
+    uint8_t personality = 0;
+    int32_t reputation = 0;
+    int32_t prosperity = 0;
+    bool professionTradeMade = false;
+
     void open(uint32_t villager, int32_t reputation, int32_t prosperity);
-    void close();
-    // The village project of the screen's villager, -1 for none.
-    int32_t project() const;
+    bool isOpen() const { return active; }
+    void close() { active = false; }
+
+    // Rows outside 0..3 clamp to the nearest fixed offer.
+    static TradeOffer offer(int row);
+    static TradeOffer professionOffer(VillagerProfession profession, int32_t reputation);
+    static bool performTrade(Inventory& inventory, int row);
+    bool performActiveTrade(Inventory& inventory, int row);
+
+    // Positions in HUD units; true when a trade completed.
+    bool update(glm::vec2 mouse, glm::vec2 hudSize, bool clicked, Inventory& inventory);
     void render(HudRenderer& hud, const Texture& items);
 };
 

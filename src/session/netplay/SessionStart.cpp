@@ -33,6 +33,7 @@
 #include "util/Paths.h"
 #include "util/Log.h"
 #include "session/play/CommandActions.h"
+#include "session/play/ScreenInput.h"
 #include "session/story/ProgressionInPlay.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/FloraSystem.h"
@@ -676,6 +677,7 @@ std::optional<int> startSession(Session& s)
         return status;
     firstGameState(s);
     openJournalForCapture(s);
+    openVillagerTradeAtStart(s);
     s.worldPages.anyWorld = anyWorldExists();
     chooseBootShell(s);
     stageStartScreen(s);

@@ -220,6 +220,10 @@ bool earlyEscape(Session& s)
         capturePointer(s, true);
         s.cues.playBackCue();
     } else if (backAwayFromHeistWarning(s)) {
+    } else if (screens.trade.isOpen()) {
+        screens.trade.close();
+        capturePointer(s, true);
+        s.cues.playBackCue();
     } else if (screens.catCreator.isOpen()) {
         screens.catCreator.close();
         capturePointer(s, true);

@@ -2,7 +2,10 @@
 
 #include "audio/SoundId.h"
 #include "block/ItemIds.h"
+#include "entity/EntityManager.h"
 #include "entity/VillagerLife.h"
+#include "net/Client.h"
+#include "ui/Chat.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/PlayInput.h"
 #include "session/KeyBindings.h"
@@ -25,6 +28,8 @@ namespace {
 constexpr int kKeyD = 'D', kKeyS = 'S', kKeyW = 'W';
 constexpr size_t kMaxPins = 4;
 constexpr uint16_t kCounterCap = 0xFFFF;
+// The host's gameplay request kind that makes a hologram cat.
+constexpr uint8_t kCatCreatorRequest = 5;
 const glm::vec2 kAimRest{0.0f, -92.0f};
 
 const char* const kForfeitLine = "[WORLD CUP] Match forfeited. Use a Pipe Terminal to retry.";
@@ -355,6 +360,17 @@ bool screensBeforeInventory(Session& s)
         return true;
     }
     if (st.catCreator.isOpen()) {
+        // The slot lives in the block's container; a broken block takes it away.
+        const Dimension* d = activeDimension(s);
+        const glm::ivec3 at = st.catCreatorCell;
+        if (d == nullptr || !d->containers.exists(at) ||
+            d->world.getBlock(at.x, at.y, at.z) != BlockId::JadeCityCatCreator) {
+            st.catCreator.close();
+            capturePointer(s, true);
+            return false;
+        }
+        if (s.window)
+            s.frame.pointer = mouseToHud(*s.window, s.input);
         const int bits = st.catCreator.update(s.input, s.window ? s.window->handle : nullptr, s.frame.pointer,
                                               screenSize(s));
         if (bits & 1)
@@ -522,6 +538,45 @@ bool escapeChain(Session& s)
     }
     s.input.keyConsumed[static_cast<size_t>(kKeyEscape)] = 1;
     return true;
+}
+
+bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool ranged)
+{
+    const glm::vec3 top = glm::vec3(cell) + glm::vec3(0.5f, 1.0f, 0.5f);
+    if (s.frame.client) {
+        net::GameplayRequest r;
+        r.kind = kCatCreatorRequest;
+        r.dim = static_cast<uint8_t>(s.frame.activeDim);
+        r.entityType = static_cast<uint8_t>(EntityType::HologramCat);
+        r.target = colour;
+        r.pos = top;
+        r.yaw = ranged ? 1.0f : 0.0f;
+        const bool queued = s.frame.client->requestGameplay(r);
+        s.chat.addLine(queued ? "[CAT CREATOR] Asking the host to create your cat..."
+                              : "[CAT CREATOR] The previous request is still pending.");
+        return queued;
+    }
+    Dimension* d = activeDimension(s);
+    if (d == nullptr || d->entities == nullptr)
+        return false;
+    Entity& cat = d->entities->spawn(EntityType::HologramCat, top);
+    cat.cosmeticColor = colour | 0xFFu;
+    cat.variant = ranged ? 1 : 0;
+    cat.tamed = true;
+    cat.ownerPlayer = 0;
+    cat.homePos = s.player.pos;
+    return true;
+}
+
+void openVillagerTradeAtStart(Session& s)
+{
+    if (!s.args.villagerLife)
+        return;
+    // "VILL", most significant byte first.
+    constexpr uint32_t kStartVillager = 0x56494C4Cu;
+    s.play.screens.trade.open(kStartVillager, 34, 428);
+    if (s.window)
+        s.window->setCursorCaptured(false);
 }
 
 void recordTrade(LevelData& level, uint16_t* projectCounter)

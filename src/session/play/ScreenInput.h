@@ -43,6 +43,7 @@ struct ScreenInputState {
     JorvTuningWheel jorvWheel;
     AdventureJournalScreen journal;
     CatCreatorScreen catCreator;
+    glm::ivec3 catCreatorCell{0}; // the block whose slot the cat creator edits
     HeistWarning heist; // the dealership's warning waiting for an answer
     WorldCupMatch worldCup;
     WeedPongState pong;
@@ -71,6 +72,13 @@ bool actionMenuStep(Session& s);
 // Escape in play with the chat closed: closes the first open thing in order,
 // else opens the pause menu. True when Escape was handled here.
 bool escapeChain(Session& s);
+
+// A hologram cat of the colour on top of the cat creator at the cell, asked of
+// the host in a networked game; true when created (or the request was sent).
+bool createHologramCat(Session& s, const glm::ivec3& cell, uint32_t colour, bool ranged);
+
+// With --villagerlife: opens one fixed villager's trades once at start-up.
+void openVillagerTradeAtStart(Session& s);
 
 // ---- Rules over plain values ----
 

@@ -291,7 +291,7 @@ bool catCreator(UseContext& c)
     if (!c.usePressed || c.sneak || hitBlock(c) != BlockId::JadeCityCatCreator || c.dimId() != DimId::Jade ||
         !c.openCatCreator)
         return false;
-    c.openCatCreator();
+    c.openCatCreator(c.dim.containers.at(c.hit.cell)[0], c.hit.cell);
     use::afterScreen(c);
     return true;
 }

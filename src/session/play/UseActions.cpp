@@ -276,8 +276,11 @@ void bindSessionHooks(Session& s, UseContext& c)
         s.play.screens.viewer.open();
         playChime(s.audio, !s.args.screenshot.empty(), Chime::Rising);
     };
-    c.openCatCreator = [&s] {
-        s.play.screens.catCreator.open(s.inventory.slot(s.inventory.selectedHotbar()), s.inventory);
+    c.openCatCreator = [&s](ItemStack& slot, const glm::ivec3& cell) {
+        s.play.screens.catCreatorCell = cell;
+        s.play.screens.catCreator.open(&slot, &s.inventory, [&s, cell](uint32_t colour, bool ranged) {
+            return createHologramCat(s, cell, colour, ranged);
+        });
     };
     c.startWorldCup = [&s] { s.play.screens.worldCup.start(); };
     // The bus key puts the bus down facing the player and seats them at the wheel.

@@ -126,7 +126,8 @@ struct UseContext {
     // The carving step of an elemental tool's plan.
     std::function<void(const glm::ivec3& cell, uint16_t item)> carve;
     std::function<void()> openCraftingViewer;
-    std::function<void()> openCatCreator;
+    // The cat creator at the cell, editing the block's slot.
+    std::function<void(ItemStack& slot, const glm::ivec3& cell)> openCatCreator;
     // A screen over play that the block opens (NES file chooser, gate status, ...).
     std::function<void()> openGateStatus;
     // The mini-games a block starts: the World Cup match, and at the weed

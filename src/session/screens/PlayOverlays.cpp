@@ -8,6 +8,7 @@ void closeDeathOverlays(Session& s)
 {
     ScreenInputState& st = s.play.screens;
     st.catCreator.close();
+    st.trade.close();
     st.jorvWheel.close();
     s.play.modeWheel.close();
     st.journal.close();
