@@ -47,6 +47,8 @@ struct Settings;
 
 // Whether a tool of toolTier may mine a block that needs minTier.
 bool toolTierCanMine(uint8_t toolTier, uint8_t minTier);
+// The least upward speed, blocks/s, a repulsion floor throws the player up with.
+inline constexpr float kRepulsionMinBounce = 14.0f;
 // The velocity after a bounce off a repulsion-coated wall with surface normal n.
 glm::vec3 repulsionWallBounce(const glm::vec3& vel, const glm::vec3& n);
 

@@ -421,7 +421,7 @@ SolStepOut SolMoveset::update(Player& p, World& world, const SolInput& in, float
     }
 
     verticalMotion(p, in, f, out);
-    landing(p, world, f, out);
+    landing(p, world, in, f, out);
     return out;
 }
 
@@ -547,7 +547,7 @@ void SolMoveset::verticalMotion(Player& p, const SolInput& in, Frame& f, SolStep
 }
 
 // The move through the world, walls, landing and the air fix-ups.
-void SolMoveset::landing(Player& p, World& world, Frame& f, SolStepOut& out)
+void SolMoveset::landing(Player& p, World& world, const SolInput& in, Frame& f, SolStepOut& out)
 {
     const float dt = f.dt;
     const float s = f.s;
@@ -569,7 +569,8 @@ void SolMoveset::landing(Player& p, World& world, Frame& f, SolStepOut& out)
     const glm::vec3 velBefore = p.vel;
     const float stepHeight = 0.501f * f.z * p.attributes.get(AttributeId::StepHeight);
     const Physics::StepUpMoveResult walked =
-        Physics::moveWithStepUp(world, p.pos, p.size, p.vel, p.vel * dt, stepHeight);
+        Physics::moveWithStepUp(in.moves ? *in.moves : Physics::MoveContext(world), p.pos, p.size, p.vel, p.vel * dt,
+                                stepHeight);
     MoveResult r = walked.contacts;
     bool grounded = walked.grounded;
 

@@ -17,6 +17,10 @@
 
 namespace tevak2 {
 
+namespace Physics {
+struct MoveContext;
+}
+
 class World;
 struct Player;
 enum class GameMode : int32_t;
@@ -81,6 +85,8 @@ struct SolInput {
     bool crouchHeld = false;
     bool crouchPressed = false;
     bool attackPressed = false;
+    // The holes and portal record the body's moves pass through; null: the plain world.
+    const Physics::MoveContext* moves = nullptr;
 };
 
 struct SolStepOut {
@@ -200,7 +206,7 @@ private:
     void jumpPress(Player& p, const SolInput& in, Frame& f, SolStepOut& out);
     bool horizontalControl(const SolInput& in, Frame& f, SolStepOut& out);
     void verticalMotion(Player& p, const SolInput& in, Frame& f, SolStepOut& out);
-    void landing(Player& p, World& world, Frame& f, SolStepOut& out);
+    void landing(Player& p, World& world, const SolInput& in, Frame& f, SolStepOut& out);
 };
 
 } // namespace tevak2

@@ -1,3 +1,4 @@
+#include "collision/Physics.h"
 #include "player/PlayerController.h"
 
 #include "block/BlockRegistry.h"
@@ -117,6 +118,8 @@ void PlayerController::doSolMovement(Input& input, float dt)
     }
 
     SolInput in;
+    const Physics::MoveContext moves = moveContext();
+    in.moves = &moves;
     in.move = p.stunTime > 0.0f ? glm::vec2(0.0f) : movementInput(input);
     in.cameraYawDeg = p.camera.yaw;
     in.jumpHeld = bindDown(input, Bind::Jump);

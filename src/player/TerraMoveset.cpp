@@ -36,7 +36,7 @@ bool isStairs(const World& w, const glm::ivec3& c)
     return BlockRegistry::get(w.getBlock(c.x, c.y, c.z)).shape == BlockShape::Stairs;
 }
 
-bool groundProbe(const World& w, const glm::vec3& feet, const glm::vec3& size)
+bool groundProbe(const Physics::MoveContext& w, const glm::vec3& feet, const glm::vec3& size)
 {
     return Physics::boxCollides(w, AABB::fromFeet(feet - glm::vec3(0.0f, kProbe, 0.0f), size));
 }
@@ -157,6 +157,7 @@ TerraStepOut TerraMoveset::update(Player& p, World& world, const TerraInput& in,
     if (dt <= 0.0f)
         return out;
     glm::vec3 v = p.vel;
+    const Physics::MoveContext moves = in.moves ? *in.moves : Physics::MoveContext(world);
     p.flying = false;
     p.inLiquid = Physics::boxInLiquid(world, p.pos, p.size);
     out.inLiquid = p.inLiquid;
@@ -168,7 +169,7 @@ TerraStepOut TerraMoveset::update(Player& p, World& world, const TerraInput& in,
     const float w = std::max(in.surfaceSpeed, 0.05f) * maxSpeed;
 
     const bool wasOnGround = onGround;
-    if (!onGround && v.y <= 0.0f && groundProbe(world, p.pos, p.size)) {
+    if (!onGround && v.y <= 0.0f && groundProbe(moves, p.pos, p.size)) {
         onGround = true;
         v.y = 0.0f;
     }
@@ -226,7 +227,7 @@ TerraStepOut TerraMoveset::update(Player& p, World& world, const TerraInput& in,
     out.velocity = v;
     const glm::vec3 before = p.pos;
     const glm::vec3 move = v * dt;
-    MoveResult r = Physics::moveEntity(world, p.pos, p.size, v, move);
+    MoveResult r = Physics::moveEntity(moves, p.pos, p.size, v, move);
     const glm::vec3 horizontal(move.x, 0.0f, move.z);
     if (!r.onGround && (r.hitX || r.hitZ) && glm::length(horizontal) > 0.0001f) {
         glm::vec3 stepped;
@@ -260,7 +261,7 @@ TerraStepOut TerraMoveset::update(Player& p, World& world, const TerraInput& in,
     } else if (v.y > 0.0f) {
         grounded = false;
     } else {
-        grounded = groundProbe(world, p.pos, p.size);
+        grounded = groundProbe(moves, p.pos, p.size);
         if (grounded)
             v.y = std::max(v.y, 0.0f);
     }

@@ -13,6 +13,10 @@
 
 namespace tevak2 {
 
+namespace Physics {
+struct MoveContext;
+}
+
 class World;
 struct Player;
 
@@ -26,6 +30,8 @@ struct TerraInput {
     float surfaceFriction = 1.0f;
     float surfaceAccel = 1.0f;
     float surfaceSpeed = 1.0f;
+    // The holes and portal record the body's moves pass through; null: the plain world.
+    const Physics::MoveContext* moves = nullptr;
 };
 
 struct TerraStepOut {

@@ -1,3 +1,4 @@
+#include "collision/Physics.h"
 #include "player/PlayerController.h"
 
 #include "collision/LiquidGun.h"
@@ -57,6 +58,8 @@ void PlayerController::doTerraMovement(Input& input, float dt)
     }
 
     TerraInput in;
+    const Physics::MoveContext moves = moveContext();
+    in.moves = &moves;
     in.move = p.stunTime > 0.0f ? glm::vec2(0.0f) : movementInput(input);
     in.cameraYawDeg = p.camera.yaw;
     in.jumpHeld = bindDown(input, Bind::Jump);

@@ -256,7 +256,7 @@ float UltraMoveset::cameraRollDeg() const
     return 0.0f;
 }
 
-void UltraMoveset::applyStance(Player& p, World& world)
+void UltraMoveset::applyStance(Player& p, const Physics::MoveContext& moves)
 {
     const float b = p.modeScale();
     const float height = (p.crawling ? 0.8f : 1.8f) * p.attributes.get(AttributeId::Height) * b;
@@ -264,7 +264,7 @@ void UltraMoveset::applyStance(Player& p, World& world)
     const glm::vec3 full(width, height, width);
     const glm::vec3 shortHull(width, height * 0.5f, width);
     const bool forced = crouched || action == UltraAction::Slide || action == UltraAction::Slam;
-    if (!forced && Physics::boxCollides(world, AABB::fromFeet(p.pos, full)))
+    if (!forced && Physics::boxCollides(moves, AABB::fromFeet(p.pos, full)))
         crouched = true;
     p.size = (forced || crouched) ? shortHull : full;
 }
@@ -463,7 +463,8 @@ void UltraMoveset::move(Player& p, World& world, const UltraInput& in, Frame& f,
     const glm::vec3 velBefore = p.vel;
     const float stepHeight = 0.501f * p.attributes.get(AttributeId::StepHeight) * f.b;
     const Physics::StepUpMoveResult walked =
-        Physics::moveWithStepUp(world, p.pos, p.size, p.vel, p.vel * f.dt, stepHeight);
+        Physics::moveWithStepUp(in.moves ? *in.moves : Physics::MoveContext(world), p.pos, p.size, p.vel, p.vel * f.dt,
+                                stepHeight);
     MoveResult r = walked.contacts;
     bool grounded = walked.grounded;
 
@@ -588,7 +589,7 @@ UltraStepOut UltraMoveset::update(Player& p, World& world, const UltraInput& in,
     f.airborneBeforeMove = !onGround;
     horizontal(p, in, f, out);
     vertical(p, in, f, out);
-    applyStance(p, world);
+    applyStance(p, in.moves ? *in.moves : Physics::MoveContext(world));
     move(p, world, in, f, out);
 
     const bool sliding = action == UltraAction::Slide;

@@ -16,6 +16,10 @@
 
 namespace tevak2 {
 
+namespace Physics {
+struct MoveContext;
+}
+
 class World;
 struct Player;
 
@@ -75,6 +79,8 @@ struct UltraInput {
     bool punchPressed = false;
     bool whiplashPressed = false; // only while a creature is within the whiplash's reach
     glm::vec3 whiplashPoint{0.0f};
+    // The holes and portal record the body's moves pass through; null: the plain world.
+    const Physics::MoveContext* moves = nullptr;
 };
 
 struct UltraStepOut {
@@ -167,7 +173,7 @@ struct UltraMoveset {
 
     UltraStepOut update(Player& p, World& world, const UltraInput& in, float dt, float gravity);
     // The hull: short while crouched, sliding or slamming, or under a low ceiling.
-    void applyStance(Player& p, World& world);
+    void applyStance(Player& p, const Physics::MoveContext& moves);
 
 private:
     struct Frame;

@@ -1,3 +1,4 @@
+#include "collision/Physics.h"
 #include "player/PlayerController.h"
 
 #include "entity/Player.h"
@@ -68,6 +69,8 @@ void PlayerController::doUltraMovement(Input& input, float dt)
     const glm::vec3 eye = p.eyePos();
     const glm::vec3 forward = p.camera.front();
     UltraInput in;
+    const Physics::MoveContext moves = moveContext();
+    in.moves = &moves;
     in.move = p.stunTime > 0.0f ? glm::vec2(0.0f) : movementInput(input);
     in.cameraYawDeg = p.camera.yaw;
     in.cameraPitchDeg = p.camera.pitch;

@@ -672,7 +672,7 @@ bool PlayerController::repulsionFloorLaunch(const glm::vec3& v)
 {
     Player& p = player;
     const float speed = glm::length(glm::vec3(v.x, std::min(v.y, 0.0f), v.z));
-    p.vel = glm::vec3(0.92f * v.x, std::clamp(1.08f * speed, 14.0f, 80.0f), 0.92f * v.z);
+    p.vel = glm::vec3(0.92f * v.x, std::clamp(1.08f * speed, kRepulsionMinBounce, 80.0f), 0.92f * v.z);
     if (onImpact)
         onImpact(glm::length(p.vel));
     p.onGround = false;

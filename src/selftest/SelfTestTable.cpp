@@ -149,6 +149,7 @@ const SelfTestRow kSelfTests[] = {
     {"testJorvGenomeV2", testJorvGenomeV2},
     {"testGelApplyBatched", testGelApplyBatched},
     {"testAdhesionWalk", testAdhesionWalk},
+    {"testGelAudio", testGelAudio},
     {"testCrucibleSolvable", testCrucibleSolvable},
     {"testCruciblePropulsionRun", testCruciblePropulsionRun},
     {"testAchievements", testAchievements},

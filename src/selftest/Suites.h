@@ -22,6 +22,7 @@ void testJorvPortalGun();
 void testJorvGenomeV2();
 void testGelApplyBatched();
 void testAdhesionWalk();
+void testGelAudio();
 void testCrucibleSolvable();
 void testCruciblePropulsionRun();
 void testWaterMotion();

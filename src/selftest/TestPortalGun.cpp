@@ -19,6 +19,7 @@
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
 #include "world/Chunk.h"
+#include "world/DimId.h"
 #include "world/World.h"
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -234,6 +235,50 @@ float gunRadius(const glm::vec3& n)
     return std::fabs(n.x) * 0.3f + std::fabs(n.y) * 0.9f + std::fabs(n.z) * 0.3f;
 }
 
+// Step 24, one run: the controller falls into the floor opening at 32 blocks/s
+// and leaves the wall opening once, keeping the speed along its normal.
+void portalGunControllerTravels(World& w, const PortalArsenal& home, const std::vector<AABB>& holes,
+                                const GunOpenings& o, GameMode mode, float gravity)
+{
+    Player p;
+    p.mode = mode;
+    p.flying = mode == GameMode::Creative;
+    p.gravityScale = gravity;
+    p.pos = o.orange.center + glm::vec3(0, 0.05f, 0);
+    p.vel = {0, -32, 0};
+    PlayerController controller(p);
+    controller.world = &w;
+    controller.dimension = DimId::Overworld;
+    controller.portalHoles = &holes;
+    if (p.flying)
+        controller.launchPortalMomentum(p.vel);
+    Input input;
+    const Physics::MoveContext carved(w, holes.data(), static_cast<int>(holes.size()));
+    int traversals = 0;
+    float exitSpeed = 0.0f;
+    for (int m = 0; m < 8; ++m) {
+        Physics::PortalMotion motion;
+        motion.openings = home.gun.data();
+        motion.body = &p.pos;
+        motion.dimension = static_cast<int>(DimId::Overworld);
+        motion.look = p.camera.front();
+        controller.portalMotion = &motion;
+        controller.update(input, 1.0 / 60.0, true, 100.0 + m / 60.0, 0.12f);
+        controller.portalMotion = nullptr;
+        if (motion.exit >= 0) {
+            controller.launchPortalMomentum(p.vel);
+            p.fallDamageNegated = true;
+            ++traversals;
+            exitSpeed = glm::dot(p.vel, o.blue.normal);
+            CHECK(exitSpeed >= 31.9f);
+        } else if (traversals > 0) {
+            CHECK(glm::dot(p.vel, o.blue.normal) > exitSpeed * 0.98f);
+        }
+        CHECK(!Physics::boxCollides(carved, AABB::fromFeet(p.pos, p.size)));
+    }
+    CHECK(traversals == 1);
+}
+
 // Steps 14 to 27 that stand on the physics of this tree (the move context
 // carries the holes and the record, in place of process-wide settings).
 void portalGunLinking(World& w, const GunOpenings& o)
@@ -328,6 +373,15 @@ void portalGunLinking(World& w, const GunOpenings& o)
     float tBody = 0.0f;
     CHECK(!portalBodyCrossed(o.blue, o.blue.center + 0.31f * o.blue.normal + 0.49f * o.blue.right,
                              o.blue.center + 0.49f * o.blue.right, size, tBody, 0.0f));
+    // The controller stands still over a column that is not generated yet.
+    for (int cz = -1; cz <= 1; ++cz)
+        for (int cx = -1; cx <= 1; ++cx)
+            w.getOrCreateChunk(ChunkPos{cx, cz})->setState(Chunk::State::Stitched);
+    for (const GameMode mode :
+         {GameMode::Survival, GameMode::Creative, GameMode::Sol, GameMode::Ultra, GameMode::Terra})
+        for (const float gravity : {0.2f, 1.0f, 1.6f})
+            for (int run = 0; run < 15; ++run)
+                portalGunControllerTravels(w, home, holes, o, mode, gravity);
     {
         PortalOpening groundWall = o.blue;
         groundWall.center.y = 65.0f;
