@@ -1,5 +1,7 @@
 #include "game/sidemodes/BusDrive.h"
 
+#include "game/sidemodes/VehicleProbe.h"
+
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
@@ -57,12 +59,8 @@ void busGround(BusDriveState& bus, const BusWorldProbe& probe, bool lift, float 
     bus.yaw += r * 57.29578f * dt;
     const int yHint = busFloor(bus.pos.y);
     glm::vec3 fwd = busForward(bus.yaw);
-    const float h0 = probe.groundHeight(bus.pos.x, bus.pos.z, yHint);
     const glm::vec3 next = bus.pos + fwd * (bus.speed * dt);
-    const glm::vec3 ahead = next + fwd * (bus.speed < 0.0f ? -kBusReach : kBusReach);
-    const float h1 = probe.groundHeight(ahead.x, ahead.z, yHint);
-    const int px = busFloor(ahead.x), pz = busFloor(ahead.z), py = static_cast<int>(h1);
-    if (h1 - h0 > 1.6f || (probe.solidAt(px, py, pz) && probe.solidAt(px, py + 1, pz))) {
+    if (vehicleBlockedAhead(probe, bus.pos, next, fwd, bus.speed, kBusReach, 1.6f, yHint)) {
         bus.speed *= 0.4f;
     } else {
         bus.pos.x = next.x;

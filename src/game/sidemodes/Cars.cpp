@@ -1,5 +1,7 @@
 #include "game/sidemodes/Cars.h"
 
+#include "game/sidemodes/VehicleProbe.h"
+
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -125,12 +127,8 @@ void carSpeed(Car& car, const CarInput& in, const CarTuning& t, float a, float d
 bool carMove(Car& car, const CarTuning& t, const CarWorldProbe& probe, int yHint, float dt)
 {
     const glm::vec3 fwd = carForward(car.yaw);
-    const float h0 = probe.groundHeight(car.pos.x, car.pos.z, yHint);
     const glm::vec3 next = car.pos + fwd * (dt * car.speed);
-    const glm::vec3 ahead = next + fwd * (car.speed < 0.0f ? -t.probeReach : t.probeReach);
-    const float h1 = probe.groundHeight(ahead.x, ahead.z, yHint);
-    const int px = floorInt(ahead.x), pz = floorInt(ahead.z), py = static_cast<int>(h1);
-    if (h1 - h0 > 1.3f || (probe.solidAt(px, py, pz) && probe.solidAt(px, py + 1, pz))) {
+    if (vehicleBlockedAhead(probe, car.pos, next, fwd, car.speed, t.probeReach, 1.3f, yHint)) {
         car.speed *= 0.35f;
         return true;
     }
