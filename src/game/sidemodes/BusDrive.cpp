@@ -1,6 +1,7 @@
 #include "game/sidemodes/BusDrive.h"
 
 #include "game/sidemodes/VehicleProbe.h"
+#include "util/Numeric.h"
 
 #include <glm/trigonometric.hpp>
 
@@ -19,11 +20,6 @@ glm::vec3 busForward(float yawDeg)
     return {std::cos(r), 0.0f, std::sin(r)};
 }
 
-int busFloor(float v)
-{
-    return static_cast<int>(std::floor(v));
-}
-
 void busFlight(BusDriveState& bus, const BusDriveInput& in, const BusWorldProbe& probe, bool lift, float dt,
                float& pitchTarget, float& rollTarget)
 {
@@ -31,17 +27,17 @@ void busFlight(BusDriveState& bus, const BusDriveInput& in, const BusWorldProbe&
     bus.vy += -14.0f * dt + (lift ? 32.0f * dt : 0.0f) - (in.brake ? 24.0f * dt : 0.0f);
     bus.vy = std::clamp(bus.vy, -30.0f, 20.0f);
     const glm::vec3 next = bus.pos + busForward(bus.yaw) * (bus.speed * dt);
-    const int nx = busFloor(next.x), nz = busFloor(next.z);
-    if (probe.solidAt(nx, busFloor(bus.pos.y + 0.5f), nz)) {
+    const int nx = floorToInt(next.x), nz = floorToInt(next.z);
+    if (probe.solidAt(nx, floorToInt(bus.pos.y + 0.5f), nz)) {
         bus.speed *= 0.3f;
     } else {
         bus.pos.x = next.x;
         bus.pos.z = next.z;
     }
-    if (bus.vy > 0.0f && probe.solidAt(busFloor(bus.pos.x), busFloor(bus.pos.y + 2.6f), busFloor(bus.pos.z)))
+    if (bus.vy > 0.0f && probe.solidAt(floorToInt(bus.pos.x), floorToInt(bus.pos.y + 2.6f), floorToInt(bus.pos.z)))
         bus.vy = 0.0f;
     bus.pos.y += bus.vy * dt;
-    const float h = probe.groundHeight(bus.pos.x, bus.pos.z, busFloor(bus.pos.y));
+    const float h = probe.groundHeight(bus.pos.x, bus.pos.z, floorToInt(bus.pos.y));
     if (bus.pos.y <= h && bus.vy <= 0.0f) {
         bus.pos.y = h;
         bus.vy = 0.0f;
@@ -57,7 +53,7 @@ void busGround(BusDriveState& bus, const BusWorldProbe& probe, bool lift, float 
 {
     const float r = std::tan(glm::radians(bus.steer)) * bus.speed / 5.5f;
     bus.yaw += r * 57.29578f * dt;
-    const int yHint = busFloor(bus.pos.y);
+    const int yHint = floorToInt(bus.pos.y);
     glm::vec3 fwd = busForward(bus.yaw);
     const glm::vec3 next = bus.pos + fwd * (bus.speed * dt);
     if (vehicleBlockedAhead(probe, bus.pos, next, fwd, bus.speed, kBusReach, 1.6f, yHint)) {

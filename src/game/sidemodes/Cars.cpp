@@ -1,6 +1,7 @@
 #include "game/sidemodes/Cars.h"
 
 #include "game/sidemodes/VehicleProbe.h"
+#include "util/Numeric.h"
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
@@ -49,11 +50,6 @@ float towardZero(float v, float by)
 float approach(float v, float target, float rate)
 {
     return v < target ? std::min(v + rate, target) : std::max(v - rate, target);
-}
-
-int floorInt(float v)
-{
-    return static_cast<int>(std::floor(v));
 }
 
 // Launch control, drift charge and the boost; true while a launch is held.
@@ -200,7 +196,7 @@ CarStep stepCar(Car& car, const CarInput& in, const CarWorldProbe& probe, float 
         out.yawRateDeg *= 1.55f;
     car.yaw += out.yawRateDeg * dt;
 
-    const int yHint = floorInt(car.pos.y);
+    const int yHint = floorToInt(car.pos.y);
     out.blocked = carMove(car, t, probe, yHint, dt);
 
     const glm::vec3 fwd = carForward(car.yaw);
