@@ -1,6 +1,7 @@
 #include "game/sidemodes/FishingGame.h"
 
 #include "block/BlockRegistry.h"
+#include "util/Numeric.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -150,9 +151,7 @@ void FishingGame::finish(Outcome o)
 
 uint32_t FishingGame::nextRandom()
 {
-    m_rng ^= m_rng << 13;
-    m_rng ^= m_rng >> 17;
-    m_rng ^= m_rng << 5;
+    m_rng = xorshift32(m_rng);
     return m_rng;
 }
 

@@ -18,12 +18,7 @@ constexpr uint32_t kShotgunZeroSeed = 625341585u;
 
 uint32_t shotgunStep(uint32_t x)
 {
-    if (x == 0)
-        x = kShotgunZeroSeed;
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    return x;
+    return xorshift32(x == 0 ? kShotgunZeroSeed : x);
 }
 
 float shotgunUnit24(uint32_t v) { return static_cast<float>(v & 0xFFFFFFu) / 16777216.0f; }

@@ -1,6 +1,7 @@
 #include "game/sidemodes/TripMarkov.h"
 
 #include "game/sidemodes/TripCorpus.h"
+#include "util/Numeric.h"
 
 namespace tevak2 {
 
@@ -37,11 +38,7 @@ uint64_t markovPairKey(uint32_t previous, uint32_t current)
 
 uint32_t TripMarkov::nextRandom(uint32_t& state)
 {
-    if (state == 0)
-        state = 0x9E3779B9u;
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
+    state = xorshift32(state == 0 ? 0x9E3779B9u : state);
     return state;
 }
 
