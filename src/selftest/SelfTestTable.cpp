@@ -1,4 +1,3 @@
-#include "net/ClientSnapshotTestAccess.h"
 #include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
