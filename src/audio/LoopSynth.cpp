@@ -19,15 +19,6 @@ float loopSine(size_t k, size_t i, size_t length)
     return tableSine(loopPhase(k, i, length));
 }
 
-void copyLoopCoefficients(const Biquad& from, Biquad& to)
-{
-    to.b0 = from.b0;
-    to.b1 = from.b1;
-    to.b2 = from.b2;
-    to.a1 = from.a1;
-    to.a2 = from.a2;
-}
-
 // Start of the circular warm-up pass over half a second.
 size_t warmUpStart(const LoopSpec& spec)
 {
@@ -141,7 +132,7 @@ void loopNoise(Buffer& buf, const LoopSpec& spec, Rng& rng, float gain, FilterTy
     Biquad s1, s2;
     float f = frequency(0.0f);
     shapeFilter(s1, type, f, q, spec.sampleRate);
-    copyLoopCoefficients(s1, s2);
+    s2.copyCoefficients(s1);
     float makeUp = filterMakeUp(type, f, q, spec.sampleRate);
 
     std::vector<float> amp(len / 16 + 2);
@@ -155,7 +146,7 @@ void loopNoise(Buffer& buf, const LoopSpec& spec, Rng& rng, float gain, FilterTy
         if (i % 32 == 0) {
             f = frequency(static_cast<float>(static_cast<double>(i) / static_cast<double>(len)));
             shapeFilter(s1, type, f, q, spec.sampleRate);
-            copyLoopCoefficients(s1, s2);
+            s2.copyCoefficients(s1);
             makeUp = filterMakeUp(type, f, q, spec.sampleRate);
         }
         const float y = s2.process(s1.process(noise[i]));

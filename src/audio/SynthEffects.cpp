@@ -31,15 +31,6 @@ std::vector<float> sweptPoints(const Curve& amplitude, int n)
     return pts;
 }
 
-void copySweptCoefficients(const Biquad& from, Biquad& to)
-{
-    to.b0 = from.b0;
-    to.b1 = from.b1;
-    to.b2 = from.b2;
-    to.a1 = from.a1;
-    to.a2 = from.a2;
-}
-
 float sweptPointAt(const std::vector<float>& pts, int i)
 {
     const auto k = static_cast<size_t>(i / 16);
@@ -103,7 +94,7 @@ void addSweptNoise(Buffer& buf, float sampleRate, int start, float duration, con
             f = frequency(static_cast<float>(i) / static_cast<float>(n));
             shapeFilter(s1, type, f, q, sampleRate);
             makeUp = filterMakeUp(type, f, q, sampleRate);
-            copySweptCoefficients(s1, s2);
+            s2.copyCoefficients(s1);
         }
         const float white = 2.0f * rng.uniform() - 1.0f;
         const float y = s2.process(s1.process(white));
