@@ -1,6 +1,7 @@
 #include "audio/RecipeHelpers.h"
 #include "audio/SoundRecipes.h"
 #include "audio/SynthKit.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,6 @@ namespace tevak2::recipes {
 using namespace synth;
 
 namespace {
-
-constexpr double kPlayerTwoPi = 6.283185307179586;
 
 Sound hurtSound(float sr, uint32_t seed)
 {
@@ -66,7 +65,7 @@ Sound pickupSound(float sr, uint32_t seed)
     for (size_t i = 0; i < buf.size(); ++i) {
         const float t = static_cast<float>(i) / sr;
         const float freq = f0 + (f1 - f0) * (1.0f - std::exp(-t / 0.018f));
-        phase += kPlayerTwoPi * freq / sr;
+        phase += kTwoPiDouble * freq / sr;
         buf[i] = std::min(static_cast<float>(i) / 20.0f, 1.0f) * std::exp(-t / tau) * static_cast<float>(std::sin(phase));
     }
     addNoise(buf, sr, 0, 0.006f, 0.35f, 3500, 0.8f, 0.0002f, 0.004f, rng, 0);
@@ -119,7 +118,7 @@ Sound explodeSound(float sr, uint32_t seed)
     double phase = 0.0;
     for (size_t i = 0; i < thump.size(); ++i) {
         const float t = static_cast<float>(i) / sr;
-        phase += kPlayerTwoPi * (34.0f + 50.0f * std::exp(-12.0f * t)) / sr;
+        phase += kTwoPiDouble * (34.0f + 50.0f * std::exp(-12.0f * t)) / sr;
         thump[i] = std::min(400.0f * t, 1.0f) * std::exp(-7.0f * t) * static_cast<float>(std::sin(phase));
     }
     mixLayer(buf, thump, 0, 0.9f);
