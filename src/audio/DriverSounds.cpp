@@ -1,5 +1,6 @@
 #include "audio/SoundRecipes.h"
 #include "audio/SynthKit.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,6 @@ namespace tevak2::recipes {
 using namespace synth;
 
 namespace {
-
-constexpr double kDriverTwoPi = 6.283185307179586;
 
 using DriverPcm = std::vector<int16_t>;
 
@@ -28,7 +27,7 @@ DriverPcm toneBurst(float sr, float duration, float f0, float f1, float decayRat
     for (int i = 0; i < n; ++i) {
         const double t = i / static_cast<double>(sr);
         const double f = f0 + (f1 - f0) * (t / duration);
-        phase += kDriverTwoPi * f / sr;
+        phase += kTwoPiDouble * f / sr;
         out[static_cast<size_t>(i)] = driverSample(std::sin(phase) * std::exp(-decayRate * t) * gain * 32767.0);
     }
     return out;
@@ -145,8 +144,8 @@ Sound carEngineLoop(float sr)
         const size_t j = i % static_cast<size_t>(period);
         const double ph = static_cast<double>(j) / period;
         const double pulse = std::exp(-7.0 * ph) - 0.14;
-        const double harmonics = 0.52 * std::sin(kDriverTwoPi * ph) + 0.3 * std::sin(2 * kDriverTwoPi * ph) +
-                                 0.16 * std::sin(3 * kDriverTwoPi * ph);
+        const double harmonics = 0.52 * std::sin(kTwoPiDouble * ph) + 0.3 * std::sin(2 * kTwoPiDouble * ph) +
+                                 0.16 * std::sin(3 * kTwoPiDouble * ph);
         const double x = (0.4 * harmonics + 0.46 * pulse + 0.12 * cycleNoise[j]) * 0.52;
         s.pcm[i] = driverSample(x * 32767.0);
     }

@@ -1,12 +1,11 @@
 #include "audio/LoopSynth.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tevak2::synth {
 namespace {
-
-constexpr double kLoopTwoPi = 6.283185307179586;
 
 // Phase in cycles of k whole cycles per loop at sample i.
 float loopPhase(size_t k, size_t i, size_t length)
@@ -17,15 +16,6 @@ float loopPhase(size_t k, size_t i, size_t length)
 float loopSine(size_t k, size_t i, size_t length)
 {
     return tableSine(loopPhase(k, i, length));
-}
-
-void copyLoopCoefficients(const Biquad& from, Biquad& to)
-{
-    to.b0 = from.b0;
-    to.b1 = from.b1;
-    to.b2 = from.b2;
-    to.a1 = from.a1;
-    to.a2 = from.a2;
 }
 
 // Start of the circular warm-up pass over half a second.
@@ -56,10 +46,10 @@ void loopTone(Buffer& buf, const LoopSpec& spec, float freq, float gain, float v
     const size_t kt = tremolo ? loopCycles(spec, tremoloHz) : 0;
     const double unit = spec.sampleRate / static_cast<double>(len);
     const double beta = vibrato ? (static_cast<double>(k) * unit) * (std::pow(2.0, vibratoCents / 1200.0) - 1.0) /
-                                      (kLoopTwoPi * static_cast<double>(kv) * unit)
+                                      (kTwoPiDouble * static_cast<double>(kv) * unit)
                                 : 0.0;
-    const double phaseCycles = phase / kLoopTwoPi;
-    const double tremoloCycles = tremoloPhase / kLoopTwoPi;
+    const double phaseCycles = phase / kTwoPiDouble;
+    const double tremoloCycles = tremoloPhase / kTwoPiDouble;
     for (size_t i = 0; i < len; ++i) {
         double c = loopPhase(k, i, len);
         if (vibrato)
@@ -86,7 +76,7 @@ void loopFM(Buffer& buf, const LoopSpec& spec, float carrierHz, float modulatorH
     for (size_t i = 0; i < len; ++i) {
         const float m = lfo ? indexLfoDepth * loopSine(kl, i, len) : 0.0f;
         const float factor = tremolo ? 1.0f - tremoloDepth * (0.5f + 0.5f * loopSine(kt, i, len)) : 1.0f;
-        const double ph = loopPhase(kc, i, len) + (1.0 + m) * index / kLoopTwoPi * loopSine(km, i, len);
+        const double ph = loopPhase(kc, i, len) + (1.0 + m) * index / kTwoPiDouble * loopSine(km, i, len);
         buf[i] += factor * gain * tableSine(ph);
     }
 }
@@ -112,9 +102,9 @@ void loopSaw(Buffer& buf, const LoopSpec& spec, float freq, float gain, float vi
     const size_t kv = vibrato ? loopCycles(spec, vibratoHz) : 0;
     const double unit = spec.sampleRate / static_cast<double>(len);
     const double beta = vibrato ? (std::pow(2.0, vibratoCents / 1200.0) - 1.0) * (static_cast<double>(k) * unit) /
-                                      (kLoopTwoPi * static_cast<double>(kv) * unit)
+                                      (kTwoPiDouble * static_cast<double>(kv) * unit)
                                 : 0.0;
-    const double vibratoCycles = vibratoPhase / kLoopTwoPi;
+    const double vibratoCycles = vibratoPhase / kTwoPiDouble;
     for (size_t i = 0; i < len; ++i) {
         double pos = loopPhase(k, i, len);
         if (vibrato)
@@ -141,7 +131,7 @@ void loopNoise(Buffer& buf, const LoopSpec& spec, Rng& rng, float gain, FilterTy
     Biquad s1, s2;
     float f = frequency(0.0f);
     shapeFilter(s1, type, f, q, spec.sampleRate);
-    copyLoopCoefficients(s1, s2);
+    s2.copyCoefficients(s1);
     float makeUp = filterMakeUp(type, f, q, spec.sampleRate);
 
     std::vector<float> amp(len / 16 + 2);
@@ -155,7 +145,7 @@ void loopNoise(Buffer& buf, const LoopSpec& spec, Rng& rng, float gain, FilterTy
         if (i % 32 == 0) {
             f = frequency(static_cast<float>(static_cast<double>(i) / static_cast<double>(len)));
             shapeFilter(s1, type, f, q, spec.sampleRate);
-            copyLoopCoefficients(s1, s2);
+            s2.copyCoefficients(s1);
             makeUp = filterMakeUp(type, f, q, spec.sampleRate);
         }
         const float y = s2.process(s1.process(noise[i]));

@@ -1,5 +1,7 @@
+#include "audio/RecipeHelpers.h"
 #include "audio/SoundRecipes.h"
 #include "audio/SynthKit.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,25 +12,10 @@ using namespace synth;
 
 namespace {
 
-constexpr double kPlayerTwoPi = 6.283185307179586;
-
-Buffer playerBuffer(float sr, float seconds)
-{
-    return Buffer(static_cast<size_t>(std::max(seconds * sr, 1.0f)), 0.0f);
-}
-
-void mixPlayerLayer(Buffer& buf, const Buffer& layer, int offset, float gain)
-{
-    if (buf.size() < static_cast<size_t>(offset) + layer.size())
-        buf.resize(static_cast<size_t>(offset) + layer.size(), 0.0f);
-    for (size_t i = 0; i < layer.size(); ++i)
-        buf[static_cast<size_t>(offset) + i] += gain * layer[i];
-}
-
 Sound hurtSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = playerBuffer(sr, 0.35f);
+    Buffer buf = zeroBuffer(sr, 0.35f);
     const float u1 = rng.uniform(), u2 = rng.uniform(), u3 = rng.uniform();
     addModes(buf, sr, 0, {{60 + 20 * u1, 0.12f, 1}, {120 + 40 * u2, 0.08f, 0.6f}, {280 + 80 * u3, 0.04f, 0.3f}}, rng,
              0.003f);
@@ -50,14 +37,14 @@ Sound hurtSound(float sr, uint32_t seed)
         const float y = f1.process(white) + 0.7f * f2.process(white) + 0.3f * f3.process(white);
         grunt[static_cast<size_t>(i)] = std::exp(-18.0f * t) * std::min(t / 0.012f, 1.0f) * y;
     }
-    mixPlayerLayer(buf, grunt, static_cast<int>(0.012f * sr), 0.55f);
+    mixLayer(buf, grunt, static_cast<int>(0.012f * sr), 0.55f);
     return finish(std::move(buf), sr, 0.85f, 28);
 }
 
 Sound damageTickSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = playerBuffer(sr, 0.15f);
+    Buffer buf = zeroBuffer(sr, 0.15f);
     const float u1 = rng.uniform(), u2 = rng.uniform();
     addModes(buf, sr, 0, {{2400 + 200 * u1, 0.03f, 0.6f}, {4100 + 300 * u2, 0.02f, 0.3f}, {900, 0.02f, 0.3f}}, rng,
              0.0002f);
@@ -70,7 +57,7 @@ Sound damageTickSound(float sr, uint32_t seed)
 Sound pickupSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = playerBuffer(sr, 0.14f);
+    Buffer buf = zeroBuffer(sr, 0.14f);
     const float f0 = 480 + 140 * rng.uniform();
     const float f1 = f0 * (1.9f + 0.4f * rng.uniform());
     const float tau = 0.02f + 0.008f * rng.uniform();
@@ -78,7 +65,7 @@ Sound pickupSound(float sr, uint32_t seed)
     for (size_t i = 0; i < buf.size(); ++i) {
         const float t = static_cast<float>(i) / sr;
         const float freq = f0 + (f1 - f0) * (1.0f - std::exp(-t / 0.018f));
-        phase += kPlayerTwoPi * freq / sr;
+        phase += kTwoPiDouble * freq / sr;
         buf[i] = std::min(static_cast<float>(i) / 20.0f, 1.0f) * std::exp(-t / tau) * static_cast<float>(std::sin(phase));
     }
     addNoise(buf, sr, 0, 0.006f, 0.35f, 3500, 0.8f, 0.0002f, 0.004f, rng, 0);
@@ -88,7 +75,7 @@ Sound pickupSound(float sr, uint32_t seed)
 Sound eatSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = playerBuffer(sr, 0.6f);
+    Buffer buf = zeroBuffer(sr, 0.6f);
     for (int k = 0; k < 3; ++k) {
         const float a = rng.uniform(), b = rng.uniform();
         const int s = static_cast<int>(sr * (0.15f * static_cast<float>(k) + 0.03f * a));
@@ -123,18 +110,18 @@ Sound burpSound(float sr, uint32_t seed)
 Sound explodeSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = playerBuffer(sr, 2.2f);
+    Buffer buf = zeroBuffer(sr, 2.2f);
     addNoise(buf, sr, 0, 0.03f, 1, 3000, 0.4f, 0.0002f, 0.02f, rng, 0);
     addNoise(buf, sr, 0, 2, 1.1f, 160, 0, 0.004f, 1.6f, rng, 0);
     addNoise(buf, sr, 0, 1.2f, 0.45f, 700, 0, 0.01f, 0.8f, rng, 0);
-    Buffer thump = playerBuffer(sr, 0.6f);
+    Buffer thump = zeroBuffer(sr, 0.6f);
     double phase = 0.0;
     for (size_t i = 0; i < thump.size(); ++i) {
         const float t = static_cast<float>(i) / sr;
-        phase += kPlayerTwoPi * (34.0f + 50.0f * std::exp(-12.0f * t)) / sr;
+        phase += kTwoPiDouble * (34.0f + 50.0f * std::exp(-12.0f * t)) / sr;
         thump[i] = std::min(400.0f * t, 1.0f) * std::exp(-7.0f * t) * static_cast<float>(std::sin(phase));
     }
-    mixPlayerLayer(buf, thump, 0, 0.9f);
+    mixLayer(buf, thump, 0, 0.9f);
     addGrains(buf, sr, static_cast<int>(0.08f * sr), 1.4f, 30, rng, [sr](Buffer& b, int p, Rng& g, float i) {
         const float a = g.uniform(), c = g.uniform();
         addModes(b, sr, p, {{500 + 2000 * a, 0.04f, 0.3f * i}, {2500 + 3500 * c, 0.02f, 0.15f * i}}, g, 0.0003f);
@@ -145,7 +132,7 @@ Sound explodeSound(float sr, uint32_t seed)
 Sound thunderBootsSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = playerBuffer(sr, 1.2f);
+    Buffer buf = zeroBuffer(sr, 1.2f);
     addGrains(buf, sr, 0, 0.06f, 300, rng, [sr](Buffer& b, int p, Rng& g, float) {
         const float a = g.uniform(), c = g.uniform();
         addNoise(b, sr, p, 0.004f, 0.6f + 0.4f * a, 2000 + 4000 * c, 0.8f, 0.0001f, 0.003f, g, 0);
@@ -158,7 +145,7 @@ Sound thunderBootsSound(float sr, uint32_t seed)
 Sound bowShootSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = playerBuffer(sr, 0.45f);
+    Buffer buf = zeroBuffer(sr, 0.45f);
     const float a = rng.uniform();
     const int period = std::max(static_cast<int>(std::round(sr / (95.0f + 30.0f * a))), 2);
     Biquad lowPass;
@@ -180,7 +167,7 @@ Sound bowShootSound(float sr, uint32_t seed)
     const float b = rng.uniform();
     addModes(buf, sr, 0, {{700 + 200 * b, 0.03f, 0.3f}}, rng, 0.0004f);
 
-    Buffer whoosh = playerBuffer(sr, 0.25f);
+    Buffer whoosh = zeroBuffer(sr, 0.25f);
     Biquad band;
     for (size_t i = 0; i < whoosh.size(); ++i) {
         const float t = static_cast<float>(i) / sr;
@@ -189,7 +176,7 @@ Sound bowShootSound(float sr, uint32_t seed)
         const float y = band.process(2.0f * rng.uniform() - 1.0f);
         whoosh[i] = std::sin(3.14159f * std::min(4.0f * t, 1.0f)) * y;
     }
-    mixPlayerLayer(buf, whoosh, static_cast<int>(0.01f * sr), 0.4f);
+    mixLayer(buf, whoosh, static_cast<int>(0.01f * sr), 0.4f);
     return finish(std::move(buf), sr, 0.7f, 28);
 }
 

@@ -1,12 +1,11 @@
 #include "audio/SynthKit.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace tevak2::synth {
 namespace {
-
-constexpr double kEffectsTwoPi = 6.283185307179586;
 
 void growEffects(Buffer& buf, size_t size)
 {
@@ -31,15 +30,6 @@ std::vector<float> sweptPoints(const Curve& amplitude, int n)
     return pts;
 }
 
-void copySweptCoefficients(const Biquad& from, Biquad& to)
-{
-    to.b0 = from.b0;
-    to.b1 = from.b1;
-    to.b2 = from.b2;
-    to.a1 = from.a1;
-    to.a2 = from.a2;
-}
-
 float sweptPointAt(const std::vector<float>& pts, int i)
 {
     const auto k = static_cast<size_t>(i / 16);
@@ -52,7 +42,7 @@ float sweptPointAt(const std::vector<float>& pts, int i)
 void shapeFilter(Biquad& f, FilterType type, float freq, float q, float sampleRate)
 {
     const double fc = std::clamp(static_cast<double>(freq), 10.0, 0.45 * sampleRate);
-    const double w0 = kEffectsTwoPi * fc / sampleRate;
+    const double w0 = kTwoPiDouble * fc / sampleRate;
     const double cosW0 = std::cos(w0);
     const double alpha = std::sin(w0) / (q > 0.05f ? 2.0 * q : 0.1);
     const double a0 = 1.0 + alpha;
@@ -103,7 +93,7 @@ void addSweptNoise(Buffer& buf, float sampleRate, int start, float duration, con
             f = frequency(static_cast<float>(i) / static_cast<float>(n));
             shapeFilter(s1, type, f, q, sampleRate);
             makeUp = filterMakeUp(type, f, q, sampleRate);
-            copySweptCoefficients(s1, s2);
+            s2.copyCoefficients(s1);
         }
         const float white = 2.0f * rng.uniform() - 1.0f;
         const float y = s2.process(s1.process(white));
@@ -151,9 +141,9 @@ void addCrackle(Buffer& buf, float sampleRate, int start, float duration, const 
                 if (p >= 0) {
                     growEffects(buf, static_cast<size_t>(p) + static_cast<size_t>(std::max(popLimit, 0)));
                     if (f > 0.0f && f <= 0.45f * sampleRate) {
-                        const double phase = rng.uniform() * kEffectsTwoPi;
+                        const double phase = rng.uniform() * kTwoPiDouble;
                         const int n = std::min(static_cast<int>(0.006f * sampleRate), popLimit);
-                        const double w = kEffectsTwoPi * f / sampleRate;
+                        const double w = kTwoPiDouble * f / sampleRate;
                         for (int j = 0; j < n; ++j)
                             buf[static_cast<size_t>(p + j)] += static_cast<float>(
                                 0.35 * a * std::exp(popDecay * j) *

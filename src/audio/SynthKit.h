@@ -44,6 +44,15 @@ struct Biquad {
     void highPass(float freq, float sampleRate);
     // 0 dB peak gain.
     void bandPass(float freq, float q, float sampleRate);
+    // Takes the other section's coefficients and keeps this one's state.
+    void copyCoefficients(const Biquad& from)
+    {
+        b0 = from.b0;
+        b1 = from.b1;
+        b2 = from.b2;
+        a1 = from.a1;
+        a2 = from.a2;
+    }
 
     float process(float x)
     {

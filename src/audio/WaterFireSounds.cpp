@@ -1,3 +1,4 @@
+#include "audio/RecipeHelpers.h"
 #include "audio/SoundRecipes.h"
 #include "audio/SynthKit.h"
 
@@ -10,11 +11,6 @@ using namespace synth;
 
 namespace {
 
-Buffer waterBuffer(float sr, float seconds)
-{
-    return Buffer(static_cast<size_t>(std::max(seconds * sr, 1.0f)), 0.0f);
-}
-
 Grain strokeBubble(float sr, float radiusBase, float radiusSpread)
 {
     return [sr, radiusBase, radiusSpread](Buffer& b, int p, Rng& g, float i) {
@@ -26,7 +22,7 @@ Grain strokeBubble(float sr, float radiusBase, float radiusSpread)
 Sound splashSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = waterBuffer(sr, 0.9f);
+    Buffer buf = zeroBuffer(sr, 0.9f);
     splashInto(buf, sr, rng, 1.0f, 0.7f);
     return finish(std::move(buf), sr, 0.8f, 28);
 }
@@ -34,7 +30,7 @@ Sound splashSound(float sr, uint32_t seed)
 Sound swimSound(float sr, uint32_t seed, bool second)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = waterBuffer(sr, 0.5f);
+    Buffer buf = zeroBuffer(sr, 0.5f);
     if (!second) {
         addNoise(buf, sr, 0, 0.4f, 0.25f, 600, 0, 0.12f, 0.35f, rng, 0);
         addGrains(buf, sr, static_cast<int>(0.05f * sr), 0.35f, 120, rng, strokeBubble(sr, 1.0f, 4.0f));
@@ -48,7 +44,7 @@ Sound swimSound(float sr, uint32_t seed, bool second)
 Sound waterRushSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = waterBuffer(sr, 1.6f);
+    Buffer buf = zeroBuffer(sr, 1.6f);
     addNoise(buf, sr, 0, 1.6f, 0.7f, 260, 0, 0.25f, 3, rng, 40);
     addNoise(buf, sr, 0, 1.6f, 0.22f, 900, 0.9f, 0.3f, 2.4f, rng, 0);
     addGrains(buf, sr, static_cast<int>(0.05f * sr), 1.4f, 34, rng, [sr](Buffer& b, int p, Rng& g, float i) {
@@ -69,7 +65,7 @@ Sound waterRushSound(float sr, uint32_t seed)
 Sound geyserSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = waterBuffer(sr, 1.8f);
+    Buffer buf = zeroBuffer(sr, 1.8f);
     addNoise(buf, sr, 0, 0.9f, 0.85f, 1800, 0.5f, 0.02f, 0.9f, rng, 300);
     addNoise(buf, sr, 0, 1, 0.6f, 320, 0, 0.01f, 0.8f, rng, 0);
     addGrains(buf, sr, static_cast<int>(0.35f * sr), 1.3f, 70, rng, [sr](Buffer& b, int p, Rng& g, float i) {
@@ -84,7 +80,7 @@ Sound geyserSound(float sr, uint32_t seed)
 Sound fireCrackleSound(float sr, uint32_t seed)
 {
     Rng rng = Rng::fromSeed(seed);
-    Buffer buf = waterBuffer(sr, 0.9f);
+    Buffer buf = zeroBuffer(sr, 0.9f);
     addNoise(buf, sr, 0, 0.9f, 0.45f, 700, 0, 0.15f, 1.2f, rng, 120);
     // The pops keep their level while their rate falls.
     addGrains(buf, sr, 0, 0.85f, 26, rng, [sr](Buffer& b, int p, Rng& g, float) {

@@ -14,10 +14,7 @@ void MobRenderer::renderDislocatorViewmodel(float aspect, const DislocatorPose& 
         return;
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(opaquePipeline);
-    enc.setUniformInt("uMaterial", 0);
-    enc.setUniformVec4("uMatParams", glm::vec4(0.0f));
-    enc.setUniformVec4("uEmissive", glm::vec4(0.0f));
-    enc.setUniformVec3("uEye", glm::vec3(0.0f));
+    resetMaterial(enc);
     const glm::mat4 proj = glm::perspective(glm::radians(70.0f), aspect, 0.01f, 10.0f);
     enc.setUniformMat4("uMVP", proj);
     enc.setUniformVec3("uFog", glm::vec3(0.0f));
@@ -44,10 +41,7 @@ void MobRenderer::renderDislocatorViewmodel(float aspect, const DislocatorPose& 
     painter.base = glm::scale(pose.leftHand.matrix(), glm::vec3(0.55f));
     drawDislocatorVial(painter, pose.look.vialLevel);
     painter.flushGlass(gunGlassPipeline, proj, glm::vec3(0.0f), 1.0f, nullptr, opaquePipeline);
-    enc.setUniformInt("uMaterial", 0);
-    enc.setUniformVec4("uMatParams", glm::vec4(0.0f));
-    enc.setUniformVec4("uEmissive", glm::vec4(0.0f));
-    enc.setUniformVec3("uEye", glm::vec3(0.0f));
+    resetMaterial(enc);
     enc.bindVertexBuffer(cubeMesh);
 }
 
