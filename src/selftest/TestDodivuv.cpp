@@ -316,7 +316,7 @@ void dodivuvRuinsAndFolk()
 
 void testDodivuv()
 {
-    std::printf("[selftest] Dodivuv story routes, confiscation, saves and opening terrain\n");
+    selftest::describe("Dodivuv story routes, confiscation, saves and opening terrain");
     BlockRegistry::init();
     ItemRegistry::init();
     dodivuvRoutes();
