@@ -1,4 +1,5 @@
 #include "selftest/LoopbackSession.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -555,7 +556,8 @@ void testArkProgression()
     s.world = 123;
     s.gateway = {true, {96, 70, -96}};
     s.forge = {true, {64, 52, 64}};
-    const std::string root = "/tmp/tevak2-progression-tests-" + std::to_string(ArkProgression::newId());
+    const ScratchFolder scratch("tevak2-progression-tests");
+    const std::string root = scratch.path;
     const std::string blocked = root + "/not-a-directory";
     arkStateAndFiles(s, root, blocked);
     auto world = std::make_unique<World>();
