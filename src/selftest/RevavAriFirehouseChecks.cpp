@@ -1,6 +1,7 @@
 #include "selftest/RevavAriFirehouseChecks.h"
 
 #include "block/BlockRegistry.h"
+#include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
 #include "selftest/SelfTest.h"
 #include "world/Chunk.h"
@@ -27,7 +28,7 @@ void checkRevavAriFirehouse()
 
     int briskets = 0;
     for (const ItemStack& s : LootTable::roll(LootKind::FirehouseChest, 1234u))
-        if (!s.empty() && s.id == 573)
+        if (!s.empty() && s.id == items::SmokedBrisket)
             briskets += s.count;
     CHECK(briskets >= 2 && briskets <= 4);
 
@@ -46,8 +47,8 @@ void checkRevavAriFirehouse()
                     }
         }
     }
-    selftest::report(sign, "sign", __FILE__, __LINE__);
-    selftest::report(chest, "chest", __FILE__, __LINE__);
+    CHECK(sign);
+    CHECK(chest);
 }
 
 } // namespace tevak2

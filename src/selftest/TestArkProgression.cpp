@@ -1,3 +1,5 @@
+#include "selftest/LoopbackSession.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -18,12 +20,10 @@
 #include "world/World.h"
 #include "world/gen/WorldGen.h"
 
-#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tevak2 {
@@ -455,17 +455,6 @@ void arkRecipesAndSites(const std::string& root)
     }
 }
 
-void arkTick(net::Host& host, net::Client& a, net::Client& b, const net::PlayerState& ps, double& clock, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        clock += 0.05;
-        host.update(clock, ps);
-        a.update(clock, ps);
-        b.update(clock, ps);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
 void arkNetworkAndReturn(const std::string& root)
 {
     constexpr uint16_t kPort = 25865;
@@ -479,16 +468,20 @@ void arkNetworkAndReturn(const std::string& root)
     ps.pos = {8.0f, 80.0f, 8.0f};
     ps.flags = 1;
     double clock = 0.0;
+    selftest::LoopbackPump pump(clock, *host, {a.get(), b.get()});
+    pump.hostState = ps;
+    pump.clientStates = {ps, ps};
+    pump.sleep = selftest::LoopbackPump::Sleep::AfterEveryFrame;
     CHECK(host->startDirect("127.0.0.1", kPort, 9123));
     host->arkState = shared;
     CHECK(a->connect("127.0.0.1", kPort, "offer-a"));
     CHECK(b->connect("127.0.0.1", kPort, "offer-b"));
-    arkTick(*host, *a, *b, ps, clock, 50);
+    pump.frames(50);
     CHECK(a->connected() && b->connected());
     CHECK(a->arkState().world == shared.world && b->arkState().world == shared.world);
     CHECK(a->sendArkDeposit(shared.world, 800, 0, false));
     CHECK(b->sendArkDeposit(shared.world, 801, 0, false));
-    arkTick(*host, *a, *b, ps, clock, 20);
+    pump.frames(20);
     std::vector<net::ArkDepositRequest> requests = host->drainArkDeposits();
     CHECK(requests.size() == 2);
     int accepted = 0, rejected = 0;
@@ -510,17 +503,17 @@ void arkNetworkAndReturn(const std::string& root)
     host->arkState = restarted;
     CHECK(a->connect("127.0.0.1", kPort, "offer-a"));
     CHECK(b->connect("127.0.0.1", kPort, "offer-b"));
-    arkTick(*host, *a, *b, ps, clock, 50);
+    pump.frames(50);
     CHECK(a->sendArkDeposit(shared.world, 800, 0, true));
     CHECK(b->sendArkDeposit(shared.world, 801, 0, true));
-    arkTick(*host, *a, *b, ps, clock, 20);
+    pump.frames(20);
     requests = host->drainArkDeposits();
     CHECK(requests.size() == 2);
     for (const net::ArkDepositRequest& r : requests) {
         const ArkDep result = ArkProgression::deposit(restarted, r.transaction, r.socket, false, false);
         host->sendArkReceipt(r.clientId, {shared.world, r.transaction, r.socket, static_cast<uint8_t>(result)});
     }
-    arkTick(*host, *a, *b, ps, clock, 20);
+    pump.frames(20);
     const auto ra = a->drainArkReceipts();
     const auto rb = b->drainArkReceipts();
     CHECK(ra.size() == 1 && rb.size() == 1);
@@ -532,7 +525,7 @@ void arkNetworkAndReturn(const std::string& root)
     CHECK(restarted.receipts.size() == 2);
     CHECK(a->arkState().deposited == 1 && b->arkState().deposited == 1);
     CHECK(a->sendArkDeposit(shared.world + 1, 900, 1, false));
-    arkTick(*host, *a, *b, ps, clock, 10);
+    pump.frames(10);
     CHECK(host->drainArkDeposits().empty());
     a->disconnect();
     b->disconnect();
@@ -563,7 +556,8 @@ void testArkProgression()
     s.world = 123;
     s.gateway = {true, {96, 70, -96}};
     s.forge = {true, {64, 52, 64}};
-    const std::string root = "/tmp/tevak2-progression-tests-" + std::to_string(ArkProgression::newId());
+    const ScratchFolder scratch("tevak2-progression-tests");
+    const std::string root = scratch.path;
     const std::string blocked = root + "/not-a-directory";
     arkStateAndFiles(s, root, blocked);
     auto world = std::make_unique<World>();

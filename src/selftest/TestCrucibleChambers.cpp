@@ -17,6 +17,7 @@
 #include "game/portalguns/PortalGun.h"
 #include "game/portalguns/PortalPlacement.h"
 #include "selftest/CrucibleWorlds.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "util/AABB.h"
@@ -33,7 +34,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -595,9 +595,8 @@ void testCrucibleExitRoute()
         CHECK(walker.pos.x > static_cast<float>(c2.buttons.front().pos.x) + 2.0f);
     }
 
-    std::error_code ec;
-    const std::string path =
-        (std::filesystem::temp_directory_path(ec) / "tevak2-crucible-checkpoint.dat").string();
+    const ScratchFolder scratch("tevak2-crucible-checkpoint");
+    const std::string path = scratch.path + "/level.dat";
     LevelData old;
     old.activeDim = wing;
     old.px = 807.5;
@@ -636,7 +635,6 @@ void testCrucibleExitRoute()
     CHECK(saveLevel(path, loaded) && loadLevel(path, again));
     CHECK(again.crucibleReturnValid && again.crucibleReturnDim == zodazed && again.crucibleReturnPoint == home);
     CHECK(again.backpack.size() == 2 && again.crucibleChamberReached == 10);
-    std::filesystem::remove(path, ec);
 }
 
 } // namespace tevak2

@@ -11,6 +11,7 @@
 #include "game/sidemodes/Heist.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/dynamics/Weather.h"
@@ -21,7 +22,6 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace tevak2 {
@@ -48,7 +48,8 @@ void oneDealershipPerWorld(uint32_t seed)
 
 void heistLevelRoundTrip()
 {
-    const char* path = "/tmp/tevak2_test_level_heist.dat";
+    const ScratchFolder scratch("tevak2-heist");
+    const std::string path = scratch.path + "/level.dat";
     LevelData d;
     d.seed = 8080;
     d.worldName = "heist";
@@ -69,7 +70,6 @@ void heistLevelRoundTrip()
     CHECK(first.model == 2 && first.slot == 4);
     CHECK(std::abs(first.x - 120.5) < 1e-9);
     CHECK(std::abs(second.yaw - -90.0f) < 1e-4f);
-    std::remove(path);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -34,11 +34,6 @@ DodivuvState dodivuvFixtureState(uint8_t stage, uint8_t ruins, bool recovered, u
     s.recovered = recovered;
     s.revision = revision;
     return s;
-}
-
-std::string dodivuvScratchPath()
-{
-    return (std::filesystem::temp_directory_path() / "tevak2-dodivuv-selftest.dat").string();
 }
 
 void dodivuvRoutes()
@@ -105,7 +100,8 @@ void dodivuvEscrowAndSave(Inventory& inv, std::vector<ItemStack>& escrow)
     Dodivuv::confiscate(inv, escrow);
     CHECK(escrow.size() == taken);
 
-    const std::string path = dodivuvScratchPath();
+    const ScratchFolder folder("tevak2-dodivuv");
+    const std::string path = folder.path + "/level.dat";
     LevelData saved;
     saved.dodivuv = dodivuvFixtureState(4, 0, false, 4);
     saved.dodivuvEscrow = escrow;
@@ -140,8 +136,6 @@ void dodivuvEscrowAndSave(Inventory& inv, std::vector<ItemStack>& escrow)
     CHECK(held(itemOfBlock(BlockId::Stone)) == 25000);
     Dodivuv::restore(inv, loaded.dodivuvEscrow);
     CHECK(held(items::JorvsPortalGun) == 1);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
 }
 
 void dodivuvOpeningTerrain()
@@ -256,7 +250,8 @@ void dodivuvZones()
 
 void dodivuvPeacefulAndTurn()
 {
-    const std::string path = dodivuvScratchPath();
+    const ScratchFolder folder("tevak2-dodivuv");
+    const std::string path = folder.path + "/level.dat";
     LevelData peaceful;
     CHECK(saveLevel(path, peaceful));
     LevelData loaded;
@@ -295,8 +290,6 @@ void dodivuvPeacefulAndTurn()
     CHECK(Dodivuv::advance(back.dodivuv, 29, 2, at));
     CHECK(back.dodivuv.stage == 29);
     CHECK(back.dodivuv.ruins == 6);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
 }
 
 void dodivuvRuinsAndFolk()
@@ -323,7 +316,7 @@ void dodivuvRuinsAndFolk()
 
 void testDodivuv()
 {
-    std::printf("[selftest] Dodivuv story routes, confiscation, saves and opening terrain\n");
+    selftest::describe("Dodivuv story routes, confiscation, saves and opening terrain");
     BlockRegistry::init();
     ItemRegistry::init();
     dodivuvRoutes();

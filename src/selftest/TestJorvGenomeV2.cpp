@@ -3,6 +3,7 @@
 #include "game/portalguns/JorvPocket.h"
 #include "game/portalguns/JorvSample.h"
 #include "level/LevelData.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/Chunk.h"
@@ -173,9 +174,9 @@ void checkGenomeInputsAndFiles()
     CHECK(cut || !cut);
 
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "tevak2-jorv-genome-test";
+    const ScratchFolder scratch("tevak2-jorv-genome");
+    const fs::path root = scratch.path;
     std::error_code ec;
-    fs::remove_all(root, ec);
     const std::string fresh = (root / "fresh").string(), old = (root / "old").string(),
                       saved = (root / "saved").string();
     CHECK(!loadJorvGenomeFor(fresh, 0x11, true).legacy());
@@ -187,7 +188,6 @@ void checkGenomeInputsAndFiles()
     CHECK(saveJorvGenome(saved, g));
     const JorvGenome kept = loadJorvGenomeFor(saved, g.address, true);
     CHECK(!kept.legacy() && kept.terrainA == g.terrainA && kept.surface == g.surface);
-    fs::remove_all(root, ec);
 
     const JorvBias none;
     JorvBias jade, latte;
@@ -281,14 +281,14 @@ void checkGenomeLevelRecord()
     level.crucibleComplete = true;
     level.gelSpray = {12.5f, 0.0f, 300.0f};
     level.mainBossesDefeated = 5;
-    const std::string file = (std::filesystem::temp_directory_path() / "tevak2-xp26.dat").string();
+    const ScratchFolder scratch("tevak2-xp26");
+    const std::string file = scratch.path + "/level.dat";
     CHECK(saveLevel(file, level));
     LevelData loaded;
     CHECK(loadLevel(file, loaded));
     CHECK(loaded.jorvSamples.size() == 1 && loaded.jorvSamples[0] == sample && loaded.jorvSamples[0].weight == 2);
     CHECK(loaded.crucibleChamberReached == 17 && loaded.crucibleComplete && loaded.gelSpray[2] == 300.0f &&
           loaded.mainBossesDefeated == 5);
-    std::remove(file.c_str());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "game/portalguns/PortalFluid.h"
 #include "level/LevelData.h"
 #include "render/MobRenderer.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/Chunk.h"
@@ -20,13 +21,10 @@
 #include "world/gen/JorvGenome.h"
 #include "world/gen/WorldGen.h"
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <unordered_set>
 
 namespace tevak2 {
@@ -123,7 +121,8 @@ void checkJorvReturnFields(uint32_t a)
     saved.jorvReturnY = 88.5;
     saved.jorvReturnZ = -7.75;
     LevelData loaded;
-    const std::string file = "/tmp/tevak2_test_jorv_portal.dat";
+    const ScratchFolder scratch("tevak2-jorv-portal");
+    const std::string file = scratch.path + "/level.dat";
     CHECK(saveLevel(file, saved));
     CHECK(loadLevel(file, loaded));
     CHECK(loaded.jorvPocketSeed == a && loaded.jorvPocketSerial == 7);
@@ -131,14 +130,12 @@ void checkJorvReturnFields(uint32_t a)
     CHECK(std::fabs(loaded.jorvReturnX - 14.25) < 1e-9);
     CHECK(std::fabs(loaded.jorvReturnY - 88.5) < 1e-9);
     CHECK(std::fabs(loaded.jorvReturnZ + 7.75) < 1e-9);
-    std::remove(file.c_str());
 }
 
 void checkJorvPocketState(uint32_t a, uint32_t b)
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() /
-        ("tevak2-jorv-state-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const ScratchFolder scratch("tevak2-jorv-state");
+    const std::filesystem::path root = scratch.path;
     const glm::ivec3 chest(2, 114, 3), grave(4, 114, 5), hub(6, 114, 7), machine(8, 114, 9);
     auto first = jorvPocketAt(root.string(), a);
     CHECK(!first->jorvStateRestored);
@@ -190,8 +187,6 @@ void checkJorvPocketState(uint32_t a, uint32_t b)
     }
     other.reset();
     first.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "player/ViewBob.h"
 #include "render/ModeGuideCards.h"
 #include "render/PlayerSkinRenderer.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "settings/Settings.h"
@@ -11,7 +12,6 @@
 
 #include <glm/glm.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -85,10 +85,8 @@ void testModeGuide()
     CHECK(!settings.classicHotbar);
 
     settings.classicHotbar = true;
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("tevak2-mode-hints-" + std::to_string(ticks) + ".cfg"))
-                                 .string();
+    const ScratchFolder scratch("tevak2-mode-hints");
+    const std::string path = scratch.path + "/settings.cfg";
     settings.gameModeHints = false;
     settings.bootShell = static_cast<int>(BootShell::FirstRun);
     settings.seenBootShells = 0xAF;
@@ -154,7 +152,6 @@ void testModeGuide()
     settings.save(path);
     loaded.load(path);
     CHECK(loaded.gameModeHints);
-    std::filesystem::remove(path, ec);
 
     guideBuildTimeChecks();
 

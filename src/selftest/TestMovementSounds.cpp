@@ -4,10 +4,10 @@
 #include "selftest/Suites.h"
 
 #include "audio/SoundBank.h"
+#include "audio/WavFile.h"
 #include "block/BlockRegistry.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,40 +36,13 @@ bool movementDiffer(const Sound& a, const Sound& b)
     return a.pcm != b.pcm;
 }
 
-void wavPutU32(std::FILE* f, uint32_t v)
-{
-    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    std::fwrite(b, 1, 4, f);
-}
-
-void wavPutU16(std::FILE* f, uint16_t v)
-{
-    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-    std::fwrite(b, 1, 2, f);
-}
-
 // 4410 mono samples at 44100 Hz: a square wave of 64-sample halves that starts low.
 void writeSquareWav(const std::string& path, int16_t amplitude)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr)
-        return;
-    std::fwrite("RIFF", 1, 4, f);
-    wavPutU32(f, 36 + 8820);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    wavPutU32(f, 16);
-    wavPutU16(f, 1);
-    wavPutU16(f, 1);
-    wavPutU32(f, 44100);
-    wavPutU32(f, 88200);
-    wavPutU16(f, 2);
-    wavPutU16(f, 16);
-    std::fwrite("data", 1, 4, f);
-    wavPutU32(f, 8820);
-    for (int i = 0; i < 4410; ++i)
-        wavPutU16(f, static_cast<uint16_t>((i & 64) != 0 ? amplitude : -amplitude));
-    std::fclose(f);
+    std::vector<int16_t> pcm(4410);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<int16_t>((i & 64) != 0 ? amplitude : -amplitude);
+    writeWav(path, pcm.data(), pcm.size(), 1, 44100);
 }
 
 void checkVariedMovementSounds(const SoundBank& bank)

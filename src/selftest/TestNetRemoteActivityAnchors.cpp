@@ -12,6 +12,7 @@
 #include "game/sidemodes/BusDrive.h"
 #include "inventory/Inventory.h"
 #include "net/ClientSnapshotTestAccess.h"
+#include "selftest/LoopbackSession.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/Chunk.h"
@@ -22,10 +23,8 @@
 
 #include <glm/geometric.hpp>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace tevak2 {
 
@@ -179,11 +178,6 @@ void anchorRemotePickup()
     CHECK(inv.slot(0).id == ITEM_NONE || inv.slot(0).count == 0);
 }
 
-void anchorSleep()
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
 void anchorStreaming()
 {
     World w;
@@ -193,7 +187,7 @@ void anchorStreaming()
         ChunkManager cm(w, 659918u, static_cast<GenMode>(0), 1, SuperflatConfig{});
         for (int i = 0; i < 2000 && !(w.getChunk(hostChunk) && w.getChunk(remoteChunk)); ++i) {
             cm.update({host, remote}, 0, 32, false);
-            anchorSleep();
+            selftest::sleepOneMillisecond();
         }
         CHECK(w.getChunk(hostChunk) != nullptr);
         CHECK(w.getChunk(remoteChunk) != nullptr);
@@ -208,7 +202,7 @@ void anchorStreaming()
         CHECK(w.loadedCount() == 0);
         for (int i = 0; i < 100 && cm.busy(); ++i) {
             cm.suspend();
-            anchorSleep();
+            selftest::sleepOneMillisecond();
         }
         cm.suspend();
         CHECK(w.loadedCount() == 0);
@@ -218,7 +212,7 @@ void anchorStreaming()
         a.wantMeshes = false;
         for (int i = 0; i < 2000 && !w.getChunk(hostChunk); ++i) {
             cm.updateAnchors({a}, 32);
-            anchorSleep();
+            selftest::sleepOneMillisecond();
         }
         CHECK(w.getChunk(hostChunk) != nullptr);
     }
@@ -253,7 +247,7 @@ void anchorMeshing()
             }
             if (pass >= 9 && !cm.busy())
                 break;
-            anchorSleep();
+            selftest::sleepOneMillisecond();
         }
     }
     CHECK(meshes == 25 && !remoteMesh);

@@ -244,8 +244,9 @@ void structRevavAriFirehouse()
 {
     WorldGen bobStructures(1337u, GenMode::RevavAri);
     glm::ivec3 fireLoc{0};
-    CHECK(Structures::nearestFirehouse(bobStructures,0,0,fireLoc));
-    if (!Structures::nearestFirehouse(bobStructures, 0, 0, fireLoc))
+    const bool found = Structures::nearestFirehouse(bobStructures, 0, 0, fireLoc);
+    CHECK(found);
+    if (!found)
         return;
     const glm::ivec3 fireChest = fireLoc + glm::ivec3(5, 0, 2);
     CHECK(structLootAt(bobStructures,fireChest)==LootKind::FirehouseChest);
@@ -385,8 +386,9 @@ void structSteelMill(const WorldGen& gen)
 void structIceCastle(const WorldGen& gen)
 {
     glm::ivec3 iceLoc{0};
-    CHECK(Structures::nearestIceCastle(gen, 0, 0, iceLoc));
-    if (!Structures::nearestIceCastle(gen, 0, 0, iceLoc))
+    const bool found = Structures::nearestIceCastle(gen, 0, 0, iceLoc);
+    CHECK(found);
+    if (!found)
         return;
     auto iceChunk = structGenerated(gen, iceLoc.x >> 4, iceLoc.z >> 4, false);
     auto localX = [](int v) { return v & 15; };
