@@ -1,7 +1,6 @@
 #include "session/play/PlayPass.h"
 
 #include "audio/SoundId.h"
-#include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/play/ScreenInput.h"
@@ -133,8 +132,8 @@ float tripGround(const Dimension& d, const Player& p, float x, float z)
     const int zi = static_cast<int>(std::floor(z));
     const int feet = static_cast<int>(std::floor(p.pos.y));
     for (int y = feet + 13; y >= feet - 27; --y) {
-        const bool below = BlockRegistry::get(d.world.getBlock(xi, y - 1, zi)).solid;
-        const bool here = BlockRegistry::get(d.world.getBlock(xi, y, zi)).solid;
+        const bool below = d.world.isSolid(xi, y - 1, zi);
+        const bool here = d.world.isSolid(xi, y, zi);
         if (below && !here)
             return static_cast<float>(y);
     }

@@ -1,6 +1,5 @@
 #include "session/sim/Respawn.h"
 
-#include "block/BlockRegistry.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "net/Client.h"
@@ -27,11 +26,6 @@ namespace {
 
 constexpr int32_t kRespawnCause = 3; // JadeTravel::Cause::Respawn
 constexpr int kLastChamberIndex = 23;
-
-bool respawnSolidAt(const World& world, int x, int y, int z)
-{
-    return BlockRegistry::get(world.getBlock(x, y, z)).solid;
-}
 
 void standRespawnedAt(Player& p, const glm::vec3& at)
 {
@@ -175,7 +169,7 @@ glm::ivec3 graveCellNear(const World& world, const glm::ivec3& at)
                     if (std::max(std::abs(dx), std::abs(dz)) != r)
                         continue;
                     const int x = at.x + dx, z = at.z + dz;
-                    if (!respawnSolidAt(world, x, y, z) && !respawnSolidAt(world, x, y + 1, z))
+                    if (!world.isSolid(x, y, z) && !world.isSolid(x, y + 1, z))
                         return {x, y, z};
                 }
             }
@@ -187,7 +181,7 @@ glm::ivec3 graveCellNear(const World& world, const glm::ivec3& at)
 bool spawnAnchorUsable(const World& world, const glm::ivec3& a, bool& bed)
 {
     bed = false;
-    if (respawnSolidAt(world, a.x, a.y + 1, a.z) || respawnSolidAt(world, a.x, a.y + 2, a.z))
+    if (world.isSolid(a.x, a.y + 1, a.z) || world.isSolid(a.x, a.y + 2, a.z))
         return false;
     const BlockId block = world.getBlock(a.x, a.y, a.z);
     if (Campfire::isSpawnAnchor(block))

@@ -394,7 +394,7 @@ void ambience(Session& s, Dimension& d, const std::vector<TornadoState>& tornado
         s.particles.update(d.world, subDt);
     s.bulletHoles.update(s.frame.stepLength);
     if (d.id == DimId::Overworld)
-        resolveDealershipSite(s, d);
+        resolveDealershipSite(s.worldState, d);
 }
 
 // The engine loop stops once no vehicle is driven.

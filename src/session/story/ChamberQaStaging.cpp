@@ -5,7 +5,6 @@
 #include "session/story/ChamberDevices.h"
 #include "session/story/ChamberQa.h"
 
-#include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
@@ -105,7 +104,7 @@ bool qaHolds(const void* context, const glm::ivec3& cell)
 bool qaClear(const void* context, const glm::ivec3& cell)
 {
     const World& w = *static_cast<const World*>(context);
-    return !BlockRegistry::get(w.getBlock(cell.x, cell.y, cell.z)).solid;
+    return !w.isSolid(cell.x, cell.y, cell.z);
 }
 
 void qaKey(ActiveWorldRefs& r, int move, bool down)

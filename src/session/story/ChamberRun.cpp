@@ -338,7 +338,7 @@ bool wingHoldsPortal(const void* context, const glm::ivec3& cell)
 bool wingCellClear(const void* context, const glm::ivec3& cell)
 {
     const World& w = *static_cast<const WingSurface*>(context)->world;
-    return !BlockRegistry::get(w.getBlock(cell.x, cell.y, cell.z)).solid;
+    return !w.isSolid(cell.x, cell.y, cell.z);
 }
 
 bool placeFixedOpening(ActiveWorldRefs& r, const World& world, const crucible::FixedPortal& f, PortalOpening& out)

@@ -39,9 +39,8 @@ float horizontalSq(const glm::vec3& a, const glm::vec3& b)
 
 } // namespace
 
-void resolveDealershipSite(Session& s, const Dimension& overworld)
+void resolveDealershipSite(WorldStepState& w, const Dimension& overworld)
 {
-    WorldStepState& w = s.worldState;
     const WorldGen& gen = overworld.generator();
     if (w.dealershipGenerator == &gen && w.dealershipSeed == gen.seed())
         return;

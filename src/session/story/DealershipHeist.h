@@ -15,9 +15,10 @@ namespace tevak2 {
 
 class Dimension;
 struct Session;
+struct WorldStepState;
 
 // Asks the overworld's generator for the dealership once per generator.
-void resolveDealershipSite(Session& s, const Dimension& overworld);
+void resolveDealershipSite(WorldStepState& w, const Dimension& overworld);
 
 // Locks the world in Nightmare for good; nothing when it is locked already.
 void lockHeistWorld(Session& s, HeistTarget target);

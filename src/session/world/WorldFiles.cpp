@@ -8,6 +8,7 @@
 #include "game/sidemodes/FractalJourney.h"
 #include "game/portalguns/JorvPocket.h"
 #include "session/sim/ActiveWorld.h"
+#include "session/story/DealershipHeist.h"
 #include "session/run/Args.h"
 #include "session/world/DimensionTable.h"
 #include "session/netplay/HostWorld.h"
@@ -31,7 +32,6 @@
 #include "world/ChunkManager.h"
 #include "world/crucible/CrucibleChambers.h"
 #include "level/LevelData.h"
-#include "world/structures/Structures.h"
 #include "world/themed/TutorialWorld.h"
 #include "world/dynamics/Weather.h"
 #include "world/machines/VoroRadeveve.h"
@@ -292,11 +292,8 @@ void rebuildWorldServices(WorldRefs& w)
     w.state.dealershipFound = false;
     w.state.dealershipSite = glm::ivec3(0);
     w.state.dealershipGenerator = nullptr;
-    if (const Dimension* overworld = w.dimensions[0].get()) {
-        w.state.dealershipFound = Structures::evcoDealershipSite(overworld->generator(), w.state.dealershipSite);
-        w.state.dealershipGenerator = &overworld->generator();
-        w.state.dealershipSeed = overworld->generator().seed();
-    }
+    if (const Dimension* overworld = w.dimensions[0].get())
+        resolveDealershipSite(w.state, *overworld);
     w.state.bossAnnounced = false;
     w.state.bossAnnouncementShown = false;
     if (w.state.restartMusicSelection)
