@@ -20,6 +20,8 @@ std::string jorvWheelLabel(uint16_t block)
     return prettyName(BlockRegistry::get(static_cast<BlockId>(block)).name);
 }
 
+} // namespace
+
 glm::vec2 jorvWheelPoint(glm::vec2 c, float a, float r)
 {
     return {c.x + std::sin(a) * r, c.y - std::cos(a) * r};
@@ -35,8 +37,6 @@ void jorvWheelSegment(HudRenderer& hud, glm::vec2 c, float a0, float span, float
                  jorvWheelPoint(c, s1, inner), colour);
     }
 }
-
-} // namespace
 
 void JorvTuningWheel::radii(glm::vec2 screen, float& inner, float& outer)
 {
