@@ -13,11 +13,6 @@ namespace {
 
 const glm::vec4 kAchievementGold{0.95f, 0.78f, 0.28f, 1.0f};
 
-bool achievementBit(uint64_t bits, uint64_t bitsHigh, int id)
-{
-    return id < 64 ? ((bits >> id) & 1u) != 0 : ((bitsHigh >> (id - 64)) & 1u) != 0;
-}
-
 glm::vec4 achievementCountColour()
 {
     switch (menukit::skinNumber()) {
@@ -31,8 +26,10 @@ glm::vec4 achievementCountColour()
 int shownUnlocked(uint64_t bits, uint64_t bitsHigh)
 {
     int n = 0;
-    for (int slot = 0; slot < AchievementsScreen::kShown; ++slot)
-        n += achievementBit(bits, bitsHigh, AchievementsScreen::slotAchievement(slot)) ? 1 : 0;
+    for (int slot = 0; slot < AchievementsScreen::kShown; ++slot) {
+        const auto id = static_cast<AchievementId>(AchievementsScreen::slotAchievement(slot));
+        n += hasAchievement(bits, bitsHigh, id) ? 1 : 0;
+    }
     return n;
 }
 
@@ -114,7 +111,7 @@ void AchievementsScreen::render(HudRenderer& hud, const Texture& blocks, uint64_
         const float cx = x + 24 + static_cast<float>(k % 3) * (c + 16);
         const float cy = y + 76 + static_cast<float>(k / 3) * 48;
         const int id = slotAchievement(slot);
-        drawAchievementCell(hud, blocks, id, achievementBit(bits, bitsHigh, id), cx, cy, c);
+        drawAchievementCell(hud, blocks, id, hasAchievement(bits, bitsHigh, static_cast<AchievementId>(id)), cx, cy, c);
     }
 
     hud.text(x + 26, y + 398 - 26, 0.95f, menukit::colMuted(),

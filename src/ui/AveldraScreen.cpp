@@ -6,6 +6,7 @@
 #include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
+#include "ui/UiDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,12 +22,6 @@ const glm::vec4 kAveldraSoft{0.62f, 0.76f, 0.80f, 1.0f};
 constexpr ItemId kImpossibleFallbacks[9] = {items::MagicMushroom, items::StarfallPearl, items::Diamond,
                                             items::Apple,         items::Bread,         items::Stick,
                                             items::IronIngot,     items::PCP,           items::MagicMushroom};
-
-glm::vec4 withAlpha(glm::vec4 c, float a)
-{
-    c.a = a;
-    return c;
-}
 
 // Shrunk to fit the width, never drawn above its cap.
 void fittedText(HudRenderer& hud, float y, float cap, const glm::vec4& colour, const std::string& text)
@@ -52,7 +47,7 @@ void drawListeningPage(HudRenderer& hud, const FractalJourney& j, bool pad)
     float y = 0.535f * H;
     const float fadeIn = std::clamp(2.2f * j.pageTime(), 0.0f, 1.0f);
     while (std::getline(lines, line)) {
-        fittedText(hud, y, 1.55f, withAlpha(kAveldraBright, fadeIn), line);
+        fittedText(hud, y, 1.55f, uidraw::rgba(kAveldraBright, fadeIn), line);
         y += 29.0f;
     }
     if (j.passage() == 5) {

@@ -3,6 +3,7 @@
 #include "block/SpawnEggs.h"
 #include "platform/Input.h"
 #include "render/HudRenderer.h"
+#include "ui/InventoryPalette.h"
 #include "util/FrameProfiler.h"
 #include "util/KeyCodes.h"
 #include "util/Numeric.h"
@@ -214,13 +215,7 @@ std::string entityDebugName(EntityType type)
     const std::string suffix = "_spawn_egg";
     if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
         name.resize(name.size() - suffix.size());
-    for (char& c : name) {
-        if (c == '_')
-            c = ' ';
-        else if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return name;
+    return prettyName(name.c_str());
 }
 
 } // namespace tevak2

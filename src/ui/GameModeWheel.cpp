@@ -7,7 +7,6 @@
 #include "ui/JorvTuningWheel.h"
 
 #include <cctype>
-#include <cmath>
 #include <string>
 
 namespace tevak2 {
@@ -33,11 +32,6 @@ std::string modeWheelUpper(const char* s)
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
-}
-
-glm::vec2 modeWheelPoint(glm::vec2 c, float a, float r)
-{
-    return {c.x + std::sin(a) * r, c.y - std::cos(a) * r};
 }
 
 } // namespace
@@ -104,17 +98,11 @@ void GameModeWheel::render(HudRenderer& hud) const
         const float r = i == hovered ? 1.05f * outer : outer;
         const float a0 = static_cast<float>(i) * kModeWheelSpan - 0.3141593f + 0.012f;
         const float span = kModeWheelSpan - 0.024f;
-        for (int q = 0; q < 6; ++q) {
-            const float s0 = a0 + span * static_cast<float>(q) / 6.0f;
-            const float s1 = a0 + span * static_cast<float>(q + 1) / 6.0f;
-            hud.quad(modeWheelPoint(c, s0, inner), modeWheelPoint(c, s0, r), modeWheelPoint(c, s1, r),
-                     modeWheelPoint(c, s1, inner), fill);
-            if (i == cur)
-                hud.quad(modeWheelPoint(c, s0, r - 5), modeWheelPoint(c, s0, r), modeWheelPoint(c, s1, r),
-                         modeWheelPoint(c, s1, r - 5), {1.0f, 0.95f, 0.7f, 0.95f});
-        }
+        jorvWheelSegment(hud, c, a0, span, inner, r, 6, fill);
+        if (i == cur)
+            jorvWheelSegment(hud, c, a0, span, r - 5, r, 6, {1.0f, 0.95f, 0.7f, 0.95f});
         const std::string name = modeWheelUpper(modeGuide(static_cast<GameMode>(i)).title);
-        const glm::vec2 p = modeWheelPoint(c, static_cast<float>(i) * kModeWheelSpan, 0.55f * (inner + outer));
+        const glm::vec2 p = jorvWheelPoint(c, static_cast<float>(i) * kModeWheelSpan, 0.55f * (inner + outer));
         hudCenterText(hud, p.x, p.y - 8, name.size() > 10 ? 0.72f : 0.86f,
                       i == hovered ? glm::vec4(0.06f, 0.06f, 0.08f, 1.0f) : glm::vec4(0.95f, 0.95f, 0.95f, 1.0f),
                       name);

@@ -1,8 +1,8 @@
 #include "ui/HudNames.h"
 
 #include "block/BlockRegistry.h"
+#include "ui/InventoryPalette.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace tevak2 {
@@ -57,13 +57,6 @@ const char* const kHudBiomeNames[60] = {
 const char* const kHudOuterBiomeNames[8] = {"INFERNO WASTES", "THE SECOND", "REVAV ARI",    "SAKURA FOREST",
                                             "WEEDLANDS",      "SKYBLOCK VOID", "AVELDRA",     "SCATLING SEA"};
 
-std::string hudUpperSpaced(std::string s)
-{
-    for (char& c : s)
-        c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 } // namespace
 
 std::string biomeName(int biome)
@@ -99,7 +92,7 @@ std::string formatBlockCounts(const std::vector<std::pair<BlockId, int>>& counts
     for (const auto& [block, n] : counts) {
         if (!out.empty())
             out += ", ";
-        out += std::to_string(n) + "x " + hudUpperSpaced(BlockRegistry::get(block).name);
+        out += std::to_string(n) + "x " + prettyName(BlockRegistry::get(block).name);
     }
     return out;
 }

@@ -5,10 +5,10 @@
 #include "inventory/Inventory.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
+#include "ui/InventoryPalette.h"
 #include "util/Numeric.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace tevak2 {
@@ -17,11 +17,10 @@ namespace {
 
 std::string jorvWheelLabel(uint16_t block)
 {
-    std::string s = BlockRegistry::get(static_cast<BlockId>(block)).name;
-    for (char& c : s)
-        c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return prettyName(BlockRegistry::get(static_cast<BlockId>(block)).name);
 }
+
+} // namespace
 
 glm::vec2 jorvWheelPoint(glm::vec2 c, float a, float r)
 {
@@ -38,8 +37,6 @@ void jorvWheelSegment(HudRenderer& hud, glm::vec2 c, float a0, float span, float
                  jorvWheelPoint(c, s1, inner), colour);
     }
 }
-
-} // namespace
 
 void JorvTuningWheel::radii(glm::vec2 screen, float& inner, float& outer)
 {

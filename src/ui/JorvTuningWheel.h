@@ -5,6 +5,7 @@
 // with the game-mode wheel.
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "game/portalguns/JorvSample.h"
 
@@ -68,5 +69,11 @@ private:
 // skipping those already sampled from the inventory; at most limit.
 std::vector<uint16_t> jorvWheelInventoryBlocks(const Inventory& inventory, const std::vector<JorvSample>& samples,
                                                int limit);
+
+// The ring point at angle a clockwise from straight up, r from the centre c.
+glm::vec2 jorvWheelPoint(glm::vec2 c, float a, float r);
+// The ring's band from inner to outer over span from a0, drawn as quads quads.
+void jorvWheelSegment(HudRenderer& hud, glm::vec2 c, float a0, float span, float inner, float outer, int quads,
+                      const glm::vec4& colour);
 
 } // namespace tevak2

@@ -4,6 +4,7 @@
 #include "inventory/Inventory.h"
 #include "render/HudRenderer.h"
 #include "ui/HudFrames.h"
+#include "ui/InventoryPalette.h"
 #include "ui/UiDraw.h"
 #include "util/Numeric.h"
 
@@ -56,10 +57,7 @@ void quickFramed(HudRenderer& hud, float x, float y, float w, float h, float rad
 
 std::string quickPrettyItemName(uint16_t item)
 {
-    std::string s = ItemRegistry::get(item).name;
-    for (char& c : s)
-        c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return prettyName(ItemRegistry::get(item).name);
 }
 
 std::vector<QuickInventoryChoice> quickInventoryChoices(const Inventory& inventory, const std::string& query)

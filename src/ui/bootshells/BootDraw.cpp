@@ -1,7 +1,8 @@
 #include "ui/bootshells/BootDraw.h"
 
 #include "render/HudRenderer.h"
-#include "render/TextRenderer.h"
+#include "ui/UiDraw.h"
+#include "util/Numeric.h"
 
 #include <algorithm>
 
@@ -35,11 +36,7 @@ int stepOf(float t, const float* thresholds, int count)
 
 float hash01(uint32_t n)
 {
-    uint32_t x = n ^ (n >> 16);
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    return static_cast<float>((x & 0xFFFFFFu) ^ (x >> 16)) / 16777215.0f;
+    return static_cast<float>(lowbias32(n) & 0xFFFFFFu) / 16777215.0f;
 }
 
 void fill(HudRenderer& hud, const glm::vec4& colour)
@@ -47,25 +44,14 @@ void fill(HudRenderer& hud, const glm::vec4& colour)
     hud.rect(0.0f, 0.0f, hud.width, hud.height, colour);
 }
 
-float textWidth(const HudRenderer& hud, const std::string& text, float size)
-{
-    return TextRenderer::measure(text, std::max(0.8f, size * hud.textScale));
-}
-
 void centredText(HudRenderer& hud, float cx, float y, float size, const glm::vec4& colour, const std::string& text)
 {
-    hud.text(cx - textWidth(hud, text, size) * 0.5f, y, size, colour, text);
+    hud.text(cx - uidraw::textWidth(hud, text, size) * 0.5f, y, size, colour, text);
 }
 
 void rightText(HudRenderer& hud, float rightX, float y, float size, const glm::vec4& colour, const std::string& text)
 {
-    hud.text(rightX - textWidth(hud, text, size), y, size, colour, text);
-}
-
-glm::vec4 withAlpha(glm::vec4 c, float a)
-{
-    c.a = a;
-    return c;
+    hud.text(rightX - uidraw::textWidth(hud, text, size), y, size, colour, text);
 }
 
 } // namespace tevak2::bootdraw

@@ -24,12 +24,9 @@ float clampf(float v, float lo, float hi);
 float lerpf(float a, float b, float f);
 
 void fill(HudRenderer& hud, const glm::vec4& colour);
-// The width HudRenderer::text gives the string at this size.
-float textWidth(const HudRenderer& hud, const std::string& text, float size);
 void centredText(HudRenderer& hud, float cx, float y, float size, const glm::vec4& colour, const std::string& text);
 // Ends at rightX.
 void rightText(HudRenderer& hud, float rightX, float y, float size, const glm::vec4& colour, const std::string& text);
-glm::vec4 withAlpha(glm::vec4 c, float a);
 
 } // namespace bootdraw
 } // namespace tevak2

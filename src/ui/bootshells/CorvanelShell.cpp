@@ -4,6 +4,7 @@
 #include "render/TextRenderer.h"
 #include "ui/MenuKit.h"
 #include "ui/UIContext.h"
+#include "ui/UiDraw.h"
 #include "ui/bootshells/BootDraw.h"
 
 #include <algorithm>
@@ -168,10 +169,10 @@ void splashLine(HudRenderer& hud, float time)
     const float s = 1.3f * (1.0f + 0.1f * std::fabs(std::sin(7.4f * time)));
     const float ax = W * 0.5f + 16.8f * u, ay = 48.0f + 5.2f * u;
     const float cs = std::cos(0.35f), sn = std::sin(0.35f);
-    float d = -bootdraw::textWidth(hud, line, s) * 0.5f;
+    float d = -uidraw::textWidth(hud, line, s) * 0.5f;
     for (size_t k = 0; k < line.size(); ++k) {
         hud.text(ax + d * cs, ay - d * sn, s, glm::vec4(1.0f, 1.0f, 0.0f, 1.0f), line.substr(k, 1));
-        d += bootdraw::textWidth(hud, line.substr(0, k + 1), s) - bootdraw::textWidth(hud, line.substr(0, k), s);
+        d += uidraw::textWidth(hud, line.substr(0, k + 1), s) - uidraw::textWidth(hud, line.substr(0, k), s);
     }
 }
 

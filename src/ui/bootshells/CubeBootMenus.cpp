@@ -4,6 +4,7 @@
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
 #include "ui/UIContext.h"
+#include "ui/UiDraw.h"
 #include "ui/bootshells/BootDraw.h"
 
 #include <algorithm>
@@ -108,7 +109,7 @@ void homeView(UIContext& ui, HudRenderer& hud, CubeMenuState& st)
     const glm::vec2 anchors[4] = {{W * 0.5f, 0.17f * H}, {0.24f * W, 0.47f * H}, {0.76f * W, 0.47f * H}, {W * 0.5f, 0.76f * H}};
     for (int i = 0; i < 4; ++i) {
         const glm::vec2 A = anchors[i];
-        const float b = std::max(bootdraw::textWidth(hud, kCubeDirections[i], 1.18f) + 30.0f, 140.0f);
+        const float b = std::max(uidraw::textWidth(hud, kCubeDirections[i], 1.18f) + 30.0f, 140.0f);
         const float bx = A.x - b * 0.5f, by = A.y - 18.0f;
         if (ui.mouseMoved && ui.isHover(bx, by, b, 40.0f)) {
             st.highlight = i;
@@ -382,7 +383,7 @@ int pauseMenu(UIContext& ui, HudRenderer& hud, int role, float time, int step, b
             strip(hud, A, B, 2.0f, glm::vec4(0.25f, 0.84f, 1.0f, 0.9f * a));
         else
             strip(hud, A, B, 1.0f, glm::vec4(0.5f, 0.3f, 1.0f, 0.3f * a));
-        const float s = std::min((x1 - x0 - 18.0f) / std::max(bootdraw::textWidth(hud, rows[i].title, 1.0f), 1.0f),
+        const float s = std::min((x1 - x0 - 18.0f) / std::max(uidraw::textWidth(hud, rows[i].title, 1.0f), 1.0f),
                                  n < 6 ? 0.73f : 0.64f);
         const glm::vec2 mid = (A + B + C + D) * 0.25f;
         const glm::vec4 colour = !rows[i].enabled ? glm::vec4(0.34f, 0.35f, 0.44f, a)

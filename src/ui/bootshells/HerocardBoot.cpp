@@ -1,6 +1,7 @@
 #include "ui/bootshells/BootShells.h"
 
 #include "render/HudRenderer.h"
+#include "ui/UiDraw.h"
 #include "ui/bootshells/BootDraw.h"
 #include "ui/bootshells/HerocardFont.h"
 
@@ -168,13 +169,13 @@ void card(HudRenderer& hud, float t, const std::string& title)
     const float markAlpha = A * (1.0f - O);
     if (markAlpha > 0.01f) {
         const float width = (1.0f + 0.085f * F * F) * std::min(W - 130.0f, 0.62f * W);
-        wordmark(hud, title, W * 0.5f, 0.4f * H - 8.0f * F * F, width, bootdraw::withAlpha(kCardYellow, markAlpha));
+        wordmark(hud, title, W * 0.5f, 0.4f * H - 8.0f * F * F, width, uidraw::rgba(kCardYellow, markAlpha));
     }
     const float sa = 0.92f * (1.0f - O);
     if (P > 0.0f && sa > 0.0f)
         splash(hud, P, sa);
     if (C > 0.0f) {
-        const glm::vec4 c = bootdraw::withAlpha(kCardYellow, C * (1.0f - O));
+        const glm::vec4 c = uidraw::rgba(kCardYellow, C * (1.0f - O));
         bootdraw::centredText(hud, W * 0.5f, 0.745f * H, 2.2f, c, "BASED ON THE DREAM BY");
         bootdraw::centredText(hud, W * 0.5f, 0.745f * H + 52.0f, 3.4f, c, creditLine());
     }

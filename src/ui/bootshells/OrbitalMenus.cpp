@@ -4,6 +4,7 @@
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
 #include "ui/UIContext.h"
+#include "ui/UiDraw.h"
 #include "ui/bootshells/BootDraw.h"
 #include "ui/bootshells/OrbitalIcons.h"
 
@@ -76,7 +77,7 @@ void chrome(HudRenderer& hud, float e, const std::string& page)
     const glm::vec4 ink(0.3f, 0.3f, 0.32f, e0);
     hud.text(m + 0.42f * b, 0.55f * b - 12.0f, 1.75f, ink, "TEVAK 2");
     if (!page.empty())
-        hud.text(m + 0.42f * b + bootdraw::textWidth(hud, "TEVAK 2", 1.75f) + 18.0f, 0.55f * b - 6.0f, 1.05f,
+        hud.text(m + 0.42f * b + uidraw::textWidth(hud, "TEVAK 2", 1.75f) + 18.0f, 0.55f * b - 6.0f, 1.05f,
                  glm::vec4(0.42f, 0.42f, 0.46f, e0), page);
     const std::time_t raw = std::time(nullptr);
     std::tm local{};
@@ -208,7 +209,7 @@ void drawIcon(HudRenderer& hud, int i, float xi, float yi, float F, bool selecte
                     glm::vec4(1.0f, 1.0f, 1.0f, 0.22f * k));
     const float scale = 0.48f * F / 22.0f;
     const float ty = py - 7.0f * scale;
-    const float tw = bootdraw::textWidth(hud, info.label, scale);
+    const float tw = uidraw::textWidth(hud, info.label, scale);
     hud.text(px - tw * 0.5f + 1.5f, ty + 1.5f, scale, glm::vec4(0.25f, 0.25f, 0.32f, 0.7f * k), info.label);
     hud.text(px - tw * 0.5f, ty, scale, glm::vec4(1.0f, 1.0f, 1.0f, k), info.label);
 }

@@ -2,6 +2,7 @@
 
 #include "render/HudRenderer.h"
 #include "ui/MenuKit.h"
+#include "ui/UiDraw.h"
 #include "ui/bootshells/BootDraw.h"
 #include "ui/bootshells/PortalverseFigures.h"
 
@@ -177,7 +178,7 @@ void titleCard(HudRenderer& hud, float W, float H, float t, float fade)
     }
     const float y0 = 0.46f * H - 36.0f;
     const float a = s * fade;
-    const float tw = bootdraw::textWidth(hud, "PORTALVERSE", 5.7f);
+    const float tw = uidraw::textWidth(hud, "PORTALVERSE", 5.7f);
     const float tx = W * 0.5f - tw * 0.5f;
     const float offs[4][2] = {{-3.0f, -3.0f}, {-3.0f, 3.0f}, {3.0f, -3.0f}, {3.0f, 3.0f}};
     for (const auto& o : offs)

@@ -6,6 +6,7 @@
 #include "ui/MenuKit.h"
 #include "ui/Menus.h"
 #include "ui/UIContext.h"
+#include "ui/UiDraw.h"
 #include "ui/bootshells/BootDraw.h"
 
 #include <algorithm>
@@ -401,7 +402,7 @@ int mainMenu(UIContext& ui, HudRenderer& hud, bool hasSave, float time, int step
     }
     if (st.window == 0 && st.hoveredFigure >= 0 && time - st.figureHoverTime > 0.6f) {
         const char* caption = kWho[st.hoveredFigure];
-        const float cw = bootdraw::textWidth(hud, caption, 1.0f) + 36.0f;
+        const float cw = uidraw::textWidth(hud, caption, 1.0f) + 36.0f;
         const float band = (kWhoBands[st.hoveredFigure][0] + kWhoBands[st.hoveredFigure][1]) * 0.5f;
         const float cx = clampf(px + pw * band - cw * 0.5f, 12.0f, W - cw - 12.0f);
         const float cy = py + 0.1f * ph;
