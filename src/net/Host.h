@@ -616,7 +616,6 @@ private:
     void handleProjectile(Conn& c, ByteReader& r, double now);
     void handleEntityRequest(Conn& c, uint8_t type, ByteReader& r, double now);
     void handleCageRelease(Conn& c, ByteReader& r, double now);
-    void clearRequestState();
 
     SessionInfo m_sessionInfo;
     bool m_public = false;

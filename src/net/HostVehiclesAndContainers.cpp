@@ -16,10 +16,8 @@ namespace tevak2::net {
 
 namespace {
 
-constexpr size_t kVehicleRequestBytes = 31;
 constexpr size_t kQueuedVehicleLimit = 64;
 constexpr size_t kQueuedContainerLimit = 64;
-constexpr size_t kContainerUpdateHeadBytes = 21;
 constexpr float kContainerReach = 8.0f;
 constexpr size_t kPendingContainerLimit = 64;
 constexpr size_t kPendingPollutionLimit = 256;
@@ -73,8 +71,6 @@ void Host::readVehicleControls(Conn& c, ByteReader& r)
 
 void Host::handleVehicleRequest(Conn& c, ByteReader& r, double now)
 {
-    if (r.remaining() < kVehicleRequestBytes)
-        return;
     const uint32_t epoch = r.u32();
     VehicleAction a;
     a.client = c.playerId;
@@ -141,8 +137,6 @@ void Host::sendVehicleResult(uint8_t client, const VehicleResult& result)
 
 void Host::handleContainerUpdate(Conn& c, ByteReader& r, double now)
 {
-    if (r.remaining() < kContainerUpdateHeadBytes)
-        return;
     const uint32_t epoch = r.u32();
     const uint8_t dim = r.u8();
     const uint32_t seq = r.u32();

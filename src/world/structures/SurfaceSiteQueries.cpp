@@ -5,6 +5,7 @@
 #include "world/structures/Structures.h"
 #include "world/structures/SurfaceSites.h"
 
+#include "world/gen/GenMath.h"
 #include "world/gen/WorldGen.h"
 
 #include <algorithm>
@@ -17,12 +18,6 @@ namespace tevak2 {
 namespace {
 
 using SK = SurfaceStructureKind;
-
-int siteQueryFloorDiv(int a, int n)
-{
-    const int q = a / n;
-    return (a % n != 0 && (a < 0) != (n < 0)) ? q - 1 : q;
-}
 
 bool siteAccepted(const WorldGen& gen, SK kind, int cx, int cz, int ax, int az)
 {
@@ -40,8 +35,8 @@ bool nearestSurfaceSite(const WorldGen& gen, SK kind, int cellSize, int halfSize
 {
     if (gen.mode() != GenMode::Overworld)
         return false;
-    const int qx = siteQueryFloorDiv(x, cellSize);
-    const int qz = siteQueryFloorDiv(z, cellSize);
+    const int qx = gen::floorDiv(x, cellSize);
+    const int qz = gen::floorDiv(z, cellSize);
     const int64_t reach = static_cast<int64_t>(cellSize) * (halfSize - 2);
     int64_t best = reach * reach + 1;
     glm::ivec2 bestCell{0};
