@@ -21,6 +21,7 @@ const SelfTestRow kSelfTests[] = {
     {"testWaterMotion", testWaterMotion},
     {"testFluidMountainFlow", testFluidMountainFlow},
     {"testFluidPriorityBudget", testFluidPriorityBudget},
+    {"testGeneratedWaterSurvivesFlow", testGeneratedWaterSurvivesFlow},
     {"testWildfire", testWildfire},
     {"testAsteroidStrikes", testAsteroidStrikes},
     {"testTornado", testTornado},

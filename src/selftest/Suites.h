@@ -43,6 +43,7 @@ void testWildContentBatch();
 void testClimateBirds();
 void testCurrentGoalFeatures();
 void testLivingWorld();
+void testGeneratedWaterSurvivesFlow();
 void testOhioBiome();
 void testOverworldCavesAndAnthills();
 void testWhitespaceBiome();

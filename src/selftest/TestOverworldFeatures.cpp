@@ -3,6 +3,9 @@
 
 #include "block/BlockRegistry.h"
 #include "world/Chunk.h"
+#include "world/Lighting.h"
+#include "world/World.h"
+#include "world/dynamics/Fluid.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/vec3.hpp>
@@ -239,6 +242,57 @@ void testOverworldV22Features()
         bool same = sameCells(*first, *second);
         CHECK(same);
     }
+}
+
+void testGeneratedWaterSurvivesFlow()
+{
+    selftest::describe("generated rivers/oceans survive conserving flow");
+    BlockRegistry::init();
+    WorldGen g(1337u, GenMode::Overworld, SuperflatConfig{});
+
+    bool foundRiver = false;
+    int rx = 0, rz = 0;
+    for (int z = -3000; z <= 3000 && !foundRiver; z += 8)
+        for (int x = -3000; x <= 3000 && !foundRiver; x += 8)
+            if (g.biomeAt(x, z) == Biome::River) {
+                foundRiver = true;
+                rx = x;
+                rz = z;
+            }
+    CHECK(foundRiver);
+    if (!foundRiver)
+        return;
+    const RiverSample rs = g.riverSampleAt(rx, rz);
+
+    // Generated water must already be at rest: the simulation over it may move nothing.
+    World w;
+    Fluid fluid(w);
+    std::vector<glm::ivec3> seeds;
+    for (int cz = (rz >> 4) - 1; cz <= (rz >> 4) + 1; ++cz)
+        for (int cx = (rx >> 4) - 1; cx <= (rx >> 4) + 1; ++cx) {
+            auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
+            g.generateChunk(*chunk);
+            Lighting::computeChunk(*chunk);
+            chunk->setState(Chunk::State::Stitched);
+            std::vector<glm::ivec3> own = chunk->takeFluidSeeds();
+            seeds.insert(seeds.end(), own.begin(), own.end());
+            w.insertChunk(chunk);
+        }
+    auto waterColumn = [&] {
+        int n = 0;
+        for (int y = rs.bedY; y <= rs.waterY; ++y)
+            n += w.getBlock(rx, y, rz) == BlockId::Water ? 1 : 0;
+        return n;
+    };
+    const int before = waterColumn();
+    CHECK(before > 0);
+    for (const glm::ivec3& seed : seeds)
+        fluid.scheduleAround(seed, 0.0);
+    for (int j = 1; j <= 4000; ++j)
+        fluid.tick(j * 0.25, 2.0);
+    CHECK(waterColumn() == before);
+    CHECK(w.getBlock(rx, rs.waterY, rz) == BlockId::Water);
+    CHECK(w.getBlockState(rx, rs.waterY, rz) == 0);
 }
 
 void testOverworldCavesAndAnthills()
