@@ -205,6 +205,19 @@ void SolMoveset::park(bool riding)
     attackEmitted = false;
 }
 
+void SolMoveset::holdBird()
+{
+    if (!holdingBird)
+        birdLiftLeft = kBirdLiftTime;
+    holdingBird = true;
+}
+
+void SolMoveset::releaseBird()
+{
+    holdingBird = false;
+    birdLiftLeft = 0.0f;
+}
+
 void SolMoveset::enter(SolAction a, SolStepOut& out)
 {
     if (a == action)

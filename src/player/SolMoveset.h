@@ -184,6 +184,9 @@ struct SolMoveset {
 
     void reset(float yawDeg);
     void park(bool riding);
+    // A carried bird: the lift time starts full when a bird is first taken.
+    void holdBird();
+    void releaseBird();
     void enter(SolAction a, SolStepOut& out);
     // The long-jump speed rule on the current speed; whether it was backwards.
     bool applyLongJumpSpeed();

@@ -108,14 +108,10 @@ void PlayerController::doSolMovement(Input& input, float dt)
     sol.tuning = solTuningFor(p.mode, p.modeScale());
     sol.tuning.speed *= p.speedScale * p.heldSpeedScale * p.attributes.get(AttributeId::MovementSpeed);
 
-    if (carriedMob != 0 && carryingBird) {
-        if (!sol.holdingBird)
-            sol.birdLiftLeft = SolMoveset::kBirdLiftTime;
-        sol.holdingBird = true;
-    } else {
-        sol.holdingBird = false;
-        sol.birdLiftLeft = 0.0f;
-    }
+    if (carriedMob != 0 && carryingBird)
+        sol.holdBird();
+    else
+        sol.releaseBird();
 
     SolInput in;
     const Physics::MoveContext moves = moveContext();

@@ -104,6 +104,7 @@ const SelfTestRow kSelfTests[] = {
     {"testSaving", testSaving},
     {"testGameModes", testGameModes},
     {"testDifficulty", testDifficulty},
+    {"testSolMode", testSolMode},
     {"testUltraMode", testUltraMode},
     {"testTerraMode", testTerraMode},
     {"testInvOps", testInvOps},

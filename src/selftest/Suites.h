@@ -119,6 +119,7 @@ void testWheeledMovement();
 void testPlayerSlide();
 void testGameModes();
 void testDifficulty();
+void testSolMode();
 void testUltraMode();
 void testTerraMode();
 void testInvOps();
