@@ -5,6 +5,7 @@
 #include "session/netplay/HostWorld.h"
 #include "session/netplay/GuestChecks.h"
 #include "session/netplay/HostTravel.h"
+#include "session/netplay/SessionStart.h"
 #include "session/sim/HeartCarving.h"
 #include "session/Session.h"
 #include "session/world/WorldEdits.h"
@@ -230,7 +231,7 @@ void applyPlacement(Session& s, const net::ClientEdit& e, Dimension& d)
         JadeMachines::rememberType(*d.containers.get(cell), block);
     }
     if (block == BlockId::SuperSuckyMachine)
-        applyCarvedCell(d, d.id, cell, s.frame.now);
+        applyCarvedCell(d, d.id, cell, s.frame.now, hostEditRecorder(s));
 }
 
 // A break that passed: what the block leaves behind comes first, then air.
@@ -326,6 +327,8 @@ void handleClientEdits(Session& s)
             se.timeOfDay = &s.weather.timeOfDay;
             se.senderPos = sender->pos;
             se.reach = &reach;
+            const HostEditRecorder recorder = hostEditRecorder(s);
+            se.record = &recorder;
             const float timeBefore = s.weather.timeOfDay;
             const ScriptedOutcome o = scriptedInteraction(se);
             if (s.weather.timeOfDay != timeBefore)

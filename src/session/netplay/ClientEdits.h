@@ -8,6 +8,7 @@
 #include "block/BlockId.h"
 #include "block/ItemIds.h"
 #include "block/ItemRegistry.h"
+#include "session/sim/BlockDrops.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -83,6 +84,7 @@ struct ScriptedEdit {
     float* timeOfDay = nullptr; // the host's clock, 0..1; null: none to change
     glm::vec3 senderPos{0.0f};  // the sender's feet
     ScriptedReach* reach = nullptr;
+    const HostEditRecorder* record = nullptr; // the cells an interaction changes itself
 };
 
 // What the scripted interactions decided for one request.

@@ -576,7 +576,7 @@ ScriptedOutcome scriptedInteraction(const ScriptedEdit& e)
         o.matched = true;
         o.echo = e.mode == GameMode::Spectator || e.eye == nullptr || e.replicatedHeld != held ||
                  !carveCells(e.dim, static_cast<DimId>(e.edit.dimension), glm::ivec3(e.edit.x, e.edit.y, e.edit.z),
-                             held);
+                             held, e.record != nullptr ? *e.record : HostEditRecorder{});
         return o;
     }
     for (const Row& r : kRows)

@@ -58,6 +58,16 @@ namespace tevak2 {
 
 namespace fs = std::filesystem;
 
+HostEditRecorder hostEditRecorder(Session& s)
+{
+    net::Host* host = s.frame.host.get();
+    if (host == nullptr)
+        return {};
+    return [host](DimId dim, const glm::ivec3& p, BlockId block, uint8_t state) {
+        host->recordEdit(static_cast<uint8_t>(dim), p.x, p.y, p.z, static_cast<uint16_t>(block), state);
+    };
+}
+
 namespace {
 
 constexpr uint16_t kDefaultRelayPort = 25667;
@@ -92,16 +102,6 @@ void makeSessionObjects(Session& s)
     f.floraEditBudget = 8.0f;
 }
 
-// A hosting game's edits go to its clients; elsewhere nothing is recorded.
-HostEditRecorder hostEditRecorder(Session& s)
-{
-    net::Host* host = s.frame.host.get();
-    if (host == nullptr)
-        return {};
-    return [host](DimId dim, const glm::ivec3& p, BlockId block, uint8_t state) {
-        host->recordEdit(static_cast<uint8_t>(dim), p.x, p.y, p.z, static_cast<uint16_t>(block), state);
-    };
-}
 
 // The game session's rules behind the broken hook: drops, forage finds, container
 // contents, chisel materials, wire shapes, the plants a break leaves unsupported

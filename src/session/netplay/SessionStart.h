@@ -2,12 +2,15 @@
 
 // The address rules of world entry's network start.
 
+#include "session/sim/BlockDrops.h"
+
 #include <cstdint>
 #include <string>
 
 namespace tevak2 {
 
 class Weather;
+struct Session;
 
 // "host:port" split at the last colon; a port outside 1..65535, or none, gives 25667.
 void splitRelayEndpoint(const std::string& text, std::string& host, uint16_t& port);
@@ -19,5 +22,8 @@ float startTimeOfDay(float time);
 // "--rain": a spell of rain with 30 s left, run on for 18 s of weather (the day
 // clock with it) so the first frames already show it falling.
 void stageRain(Weather& weather);
+
+// A hosting game's edits go to its clients; elsewhere nothing is recorded.
+HostEditRecorder hostEditRecorder(Session& s);
 
 } // namespace tevak2

@@ -18,6 +18,7 @@
 #include "session/netplay/ClientStep.h"
 #include "session/world/DimensionTable.h"
 #include "session/netplay/HostState.h"
+#include "session/netplay/SessionStart.h"
 #include "session/sim/HeartCarving.h"
 #include "session/play/HeldWeapons.h"
 #include "session/play/ScreenInput.h"
@@ -258,7 +259,7 @@ void bindSessionHooks(Session& s, UseContext& c)
     };
     c.carve = [&s](const glm::ivec3& cell, uint16_t tool) {
         if (Dimension* d = activeDimension(s))
-            carveCells(*d, d->id, cell, tool);
+            carveCells(*d, d->id, cell, tool, hostEditRecorder(s));
     };
     c.pressChamberButton = [&s](const glm::ivec3& cell) {
         DimensionTable t = dimensionTable(s);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The heart tools carving a cell, and the follow-up of a carved cell: relight,
-// remesh, fluids and fire. Declared with no effect until the carving lands.
+// The heart tools carving a cell, and the vacuum machine's carving around the
+// cell it was placed at: relight, remesh, fluids and fire follow.
 
 #include "block/ItemIds.h"
+#include "session/sim/BlockDrops.h"
 #include "world/DimId.h"
 
 #include <glm/vec3.hpp>
@@ -12,8 +13,8 @@ namespace tevak2 {
 
 class Dimension;
 
-// True when the tools acted.
-bool carveCells(Dimension&, DimId, const glm::ivec3& /*cell*/, ItemId /*tool*/);
-void applyCarvedCell(Dimension&, DimId, const glm::ivec3& /*cell*/, double /*now*/);
+// True when the tool acted on the cell; the changed cells go to `record`.
+bool carveCells(Dimension& d, DimId dim, const glm::ivec3& cell, ItemId tool, const HostEditRecorder& record = {});
+void applyCarvedCell(Dimension& d, DimId dim, const glm::ivec3& cell, double now, const HostEditRecorder& record = {});
 
 } // namespace tevak2

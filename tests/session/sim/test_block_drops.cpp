@@ -4,8 +4,10 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "crafting/Crafting.h"
 #include "entity/EntityManager.h"
 #include "session/sim/BlockDrops.h"
+#include "session/sim/HeartCarving.h"
 #include "player/PlayerController.h"
 #include "world/Chunk.h"
 #include "dimension/Dimension.h"
@@ -371,6 +373,36 @@ TEST_F(BlockDropsTest, OpeningAContainerCopiesOrCreatesIt)
     EXPECT_TRUE(open.slots[26].empty());
     EXPECT_TRUE(open.remote && !open.locallyOwned);
 
-    // The elemental gear plans nothing until its tools land: nothing is applied.
+    // A tool that is not elemental plans nothing: nothing is applied.
     EXPECT_FALSE(applyElementalGearUse(w.dim, DimId::Overworld, {1, 65, 1}, items::IronPickaxe));
+}
+
+// The heart tools act through their plan, recorded for the clients; any other
+// tool is refused. The vacuum's follow-up carves its ball around the cell.
+TEST_F(BlockDropsTest, HeartToolsCarveAndTheVacuumFollowUpHollowsItsBall)
+{
+    Crafting::init(); // the tools' plans read the smelting table
+    EditWorld w;
+    w.set({4, 70, 4}, BlockId::Cobblestone);
+    std::vector<std::pair<glm::ivec3, BlockId>> recorded;
+    const HostEditRecorder record = [&](DimId, const glm::ivec3& c, BlockId b, uint8_t) {
+        recorded.emplace_back(c, b);
+    };
+    EXPECT_FALSE(carveCells(w.dim, DimId::Overworld, {4, 70, 4}, items::IronPickaxe, record));
+    EXPECT_EQ(w.at({4, 70, 4}), BlockId::Cobblestone);
+    EXPECT_TRUE(carveCells(w.dim, DimId::Overworld, {4, 70, 4}, items::FirePickaxe, record));
+    EXPECT_EQ(w.at({4, 70, 4}), BlockId::Stone);
+    EXPECT_TRUE(carveCells(w.dim, DimId::Overworld, {4, 70, 4}, items::IceShovel, record));
+    EXPECT_EQ(w.at({4, 70, 4}), BlockId::Cobblestone);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].second, BlockId::Stone);
+
+    recorded.clear();
+    w.set({6, 70, 4}, BlockId::Dirt);
+    w.set({7, 70, 4}, BlockId::Dirt); // three blocks out: outside the ball
+    applyCarvedCell(w.dim, DimId::Overworld, {4, 70, 4}, 1.0, record);
+    EXPECT_EQ(w.at({4, 70, 4}), BlockId::Air);
+    EXPECT_EQ(w.at({6, 70, 4}), BlockId::Air);
+    EXPECT_EQ(w.at({7, 70, 4}), BlockId::Dirt);
+    EXPECT_EQ(recorded.size(), 2u);
 }

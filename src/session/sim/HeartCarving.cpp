@@ -1,0 +1,17 @@
+#include "session/sim/HeartCarving.h"
+
+namespace tevak2 {
+
+bool carveCells(Dimension& d, DimId dim, const glm::ivec3& cell, ItemId tool, const HostEditRecorder& record)
+{
+    if (tool != items::IceShovel && tool != items::FirePickaxe)
+        return false;
+    return applyElementalGearUse(d, dim, cell, tool, record);
+}
+
+void applyCarvedCell(Dimension& d, DimId dim, const glm::ivec3& cell, double now, const HostEditRecorder& record)
+{
+    carveVacuum(d, dim, cell, now, record);
+}
+
+} // namespace tevak2
