@@ -634,9 +634,7 @@ void musicPut32(std::vector<uint8_t>& out, uint32_t v)
 
 std::vector<uint8_t> musicSquareWav()
 {
-    std::vector<uint8_t> w;
-    for (const char* tag : {"RIFF"})
-        w.insert(w.end(), tag, tag + 4);
+    std::vector<uint8_t> w{'R', 'I', 'F', 'F'};
     musicPut32(w, 8228);
     w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     musicPut32(w, 16);
