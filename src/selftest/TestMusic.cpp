@@ -31,7 +31,7 @@ namespace tevak2 {
 namespace {
 
 using MusicBlock = std::array<int16_t, 1024>;
-using TrackList = std::vector<std::string>;
+using MusicTrackList = std::vector<std::string>;
 constexpr double kMusicBlockMs = 512.0 * 1000.0 / 44100.0;
 
 ProceduralScore::Context musicPlains()
@@ -102,19 +102,19 @@ void checkMusicTrack(const std::string& path, int blocks, uint32_t frames, int l
     }
 }
 
-TrackList musicOrder(DimId dimension, Biome biome = Biome::Plains, uint32_t seed = 77)
+MusicTrackList musicOrder(DimId dimension, Biome biome = Biome::Plains, uint32_t seed = 77)
 {
     ProceduralScore::Context c = musicPlains();
     c.seed = seed;
     c.dimension = static_cast<uint8_t>(dimension);
     c.biome = static_cast<uint8_t>(biome);
-    TrackList out;
+    MusicTrackList out;
     for (const char* f : soundtrackOrder(c))
         out.emplace_back(f);
     return out;
 }
 
-int musicSharedCount(const TrackList& tracks)
+int musicSharedCount(const MusicTrackList& tracks)
 {
     auto holds = [&](const char* f) { return std::find(tracks.begin(), tracks.end(), f) != tracks.end(); };
     int n = 0;
@@ -125,7 +125,7 @@ int musicSharedCount(const TrackList& tracks)
     return n;
 }
 
-bool musicHasTrack(const TrackList& v, rovedurar::Track t)
+bool musicHasTrack(const MusicTrackList& v, rovedurar::Track t)
 {
     return std::find(v.begin(), v.end(), rovedurar::tracks[static_cast<int>(t)].file) != v.end();
 }
@@ -161,7 +161,7 @@ void checkRovedurarRouting()
         checkMusicTrack(paths::assetPath(std::string("music/") + e.file), 400, 512, 300, 32767);
     CHECK(rovedurar::kTrackCount == 36);
     for (const DimId d : {DimId::Latte, DimId::Zodazed, DimId::Jade}) {
-        const TrackList v = musicOrder(d);
+        const MusicTrackList v = musicOrder(d);
         CHECK(musicSharedCount(v) >= 2 && musicSharedCount(v) <= 4);
         const auto own = std::count_if(v.begin(), v.end(), [](const std::string& t) {
             return t.find("shared_") == std::string::npos && t.find(".flac") == std::string::npos;
@@ -171,7 +171,7 @@ void checkRovedurarRouting()
     CHECK(musicSharedCount(musicOrder(DimId::Overworld)) >= 6);
     for (const DimId d : {DimId::RevavAri, DimId::Second, DimId::NoahsArk, DimId::Poop, DimId::Dungeon, DimId::Crucible})
         CHECK(musicSharedCount(musicOrder(d)) == 0 && !musicOrder(d).empty());
-    const TrackList bob = musicOrder(DimId::RevavAri);
+    const MusicTrackList bob = musicOrder(DimId::RevavAri);
     CHECK(bob.size() == 2 && musicHasTrack(bob, rovedurar::Track::SolMembrane) && musicHasTrack(bob, rovedurar::Track::ItGrowsTowardYou));
     CHECK(musicHasTrack(musicOrder(DimId::Poop), rovedurar::Track::ScatlingDimension)
           && musicHasTrack(musicOrder(DimId::Poop), rovedurar::Track::SewerSerenade));
@@ -183,7 +183,7 @@ void checkRovedurarRouting()
     for (const DimId d : kMajors) {
         if (d == DimId::Overworld)
             continue;
-        const TrackList mineList = musicOrder(d);
+        const MusicTrackList mineList = musicOrder(d);
         std::set<std::string> mine(mineList.begin(), mineList.end());
         for (const DimId e : kMajors)
             if (e != d)
@@ -193,7 +193,7 @@ void checkRovedurarRouting()
     }
     std::set<std::set<std::string>> rotations;
     for (const DimId d : kMajors) {
-        const TrackList v = musicOrder(d);
+        const MusicTrackList v = musicOrder(d);
         rotations.insert(std::set<std::string>(v.begin(), v.end()));
     }
     CHECK(rotations.size() == std::size(kMajors));
@@ -201,7 +201,7 @@ void checkRovedurarRouting()
     CHECK(musicSharedCount(musicOrder(DimId::JorvPocket, Biome::CrystalIsles, 1)) == 0);
     std::set<std::set<std::string>> jorvSets;
     for (uint32_t s = 0; s <= 6; ++s) {
-        const TrackList v = musicOrder(DimId::JorvPocket, static_cast<Biome>(3), s);
+        const MusicTrackList v = musicOrder(DimId::JorvPocket, static_cast<Biome>(3), s);
         jorvSets.insert(std::set<std::string>(v.begin(), v.end()));
     }
     CHECK(jorvSets.size() >= 5);
@@ -562,7 +562,7 @@ MusicEnergy musicMeasure(MusicPlayer& p, int blocks)
     return e;
 }
 
-void checkLongPlayback(MusicPlayer& p, const std::vector<uint8_t>& smf, int discard, int peakLimit)
+void checkMusicLongPlayback(MusicPlayer& p, const std::vector<uint8_t>& smf, int discard, int peakLimit)
 {
     CHECK(p.playMemory(smf));
     const MusicEnergy early = musicMeasure(p, 172);
@@ -573,7 +573,7 @@ void checkLongPlayback(MusicPlayer& p, const std::vector<uint8_t>& smf, int disc
     CHECK(late.peak < peakLimit);
 }
 
-void checkMidiPlayback(MusicPlayer& mp, MusicPlayer& warped, const std::vector<uint8_t>& smf)
+void checkMusicMidiPlayback(MusicPlayer& mp, MusicPlayer& warped, const std::vector<uint8_t>& smf)
 {
     MusicBlock clean{}, dist{};
     CHECK(mp.playMemory(smf));
@@ -603,13 +603,13 @@ void checkMidiPlayback(MusicPlayer& mp, MusicPlayer& warped, const std::vector<u
     CHECK(warpedEnergy <= cleanEnergy);
     {
         auto longMp = musicPlayerAt(0.55f);
-        checkLongPlayback(*longMp, smf, 1032, 8000);
+        checkMusicLongPlayback(*longMp, smf, 1032, 8000);
     }
     const std::string sf2Path = chooseSoundFont(paths::assetPath("music"));
     if (!sf2Path.empty() && musicAssetExists(sf2Path)) {
         auto sfMp = musicPlayerAt(0.55f);
         CHECK(sfMp->loadSoundFont(sf2Path));
-        checkLongPlayback(*sfMp, smf, 1376, 12000);
+        checkMusicLongPlayback(*sfMp, smf, 1376, 12000);
     }
     mp.setLowNotesOnly(true);
     CHECK(mp.lowNotesOnly());
@@ -664,7 +664,7 @@ int musicFirstSound(MusicPlayer& p)
     return peak;
 }
 
-void checkAudioFiles()
+void checkMusicAudioFiles()
 {
     const std::string wavPath = musicScratchPath("tevak2-selftest-", ".wav");
     musicWriteFile(wavPath, musicSquareWav());
@@ -721,8 +721,8 @@ void testMusic()
     const std::vector<uint8_t> smf = checkGeneratedThemes();
     auto mp = musicPlayerAt(0.8f);
     auto warped = musicPlayerAt(0.8f);
-    checkMidiPlayback(*mp, *warped, smf);
-    checkAudioFiles();
+    checkMusicMidiPlayback(*mp, *warped, smf);
+    checkMusicAudioFiles();
 }
 
 } // namespace tevak2

@@ -101,7 +101,7 @@ void checkNumeralSolDrop()
     CHECK(sol != nullptr && sol->minN == 1 && sol->maxN == 1 && sol->chance == 1.0f);
 }
 
-void checkLaunchedPlayer()
+void checkWorkshopLaunchedPlayer()
 {
     World world;
     for (int x = -4; x <= 4; ++x)
@@ -117,7 +117,7 @@ void checkLaunchedPlayer()
     }
 }
 
-void checkSixAxisCurrents()
+void checkZodazedSixAxisCurrents()
 {
     static const glm::vec3 kCurrentDirections[6] = {{0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}};
     static constexpr GameMode kCurrentModes[] = {GameMode::Survival, GameMode::Creative, GameMode::Sol, GameMode::Ultra,
@@ -163,7 +163,7 @@ void checkSixAxisCurrents()
         }
 }
 
-void checkLockerLoot(const WorldGen& gen)
+void checkZodazedLockerLoot(const WorldGen& gen)
 {
     const ItemId bread = ItemRegistry::byName("bread");
     for (uint32_t v = 0; v < 128; ++v) {
@@ -189,7 +189,7 @@ bool workshopSolid(const World& world, int x, int y, int z)
     return BlockRegistry::get(world.getBlock(x, y, z)).solid;
 }
 
-void checkReturnGateway()
+void checkZodazedReturnGateway()
 {
     static const glm::vec3 kGatewayFacings[] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}};
     const glm::ivec3 arrival(0, 65, 0);
@@ -230,7 +230,7 @@ void checkReturnGateway()
     CHECK(iron.getBlock(0, 65, 1) == BlockId::BlockIron);
 }
 
-void checkSavedReturnPoint()
+void checkZodazedSavedReturn()
 {
     auto saved = std::make_unique<LevelData>();
     saved->zodazedReturnValid = true;
@@ -256,7 +256,7 @@ void checkSavedReturnPoint()
     std::filesystem::remove(path, ec);
 }
 
-void checkFluidOnlyRemesh()
+void checkWorkshopFluidRemesh()
 {
     World w;
     w.setBlock(2, 65, 2, BlockId::Water);
@@ -286,13 +286,13 @@ void testZodazedWorkshop()
     selftest::describe("Zodazed workshop: exact recipes, six-axis currents, locker loot, protected return gateways");
     checkCompactFallRecipe();
     checkNumeralSolDrop();
-    checkLaunchedPlayer();
-    checkSixAxisCurrents();
+    checkWorkshopLaunchedPlayer();
+    checkZodazedSixAxisCurrents();
     auto gen = std::make_unique<WorldGen>(1337u, GenMode::Zodazed, SuperflatConfig{});
-    checkLockerLoot(*gen);
-    checkReturnGateway();
-    checkSavedReturnPoint();
-    checkFluidOnlyRemesh();
+    checkZodazedLockerLoot(*gen);
+    checkZodazedReturnGateway();
+    checkZodazedSavedReturn();
+    checkWorkshopFluidRemesh();
 }
 
 } // namespace tevak2
