@@ -201,7 +201,7 @@ bool EntityManager::takeBackBall(Entity& e, Inventory& inv)
 {
     ItemId item = items::PhysicsBall;
     if (e.type == K::SoftbodyBall)
-        item = (e.variant & 7) == 0 ? items::SoftbodyBall : static_cast<ItemId>(942 + (e.variant & 7));
+        item = softbodyItemForShape(e.variant & 7);
     else if (e.type == K::ChamberCube)
         item = ItemRegistry::byName("test_cube");
     const bool ball = e.type != K::ChamberCube;

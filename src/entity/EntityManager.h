@@ -816,6 +816,8 @@ bool walrusTableNearby(const World& world, const glm::vec3& pos);
 
 // Points a numeral's beam at target: the packed reach and rise in its colour, and its yaw.
 void aimNumeralBeam(Entity& e, const glm::vec3& target);
+// Where that packed beam ends: the inverse of aimNumeralBeam.
+glm::vec3 numeralBeamEnd(const Entity& e);
 
 // How open to the sky a body is, 0 .. 1; 0 where its chunk is not loaded.
 float tornadoExposure(const World& world, const Entity& e);

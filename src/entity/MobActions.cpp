@@ -341,4 +341,14 @@ void aimNumeralBeam(Entity& e, const glm::vec3& target)
     e.yaw = detail::yawOf(d.x, d.z);
 }
 
+glm::vec3 numeralBeamEnd(const Entity& e)
+{
+    const float len = static_cast<float>(e.cosmeticColor >> 16) / 256.0f;
+    const float rise = static_cast<float>(e.cosmeticColor & 0xFFFFu) / 32767.5f - 1.0f;
+    const float across = std::sqrt(std::max(1.0f - rise * rise, 0.0f));
+    const float yaw = e.yaw / detail::kRadToDeg;
+    return {e.pos.x + len * across * std::cos(yaw), e.pos.y + 0.78f * e.size.y + len * rise,
+            e.pos.z + len * across * std::sin(yaw)};
+}
+
 } // namespace tevak2

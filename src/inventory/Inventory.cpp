@@ -306,6 +306,19 @@ void Inventory::grantTetrominoStarterSet(bool& granted)
     granted = true;
 }
 
+uint8_t softbodyItemShape(ItemId id)
+{
+    const int shape = static_cast<int>(id) - items::SoftbodyTetrominoFirst + 1;
+    return shape >= 1 && shape <= 7 ? static_cast<uint8_t>(shape) : 0;
+}
+
+ItemId softbodyItemForShape(uint8_t shape)
+{
+    if (shape < 1 || shape > 7)
+        return items::SoftbodyBall;
+    return static_cast<ItemId>(items::SoftbodyTetrominoFirst + shape - 1);
+}
+
 bool Inventory::storageBefore(ItemId a, ItemId b) const
 {
     const auto ta = static_cast<int>(favoriteTier(a));

@@ -115,4 +115,9 @@ private:
     mutable ItemStack m_spare;
 };
 
+// The shape (1-7) of a tetromino piece; 0 for any other item.
+uint8_t softbodyItemShape(ItemId id);
+// The piece of a shape 1-7; the plain soft-body ball for any other value.
+ItemId softbodyItemForShape(uint8_t shape);
+
 } // namespace tevak2

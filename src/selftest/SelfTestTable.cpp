@@ -227,6 +227,8 @@ const SelfTestRow kSelfTests[] = {
     {"testMobPackTactics", testMobPackTactics},
     {"testItemModels", testItemModels},
     {"testSnowyRevavAriAndOil", testSnowyRevavAriAndOil},
+    {"testZodazed", testZodazed},
+    {"testMusic", testMusic},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);

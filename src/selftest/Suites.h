@@ -17,6 +17,7 @@ void testFluidParcels();
 void testPortalGun();
 void testDimensionalGunSounds();
 void testMovementSounds();
+void testMusic();
 void testProceduralScore();
 void testJorvPortalGun();
 void testJorvGenomeV2();
@@ -148,6 +149,9 @@ void testLatteGuideAndCauseways();
 void testPoopDimension();
 void testScatlingExpansion();
 void testDimensionExpansion();
+void testZodazed();
+// Not a table row: testZodazed runs it first.
+void testZodazedWorkshop();
 void testWorldPolish();
 void testAchievements();
 void testAdventureJournal();

@@ -32,7 +32,7 @@ bool sameGenomeChunk(const Chunk& a, const Chunk& b)
     for (int y = 0; y < 256; ++y)
         for (int z = 0; z < 16; ++z)
             for (int x = 0; x < 16; ++x)
-                if (a.getBlock(x, y, z) != b.getBlock(x, y, z))
+                if (a.getBlock(x, y, z) != b.getBlock(x, y, z) || a.getBlockState(x, y, z) != b.getBlockState(x, y, z))
                     return false;
     return true;
 }

@@ -136,6 +136,7 @@ int runDimensionExpansionTests()
 int runZodazedTests()
 {
     beginTopic(nullptr);
+    testZodazed();
     testWorldPolish();
     return endTopic();
 }
@@ -239,6 +240,7 @@ int runExpansionTests()
 int runMusicTests()
 {
     beginTopic(nullptr);
+    testMusic();
     testProceduralScore();
     return endTopic();
 }

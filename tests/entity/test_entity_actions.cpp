@@ -9,6 +9,7 @@
 #include "dimension/Dimension.h"
 #include "world/World.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -174,6 +175,24 @@ TEST(ThrowDamage, StoneOfHardnessOneAndAHalf)
     EXPECT_NEAR(thrownBlockDamage(BlockId::Stone, 36.0f), 2.0f * mass, 1e-5f);
     EXPECT_NEAR(thrownBlockDamage(BlockId::Stone, 1.0f), 0.2f * mass, 1e-5f);
     EXPECT_LT(thrownBlockDamage(BlockId::Wool, 18.0f), thrownBlockDamage(BlockId::Dirt, 18.0f));
+}
+
+
+// The beam's packed word decodes back to the aimed point, in any direction
+// and up to the 64-block reach, where it is cut short.
+TEST(NumeralBeam, EndDecodesTheAimedPoint)
+{
+    Entity four;
+    four.pos = glm::vec3(5.5f, 64.0f, 3.5f);
+    four.size = glm::vec3(1.2f, 2.4f, 1.2f);
+    const glm::vec3 eye = four.pos + glm::vec3(0.0f, 0.78f * four.size.y, 0.0f);
+    for (const glm::vec3 offset : {glm::vec3(0.0f, 1.62f, 7.0f), glm::vec3(-12.0f, -3.0f, -0.5f),
+                                   glm::vec3(1.0f, 8.0f, 2.0f), glm::vec3(3.0f, 0.0f, -40.0f)}) {
+        aimNumeralBeam(four, eye + offset);
+        EXPECT_LT(glm::distance(numeralBeamEnd(four), eye + offset), 0.01f) << offset.x << "," << offset.z;
+    }
+    aimNumeralBeam(four, eye + glm::vec3(100.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(glm::distance(numeralBeamEnd(four), eye), 64.0f, 0.01f);
 }
 
 } // namespace

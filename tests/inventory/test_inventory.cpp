@@ -177,6 +177,19 @@ TEST_F(InventoryTest, TetrominoStarterSetArrivesOnce)
     EXPECT_EQ(inv.storageUsedSlots(), 6);
 }
 
+TEST(SoftbodyPieces, ShapesMapBothWays)
+{
+    for (uint8_t shape = 1; shape <= 7; ++shape) {
+        EXPECT_EQ(softbodyItemShape(softbodyItemForShape(shape)), shape);
+        EXPECT_EQ(softbodyItemForShape(shape), static_cast<ItemId>(items::SoftbodyTetrominoFirst + shape - 1));
+    }
+    EXPECT_EQ(softbodyItemShape(items::SoftbodyL), 7);
+    for (const ItemId other : {items::SoftbodyBall, items::Bread, static_cast<ItemId>(items::SoftbodyL + 1)})
+        EXPECT_EQ(softbodyItemShape(other), 0);
+    for (const uint8_t bad : {0, 8, 255})
+        EXPECT_EQ(softbodyItemForShape(bad), items::SoftbodyBall);
+}
+
 // Every stack operation on small fixtures: the slots before, the operation,
 // and the slots after. Item 'd' is dirt (limit 4096), 's' stone, 'b' a bow
 // (limit 1); a count of 0 is an empty slot.

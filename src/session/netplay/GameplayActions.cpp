@@ -12,6 +12,7 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
+#include "inventory/Inventory.h"
 #include "session/netplay/HostWorld.h"
 #include "net/SessionRecords.h"
 #include "world/Chisel.h"
@@ -181,8 +182,7 @@ uint16_t ballItem(const Entity& e)
 {
     if (e.type == EntityType::PhysicsBall)
         return items::PhysicsBall;
-    const uint8_t shape = e.variant & 7;
-    return shape == 0 ? items::SoftbodyBall : static_cast<uint16_t>(items::SoftbodyI - 1 + shape);
+    return softbodyItemForShape(e.variant & 7);
 }
 
 void ballPickup(const net::GameplayRequest& r, const GameplaySender& s, const GameplayWorld& w,
@@ -203,7 +203,7 @@ void ballPlacement(const net::GameplayRequest& r, const GameplaySender& s, const
     if (!ballType(r.entityType) || w.entities == nullptr || !w.solidAt)
         return;
     const bool physics = r.entityType == static_cast<uint8_t>(EntityType::PhysicsBall);
-    const bool shaped = r.item >= items::SoftbodyI && r.item <= items::SoftbodyL;
+    const bool shaped = softbodyItemShape(r.item) != 0;
     const bool rightItem = physics ? r.item == items::PhysicsBall : (r.item == items::SoftbodyBall || shaped);
     if (!rightItem || r.count != 1 || r.item != s.heldItem || !within(s, r.pos, kReach) || !finiteVec(r.vec))
         return;
@@ -212,7 +212,7 @@ void ballPlacement(const net::GameplayRequest& r, const GameplaySender& s, const
     Entity& ball = w.entities->spawn(static_cast<EntityType>(r.entityType), r.pos);
     ball.vel = r.vec;
     if (!physics)
-        ball.variant = shaped ? static_cast<uint8_t>(r.item - (items::SoftbodyI - 1)) : 0;
+        ball.variant = softbodyItemShape(r.item);
     out.ok = 1;
     out.value = ball.netId;
     consume(out, r.item, 1, mode);
