@@ -149,6 +149,7 @@ const SelfTestRow kSelfTests[] = {
     {"testGelApplyBatched", testGelApplyBatched},
     {"testAdhesionWalk", testAdhesionWalk},
     {"testGelAudio", testGelAudio},
+    {"testLiquidLubeCrucible", testLiquidLubeCrucible},
     {"testCrucibleSolvable", testCrucibleSolvable},
     {"testCruciblePropulsionRun", testCruciblePropulsionRun},
     {"testAchievements", testAchievements},

@@ -216,6 +216,7 @@ int runExpansionTests()
     testJorvPortalGun();
     testJorvGenomeV2();
     testJorvTuningWheel();
+    testLiquidLubeCrucible();
     testCrucibleSolvable();
     testCruciblePropulsionRun();
     testCrucibleTurrets();
@@ -230,6 +231,7 @@ int runExpansionTests()
     testGelApplyBatched();
     testFramePacing();
     testAdhesionWalk();
+    testGelAudio();
     testGameModeWheel();
     testMainBossProgression();
     testJorvGenomeWire();
@@ -393,6 +395,7 @@ int runCirrusTests()
 {
     beginTopic("==== TEVAK 2 Cirrus tests ====");
     testCirrusDimension();
+    testLiquidLubeCrucible();
     testSpawnEggs();
     testCrafting();
     testSaving();
