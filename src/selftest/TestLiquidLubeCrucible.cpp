@@ -49,8 +49,6 @@ namespace tevak2 {
 
 namespace {
 
-constexpr BlockId kLubeGelBlock = static_cast<BlockId>(413);
-
 struct LubeWalker {
     Player player;
     Inventory inventory;
@@ -93,7 +91,7 @@ float walkSpeedAfter(bool lubed, float armour, float seconds)
         for (int x = 0; x <= 259; ++x) {
             world.setBlock(x, 63, z, BlockId::Stone);
             if (lubed)
-                world.setBlockWithState(x, 64, z, kLubeGelBlock, 0);
+                world.setBlockWithState(x, 64, z, BlockId::LubricantGel, 0);
         }
     lubeChunksReady(world, 0, 0, 259, 8);
     LubeWalker w(world, GameMode::Survival, {2.5f, 64.0f, 4.5f}, {200.0f, 65.62f, 4.5f});
@@ -116,7 +114,7 @@ float repulsionPeak(GameMode mode, int runUp, bool sneak, float* speedOut)
                 if (x >= runUp + 4 && x < runUp + 10)
                     world.setBlockWithState(x, 64, z, BlockId::GelRepulsion, 0);
                 else if (x >= 2 && x < runUp + 4 && runUp != 0)
-                    world.setBlockWithState(x, 64, z, kLubeGelBlock, 0);
+                    world.setBlockWithState(x, 64, z, BlockId::LubricantGel, 0);
             }
         lubeChunksReady(world, 0, 0, runUp + 63, 8);
     }
@@ -269,7 +267,7 @@ void lubeCoatsAndBlobs()
     CHECK(!gelCoatable(*a, {0, 12, 0}));
     for (int y = 11; y <= 13; ++y)
         a->setBlock(2, y, 0, BlockId::Stone);
-    a->setBlockWithState(1, 11, 0, static_cast<BlockId>(412), 3);
+    a->setBlockWithState(1, 11, 0, BlockId::AdhesionGel, 3);
     const GelContact wall = gelContactAt(*a, {1.7f, 11, 0.5f}, 0.3f, 1.8f);
     CHECK(wall.wall == GelKind::Adhesion && wall.wallDir == glm::ivec3(1, 0, 0));
 }
@@ -365,7 +363,7 @@ void lubePadAndMomentum()
     for (int z = 0; z <= 8; ++z)
         for (int x = 0; x <= 8; ++x) {
             c.setBlock(x, 63, z, BlockId::Stone);
-            c.setBlockWithState(x, 64, z, static_cast<BlockId>(412), 0);
+            c.setBlockWithState(x, 64, z, BlockId::AdhesionGel, 0);
         }
     lubeChunksReady(c, 0, 0, 8, 8);
     LubeWalker h(c, GameMode::Survival, {2.5f, 64, 4.5f}, {2.5f, 65.62f, 40});
