@@ -76,6 +76,21 @@ std::optional<EntityType> entityTypeFromNumber(int number)
 bool isPassive(EntityType type) { return has(type, kPassive); }
 bool isHostile(EntityType type) { return has(type, kHostile); }
 bool isMobType(EntityType type) { return has(type, kMob); }
+
+bool isBossMob(EntityType type)
+{
+    switch (type) {
+    case EntityType::SleepyStar:
+    case EntityType::HostileFirehouseEmployee:
+    case EntityType::Zorvek:
+    case EntityType::HomeroomRaider:
+    case EntityType::Zuvovoz:
+    case EntityType::Vantosh:
+        return true;
+    default:
+        return false;
+    }
+}
 bool hasAnimalGenetics(EntityType type) { return has(type, kGenetics); }
 bool isCageableAnimal(EntityType type) { return has(type, kGenetics); }
 bool isLeashableAnimal(EntityType type) { return has(type, kLeashable); }

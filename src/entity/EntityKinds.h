@@ -24,6 +24,8 @@ std::optional<EntityType> entityTypeFromNumber(int number);
 
 bool isPassive(EntityType type);
 bool isHostile(EntityType type);
+// The kinds that get a boss bar.
+bool isBossMob(EntityType type);
 // Living creatures; false for projectiles, drops, orbs, balls, props, the
 // story-town actors and primed explosives.
 bool isMobType(EntityType type);

@@ -257,7 +257,10 @@ void PlayerController::walkSurroundings(const Input& input, WalkFrame& f, float 
         gelContact = 0;
     else if (p.onGround && (gc.floor == GelKind::Propulsion || gc.floor == GelKind::Lubricant))
         gelContact = 1;
-    else if (p.onGround || p.lubricated)
+    else if (p.onGround && gc.floor == GelKind::Repulsion && !p.sneaking) {
+        // Kept as it was: the pad launches the body with the speed it arrived at,
+        // so a run off a slick runway is not cut to walking pace first.
+    } else if (p.onGround || p.lubricated)
         gelContact = p.lubricated ? 1 : 0;
 
     const bool canRoll = !p.sneaking && !p.inLiquid && !p.flying;

@@ -151,6 +151,7 @@ const SelfTestRow kSelfTests[] = {
     {"testGelApplyBatched", testGelApplyBatched},
     {"testAdhesionWalk", testAdhesionWalk},
     {"testGelAudio", testGelAudio},
+    {"testLiquidLubeCrucible", testLiquidLubeCrucible},
     {"testCrucibleSolvable", testCrucibleSolvable},
     {"testCruciblePropulsionRun", testCruciblePropulsionRun},
     {"testAchievements", testAchievements},

@@ -24,6 +24,7 @@ void testJorvGenomeV2();
 void testGelApplyBatched();
 void testAdhesionWalk();
 void testGelAudio();
+void testLiquidLubeCrucible();
 void testCrucibleSolvable();
 void testCruciblePropulsionRun();
 void testWaterMotion();

@@ -18,6 +18,7 @@
 #include "platform/Input.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
+#include "util/Paths.h"
 #include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/World.h"
@@ -28,6 +29,8 @@
 #include <glm/matrix.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -593,6 +596,15 @@ void portalGunGeometry(World& w, const GunOpenings& o)
     CHECK(static_cast<int>(HeldGun::RevavAri) == 3);
 }
 
+// This build has only the OpenGL back end: its portal fragment source must
+// declare the view texture under the name the renderer binds to slot 0.
+void portalGunShaderBinding()
+{
+    std::ifstream in(paths::shaderPath("portal.frag"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CHECK(text.find("uniform sampler2D uView;") != std::string::npos);
+}
+
 } // namespace
 
 void testPortalGun()
@@ -606,6 +618,7 @@ void testPortalGun()
     portalGunPlacement(w, openings);
     portalGunLinking(w, openings);
     portalGunGeometry(w, openings);
+    portalGunShaderBinding();
 }
 
 } // namespace tevak2

@@ -217,6 +217,7 @@ int runExpansionTests()
     testJorvPortalGun();
     testJorvGenomeV2();
     testJorvTuningWheel();
+    testLiquidLubeCrucible();
     testCrucibleSolvable();
     testCruciblePropulsionRun();
     testCrucibleTurrets();
@@ -231,6 +232,7 @@ int runExpansionTests()
     testGelApplyBatched();
     testFramePacing();
     testAdhesionWalk();
+    testGelAudio();
     testGameModeWheel();
     testMainBossProgression();
     testJorvGenomeWire();
@@ -395,6 +397,7 @@ int runCirrusTests()
 {
     beginTopic("==== TEVAK 2 Cirrus tests ====");
     testCirrusDimension();
+    testLiquidLubeCrucible();
     testSpawnEggs();
     testCrafting();
     testSaving();

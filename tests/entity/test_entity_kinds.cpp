@@ -309,6 +309,8 @@ TEST(EntityKinds, PredicateEdgesOfTheRules)
     EXPECT_TRUE(isPassive(K::Winter) && !isHostile(K::Winter) && isMobType(K::Winter));
     EXPECT_TRUE(isPassive(K::CoffinRabbit) && isHostile(K::Vezava));
     EXPECT_TRUE(isHostile(K::VantoshFurry) && isHostile(K::VantoshObject));
+    EXPECT_TRUE(isBossMob(K::Vantosh) && isBossMob(K::Zuvovoz) && isBossMob(K::SleepyStar));
+    EXPECT_FALSE(isBossMob(K::VantoshFurry) || isBossMob(K::Vezava) || isBossMob(K::Zombie));
     EXPECT_FALSE(isHostile(K::RetroPhone) || isMobType(K::RetroPhone));
     EXPECT_FALSE(isPassive(K::Buffalo) || isHostile(K::Buffalo));
     EXPECT_TRUE(isPassive(K::MayorGilt) && !isMobType(K::MayorGilt));

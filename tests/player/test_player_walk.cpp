@@ -326,6 +326,39 @@ TEST_F(WalkCourse, FallsSwimsBouncesAndTerminalSpeed)
         EXPECT_EQ(PlayerController::gravityAcceleration(g.dim), g.g);
 }
 
+TEST_F(WalkCourse, ARepulsionPadThrowsWithTheSpeedARunwayGave)
+{
+    // The pad must not cut a lubricant run to walking pace before it launches
+    // (the unloaded columns past the course cap the run at 20 blocks a second).
+    struct Run {
+        const char* what;
+        bool lubricated;
+        float lowest, highest;
+    } const runs[] = {
+        {"walking onto the pad", false, 12.5f, 14.1f},
+        {"off a lubricant runway", true, 18.0f, 80.0f},
+    };
+    for (const Run& r : runs) {
+        player = Player();
+        player.camera.yaw = 0.0f;
+        player.camera.pitch = 0.0f;
+        fill(world, {0, 62, 0}, {63, 63, 15}, BlockId::Stone);
+        fill(world, {0, 64, 0}, {63, 74, 15}, BlockId::Air);
+        fill(world, {2, 64, 0}, {31, 64, 15}, r.lubricated ? BlockId::LubricantGel : BlockId::Air);
+        fill(world, {32, 64, 0}, {37, 64, 15}, BlockId::GelRepulsion);
+        place(r.lubricated ? 2.5f : 29.5f, 64.0f);
+        player.onGround = true;
+        float launch = 0.0f;
+        for (int i = 0; i < 600 && launch == 0.0f; ++i) {
+            frame(true, false);
+            if (player.pos.x >= 32.0f && player.vel.y > 5.0f)
+                launch = player.vel.y;
+        }
+        EXPECT_GE(launch, r.lowest) << r.what;
+        EXPECT_LE(launch, r.highest) << r.what;
+    }
+}
+
 TEST_F(WalkCourse, UnloadedTerrainStopsTheBodyAndCapsFastMotion)
 {
     // Chunk 4 (x 64..79) is not loaded.

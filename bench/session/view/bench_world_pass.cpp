@@ -165,8 +165,20 @@ void BM_WorldPassTwoPortalViews(benchmark::State& state)
     rig.bind(device, rd);
     fillRenders(arena, rig.dim, rig.renders, rd);
     rig.ctx.arena = &arena;
+    // The same scene as BM_WorldPassRecording, so the difference is the views alone.
+    BlobShadowRenderer shadows;
+    shadows.init(device);
+    RainRenderer rain;
+    rain.init(device);
+    ParticleSystem particles;
+    particles.init(device);
+    particles.spawnBurst(rig.player.eyePos() + glm::vec3(12, 0, 0), glm::vec3(1, 0, 0), 60, 3.0f);
+    rig.ctx.blobShadows = &shadows;
+    rig.ctx.rain = &rain;
+    rig.ctx.particles = &particles;
     WorldPass pass(rig.ctx);
     SkyParams sky;
+    sky.rain = 0.6f;
     const glm::vec3 eye = rig.player.eyePos();
     const auto opening = [](const glm::vec3& centre, const glm::vec3& normal) {
         PortalOpening o;
@@ -178,25 +190,34 @@ void BM_WorldPassTwoPortalViews(benchmark::State& state)
         o.openT = 1.0f;
         return o;
     };
-    const PortalOpening entries[2] = {opening(eye + glm::vec3(4, 0, -1), {-1, 0, 0}),
-                                      opening(eye + glm::vec3(4, 0, 2), {-1, 0, 0})};
+    // Both entries on screen, facing the eye, as the game draws only those; the
+    // views out of the exits then look over the terrain.
+    const glm::vec3 ahead = glm::normalize(glm::vec3(rig.player.camera.front().x, 0.0f, rig.player.camera.front().z));
+    const glm::vec3 side = glm::cross(ahead, glm::vec3(0.0f, 1.0f, 0.0f));
+    const PortalOpening entries[2] = {opening(eye + 5.0f * ahead - 1.5f * side, -ahead),
+                                      opening(eye + 5.0f * ahead + 1.5f * side, -ahead)};
     const PortalOpening exits[2] = {opening(eye + glm::vec3(-30, 2, 40), {0, 0, 1}),
                                     opening(eye + glm::vec3(25, 1, -35), {1, 0, 0})};
-    const glm::mat4 view = rig.player.camera.view();
+    const glm::mat4 view = rig.player.camera.viewFrom(eye);
     const glm::mat4 proj = glm::perspective(1.2217305f, 16.0f / 9.0f, 0.05f, 1200.0f);
+    int64_t viewDraws = 0;
+    int64_t frames = 0;
     for (auto _ : state) {
+        ++frames;
         rig.override.active = false;
         pass(sky, {});
         for (int v = 0; v < 2; ++v) {
             rig.override = viewThrough(entries[v], exits[v], view, proj, eye);
             rig.override.portalIndex = v;
             pass(sky, {});
+            viewDraws += pass.stats.chunkDraws;
         }
         ++device.frame;
         device.completedFrame = device.frame;
     }
     rig.override.active = false;
-    state.counters["draws"] = pass.stats.chunkDraws;
+    // Chunk draws of one view, so a view that culls everything cannot pass for a cheap one.
+    state.counters["viewDraws"] = frames > 0 ? static_cast<double>(viewDraws) / (2.0 * frames) : 0.0;
 }
 BENCHMARK(BM_WorldPassTwoPortalViews)->Arg(8)->Unit(benchmark::kMicrosecond);
 

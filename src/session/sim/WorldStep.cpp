@@ -10,6 +10,8 @@
 #include "block/ItemIds.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
+#include "net/Client.h"
+#include "net/Host.h"
 #include "game/progression/CurseSoak.h"
 #include "collision/LiquidGun.h"
 #include "game/portalguns/PortalGun.h"
@@ -642,7 +644,14 @@ void simulatePlayer(Session& s, Dimension& d)
     updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
     tickTechScanner(s, s.frame.now);
     tickOreGadget(s.oreSurvey, s.inventory, s.frame.activeDim, s.player.pos, &d, s.frame.now);
-    burnSparksPass(s.particles, s.player, d);
+    RemoteBurners remotes;
+    remotes.players = s.frame.host     ? &s.frame.host->players
+                      : s.frame.client ? &s.frame.client->players
+                                       : nullptr;
+    remotes.interp = &s.remotePlayers;
+    remotes.now = s.frame.now;
+    remotes.dim = static_cast<uint8_t>(s.frame.activeDim);
+    burnSparksPass(s.particles, s.player, d, remotes);
     if (s.frame.activeDim != s.frame.previousDim)
         s.audio.play(SoundId::PortalWhoosh, 0.85f);
     s.frame.previousDim = s.frame.activeDim;

@@ -237,8 +237,10 @@ void drawViewmodels(Session& s, const SkyParams& sky)
     const HandPose pose = mainHandPose(s, held);
     const float aspect = aspectOf(s);
     const bool driving = s.vehicleSeat.drivenCar >= 0;
+    // The picture is kept but not the world's depth: hands and held items sit in
+    // their own near projection, and nearby terrain must not cut through them.
     rhi::CommandEncoder& pass = s.device->beginPass(
-        s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{}, false, false, glm::vec4(0.0f));
+        s.frame.postTarget ? s.postFx.target : rhi::RenderTargetHandle{}, false, true, glm::vec4(0.0f));
     StaticModelRenderer* shotgun = s.worldPassContext.shotgunModel;
     if (held == items::Shotgun && shotgun && shotgun->ready && !driving) {
         drawShotgun(s, *shotgun, aspect);

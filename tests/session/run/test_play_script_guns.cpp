@@ -1,7 +1,8 @@
 // The loop in play on scripted input with the side modes' guns: the pump
 // shotgun fired at a cow hurts it, a second shot at a wall leaves bullet
 // holes, and the held shotgun, the dislocator and the Revav Ari gun are drawn
-// in first person (play_shotgun_*.png, play_dislocator.png, play_revav_ari.png);
+// in first person (play_shotgun_*.png, play_dislocator.png, play_revav_ari.png,
+// play_jorv_held.png);
 // the dislocator's shot throws its fan of blood globs.
 
 #include "support/GlTestSupport.h"
@@ -22,7 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -38,6 +41,8 @@ struct GunRun {
     bool dislocatorDrawn = false;
     int globs = 0;
     int dislocatorLoaded = -1;
+    std::vector<uint8_t> jorvHidden, jorvShown;
+    int jorvWidth = 0, jorvHeight = 0;
 };
 
 const Entity* gunRunEntity(Session& s, uint32_t netId)
@@ -67,6 +72,23 @@ void gunRunRange(Session& s)
         }
     s.player.pos = glm::vec3(f.x + 0.5f, static_cast<float>(f.y), f.z + 0.5f);
     s.player.vel = glm::vec3(0.0f);
+}
+
+// The share of pixels of the frame's lower right (clear of the hotbar and the
+// tuning panel) that differ between two captures.
+float gunRunChangedShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int w, int h)
+{
+    if (a.size() != b.size() || a.size() < static_cast<size_t>(w) * h * 3)
+        return 0.0f;
+    int changed = 0, total = 0;
+    for (int y = h * 70 / 100; y < h * 83 / 100; ++y)
+        for (int x = w * 70 / 100; x < w * 80 / 100; ++x) {
+            const size_t i = (static_cast<size_t>(y) * w + x) * 3;
+            const int d = std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]);
+            changed += d > 60 ? 1 : 0;
+            ++total;
+        }
+    return total > 0 ? static_cast<float>(changed) / total : 0.0f;
 }
 
 void gunRunShot(Session& s, const char* name)
@@ -147,6 +169,15 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
             in.scripted.mouse[0] = 1;
         if (f == 96)
             s.inventory.selected = 3;
+        if (f == 101) {
+            // Looking down at the floor close by, behind the gun.
+            s.inventory.slot(4) = ItemStack(items::JorvsPortalGun, 1);
+            s.inventory.selected = 4;
+            p.camera.pitch = -40.0f;
+            p.syncCamera();
+        }
+        if (f == 104)
+            s.frame.hideViewmodel = true;
     };
     driver.afterFrame = [&](Session& s) {
         ++pass;
@@ -186,7 +217,17 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
         }
         if (f == 100)
             gunRunShot(s, "play_revav_ari.png");
-        if (f >= 101 || pass > 4000 || (r.playStart >= 0 && pass > r.playStart + 300))
+        if (f == 104 || f == 106) {
+            std::vector<uint8_t>& into = f == 104 ? r.jorvHidden : r.jorvShown;
+            into.assign(static_cast<size_t>(s.window->fbWidth) * s.window->fbHeight * 3, 0);
+            s.device->readbackBackbuffer(s.window->fbWidth, s.window->fbHeight, into.data());
+            if (f == 106) {
+                r.jorvWidth = s.window->fbWidth;
+                r.jorvHeight = s.window->fbHeight;
+                gunRunShot(s, "play_jorv_held.png");
+            }
+        }
+        if (f >= 107 || pass > 4000 || (r.playStart >= 0 && pass > r.playStart + 300))
             s.window->setShouldClose(true);
     };
     EXPECT_EQ(runGame(args, driver), 0);
@@ -197,6 +238,9 @@ TEST(PlayScript, ShotgunHitsACowAndMarksTheWallThenTheGunsInHand)
     EXPECT_TRUE(r.dislocatorDrawn) << "the dislocator is drawn and ready in hand (play_dislocator.png)";
     EXPECT_EQ(r.dislocatorLoaded, kDislocatorCapacity - 1) << "a left click fires one round";
     EXPECT_EQ(r.globs, kDislocatorGlobs) << "as a fan of blood globs (play_dislocator_blast.png)";
+    // Nearby terrain must not cut the held gun away: its body covers the patch
+    // below and behind the reservoir (play_jorv_held.png).
+    EXPECT_GT(gunRunChangedShare(r.jorvHidden, r.jorvShown, r.jorvWidth, r.jorvHeight), 0.5f);
 }
 
 } // namespace tevak2

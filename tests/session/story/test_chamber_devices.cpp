@@ -1,5 +1,5 @@
 // The devices of the real chambers run frame by frame: buttons and who may
-// press them, the three door modes, a doorway that keeps a closing door open,
+// press them, the three door modes and a timed door's ticking sign, a doorway that keeps a closing door open,
 // turrets knocked over, grills that fizzle carried cubes and close portals,
 // the goo, and platforms that move on their clocks.
 #include "support/EntityTestWorld.h"
@@ -23,6 +23,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -129,12 +130,17 @@ TEST(ChamberDevices, ButtonsPressDoorsInEachMode)
         timed.frame();
     EXPECT_NEAR(timed.state.run.doorOpenUntil[0], timed.state.run.chamberClock + 5.5, 1e-9);
     timed.stand(c2.start);
+    timed.sounds.clear();
     for (int i = 0; i < 100; ++i)
         timed.frame();
     EXPECT_EQ(timed.at(c2.doors[0].lo), BlockId::Air) << "still open 5 s after the last press";
     for (int i = 0; i < 12; ++i)
         timed.frame();
     EXPECT_EQ(timed.at(c2.doors[0].lo), BlockId::CrucibleDoor) << "closed after 5.5 s";
+    // Its sign ticks every second (even half-second counts 10, 8, 6), then every
+    // half second through the last two (4, 3, 2, 1).
+    EXPECT_EQ(std::count(timed.sounds.begin(), timed.sounds.end(), 129), 3);
+    EXPECT_EQ(std::count(timed.sounds.begin(), timed.sounds.end(), 130), 4);
 
     // Chamber 13: the first door latches.
     DeviceRig latched(13);
