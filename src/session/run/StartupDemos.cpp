@@ -8,6 +8,7 @@
 #include "game/progression/ZorvekRitual.h"
 #include "player/Raycast.h"
 #include "session/Session.h"
+#include "session/play/SideModeWeapons.h"
 #include "session/play/VehicleDriving.h"
 #include "session/story/DealershipHeist.h"
 #include "session/story/SixfoldGate.h"
@@ -17,6 +18,7 @@
 #include "session/world/LandingWarmup.h"
 #include "softbody/SoftbodyLattice.h"
 #include "util/Log.h"
+#include "world/ChunkManager.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -294,6 +296,40 @@ void stageShotgun(Session& s, bool yardHere)
     logInfo("--shotgun: %zu bullet holes staged", s.bulletHoles.holes().size());
 }
 
+// A corridor ending in a stone wall ahead of the eye, and one drill shot at
+// the cell under the cross-hair: that very cell must be gone afterwards.
+bool checkShotgunAim(Session& s)
+{
+    Dimension& d = *activeDimension(s);
+    const glm::ivec3 e(glm::floor(s.player.eyePos()));
+    for (int dz = -7; dz <= 0; ++dz)
+        for (int dy = -2; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx)
+                d.world.setBlock(e.x + dx, e.y + dy, e.z + dz, dz == -7 ? BlockId::Stone : BlockId::Air);
+    for (int cz = (e.z - 7) >> 4; cz <= e.z >> 4; ++cz)
+        for (int cx = (e.x - 3) >> 4; cx <= (e.x + 3) >> 4; ++cx) {
+            d.world.queueRelight(ChunkPos{cx, cz});
+            d.cm->markRemesh(ChunkPos{cx, cz});
+        }
+    d.world.processRelights(16);
+    s.player.camera.yaw = -90.0f;
+    s.player.camera.pitch = 0.0f;
+    s.player.syncCamera();
+    const RaycastHit target = raycast(d.world, s.player.eyePos(), s.player.camera.front(), kShotgunRange, false);
+    ShotgunState& gun = s.worldState.shotgun;
+    gun.shells = 1;
+    gun.drillShells = 1;
+    gun.phase = ShotgunPhase::Idle;
+    shotgunShotStep(s);
+    const glm::ivec3 c = target.cell;
+    if (target.hit && d.world.getBlock(c.x, c.y, c.z) == BlockId::Air && gun.shells == 0) {
+        logInfo("shotgun aim check: PASS; drill hit the exact pre-recoil target (%d,%d,%d)", c.x, c.y, c.z);
+        return true;
+    }
+    logError("shotgun aim check: drill impact missed the pre-recoil crosshair");
+    return false;
+}
+
 } // namespace
 
 void reloadSavedProgression(Session& s)
@@ -313,6 +349,8 @@ std::optional<int> stagedCarCamera(const std::string& name)
 void runStartupDemosBefore(Session& s)
 {
     const Args& a = s.args;
+    if (a.thirdPerson || a.sol)
+        s.worldPassContext.camera.thirdPerson = true;
     if ((a.ragdollTest || a.softbodyTest) && s.controller)
         stageRagdollTests(s);
     if (a.debugMob)
@@ -336,6 +374,8 @@ std::optional<int> runStartupDemosAfter(Session& s)
         stageDealershipCar(s);
     if (a.shotgun)
         stageShotgun(s, yardHere);
+    if (a.shotgunAimCheck && !a.screenshot.empty() && !checkShotgunAim(s))
+        return 4;
     return std::nullopt;
 }
 
