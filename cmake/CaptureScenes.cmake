@@ -56,6 +56,7 @@ set(TEVAK2_SCENES
   "crucible_chamber11_pipe --dim crucible --struct chamber11_pipe"
   "crucible_chamber20_timer --dim crucible --struct chamber20_timer"
   "crucible_chamber23_shield --dim crucible --struct chamber23_shield"
+  "crucible_chamber2_route --dim crucible --struct chamber2_route"
   "zodazed_wildlife --dim zodazed --struct zodazed_wildlife"
   "numeral_laser --dim zodazed --struct numeral_laser"
   "fractal_journey --dim fractal --trip-page 3 --trip-inventory"

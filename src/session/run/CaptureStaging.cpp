@@ -225,6 +225,12 @@ void stageChamberEnding(Session& s, int i, const crucible::Chamber& c)
         stagedPose(s, {c.lo.x + 3.0f, std::min(c.hi.y - 3.0f, c.start.y + 9.0f), 0.5f});
         stagedLook(s, {(c.lo.x + c.hi.x) / 2.0f + 8.0f, c.start.y - 2.0f, 0.5f});
     }
+    if (i == 2 && structEndsWith(name, "_route")) {
+        beginChamberQaWalk(s.activeWorld.qa, s.input, s.settings.key(Bind::MoveForward));
+        stagedOnFoot(s);
+        s.player.pos = c.start;
+        s.player.syncCamera();
+    }
     // The chamber record keeps no retry points, so "_retry" never applies.
     if (structEndsWith(name, "_lift")) {
         stagedOnFoot(s);
@@ -654,6 +660,7 @@ void stageAfterWarmUp(Session& s, DimId d, int floor)
     }
     if (d == DimId::NoahsArk && s.args.noahsArk) {
         warmUpChunksAt(s, {0.5f, 70.0f, 0.5f});
+        s.story.bossDefeatEvent = false; // no defeat countdown over the altar shot
         stagedPoseLook(s, {15.5f, 71.5f, -27.5f}, {-11.5f, 66.0f, 0.5f});
         logInfo("noah's ark framed (Zuvovoz finale altar)");
     }
