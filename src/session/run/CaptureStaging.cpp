@@ -210,6 +210,7 @@ void stageChamberEnding(Session& s, int i, const crucible::Chamber& c)
     }
     const std::vector<crucible::TimerSign>& signs = crucible::timerSigns(i);
     if (structEndsWith(name, "_timer")) {
+        s.activeWorld.qa.timerStart = true;
         if (!signs.empty()) {
             const glm::vec3 at = signs.front().center, f = signs.front().normal;
             stagedPose(s, {at.x + 5.5f * f.x, c.start.y + 5.5f * f.y + 0.4f, at.z + 5.5f * f.z});
