@@ -65,7 +65,7 @@ set(TEVAK2_SCENES
   "ragdoll --ragdollgetup"
   "softbody --softbodytest"
   "tetromino --tetrominotest --fuzzy-softbody"
-  "debugmob --debugmob"
+  "debugmob --dim zodazed --struct zodazed_wildlife --debugmob"
   "busfly --busfly"
   "car --car --carcam second"
   "shotgun --shotgun"

@@ -93,7 +93,8 @@ void stageRagdollTests(Session& s)
         }
 }
 
-// The mob view on the first living mob of the active dimension.
+// The mob view (the hit boxes and path of the pinned mob) on the first living mob of
+// the active dimension.
 void stageDebugMob(Session& s)
 {
     const Dimension* d = activeDimension(s);
@@ -104,6 +105,8 @@ void stageDebugMob(Session& s)
             s.debugSuite.inspectedEntity = e.netId;
             s.debugSuite.follow = true;
             s.debugSuite.overlayVisible = true;
+            s.debugSuite.enabled[static_cast<size_t>(DebugView::Hitboxes)] = true;
+            s.debugSuite.enabled[static_cast<size_t>(DebugView::PathView)] = true;
             return;
         }
 }
