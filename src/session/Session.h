@@ -12,6 +12,7 @@
 #include "session/world/DimensionTable.h"
 #include "session/FrameState.h"
 #include "session/story/HeistWarning.h"
+#include "session/story/TheftWarning.h"
 #include "session/netplay/HostWorld.h"
 #include "session/netplay/HostState.h"
 #include "net/Account.h"
@@ -207,6 +208,7 @@ struct Session {
     PlayState play; // the input phase of play
     TravelState travel; // dimension travel of the local player
     ActiveWorldState activeWorld; // the per-frame update of the surroundings
+    TheftWarning theftWarning;
     TechScannerState techScanner;
     std::function<double()> clock;
     double startTime = 0.0; // clock when the start-up began

@@ -4,7 +4,9 @@
 
 #include "dimension/Dimension.h"
 #include "dimension/PortalArrival.h"
+#include "game/sidemodes/FractalJourney.h"
 #include "entity/EntityManager.h"
+#include "entity/MobData.h"
 #include "session/Session.h"
 #include "session/sim/DimensionReactions.h"
 #include "session/story/ChamberQa.h"
@@ -16,6 +18,7 @@
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/crucible/CrucibleChambers.h"
+#include "world/crucible/CrucibleSignals.h"
 #include "world/gen/JorvGenome.h"
 #include "world/gen/RiverGraph.h"
 #include "world/gen/WorldGen.h"
@@ -182,6 +185,84 @@ void stageLatte(Session& s)
             island != nullptr ? island : "sea");
 }
 
+void stagedOnFoot(Session& s)
+{
+    s.player.mode = GameMode::Survival;
+    s.player.flying = false;
+}
+
+// The pose step of a chamber name's ending; the timer, button and over views
+// exclude one another.
+void stageChamberEnding(Session& s, int i, const crucible::Chamber& c)
+{
+    const std::string& name = s.args.structure;
+    if (i == 19 && name == "chamber19_route") {
+        stagedOnFoot(s);
+        s.player.vel = glm::vec3(0.0f);
+        stagedPose(s, {c.start.x + 2.0f, c.start.y, c.start.z - 5.0f});
+        s.player.flying = false;
+        stagedLook(s, s.player.eyePos() + glm::vec3(0.0f, 0.0f, -1.0f));
+    }
+    if (structEndsWith(name, "_pipe") && !c.gelSources.empty()) {
+        const glm::vec3 p = c.gelSources.front().pos;
+        stagedPose(s, {p.x + 9.0f, p.y - 4.0f, std::clamp(p.z + 9.0f, c.lo.z + 2.0f, c.hi.z - 2.0f)});
+        stagedLook(s, {p.x, 65.0f + 0.3f * (p.y - 65.0f), p.z});
+    }
+    const std::vector<crucible::TimerSign>& signs = crucible::timerSigns(i);
+    if (structEndsWith(name, "_timer")) {
+        s.activeWorld.qa.timerStart = true;
+        if (!signs.empty()) {
+            const glm::vec3 at = signs.front().center, f = signs.front().normal;
+            stagedPose(s, {at.x + 5.5f * f.x, c.start.y + 5.5f * f.y + 0.4f, at.z + 5.5f * f.z});
+            stagedLook(s, {at.x, at.y - 0.8f, at.z});
+        }
+    } else if (structEndsWith(name, "_button") && !c.buttons.empty()) {
+        const glm::ivec3 b = c.buttons.front().pos;
+        stagedWorld(s).entities->spawn(EntityType::CrucibleCube, {b.x + 0.5f, b.y + 0.3f, b.z + 0.5f});
+        stagedPose(s, {b.x - 3.0f, b.y + 0.4f, b.z + 0.5f});
+        if (!c.doors.empty())
+            stagedLook(s, glm::vec3(c.doors.front().lo) + glm::vec3(0.5f, 1.0f, 0.5f));
+    } else if (structEndsWith(name, "_over")) {
+        stagedPose(s, {c.lo.x + 3.0f, std::min(c.hi.y - 3.0f, c.start.y + 9.0f), 0.5f});
+        stagedLook(s, {(c.lo.x + c.hi.x) / 2.0f + 8.0f, c.start.y - 2.0f, 0.5f});
+    }
+    if (i == 2 && structEndsWith(name, "_route")) {
+        beginChamberQaWalk(s.activeWorld.qa, s.input, s.settings.key(Bind::MoveForward));
+        stagedOnFoot(s);
+        s.player.pos = c.start;
+        s.player.syncCamera();
+    }
+    // The chamber record keeps no retry points, so "_retry" never applies.
+    if (structEndsWith(name, "_lift")) {
+        stagedOnFoot(s);
+        stagedPose(s, glm::vec3(c.lift) + glm::vec3(0.5f, 1.001f, 0.5f));
+        s.player.flying = false;
+        s.player.onGround = true;
+    }
+}
+
+// Turrets (the first alone in a turret view), the carried cube of "_shield"
+// and a cube under every dropper.
+void stageChamberProps(Session& s, const crucible::Chamber& c, bool turretScene, bool shield)
+{
+    EntityManager& m = *stagedWorld(s).entities;
+    for (size_t k = 0; k < c.turrets.size() && !(turretScene && k > 0); ++k) {
+        Entity& e = m.spawn(EntityType::CrucibleTurret, c.turrets[k].pos);
+        e.yaw = c.turrets[k].yaw;
+        e.homePos = c.turrets[k].pos;
+    }
+    if (shield) {
+        Entity& cube = m.spawn(EntityType::CrucibleCube, s.player.eyePos());
+        cube.heldByPlayer = true;
+        s.activeWorld.carriedPropId = cube.netId;
+    }
+    for (const crucible::Dropper& dropper : c.droppers) {
+        Entity& cube = m.spawn(EntityType::CrucibleCube, dropper.pos);
+        cube.homePos = dropper.pos;
+        cube.variant = static_cast<uint8_t>(dropper.companion ? (cube.variant | 1u) : (cube.variant & ~1u));
+    }
+}
+
 void stageChamber(Session& s)
 {
     const std::string& name = s.args.structure;
@@ -195,27 +276,9 @@ void stageChamber(Session& s)
     s.player.camera.yaw = c.startYaw;
     s.player.camera.pitch = 0.0f;
     stageChamberQa(s.activeWorld.qa, name);
-    if (s.activeWorld.qa.routeChamber >= 0 || s.activeWorld.qa.walkActive || s.activeWorld.qa.adhesionPhase >= 0) {
-        s.player.mode = GameMode::Survival;
-        s.player.flying = false;
-    }
-    if (structEndsWith(name, "_button") && !c.buttons.empty()) {
-        const glm::ivec3 b = c.buttons.front().pos;
-        stagedWorld(s).entities->spawn(EntityType::CrucibleCube, {b.x + 0.5f, b.y + 0.3f, b.z + 0.5f});
-        stagedPose(s, {b.x - 3.0f, b.y + 0.4f, b.z + 0.5f});
-        if (!c.doors.empty())
-            stagedLook(s, glm::vec3(c.doors.front().lo) + glm::vec3(0.5f, 1.0f, 0.5f));
-    } else if (structEndsWith(name, "_over")) {
-        stagedPose(s, {c.lo.x + 3.0f, std::min(c.hi.y - 3.0f, c.start.y + 9.0f), 0.5f});
-        stagedLook(s, {(c.lo.x + c.hi.x) / 2.0f + 8.0f, c.start.y - 2.0f, 0.5f});
-    }
-    if (structEndsWith(name, "_lift")) {
-        s.player.mode = GameMode::Survival;
-        s.player.flying = false;
-        stagedPose(s, glm::vec3(c.lift) + glm::vec3(0.5f, 1.001f, 0.5f));
-        s.player.flying = false;
-        s.player.onGround = true;
-    }
+    if (s.activeWorld.qa.routeChamber >= 0 || s.activeWorld.qa.walkActive || s.activeWorld.qa.adhesionPhase >= 0)
+        stagedOnFoot(s);
+    stageChamberEnding(s, i, c);
     const bool turretScene = structEndsWith(name, "_turret") || structEndsWith(name, "_shield");
     if (turretScene && !c.turrets.empty()) {
         const crucible::Turret& t = c.turrets.front();
@@ -226,11 +289,45 @@ void stageChamber(Session& s)
         s.player.mode = GameMode::Survival;
         stagedLook(s, {t.pos.x, t.pos.y + 0.9f, t.pos.z});
     }
-    for (size_t k = 0; k < c.turrets.size() && !(turretScene && k > 0); ++k) {
-        Entity& e = stagedWorld(s).entities->spawn(EntityType::CrucibleTurret, c.turrets[k].pos);
-        e.yaw = c.turrets[k].yaw;
-        e.homePos = c.turrets[k].pos;
+    stageChamberProps(s, c, turretScene, structEndsWith(name, "_shield"));
+}
+
+// The Zodazed's five creatures side by side on a cleared turf stage, kept
+// still; "numeral_laser" has the Four fire its beam.
+void stageZodazedWildlife(Session& s, int floor)
+{
+    Dimension& d = stagedWorld(s);
+    for (int z = -8; z <= 14; ++z)
+        for (int x = -5; x <= 21; ++x) {
+            d.world.setBlock(x, floor - 1, z, static_cast<BlockId>(338));
+            for (int y = floor; y <= floor + 4; ++y)
+                d.world.setBlock(x, y, z, BlockId::Air);
+        }
+    for (int cz = -8 >> 4; cz <= 14 >> 4; ++cz)
+        for (int cx = -5 >> 4; cx <= 21 >> 4; ++cx) {
+            d.world.queueRelight(ChunkPos{cx, cz});
+            d.cm->markRemesh(ChunkPos{cx, cz});
+        }
+    d.world.processRelights(64);
+    static constexpr struct {
+        EntityType type;
+        float x;
+    } kStagedZodazedLineup[] = {{EntityType::Feep, 1.5f}, {EntityType::Fig, 4.5f}, {EntityType::Numeral, 7.5f},
+                                {EntityType::Fow, 10.5f}, {EntityType::Fowl, 13.5f}};
+    for (const auto& row : kStagedZodazedLineup) {
+        Entity& e = d.entities->spawn(row.type, {row.x, static_cast<float>(floor), 8.5f});
+        e.size = mobDef(row.type).size;
+        e.yaw = -90.0f;
+        e.idleTimer = 1000.0f;
+        if (row.type == EntityType::Numeral && s.args.structure == "numeral_laser") {
+            e.angry = true;
+            e.variant = 2; // firing
+            e.tacticTimer = 10.0f;
+            e.alert = 1.0f;
+            aimNumeralBeam(e, {7.5f, floor + 1.1f, 1.5f});
+        }
     }
+    stagedPoseLook(s, {7.5f, floor + 2.4f, -3.5f}, {7.5f, floor + 1.3f, 8.5f});
 }
 
 // The Zodazed's start view, then the scene its name asks for.
@@ -291,6 +388,8 @@ void stageZodazed(Session& s, int floor)
         logInfo("zodazed falls: (%d,%d,%d) found=%d", fx, fy, fz, found ? 1 : 0);
         if (found)
             stagedPoseLook(s, {fx - 62.0f, 106.0f, fz - 62.0f}, {fx + 0.5f, 112.0f, fz + 0.5f});
+    } else if (name == "zodazed_wildlife" || name == "numeral_laser") {
+        stageZodazedWildlife(s, floor);
     }
 }
 
@@ -562,6 +661,7 @@ void stageAfterWarmUp(Session& s, DimId d, int floor)
     }
     if (d == DimId::NoahsArk && s.args.noahsArk) {
         warmUpChunksAt(s, {0.5f, 70.0f, 0.5f});
+        s.story.bossDefeatEvent = false; // no defeat countdown over the altar shot
         stagedPoseLook(s, {15.5f, 71.5f, -27.5f}, {-11.5f, 66.0f, 0.5f});
         logInfo("noah's ark framed (Zuvovoz finale altar)");
     }
@@ -602,8 +702,10 @@ void stageDimensionPath(Session& s, std::optional<DimId> d, bool implied)
     if (active == DimId::Zodazed)
         stageZodazed(s, floor);
     warmUpChunksAt(s, s.player.pos);
-    if (active == DimId::Fractal)
+    if (active == DimId::Fractal) {
         stagedLook(s, s.player.eyePos() + glm::vec3(0.0f, -0.1f, 1.0f));
+        advanceStagedJourney(s.journey, s.args);
+    }
     stageAfterWarmUp(s, active, floor);
     logInfo("dim %s spawn y=%d | %zu chunks", implied ? "" : s.args.dim.c_str(), floor,
             stagedWorld(s).world.loadedCount());
@@ -726,6 +828,7 @@ void stageTutorial(Session& s)
     if (name == "tutorial_spawn") {
         stagedPoseLook(s, {38.0f, 88.0f, 24.0f}, {0.0f, 66.0f, -4.0f});
     } else if (name == "tutorial_finale") {
+        s.level.tutorialStage = 5;
         stagedPoseLook(s, {0.5f, 68.0f, 45.5f},
                        glm::vec3(TutorialWorld::finaleLessonAltarPosition()) + glm::vec3(0.5f, 1.0f, 0.5f));
     } else {
@@ -749,6 +852,31 @@ bool specialStagedEntry(Session& s)
 }
 
 } // namespace
+
+void advanceStagedJourney(FractalJourney& j, const Args& a)
+{
+    j = FractalJourney{};
+    FractalJourney::Input in;
+    in.mouseX = 0.5f;
+    in.mouseY = 0.5f;
+    in.aspect = 16.0f / 9.0f;
+    j.update(a.fractalLost || a.tripPage > 0 ? 70.0f : std::max(a.tripTime, 0.0f), in);
+    if (j.phase() == FractalJourney::Phase::Contact)
+        j.update(1.0f, in);
+    FractalJourney::Input turn = in;
+    turn.push = true;
+    for (int page = 0; page < a.tripPage; ++page) {
+        j.update(1.0f, in);
+        j.update(1.0f / 60.0f, turn);
+        for (int k = 0; k < 180; ++k)
+            j.update(1.0f / 60.0f, in);
+    }
+    if (a.tripInventory) {
+        FractalJourney::Input open = in;
+        open.toggleInventory = true;
+        j.update(0.0f, open);
+    }
+}
 
 bool stageCaptureScene(Session& s)
 {

@@ -5,10 +5,16 @@
 
 namespace tevak2 {
 
+class FractalJourney;
+struct Args;
 struct Session;
 
 // Stages the scene the capture options name. False when they name none (no
 // "--tutorial", "--dim" or "--struct"), so the caller poses its default stage.
 bool stageCaptureScene(Session& s);
+
+// The fractal journey of a capture, reset and advanced to the moment the trip
+// options name: contact, then the pages turned, then the inventory opened.
+void advanceStagedJourney(FractalJourney& j, const Args& a);
 
 } // namespace tevak2

@@ -120,6 +120,14 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
         demoPoseLook(s, {sx + 0.5f, h + 4.0f, sz - 8.5f}, star.pos + glm::vec3(0.0f, 2.6f, 0.0f), false);
         warmUpChunksAt(s, s.player.pos);
     }
+    if (a.bus) {
+        const int h = gen.terrainHeightAt(sx, sz);
+        s.bus.active = true;
+        s.bus.pos = {sx + 0.5f, h + 1.0f, sz + 0.5f};
+        s.bus.yaw = 90.0f;
+        demoPoseLook(s, {sx + 12.5f, h + 6.0f, sz + 15.5f}, s.bus.pos + glm::vec3(0.0f, 1.0f, 0.0f), false);
+        warmUpChunksAt(s, s.player.pos);
+    }
     if (a.heldLight) {
         demoSlot(s, Inventory::OFFHAND, 25, 1);
         s.player.camera.lookAt(s.player.pos + glm::vec3(4.0f, -2.0f, 0.5f));

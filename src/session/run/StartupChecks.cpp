@@ -1,4 +1,5 @@
 #include "session/run/StartupChecks.h"
+#include "session/run/StartupDemos.h"
 
 #include "block/ItemIds.h"
 #include "collision/PortalOpening.h"
@@ -540,6 +541,7 @@ bool stageProgressionCapture(Session& s)
     const bool forge = name == "inferno_forge";
     if (forge && s.frame.activeDim != DimId::Inferno)
         travelToDimension(s, DimId::Inferno, {0.5f, 80.0f, 0.5f}, false, 0, true);
+    reloadSavedProgression(s);
     Dimension& d = *activeDimension(s);
     const glm::ivec2 column(static_cast<int>(std::floor(s.player.pos.x)), static_cast<int>(std::floor(s.player.pos.z)));
     const ArkProgression::Site site = ProgressionLandmarks::locate(d, column, forge, 2, 48);
@@ -576,11 +578,22 @@ bool biomeBlendPairPasses(int biomeA, int biomeB, int heightA, int heightB)
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) >= 0.2f;
 }
 
+void stageTheftWarning(TheftWarning& warning, double startUpTime)
+{
+    warning.shown = true;
+    warning.hudShown = true;
+    warning.counter = 0;
+    warning.startedAt = startUpTime - 1.0;
+}
+
 std::optional<int> runStartupChecks(Session& s)
 {
     const Args& a = s.args;
+    runStartupDemosBefore(s);
     if (!a.screenshot.empty() && isProgressionCapture(a.structure) && !stageProgressionCapture(s))
         return 1;
+    if (auto status = runStartupDemosAfter(s))
+        return status;
     if (a.portalOcean)
         stagePortalOcean(s);
     if (a.portalGun) {
@@ -605,6 +618,8 @@ std::optional<int> runStartupChecks(Session& s)
         return 1;
     if (a.structure == "zodazed_gate" && overworld)
         stageZodazedGate(s);
+    if (a.theftWarn)
+        stageTheftWarning(s.theftWarning, s.frame.lastFrameTime);
     return std::nullopt;
 }
 

@@ -10,6 +10,16 @@ constexpr int32_t kFirstUnwrittenKey = 349;
 
 } // namespace
 
+void beginChamberQaWalk(ChamberQaStaging& qa, Input& input, int32_t forwardKey)
+{
+    qa.walkActive = true;
+    if (forwardKey < 0 || forwardKey >= kFirstUnwrittenKey)
+        return;
+    const auto k = static_cast<size_t>(forwardKey);
+    input.heldKeys[k] = 1;
+    input.keyNow[k] = 1;
+}
+
 void endChamberQaWalk(ChamberQaStaging& qa, Input& input, int32_t forwardKey)
 {
     if (!qa.walkActive)

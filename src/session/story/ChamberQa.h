@@ -27,6 +27,10 @@ struct ChamberQaStaging {
 // "_routeB", "_shoot", "_timer" and "chamber19_route"); false for any other name.
 bool stageChamberQa(ChamberQaStaging& qa, const std::string& name);
 
+// The staged walk of chamber 2: the forward key is held down until the chamber
+// is cleared. A key code of 349 or more is never written.
+void beginChamberQaWalk(ChamberQaStaging& qa, Input& input, int32_t forwardKey);
+
 // A chamber was cleared: a staged walk lets go of the forward key and ends. A
 // key code of 349 or more is never written.
 void endChamberQaWalk(ChamberQaStaging& qa, Input& input, int32_t forwardKey);

@@ -1,4 +1,9 @@
+#include "game/sidemodes/FractalJourney.h"
+#include "session/run/Args.h"
+#include "session/run/CaptureStaging.h"
 #include "session/run/StagingNames.h"
+#include "session/run/StartupDemos.h"
+#include "session/story/TheftWarning.h"
 #include "session/run/StartupChecks.h"
 #include "session/run/StartScreen.h"
 #include "session/GameState.h"
@@ -144,4 +149,53 @@ TEST(StartScreen, MenuNamesOpenTheirScreen)
     };
     for (const auto& [name, state] : cases)
         EXPECT_EQ(startScreenState(name), state) << name;
+}
+
+TEST(CaptureStaging, TripOptionsAdvanceTheJourney)
+{
+    struct TripCase {
+        bool lost;
+        float time;
+        int pages;
+        bool inventory;
+        bool contact;
+        int passage;
+        bool inventoryOpen;
+    };
+    // Past the question (passage 5) no push turns a page until it is answered.
+    const TripCase cases[] = {
+        {false, -1.0f, 0, false, false, 0, false}, {false, 30.0f, 0, true, false, 0, true},
+        {true, -1.0f, 0, false, true, 0, false},   {true, -1.0f, 3, false, true, 3, false},
+        {true, -1.0f, 15, true, true, 5, false},
+    };
+    for (const TripCase& c : cases) {
+        Args a;
+        a.fractalLost = c.lost;
+        a.tripTime = c.time;
+        a.tripPage = c.pages;
+        a.tripInventory = c.inventory;
+        FractalJourney j;
+        j.selectedSlot = 4;
+        advanceStagedJourney(j, a);
+        EXPECT_EQ(j.contact(), c.contact) << c.pages << " " << c.time;
+        EXPECT_EQ(j.passage(), c.passage) << c.pages << " " << c.time;
+        EXPECT_EQ(j.inventoryOpen(), c.inventoryOpen) << c.pages << " " << c.time;
+        EXPECT_EQ(j.selectedSlot, 0) << "the journey starts afresh";
+    }
+}
+
+TEST(StartupDemos, CarCameraNamesAndTheTheftWarning)
+{
+    EXPECT_FALSE(stagedCarCamera("").has_value());
+    const std::pair<const char*, int> cams[] = {{"first", 0}, {"second", 2}, {"cinematic", 3}, {"overhead", 1},
+                                                {"First", 1}};
+    for (const auto& [name, cam] : cams)
+        EXPECT_EQ(stagedCarCamera(name).value_or(-1), cam) << name;
+
+    TheftWarning w;
+    w.counter = 7;
+    stageTheftWarning(w, 12.5);
+    EXPECT_TRUE(w.shown && w.hudShown);
+    EXPECT_EQ(w.counter, 0);
+    EXPECT_DOUBLE_EQ(w.startedAt, 11.5);
 }

@@ -37,6 +37,14 @@ TEST(ChamberRelease, StagedWalkLetsGoOfItsKeyOnce)
         EXPECT_EQ(input.heldKeys[87] == 0, c.released) << c.name;
         EXPECT_EQ(input.keyNow[87] == 0, c.released) << c.name;
     }
+    // The staged walk holds the key it is given, and no key past the table.
+    for (const int32_t key : {87, 349, -1}) {
+        Input input;
+        ChamberQaStaging qa;
+        beginChamberQaWalk(qa, input, key);
+        EXPECT_TRUE(qa.walkActive) << key;
+        EXPECT_EQ(input.heldKeys[87] == 1 && input.keyNow[87] == 1, key == 87) << key;
+    }
 }
 
 TEST(ChamberRelease, PropWithoutAFreeSpotGoesHomeOrStays)
