@@ -203,9 +203,7 @@ void BM_WorldPassTwoPortalViews(benchmark::State& state)
     const glm::mat4 view = rig.player.camera.viewFrom(eye);
     const glm::mat4 proj = glm::perspective(1.2217305f, 16.0f / 9.0f, 0.05f, 1200.0f);
     int64_t viewDraws = 0;
-    int64_t frames = 0;
     for (auto _ : state) {
-        ++frames;
         rig.override.active = false;
         pass(sky, {});
         for (int v = 0; v < 2; ++v) {
@@ -219,7 +217,8 @@ void BM_WorldPassTwoPortalViews(benchmark::State& state)
     }
     rig.override.active = false;
     // Chunk draws of one view, so a view that culls everything cannot pass for a cheap one.
-    state.counters["viewDraws"] = frames > 0 ? static_cast<double>(viewDraws) / (2.0 * frames) : 0.0;
+    state.counters["viewDraws"] =
+        state.iterations() > 0 ? static_cast<double>(viewDraws) / (2.0 * static_cast<double>(state.iterations())) : 0.0;
 }
 BENCHMARK(BM_WorldPassTwoPortalViews)->Arg(8)->Unit(benchmark::kMicrosecond);
 
