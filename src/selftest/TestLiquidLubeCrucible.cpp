@@ -579,10 +579,10 @@ bool lubePanelWall(const void* context, const glm::ivec3& cell)
 bool lubeOpenCell(const void* context, const glm::ivec3& cell)
 {
     const World& w = **static_cast<const World* const*>(context);
-    return !BlockRegistry::get(w.getBlock(cell.x, cell.y, cell.z)).solid;
+    return !w.isSolid(cell.x, cell.y, cell.z);
 }
 
-bool lubeSolidAt(const World& w, const glm::ivec3& c) { return BlockRegistry::get(w.getBlock(c.x, c.y, c.z)).solid; }
+bool lubeSolidAt(const World& w, const glm::ivec3& c) { return w.isSolid(c.x, c.y, c.z); }
 
 // Floods the chamber's open space from the feet; false at the first cell that
 // is not strictly inside its box.
