@@ -22,6 +22,7 @@
 #include "platform/Input.h"
 #include "player/PlayerController.h"
 #include "render/AtlasBuilder.h"
+#include "selftest/EntityFixture.h"
 #include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "settings/Settings.h"
@@ -59,9 +60,8 @@ struct LubeWalker {
     LubeWalker(World& world, GameMode mode, const glm::vec3& feet, const glm::vec3& target)
     {
         player.mode = mode;
-        player.pos = feet;
+        selftest::placePlayer(player, feet);
         player.onGround = true;
-        player.camera.pos = feet + glm::vec3(0, 1.62f, 0);
         player.camera.lookAt(target);
         controller = std::make_unique<PlayerController>(player);
         controller->world = &world;
@@ -458,18 +458,15 @@ void lubeRecipes()
 
 void lubeLatteFloor(World& world, BlockId block, int half)
 {
-    for (int z = -half; z <= half; ++z)
-        for (int x = -half; x <= half; ++x)
-            world.setBlock(x, 10, z, block);
+    selftest::fillCells(world, {-half, 10, -half}, {half, 10, half}, block);
     lubeChunksReady(world, -half, -half, half, half);
 }
 
 Player lubeLattePlayer(const glm::vec3& feet)
 {
     Player p;
-    p.pos = feet;
+    selftest::placePlayer(p, feet);
     p.onGround = true;
-    p.camera.pos = feet + glm::vec3(0, 1.62f, 0);
     return p;
 }
 
@@ -484,7 +481,6 @@ int lubeBreadOf(const std::vector<ItemStack>& stacks)
 
 void lubeLatteMobs()
 {
-    const std::vector<EntityManager::ActivityAnchor> noAnchors;
     const std::function<void(float, const glm::vec3&)> silentHook = [](float, const glm::vec3&) {};
     {
         World e;
@@ -497,7 +493,7 @@ void lubeLatteMobs()
         inv.add(items::Apple, 3);
         inv.add(items::IronIngot, 5);
         for (int i = 0; i < 240 && inv.count(items::Bread) == 24; ++i)
-            em.update(p, inv, 1.0f / 60.0f, i / 60.0, false, true, false, noAnchors, 0.3f);
+            selftest::stepEntities(em, p, inv, 1.0f / 60.0f, i / 60.0, false);
         CHECK(inv.count(items::Bread) == 8);
         CHECK(inv.count(items::Apple) == 3 && inv.count(items::IronIngot) == 5);
         CHECK(!em.entities().empty() && lubeBreadOf(em.entities()[0].inventory) == 16);
@@ -517,7 +513,7 @@ void lubeLatteMobs()
         Player p = lubeLattePlayer({8.5f, 11.0f, 0.5f});
         Inventory inv;
         for (int i = 0; i < 300; ++i)
-            em.update(p, inv, 1.0f / 60.0f, i / 60.0, false, true, false, noAnchors, 0.3f);
+            selftest::stepEntities(em, p, inv, 1.0f / 60.0f, i / 60.0, false);
         int furries = 0, objects = 0;
         for (const Entity& m : em.entities()) {
             if (m.type == EntityType::VantoshFurry) {
@@ -579,10 +575,10 @@ bool lubePanelWall(const void* context, const glm::ivec3& cell)
 bool lubeOpenCell(const void* context, const glm::ivec3& cell)
 {
     const World& w = **static_cast<const World* const*>(context);
-    return !BlockRegistry::get(w.getBlock(cell.x, cell.y, cell.z)).solid;
+    return !w.isSolid(cell.x, cell.y, cell.z);
 }
 
-bool lubeSolidAt(const World& w, const glm::ivec3& c) { return BlockRegistry::get(w.getBlock(c.x, c.y, c.z)).solid; }
+bool lubeSolidAt(const World& w, const glm::ivec3& c) { return w.isSolid(c.x, c.y, c.z); }
 
 // Floods the chamber's open space from the feet; false at the first cell that
 // is not strictly inside its box.

@@ -120,6 +120,24 @@ struct Rig {
     }
 };
 
+// The blob shadows, rain and a particle burst of the recorded scene.
+struct SceneEffects {
+    BlobShadowRenderer shadows;
+    RainRenderer rain;
+    ParticleSystem particles;
+
+    void bind(rhi::Device& device, Rig& rig)
+    {
+        shadows.init(device);
+        rain.init(device);
+        particles.init(device);
+        particles.spawnBurst(rig.player.eyePos() + glm::vec3(12, 0, 0), glm::vec3(1, 0, 0), 60, 3.0f);
+        rig.ctx.blobShadows = &shadows;
+        rig.ctx.rain = &rain;
+        rig.ctx.particles = &particles;
+    }
+};
+
 void BM_WorldPassRecording(benchmark::State& state)
 {
     const int rd = static_cast<int>(state.range(0));
@@ -129,16 +147,8 @@ void BM_WorldPassRecording(benchmark::State& state)
     rig.bind(device, rd);
     fillRenders(arena, rig.dim, rig.renders, rd);
     rig.ctx.arena = &arena;
-    BlobShadowRenderer shadows;
-    shadows.init(device);
-    RainRenderer rain;
-    rain.init(device);
-    ParticleSystem particles;
-    particles.init(device);
-    particles.spawnBurst(rig.player.eyePos() + glm::vec3(12, 0, 0), glm::vec3(1, 0, 0), 60, 3.0f);
-    rig.ctx.blobShadows = &shadows;
-    rig.ctx.rain = &rain;
-    rig.ctx.particles = &particles;
+    SceneEffects effects;
+    effects.bind(device, rig);
     WorldPass pass(rig.ctx);
     SkyParams sky;
     sky.rain = 0.6f;
@@ -166,16 +176,8 @@ void BM_WorldPassTwoPortalViews(benchmark::State& state)
     fillRenders(arena, rig.dim, rig.renders, rd);
     rig.ctx.arena = &arena;
     // The same scene as BM_WorldPassRecording, so the difference is the views alone.
-    BlobShadowRenderer shadows;
-    shadows.init(device);
-    RainRenderer rain;
-    rain.init(device);
-    ParticleSystem particles;
-    particles.init(device);
-    particles.spawnBurst(rig.player.eyePos() + glm::vec3(12, 0, 0), glm::vec3(1, 0, 0), 60, 3.0f);
-    rig.ctx.blobShadows = &shadows;
-    rig.ctx.rain = &rain;
-    rig.ctx.particles = &particles;
+    SceneEffects effects;
+    effects.bind(device, rig);
     WorldPass pass(rig.ctx);
     SkyParams sky;
     sky.rain = 0.6f;
@@ -201,9 +203,7 @@ void BM_WorldPassTwoPortalViews(benchmark::State& state)
     const glm::mat4 view = rig.player.camera.viewFrom(eye);
     const glm::mat4 proj = glm::perspective(1.2217305f, 16.0f / 9.0f, 0.05f, 1200.0f);
     int64_t viewDraws = 0;
-    int64_t frames = 0;
     for (auto _ : state) {
-        ++frames;
         rig.override.active = false;
         pass(sky, {});
         for (int v = 0; v < 2; ++v) {
@@ -217,7 +217,8 @@ void BM_WorldPassTwoPortalViews(benchmark::State& state)
     }
     rig.override.active = false;
     // Chunk draws of one view, so a view that culls everything cannot pass for a cheap one.
-    state.counters["viewDraws"] = frames > 0 ? static_cast<double>(viewDraws) / (2.0 * frames) : 0.0;
+    state.counters["viewDraws"] =
+        state.iterations() > 0 ? static_cast<double>(viewDraws) / (2.0 * static_cast<double>(state.iterations())) : 0.0;
 }
 BENCHMARK(BM_WorldPassTwoPortalViews)->Arg(8)->Unit(benchmark::kMicrosecond);
 
