@@ -5,6 +5,7 @@
 #include "audio/SoundId.h"
 #include "audio/WavFile.h"
 #include "net/Playit.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "session/run/Startup.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -220,12 +220,6 @@ void checkRovedurarRouting()
             CHECK(!p->playing() && p->cueFile().empty());
         }
     }
-}
-
-std::string musicScratchPath(const char* stem, const char* ext)
-{
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return (std::filesystem::temp_directory_path() / (stem + std::to_string(ticks) + ext)).string();
 }
 
 bool musicWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -642,7 +636,8 @@ int musicFirstSound(MusicPlayer& p)
 
 void checkMusicAudioFiles()
 {
-    const std::string wavPath = musicScratchPath("tevak2-selftest-", ".wav");
+    const ScratchFolder scratch("tevak2-selftest-music");
+    const std::string wavPath = scratch.path + "/square.wav";
     const std::vector<int16_t> square = musicSquareWave();
     writeWav(wavPath, square.data(), square.size(), 2, 44100);
     auto wavMp = musicPlayerAt(1.0f);
@@ -665,8 +660,6 @@ void checkMusicAudioFiles()
         CHECK(!herocardMp3->playFile(herocardPath));
         CHECK(!herocardMp3->playing() && musicFirstSound(*herocardMp3) == 0);
     }
-    std::error_code ec;
-    std::filesystem::remove(wavPath, ec);
 }
 
 } // namespace
@@ -679,14 +672,11 @@ void testMusic()
     {
         const std::string boss = paths::assetPath("music/rovedurar/boss_sleepy_star.mp3");
         const bool shipped = musicAssetExists(boss);
-        const std::string cue = shipped ? boss : musicScratchPath("tevak2-music-cue-", ".mid");
+        const ScratchFolder scratch("tevak2-music-cue");
+        const std::string cue = shipped ? boss : scratch.path + "/cue.mid";
         if (!shipped)
             musicWriteFile(cue, Chiptune::generateTheme(3, static_cast<uint8_t>(DimId::Inferno), false));
         checkMusicCues(cue);
-        if (!shipped) {
-            std::error_code ec;
-            std::filesystem::remove(cue, ec);
-        }
     }
     checkAmbientContexts();
     auto exploration = musicPlayerAt(1.0f);

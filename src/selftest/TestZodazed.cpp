@@ -11,6 +11,7 @@
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "render/MobRenderer.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/Chunk.h"
@@ -20,11 +21,9 @@
 
 #include <glm/geometric.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,12 +116,6 @@ void checkZodazedCurrent(World& world)
     CHECK(Physics::zodazedCurrent(world, glm::vec3(3.5f, 64.0f, 1.5f), kZodazedBody) == 0.0f);
 }
 
-std::string zodazedScratchPath(const char* stem)
-{
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return (std::filesystem::temp_directory_path() / (stem + std::to_string(ticks))).string();
-}
-
 void checkTetrominoStarterSet(Inventory& inv, bool& granted)
 {
     inv.slot(0) = ItemStack(items::Diamond, 23);
@@ -141,14 +134,13 @@ void checkTetrominoStarterSet(Inventory& inv, bool& granted)
     auto saved = std::make_unique<LevelData>();
     saved->tetrominoStarterGranted = granted;
     saved->backpack = inv.storage();
-    const std::string path = zodazedScratchPath("tevak2-tetromino-");
+    const ScratchFolder scratch("tevak2-tetromino");
+    const std::string path = scratch.path + "/level.dat";
     CHECK(saveLevel(path, *saved));
     auto loaded = std::make_unique<LevelData>();
     CHECK(loadLevel(path, *loaded));
     CHECK(loaded->tetrominoStarterGranted);
     CHECK(loaded->backpack.size() == saved->backpack.size());
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
 }
 
 void checkSoftbodyProps(Inventory& inv)
