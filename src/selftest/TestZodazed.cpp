@@ -194,14 +194,6 @@ void checkFourCanopy()
         CHECK(WorldGen::zodazedFourCanopyContains(c.along, c.across, c.layer, 4, 7) == c.inside);
 }
 
-BlockId zodazedBlockNamed(const char* name)
-{
-    for (int i = 0; i < BlockRegistry::count(); ++i)
-        if (std::strcmp(BlockRegistry::get(static_cast<BlockId>(i)).name, name) == 0)
-            return static_cast<BlockId>(i);
-    return BlockId::Air;
-}
-
 std::unique_ptr<Chunk> zodazedChunk(const WorldGen& gen, int cx, int cz)
 {
     auto c = std::make_unique<Chunk>(ChunkPos{cx, cz});
@@ -286,7 +278,6 @@ void zodazedSearchSign(const WorldGen& gen, ZodazedCensus& n)
 
 void checkZodazedGround(const WorldGen& gen)
 {
-    const BlockId soil = zodazedBlockNamed("zodazed_soil");
     for (int i = 0; i < 64; ++i) {
         const int x = -900 + 37 * i, z = 400 - 53 * i;
         const int cx = static_cast<int>(std::floor(x / 16.0)), cz = static_cast<int>(std::floor(z / 16.0));
@@ -294,35 +285,34 @@ void checkZodazedGround(const WorldGen& gen)
         bool ground = false;
         for (int y = 40; y <= 79 && !ground; ++y) {
             const BlockId b = c->getBlock(x - 16 * cx, y, z - 16 * cz);
-            ground = b == BlockId::ZodazedTurf || b == soil || b == BlockId::ZodazedSchoolFloor || b == BlockId::Water;
+            ground = b == BlockId::ZodazedTurf || b == BlockId::ZodazedSoil || b == BlockId::ZodazedSchoolFloor
+                     || b == BlockId::Water;
         }
         CHECK(ground);
     }
 }
 
-uint8_t zodazedClassroomBit(BlockId b, BlockId carpet, BlockId rack, BlockId vibraphone, BlockId yoga)
+uint8_t zodazedClassroomBit(BlockId b)
 {
     if (b == BlockId::ZodazedSchoolDesk)
         return 0x01;
     if (b == BlockId::BlockIron || b == BlockId::Glass)
         return 0x02;
-    if (b == carpet || b == BlockId::Wool)
+    if (b == BlockId::Carpet || b == BlockId::Wool)
         return 0x04;
-    if (b == rack)
+    if (b == BlockId::ServerBlock)
         return 0x08;
     if (b == BlockId::Bookshelf)
         return 0x10;
-    if (b == vibraphone)
+    if (b == BlockId::VibraphoneBlock)
         return 0x20;
     if (b == BlockId::Planks)
         return 0x40;
-    return b == yoga ? 0x80 : 0;
+    return b == BlockId::YogaBall ? 0x80 : 0;
 }
 
 void checkZodazedCampus(const WorldGen& gen)
 {
-    const BlockId carpet = zodazedBlockNamed("carpet"), rack = zodazedBlockNamed("server_rack");
-    const BlockId vibraphone = zodazedBlockNamed("vibraphone_block"), yoga = zodazedBlockNamed("yoga_ball");
     int schoolChunks = 0;
     uint8_t classroomMask = 0;
     auto done = [&] { return schoolChunks >= 64 && classroomMask == 0xFF; };
@@ -333,7 +323,7 @@ void checkZodazedCampus(const WorldGen& gen)
             const auto c = zodazedChunk(gen, cx, cz);
             CHECK(c->getBlock(0, CHUNK_H - 1, 0) == BlockId::ZodazedStone);
             for (int i = 0; i < 256; ++i)
-                classroomMask |= zodazedClassroomBit(c->getBlock(i & 15, 63, i >> 4), carpet, rack, vibraphone, yoga);
+                classroomMask |= zodazedClassroomBit(c->getBlock(i & 15, 63, i >> 4));
             ++schoolChunks;
         }
     CHECK(schoolChunks >= 8);
