@@ -22,11 +22,9 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace tevak2 {
 
