@@ -3,7 +3,9 @@
 #include "audio/MusicPlayer.h"
 #include "audio/SoundBank.h"
 #include "audio/SoundId.h"
+#include "audio/WavFile.h"
 #include "net/Playit.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "session/run/Startup.h"
@@ -13,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -219,12 +220,6 @@ void checkRovedurarRouting()
             CHECK(!p->playing() && p->cueFile().empty());
         }
     }
-}
-
-std::string musicScratchPath(const char* stem, const char* ext)
-{
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return (std::filesystem::temp_directory_path() / (stem + std::to_string(ticks) + ext)).string();
 }
 
 bool musicWriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -620,38 +615,13 @@ void checkMusicMidiPlayback(MusicPlayer& mp, MusicPlayer& warped, const std::vec
     CHECK(!mp.lowNotesOnly());
 }
 
-void musicPut16(std::vector<uint8_t>& out, uint16_t v)
+// 2048 stereo frames at 44100 Hz: a square wave of 32-frame halves that starts high.
+std::vector<int16_t> musicSquareWave()
 {
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void musicPut32(std::vector<uint8_t>& out, uint32_t v)
-{
-    musicPut16(out, static_cast<uint16_t>(v & 0xFFFF));
-    musicPut16(out, static_cast<uint16_t>(v >> 16));
-}
-
-std::vector<uint8_t> musicSquareWav()
-{
-    std::vector<uint8_t> w{'R', 'I', 'F', 'F'};
-    musicPut32(w, 8228);
-    w.insert(w.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    musicPut32(w, 16);
-    musicPut16(w, 1);
-    musicPut16(w, 2);
-    musicPut32(w, 44100);
-    musicPut32(w, 176400);
-    musicPut16(w, 4);
-    musicPut16(w, 16);
-    w.insert(w.end(), {'d', 'a', 't', 'a'});
-    musicPut32(w, 8192);
-    for (int i = 0; i < 2048; ++i) {
-        const auto v = static_cast<uint16_t>(static_cast<int16_t>((i & 32) ? -9000 : 9000));
-        musicPut16(w, v);
-        musicPut16(w, v);
-    }
-    return w;
+    std::vector<int16_t> pcm(4096);
+    for (size_t f = 0; f < 2048; ++f)
+        pcm[2 * f] = pcm[2 * f + 1] = static_cast<int16_t>((f & 32) != 0 ? -9000 : 9000);
+    return pcm;
 }
 
 // Renders until a block is audible, at most 400; the last block's peak.
@@ -666,8 +636,10 @@ int musicFirstSound(MusicPlayer& p)
 
 void checkMusicAudioFiles()
 {
-    const std::string wavPath = musicScratchPath("tevak2-selftest-", ".wav");
-    musicWriteFile(wavPath, musicSquareWav());
+    const ScratchFolder scratch("tevak2-selftest-music");
+    const std::string wavPath = scratch.path + "/square.wav";
+    const std::vector<int16_t> square = musicSquareWave();
+    writeWav(wavPath, square.data(), square.size(), 2, 44100);
     auto wavMp = musicPlayerAt(1.0f);
     CHECK(wavMp->playFile(wavPath));
     MusicBlock b;
@@ -688,8 +660,6 @@ void checkMusicAudioFiles()
         CHECK(!herocardMp3->playFile(herocardPath));
         CHECK(!herocardMp3->playing() && musicFirstSound(*herocardMp3) == 0);
     }
-    std::error_code ec;
-    std::filesystem::remove(wavPath, ec);
 }
 
 } // namespace
@@ -702,14 +672,11 @@ void testMusic()
     {
         const std::string boss = paths::assetPath("music/rovedurar/boss_sleepy_star.mp3");
         const bool shipped = musicAssetExists(boss);
-        const std::string cue = shipped ? boss : musicScratchPath("tevak2-music-cue-", ".mid");
+        const ScratchFolder scratch("tevak2-music-cue");
+        const std::string cue = shipped ? boss : scratch.path + "/cue.mid";
         if (!shipped)
             musicWriteFile(cue, Chiptune::generateTheme(3, static_cast<uint8_t>(DimId::Inferno), false));
         checkMusicCues(cue);
-        if (!shipped) {
-            std::error_code ec;
-            std::filesystem::remove(cue, ec);
-        }
     }
     checkAmbientContexts();
     auto exploration = musicPlayerAt(1.0f);

@@ -11,6 +11,7 @@
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
 #include "render/MobRenderer.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/Chunk.h"
@@ -20,14 +21,10 @@
 
 #include <glm/geometric.hpp>
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace tevak2 {
 
@@ -117,12 +114,6 @@ void checkZodazedCurrent(World& world)
     CHECK(Physics::zodazedCurrent(world, glm::vec3(3.5f, 64.0f, 1.5f), kZodazedBody) == 0.0f);
 }
 
-std::string zodazedScratchPath(const char* stem)
-{
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    return (std::filesystem::temp_directory_path() / (stem + std::to_string(ticks))).string();
-}
-
 void checkTetrominoStarterSet(Inventory& inv, bool& granted)
 {
     inv.slot(0) = ItemStack(items::Diamond, 23);
@@ -141,14 +132,13 @@ void checkTetrominoStarterSet(Inventory& inv, bool& granted)
     auto saved = std::make_unique<LevelData>();
     saved->tetrominoStarterGranted = granted;
     saved->backpack = inv.storage();
-    const std::string path = zodazedScratchPath("tevak2-tetromino-");
+    const ScratchFolder scratch("tevak2-tetromino");
+    const std::string path = scratch.path + "/level.dat";
     CHECK(saveLevel(path, *saved));
     auto loaded = std::make_unique<LevelData>();
     CHECK(loadLevel(path, *loaded));
     CHECK(loaded->tetrominoStarterGranted);
     CHECK(loaded->backpack.size() == saved->backpack.size());
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
 }
 
 void checkSoftbodyProps(Inventory& inv)
@@ -200,14 +190,6 @@ void checkFourCanopy()
     };
     for (const CanopyCase& c : kCanopyCases)
         CHECK(WorldGen::zodazedFourCanopyContains(c.along, c.across, c.layer, 4, 7) == c.inside);
-}
-
-BlockId zodazedBlockNamed(const char* name)
-{
-    for (int i = 0; i < BlockRegistry::count(); ++i)
-        if (std::strcmp(BlockRegistry::get(static_cast<BlockId>(i)).name, name) == 0)
-            return static_cast<BlockId>(i);
-    return BlockId::Air;
 }
 
 std::unique_ptr<Chunk> zodazedChunk(const WorldGen& gen, int cx, int cz)
@@ -294,7 +276,6 @@ void zodazedSearchSign(const WorldGen& gen, ZodazedCensus& n)
 
 void checkZodazedGround(const WorldGen& gen)
 {
-    const BlockId soil = zodazedBlockNamed("zodazed_soil");
     for (int i = 0; i < 64; ++i) {
         const int x = -900 + 37 * i, z = 400 - 53 * i;
         const int cx = static_cast<int>(std::floor(x / 16.0)), cz = static_cast<int>(std::floor(z / 16.0));
@@ -302,35 +283,34 @@ void checkZodazedGround(const WorldGen& gen)
         bool ground = false;
         for (int y = 40; y <= 79 && !ground; ++y) {
             const BlockId b = c->getBlock(x - 16 * cx, y, z - 16 * cz);
-            ground = b == BlockId::ZodazedTurf || b == soil || b == BlockId::ZodazedSchoolFloor || b == BlockId::Water;
+            ground = b == BlockId::ZodazedTurf || b == BlockId::ZodazedSoil || b == BlockId::ZodazedSchoolFloor
+                     || b == BlockId::Water;
         }
         CHECK(ground);
     }
 }
 
-uint8_t zodazedClassroomBit(BlockId b, BlockId carpet, BlockId rack, BlockId vibraphone, BlockId yoga)
+uint8_t zodazedClassroomBit(BlockId b)
 {
     if (b == BlockId::ZodazedSchoolDesk)
         return 0x01;
     if (b == BlockId::BlockIron || b == BlockId::Glass)
         return 0x02;
-    if (b == carpet || b == BlockId::Wool)
+    if (b == BlockId::Carpet || b == BlockId::Wool)
         return 0x04;
-    if (b == rack)
+    if (b == BlockId::ServerBlock)
         return 0x08;
     if (b == BlockId::Bookshelf)
         return 0x10;
-    if (b == vibraphone)
+    if (b == BlockId::VibraphoneBlock)
         return 0x20;
     if (b == BlockId::Planks)
         return 0x40;
-    return b == yoga ? 0x80 : 0;
+    return b == BlockId::YogaBall ? 0x80 : 0;
 }
 
 void checkZodazedCampus(const WorldGen& gen)
 {
-    const BlockId carpet = zodazedBlockNamed("carpet"), rack = zodazedBlockNamed("server_rack");
-    const BlockId vibraphone = zodazedBlockNamed("vibraphone_block"), yoga = zodazedBlockNamed("yoga_ball");
     int schoolChunks = 0;
     uint8_t classroomMask = 0;
     auto done = [&] { return schoolChunks >= 64 && classroomMask == 0xFF; };
@@ -341,7 +321,7 @@ void checkZodazedCampus(const WorldGen& gen)
             const auto c = zodazedChunk(gen, cx, cz);
             CHECK(c->getBlock(0, CHUNK_H - 1, 0) == BlockId::ZodazedStone);
             for (int i = 0; i < 256; ++i)
-                classroomMask |= zodazedClassroomBit(c->getBlock(i & 15, 63, i >> 4), carpet, rack, vibraphone, yoga);
+                classroomMask |= zodazedClassroomBit(c->getBlock(i & 15, 63, i >> 4));
             ++schoolChunks;
         }
     CHECK(schoolChunks >= 8);

@@ -11,6 +11,7 @@
 #include "level/LevelData.h"
 #include "platform/Input.h"
 #include "player/PlayerController.h"
+#include "selftest/ScratchFolder.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "world/Chunk.h"
@@ -21,8 +22,6 @@
 
 #include <glm/geometric.hpp>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -239,9 +238,8 @@ void checkZodazedSavedReturn()
     saved->zodazedReturnY = 82.25;
     saved->zodazedReturnZ = 450.75;
     saved->backpack = {ItemStack(items::NumeralSol, 3), ItemStack(kWorkshopCompact, 20), ItemStack(items::PortalGun, 1)};
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("tevak2-fourest-workshop-" + std::to_string(ticks))).string();
+    const ScratchFolder scratch("tevak2-fourest-workshop");
+    const std::string path = scratch.path + "/level.dat";
     CHECK(saveLevel(path, *saved));
     auto loaded = std::make_unique<LevelData>();
     CHECK(loadLevel(path, *loaded));
@@ -252,8 +250,6 @@ void checkZodazedSavedReturn()
     if (loaded->backpack.size() == 3)
         for (size_t i = 0; i < 3; ++i)
             CHECK(loaded->backpack[i].id == saved->backpack[i].id && loaded->backpack[i].count == saved->backpack[i].count);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
 }
 
 void checkWorkshopFluidRemesh()
