@@ -376,6 +376,7 @@ int runAnimalTests()
     testNewEntityBehaviors();
     testClimateBirds();
     testVillagerRemoval();
+    testVillagerTrading();
     testVillagerJobs();
     return endTopic();
 }

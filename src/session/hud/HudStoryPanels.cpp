@@ -10,6 +10,7 @@
 #include "entity/MobData.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/DimensionGuides.h"
+#include "game/progression/JadeTutorial.h"
 #include "world/gen/Dodivuv.h"
 #include "render/DodivuvPanel.h"
 #include "game/progression/ThreatGuide.h"
@@ -17,6 +18,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/Session.h"
 #include "session/story/ProgressionInPlay.h"
+#include "session/sim/TechScanner.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"
@@ -71,8 +73,8 @@ void centredLines(Session& s, int32_t panel, const std::vector<std::string>& lin
     }
 }
 
-// A locator card at the right edge, recorded by its title.
-void locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target)
+// A locator card at the right edge, recorded by its title; how far it is open.
+float locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target)
 {
     HudRenderer& hud = s.hud;
     if (target) {
@@ -88,6 +90,7 @@ void locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, co
         hudMark(s, panel, hud.width - 16, 170, card.body);
     if (card.hasTarget)
         hudMark(s, panel, hud.width - 16, 170, "bearing " + guideDistance(card.distance));
+    return t;
 }
 
 // Panel 30: the gate's sockets, frame and forge notes under the aim.
@@ -276,6 +279,8 @@ void scatlingPanel(Session& s)
 {
     const ScatlingCampaignState& campaign = s.level.scatlingCampaign;
     HudPanelState& st = s.frame.hudPanels;
+    if (!screenOpen(s))
+        scatlingCampaignGuide(s, s.frame.now);
     const bool started = ScatlingCampaign::started(campaign);
     if (campaignJustStarted(st.scatlingStarted, started))
         st.scatlingCardUntil = s.frame.now + 5.0;
@@ -297,7 +302,29 @@ void scatlingPanel(Session& s)
     card.title = ScatlingCampaign::stageTitle(campaign);
     card.body = std::string(ScatlingCampaign::objective(campaign)) + "\n" + ScatlingCampaign::hint(campaign);
     card.accent = {0.6f, 0.85f, 0.3f, 1};
-    locator(s, kPanelScatling, card, s.frame.hudPanels.scatlingFold, nullptr);
+    locator(s, kPanelScatling, card, st.scatlingFold, st.campaignValid ? &st.campaignTarget : nullptr);
+}
+
+// Panel 38 in Jade: the factory tutorial's stage, with the oil field marked
+// while the player still looks for it.
+void jadeTechGuide(Session& s)
+{
+    const uint8_t stage = s.level.jadeTechStage;
+    if (s.frame.activeDim != DimId::Jade || stage == JadeTutorial::kNotStarted || screenOpen(s))
+        return;
+    const TechScannerState& tech = s.techScanner;
+    LocatorPanel card;
+    card.kicker = "JADE TECH";
+    card.title = JadeTutorial::stageTitle(stage);
+    card.body = JadeTutorial::stageGoal(stage);
+    card.accent = {0.45f, 0.92f, 0.62f, 1};
+    const glm::vec3 field = glm::vec3(tech.oilField) + glm::vec3(0.5f, 0.0f, 0.5f);
+    const bool marked = stage == JadeTutorial::Survey && tech.oilFieldValid;
+    const float t = locator(s, kPanelGuides, card, s.frame.hudPanels.jadeTechFold, marked ? &field : nullptr);
+    if (t > 0.01f) {
+        HudRenderer& hud = s.hud;
+        hud.itemIcon(hud.width - 16 - 360 - 30, 178, 24, 24, JadeTutorial::stageIcon(stage), s.blockAtlas);
+    }
 }
 
 // Panel 38: the themed worlds' guide objectives.
@@ -510,6 +537,23 @@ void drawTrailAndWorldGuides(Session& s)
     trailCard(s);
     scatlingPanel(s);
     dimensionGuides(s);
+    jadeTechGuide(s);
+}
+
+void scatlingCampaignGuide(Session& s, double now)
+{
+    HudPanelState& st = s.frame.hudPanels;
+    Dimension* d = s.frame.activeDim == DimId::Poop ? currentDimension(s) : nullptr;
+    if (!d) {
+        st.campaignStage = -1;
+        return;
+    }
+    const int stage = ScatlingCampaign::stage(s.level.scatlingCampaign);
+    if (stage == st.campaignStage && st.campaignRefresh > now)
+        return;
+    st.campaignStage = stage;
+    st.campaignRefresh = now + 1.5;
+    st.campaignValid = scatlingCampaignTarget(d->generator(), stage, s.player.pos, st.campaignTarget);
 }
 
 } // namespace tevak2

@@ -368,8 +368,9 @@ bool dungeonGateInJade(UseContext& c)
         use::say(c, "[DUNGEON] The host is opening an isolated " + element + " run...");
         return true;
     }
-    const VoroRadeveve::Run* run = c.dungeons ? c.dungeons->runForSourceGate(c.hit.cell) : nullptr;
-    const bool joined = run != nullptr;
+    const bool joined = c.dungeons != nullptr && c.dungeons->runForSourceGate(c.hit.cell) != nullptr;
+    const uint32_t id = c.openDungeonRun ? c.openDungeonRun(c.hit.cell) : 0;
+    const VoroRadeveve::Run* run = id != 0 && c.dungeons ? c.dungeons->runById(id) : nullptr;
     if (run == nullptr)
         return true;
     use::travelTo(c, DimId::Dungeon, run->spawn);

@@ -142,6 +142,8 @@ struct UseContext {
     std::function<bool(bool forceUnlock)> startEncounter;
     World* jade = nullptr;               // the Jade world, where a maze run returns to
     VoroRadeveve* dungeons = nullptr;    // the maze runs
+    // Opens or joins the run of a charged Jade gate as the player's run: its id, 0 refused.
+    std::function<uint32_t(const glm::ivec3& gate)> openDungeonRun;
     std::function<void(int game, const glm::ivec3& altar, bool challenge)> startAltarGame;
 
     ItemStack& heldStack();

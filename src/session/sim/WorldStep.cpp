@@ -28,7 +28,6 @@
 #include "session/sim/Respawn.h"
 #include "session/sim/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
-#include "session/story/JadeTechTutorial.h"
 #include "session/story/JournalFacts.h"
 #include "session/screens/PlayOverlays.h"
 #include "session/world/ChunkReload.h"
@@ -777,7 +776,6 @@ void renderWorldView(Session& s)
     viewTarget(s);
     if (s.frame.gameState == GameState::Playing) {
         captureViewPose(s);
-        jadeTechTutorialTick(s, s.frame.now);
         chunkReloadTick(s, s.frame.now);
     }
     const SkyParams sky = frameSky(s);
