@@ -73,8 +73,10 @@ void centredLines(Session& s, int32_t panel, const std::vector<std::string>& lin
     }
 }
 
-// A locator card at the right edge, recorded by its title; how far it is open.
-float locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target)
+// A locator card at the right edge, its top at top, recorded by its title; how
+// far it is open.
+float locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target,
+              float top = 170)
 {
     HudRenderer& hud = s.hud;
     if (target) {
@@ -84,12 +86,12 @@ float locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, c
         card.distance = std::hypot(off.x, off.z);
     }
     const float t = fold.update(card.title + "|" + card.body, s.frame.stepLength, altHeld(s));
-    drawLocatorPanel(hud, card, hud.width - 16, 170, t, true);
-    hudMark(s, panel, hud.width - 16, 170, card.title);
+    drawLocatorPanel(hud, card, hud.width - 16, top, t, true);
+    hudMark(s, panel, hud.width - 16, top, card.title);
     if (!card.body.empty())
-        hudMark(s, panel, hud.width - 16, 170, card.body);
+        hudMark(s, panel, hud.width - 16, top, card.body);
     if (card.hasTarget)
-        hudMark(s, panel, hud.width - 16, 170, "bearing " + guideDistance(card.distance));
+        hudMark(s, panel, hud.width - 16, top, "bearing " + guideDistance(card.distance));
     return t;
 }
 
@@ -320,10 +322,14 @@ void jadeTechGuide(Session& s)
     card.accent = {0.45f, 0.92f, 0.62f, 1};
     const glm::vec3 field = glm::vec3(tech.oilField) + glm::vec3(0.5f, 0.0f, 0.5f);
     const bool marked = stage == JadeTutorial::Survey && tech.oilFieldValid;
-    const float t = locator(s, kPanelGuides, card, s.frame.hudPanels.jadeTechFold, marked ? &field : nullptr);
+    // Below the journal's card, which stays at the top in every world.
+    constexpr float kJadeTechTop = 290.0f;
+    const float t =
+        locator(s, kPanelGuides, card, s.frame.hudPanels.jadeTechFold, marked ? &field : nullptr, kJadeTechTop);
     if (t > 0.01f) {
         HudRenderer& hud = s.hud;
-        hud.itemIcon(hud.width - 16 - 360 - 30, 178, 24, 24, JadeTutorial::stageIcon(stage), s.blockAtlas);
+        hud.itemIcon(hud.width - 16 - 360 - 30, kJadeTechTop + 8, 24, 24, JadeTutorial::stageIcon(stage),
+                     s.blockAtlas);
     }
 }
 

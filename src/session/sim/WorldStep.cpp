@@ -639,7 +639,6 @@ void simulatePlayer(Session& s, Dimension& d)
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
     s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.frame.frameDelta, 0.0);
     updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
-    tickTechScanner(s, s.frame.now);
     tickOreGadget(s.oreSurvey, s.inventory, s.frame.activeDim, s.player.pos, &d, s.frame.now);
     burnSparksPass(s.particles, s.player, d);
     if (s.frame.activeDim != s.frame.previousDim)
@@ -776,6 +775,8 @@ void renderWorldView(Session& s)
     viewTarget(s);
     if (s.frame.gameState == GameState::Playing) {
         captureViewPose(s);
+        // The tech scan and the Jade factory tutorial, also in a capture.
+        tickTechScanner(s, s.frame.now);
         chunkReloadTick(s, s.frame.now);
     }
     const SkyParams sky = frameSky(s);
