@@ -15,6 +15,7 @@
 #include "session/world/DimensionTable.h"
 #include "session/world/SessionServices.h"
 #include "session/world/WorldFiles.h"
+#include "ui/InventoryScreen.h"
 #include "util/Paths.h"
 #include "world/gen/WorldGen.h"
 
@@ -66,9 +67,33 @@ bool gateReady(Session& s)
     return s.frame.client ? gateOf(s).clientReady : s.travel.arkOfferingsReady;
 }
 
+// The stack held by the inventory screen's pointer, when it holds that item.
+ItemStack* cursorHolding(Session& s, ItemId item)
+{
+    if (!s.inventoryScreen)
+        return nullptr;
+    ItemStack& held = s.inventoryScreen->cursorStack();
+    return !held.empty() && held.id == item ? &held : nullptr;
+}
+
+int cursorCount(const Session& s, ItemId item)
+{
+    if (!s.inventoryScreen)
+        return 0;
+    const ItemStack& held = s.inventoryScreen->cursorStack();
+    return !held.empty() && held.id == item ? held.count : 0;
+}
+
+// From the inventory first, else from the pointer's stack.
 void chargeOne(Session& s, int socket)
 {
-    s.inventory.remove(ArkProgression::shards()[static_cast<size_t>(socket)], 1);
+    const ItemId shard = ArkProgression::shards()[static_cast<size_t>(socket)];
+    if (s.inventory.remove(shard, 1) > 0)
+        return;
+    if (ItemStack* held = cursorHolding(s, shard)) {
+        if (--held->count <= 0)
+            *held = ItemStack{};
+    }
 }
 
 // The passage's feet box in front of a site.
@@ -129,6 +154,8 @@ void clientBranch(Session& s)
             const auto shards = ArkProgression::shards();
             for (size_t n = 0; n < shards.size(); ++n) {
                 s.inventory.remove(shards[n], s.inventory.count(shards[n]));
+                if (ItemStack* held = cursorHolding(s, shards[n]))
+                    *held = ItemStack{};
                 if (e.wallet[n] > 0)
                     s.inventory.addCollected(shards[n], static_cast<int>(e.wallet[n]));
             }
@@ -248,7 +275,7 @@ void hostBranch(Session& s)
 
 bool carriesCompass(Session& s)
 {
-    return s.inventory.count(items::Compass) > 0;
+    return s.inventory.count(items::Compass) > 0 || cursorCount(s, items::Compass) > 0;
 }
 
 void compassHint(Session& s)
@@ -483,7 +510,7 @@ std::array<uint32_t, 6> gateWallet(const Session& s)
     std::array<uint32_t, 6> wallet{};
     const auto shards = ArkProgression::shards();
     for (size_t n = 0; n < shards.size(); ++n)
-        wallet[n] = static_cast<uint32_t>(std::max(0, s.inventory.count(shards[n])));
+        wallet[n] = static_cast<uint32_t>(std::max(0, s.inventory.count(shards[n]) + cursorCount(s, shards[n])));
     return wallet;
 }
 
