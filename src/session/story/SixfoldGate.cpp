@@ -11,6 +11,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "session/Session.h"
+#include "session/netplay/ClientChunks.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/world/DimensionTable.h"
 #include "session/world/SessionServices.h"
@@ -698,6 +699,10 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
             s.chat.addLine("[SOL] 1-UP. Lives: " + std::to_string(s.player.solLives) + ".");
         }
     }
+    if (killer == 0) {
+        FoxfireKill held{s.player, s.inventory, true, &s.frame.effects, &s.audio, &s.particles};
+        refreshFoxfire(held);
+    }
     if (gmIsUltra(s.player.mode) && killer == 0 && s.controller)
         s.controller->ultra.awardKill(boss);
     const DimId here = s.frame.activeDim;
@@ -714,6 +719,16 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
         s.level.journalSignals |= 1u << 30;
         gateSay(s, "[MAIN BOSS 4] The Firehouse employee is down. Keep the portal fluid: Jorv's gun needs it.");
         break;
+    case 109: {
+        ScatlingCampaignState& campaign = s.level.scatlingCampaign;
+        if (here != DimId::Poop || campaign.greatClogDefeated)
+            break;
+        campaign.greatClogDefeated = true;
+        campaign.reputation = static_cast<uint16_t>(std::min<int>(campaign.reputation, 959) + 40);
+        gateSay(s, "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");
+        s.audio.play3D(static_cast<SoundId>(17), pos, 0.95f);
+        break;
+    }
     case 83:
     case 115:
         if (here == DimId::NoahsArk) {

@@ -182,3 +182,24 @@ TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
         EXPECT_TRUE((r.s->level.achievements >> 10) & 1u) << "first blood";
     }
 }
+
+TEST(SixfoldGate, KillsOfTheHeldSwordAndTheGreatClog)
+{
+    GateRig r;
+    r.s->inventory.slot(r.s->inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
+    gateKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 0);
+    EXPECT_TRUE(r.s->player.hasEffect(EffectType::Foxfire)) << "a kill of the local player wakes the sword";
+    EXPECT_EQ(r.s->player.foxfireBonus, 1);
+    gateKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 3);
+    EXPECT_EQ(r.s->player.foxfireBonus, 1) << "a remote player's kill is not the sword's";
+
+    r.s->frame.activeDim = DimId::Poop;
+    r.s->level.scatlingCampaign.reputation = 990;
+    gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    EXPECT_TRUE(r.s->level.scatlingCampaign.greatClogDefeated);
+    EXPECT_EQ(r.s->level.scatlingCampaign.reputation, 999);
+    EXPECT_EQ(r.last(), "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");
+    r.s->level.scatlingCampaign.reputation = 100;
+    gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    EXPECT_EQ(r.s->level.scatlingCampaign.reputation, 100) << "only the first time";
+}
