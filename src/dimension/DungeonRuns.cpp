@@ -4,6 +4,7 @@
 #include "world/machines/VoroRadeveve.h"
 
 #include "dimension/Dimension.h"
+#include "world/ChunkManager.h"
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "world/ContainerStore.h"
@@ -67,9 +68,15 @@ ContainerStore::Slots heartChest(int element, int slot)
 template <typename Accept>
 void unloadChunks(Dimension& d, Accept accept)
 {
-    for (const ChunkPos& c : d.world.loadedKeys())
-        if (accept(c))
+    // Through the streaming when there is one, so the chunk's mesh goes too.
+    for (const ChunkPos& c : d.world.loadedKeys()) {
+        if (!accept(c))
+            continue;
+        if (d.cm)
+            d.cm->removeChunk(c);
+        else
             d.world.removeChunk(c);
+    }
 }
 
 } // namespace

@@ -380,6 +380,7 @@ int runAnimalTests()
     testNewEntityBehaviors();
     testClimateBirds();
     testVillagerRemoval();
+    testVillagerTrading();
     testVillagerJobs();
     return endTopic();
 }

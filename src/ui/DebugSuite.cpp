@@ -1,6 +1,7 @@
 #include "ui/DebugSuite.h"
 
 #include "block/SpawnEggs.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "platform/Input.h"
 #include "render/HudRenderer.h"
 #include "ui/InventoryPalette.h"
@@ -20,6 +21,7 @@ namespace tevak2 {
 namespace {
 
 constexpr int kDebugF3 = 292;
+constexpr int kFirstStoryCharacter = 136;
 
 struct DebugViewText {
     const char* label;
@@ -208,6 +210,9 @@ void DebugSuite::renderProfilerPie(HudRenderer& hud, float cx, float cy, float r
 
 std::string entityDebugName(EntityType type)
 {
+    const int character = static_cast<int>(type) - kFirstStoryCharacter;
+    if (character >= 0 && character < static_cast<int>(Dodivuv::names().size()))
+        return Dodivuv::names()[static_cast<size_t>(character)];
     const ItemId egg = spawnEggForEntity(type);
     std::string name = egg == ITEM_NONE ? std::string() : std::string(spawnEggName(egg));
     if (name.empty())

@@ -56,8 +56,9 @@ struct DebugSuite {
     static void renderProfilerPie(HudRenderer& hud, float cx, float cy, float r, const FrameProfiler& profiler);
 };
 
-// A kind's name in the debug views: its spawn egg's name without "_spawn_egg",
-// upper-cased, "_" as spaces; "ENTITY" for a kind without an egg.
+// A kind's name in the debug views: the story town's six characters (kinds 136
+// to 141) by their own names; any other kind by its spawn egg's name without
+// "_spawn_egg", upper-cased, "_" as spaces; "ENTITY" for a kind without an egg.
 std::string entityDebugName(EntityType type);
 
 } // namespace tevak2

@@ -125,6 +125,9 @@ public:
     bool leaveTextField();
 
     bool isOpen() const { return m_open && m_visible; }
+    // The stack held by the pointer.
+    ItemStack& cursorStack() { return m_cursor; }
+    const ItemStack& cursorStack() const { return m_cursor; }
     // Open but not shown: the inventory key shows it again as it was.
     bool hidden() const { return m_open && !m_visible; }
     void show() { m_visible = true; }

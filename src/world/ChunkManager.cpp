@@ -359,6 +359,18 @@ void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
     }
 }
 
+void ChunkManager::removeChunk(ChunkPos pos)
+{
+    m_world.removeChunk(pos);
+    m_readyChunks.erase(pos);
+    {
+        std::lock_guard<std::mutex> lock(m_removalMutex);
+        m_removals.push_back(pos);
+    }
+    std::lock_guard<std::mutex> lock(m_schedMutex);
+    m_urgentRemesh.erase(pos);
+}
+
 void ChunkManager::scheduleGen(ChunkPos pos)
 {
     {

@@ -4,6 +4,7 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "world/Chunk.h"
+#include "world/ChunkManager.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,7 @@ TEST(DungeonRuns, ClosingDeletesOnlyItsOwnFolder)
     const std::filesystem::path neighbour = b.dir / "keep";
     std::filesystem::create_directories(neighbour);
     first.dimension->containers.at({3, 61, 3});
+    plainFloorChunk(*first.dimension, {0, 0}, 0);
 
     const std::vector<glm::vec3> inside = {first.spawn};
     EXPECT_FALSE(b.runs.retireIfUnoccupied(*first.dimension, first.runId, inside));
@@ -126,6 +128,11 @@ TEST(DungeonRuns, ClosingDeletesOnlyItsOwnFolder)
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(std::filesystem::exists(neighbour));
     EXPECT_FALSE(first.dimension->containers.exists({3, 61, 3}));
+    EXPECT_EQ(first.dimension->world.getChunk({0, 0}), nullptr);
+    ASSERT_TRUE(first.dimension->cm);
+    const std::vector<ChunkPos> gone = first.dimension->cm->drainRemovals(16);
+    ASSERT_EQ(gone.size(), 1u) << "its mesh is dropped with it";
+    EXPECT_EQ(gone[0], (ChunkPos{0, 0}));
     ASSERT_EQ(b.runs.closedRuns().size(), 1u);
     EXPECT_EQ(b.runs.closedRuns()[0], first.runId);
 

@@ -3,6 +3,7 @@
 // count; the debug suite's F3 tap, hold and palette.
 
 #include "entity/Player.h"
+#include "game/sidemodes/DodivuvStory.h"
 #include "platform/Input.h"
 #include "support/TempDir.h"
 #include "support/UiCapture.h"
@@ -286,6 +287,10 @@ TEST(DebugSuite, APieOfNothingDrawsSevenSliversAndNames)
         texts += s.is("hud_text") ? 1 : 0;
     EXPECT_GE(texts, 8) << "a caption and seven legend lines";
     EXPECT_EQ(entityDebugName(EntityType::Zombie), "ZOMBIE");
+    // The story town's characters go by their own names, unchanged.
+    EXPECT_EQ(entityDebugName(static_cast<EntityType>(136)), Dodivuv::names()[0]);
+    EXPECT_EQ(entityDebugName(static_cast<EntityType>(141)), Dodivuv::names()[5]);
+    EXPECT_EQ(entityDebugName(EntityType::TumbleBean), "TUMBLE BEAN");
 }
 
 } // namespace

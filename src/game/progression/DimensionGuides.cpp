@@ -1,6 +1,8 @@
 #include "game/progression/DimensionGuides.h"
 
 #include "world/gen/WorldGen.h"
+#include "world/structures/ScatlingLandmarks.h"
+#include "world/structures/Structures.h"
 #include "world/themed/LatteIslands.h"
 
 #include <glm/geometric.hpp>
@@ -110,6 +112,40 @@ GuideObjective revavAriGuide(const WorldGen& gen, uint32_t signals, const glm::v
         g.tip = "Two Star Crystal ores lie 8 blocks under every lair's altar. Dig, then come back up.";
     }
     return g;
+}
+
+bool scatlingCampaignTarget(const WorldGen& gen, int stage, const glm::vec3& pos, glm::vec3& target)
+{
+    const glm::ivec3 dock = Structures::scatlingDockTerminal();
+    const glm::vec3 dockPoint{dock.x + 0.5f, static_cast<float>(dock.y), dock.z + 0.5f};
+    glm::ivec3 p{0};
+    const bool pump =
+        (stage == 0 || stage == 1) && Structures::nearestPumpStation(gen, static_cast<int>(std::floor(pos.x)),
+                                                                     static_cast<int>(std::floor(pos.z)), p);
+    switch (stage) {
+    case 0:
+        if (!pump)
+            return false;
+        target = {p.x + 0.5f, static_cast<float>(p.y), p.z + 0.5f};
+        return true;
+    case 1: {
+        target = dockPoint;
+        const glm::vec3 station{p.x + 3.5f, static_cast<float>(p.y), p.z + 0.5f};
+        if (pump && glm::distance(pos, station) < glm::distance(pos, dockPoint))
+            target = station;
+        return true;
+    }
+    case 2:
+        if (!Structures::grandPurifierLocation(gen, p))
+            return false;
+        target = {p.x + 0.5f, static_cast<float>(p.y), p.z + 0.5f};
+        return true;
+    case 3:
+        target = dockPoint;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace tevak2

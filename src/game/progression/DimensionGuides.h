@@ -1,7 +1,8 @@
 #pragma once
 
 // The guide objectives of two themed worlds: where the Latte islands and Revav
-// Ari send the player next, with up to two world markers.
+// Ari send the player next, with up to two world markers; and the sewer
+// campaign's marker in the Scatling sea.
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -37,5 +38,9 @@ GuideObjective latteGuide(uint32_t seed, uint32_t signals);
 // fragments: Bob fragments carried; visitedLair: the last lair stood in.
 GuideObjective revavAriGuide(const WorldGen& gen, uint32_t signals, const glm::vec3& pos, int fragments,
                              const glm::ivec2& visitedLair);
+
+// The point the sewer campaign's marker shows in the Scatling sea for a
+// campaign stage (0 pumps, 1 cup, 2 purifier, 3 restored); false when none.
+bool scatlingCampaignTarget(const WorldGen& gen, int stage, const glm::vec3& pos, glm::vec3& target);
 
 } // namespace tevak2

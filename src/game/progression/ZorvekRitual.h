@@ -16,6 +16,8 @@ class Inventory;
 namespace ZorvekRitual {
 
 inline constexpr glm::vec3 kSummonPos{15.5f, 65.0f, 0.5f};
+// The Sleepy Star altar of the ritual, a cell west of the Ark.
+inline constexpr glm::ivec3 kAltarPos{-12, 65, 0};
 
 const std::array<ItemId, 6>& shards();
 // Hotbar and storage only: a shard in the offhand or armour does not count.

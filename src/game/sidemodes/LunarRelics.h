@@ -20,6 +20,8 @@ bool tryFuse(Inventory& inventory, BlockId block);
 } // namespace LunarPliers
 
 namespace LunarTrinity {
+// Shots in one lunar volley of the gift.
+inline constexpr int kVolleyCount = 7;
 bool tryCraftGift(Inventory& inventory);
 // The first of hotbar slots 0 to 8 holding the item is the match.
 bool hotbarHas(const Inventory& inventory, uint16_t item);

@@ -206,6 +206,9 @@ void drawThreatGuide(Session& s);
 void drawChamberLines(Session& s);
 void drawQuestLocators(Session& s);
 void drawTrailAndWorldGuides(Session& s);
+// The sewer campaign's marker in the Scatling sea, looked up again when its
+// stage changes and at most every 1.5 s; hidden elsewhere.
+void scatlingCampaignGuide(Session& s, double now);
 
 // The Sol speed banner's text and expiry, as the speed-banner hook sets them.
 void showSpeedBanner(HudPanelState& st, float speed, double now);

@@ -34,9 +34,15 @@ struct HudPanelState {
     float ragdollHold = 0.0f; // seconds the get-up key has been held
     bool trailCardShown = false; // the trail's opening card shows once per world
     double trailCardStart = -1.0;
-    LocatorFold winterFold, journalFold, scatlingFold, guideFold;
+    LocatorFold winterFold, journalFold, scatlingFold, guideFold, jadeTechFold;
     int8_t scatlingStarted = -1; // the sewer campaign's start as last seen; -1 not yet seen
     double scatlingCardUntil = 0.0;
+    // The sewer campaign's marker: the stage it was found for (-1 hidden), the
+    // point and when it is looked up again.
+    int32_t campaignStage = -1;
+    bool campaignValid = false;
+    glm::vec3 campaignTarget{0.0f};
+    double campaignRefresh = 0.0;
     // The themed worlds' guide: the objective shown, the dimension it was made
     // for (255 none), when it is made again, the title banner's end and the
     // centre of the last Sleepy Star lair stood in.

@@ -10,6 +10,7 @@
 #include "entity/MobData.h"
 #include "game/progression/ArkProgression.h"
 #include "game/progression/DimensionGuides.h"
+#include "game/progression/JadeTutorial.h"
 #include "world/gen/Dodivuv.h"
 #include "render/DodivuvPanel.h"
 #include "game/progression/ThreatGuide.h"
@@ -17,6 +18,7 @@
 #include "session/hud/HudPanels.h"
 #include "session/Session.h"
 #include "session/story/ProgressionInPlay.h"
+#include "session/sim/TechScanner.h"
 #include "player/Raycast.h"
 #include "render/HudRenderer.h"
 #include "ui/CompassBar.h"
@@ -71,8 +73,10 @@ void centredLines(Session& s, int32_t panel, const std::vector<std::string>& lin
     }
 }
 
-// A locator card at the right edge, recorded by its title.
-void locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target)
+// A locator card at the right edge, its top at top, recorded by its title; how
+// far it is open.
+float locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, const glm::vec3* target,
+              float top = 170)
 {
     HudRenderer& hud = s.hud;
     if (target) {
@@ -82,12 +86,13 @@ void locator(Session& s, int32_t panel, LocatorPanel card, LocatorFold& fold, co
         card.distance = std::hypot(off.x, off.z);
     }
     const float t = fold.update(card.title + "|" + card.body, s.frame.stepLength, altHeld(s));
-    drawLocatorPanel(hud, card, hud.width - 16, 170, t, true);
-    hudMark(s, panel, hud.width - 16, 170, card.title);
+    drawLocatorPanel(hud, card, hud.width - 16, top, t, true);
+    hudMark(s, panel, hud.width - 16, top, card.title);
     if (!card.body.empty())
-        hudMark(s, panel, hud.width - 16, 170, card.body);
+        hudMark(s, panel, hud.width - 16, top, card.body);
     if (card.hasTarget)
-        hudMark(s, panel, hud.width - 16, 170, "bearing " + guideDistance(card.distance));
+        hudMark(s, panel, hud.width - 16, top, "bearing " + guideDistance(card.distance));
+    return t;
 }
 
 // Panel 30: the gate's sockets, frame and forge notes under the aim.
@@ -276,6 +281,8 @@ void scatlingPanel(Session& s)
 {
     const ScatlingCampaignState& campaign = s.level.scatlingCampaign;
     HudPanelState& st = s.frame.hudPanels;
+    if (!screenOpen(s))
+        scatlingCampaignGuide(s, s.frame.now);
     const bool started = ScatlingCampaign::started(campaign);
     if (campaignJustStarted(st.scatlingStarted, started))
         st.scatlingCardUntil = s.frame.now + 5.0;
@@ -297,7 +304,33 @@ void scatlingPanel(Session& s)
     card.title = ScatlingCampaign::stageTitle(campaign);
     card.body = std::string(ScatlingCampaign::objective(campaign)) + "\n" + ScatlingCampaign::hint(campaign);
     card.accent = {0.6f, 0.85f, 0.3f, 1};
-    locator(s, kPanelScatling, card, s.frame.hudPanels.scatlingFold, nullptr);
+    locator(s, kPanelScatling, card, st.scatlingFold, st.campaignValid ? &st.campaignTarget : nullptr);
+}
+
+// Panel 38 in Jade: the factory tutorial's stage, with the oil field marked
+// while the player still looks for it.
+void jadeTechGuide(Session& s)
+{
+    const uint8_t stage = s.level.jadeTechStage;
+    if (s.frame.activeDim != DimId::Jade || stage == JadeTutorial::kNotStarted || screenOpen(s))
+        return;
+    const TechScannerState& tech = s.techScanner;
+    LocatorPanel card;
+    card.kicker = "JADE TECH";
+    card.title = JadeTutorial::stageTitle(stage);
+    card.body = JadeTutorial::stageGoal(stage);
+    card.accent = {0.45f, 0.92f, 0.62f, 1};
+    const glm::vec3 field = glm::vec3(tech.oilField) + glm::vec3(0.5f, 0.0f, 0.5f);
+    const bool marked = stage == JadeTutorial::Survey && tech.oilFieldValid;
+    // Below the journal's card, which stays at the top in every world.
+    constexpr float kJadeTechTop = 290.0f;
+    const float t =
+        locator(s, kPanelGuides, card, s.frame.hudPanels.jadeTechFold, marked ? &field : nullptr, kJadeTechTop);
+    if (t > 0.01f) {
+        HudRenderer& hud = s.hud;
+        hud.itemIcon(hud.width - 16 - 360 - 30, kJadeTechTop + 8, 24, 24, JadeTutorial::stageIcon(stage),
+                     s.blockAtlas);
+    }
 }
 
 // Panel 38: the themed worlds' guide objectives.
@@ -510,6 +543,23 @@ void drawTrailAndWorldGuides(Session& s)
     trailCard(s);
     scatlingPanel(s);
     dimensionGuides(s);
+    jadeTechGuide(s);
+}
+
+void scatlingCampaignGuide(Session& s, double now)
+{
+    HudPanelState& st = s.frame.hudPanels;
+    Dimension* d = s.frame.activeDim == DimId::Poop ? currentDimension(s) : nullptr;
+    if (!d) {
+        st.campaignStage = -1;
+        return;
+    }
+    const int stage = ScatlingCampaign::stage(s.level.scatlingCampaign);
+    if (stage == st.campaignStage && st.campaignRefresh > now)
+        return;
+    st.campaignStage = stage;
+    st.campaignRefresh = now + 1.5;
+    st.campaignValid = scatlingCampaignTarget(d->generator(), stage, s.player.pos, st.campaignTarget);
 }
 
 } // namespace tevak2

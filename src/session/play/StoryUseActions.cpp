@@ -313,7 +313,8 @@ bool dungeonGateInMaze(UseContext& c)
     const VoroRadeveve::Run* run = c.dungeons ? c.dungeons->runForExitGate(c.dim, c.hit.cell) : nullptr;
     if (run == nullptr || c.jade == nullptr)
         return true;
-    use::travelTo(c, DimId::Jade, VoroRadeveve::safeReturnPosition(*c.jade, run->sourceGate));
+    if (c.travelByDungeonGate)
+        c.travelByDungeonGate(DimId::Jade, VoroRadeveve::safeReturnPosition(*c.jade, run->sourceGate));
     use::say(c, "[DUNGEON] The maze folds away behind you.");
     use::sound(c, SoundId::Place, 0.9f);
     return true;
@@ -368,11 +369,13 @@ bool dungeonGateInJade(UseContext& c)
         use::say(c, "[DUNGEON] The host is opening an isolated " + element + " run...");
         return true;
     }
-    const VoroRadeveve::Run* run = c.dungeons ? c.dungeons->runForSourceGate(c.hit.cell) : nullptr;
-    const bool joined = run != nullptr;
+    const bool joined = c.dungeons != nullptr && c.dungeons->runForSourceGate(c.hit.cell) != nullptr;
+    const uint32_t id = c.openDungeonRun ? c.openDungeonRun(c.hit.cell) : 0;
+    const VoroRadeveve::Run* run = id != 0 && c.dungeons ? c.dungeons->runById(id) : nullptr;
     if (run == nullptr)
         return true;
-    use::travelTo(c, DimId::Dungeon, run->spawn);
+    if (c.travelByDungeonGate)
+        c.travelByDungeonGate(DimId::Dungeon, run->spawn);
     use::say(c, "[DUNGEON] " + element + " maze " +
                     (joined ? std::string("joined.") : std::string("generated. The central gate is your only exit.")));
     use::sound(c, SoundId::PortalWhoosh, 0.85f);

@@ -232,6 +232,11 @@ void bindSessionHooks(Session& s, UseContext& c)
     c.travel = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
         return travelToDimension(s, target, arrival, client, 0, false);
     };
+    c.travelByDungeonGate = [&s, client = c.client](DimId target, const glm::vec3& arrival) {
+        return travelToDimension(s, target, arrival, client, static_cast<int32_t>(JadeTravel::Cause::DungeonGate),
+                                 false);
+    };
+    c.openDungeonRun = [&s](const glm::ivec3& gate) { return openDungeonRun(s, gate); };
     c.requestGameplay = [&s](uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
                              uint8_t entityType, uint32_t target) {
         if (!s.frame.client)

@@ -108,6 +108,8 @@ struct UseContext {
     std::function<void()> openBookcasePage;
     // Dimension travel of the local player; false when refused.
     std::function<bool(DimId target, const glm::vec3& arrival)> travel;
+    // The same through a dungeon gate, which a Jade-bound player may take.
+    std::function<bool(DimId target, const glm::vec3& arrival)> travelByDungeonGate;
     // A joined game's requests to its host; absent offline. entityType and
     // target are the request's entity kind and its variant or entity id.
     std::function<bool(uint8_t kind, uint16_t item, int32_t count, const glm::vec3& pos, float yaw,
@@ -142,6 +144,8 @@ struct UseContext {
     std::function<bool(bool forceUnlock)> startEncounter;
     World* jade = nullptr;               // the Jade world, where a maze run returns to
     VoroRadeveve* dungeons = nullptr;    // the maze runs
+    // Opens or joins the run of a charged Jade gate as the player's run: its id, 0 refused.
+    std::function<uint32_t(const glm::ivec3& gate)> openDungeonRun;
     std::function<void(int game, const glm::ivec3& altar, bool challenge)> startAltarGame;
 
     ItemStack& heldStack();

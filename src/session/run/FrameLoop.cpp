@@ -85,6 +85,8 @@ void endEarly(Session& s)
         forget(s.dimensions[i].get());
         s.dimensions[i].reset();
     }
+    s.dimensionRuns.dungeonRun.reset();
+    s.dungeons.reset();
 }
 
 } // namespace

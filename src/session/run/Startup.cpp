@@ -684,6 +684,10 @@ void shutDown(Session& s, bool save)
     // In id order: each dimension stops its streaming workers and drains its region writer.
     for (auto& d : s.dimensions)
         d.reset();
+    // The open dungeon runs hold their own dimensions, whose meshes must go
+    // while the device still stands; their folders stay for the next load.
+    s.dimensionRuns.dungeonRun.reset();
+    s.dungeons.reset();
     DiscordPresence::get().shutdown();
     s.audio.shutdown();
 }

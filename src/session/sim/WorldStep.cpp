@@ -30,7 +30,6 @@
 #include "session/sim/Respawn.h"
 #include "session/sim/SolLives.h"
 #include "session/story/ChamberAnnouncer.h"
-#include "session/story/JadeTechTutorial.h"
 #include "session/story/JournalFacts.h"
 #include "session/screens/PlayOverlays.h"
 #include "session/world/ChunkReload.h"
@@ -642,7 +641,6 @@ void simulatePlayer(Session& s, Dimension& d)
     s.frame.graceTimer = std::max(s.frame.graceTimer - s.frame.stepLength, 0.0f);
     s.activeWorld.liftCooldown = std::max(s.activeWorld.liftCooldown - s.frame.frameDelta, 0.0);
     updateActiveWorld(s, s.frame.now, s.frame.stepLength, s.activeWorld.liftCooldown);
-    tickTechScanner(s, s.frame.now);
     tickOreGadget(s.oreSurvey, s.inventory, s.frame.activeDim, s.player.pos, &d, s.frame.now);
     RemoteBurners remotes;
     remotes.players = s.frame.host     ? &s.frame.host->players
@@ -786,7 +784,8 @@ void renderWorldView(Session& s)
     viewTarget(s);
     if (s.frame.gameState == GameState::Playing) {
         captureViewPose(s);
-        jadeTechTutorialTick(s, s.frame.now);
+        // The tech scan and the Jade factory tutorial, also in a capture.
+        tickTechScanner(s, s.frame.now);
         chunkReloadTick(s, s.frame.now);
     }
     const SkyParams sky = frameSky(s);

@@ -11,10 +11,12 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "session/Session.h"
+#include "session/netplay/ClientChunks.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/world/DimensionTable.h"
 #include "session/world/SessionServices.h"
 #include "session/world/WorldFiles.h"
+#include "ui/InventoryScreen.h"
 #include "util/Paths.h"
 #include "world/gen/WorldGen.h"
 
@@ -66,9 +68,33 @@ bool gateReady(Session& s)
     return s.frame.client ? gateOf(s).clientReady : s.travel.arkOfferingsReady;
 }
 
+// The stack held by the inventory screen's pointer, when it holds that item.
+ItemStack* cursorHolding(Session& s, ItemId item)
+{
+    if (!s.inventoryScreen)
+        return nullptr;
+    ItemStack& held = s.inventoryScreen->cursorStack();
+    return !held.empty() && held.id == item ? &held : nullptr;
+}
+
+int cursorCount(const Session& s, ItemId item)
+{
+    if (!s.inventoryScreen)
+        return 0;
+    const ItemStack& held = s.inventoryScreen->cursorStack();
+    return !held.empty() && held.id == item ? held.count : 0;
+}
+
+// From the inventory first, else from the pointer's stack.
 void chargeOne(Session& s, int socket)
 {
-    s.inventory.remove(ArkProgression::shards()[static_cast<size_t>(socket)], 1);
+    const ItemId shard = ArkProgression::shards()[static_cast<size_t>(socket)];
+    if (s.inventory.remove(shard, 1) > 0)
+        return;
+    if (ItemStack* held = cursorHolding(s, shard)) {
+        if (--held->count <= 0)
+            *held = ItemStack{};
+    }
 }
 
 // The passage's feet box in front of a site.
@@ -129,6 +155,8 @@ void clientBranch(Session& s)
             const auto shards = ArkProgression::shards();
             for (size_t n = 0; n < shards.size(); ++n) {
                 s.inventory.remove(shards[n], s.inventory.count(shards[n]));
+                if (ItemStack* held = cursorHolding(s, shards[n]))
+                    *held = ItemStack{};
                 if (e.wallet[n] > 0)
                     s.inventory.addCollected(shards[n], static_cast<int>(e.wallet[n]));
             }
@@ -248,7 +276,7 @@ void hostBranch(Session& s)
 
 bool carriesCompass(Session& s)
 {
-    return s.inventory.count(items::Compass) > 0;
+    return s.inventory.count(items::Compass) > 0 || cursorCount(s, items::Compass) > 0;
 }
 
 void compassHint(Session& s)
@@ -483,7 +511,7 @@ std::array<uint32_t, 6> gateWallet(const Session& s)
     std::array<uint32_t, 6> wallet{};
     const auto shards = ArkProgression::shards();
     for (size_t n = 0; n < shards.size(); ++n)
-        wallet[n] = static_cast<uint32_t>(std::max(0, s.inventory.count(shards[n])));
+        wallet[n] = static_cast<uint32_t>(std::max(0, s.inventory.count(shards[n]) + cursorCount(s, shards[n])));
     return wallet;
 }
 
@@ -671,6 +699,10 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
             s.chat.addLine("[SOL] 1-UP. Lives: " + std::to_string(s.player.solLives) + ".");
         }
     }
+    if (killer == 0) {
+        FoxfireKill held{s.player, s.inventory, true, &s.frame.effects, &s.audio, &s.particles};
+        refreshFoxfire(held);
+    }
     if (gmIsUltra(s.player.mode) && killer == 0 && s.controller)
         s.controller->ultra.awardKill(boss);
     const DimId here = s.frame.activeDim;
@@ -687,6 +719,16 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
         s.level.journalSignals |= 1u << 30;
         gateSay(s, "[MAIN BOSS 4] The Firehouse employee is down. Keep the portal fluid: Jorv's gun needs it.");
         break;
+    case 109: {
+        ScatlingCampaignState& campaign = s.level.scatlingCampaign;
+        if (here != DimId::Poop || campaign.greatClogDefeated)
+            break;
+        campaign.greatClogDefeated = true;
+        campaign.reputation = static_cast<uint16_t>(std::min<int>(campaign.reputation, 959) + 40);
+        gateSay(s, "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");
+        s.audio.play3D(static_cast<SoundId>(17), pos, 0.95f);
+        break;
+    }
     case 83:
     case 115:
         if (here == DimId::NoahsArk) {

@@ -14,6 +14,8 @@
 #include "world/dynamics/Fluid.h"
 #include "level/LevelData.h"
 #include "world/themed/LatteIslands.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/PowerGrid.h"
 #include "world/machines/VoroRadeveve.h"
 
 #include <glm/geometric.hpp>
@@ -303,6 +305,33 @@ bool restoreDungeonRun(Session& s)
     if (restored)
         s.frame.activeDim = t.activeDim;
     return restored;
+}
+
+uint32_t openDungeonRun(Session& s, const glm::ivec3& gate)
+{
+    Dimension* here = currentDimension(s);
+    ContainerStore::Slots* slots = here ? here->containers.get(gate) : nullptr;
+    if (slots == nullptr || (*slots)[0].empty())
+        return 0;
+    const ItemId stone = (*slots)[0].id;
+    const int cost = VoroRadeveve::elenCostForStone(stone);
+    if (VoroRadeveve::elementForStone(stone) < 0 || cost < 1)
+        return 0;
+    if (s.dungeons.runForSourceGate(gate) == nullptr && PowerGrid::elen(*slots) < cost)
+        return 0;
+    Dimension* maze = getOrCreateDimension(s, DimId::Dungeon, true);
+    if (maze == nullptr)
+        return 0;
+    const VoroRadeveve::CreateResult run = s.dungeons.create(*maze, gate, stone, s.seed);
+    if (!run.ok || !run.dimension)
+        return 0;
+    if (!run.joinedExisting) {
+        wireDungeonDimension(s, run.dimension, run.runId);
+        PowerGrid::addElen(*slots, -cost, JadeMachines::elenCapacity(BlockId::DungeonGate));
+    }
+    s.dimensionRuns.dungeonRun = run.dimension;
+    s.dimensionRuns.dungeonGroup = run.runId;
+    return run.runId;
 }
 
 } // namespace tevak2

@@ -90,6 +90,10 @@ bool restoreDungeonRun(DimensionTable& t, VoroRadeveve& runs,
 // run. Nothing for no dimension.
 void wireDungeonDimension(Session& s, const std::shared_ptr<Dimension>& d, uint32_t group);
 bool restoreDungeonRun(Session& s);
+// The local player opens a charged dungeon gate of the active dimension: joins
+// the run open there or opens one (paid from the gate's elen), and makes it the
+// session's run. The run's id; 0 when the gate holds no stone or too little elen.
+uint32_t openDungeonRun(Session& s, const glm::ivec3& gate);
 // A mob of the dimension in slot id died (the hook wireDimension installs): the
 // dungeon run counts it, the progression and the journal hear of notable kills,
 // and the islands' boss falling by its cage opens the cage lock.

@@ -1,9 +1,12 @@
 // The themed worlds' guide objectives: the Latte markers by journal signal and
-// the Revav Ari lair marker that moves on once a lair has been visited.
+// the Revav Ari lair marker that moves on once a lair has been visited, and the
+// sewer campaign's marker by stage.
 
 #include "game/progression/DimensionGuides.h"
 #include "world/gen/WorldGen.h"
 #include "world/themed/LatteIslands.h"
+#include "world/structures/ScatlingLandmarks.h"
+#include "world/structures/Structures.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +79,28 @@ TEST(DimensionGuides, RevavAriLairMarkerAndFragmentTexts)
     EXPECT_EQ(g.detail, "Bob Fragments: 3 of 5. Every lair now keeps a chest with fragments beside its altar.");
     EXPECT_EQ(revavAriGuide(gen, kStarDown, origin, 6, {999999, 999999}).step, "BOB IS WHOLE");
 
+}
+
+TEST(DimensionGuides, ScatlingCampaignMarkerByStage)
+{
+    const WorldGen poop(7u, GenMode::Poop);
+    const glm::ivec3 dock = Structures::scatlingDockTerminal();
+    const glm::vec3 dockPoint{dock.x + 0.5f, static_cast<float>(dock.y), dock.z + 0.5f};
+    glm::vec3 target{0.0f};
+    ASSERT_TRUE(scatlingCampaignTarget(poop, 3, dockPoint + glm::vec3(900, 0, 0), target));
+    EXPECT_EQ(target, dockPoint);
+    EXPECT_FALSE(scatlingCampaignTarget(poop, 4, dockPoint, target));
+    EXPECT_FALSE(scatlingCampaignTarget(poop, -1, dockPoint, target));
+
+    glm::ivec3 pump{0};
+    ASSERT_TRUE(Structures::nearestPumpStation(poop, dock.x, dock.z, pump));
+    const glm::vec3 station{pump.x + 3.5f, static_cast<float>(pump.y), pump.z + 0.5f};
+    ASSERT_TRUE(scatlingCampaignTarget(poop, 0, dockPoint, target));
+    EXPECT_EQ(target, glm::vec3(pump.x + 0.5f, pump.y, pump.z + 0.5f));
+    // The cup stage sends the player to the dock, or to the pump station's room
+    // when that is the nearer of the two.
+    ASSERT_TRUE(scatlingCampaignTarget(poop, 1, dockPoint, target));
+    EXPECT_EQ(target, dockPoint);
+    ASSERT_TRUE(scatlingCampaignTarget(poop, 1, station, target));
+    EXPECT_EQ(target, station);
 }

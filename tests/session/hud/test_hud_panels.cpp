@@ -420,6 +420,12 @@ TEST(HudPanelFrame, EachStateDrawsItsPanelWithItsText)
          },
          kPanelChambers, "#lift 50"},
         {"trail card in a new world", [](Playing&) {}, kPanelTrailCard, "THE SIXFOLD TRAIL"},
+        {"jade tech stage",
+         [](Playing& p) {
+             p.s.frame.activeDim = DimId::Jade;
+             p.s.level.jadeTechStage = 2;
+         },
+         kPanelGuides, "#CABLE"},
         {"mode guide", [](Playing& p) {
              p.s.modeGuide.open = true;
              p.s.modeGuide.guideMode = 8;

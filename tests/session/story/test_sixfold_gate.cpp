@@ -1,5 +1,6 @@
 // The main loop's gate steps on a bare session: offerings charged exactly once,
-// a victory that waits for a save, and the extra lives of notable kills.
+// a shard on the pointer counted, a victory that waits for a save, and the
+// extra lives of notable kills.
 
 #include "block/ItemIds.h"
 #include "game/progression/Achievements.h"
@@ -7,6 +8,7 @@
 #include "session/story/SixfoldGate.h"
 #include "support/TempDir.h"
 #include "ui/Chat.h"
+#include "ui/InventoryScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,24 @@ TEST(SixfoldGate, AnOfferingIsSavedThenChargedOnce)
     gateOffering(*r.s, 0);
     EXPECT_EQ(r.last(), "[GATE] Overworld is already offered. Nothing was charged.");
     EXPECT_EQ(r.shards(0), 1);
+}
+
+TEST(SixfoldGate, AShardHeldOnThePointerCountsAndIsCharged)
+{
+    GateRig r;
+    r.s->inventoryScreen = std::make_unique<InventoryScreen>(r.s->inventory, r.s->settings);
+    ItemStack& held = r.s->inventoryScreen->cursorStack();
+    held = ItemStack(ArkProgression::shards()[2], 1);
+    EXPECT_EQ(gateWallet(*r.s)[2], 1u);
+    gateOffering(*r.s, 2);
+    EXPECT_EQ(r.s->level.progression.deposited, 1 << 2);
+    EXPECT_TRUE(held.empty()) << "the last one leaves the pointer empty";
+    // With shards in the inventory too, those go first.
+    held = ItemStack(ArkProgression::shards()[3], 2);
+    r.give(3);
+    gateOffering(*r.s, 3);
+    EXPECT_EQ(r.shards(3), 0);
+    EXPECT_EQ(held.count, 2);
 }
 
 TEST(SixfoldGate, RefusedOfferingsChargeNothing)
@@ -161,4 +181,25 @@ TEST(SixfoldGate, SolKillsEarnLivesUpToNinetyNine)
         EXPECT_EQ(r.s->player.solKills, c.kills + 1);
         EXPECT_TRUE((r.s->level.achievements >> 10) & 1u) << "first blood";
     }
+}
+
+TEST(SixfoldGate, KillsOfTheHeldSwordAndTheGreatClog)
+{
+    GateRig r;
+    r.s->inventory.slot(r.s->inventory.selectedHotbar()) = ItemStack(items::FoxbladeSword, 1);
+    gateKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 0);
+    EXPECT_TRUE(r.s->player.hasEffect(EffectType::Foxfire)) << "a kill of the local player wakes the sword";
+    EXPECT_EQ(r.s->player.foxfireBonus, 1);
+    gateKill(*r.s, EntityType::Zombie, {0.0f, 64.0f, 0.0f}, 3);
+    EXPECT_EQ(r.s->player.foxfireBonus, 1) << "a remote player's kill is not the sword's";
+
+    r.s->frame.activeDim = DimId::Poop;
+    r.s->level.scatlingCampaign.reputation = 990;
+    gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    EXPECT_TRUE(r.s->level.scatlingCampaign.greatClogDefeated);
+    EXPECT_EQ(r.s->level.scatlingCampaign.reputation, 999);
+    EXPECT_EQ(r.last(), "[SCATLING] Legacy boss cleared. Its old drop is now a World Cup Trophy.");
+    r.s->level.scatlingCampaign.reputation = 100;
+    gateKill(*r.s, static_cast<EntityType>(109), {0.0f, 64.0f, 0.0f}, 0);
+    EXPECT_EQ(r.s->level.scatlingCampaign.reputation, 100) << "only the first time";
 }

@@ -1,0 +1,165 @@
+// The play loop through an elemental dungeon run: a charged gate in Jade opens
+// a fire run, a kill in the maze counts, a save inside keeps the run with its
+// chests and kills, and the exit gate under the arrival leads back to Jade.
+
+#include "support/GlTestSupport.h"
+#include "support/PlayWindow.h"
+#include "support/TempHome.h"
+
+#include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityManager.h"
+#include "level/LevelData.h"
+#include "session/GameState.h"
+#include "session/Session.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Screenshots.h"
+#include "session/travel/DimensionTravel.h"
+#include "session/world/SessionServices.h"
+#include "session/world/Streaming.h"
+#include "util/Paths.h"
+#include "world/machines/JadeMachines.h"
+#include "world/machines/PowerGrid.h"
+#include "world/machines/VoroRadeveve.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+namespace {
+
+void dungeonRunShot(Session& s, const char* name)
+{
+    writeScreenshot(*s.device, paths::exeDir() + "/" + name, s.window->fbWidth, s.window->fbHeight);
+}
+
+// A charged gate with a fire geode two cells in front of the eye, looked at.
+glm::ivec3 stageDungeonGate(Session& s)
+{
+    Player& p = s.player;
+    p.camera.pitch = -20.0f;
+    p.syncCamera();
+    const glm::ivec3 gate = glm::ivec3(glm::floor(p.eyePos() + p.camera.front() * 2.0f));
+    Dimension& jade = *activeDimension(s);
+    jade.world.setBlock(gate.x, gate.y, gate.z, BlockId::DungeonGate);
+    ContainerStore::Slots& slots = jade.containers.at(gate);
+    slots[0] = ItemStack(items::FireGeode, 1);
+    PowerGrid::addElen(slots, 1000000, JadeMachines::elenCapacity(BlockId::DungeonGate));
+    return gate;
+}
+
+bool mazeHasChest(const Dimension& maze)
+{
+    bool any = false;
+    maze.containers.forEach([&any](const glm::ivec3&, const ContainerStore::Slots&) { any = true; });
+    return any;
+}
+
+} // namespace
+
+TEST(PlayScriptDungeon, EnterAFireRunKillSaveAndLeaveByItsGate)
+{
+    if (!test::glDisplayAvailable())
+        GTEST_SKIP() << "no display with an OpenGL 4.1 core context";
+    testsupport::TempHome home("tevak2_play_dungeon");
+    Args args;
+    testsupport::usePlayWindow(args);
+    args.vsync = false;
+    args.rd = 2;
+    double clock = 10.0;
+    int pass = 0, playStart = -1, inJade = -1, inRun = -1, savedAt = -1, backInJade = -1, useAt = -1;
+    glm::ivec3 gate{0};
+    uint32_t netKill = 0;
+    bool savedInside = false, savedAfter = false;
+    LevelData inside, after;
+    std::string saveProblem;
+    LoopDriver driver;
+    driver.clock = [&clock] { return clock; };
+    driver.afterEvents = [&](Session& s) {
+        Input& in = s.input;
+        if (pass == 0) {
+            in.window = nullptr;
+            s.frame.noticeFlag = false;
+            s.frame.gameState = GameState::Loading;
+            s.settings.gameModeHints = false;
+        }
+        in.scripted.mouse.fill(0);
+        if (playStart < 0)
+            return;
+        if (pass == playStart + 1)
+            s.worldLoaded = true; // begun past the menus: the fresh world counts as loaded, so it saves
+        if (pass == playStart + 5)
+            travelToDimension(s, DimId::Jade, {8.5f, 120.0f, 8.5f}, false, 0, false);
+        if (inJade > 0 && useAt < 0 && pass >= inJade + 20 && s.player.onGround) {
+            s.frame.hudPanels.trailCardShown = true; // read already, so it hides nothing
+            s.frame.hudPanels.trailCardStart = -1.0;
+            gate = stageDungeonGate(s);
+            useAt = pass + 2;
+        }
+        if (inRun > 0 && pass == inRun + 10) {
+            // Stand on the exit gate of the maze and look down at it.
+            s.player.camera.pitch = -89.0f;
+            s.player.syncCamera();
+        }
+        if (savedAt > 0 && pass == savedAt + 10)
+            useAt = pass;
+        if (pass == useAt)
+            in.scripted.mouse[1] = 1;
+    };
+    driver.afterFrame = [&](Session& s) {
+        ++pass;
+        clock += 1.0 / 60.0;
+        const bool playing = s.frame.gameState == GameState::Playing;
+        if (playing && playStart < 0)
+            playStart = pass;
+        if (playing && inJade < 0 && s.frame.activeDim == DimId::Jade)
+            inJade = pass;
+        if (playing && inRun < 0 && s.frame.activeDim == DimId::Dungeon)
+            inRun = pass;
+        if (inRun > 0 && pass == inRun + 5) {
+            Dimension& maze = *activeDimension(s);
+            Entity& brute = maze.entities->spawn(EntityType::DungeonSkitter, s.player.pos + glm::vec3(2, 0, 0));
+            netKill = brute.netId;
+            maze.entities->damageEntity(maze.entities->indexOfNetId(netKill), 1000.0f, glm::vec3(0.0f), false, 0);
+        }
+        // Saved once the maze has filled a chest (a pass each second over the
+        // chunks that have loaded), or at the latest 6 s in.
+        if (inRun > 0 && savedAt < 0 && pass >= inRun + 90 &&
+            (mazeHasChest(*activeDimension(s)) || pass >= inRun + 360)) {
+            savedAt = pass;
+            dungeonRunShot(s, "play_dungeon_run.png");
+            savedInside = saveRunningWorld(s) && loadLevel(s.worldFolder + "/level.dat", inside);
+            saveProblem = s.worldState.saveProblem + " loaded " + std::to_string(s.worldLoaded) + " " + s.worldFolder;
+        }
+        if (inRun > 0 && backInJade < 0 && playing && s.frame.activeDim == DimId::Jade)
+            backInJade = pass;
+        if (backInJade > 0 && pass == backInJade + 10) {
+            dungeonRunShot(s, "play_dungeon_back.png");
+            savedAfter = saveRunningWorld(s) && loadLevel(s.worldFolder + "/level.dat", after);
+        }
+        if ((backInJade > 0 && pass > backInJade + 11) || pass > 2400)
+            s.window->setShouldClose(true);
+    };
+    EXPECT_EQ(runGame(args, driver), 0);
+    ASSERT_GE(playStart, 0) << "the world never finished loading";
+    ASSERT_GT(inJade, 0) << "the player reaches Jade";
+    ASSERT_GT(inRun, 0) << "using the charged gate takes the player into its run";
+    ASSERT_TRUE(savedInside) << saveProblem;
+    EXPECT_TRUE(inside.dungeonResumeValid) << "a save inside keeps the run to reopen";
+    EXPECT_TRUE(VoroRadeveve::validInstanceId(inside.dungeonInstanceId));
+    EXPECT_EQ(inside.dungeonElement, 0) << "a fire run";
+    EXPECT_EQ(glm::ivec3(inside.dungeonSourceX, inside.dungeonSourceY, inside.dungeonSourceZ), gate);
+    EXPECT_GE(inside.dungeonKills[0][0], 1u) << "the kill in the maze counts for fire";
+    EXPECT_TRUE(std::any_of(inside.chests.begin(), inside.chests.end(), [](const LevelData::Chest& c) {
+        return c.dim == static_cast<int32_t>(DimId::Dungeon);
+    })) << "the maze's chests are saved with it";
+    ASSERT_GT(backInJade, 0) << "the exit gate under the arrival leads back to Jade";
+    ASSERT_TRUE(savedAfter);
+    EXPECT_EQ(after.dungeonKills[0][0], inside.dungeonKills[0][0]) << "the kills stay with the world";
+    EXPECT_EQ(after.activeDim, static_cast<int32_t>(DimId::Jade));
+}
+
+} // namespace tevak2
