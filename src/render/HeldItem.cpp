@@ -2,6 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
+#include "inventory/Inventory.h"
 #include "render/rhi/Rhi.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -108,8 +109,7 @@ void MobRenderer::renderHeld(float aspect, uint16_t item, const HandPose& pose, 
     if (item == 0xFFFF)
         return;
     const ItemDef& def = ItemRegistry::get(item);
-    if (item >= 943 && item <= 949) {
-        const int k = item - 942;
+    if (const int k = softbodyItemShape(item); k != 0) {
         const vec3 c = kTetrominoColors[k - 1];
         enc.setUniformInt("uTextured", 0);
         enc.setUniformInt("uPattern", 6);

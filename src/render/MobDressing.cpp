@@ -6,6 +6,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/Entity.h"
 #include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
 #include "entity/FighterState.h"
 #include "render/rhi/Rhi.h"
 
@@ -342,13 +343,7 @@ void MobRenderer::drawSpeciesExtras(PassFrame& f, const Entity& e, const MobDraw
                 enc.draw(36, 0);
                 continue;
             }
-            const uint32_t c = e.cosmeticColor;
-            const float r = static_cast<float>(c >> 16) / 256.0f;
-            const float q = static_cast<float>(c & 0xFFFFu) / 32767.5f - 1.0f;
-            const float u = std::sqrt(std::max(1.0f - q * q, 0.0f));
-            const float yaw = glm::radians(e.yaw);
-            const glm::vec3 target(e.pos.x + r * u * std::cos(yaw), e.pos.y + 0.78f * e.size.y + r * q,
-                                   e.pos.z + r * u * std::sin(yaw));
+            const glm::vec3 target = numeralBeamEnd(e);
             const glm::vec3 d = target - p;
             const float len = glm::length(d);
             if (len < 0.01f)

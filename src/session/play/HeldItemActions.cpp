@@ -52,7 +52,6 @@ constexpr uint8_t kGameplayPlaceBall = 9;
 constexpr uint8_t kFirstDungeonKind = 126;
 constexpr uint8_t kLastDungeonKind = 128;
 constexpr int kMazeFloor = 61;
-constexpr ItemId kShapedBallBase = 942; // the shaped soft-body balls are 943 to 949, shapes 1 to 7
 
 BlockId cellBlock(const UseContext& c, const glm::ivec3& cell)
 {
@@ -442,7 +441,7 @@ bool balls(UseContext& c)
     Entity& e = c.dim.entities->spawn(kind, at);
     e.yaw = yawToward(c);
     if (soft)
-        e.variant = static_cast<uint8_t>(held == items::SoftbodyBall ? 0 : held - kShapedBallBase);
+        e.variant = softbodyItemShape(held);
     use::spendHeld(c);
     use::sound3D(c, SoundId::Place, cell, 0.65f);
     return true;
