@@ -4,6 +4,7 @@
 #include "ui/UiDraw.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tevak2 {
 
@@ -15,6 +16,29 @@ void hudDigitalFrame(HudRenderer& hud, float x, float y, float w, float h, const
     hud.roundedRect(x - 1, y - 1, w + 2, h + 2, r + 1, {accent.r, accent.g, accent.b, accent.a * 0.36f});
     hud.roundedRect(x, y, w, h, r, fill);
     hud.roundedRect(x + 3, y + 8, 3, std::max(h - 16, 1.0f), 1.5f, accent);
+}
+
+void drawProfilerRow(HudRenderer& hud, float& y, const glm::vec4& colour, const char* zone, double ms, double maxMs)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "%-8s %6.2f ms  (max %6.2f)", zone, ms, maxMs);
+    hud.text(8.0f, y, 1.1f, colour, line);
+    y += 18.0f;
+}
+
+void drawInspectorRow(HudRenderer& hud, float x, float& y, const std::string& text, const glm::vec4& colour)
+{
+    hud.text(x + 18.0f, y, 0.96f, colour, text);
+    y += 19.0f;
+}
+
+void fillClippedRect(HudRenderer& hud, float x, float y, float w, float h, const glm::vec4& colour, float left,
+                     float width)
+{
+    const float x0 = std::max(x, left);
+    const float x1 = std::min(x + w, left + width);
+    if (x1 > x0)
+        hud.rect(x0, y, x1 - x0, h, colour);
 }
 
 void hudCenterText(HudRenderer& hud, float cx, float y, float scale, const glm::vec4& colour, const std::string& text)

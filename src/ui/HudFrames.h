@@ -15,6 +15,14 @@ class HudRenderer;
 void hudDigitalFrame(HudRenderer& hud, float x, float y, float w, float h, const glm::vec4& accent,
                      const glm::vec4& fill);
 
+// "%-8s %6.2f ms  (max %6.2f)" at (8, y), scale 1.1; y grows by 18.
+void drawProfilerRow(HudRenderer& hud, float& y, const glm::vec4& colour, const char* zone, double ms, double maxMs);
+// The text at (x + 18, y), scale 0.96; y grows by 19.
+void drawInspectorRow(HudRenderer& hud, float x, float& y, const std::string& text, const glm::vec4& colour);
+// The part of the rectangle inside the band left..left + width; nothing when none is.
+void fillClippedRect(HudRenderer& hud, float x, float y, float w, float h, const glm::vec4& colour, float left,
+                     float width);
+
 // Text centred on cx by its width as HudRenderer::text draws it at that scale.
 void hudCenterText(HudRenderer& hud, float cx, float y, float scale, const glm::vec4& colour, const std::string& text);
 
