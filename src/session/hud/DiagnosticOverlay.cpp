@@ -107,15 +107,40 @@ std::vector<std::string> overviewLines(Session& s)
             "TAP F3: CLOSE   HOLD F3: SEARCH VIEWS   F8: INSPECT MOB"};
 }
 
-// Hosting, or a client still on its way in; a connected client's line needs
-// the transport's packet rates, which it does not report.
-std::string networkLine(const Session& s)
+// The client's packet counters into rates once a second; any packet is the host heard.
+void noteClientRates(FrameState& f, const net::Client& c)
+{
+    const uint32_t rx = c.packetsReceived();
+    const uint32_t tx = c.packetsSent();
+    if (f.netWindowStart < 0.0 || rx < f.netRxSeen || tx < f.netTxSeen) {
+        f.netWindowStart = f.netLastHeard = f.now;
+        f.netRxSeen = f.netRxLastFrame = rx;
+        f.netTxSeen = tx;
+        return;
+    }
+    if (rx != f.netRxLastFrame)
+        f.netLastHeard = f.now;
+    f.netRxLastFrame = rx;
+    const double span = f.now - f.netWindowStart;
+    if (span < 1.0)
+        return;
+    f.netRxRate = static_cast<float>((rx - f.netRxSeen) / span);
+    f.netTxRate = static_cast<float>((tx - f.netTxSeen) / span);
+    f.netRxSeen = rx;
+    f.netTxSeen = tx;
+    f.netWindowStart = f.now;
+}
+
+std::string networkLine(Session& s)
 {
     if (s.frame.host)
         return hostingLine(s.frame.host->connectedRemotePlayers());
-    if (s.frame.client && !s.frame.client->connected())
+    if (!s.frame.client)
+        return {};
+    if (!s.frame.client->connected())
         return "NET: CONNECTING...";
-    return {};
+    noteClientRates(s.frame, *s.frame.client);
+    return clientNetLine(s.frame.netRxRate, s.frame.netTxRate, s.frame.now - s.frame.netLastHeard);
 }
 
 } // namespace
@@ -184,6 +209,13 @@ std::vector<std::string> profilerRows(const FrameProfiler& p, double gpuMs)
                                  p.avgCount(FrameProfiler::FrustumCulled), p.avgCount(FrameProfiler::OcclusionCulled),
                                  p.avgCount(FrameProfiler::Triangles) / 1000.0));
     return rows;
+}
+
+std::string clientNetLine(float rxPerSecond, float txPerSecond, double silentSeconds)
+{
+    if (silentSeconds <= 1.5)
+        return overlayFormat("NET: ok  rx %ld/s  tx %ld/s", std::lround(rxPerSecond), std::lround(txPerSecond));
+    return overlayFormat("NET: host silent %lds (recovering)", static_cast<long>(silentSeconds));
 }
 
 std::string hostingLine(size_t players)

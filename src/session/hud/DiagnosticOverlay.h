@@ -26,6 +26,9 @@ glm::vec4 fpsColour(double fps);
 // One row per zone, then "gpu" when the device times it (not negative), then the counters.
 std::vector<std::string> profilerRows(const FrameProfiler& profiler, double gpuMs);
 std::string hostingLine(size_t players);
+// A connected client's line: "NET: ok  rx 30/s  tx 20/s" while the host was heard
+// from within 1.5 s, else "NET: host silent 4s (recovering)".
+std::string clientNetLine(float rxPerSecond, float txPerSecond, double silentSeconds);
 // The compass word of a yaw in degrees: "EAST (+X)" from 315 to below 45, then
 // south, west and north each a quarter on.
 const char* facingName(float yawDegrees);

@@ -87,3 +87,11 @@ TEST(DiagnosticOverlay, RendererPanelSaysWhenTheBackEndCannotTime)
     ASSERT_EQ(table.size(), static_cast<size_t>(FrameProfiler::kZoneCount));
     EXPECT_EQ(table[FrameProfiler::Frame], "frame      40.00 ms   max  40.00");
 }
+
+TEST(DiagnosticOverlay, ClientLineSaysWhenTheHostFellSilent)
+{
+    EXPECT_EQ(clientNetLine(29.6f, 20.0f, 0.0), "NET: ok  rx 30/s  tx 20/s");
+    EXPECT_EQ(clientNetLine(29.6f, 20.0f, 1.5), "NET: ok  rx 30/s  tx 20/s");
+    EXPECT_EQ(clientNetLine(0.0f, 20.0f, 1.6), "NET: host silent 1s (recovering)");
+    EXPECT_EQ(clientNetLine(0.0f, 20.0f, 4.9), "NET: host silent 4s (recovering)");
+}
