@@ -14,6 +14,8 @@
 #include "session/hud/PlayerList.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
+#include "ui/DebugSuite.h"
+#include "ui/HudNames.h"
 #include "ui/RandomInstalledFont.h"
 #include "render/AtlasBuilder.h"
 #include "render/HudRenderer.h"
@@ -171,6 +173,7 @@ TEST_F(HudPanelsGl, ProfilerOverlayDebugPanelsAndPlayerList)
     s.frame.overlayLevel = 2;
     s.frame.smoothedFps = 42.0;
     s.debugSuite.overlayVisible = true; // its default views: overview, GPU timing, renderer
+    s.debugSuite.enabled[static_cast<size_t>(DebugView::PathView)] = true; // no mob: the inspector's hint
     s.input.keyNow[kKeyTab] = 1;
     const std::vector<PlayerListRow> rows = playerListRows(s);
     ASSERT_EQ(rows.size(), 1u) << "alone: the local player only";
@@ -178,6 +181,17 @@ TEST_F(HudPanelsGl, ProfilerOverlayDebugPanelsAndPlayerList)
     EXPECT_EQ(rows[0].profileLine.rfind("SKIN CLASSIC ", 0), 0u) << rows[0].profileLine;
     EXPECT_NE(rows[0].profileLine.find("PRONOUNS she/her   POLITICS UNSET"), std::string::npos);
     EXPECT_TRUE(playerListHeld(s));
+    // A mushroom trip's invented player is listed like a real one.
+    TripSenses senses;
+    senses.position = s.player.pos;
+    s.trip.spawnPhantom(senses);
+    ASSERT_EQ(s.trip.phantoms().size(), 1u);
+    const TripPhantom& ph = s.trip.phantoms()[0];
+    const std::vector<PlayerListRow> withPhantom = playerListRows(s);
+    ASSERT_EQ(withPhantom.size(), 2u);
+    EXPECT_EQ(withPhantom[1].nameLine,
+              ph.name + "   LV " + std::to_string(ph.skinHash[0] % 40 + 1) + "   OVERWORLD   20/20 HP");
+    EXPECT_EQ(withPhantom[1].profileLine, "SKIN " + skinCellText(ph.skinHash, ph.slim) + "   PRONOUNS UNSET   POLITICS UNSET");
     withOverlays = true;
     const HudFrame f = draw(s, "diagnostics");
     s.device.release();
@@ -185,6 +199,8 @@ TEST_F(HudPanelsGl, ProfilerOverlayDebugPanelsAndPlayerList)
     EXPECT_LT(strip.r + strip.g + strip.b, 400) << "the frame-rate line's dark strip over the sky";
     const glm::ivec3 list = f.at(kHudW / 2, 90);
     EXPECT_LT(list.r + list.g + list.b, 150) << "the player list's frame at the top centre";
+    const glm::ivec3 inspector = f.at(kHudW - 100, 300);
+    EXPECT_LT(inspector.r + inspector.g + inspector.b, 150) << "the mob inspector's panel at the right";
     s.chat.open(true);
     EXPECT_FALSE(playerListHeld(s)) << "chat owns the keyboard";
     s.chat.isOpen = false;
