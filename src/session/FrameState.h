@@ -154,6 +154,9 @@ struct FrameState {
     uint32_t netRxLastFrame = 0;
     double netWindowStart = -1.0, netLastHeard = -1.0;
     float netRxRate = 0.0f, netTxRate = 0.0f;
+    // The player list's biome at the world spawn when playing alone, found once per world seed.
+    int32_t soloSpawnBiome = -1;
+    uint32_t soloSpawnSeed = 0;
     double lastProfileLine = 0.0;
     int32_t frameCounter = 0;
     float healthBeforeFrame = 20.0f;

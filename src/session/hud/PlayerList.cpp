@@ -2,6 +2,9 @@
 
 #include "session/Session.h"
 #include "session/netplay/LocalPlayerState.h"
+#include "session/world/WorldFiles.h"
+#include "dimension/Dimension.h"
+#include "world/gen/WorldGen.h"
 #include "entity/Player.h"
 #include "net/Client.h"
 #include "net/Host.h"
@@ -47,6 +50,22 @@ void addPhantomRows(const Session& s, const net::PlayerState& local, std::vector
         rows.push_back({playerNameLine(ph.name, level, dimensionDisplayName(local.dimension), 20, 20),
                         playerProfileLine(skinCellText(ph.skinHash, ph.slim), "", "")});
     }
+}
+
+// The spawn search runs once per world, not in every frame the list is held.
+int soloSpawnBiome(Session& s)
+{
+    FrameState& f = s.frame;
+    if (!s.dimensions[0])
+        return -1;
+    if (f.soloSpawnBiome < 0 || f.soloSpawnSeed != s.seed) {
+        WorldRefs refs = worldRefs(s, s.worldState);
+        const glm::vec3 spawn = findSpawn(refs);
+        f.soloSpawnBiome = static_cast<int32_t>(s.dimensions[0]->generator().biomeAt(
+            static_cast<int>(std::floor(spawn.x)), static_cast<int>(std::floor(spawn.z))));
+        f.soloSpawnSeed = s.seed;
+    }
+    return f.soloSpawnBiome;
 }
 
 } // namespace
@@ -135,6 +154,8 @@ void drawPlayerList(Session& s)
     } else if (s.frame.client) {
         spawnBiome = s.frame.client->sessionInfo().spawnBiome;
         defaultMode = s.frame.client->sessionInfo().defaultGameMode;
+    } else {
+        spawnBiome = soloSpawnBiome(s);
     }
     const float w = std::min(kPlayerListWidth, hud.width - 40.0f);
     const float x = (hud.width - w) * 0.5f;
