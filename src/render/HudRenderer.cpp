@@ -25,10 +25,9 @@ rhi::PipelineDesc hudPipeline(const char* name, bool textured)
 {
     rhi::PipelineDesc d;
     d.name = name;
-    d.stride = textured ? 16 : 8;
+    d.stride = textured ? 16 : 24;
     d.attributes.push_back({0, 2, rhi::AttribFormat::Float, 0, false});
-    if (textured)
-        d.attributes.push_back({1, 2, rhi::AttribFormat::Float, 8, false});
+    d.attributes.push_back({1, textured ? 2 : 4, rhi::AttribFormat::Float, 8, false});
     d.primitive = rhi::Primitive::Triangles;
     d.blend = rhi::BlendMode::Alpha;
     d.depth = rhi::DepthMode::Off;
@@ -90,26 +89,41 @@ float smoothFade(float v)
     return 1.0f - c * c * (3.0f - 2.0f * c);
 }
 
+void sendHudHeldDraws(void* hud)
+{
+    static_cast<HudRenderer*>(hud)->flush();
+}
+
 } // namespace
+
+HudRenderer::~HudRenderer()
+{
+    if (device != nullptr && device->heldDrawsOwner == this) {
+        device->heldDrawsFlush = nullptr;
+        device->heldDrawsOwner = nullptr;
+    }
+}
 
 bool HudRenderer::init(rhi::Device& dev)
 {
     device = &dev;
-    solidPipeline = dev.createPipeline(hudPipeline("hud_solid", false));
+    solidPipeline = dev.createPipeline(hudPipeline("hud_quads", false));
     iconPipeline = dev.createPipeline(hudPipeline("hud_icon", true));
     imagePipeline = dev.createPipeline(hudPipeline("hud_image", true));
     if (solidPipeline.id == 0 || iconPipeline.id == 0 || imagePipeline.id == 0)
         return false;
     if (!textRenderer.init(dev))
         return false;
-    rectBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 48, nullptr);
+    quadBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 24 * 6 * 128, nullptr);
     iconBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 96, nullptr);
-    fanBuffer = dev.createBuffer(rhi::BufferKind::Vertex, rhi::BufferUsage::Dynamic, 768, nullptr);
+    dev.heldDrawsFlush = sendHudHeldDraws;
+    dev.heldDrawsOwner = this;
     return true;
 }
 
 void HudRenderer::begin(int fbWidth, int fbHeight, int layoutW, int layoutH)
 {
+    flush(); // held shapes keep the projection they were made under
     height = kHudHeight;
     width = fbHeight > 0 ? static_cast<float>(fbWidth) / static_cast<float>(fbHeight) * kHudHeight
                          : kHudHeight * 1.7778f;
@@ -126,23 +140,44 @@ void HudRenderer::begin(int fbWidth, int fbHeight, int layoutW, int layoutH)
     projection[3][3] = 1.0f;
 }
 
-void HudRenderer::drawSolid(const float* xy, uint32_t vertexCount, rhi::BufferHandle buffer, const glm::vec4& color)
+void HudRenderer::drawSolid(const float* xy, uint32_t vertexCount, const glm::vec4& color)
 {
     if (device == nullptr || solidPipeline.id == 0)
         return;
+    const size_t start = m_held.size();
+    m_held.resize(start + vertexCount * kHeldFloats);
+    float* o = m_held.data() + start;
+    for (uint32_t i = 0; i < vertexCount; ++i, o += kHeldFloats) {
+        o[0] = xy[i * 2];
+        o[1] = xy[i * 2 + 1];
+        o[2] = color.r;
+        o[3] = color.g;
+        o[4] = color.b;
+        o[5] = color.a;
+    }
+    if (oneDrawPerShape)
+        flush();
+}
+
+void HudRenderer::flush()
+{
+    if (m_held.empty())
+        return;
+    const uint32_t count = heldVertices();
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(solidPipeline);
     enc.setUniformMat4("uProj", projection);
-    enc.setUniformVec4("uColor", color);
-    device->updateBuffer(buffer, xy, vertexCount * 2 * sizeof(float));
-    enc.bindVertexBuffer(buffer);
-    enc.draw(vertexCount, 0);
+    device->updateBuffer(quadBuffer, m_held.data(), m_held.size() * sizeof(float));
+    enc.bindVertexBuffer(quadBuffer);
+    enc.draw(count, 0);
+    m_held.clear();
 }
 
 void HudRenderer::drawIcon(const float* verts, int layer, const Texture& atlas, float shade, const glm::vec4& tint)
 {
     if (device == nullptr || iconPipeline.id == 0)
         return;
+    flush();
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(iconPipeline);
     enc.setUniformMat4("uProj", projection);
@@ -160,6 +195,7 @@ void HudRenderer::drawImage(const float* verts, const Texture& texture, const gl
 {
     if (device == nullptr || imagePipeline.id == 0)
         return;
+    flush();
     rhi::CommandEncoder& enc = device->currentEncoder();
     enc.bindPipeline(imagePipeline);
     enc.setUniformMat4("uProj", projection);
@@ -174,14 +210,14 @@ void HudRenderer::drawImage(const float* verts, const Texture& texture, const gl
 void HudRenderer::rect(float x, float y, float w, float h, const glm::vec4& color)
 {
     const float v[12] = {x, y, x + w, y, x + w, y + h, x, y, x + w, y + h, x, y + h};
-    drawSolid(v, 6, rectBuffer, withAlpha(color, alpha));
+    drawSolid(v, 6, withAlpha(color, alpha));
 }
 
 void HudRenderer::quad(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c, const glm::vec2& d,
                        const glm::vec4& color)
 {
     const float v[12] = {a.x, a.y, b.x, b.y, c.x, c.y, a.x, a.y, c.x, c.y, d.x, d.y};
-    drawSolid(v, 6, rectBuffer, withAlpha(color, alpha));
+    drawSolid(v, 6, withAlpha(color, alpha));
 }
 
 void HudRenderer::ellipse(float cx, float cy, float rx, float ry, const glm::vec4& color)
@@ -194,7 +230,7 @@ void HudRenderer::ellipse(float cx, float cy, float rx, float ry, const glm::vec
                               cy + ry * dir[k + 1].s};
         o = std::copy(tri, tri + 6, o);
     }
-    drawSolid(v, kFanVertices, fanBuffer, withAlpha(color, alpha));
+    drawSolid(v, kFanVertices, withAlpha(color, alpha));
 }
 
 void HudRenderer::disk(float cx, float cy, float r, const glm::vec4& color)
@@ -221,7 +257,7 @@ void HudRenderer::roundedRect(float x, float y, float w, float h, float radius, 
         const float tri[6] = {mid.x, mid.y, p.x, p.y, q.x, q.y};
         o = std::copy(tri, tri + 6, o);
     }
-    drawSolid(v, kFanVertices, fanBuffer, withAlpha(color, alpha));
+    drawSolid(v, kFanVertices, withAlpha(color, alpha));
 }
 
 void HudRenderer::icon(float x, float y, float w, float h, int layer, const Texture& atlas, float shade)
@@ -324,12 +360,14 @@ void HudRenderer::roundSlotBadge(float cx, float cy, float r, float scale, const
     const float x0 = tx - 3.0f;
     const float x1 = tx + lw + 3.0f;
     const float v[12] = {x0, top, x1, top, x1, top + ph, x0, top, x1, top + ph, x0, top + ph};
-    drawSolid(v, 6, rectBuffer, {0.08f, 0.13f, 0.2f, 0.95f * alpha});
+    drawSolid(v, 6, {0.08f, 0.13f, 0.2f, 0.95f * alpha});
+    flush();
     textRenderer.draw(projection, tx, top, t, withAlpha(textColor, alpha), label);
 }
 
 void HudRenderer::text(float x, float y, float size, const glm::vec4& color, const std::string& s)
 {
+    flush();
     textRenderer.draw(projection, x, y, std::max(kMinTextSize, size * textScale), withAlpha(color, alpha), s);
 }
 
@@ -352,6 +390,7 @@ void HudRenderer::textBox(float x, float y, float w, float h, float maxSize, con
         last.swap(m_boxLines[count]);
     }
     const glm::vec4 c = withAlpha(color, alpha);
+    flush();
     float lineTop = y + (h - static_cast<float>(count) * lineH) * 0.5f;
     for (size_t i = 0; i < count; ++i) {
         float lx = x;

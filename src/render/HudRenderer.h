@@ -2,8 +2,10 @@
 
 // Immediate-mode 2D drawing of every screen, menu and HUD. Coordinates are HUD
 // units of a virtual screen 720 units high, origin top-left, y downward, width
-// following the framebuffer's aspect; colours are RGBA floats 0..1. Each call is
-// one draw through the device's current encoder. Main thread only.
+// following the framebuffer's aspect; colours are RGBA floats 0..1. Solid shapes
+// are held in one buffer and sent as one draw when anything else is drawn, a pass
+// begins or ends, or flush is called; the rest is one draw per call through the
+// device's current encoder. Main thread only.
 
 #include "render/TextRenderer.h"
 #include "render/rhi/Rhi.h"
@@ -37,9 +39,16 @@ struct HudVisibility {
 
 class HudRenderer {
 public:
-    // Pipelines, the text renderer, then the three buffers; false when a pipeline
-    // or the text renderer cannot be made.
+    HudRenderer() = default;
+    HudRenderer(const HudRenderer&) = delete;
+    HudRenderer& operator=(const HudRenderer&) = delete;
+    ~HudRenderer();
+    // Pipelines, the text renderer, then the two buffers; false when a pipeline
+    // or the text renderer cannot be made. Installs the device's held-draw flush.
     bool init(rhi::Device& device);
+    // Sends the held solid shapes: one upload, one draw.
+    void flush();
+    uint32_t heldVertices() const { return static_cast<uint32_t>(m_held.size() / kHeldFloats); }
     // Size and projection of the following draws; touches neither device nor viewport.
     void begin(int fbWidth, int fbHeight, int layoutW, int layoutH);
     glm::vec2 size() const { return {width, height}; }
@@ -114,9 +123,10 @@ public:
     rhi::PipelineHandle solidPipeline;
     rhi::PipelineHandle iconPipeline;
     rhi::PipelineHandle imagePipeline;
-    rhi::BufferHandle rectBuffer; // 6 solid vertices
+    rhi::BufferHandle quadBuffer; // the held solid vertices: x, y, r, g, b, a
     rhi::BufferHandle iconBuffer; // 6 textured vertices
-    rhi::BufferHandle fanBuffer;  // 96 solid vertices: one 32-triangle fan
+    // Each solid shape goes out as its own draw: for tests that read shapes back one by one.
+    bool oneDrawPerShape = false;
     bool classicHotbar = false;
     bool hotbarAnimStarted = false;
     float animatedHotbarSlot = 0.0f; // 0..8
@@ -143,13 +153,15 @@ private:
     void drawHunger(float hunger, const Texture& blockAtlas, float x0, float rowTop);
     void drawStatsLine(const Player& player, float rowTop);
 
+    static constexpr size_t kHeldFloats = 6;
     // Colour used as given: callers have already applied the global alpha.
-    void drawSolid(const float* xy, uint32_t vertexCount, rhi::BufferHandle buffer, const glm::vec4& color);
+    void drawSolid(const float* xy, uint32_t vertexCount, const glm::vec4& color);
     // Six textured vertices (x, y, u, v) through "hud_icon" with an array layer.
     void drawIcon(const float* verts, int layer, const Texture& atlas, float shade, const glm::vec4& tint);
     void drawImage(const float* verts, const Texture& texture, const glm::vec4& tint);
 
     std::vector<std::string> m_boxLines; // textBox scratch; keeps its capacity
+    std::vector<float> m_held;           // solid vertices not yet sent; keeps its capacity
 };
 
 } // namespace tevak2

@@ -148,6 +148,15 @@ struct FrameState {
     bool saveRequested = false;
     double smoothedFps = 0.0;
     int32_t overlayLevel = 0; // the frame-rate overlay: 0 off, 1 frame rate, 2 with profiler rows
+    // A client's packet rates for the network line, counted over one-second windows,
+    // and when the host was last heard from (a frame in which packets arrived).
+    uint32_t netRxSeen = 0, netTxSeen = 0; // at the window's start
+    uint32_t netRxLastFrame = 0;
+    double netWindowStart = -1.0, netLastHeard = -1.0;
+    float netRxRate = 0.0f, netTxRate = 0.0f;
+    // The player list's biome at the world spawn when playing alone, found once per world seed.
+    int32_t soloSpawnBiome = -1;
+    uint32_t soloSpawnSeed = 0;
     double lastProfileLine = 0.0;
     int32_t frameCounter = 0;
     float healthBeforeFrame = 20.0f;

@@ -19,7 +19,7 @@
 namespace tevak2::uitest {
 
 struct Shape {
-    std::string pipeline; // "hud_solid", "hud_image", "hud_icon" or "hud_text"
+    std::string pipeline; // "hud_quads", "hud_image", "hud_icon" or "hud_text"
     glm::vec4 colour{0.0f};
     std::vector<float> verts; // x, y pairs (texture coordinates dropped)
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0; // bounding box
@@ -92,7 +92,7 @@ public:
     rhi::TextureHandle renderTargetColor(rhi::RenderTargetHandle) override { return {}; }
     bool beginFrame(int32_t, int32_t) override { return true; }
     rhi::CommandEncoder& beginPass(rhi::RenderTargetHandle, bool, bool, const glm::vec4&) override { return enc; }
-    void endPass(rhi::CommandEncoder&) override {}
+    void endPass(rhi::CommandEncoder&) override { sendHeldDraws(); }
     rhi::CommandEncoder& currentEncoder() override { return enc; }
     void endFrame() override {}
     uint64_t frameIndex() const override { return 0; }
@@ -117,6 +117,9 @@ inline void CaptureEncoder::draw(uint32_t count, uint32_t first)
     s.colour = colour;
     const int stride = dev.strides[pipeline - 1];
     const std::vector<float>& src = dev.buffers[bound - 1];
+    // Solid shapes carry their colour in each vertex, after x and y.
+    if (s.pipeline == "hud_quads" && (first + 1) * stride <= src.size())
+        s.colour = {src[first * stride + 2], src[first * stride + 3], src[first * stride + 4], src[first * stride + 5]};
     bool any = false;
     for (uint32_t i = first; i < first + count && (i + 1) * stride <= src.size(); ++i) {
         const float x = src[i * stride], y = src[i * stride + 1];
@@ -143,6 +146,7 @@ struct CaptureHud {
         const bool ok = hud.init(dev);
         testing::internal::GetCapturedStderr();
         EXPECT_TRUE(ok);
+        hud.oneDrawPerShape = true;
         hud.begin(1280, 720, 1280, 720);
         dev.shapes.clear();
     }

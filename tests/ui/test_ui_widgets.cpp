@@ -50,7 +50,7 @@ struct Frame {
 
 bool isSheen(const Shape& s)
 {
-    return s.is("hud_solid") && std::fabs(s.colour.r - 0.9f) < 1e-6f && std::fabs(s.colour.g - 0.97f) < 1e-6f
+    return s.is("hud_quads") && std::fabs(s.colour.r - 0.9f) < 1e-6f && std::fabs(s.colour.g - 0.97f) < 1e-6f
            && std::fabs(s.colour.b - 1.0f) < 1e-6f;
 }
 
@@ -226,7 +226,7 @@ TEST(UIToggles, OnACardTheToggleDropsItsPlateAndStateText)
         const std::vector<Shape> s = f.cap.take();
         bool plate = false;
         for (const Shape& x : s)
-            plate = plate || (x.is("hud_solid") && std::fabs(x.x0 - 100) < 0.01f && std::fabs(x.x1 - 500) < 0.01f
+            plate = plate || (x.is("hud_quads") && std::fabs(x.x0 - 100) < 0.01f && std::fabs(x.x1 - 500) < 0.01f
                               && std::fabs(x.y1 - 140) < 0.01f);
         EXPECT_EQ(plate, !flat);
         EXPECT_EQ(only(s, "hud_text").size(), flat ? 1u : 2u); // the label, and "ON" off the card

@@ -1,17 +1,25 @@
 #include "session/hud/DiagnosticOverlay.h"
 
 #include "session/hud/HudPanels.h"
+#include "session/hud/MobInspector.h"
+#include "session/hud/PlayerList.h"
+#include "session/play/PlayPass.h"
 #include "session/world/Streaming.h"
 #include "session/Session.h"
 #include "dimension/Dimension.h"
 #include "entity/Player.h"
 #include "net/Host.h"
 #include "net/Client.h"
+#include "block/ItemIds.h"
 #include "ui/DebugSuite.h"
+#include "ui/HudFrames.h"
+#include "ui/HudNames.h"
 #include "ui/UiDraw.h"
 #include "util/FrameProfiler.h"
 #include "world/gen/WorldGen.h"
+#include "entity/EntityManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -37,8 +45,10 @@ std::string overlayFormat(const char* fmt, auto... values)
 
 std::string rayTracingLine(Session& s)
 {
-    if (s.device->supportsRayTracing())
-        return std::string("RAY TRACING  ") + s.device->backendName();
+    if (s.device->supportsRayTracing()) {
+        const char* api = s.device->rayTracingApiName();
+        return std::string("RAY TRACING  ") + (api[0] != '\0' ? api : s.device->backendName());
+    }
     return "RAY TRACING  UNSUPPORTED (NEED METAL OR VULKAN RAY TRACING)";
 }
 
@@ -51,18 +61,120 @@ std::string creativeLine(Session& s)
     return line;
 }
 
-// Hosting, or a client still on its way in; a connected client's line needs
-// the transport's packet rates, which it does not report.
-std::string networkLine(const Session& s)
+std::string pollutionLine(int32_t points)
+{
+    return "POLLUTION " + std::to_string(points) + "/3000  PHASE " + std::to_string(pollutionPhase(points));
+}
+
+// A bar across the top centre, filled by the level and coloured by its phase.
+void drawPollutionViewer(Session& s, int32_t points)
+{
+    const int32_t phase = pollutionPhase(points);
+    const glm::vec4 colour = phase == 1 ? glm::vec4(0.3f, 0.95f, 0.45f, 1.0f)
+                             : phase == 2 ? glm::vec4(1.0f, 0.85f, 0.25f, 1.0f)
+                                          : glm::vec4(1.0f, 0.3f, 0.25f, 1.0f);
+    const float w = 360.0f;
+    const float x = (s.hud.width - w) * 0.5f;
+    const float y = 96.0f;
+    const float fill = std::clamp(static_cast<float>(points) / 3000.0f, 0.0f, 1.0f);
+    s.hud.rect(x, y, w, 34.0f, kOverlayBacking);
+    s.hud.rect(x + 6.0f, y + 24.0f, (w - 12.0f) * fill, 5.0f, colour);
+    hudSay(s, kOverlayPanel, x + 8.0f, y + 5.0f, 1.0f, colour,
+           "POLLUTION VIEWER  PHASE " + std::to_string(phase) + "  " + std::to_string(points) + " / 3000");
+}
+
+// The debug suite's overview: frame, position, facing, dimension and counts.
+std::vector<std::string> overviewLines(Session& s)
+{
+    const FrameProfiler& prof = FrameProfiler::get();
+    const double fps = s.frame.smoothedFps;
+    const glm::vec3 p = s.player.pos;
+    const glm::ivec3 b(glm::floor(p));
+    const float yaw = s.player.camera.yaw;
+    const float pitch = s.player.camera.pitch;
+    const Dimension* d = activeDimension(s);
+    const std::string biome = d ? WorldGen::biomeStats(d->generator().biomeAt(b.x, b.z)).name : "UNKNOWN";
+    const size_t chunks = d ? d->world.loadedCount() : 0;
+    const size_t entities = d && d->entities ? d->entities->count() : 0;
+    return {overlayFormat("TEVAK 2 DEBUG   %d FPS   %.2f MS", static_cast<int>(std::lround(fps)),
+                          fps > 0.0 ? 1000.0 / fps : 0.0),
+            overlayFormat("XYZ %.3f / %.3f / %.3f   BLOCK %d %d %d", p.x, p.y, p.z, b.x, b.y, b.z),
+            overlayFormat("CHUNK %d %d   FACING %s   YAW %.1f  PITCH %.1f", static_cast<int>(std::floor(p.x / 16.0f)),
+                          static_cast<int>(std::floor(p.z / 16.0f)), facingName(yaw), yaw, pitch),
+            "DIMENSION " + dimensionDisplayName(static_cast<uint8_t>(s.frame.activeDim)) + "   BIOME " + biome,
+            overlayFormat("LOADED CHUNKS %zu   ENTITIES %zu   DRAWS %.0f   TRIS %.0fK", chunks, entities,
+                          prof.avgCount(FrameProfiler::ChunkDraws), prof.avgCount(FrameProfiler::Triangles) / 1000.0),
+            "TAP F3: CLOSE   HOLD F3: SEARCH VIEWS   F8: INSPECT MOB"};
+}
+
+// The client's packet counters into rates once a second; any packet is the host heard.
+void noteClientRates(FrameState& f, const net::Client& c)
+{
+    const uint32_t rx = c.packetsReceived();
+    const uint32_t tx = c.packetsSent();
+    if (f.netWindowStart < 0.0 || rx < f.netRxSeen || tx < f.netTxSeen) {
+        f.netWindowStart = f.netLastHeard = f.now;
+        f.netRxSeen = f.netRxLastFrame = rx;
+        f.netTxSeen = tx;
+        return;
+    }
+    if (rx != f.netRxLastFrame)
+        f.netLastHeard = f.now;
+    f.netRxLastFrame = rx;
+    const double span = f.now - f.netWindowStart;
+    if (span < 1.0)
+        return;
+    f.netRxRate = static_cast<float>((rx - f.netRxSeen) / span);
+    f.netTxRate = static_cast<float>((tx - f.netTxSeen) / span);
+    f.netRxSeen = rx;
+    f.netTxSeen = tx;
+    f.netWindowStart = f.now;
+}
+
+std::string networkLine(Session& s)
 {
     if (s.frame.host)
         return hostingLine(s.frame.host->connectedRemotePlayers());
-    if (s.frame.client && !s.frame.client->connected())
+    if (!s.frame.client)
+        return {};
+    if (!s.frame.client->connected())
         return "NET: CONNECTING...";
-    return {};
+    noteClientRates(s.frame, *s.frame.client);
+    return clientNetLine(s.frame.netRxRate, s.frame.netTxRate, s.frame.now - s.frame.netLastHeard);
 }
 
 } // namespace
+
+const char* facingName(float yawDegrees)
+{
+    float y = std::fmod(yawDegrees, 360.0f);
+    if (y < 0.0f)
+        y += 360.0f;
+    if (y >= 315.0f || y < 45.0f)
+        return "EAST (+X)";
+    if (y < 135.0f)
+        return "SOUTH (+Z)";
+    if (y < 225.0f)
+        return "WEST (-X)";
+    return "NORTH (-Z)";
+}
+
+std::vector<std::string> rendererLines(const char* backend, bool gpuTiming, double gpuMs)
+{
+    std::vector<std::string> out{std::string("RENDERER ") + backend};
+    if (gpuTiming)
+        out.push_back(gpuMs < 0.0 ? std::string("GPU FRAME TIMING NOT EXPOSED BY THIS BACKEND")
+                                  : overlayFormat("GPU FRAME %.2f MS", gpuMs));
+    return out;
+}
+
+std::vector<std::string> profilerTableLines(const FrameProfiler& p)
+{
+    std::vector<std::string> out;
+    for (int32_t z = 0; z < FrameProfiler::kZoneCount; ++z)
+        out.push_back(overlayFormat("%-9s %6.2f ms   max %6.2f", FrameProfiler::zoneName(z), p.avgMs(z), p.maxMs(z)));
+    return out;
+}
 
 int32_t nextOverlayLevel(int32_t level)
 {
@@ -99,6 +211,13 @@ std::vector<std::string> profilerRows(const FrameProfiler& p, double gpuMs)
     return rows;
 }
 
+std::string clientNetLine(float rxPerSecond, float txPerSecond, double silentSeconds)
+{
+    if (silentSeconds <= 1.5)
+        return overlayFormat("NET: ok  rx %ld/s  tx %ld/s", std::lround(rxPerSecond), std::lround(txPerSecond));
+    return overlayFormat("NET: host silent %lds (recovering)", static_cast<long>(silentSeconds));
+}
+
 std::string hostingLine(size_t players)
 {
     return "NET: hosting  " + std::to_string(players) + (players == 1 ? " player" : " players");
@@ -129,19 +248,41 @@ void drawDiagnosticOverlays(Session& s)
             row(kOverlayText, rayTracingLine(s));
         if (s.player.mode == GameMode::Creative)
             row(kOverlayText, creativeLine(s));
-        if (level == 2)
-            for (const std::string& r : profilerRows(FrameProfiler::get(), s.device->gpuFrameMs()))
-                row(kOverlayText, r);
+        if (s.frame.activeDim == DimId::Jade)
+            row(kOverlayText, pollutionLine(s.play.pass.pollutionPoints));
+        if (level == 2) {
+            const FrameProfiler& prof = FrameProfiler::get();
+            const std::vector<std::string> rows = profilerRows(prof, s.device->gpuFrameMs());
+            s.hud.rect(kOverlayLeft - 6.0f, y - 2.0f, 300.0f, 18.0f * FrameProfiler::kZoneCount, kOverlayBacking);
+            for (int32_t z = 0; z < FrameProfiler::kZoneCount; ++z)
+                drawProfilerRow(s.hud, y, kOverlayText, FrameProfiler::zoneName(z), prof.avgMs(z), prof.maxMs(z));
+            for (size_t i = FrameProfiler::kZoneCount; i < rows.size(); ++i)
+                row(kOverlayText, rows[i]);
+        }
     }
+    if (s.debugSuite.showing(DebugView::Overview))
+        for (const std::string& r : overviewLines(s))
+            row(kOverlayText, r);
+    const bool gpuTiming = s.debugSuite.showing(DebugView::GpuTiming);
+    if (gpuTiming || s.debugSuite.showing(DebugView::Renderer))
+        for (const std::string& r : rendererLines(s.device->backendName(), gpuTiming, s.device->gpuFrameMs()))
+            row(kOverlayText, r);
+    if (s.debugSuite.showing(DebugView::ProfilerTable))
+        for (const std::string& r : profilerTableLines(FrameProfiler::get()))
+            row(kOverlayText, r);
     if (s.debugSuite.showing(DebugView::ProfilerPie)) {
         const float w = s.hud.width;
         s.hud.rect(w - 430.0f, 8.0f, 422.0f, 258.0f, kOverlayBacking);
         DebugSuite::renderProfilerPie(s.hud, w - 320.0f, 118.0f, 88.0f, FrameProfiler::get());
     }
+    drawMobInspector(s);
     s.debugSuite.renderPalette(s.hud);
+    if (s.frame.activeDim == DimId::Jade && s.inventory.slot(s.inventory.selected).id == items::PollutionViewer)
+        drawPollutionViewer(s, s.play.pass.pollutionPoints);
     const std::string net = networkLine(s);
     if (!net.empty())
         row(kOverlayText, net);
+    drawPlayerList(s);
 }
 
 } // namespace tevak2

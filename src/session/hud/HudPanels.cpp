@@ -211,10 +211,10 @@ void heldItemName(Session& s)
     if (slot != st.lastSlot) {
         // The first pass only learns the slot.
         if (st.lastSlot >= 0)
-            st.slotChangedAt = s.frame.now;
+            st.heldNameUntil = s.frame.now + kHeldNameSeconds;
         st.lastSlot = slot;
     }
-    const double left = kHeldNameSeconds - (s.frame.now - st.slotChangedAt);
+    const double left = st.heldNameUntil - s.frame.now;
     const ItemStack& held = s.inventory.slot(slot);
     if (left <= 0.0 || held.empty())
         return;

@@ -26,7 +26,9 @@ struct HudLine {
 
 struct HudPanelState {
     int lastSlot = -1;
-    double slotChangedAt = -1e9; // the held item's name shows for 2 s after
+    // The held item's name shows until then: 2 s after a slot change, or as long
+    // as the quick hotbar search's banner after a commit.
+    double heldNameUntil = 0.0;
     std::string speedBanner;     // the Sol speed banner, set by the speed-banner hook
     double speedBannerUntil = 0.0;
     double noFunFlashUntil = 0.0; // the "NO FUN ALLOWED" flash and text, set by the mode that trips it

@@ -124,22 +124,6 @@ constexpr SoundId kTripSounds[8] = {
     SoundId::TripBloop,       SoundId::TripRadio,   SoundId::PortalWhoosh,     SoundId::JorvPortalSplash,
 };
 
-// The standing height of a column near the player: the first free cell above
-// a solid one, scanned down from 13 above the feet to 27 below.
-float tripGround(const Dimension& d, const Player& p, float x, float z)
-{
-    const int xi = static_cast<int>(std::floor(x));
-    const int zi = static_cast<int>(std::floor(z));
-    const int feet = static_cast<int>(std::floor(p.pos.y));
-    for (int y = feet + 13; y >= feet - 27; --y) {
-        const bool below = d.world.isSolid(xi, y - 1, zi);
-        const bool here = d.world.isSolid(xi, y, zi);
-        if (below && !here)
-            return static_cast<float>(y);
-    }
-    return p.pos.y;
-}
-
 void tripBreakthrough(Session& s)
 {
     s.chat.close();
@@ -167,7 +151,7 @@ void mushroomTrip(Session& s, Dimension& d)
         senses.forward = s.player.camera.front();
         senses.playerName = s.settings.playerName;
         senses.staged = s.args.mushroom >= 0.0f && s.args.captureRun();
-        senses.groundHeight = [&d, &s](float x, float z) { return tripGround(d, s.player, x, z); };
+        senses.groundHeight = [&d, &s](float x, float z) { return tripGroundHeight(d.world, s.player.pos.y, x, z); };
         if (trip.active() && !trip.chatModel().loaded) {
             history = s.chat.transcript();
             senses.chatHistory = &history;
@@ -301,6 +285,17 @@ ArmourFactors armourFactors(ItemId legs, ItemId chest, float t, int32_t eyeLight
     if (duskCurse)
         f.day *= 0.5f;
     return f;
+}
+
+float tripGroundHeight(const World& world, float playerY, float x, float z)
+{
+    const int xi = static_cast<int>(std::floor(x));
+    const int zi = static_cast<int>(std::floor(z));
+    const int feet = static_cast<int>(std::floor(playerY));
+    for (int y = feet + 13; y >= feet - 26; --y)
+        if (world.isSolid(xi, y - 1, zi) && !world.isSolid(xi, y, zi))
+            return static_cast<float>(y);
+    return playerY;
 }
 
 int32_t pollutionPhase(int32_t points)

@@ -14,6 +14,7 @@
 
 namespace tevak2 {
 
+class World;
 struct Session;
 enum class GameMode : int32_t;
 
@@ -60,6 +61,11 @@ struct ArmourFactors {
 // legs, chest: the worn items; eyeLight: the light at the eye, 0..15.
 ArmourFactors armourFactors(ItemId legs, ItemId chest, float timeOfDay, int32_t eyeLight, bool dawnCurse,
                             bool duskCurse);
+
+// The standing height the trip's phantoms take at a column near the player: the
+// first free cell above a solid one, from 13 above the player's feet down to 26
+// below; the player's own height when there is none.
+float tripGroundHeight(const World& world, float playerY, float x, float z);
 
 // 1 up to 1000 points, 2 up to 2000, 3 above.
 int32_t pollutionPhase(int32_t points);

@@ -311,8 +311,10 @@ bool quickSearchStep(Session& s)
         return true;
     }
     if (!in.keyDown(kKeyTab)) {
-        if (closeQuickSearch(q, s.inventory, s.frame.now, true))
+        if (closeQuickSearch(q, s.inventory, s.frame.now, true)) {
             s.cues.playConfirmCue();
+            s.frame.hudPanels.heldNameUntil = q.equippedUntil;
+        }
         dropTyping(s);
         return true;
     }

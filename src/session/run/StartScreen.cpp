@@ -6,6 +6,7 @@
 #include "session/GameState.h"
 #include "session/Session.h"
 #include "session/screens/OnlinePage.h"
+#include "session/screens/WorldScreens.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "session/world/WorldList.h"
@@ -18,6 +19,8 @@
 
 namespace tevak2 {
 namespace {
+
+constexpr uint64_t kCreditsCaptureSeed = 20260;
 
 struct StartScreenRow {
     std::initializer_list<const char*> names;
@@ -193,6 +196,12 @@ void stageStartScreen(Session& s)
         s.skinCreator.open(s.skin);
     if (s.frame.gameState == GameState::Loading)
         s.frame.loadingAnchor = glm::vec3(5000.0f, 70.0f, 5000.0f);
+    // The credits capture always shows the same installed font on one machine.
+    if (m == "crystalcredits") {
+        s.play.screens.bookcasePage = true;
+        if (s.device)
+            renderCreditsLine(s, *s.device, kCreditsCaptureSeed);
+    }
 }
 
 void stageTornado(Session& s)

@@ -14,6 +14,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -119,11 +120,21 @@ void friendsPage(Session& s, float x, float y, float w)
         checkFriendsOnline(s, actionTexts(s));
     }
     field(s, x, y + 36.0f, w, "SEARCH", p.search, OnlineField::Search, false);
+    struct ShownFriend {
+        const account::Friend* entry;
+        bool hosting;
+    };
+    std::vector<ShownFriend> shown;
+    for (const account::Friend& fr : s.friends.entries)
+        if (friendsui::matches(fr.label, p.search) || friendsui::matches(fr.code, p.search))
+            shown.push_back({&fr, p.friendsQuery && findFriendListing(s, fr.code) != nullptr});
+    std::stable_sort(shown.begin(), shown.end(), [](const ShownFriend& a, const ShownFriend& b) {
+        return friendRowBefore(a.hosting, a.entry->label, b.hosting, b.entry->label);
+    });
     float row = y + 104.0f;
-    for (const account::Friend& fr : s.friends.entries) {
-        if (!friendsui::matches(fr.label, p.search) && !friendsui::matches(fr.code, p.search))
-            continue;
-        const bool hosting = p.friendsQuery && findFriendListing(s, fr.code) != nullptr;
+    for (const ShownFriend& shownFriend : shown) {
+        const account::Friend& fr = *shownFriend.entry;
+        const bool hosting = shownFriend.hosting;
         s.hud.rect(x, row, w, 40.0f, kPanel);
         friendsui::avatar(s.hud, x + 22.0f, row + 20.0f, 14.0f, fr.label, fr.label, hosting ? 2 : 1);
         s.hud.text(x + 46.0f, row + 6.0f, 0.9f, kText, friendsui::clipText(s.hud, fr.label, w - 220.0f, 0.9f));
@@ -397,6 +408,15 @@ std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Frien
             keys.push_back(key);
     }
     return keys;
+}
+
+bool friendRowBefore(bool aOnline, const std::string& aName, bool bOnline, const std::string& bName)
+{
+    if (aOnline != bOnline)
+        return aOnline;
+    const auto lower = [](unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); };
+    return std::lexicographical_compare(aName.begin(), aName.end(), bName.begin(), bName.end(),
+                                        [&](char x, char y) { return lower(x) < lower(y); });
 }
 
 bool friendsQueryAllowed(bool captureRun, bool identityValid, size_t friendCount, const std::string& relayHost)

@@ -70,6 +70,9 @@ void onlinePage(Session& s);
 
 // The friends' codes that decode as public keys, in list order.
 std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Friend>& friends);
+// The order of the friend rows, for a stable sort: friends the presence lookup
+// finds first, then the lower-cased names in byte order.
+bool friendRowBefore(bool aOnline, const std::string& aName, bool bOnline, const std::string& bName);
 // Whether the friends-online query goes out.
 bool friendsQueryAllowed(bool captureRun, bool identityValid, size_t friendCount, const std::string& relayHost);
 // "address:port" split at the last colon (a decimal port); without one the

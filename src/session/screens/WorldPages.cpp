@@ -8,8 +8,10 @@
 #include "session/world/Streaming.h"
 #include "session/world/Superflat.h"
 #include "render/TextRenderer.h"
+#include "ui/HudFrames.h"
 #include "ui/HudNames.h"
 #include "ui/MenuKit.h"
+#include "ui/UiDraw.h"
 #include "util/KeyCodes.h"
 #include "util/Log.h"
 #include "util/Paths.h"
@@ -26,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 namespace tevak2 {
 
@@ -206,10 +209,15 @@ void worldRows(Session& s, float x, float top, float width)
             hud.imageContain(x + 6.0f, y + 6.0f, 116.0f, 66.0f, e.thumbnail, glm::vec4(1.0f));
         else
             hud.text(x + 20.0f, y + 32.0f, 0.8f, kMuted, "NO PREVIEW");
-        hud.text(x + 136.0f, y + 10.0f, 1.3f, kText, e.name);
-        const std::string details = "GAME MODE " + modeText(e.gamemode) + "   PLAY TIME " + fmtPlaytime(e.playTime) +
-                                    "   LAST BIOME " + (e.lastBiome >= 0 ? biomeLabel(e.lastBiome) : std::string("-"));
-        hud.text(x + 136.0f, y + 46.0f, 0.8f, kMuted, details);
+        hud.text(x + 136.0f, y + 6.0f, 1.3f, kText, e.name);
+        hud.text(x + 136.0f + uidraw::textWidth(hud, e.name, 1.3f) + 16.0f, y + 12.0f, 0.8f, kMuted,
+                 "GAME MODE " + modeText(e.gamemode));
+        float info = y + 30.0f;
+        const float now = static_cast<float>(s.frame.now);
+        drawWorldInfoRow(hud, menukit::Icon::Stopwatch, "PLAY TIME", fmtPlaytime(e.playTime), x + 126.0f, info, 1.0f,
+                         now, kMuted, kText);
+        drawWorldInfoRow(hud, menukit::Icon::Landscape, "LAST BIOME", e.lastBiome >= 0 ? biomeName(e.lastBiome) : "-",
+                         x + 126.0f, info, 1.0f, now, kMuted, kText);
         noteRowClick(s, x, y, width, static_cast<int32_t>(i));
     }
 }
@@ -614,10 +622,21 @@ void newWorldPage(Session& s)
         below += 22.0f;
     }
     const std::string place = f.worldType == 11 ? biomeLabel(f.superflatBiome) : rowValue(f, rows[4]);
-    const std::string chips = "SEED: " + (f.seedText.empty() ? std::string("RANDOM") : f.seedText) + "    " +
-                              (f.journal ? "JOURNAL ON" : "JOURNAL OFF") + "    " + place +
-                              (f.story ? "  /  STORY ON" : "  /  STORY OFF");
-    centredText(s, below, 0.85f, kMuted, chips);
+    const std::pair<menukit::Icon, std::string> chips[] = {
+        {menukit::Icon::Sprout, "SEED: " + (f.seedText.empty() ? std::string("RANDOM") : f.seedText)},
+        {menukit::Icon::Book, f.journal ? "JOURNAL ON" : "JOURNAL OFF"},
+        {menukit::Icon::Landscape, place + (f.story ? "  /  STORY ON" : "  /  STORY OFF")}};
+    float chipsWidth = 0.0f;
+    for (const auto& chip : chips)
+        chipsWidth += uidraw::textWidth(s.hud, chip.second, 0.85f) + 48.0f;
+    float chipX = std::max((s.hud.width - chipsWidth + 8.0f) * 0.5f, 0.0f);
+    for (const auto& chip : chips) {
+        const float advance = drawInfoChip(s.hud, chip.first, chip.second, chipX, below - 6.0f, 0.0f, s.hud.width,
+                                           1.0f, static_cast<float>(s.frame.now));
+        if (advance <= 0.0f)
+            break; // a chip that does not fit ends the line
+        chipX += advance;
+    }
     const std::string hint = std::string(focused.label) == "DODIVUV STORY"
                                  ? "OFF: explore freely, without story characters, scenes or objectives."
                              : std::string(focused.label) == "GAME MODE"

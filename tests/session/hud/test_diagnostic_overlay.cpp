@@ -62,3 +62,36 @@ TEST(DiagnosticOverlay, HostingLineCountsPlayers)
     EXPECT_EQ(hostingLine(1), "NET: hosting  1 player");
     EXPECT_EQ(hostingLine(3), "NET: hosting  3 players");
 }
+
+TEST(DiagnosticOverlay, FacingWordsTurnAtTheQuarterBoundaries)
+{
+    const struct {
+        float yaw;
+        const char* word;
+    } cases[] = {{0.0f, "EAST (+X)"},     {44.9f, "EAST (+X)"},  {45.0f, "SOUTH (+Z)"}, {135.0f, "WEST (-X)"},
+                 {225.0f, "NORTH (-Z)"},  {315.0f, "EAST (+X)"}, {-90.0f, "NORTH (-Z)"}, {405.0f, "SOUTH (+Z)"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(facingName(c.yaw), c.word) << c.yaw;
+}
+
+TEST(DiagnosticOverlay, RendererPanelSaysWhenTheBackEndCannotTime)
+{
+    EXPECT_EQ(rendererLines("opengl", false, -1.0), (std::vector<std::string>{"RENDERER opengl"}));
+    EXPECT_EQ(rendererLines("opengl", true, -1.0),
+              (std::vector<std::string>{"RENDERER opengl", "GPU FRAME TIMING NOT EXPOSED BY THIS BACKEND"}));
+    EXPECT_EQ(rendererLines("vulkan", true, 4.5).back(), "GPU FRAME 4.50 MS");
+    FrameProfiler p;
+    p.zoneMs[FrameProfiler::Frame] = 40.0;
+    p.beginFrame();
+    const std::vector<std::string> table = profilerTableLines(p);
+    ASSERT_EQ(table.size(), static_cast<size_t>(FrameProfiler::kZoneCount));
+    EXPECT_EQ(table[FrameProfiler::Frame], "frame      40.00 ms   max  40.00");
+}
+
+TEST(DiagnosticOverlay, ClientLineSaysWhenTheHostFellSilent)
+{
+    EXPECT_EQ(clientNetLine(29.6f, 20.0f, 0.0), "NET: ok  rx 30/s  tx 20/s");
+    EXPECT_EQ(clientNetLine(29.6f, 20.0f, 1.5), "NET: ok  rx 30/s  tx 20/s");
+    EXPECT_EQ(clientNetLine(0.0f, 20.0f, 1.6), "NET: host silent 1s (recovering)");
+    EXPECT_EQ(clientNetLine(0.0f, 20.0f, 4.9), "NET: host silent 4s (recovering)");
+}

@@ -9,12 +9,17 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/run/FramePacing.h"
+#include "session/hud/DiagnosticOverlay.h"
 #include "session/hud/HudPanels.h"
+#include "session/hud/PlayerList.h"
 #include "session/run/Startup.h"
 #include "session/screens/WorldScreens.h"
+#include "ui/DebugSuite.h"
+#include "ui/HudNames.h"
 #include "ui/RandomInstalledFont.h"
 #include "render/AtlasBuilder.h"
 #include "render/HudRenderer.h"
+#include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "world/World.h"
 #include "dimension/Dimension.h"
@@ -58,6 +63,8 @@ protected:
         s.hud.renderHud(s.player, s.inventory, s.blockAtlas, 1.0f, 0.0f, nullptr, false);
         drawHudPanels(s);
         drawScreensOverWorld(s);
+        if (withOverlays)
+            drawDiagnosticOverlays(s);
         device->readbackBackbuffer(kHudW, kHudH, f.px.data());
         device->endPass(enc);
         device->endFrame();
@@ -66,6 +73,8 @@ protected:
         EXPECT_NE(stbi_write_png(out.c_str(), kHudW, kHudH, 3, f.px.data(), kHudW * 3), 0) << out;
         return f;
     }
+
+    bool withOverlays = false;
 
     static void playing(Session& s)
     {
@@ -152,6 +161,51 @@ TEST_F(HudPanelsGl, CreditsPageLineInAnInstalledFont)
         for (int y = 360; y < 440; y += 2)
             bright += f.at(x, y).r > 150 ? 1 : 0;
     EXPECT_GT(bright, 40) << "the line is drawn below the picture";
+}
+
+TEST_F(HudPanelsGl, ProfilerOverlayDebugPanelsAndPlayerList)
+{
+    Session s;
+    playing(s);
+    s.device.reset(device); // borrowed: released before the session ends
+    s.settings.playerName = "ada";
+    s.settings.playerPronouns = "she/her";
+    s.frame.overlayLevel = 2;
+    s.frame.smoothedFps = 42.0;
+    s.debugSuite.overlayVisible = true; // its default views: overview, GPU timing, renderer
+    s.debugSuite.enabled[static_cast<size_t>(DebugView::PathView)] = true; // no mob: the inspector's hint
+    s.input.keyNow[kKeyTab] = 1;
+    const std::vector<PlayerListRow> rows = playerListRows(s);
+    ASSERT_EQ(rows.size(), 1u) << "alone: the local player only";
+    EXPECT_EQ(rows[0].nameLine, "ada (YOU)   LV 0   OVERWORLD   20/20 HP");
+    EXPECT_EQ(rows[0].profileLine.rfind("SKIN CLASSIC ", 0), 0u) << rows[0].profileLine;
+    EXPECT_NE(rows[0].profileLine.find("PRONOUNS she/her   POLITICS UNSET"), std::string::npos);
+    EXPECT_TRUE(playerListHeld(s));
+    // A mushroom trip's invented player is listed like a real one.
+    TripSenses senses;
+    senses.position = s.player.pos;
+    s.trip.spawnPhantom(senses);
+    ASSERT_EQ(s.trip.phantoms().size(), 1u);
+    const TripPhantom& ph = s.trip.phantoms()[0];
+    const std::vector<PlayerListRow> withPhantom = playerListRows(s);
+    ASSERT_EQ(withPhantom.size(), 2u);
+    EXPECT_EQ(withPhantom[1].nameLine,
+              ph.name + "   LV " + std::to_string(ph.skinHash[0] % 40 + 1) + "   OVERWORLD   20/20 HP");
+    EXPECT_EQ(withPhantom[1].profileLine, "SKIN " + skinCellText(ph.skinHash, ph.slim) + "   PRONOUNS UNSET   POLITICS UNSET");
+    withOverlays = true;
+    const HudFrame f = draw(s, "diagnostics");
+    s.device.release();
+    const glm::ivec3 strip = f.at(12, 14);
+    EXPECT_LT(strip.r + strip.g + strip.b, 400) << "the frame-rate line's dark strip over the sky";
+    const glm::ivec3 list = f.at(kHudW / 2, 90);
+    EXPECT_LT(list.r + list.g + list.b, 150) << "the player list's frame at the top centre";
+    const glm::ivec3 inspector = f.at(kHudW - 100, 300);
+    EXPECT_LT(inspector.r + inspector.g + inspector.b, 150) << "the mob inspector's panel at the right";
+    s.chat.open(true);
+    EXPECT_FALSE(playerListHeld(s)) << "chat owns the keyboard";
+    s.chat.isOpen = false;
+    s.play.screens.quick.active = true;
+    EXPECT_FALSE(playerListHeld(s)) << "the quick hotbar search has Tab";
 }
 
 TEST_F(HudPanelsGl, ModeGuideCard)

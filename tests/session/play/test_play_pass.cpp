@@ -6,6 +6,8 @@
 #include "session/play/PlayPass.h"
 #include "session/story/StoryStep.h"
 #include "entity/Player.h"
+#include "block/BlockRegistry.h"
+#include "world/World.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +102,25 @@ TEST(PlayPass, WorldJumpFactorScalesTheJump)
     const float usual = p.jumpVelocityScale();
     p.jumpScale = 1.5f;
     EXPECT_FLOAT_EQ(p.jumpVelocityScale(), 1.5f * usual);
+}
+
+TEST(PlayPass, TripGroundHeightFindsTheStandingCellNearThePlayer)
+{
+    BlockRegistry::init();
+    World world;
+    EXPECT_FLOAT_EQ(tripGroundHeight(world, 70.4f, 3.5f, -2.5f), 70.4f) << "open air: the player's own height";
+    struct Case {
+        int floor; // a stone cell under column (3, -3)
+        float expected;
+    };
+    // Scanned from 83 down to 44 for feet at 70: a floor at 82 stands at 83, one at 43 at 44.
+    for (const Case c : {Case{82, 83.0f}, Case{83, 70.4f}, Case{43, 44.0f}, Case{42, 70.4f}, Case{60, 61.0f}}) {
+        World w;
+        w.setBlock(3, c.floor, -3, BlockId::Stone);
+        EXPECT_FLOAT_EQ(tripGroundHeight(w, 70.4f, 3.5f, -2.5f), c.expected) << c.floor;
+    }
+    World stacked;
+    stacked.setBlock(3, 60, -3, BlockId::Stone);
+    stacked.setBlock(3, 75, -3, BlockId::Stone);
+    EXPECT_FLOAT_EQ(tripGroundHeight(stacked, 70.4f, 3.5f, -2.5f), 76.0f) << "the highest standing cell wins";
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace tevak2;
 
 TEST(OnlinePage, DirectJoinSplitsAtTheLastColon)
@@ -117,4 +119,22 @@ TEST(HeistWarning, RaisedOnlyWhenNonePendingAndUnlocked)
     EXPECT_FALSE(raiseHeistWarning(w, 2, 0, {0, 0, 0}, 6.0, false));
     EXPECT_EQ(w.target, 1);
     EXPECT_DOUBLE_EQ(w.raisedAt, 5.0);
+}
+
+TEST(OnlinePageRules, FriendRowsListTheHostingFirstThenByName)
+{
+    struct Row {
+        bool online;
+        std::string name;
+    };
+    std::vector<Row> rows{{false, "bea"}, {true, "Zed"}, {false, "Ada"}, {true, "amy"}, {false, "ada"}, {false, "_x"}};
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return friendRowBefore(a.online, a.name, b.online, b.name); });
+    std::vector<std::string> order;
+    for (const Row& r : rows)
+        order.push_back(r.name);
+    // Lower-cased bytes: "_" (0x5F) comes before "a" (0x61); equal names keep their order.
+    EXPECT_EQ(order, (std::vector<std::string>{"amy", "Zed", "_x", "Ada", "ada", "bea"}));
+    EXPECT_FALSE(friendRowBefore(false, "Ada", false, "ada"));
+    EXPECT_FALSE(friendRowBefore(false, "a", true, "b"));
 }

@@ -644,6 +644,7 @@ bool GLDevice::beginFrame(int32_t width, int32_t height)
 CommandEncoder& GLDevice::beginPass(RenderTargetHandle target, bool clearColor, bool clearDepth,
                                     const glm::vec4& clearValue)
 {
+    sendHeldDraws();
     bool hasDepth = true;
     if (target.id != 0 && target.id <= renderTargets.size()) {
         const GLRenderTarget& rt = renderTargets[target.id - 1];
@@ -674,7 +675,10 @@ CommandEncoder& GLDevice::beginPass(RenderTargetHandle target, bool clearColor, 
     return encoder;
 }
 
-void GLDevice::endPass(CommandEncoder&) {}
+void GLDevice::endPass(CommandEncoder&)
+{
+    sendHeldDraws();
+}
 
 CommandEncoder& GLDevice::currentEncoder()
 {
@@ -683,6 +687,7 @@ CommandEncoder& GLDevice::currentEncoder()
 
 void GLDevice::endFrame()
 {
+    sendHeldDraws();
     if (queryActive) {
         glEndQuery(GL_TIME_ELAPSED);
         timerPending[timerPos] = true;
@@ -732,6 +737,7 @@ uint64_t GLDevice::completedFrameIndex() const
 
 void GLDevice::readbackBackbuffer(int32_t width, int32_t height, uint8_t* out)
 {
+    sendHeldDraws();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (out == nullptr || width <= 0 || height <= 0)

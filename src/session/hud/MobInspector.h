@@ -1,0 +1,18 @@
+#pragma once
+
+// The debug suite's mob inspector (its path view): the pinned mob, or else the
+// mob under the cross-hair, as a panel of one fact a row. Main thread only.
+
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+struct Entity;
+struct Session;
+
+// The rows after the name line; a client sees only what its snapshot holds.
+std::vector<std::string> mobInspectorLines(const Entity& mob, bool client);
+void drawMobInspector(Session& s);
+
+} // namespace tevak2

@@ -1,0 +1,37 @@
+#pragma once
+
+// The player list held open with Tab: the session's players, the local player
+// first, then the host's guests or the client's roster, then the mushroom
+// trip's phantoms, each as a name line and a profile line. Main thread only.
+
+#include "net/SessionRecords.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tevak2 {
+
+struct Session;
+
+struct PlayerListRow {
+    std::string nameLine;
+    std::string profileLine;
+};
+
+// The session roster's profile of a player (the host's profiles when hosting,
+// the client's roster when joined); a default one with the fallback name when
+// there is none, and the fallback kept over an empty name.
+net::PlayerProfile playerListProfile(const Session& s, uint8_t id, const std::string& fallback);
+// "%s   LV %u   %s   %d/%d HP".
+std::string playerNameLine(const std::string& name, unsigned level, const std::string& dimension, int health,
+                           int maxHealth);
+// "SKIN " + cell + "   PRONOUNS " + ... + "   POLITICS " + ..., "UNSET" for an empty one.
+std::string playerProfileLine(const std::string& skinCell, const std::string& pronouns, const std::string& politics);
+
+std::vector<PlayerListRow> playerListRows(Session& s);
+// Tab held while chat and the quick hotbar search are closed.
+bool playerListHeld(const Session& s);
+void drawPlayerList(Session& s);
+
+} // namespace tevak2
