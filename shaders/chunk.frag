@@ -61,6 +61,9 @@ uniform vec4 uDynLightColor3;
 
 out vec4 fragColor;
 
+// LEAN leaves out the trip and the dynamic lights: a software rasterizer runs
+// both sides of every branch, so unused code still costs per pixel.
+
 const int kWaterLayer = 18;
 
 vec3 corners(vec3 c00, vec3 c10, vec3 c01, vec3 c11)
@@ -122,13 +125,18 @@ void main()
     else if (uLightingStyle == 2)
         shade = 1.0;
     vec3 light = max(vec3(vSky * uDayLight), vBlock * vec3(1.0, 0.9, 0.74));
-    light = max(light, vec3(uAmbient)) + dynLights();
+    light = max(light, vec3(uAmbient));
+#ifndef LEAN
+    light += dynLights();
+#endif
     c.rgb *= min(light, vec3(1.6)) * shade;
 
+#ifndef LEAN
     if (uTrip > 0.0) {
         float w = 0.5 + 0.5 * sin(uTripTime * uTripFragA.w + dot(vRelPos.xz, uTripFragB.xy));
         c.rgb = mix(c.rgb, c.gbr * uTripFragA.rgb + c.rgb * (1.0 - uTripFragA.rgb), clamp(uTrip * w, 0.0, 1.0));
     }
+#endif
 
     float dist = length(vRelPos - uCamPos);
     float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);

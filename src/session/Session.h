@@ -115,6 +115,8 @@ struct Session {
     int itemTileSize = 16;
     rhi::PipelineHandle chunkOpaque;
     rhi::PipelineHandle chunkTranslucent;
+    rhi::PipelineHandle chunkOpaqueLean;
+    rhi::PipelineHandle chunkTranslucentLean;
     SkyRenderer sky;
     PostFX postFx;
     FarTerrain farTerrain;

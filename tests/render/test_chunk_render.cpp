@@ -277,4 +277,40 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     };
     const int horizonRow = static_cast<int>(kHeight * 0.5 * (1.0 - std::tan(-pitch) / std::tan(glm::radians(30.0f))));
     EXPECT_LT(meanFogDistance(horizonRow + 2, horizonRow + 10), meanFogDistance(kHeight - 40, kHeight) * 0.6);
+
+    // With no trip and no dynamic lights the lean pipelines draw the same terrain.
+    ASSERT_TRUE(chunkViewIsLean(in.trip, lights.count()));
+    ChunkTripUniforms tripping;
+    tripping.strength = 0.3f;
+    ChunkTripUniforms swapping;
+    swapping.swapFrom1.z = 7.0f;
+    EXPECT_FALSE(chunkViewIsLean(tripping, 0));
+    EXPECT_FALSE(chunkViewIsLean(swapping, 0));
+    EXPECT_FALSE(chunkViewIsLean(in.trip, 1));
+    const rhi::PipelineHandle opaqueLean = device->createPipeline(chunkPipelineDesc(false, true));
+    const rhi::PipelineHandle translucentLean = device->createPipeline(chunkPipelineDesc(true, true));
+    ASSERT_NE(opaqueLean.id, 0u);
+    ASSERT_NE(translucentLean.id, 0u);
+    auto terrainFrame = [&](rhi::PipelineHandle solid, rhi::PipelineHandle see) {
+        device->beginFrame(kWidth, kHeight);
+        rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(sky.fogColor, 1.0f));
+        e.bindPipeline(solid);
+        setChunkUniforms(e, in, 0.5f);
+        drawList(opaqueList, false);
+        e.bindPipeline(see);
+        setChunkUniforms(e, in, 0.0f);
+        drawList(translucentList, true);
+        std::vector<uint8_t> got(static_cast<size_t>(kWidth) * kHeight * 3);
+        device->readbackBackbuffer(kWidth, kHeight, got.data());
+        device->endPass(e);
+        device->endFrame();
+        window->swapBuffers();
+        return got;
+    };
+    const std::vector<uint8_t> full = terrainFrame(opaque, translucent);
+    const std::vector<uint8_t> lean = terrainFrame(opaqueLean, translucentLean);
+    int differing = 0;
+    for (size_t i = 0; i < full.size(); ++i)
+        differing += std::abs(full[i] - lean[i]) > 1 ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }

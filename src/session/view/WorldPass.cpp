@@ -212,7 +212,6 @@ void WorldPass::logPortalScene(const WorldPassFrame& f)
 void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
 {
     rhi::CommandEncoder& enc = ctx.device->currentEncoder();
-    enc.bindPipeline(translucent ? ctx.chunkTranslucent : ctx.chunkOpaque);
     ChunkUniformInputs in;
     in.atlas = ctx.blockAtlas;
     in.viewProjRel = f.vpRel;
@@ -236,6 +235,9 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
         in.trip = {look.intensity, look.vertA, look.vertB, look.fragA, look.fragB,
                    look.swapFrom0, look.swapTo0, look.swapFrom1, look.swapTo1};
     }
+    const rhi::PipelineHandle lean = translucent ? ctx.chunkTranslucentLean : ctx.chunkOpaqueLean;
+    const bool useLean = lean.id != 0 && chunkViewIsLean(in.trip, f.lights.count());
+    enc.bindPipeline(useLean ? lean : translucent ? ctx.chunkTranslucent : ctx.chunkOpaque);
     setChunkUniforms(enc, in, translucent ? 0.0f : 0.5f);
 
     FrameProfiler& prof = FrameProfiler::get();

@@ -171,6 +171,9 @@ struct WorldPassContext {
     ChunkArena* arena = nullptr;
     rhi::PipelineHandle chunkOpaque;
     rhi::PipelineHandle chunkTranslucent;
+    // Without the trip and dynamic-light code, for views that use neither; 0: the full ones serve.
+    rhi::PipelineHandle chunkOpaqueLean;
+    rhi::PipelineHandle chunkTranslucentLean;
     const Texture* blockAtlas = nullptr;
     int32_t textureMode = 0;
     Frustum* frustum = nullptr;
