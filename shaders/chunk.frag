@@ -62,7 +62,8 @@ uniform vec4 uDynLightColor3;
 out vec4 fragColor;
 
 // LEAN leaves out the trip and the dynamic lights: a software rasterizer runs
-// both sides of every branch, so unused code still costs per pixel.
+// both sides of every branch, so unused code still costs per pixel. SOLID drops
+// the alpha test, for faces without holes: the depth test can then run first.
 
 const int kWaterLayer = 18;
 
@@ -102,8 +103,10 @@ void main()
     vec2 tile = vExplicit != 0 ? clamp(uv, 0.0, 1.0) : fract(uv);
     // Gradients of the unwrapped coordinates: no mip seams where the tile repeats.
     vec4 c = textureGrad(uAtlas, vec3(tile, float(vLayer)), dFdx(uv), dFdy(uv));
+#ifndef SOLID
     if (c.a < max(uAlphaCutoff, 0.004))
         discard;
+#endif
 
     if (vLayer == uGrassTopLayer || vLayer == uTallGrassLayer ||
         (vLayer >= uGrassPlantFirstLayer && vLayer <= uGrassPlantLastLayer)) {

@@ -117,6 +117,7 @@ struct Session {
     rhi::PipelineHandle chunkTranslucent;
     rhi::PipelineHandle chunkOpaqueLean;
     rhi::PipelineHandle chunkTranslucentLean;
+    rhi::PipelineHandle chunkSolidLean;
     SkyRenderer sky;
     PostFX postFx;
     FarTerrain farTerrain;

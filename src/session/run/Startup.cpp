@@ -181,6 +181,7 @@ StepResult stepAtlases(Session& s)
     s.chunkTranslucent = s.device->createPipeline(chunkPipelineDesc(true));
     s.chunkOpaqueLean = s.device->createPipeline(chunkPipelineDesc(false, true));
     s.chunkTranslucentLean = s.device->createPipeline(chunkPipelineDesc(true, true));
+    s.chunkSolidLean = s.device->createPipeline(chunkPipelineDesc(false, true, true));
     if (s.chunkOpaque.id == 0 || s.chunkTranslucent.id == 0)
         return 1;
     return std::nullopt;
@@ -483,6 +484,7 @@ void stepWorldPass(Session& s)
     c.chunkTranslucent = s.chunkTranslucent;
     c.chunkOpaqueLean = s.chunkOpaqueLean;
     c.chunkTranslucentLean = s.chunkTranslucentLean;
+    c.chunkSolidLean = s.chunkSolidLean;
     c.blockAtlas = &s.blockAtlas;
     c.textureMode = s.loadedSettings.textureMode;
     c.frustum = &s.frustum;

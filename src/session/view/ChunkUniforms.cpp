@@ -37,7 +37,7 @@ const glm::vec3 kDefaultWaterTint{0.12f, 0.48f, 0.58f};
 
 } // namespace
 
-rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean)
+rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean, bool solid)
 {
     rhi::PipelineDesc d;
     d.name = "chunk";
@@ -49,6 +49,8 @@ rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean)
     d.cull = translucent ? rhi::CullMode::None : rhi::CullMode::Back;
     if (lean)
         d.defines = {"LEAN"};
+    if (lean && solid && !translucent)
+        d.defines.push_back("SOLID");
     return d;
 }
 
