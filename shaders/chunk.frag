@@ -61,6 +61,10 @@ uniform vec4 uDynLightColor3;
 
 out vec4 fragColor;
 
+// LEAN leaves out the trip and the dynamic lights: a software rasterizer runs
+// both sides of every branch, so unused code still costs per pixel. SOLID drops
+// the alpha test, for faces without holes: the depth test can then run first.
+
 const int kWaterLayer = 18;
 
 vec3 corners(vec3 c00, vec3 c10, vec3 c01, vec3 c11)
@@ -99,8 +103,10 @@ void main()
     vec2 tile = vExplicit != 0 ? clamp(uv, 0.0, 1.0) : fract(uv);
     // Gradients of the unwrapped coordinates: no mip seams where the tile repeats.
     vec4 c = textureGrad(uAtlas, vec3(tile, float(vLayer)), dFdx(uv), dFdy(uv));
+#ifndef SOLID
     if (c.a < max(uAlphaCutoff, 0.004))
         discard;
+#endif
 
     if (vLayer == uGrassTopLayer || vLayer == uTallGrassLayer ||
         (vLayer >= uGrassPlantFirstLayer && vLayer <= uGrassPlantLastLayer)) {
@@ -122,13 +128,18 @@ void main()
     else if (uLightingStyle == 2)
         shade = 1.0;
     vec3 light = max(vec3(vSky * uDayLight), vBlock * vec3(1.0, 0.9, 0.74));
-    light = max(light, vec3(uAmbient)) + dynLights();
+    light = max(light, vec3(uAmbient));
+#ifndef LEAN
+    light += dynLights();
+#endif
     c.rgb *= min(light, vec3(1.6)) * shade;
 
+#ifndef LEAN
     if (uTrip > 0.0) {
         float w = 0.5 + 0.5 * sin(uTripTime * uTripFragA.w + dot(vRelPos.xz, uTripFragB.xy));
         c.rgb = mix(c.rgb, c.gbr * uTripFragA.rgb + c.rgb * (1.0 - uTripFragA.rgb), clamp(uTrip * w, 0.0, 1.0));
     }
+#endif
 
     float dist = length(vRelPos - uCamPos);
     float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);

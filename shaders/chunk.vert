@@ -31,6 +31,8 @@ flat out int vLayer;
 flat out int vExplicit;
 flat out int vFlow; // animated falls scroll their tile
 
+// LEAN: no trip sway and no trip layer swaps (see chunk.frag).
+
 // 0.8 ^ (15 - level) for the 16 light levels: a table read per vertex instead
 // of a power per pixel.
 const float kLightCurve[16] = float[16](0.035184, 0.043980, 0.054976, 0.068719, 0.085899, 0.107374, 0.134218,
@@ -66,10 +68,12 @@ void main()
         float phase = uFlowTime * 1.7 + world.x * 0.9 + world.z * 0.7;
         world.y += uWaveAmp * (0.035 * sin(phase) + 0.02 * sin(phase * 1.9 + world.z) - 0.06);
     }
+#ifndef LEAN
     if (uTrip > 0.0) {
         float w = sin(uTripTime * uTripVertA.w + dot(world.xz, uTripVertB.xy) + uTripVertB.z);
         world += uTrip * uTripVertA.xyz * w;
     }
+#endif
 
     if (explicitUv) {
         vTexPos = vec2(uBit, vBit);
@@ -85,8 +89,10 @@ void main()
             vTexPos = vec2(mirror ? -local.x : local.x, -local.y);
     }
 
+#ifndef LEAN
     layer = swapLayer(layer, uTripSwapFrom0, uTripSwapTo0);
     layer = swapLayer(layer, uTripSwapFrom1, uTripSwapTo1);
+#endif
     vLayer = layer;
     vExplicit = explicitUv ? 1 : 0;
     vFlow = (layer == uZodazedFallLayer || layer == uZodazedFallUpLayer || layer == uZodazedFallNorthLayer ||

@@ -17,6 +17,10 @@ uniform vec2 uResolution;     // the target's size in pixels
 
 out vec4 fragColor;
 
+// LEAN leaves out the trip, the PCP haze and the edge shading: a software
+// rasterizer runs both sides of every branch, so code a frame does not use
+// still costs per pixel.
+
 float luma(vec3 c)
 {
     return dot(c, vec3(0.2126, 0.7152, 0.0722));
@@ -49,6 +53,7 @@ void main()
     float trip = clamp(uTrip, 0.0, 1.0);
     float pcp = clamp(uPcp, 0.0, 1.0);
 
+#ifndef LEAN
     if (trip > 0.0) {
         float wobble = trip * 0.012 * uTripPost.x;
         uv += wobble * vec2(sin(uv.y * 9.0 + uTime * 1.1), cos(uv.x * 7.0 + uTime * 1.4));
@@ -58,9 +63,11 @@ void main()
     }
     if (pcp > 0.0)
         uv += pcp * 0.004 * vec2(sin(uTime * 2.1), cos(uTime * 1.7));
+#endif
 
     vec3 c = sampleAt(uv);
 
+#ifndef LEAN
     if (trip > 0.0 && uTripPost.z > 0.0) {
         vec2 split = texel * 6.0 * trip * uTripPost.z * vec2(cos(uTime * 0.7), sin(uTime * 0.7));
         c.r = sampleAt(uv + split).r;
@@ -78,6 +85,7 @@ void main()
         float gy = luma(sampleAt(uv + vec2(0.0, texel.y))) - luma(sampleAt(uv - vec2(0.0, texel.y)));
         c *= 1.0 - clamp(edge * 4.0 * sqrt(gx * gx + gy * gy), 0.0, 0.8);
     }
+#endif
     float bloom = max(uLighting.y, 0.0);
     if (bloom > 0.001)
         c += texture(uBloom, clamp(uv, vec2(0.0), vec2(1.0))).rgb * bloom * 2.0;
@@ -92,6 +100,7 @@ void main()
     else if (dungeon < 0.0)
         c = mix(c, c * vec3(0.26, 0.3, 0.42), -dungeon);
 
+#ifndef LEAN
     if (pcp > 0.0) {
         c = mix(c, (c - 0.5) * 1.35 + 0.5, pcp * 0.6);
         c = mix(c, c * vec3(1.25, 0.78, 0.72), pcp * 0.5);
@@ -104,6 +113,7 @@ void main()
         float pulse = 0.5 + 0.5 * sin(uTime * 1.3);
         c *= 1.0 - trip * uTripPostB.y * pulse * dot(q, q) * 1.6;
     }
+#endif
 
     if (uTonemap > 0.0) {
         vec3 graded = filmic(c * 1.1);

@@ -222,9 +222,10 @@ ChunkMesh::~ChunkMesh()
     destroy();
 }
 
-ChunkMesh::ChunkMesh(ChunkMesh&& other) noexcept : arena(other.arena), span(other.span)
+ChunkMesh::ChunkMesh(ChunkMesh&& other) noexcept : arena(other.arena), span(other.span), solidIndices(other.solidIndices)
 {
     other.span = {};
+    other.solidIndices = 0;
 }
 
 ChunkMesh& ChunkMesh::operator=(ChunkMesh&& other) noexcept
@@ -234,7 +235,9 @@ ChunkMesh& ChunkMesh::operator=(ChunkMesh&& other) noexcept
     destroy();
     arena = other.arena;
     span = other.span;
+    solidIndices = other.solidIndices;
     other.span = {};
+    other.solidIndices = 0;
     return *this;
 }
 
@@ -243,10 +246,11 @@ void ChunkMesh::destroy()
     if (arena != nullptr && span.valid)
         arena->free(span);
     span = {};
+    solidIndices = 0;
 }
 
 void ChunkMesh::upload(ChunkArena& target, const std::vector<ChunkVertex>& vertices,
-                       const std::vector<uint32_t>& indices)
+                       const std::vector<uint32_t>& indices, uint32_t solid)
 {
     destroy();
     arena = &target;
@@ -254,13 +258,32 @@ void ChunkMesh::upload(ChunkArena& target, const std::vector<ChunkVertex>& verti
         return;
     span = target.upload(vertices.data(), static_cast<uint32_t>(vertices.size()), sizeof(ChunkVertex), indices.data(),
                          static_cast<uint32_t>(indices.size()));
+    // Whole triangles only, and never past the end.
+    solidIndices = span.valid ? std::min(solid - solid % 3, span.indexCount) : 0;
 }
 
-void ChunkMesh::draw(rhi::CommandEncoder& encoder) const
+uint32_t ChunkMesh::draw(rhi::CommandEncoder& encoder) const
 {
     if (!span.valid || span.indexCount == 0)
-        return;
+        return 0;
     encoder.drawIndexedBaseVertex(span.indexCount, span.firstIndex, span.baseVertex);
+    return span.indexCount;
+}
+
+uint32_t ChunkMesh::drawSolid(rhi::CommandEncoder& encoder) const
+{
+    if (!span.valid || solidIndices == 0)
+        return 0;
+    encoder.drawIndexedBaseVertex(solidIndices, span.firstIndex, span.baseVertex);
+    return solidIndices;
+}
+
+uint32_t ChunkMesh::drawCutout(rhi::CommandEncoder& encoder) const
+{
+    if (!span.valid || span.indexCount <= solidIndices)
+        return 0;
+    encoder.drawIndexedBaseVertex(span.indexCount - solidIndices, span.firstIndex + solidIndices, span.baseVertex);
+    return span.indexCount - solidIndices;
 }
 
 void dropChunkRenders(ChunkArena& arena, ChunkRenderMap& renders, const std::vector<ChunkPos>& removed)
@@ -277,7 +300,7 @@ void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& ren
 {
     ++arena.meshRevision;
     ChunkRender& r = renders[pos];
-    r.opaque.upload(arena, mesh.opaque, mesh.opaqueIdx);
+    r.opaque.upload(arena, mesh.opaque, mesh.opaqueIdx, mesh.opaqueSolidIndices);
     r.transparent.upload(arena, mesh.transparent, mesh.transparentIdx);
     if (!r.tintsReady) {
         // Re-meshes keep the first tints: biomes of a column do not change.

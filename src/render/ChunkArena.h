@@ -110,14 +110,20 @@ public:
     ChunkMesh(const ChunkMesh&) = delete;
     ChunkMesh& operator=(const ChunkMesh&) = delete;
 
-    // Frees the previous span first; empty indices leave the mesh empty.
-    void upload(ChunkArena& arena, const std::vector<ChunkVertex>& vertices, const std::vector<uint32_t>& indices);
-    // The caller has bound the pipeline and this mesh's slab.
-    void draw(rhi::CommandEncoder& encoder) const;
+    // Frees the previous span first; empty indices leave the mesh empty. The
+    // first solidIndices indices draw faces that need no alpha test.
+    void upload(ChunkArena& arena, const std::vector<ChunkVertex>& vertices, const std::vector<uint32_t>& indices,
+                uint32_t solidIndices = 0);
+    // The caller has bound the pipeline and this mesh's slab. Each returns the
+    // number of indices drawn.
+    uint32_t draw(rhi::CommandEncoder& encoder) const;
+    uint32_t drawSolid(rhi::CommandEncoder& encoder) const;
+    uint32_t drawCutout(rhi::CommandEncoder& encoder) const; // all but the solid ones
     void destroy();
 
     ChunkArena* arena = nullptr;
     ChunkArena::Span span;
+    uint32_t solidIndices = 0;
 };
 
 // The render record of one chunk column: its two meshes and what the world pass

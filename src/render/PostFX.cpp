@@ -12,6 +12,8 @@ bool PostFX::init(rhi::Device& dev)
     pipeline = dev.createPipeline(d);
     if (pipeline.id == 0)
         return false;
+    d.defines = {"LEAN"};
+    leanPipeline = dev.createPipeline(d);
     target = dev.createRenderTarget({0, 0, rhi::TextureFormat::RGB8, true});
     rhi::PipelineDesc g = fullScreenPipelineDesc("bloom");
     glowPipeline = dev.createPipeline(g);
@@ -30,6 +32,12 @@ void PostFX::ensureSize(int w, int h)
         device->resizeRenderTarget(glowTarget, glowSide(w), glowSide(h));
     width = w;
     height = h;
+}
+
+bool PostFX::leanFrame(float trip, float pcp, float edge)
+{
+    // As in the shader, a value that is not a number asks for nothing.
+    return !(trip > 0.0f) && !(pcp > 0.0f) && !(edge > 0.001f);
 }
 
 int32_t PostFX::glowSide(int32_t side)
@@ -59,7 +67,8 @@ void PostFX::resolve(float mono, float tonemap, float trip, float pcp, float tim
     else
         grading.y = 0.0f;
     rhi::CommandEncoder& enc = device->beginPass({}, false, false, glm::vec4(0.0f));
-    enc.bindPipeline(pipeline);
+    const bool lean = leanPipeline.id != 0 && leanFrame(trip, pcp, lighting.w);
+    enc.bindPipeline(lean ? leanPipeline : pipeline);
     enc.bindTexture(0, device->renderTargetColor(target), {});
     enc.setUniformInt("uTex", 0);
     enc.bindTexture(1, device->renderTargetColor(glowTarget), {});

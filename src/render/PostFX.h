@@ -26,12 +26,15 @@ public:
     rhi::RenderTargetHandle target;
     rhi::RenderTargetHandle glowTarget;
     rhi::PipelineHandle pipeline;
+    rhi::PipelineHandle leanPipeline; // without the trip, PCP and edge code; 0: the full one serves
     rhi::PipelineHandle glowPipeline; // 0 when "bloom" could not be made: no glow
     int32_t width = 0;
     int32_t height = 0;
     bool ready = false;
 
     static int32_t glowSide(int32_t side);
+    // Whether a frame with these strengths can use the lean pipeline.
+    static bool leanFrame(float trip, float pcp, float edge);
 
 private:
     void gatherGlow();

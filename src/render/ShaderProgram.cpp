@@ -63,7 +63,8 @@ Shader& Shader::operator=(Shader&& other) noexcept
     return *this;
 }
 
-bool Shader::loadFromFiles(const std::string& vertexName, const std::string& fragmentName)
+bool Shader::loadFromFiles(const std::string& vertexName, const std::string& fragmentName,
+                           const std::string& prelude)
 {
     std::string vertexSource;
     if (!readShaderFile(vertexName, vertexSource))
@@ -71,6 +72,12 @@ bool Shader::loadFromFiles(const std::string& vertexName, const std::string& fra
     std::string fragmentSource;
     if (!readShaderFile(fragmentName, fragmentSource))
         return false;
+    if (!prelude.empty()) {
+        for (std::string* source : {&vertexSource, &fragmentSource}) {
+            const size_t eol = source->find('\n');
+            source->insert(eol == std::string::npos ? source->size() : eol + 1, prelude);
+        }
+    }
     std::string label = vertexName + "/" + fragmentName;
     return loadFromSource(vertexSource, fragmentSource, label.c_str());
 }

@@ -22,8 +22,10 @@ public:
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
 
-    // Reads both files from the shader folder; the label is "vert/frag".
-    bool loadFromFiles(const std::string& vertexName, const std::string& fragmentName);
+    // Reads both files from the shader folder; the label is "vert/frag". The
+    // prelude goes after the first line of each (the #version line).
+    bool loadFromFiles(const std::string& vertexName, const std::string& fragmentName,
+                       const std::string& prelude = {});
     // On failure the previously installed program stays.
     bool loadFromSource(const std::string& vertexSource, const std::string& fragmentSource, const char* label);
     // One shader object of the GL type, or 0 after logging the driver's message.

@@ -116,6 +116,9 @@ struct Session {
     int itemTileSize = 16;
     rhi::PipelineHandle chunkOpaque;
     rhi::PipelineHandle chunkTranslucent;
+    rhi::PipelineHandle chunkOpaqueLean;
+    rhi::PipelineHandle chunkTranslucentLean;
+    rhi::PipelineHandle chunkSolidLean;
     SkyRenderer sky;
     PostFX postFx;
     FarTerrain farTerrain;

@@ -161,9 +161,14 @@ uint16_t tileForState(BlockId id, uint8_t state, int face)
 namespace {
 
 // One face position of a greedy slice; merged only with byte-equal neighbours.
+// Mask cell kinds: an opaque cube, a translucent one, a cutout one (alpha-tested).
+constexpr uint8_t kMaskOpaque = 0;
+constexpr uint8_t kMaskTranslucent = 1;
+constexpr uint8_t kMaskCutout = 2;
+
 struct MaskCell {
     uint8_t present = 0;
-    uint8_t translucent = 0;
+    uint8_t kind = kMaskOpaque;
     uint16_t tile = 0;
     uint8_t ao[4] = {3, 3, 3, 3};
     uint8_t sky[4] = {15, 15, 15, 15};
@@ -210,6 +215,8 @@ struct Scratch {
     // opaque cell: bit x, by y and z.
     uint16_t faceBits[256][16] = {};
     uint16_t faceBitsX[16][256] = {};
+    // Cutout cube faces, appended to the opaque indices after the solid ones.
+    std::vector<uint32_t> cutoutIdx;
 };
 
 Scratch& threadScratch()
@@ -322,7 +329,8 @@ void buildFaceBits(const Scratch& scratch, int face, uint16_t (&out)[256][16])
 }
 
 // Emits one merged rectangle of equal mask cells as a quad.
-void emitGreedyQuad(MeshData& md, int face, const MaskCell& c, int s, int u, int v, int w, int h)
+void emitGreedyQuad(MeshData& md, std::vector<uint32_t>& cutoutIdx, int face, const MaskCell& c, int s, int u, int v,
+                    int w, int h)
 {
     const CellFace& fd = kCellFaces[face];
     const int a = fd.axis;
@@ -334,7 +342,7 @@ void emitGreedyQuad(MeshData& md, int face, const MaskCell& c, int s, int u, int
     static constexpr int kAdcb[] = {0, 3, 2, 1};
     static_assert(std::size(kAdcb) == 4);
     const int* order = abcd ? kAbcd : kAdcb;
-    const bool translucent = c.translucent != 0;
+    const bool translucent = c.kind == kMaskTranslucent;
     const float tile = static_cast<float>(c.tile);
     const float plane = static_cast<float>(s + (fd.sign > 0 ? 1 : 0));
     const float cu[4] = {static_cast<float>(u), static_cast<float>(u + w), static_cast<float>(u + w),
@@ -350,7 +358,8 @@ void emitGreedyQuad(MeshData& md, int face, const MaskCell& c, int s, int u, int
         pushVert(md, translucent, p[0], p[1], p[2], mirror ? 1.0f : 0.0f, k < 2 ? 1.0f : 0.0f, tile,
                  kFaceShade[face] * kAoCurve[c.ao[k]], c.sky[k] / 15.0f, c.block[k] / 15.0f, static_cast<uint8_t>(a), false);
     }
-    std::vector<uint32_t>& idx = translucent ? md.transparentIdx : md.opaqueIdx;
+    std::vector<uint32_t>& idx =
+        translucent ? md.transparentIdx : c.kind == kMaskCutout ? cutoutIdx : md.opaqueIdx;
     const uint32_t n = static_cast<uint32_t>(translucent ? md.transparent.size() : md.opaque.size());
     // Split along the diagonal whose ends are lighter, so AO interpolates without a crease.
     if (c.ao[0] + c.ao[2] > c.ao[1] + c.ao[3]) {
@@ -423,7 +432,9 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
                 return false;
             MaskCell& c = mask[v * W + u];
             c.present = 1;
-            c.translucent = def.layer == RenderLayer::Transparent ? 1 : 0;
+            c.kind = def.layer == RenderLayer::Transparent ? kMaskTranslucent
+                            : def.layer == RenderLayer::Cutout    ? kMaskCutout
+                                                                  : kMaskOpaque;
             c.tile = tileForState(id, snap.states[idx], face);
             for (int k = 0; k < 4; ++k) {
                 const int s1 = front + kCornerSign[k][0] * su;
@@ -496,7 +507,7 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
                         if (!rowMatches)
                             break;
                     }
-                    emitGreedyQuad(md, face, c, s, u, v, w, h);
+                    emitGreedyQuad(md, scratch.cutoutIdx, face, c, s, u, v, w, h);
                     for (int hh = 0; hh < h; ++hh)
                         rowBits[v + hh] = static_cast<uint16_t>(rowBits[v + hh] & ~run);
                 }
@@ -533,7 +544,12 @@ MeshData ChunkMesher::mesh(const ChunkSnapshot& snap)
     const MeshInput in{snap, scratch.flags, scratch.layerFlags, scratch.layerOpaque, scratch.opaqueRows};
 
     meshLiquids(in, md);
+    scratch.cutoutIdx.clear();
+    const size_t before = md.opaqueIdx.size();
     meshGreedyCubes(in, md, scratch);
+    // Nothing opaque came before the cubes, so the solid faces lead.
+    md.opaqueSolidIndices = before == 0 ? static_cast<uint32_t>(md.opaqueIdx.size()) : 0;
+    md.opaqueIdx.insert(md.opaqueIdx.end(), scratch.cutoutIdx.begin(), scratch.cutoutIdx.end());
     meshShapedBlocks(in, md);
 
     bucketExtents(md.opaque, md.opaqueMinY, md.opaqueMaxY);

@@ -47,7 +47,8 @@ static_assert(sizeof(ChunkVertex) == 8, "ChunkVertex is the 8-byte GPU vertex");
 // thread, uploaded and dropped. Indices are local to their own bucket.
 struct MeshData {
     std::vector<ChunkVertex> opaque;       // opaque and cutout geometry, back faces culled
-    std::vector<uint32_t> opaqueIdx;
+    std::vector<uint32_t> opaqueIdx;      // the solid cube faces first, drawn without the alpha test
+    uint32_t opaqueSolidIndices = 0;       // how many of opaqueIdx those are
     std::vector<ChunkVertex> transparent;  // liquids first, then transparent cubes
     std::vector<uint32_t> transparentIdx;
     int32_t opaqueMinY = 0;                // floor of the lowest opaque vertex

@@ -394,3 +394,34 @@ TEST(RenderMapConcurrent, SyncMeshesFollowsStreamingInAndOut)
     }
     EXPECT_EQ(keys(), awaySquare);
 }
+
+TEST(ChunkArena, MeshesDrawTheirSolidAndCutoutRangesApart)
+{
+    rendertest::RecordingDevice device;
+    ChunkArena arena(&device);
+    const std::vector<ChunkVertex> vertices(8);
+    const std::vector<uint32_t> indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    struct MeshRangeCase {
+        uint32_t solid;
+        uint32_t kept; // whole triangles within the mesh
+    };
+    for (const MeshRangeCase& c : {MeshRangeCase{6, 6}, MeshRangeCase{0, 0}, MeshRangeCase{12, 12},
+                                   MeshRangeCase{7, 6}, MeshRangeCase{99, 12}}) {
+        ChunkMesh mesh;
+        mesh.upload(arena, vertices, indices, c.solid);
+        ASSERT_EQ(mesh.solidIndices, c.kept) << c.solid;
+        rendertest::RecordingEncoder& enc = device.encoder;
+        enc.draws.clear();
+        EXPECT_EQ(mesh.drawSolid(enc), c.kept);
+        EXPECT_EQ(mesh.drawCutout(enc), 12u - c.kept);
+        EXPECT_EQ(mesh.draw(enc), 12u);
+        // Empty ranges issue no draw; the cutouts start where the solid faces end.
+        const size_t ranges = (c.kept != 0 ? 1 : 0) + (c.kept != 12 ? 1 : 0);
+        ASSERT_EQ(enc.draws.size(), ranges + 1) << c.solid;
+        if (c.kept != 12)
+            EXPECT_EQ(enc.draws[ranges - 1].first, mesh.span.firstIndex + c.kept);
+        ChunkMesh moved = std::move(mesh);
+        EXPECT_EQ(moved.solidIndices, c.kept);
+        EXPECT_EQ(mesh.solidIndices, 0u);
+    }
+}

@@ -178,7 +178,8 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     rhi::CommandEncoder& enc = device->beginPass({}, true, true, glm::vec4(sky.fogColor, 1.0f));
     skyRenderer.renderView(viewRel, proj, eye.y, sky);
 
-    auto drawList = [&](const std::vector<DrawItem>& list, bool transparentPass) {
+    // part: 0 the whole mesh, 1 its solid faces, 2 its cutout faces.
+    auto drawList = [&](const std::vector<DrawItem>& list, bool transparentPass, int part = 0) {
         uint32_t boundSlab = UINT32_MAX;
         for (const DrawItem& item : list) {
             const ChunkMesh& mesh = transparentPass ? item.render->transparent : item.render->opaque;
@@ -200,7 +201,12 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
                     enc.setUniformVec3(kFoliage[c], item.render->foliageTint[static_cast<size_t>(c)]);
                 }
             }
-            mesh.draw(enc);
+            if (part == 1)
+                mesh.drawSolid(enc);
+            else if (part == 2)
+                mesh.drawCutout(enc);
+            else
+                mesh.draw(enc);
         }
     };
     enc.bindPipeline(opaque);
@@ -277,4 +283,54 @@ TEST_F(ChunkRenderTest, GeneratedTerrainUnderSkyAndFog)
     };
     const int horizonRow = static_cast<int>(kHeight * 0.5 * (1.0 - std::tan(-pitch) / std::tan(glm::radians(30.0f))));
     EXPECT_LT(meanFogDistance(horizonRow + 2, horizonRow + 10), meanFogDistance(kHeight - 40, kHeight) * 0.6);
+
+    // With no trip and no dynamic lights the lean pipelines draw the same terrain.
+    ASSERT_TRUE(chunkViewIsLean(in.trip, lights.count()));
+    ChunkTripUniforms tripping;
+    tripping.strength = 0.3f;
+    ChunkTripUniforms swapping;
+    swapping.swapFrom1.z = 7.0f;
+    EXPECT_FALSE(chunkViewIsLean(tripping, 0));
+    EXPECT_FALSE(chunkViewIsLean(swapping, 0));
+    EXPECT_FALSE(chunkViewIsLean(in.trip, 1));
+    const rhi::PipelineHandle opaqueLean = device->createPipeline(chunkPipelineDesc(false, true));
+    const rhi::PipelineHandle translucentLean = device->createPipeline(chunkPipelineDesc(true, true));
+    ASSERT_NE(opaqueLean.id, 0u);
+    ASSERT_NE(translucentLean.id, 0u);
+    const rhi::PipelineHandle solidLean = device->createPipeline(chunkPipelineDesc(false, true, true));
+    ASSERT_NE(solidLean.id, 0u);
+    auto terrainFrame = [&](rhi::PipelineHandle solid, rhi::PipelineHandle see, bool split) {
+        device->beginFrame(kWidth, kHeight);
+        rhi::CommandEncoder& e = device->beginPass({}, true, true, glm::vec4(sky.fogColor, 1.0f));
+        if (split) {
+            // The solid faces without the alpha test, then the cutouts with it.
+            e.bindPipeline(solidLean);
+            setChunkUniforms(e, in, 0.5f);
+            drawList(opaqueList, false, 1);
+        }
+        e.bindPipeline(solid);
+        setChunkUniforms(e, in, 0.5f);
+        drawList(opaqueList, false, split ? 2 : 0);
+        e.bindPipeline(see);
+        setChunkUniforms(e, in, 0.0f);
+        drawList(translucentList, true);
+        std::vector<uint8_t> got(static_cast<size_t>(kWidth) * kHeight * 3);
+        device->readbackBackbuffer(kWidth, kHeight, got.data());
+        device->endPass(e);
+        device->endFrame();
+        window->swapBuffers();
+        return got;
+    };
+    const std::vector<uint8_t> full = terrainFrame(opaque, translucent, false);
+    for (bool split : {false, true}) {
+        const std::vector<uint8_t> lean = terrainFrame(opaqueLean, translucentLean, split);
+        int differing = 0;
+        for (size_t i = 0; i < full.size(); ++i)
+            differing += std::abs(full[i] - lean[i]) > 1 ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "split " << split;
+    }
+    size_t solidIndices = 0;
+    for (const DrawItem& item : opaqueList)
+        solidIndices += item.render->opaque.solidIndices;
+    EXPECT_GT(solidIndices, 0u);
 }

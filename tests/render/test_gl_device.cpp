@@ -2,6 +2,7 @@
 // Needs a display; under CI the tests run inside Xvfb with Mesa's software GL.
 
 #include "support/GlTestSupport.h"
+#include "render/PostFX.h"
 #include "render/ShaderProgram.h"
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"
@@ -824,11 +825,15 @@ TEST_F(GlDeviceTest, PostResolveCopiesTheTargetAndGradesIt)
 {
     rhi::PipelineHandle post = device->createPipeline(sceneDescNamed("post"));
     ASSERT_NE(post.id, 0u);
+    rhi::PipelineDesc leanDesc = sceneDescNamed("post");
+    leanDesc.defines = {"LEAN"};
+    const rhi::PipelineHandle lean = device->createPipeline(leanDesc);
+    ASSERT_NE(lean.id, 0u);
     rhi::RenderTargetHandle rt = cornerTarget();
 
-    auto resolve = [&](float mono, float tonemap, const glm::vec4& lighting) {
+    auto resolve = [&](float mono, float tonemap, const glm::vec4& lighting, rhi::PipelineHandle pipe = {}) {
         return frame([&](rhi::CommandEncoder& enc) {
-            enc.bindPipeline(post);
+            enc.bindPipeline(pipe.id != 0 ? pipe : post);
             enc.bindTexture(0, device->renderTargetColor(rt), {});
             enc.setUniformInt("uTex", 0);
             enc.setUniformFloat("uMono", mono);
@@ -869,6 +874,19 @@ TEST_F(GlDeviceTest, PostResolveCopiesTheTargetAndGradesIt)
         EXPECT_NEAR(c[1], c[2], 1) << x;
     }
     EXPECT_NE(at(px, 4, 4)[0], at(px, 60, 4)[0]);
+
+    // The lean pass grades exactly as the full one when no trip, PCP or edges are asked for.
+    for (const glm::vec4& lighting : {glm::vec4(1, 0, 0, 0), glm::vec4(1.4f, 0, 0.6f, 0)})
+        for (float mono : {0.0f, 1.0f})
+            EXPECT_TRUE(resolve(mono, 1.0f, lighting) == resolve(mono, 1.0f, lighting, lean)) << mono;
+    struct LeanCase {
+        float trip, pcp, edge;
+        bool lean;
+    };
+    for (const LeanCase& c : {LeanCase{0, 0, 0, true}, LeanCase{0, 0, 0.001f, true}, LeanCase{0.2f, 0, 0, false},
+                              LeanCase{0, 0.5f, 0, false}, LeanCase{0, 0, 0.3f, false},
+                              LeanCase{std::nanf(""), 0, 0, true}})
+        EXPECT_EQ(PostFX::leanFrame(c.trip, c.pcp, c.edge), c.lean) << c.trip << " " << c.pcp << " " << c.edge;
 }
 
 TEST_F(GlDeviceTest, FarTerrainLeavesTheColumnsThatRealChunksCover)

@@ -642,6 +642,7 @@ MeshData referenceGreedy(const ChunkSnapshot& snap)
     auto same = [](const Cell& a, const Cell& b) { return std::memcmp(&a, &b, sizeof(Cell)) == 0; };
 
     MeshData md;
+    std::vector<uint32_t> cutout;
     for (int f = 0; f < 6; ++f) {
         const Dir& d = kFd[f];
         const int W = kDims[d.uAxis];
@@ -670,7 +671,7 @@ MeshData referenceGreedy(const ChunkSnapshot& snap)
                         continue;
                     Cell& c = mask[static_cast<size_t>(v * W + u)];
                     c.present = 1;
-                    c.translucent = def.layer == RenderLayer::Transparent ? 1 : 0;
+                    c.translucent = static_cast<uint8_t>(def.layer); // cutout faces go last, drawn alpha-tested
                     c.tile = tileForState(id, snap.states[at(p)], f);
                     for (int k = 0; k < 4; ++k) {
                         int s1[3] = {fr[0], fr[1], fr[2]};
@@ -721,12 +722,13 @@ MeshData referenceGreedy(const ChunkSnapshot& snap)
                         q[d.axis] = static_cast<float>(s + (d.dir > 0 ? 1 : 0));
                         q[d.uAxis] = static_cast<float>(cu[k]);
                         q[d.vAxis] = static_cast<float>(cv[k]);
-                        pushVert(md, c.translucent != 0, q[0], q[1], q[2], (f == 1 || f == 4) ? 1.0f : 0.0f,
+                        pushVert(md, c.translucent == 2, q[0], q[1], q[2], (f == 1 || f == 4) ? 1.0f : 0.0f,
                                  k < 2 ? 1.0f : 0.0f, c.tile, d.shade * kAo[c.ao[k]], c.sky[k] / 15.0f,
                                  c.block[k] / 15.0f, static_cast<uint8_t>(d.axis), false);
                     }
-                    std::vector<uint32_t>& idx = c.translucent ? md.transparentIdx : md.opaqueIdx;
-                    const uint32_t n = static_cast<uint32_t>(c.translucent ? md.transparent.size() : md.opaque.size());
+                    const bool see = c.translucent == 2;
+                    std::vector<uint32_t>& idx = see ? md.transparentIdx : c.translucent == 1 ? cutout : md.opaqueIdx;
+                    const uint32_t n = static_cast<uint32_t>(see ? md.transparent.size() : md.opaque.size());
                     if (c.ao[0] + c.ao[2] > c.ao[1] + c.ao[3])
                         idx.insert(idx.end(), {n - 3, n - 2, n - 1, n - 3, n - 1, n - 4});
                     else
@@ -738,6 +740,8 @@ MeshData referenceGreedy(const ChunkSnapshot& snap)
             }
         }
     }
+    md.opaqueSolidIndices = static_cast<uint32_t>(md.opaqueIdx.size());
+    md.opaqueIdx.insert(md.opaqueIdx.end(), cutout.begin(), cutout.end());
     return md;
 }
 
@@ -817,6 +821,9 @@ TEST_F(ChunkMesherTest, GreedyPassMatchesThePlainCellByCellPass)
             badIdx += md.transparentIdx[liquidIdx + i] != ref.transparentIdx[i] + liquidVerts;
         EXPECT_EQ(badVerts, 0u) << "trial " << trial;
         EXPECT_EQ(badIdx, 0u) << "trial " << trial;
+        EXPECT_EQ(md.opaqueSolidIndices, ref.opaqueSolidIndices) << "trial " << trial;
+        EXPECT_GT(md.opaqueSolidIndices, 0u);
+        EXPECT_LT(md.opaqueSolidIndices, ref.opaqueIdx.size()) << "the trials hold leaves and glass";
     }
 }
 

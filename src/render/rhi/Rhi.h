@@ -93,6 +93,9 @@ struct PipelineDesc {
     float depthBiasFactor = -1.0f; // negative pulls towards the camera
     float depthBiasUnits = -1.0f;
     uint32_t tag = 0; // caller's own marker; no back end reads it
+    // Macro names defined after each shader's #version line: one source,
+    // variants without the code a frame does not use.
+    std::vector<std::string> defines;
 };
 
 struct RenderTargetDesc {

@@ -11,6 +11,7 @@
 #include "session/play/MovesetReactions.h"
 #include "session/play/UltraFire.h"
 #include "session/screens/Music.h"
+#include "session/view/ChunkUniforms.h"
 #include "session/view/DimensionRenders.h"
 #include "session/view/TextureLoading.h"
 #include "session/run/Screenshots.h"
@@ -176,18 +177,11 @@ StepResult stepAtlases(Session& s)
     // Hotbar and screens draw every item from its own icon layer.
     s.hud.itemAtlas = &s.itemAtlas;
 
-    rhi::PipelineDesc chunk;
-    chunk.name = "chunk";
-    chunk.stride = 8;
-    chunk.attributes = {{0, 2, rhi::AttribFormat::UInt32, 0, false}};
-    chunk.blend = rhi::BlendMode::Opaque;
-    chunk.depth = rhi::DepthMode::TestWrite;
-    chunk.cull = rhi::CullMode::Back;
-    s.chunkOpaque = s.device->createPipeline(chunk);
-    chunk.blend = rhi::BlendMode::Alpha;
-    chunk.depth = rhi::DepthMode::TestNoWrite;
-    chunk.cull = rhi::CullMode::None;
-    s.chunkTranslucent = s.device->createPipeline(chunk);
+    s.chunkOpaque = s.device->createPipeline(chunkPipelineDesc(false));
+    s.chunkTranslucent = s.device->createPipeline(chunkPipelineDesc(true));
+    s.chunkOpaqueLean = s.device->createPipeline(chunkPipelineDesc(false, true));
+    s.chunkTranslucentLean = s.device->createPipeline(chunkPipelineDesc(true, true));
+    s.chunkSolidLean = s.device->createPipeline(chunkPipelineDesc(false, true, true));
     if (s.chunkOpaque.id == 0 || s.chunkTranslucent.id == 0)
         return 1;
     return std::nullopt;
@@ -488,6 +482,9 @@ void stepWorldPass(Session& s)
     c.arena = s.arena.get();
     c.chunkOpaque = s.chunkOpaque;
     c.chunkTranslucent = s.chunkTranslucent;
+    c.chunkOpaqueLean = s.chunkOpaqueLean;
+    c.chunkTranslucentLean = s.chunkTranslucentLean;
+    c.chunkSolidLean = s.chunkSolidLean;
     c.blockAtlas = &s.blockAtlas;
     c.textureMode = s.loadedSettings.textureMode;
     c.frustum = &s.frustum;

@@ -37,7 +37,7 @@ const glm::vec3 kDefaultWaterTint{0.12f, 0.48f, 0.58f};
 
 } // namespace
 
-rhi::PipelineDesc chunkPipelineDesc(bool translucent)
+rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean, bool solid)
 {
     rhi::PipelineDesc d;
     d.name = "chunk";
@@ -47,7 +47,22 @@ rhi::PipelineDesc chunkPipelineDesc(bool translucent)
     d.blend = translucent ? rhi::BlendMode::Alpha : rhi::BlendMode::Opaque;
     d.depth = translucent ? rhi::DepthMode::TestNoWrite : rhi::DepthMode::TestWrite;
     d.cull = translucent ? rhi::CullMode::None : rhi::CullMode::Back;
+    if (lean)
+        d.defines = {"LEAN"};
+    if (lean && solid && !translucent)
+        d.defines.push_back("SOLID");
     return d;
+}
+
+bool chunkViewIsLean(const ChunkTripUniforms& trip, int32_t dynamicLights)
+{
+    if (dynamicLights > 0 || !(trip.strength <= 0.0f))
+        return false;
+    for (const glm::vec4* lanes : {&trip.swapFrom0, &trip.swapFrom1})
+        for (int i = 0; i < 4; ++i)
+            if ((*lanes)[i] >= 0.0f)
+                return false;
+    return true;
 }
 
 float chunkAmbientBase(DimId dim, float pocketAmbient)

@@ -55,8 +55,12 @@ struct ChunkUniformInputs {
 };
 
 // The "chunk" pipeline: opaque (depth writes, back faces culled) or translucent
-// (alpha-blended, double-sided, no depth writes); one packed 8-byte vertex.
-rhi::PipelineDesc chunkPipelineDesc(bool translucent);
+// (alpha-blended, double-sided, no depth writes); one packed 8-byte vertex. The
+// lean one has no trip and no dynamic lights; the solid one (opaque and lean only)
+// no alpha test either.
+rhi::PipelineDesc chunkPipelineDesc(bool translucent, bool lean = false, bool solid = false);
+// Whether a view with this trip and this many dynamic lights can use the lean pipelines.
+bool chunkViewIsLean(const ChunkTripUniforms& trip, int32_t dynamicLights);
 // The ambient floor of a dimension before the player's boost.
 float chunkAmbientBase(DimId dim, float pocketAmbient);
 // min(base + boost, 0.8), or 1 for a fullbright player.

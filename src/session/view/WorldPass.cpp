@@ -211,8 +211,6 @@ void WorldPass::logPortalScene(const WorldPassFrame& f)
 
 void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
 {
-    rhi::CommandEncoder& enc = ctx.device->currentEncoder();
-    enc.bindPipeline(translucent ? ctx.chunkTranslucent : ctx.chunkOpaque);
     ChunkUniformInputs in;
     in.atlas = ctx.blockAtlas;
     in.viewProjRel = f.vpRel;
@@ -236,6 +234,24 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
         in.trip = {look.intensity, look.vertA, look.vertB, look.fragA, look.fragB,
                    look.swapFrom0, look.swapTo0, look.swapFrom1, look.swapTo1};
     }
+    const rhi::PipelineHandle lean = translucent ? ctx.chunkTranslucentLean : ctx.chunkOpaqueLean;
+    const bool useLean = lean.id != 0 && chunkViewIsLean(in.trip, f.lights.count());
+    const rhi::PipelineHandle pipeline = useLean ? lean : translucent ? ctx.chunkTranslucent : ctx.chunkOpaque;
+    // The trip can swap a solid face's tile for one with holes: only lean views split.
+    if (!translucent && useLean && ctx.chunkSolidLean.id != 0) {
+        drawChunkList(f, in, ctx.chunkSolidLean, ChunkPart::Solid);
+        drawChunkList(f, in, pipeline, ChunkPart::Cutout);
+    } else {
+        drawChunkList(f, in, pipeline, translucent ? ChunkPart::Translucent : ChunkPart::Opaque);
+    }
+}
+
+void WorldPass::drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, rhi::PipelineHandle pipeline,
+                              ChunkPart part)
+{
+    rhi::CommandEncoder& enc = ctx.device->currentEncoder();
+    const bool translucent = part == ChunkPart::Translucent;
+    enc.bindPipeline(pipeline);
     setChunkUniforms(enc, in, translucent ? 0.0f : 0.5f);
 
     FrameProfiler& prof = FrameProfiler::get();
@@ -243,6 +259,9 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
     uint32_t boundSlab = ~0u;
     for (const ChunkDrawItem& item : list) {
         const ChunkMesh& mesh = translucent ? item.render->transparent : item.render->opaque;
+        if ((part == ChunkPart::Solid && mesh.solidIndices == 0) ||
+            (part == ChunkPart::Cutout && mesh.span.indexCount <= mesh.solidIndices))
+            continue;
         if (mesh.span.slab != boundSlab && ctx.arena != nullptr) {
             ctx.arena->bindSlab(enc, mesh.span.slab);
             boundSlab = mesh.span.slab;
@@ -264,8 +283,10 @@ void WorldPass::drawChunks(WorldPassFrame& f, bool translucent)
             enc.setUniformVec3("uFoliageTint01", r.foliageTint[2]);
             enc.setUniformVec3("uFoliageTint11", r.foliageTint[3]);
         }
-        mesh.draw(enc);
-        const uint64_t tris = mesh.span.valid ? mesh.span.indexCount / 3 : 0;
+        const uint32_t drawn = part == ChunkPart::Solid    ? mesh.drawSolid(enc)
+                               : part == ChunkPart::Cutout ? mesh.drawCutout(enc)
+                                                           : mesh.draw(enc);
+        const uint64_t tris = drawn / 3;
         ++prof.counters[FrameProfiler::ChunkDraws];
         prof.counters[FrameProfiler::Triangles] += static_cast<int64_t>(tris);
         ++stats.chunkDraws;

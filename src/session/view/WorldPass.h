@@ -47,6 +47,7 @@ class Texture;
 class Window;
 class World;
 struct Args;
+struct ChunkUniformInputs;
 struct DebugSuite;
 struct JadeStructurePreview;
 struct JorvPortalShot;
@@ -171,6 +172,10 @@ struct WorldPassContext {
     ChunkArena* arena = nullptr;
     rhi::PipelineHandle chunkOpaque;
     rhi::PipelineHandle chunkTranslucent;
+    // Without the trip and dynamic-light code, for views that use neither; 0: the full ones serve.
+    rhi::PipelineHandle chunkOpaqueLean;
+    rhi::PipelineHandle chunkTranslucentLean;
+    rhi::PipelineHandle chunkSolidLean; // lean, and no alpha test for the solid faces; 0: drawn with the cutouts
     const Texture* blockAtlas = nullptr;
     int32_t textureMode = 0;
     Frustum* frustum = nullptr;
@@ -307,6 +312,9 @@ private:
     void cullChunks(WorldPassFrame& f);
     void logPortalScene(const WorldPassFrame& f);
     void drawChunks(WorldPassFrame& f, bool translucent);
+    // Which index range of each listed mesh one chunk draw loop draws.
+    enum class ChunkPart : uint8_t { Opaque, Solid, Cutout, Translucent };
+    void drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, rhi::PipelineHandle pipeline, ChunkPart part);
     void drawFarTerrain(WorldPassFrame& f);
     void drawRainParticlesAndFluids(WorldPassFrame& f);
 };

@@ -1,5 +1,6 @@
 #include "session/view/WorldPass.h"
 #include "session/view/ClipPlanes.h"
+#include "session/view/ViewCamera.h"
 
 #include "game/sidemodes/Cars.h"
 #include "entity/Player.h"
@@ -22,6 +23,16 @@ const glm::vec3 kUp(0.0f, 1.0f, 0.0f);
 glm::mat4 lookAt(const glm::vec3& eye, const glm::vec3& target)
 {
     return glm::lookAt(eye, target, kUp);
+}
+
+// A cutscene or capture camera is a scripted rig: it wins over every other camera.
+void scriptedRig(const Player& p, const glm::vec3& eye, const glm::vec3& target, WorldPassFrame& f)
+{
+    ViewCameraInputs in;
+    in.scripted = true;
+    in.rigEye = eye;
+    in.rigTarget = target;
+    f.vp = f.proj * selectViewCamera(in, p.camera, p.mode, f.eye);
 }
 
 void modeFlags(WorldPassContext& ctx, WorldPassFrame& f)
@@ -132,8 +143,18 @@ void chooseWorldPassCamera(WorldPassContext& ctx, WorldPassFrame& f)
         cam.orbitInitialised = false;
     } else {
         glm::vec3 eye = p.eyePos();
-        const glm::mat4 view = ctx.currentView ? ctx.currentView(eye) : p.camera.viewFrom(eye);
+        glm::mat4 view;
+        if (ctx.currentView) {
+            view = ctx.currentView(eye);
+        } else {
+            ViewCameraInputs in;
+            in.inWorld = cam.inGame;
+            in.viewOffset = eye - p.camera.pos;
+            glm::vec3 shifted;
+            view = selectViewCamera(in, p.camera, p.mode, shifted);
+        }
         f.vp = f.proj * view;
+        // The unshifted eye: the origin-relative view below applies the camera's own offset again.
         f.eye = eye;
         f.bodyVisible = false;
         cam.orbitInitialised = false;
@@ -142,15 +163,11 @@ void chooseWorldPassCamera(WorldPassContext& ctx, WorldPassFrame& f)
     if (f.carCamera)
         carCamera(ctx, f);
     f.cutscene = cam.cutsceneTimer > 0.0 && !f.overrideActive;
-    if (f.cutscene) {
-        f.vp = f.proj * lookAt(cam.cutsceneEye, cam.cutsceneTarget);
-        f.eye = cam.cutsceneEye;
-    }
+    if (f.cutscene)
+        scriptedRig(p, cam.cutsceneEye, cam.cutsceneTarget, f);
     f.capture = cam.captureCamera && static_cast<int>(f.renderId) == 0 && !f.overrideActive;
-    if (f.capture) {
-        f.vp = f.proj * lookAt(cam.captureEye, cam.captureTarget);
-        f.eye = cam.captureEye;
-    }
+    if (f.capture)
+        scriptedRig(p, cam.captureEye, cam.captureTarget, f);
 
     f.origin = glm::vec3(std::floor(f.eye.x / 1024.0f) * 1024.0f, 0.0f, std::floor(f.eye.z / 1024.0f) * 1024.0f);
     glm::mat4 view = p.camera.viewFrom(f.eye - f.origin);

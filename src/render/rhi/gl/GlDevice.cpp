@@ -486,7 +486,10 @@ SamplerHandle GLDevice::createSampler(Filter filter, Wrap wrap, bool mipmaps)
 PipelineHandle GLDevice::createPipeline(const PipelineDesc& d)
 {
     GLPipeline p;
-    if (!p.shader.loadFromFiles(d.name + ".vert", d.name + ".frag")) {
+    std::string prelude;
+    for (const std::string& name : d.defines)
+        prelude += "#define " + name + "\n";
+    if (!p.shader.loadFromFiles(d.name + ".vert", d.name + ".frag", prelude)) {
         logError("rhi(gl): pipeline '%s' shader load failed", d.name.c_str());
         return {};
     }
