@@ -6,24 +6,23 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ZorvekRitual.h"
+#include "game/sidemodes/Cars.h"
 #include "player/Raycast.h"
 #include "session/Session.h"
 #include "session/play/SideModeWeapons.h"
-#include "session/play/VehicleDriving.h"
 #include "session/story/DealershipHeist.h"
 #include "session/story/SixfoldGate.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/world/DimensionTable.h"
 #include "session/world/WorldFiles.h"
 #include "session/world/LandingWarmup.h"
+#include "session/world/Streaming.h"
 #include "softbody/SoftbodyLattice.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/gtc/quaternion.hpp>
-
-#include <cmath>
 
 namespace tevak2 {
 namespace {
