@@ -368,10 +368,12 @@ std::optional<int> runStartupDemosAfter(Session& s)
         stageBusFlight(s);
     if (a.zorvekCut)
         stageZorvekCut(s);
-    if (!s.frame.client)
+    // The site is the overworld's; another dimension's generator would overwrite it.
+    const bool overworld = s.frame.activeDim == DimId::Overworld;
+    if (!s.frame.client && overworld)
         if (const Dimension* d = activeDimension(s))
             resolveDealershipSite(s.worldState, *d);
-    const bool yardHere = s.worldState.dealershipFound && s.frame.activeDim == DimId::Overworld;
+    const bool yardHere = s.worldState.dealershipFound && overworld;
     if (a.car && yardHere)
         stageDealershipCar(s);
     if (a.shotgun)
