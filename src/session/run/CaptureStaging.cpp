@@ -299,7 +299,7 @@ void stageZodazedWildlife(Session& s, int floor)
     Dimension& d = stagedWorld(s);
     for (int z = -8; z <= 14; ++z)
         for (int x = -5; x <= 21; ++x) {
-            d.world.setBlock(x, floor - 1, z, static_cast<BlockId>(338));
+            d.world.setBlock(x, floor - 1, z, BlockId::ZodazedTurf);
             for (int y = floor; y <= floor + 4; ++y)
                 d.world.setBlock(x, y, z, BlockId::Air);
         }

@@ -6,24 +6,23 @@
 #include "entity/EntityKinds.h"
 #include "entity/EntityManager.h"
 #include "game/progression/ZorvekRitual.h"
+#include "game/sidemodes/Cars.h"
 #include "player/Raycast.h"
 #include "session/Session.h"
 #include "session/play/SideModeWeapons.h"
-#include "session/play/VehicleDriving.h"
 #include "session/story/DealershipHeist.h"
 #include "session/story/SixfoldGate.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/world/DimensionTable.h"
 #include "session/world/WorldFiles.h"
 #include "session/world/LandingWarmup.h"
+#include "session/world/Streaming.h"
 #include "softbody/SoftbodyLattice.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/gen/WorldGen.h"
 
 #include <glm/gtc/quaternion.hpp>
-
-#include <cmath>
 
 namespace tevak2 {
 namespace {
@@ -369,10 +368,12 @@ std::optional<int> runStartupDemosAfter(Session& s)
         stageBusFlight(s);
     if (a.zorvekCut)
         stageZorvekCut(s);
-    if (!s.frame.client)
+    // The site is the overworld's; another dimension's generator would overwrite it.
+    const bool overworld = s.frame.activeDim == DimId::Overworld;
+    if (!s.frame.client && overworld)
         if (const Dimension* d = activeDimension(s))
             resolveDealershipSite(s.worldState, *d);
-    const bool yardHere = s.worldState.dealershipFound && s.frame.activeDim == DimId::Overworld;
+    const bool yardHere = s.worldState.dealershipFound && overworld;
     if (a.car && yardHere)
         stageDealershipCar(s);
     if (a.shotgun)
