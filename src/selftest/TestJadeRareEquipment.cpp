@@ -42,9 +42,7 @@ struct RareFloor {
 
     explicit RareFloor(uint32_t seed)
     {
-        for (int x = 0; x < 16; ++x)
-            for (int z = 0; z < 16; ++z)
-                world->setBlock(x, 63, z, BlockId::Stone);
+        selftest::fillCells(*world, {0, 63, 0}, {15, 63, 15}, BlockId::Stone);
         mobs = std::make_unique<EntityManager>(*world, seed, DimId::Overworld);
         player->pos = {14.5f, 64.0f, 14.5f};
     }

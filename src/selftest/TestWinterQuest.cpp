@@ -7,12 +7,12 @@
 #include "selftest/Suites.h"
 #include "world/Chunk.h"
 #include "world/World.h"
+#include "world/gen/GenMath.h"
 #include "world/gen/WorldGen.h"
 #include "world/structures/Structures.h"
 
 #include <glm/geometric.hpp>
 
-#include <cmath>
 #include <memory>
 
 namespace tevak2 {
@@ -36,11 +36,6 @@ bool isLostVillagePet(EntityType type, uint8_t variant)
 BlockId winterBlock(const World& w, const glm::ivec3& c)
 {
     return w.getBlock(c.x, c.y, c.z);
-}
-
-int floorDiv16(int v)
-{
-    return static_cast<int>(std::floor(v / 16.0));
 }
 
 void checkWinterRoute(const World& world, const glm::ivec3& v)
@@ -108,8 +103,8 @@ void testWinterQuest()
     CHECK(static_cast<int>(kWinterPetType) == 47);
 
     auto world = std::make_unique<World>();
-    for (int cz = floorDiv16(v.z - 14); cz <= floorDiv16(v.z + 11); ++cz)
-        for (int cx = floorDiv16(v.x - 13); cx <= floorDiv16(v.x + 5); ++cx) {
+    for (int cz = gen::floorDiv(v.z - 14, 16); cz <= gen::floorDiv(v.z + 11, 16); ++cz)
+        for (int cx = gen::floorDiv(v.x - 13, 16); cx <= gen::floorDiv(v.x + 5, 16); ++cx) {
             auto chunk = std::make_shared<Chunk>(ChunkPos{cx, cz});
             gen->generateChunk(*chunk);
             world->insertChunk(chunk);

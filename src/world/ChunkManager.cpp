@@ -348,14 +348,7 @@ void ChunkManager::unloadLeftBehind(const std::vector<MergedAnchor>& merged)
             continue;
         if (const std::shared_ptr<Chunk> chunk = m_world.getChunk(pos))
             saveForUnload(*chunk);
-        m_world.removeChunk(pos);
-        m_readyChunks.erase(pos);
-        {
-            std::lock_guard<std::mutex> lock(m_removalMutex);
-            m_removals.push_back(pos);
-        }
-        std::lock_guard<std::mutex> lock(m_schedMutex);
-        m_urgentRemesh.erase(pos);
+        removeChunk(pos);
     }
 }
 

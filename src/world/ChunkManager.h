@@ -74,8 +74,8 @@ public:
     // Main thread, once per frame: at most max results and positions, oldest first.
     std::vector<MeshResult> drainMeshResults(int max);
     std::vector<ChunkPos> drainRemovals(int max);
-    // Main thread: takes a chunk out of the world outside the streaming (a
-    // closed dungeon run), unsaved; its mesh goes with the next drainRemovals.
+    // Main thread: takes a chunk out of the world, unsaved (the streaming's
+    // unload, or a closed dungeon run); its mesh goes with the next drainRemovals.
     void removeChunk(ChunkPos pos);
     // Finished meshes not yet drained (some may be undeliverable by now).
     size_t waitingResults() const;
