@@ -343,8 +343,9 @@ void stageCapture(Session& s)
     }
     if (stageCaptureScene(s))
         return;
+    d = activeDimension(s); // a special entry may have made another dimension active
     int sx = 0, sy = 0, sz = 0;
-    findStage(gen, stageFlagOf(s.args), sx, sy, sz);
+    findStage(d->generator(), stageFlagOf(s.args), sx, sy, sz);
     poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
     stagePreviews(s, sx, sy, sz);
     const ChunkRenderMap* renders = chunkRendersOf(*d);

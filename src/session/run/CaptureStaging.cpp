@@ -767,6 +767,8 @@ bool stageCaptureScene(Session& s)
         stageDimensionPath(s, stagedDimensionFor(a.dim, a.structure), implied);
         return true;
     }
+    if (a.structure.empty())
+        return false; // a special entry's scene is the demo stage, in the dimension it entered
     // Names the start-up checks stage later are not scenes of this step.
     const bool laterStep = a.structure == "zodazed_gate" || a.structure.rfind("ark_gate", 0) == 0 ||
                            a.structure == "inferno_forge" || a.structure.rfind("progression_", 0) == 0;

@@ -1,0 +1,420 @@
+#include "session/run/DemoStageSets.h"
+
+#include "block/ItemIds.h"
+#include "dimension/Dimension.h"
+#include "entity/EntityKinds.h"
+#include "entity/EntityManager.h"
+#include "entity/FishSpecies.h"
+#include "entity/MobData.h"
+#include "game/explosives/TntSystem.h"
+#include "player/ChiselDemo.h"
+#include "session/Session.h"
+#include "session/play/CommandActions.h"
+#include "session/run/StagingEditors.h"
+#include "session/world/LandingWarmup.h"
+#include "session/world/Streaming.h"
+#include "world/ChunkManager.h"
+#include "world/machines/MachineSlots.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tevak2 {
+namespace {
+
+Entity& setsSpawn(Session& s, int type, const glm::vec3& at, float yaw)
+{
+    Entity& e = activeDimension(s)->entities->spawn(static_cast<EntityType>(type), at);
+    e.yaw = yaw;
+    return e;
+}
+
+void setsSlot(Session& s, int slot, int item, int count)
+{
+    s.inventory.slot(slot) = ItemStack(static_cast<ItemId>(item), count);
+}
+
+// Pose P: flying, camera synced, chunks warmed up when asked, then the look.
+void setsPose(Session& s, const glm::vec3& p, const glm::vec3& look, bool warm)
+{
+    s.player.pos = p;
+    s.player.flying = true;
+    s.player.syncCamera();
+    if (warm)
+        warmUpChunksAt(s, p);
+    s.player.camera.lookAt(look);
+}
+
+// Placed: the flying flag stays as it is.
+void setsPlace(Session& s, const glm::vec3& p, const glm::vec3& look)
+{
+    s.player.pos = p;
+    s.player.syncCamera();
+    s.player.camera.lookAt(look);
+}
+
+void setsRelight(Session& s, int sx, int sz, int r)
+{
+    Dimension& d = *activeDimension(s);
+    for (int cz = (sz - r) >> 4; cz <= (sz + r) >> 4; ++cz)
+        for (int cx = (sx - r) >> 4; cx <= (sx + r) >> 4; ++cx) {
+            if (!d.world.getChunk(ChunkPos{cx, cz}))
+                continue; // the warm-up lights it when it loads
+            d.world.queueRelight(ChunkPos{cx, cz});
+            d.cm->markRemesh(ChunkPos{cx, cz});
+        }
+    d.world.processRelights(64);
+}
+
+void setsCounter(ContainerStore::Slots& slots, int slot, int value)
+{
+    MachineSlots::setState(slots[static_cast<size_t>(slot)], value);
+}
+
+void stageJadeTechSet(Session& s, int sx, int sy, int sz)
+{
+    setsPose(s, {sx + 0.5f, sy + 6.0f, sz + 0.5f}, {sx + 0.5f, sy + 1.0f, sz + 0.5f}, false);
+    warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
+    World& w = activeDimension(s)->world;
+    const int y0 = sy + 1;
+    for (int z = sz - 12; z <= sz + 12; ++z)
+        for (int x = sx - 12; x <= sx + 12; ++x) {
+            w.setBlock(x, y0 - 1, z, BlockId::LavenderMarble);
+            for (int y = y0; y <= y0 + 12; ++y)
+                w.setBlock(x, y, z, BlockId::Air);
+        }
+    const glm::ivec3 base{sx, y0, sz};
+    const BlockId wire = static_cast<BlockId>(226);
+    setBlockAtOffset(s, base, -4, 0, static_cast<BlockId>(200), 2);
+    for (int dx = -3; dx <= 1; ++dx)
+        setBlockAtOffset(s, base, dx, 0, wire, 0);
+    for (int dz = 1; dz <= 3; ++dz)
+        setBlockAtOffset(s, base, 1, dz, wire, 0);
+    setBlockAtOffset(s, base, -1, -1, wire, 0);
+    setBlockAtOffset(s, base, -1, -2, wire, 0);
+    for (int dx = 3; dx <= 5; ++dx)
+        setBlockAtOffset(s, base, dx, -2, wire, 0);
+    setBlockAtOffset(s, base, 2, 0, static_cast<BlockId>(228), 2);
+    setBlockAtOffset(s, base, 1, 4, static_cast<BlockId>(229), 2);
+    setBlockAtOffset(s, base, -1, -3, static_cast<BlockId>(227), 2);
+    setBlockAtOffset(s, base, 6, -2, static_cast<BlockId>(229), 2);
+    for (int y = y0 - 8; y <= y0 - 2; ++y)
+        w.setBlock(sx - 1, y, sz - 3, static_cast<BlockId>(64)); // the crude under the derrick
+    ContainerStore::Slots& chamber = setElenAtOffset(s, base, -4, 0, 24000);
+    chamber[1] = ItemStack(static_cast<ItemId>(449), 16);
+    setsCounter(chamber, 23, 500);
+    setsCounter(chamber, 24, 800);
+    ContainerStore::Slots& refinery = setElenAtOffset(s, base, 2, 0, 12000);
+    refinery[0] = ItemStack(static_cast<ItemId>(748), 4);
+    refinery[2] = ItemStack(static_cast<ItemId>(591), 6);
+    setElenAtOffset(s, base, 1, 4, 10000)[0] = ItemStack(static_cast<ItemId>(19), 8);
+    setElenAtOffset(s, base, -1, -3, 6666);
+    setElenAtOffset(s, base, 6, -2, 0)[0] = ItemStack(static_cast<ItemId>(19), 4);
+    setsRelight(s, sx, sz, 12);
+    const int hotbar[9][2] = {{226, 32}, {748, 8}, {591, 8}, {750, 1}, {749, 1}, {227, 1}, {228, 1}, {229, 1}, {200, 1}};
+    for (int i = 0; i < 9; ++i)
+        setsSlot(s, i, hotbar[i][0], hotbar[i][1]);
+    setsSlot(s, Inventory::OFFHAND, 749, 1);
+    setsSlot(s, 39, 750, 1); // the feet armour slot
+    if (s.args.techReadout)
+        setsPose(s, {sx + 0.5f, y0 + 1.6f, sz + 3.2f}, {sx + 2.5f, y0 + 0.5f, sz + 0.5f}, true);
+    else
+        setsPose(s, {sx - 3.5f, y0 + 2.6f, sz + 5.0f}, {sx + 0.0f, y0 + 0.6f, sz + 0.0f}, true);
+}
+
+void stageFishSet(Session& s, int sx, int sy, int sz)
+{
+    for (int k = 0; k < 18; ++k) {
+        const glm::vec3 at{sx - 6.4f + 1.6f * static_cast<float>(k % 9), sy + 1.02f, sz + 0.5f + (k >= 9 ? 1.9f : 0.0f)};
+        Entity& fish = setsSpawn(s, 4, at, -90.0f);
+        fish.variant = static_cast<uint8_t>(k);
+        fish.size *= fishSpecies(static_cast<uint8_t>(k)).scale;
+    }
+    setsPlace(s, {sx + 0.5f, sy + 3.4f, sz - 6.5f}, {sx + 0.5f, sy + 1.1f, sz + 1.3f});
+}
+
+void stageBoymoderSet(Session& s, int sx, int sy, int sz)
+{
+    const glm::vec3 c{sx + 0.5f, sy + 1.0f, sz + 0.5f};
+    const float offsets[3] = {-3.2f, -1.6f, 0.0f};
+    const uint8_t variants[3] = {2, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        Entity& e = setsSpawn(s, 154, c + glm::vec3(offsets[i], 0.0f, 0.0f), -90.0f);
+        e.variant = variants[i];
+        e.homePos = c;
+        e.homeRadius = 18.0f;
+        e.displayMain = 974;
+    }
+    setsSpawn(s, 155, c + glm::vec3(1.9f, 0.0f, 0.0f), -90.0f).homePos = c;
+    for (const glm::vec3 off : {glm::vec3(3.1f, 0.0f, -0.8f), glm::vec3(4.0f, 0.0f, 0.6f)}) {
+        Entity& e = setsSpawn(s, 47, c + off, -90.0f);
+        e.variant = 64;
+        e.homePos = c;
+    }
+    setsPlace(s, {sx + 0.3f, sy + 2.2f, sz - 5.0f}, {sx + 0.3f, sy + 1.1f, sz + 0.5f});
+}
+
+void stageWildlifeSet(Session& s, int sx, int sy, int sz)
+{
+    const std::string& kind = s.args.wildlife;
+    if (kind == "fish") {
+        stageFishSet(s, sx, sy, sz);
+        return;
+    }
+    if (kind == "boymoders") {
+        stageBoymoderSet(s, sx, sy, sz);
+        return;
+    }
+    if (kind == "gunmodel") {
+        activeDimension(s)->entities->spawnDrop({sx + 0.5f, sy + 1.1f, sz + 0.5f}, 974, 1, glm::vec3(0.0f));
+        Entity& drop = activeDimension(s)->entities->mutableEntities().back();
+        drop.lifetime = 1000000.0f;
+        setsPose(s, {sx + 0.5f, sy + 0.5f, sz - 2.3f}, {sx + 0.5f, sy + 1.45f, sz + 0.5f}, false);
+        return;
+    }
+    setsSlot(s, 0, 974, 1);
+    setsSlot(s, 1, 975, 4);
+    setsSlot(s, 2, 976, 4);
+    setsSlot(s, 3, 673, 1);
+    setsSlot(s, Inventory::OFFHAND, 25, 8);
+    const bool pools = kind == "pools";
+    if (pools) {
+        EntityManager& em = *activeDimension(s)->entities;
+        const glm::vec3 globVel{0.0f, -2.0f, 8.0f};
+        em.spawnBloodGlob({sx - 1.0f, sy + 1.8f, sz + 2.0f}, globVel, 0, 0, 1.0f);
+        for (int k = 0; k < 4; ++k)
+            em.spawnBloodGlob({sx - 0.5f + 0.5f * static_cast<float>(k), sy + 0.1f * static_cast<float>(k + 1), sz + 2.0f},
+                              globVel, 0, 0, 1.0f);
+        s.player.addEffect(static_cast<EffectType>(20), 1e9f, 0);
+        s.player.maxHealthPenalty = 6.0f;
+        s.player.applyStatBonuses();
+    }
+    s.player.pos = {sx + 0.5f, sy + 1.0f, sz - 1.0f};
+    s.player.syncCamera();
+    s.player.camera.yaw = 90.0f;
+    s.player.camera.pitch = pools ? -28.0f : -4.0f;
+    s.player.syncCamera();
+}
+
+void stageChiselSet(Session& s, int sx, int sy, int sz)
+{
+    stampChiselShowroom(activeDimension(s)->world, sx, sy, sz);
+    setsRelight(s, sx, sz, 10);
+    s.inventory.slot(s.inventory.selected) = ItemStack(items::Chisel, 1);
+    setsSlot(s, Inventory::OFFHAND, 5, 16); // planks
+    Dimension& d = *activeDimension(s);
+    s.player.pos = safeLandingNear(d.world, {sx + 0.5f, sy + 1.0f, sz + 2.0f});
+    warmUpChunksAt(s, s.player.pos);
+    setsPose(s, {sx + 0.5f, sy + 3.2f, sz - 5.0f}, {sx + 0.62f, sy + 1.5f, sz - 1.5f}, false);
+}
+
+void stageTntSet(Session& s, int sx, int sy, int sz)
+{
+    Dimension& d = *activeDimension(s);
+    World& w = d.world;
+    for (int z = sz - 18; z <= sz + 18; ++z)
+        for (int x = sx - 18; x <= sx + 18; ++x) {
+            for (int y = sy - 8; y <= sy + 14; ++y) {
+                const BlockId b = y > sy ? BlockId::Air : y == sy ? BlockId::Grass : y >= sy - 3 ? BlockId::Dirt
+                                                                                                   : BlockId::Stone;
+                if (y <= sy - 4 || y >= sy - 3)
+                    w.setBlock(x, y, z, b);
+            }
+        }
+    setsRelight(s, sx, sz, 18);
+    const glm::ivec3 buried{sx, sy - 2, sz + 6};
+    w.setBlock(buried.x, buried.y, buried.z, BlockId::Tnt);
+    ContainerStore::Slots chest{};
+    chest[0] = ItemStack(static_cast<ItemId>(453), 12);
+    chest[1] = ItemStack(static_cast<ItemId>(485), 30);
+    chest[2] = ItemStack(static_cast<ItemId>(451), 20);
+    w.setBlock(sx + 2, sy - 1, sz + 6, BlockId::Chest);
+    d.containers.set({sx + 2, sy - 1, sz + 6}, chest);
+    if (d.tnt) {
+        // A stand-in far off listens to the first blast, so the player takes no harm.
+        Player listener = s.player;
+        listener.pos = {sx + 0.5f, sy + 1.0f, sz - 60.0f};
+        Inventory empty;
+        d.tnt->ignite(buried, 0.0f);
+        d.tnt->update(listener, 0.01f);
+        for (int k = 0; k < 4; ++k)
+            d.entities->update(listener, empty, 0.05f, s.frame.now, false, false, false, {}, s.weather.timeOfDay);
+    }
+    const int row[6][3] = {{30, -5, 30}, {149, -3, 45}, {156, -1, 60}, {155, 1, 75}, {153, 3, 90}, {168, 5, 105}};
+    for (const auto& charge : row) {
+        const glm::ivec3 cell{sx + charge[1], sy + 1, sz - 2};
+        w.setBlock(cell.x, cell.y, cell.z, static_cast<BlockId>(charge[0]));
+        if (d.tnt)
+            d.tnt->ignite(cell, static_cast<float>(charge[2]));
+    }
+    warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 2.0f});
+    setsPose(s, {sx + 0.5f, sy + 5.5f, sz - 11.0f}, {sx + 0.5f, sy - 0.5f, sz + 4.0f}, false);
+}
+
+constexpr int kSetsLineup[34] = {0,  1,  4,  5,  6,  7,  8,  10, 11, 12, 13, 26, 14, 15, 98, 110, 111,
+                                 113, 23, 24, 84, 16, 17, 18, 19, 20, 21, 22, 28, 27, 37, 38, 32, 129};
+
+void clearCreatureStage(Session& s, int sx, int sy, int sz)
+{
+    World& w = activeDimension(s)->world;
+    for (int z = sz - 14; z <= sz + 14; ++z)
+        for (int x = sx - 14; x <= sx + 14; ++x) {
+            for (int y = sy + 1; y <= sy + 12; ++y)
+                w.setBlock(x, y, z, BlockId::Air);
+            w.setBlock(x, sy, z, BlockId::Grass);
+            w.setBlock(x, sy - 1, z, BlockId::Dirt);
+        }
+    setsRelight(s, sx, sz, 14);
+}
+
+void stageGallery(Session& s, int sx, int sy, int sz)
+{
+    const std::vector<int> mobs = galleryPage(s.args.mobGallery);
+    for (size_t i = 0; i < mobs.size(); ++i) {
+        const glm::vec3 at{sx - 4.0f + 4.0f * static_cast<float>(i % 3), sy + 1.0f, sz + (i >= 3 ? 3.3f : 0.0f)};
+        Entity& e = setsSpawn(s, mobs[i], at, -72.0f);
+        const EntityType type = static_cast<EntityType>(mobs[i]);
+        if (isPassive(type)) {
+            const glm::vec3 box = mobDef(type).size;
+            const float size = std::max({box.x, box.y, box.z});
+            e.size *= size <= 0.1f ? 17.0f : std::min(1.7f / size, 1.0f);
+        }
+    }
+    setsPlace(s, {sx + 0.5f, sy + 4.3f, sz - 8.0f}, {sx + 0.5f, sy + 1.2f, sz + 1.4f});
+}
+
+void stageNeighbourSet(Session& s, int sx, int sy, int sz)
+{
+    World& w = activeDimension(s)->world;
+    w.setBlock(sx + 1, sy + 1, sz + 1, static_cast<BlockId>(26));
+    for (const glm::ivec2 t : {glm::ivec2(-7, 6), glm::ivec2(6, 7), glm::ivec2(0, 9)}) {
+        const int tx = sx + t.x, tz = sz + t.y;
+        for (int y = sy + 1; y <= sy + 5; ++y)
+            w.setBlock(tx, y, tz, BlockId::WoodOak);
+        for (int y = sy + 5; y <= sy + 6; ++y)
+            for (int dz = -2; dz <= 2; ++dz)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (std::abs(dx) + std::abs(dz) <= 3 && !(y == sy + 5 && dx == 0 && dz == 0))
+                        w.setBlock(tx + dx, y, tz + dz, BlockId::LeavesOak);
+    }
+    setsRelight(s, sx, sz, 14);
+    warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
+    struct ArmedMob {
+        int type, item;
+        float dx;
+        int tier;
+    };
+    const ArmedMob armed[6] = {{16, 475, -5.5f, 2}, {16, 459, -3.3f, 1}, {18, 511, -1.1f, 0},
+                               {18, 463, 1.1f, 3},  {5, 469, 3.3f, -1},  {22, 4, 5.5f, -2}};
+    for (const ArmedMob& m : armed) {
+        Entity& e = setsSpawn(s, m.type, {sx + m.dx + 0.5f, sy + 1.0f, sz + 0.5f}, 180.0f);
+        e.equipMain = static_cast<uint16_t>(m.item);
+        e.equipArmor = neighbourArmour(m.tier);
+        e.inventory = {ItemStack(static_cast<ItemId>(451), 6), ItemStack(static_cast<ItemId>(448), 4)};
+    }
+    EntityManager& em = *activeDimension(s)->entities;
+    const float dropX[4] = {-2.0f, -0.4f, 1.2f, 2.8f};
+    for (int k = 0; k < 4; ++k)
+        em.spawnDrop({sx + dropX[k], sy + 1.3f, sz + 3.5f}, k % 2 == 0 ? 8 : 451, 2, glm::vec3(0.0f));
+    setsPlace(s, {sx + 0.5f, sy + 2.3f, sz - 7.5f}, {sx + 0.5f, sy + 1.4f, sz + 0.5f});
+}
+
+void stageFamilySet(Session& s, int sx, int sy, int sz)
+{
+    auto cow = [&](float x) -> Entity& { return setsSpawn(s, 0, {x, sy + 1.0f, sz + 0.5f}, 180.0f); };
+    Entity& a = cow(sx - 4.5f);
+    a.grandparent = true;
+    const uint32_t idA = a.familyId;
+    Entity& b = cow(sx - 2.1f);
+    b.grandparent = true;
+    const uint32_t idB = b.familyId;
+    Entity& c = cow(sx + 0.3f);
+    c.familyGeneration = 1;
+    c.parentFamilyA = idA;
+    c.parentFamilyB = idB;
+    const uint32_t idC = c.familyId;
+    cow(sx + 2.7f);
+    Entity& calf = cow(sx + 5.1f);
+    calf.age = -100.0f;
+    calf.size *= 0.55f;
+    calf.familyGeneration = 2;
+    calf.parentFamilyA = idC;
+    calf.parentFamilyB = idB;
+}
+
+void stageCreatureSets(Session& s, int sx, int sy, int sz)
+{
+    const Args& a = s.args;
+    setsPose(s, {sx + 0.5f, sy + 30.0f, sz + 0.5f}, {sx + 0.5f, sy + 1.0f, sz + 0.5f}, false);
+    warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
+    clearCreatureStage(s, sx, sy, sz);
+    warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
+    if (a.mobGallery >= 0) {
+        stageGallery(s, sx, sy, sz);
+        return;
+    }
+    if (a.neighbor) {
+        stageNeighbourSet(s, sx, sy, sz);
+        return;
+    }
+    if (a.family) {
+        stageFamilySet(s, sx, sy, sz);
+    } else {
+        for (int k = 0; k < 34; ++k)
+            setsSpawn(s, kSetsLineup[k], {sx - 33 + 2 * k + 0.5f, k == 29 ? sy + 3.5f : sy + 1.0f, sz + 0.5f}, 180.0f);
+    }
+    setsPlace(s, {sx + 0.5f, sy + 3.0f, sz - 11.0f}, {sx + 0.5f, sy + 1.4f, sz + 0.5f});
+}
+
+} // namespace
+
+std::vector<int> galleryPage(int page)
+{
+    std::vector<int> mobs;
+    for (int t = 0; t <= 156; ++t)
+        if (t != 5 && t != 25 && isMobType(static_cast<EntityType>(t)))
+            mobs.push_back(t);
+    if (mobs.empty() || page < 0)
+        return {};
+    const int last = (static_cast<int>(mobs.size()) - 1) / 6;
+    const size_t first = static_cast<size_t>(std::min(page, last)) * 6;
+    return {mobs.begin() + static_cast<std::ptrdiff_t>(first),
+            mobs.begin() + static_cast<std::ptrdiff_t>(std::min(first + 6, mobs.size()))};
+}
+
+std::array<uint16_t, 4> neighbourArmour(int tier)
+{
+    std::array<uint16_t, 4> armour{ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE};
+    if (tier >= 0)
+        for (int i = 0; i < 4; ++i)
+            armour[static_cast<size_t>(i)] = static_cast<uint16_t>(494 + 4 * tier + i);
+    else if (tier == -1) {
+        armour[0] = 498;
+        armour[3] = 505;
+    }
+    return armour;
+}
+
+bool stageDemoSet(Session& s, int sx, int sy, int sz)
+{
+    const Args& a = s.args;
+    if (a.jadetech) {
+        stageJadeTechSet(s, sx, sy, sz);
+    } else if (!a.wildlife.empty()) {
+        warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
+        clearCreatureStage(s, sx, sy, sz);
+        warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
+        stageWildlifeSet(s, sx, sy, sz);
+    } else if (a.chiselDemo) {
+        stageChiselSet(s, sx, sy, sz);
+    } else if (a.tntDemo) {
+        stageTntSet(s, sx, sy, sz);
+    } else if (a.mobs || a.family || a.neighbor) {
+        stageCreatureSets(s, sx, sy, sz);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace tevak2

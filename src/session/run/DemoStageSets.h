@@ -1,0 +1,26 @@
+#pragma once
+
+// The stage builders of the demo stage: the Jade technology set, the wildlife
+// sets, the chisel showroom, the explosives set and the creature sets (the
+// mob gallery, the armed neighbours, a cow family, the lineup). Main thread only.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tevak2 {
+
+struct Session;
+
+// The builder that the switches pick over the stage column (sx, sy, sz); false
+// when none applies.
+bool stageDemoSet(Session& s, int sx, int sy, int sz);
+
+// The mob types of a gallery page: six of every mob type from 0 to 156 but 5
+// and 25, in order; a page past the end gives the last one.
+std::vector<int> galleryPage(int page);
+// The four armour items of a neighbour's tier, head first: tier t >= 0 the set
+// 494 + 4t onwards, -1 an iron helmet and diamond boots, below that none.
+std::array<uint16_t, 4> neighbourArmour(int tier);
+
+} // namespace tevak2
