@@ -11,8 +11,11 @@
 #include "session/Session.h"
 #include "session/play/CommandActions.h"
 #include "session/run/StagingEditors.h"
+#include "session/story/WinterQuestInPlay.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
+#include "util/Log.h"
+#include "world/structures/Structures.h"
 #include "world/ChunkManager.h"
 #include "world/machines/MachineSlots.h"
 
@@ -393,6 +396,39 @@ std::array<uint16_t, 4> neighbourArmour(int tier)
         armour[3] = 505;
     }
     return armour;
+}
+
+int stageWildlifeCapture(Session& s)
+{
+    const std::string& kind = s.args.wildlife;
+    const bool trail = kind == "wintertrail", shrine = kind == "wintershrine";
+    if (!trail && !shrine && kind != "village")
+        return -1;
+    Dimension& d = *activeDimension(s);
+    glm::ivec3 f(0);
+    if (!Structures::nearestBoymoderVillage(d.generator(), 0, 0, f)) {
+        logError(trail || shrine ? "Winter quest capture: no underwater village near the origin"
+                                 : "--wildlife village: no underwater village near the origin");
+        return 5;
+    }
+    if (!trail && !shrine) {
+        logInfo("--wildlife village: village at %d %d %d", f.x, f.y, f.z);
+        setsPose(s, {f.x + 0.5f, f.y + 9.0f, f.z - 13.0f}, {f.x + 0.5f, f.y + 1.0f, f.z + 1.0f}, true);
+        return 0;
+    }
+    const glm::vec3 q = trail ? glm::vec3(f.x + 0.5f, f.y, f.z + 8.5f) : glm::vec3(f.x + 0.5f, f.y - 8.35f, f.z - 10.5f);
+    const glm::vec3 pose = trail ? q + glm::vec3(-2.0f, 4.0f, -2.75f) : q + glm::vec3(2.25f, -0.2f, 2.55f);
+    setsPose(s, pose, q, true);
+    if (!winterQuestStop(s, d, 0, f, nullptr, 0)) {
+        logError("Winter quest capture: flooded caves did not generate");
+        return 5;
+    }
+    if (shrine) {
+        winterQuestStop(s, d, 1, f, nullptr, 0);
+        winterQuestStop(s, d, 2, f, nullptr, 0);
+    }
+    s.player.camera.lookAt(q);
+    return 0;
 }
 
 bool stageDemoSet(Session& s, int sx, int sy, int sz)

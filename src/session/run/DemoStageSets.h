@@ -12,6 +12,11 @@ namespace tevak2 {
 
 struct Session;
 
+// The winter quest and wildlife village captures of --wildlife: -1 when the
+// text names neither, 0 when staged, 5 (its error line printed) when the
+// village or its caves are missing.
+int stageWildlifeCapture(Session& s);
+
 // The builder that the switches pick over the stage column (sx, sy, sz); false
 // when none applies.
 bool stageDemoSet(Session& s, int sx, int sy, int sz);
