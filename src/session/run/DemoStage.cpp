@@ -167,6 +167,7 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
 {
     const Args& a = s.args;
     stageDemoSet(s, sx, sy, sz);
+    stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::ItemRender);
     const WorldGen& gen = activeDimension(s)->generator();
     if (a.boss) {
         const int h = gen.terrainHeightAt(sx, sz);
@@ -175,6 +176,7 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
         demoPoseLook(s, {sx + 0.5f, h + 4.0f, sz - 8.5f}, star.pos + glm::vec3(0.0f, 2.6f, 0.0f), false);
         warmUpChunksAt(s, s.player.pos);
     }
+    stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::Wildfire);
     if (a.heldLight) {
         demoSlot(s, Inventory::OFFHAND, 25, 1);
         s.player.camera.lookAt(s.player.pos + glm::vec3(4.0f, -2.0f, 0.5f));
@@ -182,14 +184,7 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
     }
     if (a.lube)
         stageLube(s);
-    if (a.inv && !a.craftMenu && s.inventoryScreen) {
-        const uint16_t items[] = {8, 448, 475, 18, 451, 488, 487};
-        const int counts[] = {12, 8, 1, 30, 4, 3, 2};
-        for (size_t i = 0; i < std::size(items); ++i)
-            s.inventory.add(static_cast<ItemId>(items[i]), counts[i]);
-        if (!a.chest && !a.consoleCraft)
-            s.inventoryScreen->open(true);
-    }
+    stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::Screens);
     if (a.wobbleToy)
         demoSlot(s, Inventory::OFFHAND, 932, 1); // the slot after the four armour slots
     if (a.fist)

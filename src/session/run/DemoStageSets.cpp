@@ -6,7 +6,12 @@
 #include "entity/EntityManager.h"
 #include "entity/FishSpecies.h"
 #include "entity/MobData.h"
+#include "block/ItemRegistry.h"
 #include "game/explosives/TntSystem.h"
+#include "game/portalguns/JorvSample.h"
+#include "ui/InventoryScreen.h"
+#include "world/dynamics/FireSystem.h"
+#include "world/structures/LootTable.h"
 #include "player/ChiselDemo.h"
 #include "session/Session.h"
 #include "session/play/CommandActions.h"
@@ -18,6 +23,7 @@
 #include "world/structures/Structures.h"
 #include "world/ChunkManager.h"
 #include "world/machines/MachineSlots.h"
+#include "world/machines/PowerGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,6 +404,170 @@ std::array<uint16_t, 4> neighbourArmour(int tier)
     return armour;
 }
 
+void previewItemRender(Session& s, int sx, int sy, int sz)
+{
+    const Args& a = s.args;
+    World& w = activeDimension(s)->world;
+    for (int z = sz - 6; z <= sz + 3; ++z)
+        for (int x = sx - 4; x <= sx + 4; ++x) {
+            w.setBlock(x, sy, z, BlockId::Grass);
+            for (int y = sy + 1; y <= sy + 7; ++y)
+                w.setBlock(x, y, z, BlockId::Air);
+        }
+    setsSlot(s, 0, 692, 16);
+    if (!a.heldPreview.empty()) {
+        const ItemId item = ItemRegistry::fromResourceId(a.heldPreview);
+        if (item == ITEM_NONE)
+            logWarn("Unknown held preview item: %s", a.heldPreview.c_str());
+        else
+            s.inventory.slot(0) = ItemStack(item, 1);
+    }
+    EntityManager& em = *activeDimension(s)->entities;
+    em.spawnDrop({sx - 1.25f, sy + 1.15f, sz - 0.5f}, 692, 1, glm::vec3(0.0f));
+    em.spawnDrop({sx + 1.25f, sy + 1.15f, sz - 0.5f}, 552, 1, glm::vec3(0.0f));
+    setsPose(s, {sx + 0.5f, sy + 2.3f, sz - 5.0f}, {sx + 0.5f, sy + 1.45f, sz - 0.5f}, false);
+    if (!a.mobCardPreview.empty()) {
+        const Entity& skeleton = setsSpawn(s, 18, {sx + 0.5f, sy + 1.0f, sz - 0.5f}, 90.0f);
+        s.player.camera.lookAt(skeleton.pos + glm::vec3(0.0f, 0.9f, 0.0f));
+    }
+    warmUpChunksAt(s, s.player.pos);
+}
+
+void previewWildfire(Session& s, int sx, int sz)
+{
+    Dimension& d = *activeDimension(s);
+    const int h = d.generator().terrainHeightAt(sx, sz);
+    warmUpChunksAt(s, {sx + 0.5f, h + 1.0f, sz + 0.5f});
+    for (int z = sz - 5; z <= sz + 5; ++z)
+        for (int x = sx - 6; x <= sx + 6; ++x) {
+            d.world.setBlock(x, h, z, BlockId::Stone);
+            for (int y = h + 1; y <= h + 6; ++y)
+                d.world.setBlock(x, y, z, BlockId::Air);
+        }
+    for (int x = sx - 4; x <= sx + 4; x += 2) {
+        d.world.setBlock(x, h + 1, sz + 1, BlockId::Planks);
+        d.world.setBlock(x, h + 2, sz + 1, BlockId::WoodOak);
+        d.world.setBlock(x, h + 3, sz + 1, BlockId::LeavesOak);
+        d.world.setBlockWithState(x, h + 1, sz, static_cast<BlockId>(169), 2);
+        if (d.fire)
+            d.fire->schedule({x, h + 1, sz}, s.frame.now);
+    }
+    setsSpawn(s, 0, {sx + 0.5f, h + 1.0f, sz + 3.5f}, 0.0f).burnTime = 6.0f;
+    setsPose(s, {sx + 0.5f, h + 4.2f, sz - 10.5f}, {sx + 0.5f, h + 2.0f, sz + 1.5f}, false);
+    warmUpChunksAt(s, s.player.pos);
+}
+
+void previewJorvWheel(Session& s)
+{
+    const int hotbar[5][2] = {{935, 1}, {119, 12}, {376, 20}, {341, 8}, {38, 32}};
+    for (int i = 0; i < 5; ++i)
+        setsSlot(s, i, hotbar[i][0], hotbar[i][1]);
+    const uint16_t blocks[3] = {99, 338, 388};
+    const uint8_t fields[3][3] = {{3, 8, 2}, {12, 6, 1}, {11, 5, 0}};
+    std::vector<JorvSample> samples;
+    for (int i = 0; i < 3; ++i) {
+        JorvSample sample = sampleFromBlock(blocks[i]);
+        sample.biome = fields[i][0];
+        sample.terrain = fields[i][1];
+        sample.weight = fields[i][2];
+        samples.push_back(sample);
+    }
+    s.play.screens.jorvWheel.open(samples, s.inventory, 0.0);
+    s.play.screens.jorvWheel.hovered = 1;
+}
+
+void previewInventory(Session& s)
+{
+    const Args& a = s.args;
+    if (!a.craftMenu) {
+        const int items[][2] = {{8, 12},  {448, 8}, {475, 1}, {18, 30}, {451, 4}, {488, 3},
+                                {487, 2}, {557, 1}, {558, 3}, {690, 3}, {691, 1}, {692, 1},
+                                {511, 1}, {142, 4}, {143, 1}, {693, 2}, {694, 2}, {695, 2}};
+        for (const auto& it : items)
+            s.inventory.add(static_cast<ItemId>(it[0]), it[1]);
+        s.inventory.armor(0) = ItemStack(static_cast<ItemId>(502), 1);
+        s.inventory.armor(1) = ItemStack(static_cast<ItemId>(499), 1);
+        s.inventory.armor(3) = ItemStack(static_cast<ItemId>(497), 1);
+        s.inventory.offhand() = ItemStack(static_cast<ItemId>(510), 1);
+        for (int id = 1; id <= 34; ++id)
+            s.inventory.add(static_cast<ItemId>(id), 5);
+    }
+    if (!s.inventoryScreen)
+        return;
+    if (a.chest) {
+        Dimension& d = *activeDimension(s);
+        const glm::ivec3 cell{0, 70, 0};
+        d.containers.set(cell, LootTable::roll(LootKind::DungeonChest, 1234));
+        s.inventoryScreen->openChest(d.containers.at(cell).data());
+    } else if (a.consoleCraft) {
+        s.inventoryScreen->openConsoleCrafting(true);
+    } else {
+        s.inventoryScreen->open(true);
+    }
+}
+
+// A machine block at (0, 70, z) with its container.
+ContainerStore::Slots& previewMachine(Session& s, int z, int block)
+{
+    Dimension& d = *activeDimension(s);
+    d.world.setBlock(0, 70, z, static_cast<BlockId>(block));
+    return d.containers.at({0, 70, z});
+}
+
+void previewMachines(Session& s)
+{
+    const Args& a = s.args;
+    if (!s.inventoryScreen)
+        return;
+    auto add = [&](int item, int count) { s.inventory.add(static_cast<ItemId>(item), count); };
+    if (a.forge) {
+        add(451, 6);
+        add(449, 4);
+        add(527, 1);
+        add(460, 1);
+        add(448, 8);
+        s.inventoryScreen->openInfernoForge();
+    }
+    if (a.foundry) {
+        ContainerStore::Slots& c = previewMachine(s, 1, 116);
+        c[1] = ItemStack(static_cast<ItemId>(560), 3);
+        c[3] = ItemStack(static_cast<ItemId>(574), 1);
+        setsCounter(c, 25, 24);
+        setsCounter(c, 26, 60);
+        add(575, 5);
+        add(576, 1);
+        s.inventoryScreen->openMetalFoundry(c.data());
+    }
+    if (a.furnace || a.distiller) {
+        ContainerStore::Slots& c = previewMachine(s, 2, a.distiller ? 143 : 27);
+        c[1] = a.distiller ? ItemStack(static_cast<ItemId>(523), 3) : ItemStack(static_cast<ItemId>(449), 3);
+        c[2] = a.distiller ? ItemStack(static_cast<ItemId>(709), 1) : ItemStack(static_cast<ItemId>(451), 2);
+        const int counters[3] = {a.distiller ? 560 : 520, 800, a.distiller ? 62 : 118};
+        for (int i = 0; i < 3; ++i)
+            setsCounter(c, 3 + i, counters[i]);
+        if (a.distiller) {
+            add(708, 8);
+            add(523, 8);
+            add(693, 3);
+        } else {
+            add(19, 8);
+            add(449, 8);
+            add(513, 4);
+            add(4, 12);
+        }
+        s.inventoryScreen->openFurnace(c.data(), a.distiller ? MachineMode::Distiller : MachineMode::Furnace);
+    }
+    if (a.refinery) {
+        ContainerStore::Slots& c = previewMachine(s, 3, 228);
+        c[2] = ItemStack(static_cast<ItemId>(591), 4);
+        setsCounter(c, 5, 40);
+        PowerGrid::setElen(c, 12000);
+        add(748, 12);
+        add(226, 24);
+        s.inventoryScreen->openFurnace(c.data(), MachineMode::Refinery);
+    }
+}
+
 int stageWildlifeCapture(Session& s)
 {
     const std::string& kind = s.args.wildlife;
@@ -429,6 +599,30 @@ int stageWildlifeCapture(Session& s)
     }
     s.player.camera.lookAt(q);
     return 0;
+}
+
+void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase)
+{
+    const Args& a = s.args;
+    if (phase == PreviewPhase::ItemRender) {
+        if (a.itemRender || !a.heldPreview.empty() || !a.mobCardPreview.empty())
+            previewItemRender(s, sx, sy, sz);
+        return;
+    }
+    if (phase == PreviewPhase::Wildfire) {
+        if (a.wildfire)
+            previewWildfire(s, sx, sz);
+        return;
+    }
+    if (a.modeWheel) {
+        s.play.modeWheel.open(s.player.mode, 0.0);
+        s.play.modeWheel.hovered = 6;
+    }
+    if (a.jorvWheel)
+        previewJorvWheel(s);
+    if (a.inv)
+        previewInventory(s);
+    previewMachines(s);
 }
 
 bool stageDemoSet(Session& s, int sx, int sy, int sz)
