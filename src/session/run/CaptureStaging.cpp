@@ -2,6 +2,7 @@
 
 #include "session/run/StagingNames.h"
 #include "session/run/LandscapeScenes.h"
+#include "session/run/OriginSets.h"
 
 #include "dimension/Dimension.h"
 #include "dimension/PortalArrival.h"
@@ -715,7 +716,7 @@ bool stageStructPath(Session& s)
                        {c.x, deck + 1.0f, c.z});
         logInfo("river bridge vista: (%.0f,%.0f) deck=%d width=%.1f found=%d", c.x, c.z, deck, c.width,
                 found ? 1 : 0);
-    } else if (!stageBiomeVista(s, gen) && !stageLandscapeScene(s, gen)) {
+    } else if (!stageBiomeVista(s, gen) && !stageLandscapeScene(s, gen) && !stageOriginSet(s, gen)) {
         stageStructureVista(s, gen);
     }
     return true;
