@@ -116,6 +116,8 @@ set(TEVAK2_SCENES
   "newcast --struct newcast"
   "dungeon_vista --struct dungeon"
   "firehouse --struct firehouse"
+  "bus --bus"
+  "toskoride --toskoride"
   "menu_pause --menu pause"
   "menu_game_ingame --menu game-ingame"
   "menu_load_delete --menu load-delete"

@@ -176,7 +176,7 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
         demoPoseLook(s, {sx + 0.5f, h + 4.0f, sz - 8.5f}, star.pos + glm::vec3(0.0f, 2.6f, 0.0f), false);
         warmUpChunksAt(s, s.player.pos);
     }
-    stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::Wildfire);
+    stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::Scenery);
     if (a.heldLight) {
         demoSlot(s, Inventory::OFFHAND, 25, 1);
         s.player.camera.lookAt(s.player.pos + glm::vec3(4.0f, -2.0f, 0.5f));

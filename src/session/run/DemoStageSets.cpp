@@ -8,6 +8,7 @@
 #include "entity/MobData.h"
 #include "block/ItemRegistry.h"
 #include "game/explosives/TntSystem.h"
+#include "game/sidemodes/BusDrive.h"
 #include "game/portalguns/JorvSample.h"
 #include "ui/InventoryScreen.h"
 #include "world/dynamics/FireSystem.h"
@@ -457,6 +458,33 @@ void previewWildfire(Session& s, int sx, int sz)
     warmUpChunksAt(s, s.player.pos);
 }
 
+void previewBus(Session& s, int sx, int sz)
+{
+    const int h = activeDimension(s)->generator().terrainHeightAt(sx, sz);
+    s.bus = BusDriveState{};
+    s.bus.active = true;
+    s.bus.pos = {sx + 0.5f, h + 1.0f, sz + 0.5f};
+    s.bus.yaw = 90.0f;
+    setsPose(s, {sx + 12.5f, h + 6.0f, sz + 15.5f}, s.bus.pos + glm::vec3(0.0f, 1.0f, 0.0f), false);
+    warmUpChunksAt(s, s.player.pos);
+}
+
+void previewToskoRide(Session& s, int sx, int sz)
+{
+    Dimension& d = *activeDimension(s);
+    const int h = d.generator().terrainHeightAt(sx, sz);
+    for (int z = sz - 4; z <= sz + 4; ++z)
+        for (int y = h + 1; y <= h + 14; ++y)
+            d.world.setBlock(sx + 2, y, z, BlockId::Stone);
+    Entity& cube = setsSpawn(s, 6, {sx + 1.42f, h + 6.0f, sz + 0.5f}, 0.0f);
+    cube.ridden = true;
+    cube.onGround = true;
+    const glm::vec3 mount = cube.pos;
+    s.player.riding = true;
+    setsPlace(s, {sx + 0.86f, h + 6.55f, sz + 0.5f}, mount + glm::vec3(-1.2f, 6.0f, 0.3f));
+    warmUpChunksAt(s, s.player.pos);
+}
+
 void previewJorvWheel(Session& s)
 {
     const int hotbar[5][2] = {{935, 1}, {119, 12}, {376, 20}, {341, 8}, {38, 32}};
@@ -609,9 +637,13 @@ void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase
             previewItemRender(s, sx, sy, sz);
         return;
     }
-    if (phase == PreviewPhase::Wildfire) {
+    if (phase == PreviewPhase::Scenery) {
         if (a.wildfire)
             previewWildfire(s, sx, sz);
+        if (a.bus)
+            previewBus(s, sx, sz);
+        if (a.toskoRide)
+            previewToskoRide(s, sx, sz);
         return;
     }
     if (a.modeWheel) {

@@ -22,9 +22,10 @@ int stageWildlifeCapture(Session& s);
 bool stageDemoSet(Session& s, int sx, int sy, int sz);
 
 // The preview switches of the chain that come in three places of it: the item
-// render before the boss, the wildfire after it, and after the lube the mode
-// and tuning wheels, the inventory and the machine screens.
-enum class PreviewPhase { ItemRender, Wildfire, Screens };
+// render before the boss; the wildfire, the bus and the tosko ride after it;
+// and after the lube the mode and tuning wheels, the inventory and the machine
+// screens.
+enum class PreviewPhase { ItemRender, Scenery, Screens };
 void stagePreviewSwitches(Session& s, int sx, int sy, int sz, PreviewPhase phase);
 
 // The mob types of a gallery page: six of every mob type from 0 to 156 but 5
