@@ -118,6 +118,7 @@ set(TEVAK2_SCENES
   "firehouse --struct firehouse"
   "bus --bus"
   "toskoride --toskoride"
+  "hubui --hubui"
   "menu_pause --menu pause"
   "menu_game_ingame --menu game-ingame"
   "menu_load_delete --menu load-delete"

@@ -23,6 +23,7 @@
 #include "util/Log.h"
 #include "world/structures/Structures.h"
 #include "world/ChunkManager.h"
+#include "world/machines/JadeMachines.h"
 #include "world/machines/MachineSlots.h"
 #include "world/machines/PowerGrid.h"
 
@@ -224,12 +225,9 @@ void stageTntSet(Session& s, int sx, int sy, int sz)
     World& w = d.world;
     for (int z = sz - 18; z <= sz + 18; ++z)
         for (int x = sx - 18; x <= sx + 18; ++x) {
-            for (int y = sy - 8; y <= sy + 14; ++y) {
-                const BlockId b = y > sy ? BlockId::Air : y == sy ? BlockId::Grass : y >= sy - 3 ? BlockId::Dirt
-                                                                                                   : BlockId::Stone;
-                if (y <= sy - 4 || y >= sy - 3)
-                    w.setBlock(x, y, z, b);
-            }
+            for (int y = sy - 8; y <= sy + 14; ++y)
+                w.setBlock(x, y, z, y > sy ? BlockId::Air : y == sy ? BlockId::Grass
+                                                 : y >= sy - 3 ? BlockId::Dirt : BlockId::Stone);
         }
     setsRelight(s, sx, sz, 18);
     const glm::ivec3 buried{sx, sy - 2, sz + 6};
@@ -542,6 +540,38 @@ ContainerStore::Slots& previewMachine(Session& s, int z, int block)
     return d.containers.at({0, 70, z});
 }
 
+// The machine management hub with a rubber refiner and an electric furnace
+// on its item wire, each named and given an order.
+void previewHub(Session& s)
+{
+    Dimension& d = *activeDimension(s);
+    const glm::ivec3 hub{0, 70, 3}, refiner{3, 70, 3}, furnace{3, 70, 5};
+    d.world.setBlock(hub.x, hub.y, hub.z, static_cast<BlockId>(276));
+    for (const glm::ivec3 w : {glm::ivec3(1, 70, 3), glm::ivec3(2, 70, 3), glm::ivec3(3, 70, 4)})
+        d.world.setBlock(w.x, w.y, w.z, static_cast<BlockId>(275));
+    d.world.setBlock(refiner.x, refiner.y, refiner.z, static_cast<BlockId>(265));
+    d.world.setBlock(furnace.x, furnace.y, furnace.z, static_cast<BlockId>(277));
+    ContainerStore::Slots& h = d.containers.at(hub);
+    ContainerStore::Slots& r = d.containers.at(refiner);
+    ContainerStore::Slots& e = d.containers.at(furnace);
+    JadeMachines::rememberType(h, static_cast<BlockId>(276));
+    JadeMachines::rememberType(r, static_cast<BlockId>(265));
+    JadeMachines::rememberType(e, static_cast<BlockId>(277));
+    PowerGrid::setElen(r, 4200);
+    PowerGrid::setElen(e, 7600);
+    setsCounter(h, 23, 2);
+    setsCounter(r, 20, 53);
+    d.automationVaults.renameMachine(hub, refiner, "POLYMER EAST");
+    d.automationVaults.setOrder(hub, refiner, 0, 12, true);
+    d.automationVaults.renameMachine(hub, furnace, "SMELTER LINE");
+    d.automationVaults.setOrder(hub, furnace, 0, 8, false);
+    s.inventory.add(static_cast<ItemId>(591), 16);
+    s.inventory.add(static_cast<ItemId>(451), 8);
+    s.inventoryScreen->openJadeMachine(
+        h.data(), static_cast<BlockId>(276),
+        JadeMachines::machineManagementOverview(d.world, d.containers, d.automationVaults, hub));
+}
+
 void previewMachines(Session& s)
 {
     const Args& a = s.args;
@@ -594,6 +624,8 @@ void previewMachines(Session& s)
         add(226, 24);
         s.inventoryScreen->openFurnace(c.data(), MachineMode::Refinery);
     }
+    if (a.hubui)
+        previewHub(s);
 }
 
 int stageWildlifeCapture(Session& s)
