@@ -191,6 +191,13 @@ void stageWildlifeSet(Session& s, int sx, int sy, int sz)
     const bool pools = kind == "pools";
     if (pools) {
         EntityManager& em = *activeDimension(s)->entities;
+        const float sizeAge[2][5][2] = {{{0.35f, 0.2f}, {0.47f, 3.0f}, {0.59f, 20.0f}, {0.35f, 64.0f}, {0.47f, 0.2f}},
+                                        {{0.59f, 3.0f}, {0.35f, 20.0f}, {0.47f, 64.0f}, {0.59f, 0.2f}, {0.35f, 3.0f}}};
+        for (int row = 0; row < 2; ++row)
+            for (int k = 0; k < 5; ++k)
+                em.mutableBloodPools().add(
+                    {sx - 2.1f + 1.3f * static_cast<float>(k), sy + 1.02f, sz + (row == 0 ? 3.0f : 4.6f)},
+                    sizeAge[row][k][0], sizeAge[row][k][1]);
         const glm::vec3 globVel{0.0f, -2.0f, 8.0f};
         em.spawnBloodGlob({sx - 1.0f, sy + 1.8f, sz + 2.0f}, globVel, 0, 0, 1.0f);
         for (int k = 0; k < 4; ++k)
