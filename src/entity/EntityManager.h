@@ -185,6 +185,7 @@ public:
     const std::vector<Entity>& pending() const { return m_pending; }
     size_t count() const { return m_entities.size(); }
     const BloodPools& bloodPools() const { return m_bloodPools; }
+    BloodPools& mutableBloodPools() { return m_bloodPools; }
     World& world() const { return m_world; }
     DimId dim() const { return m_dim; }
     uint32_t seed() const { return m_seed; }

@@ -18,6 +18,7 @@
 #include "session/sim/DimensionReactions.h"
 #include "session/run/CaptureStaging.h"
 #include "session/run/DemoStage.h"
+#include "session/run/DemoStageSets.h"
 #include "session/run/StartScreen.h"
 #include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
@@ -331,7 +332,8 @@ void poseAt(Session& s, const glm::vec3& p)
     warmUpChunksAt(s, p);
 }
 
-void stageCapture(Session& s)
+// Nothing, or the exit status of a staging error.
+std::optional<int> stageCapture(Session& s)
 {
     Dimension* d = activeDimension(s);
     const WorldGen& gen = d->generator();
@@ -339,25 +341,27 @@ void stageCapture(Session& s)
         s.player.pos = glm::vec3(0.5f, static_cast<float>(gen.terrainHeightAt(0, 0) + 24), 0.5f);
         s.player.flying = true;
         s.player.syncCamera();
-        return;
+        return std::nullopt;
     }
     if (stageCaptureScene(s))
-        return;
+        return std::nullopt;
+    d = activeDimension(s); // a special entry may have made another dimension active
+    if (const int status = stageWildlifeCapture(s); status >= 0)
+        return status > 0 ? std::optional<int>(status) : std::nullopt;
     int sx = 0, sy = 0, sz = 0;
-    findStage(gen, stageFlagOf(s.args), sx, sy, sz);
+    findStage(d->generator(), stageFlagOf(s.args), sx, sy, sz);
     poseAt(s, glm::vec3(sx + 0.5f, sy + 9.0f, sz - 16.0f));
     stagePreviews(s, sx, sy, sz);
     const ChunkRenderMap* renders = chunkRendersOf(*d);
     logInfo("vista (%d,%d) h=%d | %zu chunks, %zu meshes", sx, sz, sy, d->world.loadedCount(),
             renders != nullptr ? renders->size() : size_t{0});
+    return std::nullopt;
 }
 
-void startPose(Session& s)
+std::optional<int> startPose(Session& s)
 {
-    if (s.args.captureRun()) {
-        stageCapture(s);
-        return;
-    }
+    if (s.args.captureRun())
+        return stageCapture(s);
     if (s.worldLoaded) {
         WorldRefs refs = worldRefs(s, s.worldState);
         applyLevel(refs);
@@ -370,6 +374,7 @@ void startPose(Session& s)
     }
     s.player.syncCamera();
     s.window->setCursorCaptured(true);
+    return std::nullopt;
 }
 
 // ---- Boot shell, world entry and the network session ----
@@ -664,7 +669,8 @@ std::optional<int> startSession(Session& s)
     installScreenDrop(s);
     if (s.args.captureRun() && s.args.structure == "whitespace-dissolved")
         s.frame.whitespaceDissolve = 0.72f;
-    startPose(s);
+    if (auto status = startPose(s))
+        return status;
     applyWorkingSettings(s);
     applyAttributeOptions(s);
     if (s.args.time >= 0.0f)

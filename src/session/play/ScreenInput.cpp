@@ -310,7 +310,8 @@ bool quickSearchStep(Session& s)
         refreshQuickSearch(q, s.inventory);
         return true;
     }
-    if (!in.keyDown(kKeyTab)) {
+    const bool heldForCapture = s.args.quickSearch && s.args.captureRun();
+    if (!in.keyDown(kKeyTab) && !heldForCapture) {
         if (closeQuickSearch(q, s.inventory, s.frame.now, true)) {
             s.cues.playConfirmCue();
             s.frame.hudPanels.heldNameUntil = q.equippedUntil;

@@ -445,6 +445,8 @@ void applyRulesAfterParsing(Args& a)
         if (a.frames == 0)
             a.frames = 3;
     }
+    if (a.dodivuv >= 0 && !a.noStory)
+        a.story = true; // the beat needs the story town in the new world
     if (a.jadetut >= 0) {
         if (a.dim.empty())
             a.dim = "jade";

@@ -1,6 +1,8 @@
 #include "session/run/CaptureStaging.h"
 
 #include "session/run/StagingNames.h"
+#include "session/run/LandscapeScenes.h"
+#include "session/run/OriginSets.h"
 
 #include "dimension/Dimension.h"
 #include "dimension/PortalArrival.h"
@@ -816,8 +818,8 @@ bool stageStructPath(Session& s)
                        {c.x, deck + 1.0f, c.z});
         logInfo("river bridge vista: (%.0f,%.0f) deck=%d width=%.1f found=%d", c.x, c.z, deck, c.width,
                 found ? 1 : 0);
-    } else {
-        return stageBiomeVista(s, gen);
+    } else if (!stageBiomeVista(s, gen) && !stageLandscapeScene(s, gen) && !stageOriginSet(s, gen)) {
+        stageStructureVista(s, gen);
     }
     return true;
 }
@@ -895,11 +897,13 @@ bool stageCaptureScene(Session& s)
         stageDimensionPath(s, stagedDimensionFor(a.dim, a.structure), implied);
         return true;
     }
+    if (a.structure.empty())
+        return false; // a special entry's scene is the demo stage, in the dimension it entered
     // Names the start-up checks stage later are not scenes of this step.
     const bool laterStep = a.structure == "zodazed_gate" || a.structure.rfind("ark_gate", 0) == 0 ||
                            a.structure == "inferno_forge" || a.structure.rfind("progression_", 0) == 0;
-    if (!stageStructPath(s) && !laterStep)
-        logWarn("staging: no scene is called '%s' here", a.structure.c_str());
+    if (!laterStep)
+        stageStructPath(s);
     return true;
 }
 

@@ -1,13 +1,20 @@
 #include "session/run/DemoStage.h"
 
+#include "session/run/DemoStageSets.h"
+
 #include "block/ItemIds.h"
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "game/commands/Commands.h"
 #include "session/Session.h"
 #include "session/hud/ModeGuide.h"
+#include "game/progression/Achievements.h"
+#include "game/sidemodes/DodivuvStory.h"
+#include "session/play/CommandActions.h"
 #include "session/play/ControllerActions.h"
 #include "session/play/ScreenInput.h"
+#include "session/travel/DimensionTravel.h"
+#include "util/Log.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
 #include "world/ChunkManager.h"
@@ -30,43 +37,6 @@ void demoPoseLook(Session& s, const glm::vec3& p, const glm::vec3& f, bool warm)
 void demoSlot(Session& s, int slot, uint16_t item, int count)
 {
     s.inventory.slot(slot) = ItemStack(static_cast<ItemId>(item), count);
-}
-
-// Grass at sy, dirt below and air above over the square of radius r.
-void clearDemoStage(Session& s, int sx, int sy, int sz, int r, int k)
-{
-    Dimension& d = *activeDimension(s);
-    for (int z = sz - r; z <= sz + r; ++z)
-        for (int x = sx - r; x <= sx + r; ++x) {
-            for (int y = sy + 1; y <= sy + k; ++y)
-                d.world.setBlock(x, y, z, BlockId::Air);
-            d.world.setBlock(x, sy, z, BlockId::Grass);
-            d.world.setBlock(x, sy - 1, z, BlockId::Dirt);
-        }
-    for (int cz = (sz - r) >> 4; cz <= (sz + r) >> 4; ++cz)
-        for (int cx = (sx - r) >> 4; cx <= (sx + r) >> 4; ++cx) {
-            d.world.queueRelight(ChunkPos{cx, cz});
-            d.cm->markRemesh(ChunkPos{cx, cz});
-        }
-    d.world.processRelights(64);
-}
-
-constexpr int kDemoLineup[34] = {0,  1,  4,  5,  6,  7,  8,  10, 11, 12, 13, 26, 14, 15, 98, 110, 111,
-                                 113, 23, 24, 84, 16, 17, 18, 19, 20, 21, 22, 28, 27, 37, 38, 32, 129};
-
-void stageCreatureLineup(Session& s, int sx, int sy, int sz)
-{
-    demoPoseLook(s, {sx + 0.5f, sy + 30.0f, sz + 0.5f}, {sx + 0.5f, sy + 1.0f, sz + 0.5f}, false);
-    warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
-    clearDemoStage(s, sx, sy, sz, 14, 12);
-    warmUpChunksAt(s, {sx + 0.5f, sy + 1.0f, sz + 0.5f});
-    EntityManager& entities = *activeDimension(s)->entities;
-    for (int k = 0; k < 34; ++k) {
-        const float y = k == 29 ? sy + 3.5f : sy + 1.0f;
-        Entity& e = entities.spawn(static_cast<EntityType>(kDemoLineup[k]), {sx - 33 + 2 * k + 0.5f, y, sz + 0.5f});
-        e.yaw = 180.0f;
-    }
-    demoPoseLook(s, {sx + 0.5f, sy + 3.0f, sz - 11.0f}, {sx + 0.5f, sy + 1.4f, sz + 0.5f}, true);
 }
 
 void stageChatDemo(Session& s)
@@ -105,13 +75,99 @@ void stageLube(Session& s)
     s.player.lubricantCoat = 0.45f;
 }
 
+// Level 200 is beyond the highest; the screen shows the top level for it.
+void stageStatsScreen(Session& s)
+{
+    Player& p = s.player;
+    p.stat(StatKind::Attack).level = 120;
+    p.stat(StatKind::Defense).level = 40;
+    p.stat(StatKind::Speed).level = std::min(200, kStatMaxLevel);
+    p.stat(StatKind::Mining).level = 60;
+    if (s.args.hp < 1) {
+        p.stat(StatKind::Health).level = 80;
+        p.applyStatBonuses();
+    }
+    s.play.screens.stats.open();
+}
+
+void stageCraftingViewer(Session& s)
+{
+    CraftingViewerScreen& viewer = s.play.screens.viewer;
+    if (s.args.craftingViewer)
+        viewer.open();
+    else
+        viewer.openTierViewer();
+    if (!s.args.craftingSearch.empty())
+        viewer.setSearch(s.args.craftingSearch);
+    if (s.window)
+        s.window->setCursorCaptured(false);
+}
+
+void stageJadeTutorial(Session& s, int stage)
+{
+    s.level.jadeTechStage = static_cast<uint8_t>(stage);
+    Dimension* d = activeDimension(s);
+    int x = 0, z = 0;
+    if (s.frame.activeDim != DimId::Jade || d == nullptr || !d->generator().nearestJadeOilField(0, 0, x, z))
+        return;
+    const float top = static_cast<float>(d->generator().surfaceHeight(x, z)) + 1.0f;
+    s.player.pos = safeLandingNear(d->world, {x + 3.5f, top, z + 3.5f});
+    s.player.vel = glm::vec3(0.0f);
+    s.player.syncCamera();
+    s.player.camera.lookAt({static_cast<float>(x), top, static_cast<float>(z)});
+}
+
+void stageDodivuvBeat(Session& s, int stage)
+{
+    const Args& a = s.args;
+    if (s.frame.activeDim != DimId::Overworld)
+        travelToDimension(s, DimId::Overworld, s.player.pos, false, 0, true);
+    DodivuvState& story = s.level.dodivuv;
+    const Dimension* overworld = activeDimension(s);
+    if (overworld != nullptr && overworld->generator().dodivuvTerrain.load(std::memory_order_acquire))
+        story.enabled = true; // a capture's fresh world has the town but no level file
+    if (!story.enabled)
+        logWarn("--dodivuv: this world has no story town");
+    story.stage = static_cast<uint8_t>(stage);
+    s.level.dodivuvConfiscated = Dodivuv::robbed(stage);
+    const DodivuvBeat& beat = Dodivuv::beat(stage);
+    s.player.pos = beat.target + glm::vec3(0.0f, 0.0f, stage == 28 ? 2.5f : 6.0f);
+    s.player.vel = glm::vec3(0.0f);
+    s.player.camera.yaw = -90.0f;
+    s.player.camera.pitch = -8.0f;
+    s.player.syncCamera();
+    warmUpChunksAt(s, s.player.pos);
+    if (!a.dodivuvHud)
+        s.player.camera.lookAt(Dodivuv::cameraTarget(story, 0));
+}
+
 } // namespace
+
+void stageCompassPlaces(LevelData& level, int32_t dim, const glm::vec3& pos, const glm::vec3& front)
+{
+    glm::vec2 ahead(front.x, front.z);
+    ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec2(0.0f, -1.0f);
+    const glm::vec2 right(-ahead.y, ahead.x);
+    const glm::vec2 at(pos.x, pos.z);
+    const glm::vec2 home = at - 60.0f * ahead - 40.0f * right;
+    const glm::vec2 death = at + 80.0f * ahead + 70.0f * right;
+    level.campfireSpawnValid = true;
+    level.campfireSpawnDim = dim;
+    level.campfireSpawnX = static_cast<int32_t>(std::floor(home.x));
+    level.campfireSpawnY = static_cast<int32_t>(std::floor(pos.y));
+    level.campfireSpawnZ = static_cast<int32_t>(std::floor(home.y));
+    level.lastDeathValid = true;
+    level.lastDeathDim = dim;
+    level.lastDeathX = death.x;
+    level.lastDeathY = pos.y;
+    level.lastDeathZ = death.y;
+}
 
 void stagePreviews(Session& s, int sx, int sy, int sz)
 {
     const Args& a = s.args;
-    if (a.mobs && !a.family && !a.neighbor && a.wildlife.empty() && !a.jadetech && !a.chiselDemo && !a.tntDemo)
-        stageCreatureLineup(s, sx, sy, sz);
+    stageDemoSet(s, sx, sy, sz);
+    stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::ItemRender);
     const WorldGen& gen = activeDimension(s)->generator();
     if (a.boss) {
         const int h = gen.terrainHeightAt(sx, sz);
@@ -120,14 +176,7 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
         demoPoseLook(s, {sx + 0.5f, h + 4.0f, sz - 8.5f}, star.pos + glm::vec3(0.0f, 2.6f, 0.0f), false);
         warmUpChunksAt(s, s.player.pos);
     }
-    if (a.bus) {
-        const int h = gen.terrainHeightAt(sx, sz);
-        s.bus.active = true;
-        s.bus.pos = {sx + 0.5f, h + 1.0f, sz + 0.5f};
-        s.bus.yaw = 90.0f;
-        demoPoseLook(s, {sx + 12.5f, h + 6.0f, sz + 15.5f}, s.bus.pos + glm::vec3(0.0f, 1.0f, 0.0f), false);
-        warmUpChunksAt(s, s.player.pos);
-    }
+    stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::Scenery);
     if (a.heldLight) {
         demoSlot(s, Inventory::OFFHAND, 25, 1);
         s.player.camera.lookAt(s.player.pos + glm::vec3(4.0f, -2.0f, 0.5f));
@@ -135,14 +184,7 @@ void stagePreviews(Session& s, int sx, int sy, int sz)
     }
     if (a.lube)
         stageLube(s);
-    if (a.inv && !a.craftMenu && s.inventoryScreen) {
-        const uint16_t items[] = {8, 448, 475, 18, 451, 488, 487};
-        const int counts[] = {12, 8, 1, 30, 4, 3, 2};
-        for (size_t i = 0; i < std::size(items); ++i)
-            s.inventory.add(static_cast<ItemId>(items[i]), counts[i]);
-        if (!a.chest && !a.consoleCraft)
-            s.inventoryScreen->open(true);
-    }
+    stagePreviewSwitches(s, sx, sy, sz, PreviewPhase::Screens);
     if (a.wobbleToy)
         demoSlot(s, Inventory::OFFHAND, 932, 1); // the slot after the four armour slots
     if (a.fist)
@@ -173,6 +215,34 @@ void stageSessionStartScenes(Session& s)
         s.player.startFoxfire(15.0f);
         demoSlot(s, 0, 590, 1);
     }
+    if (a.stats)
+        stageStatsScreen(s);
+    if (a.craftingViewer || a.toolViewer)
+        stageCraftingViewer(s);
+    if (a.achList) {
+        s.level.achievements = ~uint64_t{0};
+        s.level.achievementsHigh = (uint64_t{1} << (kAchievementTotal - 64)) - 1;
+        s.play.screens.achievements.open(0);
+    }
+    if (a.trailIntro) {
+        s.frame.hudPanels.trailCardShown = true;
+        s.frame.hudPanels.trailCardStart = s.frame.now;
+    }
+    if (a.compassBar) {
+        s.inventory.compass() = ItemStack(static_cast<ItemId>(561), 1);
+        stageCompassPlaces(s.level, static_cast<int32_t>(s.frame.activeDim), s.player.pos, s.player.camera.front());
+    }
+    if (!a.screenshot.empty() && a.quickSearch) {
+        QuickHotbarSearchState& q = s.play.screens.quick;
+        q.active = true;
+        q.query.clear();
+        refreshQuickSearch(q, s.inventory);
+        quickUpdateSelectionFromAim(q);
+    }
+    if (a.jadetut >= 0)
+        stageJadeTutorial(s, std::min(a.jadetut, 5));
+    if (a.dodivuv >= 0)
+        stageDodivuvBeat(s, a.dodivuv);
     if (!a.pad.empty()) {
         s.input.forcePadStyle = true;
         s.input.forcedPadStyle = a.pad == "ps" ? Input::PS::Symbols : a.pad == "switch" ? Input::PS::Swapped

@@ -4,10 +4,13 @@
 #include "render/HudRenderer.h"
 #include "session/Session.h"
 #include "session/screens/MenuPage.h"
+#include "ui/FriendWidgets.h"
 #include "ui/MenuKit.h"
+#include "ui/UiDraw.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tevak2 {
 namespace {
@@ -89,18 +92,67 @@ void signedOutPanel(Session& s, float x, float y, float w)
     }
 }
 
+constexpr size_t kPronounsMax = 16;
+constexpr size_t kPoliticsMax = 24;
+constexpr const char* kPronounChips[] = {"HE/HIM", "SHE/HER", "THEY/THEM", "IT/ITS", "ANY"};
+constexpr const char* kPoliticsChips[] = {"APOLITICAL", "LEFT", "CENTER", "RIGHT", "LIBERTARIAN", "ANARCHIST"};
+
+// A row of chips under a field; the pressed one toggles the field's text.
+template <size_t N>
+void profileChips(Session& s, float x, float y, const char* prefix, const char* const (&chips)[N], std::string& text)
+{
+    float cx = x;
+    for (const char* chip : chips) {
+        const float cw = uidraw::textWidth(s.hud, chip, 0.86f) + 24.0f; // the pill's own text size
+        const bool on = profileChipPressed(text, chip).empty();
+        if (friendsui::pill(s.ui, s.hud, std::string(prefix) + chip, cx, y, cw, 26.0f, chip, on ? 1 : 0)) {
+            text = profileChipPressed(text, chip);
+            s.cues.playConfirmCue();
+        }
+        cx += cw + 6.0f;
+    }
+}
+
 void profilePanel(Session& s, float x, float y, float w)
 {
     AccountPageState& p = s.accountPage;
+    Settings& st = s.settings;
     s.hud.text(x, y, 0.9f, kAccountText, "PROFILE");
     s.hud.text(x + 100.0f, y, 0.75f, kAccountMuted, "what other players see");
-    accountField(s, x, y + 14.0f, w, "DISPLAY NAME", s.settings.playerName, 2, p.nameEdit, kDisplayNameMax, false);
-    const std::string& name = s.settings.playerName;
-    s.hud.text(x, y + 92.0f, 0.8f, kAccountMuted, "HOW OTHERS SEE YOU");
-    s.hud.text(x + 180.0f, y + 92.0f, 0.85f, kAccountText, name.empty() ? "player" : name);
+    const float third = (w - 32.0f) / 3.0f;
+    accountField(s, x, y + 14.0f, third, "DISPLAY NAME", st.playerName, 2, p.nameEdit, kDisplayNameMax, false);
+    accountField(s, x + third + 16.0f, y + 14.0f, third, "PRONOUNS", st.playerPronouns, 3, p.pronounsEdit,
+                 kPronounsMax, false);
+    accountField(s, x + 2.0f * (third + 16.0f), y + 14.0f, third, "POLITICAL AFFILIATION", st.playerPolitics, 4,
+                 p.politicsEdit, kPoliticsMax, false);
+    profileChips(s, x, y + 80.0f, "pron:", kPronounChips, st.playerPronouns);
+    profileChips(s, x, y + 112.0f, "pol:", kPoliticsChips, st.playerPolitics);
+    s.hud.text(x, y + 148.0f, 0.8f, kAccountMuted, "HOW OTHERS SEE YOU");
+    s.hud.text(x + 180.0f, y + 148.0f, 0.85f, kAccountText,
+               profilePreview(st.playerName, st.playerPronouns, st.playerPolitics));
+    s.hud.text(x, y + 168.0f, 0.7f, kAccountMuted, "Tap a chip again to clear it. Blank fields show nothing.");
 }
 
 } // namespace
+
+std::string profileChipPressed(const std::string& field, const std::string& chip)
+{
+    const bool same = field.size() == chip.size() &&
+                      std::equal(field.begin(), field.end(), chip.begin(), [](char a, char b) {
+                          return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                      });
+    return same ? std::string() : chip;
+}
+
+std::string profilePreview(const std::string& name, const std::string& pronouns, const std::string& politics)
+{
+    std::string shown = name.empty() ? "player" : name;
+    if (!pronouns.empty())
+        shown += " (" + pronouns + ")";
+    if (!politics.empty())
+        shown += " - " + politics;
+    return shown;
+}
 
 bool secondPressConfirms(bool& armed)
 {
@@ -136,7 +188,7 @@ void accountPage(Session& s)
         signedInPanel(s, x, 156.0f, w);
     else
         signedOutPanel(s, x, 156.0f, w);
-    profilePanel(s, x, 430.0f, w);
+    profilePanel(s, x, 404.0f, w);
     const float statusY = hud.height - 110.0f;
     if (!p.status.empty())
         hud.text(x, statusY, 0.85f, kAccountGood, p.status);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The account identity page of the menus: the friend code, the backup key, sign
-// out, account creation and import, and the display name. Main thread only.
+// out, account creation and import, and the profile texts. Main thread only.
 
 #include "session/GameState.h"
 #include "ui/TextEdit.h"
@@ -22,13 +22,20 @@ struct AccountPageState {
     bool fullVariant = false;
     std::string importText;
     std::string status;
-    int32_t focused = 0; // 0 none, 1 the backup key field, 2 the display name
-    TextEdit importEdit, nameEdit;
+    int32_t focused = 0; // 0 none, 1 the backup key field, 2 the display name, 3 pronouns, 4 politics
+    TextEdit importEdit, nameEdit, pronounsEdit, politicsEdit;
 };
 
 // A two-press action: the first press arms it and gives false, the second
 // disarms it and gives true.
 bool secondPressConfirms(bool& armed);
+
+// A profile chip pressed over its field: the chip's text, or an empty field
+// when the field already holds it (any case).
+std::string profileChipPressed(const std::string& field, const std::string& chip);
+// "HOW OTHERS SEE YOU": the name ("player" when empty), " (pronouns)" and
+// " - politics" when set.
+std::string profilePreview(const std::string& name, const std::string& pronouns, const std::string& politics);
 
 // One pass of the page.
 void accountPage(Session& s);

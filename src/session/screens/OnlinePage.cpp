@@ -9,6 +9,7 @@
 #include "render/TextRenderer.h"
 #include "ui/FriendWidgets.h"
 #include "ui/MenuKit.h"
+#include "ui/UiDraw.h"
 #include "util/KeyCodes.h"
 #include "util/Paths.h"
 #include "platform/Window.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace tevak2 {
@@ -96,13 +98,119 @@ void switchSubPage(Session& s, int32_t page, bool confirm)
 
 // ---- Sub-pages ----
 
-void friendsPage(Session& s, float x, float y, float w)
+// A friend's hosted world: from the friends query, or the friends demo's.
+const net::ServerListing* friendHosting(const Session& s, const std::string& code)
+{
+    if (s.onlinePage.friendsQuery)
+        if (const net::ServerListing* l = findFriendListing(s, code))
+            return l;
+    for (const net::ServerListing& l : s.onlinePage.demoListings)
+        if (account::encodeBech32(kFriendCodePart, l.accountPublic) == code)
+            return &l;
+    return nullptr;
+}
+
+void openAccountFromFriends(Session& s)
+{
+    s.cues.playConfirmCue();
+    s.accountPage.returnState = GameState::OnlinePlay;
+    s.frame.gameState = GameState::Account;
+}
+
+// The player's own card: name, pronouns and code, or the invitation to make an account.
+void ownCard(Session& s, float x, float y, float w)
+{
+    OnlinePageState& p = s.onlinePage;
+    s.hud.rect(x, y, w, 64.0f, kPanel);
+    if (!s.identity.hasKey) {
+        s.hud.text(x + 12.0f, y + 10.0f, 0.9f, kText, "NO ACCOUNT YET");
+        s.hud.text(x + 12.0f, y + 36.0f, 0.7f, kMuted, "Make one to get a friend code. No email, no password.");
+        if (friendsui::pill(s.ui, s.hud, "create-account", x + w - 170.0f, y + 16.0f, 160.0f, 32.0f, "CREATE ACCOUNT", 1))
+            openAccountFromFriends(s);
+        return;
+    }
+    const std::string code = s.identity.publicCode();
+    const std::string& pronouns = s.settings.playerPronouns;
+    friendsui::avatar(s.hud, x + 26.0f, y + 32.0f, 16.0f, s.settings.playerName, s.settings.playerName, 2);
+    s.hud.text(x + 52.0f, y + 6.0f, 0.9f, kText, s.settings.playerName);
+    s.hud.text(x + 52.0f, y + 26.0f, 0.7f, kMuted, pronouns.empty() ? "No pronouns set" : pronouns);
+    s.hud.text(x + 52.0f, y + 44.0f, 0.7f, kMuted, "YOUR CODE  " + friendsui::shortCode(code, 12, 6));
+    if (friendsui::pill(s.ui, s.hud, "copy-mine", x + w - 290.0f, y + 16.0f, 150.0f, 32.0f,
+                        p.codeCopied ? "COPIED" : "COPY MY CODE", 0)) {
+        setClipboardText(s.window->handle, code);
+        p.codeCopied = true;
+        s.frame.onlineStatusText = "Your friend code is on the clipboard. Send it to a friend.";
+    }
+    if (friendsui::pill(s.ui, s.hud, "edit-profile", x + w - 130.0f, y + 16.0f, 120.0f, 32.0f, "EDIT PROFILE", 0))
+        openAccountFromFriends(s);
+}
+
+void friendRow(Session& s, float x, float row, float w, size_t index)
 {
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;
+    const account::Friend fr = s.friends.entries[index];
+    const std::string label = fr.label.empty() ? "Friend" : fr.label;
+    const net::ServerListing* hosting = friendHosting(s, fr.code);
+    s.hud.rect(x, row, w, 40.0f, kPanel);
+    friendsui::avatar(s.hud, x + 22.0f, row + 20.0f, 14.0f, label, fr.label, hosting ? 2 : 1);
+    s.hud.text(x + 46.0f, row + 6.0f, 0.9f, kText, friendsui::clipText(s.hud, label, w - 330.0f, 0.9f));
+    s.hud.text(x + 46.0f, row + 24.0f, 0.7f, hosting ? kGreen : kMuted,
+               friendsui::clipText(s.hud, hosting ? "HOSTING  " + listingLine(*hosting) : "NOT HOSTING", w - 330.0f,
+                                   0.7f));
+    const bool armed = p.removeArmed == fr.code;
+    if (friendsui::pill(s.ui, s.hud, "rm:" + fr.code, x + w - 280.0f, row + 4.0f, 90.0f, 32.0f,
+                        armed ? "SURE?" : "REMOVE", 2)) {
+        if (!armed) {
+            p.removeArmed = fr.code;
+        } else {
+            p.removeArmed.clear();
+            s.friends.remove(index);
+            s.cues.playBackCue();
+            f.onlineStatusText = label + " removed from your friends";
+            return;
+        }
+    }
+    if (friendsui::pill(s.ui, s.hud, "cp:" + fr.code, x + w - 184.0f, row + 4.0f, 70.0f, 32.0f, "COPY", 0)) {
+        setClipboardText(s.window->handle, fr.code);
+        f.onlineStatusText = label + "'s friend code copied";
+    }
+    if (!fr.invite.empty() &&
+        friendsui::pill(s.ui, s.hud, "join:" + fr.code, x + w - 106.0f, row + 4.0f, 96.0f, 32.0f, "JOIN", 1)) {
+        s.cues.playConfirmCue();
+        f.pendingInviteText = fr.invite;
+        f.onlineStatusText = "Joining " + label + ": confirm the code and press JOIN.";
+    }
+}
+
+void addFriendPanel(Session& s, float x, float y, float w)
+{
+    OnlinePageState& p = s.onlinePage;
+    s.hud.text(x, y, 0.9f, kText, "ADD A FRIEND");
+    field(s, x, y + 6.0f, w, "THEIR FRIEND CODE", p.addCode, OnlineField::FriendCode, false);
+    s.hud.text(x, y + 72.0f, 0.7f, kMuted, friendCodeHint(s.friends, p.addCode));
+    field(s, x, y + 82.0f, w, "NICKNAME (OPTIONAL)", p.addNickname, OnlineField::FriendNickname, false);
+    const bool known = s.friends.find(p.addCode) >= 0;
+    if (friendsui::pill(s.ui, s.hud, "add-friend", x, y + 152.0f, 120.0f, 34.0f, known ? "RENAME" : "ADD", 1)) {
+        const std::string status = addOrRenameFriend(s.friends, p.addCode, p.addNickname);
+        if (status == "Friend added" || status == "Nickname updated") {
+            s.cues.playConfirmCue();
+            p.addCode.clear();
+            p.addNickname.clear();
+        }
+        s.frame.onlineStatusText = status;
+    }
+}
+
+void friendsPage(Session& s, float x, float y, float w)
+{
+    OnlinePageState& p = s.onlinePage;
     std::string host;
     uint16_t port = 0;
     pageRelay(s, host, port);
+    const float listW = std::floor(w * 0.62f);
+    const float sideX = x + listW + 20.0f, sideW = w - listW - 20.0f;
+    ownCard(s, x, y, listW);
     std::string presence;
     if (!s.identity.hasKey || host.empty())
         presence = "PRESENCE UNAVAILABLE";
@@ -114,37 +222,38 @@ void friendsPage(Session& s, float x, float y, float w)
         presence = std::to_string(n) + " HOSTING NOW";
     else
         presence = "NOBODY HOSTING";
-    s.hud.text(x, y, 0.95f, kText, presence);
-    if (s.ui.button(x + w - 150.0f, y - 8.0f, 150.0f, 34.0f, "REFRESH")) {
+    s.hud.text(sideX, y + 6.0f, 0.95f, kText, presence);
+    if (s.ui.button(sideX, y + 30.0f, 150.0f, 34.0f, "REFRESH")) {
         s.cues.playConfirmCue();
         checkFriendsOnline(s, actionTexts(s));
     }
-    field(s, x, y + 36.0f, w, "SEARCH", p.search, OnlineField::Search, false);
-    struct ShownFriend {
-        const account::Friend* entry;
-        bool hosting;
-    };
-    std::vector<ShownFriend> shown;
-    for (const account::Friend& fr : s.friends.entries)
-        if (friendsui::matches(fr.label, p.search) || friendsui::matches(fr.code, p.search))
-            shown.push_back({&fr, p.friendsQuery && findFriendListing(s, fr.code) != nullptr});
-    std::stable_sort(shown.begin(), shown.end(), [](const ShownFriend& a, const ShownFriend& b) {
-        return friendRowBefore(a.hosting, a.entry->label, b.hosting, b.entry->label);
-    });
-    float row = y + 104.0f;
-    for (const ShownFriend& shownFriend : shown) {
-        const account::Friend& fr = *shownFriend.entry;
-        const bool hosting = shownFriend.hosting;
-        s.hud.rect(x, row, w, 40.0f, kPanel);
-        friendsui::avatar(s.hud, x + 22.0f, row + 20.0f, 14.0f, fr.label, fr.label, hosting ? 2 : 1);
-        s.hud.text(x + 46.0f, row + 6.0f, 0.9f, kText, friendsui::clipText(s.hud, fr.label, w - 220.0f, 0.9f));
-        s.hud.text(x + 46.0f, row + 24.0f, 0.7f, kMuted, friendsui::shortCode(fr.code, 10, 6));
-        if (!fr.invite.empty() &&
-            friendsui::pill(s.ui, s.hud, "join:" + fr.code, x + w - 110.0f, row + 4.0f, 100.0f, 32.0f, "JOIN", 1)) {
-            s.cues.playConfirmCue();
-            f.pendingInviteText = fr.invite;
-            f.onlineStatusText = "Joining " + fr.label + ": confirm the code and press JOIN.";
-        }
+    addFriendPanel(s, sideX, y + 84.0f, sideW);
+    const std::vector<account::Friend>& entries = s.friends.entries;
+    const std::string count = friendCountText(entries.size());
+    s.hud.text(x + listW - uidraw::textWidth(s.hud, count, 0.8f), y + 92.0f, 0.8f, kMuted, count);
+    field(s, x, y + 82.0f, listW, "SEARCH", p.search, OnlineField::Search, false);
+    std::vector<bool> present(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        present[i] = friendHosting(s, entries[i].code) != nullptr;
+    std::vector<size_t> rows;
+    for (const size_t i : friendRowOrder(entries, present))
+        if (friendsui::matches(entries[i].label, p.search) || friendsui::matches(entries[i].code, p.search))
+            rows.push_back(i);
+    float row = y + 150.0f;
+    if (rows.empty()) {
+        const bool none = entries.empty();
+        s.hud.text(x, row + 4.0f, 0.9f, kText, none ? "NO FRIENDS YET" : "NO MATCHES");
+        s.hud.text(x, row + 26.0f, 0.7f, kMuted,
+                   none ? "Ask a friend for their friend code and paste it under ADD A FRIEND."
+                        : "Nobody on your list matches that search.");
+    }
+    for (const size_t i : rows) {
+        if (row + 40.0f > s.hud.height - 120.0f)
+            break; // below the status line
+        const size_t before = entries.size();
+        friendRow(s, x, row, listW, i);
+        if (entries.size() != before)
+            break; // removed: the rows are laid out again next pass
         row += 46.0f;
     }
 }
@@ -397,6 +506,51 @@ void onlinePage(Session& s)
     s.device->endPass(s.device->currentEncoder());
     if (escape && f.gameState == GameState::OnlinePlay)
         escapeKey(s);
+}
+
+std::vector<size_t> friendRowOrder(const std::vector<account::Friend>& friends, const std::vector<bool>& present)
+{
+    std::vector<size_t> order(friends.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto lower = [](std::string text) {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const bool pa = a < present.size() && present[a], pb = b < present.size() && present[b];
+        if (pa != pb)
+            return pa;
+        return lower(friends[a].label) < lower(friends[b].label);
+    });
+    return order;
+}
+
+std::string friendCountText(size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " FRIEND" : " FRIENDS");
+}
+
+std::string friendCodeHint(const account::Friends& friends, const std::string& code)
+{
+    if (code.empty())
+        return "Codes start with t2pub1. Paste with Cmd/Ctrl+V.";
+    if (!account::Friends::validPublicCode(code))
+        return "Not a valid friend code yet.";
+    return friends.find(code) >= 0 ? "Already on your list. ADD renames them." : "Looks good.";
+}
+
+std::string addOrRenameFriend(account::Friends& friends, const std::string& code, const std::string& nickname)
+{
+    if (const int known = friends.find(code); known >= 0)
+        return friends.setLabel(static_cast<size_t>(known), nickname) ? "Nickname updated"
+                                                                      : "Could not save the friends list";
+    if (!account::Friends::validPublicCode(code))
+        return "That is not a friend code. They start with t2pub1.";
+    if (friends.entries.size() >= 128)
+        return "Your friends list is full (128)";
+    return friends.add(code, nickname) ? "Friend added" : "Could not save the friends list";
 }
 
 std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Friend>& friends)

@@ -28,6 +28,8 @@ enum class OnlineField : int32_t {
     BindAddress,
     DirectJoin,
     Search,
+    FriendCode,
+    FriendNickname,
 };
 
 struct OnlinePageState {
@@ -45,7 +47,10 @@ struct OnlinePageState {
     int32_t directPort = 25666;
     std::string directJoinText;
     std::string search;
-    std::array<TextEdit, 9> edits;
+    std::string addCode, addNickname; // ADD A FRIEND
+    std::string removeArmed;          // the code whose REMOVE was pressed once
+    bool codeCopied = false;          // COPY MY CODE
+    std::array<TextEdit, 11> edits;
     std::unique_ptr<net::RelayDirectory> directory;
     bool friendsQuery = false; // the directory holds a friends query
     // Hosted worlds of friends that no query found: the friends demo's.
@@ -67,6 +72,17 @@ void loadOnlinePage(Session& s);
 void onlinePage(Session& s);
 
 // ---- Rules over plain values ----
+
+// The friends list's row order: friends with presence first, then by label
+// without regard to case; equal rows keep their list order.
+std::vector<size_t> friendRowOrder(const std::vector<account::Friend>& friends, const std::vector<bool>& present);
+// "1 FRIEND", "3 FRIENDS".
+std::string friendCountText(size_t count);
+// The hint under ADD A FRIEND for the typed code.
+std::string friendCodeHint(const account::Friends& friends, const std::string& code);
+// ADD (or RENAME for a known code) with its status line; the list is saved
+// after a change.
+std::string addOrRenameFriend(account::Friends& friends, const std::string& code, const std::string& nickname);
 
 // The friends' codes that decode as public keys, in list order.
 std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Friend>& friends);

@@ -4,6 +4,10 @@
 #include "session/run/StagingNames.h"
 #include "session/run/StartupDemos.h"
 #include "session/story/TheftWarning.h"
+#include "session/run/DemoStage.h"
+#include "session/run/DemoStageSets.h"
+#include "level/LevelData.h"
+#include "block/ItemIds.h"
 #include "session/run/StartupChecks.h"
 #include "session/run/StartScreen.h"
 #include "session/GameState.h"
@@ -11,7 +15,10 @@
 #include "world/DimId.h"
 #include "world/gen/JorvGenome.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tevak2;
 
@@ -198,4 +205,37 @@ TEST(StartupDemos, CarCameraNamesAndTheTheftWarning)
     EXPECT_TRUE(w.shown && w.hudShown);
     EXPECT_EQ(w.counter, 0);
     EXPECT_DOUBLE_EQ(w.startedAt, 11.5);
+TEST(CaptureStaging, GalleryPagesAndNeighbourArmour)
+{
+    const std::vector<int> first = galleryPage(0);
+    ASSERT_EQ(first.size(), 6u);
+    EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+    const std::vector<int> second = galleryPage(1);
+    ASSERT_FALSE(second.empty());
+    EXPECT_GT(second.front(), first.back()) << "the next six, in order";
+    const std::vector<int> last = galleryPage(1000);
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(galleryPage(999), last) << "a page past the end shows the last page";
+    for (int page = 0; page < 40; ++page)
+        for (const int t : galleryPage(page))
+            EXPECT_TRUE(t != 5 && t != 25) << "page " << page;
+    using Armour = std::array<uint16_t, 4>;
+    EXPECT_EQ(neighbourArmour(0), (Armour{494, 495, 496, 497}));
+    EXPECT_EQ(neighbourArmour(3), (Armour{506, 507, 508, 509}));
+    EXPECT_EQ(neighbourArmour(-1), (Armour{498, ITEM_NONE, ITEM_NONE, 505}));
+    EXPECT_EQ(neighbourArmour(-2), (Armour{ITEM_NONE, ITEM_NONE, ITEM_NONE, ITEM_NONE}));
+}
+
+TEST(CaptureStaging, CompassPlacesSitAroundTheLevelFront)
+{
+    LevelData level;
+    // Facing +x: right is +z, whatever the pitch.
+    stageCompassPlaces(level, 0, {10.0f, 70.0f, 20.0f}, glm::normalize(glm::vec3(1.0f, -0.5f, 0.0f)));
+    EXPECT_TRUE(level.campfireSpawnValid && level.lastDeathValid);
+    EXPECT_EQ(level.campfireSpawnX, 10 - 60);
+    EXPECT_EQ(level.campfireSpawnZ, 20 - 40);
+    EXPECT_EQ(level.campfireSpawnY, 70);
+    EXPECT_NEAR(level.lastDeathX, 10.0 + 80.0, 1e-3);
+    EXPECT_NEAR(level.lastDeathZ, 20.0 + 70.0, 1e-3);
+    EXPECT_EQ(level.lastDeathDim, 0);
 }

@@ -5,6 +5,8 @@
 #include "net/Account.h"
 #include "session/GameState.h"
 #include "session/Session.h"
+#include "session/screens/AccountPage.h"
+#include "session/screens/OnlinePage.h"
 
 #include <gtest/gtest.h>
 
@@ -42,4 +44,59 @@ TEST(StartScreenPages, LoadingStreamsAroundItsFarAnchor)
     stageStartScreen(s);
     EXPECT_EQ(s.frame.gameState, GameState::Loading);
     EXPECT_EQ(s.frame.loadingAnchor, glm::vec3(5000.0f, 70.0f, 5000.0f));
+}
+
+namespace {
+
+std::string accountPagesCode(int salt)
+{
+    std::array<uint8_t, 32> key{};
+    for (int i = 0; i < 32; ++i)
+        key[static_cast<size_t>(i)] = static_cast<uint8_t>(1 + salt + 13 * i);
+    return account::encodeBech32("t2pub", key);
+}
+
+} // namespace
+
+TEST(StartScreenPages, ProfileChipsFillAndClearAndThePreviewShowsOnlyWhatIsSet)
+{
+    EXPECT_EQ(profileChipPressed("", "THEY/THEM"), "THEY/THEM");
+    EXPECT_EQ(profileChipPressed("he/him", "SHE/HER"), "SHE/HER");
+    EXPECT_EQ(profileChipPressed(profileChipPressed("", "ANY"), "ANY"), "") << "a chip pressed twice clears";
+    EXPECT_EQ(profileChipPressed("left", "LEFT"), "") << "matched without regard to case";
+    EXPECT_EQ(profilePreview("", "", ""), "player");
+    EXPECT_EQ(profilePreview("Ada", "she/her", ""), "Ada (she/her)");
+    EXPECT_EQ(profilePreview("Ada", "", "CENTER"), "Ada - CENTER");
+    EXPECT_EQ(profilePreview("Ada", "ANY", "LEFT"), "Ada (ANY) - LEFT");
+}
+
+TEST(StartScreenPages, FriendsAddRenameAndAFullListAnswerWithTheirStatus)
+{
+    testsupport::TempHome home("friends-add-rename");
+    account::Friends friends;
+    EXPECT_EQ(friendCodeHint(friends, ""), "Codes start with t2pub1. Paste with Cmd/Ctrl+V.");
+    EXPECT_EQ(friendCodeHint(friends, "t2pub1abc"), "Not a valid friend code yet.");
+    EXPECT_EQ(friendCodeHint(friends, accountPagesCode(0)), "Looks good.");
+    EXPECT_EQ(addOrRenameFriend(friends, "nonsense", ""), "That is not a friend code. They start with t2pub1.");
+    EXPECT_EQ(addOrRenameFriend(friends, accountPagesCode(0), "ada"), "Friend added");
+    EXPECT_EQ(friendCodeHint(friends, accountPagesCode(0)), "Already on your list. ADD renames them.");
+    EXPECT_EQ(addOrRenameFriend(friends, accountPagesCode(0), "Ada L"), "Nickname updated");
+    ASSERT_EQ(friends.entries.size(), 1u);
+    EXPECT_EQ(friends.entries[0].label, "Ada L");
+    for (int i = 1; i < 128; ++i)
+        friends.addPreview(accountPagesCode(i), "f" + std::to_string(i));
+    EXPECT_EQ(addOrRenameFriend(friends, accountPagesCode(200), "late"), "Your friends list is full (128)");
+    EXPECT_EQ(addOrRenameFriend(friends, accountPagesCode(0), "still"), "Nickname updated") << "RENAME works when full";
+    EXPECT_EQ(friends.entries.size(), 128u);
+}
+
+TEST(StartScreenPages, FriendRowsPutPresenceFirstThenLabelsWithoutCase)
+{
+    const std::vector<account::Friend> friends = {
+        {"c0", "bea", ""}, {"c1", "Al", ""}, {"c2", "cy", ""}, {"c3", "al", ""}, {"c4", "Zed", ""}};
+    const std::vector<size_t> order = friendRowOrder(friends, {false, false, false, false, true});
+    EXPECT_EQ(order, (std::vector<size_t>{4, 1, 3, 0, 2})) << "equal labels keep their list order";
+    EXPECT_EQ(friendCountText(1), "1 FRIEND");
+    EXPECT_EQ(friendCountText(0), "0 FRIENDS");
+    EXPECT_EQ(friendCountText(12), "12 FRIENDS");
 }
