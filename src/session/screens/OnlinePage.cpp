@@ -513,16 +513,9 @@ std::vector<size_t> friendRowOrder(const std::vector<account::Friend>& friends, 
     std::vector<size_t> order(friends.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    auto lower = [](std::string text) {
-        for (char& c : text)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return text;
-    };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         const bool pa = a < present.size() && present[a], pb = b < present.size() && present[b];
-        if (pa != pb)
-            return pa;
-        return lower(friends[a].label) < lower(friends[b].label);
+        return friendRowBefore(pa, friends[a].label, pb, friends[b].label);
     });
     return order;
 }

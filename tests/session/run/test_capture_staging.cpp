@@ -205,6 +205,8 @@ TEST(StartupDemos, CarCameraNamesAndTheTheftWarning)
     EXPECT_TRUE(w.shown && w.hudShown);
     EXPECT_EQ(w.counter, 0);
     EXPECT_DOUBLE_EQ(w.startedAt, 11.5);
+}
+
 TEST(CaptureStaging, GalleryPagesAndNeighbourArmour)
 {
     const std::vector<int> first = galleryPage(0);
