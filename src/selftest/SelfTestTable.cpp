@@ -225,6 +225,8 @@ const SelfTestRow kSelfTests[] = {
     {"testMobPackTactics", testMobPackTactics},
     {"testItemModels", testItemModels},
     {"testSnowyRevavAriAndOil", testSnowyRevavAriAndOil},
+    {"testNetDirectSealed", testNetDirectSealed},
+    {"testNetIpv6Punchthrough", testNetIpv6Punchthrough},
 };
 
 const int kSelfTestCount = static_cast<int>(sizeof kSelfTests / sizeof kSelfTests[0]);
