@@ -67,6 +67,12 @@ void followHost(Session& s, net::Client& c)
     const bool otherDim = c.hostDimension() != static_cast<uint8_t>(s.frame.activeDim);
     if (!otherDim && c.transitionEpoch() == seen)
         return;
+    // The world sync of this very world is complete and the join takes it
+    // next: a travel now would drop it and leave the join waiting.
+    if (!otherDim && c.worldSyncReady()) {
+        seen = c.transitionEpoch();
+        return;
+    }
     if (c.hostDimension() >= kDimCount)
         return; // a view no world holds
     seen = c.transitionEpoch();
