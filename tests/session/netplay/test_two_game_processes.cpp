@@ -104,6 +104,7 @@ struct TwoGamesPlay {
     }
     int frames() const { return playing < 0 ? -1 : pass - playing; }
     bool late() const { return twoGamesClock() - startedAt > kTwoGamesDeadline; }
+
 };
 
 void twoGamesSay(int fd, const std::string& line)
@@ -275,6 +276,8 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play three games at once";
     testsupport::TempHome home("two-games");
     const std::filesystem::path root = home.dir();
+    // A game that ended early must fail its checks, not end this process.
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
 
     const pid_t host = ::fork();
     ASSERT_GE(host, 0);
@@ -357,6 +360,7 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
     EXPECT_EQ(walkerFound, "found") << "the block is there after the walker joins again";
     ::close(toWatcher[0]);
     ::close(fromWatcher[1]);
+    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 } // namespace
