@@ -279,7 +279,7 @@ void Client::resetCataclysmSession()
     m_hostWinterQuest = WinterQuest::State{};
     m_pendingTravel = PendingTravel{};
     m_portalTravels.clear();
-    m_preparation = PortalPreparation{};
+    m_preparation = PortalPreview{};
     m_previews.clear();
     m_corrections.clear();
     driveVehicle = 0;
@@ -788,7 +788,7 @@ void Client::preparePortal(const PortalOpening& entry, const PortalOpening& exit
         return;
     if (samePortalPair(entry, exit, m_preparation.entry, m_preparation.exit))
         return;
-    m_preparation = PortalPreparation{};
+    m_preparation = PortalPreview{};
     m_preparation.id = nextNonZero(m_nextPreparationId);
     m_preparation.epoch = m_cataclysm.worldEpoch;
     m_preparation.entry = entry;
@@ -810,8 +810,7 @@ bool Client::portalPrepared(const PortalOpening& entry, const PortalOpening& exi
 {
     if (entry.dim == exit.dim && entry.address == exit.address)
         return true;
-    return m_preparation.previewCount != 0 && m_preparation.previewFrames == m_preparation.previewCount &&
-           samePortalPair(entry, exit, m_preparation.entry, m_preparation.exit);
+    return m_preparation.complete() && samePortalPair(entry, exit, m_preparation.entry, m_preparation.exit);
 }
 
 bool Client::sendChat(const std::string& line)

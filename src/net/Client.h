@@ -68,10 +68,22 @@ struct CageCaptureResult {
     CagedAnimalData animal;
 };
 
-// The host's answer to a portal ask: the view through the pair.
+// A portal pair this client asked the host to prepare, and the view through it
+// reassembled from the host's frames of up to 1000 bytes.
 struct PortalPreview {
-    PortalOpening first, second;
-    std::vector<uint8_t> payload;
+    uint32_t id = 0; // 0: none asked
+    uint32_t epoch = 0;
+    PortalOpening entry, exit;
+    std::vector<uint8_t> bytes;
+    uint32_t next = 0;  // frames appended in order
+    uint32_t total = 0; // announced frame count, 0 until the first frame
+    double lastSent = -1.0;
+    bool delivered = false;
+
+    // False, keeping nothing, for a frame out of bounds or of another count;
+    // true for the next frame (appended) and for any other (ignored).
+    bool append(uint32_t index, uint32_t count, const uint8_t* data, size_t length);
+    bool complete() const { return total != 0 && next == total; }
 };
 
 // The host's move of a guest through a portal: where the guest must be now.
@@ -177,17 +189,6 @@ public:
         double expiresAt = 0.0;
         uint32_t baseEditId = 0;
     };
-    struct PortalPreparation {
-        uint32_t id = 0;
-        uint32_t epoch = 0;
-        PortalOpening entry, exit;
-        std::vector<uint8_t> preview;
-        uint32_t previewFrames = 0; // frames appended in order
-        uint32_t previewCount = 0;  // announced frame count, 0 until the first frame
-        double lastSent = -1.0;
-        bool delivered = false;
-    };
-
     Client();
     ~Client();
     Client(const Client&) = delete;
@@ -369,11 +370,12 @@ public:
     bool sampleMob(uint32_t id, double t, glm::vec3& pos, float& yaw) const;
     const std::vector<PlayerState>& playerStates() const { return m_players; }
     const std::vector<PlayerProfile>& roster() const { return m_roster; }
-    // The two bytes every roster page carries: the biome at the world's spawn
-    // (255 unknown) and the hosting player's game mode.
+    // The two bytes every roster page carries: the spawn biome (255 unknown)
+    // and the hosting player's game mode. Until a roster arrives they read 511
+    // as one little-endian u16.
     struct SessionInfo {
         uint8_t spawnBiome = 255;
-        uint8_t defaultGameMode = 0;
+        uint8_t defaultGameMode = 1;
     };
     SessionInfo sessionInfo() const { return m_sessionInfo; }
     uint8_t myId() const { return m_myId; }
@@ -557,7 +559,7 @@ private:
     PendingTravel m_pendingTravel;
     uint32_t m_nextTravelId = 1;
     std::deque<PendingTravel> m_portalTravels;
-    PortalPreparation m_preparation;
+    PortalPreview m_preparation;
     uint32_t m_nextPreparationId = 1;
     std::vector<PortalPreview> m_previews;
     std::vector<PortalCorrection> m_corrections;

@@ -649,24 +649,18 @@ void Client::handleDimensionTransition(ByteReader& r)
         return;
     m_portalTravels.pop_front();
     if (accepted != 0) {
-        m_portalTravels.clear();
-        clearWorldSnapshotState();
-        m_cataclysm.worldEpoch = epoch;
-        m_cataclysm.sourceDimension = dim;
-        m_cataclysm.hostPosition = arrival;
-        m_corrections.push_back(PortalCorrection{dim, value, arrival});
-    } else if (epoch != m_cataclysm.worldEpoch || dim != m_cataclysm.sourceDimension) {
-        // A refused crossing this client already predicted: back to the host's
-        // world, and the crossings queued behind it no longer start from there.
-        m_portalTravels.clear();
-        clearWorldSnapshotState();
-        m_cataclysm.worldEpoch = epoch;
-        m_cataclysm.sourceDimension = dim;
-        m_cataclysm.hostPosition = arrival;
-        m_corrections.push_back(PortalCorrection{dim, value, arrival});
-    } else if (!m_portalTravels.empty()) {
-        sendTravel(m_portalTravels.front());
+        if (!m_portalTravels.empty())
+            sendTravel(m_portalTravels.front());
+        return;
     }
+    // Refused: back to the host's world; the crossings queued behind it no
+    // longer start from where this client predicted it would be.
+    m_portalTravels.clear();
+    clearWorldSnapshotState();
+    m_cataclysm.worldEpoch = epoch;
+    m_cataclysm.sourceDimension = dim;
+    m_cataclysm.hostPosition = arrival;
+    m_corrections.push_back(PortalCorrection{dim, value, arrival});
 }
 
 void Client::handleHostDimensionState(const uint8_t* packet, size_t length, double now)

@@ -127,31 +127,36 @@ void Client::pumpSkinUpload(double now)
     }
 }
 
+bool PortalPreview::append(uint32_t index, uint32_t count, const uint8_t* data, size_t length)
+{
+    if (count < 1 || count > kMaxPreviewFrames || index >= count || length > kPreviewFrameSize ||
+        (index + 1 < count && length != kPreviewFrameSize) || (total != 0 && total != count) ||
+        bytes.size() + length > kMaxPreviewSize)
+        return false;
+    if (index != next)
+        return true;
+    total = count;
+    bytes.insert(bytes.end(), data, data + length);
+    ++next;
+    return true;
+}
+
 void Client::handlePreviewFrame(ByteReader& r)
 {
     const uint32_t id = r.u32();
     const uint32_t index = r.u32();
     const uint32_t count = r.u32();
     const size_t length = r.u16();
-    PortalPreparation& p = m_preparation;
-    if (p.id == 0 || id != p.id || r.remaining() < length)
+    PortalPreview& p = m_preparation;
+    if (p.id == 0 || id != p.id || r.remaining() < length || !p.append(index, count, r.data + r.pos, length))
         return;
-    if (count < 1 || count > kMaxPreviewFrames || index >= count || length > kPreviewFrameSize ||
-        (index + 1 < count && length != kPreviewFrameSize) || (p.previewCount != 0 && p.previewCount != count) ||
-        p.preview.size() + length > kMaxPreviewSize)
-        return;
-    if (index == p.previewFrames) {
-        p.previewCount = count;
-        p.preview.insert(p.preview.end(), r.data + r.pos, r.data + r.pos + length);
-        ++p.previewFrames;
-    }
     ByteWriter ack = gamePacket(packet::PortalPreviewAck);
     ack.u32(id);
-    ack.u32(p.previewFrames);
+    ack.u32(p.next);
     sendPacket(ack.data);
-    if (p.previewCount != 0 && p.previewFrames == p.previewCount && !p.delivered) {
+    if (p.complete() && !p.delivered) {
         p.delivered = true;
-        m_previews.push_back(PortalPreview{p.entry, p.exit, p.preview});
+        m_previews.push_back(p);
     }
 }
 

@@ -200,6 +200,9 @@ struct ReliableEvents {
 
     // False, taking no number, when full or the envelope would pass kSafePayload.
     bool enqueue(const std::vector<uint8_t>& payload);
+    // Hands each of the first kWindow entries that was never sent, or not for
+    // 0.2 s, to send, stamped with now.
+    void forEachDue(double now, const std::function<void(const std::vector<uint8_t>&)>& send);
     // Removes every entry up to a sent one with this sequence.
     void acknowledge(uint32_t seq);
     size_t pendingCount() const { return queue.size(); }

@@ -58,16 +58,21 @@ void Host::queueEvent(Conn& c, const std::vector<uint8_t>& payload)
     logWarn("net: reliable event queue overflow for client %u", c.playerId);
 }
 
-void Host::pumpReliableEvents(Conn& c, double now)
+void ReliableEvents::forEachDue(double now, const std::function<void(const std::vector<uint8_t>&)>& send)
 {
-    const size_t n = std::min(c.events.queue.size(), ReliableEvents::kWindow);
+    const size_t n = std::min(queue.size(), kWindow);
     for (size_t i = 0; i < n; ++i) {
-        ReliableEvents::Entry& e = c.events.queue[i];
+        Entry& e = queue[i];
         if (e.lastSent >= 0.0 && now - e.lastSent < kEnvelopeResend)
             continue;
-        sendPacket(c.route, e.packet.data(), e.packet.size());
+        send(e.packet);
         e.lastSent = now;
     }
+}
+
+void Host::pumpReliableEvents(Conn& c, double now)
+{
+    c.events.forEachDue(now, [&](const std::vector<uint8_t>& packet) { sendPacket(c.route, packet.data(), packet.size()); });
 }
 
 size_t Host::pendingEvents(uint8_t client) const

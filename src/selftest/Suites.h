@@ -105,6 +105,8 @@ void testNetRelayStallAndRejoin();
 void testNetPunchKeepalive();
 void testNetCrossBuildRefused();
 void testNetPunchthrough();
+void testNetDirectSealed();
+void testNetIpv6Punchthrough();
 void testNetPathMigration();
 void testRelayCrypto();
 void testRelayProxiedClients();

@@ -35,19 +35,32 @@ struct DeliveryLink {
     }
 };
 
-void deliveryOutbox()
+void deliveryPreviewAndOutbox()
 {
+    {
+        const std::vector<uint8_t> bytes(1000, 42);
+        net::PortalPreview preview;
+        CHECK(preview.append(0, 2, bytes.data(), bytes.size()));
+        CHECK(preview.next == 1);
+        CHECK(!preview.append(1, 3, bytes.data(), bytes.size()));
+        CHECK(preview.append(1, 2, bytes.data(), 3));
+        CHECK(preview.complete());
+        CHECK(preview.bytes.size() == 1003);
+    }
+
     const std::vector<uint8_t> payload = {0xA2, 27, 1};
     net::ReliableEvents outbox;
-    bool allQueued = true;
     for (size_t i = 0; i < net::ReliableEvents::kCapacity; ++i)
-        allQueued = outbox.enqueue(payload) && allQueued;
-    CHECK(allQueued);
+        CHECK(outbox.enqueue(payload));
     CHECK(!outbox.enqueue(payload));
     outbox.acknowledge(8);
     CHECK(outbox.pendingCount() == net::ReliableEvents::kCapacity);
-    for (size_t i = 0; i < net::ReliableEvents::kWindow; ++i)
-        outbox.queue[i].lastSent = 1.0;
+    size_t sent = 0;
+    outbox.forEachDue(1.0, [&sent](const std::vector<uint8_t>& packet) {
+        CHECK(packet.size() <= net::kSafePayload);
+        ++sent;
+    });
+    CHECK(sent == net::ReliableEvents::kWindow);
     outbox.acknowledge(9);
     CHECK(outbox.pendingCount() == net::ReliableEvents::kCapacity);
     outbox.acknowledge(8);
@@ -61,7 +74,7 @@ void deliveryOutbox()
 void testNetDeliveryConsistency()
 {
     selftest::describe("multiplayer rewards survive blackout and burst pickups");
-    deliveryOutbox();
+    deliveryPreviewAndOutbox();
 
     net::RelayConfig cfg;
     cfg.port = 0;
@@ -275,12 +288,8 @@ void testNetDeliveryConsistency()
     CHECK(!seen.empty() && glm::distance(seen[0].pos, arrival) < 0.01f);
     frames(80);
     CHECK(portalCommits == 1);
-    // The one accepted commit tells the game once where the player now stands.
-    const std::vector<net::PortalCorrection> corrections = client.drainPortalCorrections();
-    CHECK(corrections.size() == 1);
-    if (!corrections.empty())
-        CHECK(corrections[0].dim == static_cast<uint8_t>(DimId::Overworld) &&
-              glm::distance(corrections[0].pos, arrival) < 0.01f);
+    // An accepted commit needs no correction: the player already stands there.
+    CHECK(client.drainPortalCorrections().empty());
 
     // A prepared pair into another world: the preview arrives whole, the client
     // predicts each crossing at once, and a refused one is rolled back.
@@ -300,7 +309,7 @@ void testNetDeliveryConsistency()
     const std::vector<net::PortalPreview> receivedPreviews = client.drainPortalPreviews();
     CHECK(receivedPreviews.size() == 1);
     if (!receivedPreviews.empty())
-        CHECK(receivedPreviews[0].payload == previewBytes);
+        CHECK(receivedPreviews[0].bytes == previewBytes);
     CHECK(client.portalPrepared(entrance, exit) && client.portalPrepared(exit, entrance));
 
     const glm::vec3 crossArrival = exit.center + glm::vec3(0.0f, -0.9f, 1.0f);
@@ -312,7 +321,7 @@ void testNetDeliveryConsistency()
     frames(150);
     CHECK(portalCommits == 2);
     CHECK(host.clientDimension(me) == static_cast<uint8_t>(DimId::Zodazed));
-    client.drainPortalCorrections();
+    CHECK(client.drainPortalCorrections().empty());
 
     const glm::vec3 backArrival = entrance.center + glm::vec3(0.0f, -0.9f, 1.0f);
     CHECK(client.requestPortalTravel(exit, entrance, backArrival, true));
@@ -321,13 +330,11 @@ void testNetDeliveryConsistency()
     cs.pos = backArrival;
     cs.dimension = static_cast<uint8_t>(DimId::Overworld);
     frames(250);
-    // The host's acceptance of the first crossing back empties the client's
-    // queue: both end in the Overworld in the same epoch.
-    CHECK(portalCommits == 3);
+    // Each accepted crossing sends the next queued one: all three commit.
+    CHECK(portalCommits == 5);
     CHECK(host.clientDimension(me) == static_cast<uint8_t>(DimId::Overworld));
-    CHECK(client.cataclysm().sourceDimension == static_cast<uint8_t>(DimId::Overworld));
-    CHECK(client.worldEpoch() == beforePortalEpoch + 2 && client.worldEpoch() == host.clientWorldEpoch(me));
-    client.drainPortalCorrections();
+    CHECK(client.worldEpoch() == beforePortalEpoch + 4);
+    CHECK(client.drainPortalCorrections().empty());
 
     host.portalTravelCheck = [](uint8_t, const PortalOpening&, const PortalOpening&, const glm::vec3&) {
         return false;

@@ -240,3 +240,65 @@ void testNetPunchKeepalive()
 }
 
 } // namespace tevak2
+
+namespace tevak2 {
+
+void testNetIpv6Punchthrough()
+{
+    selftest::describe("IPv6 end-to-end: relay, session, and punched path over ::1");
+    {
+        net::UdpSocket probe;
+        if (!probe.open(0, "") || !probe.dualStack()) {
+            std::printf("  (skipped: no IPv6 stack)\n");
+            return;
+        }
+    }
+    PunchSuiteSession s(9.0f, 9.0f);
+    net::RelayConfig cfg;
+    cfg.bindHost = "::";
+    cfg.port = 25688;
+    cfg.sessionTimeout = 30.0;
+    if (!s.relay.start(cfg)) {
+        std::printf("  (skipped: could not bind IPv6 relay port)\n");
+        return;
+    }
+    net::RelaySessionOptions options;
+    options.name = "v6";
+    if (!s.host.startRelay("::1", cfg.port, 6006, options)) {
+        std::printf("  (skipped: could not open IPv6 relay host)\n");
+        s.relay.stop();
+        return;
+    }
+    for (int i = 0; i < 100 && !s.host.relayReady(); ++i)
+        s.iterate();
+    CHECK(s.host.relayReady());
+    CHECK(s.client.connectInvite(s.host.sessionCode(), "::1", cfg.port, "", "v6-player", "install-v6"));
+    for (int i = 0; i < 200 && !s.client.connected(); ++i)
+        s.iterate();
+    CHECK(s.client.connected());
+    CHECK(s.client.hostSeed() == 6006);
+    for (int i = 0; i < 400 && !(s.client.hostDirectPath() && s.hostPathToClient()); ++i)
+        s.iterate();
+    CHECK(s.client.hostDirectPath());
+    CHECK(s.hostPathToClient());
+    const uint64_t hostRelayAfterPunch = s.host.relayGameBytes();
+    s.host.recordEdit(71, 46, 72, 51, 1);
+    s.client.requestEdit(81, 47, 82, 41, 0, 459, 0);
+    bool sawHostEdit = false, sawClientEdit = false;
+    for (int i = 0; i < 120 && !(sawHostEdit && sawClientEdit); ++i) {
+        s.iterate(false);
+        for (const net::HostEdit& e : s.client.drainEdits())
+            sawHostEdit = sawHostEdit || (e.x == 71 && e.y == 46 && e.z == 72 && e.block == 51);
+        for (const net::ClientEdit& e : s.host.drainClientEdits())
+            sawClientEdit = sawClientEdit || (e.x == 81 && e.y == 47 && e.z == 82 && e.block == 41);
+    }
+    CHECK(sawHostEdit);
+    CHECK(sawClientEdit);
+    CHECK(s.host.relayGameBytes() == hostRelayAfterPunch);
+    CHECK(s.client.connected());
+    s.client.disconnect();
+    s.host.stop();
+    s.relay.stop();
+}
+
+} // namespace tevak2

@@ -167,9 +167,11 @@ int runNetworkTests()
     testNetChat();
     testNetPlayerSkins();
     testNetCrossBuildRefused();
+    testNetDirectSealed();
     testNetPathMigration();
     testNetPunchthrough();
     testAddressFamilies();
+    testNetIpv6Punchthrough();
     testRelayCrypto();
     testRelayLoopback();
     testRelay32Players();

@@ -333,17 +333,29 @@ TEST(ClientSession, APortalTravelAnswerMovesTheClientAndStaleStatesStopWorldData
     ASSERT_NE(travel, nullptr);
     ByteReader id(travel->data() + 7, 4);
     const uint32_t head = id.u32();
-    // The host accepts the head into a new world epoch: the queue empties and
-    // the game gets one correction.
+    auto answer = [&](uint32_t request, uint8_t accepted, uint32_t epoch) {
+        ByteWriter w = ScriptedHost::packet(packet::DimensionTransition);
+        w.u32(request);
+        w.u8(accepted);
+        w.u32(epoch);
+        w.u8(0);
+        w.u32(55);
+        writeVec3(w, {20.5f, 65.0f, 2.0f});
+        s.deliver({w.data});
+    };
+    // An accepted head sends the next queued crossing at once, with no correction.
+    const size_t travelsBefore = s.host.count(packet::Travel);
+    answer(head, 1, s.client.worldEpoch());
+    EXPECT_EQ(s.client.queuedPortalTravels(), 1u);
+    EXPECT_TRUE(s.client.drainPortalCorrections().empty());
+    ASSERT_GT(s.host.count(packet::Travel), travelsBefore);
+    ByteReader nextId(s.host.last(packet::Travel)->data() + 7, 4);
+    const uint32_t second = nextId.u32();
+    EXPECT_NE(second, head);
+    // The host refuses it from its own world epoch: the client takes that world
+    // back and the game gets one correction.
     s.host.epoch = 2;
-    ByteWriter w = ScriptedHost::packet(packet::DimensionTransition);
-    w.u32(head);
-    w.u8(1);
-    w.u32(2);
-    w.u8(0);
-    w.u32(55);
-    writeVec3(w, {20.5f, 65.0f, 2.0f});
-    s.deliver({w.data});
+    answer(second, 0, 2);
     EXPECT_EQ(s.client.worldEpoch(), 2u);
     EXPECT_EQ(s.client.queuedPortalTravels(), 0u);
     const std::vector<PortalCorrection> corrections = s.client.drainPortalCorrections();

@@ -147,7 +147,7 @@ TEST(ClientStreams, APreviewIsAcknowledgedFrameByFrameAndDeliveredOnce)
     EXPECT_EQ(streamAcks(s.host, packet::PortalPreviewAck, 6, true), (std::vector<uint32_t>{1, 2, 3, 3}));
     const std::vector<PortalPreview> previews = s.client.drainPortalPreviews();
     ASSERT_EQ(previews.size(), 1u);
-    EXPECT_EQ(previews[0].payload.size(), 2001u);
+    EXPECT_EQ(previews[0].bytes.size(), 2001u);
     EXPECT_TRUE(s.client.portalPrepared(entry, exit));
 }
 

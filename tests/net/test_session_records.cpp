@@ -16,6 +16,7 @@ TEST(SessionRecords, AFreshClientIsIdleAndHoldsNothing)
     EXPECT_EQ(c.myId(), 255);
     EXPECT_EQ(c.hostSpawn(), glm::vec3(0.0f, 80.0f, 0.0f));
     EXPECT_FALSE(c.worldSyncReady());
+    EXPECT_EQ(c.sessionInfo().spawnBiome | c.sessionInfo().defaultGameMode << 8, 511);
     EXPECT_TRUE(c.drainGameplayResults().empty() && c.drainStackGrants().empty() && c.drainAdminActions().empty());
     EXPECT_TRUE(c.drainChatLines().empty() && c.drainSkins().empty() && c.drainEdits().empty());
     EXPECT_TRUE(c.drainChunks().empty() && c.drainPristineChunks().empty() && c.drainHurts().empty());

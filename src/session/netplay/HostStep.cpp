@@ -48,7 +48,6 @@ constexpr float kOrdinaryCap = 40.0f;
 constexpr float kHeavyCap = 250.0f;
 constexpr size_t kShownReplies = 12;
 constexpr uint8_t kEnvironment = 255;
-constexpr uint8_t kUnsetBiome = 0xFF;
 
 std::string verbOf(const std::string& line)
 {
@@ -349,21 +348,6 @@ void publishSnapshots(Session& s, net::Host& h)
     }
 }
 
-// Once per session: the biome at the world's spawn, for the guests' roster pages.
-void noteSpawnBiome(Session& s, net::Host& h)
-{
-    net::Host::SessionInfo info = h.sessionInfo();
-    if (info.spawnBiome != kUnsetBiome || !s.dimensions[0])
-        return;
-    WorldRefs refs = worldRefs(s, s.worldState);
-    const glm::vec3 spawn = findSpawn(refs);
-    const Biome biome = s.dimensions[0]->generator().biomeAt(static_cast<int>(std::floor(spawn.x)),
-                                                             static_cast<int>(std::floor(spawn.z)));
-    info.spawnBiome = static_cast<uint8_t>(biome);
-    h.setSessionInfo(info);
-    h.markRosterDirty();
-}
-
 // The seed the guests see: the local player's world, or its own pocket or run.
 uint32_t replicatedSeed(Session& s)
 {
@@ -474,7 +458,6 @@ void hostStep(Session& s)
     const int32_t state = s.frame.gameState;
     if (state != GameState::Playing && state != GameState::Paused && state != GameState::Dead)
         return;
-    noteSpawnBiome(s, *h);
     publishSnapshots(s, *h);
     h->setReplicatedWorld(replicatedSeed(s), s.weather.timeOfDay, s.weather.rainIntensity);
     h->setReplicatedStory(s.level.dodivuv);

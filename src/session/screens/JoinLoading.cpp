@@ -58,15 +58,18 @@ void prepareJoinedWorld(Session& s, net::Client& c)
     logInfo("joined world (seed %u)", c.hostSeed());
 }
 
-// The host moved this player: to another dimension, or anew within one.
+// The host put this player in another dimension than the joined world's. A
+// travel within the joined world would drop the world sync in flight or just
+// finished, which the host sends once, and leave the join waiting for its give-up.
 void followHost(Session& s, net::Client& c)
 {
     if (!c.hostDimensionFresh())
         return;
     uint32_t& seen = s.hostState.client.lastEpoch;
-    const bool otherDim = c.hostDimension() != static_cast<uint8_t>(s.frame.activeDim);
-    if (!otherDim && c.transitionEpoch() == seen)
+    if (c.hostDimension() == static_cast<uint8_t>(s.frame.activeDim)) {
+        seen = c.transitionEpoch();
         return;
+    }
     if (c.hostDimension() >= kDimCount)
         return; // a view no world holds
     seen = c.transitionEpoch();

@@ -6,6 +6,7 @@
 #include "session/travel/DimensionTravel.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/screens/MenuPage.h"
+#include "session/netplay/HostWorld.h"
 #include "session/play/PlayInput.h"
 #include "session/sim/Respawn.h"
 #include "session/world/SessionServices.h"
@@ -117,6 +118,7 @@ void hostOnline(Session& s)
     FrameState& f = s.frame;
     const Settings& set = s.settings;
     f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
     net::RelaySessionOptions options;
     options.name = set.serverName;
     options.password.clear();
@@ -146,6 +148,7 @@ void hostDirect(Session& s)
     FrameState& f = s.frame;
     const Settings& set = s.settings;
     f.host = std::make_unique<net::Host>();
+    configureHost(s, f.host.get());
     const std::string bind = set.bindAddress.empty() ? std::string("0.0.0.0") : set.bindAddress;
     const uint16_t port = static_cast<uint16_t>(std::clamp(set.hostPort, 0, 65535));
     const std::string portText = std::to_string(port);

@@ -127,6 +127,7 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts)
 {
     FrameState& f = s.frame;
     s.cues.playConfirmCue();
+    s.onlinePage.joinFailed = false;
     const RelayAddress relay = splitRelayAddress(texts.relay);
     f.host.reset();
     f.client = std::make_unique<net::Client>();
@@ -134,6 +135,7 @@ bool joinByInvite(Session& s, const OnlineActionTexts& texts)
     if (!f.client->connectInvite(texts.invite, relay.host, relay.port, texts.password, s.settings.playerName,
                                  s.settings.installId)) {
         f.client.reset();
+        s.onlinePage.joinFailed = s.args.screenshot.empty();
         f.onlineStatusText = relay.host.empty() ? "No self-hosted relay is configured" : "Invalid invite code";
         return false;
     }
@@ -165,6 +167,7 @@ void checkFriendsOnline(Session& s, const OnlineActionTexts& texts)
         return;
     }
     p.directory->queryFriends(relay.host, relay.port, keys);
+    p.friendsQueryAt = s.frame.now;
     s.frame.onlineStatusText = "Checking which friends are online...";
 }
 

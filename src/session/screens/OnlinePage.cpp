@@ -428,7 +428,7 @@ void loadOnlinePage(Session& s)
     p.loaded = true;
 }
 
-void sendFriendsQuery(Session& s)
+void sendFriendsQuery(Session& s, bool repeat)
 {
     OnlinePageState& p = s.onlinePage;
     std::string host;
@@ -439,7 +439,9 @@ void sendFriendsQuery(Session& s)
     p.directory = std::make_unique<net::RelayDirectory>();
     p.friendsQuery = true;
     p.directory->queryFriends(host, port, friendKeys(s.friends.entries));
-    s.frame.onlineStatusText = "Checking which friends are online...";
+    p.friendsQueryAt = s.frame.now;
+    if (!repeat)
+        s.frame.onlineStatusText = "Checking which friends are online...";
 }
 
 void openOnlinePage(Session& s)
@@ -462,6 +464,8 @@ void onlinePage(Session& s)
         loadOnlinePage(s);
     if (p.directory)
         p.directory->update(f.now);
+    if (friendsQueryRepeatDue(p.friendsQuery, p.directory && p.directory->done(), p.friendsQueryAt, f.now))
+        sendFriendsQuery(s, true);
     s.input.scrollSteps(); // the lists fit the page; the wheel moves nothing here
     if (p.focused == OnlineField::None) {
         s.input.consumeText();
@@ -569,6 +573,11 @@ bool friendRowBefore(bool aOnline, const std::string& aName, bool bOnline, const
 bool friendsQueryAllowed(bool captureRun, bool identityValid, size_t friendCount, const std::string& relayHost)
 {
     return !captureRun && identityValid && friendCount > 0 && !relayHost.empty();
+}
+
+bool friendsQueryRepeatDue(bool friendsQuery, bool finished, double lastAt, double now)
+{
+    return friendsQuery && finished && lastAt >= 0.0 && now - lastAt >= 30.0;
 }
 
 void splitDirectJoin(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port)

@@ -53,6 +53,8 @@ struct OnlinePageState {
     std::array<TextEdit, 11> edits;
     std::unique_ptr<net::RelayDirectory> directory;
     bool friendsQuery = false; // the directory holds a friends query
+    double friendsQueryAt = -1.0; // when the last friends query went out
+    bool joinFailed = false;      // the last join by invite could not start
     // Hosted worlds of friends that no query found: the friends demo's.
     std::vector<net::ServerListing> demoListings;
 };
@@ -63,8 +65,9 @@ inline constexpr size_t kOnlineFieldMax = 80;
 // when it may be, focus and selection reset; the state becomes online play.
 void openOnlinePage(Session& s);
 // The friends-online query, when it may go out (not in a capture run, with an
-// account, friends and a relay): a fresh directory asks the relay.
-void sendFriendsQuery(Session& s);
+// account, friends and a relay): a fresh directory asks the relay. A repeat
+// leaves the status line as it is.
+void sendFriendsQuery(Session& s, bool repeat = false);
 // The page's fields from the settings, the identity and the friends list from
 // their files; once, before the page's first pass.
 void loadOnlinePage(Session& s);
@@ -91,6 +94,8 @@ std::vector<std::array<uint8_t, 32>> friendKeys(const std::vector<account::Frien
 bool friendRowBefore(bool aOnline, const std::string& aName, bool bOnline, const std::string& bName);
 // Whether the friends-online query goes out.
 bool friendsQueryAllowed(bool captureRun, bool identityValid, size_t friendCount, const std::string& relayHost);
+// Whether a finished friends query is asked again: at most every 30 s.
+bool friendsQueryRepeatDue(bool friendsQuery, bool finished, double lastAt, double now);
 // "address:port" split at the last colon (a decimal port); without one the
 // whole text is the address and the port is defaultPort.
 void splitDirectJoin(const std::string& text, int32_t defaultPort, std::string& address, int32_t& port);

@@ -139,7 +139,7 @@ void clientPreviews(Session& s, net::Client& c)
         c.preparePortal(nearOpening, farOpening);
     keepPortalDimensionsLoaded(s);
     for (const net::PortalPreview& p : c.drainPortalPreviews())
-        stagePreviewPayload(t, p.first, p.second, p.payload, st.staged);
+        stagePreviewPayload(t, p.entry, p.exit, p.bytes, st.staged);
     ClientChunkBook& book = s.hostState.client.book;
     const Dimension* current = currentDimension(s);
     installStagedPreviewChunks(

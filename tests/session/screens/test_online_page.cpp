@@ -80,6 +80,15 @@ TEST(OnlinePage, FriendsQueryNeedsEveryPrecondition)
     EXPECT_TRUE(friendKeys(friends).empty());
 }
 
+TEST(OnlinePage, AFinishedFriendsQueryRepeatsAfterThirtySeconds)
+{
+    EXPECT_TRUE(friendsQueryRepeatDue(true, true, 10.0, 40.0));
+    EXPECT_FALSE(friendsQueryRepeatDue(true, true, 10.0, 39.9));
+    EXPECT_FALSE(friendsQueryRepeatDue(true, false, 10.0, 100.0)); // still running
+    EXPECT_FALSE(friendsQueryRepeatDue(false, true, 10.0, 100.0)); // the public list, not friends
+    EXPECT_FALSE(friendsQueryRepeatDue(true, true, -1.0, 100.0));  // never sent
+}
+
 TEST(HeistWarning, AnswersFollowTheKeysAndTheTarget)
 {
     struct Case {

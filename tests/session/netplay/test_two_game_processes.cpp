@@ -1,0 +1,367 @@
+// Two game processes play together over loopback through a third, a dedicated
+// host: the first places a block and walks, the second sees the block and sees
+// it walk; both quit, join again and find the block. Each game renders in its
+// own window of the display, on the scripted input of the play tests.
+//
+// Three software-rendered games cost a few CPU-minutes, so the test runs only
+// when TEVAK2_PROCESS_PLAY is set (and a display is there).
+
+#include "support/Items.h"
+#include "support/PlayWindow.h"
+#include "support/TempHome.h"
+#include "block/BlockId.h"
+#include "dimension/Dimension.h"
+#include "inventory/Inventory.h"
+#include "net/Client.h"
+#include "session/GameState.h"
+#include "session/Session.h"
+#include "session/run/Args.h"
+#include "session/run/GameLoop.h"
+#include "session/run/Screenshots.h"
+#include "session/world/Streaming.h"
+#include "settings/Settings.h"
+#include "util/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace tevak2 {
+namespace {
+
+constexpr int kTwoGamesPort = 25793;
+constexpr uint32_t kTwoGamesSeed = 424242;
+constexpr int kTwoGamesKeyW = 87;
+constexpr double kTwoGamesDeadline = 45.0; // seconds of wall time for one game run
+
+double twoGamesClock()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// This process's own saves and settings, with the given player name.
+void twoGamesHome(const std::filesystem::path& root, const char* name)
+{
+    const std::filesystem::path home = root / name;
+    std::filesystem::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    Settings settings;
+    settings.playerName = name;
+    settings.gameModeHints = false;
+    settings.save();
+}
+
+Args twoGamesArgs()
+{
+    Args args;
+    testsupport::usePlayWindow(args);
+    args.vsync = false;
+    args.mute = true;
+    args.rd = 3;
+    return args;
+}
+
+BlockId twoGamesBlock(Session& s, const glm::ivec3& c)
+{
+    const Dimension* d = activeDimension(s);
+    return d != nullptr ? d->world.getBlock(c.x, c.y, c.z) : BlockId::Air;
+}
+
+// A joined game is in play: welcomed, playing, and a second of frames past it.
+struct TwoGamesPlay {
+    int pass = 0;
+    int playing = -1;
+    double startedAt = twoGamesClock();
+    void note(Session& s)
+    {
+        ++pass;
+        if (pass == 1) {
+            s.input.window = nullptr; // the scripted source from here on
+            s.frame.noticeFlag = false;
+        }
+        s.input.scripted.keys.fill(0);
+        s.input.scripted.mouse.fill(0);
+        const bool in = s.frame.gameState == GameState::Playing && s.frame.client && s.frame.client->connected();
+        if (in && playing < 0) {
+            playing = pass;
+            s.frame.hudPanels.trailCardShown = true;
+            s.frame.hudPanels.trailCardStart = -1.0;
+        }
+    }
+    int frames() const { return playing < 0 ? -1 : pass - playing; }
+    bool late() const { return twoGamesClock() - startedAt > kTwoGamesDeadline; }
+
+};
+
+void twoGamesSay(int fd, const std::string& line)
+{
+    const std::string text = line + "\n";
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        std::perror("two games: write");
+}
+
+// One line from a non-blocking pipe, once it has arrived whole.
+std::optional<std::string> twoGamesHear(int fd, std::string& buffer)
+{
+    char c = 0;
+    while (::read(fd, &c, 1) == 1) {
+        if (c == '\n') {
+            std::string line = buffer;
+            buffer.clear();
+            return line;
+        }
+        buffer.push_back(c);
+    }
+    return std::nullopt;
+}
+
+std::string twoGamesHearBlocking(int fd)
+{
+    std::string buffer;
+    const double start = twoGamesClock();
+    while (twoGamesClock() - start < 2 * kTwoGamesDeadline) {
+        if (std::optional<std::string> line = twoGamesHear(fd, buffer))
+            return *line;
+        ::usleep(20000);
+    }
+    return {};
+}
+
+// The walker: places dirt in front of itself, walks a second, waits for the
+// word to quit, then joins again and reports whether the dirt is still there.
+int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int fromWatcher)
+{
+    twoGamesHome(root, "walker");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = kTwoGamesPort;
+    glm::ivec3 cell{0};
+    bool placed = false;
+    std::string heard;
+    {
+        TwoGamesPlay play;
+        int walkFrom = -1;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            play.note(s);
+            if (play.late())
+                s.window->setShouldClose(true);
+            const int f = play.frames();
+            if (f < 0)
+                return;
+            Player& p = s.player;
+            if (f == 60) {
+                p.mode = GameMode::Creative;
+                s.inventory.slot(s.inventory.selectedHotbar()) = test::stackOf(test::item("dirt"), 8);
+                p.camera.pitch = -50.0f;
+                p.syncCamera();
+            }
+            if (f == 70 && s.play.hit.hit) {
+                cell = s.play.hit.cell + s.play.hit.normal;
+                s.input.scripted.mouse[1] = 1;
+            }
+            if (f > 70 && !placed && twoGamesBlock(s, cell) == BlockId::Dirt) {
+                placed = true;
+                twoGamesSay(toWatcher, "placed " + std::to_string(cell.x) + " " + std::to_string(cell.y) + " " +
+                                           std::to_string(cell.z));
+                p.camera.pitch = 0.0f;
+                p.syncCamera();
+                walkFrom = f + 30;
+            }
+            if (walkFrom >= 0 && f >= walkFrom && f < walkFrom + 60)
+                s.input.scripted.keys[kTwoGamesKeyW] = 1;
+            if (walkFrom >= 0 && f == walkFrom + 60)
+                twoGamesSay(toWatcher, "walked");
+            if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed))
+                s.window->setShouldClose(true);
+        };
+        if (runGame(args, driver) != 0 || !placed)
+            return 2;
+    }
+    if (twoGamesHearBlocking(fromWatcher) != "rejoin")
+        return 3;
+    bool found = false;
+    {
+        TwoGamesPlay play;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            play.note(s);
+            if (play.frames() == 60) {
+                found = twoGamesBlock(s, cell) == BlockId::Dirt;
+                s.window->setShouldClose(true);
+            }
+            if (play.late())
+                s.window->setShouldClose(true);
+        };
+        if (runGame(args, driver) != 0)
+            return 4;
+    }
+    twoGamesSay(toWatcher, found ? "found" : "missing");
+    return 0;
+}
+
+// The watcher's first run: the block arrives, the walker moves, a picture of
+// the walker in view; the second run finds the block again.
+struct TwoGamesSeen {
+    glm::ivec3 cell{0};
+    bool placedHeard = false;
+    bool blockSeen = false;
+    double blockLatency = -1.0;
+    bool walkerSeen = false;
+    float walkerMoved = 0.0f;
+    bool shot = false;
+    bool foundAfterRejoin = false;
+};
+
+void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromWalker, std::string& heard,
+                   double& heardAt, glm::vec3& walkerStart, int& shotAt)
+{
+    play.note(s);
+    if (play.late())
+        s.window->setShouldClose(true);
+    if (play.frames() < 0 || !s.frame.client)
+        return;
+    if (const std::optional<std::string> line = twoGamesHear(fromWalker, heard)) {
+        if (line->rfind("placed ", 0) == 0 &&
+            std::sscanf(line->c_str(), "placed %d %d %d", &seen.cell.x, &seen.cell.y, &seen.cell.z) == 3) {
+            seen.placedHeard = true;
+            heardAt = twoGamesClock();
+        }
+        if (*line == "walked")
+            shotAt = play.frames() + 20;
+    }
+    if (seen.placedHeard && !seen.blockSeen && twoGamesBlock(s, seen.cell) == BlockId::Dirt) {
+        seen.blockSeen = true;
+        seen.blockLatency = twoGamesClock() - heardAt;
+    }
+    const net::Client& c = *s.frame.client;
+    for (const net::PlayerState& other : c.playerStates()) {
+        if (other.playerId == c.myId() || other.playerId == 0)
+            continue;
+        if (!seen.walkerSeen) {
+            seen.walkerSeen = true;
+            walkerStart = other.pos;
+        }
+        seen.walkerMoved = std::max(seen.walkerMoved, glm::distance(other.pos, walkerStart));
+        if (shotAt >= 0) {
+            s.player.camera.lookAt(other.pos + glm::vec3(0.0f, 1.0f, 0.0f));
+            s.player.syncCamera();
+        }
+    }
+    if (shotAt >= 0 && play.frames() == shotAt) {
+        writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_watcher.png", s.window->fbWidth,
+                        s.window->fbHeight);
+        seen.shot = true;
+        s.window->setShouldClose(true);
+    }
+}
+
+TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
+{
+    if (std::getenv("TEVAK2_PROCESS_PLAY") == nullptr || std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "set TEVAK2_PROCESS_PLAY (and a display) to play three games at once";
+    testsupport::TempHome home("two-games");
+    const std::filesystem::path root = home.dir();
+    // A game that ended early must fail its checks, not end this process.
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
+
+    const pid_t host = ::fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        twoGamesHome(root, "host");
+        Args args = twoGamesArgs();
+        args.host = true;
+        args.hostPort = kTwoGamesPort;
+        args.dedicated = true;
+        args.serverSeed = kTwoGamesSeed;
+        ::_exit(runGame(args));
+    }
+    ::sleep(2); // the host binds its port
+
+    int toWatcher[2];
+    int fromWatcher[2];
+    ASSERT_EQ(::pipe(toWatcher), 0);
+    ASSERT_EQ(::pipe(fromWatcher), 0);
+    const pid_t walker = ::fork();
+    ASSERT_GE(walker, 0);
+    if (walker == 0) {
+        ::close(toWatcher[0]);
+        ::close(fromWatcher[1]);
+        ::fcntl(fromWatcher[0], F_SETFL, O_NONBLOCK);
+        ::_exit(runTwoGamesWalker(root, toWatcher[1], fromWatcher[0]));
+    }
+    ::close(toWatcher[1]);
+    ::close(fromWatcher[0]);
+    ::fcntl(toWatcher[0], F_SETFL, O_NONBLOCK);
+
+    twoGamesHome(root, "watcher");
+    Args args = twoGamesArgs();
+    args.joinAddress = "127.0.0.1";
+    args.joinPort = kTwoGamesPort;
+    TwoGamesSeen seen;
+    {
+        TwoGamesPlay play;
+        std::string heard;
+        double heardAt = 0.0;
+        glm::vec3 walkerStart{0.0f};
+        int shotAt = -1;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            watchTwoGames(s, play, seen, toWatcher[0], heard, heardAt, walkerStart, shotAt);
+        };
+        EXPECT_EQ(runGame(args, driver), 0);
+    }
+    twoGamesSay(fromWatcher[1], "quit");
+    twoGamesSay(fromWatcher[1], "rejoin");
+    {
+        TwoGamesPlay play;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& s) {
+            play.note(s);
+            if (play.frames() == 60) {
+                seen.foundAfterRejoin = twoGamesBlock(s, seen.cell) == BlockId::Dirt;
+                s.window->setShouldClose(true);
+            }
+            if (play.late())
+                s.window->setShouldClose(true);
+        };
+        EXPECT_EQ(runGame(args, driver), 0);
+    }
+    const std::string walkerFound = twoGamesHearBlocking(toWatcher[0]);
+    int walkerStatus = 0;
+    ASSERT_EQ(::waitpid(walker, &walkerStatus, 0), walker);
+    ::kill(host, SIGTERM);
+    int hostStatus = 0;
+    ASSERT_EQ(::waitpid(host, &hostStatus, 0), host);
+
+    EXPECT_TRUE(WIFEXITED(walkerStatus) && WEXITSTATUS(walkerStatus) == 0) << "walker status " << walkerStatus;
+    EXPECT_TRUE(seen.placedHeard) << "the walker placed its block";
+    EXPECT_TRUE(seen.blockSeen) << "the watcher's world got the block";
+    std::printf("two games: the block reached the watcher %.3f s after the walker saw it placed\n",
+                seen.blockLatency);
+    EXPECT_TRUE(seen.walkerSeen);
+    EXPECT_GT(seen.walkerMoved, 1.5f) << "the watcher saw the walker walk";
+    EXPECT_TRUE(seen.shot);
+    EXPECT_TRUE(seen.foundAfterRejoin) << "the block is there after the watcher joins again";
+    EXPECT_EQ(walkerFound, "found") << "the block is there after the walker joins again";
+    ::close(toWatcher[0]);
+    ::close(fromWatcher[1]);
+    std::signal(SIGPIPE, oldPipeHandler);
+}
+
+} // namespace
+} // namespace tevak2
