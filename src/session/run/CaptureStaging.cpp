@@ -3,6 +3,7 @@
 #include "session/run/StagingNames.h"
 #include "session/run/LandscapeScenes.h"
 #include "session/run/OriginSets.h"
+#include "session/run/RingSearch.h"
 
 #include "dimension/Dimension.h"
 #include "dimension/PortalArrival.h"
@@ -34,25 +35,6 @@
 
 namespace tevak2 {
 namespace {
-
-// Rings r = from, from + step, ... radius; on a ring z outer, x inner; first hit wins.
-template <typename Test>
-bool stagedRingSearch(int from, int radius, int step, Test test, int& outX, int& outZ)
-{
-    for (int r = from; r <= radius; r += step)
-        for (int z = -r; z <= r; z += step) {
-            const bool edgeRow = std::abs(z) == r;
-            for (int x = -r; x <= r; x += edgeRow ? step : std::max(2 * r, step))
-                if (test(x, z)) {
-                    outX = x;
-                    outZ = z;
-                    return true;
-                }
-        }
-    outX = 0;
-    outZ = 0;
-    return false;
-}
 
 void stagedPose(Session& s, const glm::vec3& p)
 {

@@ -3,6 +3,7 @@
 #include "dimension/Dimension.h"
 #include "entity/EntityManager.h"
 #include "session/Session.h"
+#include "session/run/RingSearch.h"
 #include "session/world/DimensionTable.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/Streaming.h"
@@ -20,25 +21,6 @@
 
 namespace tevak2 {
 namespace {
-
-// Rings r = 0, step, ... radius; on a ring z outer from -r, x inner from -r; first hit wins.
-template <typename Test>
-bool landscapeRingSearch(int radius, int step, Test test, int& outX, int& outZ)
-{
-    for (int r = 0; r <= radius; r += step)
-        for (int z = -r; z <= r; z += step) {
-            const bool edgeRow = std::abs(z) == r;
-            for (int x = -r; x <= r; x += edgeRow ? step : std::max(2 * r, step))
-                if (test(x, z)) {
-                    outX = x;
-                    outZ = z;
-                    return true;
-                }
-        }
-    outX = 0;
-    outZ = 0;
-    return false;
-}
 
 void landscapePose(Session& s, const glm::vec3& p, bool flying = true)
 {
@@ -71,7 +53,7 @@ void stageFaultVista(Session& s, const WorldGen& gen, const std::string& name)
 {
     const bool rift = name == "rift";
     int x = 0, z = 0;
-    const bool found = landscapeRingSearch(8000, 4, [&](int cx, int cz) {
+    const bool found = stagedRingSearch(0, 8000, 4, [&](int cx, int cz) {
         const WorldGen::FaultSample f = gen.faultAt(cx, cz);
         if (std::abs(f.distance) > 1.0f || f.strength < 0.8f || f.offset < 11.0f || !isFaultBiome(gen.biomeAt(cx, cz)) ||
             gen.terrainHeightAt(cx, cz) < 70 || gen.riverSampleAt(cx, cz).valley > 0.0f)
@@ -137,7 +119,7 @@ bool stageLandscapeFinder(Session& s, const WorldGen& gen, const std::string& na
 {
     int x = 0, z = 0;
     if (name == "whitespace" || name == "whitespace-dissolved") {
-        const bool found = landscapeRingSearch(9000, 24, [&](int cx, int cz) {
+        const bool found = stagedRingSearch(0, 9000, 24, [&](int cx, int cz) {
             return gen.biomeAt(cx, cz) == static_cast<Biome>(7);
         }, x, z);
         const int h = gen.terrainHeightAt(x, z);
@@ -167,7 +149,7 @@ bool stageLandscapeFinder(Session& s, const WorldGen& gen, const std::string& na
     } else if (name == "fault" || name == "rift") {
         stageFaultVista(s, gen, name);
     } else if (name == "cliffs") {
-        const bool found = landscapeRingSearch(12000, 16, [&](int cx, int cz) {
+        const bool found = stagedRingSearch(0, 12000, 16, [&](int cx, int cz) {
             return gen.terrainAmpAt(cx, cz) >= 13.0f && gen.terrainHeightAt(cx, cz) >= 75;
         }, x, z);
         const int h = gen.terrainHeightAt(x, z);
@@ -176,7 +158,7 @@ bool stageLandscapeFinder(Session& s, const WorldGen& gen, const std::string& na
     } else if (name.rfind("biome:", 0) == 0) {
         const std::string text = name.substr(6);
         const Biome b = namedLandscapeBiome(text);
-        const bool found = landscapeRingSearch(12000, 16, [&](int cx, int cz) {
+        const bool found = stagedRingSearch(0, 12000, 16, [&](int cx, int cz) {
             return gen.terrainHeightAt(cx, cz) >= 64 && gen.biomeAt(cx, cz) == b && gen.biomeAt(cx + 28, cz) == b &&
                    gen.biomeAt(cx - 28, cz) == b && gen.biomeAt(cx, cz + 28) == b && gen.biomeAt(cx, cz - 28) == b;
         }, x, z);
@@ -185,7 +167,7 @@ bool stageLandscapeFinder(Session& s, const WorldGen& gen, const std::string& na
         landscapePoseAngles(s, {x + 0.5f, h + 6.0f, z + 0.5f}, 40.0f, -24.0f);
     } else if (name == "ravine" || name == "ocean") {
         const bool ravine = name == "ravine";
-        const bool found = landscapeRingSearch(12000, 8, [&](int cx, int cz) {
+        const bool found = stagedRingSearch(0, 12000, 8, [&](int cx, int cz) {
             const int h = gen.terrainHeightAt(cx, cz);
             if (!ravine)
                 return WorldGen::biomeStats(gen.biomeAt(cx, cz)).aquatic && h < 33;
