@@ -69,6 +69,19 @@ HostEditRecorder hostEditRecorder(Session& s)
     };
 }
 
+void bindEditPath(Session& s)
+{
+    Session* session = &s;
+    WorldEdits& e = s.edits;
+    e.activeDimension = [session] { return activeDimension(*session); };
+    e.currentDim = [session] { return static_cast<DimId>(session->frame.activeDim); };
+    // Read at each edit: hosting or joining starts after the hooks are bound.
+    e.host = [session] { return session->frame.host.get(); };
+    e.client = [session] { return session->frame.client.get(); };
+    e.player = &s.player;
+    e.inventory = &s.inventory;
+}
+
 namespace {
 
 constexpr uint16_t kDefaultRelayPort = 25667;
@@ -180,11 +193,7 @@ void installPlayerHooks(Session& s)
 void installControllerHooks(Session& s)
 {
     Session* session = &s;
-    WorldEdits& e = s.edits;
-    e.activeDimension = [session] { return activeDimension(*session); };
-    e.currentDim = [session] { return static_cast<DimId>(session->frame.activeDim); };
-    e.player = &s.player;
-    e.inventory = &s.inventory;
+    bindEditPath(s);
     s.blockHooks.particles = &s.particles;
     s.blockHooks.audio = &s.audio;
     s.blockHooks.chat = &s.chat;

@@ -26,4 +26,8 @@ void stageRain(Weather& weather);
 // A hosting game's edits go to its clients; elsewhere nothing is recorded.
 HostEditRecorder hostEditRecorder(Session& s);
 
+// The session's edit path: the active dimension, and the host or client an
+// edit made here is replicated through.
+void bindEditPath(Session& s);
+
 } // namespace tevak2

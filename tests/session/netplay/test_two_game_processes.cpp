@@ -45,6 +45,9 @@ namespace {
 constexpr int kTwoGamesPort = 25793;
 constexpr uint32_t kTwoGamesSeed = 424242;
 constexpr int kTwoGamesKeyW = 87;
+constexpr int kTwoGamesKeyS = 83;
+constexpr int kTwoGamesKeyD = 68;
+constexpr int kTwoGamesRejoinFrames = 300;
 constexpr double kTwoGamesDeadline = 45.0; // seconds of wall time for one game run
 
 double twoGamesClock()
@@ -141,8 +144,9 @@ std::string twoGamesHearBlocking(int fd)
     return {};
 }
 
-// The walker: places dirt in front of itself, walks a second, waits for the
-// word to quit, then joins again and reports whether the dirt is still there.
+// The walker: places dirt in front of itself (along -z), steps right past it
+// and walks a second on, waits for the word to quit, then joins again and
+// reports whether the dirt is still there.
 int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int fromWatcher)
 {
     twoGamesHome(root, "walker");
@@ -167,6 +171,7 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
             if (f == 60) {
                 p.mode = GameMode::Creative;
                 s.inventory.slot(s.inventory.selectedHotbar()) = test::stackOf(test::item("dirt"), 8);
+                p.camera.yaw = -90.0f;
                 p.camera.pitch = -50.0f;
                 p.syncCamera();
             }
@@ -182,9 +187,12 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
                 p.syncCamera();
                 walkFrom = f + 30;
             }
-            if (walkFrom >= 0 && f >= walkFrom && f < walkFrom + 60)
+            // Clear of its own block first, then on past it.
+            if (walkFrom >= 0 && f >= walkFrom && f < walkFrom + 20)
+                s.input.scripted.keys[kTwoGamesKeyD] = 1;
+            if (walkFrom >= 0 && f >= walkFrom + 20 && f < walkFrom + 80)
                 s.input.scripted.keys[kTwoGamesKeyW] = 1;
-            if (walkFrom >= 0 && f == walkFrom + 60)
+            if (walkFrom >= 0 && f == walkFrom + 80)
                 twoGamesSay(toWatcher, "walked");
             if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed))
                 s.window->setShouldClose(true);
@@ -200,9 +208,11 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
         LoopDriver driver;
         driver.afterEvents = [&](Session& s) {
             play.note(s);
-            if (play.frames() == 60) {
+            // The block's chunk may come a little after the first frames.
+            if (play.frames() >= 60 && !found) {
                 found = twoGamesBlock(s, cell) == BlockId::Dirt;
-                s.window->setShouldClose(true);
+                if (found || play.frames() >= kTwoGamesRejoinFrames)
+                    s.window->setShouldClose(true);
             }
             if (play.late())
                 s.window->setShouldClose(true);
@@ -242,7 +252,7 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
             heardAt = twoGamesClock();
         }
         if (*line == "walked")
-            shotAt = play.frames() + 20;
+            shotAt = play.frames() + 50;
     }
     if (seen.placedHeard && !seen.blockSeen && twoGamesBlock(s, seen.cell) == BlockId::Dirt) {
         seen.blockSeen = true;
@@ -252,15 +262,23 @@ void watchTwoGames(Session& s, TwoGamesPlay& play, TwoGamesSeen& seen, int fromW
     for (const net::PlayerState& other : c.playerStates()) {
         if (other.playerId == c.myId() || other.playerId == 0)
             continue;
-        if (!seen.walkerSeen) {
+        // The walk is measured from where the walker stood when it placed its block.
+        if (seen.placedHeard && !seen.walkerSeen) {
             seen.walkerSeen = true;
             walkerStart = other.pos;
         }
-        seen.walkerMoved = std::max(seen.walkerMoved, glm::distance(other.pos, walkerStart));
-        if (shotAt >= 0) {
+        if (seen.walkerSeen)
+            seen.walkerMoved = std::max(seen.walkerMoved, glm::distance(other.pos, walkerStart));
+        if (shotAt >= 0 && play.frames() >= shotAt - 10) {
             s.player.camera.lookAt(other.pos + glm::vec3(0.0f, 1.0f, 0.0f));
             s.player.syncCamera();
         }
+    }
+    // Backs away along +z first, so that the block and the walker beyond it are both in view.
+    if (shotAt >= 0 && play.frames() < shotAt - 10) {
+        s.player.camera.yaw = -90.0f;
+        s.player.camera.pitch = 0.0f;
+        s.input.scripted.keys[kTwoGamesKeyS] = 1;
     }
     if (shotAt >= 0 && play.frames() == shotAt) {
         writeScreenshot(*s.device, paths::exeDir() + "/play_two_games_watcher.png", s.window->fbWidth,
@@ -332,9 +350,10 @@ TEST(TwoGameProcesses, ABlockAndAWalkReachTheOtherGameAndOutliveARejoin)
         LoopDriver driver;
         driver.afterEvents = [&](Session& s) {
             play.note(s);
-            if (play.frames() == 60) {
+            if (play.frames() >= 60 && !seen.foundAfterRejoin) {
                 seen.foundAfterRejoin = twoGamesBlock(s, seen.cell) == BlockId::Dirt;
-                s.window->setShouldClose(true);
+                if (seen.foundAfterRejoin || play.frames() >= kTwoGamesRejoinFrames)
+                    s.window->setShouldClose(true);
             }
             if (play.late())
                 s.window->setShouldClose(true);
