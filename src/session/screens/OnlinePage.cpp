@@ -145,13 +145,12 @@ void ownCard(Session& s, float x, float y, float w)
         openAccountFromFriends(s);
 }
 
-void friendRow(Session& s, float x, float row, float w, size_t index)
+void friendRow(Session& s, float x, float row, float w, size_t index, const net::ServerListing* hosting)
 {
     OnlinePageState& p = s.onlinePage;
     FrameState& f = s.frame;
     const account::Friend fr = s.friends.entries[index];
     const std::string label = fr.label.empty() ? "Friend" : fr.label;
-    const net::ServerListing* hosting = friendHosting(s, fr.code);
     s.hud.rect(x, row, w, 40.0f, kPanel);
     friendsui::avatar(s.hud, x + 22.0f, row + 20.0f, 14.0f, label, fr.label, hosting ? 2 : 1);
     s.hud.text(x + 46.0f, row + 6.0f, 0.9f, kText, friendsui::clipText(s.hud, label, w - 330.0f, 0.9f));
@@ -232,9 +231,13 @@ void friendsPage(Session& s, float x, float y, float w)
     const std::string count = friendCountText(entries.size());
     s.hud.text(x + listW - uidraw::textWidth(s.hud, count, 0.8f), y + 92.0f, 0.8f, kMuted, count);
     field(s, x, y + 82.0f, listW, "SEARCH", p.search, OnlineField::Search, false);
+    // One presence lookup per friend serves both the order and the rows.
+    std::vector<const net::ServerListing*> hosting(entries.size());
     std::vector<bool> present(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        present[i] = friendHosting(s, entries[i].code) != nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        hosting[i] = friendHosting(s, entries[i].code);
+        present[i] = hosting[i] != nullptr;
+    }
     std::vector<size_t> rows;
     for (const size_t i : friendRowOrder(entries, present))
         if (friendsui::matches(entries[i].label, p.search) || friendsui::matches(entries[i].code, p.search))
@@ -251,7 +254,7 @@ void friendsPage(Session& s, float x, float y, float w)
         if (row + 40.0f > s.hud.height - 120.0f)
             break; // below the status line
         const size_t before = entries.size();
-        friendRow(s, x, row, listW, i);
+        friendRow(s, x, row, listW, i, hosting[i]);
         if (entries.size() != before)
             break; // removed: the rows are laid out again next pass
         row += 46.0f;
