@@ -327,8 +327,7 @@ void handleClientEdits(Session& s)
             se.timeOfDay = &s.weather.timeOfDay;
             se.senderPos = sender->pos;
             se.reach = &reach;
-            const HostEditRecorder recorder = hostEditRecorder(s);
-            se.record = &recorder;
+            se.record = &sink.recordEdit;
             const float timeBefore = s.weather.timeOfDay;
             const ScriptedOutcome o = scriptedInteraction(se);
             if (s.weather.timeOfDay != timeBefore)
