@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -161,14 +160,8 @@ int solPick(const EntityManager& em, const glm::vec3& chest, const glm::vec3& di
         const bool grabbable = (isMobType(e.type) && kind != 149) || kind == 150 || kind == 151;
         if (!e.alive || e.heldByPlayer || !grabbable)
             continue;
-        const glm::vec3 c = e.pos + glm::vec3(0.0f, e.size.y * 0.5f, 0.0f);
-        const float d = glm::distance(c, chest);
-        if (d > reach)
-            continue;
-        const glm::vec2 h(c.x - chest.x, c.z - chest.z);
-        const glm::vec2 a(dir.x, dir.z);
-        if (glm::length(h) >= 0.001f && glm::length(a) >= 0.001f
-            && glm::dot(h, a) / (glm::length(h) * glm::length(a)) < 0.64f)
+        const float d = grabTargetDistance(chest, dir, e.pos, e.size, reach);
+        if (d < 0.0f)
             continue;
         if (best < 0 || d < bestD) {
             best = static_cast<int>(i);

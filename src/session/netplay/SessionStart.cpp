@@ -19,6 +19,7 @@
 #include "session/run/CaptureStaging.h"
 #include "session/run/DemoStage.h"
 #include "session/run/DemoStageSets.h"
+#include "session/run/RingSearch.h"
 #include "session/run/StartScreen.h"
 #include "session/run/StartupChecks.h"
 #include "session/run/StatusFile.h"
@@ -263,21 +264,6 @@ void applyWorkingSettings(Session& s)
 
 // ---- Start pose ----
 
-// Rings r = 0, 3, 6, ... 600 around the origin, cells in steps of 3, z outer.
-template <typename Test>
-bool ringSearch(int radius, int step, Test test, int& outX, int& outZ)
-{
-    for (int r = 0; r <= radius; r += step)
-        for (int z = -r; z <= r; z += step)
-            for (int x = -r; x <= r; x += step)
-                if (std::max(std::abs(x), std::abs(z)) == r && test(x, z)) {
-                    outX = x;
-                    outZ = z;
-                    return true;
-                }
-    return false;
-}
-
 bool stageFlagOf(const Args& a)
 {
     if (a.mobs || a.family || a.neighbor || a.inv || a.itemRender || !a.heldPreview.empty() ||
@@ -327,9 +313,9 @@ void findStage(const WorldGen& gen, bool flag, int& sx, int& sy, int& sz)
     };
     prewarmAroundOrigin(gen);
     if (flag)
-        ringSearch(600, 3, flatPlains, sx, sz);
+        stagedRingSearch(0, 600, 3, flatPlains, sx, sz);
     else
-        ringSearch(600, 3, beach, sx, sz);
+        stagedRingSearch(0, 600, 3, beach, sx, sz);
     sy = gen.terrainHeightAt(sx, sz);
 }
 

@@ -4,8 +4,7 @@ namespace tevak2 {
 
 bool carveCells(Dimension& d, DimId dim, const glm::ivec3& cell, ItemId tool, const HostEditRecorder& record)
 {
-    if (tool != items::IceShovel && tool != items::FirePickaxe)
-        return false;
+    // The plan itself refuses any tool but the two heart tools.
     return applyElementalGearUse(d, dim, cell, tool, record);
 }
 
