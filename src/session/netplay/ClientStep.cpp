@@ -308,11 +308,6 @@ void applyHurtsAndLoot(Session& s, ClientInbox& c)
         if (l.item == 0xFFFF && l.count == 0)
             applyItemUseEffects(s);
     }
-    // Loot follows a kill of this player's: the Foxfire power counts it.
-    if (!c.loot.empty()) {
-        FoxfireKill kill{s.player, s.inventory, true, &s.frame.effects, &s.audio, &s.particles};
-        refreshFoxfire(kill);
-    }
     for (const net::CageCaptureResult& r : c.captures) {
         if (!r.ok) {
             s.chat.addLine("[CAGE] The host rejected the capture; the animal may have moved.");

@@ -1,12 +1,13 @@
 #pragma once
 
-// The effect of an item use that an experience-only loot brings. Declared with
-// no effect until the held-item effects land.
+// The kill effect of the item in the selected hotbar slot, for a kill by the
+// local player: the Foxblade's Foxfire. A guest runs it when the host's loot
+// for a kill brings experience only.
 
 namespace tevak2 {
 
 struct Session;
 
-void applyItemUseEffects(Session&);
+void applyItemUseEffects(Session& s);
 
 } // namespace tevak2

@@ -9,6 +9,7 @@
 #include "session/netplay/HostWorld.h"
 #include "session/play/PlayInput.h"
 #include "session/sim/Respawn.h"
+#include "session/sim/SolLives.h"
 #include "session/world/SessionServices.h"
 #include "session/Session.h"
 #include "session/world/WorldList.h"
@@ -55,18 +56,14 @@ void forfeitSolWorld(Session& s)
 {
     FrameState& f = s.frame;
     s.cues.playBackCue();
-    if (!f.solWorldDeleted && !s.worldFolder.empty()) {
-        std::string error;
-        if (!deleteWorldFolder(paths::saveDir() + "/saves", s.worldFolder, error))
-            logWarn("sol world delete failed for %s: %s", s.worldFolder.c_str(), error.c_str());
-    }
-    f.solWorldDeleted = true;
+    resetForfeitedWorld(s);
     // A later save (the autosave, quitting the game) would write the world anew.
     s.worldLoaded = false;
     f.client.reset();
     f.host.reset();
     toMainMenu(s);
     f.solForfeit = false;
+    f.solWorldDeleted = false; // the next forfeit deletes its own world
 }
 
 // The boot shell's own pause menu, the common one for the other shells.

@@ -1,15 +1,13 @@
 #pragma once
 
-// The Sol modes' lives after a death, and the reset of a world whose Sol run
-// was forfeited. Declared with no effect until the Sol lives land.
+// The end of a Sol run whose last life was spent: the world is forfeit.
 
 namespace tevak2 {
 
 struct Session;
 
-// The Sol lives bookkeeping after a death.
-void solLivesBookkeeping(Session&);
-// Resets a world whose Sol run was forfeited.
-void resetForfeitedWorld(Session&);
+// Deletes the forfeited world's folder at once, unless already done for this
+// forfeit, and keeps anything from writing it back (the autosave, quitting).
+void resetForfeitedWorld(Session& s);
 
 } // namespace tevak2

@@ -32,7 +32,6 @@
 #include "session/story/ChamberAnnouncer.h"
 #include "session/story/JournalFacts.h"
 #include "session/screens/PlayOverlays.h"
-#include "session/world/ChunkReload.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "session/sim/TechScanner.h"
@@ -604,7 +603,6 @@ void voidAndDeath(Session& s, Dimension& d)
     if (d.id == DimId::Crucible)
         playAnnouncerLine(s, static_cast<int>(Tevak8dosLine::Death), false);
     recordDeath(s.level, d.id, p.pos);
-    solLivesBookkeeping(s);
     closeOverlays(s);
     leaveVehicle(s);
     const DeathOutcome o = settleDeath(p, s.inventory, d.id, s.frame.fellOut, s.level.keepItemsOnDeath);
@@ -786,7 +784,6 @@ void renderWorldView(Session& s)
         captureViewPose(s);
         // The tech scan and the Jade factory tutorial, also in a capture.
         tickTechScanner(s, s.frame.now);
-        chunkReloadTick(s, s.frame.now);
     }
     const SkyParams sky = frameSky(s);
     faceSunCamera(s, sky);

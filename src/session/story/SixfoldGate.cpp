@@ -11,7 +11,7 @@
 #include "net/Client.h"
 #include "net/Host.h"
 #include "session/Session.h"
-#include "session/netplay/ClientChunks.h"
+#include "session/play/HeldItemEffects.h"
 #include "session/travel/DimensionTravel.h"
 #include "session/world/DimensionTable.h"
 #include "session/world/SessionServices.h"
@@ -699,10 +699,8 @@ void gateKill(Session& s, EntityType type, const glm::vec3& pos, int killer)
             s.chat.addLine("[SOL] 1-UP. Lives: " + std::to_string(s.player.solLives) + ".");
         }
     }
-    if (killer == 0) {
-        FoxfireKill held{s.player, s.inventory, true, &s.frame.effects, &s.audio, &s.particles};
-        refreshFoxfire(held);
-    }
+    if (killer == 0)
+        applyItemUseEffects(s);
     if (gmIsUltra(s.player.mode) && killer == 0 && s.controller)
         s.controller->ultra.awardKill(boss);
     const DimId here = s.frame.activeDim;

@@ -1,0 +1,14 @@
+#include "session/play/HeldItemEffects.h"
+
+#include "session/Session.h"
+#include "session/netplay/ClientChunks.h"
+
+namespace tevak2 {
+
+void applyItemUseEffects(Session& s)
+{
+    FoxfireKill held{s.player, s.inventory, true, &s.frame.effects, &s.audio, &s.particles};
+    refreshFoxfire(held);
+}
+
+} // namespace tevak2
