@@ -127,8 +127,10 @@ void stageStartPages(Session& s)
     }
     s.accountPage.newVariant = m == "account-new";
     s.accountPage.fullVariant = m == "account-full";
-    if (m == "solgameover")
+    if (m == "solgameover") {
         s.player.mode = static_cast<GameMode>(6);
+        s.player.solLives = 0;
+    }
 }
 
 // Revav Ari: every disaster at once, run 8 s on, framed from beside the line
