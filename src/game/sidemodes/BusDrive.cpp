@@ -63,17 +63,7 @@ void busGround(BusDriveState& bus, const BusWorldProbe& probe, bool lift, float 
         bus.pos.z = next.z;
     }
     fwd = busForward(bus.yaw);
-    const glm::vec3 fp = bus.pos + fwd * kBusReach, bp = bus.pos - fwd * kBusReach;
-    const float front = probe.groundHeight(fp.x, fp.z, yHint);
-    const float back = probe.groundHeight(bp.x, bp.z, yHint);
-    const float mid = probe.groundHeight(bus.pos.x, bus.pos.z, yHint);
-    const float target = std::max({front, back, mid});
-    if (!bus.settled) {
-        bus.pos.y = target;
-        bus.settled = true;
-    } else {
-        bus.pos.y += (target - bus.pos.y) * std::min(8.0f * dt, 1.0f);
-    }
+    const auto [front, back] = settleVehicleHeight(probe, bus.pos, bus.settled, fwd, kBusReach, yHint, 8.0f, dt);
     if (lift) {
         bus.flying = true;
         bus.vy = 14.0f;

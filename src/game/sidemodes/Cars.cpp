@@ -200,17 +200,8 @@ CarStep stepCar(Car& car, const CarInput& in, const CarWorldProbe& probe, float 
     out.blocked = carMove(car, t, probe, yHint, dt);
 
     const glm::vec3 fwd = carForward(car.yaw);
-    const glm::vec3 fp = car.pos + fwd * t.probeReach, bp = car.pos - fwd * t.probeReach;
-    const float front = probe.groundHeight(fp.x, fp.z, yHint);
-    const float back = probe.groundHeight(bp.x, bp.z, yHint);
-    const float mid = probe.groundHeight(car.pos.x, car.pos.z, yHint);
-    const float target = std::max({mid, front, back});
-    if (!car.settled) {
-        car.pos.y = target;
-        car.settled = true;
-    } else {
-        car.pos.y += (target - car.pos.y) * std::min(11.0f * dt, 1.0f);
-    }
+    const auto [front, back] =
+        settleVehicleHeight(probe, car.pos, car.settled, fwd, t.probeReach, yHint, 11.0f, dt);
 
     const float settle = std::min(8.0f * dt, 1.0f);
     const float pitchTarget = std::atan2(front - back, 2.0f * t.probeReach) * kRadToDeg + 0.2f * a;

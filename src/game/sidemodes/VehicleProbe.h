@@ -13,4 +13,15 @@ struct VehicleWorldProbe;
 bool vehicleBlockedAhead(const VehicleWorldProbe& probe, const glm::vec3& pos, const glm::vec3& next,
                          const glm::vec3& fwd, float speed, float reach, float maxRise, int yHint);
 
+// The ground reach ahead of the body and behind it.
+struct VehicleGround {
+    float front = 0.0f;
+    float back = 0.0f;
+};
+
+// The body rests on the highest ground under its middle and reach ahead and
+// behind: at once on the first step, then eased at `rate` per second.
+VehicleGround settleVehicleHeight(const VehicleWorldProbe& probe, glm::vec3& pos, bool& settled,
+                                  const glm::vec3& fwd, float reach, int yHint, float rate, float dt);
+
 } // namespace tevak2
