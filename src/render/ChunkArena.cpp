@@ -222,10 +222,12 @@ ChunkMesh::~ChunkMesh()
     destroy();
 }
 
-ChunkMesh::ChunkMesh(ChunkMesh&& other) noexcept : arena(other.arena), span(other.span), solidIndices(other.solidIndices)
+ChunkMesh::ChunkMesh(ChunkMesh&& other) noexcept
+    : arena(other.arena), span(other.span), solidIndices(other.solidIndices), runs(std::move(other.runs))
 {
     other.span = {};
     other.solidIndices = 0;
+    other.runs.clear();
 }
 
 ChunkMesh& ChunkMesh::operator=(ChunkMesh&& other) noexcept
@@ -236,8 +238,10 @@ ChunkMesh& ChunkMesh::operator=(ChunkMesh&& other) noexcept
     arena = other.arena;
     span = other.span;
     solidIndices = other.solidIndices;
+    runs = std::move(other.runs);
     other.span = {};
     other.solidIndices = 0;
+    other.runs.clear();
     return *this;
 }
 
@@ -247,10 +251,11 @@ void ChunkMesh::destroy()
         arena->free(span);
     span = {};
     solidIndices = 0;
+    runs.clear();
 }
 
 void ChunkMesh::upload(ChunkArena& target, const std::vector<ChunkVertex>& vertices,
-                       const std::vector<uint32_t>& indices, uint32_t solid)
+                       const std::vector<uint32_t>& indices, uint32_t solid, const MeshRunTable* table)
 {
     destroy();
     arena = &target;
@@ -260,6 +265,60 @@ void ChunkMesh::upload(ChunkArena& target, const std::vector<ChunkVertex>& verti
                          static_cast<uint32_t>(indices.size()));
     // Whole triangles only, and never past the end.
     solidIndices = span.valid ? std::min(solid - solid % 3, span.indexCount) : 0;
+    if (span.valid && table != nullptr && table->back() == span.indexCount &&
+        std::is_sorted(table->begin(), table->end()) &&
+        std::all_of(table->begin(), table->end(), [](uint32_t at) { return at % 3 == 0; }))
+        runs.assign(table->begin(), table->end());
+}
+
+uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t sections, const glm::vec3& eyeLocal,
+                        uint32_t base, std::vector<uint32_t>& firsts, std::vector<uint32_t>& counts)
+{
+    uint32_t total = 0;
+    bool open = false; // the last range appended may still grow
+    for (int part = partLo; part <= partHi; ++part) {
+        for (int s = 0; s < kMeshSections; ++s) {
+            if (((sections >> s) & 1) == 0) {
+                open = false;
+                continue;
+            }
+            const float y0 = static_cast<float>(s * 16);
+            const bool facing[kFaceGroups] = {eyeLocal.x < 16.0f,     eyeLocal.x > 0.0f, eyeLocal.y < y0 + 16.0f,
+                                              eyeLocal.y > y0,        eyeLocal.z < 16.0f, eyeLocal.z > 0.0f,
+                                              true};
+            for (int g = 0; g < kFaceGroups; ++g) {
+                const size_t k = static_cast<size_t>(meshRunIndex(part, s, g));
+                const uint32_t n = runs[k + 1] - runs[k];
+                if (n == 0)
+                    continue;
+                if (!facing[g]) {
+                    open = false;
+                    continue;
+                }
+                if (open) {
+                    counts.back() += n;
+                } else {
+                    firsts.push_back(base + runs[k]);
+                    counts.push_back(n);
+                    open = true;
+                }
+                total += n;
+            }
+        }
+    }
+    return total;
+}
+
+uint16_t sectionsWithRuns(const uint32_t* runs, int partLo, int partHi)
+{
+    uint16_t bits = 0;
+    for (int part = partLo; part <= partHi; ++part) {
+        for (int s = 0; s < kMeshSections; ++s) {
+            if (runs[meshRunIndex(part, s + 1, 0)] != runs[meshRunIndex(part, s, 0)])
+                bits = static_cast<uint16_t>(bits | (1u << s));
+        }
+    }
+    return bits;
 }
 
 uint32_t ChunkMesh::draw(rhi::CommandEncoder& encoder) const
@@ -300,7 +359,7 @@ void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& ren
 {
     ++arena.meshRevision;
     ChunkRender& r = renders[pos];
-    r.opaque.upload(arena, mesh.opaque, mesh.opaqueIdx, mesh.opaqueSolidIndices);
+    r.opaque.upload(arena, mesh.opaque, mesh.opaqueIdx, mesh.opaqueSolidIndices, &mesh.opaqueRuns);
     r.transparent.upload(arena, mesh.transparent, mesh.transparentIdx);
     if (!r.tintsReady) {
         // Re-meshes keep the first tints: biomes of a column do not change.
@@ -319,6 +378,7 @@ void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& ren
     r.opaqueMaxY = mesh.opaqueMaxY;
     r.transparentMinY = mesh.transparentMinY;
     r.transparentMaxY = mesh.transparentMaxY;
+    r.opaqueOverhang = mesh.opaqueOverhang;
     r.sectionVis = mesh.sectionVis;
 }
 

@@ -6,6 +6,7 @@
 // the freeing frame as completed. Everything here is main-thread only.
 
 #include "render/rhi/Rhi.h"
+#include "world/ChunkMesher.h"
 #include "world/ChunkPos.h"
 
 #include <glm/vec3.hpp>
@@ -19,8 +20,6 @@
 namespace tevak2 {
 
 class ChunkManager;
-struct ChunkVertex;
-struct MeshData;
 class WorldGen;
 
 class ChunkArena {
@@ -111,9 +110,10 @@ public:
     ChunkMesh& operator=(const ChunkMesh&) = delete;
 
     // Frees the previous span first; empty indices leave the mesh empty. The
-    // first solidIndices indices draw faces that need no alpha test.
+    // first solidIndices indices draw faces that need no alpha test. A run table
+    // that does not end at the index count is not kept.
     void upload(ChunkArena& arena, const std::vector<ChunkVertex>& vertices, const std::vector<uint32_t>& indices,
-                uint32_t solidIndices = 0);
+                uint32_t solidIndices = 0, const MeshRunTable* runs = nullptr);
     // The caller has bound the pipeline and this mesh's slab. Each returns the
     // number of indices drawn.
     uint32_t draw(rhi::CommandEncoder& encoder) const;
@@ -124,7 +124,19 @@ public:
     ChunkArena* arena = nullptr;
     ChunkArena::Span span;
     uint32_t solidIndices = 0;
+    std::vector<uint32_t> runs; // empty, or the mesh's MeshRunTable
 };
+
+// Index ranges of the runs of parts partLo..partHi whose section is in `sections`
+// (bit s) and whose face group can face an eye at eyeLocal, relative to the
+// column's block origin. A +X run's planes lie at x >= 0, so it is all back faces
+// when eyeLocal.x <= 0; a -X run's at x <= 16; a +Y run's at y >= 16s; a -Y run's
+// at y <= 16s + 16. Touching ranges merge; firsts are offset by base. Returns the
+// number of indices appended.
+uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t sections, const glm::vec3& eyeLocal,
+                        uint32_t base, std::vector<uint32_t>& firsts, std::vector<uint32_t>& counts);
+// Bit s for every section holding indices of parts partLo..partHi.
+uint16_t sectionsWithRuns(const uint32_t* runs, int partLo, int partHi);
 
 // The render record of one chunk column: its two meshes and what the world pass
 // needs to tint and cull them. Tint corners: (x0, z0), (x0 + 16, z0), (x0, z0 + 16),
@@ -140,6 +152,7 @@ struct ChunkRender {
     int32_t opaqueMaxY = 256;
     int32_t transparentMinY = 0;
     int32_t transparentMaxY = 256;
+    int32_t opaqueOverhang = 0; // blocks an opaque triangle reaches out of its section
     std::array<uint16_t, 16> sectionVis{}; // bottom section first
 };
 

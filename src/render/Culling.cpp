@@ -198,4 +198,20 @@ bool VisibilityGraph::chunkVisible(ChunkPos pos) const
     return columnVisible[static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x)] != 0;
 }
 
+uint16_t VisibilityGraph::sectionsEntered(ChunkPos pos) const
+{
+    const int64_t x = static_cast<int64_t>(pos.x) - originX;
+    const int64_t z = static_cast<int64_t>(pos.z) - originZ;
+    if (width <= 0 || depth <= 0 || x < 0 || x >= width || z < 0 || z >= depth)
+        return 0xFFFF;
+    const size_t col = static_cast<size_t>(z) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    if (columnVisible[col] == 0)
+        return 0;
+    uint16_t bits = 0;
+    for (int s = 0; s < 16; ++s)
+        bits = static_cast<uint16_t>(bits | (entered[col * 16 + static_cast<size_t>(s)] != 0 ? 1u << s : 0u));
+    // A visible column no flood entered was marked visible wholesale.
+    return bits != 0 ? bits : 0xFFFF;
+}
+
 } // namespace tevak2

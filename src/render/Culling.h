@@ -44,6 +44,9 @@ public:
     void compute(const ChunkRenderMap& renders, const glm::vec3& camera);
     // True outside the grid (always for an empty graph); else whether the flood reached the column.
     bool chunkVisible(ChunkPos pos) const;
+    // Bit s for every section of the column the flood entered; all bits where
+    // chunkVisible holds without a flood (outside the grid, camera off the grid).
+    uint16_t sectionsEntered(ChunkPos pos) const;
 
     int32_t originX = 0; // chunk coordinates of grid column (0, 0)
     int32_t originZ = 0;

@@ -62,6 +62,79 @@ void pushQuadIndices(MeshData& md, bool translucent)
     idx.insert(idx.end(), q, q + 6);
 }
 
+namespace {
+
+// Face group of one triangle from its packed corners: counter-clockwise is the front.
+int faceGroupOf(const ChunkVertex& a, const ChunkVertex& b, const ChunkVertex& c)
+{
+    auto q = [](const ChunkVertex& v, int axis) {
+        static constexpr int kShift[] = {0, 20, 10};
+        static constexpr uint64_t kMask[] = {0x3FF, 0x3FFF, 0x3FF};
+        static_assert(std::size(kShift) == 3 && std::size(kMask) == 3);
+        return static_cast<int64_t>((v.bits >> kShift[axis]) & kMask[axis]);
+    };
+    for (int axis = 0; axis < 3; ++axis) {
+        if (q(a, axis) != q(b, axis) || q(a, axis) != q(c, axis))
+            continue;
+        const int u = (axis + 1) % 3;
+        const int w = (axis + 2) % 3;
+        const int64_t n = (q(b, u) - q(a, u)) * (q(c, w) - q(a, w)) - (q(b, w) - q(a, w)) * (q(c, u) - q(a, u));
+        if (n == 0)
+            return kFaceGroupAny;
+        return axis * 2 + (n > 0 ? 1 : 0);
+    }
+    return kFaceGroupAny;
+}
+
+} // namespace
+
+void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd)
+{
+    const std::vector<ChunkVertex>& verts = md.opaque;
+    std::vector<uint32_t>& idx = md.opaqueIdx;
+    const size_t tris = idx.size() / 3;
+    thread_local std::vector<uint16_t> keys;
+    thread_local std::vector<uint32_t> sorted;
+    keys.resize(tris);
+    MeshRunTable counts{};
+    int overhang = 0;
+    for (size_t t = 0; t < tris; ++t) {
+        const ChunkVertex& a = verts[idx[t * 3]];
+        const ChunkVertex& b = verts[idx[t * 3 + 1]];
+        const ChunkVertex& c = verts[idx[t * 3 + 2]];
+        const int ya = static_cast<int>((a.bits >> 20) & 0x3FFF);
+        const int yb = static_cast<int>((b.bits >> 20) & 0x3FFF);
+        const int yc = static_cast<int>((c.bits >> 20) & 0x3FFF);
+        // y is in 1/32 blocks: a section is 512 of them.
+        const int section = std::min((ya + yb + yc) / (3 * 512), kMeshSections - 1);
+        const int lo = std::min({ya, yb, yc});
+        const int hi = std::max({ya, yb, yc});
+        overhang = std::max({overhang, section * 512 - lo, hi - (section + 1) * 512});
+        const uint32_t first = static_cast<uint32_t>(t * 3);
+        const int part = first >= solidBegin && first < solidEnd ? 0 : 1;
+        const int key = meshRunIndex(part, section, faceGroupOf(a, b, c));
+        keys[t] = static_cast<uint16_t>(key);
+        ++counts[static_cast<size_t>(key)];
+    }
+    uint32_t at = 0;
+    for (int k = 0; k <= kMeshGroupRuns; ++k) {
+        md.opaqueRuns[static_cast<size_t>(k)] = at;
+        if (k < kMeshGroupRuns)
+            at += counts[static_cast<size_t>(k)] * 3;
+    }
+    sorted.resize(tris * 3);
+    MeshRunTable next = md.opaqueRuns;
+    for (size_t t = 0; t < tris; ++t) {
+        uint32_t& to = next[keys[t]];
+        std::copy_n(idx.begin() + static_cast<std::ptrdiff_t>(t * 3), 3, sorted.begin() + to);
+        to += 3;
+    }
+    std::copy(sorted.begin(), sorted.end(), idx.begin());
+    idx.resize(tris * 3);
+    md.opaqueSolidIndices = md.opaqueRuns[static_cast<size_t>(meshRunIndex(1, 0, 0))];
+    md.opaqueOverhang = static_cast<uint8_t>(std::min((overhang + 31) / 32, 255));
+}
+
 bool isMeshedLiquid(BlockId id)
 {
     return id == BlockId::Water || id == BlockId::Lava || id == BlockId::Sludge || id == BlockId::SulfuricWater ||
@@ -499,7 +572,8 @@ void meshGreedyCubes(const MeshInput& in, MeshData& md, Scratch& scratch)
                     const uint32_t run = ((1u << w) - 1) << u;
                     int h = 1;
                     for (; v + h < vEnd; ++h) {
-                        if ((rowBits[v + h] & run) != run)
+                        // Rows along y stop at a section boundary, so that a face lies in one section.
+                        if ((a != 1 && (v + h) % 16 == 0) || (rowBits[v + h] & run) != run)
                             break;
                         bool rowMatches = true;
                         for (int k = 0; k < w && rowMatches; ++k)
@@ -545,12 +619,12 @@ MeshData ChunkMesher::mesh(const ChunkSnapshot& snap)
 
     meshLiquids(in, md);
     scratch.cutoutIdx.clear();
-    const size_t before = md.opaqueIdx.size();
+    const uint32_t solidBegin = static_cast<uint32_t>(md.opaqueIdx.size());
     meshGreedyCubes(in, md, scratch);
-    // Nothing opaque came before the cubes, so the solid faces lead.
-    md.opaqueSolidIndices = before == 0 ? static_cast<uint32_t>(md.opaqueIdx.size()) : 0;
+    const uint32_t solidEnd = static_cast<uint32_t>(md.opaqueIdx.size());
     md.opaqueIdx.insert(md.opaqueIdx.end(), scratch.cutoutIdx.begin(), scratch.cutoutIdx.end());
     meshShapedBlocks(in, md);
+    orderOpaqueRuns(md, solidBegin, solidEnd);
 
     bucketExtents(md.opaque, md.opaqueMinY, md.opaqueMaxY);
     bucketExtents(md.transparent, md.transparentMinY, md.transparentMaxY);

@@ -43,12 +43,32 @@ struct ChunkVertex {
 };
 static_assert(sizeof(ChunkVertex) == 8, "ChunkVertex is the 8-byte GPU vertex");
 
+// Opaque indices run by part (0 solid, 1 the rest, alpha-tested), then by 16-high
+// section, then by face group: the six cube face numbers (FACE_NEG_X ..), whose
+// triangles all lie in a plane of that axis and face that way, and "any" for the
+// rest. A triangle's section is that of its centroid; a greedy face never crosses
+// a section boundary.
+inline constexpr int kMeshSections = 16;
+inline constexpr int kFaceGroups = 7;
+inline constexpr int kFaceGroupAny = 6;
+inline constexpr int kMeshGroupRuns = 2 * kMeshSections * kFaceGroups;
+
+constexpr int meshRunIndex(int part, int section, int group)
+{
+    return (part * kMeshSections + section) * kFaceGroups + group;
+}
+
+// Start of every run in the opaque indices, and the end of the last one.
+using MeshRunTable = std::array<uint32_t, kMeshGroupRuns + 1>;
+
 // The mesh of one chunk column. Built by a mesh worker, moved to the main
 // thread, uploaded and dropped. Indices are local to their own bucket.
 struct MeshData {
     std::vector<ChunkVertex> opaque;       // opaque and cutout geometry, back faces culled
     std::vector<uint32_t> opaqueIdx;      // the solid cube faces first, drawn without the alpha test
     uint32_t opaqueSolidIndices = 0;       // how many of opaqueIdx those are
+    MeshRunTable opaqueRuns{};             // all zero: the indices are in no known order
+    uint8_t opaqueOverhang = 0;            // blocks a triangle reaches out of its section, up or down
     std::vector<ChunkVertex> transparent;  // liquids first, then transparent cubes
     std::vector<uint32_t> transparentIdx;
     int32_t opaqueMinY = 0;                // floor of the lowest opaque vertex

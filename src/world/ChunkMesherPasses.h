@@ -55,6 +55,11 @@ float liquidFill(BlockId id, uint8_t state);
 // Surface height (0..1 above the floor) at the corner of cell (x, y, z) towards (dx, dz).
 float liquidCornerHeight(const ChunkSnapshot& snap, BlockId id, int x, int y, int z, int dx, int dz, float ownFill);
 
+// Stable-sorts md.opaqueIdx into runs (see MeshRunTable): indices
+// [solidBegin, solidEnd) form part 0, all others part 1. Fills opaqueRuns,
+// opaqueSolidIndices and opaqueOverhang.
+void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd);
+
 void meshLiquids(const MeshInput& in, MeshData& md);
 void meshShapedBlocks(const MeshInput& in, MeshData& md);
 // Connectivity mask of a section from the opaque row bits and per-layer opaque counts.

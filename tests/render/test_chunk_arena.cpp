@@ -425,3 +425,68 @@ TEST(ChunkArena, MeshesDrawTheirSolidAndCutoutRangesApart)
         EXPECT_EQ(mesh.solidIndices, 0u);
     }
 }
+
+TEST(ChunkArena, RunSelectionKeepsSectionsAndFaceGroupsThatCanBeSeen)
+{
+    // Part 0: section 0 with all seven groups, section 1 with the six faces;
+    // part 1: section 1 with "any" only. Six indices a run, three for the last.
+    std::array<uint32_t, kMeshGroupRuns> lengths{};
+    for (int g = 0; g < kFaceGroups; ++g)
+        lengths[meshRunIndex(0, 0, g)] = 6;
+    for (int g = 0; g < kFaceGroupAny; ++g)
+        lengths[meshRunIndex(0, 1, g)] = 6;
+    lengths[meshRunIndex(1, 1, kFaceGroupAny)] = 3;
+    MeshRunTable runs{};
+    for (int k = 0; k < kMeshGroupRuns; ++k)
+        runs[k + 1] = runs[k] + lengths[k];
+    ASSERT_EQ(runs.back(), 81u);
+    EXPECT_EQ(sectionsWithRuns(runs.data(), 0, 1), 0b11);
+    EXPECT_EQ(sectionsWithRuns(runs.data(), 1, 1), 0b10);
+
+    using Ranges = std::vector<std::pair<uint32_t, uint32_t>>; // (first, count)
+    struct RunSelectCase {
+        const char* what;
+        glm::vec3 eye;
+        int partLo;
+        int partHi;
+        uint16_t sections;
+        Ranges want;
+    };
+    // Section 0 runs: 0 -X, 6 +X, 12 -Y, 18 +Y, 24 -Z, 30 +Z, 36 any; section 1: 42 .. 72; part 1: 78.
+    const RunSelectCase cases[] = {
+        {"inside section 0: section 1 shows no top", {8, 8, 8}, 0, 1, 0xFFFF, {{0, 60}, {66, 15}}},
+        {"west and above: no +X, no -Y", {-5, 40, 8}, 0, 1, 0xFFFF, {{0, 6}, {18, 30}, {60, 21}}},
+        {"on the west plane counts as behind +X", {0, 8, 8}, 0, 0, 0b01, {{0, 6}, {12, 30}}},
+        {"on the east plane counts as behind -X", {16, 8, 8}, 0, 0, 0b01, {{6, 36}}},
+        {"south-east, below: no -X, no +Y, no -Z", {20, -1, 20}, 0, 0, 0b10, {{48, 12}, {72, 6}}},
+        {"cutout part only", {8, 8, 8}, 1, 1, 0xFFFF, {{78, 3}}},
+        {"no section asked", {8, 8, 8}, 0, 1, 0, {}},
+    };
+    for (const RunSelectCase& c : cases) {
+        std::vector<uint32_t> firsts{7};
+        std::vector<uint32_t> counts{1};
+        const uint32_t total = selectMeshRuns(runs.data(), c.partLo, c.partHi, c.sections, c.eye, 100, firsts, counts);
+        Ranges got;
+        uint32_t sum = 0;
+        for (size_t i = 1; i < firsts.size(); ++i) {
+            got.emplace_back(firsts[i] - 100, counts[i]);
+            sum += counts[i];
+        }
+        EXPECT_EQ(got, c.want) << c.what;
+        EXPECT_EQ(total, sum) << c.what;
+        EXPECT_EQ(firsts[0], 7u) << c.what << ": earlier ranges are kept";
+    }
+
+    // A mesh keeps a table only when it ends at its own index count.
+    rendertest::RecordingDevice device;
+    ChunkArena arena(&device);
+    const std::vector<ChunkVertex> vertices(4);
+    const std::vector<uint32_t> indices(81, 0);
+    ChunkMesh mesh;
+    mesh.upload(arena, vertices, indices, 60, &runs);
+    EXPECT_EQ(mesh.runs.size(), runs.size());
+    MeshRunTable shortTable = runs;
+    shortTable.back() = 78;
+    mesh.upload(arena, vertices, indices, 60, &shortTable);
+    EXPECT_TRUE(mesh.runs.empty());
+}

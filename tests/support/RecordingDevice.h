@@ -10,16 +10,18 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tevak2::rendertest {
 
 struct RecordedDraw {
-    enum Kind { Plain, Indexed, IndexedBaseVertex } kind = Plain;
-    uint32_t count = 0;
-    uint32_t first = 0;
+    enum Kind { Plain, Indexed, IndexedBaseVertex, IndexedRanges } kind = Plain;
+    uint32_t count = 0; // IndexedRanges: the sum of the ranges
+    uint32_t first = 0; // IndexedRanges: that of the first range
     int32_t baseVertex = 0;
     uint32_t pipeline = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> ranges; // IndexedRanges: (first, count) each
 };
 
 class RecordingEncoder final : public rhi::CommandEncoder {
@@ -46,6 +48,15 @@ public:
     void drawIndexedBaseVertex(uint32_t count, uint32_t first, int32_t base) override
     {
         draws.push_back({RecordedDraw::IndexedBaseVertex, count, first, base, pipeline});
+    }
+    void drawIndexedRanges(const uint32_t* counts, const uint32_t* firsts, uint32_t n, int32_t base) override
+    {
+        RecordedDraw d{RecordedDraw::IndexedRanges, 0, n > 0 ? firsts[0] : 0, base, pipeline};
+        for (uint32_t i = 0; i < n; ++i) {
+            d.count += counts[i];
+            d.ranges.emplace_back(firsts[i], counts[i]);
+        }
+        draws.push_back(std::move(d));
     }
 
     void clear()

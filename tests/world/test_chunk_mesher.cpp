@@ -1,6 +1,7 @@
 #include "block/BlockRegistry.h"
 #include "world/Chisel.h"
 #include "world/ChunkMesher.h"
+#include "world/ChunkMesherPasses.h"
 #include "world/ChunkSnapshot.h"
 #include "world/machines/PowerGrid.h"
 
@@ -707,7 +708,9 @@ MeshData referenceGreedy(const ChunkSnapshot& snap)
                     while (u + w < W && same(mask[static_cast<size_t>(v * W + u + w)], c))
                         ++w;
                     int h = 1;
+                    // Faces along y end at each section boundary.
                     for (bool ok = true; ok && v + h < H;) {
+                        ok = d.vAxis != 1 || (v + h) % 16 != 0;
                         for (int k = 0; k < w && ok; ++k)
                             ok = same(mask[static_cast<size_t>((v + h) * W + u + k)], c);
                         if (ok)
@@ -813,9 +816,20 @@ TEST_F(ChunkMesherTest, GreedyPassMatchesThePlainCellByCellPass)
         const size_t liquidVerts = md.transparent.size() - ref.transparent.size();
         for (size_t i = 0; i < ref.transparent.size(); ++i)
             badVerts += md.transparent[liquidVerts + i].bits != ref.transparent[i].bits;
+        // Ordered into the same runs, each solid run matches and each other run
+        // begins with the cube faces; the shaped blocks follow them.
+        MeshData sortedRef = ref;
+        mesher::orderOpaqueRuns(sortedRef, 0, ref.opaqueSolidIndices);
         size_t badIdx = 0;
-        for (size_t i = 0; i < ref.opaqueIdx.size(); ++i)
-            badIdx += md.opaqueIdx[i] != ref.opaqueIdx[i];
+        for (int k = 0; k < kMeshGroupRuns; ++k) {
+            const uint32_t refAt = sortedRef.opaqueRuns[k];
+            const uint32_t refLen = sortedRef.opaqueRuns[k + 1] - refAt;
+            const uint32_t at = md.opaqueRuns[k];
+            const uint32_t len = md.opaqueRuns[k + 1] - at;
+            badIdx += k < meshRunIndex(1, 0, 0) ? len != refLen : len < refLen;
+            for (uint32_t i = 0; i < std::min(refLen, len); ++i)
+                badIdx += md.opaqueIdx[at + i] != sortedRef.opaqueIdx[refAt + i];
+        }
         const size_t liquidIdx = md.transparentIdx.size() - ref.transparentIdx.size();
         for (size_t i = 0; i < ref.transparentIdx.size(); ++i)
             badIdx += md.transparentIdx[liquidIdx + i] != ref.transparentIdx[i] + liquidVerts;
@@ -825,6 +839,60 @@ TEST_F(ChunkMesherTest, GreedyPassMatchesThePlainCellByCellPass)
         EXPECT_GT(md.opaqueSolidIndices, 0u);
         EXPECT_LT(md.opaqueSolidIndices, ref.opaqueIdx.size()) << "the trials hold leaves and glass";
     }
+}
+
+TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
+{
+    Snap s;
+    s.fill(3, 10, 5, 3, 40, 5, BlockId::Stone); // a pillar through sections 0 to 2
+    s.set(8, 70, 8, BlockId::LeavesOak);         // a cutout cube in section 4
+    s.set(12, 100, 12, BlockId::Flower);         // a cross in section 6
+    s.set(1, 130, 1, BlockId::StoneSlab);        // a shaped box in section 8
+    const MeshData md = s.mesh();
+    const MeshRunTable& runs = md.opaqueRuns;
+    ASSERT_EQ(runs.back(), md.opaqueIdx.size());
+    ASSERT_TRUE(std::is_sorted(runs.begin(), runs.end()));
+    EXPECT_EQ(md.opaqueSolidIndices, runs[meshRunIndex(1, 0, 0)]);
+    EXPECT_EQ(md.opaqueOverhang, 0);
+    auto length = [&runs](int part, int section, int group) {
+        const int k = meshRunIndex(part, section, group);
+        return runs[k + 1] - runs[k];
+    };
+
+    // Every triangle of a run lies in its section and, for a face group, in a
+    // plane of that axis, facing that way.
+    for (int k = 0; k < kMeshGroupRuns; ++k) {
+        const int section = k / kFaceGroups % kMeshSections;
+        const int group = k % kFaceGroups;
+        for (uint32_t i = runs[k]; i < runs[k + 1]; i += 3) {
+            const glm::vec3 a = pos(md.opaque[md.opaqueIdx[i]]);
+            const glm::vec3 b = pos(md.opaque[md.opaqueIdx[i + 1]]);
+            const glm::vec3 c = pos(md.opaque[md.opaqueIdx[i + 2]]);
+            EXPECT_GE(std::min({a.y, b.y, c.y}), section * 16.0f) << "run " << k;
+            EXPECT_LE(std::max({a.y, b.y, c.y}), section * 16.0f + 16.0f) << "run " << k;
+            if (group == kFaceGroupAny)
+                continue;
+            glm::vec3 want(0.0f);
+            want[group / 2] = group % 2 ? 1.0f : -1.0f;
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            EXPECT_GT(glm::dot(n, want), 0.0f) << "run " << k;
+            EXPECT_FLOAT_EQ(glm::length(n), std::abs(glm::dot(n, want))) << "run " << k;
+        }
+    }
+
+    // The pillar's side faces are cut at y 16 and 32; its ends are in the end sections.
+    for (int g : {FACE_NEG_X, FACE_POS_X, FACE_NEG_Z, FACE_POS_Z})
+        for (int section = 0; section < 3; ++section)
+            EXPECT_EQ(length(0, section, g), 6u) << g << " " << section;
+    EXPECT_EQ(length(0, 0, FACE_NEG_Y), 6u);
+    EXPECT_EQ(length(0, 2, FACE_POS_Y), 6u);
+    EXPECT_EQ(md.opaqueSolidIndices, 14u * 6u);
+    for (int g = 0; g < kFaceGroupAny; ++g) {
+        EXPECT_EQ(length(1, 4, g), 6u) << "leaves, group " << g;
+        EXPECT_GT(length(1, 8, g), 0u) << "slab, group " << g;
+        EXPECT_EQ(length(1, 6, g), 0u) << "flower, group " << g;
+    }
+    EXPECT_GT(length(1, 6, kFaceGroupAny), 0u);
 }
 
 // The plain per-cell flood: regions of open cells joined across faces, each

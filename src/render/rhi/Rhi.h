@@ -128,6 +128,13 @@ public:
     virtual void draw(uint32_t vertexCount, uint32_t firstVertex) = 0;
     virtual void drawIndexed(uint32_t indexCount, uint32_t firstIndex) = 0;
     virtual void drawIndexedBaseVertex(uint32_t indexCount, uint32_t firstIndex, int32_t baseVertex) = 0;
+    // Several index ranges with one base vertex as one call where the device has one.
+    virtual void drawIndexedRanges(const uint32_t* counts, const uint32_t* firsts, uint32_t rangeCount,
+                                   int32_t baseVertex)
+    {
+        for (uint32_t i = 0; i < rangeCount; ++i)
+            drawIndexedBaseVertex(counts[i], firsts[i], baseVertex);
+    }
 };
 
 class Device {
@@ -195,6 +202,9 @@ public:
     virtual void endPass(CommandEncoder& encoder) = 0;
     virtual CommandEncoder& currentEncoder() = 0;
     virtual void endFrame() = 0;
+    // Hands what was recorded so far to the GPU, so that it can start while
+    // recording goes on.
+    virtual void flush() {}
     virtual double gpuFrameMs() { return -1.0; }
     virtual void setVsync(bool on) {}
     virtual void setPresentEnabled(bool on) {}

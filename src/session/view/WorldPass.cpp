@@ -20,8 +20,10 @@
 #include "world/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace tevak2 {
 
@@ -125,6 +127,25 @@ void WorldPass::drawSky(WorldPassFrame& f)
         ctx.sky->renderView(cam.view(), cam.proj(f.aspect, kViewNear, kViewFar), cam.pos.y, f.sky);
 }
 
+uint16_t WorldPass::visibleSections(const WorldPassFrame& f, ChunkPos pos, const ChunkRender& render,
+                                    bool occlusion) const
+{
+    uint16_t bits = sectionsWithRuns(render.opaque.runs.data(), 0, 1);
+    if (occlusion)
+        bits &= ctx.visibility->sectionsEntered(pos);
+    const float x0 = static_cast<float>(pos.x) * 16.0f - f.origin.x;
+    const float z0 = static_cast<float>(pos.z) * 16.0f - f.origin.z;
+    const float reach = static_cast<float>(render.opaqueOverhang);
+    uint16_t kept = 0;
+    for (unsigned rest = bits; rest != 0; rest &= rest - 1) {
+        const int s = std::countr_zero(rest);
+        const float y0 = static_cast<float>(s * 16);
+        if (ctx.frustum->aabbVisible({x0, y0 - reach, z0}, {x0 + 16.0f, y0 + 16.0f + reach, z0 + 16.0f}))
+            kept = static_cast<uint16_t>(kept | (1u << s));
+    }
+    return kept;
+}
+
 void WorldPass::cullChunks(WorldPassFrame& f)
 {
     opaqueList.clear();
@@ -187,8 +208,17 @@ void WorldPass::cullChunks(WorldPassFrame& f)
                 ++stats.frustumCulled;
             }
         };
-        if (render.opaque.span.valid && render.opaque.span.indexCount != 0)
-            test(render.opaqueMinY, render.opaqueMaxY, opaqueList);
+        if (render.opaque.span.valid && render.opaque.span.indexCount != 0) {
+            if (render.opaque.runs.empty()) {
+                test(render.opaqueMinY, render.opaqueMaxY, opaqueList);
+            } else if (const uint16_t kept = visibleSections(f, pos, render, occlusion); kept != 0) {
+                opaqueList.push_back(item);
+                opaqueList.back().sections = kept;
+            } else {
+                ++prof.counters[FrameProfiler::FrustumCulled];
+                ++stats.frustumCulled;
+            }
+        }
         if (render.transparent.span.valid)
             test(render.transparentMinY, render.transparentMaxY, translucentList);
     }
@@ -256,12 +286,24 @@ void WorldPass::drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, r
 
     FrameProfiler& prof = FrameProfiler::get();
     const std::vector<ChunkDrawItem>& list = translucent ? translucentList : opaqueList;
+    const int partLo = part == ChunkPart::Cutout ? 1 : 0;
+    const int partHi = part == ChunkPart::Solid ? 0 : 1;
     uint32_t boundSlab = ~0u;
     for (const ChunkDrawItem& item : list) {
         const ChunkMesh& mesh = translucent ? item.render->transparent : item.render->opaque;
-        if ((part == ChunkPart::Solid && mesh.solidIndices == 0) ||
-            (part == ChunkPart::Cutout && mesh.span.indexCount <= mesh.solidIndices))
+        rangeFirsts.clear();
+        rangeCounts.clear();
+        uint32_t selected = 0;
+        if (!translucent && !mesh.runs.empty()) {
+            const glm::vec3 eyeLocal = f.eye - glm::vec3(item.x, 0.0f, item.z);
+            selected = selectMeshRuns(mesh.runs.data(), partLo, partHi, item.sections, eyeLocal, mesh.span.firstIndex,
+                                      rangeFirsts, rangeCounts);
+            if (selected == 0)
+                continue;
+        } else if ((part == ChunkPart::Solid && mesh.solidIndices == 0) ||
+                   (part == ChunkPart::Cutout && mesh.span.indexCount <= mesh.solidIndices)) {
             continue;
+        }
         if (mesh.span.slab != boundSlab && ctx.arena != nullptr) {
             ctx.arena->bindSlab(enc, mesh.span.slab);
             boundSlab = mesh.span.slab;
@@ -283,15 +325,33 @@ void WorldPass::drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, r
             enc.setUniformVec3("uFoliageTint01", r.foliageTint[2]);
             enc.setUniformVec3("uFoliageTint11", r.foliageTint[3]);
         }
-        const uint32_t drawn = part == ChunkPart::Solid    ? mesh.drawSolid(enc)
-                               : part == ChunkPart::Cutout ? mesh.drawCutout(enc)
-                                                           : mesh.draw(enc);
+        uint32_t drawn = selected;
+        if (selected != 0)
+            enc.drawIndexedRanges(rangeCounts.data(), rangeFirsts.data(), static_cast<uint32_t>(rangeCounts.size()),
+                                  mesh.span.baseVertex);
+        else
+            drawn = part == ChunkPart::Solid    ? mesh.drawSolid(enc)
+                    : part == ChunkPart::Cutout ? mesh.drawCutout(enc)
+                                                : mesh.draw(enc);
         const uint64_t tris = drawn / 3;
         ++prof.counters[FrameProfiler::ChunkDraws];
         prof.counters[FrameProfiler::Triangles] += static_cast<int64_t>(tris);
         ++stats.chunkDraws;
         stats.triangles += tris;
+        submitWhenDue(tris);
     }
+}
+
+void WorldPass::submitWhenDue(uint64_t triangles)
+{
+    // Each submit costs the rasterizer a store and reload of its tiles, so only
+    // a large batch is worth one.
+    trianglesSinceSubmit += triangles;
+    static const uint64_t tmpLimit = std::getenv("T43_SUBMIT") ? std::strtoull(std::getenv("T43_SUBMIT"), nullptr, 10) : kSubmitTriangles;
+    if (tmpLimit == 0 || trianglesSinceSubmit < tmpLimit)
+        return;
+    trianglesSinceSubmit = 0;
+    ctx.device->flush();
 }
 
 void WorldPass::drawFarTerrain(WorldPassFrame& f)

@@ -87,6 +87,7 @@ struct ChunkDrawItem {
     float y = 0.0f;
     float z = 0.0f;
     float dist2 = 0.0f; // horizontal, eye to column centre
+    uint16_t sections = 0xFFFF; // opaque sections to draw, bit s for y 16s..16s+15
 };
 
 // The camera state the main loop keeps for the pass; items marked written are
@@ -300,6 +301,10 @@ public:
     WorldPassStats stats;
     std::vector<ChunkDrawItem> opaqueList;
     std::vector<ChunkDrawItem> translucentList;
+    std::vector<uint32_t> rangeFirsts; // the index ranges of one chunk draw
+    std::vector<uint32_t> rangeCounts;
+    static constexpr uint64_t kSubmitTriangles = 40000;
+    uint64_t trianglesSinceSubmit = 0;
     uint64_t detailRev = ~0ull;
     const World* detailWorld = nullptr;
     std::vector<ChunkPos> detailPositions;
@@ -310,6 +315,10 @@ private:
     void upkeepJadePreview(WorldPassFrame& f);
     void drawSky(WorldPassFrame& f);
     void cullChunks(WorldPassFrame& f);
+    // The opaque sections of a column with a run table that pass the frustum and the flood.
+    uint16_t visibleSections(const WorldPassFrame& f, ChunkPos pos, const ChunkRender& render, bool occlusion) const;
+    // Submits the recorded work once enough triangles have gone out since the last submit.
+    void submitWhenDue(uint64_t triangles);
     void logPortalScene(const WorldPassFrame& f);
     void drawChunks(WorldPassFrame& f, bool translucent);
     // Which index range of each listed mesh one chunk draw loop draws.

@@ -268,6 +268,29 @@ void GLCommandEncoder::drawIndexedBaseVertex(uint32_t indexCount, uint32_t first
                              baseVertex);
 }
 
+void GLCommandEncoder::drawIndexedRanges(const uint32_t* counts, const uint32_t* firsts, uint32_t rangeCount,
+                                         int32_t baseVertex)
+{
+    if (current.id == 0 || rangeCount == 0)
+        return;
+    rangeCounts.resize(rangeCount);
+    rangeOffsets.resize(rangeCount);
+    rangeBases.assign(rangeCount, baseVertex);
+    for (uint32_t i = 0; i < rangeCount; ++i) {
+        rangeCounts[i] = static_cast<int32_t>(counts[i]);
+        rangeOffsets[i] = reinterpret_cast<const void*>(static_cast<uintptr_t>(firsts[i]) * 4u);
+    }
+    static_assert(sizeof(GLsizei) == sizeof(int32_t) && sizeof(GLint) == sizeof(int32_t));
+    glMultiDrawElementsBaseVertex(mode, reinterpret_cast<const GLsizei*>(rangeCounts.data()), indexType,
+                                  rangeOffsets.data(), static_cast<GLsizei>(rangeCount),
+                                  reinterpret_cast<const GLint*>(rangeBases.data()));
+}
+
+void GLDevice::flush()
+{
+    glFlush();
+}
+
 GLDevice::GLDevice() : encoder(*this) {}
 
 GLDevice::~GLDevice()

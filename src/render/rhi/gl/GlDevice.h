@@ -38,11 +38,17 @@ public:
     void draw(uint32_t vertexCount, uint32_t firstVertex) override;
     void drawIndexed(uint32_t indexCount, uint32_t firstIndex) override;
     void drawIndexedBaseVertex(uint32_t indexCount, uint32_t firstIndex, int32_t baseVertex) override;
+    void drawIndexedRanges(const uint32_t* counts, const uint32_t* firsts, uint32_t rangeCount,
+                           int32_t baseVertex) override;
 
     GLDevice& device;
     PipelineHandle current; // survives passes and frames
     GLenumT mode = 0x0004;  // GL_TRIANGLES
     GLenumT indexType = 0x1405; // GL_UNSIGNED_INT, the only index type
+    // Argument arrays of the last range draw, kept to spare allocations.
+    std::vector<int32_t> rangeCounts;
+    std::vector<const void*> rangeOffsets;
+    std::vector<int32_t> rangeBases;
 
 private:
     Shader* currentShader();
@@ -121,6 +127,7 @@ public:
     void endPass(CommandEncoder& encoder) override;
     CommandEncoder& currentEncoder() override;
     void endFrame() override;
+    void flush() override;
     double gpuFrameMs() override;
     uint64_t frameIndex() const override;
     uint64_t completedFrameIndex() const override;
