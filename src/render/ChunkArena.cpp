@@ -271,9 +271,11 @@ void ChunkMesh::upload(ChunkArena& target, const std::vector<ChunkVertex>& verti
         runs.assign(table->begin(), table->end());
 }
 
-uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t sections, const glm::vec3& eyeLocal,
+uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t sections, const glm::vec3* eyeLocal,
                         uint32_t base, std::vector<uint32_t>& firsts, std::vector<uint32_t>& counts)
 {
+    constexpr float kLo = -kFacingMargin;
+    constexpr float kHi = 16.0f + kFacingMargin;
     uint32_t total = 0;
     bool open = false; // the last range appended may still grow
     for (int part = partLo; part <= partHi; ++part) {
@@ -283,9 +285,9 @@ uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t s
                 continue;
             }
             const float y0 = static_cast<float>(s * 16);
-            const bool facing[kFaceGroups] = {eyeLocal.x < 16.0f,     eyeLocal.x > 0.0f, eyeLocal.y < y0 + 16.0f,
-                                              eyeLocal.y > y0,        eyeLocal.z < 16.0f, eyeLocal.z > 0.0f,
-                                              true};
+            const glm::vec3 e = eyeLocal != nullptr ? *eyeLocal : glm::vec3(8.0f, y0 + 8.0f, 8.0f);
+            const bool facing[kFaceGroups] = {e.x < kHi,      e.x > kLo,      e.y < y0 + kHi, e.y > y0 + kLo,
+                                              e.z < kHi,      e.z > kLo,      true};
             for (int g = 0; g < kFaceGroups; ++g) {
                 const size_t k = static_cast<size_t>(meshRunIndex(part, s, g));
                 const uint32_t n = runs[k + 1] - runs[k];

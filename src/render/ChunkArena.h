@@ -129,11 +129,13 @@ public:
 
 // Index ranges of the runs of parts partLo..partHi whose section is in `sections`
 // (bit s) and whose face group can face an eye at eyeLocal, relative to the
-// column's block origin. A +X run's planes lie at x >= 0, so it is all back faces
-// when eyeLocal.x <= 0; a -X run's at x <= 16; a +Y run's at y >= 16s; a -Y run's
-// at y <= 16s + 16. Touching ranges merge; firsts are offset by base. Returns the
-// number of indices appended.
-uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t sections, const glm::vec3& eyeLocal,
+// column's block origin (no eye: every group). A +X run's planes lie at x >= 0,
+// so it is all back faces when eyeLocal.x <= 0; a -X run's at x <= 16; a +Y run's
+// at y >= 16s; a -Y run's at y <= 16s + 16. An eye within kFacingMargin of such a
+// bound still counts as in front, for an eye known only approximately. Touching
+// ranges merge; firsts are offset by base. Returns the number of indices appended.
+inline constexpr float kFacingMargin = 1.0f / 64.0f;
+uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t sections, const glm::vec3* eyeLocal,
                         uint32_t base, std::vector<uint32_t>& firsts, std::vector<uint32_t>& counts);
 // Bit s for every section holding indices of parts partLo..partHi.
 uint16_t sectionsWithRuns(const uint32_t* runs, int partLo, int partHi);

@@ -456,16 +456,21 @@ TEST(ChunkArena, RunSelectionKeepsSectionsAndFaceGroupsThatCanBeSeen)
     const RunSelectCase cases[] = {
         {"inside section 0: section 1 shows no top", {8, 8, 8}, 0, 1, 0xFFFF, {{0, 60}, {66, 15}}},
         {"west and above: no +X, no -Y", {-5, 40, 8}, 0, 1, 0xFFFF, {{0, 6}, {18, 30}, {60, 21}}},
-        {"on the west plane counts as behind +X", {0, 8, 8}, 0, 0, 0b01, {{0, 6}, {12, 30}}},
-        {"on the east plane counts as behind -X", {16, 8, 8}, 0, 0, 0b01, {{6, 36}}},
+        {"just west of the west plane is behind +X", {-0.02f, 8, 8}, 0, 0, 0b01, {{0, 6}, {12, 30}}},
+        {"on the west plane is within the margin", {0, 8, 8}, 0, 0, 0b01, {{0, 42}}},
+        {"just east of the east plane is behind -X", {16.02f, 8, 8}, 0, 0, 0b01, {{6, 36}}},
         {"south-east, below: no -X, no +Y, no -Z", {20, -1, 20}, 0, 0, 0b10, {{48, 12}, {72, 6}}},
         {"cutout part only", {8, 8, 8}, 1, 1, 0xFFFF, {{78, 3}}},
         {"no section asked", {8, 8, 8}, 0, 1, 0, {}},
     };
+    std::vector<uint32_t> allFirsts;
+    std::vector<uint32_t> allCounts;
+    EXPECT_EQ(selectMeshRuns(runs.data(), 0, 1, 0xFFFF, nullptr, 0, allFirsts, allCounts), 81u) << "no eye: all";
+    EXPECT_EQ(allCounts.size(), 1u);
     for (const RunSelectCase& c : cases) {
         std::vector<uint32_t> firsts{7};
         std::vector<uint32_t> counts{1};
-        const uint32_t total = selectMeshRuns(runs.data(), c.partLo, c.partHi, c.sections, c.eye, 100, firsts, counts);
+        const uint32_t total = selectMeshRuns(runs.data(), c.partLo, c.partHi, c.sections, &c.eye, 100, firsts, counts);
         Ranges got;
         uint32_t sum = 0;
         for (size_t i = 1; i < firsts.size(); ++i) {

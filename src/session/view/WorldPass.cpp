@@ -19,11 +19,13 @@
 #include "world/gen/WorldGen.h"
 #include "world/World.h"
 
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace tevak2 {
 
@@ -179,6 +181,12 @@ void WorldPass::cullChunks(WorldPassFrame& f)
             g.staleFrames = 0;
         }
     }
+    // The eye the picture is drawn from, which the views that shift the camera
+    // (third person, shake, portal views) do not keep in f.eye: the point the
+    // view-projection sends to clip x = y = w = 0.
+    const glm::vec4 centre = glm::inverse(f.vpRel) * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f);
+    viewEyeKnown = std::abs(centre.w) > 1e-6f * glm::length(glm::vec3(centre));
+    viewEye = viewEyeKnown ? glm::vec3(centre) / centre.w + f.origin : glm::vec3(0.0f);
     const float reach = f.fogEnd + 24.0f;
     const Frustum& frustum = *ctx.frustum;
     for (const auto& [pos, render] : *f.renders) {
@@ -295,9 +303,10 @@ void WorldPass::drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, r
         rangeCounts.clear();
         uint32_t selected = 0;
         if (!translucent && !mesh.runs.empty()) {
-            const glm::vec3 eyeLocal = f.eye - glm::vec3(item.x, 0.0f, item.z);
-            selected = selectMeshRuns(mesh.runs.data(), partLo, partHi, item.sections, eyeLocal, mesh.span.firstIndex,
-                                      rangeFirsts, rangeCounts);
+            const glm::vec3 eyeLocal = viewEye - glm::vec3(item.x, 0.0f, item.z);
+            selected = selectMeshRuns(mesh.runs.data(), partLo, partHi, item.sections,
+                                      viewEyeKnown ? &eyeLocal : nullptr, mesh.span.firstIndex, rangeFirsts,
+                                      rangeCounts);
             if (selected == 0)
                 continue;
         } else if ((part == ChunkPart::Solid && mesh.solidIndices == 0) ||
@@ -347,8 +356,7 @@ void WorldPass::submitWhenDue(uint64_t triangles)
     // Each submit costs the rasterizer a store and reload of its tiles, so only
     // a large batch is worth one.
     trianglesSinceSubmit += triangles;
-    static const uint64_t tmpLimit = std::getenv("T43_SUBMIT") ? std::strtoull(std::getenv("T43_SUBMIT"), nullptr, 10) : kSubmitTriangles;
-    if (tmpLimit == 0 || trianglesSinceSubmit < tmpLimit)
+    if (trianglesSinceSubmit < kSubmitTriangles)
         return;
     trianglesSinceSubmit = 0;
     ctx.device->flush();
@@ -388,6 +396,7 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
 {
     ProfScope renderScope(FrameProfiler::Render);
     stats = {};
+    trianglesSinceSubmit = 0;
     if (ctx.device == nullptr || ctx.player == nullptr || ctx.frustum == nullptr)
         return;
     WorldPassFrame f;

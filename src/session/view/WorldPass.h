@@ -303,8 +303,10 @@ public:
     std::vector<ChunkDrawItem> translucentList;
     std::vector<uint32_t> rangeFirsts; // the index ranges of one chunk draw
     std::vector<uint32_t> rangeCounts;
-    static constexpr uint64_t kSubmitTriangles = 40000;
+    static constexpr uint64_t kSubmitTriangles = 30000;
     uint64_t trianglesSinceSubmit = 0;
+    glm::vec3 viewEye{0.0f}; // world position of the camera of the last cull
+    bool viewEyeKnown = false;
     uint64_t detailRev = ~0ull;
     const World* detailWorld = nullptr;
     std::vector<ChunkPos> detailPositions;
