@@ -200,3 +200,34 @@ TEST(VisibilityGraph, NonFiniteCameraDrawsEverything)
     vg.compute(renders, glm::vec3(NAN, 70, 8));
     EXPECT_TRUE(vg.chunkVisible({5, 0}));
 }
+
+TEST(VisibilityGraph, SectionsEnteredFollowTheFloodPerSection)
+{
+    // Open camera column, a solid column beside it with one side passage in
+    // section 9, and two more passage columns; the last column is solid.
+    const uint16_t passage = static_cast<uint16_t>(1u << kFacePairBit(0, 1));
+    ChunkRenderMap renders;
+    renders.emplace(ChunkPos{0, 0}, sections(kSectionAllOpen));
+    for (int x = 1; x <= 3; ++x) {
+        ChunkRender r = sections(0);
+        r.sectionVis[9] = passage;
+        renders.emplace(ChunkPos{x, 0}, std::move(r));
+    }
+    renders.emplace(ChunkPos{4, 0}, sections(0));
+    VisibilityGraph vg;
+    vg.compute(renders, glm::vec3(8, 70, 8));
+    struct EnteredCase {
+        int x;
+        uint16_t want;
+    };
+    for (const EnteredCase& c : {EnteredCase{0, 0xFFFF}, EnteredCase{1, 0xFFFF}, EnteredCase{2, 1u << 9},
+                                 EnteredCase{3, 1u << 9}, EnteredCase{4, 1u << 9}, EnteredCase{40, 0xFFFF}})
+        EXPECT_EQ(vg.sectionsEntered({c.x, 0}), c.want) << c.x;
+    renders[ChunkPos{3, 0}].sectionVis[9] = 0;
+    vg.compute(renders, glm::vec3(8, 70, 8));
+    EXPECT_EQ(vg.sectionsEntered({4, 0}), 0) << "behind a closed passage";
+
+    // A camera off the grid floods nothing and shows every section.
+    vg.compute(renders, glm::vec3(-100, 70, 8));
+    EXPECT_EQ(vg.sectionsEntered({2, 0}), 0xFFFF);
+}
