@@ -6,9 +6,11 @@
 //
 // The figure is the time until the guest has every chunk of the render
 // distance around the spawn answered by the host and meshed on the GPU; the
-// counters give the steps on the way: the welcome, the world state taken, the
-// first frame that draws the world (the join's own loading waits for the
-// nearest chunks only), every chunk in view meshed, every one answered.
+// counters give the steps on the way: the welcome (with the joined world made
+// in the same pass), the world state taken, the first frame that draws the
+// world (the join's own loading waits for the nearest chunks only), every chunk
+// in view meshed, every one answered. The answers are asked for twelve at a
+// time at most ten times a second, so the last one comes some seconds in.
 
 #include "dimension/Dimension.h"
 #include "net/Client.h"
