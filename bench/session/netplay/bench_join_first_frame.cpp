@@ -47,6 +47,15 @@ double joinBenchClock()
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The first safe column east of the origin, standing on its ground.
+glm::vec3 joinBenchSpawn(const WorldGen& g)
+{
+    int x = 0;
+    while (x < 4096 && !g.safeOverworldSpawnColumn(x, 0, 5))
+        x += 8;
+    return {static_cast<float>(x) + 0.5f, static_cast<float>(g.terrainHeightAt(x, 0) + 1), 0.5f};
+}
+
 // The hosting side: a world of its own with the host player standing on the
 // ground at its spawn. Untouched chunks are answered as untouched, the way a
 // hosted world answers for terrain nobody changed.
@@ -58,8 +67,9 @@ struct JoinBenchHost {
         s.dimensions[0] =
             std::make_unique<Dimension>(DimId::Overworld, kJoinBenchSeed, "", false, GenMode::Overworld, SuperflatConfig{});
         s.seed = kJoinBenchSeed;
-        const int ground = s.dimensions[0]->generator().surfaceHeight(0, 0);
-        s.player.pos = {0.5f, static_cast<float>(ground) + 1.0f, 0.5f};
+        // No story town, as the host's level says; the guest's terrain then matches.
+        s.dimensions[0]->generator().dodivuvTerrain.store(s.level.dodivuv.enabled);
+        s.player.pos = joinBenchSpawn(s.dimensions[0]->generator());
         s.frame.gameState = GameState::Playing;
         s.frame.stepLength = 1.0f / 60.0f;
         s.frame.host = std::make_unique<net::Host>();
