@@ -34,7 +34,6 @@ namespace tevak2 {
 namespace {
 
 constexpr float kRadToDeg = 57.29578f;
-constexpr uint8_t kLastSolAction = 26;
 
 // Players in the two Sol modes move with the moveset's pose from their record.
 std::optional<SolPose> remoteSolPose(const net::RemotePlayer& r)
@@ -42,9 +41,12 @@ std::optional<SolPose> remoteSolPose(const net::RemotePlayer& r)
     const auto mode = static_cast<GameMode>(r.gameMode);
     if (mode != GameMode::Sol && mode != GameMode::SolQuorrin)
         return std::nullopt;
-    const auto action = static_cast<SolAction>(std::min(r.solAction, kLastSolAction));
+    // A peer's action past the last one stands idle.
+    const auto action = r.solAction < static_cast<uint8_t>(SolAction::COUNT) ? static_cast<SolAction>(r.solAction)
+                                                                               : SolAction::Idle;
     return SolMoveset::poseFor(action, r.solParams[0], std::fabs(r.solParams[1]), r.solParams[2], r.solParams[3]);
 }
+
 constexpr int kZuvovoz = 115;
 constexpr int kRetroPhone = 112;
 
