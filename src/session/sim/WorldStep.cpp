@@ -776,6 +776,10 @@ void renderWorldView(Session& s)
     WorldPassContext& c = s.worldPassContext;
     c.gameClock = s.frame.now;
     c.frameDt = s.frame.stepLength;
+    // Hosting or joining starts and ends while the pass lives: other players,
+    // their lights and portals and a guest's copy of the mobs come from these.
+    c.host = s.frame.host.get();
+    c.client = s.frame.client.get();
     c.camera.inGame = s.frame.gameState == GameState::Playing;
     c.camera.drivenCar = s.vehicleSeat.drivenCar;
     c.camera.carCameraMode = &s.play.carCamera;

@@ -27,12 +27,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tevak2 {
 
 namespace {
 
 constexpr float kRadToDeg = 57.29578f;
+
+// Players in the two Sol modes move with the moveset's pose from their record.
+std::optional<SolPose> remoteSolPose(const net::RemotePlayer& r)
+{
+    const auto mode = static_cast<GameMode>(r.gameMode);
+    if (mode != GameMode::Sol && mode != GameMode::SolQuorrin)
+        return std::nullopt;
+    // A peer's action past the last one stands idle.
+    const auto action = r.solAction < static_cast<uint8_t>(SolAction::COUNT) ? static_cast<SolAction>(r.solAction)
+                                                                               : SolAction::Idle;
+    return SolMoveset::poseFor(action, r.solParams[0], std::fabs(r.solParams[1]), r.solParams[2], r.solParams[3]);
+}
+
 constexpr int kZuvovoz = 115;
 constexpr int kRetroPhone = 112;
 
@@ -435,14 +449,18 @@ struct EntityStep {
                 gait.speed = r.speed;
                 gait.onGround = (r.flags & 1) != 0;
                 float& phase = ctx.remoteWalkPhases[r.id];
+                const std::optional<SolPose> sol = remoteSolPose(r);
+                if (sol)
+                    phase = r.solParams[2];
                 const glm::vec3 body = glm::max(r.bodySize, glm::vec3(0.01f));
                 ctx.skins->renderWorld(pos, yaw, gait, phase, ctx.frameDt, f.vp, bodyBrightness(pos), f.lights,
-                                       &r.skin, r.model, r.bodySize, nullptr, (r.flags & 8) != 0);
+                                       &r.skin, r.model, r.bodySize, sol ? &*sol : nullptr, (r.flags & 8) != 0);
                 if (r.heldItem != 0xFFFF && r.heldItem < ItemRegistry::count() && ctx.mobs != nullptr &&
                     ctx.blockAtlas != nullptr) {
-                    SolPose hand;
+                    SolPose hand = sol.value_or(SolPose{});
                     const float w = gait.onGround ? std::clamp(r.speed / 4.5f, 0.0f, 1.0f) * 0.78f : 0.18f;
-                    hand.armRPitchDeg = std::sin(phase) * w * kRadToDeg;
+                    if (!sol)
+                        hand.armRPitchDeg = std::sin(phase) * w * kRadToDeg;
                     const glm::mat4 m = ctx.skins->worldHandMatrix(pos, yaw, body, hand, r.model) *
                                         glm::scale(glm::mat4(1.0f), glm::vec3(ctx.skins->handItemSize(r.heldItem)) / body);
                     ctx.mobs->renderItemAt(f.vp, m, r.heldItem, *ctx.blockAtlas, f.lights, bodyBrightness(pos));

@@ -19,15 +19,19 @@
 #include "session/netplay/GameplayRequests.h"
 #include "session/netplay/HostState.h"
 #include "session/netplay/HostStep.h"
+#include "session/netplay/LocalPlayerState.h"
 #include "session/Session.h"
 #include "session/world/Streaming.h"
 #include "net/Client.h"
+#include "net/Host.h"
 #include "inventory/Inventory.h"
 #include "world/ChunkManager.h"
 #include "dimension/Dimension.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -36,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tevak2 {
 namespace {
@@ -391,6 +396,86 @@ TEST_F(CommandSession, TargetSelectorsActOnThePlayerAndTheEntities)
     guest.kind = TargetCommandKind::Heal;
     EXPECT_EQ(executeTargetCommand(s, guest, 3, *d, d->id, s.player.pos).affected, 0)
         << "a guest never reaches this machine's player";
+}
+
+// The other players of a session draw as player figures: a guest standing
+// three blocks in front of the hosting game's camera fills the middle of the
+// frame, where the same view without it shows the world behind.
+TEST_F(CommandSession, AGuestInFrontOfTheHostsCameraIsDrawn)
+{
+    Session& s = *session;
+    s.frame.gameState = GameState::Playing;
+    s.frame.noticeFlag = false;
+    s.frame.hudPanels.trailCardShown = true;
+    s.frame.hudPanels.trailCardStart = -1.0;
+    net::Client guest;
+    double guestClock = 1.0;
+    const auto inFront = [&s] {
+        glm::vec3 ahead = s.player.camera.front();
+        ahead.y = 0.0f;
+        return s.player.pos + glm::normalize(ahead) * 3.0f;
+    };
+    const auto stepGuest = [&] {
+        net::PlayerState state;
+        state.pos = inFront();
+        state.yaw = s.player.camera.yaw + 180.0f;
+        state.bodyShape = glm::vec3(1.0f);
+        guestClock += 0.05;
+        guest.update(guestClock, state);
+    };
+    // Two passes of the loop with the camera level; the middle of the last frame.
+    const auto middle = [&](bool withGuest) {
+        std::vector<uint8_t> patch;
+        int passes = 0;
+        LoopDriver driver;
+        driver.afterEvents = [&](Session& x) {
+            x.player.camera.pitch = 0.0f;
+            x.player.syncCamera();
+            if (withGuest)
+                stepGuest();
+        };
+        driver.beforePresent = [&](Session& x) {
+            if (++passes < 2)
+                return;
+            const int w = x.window->fbWidth, h = x.window->fbHeight;
+            std::vector<uint8_t> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+            x.device->readbackBackbuffer(w, h, rgb.data());
+            for (int y = h / 2 - 12; y < h / 2 + 12; ++y)
+                for (int c = (w / 2 - 12) * 3; c < (w / 2 + 12) * 3; ++c)
+                    patch.push_back(rgb[(static_cast<size_t>(y) * static_cast<size_t>(w)) * 3 + static_cast<size_t>(c)]);
+            x.window->setShouldClose(true);
+        };
+        runFrameLoop(s, driver);
+        s.window->setShouldClose(false);
+        return patch;
+    };
+    const std::vector<uint8_t> alone = middle(false);
+
+    s.frame.host = std::make_unique<net::Host>();
+    ASSERT_TRUE(s.frame.host->startDirect("127.0.0.1", 0, s.seed));
+    ASSERT_TRUE(guest.connect("127.0.0.1", s.frame.host->transport().localPort(), "guest"));
+    const auto standsInFront = [&] {
+        const std::vector<net::RemotePlayer>& players = s.frame.host->players;
+        return players.size() == 1 && glm::distance(players[0].pos, inFront()) < 0.1f;
+    };
+    for (int i = 0; i < 300 && !standsInFront(); ++i) {
+        s.frame.host->update(guestClock, buildLocalPlayerState(s));
+        stepGuest();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(standsInFront()) << "the guest joined and its state arrived";
+    const std::vector<uint8_t> accompanied = middle(true);
+    guest.disconnect();
+    s.frame.host->stop();
+    s.frame.host.reset();
+
+    ASSERT_EQ(alone.size(), accompanied.size());
+    ASSERT_FALSE(alone.empty());
+    long difference = 0;
+    for (size_t i = 0; i < alone.size(); ++i)
+        difference += std::abs(static_cast<int>(alone[i]) - static_cast<int>(accompanied[i]));
+    // About 21 with the figure there (its face against a pale sky), 0 without.
+    EXPECT_GT(static_cast<double>(difference) / static_cast<double>(alone.size()), 8.0) << "the guest is in the picture";
 }
 
 } // namespace
