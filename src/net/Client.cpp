@@ -111,7 +111,6 @@ void Client::startSession(const std::string& name)
     m_rosterPageCount = 0;
     m_rosterPageMask = 0;
     m_welcomed = false;
-    m_joinRefused = false;
     beginLifecycle();
 }
 
@@ -162,7 +161,6 @@ void Client::sendJoin()
     w.str(m_politics);
     const bool sent = m_transport.send(m_hostRoute, w.data.data(), w.data.size());
     ++m_packetsSent;
-    m_joinRefused = !sent && !m_transport.relayReady();
     if (!sent && m_transport.relayReady())
         logWarn("net: failed to send join through ready relay transport");
 }

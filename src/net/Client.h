@@ -591,9 +591,6 @@ private:
     std::map<uint32_t, BufferedChat> m_bufferedChats;
 
     double m_joinTimer = 0.0, m_inputTimer = 0.0, m_lastUpdateAt = 0.0;
-    // The transport refused the last join (a direct session not sealed yet): it
-    // is sent again once, as soon as the path is up, instead of 0.4 s later.
-    bool m_joinRefused = false;
     double m_lastHostPacketAt = 0.0;
     uint32_t m_packetsReceived = 0, m_packetsSent = 0, m_chunkAckPackets = 0;
     uint32_t m_sampledReceived = 0, m_sampledSent = 0;

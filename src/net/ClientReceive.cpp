@@ -781,7 +781,7 @@ void Client::runTimers(double now, double dt, const PlayerState& local)
         if (m_transport.mode() == DatagramTransport::Mode::RelayClient && !m_transport.relayReady())
             return;
         m_joinTimer += dt;
-        if (m_joinTimer >= kJoinInterval || (m_joinRefused && m_transport.relayReady())) {
+        if (m_joinTimer >= kJoinInterval) {
             m_joinTimer = 0.0;
             sendJoin();
         }

@@ -110,17 +110,6 @@ TEST(ClientSession, ConnectsThroughThePhasesToAWelcome)
     EXPECT_EQ(input->size(), 164u);
 }
 
-// The join sent at connect finds the direct session not sealed yet; it goes
-// out once the session is, well before the 0.4 s resend, and only once.
-TEST(ClientSession, AJoinRefusedBeforeTheSessionSealedGoesOutOnceItIs)
-{
-    ClientOnLoopback s;
-    ASSERT_TRUE(s.host.start());
-    ASSERT_TRUE(s.client.connect("127.0.0.1", s.host.port(), "guest"));
-    EXPECT_TRUE(s.stepUntil([&] { return s.client.connected(); }, 15)) << "welcomed within 0.3 s";
-    EXPECT_EQ(s.host.count(packet::Join), 1u);
-}
-
 TEST(ClientSession, DownloadsTheWorldWithProgressAndHandsItOverOnce)
 {
     ClientOnLoopback s;
