@@ -126,32 +126,21 @@ void main()
     bool foliage = !grass && !grassSide &&
                    ((layer >= uLeavesFirstLayer && layer <= uLeavesLastLayer) || layer == uJungleLeavesLayer);
     bool water = !grass && !grassSide && !foliage && layer == kWaterLayer;
-    vec3 c00 = vec3(1.0), c10 = vec3(1.0), c01 = vec3(1.0), c11 = vec3(1.0);
-    if (grass || grassSide) {
-        c00 = uGrassTint00;
-        c10 = uGrassTint10;
-        c01 = uGrassTint01;
-        c11 = uGrassTint11;
-    } else if (foliage) {
-        c00 = uFoliageTint00;
-        c10 = uFoliageTint10;
-        c01 = uFoliageTint01;
-        c11 = uFoliageTint11;
-    } else if (water) {
-        c00 = uWaterTint00;
-        c10 = uWaterTint10;
-        c01 = uWaterTint01;
-        c11 = uWaterTint11;
-    }
+    // Weights, not branches: one of them is 1, so the sum is exact.
+    float wGrass = (grass || grassSide) ? 1.0 : 0.0;
+    float wFoliage = foliage ? 1.0 : 0.0;
+    float wWater = water ? 1.0 : 0.0;
+    float wNone = 1.0 - wGrass - wFoliage - wWater;
+    vec3 c00 = wGrass * uGrassTint00 + wFoliage * uFoliageTint00 + wWater * uWaterTint00 + wNone;
+    vec3 c10 = wGrass * uGrassTint10 + wFoliage * uFoliageTint10 + wWater * uWaterTint10 + wNone;
+    vec3 c01 = wGrass * uGrassTint01 + wFoliage * uFoliageTint01 + wWater * uWaterTint01 + wNone;
+    vec3 c11 = wGrass * uGrassTint11 + wFoliage * uFoliageTint11 + wWater * uWaterTint11 + wNone;
     // Clamped: plants jittered across a column edge take the edge's tint.
     vec2 t = clamp(local.xz / 16.0, 0.0, 1.0);
     vTint = c00 + (c10 - c00) * t.x + (c01 - c00) * t.y;
     vTintCross = c00 - c10 - c01 + c11;
 
-    if (uLightingStyle == 1)
-        shade = mix(shade, 1.0, 0.5);
-    else if (uLightingStyle == 2)
-        shade = 1.0;
+    shade = uLightingStyle == 2 ? 1.0 : uLightingStyle == 1 ? mix(shade, 1.0, 0.5) : shade;
     vFlags = layer | (explicitUv ? 1 << 11 : 0) | (flow ? 1 << 12 : 0) | (grassSide ? 1 << 13 : 0) |
              (water ? 1 << 14 : 0);
     vRelPosShade = vec4(world, shade);
