@@ -1,19 +1,20 @@
 #version 410 core
 
-in vec3 vRelPos;
-in vec2 vTexPos;
-in vec2 vColumnUv;
-in float vShade;
-in float vSky;
-in float vBlock;
-flat in int vLayer;
-flat in int vExplicit;
-flat in int vFlow;
+in vec4 vRelPosShade;
+in vec4 vTexLight;
+flat in int vFlags;
+in vec3 vTint;
+flat in vec3 vTintCross;
+
+uniform vec3 uChunkOrigin;
+
+// Unpacked once at the top of main.
+vec3 relPos;
+int layer;
 
 uniform sampler2DArray uAtlas;
 uniform float uDayLight;
 uniform float uAmbient;
-uniform int uLightingStyle; // 0 classic, 1 soft faces, 2 flat
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
@@ -27,27 +28,6 @@ uniform float uTrip;
 uniform float uTripTime;
 uniform vec4 uTripFragA;
 uniform vec4 uTripFragB;
-
-uniform vec3 uGrassTint00;
-uniform vec3 uGrassTint10;
-uniform vec3 uGrassTint01;
-uniform vec3 uGrassTint11;
-uniform vec3 uFoliageTint00;
-uniform vec3 uFoliageTint10;
-uniform vec3 uFoliageTint01;
-uniform vec3 uFoliageTint11;
-uniform vec3 uWaterTint00;
-uniform vec3 uWaterTint10;
-uniform vec3 uWaterTint01;
-uniform vec3 uWaterTint11;
-uniform int uGrassTopLayer;
-uniform int uGrassSideLayer;
-uniform int uLeavesFirstLayer;
-uniform int uLeavesLastLayer;
-uniform int uJungleLeavesLayer;
-uniform int uTallGrassLayer;
-uniform int uGrassPlantFirstLayer;
-uniform int uGrassPlantLastLayer;
 
 uniform int uDynLightCount;
 uniform vec4 uDynLightPosRadius0;
@@ -65,18 +45,10 @@ out vec4 fragColor;
 // both sides of every branch, so unused code still costs per pixel. SOLID drops
 // the alpha test, for faces without holes: the depth test can then run first.
 
-const int kWaterLayer = 18;
-
-vec3 corners(vec3 c00, vec3 c10, vec3 c01, vec3 c11)
-{
-    vec2 t = clamp(vColumnUv, 0.0, 1.0);
-    return mix(mix(c00, c10, t.x), mix(c01, c11, t.x), t.y);
-}
-
 // The same falloff as the CPU reference: colour * intensity * (1 - d^2 / r^2)^2.
 vec3 dynLight(vec4 posRadius, vec4 color)
 {
-    vec3 d = vRelPos - posRadius.xyz;
+    vec3 d = relPos - posRadius.xyz;
     float f = max(1.0 - dot(d, d) / max(posRadius.w * posRadius.w, 1e-4), 0.0);
     return color.rgb * color.a * f * f;
 }
@@ -97,37 +69,31 @@ vec3 dynLights()
 
 void main()
 {
-    vec2 uv = vTexPos;
-    if (vFlow != 0)
+    relPos = vRelPosShade.xyz;
+    layer = vFlags & 0x7FF;
+    int explicitUv = vFlags & (1 << 11);
+    vec2 uv = vTexLight.xy;
+    if ((vFlags & (1 << 12)) != 0)
         uv.y -= uFlowTime * 1.5;
-    vec2 tile = vExplicit != 0 ? clamp(uv, 0.0, 1.0) : fract(uv);
+    vec2 tile = explicitUv != 0 ? clamp(uv, 0.0, 1.0) : fract(uv);
     // Gradients of the unwrapped coordinates: no mip seams where the tile repeats.
-    vec4 c = textureGrad(uAtlas, vec3(tile, float(vLayer)), dFdx(uv), dFdy(uv));
+    vec4 c = textureGrad(uAtlas, vec3(tile, float(layer)), dFdx(uv), dFdy(uv));
 #ifndef SOLID
     if (c.a < max(uAlphaCutoff, 0.004))
         discard;
 #endif
 
-    if (vLayer == uGrassTopLayer || vLayer == uTallGrassLayer ||
-        (vLayer >= uGrassPlantFirstLayer && vLayer <= uGrassPlantLastLayer)) {
-        c.rgb *= corners(uGrassTint00, uGrassTint10, uGrassTint01, uGrassTint11);
-    } else if (vLayer == uGrassSideLayer) {
-        // Only the grass fringe of the side tile, not the dirt below it.
-        if (c.g > c.r && c.g > c.b)
-            c.rgb *= corners(uGrassTint00, uGrassTint10, uGrassTint01, uGrassTint11);
-    } else if ((vLayer >= uLeavesFirstLayer && vLayer <= uLeavesLastLayer) || vLayer == uJungleLeavesLayer) {
-        c.rgb *= corners(uFoliageTint00, uFoliageTint10, uFoliageTint01, uFoliageTint11);
-    } else if (vLayer == kWaterLayer) {
-        float luma = dot(c.rgb, vec3(0.3, 0.55, 0.15));
-        c.rgb = corners(uWaterTint00, uWaterTint10, uWaterTint01, uWaterTint11) * (0.7 + 0.9 * luma);
-    }
+    // The tint kind is decided per face; grass sides tint only their green
+    // fringe, and water takes its tint at the tile's brightness.
+    vec2 t = clamp((relPos.xz - uChunkOrigin.xz) / 16.0, 0.0, 1.0);
+    vec3 tint = vTint + vTintCross * (t.x * t.y);
+    bool bare = (vFlags & (1 << 13)) != 0 && !(c.g > c.r && c.g > c.b);
+    tint = bare ? vec3(1.0) : tint;
+    bool water = (vFlags & (1 << 14)) != 0;
+    c.rgb = (water ? vec3(0.7 + 0.9 * dot(c.rgb, vec3(0.3, 0.55, 0.15))) : c.rgb) * tint;
 
-    float shade = vShade;
-    if (uLightingStyle == 1)
-        shade = mix(shade, 1.0, 0.5);
-    else if (uLightingStyle == 2)
-        shade = 1.0;
-    vec3 light = max(vec3(vSky * uDayLight), vBlock * vec3(1.0, 0.9, 0.74));
+    float shade = vRelPosShade.w;
+    vec3 light = max(vec3(vTexLight.z * uDayLight), vTexLight.w * vec3(1.0, 0.9, 0.74));
     light = max(light, vec3(uAmbient));
 #ifndef LEAN
     light += dynLights();
@@ -136,16 +102,16 @@ void main()
 
 #ifndef LEAN
     if (uTrip > 0.0) {
-        float w = 0.5 + 0.5 * sin(uTripTime * uTripFragA.w + dot(vRelPos.xz, uTripFragB.xy));
+        float w = 0.5 + 0.5 * sin(uTripTime * uTripFragA.w + dot(relPos.xz, uTripFragB.xy));
         c.rgb = mix(c.rgb, c.gbr * uTripFragA.rgb + c.rgb * (1.0 - uTripFragA.rgb), clamp(uTrip * w, 0.0, 1.0));
     }
 #endif
 
-    float dist = length(vRelPos - uCamPos);
+    float dist = length(relPos - uCamPos);
     float fog = clamp((dist - uFogStart) / max(uFogEnd - uFogStart, 1e-3), 0.0, 1.0);
     if (uFogMode != 0) {
         float k = dist * uFogDensity / 3.0;
-        float haze = (1.0 - exp(-k * k)) * exp(-max(vRelPos.y - 62.0, 0.0) * uFogHeightFalloff * 4.0);
+        float haze = (1.0 - exp(-k * k)) * exp(-max(relPos.y - 62.0, 0.0) * uFogHeightFalloff * 4.0);
         fog = max(fog, haze);
     }
     c.rgb = mix(c.rgb, uFogColor, fog);

@@ -20,16 +20,36 @@ uniform int uZodazedFallUpLayer;
 uniform int uZodazedFallNorthLayer;
 uniform int uCompactFallLayer;
 uniform int uCompactFallUpLayer;
+uniform int uLightingStyle; // 0 classic, 1 soft faces, 2 flat
 
-out vec3 vRelPos;   // origin-relative world position
-out vec2 vTexPos;   // position mode: unwrapped tile coordinates; explicit mode: the corner's uv
-out vec2 vColumnUv; // 0..1 across the column, for the corner tints
-out float vShade;
-out float vSky;   // sky light after the light curve
-out float vBlock; // block light after the light curve
-flat out int vLayer;
-flat out int vExplicit;
-flat out int vFlow; // animated falls scroll their tile
+uniform vec3 uGrassTint00;
+uniform vec3 uGrassTint10;
+uniform vec3 uGrassTint01;
+uniform vec3 uGrassTint11;
+uniform vec3 uFoliageTint00;
+uniform vec3 uFoliageTint10;
+uniform vec3 uFoliageTint01;
+uniform vec3 uFoliageTint11;
+uniform vec3 uWaterTint00;
+uniform vec3 uWaterTint10;
+uniform vec3 uWaterTint01;
+uniform vec3 uWaterTint11;
+uniform int uGrassTopLayer;
+uniform int uGrassSideLayer;
+uniform int uLeavesFirstLayer;
+uniform int uLeavesLastLayer;
+uniform int uJungleLeavesLayer;
+uniform int uTallGrassLayer;
+uniform int uGrassPlantFirstLayer;
+uniform int uGrassPlantLastLayer;
+
+out vec4 vRelPosShade; // origin-relative world position; face shade
+out vec4 vTexLight;    // tile coordinates (or the corner's uv); sky and block light after the curve
+flat out int vFlags;   // layer | explicit << 11 | flow << 12 | grass side << 13 | water << 14
+// The column's bilinear corner tint, split so a pixel needs no choice of kind:
+// its linear part (exact when interpolated) and the flat weight of x * y.
+out vec3 vTint;
+flat out vec3 vTintCross;
 
 // LEAN: no trip sway and no trip layer swaps (see chunk.frag).
 
@@ -38,6 +58,8 @@ flat out int vFlow; // animated falls scroll their tile
 const float kLightCurve[16] = float[16](0.035184, 0.043980, 0.054976, 0.068719, 0.085899, 0.107374, 0.134218,
                                         0.167772, 0.209715, 0.262144, 0.327680, 0.409600, 0.512000, 0.640000,
                                         0.800000, 1.000000);
+
+const int kWaterLayer = 18;
 
 int swapLayer(int layer, vec4 from, vec4 to)
 {
@@ -54,20 +76,23 @@ void main()
     uint hi = aPacked.y;
     vec3 local = vec3(float(lo & 0x3FFu), float((lo >> 20) | ((hi & 0x3u) << 12)), float((lo >> 10) & 0x3FFu)) / 32.0;
     int layer = int(((hi >> 2) & 0x3FFu) | (((hi >> 31) & 1u) << 10));
-    vShade = float((hi >> 12) & 0x3Fu) / 63.0;
-    vSky = kLightCurve[(hi >> 18) & 0xFu];
-    vBlock = kLightCurve[(hi >> 22) & 0xFu];
+    float shade = float((hi >> 12) & 0x3Fu) / 63.0;
+    float sky = kLightCurve[(hi >> 18) & 0xFu];
+    float block = kLightCurve[(hi >> 22) & 0xFu];
+    vec2 texPos;
     uint axis = (hi >> 26) & 3u;
     bool explicitUv = ((hi >> 28) & 1u) != 0u;
     float uBit = float((hi >> 29) & 1u);
     float vBit = float((hi >> 30) & 1u);
 
     vec3 world = uChunkOrigin + local;
+#ifndef SOLID
     // Liquid surfaces sit a little low and ripple.
     if (explicitUv && (axis & 1u) != 0u && uWaveAmp > 0.0) {
         float phase = uFlowTime * 1.7 + world.x * 0.9 + world.z * 0.7;
         world.y += uWaveAmp * (0.035 * sin(phase) + 0.02 * sin(phase * 1.9 + world.z) - 0.06);
     }
+#endif
 #ifndef LEAN
     if (uTrip > 0.0) {
         float w = sin(uTripTime * uTripVertA.w + dot(world.xz, uTripVertB.xy) + uTripVertB.z);
@@ -76,28 +101,49 @@ void main()
 #endif
 
     if (explicitUv) {
-        vTexPos = vec2(uBit, vBit);
+        texPos = vec2(uBit, vBit);
     } else {
         // The in-plane axes of the face; the mirror flag keeps +x and -z faces
         // reading left to right from outside. v runs down the tile.
         bool mirror = uBit > 0.5;
         if (axis == 0u)
-            vTexPos = vec2(mirror ? -local.z : local.z, -local.y);
+            texPos = vec2(mirror ? -local.z : local.z, -local.y);
         else if (axis == 1u)
-            vTexPos = vec2(local.x, local.z);
+            texPos = vec2(local.x, local.z);
         else
-            vTexPos = vec2(mirror ? -local.x : local.x, -local.y);
+            texPos = vec2(mirror ? -local.x : local.x, -local.y);
     }
 
 #ifndef LEAN
     layer = swapLayer(layer, uTripSwapFrom0, uTripSwapTo0);
     layer = swapLayer(layer, uTripSwapFrom1, uTripSwapTo1);
 #endif
-    vLayer = layer;
-    vExplicit = explicitUv ? 1 : 0;
-    vFlow = (layer == uZodazedFallLayer || layer == uZodazedFallUpLayer || layer == uZodazedFallNorthLayer ||
-             layer == uCompactFallLayer || layer == uCompactFallUpLayer) ? 1 : 0;
-    vColumnUv = local.xz / 16.0;
-    vRelPos = world;
+    bool flow = layer == uZodazedFallLayer || layer == uZodazedFallUpLayer || layer == uZodazedFallNorthLayer ||
+                layer == uCompactFallLayer || layer == uCompactFallUpLayer;
+    bool grass = layer == uGrassTopLayer || layer == uTallGrassLayer ||
+                 (layer >= uGrassPlantFirstLayer && layer <= uGrassPlantLastLayer);
+    bool grassSide = !grass && layer == uGrassSideLayer;
+    bool foliage = !grass && !grassSide &&
+                   ((layer >= uLeavesFirstLayer && layer <= uLeavesLastLayer) || layer == uJungleLeavesLayer);
+    bool water = !grass && !grassSide && !foliage && layer == kWaterLayer;
+    // Weights, not branches: one of them is 1, so the sum is exact.
+    float wGrass = (grass || grassSide) ? 1.0 : 0.0;
+    float wFoliage = foliage ? 1.0 : 0.0;
+    float wWater = water ? 1.0 : 0.0;
+    float wNone = 1.0 - wGrass - wFoliage - wWater;
+    vec3 c00 = wGrass * uGrassTint00 + wFoliage * uFoliageTint00 + wWater * uWaterTint00 + wNone;
+    vec3 c10 = wGrass * uGrassTint10 + wFoliage * uFoliageTint10 + wWater * uWaterTint10 + wNone;
+    vec3 c01 = wGrass * uGrassTint01 + wFoliage * uFoliageTint01 + wWater * uWaterTint01 + wNone;
+    vec3 c11 = wGrass * uGrassTint11 + wFoliage * uFoliageTint11 + wWater * uWaterTint11 + wNone;
+    // Clamped: plants jittered across a column edge take the edge's tint.
+    vec2 t = clamp(local.xz / 16.0, 0.0, 1.0);
+    vTint = c00 + (c10 - c00) * t.x + (c01 - c00) * t.y;
+    vTintCross = c00 - c10 - c01 + c11;
+
+    shade = uLightingStyle == 2 ? 1.0 : uLightingStyle == 1 ? mix(shade, 1.0, 0.5) : shade;
+    vFlags = layer | (explicitUv ? 1 << 11 : 0) | (flow ? 1 << 12 : 0) | (grassSide ? 1 << 13 : 0) |
+             (water ? 1 << 14 : 0);
+    vRelPosShade = vec4(world, shade);
+    vTexLight = vec4(texPos, sky, block);
     gl_Position = uMVP * vec4(world, 1.0);
 }
