@@ -158,7 +158,10 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
     std::string heard;
     {
         TwoGamesPlay play;
-        int walkFrom = -1;
+        // The walk is timed in game seconds, not frames: a faster renderer
+        // must not shorten it.
+        double walkFrom = -1.0;
+        bool walkedSaid = false;
         LoopDriver driver;
         driver.afterEvents = [&](Session& s) {
             play.note(s);
@@ -185,15 +188,18 @@ int runTwoGamesWalker(const std::filesystem::path& root, int toWatcher, int from
                                            std::to_string(cell.z));
                 p.camera.pitch = 0.0f;
                 p.syncCamera();
-                walkFrom = f + 30;
+                walkFrom = s.frame.now + 1.0;
             }
             // Clear of its own block first, then on past it.
-            if (walkFrom >= 0 && f >= walkFrom && f < walkFrom + 20)
+            const double t = walkFrom >= 0.0 ? s.frame.now - walkFrom : -1.0;
+            if (t >= 0.0 && t < 0.8)
                 s.input.scripted.keys[kTwoGamesKeyD] = 1;
-            if (walkFrom >= 0 && f >= walkFrom + 20 && f < walkFrom + 80)
+            if (t >= 0.8 && t < 3.2)
                 s.input.scripted.keys[kTwoGamesKeyW] = 1;
-            if (walkFrom >= 0 && f == walkFrom + 80)
+            if (t >= 3.2 && !walkedSaid) {
+                walkedSaid = true;
                 twoGamesSay(toWatcher, "walked");
+            }
             if (twoGamesHear(fromWatcher, heard) == std::string("quit") || (f > 200 && !placed))
                 s.window->setShouldClose(true);
         };
