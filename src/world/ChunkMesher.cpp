@@ -64,21 +64,24 @@ void pushQuadIndices(MeshData& md, bool translucent)
 
 namespace {
 
+// A corner's coordinate on one axis (0 x, 1 y, 2 z) in the packed 1/32-block steps.
+int64_t packedStep(const ChunkVertex& v, int axis)
+{
+    const float at = axis == 0 ? v.x() : axis == 1 ? v.y() : v.z();
+    return static_cast<int64_t>(at * 32.0f);
+}
+
 // Face group of one triangle from its packed corners: counter-clockwise is the front.
 int faceGroupOf(const ChunkVertex& a, const ChunkVertex& b, const ChunkVertex& c)
 {
-    auto q = [](const ChunkVertex& v, int axis) {
-        static constexpr int kShift[] = {0, 20, 10};
-        static constexpr uint64_t kMask[] = {0x3FF, 0x3FFF, 0x3FF};
-        static_assert(std::size(kShift) == 3 && std::size(kMask) == 3);
-        return static_cast<int64_t>((v.bits >> kShift[axis]) & kMask[axis]);
-    };
     for (int axis = 0; axis < 3; ++axis) {
-        if (q(a, axis) != q(b, axis) || q(a, axis) != q(c, axis))
+        const int64_t pa = packedStep(a, axis);
+        if (pa != packedStep(b, axis) || pa != packedStep(c, axis))
             continue;
         const int u = (axis + 1) % 3;
         const int w = (axis + 2) % 3;
-        const int64_t n = (q(b, u) - q(a, u)) * (q(c, w) - q(a, w)) - (q(b, w) - q(a, w)) * (q(c, u) - q(a, u));
+        const int64_t n = (packedStep(b, u) - packedStep(a, u)) * (packedStep(c, w) - packedStep(a, w)) -
+                          (packedStep(b, w) - packedStep(a, w)) * (packedStep(c, u) - packedStep(a, u));
         if (n == 0)
             return kFaceGroupAny;
         return axis * 2 + (n > 0 ? 1 : 0);
@@ -102,9 +105,9 @@ void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd)
         const ChunkVertex& a = verts[idx[t * 3]];
         const ChunkVertex& b = verts[idx[t * 3 + 1]];
         const ChunkVertex& c = verts[idx[t * 3 + 2]];
-        const int ya = static_cast<int>((a.bits >> 20) & 0x3FFF);
-        const int yb = static_cast<int>((b.bits >> 20) & 0x3FFF);
-        const int yc = static_cast<int>((c.bits >> 20) & 0x3FFF);
+        const int ya = static_cast<int>(packedStep(a, 1));
+        const int yb = static_cast<int>(packedStep(b, 1));
+        const int yc = static_cast<int>(packedStep(c, 1));
         // y is in 1/32 blocks: a section is 512 of them.
         const int section = std::min((ya + yb + yc) / (3 * 512), kMeshSections - 1);
         const int lo = std::min({ya, yb, yc});
