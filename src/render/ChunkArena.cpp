@@ -382,6 +382,7 @@ void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& ren
     r.transparentMaxY = mesh.transparentMaxY;
     r.opaqueOverhang = mesh.opaqueOverhang;
     r.sectionVis = mesh.sectionVis;
+    r.opaqueBoxes = mesh.opaqueBoxes;
 }
 
 std::vector<ChunkPos> syncMeshes(ChunkArena& arena, ChunkManager& manager, ChunkRenderMap& renders, int maxResults)

@@ -122,6 +122,7 @@ struct Session {
     SkyRenderer sky;
     PostFX postFx;
     FarTerrain farTerrain;
+    OcclusionCapture occlusionDepth;
     FractalRenderer fractal;
     SelectionRenderer selection;
     HudRenderer hud;

@@ -61,6 +61,15 @@ constexpr int meshRunIndex(int part, int section, int group)
 // Start of every run in the opaque indices, and the end of the last one.
 using MeshRunTable = std::array<uint32_t, kMeshGroupRuns + 1>;
 
+// The box around one section's opaque triangles, in 1/32 blocks of the
+// column's packed positions; lo above hi on an axis when the section has none.
+struct MeshSectionBox {
+    std::array<int16_t, 3> lo{INT16_MAX, INT16_MAX, INT16_MAX};
+    std::array<int16_t, 3> hi{INT16_MIN, INT16_MIN, INT16_MIN};
+    bool empty() const { return lo[0] > hi[0]; }
+};
+using MeshSectionBoxes = std::array<MeshSectionBox, kMeshSections>;
+
 // The mesh of one chunk column. Built by a mesh worker, moved to the main
 // thread, uploaded and dropped. Indices are local to their own bucket.
 struct MeshData {
@@ -69,6 +78,7 @@ struct MeshData {
     uint32_t opaqueSolidIndices = 0;       // how many of opaqueIdx those are
     MeshRunTable opaqueRuns{};             // all zero: the indices are in no known order
     uint8_t opaqueOverhang = 0;            // blocks a triangle reaches out of its section, up or down
+    MeshSectionBoxes opaqueBoxes{};        // per section, set with opaqueRuns
     std::vector<ChunkVertex> transparent;  // liquids first, then transparent cubes
     std::vector<uint32_t> transparentIdx;
     int32_t opaqueMinY = 0;                // floor of the lowest opaque vertex

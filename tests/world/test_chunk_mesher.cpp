@@ -893,6 +893,34 @@ TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
         EXPECT_EQ(length(1, 6, g), 0u) << "flower, group " << g;
     }
     EXPECT_GT(length(1, 6, kFaceGroupAny), 0u);
+
+    // Each section's box is the tightest around its triangles; the rest are empty.
+    std::array<glm::vec3, kMeshSections> lo;
+    std::array<glm::vec3, kMeshSections> hi;
+    lo.fill(glm::vec3(1e9f));
+    hi.fill(glm::vec3(-1e9f));
+    for (int k = 0; k < kMeshGroupRuns; ++k) {
+        const int section = k / kFaceGroups % kMeshSections;
+        for (uint32_t i = runs[k]; i < runs[k + 1]; ++i) {
+            lo[section] = glm::min(lo[section], pos(md.opaque[md.opaqueIdx[i]]));
+            hi[section] = glm::max(hi[section], pos(md.opaque[md.opaqueIdx[i]]));
+        }
+    }
+    for (int section = 0; section < kMeshSections; ++section) {
+        const MeshSectionBox& box = md.opaqueBoxes[static_cast<size_t>(section)];
+        const bool has = lo[section].x <= hi[section].x;
+        ASSERT_EQ(!box.empty(), has) << "section " << section;
+        if (!has)
+            continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_FLOAT_EQ(box.lo[axis] / 32.0f, lo[section][axis]) << section << " " << axis;
+            EXPECT_FLOAT_EQ(box.hi[axis] / 32.0f, hi[section][axis]) << section << " " << axis;
+        }
+    }
+    EXPECT_FLOAT_EQ(md.opaqueBoxes[1].lo[0] / 32.0f, 3.0f) << "the pillar's middle: one block wide";
+    EXPECT_FLOAT_EQ(md.opaqueBoxes[1].hi[0] / 32.0f, 4.0f);
+    EXPECT_FLOAT_EQ(md.opaqueBoxes[1].lo[1] / 32.0f, 16.0f);
+    EXPECT_FLOAT_EQ(md.opaqueBoxes[1].hi[1] / 32.0f, 32.0f);
 }
 
 // The plain per-cell flood: regions of open cells joined across faces, each

@@ -195,6 +195,8 @@ public:
     virtual void resizeRenderTarget(RenderTargetHandle target, int32_t width, int32_t height) = 0;
     virtual TextureHandle renderTargetColor(RenderTargetHandle target) = 0;
     virtual TextureHandle renderTargetDepth(RenderTargetHandle target) { return {}; }
+    // The size the target was last built at; false for none (or the back buffer).
+    virtual bool renderTargetSize(RenderTargetHandle target, int32_t& width, int32_t& height) { return false; }
     virtual bool beginFrame(int32_t width, int32_t height) = 0;
     // Depth clears to 1.0 when the target has depth (the back buffer always has).
     virtual CommandEncoder& beginPass(RenderTargetHandle target, bool clearColor, bool clearDepth,
@@ -213,6 +215,10 @@ public:
     virtual uint64_t completedFrameIndex() const = 0;
     // 8-bit RGB, rows top to bottom, width * height * 3 bytes.
     virtual void readbackBackbuffer(int32_t width, int32_t height, uint8_t* out) = 0;
+    // A render target's RGBA float texels, rows bottom to top, width * height * 4
+    // floats; waits for the device. False where the back end cannot.
+    virtual bool supportsTargetReadback() const { return false; }
+    virtual bool readbackTarget(RenderTargetHandle target, int32_t width, int32_t height, float* out) { return false; }
     virtual const char* backendName() const = 0;
     virtual bool supportsBaseVertex() const { return true; }
     virtual bool supportsRayTracing() const { return false; }

@@ -193,6 +193,8 @@ StepResult stepRenderers(Session& s)
     if (!s.sky.init(d))
         return 1;
     s.postFx.init(d);
+    // Without it the world pass draws what the flood leaves, as before.
+    s.occlusionDepth.init(d);
     if (!s.farTerrain.init(d)) {
         logError("distant terrain pipeline failed");
         return 1;
@@ -479,6 +481,7 @@ void stepWorldPass(Session& s)
     c.fractal = &s.fractal;
     c.journey = &s.journey;
     c.farTerrain = &s.farTerrain;
+    c.occlusionDepth = &s.occlusionDepth;
     c.arena = s.arena.get();
     c.chunkOpaque = s.chunkOpaque;
     c.chunkTranslucent = s.chunkTranslucent;

@@ -141,11 +141,80 @@ uint16_t WorldPass::visibleSections(const WorldPassFrame& f, ChunkPos pos, const
     uint16_t kept = 0;
     for (unsigned rest = bits; rest != 0; rest &= rest - 1) {
         const int s = std::countr_zero(rest);
-        const float y0 = static_cast<float>(s * 16);
-        if (ctx.frustum->aabbVisible({x0, y0 - reach, z0}, {x0 + 16.0f, y0 + 16.0f + reach, z0 + 16.0f}))
+        const MeshSectionBox& b = render.opaqueBoxes[static_cast<size_t>(s)];
+        glm::vec3 lo(x0, static_cast<float>(s * 16) - reach, z0);
+        glm::vec3 hi(x0 + 16.0f, static_cast<float>(s * 16 + 16) + reach, z0 + 16.0f);
+        if (!b.empty()) {
+            // What the section holds, often far less than its cube.
+            lo = glm::vec3(x0, 0.0f, z0) + glm::vec3(b.lo[0], b.lo[1], b.lo[2]) / 32.0f;
+            hi = glm::vec3(x0, 0.0f, z0) + glm::vec3(b.hi[0], b.hi[1], b.hi[2]) / 32.0f;
+        }
+        if (ctx.frustum->aabbVisible(lo, hi))
             kept = static_cast<uint16_t>(kept | (1u << s));
     }
     return kept;
+}
+
+void WorldPass::prepareDepthGrid(const WorldPassFrame& f)
+{
+    // Only what the same eye saw: turning changes nothing about what hides
+    // what, but any step, edit or sway could uncover terrain for a frame.
+    constexpr float kSameEye = 2.0e-3f;
+    int32_t w = 0;
+    int32_t h = 0;
+    const bool trip = ctx.trip != nullptr && f.renderId != DimId::Fractal && ctx.trip->visuals().intensity > 0.0f;
+    useDepthGrid = occlusionGrid.valid() && !f.overrideActive && !trip && viewEyeKnown && ctx.settings != nullptr &&
+                   ctx.settings->occlusionCulling && depthShot.target == f.target.id && depthShot.world == f.world &&
+                   depthShot.dim == f.renderId && depthShot.revision == meshRevisionOf(ctx) &&
+                   glm::length(viewEye - depthShot.eye) <= kSameEye &&
+                   ctx.device->renderTargetSize(f.target, w, h) && w == occlusionGrid.width &&
+                   h == occlusionGrid.height;
+    depthGridShift = f.origin - depthShot.origin;
+    cullOrigin = f.origin;
+}
+
+bool WorldPass::hiddenByDepth(const glm::vec3& mn, const glm::vec3& mx) const
+{
+    // A little room around the box for sub-block motion (lava waves) and rounding.
+    constexpr float kPad = 0.25f;
+    return useDepthGrid && occlusionGrid.hidden(mn + depthGridShift - kPad, mx + depthGridShift + kPad);
+}
+
+uint16_t WorldPass::unhiddenSections(ChunkPos pos, const ChunkRender& render, uint16_t sections) const
+{
+    if (!useDepthGrid)
+        return sections;
+    const glm::vec3 corner(static_cast<float>(pos.x) * 16.0f - cullOrigin.x, 0.0f,
+                           static_cast<float>(pos.z) * 16.0f - cullOrigin.z);
+    uint16_t kept = sections;
+    for (unsigned rest = sections; rest != 0; rest &= rest - 1) {
+        const int s = std::countr_zero(rest);
+        const MeshSectionBox& b = render.opaqueBoxes[static_cast<size_t>(s)];
+        if (b.empty())
+            continue;
+        const glm::vec3 lo(static_cast<float>(b.lo[0]), static_cast<float>(b.lo[1]), static_cast<float>(b.lo[2]));
+        const glm::vec3 hi(static_cast<float>(b.hi[0]), static_cast<float>(b.hi[1]), static_cast<float>(b.hi[2]));
+        if (hiddenByDepth(corner + lo / 32.0f, corner + hi / 32.0f))
+            kept = static_cast<uint16_t>(kept & ~(1u << s));
+    }
+    return kept;
+}
+
+void WorldPass::captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc)
+{
+    OcclusionCapture* cap = ctx.occlusionDepth;
+    if (f.overrideActive || cap == nullptr || !cap->ready() || f.target.id == 0 || ctx.settings == nullptr ||
+        !ctx.settings->occlusionCulling || !viewEyeKnown)
+        return;
+    int32_t w = 0;
+    int32_t h = 0;
+    const rhi::TextureHandle depth = ctx.device->renderTargetDepth(f.target);
+    if (depth.id == 0 || !ctx.device->renderTargetSize(f.target, w, h))
+        return;
+    ctx.device->endPass(*enc);
+    cap->capture(*ctx.device, depth, w, h, f.vpRel);
+    depthShotPending = {f.target.id, f.world, f.renderId, meshRevisionOf(ctx), f.origin, viewEye};
+    enc = &ctx.device->beginPass(f.target, false, false, glm::vec4(0.0f));
 }
 
 void WorldPass::cullChunks(WorldPassFrame& f)
@@ -187,6 +256,7 @@ void WorldPass::cullChunks(WorldPassFrame& f)
     const glm::vec4 centre = glm::inverse(f.vpRel) * glm::vec4(0.0f, 0.0f, 1.0f, 0.0f);
     viewEyeKnown = std::abs(centre.w) > 1e-6f * glm::length(glm::vec3(centre));
     viewEye = viewEyeKnown ? glm::vec3(centre) / centre.w + f.origin : glm::vec3(0.0f);
+    prepareDepthGrid(f);
     const float reach = f.fogEnd + 24.0f;
     const Frustum& frustum = *ctx.frustum;
     for (const auto& [pos, render] : *f.renders) {
@@ -219,16 +289,27 @@ void WorldPass::cullChunks(WorldPassFrame& f)
         if (render.opaque.span.valid && render.opaque.span.indexCount != 0) {
             if (render.opaque.runs.empty()) {
                 test(render.opaqueMinY, render.opaqueMaxY, opaqueList);
-            } else if (const uint16_t kept = visibleSections(f, pos, render, occlusion); kept != 0) {
+            } else if (const uint16_t seen = visibleSections(f, pos, render, occlusion); seen == 0) {
+                ++prof.counters[FrameProfiler::FrustumCulled];
+                ++stats.frustumCulled;
+            } else if (const uint16_t kept = unhiddenSections(pos, render, seen); kept != 0) {
                 opaqueList.push_back(item);
                 opaqueList.back().sections = kept;
             } else {
-                ++prof.counters[FrameProfiler::FrustumCulled];
-                ++stats.frustumCulled;
+                ++prof.counters[FrameProfiler::OcclusionCulled];
+                ++stats.occlusionCulled;
             }
         }
-        if (render.transparent.span.valid)
-            test(render.transparentMinY, render.transparentMaxY, translucentList);
+        if (render.transparent.span.valid) {
+            const glm::vec3 mn(x0 - f.origin.x, static_cast<float>(render.transparentMinY - 1), z0 - f.origin.z);
+            const glm::vec3 mx(mn.x + 16.0f, static_cast<float>(render.transparentMaxY + 1), mn.z + 16.0f);
+            if (hiddenByDepth(mn, mx)) {
+                ++prof.counters[FrameProfiler::OcclusionCulled];
+                ++stats.occlusionCulled;
+            } else {
+                test(render.transparentMinY, render.transparentMaxY, translucentList);
+            }
+        }
     }
     std::sort(opaqueList.begin(), opaqueList.end(),
               [](const ChunkDrawItem& a, const ChunkDrawItem& b) { return a.dist2 < b.dist2; });
@@ -412,12 +493,19 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
     f.fogStart *= ctx.fogScale;
     f.fogEnd *= ctx.fogScale;
 
-    rhi::CommandEncoder& enc = ctx.device->beginPass(target, true, true, glm::vec4(f.sky.fogColor, 1.0f));
+    // Read before the pass begins: the read-back binds its own target.
+    if (!f.overrideActive && ctx.occlusionDepth != nullptr) {
+        if (ctx.occlusionDepth->fetch(*ctx.device, occlusionGrid))
+            depthShot = depthShotPending;
+        else
+            depthShot = {};
+    }
+    rhi::CommandEncoder* enc = &ctx.device->beginPass(target, true, true, glm::vec4(f.sky.fogColor, 1.0f));
     if (dimNumber(f.renderId) == 8) {
         if (ctx.fractal != nullptr && ctx.journey != nullptr)
             ctx.fractal->render(ctx.player->camera, ctx.player->pos, f.aspect, *ctx.journey,
                                 ctx.settings != nullptr && ctx.settings->reduceMenuMotion);
-        ctx.device->endPass(enc);
+        ctx.device->endPass(*enc);
         return;
     }
     chooseWorldPassCamera(ctx, f);
@@ -429,6 +517,7 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         ProfScope opaqueScope(FrameProfiler::Opaque);
         drawChunks(f, false);
     }
+    captureDepthGrid(f, enc);
     drawFarTerrain(f);
     drawSky(f);
     drawBlobShadowsAndDecals(ctx, f);
@@ -439,7 +528,7 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         drawChunks(f, true);
     }
     drawRainParticlesAndFluids(f);
-    ctx.device->endPass(enc);
+    ctx.device->endPass(*enc);
 }
 
 } // namespace tevak2

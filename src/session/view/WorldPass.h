@@ -11,6 +11,7 @@
 #include "render/Culling.h"
 #include "render/DynamicLights.h"
 #include "render/MobRenderer.h"
+#include "render/OcclusionDepth.h"
 #include "render/rhi/Rhi.h"
 
 #include <glm/mat4x4.hpp>
@@ -170,6 +171,7 @@ struct WorldPassContext {
     FractalRenderer* fractal = nullptr;
     const FractalJourney* journey = nullptr;
     FarTerrain* farTerrain = nullptr;
+    OcclusionCapture* occlusionDepth = nullptr; // null: no culling by last frame's depth
     ChunkArena* arena = nullptr;
     rhi::PipelineHandle chunkOpaque;
     rhi::PipelineHandle chunkTranslucent;
@@ -307,6 +309,21 @@ public:
     uint64_t trianglesSinceSubmit = 0;
     glm::vec3 viewEye{0.0f}; // world position of the camera of the last cull
     bool viewEyeKnown = false;
+    // The last main view's terrain depth, and what it was taken of.
+    OcclusionGrid occlusionGrid;
+    struct DepthShot {
+        uint32_t target = 0;
+        const World* world = nullptr;
+        DimId dim{};
+        uint64_t revision = ~0ull;
+        glm::vec3 origin{0.0f};
+        glm::vec3 eye{0.0f};
+    };
+    DepthShot depthShot;
+    DepthShot depthShotPending;
+    bool useDepthGrid = false;  // this view culls by occlusionGrid
+    glm::vec3 depthGridShift{0.0f}; // this view's origin less the shot's
+    glm::vec3 cullOrigin{0.0f};     // this view's origin
     uint64_t detailRev = ~0ull;
     const World* detailWorld = nullptr;
     std::vector<ChunkPos> detailPositions;
@@ -317,6 +334,15 @@ private:
     void upkeepJadePreview(WorldPassFrame& f);
     void drawSky(WorldPassFrame& f);
     void cullChunks(WorldPassFrame& f);
+    // Reads the last main view's depth and decides whether this view may cull by it.
+    void prepareDepthGrid(const WorldPassFrame& f);
+    // Hands the terrain depth drawn so far to the device's reduction; ends and
+    // resumes the pass.
+    void captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc);
+    // Boxes relative to this view's origin.
+    bool hiddenByDepth(const glm::vec3& min, const glm::vec3& max) const;
+    // The sections (bit s) of a column that the depth grid does not hide.
+    uint16_t unhiddenSections(ChunkPos pos, const ChunkRender& render, uint16_t sections) const;
     // The opaque sections of a column with a run table that pass the frustum and the flood.
     uint16_t visibleSections(const WorldPassFrame& f, ChunkPos pos, const ChunkRender& render, bool occlusion) const;
     // Submits the recorded work once enough triangles have gone out since the last submit.

@@ -619,6 +619,15 @@ TextureHandle GLDevice::renderTargetDepth(RenderTargetHandle h)
     return renderTargets[h.id - 1].depthTexture;
 }
 
+bool GLDevice::renderTargetSize(RenderTargetHandle h, int32_t& width, int32_t& height)
+{
+    if (h.id == 0 || h.id > renderTargets.size() || renderTargets[h.id - 1].framebuffer == 0)
+        return false;
+    width = renderTargets[h.id - 1].width;
+    height = renderTargets[h.id - 1].height;
+    return true;
+}
+
 bool softwareRenderer(const std::string& rendererName)
 {
     for (const char* word : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer"})
@@ -774,6 +783,21 @@ void GLDevice::readbackBackbuffer(int32_t width, int32_t height, uint8_t* out)
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(out + static_cast<size_t>(y) * row, pixels.data() + static_cast<size_t>(height - 1 - y) * row,
                     row);
+}
+
+bool GLDevice::readbackTarget(RenderTargetHandle target, int32_t width, int32_t height, float* out)
+{
+    if (target.id == 0 || target.id > renderTargets.size() || out == nullptr || width <= 0 || height <= 0)
+        return false;
+    const GLRenderTarget& rt = renderTargets[target.id - 1];
+    if (rt.framebuffer == 0 || width > rt.width || height > rt.height)
+        return false;
+    sendHeldDraws();
+    glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
 }
 
 const char* GLDevice::backendName() const

@@ -121,6 +121,7 @@ public:
     void resizeRenderTarget(RenderTargetHandle target, int32_t width, int32_t height) override;
     TextureHandle renderTargetColor(RenderTargetHandle target) override;
     TextureHandle renderTargetDepth(RenderTargetHandle target) override;
+    bool renderTargetSize(RenderTargetHandle target, int32_t& width, int32_t& height) override;
     bool beginFrame(int32_t width, int32_t height) override;
     CommandEncoder& beginPass(RenderTargetHandle target, bool clearColor, bool clearDepth,
                               const glm::vec4& clearValue) override;
@@ -132,6 +133,8 @@ public:
     uint64_t frameIndex() const override;
     uint64_t completedFrameIndex() const override;
     void readbackBackbuffer(int32_t width, int32_t height, uint8_t* out) override;
+    bool supportsTargetReadback() const override { return true; }
+    bool readbackTarget(RenderTargetHandle target, int32_t width, int32_t height, float* out) override;
     const char* backendName() const override;
 
     // Table lookups for the encoder; null for 0, unknown or destroyed handles.
