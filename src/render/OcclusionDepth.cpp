@@ -113,15 +113,16 @@ void OcclusionCapture::capture(rhi::Device& device, rhi::TextureHandle depth, in
 
 bool OcclusionCapture::fetch(rhi::Device& device, OcclusionGrid& grid)
 {
-    grid.clear();
     if (!pending)
         return false;
     pending = false;
     const int cols = OcclusionGrid::tilesFor(srcWidth);
     const int rows = OcclusionGrid::tilesFor(srcHeight);
     readback.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows) * 4u);
-    if (!device.readbackTarget(target, cols, rows, readback.data()))
+    if (!device.readbackTarget(target, cols, rows, readback.data())) {
+        grid.clear();
         return false;
+    }
     std::vector<float> farthest(static_cast<size_t>(cols) * static_cast<size_t>(rows));
     for (size_t i = 0; i < farthest.size(); ++i)
         farthest[i] = readback[i * 4u];

@@ -51,7 +51,8 @@ public:
     // Encodes the reduction of depth (width x height), outside any pass; the
     // extra values travel with it to fetch().
     void capture(rhi::Device& device, rhi::TextureHandle depth, int width, int height, const glm::mat4& viewProj);
-    // Reads the pending capture into grid; false (grid cleared) without one.
+    // Reads the pending capture into grid: true then. Without one the grid is
+    // left as it is; a failed read clears it.
     bool fetch(rhi::Device& device, OcclusionGrid& grid);
     void shutdown(rhi::Device& device);
 

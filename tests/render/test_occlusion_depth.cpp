@@ -128,7 +128,7 @@ TEST_F(OcclusionCaptureGl, TheDeviceReducesATargetsDepthToTheGrid)
     EXPECT_FALSE(grid.hidden({4, -1, -40}, {6, 1, -30})) << "behind nothing on the right";
     EXPECT_FALSE(grid.hidden({-6, -1, -15}, {-4, 1, -10})) << "in front of the wall";
     EXPECT_FALSE(capture.fetch(*device, grid)) << "one capture is read once";
-    EXPECT_FALSE(grid.valid());
+    EXPECT_TRUE(grid.hidden({-6, -1, -40}, {-4, 1, -30})) << "and the grid keeps it";
     capture.shutdown(*device);
     device->destroyPipeline(wall);
     device->destroyBuffer(vb);

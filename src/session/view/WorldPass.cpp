@@ -206,6 +206,13 @@ void WorldPass::captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc)
     if (f.overrideActive || cap == nullptr || !cap->ready() || f.target.id == 0 || ctx.settings == nullptr ||
         !ctx.settings->occlusionCulling || !viewEyeKnown)
         return;
+    // Taking the depth makes the device finish the terrain first, so while the
+    // last shot still serves this eye, a fresh one is taken only now and then;
+    // a turning view loses a sliver at its edge meanwhile.
+    if (useDepthGrid && framesSinceShot + 1 < kFramesPerShot) {
+        ++framesSinceShot;
+        return;
+    }
     int32_t w = 0;
     int32_t h = 0;
     const rhi::TextureHandle depth = ctx.device->renderTargetDepth(f.target);
@@ -214,6 +221,7 @@ void WorldPass::captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc)
     ctx.device->endPass(*enc);
     cap->capture(*ctx.device, depth, w, h, f.vpRel);
     depthShotPending = {f.target.id, f.world, f.renderId, meshRevisionOf(ctx), f.origin, viewEye};
+    framesSinceShot = 0;
     enc = &ctx.device->beginPass(f.target, false, false, glm::vec4(0.0f));
 }
 
@@ -495,9 +503,10 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
 
     // Read before the pass begins: the read-back binds its own target.
     if (!f.overrideActive && ctx.occlusionDepth != nullptr) {
+        // Without a new shot the last one stays, good for as long as its eye is.
         if (ctx.occlusionDepth->fetch(*ctx.device, occlusionGrid))
             depthShot = depthShotPending;
-        else
+        else if (!occlusionGrid.valid())
             depthShot = {};
     }
     rhi::CommandEncoder* enc = &ctx.device->beginPass(target, true, true, glm::vec4(f.sky.fogColor, 1.0f));

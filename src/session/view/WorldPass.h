@@ -322,6 +322,8 @@ public:
     DepthShot depthShot;
     DepthShot depthShotPending;
     bool useDepthGrid = false;  // this view culls by occlusionGrid
+    static constexpr uint32_t kFramesPerShot = 3;
+    uint32_t framesSinceShot = 0;
     glm::vec3 depthGridShift{0.0f}; // this view's origin less the shot's
     glm::vec3 cullOrigin{0.0f};     // this view's origin
     uint64_t detailRev = ~0ull;

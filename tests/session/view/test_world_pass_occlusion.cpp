@@ -1,7 +1,7 @@
 // Culling by the last frame's terrain depth, through the real world pass and
 // OpenGL device: a stone wall in front of the eye hides the land behind it.
 // The frame drawn with the culling equals the one drawn without; the culling
-// applies only to the eye, the meshes and the view it was taken of.
+// applies only to the eye, the meshes and the view the depth was taken of.
 
 #include "support/GlTestSupport.h"
 #include "support/LitChunks.h"
@@ -157,7 +157,19 @@ TEST_F(WorldPassOcclusion, AWallHidesTheLandBehindItWithTheSamePicture)
     EXPECT_LT(turned.triangles, plainTurned.triangles);
     EXPECT_LE(maxDifference(turned, plainTurned), 1.0f);
     settings.occlusionCulling = true;
-    EXPECT_FALSE(draw().culledByDepth) << "no depth was taken while the culling was off";
+    EXPECT_TRUE(draw().culledByDepth) << "the depth taken before still holds for this eye";
+
+    // Between fresh shots the last one serves: turning on for several frames
+    // keeps culling, and the picture stays that of an unculled frame.
+    Frame later;
+    for (int i = 0; i < 4; ++i) {
+        player.camera.yaw += 1.0f;
+        later = draw();
+        EXPECT_TRUE(later.culledByDepth) << i;
+    }
+    settings.occlusionCulling = false;
+    EXPECT_LE(maxDifference(later, draw()), 1.0f);
+    settings.occlusionCulling = true;
     EXPECT_TRUE(draw().culledByDepth);
 
     // A step of the eye, or any mesh change, starts over.
