@@ -21,7 +21,10 @@ void testNetDistributedTerrainGeneration()
     {
         ChunkManager cm(world, 13579, static_cast<GenMode>(0), 1, SuperflatConfig{});
         const glm::vec3 pos(0.5f, 80.0f, 0.5f);
-        for (int i = 0; i < 1500 && !world.getChunk({0, 0}); ++i) {
+        // Bounded by time, not passes: under a thread sanitizer generation runs
+        // many times slower than the passes alone allow for.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!world.getChunk({0, 0}) && std::chrono::steady_clock::now() < deadline) {
             cm.update(pos, 1, 32);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
