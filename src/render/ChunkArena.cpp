@@ -272,7 +272,8 @@ void ChunkMesh::upload(ChunkArena& target, const std::vector<ChunkVertex>& verti
 }
 
 uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t sections, const glm::vec3* eyeLocal,
-                        uint32_t base, std::vector<uint32_t>& firsts, std::vector<uint32_t>& counts)
+                        uint32_t base, std::vector<uint32_t>& firsts, std::vector<uint32_t>& counts,
+                        MeshRunHidden hidden, const void* hiddenContext)
 {
     constexpr float kLo = -kFacingMargin;
     constexpr float kHi = 16.0f + kFacingMargin;
@@ -293,7 +294,7 @@ uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t s
                 const uint32_t n = runs[k + 1] - runs[k];
                 if (n == 0)
                     continue;
-                if (!facing[g]) {
+                if (!facing[g] || (hidden != nullptr && hidden(hiddenContext, static_cast<int>(k)))) {
                     open = false;
                     continue;
                 }
@@ -383,6 +384,7 @@ void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& ren
     r.opaqueOverhang = mesh.opaqueOverhang;
     r.sectionVis = mesh.sectionVis;
     r.opaqueBoxes = mesh.opaqueBoxes;
+    r.opaqueRunBoxes = mesh.opaqueRunBoxes;
 }
 
 std::vector<ChunkPos> syncMeshes(ChunkArena& arena, ChunkManager& manager, ChunkRenderMap& renders, int maxResults)

@@ -135,8 +135,12 @@ public:
 // bound still counts as in front, for an eye known only approximately. Touching
 // ranges merge; firsts are offset by base. Returns the number of indices appended.
 inline constexpr float kFacingMargin = 1.0f / 64.0f;
+// A run that hidden(context, run) calls hidden is left out like one facing away;
+// it is asked only of runs that hold indices and could face the eye.
+using MeshRunHidden = bool (*)(const void* context, int run);
 uint32_t selectMeshRuns(const uint32_t* runs, int partLo, int partHi, uint16_t sections, const glm::vec3* eyeLocal,
-                        uint32_t base, std::vector<uint32_t>& firsts, std::vector<uint32_t>& counts);
+                        uint32_t base, std::vector<uint32_t>& firsts, std::vector<uint32_t>& counts,
+                        MeshRunHidden hidden = nullptr, const void* hiddenContext = nullptr);
 // Bit s for every section holding indices of parts partLo..partHi.
 uint16_t sectionsWithRuns(const uint32_t* runs, int partLo, int partHi);
 
@@ -157,6 +161,7 @@ struct ChunkRender {
     int32_t opaqueOverhang = 0; // blocks an opaque triangle reaches out of its section
     std::array<uint16_t, 16> sectionVis{}; // bottom section first
     MeshSectionBoxes opaqueBoxes{};        // what each opaque section holds
+    MeshRunBoxes opaqueRunBoxes{};         // and each run of the opaque mesh
 };
 
 // One per dimension, owned by the main program beside that dimension's chunk streaming.

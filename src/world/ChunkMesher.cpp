@@ -101,6 +101,7 @@ void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd)
     keys.resize(tris);
     MeshRunTable counts{};
     md.opaqueBoxes = {};
+    md.opaqueRunBoxes = {};
     int overhang = 0;
     for (size_t t = 0; t < tris; ++t) {
         const ChunkVertex& a = verts[idx[t * 3]];
@@ -116,15 +117,18 @@ void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd)
         overhang = std::max({overhang, section * 512 - lo, hi - (section + 1) * 512});
         const uint32_t first = static_cast<uint32_t>(t * 3);
         const int part = first >= solidBegin && first < solidEnd ? 0 : 1;
+        const int key = meshRunIndex(part, section, faceGroupOf(a, b, c));
         MeshSectionBox& box = md.opaqueBoxes[static_cast<size_t>(section)];
+        MeshSectionBox& runBox = md.opaqueRunBoxes[static_cast<size_t>(key)];
         for (const ChunkVertex* v : {&a, &b, &c}) {
-            for (int axis = 0; axis < 3; ++axis) {
-                const auto at = static_cast<int16_t>(packedStep(*v, axis));
-                box.lo[static_cast<size_t>(axis)] = std::min(box.lo[static_cast<size_t>(axis)], at);
-                box.hi[static_cast<size_t>(axis)] = std::max(box.hi[static_cast<size_t>(axis)], at);
+            for (size_t axis = 0; axis < 3; ++axis) {
+                const auto at = static_cast<int16_t>(packedStep(*v, static_cast<int>(axis)));
+                box.lo[axis] = std::min(box.lo[axis], at);
+                box.hi[axis] = std::max(box.hi[axis], at);
+                runBox.lo[axis] = std::min(runBox.lo[axis], at);
+                runBox.hi[axis] = std::max(runBox.hi[axis], at);
             }
         }
-        const int key = meshRunIndex(part, section, faceGroupOf(a, b, c));
         keys[t] = static_cast<uint16_t>(key);
         ++counts[static_cast<size_t>(key)];
     }

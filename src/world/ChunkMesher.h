@@ -69,6 +69,7 @@ struct MeshSectionBox {
     bool empty() const { return lo[0] > hi[0]; }
 };
 using MeshSectionBoxes = std::array<MeshSectionBox, kMeshSections>;
+using MeshRunBoxes = std::array<MeshSectionBox, kMeshGroupRuns>; // one per run, same order
 
 // The mesh of one chunk column. Built by a mesh worker, moved to the main
 // thread, uploaded and dropped. Indices are local to their own bucket.
@@ -79,6 +80,7 @@ struct MeshData {
     MeshRunTable opaqueRuns{};             // all zero: the indices are in no known order
     uint8_t opaqueOverhang = 0;            // blocks a triangle reaches out of its section, up or down
     MeshSectionBoxes opaqueBoxes{};        // per section, set with opaqueRuns
+    MeshRunBoxes opaqueRunBoxes{};         // per run of opaqueRuns
     std::vector<ChunkVertex> transparent;  // liquids first, then transparent cubes
     std::vector<uint32_t> transparentIdx;
     int32_t opaqueMinY = 0;                // floor of the lowest opaque vertex

@@ -482,6 +482,31 @@ TEST(ChunkArena, RunSelectionKeepsSectionsAndFaceGroupsThatCanBeSeen)
         EXPECT_EQ(firsts[0], 7u) << c.what << ": earlier ranges are kept";
     }
 
+    // A run called hidden is left out like one facing away; only runs that hold
+    // indices and face the eye are asked.
+    struct Asked {
+        std::vector<int> runs;
+        int hide = 0;
+    } asked;
+    asked.hide = meshRunIndex(0, 0, FACE_POS_Y);
+    const MeshRunHidden hideOne = [](const void* c, int run) {
+        auto& a = *static_cast<Asked*>(const_cast<void*>(c));
+        a.runs.push_back(run);
+        return run == a.hide;
+    };
+    std::vector<uint32_t> firsts;
+    std::vector<uint32_t> counts;
+    const glm::vec3 westAbove(-5, 40, 8);
+    EXPECT_EQ(selectMeshRuns(runs.data(), 0, 1, 0xFFFF, &westAbove, 0, firsts, counts, hideOne, &asked), 51u);
+    EXPECT_EQ(firsts, (std::vector<uint32_t>{0, 24, 60}));
+    EXPECT_EQ(counts, (std::vector<uint32_t>{6, 24, 21}));
+    const std::vector<int> wantAsked = {meshRunIndex(0, 0, FACE_NEG_X), meshRunIndex(0, 0, FACE_POS_Y),
+                                        meshRunIndex(0, 0, FACE_NEG_Z), meshRunIndex(0, 0, FACE_POS_Z),
+                                        meshRunIndex(0, 0, kFaceGroupAny), meshRunIndex(0, 1, FACE_NEG_X),
+                                        meshRunIndex(0, 1, FACE_POS_Y), meshRunIndex(0, 1, FACE_NEG_Z),
+                                        meshRunIndex(0, 1, FACE_POS_Z), meshRunIndex(1, 1, kFaceGroupAny)};
+    EXPECT_EQ(asked.runs, wantAsked);
+
     // A mesh keeps a table only when it ends at its own index count.
     rendertest::RecordingDevice device;
     ChunkArena arena(&device);

@@ -917,6 +917,24 @@ TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
             EXPECT_FLOAT_EQ(box.hi[axis] / 32.0f, hi[section][axis]) << section << " " << axis;
         }
     }
+    // And each run's box the tightest around that run's triangles.
+    for (int k = 0; k < kMeshGroupRuns; ++k) {
+        const MeshSectionBox& box = md.opaqueRunBoxes[static_cast<size_t>(k)];
+        ASSERT_EQ(box.empty(), runs[k] == runs[k + 1]) << "run " << k;
+        glm::vec3 runLo(1e9f);
+        glm::vec3 runHi(-1e9f);
+        for (uint32_t i = runs[k]; i < runs[k + 1]; ++i) {
+            runLo = glm::min(runLo, pos(md.opaque[md.opaqueIdx[i]]));
+            runHi = glm::max(runHi, pos(md.opaque[md.opaqueIdx[i]]));
+        }
+        for (int axis = 0; axis < 3 && !box.empty(); ++axis) {
+            EXPECT_FLOAT_EQ(box.lo[axis] / 32.0f, runLo[axis]) << k << " " << axis;
+            EXPECT_FLOAT_EQ(box.hi[axis] / 32.0f, runHi[axis]) << k << " " << axis;
+        }
+    }
+    const MeshSectionBox& top = md.opaqueRunBoxes[static_cast<size_t>(meshRunIndex(0, 2, FACE_POS_Y))];
+    EXPECT_EQ(top.lo[1], top.hi[1]) << "the pillar's top is flat, at y 41";
+    EXPECT_FLOAT_EQ(top.lo[1] / 32.0f, 41.0f);
     EXPECT_FLOAT_EQ(md.opaqueBoxes[1].lo[0] / 32.0f, 3.0f) << "the pillar's middle: one block wide";
     EXPECT_FLOAT_EQ(md.opaqueBoxes[1].hi[0] / 32.0f, 4.0f);
     EXPECT_FLOAT_EQ(md.opaqueBoxes[1].lo[1] / 32.0f, 16.0f);

@@ -43,6 +43,32 @@ uint64_t meshRevisionOf(const WorldPassContext& ctx)
     return ctx.arena != nullptr ? ctx.arena->meshRevision : 0;
 }
 
+// A mesher box (1/32 blocks of the column) as a box relative to the view's origin;
+// corner is the column's block origin relative to it.
+void meshBox(const MeshSectionBox& b, const glm::vec3& corner, glm::vec3& lo, glm::vec3& hi)
+{
+    lo = corner + glm::vec3(b.lo[0], b.lo[1], b.lo[2]) / 32.0f;
+    hi = corner + glm::vec3(b.hi[0], b.hi[1], b.hi[2]) / 32.0f;
+}
+
+struct RunHiddenContext {
+    const WorldPass* pass = nullptr;
+    const ChunkRender* render = nullptr;
+    glm::vec3 corner{0.0f};
+};
+
+bool runHiddenByDepth(const void* context, int run)
+{
+    const auto& c = *static_cast<const RunHiddenContext*>(context);
+    const MeshSectionBox& b = c.render->opaqueRunBoxes[static_cast<size_t>(run)];
+    if (b.empty())
+        return false;
+    glm::vec3 lo;
+    glm::vec3 hi;
+    meshBox(b, c.corner, lo, hi);
+    return c.pass->hiddenByDepth(lo, hi);
+}
+
 } // namespace
 
 void WorldPass::fogRange(int rd0, int cap, DimId dim, const PocketAtmosphere* pocket, bool otherDim, bool submerged,
@@ -144,11 +170,8 @@ uint16_t WorldPass::visibleSections(const WorldPassFrame& f, ChunkPos pos, const
         const MeshSectionBox& b = render.opaqueBoxes[static_cast<size_t>(s)];
         glm::vec3 lo(x0, static_cast<float>(s * 16) - reach, z0);
         glm::vec3 hi(x0 + 16.0f, static_cast<float>(s * 16 + 16) + reach, z0 + 16.0f);
-        if (!b.empty()) {
-            // What the section holds, often far less than its cube.
-            lo = glm::vec3(x0, 0.0f, z0) + glm::vec3(b.lo[0], b.lo[1], b.lo[2]) / 32.0f;
-            hi = glm::vec3(x0, 0.0f, z0) + glm::vec3(b.hi[0], b.hi[1], b.hi[2]) / 32.0f;
-        }
+        if (!b.empty())
+            meshBox(b, glm::vec3(x0, 0.0f, z0), lo, hi); // what the section holds, often far less than its cube
         if (ctx.frustum->aabbVisible(lo, hi))
             kept = static_cast<uint16_t>(kept | (1u << s));
     }
@@ -192,9 +215,10 @@ uint16_t WorldPass::unhiddenSections(ChunkPos pos, const ChunkRender& render, ui
         const MeshSectionBox& b = render.opaqueBoxes[static_cast<size_t>(s)];
         if (b.empty())
             continue;
-        const glm::vec3 lo(static_cast<float>(b.lo[0]), static_cast<float>(b.lo[1]), static_cast<float>(b.lo[2]));
-        const glm::vec3 hi(static_cast<float>(b.hi[0]), static_cast<float>(b.hi[1]), static_cast<float>(b.hi[2]));
-        if (hiddenByDepth(corner + lo / 32.0f, corner + hi / 32.0f))
+        glm::vec3 lo;
+        glm::vec3 hi;
+        meshBox(b, corner, lo, hi);
+        if (hiddenByDepth(lo, hi))
             kept = static_cast<uint16_t>(kept & ~(1u << s));
     }
     return kept;
@@ -393,9 +417,11 @@ void WorldPass::drawChunkList(WorldPassFrame& f, const ChunkUniformInputs& in, r
         uint32_t selected = 0;
         if (!translucent && !mesh.runs.empty()) {
             const glm::vec3 eyeLocal = viewEye - glm::vec3(item.x, 0.0f, item.z);
+            // Within the sections left, each run's own box against the depth.
+            const RunHiddenContext hiddenRuns{this, item.render, glm::vec3(item.x - f.origin.x, 0.0f, item.z - f.origin.z)};
             selected = selectMeshRuns(mesh.runs.data(), partLo, partHi, item.sections,
                                       viewEyeKnown ? &eyeLocal : nullptr, mesh.span.firstIndex, rangeFirsts,
-                                      rangeCounts);
+                                      rangeCounts, useDepthGrid ? runHiddenByDepth : nullptr, &hiddenRuns);
             if (selected == 0)
                 continue;
         } else if ((part == ChunkPart::Solid && mesh.solidIndices == 0) ||

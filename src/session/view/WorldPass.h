@@ -322,6 +322,8 @@ public:
     DepthShot depthShot;
     DepthShot depthShotPending;
     bool useDepthGrid = false;  // this view culls by occlusionGrid
+    // Whether this view's depth grid hides the box, relative to the view's origin.
+    bool hiddenByDepth(const glm::vec3& min, const glm::vec3& max) const;
     static constexpr uint32_t kFramesPerShot = 3;
     uint32_t framesSinceShot = 0;
     glm::vec3 depthGridShift{0.0f}; // this view's origin less the shot's
@@ -341,8 +343,6 @@ private:
     // Hands the terrain depth drawn so far to the device's reduction; ends and
     // resumes the pass.
     void captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc);
-    // Boxes relative to this view's origin.
-    bool hiddenByDepth(const glm::vec3& min, const glm::vec3& max) const;
     // The sections (bit s) of a column that the depth grid does not hide.
     uint16_t unhiddenSections(ChunkPos pos, const ChunkRender& render, uint16_t sections) const;
     // The opaque sections of a column with a run table that pass the frustum and the flood.
