@@ -381,9 +381,7 @@ void applyMeshResult(ChunkArena& arena, const WorldGen& gen, ChunkRenderMap& ren
     r.opaqueMaxY = mesh.opaqueMaxY;
     r.transparentMinY = mesh.transparentMinY;
     r.transparentMaxY = mesh.transparentMaxY;
-    r.opaqueOverhang = mesh.opaqueOverhang;
     r.sectionVis = mesh.sectionVis;
-    r.opaqueBoxes = mesh.opaqueBoxes;
     r.opaqueRunBoxes = mesh.opaqueRunBoxes;
 }
 

@@ -158,10 +158,8 @@ struct ChunkRender {
     int32_t opaqueMaxY = 256;
     int32_t transparentMinY = 0;
     int32_t transparentMaxY = 256;
-    int32_t opaqueOverhang = 0; // blocks an opaque triangle reaches out of its section
     std::array<uint16_t, 16> sectionVis{}; // bottom section first
-    MeshSectionBoxes opaqueBoxes{};        // what each opaque section holds
-    MeshRunBoxes opaqueRunBoxes{};         // and each run of the opaque mesh
+    MeshRunBoxes opaqueRunBoxes{};         // what each run of the opaque mesh holds
 };
 
 // One per dimension, owned by the main program beside that dimension's chunk streaming.

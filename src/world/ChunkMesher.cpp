@@ -100,9 +100,7 @@ void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd)
     thread_local std::vector<uint32_t> sorted;
     keys.resize(tris);
     MeshRunTable counts{};
-    md.opaqueBoxes = {};
     md.opaqueRunBoxes = {};
-    int overhang = 0;
     for (size_t t = 0; t < tris; ++t) {
         const ChunkVertex& a = verts[idx[t * 3]];
         const ChunkVertex& b = verts[idx[t * 3 + 1]];
@@ -112,19 +110,13 @@ void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd)
         const int yc = static_cast<int>(packedStep(c, 1));
         // y is in 1/32 blocks: a section is 512 of them.
         const int section = std::min((ya + yb + yc) / (3 * 512), kMeshSections - 1);
-        const int lo = std::min({ya, yb, yc});
-        const int hi = std::max({ya, yb, yc});
-        overhang = std::max({overhang, section * 512 - lo, hi - (section + 1) * 512});
         const uint32_t first = static_cast<uint32_t>(t * 3);
         const int part = first >= solidBegin && first < solidEnd ? 0 : 1;
         const int key = meshRunIndex(part, section, faceGroupOf(a, b, c));
-        MeshSectionBox& box = md.opaqueBoxes[static_cast<size_t>(section)];
-        MeshSectionBox& runBox = md.opaqueRunBoxes[static_cast<size_t>(key)];
+        MeshBox& runBox = md.opaqueRunBoxes[static_cast<size_t>(key)];
         for (const ChunkVertex* v : {&a, &b, &c}) {
             for (size_t axis = 0; axis < 3; ++axis) {
                 const auto at = static_cast<int16_t>(packedStep(*v, static_cast<int>(axis)));
-                box.lo[axis] = std::min(box.lo[axis], at);
-                box.hi[axis] = std::max(box.hi[axis], at);
                 runBox.lo[axis] = std::min(runBox.lo[axis], at);
                 runBox.hi[axis] = std::max(runBox.hi[axis], at);
             }
@@ -148,7 +140,6 @@ void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd)
     std::copy(sorted.begin(), sorted.end(), idx.begin());
     idx.resize(tris * 3);
     md.opaqueSolidIndices = md.opaqueRuns[static_cast<size_t>(meshRunIndex(1, 0, 0))];
-    md.opaqueOverhang = static_cast<uint8_t>(std::min((overhang + 31) / 32, 255));
 }
 
 bool isMeshedLiquid(BlockId id)

@@ -3,6 +3,7 @@
 #include "block/BlockId.h"
 #include "world/ChunkPos.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <iterator>
@@ -61,15 +62,30 @@ constexpr int meshRunIndex(int part, int section, int group)
 // Start of every run in the opaque indices, and the end of the last one.
 using MeshRunTable = std::array<uint32_t, kMeshGroupRuns + 1>;
 
-// The box around one section's opaque triangles, in 1/32 blocks of the
-// column's packed positions; lo above hi on an axis when the section has none.
-struct MeshSectionBox {
+// The box around some of a column's opaque triangles, in 1/32 blocks of its
+// packed positions; lo above hi on an axis when there are none.
+struct MeshBox {
     std::array<int16_t, 3> lo{INT16_MAX, INT16_MAX, INT16_MAX};
     std::array<int16_t, 3> hi{INT16_MIN, INT16_MIN, INT16_MIN};
     bool empty() const { return lo[0] > hi[0]; }
 };
-using MeshSectionBoxes = std::array<MeshSectionBox, kMeshSections>;
-using MeshRunBoxes = std::array<MeshSectionBox, kMeshGroupRuns>; // one per run, same order
+using MeshRunBoxes = std::array<MeshBox, kMeshGroupRuns>; // one per run, same order
+
+// The box around all runs of one section.
+inline MeshBox sectionBoxOf(const MeshRunBoxes& runs, int section)
+{
+    MeshBox box;
+    for (int part = 0; part < 2; ++part) {
+        for (int g = 0; g < kFaceGroups; ++g) {
+            const MeshBox& r = runs[static_cast<size_t>(meshRunIndex(part, section, g))];
+            for (size_t axis = 0; axis < 3; ++axis) {
+                box.lo[axis] = std::min(box.lo[axis], r.lo[axis]);
+                box.hi[axis] = std::max(box.hi[axis], r.hi[axis]);
+            }
+        }
+    }
+    return box;
+}
 
 // The mesh of one chunk column. Built by a mesh worker, moved to the main
 // thread, uploaded and dropped. Indices are local to their own bucket.
@@ -78,8 +94,6 @@ struct MeshData {
     std::vector<uint32_t> opaqueIdx;      // the solid cube faces first, drawn without the alpha test
     uint32_t opaqueSolidIndices = 0;       // how many of opaqueIdx those are
     MeshRunTable opaqueRuns{};             // all zero: the indices are in no known order
-    uint8_t opaqueOverhang = 0;            // blocks a triangle reaches out of its section, up or down
-    MeshSectionBoxes opaqueBoxes{};        // per section, set with opaqueRuns
     MeshRunBoxes opaqueRunBoxes{};         // per run of opaqueRuns
     std::vector<ChunkVertex> transparent;  // liquids first, then transparent cubes
     std::vector<uint32_t> transparentIdx;

@@ -57,7 +57,7 @@ float liquidCornerHeight(const ChunkSnapshot& snap, BlockId id, int x, int y, in
 
 // Stable-sorts md.opaqueIdx into runs (see MeshRunTable): indices
 // [solidBegin, solidEnd) form part 0, all others part 1. Fills opaqueRuns,
-// opaqueSolidIndices and opaqueOverhang.
+// opaqueSolidIndices and opaqueRunBoxes.
 void orderOpaqueRuns(MeshData& md, uint32_t solidBegin, uint32_t solidEnd);
 
 void meshLiquids(const MeshInput& in, MeshData& md);

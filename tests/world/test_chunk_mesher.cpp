@@ -853,7 +853,11 @@ TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
     ASSERT_EQ(runs.back(), md.opaqueIdx.size());
     ASSERT_TRUE(std::is_sorted(runs.begin(), runs.end()));
     EXPECT_EQ(md.opaqueSolidIndices, runs[meshRunIndex(1, 0, 0)]);
-    EXPECT_EQ(md.opaqueOverhang, 0);
+    for (int section = 0; section < kMeshSections; ++section) {
+        const MeshBox box = sectionBoxOf(md.opaqueRunBoxes, section);
+        if (!box.empty())
+            EXPECT_TRUE(box.lo[1] >= section * 512 && box.hi[1] <= section * 512 + 512) << "no overhang, " << section;
+    }
     auto length = [&runs](int part, int section, int group) {
         const int k = meshRunIndex(part, section, group);
         return runs[k + 1] - runs[k];
@@ -907,7 +911,7 @@ TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
         }
     }
     for (int section = 0; section < kMeshSections; ++section) {
-        const MeshSectionBox& box = md.opaqueBoxes[static_cast<size_t>(section)];
+        const MeshBox box = sectionBoxOf(md.opaqueRunBoxes, section);
         const bool has = lo[section].x <= hi[section].x;
         ASSERT_EQ(!box.empty(), has) << "section " << section;
         if (!has)
@@ -919,7 +923,7 @@ TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
     }
     // And each run's box the tightest around that run's triangles.
     for (int k = 0; k < kMeshGroupRuns; ++k) {
-        const MeshSectionBox& box = md.opaqueRunBoxes[static_cast<size_t>(k)];
+        const MeshBox& box = md.opaqueRunBoxes[static_cast<size_t>(k)];
         ASSERT_EQ(box.empty(), runs[k] == runs[k + 1]) << "run " << k;
         glm::vec3 runLo(1e9f);
         glm::vec3 runHi(-1e9f);
@@ -932,13 +936,13 @@ TEST_F(ChunkMesherTest, OpaqueIndicesRunBySectionAndFaceGroup)
             EXPECT_FLOAT_EQ(box.hi[axis] / 32.0f, runHi[axis]) << k << " " << axis;
         }
     }
-    const MeshSectionBox& top = md.opaqueRunBoxes[static_cast<size_t>(meshRunIndex(0, 2, FACE_POS_Y))];
+    const MeshBox& top = md.opaqueRunBoxes[static_cast<size_t>(meshRunIndex(0, 2, FACE_POS_Y))];
     EXPECT_EQ(top.lo[1], top.hi[1]) << "the pillar's top is flat, at y 41";
     EXPECT_FLOAT_EQ(top.lo[1] / 32.0f, 41.0f);
-    EXPECT_FLOAT_EQ(md.opaqueBoxes[1].lo[0] / 32.0f, 3.0f) << "the pillar's middle: one block wide";
-    EXPECT_FLOAT_EQ(md.opaqueBoxes[1].hi[0] / 32.0f, 4.0f);
-    EXPECT_FLOAT_EQ(md.opaqueBoxes[1].lo[1] / 32.0f, 16.0f);
-    EXPECT_FLOAT_EQ(md.opaqueBoxes[1].hi[1] / 32.0f, 32.0f);
+    EXPECT_FLOAT_EQ(sectionBoxOf(md.opaqueRunBoxes, 1).lo[0] / 32.0f, 3.0f) << "the pillar's middle: one block wide";
+    EXPECT_FLOAT_EQ(sectionBoxOf(md.opaqueRunBoxes, 1).hi[0] / 32.0f, 4.0f);
+    EXPECT_FLOAT_EQ(sectionBoxOf(md.opaqueRunBoxes, 1).lo[1] / 32.0f, 16.0f);
+    EXPECT_FLOAT_EQ(sectionBoxOf(md.opaqueRunBoxes, 1).hi[1] / 32.0f, 32.0f);
 }
 
 // The plain per-cell flood: regions of open cells joined across faces, each

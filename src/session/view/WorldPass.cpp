@@ -45,7 +45,7 @@ uint64_t meshRevisionOf(const WorldPassContext& ctx)
 
 // A mesher box (1/32 blocks of the column) as a box relative to the view's origin;
 // corner is the column's block origin relative to it.
-void meshBox(const MeshSectionBox& b, const glm::vec3& corner, glm::vec3& lo, glm::vec3& hi)
+void meshBox(const MeshBox& b, const glm::vec3& corner, glm::vec3& lo, glm::vec3& hi)
 {
     lo = corner + glm::vec3(b.lo[0], b.lo[1], b.lo[2]) / 32.0f;
     hi = corner + glm::vec3(b.hi[0], b.hi[1], b.hi[2]) / 32.0f;
@@ -60,7 +60,7 @@ struct RunHiddenContext {
 bool runHiddenByDepth(const void* context, int run)
 {
     const auto& c = *static_cast<const RunHiddenContext*>(context);
-    const MeshSectionBox& b = c.render->opaqueRunBoxes[static_cast<size_t>(run)];
+    const MeshBox& b = c.render->opaqueRunBoxes[static_cast<size_t>(run)];
     if (b.empty())
         return false;
     glm::vec3 lo;
@@ -161,17 +161,15 @@ uint16_t WorldPass::visibleSections(const WorldPassFrame& f, ChunkPos pos, const
     uint16_t bits = sectionsWithRuns(render.opaque.runs.data(), 0, 1);
     if (occlusion)
         bits &= ctx.visibility->sectionsEntered(pos);
-    const float x0 = static_cast<float>(pos.x) * 16.0f - f.origin.x;
-    const float z0 = static_cast<float>(pos.z) * 16.0f - f.origin.z;
-    const float reach = static_cast<float>(render.opaqueOverhang);
+    // What each section holds, often far less than its cube; a section with runs is never empty.
+    const glm::vec3 corner(static_cast<float>(pos.x) * 16.0f - f.origin.x, 0.0f,
+                           static_cast<float>(pos.z) * 16.0f - f.origin.z);
     uint16_t kept = 0;
     for (unsigned rest = bits; rest != 0; rest &= rest - 1) {
         const int s = std::countr_zero(rest);
-        const MeshSectionBox& b = render.opaqueBoxes[static_cast<size_t>(s)];
-        glm::vec3 lo(x0, static_cast<float>(s * 16) - reach, z0);
-        glm::vec3 hi(x0 + 16.0f, static_cast<float>(s * 16 + 16) + reach, z0 + 16.0f);
-        if (!b.empty())
-            meshBox(b, glm::vec3(x0, 0.0f, z0), lo, hi); // what the section holds, often far less than its cube
+        glm::vec3 lo;
+        glm::vec3 hi;
+        meshBox(sectionBoxOf(render.opaqueRunBoxes, s), corner, lo, hi);
         if (ctx.frustum->aabbVisible(lo, hi))
             kept = static_cast<uint16_t>(kept | (1u << s));
     }
@@ -193,7 +191,6 @@ void WorldPass::prepareDepthGrid(const WorldPassFrame& f)
                    ctx.device->renderTargetSize(f.target, w, h) && w == occlusionGrid.width &&
                    h == occlusionGrid.height;
     depthGridShift = f.origin - depthShot.origin;
-    cullOrigin = f.origin;
 }
 
 bool WorldPass::hiddenByDepth(const glm::vec3& mn, const glm::vec3& mx) const
@@ -203,16 +200,17 @@ bool WorldPass::hiddenByDepth(const glm::vec3& mn, const glm::vec3& mx) const
     return useDepthGrid && occlusionGrid.hidden(mn + depthGridShift - kPad, mx + depthGridShift + kPad);
 }
 
-uint16_t WorldPass::unhiddenSections(ChunkPos pos, const ChunkRender& render, uint16_t sections) const
+uint16_t WorldPass::unhiddenSections(const WorldPassFrame& f, ChunkPos pos, const ChunkRender& render,
+                                     uint16_t sections) const
 {
     if (!useDepthGrid)
         return sections;
-    const glm::vec3 corner(static_cast<float>(pos.x) * 16.0f - cullOrigin.x, 0.0f,
-                           static_cast<float>(pos.z) * 16.0f - cullOrigin.z);
+    const glm::vec3 corner(static_cast<float>(pos.x) * 16.0f - f.origin.x, 0.0f,
+                           static_cast<float>(pos.z) * 16.0f - f.origin.z);
     uint16_t kept = sections;
     for (unsigned rest = sections; rest != 0; rest &= rest - 1) {
         const int s = std::countr_zero(rest);
-        const MeshSectionBox& b = render.opaqueBoxes[static_cast<size_t>(s)];
+        const MeshBox b = sectionBoxOf(render.opaqueRunBoxes, s);
         if (b.empty())
             continue;
         glm::vec3 lo;
@@ -324,7 +322,7 @@ void WorldPass::cullChunks(WorldPassFrame& f)
             } else if (const uint16_t seen = visibleSections(f, pos, render, occlusion); seen == 0) {
                 ++prof.counters[FrameProfiler::FrustumCulled];
                 ++stats.frustumCulled;
-            } else if (const uint16_t kept = unhiddenSections(pos, render, seen); kept != 0) {
+            } else if (const uint16_t kept = unhiddenSections(f, pos, render, seen); kept != 0) {
                 opaqueList.push_back(item);
                 opaqueList.back().sections = kept;
             } else {
@@ -532,8 +530,6 @@ void WorldPass::operator()(const SkyParams& sky, rhi::RenderTargetHandle target)
         // Without a new shot the last one stays, good for as long as its eye is.
         if (ctx.occlusionDepth->fetch(*ctx.device, occlusionGrid))
             depthShot = depthShotPending;
-        else if (!occlusionGrid.valid())
-            depthShot = {};
     }
     rhi::CommandEncoder* enc = &ctx.device->beginPass(target, true, true, glm::vec4(f.sky.fogColor, 1.0f));
     if (dimNumber(f.renderId) == 8) {

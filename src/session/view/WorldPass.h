@@ -327,7 +327,6 @@ public:
     static constexpr uint32_t kFramesPerShot = 3;
     uint32_t framesSinceShot = 0;
     glm::vec3 depthGridShift{0.0f}; // this view's origin less the shot's
-    glm::vec3 cullOrigin{0.0f};     // this view's origin
     uint64_t detailRev = ~0ull;
     const World* detailWorld = nullptr;
     std::vector<ChunkPos> detailPositions;
@@ -344,7 +343,8 @@ private:
     // resumes the pass.
     void captureDepthGrid(WorldPassFrame& f, rhi::CommandEncoder*& enc);
     // The sections (bit s) of a column that the depth grid does not hide.
-    uint16_t unhiddenSections(ChunkPos pos, const ChunkRender& render, uint16_t sections) const;
+    uint16_t unhiddenSections(const WorldPassFrame& f, ChunkPos pos, const ChunkRender& render,
+                              uint16_t sections) const;
     // The opaque sections of a column with a run table that pass the frustum and the flood.
     uint16_t visibleSections(const WorldPassFrame& f, ChunkPos pos, const ChunkRender& render, bool occlusion) const;
     // Submits the recorded work once enough triangles have gone out since the last submit.
