@@ -1,4 +1,4 @@
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/RunModes.h"
 #include "selftest/GelLandingBench.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 
 #include <array>
 #include <atomic>

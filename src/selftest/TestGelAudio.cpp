@@ -1,5 +1,5 @@
 #include "audio/SoundBank.h"
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "entity/Player.h"

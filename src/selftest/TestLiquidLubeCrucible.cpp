@@ -1,7 +1,7 @@
 #include "selftest/Suites.h"
 
 #include "audio/SoundBank.h"
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 #include "audio/Tevak8dosLines.h"
 #include "audio/WavFile.h"
 #include "block/BlockId.h"

@@ -2,7 +2,7 @@
 #include "audio/MidiFile.h"
 #include "audio/MusicPlayer.h"
 #include "audio/SoundBank.h"
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 #include "audio/WavFile.h"
 #include "net/Playit.h"
 #include "selftest/ScratchFolder.h"

@@ -121,31 +121,21 @@ struct FrameState {
     // A speedrun world was made; its timer starts when play begins (-1: none runs).
     bool speedrunPending = false;
     double speedrunStart = -1.0;
-    std::unique_ptr<net::Host> host;
     std::unique_ptr<net::Client> client;
-    std::string statusFilePath;
     std::string publicRelayEndpoint;
-    std::function<void()> writeStatusFile;
     int32_t exitStatus = 0;
     bool endAtOnce = false; // a failed check: the loop stops after this pass, nothing is saved
     int32_t renderDistance = 8; // the session's, clamped to 3 .. the settings' maximum
     float lookSensitivity = 0.12f;
 
     // The frame head.
-    double now = 0.0;
     double lastFrameTime = 0.0;
     double rawDelta = 0.0;
-    double frameDelta = 0.0;
     double pacingResidual = 0.0;
-    float stepLength = 0.0f; // the simulation step: frame delta capped at 0.0333 s
     WorldClock& clock = WorldClock::get(); // the process-wide clock
-    WorldClock::Step clockStep;
     int32_t refreshRate = 0;
     double nextRefreshCheck = 0.0;
     double lastPresence = 0.0;
-    double lastStatusWrite = 0.0;
-    double autosaveClock = 0.0;
-    bool saveRequested = false;
     double smoothedFps = 0.0;
     int32_t overlayLevel = 0; // the frame-rate overlay: 0 off, 1 frame rate, 2 with profiler rows
     // A client's packet rates for the network line, counted over one-second windows,
@@ -169,22 +159,12 @@ struct FrameState {
     std::vector<double> streamTestMs;
     BenchSeries bench;
 
-    // Streaming: the extra anchors of a dimension (portal previews, scenes), set
-    // by the stages that want it kept; a dimension in the map streams through
-    // them. And the containers machines changed, for the host's broadcast.
-    std::map<Dimension*, std::vector<ChunkManager::StreamAnchor>> extraAnchors;
-    std::vector<std::pair<DimId, glm::ivec3>> changedContainers;
-    double lastContainerBroadcast = -1e9;
-
     // Present and frame cap.
     double nextFrameDeadline = 0.0;
     glm::vec2 pointer{0.0f}; // HUD units
 
     // Session objects of the wiring after the first dimension.
-    std::mt19937 dropRandom;
     uint32_t splashRandom = 0x2545F491u; // the rain splashes' xorshift state
-    float machineClock = 0.0f;           // seconds of machine ticks not yet run
-    float dungeonClock = 0.0f;           // seconds towards the next dungeon upkeep
     GelAudioState gelAudio;
     double lastGelBounce = -1e9;
     bool gelSlideLoop = false; // the gel slide holds its loop slot
@@ -196,13 +176,9 @@ struct FrameState {
     float whitespaceDissolve = 0.0f;
 
     // The world step and what it leaves for the render pass.
-    DimId activeDim = DimId::Overworld;
-    DimId previousDim = DimId::Overworld;
     EffectClocks effects;  // the hurt flash, the thunder curse's flash and the screen flicker
     float drowning = 0.0f; // seconds without air since the last drowning hurt
     float burnTick = 0.0f; // the share of a burn tick carried between frames
-    Flora::TickOutput floraOut; // reused every frame
-    float floraEditBudget = 8.0f; // flora edits the game may still apply; refilled each frame
     double lastDungeonAirWarning = -1e9;
     double lastSecondAirWarning = -1e9;
     bool thumbnailTaken = false;      // this world's list picture was written this session

@@ -1,7 +1,7 @@
 #include "session/MenuCues.h"
 
 #include "audio/AudioManager.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "ui/UIContext.h"
 #include "platform/Input.h"
 #include "platform/Window.h"

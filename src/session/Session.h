@@ -7,13 +7,14 @@
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
 #include "game/sidemodes/MushroomTrip.h"
+#include "server/WorldSession.h"
 #include "session/sim/ActiveWorld.h"
-#include "session/run/Args.h"
-#include "session/world/DimensionTable.h"
+#include "server/Args.h"
+#include "server/DimensionTable.h"
 #include "session/FrameState.h"
 #include "session/story/HeistWarning.h"
 #include "session/story/TheftWarning.h"
-#include "session/netplay/HostWorld.h"
+#include "server/HostWorld.h"
 #include "session/netplay/HostState.h"
 #include "net/Account.h"
 #include "net/InterpBuffer.h"
@@ -32,7 +33,7 @@
 #include "session/screens/AccountPage.h"
 #include "session/story/StoryStep.h"
 #include "session/view/Viewmodel.h"
-#include "session/world/WorldFiles.h"
+#include "server/WorldFiles.h"
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
 #include "game/sidemodes/FishingGame.h"
@@ -69,9 +70,9 @@
 #include "settings/Settings.h"
 #include "platform/Window.h"
 #include "game/sidemodes/FractalJourney.h"
-#include "session/sim/BlockChanges.h"
-#include "session/sim/ContainerMachines.h"
-#include "session/world/WorldEdits.h"
+#include "server/BlockChanges.h"
+#include "server/ContainerMachines.h"
+#include "server/WorldEdits.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"
 #include "world/dynamics/FloraSystem.h"
@@ -96,20 +97,15 @@ struct StartupStepTime {
 };
 
 struct Session {
-    Args args;
-    bool interactiveRun = true;
     bool captureNetwork = false;
     bool freshInstall = false;
     bool jokeScreen = false;
     Settings loadedSettings;
     std::optional<Window> window;
     std::unique_ptr<rhi::Device> device;
-    std::string worldFolder;
-    LevelData level;
-    bool worldLoaded = false;
-    uint32_t seed = 1337;
-    GenMode genMode = GenMode::Overworld;
-    SuperflatConfig superflat;
+    // Before the world: the dimensions' chunk meshes live in its slabs.
+    std::unique_ptr<ChunkArena> arena;
+    WorldSession world;
     Texture blockAtlas;
     Texture itemAtlas;
     std::vector<uint8_t> itemAtlasPixels; // the item atlas layers, read by the mob renderer's extrusions
@@ -140,9 +136,7 @@ struct Session {
     Input input;
     UIContext ui;
     Chat chat;
-    Inventory inventory;
     Settings settings; // the working copy the session uses and saves
-    Player player;
     std::unique_ptr<PlayerController> controller;
     ViewBob viewBob;
     SwingTimer swing;                // the first-person hand's swing
@@ -159,35 +153,21 @@ struct Session {
     // The SoundFont loads on a worker during the world warm-up; joined before the
     // first frame (and by its destructor, before the audio manager goes).
     std::future<void> soundFontLoad;
-    MenuCues cues{args, audio}; // the widget layer's sound hooks point here
+    MenuCues cues{world.args, audio}; // the widget layer's sound hooks point here
     std::string herocardTheme;
     std::string whitespaceTheme;
     std::vector<std::string> musicFiles;
-    VoroRadeveve dungeons;
-    Weather weather;
-    FloraSystem flora;
-    // Before the dimensions: their chunk meshes live in its slabs.
-    std::unique_ptr<ChunkArena> arena;
-    std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
-    WorldStepState worldState;  // what the open, create and save steps keep per world
     WorldPagesState worldPages; // the world list and the new-world form
     Menus::MenuState menus;     // what the title, pause, settings and death menus keep between frames
     OnlinePageState onlinePage;
     AccountPageState accountPage;
-    DimensionRuns dimensionRuns;
-    ContainerMachineState containerMachines; // the power plants' and campfires' clocks
     InventoryHandOff inventoryHandOff;
     PouchState pouch; // a tamed creature's pouch open in the inventory screen
-    HostPlayers hostPlayers; // the host's memory of remote players
     HostStepState hostState; // the host step's tables across frames
     net::InterpBuffer remotePlayers{0.1}; // the other players of this dimension, drawn a little behind
     ModeGuideState modeGuide;
     account::Identity identity; // empty until an interactive run loads it
     account::Friends friends;
-    // The path of every block change; the controller's hooks and the game's
-    // interactions go through it.
-    WorldEdits edits;
-    BlockHookRefs blockHooks{edits, player, inventory, level, seed};
 
     // The world render pass and what it draws from.
     Frustum frustum;
@@ -206,15 +186,13 @@ struct Session {
 
     std::vector<StartupStepTime> timings;
 
-    // The frame loop's own state, and the clock every stage reads (the window's
-    // timer unless a driver gives another).
+    // The frame loop's own state; the world's clock is the world's.
     FrameState frame;
     PlayState play; // the input phase of play
     TravelState travel; // dimension travel of the local player
     ActiveWorldState activeWorld; // the per-frame update of the surroundings
     TheftWarning theftWarning;
     TechScannerState techScanner;
-    std::function<double()> clock;
     double startTime = 0.0; // clock when the start-up began
 };
 

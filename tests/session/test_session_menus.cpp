@@ -3,7 +3,7 @@
 
 #include "support/UiCapture.h"
 #include "support/UiKitGuard.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/play/ControllerActions.h"
 #include "session/screens/LoadingScreen.h"
 #include "session/MenuCues.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/run/Args.h"
+#include "server/Args.h"
 
 #include <string>
 #include <utility>

@@ -4,7 +4,7 @@
 // scripted clock (one 60th of a second per pass), a scratch HOME, and the steps
 // through the main menu and the new-world form that every play test takes.
 
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/Session.h"
 #include "session/screens/WorldPages.h"

@@ -4,7 +4,7 @@
 // draws a quarter of the pixels of its 1280 x 720, which on the software
 // renderer is most of a play test's time.
 
-#include "session/run/Args.h"
+#include "server/Args.h"
 
 namespace testsupport {
 

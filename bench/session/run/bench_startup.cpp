@@ -2,7 +2,7 @@
 // (run it under a display, for example xvfb-run). A capture run, so that no
 // settings or world files are touched.
 
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/run/GameLoop.h"
 #include "session/run/Startup.h"
 

@@ -4,7 +4,7 @@
 // (Mesa's llvmpipe under Xvfb; skipped without a display).
 
 #include "block/BlockRegistry.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/view/PortalViews.h"
 #include "session/view/WorldPass.h"

@@ -4,7 +4,7 @@
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
 #include "game/portalguns/PortalGun.h"
-#include "session/world/WorldFiles.h"
+#include "server/WorldFiles.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "world/Chunk.h"

@@ -1,7 +1,7 @@
 #include "session/hud/ModeGuide.h"
 
 #include "entity/Player.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "settings/Settings.h"
 
 namespace tevak2 {

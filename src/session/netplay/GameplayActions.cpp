@@ -13,7 +13,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "inventory/Inventory.h"
-#include "session/netplay/HostWorld.h"
+#include "server/HostWorld.h"
 #include "net/SessionRecords.h"
 #include "world/Chisel.h"
 #include "world/dynamics/ChiselCarving.h"

@@ -1,7 +1,7 @@
 #include "session/netplay/LocalPlayerState.h"
 
 #include "game/portalguns/JorvPortalShot.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "session/netplay/HostState.h"
 #include "session/Session.h"
 #include "player/PlayerController.h"
@@ -79,8 +79,8 @@ net::PlayerState buildLocalPlayerState(const LocalPlayerView& v)
 
 net::PlayerState buildLocalPlayerState(Session& s)
 {
-    LocalPlayerView view{s.player, s.inventory, &s.skin};
-    view.dimension = s.frame.activeDim;
+    LocalPlayerView view{s.world.player, s.world.inventory, &s.skin};
+    view.dimension = s.world.activeDim;
     view.ridingMob = s.frame.client ? s.hostState.client.ridden : 0;
     if (s.controller) {
         view.sol = &s.controller->sol;

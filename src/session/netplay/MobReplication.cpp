@@ -1,7 +1,7 @@
 #include "session/netplay/MobReplication.h"
 
 #include "entity/EntityManager.h"
-#include "session/netplay/HostWorld.h"
+#include "server/HostWorld.h"
 #include "net/MobSelection.h"
 #include "game/storms/CataclysmSystem.h"
 #include "dimension/Dimension.h"

@@ -21,7 +21,7 @@
 #include "collision/LiquidGun.h"
 #include "game/portalguns/PortalGun.h"
 #include "game/explosives/TntSystem.h"
-#include "session/world/WorldEdits.h"
+#include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "ui/Chat.h"

@@ -16,7 +16,7 @@
 #include "block/SpawnEggs.h"
 #include "game/progression/Achievements.h"
 #include "session/sim/SaplingGrowth.h"
-#include "session/world/WorldEdits.h"
+#include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "ui/Chat.h"

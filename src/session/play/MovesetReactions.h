@@ -6,7 +6,7 @@
 // current dimension's entities only through the sinks given here, so a
 // test can listen in. Main thread only.
 
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 
 #include <glm/vec3.hpp>
 

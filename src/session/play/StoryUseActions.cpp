@@ -14,7 +14,7 @@
 #include "entity/EntityManager.h"
 #include "game/progression/ArkProgression.h"
 #include "session/sim/PipeNetwork.h"
-#include "session/world/WorldEdits.h"
+#include "server/WorldEdits.h"
 #include "session/run/NesRomLauncher.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"

@@ -4,7 +4,7 @@
 // a block written through the one edit path, an item spent, a screen opened
 // on a block's container.
 
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 #include "session/play/UseActions.h"
 
 #include <functional>

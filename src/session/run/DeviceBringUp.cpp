@@ -1,6 +1,6 @@
 #include "session/run/DeviceBringUp.h"
 
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "util/Log.h"
 #include "util/Paths.h"
 #include "settings/Settings.h"

@@ -25,8 +25,8 @@ namespace {
 // Only time spent playing counts, and only in runs whose world a player keeps.
 void countPlayTime(Session& s)
 {
-    if (s.frame.gameState == GameState::Playing && s.interactiveRun)
-        s.level.playTime += static_cast<float>(s.frame.frameDelta);
+    if (s.frame.gameState == GameState::Playing && s.world.interactiveRun)
+        s.world.level.playTime += static_cast<float>(s.world.frameDelta);
 }
 
 } // namespace
@@ -72,21 +72,21 @@ namespace {
 void endEarly(Session& s)
 {
     s.frame.client.reset();
-    s.frame.host.reset();
+    s.world.host.reset();
     const auto forget = [](Dimension* d) {
         if (d != nullptr)
             d->statePath.clear(); // a pocket writes its state on destruction
     };
-    forget(s.dimensionRuns.pocket);
-    forget(s.dimensionRuns.dungeonRun.get());
-    for (auto& [address, pocket] : s.dimensionRuns.pockets)
+    forget(s.world.dimensionRuns.pocket);
+    forget(s.world.dimensionRuns.dungeonRun.get());
+    for (auto& [address, pocket] : s.world.dimensionRuns.pockets)
         forget(pocket.get());
-    for (size_t i = s.dimensions.size(); i-- > 0;) {
-        forget(s.dimensions[i].get());
-        s.dimensions[i].reset();
+    for (size_t i = s.world.dimensions.size(); i-- > 0;) {
+        forget(s.world.dimensions[i].get());
+        s.world.dimensions[i].reset();
     }
-    s.dimensionRuns.dungeonRun.reset();
-    s.dungeons.reset();
+    s.world.dimensionRuns.dungeonRun.reset();
+    s.world.dungeons.reset();
 }
 
 } // namespace
@@ -100,11 +100,11 @@ void endRunAtOnce(Session& s, int32_t status)
 int runGame(const Args& args, const LoopDriver& driver)
 {
     Session session;
-    session.clock = driver.clock ? driver.clock : [] { return glfwGetTime(); };
+    session.world.clock = driver.clock ? driver.clock : [] { return glfwGetTime(); };
     Session* s = &session;
-    const AchievementBinding achievements({&session.level.achievements, &session.level.achievementsHigh,
+    const AchievementBinding achievements({&session.world.level.achievements, &session.world.level.achievementsHigh,
                                            [s](const std::string& line) { s->chat.addLine(line); },
-                                           [s] { s->audio.play(SoundId::Pickup, 0.9f); }, session.clock});
+                                           [s] { s->audio.play(SoundId::Pickup, 0.9f); }, session.world.clock});
     if (auto status = startUp(session, args))
         return *status;
     if (auto status = startSession(session)) {

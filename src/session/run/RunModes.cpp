@@ -2,7 +2,7 @@
 
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/run/AudioModes.h"
 #include "session/run/ToolModes.h"
 #include "session/run/WaterTest.h"

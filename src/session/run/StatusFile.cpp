@@ -1,6 +1,6 @@
 #include "session/run/StatusFile.h"
 
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "net/Host.h"
 #include "world/ByteIO.h"
 

@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "audio/MusicPlayer.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "util/Paths.h"
 #include "game/sidemodes/FractalJourney.h"
 #include "dimension/Dimension.h"

@@ -10,7 +10,7 @@
 #include "collision/PortalOpening.h"
 #include "game/portalguns/PortalPlacement.h"
 #include "session/story/ChamberQa.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "render/MobRenderer.h"
 #include "util/AABB.h"
 #include "world/crucible/CrucibleChambers.h"

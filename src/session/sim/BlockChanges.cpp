@@ -1,11 +1,11 @@
-#include "session/sim/BlockChanges.h"
+#include "server/BlockChanges.h"
 
 #include "audio/AudioManager.h"
 #include "audio/SoundBank.h"
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"
 #include "game/progression/Achievements.h"
-#include "session/world/WorldEdits.h"
+#include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "player/Survival.h"
 #include "render/BiomeTints.h"

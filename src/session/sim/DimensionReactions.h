@@ -6,7 +6,7 @@
 // fluid and fire around changed cells. Installed once per wiring of a dimension;
 // every hook runs on the main thread and skips what the game does not have.
 
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 #include "block/BlockId.h"
 #include "block/BlockRegistry.h"
 #include "entity/EntityManager.h"

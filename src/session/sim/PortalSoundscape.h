@@ -5,7 +5,7 @@
 // and groups them into sources; four positional voices follow the nearest
 // sources from frame to frame; loop slot 0 carries the held gun's hum.
 
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 #include "block/BlockId.h"
 #include "game/portalguns/PortalGun.h"
 

@@ -6,7 +6,7 @@
 // factory tutorial and marks the nearest oil field. Main thread only.
 
 #include "game/progression/JadeTutorial.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "world/machines/TechScan.h"
 
 #include <glm/vec3.hpp>

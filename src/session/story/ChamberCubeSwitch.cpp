@@ -5,7 +5,7 @@
 #include "entity/EntityManager.h"
 #include "entity/Player.h"
 #include "session/sim/ActiveWorld.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "ui/Chat.h"
 #include "world/crucible/CrucibleChambers.h"
 

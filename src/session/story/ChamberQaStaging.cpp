@@ -12,7 +12,7 @@
 #include "game/portalguns/PortalPlacement.h"
 #include "inventory/Inventory.h"
 #include "session/sim/ActiveWorld.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "util/Log.h"
 #include "world/crucible/CrucibleChambers.h"
 

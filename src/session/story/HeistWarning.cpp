@@ -1,6 +1,6 @@
 #include "session/story/HeistWarning.h"
 
-#include "audio/SoundId.h"
+#include "world/SoundId.h"
 #include "game/sidemodes/Cars.h"
 #include "game/sidemodes/Heist.h"
 #include "session/story/DealershipHeist.h"
@@ -85,11 +85,11 @@ bool heistWarningStep(Session& s)
         accept(s, held);
         break;
     case HeistAnswer::Pay:
-        if (payEvcoDrugPrice(s.inventory)) {
+        if (payEvcoDrugPrice(s.world.inventory)) {
             w = HeistWarning{};
             takeShowroomCar(s, held.slot, true);
         } else {
-            s.chat.addLine("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.inventory)) + " / " +
+            s.chat.addLine("[EVCO] Payment declined: " + std::to_string(evcoDrugBalance(s.world.inventory)) + " / " +
                            "4096" + " drug credits.");
             s.audio.play(SoundId::Hurt, 0.32f);
         }

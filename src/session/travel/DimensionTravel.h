@@ -7,7 +7,7 @@
 // main thread; the travel screen keeps the window and the network served.
 
 #include "game/progression/ArkProgression.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "session/travel/TravelStatus.h"
 #include "world/DimId.h"
 

@@ -5,7 +5,7 @@
 // passable holes in the walls behind open, linked openings. Main thread only.
 
 #include "collision/PortalOpening.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "net/Host.h"
 #include "util/AABB.h"
 #include "world/ChunkManager.h"

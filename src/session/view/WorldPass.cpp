@@ -3,7 +3,7 @@
 #include "game/sidemodes/MushroomTrip.h"
 #include "session/view/ClipPlanes.h"
 
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/view/ChunkUniforms.h"
 #include "entity/Player.h"
 #include "render/BiomeTints.h"

@@ -2,12 +2,12 @@
 // vaults, machine orders, mobs and airborne fluids), between the live stores and
 // the level record.
 
-#include "session/world/WorldFiles.h"
+#include "server/WorldFiles.h"
 #include "level/SavedMachineControl.h"
 
 #include "entity/EntityManager.h"
 #include "session/world/DimensionRestore.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "util/Log.h"
 #include "world/ChunkManager.h"
 #include "world/dynamics/Fluid.h"

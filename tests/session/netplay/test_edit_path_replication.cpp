@@ -9,7 +9,7 @@
 #include "net/Host.h"
 #include "session/Session.h"
 #include "session/netplay/SessionStart.h"
-#include "session/sim/BlockChanges.h"
+#include "server/BlockChanges.h"
 #include "world/gen/WorldGen.h"
 
 #include <gtest/gtest.h>
@@ -36,15 +36,15 @@ struct EditPathPair {
     {
         ItemRegistry::init();
         for (Session* s : {&hosting, &joined}) {
-            s->dimensions[0] =
+            s->world.dimensions[0] =
                 std::make_unique<Dimension>(DimId::Overworld, 5, "", false, GenMode::Superflat, SuperflatConfig{});
             bindEditPath(*s);
         }
         hostState.pos = guestState.pos = {4.0f, 70.0f, -2.0f};
-        hosting.frame.host = std::make_unique<net::Host>();
+        hosting.world.host = std::make_unique<net::Host>();
         joined.frame.client = std::make_unique<net::Client>();
     }
-    net::Host& host() { return *hosting.frame.host; }
+    net::Host& host() { return *hosting.world.host; }
     net::Client& client() { return *joined.frame.client; }
     void frame()
     {
@@ -81,7 +81,7 @@ TEST(EditPathReplication, PlacementsReachTheOtherSideThroughTheSessionEditPath)
 
     // The guest's placement is asked of the host, with the block and the cell.
     const glm::ivec3 guestCell{6, 70, -2};
-    onBlockPlaced(p.joined.blockHooks, guestCell, BlockId::Dirt, 0);
+    onBlockPlaced(p.joined.world.blockHooks, guestCell, BlockId::Dirt, 0);
     EXPECT_EQ(p.client().pendingEditCount(), 1u);
     ASSERT_TRUE(p.frameUntil([&] { return !p.received.empty(); }, 100)) << "the host never heard the placement";
     EXPECT_EQ(glm::ivec3(p.received[0].x, p.received[0].y, p.received[0].z), guestCell);
@@ -92,7 +92,7 @@ TEST(EditPathReplication, PlacementsReachTheOtherSideThroughTheSessionEditPath)
     // The hosting game's own placement goes into its log and out to the guest.
     const size_t logged = p.host().editLog().size();
     const glm::ivec3 hostCell{2, 70, -4};
-    onBlockPlaced(p.hosting.blockHooks, hostCell, BlockId::Cobblestone, 0);
+    onBlockPlaced(p.hosting.world.blockHooks, hostCell, BlockId::Cobblestone, 0);
     ASSERT_EQ(p.host().editLog().size(), logged + 1);
     bool seen = false;
     EXPECT_TRUE(p.frameUntil(

@@ -4,7 +4,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/EntityManager.h"
 #include "session/netplay/ClientChunks.h"
-#include "session/netplay/HostWorld.h"
+#include "server/HostWorld.h"
 #include "net/InterpBuffer.h"
 #include "net/Host.h"
 #include "player/PlayerSkin.h"

@@ -21,7 +21,7 @@
 #include "session/play/PlayState.h"
 #include "session/play/PlayerMotion.h"
 #include "session/travel/PortalCrossing.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "dimension/Dimension.h"
 #include "world/gen/WorldGen.h"
 #include "net/Client.h"
@@ -1045,7 +1045,7 @@ TEST(WorldDynamicsRules, BulletHolesAgeAndFadeOut)
 
 // ---- Pairs the physics may walk through, the guide's block list, guests' scripted uses ----
 
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 
 namespace tevak2 {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/sidemodes/FishingGame.h"
 #include "session/play/UseActions.h"
 #include "session/play/UseActionList.h"
-#include "session/world/WorldEdits.h"
+#include "server/WorldEdits.h"
 #include "net/Client.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"

@@ -1,7 +1,7 @@
 // The option rules of an ordinary game run.
 
 #include "support/ArgvWords.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 
 #include <gtest/gtest.h>
 

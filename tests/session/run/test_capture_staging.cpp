@@ -1,5 +1,5 @@
 #include "game/sidemodes/FractalJourney.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/run/CaptureStaging.h"
 #include "session/run/StagingNames.h"
 #include "session/run/StartupDemos.h"

@@ -1,6 +1,6 @@
 // A player's command line: the usage, and what is refused before the game starts.
 
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/run/RunModes.h"
 
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 // The window and device bring-up with its fall-back to OpenGL.
 
 #include "support/ArgvWords.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/run/DeviceBringUp.h"
 #include "settings/Settings.h"
 #include "platform/Window.h"

@@ -2,7 +2,7 @@
 // through a temporary file that never leaves a partial or broken file behind.
 
 #include "support/TempDir.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/run/StatusFile.h"
 #include "net/Host.h"
 

@@ -2,7 +2,7 @@
 
 #include "support/Items.h"
 #include "entity/EntityManager.h"
-#include "session/sim/ContainerMachines.h"
+#include "server/ContainerMachines.h"
 #include "entity/Player.h"
 #include "crafting/Crafting.h"
 #include "world/Chunk.h"

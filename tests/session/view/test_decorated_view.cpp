@@ -10,7 +10,7 @@
 #include "block/ItemRegistry.h"
 #include "entity/Entity.h"
 #include "entity/EntityManager.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/view/WorldPass.h"
 #include "entity/Player.h"

@@ -4,7 +4,7 @@
 #include "support/RecordingDevice.h"
 #include "block/BlockRegistry.h"
 #include "block/ItemRegistry.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/view/WorldPass.h"
 #include "entity/Player.h"
 #include "player/PlayerController.h"

@@ -14,7 +14,7 @@
 #include "render/AtlasBuilder.h"
 #include "render/OcclusionDepth.h"
 #include "render/Texture.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/view/WorldPass.h"
 #include "settings/Settings.h"

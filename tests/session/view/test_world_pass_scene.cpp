@@ -11,7 +11,7 @@
 #include "entity/EntityManager.h"
 #include "game/sidemodes/Cars.h"
 #include "game/portalguns/PortalGun.h"
-#include "session/run/Args.h"
+#include "server/Args.h"
 #include "session/view/ChunkUniforms.h"
 #include "session/view/WorldPass.h"
 #include "entity/Player.h"

@@ -8,7 +8,7 @@
 #include "entity/EntityManager.h"
 #include "entity/MobData.h"
 #include "session/world/DimensionRestore.h"
-#include "session/world/DimensionTable.h"
+#include "server/DimensionTable.h"
 #include "level/LevelData.h"
 #include "level/LevelFile.h"
 #include "world/gen/WorldGen.h"

@@ -6,7 +6,7 @@
 
 #include "block/BlockRegistry.h"
 #include "crafting/Crafting.h"
-#include "session/world/WorldFiles.h"
+#include "server/WorldFiles.h"
 #include "world/Chunk.h"
 #include "world/RegionManager.h"
 #include "world/machines/AutomationVaultStore.h"

@@ -2,8 +2,8 @@
 
 #include "support/Items.h"
 #include "entity/EntityManager.h"
-#include "session/sim/BlockChanges.h"
-#include "session/world/WorldEdits.h"
+#include "server/BlockChanges.h"
+#include "server/WorldEdits.h"
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"

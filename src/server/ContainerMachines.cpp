@@ -1,4 +1,4 @@
-#include "session/sim/ContainerMachines.h"
+#include "server/ContainerMachines.h"
 
 #include "entity/EntityManager.h"
 #include "world/machines/Campfire.h"

@@ -1,4 +1,4 @@
-#include "session/world/WorldEdits.h"
+#include "server/WorldEdits.h"
 
 #include "entity/EntityManager.h"
 #include "net/Client.h"

@@ -1,4 +1,4 @@
-#include "session/run/Args.h"
+#include "server/Args.h"
 
 #include <algorithm>
 #include <cerrno>

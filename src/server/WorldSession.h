@@ -1,0 +1,105 @@
+#pragma once
+
+// The world a host runs: the open world's level record and dimensions, the
+// systems that act on them, the network host and the clock of the world step.
+// A dedicated host owns one; the client's session holds one beside its window,
+// renderers and screens. What the world has to tell the player goes out through
+// `events`, never through a call up into the client. Main thread only.
+
+#include "server/Args.h"
+#include "server/BlockChanges.h"
+#include "server/ContainerMachines.h"
+#include "server/DimensionTable.h"
+#include "server/HostWorld.h"
+#include "server/WorldEvents.h"
+#include "server/WorldEdits.h"
+#include "server/WorldFiles.h"
+#include "dimension/Dimension.h"
+#include "entity/Player.h"
+#include "inventory/Inventory.h"
+#include "level/LevelData.h"
+#include "net/Host.h"
+#include "world/ChunkManager.h"
+#include "world/WorldClock.h"
+#include "world/dynamics/Flora.h"
+#include "world/dynamics/FloraSystem.h"
+#include "world/dynamics/Weather.h"
+#include "world/gen/WorldGen.h"
+#include "world/machines/VoroRadeveve.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tevak2 {
+
+struct WorldSession {
+    Args args;
+    bool interactiveRun = true; // false in capture runs, whose worlds nobody keeps
+
+    // The open world.
+    std::string worldFolder;
+    LevelData level;
+    bool worldLoaded = false;
+    uint32_t seed = 1337;
+    GenMode genMode = GenMode::Overworld;
+    SuperflatConfig superflat;
+    Inventory inventory;
+    Player player; // the host's own player; a dedicated host's stands idle
+    VoroRadeveve dungeons;
+    Weather weather;
+    FloraSystem flora;
+    std::array<std::unique_ptr<Dimension>, kDimCount> dimensions;
+    WorldStepState worldState; // what the open, create and save steps keep per world
+    DimensionRuns dimensionRuns;
+    ContainerMachineState containerMachines; // the power plants' and campfires' clocks
+    HostPlayers hostPlayers;                 // the host's memory of remote players
+    // The path of every block change; the controller's hooks and the game's
+    // interactions go through it.
+    WorldEdits edits;
+    BlockHookRefs blockHooks{edits, player, inventory, level, seed};
+
+    // The network host while this world is shared.
+    std::unique_ptr<net::Host> host;
+
+    // The world step's clock: the reading every stage of a frame sees (the
+    // window's timer unless a driver or the dedicated host gives another), the
+    // frame's delta and the simulation step (the delta capped at 0.0333 s).
+    std::function<double()> clock;
+    double now = 0.0;
+    double frameDelta = 0.0;
+    float stepLength = 0.0f;
+    WorldClock::Step clockStep;
+    DimId activeDim = DimId::Overworld;
+    DimId previousDim = DimId::Overworld;
+
+    // Streaming: the extra anchors of a dimension (portal previews, scenes), set
+    // by the stages that want it kept; a dimension in the map streams through
+    // them. And the containers machines changed, for the host's broadcast.
+    std::map<Dimension*, std::vector<ChunkManager::StreamAnchor>> extraAnchors;
+    std::vector<std::pair<DimId, glm::ivec3>> changedContainers;
+    double lastContainerBroadcast = -1e9;
+
+    std::mt19937 dropRandom;
+    float machineClock = 0.0f;       // seconds of machine ticks not yet run
+    float dungeonClock = 0.0f;       // seconds towards the next dungeon upkeep
+    Flora::TickOutput floraOut;      // reused every frame
+    float floraEditBudget = 8.0f;    // flora edits the game may still apply; refilled each frame
+
+    bool saveRequested = false;
+    double autosaveClock = 0.0;
+
+    // The host's status file, rewritten while hosting.
+    std::string statusFilePath;
+    std::function<void()> writeStatusFile;
+    double lastStatusWrite = 0.0;
+
+    WorldEvents events; // drained by the client each frame
+};
+
+} // namespace tevak2
