@@ -21,6 +21,16 @@ void WorldEvents::sound(SoundId id, float volume)
     pending.push_back(std::move(e));
 }
 
+void WorldEvents::soundAt(SoundId id, const glm::vec3& at, float volume)
+{
+    WorldEvent e;
+    e.kind = WorldEventKind::SoundAt;
+    e.sound = id;
+    e.at = at;
+    e.volume = volume;
+    pending.push_back(std::move(e));
+}
+
 void WorldEvents::tone(float frequency, float duration, float volume)
 {
     WorldEvent e;

@@ -18,6 +18,7 @@ namespace tevak2 {
 enum class WorldEventKind : uint8_t {
     Chat,  // text: one chat line
     Sound, // sound at volume
+    SoundAt, // sound from the point at, at volume
     Tone,  // a plain tone: frequency, duration, volume
     Burst, // particles: at, colour, count, speed
     Shake, // the camera shakes by amount
@@ -43,6 +44,7 @@ struct WorldEvents {
 
     void say(std::string line);
     void sound(SoundId id, float volume);
+    void soundAt(SoundId id, const glm::vec3& at, float volume);
     void tone(float frequency, float duration, float volume);
     void burst(const glm::vec3& at, const glm::vec3& colour, int count, float speed);
     void shake(float amount);

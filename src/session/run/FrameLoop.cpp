@@ -10,6 +10,7 @@
 #include "session/run/Present.h"
 #include "session/story/StoryStep.h"
 #include "session/run/Startup.h"
+#include "session/run/WorldEventDrain.h"
 #include "session/screens/TitleFlow.h"
 #include "session/sim/WorldStep.h"
 #include "dimension/Dimension.h"
@@ -50,9 +51,11 @@ int runFrameLoop(Session& s, const LoopDriver& driver)
                 clientStep(s);
                 worldStep(s);
             }
+            drainWorldEvents(s);
             renderWorldView(s);
             drawOverWorld(s);
         }
+        drainWorldEvents(s);
         drawScreenTop(s);
         if (driver.beforePresent)
             driver.beforePresent(s);
