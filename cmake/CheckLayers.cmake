@@ -1,6 +1,8 @@
 # The layering test: every #include "..." of a file under src/ must name a
 # header of the file's own library or of a library below it, and one its
-# library links (directly or through the libraries it links).
+# library links (directly or through the libraries it links). A HEADLESS
+# library links no CLIENT library and no client package, and no file of it or
+# of a library it links includes a client package's header.
 #   cmake -DTEVAK2_LAYERS_FILE=<table> -DTEVAK2_SRC=<src folder> -P CheckLayers.cmake
 # The table is written by src/CMakeLists.txt at configure time.
 cmake_minimum_required(VERSION 3.25)
@@ -24,16 +26,57 @@ foreach(layer IN LISTS TEVAK2_LAYERS)
   list(REMOVE_DUPLICATES reach_${layer})
 endforeach()
 
+# Which headless library, if any, builds on each library; a client library it
+# links is named by the link check, not again for each of its headers.
+foreach(layer IN LISTS TEVAK2_LAYERS)
+  if(NOT TEVAK2_LAYER_${layer}_HEADLESS)
+    continue()
+  endif()
+  set(queue ${layer})
+  while(queue)
+    list(POP_FRONT queue below)
+    if(DEFINED headless_above_${below} OR TEVAK2_LAYER_${below}_CLIENT)
+      continue()
+    endif()
+    set(headless_above_${below} ${layer})
+    list(APPEND queue ${TEVAK2_LAYER_${below}_LINKS})
+  endwhile()
+endforeach()
+
 file(GLOB_RECURSE files RELATIVE ${TEVAK2_SRC} ${TEVAK2_SRC}/*.h ${TEVAK2_SRC}/*.cpp)
 list(SORT files)
 set(problems 0)
 set(checked 0)
+tevak2_headless_problems(headless_links)
+foreach(line IN LISTS headless_links)
+  message(NOTICE "${line}")
+  math(EXPR problems "${problems} + 1")
+endforeach()
 foreach(file IN LISTS files)
   tevak2_layer_of("${file}" owner)
   if(owner STREQUAL "")
     message(NOTICE "layering: ${file} belongs to no library; add its folder to the table in src/CMakeLists.txt")
     math(EXPR problems "${problems} + 1")
     continue()
+  endif()
+  if(DEFINED headless_above_${owner})
+    file(STRINGS ${TEVAK2_SRC}/${file} system_lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+    foreach(line IN LISTS system_lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" header "${line}")
+      foreach(prefix IN LISTS TEVAK2_CLIENT_HEADERS)
+        string(FIND "${header}" "${prefix}" at)
+        if(at EQUAL 0)
+          set(user ${headless_above_${owner}})
+          if(user STREQUAL owner)
+            message(NOTICE "layering: ${file} (${owner}) includes <${header}>, a client header, but ${owner} is headless")
+          else()
+            message(NOTICE "layering: ${file} (${owner}) includes <${header}>, a client header, but headless ${user} links ${owner}")
+          endif()
+          math(EXPR problems "${problems} + 1")
+          break()
+        endif()
+      endforeach()
+    endforeach()
   endif()
   file(STRINGS ${TEVAK2_SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   get_filename_component(folder "${file}" DIRECTORY)

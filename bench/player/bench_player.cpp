@@ -4,7 +4,7 @@
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 #include "support/StoneGround.h"

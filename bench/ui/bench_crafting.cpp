@@ -6,7 +6,7 @@
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/ItemTips.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "game/WeedPong.h"
 
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>

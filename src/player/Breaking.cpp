@@ -5,7 +5,7 @@
 #include "world/GameRules.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "settings/Settings.h"
 #include "util/KeyCodes.h"
 #include "world/Chunk.h"

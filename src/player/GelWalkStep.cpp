@@ -2,7 +2,7 @@
 
 #include "collision/GelWalk.h"
 #include "entity/Player.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "collision/Physics.h"
 #include "settings/Settings.h"
 #include "world/World.h"

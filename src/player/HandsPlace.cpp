@@ -3,7 +3,7 @@
 #include "block/BlockRegistry.h"
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 #include "world/machines/JadeMachines.h"
 #include "world/World.h"

@@ -7,7 +7,7 @@
 #include "player/SwordCharge.h"
 #include "inventory/Inventory.h"
 #include "util/AABB.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "collision/Physics.h"
 #include "world/DimId.h"
 #include "world/World.h"

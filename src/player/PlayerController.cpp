@@ -5,7 +5,7 @@
 #include "entity/Player.h"
 #include "player/Survival.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "collision/Physics.h"
 #include "settings/Settings.h"
 #include "world/Chunk.h"

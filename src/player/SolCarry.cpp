@@ -2,8 +2,8 @@
 
 #include "block/BlockRegistry.h"
 #include "entity/Player.h"
+#include "input/Input.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
 #include "world/World.h"
 
 #include <glm/geometric.hpp>

@@ -3,8 +3,8 @@
 
 #include "collision/LiquidGun.h"
 #include "entity/Player.h"
+#include "input/Input.h"
 #include "player/Survival.h"
-#include "platform/Input.h"
 #include "settings/Settings.h"
 #include "world/DimId.h"
 

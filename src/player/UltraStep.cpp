@@ -2,7 +2,7 @@
 #include "player/PlayerController.h"
 
 #include "entity/Player.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 #include "settings/Settings.h"
 #include "world/World.h"

@@ -8,7 +8,7 @@
 #include "block/ItemRegistry.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
 #include "settings/Settings.h"

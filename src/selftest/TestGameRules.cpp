@@ -8,7 +8,7 @@
 #include "level/LevelData.h"
 #include "level/LevelFile.h"
 #include "world/ByteIO.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "player/PlayerController.h"
 #include "render/HudRenderer.h"
 #include "render/rhi/ArenaTestDevice.h"

@@ -9,7 +9,7 @@
 #include "inventory/InvOps.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 #include "settings/Settings.h"
 #include "selftest/InventoryScreenTestAccess.h"

@@ -8,7 +8,7 @@
 #include "entity/Player.h"
 #include "inventory/InvOps.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "render/HudRenderer.h"
 #include "settings/Settings.h"
 #include "selftest/InventoryScreenTestAccess.h"

@@ -8,7 +8,7 @@
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "settings/Settings.h"
 #include "selftest/InventoryScreenTestAccess.h"
 #include "selftest/SelfTest.h"

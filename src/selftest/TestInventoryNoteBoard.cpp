@@ -9,7 +9,7 @@
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 #include "ui/NoteBoard.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/Paths.h"
 #include "settings/Settings.h"
 #include "selftest/InventoryScreenTestAccess.h"

@@ -1,4 +1,4 @@
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 

@@ -15,7 +15,7 @@
 #include "game/portalguns/PortalFluid.h"
 #include "game/portalguns/PortalGun.h"
 #include "game/portalguns/PortalPlacement.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "player/PlayerController.h"
 #include "player/Raycast.h"
 #include "util/Paths.h"

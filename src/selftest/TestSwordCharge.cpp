@@ -4,7 +4,7 @@
 #include "player/PlayerController.h"
 #include "player/SwordCharge.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "settings/Settings.h"
 #include "selftest/ControllerInputTestAccess.h"
 #include "selftest/SelfTest.h"

@@ -1,5 +1,5 @@
 #include "audio/AudioManager.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "selftest/SelfTest.h"
 #include "selftest/Suites.h"
 #include "ui/school/Tevak4Game.h"

@@ -1,6 +1,6 @@
 #include "session/KeyBindings.h"
 
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
 #include "ui/InventoryScreen.h"

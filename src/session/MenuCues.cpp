@@ -3,7 +3,7 @@
 #include "audio/AudioManager.h"
 #include "server/Args.h"
 #include "ui/UIContext.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "platform/Window.h"
 
 #include <algorithm>

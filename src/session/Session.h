@@ -66,7 +66,7 @@
 #include "ui/InventoryScreen.h"
 #include "ui/SkinCreatorScreen.h"
 #include "ui/UIContext.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "settings/Settings.h"
 #include "platform/Window.h"
 #include "game/sidemodes/FractalJourney.h"

@@ -1,6 +1,6 @@
 #include "ui/AdventureJournalScreen.h"
 
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "render/HudRenderer.h"
 #include "render/TextRenderer.h"
 #include "ui/UiDraw.h"

@@ -2,8 +2,8 @@
 
 #include "block/BlockId.h"
 #include "block/ItemRegistry.h"
+#include "input/Input.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
 #include "render/HudRenderer.h"
 #include "ui/MenuKit.h"
 

@@ -5,7 +5,7 @@
 #include "render/HudRenderer.h"
 #include "crafting/CraftingTables.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // of the gameplay button layout, a drawn pointer, and the action menu in which the
 // player picks an action that has no button of its own. Main thread only.
 
-#include "platform/Input.h"
+#include "input/Input.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>

@@ -2,7 +2,7 @@
 
 #include "block/SpawnEggs.h"
 #include "game/sidemodes/DodivuvStory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "render/HudRenderer.h"
 #include "ui/InventoryPalette.h"
 #include "util/FrameProfiler.h"

@@ -3,8 +3,8 @@
 // the focused target into the pointer position.
 #include "ui/InventoryScreen.h"
 
+#include "input/Input.h"
 #include "render/HudRenderer.h"
-#include "platform/Input.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "inventory/InvOps.h"
 #include "inventory/Inventory.h"
 #include "ui/InventoryPalette.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 #include "settings/Settings.h"
 #include "ui/PointInRect.h"

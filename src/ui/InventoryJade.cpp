@@ -4,7 +4,7 @@
 // through JadeMachines.
 #include "ui/InventoryScreen.h"
 
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 #include "ui/PointInRect.h"
 

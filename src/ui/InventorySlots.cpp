@@ -8,7 +8,7 @@
 
 #include "inventory/InvOps.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 #include "ui/PointInRect.h"
 

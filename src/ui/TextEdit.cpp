@@ -1,6 +1,6 @@
 #include "ui/TextEdit.h"
 
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 #include "platform/Window.h"
 

@@ -2,7 +2,7 @@
 // reach, the computer's point and the player's winning point.
 
 #include "game/WeedPong.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 
 #include <gtest/gtest.h>

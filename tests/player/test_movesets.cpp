@@ -10,7 +10,7 @@
 #include "player/TerraMoveset.h"
 #include "player/UltraMoveset.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "world/Chunk.h"
 #include "world/World.h"
 

@@ -8,7 +8,7 @@
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "settings/Settings.h"
 #include "world/Chunk.h"
 #include "world/DimId.h"

@@ -7,7 +7,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerRagdoll.h"
 #include "util/AABB.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "collision/Physics.h"
 #include "world/Chunk.h"
 #include "collision/PortalMotion.h"

@@ -7,7 +7,7 @@
 #include "entity/Player.h"
 #include "player/PlayerController.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "world/Chunk.h"
 #include "world/DimId.h"
 #include "world/Lighting.h"

@@ -13,7 +13,7 @@
 #include "ui/InventoryScreen.h"
 #include "ui/MenuKit.h"
 #include "ui/UIContext.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>

@@ -36,7 +36,7 @@ struct LiveSession {
         args.vsync = false;
         if (startUp(*s, args).has_value() || startSession(*s).has_value())
             return;
-        s->input.window = nullptr;
+        s->input.device = nullptr;
         s->frame.gameState = GameState::Playing;
         s->world.stepLength = 1.0f / 60.0f;
         Dimension* d = activeDimension(*s);

@@ -47,7 +47,7 @@ public:
     // Called after the window's events: sets this pass's scripted state.
     void apply(Input& in)
     {
-        in.window = nullptr;
+        in.device = nullptr;
         in.scripted.keys.fill(0);
         in.scripted.mouse.fill(0);
         in.scripted.captured = true;

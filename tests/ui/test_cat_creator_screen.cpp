@@ -2,8 +2,8 @@
 // loading and ejecting yarn, focus, style buttons and submitting.
 
 #include "block/BlockId.h"
+#include "input/Input.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
 #include "render/HudRenderer.h"
 #include "render/Texture.h"
 #include "render/rhi/Rhi.h"

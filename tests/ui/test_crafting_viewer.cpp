@@ -5,7 +5,7 @@
 #include "block/BlockRegistry.h"
 #include "block/ItemIds.h"
 #include "crafting/Crafting.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "render/Texture.h"
 #include "world/machines/JadeMachines.h"
 #include "world/machines/MetalFoundry.h"

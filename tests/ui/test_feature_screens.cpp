@@ -4,7 +4,7 @@
 
 #include "entity/Player.h"
 #include "game/sidemodes/DodivuvStory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "support/TempDir.h"
 #include "support/UiCapture.h"
 #include "ui/AchievementsScreen.h"

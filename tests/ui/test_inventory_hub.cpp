@@ -6,8 +6,8 @@
 #include "inventory/Inventory.h"
 #include "ui/InventoryScreen.h"
 
+#include "input/Input.h"
 #include "render/HudRenderer.h"
-#include "platform/Input.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "support/TempDir.h"
 #include "support/TempHome.h"
 #include "render/HudRenderer.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/Paths.h"
 #include "settings/Settings.h"
 

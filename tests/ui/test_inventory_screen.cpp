@@ -4,7 +4,7 @@
 #include "support/Items.h"
 #include "crafting/Crafting.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "ui/InventoryScreen.h"
 
 #include "render/HudRenderer.h"

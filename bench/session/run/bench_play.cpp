@@ -71,7 +71,7 @@ Session* playingSession()
     args.vsync = false;
     if (startUp(*s, args).has_value() || startSession(*s).has_value())
         return nullptr;
-    s->input.window = nullptr; // scripted keys from here on
+    s->input.device = nullptr; // scripted keys from here on
     s->frame.gameState = GameState::Playing;
     s->world.stepLength = 1.0f / 60.0f;
     Dimension* d = activeDimension(*s);

@@ -2,7 +2,7 @@
 // once-per-game painting of its sprite sheet.
 
 #include "audio/AudioManager.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "ui/school/Tevak4Game.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "render/HudRenderer.h"
 #include "ui/Chat.h"
 #include "ui/InventoryScreen.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 #include "settings/Settings.h"
 #include "platform/Window.h"

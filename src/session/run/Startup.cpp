@@ -16,6 +16,7 @@
 #include "session/view/TextureLoading.h"
 #include "session/run/Screenshots.h"
 #include "session/world/Superflat.h"
+#include "platform/InputWindow.h"
 #include "player/PlayerController.h"
 #include "player/SolMoveset.h"
 #include "render/AtlasBuilder.h"
@@ -251,7 +252,7 @@ StepResult stepMoreRenderers(Session& s)
 
 void stepInput(Session& s)
 {
-    s.input.attach(s.window->handle);
+    attachInput(s.input, s.window->handle);
 }
 
 void stepWorkingSettings(Session& s)

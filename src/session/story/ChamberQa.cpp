@@ -1,6 +1,6 @@
 #include "session/story/ChamberQa.h"
 
-#include "platform/Input.h"
+#include "input/Input.h"
 
 namespace tevak2 {
 

@@ -10,7 +10,7 @@
 #include "render/ParticleSystem.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/Log.h"
 #include "dimension/Dimension.h"
 #include "level/LevelData.h"

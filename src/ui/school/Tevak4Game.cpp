@@ -1,7 +1,7 @@
 #include "ui/school/Tevak4Game.h"
 
 #include "audio/AudioManager.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
 
 #include <algorithm>

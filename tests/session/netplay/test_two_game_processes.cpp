@@ -93,7 +93,7 @@ struct TwoGamesPlay {
     {
         ++pass;
         if (pass == 1) {
-            s.input.window = nullptr; // the scripted source from here on
+            s.input.device = nullptr; // the scripted source from here on
             s.frame.noticeFlag = false;
         }
         s.input.scripted.keys.fill(0);

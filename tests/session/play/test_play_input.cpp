@@ -35,7 +35,7 @@
 #include "inventory/Inventory.h"
 #include "util/AABB.h"
 #include "entity/Player.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "settings/Settings.h"
 #include "world/dynamics/Tornado.h"
 

@@ -292,7 +292,7 @@ TEST_F(GameLoop, NoticeThenMainMenuThenQuitOnScriptedKeys)
     driver.afterEvents = [&](Session& s) {
         // The scripted source instead of the window: a key held on the frames named.
         if (frame == 0)
-            s.input.window = nullptr;
+            s.input.device = nullptr;
         s.input.scripted.keys.fill(0);
         const bool anyKey = frame == 30 || frame == 60;
         s.input.scripted.keys[65] = anyKey ? 1 : 0;
@@ -337,7 +337,7 @@ TEST_F(GameLoop, NoticeEndsByItselfAfterFourAndAHalfSeconds)
     LoopDriver driver;
     driver.clock = [&clock] { return clock(); };
     std::vector<bool> notice;
-    driver.afterEvents = [&](Session& s) { s.input.window = nullptr; };
+    driver.afterEvents = [&](Session& s) { s.input.device = nullptr; };
     driver.afterFrame = [&](Session& s) {
         notice.push_back(s.frame.noticeFlag);
         clock.t += 0.1;
@@ -425,7 +425,7 @@ TEST_F(GameLoop, FailedCheckEndsAtOnceWithoutTheShutdownSaves)
         ScriptedClock clock{10.0};
         LoopDriver driver;
         driver.clock = [&clock] { return clock(); };
-        driver.afterEvents = [&](Session& s) { s.input.window = nullptr; };
+        driver.afterEvents = [&](Session& s) { s.input.device = nullptr; };
         int frames = 0;
         std::string settingsAtStart;
         driver.afterFrame = [&](Session& s) {

@@ -249,7 +249,7 @@ TEST(PlayDynamics, WaterSettlesChargeBlowsCraterFireBurnsOut)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;

@@ -398,7 +398,7 @@ TEST(PlayScript, WalkJumpTurnSneakRayChatAndPortals)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr; // the scripted source from here on
+            in.device = nullptr; // the scripted source from here on
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             // The script walks from the first playing pass, past the mode guide
@@ -814,7 +814,7 @@ TEST(PlayScript, EatUseCreaturesAndCreativePick)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -1098,7 +1098,7 @@ TEST(PlayScript, TutorialEntryOpensItsWorldAfterTheWarning)
         Input& in = s.input;
         in.scripted.keys.fill(0);
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::MainMenu;
             s.settings.gameModeHints = false;
@@ -1263,7 +1263,7 @@ TEST(PlayScript, NightSkeletonShootsSpiderClimbsBlastlingExplodes)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -1473,7 +1473,7 @@ TEST(PlayScript, SurvivalFurnaceSmeltsOreWithFuelAndGivesTheIngot)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -1693,7 +1693,7 @@ TEST(PlayScript, AltarCabinetSchoolGameFromTitleToCaughtAndTheReportCard)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -2102,7 +2102,7 @@ TEST(PlayScript, GalleryOfTheLaterCreatureFamilies)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;

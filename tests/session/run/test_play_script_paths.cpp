@@ -432,7 +432,7 @@ TEST(PlayScriptPaths, SearchChatDigDownPillarFlyAndResume)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -528,7 +528,7 @@ TEST(PlayScriptPaths, NoticePressStopsAtTheMainMenu)
         driver.afterEvents = [&](Session& s) {
             Input& in = s.input;
             if (pass == 0)
-                in.window = nullptr;
+                in.device = nullptr;
             in.scripted.keys.fill(0);
             in.scripted.mouse.fill(0);
             if (pass == 90 && c.key != 0) // past the notice's shortest showing
@@ -587,7 +587,7 @@ TEST(PlayScriptPaths, OpeningCardWaitsForTheModeGuide)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = true;
@@ -656,7 +656,7 @@ TEST(PlayScriptPaths, ChatTravelToTheSecondShowsALandmarkAndItsChest)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -807,7 +807,7 @@ TEST(PlayScriptPaths, TutorialCampusCastleDistrictFromAbove)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -870,7 +870,7 @@ TEST(PlayScriptPaths, ChatTravelToTheZodazedAndARolledPocket)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -956,7 +956,7 @@ TEST(PlayScriptPaths, ChatTeleportIntoASunkenVillageChiselItsWalkwayAndVisitARes
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0) {
-            in.window = nullptr;
+            in.device = nullptr;
             s.frame.noticeFlag = false;
             s.frame.gameState = GameState::Loading;
             s.settings.gameModeHints = false;
@@ -1090,7 +1090,7 @@ TEST(PlayScriptPaths, AccountPageCreatesAndSignsOutBehindASecondPress)
     driver.afterEvents = [&](Session& s) {
         Input& in = s.input;
         if (pass == 0)
-            in.window = nullptr;
+            in.device = nullptr;
         in.scripted.keys.fill(0);
         in.scripted.mouse.fill(0);
         const float x = std::max(0.12f * s.hud.width, 80.0f);

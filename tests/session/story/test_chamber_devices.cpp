@@ -9,7 +9,7 @@
 #include "entity/Player.h"
 #include "inventory/Inventory.h"
 #include "level/LevelData.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "session/sim/ActiveWorld.h"
 #include "block/ItemIds.h"
 #include "session/story/ChamberDevices.h"

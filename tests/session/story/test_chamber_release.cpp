@@ -3,9 +3,9 @@
 // found (and stays put when it was never issued anywhere).
 
 #include "block/BlockRegistry.h"
+#include "input/Input.h"
 #include "session/story/CarriedProp.h"
 #include "session/story/ChamberQa.h"
-#include "platform/Input.h"
 #include "world/World.h"
 
 #include <gtest/gtest.h>

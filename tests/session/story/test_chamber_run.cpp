@@ -13,7 +13,7 @@
 #include "entity/Player.h"
 #include "ui/Chat.h"
 #include "inventory/Inventory.h"
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "level/LevelData.h"
 #include "world/gen/WorldGen.h"
 

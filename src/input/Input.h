@@ -2,19 +2,21 @@
 
 // One snapshot per frame of keyboard, mouse, text and gamepad, read by every
 // screen and by the game. A gamepad is mapped onto the same keys and mouse
-// buttons, so most code never asks about it. Main thread only: the GLFW
-// callbacks run inside the window's event poll and write into the attached
-// instance through the on* entry points, which a scripted source may call too.
+// buttons, so most code never asks about it. Main thread only: the window's
+// callbacks run inside its event poll and write into the attached instance
+// through the on* entry points, which a scripted source may call too. The
+// window system is reached only through the Device a window side attaches
+// (platform/InputWindow.h), so the world's libraries read input without it.
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
-
-struct GLFWwindow;
 
 namespace tevak2 {
 
@@ -22,13 +24,13 @@ struct Input {
     // Pad style, from the pad's name: which glyphs the prompts show.
     enum class PS : int32_t { Standard = 0, Symbols = 1, Swapped = 2 };
 
-    static constexpr int kKeyCount = 349; // GLFW key codes 0..348
+    static constexpr int kKeyCount = 349; // the window's key codes 0..348 (util/KeyCodes.h)
     static constexpr int kMouseButtons = 8;
-    static constexpr int kPadButtons = 15; // GLFW gamepad buttons 0..14
+    static constexpr int kPadButtons = 15; // the window's gamepad buttons 0..14
     static constexpr size_t kMaxKeyEdits = 64;
     static constexpr int kPulseMouseBase = 65536; // pulseKey code of mouse button 0
 
-    // One reading of a pad: GLFW's gamepad buttons and its six axes.
+    // One reading of a pad: its gamepad buttons and its six axes.
     struct PadReading {
         std::array<uint8_t, kPadButtons> buttons{};
         std::array<float, 6> axes{0.0f, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f};
@@ -45,12 +47,31 @@ struct Input {
         std::optional<PadReading> pad;
     };
 
+    // What an attached window answers each frame; filled by the window side.
+    struct Device {
+        Device() = default;
+        ~Device();
+        Device(const Device&) = delete;
+        Device& operator=(const Device&) = delete;
+
+        std::function<double()> time;
+        std::function<bool(int key)> keyDown;
+        std::function<bool(int button)> mouseDown;
+        std::function<bool()> cursorCaptured;
+        std::function<glm::dvec2()> cursor;
+        std::function<void(glm::dvec2)> moveCursor;
+        std::function<glm::ivec2()> windowSize;
+        // The first usable pad, starting with the one in slot (-1 none), which
+        // it updates: false when there is none.
+        std::function<bool(int32_t& slot, PadReading& reading)> readPad;
+        // Run when the device goes, so the window's events stop writing here.
+        std::function<void()> detach;
+    };
+
     Input() = default;
-    ~Input();
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
 
-    void attach(GLFWwindow* w);
     // Builds this frame's state; once per frame after the window's event poll.
     void beginFrame();
     void beginFrame(double now);
@@ -73,7 +94,7 @@ struct Input {
     // 1..348 a key, kPulseMouseBase + b a mouse button: one fresh press next frame.
     void pulseKey(int code);
 
-    // The callbacks' work; GLFW's actions: 0 release, 1 press, 2 repeat.
+    // The callbacks' work; the window's actions: 0 release, 1 press, 2 repeat.
     void onMouseButton(int button, int action, double x, double y);
     void onScroll(double dy);
     void onChar(unsigned codepoint);
@@ -83,9 +104,8 @@ struct Input {
     static glm::vec2 filterStick(glm::vec2 v, float deadZone = 0.18f);
     static glm::ivec2 menuDirection(glm::vec2 v);
     static PS styleForName(const std::string& name);
-    static const char* extraPadMappings();
 
-    GLFWwindow* window = nullptr;
+    std::unique_ptr<Device> device; // null: the scripted source
     std::array<uint8_t, kKeyCount> keyNow{};
     std::array<uint8_t, kKeyCount> keyPrev{};
     std::array<uint8_t, kMouseButtons> mouseNow{};

@@ -1,8 +1,5 @@
-#include "platform/Input.h"
+#include "input/Input.h"
 #include "util/KeyCodes.h"
-
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
 
 #include <glm/geometric.hpp>
 
@@ -14,47 +11,13 @@ namespace tevak2 {
 
 namespace {
 
-// The instance the GLFW callbacks write into; null: they do nothing.
-Input* gAttached = nullptr;
-
+constexpr int kPress = 1;
+constexpr int kRepeat = 2;
 constexpr int kFirstPolledKey = 32;
 constexpr int kMaxKey = 348;
 constexpr int kEscape = 256;
 constexpr double kRepeatDelay = 0.38;
 constexpr double kRepeatInterval = 0.09;
-
-void onMouseButtonCb(GLFWwindow* w, int button, int action, int)
-{
-    if (gAttached == nullptr)
-        return;
-    double x = 0.0, y = 0.0;
-    glfwGetCursorPos(w, &x, &y);
-    gAttached->onMouseButton(button, action, x, y);
-}
-
-void onCursorPosCb(GLFWwindow*, double x, double y)
-{
-    if (gAttached != nullptr)
-        gAttached->reportedPos = glm::dvec2(x, y);
-}
-
-void onScrollCb(GLFWwindow*, double, double dy)
-{
-    if (gAttached != nullptr)
-        gAttached->onScroll(dy);
-}
-
-void onCharCb(GLFWwindow*, unsigned codepoint)
-{
-    if (gAttached != nullptr)
-        gAttached->onChar(codepoint);
-}
-
-void onKeyCb(GLFWwindow*, int key, int, int action, int mods)
-{
-    if (gAttached != nullptr)
-        gAttached->onKey(key, action, mods);
-}
 
 glm::vec2 deadZone(glm::vec2 v, float dz)
 {
@@ -83,30 +46,15 @@ bool containsAny(const std::string& hay, std::initializer_list<const char*> need
 
 } // namespace
 
-Input::~Input()
+Input::Device::~Device()
 {
-    if (gAttached == this)
-        gAttached = nullptr;
-}
-
-void Input::attach(GLFWwindow* w)
-{
-    window = w;
-    gAttached = this;
-    glfwUpdateGamepadMappings(extraPadMappings());
-    lastTime = glfwGetTime();
-    glfwSetInputMode(w, GLFW_STICKY_KEYS, GLFW_TRUE);
-    glfwSetInputMode(w, GLFW_STICKY_MOUSE_BUTTONS, GLFW_TRUE);
-    glfwSetMouseButtonCallback(w, onMouseButtonCb);
-    glfwSetScrollCallback(w, onScrollCb);
-    glfwSetCursorPosCallback(w, onCursorPosCb);
-    glfwSetCharCallback(w, onCharCb);
-    glfwSetKeyCallback(w, onKeyCb);
+    if (detach)
+        detach();
 }
 
 void Input::onMouseButton(int button, int action, double x, double y)
 {
-    if (action != GLFW_PRESS || button < 0 || button >= kMouseButtons)
+    if (action != kPress || button < 0 || button >= kMouseButtons)
         return;
     clickPos[static_cast<size_t>(button)] = glm::dvec2(x, y);
     clickPending[static_cast<size_t>(button)] = 1;
@@ -125,7 +73,7 @@ void Input::onChar(unsigned codepoint)
 
 void Input::onKey(int key, int action, int mods)
 {
-    if (action != GLFW_PRESS && action != GLFW_REPEAT)
+    if (action != kPress && action != kRepeat)
         return;
     if (keyEdits.size() >= kMaxKeyEdits)
         return;
@@ -135,14 +83,14 @@ void Input::onKey(int key, int action, int mods)
 
 bool Input::cursorCaptured() const
 {
-    if (window != nullptr)
-        return glfwGetInputMode(window, GLFW_CURSOR) == GLFW_CURSOR_DISABLED;
+    if (device)
+        return device->cursorCaptured();
     return scripted.captured;
 }
 
 void Input::beginFrame()
 {
-    beginFrame(window != nullptr ? glfwGetTime() : lastTime);
+    beginFrame(device ? device->time() : lastTime);
 }
 
 void Input::beginFrame(double now)
@@ -222,11 +170,11 @@ void Input::pollDevices()
 {
     for (int k = kFirstPolledKey; k <= kMaxKey; ++k) {
         const auto i = static_cast<size_t>(k);
-        keyNow[i] = window != nullptr ? glfwGetKey(window, k) == GLFW_PRESS : scripted.keys[i];
+        keyNow[i] = device ? device->keyDown(k) : scripted.keys[i];
     }
     for (int b = 0; b < kMouseButtons; ++b) {
         const auto i = static_cast<size_t>(b);
-        mouseNow[i] = window != nullptr ? glfwGetMouseButton(window, b) == GLFW_PRESS : scripted.mouse[i];
+        mouseNow[i] = device ? device->mouseDown(b) : scripted.mouse[i];
     }
 }
 
@@ -236,7 +184,7 @@ void Input::pollController()
     leftStick = rightStick = glm::vec2(0.0f);
     leftTrigger = rightTrigger = -1.0f;
 
-    if (window == nullptr) {
+    if (!device) {
         padSlot = scripted.pad ? 0 : -1;
         if (scripted.pad) {
             padName = scripted.pad->name.empty() ? "Controller" : scripted.pad->name;
@@ -248,28 +196,13 @@ void Input::pollController()
         return;
     }
 
-    auto usable = [](int slot) { return glfwJoystickPresent(slot) && glfwJoystickIsGamepad(slot); };
-    if (padSlot < 0 || padSlot > 15 || !usable(padSlot)) {
+    PadReading reading;
+    if (!device->readPad(padSlot, reading)) {
         padSlot = -1;
-        for (int slot = 0; slot <= 15 && padSlot < 0; ++slot) {
-            if (usable(slot))
-                padSlot = slot;
-        }
-    }
-    GLFWgamepadstate state;
-    if (padSlot >= 0 && !glfwGetGamepadState(padSlot, &state))
-        padSlot = -1;
-    if (padSlot < 0) {
         padName.clear();
         return;
     }
-    PadReading reading;
-    for (int i = 0; i < kPadButtons; ++i)
-        reading.buttons[static_cast<size_t>(i)] = state.buttons[i] == GLFW_PRESS;
-    for (int a = 0; a < 6; ++a)
-        reading.axes[static_cast<size_t>(a)] = state.axes[a];
-    const char* name = glfwGetGamepadName(padSlot);
-    padName = name != nullptr ? name : "Controller";
+    padName = reading.name.empty() ? "Controller" : reading.name;
     padStyle = styleForName(padName);
     applyPadState(reading);
 }
@@ -376,11 +309,11 @@ void Input::injectPulses()
 void Input::trackPointer(double now, double frameTime)
 {
     const bool captured = cursorCaptured();
-    if (window != nullptr) {
-        // A captured cursor is GLFW's own virtual one (no query); a free one is
-        // asked for once after each change of mode, then followed by its events.
+    if (device) {
+        // A captured cursor is the window's own virtual one (no query); a free
+        // one is asked for once after each change of mode, then followed by its events.
         if (captured || !reportedKnown || reportedCaptured) {
-            glfwGetCursorPos(window, &mousePos.x, &mousePos.y);
+            mousePos = device->cursor();
             reportedPos = mousePos;
             reportedKnown = true;
         } else {
@@ -410,14 +343,14 @@ void Input::trackPointer(double now, double frameTime)
 
     if (!captured && !padMenuFocus && padSlot >= 0 && glm::length(leftStick) > 0.01f) {
         glm::ivec2 size = scripted.windowSize;
-        if (window != nullptr)
-            glfwGetWindowSize(window, &size.x, &size.y);
+        if (device)
+            size = device->windowSize();
         size = glm::max(size, glm::ivec2(1));
         const double step = 850.0 * std::clamp(frameTime, 0.0, 0.05);
         mousePos.x = std::clamp(mousePos.x + leftStick.x * step, 0.0, static_cast<double>(size.x - 1));
         mousePos.y = std::clamp(mousePos.y - leftStick.y * step, 0.0, static_cast<double>(size.y - 1));
-        if (window != nullptr) {
-            glfwSetCursorPos(window, mousePos.x, mousePos.y);
+        if (device) {
+            device->moveCursor(mousePos);
             reportedPos = mousePos;
         } else
             scripted.cursor = mousePos;

@@ -1,9 +1,7 @@
-// The per-frame input snapshot, driven through its windowless entry points.
+// The per-frame input snapshot, driven through its windowless entry points
+// and through a stand-in device where a window would attach.
 
-#include "platform/Input.h"
-
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include "input/Input.h"
 
 #include <gtest/gtest.h>
 
@@ -237,20 +235,61 @@ TEST(Input, ClipboardPasteRules)
     EXPECT_FALSE(Input::appendClipboardText(filtered, "\x01\x02\xFF", 10));
 }
 
-TEST(Input, PadMappingsAreAcceptedByGlfw)
+TEST(Input, AnAttachedDeviceIsReadUntilItGoes)
 {
-    const std::string text = Input::extraPadMappings();
-    std::istringstream lines(text);
-    std::string line;
-    int count = 0;
-    while (std::getline(lines, line)) {
-        ++count;
-        EXPECT_EQ(line.back(), ',');
-        EXPECT_NE(line.find(",platform:"), std::string::npos);
-    }
-    EXPECT_EQ(count, 14);
-    if (!glfwInit())
-        GTEST_SKIP() << "no display to bring GLFW up";
-    EXPECT_EQ(glfwUpdateGamepadMappings(text.c_str()), GLFW_TRUE);
-    glfwTerminate();
+    struct Seen {
+        double time = 2.5;
+        int key = 87;
+        glm::dvec2 cursor{0.0};
+        glm::dvec2 moved{-1.0};
+        int32_t slotAsked = -2;
+        bool pad = true;
+        int detached = 0;
+    } seen;
+    Input in;
+    in.scripted.keys[65] = 1;
+    auto device = std::make_unique<Input::Device>();
+    device->time = [&] { return seen.time; };
+    device->keyDown = [&](int k) { return k == seen.key; };
+    device->mouseDown = [](int b) { return b == 1; };
+    device->cursorCaptured = [] { return false; };
+    device->cursor = [&] { return seen.cursor; };
+    device->moveCursor = [&](glm::dvec2 p) { seen.moved = p; };
+    device->windowSize = [] { return glm::ivec2(640, 480); };
+    device->readPad = [&](int32_t& slot, Input::PadReading& reading) {
+        seen.slotAsked = slot;
+        if (!seen.pad)
+            return false;
+        slot = 3;
+        reading.axes[0] = 0.9f; // the stick pushes the pointer right
+        return true;
+    };
+    device->detach = [&] { ++seen.detached; };
+    in.device = std::move(device);
+
+    in.beginFrame(); // the device's clock, keys, buttons, cursor and pad, not the script
+    EXPECT_EQ(in.lastTime, 2.5);
+    EXPECT_TRUE(in.keyPressed(87));
+    EXPECT_FALSE(in.keyDown(65));
+    EXPECT_TRUE(in.mousePressed(1));
+    EXPECT_EQ(seen.slotAsked, -1);
+    EXPECT_EQ(in.padSlot, 3);
+    EXPECT_EQ(in.padName, "Controller");
+    seen.time = 2.6;
+    in.beginFrame();
+    EXPECT_EQ(seen.slotAsked, 3);
+    EXPECT_GT(seen.moved.x, 0.0);
+    EXPECT_EQ(in.mousePos, seen.moved);
+
+    seen.pad = false;
+    in.beginFrame(2.7);
+    EXPECT_EQ(in.padSlot, -1);
+    EXPECT_TRUE(in.padName.empty());
+
+    in.device = nullptr; // the scripted source from here on
+    EXPECT_EQ(seen.detached, 1);
+    in.beginFrame();
+    EXPECT_EQ(in.lastTime, 2.7);
+    EXPECT_TRUE(in.keyDown(65));
+    EXPECT_FALSE(in.keyDown(87));
 }

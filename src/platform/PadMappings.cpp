@@ -1,7 +1,6 @@
-// Gamepad mapping lines that GLFW's built-in database lacks, in the SDL
-// game-controller format: GUID, name, bindings, platform.
+// Each line: GUID, name, bindings, platform.
 
-#include "platform/Input.h"
+#include "platform/PadMappings.h"
 
 #include <iterator>
 #include <string>
@@ -48,7 +47,7 @@ static_assert(std::size(kPadMappings) == 14);
 
 } // namespace
 
-const char* Input::extraPadMappings()
+const char* extraPadMappings()
 {
     static const std::string text = [] {
         std::string out;

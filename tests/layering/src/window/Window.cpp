@@ -1,0 +1,3 @@
+#include "util/Log.h"
+
+#include <GLFW/glfw3.h>
