@@ -11,6 +11,7 @@
 #include "session/netplay/ClientChunks.h"
 #include "session/view/DimensionRenders.h"
 #include "session/netplay/HostWorld.h"
+#include "session/netplay/HostWorldChoice.h"
 #include "session/world/LandingWarmup.h"
 #include "session/world/SessionServices.h"
 #include "game/progression/Achievements.h"
@@ -249,10 +250,12 @@ void applyWorkingSettings(Session& s)
         s.audio.setMasterVolume(w.volume);
         s.audio.setMusicVolume(w.musicVolume);
         s.audio.setSfxVolume(w.sfxVolume);
-        s.window->setVsync(w.vsync);
-        s.device->setVsync(w.vsync);
-        if (w.fullscreen)
-            s.window->setFullscreen(true);
+        if (s.window) {
+            s.window->setVsync(w.vsync);
+            s.device->setVsync(w.vsync);
+            if (w.fullscreen)
+                s.window->setFullscreen(true);
+        }
     }
     if (s.args.mute || s.args.captureRun())
         s.audio.mute();
@@ -368,7 +371,8 @@ std::optional<int> startPose(Session& s)
         logInfo("new world (seed %u)", s.seed);
     }
     s.player.syncCamera();
-    s.window->setCursorCaptured(true);
+    if (s.window)
+        s.window->setCursorCaptured(true);
     return std::nullopt;
 }
 
@@ -454,11 +458,10 @@ void splitJoinAddress(const std::string& text, int32_t defaultPort, std::string&
 
 namespace {
 
-// The relay host's persistent world: reopened from its folder, or made there
-// and written at once so a restart finds it.
-void openPersistentWorld(Session& s)
+// A host's persistent world: reopened from its folder, or made there and
+// written at once so a restart finds it.
+void openPersistentWorld(Session& s, const std::string& folder)
 {
-    const std::string folder = s.args.serverWorld.empty() ? paths::worldDir("public-server") : s.args.serverWorld;
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     WorldRefs refs = worldRefs(s, s.worldState);
@@ -485,7 +488,7 @@ void openPersistentWorld(Session& s)
 bool hostThroughRelay(Session& s)
 {
     FrameState& f = s.frame;
-    openPersistentWorld(s);
+    openPersistentWorld(s, s.args.serverWorld.empty() ? paths::worldDir("public-server") : s.args.serverWorld);
     std::string relayHost;
     uint16_t relayPort = kDefaultRelayPort;
     splitRelayEndpoint(s.args.hostRelay, relayHost, relayPort);
@@ -565,17 +568,41 @@ void makeHostedWorld(Session& s)
     clearPerWorldRecords(l);
 }
 
+// A dedicated host remembers its world so that the next start reopens it.
+void openHostWorld(Session& s)
+{
+    const std::string saveDir = paths::saveDir();
+    const HostWorldChoice choice = chooseHostWorld(s.captureNetwork, s.args.dedicated, s.args.serverWorld,
+                                                   s.args.dedicated ? lastHostedWorld(saveDir) : std::string());
+    switch (choice.source) {
+    case HostWorldSource::Staged:
+        return;
+    case HostWorldSource::ServerWorld:
+    case HostWorldSource::LastHosted:
+        openPersistentWorld(s, choice.folder);
+        break;
+    case HostWorldSource::NewHosted:
+        makeHostedWorld(s);
+        // Written at once, so that the remembered folder holds a level file.
+        s.worldLoaded = true;
+        if (s.args.dedicated)
+            saveWorld(s, false);
+        break;
+    }
+    if (s.args.dedicated && !rememberHostedWorld(saveDir, s.worldFolder))
+        logWarn("net: could not remember the hosted world %s", s.worldFolder.c_str());
+}
+
 void hostOnPort(Session& s)
 {
     FrameState& f = s.frame;
-    if (!s.captureNetwork)
-        makeHostedWorld(s);
+    openHostWorld(s);
     s.worldLoaded = true;
     f.host = std::make_unique<net::Host>();
     configureHost(s, f.host.get());
     if (f.host->start(static_cast<uint16_t>(s.args.hostPort), s.seed)) {
         f.gameState = GameState::Playing;
-        if (!s.captureNetwork)
+        if (!s.captureNetwork && s.window)
             s.window->setCursorCaptured(true);
         logInfo("hosting world (seed %u) on port %d \xE2\x80\x94 spawn (%.1f,%.1f,%.1f) \xE2\x80\x94 clients join with "
                 "--join <your-ip>",
@@ -652,7 +679,7 @@ std::optional<int> startSession(Session& s)
     if (!s.clock)
         s.clock = [] { return glfwGetTime(); };
     s.ui.input = &s.input;
-    s.ui.window = s.window->handle;
+    s.ui.window = s.window ? s.window->handle : nullptr;
     s.settings.effectiveRelay(s.frame.effectiveRelayHost, s.frame.effectiveRelayPort);
 
     s.worldState.storyDefault = s.args.story;

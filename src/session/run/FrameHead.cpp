@@ -59,7 +59,7 @@ void applyClockRequests(Session& s)
         clock.playerFollowsSpeed = s.args.timeSpeedPlayer;
         s.frame.timeSpeedApplied = true;
     }
-    if (gShutdownRequested.load())
+    if (gShutdownRequested.load() && s.window)
         s.window->setShouldClose(true);
 }
 
@@ -85,7 +85,8 @@ void backgroundServices(Session& s)
     }
     if (f.now >= f.nextRefreshCheck) {
         f.nextRefreshCheck = f.now + kRefreshCheckPeriod;
-        f.refreshRate = s.window->refreshRate();
+        if (s.window)
+            f.refreshRate = s.window->refreshRate();
     }
 }
 
@@ -330,6 +331,19 @@ bool frameHead(Session& s, const LoopDriver& driver)
     s.arena->beginFrame();
     travelPreviewStep(s);
     s.particles.density = particleDensityFor(s.settings.particleDensity);
+    return true;
+}
+
+bool dedicatedFrameHead(Session& s)
+{
+    if (gShutdownRequested.load())
+        return false;
+    applyClockRequests(s);
+    s.frame.now = s.clock();
+    backgroundServices(s);
+    timeStep(s);
+    profilerFrame(s);
+    s.arena->beginFrame();
     return true;
 }
 

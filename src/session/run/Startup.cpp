@@ -108,21 +108,25 @@ void stepLaunchCounter(Session& s)
     s.loadedSettings.save();
 }
 
+// A dedicated host runs on a machine without a display: no window, no device.
 void stepWindowAndDevice(Session& s)
 {
-    s.device = bringUpWindowAndDevice(s.args, s.loadedSettings, s.window);
+    if (!s.args.dedicated)
+        s.device = bringUpWindowAndDevice(s.args, s.loadedSettings, s.window);
 }
 
 void stepDedicatedHost(Session& s)
 {
-    if (!s.args.dedicated)
-        return;
-    s.window->hide();
-    installShutdownSignals();
+    if (s.args.dedicated)
+        installShutdownSignals();
 }
 
 void stepDeviceSetUp(Session& s)
 {
+    if (!s.device) {
+        logInfo("rhi: dedicated host runs without a window or graphics device");
+        return;
+    }
     logInfo("rhi backend: %s", s.device->backendName());
     s.device->setVsync(s.args.vsync);
     s.window->setVsync(s.args.vsync);
@@ -259,7 +263,7 @@ void stepWorkingSettings(Session& s)
     s.settings = s.loadedSettings;
     if (s.freshInstall) {
         const unsigned threads = std::thread::hardware_concurrency();
-        if (Settings::potatoHardware(s.window->gpuName, threads)) {
+        if (s.window && Settings::potatoHardware(s.window->gpuName, threads)) {
             s.settings.graphicsPreset = "potato";
             s.settings.applyGraphicsPreset();
             s.settings.save();
@@ -362,7 +366,7 @@ void stepSkin(Session& s)
 
 StepResult stepScreens(Session& s)
 {
-    if (!s.skinCreator.init(*s.device))
+    if (s.device && !s.skinCreator.init(*s.device))
         return 1;
     s.inventoryScreen = std::make_unique<InventoryScreen>(s.inventory, s.settings);
     if (s.interactiveRun)
@@ -399,7 +403,8 @@ void stepTripAndPcp(Session& s)
 
 void stepAudio(Session& s)
 {
-    s.audio.init();
+    if (!s.args.dedicated)
+        s.audio.init();
     if (s.args.achievement) {
         s.level.achievements &= ~uint64_t{1};
         unlockAchievement(0);
@@ -469,7 +474,7 @@ void stepWorldPass(Session& s)
         return d != nullptr ? d : session->dimensions[0].get();
     };
     c.device = s.device.get();
-    c.window = &*s.window;
+    c.window = s.window ? &*s.window : nullptr;
     c.player = &s.player;
     c.controller = s.controller.get();
     c.inventory = &s.inventory;
@@ -543,6 +548,22 @@ auto timed(Session& s, const char* name, Step step)
         finish();
         return result;
     }
+}
+
+// What only a drawn frame needs; a dedicated host has no device for it.
+StepResult startUpDrawing(Session& s)
+{
+    if (!s.device)
+        return std::nullopt;
+    if (auto status = timed(s, "atlases", stepAtlases))
+        return status;
+    if (auto status = timed(s, "renderers", stepRenderers))
+        return status;
+    timed(s, "menu art", stepMenuArt);
+    if (auto status = timed(s, "more renderers", stepMoreRenderers))
+        return status;
+    timed(s, "input", stepInput);
+    return std::nullopt;
 }
 
 } // namespace
@@ -627,14 +648,8 @@ std::optional<int> startUp(Session& s, const Args& args)
     timed(s, "level data", stepLevelData);
     timed(s, "world parameters", stepWorldParameters);
     timed(s, "relighting switch", stepRelighting);
-    if (auto status = timed(s, "atlases", stepAtlases))
+    if (auto status = startUpDrawing(s))
         return status;
-    if (auto status = timed(s, "renderers", stepRenderers))
-        return status;
-    timed(s, "menu art", stepMenuArt);
-    if (auto status = timed(s, "more renderers", stepMoreRenderers))
-        return status;
-    timed(s, "input", stepInput);
     timed(s, "crafting", [](Session&) {
         Crafting::init();
         // The ore mining drill follows the survival mining rules of the Jade world.
@@ -681,6 +696,9 @@ void shutDown(Session& s, bool save)
     if (s.frame.host)
         s.frame.host->stop();
     s.frame.host.reset();
+    // The supervisor's last word of this host, once the world is saved: offline, no one on.
+    if (s.args.dedicated && s.frame.writeStatusFile)
+        s.frame.writeStatusFile();
     // In id order: each dimension stops its streaming workers and drains its region writer.
     for (auto& d : s.dimensions)
         d.reset();
