@@ -45,7 +45,7 @@ double steadySeconds()
 
 } // namespace
 
-int runDedicatedLoop(Session& s)
+int runDedicatedLoop(Session& s, const LoopDriver& driver)
 {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kDedicatedPassSeconds));
@@ -54,6 +54,8 @@ int runDedicatedLoop(Session& s)
         countPlayTime(s);
         hostStep(s);
         worldStep(s);
+        if (driver.afterFrame)
+            driver.afterFrame(s);
         if (s.frame.endAtOnce)
             break;
         next = std::max(next + period, Clock::now() - period);
@@ -147,7 +149,7 @@ int runGame(const Args& args, const LoopDriver& driver)
         shutDown(session, false);
         return *status;
     }
-    int status = args.dedicated ? runDedicatedLoop(session) : runFrameLoop(session, driver);
+    int status = args.dedicated ? runDedicatedLoop(session, driver) : runFrameLoop(session, driver);
     if (session.frame.endAtOnce) {
         endEarly(session);
         return status;

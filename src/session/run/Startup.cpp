@@ -429,6 +429,8 @@ void stepMusicLists(Session& s)
 
 void stepSoundFont(Session& s)
 {
+    if (s.args.dedicated)
+        return; // no audio device plays it
     const std::string font = chooseSoundFont(paths::assetPath("music"));
     if (font.empty())
         return;
