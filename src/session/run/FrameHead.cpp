@@ -334,17 +334,14 @@ bool frameHead(Session& s, const LoopDriver& driver)
     return true;
 }
 
-bool dedicatedFrameHead(Session& s)
+void dedicatedFrameHead(Session& s)
 {
-    if (gShutdownRequested.load())
-        return false;
     applyClockRequests(s);
     s.frame.now = s.clock();
     backgroundServices(s);
     timeStep(s);
     profilerFrame(s);
     s.arena->beginFrame();
-    return true;
 }
 
 } // namespace tevak2

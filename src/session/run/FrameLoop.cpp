@@ -50,7 +50,10 @@ int runDedicatedLoop(Session& s, const LoopDriver& driver)
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kDedicatedPassSeconds));
     Clock::time_point next = Clock::now();
-    while (dedicatedFrameHead(s)) {
+    for (bool stopping = false; !stopping;) {
+        // Read as the window's close request is: this pass still runs, the next does not.
+        stopping = gShutdownRequested.load();
+        dedicatedFrameHead(s);
         countPlayTime(s);
         hostStep(s);
         worldStep(s);
