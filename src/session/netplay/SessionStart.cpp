@@ -460,14 +460,15 @@ namespace {
 
 // A host's persistent world: reopened from its folder, or made there and
 // written at once so a restart finds it.
-void openPersistentWorld(Session& s, const std::string& folder)
+// kind names it in the log: "cloud" through a relay, "hosted" on a port.
+void openPersistentWorld(Session& s, const std::string& folder, const char* kind)
 {
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     WorldRefs refs = worldRefs(s, s.worldState);
     if (loadWorld(refs, folder)) {
         warmUpChunksAt(s, s.player.pos);
-        logInfo("restored persistent cloud world '%s' from %s", s.level.worldName.c_str(), folder.c_str());
+        logInfo("restored persistent %s world '%s' from %s", kind, s.level.worldName.c_str(), folder.c_str());
         return;
     }
     s.player.mode = GameMode::Survival;
@@ -481,14 +482,15 @@ void openPersistentWorld(Session& s, const std::string& folder)
     clearPerWorldRecords(l);
     s.worldLoaded = true;
     saveWorld(refs);
-    logInfo("created persistent cloud world '%s' (seed %u) at %s", l.worldName.c_str(), l.seed, folder.c_str());
+    logInfo("created persistent %s world '%s' (seed %u) at %s", kind, l.worldName.c_str(), l.seed, folder.c_str());
 }
 
 // A persistent world hosted through a relay. False: the session could not start.
 bool hostThroughRelay(Session& s)
 {
     FrameState& f = s.frame;
-    openPersistentWorld(s, s.args.serverWorld.empty() ? paths::worldDir("public-server") : s.args.serverWorld);
+    openPersistentWorld(s, s.args.serverWorld.empty() ? paths::worldDir("public-server") : s.args.serverWorld,
+                        "cloud");
     std::string relayHost;
     uint16_t relayPort = kDefaultRelayPort;
     splitRelayEndpoint(s.args.hostRelay, relayHost, relayPort);
@@ -579,7 +581,7 @@ void openHostWorld(Session& s)
         return;
     case HostWorldSource::ServerWorld:
     case HostWorldSource::LastHosted:
-        openPersistentWorld(s, choice.folder);
+        openPersistentWorld(s, choice.folder, "hosted");
         break;
     case HostWorldSource::NewHosted:
         makeHostedWorld(s);
